@@ -164,3 +164,13 @@ TEST(DataFilesTest, HomeThenPrefixRule) {
   ::unsetenv("QUORVANE_HOME");
   fs::remove_all(root);
 }
+
+#include "core/generic_groups.h"
+
+TEST(GenericGroupsTest, ExactLookup) {
+  EXPECT_EQ(find_generic_group("Q")->definition, "!#6;!#1");
+  EXPECT_EQ(find_generic_group("MH")->definition.substr(0, 9), "!#2;!#5;!");
+  EXPECT_EQ(find_generic_group("M")->definition.substr(0, 8), "!#1;!#2;");
+  EXPECT_FALSE(find_generic_group("q"));
+  EXPECT_FALSE(find_generic_group(""));
+}
