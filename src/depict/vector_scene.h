@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace quorvane {
+#include "core/vec_pt.h"
 
-// A 2D point or size.
-struct VecPt {
-  float x = 0;
-  float y = 0;
-};
+namespace quorvane {
 
 // Maps a structure's model coordinates into its scene:
 // (scale * x + dx, scale * y + dy).
