@@ -15,6 +15,7 @@
 #include "core/graph.h"
 #include "core/stoich_entry.h"
 #include "core/style.h"
+#include "core/vec_pt.h"
 
 namespace quorvane {
 
@@ -74,6 +75,13 @@ struct PlacedArrow {
   std::vector<float> nodes;
   uint32_t color = 0;  // 0 = automatic
   std::vector<float> tails;
+
+  // The bar that gathers several tails: for each tail point (x, y pairs of
+  // `tails`) its foot on the line through the start perpendicular to the
+  // shaft, and the bar's ends, which always reach the start. False for fewer
+  // than two tail points or a shaft shorter than 0.001.
+  bool tail_feet(std::vector<std::pair<VecPt, VecPt>>& out, float& x0, float& y0, float& x1,
+                 float& y1) const;
 };
 
 struct PlacedText {
