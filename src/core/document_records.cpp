@@ -1,0 +1,76 @@
+#include "core/document_records.h"
+
+namespace quorvane {
+
+int Sheet::object_index(int32_t id) const {
+  if (id <= 0) return -1;
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].id() == id) return int(i);
+  return -1;
+}
+
+SheetObject* Sheet::object_by_id(int32_t id) {
+  const int i = object_index(id);
+  return i < 0 ? nullptr : &objects[size_t(i)];
+}
+
+const SheetObject* Sheet::object_by_id(int32_t id) const {
+  const int i = object_index(id);
+  return i < 0 ? nullptr : &objects[size_t(i)];
+}
+
+Sheet* Document::current_sheet() {
+  if (active_sheet < 0 || size_t(active_sheet) >= sheets.size()) return nullptr;
+  return &sheets[size_t(active_sheet)];
+}
+
+const Sheet* Document::current_sheet() const {
+  if (active_sheet < 0 || size_t(active_sheet) >= sheets.size()) return nullptr;
+  return &sheets[size_t(active_sheet)];
+}
+
+void Document::assign_missing_object_ids() {
+  for (Sheet& sheet : sheets)
+    for (SheetObject& o : sheet.objects)
+      if (o.id() <= 0) o.set_id(next_object_id++);
+}
+
+namespace {
+
+constexpr const char* kArrowNames[] = {"simple",         "dashed",      "nogo",     "resonance",
+                                       "retrosynthetic", "equilibrium", "fishhook", "mech2e",
+                                       "mech1e",         "block",       "block_hollow"};
+constexpr const char* kArrowLabels[] = {"Simple",
+                                        "Dashed (interrupted)",
+                                        "No Reaction",
+                                        "Resonance (double-headed)",
+                                        "Retrosynthetic",
+                                        "Equilibrium",
+                                        "Fishhook (half-head)",
+                                        "Mechanism, 2 electrons (curved)",
+                                        "Mechanism, 1 electron / radical (curved)",
+                                        "Block Arrow (filled)",
+                                        "Block Arrow (hollow)"};
+constexpr const char* kGraphicNames[] = {
+    "line",          "rect",          "ellipse",     "plus",          "arc",
+    "bracket_square", "bracket_curly", "bracket_round", "sym_plus",    "sym_minus",
+    "sym_circle_minus", "sym_electron", "sym_lone_pair", "sym_dagger",  "sym_double_dagger",
+    "orbital_s",     "orbital_p",     "orbital_d",   "sym_check",     "sym_cross",
+    "sym_cycle",     "sym_lamp",      "sym_bolt",    "sym_flame",     "sym_hv",
+    "sym_led",       "sym_cycle3"};
+
+}  // namespace
+
+const char* arrow_type_name(uint8_t type) {
+  return type < std::size(kArrowNames) ? kArrowNames[type] : kArrowNames[0];
+}
+
+const char* arrow_type_label(uint8_t type) {
+  return type < std::size(kArrowLabels) ? kArrowLabels[type] : kArrowLabels[0];
+}
+
+const char* graphic_kind_name(uint8_t kind) {
+  return kind < std::size(kGraphicNames) ? kGraphicNames[kind] : kGraphicNames[0];
+}
+
+}  // namespace quorvane

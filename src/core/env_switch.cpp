@@ -1,0 +1,30 @@
+#include "core/env_switch.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace quorvane {
+
+const char* env_value(const char* name) {
+  static std::mutex mutex;
+  static std::map<std::string, std::optional<std::string>> cache;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = cache.find(name);
+  if (it == cache.end()) {
+    const char* v = std::getenv(name);
+    it = cache.emplace(name, v ? std::optional<std::string>(v) : std::nullopt).first;
+  }
+  // Map nodes are stable, so the pointer stays valid for the process.
+  return it->second ? it->second->c_str() : nullptr;
+}
+
+bool env_flag(const char* name) {
+  const char* v = env_value(name);
+  return v && *v;
+}
+
+const char* env_value_now(const char* name) { return std::getenv(name); }
+
+}  // namespace quorvane

@@ -1,0 +1,163 @@
+// MoleculeGraph: the chemical graph of atom and bond slots with stable ids.
+//
+// A removed atom or bond only loses its live flag; a new id is always the current
+// slot count, so ids stay stable until some code builds a new graph. Every record
+// that names an atom or bond does so by id.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/graph_records.h"
+
+namespace quorvane {
+
+class MoleculeGraph {
+ public:
+  // Cached metal-coordination perception; filled by perceive_coordination
+  // (layout2d) whenever stamp differs from topology_hash().
+  struct HaptoRingCentre {
+    int32_t metal = -1;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::vector<int32_t> ring_atoms;
+  };
+  struct CoordinationCache {
+    uint64_t stamp = 0;
+    std::set<int32_t> hidden_bonds;
+    std::vector<HaptoRingCentre> ring_centres;
+    std::set<int32_t> contact_bonds;
+    std::set<int32_t> ring_bonds;
+  };
+
+  // Old-to-new ids reported by a renumbering.
+  struct IdMaps {
+    std::unordered_map<int32_t, int32_t> atoms;
+    std::unordered_map<int32_t, int32_t> bonds;
+  };
+
+  // ---- members, in declaration order --------------------------------------
+  std::vector<Conformer> conformers;
+  int32_t active = 0;
+  uint64_t conformer_stamp = 0;
+  uint8_t fallback = 0;
+  std::vector<Contraction> contractions;
+  std::vector<PolymerSGroup> polymer_sgroups;
+  CoordinationCache coordination;
+  std::vector<RingFill> ring_fills;
+  std::vector<Highlight> highlights;
+  std::vector<OrbitalRecord> orbitals;
+  std::map<int32_t, std::string> atom_numbers;
+  std::map<int32_t, std::string> label_family;
+  std::map<int32_t, ChargeMark> charge_marks;
+  std::map<int32_t, uint8_t> reaction_centers;
+  std::map<int32_t, AtomQuery> atom_queries;
+  std::map<int32_t, BondQuery> bond_queries;
+  std::map<int32_t, uint8_t> attachment_points;
+  int32_t member = 0;
+  std::vector<RGroupRow> rgroup_rows;
+  std::vector<AtomRecord> atoms;
+  std::vector<BondRecord> bonds;
+  std::vector<uint8_t> atom_live;
+  std::vector<uint8_t> bond_live;
+  int32_t atom_slot_count = 0;
+  int32_t bond_slot_count = 0;
+  int32_t live_atom_count = 0;
+  int32_t live_bond_count = 0;
+  int32_t next_atom_serial = 1;
+  int32_t next_bond_serial = 1;
+  std::unordered_map<int32_t, std::vector<std::pair<int32_t, int32_t>>> adjacency;
+  std::unordered_map<int32_t, std::vector<int32_t>> smiles_order;
+  std::unordered_map<int32_t, uint32_t> stereo_groups;
+  std::vector<StereoElement> stereo_elements;
+
+  // ---- value semantics ----------------------------------------------------
+  MoleculeGraph() = default;
+  MoleculeGraph(const MoleculeGraph&) = default;
+  MoleculeGraph& operator=(const MoleculeGraph&) = default;
+  // A moved-from graph is a valid empty graph (counts reset with the arrays).
+  MoleculeGraph(MoleculeGraph&& other) noexcept;
+  MoleculeGraph& operator=(MoleculeGraph&& other) noexcept;
+  ~MoleculeGraph() = default;
+
+  // Copy of every member except conformers and the coordination cache; not compacted.
+  MoleculeGraph copy_structure() const;
+
+  // ---- atom and bond operations --------------------------------------------
+  int32_t add_atom(int16_t elem, int16_t iso = 0, int8_t charge = 0, uint8_t radical = 0,
+                   int8_t explicit_h = -1, uint8_t chirality = 0, bool aromatic = false,
+                   float x = kNoCoord, float y = kNoCoord, float z = kNoCoord,
+                   int32_t atom_map = 0);
+  int32_t add_bond(int32_t atom1, int32_t atom2, uint8_t order = 1, uint8_t bond_type = BT_SINGLE,
+                   uint8_t stereo = BS_NONE, bool aromatic = false);
+  void remove_atom(int32_t atom);
+  void remove_bond(int32_t bond);
+
+  bool is_atom_live(int32_t id) const {
+    return id >= 0 && id < atom_slot_count && atom_live[size_t(id)] != 0;
+  }
+  bool is_bond_live(int32_t id) const {
+    return id >= 0 && id < bond_slot_count && bond_live[size_t(id)] != 0;
+  }
+  LiveSlotView atom_slots() const { return {atom_live.data(), atom_slot_count}; }
+  LiveSlotView bond_slots() const { return {bond_live.data(), bond_slot_count}; }
+
+  std::vector<int32_t> incident_bonds(int32_t atom, bool include_hydrogen_bonds = false) const;
+  std::vector<int32_t> neighbors(int32_t atom, bool include_hydrogen_bonds = false) const;
+  int32_t other_atom(int32_t bond, int32_t atom) const;
+  int32_t bond_between(int32_t a, int32_t b) const;
+  std::vector<int32_t> connection_bonds() const;
+  int32_t atom_by_serial(int32_t serial) const;
+  int32_t bond_by_serial(int32_t serial) const;
+  uint64_t topology_hash() const;
+  void bounding_box(float& min_x, float& min_y, float& max_x, float& max_y) const;
+
+  // ---- valence model --------------------------------------------------------
+  // Sum of live bond orders at an atom, dative and hydrogen bonds left out,
+  // aromatic bonds counted 1.5.
+  double bond_order_sum(int32_t atom) const;
+  // Hydrogens of the atom that are not atoms of the graph (never negative).
+  int implicit_hydrogens(int32_t atom) const;
+
+  // ---- stereo records -------------------------------------------------------
+  int add_stereo_element(const StereoElement& element);
+  int find_stereo_element(uint8_t kind, int32_t a, int32_t b) const;
+  void remove_stereo_element(int index);
+  void set_stereo_element_config(int index, uint8_t config);
+  bool is_stereo_element_valid(const StereoElement& element) const;
+  bool find_cumulene_ends(int32_t centre, int32_t first, int32_t ends[2], int32_t inner[2]) const;
+  int copy_stereo_elements_to(MoleculeGraph& target,
+                              const std::unordered_map<int32_t, int32_t>& atom_map) const;
+
+  void set_reference_order(int32_t atom, const std::vector<int32_t>& order);
+  std::vector<int32_t> reference_order(int32_t atom) const;
+  void set_stereo_group(int32_t atom, uint32_t packed);
+  uint32_t stereo_group(int32_t atom) const;
+  bool has_stereo_groups() const;
+  void clear_atom_stereo(int32_t atom);
+
+  int drop_impossible_parities();
+  int clear_negative_atom_maps();
+  int drop_stale_reference_orders();
+  bool reference_order_matches_neighbours(int32_t atom) const;
+  int bind_cumulene_hydrogen_refs();
+
+  bool can_be_stereocentre(int32_t atom) const;
+  bool bond_in_ring(int32_t a, int32_t b) const;
+  bool bond_in_small_ring(int32_t a, int32_t b, int limit) const;
+
+ private:
+  void reset_to_empty();
+  bool cumulene_end_ok(int32_t end, int32_t chain, int32_t r, int32_t s) const;
+};
+
+// Sign of a stored stereo-element config: 1 -> +1, 2 -> -1, else 0.
+double stereo_config_sign(uint8_t config);
+
+}  // namespace quorvane

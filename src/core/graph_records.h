@@ -1,0 +1,225 @@
+// Slot and record types held by MoleculeGraph. Plain value types only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+inline constexpr float kNoCoord = std::numeric_limits<float>::quiet_NaN();
+
+// Bond type codes (BondRecord::bond_type).
+enum : uint8_t {
+  BT_SINGLE = 0,
+  BT_DOUBLE = 1,
+  BT_TRIPLE = 2,
+  BT_AROMATIC = 3,
+  BT_DATIVE = 4,
+  BT_HYDROGEN = 5,
+};
+
+// Bond mark codes (BondRecord::stereo).
+enum : uint8_t {
+  BS_NONE = 0,
+  BS_WEDGE = 1,
+  BS_HASH = 2,
+  BS_WAVY = 3,
+  BS_UP = 4,    // "/"
+  BS_DOWN = 5,  // "\"
+  BS_DB_CONF1 = 6,
+  BS_DB_CONF2 = 7,
+  BS_BOLD = 9,
+};
+
+// Reaction-centre bits of MoleculeGraph::reaction_centers.
+enum : uint8_t {
+  RXN_CENTER_MADE = 1,
+  RXN_CENTER_BROKEN = 2,
+  RXN_CENTER_ORDER = 4,
+};
+
+struct AtomRecord {
+  int16_t elem = 0;
+  int16_t iso = 0;
+  int8_t charge = 0;
+  uint8_t radical = 0;
+  int8_t explicit_h = -1;
+  uint8_t chirality = 0;
+  uint8_t stereocentre = 0;
+  uint8_t aromatic = 0;
+  float x = kNoCoord;
+  float y = kNoCoord;
+  float z = kNoCoord;
+  int32_t atom_map = 0;
+  int32_t color = 0;
+  uint8_t label_flags = 0;
+  uint8_t label_show = 0;
+  uint16_t group = 0;
+  uint8_t spin = 255;
+  int32_t input_index = -1;
+  int32_t serial = 0;
+  uint16_t mol_slot = 0;
+  uint16_t cycle_tag = 0;
+  uint8_t alive = 1;
+};
+
+struct BondRecord {
+  int32_t atom1 = -1;
+  int32_t atom2 = -1;
+  uint8_t order = 1;
+  uint8_t bond_type = BT_SINGLE;
+  uint8_t stereo = BS_NONE;
+  int32_t color = 0;
+  int8_t depth = 0;
+  uint8_t dblpos = 0;
+  int32_t serial = 0;
+  uint8_t aromatic = 0;
+  uint8_t alive = 1;
+};
+
+struct Conformer {
+  std::vector<std::array<double, 3>> coords;
+  double energy = 0.0;
+  double population = 0.0;
+  double violation = 0.0;
+  uint8_t stereo_unverified = 0;
+  uint8_t topology_unverified = 0;
+  uint8_t flag3 = 0;
+  uint8_t flag4 = 0;
+  std::string label;
+};
+
+struct Contraction {
+  int32_t head = -1;
+  std::string label;
+  std::vector<int32_t> hidden;
+  uint8_t relabel_only = 0;
+};
+
+struct PolymerSGroup {
+  uint8_t type = 0;  // 0 SRU, 1 COP, 2 MON, 3 MER, 4 GEN
+  std::vector<int32_t> atoms;
+  std::string label = "n";
+  uint8_t connect = 0;  // 0 HT, 1 HH, 2 EU
+  uint8_t subtype = 0;  // 0 none, 1 RAN, 2 ALT, 3 BLK
+  int32_t parent = -1;
+};
+
+struct RingFill {
+  std::vector<int32_t> atoms;
+  int32_t color_rgb = 0;
+};
+
+struct Highlight {
+  std::vector<int32_t> atoms;
+  std::vector<int32_t> bonds;
+  int32_t color_rgb = 0xFFD54A;
+  float width = 8.0f;
+  float atom_scale = 1.0f;
+  uint8_t mark = 0;  // 0 flat, 1 gloss, 2 ring
+  uint8_t in_front = 0;
+};
+
+struct OrbitalRecord {
+  int32_t atom = -1;
+  uint8_t kind = 0;
+  int32_t ref_atom = -1;
+  int32_t index = 0;
+  int8_t phase = 0;
+  uint8_t occupancy = 0;
+  float scale = 1.0f;
+  float stretch = 1.0f;
+  int8_t layer = 0;
+  uint8_t flags = 0;
+  int32_t color_rgb = 0;
+  int8_t hyb_override = 0;
+};
+
+struct ChargeMark {
+  float dx = 0.0f;
+  float dy = 0.0f;
+  float scale = 1.0f;
+};
+
+struct AtomQuery {
+  uint8_t kind = 2;  // 1 R-group numbers, 2 group label, 3 element list, 4 SMARTS
+  std::vector<int32_t> r_numbers;
+  std::string group_label;
+  std::vector<int32_t> elements;
+  uint8_t negated = 0;
+  std::string smarts;
+};
+
+struct BondQuery {
+  uint8_t kind = 0;      // 0 none, 1 S/D, 2 S/A, 3 D/A, 4 any, 5 SMARTS text
+  uint8_t topology = 0;  // 0 ring or chain, 1 ring, 2 chain
+  std::string smarts;
+};
+
+struct RGroupRow {
+  std::string name;
+  std::map<int32_t, std::string> values;
+};
+
+// Stereo that no single atom carries. Kinds: 1 cumulene, 2 axis bond, 3 planar,
+// 4 helical. config 1 = positive signed volume of ref0..ref3 (CW), 2 = negative.
+struct StereoElement {
+  uint8_t kind = 2;
+  uint8_t config = 0;
+  int32_t focus = -1;
+  int32_t end0 = -1;
+  int32_t end1 = -1;
+  int32_t ref0 = -1;
+  int32_t ref1 = -1;
+  int32_t ref2 = -1;
+  int32_t ref3 = -1;
+  std::vector<int32_t> atoms;
+  uint8_t gtype = 0;
+  uint16_t gnum = 1;
+
+  bool operator==(const StereoElement&) const = default;
+};
+
+enum class StereoGroupType : uint8_t { Absolute = 0, And = 1, Or = 2 };
+
+// Packed stereo-group value: bits 0-7 type, bits 16-31 group number.
+constexpr uint32_t pack_stereo_group(uint8_t type, uint16_t number) {
+  return uint32_t(type) | (uint32_t(number) << 16);
+}
+constexpr uint8_t stereo_group_type(uint32_t packed) { return uint8_t(packed & 0xFF); }
+constexpr uint16_t stereo_group_number(uint32_t packed) { return uint16_t(packed >> 16); }
+
+// Iteration over the live slots of a graph: yields live ids in ascending order.
+struct LiveSlotView {
+  const uint8_t* live = nullptr;
+  int32_t count = 0;
+
+  struct iterator {
+    const uint8_t* live = nullptr;
+    int32_t position = 0;
+    int32_t count = 0;
+
+    int32_t operator*() const { return position; }
+    iterator& operator++() {
+      ++position;
+      while (position < count && !live[position]) ++position;
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return position == o.position; }
+    bool operator!=(const iterator& o) const { return position != o.position; }
+  };
+
+  iterator begin() const {
+    int32_t p = 0;
+    while (p < count && !live[p]) ++p;
+    return {live, p, count};
+  }
+  iterator end() const { return {live, count, count}; }
+};
+
+}  // namespace quorvane

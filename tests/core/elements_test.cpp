@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "core/elements.h"
+#include "core/formula.h"
+#include "core/graph.h"
+
+using namespace quorvane;
+
+namespace {
+
+MoleculeGraph from_edges(std::initializer_list<int> elems,
+                         std::initializer_list<std::pair<int, int>> edges) {
+  MoleculeGraph g;
+  for (int z : elems) g.add_atom(int16_t(z));
+  for (auto [a, b] : edges) g.add_bond(a, b);
+  return g;
+}
+
+}  // namespace
+
+TEST(ElementsTest, SymbolLookups) {
+  EXPECT_EQ(element_symbol(1), "H");
+  EXPECT_EQ(element_symbol(118), "Og");
+  EXPECT_EQ(element_symbol(0), "");
+  EXPECT_EQ(element_symbol(119), "");
+  EXPECT_EQ(element_number("Cl"), 17);
+  EXPECT_EQ(element_number("cl"), 0);
+  EXPECT_EQ(element_number("CL"), 0);
+  EXPECT_EQ(element_number(""), 0);
+  EXPECT_EQ(element_default_valence(26), 0);
+  EXPECT_EQ(element_default_valence(90), 4);
+}
+
+TEST(ElementsTest, HillFormulas) {
+  struct Case {
+    MoleculeGraph g;
+    const char* formula;
+  };
+  MoleculeGraph carbon = from_edges({6}, {});
+  carbon.atoms[0].explicit_h = 0;
+  Case cases[] = {
+      {from_edges({6, 6, 8}, {{0, 1}, {1, 2}}), "C2H6O"},
+      {from_edges({8}, {}), "H2O"},
+      {from_edges({17}, {}), "ClH"},
+      {std::move(carbon), "C"},
+      {from_edges({6, 78, 17}, {{0, 1}, {1, 2}}), "CH3ClPt"},
+      {from_edges({0, 6}, {{0, 1}}), "CH3"},
+  };
+  for (Case& c : cases) EXPECT_EQ(ElementCounts::from_graph(c.g).hill_formula(), c.formula);
+
+  // Nitric acid HNO3 as O=N(=O)O with a charge-free drawing (pentavalent N is fine here).
+  MoleculeGraph nitric;
+  int n = nitric.add_atom(7, 0, 1);
+  int o1 = nitric.add_atom(8), o2 = nitric.add_atom(8, 0, -1), o3 = nitric.add_atom(8);
+  nitric.add_bond(n, o1, 2);
+  nitric.add_bond(n, o2);
+  nitric.add_bond(n, o3);
+  EXPECT_EQ(ElementCounts::from_graph(nitric).hill_formula(), "HNO3");
+}
+
+TEST(ElementsTest, Masses) {
+  MoleculeGraph methane = from_edges({6}, {});
+  ElementCounts m = ElementCounts::from_graph(methane);
+  EXPECT_NEAR(m.average_mass(), 16.0424989, 1e-6);
+  EXPECT_NEAR(m.monoisotopic_mass(), 16.0313001, 1e-6);
+
+  MoleculeGraph labelled = from_edges({6}, {});
+  labelled.atoms[0].iso = 13;
+  labelled.atoms[0].explicit_h = 0;
+  ElementCounts l = ElementCounts::from_graph(labelled);
+  EXPECT_EQ(l.hill_formula(), "C");
+  EXPECT_DOUBLE_EQ(l.average_mass(), 13.00335483507);
+  labelled.atoms[0].iso = 14;
+  EXPECT_DOUBLE_EQ(ElementCounts::from_graph(labelled).monoisotopic_mass(), 14.0);
+
+  MoleculeGraph pt = from_edges({78}, {});
+  EXPECT_DOUBLE_EQ(ElementCounts::from_graph(pt).average_mass(), 195.084);
+  EXPECT_DOUBLE_EQ(ElementCounts::from_graph(pt).monoisotopic_mass(), 195.084);
+  EXPECT_EQ(element_average_mass(0), 0.0);
+  EXPECT_EQ(element_average_mass(119), 0.0);
+  EXPECT_EQ(ElementCounts::from_graph(from_edges({0}, {})).average_mass(), 0.0);
+
+  // Repeated ids count twice; dead ids are skipped.
+  MoleculeGraph w = from_edges({8, 8}, {});
+  w.remove_atom(1);
+  EXPECT_EQ(ElementCounts::from_atoms(w, {0, 0, 1, 7}).hill_formula(), "H4O2");
+}
+
+TEST(ElementsTest, ConstantTables) {
+  EXPECT_NEAR(tetrahedral_directions()[1][1], -0.5773502691896258, 1e-15);
+  EXPECT_EQ(default_valence_table().at(86), 0);
+  EXPECT_EQ(valence_electron_table().at(54), 8);
+  EXPECT_TRUE(std::regex_match("Trifluoroacetat", trifluoroacetate_pattern()));
+  EXPECT_TRUE(std::regex_match("orthophosphate", ester_acid_word_pattern()));
+  EXPECT_EQ(isotope_table(26).front().mass_number, 56);
+  EXPECT_TRUE(isotope_table(78).empty());
+}
