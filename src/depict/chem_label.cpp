@@ -1,6 +1,6 @@
 #include "depict/chem_label.h"
 
-#include "depict/label_elements.h"
+#include "core/elements.h"
 #include "depict/rich_markup.h"
 
 namespace quorvane {
@@ -57,7 +57,7 @@ bool is_isomer_alkyl_at(std::string_view t, std::size_t pos) {
     if (pos == 0 || !is_letter(t[pos - 1]) || is_upper(t[pos - 1])) return true;
     // A lower-case letter before it: only the second letter of an element symbol
     // (Si in SitBu) lets the isomer letter stand.
-    return pos >= 2 && is_upper(t[pos - 2]) && is_element_symbol(t.substr(pos - 2, 2));
+    return pos >= 2 && is_upper(t[pos - 2]) && element_number(t.substr(pos - 2, 2)) != 0;
 }
 
 std::vector<ChemRun> formula_runs(std::string_view t) {

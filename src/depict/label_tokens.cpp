@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "depict/chem_label.h"
-#include "depict/label_elements.h"
+#include "core/elements.h"
 #include "depict/rich_markup.h"
 
 namespace quorvane {
@@ -33,7 +33,7 @@ std::vector<TokenRange> token_ranges(std::string_view t) {
         std::size_t len = abbreviation_at(t, p);
         if (len == 0) {
             if (p + 1 < t.size() && is_upper(t[p]) && is_lower(t[p + 1]) &&
-                is_element_symbol(t.substr(p, 2)))
+                element_number(t.substr(p, 2)) != 0)
                 len = 2;
             else
                 len = 1;
