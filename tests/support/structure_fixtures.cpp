@@ -134,7 +134,10 @@ const FixtureBond kSodiumAcetateBonds[] = {
 
 int32_t add_fixture_atom(MoleculeGraph& g, const char* symbol, float x, float y, int charge, int radical) {
   const int elem = (symbol[0] == '\0' || std::strcmp(symbol, "*") == 0) ? 0 : element_number(symbol);
-  return g.add_atom(int16_t(elem), 0, int8_t(charge), uint8_t(radical), -1, 0, false, x, y, kNoCoord, 0);
+  // A radical centre carries its stated hydrogen count (none), as a bracket
+  // atom read from a file would; the valence model does not subtract radicals.
+  const int8_t hydrogens = radical > 0 ? 0 : -1;
+  return g.add_atom(int16_t(elem), 0, int8_t(charge), uint8_t(radical), hydrogens, 0, false, x, y, kNoCoord, 0);
 }
 
 MoleculeGraph build_structure(std::span<const FixtureAtom> atoms, std::span<const FixtureBond> bonds) {

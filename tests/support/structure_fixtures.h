@@ -26,7 +26,8 @@ struct FixtureBond {
 // Builds a graph from tables; bond types follow the orders.
 MoleculeGraph build_structure(std::span<const FixtureAtom> atoms, std::span<const FixtureBond> bonds);
 
-// Adds an atom by symbol ("*" or "" for a dummy) at (x, y); returns its id.
+// Adds an atom by symbol ("*" or "" for a dummy) at (x, y); returns its id. A
+// radical atom gets an explicit hydrogen count of 0.
 int32_t add_fixture_atom(MoleculeGraph& g, const char* symbol, float x, float y, int charge = 0,
                          int radical = 0);
 
