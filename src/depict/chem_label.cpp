@@ -177,26 +177,26 @@ std::vector<ChemRun> chem_label_runs(std::string_view text) {
             // Skip over the markers and braces the script notation consumed.
             while (cursor < plain.size() && plain[cursor] != ch) ++cursor;
             const RichSpan& sp = cursor < plain.size() ? spans[cursor] : kDefault;
-            ChemRun piece;
-            piece.text = std::string(1, ch);
-            piece.script = cr.script;
-            piece.bold = sp.bold;
-            piece.italic = (sp.italic == 0 || sp.italic == 1) ? sp.italic : cr.italic;
-            piece.colour = sp.colour;
-            piece.family = sp.family;
-            piece.size = sp.size;
+            ChemRun part;
+            part.text = std::string(1, ch);
+            part.script = cr.script;
+            part.bold = sp.bold;
+            part.italic = (sp.italic == 0 || sp.italic == 1) ? sp.italic : cr.italic;
+            part.colour = sp.colour;
+            part.family = sp.family;
+            part.size = sp.size;
             if (cursor < plain.size()) ++cursor;
 
             if (!out.empty()) {
                 ChemRun& last = out.back();
-                if (last.script == piece.script && last.bold == piece.bold &&
-                    last.italic == piece.italic && last.colour == piece.colour &&
-                    last.family == piece.family && last.size == piece.size) {
+                if (last.script == part.script && last.bold == part.bold &&
+                    last.italic == part.italic && last.colour == part.colour &&
+                    last.family == part.family && last.size == part.size) {
                     last.text += ch;
                     continue;
                 }
             }
-            out.push_back(std::move(piece));
+            out.push_back(std::move(part));
         }
     }
     return out;
@@ -210,9 +210,9 @@ std::vector<std::vector<ChemRun>> split_runs_into_lines(const std::vector<ChemRu
             std::size_t lf = r.text.find('\n', start);
             std::size_t end = lf == std::string::npos ? r.text.size() : lf;
             if (end > start) {
-                ChemRun piece = r;
-                piece.text = r.text.substr(start, end - start);
-                lines.back().push_back(std::move(piece));
+                ChemRun part = r;
+                part.text = r.text.substr(start, end - start);
+                lines.back().push_back(std::move(part));
             }
             if (lf == std::string::npos) break;
             lines.emplace_back();

@@ -130,10 +130,10 @@ std::string format_text_object_markup(std::string_view text, bool chemistry, flo
     std::string out(text);
 
     auto width_of = [&](std::size_t from, std::size_t to) -> float {
-        std::string piece = out.substr(from, to - from);
-        if (!chemistry) return measure(piece, font_size);
+        std::string part = out.substr(from, to - from);
+        if (!chemistry) return measure(part, font_size);
         float w = 0;
-        for (const ChemRun& r : chem_label_runs(piece))
+        for (const ChemRun& r : chem_label_runs(part))
             w += measure(r.text, (r.script != 0 ? font_size * 0.62f : font_size) * r.size);
         return w;
     };

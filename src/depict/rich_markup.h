@@ -10,7 +10,7 @@
 
 namespace quorvane {
 
-// Style of a piece of rich text. Tri-state flags: -1 inherit, 0 off, 1 on. A colour
+// Style of a part of rich text. Tri-state flags: -1 inherit, 0 off, 1 on. A colour
 // is 0 (not set) or 0x1000000 | 0xRRGGBB.
 struct RichSpan {
     int32_t bold = -1;

@@ -179,7 +179,7 @@ TEST(ChemLabelRuns, SplitIntoLines) {
     lines = split_runs_into_lines({a, b});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[1].empty());
-    ASSERT_EQ(lines[2].size(), 2u);  // pieces are not merged
+    ASSERT_EQ(lines[2].size(), 2u);  // parts are not merged
     EXPECT_EQ(lines[2][1].bold, 1);
 
     EXPECT_FALSE(runs_have_script(chem_label_runs("CO")));
