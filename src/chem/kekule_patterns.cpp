@@ -246,9 +246,12 @@ std::vector<std::vector<int>> ring_kekule_patterns(const std::vector<int32_t>& r
     keyed.reserve(all.size());
     for (Pattern& p : all) keyed.push_back({{-count_twos(p), uncovered(p)}, std::move(p)});
     std::sort(keyed.begin(), keyed.end());
+    // Enumerated patterns are distinct; only the leading ones may repeat.
+    const size_t leading = list.size();
     for (auto& [key, p] : keyed) {
       (void)key;
-      if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(std::move(p));
+      if (std::find(list.begin(), list.begin() + long(leading), p) == list.begin() + long(leading))
+        list.push_back(std::move(p));
     }
     return list;
   }
