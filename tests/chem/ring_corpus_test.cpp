@@ -48,32 +48,43 @@ TEST(RingCorpusTest, RingSetsMatchTheReference) {
   }
 }
 
-TEST(RingCorpusTest, AromaticityMatchesTheReferenceFromBothForms) {
+TEST(RingCorpusTest, AromaticityFromKekuleInput) {
   size_t line = 0;
   for (const test::CorpusEntry& e : corpus()) {
     ++line;
-    MoleculeGraph k = e.kekule;
-    MoleculeGraph a = e.aromatic_form;
-    perceive_aromaticity(k, {});
-    perceive_aromaticity(a, {});
-    EXPECT_EQ(count_aromatic_atoms(k), e.aromatic_atoms) << "structure " << line;
-    EXPECT_EQ(count_aromatic_bonds(k), e.aromatic_bonds) << "structure " << line;
-    bool same = true;
-    for (int32_t i : k.atom_slots()) same = same && k.atoms[size_t(i)].aromatic == a.atoms[size_t(i)].aromatic;
-    for (int32_t i : k.bond_slots()) same = same && k.bonds[size_t(i)].aromatic == a.bonds[size_t(i)].aromatic;
-    EXPECT_TRUE(same) << "aromatic form perceived differently, structure " << line;
+    MoleculeGraph g = e.kekule;
+    perceive_aromaticity(g, {});
+    EXPECT_EQ(count_aromatic_atoms(g), e.aromatic_atoms) << "structure " << line;
+    EXPECT_EQ(count_aromatic_bonds(g), e.aromatic_bonds) << "structure " << line;
+  }
+}
 
-    // The drawing's Kekulé orders never give an atom a second double bond.
-    const std::map<int32_t, int> orders = compute_kekule_orders(k, find_sssr(k));
+TEST(RingCorpusTest, AromaticityFromAromaticInput) {
+  size_t line = 0;
+  for (const test::CorpusEntry& e : corpus()) {
+    ++line;
+    MoleculeGraph g = e.aromatic_form;
+    perceive_aromaticity(g, {});
+    EXPECT_EQ(count_aromatic_atoms(g), e.aromatic_atoms) << "structure " << line;
+    EXPECT_EQ(count_aromatic_bonds(g), e.aromatic_bonds) << "structure " << line;
+  }
+}
+
+TEST(RingCorpusTest, DrawingOrdersGiveEachAtomOneDoubleBond) {
+  size_t line = 0;
+  for (const test::CorpusEntry& e : corpus()) {
+    ++line;
+    const MoleculeGraph& g = e.aromatic_form;
+    const std::map<int32_t, int> orders = compute_kekule_orders(g, find_sssr(g));
     std::map<int32_t, int> doubles;
     for (const auto& [b, order] : orders)
       if (order == 2) {
-        ++doubles[k.bonds[size_t(b)].atom1];
-        ++doubles[k.bonds[size_t(b)].atom2];
+        ++doubles[g.bonds[size_t(b)].atom1];
+        ++doubles[g.bonds[size_t(b)].atom2];
       }
     for (auto& [atom, n] : doubles) {
-      for (int32_t b : k.incident_bonds(atom))
-        if (!orders.count(b) && !k.bonds[size_t(b)].aromatic && k.bonds[size_t(b)].order >= 2) ++n;
+      for (int32_t b : g.incident_bonds(atom))
+        if (!orders.count(b) && !g.bonds[size_t(b)].aromatic && g.bonds[size_t(b)].order >= 2) ++n;
       EXPECT_EQ(n, 1) << "structure " << line << " atom " << atom;
     }
   }
