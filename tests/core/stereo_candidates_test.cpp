@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "core/graph.h"
@@ -29,6 +30,47 @@ struct Allene {
     d.bond(e1, m1);
   }
 };
+
+// The refinement done the plain way, every pass over every atom, numbering the
+// invariants by first appearance, until a pass no longer adds a class.
+std::vector<int> reference_classes(const MoleculeGraph& g, const std::vector<int32_t>& ids) {
+  const size_t n = ids.size();
+  std::map<int32_t, size_t> index;
+  for (size_t i = 0; i < n; ++i) index.emplace(ids[i], i);
+  std::vector<int> cls(n, 0);
+  size_t previous = 0;
+  for (size_t pass = 0; pass < n; ++pass) {
+    std::map<std::vector<int64_t>, int> numbers;
+    std::vector<int> next(n);
+    for (size_t i = 0; i < n; ++i) {
+      std::vector<int64_t> v;
+      const std::vector<int32_t> inc = g.incident_bonds(ids[i]);
+      if (pass == 0) {
+        int64_t sum = 0;
+        for (int32_t b : inc) sum += g.bonds[size_t(b)].order;
+        const AtomRecord& a = g.atoms[size_t(ids[i])];
+        v = {a.elem, int64_t(inc.size()), a.charge, a.aromatic, sum};
+      } else {
+        std::vector<int64_t> codes;
+        for (int32_t b : inc) {
+          const BondRecord& r = g.bonds[size_t(b)];
+          auto it = index.find(r.atom1 == ids[i] ? r.atom2 : r.atom1);
+          if (it == index.end()) continue;
+          codes.push_back(16 * cls[it->second] + (r.aromatic || r.bond_type == BT_AROMATIC) +
+                          2 * r.order);
+        }
+        std::sort(codes.begin(), codes.end());
+        v.push_back(cls[i]);
+        v.insert(v.end(), codes.begin(), codes.end());
+      }
+      next[i] = numbers.emplace(v, int(numbers.size())).first->second;
+    }
+    cls = next;
+    if (numbers.size() == previous) break;
+    previous = numbers.size();
+  }
+  return cls;
+}
 
 std::vector<int32_t> live_ids(const MoleculeGraph& g) {
   std::vector<int32_t> ids;
@@ -208,6 +250,44 @@ TEST(StereoCandidatesTest, EquivalenceClassesAndStereogenicAxes) {
   ASSERT_EQ(possible.size(), 1u);
   EXPECT_EQ(possible[0].kind, 2);
   EXPECT_EQ(possible[0].config, 1);
+}
+
+TEST(StereoCandidatesTest, EquivalenceClassesMatchPlainRefinement) {
+  // Random small graphs (fixed seed), a branched chain and a biaryl, on all
+  // atoms and on a part of them.
+  uint32_t seed = 12345;
+  auto rnd = [&](uint32_t m) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % m;
+  };
+  std::vector<MoleculeGraph> graphs;
+  for (int t = 0; t < 40; ++t) {
+    MoleculeGraph g;
+    const int n = 2 + int(rnd(25));
+    const int16_t elems[] = {6, 6, 6, 7, 8};
+    for (int i = 0; i < n; ++i) g.add_atom(elems[rnd(5)]);
+    for (int i = 1; i < n; ++i) g.add_bond(int(rnd(uint32_t(i))), i, uint8_t(1 + rnd(2) * rnd(2)));
+    for (int k = int(rnd(4)); k > 0; --k) {
+      const int a = int(rnd(uint32_t(n))), b = int(rnd(uint32_t(n)));
+      if (a != b && g.bond_between(a, b) < 0) g.add_bond(a, b, 1, BT_AROMATIC, BS_NONE, true);
+    }
+    graphs.push_back(g);
+  }
+  DrawnStructure chain;
+  for (int i = 0; i < 60; ++i) {
+    chain.atom(6, i, 0);
+    if (i) chain.bond(i - 1, i, i % 2 ? 2 : 1);
+  }
+  for (int i = 2; i < 60; i += 4) chain.bond(i, chain.atom(i % 8 ? 6 : 8, i, 1));
+  graphs.push_back(chain.g);
+  graphs.push_back(Biaryl(true).d.g);
+  for (const MoleculeGraph& g : graphs) {
+    const std::vector<int32_t> all = live_ids(g);
+    EXPECT_EQ(g.atom_equivalence_classes(all), reference_classes(g, all));
+    std::vector<int32_t> part;
+    for (size_t i = 0; i < all.size(); i += 2) part.push_back(all[i]);
+    EXPECT_EQ(g.atom_equivalence_classes(part), reference_classes(g, part));
+  }
 }
 
 TEST(StereoCandidatesTest, SignedMeasureOfAnAxisFollowsTheTorsion) {

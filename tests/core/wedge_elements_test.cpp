@@ -242,3 +242,24 @@ TEST(WedgeElementsTest, PerceiveMissingStereoKeepsStoredParities) {
   ASSERT_EQ(d.g.stereo_elements.size(), 1u);
   EXPECT_EQ(d.g.stereo_elements[0].config, 1);
 }
+
+TEST(WedgeElementsTest, LongStructuresAreWalkedWithoutRecursion) {
+  // A branched polyene of 1500 atoms with marks at both ends and z
+  // values: every pass walks it with explicit queues, and the equivalence classes
+  // of a long chain (half its length in refinement steps) stay cheap.
+  DrawnStructure d;
+  const int n = 1500;
+  for (int i = 0; i < n; ++i) {
+    d.atom(6, i, i % 2, 0.1 * (i % 3));
+    if (i) d.bond(i - 1, i, i % 2 ? 2 : 1);
+  }
+  for (int i = 2; i < n; i += 4) d.bond(i, d.atom(6, i, 2, 0));
+  d.set_mark(0, BS_WEDGE);
+  d.set_mark(n - 2, BS_HASH);
+  MoleculeGraph flat = d.g;
+  flat.perceive_missing_stereo();
+  flat.repair_stereo_elements(true, nullptr, true, true);
+  d.g.perceive_stereo_from_3d();
+  const auto classes = d.g.atom_equivalence_class_map();
+  EXPECT_EQ(classes.size(), size_t(d.g.live_atom_count));
+}
