@@ -30,8 +30,7 @@ void append_axis_candidate(std::vector<StereoCandidate>& list, int32_t a, int32_
 
 }  // namespace
 
-PositionIndex::PositionIndex(const std::vector<int32_t>& ids,
-                             const std::vector<Point3>& positions)
+PositionIndex::PositionIndex(const std::vector<int32_t>& ids, const std::vector<Point3>& positions)
     : positions_(&positions) {
   index_.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) index_.emplace(ids[i], i);

@@ -1,3 +1,5 @@
+#include "core/stereo_candidates.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "core/graph.h"
-#include "core/stereo_candidates.h"
 #include "support/drawn_structure.h"
 
 using namespace quorvane;

@@ -1,10 +1,11 @@
+#include "core/stereo_from_3d.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "core/graph.h"
-#include "core/stereo_from_3d.h"
 #include "support/drawn_structure.h"
 
 using namespace quorvane;
@@ -41,7 +42,8 @@ std::vector<int32_t> ids_of(const MoleculeGraph& g) {
 }
 std::vector<Point3> positions_of(const MoleculeGraph& g) {
   std::vector<Point3> p;
-  for (int32_t a : g.atom_slots()) p.push_back({g.atoms[size_t(a)].x, g.atoms[size_t(a)].y, g.atoms[size_t(a)].z});
+  for (int32_t a : g.atom_slots())
+    p.push_back({g.atoms[size_t(a)].x, g.atoms[size_t(a)].y, g.atoms[size_t(a)].z});
   return p;
 }
 

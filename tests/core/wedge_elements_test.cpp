@@ -85,10 +85,8 @@ TEST(WedgeElementsTest, RingEndsTakeTheirMarkFromTheRingFace) {
   };
   const Case cases[] = {
       {"bold next to a1", {{1, 2}}, 2},  // a1 up, as a wedge a0->a1
-      {"bold next to a5", {{4, 5}}, 1},
-      {"bold far side nearer a5", {{3, 4}}, 1},
-      {"equally near", {{1, 2}, {4, 5}}, 0},
-      {"no bold", {}, 0},
+      {"bold next to a5", {{4, 5}}, 1},      {"bold far side nearer a5", {{3, 4}}, 1},
+      {"equally near", {{1, 2}, {4, 5}}, 0}, {"no bold", {}, 0},
   };
   for (const Case& k : cases) {
     Biaryl bi;
@@ -97,11 +95,14 @@ TEST(WedgeElementsTest, RingEndsTakeTheirMarkFromTheRingFace) {
       g.bonds[size_t(g.bond_between(bi.a[size_t(i)], bi.a[size_t(j)]))].stereo = BS_BOLD;
     std::vector<EndMark> marks;
     EXPECT_TRUE(g.wedge_marks_at_end(bi.a[0], bi.b[0], marks)) << k.name;
-    EXPECT_EQ(g.config_from_drawing(bi.candidate(), [&] {
-      StereoElement e;
-      g.element_from_candidate(bi.candidate(), e);
-      return e;
-    }()), k.config) << k.name;
+    EXPECT_EQ(g.config_from_drawing(bi.candidate(),
+                                    [&] {
+                                      StereoElement e;
+                                      g.element_from_candidate(bi.candidate(), e);
+                                      return e;
+                                    }()),
+              k.config)
+        << k.name;
   }
   // Distances by hand: bold a1-a2 is a hit at a1 itself (0) and three ring bonds
   // from a5; a hash marks only its wide end and counts in the down search.

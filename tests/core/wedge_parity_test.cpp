@@ -1,3 +1,5 @@
+#include "core/wedge_parity.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "core/graph.h"
-#include "core/wedge_parity.h"
 #include "support/drawn_structure.h"
 
 using namespace quorvane;

@@ -37,7 +37,8 @@ class DrawnStructure {
       ring.push_back(atom(6, c[0] + p * u[0] + q * v[0], c[1] + p * u[1] + q * v[1],
                           c[2] + p * u[2] + q * v[2]));
     }
-    for (int i = 0; i < 6; ++i) bond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 == 0 ? 2 : 1);
+    for (int i = 0; i < 6; ++i)
+      bond(ring[size_t(i)], ring[size_t((i + 1) % 6)], i % 2 == 0 ? 2 : 1);
     return ring;
   }
   // Flags the ring as aromatic: atoms and ring bonds aromatic, ring bonds order 1.
