@@ -82,7 +82,6 @@ class MoleculeGraph {
   std::unordered_map<int32_t, std::vector<int32_t>> smiles_order;
   std::unordered_map<int32_t, uint32_t> stereo_groups;
   std::vector<StereoElement> stereo_elements;
-  std::set<int32_t> bond_skip;  // bonds that painters leave out
 
   // ---- value semantics ----------------------------------------------------
   MoleculeGraph() = default;

@@ -11,6 +11,7 @@
 #include "depict/orbital_shapes.h"
 #include "depict/polymer_brackets.h"
 #include "depict/structure_scene_context.h"
+#include "layout2d/coordination.h"
 
 namespace quorvane {
 
@@ -64,8 +65,15 @@ VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t
       break;
     }
   if (!any_aromatic) perceive_aromaticity(graph, c.rings);
-  // Coordinates are laid out by the 2D layout code; a structure without them
-  // is drawn from whatever the graph holds.
+  perceive_coordination(graph);
+  for (int32_t a : graph.atom_slots()) {
+    if (std::isnan(graph.atoms[size_t(a)].x)) {
+      graph.layout_2d(1.0f);
+      // The hapto centroids were taken from the old coordinates.
+      perceive_coordination(graph);
+    }
+    break;
+  }
 
   if (graph.live_atom_count == 0) {
     scene.width = scene.height = 2 * c.style.padding;

@@ -205,20 +205,19 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
     scene.add_polygon(std::move(p.points), depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, colour));
   }
 
-  // Hapto lines, from the coordination perception cached in the graph.
-  if (g.coordination.stamp == g.topology_hash())
-    for (const MoleculeGraph::HaptoRingCentre& h : g.coordination.ring_centres) {
-      if (!g.is_atom_live(h.metal)) continue;
-      const VecPt M = c.pos[size_t(h.metal)];
-      const VecPt C = c.map(h.x, h.y);
-      const float L = len(sub(C, M));
-      if (L < 0.5f) continue;
-      float cut = 0;
-      if (const auto it = c.labels.find(h.metal); it != c.labels.end())
-        cut = std::min(c.mL + std::max(it->second.size.x / 2, it->second.size.y / 2), 0.45f * L);
-      const VecPt s = add(M, mul(sub(C, M), cut / L));
-      scene.add_line(s.x, s.y, C.x, C.y, c.style.bond_color, c.w);
-    }
+  // Hapto lines, from the coordination perception of the preparation.
+  for (const MoleculeGraph::HaptoRingCentre& h : g.coordination.ring_centres) {
+    if (!g.is_atom_live(h.metal)) continue;
+    const VecPt M = c.pos[size_t(h.metal)];
+    const VecPt C = c.map(h.x, h.y);
+    const float L = len(sub(C, M));
+    if (L < 0.5f) continue;
+    float cut = 0;
+    if (const auto it = c.labels.find(h.metal); it != c.labels.end())
+      cut = std::min(c.mL + std::max(it->second.size.x / 2, it->second.size.y / 2), 0.45f * L);
+    const VecPt s = add(M, mul(sub(C, M), cut / L));
+    scene.add_line(s.x, s.y, C.x, C.y, c.style.bond_color, c.w);
+  }
 
   if (!g.polymer_sgroups.empty())
     for (const auto& line : group_label_anchors(g).brackets)

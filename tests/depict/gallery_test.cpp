@@ -219,7 +219,7 @@ TEST_F(Gallery, SandwichHaptoLines) {
   std::vector<SceneItem> lines;
   for (const SceneItem& it : d.scene.items)
     if (it.kind == kSceneLine) lines.push_back(it);
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 2u);  // the metal contacts give way to one line per ring
   for (const SceneItem& l : lines) {
     EXPECT_FLOAT_EQ(l.points[1].x, d.map.dx);  // ends at the ring centroid
     EXPECT_NEAR(std::fabs(l.points[1].y - d.map.dy), 1.6f * 40, 1e-3);

@@ -187,15 +187,33 @@ TEST(StructureSceneBonds, DepthCueAndJointDiscs) {
 }
 
 TEST(StructureSceneBonds, HaptoLines) {
-  MoleculeGraph g;
-  add_fixture_atom(g, "Fe", 0, 0);
-  MoleculeGraph::HaptoRingCentre near{0, 0, 0.01f, {}}, far{0, 0, 1, {}};
-  g.coordination.ring_centres = {near, far};
-  g.coordination.stamp = g.topology_hash();
-  const VectorScene s = build_vector_scene(g, Style{}, 0, 0);
+  MoleculeGraph g = testing::sandwich_fixture();
+  SceneMap map;
+  VectorScene s = build_vector_scene(g, Style{}, 0, 0, {}, &map);
+  EXPECT_EQ(g.coordination.ring_centres.size(), 2u);
   const auto lines = items_of(s, kSceneLine);
-  ASSERT_EQ(lines.size(), 1u);  // the centroid 0.4 units away gets none
-  EXPECT_FLOAT_EQ(lines[0].points[1].y - lines[0].points[0].y, 40 - 18);  // cut capped at 0.45 L
+  ASSERT_EQ(lines.size(), 2u);  // the ten contact bonds are left out
+  const float L = 1.6f * 40;
+  const float cut = std::min(0.16f * 27 + std::max(0.55f * 27, 13.5f), 0.45f * L);
+  EXPECT_NEAR(std::fabs(lines[0].points[1].y - lines[0].points[0].y), L - cut, 1e-3);
+  EXPECT_FLOAT_EQ(lines[0].points[1].x, map.dx);
+  // A metal drawn at its ring's centroid gets no line.
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].elem == 6 && g.atoms[size_t(a)].y > 0) g.atoms[size_t(a)].y -= 1.6f;
+  s = build_vector_scene(g, Style{}, 0, 0);
+  EXPECT_EQ(items_of(s, kSceneLine).size(), 1u);
+}
+
+TEST(StructureScene, MissingCoordinatesAreLaidOut) {
+  MoleculeGraph g;
+  for (int k = 0; k < 3; ++k) add_fixture_atom(g, "C", kNoCoord, kNoCoord);
+  g.add_bond(0, 1);
+  g.add_bond(1, 2);
+  const VectorScene s = build_vector_scene(g, Style{}, 0, 0);
+  ASSERT_FALSE(std::isnan(g.atoms[0].x));
+  const float d = std::hypot(g.atoms[1].x - g.atoms[0].x, g.atoms[1].y - g.atoms[0].y);
+  EXPECT_NEAR(d, 1, 0.05f);  // laid out at bond length 1
+  EXPECT_GT(s.width, 40);
 }
 
 TEST(StructureSceneLabels, ShiftsPutTheBondedLetterOnTheAtom) {

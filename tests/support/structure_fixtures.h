@@ -36,8 +36,8 @@ MoleculeGraph caffeine_fixture();
 MoleculeGraph steroid_fixture();  // testosterone, with wedged and hashed bonds
 MoleculeGraph salt_fixture();     // sodium acetate, drawn as two ions
 MoleculeGraph radical_fixture();  // a nitroxide radical (TEMPO)
-// Ferrocene-like sandwich: two five-rings and an iron atom joined only by the
-// hapto records of the coordination cache.
+// Ferrocene-like sandwich: two five-rings with every ring atom bonded to the
+// iron, which the coordination perception turns into two hapto groups.
 MoleculeGraph sandwich_fixture();
 MoleculeGraph polymer_fixture();  // -[CH2-CH2]n- between two methyl ends
 
