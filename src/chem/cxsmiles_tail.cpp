@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
+
+#include "core/stereo_candidates.h"
 
 namespace quorvane {
 
@@ -234,12 +238,149 @@ std::vector<WedgeNote> collect_wedge_notes(std::string_view t) {
   return notes;
 }
 
+
+int32_t lowest_neighbour_except(const MoleculeGraph& g, int32_t atom, int32_t except) {
+  int32_t best = -1;
+  for (int32_t n : g.neighbors(atom))
+    if (n != except && (best < 0 || n < best)) best = n;
+  return best;
+}
+
+// An axis element across a-b with the lowest-numbered outer neighbours as references;
+// false when an end has no outer neighbour.
+bool axis_element(const MoleculeGraph& g, int32_t a, int32_t b, StereoElement& e) {
+  e = StereoElement{};
+  e.kind = 2;
+  e.focus = -1;
+  e.end0 = a;
+  e.end1 = b;
+  e.ref0 = lowest_neighbour_except(g, a, b);
+  e.ref1 = a;
+  e.ref2 = b;
+  e.ref3 = lowest_neighbour_except(g, b, a);
+  e.gtype = 0;
+  e.gnum = 1;
+  return e.ref0 >= 0 && e.ref3 >= 0;
+}
+
+// Coordinates in 3D: every conjugated single bond at an annotated atom is measured.
+void axes_from_3d(MoleculeGraph& g, const std::vector<WedgeNote>& notes,
+                  const std::vector<std::array<double, 3>>& xyz) {
+  std::vector<int32_t> ids;
+  std::vector<Point3> positions;
+  for (int32_t a : g.atom_slots()) {
+    ids.push_back(a);
+    positions.push_back(xyz[size_t(a)]);
+  }
+  const PositionIndex index(ids, positions);
+  std::set<std::pair<int32_t, int32_t>> seen;
+  for (const WedgeNote& n : notes) {
+    if (!g.is_bond_live(n.bond) || !g.is_atom_live(n.atom) || !g.is_conjugable_atom(n.atom))
+      continue;
+    for (int32_t b : g.incident_bonds(n.atom)) {
+      if (b == n.bond || g.bonds[size_t(b)].order != 1) continue;
+      const int32_t w = g.other_atom(b, n.atom);
+      if (!g.is_conjugated_single_bond(n.atom, w)) continue;
+      const std::pair<int32_t, int32_t> axis{std::min(n.atom, w), std::max(n.atom, w)};
+      if (!seen.insert(axis).second) continue;
+      StereoElement e;
+      if (!axis_element(g, axis.first, axis.second, e)) continue;
+      double m = 0.0;
+      const double j = stereo_element_signed_measure(g, e, index, &m);
+      if (!(m > 0.0) || std::fabs(j) < 0.05 * m) continue;
+      e.config = j > 0 ? 1 : 2;
+      if (g.is_stereo_element_valid(e)) g.add_stereo_element(e);
+    }
+  }
+}
+
+// Coordinates in 2D: the annotations become real wedges for the time of one
+// perception from the drawing; bonds and coordinates are restored afterwards.
+void axes_from_drawing(MoleculeGraph& g, const std::vector<WedgeNote>& notes,
+                       const std::vector<std::array<double, 3>>& xyz) {
+  std::map<int32_t, BondRecord> saved;
+  for (const WedgeNote& n : notes) {
+    if (!g.is_bond_live(n.bond)) continue;
+    BondRecord& b = g.bonds[size_t(n.bond)];
+    if (b.atom1 != n.atom && b.atom2 != n.atom) continue;
+    saved.emplace(n.bond, b);
+    if (b.atom1 != n.atom) {
+      std::swap(b.atom1, b.atom2);
+      if (b.dblpos == 1) b.dblpos = 2;
+      else if (b.dblpos == 2) b.dblpos = 1;
+    }
+    b.stereo = n.up ? BS_WEDGE : BS_HASH;
+  }
+  for (int32_t a : g.atom_slots()) {
+    g.atoms[size_t(a)].x = float(xyz[size_t(a)][0]);
+    g.atoms[size_t(a)].y = float(-xyz[size_t(a)][1]);
+  }
+  g.perceive_stereo_elements_from_wedges();
+  for (const auto& [bond, record] : saved) g.bonds[size_t(bond)] = record;
+  for (int32_t a : g.atom_slots()) {
+    g.atoms[size_t(a)].x = kNoCoord;
+    g.atoms[size_t(a)].y = kNoCoord;
+  }
+}
+
+// No coordinates: each annotation reads as a wedge on the bond next to an axis,
+// its narrow end on the axis atom.
+void axes_from_topology(MoleculeGraph& g, const std::vector<WedgeNote>& notes) {
+  std::unordered_map<int32_t, int32_t> annotated;
+  for (const WedgeNote& n : notes) annotated[n.bond] = n.atom;
+  struct Filed {
+    StereoElement element;
+    bool conflict = false;
+  };
+  std::map<std::pair<int32_t, int32_t>, Filed> filed;
+  for (const WedgeNote& n : notes) {
+    const int32_t t = n.atom;
+    if (!g.is_bond_live(n.bond) || !g.is_atom_live(t)) continue;
+    const BondRecord& wb = g.bonds[size_t(n.bond)];
+    if (wb.atom1 != t && wb.atom2 != t) continue;
+    const int32_t o = wb.atom1 == t ? wb.atom2 : wb.atom1;
+    if (!g.is_conjugable_atom(t)) continue;
+    for (int32_t b : g.incident_bonds(t)) {
+      if (b == n.bond || g.bonds[size_t(b)].order != 1) continue;
+      const int32_t far = g.other_atom(b, t);
+      if (!g.is_conjugable_atom(far)) continue;
+      auto it = annotated.find(b);
+      const int32_t w = it != annotated.end() ? it->second : std::min(t, far);
+      const int32_t f = w == t ? far : t;
+      StereoElement e;
+      if (!g.is_atom_live(w) || !axis_element(g, w, f, e)) continue;
+      const int32_t u = lowest_neighbour_except(g, t, w == t ? f : w);
+      const bool p = w == t;
+      const bool q = (u == o) == n.up;
+      e.config = p != q ? 1 : 2;
+      if (!g.is_stereo_element_valid(e)) continue;
+      const std::pair<int32_t, int32_t> axis{std::min(w, f), std::max(w, f)};
+      auto [slot, fresh] = filed.emplace(axis, Filed{e, false});
+      if (!fresh && slot->second.element.config != e.config) slot->second.conflict = true;
+    }
+  }
+  for (const auto& [axis, f] : filed)
+    if (!f.conflict) g.add_stereo_element(f.element);
+}
+
 }  // namespace
 
 void read_cxsmiles_wedges(MoleculeGraph& g, std::string_view t) {
   const std::vector<WedgeNote> notes = collect_wedge_notes(t);
   if (notes.empty()) return;
-  (void)g;
+  std::vector<std::array<double, 3>> xyz;
+  const bool usable =
+      parse_cxsmiles_coordinates(t, xyz) && xyz.size() == size_t(g.atom_slot_count);
+  if (!usable) {
+    axes_from_topology(g, notes);
+    return;
+  }
+  const bool is_3d = std::any_of(xyz.begin(), xyz.end(),
+                                 [](const std::array<double, 3>& p) { return std::fabs(p[2]) > 1e-4; });
+  if (is_3d)
+    axes_from_3d(g, notes, xyz);
+  else
+    axes_from_drawing(g, notes, xyz);
 }
 
 }  // namespace quorvane

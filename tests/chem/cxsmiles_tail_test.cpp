@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "chem/smiles_reader.h"
 
 using namespace quorvane;
@@ -132,4 +135,81 @@ TEST(CxsmilesTail, MalformedTailsNeverFail) {
     read_cxsmiles_labels_and_groups(g, t);
     read_cxsmiles_wedges(g, t);
   }
+}
+
+namespace {
+
+// 2-methylbiphenyl with a 2'-methyl and a 6'-hydroxy group: bond 7 joins atoms 6
+// and 7, bond 5 runs from atom 6 into its ring.
+const char* kBiaryl = "Cc1ccccc1-c1c(C)cccc1O";
+const char* kBiaryl2d =
+    "(-0.92,-2.38,;-1.60,-1.05,;-3.10,-0.98,;-3.79,0.36,;-2.97,1.62,;-1.48,1.55,;-0.79,0.21,;"
+    "0.71,0.14,;1.39,-1.19,;0.58,-2.46,;2.89,-1.27,;3.70,-0.01,;3.02,1.33,;1.52,1.40,;"
+    "0.83,2.73,)";
+const char* kBiaryl3d =
+    "(-0.93,-0.32,-2.02;-1.56,-0.04,-0.70;-2.93,0.22,-0.60;-3.48,0.47,0.64;-2.67,0.48,1.77;"
+    "-1.33,0.22,1.62;-0.74,-0.04,0.40;0.67,-0.30,0.26;1.52,0.75,0.05;0.95,2.11,-0.03;"
+    "2.89,0.61,-0.09;3.43,-0.66,-0.02;2.59,-1.74,0.20;1.22,-1.56,0.34;0.37,-2.63,0.55)";
+
+// The configuration of the one axis element across atoms 6-7, or 0 when none.
+int axis_config(const std::string& tail) {
+  MoleculeGraph g = built(kBiaryl);
+  read_cxsmiles_wedges(g, tail);
+  int config = 0;
+  int count = 0;
+  for (const StereoElement& e : g.stereo_elements) {
+    if (e.kind != 2) continue;
+    ++count;
+    EXPECT_EQ(std::min(e.end0, e.end1), 6);
+    EXPECT_EQ(std::max(e.end0, e.end1), 7);
+    config = e.config;
+  }
+  EXPECT_LE(count, 1);
+  for (int32_t b : g.bond_slots()) EXPECT_EQ(g.bonds[size_t(b)].stereo, BS_NONE);
+  for (int32_t a : g.atom_slots()) EXPECT_TRUE(std::isnan(g.atoms[size_t(a)].x));
+  return config;
+}
+
+}  // namespace
+
+TEST(CxsmilesTail, WedgeAnnotationsWithoutCoordinatesReadTheTopology) {
+  const int up = axis_config("wU:6.5");
+  const int down = axis_config("wD:6.5");
+  EXPECT_EQ(up, 1);
+  EXPECT_EQ(down, 2);
+  // The same wedge read from the other ring side of atom 6 means the other face.
+  EXPECT_EQ(axis_config("wU:6.6"), down);
+  // Two readings that disagree about one axis give no element.
+  EXPECT_EQ(axis_config("wU:6.5,wU:6.6"), 0);
+  EXPECT_EQ(axis_config("wU:6.5,wD:6.6"), up);
+  // A count that does not match the atoms falls back to the topology.
+  EXPECT_EQ(axis_config("(0,0,;1,1,),wU:6.5"), up);
+}
+
+TEST(CxsmilesTail, WedgeAnnotationsWithCoordinates) {
+  const int up2d = axis_config(std::string(kBiaryl2d) + ",wU:6.5");
+  const int down2d = axis_config(std::string(kBiaryl2d) + ",wD:6.5");
+  EXPECT_NE(up2d, 0);
+  EXPECT_NE(down2d, 0);
+  EXPECT_NE(up2d, down2d);
+
+  const int c3d = axis_config(std::string(kBiaryl3d) + ",wU:6.5");
+  EXPECT_NE(c3d, 0);
+  // In 3D the wedge only says where to look; the geometry decides.
+  EXPECT_EQ(axis_config(std::string(kBiaryl3d) + ",wD:6.5"), c3d);
+  std::string mirrored = kBiaryl3d;
+  // Mirror image: negate every z (the third number of each entry).
+  std::string out;
+  int field = 0;
+  for (size_t i = 0; i < mirrored.size(); ++i) {
+    const char c = mirrored[i];
+    if (c == ';' || c == '(') field = 0;
+    if (c == ',') ++field;
+    out += c;
+    if (c == ',' && field == 2) {
+      if (mirrored[i + 1] == '-') ++i;
+      else out += '-';
+    }
+  }
+  EXPECT_EQ(axis_config(out + ",wU:6.5"), c3d == 1 ? 2 : 1);
 }
