@@ -120,6 +120,13 @@ class MoleculeGraph {
   uint64_t topology_hash() const;
   void bounding_box(float& min_x, float& min_y, float& max_x, float& max_y) const;
 
+  // ---- label side (which way a label's hydrogens go) -------------------------
+  // Sum of the unit vectors from the atom to its bonded neighbours, hydrogen bonds
+  // and bonds into contracted groups left out; not normalised. (0, 0) for a dead atom.
+  void neighbor_direction_sum(int32_t atom, float& sum_x, float& sum_y) const;
+  // The bonds leave mainly to the right, so hydrogens and the rest of a label go left.
+  bool hydrogens_on_left(int32_t atom) const;
+
   // ---- valence model --------------------------------------------------------
   // Sum of live bond orders at an atom, dative and hydrogen bonds left out,
   // aromatic bonds counted 1.5.
