@@ -133,6 +133,9 @@ class MoleculeGraph {
   double bond_order_sum(int32_t atom) const;
   // Hydrogens of the atom that are not atoms of the graph (never negative).
   int implicit_hydrogens(int32_t atom) const;
+  // Valences the atom leaves unfilled after its stated hydrogens and bond weights
+  // (valence_model.h); unpaired electrons when explicit_h is set.
+  int implicit_hydrogen_count(int32_t atom) const;
 
   // ---- stereo records -------------------------------------------------------
   int add_stereo_element(const StereoElement& element);
