@@ -9,6 +9,7 @@
 #include "chem/cxsmiles_tail.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
+#include "core/valence_model.h"
 
 namespace quorvane {
 
@@ -562,6 +563,19 @@ void allene_pass(MoleculeGraph& g, std::string_view smiles) {
   }
 }
 
+// A bracket atom that states fewer hydrogens than its valence needs carries the
+// rest as unpaired electrons ("C[CH2]"); an isolated atom never does.
+void add_radicals_from_hydrogen_counts(MoleculeGraph& g) {
+  for (int32_t a : g.atom_slots()) {
+    AtomRecord& rec = g.atoms[size_t(a)];
+    if (rec.explicit_h < 0 || rec.charge != 0 || rec.aromatic || rec.radical != 0) continue;
+    if (valence_electrons(rec.elem) <= 0) continue;
+    if (g.incident_bonds(a).empty()) continue;
+    const int r = g.implicit_hydrogen_count(a);
+    if (r > 0) rec.radical = uint8_t(std::min(r, 255));
+  }
+}
+
 }  // namespace
 
 MoleculeGraph parse_smiles(std::string_view text) {
@@ -579,6 +593,8 @@ MoleculeGraph parse_smiles(std::string_view text) {
   } else {
     allene_pass(g, smiles);
   }
+  g.fold_explicit_hydrogens();
+  add_radicals_from_hydrogen_counts(g);
   return g;
 }
 
