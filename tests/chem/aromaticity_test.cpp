@@ -137,13 +137,11 @@ TEST(AromaticityTest, UnservableAromaticInputBecomesSingleBonds) {
 
 TEST(AromaticityTest, LargeRingIsTestedAlone) {
   // A 26-ring fused to benzene: too large to fuse, but 26 electrons on its own.
-  std::string atoms = repeat_atoms("C", 30);
-  // Benzene 0-5 (fusion bond 4-5); the large ring runs 5-6-...-29-4.
+  // Benzene 0-5 (fusion bond 4-5); the large ring runs 4, 5, 6, ..., 29 and back to 4.
   std::string bonds = "0=1-2=3-4=5-0 5-6";
   for (int i = 6; i < 29; ++i) bonds += std::string(i % 2 == 0 ? "=" : "-") + std::to_string(i + 1);
   bonds += " 29-4";
-  MoleculeGraph g = build_graph(atoms, bonds.substr(0, bonds.find(" 5-6")) + " 5-6" +
-                                           bonds.substr(bonds.find(" 5-6") + 4));
+  MoleculeGraph g = build_graph(repeat_atoms("C", 30), bonds);
   const RingSet rings = find_sssr(g);
   ASSERT_EQ(rings.size(), 2u);
   perceive_aromaticity(g, rings);

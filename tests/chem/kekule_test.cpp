@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+
+#include <pthread.h>
 #include <map>
 
 #include "chem/kekule_matching.h"
@@ -210,24 +213,58 @@ TEST(KekuleAssignTest, MatchingCases) {
   EXPECT_EQ(kekule_assign(b).count(b.bond_between(0, 1)), 1u);
 }
 
+namespace {
+
+// Runs f on a thread with a small stack, so that search depth growing with the
+// input would overflow it.
+void on_small_stack(const std::function<void()>& f) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 512 * 1024);
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+
 TEST(KekuleAssignTest, LargeSystemsNeedNoDeepStack) {
-  // A polyacene ribbon of 3000 rings: one double bond per atom over 12002 atoms.
-  const int rings = 3000;
-  // Top row 0..rings, bottom row rings+1..2*rings+1; rungs every atom pair, with
-  // the extra atoms of each ring on the top and bottom between rungs.
-  MoleculeGraph g;
+  // A polyacene ribbon of 5000 rings (20002 atoms): the matching search goes one
+  // level deeper per double bond.
+  const int rings = 5000;
+  MoleculeGraph ribbon;
   std::vector<int32_t> top, bottom;
   for (int i = 0; i <= 2 * rings; ++i) {
-    top.push_back(g.add_atom(6, 0, 0, 0, -1, 0, true));
-    bottom.push_back(g.add_atom(6, 0, 0, 0, -1, 0, true));
+    top.push_back(ribbon.add_atom(6, 0, 0, 0, -1, 0, true));
+    bottom.push_back(ribbon.add_atom(6, 0, 0, 0, -1, 0, true));
   }
   for (int i = 0; i < 2 * rings; ++i) {
-    g.add_bond(top[size_t(i)], top[size_t(i) + 1], 1, BT_AROMATIC, 0, true);
-    g.add_bond(bottom[size_t(i)], bottom[size_t(i) + 1], 1, BT_AROMATIC, 0, true);
+    ribbon.add_bond(top[size_t(i)], top[size_t(i) + 1], 1, BT_AROMATIC, 0, true);
+    ribbon.add_bond(bottom[size_t(i)], bottom[size_t(i) + 1], 1, BT_AROMATIC, 0, true);
   }
-  for (int i = 0; i <= 2 * rings; i += 2) g.add_bond(top[size_t(i)], bottom[size_t(i)], 1, BT_AROMATIC, 0, true);
-  const auto result = kekule_assign(g);
-  EXPECT_EQ(int(result.size()), g.live_atom_count / 2);
+  for (int i = 0; i <= 2 * rings; i += 2)
+    ribbon.add_bond(top[size_t(i)], bottom[size_t(i)], 1, BT_AROMATIC, 0, true);
+  // One aromatic ring of 4000 atoms: its patterns are enumerated position by position.
+  const MoleculeGraph macrocycle = [] {
+    MoleculeGraph g;
+    for (int i = 0; i < 4000; ++i) g.add_atom(6, 0, 0, 0, -1, 0, true);
+    for (int i = 0; i < 4000; ++i) g.add_bond(i, (i + 1) % 4000, 1, BT_AROMATIC, 0, true);
+    return g;
+  }();
+  size_t ribbon_doubles = 0, ring_doubles = 0;
+  on_small_stack([&] {
+    ribbon_doubles = kekule_assign(ribbon).size();
+    Ring ring(4000);
+    for (int32_t i = 0; i < 4000; ++i) ring[size_t(i)] = i;
+    ring_doubles = size_t(count_doubles(compute_kekule_orders(macrocycle, {ring})));
+  });
+  EXPECT_EQ(ribbon_doubles, size_t(ribbon.live_atom_count / 2));
+  EXPECT_EQ(ring_doubles, 2000u);
 }
 
 TEST(KekuleAssignTest, StopsAtTheStepBound) {
