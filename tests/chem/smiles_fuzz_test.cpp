@@ -78,3 +78,19 @@ TEST(SmilesFuzz, RandomAndMutatedBytesGiveAStructureOrAParseError) {
   }
   EXPECT_GT(accepted, 300);  // the mutations must not all be rejected outright
 }
+
+TEST(SmilesFuzz, MutatedCxsmilesTailsNeverFail) {
+  std::mt19937 rng(4242);
+  const std::string base = "*C[C@H](F)[C@@H](O)c1ccccc1-c1c(C)cccc1O";
+  const std::vector<std::string> tails = {
+      "$_R1;;;;;;;;;;;;;;;;;;$,&1:2,o2:4,Sg:n:1,2::ht:::",
+      "(0,0,;1,1,;2,0,;3,1,;4,0,;5,1,;6,0,;7,1,;8,0,;9,1,;10,0,;11,1,;12,0,;13,1,;14,0,;"
+      "15,1,;16,0,;17,1,;18,0,;19,1,),wU:10.9,wD:11.10",
+      "r,$star_e;;;$,Sg:mon:1,2,3:x::::,a:4",
+      "wU:10.9,$_AV:1;2$,&3:2,4"};
+  for (int i = 0; i < 2000; ++i) {
+    const std::string tail = mutate(tails[rng() % tails.size()], rng);
+    // A tail never raises: the SMILES part is valid, so a structure must come back.
+    EXPECT_NO_THROW((void)parse_smiles(base + " |" + tail + "|")) << tail;
+  }
+}
