@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "chem/canonical_renumber.h"
 #include "chem/cxsmiles_tail.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
@@ -332,21 +333,6 @@ int32_t SmilesBuilder::add_bond(int32_t a, int32_t b, const BondFields& f) {
   return id;
 }
 
-namespace {
-
-// The bond closes a ring when it is not the first bond at its higher-numbered end.
-bool closes_ring(const MoleculeGraph& g, int32_t bond) {
-  const BondRecord& b = g.bonds[size_t(bond)];
-  const int32_t hi = std::max(b.atom1, b.atom2);
-  for (const auto& [id, other] : g.adjacency.at(hi)) {
-    (void)other;
-    if (!g.is_bond_live(id) || g.bonds[size_t(id)].bond_type == BT_HYDROGEN) continue;
-    if (id < bond) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 MoleculeGraph SmilesBuilder::build() {
   struct Frame {
@@ -447,7 +433,7 @@ MoleculeGraph SmilesBuilder::build() {
       BondRecord& b = graph_.bonds[size_t(bond)];
       if (b.stereo != BS_UP && b.stereo != BS_DOWN) continue;
       const int32_t frame =
-          closes_ring(graph_, bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
+          graph_.is_ring_closure_bond(bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
       if (label_atom != frame) b.stereo = b.stereo == BS_UP ? BS_DOWN : BS_UP;
     }
   }
@@ -593,9 +579,20 @@ MoleculeGraph parse_smiles(std::string_view text) {
   } else {
     allene_pass(g, smiles);
   }
+  g.perceive_stereo();
+  bool configured = false;
+  for (int32_t b : g.bond_slots()) {
+    const uint8_t st = g.bonds[size_t(b)].stereo;
+    if (st == BS_DB_CONF1 || st == BS_DB_CONF2) configured = true;
+  }
+  const int32_t atoms_before = g.live_atom_count;
   g.fold_explicit_hydrogens();
+  // A configuration mark reads against the first reference neighbour at each end;
+  // when that was a hydrogen now folded away (or a direction mark moved off one),
+  // the marks are perceived once more from the direction marks that remain.
+  if (configured && g.live_atom_count != atoms_before) g.perceive_stereo();
   add_radicals_from_hydrogen_counts(g);
-  return g;
+  return canonical_renumber(g);
 }
 
 }  // namespace quorvane

@@ -4,7 +4,8 @@
 Run by hand with the system Python and its RDKit package, which serves only as an
 independent writer of alternative texts: for every structure it writes the text as
 given, several random atom orders, a Kekule form and, for every tenth structure, a
-form with explicit hydrogen atoms. Each line is "SMILES<TAB>structure number"; all
+form with explicit hydrogen atoms (only where every hydrogen sits on an element
+that the reader folds hydrogens into). Each line is "SMILES<TAB>structure number"; all
 lines with one number describe one structure.
 """
 import os
@@ -13,6 +14,7 @@ import random
 from rdkit import Chem, RDLogger
 
 RDLogger.DisableLog("rdApp.*")
+FOLDING_ELEMENTS = {"B", "C", "N", "O", "F", "Si", "P", "S", "Cl", "As", "Se", "Br", "I"}
 here = os.path.dirname(os.path.abspath(__file__))
 random.seed(20240611)
 lines = []
@@ -26,7 +28,8 @@ for number, smi in enumerate(rows):
     kek = Chem.Mol(mol)
     Chem.Kekulize(kek, clearAromaticFlags=True)
     texts.append(Chem.MolToSmiles(kek, doRandom=True, kekuleSmiles=True))
-    if number % 10 == 0:
+    foldable = all(a.GetSymbol() in FOLDING_ELEMENTS for a in mol.GetAtoms())
+    if number % 10 == 0 and foldable:
         texts.append(Chem.MolToSmiles(Chem.AddHs(mol), doRandom=True))
     reference = Chem.MolToSmiles(mol)
     for t in texts:
