@@ -9,12 +9,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/graph_records.h"
+#include "core/stereo_types.h"
 
 namespace quorvane {
 
@@ -158,9 +160,88 @@ class MoleculeGraph {
   bool reference_order_matches_neighbours(int32_t atom) const;
   int bind_cumulene_hydrogen_refs();
 
+  // ---- hydrogen folding, merging, record pruning ---------------------------
+  // Folds plain hydrogen atoms into their heavy neighbour's hydrogen count,
+  // keeping parities, stereo elements and direction marks; with restrict_to,
+  // only hydrogens on the listed heavy atoms.
+  void fold_explicit_hydrogens(const std::vector<int32_t>* restrict_to = nullptr);
+  // Copies the source's live (or selected) atoms and the bonds among them into
+  // this graph; returns old -> new atom ids.
+  std::unordered_map<int32_t, int32_t> merge_from(
+      const MoleculeGraph& source, const MergeOptions& options,
+      std::unordered_map<int32_t, int32_t>* bond_map = nullptr);
+  void prune_dead_queries();
+
   bool can_be_stereocentre(int32_t atom) const;
   bool bond_in_ring(int32_t a, int32_t b) const;
   bool bond_in_small_ring(int32_t a, int32_t b, int limit) const;
+
+  // ---- atom parity from wedges (core/wedge_parity.cpp) ----------------------
+  // signs, when given with one entry per neighbour (-1, 0, +1), replace the bond marks.
+  PerceivedParity perceive_atom_parity(int32_t atom, int32_t only_bond = -1,
+                                       const std::vector<int>* signs = nullptr) const;
+  bool store_perceived_parity(int32_t atom, const PerceivedParity& perceived);
+  int reperceive_stored_parities();
+  void reperceive_wedge_centre(int32_t bond);
+  int wedge_code_for_parity(int32_t atom, int32_t bond) const;
+
+  // ---- stereo element candidates (core/stereo_candidates.cpp) ---------------
+  bool atom_has_pi_bond(int32_t atom) const;
+  bool is_conjugable_atom(int32_t atom) const;
+  bool is_conjugated_single_bond(int32_t a, int32_t b) const;
+  std::vector<StereoCandidate> cumulene_candidates() const;
+  void axis_candidates_at(int32_t atom, int32_t skip_bond,
+                          std::vector<StereoCandidate>& list) const;
+  std::vector<StereoCandidate> stereo_element_candidates() const;
+  bool element_from_candidate(const StereoCandidate& candidate, StereoElement& element) const;
+  bool bond_marks_element_end(int32_t atom, int32_t bond) const;
+  std::vector<int> atom_equivalence_classes(const std::vector<int32_t>& ids) const;
+  std::unordered_map<int32_t, int> atom_equivalence_class_map() const;
+  std::vector<std::pair<int, int>> stereogenic_axes() const;
+  std::vector<StereoElement> possible_stereo_elements() const;
+
+  // ---- stereo element configuration from wedges (core/wedge_elements.cpp) ---
+  bool wedge_marks_at_end(int32_t end, int32_t inner, std::vector<EndMark>& marks) const;
+  bool ring_side_mark(int32_t end, int32_t inner, std::vector<EndMark>& marks) const;
+  int mark_distance(int32_t start, MarkMode mode, int32_t end, int32_t inner) const;
+  int config_from_end_marks(const StereoElement& element, const StereoCandidate& candidate,
+                            int side, const std::vector<EndMark>& marks) const;
+  int config_from_drawing(const StereoCandidate& candidate, const StereoElement& element) const;
+  void perceive_stereo_elements_from_wedges();
+  void perceive_missing_stereo();
+  void drop_unsupported_elements(int32_t atom);
+  void reperceive_elements_at_wedge(int32_t bond);
+
+  // ---- stereo from 3D coordinates (core/stereo_from_3d.cpp) -----------------
+  void perceive_stereo_from_3d();
+  void perceive_wedged_centres_from_3d();
+  void perceive_elements_from_3d();
+  double reference_signed_volume(const std::vector<int32_t>& ids,
+                                 const std::vector<Point3>& positions, int32_t atom) const;
+  double reference_volume_with_centre(const std::vector<int32_t>& ids,
+                                      const std::vector<Point3>& positions, int32_t atom) const;
+
+  // ---- stereo element repair (core/stereo_repair.cpp) -----------------------
+  int repair_stereo_elements(bool check, const std::unordered_set<int32_t>* skip_bonds,
+                             bool force, bool retry);
+  bool place_bold_ring_bond(const StereoCandidate& candidate, const StereoElement& element);
+  bool has_unstored_drawn_axis() const;
+  // ---- defined in qv_chem (ring closures, ranking, stereo perception) --------
+  // Core code never calls these; only chem and the libraries above it do.
+  bool is_ring_closure_bond(int32_t bond) const;
+  void collect_rank_invariants(std::vector<int32_t>& atom_list,
+                               std::unordered_map<int32_t, int32_t>& index,
+                               std::vector<std::vector<int64_t>>& invariants) const;
+  void fold_hydrogens_keeping_double_bond_marks();
+  void normalise_hydrogen_counts();
+  void mark_stereocentres();
+  void perceive_stereo();
+  int perceive_double_bond_marks();
+  // ---- end of qv_chem members ------------------------------------------------
+
+  // Defined in qv_chem (the SMILES writer): centres alone in their stereo group
+  // lose their stereo.
+  void clear_single_member_group_stereo();
 
  private:
   void reset_to_empty();
