@@ -54,12 +54,13 @@ std::string carbon_code(const MoleculeGraph& g, const std::vector<std::pair<int3
     if (x.elem == kC) return "C=C";
     if (x.elem != kO && x.elem != kS) continue;
     const std::string head = x.elem == kO ? "C(=O)" : "C(=S)";
+    const int32_t chalcogen = m;
     int32_t y = -1;
     for (const auto& [k, code1] : r)
-      if (code1 == 1 && k != m && atom_of(g, k).elem != kC) y = k;
+      if (code1 == 1 && k != chalcogen && atom_of(g, k).elem != kC) y = k;
     if (y < 0) {
       const bool carbon = std::any_of(r.begin(), r.end(), [&](const auto& e) {
-        return e.first != m && atom_of(g, e.first).elem == kC;
+        return e.first != chalcogen && atom_of(g, e.first).elem == kC;
       });
       return head + (carbon ? "R" : "H");
     }

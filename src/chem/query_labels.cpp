@@ -188,14 +188,15 @@ void store_atom_query(MoleculeGraph& graph, int32_t atom, const AtomQuery& query
 
 std::string rgroup_row_legend(const RGroupRow& row) {
   std::vector<std::pair<std::string, std::vector<int32_t>>> groups;
-  for (const auto& [number, text] : row.values) {
+  for (const auto& entry : row.values) {
+    const std::string& text = entry.second;
     if (text.empty()) continue;
     auto it = std::find_if(groups.begin(), groups.end(),
                            [&](const auto& g) { return g.first == text; });
     if (it == groups.end())
-      groups.push_back({text, {number}});
+      groups.push_back({text, {entry.first}});
     else
-      it->second.push_back(number);
+      it->second.push_back(entry.first);
   }
   std::string out;
   for (size_t i = 0; i < groups.size(); ++i) {
