@@ -1,5 +1,5 @@
-// Random and mutated byte strings through the reader (and, for those it accepts,
-// through both writers and back): a structure or a parse error, never a crash. The
+// Random and mutated byte strings through the reader and, for those it accepts,
+// through both writers and back: a structure or a parse error, never a crash. The
 // seed is fixed so that every run checks the same inputs.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "chem/cxsmiles_writer.h"
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 
 using namespace quorvane;
 
@@ -26,13 +28,20 @@ std::vector<std::string> corpus_texts() {
 // Reads the text; true when a structure came back, false on a parse error. Any
 // other exception fails the test.
 bool survives(const std::string& text) {
+  MoleculeGraph g;
   try {
-    (void)parse_smiles(text);
-    return true;
+    g = parse_smiles(text);
   } catch (const std::invalid_argument&) {
+    return false;
   } catch (const std::out_of_range&) {
+    return false;
   }
-  return false;
+  // Whatever was read must write, and what is written must read back.
+  const std::string smiles = write_smiles(g);
+  const std::string cx = write_cxsmiles(g);
+  EXPECT_NO_THROW((void)parse_smiles(smiles)) << text << " -> " << smiles;
+  EXPECT_NO_THROW((void)parse_smiles(cx)) << text << " -> " << cx;
+  return true;
 }
 
 std::string mutate(std::string s, std::mt19937& rng) {

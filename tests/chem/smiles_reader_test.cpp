@@ -216,6 +216,13 @@ TEST(SmilesReader, DeepNestingAndManyRingsStayOffTheCallStack) {
   rings += "C";
   for (int i = 0; i < 5000; ++i) rings += "%(" + std::to_string(i + 1) + ")";
   EXPECT_EQ(built(rings).live_bond_count, 5001);  // the chain bond and 5000 closures
+
+  // The whole reader on a smaller nest (the later stages cost more per atom).
+  std::string nest;
+  for (int i = 0; i < 1000; ++i) nest += "C(";
+  nest += "C";
+  for (int i = 0; i < 1000; ++i) nest += ")";
+  EXPECT_EQ(parse_smiles(nest).live_atom_count, 1001);
 }
 
 namespace {
