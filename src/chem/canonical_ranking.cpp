@@ -217,7 +217,12 @@ struct Leaf {
 
 class CanonicalSearch {
  public:
-  CanonicalSearch(const RankContext& c, const RankInvariants& base) : c_(c), base_(base) {
+  // `original`, when given, is the graph the ranked copy was prepared from (same
+  // ids): its own bond orders and hydrogen counts decide between leaves that the
+  // copy cannot tell apart (the two Kekule forms of benzene).
+  CanonicalSearch(const RankContext& c, const RankInvariants& base,
+                  const MoleculeGraph* original = nullptr)
+      : c_(c), base_(base), original_(original) {
     budget_ = 20000000 + 2000 * size_t(c.n);
     prepare_twins();
   }
@@ -464,6 +469,32 @@ class CanonicalSearch {
       cert.push_back(int64_t(v.size()));
       cert.insert(cert.end(), v.begin(), v.end());
     }
+
+    if (original_) {
+      std::vector<std::array<int64_t, 5>> drawn;
+      for (int32_t b : g.bond_slots()) {
+        if (!original_->is_bond_live(b)) continue;
+        const BondRecord& o = original_->bonds[size_t(b)];
+        const BondRecord& p = g.bonds[size_t(b)];
+        if (o.order == p.order && o.bond_type == p.bond_type && o.aromatic == p.aromatic) continue;
+        const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
+        if (r1 < 0 || r2 < 0) continue;
+        drawn.push_back({std::min(r1, r2), std::max(r1, r2), o.order, o.bond_type, o.aromatic});
+      }
+      std::sort(drawn.begin(), drawn.end());
+      for (const auto& d : drawn) {
+        cert.push_back(-8);
+        cert.insert(cert.end(), d.begin(), d.end());
+      }
+      for (int r = 0; r < c_.n; ++r) {
+        const int32_t a = c_.atoms[size_t(pos_of_rank[size_t(r)])];
+        if (!original_->is_atom_live(a)) continue;
+        const AtomRecord& o = original_->atoms[size_t(a)];
+        const AtomRecord& p = g.atoms[size_t(a)];
+        if (o.explicit_h != p.explicit_h || o.aromatic != p.aromatic)
+          cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
+      }
+    }
     return cert;
   }
 
@@ -484,6 +515,7 @@ class CanonicalSearch {
 
   const RankContext& c_;
   const RankInvariants& base_;
+  const MoleculeGraph* original_ = nullptr;
   std::vector<int64_t> twin_key_;
   std::vector<Frame> stack_;
   Leaf best_;
@@ -622,6 +654,10 @@ std::vector<int> refine_ranks_with_stereo(const MoleculeGraph& graph,
   return ranks;
 }
 
+namespace {
+RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
+}  // namespace
+
 void MoleculeGraph::fold_hydrogens_keeping_double_bond_marks() {
   // A mark refers to the first reference neighbour of each end; when that is a
   // hydrogen the fold removes, the other substituent takes its place and the
@@ -662,10 +698,14 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph) {
     copy.atoms[size_t(a)].chirality = 0;
     copy.set_reference_order(a, {});
   }
-  return rank_prepared_graph(copy);
+  return rank_graph(copy, &graph);
 }
 
-RankMap rank_prepared_graph(const MoleculeGraph& graph) {
+RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_graph(graph, nullptr); }
+
+namespace {
+
+RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   std::vector<int32_t> atoms;
   RankIndex index;
   RankInvariants inv;
@@ -700,7 +740,7 @@ RankMap rank_prepared_graph(const MoleculeGraph& graph) {
     comps.push_back(std::move(members));
   }
   if (comps.size() == 1) {
-    const std::vector<int> ranks = CanonicalSearch(c, inv).run(classes);
+    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes);
     for (int p = 0; p < n; ++p) out[atoms[size_t(p)]] = ranks[size_t(p)];
     return out;
   }
@@ -725,7 +765,7 @@ RankMap rank_prepared_graph(const MoleculeGraph& graph) {
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
     RankContext sc(graph, sub_atoms, sub_index);
-    CanonicalSearch search(sc, sub_inv);
+    CanonicalSearch search(sc, sub_inv, original);
     const std::vector<int> r = search.run(std::move(start));
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
     forms[k] = search.best();
@@ -745,6 +785,8 @@ RankMap rank_prepared_graph(const MoleculeGraph& graph) {
   for (int i = 0; i < n; ++i) out[atoms[size_t(order[size_t(i)])]] = i;
   return out;
 }
+
+}  // namespace
 
 bool reachable_avoiding(const MoleculeGraph& graph, int32_t start, int32_t target,
                         int32_t blocked) {

@@ -137,6 +137,19 @@ class MoleculeGraph {
   // (valence_model.h); unpaired electrons when explicit_h is set.
   int implicit_hydrogen_count(int32_t atom) const;
 
+  // ---- 2D layout and coordination geometry (defined in layout2d) -------------
+  // Lays out the whole graph; false when the spiral fallback was used.
+  bool layout_2d(float bond_length);
+  // Fresh library coordinates scaled to bond_length and centred on the origin.
+  bool run_coordgen_layout(float bond_length);
+  // Ideal length in ångström; source (BondLengthSource) written when asked.
+  float metal_ligand_bond_length(int32_t bond) const;
+  float metal_ligand_bond_length(int32_t bond, int* source) const;
+  // Formal oxidation state of a metal from its drawn ligands.
+  int oxidation_state(int32_t metal) const;
+  bool is_z_type_ligand(int32_t atom) const;
+  bool is_neutral_donor(int32_t atom) const;
+
   // ---- stereo records -------------------------------------------------------
   int add_stereo_element(const StereoElement& element);
   int find_stereo_element(uint8_t kind, int32_t a, int32_t b) const;
@@ -226,6 +239,7 @@ class MoleculeGraph {
                              bool force, bool retry);
   bool place_bold_ring_bond(const StereoCandidate& candidate, const StereoElement& element);
   bool has_unstored_drawn_axis() const;
+
   // ---- defined in qv_chem (ring closures, ranking, stereo perception) --------
   // Core code never calls these; only chem and the libraries above it do.
   bool is_ring_closure_bond(int32_t bond) const;
@@ -247,6 +261,10 @@ class MoleculeGraph {
   void reset_to_empty();
   bool cumulene_end_ok(int32_t end, int32_t chain, int32_t r, int32_t s) const;
 };
+
+// Valence expected of a ligand atom of that element and charge (no bond-order
+// dependence: neutral P, S, Sn and their kin take their lowest usual valence).
+int normal_valence(int element, int charge);
 
 // Sign of a stored stereo-element config: 1 -> +1, 2 -> -1, else 0.
 double stereo_config_sign(uint8_t config);

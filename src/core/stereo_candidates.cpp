@@ -30,8 +30,7 @@ void append_axis_candidate(std::vector<StereoCandidate>& list, int32_t a, int32_
 
 }  // namespace
 
-PositionIndex::PositionIndex(const std::vector<int32_t>& ids,
-                             const std::vector<Point3>& positions)
+PositionIndex::PositionIndex(const std::vector<int32_t>& ids, const std::vector<Point3>& positions)
     : positions_(&positions) {
   index_.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) index_.emplace(ids[i], i);
@@ -187,56 +186,140 @@ bool MoleculeGraph::bond_marks_element_end(int32_t atom, int32_t bond) const {
   return !axes.empty();
 }
 
+// The refinement splits classes by the sorted (neighbour class, bond part) codes of
+// their atoms until no class splits, then numbers the classes in order of first
+// appearance along the id list. A pass over every atom would make a long chain
+// quadratic (it needs about half its length in passes), so each pass only looks at
+// atoms next to an atom that changed class in the pass before: every other atom
+// of a class still has the codes that put it there, and a class keeps its number
+// for the group that holds such an untouched atom (else for its largest group).
+// Every pass splits exactly as a full pass would, so the stable partition is the
+// same.
 std::vector<int> MoleculeGraph::atom_equivalence_classes(const std::vector<int32_t>& ids) const {
   const size_t n = ids.size();
+  if (n == 0) return {};
   std::unordered_map<int32_t, size_t> index;
+  index.reserve(n);
   for (size_t i = 0; i < n; ++i) index.emplace(ids[i], i);
 
-  // Bonds of each listed atom, hydrogen bonds left out.
-  std::vector<std::vector<int32_t>> incident(n);
-  for (size_t i = 0; i < n; ++i)
-    if (is_atom_live(ids[i])) incident[i] = incident_bonds(ids[i], false);
+  // First-pass invariants and, per atom, its listed neighbours with the bond part
+  // of their codes (1 for an aromatic bond, plus 2 x order).
+  std::vector<std::array<int64_t, 5>> first(n, std::array<int64_t, 5>{});
+  std::vector<std::vector<std::pair<size_t, int64_t>>> links(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!is_atom_live(ids[i])) continue;
+    const AtomRecord& a = atoms[size_t(ids[i])];
+    const std::vector<int32_t> inc = incident_bonds(ids[i], false);
+    int64_t order_sum = 0;
+    for (int32_t b : inc) {
+      const BondRecord& br = bonds[size_t(b)];
+      order_sum += br.order;
+      const int32_t other = br.atom1 == ids[i] ? br.atom2 : br.atom1;
+      auto it = index.find(other);
+      if (it == index.end()) continue;
+      const int64_t f = (br.aromatic || br.bond_type == BT_AROMATIC) ? 1 : 0;
+      links[i].emplace_back(it->second, f + 2 * int64_t(br.order));
+    }
+    first[i] = {a.elem, int64_t(inc.size()), a.charge, a.aromatic ? 1 : 0, order_sum};
+  }
 
-  std::vector<int> classes(n, 0);
-  size_t previous_count = 0;
-  for (size_t pass = 0; pass < n; ++pass) {
-    std::vector<std::vector<int64_t>> invariant(n);
+  std::vector<int> cls(n);
+  std::vector<std::vector<size_t>> members;
+  std::vector<size_t> slot(n);  // position of each atom in its class's member list
+  {
+    std::map<std::array<int64_t, 5>, int> numbers;
     for (size_t i = 0; i < n; ++i) {
-      std::vector<int64_t>& v = invariant[i];
-      if (pass == 0) {
-        const bool live = is_atom_live(ids[i]);
-        const AtomRecord* a = live ? &atoms[size_t(ids[i])] : nullptr;
-        int64_t order_sum = 0;
-        for (int32_t b : incident[i]) order_sum += bonds[size_t(b)].order;
-        v = {a ? a->elem : 0, int64_t(incident[i].size()), a ? a->charge : 0,
-             a && a->aromatic ? 1 : 0, order_sum};
-      } else {
-        std::vector<int64_t> codes;
-        for (int32_t b : incident[i]) {
-          const BondRecord& br = bonds[size_t(b)];
-          const int32_t other = br.atom1 == ids[i] ? br.atom2 : br.atom1;
-          auto it = index.find(other);
-          if (it == index.end()) continue;
-          const int64_t f = (br.aromatic || br.bond_type == BT_AROMATIC) ? 1 : 0;
-          codes.push_back(16 * int64_t(classes[it->second]) + f + 2 * int64_t(br.order));
+      const int c = numbers.emplace(first[i], int(numbers.size())).first->second;
+      if (size_t(c) == members.size()) members.emplace_back();
+      cls[i] = c;
+      slot[i] = members[size_t(c)].size();
+      members[size_t(c)].push_back(i);
+    }
+  }
+
+  std::vector<char> queued(n, 1);
+  std::vector<size_t> work(n);
+  for (size_t i = 0; i < n; ++i) work[i] = i;
+  auto codes_of = [&](size_t i) {
+    std::vector<std::pair<int, int64_t>> codes;
+    codes.reserve(links[i].size());
+    for (const auto& [j, part] : links[i]) codes.emplace_back(cls[j], part);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+  };
+  for (size_t pass = 1; pass < n && !work.empty(); ++pass) {
+    std::map<int, std::vector<size_t>> touched;  // class -> its queued atoms
+    for (size_t i : work) touched[cls[i]].push_back(i);
+    std::vector<std::pair<size_t, int>> moves;
+    int next_class = int(members.size());
+    for (auto& [c, queued_members] : touched) {
+      const std::vector<size_t>& all = members[size_t(c)];
+      if (all.size() < 2) continue;
+      // Groups by exact codes; the group of an untouched member keeps the class.
+      std::map<std::vector<std::pair<int, int64_t>>, std::vector<size_t>> groups;
+      const std::vector<std::pair<int, int64_t>>* kept = nullptr;
+      if (queued_members.size() < all.size()) {
+        for (size_t m : all) {
+          if (queued[m]) continue;
+          kept = &groups.emplace(codes_of(m), std::vector<size_t>{}).first->first;
+          break;
         }
-        std::sort(codes.begin(), codes.end());
-        v.push_back(classes[i]);
-        v.insert(v.end(), codes.begin(), codes.end());
+      }
+      for (size_t m : queued_members) groups[codes_of(m)].push_back(m);
+      if (groups.size() < 2) continue;
+      if (!kept) {
+        // Every member was looked at: the largest group keeps the class, so that
+        // only the atoms around the smaller groups need looking at next.
+        size_t best = 0;
+        for (const auto& [codes, group] : groups) {
+          if (group.size() > best) {
+            best = group.size();
+            kept = &codes;
+          }
+        }
+      }
+      for (const auto& [codes, group] : groups) {
+        if (&codes == kept) continue;
+        for (size_t m : group) moves.emplace_back(m, next_class);
+        ++next_class;
       }
     }
-    std::map<std::vector<int64_t>, int> numbers;
-    std::vector<int> next(n);
-    for (size_t i = 0; i < n; ++i) {
-      auto it = numbers.emplace(invariant[i], int(numbers.size())).first;
-      next[i] = it->second;
+    for (size_t i : work) queued[i] = 0;
+    work.clear();
+    for (const auto& [m, c] : moves) {
+      // Swap-remove from the old class, append to the new one.
+      std::vector<size_t>& from = members[size_t(cls[m])];
+      const size_t last = from.back();
+      from[slot[m]] = last;
+      slot[last] = slot[m];
+      from.pop_back();
+      if (size_t(c) >= members.size()) members.resize(size_t(c) + 1);
+      cls[m] = c;
+      slot[m] = members[size_t(c)].size();
+      members[size_t(c)].push_back(m);
     }
-    const size_t count = numbers.size();
-    classes = std::move(next);
-    if (count == previous_count) break;
-    previous_count = count;
+    for (const auto& [m, c] : moves) {
+      (void)c;
+      for (const auto& [j, part] : links[m]) {
+        (void)part;
+        if (!queued[j]) {
+          queued[j] = 1;
+          work.push_back(j);
+        }
+      }
+    }
   }
-  return classes;
+
+  // Number the classes in order of first appearance along the id list.
+  std::vector<int> renumber(members.size(), -1);
+  int count = 0;
+  std::vector<int> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    int& r = renumber[size_t(cls[i])];
+    if (r < 0) r = count++;
+    out[i] = r;
+  }
+  return out;
 }
 
 std::unordered_map<int32_t, int> MoleculeGraph::atom_equivalence_class_map() const {

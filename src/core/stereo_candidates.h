@@ -40,7 +40,6 @@ double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoEle
                                      const std::vector<Point3>& positions,
                                      double* magnitude = nullptr);
 double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoElement& element,
-                                     const PositionIndex& positions,
-                                     double* magnitude = nullptr);
+                                     const PositionIndex& positions, double* magnitude = nullptr);
 
 }  // namespace quorvane

@@ -77,7 +77,8 @@ int MoleculeGraph::repair_stereo_elements(bool check, const std::unordered_set<i
       } else if (!has_direct) {
         place = true;
       } else {
-        for (int32_t b : marks) bonds[size_t(b)].stereo = bonds[size_t(b)].stereo == BS_WEDGE ? BS_HASH : BS_WEDGE;
+        for (int32_t b : marks)
+          bonds[size_t(b)].stereo = bonds[size_t(b)].stereo == BS_WEDGE ? BS_HASH : BS_WEDGE;
         ++count;
         if (config_from_drawing(cand, element) == element.config) continue;
         for (int32_t b : marks) bonds[size_t(b)].stereo = BS_NONE;

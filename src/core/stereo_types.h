@@ -25,12 +25,12 @@ struct PerceivedParity {
 
 // A site that can carry axis or cumulene stereo.
 struct StereoCandidate {
-  uint8_t kind = 2;      // 1 cumulene, 2 axis bond
-  int32_t centre = -1;   // cumulene: its centre atom; axis: -1
-  int32_t end0 = -1;     // axis: the smaller id
+  uint8_t kind = 2;     // 1 cumulene, 2 axis bond
+  int32_t centre = -1;  // cumulene: its centre atom; axis: -1
+  int32_t end0 = -1;    // axis: the smaller id
   int32_t end1 = -1;
-  int32_t inner0 = -1;   // the neighbour of end0 on the chain or axis side
-  int32_t inner1 = -1;   // the neighbour of end1 on the chain or axis side
+  int32_t inner0 = -1;  // the neighbour of end0 on the chain or axis side
+  int32_t inner1 = -1;  // the neighbour of end1 on the chain or axis side
 
   bool operator==(const StereoCandidate&) const = default;
 };

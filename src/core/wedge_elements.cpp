@@ -58,8 +58,7 @@ bool MoleculeGraph::wedge_marks_at_end(int32_t end, int32_t inner,
   return true;
 }
 
-bool MoleculeGraph::ring_side_mark(int32_t end, int32_t inner,
-                                   std::vector<EndMark>& marks) const {
+bool MoleculeGraph::ring_side_mark(int32_t end, int32_t inner, std::vector<EndMark>& marks) const {
   marks.clear();
   if (!is_atom_live(end)) return true;
   std::vector<int32_t> subs;
@@ -85,8 +84,7 @@ bool MoleculeGraph::ring_side_mark(int32_t end, int32_t inner,
   return true;
 }
 
-int MoleculeGraph::mark_distance(int32_t start, MarkMode mode, int32_t end,
-                                 int32_t inner) const {
+int MoleculeGraph::mark_distance(int32_t start, MarkMode mode, int32_t end, int32_t inner) const {
   if (!is_atom_live(start)) return kNoMarkDistance;
   std::unordered_map<int32_t, int> dist{{start, 0}};
   std::deque<int32_t> queue{start};

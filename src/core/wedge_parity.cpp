@@ -213,8 +213,8 @@ PerceivedParity MoleculeGraph::perceive_atom_parity(int32_t atom, int32_t only_b
 bool MoleculeGraph::store_perceived_parity(int32_t atom, const PerceivedParity& perceived) {
   if (perceived.status != 1 || !is_atom_live(atom)) return false;
   AtomRecord& a = atoms[size_t(atom)];
-  const int stored = stored_parity_in_order(a.chirality, reference_order(atom),
-                                            perceived.neighbour_order);
+  const int stored =
+      stored_parity_in_order(a.chirality, reference_order(atom), perceived.neighbour_order);
   if (stored != 0) {
     if (stored == perceived.parity) return false;
     // The stored order stays; only the parity read against it flips.

@@ -436,15 +436,24 @@ class RandomBuilder {
     int32_t prev = -1;
     for (int r = 0; r < rings; ++r) {
       std::vector<int32_t> ring;
+      const bool kekule = pick(2) == 0;  // drawn with alternating double bonds
       for (int i = 0; i < 6; ++i) {
         const int16_t e = (i == 0 && pick(3) == 0) ? 7 : 6;
-        ring.push_back(g_.add_atom(e, 0, 0, 0, -1, 0, true));
+        ring.push_back(g_.add_atom(e, 0, 0, 0, -1, 0, !kekule));
       }
-      for (int i = 0; i < 6; ++i) g_.add_bond(ring[size_t(i)], ring[size_t((i + 1) % 6)], 1, BT_AROMATIC, 0, true);
+      const int shift = pick(2);
+      for (int i = 0; i < 6; ++i) {
+        if (kekule)
+          g_.add_bond(ring[size_t(i)], ring[size_t((i + 1) % 6)], uint8_t((i + shift) % 2 ? 2 : 1));
+        else
+          g_.add_bond(ring[size_t(i)], ring[size_t((i + 1) % 6)], 1, BT_AROMATIC, 0, true);
+      }
       if (prev >= 0) g_.add_bond(prev, ring[3]);
       prev = ring[0];
       for (int i = 1; i < 6; ++i) {
-        if (pick(3) != 0 || g_.atoms[size_t(ring[size_t(i)])].elem != 6) continue;
+        const int32_t site = ring[size_t(i)];
+        if (pick(3) != 0 || g_.atoms[size_t(site)].elem != 6) continue;
+        if (!g_.atoms[size_t(site)].aromatic && room(g_, site) <= 0) continue;
         MoleculeGraph f = fragment(1 + pick(4));
         const int32_t head = paste(f);
         if (room(g_, head) > 0) g_.add_bond(ring[size_t(i)], head);
