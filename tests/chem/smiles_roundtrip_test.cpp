@@ -15,6 +15,7 @@
 #include "chem/canonical_renumber.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "support/fixture_graph.h"
 #include "support/permuted_graph.h"
 
 using namespace quorvane;
@@ -79,6 +80,21 @@ TEST(SmilesRoundTrip, ShuffledAtomOrderGivesTheSameText) {
     ++checked;
   }
   EXPECT_GT(checked, 100);
+}
+
+// Random structures (rings, aromatic rings, symmetric copies, parities and
+// direction marks): the text reads back to itself and ignores the atom order.
+TEST(SmilesRoundTrip, RandomStructuresReadBackAndIgnoreAtomOrder) {
+  std::mt19937 rng(99);
+  for (int i = 0; i < 300; ++i) {
+    MoleculeGraph g = quorvane::testing::random_structure(rng, 24);
+    g.perceive_stereo();
+    const std::string w = write_smiles(g);
+    EXPECT_EQ(write_smiles(parse_smiles(w)), w) << "structure " << i;
+    MoleculeGraph s = quorvane::testing::shuffled_graph(g, rng);
+    s.perceive_stereo();
+    EXPECT_EQ(write_smiles(s), w) << "structure " << i;
+  }
 }
 
 // An independent toolkit reads our canonical texts back to the structures it reads
