@@ -12,6 +12,7 @@
 #include "chem/cxsmiles_writer.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "support/sanitized_build.h"
 
 using namespace quorvane;
 
@@ -70,7 +71,7 @@ TEST(SmilesFuzz, RandomAndMutatedBytesGiveAStructureOrAParseError) {
   const std::vector<std::string> seeds = corpus_texts();
   ASSERT_FALSE(seeds.empty());
   int accepted = 0;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < test::scaled(3000, 3); ++i) {
     accepted += survives(mutate(seeds[rng() % seeds.size()], rng));
   }
   for (int i = 0; i < 1500; ++i) {
@@ -80,12 +81,12 @@ TEST(SmilesFuzz, RandomAndMutatedBytesGiveAStructureOrAParseError) {
   }
   // Random texts from the SMILES alphabet only reach deeper into the builder.
   const std::string alphabet = "CNOcn()[]=#1234%@H+-./\\ |$&:,";
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < test::scaled(1500, 3); ++i) {
     std::string s(1 + rng() % 30, ' ');
     for (char& c : s) c = alphabet[rng() % alphabet.size()];
     accepted += survives(s);
   }
-  EXPECT_GT(accepted, 300);  // the mutations must not all be rejected outright
+  EXPECT_GT(accepted, test::scaled(300, 3));  // the mutations must not all be rejected outright
 }
 
 TEST(SmilesFuzz, MutatedCxsmilesTailsNeverFail) {
@@ -97,7 +98,7 @@ TEST(SmilesFuzz, MutatedCxsmilesTailsNeverFail) {
       "15,1,;16,0,;17,1,;18,0,;19,1,),wU:10.9,wD:11.10",
       "r,$star_e;;;$,Sg:mon:1,2,3:x::::,a:4",
       "wU:10.9,$_AV:1;2$,&3:2,4"};
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < test::scaled(2000, 8); ++i) {
     const std::string tail = mutate(tails[rng() % tails.size()], rng);
     // A tail never raises: the SMILES part is valid, so a structure must come back.
     EXPECT_NO_THROW((void)parse_smiles(base + " |" + tail + "|")) << tail;
