@@ -13,8 +13,10 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
+#include "chem/partition_refinement.h"
 #include "chem/ring_inputs.h"
 #include "chem/stereo_perception.h"
 #include "core/hydrogen_folding.h"
@@ -37,19 +39,30 @@ struct RankContext {
   // Per position: (bond class, far position) for every bond to a listed atom.
   std::vector<std::vector<std::pair<int64_t, int32_t>>> neigh;
   size_t width = 2;
+  // The same neighbours for the partition refinement.
+  RefineGraph refine;
 
   RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
               const RankIndex& idx)
       : g(graph), atoms(atom_list), index(idx), n(int(atom_list.size())) {
     neigh.resize(size_t(n));
+    refine.offsets.reserve(size_t(n) + 1);
     size_t most = 0;
     for (int p = 0; p < n; ++p) {
       const int32_t a = atoms[size_t(p)];
-      for (int32_t b : g.incident_bonds(a, false)) {
-        auto it = index.find(g.other_atom(b, a));
-        if (it == index.end()) continue;
-        neigh[size_t(p)].emplace_back(bond_class(g.bonds[size_t(b)]), it->second);
+      auto it = g.adjacency.find(a);
+      if (!g.is_atom_live(a)) throw std::out_of_range("no live atom with id");
+      if (it != g.adjacency.end()) {
+        for (const auto& [b, other] : it->second) {
+          if (!g.is_bond_live(b) || g.bonds[size_t(b)].bond_type == BT_HYDROGEN) continue;
+          auto f = index.find(other);
+          if (f == index.end()) continue;
+          const int64_t cls = bond_class(g.bonds[size_t(b)]);
+          neigh[size_t(p)].emplace_back(cls, f->second);
+          refine.arcs.push_back({f->second, int32_t(cls)});
+        }
       }
+      refine.offsets.push_back(int32_t(refine.arcs.size()));
       most = std::max(most, neigh[size_t(p)].size());
     }
     width = most + 2;
@@ -77,40 +90,11 @@ std::vector<int> dense_ranks(int n, Less less, Same same) {
   return ranks;
 }
 
+// Colour refinement by (bond class, neighbour rank) keys until no class splits;
+// the input comes back unchanged when nothing splits.
 std::vector<int> refine_from(const RankContext& c, std::vector<int> ranks) {
-  const int n = c.n;
-  int k = count_distinct(ranks);
-  if (k >= n) return ranks;
-  const size_t w = c.width;
-  std::vector<int64_t> rows(size_t(n) * w);
-  std::vector<int64_t> vals;
-  for (;;) {
-    for (int j = 0; j < n; ++j) {
-      int64_t* row = &rows[size_t(j) * w];
-      const auto& nb = c.neigh[size_t(j)];
-      row[0] = ranks[size_t(j)];
-      row[1] = int64_t(nb.size());
-      vals.clear();
-      for (const auto& [cls, far] : nb) vals.push_back(cls * kClassShift + ranks[size_t(far)]);
-      std::sort(vals.begin(), vals.end());
-      size_t i = 2;
-      for (int64_t v : vals) row[i++] = v;
-      for (; i < w; ++i) row[i] = 0;
-    }
-    auto row_less = [&](int a, int b) {
-      return std::lexicographical_compare(&rows[size_t(a) * w], &rows[size_t(a) * w] + w,
-                                          &rows[size_t(b) * w], &rows[size_t(b) * w] + w);
-    };
-    auto row_same = [&](int a, int b) {
-      return std::equal(&rows[size_t(a) * w], &rows[size_t(a) * w] + w, &rows[size_t(b) * w]);
-    };
-    std::vector<int> next = dense_ranks(n, row_less, row_same);
-    const int k2 = count_distinct(next);
-    if (k2 <= k) return ranks;
-    ranks = std::move(next);
-    k = k2;
-    if (k == n) return ranks;
-  }
+  refine_ordered_partition(c.refine, RefineKey::CodeThenClass, ranks);
+  return ranks;
 }
 
 std::vector<int64_t> signature_of(const RankContext& c, const std::vector<int>& ranks,

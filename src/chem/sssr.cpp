@@ -1,30 +1,20 @@
 #include "chem/sssr.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <string>
+
+#include "chem/partition_refinement.h"
+#include "core/adjacency_table.h"
 
 namespace quorvane {
 
 namespace {
 
 using BitSet = std::vector<uint64_t>;
-
-// Neighbours (other end, bond) of one atom through connection bonds, ordered by
-// the other end's class, then its id; adjacency order among equals.
-using OrderedNeighbours = std::vector<std::pair<int32_t, int32_t>>;
-
-struct Context {
-  const MoleculeGraph& graph;
-  const AtomClassTable& classes;
-  std::unordered_map<int32_t, int32_t> bit_index;
-  size_t words = 0;
-  std::set<BitSet> seen;
-  std::vector<RingCandidate> candidates;
-  std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
-  std::vector<OrderedNeighbours> neighbours;  // per atom slot
-};
 
 BitSet bits_of(const std::vector<int32_t>& bonds,
                const std::unordered_map<int32_t, int32_t>& bit_index, size_t words) {
@@ -34,25 +24,6 @@ BitSet bits_of(const std::vector<int32_t>& bonds,
     bits[size_t(k) / 64] |= uint64_t(1) << (k % 64);
   }
   return bits;
-}
-
-// Adds the cycle as a candidate unless a ring with the same bond set was seen.
-void add_candidate(Context& ctx, const Ring& ring) {
-  RingCandidate c;
-  c.bonds = ring_bonds(ctx.graph, ring);
-  c.size = int32_t(c.bonds.size());
-  BitSet bits = bits_of(c.bonds, ctx.bit_index, ctx.words);
-  if (!ctx.seen.insert(std::move(bits)).second) return;
-  c.signature = ring_signature(ring, ctx.classes);
-  c.atoms = ring;
-  ctx.candidates.push_back(std::move(c));
-}
-
-void sort_candidates(std::vector<RingCandidate>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const RingCandidate& a, const RingCandidate& b) {
-    if (a.size != b.size) return a.size < b.size;
-    return a.signature < b.signature;
-  });
 }
 
 // Connection neighbours (other end, bond) of an atom ordered by class, then id.
@@ -72,14 +43,209 @@ std::vector<std::pair<int32_t, int32_t>> ordered_neighbours(const MoleculeGraph&
   return out;
 }
 
+// Refinement by re-sorting every atom in every round; kept for bond orders too
+// high for the packed keys of the partition refinement.
+std::vector<int64_t> ring_classes_by_sorting(const MoleculeGraph& graph, const AdjacencyTable& adj,
+                                             const std::vector<int32_t>& ids,
+                                             const std::vector<int32_t>& pos) {
+  const size_t n = ids.size();
+  std::vector<std::vector<std::pair<int32_t, int64_t>>> around(n);
+  std::vector<std::vector<int64_t>> inv(n);
+  for (size_t i = 0; i < n; ++i) {
+    const AtomRecord& a = graph.atoms[size_t(ids[i])];
+    int64_t order_sum = 0;
+    for (const AdjacentBond& ab : adj[ids[i]]) {
+      const BondRecord& r = graph.bonds[size_t(ab.bond)];
+      order_sum += r.order;
+      const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
+      around[i].emplace_back(pos[size_t(ab.other)], int64_t(r.order) * 2 + f);
+    }
+    inv[i] = {a.elem, int64_t(around[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
+  }
+  std::vector<int64_t> cls(n, 0), next(n, 0);
+  std::vector<size_t> order(n);
+  std::vector<int64_t> scratch;
+  long previous = -1;
+  for (size_t iteration = 0; iteration < n; ++iteration) {
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return inv[x] < inv[y]; });
+    long distinct = 0;
+    for (size_t k = 0; k < n; ++k) {
+      if (k > 0 && inv[order[k]] != inv[order[k - 1]]) ++distinct;
+      next[order[k]] = distinct;
+    }
+    ++distinct;
+    if (distinct == previous) break;
+    previous = distinct;
+    cls = next;
+    for (size_t i = 0; i < n; ++i) {
+      scratch.clear();
+      for (const auto& [p, code] : around[i]) scratch.push_back(cls[size_t(p)] * 16 + code);
+      std::sort(scratch.begin(), scratch.end());
+      inv[i].clear();
+      inv[i].push_back(cls[i]);
+      inv[i].insert(inv[i].end(), scratch.begin(), scratch.end());
+    }
+  }
+  return cls;
+}
+
+// Classes per live atom in slot order: atoms sorted by (element, degree, charge,
+// aromatic flag, bond-order sum), then refined by the sorted (class * 16 + bond
+// code) keys of their neighbours until no class splits.
+std::vector<int64_t> ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
+                                        std::vector<int32_t>& ids) {
+  ids.clear();
+  for (int32_t a : graph.atom_slots()) ids.push_back(a);
+  const size_t n = ids.size();
+  std::vector<int32_t> pos(size_t(graph.atom_slot_count), -1);
+  for (size_t i = 0; i < n; ++i) pos[size_t(ids[i])] = int32_t(i);
+
+  RefineGraph rg;
+  rg.offsets.reserve(n + 1);
+  std::vector<std::array<int64_t, 5>> base(n);
+  bool packable = true;
+  for (size_t i = 0; i < n; ++i) {
+    const AtomRecord& a = graph.atoms[size_t(ids[i])];
+    int64_t order_sum = 0;
+    for (const AdjacentBond& ab : adj[ids[i]]) {
+      const BondRecord& r = graph.bonds[size_t(ab.bond)];
+      order_sum += r.order;
+      const int32_t code = int32_t(r.order) * 2 + ((r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0);
+      if (code >= 16) packable = false;
+      rg.arcs.push_back({pos[size_t(ab.other)], code});
+    }
+    rg.offsets.push_back(int32_t(rg.arcs.size()));
+    base[i] = {a.elem, int64_t(adj.degree(ids[i])), a.charge, a.aromatic ? 1 : 0, order_sum};
+  }
+  if (!packable) return ring_classes_by_sorting(graph, adj, ids, pos);
+
+  std::vector<int32_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return base[size_t(x)] < base[size_t(y)]; });
+  std::vector<int> cls(n, 0);
+  int distinct = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (k > 0 && base[size_t(order[k])] != base[size_t(order[k - 1])]) ++distinct;
+    cls[size_t(order[k])] = distinct;
+  }
+  refine_ordered_partition(rg, RefineKey::ClassThenCode, cls);
+  return std::vector<int64_t>(cls.begin(), cls.end());
+}
+
+// Bonds that lie on no cycle (edge ids, so a doubled bond is no bridge), by an
+// iterative depth-first walk; one flag per bond slot.
+std::vector<char> bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj) {
+  const size_t slots = size_t(g.atom_slot_count);
+  std::vector<char> bridge(size_t(g.bond_slot_count), 0);
+  std::vector<int32_t> disc(slots, -1), low(slots, 0), via(slots, -1);
+  std::vector<std::pair<int32_t, int32_t>> stack;  // atom, next arc offset
+  int32_t clock = 0;
+  for (int32_t root : g.atom_slots()) {
+    if (disc[size_t(root)] >= 0) continue;
+    disc[size_t(root)] = low[size_t(root)] = clock++;
+    stack.emplace_back(root, 0);
+    while (!stack.empty()) {
+      auto& [v, k] = stack.back();
+      const AdjacencyTable::Range arcs = adj[v];
+      if (size_t(k) < arcs.size()) {
+        const AdjacentBond ab = arcs.begin()[k++];
+        if (ab.bond == via[size_t(v)]) continue;
+        const int32_t w = ab.other;
+        if (disc[size_t(w)] < 0) {
+          disc[size_t(w)] = low[size_t(w)] = clock++;
+          via[size_t(w)] = ab.bond;
+          stack.emplace_back(w, 0);
+        } else {
+          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(w)]);
+        }
+        continue;
+      }
+      const int32_t done = v;
+      stack.pop_back();
+      if (stack.empty()) break;
+      const int32_t parent = stack.back().first;
+      low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(done)]);
+      if (low[size_t(done)] > disc[size_t(parent)]) bridge[size_t(via[size_t(done)])] = 1;
+    }
+  }
+  return bridge;
+}
+
+// Neighbours (other end, bond) of one atom through connection bonds, ordered by
+// the other end's class, then its id; adjacency order among equals.
+using OrderedNeighbours = std::vector<std::pair<int32_t, int32_t>>;
+
+struct Context {
+  const MoleculeGraph& graph;
+  const AdjacencyTable& adj;
+  std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
+  std::vector<int32_t> bit_of;               // per bond slot, -1 for bonds on no cycle
+  size_t words = 0;
+  std::set<std::vector<int32_t>> seen;       // sorted bond sets of the candidates
+  std::vector<RingCandidate> candidates;
+  std::vector<OrderedNeighbours> neighbours;  // per atom slot
+  std::vector<int32_t> bond_scratch;
+};
+
+// ring_bonds over the table: the first bond from each ring atom to the next.
+void ring_bonds_into(const Context& ctx, const Ring& ring, std::vector<int32_t>& out) {
+  out.clear();
+  const size_t n = ring.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t next = ring[(i + 1) % n];
+    for (const AdjacentBond& ab : ctx.adj[ring[i]])
+      if (ab.other == next) {
+        out.push_back(ab.bond);
+        break;
+      }
+  }
+}
+
+std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<int64_t>& cls) {
+  const size_t n = ring.size();
+  std::vector<int64_t> c(n);
+  for (size_t i = 0; i < n; ++i) c[i] = cls[size_t(ring[i])];
+  std::vector<int64_t> best = c;
+  std::vector<int64_t> seq(n);
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + k) % n];
+    if (seq < best) best = seq;
+    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + n - k) % n];
+    if (seq < best) best = seq;
+  }
+  return best;
+}
+
+// Adds the cycle as a candidate unless a ring with the same bond set was seen.
+void add_candidate(Context& ctx, const Ring& ring) {
+  RingCandidate c;
+  ring_bonds_into(ctx, ring, c.bonds);
+  c.size = int32_t(c.bonds.size());
+  std::vector<int32_t>& key = ctx.bond_scratch;
+  key = c.bonds;
+  std::sort(key.begin(), key.end());
+  key.erase(std::unique(key.begin(), key.end()), key.end());
+  if (!ctx.seen.insert(key).second) return;
+  c.signature = ring_signature_dense(ring, ctx.cls);
+  c.atoms = ring;
+  ctx.candidates.push_back(std::move(c));
+}
+
+void sort_candidates(std::vector<RingCandidate>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const RingCandidate& a, const RingCandidate& b) {
+    if (a.size != b.size) return a.size < b.size;
+    return a.signature < b.signature;
+  });
+}
+
 void prepare_neighbours(Context& ctx) {
   const MoleculeGraph& g = ctx.graph;
-  ctx.cls.assign(size_t(g.atom_slot_count), -1);
   ctx.neighbours.assign(size_t(g.atom_slot_count), {});
-  for (const auto& [atom, c] : ctx.classes) ctx.cls[size_t(atom)] = c;
   for (int32_t a : g.atom_slots()) {
     OrderedNeighbours& list = ctx.neighbours[size_t(a)];
-    for (int32_t b : g.incident_bonds(a)) list.emplace_back(g.other_atom(b, a), b);
+    list.reserve(size_t(ctx.adj.degree(a)));
+    for (const AdjacentBond& ab : ctx.adj[a]) list.emplace_back(ab.other, ab.bond);
     std::stable_sort(list.begin(), list.end(), [&](const auto& x, const auto& y) {
       const int64_t cx = ctx.cls[size_t(x.first)], cy = ctx.cls[size_t(y.first)];
       return cx != cy ? cx < cy : x.first < y.first;
@@ -117,20 +283,20 @@ Ring shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int3
 
 // Horton's candidates: for every root, each non-tree bond of its breadth-first tree
 // whose two tree paths meet only at the root closes one candidate cycle.
-void horton_candidates(Context& ctx) {
+void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
   const MoleculeGraph& g = ctx.graph;
   std::vector<int32_t> roots;
   for (int32_t a : g.atom_slots()) roots.push_back(a);
   std::stable_sort(roots.begin(), roots.end(), [&](int32_t x, int32_t y) {
-    const int64_t cx = ctx.classes.at(x), cy = ctx.classes.at(y);
+    const int64_t cx = ctx.cls[size_t(x)], cy = ctx.cls[size_t(y)];
     return cx != cy ? cx < cy : x < y;
   });
-  std::vector<int32_t> bonds = g.connection_bonds();
+  std::vector<int32_t> bonds = connections;
   std::stable_sort(bonds.begin(), bonds.end(), [&](int32_t x, int32_t y) {
     const BondRecord& bx = g.bonds[size_t(x)];
     const BondRecord& by = g.bonds[size_t(y)];
-    const int64_t x1 = ctx.classes.at(bx.atom1), x2 = ctx.classes.at(bx.atom2);
-    const int64_t y1 = ctx.classes.at(by.atom1), y2 = ctx.classes.at(by.atom2);
+    const int64_t x1 = ctx.cls[size_t(bx.atom1)], x2 = ctx.cls[size_t(bx.atom2)];
+    const int64_t y1 = ctx.cls[size_t(by.atom1)], y2 = ctx.cls[size_t(by.atom2)];
     const int64_t xl = std::min(x1, x2), xh = std::max(x1, x2);
     const int64_t yl = std::min(y1, y2), yh = std::max(y1, y2);
     if (xl != yl) return xl < yl;
@@ -182,19 +348,58 @@ void horton_candidates(Context& ctx) {
   }
 }
 
+// select_independent_rings over bit positions per bond slot.
+void select_independent(const std::vector<RingCandidate>& candidates,
+                        const std::vector<int32_t>& bit_of, size_t words, int32_t wanted,
+                        RingSet& result) {
+  std::vector<uint64_t> rows;          // reduced bits, words per row
+  std::vector<int32_t> pivots;         // highest bit of each row
+  std::vector<uint64_t> bits(words);
+  for (const RingCandidate& c : candidates) {
+    if (int32_t(result.size()) >= wanted) break;
+    std::fill(bits.begin(), bits.end(), 0);
+    for (int32_t b : c.bonds) {
+      const int32_t k = bit_of[size_t(b)];
+      bits[size_t(k) / 64] |= uint64_t(1) << (k % 64);
+    }
+    for (size_t r = 0; r < pivots.size(); ++r) {
+      const int32_t pivot = pivots[r];
+      if (bits[size_t(pivot) / 64] >> (pivot % 64) & 1) {
+        const uint64_t* row = rows.data() + r * words;
+        for (size_t w = 0; w < words; ++w) bits[w] ^= row[w];
+      }
+    }
+    int32_t pivot = -1;
+    for (size_t w = words; w-- > 0;) {
+      if (bits[w]) {
+        pivot = int32_t(w * 64 + (63 - size_t(__builtin_clzll(bits[w]))));
+        break;
+      }
+    }
+    if (pivot < 0) continue;  // depends on the rings already chosen
+    rows.insert(rows.end(), bits.begin(), bits.end());
+    pivots.push_back(pivot);
+    result.push_back(c.atoms);
+  }
+}
+
 }  // namespace
 
 std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring) {
   std::vector<int32_t> out;
   const size_t n = ring.size();
+  out.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     const int32_t a = ring[i];
+    if (!graph.is_atom_live(a)) throw std::out_of_range("no live atom with id");
     const int32_t next = ring[(i + 1) % n];
-    for (int32_t b : graph.incident_bonds(a)) {
-      if (graph.other_atom(b, a) == next) {
-        out.push_back(b);
-        break;
-      }
+    auto it = graph.adjacency.find(a);
+    if (it == graph.adjacency.end()) continue;
+    for (const auto& [b, other] : it->second) {
+      if (other != next || !graph.is_bond_live(b)) continue;
+      if (graph.bonds[size_t(b)].bond_type == BT_HYDROGEN) continue;
+      out.push_back(b);
+      break;
     }
   }
   return out;
@@ -202,72 +407,32 @@ std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring) {
 
 AtomClassTable ring_atom_classes(const MoleculeGraph& graph) {
   AtomClassTable table;
+  const AdjacencyTable adj(graph);
   std::vector<int32_t> ids;
-  for (int32_t a : graph.atom_slots()) ids.push_back(a);
-  const size_t n = ids.size();
-  if (n == 0) return table;
-
-  // Dense positions, neighbour positions and bond codes, read once.
-  std::vector<int32_t> pos(size_t(graph.atom_slot_count), -1);
-  for (size_t i = 0; i < n; ++i) pos[size_t(ids[i])] = int32_t(i);
-  std::vector<std::vector<std::pair<int32_t, int64_t>>> around(n);
-  std::vector<std::vector<int64_t>> inv(n);
-  for (size_t i = 0; i < n; ++i) {
-    const AtomRecord& a = graph.atoms[size_t(ids[i])];
-    int64_t order_sum = 0;
-    for (int32_t b : graph.incident_bonds(ids[i])) {
-      const BondRecord& r = graph.bonds[size_t(b)];
-      order_sum += r.order;
-      const int32_t other = r.atom1 == ids[i] ? r.atom2 : r.atom1;
-      const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
-      around[i].emplace_back(pos[size_t(other)], int64_t(r.order) * 2 + f);
-    }
-    inv[i] = {a.elem, int64_t(around[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
-  }
-
-  std::vector<int64_t> cls(n, 0), next(n, 0);
-  std::vector<size_t> order(n);
-  std::vector<int64_t> scratch;
-  long previous = -1;
-  for (size_t iteration = 0; iteration < n; ++iteration) {
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return inv[x] < inv[y]; });
-    long distinct = 0;
-    for (size_t k = 0; k < n; ++k) {
-      if (k > 0 && inv[order[k]] != inv[order[k - 1]]) ++distinct;
-      next[order[k]] = distinct;
-    }
-    ++distinct;
-    if (distinct == previous) break;
-    previous = distinct;
-    cls = next;
-    for (size_t i = 0; i < n; ++i) {
-      scratch.clear();
-      for (const auto& [p, code] : around[i]) scratch.push_back(cls[size_t(p)] * 16 + code);
-      std::sort(scratch.begin(), scratch.end());
-      inv[i].clear();
-      inv[i].push_back(cls[i]);
-      inv[i].insert(inv[i].end(), scratch.begin(), scratch.end());
-    }
-  }
-  table.reserve(n);
-  for (size_t i = 0; i < n; ++i) table[ids[i]] = cls[i];
+  const std::vector<int64_t> cls = ring_classes_dense(graph, adj, ids);
+  table.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) table[ids[i]] = cls[i];
   return table;
 }
 
 int32_t component_count(const MoleculeGraph& graph) {
-  std::set<int32_t> visited;
+  const AdjacencyTable adj(graph);
+  std::vector<char> visited(size_t(graph.atom_slot_count), 0);
+  std::vector<int32_t> stack;
   int32_t count = 0;
   for (int32_t start : graph.atom_slots()) {
-    if (visited.count(start)) continue;
+    if (visited[size_t(start)]) continue;
     ++count;
-    std::vector<int32_t> stack{start};
-    visited.insert(start);
+    stack.assign(1, start);
+    visited[size_t(start)] = 1;
     while (!stack.empty()) {
       const int32_t a = stack.back();
       stack.pop_back();
-      for (int32_t n : graph.neighbors(a))
-        if (visited.insert(n).second) stack.push_back(n);
+      for (const AdjacentBond& ab : adj[a])
+        if (!visited[size_t(ab.other)]) {
+          visited[size_t(ab.other)] = 1;
+          stack.push_back(ab.other);
+        }
     }
   }
   return count;
@@ -349,26 +514,39 @@ RingSet find_sssr(const MoleculeGraph& graph) {
                        int64_t(graph.live_atom_count);
   if (rank <= 0) return {};
 
-  const AtomClassTable classes = ring_atom_classes(graph);
-  Context ctx{graph, classes, {}, (connections.size() + 63) / 64, {}, {}, {}, {}};
-  for (size_t k = 0; k < connections.size(); ++k) ctx.bit_index[connections[k]] = int32_t(k);
+  const AdjacencyTable adj(graph);
+  std::vector<int32_t> ids;
+  const std::vector<int64_t> dense = ring_classes_dense(graph, adj, ids);
+  Context ctx{graph, adj, {}, {}, 0, {}, {}, {}, {}};
+  ctx.cls.assign(size_t(graph.atom_slot_count), -1);
+  for (size_t i = 0; i < ids.size(); ++i) ctx.cls[size_t(ids[i])] = dense[i];
+
+  // A bond on no cycle has no path around it; only the others get a search and a
+  // bit in the cycle space.
+  const std::vector<char> bridge = bridge_bonds(graph, adj);
+  ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
+  int32_t bits = 0;
+  for (int32_t b : connections)
+    if (!bridge[size_t(b)]) ctx.bit_of[size_t(b)] = bits++;
+  ctx.words = (size_t(bits) + 63) / 64;
 
   prepare_neighbours(ctx);
   std::vector<int32_t> parent(size_t(graph.atom_slot_count), -1), queue;
   for (int32_t bond : connections) {
+    if (bridge[size_t(bond)]) continue;
     const BondRecord& b = graph.bonds[size_t(bond)];
     Ring path = shortest_path_prepared(ctx, b.atom1, b.atom2, bond, parent, queue);
     if (!path.empty()) add_candidate(ctx, path);
   }
   sort_candidates(ctx.candidates);
   RingSet result;
-  select_independent_rings(ctx.candidates, ctx.bit_index, int32_t(rank), result);
+  select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
 
   if (int64_t(result.size()) < rank) {
-    horton_candidates(ctx);
+    horton_candidates(ctx, connections);
     sort_candidates(ctx.candidates);
     result.clear();
-    select_independent_rings(ctx.candidates, ctx.bit_index, int32_t(rank), result);
+    select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
   }
   if (int64_t(result.size()) != rank)
     throw std::runtime_error("SSSR found " + std::to_string(result.size()) +
