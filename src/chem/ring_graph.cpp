@@ -133,7 +133,9 @@ std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t 
   std::vector<char> colour(n, kWhite);
   if (forbidden)
     for (int32_t v : *forbidden) colour[size_t(v)] = kBlack;
-  std::vector<int32_t> parent(n, -1), depth(n, 0);
+  // branch: the child of root whose subtree holds the vertex. Two tree paths meet
+  // before the root exactly when their vertices share a branch.
+  std::vector<int32_t> parent(n, -1), depth(n, 0), branch(n, -1);
   std::deque<int32_t> queue{root};
   size_t current = SIZE_MAX;
   std::vector<VertexCycle> out;
@@ -149,30 +151,23 @@ std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t 
       if (colour[size_t(x)] == kBlack || x == parent[size_t(f)]) continue;
       if (colour[size_t(x)] == kWhite) {
         parent[size_t(x)] = f;
+        branch[size_t(x)] = f == root ? x : branch[size_t(f)];
         colour[size_t(x)] = kGrey;
         depth[size_t(x)] = int32_t(d);
         queue.push_back(x);
         continue;
       }
       // x is grey: the two tree paths close a ring unless they meet before the root.
-      VertexCycle tail;
-      for (int32_t y = x; y != root && y != -1; y = parent[size_t(y)]) tail.push_back(y);
-      VertexCycle head;
-      bool discard = false;
-      for (int32_t y = f; y != -1; y = parent[size_t(y)]) {
-        if (contains(tail, y)) {
-          discard = true;
-          break;
-        }
-        head.push_back(y);
-        if (y == root) break;
-      }
-      if (discard) continue;
-      std::reverse(head.begin(), head.end());
-      head.insert(head.end(), tail.begin(), tail.end());
-      if (head.size() > current) return out;
-      current = head.size();
-      out.push_back(std::move(head));
+      if (f != root && branch[size_t(f)] == branch[size_t(x)]) continue;
+      const size_t size = size_t(depth[size_t(f)]) + size_t(depth[size_t(x)]) + 1;
+      if (size > current) return out;
+      current = size;
+      VertexCycle ring(size);
+      size_t k = size_t(depth[size_t(f)]);
+      for (int32_t y = f; y != -1; y = parent[size_t(y)]) ring[k--] = y;
+      k = size_t(depth[size_t(f)]) + 1;
+      for (int32_t y = x; y != root && y != -1; y = parent[size_t(y)]) ring[k++] = y;
+      out.push_back(std::move(ring));
     }
   }
   return out;
