@@ -673,9 +673,12 @@ void MoleculeGraph::normalise_hydrogen_counts() {
   }
 }
 
-RankMap canonical_atom_ranks(const MoleculeGraph& graph) {
+RankMap canonical_atom_ranks(const MoleculeGraph& graph) { return canonical_atom_ranks(graph, {}); }
+
+RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::vector<int32_t>>& sssr) {
   MoleculeGraph copy = graph.copy_structure();
-  perceive_aromaticity_quietly(copy);
+  // The copy has the graph's rings: its SSSR is the caller's.
+  perceive_aromaticity_quietly(copy, sssr);
   copy.fold_hydrogens_keeping_double_bond_marks();
   copy.normalise_hydrogen_counts();
   for (int32_t a : non_stereogenic_centres(copy)) {

@@ -47,6 +47,12 @@ int32_t map_atom_id(const std::unordered_map<int32_t, int32_t>& atom_map, int32_
 
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map) {
+  return canonical_renumber(graph, atom_map, {});
+}
+
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map,
+                                 const std::vector<std::vector<int32_t>>& sssr) {
   if (atom_map) {
     atom_map->clear();
     for (int32_t a : graph.atom_slots()) (*atom_map)[a] = a;
@@ -54,7 +60,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
   if (const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER"); off && *off && std::strcmp(off, "0") != 0)
     return graph;
   if (graph.live_atom_count < 2) return graph;
-  const RankMap ranks = canonical_atom_ranks(graph);
+  const RankMap ranks = canonical_atom_ranks(graph, sssr);
 
   std::vector<std::tuple<int, int, int32_t>> keys;
   for (int32_t a : graph.atom_slots()) {

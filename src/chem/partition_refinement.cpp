@@ -12,14 +12,21 @@ namespace {
 // the next round sit at the tail of their range.
 class Refiner {
  public:
-  Refiner(const RefineGraph& g, RefineKey key) : g_(g), key_(key), n_(g.size()) {}
-
-  bool run(std::vector<int>& classes) {
+  bool run(const RefineGraph& g, RefineKey key, std::vector<int>& classes) {
+    g_ = &g;
+    key_ = key;
+    n_ = g.size();
     if (n_ <= 1) return false;
+    start_.clear();
+    size_.clear();
+    touched_.clear();
+    touched_cells_.clear();
     order_.resize(size_t(n_));
     std::iota(order_.begin(), order_.end(), 0);
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](int32_t a, int32_t b) { return classes[size_t(a)] < classes[size_t(b)]; });
+    std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
+      const int ca = classes[size_t(a)], cb = classes[size_t(b)];
+      return ca != cb ? ca < cb : a < b;
+    });
     where_.resize(size_t(n_));
     cell_of_.resize(size_t(n_));
     stamp_.assign(size_t(n_), -1);
@@ -100,15 +107,15 @@ class Refiner {
     key_at_.clear();
     for (int32_t p : computed_) {
       key_at_.push_back(int32_t(keys_.size()));
-      for (int32_t k = g_.offsets[size_t(p)]; k < g_.offsets[size_t(p) + 1]; ++k)
-        keys_.push_back(arc_key(g_.arcs[size_t(k)]));
+      for (int32_t k = g_->offsets[size_t(p)]; k < g_->offsets[size_t(p) + 1]; ++k)
+        keys_.push_back(arc_key(g_->arcs[size_t(k)]));
       std::sort(keys_.begin() + key_at_.back(), keys_.end());
     }
     idx_.resize(computed_.size());
     std::iota(idx_.begin(), idx_.end(), 0);
     auto degree = [&](int32_t i) {
       const int32_t p = computed_[size_t(i)];
-      return g_.offsets[size_t(p) + 1] - g_.offsets[size_t(p)];
+      return g_->offsets[size_t(p) + 1] - g_->offsets[size_t(p)];
     };
     auto compare = [&](int32_t x, int32_t y) {
       const int32_t dx = degree(x), dy = degree(y);
@@ -230,15 +237,15 @@ class Refiner {
       const int32_t s = start_[size_t(id)];
       part_.assign(order_.begin() + s, order_.begin() + s + size_[size_t(id)]);
       for (int32_t p : part_) {
-        for (int32_t a = g_.offsets[size_t(p)]; a < g_.offsets[size_t(p) + 1]; ++a)
-          mark(g_.arcs[size_t(a)].far, round);
+        for (int32_t a = g_->offsets[size_t(p)]; a < g_->offsets[size_t(p) + 1]; ++a)
+          mark(g_->arcs[size_t(a)].far, round);
       }
     }
   }
 
-  const RefineGraph& g_;
-  const RefineKey key_;
-  const int32_t n_;
+  const RefineGraph* g_ = nullptr;
+  RefineKey key_ = RefineKey::CodeThenClass;
+  int32_t n_ = 0;
   std::vector<int32_t> order_, where_, cell_of_, stamp_;
   std::vector<int32_t> start_, size_, touched_;
   std::vector<int32_t> touched_cells_;
@@ -252,8 +259,10 @@ class Refiner {
 }  // namespace
 
 bool refine_ordered_partition(const RefineGraph& graph, RefineKey key, std::vector<int>& classes) {
-  Refiner r(graph, key);
-  return r.run(classes);
+  // The arrays stay allocated between calls: ranking calls this many times on
+  // small graphs, where allocation would cost more than the refinement.
+  thread_local Refiner refiner;
+  return refiner.run(graph, key, classes);
 }
 
 }  // namespace quorvane

@@ -90,20 +90,30 @@ std::vector<int64_t> ring_classes_by_sorting(const MoleculeGraph& graph, const A
   return cls;
 }
 
+// Arrays of the ring-class refinement, kept between calls (see find_sssr).
+struct ClassScratch {
+  std::vector<int32_t> pos, order;
+  std::vector<std::array<int64_t, 5>> base;
+  std::vector<int> cls;
+  RefineGraph refine;
+};
+
 // Classes per live atom in slot order: atoms sorted by (element, degree, charge,
 // aromatic flag, bond-order sum), then refined by the sorted (class * 16 + bond
 // code) keys of their neighbours until no class splits.
-std::vector<int64_t> ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
-                                        std::vector<int32_t>& ids) {
+void ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
+                        std::vector<int32_t>& ids, std::vector<int64_t>& out, ClassScratch& w) {
   ids.clear();
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
   const size_t n = ids.size();
-  std::vector<int32_t> pos(size_t(graph.atom_slot_count), -1);
+  std::vector<int32_t>& pos = w.pos;
+  pos.assign(size_t(graph.atom_slot_count), -1);
   for (size_t i = 0; i < n; ++i) pos[size_t(ids[i])] = int32_t(i);
 
-  RefineGraph rg;
-  rg.offsets.reserve(n + 1);
-  std::vector<std::array<int64_t, 5>> base(n);
+  RefineGraph& rg = w.refine;
+  rg.offsets.assign(1, 0);
+  rg.arcs.clear();
+  w.base.resize(n);
   bool packable = true;
   for (size_t i = 0; i < n; ++i) {
     const AtomRecord& a = graph.atoms[size_t(ids[i])];
@@ -116,30 +126,47 @@ std::vector<int64_t> ring_classes_dense(const MoleculeGraph& graph, const Adjace
       rg.arcs.push_back({pos[size_t(ab.other)], code});
     }
     rg.offsets.push_back(int32_t(rg.arcs.size()));
-    base[i] = {a.elem, int64_t(adj.degree(ids[i])), a.charge, a.aromatic ? 1 : 0, order_sum};
+    w.base[i] = {a.elem, int64_t(adj.degree(ids[i])), a.charge, a.aromatic ? 1 : 0, order_sum};
   }
-  if (!packable) return ring_classes_by_sorting(graph, adj, ids, pos);
-
-  std::vector<int32_t> order(n);
+  if (!packable) {
+    out = ring_classes_by_sorting(graph, adj, ids, pos);
+    return;
+  }
+  std::vector<int32_t>& order = w.order;
+  order.resize(n);
   std::iota(order.begin(), order.end(), 0);
+  const auto& base = w.base;
   std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return base[size_t(x)] < base[size_t(y)]; });
-  std::vector<int> cls(n, 0);
+  std::vector<int>& cls = w.cls;
+  cls.assign(n, 0);
   int distinct = 0;
   for (size_t k = 0; k < n; ++k) {
     if (k > 0 && base[size_t(order[k])] != base[size_t(order[k - 1])]) ++distinct;
     cls[size_t(order[k])] = distinct;
   }
   refine_ordered_partition(rg, RefineKey::ClassThenCode, cls);
-  return std::vector<int64_t>(cls.begin(), cls.end());
+  out.assign(cls.begin(), cls.end());
 }
 
 // Bonds that lie on no cycle (edge ids, so a doubled bond is no bridge), by an
 // iterative depth-first walk; one flag per bond slot.
-std::vector<char> bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj) {
-  const size_t slots = size_t(g.atom_slot_count);
-  std::vector<char> bridge(size_t(g.bond_slot_count), 0);
-  std::vector<int32_t> disc(slots, -1), low(slots, 0), via(slots, -1);
+struct BridgeScratch {
+  std::vector<int32_t> disc, low, via;
   std::vector<std::pair<int32_t, int32_t>> stack;  // atom, next arc offset
+};
+
+void bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector<char>& bridge,
+                  BridgeScratch& w) {
+  const size_t slots = size_t(g.atom_slot_count);
+  bridge.assign(size_t(g.bond_slot_count), 0);
+  std::vector<int32_t>& disc = w.disc;
+  std::vector<int32_t>& low = w.low;
+  std::vector<int32_t>& via = w.via;
+  disc.assign(slots, -1);
+  low.assign(slots, 0);
+  via.assign(slots, -1);
+  auto& stack = w.stack;
+  stack.clear();
   int32_t clock = 0;
   for (int32_t root : g.atom_slots()) {
     if (disc[size_t(root)] >= 0) continue;
@@ -151,13 +178,13 @@ std::vector<char> bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj
       if (size_t(k) < arcs.size()) {
         const AdjacentBond ab = arcs.begin()[k++];
         if (ab.bond == via[size_t(v)]) continue;
-        const int32_t w = ab.other;
-        if (disc[size_t(w)] < 0) {
-          disc[size_t(w)] = low[size_t(w)] = clock++;
-          via[size_t(w)] = ab.bond;
-          stack.emplace_back(w, 0);
+        const int32_t w2 = ab.other;
+        if (disc[size_t(w2)] < 0) {
+          disc[size_t(w2)] = low[size_t(w2)] = clock++;
+          via[size_t(w2)] = ab.bond;
+          stack.emplace_back(w2, 0);
         } else {
-          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(w)]);
+          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(w2)]);
         }
         continue;
       }
@@ -169,23 +196,43 @@ std::vector<char> bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj
       if (low[size_t(done)] > disc[size_t(parent)]) bridge[size_t(via[size_t(done)])] = 1;
     }
   }
-  return bridge;
 }
 
-// Neighbours (other end, bond) of one atom through connection bonds, ordered by
-// the other end's class, then its id; adjacency order among equals.
-using OrderedNeighbours = std::vector<std::pair<int32_t, int32_t>>;
+// The working arrays of find_sssr, kept per thread between calls: perception
+// runs on many small graphs, where allocating them each time would cost more
+// than the search.
+struct Workspace {
+  AdjacencyTable adj;
+  ClassScratch class_scratch;
+  BridgeScratch bridge_scratch;
+  std::vector<int32_t> ids;
+  std::vector<int64_t> dense;
+  std::vector<char> bridge, visited;
+  std::vector<int32_t> parent, queue, stack, key, bonds;
+  Ring path;
+  // Neighbours (other end, bond) of every atom through connection bonds, ordered
+  // by the other end's class, then its id; adjacency order among equals. Rows
+  // as in adj.
+  std::vector<std::pair<int32_t, int32_t>> ordered;
+  std::vector<int32_t> ordered_at;
+};
 
 struct Context {
   const MoleculeGraph& graph;
   const AdjacencyTable& adj;
+  Workspace& w;
   std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
   std::vector<int32_t> bit_of;               // per bond slot, -1 for bonds on no cycle
   size_t words = 0;
   std::set<std::vector<int32_t>> seen;       // sorted bond sets of the candidates
   std::vector<RingCandidate> candidates;
-  std::vector<OrderedNeighbours> neighbours;  // per atom slot
-  std::vector<int32_t> bond_scratch;
+
+  const std::pair<int32_t, int32_t>* nbegin(int32_t a) const {
+    return w.ordered.data() + w.ordered_at[size_t(a)];
+  }
+  const std::pair<int32_t, int32_t>* nend(int32_t a) const {
+    return w.ordered.data() + w.ordered_at[size_t(a) + 1];
+  }
 };
 
 // ring_bonds over the table: the first bond from each ring atom to the next.
@@ -219,14 +266,17 @@ std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<in
 
 // Adds the cycle as a candidate unless a ring with the same bond set was seen.
 void add_candidate(Context& ctx, const Ring& ring) {
-  RingCandidate c;
-  ring_bonds_into(ctx, ring, c.bonds);
-  c.size = int32_t(c.bonds.size());
-  std::vector<int32_t>& key = ctx.bond_scratch;
-  key = c.bonds;
+  std::vector<int32_t>& bonds = ctx.w.bonds;
+  ring_bonds_into(ctx, ring, bonds);
+  std::vector<int32_t>& key = ctx.w.key;
+  key = bonds;
   std::sort(key.begin(), key.end());
   key.erase(std::unique(key.begin(), key.end()), key.end());
-  if (!ctx.seen.insert(key).second) return;
+  if (ctx.seen.count(key)) return;
+  ctx.seen.insert(key);
+  RingCandidate c;
+  c.bonds = bonds;
+  c.size = int32_t(c.bonds.size());
   c.signature = ring_signature_dense(ring, ctx.cls);
   c.atoms = ring;
   ctx.candidates.push_back(std::move(c));
@@ -241,29 +291,40 @@ void sort_candidates(std::vector<RingCandidate>& list) {
 
 void prepare_neighbours(Context& ctx) {
   const MoleculeGraph& g = ctx.graph;
-  ctx.neighbours.assign(size_t(g.atom_slot_count), {});
-  for (int32_t a : g.atom_slots()) {
-    OrderedNeighbours& list = ctx.neighbours[size_t(a)];
-    list.reserve(size_t(ctx.adj.degree(a)));
-    for (const AdjacentBond& ab : ctx.adj[a]) list.emplace_back(ab.other, ab.bond);
-    std::stable_sort(list.begin(), list.end(), [&](const auto& x, const auto& y) {
+  auto& ordered = ctx.w.ordered;
+  auto& at = ctx.w.ordered_at;
+  ordered.clear();
+  at.assign(size_t(g.atom_slot_count) + 1, 0);
+  for (int32_t a = 0; a < g.atom_slot_count; ++a) {
+    at[size_t(a)] = int32_t(ordered.size());
+    if (!g.atom_live[size_t(a)]) continue;
+    auto less = [&](const std::pair<int32_t, int32_t>& x, const std::pair<int32_t, int32_t>& y) {
       const int64_t cx = ctx.cls[size_t(x.first)], cy = ctx.cls[size_t(y.first)];
       return cx != cy ? cx < cy : x.first < y.first;
-    });
+    };
+    // Insertion sort: stable, and rows are a few entries long.
+    const size_t first = ordered.size();
+    for (const AdjacentBond& ab : ctx.adj[a]) {
+      ordered.emplace_back(ab.other, ab.bond);
+      for (size_t i = ordered.size() - 1; i > first && less(ordered[i], ordered[i - 1]); --i)
+        std::swap(ordered[i], ordered[i - 1]);
+    }
   }
+  at[size_t(g.atom_slot_count)] = int32_t(ordered.size());
 }
 
-// shortest_ring_path over the prepared neighbour lists; parent is all -1 on entry
-// and on return.
-Ring shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
-                            std::vector<int32_t>& parent, std::vector<int32_t>& queue) {
+// shortest_ring_path over the prepared neighbour lists into path (empty when
+// none); parent is all -1 on entry and on return.
+void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
+                            std::vector<int32_t>& parent, std::vector<int32_t>& queue, Ring& path) {
   queue.clear();
   queue.push_back(start);
   parent[size_t(start)] = start;
-  Ring path;
+  path.clear();
   for (size_t head = 0; head < queue.size() && path.empty(); ++head) {
     const int32_t h = queue[head];
-    for (const auto& [u, b] : ctx.neighbours[size_t(h)]) {
+    for (const auto* it = ctx.nbegin(h); it != ctx.nend(h); ++it) {
+      const auto [u, b] = *it;
       if (b == avoid || parent[size_t(u)] != -1) continue;
       parent[size_t(u)] = h;
       queue.push_back(u);
@@ -278,7 +339,6 @@ Ring shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int3
     }
   }
   for (int32_t v : queue) parent[size_t(v)] = -1;
-  return path;
 }
 
 // Horton's candidates: for every root, each non-tree bond of its breadth-first tree
@@ -316,8 +376,8 @@ void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
     reached[size_t(r)] = 1;
     for (size_t head = 0; head < queue.size(); ++head) {
       const int32_t h = queue[head];
-      for (const auto& [u, b] : ctx.neighbours[size_t(h)]) {
-        (void)b;
+      for (const auto* it = ctx.nbegin(h); it != ctx.nend(h); ++it) {
+        const int32_t u = it->first;
         if (reached[size_t(u)]) continue;
         reached[size_t(u)] = 1;
         parent[size_t(u)] = h;
@@ -409,16 +469,19 @@ AtomClassTable ring_atom_classes(const MoleculeGraph& graph) {
   AtomClassTable table;
   const AdjacencyTable adj(graph);
   std::vector<int32_t> ids;
-  const std::vector<int64_t> cls = ring_classes_dense(graph, adj, ids);
+  std::vector<int64_t> cls;
+  ClassScratch scratch;
+  ring_classes_dense(graph, adj, ids, cls, scratch);
   table.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) table[ids[i]] = cls[i];
   return table;
 }
 
-int32_t component_count(const MoleculeGraph& graph) {
-  const AdjacencyTable adj(graph);
-  std::vector<char> visited(size_t(graph.atom_slot_count), 0);
-  std::vector<int32_t> stack;
+namespace {
+
+int32_t count_components(const MoleculeGraph& graph, const AdjacencyTable& adj,
+                         std::vector<char>& visited, std::vector<int32_t>& stack) {
+  visited.assign(size_t(graph.atom_slot_count), 0);
   int32_t count = 0;
   for (int32_t start : graph.atom_slots()) {
     if (visited[size_t(start)]) continue;
@@ -436,6 +499,15 @@ int32_t component_count(const MoleculeGraph& graph) {
     }
   }
   return count;
+}
+
+}  // namespace
+
+int32_t component_count(const MoleculeGraph& graph) {
+  const AdjacencyTable adj(graph);
+  std::vector<char> visited;
+  std::vector<int32_t> stack;
+  return count_components(graph, adj, visited, stack);
 }
 
 std::vector<int32_t> shortest_ring_path(const MoleculeGraph& graph, int32_t start,
@@ -509,34 +581,35 @@ void select_independent_rings(const std::vector<RingCandidate>& candidates,
 }
 
 RingSet find_sssr(const MoleculeGraph& graph) {
+  thread_local Workspace w;
+  AdjacencyTable& adj = w.adj;
+  adj.build(graph);
   const std::vector<int32_t> connections = graph.connection_bonds();
-  const int64_t rank = int64_t(connections.size()) + component_count(graph) -
+  const int64_t rank = int64_t(connections.size()) + count_components(graph, adj, w.visited, w.stack) -
                        int64_t(graph.live_atom_count);
   if (rank <= 0) return {};
 
-  const AdjacencyTable adj(graph);
-  std::vector<int32_t> ids;
-  const std::vector<int64_t> dense = ring_classes_dense(graph, adj, ids);
-  Context ctx{graph, adj, {}, {}, 0, {}, {}, {}, {}};
+  ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
+  Context ctx{graph, adj, w, {}, {}, 0, {}, {}};
   ctx.cls.assign(size_t(graph.atom_slot_count), -1);
-  for (size_t i = 0; i < ids.size(); ++i) ctx.cls[size_t(ids[i])] = dense[i];
+  for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
 
   // A bond on no cycle has no path around it; only the others get a search and a
   // bit in the cycle space.
-  const std::vector<char> bridge = bridge_bonds(graph, adj);
+  bridge_bonds(graph, adj, w.bridge, w.bridge_scratch);
   ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
   int32_t bits = 0;
   for (int32_t b : connections)
-    if (!bridge[size_t(b)]) ctx.bit_of[size_t(b)] = bits++;
+    if (!w.bridge[size_t(b)]) ctx.bit_of[size_t(b)] = bits++;
   ctx.words = (size_t(bits) + 63) / 64;
 
   prepare_neighbours(ctx);
-  std::vector<int32_t> parent(size_t(graph.atom_slot_count), -1), queue;
+  w.parent.assign(size_t(graph.atom_slot_count), -1);
   for (int32_t bond : connections) {
-    if (bridge[size_t(bond)]) continue;
+    if (w.bridge[size_t(bond)]) continue;
     const BondRecord& b = graph.bonds[size_t(bond)];
-    Ring path = shortest_path_prepared(ctx, b.atom1, b.atom2, bond, parent, queue);
-    if (!path.empty()) add_candidate(ctx, path);
+    shortest_path_prepared(ctx, b.atom1, b.atom2, bond, w.parent, w.queue, w.path);
+    if (!w.path.empty()) add_candidate(ctx, w.path);
   }
   sort_candidates(ctx.candidates);
   RingSet result;
