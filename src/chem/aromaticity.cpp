@@ -5,6 +5,7 @@
 #include <map>
 
 #include "chem/kekule_matching.h"
+#include "core/adjacency_table.h"
 #include "core/elements.h"
 #include "core/valence_model.h"
 
@@ -54,10 +55,11 @@ bool is_aromatic_candidate(const MoleculeGraph& g, int32_t atom, Donor donor, in
     if (expected > limit) return false;
   }
   if (a.radical > 0 && !(a.elem == 6 && a.charge == 0)) return false;
-  const std::vector<int32_t> incident = g.incident_bonds(atom);
-  if (round_half_away(bond_valence_total(g, atom)) - int(incident.size()) < 2) return true;
+  const BondsAt incident = bonds_at(g, atom);
+  if (round_half_away(bond_valence_total(g, atom)) - int(incident.count()) < 2) return true;
   int multiple = 0;
-  for (int32_t b : incident) {
+  for (const auto [b, other] : incident) {
+    (void)other;
     const uint8_t t = g.bonds[size_t(b)].bond_type;
     if (t == BT_DOUBLE || t == BT_TRIPLE) ++multiple;
   }
@@ -149,40 +151,50 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
 
 double bond_valence_total(const MoleculeGraph& graph, int32_t atom) {
   double total = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h);
-  for (int32_t b : graph.incident_bonds(atom)) total += bond_valence_weight(graph.bonds[size_t(b)]);
+  for (const auto [b, other] : bonds_at(graph, atom)) {
+    (void)other;
+    total += bond_valence_weight(graph.bonds[size_t(b)]);
+  }
   return total;
 }
 
 bool has_ring_multiple_bond(const MoleculeGraph& graph, int32_t atom,
                             const std::vector<char>& ring_bond) {
-  for (int32_t b : graph.incident_bonds(atom))
+  for (const auto [b, other] : bonds_at(graph, atom)) {
+    (void)other;
     if (ring_bond[size_t(b)] && bond_valence_weight(graph.bonds[size_t(b)]) >= 2.0f) return true;
+  }
   return false;
 }
 
 int32_t exocyclic_multiple_partner(const MoleculeGraph& graph, int32_t atom,
                                    const std::vector<char>& ring_bond) {
-  for (int32_t b : graph.incident_bonds(atom))
+  for (const auto [b, other] : bonds_at(graph, atom))
     if (!ring_bond[size_t(b)] && bond_valence_weight(graph.bonds[size_t(b)]) >= 2.0f)
       return graph.other_atom(b, atom);
   return -1;
 }
 
 bool has_multiple_bond(const MoleculeGraph& graph, int32_t atom) {
-  const std::vector<int32_t> incident = graph.incident_bonds(atom);
-  int dative = 0;
-  for (int32_t b : incident)
+  const BondsAt incident = bonds_at(graph, atom);
+  int dative = 0, count = 0;
+  for (const auto [b, other] : incident) {
+    (void)other;
+    ++count;
     if (round_half_away(bond_valence_weight(graph.bonds[size_t(b)])) == 0) ++dative;
-  const int plain = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h) + int(incident.size()) - dative;
+  }
+  const int plain = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h) + count - dative;
   return plain != round_half_away(bond_valence_total(graph, atom));
 }
 
 int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
-  const std::vector<int32_t> incident = graph.incident_bonds(atom);
-  int aromatic = 0;
+  const BondsAt incident = bonds_at(graph, atom);
+  int aromatic = 0, count = 0;
   double x = hydrogens;
   bool exocyclic = false;
-  for (int32_t b : incident) {
+  for (const auto [b, other] : incident) {
+    (void)other;
+    ++count;
     const BondRecord& r = graph.bonds[size_t(b)];
     if (is_aromatic_bond(r)) {
       ++aromatic;
@@ -195,7 +207,7 @@ int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
   const AtomRecord& a = graph.atoms[size_t(atom)];
   double v = x + aromatic;
   if (!exocyclic &&
-      !rdkit_arom::keeps_lone_pair(a.elem, a.charge, int(incident.size()), hydrogens, exocyclic))
+      !rdkit_arom::keeps_lone_pair(a.elem, a.charge, count, hydrogens, exocyclic))
     v += 1;
   return round_half_away(v);
 }

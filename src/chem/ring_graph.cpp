@@ -4,6 +4,8 @@
 #include <climits>
 #include <map>
 
+#include "core/adjacency_table.h"
+
 namespace quorvane {
 
 namespace {
@@ -51,20 +53,29 @@ bool RingSearchState::has_key(const VertexCycle& ring) const {
 
 RingGraph build_ring_graph(const MoleculeGraph& graph) {
   RingGraph g;
+  std::vector<int32_t> vertex_of(size_t(graph.atom_slot_count), -1);
+  g.atom_to_vertex.reserve(size_t(graph.live_atom_count));
+  g.vertex_to_atom.reserve(size_t(graph.live_atom_count));
   for (int32_t a : graph.atom_slots()) {
+    vertex_of[size_t(a)] = int32_t(g.vertex_to_atom.size());
     g.atom_to_vertex[a] = int32_t(g.vertex_to_atom.size());
     g.vertex_to_atom.push_back(a);
   }
   g.vertex_count = int32_t(g.vertex_to_atom.size());
   g.adjacency.resize(size_t(g.vertex_count));
-  std::unordered_map<int32_t, int32_t> edge_of_bond;
+  std::vector<int32_t> edge_of_bond(size_t(graph.bond_slot_count), -1);
   for (int32_t v = 0; v < g.vertex_count; ++v) {
     const int32_t atom = g.vertex_to_atom[size_t(v)];
-    for (int32_t b : graph.incident_bonds(atom)) {
-      const int32_t w = g.atom_to_vertex.at(graph.other_atom(b, atom));
-      auto [it, fresh] = edge_of_bond.emplace(b, int32_t(g.edges.size()));
-      if (fresh) g.edges.emplace_back(v, w);
-      g.adjacency[size_t(v)].emplace_back(w, it->second);
+    const BondsAt incident = bonds_at(graph, atom);
+    g.adjacency[size_t(v)].reserve(incident.count());
+    for (const auto [b, other] : incident) {
+      const int32_t w = vertex_of[size_t(other)];
+      int32_t& e = edge_of_bond[size_t(b)];
+      if (e < 0) {
+        e = int32_t(g.edges.size());
+        g.edges.emplace_back(v, w);
+      }
+      g.adjacency[size_t(v)].emplace_back(w, e);
     }
   }
   g.edge_count = int32_t(g.edges.size());

@@ -6,11 +6,74 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/graph.h"
 
 namespace quorvane {
+
+// The bonds that incident_bonds(atom, include_hydrogen_bonds) lists, in the same
+// order, as a range of AdjacentBond without building the list. Throws the same
+// out-of-range error for an atom that is not live.
+class BondsAt {
+ public:
+  using Entry = std::pair<int32_t, int32_t>;  // bond, other end
+
+  class iterator {
+   public:
+    iterator(const BondsAt* view, const Entry* at) : view_(view), at_(at) { skip(); }
+    std::pair<int32_t, int32_t> operator*() const { return *at_; }
+    iterator& operator++() {
+      ++at_;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return at_ != o.at_; }
+    bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+   private:
+    void skip() {
+      while (at_ != view_->end_ && !view_->keeps(*at_)) ++at_;
+    }
+    const BondsAt* view_;
+    const Entry* at_;
+  };
+
+  BondsAt(const MoleculeGraph& graph, int32_t atom, bool include_hydrogen_bonds)
+      : g_(&graph), include_h_(include_hydrogen_bonds) {
+    if (!graph.is_atom_live(atom)) throw std::out_of_range("no live atom with id");
+    auto it = graph.adjacency.find(atom);
+    if (it != graph.adjacency.end() && !it->second.empty()) {
+      begin_ = it->second.data();
+      end_ = begin_ + it->second.size();
+    }
+  }
+  iterator begin() const { return iterator(this, begin_); }
+  iterator end() const { return iterator(this, end_); }
+  // Number of bonds listed (a walk over the list).
+  size_t count() const {
+    size_t k = 0;
+    for (const Entry* e = begin_; e != end_; ++e) k += keeps(*e) ? 1 : 0;
+    return k;
+  }
+
+ private:
+  bool keeps(const Entry& e) const {
+    if (!g_->is_bond_live(e.first)) return false;
+    return include_h_ || g_->bonds[size_t(e.first)].bond_type != BT_HYDROGEN;
+  }
+  const MoleculeGraph* g_;
+  bool include_h_;
+  const Entry* begin_ = nullptr;
+  const Entry* end_ = nullptr;
+};
+
+inline BondsAt bonds_at(const MoleculeGraph& graph, int32_t atom,
+                        bool include_hydrogen_bonds = false) {
+  return BondsAt(graph, atom, include_hydrogen_bonds);
+}
 
 struct AdjacentBond {
   int32_t bond = -1;
