@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -34,7 +35,6 @@ int64_t bond_class(const BondRecord& b) {
 struct RankContext {
   const MoleculeGraph& g;
   const std::vector<int32_t>& atoms;
-  const RankIndex& index;
   int n = 0;
   // Per position: (bond class, far position) for every bond to a listed atom, in
   // compressed rows.
@@ -61,14 +61,30 @@ struct RankContext {
     return atom >= 0 && size_t(atom) < pos.size() ? pos[size_t(atom)] : -1;
   }
 
+  // Positions from an index (atom id -> position in atom_list).
   RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
-              const RankIndex& idx)
-      : g(graph), atoms(atom_list), index(idx), n(int(atom_list.size())) {
+              const RankIndex& index)
+      : g(graph), atoms(atom_list), n(int(atom_list.size())) {
     int32_t highest = -1;
     for (const auto& [a, p] : index) highest = std::max(highest, a);
     pos.assign(size_t(highest + 1), -1);
     for (const auto& [a, p] : index)
       if (a >= 0) pos[size_t(a)] = p;
+    build();
+  }
+  // Positions from the list itself.
+  RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list)
+      : g(graph), atoms(atom_list), n(int(atom_list.size())) {
+    int32_t highest = -1;
+    for (int32_t a : atom_list) highest = std::max(highest, a);
+    pos.assign(size_t(highest + 1), -1);
+    for (int p = 0; p < n; ++p)
+      if (atom_list[size_t(p)] >= 0) pos[size_t(atom_list[size_t(p)])] = p;
+    build();
+  }
+
+ private:
+  void build() {
     arcs_at.reserve(size_t(n) + 1);
     arcs_at.push_back(0);
     refine.offsets.reserve(size_t(n) + 1);
@@ -94,6 +110,25 @@ struct RankContext {
     width = most + 2;
   }
 };
+
+// Live bonds at the atom other than hydrogen bonds (incident_bonds(atom).size()).
+int64_t connection_degree(const MoleculeGraph& g, int32_t atom);
+
+// collect_rank_invariants without the index.
+void collect_invariants(const MoleculeGraph& g, std::vector<int32_t>& atom_list,
+                        RankInvariants& invariants) {
+  atom_list.clear();
+  invariants.clear();
+  atom_list.reserve(size_t(g.live_atom_count));
+  invariants.reserve(size_t(g.live_atom_count));
+  for (int32_t a : g.atom_slots()) {
+    atom_list.push_back(a);
+    const AtomRecord& r = g.atoms[size_t(a)];
+    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
+    invariants.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                          r.radical, r.atom_map});
+  }
+}
 
 std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& ranks,
                                     RankInvariants& invariants, bool tie_breaking);
@@ -136,7 +171,8 @@ template <class Less, class Same>
 std::vector<int> dense_ranks(int n, Less less, Same same) {
   std::vector<int> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), less);
+  // Equal keys share a rank, so their relative order does not matter.
+  std::sort(order.begin(), order.end(), less);
   std::vector<int> ranks(size_t(n), 0);
   int counter = -1;
   for (size_t i = 0; i < order.size(); ++i) {
@@ -171,10 +207,11 @@ void signature_order(const RankContext& c, const std::vector<int>& ranks, const 
   }
   // Counting sort by rank keeps position order; ties of rank are then ordered
   // by invariants, stably.
-  std::vector<int> start(size_t(n) + 1, 0);
+  thread_local std::vector<int> start, fill;
+  start.assign(size_t(n) + 1, 0);
   for (int r : ranks) ++start[size_t(r) + 1];
   for (int r = 0; r < n; ++r) start[size_t(r) + 1] += start[size_t(r)];
-  std::vector<int> fill(start.begin(), start.end() - 1);
+  fill.assign(start.begin(), start.end() - 1);
   for (int p = 0; p < n; ++p) order[size_t(fill[size_t(ranks[size_t(p)])]++)] = p;
   for (int r = 0; r < n; ++r) {
     const int b = start[size_t(r)], e = start[size_t(r) + 1];
@@ -194,9 +231,10 @@ void signature_order(const RankContext& c, const std::vector<int>& ranks, const 
 template <class Sink>
 void signature_into(const RankContext& c, const std::vector<int>& ranks, const RankInvariants& inv,
                     Sink& out) {
-  std::vector<int> order;
+  // Scratch kept per thread: signatures are taken many times per ranking.
+  thread_local std::vector<int> order;
+  thread_local std::vector<std::pair<int64_t, int64_t>> pairs;
   signature_order(c, ranks, inv, order);
-  std::vector<std::pair<int64_t, int64_t>> pairs;
   for (int p : order) {
     out.push_back(-2);
     for (int64_t v : inv[size_t(p)]) out.push_back(v);
@@ -347,7 +385,10 @@ class CanonicalSearch {
   }
 
   // The smallest leaf found: the structure in canonical form.
-  const Leaf& best() const { return best_; }
+  const Leaf& best() const {
+    static const Leaf none;
+    return best_ ? *best_ : none;
+  }
 
  private:
   struct Frame {
@@ -356,8 +397,7 @@ class CanonicalSearch {
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
-    bool has_first_leaf = false;
-    Leaf first_leaf;
+    std::shared_ptr<const Leaf> first_leaf;
     std::vector<int64_t> explored_twins;
   };
 
@@ -413,23 +453,29 @@ class CanonicalSearch {
   }
 
   void leaf(const std::vector<int>& ranks) {
-    Leaf l;
+    // One copy of each leaf, shared by the frames that refer to it.
+    auto made = std::make_shared<Leaf>();
+    Leaf& l = *made;
+    l.path.reserve(stack_.size());
     for (const Frame& f : stack_) l.path.push_back(f.invariant);
     l.cert = certificate(ranks);
-    if (best_ranks_.empty() || l < best_) {
-      best_ = l;
+    std::shared_ptr<const Leaf> shared = std::move(made);
+    if (best_ranks_.empty() || *shared < *best_) {
+      best_ = shared;
       best_ranks_ = ranks;
     }
     // The first leaf below a frame stands for its subtree: a later sibling whose
     // first leaf is the same is an automorphic image and is not searched further.
     for (int k = int(stack_.size()) - 1; k >= 0; --k) {
       Frame& f = stack_[size_t(k)];
-      if (f.has_first_leaf) break;
-      f.first_leaf = l;
-      f.has_first_leaf = true;
-      if (f.abort_parent >= 0 && stack_[size_t(f.abort_parent)].first_leaf == l) {
-        stack_.resize(size_t(k));
-        break;
+      if (f.first_leaf) break;
+      f.first_leaf = shared;
+      if (f.abort_parent >= 0) {
+        const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
+        if (other && *other == *shared) {
+          stack_.resize(size_t(k));
+          break;
+        }
       }
     }
   }
@@ -620,7 +666,7 @@ class CanonicalSearch {
   const MoleculeGraph* original_ = nullptr;
   std::vector<int64_t> twin_key_;
   std::vector<Frame> stack_;
-  Leaf best_;
+  std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
   size_t budget_ = 0;
@@ -840,12 +886,11 @@ namespace {
 
 RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   std::vector<int32_t> atoms;
-  RankIndex index;
   RankInvariants inv;
-  graph.collect_rank_invariants(atoms, index, inv);
+  collect_invariants(graph, atoms, inv);
   RankMap out;
   if (atoms.empty()) return out;
-  RankContext c(graph, atoms, index);
+  RankContext c(graph, atoms);
   const int n = int(atoms.size());
   const std::vector<int> classes = refine_from(c, initial_ranks(inv));
 
@@ -874,7 +919,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   }
   if (comps.size() == 1) {
     const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes);
-    for (int p = 0; p < n; ++p) out[atoms[size_t(p)]] = ranks[size_t(p)];
+    for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
     return out;
   }
 
@@ -883,11 +928,9 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   for (size_t k = 0; k < comps.size(); ++k) {
     const std::vector<int>& members = comps[k];
     std::vector<int32_t> sub_atoms;
-    RankIndex sub_index;
     RankInvariants sub_inv;
     std::vector<int> start;
     for (int p : members) {
-      sub_index[atoms[size_t(p)]] = int32_t(sub_atoms.size());
       sub_atoms.push_back(atoms[size_t(p)]);
       sub_inv.push_back(inv[size_t(p)]);
       start.push_back(classes[size_t(p)]);
@@ -897,7 +940,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
-    RankContext sc(graph, sub_atoms, sub_index);
+    RankContext sc(graph, sub_atoms);
     CanonicalSearch search(sc, sub_inv, original);
     const std::vector<int> r = search.run(std::move(start));
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
@@ -953,10 +996,9 @@ namespace {
 // Symmetry classes per atom id: refinement and stereo refinement, no tie-breaking.
 std::unordered_map<int32_t, int> symmetry_classes(const MoleculeGraph& graph) {
   std::vector<int32_t> atoms;
-  RankIndex index;
   RankInvariants inv;
-  graph.collect_rank_invariants(atoms, index, inv);
-  const RankContext c(graph, atoms, index);
+  collect_invariants(graph, atoms, inv);
+  const RankContext c(graph, atoms);
   std::vector<int> ranks = refine_from(c, initial_ranks(inv));
   refine_with_stereo(c, ranks, inv, false);
   std::unordered_map<int32_t, int> out;
