@@ -434,10 +434,12 @@ class CanonicalSearch {
         }
         twin_done.emplace_back(tk, scored.size());
       }
-      std::vector<int> init(static_cast<size_t>(n));
+      std::vector<int> r(static_cast<size_t>(n));
       for (int q = 0; q < n; ++q)
-        init[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
-      std::vector<int> r = refine_from(c_, std::move(init));
+        r[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      // The frame's ranks are a refinement result (the start classes or a child),
+      // so only p's neighbours need looking at first.
+      refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       scored.emplace_back(signature_hash(c_, r, base_), p);
       children.push_back(std::move(r));
     }

@@ -12,7 +12,10 @@ namespace {
 // the next round sit at the tail of their range.
 class Refiner {
  public:
-  bool run(const RefineGraph& g, RefineKey key, std::vector<int>& classes) {
+  // seed < 0: refine from scratch. Otherwise `classes` is a refined (stable)
+  // partition in which only `seed` has just been split off into a class of its
+  // own: only its neighbours can tell their classmates apart in the first round.
+  bool run(const RefineGraph& g, RefineKey key, std::vector<int>& classes, int32_t seed = -1) {
     g_ = &g;
     key_ = key;
     n_ = g.size();
@@ -43,11 +46,16 @@ class Refiner {
     }
     if (int32_t(start_.size()) == n_) return false;
 
-    // The first round looks at every member of every class.
-    for (int32_t c = 0; c < int32_t(start_.size()); ++c) {
-      if (size_[size_t(c)] < 2) continue;
-      touched_[size_t(c)] = size_[size_t(c)];
-      touched_cells_.push_back(c);
+    if (seed < 0) {
+      // The first round looks at every member of every class.
+      for (int32_t c = 0; c < int32_t(start_.size()); ++c) {
+        if (size_[size_t(c)] < 2) continue;
+        touched_[size_t(c)] = size_[size_t(c)];
+        touched_cells_.push_back(c);
+      }
+    } else {
+      for (int32_t a = g_->offsets[size_t(seed)]; a < g_->offsets[size_t(seed) + 1]; ++a)
+        mark(g_->arcs[size_t(a)].far, -2);
     }
     bool split_any = false;
     for (int32_t round = 0; !touched_cells_.empty(); ++round) {
@@ -258,11 +266,24 @@ class Refiner {
 
 }  // namespace
 
-bool refine_ordered_partition(const RefineGraph& graph, RefineKey key, std::vector<int>& classes) {
-  // The arrays stay allocated between calls: ranking calls this many times on
-  // small graphs, where allocation would cost more than the refinement.
+namespace {
+
+// The arrays stay allocated between calls: ranking calls this many times on small
+// graphs, where allocation would cost more than the refinement.
+Refiner& thread_refiner() {
   thread_local Refiner refiner;
-  return refiner.run(graph, key, classes);
+  return refiner;
+}
+
+}  // namespace
+
+bool refine_ordered_partition(const RefineGraph& graph, RefineKey key, std::vector<int>& classes) {
+  return thread_refiner().run(graph, key, classes);
+}
+
+bool refine_individualized(const RefineGraph& graph, RefineKey key, std::vector<int>& classes,
+                           int32_t position) {
+  return thread_refiner().run(graph, key, classes, position);
 }
 
 }  // namespace quorvane

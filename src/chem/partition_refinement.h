@@ -41,4 +41,11 @@ struct RefineGraph {
 // dense class index of every position (0 for the first class).
 bool refine_ordered_partition(const RefineGraph& graph, RefineKey key, std::vector<int>& classes);
 
+// The same result for the step of an individualisation search: `classes` is a
+// result of the refinement (no class splits any more) in which `position` alone
+// has just been moved into a class of its own. Only the atoms next to it are
+// looked at in the first round, which is all that can split there.
+bool refine_individualized(const RefineGraph& graph, RefineKey key, std::vector<int>& classes,
+                           int32_t position);
+
 }  // namespace quorvane

@@ -95,6 +95,34 @@ TEST(PartitionRefinementTest, EqualsRefinementBySorting) {
   }
 }
 
+// The search step: one atom of a tied class singled out of a refined partition.
+TEST(PartitionRefinementTest, IndividualizedStepEqualsFullRefinement) {
+  std::mt19937 rng(5);
+  int steps = 0;
+  for (int round = 0; round < test::scaled(600, 10); ++round) {
+    const int n = 2 + int(rng() % 50);
+    const RefineGraph g = random_graph(rng, n, int(rng() % 6), 1 + int(rng() % 2));
+    std::vector<int> refined(static_cast<size_t>(n), 0);
+    refine_ordered_partition(g, RefineKey::CodeThenClass, refined);
+    // Tied positions, and the class they share.
+    std::vector<int> count(static_cast<size_t>(n), 0);
+    for (int r : refined) ++count[size_t(r)];
+    for (int p = 0; p < n; ++p) {
+      const int cell = refined[size_t(p)];
+      if (count[size_t(cell)] < 2) continue;
+      std::vector<int> init(static_cast<size_t>(n));
+      for (int q = 0; q < n; ++q)
+        init[size_t(q)] = refined[size_t(q)] + (refined[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      std::vector<int> full = init, step = init;
+      const bool split_full = refine_ordered_partition(g, RefineKey::CodeThenClass, full);
+      EXPECT_EQ(refine_individualized(g, RefineKey::CodeThenClass, step, p), split_full);
+      EXPECT_EQ(step, full) << "round " << round << " position " << p;
+      ++steps;
+    }
+  }
+  EXPECT_GT(steps, 100);
+}
+
 TEST(PartitionRefinementTest, LongChainSplitsFromBothEnds) {
   // A path of 2001 positions in one class ends as 1001 classes, mirror images tied.
   RefineGraph g;
