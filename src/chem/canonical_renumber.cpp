@@ -8,6 +8,7 @@
 
 #include "chem/canonical_ranking.h"
 #include "chem/stereo_perception.h"
+#include "core/adjacency_table.h"
 #include "core/env_switch.h"
 #include "core/graph_transfer.h"
 #include "core/hydrogen_folding.h"
@@ -213,8 +214,10 @@ std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph
       if (visited[size_t(a)]) continue;
       visited[size_t(a)] = 1;
       comp.push_back(a);
-      for (int32_t n : graph.neighbors(a, false))
+      for (const auto [b, n] : bonds_at(graph, a)) {
+        (void)b;
         if (!visited[size_t(n)]) stack.push_back(n);
+      }
     }
     out.push_back(std::move(comp));
   }

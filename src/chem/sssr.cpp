@@ -148,25 +148,30 @@ void ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
   out.assign(cls.begin(), cls.end());
 }
 
-// Bonds that lie on no cycle (edge ids, so a doubled bond is no bridge), by an
-// iterative depth-first walk; one flag per bond slot.
-struct BridgeScratch {
-  std::vector<int32_t> disc, low, via;
+// Biconnected blocks of the connection graph by an iterative depth-first walk over
+// bond ids (so a doubled bond is a block of two, not a bridge): the block of every
+// connection bond, and the number of bonds in each block. A block of one bond is
+// a bond on no cycle.
+struct BlockScratch {
+  std::vector<int32_t> disc, low, via, edges;
   std::vector<std::pair<int32_t, int32_t>> stack;  // atom, next arc offset
 };
 
-void bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector<char>& bridge,
-                  BridgeScratch& w) {
+void bond_blocks(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector<int32_t>& block,
+                 std::vector<int32_t>& block_size, BlockScratch& w) {
   const size_t slots = size_t(g.atom_slot_count);
-  bridge.assign(size_t(g.bond_slot_count), 0);
+  block.assign(size_t(g.bond_slot_count), -1);
+  block_size.clear();
   std::vector<int32_t>& disc = w.disc;
   std::vector<int32_t>& low = w.low;
   std::vector<int32_t>& via = w.via;
+  std::vector<int32_t>& edges = w.edges;
   disc.assign(slots, -1);
   low.assign(slots, 0);
   via.assign(slots, -1);
   auto& stack = w.stack;
   stack.clear();
+  edges.clear();
   int32_t clock = 0;
   for (int32_t root : g.atom_slots()) {
     if (disc[size_t(root)] >= 0) continue;
@@ -178,13 +183,16 @@ void bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector
       if (size_t(k) < arcs.size()) {
         const AdjacentBond ab = arcs.begin()[k++];
         if (ab.bond == via[size_t(v)]) continue;
-        const int32_t w2 = ab.other;
-        if (disc[size_t(w2)] < 0) {
-          disc[size_t(w2)] = low[size_t(w2)] = clock++;
-          via[size_t(w2)] = ab.bond;
-          stack.emplace_back(w2, 0);
-        } else {
-          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(w2)]);
+        const int32_t x = ab.other;
+        if (disc[size_t(x)] < 0) {
+          edges.push_back(ab.bond);
+          disc[size_t(x)] = low[size_t(x)] = clock++;
+          via[size_t(x)] = ab.bond;
+          stack.emplace_back(x, 0);
+        } else if (disc[size_t(x)] < disc[size_t(v)]) {
+          // A bond back to an ancestor, met from its lower end.
+          edges.push_back(ab.bond);
+          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(x)]);
         }
         continue;
       }
@@ -193,7 +201,19 @@ void bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector
       if (stack.empty()) break;
       const int32_t parent = stack.back().first;
       low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(done)]);
-      if (low[size_t(done)] > disc[size_t(parent)]) bridge[size_t(via[size_t(done)])] = 1;
+      if (low[size_t(done)] >= disc[size_t(parent)]) {
+        // parent cuts off done's subtree: its bonds since the tree bond form a block.
+        const int32_t id = int32_t(block_size.size());
+        int32_t count = 0;
+        for (;;) {
+          const int32_t e = edges.back();
+          edges.pop_back();
+          block[size_t(e)] = id;
+          ++count;
+          if (e == via[size_t(done)]) break;
+        }
+        block_size.push_back(count);
+      }
     }
   }
 }
@@ -204,10 +224,11 @@ void bridge_bonds(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector
 struct Workspace {
   AdjacencyTable adj;
   ClassScratch class_scratch;
-  BridgeScratch bridge_scratch;
+  BlockScratch block_scratch;
   std::vector<int32_t> ids;
   std::vector<int64_t> dense;
-  std::vector<char> bridge, visited;
+  std::vector<char> visited;
+  std::vector<int32_t> block, block_size;
   std::vector<int32_t> parent, queue, stack, key, bonds;
   Ring path;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
@@ -313,10 +334,12 @@ void prepare_neighbours(Context& ctx) {
   at[size_t(g.atom_slot_count)] = int32_t(ordered.size());
 }
 
-// shortest_ring_path over the prepared neighbour lists into path (empty when
-// none); parent is all -1 on entry and on return.
+// shortest_ring_path over the prepared neighbour lists and the bonds of one
+// block into path (empty when none); parent is all -1 on entry and on return.
 void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
-                            std::vector<int32_t>& parent, std::vector<int32_t>& queue, Ring& path) {
+                            int32_t block, std::vector<int32_t>& parent,
+                            std::vector<int32_t>& queue, Ring& path) {
+  const std::vector<int32_t>& block_of = ctx.w.block;
   queue.clear();
   queue.push_back(start);
   parent[size_t(start)] = start;
@@ -325,7 +348,7 @@ void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int3
     const int32_t h = queue[head];
     for (const auto* it = ctx.nbegin(h); it != ctx.nend(h); ++it) {
       const auto [u, b] = *it;
-      if (b == avoid || parent[size_t(u)] != -1) continue;
+      if (b == avoid || block_of[size_t(b)] != block || parent[size_t(u)] != -1) continue;
       parent[size_t(u)] = h;
       queue.push_back(u);
       if (u == end) {
@@ -594,21 +617,25 @@ RingSet find_sssr(const MoleculeGraph& graph) {
   ctx.cls.assign(size_t(graph.atom_slot_count), -1);
   for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
 
-  // A bond on no cycle has no path around it; only the others get a search and a
-  // bit in the cycle space.
-  bridge_bonds(graph, adj, w.bridge, w.bridge_scratch);
+  // A bond on no cycle (a block of its own) has no path around it; only the
+  // others get a search and a bit in the cycle space.
+  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
+  auto on_no_cycle = [&](int32_t b) { return w.block_size[size_t(w.block[size_t(b)])] == 1; };
   ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
   int32_t bits = 0;
   for (int32_t b : connections)
-    if (!w.bridge[size_t(b)]) ctx.bit_of[size_t(b)] = bits++;
+    if (!on_no_cycle(b)) ctx.bit_of[size_t(b)] = bits++;
   ctx.words = (size_t(bits) + 63) / 64;
 
   prepare_neighbours(ctx);
   w.parent.assign(size_t(graph.atom_slot_count), -1);
   for (int32_t bond : connections) {
-    if (w.bridge[size_t(bond)]) continue;
+    if (on_no_cycle(bond)) continue;
     const BondRecord& b = graph.bonds[size_t(bond)];
-    shortest_path_prepared(ctx, b.atom1, b.atom2, bond, w.parent, w.queue, w.path);
+    // Shortest paths between two atoms of a block never leave it, and leaving
+    // the rest out keeps the order in which the block's atoms are reached.
+    shortest_path_prepared(ctx, b.atom1, b.atom2, bond, w.block[size_t(bond)], w.parent, w.queue,
+                           w.path);
     if (!w.path.empty()) add_candidate(ctx, w.path);
   }
   sort_candidates(ctx.candidates);
