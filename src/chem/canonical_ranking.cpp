@@ -349,14 +349,16 @@ class CanonicalSearch {
                   const MoleculeGraph* original = nullptr)
       : c_(c), base_(base), original_(original) {
     budget_ = 20000000 + 2000 * size_t(c.n);
-    prepare_twins();
   }
 
-  std::vector<int> run(std::vector<int> start) {
+  // With want_form false the caller needs the ranks only, not best(): a start
+  // without ties is then its own answer and no certificate is written for it.
+  std::vector<int> run(std::vector<int> start, bool want_form = true) {
     if (count_distinct(start) == c_.n) {
-      leaf(start);
+      if (want_form) leaf(start);
       return start;
     }
+    prepare_twins();
     push_frame(std::move(start), -1);
     while (!stack_.empty()) {
       Frame& f = stack_.back();
@@ -549,8 +551,9 @@ class CanonicalSearch {
         cert.insert(cert.end(), {-3, r, value, int64_t(rr.size())});
         cert.insert(cert.end(), rr.begin(), rr.end());
       }
+      if (rec.chirality == 0) continue;
       const uint32_t grp = g.stereo_group(a);
-      if (stereo_group_type(grp) != 0 && rec.chirality != 0)
+      if (stereo_group_type(grp) != 0)
         cert.insert(cert.end(), {-4, r, stereo_group_type(grp), stereo_group_number(grp)});
     }
 
@@ -920,7 +923,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     comps.push_back(std::move(members));
   }
   if (comps.size() == 1) {
-    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes);
+    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
     for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
     return out;
   }
