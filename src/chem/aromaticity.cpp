@@ -90,6 +90,8 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
   std::sort(all_bonds.begin(), all_bonds.end());
   all_bonds.erase(std::unique(all_bonds.begin(), all_bonds.end()), all_bonds.end());
   std::vector<int32_t> done;
+  std::vector<int> atom_uses(size_t(g.atom_slot_count), 0), bond_uses(size_t(g.bond_slot_count), 0);
+  std::vector<int32_t> touched_atoms, touched_bonds;
 
   const size_t m = system.size();
   for (size_t k = 1; k <= std::min(m, kMaxRingsPerChoice); ++k) {
@@ -101,13 +103,19 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
       std::vector<size_t> chosen(k);
       for (size_t i = 0; i < k; ++i) chosen[i] = system[pick[i]];
       if (k == 1 || rings_connected(rings, chosen)) {
-        std::map<int32_t, int> atom_uses, bond_uses;
+        // Uses per atom and bond of the choice, counted in per-slot arrays that
+        // are cleared again below; the sums do not depend on the visiting order.
+        touched_atoms.clear();
+        touched_bonds.clear();
         for (size_t r : chosen) {
-          for (int32_t a : rings[r].atoms) ++atom_uses[a];
-          for (int32_t b : rings[r].bonds) ++bond_uses[b];
+          for (int32_t a : rings[r].atoms)
+            if (atom_uses[size_t(a)]++ == 0) touched_atoms.push_back(a);
+          for (int32_t b : rings[r].bonds)
+            if (bond_uses[size_t(b)]++ == 0) touched_bonds.push_back(b);
         }
         int low = 0, high = 0, any = 0;
-        for (const auto& [a, uses] : atom_uses) {
+        for (int32_t a : touched_atoms) {
+          const int uses = atom_uses[size_t(a)];
           if (uses > 2) continue;  // atoms inside three or more rings give nothing
           switch (donor[size_t(a)]) {
             case Donor::One: low += 1; high += 1; break;
@@ -123,8 +131,8 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
             for (int v = low; v <= high && !aromatic; ++v) aromatic = v % 4 == 2;
         }
         if (aromatic) {
-          for (const auto& [b, uses] : bond_uses) {
-            if (uses != 1) continue;
+          for (int32_t b : touched_bonds) {
+            if (bond_uses[size_t(b)] != 1) continue;
             BondRecord& rb = g.bonds[size_t(b)];
             rb.aromatic = 1;
             if (rb.bond_type == BT_SINGLE || rb.bond_type == BT_DOUBLE) {
@@ -136,6 +144,8 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
             if (std::find(done.begin(), done.end(), b) == done.end()) done.push_back(b);
           }
         }
+        for (int32_t a : touched_atoms) atom_uses[size_t(a)] = 0;
+        for (int32_t b : touched_bonds) bond_uses[size_t(b)] = 0;
       }
       // Next combination.
       size_t i = k;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/adjacency_table.h"
 #include "core/env_switch.h"
 
 namespace quorvane::rdkit_arom {
@@ -185,12 +186,12 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
     const int h = graph.implicit_hydrogens(m.id);
     int degree = 0, aromatic = 0, other_orders = 0;
     bool exocyclic = false;
-    for (int32_t b : graph.incident_bonds(m.id)) {
+    for (const auto [b, other] : bonds_at(graph, m.id)) {
       const BondRecord& r = graph.bonds[size_t(b)];
       ++degree;
       if (is_aromatic_bond(r)) {
         ++aromatic;
-        m.aromatic_bonds.emplace_back(b, local[size_t(graph.other_atom(b, m.id))]);
+        m.aromatic_bonds.emplace_back(b, local[size_t(other)]);
       } else if (r.bond_type != BT_DATIVE) {
         other_orders += r.order;
         exocyclic = exocyclic || r.order >= 2;

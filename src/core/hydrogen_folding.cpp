@@ -3,11 +3,11 @@
 // re-expressed on the atoms that remain.
 #include "core/hydrogen_folding.h"
 
-#include "core/adjacency_table.h"
-
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
+
+#include "core/adjacency_table.h"
 
 namespace quorvane {
 
