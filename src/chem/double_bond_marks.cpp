@@ -524,18 +524,26 @@ void MoleculeGraph::perceive_stereo() {
 }
 
 void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
-  for (int32_t b : g.bond_slots())
-    if (g.bonds[size_t(b)].stereo == 6 || g.bonds[size_t(b)].stereo == 7) g.bonds[size_t(b)].stereo = 0;
-  const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
-  const std::vector<uint64_t> cls = atom_symmetry_classes(g);
+  bool any_direction_mark = false;
+  for (int32_t b : g.bond_slots()) {
+    uint8_t& st = g.bonds[size_t(b)].stereo;
+    if (st == 6 || st == 7) st = 0;
+    if (st == BS_UP || st == BS_DOWN) any_direction_mark = true;
+  }
   // One ring perception serves the configurations and the remaining marks: the
   // marks set in between change no ring.
   sssr = sssr_rings(g);
-  const AtomRings rings = extended_rings(g, sssr);
-  const PerceivedConfigurations conf = perceive_configurations(g, h.total, h.implicit, cls, rings);
-  for (int32_t b : g.bond_slots()) {
-    if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = 6;
-    if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = 7;
+  // Configurations come from direction marks alone: without any there is none to
+  // find, and only the trace would tell the difference.
+  if (any_direction_mark || ez_debug()) {
+    const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
+    const std::vector<uint64_t> cls = atom_symmetry_classes(g);
+    const AtomRings rings = extended_rings(g, sssr);
+    const PerceivedConfigurations conf = perceive_configurations(g, h.total, h.implicit, cls, rings);
+    for (int32_t b : g.bond_slots()) {
+      if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = 6;
+      if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = 7;
+    }
   }
   LazyRings known(g, &sssr);
   mark_remaining(g, {}, MarkSource::DirectionMarks, known);
