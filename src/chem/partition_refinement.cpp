@@ -25,11 +25,22 @@ class Refiner {
     touched_.clear();
     touched_cells_.clear();
     order_.resize(size_t(n_));
-    std::iota(order_.begin(), order_.end(), 0);
-    std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
-      const int ca = classes[size_t(a)], cb = classes[size_t(b)];
-      return ca != cb ? ca < cb : a < b;
-    });
+    bool in_range = true;
+    for (int c : classes)
+      if (c < 0 || c >= n_) in_range = false;
+    if (in_range) {
+      // Counting sort: classes in [0, n) keep position order within each class.
+      count_.assign(size_t(n_) + 1, 0);
+      for (int c : classes) ++count_[size_t(c) + 1];
+      for (int32_t c = 0; c < n_; ++c) count_[size_t(c) + 1] += count_[size_t(c)];
+      for (int32_t p = 0; p < n_; ++p) order_[size_t(count_[size_t(classes[size_t(p)])]++)] = p;
+    } else {
+      std::iota(order_.begin(), order_.end(), 0);
+      std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
+        const int ca = classes[size_t(a)], cb = classes[size_t(b)];
+        return ca != cb ? ca < cb : a < b;
+      });
+    }
     where_.resize(size_t(n_));
     cell_of_.resize(size_t(n_));
     stamp_.assign(size_t(n_), -1);
@@ -260,7 +271,7 @@ class Refiner {
   std::vector<Plan> plans_;
   std::vector<Group> groups_;
   std::vector<int32_t> members_;
-  std::vector<int32_t> computed_, key_at_, idx_, part_;
+  std::vector<int32_t> computed_, key_at_, idx_, part_, count_;
   std::vector<int64_t> keys_;
 };
 
