@@ -889,10 +889,32 @@ RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_graph(grap
 
 namespace {
 
-RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+// collect_invariants into arrays kept per thread: the rows keep their storage from
+// one ranking to the next. Each caller owns its own pair of arrays.
+struct InvariantPool {
   std::vector<int32_t> atoms;
   RankInvariants inv;
-  collect_invariants(graph, atoms, inv);
+
+  void collect(const MoleculeGraph& g) {
+    atoms.clear();
+    size_t k = 0;
+    for (int32_t a : g.atom_slots()) {
+      atoms.push_back(a);
+      if (inv.size() <= k) inv.emplace_back();
+      const AtomRecord& r = g.atoms[size_t(a)];
+      const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
+      inv[k++].assign({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                       r.radical, r.atom_map});
+    }
+    inv.resize(k);
+  }
+};
+
+RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+  thread_local InvariantPool pool;
+  pool.collect(graph);
+  const std::vector<int32_t>& atoms = pool.atoms;
+  const RankInvariants& inv = pool.inv;
   RankMap out;
   if (atoms.empty()) return out;
   RankContext c(graph, atoms);
@@ -902,6 +924,30 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   // Connected components are put in canonical form one by one and then ordered
   // by that form, so that many like parts cost one search each.
   std::vector<int> comp_of(size_t(n), -1);
+  {
+    // One component (the usual case) needs no member lists.
+    std::vector<int> stack{0};
+    comp_of[0] = 0;
+    int reached = 0;
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      ++reached;
+      for (const auto& [cls, q] : c.neigh(p)) {
+        (void)cls;
+        if (comp_of[size_t(q)] < 0) {
+          comp_of[size_t(q)] = 0;
+          stack.push_back(q);
+        }
+      }
+    }
+    if (reached == n) {
+      const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
+      for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
+      return out;
+    }
+    std::fill(comp_of.begin(), comp_of.end(), -1);
+  }
   std::vector<std::vector<int>> comps;
   for (int start = 0; start < n; ++start) {
     if (comp_of[size_t(start)] >= 0) continue;
