@@ -82,25 +82,34 @@ bool rings_connected(const std::vector<CandidateRing>& rings, const std::vector<
   return reached.size() == chosen.size();
 }
 
+// Per-slot use counts of the choice being tested; all zero between choices.
+struct UseCounts {
+  std::vector<int> atom_uses, bond_uses;
+  std::vector<int32_t> touched_atoms, touched_bonds;
+};
+
 void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRing>& rings,
                                 const std::vector<size_t>& system,
-                                const std::vector<Donor>& donor) {
+                                const std::vector<Donor>& donor, UseCounts& counts) {
   std::vector<int32_t> all_bonds;
   for (size_t r : system) all_bonds.insert(all_bonds.end(), rings[r].bonds.begin(), rings[r].bonds.end());
   std::sort(all_bonds.begin(), all_bonds.end());
   all_bonds.erase(std::unique(all_bonds.begin(), all_bonds.end()), all_bonds.end());
   std::vector<int32_t> done;
-  std::vector<int> atom_uses(size_t(g.atom_slot_count), 0), bond_uses(size_t(g.bond_slot_count), 0);
-  std::vector<int32_t> touched_atoms, touched_bonds;
+  std::vector<int>& atom_uses = counts.atom_uses;
+  std::vector<int>& bond_uses = counts.bond_uses;
+  std::vector<int32_t>& touched_atoms = counts.touched_atoms;
+  std::vector<int32_t>& touched_bonds = counts.touched_bonds;
 
   const size_t m = system.size();
+  std::vector<size_t> chosen;
   for (size_t k = 1; k <= std::min(m, kMaxRingsPerChoice); ++k) {
     if (done.size() == all_bonds.size()) return;
     // Every choice of k rings in lexicographic order of their positions.
     std::vector<size_t> pick(k);
     for (size_t i = 0; i < k; ++i) pick[i] = i;
     for (;;) {
-      std::vector<size_t> chosen(k);
+      chosen.resize(k);
       for (size_t i = 0; i < k; ++i) chosen[i] = system[pick[i]];
       if (k == 1 || rings_connected(rings, chosen)) {
         // Uses per atom and bond of the choice, counted in per-slot arrays that
@@ -283,6 +292,9 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
   }
   std::vector<int> system_of(candidates.size(), -1);
   int systems = 0;
+  UseCounts counts;
+  counts.atom_uses.assign(size_t(graph.atom_slot_count), 0);
+  counts.bond_uses.assign(size_t(graph.bond_slot_count), 0);
   for (size_t start = 0; start < candidates.size(); ++start) {
     if (system_of[start] >= 0) continue;
     std::vector<size_t> members, stack{start};
@@ -298,7 +310,7 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
         }
     }
     std::sort(members.begin(), members.end());
-    mark_aromatic_fused_system(graph, candidates, members, donor);
+    mark_aromatic_fused_system(graph, candidates, members, donor, counts);
     ++systems;
   }
 

@@ -85,6 +85,11 @@ struct RankContext {
 
  private:
   void build() {
+    size_t listed = 0;
+    for (int p = 0; p < n; ++p)
+      if (auto it = g.adjacency.find(atoms[size_t(p)]); it != g.adjacency.end()) listed += it->second.size();
+    arcs.reserve(listed);
+    refine.arcs.reserve(listed);
     arcs_at.reserve(size_t(n) + 1);
     arcs_at.push_back(0);
     refine.offsets.reserve(size_t(n) + 1);
