@@ -255,13 +255,20 @@ void signature_into(const RankContext& c, const std::vector<int>& ranks, const R
   }
 }
 
+// Writes values into storage sized beforehand.
+struct ValueWriter {
+  int64_t* at;
+  void push_back(int64_t v) { *at++ = v; }
+};
+
 std::vector<int64_t> signature_of(const RankContext& c, const std::vector<int>& ranks,
                                   const RankInvariants& inv) {
+  // -2, the invariants, the bond count and two values per bond, for every atom.
   size_t total = 0;
-  for (int p = 0; p < c.n; ++p) total += inv[size_t(p)].size() + 14;
-  std::vector<int64_t> sig;
-  sig.reserve(total);
-  signature_into(c, ranks, inv, sig);
+  for (int p = 0; p < c.n; ++p) total += inv[size_t(p)].size() + 2 + 2 * c.neigh(p).size();
+  std::vector<int64_t> sig(total);
+  ValueWriter w{sig.data()};
+  signature_into(c, ranks, inv, w);
   return sig;
 }
 
