@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/graph.h"
+#include "core/graphic_shapes.h"
 #include "core/stoich_entry.h"
 #include "core/style.h"
 #include "core/vec_pt.h"
@@ -127,6 +128,26 @@ struct PlacedGraphic {
   float arcstart = 0;
   uint16_t dtag = 0;
   int32_t pair = 0;
+
+  // ---- shape geometry (graphic_shapes.cpp) -----------------------------------
+  VecPt centre() const;  // (x + w/2, y + h/2)
+  void reset_orientation();
+  bool has_tilt() const;
+  // Tilted, bowed or an arc in box form: drawn and measured through its outline.
+  bool is_transformed() const;
+  // The outline around the box centre before rotation and tilt.
+  void local_outline(std::vector<VecPt>& out, bool& closed) const;
+  // Rotation, then the tilt's projection onto the sheet.
+  Mat2 linear_map() const;
+  void outline_on_sheet(std::vector<VecPt>& out, bool& closed) const;
+  // Bounds of the local outline; false when it is empty.
+  bool outline_bounds(float& min_x, float& min_y, float& max_x, float& max_y) const;
+  // An arc given by a diameter becomes an arc in box form, unchanged on the sheet.
+  void to_arc_box();
+  void rotate_orientation(float a, float b, float c);
+  // The closest plain graphic without tilt, bulge or box-form arc; true when
+  // nothing was lost.
+  bool flatten();
 };
 
 struct PlacedImage {
