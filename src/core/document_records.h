@@ -129,24 +129,20 @@ struct PlacedGraphic {
   uint16_t dtag = 0;
   int32_t pair = 0;
 
-  // ---- shape geometry (graphic_shapes.cpp) -----------------------------------
-  VecPt centre() const;  // (x + w/2, y + h/2)
-  void reset_orientation();
+  // Geometry (graphic_shapes.cpp).
+  VecPt centre() const { return {x + w / 2, y + h / 2}; }
+  void reset_orientation() { q = {1, 0, 0, 0}; }
   bool has_tilt() const;
-  // Tilted, bowed or an arc in box form: drawn and measured through its outline.
+  // Painted and measured through its sheet outline instead of its box.
   bool is_transformed() const;
   // The outline around the box centre before rotation and tilt.
   void local_outline(std::vector<VecPt>& out, bool& closed) const;
-  // Rotation, then the tilt's projection onto the sheet.
   Mat2 linear_map() const;
   void outline_on_sheet(std::vector<VecPt>& out, bool& closed) const;
-  // Bounds of the local outline; false when it is empty.
   bool outline_bounds(float& min_x, float& min_y, float& max_x, float& max_y) const;
-  // An arc given by a diameter becomes an arc in box form, unchanged on the sheet.
   void to_arc_box();
   void rotate_orientation(float a, float b, float c);
-  // The closest plain graphic without tilt, bulge or box-form arc; true when
-  // nothing was lost.
+  // Drops tilt, bulge and arc-box form; true when nothing was lost.
   bool flatten();
 };
 

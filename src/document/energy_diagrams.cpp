@@ -135,7 +135,7 @@ bool sync_energy_diagram(Document& doc, Sheet& sheet, uint8_t tag, bool push) {
     auto it = members.find(key);
     if (it == members.end()) return nullptr;
     PlacedGraphic* g = sheet.objects[it->second].get_if<PlacedGraphic>();
-    return (g && g->kind == GK_LINE) ? g : nullptr;
+    return (g && g->kind == GRAPHIC_LINE) ? g : nullptr;
   };
 
   if (PlacedGraphic* axis = line_at(0); axis && (differs(axis->x, d.x) || differs(axis->y, d.y))) {
@@ -179,7 +179,7 @@ bool sync_energy_diagram(Document& doc, Sheet& sheet, uint8_t tag, bool push) {
     if (it == members.end()) {
       PlacedGraphic g;
       g.id = doc.next_object_id++;
-      g.kind = GK_LINE;
+      g.kind = GRAPHIC_LINE;
       g.x = s.x0, g.y = s.y0, g.w = s.x1 - s.x0, g.h = s.y1 - s.y0;
       g.z = next_z++;
       g.group = d.group;
@@ -239,7 +239,7 @@ bool sync_energy_diagram(Document& doc, Sheet& sheet, uint8_t tag, bool push) {
     }
   };
 
-  place_line(0, {d.x, d.y, d.x, top, 1.75f, GF_END_HEAD});
+  place_line(0, {d.x, d.y, d.x, top, 1.75f, GFLAG_END_HEAD});
   place_text(1, {d.x + 2, top - 0.2f * line_mm, 0, 0, d.title});
   for (size_t j = 0; j < d.levels.size(); ++j) {
     const float xj = level_x(j), yj = level_y(j);
@@ -249,7 +249,7 @@ bool sync_energy_diagram(Document& doc, Sheet& sheet, uint8_t tag, bool push) {
     place_text(base + 4, {xj + d.bar_length / 2, yj + 1.2f, 1, 1, d.levels[j].name});
     if (j + 1 < d.levels.size())
       place_line(base + 5, {xj + d.bar_length, yj, level_x(j + 1), level_y(j + 1), 1,
-                            uint8_t(d.dashed_connectors ? GF_DASHED : 0)});
+                            uint8_t(d.dashed_connectors ? GFLAG_DASHED : 0)});
   }
 
   // Members of levels that no longer exist, and a connector after the last level.

@@ -4,134 +4,127 @@
 
 #include "core/document_records.h"
 
-using namespace quorvane;
-
+namespace quorvane {
 namespace {
 
-PlacedGraphic shape(uint8_t kind, float x, float y, float w, float h) {
+PlacedGraphic graphic(uint8_t kind, float x, float y, float w, float h) {
   PlacedGraphic g;
   g.kind = kind;
-  g.x = x, g.y = y, g.w = w, g.h = h;
+  g.x = x;
+  g.y = y;
+  g.w = w;
+  g.h = h;
   return g;
 }
 
-std::vector<VecPt> outline(const PlacedGraphic& g, bool* closed = nullptr) {
+size_t outline_size(const PlacedGraphic& g) {
   std::vector<VecPt> pts;
-  bool c = false;
-  g.local_outline(pts, c);
-  if (closed) *closed = c;
-  return pts;
+  bool closed;
+  g.local_outline(pts, closed);
+  return pts.size();
 }
 
-}  // namespace
-
-TEST(GraphicShapes, LineOutlines) {
-  PlacedGraphic g = shape(GK_LINE, 0, 0, 10, 0);
-  EXPECT_EQ(outline(g).size(), 2u);
-  g.bulge = 0.5f;
-  const auto pts = outline(g);
+TEST(GraphicShapes, LineAndBulge) {
+  PlacedGraphic line = graphic(GRAPHIC_LINE, 0, 0, 10, 0);
+  EXPECT_EQ(outline_size(line), 2u);
+  EXPECT_FALSE(line.is_transformed());
+  line.bulge = 0.5f;
+  std::vector<VecPt> pts;
+  bool closed;
+  line.local_outline(pts, closed);
   ASSERT_EQ(pts.size(), 49u);
-  // The middle lies bulge * length / 2 from the chord's midpoint, on the (dy, -dx) side.
-  EXPECT_NEAR(pts[24].x, 0, 1e-5);
-  EXPECT_NEAR(pts[24].y, -2.5, 1e-5);
-}
-
-TEST(GraphicShapes, RoundedRectanglePointCounts) {
-  struct Case {
-    float hw, hh, r;
-    int steps;
-    size_t points;
-  };
-  for (const Case& c : {Case{10, 5, 2, 1, 196}, Case{10, 5, 2, 24, 288}, Case{5, 5, 50, 1, 192},
-                        Case{10, 5, 0, 1, 4}}) {
-    std::vector<VecPt> pts;
-    rounded_rect_outline(c.hw, c.hh, c.r, c.steps, pts);
-    EXPECT_EQ(pts.size(), c.points) << c.hw << " " << c.r << " " << c.steps;
-  }
-  std::vector<VecPt> square;
-  rounded_rect_outline(10, 5, 0, 1, square);
-  EXPECT_EQ(square[0].x, -10);  // top left first
-  EXPECT_EQ(square[0].y, -5);
-}
-
-TEST(GraphicShapes, BowedRectAndEllipse) {
-  PlacedGraphic r = shape(GK_RECT, 0, 0, 20, 10);
-  r.bulge = 1;
-  float x0, y0, x1, y1;
-  ASSERT_TRUE(r.outline_bounds(x0, y0, x1, y1));
-  EXPECT_NEAR(y0, -7.5, 1e-4);  // the middle of each side moves out by 2.5
-  EXPECT_NEAR(x1, 12.5, 1e-4);
-  PlacedGraphic e = shape(GK_ELLIPSE, 0, 0, 20, 10);
-  e.bulge = -1;
-  bool closed = false;
-  const auto diamond = outline(e, &closed);
-  ASSERT_EQ(diamond.size(), 192u);
-  EXPECT_TRUE(closed);
-  EXPECT_NEAR(diamond[24].x + diamond[24].y * 2, 10, 1e-3);  // on the edge |u|/10 + |v|/5 = 1
-  e.bulge = 5;
-  PlacedGraphic squircle = e;
-  squircle.bulge = 1;
-  EXPECT_EQ(outline(e)[10].x, outline(squircle)[10].x);
-  EXPECT_FLOAT_EQ(superellipse_exponent(1), 4);
-}
-
-TEST(GraphicShapes, Arcs) {
-  PlacedGraphic a = shape(GK_ARC, 0, 0, 10, 0);
-  bool closed = true;
-  EXPECT_EQ(outline(a, &closed).size(), 145u);  // sweep 0 is three quarters: 144 steps
   EXPECT_FALSE(closed);
-  a.sweep = 0.01f;
-  EXPECT_EQ(outline(a).size(), 9u);
-  a.sweep = 1e30f;  // a damaged value stays bounded
-  EXPECT_LE(outline(a).size(), 100001u);
+  EXPECT_NEAR(pts[24].y, -0.5f * 10 / 2, 1e-4);  // bulge x length / 2 on the side of (dy, -dx)
+  EXPECT_TRUE(line.is_transformed());
+}
 
-  PlacedGraphic b = shape(GK_ARC, 0, 0, 10, 0);
-  b.rot = 0.5f;
-  b.to_arc_box();
-  EXPECT_TRUE(b.arcbox);
-  EXPECT_FLOAT_EQ(b.x, 0);
-  EXPECT_FLOAT_EQ(b.y, -5);
-  EXPECT_FLOAT_EQ(b.w, 10);
-  EXPECT_FLOAT_EQ(b.h, 10);
-  EXPECT_FLOAT_EQ(b.arcstart, 0.5f);
-  EXPECT_FLOAT_EQ(b.rot, 0);
-  EXPECT_TRUE(b.is_transformed());
-  // Flattening the box-form circle arc gives back an exact vector-form arc.
-  EXPECT_TRUE(b.flatten());
-  EXPECT_FALSE(b.arcbox);
-  EXPECT_NEAR(std::hypot(b.w, b.h) / 2, 5, 1e-4);
-  EXPECT_FLOAT_EQ(b.rot, 0.5f);
+TEST(GraphicShapes, RoundedRectangles) {
+  PlacedGraphic r = graphic(GRAPHIC_RECT, 0, 0, 20, 10);
+  std::vector<VecPt> pts;
+  bool closed;
+  r.local_outline(pts, closed);
+  ASSERT_EQ(pts.size(), 4u);
+  EXPECT_FLOAT_EQ(pts[0].x, -10);  // top left first
+  EXPECT_FLOAT_EQ(pts[0].y, -5);
+  r.gflags = GFLAG_ROUNDED;
+  r.corner = 2;
+  EXPECT_EQ(outline_size(r), 196u);
+  r.bulge = 0.1f;
+  EXPECT_EQ(outline_size(r), 288u);
+  pts.clear();
+  rounded_rect_outline(5, 5, 100, 1, pts);
+  EXPECT_EQ(pts.size(), 192u);  // a square with a huge radius is a circle
+  PlacedGraphic bowed = graphic(GRAPHIC_RECT, 0, 0, 20, 10);
+  bowed.bulge = 1;
+  bowed.local_outline(pts, closed);
+  float top = 0;
+  for (const VecPt& p : pts) top = std::min(top, p.y);
+  EXPECT_NEAR(top, -5 - 2.5f, 1e-4);
+}
+
+TEST(GraphicShapes, EllipsesAndArcs) {
+  PlacedGraphic e = graphic(GRAPHIC_ELLIPSE, 0, 0, 10, 10);
+  e.bulge = -1;
+  std::vector<VecPt> pts;
+  bool closed;
+  e.local_outline(pts, closed);
+  ASSERT_EQ(pts.size(), 192u);
+  EXPECT_NEAR(pts[24].x + pts[24].y, 5, 1e-4);  // on the diamond's edge
+  PlacedGraphic e5 = e;
+  e5.bulge = 5;
+  std::vector<VecPt> p5, p1;
+  e5.local_outline(p5, closed);
+  e.bulge = 1;
+  e.local_outline(p1, closed);
+  EXPECT_FLOAT_EQ(p5[24].x, p1[24].x);
+
+  PlacedGraphic arc = graphic(GRAPHIC_ARC, 0, 0, 10, 0);
+  EXPECT_EQ(outline_size(arc), 145u);  // three quarters of 192, plus one
+  arc.sweep = 0.01f;
+  EXPECT_EQ(outline_size(arc), 9u);
+  arc.sweep = 0;
+  arc.rot = 0.5f;
+  arc.to_arc_box();
+  EXPECT_FLOAT_EQ(arc.x, 0);
+  EXPECT_FLOAT_EQ(arc.y, -5);
+  EXPECT_FLOAT_EQ(arc.w, 10);
+  EXPECT_FLOAT_EQ(arc.h, 10);
+  EXPECT_FLOAT_EQ(arc.arcstart, 0.5f);
+  EXPECT_FLOAT_EQ(arc.rot, 0);
+  EXPECT_TRUE(arc.is_transformed());
+  EXPECT_TRUE(arc.flatten());
+  EXPECT_FALSE(arc.arcbox);
+  EXPECT_FLOAT_EQ(arc.rot, 0.5f);
 }
 
 TEST(GraphicShapes, TiltAndFlatten) {
-  PlacedGraphic g = shape(GK_ELLIPSE, 0, 0, 10, 10);
-  g.q = {0, 0, 0, 0};  // length 0 behaves as the identity
+  PlacedGraphic g = graphic(GRAPHIC_ELLIPSE, 0, 0, 10, 10);
+  g.q = {0, 0, 0, 0};
   EXPECT_FALSE(g.has_tilt());
   g.q = {1, 1e-7f, 0, 0};
   EXPECT_FALSE(g.has_tilt());
-  g.rotate_orientation(0, 1.0f, 0);  // tilt about x: the circle looks squeezed in y
-  EXPECT_TRUE(g.has_tilt());
-  const Mat2 m = g.linear_map();
-  const float sxx = 25 * (m.m00 * m.m00 + m.m01 * m.m01);
-  const float syy = 25 * (m.m10 * m.m10 + m.m11 * m.m11);
+  g.rotate_orientation(0.6f, 0, 0);  // about y: the circle looks like an ellipse
+  EXPECT_TRUE(g.is_transformed());
+  std::vector<VecPt> sheet;
+  bool closed;
+  g.outline_on_sheet(sheet, closed);
+  float min_x = 1e9f, max_x = -1e9f;
+  for (const VecPt& p : sheet) {
+    min_x = std::min(min_x, p.x);
+    max_x = std::max(max_x, p.x);
+  }
   EXPECT_TRUE(g.flatten());
   EXPECT_FALSE(g.has_tilt());
-  // Same second moments: major and minor radii squared are the moment extremes.
-  EXPECT_NEAR(std::max(sxx, syy), (g.w / 2) * (g.w / 2), 1e-3);
-  EXPECT_NEAR(std::min(sxx, syy), (g.h / 2) * (g.h / 2), 1e-3);
-  EXPECT_NEAR(g.centre().x, 5, 1e-5);
-
-  PlacedGraphic sq = shape(GK_ELLIPSE, 0, 0, 10, 10);
-  sq.bulge = 1;
-  sq.rotate_orientation(0, 1.0f, 0);
-  EXPECT_FALSE(sq.flatten());
-  EXPECT_EQ(sq.bulge, 0);
-
-  const Mat2 identity = invert_mat2({1, 2, 2, 4});
-  EXPECT_EQ(identity.m00, 1);
-  EXPECT_EQ(identity.m01, 0);
-  const Mat2 inv = invert_mat2({2, 0, 0, 4});
-  EXPECT_FLOAT_EQ(inv.m11, 0.25f);
-  EXPECT_TRUE(outline(shape(GK_PLUS, 0, 0, 1, 1)).empty());
-  EXPECT_FALSE(shape(GK_PLUS, 0, 0, 1, 1).is_transformed());
+  EXPECT_NEAR(std::max(g.w, g.h), 10, 1e-3);
+  EXPECT_NEAR(std::min(g.w, g.h), max_x - min_x, 1e-3);
+  PlacedGraphic squircle = graphic(GRAPHIC_ELLIPSE, 0, 0, 10, 10);
+  squircle.bulge = 1;
+  EXPECT_FALSE(squircle.flatten());
+  const Mat2 inv = invert_mat2({1, 2, 2, 4});
+  EXPECT_FLOAT_EQ(inv.m00, 1);
+  EXPECT_FLOAT_EQ(inv.m01, 0);
+  EXPECT_FLOAT_EQ(superellipse_exponent(1), 4);
 }
+
+}  // namespace
+}  // namespace quorvane

@@ -47,7 +47,7 @@ TEST(EnergyDiagrams, CreationAndLayout) {
   EXPECT_FLOAT_EQ(bar_b.y, 150 - (line_mm + 3));
   EXPECT_EQ(bar_a.stroke, 5);
   const PlacedGraphic& axis = member(s, tag, 0)->get<PlacedGraphic>();
-  EXPECT_EQ(axis.gflags, GF_END_HEAD);
+  EXPECT_EQ(axis.gflags, GFLAG_END_HEAD);
   EXPECT_EQ(axis.z, 8);
   const PlacedText& value = member(s, tag, 7)->get<PlacedText>();
   EXPECT_EQ(value.text, "12.0");
