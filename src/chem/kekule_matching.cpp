@@ -1,6 +1,5 @@
 #include "chem/kekule_matching.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 

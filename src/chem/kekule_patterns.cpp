@@ -96,7 +96,10 @@ using Assignment = std::vector<int8_t>;
 
 class KekuleOrders {
  public:
-  KekuleOrders(const MoleculeGraph& g, const std::set<int32_t>& lone) : g_(g), lone_(lone) {}
+  KekuleOrders(const MoleculeGraph& g, const std::set<int32_t>& lone)
+      : g_(g), lone_(lone), incident_(size_t(g.atom_slot_count)) {
+    for (int32_t a : g.atom_slots()) incident_[size_t(a)] = g.incident_bonds(a);
+  }
 
   bool fits(const RingInfo& r, const Pattern& p, const Assignment& a) const {
     std::vector<int32_t> ends;
@@ -116,7 +119,7 @@ class KekuleOrders {
       if (p[i] != 2) continue;
       const BondRecord& rb = g_.bonds[size_t(r.bonds[i])];
       for (int32_t end : {rb.atom1, rb.atom2})
-        for (int32_t other : g_.incident_bonds(end)) {
+        for (int32_t other : incident_[size_t(end)]) {
           if (other == r.bonds[i]) continue;
           const int8_t e = a[size_t(other)];
           if (e == 2) return false;
@@ -132,7 +135,7 @@ class KekuleOrders {
     for (int32_t atom : considered) {
       if (lone_.count(atom)) continue;
       bool satisfied = false, exocyclic = false;
-      for (int32_t b : g_.incident_bonds(atom)) {
+      for (int32_t b : incident_[size_t(atom)]) {
         if (a[size_t(b)] == 2) satisfied = true;
         const BondRecord& r = g_.bonds[size_t(b)];
         if (a[size_t(b)] == 0 && !is_aromatic_bond(r) && r.order >= 2) exocyclic = true;
@@ -205,6 +208,7 @@ class KekuleOrders {
  private:
   const MoleculeGraph& g_;
   const std::set<int32_t>& lone_;
+  std::vector<std::vector<int32_t>> incident_;
 };
 
 }  // namespace
@@ -246,9 +250,12 @@ std::vector<std::vector<int>> ring_kekule_patterns(const std::vector<int32_t>& r
     keyed.reserve(all.size());
     for (Pattern& p : all) keyed.push_back({{-count_twos(p), uncovered(p)}, std::move(p)});
     std::sort(keyed.begin(), keyed.end());
+    // Enumerated patterns are distinct; only the leading ones may repeat.
+    const size_t leading = list.size();
     for (auto& [key, p] : keyed) {
       (void)key;
-      if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(std::move(p));
+      if (std::find(list.begin(), list.begin() + long(leading), p) == list.begin() + long(leading))
+        list.push_back(std::move(p));
     }
     return list;
   }

@@ -11,6 +11,10 @@ namespace {
 
 using BitSet = std::vector<uint64_t>;
 
+// Neighbours (other end, bond) of one atom through connection bonds, ordered by
+// the other end's class, then its id; adjacency order among equals.
+using OrderedNeighbours = std::vector<std::pair<int32_t, int32_t>>;
+
 struct Context {
   const MoleculeGraph& graph;
   const AtomClassTable& classes;
@@ -18,6 +22,8 @@ struct Context {
   size_t words = 0;
   std::set<BitSet> seen;
   std::vector<RingCandidate> candidates;
+  std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
+  std::vector<OrderedNeighbours> neighbours;  // per atom slot
 };
 
 BitSet bits_of(const std::vector<int32_t>& bonds,
@@ -66,6 +72,49 @@ std::vector<std::pair<int32_t, int32_t>> ordered_neighbours(const MoleculeGraph&
   return out;
 }
 
+void prepare_neighbours(Context& ctx) {
+  const MoleculeGraph& g = ctx.graph;
+  ctx.cls.assign(size_t(g.atom_slot_count), -1);
+  ctx.neighbours.assign(size_t(g.atom_slot_count), {});
+  for (const auto& [atom, c] : ctx.classes) ctx.cls[size_t(atom)] = c;
+  for (int32_t a : g.atom_slots()) {
+    OrderedNeighbours& list = ctx.neighbours[size_t(a)];
+    for (int32_t b : g.incident_bonds(a)) list.emplace_back(g.other_atom(b, a), b);
+    std::stable_sort(list.begin(), list.end(), [&](const auto& x, const auto& y) {
+      const int64_t cx = ctx.cls[size_t(x.first)], cy = ctx.cls[size_t(y.first)];
+      return cx != cy ? cx < cy : x.first < y.first;
+    });
+  }
+}
+
+// shortest_ring_path over the prepared neighbour lists; parent is all -1 on entry
+// and on return.
+Ring shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
+                            std::vector<int32_t>& parent, std::vector<int32_t>& queue) {
+  queue.clear();
+  queue.push_back(start);
+  parent[size_t(start)] = start;
+  Ring path;
+  for (size_t head = 0; head < queue.size() && path.empty(); ++head) {
+    const int32_t h = queue[head];
+    for (const auto& [u, b] : ctx.neighbours[size_t(h)]) {
+      if (b == avoid || parent[size_t(u)] != -1) continue;
+      parent[size_t(u)] = h;
+      queue.push_back(u);
+      if (u == end) {
+        for (int32_t x = end;; x = parent[size_t(x)]) {
+          path.push_back(x);
+          if (x == start) break;
+        }
+        std::reverse(path.begin(), path.end());
+        break;
+      }
+    }
+  }
+  for (int32_t v : queue) parent[size_t(v)] = -1;
+  return path;
+}
+
 // Horton's candidates: for every root, each non-tree bond of its breadth-first tree
 // whose two tree paths meet only at the root closes one candidate cycle.
 void horton_candidates(Context& ctx) {
@@ -101,7 +150,7 @@ void horton_candidates(Context& ctx) {
     reached[size_t(r)] = 1;
     for (size_t head = 0; head < queue.size(); ++head) {
       const int32_t h = queue[head];
-      for (const auto& [u, b] : ordered_neighbours(g, ctx.classes, h, -1)) {
+      for (const auto& [u, b] : ctx.neighbours[size_t(h)]) {
         (void)b;
         if (reached[size_t(u)]) continue;
         reached[size_t(u)] = 1;
@@ -155,43 +204,54 @@ AtomClassTable ring_atom_classes(const MoleculeGraph& graph) {
   AtomClassTable table;
   std::vector<int32_t> ids;
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
-  if (ids.empty()) return table;
+  const size_t n = ids.size();
+  if (n == 0) return table;
 
-  std::vector<std::vector<int64_t>> inv(ids.size());
-  std::vector<std::vector<int32_t>> incident(ids.size());
-  for (size_t i = 0; i < ids.size(); ++i) {
+  // Dense positions, neighbour positions and bond codes, read once.
+  std::vector<int32_t> pos(size_t(graph.atom_slot_count), -1);
+  for (size_t i = 0; i < n; ++i) pos[size_t(ids[i])] = int32_t(i);
+  std::vector<std::vector<std::pair<int32_t, int64_t>>> around(n);
+  std::vector<std::vector<int64_t>> inv(n);
+  for (size_t i = 0; i < n; ++i) {
     const AtomRecord& a = graph.atoms[size_t(ids[i])];
-    incident[i] = graph.incident_bonds(ids[i]);
     int64_t order_sum = 0;
-    for (int32_t b : incident[i]) order_sum += graph.bonds[size_t(b)].order;
-    inv[i] = {a.elem, int64_t(incident[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
+    for (int32_t b : graph.incident_bonds(ids[i])) {
+      const BondRecord& r = graph.bonds[size_t(b)];
+      order_sum += r.order;
+      const int32_t other = r.atom1 == ids[i] ? r.atom2 : r.atom1;
+      const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
+      around[i].emplace_back(pos[size_t(other)], int64_t(r.order) * 2 + f);
+    }
+    inv[i] = {a.elem, int64_t(around[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
   }
 
-  std::vector<int64_t> cls(ids.size(), 0);
+  std::vector<int64_t> cls(n, 0), next(n, 0);
+  std::vector<size_t> order(n);
+  std::vector<int64_t> scratch;
   long previous = -1;
-  for (size_t iteration = 0; iteration < ids.size(); ++iteration) {
-    std::vector<std::vector<int64_t>> distinct = inv;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    if (long(distinct.size()) == previous) break;
-    previous = long(distinct.size());
-    for (size_t i = 0; i < ids.size(); ++i)
-      cls[i] = std::lower_bound(distinct.begin(), distinct.end(), inv[i]) - distinct.begin();
-    for (size_t i = 0; i < ids.size(); ++i) table[ids[i]] = cls[i];
-    for (size_t i = 0; i < ids.size(); ++i) {
-      std::vector<int64_t> next{cls[i]};
-      std::vector<int64_t> around;
-      for (int32_t b : incident[i]) {
-        const BondRecord& r = graph.bonds[size_t(b)];
-        const int32_t other = r.atom1 == ids[i] ? r.atom2 : r.atom1;
-        const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
-        around.push_back(table.at(other) * 16 + int64_t(r.order) * 2 + f);
-      }
-      std::sort(around.begin(), around.end());
-      next.insert(next.end(), around.begin(), around.end());
-      inv[i] = std::move(next);
+  for (size_t iteration = 0; iteration < n; ++iteration) {
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return inv[x] < inv[y]; });
+    long distinct = 0;
+    for (size_t k = 0; k < n; ++k) {
+      if (k > 0 && inv[order[k]] != inv[order[k - 1]]) ++distinct;
+      next[order[k]] = distinct;
+    }
+    ++distinct;
+    if (distinct == previous) break;
+    previous = distinct;
+    cls = next;
+    for (size_t i = 0; i < n; ++i) {
+      scratch.clear();
+      for (const auto& [p, code] : around[i]) scratch.push_back(cls[size_t(p)] * 16 + code);
+      std::sort(scratch.begin(), scratch.end());
+      inv[i].clear();
+      inv[i].push_back(cls[i]);
+      inv[i].insert(inv[i].end(), scratch.begin(), scratch.end());
     }
   }
+  table.reserve(n);
+  for (size_t i = 0; i < n; ++i) table[ids[i]] = cls[i];
   return table;
 }
 
@@ -290,12 +350,14 @@ RingSet find_sssr(const MoleculeGraph& graph) {
   if (rank <= 0) return {};
 
   const AtomClassTable classes = ring_atom_classes(graph);
-  Context ctx{graph, classes, {}, (connections.size() + 63) / 64, {}, {}};
+  Context ctx{graph, classes, {}, (connections.size() + 63) / 64, {}, {}, {}, {}};
   for (size_t k = 0; k < connections.size(); ++k) ctx.bit_index[connections[k]] = int32_t(k);
 
+  prepare_neighbours(ctx);
+  std::vector<int32_t> parent(size_t(graph.atom_slot_count), -1), queue;
   for (int32_t bond : connections) {
     const BondRecord& b = graph.bonds[size_t(bond)];
-    Ring path = shortest_ring_path(graph, b.atom1, b.atom2, bond, classes);
+    Ring path = shortest_path_prepared(ctx, b.atom1, b.atom2, bond, parent, queue);
     if (!path.empty()) add_candidate(ctx, path);
   }
   sort_candidates(ctx.candidates);

@@ -12,15 +12,15 @@
 namespace quorvane {
 
 struct ChemRun {
-    std::string text;
-    int32_t script = 0;   // -1 subscript, 0 baseline, +1 superscript
-    int32_t bold = -1;    // -1 not set, 0 regular, 1 bold
-    int32_t italic = -1;  // -1 not set, 0 upright, 1 italic
-    int32_t colour = 0;   // 0 not set, else 0x1000000 | 0xRRGGBB
-    std::string family;   // empty: the label's family
-    float size = 1.0f;    // relative to the label's font size
+  std::string text;
+  int32_t script = 0;   // -1 subscript, 0 baseline, +1 superscript
+  int32_t bold = -1;    // -1 not set, 0 regular, 1 bold
+  int32_t italic = -1;  // -1 not set, 0 upright, 1 italic
+  int32_t colour = 0;   // 0 not set, else 0x1000000 | 0xRRGGBB
+  std::string family;   // empty: the label's family
+  float size = 1.0f;    // relative to the label's font size
 
-    bool operator==(const ChemRun&) const = default;
+  bool operator==(const ChemRun&) const = default;
 };
 
 namespace labelink {
@@ -28,16 +28,16 @@ namespace labelink {
 // One glyph as a glyph-ink provider reports it. The box is relative to the pen
 // position at the top of the run's line box, y down, in units of the requested size.
 struct GlyphInk {
-    float advance = 0;
-    bool visible = false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool is_round = false;  // 0, O, Q or o: clipped as the inscribed ellipse
+  float advance = 0;
+  bool visible = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool is_round = false;  // 0, O, Q or o: clipped as the inscribed ellipse
 };
 
 // The ink of one glyph placed in label coordinates.
 struct InkBox {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool is_round = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool is_round = false;
 };
 
 // Appends one GlyphInk per character of the run measured at the given size, which is

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "depict/chem_label.h"
 #include "core/elements.h"
+#include "depict/chem_label.h"
 #include "depict/rich_markup.h"
 
 namespace quorvane {
@@ -16,178 +16,178 @@ bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_ascii_letter(char c) { return is_upper(c) || is_lower(c); }
 
 std::size_t abbreviation_at(std::string_view t, std::size_t p) {
-    for (std::string_view a : label_abbreviations())
-        if (t.substr(p, a.size()) == a) return a.size();
-    return 0;
+  for (std::string_view a : label_abbreviations())
+    if (t.substr(p, a.size()) == a) return a.size();
+  return 0;
 }
 
 // Tokens as byte ranges of the text, so styles can follow their bytes.
 struct TokenRange {
-    std::size_t start, length;
+  std::size_t start, length;
 };
 
 std::vector<TokenRange> token_ranges(std::string_view t) {
-    std::vector<TokenRange> out;
-    std::size_t p = 0;
-    while (p < t.size()) {
-        std::size_t len = abbreviation_at(t, p);
-        if (len == 0) {
-            if (p + 1 < t.size() && is_upper(t[p]) && is_lower(t[p + 1]) &&
-                element_number(t.substr(p, 2)) != 0)
-                len = 2;
-            else
-                len = 1;
-        }
-        while (p + len < t.size() && is_digit(t[p + len])) ++len;
-        // A leading count sticks to what follows it (3Me).
-        if (!out.empty() && is_digit(t[out.back().start]) && !is_digit(t[p]))
-            out.back().length += len;
-        else
-            out.push_back({p, len});
-        p += len;
+  std::vector<TokenRange> out;
+  std::size_t p = 0;
+  while (p < t.size()) {
+    std::size_t len = abbreviation_at(t, p);
+    if (len == 0) {
+      if (p + 1 < t.size() && is_upper(t[p]) && is_lower(t[p + 1]) &&
+          element_number(t.substr(p, 2)) != 0)
+        len = 2;
+      else
+        len = 1;
     }
-    return out;
+    while (p + len < t.size() && is_digit(t[p + len])) ++len;
+    // A leading count sticks to what follows it (3Me).
+    if (!out.empty() && is_digit(t[out.back().start]) && !is_digit(t[p]))
+      out.back().length += len;
+    else
+      out.push_back({p, len});
+    p += len;
+  }
+  return out;
 }
 
 std::size_t utf8_char_count(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if (c < 0x80 || c > 0xBF) ++n;
-    return n;
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if (c < 0x80 || c > 0xBF) ++n;
+  return n;
 }
 
 // A space joining a number to a short unit (25 °C, 10 mol%, 5 equiv) never breaks.
 bool joins_number_and_unit(std::string_view line, std::size_t sp) {
-    if (sp == 0 || !is_digit(line[sp - 1])) return false;
-    std::size_t w = sp;
-    while (w > 0 && line[w - 1] != ' ' && line[w - 1] != '(' && line[w - 1] != '[') --w;
-    for (std::size_t k = w; k < sp; ++k) {
-        char c = line[k];
-        if (!is_digit(c) && c != ',' && c != '-' && c != '.') return false;
-    }
-    std::size_t e = sp + 1;
-    while (e < line.size() && line[e] != ' ') ++e;
-    std::string_view next = line.substr(sp + 1, e - sp - 1);
-    while (!next.empty() && std::string_view(",;.)]").find(next.back()) != std::string_view::npos)
-        next.remove_suffix(1);
-    if (next.empty()) return false;
-    bool degree = next.size() >= 2 && static_cast<unsigned char>(next[0]) == 0xC2 &&
-                  static_cast<unsigned char>(next[1]) == 0xB0;
-    if (!degree && !is_ascii_letter(next[0]) && next[0] != '%') return false;
-    return next.size() <= (degree ? 6u : 5u);
+  if (sp == 0 || !is_digit(line[sp - 1])) return false;
+  std::size_t w = sp;
+  while (w > 0 && line[w - 1] != ' ' && line[w - 1] != '(' && line[w - 1] != '[') --w;
+  for (std::size_t k = w; k < sp; ++k) {
+    char c = line[k];
+    if (!is_digit(c) && c != ',' && c != '-' && c != '.') return false;
+  }
+  std::size_t e = sp + 1;
+  while (e < line.size() && line[e] != ' ') ++e;
+  std::string_view next = line.substr(sp + 1, e - sp - 1);
+  while (!next.empty() && std::string_view(",;.)]").find(next.back()) != std::string_view::npos)
+    next.remove_suffix(1);
+  if (next.empty()) return false;
+  bool degree = next.size() >= 2 && static_cast<unsigned char>(next[0]) == 0xC2 &&
+                static_cast<unsigned char>(next[1]) == 0xB0;
+  if (!degree && !is_ascii_letter(next[0]) && next[0] != '%') return false;
+  return next.size() <= (degree ? 6u : 5u);
 }
 
 }  // namespace
 
 std::vector<std::string> tokenize_label(std::string_view text) {
-    std::vector<std::string> out;
-    for (const TokenRange& r : token_ranges(text)) out.emplace_back(text.substr(r.start, r.length));
-    return out;
+  std::vector<std::string> out;
+  for (const TokenRange& r : token_ranges(text)) out.emplace_back(text.substr(r.start, r.length));
+  return out;
 }
 
 std::string label_display_markup(std::string_view label) {
-    std::string plain;
-    std::vector<RichSpan> spans;
-    split_rich_text(label, plain, spans);
-    if (utf8_char_count(plain) <= 1) return {};
-    if (!is_upper(plain[0]) && abbreviation_at(plain, 0) == 0) return {};
-    std::vector<TokenRange> tokens = token_ranges(plain);
-    if (tokens.size() < 2) return {};
+  std::string plain;
+  std::vector<RichSpan> spans;
+  split_rich_text(label, plain, spans);
+  if (utf8_char_count(plain) <= 1) return {};
+  if (!is_upper(plain[0]) && abbreviation_at(plain, 0) == 0) return {};
+  std::vector<TokenRange> tokens = token_ranges(plain);
+  if (tokens.size() < 2) return {};
 
-    std::string reversed;
-    std::vector<RichSpan> reversed_spans;
-    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-        for (std::size_t k = it->start; k < it->start + it->length; ++k) {
-            reversed += plain[k];
-            reversed_spans.push_back(k < spans.size() ? spans[k] : RichSpan{});
-        }
+  std::string reversed;
+  std::vector<RichSpan> reversed_spans;
+  for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
+    for (std::size_t k = it->start; k < it->start + it->length; ++k) {
+      reversed += plain[k];
+      reversed_spans.push_back(k < spans.size() ? spans[k] : RichSpan{});
     }
-    if (reversed == plain) return {};
-    return write_rich_markup(reversed, reversed_spans);
+  }
+  if (reversed == plain) return {};
+  return write_rich_markup(reversed, reversed_spans);
 }
 
 bool find_label_anchor(std::string_view label, std::string_view symbol, std::size_t& start,
                        std::size_t& end) {
-    if (symbol.empty() || symbol.size() >= label.size()) return false;
-    std::vector<std::string> tokens = tokenize_label(label);
-    if (tokens.size() < 2) return false;
-    if (tokens.front() == symbol) {
-        start = 0;
-        end = symbol.size();
-        return true;
-    }
-    if (tokens.back() == symbol) {
-        start = label.size() - symbol.size();
-        end = label.size();
-        return true;
-    }
-    return false;
+  if (symbol.empty() || symbol.size() >= label.size()) return false;
+  std::vector<std::string> tokens = tokenize_label(label);
+  if (tokens.size() < 2) return false;
+  if (tokens.front() == symbol) {
+    start = 0;
+    end = symbol.size();
+    return true;
+  }
+  if (tokens.back() == symbol) {
+    start = label.size() - symbol.size();
+    end = label.size();
+    return true;
+  }
+  return false;
 }
 
 std::string format_text_object_markup(std::string_view text, bool chemistry, float max_width,
                                       float font_size, const TextWidthMeasurer& measure) {
-    if (!(max_width > 0) || text.empty() || !measure) return std::string(text);
-    std::string out(text);
+  if (!(max_width > 0) || text.empty() || !measure) return std::string(text);
+  std::string out(text);
 
-    auto width_of = [&](std::size_t from, std::size_t to) -> float {
-        std::string piece = out.substr(from, to - from);
-        if (!chemistry) return measure(piece, font_size);
-        float w = 0;
-        for (const ChemRun& r : chem_label_runs(piece))
-            w += measure(r.text, (r.script != 0 ? font_size * 0.62f : font_size) * r.size);
-        return w;
-    };
+  auto width_of = [&](std::size_t from, std::size_t to) -> float {
+    std::string part = out.substr(from, to - from);
+    if (!chemistry) return measure(part, font_size);
+    float w = 0;
+    for (const ChemRun& r : chem_label_runs(part))
+      w += measure(r.text, (r.script != 0 ? font_size * 0.62f : font_size) * r.size);
+    return w;
+  };
 
-    std::size_t line_start = 0;
-    while (line_start <= out.size()) {
-        std::size_t line_end = out.find('\n', line_start);
-        if (line_end == std::string::npos) line_end = out.size();
-        std::string_view line(out.data() + line_start, line_end - line_start);
+  std::size_t line_start = 0;
+  while (line_start <= out.size()) {
+    std::size_t line_end = out.find('\n', line_start);
+    if (line_end == std::string::npos) line_end = out.size();
+    std::string_view line(out.data() + line_start, line_end - line_start);
 
-        std::vector<std::size_t> candidates;  // absolute positions
-        int depth = 0;
-        for (std::size_t k = 0; k < line.size(); ++k) {
-            char c = line[k];
-            if (c == '\\') {
-                ++k;
-            } else if (c == '{') {
-                ++depth;
-            } else if (c == '}') {
-                if (depth > 0) --depth;
-            } else if (c == ' ' && depth == 0 && !joins_number_and_unit(line, k)) {
-                candidates.push_back(line_start + k);
-            }
-        }
-
-        std::size_t b = line_start;
-        bool has_prev = false;
-        std::size_t prev = 0;
-        for (std::size_t idx = 0; idx <= candidates.size(); ++idx) {
-            bool at_end = idx == candidates.size();
-            std::size_t q = at_end ? line_end : candidates[idx];
-            while (true) {
-                float w = width_of(b, q);
-                if (w <= max_width) break;  // also false for NaN: too wide
-                if (has_prev && prev > b) {
-                    out[prev] = '\n';
-                    b = prev + 1;
-                    has_prev = false;
-                    continue;
-                }
-                if (!at_end && q > b) {
-                    out[q] = '\n';
-                    b = q + 1;
-                }
-                break;
-            }
-            if (!at_end && out[q] == ' ') {
-                has_prev = true;
-                prev = q;
-            }
-        }
-        line_start = line_end + 1;
+    std::vector<std::size_t> candidates;  // absolute positions
+    int depth = 0;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      char c = line[k];
+      if (c == '\\') {
+        ++k;
+      } else if (c == '{') {
+        ++depth;
+      } else if (c == '}') {
+        if (depth > 0) --depth;
+      } else if (c == ' ' && depth == 0 && !joins_number_and_unit(line, k)) {
+        candidates.push_back(line_start + k);
+      }
     }
-    return out;
+
+    std::size_t b = line_start;
+    bool has_prev = false;
+    std::size_t prev = 0;
+    for (std::size_t idx = 0; idx <= candidates.size(); ++idx) {
+      bool at_end = idx == candidates.size();
+      std::size_t q = at_end ? line_end : candidates[idx];
+      while (true) {
+        float w = width_of(b, q);
+        if (w <= max_width) break;  // also false for NaN: too wide
+        if (has_prev && prev > b) {
+          out[prev] = '\n';
+          b = prev + 1;
+          has_prev = false;
+          continue;
+        }
+        if (!at_end && q > b) {
+          out[q] = '\n';
+          b = q + 1;
+        }
+        break;
+      }
+      if (!at_end && out[q] == ' ') {
+        has_prev = true;
+        prev = q;
+      }
+    }
+    line_start = line_end + 1;
+  }
+  return out;
 }
 
 }  // namespace quorvane

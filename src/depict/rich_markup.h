@@ -10,21 +10,21 @@
 
 namespace quorvane {
 
-// Style of a piece of rich text. Tri-state flags: -1 inherit, 0 off, 1 on. A colour
+// Style of a part of rich text. Tri-state flags: -1 inherit, 0 off, 1 on. A colour
 // is 0 (not set) or 0x1000000 | 0xRRGGBB.
 struct RichSpan {
-    int32_t bold = -1;
-    int32_t italic = -1;
-    int32_t colour = 0;
-    std::string family;
-    float size = 1.0f;
+  int32_t bold = -1;
+  int32_t italic = -1;
+  int32_t colour = 0;
+  std::string family;
+  float size = 1.0f;
 
-    bool operator==(const RichSpan&) const = default;  // size compared exactly
+  bool operator==(const RichSpan&) const = default;  // size compared exactly
 };
 
 struct RichRun {
-    std::string text;
-    RichSpan style;
+  std::string text;
+  RichSpan style;
 };
 
 inline constexpr std::size_t kNoBrace = std::string::npos;
@@ -51,8 +51,8 @@ std::string write_markup_run(std::string_view text, const RichSpan& span);
 std::string write_rich_markup(std::string_view plain, const std::vector<RichSpan>& spans);
 
 struct TextExtentChars {
-    int32_t longest_line = 0;  // characters (not bytes) of the longest line
-    int32_t lines = 1;
+  int32_t longest_line = 0;  // characters (not bytes) of the longest line
+  int32_t lines = 1;
 };
 TextExtentChars text_extent_chars(std::string_view markup);
 

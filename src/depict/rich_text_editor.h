@@ -18,33 +18,33 @@ struct AppState;  // the editor state of the application layer
 
 // The faces one family and style offers at several pixel sizes.
 struct FaceLadder {
-    ImFont* faces[8] = {};
-    float sizes[8] = {};
-    int32_t count = 0;
+  ImFont* faces[8] = {};
+  float sizes[8] = {};
+  int32_t count = 0;
 };
 
 // The last copy the editor made, so that pasting it back keeps colour, family and
 // size, which "HTML Format" does not carry.
 struct RichClipboardMemory {
-    std::string text;
-    std::vector<quorvane::RichCell> cells;
+  std::string text;
+  std::vector<quorvane::RichCell> cells;
 };
 
 // Services of the layers above that the editor calls. The application installs
 // them at start-up; until then the editor uses the given face ladder, the user
 // interface's own clipboard text, and offers no colours or font families.
 struct StyledEditorServices {
-    std::function<bool(AppState&, int& colour)> color_picker_menu;
-    std::function<int()> font_family_count;
-    std::function<const char*(int index)> font_family_name;
-    std::function<const FaceLadder&(int index)> font_family_face;
-    std::function<ImFont*(const FaceLadder& faces, const quorvane::ChemRun& run, int flags,
-                          int family, float px)>
-        styled_run_face;
-    // (text, html fragment) -> placed; the clipboard is opened without an owner window.
-    std::function<bool(const std::string& text, const std::string& html_fragment)>
-        set_clipboard_text_and_html;
-    std::function<std::string(const char* format)> read_clipboard_format;
+  std::function<bool(AppState&, int& colour)> color_picker_menu;
+  std::function<int()> font_family_count;
+  std::function<const char*(int index)> font_family_name;
+  std::function<const FaceLadder&(int index)> font_family_face;
+  std::function<ImFont*(const FaceLadder& faces, const quorvane::ChemRun& run, int flags,
+                        int family, float px)>
+      styled_run_face;
+  // (text, html fragment) -> placed; the clipboard is opened without an owner window.
+  std::function<bool(const std::string& text, const std::string& html_fragment)>
+      set_clipboard_text_and_html;
+  std::function<std::string(const char* format)> read_clipboard_format;
 };
 StyledEditorServices& styled_editor_services();
 

@@ -902,7 +902,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
   }
   for (int32_t id : g.atom_slots())
     if (g.atoms[size_t(id)].chirality != 0 && !g.can_be_stereocentre(id)) g.clear_atom_stereo(id);
-  if (chem.reperceive_stored_parities) guarded([&] { chem.reperceive_stored_parities(g); });
+  guarded([&] { g.reperceive_stored_parities(); });
   if (chem.refresh_double_bond_marks_from_coordinates)
     guarded([&] { chem.refresh_double_bond_marks_from_coordinates(g); });
   for (const GroupLine& gl : c.groups) {
@@ -918,8 +918,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     for (int32_t k = 0; k < int32_t(n_atoms); ++k) identity[k] = k;
     holder.copy_stereo_elements_to(g, identity);
   }
-  if (chem.perceive_stereo_elements_from_wedges)
-    guarded([&] { chem.perceive_stereo_elements_from_wedges(g); });
+  guarded([&] { g.perceive_stereo_elements_from_wedges(); });
   if (chem.sync_planar_stereo_elements) guarded([&] { chem.sync_planar_stereo_elements(g, false); });
 
   // Display records.

@@ -11,50 +11,61 @@ namespace {
 
 // SDL scancodes of each Key, in enum order.
 constexpr std::array<int, static_cast<int>(Key::Count)> kScancodes = {
-    43, 80, 79, 82, 81, 75, 78, 74, 77, 73,  // Tab .. Insert
-    76, 42, 44, 40, 41, 88,                  // Delete .. KeypadEnter
+    43, 80, 79, 82, 81, 75, 78, 74, 77, 73,              // Tab .. Insert
+    76, 42, 44, 40, 41, 88,                              // Delete .. KeypadEnter
     4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,  // A .. M
     17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,  // N .. Z
-    46, 45, 87, 86,                                       // Equal, Minus, keypad + and -
+    46, 45, 87, 86,                                      // Equal, Minus, keypad + and -
 };
 
 }  // namespace
 
 int key_index(Key key) {
-    int i = static_cast<int>(key);
-    return (i >= 0 && i < static_cast<int>(Key::Count)) ? kScancodes[static_cast<size_t>(i)] : -1;
+  int i = static_cast<int>(key);
+  return (i >= 0 && i < static_cast<int>(Key::Count)) ? kScancodes[static_cast<size_t>(i)] : -1;
 }
 
 void install_key_map(ImGuiIO& io) {
-    const std::pair<ImGuiKey, Key> legacy[] = {
-        {ImGuiKey_Tab, Key::Tab},           {ImGuiKey_LeftArrow, Key::LeftArrow},
-        {ImGuiKey_RightArrow, Key::RightArrow}, {ImGuiKey_UpArrow, Key::UpArrow},
-        {ImGuiKey_DownArrow, Key::DownArrow}, {ImGuiKey_PageUp, Key::PageUp},
-        {ImGuiKey_PageDown, Key::PageDown}, {ImGuiKey_Home, Key::Home},
-        {ImGuiKey_End, Key::End},           {ImGuiKey_Insert, Key::Insert},
-        {ImGuiKey_Delete, Key::Delete},     {ImGuiKey_Backspace, Key::Backspace},
-        {ImGuiKey_Space, Key::Space},       {ImGuiKey_Enter, Key::Enter},
-        {ImGuiKey_Escape, Key::Escape},     {ImGuiKey_KeyPadEnter, Key::KeypadEnter},
-        {ImGuiKey_A, Key::A},               {ImGuiKey_C, Key::C},
-        {ImGuiKey_V, Key::V},               {ImGuiKey_X, Key::X},
-        {ImGuiKey_Y, Key::Y},               {ImGuiKey_Z, Key::Z},
-    };
-    for (const auto& [imkey, key] : legacy) io.KeyMap[imkey] = key_index(key);
+  const std::pair<ImGuiKey, Key> legacy[] = {
+      {ImGuiKey_Tab, Key::Tab},
+      {ImGuiKey_LeftArrow, Key::LeftArrow},
+      {ImGuiKey_RightArrow, Key::RightArrow},
+      {ImGuiKey_UpArrow, Key::UpArrow},
+      {ImGuiKey_DownArrow, Key::DownArrow},
+      {ImGuiKey_PageUp, Key::PageUp},
+      {ImGuiKey_PageDown, Key::PageDown},
+      {ImGuiKey_Home, Key::Home},
+      {ImGuiKey_End, Key::End},
+      {ImGuiKey_Insert, Key::Insert},
+      {ImGuiKey_Delete, Key::Delete},
+      {ImGuiKey_Backspace, Key::Backspace},
+      {ImGuiKey_Space, Key::Space},
+      {ImGuiKey_Enter, Key::Enter},
+      {ImGuiKey_Escape, Key::Escape},
+      {ImGuiKey_KeyPadEnter, Key::KeypadEnter},
+      {ImGuiKey_A, Key::A},
+      {ImGuiKey_C, Key::C},
+      {ImGuiKey_V, Key::V},
+      {ImGuiKey_X, Key::X},
+      {ImGuiKey_Y, Key::Y},
+      {ImGuiKey_Z, Key::Z},
+  };
+  for (const auto& [imkey, key] : legacy) io.KeyMap[imkey] = key_index(key);
 }
 
 void set_item_tooltip(const char* fmt, ...) {
-    if (!ImGui::IsItemHovered()) return;
-    va_list args;
-    va_start(args, fmt);
-    ImGui::SetTooltipV(fmt, args);
-    va_end(args);
+  if (!ImGui::IsItemHovered()) return;
+  va_list args;
+  va_start(args, fmt);
+  ImGui::SetTooltipV(fmt, args);
+  va_end(args);
 }
 
 void keep_text_input_next_frame() { GImGui->WantTextInputNextFrame = 1; }
 
 void set_ime_position(ImVec2 screen_pos, float /*line_height*/) {
-    // 1.86 passes only the position on to the platform.
-    GImGui->PlatformImePos = screen_pos;
+  // 1.86 passes only the position on to the platform.
+  GImGui->PlatformImePos = screen_pos;
 }
 
 }  // namespace quorvane::imgui_compat

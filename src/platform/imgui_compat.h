@@ -9,11 +9,53 @@
 namespace quorvane::imgui_compat {
 
 enum class Key : int {
-    Tab, LeftArrow, RightArrow, UpArrow, DownArrow, PageUp, PageDown, Home, End, Insert,
-    Delete, Backspace, Space, Enter, Escape, KeypadEnter,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Equal, Minus, KeypadAdd, KeypadSubtract,
-    Count
+  Tab,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  PageUp,
+  PageDown,
+  Home,
+  End,
+  Insert,
+  Delete,
+  Backspace,
+  Space,
+  Enter,
+  Escape,
+  KeypadEnter,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Equal,
+  Minus,
+  KeypadAdd,
+  KeypadSubtract,
+  Count
 };
 
 // The io.KeysDown[] slot of a key.
@@ -24,7 +66,7 @@ int key_index(Key key);
 void install_key_map(ImGuiIO& io);
 
 inline bool is_key_pressed(Key key, bool repeat = true) {
-    return ImGui::IsKeyPressed(key_index(key), repeat);
+  return ImGui::IsKeyPressed(key_index(key), repeat);
 }
 inline bool is_key_down(Key key) { return ImGui::IsKeyDown(key_index(key)); }
 

@@ -1,89 +1,89 @@
 #include "support/imgui_harness.h"
 
-#include <cstring>
-
 #include <imgui_internal.h>
+
+#include <cstring>
 
 namespace qvtest {
 
 ImGuiHarness::ImGuiHarness(ImVec2 display_size) {
-    IMGUI_CHECKVERSION();
-    ctx_ = ImGui::CreateContext();
-    ImGui::SetCurrentContext(ctx_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = display_size;
-    io.IniFilename = nullptr;  // no imgui.ini from tests
-    io.LogFilename = nullptr;
-    io.Fonts->AddFontDefault();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    io.Fonts->SetTexID(nullptr);
-    quorvane::imgui_compat::install_key_map(io);
+  IMGUI_CHECKVERSION();
+  ctx_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = display_size;
+  io.IniFilename = nullptr;  // no imgui.ini from tests
+  io.LogFilename = nullptr;
+  io.Fonts->AddFontDefault();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  io.Fonts->SetTexID(nullptr);
+  quorvane::imgui_compat::install_key_map(io);
 }
 
 ImGuiHarness::~ImGuiHarness() {
-    if (ImGui::GetCurrentContext() == ctx_) ImGui::SetCurrentContext(nullptr);
-    ImGui::DestroyContext(ctx_);
+  if (ImGui::GetCurrentContext() == ctx_) ImGui::SetCurrentContext(nullptr);
+  ImGui::DestroyContext(ctx_);
 }
 
 ImFont* ImGuiHarness::font() const { return ctx_->IO.Fonts->Fonts[0]; }
 
 double ImGuiHarness::time() const {
-    ImGui::SetCurrentContext(ctx_);
-    return ImGui::GetTime();
+  ImGui::SetCurrentContext(ctx_);
+  return ImGui::GetTime();
 }
 
 void ImGuiHarness::tap(quorvane::imgui_compat::Key key, Mods mods) {
-    tapped_.push_back(quorvane::imgui_compat::key_index(key));
-    tap_mods_ = mods;
-    has_tap_mods_ = true;
+  tapped_.push_back(quorvane::imgui_compat::key_index(key));
+  tap_mods_ = mods;
+  has_tap_mods_ = true;
 }
 
 void ImGuiHarness::type(const std::string& utf8) {
-    ImGui::SetCurrentContext(ctx_);
-    ImGui::GetIO().AddInputCharactersUTF8(utf8.c_str());
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().AddInputCharactersUTF8(utf8.c_str());
 }
 
 void ImGuiHarness::mouse_move(ImVec2 pos) {
-    ImGui::SetCurrentContext(ctx_);
-    ImGui::GetIO().MousePos = pos;
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().MousePos = pos;
 }
 
 void ImGuiHarness::mouse_down(int button) {
-    ImGui::SetCurrentContext(ctx_);
-    ImGui::GetIO().MouseDown[button] = true;
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().MouseDown[button] = true;
 }
 
 void ImGuiHarness::mouse_up(int button) {
-    ImGui::SetCurrentContext(ctx_);
-    ImGui::GetIO().MouseDown[button] = false;
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().MouseDown[button] = false;
 }
 
 void ImGuiHarness::frame(const std::function<void()>& body) {
-    ImGui::SetCurrentContext(ctx_);
-    ImGuiIO& io = ImGui::GetIO();
-    io.DeltaTime = dt_;
-    const Mods mods = has_tap_mods_ ? tap_mods_ : held_;
-    io.KeyCtrl = mods.ctrl;
-    io.KeyShift = mods.shift;
-    io.KeyAlt = mods.alt;
-    io.KeySuper = false;
-    for (int k : tapped_)
-        if (k >= 0 && k < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[k] = true;
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DeltaTime = dt_;
+  const Mods mods = has_tap_mods_ ? tap_mods_ : held_;
+  io.KeyCtrl = mods.ctrl;
+  io.KeyShift = mods.shift;
+  io.KeyAlt = mods.alt;
+  io.KeySuper = false;
+  for (int k : tapped_)
+    if (k >= 0 && k < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[k] = true;
 
-    ImGui::NewFrame();
-    if (body) body();
-    ImGui::Render();
+  ImGui::NewFrame();
+  if (body) body();
+  ImGui::Render();
 
-    for (int k : tapped_)
-        if (k >= 0 && k < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[k] = false;
-    tapped_.clear();
-    has_tap_mods_ = false;
+  for (int k : tapped_)
+    if (k >= 0 && k < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[k] = false;
+  tapped_.clear();
+  has_tap_mods_ = false;
 }
 
 void ImGuiHarness::frames(int n, const std::function<void()>& body) {
-    for (int i = 0; i < n; ++i) frame(body);
+  for (int i = 0; i < n; ++i) frame(body);
 }
 
 }  // namespace qvtest

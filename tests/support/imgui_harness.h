@@ -14,46 +14,46 @@
 namespace qvtest {
 
 struct Mods {
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
 };
 
 class ImGuiHarness {
-public:
-    explicit ImGuiHarness(ImVec2 display_size = ImVec2(1024, 768));
-    ~ImGuiHarness();
-    ImGuiHarness(const ImGuiHarness&) = delete;
-    ImGuiHarness& operator=(const ImGuiHarness&) = delete;
+ public:
+  explicit ImGuiHarness(ImVec2 display_size = ImVec2(1024, 768));
+  ~ImGuiHarness();
+  ImGuiHarness(const ImGuiHarness&) = delete;
+  ImGuiHarness& operator=(const ImGuiHarness&) = delete;
 
-    // One frame: NewFrame, the body, Render. Input queued before it applies to it;
-    // keys tapped for it are released after it.
-    void frame(const std::function<void()>& body);
-    // Runs frames until the body has run n times.
-    void frames(int n, const std::function<void()>& body);
+  // One frame: NewFrame, the body, Render. Input queued before it applies to it;
+  // keys tapped for it are released after it.
+  void frame(const std::function<void()>& body);
+  // Runs frames until the body has run n times.
+  void frames(int n, const std::function<void()>& body);
 
-    // Queue input for the next frame.
-    void tap(quorvane::imgui_compat::Key key, Mods mods = {});
-    void type(const std::string& utf8);
-    void mouse_move(ImVec2 pos);
-    void mouse_down(int button = 0);
-    void mouse_up(int button = 0);
-    void hold_mods(Mods mods) { held_ = mods; }
+  // Queue input for the next frame.
+  void tap(quorvane::imgui_compat::Key key, Mods mods = {});
+  void type(const std::string& utf8);
+  void mouse_move(ImVec2 pos);
+  void mouse_down(int button = 0);
+  void mouse_up(int button = 0);
+  void hold_mods(Mods mods) { held_ = mods; }
 
-    // Seconds added to the clock per frame (ImGui needs a positive step).
-    void set_frame_time(float seconds) { dt_ = seconds; }
+  // Seconds added to the clock per frame (ImGui needs a positive step).
+  void set_frame_time(float seconds) { dt_ = seconds; }
 
-    ImGuiContext* context() const { return ctx_; }
-    ImFont* font() const;
-    double time() const;
+  ImGuiContext* context() const { return ctx_; }
+  ImFont* font() const;
+  double time() const;
 
-private:
-    ImGuiContext* ctx_ = nullptr;
-    std::vector<int> tapped_;
-    Mods tap_mods_{};
-    bool has_tap_mods_ = false;
-    Mods held_{};
-    float dt_ = 1.0f / 60.0f;
+ private:
+  ImGuiContext* ctx_ = nullptr;
+  std::vector<int> tapped_;
+  Mods tap_mods_{};
+  bool has_tap_mods_ = false;
+  Mods held_{};
+  float dt_ = 1.0f / 60.0f;
 };
 
 }  // namespace qvtest
