@@ -570,3 +570,51 @@ TEST(MoleculeSections, BondOrderRanks) {
   EXPECT_NE(text.find("[bond_order]\n# bond_id rank"), std::string::npos);
   EXPECT_NE(text.find("2 0\n0 1\n1 2\n[style]"), std::string::npos);
 }
+
+#include "document/chem_hooks.h"
+#include "document/figures.h"
+
+TEST(QvdFigure, DrawingFrame) {
+  PlacedFigure f;
+  float s = 0, left = 0, top = 0;
+  EXPECT_FALSE(figure_drawing_frame(f, s, left, top));  // no drawing
+  auto scene = std::make_shared<VectorScene>();
+  scene->width = 200;
+  scene->height = 100;
+  f.drawing = scene;
+  f.x = 150, f.y = 10, f.w = -100, f.h = 100;
+  ASSERT_TRUE(figure_drawing_frame(f, s, left, top));
+  EXPECT_FLOAT_EQ(s, 0.5f);
+  EXPECT_FLOAT_EQ(left, 50);       // between x 50 and 150
+  EXPECT_FLOAT_EQ(top, 10 + 25);   // 50 high, centred
+  f.w = 0;
+  EXPECT_FALSE(figure_drawing_frame(f, s, left, top));
+}
+
+TEST(MoleculeSections, CanonicalOrderCarriesConformerRows) {
+  // A stand-in renumbering that reverses the atom order.
+  DocumentChemistry saved = document_chemistry();
+  document_chemistry().canonical_renumber_components = [](const MoleculeGraph& g,
+                                                          MoleculeGraph::IdMaps* maps) {
+    MoleculeGraph out;
+    const int n = g.live_atom_count;
+    for (int k = n - 1; k >= 0; --k) {
+      const AtomRecord& a = g.atoms[size_t(k)];
+      out.add_atom(a.elem, 0, 0, 0, -1, 0, false, a.x, a.y, a.z);
+      maps->atoms[k] = n - 1 - k;
+    }
+    for (int32_t b : g.bond_slots())
+      out.add_bond(n - 1 - g.bonds[size_t(b)].atom1, n - 1 - g.bonds[size_t(b)].atom2);
+    return out;
+  };
+  const MoleculeGraph g = sections(
+      "[atoms]\n0 6 0 0 0 -1 0 0 0 0 0 0\n1 8 0 0 0 -1 0 0 1 0 0 0\n2 7 0 0 0 -1 0 0 2 0 0 0\n"
+      "[bonds]\n0 0 1 1 0 0 0\n1 1 2 1 0 0 0\n"
+      "[conformers]\nactive 0\nfallback 0\nc 0 energy 1\na 0 10 0 0\na 1 11 0 0\na 2 12 0 0\n");
+  document_chemistry() = saved;
+  EXPECT_EQ(g.atoms[0].elem, 7);
+  ASSERT_EQ(g.conformers.size(), 1u);
+  EXPECT_EQ(g.conformers[0].coords[0][0], 12);  // the row went with its atom
+  EXPECT_EQ(g.conformers[0].coords[2][0], 10);
+  EXPECT_EQ(g.conformer_stamp, g.topology_hash());
+}
