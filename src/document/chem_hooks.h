@@ -16,9 +16,6 @@ struct DocumentChemistry {
   std::function<void(MoleculeGraph&)> refresh_double_bond_marks_from_coordinates;
   // Matches planar stereo elements with the drawing (prune flag).
   std::function<void(MoleculeGraph&, bool)> sync_planar_stereo_elements;
-  // Canonical renumbering per connected component, filling the id maps.
-  std::function<MoleculeGraph(const MoleculeGraph&, MoleculeGraph::IdMaps*)>
-      canonical_renumber_components;
 };
 
 // The process-wide hooks; install them before any thread reads documents.

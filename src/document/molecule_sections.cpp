@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "chem/canonical_renumber.h"
 #include "core/generic_groups.h"
 #include "document/chem_hooks.h"
 #include "document/qvd_syntax.h"
@@ -1032,10 +1033,10 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
   }
 
   // Canonical atom order.
-  if (chem.canonical_renumber_components && g.live_atom_count > 1) {
+  if (g.live_atom_count > 1) {
     guarded([&] {
       MoleculeGraph::IdMaps maps;
-      MoleculeGraph renumbered = chem.canonical_renumber_components(g, &maps);
+      MoleculeGraph renumbered = canonical_renumber_components(g, &maps);
       bool changed = false;
       for (const auto& [from, to] : maps.atoms)
         if (from != to) changed = true;

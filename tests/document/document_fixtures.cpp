@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "chem/canonical_renumber.h"
 #include "depict/vector_scene.h"
 #include "document/qvd_writer.h"
 
@@ -155,6 +156,9 @@ PlacedFragment busy_fragment() {
   look.identifiers.smiles = "CCO";
   f.looks.push_back(look);
   f.looks.push_back(FragmentLook{});
+  // The editor keeps its structures in canonical atom order, as the reader does.
+  f.graph.conformer_stamp = f.graph.topology_hash();
+  f.graph = canonical_renumber_components(f.graph);
   return f;
 }
 
