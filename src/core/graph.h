@@ -173,6 +173,18 @@ class MoleculeGraph {
   bool reference_order_matches_neighbours(int32_t atom) const;
   int bind_cumulene_hydrogen_refs();
 
+  // ---- hydrogen folding, merging, record pruning ---------------------------
+  // Folds plain hydrogen atoms into their heavy neighbour's hydrogen count,
+  // keeping parities, stereo elements and direction marks; with restrict_to,
+  // only hydrogens on the listed heavy atoms.
+  void fold_explicit_hydrogens(const std::vector<int32_t>* restrict_to = nullptr);
+  // Copies the source's live (or selected) atoms and the bonds among them into
+  // this graph; returns old -> new atom ids.
+  std::unordered_map<int32_t, int32_t> merge_from(
+      const MoleculeGraph& source, const MergeOptions& options,
+      std::unordered_map<int32_t, int32_t>* bond_map = nullptr);
+  void prune_dead_queries();
+
   bool can_be_stereocentre(int32_t atom) const;
   bool bond_in_ring(int32_t a, int32_t b) const;
   bool bond_in_small_ring(int32_t a, int32_t b, int limit) const;
@@ -227,6 +239,19 @@ class MoleculeGraph {
                              bool force, bool retry);
   bool place_bold_ring_bond(const StereoCandidate& candidate, const StereoElement& element);
   bool has_unstored_drawn_axis() const;
+
+  // ---- defined in qv_chem (ring closures, ranking, stereo perception) --------
+  // Core code never calls these; only chem and the libraries above it do.
+  bool is_ring_closure_bond(int32_t bond) const;
+  void collect_rank_invariants(std::vector<int32_t>& atom_list,
+                               std::unordered_map<int32_t, int32_t>& index,
+                               std::vector<std::vector<int64_t>>& invariants) const;
+  void fold_hydrogens_keeping_double_bond_marks();
+  void normalise_hydrogen_counts();
+  void mark_stereocentres();
+  void perceive_stereo();
+  int perceive_double_bond_marks();
+  // ---- end of qv_chem members ------------------------------------------------
 
  private:
   void reset_to_empty();
