@@ -253,6 +253,10 @@ class MoleculeGraph {
   int perceive_double_bond_marks();
   // ---- end of qv_chem members ------------------------------------------------
 
+  // Defined in qv_chem (the SMILES writer): centres alone in their stereo group
+  // lose their stereo.
+  void clear_single_member_group_stereo();
+
  private:
   void reset_to_empty();
   bool cumulene_end_ok(int32_t end, int32_t chain, int32_t r, int32_t s) const;
