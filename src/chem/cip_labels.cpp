@@ -90,6 +90,8 @@ int compare_around_centre(const MoleculeGraph& graph, const CipRecord& record, i
     temporary.atom = centre;
     const CipUnit* unit = first_centre_unit(record.units, centre);
     assign_auxiliary_descriptors(dg, unit ? unit : &temporary, record.units);
+    // Labelling the other units moved the viewing root; compare from the centre.
+    dg.reroot(root);
     r = dg.compare_by_rules(root, na, nb, rules.full);
   }
   return r > 0 ? -1 : (r < 0 ? 1 : 0);
