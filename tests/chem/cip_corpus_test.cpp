@@ -18,6 +18,7 @@ struct CorpusLine {
   int number;
   std::string smiles;
   std::string labels;
+  std::string mirror_labels;  // of the mirror image
 };
 
 std::vector<CorpusLine> corpus() {
@@ -28,8 +29,10 @@ std::vector<CorpusLine> corpus() {
   while (std::getline(in, line)) {
     ++number;
     const size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    out.push_back({number, line.substr(0, tab), line.substr(tab + 1)});
+    const size_t tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+    if (tab2 == std::string::npos) continue;
+    out.push_back({number, line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1),
+                   line.substr(tab2 + 1)});
   }
   return out;
 }
@@ -73,7 +76,8 @@ TEST_P(CipCorpusTest, LabelsMatchTheOracle) {
 }
 
 // The mirror image (every @ and @@ exchanged) of each structure: R and S trade
-// places, pseudo-asymmetric r/s and E/Z stay.
+// places, pseudo-asymmetric r/s stay; E/Z stay unless decided between
+// enantiomorphic ligands.
 std::string mirrored(const std::string& smiles) {
   std::string out;
   for (size_t i = 0; i < smiles.size(); ++i) {
@@ -89,24 +93,13 @@ std::string mirrored(const std::string& smiles) {
   return out;
 }
 
-std::string mirrored_labels(std::string labels) {
-  for (size_t i = 0; i + 1 < labels.size(); ++i) {
-    if (labels[i] != '=') continue;
-    if (labels[i + 1] == 'R')
-      labels[i + 1] = 'S';
-    else if (labels[i + 1] == 'S')
-      labels[i + 1] = 'R';
-  }
-  return labels;
-}
-
 TEST_P(CipCorpusTest, MirrorImagesGetOppositeLabels) {
   static const std::vector<CorpusLine> lines = corpus();
   for (size_t i = size_t(GetParam()); i < lines.size(); i += 4) {
     const CorpusLine& c = lines[i];
     if (c.smiles.find('@') == std::string::npos) continue;
     MoleculeGraph g = parse_smiles(mirrored(c.smiles));
-    EXPECT_EQ(label_text(g), mirrored_labels(c.labels)) << "line " << c.number << ": " << c.smiles;
+    EXPECT_EQ(label_text(g), c.mirror_labels) << "line " << c.number << ": " << c.smiles;
   }
 }
 

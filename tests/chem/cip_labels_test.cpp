@@ -43,7 +43,9 @@ struct KnownCase {
 TEST(CipLabelsTest, KnownAnswers) {
   const KnownCase cases[] = {
       {"F[C@H](Cl)Br", {{"a1", 'R'}}},
+      {"F[C@@H](Cl)Br", {{"a1", 'S'}}},  // mirror image
       {"[C@H](F)(Cl)Br", {{"a0", 'S'}}},
+      {"[C@@H](F)(Cl)Br", {{"a0", 'R'}}},
       {"F/C=C/F", {{"b1-2", 'E'}}},
       {"F/C=C\\F", {{"b1-2", 'Z'}}},
       // 2,3,4-Trihydroxyglutaric acid: the two meso forms have a pseudo-asymmetric
@@ -54,6 +56,7 @@ TEST(CipLabelsTest, KnownAnswers) {
       // cis- and trans-1,4-dimethylcyclohexane.
       {"C[C@H]1CC[C@@H](C)CC1", {{"a1", 's'}, {"a4", 's'}}},
       {"C[C@H]1CC[C@H](C)CC1", {{"a1", 'r'}, {"a4", 'r'}}},
+      {"C[C@@H]1CC[C@@H](C)CC1", {{"a1", 'r'}, {"a4", 'r'}}},  // its own mirror image
       // Rule 1b and duplicates: vinyl below isopropyl, ethynyl below tert-butyl.
       {"C[C@H](C=C)C(C)C", {{"a1", 'S'}}},
       {"C[C@H](C#C)C(C)(C)C", {{"a1", 'S'}}},

@@ -5,9 +5,12 @@ smiles_structures.smi.
 Run by hand with the system Python and its RDKit package, which serves only as an
 independent CIP labeller whose answers become the expected labels. For every
 structure it writes the text as given and one random atom order. Each line is
-"SMILES<TAB>labels": "aN=X" for the atom at SMILES atom position N with descriptor
-X (R, S, r, s), "bN-M=X" for the double bond between positions N < M (E, Z),
-sorted; an empty label field means no descriptor at all.
+"SMILES<TAB>labels<TAB>mirror labels", the last being the labels of the mirror
+image (every @ and @@ exchanged in the same text): "aN=X" for the atom at SMILES atom position N with descriptor
+X (R, S, r, s), "bN-M=X" for the double bond between positions N < M (E, Z;
+the oracle's lower-case forms for double bonds decided between enantiomorphic
+ligands are written in upper case, as this program reports them), sorted; an
+empty label field means no descriptor at all.
 """
 import os
 import random
@@ -43,8 +46,12 @@ def labels(smi):
     for b in mol.GetBonds():
         if b.HasProp("_CIPCode"):
             i, j = sorted((b.GetBeginAtomIdx(), b.GetEndAtomIdx()))
-            out.append("b%d-%d=%s" % (i, j, b.GetProp("_CIPCode")))
+            out.append("b%d-%d=%s" % (i, j, b.GetProp("_CIPCode").upper()))
     return " ".join(sorted(out))
+
+
+def mirrored(smi):
+    return smi.replace("@@", "\0").replace("@", "@@").replace("\0", "@")
 
 
 lines = []
@@ -60,6 +67,6 @@ for smi in structures:
             texts.append(t)
             break
     for t in texts:
-        lines.append("%s\t%s\n" % (t, labels(t)))
+        lines.append("%s\t%s\t%s\n" % (t, labels(t), labels(mirrored(t))))
 with open(os.path.join(here, "cip_corpus.txt"), "w") as f:
     f.writelines(lines)
