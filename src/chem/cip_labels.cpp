@@ -2,6 +2,7 @@
 // the labeller's molecule view.
 #include "chem/cip_labels.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -172,45 +173,60 @@ CipLabels assign_cip_labels(const MoleculeGraph& graph) {
   CipLabels labels;
   labels.atom_labels.assign(size_t(std::max(0, graph.atom_slot_count)), 0);
   labels.bond_labels.assign(size_t(std::max(0, graph.bond_slot_count)), 0);
-  const auto record = cached_record(graph, 0);
-  if (!record) return labels;
-  std::vector<CipUnit> units = record->units;
-  CipWorkCounters counters;
-  for (CipUnit& u : units)
-    if (!u.from_element) u.label = label_cip_unit(graph, record->molecule, units, u, counters);
-  for (const CipUnit& u : units) {
-    if (u.is_centre) {
-      if (is_centre_letter(u.label) && u.atom >= 0 && size_t(u.atom) < labels.atom_labels.size())
-        labels.atom_labels[size_t(u.atom)] = u.label;
-    } else if (!u.from_element && u.bond >= 0 && size_t(u.bond) < labels.bond_labels.size()) {
-      const char c = public_bond_letter(u.label);
-      if (c) labels.bond_labels[size_t(u.bond)] = c;
+  try {
+    const auto record = cached_record(graph, 0);
+    if (!record) return labels;
+    std::vector<CipUnit> units = record->units;
+    CipWorkCounters counters;
+    for (CipUnit& u : units)
+      if (!u.from_element) u.label = label_cip_unit(graph, record->molecule, units, u, counters);
+    for (const CipUnit& u : units) {
+      if (u.is_centre) {
+        if (is_centre_letter(u.label) && u.atom >= 0 &&
+            size_t(u.atom) < labels.atom_labels.size())
+          labels.atom_labels[size_t(u.atom)] = u.label;
+      } else if (!u.from_element && u.bond >= 0 && size_t(u.bond) < labels.bond_labels.size()) {
+        const char c = public_bond_letter(u.label);
+        if (c) labels.bond_labels[size_t(u.bond)] = c;
+      }
     }
+  } catch (...) {
+    // Out of memory at worst: no descriptors rather than an exception.
+    std::fill(labels.atom_labels.begin(), labels.atom_labels.end(), char(0));
+    std::fill(labels.bond_labels.begin(), labels.bond_labels.end(), char(0));
   }
   return labels;
 }
 
 char cip_atom_descriptor(const MoleculeGraph& graph, int atom) {
   if (!graph.is_atom_live(atom) || graph.atoms[size_t(atom)].chirality == 0) return 0;
-  const auto record = cached_record(graph, 0);
-  if (!record) return 0;
-  const CipUnit* unit = first_centre_unit(record->units, atom);
-  if (!unit) return 0;
-  CipWorkCounters counters;
-  const char c = label_cip_unit(graph, record->molecule, record->units, *unit, counters);
-  return is_centre_letter(c) ? c : 0;
+  try {
+    const auto record = cached_record(graph, 0);
+    if (!record) return 0;
+    const CipUnit* unit = first_centre_unit(record->units, atom);
+    if (!unit) return 0;
+    CipWorkCounters counters;
+    const char c = label_cip_unit(graph, record->molecule, record->units, *unit, counters);
+    return is_centre_letter(c) ? c : 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 char cip_bond_descriptor(const MoleculeGraph& graph, int bond) {
   if (!graph.is_bond_live(bond)) return 0;
   const uint8_t s = graph.bonds[size_t(bond)].stereo;
   if (s != BS_DB_CONF1 && s != BS_DB_CONF2 && s != 14 && s != 15) return 0;
-  const auto record = cached_record(graph, 0);
-  if (!record) return 0;
-  for (const CipUnit& u : record->units) {
-    if (u.is_centre || u.from_element || u.bond != bond) continue;
-    CipWorkCounters counters;
-    return public_bond_letter(label_cip_unit(graph, record->molecule, record->units, u, counters));
+  try {
+    const auto record = cached_record(graph, 0);
+    if (!record) return 0;
+    for (const CipUnit& u : record->units) {
+      if (u.is_centre || u.from_element || u.bond != bond) continue;
+      CipWorkCounters counters;
+      return public_bond_letter(
+          label_cip_unit(graph, record->molecule, record->units, u, counters));
+    }
+  } catch (...) {
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chem/smiles_reader.h"
+#include "support/drawn_structure.h"
 
 namespace quorvane {
 namespace {
@@ -101,6 +102,34 @@ TEST(CipLabelsTest, StoredCumuleneElementsAreNotInTheLabels) {
   const CipLabels l = assign_cip_labels(g);
   for (char c : l.atom_labels) EXPECT_EQ(c, 0);
   for (char c : l.bond_labels) EXPECT_EQ(c, 0);
+}
+
+TEST(CipLabelsTest, OddCumulenesFromADrawing) {
+  // 1,4-Dichloro-1,4-difluorobutatriene drawn flat, the chlorines on one side.
+  auto drawn = [](double cl_y_far, int far_second = 9) {
+    testing::DrawnStructure d;
+    int c[4];
+    for (int i = 0; i < 4; ++i) c[i] = d.atom(6, i, 0);
+    for (int i = 0; i < 3; ++i) d.bond(c[i], c[i + 1], 2);
+    d.bond(c[0], d.atom(9, -0.5, -0.87));
+    d.bond(c[0], d.atom(17, -0.5, 0.87));
+    d.bond(c[3], d.atom(far_second, 3.5, -cl_y_far));
+    d.bond(c[3], d.atom(17, 3.5, cl_y_far));
+    return d.g;
+  };
+  MoleculeGraph z = drawn(0.87);
+  EXPECT_EQ(z.perceive_double_bond_marks(), 1);
+  const int32_t central = z.bond_between(1, 2);
+  EXPECT_TRUE(z.bonds[size_t(central)].stereo == 14 || z.bonds[size_t(central)].stereo == 15);
+  EXPECT_EQ(assign_cip_labels(z).bond_labels[size_t(central)], 'Z');
+  EXPECT_EQ(cip_bond_descriptor(z, central), 'Z');
+  MoleculeGraph e = drawn(-0.87);
+  e.perceive_double_bond_marks();
+  EXPECT_EQ(assign_cip_labels(e).bond_labels[size_t(central)], 'E');
+  // Two chlorines at one end: not stereogenic, the labeller takes the mark back.
+  MoleculeGraph same = drawn(0.87, 17);
+  EXPECT_EQ(same.perceive_double_bond_marks(), 0);
+  EXPECT_EQ(same.bonds[size_t(central)].stereo, 0);
 }
 
 std::string chain_with_centre(int atoms) {
