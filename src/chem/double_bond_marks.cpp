@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "chem/cip_labels.h"
+#include "chem/direction_marks.h"
 #include "chem/ring_inputs.h"
 #include "core/env_switch.h"
 #include "core/hydrogen_folding.h"
@@ -86,16 +87,6 @@ int mark_from_3d(const MoleculeGraph& g, int32_t a, int32_t b, int32_t ra, int32
 
 // The written-first atom of a bond, as the direction marks see it.
 int32_t written_first(const MoleculeGraph& g, int32_t bond) { return bond_reference_end(g, bond); }
-
-int32_t direction_bond_of(const MoleculeGraph& g, int32_t double_bond, int32_t atom) {
-  int32_t any = -1;
-  for (int32_t b : g.incident_bonds(atom, false)) {
-    if (b == double_bond || !is_direction_mark(g.bonds[size_t(b)].stereo)) continue;
-    if (!g.is_ring_closure_bond(b)) return b;
-    if (any < 0) any = b;
-  }
-  return any;
-}
 
 std::vector<int> bond_ring_sizes(const MoleculeGraph& g, const AtomRings& rings) {
   std::vector<int> size(size_t(g.bond_slot_count), 1073741824);
@@ -221,8 +212,8 @@ int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond)
   const int32_t a = br.atom1, b = br.atom2;
   const std::vector<int32_t> refs_a = smiles_neighbor_order(graph, a, b);
   const std::vector<int32_t> refs_b = smiles_neighbor_order(graph, b, a);
-  const int32_t da = direction_bond_of(graph, bond, a);
-  const int32_t db = direction_bond_of(graph, bond, b);
+  const int32_t da = direction_bond_at(graph, bond, a);
+  const int32_t db = direction_bond_at(graph, bond, b);
   if (da < 0 || db < 0) return 0;
   const bool eff_a = (graph.bonds[size_t(da)].stereo == BS_UP) != (written_first(graph, da) == a);
   const bool eff_b = (graph.bonds[size_t(db)].stereo == BS_UP) != (written_first(graph, db) == b);

@@ -303,6 +303,8 @@ int32_t SmilesBuilder::add_atom(const SmilesToken& t) {
   const int32_t id = graph_.add_atom(int16_t(t.element), int16_t(t.isotope), int8_t(t.charge), 0,
                                      int8_t(t.h_count), t.chirality, t.aromatic != 0, kNoCoord,
                                      kNoCoord, kNoCoord, t.atom_class);
+  // Most atoms get up to four bonds: one allocation instead of a growing list.
+  graph_.adjacency[id].reserve(4);
   chain_start_.push_back(0);
   if (t.chirality != 0 || (!extra_tracked.empty() && extra_tracked.count(id))) tracked_[id];
   return id;
@@ -341,6 +343,14 @@ MoleculeGraph SmilesBuilder::build() {
     BondFields fields;
   };
   std::vector<Frame> branches;  // explicit stack: nesting depth never touches the call stack
+  size_t atom_tokens = 0;
+  for (const SmilesToken& t : tokens_) atom_tokens += t.kind == SmilesToken::Atom;
+  graph_.atoms.reserve(atom_tokens);
+  graph_.atom_live.reserve(atom_tokens);
+  graph_.bonds.reserve(atom_tokens + 8);
+  graph_.bond_live.reserve(atom_tokens + 8);
+  graph_.adjacency.reserve(atom_tokens);
+  chain_start_.reserve(atom_tokens);
   int32_t current = -1;
   bool pending = false;
   BondFields pending_fields;

@@ -517,7 +517,14 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
   if (components.empty()) return "";
   MoleculeGraph q(graph);
   std::vector<std::pair<int32_t, int32_t>> pairs;
-  for (int32_t a : non_stereogenic_centres(q, &pairs)) {
+  bool any_parity = false;
+  for (int32_t a : q.atom_slots())
+    if (q.atoms[size_t(a)].chirality != 0) any_parity = true;
+  // Without a stored parity there is nothing to drop and no centre pair (and the
+  // symmetry classes behind the test are not cheap).
+  const std::vector<int32_t> dropped =
+      any_parity ? non_stereogenic_centres(q, &pairs) : std::vector<int32_t>{};
+  for (int32_t a : dropped) {
     q.atoms[size_t(a)].chirality = 0;
     q.set_reference_order(a, {});
     q.set_stereo_group(a, pack_stereo_group(0, 1));

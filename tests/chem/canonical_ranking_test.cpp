@@ -114,3 +114,21 @@ TEST(CanonicalRankingTest, FoldedHydrogensGetNoRankAndMarksChangeSides) {
   EXPECT_FALSE(copy.is_atom_live(0));
   EXPECT_EQ(copy.bonds[2].stereo, 7);
 }
+
+TEST(CanonicalRankingTest, LongStructuresNeedNoDeepRecursion) {
+  MoleculeGraph chain;
+  for (int i = 0; i < 200000; ++i) {
+    chain.add_atom(6);
+    if (i) chain.add_bond(i - 1, i);
+  }
+  EXPECT_TRUE(reachable_avoiding(chain, 0, 199999, -1));
+  EXPECT_FALSE(reachable_avoiding(chain, 0, 199999, 100000));
+  // Thirty para-linked rings: every ring flips on its own, so the search goes
+  // thirty levels deep.
+  std::string s = "c1ccc(cc1)";
+  for (int i = 0; i < 28; ++i) s += "-c1ccc(cc1)";
+  s += "-c1ccccc1";
+  const RankMap r = canonical_atom_ranks(fixture_graph(s));
+  EXPECT_EQ(r.size(), 180u);
+  EXPECT_EQ(count_tied_ranks(ranks_of(r)), 0);
+}

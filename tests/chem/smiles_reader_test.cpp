@@ -1,7 +1,10 @@
 #include "chem/smiles_reader.h"
 
+#include "support/sanitized_build.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -203,16 +206,83 @@ TEST(SmilesReader, EmptyTextGivesAnEmptyGraph) {
 }
 
 TEST(SmilesReader, DeepNestingAndManyRingsStayOffTheCallStack) {
+  const int depth = test::scaled(200000, 8);
   std::string deep;
-  for (int i = 0; i < 200000; ++i) deep += "C(";
+  for (int i = 0; i < depth; ++i) deep += "C(";
   deep += "C";
-  for (int i = 0; i < 200000; ++i) deep += ")";
+  for (int i = 0; i < depth; ++i) deep += ")";
   MoleculeGraph g = built(deep);
-  EXPECT_EQ(g.live_atom_count, 200001);
+  EXPECT_EQ(g.live_atom_count, depth + 1);
 
   std::string rings = "C";
   for (int i = 0; i < 5000; ++i) rings += "%(" + std::to_string(i + 1) + ")";
   rings += "C";
   for (int i = 0; i < 5000; ++i) rings += "%(" + std::to_string(i + 1) + ")";
   EXPECT_EQ(built(rings).live_bond_count, 5001);  // the chain bond and 5000 closures
+
+  // The whole reader on a smaller nest (the later stages cost more per atom).
+  const int levels = test::scaled(1000, 4);
+  std::string nest;
+  for (int i = 0; i < levels; ++i) nest += "C(";
+  nest += "C";
+  for (int i = 0; i < levels; ++i) nest += ")";
+  EXPECT_EQ(parse_smiles(nest).live_atom_count, levels + 1);
+}
+
+namespace {
+
+int radical_total(const MoleculeGraph& g) {
+  int n = 0;
+  for (int32_t a : g.atom_slots()) n += g.atoms[size_t(a)].radical;
+  return n;
+}
+
+uint8_t double_bond_mark(const MoleculeGraph& g) {
+  for (int32_t b : g.bond_slots())
+    if (g.bonds[size_t(b)].order == 2) return g.bonds[size_t(b)].stereo;
+  return 0;
+}
+
+}  // namespace
+
+TEST(SmilesReader, FinishedGraph) {
+  // Bracket atoms short of hydrogens become radicals, isolated atoms never.
+  EXPECT_EQ(radical_total(parse_smiles("C[CH2]")), 1);
+  EXPECT_EQ(radical_total(parse_smiles("[CH2]")), 0);
+  EXPECT_EQ(radical_total(parse_smiles("C[CH2+]")), 0);
+  EXPECT_EQ(radical_total(parse_smiles("CO[O]")), 1);
+  // Direction marks become the two double-bond configurations.
+  const uint8_t trans = double_bond_mark(parse_smiles("F/C=C/F"));
+  const uint8_t cis = double_bond_mark(parse_smiles("F/C=C\\F"));
+  EXPECT_TRUE(trans == BS_DB_CONF1 || trans == BS_DB_CONF2);
+  EXPECT_TRUE(cis == BS_DB_CONF1 || cis == BS_DB_CONF2);
+  EXPECT_NE(trans, cis);
+  EXPECT_EQ(double_bond_mark(parse_smiles("FC=CF")), 0);
+  // Explicit hydrogens fold into counts; the input order survives in input_index.
+  MoleculeGraph h = parse_smiles("[H]OC([H])([H])[H]");
+  EXPECT_EQ(h.live_atom_count, 2);
+  MoleculeGraph order = parse_smiles("OCC");
+  std::vector<int32_t> inputs;
+  for (int32_t a : order.atom_slots()) inputs.push_back(order.atoms[size_t(a)].input_index);
+  std::sort(inputs.begin(), inputs.end());
+  EXPECT_EQ(inputs, (std::vector<int32_t>{0, 1, 2}));
+  // Canonical order: "OCC" and "CCO" give the same atoms at the same ids.
+  MoleculeGraph other = parse_smiles("CCO");
+  for (int32_t a : order.atom_slots()) EXPECT_EQ(order.atoms[size_t(a)].elem, other.atoms[size_t(a)].elem);
+}
+
+TEST(SmilesReader, AlleneCentreBecomesACumuleneElement) {
+  const MoleculeGraph g = parse_smiles("FC=[C@]=CF");
+  ASSERT_EQ(g.stereo_elements.size(), 1u);
+  const StereoElement& e = g.stereo_elements[0];
+  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(g.atoms[size_t(e.focus)].chirality, 0);
+  EXPECT_TRUE(g.reference_order(e.focus).empty());
+  // References: a fluorine and its end (standing for the hydrogen) on each side.
+  EXPECT_EQ(g.atoms[size_t(e.ref0)].elem + g.atoms[size_t(e.ref1)].elem, 9 + 6);
+  EXPECT_TRUE(e.ref0 == e.end0 || e.ref1 == e.end0);
+  EXPECT_TRUE(e.ref2 == e.end1 || e.ref3 == e.end1);
+  const MoleculeGraph mirror = parse_smiles("FC=[C@@]=CF");
+  ASSERT_EQ(mirror.stereo_elements.size(), 1u);
+  EXPECT_TRUE(parse_smiles("FC=C=CF").stereo_elements.empty());
 }
