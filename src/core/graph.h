@@ -9,12 +9,14 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/graph_records.h"
+#include "core/stereo_types.h"
 
 namespace quorvane {
 
@@ -131,6 +133,22 @@ class MoleculeGraph {
   double bond_order_sum(int32_t atom) const;
   // Hydrogens of the atom that are not atoms of the graph (never negative).
   int implicit_hydrogens(int32_t atom) const;
+  // Valences the atom leaves unfilled after its stated hydrogens and bond weights
+  // (valence_model.h); unpaired electrons when explicit_h is set.
+  int implicit_hydrogen_count(int32_t atom) const;
+
+  // ---- 2D layout and coordination geometry (defined in layout2d) -------------
+  // Lays out the whole graph; false when the spiral fallback was used.
+  bool layout_2d(float bond_length);
+  // Fresh library coordinates scaled to bond_length and centred on the origin.
+  bool run_coordgen_layout(float bond_length);
+  // Ideal length in ångström; source (BondLengthSource) written when asked.
+  float metal_ligand_bond_length(int32_t bond) const;
+  float metal_ligand_bond_length(int32_t bond, int* source) const;
+  // Formal oxidation state of a metal from its drawn ligands.
+  int oxidation_state(int32_t metal) const;
+  bool is_z_type_ligand(int32_t atom) const;
+  bool is_neutral_donor(int32_t atom) const;
 
   // ---- stereo records -------------------------------------------------------
   int add_stereo_element(const StereoElement& element);
@@ -159,10 +177,65 @@ class MoleculeGraph {
   bool bond_in_ring(int32_t a, int32_t b) const;
   bool bond_in_small_ring(int32_t a, int32_t b, int limit) const;
 
+  // ---- atom parity from wedges (core/wedge_parity.cpp) ----------------------
+  // signs, when given with one entry per neighbour (-1, 0, +1), replace the bond marks.
+  PerceivedParity perceive_atom_parity(int32_t atom, int32_t only_bond = -1,
+                                       const std::vector<int>* signs = nullptr) const;
+  bool store_perceived_parity(int32_t atom, const PerceivedParity& perceived);
+  int reperceive_stored_parities();
+  void reperceive_wedge_centre(int32_t bond);
+  int wedge_code_for_parity(int32_t atom, int32_t bond) const;
+
+  // ---- stereo element candidates (core/stereo_candidates.cpp) ---------------
+  bool atom_has_pi_bond(int32_t atom) const;
+  bool is_conjugable_atom(int32_t atom) const;
+  bool is_conjugated_single_bond(int32_t a, int32_t b) const;
+  std::vector<StereoCandidate> cumulene_candidates() const;
+  void axis_candidates_at(int32_t atom, int32_t skip_bond,
+                          std::vector<StereoCandidate>& list) const;
+  std::vector<StereoCandidate> stereo_element_candidates() const;
+  bool element_from_candidate(const StereoCandidate& candidate, StereoElement& element) const;
+  bool bond_marks_element_end(int32_t atom, int32_t bond) const;
+  std::vector<int> atom_equivalence_classes(const std::vector<int32_t>& ids) const;
+  std::unordered_map<int32_t, int> atom_equivalence_class_map() const;
+  std::vector<std::pair<int, int>> stereogenic_axes() const;
+  std::vector<StereoElement> possible_stereo_elements() const;
+
+  // ---- stereo element configuration from wedges (core/wedge_elements.cpp) ---
+  bool wedge_marks_at_end(int32_t end, int32_t inner, std::vector<EndMark>& marks) const;
+  bool ring_side_mark(int32_t end, int32_t inner, std::vector<EndMark>& marks) const;
+  int mark_distance(int32_t start, MarkMode mode, int32_t end, int32_t inner) const;
+  int config_from_end_marks(const StereoElement& element, const StereoCandidate& candidate,
+                            int side, const std::vector<EndMark>& marks) const;
+  int config_from_drawing(const StereoCandidate& candidate, const StereoElement& element) const;
+  void perceive_stereo_elements_from_wedges();
+  void perceive_missing_stereo();
+  void drop_unsupported_elements(int32_t atom);
+  void reperceive_elements_at_wedge(int32_t bond);
+
+  // ---- stereo from 3D coordinates (core/stereo_from_3d.cpp) -----------------
+  void perceive_stereo_from_3d();
+  void perceive_wedged_centres_from_3d();
+  void perceive_elements_from_3d();
+  double reference_signed_volume(const std::vector<int32_t>& ids,
+                                 const std::vector<Point3>& positions, int32_t atom) const;
+  double reference_volume_with_centre(const std::vector<int32_t>& ids,
+                                      const std::vector<Point3>& positions, int32_t atom) const;
+
+  // ---- stereo element repair (core/stereo_repair.cpp) -----------------------
+  int repair_stereo_elements(bool check, const std::unordered_set<int32_t>* skip_bonds,
+                             bool force, bool retry);
+  bool place_bold_ring_bond(const StereoCandidate& candidate, const StereoElement& element);
+  bool has_unstored_drawn_axis() const;
+
  private:
   void reset_to_empty();
   bool cumulene_end_ok(int32_t end, int32_t chain, int32_t r, int32_t s) const;
 };
+
+// Valence expected of a ligand atom of that element and charge (no bond-order
+// dependence: neutral P, S, Sn and their kin take their lowest usual valence).
+int normal_valence(int element, int charge);
 
 // Sign of a stored stereo-element config: 1 -> +1, 2 -> -1, else 0.
 double stereo_config_sign(uint8_t config);

@@ -119,4 +119,24 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
   return h;
 }
 
+int normal_valence(int z, int charge) {
+  switch (z) {
+    case 9: case 17: case 35: case 53: case 85: return charge >= 0 ? 1 : 0;
+    case 14: case 32: return 4;
+    case 15: case 33: case 51: case 83: return charge > 0 ? 4 : 3;
+    case 16: case 34: case 52: case 84:
+      if (charge == 0) return 2;
+      return charge > 0 ? 3 : std::max(0, charge + 2);
+    case 50: case 82: return charge == 0 ? 2 : 0;
+    case 81: return charge == 0 ? 1 : 0;
+    default: break;
+  }
+  if (charge > 0) {
+    const bool keeps = z == 1 || (z >= 5 && z <= 9) || (z >= 14 && z <= 17) ||
+                       (z >= 32 && z <= 35) || (z >= 50 && z <= 53) || (z >= 81 && z <= 85);
+    if (!keeps) return 0;
+  }
+  return std::max(0, target_valence(z, charge, 0));
+}
+
 }  // namespace quorvane

@@ -1,0 +1,292 @@
+#include "chem/aromaticity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "chem/kekule_matching.h"
+#include "core/elements.h"
+#include "core/valence_model.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr size_t kMaxFusedRingBonds = 24;
+constexpr size_t kMaxRingsPerChoice = 6;
+
+enum class Donor { Vacant, One, Two, Any, None };
+
+bool is_aromatic_bond(const BondRecord& b) { return b.aromatic || b.bond_type == BT_AROMATIC; }
+
+int round_half_away(double v) { return int(std::lround(v)); }
+
+Donor donor_class(const MoleculeGraph& g, int32_t atom, const std::vector<int>& h_after,
+                  const std::vector<char>& ring_bond) {
+  const AtomRecord& a = g.atoms[size_t(atom)];
+  if (a.elem == 0) return has_ring_multiple_bond(g, atom, ring_bond) ? Donor::One : Donor::Any;
+  const int e = available_pi_electrons(g, atom, h_after);
+  const int32_t partner = exocyclic_multiple_partner(g, atom, ring_bond);
+  const double own = pauling_electronegativity(a.elem);
+  const bool pulled = partner >= 0 && pauling_electronegativity(g.atoms[size_t(partner)].elem) > own;
+  if (e < 0) return Donor::None;
+  if (e == 0) {
+    if (partner >= 0) return Donor::Vacant;
+    return has_ring_multiple_bond(g, atom, ring_bond) ? Donor::One : Donor::None;
+  }
+  if (e == 1) {
+    if (partner >= 0) return pulled ? Donor::Vacant : Donor::One;
+    if (has_multiple_bond(g, atom)) return Donor::One;
+    return a.charge == 1 ? Donor::Vacant : Donor::None;
+  }
+  const int n = pulled ? e - 1 : e;
+  return (n % 2 == 1) ? Donor::One : Donor::Two;
+}
+
+bool is_aromatic_candidate(const MoleculeGraph& g, int32_t atom, Donor donor, int expected) {
+  const AtomRecord& a = g.atoms[size_t(atom)];
+  if (a.elem > 18 && a.elem != 34 && a.elem != 52) return false;
+  if (donor == Donor::None) return false;
+  if (element_default_valence(a.elem) > 0) {
+    // Compared with the isoelectronic neutral element (N+ as C, N- as O).
+    const int z = a.elem - a.charge;
+    const int limit = (z >= 1 && z <= 118) ? element_default_valence(z) : 0;
+    if (expected > limit) return false;
+  }
+  if (a.radical > 0 && !(a.elem == 6 && a.charge == 0)) return false;
+  const std::vector<int32_t> incident = g.incident_bonds(atom);
+  if (round_half_away(bond_valence_total(g, atom)) - int(incident.size()) < 2) return true;
+  int multiple = 0;
+  for (int32_t b : incident) {
+    const uint8_t t = g.bonds[size_t(b)].bond_type;
+    if (t == BT_DOUBLE || t == BT_TRIPLE) ++multiple;
+  }
+  return multiple < 2;
+}
+
+struct CandidateRing {
+  std::vector<int32_t> atoms;
+  std::vector<int32_t> bonds;
+  std::vector<size_t> neighbours;  // candidate-ring indices sharing exactly one bond
+};
+
+bool rings_connected(const std::vector<CandidateRing>& rings, const std::vector<size_t>& chosen) {
+  std::vector<size_t> reached{chosen[0]};
+  for (size_t head = 0; head < reached.size(); ++head)
+    for (size_t n : rings[reached[head]].neighbours)
+      if (std::find(chosen.begin(), chosen.end(), n) != chosen.end() &&
+          std::find(reached.begin(), reached.end(), n) == reached.end())
+        reached.push_back(n);
+  return reached.size() == chosen.size();
+}
+
+void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRing>& rings,
+                                const std::vector<size_t>& system,
+                                const std::vector<Donor>& donor) {
+  std::vector<int32_t> all_bonds;
+  for (size_t r : system) all_bonds.insert(all_bonds.end(), rings[r].bonds.begin(), rings[r].bonds.end());
+  std::sort(all_bonds.begin(), all_bonds.end());
+  all_bonds.erase(std::unique(all_bonds.begin(), all_bonds.end()), all_bonds.end());
+  std::vector<int32_t> done;
+
+  const size_t m = system.size();
+  for (size_t k = 1; k <= std::min(m, kMaxRingsPerChoice); ++k) {
+    if (done.size() == all_bonds.size()) return;
+    // Every choice of k rings in lexicographic order of their positions.
+    std::vector<size_t> pick(k);
+    for (size_t i = 0; i < k; ++i) pick[i] = i;
+    for (;;) {
+      std::vector<size_t> chosen(k);
+      for (size_t i = 0; i < k; ++i) chosen[i] = system[pick[i]];
+      if (k == 1 || rings_connected(rings, chosen)) {
+        std::map<int32_t, int> atom_uses, bond_uses;
+        for (size_t r : chosen) {
+          for (int32_t a : rings[r].atoms) ++atom_uses[a];
+          for (int32_t b : rings[r].bonds) ++bond_uses[b];
+        }
+        int low = 0, high = 0, any = 0;
+        for (const auto& [a, uses] : atom_uses) {
+          if (uses > 2) continue;  // atoms inside three or more rings give nothing
+          switch (donor[size_t(a)]) {
+            case Donor::One: low += 1; high += 1; break;
+            case Donor::Two: low += 2; high += 2; break;
+            case Donor::Any: low += 1; high += 2; ++any; break;
+            default: break;
+          }
+        }
+        bool aromatic = false;
+        if (any < 2) {
+          if (high == 2) aromatic = true;
+          if (high >= 6)
+            for (int v = low; v <= high && !aromatic; ++v) aromatic = v % 4 == 2;
+        }
+        if (aromatic) {
+          for (const auto& [b, uses] : bond_uses) {
+            if (uses != 1) continue;
+            BondRecord& rb = g.bonds[size_t(b)];
+            rb.aromatic = 1;
+            if (rb.bond_type == BT_SINGLE || rb.bond_type == BT_DOUBLE) {
+              rb.order = 1;
+              rb.bond_type = BT_AROMATIC;
+              g.atoms[size_t(rb.atom1)].aromatic = 1;
+              g.atoms[size_t(rb.atom2)].aromatic = 1;
+            }
+            if (std::find(done.begin(), done.end(), b) == done.end()) done.push_back(b);
+          }
+        }
+      }
+      // Next combination.
+      size_t i = k;
+      while (i > 0 && pick[i - 1] == m - k + i - 1) --i;
+      if (i == 0) break;
+      ++pick[i - 1];
+      for (size_t j = i; j < k; ++j) pick[j] = pick[j - 1] + 1;
+    }
+  }
+}
+
+}  // namespace
+
+double bond_valence_total(const MoleculeGraph& graph, int32_t atom) {
+  double total = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h);
+  for (int32_t b : graph.incident_bonds(atom)) total += bond_valence_weight(graph.bonds[size_t(b)]);
+  return total;
+}
+
+bool has_ring_multiple_bond(const MoleculeGraph& graph, int32_t atom,
+                            const std::vector<char>& ring_bond) {
+  for (int32_t b : graph.incident_bonds(atom))
+    if (ring_bond[size_t(b)] && bond_valence_weight(graph.bonds[size_t(b)]) >= 2.0f) return true;
+  return false;
+}
+
+int32_t exocyclic_multiple_partner(const MoleculeGraph& graph, int32_t atom,
+                                   const std::vector<char>& ring_bond) {
+  for (int32_t b : graph.incident_bonds(atom))
+    if (!ring_bond[size_t(b)] && bond_valence_weight(graph.bonds[size_t(b)]) >= 2.0f)
+      return graph.other_atom(b, atom);
+  return -1;
+}
+
+bool has_multiple_bond(const MoleculeGraph& graph, int32_t atom) {
+  const std::vector<int32_t> incident = graph.incident_bonds(atom);
+  int dative = 0;
+  for (int32_t b : incident)
+    if (round_half_away(bond_valence_weight(graph.bonds[size_t(b)])) == 0) ++dative;
+  const int plain = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h) + int(incident.size()) - dative;
+  return plain != round_half_away(bond_valence_total(graph, atom));
+}
+
+int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
+  const std::vector<int32_t> incident = graph.incident_bonds(atom);
+  int aromatic = 0;
+  double x = hydrogens;
+  bool exocyclic = false;
+  for (int32_t b : incident) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    if (is_aromatic_bond(r)) {
+      ++aromatic;
+    } else if (r.bond_type != BT_DATIVE) {
+      x += r.order;
+      exocyclic = exocyclic || r.order >= 2;
+    }
+  }
+  if (aromatic == 0) return round_half_away(x);
+  const AtomRecord& a = graph.atoms[size_t(atom)];
+  double v = x + aromatic;
+  if (!exocyclic &&
+      !rdkit_arom::keeps_lone_pair(a.elem, a.charge, int(incident.size()), hydrogens, exocyclic))
+    v += 1;
+  return round_half_away(v);
+}
+
+void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
+  const RingSet computed = given.empty() ? find_sssr(graph) : RingSet{};
+  const RingSet& rings = given.empty() ? computed : given;
+  const size_t atom_slots = size_t(graph.atom_slot_count);
+
+  std::vector<int> h_before(atom_slots, 0);
+  for (int32_t a : graph.atom_slots()) h_before[size_t(a)] = graph.implicit_hydrogens(a);
+  std::vector<char> ring_bond(size_t(graph.bond_slot_count), 0);
+  std::vector<std::vector<int32_t>> bonds_of(rings.size());
+  for (size_t i = 0; i < rings.size(); ++i) {
+    bonds_of[i] = ring_bonds(graph, rings[i]);
+    for (int32_t b : bonds_of[i]) ring_bond[size_t(b)] = 1;
+  }
+  std::vector<int> expected(atom_slots, 0);
+  for (int32_t a : graph.atom_slots()) expected[size_t(a)] = expected_valence(graph, a, h_before[size_t(a)]);
+
+  // Kekulé form first, so that aromatic and alternating input end alike.
+  const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
+  for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].aromatic = 0;
+  for (int32_t b : graph.bond_slots()) {
+    BondRecord& r = graph.bonds[size_t(b)];
+    if (!is_aromatic_bond(r)) continue;
+    r.aromatic = 0;
+    const bool dbl = doubles.count(b) != 0;
+    r.order = dbl ? 2 : 1;
+    r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
+  }
+  std::vector<int> h_after(atom_slots, 0);
+  for (int32_t a : graph.atom_slots()) h_after[size_t(a)] = graph.implicit_hydrogens(a);
+
+  std::vector<Donor> donor(atom_slots, Donor::None);
+  std::vector<char> classified(atom_slots, 0), candidate(atom_slots, 0);
+  std::vector<CandidateRing> candidates;
+  for (size_t i = 0; i < rings.size(); ++i) {
+    bool all = true;
+    for (int32_t a : rings[i]) {
+      if (!classified[size_t(a)]) {
+        classified[size_t(a)] = 1;
+        donor[size_t(a)] = donor_class(graph, a, h_after, ring_bond);
+        candidate[size_t(a)] = is_aromatic_candidate(graph, a, donor[size_t(a)], expected[size_t(a)]);
+      }
+      all = all && candidate[size_t(a)];
+    }
+    if (all) candidates.push_back({rings[i], bonds_of[i], {}});
+  }
+  if (candidates.empty()) return;
+
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (candidates[i].bonds.size() > kMaxFusedRingBonds) continue;
+    for (size_t j = i + 1; j < candidates.size(); ++j) {
+      if (candidates[j].bonds.size() > kMaxFusedRingBonds) continue;
+      int shared = 0;
+      for (int32_t b : candidates[i].bonds)
+        shared += int(std::count(candidates[j].bonds.begin(), candidates[j].bonds.end(), b));
+      if (shared != 1) continue;
+      candidates[i].neighbours.push_back(j);
+      candidates[j].neighbours.push_back(i);
+    }
+  }
+  std::vector<int> system_of(candidates.size(), -1);
+  int systems = 0;
+  for (size_t start = 0; start < candidates.size(); ++start) {
+    if (system_of[start] >= 0) continue;
+    std::vector<size_t> members, stack{start};
+    system_of[start] = systems;
+    while (!stack.empty()) {
+      const size_t r = stack.back();
+      stack.pop_back();
+      members.push_back(r);
+      for (size_t n : candidates[r].neighbours)
+        if (system_of[n] < 0) {
+          system_of[n] = systems;
+          stack.push_back(n);
+        }
+    }
+    std::sort(members.begin(), members.end());
+    mark_aromatic_fused_system(graph, candidates, members, donor);
+    ++systems;
+  }
+
+  // Keep the hydrogen of pyrrole-type N and P, which the aromatic count alone would lose.
+  for (int32_t a : graph.atom_slots()) {
+    AtomRecord& at = graph.atoms[size_t(a)];
+    if (!at.aromatic || at.charge != 0 || (at.elem != 7 && at.elem != 15) || at.explicit_h >= 0)
+      continue;
+    if (h_after[size_t(a)] > graph.implicit_hydrogens(a)) at.explicit_h = int8_t(h_after[size_t(a)]);
+  }
+}
+
+}  // namespace quorvane

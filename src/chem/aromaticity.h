@@ -1,0 +1,33 @@
+// Aromaticity perception: Kekulise what is marked aromatic, forget the marks,
+// classify ring atoms by the pi electrons they can give, and mark the single
+// rings and fused groups of up to six rings that pass the 4n + 2 rule.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chem/sssr.h"
+
+namespace quorvane {
+
+// Rewrites the graph: aromatic ring bonds get the aromatic flag and bond type 3,
+// their atoms the aromatic flag, every other bond an explicit single or double
+// order. An empty ring list makes it compute find_sssr itself (whose error then
+// passes through with the graph unchanged).
+void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings);
+
+// Per-atom helpers; incident bonds never include hydrogen bonds. ring_bond holds
+// one flag per bond slot.
+double bond_valence_total(const MoleculeGraph& graph, int32_t atom);
+bool has_ring_multiple_bond(const MoleculeGraph& graph, int32_t atom,
+                            const std::vector<char>& ring_bond);
+// Far end of the first non-ring bond of weight 2 or more; -1 when none.
+int32_t exocyclic_multiple_partner(const MoleculeGraph& graph, int32_t atom,
+                                   const std::vector<char>& ring_bond);
+bool has_multiple_bond(const MoleculeGraph& graph, int32_t atom);
+int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens);
+
+// Pauling electronegativity of the elements the perception compares; 0 otherwise.
+double pauling_electronegativity(int atomic_number);
+
+}  // namespace quorvane

@@ -1,0 +1,232 @@
+#include "chem/kekule_matching.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/env_switch.h"
+
+namespace quorvane::rdkit_arom {
+
+namespace {
+
+int capacity(int element, int charge) {
+  const int col = charge < 0 ? 0 : charge == 0 ? 1 : 2;
+  switch (element) {
+    case 1: case 9: case 17: case 35: case 53: return 1;
+    case 5: { static const int c[3] = {4, 3, 3}; return c[col]; }
+    case 6: case 14: return 4;
+    case 7: case 15: { static const int c[3] = {2, 3, 4}; return c[col]; }
+    case 8: case 16: case 34: { static const int c[3] = {1, 2, 3}; return c[col]; }
+    default: return 99;
+  }
+}
+
+bool is_aromatic_bond(const BondRecord& b) { return b.aromatic || b.bond_type == BT_AROMATIC; }
+
+// The matching search with its recursion unrolled onto an explicit stack, so that
+// a large aromatic system cannot exhaust the thread's stack. Frames visit their
+// branches in the order a recursive search would, and every entry counts a step.
+class Matcher {
+ public:
+  struct Atom {
+    int32_t id = -1;
+    bool needs = false;
+    bool optional = false;
+    std::vector<std::pair<int32_t, int32_t>> aromatic_bonds;  // (bond id, local index)
+  };
+
+  explicit Matcher(std::vector<Atom> atoms) : atoms_(std::move(atoms)), matched_(atoms_.size(), 0) {
+    for (const Atom& a : atoms_) free_needing_ += a.needs ? 1 : 0;
+  }
+
+  void run() {
+    enter(true, 0);
+    while (!stack_.empty()) {
+      const size_t top = stack_.size() - 1;
+      undo(stack_[top]);
+      if (stack_[top].stage == 0) {
+        stack_[top].stage = 1;
+        const int32_t p = stack_[top].picked;
+        if (atoms_[size_t(p)].optional) {
+          // First try leaving an optional atom without a double bond.
+          set_matched(p, true);
+          stack_[top].undo_skip = true;
+          enter(stack_[top].required_phase, p);
+          continue;
+        }
+      }
+      if (!next_bond(top)) stack_.pop_back();
+    }
+  }
+
+  long steps() const { return steps_; }
+  int best_count() const { return best_count_; }
+  const std::vector<int32_t>& best() const { return best_; }
+
+ private:
+  struct Frame {
+    int32_t picked = -1;
+    bool required_phase = true;
+    int stage = 0;       // 0 optional branch pending, 1 walking the bonds
+    size_t next = 0;     // next aromatic bond of the picked atom to try
+    bool undo_skip = false;
+    int32_t undo_partner = -1;
+  };
+
+  void set_matched(int32_t i, bool on) {
+    matched_[size_t(i)] = on ? 1 : 0;
+    free_needing_ += on ? -1 : 1;
+  }
+
+  void undo(Frame& f) {
+    if (f.undo_skip) {
+      set_matched(f.picked, false);
+      f.undo_skip = false;
+    }
+    if (f.undo_partner >= 0) {
+      set_matched(f.picked, false);
+      set_matched(f.undo_partner, false);
+      current_.pop_back();
+      f.undo_partner = -1;
+    }
+  }
+
+  bool next_bond(size_t top) {
+    Frame& f = stack_[top];
+    const Atom& a = atoms_[size_t(f.picked)];
+    while (f.next < a.aromatic_bonds.size()) {
+      const auto [bond, o] = a.aromatic_bonds[f.next++];
+      if (matched_[size_t(o)] || !atoms_[size_t(o)].needs) continue;
+      set_matched(f.picked, true);
+      set_matched(o, true);
+      current_.push_back(bond);
+      f.undo_partner = o;
+      enter(f.required_phase, f.picked);
+      return true;
+    }
+    return false;
+  }
+
+  // One call of the recursive search: count the step, pick the atom to serve,
+  // record a complete state, apply the bound, or open a frame.
+  void enter(bool required_phase, int32_t from) {
+    if (++steps_ > kKekuleStepLimit) return;
+    int32_t p = -1;
+    const int32_t n = int32_t(atoms_.size());
+    if (required_phase) {
+      // Required atoms before `from` are all matched in this branch.
+      for (int32_t i = from; i < n && p < 0; ++i)
+        if (atoms_[size_t(i)].needs && !atoms_[size_t(i)].optional && !matched_[size_t(i)]) p = i;
+      if (p < 0) {
+        required_phase = false;
+        from = 0;
+      }
+    }
+    if (p < 0)
+      for (int32_t i = from; i < n && p < 0; ++i)
+        if (atoms_[size_t(i)].needs && !matched_[size_t(i)]) p = i;
+    if (p < 0) {
+      if (int(current_.size()) > best_count_) {
+        best_count_ = int(current_.size());
+        best_ = current_;
+      }
+      return;
+    }
+    if (free_needing_ / 2 + int(current_.size()) <= best_count_) return;
+    Frame f;
+    f.picked = p;
+    f.required_phase = required_phase;
+    stack_.push_back(f);
+  }
+
+  std::vector<Atom> atoms_;
+  std::vector<char> matched_;
+  int free_needing_ = 0;
+  std::vector<int32_t> current_;
+  std::vector<int32_t> best_;
+  int best_count_ = -1;
+  long steps_ = 0;
+  std::vector<Frame> stack_;
+};
+
+}  // namespace
+
+bool keeps_lone_pair(int element, int charge, int degree, int hydrogens, bool exocyclic) {
+  if (exocyclic) return false;
+  switch (element) {
+    case 5: return charge < 0;
+    case 6: return charge != 0;
+    case 7: case 15: return charge < 0 || (charge == 0 && degree + hydrogens >= 3);
+    case 8: case 16: case 34: case 52: return charge <= 0;
+    default: return false;
+  }
+}
+
+std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
+  std::vector<int32_t> bonds;
+  std::vector<int32_t> local(size_t(graph.atom_slot_count), -1);
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    if (!is_aromatic_bond(r)) continue;
+    bonds.push_back(b);
+    local[size_t(r.atom1)] = 0;
+    local[size_t(r.atom2)] = 0;
+  }
+  std::vector<Matcher::Atom> atoms;
+  for (int32_t a = 0; a < graph.atom_slot_count; ++a) {
+    if (local[size_t(a)] < 0) continue;
+    local[size_t(a)] = int32_t(atoms.size());
+    atoms.push_back({});
+    atoms.back().id = a;
+  }
+  int required = 0;
+  for (Matcher::Atom& m : atoms) {
+    const AtomRecord& at = graph.atoms[size_t(m.id)];
+    const int h = graph.implicit_hydrogens(m.id);
+    int degree = 0, aromatic = 0, other_orders = 0;
+    bool exocyclic = false;
+    for (int32_t b : graph.incident_bonds(m.id)) {
+      const BondRecord& r = graph.bonds[size_t(b)];
+      ++degree;
+      if (is_aromatic_bond(r)) {
+        ++aromatic;
+        m.aromatic_bonds.emplace_back(b, local[size_t(graph.other_atom(b, m.id))]);
+      } else if (r.bond_type != BT_DATIVE) {
+        other_orders += r.order;
+        exocyclic = exocyclic || r.order >= 2;
+      }
+    }
+    const int load = aromatic + other_orders + h + 1;
+    const bool lone = keeps_lone_pair(at.elem, at.charge, degree, h, exocyclic);
+    m.needs = !lone && load <= capacity(at.elem, at.charge);
+    m.optional = m.needs && at.charge == 0 && (at.elem == 7 || at.elem == 15) && h + degree <= 3;
+    if (at.elem == 6 && at.charge != 0 && !exocyclic && load <= 4) {
+      // Carbanion or carbocation in the ring: may take a double bond or not.
+      m.needs = true;
+      m.optional = true;
+    }
+    if (m.needs && !m.optional) ++required;
+  }
+
+  const size_t aromatic_atoms = atoms.size();
+  Matcher matcher(std::move(atoms));
+  matcher.run();
+  const bool ok = matcher.best_count() >= 0;
+  std::map<int32_t, int> result;
+  if (ok)
+    for (int32_t b : matcher.best()) result[b] = 2;
+  if (env_value("QUORVANE_AROM_DEBUG")) {
+    std::fprintf(stderr,
+                 "kekule_assign: ok=%d steps=%ld assigned=%zu aro_atoms=%zu aro_bonds=%zu "
+                 "required=%d doubles:",
+                 ok ? 1 : 0, matcher.steps(), result.size(), aromatic_atoms, bonds.size(), required);
+    for (const auto& [b, order] : result) {
+      (void)order;
+      std::fprintf(stderr, " %d-%d", graph.bonds[size_t(b)].atom1, graph.bonds[size_t(b)].atom2);
+    }
+    std::fprintf(stderr, "\n");
+  }
+  return result;
+}
+
+}  // namespace quorvane::rdkit_arom

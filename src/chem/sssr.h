@@ -1,0 +1,57 @@
+// Smallest set of smallest rings: a cycle basis of the connection graph (live
+// atoms, every live bond except hydrogen bonds) made of its smallest rings.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/graph.h"
+
+namespace quorvane {
+
+// One ring as an atom cycle: atom i bonded to atom i+1, the last to the first.
+using Ring = std::vector<int32_t>;
+using RingSet = std::vector<Ring>;
+// Live atom id -> refinement class; equal classes are atoms the neighbourhood
+// refinement cannot tell apart. The numbers do not depend on atom ids.
+using AtomClassTable = std::unordered_map<int32_t, int64_t>;
+
+struct RingCandidate {
+  int32_t size = 0;
+  Ring atoms;
+  std::vector<int32_t> bonds;
+  std::vector<int64_t> signature;
+};
+
+// Rings ordered by size, then signature. Throws std::runtime_error
+// "SSSR found N rings, expected K" when the candidates do not reach the cycle rank.
+RingSet find_sssr(const MoleculeGraph& graph);
+
+// Bond i joins ring atom i and i+1 (the last closes the ring); a pair without a
+// bond adds nothing, so the result is then shorter than the ring.
+std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring);
+
+AtomClassTable ring_atom_classes(const MoleculeGraph& graph);
+
+// Connected components of the live atoms through connection bonds.
+int32_t component_count(const MoleculeGraph& graph);
+
+// Breadth-first path start ... end that does not use avoid_bond; empty when none.
+// Among equally short paths the one reached first by (class, id) order wins.
+std::vector<int32_t> shortest_ring_path(const MoleculeGraph& graph, int32_t start,
+                                        int32_t end, int32_t avoid_bond,
+                                        const AtomClassTable& classes);
+
+// The smallest of the ring's class sequences over all rotations and both
+// directions. Throws std::out_of_range for an atom missing from the table.
+std::vector<int64_t> ring_signature(const Ring& ring, const AtomClassTable& classes);
+
+// Greedy GF(2) basis over the sorted candidates: appends to result the atom cycle
+// of every candidate independent of those taken before, up to wanted rings.
+// bit_index maps a bond id to its bit (position in connection_bonds).
+void select_independent_rings(const std::vector<RingCandidate>& candidates,
+                              const std::unordered_map<int32_t, int32_t>& bit_index,
+                              int32_t wanted, RingSet& result);
+
+}  // namespace quorvane

@@ -1,0 +1,223 @@
+// Stereo read from 3D coordinates: atom parities from the signed volume of their
+// reference neighbours, and axis and cumulene configurations from the signed
+// measure of their references. Used after importing structures that carry z values.
+#include "core/stereo_from_3d.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "core/graph.h"
+#include "core/stereo_candidates.h"
+#include "core/wedge_parity.h"
+
+namespace quorvane {
+
+namespace {
+
+Point3 sub(const Point3& a, const Point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double norm(const Point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+Point3 cross(const Point3& a, const Point3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double volume_of_references(const MoleculeGraph& g, const PositionIndex& pos, int32_t atom) {
+  const std::vector<int32_t> r = g.reference_order(atom);
+  if (r.size() < 3) return 0.0;
+  const Point3* p0 = pos.find(r[0]);
+  const Point3* p1 = pos.find(r[1]);
+  const Point3* p2 = pos.find(r[2]);
+  if (!p0 || !p1 || !p2) return 0.0;
+  if (r.size() >= 4) {
+    const Point3* p3 = pos.find(r[3]);
+    if (!p3) return 0.0;
+    return signed_volume(*p0, *p1, *p2, *p3);
+  }
+  const Point3* c = pos.find(atom);
+  if (!c) return 0.0;
+  // The implicit substituent takes position 1 of the order.
+  const Point3 x = implicit_fourth_position(*c, *p0, *p2, *p1, kImplicitHydrogenBond);
+  return signed_volume(*p0, x, *p1, *p2);
+}
+
+struct LivePositions {
+  std::vector<int32_t> ids;
+  std::vector<Point3> points;
+};
+
+LivePositions live_positions(const MoleculeGraph& g) {
+  LivePositions out;
+  for (int32_t a : g.atom_slots()) {
+    const AtomRecord& r = g.atoms[size_t(a)];
+    out.ids.push_back(a);
+    out.points.push_back({double(r.x), double(r.y), double(r.z)});
+  }
+  return out;
+}
+
+bool has_3d_position(const MoleculeGraph& g, int32_t atom) {
+  if (!g.is_atom_live(atom)) return false;
+  const AtomRecord& r = g.atoms[size_t(atom)];
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z);
+}
+
+// Sets the atom's reference order to its neighbours and lets the geometry decide
+// the parity; the order is erased again when the geometry decides nothing.
+void parity_from_geometry(MoleculeGraph& g, const PositionIndex& pos, int32_t atom,
+                          const std::vector<int32_t>& nb) {
+  g.set_reference_order(atom, nb);
+  bool usable = has_3d_position(g, atom);
+  for (int32_t n : nb) usable = usable && has_3d_position(g, n);
+  if (usable) {
+    const double v = volume_of_references(g, pos, atom);
+    if (std::isfinite(v) && std::fabs(v) >= 1e-8) {
+      g.atoms[size_t(atom)].chirality = v > 0 ? 1 : 2;
+      return;
+    }
+  }
+  g.set_reference_order(atom, {});
+}
+
+}  // namespace
+
+Point3 unit_or_zero(const Point3& v) {
+  const double l = norm(v);
+  if (!(l > 1e-12)) return {0, 0, 0};
+  return {v[0] / l, v[1] / l, v[2] / l};
+}
+
+Point3 implicit_fourth_position(const Point3& c, const Point3& p1, const Point3& p2,
+                                const Point3& p3, double length) {
+  const Point3 u1 = unit_or_zero(sub(p1, c));
+  const Point3 u2 = unit_or_zero(sub(p2, c));
+  const Point3 u3 = unit_or_zero(sub(p3, c));
+  const Point3 s = {u1[0] + u2[0] + u3[0], u1[1] + u2[1] + u3[1], u1[2] + u2[2] + u3[2]};
+  const double sl = norm(s);
+  if (sl >= 1e-9)
+    return {c[0] - length * s[0] / sl, c[1] - length * s[1] / sl, c[2] - length * s[2] / sl};
+  const Point3 n = cross(sub(p1, c), sub(p2, c));
+  const double nl = norm(n);
+  if (nl < 1e-12) return {c[0], c[1], c[2] + length};
+  return {c[0] + length * n[0] / nl, c[1] + length * n[1] / nl, c[2] + length * n[2] / nl};
+}
+
+double MoleculeGraph::reference_signed_volume(const std::vector<int32_t>& ids,
+                                              const std::vector<Point3>& positions,
+                                              int32_t atom) const {
+  return volume_of_references(*this, PositionIndex(ids, positions), atom);
+}
+
+double MoleculeGraph::reference_volume_with_centre(const std::vector<int32_t>& ids,
+                                                   const std::vector<Point3>& positions,
+                                                   int32_t atom) const {
+  const std::vector<int32_t> r = reference_order(atom);
+  if (r.size() >= 4) return reference_signed_volume(ids, positions, atom);
+  if (r.size() < 3) return 0.0;
+  const PositionIndex pos(ids, positions);
+  const Point3* a = pos.find(r[0]);
+  const Point3* b = pos.find(r[1]);
+  const Point3* d = pos.find(r[2]);
+  const Point3* c = pos.find(atom);
+  if (!a || !b || !d || !c) return 0.0;
+  // The centre stands in position 1, on the side of the missing substituent.
+  return triple_product(sub(*c, *a), sub(*b, *a), sub(*d, *a));
+}
+
+void MoleculeGraph::perceive_stereo_from_3d() {
+  perceive_wedged_centres_from_3d();
+  perceive_elements_from_3d();
+
+  const LivePositions live = live_positions(*this);
+  const PositionIndex pos(live.ids, live.points);
+  const std::vector<int> cls = atom_equivalence_classes(live.ids);
+  std::unordered_map<int32_t, int> class_of;
+  for (size_t i = 0; i < live.ids.size(); ++i) class_of.emplace(live.ids[i], cls[i]);
+
+  for (int32_t atom : atom_slots()) {
+    const AtomRecord& a = atoms[size_t(atom)];
+    if (a.chirality != 0 || a.aromatic) continue;
+    const std::vector<int32_t> nb = neighbors(atom, false);
+    if (nb.size() != 3 && nb.size() != 4) continue;
+    const bool element_ok =
+        a.elem == 6 || a.elem == 14 || ((a.elem == 7 || a.elem == 15) && nb.size() == 4);
+    if (!element_ok) continue;
+    bool single_only = true;
+    for (int32_t b : incident_bonds(atom, false)) {
+      const BondRecord& br = bonds[size_t(b)];
+      if (br.order != 1 || br.aromatic || br.bond_type == BT_AROMATIC) single_only = false;
+    }
+    if (!single_only) continue;
+    if (nb.size() == 3 && implicit_hydrogens(atom) < 1) continue;
+    bool distinct = true;
+    for (size_t i = 0; i < nb.size() && distinct; ++i)
+      for (size_t j = i + 1; j < nb.size() && distinct; ++j)
+        if (class_of[nb[i]] == class_of[nb[j]]) distinct = false;
+    if (!distinct) continue;
+    parity_from_geometry(*this, pos, atom, nb);
+  }
+}
+
+void MoleculeGraph::perceive_wedged_centres_from_3d() {
+  const LivePositions live = live_positions(*this);
+  const PositionIndex pos(live.ids, live.points);
+  for (int32_t b : bond_slots()) {
+    const BondRecord br = bonds[size_t(b)];
+    if (br.stereo != BS_WEDGE && br.stereo != BS_HASH) continue;
+    const int32_t p = br.atom1;
+    if (!is_atom_live(p) || atoms[size_t(p)].chirality != 0) continue;
+    if (!can_be_stereocentre(p) || br.order != 1) continue;
+    const std::vector<int32_t> nb = neighbors(p, false);
+    if (nb.size() != 3 && nb.size() != 4) continue;
+    // Only the geometry decides; the direction of the mark is not read.
+    parity_from_geometry(*this, pos, p, nb);
+  }
+}
+
+void MoleculeGraph::perceive_elements_from_3d() {
+  const LivePositions live = live_positions(*this);
+  const PositionIndex pos(live.ids, live.points);
+  const std::vector<int> cls = atom_equivalence_classes(live.ids);
+  std::unordered_map<int32_t, int> class_of;
+  for (size_t i = 0; i < live.ids.size(); ++i) class_of.emplace(live.ids[i], cls[i]);
+
+  for (const StereoCandidate& c : stereo_element_candidates()) {
+    if (find_stereo_element(c.kind, c.end0, c.end1) >= 0) continue;
+    StereoElement e;
+    if (!element_from_candidate(c, e)) continue;
+
+    bool placed = true;
+    for (int32_t id : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3})
+      if (id >= 0 && !has_3d_position(*this, id)) placed = false;
+    for (int32_t id : e.atoms)
+      if (id >= 0 && !has_3d_position(*this, id)) placed = false;
+    for (int32_t end : {e.end0, e.end1})
+      for (int32_t n : neighbors(end, false))
+        if (!has_3d_position(*this, n)) placed = false;
+    if (!placed) continue;
+
+    if (c.kind == 1) {
+      // An end with two equal substituents makes the cumulene non-stereogenic.
+      auto symmetric = [&](int32_t end, int32_t r, int32_t s) {
+        return r != end && s != end && class_of[r] == class_of[s];
+      };
+      if (symmetric(e.end0, e.ref0, e.ref1) || symmetric(e.end1, e.ref2, e.ref3)) continue;
+    } else {
+      // An axis needs a drawn mark at one end; contradicting marks still count here.
+      std::vector<EndMark> marks;
+      wedge_marks_at_end(c.end0, c.inner0, marks);
+      bool marked = !marks.empty();
+      if (!marked) {
+        wedge_marks_at_end(c.end1, c.inner1, marks);
+        marked = !marks.empty();
+      }
+      if (!marked) continue;
+    }
+
+    double magnitude = 0.0;
+    const double m = stereo_element_signed_measure(*this, e, pos, &magnitude);
+    if (!std::isfinite(m) || !(magnitude > 0) || std::fabs(m) < 0.05 * magnitude) continue;
+    e.config = m > 0 ? 1 : 2;
+    add_stereo_element(e);
+  }
+}
+
+}  // namespace quorvane

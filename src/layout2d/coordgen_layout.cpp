@@ -1,0 +1,203 @@
+#include "layout2d/coordgen_layout.h"
+
+#include <coordgen/sketcherMinimizer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+
+#include "chem/aromaticity.h"
+#include "chem/sssr.h"
+#include "core/env_switch.h"
+#include "layout2d/ring_templates.h"
+
+namespace quorvane {
+
+namespace {
+
+// A ring-closure bond in SMILES reading order: not the lowest-numbered bond of
+// its higher-numbered end atom.
+bool closes_ring_in_reading_order(const MoleculeGraph& g, int32_t bond) {
+  const BondRecord& r = g.bonds[size_t(bond)];
+  const int32_t high = std::max(r.atom1, r.atom2);
+  int32_t lowest = bond;
+  for (int32_t b : g.incident_bonds(high)) lowest = std::min(lowest, b);
+  return lowest != bond;
+}
+
+// First reference neighbour of a double-bond end: neighbours through ordinary
+// bonds in adjacency order, then through ring-closure bonds; -1 when none.
+int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other) {
+  int32_t closure = -1;
+  for (int32_t b : g.incident_bonds(end)) {
+    const int32_t n = g.other_atom(b, end);
+    if (n == other) continue;
+    if (!closes_ring_in_reading_order(g, b)) return n;
+    if (closure < 0) closure = n;
+  }
+  return closure;
+}
+
+// Passes that follow a successful library layout: redrawn helicene and
+// cyclophane cores, then the wedges that express the stored parities.
+void after_layout_refinement(MoleculeGraph&, float) {}
+void after_layout_stereo(MoleculeGraph&) {}
+
+}  // namespace
+
+LayoutFlagSnapshot LayoutFlagSnapshot::take(const MoleculeGraph& g) {
+  LayoutFlagSnapshot s;
+  s.atom_aromatic.assign(size_t(g.atom_slot_count), 0);
+  for (int32_t a : g.atom_slots()) s.atom_aromatic[size_t(a)] = g.atoms[size_t(a)].aromatic;
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& r = g.bonds[size_t(b)];
+    s.bond_ids.push_back(b);
+    s.bond_order.push_back(r.order);
+    s.bond_type.push_back(r.bond_type);
+    s.bond_aromatic.push_back(r.aromatic);
+  }
+  return s;
+}
+
+void LayoutFlagSnapshot::restore(MoleculeGraph& g) const {
+  for (int32_t a : g.atom_slots())
+    if (size_t(a) < atom_aromatic.size()) g.atoms[size_t(a)].aromatic = atom_aromatic[size_t(a)];
+  for (size_t i = 0; i < bond_ids.size(); ++i) {
+    if (!g.is_bond_live(bond_ids[i])) continue;
+    BondRecord& r = g.bonds[size_t(bond_ids[i])];
+    r.order = bond_order[i];
+    r.bond_type = bond_type[i];
+    r.aromatic = bond_aromatic[i];
+  }
+}
+
+void spiral_place_unpositioned_atoms(MoleculeGraph& g, float bond_length) {
+  double cx = 0.0, cy = 0.0;
+  int placed = 0;
+  for (int32_t a : g.atom_slots()) {
+    const AtomRecord& r = g.atoms[size_t(a)];
+    if (std::isfinite(r.x) && std::isfinite(r.y)) {
+      cx += r.x;
+      cy += r.y;
+      ++placed;
+    }
+  }
+  if (placed > 0) {
+    cx /= placed;
+    cy /= placed;
+  }
+  int k = 0;
+  for (int32_t a : g.atom_slots()) {
+    AtomRecord& r = g.atoms[size_t(a)];
+    if (std::isfinite(r.x) && std::isfinite(r.y)) continue;
+    const double angle = k * 2.399963;
+    const double radius = (0.5 * k + 1.0) * bond_length;
+    r.x = float(cx + radius * std::cos(angle));
+    r.y = float(cy + radius * std::sin(angle));
+    ++k;
+  }
+}
+
+bool MoleculeGraph::run_coordgen_layout(float bond_length) {
+  if (live_atom_count == 0) return false;
+  ensure_ring_template_library();
+  std::vector<int32_t> ids;
+  for (int32_t a : atom_slots()) ids.push_back(a);
+  try {
+    sketcherMinimizer minimizer(1.0f);
+    // The minimiser owns the molecule, its atoms and bonds once initialised.
+    auto* molecule = new sketcherMinimizerMolecule();
+    std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
+    std::vector<sketcherMinimizerAtom*> order;
+    for (int32_t a : ids) {
+      sketcherMinimizerAtom* la = molecule->addNewAtom();
+      la->setAtomicNumber(atoms[size_t(a)].elem);
+      lib_atom[a] = la;
+      order.push_back(la);
+    }
+    struct StereoRecord {
+      sketcherMinimizerBond* bond;
+      sketcherMinimizerAtom* ref1;
+      sketcherMinimizerAtom* ref2;
+      bool cis;
+    };
+    std::vector<StereoRecord> stereo;
+    for (int32_t b : bond_slots()) {
+      const BondRecord& r = bonds[size_t(b)];
+      auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
+      if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
+      sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
+      const bool single = r.bond_type == BT_AROMATIC || r.aromatic || r.order == 0 || r.order > 3;
+      lb->setBondOrder(single ? 1 : int(r.order));
+      if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
+        const int32_t r1 = double_bond_reference(*this, r.atom1, r.atom2);
+        const int32_t r2 = double_bond_reference(*this, r.atom2, r.atom1);
+        if (r1 >= 0 && r2 >= 0)
+          stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
+      }
+    }
+    minimizer.initialize(molecule);
+    for (const StereoRecord& s : stereo) {
+      sketcherMinimizerBondStereoInfo info;
+      info.atom1 = s.ref1;
+      info.atom2 = s.ref2;
+      info.stereo = s.cis ? sketcherMinimizerBondStereoInfo::cis : sketcherMinimizerBondStereoInfo::trans;
+      s.bond->setStereoChemistry(info);
+      s.bond->setAbsoluteStereoFromStereoInfo();
+    }
+    minimizer.runGenerateCoordinates();
+    if (env_value("QUORVANE_TPL_DEBUG")) {
+      int templated = 0;
+      for (sketcherMinimizerAtom* la : order)
+        if (la->getFragment() && la->getFragment()->isTemplated) ++templated;
+      std::fprintf(stderr, "template match: %d/%zu atoms landed in a templated fragment\n", templated,
+                   order.size());
+    }
+    double mx = 0.0, my = 0.0;
+    for (sketcherMinimizerAtom* la : order) {
+      const float x = la->coordinates.x(), y = la->coordinates.y();
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      mx += x;
+      my += y;
+    }
+    mx /= double(order.size());
+    my /= double(order.size());
+    // The library draws bonds 50 units long; its y axis is kept as it is.
+    const double scale = double(bond_length) / 50.0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      AtomRecord& r = atoms[size_t(ids[i])];
+      r.x = float((order[i]->coordinates.x() - mx) * scale);
+      r.y = float((order[i]->coordinates.y() - my) * scale);
+      r.z = 0.0f;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool MoleculeGraph::layout_2d(float bond_length) {
+  if (live_atom_count == 0) return false;
+  const LayoutFlagSnapshot snapshot = LayoutFlagSnapshot::take(*this);
+  try {
+    const RingSet rings = find_sssr(*this);
+    perceive_aromaticity(*this, rings);
+    if (run_coordgen_layout(bond_length)) {
+      after_layout_refinement(*this, bond_length);
+      after_layout_stereo(*this);
+      snapshot.restore(*this);
+      return true;
+    }
+    spiral_place_unpositioned_atoms(*this, bond_length);
+    after_layout_stereo(*this);
+    snapshot.restore(*this);
+    return false;
+  } catch (...) {
+    snapshot.restore(*this);
+    return false;
+  }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,91 @@
+// Ring sets and aromaticity of a few thousand reference structures, each given
+// both in Kekulé form and in aromatic form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "chem/aromaticity.h"
+#include "chem/kekule_patterns.h"
+#include "chem/ring_sets.h"
+#include "support/ring_corpus.h"
+
+using namespace quorvane;
+
+namespace {
+
+const std::vector<test::CorpusEntry>& corpus() {
+  static const std::vector<test::CorpusEntry> entries =
+      test::load_ring_corpus(QV_TEST_DATA_DIR "/chem/ring_corpus.tsv");
+  return entries;
+}
+
+int count_aromatic_atoms(const MoleculeGraph& g) {
+  int n = 0;
+  for (int32_t a : g.atom_slots()) n += g.atoms[size_t(a)].aromatic;
+  return n;
+}
+
+int count_aromatic_bonds(const MoleculeGraph& g) {
+  int n = 0;
+  for (int32_t b : g.bond_slots()) n += g.bonds[size_t(b)].aromatic;
+  return n;
+}
+
+}  // namespace
+
+TEST(RingCorpusTest, RingSetsMatchTheReference) {
+  ASSERT_GE(corpus().size(), 1000u);
+  size_t line = 0;
+  for (const test::CorpusEntry& e : corpus()) {
+    ++line;
+    const RingSet rings = find_sssr(e.kekule);
+    std::vector<size_t> sizes;
+    for (const Ring& r : rings) sizes.push_back(r.size());
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, e.ring_sizes) << "structure " << line;
+    EXPECT_EQ(extended_ring_set(e.kekule, rings).size(), e.symmetric_rings) << "structure " << line;
+  }
+}
+
+TEST(RingCorpusTest, AromaticityFromKekuleInput) {
+  size_t line = 0;
+  for (const test::CorpusEntry& e : corpus()) {
+    ++line;
+    MoleculeGraph g = e.kekule;
+    perceive_aromaticity(g, {});
+    EXPECT_EQ(count_aromatic_atoms(g), e.aromatic_atoms) << "structure " << line;
+    EXPECT_EQ(count_aromatic_bonds(g), e.aromatic_bonds) << "structure " << line;
+  }
+}
+
+TEST(RingCorpusTest, AromaticityFromAromaticInput) {
+  size_t line = 0;
+  for (const test::CorpusEntry& e : corpus()) {
+    ++line;
+    MoleculeGraph g = e.aromatic_form;
+    perceive_aromaticity(g, {});
+    EXPECT_EQ(count_aromatic_atoms(g), e.aromatic_atoms) << "structure " << line;
+    EXPECT_EQ(count_aromatic_bonds(g), e.aromatic_bonds) << "structure " << line;
+  }
+}
+
+TEST(RingCorpusTest, DrawingOrdersGiveEachAtomOneDoubleBond) {
+  size_t line = 0;
+  for (const test::CorpusEntry& e : corpus()) {
+    ++line;
+    const MoleculeGraph& g = e.aromatic_form;
+    const std::map<int32_t, int> orders = compute_kekule_orders(g, find_sssr(g));
+    std::map<int32_t, int> doubles;
+    for (const auto& [b, order] : orders)
+      if (order == 2) {
+        ++doubles[g.bonds[size_t(b)].atom1];
+        ++doubles[g.bonds[size_t(b)].atom2];
+      }
+    for (auto& [atom, n] : doubles) {
+      for (int32_t b : g.incident_bonds(atom))
+        if (!orders.count(b) && !g.bonds[size_t(b)].aromatic && g.bonds[size_t(b)].order >= 2) ++n;
+      EXPECT_EQ(n, 1) << "structure " << line << " atom " << atom;
+    }
+  }
+}

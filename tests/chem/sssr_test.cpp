@@ -1,0 +1,195 @@
+#include "chem/sssr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "fixtures.h"
+
+using namespace quorvane;
+using namespace quorvane::test;
+
+namespace {
+
+std::vector<size_t> ring_sizes(const RingSet& rings) {
+  std::vector<size_t> sizes;
+  for (const Ring& r : rings) sizes.push_back(r.size());
+  return sizes;
+}
+
+// Every ring is a closed cycle of distinct, bonded atoms.
+void expect_valid_rings(const MoleculeGraph& g, const RingSet& rings) {
+  for (const Ring& r : rings) {
+    EXPECT_EQ(ring_bonds(g, r).size(), r.size());
+    Ring sorted = r;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  }
+}
+
+}  // namespace
+
+TEST(SssrTest, RingSizesEqualCycleRank) {
+  struct Case {
+    const char* name;
+    MoleculeGraph graph;
+    std::vector<size_t> sizes;
+  } cases[] = {
+      {"empty", MoleculeGraph{}, {}},
+      {"chain", build_graph("C C C O", "0-1-2-3"), {}},
+      {"hydrogen bonds only", build_graph("O O O", "0~1~2~0"), {}},
+      {"benzene", benzene_kekule(), {6}},
+      {"naphthalene", naphthalene_aromatic(), {6, 6}},
+      {"two benzenes", build_graph(repeat_atoms("c", 12), "0:1:2:3:4:5:0 6:7:8:9:10:11:6"), {6, 6}},
+      {"biphenyl", build_graph(repeat_atoms("c", 12), "0:1:2:3:4:5:0 6:7:8:9:10:11:6 0-6"), {6, 6}},
+      {"cubane", cubane(), {4, 4, 4, 4, 4}},
+      {"adamantane", adamantane(), {6, 6, 6}},
+      {"azulene", azulene_kekule(), {5, 7}},
+      {"spiro[4.5]", build_graph(repeat_atoms("C", 10), "0-1-2-3-4-0 0-5-6-7-8-9-0"), {5, 6}},
+      {"bicyclo[2.2.2]", build_graph(repeat_atoms("C", 8), "0-2-3-1 0-4-5-1 0-6-7-1"), {6, 6}},
+      // Every edge of the hexagon lies on a triangle, so only the second candidate
+      // stage finds the hexagon.
+      {"hexagon capped by triangles",
+       build_graph(repeat_atoms("C", 12), "0-1-2-3-4-5-0 0-6-1 1-7-2 2-8-3 3-9-4 4-10-5 5-11-0"),
+       {3, 3, 3, 3, 3, 3, 6}},
+      {"benzene with H-bond loop", build_graph("c c c c c c O", "0:1:2:3:4:5:0 0~6~1"), {6}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RingSet rings = find_sssr(c.graph);
+    EXPECT_EQ(ring_sizes(rings), c.sizes);
+    expect_valid_rings(c.graph, rings);
+  }
+}
+
+TEST(SssrTest, BenzeneStartsAtLowestRingBond) {
+  const MoleculeGraph g = benzene_aromatic();
+  const RingSet rings = find_sssr(g);
+  ASSERT_EQ(rings.size(), 1u);
+  // The generating bond 0 (atoms 0-1) closes the cycle from the last atom to the first.
+  EXPECT_EQ(rings[0].front(), 0);
+  EXPECT_EQ(rings[0].back(), 1);
+  EXPECT_EQ(ring_bonds(g, rings[0]), (std::vector<int32_t>{5, 4, 3, 2, 1, 0}));
+}
+
+TEST(SssrTest, NaphthaleneNeverTakesTheEnvelope) {
+  const MoleculeGraph g = naphthalene_aromatic();
+  for (const Ring& r : find_sssr(g)) {
+    const std::vector<int32_t> bonds = ring_bonds(g, r);
+    EXPECT_NE(std::find(bonds.begin(), bonds.end(), g.bond_between(4, 5)), bonds.end());
+  }
+}
+
+TEST(SssrTest, DeadSlotsTakeNoPart) {
+  // Benzene built around removed atoms and a removed bridge: ids keep their gaps.
+  MoleculeGraph g = build_graph("c C c c c c c c", "0:2:3:4:5:6:0 1-0 1-3 6-7");
+  g.remove_atom(1);
+  g.remove_bond(g.bond_between(6, 7));
+  const RingSet rings = find_sssr(g);
+  ASSERT_EQ(rings.size(), 1u);
+  Ring sorted = rings[0];
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (Ring{0, 2, 3, 4, 5, 6}));
+}
+
+TEST(SssrTest, RenumberingKeepsTheChoiceOfRings) {
+  // Quinoline-like system with distinct classes: the ring atom sets do not depend on ids.
+  auto sets = [](const MoleculeGraph& g, const std::vector<int>& id_of) {
+    std::vector<std::vector<int>> out;
+    for (const Ring& r : find_sssr(g)) {
+      std::vector<int> s;
+      for (int32_t a : r) s.push_back(id_of[size_t(a)]);
+      std::sort(s.begin(), s.end());
+      out.push_back(s);
+    }
+    return out;
+  };
+  const MoleculeGraph a = build_graph("n c c c c c c c c c O", "0:1:2:3:4:5:0 4:6:7:8:9:5 7-10");
+  // The same molecule with atom i stored at position perm[i].
+  const std::vector<int> perm{10, 3, 7, 0, 5, 9, 1, 8, 2, 6, 4};
+  std::vector<std::string> tokens{"n", "c", "c", "c", "c", "c", "c", "c", "c", "c", "O"};
+  std::vector<std::string> placed(11);
+  for (size_t i = 0; i < 11; ++i) placed[size_t(perm[i])] = tokens[i];
+  std::string atoms;
+  for (const std::string& t : placed) atoms += t + " ";
+  auto p = [&](int i) { return std::to_string(perm[size_t(i)]); };
+  const std::string bonds = p(0) + ":" + p(1) + ":" + p(2) + ":" + p(3) + ":" + p(4) + ":" + p(5) +
+                            ":" + p(0) + " " + p(4) + ":" + p(6) + ":" + p(7) + ":" + p(8) + ":" +
+                            p(9) + ":" + p(5) + " " + p(7) + "-" + p(10);
+  const MoleculeGraph b = build_graph(atoms, bonds);
+  std::vector<int> identity(11), back(11);
+  for (int i = 0; i < 11; ++i) {
+    identity[size_t(i)] = i;
+    back[size_t(perm[size_t(i)])] = i;
+  }
+  EXPECT_EQ(sets(a, identity), sets(b, back));
+}
+
+TEST(SssrTest, RingBondsShorterWhenAtomsAreNotBonded) {
+  const MoleculeGraph g = benzene_aromatic();
+  EXPECT_EQ(ring_bonds(g, Ring{0, 1, 3}).size(), 1u);
+  EXPECT_EQ(ring_bonds(g, Ring{0, 1, 2, 3, 4, 5}).size(), 6u);
+}
+
+TEST(SssrTest, ComponentsAndPaths) {
+  const MoleculeGraph g = build_graph(repeat_atoms("c", 12) + " O O",
+                                      "0:1:2:3:4:5:0 6:7:8:9:10:11:6 0-6 12~13");
+  EXPECT_EQ(component_count(g), 3);
+  const AtomClassTable classes = ring_atom_classes(g);
+  EXPECT_EQ(classes.size(), 14u);
+  // The biphenyl link lies on no cycle.
+  EXPECT_TRUE(shortest_ring_path(g, 0, 6, g.bond_between(0, 6), classes).empty());
+  EXPECT_EQ(shortest_ring_path(g, 0, 1, g.bond_between(0, 1), classes).size(), 6u);
+  EXPECT_EQ(component_count(MoleculeGraph{}), 0);
+}
+
+TEST(SssrTest, ClassesAndSignatureIgnoreNumbering) {
+  const MoleculeGraph g = build_graph("c c c c c n", "0:1:2:3:4:5:0");
+  const AtomClassTable classes = ring_atom_classes(g);
+  // Symmetric pairs around the nitrogen share classes.
+  EXPECT_EQ(classes.at(0), classes.at(4));
+  EXPECT_EQ(classes.at(1), classes.at(3));
+  EXPECT_NE(classes.at(2), classes.at(5));
+  const auto sig = ring_signature(Ring{0, 1, 2, 3, 4, 5}, classes);
+  EXPECT_EQ(sig, ring_signature(Ring{3, 2, 1, 0, 5, 4}, classes));
+  EXPECT_THROW(ring_signature(Ring{0, 99}, classes), std::out_of_range);
+}
+
+TEST(SssrTest, TooFewIndependentCandidatesIsAnError) {
+  // Three parallel bonds between two atoms: cycle rank 2, but every cycle has the
+  // same bond set, so no second independent ring exists.
+  MoleculeGraph g = build_graph("C C", "0-1");
+  g.add_bond(0, 1);
+  g.add_bond(0, 1);
+  try {
+    find_sssr(g);
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "SSSR found 1 rings, expected 2");
+  }
+}
+
+TEST(SssrTest, SelectionSkipsDependentRings) {
+  const MoleculeGraph g = naphthalene_aromatic();
+  const std::vector<int32_t> bonds = g.connection_bonds();
+  std::unordered_map<int32_t, int32_t> bit;
+  for (size_t k = 0; k < bonds.size(); ++k) bit[bonds[k]] = int32_t(k);
+  auto candidate = [&](Ring atoms) {
+    RingCandidate c;
+    c.atoms = atoms;
+    c.bonds = ring_bonds(g, atoms);
+    c.size = int32_t(c.bonds.size());
+    return c;
+  };
+  // The envelope is the sum of the two rings: dependent once both are taken.
+  const std::vector<RingCandidate> list{candidate({0, 1, 2, 3, 4, 5}),
+                                        candidate({4, 6, 7, 8, 9, 5}),
+                                        candidate({0, 1, 2, 3, 4, 6, 7, 8, 9, 5})};
+  RingSet result;
+  select_independent_rings(list, bit, 3, result);
+  EXPECT_EQ(result.size(), 2u);
+  result.clear();
+  select_independent_rings(list, bit, 1, result);
+  EXPECT_EQ(result.size(), 1u);
+}

@@ -1,0 +1,98 @@
+#include "layout2d/coordgen_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "layout2d/layout_checks.h"
+#include "support/sketch_builder.h"
+#include "support/structure_corpus.h"
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+TEST(LayoutCorpusTest, QualityOverVariedStructures) {
+  const auto corpus = generate_structure_corpus(320, 1);
+  std::map<std::string, int> faults;
+  int failures = 0;
+  for (const CorpusStructure& s : corpus) {
+    MoleculeGraph g = s.graph;
+    const float bond_length = 1.5f;
+    if (!g.layout_2d(bond_length)) {
+      ADD_FAILURE() << s.kind << ": library layout failed";
+      continue;
+    }
+    const std::string fault = layout_fault(g, bond_length);
+    if (!fault.empty()) {
+      ++failures;
+      ADD_FAILURE() << s.kind << ": " << fault;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(LayoutDriverTest, EmptyGraphChangesNothing) {
+  MoleculeGraph g;
+  EXPECT_FALSE(g.layout_2d(1.0f));
+  EXPECT_FALSE(g.run_coordgen_layout(1.0f));
+}
+
+TEST(LayoutDriverTest, CentredFlatAndKekuleFormKept) {
+  MoleculeGraph g = build_sketch("C1=CC=CC=C1CC(=O)O");
+  std::vector<uint8_t> types;
+  for (int32_t b : g.bond_slots()) types.push_back(g.bonds[size_t(b)].bond_type);
+  ASSERT_TRUE(g.layout_2d(2.0f));
+  EXPECT_EQ(layout_fault(g, 2.0f), "");
+  size_t i = 0;
+  for (int32_t b : g.bond_slots()) {
+    EXPECT_EQ(g.bonds[size_t(b)].bond_type, types[i++]);
+    EXPECT_FALSE(g.bonds[size_t(b)].aromatic);
+  }
+  for (int32_t a : g.atom_slots()) {
+    EXPECT_EQ(g.atoms[size_t(a)].z, 0.0f);
+    EXPECT_FALSE(g.atoms[size_t(a)].aromatic);
+  }
+}
+
+TEST(LayoutDriverTest, DoubleBondMarksGiveCisOrTrans) {
+  // C/C=C/C with the configuration mark on the double bond: 6 cis, 7 trans of
+  // the first reference neighbours (the methyl carbons).
+  for (uint8_t mark : {BS_DB_CONF1, BS_DB_CONF2}) {
+    MoleculeGraph g = build_sketch("CC=CC");
+    const int32_t db = g.bond_between(1, 2);
+    g.bonds[size_t(db)].stereo = mark;
+    ASSERT_TRUE(g.layout_2d(1.0f));
+    auto side = [&](int32_t a) {
+      const AtomRecord &p = g.atoms[1], &q = g.atoms[2], &r = g.atoms[size_t(a)];
+      return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    const bool same_side = side(0) * side(3) > 0;
+    EXPECT_EQ(same_side, mark == BS_DB_CONF1) << int(mark);
+  }
+}
+
+TEST(LayoutDriverTest, SpiralPlacesOnlyAtomsWithoutCoordinates) {
+  MoleculeGraph g;
+  for (int i = 0; i < 8; ++i) g.add_atom(6, 0, 0, 0, -1, 0, false, float(i), 2.0f, 5.0f);
+  g.atoms[3].x = kNoCoord;
+  g.atoms[7].y = std::numeric_limits<float>::infinity();
+  spiral_place_unpositioned_atoms(g, 2.0f);
+  const double cx = (0 + 1 + 2 + 4 + 5 + 6) / 6.0, cy = 2.0;
+  EXPECT_NEAR(g.atoms[3].x, cx + 2.0, 1e-5);
+  EXPECT_NEAR(g.atoms[3].y, cy, 1e-5);
+  EXPECT_NEAR(std::hypot(g.atoms[7].x - cx, g.atoms[7].y - cy), 3.0, 1e-5);
+  EXPECT_NEAR(std::atan2(g.atoms[7].y - cy, g.atoms[7].x - cx), 2.399963, 1e-5);
+  EXPECT_EQ(g.atoms[0].x, 0.0f);
+  EXPECT_EQ(g.atoms[3].z, 5.0f);
+}
+
+TEST(LayoutDriverTest, CuratedTemplateDrawsBridgedSystems) {
+  // Bicyclo[2.2.2]octane and adamantane come out of the curated templates with
+  // even bonds; the library alone draws the first with a short bridge.
+  for (const char* smiles : {"C1CC2CCC1CC2", "C1C2CC3CC1CC(C2)C3", "C12C3C4C1C5C2C3C45"}) {
+    MoleculeGraph g = build_sketch(smiles);
+    ASSERT_TRUE(g.layout_2d(1.0f));
+    EXPECT_EQ(layout_fault(g, 1.0f, 0.02, 0.5), "") << smiles;
+  }
+}
