@@ -33,6 +33,15 @@ const std::vector<FontAlias> kAliases = {
     {"verdanaz.ttf", "DejaVuSans-BoldOblique.ttf", "fonts-dejavu-extra"},
 };
 
+std::vector<std::string>& folder_override() {
+  static std::vector<std::string> v;
+  return v;
+}
+bool& folder_override_set() {
+  static bool b = false;
+  return b;
+}
+
 }  // namespace
 
 std::vector<std::string> font_file_substitutes(const std::string& wanted) {
@@ -43,6 +52,7 @@ std::vector<std::string> font_file_substitutes(const std::string& wanted) {
 }
 
 const std::vector<std::string>& system_font_folders() {
+  if (folder_override_set()) return folder_override();
   static const std::vector<std::string> folders = {
       "/usr/share/fonts/truetype/crosextra/",
       "/usr/share/fonts/truetype/liberation2/",
@@ -50,6 +60,11 @@ const std::vector<std::string>& system_font_folders() {
       "/usr/share/fonts/truetype/dejavu/",
   };
   return folders;
+}
+
+void set_system_font_folders(const std::vector<std::string>* folders) {
+  folder_override_set() = folders != nullptr;
+  folder_override() = folders ? *folders : std::vector<std::string>{};
 }
 
 const std::vector<FontAlias>& font_alias_table() { return kAliases; }
