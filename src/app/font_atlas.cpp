@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/font_alias_table.h"
+#include "app/font_atlas_builder.h"
 #include "app/font_registry.h"
 #include "platform/files.h"
 
@@ -189,6 +190,7 @@ FaceLadder load_coarse_ladder(const std::vector<std::string>& file_names, float 
 
 void build_font_atlas(float ui_scale) {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  atlas->FontBuilderIO = parallel_font_builder();
   atlas->TexGlyphPadding = 2;
   atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace quorvane {
 
@@ -17,6 +18,53 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 bool g_backends = false;
+GLuint g_font_texture = 0;      // the atlas texture we upload ourselves
+bool g_font_texture_dirty = false;
+
+bool has_texture_swizzle() {
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major > 3 || (major == 3 && minor >= 3)) return true;
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const char* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+    if (ext && (std::strcmp(ext, "GL_ARB_texture_swizzle") == 0 || std::strcmp(ext, "GL_EXT_texture_swizzle") == 0))
+      return true;
+  }
+  return false;
+}
+
+// The font atlas as a one-channel texture that samples as white with the glyph
+// coverage as alpha: a quarter of the RGBA upload the back end would make, which
+// matters for an atlas of several ladders of large label faces.
+void upload_font_texture() {
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  const bool swizzle = has_texture_swizzle();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  if (swizzle) atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+  else atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+  if (g_font_texture) glDeleteTextures(1, &g_font_texture);
+  glGenTextures(1, &g_font_texture);
+  glBindTexture(GL_TEXTURE_2D, g_font_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (swizzle) {
+    const GLint mask[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, mask);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  } else {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g_font_texture)));
+  g_font_texture_dirty = false;
+}
 
 bool has_context() { return g_context != nullptr && SDL_GL_GetCurrentContext() != nullptr; }
 
@@ -107,12 +155,30 @@ bool start_ui_backends() {
     ImGui_ImplSDL2_Shutdown();
     return false;
   }
+  // The back end makes its shaders and buffers now, from a throw-away atlas, so
+  // that its own RGBA copy of the real atlas is never made; the real one is ours.
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* real = io.Fonts;
+  {
+    ImFontAtlas scratch;
+    io.Fonts = &scratch;
+    const bool ok = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts = real;
+    if (!ok) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      return false;
+    }
+  }
   g_backends = true;
+  g_font_texture_dirty = true;
   return true;
 }
 
 void stop_ui_backends() {
   if (!g_backends) return;
+  if (g_font_texture && has_context()) glDeleteTextures(1, &g_font_texture);
+  g_font_texture = 0;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   g_backends = false;
@@ -157,6 +223,7 @@ void poll_window_events(WindowEvents& events) {
 
 void ui_backends_new_frame() {
   if (!g_backends) return;
+  if (g_font_texture_dirty || !ImGui::GetIO().Fonts->IsBuilt()) upload_font_texture();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
 }
@@ -177,7 +244,7 @@ void present_window() {
 }
 
 void invalidate_ui_device_objects() {
-  if (g_backends) ImGui_ImplOpenGL3_DestroyDeviceObjects();
+  if (g_backends) g_font_texture_dirty = true;
 }
 
 bool read_window_region(int x, int y, int w, int h, int& out_width, int& out_height,

@@ -42,8 +42,7 @@ void ui_backends_new_frame();
 void render_to_window(float r, float g, float b, float a);
 // Shows the back buffer, paced by vertical sync.
 void present_window();
-// Makes the UI back end rebuild its device objects (font texture included) at its
-// next new frame.
+// Makes the font texture be rebuilt from the atlas at the next new frame.
 void invalidate_ui_device_objects();
 
 // Reads a region of the window's back buffer as RGB rows top to bottom. The region

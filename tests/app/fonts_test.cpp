@@ -2,10 +2,12 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "app/font_alias_table.h"
 #include "app/font_atlas.h"
+#include "app/font_atlas_builder.h"
 #include "app/font_registry.h"
 #include "app_test_support.h"
 
@@ -202,4 +204,37 @@ TEST_F(FontsTest, StyledRunsPickTheirFamilyAndStyle) {
   named.italic = 0;
   const FaceLadder* mono = quorvane::font_family_face(2);
   EXPECT_EQ(quorvane::styled_run_face(&quorvane::ui_label_ladder, named, 2, 1, 16), mono[0].nearest_face(16));
+}
+
+TEST_F(FontsTest, TheThreadedBuilderMakesTheSameAtlasAsTheLibrarysOwn) {
+  auto fill = [](ImFontAtlas& atlas) {
+    atlas.TexGlyphPadding = 2;
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    static const ImWchar ranges[] = {0x20, 0xFF, 0x391, 0x3C9, 0x2192, 0x2192, 0};
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSansMono-BoldOblique.ttf", "DejaVuSerif.ttf"})
+      for (float px : {11.0f, 40.0f}) {
+        ImFontConfig cfg;
+        cfg.OversampleH = px <= 22 ? 3 : 1;
+        cfg.OversampleV = 1;
+        atlas.AddFontFromFileTTF((kDejaVu + file).c_str(), px, &cfg, ranges);
+      }
+  };
+  ImFontAtlas reference, threaded;
+  fill(reference);
+  fill(threaded);
+  threaded.FontBuilderIO = quorvane::parallel_font_builder();
+  ASSERT_TRUE(reference.Build());
+  ASSERT_TRUE(threaded.Build());
+  ASSERT_EQ(threaded.TexWidth, reference.TexWidth);
+  ASSERT_EQ(threaded.TexHeight, reference.TexHeight);
+  EXPECT_EQ(std::memcmp(threaded.TexPixelsAlpha8, reference.TexPixelsAlpha8,
+                        size_t(reference.TexWidth) * size_t(reference.TexHeight)),
+            0);
+  for (int f = 0; f < reference.Fonts.Size; ++f) {
+    const ImFont* a = reference.Fonts[f];
+    const ImFont* b = threaded.Fonts[f];
+    ASSERT_EQ(a->Glyphs.Size, b->Glyphs.Size);
+    EXPECT_EQ(a->Ascent, b->Ascent);
+    EXPECT_EQ(std::memcmp(a->Glyphs.Data, b->Glyphs.Data, size_t(a->Glyphs.Size) * sizeof(ImFontGlyph)), 0);
+  }
 }
