@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/dialogs.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
 #include "app/frame_loop.h"
@@ -37,6 +38,7 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   ImGui::GetStyle().ScaleAllSizes(ui_scale);
   quorvane::build_font_atlas(ui_scale);
+  quorvane::install_font_services();
   if (!quorvane::start_ui_backends()) {
     std::fprintf(stderr, "quorvane: the user interface could not start on this graphics context\n");
     ImGui::DestroyContext();
@@ -132,6 +134,7 @@ void ProgramSession::finish() {
     app_shutdown(*app_);
   }
   if (ui_started_) {
+    release_dialog_context();
     quorvane::reset_texture_caches();
     quorvane::reset_font_registry();
     quorvane::stop_ui_backends();

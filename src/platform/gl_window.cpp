@@ -196,10 +196,39 @@ void set_window_title_utf8(void* window, const std::string& title) {
   if (window) SDL_SetWindowTitle(static_cast<SDL_Window*>(window), title.c_str());
 }
 
+bool start_secondary_ui_backends() {
+  if (!g_window || !g_context) return false;
+  if (!ImGui_ImplSDL2_InitForOpenGL(g_window, g_context)) return false;
+  if (!ImGui_ImplOpenGL3_Init("#version 130")) {
+    ImGui_ImplSDL2_Shutdown();
+    return false;
+  }
+  return true;
+}
+
+void stop_secondary_ui_backends() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+}
+
+void secondary_ui_new_frame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+}
+
+void request_window_close(void* window) {
+  if (!window) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+  SDL_PushEvent(&e);
+}
+
 void poll_window_events(WindowEvents& events) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (g_backends) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData) ImGui_ImplSDL2_ProcessEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         events.close_requested = true;

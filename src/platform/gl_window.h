@@ -30,7 +30,18 @@ void stop_ui_backends();
 void close_main_window();
 void set_window_title_utf8(void* window, const std::string& title);
 
-// One drain of the event queue; every event goes to the UI back end first.
+// Back ends for a second user-interface context on the same window (the modal
+// dialogs' own context, with a small atlas of its own): the library's standard
+// set-up, its own font texture included. Make that context current first.
+bool start_secondary_ui_backends();
+void stop_secondary_ui_backends();
+void secondary_ui_new_frame();
+
+// Asks the main window to close, as the window's close button does.
+void request_window_close(void* window);
+
+// One drain of the event queue; every event goes to the current context's UI
+// back end first.
 struct WindowEvents {
   bool close_requested = false;
   std::vector<std::string> dropped_files;  // in drop order

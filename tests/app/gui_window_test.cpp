@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/dialogs.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
 #include "app/textures.h"
@@ -90,6 +91,7 @@ class GlWindowTest : public ::testing::Test {
     ASSERT_TRUE(quorvane::start_ui_backends());
   }
   void TearDown() override {
+    release_dialog_context();
     quorvane::reset_texture_caches();
     quorvane::stop_ui_backends();
     ImGui::DestroyContext(ctx_);
@@ -166,4 +168,19 @@ TEST_F(GlWindowTest, TheFullFontAtlasBuildsAndUploads) {
   EXPECT_GT(h, 0);
   EXPECT_NE(ImGui::GetIO().Fonts->TexID, nullptr);
   quorvane::reset_font_registry();
+}
+
+TEST_F(GlWindowTest, DialogsRunInTheirOwnContextAndHandACloseBack) {
+  ImGuiContext* editor = ImGui::GetCurrentContext();
+  quorvane::request_window_close(quorvane::main_window_handle());
+  // The dialog's context takes the window, sees the close and gives up; the close
+  // then reaches the editor as usual.
+  EXPECT_FALSE(confirm_box(nullptr, "Quorvane", "Save changes?", 1));
+  EXPECT_EQ(ImGui::GetCurrentContext(), editor);
+  quorvane::WindowEvents ev;
+  quorvane::poll_window_events(ev);
+  EXPECT_TRUE(ev.close_requested);
+  quorvane::request_window_close(quorvane::main_window_handle());
+  EXPECT_EQ(choose_open_file("Documents\0*.qvd\0\0", "qvd"), "");
+  EXPECT_EQ(ImGui::GetCurrentContext(), editor);
 }
