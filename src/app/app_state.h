@@ -1,10 +1,11 @@
 // AppState: the whole editor, one per process, constructed on the entry
 // function's stack after the window and the user interface exist and handed by
-// reference to every user-interface function. A plain record of values (types
-// only here); the functions that act on it live in the app, gui, edit and bridge
-// libraries. Only the user-interface thread touches it.
+// reference to every user-interface function. A plain record of types only; the
+// functions that work on it live in the libraries that own each part (document,
+// edit, app, gui, bridge). Only the user-interface thread touches it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,13 +18,68 @@
 #include "app/selection.h"
 #include "core/document_records.h"
 #include "core/graph_with_style.h"
+#include "core/vec_pt.h"
 #include "depict/rich_edit.h"
+#include "document/recovery_store.h"
+#include "document/undo_snapshot.h"
 
-namespace quorvane {
-class RecoveryStore;
-}
+// The atoms a clean-up or arrangement moved, gliding from start to end.
+struct GlidePlan {
+  std::vector<int32_t> atoms;
+  std::vector<quorvane::VecPt> start;
+  std::vector<quorvane::VecPt> end;
+  double start_time = 0;  // user-interface clock, seconds
+};
 
-struct KeptDrawing;  // a drawing found in the recovery store at start
+// The office package a document came from, for writing it back.
+struct DocumentInfo {
+  std::string package_path;
+};
+
+// Pointer gestures between frames (canvas-local pixels unless noted).
+struct AtomPress {
+  bool moved = false;
+  int32_t atom = -1;
+  int32_t bond = -1;
+  bool bond_drags_selection = false;
+  quorvane::VecPt press_point;
+  bool first_move_done = false;
+  int32_t fuse_target = -1;
+};
+struct FragmentPress {
+  int32_t fragment = -1;  // below 1: none
+  int32_t atom = -1;
+  int32_t bond = -1;
+};
+struct RubberBand {
+  bool active = false;
+  quorvane::VecPt start, current;  // screen
+};
+struct RotationDrag {
+  bool active = false;
+  bool moved = false;
+  quorvane::VecPt pivot;
+  float total_angle = 0, last_angle = 0;
+};
+struct ArrowHandleDrag {
+  int32_t arrow = -1;  // below 1: none
+  int32_t handle = 0;
+  quorvane::VecPt last_point;
+  float last_angle = 0;
+};
+struct ObjectPress {
+  int32_t object = -1;  // below 1: none; the dragged or pending sheet object
+  quorvane::VecPt press_point;
+  bool moved = false;
+  bool grabbed_selection = false;
+};
+// The shape tool's current settings.
+struct ShapeSettings {
+  uint8_t kind = 1;
+  float stroke = 1.75f;
+  bool square = false;   // rectangles and ellipses keep equal sides
+  float arc_angle = 0;   // radians, of arc shapes
+};
 
 // Multi-value settings (the settings file writes each as one line of values).
 struct Style3dLook {
@@ -38,51 +94,52 @@ struct Export3dGif {
 };
 
 struct AppState {
-  AppState() = default;
-  AppState(const AppState&) = delete;
-  AppState& operator=(const AppState&) = delete;
-
   // --- working structure and document
   quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
   quorvane::Document document;      // one empty sheet, active 0, next object id 1
   int32_t edited_fragment_id = -1;
   uint64_t sheet_change_counter = 0;
   int32_t edit_count = 0;
-  int32_t saved_count = 0;  // dirty while it differs from edit_count
+  int32_t saved_count = 0;  // clean while equal to edit_count
   std::string document_path;
-  float new_fragment_scale = 5.08f;  // sheet mm per working-structure unit
+  float new_fragment_scale = 5.08f;  // mm per working-structure unit
   int32_t undo_suppression = 0;
+  std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
+  std::vector<quorvane::UndoSnapshot> redo_stack;
+  int32_t last_undo_frame = -1;
   InternalClipboard internal_clipboard;
-  GlideState glide;
+  GlidePlan glide;
   std::vector<int32_t> object_glides;
   double object_glide_start = 0;
 
   // --- embedding and packages
   std::string embedding_path;  // not empty: editing an embedded drawing
   std::string embedding_host;
-  std::string docx_package_path;
   bool embedding_read_ok = false;  // the embedded drawing was read at start (write-back guard)
+  DocumentInfo document_info;
 
   // --- window, status line and recovery
   void* window = nullptr;
   std::string status_text;
   double status_until = 0;
-  std::shared_ptr<quorvane::RecoveryStore> recovery;  // owned; opened and released by the recovery code
-  int32_t recovery_choice = -1;
-  double recovery_last_copy = -1e9;
-  std::vector<std::shared_ptr<KeptDrawing>> recovery_kept;
-  bool recovery_discard_at_exit = false;
+  std::unique_ptr<quorvane::RecoveryStore> recovery;
+  int32_t recovery_copy_edit = -1;   // edit_count of the last recovery copy
+  double recovery_copy_time = -1e9;  // user-interface clock of the last attempt
+  std::vector<quorvane::RecoveryEntry> recovery_entries;  // kept drawings offered
+  bool discard_on_close = false;
 
   // --- selection, hover and view
   Selection selection;
   int32_t hovered_atom = -1;
   int32_t hovered_bond = -1;
-  float view_zoom = 0;  // pixels per sheet mm; 0 until a sheet is first fitted
-  float view_pan[2] = {0, 0};
-  float graph_offset[2] = {30, 30};
+  float view_zoom = 0;  // px per mm; 0 or less: fit the page on the next frame
+  quorvane::VecPt view_pan;
+  quorvane::VecPt graph_offset{30, 30};
   float graph_scale = 40;
-  float canvas_origin[2] = {0, 0};
-  float canvas_size[2] = {0, 0};
+  bool recenter_request = false;
+  uint64_t stereo_stamp = 0;
+  quorvane::VecPt canvas_origin;
+  quorvane::VecPt canvas_size;
   bool canvas_visible = false;
   bool view_3d = false;
   bool show_inspector = false;
@@ -108,7 +165,7 @@ struct AppState {
   bool eraser_active = false;
   float eraser_radius = 13;
   bool lasso_active = false;
-  std::vector<ScreenPoint> lasso_points;
+  std::vector<quorvane::VecPt> lasso_points;
   int32_t abbrev_stroke = 0;
   float abbrev_radius = 26;
   HighlightSettings highlight_settings;
@@ -123,13 +180,13 @@ struct AppState {
   AtomPress atom_press;
   FragmentPress fragment_press;
   BondDraw bond_draw;
-  DragState rubber_band;
+  RubberBand rubber_band;
   bool selection_drag_active = false;
-  DragState rotation_drag;
+  RotationDrag rotation_drag;
   int32_t pressed_arrow = -1;
   DragState arrow_drag_out;
-  HandleDrag arrow_handle_drag;
-  ScreenPoint arrow_rotation_centre;
+  ArrowHandleDrag arrow_handle_drag;
+  quorvane::VecPt arrow_rotation_centre;
   ObjectPress object_press;
   HandleDrag object_handle_drag;
   ContextTarget context_target;
@@ -148,7 +205,7 @@ struct AppState {
   int32_t label_edit_atom = -1;
   char label_edit_text[128] = {};
   int32_t text_edit_target = -1;
-  float text_edit_anchor[2] = {0, 0};
+  quorvane::VecPt text_edit_anchor;
   char text_edit_buffer[4096] = {};
   StyledEditState styled_edit_state;
   float inline_edit_rect[4] = {0, 0, 0, 0};
@@ -183,7 +240,7 @@ struct AppState {
   float sheet_export_zoom = 1.0f;
   Selection sheet_export_saved_selection;
   float sheet_export_saved_zoom = 0;
-  float sheet_export_saved_pan[2] = {0, 0};
+  quorvane::VecPt sheet_export_saved_pan;
   int32_t capture_max_width = 0;
   int32_t capture_max_height = 0;
   bool capture_in_progress = false;
@@ -192,8 +249,12 @@ struct AppState {
   std::string dev_shot_path;
   double dev_shot_start = -1;
   bool exit_after_capture = false;
+  // The user interface's clock, set by the frame loop at the start of each frame.
+  int32_t frame_count = 0;
+  double frame_time = 0;
 
   // --- canvas caches
+  bool canvas_cache_valid = false;
   uint64_t canonical_hash = 0;
   RingCache ring_cache;
   StereoCache stereo_cache;
@@ -257,4 +318,32 @@ struct AppState {
   float toolbar_icon_scale = 1.0f;
   int32_t toolbar_button_style = 0;
   std::string default_style_preset;
+
+  AppState() = default;
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  // A pointer gesture is under way: an atom press that moved, a selection drag,
+  // the rotation handle, a rubber band, a lasso, an eraser stroke, a pressed sheet
+  // object or an arrow handle.
+  bool gesture_in_progress() const {
+    return atom_press.moved || selection_drag_active || rotation_drag.active ||
+           rubber_band.active || lasso_active || eraser_active || object_press.object > 0 ||
+           arrow_handle_drag.arrow > 0;
+  }
+  // One more than the highest group number on the active sheet (its objects, the
+  // atoms of its structures and the working structure); 1 when none is in use.
+  int32_t max_group_number() const {
+    int32_t top = 0;
+    auto atoms_of = [&](const quorvane::MoleculeGraph& g) {
+      for (int32_t a : g.atom_slots()) top = std::max<int32_t>(top, g.atoms[size_t(a)].group);
+    };
+    if (const quorvane::Sheet* s = document.current_sheet())
+      for (const quorvane::SheetObject& o : s->objects) {
+        std::visit([&](const auto& x) { top = std::max<int32_t>(top, x.group); }, o.value);
+        if (const quorvane::PlacedFragment* f = o.as_fragment()) atoms_of(f->graph);
+      }
+    atoms_of(editor.graph);
+    return top + 1;
+  }
 };

@@ -65,6 +65,7 @@ void copy_name(char* buf, size_t size, const std::string& text) {
 struct Scripted {
   std::deque<std::pair<std::string, int>> paths;
   std::deque<bool> confirms;
+  std::deque<int> choices;
 };
 Scripted& scripted() {
   static Scripted s;
@@ -322,6 +323,38 @@ bool confirm_box(void*, const std::string& caption, const std::string& text, int
   return answer;
 }
 
+int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text) {
+  if (!scripted().choices.empty()) {
+    const int answer = scripted().choices.front();
+    scripted().choices.pop_front();
+    return answer;
+  }
+  int answer = 2;
+  const std::string id = caption + "##choice";
+  run_modal([&] {
+    if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    bool done = false;
+    if (ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+      ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
+      ImGui::SameLine();
+      ImGui::TextUnformatted(text.c_str());
+      ImGui::Separator();
+      if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+      if (ImGui::Button("Yes")) answer = 0, done = true;
+      ImGui::SameLine();
+      if (ImGui::Button("No")) answer = 1, done = true;
+      ImGui::SameLine();
+      if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) answer = 2, done = true;
+      if (done) ImGui::CloseCurrentPopup();
+      ImGui::EndPopup();
+    }
+    return done;
+  });
+  return answer;
+}
+
 std::string choose_open_file(const char* filter, const char* default_extension) {
   if (!scripted().paths.empty()) {
     std::string path = scripted().paths.front().first;
@@ -366,3 +399,4 @@ void queue_dialog_answer(const std::string& path, int filter_index) {
 }
 
 void queue_confirm_answer(bool answer) { scripted().confirms.push_back(answer); }
+void queue_choice_answer(int answer) { scripted().choices.push_back(answer); }

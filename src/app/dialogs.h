@@ -57,6 +57,9 @@ bool draw_file_dialog(FileDialogState& state);
 // Mode 0: OK and Cancel (true on OK); mode 1: Yes and No with No as the default
 // (true on Yes); any other mode shows nothing and gives false.
 bool confirm_box(void* owner, const std::string& caption, const std::string& text, int mode);
+// Yes, No and Cancel with the warning sign: 0 Yes, 1 No, 2 Cancel (also when
+// nothing can be shown).
+int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text);
 // The open dialog: the chosen existing file, "" when cancelled.
 std::string choose_open_file(const char* filter, const char* default_extension);
 // The save dialog, asking before an existing file is replaced; the initial name
@@ -69,3 +72,4 @@ void release_dialog_context();
 // Answers the next dialogs without showing them, in order (tests and scripted runs).
 void queue_dialog_answer(const std::string& path, int filter_index = 1);
 void queue_confirm_answer(bool answer);
+void queue_choice_answer(int answer);

@@ -11,11 +11,7 @@
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
-
-struct ScreenPoint {
-  float x = 0;
-  float y = 0;
-};
+#include "core/vec_pt.h"
 
 // The program's own copy of selected atoms and objects.
 struct InternalClipboard {
@@ -30,13 +26,6 @@ struct InternalClipboard {
   int32_t paste_count = 0;
 };
 
-// The running glide animation of clean-up and arrangement.
-struct GlideState {
-  std::vector<int32_t> ids;
-  std::vector<ScreenPoint> start;
-  std::vector<ScreenPoint> end;
-  double started_at = 0;
-};
 
 // Plans and drags of the drawing tools.
 struct RingPlan {
@@ -62,16 +51,10 @@ struct CoordSpherePlan {
   bool ok = false;
   std::string message;
 };
-struct ShapeSettings {
-  uint8_t kind = 1;
-  bool square = false;
-  float arc_angle = 0;
-  quorvane::PlacedGraphic style;
-};
 struct DragState {
   bool active = false;
-  ScreenPoint start;
-  ScreenPoint current;
+  quorvane::VecPt start;
+  quorvane::VecPt current;
 };
 struct HighlightSettings {
   uint32_t colour = 0xFFD54A;
@@ -88,26 +71,9 @@ struct MapPick {
 };
 
 // Pointer gestures between press and release.
-struct AtomPress {
-  int32_t atom = -1;
-  int32_t bond = -1;
-  bool moved = false;
-  bool first_move_done = false;
-  bool bond_drags_selection = false;
-  ScreenPoint press_point;
-};
-struct FragmentPress {
-  int32_t fragment = -1;
-  int32_t atom = -1;
-  int32_t bond = -1;
-};
 struct BondDraw {
   bool active = false;
   int32_t from_atom = -1;
-};
-struct ObjectPress {
-  int32_t id = -1;
-  bool moved = false;
 };
 struct HandleDrag {
   bool active = false;

@@ -104,11 +104,10 @@ bool begin_frame(AppState& app) {
   if (app.sheet_export_state == 3) {
     app.sheet_export_saved_selection = app.selection;
     app.sheet_export_saved_zoom = app.view_zoom;
-    app.sheet_export_saved_pan[0] = app.view_pan[0];
-    app.sheet_export_saved_pan[1] = app.view_pan[1];
+    app.sheet_export_saved_pan = app.view_pan;
     app.selection.clear();
     app.view_zoom = app.sheet_export_zoom;
-    app.view_pan[0] = app.view_pan[1] = 0;
+    app.view_pan = quorvane::VecPt{0, 0};
     app.sheet_export_state = 1;
     offscreen = app.sheet_export_offscreen;
   } else {
@@ -136,12 +135,13 @@ void draw_frame(AppState& app) {
 
 void draw_frame_ui(AppState& app) {
   ShellServices& sv = shell_services();
+  app.frame_count = ImGui::GetFrameCount();
+  app.frame_time = ImGui::GetTime();
   app.capture_in_progress = app.sheet_export_state == 1 || app.capture_request.countdown == 1;
   if (app.sheet_export_state == 2) {
     app.selection = app.sheet_export_saved_selection;
     app.view_zoom = app.sheet_export_saved_zoom;
-    app.view_pan[0] = app.sheet_export_saved_pan[0];
-    app.view_pan[1] = app.sheet_export_saved_pan[1];
+    app.view_pan = app.sheet_export_saved_pan;
     app.sheet_export_state = 0;
   }
   sv.merge_touching_fragments(app);

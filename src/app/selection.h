@@ -1,13 +1,12 @@
-// The editor selection (types only): id sets of atoms, bonds, arrows and other
-// sheet objects, plus the single item a plain click selected in each group.
+// The editor selection: ordered id sets of atoms, bonds, arrows and other sheet
+// objects, plus the single item of each that a plain click selected.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
 
-// Ids in insertion order, with a hash set for membership; both hold the same ids once.
+// Ids in insertion order, with a hash set for membership; both hold the same ids.
 struct IdSet {
   std::vector<int32_t> order;
   std::unordered_set<int32_t> members;
@@ -20,7 +19,11 @@ struct IdSet {
   bool contains(int32_t id) const { return members.count(id) != 0; }
   bool erase(int32_t id) {
     if (members.erase(id) == 0) return false;
-    order.erase(std::find(order.begin(), order.end(), id));
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i] == id) {
+        order.erase(order.begin() + ptrdiff_t(i));
+        break;
+      }
     return true;
   }
   bool remove(int32_t id) { return erase(id); }
@@ -30,19 +33,19 @@ struct IdSet {
     order.clear();
     members.clear();
   }
+  std::vector<int32_t>::const_iterator begin() const { return order.begin(); }
+  std::vector<int32_t>::const_iterator end() const { return order.end(); }
 };
 
-// Atom and bond ids start at 0 ("none" is below 0); sheet-object ids start at 1
-// ("none" is below 1).
 struct Selection {
-  IdSet atoms;
-  IdSet bonds;
-  IdSet arrows;
-  IdSet objects;
+  IdSet atoms;    // of the working structure
+  IdSet bonds;    // of the working structure
+  IdSet arrows;   // object ids of the active sheet
+  IdSet objects;  // other object ids of the active sheet
   int32_t current_atom = -1;
   int32_t current_bond = -1;
-  int32_t current_arrow = -1;
-  int32_t current_object = -1;
+  int32_t current_arrow = -1;   // below 1: none
+  int32_t current_object = -1;  // below 1: none
 
   void clear() {
     atoms.clear();
@@ -51,6 +54,7 @@ struct Selection {
     objects.clear();
     current_atom = current_bond = current_arrow = current_object = -1;
   }
+  // Folds the single items into the sets.
   void absorb_current() {
     if (current_atom >= 0) atoms.insert(current_atom);
     if (current_bond >= 0) bonds.insert(current_bond);

@@ -15,15 +15,16 @@
 #include "app/pipe_server.h"
 #include "app/settings.h"
 #include "core/style_preset.h"
+#include "document/editor_document.h"
+#include "document/fragment_merge.h"
+#include "document/qvd_reader.h"
+#include "document/recovery.h"
+#include "document/status_line.h"
+#include "document/undo_history.h"
 
 namespace {
 
 double ui_time() { return ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0; }
-
-void set_status_text(AppState& app, const std::string& text, double seconds) {
-  app.status_text = text;
-  app.status_until = ui_time() + seconds;
-}
 
 // ---- stored-deflate PNG of RGB rows (the capture encoder)
 
@@ -171,9 +172,7 @@ std::string dispatch_live_request(AppState& app, const std::string&) {
 }
 
 bool editor_busy(const AppState& a) {
-  return a.inline_edit_active || a.label_edit_atom >= 0 || a.atom_press.atom >= 0 || a.bond_draw.active ||
-         a.rubber_band.active || a.selection_drag_active || a.rotation_drag.active || a.lasso_active ||
-         a.eraser_active || a.object_press.id > 0 || a.arrow_handle_drag.active;
+  return a.gesture_in_progress() || a.inline_edit_active || a.label_edit_atom >= 0;
 }
 
 void pump_live_requests(AppState& app) {
@@ -238,10 +237,8 @@ void draw_canvas_window(AppState& app) {
   if (ImGui::Begin("Canvas", nullptr, flags)) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 size = ImGui::GetContentRegionAvail();
-    app.canvas_origin[0] = origin.x;
-    app.canvas_origin[1] = origin.y;
-    app.canvas_size[0] = size.x;
-    app.canvas_size[1] = size.y;
+    app.canvas_origin = quorvane::VecPt{origin.x, origin.y};
+    app.canvas_size = quorvane::VecPt{size.x, size.y};
     if (!app.status_text.empty() && ui_time() < app.status_until) ImGui::TextUnformatted(app.status_text.c_str());
   }
   ImGui::End();
@@ -297,30 +294,22 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
 
 ShellServices make_defaults() {
   ShellServices s;
-  // Document model: edits are counted so that the document knows it is dirty;
-  // snapshots arrive with the undo history.
-  s.push_undo = [](AppState& app) {
-    if (app.undo_suppression <= 0) ++app.edit_count;
-  };
-  s.set_status = set_status_text;
+  s.push_undo = push_undo;
+  s.set_status = [](AppState& app, const std::string& text, double seconds) { set_status(app, text, seconds); };
   s.apply_ui_theme = [](bool dark) {
-    if (!ImGui::GetCurrentContext()) return;
-    if (dark) ImGui::StyleColorsDark();
-    else ImGui::StyleColorsLight();
+    if (ImGui::GetCurrentContext()) quorvane::apply_ui_theme(dark);
   };
-  // No native reader yet: every document read fails (and so is never written back).
-  s.read_document = [](const std::string&, quorvane::Document&) { return false; };
-  s.load_document = [](AppState& app, quorvane::Document& doc) {
-    app.document = std::move(doc);
-    app.saved_count = app.edit_count;
+  s.read_document = [](const std::string& path, quorvane::Document& out) { return quorvane::read_document(path, out); };
+  s.load_document = [](AppState& app, quorvane::Document& doc) { load_document(app, std::move(doc)); };
+  s.confirm_close = confirm_close;
+  s.merge_touching_fragments = merge_active_sheet_fragments;
+  s.recovery_at_start = recovery_at_start;
+  s.recovery_autosave = recovery_autosave;
+  s.recovery_at_shutdown = recovery_at_shutdown;
+  s.drop_kept_recovery_copy = [](AppState& app) {
+    if (app.recovery) app.recovery->remove_own_entry();
   };
-  s.confirm_close = [](AppState&) { return true; };
-  s.merge_touching_fragments = [](AppState&) { return false; };
-  s.recovery_at_start = [](AppState&) {};
-  s.recovery_autosave = [](AppState&) {};
-  s.recovery_at_shutdown = [](AppState&) {};
-  s.drop_kept_recovery_copy = [](AppState&) {};
-  s.draw_recovery_dialog = [](AppState&) {};
+  s.draw_recovery_dialog = draw_recovery_dialog;
   // No SMILES reader yet: the first sheet stays empty.
   s.load_smiles_into_editor = [](AppState&, const std::string&) {};
   s.canonicalize_editor_graph = [](AppState&) {};

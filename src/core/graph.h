@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,9 +17,12 @@
 #include <vector>
 
 #include "core/graph_records.h"
+#include "core/vec_pt.h"
 #include "core/stereo_types.h"
 
 namespace quorvane {
+
+struct Style;
 
 class MoleculeGraph {
  public:
@@ -78,6 +82,7 @@ class MoleculeGraph {
   std::unordered_map<int32_t, std::vector<int32_t>> smiles_order;
   std::unordered_map<int32_t, uint32_t> stereo_groups;
   std::vector<StereoElement> stereo_elements;
+  std::set<int32_t> bond_skip;  // bonds that painters leave out
 
   // ---- value semantics ----------------------------------------------------
   MoleculeGraph() = default;
@@ -173,10 +178,42 @@ class MoleculeGraph {
   bool reference_order_matches_neighbours(int32_t atom) const;
   int bind_cumulene_hydrogen_refs();
 
+  // ---- hydrogen folding, merging, record pruning ---------------------------
+  // Folds plain hydrogen atoms into their heavy neighbour's hydrogen count,
+  // keeping parities, stereo elements and direction marks; with restrict_to,
+  // only hydrogens on the listed heavy atoms.
+  void fold_explicit_hydrogens(const std::vector<int32_t>* restrict_to = nullptr);
+  // Copies the source's live (or selected) atoms and the bonds among them into
+  // this graph; returns old -> new atom ids.
+  std::unordered_map<int32_t, int32_t> merge_from(
+      const MoleculeGraph& source, const MergeOptions& options,
+      std::unordered_map<int32_t, int32_t>* bond_map = nullptr);
+  void prune_dead_queries();
+
   bool can_be_stereocentre(int32_t atom) const;
   bool bond_in_ring(int32_t a, int32_t b) const;
   bool bond_in_small_ring(int32_t a, int32_t b, int limit) const;
 
+  // ---- drawing queries shared by every painter (graph_drawing.cpp) -------
+  // Maps model (x, y) to the painter's output units.
+  using PointMap = std::function<VecPt(float, float)>;
+  using AtomPredicate = std::function<bool(int32_t)>;
+  bool atom_hidden_by_contraction(int32_t atom) const;
+  const Contraction* find_contraction(int32_t atom) const;
+  bool bond_hidden_by_contraction(int32_t bond) const;
+  bool bond_in_skip_set(int32_t bond) const;
+  int charge_with_contraction(int32_t atom) const;
+  bool bond_drawn_over(int32_t i, int32_t j) const;
+  bool is_atom_cycle(const std::vector<int32_t>& atoms) const;
+  bool depth_range(float& min_z, float& max_z) const;
+  VecPt free_direction(int32_t atom) const;
+  VecPt free_direction_nth(int32_t atom, int n) const;
+  bool has_no_drawn_bonds(int32_t excluded_bond, int32_t atom, const AtomPredicate& claimed) const;
+  bool terminal_bond_direction(int32_t excluded_bond, int32_t atom, const AtomPredicate& claimed,
+                               const PointMap& map, VecPt& direction) const;
+  int nh_vertical_side(int32_t atom, const Style& style) const;
+  uint8_t reaction_center_mark(int32_t bond, const Style& style) const;
+  uint64_t structural_hash() const;
   // ---- atom parity from wedges (core/wedge_parity.cpp) ----------------------
   // signs, when given with one entry per neighbour (-1, 0, +1), replace the bond marks.
   PerceivedParity perceive_atom_parity(int32_t atom, int32_t only_bond = -1,
@@ -227,6 +264,19 @@ class MoleculeGraph {
                              bool force, bool retry);
   bool place_bold_ring_bond(const StereoCandidate& candidate, const StereoElement& element);
   bool has_unstored_drawn_axis() const;
+
+  // ---- defined in qv_chem (ring closures, ranking, stereo perception) --------
+  // Core code never calls these; only chem and the libraries above it do.
+  bool is_ring_closure_bond(int32_t bond) const;
+  void collect_rank_invariants(std::vector<int32_t>& atom_list,
+                               std::unordered_map<int32_t, int32_t>& index,
+                               std::vector<std::vector<int64_t>>& invariants) const;
+  void fold_hydrogens_keeping_double_bond_marks();
+  void normalise_hydrogen_counts();
+  void mark_stereocentres();
+  void perceive_stereo();
+  int perceive_double_bond_marks();
+  // ---- end of qv_chem members ------------------------------------------------
 
  private:
   void reset_to_empty();

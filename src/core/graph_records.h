@@ -36,6 +36,11 @@ enum : uint8_t {
   BS_BOLD = 9,
 };
 
+// Bits of AtomRecord::flags.
+enum : uint8_t {
+  AF_PARITY_FLIP = 1,
+};
+
 // Reaction-centre bits of MoleculeGraph::reaction_centers.
 enum : uint8_t {
   RXN_CENTER_MADE = 1,
@@ -62,6 +67,9 @@ struct AtomRecord {
   uint16_t group = 0;
   uint8_t spin = 255;
   int32_t input_index = -1;
+  // Bookkeeping bits that files do not save; bit 0 (AF_PARITY_FLIP) corrects the
+  // reading of the stored parity.
+  uint8_t flags = 0;
   int32_t serial = 0;
   uint16_t mol_slot = 0;
   uint16_t cycle_tag = 0;
@@ -193,6 +201,29 @@ constexpr uint32_t pack_stereo_group(uint8_t type, uint16_t number) {
 }
 constexpr uint8_t stereo_group_type(uint32_t packed) { return uint8_t(packed & 0xFF); }
 constexpr uint16_t stereo_group_number(uint32_t packed) { return uint16_t(packed >> 16); }
+
+// How MoleculeGraph::merge_from places and filters the atoms it copies.
+struct MergeOptions {
+  float dx = 0.0f;
+  float dy = 0.0f;
+  float scale = 1.0f;
+  float z_scale = 1.0f;
+  bool offset_stereo_groups = false;
+  // New mol_slot per old mol_slot value; null keeps the old slot.
+  const std::vector<uint16_t>* slot_map = nullptr;
+  // Per source atom id, non-zero = copy the atom; null copies every atom.
+  const std::vector<uint8_t>* selection = nullptr;
+  bool keep_cycle_tags = true;
+};
+
+// One stroke of a polymer S-group bracket, drawn across a crossing bond.
+struct BracketSegment {
+  float x0 = 0.0f;
+  float y0 = 0.0f;
+  float x1 = 0.0f;
+  float y1 = 0.0f;
+  int32_t bond = -1;
+};
 
 // Iteration over the live slots of a graph: yields live ids in ascending order.
 struct LiveSlotView {

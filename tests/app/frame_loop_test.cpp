@@ -79,7 +79,7 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   app->selection.atoms.insert(4);
   app->selection.current_object = 7;
   app->view_zoom = 2.5f;
-  app->view_pan[0] = 30;
+  app->view_pan.x = 30;
   app->sheet_export_zoom = 11;
   app->sheet_export_offscreen = true;
   app->sheet_export_state = 3;
@@ -88,7 +88,7 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   EXPECT_TRUE(app->selection.atoms.empty());
   EXPECT_EQ(app->selection.current_object, -1);
   EXPECT_EQ(app->view_zoom, 11);
-  EXPECT_EQ(app->view_pan[0], 0);
+  EXPECT_EQ(app->view_pan.x, 0);
   EXPECT_TRUE(begin_frame(*app));  // the export frame repeats its answer
   shell_services().draw_canvas_window = [](AppState& a) {
     if (a.sheet_export_state == 1) a.sheet_export_state = 2;  // the canvas armed its capture
@@ -100,7 +100,7 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   EXPECT_TRUE(app->selection.atoms.contains(4));
   EXPECT_EQ(app->selection.current_object, 7);
   EXPECT_EQ(app->view_zoom, 2.5f);
-  EXPECT_EQ(app->view_pan[0], 30);
+  EXPECT_EQ(app->view_pan.x, 30);
   EXPECT_FALSE(begin_frame(*app));
 }
 

@@ -28,7 +28,9 @@ struct RunResult {
 // Runs the program in `cwd` with its output collected.
 RunResult run_program(const std::vector<std::string>& args, const std::string& cwd,
                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
-  std::string cmd = "cd '" + cwd + "' &&";
+  // The run keeps its recovery store, registry and socket inside the scratch folder.
+  std::string cmd = "cd '" + cwd + "' && LOCALAPPDATA='" + cwd + "' XDG_CONFIG_HOME='" + cwd + "/config' XDG_RUNTIME_DIR='" +
+                    cwd + "'";
   for (const auto& [k, v] : env) cmd += " " + k + "='" + v + "'";
   cmd += " '" + std::string(QV_PROGRAM) + "'";
   for (const std::string& a : args) cmd += " '" + a + "'";

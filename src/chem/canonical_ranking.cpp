@@ -1,0 +1,940 @@
+// Canonical atom ranking.
+//
+// The refinement, signature and greedy tie-breaking steps follow the classic
+// scheme. Greedy tie-breaking alone does not make ranks canonical: which of two
+// symmetric atoms it singles out depends on atom ids, and stored stereo can make
+// that choice matter (meso forms, cis/trans pairs). rank_prepared_graph therefore
+// completes the refined classes with an individualisation search that compares
+// whole labelled structures, stereo included, and keeps the smallest.
+#include "chem/canonical_ranking.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <numeric>
+#include <set>
+#include <tuple>
+
+#include "chem/ring_inputs.h"
+#include "chem/stereo_perception.h"
+#include "core/hydrogen_folding.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr int64_t kClassShift = int64_t(1) << 32;
+
+int64_t bond_class(const BondRecord& b) {
+  return (b.aromatic || b.bond_type == BT_AROMATIC) ? 4 : int64_t(b.order);
+}
+
+struct RankContext {
+  const MoleculeGraph& g;
+  const std::vector<int32_t>& atoms;
+  const RankIndex& index;
+  int n = 0;
+  // Per position: (bond class, far position) for every bond to a listed atom.
+  std::vector<std::vector<std::pair<int64_t, int32_t>>> neigh;
+  size_t width = 2;
+
+  RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
+              const RankIndex& idx)
+      : g(graph), atoms(atom_list), index(idx), n(int(atom_list.size())) {
+    neigh.resize(size_t(n));
+    size_t most = 0;
+    for (int p = 0; p < n; ++p) {
+      const int32_t a = atoms[size_t(p)];
+      for (int32_t b : g.incident_bonds(a, false)) {
+        auto it = index.find(g.other_atom(b, a));
+        if (it == index.end()) continue;
+        neigh[size_t(p)].emplace_back(bond_class(g.bonds[size_t(b)]), it->second);
+      }
+      most = std::max(most, neigh[size_t(p)].size());
+    }
+    width = most + 2;
+  }
+};
+
+int count_distinct(const std::vector<int>& ranks) {
+  std::vector<int> s = ranks;
+  std::sort(s.begin(), s.end());
+  return int(std::unique(s.begin(), s.end()) - s.begin());
+}
+
+// Dense ranks of positions ordered by `less`, with `same` telling equal keys.
+template <class Less, class Same>
+std::vector<int> dense_ranks(int n, Less less, Same same) {
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), less);
+  std::vector<int> ranks(size_t(n), 0);
+  int counter = -1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i == 0 || !same(order[i - 1], order[i])) ++counter;
+    ranks[size_t(order[i])] = counter;
+  }
+  return ranks;
+}
+
+std::vector<int> refine_from(const RankContext& c, std::vector<int> ranks) {
+  const int n = c.n;
+  int k = count_distinct(ranks);
+  if (k >= n) return ranks;
+  const size_t w = c.width;
+  std::vector<int64_t> rows(size_t(n) * w);
+  std::vector<int64_t> vals;
+  for (;;) {
+    for (int j = 0; j < n; ++j) {
+      int64_t* row = &rows[size_t(j) * w];
+      const auto& nb = c.neigh[size_t(j)];
+      row[0] = ranks[size_t(j)];
+      row[1] = int64_t(nb.size());
+      vals.clear();
+      for (const auto& [cls, far] : nb) vals.push_back(cls * kClassShift + ranks[size_t(far)]);
+      std::sort(vals.begin(), vals.end());
+      size_t i = 2;
+      for (int64_t v : vals) row[i++] = v;
+      for (; i < w; ++i) row[i] = 0;
+    }
+    auto row_less = [&](int a, int b) {
+      return std::lexicographical_compare(&rows[size_t(a) * w], &rows[size_t(a) * w] + w,
+                                          &rows[size_t(b) * w], &rows[size_t(b) * w] + w);
+    };
+    auto row_same = [&](int a, int b) {
+      return std::equal(&rows[size_t(a) * w], &rows[size_t(a) * w] + w, &rows[size_t(b) * w]);
+    };
+    std::vector<int> next = dense_ranks(n, row_less, row_same);
+    const int k2 = count_distinct(next);
+    if (k2 <= k) return ranks;
+    ranks = std::move(next);
+    k = k2;
+    if (k == n) return ranks;
+  }
+}
+
+std::vector<int64_t> signature_of(const RankContext& c, const std::vector<int>& ranks,
+                                  const RankInvariants& inv) {
+  const int n = c.n;
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (ranks[size_t(a)] != ranks[size_t(b)]) return ranks[size_t(a)] < ranks[size_t(b)];
+    return inv[size_t(a)] < inv[size_t(b)];
+  });
+  size_t total = 0;
+  for (int p = 0; p < n; ++p) total += inv[size_t(p)].size() + 14;
+  std::vector<int64_t> sig;
+  sig.reserve(total);
+  std::vector<std::pair<int64_t, int64_t>> pairs;
+  for (int p : order) {
+    sig.push_back(-2);
+    sig.insert(sig.end(), inv[size_t(p)].begin(), inv[size_t(p)].end());
+    const auto& nb = c.neigh[size_t(p)];
+    sig.push_back(int64_t(nb.size()));
+    pairs.clear();
+    for (const auto& [cls, far] : nb) pairs.emplace_back(cls, ranks[size_t(far)]);
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [cls, r] : pairs) {
+      sig.push_back(cls);
+      sig.push_back(r);
+    }
+  }
+  return sig;
+}
+
+std::vector<int> break_ties_from(const RankContext& c, const RankInvariants& base) {
+  const int n = c.n;
+  std::vector<int> ranks = refine_from(c, initial_ranks(base));
+  for (int pass = 0; pass < n; ++pass) {
+    std::map<int, std::vector<int>> groups;
+    for (int p = 0; p < n; ++p) groups[ranks[size_t(p)]].push_back(p);
+    const std::vector<int>* tied = nullptr;
+    for (const auto& [r, members] : groups) {
+      (void)r;
+      if (members.size() >= 2) {
+        tied = &members;
+        break;
+      }
+    }
+    if (!tied) return ranks;
+    std::vector<int> best_ranks;
+    std::vector<int64_t> best_sig;
+    bool have = false;
+    for (int m : *tied) {
+      RankInvariants ext = base;
+      for (int p = 0; p < n; ++p) ext[size_t(p)].push_back(p == m ? 1 : 0);
+      std::vector<int> r = refine_from(c, initial_ranks(ext));
+      std::vector<int64_t> s = signature_of(c, r, base);
+      if (!have || s < best_sig) {
+        best_sig = std::move(s);
+        best_ranks = std::move(r);
+        have = true;
+      }
+    }
+    ranks = std::move(best_ranks);
+  }
+  return ranks;
+}
+
+uint8_t flip12(uint8_t v) { return v == 1 ? 2 : 1; }
+
+// Parity of the permutation that sorts `v` (all values distinct).
+bool odd_permutation(std::vector<int64_t> v) {
+  bool odd = false;
+  for (size_t i = 0; i < v.size(); ++i)
+    for (size_t j = i + 1; j < v.size(); ++j)
+      if (v[i] > v[j]) odd = !odd;
+  return odd;
+}
+
+bool all_distinct(std::vector<int64_t> v) {
+  std::sort(v.begin(), v.end());
+  return std::adjacent_find(v.begin(), v.end()) == v.end();
+}
+
+uint64_t hash_values(const std::vector<int64_t>& v) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (int64_t x : v) {
+    h ^= uint64_t(x) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+// ---------------------------------------------------------------------------
+// The canonical completion.
+
+struct Leaf {
+  std::vector<uint64_t> path;
+  std::vector<int64_t> cert;
+  bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
+  bool operator<(const Leaf& o) const {
+    if (path != o.path) return path < o.path;
+    return cert < o.cert;
+  }
+};
+
+class CanonicalSearch {
+ public:
+  // `original`, when given, is the graph the ranked copy was prepared from (same
+  // ids): its own bond orders and hydrogen counts decide between leaves that the
+  // copy cannot tell apart (the two Kekule forms of benzene).
+  CanonicalSearch(const RankContext& c, const RankInvariants& base,
+                  const MoleculeGraph* original = nullptr)
+      : c_(c), base_(base), original_(original) {
+    budget_ = 20000000 + 2000 * size_t(c.n);
+    prepare_twins();
+  }
+
+  std::vector<int> run(std::vector<int> start) {
+    if (count_distinct(start) == c_.n) {
+      leaf(start);
+      return start;
+    }
+    push_frame(std::move(start), -1);
+    while (!stack_.empty()) {
+      Frame& f = stack_.back();
+      const bool greedy = work_ > budget_;
+      if (f.next >= f.candidates.size() || (greedy && f.next >= 1)) {
+        stack_.pop_back();
+        continue;
+      }
+      const size_t i = f.next++;
+      const int m = f.candidates[i];
+      const int64_t tk = twin_key_[size_t(m)];
+      if (tk >= 0) {
+        if (std::find(f.explored_twins.begin(), f.explored_twins.end(), tk) !=
+            f.explored_twins.end())
+          continue;
+        f.explored_twins.push_back(tk);
+      }
+      std::vector<int> child = std::move(f.child_ranks[i]);
+      const int parent = int(stack_.size()) - 1;
+      if (count_distinct(child) == c_.n)
+        leaf(child);
+      else
+        push_frame(std::move(child), i > 0 ? parent : -1);
+    }
+    return best_ranks_;
+  }
+
+  // The smallest leaf found: the structure in canonical form.
+  const Leaf& best() const { return best_; }
+
+ private:
+  struct Frame {
+    std::vector<int> candidates;
+    std::vector<std::vector<int>> child_ranks;
+    uint64_t invariant = 0;
+    size_t next = 0;
+    int abort_parent = -1;
+    bool has_first_leaf = false;
+    Leaf first_leaf;
+    std::vector<int64_t> explored_twins;
+  };
+
+  void push_frame(std::vector<int> ranks, int abort_parent) {
+    const int n = c_.n;
+    // Target cell: the lowest rank held by two or more positions.
+    std::vector<int> size(size_t(n), 0);
+    for (int r : ranks) ++size[size_t(r)];
+    int cell = -1;
+    for (int r = 0; r < n; ++r)
+      if (size[size_t(r)] >= 2) {
+        cell = r;
+        break;
+      }
+    Frame f;
+    f.abort_parent = abort_parent;
+    std::vector<std::pair<uint64_t, int>> scored;
+    std::vector<std::vector<int>> children;
+    for (int p = 0; p < n; ++p) {
+      if (ranks[size_t(p)] != cell) continue;
+      std::vector<int> init(static_cast<size_t>(n));
+      for (int q = 0; q < n; ++q)
+        init[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      std::vector<int> r = refine_from(c_, std::move(init));
+      work_ += size_t(n) * c_.width * 4;
+      scored.emplace_back(hash_values(signature_of(c_, r, base_)), p);
+      children.push_back(std::move(r));
+    }
+    uint64_t best = scored[0].first;
+    for (const auto& s : scored) best = std::min(best, s.first);
+    f.invariant = best;
+    for (size_t i = 0; i < scored.size(); ++i) {
+      if (scored[i].first != best) continue;
+      f.candidates.push_back(scored[i].second);
+      f.child_ranks.push_back(std::move(children[i]));
+    }
+    stack_.push_back(std::move(f));
+  }
+
+  void leaf(const std::vector<int>& ranks) {
+    Leaf l;
+    for (const Frame& f : stack_) l.path.push_back(f.invariant);
+    l.cert = certificate(ranks);
+    if (best_ranks_.empty() || l < best_) {
+      best_ = l;
+      best_ranks_ = ranks;
+    }
+    // The first leaf below a frame stands for its subtree: a later sibling whose
+    // first leaf is the same is an automorphic image and is not searched further.
+    for (int k = int(stack_.size()) - 1; k >= 0; --k) {
+      Frame& f = stack_[size_t(k)];
+      if (f.has_first_leaf) break;
+      f.first_leaf = l;
+      f.has_first_leaf = true;
+      if (f.abort_parent >= 0 && stack_[size_t(f.abort_parent)].first_leaf == l) {
+        stack_.resize(size_t(k));
+        break;
+      }
+    }
+  }
+
+  // A degree-one atom whose swap with a like atom on the same neighbour leaves
+  // every stored stereo record unchanged: of such twins only one needs to be tried.
+  void prepare_twins() {
+    const MoleculeGraph& g = c_.g;
+    twin_key_.assign(size_t(c_.n), -1);
+    std::set<int32_t> stereo_refs;
+    for (int32_t a : g.atom_slots()) {
+      if (g.atoms[size_t(a)].chirality == 0) continue;
+      for (int32_t r : g.reference_order(a)) stereo_refs.insert(r);
+    }
+    for (const StereoElement& e : g.stereo_elements) {
+      for (int32_t v : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3})
+        stereo_refs.insert(v);
+      stereo_refs.insert(e.atoms.begin(), e.atoms.end());
+    }
+    std::map<std::tuple<std::vector<int64_t>, int32_t, int64_t>, int64_t> keys;
+    for (int p = 0; p < c_.n; ++p) {
+      const int32_t a = c_.atoms[size_t(p)];
+      if (c_.neigh[size_t(p)].size() != 1 || g.atoms[size_t(a)].chirality != 0) continue;
+      if (stereo_refs.count(a)) continue;
+      const std::vector<int32_t> inc = g.incident_bonds(a, true);
+      if (inc.size() != 1) continue;
+      const BondRecord& b = g.bonds[size_t(inc[0])];
+      if (b.stereo != 0 || b.bond_type == BT_DATIVE) continue;
+      const int32_t q = g.other_atom(inc[0], a);
+      bool q_marked = false;
+      for (int32_t qb : g.incident_bonds(q, false)) {
+        const uint8_t s = g.bonds[size_t(qb)].stereo;
+        if (s == 6 || s == 7 || s == 14 || s == 15) q_marked = true;
+      }
+      if (q_marked) continue;
+      const auto key = std::make_tuple(base_[size_t(p)], c_.neigh[size_t(p)][0].second,
+                                       c_.neigh[size_t(p)][0].first);
+      auto it = keys.find(key);
+      if (it == keys.end()) it = keys.emplace(key, int64_t(keys.size())).first;
+      twin_key_[size_t(p)] = it->second;
+    }
+  }
+
+  int32_t rank_of(const std::vector<int>& ranks, int32_t atom) const {
+    auto it = c_.index.find(atom);
+    return it == c_.index.end() ? -1 : ranks[size_t(it->second)];
+  }
+
+  // The structure written out in rank order: constitution (the signature), then
+  // stored stereo expressed against ranks, so that equal certificates mean
+  // equal labelled structures.
+  std::vector<int64_t> certificate(const std::vector<int>& ranks) const {
+    const MoleculeGraph& g = c_.g;
+    std::vector<int64_t> cert = signature_of(c_, ranks, base_);
+    std::vector<int> pos_of_rank(size_t(c_.n));
+    for (int p = 0; p < c_.n; ++p) pos_of_rank[size_t(ranks[size_t(p)])] = p;
+
+    for (int r = 0; r < c_.n; ++r) {
+      const int32_t a = c_.atoms[size_t(pos_of_rank[size_t(r)])];
+      const AtomRecord& rec = g.atoms[size_t(a)];
+      if (rec.chirality == 1 || rec.chirality == 2) {
+        const std::vector<int32_t> ref = g.reference_order(a);
+        std::vector<int64_t> rr;
+        for (int32_t e : ref) rr.push_back(rank_of(ranks, e));
+        int64_t value = 10 + rec.chirality;
+        if ((rr.size() == 3 || rr.size() == 4) && all_distinct(rr))
+          value = odd_permutation(rr) ? flip12(rec.chirality) : rec.chirality;
+        std::sort(rr.begin(), rr.end());
+        cert.insert(cert.end(), {-3, r, value, int64_t(rr.size())});
+        cert.insert(cert.end(), rr.begin(), rr.end());
+      }
+      const uint32_t grp = g.stereo_group(a);
+      if (stereo_group_type(grp) != 0 && rec.chirality != 0)
+        cert.insert(cert.end(), {-4, r, stereo_group_type(grp), stereo_group_number(grp)});
+    }
+
+    std::vector<std::array<int64_t, 5>> marks;
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      const int32_t r1 = rank_of(ranks, br.atom1);
+      const int32_t r2 = rank_of(ranks, br.atom2);
+      if (r1 < 0 || r2 < 0) continue;
+      const int64_t lo = std::min(r1, r2), hi = std::max(r1, r2);
+      if (br.bond_type == BT_HYDROGEN) {
+        marks.push_back({lo, hi, -1, 0, 0});
+        continue;
+      }
+      if (br.stereo == 0 && br.bond_type != BT_DATIVE) continue;
+      const bool atom1_low = r1 < r2;
+      int64_t value = br.stereo;
+      if (br.stereo == 6 || br.stereo == 7) {
+        value = double_bond_mark_against_ranks(br.atom1, br.atom2, br.stereo, ranks) ;
+      } else if (br.stereo == BS_UP || br.stereo == BS_DOWN) {
+        const int32_t old_frame = bond_reference_end(g, b);
+        const int32_t lo_atom = atom1_low ? br.atom1 : br.atom2;
+        const int32_t hi_atom = atom1_low ? br.atom2 : br.atom1;
+        bool closure = false;
+        for (int32_t nb : g.neighbors(hi_atom, false)) {
+          const int32_t rn = rank_of(ranks, nb);
+          if (rn >= 0 && rn < lo) closure = true;
+        }
+        const int32_t new_frame = closure ? hi_atom : lo_atom;
+        if (new_frame != old_frame) value = br.stereo == BS_UP ? BS_DOWN : BS_UP;
+      } else if (br.stereo == 1 || br.stereo == 2 || br.stereo >= 11) {
+        value = br.stereo * 2 + (atom1_low ? 1 : 0);
+      }
+      const int64_t dative = br.bond_type == BT_DATIVE ? 1 + (atom1_low ? 1 : 0) : 0;
+      marks.push_back({lo, hi, br.stereo == 0 ? 0 : 1, value, dative});
+    }
+    std::sort(marks.begin(), marks.end());
+    for (const auto& m : marks) {
+      cert.push_back(-5);
+      cert.insert(cert.end(), m.begin(), m.end());
+    }
+
+    std::vector<std::vector<int64_t>> elements;
+    for (const StereoElement& e : g.stereo_elements) {
+      std::vector<int64_t> v{e.kind, rank_of(ranks, e.focus)};
+      int64_t ends[2] = {rank_of(ranks, e.end0), rank_of(ranks, e.end1)};
+      if (ends[0] > ends[1]) std::swap(ends[0], ends[1]);
+      v.insert(v.end(), {ends[0], ends[1]});
+      std::vector<int64_t> refs{rank_of(ranks, e.ref0), rank_of(ranks, e.ref1),
+                                rank_of(ranks, e.ref2), rank_of(ranks, e.ref3)};
+      int64_t config = e.config;
+      if (all_distinct(refs) && (e.config == 1 || e.config == 2) && odd_permutation(refs))
+        config = flip12(e.config);
+      std::sort(refs.begin(), refs.end());
+      v.insert(v.end(), refs.begin(), refs.end());
+      v.insert(v.end(), {config, e.gtype, e.gnum});
+      std::vector<int64_t> members;
+      for (int32_t a : e.atoms) members.push_back(rank_of(ranks, a));
+      std::sort(members.begin(), members.end());
+      v.insert(v.end(), members.begin(), members.end());
+      elements.push_back(std::move(v));
+    }
+    std::sort(elements.begin(), elements.end());
+    for (const auto& v : elements) {
+      cert.push_back(-7);
+      cert.push_back(int64_t(v.size()));
+      cert.insert(cert.end(), v.begin(), v.end());
+    }
+
+    if (original_) {
+      std::vector<std::array<int64_t, 5>> drawn;
+      for (int32_t b : g.bond_slots()) {
+        if (!original_->is_bond_live(b)) continue;
+        const BondRecord& o = original_->bonds[size_t(b)];
+        const BondRecord& p = g.bonds[size_t(b)];
+        if (o.order == p.order && o.bond_type == p.bond_type && o.aromatic == p.aromatic) continue;
+        const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
+        if (r1 < 0 || r2 < 0) continue;
+        drawn.push_back({std::min(r1, r2), std::max(r1, r2), o.order, o.bond_type, o.aromatic});
+      }
+      std::sort(drawn.begin(), drawn.end());
+      for (const auto& d : drawn) {
+        cert.push_back(-8);
+        cert.insert(cert.end(), d.begin(), d.end());
+      }
+      for (int r = 0; r < c_.n; ++r) {
+        const int32_t a = c_.atoms[size_t(pos_of_rank[size_t(r)])];
+        if (!original_->is_atom_live(a)) continue;
+        const AtomRecord& o = original_->atoms[size_t(a)];
+        const AtomRecord& p = g.atoms[size_t(a)];
+        if (o.explicit_h != p.explicit_h || o.aromatic != p.aromatic)
+          cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
+      }
+    }
+    return cert;
+  }
+
+  // A 6/7 mark restated against the lowest-ranked neighbour at each end.
+  int64_t double_bond_mark_against_ranks(int32_t u, int32_t v, uint8_t mark,
+                                         const std::vector<int>& ranks) const {
+    bool flip = false;
+    for (auto [end, other] : {std::pair{u, v}, std::pair{v, u}}) {
+      const std::vector<int32_t> refs = smiles_neighbor_order(c_.g, end, other);
+      if (refs.empty()) continue;
+      int32_t lowest = refs[0];
+      for (int32_t r : refs)
+        if (rank_of(ranks, r) < rank_of(ranks, lowest)) lowest = r;
+      if (lowest != refs[0]) flip = !flip;
+    }
+    return flip ? (mark == 6 ? 7 : 6) : mark;
+  }
+
+  const RankContext& c_;
+  const RankInvariants& base_;
+  const MoleculeGraph* original_ = nullptr;
+  std::vector<int64_t> twin_key_;
+  std::vector<Frame> stack_;
+  Leaf best_;
+  std::vector<int> best_ranks_;
+  size_t work_ = 0;
+  size_t budget_ = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void MoleculeGraph::collect_rank_invariants(std::vector<int32_t>& atom_list, RankIndex& index,
+                                            RankInvariants& invariants) const {
+  atom_list.clear();
+  index.clear();
+  invariants.clear();
+  for (int32_t a : atom_slots()) {
+    index[a] = int32_t(atom_list.size());
+    atom_list.push_back(a);
+    const AtomRecord& r = atoms[size_t(a)];
+    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : implicit_hydrogens(a);
+    invariants.push_back({r.elem, int64_t(incident_bonds(a, false).size()), h, r.charge,
+                          r.aromatic ? 1 : 0, r.iso, r.radical, r.atom_map});
+  }
+}
+
+std::vector<int> initial_ranks(const RankInvariants& invariants) {
+  return dense_ranks(
+      int(invariants.size()),
+      [&](int a, int b) { return invariants[size_t(a)] < invariants[size_t(b)]; },
+      [&](int a, int b) { return invariants[size_t(a)] == invariants[size_t(b)]; });
+}
+
+std::vector<int> refine_ranks(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
+                              const RankIndex& index, const RankInvariants& invariants) {
+  RankContext c(graph, atom_list, index);
+  return refine_from(c, initial_ranks(invariants));
+}
+
+std::vector<int64_t> ranking_signature(const MoleculeGraph& graph,
+                                       const std::vector<int32_t>& atom_list,
+                                       const RankIndex& index, const std::vector<int>& ranks,
+                                       const RankInvariants& invariants) {
+  RankContext c(graph, atom_list, index);
+  return signature_of(c, ranks, invariants);
+}
+
+std::vector<int> break_rank_ties(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
+                                 const RankIndex& index, const RankInvariants& invariants) {
+  RankContext c(graph, atom_list, index);
+  return break_ties_from(c, invariants);
+}
+
+int count_tied_ranks(const std::vector<int>& ranks) {
+  std::map<int, int> counts;
+  for (int r : ranks) ++counts[r];
+  int tied = 0;
+  for (const auto& [r, n] : counts) {
+    (void)r;
+    if (n >= 2) tied += n;
+  }
+  return tied;
+}
+
+std::vector<int> refine_ranks_with_stereo(const MoleculeGraph& graph,
+                                          const std::vector<int32_t>& atom_list,
+                                          const RankIndex& index, std::vector<int>& ranks,
+                                          RankInvariants& invariants, bool tie_breaking) {
+  RankContext c(graph, atom_list, index);
+  auto rank_of = [&](int32_t atom) -> int64_t {
+    auto it = index.find(atom);
+    return it == index.end() ? -1 : ranks[size_t(it->second)];
+  };
+  int passes = 0;
+  for (;;) {
+    if (count_tied_ranks(ranks) == 0) break;
+    RankInvariants ext = invariants;
+    bool added = false;
+    for (size_t p = 0; p < atom_list.size(); ++p) {
+      const int32_t a = atom_list[p];
+      const AtomRecord& rec = graph.atoms[size_t(a)];
+      if (rec.chirality == 0) continue;
+      const std::vector<int32_t> ref = graph.reference_order(a);
+      if (ref.size() < 3) continue;
+      std::vector<int64_t> rr;
+      for (int32_t e : ref) rr.push_back(rank_of(e));
+      // The sense of the parity against ranks, not against the stored list order:
+      // the same centre written with its neighbours in another order must give the
+      // same value. Tied neighbours leave the sense unreadable for now.
+      int64_t value = 1000;
+      if ((rr.size() == 3 || rr.size() == 4) && all_distinct(rr) &&
+          (rec.chirality == 1 || rec.chirality == 2))
+        value = 1000 + (odd_permutation(rr) ? flip12(rec.chirality) : rec.chirality);
+      std::sort(rr.begin(), rr.end());
+      auto& row = ext[p];
+      row.push_back(value);
+      row.push_back(int64_t(rr.size()));
+      row.insert(row.end(), rr.begin(), rr.end());
+      added = true;
+    }
+    for (const StereoElement& e : graph.stereo_elements) {
+      if (e.kind != 1 || !index.count(e.focus)) continue;
+      auto ref_rank = [&](int32_t ref, int32_t end) -> int64_t {
+        if (ref == end) return -1;
+        if (!index.count(ref)) return -2;
+        return rank_of(ref);
+      };
+      const int64_t d = ref_rank(e.ref0, e.end0), f = ref_rank(e.ref1, e.end0);
+      const int64_t l = ref_rank(e.ref2, e.end1), o = ref_rank(e.ref3, e.end1);
+      if (d == f || l == o) continue;
+      std::array<int, 4> ord{0, 1, 2, 3};
+      if (d < f) std::swap(ord[0], ord[1]);
+      if (l < o) std::swap(ord[2], ord[3]);
+      const int64_t k = rank_of(e.end0), lr = rank_of(e.end1);
+      if (lr < k) ord = {ord[2], ord[3], ord[0], ord[1]};
+      int inversions = 0;
+      for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+          if (ord[size_t(i)] > ord[size_t(j)]) ++inversions;
+      const int64_t value = inversions % 2 == 0 ? e.config : (e.config == 1 ? 2 : 1);
+      ext[size_t(index.at(e.focus))].push_back(2000 + value);
+      added = true;
+    }
+    if (!added) break;
+    std::vector<int> next =
+        tie_breaking ? break_ties_from(c, ext) : refine_from(c, initial_ranks(ext));
+    if (count_tied_ranks(next) < count_tied_ranks(ranks)) {
+      ranks = std::move(next);
+      invariants = std::move(ext);
+      if (++passes >= 3) break;
+    } else {
+      break;
+    }
+  }
+  return ranks;
+}
+
+namespace {
+RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
+}  // namespace
+
+void MoleculeGraph::fold_hydrogens_keeping_double_bond_marks() {
+  // A mark refers to the first reference neighbour of each end; when that is a
+  // hydrogen the fold removes, the other substituent takes its place and the
+  // mark changes sides.
+  std::vector<std::pair<int32_t, int32_t>> noted;
+  for (int32_t b : bond_slots()) {
+    const BondRecord& br = bonds[size_t(b)];
+    if (br.order != 2 || br.aromatic || (br.stereo != 6 && br.stereo != 7)) continue;
+    for (auto [e, o] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
+      const std::vector<int32_t> s = smiles_neighbor_order(*this, e, o);
+      if (s.size() == 2 && atoms[size_t(s[0])].elem == 1) noted.emplace_back(b, s[0]);
+    }
+  }
+  fold_explicit_hydrogens();
+  for (const auto& [b, h] : noted) {
+    if (is_atom_live(h) || !is_bond_live(b)) continue;
+    BondRecord& br = bonds[size_t(b)];
+    br.stereo = br.stereo == 6 ? 7 : 6;
+  }
+}
+
+void MoleculeGraph::normalise_hydrogen_counts() {
+  for (int32_t a : atom_slots()) {
+    AtomRecord& r = atoms[size_t(a)];
+    if (r.aromatic || r.radical != 0 || r.explicit_h < 0) continue;
+    const int8_t old = r.explicit_h;
+    r.explicit_h = -1;
+    if (implicit_hydrogens(a) != old) r.explicit_h = old;
+  }
+}
+
+RankMap canonical_atom_ranks(const MoleculeGraph& graph) {
+  MoleculeGraph copy = graph.copy_structure();
+  perceive_aromaticity_quietly(copy);
+  copy.fold_hydrogens_keeping_double_bond_marks();
+  copy.normalise_hydrogen_counts();
+  for (int32_t a : non_stereogenic_centres(copy)) {
+    copy.atoms[size_t(a)].chirality = 0;
+    copy.set_reference_order(a, {});
+  }
+  return rank_graph(copy, &graph);
+}
+
+RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_graph(graph, nullptr); }
+
+namespace {
+
+RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+  std::vector<int32_t> atoms;
+  RankIndex index;
+  RankInvariants inv;
+  graph.collect_rank_invariants(atoms, index, inv);
+  RankMap out;
+  if (atoms.empty()) return out;
+  RankContext c(graph, atoms, index);
+  const int n = int(atoms.size());
+  const std::vector<int> classes = refine_from(c, initial_ranks(inv));
+
+  // Connected components are put in canonical form one by one and then ordered
+  // by that form, so that many like parts cost one search each.
+  std::vector<int> comp_of(size_t(n), -1);
+  std::vector<std::vector<int>> comps;
+  for (int start = 0; start < n; ++start) {
+    if (comp_of[size_t(start)] >= 0) continue;
+    std::vector<int> members, stack{start};
+    comp_of[size_t(start)] = int(comps.size());
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      members.push_back(p);
+      for (const auto& [cls, q] : c.neigh[size_t(p)]) {
+        (void)cls;
+        if (comp_of[size_t(q)] < 0) {
+          comp_of[size_t(q)] = int(comps.size());
+          stack.push_back(q);
+        }
+      }
+    }
+    std::sort(members.begin(), members.end());
+    comps.push_back(std::move(members));
+  }
+  if (comps.size() == 1) {
+    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes);
+    for (int p = 0; p < n; ++p) out[atoms[size_t(p)]] = ranks[size_t(p)];
+    return out;
+  }
+
+  std::vector<int> local_rank(size_t(n), 0);
+  std::vector<Leaf> forms(comps.size());
+  for (size_t k = 0; k < comps.size(); ++k) {
+    const std::vector<int>& members = comps[k];
+    std::vector<int32_t> sub_atoms;
+    RankIndex sub_index;
+    RankInvariants sub_inv;
+    std::vector<int> start;
+    for (int p : members) {
+      sub_index[atoms[size_t(p)]] = int32_t(sub_atoms.size());
+      sub_atoms.push_back(atoms[size_t(p)]);
+      sub_inv.push_back(inv[size_t(p)]);
+      start.push_back(classes[size_t(p)]);
+    }
+    // Dense again within the component; the order of the classes is kept.
+    std::vector<int> sorted = start;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
+    RankContext sc(graph, sub_atoms, sub_index);
+    CanonicalSearch search(sc, sub_inv, original);
+    const std::vector<int> r = search.run(std::move(start));
+    for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
+    forms[k] = search.best();
+  }
+  std::vector<int> comp_order(comps.size());
+  std::iota(comp_order.begin(), comp_order.end(), 0);
+  std::stable_sort(comp_order.begin(), comp_order.end(),
+                   [&](int x, int y) { return forms[size_t(x)] < forms[size_t(y)]; });
+  std::vector<int> place(comps.size());
+  for (size_t i = 0; i < comp_order.size(); ++i) place[size_t(comp_order[i])] = int(i);
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  auto key = [&](int p) {
+    return std::make_tuple(classes[size_t(p)], place[size_t(comp_of[size_t(p)])], local_rank[size_t(p)]);
+  };
+  std::sort(order.begin(), order.end(), [&](int x, int y) { return key(x) < key(y); });
+  for (int i = 0; i < n; ++i) out[atoms[size_t(order[size_t(i)])]] = i;
+  return out;
+}
+
+}  // namespace
+
+bool reachable_avoiding(const MoleculeGraph& graph, int32_t start, int32_t target,
+                        int32_t blocked) {
+  if (start == target) return true;
+  if (!graph.is_atom_live(start)) return false;
+  std::set<int32_t> visited{blocked, start};
+  std::vector<int32_t> stack{start};
+  while (!stack.empty()) {
+    const int32_t a = stack.back();
+    stack.pop_back();
+    if (a == target) return true;
+    for (int32_t n : graph.neighbors(a, false))
+      if (visited.insert(n).second) stack.push_back(n);
+  }
+  return false;
+}
+
+namespace {
+
+// Symmetry classes per atom id: refinement and stereo refinement, no tie-breaking.
+std::unordered_map<int32_t, int> symmetry_classes(const MoleculeGraph& graph) {
+  std::vector<int32_t> atoms;
+  RankIndex index;
+  RankInvariants inv;
+  graph.collect_rank_invariants(atoms, index, inv);
+  std::vector<int> ranks = refine_ranks(graph, atoms, index, inv);
+  refine_ranks_with_stereo(graph, atoms, index, ranks, inv, false);
+  std::unordered_map<int32_t, int> out;
+  for (size_t p = 0; p < atoms.size(); ++p) out[atoms[p]] = ranks[p];
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int32_t> meaningless_parities(const MoleculeGraph& graph,
+                                          std::vector<std::pair<int32_t, int32_t>>* pairs) {
+  if (pairs) pairs->clear();
+  const auto cls = symmetry_classes(graph);
+  struct RingCentre {
+    int32_t c, g0, g1;
+  };
+  std::vector<int32_t> candidates;
+  std::vector<RingCentre> ring_centres;
+  for (int32_t c : graph.atom_slots()) {
+    if (graph.atoms[size_t(c)].chirality == 0) continue;
+    std::map<int, std::vector<int32_t>> groups;
+    int heavy = 0;
+    for (int32_t n : graph.neighbors(c, false)) {
+      if (graph.atoms[size_t(n)].elem < 2) continue;
+      groups[cls.at(n)].push_back(n);
+      ++heavy;
+    }
+    int multi = 0;
+    const std::vector<int32_t>* group = nullptr;
+    for (const auto& [k, members] : groups) {
+      (void)k;
+      if (members.size() >= 2) {
+        ++multi;
+        group = &members;
+      }
+    }
+    if (multi == 0) continue;
+    candidates.push_back(c);
+    if (multi == 1 && group->size() == 2 && heavy > 2 &&
+        reachable_avoiding(graph, (*group)[0], (*group)[1], c))
+      ring_centres.push_back({c, (*group)[0], (*group)[1]});
+  }
+  std::set<int32_t> paired;
+  std::map<int32_t, std::vector<int32_t>> partners;
+  for (const RingCentre& q : ring_centres)
+    for (const RingCentre& r : ring_centres) {
+      if (q.c == r.c) continue;
+      if (reachable_avoiding(graph, r.g0, q.c, r.c) && reachable_avoiding(graph, q.g0, r.c, q.c)) {
+        paired.insert(q.c);
+        paired.insert(r.c);
+        partners[r.c].push_back(q.c);
+      }
+    }
+  if (pairs) {
+    for (const auto& [d, list] : partners) {
+      if (list.size() != 1) continue;
+      const int32_t e = list[0];
+      if (d < e && partners.count(e) && partners[e].size() == 1) pairs->emplace_back(d, e);
+    }
+  }
+  std::vector<int32_t> out;
+  for (int32_t c : candidates)
+    if (!paired.count(c)) out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+std::vector<int32_t> non_stereogenic_centres(const MoleculeGraph& graph,
+                                             std::vector<std::pair<int32_t, int32_t>>* pairs) {
+  // A meaningless parity still splits symmetry classes and can make another one
+  // look meaningful; the test is repeated without the parities already found
+  // until nothing more turns up.
+  std::vector<int32_t> found = meaningless_parities(graph, pairs);
+  if (found.empty()) return found;
+  MoleculeGraph work = graph.copy_structure();
+  std::vector<int32_t> more = found;
+  for (int round = 0; round < graph.live_atom_count && !more.empty(); ++round) {
+    for (int32_t a : more) {
+      work.atoms[size_t(a)].chirality = 0;
+      work.set_reference_order(a, {});
+    }
+    std::vector<std::pair<int32_t, int32_t>> round_pairs;
+    more = meaningless_parities(work, &round_pairs);
+    if (pairs) *pairs = round_pairs;
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph) {
+  std::vector<int> out;
+  bool any = false;
+  for (const StereoElement& e : graph.stereo_elements)
+    if (e.kind == 1 || e.kind == 2) any = true;
+  if (!any) return out;
+  const auto cls = symmetry_classes(graph);
+  auto equal_pair = [&](int32_t end, int32_t skip) {
+    std::vector<int32_t> rest;
+    for (int32_t n : graph.neighbors(end, false))
+      if (n != skip) rest.push_back(n);
+    return rest.size() == 2 && cls.at(rest[0]) == cls.at(rest[1]);
+  };
+  for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
+    const StereoElement& e = graph.stereo_elements[i];
+    if (e.kind == 1) {
+      int32_t ends[2], inner[2];
+      if (!graph.is_stereo_element_valid(e) || !graph.find_cumulene_ends(e.focus, -1, ends, inner)) {
+        out.push_back(int(i));
+        continue;
+      }
+      if (equal_pair(ends[0], inner[0]) || equal_pair(ends[1], inner[1])) out.push_back(int(i));
+    } else if (e.kind == 2) {
+      if (!graph.is_stereo_element_valid(e) || equal_pair(e.end0, e.end1) ||
+          equal_pair(e.end1, e.end0))
+        out.push_back(int(i));
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,64 @@
+// Canonical atom ranking: a colour refinement over eight atom invariants,
+// completed into a canonical order by an individualisation search whose leaves
+// are compared by the whole labelled structure, stored stereo included. Also the
+// symmetry-class tests that decide which stored stereo marks mean nothing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/graph.h"
+
+namespace quorvane {
+
+using RankMap = std::map<int32_t, int>;
+using RankIndex = std::unordered_map<int32_t, int32_t>;
+using RankInvariants = std::vector<std::vector<int64_t>>;
+
+// Ranks of the atoms of a prepared copy (aromaticity perceived, hydrogens
+// folded, hydrogen counts normalised, meaningless parities dropped). Hydrogen
+// atoms that the fold removes get no rank. The graph is not changed.
+RankMap canonical_atom_ranks(const MoleculeGraph& graph);
+
+// Ranks a graph as it stands. The ranks are dense and all distinct: equal
+// structures, whatever their atom ids, give the same structure when their atoms
+// are ordered by rank (stored parities, double-bond marks, direction marks,
+// wedges and stereo elements included).
+RankMap rank_prepared_graph(const MoleculeGraph& graph);
+
+// Dense ranks from sorted invariant arrays (shorter prefix first).
+std::vector<int> initial_ranks(const RankInvariants& invariants);
+// Colour refinement by neighbour ranks and bond classes until no class splits.
+std::vector<int> refine_ranks(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
+                              const RankIndex& index, const RankInvariants& invariants);
+std::vector<int64_t> ranking_signature(const MoleculeGraph& graph,
+                                       const std::vector<int32_t>& atom_list,
+                                       const RankIndex& index, const std::vector<int>& ranks,
+                                       const RankInvariants& invariants);
+// Greedy tie-breaking: each pass singles out one atom of the lowest tied class
+// (starting again from the base invariants) and keeps the smallest signature.
+std::vector<int> break_rank_ties(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
+                                 const RankIndex& index, const RankInvariants& invariants);
+// Splits tied classes by stored parities and cumulene configurations. ranks and
+// invariants are updated in place when a pass helps; the final ranks are returned.
+std::vector<int> refine_ranks_with_stereo(const MoleculeGraph& graph,
+                                          const std::vector<int32_t>& atom_list,
+                                          const RankIndex& index, std::vector<int>& ranks,
+                                          RankInvariants& invariants, bool tie_breaking);
+int count_tied_ranks(const std::vector<int>& ranks);
+
+// Atoms whose stored parity cannot mean anything (two equivalent heavy
+// neighbours), ascending, except ring centres that pair up as cis/trans
+// partners; `pairs` receives those partner pairs (lower id first).
+std::vector<int32_t> non_stereogenic_centres(
+    const MoleculeGraph& graph, std::vector<std::pair<int32_t, int32_t>>* pairs = nullptr);
+// Indices of cumulene and axis elements that cannot be stereogenic, ascending.
+std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph);
+// Depth-first reachability from start to target without passing `blocked`.
+bool reachable_avoiding(const MoleculeGraph& graph, int32_t start, int32_t target,
+                        int32_t blocked);
+
+}  // namespace quorvane

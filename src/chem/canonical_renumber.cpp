@@ -1,0 +1,396 @@
+// Canonical renumbering.
+#include "chem/canonical_renumber.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+
+#include "chem/canonical_ranking.h"
+#include "chem/stereo_perception.h"
+#include "core/env_switch.h"
+#include "core/graph_transfer.h"
+#include "core/hydrogen_folding.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr int kUnranked = 268435456;
+
+// Marks whose narrow or pointed end is atom1: wedges, hashes, hollow and mixed
+// wedges. A dative bond points from atom1 to atom2. These keep their end order.
+bool keeps_end_order(const BondRecord& b) {
+  return b.stereo == BS_WEDGE || b.stereo == BS_HASH || b.stereo == 11 || b.stereo == 12 ||
+         b.stereo == 13 || b.bond_type == BT_DATIVE;
+}
+
+void copy_atom_fields(const AtomRecord& from, AtomRecord& to) {
+  const int32_t serial = to.serial;
+  to = from;
+  to.serial = serial;
+  to.alive = 1;
+}
+
+// The atom on the new graph from which a direction mark reads.
+int32_t frame_atom(const MoleculeGraph& g, int32_t bond) {
+  const BondRecord& b = g.bonds[size_t(bond)];
+  return g.is_ring_closure_bond(bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
+}
+
+}  // namespace
+
+int32_t map_atom_id(const std::unordered_map<int32_t, int32_t>& atom_map, int32_t old_id) {
+  auto it = atom_map.find(old_id);
+  return it == atom_map.end() ? -1 : it->second;
+}
+
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map) {
+  if (atom_map) {
+    atom_map->clear();
+    for (int32_t a : graph.atom_slots()) (*atom_map)[a] = a;
+  }
+  if (const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER"); off && *off && std::strcmp(off, "0") != 0)
+    return graph;
+  if (graph.live_atom_count < 2) return graph;
+  const RankMap ranks = canonical_atom_ranks(graph);
+
+  std::vector<std::tuple<int, int, int32_t>> keys;
+  for (int32_t a : graph.atom_slots()) {
+    auto it = ranks.find(a);
+    if (it != ranks.end()) {
+      keys.emplace_back(it->second, 0, a);
+      continue;
+    }
+    int primary = kUnranked;
+    for (int32_t n : graph.neighbors(a, false))
+      if (auto r = ranks.find(n); r != ranks.end()) primary = std::min(primary, r->second);
+    keys.emplace_back(primary, 1, a);
+  }
+  std::sort(keys.begin(), keys.end());
+
+  MoleculeGraph out;
+  std::unordered_map<int32_t, int32_t> amap;
+  for (const auto& [primary, secondary, a] : keys) {
+    (void)primary;
+    (void)secondary;
+    const AtomRecord& r = graph.atoms[size_t(a)];
+    const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
+                                   r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
+    copy_atom_fields(r, out.atoms[size_t(n)]);
+    amap[a] = n;
+  }
+
+  std::vector<std::tuple<int32_t, int32_t, int32_t>> bond_keys;
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    const int32_t x = amap[br.atom1], y = amap[br.atom2];
+    bond_keys.emplace_back(std::min(x, y), std::max(x, y), b);
+  }
+  std::sort(bond_keys.begin(), bond_keys.end());
+  std::unordered_map<int32_t, int32_t> bmap;
+  for (const auto& [lo, hi, b] : bond_keys) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    int32_t first = amap[br.atom1], second = amap[br.atom2];
+    uint8_t dblpos = br.dblpos;
+    if (!keeps_end_order(br) && first > second) {
+      std::swap(first, second);
+      if (dblpos == 1 || dblpos == 2) dblpos = uint8_t(3 - dblpos);
+    }
+    (void)lo;
+    (void)hi;
+    const int32_t nb = out.add_bond(first, second, br.order, br.bond_type, br.stereo, br.aromatic != 0);
+    BondRecord& nr = out.bonds[size_t(nb)];
+    nr.color = br.color;
+    nr.depth = br.depth;
+    nr.dblpos = dblpos;
+    bmap[b] = nb;
+  }
+
+  // Direction marks keep their meaning: read from their frame atom.
+  for (const auto& [lo, hi, b] : bond_keys) {
+    (void)lo;
+    (void)hi;
+    const uint8_t s = graph.bonds[size_t(b)].stereo;
+    if (s != BS_UP && s != BS_DOWN) continue;
+    const int32_t nb = bmap[b];
+    const int32_t old_frame = frame_atom(graph, b);
+    const int32_t new_frame = frame_atom(out, nb);
+    const bool flip = new_frame != amap[old_frame];
+    if (env_value_now("QUORVANE_EZ_RENUMBER_DEBUG")) {
+      const BondRecord& nr = out.bonds[size_t(nb)];
+      std::fprintf(stderr,
+                   "ez_renumber: nb=%d (%d-%d) stereo=%d old_frame=%d remap[old_frame]=%d "
+                   "new_frame=%d closure_new=%d %s\n",
+                   nb, nr.atom1, nr.atom2, int(nr.stereo), old_frame, amap[old_frame], new_frame,
+                   out.is_ring_closure_bond(nb) ? 1 : 0, flip ? "FLIP" : "keep");
+    }
+    if (flip) out.bonds[size_t(nb)].stereo = s == BS_UP ? BS_DOWN : BS_UP;
+  }
+
+  // Double-bond marks refer to the first reference neighbour at each end.
+  for (const auto& [lo, hi, b] : bond_keys) {
+    (void)lo;
+    (void)hi;
+    const BondRecord& br = graph.bonds[size_t(b)];
+    if (br.stereo != 6 && br.stereo != 7) continue;
+    const std::vector<int32_t> o1 = smiles_neighbor_order(graph, br.atom1, br.atom2);
+    const std::vector<int32_t> o2 = smiles_neighbor_order(graph, br.atom2, br.atom1);
+    const int32_t n1 = amap[br.atom1], n2 = amap[br.atom2];
+    int32_t nb = -1;
+    for (int32_t x : out.incident_bonds(n1, false))
+      if (out.other_atom(x, n1) == n2) {
+        nb = x;
+        break;
+      }
+    if (o1.empty() || o2.empty() || nb < 0) continue;
+    const std::vector<int32_t> p1 = smiles_neighbor_order(out, n1, n2);
+    const std::vector<int32_t> p2 = smiles_neighbor_order(out, n2, n1);
+    if (p1.empty() || p2.empty()) continue;
+    const bool changed1 = amap[o1[0]] != p1[0];
+    const bool changed2 = amap[o2[0]] != p2[0];
+    if (changed1 != changed2) out.bonds[size_t(nb)].stereo = br.stereo == 6 ? 7 : 6;
+  }
+
+  for (int32_t a : graph.atom_slots()) {
+    const std::vector<int32_t> ref = graph.reference_order(a);
+    if (ref.empty()) continue;
+    std::vector<int32_t> mapped;
+    for (int32_t r : ref) mapped.push_back(map_atom_id(amap, r));
+    out.set_reference_order(amap[a], mapped);
+  }
+  for (int32_t a : graph.atom_slots()) {
+    const uint32_t packed = graph.stereo_group(a);
+    if (stereo_group_type(packed) != 0) out.set_stereo_group(amap[a], packed);
+  }
+  graph.copy_stereo_elements_to(out, amap);
+  remap_queries(graph, out, amap, bmap);
+  remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups,
+                        [&](int32_t id) { return map_atom_id(amap, id); });
+  if (atom_map) *atom_map = amap;
+  return out;
+}
+
+std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph) {
+  std::vector<std::vector<int32_t>> out;
+  std::vector<uint8_t> visited(size_t(graph.atom_slot_count), 0);
+  for (int32_t start : graph.atom_slots()) {
+    if (visited[size_t(start)]) continue;
+    std::vector<int32_t> comp;
+    std::vector<int32_t> stack{start};
+    while (!stack.empty()) {
+      const int32_t a = stack.back();
+      stack.pop_back();
+      if (visited[size_t(a)]) continue;
+      visited[size_t(a)] = 1;
+      comp.push_back(a);
+      for (int32_t n : graph.neighbors(a, false))
+        if (!visited[size_t(n)]) stack.push_back(n);
+    }
+    out.push_back(std::move(comp));
+  }
+  return out;
+}
+
+MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, MoleculeGraph::IdMaps* maps) {
+  MoleculeGraph::IdMaps local;
+  MoleculeGraph::IdMaps& m = maps ? *maps : local;
+  m.atoms.clear();
+  m.bonds.clear();
+  if (graph.live_atom_count == 0) return graph;
+
+  std::vector<std::vector<int32_t>> comps = molecule_components(graph);
+  for (auto& c : comps) std::sort(c.begin(), c.end());
+  std::sort(comps.begin(), comps.end(),
+            [](const auto& x, const auto& y) { return x.front() < y.front(); });
+
+  MoleculeGraph out;
+  for (const std::vector<int32_t>& comp : comps) {
+    // The component on its own, in ascending old id.
+    MoleculeGraph part;
+    std::unordered_map<int32_t, int32_t> to_part;
+    for (int32_t a : comp) {
+      const AtomRecord& r = graph.atoms[size_t(a)];
+      const int32_t n = part.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h,
+                                      r.chirality, r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
+      copy_atom_fields(r, part.atoms[size_t(n)]);
+      to_part[a] = n;
+    }
+    for (int32_t b : graph.bond_slots()) {
+      const BondRecord& br = graph.bonds[size_t(b)];
+      auto i1 = to_part.find(br.atom1), i2 = to_part.find(br.atom2);
+      if (i1 == to_part.end() || i2 == to_part.end()) continue;
+      const int32_t nb =
+          part.add_bond(i1->second, i2->second, br.order, br.bond_type, br.stereo, br.aromatic != 0);
+      part.bonds[size_t(nb)].color = br.color;
+      part.bonds[size_t(nb)].depth = br.depth;
+      part.bonds[size_t(nb)].dblpos = br.dblpos;
+    }
+    for (int32_t a : comp) {
+      std::vector<int32_t> mapped;
+      for (int32_t r : graph.reference_order(a))
+        if (auto it = to_part.find(r); it != to_part.end()) mapped.push_back(it->second);
+      if (!mapped.empty()) part.set_reference_order(to_part[a], mapped);
+      const uint32_t packed = graph.stereo_group(a);
+      if (stereo_group_type(packed) != 0) part.set_stereo_group(to_part[a], packed);
+    }
+    graph.copy_stereo_elements_to(part, to_part);
+
+    // Renumber until the order is stable (at most four further passes).
+    std::unordered_map<int32_t, int32_t> acc;
+    MoleculeGraph cur = canonical_renumber(part, &acc);
+    for (int pass = 0; pass < 4; ++pass) {
+      bool identity = true;
+      for (const auto& [k, v] : acc)
+        if (k != v) identity = false;
+      if (identity) break;
+      std::unordered_map<int32_t, int32_t> step;
+      MoleculeGraph next = canonical_renumber(cur, &step);
+      for (auto& [k, v] : acc) v = step[v];
+      cur = std::move(next);
+      bool step_identity = true;
+      for (const auto& [k, v] : step)
+        if (k != v) step_identity = false;
+      if (step_identity) break;
+    }
+
+    // Append it.
+    std::unordered_map<int32_t, int32_t> to_out;
+    for (int32_t a : cur.atom_slots()) {
+      const AtomRecord& r = cur.atoms[size_t(a)];
+      const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
+                                     r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
+      copy_atom_fields(r, out.atoms[size_t(n)]);
+      to_out[a] = n;
+    }
+    for (int32_t b : cur.bond_slots()) {
+      const BondRecord& br = cur.bonds[size_t(b)];
+      const int32_t nb = out.add_bond(to_out[br.atom1], to_out[br.atom2], br.order, br.bond_type,
+                                      br.stereo, br.aromatic != 0);
+      out.bonds[size_t(nb)].color = br.color;
+      out.bonds[size_t(nb)].depth = br.depth;
+      out.bonds[size_t(nb)].dblpos = br.dblpos;
+    }
+    for (int32_t a : cur.atom_slots()) {
+      std::vector<int32_t> mapped;
+      for (int32_t r : cur.reference_order(a)) mapped.push_back(map_atom_id(to_out, r));
+      if (!mapped.empty()) out.set_reference_order(to_out[a], mapped);
+      const uint32_t packed = cur.stereo_group(a);
+      if (stereo_group_type(packed) != 0) out.set_stereo_group(to_out[a], packed);
+    }
+    cur.copy_stereo_elements_to(out, to_out);
+    for (int32_t a : comp) m.atoms[a] = to_out[acc[to_part[a]]];
+  }
+
+  // Bonds between components: the hydrogen bonds the walk does not follow.
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    const int32_t x = m.atoms[br.atom1], y = m.atoms[br.atom2];
+    bool joined = false;
+    for (int32_t n : out.neighbors(x, true))
+      if (n == y) joined = true;
+    if (joined) continue;
+    const int32_t nb = out.add_bond(x, y, br.order, br.bond_type, br.stereo, br.aromatic != 0);
+    out.bonds[size_t(nb)].color = br.color;
+    out.bonds[size_t(nb)].depth = br.depth;
+  }
+  // Each old bond maps to the (highest-numbered) output bond joining its ends.
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    const int32_t x = m.atoms[br.atom1], y = m.atoms[br.atom2];
+    int32_t found = -1;
+    for (int32_t nb : out.incident_bonds(x, true))
+      if (out.other_atom(nb, x) == y) found = std::max(found, nb);
+    if (found >= 0) m.bonds[b] = found;
+  }
+
+  // Display records through the maps.
+  for (const Contraction& c : graph.contractions) {
+    const int32_t head = map_atom_id(m.atoms, c.head);
+    if (head < 0) continue;
+    Contraction n;
+    n.head = head;
+    n.label = c.label;
+    n.relabel_only = c.relabel_only;
+    for (int32_t h : c.hidden)
+      if (int32_t x = map_atom_id(m.atoms, h); x >= 0) n.hidden.push_back(x);
+    if (!n.hidden.empty() || n.relabel_only) out.contractions.push_back(std::move(n));
+  }
+  remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups,
+                        [&](int32_t id) { return map_atom_id(m.atoms, id); });
+  for (const RingFill& f : graph.ring_fills) {
+    RingFill n;
+    n.color_rgb = f.color_rgb;
+    bool ok = f.atoms.size() >= 3;
+    for (int32_t a : f.atoms) {
+      const int32_t x = map_atom_id(m.atoms, a);
+      if (x < 0) ok = false;
+      n.atoms.push_back(x);
+    }
+    if (ok) out.ring_fills.push_back(std::move(n));
+  }
+  for (const auto& [a, t] : graph.atom_numbers)
+    if (int32_t x = map_atom_id(m.atoms, a); x >= 0) out.atom_numbers[x] = t;
+  for (const auto& [a, t] : graph.label_family)
+    if (int32_t x = map_atom_id(m.atoms, a); x >= 0) out.label_family[x] = t;
+  for (const auto& [a, c] : graph.charge_marks)
+    if (int32_t x = map_atom_id(m.atoms, a); x >= 0) out.charge_marks[x] = c;
+  for (const Highlight& h : graph.highlights) {
+    Highlight n = h;
+    n.atoms.clear();
+    n.bonds.clear();
+    for (int32_t a : h.atoms)
+      if (int32_t x = map_atom_id(m.atoms, a); x >= 0) n.atoms.push_back(x);
+    for (int32_t b : h.bonds)
+      if (int32_t x = map_atom_id(m.bonds, b); x >= 0) n.bonds.push_back(x);
+    if (!n.atoms.empty() || !n.bonds.empty()) out.highlights.push_back(std::move(n));
+  }
+  for (const OrbitalRecord& o : graph.orbitals) {
+    const int32_t a = map_atom_id(m.atoms, o.atom);
+    const int32_t r = o.ref_atom < 0 ? -1 : map_atom_id(m.atoms, o.ref_atom);
+    if (a < 0 || (o.ref_atom >= 0 && r < 0)) continue;
+    OrbitalRecord n = o;
+    n.atom = a;
+    n.ref_atom = r;
+    out.orbitals.push_back(n);
+  }
+  for (const auto& [b, bits] : graph.reaction_centers)
+    if (int32_t x = map_atom_id(m.bonds, b); x >= 0 && bits != 0) out.reaction_centers[x] = bits;
+  remap_queries(graph, out, m.atoms, m.bonds);
+
+  // Serials come back; the counters stay ahead of every carried serial.
+  int32_t max_atom_serial = 0, max_bond_serial = 0;
+  for (const auto& [old, n] : m.atoms) {
+    out.atoms[size_t(n)].serial = graph.atoms[size_t(old)].serial;
+    max_atom_serial = std::max(max_atom_serial, graph.atoms[size_t(old)].serial);
+  }
+  for (const auto& [old, n] : m.bonds) {
+    out.bonds[size_t(n)].serial = graph.bonds[size_t(old)].serial;
+    max_bond_serial = std::max(max_bond_serial, graph.bonds[size_t(old)].serial);
+  }
+  out.next_atom_serial = std::max({out.next_atom_serial, max_atom_serial + 1, graph.next_atom_serial});
+  out.next_bond_serial = std::max({out.next_bond_serial, max_bond_serial + 1, graph.next_bond_serial});
+
+  // Conformers, when they still belong to this topology.
+  if (!graph.conformers.empty() && graph.conformer_stamp == graph.topology_hash()) {
+    std::vector<int32_t> old_live;
+    for (int32_t a : graph.atom_slots()) old_live.push_back(a);
+    bool rows_ok = true;
+    for (const Conformer& c : graph.conformers)
+      if (c.coords.size() != old_live.size()) rows_ok = false;
+    if (rows_ok) {
+      for (const Conformer& c : graph.conformers) {
+        Conformer n = c;
+        for (size_t k = 0; k < old_live.size(); ++k) n.coords[size_t(m.atoms[old_live[k]])] = c.coords[k];
+        out.conformers.push_back(std::move(n));
+      }
+      out.active = std::max(0, std::min(graph.active, int32_t(out.conformers.size()) - 1));
+      out.fallback = graph.fallback;
+      out.conformer_stamp = out.topology_hash();
+    }
+  }
+  return out;
+}
+
+}  // namespace quorvane

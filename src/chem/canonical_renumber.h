@@ -1,0 +1,28 @@
+// Canonical renumbering: rebuilding a graph with its atoms in canonical order,
+// carrying every stored index over to the new ids.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/graph.h"
+
+namespace quorvane {
+
+// The whole graph in canonical atom order; atom_map (when given) receives old ->
+// new atom ids. With QUORVANE_NO_CANON_RENUMBER set to a non-empty value other
+// than "0" an unchanged copy comes back with the identity map.
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map = nullptr);
+// Each connected component in canonical order, one after the other, with
+// display records, serials and conformers carried; maps receives the id changes.
+MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph,
+                                            MoleculeGraph::IdMaps* maps = nullptr);
+// Connected components (hydrogen bonds not followed), in order of their first
+// atom, each in the order of a stack-driven depth-first walk.
+std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph);
+// New id of an old atom, or -1 when the map has none.
+int32_t map_atom_id(const std::unordered_map<int32_t, int32_t>& atom_map, int32_t old_id);
+
+}  // namespace quorvane

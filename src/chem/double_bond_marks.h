@@ -1,0 +1,45 @@
+// Double-bond configuration marks: bond stereo 6 (the two reference
+// neighbours cis) and 7 (trans), derived from SMILES direction marks or from
+// coordinates, and 14/15 on the central bond of odd cumulenes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "chem/stereo_perception.h"
+#include "core/graph.h"
+
+namespace quorvane {
+
+// Per bond slot, 1 for a double bond that can carry a configuration mark.
+std::vector<uint8_t> ez_candidate_bonds(const MoleculeGraph& graph, const std::vector<int>& total_h,
+                                        const std::vector<uint64_t>& classes,
+                                        const AtomRings& rings);
+// 1 cis, 2 trans of the reference neighbours, 0 when the marks do not define it.
+int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond);
+// 6, 7 or 0 from 3D or 2D coordinates.
+int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond);
+
+enum class MarkSource { DirectionMarks, Drawing };
+// Marks double bonds the candidate test rejected and keeps them only where the
+// CIP labeller gives the bond a descriptor; returns how many bonds keep a mark.
+int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& bonds,
+                                MarkSource source);
+
+// The chain of cumulated double bonds whose central bond this is (odd chains of
+// three or more bonds only); empty otherwise.
+std::vector<int32_t> cumulene_chain(const MoleculeGraph& graph, int32_t bond);
+int cumulene_mark(const MoleculeGraph& graph, int32_t bond);
+// Size of the smallest SSSR ring holding the bond; 2147483647 when none.
+int smallest_ring_size_of_bond(const MoleculeGraph& graph, int32_t bond);
+void clear_direction_marks_around(MoleculeGraph& graph, int32_t bond);
+int resync_double_bond_marks(MoleculeGraph& graph);
+
+// The CIP labeller's bond descriptors (one byte per bond slot, 0 = none), which
+// decide whether a mark on a non-candidate bond is kept. Until one is installed
+// every bond reads as having no descriptor, so such marks are not kept.
+using CipBondLabeller = std::function<std::vector<uint8_t>(const MoleculeGraph&)>;
+void set_cip_bond_labeller(CipBondLabeller labeller);
+
+}  // namespace quorvane

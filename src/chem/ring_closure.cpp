@@ -1,0 +1,19 @@
+// Ring-closure bonds: walking the atoms in ascending id order, a bond that is not
+// the one through which its higher-numbered end is first reached closes a ring.
+// Direction marks read from the frame atom of their bond (bond_reference_end):
+// the lower end of an ordinary bond, the higher end of a ring-closure bond.
+#include <algorithm>
+
+#include "core/graph.h"
+
+namespace quorvane {
+
+bool MoleculeGraph::is_ring_closure_bond(int32_t bond) const {
+  if (!is_bond_live(bond)) return false;
+  const BondRecord& b = bonds[size_t(bond)];
+  const std::vector<int32_t> at_hi = incident_bonds(std::max(b.atom1, b.atom2), false);
+  if (at_hi.empty()) return false;
+  return *std::min_element(at_hi.begin(), at_hi.end()) != bond;
+}
+
+}  // namespace quorvane

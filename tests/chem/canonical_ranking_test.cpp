@@ -1,0 +1,134 @@
+#include "chem/canonical_ranking.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture_graph.h"
+
+using namespace quorvane;
+using quorvane::testing::fixture_graph;
+
+namespace {
+
+struct Ranked {
+  std::vector<int32_t> atoms;
+  RankIndex index;
+  RankInvariants inv;
+  explicit Ranked(const MoleculeGraph& g) { g.collect_rank_invariants(atoms, index, inv); }
+};
+
+std::vector<int> ranks_of(const RankMap& m) {
+  std::vector<int> v;
+  for (const auto& [a, r] : m) v.push_back(r);
+  return v;
+}
+
+}  // namespace
+
+TEST(CanonicalRankingTest, SmallCases) {
+  EXPECT_TRUE(canonical_atom_ranks(MoleculeGraph()).empty());
+  EXPECT_EQ(ranks_of(canonical_atom_ranks(fixture_graph("C"))), (std::vector<int>{0}));
+  // Ethane: the two atoms tie; singling out atom 0 wins on equal signatures.
+  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("CC"))), (std::vector<int>{1, 0}));
+  // Ethanol from the invariants alone.
+  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("CCO"))), (std::vector<int>{0, 1, 2}));
+  // Atom maps and isotopes are invariants.
+  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("[CH3:1]C"))), (std::vector<int>{1, 0}));
+  EXPECT_EQ(ranks_of(rank_prepared_graph(fixture_graph("[13CH3]C"))), (std::vector<int>{1, 0}));
+}
+
+TEST(CanonicalRankingTest, GreedyTieBreakingLeavesSymmetricTies) {
+  MoleculeGraph benzene = fixture_graph("c1ccccc1");
+  Ranked b(benzene);
+  EXPECT_EQ(break_rank_ties(benzene, b.atoms, b.index, b.inv),
+            (std::vector<int>{1, 2, 3, 2, 1, 0}));
+  MoleculeGraph isobutane = fixture_graph("C(C)(C)C");
+  Ranked i(isobutane);
+  EXPECT_EQ(break_rank_ties(isobutane, i.atoms, i.index, i.inv), (std::vector<int>{2, 0, 1, 0}));
+  EXPECT_EQ(count_tied_ranks({0, 0, 1, 2, 2, 2}), 5);
+  EXPECT_EQ(count_tied_ranks({0, 1, 2}), 0);
+}
+
+TEST(CanonicalRankingTest, RankedGraphHasNoTies) {
+  for (const char* s : {"c1ccccc1", "C(C)(C)C", "C1CC2CCC1CC2", "C12C3C4C1C5C2C3C45"}) {
+    const RankMap r = rank_prepared_graph(fixture_graph(s));
+    EXPECT_EQ(count_tied_ranks(ranks_of(r)), 0) << s;
+  }
+}
+
+TEST(CanonicalRankingTest, MeaninglessParitiesAreFound) {
+  // Two methyls on the centre: the parity means nothing and is dropped.
+  MoleculeGraph twin = fixture_graph("C[C@](C)(F)Cl");
+  EXPECT_EQ(non_stereogenic_centres(twin), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(non_stereogenic_centres(fixture_graph("C[C@](CC)(F)Cl")).empty());
+  MoleculeGraph a = fixture_graph("C[C@](C)(F)Cl"), b = fixture_graph("C[C@@](C)(F)Cl");
+  EXPECT_EQ(canonical_atom_ranks(a), canonical_atom_ranks(b));
+
+  // 1,4-Dimethylcyclohexane: both ring centres have equivalent ring neighbours,
+  // but they pair up as cis/trans partners.
+  for (const char* s : {"C[C@H]1CC[C@@H](C)CC1", "C[C@H]1CC[C@H](C)CC1"}) {
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    EXPECT_TRUE(non_stereogenic_centres(fixture_graph(s), &pairs).empty()) << s;
+    EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{1, 4}})) << s;
+  }
+  // Methylcyclohexane: a lone ring centre has no partner.
+  EXPECT_EQ(non_stereogenic_centres(fixture_graph("C[C@H]1CCCCC1")), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(reachable_avoiding(fixture_graph("C1CCCCC1"), 1, 5, 0));
+  EXPECT_FALSE(reachable_avoiding(fixture_graph("CCCC"), 0, 3, 2));
+}
+
+TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
+  for (bool equal : {true, false}) {
+    MoleculeGraph g = fixture_graph(equal ? "CC(C)=C=C(F)Cl" : "CC(F)=C=C(F)Cl");
+    StereoElement e;
+    e.kind = 1;
+    e.config = 1;
+    e.focus = 3;
+    e.end0 = 1;
+    e.end1 = 4;
+    e.ref0 = 0;
+    e.ref1 = 2;
+    e.ref2 = 5;
+    e.ref3 = 6;
+    ASSERT_TRUE(g.is_stereo_element_valid(e));
+    g.add_stereo_element(e);
+    StereoElement planar;
+    planar.kind = 3;
+    planar.config = 1;
+    planar.ref0 = 0;
+    planar.ref1 = 1;
+    planar.ref2 = 2;
+    planar.ref3 = 5;
+    g.add_stereo_element(planar);
+    EXPECT_EQ(non_stereogenic_elements(g), equal ? std::vector<int>{0} : std::vector<int>{});
+  }
+}
+
+TEST(CanonicalRankingTest, FoldedHydrogensGetNoRankAndMarksChangeSides) {
+  MoleculeGraph g = fixture_graph("[H]C(F)=CF");
+  g.bonds[2].stereo = 6;  // C1=C3 relative to the hydrogen at C1
+  const RankMap r = canonical_atom_ranks(g);
+  EXPECT_EQ(r.count(0), 0u);
+  EXPECT_EQ(r.size(), 4u);
+  MoleculeGraph copy = g;
+  copy.fold_hydrogens_keeping_double_bond_marks();
+  EXPECT_FALSE(copy.is_atom_live(0));
+  EXPECT_EQ(copy.bonds[2].stereo, 7);
+}
+
+TEST(CanonicalRankingTest, LongStructuresNeedNoDeepRecursion) {
+  MoleculeGraph chain;
+  for (int i = 0; i < 200000; ++i) {
+    chain.add_atom(6);
+    if (i) chain.add_bond(i - 1, i);
+  }
+  EXPECT_TRUE(reachable_avoiding(chain, 0, 199999, -1));
+  EXPECT_FALSE(reachable_avoiding(chain, 0, 199999, 100000));
+  // Thirty para-linked rings: every ring flips on its own, so the search goes
+  // thirty levels deep.
+  std::string s = "c1ccc(cc1)";
+  for (int i = 0; i < 28; ++i) s += "-c1ccc(cc1)";
+  s += "-c1ccccc1";
+  const RankMap r = canonical_atom_ranks(fixture_graph(s));
+  EXPECT_EQ(r.size(), 180u);
+  EXPECT_EQ(count_tied_ranks(ranks_of(r)), 0);
+}

@@ -1,0 +1,195 @@
+#include "chem/canonical_renumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "chem/stereo_perception.h"
+#include "core/hydrogen_folding.h"
+#include "support/fixture_graph.h"
+
+using namespace quorvane;
+using quorvane::testing::fixture_graph;
+
+namespace {
+
+bool identity(const std::unordered_map<int32_t, int32_t>& m, int n) {
+  if (int(m.size()) != n) return false;
+  for (const auto& [k, v] : m)
+    if (k != v) return false;
+  return true;
+}
+
+struct EnvGuard {
+  const char* name;
+  EnvGuard(const char* n, const char* v) : name(n) { setenv(n, v, 1); }
+  ~EnvGuard() { unsetenv(name); }
+};
+
+}  // namespace
+
+TEST(CanonicalRenumberTest, SwitchAndSmallGraphs) {
+  std::unordered_map<int32_t, int32_t> map{{9, 9}};
+  const MoleculeGraph one = canonical_renumber(fixture_graph("O"), &map);
+  EXPECT_EQ(one.live_atom_count, 1);
+  EXPECT_TRUE(identity(map, 1));
+  const MoleculeGraph g = fixture_graph("OCC");
+  {
+    EnvGuard off("QUORVANE_NO_CANON_RENUMBER", "1");
+    const MoleculeGraph same = canonical_renumber(g, &map);
+    EXPECT_TRUE(identity(map, 3));
+    EXPECT_EQ(same.atoms[0].elem, 8);
+  }
+  {
+    EnvGuard on("QUORVANE_NO_CANON_RENUMBER", "0");
+    canonical_renumber(g, &map);
+    EXPECT_FALSE(identity(map, 3));
+  }
+}
+
+TEST(CanonicalRenumberTest, WritingOrderDoesNotMatter) {
+  const MoleculeGraph a = canonical_renumber(fixture_graph("OCC"));
+  const MoleculeGraph b = canonical_renumber(fixture_graph("CCO"));
+  for (int32_t i : a.atom_slots()) EXPECT_EQ(a.atoms[size_t(i)].elem, b.atoms[size_t(i)].elem);
+  for (int32_t i : a.bond_slots()) {
+    EXPECT_EQ(a.bonds[size_t(i)].atom1, b.bonds[size_t(i)].atom1);
+    EXPECT_EQ(a.bonds[size_t(i)].atom2, b.bonds[size_t(i)].atom2);
+  }
+  // The text positions stay with their atoms.
+  EXPECT_NE(a.atoms[0].input_index, b.atoms[0].input_index);
+}
+
+TEST(CanonicalRenumberTest, BondEndsWedgesAndDativeBonds) {
+  // O(0)-C(1)-C(2): the oxygen ends last in canonical order.
+  MoleculeGraph g = fixture_graph("OCC");
+  g.bonds[0].stereo = BS_WEDGE;  // narrow end at the oxygen
+  g.bonds[1].dblpos = 1;
+  std::unordered_map<int32_t, int32_t> map;
+  const MoleculeGraph r = canonical_renumber(g, &map);
+  ASSERT_EQ(map[0], 2);
+  const int32_t wedge = r.bond_between(map[0], map[1]);
+  EXPECT_EQ(r.bonds[size_t(wedge)].atom1, map[0]);
+  EXPECT_GT(r.bonds[size_t(wedge)].atom1, r.bonds[size_t(wedge)].atom2);
+  const int32_t plain = r.bond_between(map[1], map[2]);
+  EXPECT_LT(r.bonds[size_t(plain)].atom1, r.bonds[size_t(plain)].atom2);
+  const bool reversed = map[1] > map[2];
+  EXPECT_EQ(r.bonds[size_t(plain)].dblpos, reversed ? 2 : 1);
+  // A dative bond keeps pointing from its donor.
+  MoleculeGraph d = fixture_graph("N.[Fe]");
+  d.add_bond(0, 1, 1, BT_DATIVE);
+  std::unordered_map<int32_t, int32_t> dm;
+  const MoleculeGraph dr = canonical_renumber(d, &dm);
+  EXPECT_EQ(dr.bonds[0].atom1, dm[0]);
+  EXPECT_EQ(dr.bonds[0].atom2, dm[1]);
+}
+
+TEST(CanonicalRenumberTest, DirectionMarksFollowTheirFrame) {
+  EnvGuard debug("QUORVANE_EZ_RENUMBER_DEBUG", "1");
+  for (const char* s : {"F/C=C/F", "C/C=C/C(F)(Cl)Br", "F/C1=C/CCCCC1"}) {
+    MoleculeGraph g = fixture_graph(s);
+    g.perceive_stereo();
+    std::unordered_map<int32_t, int32_t> map;
+    ::testing::internal::CaptureStderr();
+    MoleculeGraph r = canonical_renumber(g, &map);
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      if (br.stereo != BS_UP && br.stereo != BS_DOWN) continue;
+      const int32_t nb = r.bond_between(map[br.atom1], map[br.atom2]);
+      const bool moved = map[bond_reference_end(g, b)] != bond_reference_end(r, nb);
+      const int flipped = br.stereo == BS_UP ? BS_DOWN : BS_UP;
+      EXPECT_EQ(int(r.bonds[size_t(nb)].stereo), moved ? flipped : int(br.stereo)) << s;
+      EXPECT_NE(trace.find(moved ? "FLIP\n" : "keep\n"), std::string::npos) << trace;
+      EXPECT_NE(trace.find("ez_renumber: nb="), std::string::npos);
+    }
+    // The configuration read from the renumbered marks is the stored one.
+    for (int32_t b : g.bond_slots()) {
+      if (g.bonds[size_t(b)].stereo != 6 && g.bonds[size_t(b)].stereo != 7) continue;
+      const int32_t nb = r.bond_between(map[g.bonds[size_t(b)].atom1], map[g.bonds[size_t(b)].atom2]);
+      const uint8_t carried = r.bonds[size_t(nb)].stereo;
+      r.perceive_stereo();
+      EXPECT_EQ(r.bonds[size_t(nb)].stereo, carried) << s;
+    }
+  }
+}
+
+TEST(CanonicalRenumberTest, ConfigurationMarkFollowsItsReferenceNeighbours) {
+  // Stored against the first reference neighbours; after renumbering the mark
+  // must still describe the same arrangement.
+  for (const char* s : {"FC(Cl)=C(Br)I", "IC(Br)=C(Cl)F", "C(Cl)(F)=C(I)Br"}) {
+    for (uint8_t code : {uint8_t(6), uint8_t(7)}) {
+      MoleculeGraph g = fixture_graph(s);
+      int32_t db = -1;
+      for (int32_t b : g.bond_slots())
+        if (g.bonds[size_t(b)].order == 2) db = b;
+      g.bonds[size_t(db)].stereo = code;
+      std::unordered_map<int32_t, int32_t> map;
+      const MoleculeGraph r = canonical_renumber(g, &map);
+      const BondRecord& ob = g.bonds[size_t(db)];
+      const int32_t nb = r.bond_between(map[ob.atom1], map[ob.atom2]);
+      // Same side when both first references moved or neither did.
+      const int32_t f1 = smiles_neighbor_order(g, ob.atom1, ob.atom2)[0];
+      const int32_t f2 = smiles_neighbor_order(g, ob.atom2, ob.atom1)[0];
+      const BondRecord& rb = r.bonds[size_t(nb)];
+      const int32_t e1 = map[ob.atom1] == rb.atom1 ? rb.atom1 : rb.atom2;
+      const int32_t e2 = e1 == rb.atom1 ? rb.atom2 : rb.atom1;
+      const bool c1 = smiles_neighbor_order(r, e1, e2)[0] != map[f1];
+      const bool c2 = smiles_neighbor_order(r, e2, e1)[0] != map[f2];
+      EXPECT_EQ(rb.stereo, c1 != c2 ? (code == 6 ? 7 : 6) : code) << s;
+    }
+  }
+}
+
+TEST(CanonicalRenumberTest, StereoRecordsAndBookkeepingAreCarried) {
+  MoleculeGraph g = fixture_graph("F[C@H](Cl)CBr");
+  g.atoms[1].flags = AF_PARITY_FLIP;
+  g.set_stereo_group(1, pack_stereo_group(1, 3));
+  g.atom_queries[4] = AtomQuery{};
+  std::unordered_map<int32_t, int32_t> map;
+  const MoleculeGraph r = canonical_renumber(g, &map);
+  const int32_t c = map[1];
+  EXPECT_EQ(r.atoms[size_t(c)].flags, AF_PARITY_FLIP);
+  EXPECT_EQ(r.atoms[size_t(c)].input_index, 1);
+  EXPECT_EQ(r.reference_order(c), (std::vector<int32_t>{map[0], map[2], map[3]}));
+  EXPECT_EQ(r.stereo_group(c), pack_stereo_group(1, 3));
+  EXPECT_EQ(r.atom_queries.count(map[4]), 1u);
+}
+
+TEST(CanonicalRenumberTest, ComponentsWithHydrogenBondsAndRecords) {
+  MoleculeGraph g = fixture_graph("OCC.NC");
+  g.add_bond(0, 3, 0, BT_HYDROGEN);
+  g.ring_fills.push_back({{0, 1, 2}, 5});
+  g.highlights.push_back({{0, 4}, {0}, 1, 8.0f, 1.0f, 0, 0});
+  g.atom_numbers[4] = "1'";
+  g.contractions.push_back({1, "Et", {2}, 0});
+  g.reaction_centers[1] = RXN_CENTER_BROKEN;
+  Conformer conf;
+  for (int i = 0; i < 5; ++i) conf.coords.push_back({double(i), 0.0, 0.0});
+  g.conformers.push_back(conf);
+  g.conformer_stamp = g.topology_hash();
+  MoleculeGraph::IdMaps maps;
+  const MoleculeGraph r = canonical_renumber_components(g, &maps);
+  EXPECT_EQ(maps.atoms.size(), 5u);
+  EXPECT_EQ(maps.bonds.size(), 4u);
+  // Components stay in the order of their lowest old id, each in canonical order.
+  for (int32_t a : {0, 1, 2}) EXPECT_LT(maps.atoms[a], 3);
+  const int32_t hb = maps.bonds[3];
+  EXPECT_EQ(r.bonds[size_t(hb)].bond_type, BT_HYDROGEN);
+  EXPECT_EQ(r.live_bond_count, 4);
+  ASSERT_EQ(r.ring_fills.size(), 1u);
+  ASSERT_EQ(r.highlights.size(), 1u);
+  EXPECT_EQ(r.highlights[0].atoms, (std::vector<int32_t>{maps.atoms[0], maps.atoms[4]}));
+  EXPECT_EQ(r.atom_numbers.at(maps.atoms[4]), "1'");
+  ASSERT_EQ(r.contractions.size(), 1u);
+  EXPECT_EQ(r.contractions[0].head, maps.atoms[1]);
+  EXPECT_EQ(r.reaction_centers.at(maps.bonds[1]), RXN_CENTER_BROKEN);
+  for (int32_t a : g.atom_slots()) {
+    EXPECT_EQ(r.atoms[size_t(maps.atoms[a])].serial, g.atoms[size_t(a)].serial);
+    EXPECT_EQ(r.conformers[0].coords[size_t(maps.atoms[a])][0], double(a));
+  }
+  EXPECT_EQ(r.conformer_stamp, r.topology_hash());
+  EXPECT_GE(r.next_atom_serial, g.next_atom_serial);
+  // A conformer whose row count is wrong is not carried.
+  g.conformers[0].coords.pop_back();
+  EXPECT_TRUE(canonical_renumber_components(g).conformers.empty());
+}
