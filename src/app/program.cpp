@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
@@ -42,33 +43,65 @@ void install_document_services() {
 ProgramSession::ProgramSession() = default;
 ProgramSession::~ProgramSession() { finish(); }
 
+namespace {
+
+// The user interface's context with its fonts at one scale; the atlas is built
+// here already, so that the first frame only uploads it.
+ImGuiContext* make_ui_context(float scale) {
+  IMGUI_CHECKVERSION();
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGui::SetCurrentContext(ctx);
+  ImGuiIO& io = ImGui::GetIO();
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  ImGui::GetStyle().ScaleAllSizes(scale);
+  quorvane::build_font_atlas(scale);
+  quorvane::install_font_services();
+  io.Fonts->Build();
+  return ctx;
+}
+
+}  // namespace
+
 bool ProgramSession::start(const std::vector<std::string>& args) {
   quorvane::set_command_line(args);
   std::string error;
-  if (!quorvane::open_main_window("Quorvane", 100, 100, 1280, 800, error)) {
+  if (!quorvane::init_video(error)) {
     std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+    return false;
+  }
+  // Rasterising the font atlas takes about as long as making the window and its
+  // graphics context, so the two run side by side. The atlas is made at the scale
+  // of the display the window opens on; should the window's own scale differ,
+  // it is made again.
+  const float guessed_scale = std::max(1.0f, quorvane::display_dpi_scale(0));
+  ImGuiContext* ctx = nullptr;
+  std::thread fonts([&] { ctx = make_ui_context(guessed_scale); });
+  const bool window_ok = quorvane::open_main_window("Quorvane", 100, 100, 1280, 800, error);
+  fonts.join();
+  ImGui::SetCurrentContext(ctx);
+  if (!window_ok) {
+    std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+    ImGui::DestroyContext(ctx);
+    quorvane::reset_font_registry();
     return false;
   }
   window_open_ = true;
   ui_scale = std::max(1.0f, quorvane::window_dpi_scale(quorvane::main_window_handle()));
-
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-  ImGui::GetStyle().ScaleAllSizes(ui_scale);
-  quorvane::build_font_atlas(ui_scale);
-  quorvane::install_font_services();
+  if (ui_scale != guessed_scale) {
+    ImGui::DestroyContext(ctx);
+    quorvane::reset_font_registry();
+    make_ui_context(ui_scale);
+  }
   if (!quorvane::start_ui_backends()) {
     std::fprintf(stderr, "quorvane: the user interface could not start on this graphics context\n");
     ImGui::DestroyContext();
+    quorvane::reset_font_registry();
     quorvane::close_main_window();
     window_open_ = false;
     return false;
   }
   ui_started_ = true;
 
-  install_document_services();
   app_ = std::make_unique<AppState>();
   app_->window = quorvane::main_window_handle();
   app_start(*app_);

@@ -100,12 +100,25 @@ bool read_region(int buffer_w, int buffer_h, int x, int y, int w, int h, int& ou
 
 }  // namespace
 
-bool open_main_window(const char* title, int x, int y, int width, int height, std::string& error) {
-  error.clear();
+bool init_video(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     error = std::string("no video: ") + SDL_GetError();
     return false;
   }
+  return true;
+}
+
+float display_dpi_scale(int display) {
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0) return 1.0f;
+  const float s = vdpi / 96.0f;
+  return (s > 0 && std::isfinite(s)) ? s : 1.0f;
+}
+
+bool open_main_window(const char* title, int x, int y, int width, int height, std::string& error) {
+  error.clear();
+  if (!init_video(error)) return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -17,6 +17,10 @@ struct TextureRef {
   int height = 0;
 };
 
+// Starts the video subsystem (open_main_window does it too when needed).
+bool init_video(std::string& error);
+// The DPI scale of a display before any window exists (1 when unknown).
+float display_dpi_scale(int display);
 // Creates the window (accepting dropped files) and its GL 3.0 context. On failure
 // `error` says which step failed and nothing is left open.
 bool open_main_window(const char* title, int x, int y, int width, int height, std::string& error);
