@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app_state.h"
 #include "app/dialogs.h"
+#include "app/program.h"
+#include "app/shell_services.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
 #include "app/textures.h"
@@ -185,4 +188,40 @@ TEST_F(GlWindowTest, DialogsRunInTheirOwnContextAndHandACloseBack) {
   quorvane::request_window_close(quorvane::main_window_handle());
   EXPECT_EQ(choose_open_file("Documents\0*.qvd\0\0", "qvd"), "");
   EXPECT_EQ(ImGui::GetCurrentContext(), editor);
+}
+
+TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  AppState& app = *session.app();
+  // The canvas arms the capture of the page region in the export frame.
+  shell_services().draw_canvas_window = [](AppState& a) {
+    if (a.sheet_export_state != 1) return;
+    a.capture_request = CaptureRequest{1, false, 0, 0, 300, 200, a.sheet_export_path};
+    a.sheet_export_state = 2;
+  };
+  const std::string out = work.file("sheet.png");
+  app.sheet_export_path = out;
+  app.sheet_export_offscreen = true;
+  app.sheet_export_render_scale = 2.0f;
+  app.sheet_export_state = 3;
+  ASSERT_TRUE(session.run_frame());  // the export frame, rendered offscreen
+  EXPECT_EQ(app.status_text, "saved 300 x 200 px sheet: " + out);
+  EXPECT_EQ(app.capture_request.countdown, 0);
+  EXPECT_EQ(app.sheet_export_render_scale, 1.0f);
+  const auto written = std::filesystem::last_write_time(out);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_EQ(std::filesystem::last_write_time(out), written);  // no second write over the export
+  EXPECT_EQ(app.sheet_export_state, 0);
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(out.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  EXPECT_EQ(std::pair(w, h), std::pair(300, 200));
+  stbi_image_free(px);
+  session.finish();
+  reset_shell_services();
 }
