@@ -82,7 +82,6 @@ class MoleculeGraph {
   std::unordered_map<int32_t, std::vector<int32_t>> smiles_order;
   std::unordered_map<int32_t, uint32_t> stereo_groups;
   std::vector<StereoElement> stereo_elements;
-  std::set<int32_t> bond_skip;  // bonds that painters leave out
 
   // ---- value semantics ----------------------------------------------------
   MoleculeGraph() = default;
@@ -277,6 +276,10 @@ class MoleculeGraph {
   void perceive_stereo();
   int perceive_double_bond_marks();
   // ---- end of qv_chem members ------------------------------------------------
+
+  // Defined in qv_chem (the SMILES writer): centres alone in their stereo group
+  // lose their stereo.
+  void clear_single_member_group_stereo();
 
  private:
   void reset_to_empty();
