@@ -14,10 +14,15 @@
 #include "app/font_atlas.h"
 #include "app/pipe_server.h"
 #include "app/settings.h"
+#include "chem/aromaticity.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
 #include "core/style_preset.h"
 #include "document/editor_document.h"
 #include "document/fragment_merge.h"
 #include "document/qvd_reader.h"
+#include "document/qvd_writer.h"
+#include "platform/files.h"
 #include "document/recovery.h"
 #include "document/status_line.h"
 #include "document/undo_history.h"
@@ -125,6 +130,43 @@ void apply_selected_style_preset(AppState& app) {
   if (extras.page_bond_pt > 0) app.new_fragment_scale = extras.page_bond_pt * 0.35277778f;
   if (extras.style3d_atom_scale >= 0) app.style3d_atom_scale = extras.style3d_atom_scale;
   if (extras.style3d_bond_width >= 0) app.style3d_bond_width = extras.style3d_bond_width;
+}
+
+// ---- the first structure from a SMILES text (the editing operations' loader)
+
+// Reads the SMILES with ring and aromaticity perception and a 2D layout in bond
+// lengths, records the undo step and makes it the working structure of the active
+// sheet. The structure operations will replace this with their own loader.
+void load_smiles_into_editor(AppState& app, const std::string& smiles) {
+  quorvane::MoleculeGraph g;
+  try {
+    g = quorvane::parse_smiles(smiles);
+    quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
+  } catch (const std::exception& e) {
+    set_status(app, std::string("ERROR: ") + e.what(), 4);
+    return;
+  }
+  g.layout_2d(1.0f);
+  app.editor.snapshot();
+  app.editor.graph = std::move(g);
+  app.editor.pinned_bonds.clear();
+  store_editor_to_sheet(app);
+}
+
+// ---- writing an embedded drawing back (the file commands' form)
+
+bool save_embedded_drawing(AppState& app, bool quiet) {
+  if (app.embedding_path.empty()) return false;
+  store_editor_to_sheet(app);
+  const std::string temp = app.embedding_path + ".saving";
+  const bool ok = quorvane::save_document(app.document, temp) && quorvane::replace_file(temp, app.embedding_path);
+  if (ok) app.saved_count = app.edit_count;
+  if (!quiet) {
+    const std::string host = app.embedding_host.empty() ? "the document" : app.embedding_host;
+    if (ok) set_status(app, "updated in " + host, 2.5);
+    else set_status(app, "ERROR: could not update the drawing in " + host, 6);
+  }
+  return ok;
 }
 
 // ---- the least assistant bridge: a queue between the pipe thread and the frame
@@ -310,15 +352,14 @@ ShellServices make_defaults() {
     if (app.recovery) app.recovery->remove_own_entry();
   };
   s.draw_recovery_dialog = draw_recovery_dialog;
-  // No SMILES reader yet: the first sheet stays empty.
-  s.load_smiles_into_editor = [](AppState&, const std::string&) {};
+  s.load_smiles_into_editor = load_smiles_into_editor;
   s.canonicalize_editor_graph = [](AppState&) {};
   s.apply_selected_style_preset = apply_selected_style_preset;
   s.request_about_window = [] { about_requested() = true; };
   s.open_files_by_type = [](AppState& app, const std::vector<std::string>& paths) {
     for (const std::string& p : paths) shell_services().set_status(app, "ERROR: could not read " + p, 4);
   };
-  s.save_embedded_drawing = [](AppState&, bool) { return false; };
+  s.save_embedded_drawing = save_embedded_drawing;
   s.write_capture_png = [](AppState& app, const quorvane::RasterImage& image) {
     if (image.width < 1 || image.height < 1 || image.pixels.empty()) return false;
     return shell_services().encode_png_rgb_stored(app.sheet_export_path, image.pixels.data(), image.width,

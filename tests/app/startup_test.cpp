@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -166,4 +167,56 @@ TEST_F(StartupTest, TheDefaultStylePresetIsTheShippedAcsStyle) {
   EXPECT_NEAR(app->editor.style.label_margin, 0.16f, 1e-6f);
   EXPECT_NEAR(app->new_fragment_scale, 5.08f, 1e-4f);
   EXPECT_EQ(app->editor.style.font_family, "Arial");
+}
+
+TEST_F(StartupTest, WithoutArgumentsTheFirstSheetHoldsBenzene) {
+  reset_shell_services();
+  shell_services().live_bridge_start = [](AppState&) {};
+  shell_services().recovery_at_start = [](AppState&) {};
+  start({});
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  ASSERT_EQ(g.live_atom_count, 6);
+  for (int32_t a : g.atom_slots()) {
+    EXPECT_TRUE(g.atoms[size_t(a)].aromatic);
+    EXPECT_TRUE(std::isfinite(g.atoms[size_t(a)].x));
+  }
+  ASSERT_EQ(app->document.sheets[0].objects.size(), 1u);
+  const quorvane::PlacedFragment* f = app->document.sheets[0].objects[0].as_fragment();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->id, app->edited_fragment_id);
+  EXPECT_EQ(f->graph.live_atom_count, 6);
+  EXPECT_EQ(app->saved_count, app->edit_count);
+  EXPECT_FALSE(app->undo_stack.empty());  // loading recorded its step; the document is still clean
+
+  auto bad = std::make_unique<AppState>();
+  shell_services().load_smiles_into_editor(*bad, "C1CC");
+  EXPECT_EQ(bad->status_text.rfind("ERROR: ", 0), 0u);
+  EXPECT_EQ(bad->editor.graph.live_atom_count, 0);
+}
+
+TEST_F(StartupTest, AnEmbeddedDrawingRoundTripsThroughItsFile) {
+  reset_shell_services();
+  shell_services().live_bridge_start = [](AppState&) {};
+  shell_services().recovery_at_start = [](AppState&) {};
+  shell_services().recovery_at_shutdown = [](AppState&) {};
+  // A drawing written by an earlier session.
+  auto first = std::make_unique<AppState>();
+  shell_services().load_smiles_into_editor(*first, "CCO");
+  first->embedding_path = dir.file("embedded.qvd");
+  ASSERT_TRUE(shell_services().save_embedded_drawing(*first, false));
+  EXPECT_EQ(first->status_text, "updated in the document");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("embedded.qvd.saving")));
+
+  start({"-embedding-edit", dir.file("embedded.qvd"), "-host", "Word"});
+  EXPECT_TRUE(app->embedding_read_ok);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 3);
+  EXPECT_EQ(app->saved_count, app->edit_count);
+  app->editor.snapshot();
+  app->editor.graph.add_atom(7);
+  app_shutdown(*app);  // quiet write-back
+  auto reread = std::make_unique<AppState>();
+  quorvane::Document doc;
+  ASSERT_TRUE(shell_services().read_document(dir.file("embedded.qvd"), doc));
+  shell_services().load_document(*reread, doc);
+  EXPECT_EQ(reread->editor.graph.live_atom_count, 4);
 }
