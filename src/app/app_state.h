@@ -77,8 +77,8 @@ struct ObjectPress {
 struct ShapeSettings {
   uint8_t kind = 1;
   float stroke = 1.75f;
-  bool square = false;   // rectangles and ellipses keep equal sides
-  float arc_angle = 0;   // radians, of arc shapes
+  bool square = false;  // rectangles and ellipses keep equal sides
+  float arc_angle = 0;  // radians, of arc shapes
 };
 
 // Multi-value settings (the settings file writes each as one line of values).

@@ -57,7 +57,8 @@ std::string join(const std::string& folder, const std::string& name) {
 
 void copy_name(char* buf, size_t size, const std::string& text) {
   size_t n = std::min(text.size(), size - 1);
-  while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80) --n;  // whole characters only
+  while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80)
+    --n;  // whole characters only
   std::memcpy(buf, text.data(), n);
   buf[n] = '\0';
 }
@@ -93,7 +94,8 @@ bool run_modal(const std::function<bool()>& frame) {
     ctx = ImGui::CreateContext();
     ImGui::SetCurrentContext(ctx);
     ImGui::GetIO().IniFilename = nullptr;
-    if (!quorvane::load_interface_face("Aptos.ttf", ui_scale) && !quorvane::load_interface_face("segoeui.ttf", ui_scale) &&
+    if (!quorvane::load_interface_face("Aptos.ttf", ui_scale) &&
+        !quorvane::load_interface_face("segoeui.ttf", ui_scale) &&
         !quorvane::load_interface_face("arial.ttf", ui_scale))
       ImGui::GetIO().Fonts->AddFontDefault();
     started = quorvane::start_secondary_ui_backends();
@@ -134,7 +136,8 @@ std::vector<FileFilter> parse_file_filter(const char* filter) {
     size_t start = 0;
     while (start <= patterns.size()) {
       const size_t semi = patterns.find(';', start);
-      const std::string one = patterns.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+      const std::string one =
+          patterns.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
       if (!one.empty()) f.patterns.push_back(one);
       if (semi == std::string::npos) break;
       start = semi + 1;
@@ -168,7 +171,8 @@ std::vector<std::string> FileDialogState::subfolders() const {
   std::vector<std::string> out;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder, ec))
-    if (e.is_directory(ec) && e.path().filename().string()[0] != '.') out.push_back(e.path().filename().string());
+    if (e.is_directory(ec) && e.path().filename().string()[0] != '.')
+      out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -186,7 +190,8 @@ std::vector<std::string> FileDialogState::files() const {
 }
 
 void FileDialogState::enter_folder(const std::string& entry) {
-  const std::string target = entry == ".." ? fs::path(folder).parent_path().string() : join(folder, entry);
+  const std::string target =
+      entry == ".." ? fs::path(folder).parent_path().string() : join(folder, entry);
   if (is_folder(target)) folder = absolute_folder(target);
   error.clear();
 }
@@ -242,16 +247,20 @@ bool draw_file_dialog(FileDialogState& s) {
   const std::string id = s.title + "##filedialog";
   if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowSize(ImVec2(std::min(720.0f, display.x - 40), std::min(480.0f, display.y - 40)),
-                           ImGuiCond_Appearing);
-  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  ImGui::SetNextWindowSize(
+      ImVec2(std::min(720.0f, display.x - 40), std::min(480.0f, display.y - 40)),
+      ImGuiCond_Appearing);
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
+                          ImVec2(0.5f, 0.5f));
   if (!ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_NoSavedSettings)) return s.done;
   ImGui::TextUnformatted(s.folder.c_str());
-  const float footer = ImGui::GetFrameHeightWithSpacing() * 3 + ImGui::GetTextLineHeightWithSpacing() * 2;
+  const float footer =
+      ImGui::GetFrameHeightWithSpacing() * 3 + ImGui::GetTextLineHeightWithSpacing() * 2;
   if (ImGui::BeginChild("##entries", ImVec2(0, -footer), true)) {
     if (s.folder != "/" && ImGui::Selectable("[..]", false)) s.enter_folder("..");
     for (const std::string& d : s.subfolders())
-      if (ImGui::Selectable(("[" + d + "]").c_str(), false, ImGuiSelectableFlags_AllowDoubleClick)) {
+      if (ImGui::Selectable(("[" + d + "]").c_str(), false,
+                            ImGuiSelectableFlags_AllowDoubleClick)) {
         s.enter_folder(d);
         break;
       }
@@ -264,7 +273,8 @@ bool draw_file_dialog(FileDialogState& s) {
   }
   ImGui::EndChild();
   ImGui::SetNextItemWidth(-1);
-  if (ImGui::InputText("##name", s.name, sizeof s.name, ImGuiInputTextFlags_EnterReturnsTrue)) s.accept();
+  if (ImGui::InputText("##name", s.name, sizeof s.name, ImGuiInputTextFlags_EnterReturnsTrue))
+    s.accept();
   std::vector<const char*> names;
   for (const FileFilter& f : s.filters) names.push_back(f.name.c_str());
   ImGui::SetNextItemWidth(-1);
@@ -278,7 +288,8 @@ bool draw_file_dialog(FileDialogState& s) {
   } else {
     if (ImGui::Button(s.save ? "Save" : "Open")) s.accept();
     ImGui::SameLine();
-    if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) s.cancel();
+    if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+      s.cancel();
   }
   if (s.done) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
@@ -297,10 +308,14 @@ bool confirm_box(void*, const std::string& caption, const std::string& text, int
   run_modal([&] {
     if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
     bool done = false;
-    if (ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
-      ImGui::TextColored(mode == 0 ? ImVec4(0.25f, 0.47f, 0.78f, 1) : ImVec4(0.9f, 0.6f, 0.1f, 1), mode == 0 ? "?" : "!");
+    if (ImGui::BeginPopupModal(
+            id.c_str(), nullptr,
+            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+      ImGui::TextColored(mode == 0 ? ImVec4(0.25f, 0.47f, 0.78f, 1) : ImVec4(0.9f, 0.6f, 0.1f, 1),
+                         mode == 0 ? "?" : "!");
       ImGui::SameLine();
       ImGui::TextUnformatted(text.c_str());
       ImGui::Separator();
@@ -334,9 +349,12 @@ int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text
   run_modal([&] {
     if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
     bool done = false;
-    if (ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    if (ImGui::BeginPopupModal(
+            id.c_str(), nullptr,
+            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
       ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
       ImGui::SameLine();
       ImGui::TextUnformatted(text.c_str());
@@ -346,7 +364,9 @@ int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text
       ImGui::SameLine();
       if (ImGui::Button("No")) answer = 1, done = true;
       ImGui::SameLine();
-      if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) answer = 2, done = true;
+      if (ImGui::Button("Cancel") ||
+          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        answer = 2, done = true;
       if (done) ImGui::CloseCurrentPopup();
       ImGui::EndPopup();
     }
@@ -364,12 +384,14 @@ std::string choose_open_file(const char* filter, const char* default_extension) 
   FileDialogState state;
   state.start(false, filter, "", "Open");
   state.default_extension = default_extension ? default_extension : "";
-  if (!state.default_extension.empty() && state.default_extension[0] == '.') state.default_extension.erase(0, 1);
+  if (!state.default_extension.empty() && state.default_extension[0] == '.')
+    state.default_extension.erase(0, 1);
   if (!run_modal([&] { return draw_file_dialog(state); })) return {};
   return state.result;
 }
 
-SaveDialogResult choose_save_file(void*, const char* filter, const std::string& initial_name, const char* title) {
+SaveDialogResult choose_save_file(void*, const char* filter, const std::string& initial_name,
+                                  const char* title) {
   if (!scripted().paths.empty()) {
     auto [path, index] = scripted().paths.front();
     scripted().paths.pop_front();

@@ -34,13 +34,14 @@ struct FileDialogState {
   std::vector<FileFilter> filters;
   int filter = 0;
   std::string default_extension;  // added to a typed name without one (open dialog)
-  char name[1024] = {};            // the typed file name or path
+  char name[1024] = {};           // the typed file name or path
   std::string error;
   bool confirm_overwrite = false;
   bool done = false;
   std::string result;  // the accepted path
 
-  void start(bool save_dialog, const char* filter_list, const std::string& initial, const std::string& dialog_title);
+  void start(bool save_dialog, const char* filter_list, const std::string& initial,
+             const std::string& dialog_title);
   std::vector<std::string> subfolders() const;  // sorted names
   std::vector<std::string> files() const;       // sorted names matching the filter
   void enter_folder(const std::string& entry);  // ".." goes up
@@ -64,7 +65,8 @@ int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string
 std::string choose_open_file(const char* filter, const char* default_extension);
 // The save dialog, asking before an existing file is replaced; the initial name
 // is cut to 259 bytes.
-SaveDialogResult choose_save_file(void* owner, const char* filter, const std::string& initial_name, const char* title);
+SaveDialogResult choose_save_file(void* owner, const char* filter, const std::string& initial_name,
+                                  const char* title);
 
 // Ends the dialogs' own user-interface context (before the window goes).
 void release_dialog_context();

@@ -26,7 +26,6 @@ struct InternalClipboard {
   int32_t paste_count = 0;
 };
 
-
 // Plans and drags of the drawing tools.
 struct RingPlan {
   bool ok = false;

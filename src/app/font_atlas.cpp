@@ -27,9 +27,9 @@ const ImWchar kInterfaceGlyphRanges[] = {
     0x2248, 0x2248, 0x2260, 0x2265, 0x25CB, 0x25CB, 0x25CF, 0x25CF, 0,
 };
 const ImWchar kLabelGlyphRanges[] = {
-    0x0020, 0x00FF, 0x0391, 0x03A9, 0x03B1, 0x03C9, 0x2013, 0x2014, 0x2020, 0x2022, 0x2026, 0x2026,
-    0x2032, 0x2033, 0x207A, 0x207B, 0x2192, 0x2192, 0x21CC, 0x21CC, 0x2212, 0x2212, 0x2248, 0x2248,
-    0x2261, 0x2261, 0,
+    0x0020, 0x00FF, 0x0391, 0x03A9, 0x03B1, 0x03C9, 0x2013, 0x2014, 0x2020,
+    0x2022, 0x2026, 0x2026, 0x2032, 0x2033, 0x207A, 0x207B, 0x2192, 0x2192,
+    0x21CC, 0x21CC, 0x2212, 0x2212, 0x2248, 0x2248, 0x2261, 0x2261, 0,
 };
 
 // Font files read once and kept for the whole run: the atlas keeps pointers into
@@ -67,7 +67,8 @@ ImFont* add_face(const std::string& path, ImFontConfig cfg, const ImWchar* range
   if (!file->valid) return nullptr;
   cfg.FontDataOwnedByAtlas = false;
   ImFont* face = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(
-      const_cast<unsigned char*>(file->bytes.data()), int(file->bytes.size()), cfg.SizePixels, &cfg, ranges);
+      const_cast<unsigned char*>(file->bytes.data()), int(file->bytes.size()), cfg.SizePixels, &cfg,
+      ranges);
   if (face) {
     auto& used = files_in_use();
     if (std::find(used.begin(), used.end(), path) == used.end()) used.push_back(path);
@@ -99,7 +100,8 @@ ImFont* first_loading(const std::string& file_name, Fn&& add) {
   return nullptr;
 }
 
-FaceLadder load_ladder(const std::vector<std::string>& file_names, const float* sizes, int n, float ui_scale) {
+FaceLadder load_ladder(const std::vector<std::string>& file_names, const float* sizes, int n,
+                       float ui_scale) {
   for (const std::string& name : file_names) {
     FaceLadder ladder;
     bool complete = true;
@@ -149,7 +151,8 @@ FaceLadder load_fine_from_path(const std::string& path, float ui_scale) {
 
 std::vector<std::string> font_search_folders() {
   const std::string p = exe_folder();
-  std::vector<std::string> folders = {p + "/data/fonts/", p + "/fonts/", p + "/../../fonts/", "fonts/"};
+  std::vector<std::string> folders = {p + "/data/fonts/", p + "/fonts/", p + "/../../fonts/",
+                                      "fonts/"};
   for (const std::string& s : system_font_folders()) folders.push_back(s);
   return folders;
 }
@@ -199,7 +202,8 @@ void build_font_atlas(float ui_scale) {
   if (!ui) ui = load_interface_face("arial.ttf", ui_scale);
   if (!ui) atlas->AddFontDefault();
 
-  ui_label_ladder = load_fine_ladder({"Aptos-SemiBold.ttf", "Aptos.ttf", "segoeui.ttf", "arial.ttf"}, ui_scale);
+  ui_label_ladder =
+      load_fine_ladder({"Aptos-SemiBold.ttf", "Aptos.ttf", "segoeui.ttf", "arial.ttf"}, ui_scale);
   if (ui_label_ladder.empty()) {
     ui_label_ladder = FaceLadder{};
     ui_label_ladder.faces[0] = atlas->Fonts[0];
@@ -212,14 +216,18 @@ void build_font_atlas(float ui_scale) {
   FaceLadder sans[4];
   sans[0] = ui_label_ladder;
   sans[1] = load_coarse_ladder({"Aptos-ExtraBold.ttf", "Aptos-Black.ttf"}, ui_scale);
-  if (sans[1].empty()) sans[1] = load_coarse_ladder({"Aptos-Bold.ttf", "Aptos-SemiBold.ttf"}, ui_scale);
+  if (sans[1].empty())
+    sans[1] = load_coarse_ladder({"Aptos-Bold.ttf", "Aptos-SemiBold.ttf"}, ui_scale);
   sans[2] = ui_italic_ladder;
   sans[3] = load_coarse_ladder({"Aptos-ExtraBold-Italic.ttf", "Aptos-Black-Italic.ttf"}, ui_scale);
-  if (sans[3].empty()) sans[3] = load_coarse_ladder({"Aptos-Bold-Italic.ttf", "Aptos-Italic.ttf"}, ui_scale);
+  if (sans[3].empty())
+    sans[3] = load_coarse_ladder({"Aptos-Bold-Italic.ttf", "Aptos-Italic.ttf"}, ui_scale);
 
   static const char* const kFiles[4][4] = {
-      {"Aptos-Serif.ttf", "Aptos-Serif-Bold.ttf", "Aptos-Serif-Italic.ttf", "Aptos-Serif-Bold-Italic.ttf"},
-      {"Aptos-Mono.ttf", "Aptos-Mono-Bold.ttf", "Aptos-Mono-Italic.ttf", "Aptos-Mono-Bold-Italic.ttf"},
+      {"Aptos-Serif.ttf", "Aptos-Serif-Bold.ttf", "Aptos-Serif-Italic.ttf",
+       "Aptos-Serif-Bold-Italic.ttf"},
+      {"Aptos-Mono.ttf", "Aptos-Mono-Bold.ttf", "Aptos-Mono-Italic.ttf",
+       "Aptos-Mono-Bold-Italic.ttf"},
       {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"},
       {"verdana.ttf", "verdanab.ttf", "verdanai.ttf", "verdanaz.ttf"},
   };
@@ -233,7 +241,8 @@ void build_font_atlas(float ui_scale) {
   set_family_style_block(0, "Sans", sans[0], sans[1], sans[2], sans[3]);
   static const char* const kNames[4] = {"Serif", "Mono", "Arial", "Verdana"};
   for (int f = 0; f < 4; ++f)
-    set_family_style_block(f + 1, kNames[f], blocks[f][0], blocks[f][1], blocks[f][2], blocks[f][3]);
+    set_family_style_block(f + 1, kNames[f], blocks[f][0], blocks[f][1], blocks[f][2],
+                           blocks[f][3]);
   for (int f = 0; f < 4; ++f) set_family_file(f + 1, find_font_path(kFiles[f][0]));
 
   const std::vector<std::string> folders = font_search_folders();

@@ -52,10 +52,13 @@ bool build_atlas(ImFontAtlas* atlas) {
     for (int f = 0; f < atlas->Fonts.Size && s.dst_index < 0; ++f)
       if (cfg.DstFont == atlas->Fonts[f]) s.dst_index = f;
     if (s.dst_index < 0) return false;
-    const int offset = stbtt_GetFontOffsetForIndex(static_cast<unsigned char*>(cfg.FontData), cfg.FontNo);
-    if (offset < 0 || !stbtt_InitFont(&s.info, static_cast<unsigned char*>(cfg.FontData), offset)) return false;
+    const int offset =
+        stbtt_GetFontOffsetForIndex(static_cast<unsigned char*>(cfg.FontData), cfg.FontNo);
+    if (offset < 0 || !stbtt_InitFont(&s.info, static_cast<unsigned char*>(cfg.FontData), offset))
+      return false;
     s.src_ranges = cfg.GlyphRanges ? cfg.GlyphRanges : atlas->GetGlyphRangesDefault();
-    for (const ImWchar* r = s.src_ranges; r[0] && r[1]; r += 2) s.glyphs_highest = std::max(s.glyphs_highest, int(r[1]));
+    for (const ImWchar* r = s.src_ranges; r[0] && r[1]; r += 2)
+      s.glyphs_highest = std::max(s.glyphs_highest, int(r[1]));
     DestData& d = dst[size_t(s.dst_index)];
     d.glyphs_highest = std::max(d.glyphs_highest, s.glyphs_highest);
   }
@@ -92,13 +95,14 @@ bool build_atlas(ImFontAtlas* atlas) {
     s.range.chardata_for_range = s.packed.data();
     s.range.h_oversample = static_cast<unsigned char>(cfg.OversampleH);
     s.range.v_oversample = static_cast<unsigned char>(cfg.OversampleV);
-    const float scale = cfg.SizePixels > 0 ? stbtt_ScaleForPixelHeight(&s.info, cfg.SizePixels)
-                                           : stbtt_ScaleForMappingEmToPixels(&s.info, -cfg.SizePixels);
+    const float scale = cfg.SizePixels > 0
+                            ? stbtt_ScaleForPixelHeight(&s.info, cfg.SizePixels)
+                            : stbtt_ScaleForMappingEmToPixels(&s.info, -cfg.SizePixels);
     for (size_t g = 0; g < s.glyphs.size(); ++g) {
       int x0, y0, x1, y1;
       const int glyph = stbtt_FindGlyphIndex(&s.info, s.glyphs[g]);
-      stbtt_GetGlyphBitmapBoxSubpixel(&s.info, glyph, scale * float(cfg.OversampleH), scale * float(cfg.OversampleV), 0,
-                                      0, &x0, &y0, &x1, &y1);
+      stbtt_GetGlyphBitmapBoxSubpixel(&s.info, glyph, scale * float(cfg.OversampleH),
+                                      scale * float(cfg.OversampleV), 0, 0, &x0, &y0, &x1, &y1);
       s.rects[g].w = stbrp_coord(x1 - x0 + padding + cfg.OversampleH - 1);
       s.rects[g].h = stbrp_coord(y1 - y0 + padding + cfg.OversampleV - 1);
       total_surface += s.rects[g].w * s.rects[g].h;
@@ -108,7 +112,8 @@ bool build_atlas(ImFontAtlas* atlas) {
   // 4. Pack into a texture of a fixed width and any height.
   const int surface_sqrt = int(std::sqrt(float(total_surface))) + 1;
   atlas->TexHeight = 0;
-  if (atlas->TexDesiredWidth > 0) atlas->TexWidth = atlas->TexDesiredWidth;
+  if (atlas->TexDesiredWidth > 0)
+    atlas->TexWidth = atlas->TexDesiredWidth;
   else
     atlas->TexWidth = surface_sqrt >= 4096 * 0.7f   ? 4096
                       : surface_sqrt >= 2048 * 0.7f ? 2048
@@ -116,18 +121,22 @@ bool build_atlas(ImFontAtlas* atlas) {
                                                     : 512;
   constexpr int kTexHeightMax = 1024 * 32;
   stbtt_pack_context spc{};
-  stbtt_PackBegin(&spc, nullptr, atlas->TexWidth, kTexHeightMax, 0, atlas->TexGlyphPadding, nullptr);
+  stbtt_PackBegin(&spc, nullptr, atlas->TexWidth, kTexHeightMax, 0, atlas->TexGlyphPadding,
+                  nullptr);
   ImFontAtlasBuildPackCustomRects(atlas, spc.pack_info);
   for (SourceData& s : src) {
     if (s.rects.empty()) continue;
-    stbrp_pack_rects(static_cast<stbrp_context*>(spc.pack_info), s.rects.data(), int(s.rects.size()));
+    stbrp_pack_rects(static_cast<stbrp_context*>(spc.pack_info), s.rects.data(),
+                     int(s.rects.size()));
     for (const stbrp_rect& r : s.rects)
       if (r.was_packed) atlas->TexHeight = std::max(atlas->TexHeight, int(r.y) + int(r.h));
   }
-  atlas->TexHeight =
-      (atlas->Flags & ImFontAtlasFlags_NoPowerOfTwoHeight) ? atlas->TexHeight + 1 : ImUpperPowerOfTwo(atlas->TexHeight);
+  atlas->TexHeight = (atlas->Flags & ImFontAtlasFlags_NoPowerOfTwoHeight)
+                         ? atlas->TexHeight + 1
+                         : ImUpperPowerOfTwo(atlas->TexHeight);
   atlas->TexUvScale = ImVec2(1.0f / float(atlas->TexWidth), 1.0f / float(atlas->TexHeight));
-  atlas->TexPixelsAlpha8 = static_cast<unsigned char*>(IM_ALLOC(size_t(atlas->TexWidth) * size_t(atlas->TexHeight)));
+  atlas->TexPixelsAlpha8 =
+      static_cast<unsigned char*>(IM_ALLOC(size_t(atlas->TexWidth) * size_t(atlas->TexHeight)));
   std::memset(atlas->TexPixelsAlpha8, 0, size_t(atlas->TexWidth) * size_t(atlas->TexHeight));
   spc.pixels = atlas->TexPixelsAlpha8;
   spc.height = atlas->TexHeight;
@@ -168,7 +177,8 @@ bool build_atlas(ImFontAtlas* atlas) {
     int ascent_u, descent_u, gap_u;
     stbtt_GetFontVMetrics(&s.info, &ascent_u, &descent_u, &gap_u);
     const float ascent = std::floor(float(ascent_u) * font_scale + (ascent_u > 0 ? 1.0f : -1.0f));
-    const float descent = std::floor(float(descent_u) * font_scale + (descent_u > 0 ? 1.0f : -1.0f));
+    const float descent =
+        std::floor(float(descent_u) * font_scale + (descent_u > 0 ? 1.0f : -1.0f));
     ImFontAtlasBuildSetupFont(atlas, font, &cfg, ascent, descent);
     const float off_x = cfg.GlyphOffset.x;
     const float off_y = cfg.GlyphOffset.y + IM_ROUND(font->Ascent);
@@ -176,9 +186,10 @@ bool build_atlas(ImFontAtlas* atlas) {
       const stbtt_packedchar& pc = s.packed[g];
       stbtt_aligned_quad q;
       float ux = 0, uy = 0;
-      stbtt_GetPackedQuad(s.packed.data(), atlas->TexWidth, atlas->TexHeight, int(g), &ux, &uy, &q, 0);
-      font->AddGlyph(&cfg, ImWchar(s.glyphs[g]), q.x0 + off_x, q.y0 + off_y, q.x1 + off_x, q.y1 + off_y, q.s0, q.t0,
-                     q.s1, q.t1, pc.xadvance);
+      stbtt_GetPackedQuad(s.packed.data(), atlas->TexWidth, atlas->TexHeight, int(g), &ux, &uy, &q,
+                          0);
+      font->AddGlyph(&cfg, ImWchar(s.glyphs[g]), q.x0 + off_x, q.y0 + off_y, q.x1 + off_x,
+                     q.y1 + off_y, q.s0, q.t0, q.s1, q.t1, pc.xadvance);
     }
   }
   ImFontAtlasBuildFinish(atlas);

@@ -32,8 +32,9 @@ FaceLadder* block_of(int family) { return &registry().blocks[size_t(family) * 4]
 
 std::string name_string(const stbtt_fontinfo& font, int name_id) {
   int len = 0;
-  if (const char* s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MICROSOFT,
-                                              STBTT_MS_EID_UNICODE_BMP, STBTT_MS_LANG_ENGLISH, name_id);
+  if (const char* s =
+          stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MICROSOFT,
+                                  STBTT_MS_EID_UNICODE_BMP, STBTT_MS_LANG_ENGLISH, name_id);
       s || (s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MICROSOFT, 10,
                                         STBTT_MS_LANG_ENGLISH, name_id))) {
     std::string out;
@@ -43,8 +44,8 @@ std::string name_string(const stbtt_fontinfo& font, int name_id) {
     }
     return out;
   }
-  if (const char* s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MAC, STBTT_MAC_EID_ROMAN,
-                                              STBTT_MAC_LANG_ENGLISH, name_id))
+  if (const char* s = stbtt_GetFontNameString(&font, &len, STBTT_PLATFORM_ID_MAC,
+                                              STBTT_MAC_EID_ROMAN, STBTT_MAC_LANG_ENGLISH, name_id))
     return std::string(s, size_t(len));
   return {};
 }
@@ -81,7 +82,8 @@ void ensure_builtin_families() {
 }
 
 void set_family_style_block(int family, const std::string& name, const FaceLadder& regular,
-                            const FaceLadder& bold, const FaceLadder& italic, const FaceLadder& bold_italic) {
+                            const FaceLadder& bold, const FaceLadder& italic,
+                            const FaceLadder& bold_italic) {
   ensure_builtin_families();
   if (family < 0 || family > 4) return;
   FontFamily& f = registry().families[size_t(family)];
@@ -123,9 +125,18 @@ int find_family_by_name(const std::string& name) {
 int font_family_index(const std::string& name) {
   ensure_builtin_families();
   static const std::map<std::string, int> kAliases = {
-      {"", 0},        {"sans", 0},           {"aptos semibold", 0}, {"helvetica", 3},
-      {"arial", 3},   {"times new roman", 1}, {"times", 1},          {"aptos serif", 1},
-      {"serif", 1},   {"courier new", 2},    {"courier", 2},        {"aptos mono", 2},
+      {"", 0},
+      {"sans", 0},
+      {"aptos semibold", 0},
+      {"helvetica", 3},
+      {"arial", 3},
+      {"times new roman", 1},
+      {"times", 1},
+      {"aptos serif", 1},
+      {"serif", 1},
+      {"courier new", 2},
+      {"courier", 2},
+      {"aptos mono", 2},
       {"mono", 2},
   };
   const std::string key = to_lower_ascii(trim_blanks(name));
@@ -150,7 +161,8 @@ const FaceLadder* font_family_face(int family) {
 
 const FaceLadder* family_faces_if_loaded(int family) {
   ensure_builtin_families();
-  if (family < 0 || family >= font_family_count() || !registry().families[size_t(family)].faces_loaded)
+  if (family < 0 || family >= font_family_count() ||
+      !registry().families[size_t(family)].faces_loaded)
     return block_of(0);
   return block_of(family);
 }
@@ -161,7 +173,8 @@ const FaceLadder* label_face_for_family(int family) {
   Registry& r = registry();
   if (r.label_ladders.size() < r.families.size()) r.label_ladders.resize(r.families.size());
   FontFamily& f = r.families[size_t(family)];
-  if (f.label_loaded && !r.label_ladders[size_t(family)].empty()) return &r.label_ladders[size_t(family)];
+  if (f.label_loaded && !r.label_ladders[size_t(family)].empty())
+    return &r.label_ladders[size_t(family)];
   if (!f.label_loaded && !f.label_requested && !f.regular_file.empty()) {
     f.label_requested = true;
     font_rebuild_requested = true;
@@ -170,7 +183,8 @@ const FaceLadder* label_face_for_family(int family) {
   return regular->empty() ? &ui_label_ladder : regular;
 }
 
-ImFont* styled_run_face(const FaceLadder* fallback, const ChemRun& run, int style_bits, int family, float px) {
+ImFont* styled_run_face(const FaceLadder* fallback, const ChemRun& run, int style_bits, int family,
+                        float px) {
   const FaceLadder* ladder = fallback;
   if (run.bold >= 0 || run.italic >= 0 || !run.family.empty()) {
     if (!run.family.empty()) {
@@ -219,14 +233,19 @@ void discover_font_families(const std::vector<std::string>& folders) {
         auto flush = [&] {
           if (word.empty()) return;
           const std::string lw = to_lower_ascii(word);
-          if (lw == "bold") bold = true;
-          else if (lw == "italic" || lw == "oblique") italic = true;
-          else if (lw != "regular" && lw != "book" && lw != "roman") kept.push_back(word);
+          if (lw == "bold")
+            bold = true;
+          else if (lw == "italic" || lw == "oblique")
+            italic = true;
+          else if (lw != "regular" && lw != "book" && lw != "roman")
+            kept.push_back(word);
           word.clear();
         };
         for (char c : style) {
-          if (c == ' ' || c == '-' || c == '_') flush();
-          else word += c;
+          if (c == ' ' || c == '-' || c == '_')
+            flush();
+          else
+            word += c;
         }
         flush();
         std::string key = family;
@@ -261,9 +280,8 @@ void install_font_services() {
     return fams[size_t(family >= 0 && family < int(fams.size()) ? family : 0)].name.c_str();
   };
   sv.font_family_face = [](int family) -> const FaceLadder& { return *font_family_face(family); };
-  sv.styled_run_face = [](const FaceLadder& faces, const ChemRun& run, int flags, int family, float px) {
-    return styled_run_face(&faces, run, flags, family, px);
-  };
+  sv.styled_run_face = [](const FaceLadder& faces, const ChemRun& run, int flags, int family,
+                          float px) { return styled_run_face(&faces, run, flags, family, px); };
 }
 
 }  // namespace quorvane

@@ -36,7 +36,8 @@ void reset_font_registry();
 
 void ensure_builtin_families();
 void set_family_style_block(int family, const std::string& name, const FaceLadder& regular,
-                            const FaceLadder& bold, const FaceLadder& italic, const FaceLadder& bold_italic);
+                            const FaceLadder& bold, const FaceLadder& italic,
+                            const FaceLadder& bold_italic);
 void set_family_file(int family, const std::string& path);
 int font_family_count();
 std::string font_family_name(int family);
@@ -45,7 +46,8 @@ int font_family_index(const std::string& name);
 const FaceLadder* font_family_face(int family);
 const FaceLadder* family_faces_if_loaded(int family);
 const FaceLadder* label_face_for_family(int family);
-ImFont* styled_run_face(const FaceLadder* fallback, const ChemRun& run, int style_bits, int family, float px);
+ImFont* styled_run_face(const FaceLadder* fallback, const ChemRun& run, int style_bits, int family,
+                        float px);
 
 bool read_font_names(const std::string& path, std::string& family, std::string& style);
 void discover_font_families(const std::vector<std::string>& folders);

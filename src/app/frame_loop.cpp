@@ -38,16 +38,19 @@ std::function<void(int)>& capture_exit() {
 float smoothstep(float v) { return v * v * (3 - 2 * v); }
 
 void draw_splitter(AppState& app, float C, float M, float H) {
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                 ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                                 ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                                 ImGuiWindowFlags_NoScrollWithMouse;
   ImGui::SetNextWindowPos(ImVec2(C - 7, M));
   ImGui::SetNextWindowSize(ImVec2(7, H - M));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
   if (ImGui::Begin("##toolstrip_split", nullptr, flags)) {
-    const bool popup_open = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
-    if (!app.inline_edit_active && !popup_open) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    const bool popup_open =
+        ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    if (!app.inline_edit_active && !popup_open)
+      ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ImVec2 pos = ImGui::GetWindowPos();
     ImGui::InvisibleButton("##splitbtn", ImVec2(7, std::max(1.0f, H - M)));
     const bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
@@ -58,10 +61,12 @@ void draw_splitter(AppState& app, float C, float M, float H) {
       const float F = app.toolstrip_width + ImGui::GetIO().MouseDelta.x;
       app.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
     }
-    const ImU32 colour = (hovered || held)
-                             ? ImGui::GetColorU32(ImVec4(0.25f, 0.47f, 0.78f, 0.9f))
-                             : ImGui::GetColorU32(app.ui_dark ? ImVec4(1, 1, 1, 0.14f) : ImVec4(0, 0, 0, 0.14f));
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x + 5, pos.y + 6), ImVec2(pos.x + 5, pos.y + (H - M) - 6), colour,
+    const ImU32 colour =
+        (hovered || held)
+            ? ImGui::GetColorU32(ImVec4(0.25f, 0.47f, 0.78f, 0.9f))
+            : ImGui::GetColorU32(app.ui_dark ? ImVec4(1, 1, 1, 0.14f) : ImVec4(0, 0, 0, 0.14f));
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x + 5, pos.y + 6),
+                                        ImVec2(pos.x + 5, pos.y + (H - M) - 6), colour,
                                         (hovered || held) ? 2.5f : 1.5f);
   }
   ImGui::End();
@@ -76,8 +81,8 @@ void draw_splash(AppState& app) {
   if (sp.start < 0) sp.start = now;
   const float t = float(now - sp.start);
   using quorvane::imgui_compat::key_code_pressed;
-  if (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2) || key_code_pressed(526) ||
-      key_code_pressed(525) || key_code_pressed(524))
+  if (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2) ||
+      key_code_pressed(526) || key_code_pressed(525) || key_code_pressed(524))
     sp.dismissed = true;
   if (t >= 1.3f || sp.dismissed || app.capture_in_progress) return;
   const float c = smoothstep(std::min(t / 0.18f, 1.0f));
@@ -87,7 +92,8 @@ void draw_splash(AppState& app) {
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   dl->AddRectFilled(ImVec2(0, 0), vp, ImGui::GetColorU32(ImVec4(0.07f, 0.08f, 0.1f, 0.3f * a)));
   const float grow = 0.92f + 0.08f * (1 - (1 - c) * (1 - c));
-  const float scale = std::min({1.0f, 0.4f * vp.x / float(logo->width), 0.5f * vp.y / float(logo->height)}) * grow;
+  const float scale =
+      std::min({1.0f, 0.4f * vp.x / float(logo->width), 0.5f * vp.y / float(logo->height)}) * grow;
   const ImVec2 size(float(logo->width) * scale, float(logo->height) * scale);
   const ImVec2 p0((vp.x - size.x) * 0.5f, (vp.y - size.y) * 0.5f);
   dl->AddImage(logo->view, p0, ImVec2(p0.x + size.x, p0.y + size.y), ImVec2(0, 0), ImVec2(1, 1),
@@ -127,7 +133,8 @@ void draw_frame(AppState& app) {
   if (app.dev_shot_start < 0) app.dev_shot_start = now;
   if (now - app.dev_shot_start > 3.0) {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
-    app.capture_request = CaptureRequest{2, false, 0, 0, int(size.x), int(size.y), app.dev_shot_path};
+    app.capture_request =
+        CaptureRequest{2, false, 0, 0, int(size.x), int(size.y), app.dev_shot_path};
     app.exit_after_capture = true;
     app.dev_shot_path.clear();
   }
@@ -205,7 +212,9 @@ void finish_dev_shot(AppState& app) {
   ShellServices& sv = shell_services();
   quorvane::RasterImage image;
   bool ok = capture_back_buffer_region(req.x, req.y, req.w, req.h, image);
-  if (ok) ok = sv.encode_png_rgb_stored(req.path, image.pixels.data(), image.width, image.height, image.width * 3);
+  if (ok)
+    ok = sv.encode_png_rgb_stored(req.path, image.pixels.data(), image.width, image.height,
+                                  image.width * 3);
   std::string report;
   if (req.to_message) {
     app.capture_message = ok ? "saved: " + req.path : "ERROR: PNG capture failed for " + req.path;

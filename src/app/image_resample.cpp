@@ -77,8 +77,10 @@ ResampleWeights lanczos3_weights(int source_size, int target_size) {
     for (int j = first; j <= last; ++j) {
       const float x = std::fabs((float(j) - centre) / d);
       float v;
-      if (x < 0.000001f) v = 1.0f;
-      else if (x >= 3.0f) v = 0.0f;
+      if (x < 0.000001f)
+        v = 1.0f;
+      else if (x >= 3.0f)
+        v = 0.0f;
       else {
         const float px = kPi * x;
         v = 3.0f * std::sin(px) * std::sin(px / 3.0f) / (px * px);
@@ -150,7 +152,8 @@ bool RgbaImage::upload_premultiplied(TextureRef& out) const {
     uint8_t* p = &straight[4 * i];
     const unsigned a = p[3];
     if (a == 255) continue;
-    for (int c = 0; c < 3; ++c) p[c] = a == 0 ? 0 : uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
+    for (int c = 0; c < 3; ++c)
+      p[c] = a == 0 ? 0 : uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
   }
   return upload_rgba_texture(straight.empty() ? nullptr : straight.data(), width, height, out);
 }

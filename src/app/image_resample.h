@@ -37,7 +37,8 @@ RgbaImage resample_lanczos3(const RgbaImage& source, int width, int height);
 
 // The texture upload every picture of the shell goes through (the platform's by
 // default). Tests replace it to run without a graphics context.
-using TextureUploader = std::function<bool(const uint8_t* rgba, int width, int height, TextureRef&)>;
+using TextureUploader =
+    std::function<bool(const uint8_t* rgba, int width, int height, TextureRef&)>;
 void set_texture_uploader(TextureUploader uploader);
 bool upload_rgba_texture(const uint8_t* rgba, int width, int height, TextureRef& out);
 

@@ -78,7 +78,8 @@ bool capture_binding_key(AppState& app) {
     save_settings(app);
     return true;
   }
-  for (int code = quorvane::imgui_compat::kNamedKeyBegin; code < quorvane::imgui_compat::kNamedKeyEnd; ++code) {
+  for (int code = quorvane::imgui_compat::kNamedKeyBegin;
+       code < quorvane::imgui_compat::kNamedKeyEnd; ++code) {
     if (!key_code_pressed(code)) continue;
     const ImGuiIO& io = ImGui::GetIO();
     b.key = code;

@@ -41,7 +41,8 @@ void PipeServer::serve_client(int fd) {
   if (too_large) {
     reply = kPipeTooLargeReply;
   } else {
-    while (!request.empty() && (request.back() == '\n' || request.back() == '\r')) request.pop_back();
+    while (!request.empty() && (request.back() == '\n' || request.back() == '\r'))
+      request.pop_back();
     if (!request.empty()) reply = handler ? handler(request) : std::string();
   }
   if (too_large || !request.empty()) {
@@ -86,6 +87,8 @@ bool start_pipe_server_at(const std::string& path, PipeHandler handler) {
   return true;
 }
 
-bool start_pipe_server(PipeHandler handler) { return start_pipe_server_at(live_pipe_name(), std::move(handler)); }
+bool start_pipe_server(PipeHandler handler) {
+  return start_pipe_server_at(live_pipe_name(), std::move(handler));
+}
 
 }  // namespace quorvane

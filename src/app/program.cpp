@@ -8,13 +8,13 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
-#include "document/editor_services.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
 #include "app/frame_loop.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "app/textures.h"
+#include "document/editor_services.h"
 #include "platform/files.h"
 #include "platform/gl_window.h"
 
@@ -138,8 +138,10 @@ bool ProgramSession::run_frame() {
   draw_frame(app);
   ImGui::Render();
   if (!offscreen) {
-    if (app.ui_dark) quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
-    else quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
+    if (app.ui_dark)
+      quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
+    else
+      quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
     finish_dev_shot(app);
     quorvane::present_window();
   } else {
@@ -161,7 +163,8 @@ void ProgramSession::offscreen_frame() {
     quorvane::render_to_offscreen(target, 1, 1, 1, 1);
     const CaptureRequest& r = app.capture_request;
     quorvane::RasterImage image;
-    if (!quorvane::read_back_offscreen_region(target, r.x, r.y, r.w, r.h, image.width, image.height, image.pixels)) {
+    if (!quorvane::read_back_offscreen_region(target, r.x, r.y, r.w, r.h, image.width, image.height,
+                                              image.pixels)) {
       error = "the offscreen frame could not be read back";
     } else if (sv.write_capture_png(app, image)) {
       ok = true;

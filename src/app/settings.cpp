@@ -44,27 +44,34 @@ std::string rest_of_line(std::istream& in) {
   std::getline(in, rest);
   const size_t b = rest.find_first_not_of(" \t");
   rest = b == std::string::npos ? std::string() : rest.substr(b);
-  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
+    rest.pop_back();
   return rest;
 }
 
 void apply_setting_line(AppState& a, const std::string& key, std::istream& in) {
-  if (key == "style3d_atom_scale") read_straight(in, a.style3d_atom_scale);
-  else if (key == "style3d_bond_width") read_straight(in, a.style3d_bond_width);
+  if (key == "style3d_atom_scale")
+    read_straight(in, a.style3d_atom_scale);
+  else if (key == "style3d_bond_width")
+    read_straight(in, a.style3d_bond_width);
   else if (key == "style3d_look") {
     int m0, m1, m2, m3, flag;
     float v0, v1;
     if (read_all(in, m0, m1, m2, m3, flag, v0, v1)) {
-      a.style3d_look.modes = {clamp_to(m0, 0, 1), clamp_to(m1, 0, 2), clamp_to(m2, 0, 2), clamp_to(m3, 0, 2)};
+      a.style3d_look.modes = {clamp_to(m0, 0, 1), clamp_to(m1, 0, 2), clamp_to(m2, 0, 2),
+                              clamp_to(m3, 0, 2)};
       a.style3d_look.flag = flag != 0;
       a.style3d_look.values = {clamp_to(v0, 0.0f, 1.0f), clamp_to(v1, 0.0f, 1.0f)};
     }
   } else if (key == "style3d_quality") {
     read_straight(in, a.style3d_quality);
     a.style3d_quality = clamp_to(a.style3d_quality, 1, 4);
-  } else if (key == "style3d_ensemble_cloud") a.style3d_ensemble_cloud = read_flag(in);
-  else if (key == "style3d_cloud_opacity") read_straight(in, a.style3d_cloud_opacity);
-  else if (key == "style3d_bg_custom") a.style3d_bg_custom = read_flag(in);
+  } else if (key == "style3d_ensemble_cloud")
+    a.style3d_ensemble_cloud = read_flag(in);
+  else if (key == "style3d_cloud_opacity")
+    read_straight(in, a.style3d_cloud_opacity);
+  else if (key == "style3d_bg_custom")
+    a.style3d_bg_custom = read_flag(in);
   else if (key == "style3d_bg_rgb") {
     float r, g, b;
     if (read_all(in, r, g, b)) {
@@ -72,12 +79,15 @@ void apply_setting_line(AppState& a, const std::string& key, std::istream& in) {
       a.style3d_bg_rgb[1] = clamp_to(g, 0.0f, 1.0f);
       a.style3d_bg_rgb[2] = clamp_to(b, 0.0f, 1.0f);
     }
-  } else if (key == "style3d_spin_speed") read_straight(in, a.style3d_spin_speed);
+  } else if (key == "style3d_spin_speed")
+    read_straight(in, a.style3d_spin_speed);
   else if (key == "export3d_scale") {
     read_straight(in, a.export3d_scale);
     a.export3d_scale = clamp_to(a.export3d_scale, 1, 6);
-  } else if (key == "export3d_transparent") a.export3d_transparent = read_flag(in);
-  else if (key == "export3d_crop") a.export3d_crop = read_flag(in);
+  } else if (key == "export3d_transparent")
+    a.export3d_transparent = read_flag(in);
+  else if (key == "export3d_crop")
+    a.export3d_crop = read_flag(in);
   else if (key == "export3d_gif") {
     int frames;
     float seconds;
@@ -87,15 +97,21 @@ void apply_setting_line(AppState& a, const std::string& key, std::istream& in) {
       int mode;
       if (in >> mode) a.export3d_gif.mode = clamp_to(mode, 0, 2);
     }
-  } else if (key == "label_ez") a.label_ez = read_flag(in);
-  else if (key == "label_rs") a.label_rs = read_flag(in);
+  } else if (key == "label_ez")
+    a.label_ez = read_flag(in);
+  else if (key == "label_rs")
+    a.label_rs = read_flag(in);
   else if (key == "ap_mark_style") {
     read_straight(in, a.ap_mark_style);
     a.ap_mark_style = clamp_to(a.ap_mark_style, 0, 2);
-  } else if (key == "fixed_bonds") a.fixed_bonds = read_flag(in);
-  else if (key == "auto_align") a.auto_align = read_flag(in);
-  else if (key == "label_ch_pka") a.label_ch_pka = read_flag(in);
-  else if (key == "toolstrip_width") read_straight(in, a.toolstrip_width);
+  } else if (key == "fixed_bonds")
+    a.fixed_bonds = read_flag(in);
+  else if (key == "auto_align")
+    a.auto_align = read_flag(in);
+  else if (key == "label_ch_pka")
+    a.label_ch_pka = read_flag(in);
+  else if (key == "toolstrip_width")
+    read_straight(in, a.toolstrip_width);
   else if (key == "infopanel_width") {
     read_straight(in, a.infopanel_width);
     a.infopanel_width = clamp_to(a.infopanel_width, 160.0f, 640.0f);
@@ -105,16 +121,21 @@ void apply_setting_line(AppState& a, const std::string& key, std::istream& in) {
   } else if (key == "tpl_floating") {
     a.tpl_floating = read_flag(in);
     a.templates_open = a.tpl_floating;
-  } else if (key == "ui_dark") a.ui_dark = read_flag(in);
+  } else if (key == "ui_dark")
+    a.ui_dark = read_flag(in);
   else if (key == "custom_color") {
     int slot;
     long long colour;
     if (read_all(in, slot, colour) && slot >= 0 && slot <= 9)
       a.custom_colors[size_t(slot)] = uint32_t(uint64_t(colour) & 0xFFFFFFu);
-  } else if (key == "infopanel_sections") read_straight(in, a.infopanel_sections);
-  else if (key == "align_palette") a.align_palette = read_flag(in);
-  else if (key == "allow_assistants") a.allow_assistants = read_flag(in);
-  else if (key == "live_warnings") a.live_warnings = read_flag(in);
+  } else if (key == "infopanel_sections")
+    read_straight(in, a.infopanel_sections);
+  else if (key == "align_palette")
+    a.align_palette = read_flag(in);
+  else if (key == "allow_assistants")
+    a.allow_assistants = read_flag(in);
+  else if (key == "live_warnings")
+    a.live_warnings = read_flag(in);
   else if (key == "assistant_panel") {
     int shown;
     float width;
@@ -128,7 +149,8 @@ void apply_setting_line(AppState& a, const std::string& key, std::istream& in) {
   } else if (key == "arrow_kind") {
     int k;
     if (read_all(in, k) && k >= 0 && k <= 10) a.arrow_kind = k;
-  } else if (key == "zoom_panel") a.zoom_panel = read_flag(in);
+  } else if (key == "zoom_panel")
+    a.zoom_panel = read_flag(in);
   else if (key == "sheet_export_dpi") {
     int v;
     if (read_all(in, v) && v >= 72 && v <= 1200) a.sheet_export_dpi = v;
@@ -138,18 +160,24 @@ void apply_setting_line(AppState& a, const std::string& key, std::istream& in) {
   } else if (key == "sheet_export_jpegq") {
     int v;
     if (read_all(in, v) && v >= 40 && v <= 100) a.sheet_export_jpegq = v;
-  } else if (key == "reaction_panel") a.reaction_panel = read_flag(in);
-  else if (key == "stoich_columns") read_straight(in, a.stoich_columns);
-  else if (key == "stoich_layout") a.stoich_layout = read_flag(in);
-  else if (key == "scheme_number_order") a.scheme_number_order = read_flag(in);
-  else if (key == "scheme_number_reagents") a.scheme_number_reagents = read_flag(in);
+  } else if (key == "reaction_panel")
+    a.reaction_panel = read_flag(in);
+  else if (key == "stoich_columns")
+    read_straight(in, a.stoich_columns);
+  else if (key == "stoich_layout")
+    a.stoich_layout = read_flag(in);
+  else if (key == "scheme_number_order")
+    a.scheme_number_order = read_flag(in);
+  else if (key == "scheme_number_reagents")
+    a.scheme_number_reagents = read_flag(in);
   else if (key == "scheme_number_gap") {
     float v;
     if (read_all(in, v)) a.scheme_number_gap = clamp_to(v, 0.0f, 40.0f);
   } else if (key == "atom_number_scheme") {
     int v;
     if (read_all(in, v) && v >= 0 && v <= 3) a.atom_number_scheme = v;
-  } else if (key == "atom_number_carbons") a.atom_number_carbons = read_flag(in);
+  } else if (key == "atom_number_carbons")
+    a.atom_number_carbons = read_flag(in);
   else if (key == "mol_version") {
     int v;
     if (read_all(in, v) && v >= 0 && v <= 2) a.mol_version = v;
@@ -168,11 +196,13 @@ void apply_setting_line(AppState& a, const std::string& key, std::istream& in) {
   } else if (key == "toolbar_buttons") {
     unsigned long long v;
     if (read_all(in, v)) a.toolbar_buttons = v;
-  } else if (key == "toolbar_icon_scale") read_straight(in, a.toolbar_icon_scale);
+  } else if (key == "toolbar_icon_scale")
+    read_straight(in, a.toolbar_icon_scale);
   else if (key == "toolbar_button_style") {
     int v;
     if (read_all(in, v)) a.toolbar_button_style = v == 1 ? 1 : 0;
-  } else if (key == "default_style_preset") a.default_style_preset = rest_of_line(in);
+  } else if (key == "default_style_preset")
+    a.default_style_preset = rest_of_line(in);
   else if (key == "hotkey") {
     int index, code, ctrl, shift, alt;
     if (read_all(in, index, code, ctrl, shift, alt) && index >= 0 && index < kKeyBindingCount)
@@ -204,18 +234,20 @@ void write_app_settings(const AppState& a, std::ostream& o) {
   o << "style3d_atom_scale " << a.style3d_atom_scale << '\n'
     << "style3d_bond_width " << a.style3d_bond_width << '\n'
     << "style3d_look " << a.style3d_look.modes[0] << ' ' << a.style3d_look.modes[1] << ' '
-    << a.style3d_look.modes[2] << ' ' << a.style3d_look.modes[3] << ' ' << f(a.style3d_look.flag) << ' '
-    << a.style3d_look.values[0] << ' ' << a.style3d_look.values[1] << '\n'
+    << a.style3d_look.modes[2] << ' ' << a.style3d_look.modes[3] << ' ' << f(a.style3d_look.flag)
+    << ' ' << a.style3d_look.values[0] << ' ' << a.style3d_look.values[1] << '\n'
     << "style3d_quality " << a.style3d_quality << '\n'
     << "style3d_ensemble_cloud " << f(a.style3d_ensemble_cloud) << '\n'
     << "style3d_cloud_opacity " << a.style3d_cloud_opacity << '\n'
     << "style3d_bg_custom " << f(a.style3d_bg_custom) << '\n'
-    << "style3d_bg_rgb " << a.style3d_bg_rgb[0] << ' ' << a.style3d_bg_rgb[1] << ' ' << a.style3d_bg_rgb[2] << '\n'
+    << "style3d_bg_rgb " << a.style3d_bg_rgb[0] << ' ' << a.style3d_bg_rgb[1] << ' '
+    << a.style3d_bg_rgb[2] << '\n'
     << "style3d_spin_speed " << a.style3d_spin_speed << '\n'
     << "export3d_scale " << a.export3d_scale << '\n'
     << "export3d_transparent " << f(a.export3d_transparent) << '\n'
     << "export3d_crop " << f(a.export3d_crop) << '\n'
-    << "export3d_gif " << a.export3d_gif.frames << ' ' << a.export3d_gif.seconds << ' ' << a.export3d_gif.mode << '\n'
+    << "export3d_gif " << a.export3d_gif.frames << ' ' << a.export3d_gif.seconds << ' '
+    << a.export3d_gif.mode << '\n'
     << "label_ez " << f(a.label_ez) << '\n'
     << "label_rs " << f(a.label_rs) << '\n'
     << "ap_mark_style " << a.ap_mark_style << '\n'
@@ -228,7 +260,8 @@ void write_app_settings(const AppState& a, std::ostream& o) {
     << "tpl_floating " << f(a.tpl_floating) << '\n'
     << "ui_dark " << f(a.ui_dark) << '\n';
   for (size_t slot = 0; slot < a.custom_colors.size(); ++slot)
-    if (a.custom_colors[slot] != 0) o << "custom_color " << slot << ' ' << a.custom_colors[slot] << '\n';
+    if (a.custom_colors[slot] != 0)
+      o << "custom_color " << slot << ' ' << a.custom_colors[slot] << '\n';
   o << "infopanel_sections " << a.infopanel_sections << '\n'
     << "align_palette " << f(a.align_palette) << '\n'
     << "allow_assistants " << f(a.allow_assistants) << '\n'
@@ -256,10 +289,12 @@ void write_app_settings(const AppState& a, std::ostream& o) {
     << "toolbar_buttons " << a.toolbar_buttons << '\n'
     << "toolbar_icon_scale " << a.toolbar_icon_scale << '\n'
     << "toolbar_button_style " << a.toolbar_button_style << '\n';
-  if (!a.default_style_preset.empty()) o << "default_style_preset " << a.default_style_preset << '\n';
+  if (!a.default_style_preset.empty())
+    o << "default_style_preset " << a.default_style_preset << '\n';
   for (int i = 0; i < kKeyBindingCount; ++i) {
     const KeyBinding& b = a.key_bindings[size_t(i)];
-    o << "hotkey " << i << ' ' << b.key << ' ' << f(b.ctrl) << ' ' << f(b.shift) << ' ' << f(b.alt) << '\n';
+    o << "hotkey " << i << ' ' << b.key << ' ' << f(b.ctrl) << ' ' << f(b.shift) << ' ' << f(b.alt)
+      << '\n';
   }
 }
 

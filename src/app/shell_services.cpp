@@ -22,10 +22,10 @@
 #include "document/fragment_merge.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
-#include "platform/files.h"
 #include "document/recovery.h"
 #include "document/status_line.h"
 #include "document/undo_history.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ void write_png_chunk(std::ofstream& f, const char* type, const std::string& data
   f.write(chunk.data(), std::streamsize(chunk.size()));
 }
 
-bool encode_png_stored(const std::string& path, const unsigned char* rgb, int width, int height, int stride) {
+bool encode_png_stored(const std::string& path, const unsigned char* rgb, int width, int height,
+                       int stride) {
   if (!rgb || width < 1 || height < 1 || stride < width * 3) return false;
   std::string raw;
   raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
@@ -108,11 +109,13 @@ bool encode_png_stored(const std::string& path, const unsigned char* rgb, int wi
 
 // ---- style presets by key (the Style menu's loader)
 
-bool load_style_preset_key(const std::string& key, quorvane::Style& style, quorvane::StylePresetExtras* extras) {
+bool load_style_preset_key(const std::string& key, quorvane::Style& style,
+                           quorvane::StylePresetExtras* extras) {
   const size_t colon = key.find(':');
   if (colon == std::string::npos) return false;
   const std::string family = key.substr(0, colon), name = key.substr(colon + 1);
-  if (family == "builtin") return style.load_builtin_preset(name, extras) || style.load_preset_file(name, extras);
+  if (family == "builtin")
+    return style.load_builtin_preset(name, extras) || style.load_preset_file(name, extras);
   if (family == "user") return style.load_preset_file(name, extras);
   return false;
 }
@@ -159,12 +162,15 @@ bool save_embedded_drawing(AppState& app, bool quiet) {
   if (app.embedding_path.empty()) return false;
   store_editor_to_sheet(app);
   const std::string temp = app.embedding_path + ".saving";
-  const bool ok = quorvane::save_document(app.document, temp) && quorvane::replace_file(temp, app.embedding_path);
+  const bool ok = quorvane::save_document(app.document, temp) &&
+                  quorvane::replace_file(temp, app.embedding_path);
   if (ok) app.saved_count = app.edit_count;
   if (!quiet) {
     const std::string host = app.embedding_host.empty() ? "the document" : app.embedding_host;
-    if (ok) set_status(app, "updated in " + host, 2.5);
-    else set_status(app, "ERROR: could not update the drawing in " + host, 6);
+    if (ok)
+      set_status(app, "updated in " + host, 2.5);
+    else
+      set_status(app, "ERROR: could not update the drawing in " + host, 6);
   }
   return ok;
 }
@@ -208,7 +214,8 @@ std::string queue_live_request(const std::string& request) {
 // there; the access switch is honoured already.
 std::string dispatch_live_request(AppState& app, const std::string&) {
   if (!app.allow_assistants)
-    return "{\"ok\":false,\"error\":\"the user has switched assistant access off (Quorvane Preferences > "
+    return "{\"ok\":false,\"error\":\"the user has switched assistant access off (Quorvane "
+           "Preferences > "
            "General > Assistants)\"}";
   return "{\"ok\":false,\"error\":\"no assistant commands are available in this build\"}";
 }
@@ -237,7 +244,8 @@ void pump_live_requests(AppState& app) {
 
 void live_bridge_start(AppState&) {
   LiveJobQueue& q = live_job_queue();
-  const bool started = quorvane::start_pipe_server([](const std::string& r) { return queue_live_request(r); });
+  const bool started =
+      quorvane::start_pipe_server([](const std::string& r) { return queue_live_request(r); });
   std::lock_guard<std::mutex> lock(q.mutex);
   q.running = started;
 }
@@ -281,7 +289,8 @@ void draw_canvas_window(AppState& app) {
     const ImVec2 size = ImGui::GetContentRegionAvail();
     app.canvas_origin = quorvane::VecPt{origin.x, origin.y};
     app.canvas_size = quorvane::VecPt{size.x, size.y};
-    if (!app.status_text.empty() && ui_time() < app.status_until) ImGui::TextUnformatted(app.status_text.c_str());
+    if (!app.status_text.empty() && ui_time() < app.status_until)
+      ImGui::TextUnformatted(app.status_text.c_str());
   }
   ImGui::End();
 }
@@ -328,7 +337,8 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
   for (quorvane::SheetObject& o : sheet->objects) {
     quorvane::PlacedFragment* f = o.as_fragment();
     if (!f || f->id == app.edited_fragment_id) continue;
-    const bool touched = app.selection.objects.contains(f->id) || app.selection.current_object == f->id;
+    const bool touched =
+        app.selection.objects.contains(f->id) || app.selection.current_object == f->id;
     if (whole_sheet || touched) out.push_back({&f->style, f->scale});
   }
   return out;
@@ -337,12 +347,18 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
 ShellServices make_defaults() {
   ShellServices s;
   s.push_undo = push_undo;
-  s.set_status = [](AppState& app, const std::string& text, double seconds) { set_status(app, text, seconds); };
+  s.set_status = [](AppState& app, const std::string& text, double seconds) {
+    set_status(app, text, seconds);
+  };
   s.apply_ui_theme = [](bool dark) {
     if (ImGui::GetCurrentContext()) quorvane::apply_ui_theme(dark);
   };
-  s.read_document = [](const std::string& path, quorvane::Document& out) { return quorvane::read_document(path, out); };
-  s.load_document = [](AppState& app, quorvane::Document& doc) { load_document(app, std::move(doc)); };
+  s.read_document = [](const std::string& path, quorvane::Document& out) {
+    return quorvane::read_document(path, out);
+  };
+  s.load_document = [](AppState& app, quorvane::Document& doc) {
+    load_document(app, std::move(doc));
+  };
   s.confirm_close = confirm_close;
   s.merge_touching_fragments = merge_active_sheet_fragments;
   s.recovery_at_start = recovery_at_start;
@@ -357,13 +373,14 @@ ShellServices make_defaults() {
   s.apply_selected_style_preset = apply_selected_style_preset;
   s.request_about_window = [] { about_requested() = true; };
   s.open_files_by_type = [](AppState& app, const std::vector<std::string>& paths) {
-    for (const std::string& p : paths) shell_services().set_status(app, "ERROR: could not read " + p, 4);
+    for (const std::string& p : paths)
+      shell_services().set_status(app, "ERROR: could not read " + p, 4);
   };
   s.save_embedded_drawing = save_embedded_drawing;
   s.write_capture_png = [](AppState& app, const quorvane::RasterImage& image) {
     if (image.width < 1 || image.height < 1 || image.pixels.empty()) return false;
-    return shell_services().encode_png_rgb_stored(app.sheet_export_path, image.pixels.data(), image.width,
-                                                  image.height, image.width * 3);
+    return shell_services().encode_png_rgb_stored(app.sheet_export_path, image.pixels.data(),
+                                                  image.width, image.height, image.width * 3);
   };
   s.encode_png_rgb_stored = encode_png_stored;
   s.draw_main_menu = draw_main_menu;

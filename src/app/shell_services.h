@@ -50,7 +50,8 @@ struct ShellServices {
   std::function<void(AppState&, const std::vector<std::string>& paths)> open_files_by_type;
   std::function<bool(AppState&, bool quiet)> save_embedded_drawing;
   std::function<bool(AppState&, const quorvane::RasterImage&)> write_capture_png;
-  std::function<bool(const std::string& path, const unsigned char* rgb, int width, int height, int stride)>
+  std::function<bool(const std::string& path, const unsigned char* rgb, int width, int height,
+                     int stride)>
       encode_png_rgb_stored;
   AppFn draw_main_menu;
   AppFn draw_about_window;

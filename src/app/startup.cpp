@@ -13,12 +13,18 @@ std::vector<std::string> read_command_line(AppState& app, const std::vector<std:
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_next = i + 1 < args.size();
-    if (a == "-embedding-edit" && has_next) app.embedding_path = args[++i];
-    else if (a == "-host" && has_next) app.embedding_host = args[++i];
-    else if (a == "-dev-shot" && has_next) app.dev_shot_path = args[++i];
-    else if (a == "-dev-about") shell_services().request_about_window();
-    else if (a == "-dev-ask" && has_next) ++i;
-    else if (!a.empty() && a[0] != '-') files.push_back(a);
+    if (a == "-embedding-edit" && has_next)
+      app.embedding_path = args[++i];
+    else if (a == "-host" && has_next)
+      app.embedding_host = args[++i];
+    else if (a == "-dev-shot" && has_next)
+      app.dev_shot_path = args[++i];
+    else if (a == "-dev-about")
+      shell_services().request_about_window();
+    else if (a == "-dev-ask" && has_next)
+      ++i;
+    else if (!a.empty() && a[0] != '-')
+      files.push_back(a);
   }
   return files;
 }
@@ -52,7 +58,9 @@ void app_start(AppState& app) {
     }
     const std::string host = app.embedding_host.empty() ? "Office" : app.embedding_host;
     quorvane::set_window_title_utf8(app.window, "Quorvane - drawing in " + host);
-    sv.set_status(app, "Editing a drawing embedded in " + host + ": Ctrl+S updates it, closing this window updates it too",
+    sv.set_status(app,
+                  "Editing a drawing embedded in " + host +
+                      ": Ctrl+S updates it, closing this window updates it too",
                   6);
   } else if (files.empty()) {
     sv.load_smiles_into_editor(app, "c1ccccc1");

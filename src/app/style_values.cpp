@@ -13,9 +13,11 @@ float page_to_style(float points, float L, float s) {
   return points * kMmPerPoint / std::max(s, 0.001f) * std::max(L, 1.0f);
 }
 
-int for_each_target(AppState& app, bool whole_sheet, const std::function<void(quorvane::Style&, float)>& change) {
+int for_each_target(AppState& app, bool whole_sheet,
+                    const std::function<void(quorvane::Style&, float)>& change) {
   std::vector<StyleTarget> targets;
-  if (shell_services().collect_style_targets) targets = shell_services().collect_style_targets(app, whole_sheet);
+  if (shell_services().collect_style_targets)
+    targets = shell_services().collect_style_targets(app, whole_sheet);
   int count = 0;
   for (const StyleTarget& t : targets) {
     if (!t.style) continue;
@@ -31,7 +33,8 @@ int for_each_target(AppState& app, bool whole_sheet, const std::function<void(qu
 }  // namespace
 
 int apply_inner_length(AppState& app, bool whole_sheet, float ratio) {
-  return for_each_target(app, whole_sheet, [&](quorvane::Style& st, float) { st.inner_bond_length_ratio = ratio; });
+  return for_each_target(app, whole_sheet,
+                         [&](quorvane::Style& st, float) { st.inner_bond_length_ratio = ratio; });
 }
 
 int apply_inner_width(AppState& app, bool whole_sheet, float points) {
@@ -76,7 +79,8 @@ int apply_style_sheet(AppState& app, bool whole_sheet, const StyleSheetSettings&
     if (sheet.line_width > 0) st.bond_width = sheet.line_width * d;
     if (sheet.bold_width > 0) st.wedge_width = sheet.bold_width * 1.5f * d;
     if (sheet.hash_spacing > 0) st.hash_spacing = sheet.hash_spacing * d;
-    if (sheet.bond_spacing > 0) st.double_bond_gap = st.triple_bond_gap = st.inner_bond_gap = sheet.bond_spacing * 0.01f * b;
+    if (sheet.bond_spacing > 0)
+      st.double_bond_gap = st.triple_bond_gap = st.inner_bond_gap = sheet.bond_spacing * 0.01f * b;
     st.inner_bond_width = 0;
     if (sheet.label_size > 0) {
       st.font_size = sheet.label_size * d;

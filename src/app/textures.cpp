@@ -63,7 +63,8 @@ void release_entry(ImageTextureEntry& e) {
   e.decoded = false;
 }
 
-const TextureRef* cached_load(CachedTexture& e, const std::string& folder, const std::string& file) {
+const TextureRef* cached_load(CachedTexture& e, const std::string& folder,
+                              const std::string& file) {
   if (e.status < 0) e.status = load_data_texture(folder, file, e.texture) ? 1 : 0;
   return e.status == 1 ? &e.texture : nullptr;
 }
@@ -73,9 +74,12 @@ const TextureRef* cached_load(CachedTexture& e, const std::string& folder, const
 bool load_data_texture(const std::string& folder, const std::string& file, TextureRef& out) {
   const std::string p = exe_folder();
   const std::string candidates[] = {
-      p + "/data/" + folder + "/" + file,       p + "/" + folder + "/" + file,
-      p + "/../../data/" + folder + "/" + file, p + "/../../" + folder + "/" + file,
-      "data/" + folder + "/" + file,            folder + "/" + file,
+      p + "/data/" + folder + "/" + file,
+      p + "/" + folder + "/" + file,
+      p + "/../../data/" + folder + "/" + file,
+      p + "/../../" + folder + "/" + file,
+      "data/" + folder + "/" + file,
+      folder + "/" + file,
   };
   for (const std::string& path : candidates) {
     if (!file_exists(path)) continue;
@@ -102,12 +106,14 @@ const TextureRef* condition_icon_texture(const char* name, int px) {
   CachedTexture& e = pictogram_cache()[key];
   if (e.status >= 0) return e.status == 1 ? &e.texture : nullptr;
   e.status = 0;  // a failure below is remembered
-  const std::string path = find_data_file("data/clipart/conditions/" + std::string(name) + ".png").string();
+  const std::string path =
+      find_data_file("data/clipart/conditions/" + std::string(name) + ".png").string();
   if (path.empty()) return nullptr;
   std::vector<unsigned char> bytes;
   if (!read_file_bytes(path, bytes) || bytes.empty()) return nullptr;
   RgbaImage img;
-  if (!decode_image_rgba(bytes.data(), bytes.size(), 4096, img.width, img.height, img.pixels)) return nullptr;
+  if (!decode_image_rgba(bytes.data(), bytes.size(), 4096, img.width, img.height, img.pixels))
+    return nullptr;
   premultiply_alpha(img);
   const float f = float(px) / float(std::max(img.width, img.height));
   const int tw = std::max(1, int(std::lround(float(img.width) * f)));
@@ -147,7 +153,8 @@ const TextureRef* image_texture(uint64_t key, uint64_t revision, const std::vect
   const int w = int(std::lround(width_px)), h = int(std::lround(height_px));
   const RgbaImage& base = e.levels[0];
   if (w < 1 || h < 1 || w >= int(0.9 * base.width) || h >= int(0.9 * base.height)) return &e.full;
-  if (e.resampled.view && std::abs(e.resampled_width - w) <= 1 && std::abs(e.resampled_height - h) <= 1)
+  if (e.resampled.view && std::abs(e.resampled_width - w) <= 1 &&
+      std::abs(e.resampled_height - h) <= 1)
     return &e.resampled;
 
   const double now = ui_clock();

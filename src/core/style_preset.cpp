@@ -54,7 +54,8 @@ std::string preset_name_of(const std::string& path) {
 }  // namespace
 
 bool is_safe_file_name(const std::string& name) {
-  if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
+  if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+    return false;
   return name.find("..") == std::string::npos && name != ".";
 }
 
@@ -114,16 +115,26 @@ bool Style::read_preset(const std::string& path, StylePresetExtras* extras) {
     in.imbue(std::locale::classic());
     std::string key;
     if (!(in >> key)) continue;
-    if (key == "bond_length") read_number(in, bond_length);
-    else if (key == "bond_width") read_number(in, bond_width);
-    else if (key == "double_bond_gap") read_number(in, double_bond_gap);
-    else if (key == "triple_bond_gap") read_number(in, triple_bond_gap);
-    else if (key == "inner_bond_gap") read_number(in, inner_bond_gap);
-    else if (key == "inner_bond_length_ratio") read_number(in, inner_bond_length_ratio);
-    else if (key == "inner_bond_width") read_number(in, inner_bond_width);
-    else if (key == "bond_shorten") read_number(in, bond_shorten);
-    else if (key == "bond_shorten_labeled") read_number(in, bond_shorten_labeled);
-    else if (key == "font_size") read_number(in, font_size);
+    if (key == "bond_length")
+      read_number(in, bond_length);
+    else if (key == "bond_width")
+      read_number(in, bond_width);
+    else if (key == "double_bond_gap")
+      read_number(in, double_bond_gap);
+    else if (key == "triple_bond_gap")
+      read_number(in, triple_bond_gap);
+    else if (key == "inner_bond_gap")
+      read_number(in, inner_bond_gap);
+    else if (key == "inner_bond_length_ratio")
+      read_number(in, inner_bond_length_ratio);
+    else if (key == "inner_bond_width")
+      read_number(in, inner_bond_width);
+    else if (key == "bond_shorten")
+      read_number(in, bond_shorten);
+    else if (key == "bond_shorten_labeled")
+      read_number(in, bond_shorten_labeled);
+    else if (key == "font_size")
+      read_number(in, font_size);
     else if (key == "font_family") {
       font_family = rest_of_line(in);
       named_family = true;
@@ -133,30 +144,49 @@ bool Style::read_preset(const std::string& path, StylePresetExtras* extras) {
     } else if (key == "label_italic") {
       label_italic = read_flag(in);
       named_italic = true;
-    } else if (key == "show_carbons") show_carbons = read_flag(in);
-    else if (key == "show_hydrogens") show_hydrogens = read_flag(in);
-    else if (key == "show_charges") show_charges = read_flag(in);
-    else if (key == "aromatic_lowercase") aromatic_lowercase = read_flag(in);
-    else if (key == "label_margin") read_number(in, label_margin);
-    else if (key == "label_flip") label_flip = read_flag(in);
-    else if (key == "joint_discs") joint_discs = read_flag(in);
-    else if (key == "noncovalent_dashed") noncovalent_dashed = read_flag(in);
-    else if (key == "charge_circled") charge_circled = read_flag(in);
-    else if (key == "charge_bold") charge_bold = read_flag(in);
-    else if (key == "charge_color") read_word(in, charge_color);
-    else if (key == "wedge_width") read_number(in, wedge_width);
-    else if (key == "hash_spacing") read_number(in, hash_spacing);
-    else if (key == "padding") read_number(in, padding);
-    else if (key == "bond_color") read_word(in, bond_color);
-    else if (key == "background") read_word(in, background);
+    } else if (key == "show_carbons")
+      show_carbons = read_flag(in);
+    else if (key == "show_hydrogens")
+      show_hydrogens = read_flag(in);
+    else if (key == "show_charges")
+      show_charges = read_flag(in);
+    else if (key == "aromatic_lowercase")
+      aromatic_lowercase = read_flag(in);
+    else if (key == "label_margin")
+      read_number(in, label_margin);
+    else if (key == "label_flip")
+      label_flip = read_flag(in);
+    else if (key == "joint_discs")
+      joint_discs = read_flag(in);
+    else if (key == "noncovalent_dashed")
+      noncovalent_dashed = read_flag(in);
+    else if (key == "charge_circled")
+      charge_circled = read_flag(in);
+    else if (key == "charge_bold")
+      charge_bold = read_flag(in);
+    else if (key == "charge_color")
+      read_word(in, charge_color);
+    else if (key == "wedge_width")
+      read_number(in, wedge_width);
+    else if (key == "hash_spacing")
+      read_number(in, hash_spacing);
+    else if (key == "padding")
+      read_number(in, padding);
+    else if (key == "bond_color")
+      read_word(in, bond_color);
+    else if (key == "background")
+      read_word(in, background);
     else if (key == "element_color") {
       int element = 0;
       std::string colour;
       if ((in >> element) && (in >> colour) && element >= 1 && element <= 118)
         element_color[element] = colour;
-    } else if (extras && key == "page_bond_pt") read_number(in, extras->page_bond_pt);
-    else if (extras && key == "style3d_atom_scale") read_number(in, extras->style3d_atom_scale);
-    else if (extras && key == "style3d_bond_width") read_number(in, extras->style3d_bond_width);
+    } else if (extras && key == "page_bond_pt")
+      read_number(in, extras->page_bond_pt);
+    else if (extras && key == "style3d_atom_scale")
+      read_number(in, extras->style3d_atom_scale);
+    else if (extras && key == "style3d_bond_width")
+      read_number(in, extras->style3d_bond_width);
   }
   // A preset that names a font without a weight or slant gets the plain face.
   if (named_family && !named_bold) label_bold = false;
@@ -185,8 +215,10 @@ void Style::write_preset(const std::string& name, const StylePresetExtras* extra
   out << kPresetHeader << name << '\n';
   if (extras) {
     if (extras->page_bond_pt > 0) out << "page_bond_pt " << extras->page_bond_pt << '\n';
-    if (extras->style3d_atom_scale >= 0) out << "style3d_atom_scale " << extras->style3d_atom_scale << '\n';
-    if (extras->style3d_bond_width >= 0) out << "style3d_bond_width " << extras->style3d_bond_width << '\n';
+    if (extras->style3d_atom_scale >= 0)
+      out << "style3d_atom_scale " << extras->style3d_atom_scale << '\n';
+    if (extras->style3d_bond_width >= 0)
+      out << "style3d_bond_width " << extras->style3d_bond_width << '\n';
   }
   write_style_preset_lines(*this, out);
 }
@@ -204,7 +236,8 @@ std::vector<std::string> list_builtin_style_presets() {
   std::vector<std::string> names;
   const std::string folder = builtin_style_presets_folder();
   if (folder.empty()) return names;
-  for (const std::string& path : list_files_with_suffix(folder, ".style")) names.push_back(preset_name_of(path));
+  for (const std::string& path : list_files_with_suffix(folder, ".style"))
+    names.push_back(preset_name_of(path));
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,7 +69,8 @@ bool ensure_folder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<std::string> list_files_with_suffix(const std::string& folder, const std::string& suffix) {
+std::vector<std::string> list_files_with_suffix(const std::string& folder,
+                                                const std::string& suffix) {
   std::vector<std::string> out;
   std::string d = folder;
   if (!d.empty() && d.back() != '/' && d.back() != '\\') d += '/';
@@ -112,7 +113,8 @@ bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out) {
 }
 
 std::string user_config_folder() {
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return std::string(x) + "/quorvane";
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
+    return std::string(x) + "/quorvane";
   const char* home = std::getenv("HOME");
   std::string h = (home && *home) ? home : "";
   if (h.empty()) {
@@ -184,9 +186,7 @@ bool replace_file(const std::string& from, const std::string& to) {
   return true;
 }
 
-bool remove_file(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 LockFile::LockFile(const std::string& path) : path_(path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

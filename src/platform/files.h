@@ -21,7 +21,8 @@ bool file_exists(const std::string& path);
 bool ensure_folder(const std::string& path);
 // The regular files of a folder whose names end in `suffix` (compared without
 // regard to ASCII case), as folder + "/" + name, in the order the folder lists them.
-std::vector<std::string> list_files_with_suffix(const std::string& folder, const std::string& suffix);
+std::vector<std::string> list_files_with_suffix(const std::string& folder,
+                                                const std::string& suffix);
 // Moves the first file over the second, replacing it.
 bool replace_file(const std::string& existing_path, const std::string& new_path);
 // The whole file; false when it cannot be opened or read.

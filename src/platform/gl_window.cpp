@@ -18,7 +18,7 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 bool g_backends = false;
-GLuint g_font_texture = 0;      // the atlas texture we upload ourselves
+GLuint g_font_texture = 0;  // the atlas texture we upload ourselves
 bool g_font_texture_dirty = false;
 
 bool has_texture_swizzle() {
@@ -30,7 +30,8 @@ bool has_texture_swizzle() {
   glGetIntegerv(GL_NUM_EXTENSIONS, &n);
   for (GLint i = 0; i < n; ++i) {
     const char* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
-    if (ext && (std::strcmp(ext, "GL_ARB_texture_swizzle") == 0 || std::strcmp(ext, "GL_EXT_texture_swizzle") == 0))
+    if (ext && (std::strcmp(ext, "GL_ARB_texture_swizzle") == 0 ||
+                std::strcmp(ext, "GL_EXT_texture_swizzle") == 0))
       return true;
   }
   return false;
@@ -44,8 +45,10 @@ void upload_font_texture() {
   const bool swizzle = has_texture_swizzle();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  if (swizzle) atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
-  else atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+  if (swizzle)
+    atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+  else
+    atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
   if (g_font_texture) glDeleteTextures(1, &g_font_texture);
   glGenTextures(1, &g_font_texture);
   glBindTexture(GL_TEXTURE_2D, g_font_texture);
@@ -111,7 +114,8 @@ bool init_video(std::string& error) {
 
 float display_dpi_scale(int display) {
   float ddpi = 0, hdpi = 0, vdpi = 0;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0) return 1.0f;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0)
+    return 1.0f;
   const float s = vdpi / 96.0f;
   return (s > 0 && std::isfinite(s)) ? s : 1.0f;
 }
@@ -241,7 +245,8 @@ void request_window_close(void* window) {
 void poll_window_events(WindowEvents& events) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData)
+      ImGui_ImplSDL2_ProcessEvent(&e);
     switch (e.type) {
       case SDL_QUIT:
         events.close_requested = true;
@@ -290,7 +295,7 @@ void invalidate_ui_device_objects() {
 }
 
 bool read_window_region(int x, int y, int w, int h, int& out_width, int& out_height,
-                                std::vector<unsigned char>& rgb) {
+                        std::vector<unsigned char>& rgb) {
   out_width = out_height = 0;
   rgb.clear();
   if (!g_window || !has_context()) return false;

@@ -63,7 +63,7 @@ void invalidate_ui_device_objects();
 // Reads a region of the window's back buffer as RGB rows top to bottom. The region
 // is clipped to the buffer; false (and an empty image) when nothing remains.
 bool read_window_region(int x, int y, int w, int h, int& out_width, int& out_height,
-                                std::vector<unsigned char>& rgb);
+                        std::vector<unsigned char>& rgb);
 
 // A render target of its own (a framebuffer object with an RGBA texture).
 struct OffscreenTarget {

@@ -1,11 +1,11 @@
 #include "platform/imgui_compat.h"
 
-#include "platform/key_table.h"
-
 #include <imgui_internal.h>
 
 #include <array>
 #include <cstdarg>
+
+#include "platform/key_table.h"
 
 namespace quorvane::imgui_compat {
 
@@ -77,8 +77,10 @@ int key_code_slot(int key_code) {
 bool key_code_pressed(int key_code) {
   if (key_code < kNamedKeyBegin || key_code >= kNamedKeyEnd) return false;
   const int slot = kKeyTable[key_code - kNamedKeyBegin].slot;
-  if (slot >= 0) return slot < IM_ARRAYSIZE(ImGui::GetIO().KeysDown) && ImGui::IsKeyPressed(slot, false);
-  if (slot <= -100 && slot > -100 - ImGuiMouseButton_COUNT) return ImGui::IsMouseClicked(-100 - slot, false);
+  if (slot >= 0)
+    return slot < IM_ARRAYSIZE(ImGui::GetIO().KeysDown) && ImGui::IsKeyPressed(slot, false);
+  if (slot <= -100 && slot > -100 - ImGuiMouseButton_COUNT)
+    return ImGui::IsMouseClicked(-100 - slot, false);
   return false;
 }
 

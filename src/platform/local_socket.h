@@ -4,9 +4,10 @@
 // our own user id.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 namespace quorvane {
 

@@ -48,7 +48,8 @@ std::optional<std::string> registry_read_value(const std::string& key, const std
   return std::nullopt;
 }
 
-bool registry_write_value(const std::string& key, const std::string& name, const std::string& value) {
+bool registry_write_value(const std::string& key, const std::string& name,
+                          const std::string& value) {
   if (value.find_first_of("\r\n") != std::string::npos || name.find('=') != std::string::npos)
     return false;
   std::string path = registry_file_path();

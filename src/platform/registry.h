@@ -21,6 +21,7 @@ std::string registry_file_path();
 std::optional<std::string> registry_read_value(const std::string& key, const std::string& name);
 // Sets the value, creating the folder, file and key as needed; false when the
 // file cannot be written or the value holds a line break.
-bool registry_write_value(const std::string& key, const std::string& name, const std::string& value);
+bool registry_write_value(const std::string& key, const std::string& name,
+                          const std::string& value);
 
 }  // namespace quorvane

@@ -43,21 +43,24 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
 }
 
 ScopedEnv::~ScopedEnv() {
-  if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-  else unsetenv(name_.c_str());
+  if (had_)
+    setenv(name_.c_str(), old_.c_str(), 1);
+  else
+    unsetenv(name_.c_str());
 }
 
 FakeUploads::FakeUploads() {
-  quorvane::set_texture_uploader([this](const uint8_t* rgba, int w, int h, quorvane::TextureRef& out) {
-    out = quorvane::TextureRef{};
-    if (fail || !rgba || w <= 0 || h <= 0) return false;
-    sizes.emplace_back(w, h);
-    pixels.emplace_back(rgba, rgba + size_t(w) * size_t(h) * 4);
-    out.view = reinterpret_cast<ImTextureID>(sizes.size());
-    out.width = w;
-    out.height = h;
-    return true;
-  });
+  quorvane::set_texture_uploader(
+      [this](const uint8_t* rgba, int w, int h, quorvane::TextureRef& out) {
+        out = quorvane::TextureRef{};
+        if (fail || !rgba || w <= 0 || h <= 0) return false;
+        sizes.emplace_back(w, h);
+        pixels.emplace_back(rgba, rgba + size_t(w) * size_t(h) * 4);
+        out.view = reinterpret_cast<ImTextureID>(sizes.size());
+        out.width = w;
+        out.height = h;
+        return true;
+      });
 }
 
 FakeUploads::~FakeUploads() { quorvane::set_texture_uploader(nullptr); }

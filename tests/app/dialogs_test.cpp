@@ -1,15 +1,17 @@
-#include <gtest/gtest.h>
-
 #include "app/dialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+
 #include "app_test_support.h"
 #include "support/imgui_harness.h"
 
 using qvtest::ScratchFolder;
 
 TEST(Dialogs, FilterListsAndPatterns) {
-  const char filter[] = "Quorvane document (*.qvd)\0*.qvd\0Molecules\0*.mol;*.SDF\0All files\0*.*\0";
+  const char filter[] =
+      "Quorvane document (*.qvd)\0*.qvd\0Molecules\0*.mol;*.SDF\0All files\0*.*\0";
   const std::vector<FileFilter> f = parse_file_filter(filter);
   ASSERT_EQ(f.size(), 3u);
   EXPECT_EQ(f[0].name, "Quorvane document (*.qvd)");

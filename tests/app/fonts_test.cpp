@@ -76,7 +76,8 @@ TEST(FaceLadder, NearestFaceByRatioAndStyleFallbacks) {
   block[0] = ladder;
   EXPECT_EQ(FaceLadder::face_for_style(block, 3), &block[0]);
   block[2] = ladder;
-  EXPECT_EQ(FaceLadder::face_for_style(block, 3), &block[2]);  // bold italic -> italic when only it holds faces
+  EXPECT_EQ(FaceLadder::face_for_style(block, 3),
+            &block[2]);  // bold italic -> italic when only it holds faces
   EXPECT_EQ(FaceLadder::face_for_style(block, 1), &block[0]);
   block[1] = ladder;
   EXPECT_EQ(FaceLadder::face_for_style(block, 3), &block[1]);
@@ -104,18 +105,21 @@ TEST_F(FontsTest, WithoutAnyFontFileTheDefaultFaceServesEveryLadder) {
 }
 
 TEST_F(FontsTest, WindowsFacesLoadTheirFreeSubstitutesAndTheProgramFolderWins) {
-  EXPECT_EQ(quorvane::find_font_path("arial.ttf"), "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+  EXPECT_EQ(quorvane::find_font_path("arial.ttf"),
+            "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
   EXPECT_EQ(quorvane::find_font_path("no-such-face.ttf"), "");
   link_font(exe, kDejaVu + "DejaVuSans.ttf", "arial.ttf");
   EXPECT_EQ(quorvane::find_font_path("arial.ttf"), exe.path() + "/data/fonts/arial.ttf");
 
   quorvane::build_font_atlas(1.0f);
   ASSERT_EQ(quorvane::ui_label_ladder.count, 8);
-  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(quorvane::ui_label_ladder.sizes[i], quorvane::kFineSizes[i]);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_FLOAT_EQ(quorvane::ui_label_ladder.sizes[i], quorvane::kFineSizes[i]);
   EXPECT_EQ(quorvane::ui_italic_ladder.count, 8);
   const auto& reg = quorvane::font_registry();
   EXPECT_EQ(reg[3].regular_file, exe.path() + "/data/fonts/arial.ttf");
-  EXPECT_EQ(reg[2].regular_file, "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf");
+  EXPECT_EQ(reg[2].regular_file,
+            "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf");
   EXPECT_TRUE(reg[0].regular_file.empty());
   const auto& blocks = quorvane::family_style_blocks();
   EXPECT_EQ(blocks[2 * 4 + 1].count, 3);  // Mono bold, coarse sizes
@@ -144,10 +148,12 @@ TEST_F(FontsTest, LabelLaddersAreRequestedAndLoadedAtTheNextFrameStart) {
   const auto& blocks = quorvane::family_style_blocks();
   EXPECT_EQ(quorvane::label_face_for_family(0), &quorvane::ui_label_ladder);
   EXPECT_EQ(quorvane::label_face_for_family(-1), &quorvane::ui_label_ladder);
-  EXPECT_EQ(quorvane::label_face_for_family(quorvane::font_family_count()), &quorvane::ui_label_ladder);
+  EXPECT_EQ(quorvane::label_face_for_family(quorvane::font_family_count()),
+            &quorvane::ui_label_ladder);
   EXPECT_FALSE(quorvane::font_rebuild_requested);
 
-  EXPECT_EQ(quorvane::label_face_for_family(2), &blocks[2 * 4]);  // the Mono regular style ladder for now
+  EXPECT_EQ(quorvane::label_face_for_family(2),
+            &blocks[2 * 4]);  // the Mono regular style ladder for now
   EXPECT_TRUE(quorvane::font_rebuild_requested);
   EXPECT_TRUE(quorvane::load_requested_fonts(1.0f));
   const FaceLadder* ladder = quorvane::label_face_for_family(2);
@@ -167,7 +173,8 @@ TEST_F(FontsTest, DiscoveredFamiliesFillStyleSlotsAndLoadWhenAskedFor) {
   ASSERT_GE(mono, 5);
   const quorvane::FontFamily& m = quorvane::font_registry()[size_t(mono)];
   EXPECT_EQ(m.bold_italic_file, exe.path() + "/data/fonts/mono-bi.ttf");
-  EXPECT_EQ(m.regular_file, m.bold_italic_file);  // only a bold italic file: it is the regular one too
+  EXPECT_EQ(m.regular_file,
+            m.bold_italic_file);  // only a bold italic file: it is the regular one too
   EXPECT_TRUE(m.italic_file.empty());
   // Style words other than the weight and slant ones stay in the family's key.
   EXPECT_GE(quorvane::find_family_by_name("DejaVu Sans Light ExtraLight"), 5);
@@ -198,12 +205,14 @@ TEST_F(FontsTest, StyledRunsPickTheirFamilyAndStyle) {
             quorvane::ui_label_ladder.nearest_face(20));
   quorvane::ChemRun bold = plain;
   bold.bold = 1;
-  EXPECT_EQ(quorvane::styled_run_face(&quorvane::ui_label_ladder, bold, 0, 1, 40), serif[1].nearest_face(40));
+  EXPECT_EQ(quorvane::styled_run_face(&quorvane::ui_label_ladder, bold, 0, 1, 40),
+            serif[1].nearest_face(40));
   quorvane::ChemRun named = plain;
   named.family = "mono";
   named.italic = 0;
   const FaceLadder* mono = quorvane::font_family_face(2);
-  EXPECT_EQ(quorvane::styled_run_face(&quorvane::ui_label_ladder, named, 2, 1, 16), mono[0].nearest_face(16));
+  EXPECT_EQ(quorvane::styled_run_face(&quorvane::ui_label_ladder, named, 2, 1, 16),
+            mono[0].nearest_face(16));
 }
 
 TEST_F(FontsTest, TheThreadedBuilderMakesTheSameAtlasAsTheLibrarysOwn) {
@@ -235,6 +244,8 @@ TEST_F(FontsTest, TheThreadedBuilderMakesTheSameAtlasAsTheLibrarysOwn) {
     const ImFont* b = threaded.Fonts[f];
     ASSERT_EQ(a->Glyphs.Size, b->Glyphs.Size);
     EXPECT_EQ(a->Ascent, b->Ascent);
-    EXPECT_EQ(std::memcmp(a->Glyphs.Data, b->Glyphs.Data, size_t(a->Glyphs.Size) * sizeof(ImFontGlyph)), 0);
+    EXPECT_EQ(
+        std::memcmp(a->Glyphs.Data, b->Glyphs.Data, size_t(a->Glyphs.Size) * sizeof(ImFontGlyph)),
+        0);
   }
 }

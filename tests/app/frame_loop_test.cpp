@@ -1,8 +1,9 @@
+#include "app/frame_loop.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "app/app_state.h"
-#include "app/frame_loop.h"
 #include "app/settings.h"
 #include "app/shell_services.h"
 #include "app/textures.h"
@@ -107,9 +108,14 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
 TEST_F(FrameLoopTest, WindowsFillTheirPlacesInOrder) {
   std::vector<std::string> order;
   ImVec2 canvas_pos, canvas_size;
-  auto record = [&order](const char* name) { return [&order, name](AppState&) { order.push_back(name); }; };
+  auto record = [&order](const char* name) {
+    return [&order, name](AppState&) { order.push_back(name); };
+  };
   ShellServices& sv = shell_services();
-  sv.merge_touching_fragments = [&](AppState&) { order.push_back("merge"); return false; };
+  sv.merge_touching_fragments = [&](AppState&) {
+    order.push_back("merge");
+    return false;
+  };
   sv.canonicalize_editor_graph = record("canonical");
   sv.pump_live_requests = record("pump");
   sv.refresh_number_fields = record("numbers");
@@ -130,9 +136,9 @@ TEST_F(FrameLoopTest, WindowsFillTheirPlacesInOrder) {
   sv.draw_about_window = record("about");
   sv.keyboard_commands = record("keys");
   ui.frame([&] { draw_frame_ui(*app); });
-  EXPECT_EQ(order, (std::vector<std::string>{"merge", "canonical", "pump", "numbers", "recovery", "menu",
-                                             "recovery dialog", "tool strip", "canvas", "templates", "browser",
-                                             "about", "keys"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"merge", "canonical", "pump", "numbers", "recovery",
+                                             "menu", "recovery dialog", "tool strip", "canvas",
+                                             "templates", "browser", "about", "keys"}));
   const float M = ImGui::GetFrameHeight();
   EXPECT_EQ(canvas_pos.x, 64);
   EXPECT_EQ(canvas_pos.y, M);
@@ -167,7 +173,8 @@ TEST_F(FrameLoopTest, TheSplitterResizesTheToolStripWithinItsLimits) {
 
 TEST_F(FrameLoopTest, SplashFadesForOnePointThreeSecondsAndAClickEndsItForGood) {
   qvtest::FakeUploads uploads;
-  qvtest::write_png(dir.file("data/icons/logo.png"), 64, 32, [](int, int, uint8_t* p) { p[3] = 255; });
+  qvtest::write_png(dir.file("data/icons/logo.png"), 64, 32,
+                    [](int, int, uint8_t* p) { p[3] = 255; });
   auto splash_drawn = [&] {
     bool drawn = false;
     ui.frame([&] {

@@ -11,10 +11,10 @@
 
 #include "app/app_state.h"
 #include "app/dialogs.h"
-#include "app/program.h"
-#include "app/shell_services.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
+#include "app/program.h"
+#include "app/shell_services.h"
 #include "app/textures.h"
 #include "app_test_support.h"
 #include "platform/gl_window.h"
@@ -32,8 +32,8 @@ struct RunResult {
 RunResult run_program(const std::vector<std::string>& args, const std::string& cwd,
                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
   // The run keeps its recovery store, registry and socket inside the scratch folder.
-  std::string cmd = "cd '" + cwd + "' && LOCALAPPDATA='" + cwd + "' XDG_CONFIG_HOME='" + cwd + "/config' XDG_RUNTIME_DIR='" +
-                    cwd + "'";
+  std::string cmd = "cd '" + cwd + "' && LOCALAPPDATA='" + cwd + "' XDG_CONFIG_HOME='" + cwd +
+                    "/config' XDG_RUNTIME_DIR='" + cwd + "'";
   for (const auto& [k, v] : env) cmd += " " + k + "='" + v + "'";
   cmd += " '" + std::string(QV_PROGRAM) + "'";
   for (const std::string& a : args) cmd += " '" + a + "'";
@@ -117,15 +117,19 @@ class GlWindowTest : public ::testing::Test {
 };
 
 TEST_F(GlWindowTest, BackBufferReadBackIsClippedAndTopDown) {
-  frame([] {
-    // A red band across the top 10 rows.
-    ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(320, 10), IM_COL32(255, 0, 0, 255));
-  }, 0, 0, 1);
+  frame(
+      [] {
+        // A red band across the top 10 rows.
+        ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(320, 10),
+                                                      IM_COL32(255, 0, 0, 255));
+      },
+      0, 0, 1);
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
   ASSERT_TRUE(quorvane::read_window_region(-5, -3, 20, 20, w, h, rgb));
   EXPECT_EQ(std::pair(w, h), std::pair(15, 17));
-  EXPECT_EQ(std::vector<unsigned char>(rgb.begin(), rgb.begin() + 3), (std::vector<unsigned char>{255, 0, 0}));
+  EXPECT_EQ(std::vector<unsigned char>(rgb.begin(), rgb.begin() + 3),
+            (std::vector<unsigned char>{255, 0, 0}));
   const size_t below = (size_t(12) * size_t(w)) * 3;
   EXPECT_EQ(std::vector<unsigned char>(rgb.begin() + long(below), rgb.begin() + long(below) + 3),
             (std::vector<unsigned char>{0, 0, 255}));
@@ -138,15 +142,20 @@ TEST_F(GlWindowTest, BackBufferReadBackIsClippedAndTopDown) {
 }
 
 TEST_F(GlWindowTest, OffscreenTargetsRenderOnWhiteAndTexturesUpload) {
-  frame([] { ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(2, 2), ImVec2(6, 6), IM_COL32(0, 128, 0, 255)); },
-        0, 0, 0);
+  frame(
+      [] {
+        ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(2, 2), ImVec2(6, 6),
+                                                      IM_COL32(0, 128, 0, 255));
+      },
+      0, 0, 0);
   quorvane::OffscreenTarget target;
   ASSERT_TRUE(quorvane::create_offscreen_target(320, 200, target));
   quorvane::render_to_offscreen(target, 1, 1, 1, 1);
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
   ASSERT_TRUE(quorvane::read_back_offscreen_region(target, 0, 0, 8, 8, w, h, rgb));
-  EXPECT_EQ(std::vector<unsigned char>(rgb.begin(), rgb.begin() + 3), (std::vector<unsigned char>{255, 255, 255}));
+  EXPECT_EQ(std::vector<unsigned char>(rgb.begin(), rgb.begin() + 3),
+            (std::vector<unsigned char>{255, 255, 255}));
   const size_t inside = (size_t(3) * 8 + 3) * 3;
   EXPECT_EQ(std::vector<unsigned char>(rgb.begin() + long(inside), rgb.begin() + long(inside) + 3),
             (std::vector<unsigned char>{0, 128, 0}));

@@ -1,8 +1,9 @@
+#include "app/image_resample.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/image_resample.h"
 #include "app_test_support.h"
 
 using quorvane::RgbaImage;
@@ -52,15 +53,18 @@ TEST(ImageResample, PremultiplyAndUploadRoundTrip) {
     std::copy(px[x], px[x] + 4, p);
   });
   quorvane::premultiply_alpha(img);
-  EXPECT_EQ(std::vector<uint8_t>(img.pixels.begin(), img.pixels.begin() + 4), (std::vector<uint8_t>{100, 50, 25, 128}));
+  EXPECT_EQ(std::vector<uint8_t>(img.pixels.begin(), img.pixels.begin() + 4),
+            (std::vector<uint8_t>{100, 50, 25, 128}));
   EXPECT_EQ(img.pixels[11], 255);
   EXPECT_EQ(img.pixels[8], 1);  // opaque pixels are untouched
   quorvane::TextureRef tex;
   ASSERT_TRUE(img.upload_premultiplied(tex));
   const std::vector<uint8_t>& up = uploads.pixels.back();
-  EXPECT_EQ(std::vector<uint8_t>(up.begin(), up.begin() + 4), (std::vector<uint8_t>{199, 100, 50, 128}));
+  EXPECT_EQ(std::vector<uint8_t>(up.begin(), up.begin() + 4),
+            (std::vector<uint8_t>{199, 100, 50, 128}));
   // A fully transparent pixel uploads as 0, 0, 0, 0 whatever colour it had.
-  EXPECT_EQ(std::vector<uint8_t>(up.begin() + 4, up.begin() + 8), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(up.begin() + 4, up.begin() + 8),
+            (std::vector<uint8_t>{0, 0, 0, 0}));
   EXPECT_EQ(tex.width, 3);
 }
 
@@ -74,7 +78,8 @@ TEST(ImageResample, HalvingOddAndSinglePixelImages) {
   ASSERT_EQ(half.width, 1);
   ASSERT_EQ(half.height, 1);
   EXPECT_EQ(half.pixels[0], (10 + 21 + 10 + 21 + 2) / 4);  // columns 0 and 1, each counted twice
-  RgbaImage one = make_image(1, 1, [](int, int, uint8_t* p) { p[0] = 7, p[1] = 8, p[2] = 9, p[3] = 10; });
+  RgbaImage one =
+      make_image(1, 1, [](int, int, uint8_t* p) { p[0] = 7, p[1] = 8, p[2] = 9, p[3] = 10; });
   EXPECT_EQ(quorvane::halve_image(one).pixels, one.pixels);
 }
 
@@ -91,13 +96,15 @@ TEST(ImageResample, WeightsSumToOneWhenShrinkingAndEnlarging) {
 }
 
 TEST(ImageResample, UniformImageStaysUniformAtEverySize) {
-  RgbaImage src = make_image(37, 23, [](int, int, uint8_t* p) { p[0] = 90, p[1] = 60, p[2] = 30, p[3] = 180; });
+  RgbaImage src =
+      make_image(37, 23, [](int, int, uint8_t* p) { p[0] = 90, p[1] = 60, p[2] = 30, p[3] = 180; });
   for (auto [w, h] : {std::pair{11, 7}, {80, 50}, {1, 1}, {37, 5}}) {
     RgbaImage out = quorvane::resample_lanczos3(src, w, h);
     ASSERT_EQ(out.pixels.size(), size_t(w) * size_t(h) * 4);
     for (size_t i = 0; i < out.pixels.size(); i += 4)
-      ASSERT_EQ(std::vector<uint8_t>(out.pixels.begin() + long(i), out.pixels.begin() + long(i) + 4),
-                (std::vector<uint8_t>{90, 60, 30, 180}))
+      ASSERT_EQ(
+          std::vector<uint8_t>(out.pixels.begin() + long(i), out.pixels.begin() + long(i) + 4),
+          (std::vector<uint8_t>{90, 60, 30, 180}))
           << w << "x" << h << " pixel " << i / 4;
   }
 }

@@ -1,7 +1,8 @@
+#include "app/key_bindings.h"
+
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
-#include "app/key_bindings.h"
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "support/imgui_harness.h"

@@ -1,3 +1,5 @@
+#include "app/ole_registration.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,7 +7,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/ole_registration.h"
 #include "app_test_support.h"
 #include "platform/registry.h"
 
@@ -17,7 +18,8 @@ class OleRegistrationTest : public ::testing::Test {
  protected:
   // A stand-in server that writes its arguments and working folder to a file.
   void install_server() {
-    const std::string path = exe.write("quorvane_ole", "#!/bin/sh\necho \"$@ $(pwd)\" > \"" + marker() + "\"\n");
+    const std::string path =
+        exe.write("quorvane_ole", "#!/bin/sh\necho \"$@ $(pwd)\" > \"" + marker() + "\"\n");
     chmod(path.c_str(), 0755);
   }
   std::string marker() const { return out.file("ran"); }
@@ -55,7 +57,8 @@ TEST_F(OleRegistrationTest, AMissingServerIsNeitherReadNorStarted) {
 
 TEST_F(OleRegistrationTest, AnUnquotedOrStaleValueStartsTheServerToRegister) {
   install_server();
-  ASSERT_TRUE(quorvane::registry_write_value(quorvane::ole_server_key(), "@", exe.path() + "/quorvane_ole"));
+  ASSERT_TRUE(quorvane::registry_write_value(quorvane::ole_server_key(), "@",
+                                             exe.path() + "/quorvane_ole"));
   quorvane::register_ole_server();
   EXPECT_EQ(wait_for_marker(), "/regserver " + exe.path() + "\n");
 }

@@ -1,3 +1,5 @@
+#include "app/pipe_server.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,7 +9,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/pipe_server.h"
 #include "app_test_support.h"
 #include "platform/local_socket.h"
 #include "platform/system.h"
@@ -17,7 +18,8 @@ using qvtest::ScratchFolder;
 namespace {
 
 // A small client: one request, then everything the server sends until it closes.
-std::string round_trip(const std::string& path, const std::string& request, bool* connected = nullptr) {
+std::string round_trip(const std::string& path, const std::string& request,
+                       bool* connected = nullptr) {
   const int fd = quorvane::local_connect(path);
   if (connected) *connected = fd >= 0;
   if (fd < 0) return "<no connection>";
@@ -29,7 +31,8 @@ std::string round_trip(const std::string& path, const std::string& request, bool
   }
   std::string reply;
   char buf[65536];
-  for (ssize_t n; (n = quorvane::local_read(fd, buf, sizeof buf)) > 0;) reply.append(buf, size_t(n));
+  for (ssize_t n; (n = quorvane::local_read(fd, buf, sizeof buf)) > 0;)
+    reply.append(buf, size_t(n));
   quorvane::local_close(fd);
   return reply;
 }
@@ -56,7 +59,8 @@ TEST_F(PipeServerTest, OneRequestLineInOneReplyLineOut) {
   ASSERT_TRUE(quorvane::start_pipe_server([&](const std::string& r) {
     ++calls;
     last = r;
-    return r == "big" ? std::string(200000, 'x') : "{\"ok\":true,\"echo\":" + std::to_string(r.size()) + "}";
+    return r == "big" ? std::string(200000, 'x')
+                      : "{\"ok\":true,\"echo\":" + std::to_string(r.size()) + "}";
   }));
   const std::string path = quorvane::live_pipe_name();
   EXPECT_EQ(path, runtime.path() + "/" + quorvane::live_pipe_leaf(quorvane::current_user_name()));
@@ -78,7 +82,8 @@ TEST_F(PipeServerTest, OneRequestLineInOneReplyLineOut) {
   EXPECT_EQ(st.st_mode & 077, 0u);
 
   // A second server for the same user does not start.
-  EXPECT_FALSE(quorvane::start_pipe_server([](const std::string&) { return std::string("second"); }));
+  EXPECT_FALSE(
+      quorvane::start_pipe_server([](const std::string&) { return std::string("second"); }));
   EXPECT_EQ(round_trip(path, "x\n"), "{\"ok\":true,\"echo\":1}\n");
 }
 
@@ -89,7 +94,8 @@ TEST_F(PipeServerTest, OversizedRequestsAreRefused) {
     ++calls;
     return std::string("{}");
   }));
-  const std::string reply = round_trip(path, std::string(quorvane::kPipeMaxRequestBytes + 70000, 'a') + "\n");
+  const std::string reply =
+      round_trip(path, std::string(quorvane::kPipeMaxRequestBytes + 70000, 'a') + "\n");
   EXPECT_EQ(reply, std::string(quorvane::kPipeTooLargeReply) + "\n");
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(round_trip(path, "ok\n"), "{}\n");  // and the next client is served
@@ -98,7 +104,8 @@ TEST_F(PipeServerTest, OversizedRequestsAreRefused) {
 TEST_F(PipeServerTest, StaleSocketFilesAreReplacedAndForeignFoldersRefused) {
   const std::string path = runtime.file("stale.sock");
   runtime.write("stale.sock", "left behind by a process that ended");
-  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [](const std::string&) { return std::string("{}"); }));
+  ASSERT_TRUE(
+      quorvane::start_pipe_server_at(path, [](const std::string&) { return std::string("{}"); }));
   EXPECT_EQ(round_trip(path, "r\n"), "{}\n");
 
   // A runtime folder that others may write is not used for the socket.

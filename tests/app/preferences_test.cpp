@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <bit>
 
@@ -7,8 +8,6 @@
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "support/imgui_harness.h"
-
-#include <imgui_internal.h>
 
 TEST(Preferences, IconScaleButtonsKeepTheToolStripWithinItsRange) {
   auto app = std::make_unique<AppState>();
@@ -36,7 +35,8 @@ TEST(Preferences, ToolbarButtonGroupsCoverTheirBitsOnce) {
     }
   EXPECT_EQ(toolbar_button_groups().size(), 6u);
   EXPECT_EQ(buttons, 39u);
-  EXPECT_EQ(seen & ((uint64_t(1) << 35) | ~((uint64_t(1) << 40) - 1)), 0u);  // bit 35 and 40 up are no button
+  EXPECT_EQ(seen & ((uint64_t(1) << 35) | ~((uint64_t(1) << 40) - 1)),
+            0u);  // bit 35 and 40 up are no button
   EXPECT_EQ(std::popcount(kEssentialToolbarButtons), 12);
   EXPECT_EQ(kEssentialToolbarButtons & ~seen, 0u);
 }

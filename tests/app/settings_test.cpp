@@ -1,3 +1,5 @@
+#include "app/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "app/app_state.h"
 #include "app/key_bindings.h"
-#include "app/settings.h"
 #include "app_test_support.h"
 
 using qvtest::ScratchFolder;
@@ -14,8 +15,14 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { quorvane::set_exe_folder_override(dir.path()); reset_settings_autosave(); }
-  void TearDown() override { quorvane::set_exe_folder_override(""); reset_settings_autosave(); }
+  void SetUp() override {
+    quorvane::set_exe_folder_override(dir.path());
+    reset_settings_autosave();
+  }
+  void TearDown() override {
+    quorvane::set_exe_folder_override("");
+    reset_settings_autosave();
+  }
   std::string settings_file() const { return dir.file("presets/__settings__.style"); }
   ScratchFolder dir;
 };
@@ -54,8 +61,10 @@ TEST_F(SettingsTest, WriteReadAndRewriteAreIdentical) {
   save_settings(*b);
   EXPECT_EQ(dir.read("presets/__settings__.style"), text);
 
-  EXPECT_EQ(text.rfind("# Quorvane style preset: __settings__\nbond_length 40\nbond_width 1.8\n", 0), 0u);
-  EXPECT_NE(text.find("\ncustom_color 2 11259375\ncustom_color 9 1\ninfopanel_sections 4660\n"), std::string::npos);
+  EXPECT_EQ(
+      text.rfind("# Quorvane style preset: __settings__\nbond_length 40\nbond_width 1.8\n", 0), 0u);
+  EXPECT_NE(text.find("\ncustom_color 2 11259375\ncustom_color 9 1\ninfopanel_sections 4660\n"),
+            std::string::npos);
   EXPECT_NE(text.find("\nhotkey 3 600 0 1 1\n"), std::string::npos);
   const std::string last = "hotkey 11 546 1 1 0\n";
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
@@ -82,7 +91,8 @@ TEST_F(SettingsTest, ReadRules) {
          EXPECT_EQ(a.toolstrip_width, 56.0f);
        }},
       {"toolstrip_width 400\n", [](const AppState& a) { EXPECT_EQ(a.toolstrip_width, 320.0f); }},
-      {"toolbar_icon_scale 2\ntoolstrip_width 60\n", [](const AppState& a) { EXPECT_EQ(a.toolstrip_width, 112.0f); }},
+      {"toolbar_icon_scale 2\ntoolstrip_width 60\n",
+       [](const AppState& a) { EXPECT_EQ(a.toolstrip_width, 112.0f); }},
       {"custom_color 10 255\ncustom_color 2 4278190335\n",
        [](const AppState& a) {
          EXPECT_EQ(a.custom_colors[2], 255u);
@@ -100,7 +110,8 @@ TEST_F(SettingsTest, ReadRules) {
          EXPECT_TRUE(a.label_ez);
          EXPECT_FALSE(a.allow_assistants);  // a missing flag reads as off
        }},
-      {"style3d_quality 9\nexport3d_scale x\nstyle3d_atom_scale\ninfopanel_width 10\ntpl_thumb_px 500\n",
+      {"style3d_quality 9\nexport3d_scale x\nstyle3d_atom_scale\ninfopanel_width 10\ntpl_thumb_px "
+       "500\n",
        [](const AppState& a) {
          EXPECT_EQ(a.style3d_quality, 4);
          EXPECT_EQ(a.export3d_scale, 1);  // not a number reads 0, then the clamp
@@ -127,7 +138,8 @@ TEST_F(SettingsTest, ReadRules) {
          EXPECT_EQ(a.arrow_width, 1.75f);
          EXPECT_EQ(a.arrow_kind, 0);
        }},
-      {"tpl_floating 1\ntoolbar_button_style 7\ntoolbar_buttons -\nscheme_number_gap 99\ncopy_image_quality 0\n",
+      {"tpl_floating 1\ntoolbar_button_style 7\ntoolbar_buttons -\nscheme_number_gap "
+       "99\ncopy_image_quality 0\n",
        [](const AppState& a) {
          EXPECT_TRUE(a.tpl_floating);
          EXPECT_TRUE(a.templates_open);

@@ -1,3 +1,5 @@
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "app/frame_loop.h"
 #include "app/settings.h"
 #include "app/shell_services.h"
-#include "app/startup.h"
 #include "app_test_support.h"
 
 using qvtest::ScratchFolder;
@@ -70,7 +71,8 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, RunsInOrderAndLeavesACleanDocumentWithBenzene) {
   dir.write("presets/__settings__.style",
-            "# Quorvane style preset: __settings__\nfont_size 19\nui_dark 1\ndefault_style_preset user:Mine\n");
+            "# Quorvane style preset: __settings__\nfont_size 19\nui_dark 1\ndefault_style_preset "
+            "user:Mine\n");
   start({});
   EXPECT_EQ(calls, (std::vector<std::string>{"recovery_at_start", "live_bridge_start",
                                              "apply_selected_style_preset:user:Mine", "theme:dark",
@@ -122,7 +124,9 @@ TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
 TEST_F(StartupTest, AnUnreadableEmbeddedDrawingIsNeverOverwrittenWithAnEmptySheet) {
   start({"-embedding-edit", "/doc/embedded.qvd", "-host", "Word", "ignored.qvd"});
   EXPECT_EQ(calls.back(), "read:/doc/embedded.qvd");
-  EXPECT_EQ(app->status_text, "Editing a drawing embedded in Word: Ctrl+S updates it, closing this window updates it too");
+  EXPECT_EQ(
+      app->status_text,
+      "Editing a drawing embedded in Word: Ctrl+S updates it, closing this window updates it too");
   calls.clear();
   app_shutdown(*app);
   EXPECT_EQ(calls, std::vector<std::string>{"recovery_at_shutdown"});
@@ -156,7 +160,8 @@ TEST_F(StartupTest, AnExceptionAfterTheBridgeStillLeavesTheDocumentClean) {
 
 TEST_F(StartupTest, TheDefaultStylePresetIsTheShippedAcsStyle) {
   reset_shell_services();
-  const std::string shipped = std::string(QV_SOURCE_DIR) + "/data/style-presets/ACS Document 1996.style";
+  const std::string shipped =
+      std::string(QV_SOURCE_DIR) + "/data/style-presets/ACS Document 1996.style";
   std::filesystem::create_directories(dir.file("data/style-presets"));
   std::filesystem::copy_file(shipped, dir.file("data/style-presets/ACS Document 1996.style"));
   app->default_style_preset = "user:Missing";  // falls back to the default preset

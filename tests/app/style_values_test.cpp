@@ -1,8 +1,9 @@
+#include "app/style_values.h"
+
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
 #include "app/shell_services.h"
-#include "app/style_values.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+#include "app/textures.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/textures.h"
 #include "app_test_support.h"
 #include "support/imgui_harness.h"
 
@@ -89,12 +90,14 @@ TEST_F(TexturesTest, PlacedImagesUseFullLevelsAndResampledTextures) {
   // Below half size and changing every frame: halving levels, no resampling.
   ui.set_frame_time(0.02f);
   const quorvane::TextureRef* t = nullptr;
-  for (int i = 0; i < 5; ++i) ui.frame([&] { t = quorvane::image_texture(1, 1, bytes, 40.0f + float(i), 20, false); });
+  for (int i = 0; i < 5; ++i)
+    ui.frame([&] { t = quorvane::image_texture(1, 1, bytes, 40.0f + float(i), 20, false); });
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width, 50);  // level 2 (200 -> 100 -> 50)
   // Still for 0.12 s: a resampled texture of exactly that size, kept within one pixel.
   ui.set_frame_time(0.07f);
-  for (int i = 0; i < 3; ++i) ui.frame([&] { t = quorvane::image_texture(1, 1, bytes, 44, 20, false); });
+  for (int i = 0; i < 3; ++i)
+    ui.frame([&] { t = quorvane::image_texture(1, 1, bytes, 44, 20, false); });
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(std::pair(t->width, t->height), std::pair(44, 20));
   const quorvane::TextureRef* again = nullptr;
@@ -113,7 +116,8 @@ TEST_F(TexturesTest, PlacedImageRevisionsDecodeAgainAndFailuresStick) {
   ui.frame([&] {
     EXPECT_EQ(quorvane::image_texture(9, 1, bad, 20, 10, false), nullptr);
     const size_t before = uploads.sizes.size();
-    EXPECT_EQ(quorvane::image_texture(9, 1, good, 20, 10, false), nullptr);  // same revision: not decoded again
+    EXPECT_EQ(quorvane::image_texture(9, 1, good, 20, 10, false),
+              nullptr);  // same revision: not decoded again
     EXPECT_EQ(uploads.sizes.size(), before);
     const quorvane::TextureRef* t = quorvane::image_texture(9, 2, good, 20, 10, false);
     ASSERT_NE(t, nullptr);

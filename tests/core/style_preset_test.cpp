@@ -1,3 +1,5 @@
+#include "core/style_preset.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/style_preset.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -70,16 +71,18 @@ TEST_F(StylePresetTest, ReadRules) {
        }},
       {"bond_length abc\nbond_width\nfont_size 12.5\n",
        [](const Style& s, const StylePresetExtras&) {
-         EXPECT_EQ(s.bond_length, 0);     // not a number reads 0
-         EXPECT_EQ(s.bond_width, 7);      // a missing value leaves the field
+         EXPECT_EQ(s.bond_length, 0);  // not a number reads 0
+         EXPECT_EQ(s.bond_width, 7);   // a missing value leaves the field
          EXPECT_EQ(s.font_size, 12.5f);
        }},
-      {"element_color 0 #ff0000\nelement_color 119 #00ff00\nelement_color 8 #0000ff\nelement_color 7\n",
+      {"element_color 0 #ff0000\nelement_color 119 #00ff00\nelement_color 8 #0000ff\nelement_color "
+       "7\n",
        [](const Style& s, const StylePresetExtras&) {
          ASSERT_EQ(s.element_color.size(), 2u);  // 1 kept from before, 8 replaced
          EXPECT_EQ(s.element_color.at(8), "#0000ff");
        }},
-      {"# comment bond_length 1\n\nshow_carbons x\nshow_hydrogens 2\nBOND_LENGTH 3\nbackground  black  extra\n",
+      {"# comment bond_length 1\n\nshow_carbons x\nshow_hydrogens 2\nBOND_LENGTH 3\nbackground  "
+       "black  extra\n",
        [](const Style& s, const StylePresetExtras&) {
          EXPECT_FALSE(s.show_carbons);
          EXPECT_TRUE(s.show_hydrogens);
@@ -166,7 +169,8 @@ TEST_F(StylePresetTest, ListingShippedAndUserPresets) {
   write("data/style-presets/ACS v1.2.style", "bond_length 20\n");
   write("data/style-presets/notes.txt", "");
   EXPECT_EQ(quorvane::builtin_style_presets_folder(), dir_.string() + "/data/style-presets");
-  EXPECT_EQ(quorvane::list_builtin_style_presets(), (std::vector<std::string>{"ACS v1.2", "Wiley"}));
+  EXPECT_EQ(quorvane::list_builtin_style_presets(),
+            (std::vector<std::string>{"ACS v1.2", "Wiley"}));
   ASSERT_TRUE(s.load_builtin_preset("Wiley", nullptr));
   EXPECT_EQ(s.bond_length, 30);
 
