@@ -295,13 +295,6 @@ void draw_canvas_window(AppState& app) {
   ImGui::End();
 }
 
-void draw_inspector(AppState&) {
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-  ImGui::Begin("Inspector", nullptr, flags);
-  ImGui::End();
-}
-
 void draw_about_window(AppState&) {
   if (!about_requested()) return;
   ImGui::SetNextWindowSize(ImVec2(460, 0), ImGuiCond_Appearing);
@@ -387,7 +380,7 @@ ShellServices make_defaults() {
   s.draw_about_window = draw_about_window;
   s.draw_tool_strip = draw_tool_strip;
   s.draw_canvas_window = draw_canvas_window;
-  s.draw_inspector = draw_inspector;
+  s.draw_inspector = [](AppState&) {};  // the canvas library installs the inspector
   s.poll_template_loader = [](AppState&) {};
   s.draw_template_browser = [](AppState&) {};
   s.keyboard_commands = [](AppState&) {};
