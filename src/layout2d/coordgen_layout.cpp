@@ -12,6 +12,7 @@
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "layout2d/layout_refinement.h"
 #include "layout2d/ring_templates.h"
 
 namespace quorvane {
@@ -27,7 +28,10 @@ int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other
 
 // Passes that follow a successful library layout: redrawn helicene and
 // cyclophane cores, then the wedges that express the stored parities.
-void after_layout_refinement(MoleculeGraph&, float) {}
+void after_layout_refinement(MoleculeGraph& g, float bond_length) {
+  layout_helicenes(g, bond_length);
+  layout_cyclophanes(g, bond_length);
+}
 void after_layout_stereo(MoleculeGraph&) {}
 
 }  // namespace
