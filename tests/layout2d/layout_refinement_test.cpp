@@ -39,7 +39,8 @@ CorePoint centroid(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
 
 std::vector<int32_t> ring_bonds(const MoleculeGraph& g, const std::vector<int32_t>& ring) {
   std::vector<int32_t> out;
-  for (size_t i = 0; i < ring.size(); ++i) out.push_back(g.bond_between(ring[i], ring[(i + 1) % ring.size()]));
+  for (size_t i = 0; i < ring.size(); ++i)
+    out.push_back(g.bond_between(ring[i], ring[(i + 1) % ring.size()]));
   return out;
 }
 
@@ -262,7 +263,8 @@ TEST(CyclophaneLayoutTest, DecksDrawnInStoredPlanarSense) {
     EXPECT_EQ(bold_count(g, chiral.at(0).ring), 3);
     drawn.push_back(coordinates(g));
   }
-  const auto chiral_ring = find_planar_chirality_candidates(parse_smiles(kBromoParacyclophane))[0].ring;
+  const auto chiral_ring =
+      find_planar_chirality_candidates(parse_smiles(kBromoParacyclophane))[0].ring;
   for (int32_t a : chiral_ring) {
     EXPECT_NEAR(drawn[0][size_t(a)].first, -drawn[1][size_t(a)].first, 1e-4);
     EXPECT_NEAR(drawn[0][size_t(a)].second, drawn[1][size_t(a)].second, 1e-4);
