@@ -1,6 +1,31 @@
 #include "core/document_records.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorvane {
+
+bool PlacedArrow::tail_feet(std::vector<std::pair<VecPt, VecPt>>& out, float& bx0, float& by0, float& bx1,
+                            float& by1) const {
+  const size_t count = tails.size() / 2;
+  const float dx = x2 - x1, dy = y2 - y1;
+  const float len = std::sqrt(dx * dx + dy * dy);
+  if (count < 2 || !(len >= 0.001f)) return false;
+  const float nx = -dy / len, ny = dx / len;
+  float lo = 0, hi = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const VecPt p{tails[2 * i], tails[2 * i + 1]};
+    const float o = (p.x - x1) * nx + (p.y - y1) * ny;
+    out.push_back({p, {x1 + o * nx, y1 + o * ny}});
+    lo = std::min(lo, o);
+    hi = std::max(hi, o);
+  }
+  bx0 = x1 + lo * nx;
+  by0 = y1 + lo * ny;
+  bx1 = x1 + hi * nx;
+  by1 = y1 + hi * ny;
+  return true;
+}
 
 int Sheet::object_index(int32_t id) const {
   if (id <= 0) return -1;

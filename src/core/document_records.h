@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "core/graph.h"
+#include "core/graphic_shapes.h"
 #include "core/stoich_entry.h"
 #include "core/style.h"
+#include "core/vec_pt.h"
 
 namespace quorvane {
 
@@ -74,6 +76,13 @@ struct PlacedArrow {
   std::vector<float> nodes;
   uint32_t color = 0;  // 0 = automatic
   std::vector<float> tails;
+
+  // The bar that gathers several tails: for each tail point (x, y pairs of
+  // `tails`) its foot on the line through the start perpendicular to the
+  // shaft, and the bar's ends, which always reach the start. False for fewer
+  // than two tail points or a shaft shorter than 0.001.
+  bool tail_feet(std::vector<std::pair<VecPt, VecPt>>& out, float& x0, float& y0, float& x1,
+                 float& y1) const;
 };
 
 struct PlacedText {
@@ -119,6 +128,22 @@ struct PlacedGraphic {
   float arcstart = 0;
   uint16_t dtag = 0;
   int32_t pair = 0;
+
+  // Geometry (graphic_shapes.cpp).
+  VecPt centre() const { return {x + w / 2, y + h / 2}; }
+  void reset_orientation() { q = {1, 0, 0, 0}; }
+  bool has_tilt() const;
+  // Painted and measured through its sheet outline instead of its box.
+  bool is_transformed() const;
+  // The outline around the box centre before rotation and tilt.
+  void local_outline(std::vector<VecPt>& out, bool& closed) const;
+  Mat2 linear_map() const;
+  void outline_on_sheet(std::vector<VecPt>& out, bool& closed) const;
+  bool outline_bounds(float& min_x, float& min_y, float& max_x, float& max_y) const;
+  void to_arc_box();
+  void rotate_orientation(float a, float b, float c);
+  // Drops tilt, bulge and arc-box form; true when nothing was lost.
+  bool flatten();
 };
 
 struct PlacedImage {

@@ -1,0 +1,709 @@
+#include "depict/mitered_bonds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+
+namespace quorvane {
+
+namespace {
+
+using Pt = bondgeom::Pt;
+
+Pt add(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
+Pt sub(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
+Pt mul(Pt a, float s) { return {a.x * s, a.y * s}; }
+float dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
+float cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
+float len(Pt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+Pt lerp(Pt a, Pt b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+struct StrokeSegment {
+  int bond = -1;
+  int atom1 = -1, atom2 = -1;
+  Pt start, end;
+  float half_width = 0;
+  float offset = 0;
+  bool join_start = false, join_end = false;
+  bool dashed = false;
+};
+
+struct Interval {
+  float a, b;
+};
+
+// A uniform grid over output space that files items by their boxes, so that
+// crossing and label tests only look at things near a segment. Results are
+// the same as testing every item: items whose box misses the segment's box
+// can produce no interruption.
+class BoxGrid {
+ public:
+  void build(const std::vector<std::array<float, 4>>& boxes, float cell) {
+    boxes_ = &boxes;
+    cell_ = cell > 1e-6f ? cell : 1.0f;
+    cells_.clear();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const auto& b = boxes[i];
+      if (!valid(b)) continue;
+      const long long c0 = coord(b[0]), c1 = coord(b[2]), r0 = coord(b[1]), r1 = coord(b[3]);
+      if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096) {
+        big_.push_back(int(i));
+        continue;
+      }
+      for (long long c = c0; c <= c1; ++c)
+        for (long long r = r0; r <= r1; ++r) cells_[key(c, r)].push_back(int(i));
+    }
+    seen_.assign(boxes.size(), 0);
+  }
+  // Ids whose boxes overlap the query box, each once, ascending.
+  void query(float x0, float y0, float x1, float y1, std::vector<int>& out) {
+    out.clear();
+    if (!boxes_ || boxes_->empty()) return;
+    ++stamp_;
+    auto take = [&](int i) {
+      if (seen_[size_t(i)] == stamp_) return;
+      seen_[size_t(i)] = stamp_;
+      const auto& b = (*boxes_)[size_t(i)];
+      if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) out.push_back(i);
+    };
+    for (int i : big_) take(i);
+    const long long c0 = coord(x0), c1 = coord(x1), r0 = coord(y0), r1 = coord(y1);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096) {
+      for (size_t i = 0; i < boxes_->size(); ++i)
+        if (valid((*boxes_)[i])) take(int(i));
+    } else {
+      for (long long c = c0; c <= c1; ++c)
+        for (long long r = r0; r <= r1; ++r) {
+          const auto it = cells_.find(key(c, r));
+          if (it == cells_.end()) continue;
+          for (int i : it->second) take(i);
+        }
+    }
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  static bool valid(const std::array<float, 4>& b) {
+    return std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3]);
+  }
+  long long coord(float v) const {
+    const double c = std::floor(double(v) / double(cell_));
+    return (long long)std::clamp(c, -1e15, 1e15);
+  }
+  static uint64_t key(long long c, long long r) { return (uint64_t(c) << 32) ^ uint64_t(uint32_t(r)); }
+  const std::vector<std::array<float, 4>>* boxes_ = nullptr;
+  float cell_ = 1;
+  std::unordered_map<uint64_t, std::vector<int>> cells_;
+  std::vector<int> big_;
+  std::vector<uint32_t> seen_;
+  uint32_t stamp_ = 0;
+};
+
+class MiterBuilder {
+ public:
+  MiterBuilder(const MoleculeGraph& g, const std::map<int, int>& kekule, const std::unordered_map<int, int>& rings,
+               const std::vector<Pt>& centres, const ScreenMap& map, const std::function<bool(int)>& has_label,
+               const std::map<int, Pt>* half_sizes, const std::map<int, Pt>* offsets, float margin,
+               const guirender::MiterStrokeParams& p, const std::map<int, std::vector<labelink::InkBox>>* ink)
+      : g_(g), kekule_(kekule), rings_(rings), centres_(centres), has_label_(has_label), half_sizes_(half_sizes),
+        offsets_(offsets), margin_(margin), p_(p), ink_(ink) {
+    hw_ = 0.5f * p.bond_width;
+    hw_in_ = 0.5f * (p.inner_bond_width > 0 ? p.inner_bond_width : p.bond_width);
+    gap_ = p.inner_bond_gap;
+    pos_.assign(size_t(g.atom_slot_count), Pt{NAN, NAN});
+    for (int32_t a : g.atom_slots()) {
+      const AtomRecord& r = g.atoms[size_t(a)];
+      pos_[size_t(a)] = map ? map(r.x, r.y) : Pt{r.x, r.y};
+    }
+    labelled_.assign(size_t(g.atom_slot_count), 0);
+    incident_count_.assign(size_t(g.atom_slot_count), 0);
+    for (int32_t a : g.atom_slots()) {
+      labelled_[size_t(a)] = has_label_ && has_label_(a) ? 1 : 0;
+      incident_count_[size_t(a)] = int(g.incident_bonds(a).size());
+    }
+  }
+
+  void run(std::vector<BondPolygon>& out) {
+    for (int32_t b : g_.bond_slots()) build_lines(b);
+    apply_dashes();
+    if (p_.crossing_gap > 0) apply_interruptions();
+    index_segments();
+    for (size_t i = 0; i < segs_.size(); ++i) outline(segs_[i], out);
+  }
+
+ private:
+  bool decorated(int32_t b) const { return bond_has_decoration(g_.bonds[size_t(b)]); }
+
+  void push(int bond, Pt s, Pt e, float h, float off, bool j1, bool j2, bool dashed) {
+    const BondRecord& r = g_.bonds[size_t(bond)];
+    segs_.push_back({bond, r.atom1, r.atom2, s, e, h, off, j1, j2, dashed});
+  }
+
+  float inner_trim(int atom, int bond, Pt p, Pt v, Pt n, float side, float length) const {
+    const float t0 = (1 - p_.inner_bond_length_ratio) * length / 2;
+    float best = -2;
+    bool any = false;
+    for (int32_t o : g_.incident_bonds(atom)) {
+      if (o == bond) continue;
+      if (!g_.contractions.empty() && g_.bond_hidden_by_contraction(o)) continue;
+      const Pt q = pos_[size_t(g_.other_atom(o, atom))];
+      const Pt d = sub(q, p);
+      const float l = len(d);
+      if (!(l >= 0.001f)) continue;
+      const Pt w = mul(d, 1 / l);
+      if (side * dot(w, n) > 0.05f) {
+        any = true;
+        best = std::max(best, dot(w, v));
+      }
+    }
+    if (!any) return t0;
+    const float th = std::acos(std::clamp(best, -1.0f, 1.0f));
+    const float t = std::tan(th / 2);
+    if (t < 0.001f) return t0;
+    return std::min(0.4f * length, gap_ / t);
+  }
+
+  void inner_line(int bond, Pt p1, Pt p2, Pt start, Pt end, Pt u, Pt n, float length, float side) {
+    const BondRecord& r = g_.bonds[size_t(bond)];
+    const Pt a = labelled_[size_t(r.atom1)] ? start : add(p1, mul(u, inner_trim(r.atom1, bond, p1, u, n, side, length)));
+    const Pt b = labelled_[size_t(r.atom2)]
+                     ? end
+                     : sub(p2, mul(u, inner_trim(r.atom2, bond, p2, mul(u, -1), n, side, length)));
+    const Pt o = mul(n, side * gap_);
+    push(bond, add(a, o), add(b, o), hw_in_, side * gap_, false, false, is_mixed_bond_code(r.stereo));
+  }
+
+  float side_by_neighbours(int bond, Pt n) const {
+    const BondRecord& r = g_.bonds[size_t(bond)];
+    int plus = 0, minus = 0;
+    for (int32_t e : {r.atom1, r.atom2}) {
+      const Pt pe = pos_[size_t(e)];
+      for (int32_t o : g_.incident_bonds(e, true)) {
+        if (o == bond) continue;
+        const float d = dot(sub(pos_[size_t(g_.other_atom(o, e))], pe), n);
+        if (d > 1e-6f) ++plus;
+        else if (d < -1e-6f) ++minus;
+      }
+    }
+    return plus > minus ? -1.0f : 1.0f;
+  }
+
+  void centred(int bond, Pt start, Pt end, Pt n, int stereo) {
+    const Pt o = mul(n, 0.5f * gap_);
+    push(bond, add(start, o), add(end, o), hw_, 0.5f * gap_, true, true, stereo == 13);
+    push(bond, sub(start, o), sub(end, o), hw_, -0.5f * gap_, true, true, stereo == 12 || stereo == 13);
+  }
+
+  void build_lines(int32_t bond) {
+    const BondRecord& r = g_.bonds[size_t(bond)];
+    const int order = drawn_bond_order(g_, kekule_, bond);
+    const bool dec_multiple = (r.stereo == 1 || r.stereo == 2 || r.stereo == 9) && order >= 2;
+    if (decorated(bond) && !dec_multiple) return;
+    if (g_.bond_hidden_by_contraction(bond) || g_.bond_in_skip_set(bond)) return;
+    const Pt p1 = pos_[size_t(r.atom1)], p2 = pos_[size_t(r.atom2)];
+    const float length = len(sub(p2, p1));
+    if (!(length >= 0.1f)) return;
+    const Pt u = mul(sub(p2, p1), 1 / length);
+    const Pt n{-u.y, u.x};
+    Pt start = p1, end = p2;
+
+    const std::vector<labelink::InkBox>* ink1 = nullptr;
+    const std::vector<labelink::InkBox>* ink2 = nullptr;
+    if (ink_) {
+      if (auto it = ink_->find(r.atom1); it != ink_->end()) ink1 = &it->second;
+      if (auto it = ink_->find(r.atom2); it != ink_->end()) ink2 = &it->second;
+    }
+    if (ink1 || ink2) {
+      const float c1 = ink1 ? max_ray_clearance(p1.x, p1.y, u.x, u.y, *ink1, margin_, hw_, 0.5f * length) : 0;
+      const float c2 = ink2 ? max_ray_clearance(p2.x, p2.y, -u.x, -u.y, *ink2, margin_, hw_, 0.5f * length) : 0;
+      if (c1 + c2 < length - 1) {
+        start = add(p1, mul(u, c1));
+        end = sub(p2, mul(u, c2));
+      }
+    } else if (half_sizes_) {
+      auto offset_of = [&](int a) {
+        if (!offsets_) return Pt{0, 0};
+        const auto it = offsets_->find(a);
+        return it == offsets_->end() ? Pt{0, 0} : it->second;
+      };
+      float c1 = 0, c2 = 0;
+      if (auto it = half_sizes_->find(r.atom1); it != half_sizes_->end())
+        c1 = margin_ + std::fabs(u.x) * it->second.x + std::fabs(u.y) * it->second.y + dot(u, offset_of(r.atom1));
+      if (auto it = half_sizes_->find(r.atom2); it != half_sizes_->end())
+        c2 = margin_ + std::fabs(u.x) * it->second.x + std::fabs(u.y) * it->second.y - dot(u, offset_of(r.atom2));
+      c1 = std::max(c1, 0.0f);
+      c2 = std::max(c2, 0.0f);
+      if (c1 + c2 < length - 2) {
+        start = add(p1, mul(u, c1));
+        end = sub(p2, mul(u, c2));
+      }
+    }
+
+    const int D = is_mixed_bond_code(r.stereo) ? 2 : order;
+    auto axis = [&](bool dashed) { push(bond, start, end, hw_, 0, true, true, dashed); };
+    if (D == 3) {
+      if (!dec_multiple) axis(false);
+      push(bond, add(start, mul(n, gap_)), add(end, mul(n, gap_)), hw_, gap_, true, true, false);
+      push(bond, sub(start, mul(n, gap_)), sub(end, mul(n, gap_)), hw_, -gap_, true, true, false);
+    } else if (D == 2 && (r.dblpos == 1 || r.dblpos == 2) && !dec_multiple) {
+      axis(r.stereo == 13);
+      inner_line(bond, p1, p2, start, end, u, n, length, r.dblpos == 1 ? 1.0f : -1.0f);
+    } else if (D == 2 && r.dblpos == 3 && !dec_multiple) {
+      centred(bond, start, end, n, r.stereo);
+    } else if (D == 2) {
+      if (auto it = rings_.find(bond); it != rings_.end() && it->second >= 0 && size_t(it->second) < centres_.size()) {
+        const Pt m = mul(add(p1, p2), 0.5f);
+        const float side = dot(sub(centres_[size_t(it->second)], m), n) > 0 ? 1.0f : -1.0f;
+        if (!dec_multiple) axis(r.stereo == 13);
+        inner_line(bond, p1, p2, start, end, u, n, length, side);
+      } else if (dec_multiple) {
+        inner_line(bond, p1, p2, start, end, u, n, length, side_by_neighbours(bond, n));
+      } else if (g_.implicit_hydrogens(r.atom1) == 0 && g_.implicit_hydrogens(r.atom2) == 0) {
+        centred(bond, start, end, n, r.stereo);
+      } else {
+        axis(r.stereo == 13);
+        inner_line(bond, p1, p2, start, end, u, n, length, side_by_neighbours(bond, n));
+      }
+    } else {
+      axis(false);
+    }
+  }
+
+  void apply_dashes() {
+    std::vector<StrokeSegment> out;
+    out.reserve(segs_.size());
+    const float dash = std::max(1.25f * gap_, 2 * p_.bond_width);
+    const float space = std::max(0.75f * gap_, 1.2f * p_.bond_width);
+    for (const StrokeSegment& s : segs_) {
+      if (!s.dashed) {
+        out.push_back(s);
+        continue;
+      }
+      const float L = len(sub(s.end, s.start));
+      if (L < 0.001f) continue;
+      const int k = std::max(2, int(std::lround((L + space) / (dash + space))));
+      const float scale = L / (float(k) * dash + float(k - 1) * space);
+      for (int i = 0; i < k; ++i) {
+        const float f0 = float(i) * (dash + space) * scale / L;
+        const float f1 = f0 + dash * scale / L;
+        StrokeSegment d = s;
+        d.start = lerp(s.start, s.end, f0);
+        d.end = lerp(s.start, s.end, f1);
+        d.join_start = d.join_end = d.dashed = false;
+        out.push_back(d);
+      }
+    }
+    segs_.swap(out);
+  }
+
+  float occluder_radius(int32_t b) const {
+    const BondRecord& r = g_.bonds[size_t(b)];
+    float e;
+    if (decorated(b)) {
+      e = 0.5f * p_.wedge_width;
+    } else {
+      const int order = drawn_bond_order(g_, kekule_, b);
+      if (is_mixed_bond_code(r.stereo) || order == 2) e = gap_ + hw_in_;
+      else if (order == 3) e = hw_ + gap_;
+      else e = hw_;
+    }
+    return e + p_.crossing_gap;
+  }
+
+  void apply_interruptions() {
+    // Label boxes, once per call.
+    std::vector<int> box_atom;
+    std::vector<std::array<float, 4>> label_boxes;
+    if (half_sizes_) {
+      for (const auto& [a, hs] : *half_sizes_) {
+        if (!g_.is_atom_live(a)) continue;
+        Pt c = pos_[size_t(a)];
+        if (offsets_)
+          if (auto it = offsets_->find(a); it != offsets_->end()) c = add(c, it->second);
+        const float hx = hs.x + hw_, hy = 0.68f * hs.y + hw_;
+        box_atom.push_back(a);
+        label_boxes.push_back({c.x - hx, c.y - hy, c.x + hx, c.y + hy});
+      }
+    }
+    // Bond centre lines, for finding crossing candidates.
+    std::vector<std::array<float, 4>> bond_boxes(size_t(g_.bond_slot_count),
+                                                 {NAN, NAN, NAN, NAN});
+    std::vector<float> lengths;
+    for (int32_t b : g_.bond_slots()) {
+      const BondRecord& r = g_.bonds[size_t(b)];
+      const Pt a = pos_[size_t(r.atom1)], c = pos_[size_t(r.atom2)];
+      bond_boxes[size_t(b)] = {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+      const float l = len(sub(c, a));
+      if (std::isfinite(l) && l > 1e-6f) lengths.push_back(l);
+    }
+    float cell = 1;
+    if (!lengths.empty()) {
+      std::nth_element(lengths.begin(), lengths.begin() + long(lengths.size() / 2), lengths.end());
+      cell = lengths[lengths.size() / 2];
+    }
+    BoxGrid bond_grid, label_grid;
+    bond_grid.build(bond_boxes, cell);
+    label_grid.build(label_boxes, cell);
+
+    std::unordered_map<int, std::vector<int>> occluders;  // bond -> bonds in front of it
+    auto occluders_of = [&](int bond) -> const std::vector<int>& {
+      auto it = occluders.find(bond);
+      if (it != occluders.end()) return it->second;
+      std::vector<int> list;
+      const BondRecord& r = g_.bonds[size_t(bond)];
+      const auto& bb = bond_boxes[size_t(bond)];
+      std::vector<int> cand;
+      // Offset lines lie up to a gap beside the axis.
+      const float pad = std::fabs(gap_) + hw_ + hw_in_;
+      bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad, cand);
+      for (int o : cand) {
+        if (o == bond) continue;
+        const BondRecord& q = g_.bonds[size_t(o)];
+        if (q.atom1 == r.atom1 || q.atom1 == r.atom2 || q.atom2 == r.atom1 || q.atom2 == r.atom2) continue;
+        if (!g_.bond_drawn_over(o, bond)) continue;
+        if (decorated(o) && p_.wedge_width <= 0) continue;
+        list.push_back(o);
+      }
+      return occluders.emplace(bond, std::move(list)).first->second;
+    };
+
+    std::vector<StrokeSegment> out;
+    out.reserve(segs_.size());
+    std::vector<Interval> iv;
+    std::vector<int> near_boxes;
+    for (const StrokeSegment& s : segs_) {
+      const Pt d = sub(s.end, s.start);
+      const float L = len(d);
+      if (L < 0.001f) {
+        out.push_back(s);
+        continue;
+      }
+      const Pt us = mul(d, 1 / L);
+      iv.clear();
+      for (int o : occluders_of(s.bond)) {
+        const BondRecord& q = g_.bonds[size_t(o)];
+        const Pt a = pos_[size_t(q.atom1)], b = pos_[size_t(q.atom2)];
+        const Pt od = sub(b, a);
+        const float l = len(od);
+        if (!(l >= 0.001f)) continue;
+        const Pt w = mul(od, 1 / l);
+        const float sn = cross(us, w);
+        if (std::fabs(sn) < 0.087f) continue;
+        // s.start + t us = a + k w
+        const Pt ap = sub(a, s.start);
+        const float t = cross(ap, w) / sn;
+        const float k = cross(ap, us) / sn;
+        if (!(t > 0 && t < L && k > 0 && k < l)) continue;
+        const float h = occluder_radius(o) / std::fabs(sn);
+        const float f0 = std::max(0.0f, (t - h) / L), f1 = std::min(1.0f, (t + h) / L);
+        if (f1 - f0 > 1e-4f) iv.push_back({f0, f1});
+      }
+      if (!label_boxes.empty()) {
+        label_grid.query(std::min(s.start.x, s.end.x), std::min(s.start.y, s.end.y), std::max(s.start.x, s.end.x),
+                         std::max(s.start.y, s.end.y), near_boxes);
+        for (int bi : near_boxes) {
+          const int atom = box_atom[size_t(bi)];
+          if (atom == s.atom1 || atom == s.atom2) continue;
+          const auto& bx = label_boxes[size_t(bi)];
+          float t0 = 0, t1 = 1;
+          bool ok = true;
+          const float o[2] = {s.start.x, s.start.y}, dd[2] = {d.x, d.y};
+          for (int axis = 0; axis < 2 && ok; ++axis) {
+            const float lo = bx[size_t(axis)], hi = bx[size_t(axis) + 2];
+            if (std::fabs(dd[axis]) < 1e-9f) {
+              ok = o[axis] >= lo && o[axis] <= hi;
+              continue;
+            }
+            float a = (lo - o[axis]) / dd[axis], b = (hi - o[axis]) / dd[axis];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            ok = t0 <= t1;
+          }
+          if (!ok) continue;
+          if (t0 <= 1e-4f && t1 >= 0.9999f) continue;  // the box swallows the segment
+          if (t1 - t0 > 1e-4f) iv.push_back({t0, t1});
+        }
+      }
+      if (iv.empty()) {
+        out.push_back(s);
+        continue;
+      }
+      std::sort(iv.begin(), iv.end(), [](const Interval& x, const Interval& y) { return x.a < y.a; });
+      std::vector<Interval> merged;
+      for (const Interval& x : iv) {
+        if (!merged.empty() && x.a <= merged.back().b) merged.back().b = std::max(merged.back().b, x.b);
+        else merged.push_back(x);
+      }
+      if (merged.size() == 1 && merged[0].a <= 0.001f && merged[0].b >= 0.999f) {
+        out.push_back(s);
+        continue;
+      }
+      float from = 0;
+      auto piece = [&](float f0, float f1) {
+        if (f1 - f0 <= 0.001f) return;
+        StrokeSegment c = s;
+        c.start = lerp(s.start, s.end, f0);
+        c.end = lerp(s.start, s.end, f1);
+        c.join_start = s.join_start && f0 <= 1e-6f;
+        c.join_end = s.join_end && f1 >= 0.999999f;
+        out.push_back(c);
+      };
+      for (const Interval& x : merged) {
+        piece(from, x.a);
+        from = x.b;
+      }
+      piece(from, 1);
+    }
+    segs_.swap(out);
+  }
+
+  void index_segments() {
+    by_bond_.clear();
+    for (size_t i = 0; i < segs_.size(); ++i) by_bond_[segs_[i].bond].push_back(int(i));
+  }
+
+  bool joined_end(const StrokeSegment& s, bool at_start) const {
+    const int atom = at_start ? s.atom1 : s.atom2;
+    const bool flag = at_start ? s.join_start : s.join_end;
+    return flag && !labelled_[size_t(atom)] && incident_count_[size_t(atom)] >= 2;
+  }
+
+  // Nearest neighbour bond around atom on side sigma from direction v.
+  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, bool need_axis_join, Pt& w_out, int& nb_out) const {
+    const Pt P = pos_[size_t(atom)];
+    float best = 1e9f;
+    bool found = false;
+    for (int32_t o : g_.incident_bonds(atom)) {
+      if (o == bond || decorated(o)) continue;
+      const Pt q = pos_[size_t(g_.other_atom(o, atom))];
+      const Pt dq = sub(q, P);
+      const float l = len(dq);
+      if (!(l >= 0.1f)) continue;
+      if (need_axis_join) {
+        bool ok = false;
+        if (auto it = by_bond_.find(o); it != by_bond_.end())
+          for (int si : it->second) {
+            const StrokeSegment& t = segs_[size_t(si)];
+            if (std::fabs(t.offset) > 1e-6f) continue;
+            if ((t.atom1 == atom && t.join_start) || (t.atom2 == atom && t.join_end)) {
+              ok = true;
+              break;
+            }
+          }
+        if (!ok) continue;
+      }
+      const Pt w = mul(dq, 1 / l);
+      float phi = std::atan2(cross(v, w), dot(v, w));
+      if (phi <= 0) phi += 2 * float(M_PI);
+      if (sigma < 1) phi = 2 * float(M_PI) - phi;
+      if (phi >= 1e-9f && phi < best) {
+        best = phi;
+        w_out = w;
+        nb_out = o;
+        found = true;
+      }
+    }
+    return found;
+  }
+
+  Pt miter_corner(const StrokeSegment& s, bool at_start, float side) const {
+    const int atom = at_start ? s.atom1 : s.atom2;
+    const Pt P = pos_[size_t(atom)];
+    const Pt E = at_start ? s.start : s.end;
+    const Pt F = at_start ? s.end : s.start;
+    const Pt v = mul(sub(F, E), 1 / len(sub(F, E)));
+    const Pt m{-v.y, v.x};
+    const float sigma = at_start ? side : -side;
+    const float h = s.half_width;
+    const float d0 = dot(sub(E, P), m);
+    const Pt E0 = add(P, mul(m, sigma * h + d0));
+    Pt w;
+    int nb;
+    if (!nearest_neighbour(atom, s.bond, v, sigma, true, w, nb)) return E0;
+    const Pt b = add(v, w);
+    const float lb = len(b);
+    if (lb < 0.001f) return E0;
+    const Pt bh = mul(b, 1 / lb);
+    const float vb = cross(v, bh);
+    if (std::fabs(vb) < 0.001f) return E0;
+    const float lim = 3 * (std::fabs(d0) + h) + 2 * p_.bond_width;
+    const float lambda = std::clamp(cross(sub(P, E0), bh) / vb, -lim, lim);
+    return add(E0, mul(v, lambda));
+  }
+
+  void end_fill(const StrokeSegment& s, bool at_start, Pt ns, std::vector<BondPolygon>& out) const {
+    const int atom = at_start ? s.atom1 : s.atom2;
+    const Pt P = pos_[size_t(atom)];
+    const Pt E = at_start ? s.start : s.end;
+    const Pt F = at_start ? s.end : s.start;
+    const Pt v = mul(sub(F, E), 1 / len(sub(F, E)));
+    const float o = s.offset > 0 ? 1.0f : -1.0f;
+    const float h = s.half_width;
+    const Pt O = add(E, mul(ns, o * h)), I = sub(E, mul(ns, o * h));
+    const float sigma = at_start ? o : -o;
+    Pt w;
+    int nb;
+    if (!nearest_neighbour(atom, s.bond, v, sigma, false, w, nb)) return;
+    if (dot(w, v) < -0.866f) return;
+    const Pt perp{-v.y, v.x};
+    bool have = false;
+    Pt foot{};
+    float best = -1e30f;
+    if (auto it = by_bond_.find(nb); it != by_bond_.end()) {
+      for (int si : it->second) {
+        const StrokeSegment& t = segs_[size_t(si)];
+        const bool joined = (t.atom1 == atom) ? t.join_start : t.join_end;
+        if (!joined) continue;
+        const Pt td = sub(t.end, t.start);
+        const float tl = len(td);
+        if (!(tl > 1e-6f)) continue;
+        const Pt tu = mul(td, 1 / tl);
+        const Pt tn{-tu.y, tu.x};
+        for (float e : {t.half_width, -t.half_width}) {
+          const Pt base = add(t.start, mul(tn, e));
+          const Pt f = add(base, mul(tu, dot(sub(P, base), tu)));
+          const float score = sigma * dot(sub(f, P), perp);
+          if (score > best) {
+            best = score;
+            foot = f;
+            have = true;
+          }
+        }
+      }
+    }
+    if (!have) return;
+    const float k = cross(sub(O, I), w);
+    const float c = cross(v, w);
+    if (std::fabs(k) < 0.001f || std::fabs(c) < 0.001f) return;
+    const float t = cross(sub(foot, I), w) / k;
+    const float lim = 3 * (std::fabs(s.offset) + h) + 2 * p_.bond_width;
+    auto ext = [&](Pt X) { return add(X, mul(v, std::clamp(cross(sub(foot, X), w) / c, -lim, lim))); };
+    BondPolygon poly;
+    poly.bond = s.bond;
+    if (t < 0)
+      poly.points = {O, I, ext(I), ext(O)};
+    else
+      poly.points = {O, lerp(I, O, std::min(t, 1.0f)), ext(O)};
+    out.push_back(std::move(poly));
+  }
+
+  void outline(const StrokeSegment& s, std::vector<BondPolygon>& out) const {
+    const Pt d = sub(s.end, s.start);
+    const float L = len(d);
+    if (!(L > 1e-6f)) return;
+    const Pt us = mul(d, 1 / L);
+    const Pt ns{-us.y, us.x};
+    const float h = s.half_width;
+    const bool j1 = joined_end(s, true), j2 = joined_end(s, false);
+    BondPolygon poly;
+    poly.bond = s.bond;
+    if (std::fabs(s.offset) < 1e-6f) {
+      poly.points.push_back(j1 ? miter_corner(s, true, 1) : add(s.start, mul(ns, h)));
+      if (j1) poly.points.push_back(pos_[size_t(s.atom1)]);
+      poly.points.push_back(j1 ? miter_corner(s, true, -1) : sub(s.start, mul(ns, h)));
+      poly.points.push_back(j2 ? miter_corner(s, false, -1) : sub(s.end, mul(ns, h)));
+      if (j2) poly.points.push_back(pos_[size_t(s.atom2)]);
+      poly.points.push_back(j2 ? miter_corner(s, false, 1) : add(s.end, mul(ns, h)));
+      out.push_back(std::move(poly));
+      return;
+    }
+    poly.points = {add(s.start, mul(ns, h)), sub(s.start, mul(ns, h)), sub(s.end, mul(ns, h)), add(s.end, mul(ns, h))};
+    out.push_back(std::move(poly));
+    if (j1) end_fill(s, true, ns, out);
+    if (j2) end_fill(s, false, ns, out);
+  }
+
+  const MoleculeGraph& g_;
+  const std::map<int, int>& kekule_;
+  const std::unordered_map<int, int>& rings_;
+  const std::vector<Pt>& centres_;
+  const std::function<bool(int)>& has_label_;
+  const std::map<int, Pt>* half_sizes_;
+  const std::map<int, Pt>* offsets_;
+  float margin_;
+  const guirender::MiterStrokeParams& p_;
+  const std::map<int, std::vector<labelink::InkBox>>* ink_;
+  float hw_ = 1, hw_in_ = 1, gap_ = 6;
+  std::vector<Pt> pos_;
+  std::vector<uint8_t> labelled_;
+  std::vector<int> incident_count_;
+  std::vector<StrokeSegment> segs_;
+  std::unordered_map<int, std::vector<int>> by_bond_;
+};
+
+}  // namespace
+
+void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
+                                   const std::unordered_map<int, int>& ring_of_bond,
+                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
+                                   const std::function<bool(int)>& atom_has_label,
+                                   const std::map<int, bondgeom::Pt>* label_half_sizes,
+                                   const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
+                                   const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
+                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink) {
+  MiterBuilder b(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, label_half_sizes,
+                 label_offsets, label_margin, params, label_ink);
+  b.run(out);
+}
+
+void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_screen,
+                                const std::function<bool(int)>& atom_has_label, float r,
+                                std::vector<BondPolygon>& out) {
+  auto map = [&](int a) {
+    const AtomRecord& rec = g.atoms[size_t(a)];
+    return to_screen ? to_screen(rec.x, rec.y) : Pt{rec.x, rec.y};
+  };
+  struct Dir {
+    Pt w;
+    float angle;
+    int bond;
+  };
+  std::vector<Dir> dirs;
+  for (int32_t a : g.atom_slots()) {
+    if (atom_has_label && atom_has_label(a)) continue;
+    if (g.atom_hidden_by_contraction(a)) continue;
+    const Pt P = map(a);
+    dirs.clear();
+    for (int32_t b : g.incident_bonds(a)) {
+      const BondRecord& rec = g.bonds[size_t(b)];
+      if (!(rec.stereo == 9 || (rec.stereo == 1 && rec.atom2 == a))) continue;
+      if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
+      const Pt d = sub(map(g.other_atom(b, a)), P);
+      const float l = len(d);
+      if (!(l >= 0.1f)) continue;
+      const Pt w = mul(d, 1 / l);
+      dirs.push_back({w, std::atan2(w.y, w.x), b});
+    }
+    if (dirs.size() < 2) continue;
+    std::sort(dirs.begin(), dirs.end(), [](const Dir& x, const Dir& y) { return x.angle < y.angle; });
+    for (size_t i = 0; i < dirs.size(); ++i) {
+      const Dir& di = dirs[i];
+      const Dir& dj = dirs[(i + 1) % dirs.size()];
+      float phi = dj.angle - di.angle;
+      while (phi <= 0) phi += 2 * float(M_PI);
+      if (phi > 3.1425927f) continue;
+      const Pt wi = di.w, wj = dj.w;
+      const float c = cross(wi, wj);
+      if (std::fabs(c) < 0.001f) continue;
+      const Pt C = c > 0 ? add(P, mul(Pt{wi.y, -wi.x}, r)) : add(P, mul(Pt{-wi.y, wi.x}, r));
+      const Pt D = c >= 0 ? add(P, mul(Pt{-wj.y, wj.x}, r)) : add(P, mul(Pt{wj.y, -wj.x}, r));
+      const Pt X = add(C, mul(wi, cross(sub(D, C), wj) / c));
+      BondPolygon poly;
+      poly.bond = di.bond;
+      if (len(sub(X, P)) > 4 * r)
+        poly.points = {P, C, D};
+      else
+        poly.points = {P, C, X, D};
+      float area = 0;
+      for (size_t k = 0; k < poly.points.size(); ++k) {
+        const Pt p0 = poly.points[k], p1 = poly.points[(k + 1) % poly.points.size()];
+        area += p0.x * p1.y - p1.x * p0.y;
+      }
+      if (area < 0) std::reverse(poly.points.begin(), poly.points.end());
+      out.push_back(std::move(poly));
+    }
+  }
+}
+
+}  // namespace quorvane

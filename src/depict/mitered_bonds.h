@@ -1,0 +1,53 @@
+// The filled outlines of every plain bond line: how many lines a bond has and
+// where they lie, cut-backs at labels, dashes, gaps where a line passes behind
+// another bond or a label, and mitered corners so that a skeleton reads as one
+// outline. Shared by the canvas, the raster renderer and the vector scene.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "core/graph.h"
+#include "depict/bond_strokes.h"
+#include "depict/chem_label.h"
+
+namespace quorvane {
+
+namespace guirender {
+// Lengths in output units except the unitless ratio.
+struct MiterStrokeParams {
+  float bond_width = 2;
+  float inner_bond_gap = 6;
+  float inner_bond_width = 0;  // 0 or less: bond_width
+  float inner_bond_length_ratio = 0.72f;
+  float triple_bond_gap = 6;
+  float wedge_width = 6;    // 0 or less: decorated bonds interrupt nothing
+  float crossing_gap = 0;   // 0 or less: no crossing or label interruptions
+};
+}  // namespace guirender
+
+// One convex polygon (3 to 6 corners) of a bond.
+struct BondPolygon {
+  std::vector<bondgeom::Pt> points;
+  int bond = -1;
+};
+
+using ScreenMap = std::function<bondgeom::Pt(float, float)>;
+
+void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
+                                   const std::unordered_map<int, int>& ring_of_bond,
+                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
+                                   const std::function<bool(int)>& atom_has_label,
+                                   const std::map<int, bondgeom::Pt>* label_half_sizes,
+                                   const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
+                                   const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
+                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink);
+
+// Corner fills where two or more wide strokes (bold bonds, wide wedge ends) meet.
+void compute_wide_join_geometry(const MoleculeGraph& graph, const ScreenMap& to_screen,
+                                const std::function<bool(int)>& atom_has_label, float join_half_width,
+                                std::vector<BondPolygon>& out);
+
+}  // namespace quorvane

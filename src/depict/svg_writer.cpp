@@ -1,0 +1,347 @@
+#include "depict/svg_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+// Appends the XML-legal characters of text, escaping the markup characters.
+// Malformed UTF-8 and code points XML 1.0 forbids are dropped so that no
+// document text can break the file.
+void append_escaped(std::string& out, std::string_view text, bool attribute) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+      if (c == 0x7F) {
+        out += c;
+        continue;
+      }
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+          if (attribute) out += "&quot;"; else out += '"';
+          break;
+        case '\'':
+          if (attribute) out += "&apos;"; else out += '\'';
+          break;
+        default: out += char(c);
+      }
+      continue;
+    }
+    int len = 0;
+    uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      ++i;  // stray continuation byte or invalid lead byte
+      continue;
+    }
+    if (i + size_t(len) > n) {
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(text[i + size_t(k)]);
+      if ((cc & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    const bool illegal = (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF || cp > 0x10FFFF;
+    if (!ok || overlong || illegal) {
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, size_t(len)));
+    i += size_t(len);
+  }
+}
+
+void attr(std::string& out, const char* name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += value;
+  out += '"';
+}
+
+void attr_doc(std::string& out, const char* name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  append_escaped(out, value, true);
+  out += '"';
+}
+
+void attr_num(std::string& out, const char* name, float v) { attr(out, name, svg_number(v)); }
+
+std::string points_text(const std::vector<VecPt>& pts) {
+  std::string s;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    if (i) s += ' ';
+    s += svg_number(pts[i].x);
+    s += ',';
+    s += svg_number(pts[i].y);
+  }
+  return s;
+}
+
+std::string page_int(float v) {
+  if (!std::isfinite(v)) return "0";
+  const double d = std::clamp(double(v), -2e9, 2e9);
+  return std::to_string(static_cast<long long>(d));
+}
+
+std::string short_general(float v) {
+  if (!std::isfinite(v)) return "0";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string svg_number(float v) {
+  if (!std::isfinite(v)) return "0.0";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+  return std::string(buf, r.ptr);
+}
+
+std::string xml_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_escaped(out, text, false);
+  return out;
+}
+
+std::string xml_escape_attribute(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_escaped(out, text, true);
+  return out;
+}
+
+std::string svg_font_family(const std::string& family) {
+  const std::string f = family.empty() ? std::string("Arial") : family;
+  if (f.find(',') != std::string::npos) return xml_escape_attribute(f);
+  std::string low = f;
+  for (char& c : low)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  const bool mono = low.find("mono") != std::string::npos || low.find("courier") != std::string::npos;
+  const bool serif = (low.find("serif") != std::string::npos && low.find("sans") == std::string::npos) ||
+                     low.find("times") != std::string::npos;
+  std::string out = "'" + xml_escape_attribute(f) + "'";
+  if (mono)
+    out += ", 'Courier New', monospace";
+  else if (serif)
+    out += ", 'Times New Roman', serif";
+  else
+    out += ", Arial, sans-serif";
+  return out;
+}
+
+std::string svg_fill_attributes(const SceneItem& item) {
+  std::string out;
+  if (!item.fill_translucent.empty() && item.fill_opacity < 0.999f) {
+    attr_doc(out, "fill", item.fill_translucent);
+    attr_num(out, "fill-opacity", item.fill_opacity);
+  } else if (item.fill.empty()) {
+    attr(out, "fill", "none");
+  } else {
+    attr_doc(out, "fill", item.fill);
+  }
+  return out;
+}
+
+std::string base64_encode(const std::vector<uint8_t>& bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  const size_t rest = bytes.size() - i;
+  if (rest == 1) {
+    const uint32_t v = uint32_t(bytes[i]) << 16;
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += "==";
+  } else if (rest == 2) {
+    const uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8);
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += '=';
+  }
+  return out;
+}
+
+const char* image_mime_type(const std::vector<uint8_t>& b) {
+  const size_t n = b.size();
+  if (n >= 8 && b[0] == 0x89) return (b[1] == 'P' && b[2] == 'N' && b[3] == 'G') ? "image/png" : "application/octet-stream";
+  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return "image/jpeg";
+  if (n >= 2 && b[0] == 'B' && b[1] == 'M') return "image/bmp";
+  if (n >= 6 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') return "image/gif";
+  return "application/octet-stream";
+}
+
+std::string write_svg(const VectorScene& scene) {
+  std::string out;
+  out.reserve(256 + scene.items.size() * 96);
+  const std::string w = page_int(scene.width), h = page_int(scene.height);
+  out += "<svg";
+  attr(out, "xmlns", "http://www.w3.org/2000/svg");
+  attr(out, "xmlns:xlink", "http://www.w3.org/1999/xlink");
+  attr(out, "width", w);
+  attr(out, "height", h);
+  attr(out, "viewBox", "0 0 " + w + " " + h);
+  out += '>';
+  out += "<rect";
+  attr(out, "width", "100%");
+  attr(out, "height", "100%");
+  attr_doc(out, "fill", scene.background);
+  out += "/>";
+
+  for (const SceneItem& it : scene.items) {
+    switch (it.kind) {
+      case kScenePolygon:
+        out += "<polygon";
+        attr(out, "points", points_text(it.points));
+        out += svg_fill_attributes(it);
+        if (it.stroke.empty()) {
+          attr(out, "stroke", "none");
+        } else {
+          attr_doc(out, "stroke", it.stroke);
+          attr_num(out, "stroke-width", it.stroke_width);
+        }
+        out += "/>";
+        break;
+      case kSceneLine:
+        if (it.points.size() < 2) break;
+        out += "<line";
+        attr_num(out, "x1", it.points[0].x);
+        attr_num(out, "y1", it.points[0].y);
+        attr_num(out, "x2", it.points[1].x);
+        attr_num(out, "y2", it.points[1].y);
+        attr_doc(out, "stroke", it.stroke);
+        attr_num(out, "stroke-width", it.stroke_width);
+        if (it.dash > 0) {
+          attr(out, "stroke-linecap", it.round_cap ? "round" : "butt");
+          attr(out, "stroke-dasharray", svg_number(it.dash) + "," + svg_number(it.gap));
+        }
+        out += "/>";
+        break;
+      case kSceneCircle:
+        if (it.points.empty()) break;
+        out += "<circle";
+        attr_num(out, "cx", it.points[0].x);
+        attr_num(out, "cy", it.points[0].y);
+        attr_num(out, "r", it.radius);
+        out += svg_fill_attributes(it);
+        attr(out, "stroke", "none");
+        out += "/>";
+        break;
+      case kSceneText: {
+        if (it.points.empty()) break;
+        const VecPt a = it.points[0];
+        for (const SceneTextRun& r : it.runs) {
+          if (r.text.empty()) continue;
+          const bool bold = r.weight < 0 ? it.bold : r.weight == 1;
+          const bool italic = r.slant < 0 ? it.italic : r.slant == 1;
+          out += "<text";
+          attr_num(out, "x", a.x + r.dx);
+          attr_num(out, "y", a.y + r.dy + 0.8f * r.size);
+          attr(out, "font-family", svg_font_family(r.family.empty() ? it.font_family : r.family));
+          attr(out, "font-size", short_general(r.size));
+          attr_doc(out, "fill", r.color.empty() ? it.fill : r.color);
+          if (bold) attr(out, "font-weight", "bold");
+          if (italic) attr(out, "font-style", "italic");
+          out += '>';
+          append_escaped(out, r.text, false);
+          out += "</text>";
+        }
+        break;
+      }
+      case kSceneRoundedRect:
+        if (it.points.size() < 2) break;
+        out += "<rect";
+        attr_num(out, "x", it.points[0].x);
+        attr_num(out, "y", it.points[0].y);
+        attr_num(out, "width", it.points[1].x - it.points[0].x);
+        attr_num(out, "height", it.points[1].y - it.points[0].y);
+        if (it.radius > 0) {
+          attr_num(out, "rx", it.radius);
+          attr_num(out, "ry", it.radius);
+        }
+        out += svg_fill_attributes(it);
+        attr(out, "stroke", "none");
+        out += "/>";
+        break;
+      case kSceneImage: {
+        if (it.image_bytes.empty() || it.points.size() < 2) break;
+        const VecPt p0 = it.points[0], p1 = it.points[1];
+        out += "<image";
+        attr_num(out, "x", std::min(p0.x, p1.x));
+        attr_num(out, "y", std::min(p0.y, p1.y));
+        attr_num(out, "width", std::fabs(p1.x - p0.x));
+        attr_num(out, "height", std::fabs(p1.y - p0.y));
+        attr(out, "preserveAspectRatio", "none");
+        out += " xlink:href=\"data:";
+        out += image_mime_type(it.image_bytes);
+        out += ";base64,";
+        out += base64_encode(it.image_bytes);
+        out += '"';
+        out += "/>";
+        break;
+      }
+      case kSceneOpenPolyline:
+        if (it.points.size() < 2) break;
+        out += "<polyline";
+        attr(out, "points", points_text(it.points));
+        attr(out, "fill", "none");
+        attr_doc(out, "stroke", it.stroke);
+        attr_num(out, "stroke-width", it.stroke_width);
+        if (it.miter_join) {
+          attr(out, "stroke-linejoin", "miter");
+          attr(out, "stroke-miterlimit", "3");
+          attr(out, "stroke-linecap", "butt");
+        } else {
+          attr(out, "stroke-linejoin", "round");
+          attr(out, "stroke-linecap", "round");
+        }
+        out += "/>";
+        break;
+      default:
+        break;
+    }
+  }
+  out += "</svg>";
+  return out;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,40 @@
+// SVG output of a VectorScene: one line, one element per primitive (one per
+// text run), numbers in a fixed short form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "depict/vector_scene.h"
+
+namespace quorvane {
+
+std::string write_svg(const VectorScene& scene);
+
+// The fill attribute(s) of a polygon, circle or rectangle, each with its
+// leading space.
+std::string svg_fill_attributes(const SceneItem& item);
+
+// Fixed point with one digit after the point; a non-finite value writes 0.0.
+std::string svg_number(float v);
+
+// The font-family value of a run: the family (Arial when empty) quoted and
+// followed by a generic fallback list, or the family itself when it is a list.
+std::string svg_font_family(const std::string& family);
+
+// Text content: & < > escaped; bytes that XML cannot carry (control
+// characters, malformed UTF-8) are dropped.
+std::string xml_escape(std::string_view text);
+
+// Attribute values that come from documents: also escapes both quotes.
+std::string xml_escape_attribute(std::string_view text);
+
+// Standard alphabet with "=" padding.
+std::string base64_encode(const std::vector<uint8_t>& bytes);
+
+// MIME type of an embedded picture from its first bytes.
+const char* image_mime_type(const std::vector<uint8_t>& bytes);
+
+}  // namespace quorvane
