@@ -278,6 +278,10 @@ class MoleculeGraph {
   uint8_t reaction_center_mark(int32_t bond, const Style& style) const;
   uint64_t structural_hash() const;
 
+  // Defined in qv_chem (the SMILES writer): centres alone in their stereo group
+  // lose their stereo.
+  void clear_single_member_group_stereo();
+
  private:
   void reset_to_empty();
   bool cumulene_end_ok(int32_t end, int32_t chain, int32_t r, int32_t s) const;

@@ -1,0 +1,620 @@
+#include "chem/smiles_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "chem/canonical_ranking.h"
+#include "chem/canonical_renumber.h"
+#include "chem/direction_marks.h"
+#include "chem/aromaticity.h"
+#include "core/elements.h"
+#include "core/env_switch.h"
+
+namespace quorvane {
+
+namespace {
+
+bool legacy_closure_marks() {
+  static const bool on = env_value("QUORVANE_SMILES_LEGACY_CLOSURE_MARKS") != nullptr;
+  return on;
+}
+
+uint8_t swapped_parity(uint8_t p) { return p == 1 ? 2 : 1; }
+
+// Live bonds at an atom in adjacency order, hydrogen bonds left out.
+template <class F>
+void for_each_bond(const MoleculeGraph& g, int32_t atom, F&& f) {
+  auto it = g.adjacency.find(atom);
+  if (it == g.adjacency.end()) return;
+  for (const auto& [bond, other] : it->second) {
+    if (!g.is_bond_live(bond) || g.bonds[size_t(bond)].bond_type == BT_HYDROGEN) continue;
+    f(bond, other);
+  }
+}
+
+int inversions(const std::vector<int>& v) {
+  int n = 0;
+  for (size_t i = 0; i < v.size(); ++i)
+    for (size_t j = i + 1; j < v.size(); ++j) n += v[i] > v[j];
+  return n;
+}
+
+void append_ring_label(std::string& out, int n) {
+  char buf[24];
+  if (n < 10)
+    out += char('0' + n);
+  else if (n < 100) {
+    std::snprintf(buf, sizeof buf, "%%%02d", n);
+    out += buf;
+  } else {
+    std::snprintf(buf, sizeof buf, "%%(%d)", n);
+    out += buf;
+  }
+}
+
+// One component write: the walk, the ring closures, the parities and the text.
+class ComponentWrite {
+ public:
+  ComponentWrite(const MoleculeGraph& g, const std::vector<int32_t>& component,
+                 const std::map<int32_t, int>& ranks)
+      : g_(g), component_(component) {
+    const size_t n = size_t(g.atom_slot_count);
+    rank_.assign(n, -1);
+    for (const auto& [atom, r] : ranks)
+      if (atom >= 0 && size_t(atom) < n) rank_[size_t(atom)] = r;
+    parent_.assign(n, -1);
+    position_.assign(n, -1);
+    interior_.assign(n, 0);
+    parity_.assign(n, 0);
+  }
+
+  std::string run(std::vector<int32_t>* output_order);
+
+  // The atom's neighbours in the order the text presents them: its parent, the far
+  // ends of its ring closures by closure number, then its children.
+  std::vector<int32_t> output_neighbour_order(int32_t atom) const;
+
+ private:
+  int rank_of(int32_t atom) const {
+    const int r = rank_[size_t(atom)];
+    if (r < 0) throw std::out_of_range("atom without a canonical rank");
+    return r;
+  }
+  void mark_chain_interior();
+  int32_t choose_start() const;
+  void walk(int32_t start);
+  void number_ring_closures();
+  void choose_parities();
+  void choose_allene_parities();
+  void write_text(int32_t start, std::vector<int32_t>* output_order, std::string& out);
+  std::vector<std::pair<int, int32_t>> closures_at(int32_t atom) const;  // (number, bond)
+
+  const MoleculeGraph& g_;
+  const std::vector<int32_t>& component_;
+  std::vector<int> rank_;
+  std::vector<int32_t> parent_;
+  std::vector<int32_t> position_;
+  std::vector<uint8_t> interior_;
+  size_t interior_count_ = 0;
+  std::vector<int32_t> visiting_;
+  std::unordered_map<int32_t, int> closure_number_;  // bond -> number
+  std::vector<std::vector<int32_t>> children_;
+  std::vector<int16_t> parity_;  // 0 none; else the chirality code to write
+  std::vector<uint8_t> has_parity_;
+};
+
+void ComponentWrite::mark_chain_interior() {
+  for (const StereoElement& e : g_.stereo_elements) {
+    if (e.kind != 1) continue;
+    int32_t ends[2], inner[2];
+    if (!g_.find_cumulene_ends(e.focus, -1, ends, inner)) continue;
+    for (int s = 0; s < 2; ++s) {
+      int32_t previous = ends[s];
+      int32_t current = inner[s];
+      while (current != ends[1 - s]) {
+        if (interior_[size_t(current)]) break;
+        interior_[size_t(current)] = 1;
+        ++interior_count_;
+        int32_t next = -1;
+        for_each_bond(g_, current, [&](int32_t, int32_t other) {
+          if (other != previous) next = other;
+        });
+        if (next < 0) break;
+        previous = current;
+        current = next;
+      }
+    }
+  }
+}
+
+int32_t ComponentWrite::choose_start() const {
+  const bool skip_interior = interior_count_ < component_.size();
+  int32_t best = -1;
+  for (int32_t a : component_) {
+    if (skip_interior && interior_[size_t(a)]) continue;
+    if (best < 0 || rank_of(a) < rank_of(best)) best = a;
+  }
+  return best >= 0 ? best : component_.front();
+}
+
+void ComponentWrite::walk(int32_t start) {
+  std::vector<std::pair<int32_t, int32_t>> stack{{start, -1}};
+  std::vector<uint8_t> visited(size_t(g_.atom_slot_count), 0);
+  std::vector<int32_t> outside, inside;
+  visiting_.reserve(component_.size());
+  while (!stack.empty()) {
+    const auto [atom, parent] = stack.back();
+    stack.pop_back();
+    if (visited[size_t(atom)]) continue;
+    visited[size_t(atom)] = 1;
+    parent_[size_t(atom)] = parent;
+    position_[size_t(atom)] = int32_t(visiting_.size());
+    visiting_.push_back(atom);
+    outside.clear();
+    inside.clear();
+    for_each_bond(g_, atom, [&](int32_t, int32_t other) {
+      if (visited[size_t(other)]) return;
+      (interior_[size_t(other)] ? inside : outside).push_back(other);
+    });
+    auto by_descending_rank = [this](int32_t a, int32_t b) { return rank_of(a) > rank_of(b); };
+    std::stable_sort(outside.begin(), outside.end(), by_descending_rank);
+    std::stable_sort(inside.begin(), inside.end(), by_descending_rank);
+    for (int32_t n : outside) stack.emplace_back(n, atom);
+    for (int32_t n : inside) stack.emplace_back(n, atom);
+  }
+}
+
+void ComponentWrite::number_ring_closures() {
+  struct Closure {
+    int32_t hi, lo, bond;
+  };
+  std::vector<Closure> closures;
+  for (int32_t a : visiting_) {
+    for_each_bond(g_, a, [&](int32_t bond, int32_t other) {
+      if (other < a) return;  // each bond once, from its lower id
+      if (position_[size_t(other)] < 0) return;
+      if (parent_[size_t(a)] == other || parent_[size_t(other)] == a) return;
+      const int32_t pa = position_[size_t(a)], po = position_[size_t(other)];
+      closures.push_back({std::max(pa, po), std::min(pa, po), bond});
+    });
+  }
+  std::sort(closures.begin(), closures.end(), [](const Closure& x, const Closure& y) {
+    if (x.hi != y.hi) return x.hi < y.hi;
+    if (x.lo != y.lo) return x.lo < y.lo;
+    return x.bond < y.bond;
+  });
+  for (size_t i = 0; i < closures.size(); ++i) closure_number_[closures[i].bond] = int(i) + 1;
+}
+
+std::vector<std::pair<int, int32_t>> ComponentWrite::closures_at(int32_t atom) const {
+  std::vector<std::pair<int, int32_t>> out;
+  if (closure_number_.empty()) return out;
+  for_each_bond(g_, atom, [&](int32_t bond, int32_t) {
+    auto it = closure_number_.find(bond);
+    if (it != closure_number_.end()) out.emplace_back(it->second, bond);
+  });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<int32_t> ComponentWrite::output_neighbour_order(int32_t atom) const {
+  std::vector<int32_t> out;
+  if (parent_[size_t(atom)] >= 0) out.push_back(parent_[size_t(atom)]);
+  for (const auto& [number, bond] : closures_at(atom)) out.push_back(g_.other_atom(bond, atom));
+  for (int32_t c : children_[size_t(atom)]) out.push_back(c);
+  return out;
+}
+
+void ComponentWrite::choose_parities() {
+  for (int32_t a : visiting_) {
+    const uint8_t stored = g_.atoms[size_t(a)].chirality;
+    if (stored == 0) continue;
+    has_parity_[size_t(a)] = 1;
+    if (!g_.can_be_stereocentre(a)) {
+      parity_[size_t(a)] = 0;
+      continue;
+    }
+    const std::vector<int32_t> ref = g_.reference_order(a);
+    parity_[size_t(a)] = stored;
+    if (ref.size() < 3) continue;
+    const std::vector<int32_t> out = output_neighbour_order(a);
+    if (out.size() != ref.size()) continue;
+    std::vector<int> perm;
+    perm.reserve(out.size());
+    for (int32_t n : out) {
+      auto it = std::find(ref.begin(), ref.end(), n);
+      if (it == ref.end()) break;
+      perm.push_back(int(it - ref.begin()));
+    }
+    if (perm.size() != out.size()) continue;
+    uint8_t p = stored;
+    if (inversions(perm) % 2 == 1) p = swapped_parity(p);
+    if (parent_[size_t(a)] < 0 && ref.size() == 3) {
+      const AtomRecord& rec = g_.atoms[size_t(a)];
+      const int h = rec.explicit_h >= 0 ? rec.explicit_h : g_.implicit_hydrogens(a);
+      if (h > 0) p = swapped_parity(p);
+    }
+    parity_[size_t(a)] = p;
+  }
+}
+
+void ComponentWrite::choose_allene_parities() {
+  for (const StereoElement& e : g_.stereo_elements) {
+    if (e.kind != 1 || e.focus < 0 || e.focus >= g_.atom_slot_count) continue;
+    if (position_[size_t(e.focus)] < 0) continue;
+    if (!g_.is_stereo_element_valid(e)) continue;
+    int32_t ends[2], inner[2];
+    if (!g_.find_cumulene_ends(e.focus, -1, ends, inner)) continue;
+    int order[2] = {0, 1};
+    if (position_[size_t(ends[1])] < position_[size_t(ends[0])]) std::swap(order[0], order[1]);
+    std::vector<int32_t> combined;
+    bool ok = true;
+    for (int k : order) {
+      const int32_t end = ends[k];
+      std::vector<int32_t> list = output_neighbour_order(end);
+      const bool placeholder = e.ref0 == end || e.ref1 == end || e.ref2 == end || e.ref3 == end;
+      if (placeholder) {
+        const size_t at = parent_[size_t(end)] >= 0 ? std::min<size_t>(1, list.size()) : 0;
+        list.insert(list.begin() + long(at), end);
+      }
+      list.erase(std::remove(list.begin(), list.end(), inner[k]), list.end());
+      if (list.size() != 2) {
+        ok = false;
+        break;
+      }
+      combined.insert(combined.end(), list.begin(), list.end());
+    }
+    if (!ok) continue;
+    const int32_t refs[4] = {e.ref0, e.ref1, e.ref2, e.ref3};
+    std::vector<int> idx;
+    for (int32_t a : combined) {
+      const auto it = std::find(std::begin(refs), std::end(refs), a);
+      if (it == std::end(refs)) {
+        ok = false;
+        break;
+      }
+      idx.push_back(int(it - std::begin(refs)));
+    }
+    if (!ok) continue;
+    uint8_t p = e.config;
+    if (inversions(idx) % 2 == 1) p = swapped_parity(p);
+    parity_[size_t(e.focus)] = p;
+    has_parity_[size_t(e.focus)] = 1;
+  }
+}
+
+void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_order,
+                                std::string& out) {
+  std::unordered_set<int32_t> open;
+  auto emit_atom = [&](int32_t atom) {
+    if (output_order) output_order->push_back(atom);
+    out += smiles_atom_token(g_, atom, has_parity_[size_t(atom)] ? parity_[size_t(atom)] : -1);
+    for (const auto& [number, bond] : closures_at(atom)) {
+      if (open.insert(bond).second)
+        out += smiles_bond_symbol(g_, bond, atom, g_.other_atom(bond, atom), true);
+      append_ring_label(out, number);
+    }
+  };
+  struct Frame {
+    int32_t atom;
+    size_t next;
+    bool close_paren;
+  };
+  // An explicit stack: a chain of any length never deepens the call stack.
+  std::vector<Frame> stack;
+  emit_atom(start);
+  stack.push_back({start, 0, false});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    const std::vector<int32_t>& kids = children_[size_t(f.atom)];
+    if (f.next >= kids.size()) {
+      const bool close = f.close_paren;
+      stack.pop_back();
+      if (close) out += ')';
+      continue;
+    }
+    const int32_t child = kids[f.next];
+    const bool branch = f.next + 1 < kids.size();
+    ++f.next;
+    if (branch) out += '(';
+    const int32_t bond = g_.bond_between(f.atom, child);
+    if (bond >= 0) out += smiles_bond_symbol(g_, bond, f.atom, child, false);
+    emit_atom(child);
+    stack.push_back({child, 0, branch});
+  }
+}
+
+std::string ComponentWrite::run(std::vector<int32_t>* output_order) {
+  if (component_.empty()) return "";
+  mark_chain_interior();
+  const int32_t start = choose_start();
+  walk(start);
+  number_ring_closures();
+  children_.assign(size_t(g_.atom_slot_count), {});
+  for (int32_t a : visiting_)
+    if (parent_[size_t(a)] >= 0) children_[size_t(parent_[size_t(a)])].push_back(a);
+  has_parity_.assign(size_t(g_.atom_slot_count), 0);
+  choose_parities();
+  choose_allene_parities();
+  std::string out;
+  out.reserve(visiting_.size() * 2);
+  write_text(start, output_order, out);
+  return out;
+}
+
+bool organic_subset(int z) {
+  switch (z) {
+    case 0: case 5: case 6: case 7: case 8: case 15: case 16: case 9: case 17: case 35: case 53:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Default valence of the organic-subset elements that the reader fills up with
+// hydrogens; 0 for the halogens and the wildcard.
+int organic_default_valence(int z) {
+  switch (z) {
+    case 5: return 3;
+    case 6: return 4;
+    case 7: return 3;
+    case 8: return 2;
+    case 15: return 5;
+    case 16: return 6;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::string smiles_atom_token(const MoleculeGraph& g, int32_t atom, int parity) {
+  const AtomRecord& a = g.atoms[size_t(atom)];
+  const int z = a.elem;
+  const int p = parity == -1 ? a.chirality : parity;
+  bool bare = organic_subset(z) && a.iso == 0 && a.charge == 0 && a.radical == 0 &&
+              a.atom_map == 0 && p == 0 && a.explicit_h == -1;
+  if (bare && !a.aromatic) {
+    const int dv = organic_default_valence(z);
+    if (dv != 0 && int(std::lround(g.bond_order_sum(atom))) > dv) bare = false;
+  }
+  if (bare) {
+    for_each_bond(g, atom, [&](int32_t bond, int32_t) {
+      if (g.bonds[size_t(bond)].bond_type == BT_DATIVE) bare = false;
+    });
+  }
+  std::string symbol = z == 0 ? "*" : (z <= 118 ? element_symbol(z) : "");
+  if (a.aromatic && z != 0)
+    for (char& c : symbol) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (bare) return symbol;
+
+  std::string out = "[";
+  if (a.iso != 0) out += std::to_string(a.iso);
+  out += symbol;
+  if (p == 1) out += "@@";
+  else if (p == 2) out += "@";
+  const int h = a.explicit_h >= 0 ? a.explicit_h : g.implicit_hydrogens(atom);
+  if (h > 0) {
+    out += 'H';
+    if (h > 1) out += std::to_string(h);
+  }
+  if (a.charge != 0) {
+    out += a.charge > 0 ? '+' : '-';
+    const int m = std::abs(int(a.charge));
+    if (m > 1) out += std::to_string(m);
+  }
+  if (a.atom_map != 0) {
+    out += ':';
+    out += std::to_string(a.atom_map);
+  }
+  out += ']';
+  return out;
+}
+
+std::string smiles_bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to,
+                               bool ring_opening) {
+  const BondRecord& b = g.bonds[size_t(bond)];
+  if (b.stereo == BS_UP || b.stereo == BS_DOWN) {
+    if (ring_opening && legacy_closure_marks()) from = to;
+    const int32_t frame = g.is_ring_closure_bond(bond) ? std::max(b.atom1, b.atom2)
+                                                       : std::min(b.atom1, b.atom2);
+    const bool up = (b.stereo == BS_UP) == (from == frame);
+    return up ? "/" : "\\";
+  }
+  if (b.order == 2) return "=";
+  if (b.order == 3) return "#";
+  if (!b.aromatic && b.bond_type != BT_AROMATIC && g.atoms[size_t(from)].aromatic &&
+      g.atoms[size_t(to)].aromatic)
+    return "-";
+  return "";
+}
+
+std::string write_component_canonical(const MoleculeGraph& graph,
+                                      const std::vector<int32_t>& component,
+                                      const std::map<int32_t, int>& ranks,
+                                      std::vector<int32_t>* output_order) {
+  ComponentWrite w(graph, component, ranks);
+  return w.run(output_order);
+}
+
+std::string write_components(const std::vector<std::vector<int32_t>>& components,
+                             const MoleculeGraph& graph, std::vector<int32_t>* output_order) {
+  const std::map<int32_t, int> ranks = rank_prepared_graph(graph);
+  std::vector<std::pair<std::string, std::vector<int32_t>>> texts;
+  texts.reserve(components.size());
+  for (const std::vector<int32_t>& c : components) {
+    std::vector<int32_t> order;
+    std::string s = write_component_canonical(graph, c, ranks, output_order ? &order : nullptr);
+    texts.emplace_back(std::move(s), std::move(order));
+  }
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::string out;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += '.';
+    out += texts[i].first;
+    if (output_order)
+      output_order->insert(output_order->end(), texts[i].second.begin(), texts[i].second.end());
+  }
+  return out;
+}
+
+namespace {
+
+bool configured_double_bond(const BondRecord& b) {
+  return b.order == 2 && !b.aromatic && b.bond_type != BT_AROMATIC &&
+         (b.stereo == BS_DB_CONF1 || b.stereo == BS_DB_CONF2);
+}
+
+std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_groups,
+                                 std::vector<int32_t>* output_order);
+
+}  // namespace
+
+std::string write_smiles_with_order(const MoleculeGraph& graph, bool keep_stereo_groups,
+                                    std::vector<int32_t>* output_order) {
+  bool any_configured = false;
+  for (int32_t b : graph.bond_slots())
+    if (configured_double_bond(graph.bonds[size_t(b)])) any_configured = true;
+  if (!any_configured) return write_in_given_order(graph, keep_stereo_groups, output_order);
+
+  // Direction marks carry an arbitrary choice ("F/C=C/F" and "F\C=C\F" say the
+  // same): the ones around configured double bonds are set afresh on the graph in
+  // canonical atom order, so that the choice, and with it the text, follows from the
+  // structure alone.
+  MoleculeGraph q(graph);
+  for (int32_t b : q.bond_slots()) {
+    const BondRecord& db = q.bonds[size_t(b)];
+    if (!configured_double_bond(db)) continue;
+    for (int32_t end : {db.atom1, db.atom2})
+      for (int32_t s : q.incident_bonds(end)) {
+        BondRecord& sb = q.bonds[size_t(s)];
+        if (s != b && (sb.stereo == BS_UP || sb.stereo == BS_DOWN)) sb.stereo = BS_NONE;
+      }
+  }
+  std::unordered_map<int32_t, int32_t> to_canonical;
+  MoleculeGraph c = canonical_renumber(q, &to_canonical);
+  assign_direction_marks(c);
+  std::vector<int32_t> order;
+  std::string text = write_in_given_order(c, keep_stereo_groups, output_order ? &order : nullptr);
+  if (output_order) {
+    std::unordered_map<int32_t, int32_t> back;
+    for (const auto& [old_id, new_id] : to_canonical) back[new_id] = old_id;
+    for (int32_t a : order) output_order->push_back(back.at(a));
+  }
+  return text;
+}
+
+namespace {
+
+std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_groups,
+                                 std::vector<int32_t>* output_order) {
+  const std::vector<std::vector<int32_t>> components = molecule_components(graph);
+  if (components.empty()) return "";
+  MoleculeGraph q(graph);
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  bool any_parity = false;
+  for (int32_t a : q.atom_slots())
+    if (q.atoms[size_t(a)].chirality != 0) any_parity = true;
+  // Without a stored parity there is nothing to drop and no centre pair (and the
+  // symmetry classes behind the test are not cheap).
+  const std::vector<int32_t> dropped =
+      any_parity ? non_stereogenic_centres(q, &pairs) : std::vector<int32_t>{};
+  for (int32_t a : dropped) {
+    q.atoms[size_t(a)].chirality = 0;
+    q.set_reference_order(a, {});
+    q.set_stereo_group(a, pack_stereo_group(0, 1));
+  }
+  std::vector<int> drop = non_stereogenic_elements(q);
+  std::sort(drop.begin(), drop.end());
+  for (auto it = drop.rbegin(); it != drop.rend(); ++it) q.remove_stereo_element(*it);
+  if (!keep_stereo_groups) q.clear_single_member_group_stereo();
+
+  std::vector<int32_t> best_order;
+  std::string best = write_components(components, q, output_order ? &best_order : nullptr);
+  // A cis/trans pair of ring centres reads the same with both parities inverted:
+  // trying both forms and keeping the smaller text makes the result independent
+  // of which one was stored.
+  const size_t k = std::min<size_t>(pairs.size(), 4);
+  for (uint32_t mask = 1; mask < (1u << k); ++mask) {
+    MoleculeGraph v(q);
+    for (size_t j = 0; j < k; ++j) {
+      if (!(mask & (1u << j))) continue;
+      for (int32_t a : {pairs[j].first, pairs[j].second})
+        v.atoms[size_t(a)].chirality = swapped_parity(v.atoms[size_t(a)].chirality);
+    }
+    std::vector<int32_t> order;
+    std::string text = write_components(components, v, output_order ? &order : nullptr);
+    if (text < best) {
+      best = std::move(text);
+      best_order = std::move(order);
+    }
+  }
+  if (output_order) output_order->insert(output_order->end(), best_order.begin(), best_order.end());
+  return best;
+}
+
+}  // namespace
+
+MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
+  MoleculeGraph q = graph.copy_structure();
+  try {
+    perceive_aromaticity(q, RingSet{});
+  } catch (const std::exception&) {
+    // The copy is written in whatever state perception left it.
+  }
+  q.fold_hydrogens_keeping_double_bond_marks();
+  q.normalise_hydrogen_counts();
+  if (needs_direction_marks(q)) {
+    for (int32_t b : q.bond_slots()) {
+      const BondRecord& db = q.bonds[size_t(b)];
+      if (db.order != 2 || db.aromatic || (db.stereo != BS_DB_CONF1 && db.stereo != BS_DB_CONF2))
+        continue;
+      for (int32_t end : {db.atom1, db.atom2}) {
+        for (int32_t s : q.incident_bonds(end)) {
+          BondRecord& sb = q.bonds[size_t(s)];
+          if (s == b || sb.order != 1) continue;
+          if (sb.stereo != BS_NONE && sb.stereo != BS_UP && sb.stereo != BS_DOWN)
+            sb.stereo = BS_NONE;
+        }
+      }
+    }
+    assign_direction_marks(q);
+  }
+  return q;
+}
+
+std::string write_smiles(const MoleculeGraph& graph) {
+  const MoleculeGraph q = prepare_for_smiles(graph);
+  std::string text = write_smiles_with_order(q, false, nullptr);
+  if (text.empty() && graph.live_atom_count > 0)
+    throw std::runtime_error(
+        "ZODEV: write_smiles produced an empty string for a non-empty graph (corrupt build); "
+        "refusing to emit");
+  return text;
+}
+
+}  // namespace quorvane
+
+// ---- MoleculeGraph member used by the writers ------------------------------------
+
+namespace quorvane {
+
+void MoleculeGraph::clear_single_member_group_stereo() {
+  if (!has_stereo_groups()) return;
+  std::map<uint32_t, std::vector<int32_t>> groups;
+  for (int32_t a : atom_slots()) {
+    if (atoms[size_t(a)].chirality == 0) continue;
+    const uint32_t grp = stereo_group(a);
+    if (stereo_group_type(grp) == 0) continue;
+    groups[grp].push_back(a);
+  }
+  for (const auto& [grp, members] : groups)
+    if (members.size() == 1) clear_atom_stereo(members.front());
+}
+
+}  // namespace quorvane

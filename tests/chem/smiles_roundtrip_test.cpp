@@ -1,0 +1,122 @@
+// Canonical SMILES over the corpus of drug-like and natural-product structures:
+// every text of one structure gives one canonical text, that text reads back to
+// itself, and shuffling the atom and bond ids of a structure changes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "chem/canonical_renumber.h"
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "support/permuted_graph.h"
+
+using namespace quorvane;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kStride = 4;  // the sanitizer build checks every fourth line
+#else
+constexpr size_t kStride = 1;
+#endif
+
+struct Entry {
+  std::string smiles;
+  int group;
+};
+
+const std::vector<Entry>& corpus() {
+  static const std::vector<Entry> entries = [] {
+    std::vector<Entry> out;
+    std::ifstream in(QV_TEST_DATA_DIR "/smiles_corpus.smi");
+    std::string line;
+    size_t n = 0;
+    while (std::getline(in, line)) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      if (n++ % kStride == 0) out.push_back({line.substr(0, tab), std::stoi(line.substr(tab + 1))});
+    }
+    return out;
+  }();
+  return entries;
+}
+
+}  // namespace
+
+TEST(SmilesRoundTrip, EveryTextOfAStructureGivesOneCanonicalText) {
+  ASSERT_GT(corpus().size(), 500u);
+  std::map<int, std::string> first;
+  int mismatches = 0;
+  for (const Entry& e : corpus()) {
+    const std::string w = write_smiles(parse_smiles(e.smiles));
+    const std::string again = write_smiles(parse_smiles(w));
+    EXPECT_EQ(again, w) << e.smiles;
+    auto [it, fresh] = first.emplace(e.group, w);
+    if (!fresh && it->second != w && ++mismatches <= 20)
+      ADD_FAILURE() << "group " << e.group << ": " << e.smiles << " gives " << w << " but "
+                    << it->second << " before";
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(SmilesRoundTrip, ShuffledAtomOrderGivesTheSameText) {
+  std::mt19937 rng(777);
+  int checked = 0;
+  for (size_t i = 0; i < corpus().size(); i += 3) {
+    const MoleculeGraph g = parse_smiles(corpus()[i].smiles);
+    const std::string w = write_smiles(g);
+    for (int k = 0; k < 2; ++k) {
+      const MoleculeGraph p = test::permuted_graph(g, rng);
+      EXPECT_EQ(write_smiles(p), w) << corpus()[i].smiles;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+// An independent toolkit reads our canonical texts back to the structures it reads
+// from the corpus texts (same constitution, charges, isotopes and stereo).
+TEST(SmilesRoundTrip, IndependentReaderAgreesWithOurText) {
+  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
+  char path[] = "/tmp/qv_smiles_oracle_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  {
+    std::ofstream out(path);
+    for (const Entry& e : corpus()) out << e.smiles << '\t' << write_smiles(parse_smiles(e.smiles)) << '\n';
+  }
+  close(fd);
+  const std::string script =
+      "import sys\n"
+      "try:\n"
+      "    from rdkit import Chem, RDLogger\n"
+      "except ImportError:\n"
+      "    print('SKIP'); sys.exit(0)\n"
+      "RDLogger.DisableLog('rdApp.*')\n"
+      "bad = 0\n"
+      "for line in open(sys.argv[1]):\n"
+      "    a, b = line.rstrip('\\n').split('\\t')\n"
+      "    ma, mb = Chem.MolFromSmiles(a), Chem.MolFromSmiles(b)\n"
+      "    if mb is None or Chem.MolToSmiles(ma) != Chem.MolToSmiles(mb):\n"
+      "        bad += 1\n"
+      "        if bad <= 20: print('DIFF', a, b)\n"
+      "print('BAD', bad)\n";
+  const std::string command = "/usr/bin/python3 -c \"$QV_ORACLE\" " + std::string(path);
+  setenv("QV_ORACLE", script.c_str(), 1);
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buf[512];
+  while (fgets(buf, sizeof buf, pipe)) output += buf;
+  pclose(pipe);
+  std::remove(path);
+  if (output.rfind("SKIP", 0) == 0) GTEST_SKIP() << "no RDKit";
+  EXPECT_NE(output.find("BAD 0\n"), std::string::npos) << output;
+}
