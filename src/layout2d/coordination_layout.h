@@ -21,7 +21,8 @@ struct CoordLayoutReport {
   bool used_layout = false;
 };
 
-struct VecPt {
+// Double precision: the layout fits and scores in doubles (VecPt is float).
+struct LayoutPoint {
   double x = 0.0;
   double y = 0.0;
 };
@@ -30,26 +31,26 @@ struct VecPt {
 struct UnitPlacement {
   bool mirrored = false;
   double angle = 0.0;
-  VecPt source_centroid;
-  VecPt target_centroid;
+  LayoutPoint source_centroid;
+  LayoutPoint target_centroid;
   double residual = 1e300;
 
-  VecPt apply(VecPt p) const;
+  LayoutPoint apply(LayoutPoint p) const;
 };
 
 // A metal atom with at least one neighbour.
 bool is_metal_centre(const MoleculeGraph& graph, int32_t atom);
 
 bool layout_coordination_2d(MoleculeGraph& graph, float bond_length, CoordLayoutReport* report);
-UnitPlacement fit_unit_placement(const std::vector<VecPt>& source, const std::vector<VecPt>& target);
+UnitPlacement fit_unit_placement(const std::vector<LayoutPoint>& source, const std::vector<LayoutPoint>& target);
 // Where a metal bonded to the donors belongs in the fragment's own layout w.
-VecPt metal_position_against_fragment(const std::vector<int32_t>& fragment,
+LayoutPoint metal_position_against_fragment(const std::vector<int32_t>& fragment,
                                       const std::vector<int32_t>& donors,
-                                      const std::function<VecPt(int32_t)>& w, float bond_length,
+                                      const std::function<LayoutPoint(int32_t)>& w, float bond_length,
                                       const MoleculeGraph& graph);
 // Lower is better: crossing bonds, bonds through labelled atoms, crowded atoms.
 int layout_penalty(const MoleculeGraph& graph, float bond_length,
-                   const std::function<VecPt(int32_t)>& position);
+                   const std::function<LayoutPoint(int32_t)>& position);
 // Eigenvalues and eigenvector columns (vectors[i] is the i-th eigenvector).
 void jacobi_eigen_3x3(const std::array<std::array<double, 3>, 3>& matrix,
                       std::array<double, 3>& values, std::array<std::array<double, 3>, 3>& vectors);
@@ -68,6 +69,6 @@ struct ProjectionScorer {
   ProjectionScorer(const MoleculeGraph& graph, float bond_length);
   bool bonded(int32_t a, int32_t b) const;
 };
-float projection_score(const ProjectionScorer& scorer, const std::vector<VecPt>& positions);
+float projection_score(const ProjectionScorer& scorer, const std::vector<LayoutPoint>& positions);
 
 }  // namespace quorvane
