@@ -143,8 +143,11 @@ TEST_F(TemplateAttachment, MirroredPlacementMovesSecondLinesToTheOtherSide) {
   EXPECT_EQ(seen, 2);
   set_graph(MoleculeGraph());
   ASSERT_TRUE(commit_template_plan(app, t, plan_template_at_point(t, {0, 0}, 1, false)));
-  for (int32_t b : g().bond_slots())
-    if (g().bonds[size_t(b)].order == 2) EXPECT_EQ(g().bonds[size_t(b)].dblpos, 1);
+  for (int32_t b : g().bond_slots()) {
+    if (g().bonds[size_t(b)].order == 2) {
+      EXPECT_EQ(g().bonds[size_t(b)].dblpos, 1);
+    }
+  }
 }
 
 TEST_F(TemplateAttachment, ZeroLengthAnchorBondAndStalePlans) {
