@@ -68,8 +68,11 @@ TEST(GroupText, MoleculesAndAnions) {
   MoleculeGraph amine;
   ASSERT_TRUE(assemble_molecule(parts, amine));
   EXPECT_EQ(amine.live_atom_count, 7);
-  for (int32_t a : amine.atom_slots())
-    if (amine.atoms[size_t(a)].elem == 7) EXPECT_EQ(amine.neighbors(a).size(), 3u);
+  for (int32_t a : amine.atom_slots()) {
+    if (amine.atoms[size_t(a)].elem == 7) {
+      EXPECT_EQ(amine.neighbors(a).size(), 3u);
+    }
+  }
   parts.clear();
   ASSERT_TRUE(tokenize_group_text("OAc", parts));
   MoleculeGraph acetate;
