@@ -3,6 +3,7 @@
 // document text per second.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "core/document_records.h"
@@ -95,7 +96,16 @@ void BM_ReadDocument(benchmark::State& state) {
   state.counters["MB"] = double(text.size()) / 1e6;
 }
 
+// The same with the canonical renumbering held off, to show what parsing costs
+// apart from the chemistry that reading runs on every structure.
+void BM_ReadDocumentWithoutRenumbering(benchmark::State& state) {
+  ::setenv("QUORVANE_NO_CANON_RENUMBER", "1", 1);
+  BM_ReadDocument(state);
+  ::unsetenv("QUORVANE_NO_CANON_RENUMBER");
+}
+
 }  // namespace
 
 BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocumentWithoutRenumbering)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@ std::string write_smiles(const MoleculeGraph& graph);
 // The writer proper, on a graph that prepare_for_smiles made. With
 // keep_stereo_groups false, centres alone in their stereo group lose their stereo
 // first. When output_order is given, the atom ids in text order are appended to it.
+// Around configured double bonds the direction marks are chosen afresh in
+// canonical atom order, so that equal structures give equal marks.
 std::string write_smiles_with_order(const MoleculeGraph& graph, bool keep_stereo_groups,
                                     std::vector<int32_t>* output_order);
 

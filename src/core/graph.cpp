@@ -52,7 +52,6 @@ MoleculeGraph& MoleculeGraph::operator=(MoleculeGraph&& other) noexcept {
   smiles_order = std::move(other.smiles_order);
   stereo_groups = std::move(other.stereo_groups);
   stereo_elements = std::move(other.stereo_elements);
-  bond_skip = std::move(other.bond_skip);
   other.reset_to_empty();
   return *this;
 }
@@ -89,7 +88,6 @@ void MoleculeGraph::reset_to_empty() {
   smiles_order.clear();
   stereo_groups.clear();
   stereo_elements.clear();
-  bond_skip.clear();
 }
 
 MoleculeGraph MoleculeGraph::copy_structure() const {
@@ -122,7 +120,6 @@ MoleculeGraph MoleculeGraph::copy_structure() const {
   g.smiles_order = smiles_order;
   g.stereo_groups = stereo_groups;
   g.stereo_elements = stereo_elements;
-  g.bond_skip = bond_skip;
   return g;
 }
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/graph_records.h"
-#include "core/stereo_types.h"
 #include "core/vec_pt.h"
+#include "core/stereo_types.h"
 
 namespace quorvane {
 
@@ -82,7 +82,6 @@ class MoleculeGraph {
   std::unordered_map<int32_t, std::vector<int32_t>> smiles_order;
   std::unordered_map<int32_t, uint32_t> stereo_groups;
   std::vector<StereoElement> stereo_elements;
-  std::set<int32_t> bond_skip;  // bonds that painters leave out
 
   // ---- value semantics ----------------------------------------------------
   MoleculeGraph() = default;
@@ -201,6 +200,26 @@ class MoleculeGraph {
   bool bond_in_ring(int32_t a, int32_t b) const;
   bool bond_in_small_ring(int32_t a, int32_t b, int limit) const;
 
+  // ---- drawing queries shared by every painter (graph_drawing.cpp) -------
+  // Maps model (x, y) to the painter's output units.
+  using PointMap = std::function<VecPt(float, float)>;
+  using AtomPredicate = std::function<bool(int32_t)>;
+  bool atom_hidden_by_contraction(int32_t atom) const;
+  const Contraction* find_contraction(int32_t atom) const;
+  bool bond_hidden_by_contraction(int32_t bond) const;
+  bool bond_in_skip_set(int32_t bond) const;
+  int charge_with_contraction(int32_t atom) const;
+  bool bond_drawn_over(int32_t i, int32_t j) const;
+  bool is_atom_cycle(const std::vector<int32_t>& atoms) const;
+  bool depth_range(float& min_z, float& max_z) const;
+  VecPt free_direction(int32_t atom) const;
+  VecPt free_direction_nth(int32_t atom, int n) const;
+  bool has_no_drawn_bonds(int32_t excluded_bond, int32_t atom, const AtomPredicate& claimed) const;
+  bool terminal_bond_direction(int32_t excluded_bond, int32_t atom, const AtomPredicate& claimed,
+                               const PointMap& map, VecPt& direction) const;
+  int nh_vertical_side(int32_t atom, const Style& style) const;
+  uint8_t reaction_center_mark(int32_t bond, const Style& style) const;
+  uint64_t structural_hash() const;
   // ---- atom parity from wedges (core/wedge_parity.cpp) ----------------------
   // signs, when given with one entry per neighbour (-1, 0, +1), replace the bond marks.
   PerceivedParity perceive_atom_parity(int32_t atom, int32_t only_bond = -1,
@@ -264,26 +283,6 @@ class MoleculeGraph {
   void perceive_stereo();
   int perceive_double_bond_marks();
   // ---- end of qv_chem members ------------------------------------------------
-  // ---- drawing queries shared by every painter (graph_drawing.cpp) -------
-  // Maps model (x, y) to the painter's output units.
-  using PointMap = std::function<VecPt(float, float)>;
-  using AtomPredicate = std::function<bool(int32_t)>;
-  bool atom_hidden_by_contraction(int32_t atom) const;
-  const Contraction* find_contraction(int32_t atom) const;
-  bool bond_hidden_by_contraction(int32_t bond) const;
-  bool bond_in_skip_set(int32_t bond) const;
-  int charge_with_contraction(int32_t atom) const;
-  bool bond_drawn_over(int32_t i, int32_t j) const;
-  bool is_atom_cycle(const std::vector<int32_t>& atoms) const;
-  bool depth_range(float& min_z, float& max_z) const;
-  VecPt free_direction(int32_t atom) const;
-  VecPt free_direction_nth(int32_t atom, int n) const;
-  bool has_no_drawn_bonds(int32_t excluded_bond, int32_t atom, const AtomPredicate& claimed) const;
-  bool terminal_bond_direction(int32_t excluded_bond, int32_t atom, const AtomPredicate& claimed,
-                               const PointMap& map, VecPt& direction) const;
-  int nh_vertical_side(int32_t atom, const Style& style) const;
-  uint8_t reaction_center_mark(int32_t bond, const Style& style) const;
-  uint64_t structural_hash() const;
 
   // Defined in qv_chem (the SMILES writer): centres alone in their stereo group
   // lose their stereo.

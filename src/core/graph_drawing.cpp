@@ -33,8 +33,11 @@ bool MoleculeGraph::bond_hidden_by_contraction(int32_t bond) const {
   return atom_hidden_by_contraction(b.atom1) || atom_hidden_by_contraction(b.atom2);
 }
 
+// The bonds painters leave out are the metal contacts of fully bonded hapto
+// rings, which the coordination perception records (and the depiction draws as
+// one line to the ring's centre instead).
 bool MoleculeGraph::bond_in_skip_set(int32_t bond) const {
-  return !bond_skip.empty() && bond_skip.count(bond) != 0;
+  return !coordination.hidden_bonds.empty() && coordination.hidden_bonds.count(bond) != 0;
 }
 
 int MoleculeGraph::charge_with_contraction(int32_t atom) const {

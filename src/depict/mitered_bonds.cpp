@@ -361,6 +361,8 @@ class MiterBuilder {
         const BondRecord& q = g_.bonds[size_t(o)];
         if (q.atom1 == r.atom1 || q.atom1 == r.atom2 || q.atom2 == r.atom1 || q.atom2 == r.atom2) continue;
         if (!g_.bond_drawn_over(o, bond)) continue;
+        // A bond that is not drawn leaves no gap in the bonds behind it.
+        if (g_.bond_hidden_by_contraction(o) || g_.bond_in_skip_set(o)) continue;
         if (decorated(o) && p_.wedge_width <= 0) continue;
         list.push_back(o);
       }

@@ -1,12 +1,25 @@
-// The millimetre box of a sheet object.
+// Millimetre bounds of every kind of sheet object, cheap enough to compute for
+// all objects whenever the sheet's object index is rebuilt. Structures count
+// their atom centres, texts a measured or estimated box, graphics their outline
+// with allowances for strokes, heads and shadows, arrows every path point.
 #pragma once
+
+#include <functional>
+
+#include "core/document_records.h"
 
 namespace quorvane {
 
 struct ObjectBounds {
-  float x0 = 0, y0 = 0;  // left, top
-  float x1 = 0, y1 = 0;  // right, bottom
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool valid = false;
 };
+
+// The real-font box of a text object in millimetres; false when it cannot measure.
+using TextBoundsHook = std::function<bool(const PlacedText&, float& width, float& height)>;
+void set_text_bounds_hook(TextBoundsHook hook);
+
+// No object gives an invalid result; the override replaces a structure's own graph.
+ObjectBounds sheet_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override);
 
 }  // namespace quorvane

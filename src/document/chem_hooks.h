@@ -12,17 +12,10 @@ namespace quorvane {
 struct DocumentChemistry {
   // Post-edit stereo re-check; returns the number of atoms changed.
   std::function<int(MoleculeGraph&)> recheck_stereo;
-  // Re-derives stored atom parities from the wedges.
-  std::function<void(MoleculeGraph&)> reperceive_stored_parities;
   // Re-derives E/Z marks of double bonds from 2D coordinates.
   std::function<void(MoleculeGraph&)> refresh_double_bond_marks_from_coordinates;
-  // Adds stereo elements the wedges define.
-  std::function<void(MoleculeGraph&)> perceive_stereo_elements_from_wedges;
   // Matches planar stereo elements with the drawing (prune flag).
   std::function<void(MoleculeGraph&, bool)> sync_planar_stereo_elements;
-  // Canonical renumbering per connected component, filling the id maps.
-  std::function<MoleculeGraph(const MoleculeGraph&, MoleculeGraph::IdMaps*)>
-      canonical_renumber_components;
 };
 
 // The process-wide hooks; install them before any thread reads documents.

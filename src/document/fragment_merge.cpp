@@ -10,169 +10,6 @@ namespace quorvane {
 
 namespace {
 
-using IdMap = std::unordered_map<int32_t, int32_t>;
-
-struct GraphMerge {
-  float dx = 0, dy = 0, scale = 1, z_scale = 1;
-  bool offset_stereo_groups = false;
-  const std::vector<uint16_t>* slot_map = nullptr;
-  const std::vector<uint8_t>* selection = nullptr;
-};
-
-int32_t mapped(const IdMap& m, int32_t id) {
-  auto it = m.find(id);
-  return (it == m.end() || it->second < 0) ? -1 : it->second;
-}
-
-// Copies the source's live (or selected) atoms and the bonds among them into the
-// target with their stereo, display, query and S-group records; returns the
-// source-to-target atom map. Cycle tags are kept.
-IdMap merge_graph(MoleculeGraph& to, const MoleculeGraph& from, const GraphMerge& o,
-                  IdMap* bond_map_out) {
-  IdMap atom_map, bond_map;
-  uint16_t highest[3] = {0, 0, 0};
-  if (o.offset_stereo_groups)
-    for (const auto& [atom, packed] : to.stereo_groups) {
-      const uint8_t t = stereo_group_type(packed);
-      if (to.is_atom_live(atom) && t >= 1 && t <= 2)
-        highest[t] = std::max(highest[t], stereo_group_number(packed));
-    }
-  for (int32_t id : from.atom_slots()) {
-    if (o.selection && (size_t(id) >= o.selection->size() || (*o.selection)[size_t(id)] == 0))
-      continue;
-    const AtomRecord& a = from.atoms[size_t(id)];
-    const int32_t n = to.add_atom(a.elem, a.iso, a.charge, a.radical, a.explicit_h, a.chirality,
-                                  a.aromatic != 0, o.scale * a.x + o.dx, o.scale * a.y + o.dy,
-                                  o.z_scale * a.z, a.atom_map);
-    AtomRecord& b = to.atoms[size_t(n)];
-    b.stereocentre = a.stereocentre;
-    b.spin = a.spin;
-    b.color = a.color;
-    b.label_flags = a.label_flags;
-    b.group = a.group;
-    b.label_show = a.label_show;
-    b.input_index = a.input_index;
-    b.mol_slot = (o.slot_map && a.mol_slot < o.slot_map->size()) ? (*o.slot_map)[a.mol_slot]
-                                                                  : a.mol_slot;
-    b.cycle_tag = a.cycle_tag;
-    atom_map[id] = n;
-  }
-  std::vector<int32_t> order;
-  for (int32_t b : from.bond_slots()) order.push_back(b);
-  std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
-    return from.bonds[size_t(x)].serial < from.bonds[size_t(y)].serial;
-  });
-  for (int32_t id : order) {
-    const BondRecord& sb = from.bonds[size_t(id)];
-    const int32_t a1 = mapped(atom_map, sb.atom1), a2 = mapped(atom_map, sb.atom2);
-    if (a1 < 0 || a2 < 0) continue;
-    const int32_t n = to.add_bond(a1, a2, sb.order, sb.bond_type, sb.stereo, sb.aromatic != 0);
-    BondRecord& nb = to.bonds[size_t(n)];
-    nb.color = sb.color;
-    nb.depth = sb.depth;
-    nb.dblpos = sb.dblpos;
-    bond_map[id] = n;
-  }
-  for (const auto& [id, order_list] : from.smiles_order) {
-    const int32_t n = mapped(atom_map, id);
-    if (n < 0 || order_list.empty()) continue;
-    std::vector<int32_t> list;
-    bool dropped = false;
-    for (int32_t nb : order_list) {
-      const int32_t m = mapped(atom_map, nb);
-      if (m < 0) dropped = true;
-      else list.push_back(m);
-    }
-    if (o.selection && dropped) continue;
-    to.set_reference_order(n, list);
-  }
-  for (const auto& [id, packed] : from.stereo_groups) {
-    const int32_t n = mapped(atom_map, id);
-    const uint8_t t = stereo_group_type(packed);
-    if (n < 0 || t == 0) continue;
-    uint16_t num = stereo_group_number(packed);
-    if (o.offset_stereo_groups && t <= 2) num = uint16_t(num + highest[t]);
-    to.set_stereo_group(n, pack_stereo_group(t, num));
-  }
-  from.copy_stereo_elements_to(to, atom_map);
-
-  for (const Contraction& c : from.contractions) {
-    Contraction n = c;
-    n.head = mapped(atom_map, c.head);
-    n.hidden.clear();
-    bool ok = n.head >= 0;
-    for (int32_t h : c.hidden) {
-      const int32_t m = mapped(atom_map, h);
-      ok = ok && m >= 0;
-      n.hidden.push_back(m);
-    }
-    if (ok) to.contractions.push_back(std::move(n));
-  }
-  for (const RingFill& f : from.ring_fills) {
-    RingFill n = f;
-    n.atoms.clear();
-    bool ok = true;
-    for (int32_t a : f.atoms) {
-      const int32_t m = mapped(atom_map, a);
-      ok = ok && m >= 0;
-      n.atoms.push_back(m);
-    }
-    if (ok) to.ring_fills.push_back(std::move(n));
-  }
-  for (const Highlight& h : from.highlights) {
-    Highlight n = h;
-    n.atoms.clear();
-    n.bonds.clear();
-    for (int32_t a : h.atoms)
-      if (int32_t m = mapped(atom_map, a); m >= 0) n.atoms.push_back(m);
-    for (int32_t b : h.bonds)
-      if (int32_t m = mapped(bond_map, b); m >= 0) n.bonds.push_back(m);
-    if (!n.atoms.empty() || !n.bonds.empty()) to.highlights.push_back(std::move(n));
-  }
-  for (const OrbitalRecord& r : from.orbitals) {
-    OrbitalRecord n = r;
-    n.atom = mapped(atom_map, r.atom);
-    if (n.atom < 0) continue;
-    if (r.ref_atom >= 0 && (n.ref_atom = mapped(atom_map, r.ref_atom)) < 0) continue;
-    to.orbitals.push_back(n);
-  }
-  for (const auto& [a, t] : from.atom_numbers)
-    if (int32_t m = mapped(atom_map, a); m >= 0) to.atom_numbers[m] = t;
-  for (const auto& [a, t] : from.label_family)
-    if (int32_t m = mapped(atom_map, a); m >= 0) to.label_family[m] = t;
-  for (const auto& [a, t] : from.charge_marks)
-    if (int32_t m = mapped(atom_map, a); m >= 0) to.charge_marks[m] = t;
-  for (const auto& [b, t] : from.reaction_centers)
-    if (int32_t m = mapped(bond_map, b); m >= 0) to.reaction_centers[m] = t;
-  for (const auto& [a, q] : from.atom_queries)
-    if (int32_t m = mapped(atom_map, a); m >= 0) to.atom_queries[m] = q;
-  for (const auto& [b, q] : from.bond_queries)
-    if (int32_t m = mapped(bond_map, b); m >= 0) to.bond_queries[m] = q;
-  for (const auto& [a, bits] : from.attachment_points)
-    if (int32_t m = mapped(atom_map, a); m >= 0) to.attachment_points[m] = bits;
-  if (to.member == 0) to.member = from.member;
-  {
-    const int32_t base = int32_t(to.polymer_sgroups.size());
-    std::vector<int32_t> index(from.polymer_sgroups.size(), -1);
-    std::vector<PolymerSGroup> kept;
-    for (size_t i = 0; i < from.polymer_sgroups.size(); ++i) {
-      PolymerSGroup g = from.polymer_sgroups[i];
-      g.atoms.clear();
-      for (int32_t a : from.polymer_sgroups[i].atoms)
-        if (int32_t m = mapped(atom_map, a); m >= 0) g.atoms.push_back(m);
-      if (g.atoms.empty()) continue;
-      index[i] = base + int32_t(kept.size());
-      kept.push_back(std::move(g));
-    }
-    for (PolymerSGroup& g : kept) {
-      g.parent = (g.parent >= 0 && size_t(g.parent) < index.size()) ? index[size_t(g.parent)] : -1;
-      to.polymer_sgroups.push_back(std::move(g));
-    }
-  }
-  if (bond_map_out) *bond_map_out = std::move(bond_map);
-  return atom_map;
-}
-
 bool is_free(const PlacedFragment& f) { return f.graph.member == 0 && f.graph.rgroup_rows.empty(); }
 
 std::vector<size_t> free_structures(const Sheet& s) {
@@ -218,16 +55,18 @@ void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records) {
       t.looks.push_back(look_scaled(l.style, l.identifiers, l.group, c / d));
       slots.push_back(uint16_t(t.looks.size()));
     }
-    GraphMerge m;
+    // The atoms keep their place on the sheet.
+    MergeOptions m;
     m.scale = d / c;
     m.z_scale = d / c;
     m.dx = (o.x - t.x) / c;
     m.dy = (o.y - t.y) / c;
     m.offset_stereo_groups = true;
     m.slot_map = &slots;
+    m.keep_cycle_tags = true;
     MergeRecord r;
     r.object_id = o.id;
-    r.atoms = merge_graph(t.graph, o.graph, m, records ? &r.bonds : nullptr);
+    r.atoms = t.graph.merge_from(o.graph, m, records ? &r.bonds : nullptr);
     if (records) records->push_back(std::move(r));
     folded.push_back(free[k]);
   }
@@ -274,10 +113,11 @@ int split_fragment_looks(Sheet& sheet) {
     for (const auto& [slot, mask] : masks) {
       PlacedFragment part;
       part.id = first ? s->id : 0;
-      GraphMerge m;
+      MergeOptions m;
       m.selection = &mask;
       m.slot_map = &zero_slots;
-      merge_graph(part.graph, g, m, nullptr);
+      m.keep_cycle_tags = true;
+      part.graph.merge_from(g, m);
       const bool has_look = slot >= 1 && slot <= s->looks.size();
       const FragmentLook* look = has_look ? &s->looks[slot - 1] : nullptr;
       part.style = look ? look->style : s->style;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "chem/canonical_renumber.h"
 #include "core/generic_groups.h"
 #include "document/chem_hooks.h"
 #include "document/qvd_syntax.h"
@@ -902,7 +903,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
   }
   for (int32_t id : g.atom_slots())
     if (g.atoms[size_t(id)].chirality != 0 && !g.can_be_stereocentre(id)) g.clear_atom_stereo(id);
-  if (chem.reperceive_stored_parities) guarded([&] { chem.reperceive_stored_parities(g); });
+  guarded([&] { g.reperceive_stored_parities(); });
   if (chem.refresh_double_bond_marks_from_coordinates)
     guarded([&] { chem.refresh_double_bond_marks_from_coordinates(g); });
   for (const GroupLine& gl : c.groups) {
@@ -918,8 +919,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     for (int32_t k = 0; k < int32_t(n_atoms); ++k) identity[k] = k;
     holder.copy_stereo_elements_to(g, identity);
   }
-  if (chem.perceive_stereo_elements_from_wedges)
-    guarded([&] { chem.perceive_stereo_elements_from_wedges(g); });
+  guarded([&] { g.perceive_stereo_elements_from_wedges(); });
   if (chem.sync_planar_stereo_elements) guarded([&] { chem.sync_planar_stereo_elements(g, false); });
 
   // Display records.
@@ -1033,10 +1033,10 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
   }
 
   // Canonical atom order.
-  if (chem.canonical_renumber_components && g.live_atom_count > 1) {
+  if (g.live_atom_count > 1) {
     guarded([&] {
       MoleculeGraph::IdMaps maps;
-      MoleculeGraph renumbered = chem.canonical_renumber_components(g, &maps);
+      MoleculeGraph renumbered = canonical_renumber_components(g, &maps);
       bool changed = false;
       for (const auto& [from, to] : maps.atoms)
         if (from != to) changed = true;

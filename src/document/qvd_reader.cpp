@@ -1,6 +1,7 @@
 #include "document/qvd_reader.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -136,6 +137,8 @@ void read_document_text(std::string_view text, Document& out) {
 }
 
 bool read_document(const std::string& path, Document& out) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;  // opens, but is no file
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

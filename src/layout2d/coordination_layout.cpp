@@ -16,32 +16,32 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-double cross2(LayoutPoint a, LayoutPoint b) { return a.x * b.y - a.y * b.x; }
-LayoutPoint sub(LayoutPoint a, LayoutPoint b) { return {a.x - b.x, a.y - b.y}; }
-LayoutPoint add(LayoutPoint a, LayoutPoint b) { return {a.x + b.x, a.y + b.y}; }
-LayoutPoint mul(LayoutPoint a, double k) { return {a.x * k, a.y * k}; }
-double norm(LayoutPoint a) { return std::hypot(a.x, a.y); }
+double cross2(PlanarPt a, PlanarPt b) { return a.x * b.y - a.y * b.x; }
+PlanarPt sub(PlanarPt a, PlanarPt b) { return {a.x - b.x, a.y - b.y}; }
+PlanarPt add(PlanarPt a, PlanarPt b) { return {a.x + b.x, a.y + b.y}; }
+PlanarPt mul(PlanarPt a, double k) { return {a.x * k, a.y * k}; }
+double norm(PlanarPt a) { return std::hypot(a.x, a.y); }
 
 double finite_or_zero(float v) { return std::isfinite(v) ? double(v) : 0.0; }
 
 // Each segment's ends strictly on opposite sides of the other.
-bool segments_cross(LayoutPoint p, LayoutPoint q, LayoutPoint r, LayoutPoint s) {
+bool segments_cross(PlanarPt p, PlanarPt q, PlanarPt r, PlanarPt s) {
   const double d1 = cross2(sub(q, p), sub(r, p)), d2 = cross2(sub(q, p), sub(s, p));
   const double d3 = cross2(sub(s, r), sub(p, r)), d4 = cross2(sub(s, r), sub(q, r));
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
-double point_segment_distance(LayoutPoint p, LayoutPoint a, LayoutPoint b) {
-  const LayoutPoint ab = sub(b, a);
+double point_segment_distance(PlanarPt p, PlanarPt a, PlanarPt b) {
+  const PlanarPt ab = sub(b, a);
   const double len2 = ab.x * ab.x + ab.y * ab.y;
   double t = 0.0;
   if (len2 > 1e-8) t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0, 1.0);
   return norm(sub(p, add(a, mul(ab, t))));
 }
 
-LayoutPoint centroid_of(const std::vector<LayoutPoint>& pts) {
-  LayoutPoint c;
-  for (const LayoutPoint& p : pts) c = add(c, p);
+PlanarPt centroid_of(const std::vector<PlanarPt>& pts) {
+  PlanarPt c;
+  for (const PlanarPt& p : pts) c = add(c, p);
   return pts.empty() ? c : mul(c, 1.0 / double(pts.size()));
 }
 
@@ -68,8 +68,8 @@ bool is_flagged(const AtomRecord& a) { return (a.elem != 6 && a.elem != 1) || a.
 
 }  // namespace
 
-LayoutPoint UnitPlacement::apply(LayoutPoint p) const {
-  LayoutPoint d = sub(p, source_centroid);
+PlanarPt UnitPlacement::apply(PlanarPt p) const {
+  PlanarPt d = sub(p, source_centroid);
   if (mirrored) d.y = -d.y;
   const double c = std::cos(angle), s = std::sin(angle);
   return {target_centroid.x + c * d.x - s * d.y, target_centroid.y + s * d.x + c * d.y};
@@ -79,7 +79,7 @@ bool is_metal_centre(const MoleculeGraph& g, int32_t atom) {
   return g.is_atom_live(atom) && is_metal(g.atoms[size_t(atom)].elem) && !g.neighbors(atom).empty();
 }
 
-UnitPlacement fit_unit_placement(const std::vector<LayoutPoint>& source, const std::vector<LayoutPoint>& target) {
+UnitPlacement fit_unit_placement(const std::vector<PlanarPt>& source, const std::vector<PlanarPt>& target) {
   UnitPlacement best;
   best.source_centroid = centroid_of(source);
   best.target_centroid = centroid_of(target);
@@ -90,15 +90,15 @@ UnitPlacement fit_unit_placement(const std::vector<LayoutPoint>& source, const s
     p.residual = 0.0;
     double sxy = 0.0, sxx = 0.0;
     for (size_t i = 0; i < n; ++i) {
-      LayoutPoint s = sub(source[i], p.source_centroid);
+      PlanarPt s = sub(source[i], p.source_centroid);
       if (p.mirrored) s.y = -s.y;
-      const LayoutPoint t = sub(target[i], p.target_centroid);
+      const PlanarPt t = sub(target[i], p.target_centroid);
       sxy += s.x * t.y - s.y * t.x;
       sxx += s.x * t.x + s.y * t.y;
     }
     p.angle = std::atan2(sxy, sxx);
     for (size_t i = 0; i < n; ++i) {
-      const LayoutPoint d = sub(p.apply(source[i]), target[i]);
+      const PlanarPt d = sub(p.apply(source[i]), target[i]);
       p.residual += d.x * d.x + d.y * d.y;
     }
     if (m == 0 || p.residual < best.residual) best = p;
@@ -106,18 +106,18 @@ UnitPlacement fit_unit_placement(const std::vector<LayoutPoint>& source, const s
   return best;
 }
 
-LayoutPoint metal_position_against_fragment(const std::vector<int32_t>& fragment,
+PlanarPt metal_position_against_fragment(const std::vector<int32_t>& fragment,
                                       const std::vector<int32_t>& donors,
-                                      const std::function<LayoutPoint(int32_t)>& w, float bond_length,
+                                      const std::function<PlanarPt(int32_t)>& w, float bond_length,
                                       const MoleculeGraph& g) {
   const double L = bond_length;
-  std::vector<LayoutPoint> fp, dp;
+  std::vector<PlanarPt> fp, dp;
   for (int32_t a : fragment) fp.push_back(w(a));
   for (int32_t a : donors) dp.push_back(w(a));
-  const LayoutPoint a = centroid_of(fp), b = centroid_of(dp);
-  LayoutPoint dir = sub(b, a);
+  const PlanarPt a = centroid_of(fp), b = centroid_of(dp);
+  PlanarPt dir = sub(b, a);
   const double len = norm(dir);
-  dir = len < 0.05 * L ? LayoutPoint{1.0, 0.0} : mul(dir, 1.0 / len);
+  dir = len < 0.05 * L ? PlanarPt{1.0, 0.0} : mul(dir, 1.0 / len);
   bool ring = donors.size() >= 3;
   for (int32_t d : donors) {
     bool linked = false;
@@ -126,12 +126,12 @@ LayoutPoint metal_position_against_fragment(const std::vector<int32_t>& fragment
   }
   if (ring) return add(b, mul(dir, 1.8 * L));
   if (donors.size() == 1) return add(dp[0], mul(dir, L));
-  LayoutPoint m = add(b, mul(dir, 0.6 * L));
+  PlanarPt m = add(b, mul(dir, 0.6 * L));
   const double n = double(donors.size());
   for (int step = 0; step < 30; ++step) {
-    LayoutPoint sum;
-    for (const LayoutPoint& p : dp) {
-      const LayoutPoint d = sub(m, p);
+    PlanarPt sum;
+    for (const PlanarPt& p : dp) {
+      const PlanarPt d = sub(m, p);
       const double dist = std::max(norm(d), 1e-4);
       sum = add(sum, mul(d, (dist - L) / dist));
     }
@@ -141,7 +141,7 @@ LayoutPoint metal_position_against_fragment(const std::vector<int32_t>& fragment
 }
 
 int layout_penalty(const MoleculeGraph& g, float bond_length,
-                   const std::function<LayoutPoint(int32_t)>& position) {
+                   const std::function<PlanarPt(int32_t)>& position) {
   const double L = bond_length;
   std::vector<int32_t> atoms;
   for (int32_t a : g.atom_slots()) atoms.push_back(a);
@@ -152,7 +152,7 @@ int layout_penalty(const MoleculeGraph& g, float bond_length,
     bonds.emplace_back(r.atom1, r.atom2);
     bonded.insert({std::min(r.atom1, r.atom2), std::max(r.atom1, r.atom2)});
   }
-  std::unordered_map<int32_t, LayoutPoint> pos;
+  std::unordered_map<int32_t, PlanarPt> pos;
   for (int32_t a : atoms) pos[a] = position(a);
   int penalty = 0;
   for (size_t i = 0; i < bonds.size(); ++i)
@@ -254,7 +254,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   std::stable_sort(rank.begin(), rank.end(), [&](int a, int b) { return values[size_t(a)] > values[size_t(b)]; });
   const auto& e1 = vectors[size_t(rank[0])];
   const auto& e2 = vectors[size_t(rank[1])];
-  std::unordered_map<int32_t, LayoutPoint> W;
+  std::unordered_map<int32_t, PlanarPt> W;
   for (int32_t a : live) {
     const auto o = offset(a);
     W[a] = {o[0] * e1[0] + o[1] * e1[1] + o[2] * e1[2], o[0] * e2[0] + o[1] * e2[1] + o[2] * e2[2]};
@@ -272,7 +272,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
     ++bond_n;
   }
   const double s = L / (bond_n > 0 ? bond_sum / bond_n : 1.5);
-  std::unordered_map<int32_t, LayoutPoint> V;
+  std::unordered_map<int32_t, PlanarPt> V;
   for (int32_t m : centres) V[m] = mul(W[m], s);
   rep.metal_centres = int(centres.size());
 
@@ -339,14 +339,14 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   }
 
   // Each unit laid out on its own.
-  std::unordered_map<int32_t, LayoutPoint> w;
+  std::unordered_map<int32_t, PlanarPt> w;
   for (const Unit& u : units) {
     std::unordered_map<int32_t, int32_t> id;
     MoleculeGraph ug = unit_graph(g, u.atoms, id);
     if (ug.live_atom_count > 1) ug.layout_2d(bond_length);
     for (int32_t a : u.atoms) {
       const AtomRecord& r = ug.atoms[size_t(id[a])];
-      w[a] = ug.live_atom_count > 1 ? LayoutPoint{r.x, r.y} : LayoutPoint{0.0, 0.0};
+      w[a] = ug.live_atom_count > 1 ? PlanarPt{r.x, r.y} : PlanarPt{0.0, 0.0};
     }
   }
 
@@ -368,7 +368,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   const double spread = std::min(f, 6.0);
   for (auto& [m, p] : V) p = mul(p, spread);
 
-  std::unordered_map<int32_t, LayoutPoint> v;
+  std::unordered_map<int32_t, PlanarPt> v;
   for (const Unit& u : units) {
     if (u.metal < 0) continue;
     const int32_t m = u.metal;
@@ -379,9 +379,9 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
       v[m] = V[m];
       continue;
     }
-    std::vector<LayoutPoint> src, tgt;
+    std::vector<PlanarPt> src, tgt;
     for (const auto& [fid, atoms] : groups) {
-      LayoutPoint ws, Ws;
+      PlanarPt ws, Ws;
       for (int32_t a : atoms) {
         ws = add(ws, w[a]);
         Ws = add(Ws, mul(W[a], s));
@@ -401,7 +401,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   for (const Unit& u : units) {
     if (u.metal >= 0) continue;
     const auto& frag = fragments[size_t(u.fragment)];
-    std::vector<LayoutPoint> src, tgt;
+    std::vector<PlanarPt> src, tgt;
     for (int32_t m : metals_of[size_t(u.fragment)]) {
       std::vector<int32_t> donors;
       for (int32_t a : frag)
@@ -433,14 +433,14 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   }
   const double cut = 1.6 * L;
   for (int iter = 0; iter < 800; ++iter) {
-    std::vector<LayoutPoint> centre(units.size()), force(units.size());
+    std::vector<PlanarPt> centre(units.size()), force(units.size());
     std::vector<double> torque(units.size(), 0.0);
     for (size_t i = 0; i < units.size(); ++i) {
-      LayoutPoint c;
+      PlanarPt c;
       for (int32_t a : units[i].atoms) c = add(c, v[a]);
       centre[i] = mul(c, 1.0 / double(units[i].atoms.size()));
     }
-    auto apply_force = [&](int32_t a, LayoutPoint F) {
+    auto apply_force = [&](int32_t a, PlanarPt F) {
       const int u = unit_of[a];
       force[size_t(u)] = add(force[size_t(u)], F);
       torque[size_t(u)] += cross2(sub(v[a], centre[size_t(u)]), F);
@@ -448,11 +448,11 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
     for (int32_t b : g.bond_slots()) {
       const BondRecord& r = g.bonds[size_t(b)];
       if (unit_of[r.atom1] == unit_of[r.atom2]) continue;
-      const LayoutPoint d = sub(v[r.atom2], v[r.atom1]);
+      const PlanarPt d = sub(v[r.atom2], v[r.atom1]);
       const double len = norm(d);
       if (len < 1e-5) continue;
       const double rest = centre_set.count(r.atom1) && centre_set.count(r.atom2) ? 1.6 * L : L;
-      const LayoutPoint F = mul(d, (len - rest) * 0.5 / len);
+      const PlanarPt F = mul(d, (len - rest) * 0.5 / len);
       apply_force(r.atom1, F);
       apply_force(r.atom2, mul(F, -1.0));
     }
@@ -461,11 +461,11 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
       for (size_t j = i + 1; j < live.size(); ++j) {
         const int32_t a = live[i], b = live[j];
         if (unit_of[a] == unit_of[b] || bonded.count({std::min(a, b), std::max(a, b)})) continue;
-        LayoutPoint d = sub(v[a], v[b]);
+        PlanarPt d = sub(v[a], v[b]);
         const double r = norm(d);
         if (r >= cut) continue;
         if (r < 1e-4) d = {double(i % 7 + 1) * 0.01, double(j % 5 + 1) * 0.01};
-        const LayoutPoint F = mul(d, (cut - r) * 0.35 / std::max(norm(d), 1e-4));
+        const PlanarPt F = mul(d, (cut - r) * 0.35 / std::max(norm(d), 1e-4));
         apply_force(a, F);
         apply_force(b, mul(F, -1.0));
         overlap = std::max(overlap, cut - r);
@@ -473,17 +473,17 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
     double largest = 0.0;
     for (size_t i = 0; i < units.size(); ++i) {
       const double k = double(units[i].atoms.size());
-      const LayoutPoint t = mul(force[i], 0.5 / k);
+      const PlanarPt t = mul(force[i], 0.5 / k);
       double inertia = 0.0;
       for (int32_t a : units[i].atoms) {
-        const LayoutPoint d = sub(v[a], centre[i]);
+        const PlanarPt d = sub(v[a], centre[i]);
         inertia += d.x * d.x + d.y * d.y;
       }
       const double angle = inertia < 1e-4 ? 0.0 : std::clamp(torque[i] * 0.5 / inertia, -0.08, 0.08);
       const double c = std::cos(angle), sn = std::sin(angle);
       for (int32_t a : units[i].atoms) {
-        const LayoutPoint d = sub(v[a], centre[i]);
-        v[a] = add(add(centre[i], LayoutPoint{c * d.x - sn * d.y, sn * d.x + c * d.y}), t);
+        const PlanarPt d = sub(v[a], centre[i]);
+        v[a] = add(add(centre[i], PlanarPt{c * d.x - sn * d.y, sn * d.x + c * d.y}), t);
       }
       largest = std::max(largest, norm(t));
     }
@@ -494,7 +494,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   plain.layout_2d(bond_length);
   rep.score_layout = layout_penalty(g, bond_length, [&](int32_t a) { return v[a]; });
   rep.score_plain = layout_penalty(plain, bond_length, [&](int32_t a) {
-    return LayoutPoint{plain.atoms[size_t(a)].x, plain.atoms[size_t(a)].y};
+    return PlanarPt{plain.atoms[size_t(a)].x, plain.atoms[size_t(a)].y};
   });
   rep.used_layout = rep.score_layout < rep.score_plain;
   for (int32_t a : live) {
@@ -541,7 +541,7 @@ bool ProjectionScorer::bonded(int32_t a, int32_t b) const {
                             std::make_pair(std::min(a, b), std::max(a, b)));
 }
 
-float projection_score(const ProjectionScorer& sc, const std::vector<LayoutPoint>& pos) {
+float projection_score(const ProjectionScorer& sc, const std::vector<PlanarPt>& pos) {
   float score = 0.0f;
   const auto& bonds = sc.bonds;
   for (size_t i = 0; i < bonds.size(); ++i)
@@ -549,7 +549,7 @@ float projection_score(const ProjectionScorer& sc, const std::vector<LayoutPoint
       const auto [a, b] = bonds[i];
       const auto [c, d] = bonds[j];
       if (a == c || a == d || b == c || b == d) continue;
-      const LayoutPoint p = pos[size_t(a)], q = pos[size_t(b)], r = pos[size_t(c)], s = pos[size_t(d)];
+      const PlanarPt p = pos[size_t(a)], q = pos[size_t(b)], r = pos[size_t(c)], s = pos[size_t(d)];
       if (std::max(p.x, q.x) < std::min(r.x, s.x) || std::max(r.x, s.x) < std::min(p.x, q.x) ||
           std::max(p.y, q.y) < std::min(r.y, s.y) || std::max(r.y, s.y) < std::min(p.y, q.y))
         continue;
@@ -559,11 +559,11 @@ float projection_score(const ProjectionScorer& sc, const std::vector<LayoutPoint
   for (int32_t a : sc.atoms) {
     const double hw = sc.half_width[size_t(a)];
     if (hw <= 0.0) continue;
-    const LayoutPoint c = pos[size_t(a)];
+    const PlanarPt c = pos[size_t(a)];
     for (const auto& [p, q] : bonds) {
       if (p == a || q == a) continue;
       for (int k = 1; k <= 7; ++k) {
-        const LayoutPoint t = add(pos[size_t(p)], mul(sub(pos[size_t(q)], pos[size_t(p)]), k / 8.0));
+        const PlanarPt t = add(pos[size_t(p)], mul(sub(pos[size_t(q)], pos[size_t(p)]), k / 8.0));
         if (std::abs(t.x - c.x) < 0.85 * hw && std::abs(t.y - c.y) < 0.85 * hh) {
           score += 4.0f;
           break;
@@ -576,7 +576,7 @@ float projection_score(const ProjectionScorer& sc, const std::vector<LayoutPoint
       const int32_t a = sc.atoms[i], b = sc.atoms[j];
       if (sc.bonded(a, b)) continue;
       const double w1 = sc.half_width[size_t(a)], w2 = sc.half_width[size_t(b)];
-      const LayoutPoint d = sub(pos[size_t(a)], pos[size_t(b)]);
+      const PlanarPt d = sub(pos[size_t(a)], pos[size_t(b)]);
       if (w1 > 0.0 && w2 > 0.0) {
         const double ox = w1 + w2 - std::abs(d.x), oy = 2.0 * hh - std::abs(d.y);
         if (ox > 0.0 && oy > 0.0) {
@@ -625,7 +625,7 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
   const double s = L / mean;
   const ProjectionScorer scorer(g, bond_length);
 
-  std::vector<LayoutPoint> pos(size_t(g.atom_slot_count)), best;
+  std::vector<PlanarPt> pos(size_t(g.atom_slot_count)), best;
   float best_score = std::numeric_limits<float>::infinity();
   std::array<double, 3> best_d{0, 0, 1};
   double best_factor = 1.0;
@@ -665,21 +665,21 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
     }
   }
   // Long axis horizontal, centred on the origin.
-  LayoutPoint cen;
+  PlanarPt cen;
   for (int32_t a : live) cen = add(cen, best[size_t(a)]);
   cen = mul(cen, 1.0 / double(live.size()));
   double sxx = 0, syy = 0, sxy = 0;
   for (int32_t a : live) {
-    const LayoutPoint q = sub(best[size_t(a)], cen);
+    const PlanarPt q = sub(best[size_t(a)], cen);
     sxx += q.x * q.x;
     syy += q.y * q.y;
     sxy += q.x * q.y;
   }
   const double phi = -0.5 * std::atan2(2.0 * sxy, sxx - syy);
   const double cp = std::cos(phi), sp = std::sin(phi);
-  std::vector<LayoutPoint> fin(best.size());
+  std::vector<PlanarPt> fin(best.size());
   for (int32_t a : live) {
-    const LayoutPoint q = sub(best[size_t(a)], cen);
+    const PlanarPt q = sub(best[size_t(a)], cen);
     fin[size_t(a)] = {cp * q.x - sp * q.y, sp * q.x + cp * q.y};
   }
 
@@ -688,7 +688,7 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
   rep.score_layout = int(std::lround(best_score));
   MoleculeGraph plain = g.copy_structure();
   plain.layout_2d(bond_length);
-  std::vector<LayoutPoint> plain_pos(size_t(g.atom_slot_count));
+  std::vector<PlanarPt> plain_pos(size_t(g.atom_slot_count));
   for (int32_t a : live) plain_pos[size_t(a)] = {plain.atoms[size_t(a)].x, plain.atoms[size_t(a)].y};
   rep.score_plain = int(std::lround(projection_score(scorer, plain_pos)));
   rep.used_layout = true;

@@ -21,8 +21,9 @@ struct CoordLayoutReport {
   bool used_layout = false;
 };
 
-// Double precision: the layout fits and scores in doubles (VecPt is float).
-struct LayoutPoint {
+// A 2D point in double precision for the coordination layout (the drawing code
+// has its own float VecPt).
+struct PlanarPt {
   double x = 0.0;
   double y = 0.0;
 };
@@ -31,26 +32,26 @@ struct LayoutPoint {
 struct UnitPlacement {
   bool mirrored = false;
   double angle = 0.0;
-  LayoutPoint source_centroid;
-  LayoutPoint target_centroid;
+  PlanarPt source_centroid;
+  PlanarPt target_centroid;
   double residual = 1e300;
 
-  LayoutPoint apply(LayoutPoint p) const;
+  PlanarPt apply(PlanarPt p) const;
 };
 
 // A metal atom with at least one neighbour.
 bool is_metal_centre(const MoleculeGraph& graph, int32_t atom);
 
 bool layout_coordination_2d(MoleculeGraph& graph, float bond_length, CoordLayoutReport* report);
-UnitPlacement fit_unit_placement(const std::vector<LayoutPoint>& source, const std::vector<LayoutPoint>& target);
+UnitPlacement fit_unit_placement(const std::vector<PlanarPt>& source, const std::vector<PlanarPt>& target);
 // Where a metal bonded to the donors belongs in the fragment's own layout w.
-LayoutPoint metal_position_against_fragment(const std::vector<int32_t>& fragment,
+PlanarPt metal_position_against_fragment(const std::vector<int32_t>& fragment,
                                       const std::vector<int32_t>& donors,
-                                      const std::function<LayoutPoint(int32_t)>& w, float bond_length,
+                                      const std::function<PlanarPt(int32_t)>& w, float bond_length,
                                       const MoleculeGraph& graph);
 // Lower is better: crossing bonds, bonds through labelled atoms, crowded atoms.
 int layout_penalty(const MoleculeGraph& graph, float bond_length,
-                   const std::function<LayoutPoint(int32_t)>& position);
+                   const std::function<PlanarPt(int32_t)>& position);
 // Eigenvalues and eigenvector columns (vectors[i] is the i-th eigenvector).
 void jacobi_eigen_3x3(const std::array<std::array<double, 3>, 3>& matrix,
                       std::array<double, 3>& values, std::array<std::array<double, 3>, 3>& vectors);
@@ -69,6 +70,6 @@ struct ProjectionScorer {
   ProjectionScorer(const MoleculeGraph& graph, float bond_length);
   bool bonded(int32_t a, int32_t b) const;
 };
-float projection_score(const ProjectionScorer& scorer, const std::vector<LayoutPoint>& positions);
+float projection_score(const ProjectionScorer& scorer, const std::vector<PlanarPt>& positions);
 
 }  // namespace quorvane

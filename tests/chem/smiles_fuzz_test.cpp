@@ -1,5 +1,5 @@
-// Random and mutated byte strings through the reader (and, for those it accepts,
-// through both writers and back): a structure or a parse error, never a crash. The
+// Random and mutated byte strings through the reader and, for those it accepts,
+// through both writers and back: a structure or a parse error, never a crash. The
 // seed is fixed so that every run checks the same inputs.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "chem/cxsmiles_writer.h"
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "support/sanitized_build.h"
 
 using namespace quorvane;
 
@@ -26,13 +29,20 @@ std::vector<std::string> corpus_texts() {
 // Reads the text; true when a structure came back, false on a parse error. Any
 // other exception fails the test.
 bool survives(const std::string& text) {
+  MoleculeGraph g;
   try {
-    (void)parse_smiles(text);
-    return true;
+    g = parse_smiles(text);
   } catch (const std::invalid_argument&) {
+    return false;
   } catch (const std::out_of_range&) {
+    return false;
   }
-  return false;
+  // Whatever was read must write, and what is written must read back.
+  const std::string smiles = write_smiles(g);
+  const std::string cx = write_cxsmiles(g);
+  EXPECT_NO_THROW((void)parse_smiles(smiles)) << text << " -> " << smiles;
+  EXPECT_NO_THROW((void)parse_smiles(cx)) << text << " -> " << cx;
+  return true;
 }
 
 std::string mutate(std::string s, std::mt19937& rng) {
@@ -61,7 +71,7 @@ TEST(SmilesFuzz, RandomAndMutatedBytesGiveAStructureOrAParseError) {
   const std::vector<std::string> seeds = corpus_texts();
   ASSERT_FALSE(seeds.empty());
   int accepted = 0;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < test::scaled(3000, 3); ++i) {
     accepted += survives(mutate(seeds[rng() % seeds.size()], rng));
   }
   for (int i = 0; i < 1500; ++i) {
@@ -71,12 +81,12 @@ TEST(SmilesFuzz, RandomAndMutatedBytesGiveAStructureOrAParseError) {
   }
   // Random texts from the SMILES alphabet only reach deeper into the builder.
   const std::string alphabet = "CNOcn()[]=#1234%@H+-./\\ |$&:,";
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < test::scaled(1500, 3); ++i) {
     std::string s(1 + rng() % 30, ' ');
     for (char& c : s) c = alphabet[rng() % alphabet.size()];
     accepted += survives(s);
   }
-  EXPECT_GT(accepted, 300);  // the mutations must not all be rejected outright
+  EXPECT_GT(accepted, test::scaled(300, 3));  // the mutations must not all be rejected outright
 }
 
 TEST(SmilesFuzz, MutatedCxsmilesTailsNeverFail) {
@@ -88,7 +98,7 @@ TEST(SmilesFuzz, MutatedCxsmilesTailsNeverFail) {
       "15,1,;16,0,;17,1,;18,0,;19,1,),wU:10.9,wD:11.10",
       "r,$star_e;;;$,Sg:mon:1,2,3:x::::,a:4",
       "wU:10.9,$_AV:1;2$,&3:2,4"};
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < test::scaled(2000, 8); ++i) {
     const std::string tail = mutate(tails[rng() % tails.size()], rng);
     // A tail never raises: the SMILES part is valid, so a structure must come back.
     EXPECT_NO_THROW((void)parse_smiles(base + " |" + tail + "|")) << tail;

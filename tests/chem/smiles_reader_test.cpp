@@ -1,5 +1,7 @@
 #include "chem/smiles_reader.h"
 
+#include "support/sanitized_build.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,18 +206,27 @@ TEST(SmilesReader, EmptyTextGivesAnEmptyGraph) {
 }
 
 TEST(SmilesReader, DeepNestingAndManyRingsStayOffTheCallStack) {
+  const int depth = test::scaled(200000, 8);
   std::string deep;
-  for (int i = 0; i < 200000; ++i) deep += "C(";
+  for (int i = 0; i < depth; ++i) deep += "C(";
   deep += "C";
-  for (int i = 0; i < 200000; ++i) deep += ")";
+  for (int i = 0; i < depth; ++i) deep += ")";
   MoleculeGraph g = built(deep);
-  EXPECT_EQ(g.live_atom_count, 200001);
+  EXPECT_EQ(g.live_atom_count, depth + 1);
 
   std::string rings = "C";
   for (int i = 0; i < 5000; ++i) rings += "%(" + std::to_string(i + 1) + ")";
   rings += "C";
   for (int i = 0; i < 5000; ++i) rings += "%(" + std::to_string(i + 1) + ")";
   EXPECT_EQ(built(rings).live_bond_count, 5001);  // the chain bond and 5000 closures
+
+  // The whole reader on a smaller nest (the later stages cost more per atom).
+  const int levels = test::scaled(1000, 4);
+  std::string nest;
+  for (int i = 0; i < levels; ++i) nest += "C(";
+  nest += "C";
+  for (int i = 0; i < levels; ++i) nest += ")";
+  EXPECT_EQ(parse_smiles(nest).live_atom_count, levels + 1);
 }
 
 namespace {

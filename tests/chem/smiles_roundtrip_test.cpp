@@ -15,17 +15,15 @@
 #include "chem/canonical_renumber.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "support/fixture_graph.h"
 #include "support/permuted_graph.h"
+#include "support/sanitized_build.h"
 
 using namespace quorvane;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kStride = 4;  // the sanitizer build checks every fourth line
-#else
-constexpr size_t kStride = 1;
-#endif
+constexpr size_t kStride = test::kSanitizedBuild ? 16 : 1;
 
 struct Entry {
   std::string smiles;
@@ -51,7 +49,7 @@ const std::vector<Entry>& corpus() {
 }  // namespace
 
 TEST(SmilesRoundTrip, EveryTextOfAStructureGivesOneCanonicalText) {
-  ASSERT_GT(corpus().size(), 500u);
+  ASSERT_GT(corpus().size(), test::kSanitizedBuild ? 150u : 3000u);
   std::map<int, std::string> first;
   int mismatches = 0;
   for (const Entry& e : corpus()) {
@@ -78,7 +76,22 @@ TEST(SmilesRoundTrip, ShuffledAtomOrderGivesTheSameText) {
     }
     ++checked;
   }
-  EXPECT_GT(checked, 100);
+  EXPECT_GT(checked, test::kSanitizedBuild ? 50 : 1000);
+}
+
+// Random structures (rings, aromatic rings, symmetric copies, parities and
+// direction marks): the text reads back to itself and ignores the atom order.
+TEST(SmilesRoundTrip, RandomStructuresReadBackAndIgnoreAtomOrder) {
+  std::mt19937 rng(99);
+  for (int i = 0; i < test::scaled(300, 5); ++i) {
+    MoleculeGraph g = quorvane::testing::random_structure(rng, 24);
+    g.perceive_stereo();
+    const std::string w = write_smiles(g);
+    EXPECT_EQ(write_smiles(parse_smiles(w)), w) << "structure " << i;
+    MoleculeGraph s = quorvane::testing::shuffled_graph(g, rng);
+    s.perceive_stereo();
+    EXPECT_EQ(write_smiles(s), w) << "structure " << i;
+  }
 }
 
 // An independent toolkit reads our canonical texts back to the structures it reads

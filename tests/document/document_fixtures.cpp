@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "chem/canonical_renumber.h"
 #include "depict/vector_scene.h"
 #include "document/qvd_writer.h"
 
@@ -17,7 +18,7 @@ PlacedFragment busy_fragment() {
   f.group = 3;
   MoleculeGraph& g = f.graph;
   // 0: stereocentre carbon with four neighbours 1..4; 5-6-7-8 an axis; 9 dead.
-  const int c0 = g.add_atom(6, 0, 0, 0, -1, 1, false, 0, 0, 0, 0);
+  const int c0 = g.add_atom(6, 0, 0, 0, -1, 2, false, 0, 0, 0, 0);  // the parity its wedges show
   const int a1 = g.add_atom(8, 0, -1, 0, 0, 0, false, 1, 0, 0, 3);
   const int a2 = g.add_atom(7, 15, 1, 0, 2, 0, false, -0.5f, 0.866f, 0, 0);
   const int a3 = g.add_atom(6, 13, 0, 2, -1, 0, false, -0.5f, -0.866f, 0, 0);
@@ -155,6 +156,9 @@ PlacedFragment busy_fragment() {
   look.identifiers.smiles = "CCO";
   f.looks.push_back(look);
   f.looks.push_back(FragmentLook{});
+  // The editor keeps its structures in canonical atom order, as the reader does.
+  f.graph.conformer_stamp = f.graph.topology_hash();
+  f.graph = canonical_renumber_components(f.graph);
   return f;
 }
 

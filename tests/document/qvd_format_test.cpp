@@ -48,6 +48,14 @@ std::string sections_text(const MoleculeGraph& g, const Style& s = Style{}) {
   return out.str();
 }
 
+// The section rules are checked on the ids as read: canonical renumbering is held
+// off (the per-component pass then keeps single-component graphs as they are).
+class SectionRules : public ::testing::Test {
+ protected:
+  void SetUp() override { ::setenv("QUORVANE_NO_CANON_RENUMBER", "1", 1); }
+  void TearDown() override { ::unsetenv("QUORVANE_NO_CANON_RENUMBER"); }
+};
+
 }  // namespace
 
 TEST(QvdRoundTrip, EveryObjectKindAndSectionIsStable) {
@@ -442,7 +450,7 @@ TEST(StyleKeys, DefaultStyleAndReading) {
   EXPECT_FALSE(identifiers_worth_writing(ids));
 }
 
-TEST(MoleculeSections, NumberingAndTrailingColumns) {
+TEST_F(SectionRules, NumberingAndTrailingColumns) {
   MoleculeGraph g;
   for (int i = 0; i < 5; ++i) g.add_atom(6, 0, 0, 0, -1, 0, false, float(i), 0, 0);
   g.add_bond(3, 4);
@@ -457,7 +465,7 @@ TEST(MoleculeSections, NumberingAndTrailingColumns) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "[bond_order]"), 0);
 }
 
-TEST(MoleculeSections, ReaderRules) {
+TEST_F(SectionRules, ReaderRules) {
   Style style;
   const MoleculeGraph g = sections(
       "stray before any header\n"
@@ -502,7 +510,7 @@ TEST(MoleculeSections, ReaderRules) {
   EXPECT_EQ(style.bond_length, 33);
 }
 
-TEST(MoleculeSections, DisplayAndQueryRules) {
+TEST_F(SectionRules, DisplayAndQueryRules) {
   const std::string atoms =
       "[atoms]\n0 6 0 0 0 -1 0 0 0 0 0 0\n1 6 0 0 0 -1 0 0 1 0 0 0\n2 6 0 0 0 -1 0 0 0 1 0 0\n"
       "3 6 0 0 0 -1 0 0 2 2 0 0\n4 6 0 0 0 -1 0 0 3 3 0 0\n5 6 0 0 0 -1 0 0 4 4 0 0\n"
@@ -557,7 +565,7 @@ TEST(MoleculeSections, DisplayAndQueryRules) {
   EXPECT_EQ(g.rgroup_rows[0].values.at(2), "two words");
 }
 
-TEST(MoleculeSections, BondOrderRanks) {
+TEST_F(SectionRules, BondOrderRanks) {
   MoleculeGraph g = sections(
       "[atoms]\n0 6 0 0 0 -1 0 0 0 0 0 0\n1 6 0 0 0 -1 0 0 1 0 0 0\n2 6 0 0 0 -1 0 0 0 1 0 0\n"
       "3 6 0 0 0 -1 0 0 1 1 0 0\n"
@@ -569,4 +577,41 @@ TEST(MoleculeSections, BondOrderRanks) {
   const std::string text = sections_text(g);
   EXPECT_NE(text.find("[bond_order]\n# bond_id rank"), std::string::npos);
   EXPECT_NE(text.find("2 0\n0 1\n1 2\n[style]"), std::string::npos);
+}
+
+#include "chem/canonical_renumber.h"
+#include "document/figures.h"
+
+TEST(QvdFigure, DrawingFrame) {
+  PlacedFigure f;
+  float s = 0, left = 0, top = 0;
+  EXPECT_FALSE(figure_drawing_frame(f, s, left, top));  // no drawing
+  auto scene = std::make_shared<VectorScene>();
+  scene->width = 200;
+  scene->height = 100;
+  f.drawing = scene;
+  f.x = 150, f.y = 10, f.w = -100, f.h = 100;
+  ASSERT_TRUE(figure_drawing_frame(f, s, left, top));
+  EXPECT_FLOAT_EQ(s, 0.5f);
+  EXPECT_FLOAT_EQ(left, 50);       // between x 50 and 150
+  EXPECT_FLOAT_EQ(top, 10 + 25);   // 50 high, centred
+  f.w = 0;
+  EXPECT_FALSE(figure_drawing_frame(f, s, left, top));
+}
+
+TEST(MoleculeSections, CanonicalOrderCarriesConformerRows) {
+  // Written in an order the canonical numbering changes; each conformer row must
+  // stay with its atom (row x = element number).
+  const MoleculeGraph g = sections(
+      "[atoms]\n0 17 0 0 0 -1 0 0 0 0 0 0\n1 6 0 0 0 -1 0 0 1 0 0 0\n2 8 0 0 0 -1 0 0 2 0 0 0\n"
+      "3 7 0 0 0 -1 0 0 3 0 0 0\n"
+      "[bonds]\n0 0 1 1 0 0 0\n1 1 2 1 0 0 0\n2 2 3 1 0 0 0\n"
+      "[conformers]\nactive 0\nfallback 0\nc 0 energy 1\n"
+      "a 0 17 0 0\na 1 6 0 0\na 2 8 0 0\na 3 7 0 0\n");
+  ASSERT_EQ(g.conformers.size(), 1u);
+  for (int32_t a : g.atom_slots()) EXPECT_EQ(g.conformers[0].coords[size_t(a)][0], g.atoms[size_t(a)].elem);
+  EXPECT_EQ(g.conformer_stamp, g.topology_hash());
+  // Reading is idempotent: the result is in canonical order already.
+  const MoleculeGraph again = canonical_renumber_components(g);
+  for (int32_t a : g.atom_slots()) EXPECT_EQ(again.atoms[size_t(a)].elem, g.atoms[size_t(a)].elem);
 }

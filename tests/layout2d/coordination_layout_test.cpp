@@ -95,13 +95,13 @@ TEST(CoordinationLayoutTest, BridgedDimerCountsUnits) {
 
 TEST(CoordinationLayoutTest, HelpersFitAndScore) {
   // A source rotated by 90 degrees and mirrored maps back exactly.
-  const std::vector<LayoutPoint> src{{0, 0}, {1, 0}, {0, 2}};
-  std::vector<LayoutPoint> tgt;
-  for (const LayoutPoint& p : src) tgt.push_back({p.y + 5.0, p.x - 1.0});  // mirror then rotate
+  const std::vector<PlanarPt> src{{0, 0}, {1, 0}, {0, 2}};
+  std::vector<PlanarPt> tgt;
+  for (const PlanarPt& p : src) tgt.push_back({p.y + 5.0, p.x - 1.0});  // mirror then rotate
   const UnitPlacement fit = fit_unit_placement(src, tgt);
   EXPECT_TRUE(fit.mirrored);
   EXPECT_NEAR(fit.residual, 0.0, 1e-12);
-  const LayoutPoint q = fit.apply({1, 1});
+  const PlanarPt q = fit.apply({1, 1});
   EXPECT_NEAR(q.x, 6.0, 1e-9);
   EXPECT_NEAR(q.y, 0.0, 1e-9);
 
@@ -120,7 +120,7 @@ TEST(CoordinationLayoutTest, HelpersFitAndScore) {
   // Two crossing bonds cost 1; a chlorine on top of a carbon costs 4 for the
   // crowding and 4 for each bond it sits on.
   MoleculeGraph g = build_sketch("CC.CC");
-  const LayoutPoint pos[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  const PlanarPt pos[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   EXPECT_EQ(layout_penalty(g, 1.0f, [&](int32_t a) { return pos[a]; }), 1);
 }
 

@@ -134,7 +134,10 @@ const FixtureBond kSodiumAcetateBonds[] = {
 
 int32_t add_fixture_atom(MoleculeGraph& g, const char* symbol, float x, float y, int charge, int radical) {
   const int elem = (symbol[0] == '\0' || std::strcmp(symbol, "*") == 0) ? 0 : element_number(symbol);
-  return g.add_atom(int16_t(elem), 0, int8_t(charge), uint8_t(radical), -1, 0, false, x, y, kNoCoord, 0);
+  // A radical centre carries its stated hydrogen count (none), as a bracket
+  // atom read from a file would; the valence model does not subtract radicals.
+  const int8_t hydrogens = radical > 0 ? 0 : -1;
+  return g.add_atom(int16_t(elem), 0, int8_t(charge), uint8_t(radical), hydrogens, 0, false, x, y, kNoCoord, 0);
 }
 
 MoleculeGraph build_structure(std::span<const FixtureAtom> atoms, std::span<const FixtureBond> bonds) {
@@ -169,25 +172,19 @@ MoleculeGraph radical_fixture() { return build_structure(kTempoAtoms, kTempoBond
 MoleculeGraph sandwich_fixture() {
   MoleculeGraph g;
   const int fe = add_fixture_atom(g, "Fe", 0, 0);
-  const float r = 0.5f / std::sin(float(M_PI) / 5);  // bond length 1
+  const float r = 0.5f / std::sin(float(M_PI) / 5);  // ring bonds about 1 long
   for (float cy : {-1.6f, 1.6f}) {
     int first = -1, prev = -1;
-    MoleculeGraph::HaptoRingCentre centre;
-    centre.metal = fe;
     for (int k = 0; k < 5; ++k) {
       const float a = float(-M_PI / 2 + k * 2 * M_PI / 5);
       const int id = add_fixture_atom(g, "C", r * std::cos(a), cy + 0.6f * r * std::sin(a));
-      centre.ring_atoms.push_back(id);
       if (prev >= 0) g.add_bond(prev, id, uint8_t(k % 2 == 1 ? 2 : 1));
       if (first < 0) first = id;
       prev = id;
     }
     g.add_bond(prev, first, 1);
-    centre.x = 0;
-    centre.y = cy;
-    g.coordination.ring_centres.push_back(centre);
+    for (int id = first; id <= prev; ++id) g.add_bond(fe, id, 1);  // every ring atom a contact
   }
-  g.coordination.stamp = g.topology_hash();
   return g;
 }
 

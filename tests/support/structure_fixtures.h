@@ -26,7 +26,8 @@ struct FixtureBond {
 // Builds a graph from tables; bond types follow the orders.
 MoleculeGraph build_structure(std::span<const FixtureAtom> atoms, std::span<const FixtureBond> bonds);
 
-// Adds an atom by symbol ("*" or "" for a dummy) at (x, y); returns its id.
+// Adds an atom by symbol ("*" or "" for a dummy) at (x, y); returns its id. A
+// radical atom gets an explicit hydrogen count of 0.
 int32_t add_fixture_atom(MoleculeGraph& g, const char* symbol, float x, float y, int charge = 0,
                          int radical = 0);
 
@@ -35,8 +36,8 @@ MoleculeGraph caffeine_fixture();
 MoleculeGraph steroid_fixture();  // testosterone, with wedged and hashed bonds
 MoleculeGraph salt_fixture();     // sodium acetate, drawn as two ions
 MoleculeGraph radical_fixture();  // a nitroxide radical (TEMPO)
-// Ferrocene-like sandwich: two five-rings and an iron atom joined only by the
-// hapto records of the coordination cache.
+// Ferrocene-like sandwich: two five-rings with every ring atom bonded to the
+// iron, which the coordination perception turns into two hapto groups.
 MoleculeGraph sandwich_fixture();
 MoleculeGraph polymer_fixture();  // -[CH2-CH2]n- between two methyl ends
 

@@ -1,0 +1,303 @@
+#include "chem/smarts_match.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_set>
+
+#include "chem/ring_sets.h"
+#include "chem/sssr.h"
+#include "core/elements.h"
+
+namespace quorvane {
+
+namespace {
+
+bool bond_is_aromatic(const BondRecord& b) { return b.aromatic != 0 || b.bond_type == BT_AROMATIC; }
+
+int32_t round_half_away(double v) {
+  return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+struct MatchKeyHash {
+  size_t operator()(const std::vector<int32_t>& key) const {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t v : key) h = (h ^ uint32_t(v)) * 1099511628211ull;
+    return size_t(h);
+  }
+};
+
+// The state of one search over one pattern graph.
+class SmartsMatcher {
+ public:
+  SmartsMatcher(const SmartsGraph& pattern, const MoleculeGraph& molecule,
+                SmartsAtomProperties& props)
+      : pattern_(pattern), molecule_(molecule), props_(props) {
+    const size_t n = pattern.atoms.size();
+    mapping_.assign(n, -1);
+    used_.assign(size_t(molecule.atom_slot_count), 0);
+    candidates_.resize(n);
+    build_order();
+  }
+
+  // Filters every pattern atom's candidates; false as soon as one has none.
+  bool build_candidates() {
+    for (size_t p = 0; p < pattern_.atoms.size(); ++p) {
+      for (int32_t m : molecule_.atom_slots())
+        if (evaluate_smarts_pred(pattern_.atoms[p], molecule_, m, props_))
+          candidates_[p].push_back(m);
+      if (candidates_[p].empty()) return false;
+    }
+    return true;
+  }
+
+  const std::vector<int32_t>& candidates(size_t p) const { return candidates_[p]; }
+
+  // Depth-first search over the visiting order; root >= 0 fixes pattern atom 0.
+  void search(size_t max_matches, std::vector<SmartsMatch>& out, int32_t root = -1) {
+    const size_t n = order_.size();
+    if (n == 0 || out.size() >= max_matches) return;
+    std::unordered_set<std::vector<int32_t>, MatchKeyHash> seen;
+    std::vector<size_t> next(n, 0);
+    size_t depth = 0;
+    for (;;) {
+      const int32_t p = order_[depth];
+      if (mapping_[size_t(p)] >= 0) {
+        used_[size_t(mapping_[size_t(p)])] = 0;
+        mapping_[size_t(p)] = -1;
+      }
+      int32_t chosen = -1;
+      if (out.size() < max_matches) {
+        if (root >= 0 && p == 0) {
+          if (next[depth] == 0 && !used_[size_t(root)] && bonds_fit(p, root)) chosen = root;
+          next[depth] = 1;
+        } else {
+          const std::vector<int32_t>& list = candidates_[size_t(p)];
+          while (next[depth] < list.size()) {
+            const int32_t m = list[next[depth]++];
+            if (!used_[size_t(m)] && bonds_fit(p, m)) {
+              chosen = m;
+              break;
+            }
+          }
+        }
+      }
+      if (chosen < 0) {
+        next[depth] = 0;
+        if (depth == 0) return;
+        --depth;
+        continue;
+      }
+      mapping_[size_t(p)] = chosen;
+      used_[size_t(chosen)] = 1;
+      if (depth + 1 < n) {
+        ++depth;
+        next[depth] = 0;
+        continue;
+      }
+      std::vector<int32_t> key = mapping_;
+      std::sort(key.begin(), key.end());
+      if (seen.insert(std::move(key)).second) out.push_back(mapping_);
+    }
+  }
+
+ private:
+  // Pattern atom 0 first; then the unordered atom with the most adjacency entries
+  // to ordered atoms, ties to the lowest number (a further fragment starts at its
+  // lowest atom when no entry leads to it).
+  void build_order() {
+    const size_t n = pattern_.atoms.size();
+    if (n == 0) return;
+    std::vector<int32_t> links(n, 0);
+    std::vector<uint8_t> ordered(n, 0);
+    std::set<std::pair<int32_t, int32_t>> queue;  // (-links, atom)
+    for (size_t p = 0; p < n; ++p) queue.insert({0, int32_t(p)});
+    while (!queue.empty()) {
+      const int32_t p = queue.begin()->second;
+      queue.erase(queue.begin());
+      ordered[size_t(p)] = 1;
+      order_.push_back(p);
+      for (const auto& [q, bond] : pattern_.adjacency[size_t(p)]) {
+        (void)bond;
+        if (ordered[size_t(q)]) continue;
+        queue.erase({-links[size_t(q)], q});
+        ++links[size_t(q)];
+        queue.insert({-links[size_t(q)], q});
+      }
+    }
+  }
+
+  bool bonds_fit(int32_t p, int32_t m) const {
+    for (const auto& [q, bond_index] : pattern_.adjacency[size_t(p)]) {
+      const int32_t n = mapping_[size_t(q)];
+      if (n < 0) continue;
+      int32_t bond = -1;
+      for (const auto& [other, b] : props_.incident[size_t(m)])
+        if (other == n) {
+          bond = b;
+          break;
+        }
+      if (bond < 0) return false;
+      const int8_t bit = props_.bond_bit[size_t(bond)];
+      if (bit < 0) return false;
+      if (!(pattern_.bonds[size_t(bond_index)].mask & (1u << unsigned(bit)))) return false;
+    }
+    return true;
+  }
+
+  const SmartsGraph& pattern_;
+  const MoleculeGraph& molecule_;
+  SmartsAtomProperties& props_;
+  std::vector<int32_t> order_;
+  std::vector<int32_t> mapping_;
+  std::vector<uint8_t> used_;
+  std::vector<std::vector<int32_t>> candidates_;
+};
+
+bool recursive_holds(const Pred& pred, const MoleculeGraph& graph, int32_t atom,
+                     SmartsAtomProperties& props) {
+  const SmartsGraph* inner = pred.recursive_graph;
+  if (!inner) return false;
+  auto it = props.recursive_cache.find(inner);
+  if (it == props.recursive_cache.end()) {
+    std::vector<uint8_t> hits(size_t(graph.atom_slot_count), 0);
+    SmartsMatcher matcher(*inner, graph, props);
+    if (!inner->atoms.empty() && matcher.build_candidates()) {
+      std::vector<SmartsMatch> found;
+      for (int32_t c : matcher.candidates(0)) {
+        found.clear();
+        matcher.search(1, found, c);
+        if (!found.empty()) hits[size_t(c)] = 1;
+      }
+    }
+    it = props.recursive_cache.emplace(inner, std::move(hits)).first;
+  }
+  return atom >= 0 && size_t(atom) < it->second.size() && it->second[size_t(atom)] != 0;
+}
+
+}  // namespace
+
+SmartsAtomProperties compute_smarts_properties(const MoleculeGraph& graph) {
+  SmartsAtomProperties props;
+  props.atoms.resize(size_t(graph.atom_slot_count));
+  props.incident.resize(size_t(graph.atom_slot_count));
+  props.bond_ring.assign(size_t(graph.bond_slot_count), 0);
+  props.bond_bit.assign(size_t(graph.bond_slot_count), -1);
+
+  for (int32_t a : graph.atom_slots()) {
+    auto& inc = props.incident[size_t(a)];
+    for (int32_t b : graph.incident_bonds(a)) inc.emplace_back(graph.other_atom(b, a), b);
+    SmartsAtomInfo& info = props.atoms[size_t(a)];
+    const AtomRecord& rec = graph.atoms[size_t(a)];
+    info.degree = int32_t(inc.size());
+    info.implicit_hydrogens = graph.implicit_hydrogens(a);
+    info.connectivity = info.degree + info.implicit_hydrogens;
+    int32_t h_atoms = 0;
+    double sum = 0.0;
+    for (const auto& [other, b] : inc) {
+      if (graph.atoms[size_t(other)].elem == 1) ++h_atoms;
+      const BondRecord& bond = graph.bonds[size_t(b)];
+      if (bond.bond_type == BT_DATIVE || bond.bond_type == BT_HYDROGEN) continue;
+      sum += bond_is_aromatic(bond) ? 1.5 : double(bond.order);
+    }
+    info.total_hydrogens = info.implicit_hydrogens + h_atoms;
+    int32_t v = round_half_away(sum);
+    if (rec.aromatic) {
+      const int dv = element_default_valence(rec.elem);
+      if (dv != 0 && dv < v) v = dv;
+      if (rec.explicit_h < 0) v += info.implicit_hydrogens;
+    } else {
+      v += info.implicit_hydrogens;
+    }
+    info.valence = v;
+  }
+
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& bond = graph.bonds[size_t(b)];
+    int kind = -1;
+    if (bond_is_aromatic(bond))
+      kind = 3;
+    else if (bond.order >= 1 && bond.order <= 3)
+      kind = bond.order - 1;
+    if (kind >= 0) props.bond_bit[size_t(b)] = int8_t(2 * kind);
+  }
+
+  const RingSet rings = extended_ring_set(graph, find_sssr(graph));
+  for (const Ring& ring : rings) {
+    for (int32_t a : ring) {
+      SmartsAtomInfo& info = props.atoms[size_t(a)];
+      ++info.ring_count;
+      info.in_ring = true;
+      const int32_t size = int32_t(ring.size());
+      auto pos = std::lower_bound(info.ring_sizes.begin(), info.ring_sizes.end(), size);
+      if (pos == info.ring_sizes.end() || *pos != size) info.ring_sizes.insert(pos, size);
+    }
+    for (int32_t b : ring_bonds(graph, ring)) props.bond_ring[size_t(b)] = 1;
+  }
+  for (int32_t b : graph.bond_slots())
+    if (props.bond_ring[size_t(b)] && props.bond_bit[size_t(b)] >= 0) ++props.bond_bit[size_t(b)];
+  return props;
+}
+
+bool evaluate_smarts_pred(const Pred& pred, const MoleculeGraph& graph, int32_t atom,
+                          SmartsAtomProperties& props) {
+  const AtomRecord& rec = graph.atoms[size_t(atom)];
+  const SmartsAtomInfo& info = props.atoms[size_t(atom)];
+  switch (pred.pred_kind()) {
+    case PredKind::MapNumber:
+    case PredKind::AnyAtom: return true;
+    case PredKind::Element:
+      if (rec.elem != pred.a) return false;
+      if (pred.b == -1) return !rec.aromatic;
+      if (pred.b == 1) return rec.aromatic != 0;
+      return true;
+    case PredKind::AromaticAtom: return rec.aromatic != 0;
+    case PredKind::AliphaticAtom: return !rec.aromatic;
+    case PredKind::TotalH: return info.total_hydrogens == pred.a;
+    case PredKind::Isotope: return rec.iso == pred.a;
+    case PredKind::ImplicitH: return info.implicit_hydrogens == pred.a;
+    case PredKind::Degree: return info.degree == pred.a;
+    case PredKind::Connectivity: return info.connectivity == pred.a;
+    case PredKind::InRing: return info.in_ring;
+    case PredKind::RingCount: return info.ring_count == pred.a;
+    case PredKind::RingSize:
+      return std::binary_search(info.ring_sizes.begin(), info.ring_sizes.end(), pred.a);
+    case PredKind::SmallestRingRange: {
+      if (info.ring_sizes.empty()) return false;
+      const int32_t s = info.ring_sizes.front();
+      return s >= pred.a && (pred.b == 0 || s <= pred.b);
+    }
+    case PredKind::Valence: return info.valence == pred.a;
+    case PredKind::Charge: return rec.charge == pred.a;
+    case PredKind::Not:
+      return !pred.children.empty() && !evaluate_smarts_pred(pred.children[0], graph, atom, props);
+    case PredKind::And:
+      for (const Pred& c : pred.children)
+        if (!evaluate_smarts_pred(c, graph, atom, props)) return false;
+      return true;
+    case PredKind::Or:
+      for (const Pred& c : pred.children)
+        if (evaluate_smarts_pred(c, graph, atom, props)) return true;
+      return false;
+    case PredKind::Recursive: return recursive_holds(pred, graph, atom, props);
+  }
+  return false;
+}
+
+SmartsMatchContext::SmartsMatchContext(const MoleculeGraph& graph)
+    : graph_(graph),
+      properties_(std::make_unique<SmartsAtomProperties>(compute_smarts_properties(graph))) {}
+
+std::vector<SmartsMatch> SmartsPattern::find_matches(SmartsMatchContext& context,
+                                                     size_t max_matches) const {
+  std::vector<SmartsMatch> out;
+  const MoleculeGraph& molecule = context.graph();
+  if (!graph_ || graph_->atoms.empty() || molecule.live_atom_count == 0 || max_matches == 0)
+    return out;
+  SmartsMatcher matcher(*graph_, molecule, context.properties());
+  if (!matcher.build_candidates()) return out;
+  matcher.search(max_matches, out);
+  return out;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,63 @@
+// build_vector_scene: one structure with its Style as a VectorScene of filled
+// polygons, lines, circles and text items in the Style's drawing units (one
+// bond = bond_length), drawn in a fixed order of passes. Single-structure
+// exports, the clipboard picture and the sheet scene use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/graph.h"
+#include "core/style.h"
+#include "depict/chem_label.h"
+#include "depict/vector_scene.h"
+
+namespace quorvane {
+
+// width and height below 1 size the page to the drawing plus margins; both at
+// least 1 give that page with the drawing centred. The graph may gain aromatic
+// flags. Empty measure and glyph_ink use the estimates.
+VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t width, int32_t height,
+                               const TextMeasure& measure = {}, SceneMap* scene_map = nullptr,
+                               const labelink::GlyphInkProvider& glyph_ink = {});
+
+struct LabelLayout {
+  std::vector<SceneTextRun> runs;
+  VecPt size;  // sum of run widths, height of the whole text
+};
+LabelLayout layout_label_runs(const std::string& text, float font_size, const TextMeasure& measure);
+
+struct LabelAnchor {
+  std::vector<SceneTextRun> runs;
+  VecPt size;
+  float shift = 0;  // horizontal offset of the label's centre from the atom
+};
+// Lays the label out and shifts it so that the letter the bonds attach to sits
+// on the atom.
+LabelAnchor label_runs_and_anchor(const MoleculeGraph& graph, int atom, const std::string& label,
+                                  const Style& style, const TextMeasure& measure);
+
+float charge_text_width(const TextMeasure& measure, const Style& style, const std::string& text);
+// "2+" -> ("2", "+"); false (both empty) without a trailing sign.
+bool split_trailing_charge(const std::string& label, std::string& body, std::string& sign);
+
+// One glyph per byte from the measurer: the default glyph-ink provider.
+void fallback_glyph_ink(const TextMeasure& measure, const ChemRun& run, float size,
+                        std::vector<labelink::GlyphInk>& out);
+
+struct RadicalDots {
+  float radius = 0;
+  int count = 0;
+  float x[3] = {0, 0, 0};
+  float y = 0;
+};
+// Up to three dots three radii apart; above the label box (half height >= 0)
+// or 0.55 font sizes above a bare atom.
+RadicalDots radical_dot_row(int dots, float font_size, float centre_x, float centre_y, float half_height);
+
+// Bonds far back in a structure with depth fade 65 % toward white.
+std::string depth_faded_color(const MoleculeGraph& graph, int bond, bool enabled, float zmin, float zmax,
+                              const std::string& colour);
+
+}  // namespace quorvane

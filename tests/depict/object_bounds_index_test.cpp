@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "depict/object_bounds.h"
+#include "depict/object_index.h"
+#include "support/structure_fixtures.h"
+
+namespace quorvane {
+namespace {
+
+using testing::add_fixture_atom;
+
+template <class T>
+ObjectBounds bounds_of(const T& value) {
+  const SheetObject o(value);
+  return sheet_object_bounds(&o, nullptr);
+}
+
+SheetObject fragment_at(int id, std::initializer_list<VecPt> atoms, float x, float y, float scale) {
+  PlacedFragment f;
+  f.id = id;
+  for (const VecPt& p : atoms) add_fixture_atom(f.graph, "C", p.x, p.y);
+  f.x = x;
+  f.y = y;
+  f.scale = scale;
+  return SheetObject(std::move(f));
+}
+
+SheetObject box_graphic(int id, float x, float y, float w, float h, int z = 0) {
+  PlacedGraphic g;
+  g.id = id;
+  g.kind = GRAPHIC_RECT;
+  g.x = x;
+  g.y = y;
+  g.w = w;
+  g.h = h;
+  g.z = z;
+  return SheetObject(g);
+}
+
+TEST(ObjectBounds, Structures) {
+  const SheetObject f = fragment_at(1, {{0, 0}, {10, 0}, {5, 8}}, 100, 50, 0.5f);
+  const ObjectBounds b = sheet_object_bounds(&f, nullptr);
+  ASSERT_TRUE(b.valid);
+  EXPECT_FLOAT_EQ(b.x0, 100);
+  EXPECT_FLOAT_EQ(b.y0, 50);
+  EXPECT_FLOAT_EQ(b.x1, 105);
+  EXPECT_FLOAT_EQ(b.y1, 54);
+  EXPECT_FALSE(sheet_object_bounds(nullptr, nullptr).valid);
+  const MoleculeGraph none;
+  EXPECT_FALSE(sheet_object_bounds(&f, &none).valid);  // an empty override
+  const SheetObject nan = fragment_at(2, {{kNoCoord, kNoCoord}}, 0, 0, 1);
+  EXPECT_FALSE(sheet_object_bounds(&nan, nullptr).valid);
+}
+
+TEST(ObjectBounds, TextsArrowsAndGraphics) {
+  PlacedText t;
+  t.x = 50;
+  t.font_size = 10;
+  t.text = "aaaaaaaaaaaaaaaaaaaa\nbb";
+  ObjectBounds b = bounds_of(t);
+  EXPECT_NEAR(b.x1 - b.x0, 42.33f, 0.01f);
+  EXPECT_NEAR(b.y1 - b.y0, 8.64f, 0.01f);
+  t.talign = 1;
+  b = bounds_of(t);
+  EXPECT_NEAR(50 - b.x0, 21.17f, 0.01f);
+  set_text_bounds_hook([](const PlacedText&, float& w, float& h) {
+    w = 10;
+    h = 4;
+    return true;
+  });
+  b = bounds_of(t);
+  EXPECT_FLOAT_EQ(b.x0, 45);
+  EXPECT_FLOAT_EQ(b.y1, 4);
+  set_text_bounds_hook({});
+
+  PlacedGraphic plus;
+  plus.kind = GRAPHIC_SYM_PLUS;
+  plus.x = plus.y = 10;
+  plus.w = plus.h = 0.2f;
+  b = bounds_of(plus);
+  EXPECT_FLOAT_EQ(b.x1 - b.x0, 3.2f);
+  SheetObject rect = box_graphic(1, 0, 0, 4, 3);
+  rect.get<PlacedGraphic>().rot = 0.3f;
+  rect.get<PlacedGraphic>().gflags = GFLAG_DROP_SHADOW;
+  b = sheet_object_bounds(&rect, nullptr);
+  EXPECT_FLOAT_EQ(b.x0, 2 - 2.5f);
+  EXPECT_FLOAT_EQ(b.x1, 2 + 2.5f + 0.9f);
+
+  PlacedArrow a;
+  a.x2 = 10;
+  a.cx = 5;
+  b = bounds_of(a);
+  EXPECT_FLOAT_EQ(b.y1, 0);
+  a.cy = 4;
+  a.tails = {-2, 1};
+  b = bounds_of(a);
+  EXPECT_FLOAT_EQ(b.y1, 4);
+  EXPECT_FLOAT_EQ(b.x0, -2);
+  PlacedImage img;
+  img.x = 10;
+  img.w = -4;
+  b = bounds_of(img);
+  EXPECT_FLOAT_EQ(b.x0, 6);
+}
+
+TEST(SheetObjectIndex, GridSizesAndQueries) {
+  Sheet empty;
+  SheetObjectGrid grid;
+  grid.rebuild(empty, nullptr, -1, 7);
+  EXPECT_FALSE(grid.is_stale(empty, 7));
+  std::vector<int32_t> ids;
+  grid.query_radius(0, 0, 100, ids);
+  EXPECT_TRUE(ids.empty());
+
+  Sheet s;
+  for (int i = 0; i < 8; ++i) s.objects.push_back(box_graphic(i + 1, float(i * 10), 0, 5, 5));
+  grid.rebuild(s, nullptr, -1, 1);
+  EXPECT_EQ(grid.cols, 1);
+  s.objects.push_back(box_graphic(9, 100, 100, 5, 5));
+  EXPECT_TRUE(grid.is_stale(s, 1));
+  grid.rebuild(s, nullptr, -1, 1);
+  EXPECT_EQ(grid.cols, 2);
+  for (int i = 0; i < 17000; ++i) s.objects.push_back(box_graphic(100 + i, float(i % 100), float(i / 100), 1, 1));
+  grid.rebuild(s, nullptr, -1, 1);
+  EXPECT_EQ(grid.cols, 64);
+
+  Sheet two;
+  two.objects.push_back(box_graphic(1, 0, 0, 10, 10, 5));
+  two.objects.push_back(box_graphic(2, 5, 5, 10, 10, 0));
+  two.objects.push_back(SheetObject(PlacedFragment{}));  // invalid bounds: never found
+  two.objects.back().set_id(3);
+  grid.rebuild(two, nullptr, -1, 1);
+  grid.query_rect({10, 10, 12, 12, true}, ids);
+  EXPECT_EQ(ids, (std::vector<int32_t>{2, 1}));  // lower z first; the first only touches at its corner
+  grid.query_rect({1000, 1000, 1001, 1001, true}, ids);
+  EXPECT_TRUE(ids.empty());
+  grid.query_rect({-1e38f, -1e38f, 1e38f, 1e38f, true}, ids);
+  EXPECT_EQ(ids.size(), 2u);
+  EXPECT_FALSE(grid.extent.x0 < 0);
+}
+
+TEST(SheetObjectIndex, StalenessByHash) {
+  Sheet s;
+  PlacedText t;
+  t.id = 1;
+  t.text = "abc";
+  s.objects.push_back(SheetObject(t));
+  s.objects.push_back(fragment_at(2, {{0, 0}}, 0, 0, 1));
+  SheetObjectGrid grid;
+  MoleculeGraph editor;
+  add_fixture_atom(editor, "C", 100, 100);
+  grid.rebuild(s, &editor, 2, 1);
+  EXPECT_FLOAT_EQ(grid.entries[1].bounds.x0, 100);
+  EXPECT_EQ(grid.entries[1].topology_hash, editor.topology_hash());
+  s.objects[0].get<PlacedText>().font_size = 30;
+  EXPECT_FALSE(grid.is_stale(s, 1));
+  s.objects[0].get<PlacedText>().x = 3;
+  EXPECT_TRUE(grid.is_stale(s, 1));
+  grid.rebuild(s, nullptr, -1, 1);
+  EXPECT_TRUE(grid.is_stale(s, 2));
+}
+
+}  // namespace
+}  // namespace quorvane
