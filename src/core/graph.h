@@ -282,6 +282,16 @@ class MoleculeGraph {
   void mark_stereocentres();
   void perceive_stereo();
   int perceive_double_bond_marks();
+  // CIP descriptors and priorities (chem/stereo_descriptors.h).
+  int cip_compare_ligands_mancude(int32_t centre, int32_t a, int32_t b) const;
+  int cip_compare_atoms_mancude(int32_t a, int32_t b) const;
+  char cip_atom_label(int32_t atom) const;
+  char stereo_element_label(const StereoElement& element, bool rs_form,
+                            std::optional<std::pair<int32_t, int32_t>> given = std::nullopt) const;
+  // Planar chirality of bridged benzene rings (chem/planar_chirality.h).
+  char planar_element_label(const StereoElement& element) const;
+  int sync_planar_stereo_elements(bool prune);
+  bool atoms_bonded(int32_t a, int32_t b) const;
   // ---- end of qv_chem members ------------------------------------------------
 
   // Defined in qv_chem (the SMILES writer): centres alone in their stereo group
