@@ -9,7 +9,7 @@
 #include "chem/kekule_patterns.h"
 #include "chem/smiles_reader.h"
 #include "edit/edit_helpers.h"
-#include "edit/stereo_upkeep.h"
+#include "chem/stereo_recheck.h"
 
 namespace quorvane {
 
@@ -102,13 +102,18 @@ int fix_inverted_wedges(MoleculeGraph& g) {
       if (r.atom1 == atom && is_wedge_mark(r.stereo)) r.stereo = r.stereo == BS_WEDGE ? BS_HASH : BS_WEDGE;
     }
   };
+  // Inverted: the wedges now give the opposite of the parity, same reference order.
+  auto inverted = [](const std::vector<StereoChange>& report, int32_t atom) {
+    for (const StereoChange& c : report)
+      if (c.atom == atom && c.kind == 1) return true;
+    return false;
+  };
   int count = 0;
-  for (int32_t atom : atoms_with_inverted_parity(g)) {
-    if (!g.is_atom_live(atom)) continue;
-    invert_at(atom);
-    const std::vector<int32_t> again = atoms_with_inverted_parity(g);
-    if (std::find(again.begin(), again.end(), atom) != again.end())
-      invert_at(atom);
+  for (const StereoChange& change : preview_stereo_recheck(g)) {
+    if (change.kind != 1 || !g.is_atom_live(change.atom)) continue;
+    invert_at(change.atom);
+    if (inverted(preview_stereo_recheck(g), change.atom))
+      invert_at(change.atom);
     else
       ++count;
   }
@@ -120,7 +125,7 @@ StereoEditGuard::StereoEditGuard(GraphWithStyle& ed) : ed_(&ed), snapshot_(snaps
 StereoEditGuard::~StereoEditGuard() {
   try {
     restore_atom_stereo(*ed_, snapshot_);
-    recheck_graph_stereo(ed_->graph);
+    recheck_stereo(ed_->graph, nullptr);
   } catch (...) {
     // The guard may run while an exception leaves the edit; it must not add one.
   }
@@ -131,7 +136,7 @@ WedgeRepairGuard::WedgeRepairGuard(GraphWithStyle& ed) : ed_(&ed) {}
 WedgeRepairGuard::~WedgeRepairGuard() {
   try {
     fix_inverted_wedges(ed_->graph);
-    recheck_graph_stereo(ed_->graph);
+    recheck_stereo(ed_->graph, nullptr);
   } catch (...) {
   }
 }
@@ -291,7 +296,7 @@ void clear_structure(GraphWithStyle& ed) {
 }
 
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
-  recheck_graph_stereo(ed.graph);
+  recheck_stereo(ed.graph, nullptr);
   WedgeRepairGuard guard(ed);
   push_undo_snapshot(ed);
   ed.graph = std::move(graph);
@@ -301,7 +306,7 @@ void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
 }
 
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {
-  recheck_graph_stereo(ed.graph);
+  recheck_stereo(ed.graph, nullptr);
   WedgeRepairGuard guard(ed);
   MoleculeGraph parsed;
   try {

@@ -12,7 +12,7 @@
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
-#include "edit/stereo_upkeep.h"
+#include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
 
 namespace quorvane {
@@ -142,7 +142,7 @@ void place_angular_substituents(MoleculeGraph& g) {
 
 void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
   MoleculeGraph& g = ed.graph;
-  recheck_graph_stereo(g);
+  recheck_stereo(g, nullptr);
   WedgeRepairGuard guard(ed);
   // Nothing to clean records no undo step.
   bool any = false;
@@ -224,7 +224,7 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
 
 void flatten_structure(GraphWithStyle& ed) {
   MoleculeGraph& g = ed.graph;
-  recheck_graph_stereo(g);
+  recheck_stereo(g, nullptr);
   WedgeRepairGuard guard(ed);
   bool deep = false;
   for (int32_t a : g.atom_slots()) deep = deep || std::fabs(g.atoms[size_t(a)].z) > 1e-6f;

@@ -8,7 +8,7 @@
 #include "chem/sssr.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
-#include "edit/stereo_upkeep.h"
+#include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
 
 namespace quorvane {
@@ -95,13 +95,13 @@ int add_explicit_hydrogens(MoleculeGraph& g, const std::vector<int32_t>& atoms, 
   }
   if (added > 0) {
     fix_inverted_wedges(g);
-    recheck_graph_stereo(g);
+    recheck_stereo(g, nullptr);
   }
   return added;
 }
 
 int remove_explicit_hydrogens(MoleculeGraph& g, const std::vector<int32_t>& atoms) {
-  recheck_graph_stereo(g);
+  recheck_stereo(g, nullptr);
   g.perceive_missing_stereo();
   std::vector<int32_t> wedged;
   for (int32_t a : g.atom_slots())
@@ -135,7 +135,7 @@ int remove_explicit_hydrogens(MoleculeGraph& g, const std::vector<int32_t>& atom
       }
   }
   fix_inverted_wedges(g);
-  recheck_graph_stereo(g);
+  recheck_stereo(g, nullptr);
   return before - g.live_atom_count;
 }
 
@@ -283,7 +283,7 @@ int add_stereo_hydrogens(MoleculeGraph& g) {
   if (added > 0) {
     restore_stereo_after_layout(g);
     fix_inverted_wedges(g);
-    recheck_graph_stereo(g);
+    recheck_stereo(g, nullptr);
   }
   return added;
 }

@@ -3,7 +3,7 @@
 #include "chem/smiles_reader.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_fixture.h"
-#include "edit/stereo_upkeep.h"
+#include "chem/stereo_recheck.h"
 #include "edit/structure_cleanup.h"
 #include "layout2d/env_child.h"
 #include "support/graph_builder.h"
@@ -41,9 +41,9 @@ TEST_F(Cleanup, MirroredDrawingComesBackMirrored) {
     EXPECT_NEAR(g().atoms[i].y, drawn[i].y, 0.02f) << i;
   }
   EXPECT_EQ(g().atoms[size_t(centre)].chirality, parity);
-  EXPECT_TRUE(atoms_with_inverted_parity(g()).empty());
+  EXPECT_TRUE(preview_stereo_recheck(g()).empty());
   MoleculeGraph copy = g().copy_structure();
-  EXPECT_EQ(recheck_graph_stereo(copy), 0);
+  EXPECT_EQ(recheck_stereo(copy, nullptr), 0);
   EXPECT_EQ(graph_steps(), 1u);
 }
 

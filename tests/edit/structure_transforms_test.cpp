@@ -4,7 +4,7 @@
 #include "chem/sssr.h"
 #include "edit/edit_fixture.h"
 #include "edit/structure_transforms.h"
-#include "edit/stereo_upkeep.h"
+#include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
 #include "support/graph_builder.h"
 
@@ -84,7 +84,7 @@ TEST(StructureTransforms, RemovingHydrogensMovesTheirWedge) {
   EXPECT_EQ(wedges, 1);
   // The drawing reads the same configuration as the stored one.
   MoleculeGraph copy = g.copy_structure();
-  EXPECT_EQ(recheck_graph_stereo(copy), 0);
+  EXPECT_EQ(recheck_stereo(copy, nullptr), 0);
   EXPECT_NE(g.atoms[size_t(c)].chirality, 0);
 }
 
