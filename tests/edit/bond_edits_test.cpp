@@ -198,6 +198,31 @@ TEST_F(BondEdits, ToggledConfigurationSurvivesMovesUntilTheOrderIsSet) {
   EXPECT_EQ(g().bonds[1].stereo, BS_DB_CONF1);
 }
 
+TEST_F(BondEdits, BoldAndCrossedMarks) {
+  load("c1ccccc1CC=CC");
+  const int32_t ring_bond = 0;
+  set_bond_wedge(app, ring_bond, BS_BOLD);
+  EXPECT_EQ(g().bonds[size_t(ring_bond)].stereo, BS_BOLD);
+  next_frame();
+  set_bond_wedge(app, ring_bond, BS_NONE);
+  EXPECT_EQ(g().bonds[size_t(ring_bond)].stereo, BS_NONE);
+  // A crossed double bond takes the direction marks off its neighbours.
+  int32_t db = -1;
+  for (int32_t b : g().bond_slots())
+    if (g().bonds[size_t(b)].order == 2 && !g().bonds[size_t(b)].aromatic) db = b;
+  ASSERT_GE(db, 0);
+  const int32_t end = g().bonds[size_t(db)].atom1;
+  int32_t side = -1;
+  for (int32_t b : g().incident_bonds(end))
+    if (b != db) side = b;
+  g().bonds[size_t(side)].stereo = BS_UP;
+  next_frame();
+  set_bond_wedge(app, db, 10);
+  EXPECT_EQ(g().bonds[size_t(db)].stereo, 10);
+  EXPECT_EQ(g().bonds[size_t(side)].stereo, BS_NONE);
+  EXPECT_EQ(graph_steps(), 3u);
+}
+
 TEST_F(BondEdits, MixedBondSwapsTheOrderTheChemistryCounts) {
   set_graph(test::build_graph("C C", "0-1"));
   place({{0, 0}, {1, 0}});
