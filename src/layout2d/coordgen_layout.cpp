@@ -1,4 +1,5 @@
 #include "layout2d/coordgen_layout.h"
+#include "layout2d/wedge_restoration.h"
 
 #include <coordgen/sketcherMinimizer.h>
 
@@ -43,7 +44,7 @@ int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other
 // Passes that follow a successful library layout: redrawn helicene and
 // cyclophane cores, then the wedges that express the stored parities.
 void after_layout_refinement(MoleculeGraph&, float) {}
-void after_layout_stereo(MoleculeGraph&) {}
+void after_layout_stereo(MoleculeGraph& graph) { restore_stereo_after_layout(graph); }
 
 }  // namespace
 
