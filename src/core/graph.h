@@ -140,6 +140,13 @@ class MoleculeGraph {
   // Valences the atom leaves unfilled after its stated hydrogens and bond weights
   // (valence_model.h); unpaired electrons when explicit_h is set.
   int implicit_hydrogen_count(int32_t atom) const;
+  // Bonds other than dative and hydrogen bonds (core/valence_limits.cpp).
+  int covalent_degree(int32_t atom) const;
+  // More bonds than the element allows at its charge (valence_for_charge); for an
+  // aromatic atom, more ring-type bonds than ring_degree_limit.
+  bool exceeds_valence(int32_t atom) const;
+  // Appends the live hidden atoms of every contraction whose live head is listed.
+  void add_contraction_members(std::vector<int32_t>& atoms) const;
 
   // ---- 2D layout and coordination geometry (defined in layout2d) -------------
   // Lays out the whole graph; false when the spiral fallback was used.

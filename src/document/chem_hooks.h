@@ -1,6 +1,6 @@
 // Chemistry the document code runs on structures it reads, writes and installs,
-// reached through function objects: the stereo and canonical-numbering code is
-// installed by start-up (or by a test). An empty hook skips its step.
+// reached through function objects so that tests can replace or empty a step. The
+// defaults call the stereo code of the chemistry library; an empty hook skips its step.
 #pragma once
 
 #include <functional>

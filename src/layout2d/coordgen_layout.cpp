@@ -1,4 +1,5 @@
 #include "layout2d/coordgen_layout.h"
+#include "layout2d/wedge_restoration.h"
 
 #include <coordgen/sketcherMinimizer.h>
 
@@ -32,7 +33,7 @@ void after_layout_refinement(MoleculeGraph& g, float bond_length) {
   layout_helicenes(g, bond_length);
   layout_cyclophanes(g, bond_length);
 }
-void after_layout_stereo(MoleculeGraph&) {}
+void after_layout_stereo(MoleculeGraph& graph) { restore_stereo_after_layout(graph); }
 
 }  // namespace
 
