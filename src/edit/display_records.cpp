@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "chem/query_labels.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
 
@@ -29,19 +30,6 @@ bool sgroup_holds_any(const PolymerSGroup& s, const std::vector<int32_t>& atoms)
 }
 
 }  // namespace
-
-void apply_atom_query(MoleculeGraph& g, int32_t atom, const AtomQuery& query) {
-  if (!g.is_atom_live(atom)) return;
-  AtomRecord& a = g.atoms[size_t(atom)];
-  a.elem = 0;
-  a.iso = 0;
-  a.charge = 0;
-  a.radical = 0;
-  a.explicit_h = -1;
-  a.chirality = 0;
-  a.aromatic = 0;
-  g.atom_queries[atom] = query;
-}
 
 int strip_from_highlights(MoleculeGraph& g, const std::set<int32_t>& atoms,
                           const std::set<int32_t>& bonds) {
@@ -162,7 +150,7 @@ bool set_atom_query(GraphWithStyle& ed, int32_t atom, const AtomQuery& query) {
   if (it != g.atom_queries.end() && same_query(it->second, query) && g.atoms[size_t(atom)].elem == 0)
     return false;
   push_undo_snapshot(ed);
-  apply_atom_query(g, atom, query);
+  store_atom_query(g, atom, query);
   clear_and_reperceive(g, atom);
   refresh_aromaticity(ed);
   return true;

@@ -15,8 +15,6 @@ struct AppState;
 
 namespace quorvane {
 
-// Turns a live atom into a query atom holding a copy of the query.
-void apply_atom_query(MoleculeGraph& graph, int32_t atom, const AtomQuery& query);
 
 bool add_highlight(GraphWithStyle& ed, const std::vector<int32_t>& atoms,
                    const std::vector<int32_t>& bonds, int32_t color, float width, float atom_scale,
