@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "chem/cip_labels.h"
 #include "chem/direction_marks.h"
 #include "chem/ring_inputs.h"
 #include "core/env_switch.h"
@@ -40,7 +41,13 @@ std::vector<uint8_t> cip_bond_labels(const MoleculeGraph& g) {
     std::lock_guard<std::mutex> lock(labeller_mutex());
     l = labeller_slot();
   }
-  std::vector<uint8_t> labels = l ? l(g) : std::vector<uint8_t>{};
+  std::vector<uint8_t> labels;
+  if (l) {
+    labels = l(g);
+  } else {
+    const std::vector<char> cip = assign_cip_labels(g).bond_labels;
+    labels.assign(cip.begin(), cip.end());
+  }
   labels.resize(size_t(g.bond_slot_count), 0);
   return labels;
 }

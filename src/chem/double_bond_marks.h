@@ -42,8 +42,8 @@ int resync_double_bond_marks(MoleculeGraph& graph);
 void perceive_stereo_keeping_rings(MoleculeGraph& graph, AtomRings& sssr);
 
 // The CIP labeller's bond descriptors (one byte per bond slot, 0 = none), which
-// decide whether a mark on a non-candidate bond is kept. Until one is installed
-// every bond reads as having no descriptor, so such marks are not kept.
+// decide whether a mark on a non-candidate bond is kept. Without an installed
+// labeller the bond labels of assign_cip_labels decide.
 using CipBondLabeller = std::function<std::vector<uint8_t>(const MoleculeGraph&)>;
 void set_cip_bond_labeller(CipBondLabeller labeller);
 

@@ -140,6 +140,13 @@ class MoleculeGraph {
   // Valences the atom leaves unfilled after its stated hydrogens and bond weights
   // (valence_model.h); unpaired electrons when explicit_h is set.
   int implicit_hydrogen_count(int32_t atom) const;
+  // Bonds other than dative and hydrogen bonds (core/valence_limits.cpp).
+  int covalent_degree(int32_t atom) const;
+  // More bonds than the element allows at its charge (valence_for_charge); for an
+  // aromatic atom, more ring-type bonds than ring_degree_limit.
+  bool exceeds_valence(int32_t atom) const;
+  // Appends the live hidden atoms of every contraction whose live head is listed.
+  void add_contraction_members(std::vector<int32_t>& atoms) const;
 
   // ---- 2D layout and coordination geometry (defined in layout2d) -------------
   // Lays out the whole graph; false when the spiral fallback was used.
@@ -275,6 +282,16 @@ class MoleculeGraph {
   void mark_stereocentres();
   void perceive_stereo();
   int perceive_double_bond_marks();
+  // CIP descriptors and priorities (chem/stereo_descriptors.h).
+  int cip_compare_ligands_mancude(int32_t centre, int32_t a, int32_t b) const;
+  int cip_compare_atoms_mancude(int32_t a, int32_t b) const;
+  char cip_atom_label(int32_t atom) const;
+  char stereo_element_label(const StereoElement& element, bool rs_form,
+                            std::optional<std::pair<int32_t, int32_t>> given = std::nullopt) const;
+  // Planar chirality of bridged benzene rings (chem/planar_chirality.h).
+  char planar_element_label(const StereoElement& element) const;
+  int sync_planar_stereo_elements(bool prune);
+  bool atoms_bonded(int32_t a, int32_t b) const;
   // ---- end of qv_chem members ------------------------------------------------
 
   // Defined in qv_chem (the SMILES writer): centres alone in their stereo group

@@ -191,6 +191,8 @@ struct StereoElement {
   uint16_t gnum = 1;
 
   bool operator==(const StereoElement&) const = default;
+  // Helices read "P" for config 1 and "M" otherwise; 0 for other kinds.
+  char helical_label() const { return kind != 4 ? 0 : (config == 1 ? 'P' : 'M'); }
 };
 
 enum class StereoGroupType : uint8_t { Absolute = 0, And = 1, Or = 2 };

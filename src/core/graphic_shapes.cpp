@@ -153,7 +153,10 @@ void PlacedGraphic::local_outline(std::vector<VecPt>& out, bool& closed) const {
         rx = ry = std::hypot(w, h) / 2;
         start = rot;
       }
-      const float sw = sweep != 0 ? sweep : kDefaultSweep;
+      float sw = sweep != 0 && std::isfinite(sweep) ? sweep : kDefaultSweep;
+      // Past a full turn an arc draws the whole circle; bounding it here keeps a
+      // damaged document from asking for an unbounded number of outline points.
+      sw = std::clamp(sw, float(-2 * kPi), float(2 * kPi));
       // The tolerance keeps float noise in the default sweep from adding a step.
       const int n = std::max(int(std::ceil(std::fabs(sw) / (2 * kPi) * 192 - 1e-4)), 8);
       for (int i = 0; i <= n; ++i) {

@@ -8,6 +8,14 @@
 
 namespace quorvane {
 
+// Values that travel with a style preset but are not Style fields. Callers that
+// want them pass 0, -1, -1 and read what the preset set.
+struct StylePresetExtras {
+  float page_bond_pt = 0;          // bond length on the page in points; <= 0: none
+  float style3d_atom_scale = -1;   // < 0: none
+  float style3d_bond_width = -1;   // < 0: none
+};
+
 struct Style {
   float bond_length = 40;
   float bond_width = 2;
@@ -45,6 +53,16 @@ struct Style {
   std::string charge_color;
 
   bool operator==(const Style&) const = default;
+
+  // Style presets (core/style_preset.cpp). Reading never clears the style first:
+  // keys a file does not name keep their values.
+  bool read_preset(const std::string& path, StylePresetExtras* extras);
+  // The user preset `name` (the presets folder next to the program).
+  bool load_preset_file(const std::string& name, StylePresetExtras* extras);
+  // The shipped preset `name`; false when no shipped folder is found.
+  bool load_builtin_preset(const std::string& name, StylePresetExtras* extras);
+  // Writes the user preset `name`, replacing it; silent when it cannot be written.
+  void write_preset(const std::string& name, const StylePresetExtras* extras) const;
 };
 
 }  // namespace quorvane

@@ -307,7 +307,8 @@ void clip_shape_to_label(OrbitalShape& shape, VecPt q, float r) {
     }
     const float sq = std::sqrt(disc);
     const float t1 = (-bb - sq) / (2 * aa), t2 = (-bb + sq) / (2 * aa);
-    auto at = [&](float t) { return VecPt{a.x + dx * t, a.y + dy * t}; };
+    const VecPt start = a;  // clang 14 cannot capture a structured binding
+    auto at = [&](float t) { return VecPt{start.x + dx * t, start.y + dy * t}; };
     if (t1 > 0) hatch.push_back({a, at(std::min(t1, 1.0f))});
     if (t2 < 1) hatch.push_back({at(std::max(t2, 0.0f)), b});
   }

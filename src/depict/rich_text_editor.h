@@ -13,15 +13,10 @@
 #include "depict/rich_edit.h"
 #include "depict/rich_layout.h"
 
+#include "depict/face_ladder.h"
+
 struct ImFont;
 struct AppState;  // the editor state of the application layer
-
-// The faces one family and style offers at several pixel sizes.
-struct FaceLadder {
-  ImFont* faces[8] = {};
-  float sizes[8] = {};
-  int32_t count = 0;
-};
 
 // The last copy the editor made, so that pasting it back keeps colour, family and
 // size, which "HTML Format" does not carry.

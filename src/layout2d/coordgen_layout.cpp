@@ -1,4 +1,5 @@
 #include "layout2d/coordgen_layout.h"
+#include "layout2d/wedge_restoration.h"
 
 #include <coordgen/sketcherMinimizer.h>
 
@@ -10,40 +11,29 @@
 
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
+#include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "layout2d/layout_refinement.h"
 #include "layout2d/ring_templates.h"
 
 namespace quorvane {
 
 namespace {
 
-// A ring-closure bond in SMILES reading order: not the lowest-numbered bond of
-// its higher-numbered end atom.
-bool closes_ring_in_reading_order(const MoleculeGraph& g, int32_t bond) {
-  const BondRecord& r = g.bonds[size_t(bond)];
-  const int32_t high = std::max(r.atom1, r.atom2);
-  int32_t lowest = bond;
-  for (int32_t b : g.incident_bonds(high)) lowest = std::min(lowest, b);
-  return lowest != bond;
-}
-
-// First reference neighbour of a double-bond end: neighbours through ordinary
-// bonds in adjacency order, then through ring-closure bonds; -1 when none.
+// First reference neighbour of a double-bond end, the one that marks 6 and 7
+// are relative to; -1 when the end has no other neighbour.
 int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other) {
-  int32_t closure = -1;
-  for (int32_t b : g.incident_bonds(end)) {
-    const int32_t n = g.other_atom(b, end);
-    if (n == other) continue;
-    if (!closes_ring_in_reading_order(g, b)) return n;
-    if (closure < 0) closure = n;
-  }
-  return closure;
+  const std::vector<int32_t> order = smiles_neighbor_order(g, end, other);
+  return order.empty() ? -1 : order.front();
 }
 
 // Passes that follow a successful library layout: redrawn helicene and
 // cyclophane cores, then the wedges that express the stored parities.
-void after_layout_refinement(MoleculeGraph&, float) {}
-void after_layout_stereo(MoleculeGraph&) {}
+void after_layout_refinement(MoleculeGraph& g, float bond_length) {
+  layout_helicenes(g, bond_length);
+  layout_cyclophanes(g, bond_length);
+}
+void after_layout_stereo(MoleculeGraph& graph) { restore_stereo_after_layout(graph); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdarg>
 
+#include "platform/key_table.h"
+
 namespace quorvane::imgui_compat {
 
 namespace {
@@ -51,6 +53,35 @@ void install_key_map(ImGuiIO& io) {
       {ImGuiKey_Z, Key::Z},
   };
   for (const auto& [imkey, key] : legacy) io.KeyMap[imkey] = key_index(key);
+}
+
+const char* key_name(int key_code) {
+  if (key_code < kNamedKeyBegin || key_code >= kNamedKeyEnd) return "";
+  return kKeyTable[key_code - kNamedKeyBegin].name;
+}
+
+int key_code(Key key) {
+  const int slot = key_index(key);
+  if (slot < 0) return kNoKey;
+  for (int i = 0; i < kNamedKeyCount; ++i)
+    if (kKeyTable[i].slot == slot) return kNamedKeyBegin + i;
+  return kNoKey;
+}
+
+int key_code_slot(int key_code) {
+  if (key_code < kNamedKeyBegin || key_code >= kNamedKeyEnd) return -1;
+  const int slot = kKeyTable[key_code - kNamedKeyBegin].slot;
+  return slot >= 0 ? slot : -1;
+}
+
+bool key_code_pressed(int key_code) {
+  if (key_code < kNamedKeyBegin || key_code >= kNamedKeyEnd) return false;
+  const int slot = kKeyTable[key_code - kNamedKeyBegin].slot;
+  if (slot >= 0)
+    return slot < IM_ARRAYSIZE(ImGui::GetIO().KeysDown) && ImGui::IsKeyPressed(slot, false);
+  if (slot <= -100 && slot > -100 - ImGuiMouseButton_COUNT)
+    return ImGui::IsMouseClicked(-100 - slot, false);
+  return false;
 }
 
 void set_item_tooltip(const char* fmt, ...) {

@@ -70,6 +70,19 @@ inline bool is_key_pressed(Key key, bool repeat = true) {
 }
 inline bool is_key_down(Key key) { return ImGui::IsKeyDown(key_index(key)); }
 
+// Named keys by the numbers the shortcut settings store (Tab 512 ... Enter 525,
+// Escape 526, A..Z 546..571, up to the reserved modifier keys ending at 665).
+// 1.86 has no such enumeration, so these read io.KeysDown and the mouse buttons.
+constexpr int kNoKey = 0;
+// The key's display name ("N", "Enter", "F5", "LeftCtrl"); "" for numbers outside the table.
+const char* key_name(int key_code);
+// The stored number of a Key (0 when it has none).
+int key_code(Key key);
+// The io.KeysDown slot of a stored number, -1 when it is not a keyboard key here.
+int key_code_slot(int key_code);
+// True when the key went down in this frame (key repeat does not count).
+bool key_code_pressed(int key_code);
+
 // Tooltip shown while the last item is hovered.
 void set_item_tooltip(const char* fmt, ...) IM_FMTARGS(1);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "core/document_records.h"
@@ -82,6 +84,12 @@ TEST(GraphicShapes, EllipsesAndArcs) {
   EXPECT_EQ(outline_size(arc), 145u);  // three quarters of 192, plus one
   arc.sweep = 0.01f;
   EXPECT_EQ(outline_size(arc), 9u);
+  // A damaged document's sweep never asks for more than one full turn of points.
+  for (float bad : {1e30f, -1e30f, std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()}) {
+    arc.sweep = bad;
+    EXPECT_LE(outline_size(arc), 193u) << bad;
+  }
   arc.sweep = 0;
   arc.rot = 0.5f;
   arc.to_arc_box();

@@ -40,6 +40,12 @@ void ImGuiHarness::tap(quorvane::imgui_compat::Key key, Mods mods) {
   has_tap_mods_ = true;
 }
 
+void ImGuiHarness::tap_key_code(int key_code, Mods mods) {
+  tapped_.push_back(quorvane::imgui_compat::key_code_slot(key_code));
+  tap_mods_ = mods;
+  has_tap_mods_ = true;
+}
+
 void ImGuiHarness::type(const std::string& utf8) {
   ImGui::SetCurrentContext(ctx_);
   ImGui::GetIO().AddInputCharactersUTF8(utf8.c_str());

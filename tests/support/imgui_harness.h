@@ -34,6 +34,8 @@ class ImGuiHarness {
 
   // Queue input for the next frame.
   void tap(quorvane::imgui_compat::Key key, Mods mods = {});
+  // Taps a key by its stored number (Tab 512 ... Z 571, LeftCtrl 527 ...).
+  void tap_key_code(int key_code, Mods mods = {});
   void type(const std::string& utf8);
   void mouse_move(ImVec2 pos);
   void mouse_down(int button = 0);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "chem/canonical_renumber.h"
 #include "depict/vector_scene.h"
 #include "document/qvd_writer.h"
 
@@ -17,7 +18,7 @@ PlacedFragment busy_fragment() {
   f.group = 3;
   MoleculeGraph& g = f.graph;
   // 0: stereocentre carbon with four neighbours 1..4; 5-6-7-8 an axis; 9 dead.
-  const int c0 = g.add_atom(6, 0, 0, 0, -1, 1, false, 0, 0, 0, 0);
+  const int c0 = g.add_atom(6, 0, 0, 0, -1, 2, false, 0, 0, 0, 0);  // the parity its wedges show
   const int a1 = g.add_atom(8, 0, -1, 0, 0, 0, false, 1, 0, 0, 3);
   const int a2 = g.add_atom(7, 15, 1, 0, 2, 0, false, -0.5f, 0.866f, 0, 0);
   const int a3 = g.add_atom(6, 13, 0, 2, -1, 0, false, -0.5f, -0.866f, 0, 0);
@@ -38,7 +39,7 @@ PlacedFragment busy_fragment() {
   g.add_bond(c0, a1, 1, BT_SINGLE, BS_WEDGE);
   g.add_bond(c0, a2);
   g.add_bond(c0, a3, 1, BT_SINGLE, BS_HASH);
-  const int bd = g.add_bond(c0, dead);
+  g.add_bond(c0, dead);
   g.add_bond(c0, a4);
   const int bx = g.add_bond(b5, b6);
   const int by = g.add_bond(b6, b7);
@@ -50,7 +51,6 @@ PlacedFragment busy_fragment() {
   g.add_bond(a2, a3);  // closes a ring c0-a2-a3 for the ring fill
   g.add_bond(q10, b8, 2);
   g.remove_atom(dead);
-  (void)bd;
   g.set_reference_order(c0, {a1, a2, a3, a4});
   g.set_stereo_group(c0, pack_stereo_group(1, 2));
   StereoElement axis;
@@ -70,7 +70,7 @@ PlacedFragment busy_fragment() {
   g.contractions.push_back({b8, "Cl*", {}, 1});
   g.polymer_sgroups.push_back({0, {b5, b6}, "n", 1, 2, -1});
   g.polymer_sgroups.push_back({4, {b7}, "", 2, 0, 0});
-  g.polymer_sgroups.push_back({1, {b8}, "two words", 0, 3, 1});
+  g.polymer_sgroups.push_back({1, {b8}, "two_words", 0, 3, 1});
   g.ring_fills.push_back({{c0, a2, a3}, 0xABCDEF});
   g.highlights.push_back({{c0, a1}, {bx}, 0xFFD54A, 8, 1.5f, 1, 1});
   OrbitalRecord o;
@@ -97,7 +97,7 @@ PlacedFragment busy_fragment() {
   g.label_family[a1] = "DejaVu Sans Mono";
   g.charge_marks[a1] = {0.25f, -0.5f, 1.2f};
   g.reaction_centers[bx] = RXN_CENTER_MADE | RXN_CENTER_ORDER;
-  // Move bond bx to the front of the drawing order.
+  // Bring bond bx to the front of the drawing order.
   g.bonds[size_t(bx)].serial = g.next_bond_serial++;
 
   Conformer conf;
@@ -123,13 +123,14 @@ PlacedFragment busy_fragment() {
   aq.kind = 1;
   aq.r_numbers = {1, 2};
   g.atom_queries[b8] = aq;
+  g.atoms[size_t(b8)].elem = 0;
+  g.atoms[size_t(q10)].elem = 0;
   BondQuery bq;
   bq.kind = 5;
   bq.topology = 1;
   bq.smarts = "-,=";
   g.bond_queries[by] = bq;
   g.attachment_points[b5] = 3;
-  g.member = 0;
   RGroupRow row;
   row.name = "first row";
   row.values[1] = "methyl";
@@ -155,6 +156,9 @@ PlacedFragment busy_fragment() {
   look.identifiers.smiles = "CCO";
   f.looks.push_back(look);
   f.looks.push_back(FragmentLook{});
+  // The editor keeps its structures in canonical atom order, as the reader does.
+  f.graph.conformer_stamp = f.graph.topology_hash();
+  f.graph = canonical_renumber_components(f.graph);
   return f;
 }
 

@@ -1,0 +1,424 @@
+#include "app/dialogs.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/font_atlas.h"
+#include "app/program.h"
+#include "platform/files.h"
+#include "platform/gl_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool glob_match(const char* p, const char* s) {
+  for (; *p; ++p, ++s) {
+    if (*p == '*') {
+      for (const char* t = s;; ++t) {
+        if (glob_match(p + 1, t)) return true;
+        if (!*t) return false;
+      }
+    }
+    if (!*s || (*p != '?' && lower(*p) != lower(*s))) return false;
+  }
+  return !*s;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_file(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string absolute_folder(const std::string& folder) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(folder.empty() ? "." : folder, ec), ec);
+  return ec ? fs::current_path().string() : p.string();
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+void copy_name(char* buf, size_t size, const std::string& text) {
+  size_t n = std::min(text.size(), size - 1);
+  while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80)
+    --n;  // whole characters only
+  std::memcpy(buf, text.data(), n);
+  buf[n] = '\0';
+}
+
+struct Scripted {
+  std::deque<std::pair<std::string, int>> paths;
+  std::deque<bool> confirms;
+  std::deque<int> choices;
+};
+Scripted& scripted() {
+  static Scripted s;
+  return s;
+}
+
+// Takes over the window with a user-interface context of its own until `frame`
+// reports the dialog done. False when there is no window or it was closed (the
+// close request is handed back to the editor).
+struct DialogContext {
+  ImGuiContext* ctx = nullptr;
+  bool started = false;
+};
+DialogContext& dialog_context() {
+  static DialogContext d;
+  return d;
+}
+
+bool run_modal(const std::function<bool()>& frame) {
+  if (!quorvane::main_window_handle()) return false;
+  ImGuiContext* outer = ImGui::GetCurrentContext();
+  ImGuiContext*& ctx = dialog_context().ctx;
+  bool& started = dialog_context().started;
+  if (!ctx) {
+    ctx = ImGui::CreateContext();
+    ImGui::SetCurrentContext(ctx);
+    ImGui::GetIO().IniFilename = nullptr;
+    if (!quorvane::load_interface_face("Aptos.ttf", ui_scale) &&
+        !quorvane::load_interface_face("segoeui.ttf", ui_scale) &&
+        !quorvane::load_interface_face("arial.ttf", ui_scale))
+      ImGui::GetIO().Fonts->AddFontDefault();
+    started = quorvane::start_secondary_ui_backends();
+  }
+  ImGui::SetCurrentContext(ctx);
+  if (outer) ImGui::GetStyle() = outer->Style;  // the editor's theme and scale
+  bool closed = false;
+  for (bool done = !started; !done;) {
+    quorvane::WindowEvents events;
+    quorvane::poll_window_events(events);
+    if (events.close_requested) {
+      closed = true;
+      break;
+    }
+    quorvane::secondary_ui_new_frame();
+    ImGui::NewFrame();
+    done = frame();
+    ImGui::Render();
+    const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    quorvane::render_to_window(bg.x * 0.8f, bg.y * 0.8f, bg.z * 0.8f, 1);
+    quorvane::present_window();
+  }
+  ImGui::SetCurrentContext(outer);
+  if (closed) quorvane::request_window_close(quorvane::main_window_handle());
+  return started && !closed;
+}
+
+}  // namespace
+
+std::vector<FileFilter> parse_file_filter(const char* filter) {
+  std::vector<FileFilter> out;
+  for (const char* p = filter; p && *p;) {
+    FileFilter f;
+    f.name = p;
+    p += f.name.size() + 1;
+    const std::string patterns = p;
+    p += patterns.size() + (*p ? 1 : 0);
+    size_t start = 0;
+    while (start <= patterns.size()) {
+      const size_t semi = patterns.find(';', start);
+      const std::string one =
+          patterns.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+      if (!one.empty()) f.patterns.push_back(one);
+      if (semi == std::string::npos) break;
+      start = semi + 1;
+    }
+    if (f.patterns.empty()) f.patterns.push_back("*");
+    out.push_back(std::move(f));
+    if (patterns.empty()) break;
+  }
+  if (out.empty()) out.push_back(FileFilter{"All files", {"*"}});
+  return out;
+}
+
+bool matches_filter(const std::string& file_name, const FileFilter& filter) {
+  for (const std::string& p : filter.patterns)
+    if (p == "*.*" || glob_match(p.c_str(), file_name.c_str())) return true;
+  return false;
+}
+
+void FileDialogState::start(bool save_dialog, const char* filter_list, const std::string& initial,
+                            const std::string& dialog_title) {
+  *this = FileDialogState{};
+  save = save_dialog;
+  title = dialog_title.empty() ? (save ? "Save As" : "Open") : dialog_title;
+  filters = parse_file_filter(filter_list);
+  const fs::path p(initial);
+  folder = absolute_folder(p.has_parent_path() ? p.parent_path().string() : std::string("."));
+  copy_name(name, 260, p.filename().string());
+}
+
+std::vector<std::string> FileDialogState::subfolders() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.is_directory(ec) && e.path().filename().string()[0] != '.')
+      out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> FileDialogState::files() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  const FileFilter& f = filters[size_t(std::clamp(filter, 0, int(filters.size()) - 1))];
+  for (const auto& e : fs::directory_iterator(folder, ec)) {
+    const std::string n = e.path().filename().string();
+    if (e.is_regular_file(ec) && n[0] != '.' && matches_filter(n, f)) out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void FileDialogState::enter_folder(const std::string& entry) {
+  const std::string target =
+      entry == ".." ? fs::path(folder).parent_path().string() : join(folder, entry);
+  if (is_folder(target)) folder = absolute_folder(target);
+  error.clear();
+}
+
+bool FileDialogState::accept() {
+  error.clear();
+  const std::string typed = name;
+  if (typed.empty()) return false;
+  std::string path = join(folder, typed);
+  if (is_folder(path)) {
+    folder = absolute_folder(path);
+    name[0] = '\0';
+    return false;
+  }
+  if (!save) {
+    if (!is_file(path) && !default_extension.empty() && fs::path(typed).extension().empty() &&
+        is_file(path + "." + default_extension))
+      path += "." + default_extension;
+    if (!is_file(path)) {
+      error = typed + "\nFile not found.";
+      return false;
+    }
+  } else {
+    if (!is_folder(fs::path(path).parent_path().string())) {
+      error = typed + "\nThe folder does not exist.";
+      return false;
+    }
+    if (is_file(path) && !confirm_overwrite) {
+      confirm_overwrite = true;
+      return false;
+    }
+  }
+  result = path;
+  done = true;
+  return true;
+}
+
+void FileDialogState::answer_overwrite(bool replace) {
+  if (!confirm_overwrite) return;
+  if (replace) {
+    result = join(folder, name);
+    done = true;
+  }
+  confirm_overwrite = false;
+}
+
+void FileDialogState::cancel() {
+  result.clear();
+  done = true;
+}
+
+bool draw_file_dialog(FileDialogState& s) {
+  const std::string id = s.title + "##filedialog";
+  if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowSize(
+      ImVec2(std::min(720.0f, display.x - 40), std::min(480.0f, display.y - 40)),
+      ImGuiCond_Appearing);
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
+                          ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_NoSavedSettings)) return s.done;
+  ImGui::TextUnformatted(s.folder.c_str());
+  const float footer =
+      ImGui::GetFrameHeightWithSpacing() * 3 + ImGui::GetTextLineHeightWithSpacing() * 2;
+  if (ImGui::BeginChild("##entries", ImVec2(0, -footer), true)) {
+    if (s.folder != "/" && ImGui::Selectable("[..]", false)) s.enter_folder("..");
+    for (const std::string& d : s.subfolders())
+      if (ImGui::Selectable(("[" + d + "]").c_str(), false,
+                            ImGuiSelectableFlags_AllowDoubleClick)) {
+        s.enter_folder(d);
+        break;
+      }
+    for (const std::string& f : s.files()) {
+      if (ImGui::Selectable(f.c_str(), f == s.name, ImGuiSelectableFlags_AllowDoubleClick)) {
+        copy_name(s.name, sizeof s.name, f);
+        if (ImGui::IsMouseDoubleClicked(0)) s.accept();
+      }
+    }
+  }
+  ImGui::EndChild();
+  ImGui::SetNextItemWidth(-1);
+  if (ImGui::InputText("##name", s.name, sizeof s.name, ImGuiInputTextFlags_EnterReturnsTrue))
+    s.accept();
+  std::vector<const char*> names;
+  for (const FileFilter& f : s.filters) names.push_back(f.name.c_str());
+  ImGui::SetNextItemWidth(-1);
+  ImGui::Combo("##filter", &s.filter, names.data(), int(names.size()));
+  if (!s.error.empty()) ImGui::TextColored(ImVec4(0.85f, 0.2f, 0.2f, 1), "%s", s.error.c_str());
+  if (s.confirm_overwrite) {
+    ImGui::Text("%s already exists. Do you want to replace it?", s.name);
+    if (ImGui::Button("Yes")) s.answer_overwrite(true);
+    ImGui::SameLine();
+    if (ImGui::Button("No")) s.answer_overwrite(false);
+  } else {
+    if (ImGui::Button(s.save ? "Save" : "Open")) s.accept();
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+      s.cancel();
+  }
+  if (s.done) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+  return s.done;
+}
+
+bool confirm_box(void*, const std::string& caption, const std::string& text, int mode) {
+  if (mode != 0 && mode != 1) return false;
+  if (!scripted().confirms.empty()) {
+    const bool answer = scripted().confirms.front();
+    scripted().confirms.pop_front();
+    return answer;
+  }
+  bool answer = false;
+  const std::string id = caption + "##confirm";
+  run_modal([&] {
+    if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    bool done = false;
+    if (ImGui::BeginPopupModal(
+            id.c_str(), nullptr,
+            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+      ImGui::TextColored(mode == 0 ? ImVec4(0.25f, 0.47f, 0.78f, 1) : ImVec4(0.9f, 0.6f, 0.1f, 1),
+                         mode == 0 ? "?" : "!");
+      ImGui::SameLine();
+      ImGui::TextUnformatted(text.c_str());
+      ImGui::Separator();
+      if (mode == 0) {
+        if (ImGui::Button("OK")) answer = done = true;
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) done = true;
+      } else {
+        if (ImGui::Button("Yes")) answer = done = true;
+        ImGui::SameLine();
+        if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();  // No is the default button
+        if (ImGui::Button("No")) done = true;
+      }
+      if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) done = true;
+      if (done) ImGui::CloseCurrentPopup();
+      ImGui::EndPopup();
+    }
+    return done;
+  });
+  return answer;
+}
+
+int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text) {
+  if (!scripted().choices.empty()) {
+    const int answer = scripted().choices.front();
+    scripted().choices.pop_front();
+    return answer;
+  }
+  int answer = 2;
+  const std::string id = caption + "##choice";
+  run_modal([&] {
+    if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    bool done = false;
+    if (ImGui::BeginPopupModal(
+            id.c_str(), nullptr,
+            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+      ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
+      ImGui::SameLine();
+      ImGui::TextUnformatted(text.c_str());
+      ImGui::Separator();
+      if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+      if (ImGui::Button("Yes")) answer = 0, done = true;
+      ImGui::SameLine();
+      if (ImGui::Button("No")) answer = 1, done = true;
+      ImGui::SameLine();
+      if (ImGui::Button("Cancel") ||
+          ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        answer = 2, done = true;
+      if (done) ImGui::CloseCurrentPopup();
+      ImGui::EndPopup();
+    }
+    return done;
+  });
+  return answer;
+}
+
+std::string choose_open_file(const char* filter, const char* default_extension) {
+  if (!scripted().paths.empty()) {
+    std::string path = scripted().paths.front().first;
+    scripted().paths.pop_front();
+    return path;
+  }
+  FileDialogState state;
+  state.start(false, filter, "", "Open");
+  state.default_extension = default_extension ? default_extension : "";
+  if (!state.default_extension.empty() && state.default_extension[0] == '.')
+    state.default_extension.erase(0, 1);
+  if (!run_modal([&] { return draw_file_dialog(state); })) return {};
+  return state.result;
+}
+
+SaveDialogResult choose_save_file(void*, const char* filter, const std::string& initial_name,
+                                  const char* title) {
+  if (!scripted().paths.empty()) {
+    auto [path, index] = scripted().paths.front();
+    scripted().paths.pop_front();
+    return path.empty() ? SaveDialogResult{} : SaveDialogResult{path, index};
+  }
+  char initial[260];
+  copy_name(initial, sizeof initial, initial_name);
+  FileDialogState state;
+  state.start(true, filter, initial, title ? title : "");
+  if (!run_modal([&] { return draw_file_dialog(state); }) || state.result.empty()) return {};
+  return SaveDialogResult{state.result, state.filter + 1};
+}
+
+void release_dialog_context() {
+  DialogContext& d = dialog_context();
+  if (!d.ctx) return;
+  ImGuiContext* outer = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(d.ctx);
+  if (d.started) quorvane::stop_secondary_ui_backends();
+  ImGui::DestroyContext(d.ctx);
+  ImGui::SetCurrentContext(outer == d.ctx ? nullptr : outer);
+  d = DialogContext{};
+}
+
+void queue_dialog_answer(const std::string& path, int filter_index) {
+  scripted().paths.emplace_back(path, filter_index);
+}
+
+void queue_confirm_answer(bool answer) { scripted().confirms.push_back(answer); }
+void queue_choice_answer(int answer) { scripted().choices.push_back(answer); }

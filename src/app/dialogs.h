@@ -1,0 +1,77 @@
+// The standard dialogs the commands call and wait for: the open and save file
+// dialogs and the confirmation box. They are drawn with Dear ImGui in a context
+// of their own that takes over the window until the user answers (a frame of
+// the editor may be half built when a command asks), so each call returns the
+// answer as a plain value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One entry of a filter list: its display name and its patterns ("*.qvd", "*.*").
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> patterns;
+};
+
+// Parses a filter list of NUL-separated pairs ending in an empty name
+// ("Documents (*.qvd)\0*.qvd\0All files\0*.*\0\0"; patterns separated by ';').
+// A null or empty list gives one "All files" entry.
+std::vector<FileFilter> parse_file_filter(const char* filter);
+// True when the file name matches one of the filter's patterns (ASCII case ignored).
+bool matches_filter(const std::string& file_name, const FileFilter& filter);
+
+struct SaveDialogResult {
+  std::string path;      // empty when cancelled
+  int filter_index = 0;  // counted from 1; 0 when cancelled
+};
+
+// The file dialog's state, one dialog at a time.
+struct FileDialogState {
+  bool save = false;
+  std::string title;
+  std::string folder;  // absolute
+  std::vector<FileFilter> filters;
+  int filter = 0;
+  std::string default_extension;  // added to a typed name without one (open dialog)
+  char name[1024] = {};           // the typed file name or path
+  std::string error;
+  bool confirm_overwrite = false;
+  bool done = false;
+  std::string result;  // the accepted path
+
+  void start(bool save_dialog, const char* filter_list, const std::string& initial,
+             const std::string& dialog_title);
+  std::vector<std::string> subfolders() const;  // sorted names
+  std::vector<std::string> files() const;       // sorted names matching the filter
+  void enter_folder(const std::string& entry);  // ".." goes up
+  // Takes the typed name: a folder is entered; an open dialog needs an existing
+  // file; a save dialog asks before replacing one. True once the dialog is done.
+  bool accept();
+  void answer_overwrite(bool replace);
+  void cancel();
+};
+
+// One frame of the dialog as a modal popup; true once it is finished.
+bool draw_file_dialog(FileDialogState& state);
+
+// Mode 0: OK and Cancel (true on OK); mode 1: Yes and No with No as the default
+// (true on Yes); any other mode shows nothing and gives false.
+bool confirm_box(void* owner, const std::string& caption, const std::string& text, int mode);
+// Yes, No and Cancel with the warning sign: 0 Yes, 1 No, 2 Cancel (also when
+// nothing can be shown).
+int ask_yes_no_cancel(void* owner, const std::string& caption, const std::string& text);
+// The open dialog: the chosen existing file, "" when cancelled.
+std::string choose_open_file(const char* filter, const char* default_extension);
+// The save dialog, asking before an existing file is replaced; the initial name
+// is cut to 259 bytes.
+SaveDialogResult choose_save_file(void* owner, const char* filter, const std::string& initial_name,
+                                  const char* title);
+
+// Ends the dialogs' own user-interface context (before the window goes).
+void release_dialog_context();
+
+// Answers the next dialogs without showing them, in order (tests and scripted runs).
+void queue_dialog_answer(const std::string& path, int filter_index = 1);
+void queue_confirm_answer(bool answer);
+void queue_choice_answer(int answer);

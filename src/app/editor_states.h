@@ -1,0 +1,133 @@
+// Plain records (types only) of the editor's tools, gestures and caches that
+// AppState holds between frames. Each starts in its idle state; the canvas, tool
+// and command code that owns a record fills in what it needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/document_records.h"
+#include "core/graph.h"
+#include "core/style.h"
+#include "core/vec_pt.h"
+
+// The program's own copy of selected atoms and objects.
+struct InternalClipboard {
+  bool has_content = false;
+  quorvane::MoleculeGraph graph;
+  float x = 0, y = 0;
+  float scale = 5.08f;
+  quorvane::Style style;
+  std::vector<quorvane::SheetObject> objects;
+  std::string text;
+  uint64_t sequence_number = 0;
+  int32_t paste_count = 0;
+};
+
+// Plans and drags of the drawing tools.
+struct RingPlan {
+  bool ok = false;
+  std::string message;
+};
+struct ChainDrag {
+  bool active = false;
+  bool zigzag = true;
+};
+struct TemplatePlan {
+  bool ok = false;
+  std::string message;
+};
+struct CoordSphereSettings {
+  int32_t metal = 26;
+  int32_t charge = 2;
+  int32_t coordination_number = 6;
+  uint8_t ligand = 1;
+  bool perspective = false;
+};
+struct CoordSpherePlan {
+  bool ok = false;
+  std::string message;
+};
+struct DragState {
+  bool active = false;
+  quorvane::VecPt start;
+  quorvane::VecPt current;
+};
+struct HighlightSettings {
+  uint32_t colour = 0xFFD54A;
+  float size = 8;
+  float mark_factor = 1;
+  bool in_front = false;
+  bool atom_marks = false;
+  uint8_t mark_style = 0;
+};
+struct MapPick {
+  int32_t atom = -1;
+  int32_t structure = -1;
+  int32_t number = 0;
+};
+
+// Pointer gestures between press and release.
+struct BondDraw {
+  bool active = false;
+  int32_t from_atom = -1;
+};
+struct HandleDrag {
+  bool active = false;
+  int32_t id = -1;
+  int32_t handle = 0;
+};
+struct ContextTarget {
+  int32_t kind = 0;
+  int32_t id = -1;
+};
+struct ChargeMarkDrag {
+  int32_t atom = -1;
+  int32_t mode = 0;
+};
+struct ChargeHitBox {
+  int32_t atom = -1;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct AtomPropertiesForm {
+  int32_t atom = -1;
+  bool open = false;
+};
+
+// The window capture of the frame loop.
+struct CaptureRequest {
+  int32_t countdown = 0;  // frames until the capture; 0 none
+  bool to_message = false;
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  std::string path;
+};
+
+// Canvas caches keyed by the working structure's topology hash.
+struct RingCache {
+  uint64_t hash = 0;
+  std::vector<std::vector<int>> rings;
+};
+struct StereoCache {
+  uint64_t hash = ~uint64_t(0);
+};
+struct LabelTextCache {
+  bool valid = false;
+  std::unordered_map<int32_t, std::string> texts;
+};
+struct LiveWarningCache {
+  uint64_t hash = 0;
+  bool valid = false;
+};
+struct PkaCache {
+  uint64_t hash = 0;
+  bool valid = false;
+};
+
+struct StructureIssue {
+  uint8_t kind = 0;
+  int32_t atom = -1;
+  int32_t other_atom = -1;
+  std::string message;
+};

@@ -1,0 +1,287 @@
+#include "app/font_atlas.h"
+
+#include <imgui.h>
+#include <stb_truetype.h>
+
+#include <map>
+#include <memory>
+
+#include "app/font_alias_table.h"
+#include "app/font_atlas_builder.h"
+#include "app/font_registry.h"
+#include "platform/files.h"
+
+namespace quorvane {
+
+FaceLadder ui_label_ladder;
+FaceLadder ui_italic_ladder;
+bool font_rebuild_requested = false;
+
+namespace {
+
+// Glyph ranges live as long as the atlas (static data).
+const ImWchar kInterfaceGlyphRanges[] = {
+    0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x2070, 0x209F,
+    0x2103, 0x2103, 0x2116, 0x2116, 0x2122, 0x2122, 0x212B, 0x212B, 0x2190, 0x21CC, 0x21D0, 0x21D5,
+    0x2202, 0x2202, 0x2206, 0x2207, 0x2211, 0x2213, 0x221A, 0x221A, 0x221D, 0x221E, 0x2220, 0x2220,
+    0x2248, 0x2248, 0x2260, 0x2265, 0x25CB, 0x25CB, 0x25CF, 0x25CF, 0,
+};
+const ImWchar kLabelGlyphRanges[] = {
+    0x0020, 0x00FF, 0x0391, 0x03A9, 0x03B1, 0x03C9, 0x2013, 0x2014, 0x2020,
+    0x2022, 0x2026, 0x2026, 0x2032, 0x2033, 0x207A, 0x207B, 0x2192, 0x2192,
+    0x21CC, 0x21CC, 0x2212, 0x2212, 0x2248, 0x2248, 0x2261, 0x2261, 0,
+};
+
+// Font files read once and kept for the whole run: the atlas keeps pointers into
+// them (it does not own the data), so one file serves all its sizes.
+struct FontFile {
+  std::vector<unsigned char> bytes;
+  bool valid = false;
+};
+std::map<std::string, std::unique_ptr<FontFile>>& font_files() {
+  static std::map<std::string, std::unique_ptr<FontFile>> m;
+  return m;
+}
+std::vector<std::string>& files_in_use() {
+  static std::vector<std::string> v;
+  return v;
+}
+
+const FontFile* font_file(const std::string& path) {
+  auto& files = font_files();
+  auto it = files.find(path);
+  if (it != files.end()) return it->second.get();
+  auto f = std::make_unique<FontFile>();
+  if (read_file_bytes(path, f->bytes) && !f->bytes.empty()) {
+    const int offset = stbtt_GetFontOffsetForIndex(f->bytes.data(), 0);
+    stbtt_fontinfo info;
+    f->valid = offset >= 0 && stbtt_InitFont(&info, f->bytes.data(), offset);
+  }
+  return files.emplace(path, std::move(f)).first->second.get();
+}
+
+// Adds one face of a readable font file; null when the file does not parse (the
+// atlas would otherwise fail to build as a whole).
+ImFont* add_face(const std::string& path, ImFontConfig cfg, const ImWchar* ranges) {
+  const FontFile* file = font_file(path);
+  if (!file->valid) return nullptr;
+  cfg.FontDataOwnedByAtlas = false;
+  ImFont* face = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(
+      const_cast<unsigned char*>(file->bytes.data()), int(file->bytes.size()), cfg.SizePixels, &cfg,
+      ranges);
+  if (face) {
+    auto& used = files_in_use();
+    if (std::find(used.begin(), used.end(), path) == used.end()) used.push_back(path);
+  }
+  return face;
+}
+
+ImFontConfig ladder_config(float nominal, float ui_scale) {
+  ImFontConfig cfg;
+  cfg.SizePixels = nominal * ui_scale;
+  cfg.OversampleH = nominal <= 22 ? 3 : 1;
+  cfg.OversampleV = 1;
+  return cfg;
+}
+
+// Walks the candidate paths of a file name: the name itself in every folder, then
+// each free substitute in every folder.
+template <class Fn>
+ImFont* first_loading(const std::string& file_name, Fn&& add) {
+  std::vector<std::string> names{file_name};
+  for (std::string& s : font_file_substitutes(file_name)) names.push_back(std::move(s));
+  const std::vector<std::string> folders = font_search_folders();
+  for (const std::string& name : names)
+    for (const std::string& folder : folders) {
+      const std::string path = folder + name;
+      if (!file_exists(path)) continue;
+      if (ImFont* face = add(path)) return face;
+    }
+  return nullptr;
+}
+
+FaceLadder load_ladder(const std::vector<std::string>& file_names, const float* sizes, int n,
+                       float ui_scale) {
+  for (const std::string& name : file_names) {
+    FaceLadder ladder;
+    bool complete = true;
+    for (int i = 0; i < n && complete; ++i) {
+      ImFont* face = load_ladder_face(name, sizes[i], ui_scale);
+      if (!face) {
+        complete = false;
+        break;
+      }
+      ladder.faces[i] = face;
+      ladder.sizes[i] = sizes[i] * ui_scale;
+      ladder.count = i + 1;
+    }
+    if (complete) return ladder;
+  }
+  return FaceLadder{};
+}
+
+// A style ladder read from a full path (no folder search) at the coarse sizes.
+FaceLadder load_coarse_from_path(const std::string& path, float ui_scale) {
+  FaceLadder ladder;
+  if (path.empty()) return ladder;
+  for (int i = 0; i < 3; ++i) {
+    ImFont* face = add_face(path, ladder_config(kCoarseSizes[i], ui_scale), kLabelGlyphRanges);
+    if (!face) return FaceLadder{};
+    ladder.faces[i] = face;
+    ladder.sizes[i] = kCoarseSizes[i] * ui_scale;
+    ladder.count = i + 1;
+  }
+  return ladder;
+}
+
+FaceLadder load_fine_from_path(const std::string& path, float ui_scale) {
+  FaceLadder ladder;
+  if (path.empty()) return ladder;
+  for (int i = 0; i < 8; ++i) {
+    ImFont* face = add_face(path, ladder_config(kFineSizes[i], ui_scale), kLabelGlyphRanges);
+    if (!face) return FaceLadder{};
+    ladder.faces[i] = face;
+    ladder.sizes[i] = kFineSizes[i] * ui_scale;
+    ladder.count = i + 1;
+  }
+  return ladder;
+}
+
+}  // namespace
+
+std::vector<std::string> font_search_folders() {
+  const std::string p = exe_folder();
+  std::vector<std::string> folders = {p + "/data/fonts/", p + "/fonts/", p + "/../../fonts/",
+                                      "fonts/"};
+  for (const std::string& s : system_font_folders()) folders.push_back(s);
+  return folders;
+}
+
+std::string find_font_path(const std::string& file_name) {
+  std::vector<std::string> names{file_name};
+  for (std::string& s : font_file_substitutes(file_name)) names.push_back(std::move(s));
+  const std::vector<std::string> folders = font_search_folders();
+  for (const std::string& name : names)
+    for (const std::string& folder : folders)
+      if (file_exists(folder + name)) return folder + name;
+  return {};
+}
+
+ImFont* load_interface_face(const std::string& file_name, float ui_scale) {
+  return first_loading(file_name, [&](const std::string& path) {
+    ImFontConfig cfg;
+    cfg.SizePixels = 16 * ui_scale;
+    cfg.OversampleH = 2;
+    cfg.OversampleV = 2;
+    return add_face(path, cfg, kInterfaceGlyphRanges);
+  });
+}
+
+ImFont* load_ladder_face(const std::string& file_name, float nominal_size, float ui_scale) {
+  return first_loading(file_name, [&](const std::string& path) {
+    return add_face(path, ladder_config(nominal_size, ui_scale), kLabelGlyphRanges);
+  });
+}
+
+FaceLadder load_fine_ladder(const std::vector<std::string>& file_names, float ui_scale) {
+  return load_ladder(file_names, kFineSizes, 8, ui_scale);
+}
+
+FaceLadder load_coarse_ladder(const std::vector<std::string>& file_names, float ui_scale) {
+  return load_ladder(file_names, kCoarseSizes, 3, ui_scale);
+}
+
+void build_font_atlas(float ui_scale) {
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  atlas->FontBuilderIO = parallel_font_builder();
+  atlas->TexGlyphPadding = 2;
+  atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+
+  ImFont* ui = load_interface_face("Aptos.ttf", ui_scale);
+  if (!ui) ui = load_interface_face("segoeui.ttf", ui_scale);
+  if (!ui) ui = load_interface_face("arial.ttf", ui_scale);
+  if (!ui) atlas->AddFontDefault();
+
+  ui_label_ladder =
+      load_fine_ladder({"Aptos-SemiBold.ttf", "Aptos.ttf", "segoeui.ttf", "arial.ttf"}, ui_scale);
+  if (ui_label_ladder.empty()) {
+    ui_label_ladder = FaceLadder{};
+    ui_label_ladder.faces[0] = atlas->Fonts[0];
+    ui_label_ladder.sizes[0] = 16 * ui_scale;
+    ui_label_ladder.count = 1;
+  }
+  ui_italic_ladder = load_fine_ladder({"Aptos-Italic.ttf", "segoeuii.ttf", "ariali.ttf"}, ui_scale);
+  if (ui_italic_ladder.empty()) ui_italic_ladder = ui_label_ladder;
+
+  FaceLadder sans[4];
+  sans[0] = ui_label_ladder;
+  sans[1] = load_coarse_ladder({"Aptos-ExtraBold.ttf", "Aptos-Black.ttf"}, ui_scale);
+  if (sans[1].empty())
+    sans[1] = load_coarse_ladder({"Aptos-Bold.ttf", "Aptos-SemiBold.ttf"}, ui_scale);
+  sans[2] = ui_italic_ladder;
+  sans[3] = load_coarse_ladder({"Aptos-ExtraBold-Italic.ttf", "Aptos-Black-Italic.ttf"}, ui_scale);
+  if (sans[3].empty())
+    sans[3] = load_coarse_ladder({"Aptos-Bold-Italic.ttf", "Aptos-Italic.ttf"}, ui_scale);
+
+  static const char* const kFiles[4][4] = {
+      {"Aptos-Serif.ttf", "Aptos-Serif-Bold.ttf", "Aptos-Serif-Italic.ttf",
+       "Aptos-Serif-Bold-Italic.ttf"},
+      {"Aptos-Mono.ttf", "Aptos-Mono-Bold.ttf", "Aptos-Mono-Italic.ttf",
+       "Aptos-Mono-Bold-Italic.ttf"},
+      {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"},
+      {"verdana.ttf", "verdanab.ttf", "verdanai.ttf", "verdanaz.ttf"},
+  };
+  FaceLadder blocks[4][4];
+  for (int f = 0; f < 4; ++f)
+    for (int s = 0; s < 4; ++s) {
+      blocks[f][s] = load_coarse_ladder({kFiles[f][s]}, ui_scale);
+      if (blocks[f][s].empty()) blocks[f][s] = sans[s];
+    }
+
+  set_family_style_block(0, "Sans", sans[0], sans[1], sans[2], sans[3]);
+  static const char* const kNames[4] = {"Serif", "Mono", "Arial", "Verdana"};
+  for (int f = 0; f < 4; ++f)
+    set_family_style_block(f + 1, kNames[f], blocks[f][0], blocks[f][1], blocks[f][2],
+                           blocks[f][3]);
+  for (int f = 0; f < 4; ++f) set_family_file(f + 1, find_font_path(kFiles[f][0]));
+
+  const std::vector<std::string> folders = font_search_folders();
+  discover_font_families({folders[0], folders[1], folders[2]});
+}
+
+bool load_requested_fonts(float ui_scale) {
+  bool stored = false;
+  std::vector<FontFamily>& families = font_registry();
+  for (size_t i = 0; i < families.size(); ++i) {
+    FontFamily& f = families[i];
+    if (!f.faces_requested || f.faces_loaded) continue;
+    FaceLadder ladders[4] = {load_coarse_from_path(f.regular_file, ui_scale),
+                             load_coarse_from_path(f.bold_file, ui_scale),
+                             load_coarse_from_path(f.italic_file, ui_scale),
+                             load_coarse_from_path(f.bold_italic_file, ui_scale)};
+    if (!ladders[0].empty()) {
+      for (int s = 0; s < 4; ++s) family_style_blocks()[i * 4 + size_t(s)] = ladders[s];
+      stored = true;
+    }
+    f.faces_loaded = true;
+  }
+  for (FontFamily& f : families) f.faces_requested = false;
+  std::vector<FaceLadder>& labels = family_label_ladders();
+  if (labels.size() < families.size()) labels.resize(families.size());
+  for (size_t i = 1; i < families.size(); ++i) {
+    FontFamily& f = families[i];
+    if (!f.label_requested || f.label_loaded) continue;
+    FaceLadder ladder = load_fine_from_path(f.regular_file, ui_scale);
+    if (!ladder.empty()) {
+      labels[i] = ladder;
+      stored = true;
+    }
+    f.label_loaded = true;
+  }
+  for (size_t i = 1; i < families.size(); ++i) families[i].label_requested = false;
+  return stored;
+}
+
+std::vector<std::string> font_files_in_use() { return files_in_use(); }
+
+}  // namespace quorvane

@@ -1,0 +1,50 @@
+// The font atlas: every face of the interface and of labels is a face of Dear
+// ImGui's atlas. Each label font file is loaded at a few fixed pixel sizes (a
+// FaceLadder) and drawn from the nearest one; faces of families first asked for
+// during a frame are added between frames.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "depict/face_ladder.h"
+
+struct ImFont;
+
+namespace quorvane {
+
+// The interface label ladder (regular) and the interface italic ladder, both at
+// the fine sizes; the last fallback of every label lookup.
+extern FaceLadder ui_label_ladder;
+extern FaceLadder ui_italic_ladder;
+// Set by the family lookups when they ask for faces not loaded yet; the frame
+// start loads them (load_requested_fonts) and clears it.
+extern bool font_rebuild_requested;
+
+// Nominal sizes of the two ladder kinds (multiplied by the interface scale).
+inline constexpr float kFineSizes[] = {8, 11, 16, 22, 32, 48, 72, 96};
+inline constexpr float kCoarseSizes[] = {16, 40, 96};
+
+// The folder prefixes a font file name is tried in, in order: the program's
+// "data/fonts/", "fonts/" and "../../fonts/", the working folder's "fonts/", then
+// the system font folders of the free font packages.
+std::vector<std::string> font_search_folders();
+// Folder + file for the first folder that holds the file itself, else the first
+// that holds one of its free substitutes; "" when none.
+std::string find_font_path(const std::string& file_name);
+
+ImFont* load_interface_face(const std::string& file_name, float ui_scale);
+ImFont* load_ladder_face(const std::string& file_name, float nominal_size, float ui_scale);
+FaceLadder load_fine_ladder(const std::vector<std::string>& file_names, float ui_scale);
+FaceLadder load_coarse_ladder(const std::vector<std::string>& file_names, float ui_scale);
+
+// Builds the atlas once, before the graphics back end first makes the font texture.
+void build_font_atlas(float ui_scale);
+// Between frames: loads the style blocks and label ladders asked for since the
+// last call; true when any ladder was stored (the font texture must be rebuilt).
+bool load_requested_fonts(float ui_scale);
+
+// The font files whose faces are in the atlas, in loading order (for the credits).
+std::vector<std::string> font_files_in_use();
+
+}  // namespace quorvane

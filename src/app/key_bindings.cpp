@@ -1,0 +1,94 @@
+#include "app/key_bindings.h"
+
+#include <imgui.h>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "platform/imgui_compat.h"
+#include "platform/key_table.h"
+
+namespace {
+
+struct CommandDefault {
+  const char* name;
+  KeyBinding binding;
+};
+
+constexpr CommandDefault kCommands[kKeyBindingCount] = {
+    {"New document", {559, true, false, false}},
+    {"Open document", {560, true, false, false}},
+    {"Save / Export", {564, true, false, false}},
+    {"Undo", {571, true, false, false}},
+    {"Redo", {570, true, false, false}},
+    {"Copy SMILES", {548, true, false, false}},
+    {"Paste SMILES", {567, true, false, false}},
+    {"Select all", {546, true, false, false}},
+    {"Clean up structure", {556, true, true, false}},
+    {"Edit atom label", {525, false, false, false}},
+    {"Print", {561, true, false, false}},
+    {"Assistant panel", {546, true, true, false}},
+};
+
+constexpr int kEscape = 526;
+constexpr int kDelete = 522;
+
+}  // namespace
+
+void reset_key_bindings(AppState& app) {
+  for (int i = 0; i < kKeyBindingCount; ++i) app.key_bindings[size_t(i)] = kCommands[i].binding;
+}
+
+const char* command_name(int index) {
+  return (index >= 0 && index < kKeyBindingCount) ? kCommands[index].name : "?";
+}
+
+KeyBinding default_key_binding(int index) {
+  return (index >= 0 && index < kKeyBindingCount) ? kCommands[index].binding : KeyBinding{};
+}
+
+std::string shortcut_text(const KeyBinding& b) {
+  if (b.key == 0) return "(none)";
+  std::string s;
+  if (b.ctrl) s += "Ctrl+";
+  if (b.shift) s += "Shift+";
+  if (b.alt) s += "Alt+";
+  return s + quorvane::imgui_compat::key_name(b.key);
+}
+
+bool binding_pressed(AppState& app, int index) {
+  if (index < 0 || index >= kKeyBindingCount) return false;
+  const KeyBinding& b = app.key_bindings[size_t(index)];
+  if (b.key == 0) return false;
+  const ImGuiIO& io = ImGui::GetIO();
+  if (io.KeyCtrl != b.ctrl || io.KeyShift != b.shift || io.KeyAlt != b.alt) return false;
+  return quorvane::imgui_compat::key_code_pressed(b.key);
+}
+
+bool capture_binding_key(AppState& app) {
+  if (app.binding_capture < 0 || app.binding_capture >= kKeyBindingCount) return false;
+  using quorvane::imgui_compat::key_code_pressed;
+  KeyBinding& b = app.key_bindings[size_t(app.binding_capture)];
+  if (key_code_pressed(kEscape)) {
+    app.binding_capture = -1;
+    return false;
+  }
+  if (key_code_pressed(kDelete)) {
+    b.key = 0;
+    app.binding_capture = -1;
+    save_settings(app);
+    return true;
+  }
+  for (int code = quorvane::imgui_compat::kNamedKeyBegin;
+       code < quorvane::imgui_compat::kNamedKeyEnd; ++code) {
+    if (!key_code_pressed(code)) continue;
+    const ImGuiIO& io = ImGui::GetIO();
+    b.key = code;
+    b.ctrl = io.KeyCtrl;
+    b.shift = io.KeyShift;
+    b.alt = io.KeyAlt;
+    app.binding_capture = -1;
+    save_settings(app);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,22 @@
+// The twelve commands whose shortcuts the user may change: their names, defaults,
+// display texts, the per-frame press test and the capture of a new key.
+#pragma once
+
+#include <string>
+
+#include "app/key_binding.h"
+
+struct AppState;
+
+void reset_key_bindings(AppState& app);
+// The command's name ("New document" ...); "?" outside 0..11.
+const char* command_name(int index);
+// The default binding of a command ({} outside 0..11).
+KeyBinding default_key_binding(int index);
+// "(none)", or "Ctrl+", "Shift+", "Alt+" as needed and the key's name ("Ctrl+Shift+K").
+std::string shortcut_text(const KeyBinding& binding);
+// True when the binding's key went down in this frame with exactly its modifiers.
+bool binding_pressed(AppState& app, int index);
+// The per-frame step of a pending capture; true when it changed a binding (and
+// saved the settings).
+bool capture_binding_key(AppState& app);

@@ -1,0 +1,34 @@
+// The Preferences window: workspace settings and key bindings, page by page.
+// Every control writes its AppState member and saves the settings at once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct AppState;
+
+struct BitOption {
+  const char* label;
+  uint64_t mask;
+  const char* tooltip;  // null for none
+};
+
+struct ToolbarButtonGroup {
+  const char* title;
+  std::vector<BitOption> buttons;
+};
+
+// The tool strip's buttons as the Toolbar page groups them (masks over toolbar_buttons).
+const std::vector<ToolbarButtonGroup>& toolbar_button_groups();
+// The toolbar_buttons value of "Essentials only".
+inline constexpr uint64_t kEssentialToolbarButtons = 428073496;
+
+void draw_preferences_window(AppState& app);
+void draw_preferences_general(AppState& app);
+void draw_preferences_toolbar(AppState& app);
+void draw_preferences_shortcuts(AppState& app);
+// One checkbox of a 32-bit bit set; saves the settings when clicked.
+bool bit_option_checkbox(const BitOption& option, uint32_t& bits, AppState& app);
+// The Toolbar page's scale change: icon scale p percent and the tool strip width
+// it allows (both saved by the caller).
+void set_toolbar_icon_percent(AppState& app, int percent);

@@ -1,0 +1,65 @@
+// The editor selection: ordered id sets of atoms, bonds, arrows and other sheet
+// objects, plus the single item of each that a plain click selected.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+// Ids in insertion order, with a hash set for membership; both hold the same ids.
+struct IdSet {
+  std::vector<int32_t> order;
+  std::unordered_set<int32_t> members;
+
+  bool insert(int32_t id) {
+    if (!members.insert(id).second) return false;
+    order.push_back(id);
+    return true;
+  }
+  bool contains(int32_t id) const { return members.count(id) != 0; }
+  bool erase(int32_t id) {
+    if (members.erase(id) == 0) return false;
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i] == id) {
+        order.erase(order.begin() + ptrdiff_t(i));
+        break;
+      }
+    return true;
+  }
+  bool remove(int32_t id) { return erase(id); }
+  size_t size() const { return order.size(); }
+  bool empty() const { return order.empty(); }
+  void clear() {
+    order.clear();
+    members.clear();
+  }
+  std::vector<int32_t>::const_iterator begin() const { return order.begin(); }
+  std::vector<int32_t>::const_iterator end() const { return order.end(); }
+};
+
+struct Selection {
+  IdSet atoms;    // of the working structure
+  IdSet bonds;    // of the working structure
+  IdSet arrows;   // object ids of the active sheet
+  IdSet objects;  // other object ids of the active sheet
+  int32_t current_atom = -1;
+  int32_t current_bond = -1;
+  int32_t current_arrow = -1;   // below 1: none
+  int32_t current_object = -1;  // below 1: none
+
+  void clear() {
+    atoms.clear();
+    bonds.clear();
+    arrows.clear();
+    objects.clear();
+    current_atom = current_bond = current_arrow = current_object = -1;
+  }
+  // Folds the single items into the sets.
+  void absorb_current() {
+    if (current_atom >= 0) atoms.insert(current_atom);
+    if (current_bond >= 0) bonds.insert(current_bond);
+    if (current_arrow > 0) arrows.insert(current_arrow);
+    if (current_object > 0) objects.insert(current_object);
+    current_atom = current_bond = current_arrow = current_object = -1;
+  }
+};

@@ -1,0 +1,221 @@
+#include "document/fragment_merge.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+#include "document/editor_document.h"
+
+namespace quorvane {
+
+namespace {
+
+bool is_free(const PlacedFragment& f) { return f.graph.member == 0 && f.graph.rgroup_rows.empty(); }
+
+std::vector<size_t> free_structures(const Sheet& s) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < s.objects.size(); ++i)
+    if (const PlacedFragment* f = s.objects[i].as_fragment(); f && is_free(*f)) out.push_back(i);
+  return out;
+}
+
+FragmentLook look_scaled(const Style& style, const CompoundIdentifiers& ids, int32_t group,
+                         float factor) {
+  FragmentLook l;
+  l.style = style;
+  l.style.bond_length *= factor;
+  l.identifiers = ids;
+  l.group = group;
+  return l;
+}
+
+int32_t find_root(std::unordered_map<int32_t, int32_t>& parent, int32_t id) {
+  while (parent[id] != id) {
+    parent[id] = parent[parent[id]];
+    id = parent[id];
+  }
+  return id;
+}
+
+}  // namespace
+
+void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records) {
+  const std::vector<size_t> free = free_structures(sheet);
+  if (free.size() < 2) return;
+  PlacedFragment& t = *sheet.objects[free[0]].as_fragment();
+  const float c = t.scale > 0 ? t.scale : 1.0f;
+  std::vector<size_t> folded;
+  for (size_t k = 1; k < free.size(); ++k) {
+    const PlacedFragment& o = *sheet.objects[free[k]].as_fragment();
+    const float d = o.scale;
+    if (!(d > 0)) continue;
+    t.looks.push_back(look_scaled(o.style, o.identifiers, o.group, c / d));
+    std::vector<uint16_t> slots{uint16_t(t.looks.size())};
+    for (const FragmentLook& l : o.looks) {
+      t.looks.push_back(look_scaled(l.style, l.identifiers, l.group, c / d));
+      slots.push_back(uint16_t(t.looks.size()));
+    }
+    // The atoms keep their place on the sheet.
+    MergeOptions m;
+    m.scale = d / c;
+    m.z_scale = d / c;
+    m.dx = (o.x - t.x) / c;
+    m.dy = (o.y - t.y) / c;
+    m.offset_stereo_groups = true;
+    m.slot_map = &slots;
+    m.keep_cycle_tags = true;
+    MergeRecord r;
+    r.object_id = o.id;
+    r.atoms = t.graph.merge_from(o.graph, m, records ? &r.bonds : nullptr);
+    if (records) records->push_back(std::move(r));
+    folded.push_back(free[k]);
+  }
+  for (size_t k = folded.size(); k-- > 0;)
+    sheet.objects.erase(sheet.objects.begin() + ptrdiff_t(folded[k]));
+}
+
+int split_fragment_looks(Sheet& sheet) {
+  std::vector<SheetObject> out;
+  int added = 0;
+  for (SheetObject& obj : sheet.objects) {
+    const PlacedFragment* s = obj.as_fragment();
+    if (!s || s->looks.empty()) {
+      out.push_back(std::move(obj));
+      continue;
+    }
+    const MoleculeGraph& g = s->graph;
+    std::unordered_map<int32_t, int32_t> parent;
+    for (int32_t a : g.atom_slots()) parent[a] = a;
+    for (int32_t b : g.bond_slots()) {
+      const int32_t r1 = find_root(parent, g.bonds[size_t(b)].atom1);
+      const int32_t r2 = find_root(parent, g.bonds[size_t(b)].atom2);
+      if (r1 != r2) parent[std::max(r1, r2)] = std::min(r1, r2);
+    }
+    // Each connected part goes with the slot most of its atoms have (lowest on a tie).
+    std::map<int32_t, std::map<uint16_t, int>> counts;
+    for (int32_t a : g.atom_slots()) ++counts[find_root(parent, a)][g.atoms[size_t(a)].mol_slot];
+    std::map<int32_t, uint16_t> part_slot;
+    for (const auto& [root, per_slot] : counts) {
+      uint16_t best = 0;
+      int most = -1;
+      for (const auto& [slot, n] : per_slot)
+        if (n > most) most = n, best = slot;
+      part_slot[root] = best;
+    }
+    std::map<uint16_t, std::vector<uint8_t>> masks;
+    for (int32_t a : g.atom_slots()) {
+      std::vector<uint8_t>& mask = masks[part_slot[find_root(parent, a)]];
+      mask.resize(size_t(g.atom_slot_count), 0);
+      mask[size_t(a)] = 1;
+    }
+    const std::vector<uint16_t> zero_slots(s->looks.size() + 1, 0);
+    bool first = true;
+    for (const auto& [slot, mask] : masks) {
+      PlacedFragment part;
+      part.id = first ? s->id : 0;
+      MergeOptions m;
+      m.selection = &mask;
+      m.slot_map = &zero_slots;
+      m.keep_cycle_tags = true;
+      part.graph.merge_from(g, m);
+      const bool has_look = slot >= 1 && slot <= s->looks.size();
+      const FragmentLook* look = has_look ? &s->looks[slot - 1] : nullptr;
+      part.style = look ? look->style : s->style;
+      part.identifiers = look ? look->identifiers : s->identifiers;
+      part.group = look ? look->group : s->group;
+      part.x = s->x;
+      part.y = s->y;
+      part.scale = s->scale;
+      part.z = s->z;
+      out.emplace_back(std::move(part));
+      if (!first) ++added;
+      first = false;
+    }
+  }
+  sheet.objects = std::move(out);
+  return added;
+}
+
+}  // namespace quorvane
+
+using quorvane::MergeRecord;
+
+bool merge_active_sheet_fragments(AppState& app) {
+  quorvane::Sheet* sheet = app.document.current_sheet();
+  if (!sheet || quorvane::free_structures(*sheet).size() < 2) return false;
+  if (app.gesture_in_progress() || app.inline_edit_active) return false;
+  store_editor_to_sheet(app);
+  sheet = app.document.current_sheet();
+  const int32_t e = app.edited_fragment_id;
+  std::vector<MergeRecord> records;
+  quorvane::merge_free_fragments(*sheet, &records);
+  const std::vector<size_t> free = quorvane::free_structures(*sheet);
+  quorvane::PlacedFragment& t = *sheet->objects[free[0]].as_fragment();
+  auto record_of = [&](int32_t id) -> const MergeRecord* {
+    if (id <= 0) return nullptr;
+    for (const MergeRecord& r : records)
+      if (r.object_id == id) return &r;
+    return nullptr;
+  };
+  // Selects every atom and bond that a folded structure brought along.
+  auto select_all_of = [&](const MergeRecord& r) {
+    for (const auto& [from, to] : r.atoms) app.selection.atoms.insert(to);
+    for (const auto& [from, to] : r.bonds) app.selection.bonds.insert(to);
+  };
+  auto set_transform = [&] {
+    if (app.view_zoom > 0) {
+      app.graph_scale = app.view_zoom * t.scale;
+      app.graph_offset = {app.view_zoom * t.x + app.view_pan.x, app.view_zoom * t.y + app.view_pan.y};
+    }
+  };
+  if (const MergeRecord* edited = record_of(e)) {
+    const Selection old = app.selection;
+    app.selection.clear();
+    for (int32_t a : old.atoms) {
+      auto it = edited->atoms.find(a);
+      if (it != edited->atoms.end()) app.selection.atoms.insert(it->second);
+    }
+    for (int32_t b : old.bonds) {
+      auto it = edited->bonds.find(b);
+      if (it != edited->bonds.end()) app.selection.bonds.insert(it->second);
+    }
+    if (auto it = edited->atoms.find(old.current_atom); it != edited->atoms.end())
+      app.selection.current_atom = it->second;
+    if (auto it = edited->bonds.find(old.current_bond); it != edited->bonds.end())
+      app.selection.current_bond = it->second;
+    app.selection.arrows = old.arrows;
+    app.selection.current_arrow = old.current_arrow;
+    for (int32_t o : old.objects) {
+      if (const MergeRecord* r = record_of(o))
+        select_all_of(*r);
+      else
+        app.selection.objects.insert(o);
+    }
+    if (old.current_object > 0) {
+      if (const MergeRecord* r = record_of(old.current_object))
+        select_all_of(*r);
+      else
+        app.selection.current_object = old.current_object;
+    }
+    app.edited_fragment_id = t.id;
+    app.editor.graph = t.graph;
+    app.editor.style = t.style;
+    set_transform();
+  } else if (e == t.id) {
+    app.editor.graph = t.graph;
+    set_transform();
+    const IdSet objects = app.selection.objects;
+    app.selection.objects.clear();
+    for (int32_t o : objects) {
+      if (const MergeRecord* r = record_of(o))
+        select_all_of(*r);
+      else
+        app.selection.objects.insert(o);
+    }
+  }
+  if (record_of(app.object_press.object)) app.object_press.object = -1;
+  if (record_of(app.fragment_press.fragment)) app.fragment_press = FragmentPress{};
+  ++app.sheet_change_counter;
+  app.canvas_cache_valid = false;
+  return !records.empty();
+}

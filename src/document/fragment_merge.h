@@ -1,0 +1,33 @@
+// A sheet keeps its ordinary molecules in one placed structure: further free
+// structures are folded into the first, their Style, identifiers and group living
+// on as looks named by the atoms' mol_slot; the look split cuts a copy back into
+// one structure per look for output that needs them apart.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "app/app_state.h"
+#include "core/document_records.h"
+
+namespace quorvane {
+
+// What folding one structure away did: its id and where its atoms and bonds went.
+struct MergeRecord {
+  int32_t object_id = 0;
+  std::unordered_map<int32_t, int32_t> atoms;
+  std::unordered_map<int32_t, int32_t> bonds;
+};
+
+// Folds every free structure after the first into the first (structures with a
+// scale of 0 or less are left alone); fills records when given.
+void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records);
+// Splits every structure with looks into one structure per look slot; returns the
+// number of structures added.
+int split_fragment_looks(Sheet& sheet);
+
+}  // namespace quorvane
+
+// The per-frame fold of the active sheet, keeping the working structure, the
+// selection and the pointer state valid; true when something was folded.
+bool merge_active_sheet_fragments(AppState& app);

@@ -1,0 +1,323 @@
+#include "edit/atom_edits.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "chem/kekule_patterns.h"
+#include "chem/sssr.h"
+#include "core/graph_transfer.h"
+#include "core/valence_limits.h"
+#include "edit/edit_frame.h"
+#include "edit/edit_helpers.h"
+
+namespace quorvane {
+
+namespace {
+
+// The clamped setters share one pattern: write the ring system in Kekulé form,
+// change the value, re-perceive aromaticity and give the bonds that come out
+// aromatic again the orders they were written with.
+template <typename Store>
+void change_with_kekule_form(GraphWithStyle& ed, int32_t atom, Store store) {
+  push_undo_snapshot(ed);
+  const KekuleOrderMap orders = kekulize_ring_system_at(ed, atom);
+  store(ed.graph.atoms[size_t(atom)]);
+  refresh_aromaticity(ed);
+  reapply_kekule_orders(ed, orders);
+}
+
+}  // namespace
+
+bool exceeds_aromatic_degree(const MoleculeGraph& g, int32_t atom, int extra) {
+  if (!g.is_atom_live(atom) || !g.atoms[size_t(atom)].aromatic) return false;
+  return ring_degree_limit(g.atoms[size_t(atom)].elem) < g.covalent_degree(atom) + extra;
+}
+
+int32_t add_bonded_atom(GraphWithStyle& ed, float x, float y, int element, int32_t from,
+                        uint8_t bond_type) {
+  StereoEditGuard guard(ed);
+  MoleculeGraph& g = ed.graph;
+  if (g.is_atom_live(from) && bond_type == BT_HYDROGEN) {
+    push_undo_snapshot(ed);
+    const int32_t id = add_plain_atom(g, element, x, y);
+    g.add_bond(from, id, 0, BT_HYDROGEN);
+    unify_component_groups(ed);
+    return id;
+  }
+  const bool linked = g.is_atom_live(from);
+  const bool kekulize = linked && exceeds_aromatic_degree(g, from, 1);
+  push_undo_snapshot(ed);
+  KekuleOrderMap orders;
+  if (kekulize) {
+    const RingSet rings = find_sssr(g);
+    kekulize_ring_system(ed, from, rings, compute_kekule_orders(g, rings), {}, &orders);
+  }
+  const float old_sum = linked ? incident_order_sum(ed, from) : 0.0f;
+  const int32_t id = add_plain_atom(g, element, x, y);
+  if (linked) {
+    g.add_bond(from, id, 1, bond_type);
+    adjust_explicit_hydrogens(ed, from, old_sum);
+    if (kekulize) {
+      refresh_aromaticity(ed);
+      reapply_kekule_orders(ed, orders);
+    }
+    clear_and_reperceive(g, from);
+    refresh_double_bond_stereo(ed);
+    unify_component_groups(ed);
+  }
+  return id;
+}
+
+bool add_bond_between(GraphWithStyle& ed, int32_t a, int32_t b, uint8_t bond_type) {
+  StereoEditGuard guard(ed);
+  MoleculeGraph& g = ed.graph;
+  if (a == b || !g.is_atom_live(a) || !g.is_atom_live(b) || any_bond_between(g, a, b) >= 0)
+    return false;
+  if (bond_type == BT_HYDROGEN) {
+    push_undo_snapshot(ed);
+    g.add_bond(a, b, 0, BT_HYDROGEN);
+    unify_component_groups(ed);
+    return true;
+  }
+  const bool ka = exceeds_aromatic_degree(g, a, 1), kb = exceeds_aromatic_degree(g, b, 1);
+  push_undo_snapshot(ed);
+  KekuleOrderMap orders;
+  if (ka || kb) {
+    const RingSet rings = find_sssr(g);
+    const std::map<int32_t, int> kekule = compute_kekule_orders(g, rings);
+    if (ka) kekulize_ring_system(ed, a, rings, kekule, {}, &orders);
+    if (kb) kekulize_ring_system(ed, b, rings, kekule, {}, &orders);
+  }
+  const float sum_a = incident_order_sum(ed, a), sum_b = incident_order_sum(ed, b);
+  g.add_bond(a, b, 1, bond_type);
+  adjust_explicit_hydrogens(ed, a, sum_a);
+  adjust_explicit_hydrogens(ed, b, sum_b);
+  refresh_aromaticity(ed);
+  reapply_kekule_orders(ed, orders);
+  clear_and_reperceive(g, a);
+  clear_and_reperceive(g, b);
+  return true;
+}
+
+bool add_plain_bond(GraphWithStyle& ed, int32_t a, int32_t b) {
+  StereoEditGuard guard(ed);
+  return add_bond_between(ed, a, b, BT_SINGLE);
+}
+
+void prune_dead_display_records(MoleculeGraph& g) {
+  prune_polymer_sgroups(g);
+  for (size_t i = g.contractions.size(); i-- > 0;) {
+    Contraction& c = g.contractions[i];
+    if (!g.is_atom_live(c.head)) {
+      g.contractions.erase(g.contractions.begin() + ptrdiff_t(i));
+      continue;
+    }
+    std::erase_if(c.hidden, [&g](int32_t a) { return !g.is_atom_live(a); });
+    if (c.hidden.empty() && !c.relabel_only) g.contractions.erase(g.contractions.begin() + ptrdiff_t(i));
+  }
+  std::erase_if(g.ring_fills, [&g](const RingFill& f) {
+    if (f.atoms.size() < 3) return true;
+    for (size_t i = 0; i < f.atoms.size(); ++i) {
+      const int32_t a = f.atoms[i], b = f.atoms[(i + 1) % f.atoms.size()];
+      if (!g.is_atom_live(a) || any_bond_between(g, a, b) < 0) return true;
+    }
+    return false;
+  });
+  for (size_t i = g.highlights.size(); i-- > 0;) {
+    Highlight& h = g.highlights[i];
+    std::erase_if(h.atoms, [&g](int32_t a) { return !g.is_atom_live(a); });
+    std::erase_if(h.bonds, [&g](int32_t b) { return !g.is_bond_live(b); });
+    if (h.atoms.empty() && h.bonds.empty()) g.highlights.erase(g.highlights.begin() + ptrdiff_t(i));
+  }
+  std::erase_if(g.orbitals, [&g](const OrbitalRecord& o) {
+    return !g.is_atom_live(o.atom) || (o.ref_atom >= 0 && !g.is_atom_live(o.ref_atom));
+  });
+  g.prune_dead_queries();
+}
+
+void delete_atom(GraphWithStyle& ed, int32_t atom) {
+  StereoEditGuard guard(ed);
+  MoleculeGraph& g = ed.graph;
+  if (!g.is_atom_live(atom)) return;
+  push_undo_snapshot(ed);
+  std::vector<int32_t> hidden;
+  for (const Contraction& c : g.contractions)
+    if (c.head == atom) {
+      hidden = c.hidden;
+      break;
+    }
+  for (int32_t b : g.incident_bonds(atom, true)) ed.pinned_bonds.erase(b);
+  const std::vector<int32_t> neighbours = g.neighbors(atom);
+  g.remove_atom(atom);
+  for (int32_t h : hidden) {
+    if (!g.is_atom_live(h)) continue;
+    for (int32_t b : g.incident_bonds(h, true)) ed.pinned_bonds.erase(b);
+    g.remove_atom(h);
+  }
+  for (int32_t n : neighbours)
+    if (g.is_atom_live(n)) clear_and_reperceive(g, n);
+  prune_dead_display_records(g);
+  refresh_aromaticity(ed);
+}
+
+void delete_bond(GraphWithStyle& ed, int32_t bond) {
+  StereoEditGuard guard(ed);
+  MoleculeGraph& g = ed.graph;
+  if (!g.is_bond_live(bond)) return;
+  push_undo_snapshot(ed);
+  ed.pinned_bonds.erase(bond);
+  const int32_t a = g.bonds[size_t(bond)].atom1, b = g.bonds[size_t(bond)].atom2;
+  g.remove_bond(bond);
+  for (int32_t end : {a, b})
+    if (g.is_atom_live(end)) clear_and_reperceive(g, end);
+  prune_dead_display_records(g);
+  refresh_aromaticity(ed);
+}
+
+bool merge_atoms(GraphWithStyle& ed, int32_t keep, int32_t drop, bool with_undo) {
+  StereoEditGuard guard(ed);
+  MoleculeGraph& g = ed.graph;
+  if (keep == drop || !g.is_atom_live(keep) || !g.is_atom_live(drop)) return false;
+  const std::vector<int32_t> drop_bonds = g.incident_bonds(drop, true);
+  const std::vector<int32_t> drop_neighbours = g.neighbors(drop);
+  if (with_undo) push_undo_snapshot(ed);
+
+  struct Moved {
+    int32_t other;
+    uint8_t order, bond_type, stereo, aromatic;
+    bool drop_first;
+  };
+  std::vector<Moved> moved;
+  for (int32_t b : drop_bonds) {
+    if (!g.is_bond_live(b)) continue;
+    const BondRecord r = g.bonds[size_t(b)];
+    const int32_t o = r.atom1 == drop ? r.atom2 : r.atom1;
+    const bool duplicate = o == keep || any_bond_between(g, keep, o) >= 0;
+    ed.pinned_bonds.erase(b);
+    if (!duplicate) moved.push_back({o, r.order, r.bond_type, r.stereo, r.aromatic, r.atom1 == drop});
+    g.remove_bond(b);
+  }
+  const float old_sum = incident_order_sum(ed, keep);
+  for (const Moved& m : moved) {
+    if (m.drop_first)
+      g.add_bond(keep, m.other, m.order, m.bond_type, m.stereo, m.aromatic != 0);
+    else
+      g.add_bond(m.other, keep, m.order, m.bond_type, m.stereo, m.aromatic != 0);
+  }
+  adjust_explicit_hydrogens(ed, keep, old_sum);
+  g.atoms[size_t(keep)].x = g.atoms[size_t(drop)].x;
+  g.atoms[size_t(keep)].y = g.atoms[size_t(drop)].y;
+  g.remove_atom(drop);
+  refresh_aromaticity(ed);
+  clear_and_reperceive(g, keep);
+  for (int32_t n : drop_neighbours)
+    if (g.is_atom_live(n)) clear_and_reperceive(g, n);
+  refresh_double_bond_stereo(ed);
+  return true;
+}
+
+void set_atom_element(GraphWithStyle& ed, int32_t atom, int element) {
+  StereoEditGuard guard(ed);
+  MoleculeGraph& g = ed.graph;
+  if (!g.is_atom_live(atom)) return;
+  // Nothing would change: no undo step.
+  if (g.atoms[size_t(atom)].elem == element && !g.atom_queries.count(atom) &&
+      !g.atoms[size_t(atom)].aromatic)
+    return;
+  push_undo_snapshot(ed);
+  g.atom_queries.erase(atom);
+  g.atoms[size_t(atom)].elem = int16_t(element);
+  g.atoms[size_t(atom)].aromatic = 0;
+  refresh_aromaticity(ed);
+}
+
+bool set_atom_charge(GraphWithStyle& ed, int32_t atom, int charge) {
+  if (!ed.graph.is_atom_live(atom)) return false;
+  const int v = std::max(std::min(charge, 4), -4);
+  if (v == ed.graph.atoms[size_t(atom)].charge) return false;
+  change_with_kekule_form(ed, atom, [v](AtomRecord& a) { a.charge = int8_t(v); });
+  return true;
+}
+
+void adjust_atom_charge(GraphWithStyle& ed, int32_t atom, int delta) {
+  if (!ed.graph.is_atom_live(atom)) return;
+  set_atom_charge(ed, atom, ed.graph.atoms[size_t(atom)].charge + delta);
+}
+
+bool set_atom_explicit_h(GraphWithStyle& ed, int32_t atom, int count) {
+  if (!ed.graph.is_atom_live(atom)) return false;
+  const int v = std::max(std::min(count, 15), -1);
+  if (v == ed.graph.atoms[size_t(atom)].explicit_h) return false;
+  change_with_kekule_form(ed, atom, [v](AtomRecord& a) { a.explicit_h = int8_t(v); });
+  return true;
+}
+
+bool set_atom_radical(GraphWithStyle& ed, int32_t atom, int radical) {
+  MoleculeGraph& g = ed.graph;
+  if (!g.is_atom_live(atom)) return false;
+  const int v = radical < 1 ? 0 : radical >= 3 ? 3 : radical;
+  if (v == g.atoms[size_t(atom)].radical) return false;
+  const int hydrogens_before = g.implicit_hydrogens(atom);
+  change_with_kekule_form(ed, atom, [&](AtomRecord& a) {
+    a.radical = uint8_t(v);
+    if (radical < 1)
+      a.explicit_h = -1;
+    else if (a.explicit_h < 0)
+      a.explicit_h = int8_t(std::max(0, hydrogens_before - v));
+  });
+  return true;
+}
+
+bool set_atom_isotope(GraphWithStyle& ed, int32_t atom, int mass_number) {
+  MoleculeGraph& g = ed.graph;
+  if (!g.is_atom_live(atom) || g.atoms[size_t(atom)].iso == int16_t(mass_number)) return false;
+  push_undo_snapshot(ed);
+  g.atoms[size_t(atom)].iso = int16_t(mass_number);
+  return true;
+}
+
+bool set_atom_label_show(GraphWithStyle& ed, int32_t atom, uint8_t show) {
+  MoleculeGraph& g = ed.graph;
+  if (!g.is_atom_live(atom) || g.atoms[size_t(atom)].label_show == show) return false;
+  push_undo_snapshot(ed);
+  g.atoms[size_t(atom)].label_show = show;
+  return true;
+}
+
+// ---- AppState overloads ----------------------------------------------------------
+int32_t add_bonded_atom(AppState& app, float x, float y, int element, int32_t from,
+                        uint8_t bond_type) {
+  return add_bonded_atom(app.editor, x, y, element, from, bond_type);
+}
+bool add_bond_between(AppState& app, int32_t a, int32_t b, uint8_t bond_type) {
+  return add_bond_between(app.editor, a, b, bond_type);
+}
+bool add_plain_bond(AppState& app, int32_t a, int32_t b) { return add_plain_bond(app.editor, a, b); }
+void delete_atom(AppState& app, int32_t atom) { delete_atom(app.editor, atom); }
+void delete_bond(AppState& app, int32_t bond) { delete_bond(app.editor, bond); }
+bool merge_atoms(AppState& app, int32_t keep, int32_t drop, bool with_undo) {
+  return merge_atoms(app.editor, keep, drop, with_undo);
+}
+void set_atom_element(AppState& app, int32_t atom, int element) {
+  set_atom_element(app.editor, atom, element);
+}
+bool set_atom_charge(AppState& app, int32_t atom, int charge) {
+  return set_atom_charge(app.editor, atom, charge);
+}
+void adjust_atom_charge(AppState& app, int32_t atom, int delta) {
+  adjust_atom_charge(app.editor, atom, delta);
+}
+bool set_atom_explicit_h(AppState& app, int32_t atom, int count) {
+  return set_atom_explicit_h(app.editor, atom, count);
+}
+bool set_atom_radical(AppState& app, int32_t atom, int radical) {
+  return set_atom_radical(app.editor, atom, radical);
+}
+bool set_atom_isotope(AppState& app, int32_t atom, int mass_number) {
+  return set_atom_isotope(app.editor, atom, mass_number);
+}
+bool set_atom_label_show(AppState& app, int32_t atom, uint8_t show) {
+  return set_atom_label_show(app.editor, atom, show);
+}
+
+}  // namespace quorvane

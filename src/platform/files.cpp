@@ -1,0 +1,222 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+namespace quorvane {
+
+namespace {
+
+std::mutex& override_mutex() {
+  static std::mutex m;
+  return m;
+}
+std::string& exe_override() {
+  static std::string s;
+  return s;
+}
+std::vector<std::string>& stored_args() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string exe_folder() {
+  {
+    std::lock_guard<std::mutex> lock(override_mutex());
+    if (!exe_override().empty()) return exe_override();
+  }
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, size_t(n));
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void set_exe_folder_override(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(override_mutex());
+  std::string f = folder;
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  exe_override() = f;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+bool ensure_folder(const std::string& path) {
+  if (path.empty()) return false;
+  if (mkdir(path.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> list_files_with_suffix(const std::string& folder,
+                                                const std::string& suffix) {
+  std::vector<std::string> out;
+  std::string d = folder;
+  if (!d.empty() && d.back() != '/' && d.back() != '\\') d += '/';
+  DIR* dir = opendir(d.empty() ? "." : d.c_str());
+  if (!dir) return out;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.size() < suffix.size()) continue;
+    bool match = true;
+    for (size_t i = 0; i < suffix.size() && match; ++i)
+      match = lower_ascii(name[name.size() - suffix.size() + i]) == lower_ascii(suffix[i]);
+    if (!match) continue;
+    struct stat st;
+    std::string full = d + name;
+    if (stat(full.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    out.push_back(full);
+  }
+  closedir(dir);
+  return out;
+}
+
+bool replace_file(const std::string& existing_path, const std::string& new_path) {
+  return platform::replace_file(existing_path, new_path);
+}
+
+bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out) {
+  out.clear();
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  f.seekg(0, std::ios::end);
+  std::streamoff size = f.tellg();
+  if (size < 0) return false;
+  f.seekg(0, std::ios::beg);
+  out.resize(size_t(size));
+  if (size > 0 && !f.read(reinterpret_cast<char*>(out.data()), size)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+std::string user_config_folder() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
+    return std::string(x) + "/quorvane";
+  const char* home = std::getenv("HOME");
+  std::string h = (home && *home) ? home : "";
+  if (h.empty()) {
+    if (passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) h = pw->pw_dir;
+  }
+  if (h.empty()) return {};
+  return h + "/.config/quorvane";
+}
+
+void set_command_line(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  set_command_line(std::move(args));
+}
+
+void set_command_line(std::vector<std::string> args) { stored_args() = std::move(args); }
+
+std::vector<std::string> command_line_utf8() { return stored_args(); }
+
+}  // namespace quorvane
+
+namespace quorvane::platform {
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+int process_id() { return int(::getpid()); }
+
+bool write_file_synced(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  sync_folder(folder_of(to));  // the rename itself has happened; durability is best effort
+  return true;
+}
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+LockFile::LockFile(const std::string& path) : path_(path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+LockFile::~LockFile() { release(); }
+
+void LockFile::release() {
+  if (fd_ < 0) return;
+  ::unlink(path_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+LockState probe_lock_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return (errno == EACCES || errno == EPERM) ? LockState::Held : LockState::Absent;
+  LockState state = LockState::Free;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    state = (errno == EWOULDBLOCK) ? LockState::Held : LockState::Free;
+  else
+    ::flock(fd, LOCK_UN);
+  ::close(fd);
+  return state;
+}
+
+}  // namespace quorvane::platform

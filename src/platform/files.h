@@ -1,0 +1,77 @@
+// Paths, folders and the command line: the small file-system layer the shell uses,
+// and the durable writes, replacing renames and advisory locks of saving and
+// recovery. All paths are UTF-8; nothing here throws except allocation failures.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+// The running program's folder without a trailing separator ("" when unknown).
+std::string exe_folder();
+// Makes exe_folder() answer `folder` (tests run the shell against a scratch folder);
+// an empty text restores the real answer.
+void set_exe_folder_override(const std::string& folder);
+
+// True when the path names an existing file or folder.
+bool file_exists(const std::string& path);
+// Creates one folder level; true when it was created or already existed.
+bool ensure_folder(const std::string& path);
+// The regular files of a folder whose names end in `suffix` (compared without
+// regard to ASCII case), as folder + "/" + name, in the order the folder lists them.
+std::vector<std::string> list_files_with_suffix(const std::string& folder,
+                                                const std::string& suffix);
+// Moves the first file over the second, replacing it.
+bool replace_file(const std::string& existing_path, const std::string& new_path);
+// The whole file; false when it cannot be opened or read.
+bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out);
+
+// The program's own configuration folder: $XDG_CONFIG_HOME/quorvane, else
+// ~/.config/quorvane ("" when neither can be formed). Not created here.
+std::string user_config_folder();
+
+// The process arguments without the program path, as main() received them.
+void set_command_line(int argc, const char* const* argv);
+void set_command_line(std::vector<std::string> args);
+std::vector<std::string> command_line_utf8();
+
+}  // namespace quorvane
+
+namespace quorvane::platform {
+
+int process_id();
+
+// Creates or truncates the file, writes the bytes and flushes them to the disk.
+// False on any failure; a partly written file may remain for the caller to remove.
+bool write_file_synced(const std::string& path, std::string_view bytes);
+// Renames from onto to, replacing it, then flushes the folder entry. A rename
+// across file systems fails (the callers keep both names in one folder).
+bool replace_file(const std::string& from, const std::string& to);
+// Removes a file; true when it is gone (also when it never existed).
+bool remove_file(const std::string& path);
+
+// An exclusive advisory lock held through an open lock file. The file is created
+// when missing and removed when the lock is released; a process that dies loses
+// its lock (the file may stay behind, unlocked).
+class LockFile {
+ public:
+  LockFile() = default;
+  explicit LockFile(const std::string& path);  // check held() afterwards
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+  bool held() const { return fd_ >= 0; }
+  void release();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+enum class LockState { Absent, Free, Held };
+// Whether another open lock holds the lock file at path.
+LockState probe_lock_file(const std::string& path);
+
+}  // namespace quorvane::platform

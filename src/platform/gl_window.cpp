@@ -1,0 +1,409 @@
+#include "platform/gl_window.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace quorvane {
+
+namespace {
+
+SDL_Window* g_window = nullptr;
+SDL_GLContext g_context = nullptr;
+bool g_backends = false;
+GLuint g_font_texture = 0;  // the atlas texture we upload ourselves
+bool g_font_texture_dirty = false;
+
+bool has_texture_swizzle() {
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major > 3 || (major == 3 && minor >= 3)) return true;
+  GLint n = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+  for (GLint i = 0; i < n; ++i) {
+    const char* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+    if (ext && (std::strcmp(ext, "GL_ARB_texture_swizzle") == 0 ||
+                std::strcmp(ext, "GL_EXT_texture_swizzle") == 0))
+      return true;
+  }
+  return false;
+}
+
+// The font atlas as a one-channel texture that samples as white with the glyph
+// coverage as alpha: a quarter of the RGBA upload the back end would make, which
+// matters for an atlas of several ladders of large label faces.
+void upload_font_texture() {
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  const bool swizzle = has_texture_swizzle();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  if (swizzle)
+    atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+  else
+    atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+  if (g_font_texture) glDeleteTextures(1, &g_font_texture);
+  glGenTextures(1, &g_font_texture);
+  glBindTexture(GL_TEXTURE_2D, g_font_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (swizzle) {
+    const GLint mask[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, mask);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  } else {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g_font_texture)));
+  g_font_texture_dirty = false;
+}
+
+bool has_context() { return g_context != nullptr && SDL_GL_GetCurrentContext() != nullptr; }
+
+// Clips the region to a w x h buffer as the capture rules say and reads it
+// bottom-up from the bound read framebuffer, flipping rows to top-to-bottom.
+bool read_region(int buffer_w, int buffer_h, int x, int y, int w, int h, int& out_w, int& out_h,
+                 std::vector<unsigned char>& rgb) {
+  out_w = out_h = 0;
+  rgb.clear();
+  if (!has_context() || w <= 0 || h <= 0) return false;
+  const int cw = buffer_w < x + w ? buffer_w - std::max(x, 0) : w + std::min(x, 0);
+  const int ch = buffer_h < y + h ? buffer_h - std::max(y, 0) : h + std::min(y, 0);
+  if (cw <= 0 || ch <= 0) return false;
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  std::vector<unsigned char> rgba(size_t(cw) * size_t(ch) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, buffer_h - (y0 + ch), cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgb.resize(size_t(cw) * size_t(ch) * 3);
+  for (int row = 0; row < ch; ++row) {
+    const unsigned char* src = rgba.data() + size_t(ch - 1 - row) * size_t(cw) * 4;
+    unsigned char* dst = rgb.data() + size_t(row) * size_t(cw) * 3;
+    for (int i = 0; i < cw; ++i) {
+      dst[3 * i] = src[4 * i];
+      dst[3 * i + 1] = src[4 * i + 1];
+      dst[3 * i + 2] = src[4 * i + 2];
+    }
+  }
+  out_w = cw;
+  out_h = ch;
+  return true;
+}
+
+}  // namespace
+
+bool init_video(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    error = std::string("no video: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+float display_dpi_scale(int display) {
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0)
+    return 1.0f;
+  const float s = vdpi / 96.0f;
+  return (s > 0 && std::isfinite(s)) ? s : 1.0f;
+}
+
+bool open_main_window(const char* title, int x, int y, int width, int height, std::string& error) {
+  error.clear();
+  if (!init_video(error)) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  g_window = SDL_CreateWindow(title, x, y, width, height, flags);
+  if (!g_window) {
+    error = std::string("no window: ") + SDL_GetError();
+    SDL_Quit();
+    return false;
+  }
+  g_context = SDL_GL_CreateContext(g_window);
+  if (!g_context) {
+    error = std::string("no OpenGL 3 context: ") + SDL_GetError();
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    SDL_Quit();
+    return false;
+  }
+  SDL_GL_MakeCurrent(g_window, g_context);
+  SDL_GL_SetSwapInterval(1);
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  return true;
+}
+
+void* main_window_handle() { return g_window; }
+
+float window_dpi_scale(void* window) {
+  float s = 0;
+  if (window) {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window));
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) == 0) s = vdpi / 96.0f;
+  }
+  return (s > 0 && std::isfinite(s)) ? s : 1.0f;
+}
+
+bool start_ui_backends() {
+  if (!g_window || !g_context) return false;
+  if (!ImGui_ImplSDL2_InitForOpenGL(g_window, g_context)) return false;
+  if (!ImGui_ImplOpenGL3_Init("#version 130")) {
+    ImGui_ImplSDL2_Shutdown();
+    return false;
+  }
+  // The back end makes its shaders and buffers now, from a throw-away atlas, so
+  // that its own RGBA copy of the real atlas is never made; the real one is ours.
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas* real = io.Fonts;
+  {
+    ImFontAtlas scratch;
+    io.Fonts = &scratch;
+    const bool ok = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts = real;
+    if (!ok) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      return false;
+    }
+  }
+  g_backends = true;
+  g_font_texture_dirty = true;
+  return true;
+}
+
+void stop_ui_backends() {
+  if (!g_backends) return;
+  if (g_font_texture && has_context()) glDeleteTextures(1, &g_font_texture);
+  g_font_texture = 0;
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  g_backends = false;
+}
+
+void close_main_window() {
+  if (g_context) SDL_GL_DeleteContext(g_context);
+  if (g_window) SDL_DestroyWindow(g_window);
+  g_context = nullptr;
+  g_window = nullptr;
+  SDL_Quit();
+}
+
+void set_window_title_utf8(void* window, const std::string& title) {
+  if (window) SDL_SetWindowTitle(static_cast<SDL_Window*>(window), title.c_str());
+}
+
+bool start_secondary_ui_backends() {
+  if (!g_window || !g_context) return false;
+  if (!ImGui_ImplSDL2_InitForOpenGL(g_window, g_context)) return false;
+  if (!ImGui_ImplOpenGL3_Init("#version 130")) {
+    ImGui_ImplSDL2_Shutdown();
+    return false;
+  }
+  return true;
+}
+
+void stop_secondary_ui_backends() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+}
+
+void secondary_ui_new_frame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+}
+
+void request_window_close(void* window) {
+  if (!window) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+  SDL_PushEvent(&e);
+}
+
+void poll_window_events(WindowEvents& events) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData)
+      ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (e.type) {
+      case SDL_QUIT:
+        events.close_requested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE && g_window &&
+            e.window.windowID == SDL_GetWindowID(g_window))
+          events.close_requested = true;
+        break;
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          events.dropped_files.emplace_back(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ui_backends_new_frame() {
+  if (!g_backends) return;
+  if (g_font_texture_dirty || !ImGui::GetIO().Fonts->IsBuilt()) upload_font_texture();
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+}
+
+void render_to_window(float r, float g, float b, float a) {
+  if (!has_context()) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(g_window, &w, &h);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glClearColor(r, g, b, a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (ImDrawData* d = ImGui::GetDrawData()) ImGui_ImplOpenGL3_RenderDrawData(d);
+}
+
+void present_window() {
+  if (g_window) SDL_GL_SwapWindow(g_window);
+}
+
+void invalidate_ui_device_objects() {
+  if (g_backends) g_font_texture_dirty = true;
+}
+
+bool read_window_region(int x, int y, int w, int h, int& out_width, int& out_height,
+                        std::vector<unsigned char>& rgb) {
+  out_width = out_height = 0;
+  rgb.clear();
+  if (!g_window || !has_context()) return false;
+  int bw = 0, bh = 0;
+  SDL_GL_GetDrawableSize(g_window, &bw, &bh);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return read_region(bw, bh, x, y, w, h, out_width, out_height, rgb);
+}
+
+bool create_offscreen_target(int width, int height, OffscreenTarget& target) {
+  target = OffscreenTarget{};
+  if (!has_context() || width <= 0 || height <= 0) return false;
+  GLint max_size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+  if (width > max_size || height > max_size) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenTextures(1, &target.texture);
+  glBindTexture(GL_TEXTURE_2D, target.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &target.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+                  glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    destroy_offscreen_target(target);
+    return false;
+  }
+  target.width = width;
+  target.height = height;
+  return true;
+}
+
+void render_to_offscreen(const OffscreenTarget& target, float r, float g, float b, float a) {
+  if (!has_context() || !target.framebuffer) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+  glClearColor(r, g, b, a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (ImDrawData* d = ImGui::GetDrawData()) {
+    // The target is exactly the display size: one pixel per unit.
+    const ImVec2 saved = d->FramebufferScale;
+    d->FramebufferScale = ImVec2(1, 1);
+    ImGui_ImplOpenGL3_RenderDrawData(d);
+    d->FramebufferScale = saved;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool read_back_offscreen_region(const OffscreenTarget& target, int x, int y, int w, int h,
+                                int& out_width, int& out_height, std::vector<unsigned char>& rgb) {
+  out_width = out_height = 0;
+  rgb.clear();
+  if (!has_context() || !target.framebuffer) return false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  const bool ok = read_region(target.width, target.height, x, y, w, h, out_width, out_height, rgb);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  return ok;
+}
+
+void destroy_offscreen_target(OffscreenTarget& target) {
+  if (has_context()) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.texture) glDeleteTextures(1, &target.texture);
+  }
+  target = OffscreenTarget{};
+}
+
+bool upload_texture(const unsigned char* rgba, int width, int height, TextureRef& texture) {
+  texture = TextureRef{};
+  if (!has_context() || !rgba || width <= 0 || height <= 0) return false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &name);
+    return false;
+  }
+  texture.view = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(name));
+  texture.width = width;
+  texture.height = height;
+  return true;
+}
+
+void release_texture(TextureRef& texture) {
+  if (texture.view && has_context()) {
+    GLuint name = GLuint(reinterpret_cast<intptr_t>(texture.view));
+    glDeleteTextures(1, &name);
+  }
+  texture = TextureRef{};
+}
+
+}  // namespace quorvane

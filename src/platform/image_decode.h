@@ -1,0 +1,22 @@
+// Decoding picture files (PNG, JPEG, BMP, GIF and the other formats stb_image reads)
+// into 8-bit pixels, rows top to bottom.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace quorvane {
+
+// Decodes the first frame into `channels` bytes per pixel (3 RGB or 4 RGBA,
+// straight alpha). False, with the outputs emptied, when the bytes do not decode
+// or either side is 0 or above `largest_side`; the size is checked before the
+// pixels are decoded, so oversized pictures cost nothing.
+bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, int largest_side,
+                  int& width, int& height, std::vector<unsigned char>& pixels);
+bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int largest_side, int& width,
+                       int& height, std::vector<unsigned char>& pixels);
+// 3 bytes per pixel, largest side 16384.
+bool decode_image_rgb(const std::vector<unsigned char>& bytes, int& width, int& height,
+                      std::vector<unsigned char>& pixels);
+
+}  // namespace quorvane

@@ -1,0 +1,48 @@
+// Local stream sockets for the assistant connection: a Unix-domain socket in a
+// folder only this user can enter, mode 0600, one listener per user (the first
+// process to take the lock file), and every accepted peer checked to run under
+// our own user id.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace quorvane {
+
+// The folder for per-user sockets: $XDG_RUNTIME_DIR when it is an absolute path of
+// a folder we own that nobody else can write; otherwise "<tmp>/quorvane-<uid>"
+// (tmp = $TMPDIR or /tmp), created with mode 0700 and refused unless it is a real
+// folder (not a link) owned by us. "" when no such folder can be had.
+std::string local_socket_folder();
+
+struct LocalListener {
+  int fd = -1;       // the listening socket; -1 when it has to be made again
+  int lock_fd = -1;  // held for the life of the process once taken
+  std::string path;
+};
+
+// Takes the lock beside `path` (path + ".lock") without waiting, removes a stale
+// socket file left by a process that ended, binds and listens. False when another
+// process holds the lock or any step fails; a failed attempt keeps nothing open.
+bool local_listen_first(const std::string& path, LocalListener& out);
+// Binds and listens again under the lock already held (after the socket broke).
+bool local_listen_again(LocalListener& listener);
+void local_close_listener_socket(LocalListener& listener);
+
+enum class AcceptResult { client, foreign_peer, failed };
+// Waits for the next client. A peer of another user id is disconnected at once
+// (foreign_peer); `failed` means the listening socket is unusable.
+AcceptResult local_accept(LocalListener& listener, int& client_fd);
+
+// Reads up to n bytes (0 at end of stream, -1 on error); EINTR is retried.
+ssize_t local_read(int fd, char* buffer, size_t n);
+// Writes up to n bytes once; returns the bytes written, -1 on error. Never raises SIGPIPE.
+ssize_t local_write(int fd, const char* buffer, size_t n);
+void local_close(int fd);
+
+// Connects to a listening socket (the client side, used by tools and tests); -1 on failure.
+int local_connect(const std::string& path);
+
+}  // namespace quorvane

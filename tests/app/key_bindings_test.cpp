@@ -1,0 +1,102 @@
+#include "app/key_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "app_test_support.h"
+#include "support/imgui_harness.h"
+
+using qvtest::Mods;
+
+namespace {
+
+constexpr int kZ = 571, kK = 556, kEscape = 526, kDelete = 522, kLeftCtrl = 527, kF5 = 576;
+
+class KeyBindingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quorvane::set_exe_folder_override(dir.path());
+    reset_key_bindings(*app);
+  }
+  void TearDown() override { quorvane::set_exe_folder_override(""); }
+  qvtest::ScratchFolder dir;
+  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  qvtest::ImGuiHarness ui;
+};
+
+}  // namespace
+
+TEST_F(KeyBindingsTest, DefaultsNamesAndTexts) {
+  EXPECT_EQ(app->key_bindings[3], (KeyBinding{kZ, true, false, false}));
+  EXPECT_EQ(shortcut_text(app->key_bindings[8]), "Ctrl+Shift+K");
+  EXPECT_EQ(shortcut_text(app->key_bindings[9]), "Enter");
+  EXPECT_EQ(shortcut_text(app->key_bindings[11]), "Ctrl+Shift+A");
+  EXPECT_EQ(shortcut_text(KeyBinding{kF5, false, false, true}), "Alt+F5");
+  EXPECT_EQ(shortcut_text(KeyBinding{0, true, true, true}), "(none)");
+  EXPECT_STREQ(command_name(0), "New document");
+  EXPECT_STREQ(command_name(11), "Assistant panel");
+  EXPECT_STREQ(command_name(12), "?");
+  EXPECT_STREQ(command_name(-1), "?");
+  for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_FALSE(app->key_bindings[size_t(i)].alt);
+}
+
+TEST_F(KeyBindingsTest, PressesNeedTheExactModifiers) {
+  bool pressed = true;
+  ui.tap_key_code(kZ, Mods{true, true, false});
+  ui.frame([&] { pressed = binding_pressed(*app, 3); });
+  EXPECT_FALSE(pressed);  // Ctrl+Shift+Z is not Undo
+  ui.frame(nullptr);      // the key is seen up again
+  ui.tap_key_code(kZ, Mods{true, false, false});
+  ui.frame([&] { pressed = binding_pressed(*app, 3); });
+  EXPECT_TRUE(pressed);
+  ui.frame([&] { pressed = binding_pressed(*app, 3); });
+  EXPECT_FALSE(pressed);  // released
+  app->key_bindings[3].key = 0;
+  ui.frame(nullptr);
+  ui.tap_key_code(kZ, Mods{true, false, false});
+  ui.frame([&] { pressed = binding_pressed(*app, 3) || binding_pressed(*app, 12); });
+  EXPECT_FALSE(pressed);
+}
+
+TEST_F(KeyBindingsTest, CaptureBindsCancelsAndUnbinds) {
+  app->binding_capture = 8;
+  ui.frame([&] { EXPECT_FALSE(capture_binding_key(*app)); });  // waits for a key
+  EXPECT_EQ(app->binding_capture, 8);
+  ui.tap_key_code(kK, Mods{true, true, false});
+  ui.frame([&] { EXPECT_TRUE(capture_binding_key(*app)); });
+  EXPECT_EQ(app->key_bindings[8], (KeyBinding{kK, true, true, false}));
+  EXPECT_EQ(app->binding_capture, -1);
+
+  app->binding_capture = 2;
+  ui.tap_key_code(kEscape);
+  ui.frame([&] { EXPECT_FALSE(capture_binding_key(*app)); });
+  EXPECT_EQ(app->binding_capture, -1);
+  EXPECT_EQ(shortcut_text(app->key_bindings[2]), "Ctrl+S");
+
+  app->binding_capture = 2;
+  ui.tap_key_code(kDelete);
+  ui.frame([&] { EXPECT_TRUE(capture_binding_key(*app)); });
+  EXPECT_EQ(shortcut_text(app->key_bindings[2]), "(none)");
+  EXPECT_TRUE(app->key_bindings[2].ctrl);  // the flags stay
+
+  app->binding_capture = 1;
+  ui.tap_key_code(kLeftCtrl, Mods{true, false, false});
+  ui.frame([&] { EXPECT_TRUE(capture_binding_key(*app)); });
+  EXPECT_EQ(shortcut_text(app->key_bindings[1]), "Ctrl+LeftCtrl");
+}
+
+TEST_F(KeyBindingsTest, ACapturedBindingSurvivesARestart) {
+  app->binding_capture = 3;
+  ui.tap_key_code(kF5, Mods{false, true, false});
+  ui.frame([&] { capture_binding_key(*app); });
+  ASSERT_EQ(app->key_bindings[3], (KeyBinding{kF5, false, true, false}));
+
+  // The next run: defaults first, then the settings file.
+  auto next = std::make_unique<AppState>();
+  reset_key_bindings(*next);
+  load_settings(*next);
+  EXPECT_EQ(next->key_bindings[3], (KeyBinding{kF5, false, true, false}));
+  EXPECT_EQ(shortcut_text(next->key_bindings[3]), "Shift+F5");
+  EXPECT_EQ(next->key_bindings[4], app->key_bindings[4]);
+}

@@ -1,0 +1,73 @@
+#include "app/ole_registration.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app_test_support.h"
+#include "platform/registry.h"
+
+using qvtest::ScratchFolder;
+
+namespace {
+
+class OleRegistrationTest : public ::testing::Test {
+ protected:
+  // A stand-in server that writes its arguments and working folder to a file.
+  void install_server() {
+    const std::string path =
+        exe.write("quorvane_ole", "#!/bin/sh\necho \"$@ $(pwd)\" > \"" + marker() + "\"\n");
+    chmod(path.c_str(), 0755);
+  }
+  std::string marker() const { return out.file("ran"); }
+  std::string wait_for_marker() {
+    for (int i = 0; i < 200 && !std::filesystem::exists(marker()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return out.read("ran");
+  }
+  ScratchFolder exe, config, out;
+  qvtest::ScopedExeFolder scoped{exe.path()};
+  qvtest::ScopedEnv env{"XDG_CONFIG_HOME", config.path()};
+};
+
+}  // namespace
+
+TEST_F(OleRegistrationTest, RegistryValuesRoundTripInTheConfigFolder) {
+  EXPECT_EQ(quorvane::registry_file_path(), config.path() + "/quorvane/registry.ini");
+  EXPECT_FALSE(quorvane::registry_read_value("K", "@"));
+  ASSERT_TRUE(quorvane::registry_write_value("Software\\A", "@", "\"/x y/z\""));
+  ASSERT_TRUE(quorvane::registry_write_value("Software\\B", "name", "v=1"));
+  ASSERT_TRUE(quorvane::registry_write_value("Software\\A", "@", "second"));
+  EXPECT_EQ(quorvane::registry_read_value("Software\\A", "@").value_or("-"), "second");
+  EXPECT_EQ(quorvane::registry_read_value("Software\\B", "name").value_or("-"), "v=1");
+  EXPECT_FALSE(quorvane::registry_read_value("Software\\B", "@"));
+  EXPECT_FALSE(quorvane::registry_write_value("Software\\A", "@", "two\nlines"));
+}
+
+TEST_F(OleRegistrationTest, AMissingServerIsNeitherReadNorStarted) {
+  quorvane::register_ole_server();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(std::filesystem::exists(marker()));
+  EXPECT_FALSE(std::filesystem::exists(quorvane::registry_file_path()));
+}
+
+TEST_F(OleRegistrationTest, AnUnquotedOrStaleValueStartsTheServerToRegister) {
+  install_server();
+  ASSERT_TRUE(quorvane::registry_write_value(quorvane::ole_server_key(), "@",
+                                             exe.path() + "/quorvane_ole"));
+  quorvane::register_ole_server();
+  EXPECT_EQ(wait_for_marker(), "/regserver " + exe.path() + "\n");
+}
+
+TEST_F(OleRegistrationTest, TheSameServerInOtherLetterCaseCountsAsRegistered) {
+  install_server();
+  std::string value = "\"" + exe.path() + "/QUORVANE_OLE\"";
+  ASSERT_TRUE(quorvane::registry_write_value(quorvane::ole_server_key(), "@", value));
+  quorvane::register_ole_server();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_FALSE(std::filesystem::exists(marker()));
+}

@@ -1,0 +1,126 @@
+#include "app/textures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app_test_support.h"
+#include "support/imgui_harness.h"
+
+using qvtest::FakeUploads;
+using qvtest::ScratchFolder;
+
+namespace {
+
+void opaque(int x, int y, uint8_t* p) {
+  p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 100, p[3] = 255;
+}
+
+std::vector<uint8_t> png_bytes(const ScratchFolder& dir, int w, int h) {
+  const std::string path = qvtest::write_png(dir.file("img.png"), w, h, opaque);
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(quorvane::read_file_bytes(path, bytes));
+  return bytes;
+}
+
+class TexturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { quorvane::reset_texture_caches(); }
+  void TearDown() override { quorvane::reset_texture_caches(); }
+  ScratchFolder home;
+  qvtest::ScopedEnv env{"QUORVANE_HOME", home.path()};
+  FakeUploads uploads;
+};
+
+}  // namespace
+
+TEST_F(TexturesTest, PictogramsHalveThenResampleToTheAskedSquare) {
+  qvtest::write_png(home.file("data/clipart/conditions/wide.png"), 512, 256, opaque);
+  qvtest::write_png(home.file("data/clipart/conditions/small.png"), 40, 40, opaque);
+  const quorvane::TextureRef* wide = quorvane::condition_icon_texture("wide", 48);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(std::pair(wide->width, wide->height), std::pair(48, 24));
+  const quorvane::TextureRef* small = quorvane::condition_icon_texture("small", 48);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(std::pair(small->width, small->height), std::pair(48, 48));
+  // Another size is another entry and another texture; the same size is cached.
+  const quorvane::TextureRef* wide32 = quorvane::condition_icon_texture("wide", 32);
+  ASSERT_NE(wide32, nullptr);
+  EXPECT_NE(wide32, wide);
+  EXPECT_EQ(quorvane::condition_icon_texture("wide", 48), wide);
+  EXPECT_EQ(uploads.sizes.size(), 3u);
+}
+
+TEST_F(TexturesTest, MissingPictogramIsRememberedAndUnsafeNamesNeverReachTheDisk) {
+  EXPECT_EQ(quorvane::condition_icon_texture("later", 48), nullptr);
+  qvtest::write_png(home.file("data/clipart/conditions/later.png"), 8, 8, opaque);
+  EXPECT_EQ(quorvane::condition_icon_texture("later", 48), nullptr);  // not retried at that size
+  EXPECT_NE(quorvane::condition_icon_texture("later", 16), nullptr);  // another key
+  qvtest::write_png(home.file("data/secret.png"), 8, 8, opaque);
+  EXPECT_EQ(quorvane::condition_icon_texture("../../secret", 16), nullptr);
+  EXPECT_EQ(quorvane::condition_icon_texture("a/b", 16), nullptr);
+  EXPECT_EQ(quorvane::condition_icon_texture("", 16), nullptr);
+  EXPECT_EQ(quorvane::condition_icon_texture("later", 0), nullptr);
+}
+
+TEST_F(TexturesTest, IconsPreferTheProgramDataFolderOverTheWorkingFolder) {
+  ScratchFolder exe, cwd;
+  qvtest::ScopedExeFolder scoped(exe.path());
+  qvtest::write_png(exe.file("data/icons/pick.png"), 5, 3, opaque);
+  qvtest::write_png(cwd.file("icons/pick.png"), 7, 7, opaque);
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.path());
+  const quorvane::TextureRef* icon = quorvane::icon_texture("pick");
+  const quorvane::TextureRef* none = quorvane::icon_texture("absent");
+  std::filesystem::current_path(old);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->width, 5);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(quorvane::icon_texture("pick"), icon);
+}
+
+TEST_F(TexturesTest, PlacedImagesUseFullLevelsAndResampledTextures) {
+  qvtest::ImGuiHarness ui;
+  const std::vector<uint8_t> bytes = png_bytes(home, 200, 100);
+  const quorvane::TextureRef* full = nullptr;
+  ui.frame([&] { full = quorvane::image_texture(1, 1, bytes, 190, 95, false); });
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->width, 200);  // 95 % of the size draws from the full texture
+
+  // Below half size and changing every frame: halving levels, no resampling.
+  ui.set_frame_time(0.02f);
+  const quorvane::TextureRef* t = nullptr;
+  for (int i = 0; i < 5; ++i)
+    ui.frame([&] { t = quorvane::image_texture(1, 1, bytes, 40.0f + float(i), 20, false); });
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width, 50);  // level 2 (200 -> 100 -> 50)
+  // Still for 0.12 s: a resampled texture of exactly that size, kept within one pixel.
+  ui.set_frame_time(0.07f);
+  for (int i = 0; i < 3; ++i)
+    ui.frame([&] { t = quorvane::image_texture(1, 1, bytes, 44, 20, false); });
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(std::pair(t->width, t->height), std::pair(44, 20));
+  const quorvane::TextureRef* again = nullptr;
+  ui.frame([&] { again = quorvane::image_texture(1, 1, bytes, 45, 21, false); });
+  EXPECT_EQ(std::pair(again->width, again->height), std::pair(44, 20));
+
+  // An export frame makes the resampled texture in the first call.
+  ui.frame([&] { t = quorvane::image_texture(2, 7, bytes, 30, 15, true); });
+  EXPECT_EQ(std::pair(t->width, t->height), std::pair(30, 15));
+}
+
+TEST_F(TexturesTest, PlacedImageRevisionsDecodeAgainAndFailuresStick) {
+  qvtest::ImGuiHarness ui;
+  const std::vector<uint8_t> good = png_bytes(home, 20, 10);
+  const std::vector<uint8_t> bad = {1, 2, 3, 4};
+  ui.frame([&] {
+    EXPECT_EQ(quorvane::image_texture(9, 1, bad, 20, 10, false), nullptr);
+    const size_t before = uploads.sizes.size();
+    EXPECT_EQ(quorvane::image_texture(9, 1, good, 20, 10, false),
+              nullptr);  // same revision: not decoded again
+    EXPECT_EQ(uploads.sizes.size(), before);
+    const quorvane::TextureRef* t = quorvane::image_texture(9, 2, good, 20, 10, false);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width, 20);
+  });
+}

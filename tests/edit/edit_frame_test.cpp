@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "chem/kekule_patterns.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
+#include "edit/atom_edits.h"
+#include "edit/bond_edits.h"
+#include "edit/edit_fixture.h"
+#include "edit/edit_frame.h"
+
+namespace quorvane::testing {
+namespace {
+
+class EditFrame : public EditTest {
+ protected:
+  // A carbon at the origin with the given neighbours (carbons unless noted) and
+  // reference order 1..n in neighbour order, parity 1, no wedge.
+  int32_t centre_with(int neighbours) {
+    MoleculeGraph m;
+    const int32_t c = m.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
+    const int elements[4] = {9, 17, 35, 8};
+    std::vector<int32_t> order;
+    for (int i = 0; i < neighbours; ++i) {
+      const double t = i * 2 * M_PI / neighbours;
+      const int32_t n = m.add_atom(int16_t(elements[i]), 0, 0, 0, -1, 0, false, float(std::cos(t)),
+                                   float(std::sin(t)));
+      m.add_bond(c, n);
+      order.push_back(n);
+    }
+    m.atoms[size_t(c)].chirality = 1;
+    m.set_reference_order(c, order);
+    set_graph(std::move(m));
+    return c;
+  }
+};
+
+TEST_F(EditFrame, HistoryKeepsTheNewestFiftyAndEachEditIsOneDocumentStep) {
+  const int32_t a = add(6, 0, 0);
+  for (int i = 1; i <= 51; ++i) {
+    next_frame();
+    ASSERT_TRUE(set_atom_isotope(app, a, i));
+  }
+  ASSERT_EQ(graph_steps(), 50u);
+  // The snapshot taken before the first edit (isotope 0) is the one that went.
+  EXPECT_EQ(app.editor.undo_history.front().atoms[size_t(a)].iso, 1);
+  EXPECT_EQ(app.editor.undo_history.back().atoms[size_t(a)].iso, 50);
+  EXPECT_EQ(document_steps(), 51u);
+  EXPECT_TRUE(app.editor.redo_history.empty());
+}
+
+TEST_F(EditFrame, WorkingStructureWithoutCallbackOnlyKeepsGraphSnapshots) {
+  GraphWithStyle ed;
+  ed.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
+  ed.redo_history.push_back(MoleculeGraph());
+  EXPECT_TRUE(set_atom_charge(ed, 0, 1));
+  EXPECT_EQ(ed.undo_history.size(), 1u);
+  EXPECT_TRUE(ed.redo_history.empty());
+  clear_undo_history(ed);
+  EXPECT_TRUE(ed.undo_history.empty());
+}
+
+TEST_F(EditFrame, DeadIdsRecordNothingAndChangeNothing) {
+  load("CC(O)C=C");
+  const MoleculeGraph before = g();
+  const int32_t dead = g().atom_slot_count + 3;
+  delete_atom(app, dead);
+  delete_bond(app, g().bond_slot_count + 2);
+  set_atom_element(app, dead, 7);
+  EXPECT_FALSE(add_bond_between(app, 0, dead, 0));
+  EXPECT_FALSE(merge_atoms(app, 0, dead, true));
+  EXPECT_FALSE(set_atom_charge(app, -1, 1));
+  EXPECT_EQ(set_bond_order(app, -4, 2, 0), 0);
+  EXPECT_FALSE(set_bond_type(app, 999, 4));
+  EXPECT_EQ(graph_steps(), 0u);
+  EXPECT_EQ(document_steps(), 0u);
+  EXPECT_EQ(g().topology_hash(), before.topology_hash());
+  for (int32_t a : g().atom_slots()) EXPECT_EQ(g().atoms[size_t(a)].x, before.atoms[size_t(a)].x);
+}
+
+// Deleting one neighbour of a four-neighbour centre without wedges: the parity
+// stays when the neighbour stood at index 1 or 3 of the reference order and
+// flips at 0 or 2.
+TEST_F(EditFrame, DeletedNeighbourKeepsOrFlipsParityByItsIndex) {
+  const uint8_t expected[4] = {2, 1, 2, 1};
+  for (int k = 0; k < 4; ++k) {
+    const int32_t c = centre_with(4);
+    const std::vector<int32_t> order = g().reference_order(c);
+    delete_atom(app, order[size_t(k)]);
+    std::vector<int32_t> rest = order;
+    rest.erase(rest.begin() + k);
+    EXPECT_EQ(g().atoms[size_t(c)].chirality, expected[k]) << "index " << k;
+    EXPECT_EQ(g().reference_order(c), rest);
+  }
+}
+
+TEST_F(EditFrame, NewNeighbourOfThreeNeighbourCentreEntersAtIndexOne) {
+  const int32_t c = centre_with(3);
+  const std::vector<int32_t> order = g().reference_order(c);
+  const int32_t n = add_bonded_atom(app, -0.5f, -0.5f, 6, c);
+  EXPECT_EQ(g().atoms[size_t(c)].chirality, 1);
+  EXPECT_EQ(g().reference_order(c), (std::vector<int32_t>{order[0], n, order[1], order[2]}));
+}
+
+TEST_F(EditFrame, ReplacedNeighbourTakesTheOldPlace) {
+  const int32_t c = centre_with(4);
+  const std::vector<int32_t> order = g().reference_order(c);
+  const int32_t free_atom = add(53, 3, 3);
+  forget_history();
+  ASSERT_TRUE(merge_atoms(app, free_atom, order[2], true));
+  EXPECT_EQ(g().atoms[size_t(c)].chirality, 1);
+  EXPECT_EQ(g().reference_order(c), (std::vector<int32_t>{order[0], order[1], free_atom, order[3]}));
+  EXPECT_EQ(graph_steps(), 1u);
+}
+
+TEST_F(EditFrame, CentreLeftWithTwoNeighboursLosesItsParity) {
+  const int32_t c = centre_with(3);
+  delete_atom(app, g().reference_order(c)[0]);
+  EXPECT_EQ(g().atoms[size_t(c)].chirality, 0);
+}
+
+TEST_F(EditFrame, PinnedDoubleBondKeepsItsHandSetMark) {
+  // cis-2-butene: both methyls below the double bond.
+  MoleculeGraph m;
+  const int32_t c0 = m.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
+  const int32_t c1 = m.add_atom(6, 0, 0, 0, -1, 0, false, 1, 0);
+  const int32_t c2 = m.add_atom(6, 0, 0, 0, -1, 0, false, -0.5f, 0.87f);
+  const int32_t c3 = m.add_atom(6, 0, 0, 0, -1, 0, false, 1.5f, 0.87f);
+  const int32_t db = m.add_bond(c0, c1, 2, BT_DOUBLE);
+  m.add_bond(c0, c2);
+  m.add_bond(c1, c3);
+  m.bonds[size_t(db)].stereo = BS_DB_CONF2;
+  set_graph(m);
+  app.editor.pinned_bonds.insert(db);
+  refresh_double_bond_stereo(app);
+  EXPECT_EQ(g().bonds[size_t(db)].stereo, BS_DB_CONF2);
+  app.editor.pinned_bonds.clear();
+  refresh_double_bond_stereo(app);
+  EXPECT_EQ(g().bonds[size_t(db)].stereo, BS_DB_CONF1);
+}
+
+TEST_F(EditFrame, ChargeOnAromaticSystemKeepsItsKekuleOrders) {
+  load("c1ccncc1");
+  int32_t n = -1;
+  for (int32_t a : g().atom_slots())
+    if (g().atoms[size_t(a)].elem == 7) n = a;
+  const std::map<int32_t, int> before = compute_kekule_orders(g(), find_sssr(g()));
+  ASSERT_TRUE(set_atom_charge(app, n, 1));
+  for (const auto& [bond, order] : before) {
+    EXPECT_TRUE(g().bonds[size_t(bond)].aromatic) << bond;
+    EXPECT_EQ(g().bonds[size_t(bond)].order, order) << bond;
+  }
+}
+
+TEST_F(EditFrame, HandSetHydrogenCountFallsWithTheBondOrder) {
+  for (int held : {2, 1}) {
+    MoleculeGraph m;
+    m.add_atom(6, 0, 0, 0, int8_t(held), 0, false, 0, 0);
+    m.add_atom(6, 0, 0, 0, -1, 0, false, 1, 0);
+    m.add_bond(0, 1);
+    set_graph(m);
+    set_bond_order(app, 0, 2, 0);
+    EXPECT_EQ(g().atoms[0].explicit_h, held == 2 ? 1 : -1);
+  }
+}
+
+TEST_F(EditFrame, ComponentsTakeTheirSmallestGroupNumber) {
+  MoleculeGraph m;
+  for (int i = 0; i < 5; ++i) m.add_atom(6, 0, 0, 0, -1, 0, false, float(i), 0);
+  m.add_bond(0, 1);
+  m.add_bond(1, 2);
+  m.add_bond(3, 4);
+  m.atoms[0].group = 5;
+  m.atoms[2].group = 3;
+  set_graph(m);
+  unify_component_groups(app);
+  for (int a : {0, 1, 2}) EXPECT_EQ(g().atoms[size_t(a)].group, 3);
+  for (int a : {3, 4}) EXPECT_EQ(g().atoms[size_t(a)].group, 0);
+}
+
+TEST_F(EditFrame, UnreadableSmilesLeavesEverythingAndKeepsTheMessage) {
+  load("CCO");
+  const uint64_t hash = g().topology_hash();
+  std::string message;
+  try {
+    parse_smiles("C1CC(");
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  ASSERT_FALSE(message.empty());
+  EXPECT_FALSE(load_smiles_into_editor(app, "C1CC("));
+  EXPECT_EQ(app.editor.source_text, "SMILES parse error: " + message);
+  EXPECT_EQ(g().topology_hash(), hash);
+  EXPECT_EQ(graph_steps(), 0u);
+  EXPECT_EQ(document_steps(), 0u);
+  next_frame();
+  EXPECT_TRUE(load_smiles_into_editor(app, "c1ccccc1"));
+  EXPECT_TRUE(app.editor.source_text.empty());
+  EXPECT_EQ(graph_steps(), 1u);
+  EXPECT_EQ(g().live_atom_count, 6);
+  EXPECT_NEAR(distance(g(), 0, g().other_atom(g().incident_bonds(0)[0], 0)), 1.0f, 0.05f);
+}
+
+TEST_F(EditFrame, InvertedWedgeIsFlippedNotTheParity) {
+  MoleculeGraph m;
+  const int32_t c = m.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
+  const int32_t f = m.add_atom(9, 0, 0, 0, -1, 0, false, 1, 0);
+  const int32_t cl = m.add_atom(17, 0, 0, 0, -1, 0, false, -0.5f, 0.87f);
+  const int32_t br = m.add_atom(35, 0, 0, 0, -1, 0, false, -0.5f, -0.87f);
+  const int32_t w = m.add_bond(c, f, 1, BT_SINGLE, BS_WEDGE);
+  m.add_bond(c, cl);
+  m.add_bond(c, br);
+  m.perceive_missing_stereo();
+  ASSERT_NE(m.atoms[size_t(c)].chirality, 0);
+  const uint8_t wanted = m.atoms[size_t(c)].chirality == 1 ? 2 : 1;
+  m.atoms[size_t(c)].chirality = wanted;
+  EXPECT_EQ(fix_inverted_wedges(m), 1);
+  EXPECT_EQ(m.bonds[size_t(w)].stereo, BS_HASH);
+  EXPECT_EQ(m.atoms[size_t(c)].chirality, wanted);
+  EXPECT_EQ(fix_inverted_wedges(m), 0);
+}
+
+TEST_F(EditFrame, MergedGraphIsPlacedAndScaledWithoutAnUndoStep) {
+  load("CC");
+  MoleculeGraph source;
+  source.add_atom(8, 0, 0, 0, -1, 0, false, 1, 2, 0.5f);
+  const auto map = merge_graph_into_editor(app, source, 10, 20, 2);
+  const AtomRecord& o = g().atoms[size_t(map.at(0))];
+  EXPECT_FLOAT_EQ(o.x, 12);
+  EXPECT_FLOAT_EQ(o.y, 24);
+  EXPECT_FLOAT_EQ(o.z, 0.5f);
+  EXPECT_EQ(graph_steps(), 0u);
+}
+
+TEST_F(EditFrame, ClearAndLoadEmptyThePinnedBonds) {
+  load("CC=CC");
+  app.editor.pinned_bonds.insert(1);
+  clear_structure(app);
+  EXPECT_EQ(g().live_atom_count, 0);
+  EXPECT_TRUE(app.editor.pinned_bonds.empty());
+  EXPECT_EQ(graph_steps(), 1u);
+  next_frame();
+  app.editor.pinned_bonds.insert(1);
+  load_graph_into_editor(app, parse_smiles("CCO"));
+  EXPECT_EQ(g().live_atom_count, 3);
+  EXPECT_TRUE(app.editor.pinned_bonds.empty());
+  EXPECT_TRUE(std::isfinite(g().atoms[0].x));
+}
+
+}  // namespace
+}  // namespace quorvane::testing
