@@ -5,6 +5,7 @@
 #include <map>
 
 #include "chem/kekule_matching.h"
+#include "core/adjacency_table.h"
 #include "core/elements.h"
 #include "core/valence_model.h"
 
@@ -54,10 +55,11 @@ bool is_aromatic_candidate(const MoleculeGraph& g, int32_t atom, Donor donor, in
     if (expected > limit) return false;
   }
   if (a.radical > 0 && !(a.elem == 6 && a.charge == 0)) return false;
-  const std::vector<int32_t> incident = g.incident_bonds(atom);
-  if (round_half_away(bond_valence_total(g, atom)) - int(incident.size()) < 2) return true;
+  const BondsAt incident = bonds_at(g, atom);
+  if (round_half_away(bond_valence_total(g, atom)) - int(incident.count()) < 2) return true;
   int multiple = 0;
-  for (int32_t b : incident) {
+  for (const auto [b, other] : incident) {
+    (void)other;
     const uint8_t t = g.bonds[size_t(b)].bond_type;
     if (t == BT_DOUBLE || t == BT_TRIPLE) ++multiple;
   }
@@ -80,32 +82,49 @@ bool rings_connected(const std::vector<CandidateRing>& rings, const std::vector<
   return reached.size() == chosen.size();
 }
 
+// Per-slot use counts of the choice being tested; all zero between choices.
+struct UseCounts {
+  std::vector<int> atom_uses, bond_uses;
+  std::vector<int32_t> touched_atoms, touched_bonds;
+};
+
 void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRing>& rings,
                                 const std::vector<size_t>& system,
-                                const std::vector<Donor>& donor) {
+                                const std::vector<Donor>& donor, UseCounts& counts) {
   std::vector<int32_t> all_bonds;
   for (size_t r : system) all_bonds.insert(all_bonds.end(), rings[r].bonds.begin(), rings[r].bonds.end());
   std::sort(all_bonds.begin(), all_bonds.end());
   all_bonds.erase(std::unique(all_bonds.begin(), all_bonds.end()), all_bonds.end());
   std::vector<int32_t> done;
+  std::vector<int>& atom_uses = counts.atom_uses;
+  std::vector<int>& bond_uses = counts.bond_uses;
+  std::vector<int32_t>& touched_atoms = counts.touched_atoms;
+  std::vector<int32_t>& touched_bonds = counts.touched_bonds;
 
   const size_t m = system.size();
+  std::vector<size_t> chosen;
   for (size_t k = 1; k <= std::min(m, kMaxRingsPerChoice); ++k) {
     if (done.size() == all_bonds.size()) return;
     // Every choice of k rings in lexicographic order of their positions.
     std::vector<size_t> pick(k);
     for (size_t i = 0; i < k; ++i) pick[i] = i;
     for (;;) {
-      std::vector<size_t> chosen(k);
+      chosen.resize(k);
       for (size_t i = 0; i < k; ++i) chosen[i] = system[pick[i]];
       if (k == 1 || rings_connected(rings, chosen)) {
-        std::map<int32_t, int> atom_uses, bond_uses;
+        // Uses per atom and bond of the choice, counted in per-slot arrays that
+        // are cleared again below; the sums do not depend on the visiting order.
+        touched_atoms.clear();
+        touched_bonds.clear();
         for (size_t r : chosen) {
-          for (int32_t a : rings[r].atoms) ++atom_uses[a];
-          for (int32_t b : rings[r].bonds) ++bond_uses[b];
+          for (int32_t a : rings[r].atoms)
+            if (atom_uses[size_t(a)]++ == 0) touched_atoms.push_back(a);
+          for (int32_t b : rings[r].bonds)
+            if (bond_uses[size_t(b)]++ == 0) touched_bonds.push_back(b);
         }
         int low = 0, high = 0, any = 0;
-        for (const auto& [a, uses] : atom_uses) {
+        for (int32_t a : touched_atoms) {
+          const int uses = atom_uses[size_t(a)];
           if (uses > 2) continue;  // atoms inside three or more rings give nothing
           switch (donor[size_t(a)]) {
             case Donor::One: low += 1; high += 1; break;
@@ -121,8 +140,8 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
             for (int v = low; v <= high && !aromatic; ++v) aromatic = v % 4 == 2;
         }
         if (aromatic) {
-          for (const auto& [b, uses] : bond_uses) {
-            if (uses != 1) continue;
+          for (int32_t b : touched_bonds) {
+            if (bond_uses[size_t(b)] != 1) continue;
             BondRecord& rb = g.bonds[size_t(b)];
             rb.aromatic = 1;
             if (rb.bond_type == BT_SINGLE || rb.bond_type == BT_DOUBLE) {
@@ -134,6 +153,8 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
             if (std::find(done.begin(), done.end(), b) == done.end()) done.push_back(b);
           }
         }
+        for (int32_t a : touched_atoms) atom_uses[size_t(a)] = 0;
+        for (int32_t b : touched_bonds) bond_uses[size_t(b)] = 0;
       }
       // Next combination.
       size_t i = k;
@@ -149,40 +170,50 @@ void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRin
 
 double bond_valence_total(const MoleculeGraph& graph, int32_t atom) {
   double total = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h);
-  for (int32_t b : graph.incident_bonds(atom)) total += bond_valence_weight(graph.bonds[size_t(b)]);
+  for (const auto [b, other] : bonds_at(graph, atom)) {
+    (void)other;
+    total += bond_valence_weight(graph.bonds[size_t(b)]);
+  }
   return total;
 }
 
 bool has_ring_multiple_bond(const MoleculeGraph& graph, int32_t atom,
                             const std::vector<char>& ring_bond) {
-  for (int32_t b : graph.incident_bonds(atom))
+  for (const auto [b, other] : bonds_at(graph, atom)) {
+    (void)other;
     if (ring_bond[size_t(b)] && bond_valence_weight(graph.bonds[size_t(b)]) >= 2.0f) return true;
+  }
   return false;
 }
 
 int32_t exocyclic_multiple_partner(const MoleculeGraph& graph, int32_t atom,
                                    const std::vector<char>& ring_bond) {
-  for (int32_t b : graph.incident_bonds(atom))
+  for (const auto [b, other] : bonds_at(graph, atom))
     if (!ring_bond[size_t(b)] && bond_valence_weight(graph.bonds[size_t(b)]) >= 2.0f)
       return graph.other_atom(b, atom);
   return -1;
 }
 
 bool has_multiple_bond(const MoleculeGraph& graph, int32_t atom) {
-  const std::vector<int32_t> incident = graph.incident_bonds(atom);
-  int dative = 0;
-  for (int32_t b : incident)
+  const BondsAt incident = bonds_at(graph, atom);
+  int dative = 0, count = 0;
+  for (const auto [b, other] : incident) {
+    (void)other;
+    ++count;
     if (round_half_away(bond_valence_weight(graph.bonds[size_t(b)])) == 0) ++dative;
-  const int plain = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h) + int(incident.size()) - dative;
+  }
+  const int plain = std::max<int>(0, graph.atoms[size_t(atom)].explicit_h) + count - dative;
   return plain != round_half_away(bond_valence_total(graph, atom));
 }
 
 int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
-  const std::vector<int32_t> incident = graph.incident_bonds(atom);
-  int aromatic = 0;
+  const BondsAt incident = bonds_at(graph, atom);
+  int aromatic = 0, count = 0;
   double x = hydrogens;
   bool exocyclic = false;
-  for (int32_t b : incident) {
+  for (const auto [b, other] : incident) {
+    (void)other;
+    ++count;
     const BondRecord& r = graph.bonds[size_t(b)];
     if (is_aromatic_bond(r)) {
       ++aromatic;
@@ -195,7 +226,7 @@ int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
   const AtomRecord& a = graph.atoms[size_t(atom)];
   double v = x + aromatic;
   if (!exocyclic &&
-      !rdkit_arom::keeps_lone_pair(a.elem, a.charge, int(incident.size()), hydrogens, exocyclic))
+      !rdkit_arom::keeps_lone_pair(a.elem, a.charge, count, hydrogens, exocyclic))
     v += 1;
   return round_half_away(v);
 }
@@ -261,6 +292,9 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
   }
   std::vector<int> system_of(candidates.size(), -1);
   int systems = 0;
+  UseCounts counts;
+  counts.atom_uses.assign(size_t(graph.atom_slot_count), 0);
+  counts.bond_uses.assign(size_t(graph.bond_slot_count), 0);
   for (size_t start = 0; start < candidates.size(); ++start) {
     if (system_of[start] >= 0) continue;
     std::vector<size_t> members, stack{start};
@@ -276,7 +310,7 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
         }
     }
     std::sort(members.begin(), members.end());
-    mark_aromatic_fused_system(graph, candidates, members, donor);
+    mark_aromatic_fused_system(graph, candidates, members, donor, counts);
     ++systems;
   }
 

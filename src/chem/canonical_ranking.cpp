@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
+#include "chem/partition_refinement.h"
 #include "chem/ring_inputs.h"
 #include "chem/stereo_perception.h"
 #include "core/hydrogen_folding.h"
@@ -32,31 +35,137 @@ int64_t bond_class(const BondRecord& b) {
 struct RankContext {
   const MoleculeGraph& g;
   const std::vector<int32_t>& atoms;
-  const RankIndex& index;
   int n = 0;
-  // Per position: (bond class, far position) for every bond to a listed atom.
-  std::vector<std::vector<std::pair<int64_t, int32_t>>> neigh;
+  // Per position: (bond class, far position) for every bond to a listed atom, in
+  // compressed rows.
+  std::vector<std::pair<int64_t, int32_t>> arcs;
+  std::vector<int32_t> arcs_at;
   size_t width = 2;
+  // The same neighbours for the partition refinement.
+  RefineGraph refine;
+  // Position per atom slot, -1 for atoms not listed.
+  std::vector<int32_t> pos;
 
+  struct Row {
+    const std::pair<int64_t, int32_t>* b;
+    const std::pair<int64_t, int32_t>* e;
+    const std::pair<int64_t, int32_t>* begin() const { return b; }
+    const std::pair<int64_t, int32_t>* end() const { return e; }
+    size_t size() const { return size_t(e - b); }
+    const std::pair<int64_t, int32_t>& operator[](size_t i) const { return b[i]; }
+  };
+  Row neigh(int p) const {
+    return {arcs.data() + arcs_at[size_t(p)], arcs.data() + arcs_at[size_t(p) + 1]};
+  }
+  int32_t position(int32_t atom) const {
+    return atom >= 0 && size_t(atom) < pos.size() ? pos[size_t(atom)] : -1;
+  }
+
+  // Positions from an index (atom id -> position in atom_list).
   RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
-              const RankIndex& idx)
-      : g(graph), atoms(atom_list), index(idx), n(int(atom_list.size())) {
-    neigh.resize(size_t(n));
+              const RankIndex& index)
+      : g(graph), atoms(atom_list), n(int(atom_list.size())) {
+    int32_t highest = -1;
+    for (const auto& [a, p] : index) highest = std::max(highest, a);
+    pos.assign(size_t(highest + 1), -1);
+    for (const auto& [a, p] : index)
+      if (a >= 0) pos[size_t(a)] = p;
+    build();
+  }
+  // Positions from the list itself.
+  RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list)
+      : g(graph), atoms(atom_list), n(int(atom_list.size())) {
+    int32_t highest = -1;
+    for (int32_t a : atom_list) highest = std::max(highest, a);
+    pos.assign(size_t(highest + 1), -1);
+    for (int p = 0; p < n; ++p)
+      if (atom_list[size_t(p)] >= 0) pos[size_t(atom_list[size_t(p)])] = p;
+    build();
+  }
+
+ private:
+  void build() {
+    size_t listed = 0;
+    for (int p = 0; p < n; ++p)
+      if (auto it = g.adjacency.find(atoms[size_t(p)]); it != g.adjacency.end()) listed += it->second.size();
+    arcs.reserve(listed);
+    refine.arcs.reserve(listed);
+    arcs_at.reserve(size_t(n) + 1);
+    arcs_at.push_back(0);
+    refine.offsets.reserve(size_t(n) + 1);
     size_t most = 0;
     for (int p = 0; p < n; ++p) {
       const int32_t a = atoms[size_t(p)];
-      for (int32_t b : g.incident_bonds(a, false)) {
-        auto it = index.find(g.other_atom(b, a));
-        if (it == index.end()) continue;
-        neigh[size_t(p)].emplace_back(bond_class(g.bonds[size_t(b)]), it->second);
+      if (!g.is_atom_live(a)) throw std::out_of_range("no live atom with id");
+      auto it = g.adjacency.find(a);
+      if (it != g.adjacency.end()) {
+        for (const auto& [b, other] : it->second) {
+          if (!g.is_bond_live(b) || g.bonds[size_t(b)].bond_type == BT_HYDROGEN) continue;
+          const int32_t f = position(other);
+          if (f < 0) continue;
+          const int64_t cls = bond_class(g.bonds[size_t(b)]);
+          arcs.emplace_back(cls, f);
+          refine.arcs.push_back({f, int32_t(cls)});
+        }
       }
-      most = std::max(most, neigh[size_t(p)].size());
+      arcs_at.push_back(int32_t(arcs.size()));
+      refine.offsets.push_back(int32_t(refine.arcs.size()));
+      most = std::max(most, size_t(arcs_at[size_t(p) + 1] - arcs_at[size_t(p)]));
     }
     width = most + 2;
   }
 };
 
+// Live bonds at the atom other than hydrogen bonds (incident_bonds(atom).size()).
+int64_t connection_degree(const MoleculeGraph& g, int32_t atom);
+
+// collect_rank_invariants without the index.
+void collect_invariants(const MoleculeGraph& g, std::vector<int32_t>& atom_list,
+                        RankInvariants& invariants) {
+  atom_list.clear();
+  invariants.clear();
+  atom_list.reserve(size_t(g.live_atom_count));
+  invariants.reserve(size_t(g.live_atom_count));
+  for (int32_t a : g.atom_slots()) {
+    atom_list.push_back(a);
+    const AtomRecord& r = g.atoms[size_t(a)];
+    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
+    invariants.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                          r.radical, r.atom_map});
+  }
+}
+
+std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& ranks,
+                                    RankInvariants& invariants, bool tie_breaking);
+
+// Live bonds at the atom other than hydrogen bonds (incident_bonds(atom).size()).
+int64_t connection_degree(const MoleculeGraph& g, int32_t atom) {
+  auto it = g.adjacency.find(atom);
+  if (it == g.adjacency.end()) return 0;
+  int64_t k = 0;
+  for (const auto& [b, other] : it->second) {
+    (void)other;
+    if (g.is_bond_live(b) && g.bonds[size_t(b)].bond_type != BT_HYDROGEN) ++k;
+  }
+  return k;
+}
+
 int count_distinct(const std::vector<int>& ranks) {
+  const int n = int(ranks.size());
+  bool small = true;
+  for (int r : ranks)
+    if (r < 0 || r >= n) small = false;
+  if (small) {
+    // Ranks are dense positions almost always: count them without sorting.
+    std::vector<char> seen(size_t(n), 0);
+    int k = 0;
+    for (int r : ranks)
+      if (!seen[size_t(r)]) {
+        seen[size_t(r)] = 1;
+        ++k;
+      }
+    return k;
+  }
   std::vector<int> s = ranks;
   std::sort(s.begin(), s.end());
   return int(std::unique(s.begin(), s.end()) - s.begin());
@@ -67,7 +176,8 @@ template <class Less, class Same>
 std::vector<int> dense_ranks(int n, Less less, Same same) {
   std::vector<int> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), less);
+  // Equal keys share a rank, so their relative order does not matter.
+  std::sort(order.begin(), order.end(), less);
   std::vector<int> ranks(size_t(n), 0);
   int counter = -1;
   for (size_t i = 0; i < order.size(); ++i) {
@@ -77,70 +187,106 @@ std::vector<int> dense_ranks(int n, Less less, Same same) {
   return ranks;
 }
 
+// Colour refinement by (bond class, neighbour rank) keys until no class splits;
+// the input comes back unchanged when nothing splits.
 std::vector<int> refine_from(const RankContext& c, std::vector<int> ranks) {
+  refine_ordered_partition(c.refine, RefineKey::CodeThenClass, ranks);
+  return ranks;
+}
+
+// Positions ordered by (rank, invariants), equal keys in position order.
+void signature_order(const RankContext& c, const std::vector<int>& ranks, const RankInvariants& inv,
+                     std::vector<int>& order) {
   const int n = c.n;
-  int k = count_distinct(ranks);
-  if (k >= n) return ranks;
-  const size_t w = c.width;
-  std::vector<int64_t> rows(size_t(n) * w);
-  std::vector<int64_t> vals;
-  for (;;) {
-    for (int j = 0; j < n; ++j) {
-      int64_t* row = &rows[size_t(j) * w];
-      const auto& nb = c.neigh[size_t(j)];
-      row[0] = ranks[size_t(j)];
-      row[1] = int64_t(nb.size());
-      vals.clear();
-      for (const auto& [cls, far] : nb) vals.push_back(cls * kClassShift + ranks[size_t(far)]);
-      std::sort(vals.begin(), vals.end());
-      size_t i = 2;
-      for (int64_t v : vals) row[i++] = v;
-      for (; i < w; ++i) row[i] = 0;
+  order.resize(size_t(n));
+  bool dense = true;
+  for (int r : ranks)
+    if (r < 0 || r >= n) dense = false;
+  if (!dense) {
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      if (ranks[size_t(a)] != ranks[size_t(b)]) return ranks[size_t(a)] < ranks[size_t(b)];
+      return inv[size_t(a)] < inv[size_t(b)];
+    });
+    return;
+  }
+  // Counting sort by rank keeps position order; ties of rank are then ordered
+  // by invariants, stably.
+  thread_local std::vector<int> start, fill;
+  start.assign(size_t(n) + 1, 0);
+  for (int r : ranks) ++start[size_t(r) + 1];
+  for (int r = 0; r < n; ++r) start[size_t(r) + 1] += start[size_t(r)];
+  fill.assign(start.begin(), start.end() - 1);
+  for (int p = 0; p < n; ++p) order[size_t(fill[size_t(ranks[size_t(p)])]++)] = p;
+  for (int r = 0; r < n; ++r) {
+    const int b = start[size_t(r)], e = start[size_t(r) + 1];
+    if (e - b < 2) continue;
+    if (e - b > 16) {
+      std::stable_sort(order.begin() + b, order.begin() + e,
+                       [&](int x, int y) { return inv[size_t(x)] < inv[size_t(y)]; });
+      continue;
     }
-    auto row_less = [&](int a, int b) {
-      return std::lexicographical_compare(&rows[size_t(a) * w], &rows[size_t(a) * w] + w,
-                                          &rows[size_t(b) * w], &rows[size_t(b) * w] + w);
-    };
-    auto row_same = [&](int a, int b) {
-      return std::equal(&rows[size_t(a) * w], &rows[size_t(a) * w] + w, &rows[size_t(b) * w]);
-    };
-    std::vector<int> next = dense_ranks(n, row_less, row_same);
-    const int k2 = count_distinct(next);
-    if (k2 <= k) return ranks;
-    ranks = std::move(next);
-    k = k2;
-    if (k == n) return ranks;
+    for (int i = b + 1; i < e; ++i)
+      for (int j = i; j > b && inv[size_t(order[size_t(j)])] < inv[size_t(order[size_t(j) - 1])]; --j)
+        std::swap(order[size_t(j)], order[size_t(j) - 1]);
   }
 }
 
-std::vector<int64_t> signature_of(const RankContext& c, const std::vector<int>& ranks,
-                                  const RankInvariants& inv) {
-  const int n = c.n;
-  std::vector<int> order(static_cast<size_t>(n));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    if (ranks[size_t(a)] != ranks[size_t(b)]) return ranks[size_t(a)] < ranks[size_t(b)];
-    return inv[size_t(a)] < inv[size_t(b)];
-  });
-  size_t total = 0;
-  for (int p = 0; p < n; ++p) total += inv[size_t(p)].size() + 14;
-  std::vector<int64_t> sig;
-  sig.reserve(total);
-  std::vector<std::pair<int64_t, int64_t>> pairs;
+// Writes the signature value by value to `out` (a vector or a hash).
+template <class Sink>
+void signature_into(const RankContext& c, const std::vector<int>& ranks, const RankInvariants& inv,
+                    Sink& out) {
+  // Scratch kept per thread: signatures are taken many times per ranking.
+  thread_local std::vector<int> order;
+  thread_local std::vector<std::pair<int64_t, int64_t>> pairs;
+  signature_order(c, ranks, inv, order);
   for (int p : order) {
-    sig.push_back(-2);
-    sig.insert(sig.end(), inv[size_t(p)].begin(), inv[size_t(p)].end());
-    const auto& nb = c.neigh[size_t(p)];
-    sig.push_back(int64_t(nb.size()));
+    out.push_back(-2);
+    for (int64_t v : inv[size_t(p)]) out.push_back(v);
+    const auto nb = c.neigh(p);
+    out.push_back(int64_t(nb.size()));
     pairs.clear();
     for (const auto& [cls, far] : nb) pairs.emplace_back(cls, ranks[size_t(far)]);
     std::sort(pairs.begin(), pairs.end());
     for (const auto& [cls, r] : pairs) {
-      sig.push_back(cls);
-      sig.push_back(r);
+      out.push_back(cls);
+      out.push_back(r);
     }
   }
+}
+
+// Writes values into storage sized beforehand.
+struct ValueWriter {
+  int64_t* at;
+  void push_back(int64_t v) { *at++ = v; }
+};
+
+std::vector<int64_t> signature_of(const RankContext& c, const std::vector<int>& ranks,
+                                  const RankInvariants& inv) {
+  // -2, the invariants, the bond count and two values per bond, for every atom.
+  size_t total = 0;
+  for (int p = 0; p < c.n; ++p) total += inv[size_t(p)].size() + 2 + 2 * c.neigh(p).size();
+  std::vector<int64_t> sig(total);
+  ValueWriter w{sig.data()};
+  signature_into(c, ranks, inv, w);
   return sig;
+}
+
+// FNV-style hash of a value sequence, fed one value at a time.
+struct ValueHash {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  void push_back(int64_t x) {
+    h ^= uint64_t(x) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ULL;
+  }
+};
+
+// The hash of signature_of(...) without building the signature.
+uint64_t signature_hash(const RankContext& c, const std::vector<int>& ranks,
+                        const RankInvariants& inv) {
+  ValueHash h;
+  signature_into(c, ranks, inv, h);
+  return h.h;
 }
 
 std::vector<int> break_ties_from(const RankContext& c, const RankInvariants& base) {
@@ -193,15 +339,6 @@ bool all_distinct(std::vector<int64_t> v) {
   return std::adjacent_find(v.begin(), v.end()) == v.end();
 }
 
-uint64_t hash_values(const std::vector<int64_t>& v) {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  for (int64_t x : v) {
-    h ^= uint64_t(x) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h *= 0x100000001b3ULL;
-  }
-  return h;
-}
-
 // ---------------------------------------------------------------------------
 // The canonical completion.
 
@@ -224,14 +361,16 @@ class CanonicalSearch {
                   const MoleculeGraph* original = nullptr)
       : c_(c), base_(base), original_(original) {
     budget_ = 20000000 + 2000 * size_t(c.n);
-    prepare_twins();
   }
 
-  std::vector<int> run(std::vector<int> start) {
+  // With want_form false the caller needs the ranks only, not best(): a start
+  // without ties is then its own answer and no certificate is written for it.
+  std::vector<int> run(std::vector<int> start, bool want_form = true) {
     if (count_distinct(start) == c_.n) {
-      leaf(start);
+      if (want_form) leaf(start);
       return start;
     }
+    prepare_twins();
     push_frame(std::move(start), -1);
     while (!stack_.empty()) {
       Frame& f = stack_.back();
@@ -260,7 +399,10 @@ class CanonicalSearch {
   }
 
   // The smallest leaf found: the structure in canonical form.
-  const Leaf& best() const { return best_; }
+  const Leaf& best() const {
+    static const Leaf none;
+    return best_ ? *best_ : none;
+  }
 
  private:
   struct Frame {
@@ -269,8 +411,7 @@ class CanonicalSearch {
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
-    bool has_first_leaf = false;
-    Leaf first_leaf;
+    std::shared_ptr<const Leaf> first_leaf;
     std::vector<int64_t> explored_twins;
   };
 
@@ -289,14 +430,31 @@ class CanonicalSearch {
     f.abort_parent = abort_parent;
     std::vector<std::pair<uint64_t, int>> scored;
     std::vector<std::vector<int>> children;
+    // Twins (see prepare_twins) are images of each other under a swap that keeps
+    // the whole labelled graph: their children hash alike, and the search only
+    // ever descends into the first of them, so only that one is refined.
+    std::vector<std::pair<int64_t, size_t>> twin_done;
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
-      std::vector<int> init(static_cast<size_t>(n));
-      for (int q = 0; q < n; ++q)
-        init[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
-      std::vector<int> r = refine_from(c_, std::move(init));
       work_ += size_t(n) * c_.width * 4;
-      scored.emplace_back(hash_values(signature_of(c_, r, base_)), p);
+      const int64_t tk = twin_key_[size_t(p)];
+      if (tk >= 0) {
+        auto it = std::find_if(twin_done.begin(), twin_done.end(),
+                               [&](const auto& t) { return t.first == tk; });
+        if (it != twin_done.end()) {
+          scored.emplace_back(scored[it->second].first, p);
+          children.emplace_back();
+          continue;
+        }
+        twin_done.emplace_back(tk, scored.size());
+      }
+      std::vector<int> r(static_cast<size_t>(n));
+      for (int q = 0; q < n; ++q)
+        r[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      // The frame's ranks are a refinement result (the start classes or a child),
+      // so only p's neighbours need looking at first.
+      refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
+      scored.emplace_back(signature_hash(c_, r, base_), p);
       children.push_back(std::move(r));
     }
     uint64_t best = scored[0].first;
@@ -311,23 +469,29 @@ class CanonicalSearch {
   }
 
   void leaf(const std::vector<int>& ranks) {
-    Leaf l;
+    // One copy of each leaf, shared by the frames that refer to it.
+    auto made = std::make_shared<Leaf>();
+    Leaf& l = *made;
+    l.path.reserve(stack_.size());
     for (const Frame& f : stack_) l.path.push_back(f.invariant);
     l.cert = certificate(ranks);
-    if (best_ranks_.empty() || l < best_) {
-      best_ = l;
+    std::shared_ptr<const Leaf> shared = std::move(made);
+    if (best_ranks_.empty() || *shared < *best_) {
+      best_ = shared;
       best_ranks_ = ranks;
     }
     // The first leaf below a frame stands for its subtree: a later sibling whose
     // first leaf is the same is an automorphic image and is not searched further.
     for (int k = int(stack_.size()) - 1; k >= 0; --k) {
       Frame& f = stack_[size_t(k)];
-      if (f.has_first_leaf) break;
-      f.first_leaf = l;
-      f.has_first_leaf = true;
-      if (f.abort_parent >= 0 && stack_[size_t(f.abort_parent)].first_leaf == l) {
-        stack_.resize(size_t(k));
-        break;
+      if (f.first_leaf) break;
+      f.first_leaf = shared;
+      if (f.abort_parent >= 0) {
+        const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
+        if (other && *other == *shared) {
+          stack_.resize(size_t(k));
+          break;
+        }
       }
     }
   }
@@ -350,7 +514,7 @@ class CanonicalSearch {
     std::map<std::tuple<std::vector<int64_t>, int32_t, int64_t>, int64_t> keys;
     for (int p = 0; p < c_.n; ++p) {
       const int32_t a = c_.atoms[size_t(p)];
-      if (c_.neigh[size_t(p)].size() != 1 || g.atoms[size_t(a)].chirality != 0) continue;
+      if (c_.neigh(p).size() != 1 || g.atoms[size_t(a)].chirality != 0) continue;
       if (stereo_refs.count(a)) continue;
       const std::vector<int32_t> inc = g.incident_bonds(a, true);
       if (inc.size() != 1) continue;
@@ -363,8 +527,8 @@ class CanonicalSearch {
         if (s == 6 || s == 7 || s == 14 || s == 15) q_marked = true;
       }
       if (q_marked) continue;
-      const auto key = std::make_tuple(base_[size_t(p)], c_.neigh[size_t(p)][0].second,
-                                       c_.neigh[size_t(p)][0].first);
+      const auto key = std::make_tuple(base_[size_t(p)], c_.neigh(p)[0].second,
+                                       c_.neigh(p)[0].first);
       auto it = keys.find(key);
       if (it == keys.end()) it = keys.emplace(key, int64_t(keys.size())).first;
       twin_key_[size_t(p)] = it->second;
@@ -372,8 +536,8 @@ class CanonicalSearch {
   }
 
   int32_t rank_of(const std::vector<int>& ranks, int32_t atom) const {
-    auto it = c_.index.find(atom);
-    return it == c_.index.end() ? -1 : ranks[size_t(it->second)];
+    const int32_t p = c_.position(atom);
+    return p < 0 ? -1 : ranks[size_t(p)];
   }
 
   // The structure written out in rank order: constitution (the signature), then
@@ -399,8 +563,9 @@ class CanonicalSearch {
         cert.insert(cert.end(), {-3, r, value, int64_t(rr.size())});
         cert.insert(cert.end(), rr.begin(), rr.end());
       }
+      if (rec.chirality == 0) continue;
       const uint32_t grp = g.stereo_group(a);
-      if (stereo_group_type(grp) != 0 && rec.chirality != 0)
+      if (stereo_group_type(grp) != 0)
         cert.insert(cert.end(), {-4, r, stereo_group_type(grp), stereo_group_number(grp)});
     }
 
@@ -518,7 +683,7 @@ class CanonicalSearch {
   const MoleculeGraph* original_ = nullptr;
   std::vector<int64_t> twin_key_;
   std::vector<Frame> stack_;
-  Leaf best_;
+  std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
   size_t budget_ = 0;
@@ -538,7 +703,7 @@ void MoleculeGraph::collect_rank_invariants(std::vector<int32_t>& atom_list, Ran
     atom_list.push_back(a);
     const AtomRecord& r = atoms[size_t(a)];
     const int64_t h = r.explicit_h >= 0 ? r.explicit_h : implicit_hydrogens(a);
-    invariants.push_back({r.elem, int64_t(incident_bonds(a, false).size()), h, r.charge,
+    invariants.push_back({r.elem, connection_degree(*this, a), h, r.charge,
                           r.aromatic ? 1 : 0, r.iso, r.radical, r.atom_map});
   }
 }
@@ -571,12 +736,24 @@ std::vector<int> break_rank_ties(const MoleculeGraph& graph, const std::vector<i
 }
 
 int count_tied_ranks(const std::vector<int>& ranks) {
+  const int n = int(ranks.size());
+  bool small = true;
+  for (int r : ranks)
+    if (r < 0 || r >= n) small = false;
+  if (small) {
+    std::vector<int> counts(size_t(n), 0);
+    for (int r : ranks) ++counts[size_t(r)];
+    int tied = 0;
+    for (int k : counts)
+      if (k >= 2) tied += k;
+    return tied;
+  }
   std::map<int, int> counts;
   for (int r : ranks) ++counts[r];
   int tied = 0;
-  for (const auto& [r, n] : counts) {
+  for (const auto& [r, k] : counts) {
     (void)r;
-    if (n >= 2) tied += n;
+    if (k >= 2) tied += k;
   }
   return tied;
 }
@@ -586,13 +763,29 @@ std::vector<int> refine_ranks_with_stereo(const MoleculeGraph& graph,
                                           const RankIndex& index, std::vector<int>& ranks,
                                           RankInvariants& invariants, bool tie_breaking) {
   RankContext c(graph, atom_list, index);
+  return refine_with_stereo(c, ranks, invariants, tie_breaking);
+}
+
+namespace {
+
+std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& ranks,
+                                    RankInvariants& invariants, bool tie_breaking) {
+  const MoleculeGraph& graph = c.g;
+  const std::vector<int32_t>& atom_list = c.atoms;
   auto rank_of = [&](int32_t atom) -> int64_t {
-    auto it = index.find(atom);
-    return it == index.end() ? -1 : ranks[size_t(it->second)];
+    const int32_t p = c.position(atom);
+    return p < 0 ? -1 : ranks[size_t(p)];
   };
+  auto listed = [&](int32_t atom) { return c.position(atom) >= 0; };
+  // Whether a pass can add anything at all does not depend on the ranks.
+  bool any_stereo = false;
+  for (const int32_t a : atom_list)
+    if (graph.atoms[size_t(a)].chirality != 0) any_stereo = true;
+  for (const StereoElement& e : graph.stereo_elements)
+    if (e.kind == 1 && listed(e.focus)) any_stereo = true;
   int passes = 0;
   for (;;) {
-    if (count_tied_ranks(ranks) == 0) break;
+    if (!any_stereo || count_tied_ranks(ranks) == 0) break;
     RankInvariants ext = invariants;
     bool added = false;
     for (size_t p = 0; p < atom_list.size(); ++p) {
@@ -618,10 +811,10 @@ std::vector<int> refine_ranks_with_stereo(const MoleculeGraph& graph,
       added = true;
     }
     for (const StereoElement& e : graph.stereo_elements) {
-      if (e.kind != 1 || !index.count(e.focus)) continue;
+      if (e.kind != 1 || !listed(e.focus)) continue;
       auto ref_rank = [&](int32_t ref, int32_t end) -> int64_t {
         if (ref == end) return -1;
-        if (!index.count(ref)) return -2;
+        if (!listed(ref)) return -2;
         return rank_of(ref);
       };
       const int64_t d = ref_rank(e.ref0, e.end0), f = ref_rank(e.ref1, e.end0);
@@ -637,7 +830,7 @@ std::vector<int> refine_ranks_with_stereo(const MoleculeGraph& graph,
         for (int j = i + 1; j < 4; ++j)
           if (ord[size_t(i)] > ord[size_t(j)]) ++inversions;
       const int64_t value = inversions % 2 == 0 ? e.config : (e.config == 1 ? 2 : 1);
-      ext[size_t(index.at(e.focus))].push_back(2000 + value);
+      ext[size_t(c.position(e.focus))].push_back(2000 + value);
       added = true;
     }
     if (!added) break;
@@ -654,8 +847,8 @@ std::vector<int> refine_ranks_with_stereo(const MoleculeGraph& graph,
   return ranks;
 }
 
-namespace {
 RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
+
 }  // namespace
 
 void MoleculeGraph::fold_hydrogens_keeping_double_bond_marks() {
@@ -689,9 +882,12 @@ void MoleculeGraph::normalise_hydrogen_counts() {
   }
 }
 
-RankMap canonical_atom_ranks(const MoleculeGraph& graph) {
+RankMap canonical_atom_ranks(const MoleculeGraph& graph) { return canonical_atom_ranks(graph, {}); }
+
+RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::vector<int32_t>>& sssr) {
   MoleculeGraph copy = graph.copy_structure();
-  perceive_aromaticity_quietly(copy);
+  // The copy has the graph's rings: its SSSR is the caller's.
+  perceive_aromaticity_quietly(copy, sssr);
   copy.fold_hydrogens_keeping_double_bond_marks();
   copy.normalise_hydrogen_counts();
   for (int32_t a : non_stereogenic_centres(copy)) {
@@ -705,20 +901,65 @@ RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_graph(grap
 
 namespace {
 
-RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+// collect_invariants into arrays kept per thread: the rows keep their storage from
+// one ranking to the next. Each caller owns its own pair of arrays.
+struct InvariantPool {
   std::vector<int32_t> atoms;
-  RankIndex index;
   RankInvariants inv;
-  graph.collect_rank_invariants(atoms, index, inv);
+
+  void collect(const MoleculeGraph& g) {
+    atoms.clear();
+    size_t k = 0;
+    for (int32_t a : g.atom_slots()) {
+      atoms.push_back(a);
+      if (inv.size() <= k) inv.emplace_back();
+      const AtomRecord& r = g.atoms[size_t(a)];
+      const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
+      inv[k++].assign({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                       r.radical, r.atom_map});
+    }
+    inv.resize(k);
+  }
+};
+
+RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+  thread_local InvariantPool pool;
+  pool.collect(graph);
+  const std::vector<int32_t>& atoms = pool.atoms;
+  const RankInvariants& inv = pool.inv;
   RankMap out;
   if (atoms.empty()) return out;
-  RankContext c(graph, atoms, index);
+  RankContext c(graph, atoms);
   const int n = int(atoms.size());
   const std::vector<int> classes = refine_from(c, initial_ranks(inv));
 
   // Connected components are put in canonical form one by one and then ordered
   // by that form, so that many like parts cost one search each.
   std::vector<int> comp_of(size_t(n), -1);
+  {
+    // One component (the usual case) needs no member lists.
+    std::vector<int> stack{0};
+    comp_of[0] = 0;
+    int reached = 0;
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      ++reached;
+      for (const auto& [cls, q] : c.neigh(p)) {
+        (void)cls;
+        if (comp_of[size_t(q)] < 0) {
+          comp_of[size_t(q)] = 0;
+          stack.push_back(q);
+        }
+      }
+    }
+    if (reached == n) {
+      const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
+      for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
+      return out;
+    }
+    std::fill(comp_of.begin(), comp_of.end(), -1);
+  }
   std::vector<std::vector<int>> comps;
   for (int start = 0; start < n; ++start) {
     if (comp_of[size_t(start)] >= 0) continue;
@@ -728,7 +969,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
       const int p = stack.back();
       stack.pop_back();
       members.push_back(p);
-      for (const auto& [cls, q] : c.neigh[size_t(p)]) {
+      for (const auto& [cls, q] : c.neigh(p)) {
         (void)cls;
         if (comp_of[size_t(q)] < 0) {
           comp_of[size_t(q)] = int(comps.size());
@@ -740,8 +981,8 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     comps.push_back(std::move(members));
   }
   if (comps.size() == 1) {
-    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes);
-    for (int p = 0; p < n; ++p) out[atoms[size_t(p)]] = ranks[size_t(p)];
+    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
+    for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
     return out;
   }
 
@@ -750,11 +991,9 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   for (size_t k = 0; k < comps.size(); ++k) {
     const std::vector<int>& members = comps[k];
     std::vector<int32_t> sub_atoms;
-    RankIndex sub_index;
     RankInvariants sub_inv;
     std::vector<int> start;
     for (int p : members) {
-      sub_index[atoms[size_t(p)]] = int32_t(sub_atoms.size());
       sub_atoms.push_back(atoms[size_t(p)]);
       sub_inv.push_back(inv[size_t(p)]);
       start.push_back(classes[size_t(p)]);
@@ -764,7 +1003,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
-    RankContext sc(graph, sub_atoms, sub_index);
+    RankContext sc(graph, sub_atoms);
     CanonicalSearch search(sc, sub_inv, original);
     const std::vector<int> r = search.run(std::move(start));
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
@@ -792,14 +1031,25 @@ bool reachable_avoiding(const MoleculeGraph& graph, int32_t start, int32_t targe
                         int32_t blocked) {
   if (start == target) return true;
   if (!graph.is_atom_live(start)) return false;
-  std::set<int32_t> visited{blocked, start};
+  std::vector<char> visited(size_t(graph.atom_slot_count), 0);
+  auto visit = [&](int32_t a) {
+    if (a < 0 || a >= graph.atom_slot_count || visited[size_t(a)]) return false;
+    visited[size_t(a)] = 1;
+    return true;
+  };
+  visit(blocked);
+  visit(start);
   std::vector<int32_t> stack{start};
   while (!stack.empty()) {
     const int32_t a = stack.back();
     stack.pop_back();
     if (a == target) return true;
-    for (int32_t n : graph.neighbors(a, false))
-      if (visited.insert(n).second) stack.push_back(n);
+    auto it = graph.adjacency.find(a);
+    if (it == graph.adjacency.end()) continue;
+    for (const auto& [b, n] : it->second) {
+      if (!graph.is_bond_live(b) || graph.bonds[size_t(b)].bond_type == BT_HYDROGEN) continue;
+      if (visit(n)) stack.push_back(n);
+    }
   }
   return false;
 }
@@ -809,11 +1059,11 @@ namespace {
 // Symmetry classes per atom id: refinement and stereo refinement, no tie-breaking.
 std::unordered_map<int32_t, int> symmetry_classes(const MoleculeGraph& graph) {
   std::vector<int32_t> atoms;
-  RankIndex index;
   RankInvariants inv;
-  graph.collect_rank_invariants(atoms, index, inv);
-  std::vector<int> ranks = refine_ranks(graph, atoms, index, inv);
-  refine_ranks_with_stereo(graph, atoms, index, ranks, inv, false);
+  collect_invariants(graph, atoms, inv);
+  const RankContext c(graph, atoms);
+  std::vector<int> ranks = refine_from(c, initial_ranks(inv));
+  refine_with_stereo(c, ranks, inv, false);
   std::unordered_map<int32_t, int> out;
   for (size_t p = 0; p < atoms.size(); ++p) out[atoms[p]] = ranks[p];
   return out;
@@ -826,6 +1076,11 @@ namespace {
 std::vector<int32_t> meaningless_parities(const MoleculeGraph& graph,
                                           std::vector<std::pair<int32_t, int32_t>>* pairs) {
   if (pairs) pairs->clear();
+  // Without a stored parity there is nothing to test (and the classes are not cheap).
+  bool any_parity = false;
+  for (int32_t c : graph.atom_slots())
+    if (graph.atoms[size_t(c)].chirality != 0) any_parity = true;
+  if (!any_parity) return {};
   const auto cls = symmetry_classes(graph);
   struct RingCentre {
     int32_t c, g0, g1;

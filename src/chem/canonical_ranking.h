@@ -22,6 +22,9 @@ using RankInvariants = std::vector<std::vector<int64_t>>;
 // folded, hydrogen counts normalised, meaningless parities dropped). Hydrogen
 // atoms that the fold removes get no rank. The graph is not changed.
 RankMap canonical_atom_ranks(const MoleculeGraph& graph);
+// The same when the caller already holds sssr = sssr_rings(graph) (ring_inputs.h);
+// an empty list makes the ranking perceive the rings itself.
+RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::vector<int32_t>>& sssr);
 
 // Ranks a graph as it stands. The ranks are dense and all distinct: equal
 // structures, whatever their atom ids, give the same structure when their atoms

@@ -8,6 +8,7 @@
 
 #include "chem/canonical_ranking.h"
 #include "chem/stereo_perception.h"
+#include "core/adjacency_table.h"
 #include "core/env_switch.h"
 #include "core/graph_transfer.h"
 #include "core/hydrogen_folding.h"
@@ -47,6 +48,12 @@ int32_t map_atom_id(const std::unordered_map<int32_t, int32_t>& atom_map, int32_
 
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map) {
+  return canonical_renumber(graph, atom_map, {});
+}
+
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map,
+                                 const std::vector<std::vector<int32_t>>& sssr) {
   if (atom_map) {
     atom_map->clear();
     for (int32_t a : graph.atom_slots()) (*atom_map)[a] = a;
@@ -54,7 +61,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
   if (const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER"); off && *off && std::strcmp(off, "0") != 0)
     return graph;
   if (graph.live_atom_count < 2) return graph;
-  const RankMap ranks = canonical_atom_ranks(graph);
+  const RankMap ranks = canonical_atom_ranks(graph, sssr);
 
   std::vector<std::tuple<int, int, int32_t>> keys;
   for (int32_t a : graph.atom_slots()) {
@@ -70,8 +77,14 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
   }
   std::sort(keys.begin(), keys.end());
 
+  // Old -> new ids in arrays; the maps that the record-copying helpers take are
+  // only built when there is something for them to carry.
   MoleculeGraph out;
-  std::unordered_map<int32_t, int32_t> amap;
+  out.atoms.reserve(keys.size());
+  out.atom_live.reserve(keys.size());
+  out.bonds.reserve(size_t(graph.live_bond_count));
+  out.bond_live.reserve(size_t(graph.live_bond_count));
+  std::vector<int32_t> amap(size_t(graph.atom_slot_count), -1);
   for (const auto& [primary, secondary, a] : keys) {
     (void)primary;
     (void)secondary;
@@ -79,20 +92,26 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
                                    r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
     copy_atom_fields(r, out.atoms[size_t(n)]);
-    amap[a] = n;
+    if (auto it = graph.adjacency.find(a); it != graph.adjacency.end())
+      out.adjacency[n].reserve(it->second.size());
+    amap[size_t(a)] = n;
   }
+  auto new_atom = [&](int32_t old_id) {
+    return old_id >= 0 && old_id < graph.atom_slot_count ? amap[size_t(old_id)] : -1;
+  };
 
   std::vector<std::tuple<int32_t, int32_t, int32_t>> bond_keys;
+  bond_keys.reserve(size_t(graph.live_bond_count));
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    const int32_t x = amap[br.atom1], y = amap[br.atom2];
+    const int32_t x = amap[size_t(br.atom1)], y = amap[size_t(br.atom2)];
     bond_keys.emplace_back(std::min(x, y), std::max(x, y), b);
   }
   std::sort(bond_keys.begin(), bond_keys.end());
-  std::unordered_map<int32_t, int32_t> bmap;
+  std::vector<int32_t> bmap(size_t(graph.bond_slot_count), -1);
   for (const auto& [lo, hi, b] : bond_keys) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    int32_t first = amap[br.atom1], second = amap[br.atom2];
+    int32_t first = amap[size_t(br.atom1)], second = amap[size_t(br.atom2)];
     uint8_t dblpos = br.dblpos;
     if (!keeps_end_order(br) && first > second) {
       std::swap(first, second);
@@ -105,7 +124,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     nr.color = br.color;
     nr.depth = br.depth;
     nr.dblpos = dblpos;
-    bmap[b] = nb;
+    bmap[size_t(b)] = nb;
   }
 
   // Direction marks keep their meaning: read from their frame atom.
@@ -114,17 +133,17 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     (void)hi;
     const uint8_t s = graph.bonds[size_t(b)].stereo;
     if (s != BS_UP && s != BS_DOWN) continue;
-    const int32_t nb = bmap[b];
+    const int32_t nb = bmap[size_t(b)];
     const int32_t old_frame = frame_atom(graph, b);
     const int32_t new_frame = frame_atom(out, nb);
-    const bool flip = new_frame != amap[old_frame];
+    const bool flip = new_frame != amap[size_t(old_frame)];
     if (env_value_now("QUORVANE_EZ_RENUMBER_DEBUG")) {
       const BondRecord& nr = out.bonds[size_t(nb)];
       std::fprintf(stderr,
                    "ez_renumber: nb=%d (%d-%d) stereo=%d old_frame=%d remap[old_frame]=%d "
                    "new_frame=%d closure_new=%d %s\n",
-                   nb, nr.atom1, nr.atom2, int(nr.stereo), old_frame, amap[old_frame], new_frame,
-                   out.is_ring_closure_bond(nb) ? 1 : 0, flip ? "FLIP" : "keep");
+                   nb, nr.atom1, nr.atom2, int(nr.stereo), old_frame, amap[size_t(old_frame)],
+                   new_frame, out.is_ring_closure_bond(nb) ? 1 : 0, flip ? "FLIP" : "keep");
     }
     if (flip) out.bonds[size_t(nb)].stereo = s == BS_UP ? BS_DOWN : BS_UP;
   }
@@ -137,7 +156,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     if (br.stereo != 6 && br.stereo != 7) continue;
     const std::vector<int32_t> o1 = smiles_neighbor_order(graph, br.atom1, br.atom2);
     const std::vector<int32_t> o2 = smiles_neighbor_order(graph, br.atom2, br.atom1);
-    const int32_t n1 = amap[br.atom1], n2 = amap[br.atom2];
+    const int32_t n1 = amap[size_t(br.atom1)], n2 = amap[size_t(br.atom2)];
     int32_t nb = -1;
     for (int32_t x : out.incident_bonds(n1, false))
       if (out.other_atom(x, n1) == n2) {
@@ -148,8 +167,8 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     const std::vector<int32_t> p1 = smiles_neighbor_order(out, n1, n2);
     const std::vector<int32_t> p2 = smiles_neighbor_order(out, n2, n1);
     if (p1.empty() || p2.empty()) continue;
-    const bool changed1 = amap[o1[0]] != p1[0];
-    const bool changed2 = amap[o2[0]] != p2[0];
+    const bool changed1 = amap[size_t(o1[0])] != p1[0];
+    const bool changed2 = amap[size_t(o2[0])] != p2[0];
     if (changed1 != changed2) out.bonds[size_t(nb)].stereo = br.stereo == 6 ? 7 : 6;
   }
 
@@ -157,18 +176,28 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     const std::vector<int32_t> ref = graph.reference_order(a);
     if (ref.empty()) continue;
     std::vector<int32_t> mapped;
-    for (int32_t r : ref) mapped.push_back(map_atom_id(amap, r));
-    out.set_reference_order(amap[a], mapped);
+    for (int32_t r : ref) mapped.push_back(new_atom(r));
+    out.set_reference_order(amap[size_t(a)], mapped);
   }
   for (int32_t a : graph.atom_slots()) {
     const uint32_t packed = graph.stereo_group(a);
-    if (stereo_group_type(packed) != 0) out.set_stereo_group(amap[a], packed);
+    if (stereo_group_type(packed) != 0) out.set_stereo_group(amap[size_t(a)], packed);
   }
-  graph.copy_stereo_elements_to(out, amap);
-  remap_queries(graph, out, amap, bmap);
-  remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups,
-                        [&](int32_t id) { return map_atom_id(amap, id); });
-  if (atom_map) *atom_map = amap;
+  const bool want_atom_map = atom_map || !graph.stereo_elements.empty() ||
+                             !graph.atom_queries.empty() || !graph.attachment_points.empty();
+  std::unordered_map<int32_t, int32_t> atom_ids, bond_ids;
+  if (want_atom_map)  // filled in new-id order, as callers have always seen it
+    for (const auto& [primary, secondary, a] : keys) {
+      (void)primary;
+      (void)secondary;
+      atom_ids[a] = amap[size_t(a)];
+    }
+  if (!graph.bond_queries.empty())
+    for (int32_t b : graph.bond_slots()) bond_ids[b] = bmap[size_t(b)];
+  graph.copy_stereo_elements_to(out, atom_ids);
+  remap_queries(graph, out, atom_ids, bond_ids);
+  remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups, new_atom);
+  if (atom_map) *atom_map = std::move(atom_ids);
   return out;
 }
 
@@ -185,8 +214,10 @@ std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph
       if (visited[size_t(a)]) continue;
       visited[size_t(a)] = 1;
       comp.push_back(a);
-      for (int32_t n : graph.neighbors(a, false))
+      for (const auto [b, n] : bonds_at(graph, a)) {
+        (void)b;
         if (!visited[size_t(n)]) stack.push_back(n);
+      }
     }
     out.push_back(std::move(comp));
   }

@@ -15,6 +15,10 @@ namespace quorvane {
 // than "0" an unchanged copy comes back with the identity map.
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map = nullptr);
+// The same when the caller already holds sssr = sssr_rings(graph) (ring_inputs.h).
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map,
+                                 const std::vector<std::vector<int32_t>>& sssr);
 // Each connected component in canonical order, one after the other, with
 // display records, serials and conformers carried; maps receives the id changes.
 MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph,

@@ -109,6 +109,52 @@ void set_cip_bond_labeller(CipBondLabeller labeller) {
   labeller_slot() = std::move(labeller);
 }
 
+namespace {
+
+// smallest_ring_size_of_bond over sssr = sssr_rings(graph).
+int smallest_ring_size_in(const MoleculeGraph& graph, int32_t bond, const AtomRings& sssr) {
+  if (!graph.is_bond_live(bond)) return 2147483647;
+  const BondRecord& br = graph.bonds[size_t(bond)];
+  int best = 2147483647;
+  for (const auto& ring : sssr) {
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t a = ring[i], b = ring[(i + 1) % n];
+      if ((a == br.atom1 && b == br.atom2) || (a == br.atom2 && b == br.atom1))
+        best = std::min(best, int(n));
+    }
+  }
+  return best;
+}
+
+// The SSSR of a graph whose rings do not change while it is in use, computed at
+// the first question; marks set on bonds meanwhile change no ring.
+class LazyRings {
+ public:
+  explicit LazyRings(const MoleculeGraph& g, const AtomRings* known = nullptr)
+      : g_(g), known_(known) {}
+  const AtomRings& get() {
+    if (known_) return *known_;
+    if (!computed_) {
+      rings_ = sssr_rings(g_);
+      computed_ = true;
+    }
+    return rings_;
+  }
+
+ private:
+  const MoleculeGraph& g_;
+  const AtomRings* known_;
+  bool computed_ = false;
+  AtomRings rings_;
+};
+
+int perceive_mark(const MoleculeGraph& graph, int32_t bond, LazyRings& sssr);
+int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, MarkSource source,
+                   LazyRings& sssr);
+
+}  // namespace
+
 int smallest_ring_size_of_bond(const MoleculeGraph& graph, int32_t bond) {
   if (!graph.is_bond_live(bond)) return 2147483647;
   const BondRecord& br = graph.bonds[size_t(bond)];
@@ -233,9 +279,16 @@ int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond)
 }
 
 int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond) {
+  LazyRings sssr(graph);
+  return perceive_mark(graph, bond, sssr);
+}
+
+namespace {
+
+int perceive_mark(const MoleculeGraph& graph, int32_t bond, LazyRings& sssr) {
   if (!graph.is_bond_live(bond)) return 0;
   const BondRecord& br = graph.bonds[size_t(bond)];
-  if (!plain_double(br) || smallest_ring_size_of_bond(graph, bond) < 8) return 0;
+  if (!plain_double(br) || smallest_ring_size_in(graph, bond, sssr.get()) < 8) return 0;
   const int32_t a = br.atom1, b = br.atom2;
   const std::vector<int32_t> sa = smiles_neighbor_order(graph, a, b);
   const std::vector<int32_t> sb = smiles_neighbor_order(graph, b, a);
@@ -270,6 +323,8 @@ int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond) {
   }
   return (taken[0] > 0) == (taken[1] > 0) ? 6 : 7;
 }
+
+}  // namespace
 
 std::vector<int32_t> cumulene_chain(const MoleculeGraph& graph, int32_t bond) {
   if (!graph.is_bond_live(bond) || !plain_double(graph.bonds[size_t(bond)])) return {};
@@ -363,6 +418,14 @@ int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
 
 int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& given,
                                 MarkSource source) {
+  LazyRings sssr(graph);
+  return mark_remaining(graph, given, source, sssr);
+}
+
+namespace {
+
+int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, MarkSource source,
+                   LazyRings& sssr) {
   std::vector<int32_t> rest;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
@@ -396,13 +459,13 @@ int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>
 
   std::vector<int32_t> d = given;
   for (int32_t b : rest) {
-    if (smallest_ring_size_of_bond(graph, b) <= 7) continue;
+    if (smallest_ring_size_in(graph, b, sssr.get()) <= 7) continue;
     int code = 0;
     if (source == MarkSource::DirectionMarks) {
       const int conf = configuration_from_direction_marks(graph, b);
       code = conf == 1 ? 6 : conf == 2 ? 7 : 0;
     } else {
-      code = perceive_double_bond_mark(graph, b);
+      code = perceive_mark(graph, b, sssr);
       if (code != 6 && code != 7) code = 0;
     }
     if (code != 0) {
@@ -427,6 +490,8 @@ int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>
     if (graph.is_bond_live(b) && graph.bonds[size_t(b)].stereo != 0) ++kept;
   return kept;
 }
+
+}  // namespace
 
 void clear_direction_marks_around(MoleculeGraph& graph, int32_t bond) {
   if (!graph.is_bond_live(bond)) return;
@@ -461,22 +526,41 @@ int resync_double_bond_marks(MoleculeGraph& graph) {
 }
 
 void MoleculeGraph::perceive_stereo() {
-  for (int32_t b : bond_slots())
-    if (bonds[size_t(b)].stereo == 6 || bonds[size_t(b)].stereo == 7) bonds[size_t(b)].stereo = 0;
-  const StereoHydrogenCounts h = stereo_hydrogen_counts(*this);
-  const std::vector<uint64_t> cls = atom_symmetry_classes(*this);
-  const AtomRings rings = extended_rings(*this);
-  const PerceivedConfigurations conf = perceive_configurations(*this, h.total, h.implicit, cls, rings);
-  for (int32_t b : bond_slots()) {
-    if (conf.bonds[size_t(b)] == 1) bonds[size_t(b)].stereo = 6;
-    if (conf.bonds[size_t(b)] == 2) bonds[size_t(b)].stereo = 7;
+  AtomRings sssr;
+  perceive_stereo_keeping_rings(*this, sssr);
+}
+
+void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
+  bool any_direction_mark = false;
+  for (int32_t b : g.bond_slots()) {
+    uint8_t& st = g.bonds[size_t(b)].stereo;
+    if (st == 6 || st == 7) st = 0;
+    if (st == BS_UP || st == BS_DOWN) any_direction_mark = true;
   }
-  mark_remaining_double_bonds(*this, {}, MarkSource::DirectionMarks);
+  // One ring perception serves the configurations and the remaining marks: the
+  // marks set in between change no ring.
+  sssr = sssr_rings(g);
+  // Configurations come from direction marks alone: without any there is none to
+  // find, and only the trace would tell the difference.
+  if (any_direction_mark || ez_debug()) {
+    const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
+    const std::vector<uint64_t> cls = atom_symmetry_classes(g);
+    const AtomRings rings = extended_rings(g, sssr);
+    const PerceivedConfigurations conf = perceive_configurations(g, h.total, h.implicit, cls, rings);
+    for (int32_t b : g.bond_slots()) {
+      if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = 6;
+      if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = 7;
+    }
+  }
+  LazyRings known(g, &sssr);
+  mark_remaining(g, {}, MarkSource::DirectionMarks, known);
 }
 
 int MoleculeGraph::perceive_double_bond_marks() {
   const StereoHydrogenCounts h = stereo_hydrogen_counts(*this);
-  const AtomRings rings = extended_rings(*this);
+  const AtomRings sssr = sssr_rings(*this);
+  LazyRings known(*this, &sssr);
+  const AtomRings rings = extended_rings(*this, sssr);
   const std::vector<uint64_t> cls = atom_symmetry_classes(*this);
   const std::vector<uint8_t> cand = ez_candidate_bonds(*this, h.total, cls, rings);
   int count = 0;
@@ -494,7 +578,7 @@ int MoleculeGraph::perceive_double_bond_marks() {
       }
     }
     if (skip) continue;
-    const int m = perceive_double_bond_mark(*this, b);
+    const int m = perceive_mark(*this, b, known);
     if (m != 0) {
       bonds[size_t(b)].stereo = uint8_t(m);
       ++count;
@@ -510,7 +594,7 @@ int MoleculeGraph::perceive_double_bond_marks() {
       cumulenes.push_back(b);
     }
   }
-  return mark_remaining_double_bonds(*this, cumulenes, MarkSource::Drawing) + count;
+  return mark_remaining(*this, cumulenes, MarkSource::Drawing, known) + count;
 }
 
 }  // namespace quorvane

@@ -36,6 +36,11 @@ int smallest_ring_size_of_bond(const MoleculeGraph& graph, int32_t bond);
 void clear_direction_marks_around(MoleculeGraph& graph, int32_t bond);
 int resync_double_bond_marks(MoleculeGraph& graph);
 
+// MoleculeGraph::perceive_stereo, handing back the SSSR it perceived on the way
+// (sssr_rings of the graph, which the stereo pass does not change), so that a
+// caller going on to rank the same graph need not perceive it again.
+void perceive_stereo_keeping_rings(MoleculeGraph& graph, AtomRings& sssr);
+
 // The CIP labeller's bond descriptors (one byte per bond slot, 0 = none), which
 // decide whether a mark on a non-candidate bond is kept. Without an installed
 // labeller the bond labels of assign_cip_labels decide.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/adjacency_table.h"
 #include "core/env_switch.h"
 
 namespace quorvane::rdkit_arom {
@@ -32,10 +33,14 @@ class Matcher {
     int32_t id = -1;
     bool needs = false;
     bool optional = false;
-    std::vector<std::pair<int32_t, int32_t>> aromatic_bonds;  // (bond id, local index)
+    // This atom's aromatic bonds: arcs_[first_arc, first_arc + arc_count).
+    int32_t first_arc = 0;
+    int32_t arc_count = 0;
   };
+  using Arc = std::pair<int32_t, int32_t>;  // (bond id, local index)
 
-  explicit Matcher(std::vector<Atom> atoms) : atoms_(std::move(atoms)), matched_(atoms_.size(), 0) {
+  Matcher(std::vector<Atom> atoms, std::vector<Arc> arcs)
+      : atoms_(std::move(atoms)), arcs_(std::move(arcs)), matched_(atoms_.size(), 0) {
     for (const Atom& a : atoms_) free_needing_ += a.needs ? 1 : 0;
   }
 
@@ -94,8 +99,8 @@ class Matcher {
   bool next_bond(size_t top) {
     Frame& f = stack_[top];
     const Atom& a = atoms_[size_t(f.picked)];
-    while (f.next < a.aromatic_bonds.size()) {
-      const auto [bond, o] = a.aromatic_bonds[f.next++];
+    while (f.next < size_t(a.arc_count)) {
+      const auto [bond, o] = arcs_[size_t(a.first_arc) + f.next++];
       if (matched_[size_t(o)] || !atoms_[size_t(o)].needs) continue;
       set_matched(f.picked, true);
       set_matched(o, true);
@@ -140,6 +145,7 @@ class Matcher {
   }
 
   std::vector<Atom> atoms_;
+  std::vector<Arc> arcs_;
   std::vector<char> matched_;
   int free_needing_ = 0;
   std::vector<int32_t> current_;
@@ -180,17 +186,21 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
     atoms.back().id = a;
   }
   int required = 0;
+  std::vector<Matcher::Arc> arcs;
+  arcs.reserve(bonds.size() * 2);
   for (Matcher::Atom& m : atoms) {
+    m.first_arc = int32_t(arcs.size());
     const AtomRecord& at = graph.atoms[size_t(m.id)];
     const int h = graph.implicit_hydrogens(m.id);
     int degree = 0, aromatic = 0, other_orders = 0;
     bool exocyclic = false;
-    for (int32_t b : graph.incident_bonds(m.id)) {
+    for (const auto [b, other] : bonds_at(graph, m.id)) {
       const BondRecord& r = graph.bonds[size_t(b)];
       ++degree;
       if (is_aromatic_bond(r)) {
         ++aromatic;
-        m.aromatic_bonds.emplace_back(b, local[size_t(graph.other_atom(b, m.id))]);
+        arcs.emplace_back(b, local[size_t(other)]);
+        ++m.arc_count;
       } else if (r.bond_type != BT_DATIVE) {
         other_orders += r.order;
         exocyclic = exocyclic || r.order >= 2;
@@ -209,7 +219,7 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
   }
 
   const size_t aromatic_atoms = atoms.size();
-  Matcher matcher(std::move(atoms));
+  Matcher matcher(std::move(atoms), std::move(arcs));
   matcher.run();
   const bool ok = matcher.best_count() >= 0;
   std::map<int32_t, int> result;

@@ -4,6 +4,7 @@
 // the lower end of an ordinary bond, the higher end of a ring-closure bond.
 #include <algorithm>
 
+#include "core/adjacency_table.h"
 #include "core/graph.h"
 
 namespace quorvane {
@@ -11,9 +12,13 @@ namespace quorvane {
 bool MoleculeGraph::is_ring_closure_bond(int32_t bond) const {
   if (!is_bond_live(bond)) return false;
   const BondRecord& b = bonds[size_t(bond)];
-  const std::vector<int32_t> at_hi = incident_bonds(std::max(b.atom1, b.atom2), false);
-  if (at_hi.empty()) return false;
-  return *std::min_element(at_hi.begin(), at_hi.end()) != bond;
+  int32_t lowest = -1;
+  for (const auto [x, other] : bonds_at(*this, std::max(b.atom1, b.atom2))) {
+    (void)other;
+    if (lowest < 0 || x < lowest) lowest = x;
+  }
+  if (lowest < 0) return false;
+  return lowest != bond;
 }
 
 }  // namespace quorvane

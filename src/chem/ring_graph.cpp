@@ -4,6 +4,8 @@
 #include <climits>
 #include <map>
 
+#include "core/adjacency_table.h"
+
 namespace quorvane {
 
 namespace {
@@ -51,20 +53,29 @@ bool RingSearchState::has_key(const VertexCycle& ring) const {
 
 RingGraph build_ring_graph(const MoleculeGraph& graph) {
   RingGraph g;
+  std::vector<int32_t> vertex_of(size_t(graph.atom_slot_count), -1);
+  g.atom_to_vertex.reserve(size_t(graph.live_atom_count));
+  g.vertex_to_atom.reserve(size_t(graph.live_atom_count));
   for (int32_t a : graph.atom_slots()) {
+    vertex_of[size_t(a)] = int32_t(g.vertex_to_atom.size());
     g.atom_to_vertex[a] = int32_t(g.vertex_to_atom.size());
     g.vertex_to_atom.push_back(a);
   }
   g.vertex_count = int32_t(g.vertex_to_atom.size());
   g.adjacency.resize(size_t(g.vertex_count));
-  std::unordered_map<int32_t, int32_t> edge_of_bond;
+  std::vector<int32_t> edge_of_bond(size_t(graph.bond_slot_count), -1);
   for (int32_t v = 0; v < g.vertex_count; ++v) {
     const int32_t atom = g.vertex_to_atom[size_t(v)];
-    for (int32_t b : graph.incident_bonds(atom)) {
-      const int32_t w = g.atom_to_vertex.at(graph.other_atom(b, atom));
-      auto [it, fresh] = edge_of_bond.emplace(b, int32_t(g.edges.size()));
-      if (fresh) g.edges.emplace_back(v, w);
-      g.adjacency[size_t(v)].emplace_back(w, it->second);
+    const BondsAt incident = bonds_at(graph, atom);
+    g.adjacency[size_t(v)].reserve(incident.count());
+    for (const auto [b, other] : incident) {
+      const int32_t w = vertex_of[size_t(other)];
+      int32_t& e = edge_of_bond[size_t(b)];
+      if (e < 0) {
+        e = int32_t(g.edges.size());
+        g.edges.emplace_back(v, w);
+      }
+      g.adjacency[size_t(v)].emplace_back(w, e);
     }
   }
   g.edge_count = int32_t(g.edges.size());
@@ -128,19 +139,73 @@ std::vector<int32_t> pick_chain_nodes(const RingSearchState& s,
 std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t root,
                                                 const std::vector<char>& active,
                                                 const std::vector<int32_t>* forbidden) {
-  enum : char { kWhite, kGrey, kBlack };
+  RingBfsScratch scratch;
+  return smallest_rings_through(graph, root, active, forbidden, scratch);
+}
+
+namespace {
+
+enum : char { kWhite, kGrey, kBlack };
+
+// Puts back the rest values of what one search touched.
+struct ScratchReset {
+  RingBfsScratch& s;
+  const std::vector<int32_t>* forbidden;
+  ~ScratchReset() {
+    for (int32_t v : s.queue) {
+      if (!s.queued.empty()) s.queued[size_t(v)] = 0;
+      s.colour[size_t(v)] = kWhite;
+      s.parent[size_t(v)] = -1;
+      s.depth[size_t(v)] = 0;
+      s.branch[size_t(v)] = -1;
+    }
+    if (forbidden)
+      for (int32_t v : *forbidden) s.colour[size_t(v)] = kWhite;
+    s.queue.clear();
+  }
+};
+
+}  // namespace
+
+std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t root,
+                                                const std::vector<char>& active,
+                                                const std::vector<int32_t>* forbidden,
+                                                RingBfsScratch& scratch) {
   const size_t n = size_t(graph.vertex_count);
-  std::vector<char> colour(n, kWhite);
+  if (scratch.colour.size() != n) {
+    scratch.colour.assign(n, kWhite);
+    scratch.parent.assign(n, -1);
+    scratch.depth.assign(n, 0);
+    scratch.branch.assign(n, -1);
+    scratch.queue.clear();
+  }
+  std::vector<char>& colour = scratch.colour;
+  std::vector<int32_t>& parent = scratch.parent;
+  std::vector<int32_t>& depth = scratch.depth;
+  // branch: the child of root whose subtree holds the vertex. Two tree paths meet
+  // before the root exactly when their vertices share a branch.
+  std::vector<int32_t>& branch = scratch.branch;
+  std::vector<int32_t>& queue = scratch.queue;
+  ScratchReset reset{scratch, forbidden};
   if (forbidden)
     for (int32_t v : *forbidden) colour[size_t(v)] = kBlack;
-  std::vector<int32_t> parent(n, -1), depth(n, 0);
-  std::deque<int32_t> queue{root};
+  queue.assign(1, root);
+  size_t head = 0;
   size_t current = SIZE_MAX;
   std::vector<VertexCycle> out;
-  while (!queue.empty()) {
-    if (queue.size() >= kRingSearchQueueLimit) throw RkAbort{};
-    const int32_t f = queue.front();
-    queue.pop_front();
+  // Queued vertices per branch. Once every vertex still queued lies in one branch,
+  // every later meeting is inside that branch and closes no ring, so the search
+  // may stop; only where the queue could still reach its limit (and throw) does
+  // it run to the end.
+  const bool may_stop_early = n < kRingSearchQueueLimit;
+  std::vector<int32_t>& queued = scratch.queued;
+  if (may_stop_early && queued.size() != n) queued.assign(n, 0);
+  int32_t live_branches = 0;
+  while (head < queue.size()) {
+    if (queue.size() - head >= kRingSearchQueueLimit) throw RkAbort{};
+    if (may_stop_early && head > 0 && live_branches <= 1) break;
+    const int32_t f = queue[head++];
+    if (may_stop_early && f != root && --queued[size_t(branch[size_t(f)])] == 0) --live_branches;
     colour[size_t(f)] = kBlack;
     const size_t d = size_t(depth[size_t(f)]) + 1;
     if (d > current) break;
@@ -149,30 +214,24 @@ std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t 
       if (colour[size_t(x)] == kBlack || x == parent[size_t(f)]) continue;
       if (colour[size_t(x)] == kWhite) {
         parent[size_t(x)] = f;
+        branch[size_t(x)] = f == root ? x : branch[size_t(f)];
         colour[size_t(x)] = kGrey;
         depth[size_t(x)] = int32_t(d);
         queue.push_back(x);
+        if (may_stop_early && queued[size_t(branch[size_t(x)])]++ == 0) ++live_branches;
         continue;
       }
       // x is grey: the two tree paths close a ring unless they meet before the root.
-      VertexCycle tail;
-      for (int32_t y = x; y != root && y != -1; y = parent[size_t(y)]) tail.push_back(y);
-      VertexCycle head;
-      bool discard = false;
-      for (int32_t y = f; y != -1; y = parent[size_t(y)]) {
-        if (contains(tail, y)) {
-          discard = true;
-          break;
-        }
-        head.push_back(y);
-        if (y == root) break;
-      }
-      if (discard) continue;
-      std::reverse(head.begin(), head.end());
-      head.insert(head.end(), tail.begin(), tail.end());
-      if (head.size() > current) return out;
-      current = head.size();
-      out.push_back(std::move(head));
+      if (f != root && branch[size_t(f)] == branch[size_t(x)]) continue;
+      const size_t size = size_t(depth[size_t(f)]) + size_t(depth[size_t(x)]) + 1;
+      if (size > current) return out;
+      current = size;
+      VertexCycle ring(size);
+      size_t k = size_t(depth[size_t(f)]);
+      for (int32_t y = f; y != -1; y = parent[size_t(y)]) ring[k--] = y;
+      k = size_t(depth[size_t(f)]) + 1;
+      for (int32_t y = x; y != root && y != -1; y = parent[size_t(y)]) ring[k++] = y;
+      out.push_back(std::move(ring));
     }
   }
   return out;
@@ -184,7 +243,7 @@ void rings_from_chain_nodes(RingSearchState& s, const std::vector<int32_t>& chai
   std::map<std::vector<int32_t>, std::vector<int32_t>> candidates;
   std::unordered_map<int32_t, std::vector<int32_t>> partners;
   for (int32_t p : chain) {
-    const std::vector<VertexCycle> found = smallest_rings_through(g, p, s.active, nullptr);
+    const std::vector<VertexCycle> found = smallest_rings_through(g, p, s.active, nullptr, s.scratch);
     for (const VertexCycle& ring : found) {
       std::vector<int32_t>& list = candidates[ring_key(ring)];
       if (s.add_key(ring)) {
@@ -222,7 +281,7 @@ void rings_from_chain_nodes(RingSearchState& s, const std::vector<int32_t>& chai
       auto it = partners.find(c);
       if (it == partners.end() || it->second.empty()) throw RkAbort{};
       for (int32_t w : it->second) trim_vertex(g, active, degree, w, nullptr);
-      for (VertexCycle& r : smallest_rings_through(g, c, active, nullptr)) {
+      for (VertexCycle& r : smallest_rings_through(g, c, active, nullptr, s.scratch)) {
         smallest = std::min(smallest, r.size());
         collected.push_back(std::move(r));
       }
@@ -234,7 +293,7 @@ void rings_from_chain_nodes(RingSearchState& s, const std::vector<int32_t>& chai
 
 void rings_from_branch_node(RingSearchState& s, int32_t v, std::vector<VertexCycle>& rings) {
   const RingGraph& g = *s.graph;
-  const std::vector<VertexCycle> found = smallest_rings_through(g, v, s.active, nullptr);
+  const std::vector<VertexCycle> found = smallest_rings_through(g, v, s.active, nullptr, s.scratch);
   add_new(s, found, rings);
   const size_t count = found.size();
   if (count > 2) return;
@@ -246,7 +305,7 @@ void rings_from_branch_node(RingSearchState& s, int32_t v, std::vector<VertexCyc
     for (int32_t w : around) {
       if (contains(found[0], w) && contains(found[1], w)) {
         const std::vector<int32_t> forbidden{w};
-        add_new(s, smallest_rings_through(g, v, s.active, &forbidden), rings);
+        add_new(s, smallest_rings_through(g, v, s.active, &forbidden, s.scratch), rings);
         return;
       }
     }
@@ -259,7 +318,7 @@ void rings_from_branch_node(RingSearchState& s, int32_t v, std::vector<VertexCyc
     if (in_ring.size() == 3) throw RkAbort{};
     for (auto it = in_ring.rbegin(); it != in_ring.rend(); ++it) {
       const std::vector<int32_t> forbidden{*it};
-      add_new(s, smallest_rings_through(g, v, s.active, &forbidden), rings);
+      add_new(s, smallest_rings_through(g, v, s.active, &forbidden, s.scratch), rings);
     }
   }
 }

@@ -35,6 +35,16 @@ struct RingGraph {
   std::unordered_map<int32_t, int32_t> atom_to_vertex;
 };
 
+// Per-vertex arrays of the breadth-first ring search, kept between searches so
+// that each search costs what it visits rather than the size of the graph. All
+// entries are back at their rest values between searches.
+struct RingBfsScratch {
+  std::vector<char> colour;
+  std::vector<int32_t> parent, depth, branch;
+  std::vector<int32_t> queued;  // per branch vertex: vertices of its branch still queued
+  std::vector<int32_t> queue;
+};
+
 // State of one search over a whole ring graph.
 struct RingSearchState {
   const RingGraph* graph = nullptr;
@@ -43,6 +53,7 @@ struct RingSearchState {
   std::vector<char> ring_edge;    // per edge
   std::vector<char> ring_vertex;  // per vertex
   std::set<std::vector<int32_t>> keys;  // sorted vertex lists of the rings found
+  RingBfsScratch scratch;
 
   explicit RingSearchState(const RingGraph& g);
   // True (and the key inserted) when no ring over the same vertices was found yet.
@@ -76,6 +87,11 @@ std::vector<int32_t> pick_chain_nodes(const RingSearchState& s,
 std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t root,
                                                 const std::vector<char>& active,
                                                 const std::vector<int32_t>* forbidden);
+// The same with the caller's scratch arrays.
+std::vector<VertexCycle> smallest_rings_through(const RingGraph& graph, int32_t root,
+                                                const std::vector<char>& active,
+                                                const std::vector<int32_t>* forbidden,
+                                                RingBfsScratch& scratch);
 
 void rings_from_chain_nodes(RingSearchState& s, const std::vector<int32_t>& chain,
                             std::vector<VertexCycle>& rings);

@@ -18,7 +18,10 @@ AtomRings sssr_rings(const MoleculeGraph& graph) {
 }
 
 AtomRings extended_rings(const MoleculeGraph& graph) {
-  const AtomRings sssr = sssr_rings(graph);
+  return extended_rings(graph, sssr_rings(graph));
+}
+
+AtomRings extended_rings(const MoleculeGraph& graph, const AtomRings& sssr) {
   if (sssr.size() <= 1) return sssr;
   try {
     return extended_ring_set(graph, sssr);
@@ -28,8 +31,14 @@ AtomRings extended_rings(const MoleculeGraph& graph) {
 }
 
 void perceive_aromaticity_quietly(MoleculeGraph& graph) {
+  perceive_aromaticity_quietly(graph, {});
+}
+
+void perceive_aromaticity_quietly(MoleculeGraph& graph, const AtomRings& sssr) {
   try {
-    perceive_aromaticity(graph, {});
+    // An empty list makes perception find the rings itself (and fail as before
+    // when that is what happened to the caller).
+    perceive_aromaticity(graph, sssr);
   } catch (const std::exception&) {
     // Ranking goes on with the graph in whatever state perception left it.
   }

@@ -10,7 +10,11 @@ namespace quorvane {
 AtomRings sssr_rings(const MoleculeGraph& graph);
 // The SSSR followed by the further rings of the extended ring set.
 AtomRings extended_rings(const MoleculeGraph& graph);
+// The same from sssr = sssr_rings(graph), for callers that need both.
+AtomRings extended_rings(const MoleculeGraph& graph, const AtomRings& sssr);
 // Aromaticity perception on the graph; an error leaves the graph as it then is.
 void perceive_aromaticity_quietly(MoleculeGraph& graph);
+// The same with sssr = sssr_rings(graph) already known (empty: computed here).
+void perceive_aromaticity_quietly(MoleculeGraph& graph, const AtomRings& sssr);
 
 }  // namespace quorvane

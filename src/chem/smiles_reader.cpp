@@ -8,6 +8,7 @@
 
 #include "chem/canonical_renumber.h"
 #include "chem/cxsmiles_tail.h"
+#include "chem/double_bond_marks.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
 #include "core/valence_model.h"
@@ -589,7 +590,10 @@ MoleculeGraph parse_smiles(std::string_view text) {
   } else {
     allene_pass(g, smiles);
   }
-  g.perceive_stereo();
+  // The rings found for stereo serve the ranking as long as the fold leaves the
+  // graph as it is (it changes nothing when no hydrogen atom folds).
+  AtomRings sssr;
+  perceive_stereo_keeping_rings(g, sssr);
   bool configured = false;
   for (int32_t b : g.bond_slots()) {
     const uint8_t st = g.bonds[size_t(b)].stereo;
@@ -597,12 +601,17 @@ MoleculeGraph parse_smiles(std::string_view text) {
   }
   const int32_t atoms_before = g.live_atom_count;
   g.fold_explicit_hydrogens();
+  const bool folded = g.live_atom_count != atoms_before;
+  bool rings_current = !folded;
   // A configuration mark reads against the first reference neighbour at each end;
   // when that was a hydrogen now folded away (or a direction mark moved off one),
   // the marks are perceived once more from the direction marks that remain.
-  if (configured && g.live_atom_count != atoms_before) g.perceive_stereo();
+  if (configured && folded) {
+    perceive_stereo_keeping_rings(g, sssr);
+    rings_current = true;
+  }
   add_radicals_from_hydrogen_counts(g);
-  return canonical_renumber(g);
+  return canonical_renumber(g, nullptr, rings_current ? sssr : AtomRings{});
 }
 
 }  // namespace quorvane

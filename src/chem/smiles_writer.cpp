@@ -515,11 +515,15 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
                                  std::vector<int32_t>* output_order) {
   const std::vector<std::vector<int32_t>> components = molecule_components(graph);
   if (components.empty()) return "";
+  bool any_parity = false;
+  for (int32_t a : graph.atom_slots())
+    if (graph.atoms[size_t(a)].chirality != 0) any_parity = true;
+  // Nothing below changes a graph without parities, stereo elements or stereo
+  // groups: such a graph is written as it is, without a working copy.
+  if (!any_parity && graph.stereo_elements.empty() && !graph.has_stereo_groups())
+    return write_components(components, graph, output_order);
   MoleculeGraph q(graph);
   std::vector<std::pair<int32_t, int32_t>> pairs;
-  bool any_parity = false;
-  for (int32_t a : q.atom_slots())
-    if (q.atoms[size_t(a)].chirality != 0) any_parity = true;
   // Without a stored parity there is nothing to drop and no centre pair (and the
   // symmetry classes behind the test are not cheap).
   const std::vector<int32_t> dropped =

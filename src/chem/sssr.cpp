@@ -1,30 +1,20 @@
 #include "chem/sssr.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <string>
+
+#include "chem/partition_refinement.h"
+#include "core/adjacency_table.h"
 
 namespace quorvane {
 
 namespace {
 
 using BitSet = std::vector<uint64_t>;
-
-// Neighbours (other end, bond) of one atom through connection bonds, ordered by
-// the other end's class, then its id; adjacency order among equals.
-using OrderedNeighbours = std::vector<std::pair<int32_t, int32_t>>;
-
-struct Context {
-  const MoleculeGraph& graph;
-  const AtomClassTable& classes;
-  std::unordered_map<int32_t, int32_t> bit_index;
-  size_t words = 0;
-  std::set<BitSet> seen;
-  std::vector<RingCandidate> candidates;
-  std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
-  std::vector<OrderedNeighbours> neighbours;  // per atom slot
-};
 
 BitSet bits_of(const std::vector<int32_t>& bonds,
                const std::unordered_map<int32_t, int32_t>& bit_index, size_t words) {
@@ -34,25 +24,6 @@ BitSet bits_of(const std::vector<int32_t>& bonds,
     bits[size_t(k) / 64] |= uint64_t(1) << (k % 64);
   }
   return bits;
-}
-
-// Adds the cycle as a candidate unless a ring with the same bond set was seen.
-void add_candidate(Context& ctx, const Ring& ring) {
-  RingCandidate c;
-  c.bonds = ring_bonds(ctx.graph, ring);
-  c.size = int32_t(c.bonds.size());
-  BitSet bits = bits_of(c.bonds, ctx.bit_index, ctx.words);
-  if (!ctx.seen.insert(std::move(bits)).second) return;
-  c.signature = ring_signature(ring, ctx.classes);
-  c.atoms = ring;
-  ctx.candidates.push_back(std::move(c));
-}
-
-void sort_candidates(std::vector<RingCandidate>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const RingCandidate& a, const RingCandidate& b) {
-    if (a.size != b.size) return a.size < b.size;
-    return a.signature < b.signature;
-  });
 }
 
 // Connection neighbours (other end, bond) of an atom ordered by class, then id.
@@ -72,33 +43,312 @@ std::vector<std::pair<int32_t, int32_t>> ordered_neighbours(const MoleculeGraph&
   return out;
 }
 
-void prepare_neighbours(Context& ctx) {
-  const MoleculeGraph& g = ctx.graph;
-  ctx.cls.assign(size_t(g.atom_slot_count), -1);
-  ctx.neighbours.assign(size_t(g.atom_slot_count), {});
-  for (const auto& [atom, c] : ctx.classes) ctx.cls[size_t(atom)] = c;
-  for (int32_t a : g.atom_slots()) {
-    OrderedNeighbours& list = ctx.neighbours[size_t(a)];
-    for (int32_t b : g.incident_bonds(a)) list.emplace_back(g.other_atom(b, a), b);
-    std::stable_sort(list.begin(), list.end(), [&](const auto& x, const auto& y) {
-      const int64_t cx = ctx.cls[size_t(x.first)], cy = ctx.cls[size_t(y.first)];
-      return cx != cy ? cx < cy : x.first < y.first;
-    });
+// Refinement by re-sorting every atom in every round; kept for bond orders too
+// high for the packed keys of the partition refinement.
+std::vector<int64_t> ring_classes_by_sorting(const MoleculeGraph& graph, const AdjacencyTable& adj,
+                                             const std::vector<int32_t>& ids,
+                                             const std::vector<int32_t>& pos) {
+  const size_t n = ids.size();
+  std::vector<std::vector<std::pair<int32_t, int64_t>>> around(n);
+  std::vector<std::vector<int64_t>> inv(n);
+  for (size_t i = 0; i < n; ++i) {
+    const AtomRecord& a = graph.atoms[size_t(ids[i])];
+    int64_t order_sum = 0;
+    for (const AdjacentBond& ab : adj[ids[i]]) {
+      const BondRecord& r = graph.bonds[size_t(ab.bond)];
+      order_sum += r.order;
+      const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
+      around[i].emplace_back(pos[size_t(ab.other)], int64_t(r.order) * 2 + f);
+    }
+    inv[i] = {a.elem, int64_t(around[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
+  }
+  std::vector<int64_t> cls(n, 0), next(n, 0);
+  std::vector<size_t> order(n);
+  std::vector<int64_t> scratch;
+  long previous = -1;
+  for (size_t iteration = 0; iteration < n; ++iteration) {
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return inv[x] < inv[y]; });
+    long distinct = 0;
+    for (size_t k = 0; k < n; ++k) {
+      if (k > 0 && inv[order[k]] != inv[order[k - 1]]) ++distinct;
+      next[order[k]] = distinct;
+    }
+    ++distinct;
+    if (distinct == previous) break;
+    previous = distinct;
+    cls = next;
+    for (size_t i = 0; i < n; ++i) {
+      scratch.clear();
+      for (const auto& [p, code] : around[i]) scratch.push_back(cls[size_t(p)] * 16 + code);
+      std::sort(scratch.begin(), scratch.end());
+      inv[i].clear();
+      inv[i].push_back(cls[i]);
+      inv[i].insert(inv[i].end(), scratch.begin(), scratch.end());
+    }
+  }
+  return cls;
+}
+
+// Arrays of the ring-class refinement, kept between calls (see find_sssr).
+struct ClassScratch {
+  std::vector<int32_t> pos, order;
+  std::vector<std::array<int64_t, 5>> base;
+  std::vector<int> cls;
+  RefineGraph refine;
+};
+
+// Classes per live atom in slot order: atoms sorted by (element, degree, charge,
+// aromatic flag, bond-order sum), then refined by the sorted (class * 16 + bond
+// code) keys of their neighbours until no class splits.
+void ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
+                        std::vector<int32_t>& ids, std::vector<int64_t>& out, ClassScratch& w) {
+  ids.clear();
+  for (int32_t a : graph.atom_slots()) ids.push_back(a);
+  const size_t n = ids.size();
+  std::vector<int32_t>& pos = w.pos;
+  pos.assign(size_t(graph.atom_slot_count), -1);
+  for (size_t i = 0; i < n; ++i) pos[size_t(ids[i])] = int32_t(i);
+
+  RefineGraph& rg = w.refine;
+  rg.offsets.assign(1, 0);
+  rg.arcs.clear();
+  w.base.resize(n);
+  bool packable = true;
+  for (size_t i = 0; i < n; ++i) {
+    const AtomRecord& a = graph.atoms[size_t(ids[i])];
+    int64_t order_sum = 0;
+    for (const AdjacentBond& ab : adj[ids[i]]) {
+      const BondRecord& r = graph.bonds[size_t(ab.bond)];
+      order_sum += r.order;
+      const int32_t code = int32_t(r.order) * 2 + ((r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0);
+      if (code >= 16) packable = false;
+      rg.arcs.push_back({pos[size_t(ab.other)], code});
+    }
+    rg.offsets.push_back(int32_t(rg.arcs.size()));
+    w.base[i] = {a.elem, int64_t(adj.degree(ids[i])), a.charge, a.aromatic ? 1 : 0, order_sum};
+  }
+  if (!packable) {
+    out = ring_classes_by_sorting(graph, adj, ids, pos);
+    return;
+  }
+  std::vector<int32_t>& order = w.order;
+  order.resize(n);
+  std::iota(order.begin(), order.end(), 0);
+  const auto& base = w.base;
+  std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return base[size_t(x)] < base[size_t(y)]; });
+  std::vector<int>& cls = w.cls;
+  cls.assign(n, 0);
+  int distinct = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (k > 0 && base[size_t(order[k])] != base[size_t(order[k - 1])]) ++distinct;
+    cls[size_t(order[k])] = distinct;
+  }
+  refine_ordered_partition(rg, RefineKey::ClassThenCode, cls);
+  out.assign(cls.begin(), cls.end());
+}
+
+// Biconnected blocks of the connection graph by an iterative depth-first walk over
+// bond ids (so a doubled bond is a block of two, not a bridge): the block of every
+// connection bond, and the number of bonds in each block. A block of one bond is
+// a bond on no cycle.
+struct BlockScratch {
+  std::vector<int32_t> disc, low, via, edges;
+  std::vector<std::pair<int32_t, int32_t>> stack;  // atom, next arc offset
+};
+
+void bond_blocks(const MoleculeGraph& g, const AdjacencyTable& adj, std::vector<int32_t>& block,
+                 std::vector<int32_t>& block_size, BlockScratch& w) {
+  const size_t slots = size_t(g.atom_slot_count);
+  block.assign(size_t(g.bond_slot_count), -1);
+  block_size.clear();
+  std::vector<int32_t>& disc = w.disc;
+  std::vector<int32_t>& low = w.low;
+  std::vector<int32_t>& via = w.via;
+  std::vector<int32_t>& edges = w.edges;
+  disc.assign(slots, -1);
+  low.assign(slots, 0);
+  via.assign(slots, -1);
+  auto& stack = w.stack;
+  stack.clear();
+  edges.clear();
+  int32_t clock = 0;
+  for (int32_t root : g.atom_slots()) {
+    if (disc[size_t(root)] >= 0) continue;
+    disc[size_t(root)] = low[size_t(root)] = clock++;
+    stack.emplace_back(root, 0);
+    while (!stack.empty()) {
+      auto& [v, k] = stack.back();
+      const AdjacencyTable::Range arcs = adj[v];
+      if (size_t(k) < arcs.size()) {
+        const AdjacentBond ab = arcs.begin()[k++];
+        if (ab.bond == via[size_t(v)]) continue;
+        const int32_t x = ab.other;
+        if (disc[size_t(x)] < 0) {
+          edges.push_back(ab.bond);
+          disc[size_t(x)] = low[size_t(x)] = clock++;
+          via[size_t(x)] = ab.bond;
+          stack.emplace_back(x, 0);
+        } else if (disc[size_t(x)] < disc[size_t(v)]) {
+          // A bond back to an ancestor, met from its lower end.
+          edges.push_back(ab.bond);
+          low[size_t(v)] = std::min(low[size_t(v)], disc[size_t(x)]);
+        }
+        continue;
+      }
+      const int32_t done = v;
+      stack.pop_back();
+      if (stack.empty()) break;
+      const int32_t parent = stack.back().first;
+      low[size_t(parent)] = std::min(low[size_t(parent)], low[size_t(done)]);
+      if (low[size_t(done)] >= disc[size_t(parent)]) {
+        // parent cuts off done's subtree: its bonds since the tree bond form a block.
+        const int32_t id = int32_t(block_size.size());
+        int32_t count = 0;
+        for (;;) {
+          const int32_t e = edges.back();
+          edges.pop_back();
+          block[size_t(e)] = id;
+          ++count;
+          if (e == via[size_t(done)]) break;
+        }
+        block_size.push_back(count);
+      }
+    }
   }
 }
 
-// shortest_ring_path over the prepared neighbour lists; parent is all -1 on entry
-// and on return.
-Ring shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
-                            std::vector<int32_t>& parent, std::vector<int32_t>& queue) {
+// The working arrays of find_sssr, kept per thread between calls: perception
+// runs on many small graphs, where allocating them each time would cost more
+// than the search.
+struct Workspace {
+  AdjacencyTable adj;
+  ClassScratch class_scratch;
+  BlockScratch block_scratch;
+  std::vector<int32_t> ids;
+  std::vector<int64_t> dense;
+  std::vector<char> visited;
+  std::vector<int32_t> block, block_size;
+  std::vector<int32_t> parent, queue, stack, key, bonds;
+  Ring path;
+  // Neighbours (other end, bond) of every atom through connection bonds, ordered
+  // by the other end's class, then its id; adjacency order among equals. Rows
+  // as in adj.
+  std::vector<std::pair<int32_t, int32_t>> ordered;
+  std::vector<int32_t> ordered_at;
+};
+
+struct Context {
+  const MoleculeGraph& graph;
+  const AdjacencyTable& adj;
+  Workspace& w;
+  std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
+  std::vector<int32_t> bit_of;               // per bond slot, -1 for bonds on no cycle
+  size_t words = 0;
+  std::set<std::vector<int32_t>> seen;       // sorted bond sets of the candidates
+  std::vector<RingCandidate> candidates;
+
+  const std::pair<int32_t, int32_t>* nbegin(int32_t a) const {
+    return w.ordered.data() + w.ordered_at[size_t(a)];
+  }
+  const std::pair<int32_t, int32_t>* nend(int32_t a) const {
+    return w.ordered.data() + w.ordered_at[size_t(a) + 1];
+  }
+};
+
+// ring_bonds over the table: the first bond from each ring atom to the next.
+void ring_bonds_into(const Context& ctx, const Ring& ring, std::vector<int32_t>& out) {
+  out.clear();
+  const size_t n = ring.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t next = ring[(i + 1) % n];
+    for (const AdjacentBond& ab : ctx.adj[ring[i]])
+      if (ab.other == next) {
+        out.push_back(ab.bond);
+        break;
+      }
+  }
+}
+
+std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<int64_t>& cls) {
+  const size_t n = ring.size();
+  std::vector<int64_t> c(n);
+  for (size_t i = 0; i < n; ++i) c[i] = cls[size_t(ring[i])];
+  std::vector<int64_t> best = c;
+  std::vector<int64_t> seq(n);
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + k) % n];
+    if (seq < best) best = seq;
+    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + n - k) % n];
+    if (seq < best) best = seq;
+  }
+  return best;
+}
+
+// Adds the cycle as a candidate unless a ring with the same bond set was seen.
+void add_candidate(Context& ctx, const Ring& ring) {
+  std::vector<int32_t>& bonds = ctx.w.bonds;
+  ring_bonds_into(ctx, ring, bonds);
+  std::vector<int32_t>& key = ctx.w.key;
+  key = bonds;
+  std::sort(key.begin(), key.end());
+  key.erase(std::unique(key.begin(), key.end()), key.end());
+  if (ctx.seen.count(key)) return;
+  ctx.seen.insert(key);
+  RingCandidate c;
+  c.bonds = bonds;
+  c.size = int32_t(c.bonds.size());
+  c.signature = ring_signature_dense(ring, ctx.cls);
+  c.atoms = ring;
+  ctx.candidates.push_back(std::move(c));
+}
+
+void sort_candidates(std::vector<RingCandidate>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const RingCandidate& a, const RingCandidate& b) {
+    if (a.size != b.size) return a.size < b.size;
+    return a.signature < b.signature;
+  });
+}
+
+void prepare_neighbours(Context& ctx) {
+  const MoleculeGraph& g = ctx.graph;
+  auto& ordered = ctx.w.ordered;
+  auto& at = ctx.w.ordered_at;
+  ordered.clear();
+  at.assign(size_t(g.atom_slot_count) + 1, 0);
+  for (int32_t a = 0; a < g.atom_slot_count; ++a) {
+    at[size_t(a)] = int32_t(ordered.size());
+    if (!g.atom_live[size_t(a)]) continue;
+    auto less = [&](const std::pair<int32_t, int32_t>& x, const std::pair<int32_t, int32_t>& y) {
+      const int64_t cx = ctx.cls[size_t(x.first)], cy = ctx.cls[size_t(y.first)];
+      return cx != cy ? cx < cy : x.first < y.first;
+    };
+    // Insertion sort: stable, and rows are a few entries long.
+    const size_t first = ordered.size();
+    for (const AdjacentBond& ab : ctx.adj[a]) {
+      ordered.emplace_back(ab.other, ab.bond);
+      for (size_t i = ordered.size() - 1; i > first && less(ordered[i], ordered[i - 1]); --i)
+        std::swap(ordered[i], ordered[i - 1]);
+    }
+  }
+  at[size_t(g.atom_slot_count)] = int32_t(ordered.size());
+}
+
+// shortest_ring_path over the prepared neighbour lists and the bonds of one
+// block into path (empty when none); parent is all -1 on entry and on return.
+void shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int32_t avoid,
+                            int32_t block, std::vector<int32_t>& parent,
+                            std::vector<int32_t>& queue, Ring& path) {
+  const std::vector<int32_t>& block_of = ctx.w.block;
   queue.clear();
   queue.push_back(start);
   parent[size_t(start)] = start;
-  Ring path;
+  path.clear();
   for (size_t head = 0; head < queue.size() && path.empty(); ++head) {
     const int32_t h = queue[head];
-    for (const auto& [u, b] : ctx.neighbours[size_t(h)]) {
-      if (b == avoid || parent[size_t(u)] != -1) continue;
+    for (const auto* it = ctx.nbegin(h); it != ctx.nend(h); ++it) {
+      const auto [u, b] = *it;
+      if (b == avoid || block_of[size_t(b)] != block || parent[size_t(u)] != -1) continue;
       parent[size_t(u)] = h;
       queue.push_back(u);
       if (u == end) {
@@ -112,25 +362,24 @@ Ring shortest_path_prepared(const Context& ctx, int32_t start, int32_t end, int3
     }
   }
   for (int32_t v : queue) parent[size_t(v)] = -1;
-  return path;
 }
 
 // Horton's candidates: for every root, each non-tree bond of its breadth-first tree
 // whose two tree paths meet only at the root closes one candidate cycle.
-void horton_candidates(Context& ctx) {
+void horton_candidates(Context& ctx, const std::vector<int32_t>& connections) {
   const MoleculeGraph& g = ctx.graph;
   std::vector<int32_t> roots;
   for (int32_t a : g.atom_slots()) roots.push_back(a);
   std::stable_sort(roots.begin(), roots.end(), [&](int32_t x, int32_t y) {
-    const int64_t cx = ctx.classes.at(x), cy = ctx.classes.at(y);
+    const int64_t cx = ctx.cls[size_t(x)], cy = ctx.cls[size_t(y)];
     return cx != cy ? cx < cy : x < y;
   });
-  std::vector<int32_t> bonds = g.connection_bonds();
+  std::vector<int32_t> bonds = connections;
   std::stable_sort(bonds.begin(), bonds.end(), [&](int32_t x, int32_t y) {
     const BondRecord& bx = g.bonds[size_t(x)];
     const BondRecord& by = g.bonds[size_t(y)];
-    const int64_t x1 = ctx.classes.at(bx.atom1), x2 = ctx.classes.at(bx.atom2);
-    const int64_t y1 = ctx.classes.at(by.atom1), y2 = ctx.classes.at(by.atom2);
+    const int64_t x1 = ctx.cls[size_t(bx.atom1)], x2 = ctx.cls[size_t(bx.atom2)];
+    const int64_t y1 = ctx.cls[size_t(by.atom1)], y2 = ctx.cls[size_t(by.atom2)];
     const int64_t xl = std::min(x1, x2), xh = std::max(x1, x2);
     const int64_t yl = std::min(y1, y2), yh = std::max(y1, y2);
     if (xl != yl) return xl < yl;
@@ -150,8 +399,8 @@ void horton_candidates(Context& ctx) {
     reached[size_t(r)] = 1;
     for (size_t head = 0; head < queue.size(); ++head) {
       const int32_t h = queue[head];
-      for (const auto& [u, b] : ctx.neighbours[size_t(h)]) {
-        (void)b;
+      for (const auto* it = ctx.nbegin(h); it != ctx.nend(h); ++it) {
+        const int32_t u = it->first;
         if (reached[size_t(u)]) continue;
         reached[size_t(u)] = 1;
         parent[size_t(u)] = h;
@@ -182,19 +431,58 @@ void horton_candidates(Context& ctx) {
   }
 }
 
+// select_independent_rings over bit positions per bond slot.
+void select_independent(const std::vector<RingCandidate>& candidates,
+                        const std::vector<int32_t>& bit_of, size_t words, int32_t wanted,
+                        RingSet& result) {
+  std::vector<uint64_t> rows;          // reduced bits, words per row
+  std::vector<int32_t> pivots;         // highest bit of each row
+  std::vector<uint64_t> bits(words);
+  for (const RingCandidate& c : candidates) {
+    if (int32_t(result.size()) >= wanted) break;
+    std::fill(bits.begin(), bits.end(), 0);
+    for (int32_t b : c.bonds) {
+      const int32_t k = bit_of[size_t(b)];
+      bits[size_t(k) / 64] |= uint64_t(1) << (k % 64);
+    }
+    for (size_t r = 0; r < pivots.size(); ++r) {
+      const int32_t pivot = pivots[r];
+      if (bits[size_t(pivot) / 64] >> (pivot % 64) & 1) {
+        const uint64_t* row = rows.data() + r * words;
+        for (size_t w = 0; w < words; ++w) bits[w] ^= row[w];
+      }
+    }
+    int32_t pivot = -1;
+    for (size_t w = words; w-- > 0;) {
+      if (bits[w]) {
+        pivot = int32_t(w * 64 + (63 - size_t(__builtin_clzll(bits[w]))));
+        break;
+      }
+    }
+    if (pivot < 0) continue;  // depends on the rings already chosen
+    rows.insert(rows.end(), bits.begin(), bits.end());
+    pivots.push_back(pivot);
+    result.push_back(c.atoms);
+  }
+}
+
 }  // namespace
 
 std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring) {
   std::vector<int32_t> out;
   const size_t n = ring.size();
+  out.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     const int32_t a = ring[i];
+    if (!graph.is_atom_live(a)) throw std::out_of_range("no live atom with id");
     const int32_t next = ring[(i + 1) % n];
-    for (int32_t b : graph.incident_bonds(a)) {
-      if (graph.other_atom(b, a) == next) {
-        out.push_back(b);
-        break;
-      }
+    auto it = graph.adjacency.find(a);
+    if (it == graph.adjacency.end()) continue;
+    for (const auto& [b, other] : it->second) {
+      if (other != next || !graph.is_bond_live(b)) continue;
+      if (graph.bonds[size_t(b)].bond_type == BT_HYDROGEN) continue;
+      out.push_back(b);
+      break;
     }
   }
   return out;
@@ -202,75 +490,47 @@ std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring) {
 
 AtomClassTable ring_atom_classes(const MoleculeGraph& graph) {
   AtomClassTable table;
+  const AdjacencyTable adj(graph);
   std::vector<int32_t> ids;
-  for (int32_t a : graph.atom_slots()) ids.push_back(a);
-  const size_t n = ids.size();
-  if (n == 0) return table;
-
-  // Dense positions, neighbour positions and bond codes, read once.
-  std::vector<int32_t> pos(size_t(graph.atom_slot_count), -1);
-  for (size_t i = 0; i < n; ++i) pos[size_t(ids[i])] = int32_t(i);
-  std::vector<std::vector<std::pair<int32_t, int64_t>>> around(n);
-  std::vector<std::vector<int64_t>> inv(n);
-  for (size_t i = 0; i < n; ++i) {
-    const AtomRecord& a = graph.atoms[size_t(ids[i])];
-    int64_t order_sum = 0;
-    for (int32_t b : graph.incident_bonds(ids[i])) {
-      const BondRecord& r = graph.bonds[size_t(b)];
-      order_sum += r.order;
-      const int32_t other = r.atom1 == ids[i] ? r.atom2 : r.atom1;
-      const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
-      around[i].emplace_back(pos[size_t(other)], int64_t(r.order) * 2 + f);
-    }
-    inv[i] = {a.elem, int64_t(around[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
-  }
-
-  std::vector<int64_t> cls(n, 0), next(n, 0);
-  std::vector<size_t> order(n);
-  std::vector<int64_t> scratch;
-  long previous = -1;
-  for (size_t iteration = 0; iteration < n; ++iteration) {
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return inv[x] < inv[y]; });
-    long distinct = 0;
-    for (size_t k = 0; k < n; ++k) {
-      if (k > 0 && inv[order[k]] != inv[order[k - 1]]) ++distinct;
-      next[order[k]] = distinct;
-    }
-    ++distinct;
-    if (distinct == previous) break;
-    previous = distinct;
-    cls = next;
-    for (size_t i = 0; i < n; ++i) {
-      scratch.clear();
-      for (const auto& [p, code] : around[i]) scratch.push_back(cls[size_t(p)] * 16 + code);
-      std::sort(scratch.begin(), scratch.end());
-      inv[i].clear();
-      inv[i].push_back(cls[i]);
-      inv[i].insert(inv[i].end(), scratch.begin(), scratch.end());
-    }
-  }
-  table.reserve(n);
-  for (size_t i = 0; i < n; ++i) table[ids[i]] = cls[i];
+  std::vector<int64_t> cls;
+  ClassScratch scratch;
+  ring_classes_dense(graph, adj, ids, cls, scratch);
+  table.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) table[ids[i]] = cls[i];
   return table;
 }
 
-int32_t component_count(const MoleculeGraph& graph) {
-  std::set<int32_t> visited;
+namespace {
+
+int32_t count_components(const MoleculeGraph& graph, const AdjacencyTable& adj,
+                         std::vector<char>& visited, std::vector<int32_t>& stack) {
+  visited.assign(size_t(graph.atom_slot_count), 0);
   int32_t count = 0;
   for (int32_t start : graph.atom_slots()) {
-    if (visited.count(start)) continue;
+    if (visited[size_t(start)]) continue;
     ++count;
-    std::vector<int32_t> stack{start};
-    visited.insert(start);
+    stack.assign(1, start);
+    visited[size_t(start)] = 1;
     while (!stack.empty()) {
       const int32_t a = stack.back();
       stack.pop_back();
-      for (int32_t n : graph.neighbors(a))
-        if (visited.insert(n).second) stack.push_back(n);
+      for (const AdjacentBond& ab : adj[a])
+        if (!visited[size_t(ab.other)]) {
+          visited[size_t(ab.other)] = 1;
+          stack.push_back(ab.other);
+        }
     }
   }
   return count;
+}
+
+}  // namespace
+
+int32_t component_count(const MoleculeGraph& graph) {
+  const AdjacencyTable adj(graph);
+  std::vector<char> visited;
+  std::vector<int32_t> stack;
+  return count_components(graph, adj, visited, stack);
 }
 
 std::vector<int32_t> shortest_ring_path(const MoleculeGraph& graph, int32_t start,
@@ -344,31 +604,49 @@ void select_independent_rings(const std::vector<RingCandidate>& candidates,
 }
 
 RingSet find_sssr(const MoleculeGraph& graph) {
+  thread_local Workspace w;
+  AdjacencyTable& adj = w.adj;
+  adj.build(graph);
   const std::vector<int32_t> connections = graph.connection_bonds();
-  const int64_t rank = int64_t(connections.size()) + component_count(graph) -
+  const int64_t rank = int64_t(connections.size()) + count_components(graph, adj, w.visited, w.stack) -
                        int64_t(graph.live_atom_count);
   if (rank <= 0) return {};
 
-  const AtomClassTable classes = ring_atom_classes(graph);
-  Context ctx{graph, classes, {}, (connections.size() + 63) / 64, {}, {}, {}, {}};
-  for (size_t k = 0; k < connections.size(); ++k) ctx.bit_index[connections[k]] = int32_t(k);
+  ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
+  Context ctx{graph, adj, w, {}, {}, 0, {}, {}};
+  ctx.cls.assign(size_t(graph.atom_slot_count), -1);
+  for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
+
+  // A bond on no cycle (a block of its own) has no path around it; only the
+  // others get a search and a bit in the cycle space.
+  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
+  auto on_no_cycle = [&](int32_t b) { return w.block_size[size_t(w.block[size_t(b)])] == 1; };
+  ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
+  int32_t bits = 0;
+  for (int32_t b : connections)
+    if (!on_no_cycle(b)) ctx.bit_of[size_t(b)] = bits++;
+  ctx.words = (size_t(bits) + 63) / 64;
 
   prepare_neighbours(ctx);
-  std::vector<int32_t> parent(size_t(graph.atom_slot_count), -1), queue;
+  w.parent.assign(size_t(graph.atom_slot_count), -1);
   for (int32_t bond : connections) {
+    if (on_no_cycle(bond)) continue;
     const BondRecord& b = graph.bonds[size_t(bond)];
-    Ring path = shortest_path_prepared(ctx, b.atom1, b.atom2, bond, parent, queue);
-    if (!path.empty()) add_candidate(ctx, path);
+    // Shortest paths between two atoms of a block never leave it, and leaving
+    // the rest out keeps the order in which the block's atoms are reached.
+    shortest_path_prepared(ctx, b.atom1, b.atom2, bond, w.block[size_t(bond)], w.parent, w.queue,
+                           w.path);
+    if (!w.path.empty()) add_candidate(ctx, w.path);
   }
   sort_candidates(ctx.candidates);
   RingSet result;
-  select_independent_rings(ctx.candidates, ctx.bit_index, int32_t(rank), result);
+  select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
 
   if (int64_t(result.size()) < rank) {
-    horton_candidates(ctx);
+    horton_candidates(ctx, connections);
     sort_candidates(ctx.candidates);
     result.clear();
-    select_independent_rings(ctx.candidates, ctx.bit_index, int32_t(rank), result);
+    select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
   }
   if (int64_t(result.size()) != rank)
     throw std::runtime_error("SSSR found " + std::to_string(result.size()) +

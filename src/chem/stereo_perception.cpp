@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "chem/double_bond_marks.h"
+#include "core/adjacency_table.h"
 #include "core/env_switch.h"
 
 namespace quorvane {
@@ -29,8 +30,10 @@ bool plain_single(const BondRecord& b) {
 }
 
 bool all_bonds_plain_single(const MoleculeGraph& g, int32_t atom) {
-  for (int32_t b : g.incident_bonds(atom, false))
+  for (const auto [b, other] : bonds_at(g, atom)) {
+    (void)other;
     if (!plain_single(g.bonds[size_t(b)])) return false;
+  }
   return true;
 }
 
@@ -49,16 +52,16 @@ bool ring_stereo_disabled() {
 // One refinement pass over the pairs (bond key, neighbour class); with
 // heavy_only, hydrogen neighbours are left out and an atom without other
 // neighbours keeps its value.
-std::vector<uint64_t> refine_pass(const MoleculeGraph& g, const std::vector<uint64_t>& prev,
-                                  bool heavy_only) {
-  std::vector<uint64_t> next = prev;
-  std::vector<std::pair<int64_t, uint64_t>> pairs;
+void refine_pass(const MoleculeGraph& g, const AdjacencyTable& adj, const std::vector<uint64_t>& prev,
+                 bool heavy_only, std::vector<uint64_t>& next,
+                 std::vector<std::pair<int64_t, uint64_t>>& pairs) {
+  next = prev;
   for (int32_t a : g.atom_slots()) {
     pairs.clear();
-    for (int32_t b : g.incident_bonds(a, false)) {
-      const int32_t n = g.other_atom(b, a);
+    for (const AdjacentBond& ab : adj[a]) {
+      const int32_t n = ab.other;
       if (heavy_only && g.atoms[size_t(n)].elem == 1) continue;
-      pairs.emplace_back(bond_key(g.bonds[size_t(b)]), prev[size_t(n)]);
+      pairs.emplace_back(bond_key(g.bonds[size_t(ab.bond)]), prev[size_t(n)]);
     }
     if (heavy_only && pairs.empty()) continue;
     std::sort(pairs.begin(), pairs.end());
@@ -69,7 +72,6 @@ std::vector<uint64_t> refine_pass(const MoleculeGraph& g, const std::vector<uint
     }
     next[size_t(a)] = h;
   }
-  return next;
 }
 
 bool keys_pairwise_different(const std::vector<uint64_t>& keys) {
@@ -105,11 +107,12 @@ StereoHydrogenCounts stereo_hydrogen_counts(const MoleculeGraph& graph) {
   StereoHydrogenCounts c;
   c.total.assign(size_t(graph.atom_slot_count), 0);
   c.implicit.assign(size_t(graph.atom_slot_count), 0);
+  const AdjacencyTable adj(graph);
   for (int32_t a : graph.atom_slots()) {
     const int h = graph.implicit_hydrogens(a);
     int explicit_atoms = 0;
-    for (int32_t n : graph.neighbors(a, false))
-      if (graph.atoms[size_t(n)].elem == 1) ++explicit_atoms;
+    for (const AdjacentBond& ab : adj[a])
+      if (graph.atoms[size_t(ab.other)].elem == 1) ++explicit_atoms;
     c.implicit[size_t(a)] = h;
     c.total[size_t(a)] = h + explicit_atoms;
   }
@@ -117,29 +120,43 @@ StereoHydrogenCounts stereo_hydrogen_counts(const MoleculeGraph& graph) {
 }
 
 std::vector<uint64_t> atom_symmetry_classes(const MoleculeGraph& graph) {
-  std::vector<uint64_t> cls(size_t(graph.atom_slot_count), 0);
+  const AdjacencyTable adj(graph);
+  std::vector<uint64_t> cls(size_t(graph.atom_slot_count), 0), next;
   for (int32_t a : graph.atom_slots()) {
     const AtomRecord& r = graph.atoms[size_t(a)];
     uint64_t h = kSeed;
     h = combine(h, r.elem);
     h = combine(h, int64_t(r.charge) + 8);
     h = combine(h, r.aromatic ? 1 : 0);
-    h = combine(h, int64_t(graph.neighbors(a, false).size()));
+    h = combine(h, int64_t(adj.degree(a)));
     cls[size_t(a)] = h;
   }
-  for (int it = 0; it < 4; ++it) cls = refine_pass(graph, cls, false);
+  std::vector<std::pair<int64_t, uint64_t>> pairs;
+  for (int it = 0; it < 4; ++it) {
+    refine_pass(graph, adj, cls, false, next, pairs);
+    cls.swap(next);
+  }
   return cls;
 }
 
 std::vector<int32_t> smiles_neighbor_order(const MoleculeGraph& graph, int32_t atom,
                                            int32_t exclude) {
-  std::vector<int32_t> tree, closures;
-  for (int32_t b : graph.incident_bonds(atom, false)) {
-    const int32_t n = graph.other_atom(b, atom);
+  std::vector<int32_t> tree;
+  int32_t closures[8];
+  std::vector<int32_t> more_closures;  // only for atoms with more than eight
+  size_t closure_count = 0;
+  for (const auto [b, n] : bonds_at(graph, atom)) {
     if (n == exclude) continue;
-    (graph.is_ring_closure_bond(b) ? closures : tree).push_back(n);
+    if (!graph.is_ring_closure_bond(b)) {
+      tree.push_back(n);
+    } else if (closure_count < 8) {
+      closures[closure_count++] = n;
+    } else {
+      more_closures.push_back(n);
+    }
   }
-  tree.insert(tree.end(), closures.begin(), closures.end());
+  tree.insert(tree.end(), closures, closures + closure_count);
+  tree.insert(tree.end(), more_closures.begin(), more_closures.end());
   return tree;
 }
 
@@ -160,8 +177,10 @@ int count_transpositions(std::vector<int64_t> s, const std::vector<int64_t>& t) 
 
 int ring_closure_count(const MoleculeGraph& graph, int32_t atom) {
   int n = 0;
-  for (int32_t b : graph.incident_bonds(atom, false))
+  for (const auto [b, other] : bonds_at(graph, atom)) {
+    (void)other;
     if (graph.is_ring_closure_bond(b)) ++n;
+  }
   return n;
 }
 
@@ -221,6 +240,9 @@ std::vector<int> stereocentre_flags(const MoleculeGraph& graph, const std::vecto
     flags[size_t(a)] = 1;
   }
   mark_new_stereocentres(graph, flags, classes, total_h, 0);
+  const AdjacencyTable adj(graph);
+  std::vector<uint64_t> refined;
+  std::vector<std::pair<int64_t, uint64_t>> pairs;
   std::vector<uint64_t> current = classes;
   for (int u = 1; u <= 10; ++u) {
     std::vector<int> pseudo(slots, 0);
@@ -251,9 +273,9 @@ std::vector<int> stereocentre_flags(const MoleculeGraph& graph, const std::vecto
       c = c ^ ((c << 6) + (c >> 2) + k);
     }
     for (int pass = 0; pass < 30; ++pass) {
-      std::vector<uint64_t> refined = refine_pass(graph, next, true);
+      refine_pass(graph, adj, next, true, refined, pairs);
       const bool changed = refined != next;
-      next = std::move(refined);
+      next.swap(refined);
       if (!changed) break;
     }
     current = std::move(next);
@@ -268,6 +290,46 @@ void MoleculeGraph::mark_stereocentres() {
   const std::vector<int> flags = stereocentre_flags(*this, h.total, h.implicit, cls);
   for (int32_t a : atom_slots()) atoms[size_t(a)].stereocentre = uint8_t(flags[size_t(a)]);
 }
+
+namespace {
+
+// ring_stereo_ring without building the key lists: the same tests in the same
+// order on the atom's non-hydrogen neighbours.
+int ring_stereo_ring_at(const MoleculeGraph& graph, int32_t atom, const std::vector<int>& total_h,
+                        const std::vector<uint64_t>& classes, const AtomRings& rings) {
+  int32_t ids[4];
+  size_t count = 0;
+  for (const auto [b, n] : bonds_at(graph, atom)) {
+    (void)b;
+    if (graph.atoms[size_t(n)].elem == 1) continue;
+    if (count == 4) return -1;  // five or more keys
+    ids[count++] = n;
+  }
+  uint64_t keys[4];
+  for (size_t i = 0; i < count; ++i) keys[i] = classes[size_t(ids[i])];
+  size_t key_count = count;
+  if (count == 3 && total_h[size_t(atom)] >= 1) keys[key_count++] = 0;
+  if (key_count != 4 || !all_bonds_plain_single(graph, atom)) return -1;
+  int equal_pairs = 0;
+  size_t ti = 0, tj = 0;
+  for (size_t i = 0; i < 4; ++i)
+    for (size_t j = i + 1; j < 4; ++j)
+      if (keys[i] == keys[j]) {
+        ++equal_pairs;
+        ti = i;
+        tj = j;
+      }
+  if (equal_pairs != 1 || ti >= count || tj >= count) return -1;
+  const int32_t x = ids[ti], y = ids[tj];
+  for (size_t r = 0; r < rings.size(); ++r) {
+    const auto& ring = rings[r];
+    auto has = [&](int32_t v) { return std::find(ring.begin(), ring.end(), v) != ring.end(); };
+    if (has(atom) && has(x) && has(y)) return int(r);
+  }
+  return -1;
+}
+
+}  // namespace
 
 int ring_stereo_ring(const MoleculeGraph& graph, int32_t atom, const std::vector<int>& total_h,
                      const std::vector<uint64_t>& classes, const AtomRings& rings) {
@@ -306,7 +368,7 @@ PerceivedConfigurations perceive_configurations(const MoleculeGraph& graph,
   std::vector<int> ring_votes(rings.size(), 0);
   if (!ring_stereo_disabled()) {
     for (int32_t a : graph.atom_slots()) {
-      const int r = ring_stereo_ring(graph, a, total_h, classes, rings);
+      const int r = ring_stereo_ring_at(graph, a, total_h, classes, rings);
       ring_of[size_t(a)] = r;
       if (r >= 0) ++ring_votes[size_t(r)];
     }

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/adjacency_table.h"
+
 namespace quorvane {
 
 namespace {
@@ -43,8 +45,11 @@ int32_t bond_reference_end(const MoleculeGraph& graph, int32_t bond) {
   const BondRecord& b = graph.bonds[size_t(bond)];
   const int32_t hi = std::max(b.atom1, b.atom2);
   const int32_t lo = std::min(b.atom1, b.atom2);
-  const std::vector<int32_t> at_hi = graph.incident_bonds(hi, false);
-  const int32_t lowest = at_hi.empty() ? -1 : *std::min_element(at_hi.begin(), at_hi.end());
+  int32_t lowest = -1;
+  for (const auto [x, other] : bonds_at(graph, hi)) {
+    (void)other;
+    if (lowest < 0 || x < lowest) lowest = x;
+  }
   return lowest == bond ? lo : hi;
 }
 

@@ -361,18 +361,29 @@ bool MoleculeGraph::can_be_stereocentre(int32_t atom) const {
 
 bool MoleculeGraph::bond_in_ring(int32_t a, int32_t b) const {
   if (!is_atom_live(a) || !is_atom_live(b)) return false;
-  std::vector<int32_t> stack;
-  std::unordered_set<int32_t> seen{a};
-  for (int32_t n : neighbors(a, false)) {
-    if (n == b) continue;  // the direct step out of a is not taken
-    if (seen.insert(n).second) stack.push_back(n);
-  }
-  while (!stack.empty()) {
-    const int32_t cur = stack.back();
-    stack.pop_back();
-    for (int32_t n : neighbors(cur, false)) {
-      if (n == b) return true;
-      if (seen.insert(n).second) stack.push_back(n);
+  // Two breadth-first searches, one from each end, neither taking the a-b step,
+  // advance one atom at a time: they meet if and only if the bond lies on a cycle,
+  // and a bridge is known as soon as the smaller side is used up, so a ring bond
+  // costs its ring's neighbourhood and a bridge its smaller side.
+  std::vector<uint8_t> side(atoms.size(), 0);
+  std::vector<int32_t> queue[2] = {{a}, {b}};
+  size_t head[2] = {0, 0};
+  side[size_t(a)] = 1;
+  side[size_t(b)] = 2;
+  while (head[0] < queue[0].size() && head[1] < queue[1].size()) {
+    for (int s = 0; s < 2; ++s) {
+      const int32_t cur = queue[s][head[s]++];
+      auto it = adjacency.find(cur);
+      if (it == adjacency.end()) continue;
+      for (const auto& [bond, n] : it->second) {
+        if (!is_bond_live(bond) || bonds[size_t(bond)].bond_type == BT_HYDROGEN) continue;
+        if ((cur == a && n == b) || (cur == b && n == a)) continue;
+        const uint8_t mine = uint8_t(s + 1);
+        if (side[size_t(n)] == mine) continue;
+        if (side[size_t(n)] != 0) return true;
+        side[size_t(n)] = mine;
+        queue[s].push_back(n);
+      }
     }
   }
   return false;

@@ -96,7 +96,16 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
       }
     return std::max(0, base - n);
   }
-  const double sum = bond_order_sum(atom);
+  // bond_order_sum over the list already found.
+  double sum = 0.0;
+  if (adj != adjacency.end())
+    for (const auto& [bond, other] : adj->second) {
+      (void)other;
+      if (!is_bond_live(bond)) continue;
+      const BondRecord& b = bonds[size_t(bond)];
+      if (b.bond_type == BT_DATIVE || b.bond_type == BT_HYDROGEN) continue;
+      sum += (b.aromatic || b.bond_type == BT_AROMATIC) ? 1.5 : double(b.order);
+    }
   const int rounded = round_half_away(sum);
   const int target = target_valence(z, a.charge, rounded);
   if (target < 0) return 0;

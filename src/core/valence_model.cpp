@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/adjacency_table.h"
 #include "core/elements.h"
 
 namespace quorvane {
@@ -58,7 +59,10 @@ int MoleculeGraph::implicit_hydrogen_count(int32_t atom) const {
   const int q = a.charge;
   // Summed in single precision; the 0.1 lets 2.95 count as 3 and keeps 4.5 at 4.
   float bonded = float(std::max<int>(0, a.explicit_h));
-  for (int32_t b : incident_bonds(atom)) bonded += bond_valence_weight(bonds[size_t(b)]);
+  for (const auto [b, other] : bonds_at(*this, atom)) {
+    (void)other;
+    bonded += bond_valence_weight(bonds[size_t(b)]);
+  }
   const int n = int(bonded + 0.1f);
   const int shell = (z == 1 || z == 2) ? 2 : 8;
   int m = shell + q - n - ve;
@@ -78,24 +82,30 @@ int MoleculeGraph::implicit_hydrogen_count(int32_t atom) const {
 
 int pi_electron_count(const MoleculeGraph& graph, int32_t atom,
                       const std::vector<int>& hydrogens) {
-  const std::vector<int32_t> incident = graph.incident_bonds(atom);
+  const BondsAt incident = bonds_at(graph, atom);
   const AtomRecord& a = graph.atoms[size_t(atom)];
   const int z = a.elem;
   if (z < 1 || z > 118) return -1;
   const int dv = element_default_valence(z);
   if (dv <= 1) return -1;
-  int dative = 0;
-  for (int32_t b : incident)
+  int dative = 0, count = 0;
+  for (const auto [b, other] : incident) {
+    (void)other;
+    ++count;
     if (round_half_away(bond_valence_weight(graph.bonds[size_t(b)])) == 0) ++dative;
-  const int degree = int(incident.size()) + hydrogens.at(size_t(atom)) - dative;
+  }
+  const int degree = count + hydrogens.at(size_t(atom)) - dative;
   if (degree > 3) return -1;
   const int lone = std::max(0, valence_electrons(z) - a.charge - dv);
   int res = dv - degree + lone - a.radical;
   if (res > 1) {
     double valence = std::max<int>(0, a.explicit_h);
-    for (int32_t b : incident) valence += bond_valence_weight(graph.bonds[size_t(b)]);
+    for (const auto [b, other] : incident) {
+      (void)other;
+      valence += bond_valence_weight(graph.bonds[size_t(b)]);
+    }
     // A triple bond or two multiple bonds leave one electron for the ring.
-    if (round_half_away(valence) - int(incident.size()) > 1) res = 1;
+    if (round_half_away(valence) - count > 1) res = 1;
   }
   return res;
 }

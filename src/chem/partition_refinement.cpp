@@ -1,0 +1,300 @@
+#include "chem/partition_refinement.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace quorvane {
+
+namespace {
+
+// Classes are ranges of `order`; a class keeps its id while it only loses members
+// to new parts, so the members that stay never need rewriting. Members marked for
+// the next round sit at the tail of their range.
+class Refiner {
+ public:
+  // seed < 0: refine from scratch. Otherwise `classes` is a refined (stable)
+  // partition in which only `seed` has just been split off into a class of its
+  // own: only its neighbours can tell their classmates apart in the first round.
+  bool run(const RefineGraph& g, RefineKey key, std::vector<int>& classes, int32_t seed = -1) {
+    g_ = &g;
+    key_ = key;
+    n_ = g.size();
+    if (n_ <= 1) return false;
+    start_.clear();
+    size_.clear();
+    touched_.clear();
+    touched_cells_.clear();
+    order_.resize(size_t(n_));
+    bool in_range = true;
+    for (int c : classes)
+      if (c < 0 || c >= n_) in_range = false;
+    if (in_range) {
+      // Counting sort: classes in [0, n) keep position order within each class.
+      count_.assign(size_t(n_) + 1, 0);
+      for (int c : classes) ++count_[size_t(c) + 1];
+      for (int32_t c = 0; c < n_; ++c) count_[size_t(c) + 1] += count_[size_t(c)];
+      for (int32_t p = 0; p < n_; ++p) order_[size_t(count_[size_t(classes[size_t(p)])]++)] = p;
+    } else {
+      std::iota(order_.begin(), order_.end(), 0);
+      std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
+        const int ca = classes[size_t(a)], cb = classes[size_t(b)];
+        return ca != cb ? ca < cb : a < b;
+      });
+    }
+    where_.resize(size_t(n_));
+    cell_of_.resize(size_t(n_));
+    stamp_.assign(size_t(n_), -1);
+    for (int32_t i = 0; i < n_; ++i) {
+      const int32_t p = order_[size_t(i)];
+      where_[size_t(p)] = i;
+      if (i == 0 || classes[size_t(p)] != classes[size_t(order_[size_t(i) - 1])]) {
+        start_.push_back(i);
+        size_.push_back(0);
+        touched_.push_back(0);
+      }
+      cell_of_[size_t(p)] = int32_t(start_.size()) - 1;
+      ++size_.back();
+    }
+    if (int32_t(start_.size()) == n_) return false;
+
+    if (seed < 0) {
+      // The first round looks at every member of every class.
+      for (int32_t c = 0; c < int32_t(start_.size()); ++c) {
+        if (size_[size_t(c)] < 2) continue;
+        touched_[size_t(c)] = size_[size_t(c)];
+        touched_cells_.push_back(c);
+      }
+    } else {
+      for (int32_t a = g_->offsets[size_t(seed)]; a < g_->offsets[size_t(seed) + 1]; ++a)
+        mark(g_->arcs[size_t(a)].far, -2);
+    }
+    bool split_any = false;
+    for (int32_t round = 0; !touched_cells_.empty(); ++round) {
+      plans_.clear();
+      groups_.clear();
+      members_.clear();
+      for (int32_t c : touched_cells_) plan_cell(c);
+      for (int32_t c : touched_cells_) touched_[size_t(c)] = 0;
+      touched_cells_.clear();
+      if (plans_.empty()) break;
+      split_any = true;
+      for (const Plan& p : plans_) apply(p);
+      for (const Plan& p : plans_) mark_around(p, round);
+    }
+    if (!split_any) return false;
+    int32_t dense = -1;
+    for (int32_t i = 0; i < n_; ++i) {
+      const int32_t p = order_[size_t(i)];
+      if (start_[size_t(cell_of_[size_t(p)])] == i) ++dense;
+      classes[size_t(p)] = dense;
+    }
+    return true;
+  }
+
+ private:
+  // One part of a splitting class: members_[first, first + count), plus the
+  // members that were not marked when `untouched` is set.
+  struct Group {
+    int32_t first = 0;
+    int32_t count = 0;
+    bool untouched = false;
+    int32_t total = 0;
+  };
+  struct Plan {
+    int32_t cell = 0;
+    int32_t first_group = 0;
+    int32_t groups = 0;
+  };
+
+  int64_t arc_key(const RefineArc& a) const {
+    const int64_t label = start_[size_t(cell_of_[size_t(a.far)])];
+    return key_ == RefineKey::CodeThenClass ? (int64_t(a.code) << 32) + label
+                                            : label * 16 + int64_t(a.code);
+  }
+
+  void plan_cell(int32_t c) {
+    const int32_t start = start_[size_t(c)], size = size_[size_t(c)];
+    const int32_t marked = touched_[size_t(c)];
+    const int32_t unmarked = size - marked;
+    // The marked members, then one unmarked member standing for all of them.
+    computed_.clear();
+    for (int32_t i = start + unmarked; i < start + size; ++i) computed_.push_back(order_[size_t(i)]);
+    if (unmarked > 0) computed_.push_back(order_[size_t(start)]);
+    const int32_t rep = unmarked > 0 ? order_[size_t(start)] : -1;
+
+    keys_.clear();
+    key_at_.clear();
+    for (int32_t p : computed_) {
+      key_at_.push_back(int32_t(keys_.size()));
+      for (int32_t k = g_->offsets[size_t(p)]; k < g_->offsets[size_t(p) + 1]; ++k)
+        keys_.push_back(arc_key(g_->arcs[size_t(k)]));
+      std::sort(keys_.begin() + key_at_.back(), keys_.end());
+    }
+    idx_.resize(computed_.size());
+    std::iota(idx_.begin(), idx_.end(), 0);
+    auto degree = [&](int32_t i) {
+      const int32_t p = computed_[size_t(i)];
+      return g_->offsets[size_t(p) + 1] - g_->offsets[size_t(p)];
+    };
+    auto compare = [&](int32_t x, int32_t y) {
+      const int32_t dx = degree(x), dy = degree(y);
+      if (dx != dy) return dx < dy ? -1 : 1;
+      const int64_t* kx = keys_.data() + key_at_[size_t(x)];
+      const int64_t* ky = keys_.data() + key_at_[size_t(y)];
+      for (int32_t k = 0; k < dx; ++k)
+        if (kx[k] != ky[k]) return kx[k] < ky[k] ? -1 : 1;
+      return 0;
+    };
+    std::sort(idx_.begin(), idx_.end(), [&](int32_t x, int32_t y) { return compare(x, y) < 0; });
+    if (compare(idx_.front(), idx_.back()) == 0) return;
+
+    Plan plan;
+    plan.cell = c;
+    plan.first_group = int32_t(groups_.size());
+    for (size_t i = 0; i < idx_.size(); ++i) {
+      if (i == 0 || compare(idx_[i - 1], idx_[i]) != 0) {
+        Group gr;
+        gr.first = int32_t(members_.size());
+        groups_.push_back(gr);
+      }
+      Group& gr = groups_.back();
+      const int32_t p = computed_[size_t(idx_[i])];
+      if (p == rep) {
+        gr.untouched = true;
+        gr.total += unmarked;
+      } else {
+        members_.push_back(p);
+        ++gr.count;
+        ++gr.total;
+      }
+    }
+    plan.groups = int32_t(groups_.size()) - plan.first_group;
+    plans_.push_back(plan);
+  }
+
+  void place(int32_t p, int32_t index, int32_t cell) {
+    order_[size_t(index)] = p;
+    where_[size_t(p)] = index;
+    cell_of_[size_t(p)] = cell;
+  }
+
+  void apply(const Plan& plan) {
+    const int32_t c = plan.cell;
+    const int32_t start = start_[size_t(c)];
+    int32_t unmarked = 0, before = 0;
+    bool seen_untouched = false;
+    for (int32_t k = 0; k < plan.groups; ++k) {
+      const Group& gr = groups_[size_t(plan.first_group + k)];
+      if (gr.untouched) {
+        unmarked = gr.total - gr.count;
+        seen_untouched = true;
+      } else if (!seen_untouched) {
+        before += gr.total;
+      }
+    }
+    if (!seen_untouched) before = 0;
+    // The unmarked block moves from [start, start + unmarked) to
+    // [start + before, ...): only the members on the non-overlapping part move.
+    const int32_t moved = std::min(before, unmarked);
+    for (int32_t i = 0; i < moved; ++i) {
+      const int32_t p = order_[size_t(start + i)];
+      const int32_t to = start + std::max(before, unmarked) + i;
+      order_[size_t(to)] = p;
+      where_[size_t(p)] = to;
+    }
+    int32_t cursor = start;
+    bool kept = false;
+    for (int32_t k = 0; k < plan.groups; ++k) {
+      Group& gr = groups_[size_t(plan.first_group + k)];
+      int32_t id;
+      if (gr.untouched || (!seen_untouched && !kept)) {
+        id = c;
+        kept = true;
+      } else {
+        id = int32_t(start_.size());
+        start_.push_back(0);
+        size_.push_back(0);
+        touched_.push_back(0);
+      }
+      start_[size_t(id)] = cursor;
+      size_[size_t(id)] = gr.total;
+      int32_t index = cursor;
+      if (gr.untouched) index += unmarked;
+      for (int32_t m = 0; m < gr.count; ++m) place(members_[size_t(gr.first + m)], index++, id);
+      cursor += gr.total;
+      gr.first = id;  // from here on: the part's class id
+    }
+  }
+
+  void mark(int32_t p, int32_t round) {
+    if (stamp_[size_t(p)] == round) return;
+    const int32_t c = cell_of_[size_t(p)];
+    if (size_[size_t(c)] < 2) return;
+    stamp_[size_t(p)] = round;
+    const int32_t tail = start_[size_t(c)] + size_[size_t(c)] - 1 - touched_[size_t(c)];
+    const int32_t from = where_[size_t(p)];
+    const int32_t q = order_[size_t(tail)];
+    order_[size_t(tail)] = p;
+    where_[size_t(p)] = tail;
+    order_[size_t(from)] = q;
+    where_[size_t(q)] = from;
+    if (touched_[size_t(c)]++ == 0) touched_cells_.push_back(c);
+  }
+
+  // Members of every part but the largest: their neighbours are the ones whose
+  // keys may now tell them apart.
+  void mark_around(const Plan& plan, int32_t round) {
+    int32_t largest = 0;
+    for (int32_t k = 1; k < plan.groups; ++k)
+      if (groups_[size_t(plan.first_group + k)].total >
+          groups_[size_t(plan.first_group + largest)].total)
+        largest = k;
+    for (int32_t k = 0; k < plan.groups; ++k) {
+      if (k == largest) continue;
+      const int32_t id = groups_[size_t(plan.first_group + k)].first;
+      // Marking reorders ranges, this part's own included: copy it first.
+      const int32_t s = start_[size_t(id)];
+      part_.assign(order_.begin() + s, order_.begin() + s + size_[size_t(id)]);
+      for (int32_t p : part_) {
+        for (int32_t a = g_->offsets[size_t(p)]; a < g_->offsets[size_t(p) + 1]; ++a)
+          mark(g_->arcs[size_t(a)].far, round);
+      }
+    }
+  }
+
+  const RefineGraph* g_ = nullptr;
+  RefineKey key_ = RefineKey::CodeThenClass;
+  int32_t n_ = 0;
+  std::vector<int32_t> order_, where_, cell_of_, stamp_;
+  std::vector<int32_t> start_, size_, touched_;
+  std::vector<int32_t> touched_cells_;
+  std::vector<Plan> plans_;
+  std::vector<Group> groups_;
+  std::vector<int32_t> members_;
+  std::vector<int32_t> computed_, key_at_, idx_, part_, count_;
+  std::vector<int64_t> keys_;
+};
+
+}  // namespace
+
+namespace {
+
+// The arrays stay allocated between calls: ranking calls this many times on small
+// graphs, where allocation would cost more than the refinement.
+Refiner& thread_refiner() {
+  thread_local Refiner refiner;
+  return refiner;
+}
+
+}  // namespace
+
+bool refine_ordered_partition(const RefineGraph& graph, RefineKey key, std::vector<int>& classes) {
+  return thread_refiner().run(graph, key, classes);
+}
+
+bool refine_individualized(const RefineGraph& graph, RefineKey key, std::vector<int>& classes,
+                           int32_t position) {
+  return thread_refiner().run(graph, key, classes, position);
+}
+
+}  // namespace quorvane
