@@ -120,7 +120,7 @@ TEST(PartitionRefinementTest, IndividualizedStepEqualsFullRefinement) {
       ++steps;
     }
   }
-  EXPECT_GT(steps, 100);
+  EXPECT_GT(steps, test::scaled(100, 10));  // the rounds produced enough tied positions
 }
 
 TEST(PartitionRefinementTest, LongChainSplitsFromBothEnds) {
