@@ -1,0 +1,33 @@
+// Layout of the NCI sample set (3,000 real structures: fused, bridged and spiro ring
+// systems, sugars, steroids, salts). The coordinate library draws a few percent of
+// them with uneven bonds (crowded trityl and polyaryl centres, bridged bicycles with
+// gem-dimethyl bridges, peri-fused rings): the bond and separation checks allow that
+// share and fail when the driver makes it grow.
+#include <gtest/gtest.h>
+
+#include "layout2d/coordgen_layout.h"
+#include "layout2d/layout_checks.h"
+#include "support/ring_corpus.h"
+#include "support/sanitized_build.h"
+
+using namespace quorvane;
+
+TEST(LayoutCorpusTest, RealStructuresAreDrawnEvenly) {
+  const auto corpus = test::load_ring_corpus(QV_TEST_DATA_DIR "/chem/ring_corpus.tsv");
+  const size_t step = size_t(3000 / test::scaled(3000, 10));
+  const float bond_length = 1.5f;
+  int tested = 0, uneven = 0, crowded = 0;
+  for (size_t i = 0; i < corpus.size(); i += step) {
+    MoleculeGraph g = corpus[i].kekule;
+    ++tested;
+    ASSERT_TRUE(g.layout_2d(bond_length)) << "structure " << i;
+    // Finite and centred, whatever the bonds.
+    ASSERT_EQ(quorvane::testing::layout_fault(g, bond_length, 1e9, 0.0), "") << "structure " << i;
+    if (!quorvane::testing::layout_fault(g, bond_length, 0.05, 0.0).empty()) ++uneven;
+    if (!quorvane::testing::layout_fault(g, bond_length, 1e9, 0.3).empty()) ++crowded;
+  }
+  // Measured: 107 of 3,000 with a bond more than 5% off, 18 with two atoms closer
+  // than 0.3 bond lengths.
+  EXPECT_LE(uneven, tested * 5 / 100) << "of " << tested;
+  EXPECT_LE(crowded, tested / 100) << "of " << tested;
+}
