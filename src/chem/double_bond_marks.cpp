@@ -156,18 +156,7 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
 }  // namespace
 
 int smallest_ring_size_of_bond(const MoleculeGraph& graph, int32_t bond) {
-  if (!graph.is_bond_live(bond)) return 2147483647;
-  const BondRecord& br = graph.bonds[size_t(bond)];
-  int best = 2147483647;
-  for (const auto& ring : sssr_rings(graph)) {
-    const size_t n = ring.size();
-    for (size_t i = 0; i < n; ++i) {
-      const int32_t a = ring[i], b = ring[(i + 1) % n];
-      if ((a == br.atom1 && b == br.atom2) || (a == br.atom2 && b == br.atom1))
-        best = std::min(best, int(n));
-    }
-  }
-  return best;
+  return smallest_ring_size_in(graph, bond, sssr_rings(graph));
 }
 
 std::vector<uint8_t> ez_candidate_bonds(const MoleculeGraph& graph, const std::vector<int>& total_h,

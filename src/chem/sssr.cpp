@@ -14,18 +14,6 @@ namespace quorvane {
 
 namespace {
 
-using BitSet = std::vector<uint64_t>;
-
-BitSet bits_of(const std::vector<int32_t>& bonds,
-               const std::unordered_map<int32_t, int32_t>& bit_index, size_t words) {
-  BitSet bits(words, 0);
-  for (int32_t b : bonds) {
-    const int32_t k = bit_index.at(b);
-    bits[size_t(k) / 64] |= uint64_t(1) << (k % 64);
-  }
-  return bits;
-}
-
 // Connection neighbours (other end, bond) of an atom ordered by class, then id.
 std::vector<std::pair<int32_t, int32_t>> ordered_neighbours(const MoleculeGraph& g,
                                                             const AtomClassTable& classes,
@@ -577,30 +565,18 @@ std::vector<int64_t> ring_signature(const Ring& ring, const AtomClassTable& clas
 void select_independent_rings(const std::vector<RingCandidate>& candidates,
                               const std::unordered_map<int32_t, int32_t>& bit_index,
                               int32_t wanted, RingSet& result) {
-  size_t words = 0;
+  size_t words = 0, slots = 0;
   for (const auto& [bond, k] : bit_index) {
-    (void)bond;
     words = std::max(words, size_t(k) / 64 + 1);
+    slots = std::max(slots, size_t(bond) + 1);
   }
-  std::vector<std::pair<BitSet, int32_t>> rows;  // reduced bits, pivot (highest bit)
-  for (const RingCandidate& c : candidates) {
-    if (int32_t(result.size()) >= wanted) break;
-    BitSet bits = bits_of(c.bonds, bit_index, words);
-    for (const auto& [row, pivot] : rows) {
-      if (bits[size_t(pivot) / 64] >> (pivot % 64) & 1)
-        for (size_t w = 0; w < words; ++w) bits[w] ^= row[w];
-    }
-    int32_t pivot = -1;
-    for (size_t w = words; w-- > 0;) {
-      if (bits[w]) {
-        pivot = int32_t(w * 64 + (63 - size_t(__builtin_clzll(bits[w]))));
-        break;
-      }
-    }
-    if (pivot < 0) continue;  // depends on the rings already chosen
-    rows.emplace_back(std::move(bits), pivot);
-    result.push_back(c.atoms);
-  }
+  std::vector<int32_t> bit_of(slots, -1);
+  for (const auto& [bond, k] : bit_index) bit_of[size_t(bond)] = k;
+  for (const RingCandidate& c : candidates)
+    for (int32_t b : c.bonds)
+      if (b < 0 || size_t(b) >= slots || bit_of[size_t(b)] < 0)
+        throw std::out_of_range("ring bond without a bit");
+  select_independent(candidates, bit_of, words, wanted, result);
 }
 
 RingSet find_sssr(const MoleculeGraph& graph) {
