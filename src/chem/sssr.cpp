@@ -258,10 +258,9 @@ void ring_bonds_into(const Context& ctx, const Ring& ring, std::vector<int32_t>&
   }
 }
 
-std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<int64_t>& cls) {
-  const size_t n = ring.size();
-  std::vector<int64_t> c(n);
-  for (size_t i = 0; i < n; ++i) c[i] = cls[size_t(ring[i])];
+// The smallest of the ring's class sequences over all starts and both directions.
+std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
+  const size_t n = c.size();
   std::vector<int64_t> best = c;
   std::vector<int64_t> seq(n);
   for (size_t j = 0; j < n; ++j) {
@@ -271,6 +270,12 @@ std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<in
     if (seq < best) best = seq;
   }
   return best;
+}
+
+std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<int64_t>& cls) {
+  std::vector<int64_t> c(ring.size());
+  for (size_t i = 0; i < ring.size(); ++i) c[i] = cls[size_t(ring[i])];
+  return smallest_rotation(c);
 }
 
 // Adds the cycle as a candidate unless a ring with the same bond set was seen.
@@ -548,18 +553,9 @@ std::vector<int32_t> shortest_ring_path(const MoleculeGraph& graph, int32_t star
 }
 
 std::vector<int64_t> ring_signature(const Ring& ring, const AtomClassTable& classes) {
-  const size_t n = ring.size();
-  std::vector<int64_t> c(n);
-  for (size_t i = 0; i < n; ++i) c[i] = classes.at(ring[i]);
-  std::vector<int64_t> best = c;
-  std::vector<int64_t> seq(n);
-  for (size_t j = 0; j < n; ++j) {
-    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + k) % n];
-    if (seq < best) best = seq;
-    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + n - k) % n];
-    if (seq < best) best = seq;
-  }
-  return best;
+  std::vector<int64_t> c(ring.size());
+  for (size_t i = 0; i < ring.size(); ++i) c[i] = classes.at(ring[i]);
+  return smallest_rotation(c);
 }
 
 void select_independent_rings(const std::vector<RingCandidate>& candidates,
