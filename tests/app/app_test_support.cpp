@@ -8,32 +8,6 @@
 
 namespace qvtest {
 
-ScratchFolder::ScratchFolder() {
-  std::string templ = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
-  char* p = mkdtemp(templ.data());
-  EXPECT_NE(p, nullptr);
-  path_ = templ;
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string ScratchFolder::write(const std::string& relative, const std::string& text) const {
-  const std::string full = file(relative);
-  std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-  std::ofstream(full, std::ios::binary) << text;
-  return full;
-}
-
-std::string ScratchFolder::read(const std::string& relative) const {
-  std::ifstream f(file(relative), std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
   if (const char* v = std::getenv(name)) {
     had_ = true;

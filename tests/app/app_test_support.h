@@ -10,25 +10,11 @@
 
 #include "app/image_resample.h"
 #include "platform/files.h"
+#include "support/scratch_folder.h"
 
 namespace qvtest {
 
-// A fresh folder under the system temp folder, removed again at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& relative) const { return path_ + "/" + relative; }
-  // Writes the text (creating parent folders) and returns the full path.
-  std::string write(const std::string& relative, const std::string& text) const;
-  std::string read(const std::string& relative) const;
-
- private:
-  std::string path_;
-};
+using quorvane::test::ScratchFolder;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

@@ -9,6 +9,7 @@
 #include "chem/pka_table.h"
 #include "chem/smiles_reader.h"
 #include "core/data_files.h"
+#include "support/scratch_folder.h"
 
 namespace quorvane {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path write_file(const std::string& name, const std::string& text) {
-  const fs::path p = fs::path(testing::TempDir()) / name;
+  const fs::path p = quorvane::test::process_scratch().file(name);
   std::ofstream(p, std::ios::binary) << text;
   return p;
 }
@@ -114,7 +115,7 @@ TEST(PkaTable, LineEndsAndEmptyTables) {
   EXPECT_TRUE(parse_pka_table(write_file("blank.tsv", "\nsmiles\tpka\n[CH4:1]\t50\n")).empty());
   EXPECT_TRUE(parse_pka_table(write_file("nopka.tsv", "smiles\tvalue\n[CH4:1]\t50\n")).empty());
   EXPECT_TRUE(parse_pka_table(write_file("comments.tsv", "# only\n# comments\n")).empty());
-  EXPECT_TRUE(parse_pka_table(fs::path(testing::TempDir()) / "missing.tsv").empty());
+  EXPECT_TRUE(parse_pka_table(quorvane::test::process_scratch().file("missing.tsv")).empty());
   EXPECT_EQ(parse_pka_table(write_file("min.tsv", "smiles\tpka\n[CH4:1]\t50\n")).size(), 1u);
 }
 
@@ -134,7 +135,7 @@ TEST(PkaTable, ShippedTableReadsCompletely) {
 }
 
 TEST(PkaTable, EnvironmentNamesTheFile) {
-  const fs::path missing = fs::path(testing::TempDir()) / "no-such-table.tsv";
+  const fs::path missing = quorvane::test::process_scratch().file("no-such-table.tsv");
   ASSERT_EQ(setenv("QUORVANE_PKA_FILE", missing.c_str(), 1), 0);
   EXPECT_EQ(pka_table_path(), missing);
   load_pka_table();

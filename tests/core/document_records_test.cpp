@@ -7,6 +7,7 @@
 #include "core/data_files.h"
 #include "core/document_records.h"
 #include "core/graph_with_style.h"
+#include "support/scratch_folder.h"
 
 using namespace quorvane;
 
@@ -148,8 +149,8 @@ TEST(GraphWithStyleTest, SnapshotHistoryIsBounded) {
 
 TEST(DataFilesTest, HomeThenPrefixRule) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "qv_data_files_test";
-  fs::remove_all(root);
+  const quorvane::test::ScratchFolder scratch;
+  const fs::path root = scratch.path();
   fs::create_directories(root / "data" / "pka");
   fs::create_directories(root / "fonts");
   std::ofstream(root / "data" / "pka" / "t.tsv") << "x";
@@ -162,7 +163,6 @@ TEST(DataFilesTest, HomeThenPrefixRule) {
   EXPECT_EQ(data_base_folders().front(), root);
   EXPECT_EQ(data_base_folders().back(), fs::path("/"));
   ::unsetenv("QUORVANE_HOME");
-  fs::remove_all(root);
 }
 
 #include "core/generic_groups.h"

@@ -9,6 +9,7 @@
 #include "document/editor_services.h"
 #include "document/qvd_reader.h"
 #include "document/undo_history.h"
+#include "support/scratch_folder.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;
@@ -146,8 +147,8 @@ TEST(EditorDocument, NewAndLoadedDocuments) {
 
 TEST(EditorDocument, ClosePrompt) {
   Services keep;
-  const fs::path dir = fs::temp_directory_path() / "qv_close_prompt";
-  fs::create_directories(dir);
+  const quorvane::test::ScratchFolder scratch;
+  const fs::path dir = scratch.path();
   int answer = 0;
   std::string chosen;
   int dialogs = 0;
@@ -198,7 +199,6 @@ TEST(EditorDocument, ClosePrompt) {
   // An embedded drawing is saved back on shut-down, so the window just closes.
   app.embedding_path = "emb.qvd";
   EXPECT_TRUE(confirm_close(app));
-  fs::remove_all(dir);
 }
 
 TEST(EditorDocument, StereoRefreshFollowsTheGeometry) {

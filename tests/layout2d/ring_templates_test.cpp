@@ -7,13 +7,14 @@
 #include <fstream>
 
 #include "layout2d/env_child.h"
+#include "support/scratch_folder.h"
 
 using namespace quorvane;
 
 namespace {
 
 std::string write_temp(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = quorvane::test::process_scratch().file(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "support/sketch_builder.h"
+#include "support/scratch_folder.h"
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -128,7 +129,7 @@ TEST(TemplatePaletteTest, DocumentsBecomeSets) {
 
 TEST(TemplatePaletteTest, AddToMyTemplatesPlacesOnAGrid) {
   FakeStore& store = install_fake_store();
-  const std::string path = ::testing::TempDir() + "My Templates.qvd";
+  const std::string path = quorvane::test::process_scratch().file("My Templates.qvd");
   std::remove(path.c_str());
   const MoleculeGraph g = build_sketch("c1ccccc1");
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(add_to_my_templates(path, g, "t" + std::to_string(i)));
@@ -143,7 +144,7 @@ TEST(TemplatePaletteTest, AddToMyTemplatesPlacesOnAGrid) {
   EXPECT_NE(objects[3].id(), objects[4].id());
 
   // An existing file that does not read is left alone.
-  const std::string broken = ::testing::TempDir() + "broken.qvd";
+  const std::string broken = quorvane::test::process_scratch().file("broken.qvd");
   std::ofstream(broken) << "not a document";
   const int saves = store.saves;
   EXPECT_FALSE(add_to_my_templates(broken, g, "x"));
