@@ -367,24 +367,17 @@ void StyledEditState::record_undo(int32_t kind) {
   last_edit_kind = kind;
 }
 
-bool StyledEditState::undo() {
-  if (undo_steps.empty()) return false;
-  redo_steps.push_back(quorvane::RichEditSnapshot{cells, caret, anchor});
-  quorvane::RichEditSnapshot s = std::move(undo_steps.back());
-  undo_steps.pop_back();
-  cells = std::move(s.cells);
-  caret = s.caret;
-  anchor = s.anchor;
-  last_edit_kind = 0;
-  has_pending = false;
-  return true;
-}
+bool StyledEditState::undo() { return step_history(undo_steps, redo_steps); }
 
-bool StyledEditState::redo() {
-  if (redo_steps.empty()) return false;
-  undo_steps.push_back(quorvane::RichEditSnapshot{cells, caret, anchor});
-  quorvane::RichEditSnapshot s = std::move(redo_steps.back());
-  redo_steps.pop_back();
+bool StyledEditState::redo() { return step_history(redo_steps, undo_steps); }
+
+// Takes the newest snapshot of `from`, keeping the current text on `to`.
+bool StyledEditState::step_history(std::vector<quorvane::RichEditSnapshot>& from,
+                                   std::vector<quorvane::RichEditSnapshot>& to) {
+  if (from.empty()) return false;
+  to.push_back(quorvane::RichEditSnapshot{cells, caret, anchor});
+  quorvane::RichEditSnapshot s = std::move(from.back());
+  from.pop_back();
   cells = std::move(s.cells);
   caret = s.caret;
   anchor = s.anchor;

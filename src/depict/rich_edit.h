@@ -117,4 +117,6 @@ struct StyledEditState {
   void set_pending(const quorvane::RichCell& style);
   template <class F>
   void apply_attribute(F&& set, bool keep_line_break_script);
+  bool step_history(std::vector<quorvane::RichEditSnapshot>& from,
+                    std::vector<quorvane::RichEditSnapshot>& to);
 };
