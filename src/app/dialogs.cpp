@@ -123,6 +123,17 @@ bool run_modal(const std::function<bool()>& frame) {
   return started && !closed;
 }
 
+// Opens (once) and begins the modal question box `id`, centred on the display
+// and sized to its contents; true while it is open (then EndPopup follows).
+bool begin_centred_question(const std::string& id) {
+  if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
+                          ImVec2(0.5f, 0.5f));
+  return ImGui::BeginPopupModal(id.c_str(), nullptr,
+                                ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+}
+
 }  // namespace
 
 std::vector<FileFilter> parse_file_filter(const char* filter) {
@@ -306,14 +317,8 @@ bool confirm_box(void*, const std::string& caption, const std::string& text, int
   bool answer = false;
   const std::string id = caption + "##confirm";
   run_modal([&] {
-    if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
-                            ImVec2(0.5f, 0.5f));
     bool done = false;
-    if (ImGui::BeginPopupModal(
-            id.c_str(), nullptr,
-            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    if (begin_centred_question(id)) {
       ImGui::TextColored(mode == 0 ? ImVec4(0.25f, 0.47f, 0.78f, 1) : ImVec4(0.9f, 0.6f, 0.1f, 1),
                          mode == 0 ? "?" : "!");
       ImGui::SameLine();
@@ -347,14 +352,8 @@ int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text
   int answer = 2;
   const std::string id = caption + "##choice";
   run_modal([&] {
-    if (!ImGui::IsPopupOpen(id.c_str())) ImGui::OpenPopup(id.c_str());
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_Appearing,
-                            ImVec2(0.5f, 0.5f));
     bool done = false;
-    if (ImGui::BeginPopupModal(
-            id.c_str(), nullptr,
-            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    if (begin_centred_question(id)) {
       ImGui::TextColored(ImVec4(0.9f, 0.6f, 0.1f, 1), "!");
       ImGui::SameLine();
       ImGui::TextUnformatted(text.c_str());
