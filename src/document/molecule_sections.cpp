@@ -9,6 +9,7 @@
 
 #include "chem/canonical_renumber.h"
 #include "core/generic_groups.h"
+#include "core/graph_transfer.h"
 #include "document/chem_hooks.h"
 #include "document/qvd_syntax.h"
 #include "document/style_keys.h"
@@ -482,29 +483,6 @@ bool read_number_token(qvd::FieldReader& in, double& v) {
   return true;
 }
 
-// Polymer S-groups read with atom positions: invalid atoms leave their group,
-// emptied groups are dropped and parent indices follow (-1 for a dropped parent).
-void add_polymer_sgroups(const std::vector<PolymerSGroup>& groups, int64_t n_atoms,
-                         std::vector<PolymerSGroup>& target) {
-  const int32_t base = int32_t(target.size());
-  std::vector<int32_t> new_index(groups.size(), -1);
-  std::vector<PolymerSGroup> kept;
-  for (size_t i = 0; i < groups.size(); ++i) {
-    PolymerSGroup g = groups[i];
-    g.atoms.clear();
-    for (int32_t a : groups[i].atoms)
-      if (a >= 0 && a < n_atoms) g.atoms.push_back(a);
-    if (g.atoms.empty()) continue;
-    new_index[i] = base + int32_t(kept.size());
-    kept.push_back(std::move(g));
-  }
-  for (PolymerSGroup& g : kept) {
-    const int32_t p = g.parent;
-    g.parent = (p >= 0 && size_t(p) < groups.size()) ? new_index[size_t(p)] : -1;
-    target.push_back(std::move(g));
-  }
-}
-
 std::string tildes_to_spaces(std::string_view s) {
   std::string out(s);
   std::replace(out.begin(), out.end(), '~', ' ');
@@ -933,7 +911,10 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     k.relabel_only = k.hidden.empty() ? 1 : 0;
     g.contractions.push_back(std::move(k));
   }
-  add_polymer_sgroups(c.polymers, n_atoms, g.polymer_sgroups);
+  // Invalid atom positions leave their group; emptied groups are dropped and
+  // parent indices follow (-1 for a dropped parent).
+  remap_polymer_sgroups(c.polymers, g.polymer_sgroups,
+                        [n_atoms](int32_t a) { return a >= 0 && a < n_atoms ? a : -1; });
   for (const FillLine& f : c.fills) {
     if (!std::all_of(f.atoms.begin(), f.atoms.end(), atom_ok)) continue;
     RingFill r;
