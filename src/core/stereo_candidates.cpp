@@ -112,16 +112,17 @@ void MoleculeGraph::axis_candidates_at(int32_t atom, int32_t skip_bond,
   }
 }
 
+bool has_space_marks(const MoleculeGraph& graph) {
+  for (int32_t b : graph.bond_slots()) {
+    const uint8_t s = graph.bonds[size_t(b)].stereo;
+    if (s == BS_WEDGE || s == BS_HASH || s == BS_BOLD) return true;
+  }
+  return false;
+}
+
 std::vector<StereoCandidate> MoleculeGraph::stereo_element_candidates() const {
   std::vector<StereoCandidate> out = cumulene_candidates();
-  bool drawn = false;
-  for (int32_t b : bond_slots()) {
-    const uint8_t s = bonds[size_t(b)].stereo;
-    if (s == BS_WEDGE || s == BS_HASH || s == BS_BOLD) {
-      drawn = true;
-      break;
-    }
-  }
+  const bool drawn = has_space_marks(*this);
   // Axes are only offered once the drawing marks something in space.
   if (!drawn) return out;
   for (int32_t b : bond_slots()) {

@@ -29,6 +29,10 @@ class PositionIndex {
   std::unordered_map<int32_t, std::size_t> index_;
 };
 
+// True when some bond is drawn as a wedge, hash or bold bond: only then does the
+// drawing say anything about space, and axes can be read from it.
+bool has_space_marks(const MoleculeGraph& graph);
+
 // Signed volume of the element's four reference positions; its sign is the
 // configuration (positive: config 1). ids and positions are parallel lists. A
 // cumulene reference equal to an end stands for that end's implicit hydrogen,

@@ -195,15 +195,7 @@ int MoleculeGraph::config_from_drawing(const StereoCandidate& candidate,
 }
 
 void MoleculeGraph::perceive_stereo_elements_from_wedges() {
-  bool drawn = false;
-  for (int32_t b : bond_slots()) {
-    const uint8_t s = bonds[size_t(b)].stereo;
-    if (s == BS_WEDGE || s == BS_HASH || s == BS_BOLD) {
-      drawn = true;
-      break;
-    }
-  }
-  if (!drawn) return;
+  if (!has_space_marks(*this)) return;
   for (const StereoCandidate& c : stereo_element_candidates()) {
     if (find_stereo_element(c.kind, c.end0, c.end1) >= 0) continue;
     StereoElement e;
