@@ -86,23 +86,6 @@ const CommonOxidationRow* common_oxidation(int element) {
   return nullptr;
 }
 
-// Ionic radius of a ligand ion: the row nearest the ligand's coordination count.
-float ligand_ionic_radius(int element, int charge, int cn) {
-  float best = -1.0f;
-  long best_score = 0;
-  for (const IonicRadiusRow& r : ionic_radius_rows) {
-    if (r.element != element || r.charge != charge || r.radius <= 0.0f) continue;
-    long score = long(std::abs(r.coordination_number - cn)) * 1000;
-    if (r.geometry_mark != 0) score += 100;
-    if (r.spin == 2) score += 1;
-    if (best < 0.0f || score < best_score) {
-      best = r.radius;
-      best_score = score;
-    }
-  }
-  return best;
-}
-
 // Recursion guard of the copper(II) rule: its ligand placement asks for bond lengths.
 thread_local bool copper_rule_active = false;
 
@@ -450,7 +433,8 @@ float MoleculeGraph::metal_ligand_bond_length(int32_t bond, int* source) const {
     if (q != 0 && t > 0) {
       const float rm = ionic_radius(zm, t, coordination_count(*this, metal),
                                     spin_state(*this, metal, zm, t));
-      const float rl = ligand_ionic_radius(zl, q, coordination_count(*this, ligand));
+      // Spin 0: the ligand row nearest its coordination count, low-spin rows last.
+      const float rl = ionic_radius(zl, q, coordination_count(*this, ligand), 0);
       if (rm > 0.0f && rl > 0.0f) {
         src = BLS_IONIC;
         return rm + rl;
