@@ -12,11 +12,7 @@ using namespace quorvane;
 
 namespace {
 
-const std::vector<test::CorpusEntry>& corpus() {
-  static const std::vector<test::CorpusEntry> entries =
-      test::load_ring_corpus(QV_TEST_DATA_DIR "/chem/ring_corpus.tsv");
-  return entries;
-}
+const std::vector<test::CorpusEntry>& corpus() { return test::shipped_ring_corpus(); }
 
 void run_over_corpus(benchmark::State& state, void (*work)(const test::CorpusEntry&)) {
   const auto& entries = corpus();

@@ -14,11 +14,7 @@ using namespace quorvane;
 
 namespace {
 
-const std::vector<test::CorpusEntry>& corpus() {
-  static const std::vector<test::CorpusEntry> entries =
-      test::load_ring_corpus(QV_TEST_DATA_DIR "/chem/ring_corpus.tsv");
-  return entries;
-}
+const std::vector<test::CorpusEntry>& corpus() { return test::shipped_ring_corpus(); }
 
 int count_aromatic_atoms(const MoleculeGraph& g) {
   int n = 0;

@@ -13,7 +13,7 @@
 using namespace quorvane;
 
 TEST(LayoutCorpusTest, RealStructuresAreDrawnEvenly) {
-  const auto corpus = test::load_ring_corpus(QV_TEST_DATA_DIR "/chem/ring_corpus.tsv");
+  const auto& corpus = test::shipped_ring_corpus();
   const size_t step = size_t(3000 / test::scaled(3000, 10));
   const float bond_length = 1.5f;
   int tested = 0, uneven = 0, crowded = 0;

@@ -46,4 +46,13 @@ inline std::vector<CorpusEntry> load_ring_corpus(const std::string& path) {
   return out;
 }
 
+#ifdef QV_TEST_DATA_DIR
+// tests/data/chem/ring_corpus.tsv, read once per process.
+inline const std::vector<CorpusEntry>& shipped_ring_corpus() {
+  static const std::vector<CorpusEntry> entries =
+      load_ring_corpus(QV_TEST_DATA_DIR "/chem/ring_corpus.tsv");
+  return entries;
+}
+#endif
+
 }  // namespace quorvane::test
