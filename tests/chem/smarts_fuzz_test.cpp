@@ -13,26 +13,15 @@
 #include "chem/smarts_writer.h"
 #include "chem/smiles_reader.h"
 #include "support/common_smarts.h"
+#include "support/text_mutation.h"
 
 namespace quorvane {
 namespace {
 
-std::string mutate(std::string s, std::mt19937& rng) {
+std::string mutate(const std::string& s, std::mt19937& rng) {
   static const std::string alphabet =
       "CNOSPFIBrclnospb[]()=#-+:/\\@.%0123456789*HhDXRrvAa!&,;$~{}";
-  const int edits = 1 + int(rng() % 4);
-  for (int e = 0; e < edits; ++e) {
-    const size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
-    switch (rng() % 6) {
-      case 0: s.insert(s.begin() + long(at), alphabet[rng() % alphabet.size()]); break;
-      case 1: if (at < s.size()) s.erase(at, 1); break;
-      case 2: if (at < s.size()) s[at] = char(rng() & 0xFF); break;
-      case 3: s = s.substr(0, at); break;
-      case 4: if (at < s.size()) s.insert(at, s.substr(at, 1 + rng() % 8)); break;
-      default: if (at < s.size()) s[at] = alphabet[rng() % alphabet.size()]; break;
-    }
-  }
-  return s;
+  return test::mutate_text(s, rng, alphabet);
 }
 
 struct Outcome {

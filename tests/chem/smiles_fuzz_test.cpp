@@ -13,6 +13,7 @@
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "support/sanitized_build.h"
+#include "support/text_mutation.h"
 
 using namespace quorvane;
 
@@ -45,23 +46,10 @@ bool survives(const std::string& text) {
   return true;
 }
 
-std::string mutate(std::string s, std::mt19937& rng) {
+std::string mutate(const std::string& s, std::mt19937& rng) {
   static const std::string alphabet =
       "CNOSPFIBrcnospb[]()=#-+:/\\@.%0123456789*H?| $&,;wUDSg_R";
-  std::uniform_int_distribution<int> op(0, 5);
-  const int edits = 1 + int(rng() % 4);
-  for (int e = 0; e < edits; ++e) {
-    const size_t at = s.empty() ? 0 : rng() % (s.size() + 1);
-    switch (op(rng)) {
-      case 0: s.insert(s.begin() + long(at), alphabet[rng() % alphabet.size()]); break;
-      case 1: if (at < s.size()) s.erase(at, 1); break;
-      case 2: if (at < s.size()) s[at] = char(rng() & 0xFF); break;
-      case 3: s = s.substr(0, at); break;
-      case 4: if (at < s.size()) s.insert(at, s.substr(at, 1 + rng() % 8)); break;
-      default: if (at < s.size()) s[at] = alphabet[rng() % alphabet.size()]; break;
-    }
-  }
-  return s;
+  return test::mutate_text(s, rng, alphabet);
 }
 
 }  // namespace
