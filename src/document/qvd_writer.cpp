@@ -24,19 +24,10 @@ void write_document(std::ostream& out, const Document& doc) {
 }
 
 bool save_document(const Document& doc, const std::string& path) {
-  const std::string temp = path + ".saving-" + std::to_string(platform::process_id());
   std::ostringstream text;
   write_document(text, doc);
   if (!text) return false;
-  if (!platform::write_file_synced(temp, text.view())) {
-    platform::remove_file(temp);
-    return false;
-  }
-  if (!platform::replace_file(temp, path)) {
-    platform::remove_file(temp);
-    return false;
-  }
-  return true;
+  return platform::write_file_atomic(path, text.view());
 }
 
 }  // namespace quorvane

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,6 +188,45 @@ bool replace_file(const std::string& from, const std::string& to) {
 }
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+namespace {
+
+// Removes "NAME.saving-PID" siblings of path whose process no longer runs.
+void remove_stale_saving_files(const std::string& path) {
+  const std::string folder = folder_of(path);
+  const size_t slash = path.find_last_of('/');
+  const std::string prefix =
+      (slash == std::string::npos ? path : path.substr(slash + 1)) + ".saving-";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    long pid = 0;
+    bool digits = true;
+    for (size_t i = prefix.size(); i < name.size() && digits; ++i) {
+      digits = name[i] >= '0' && name[i] <= '9' && pid < 100000000;
+      pid = pid * 10 + (name[i] - '0');
+    }
+    if (!digits || pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) stale.push_back(folder + "/" + name);
+  }
+  ::closedir(dir);
+  for (const std::string& f : stale) ::unlink(f.c_str());
+}
+
+}  // namespace
+
+bool write_file_atomic(const std::string& path, std::string_view bytes) {
+  remove_stale_saving_files(path);
+  const std::string temp = path + ".saving-" + std::to_string(process_id());
+  if (!write_file_synced(temp, bytes) || !replace_file(temp, path)) {
+    remove_file(temp);
+    return false;
+  }
+  return true;
+}
 
 LockFile::LockFile(const std::string& path) : path_(path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

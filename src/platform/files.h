@@ -52,6 +52,13 @@ bool replace_file(const std::string& from, const std::string& to);
 // Removes a file; true when it is gone (also when it never existed).
 bool remove_file(const std::string& path);
 
+// Writes the whole file so that `path` holds either its old bytes or all the new
+// ones: the bytes go to "PATH.saving-PID" in the same folder, are synced and
+// renamed over `path`. Temporary files that earlier processes left beside `path`
+// when they died mid-save are removed first. False on any failure, with `path`
+// untouched and no temporary file of ours left behind.
+bool write_file_atomic(const std::string& path, std::string_view bytes);
+
 // An exclusive advisory lock held through an open lock file. The file is created
 // when missing and removed when the lock is released; a process that dies loses
 // its lock (the file may stay behind, unlocked).

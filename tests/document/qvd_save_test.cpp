@@ -111,6 +111,30 @@ TEST(SaveDocument, FullDiskKeepsTheOldFileAndRemovesTheTemporary) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{"a.qvd"});
 }
 
+TEST(SaveDocument, SavesKilledMidwayLeaveAtMostOneTemporaryFile) {
+  TempFolder dir;
+  const std::string path = (dir.path / "a.qvd").string();
+  const Document doc = busy_document();
+  // Each child stops for good between writing its temporary file and renaming it.
+  for (int i = 0; i < 5; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const std::string temp = path + ".saving-" + std::to_string(getpid());
+      std::ofstream(temp) << document_text(doc);
+      raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  // A live process's temporary file is not ours to remove.
+  const std::string live = path + ".saving-1";
+  { std::ofstream(live) << "busy\n"; }
+  ASSERT_EQ(dir.names().size(), 6u);
+  ASSERT_TRUE(save_document(doc, path));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.qvd", "a.qvd.saving-1"}));
+  EXPECT_EQ(slurp(path), document_text(doc));
+}
+
 TEST(DamagedInput, TruncatedAndMutatedFilesReadWithoutFailing) {
   const std::string text = document_text(busy_document());
   // Cut at every line end and at a spread of byte positions.
