@@ -73,9 +73,27 @@ TEST(ElementsTest, Masses) {
   labelled.atoms[0].iso = 14;
   EXPECT_DOUBLE_EQ(ElementCounts::from_graph(labelled).monoisotopic_mass(), 14.0);
 
+  // Heavy elements have isotope lists too: the monoisotopic mass takes the most
+  // abundant isotope (Pt-195), not the average weight.
   MoleculeGraph pt = from_edges({78}, {});
-  EXPECT_DOUBLE_EQ(ElementCounts::from_graph(pt).average_mass(), 195.084);
-  EXPECT_DOUBLE_EQ(ElementCounts::from_graph(pt).monoisotopic_mass(), 195.084);
+  EXPECT_NEAR(ElementCounts::from_graph(pt).average_mass(), 195.084, 0.005);
+  EXPECT_DOUBLE_EQ(ElementCounts::from_graph(pt).monoisotopic_mass(), 194.9647917);
+  // Every element up to uranium that has a stable or long-lived isotope is listed,
+  // most abundant first, with abundances summing to one.
+  for (int z = 1; z <= 92; ++z) {
+    const auto& list = isotope_table(z);
+    ASSERT_FALSE(list.empty()) << z;
+    double sum = 0.0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      sum += list[i].abundance;
+      if (i > 0) {
+        EXPECT_LE(list[i].abundance, list[i - 1].abundance) << z;
+      }
+      EXPECT_NEAR(list[i].mass, list[i].mass_number, 0.1) << z;
+    }
+    EXPECT_NEAR(sum, 1.0, 2e-4) << z;
+  }
+  EXPECT_TRUE(isotope_table(93).empty());
   EXPECT_EQ(element_average_mass(0), 0.0);
   EXPECT_EQ(element_average_mass(119), 0.0);
   EXPECT_EQ(ElementCounts::from_graph(from_edges({0}, {})).average_mass(), 0.0);
@@ -93,5 +111,5 @@ TEST(ElementsTest, ConstantTables) {
   EXPECT_TRUE(std::regex_match("Trifluoroacetat", trifluoroacetate_pattern()));
   EXPECT_TRUE(std::regex_match("orthophosphate", ester_acid_word_pattern()));
   EXPECT_EQ(isotope_table(26).front().mass_number, 56);
-  EXPECT_TRUE(isotope_table(78).empty());
+  EXPECT_EQ(isotope_table(78).front().mass_number, 195);
 }
