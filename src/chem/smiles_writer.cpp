@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -370,6 +371,31 @@ int organic_default_valence(int z) {
   }
 }
 
+// The hydrogens every SMILES reader gives a bare organic-subset atom with these
+// bonds, or -1 where readers differ. Up to the smallest normal valence they all
+// fill with hydrogens, and at a normal valence they all add none; between and past
+// the normal valences their valence lists differ (a two-bonded iodine reads with
+// one hydrogen in some, none in others).
+int bare_atom_hydrogens(int z, int bond_sum) {
+  static constexpr int boron[] = {3}, carbon[] = {4}, nitrogen[] = {3, 5}, oxygen[] = {2},
+                       phosphorus[] = {3, 5}, sulfur[] = {2, 4, 6}, halogen[] = {1};
+  std::span<const int> normal;
+  switch (z) {
+    case 5: normal = boron; break;
+    case 6: normal = carbon; break;
+    case 7: normal = nitrogen; break;
+    case 8: normal = oxygen; break;
+    case 15: normal = phosphorus; break;
+    case 16: normal = sulfur; break;
+    case 9: case 17: case 35: case 53: normal = halogen; break;
+    default: return -1;
+  }
+  if (bond_sum <= normal.front()) return normal.front() - bond_sum;
+  for (int v : normal)
+    if (v == bond_sum) return 0;
+  return -1;
+}
+
 }  // namespace
 
 std::string smiles_atom_token(const MoleculeGraph& g, int32_t atom, int parity) {
@@ -380,7 +406,11 @@ std::string smiles_atom_token(const MoleculeGraph& g, int32_t atom, int parity) 
               a.atom_map == 0 && p == 0 && a.explicit_h == -1;
   if (bare && !a.aromatic) {
     const int dv = organic_default_valence(z);
-    if (dv != 0 && int(std::lround(g.bond_order_sum(atom))) > dv) bare = false;
+    const int sum = int(std::lround(g.bond_order_sum(atom)));
+    if (dv != 0 && sum > dv) bare = false;
+    // A bare symbol must give every reader our hydrogen count (a two-bonded iodine
+    // written "I" reads with a hydrogen elsewhere).
+    if (bare && z != 0 && bare_atom_hydrogens(z, sum) != g.implicit_hydrogens(atom)) bare = false;
   }
   if (bare) {
     for_each_bond(g, atom, [&](int32_t bond, int32_t) {

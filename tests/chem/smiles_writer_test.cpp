@@ -54,8 +54,20 @@ TEST(SmilesWriter, BracketsOnlyWhereTheValenceModelFallsShort) {
   EXPECT_NE(write_smiles(c5).find("[C]"), std::string::npos);
   MoleculeGraph n4 = build_graph("N C C C C", "0-1 0-2 0-3 0-4");
   EXPECT_NE(write_smiles(n4).find("[N]"), std::string::npos);
+  // Past the first normal valence readers' valence lists differ: a two-bonded
+  // halogen or a three-bonded sulfur written bare reads with another hydrogen
+  // count in some of them, so it keeps its brackets.
   MoleculeGraph cl2 = build_graph("Cl C C", "0-1 0-2");
-  EXPECT_EQ(write_smiles(cl2), "CClC");
+  EXPECT_EQ(write_smiles(cl2), "C[Cl]C");
+  for (const auto& [in, out] : std::vector<std::pair<const char*, const char*>>{
+           {"[I]1C2=CC=CC=C2C3=C1C=CC=C3", "c1ccc3c(c1)-c2ccccc2[I]3"},
+           {"C[I](C)C", "C[I](C)C"},
+           {"C[SH](C)C", "C[SH](C)C"},
+           {"C[PH](C)(C)C", "C[PH](C)(C)C"},
+           {"CS(C)(=O)=O", "CS(C)(=O)=O"},
+           {"CP(C)(C)(C)C", "CP(C)(C)(C)C"},
+           {"CS(C)(C)(C)(C)C", "CS(C)(C)(C)(C)C"}})
+    EXPECT_EQ(canon(in), out) << in;
   // A stored count equal to the valence model is dropped; a different one is kept.
   MoleculeGraph h3 = build_graph("CH3 C", "0-1");
   EXPECT_EQ(write_smiles(h3), "CC");
