@@ -204,7 +204,14 @@ std::vector<SmilesToken> tokenize_smiles(std::string_view s) {
   std::vector<SmilesToken> out;
   out.reserve(s.size());
   size_t i = 0;
+  // Each pass reads at most one token; it starts where the pass started.
+  size_t token_start = 0, positioned = 0;
   while (i < s.size()) {
+    if (out.size() > positioned) {
+      out.back().position = int32_t(token_start);
+      positioned = out.size();
+    }
+    token_start = i;
     const char c = s[i];
     if (is_space(c)) {
       ++i;
@@ -279,6 +286,7 @@ std::vector<SmilesToken> tokenize_smiles(std::string_view s) {
     }
     out.push_back(t);
   }
+  if (out.size() > positioned) out.back().position = int32_t(token_start);
   return out;
 }
 
@@ -401,6 +409,11 @@ MoleculeGraph SmilesBuilder::build() {
           } else {
             f = default_bond(r.atom, current);
           }
+          // "C1C1" would bond the pair twice: a text error, not a graph to perceive.
+          if (r.atom != current && graph_.bond_between(r.atom, current) >= 0)
+            throw std::invalid_argument("ring closure " + std::to_string(n) + " at position " +
+                                        std::to_string(t.position) +
+                                        " bonds two atoms that are already bonded");
           const int32_t b = add_bond(r.atom, current, f);  // "C11" fails here
           if (symbol_atom >= 0) marked_closures_.emplace_back(b, symbol_atom);
           if (auto tr = tracked_.find(r.atom); tr != tracked_.end()) {

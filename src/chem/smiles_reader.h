@@ -35,6 +35,7 @@ struct SmilesToken {
   uint8_t bond_stereo = BS_NONE;
   uint8_t bond_aromatic = 0;
   int ring_number = 0;
+  int32_t position = 0;  // byte offset of the token in the SMILES text
 };
 
 // The first SMILES in free text, with its CXSMILES tail when one follows.

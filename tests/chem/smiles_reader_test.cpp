@@ -59,6 +59,12 @@ TEST(SmilesReader, EverySyntaxErrorHasItsOwnText) {
       {"C)C", "invalid: unexpected ')'"},
       {"C1CC", "invalid: unclosed ring(s)"},
       {"C11", "invalid: bond endpoints must differ"},
+      // A closure between atoms already bonded would give a double edge that no
+      // ring perception can make sense of.
+      {"s12c12", "invalid: ring closure 1 at position 4 bonds two atoms that are already bonded"},
+      {"C12C12", "invalid: ring closure 1 at position 4 bonds two atoms that are already bonded"},
+      {"c12c1 2", "invalid: ring closure 1 at position 4 bonds two atoms that are already bonded"},
+      {"C1C1", "invalid: ring closure 1 at position 3 bonds two atoms that are already bonded"},
       {"C%(99999999999)C", "range: ring closure number too large"},
       {"[99999999999C]", "range: isotope number too large"},
   };
@@ -138,7 +144,6 @@ TEST(SmilesReader, BondsBetweenAtoms) {
   EXPECT_EQ(two.live_atom_count, 2);
   EXPECT_EQ(two.live_bond_count, 0);
   EXPECT_EQ(built("(C)C").live_bond_count, 0);
-  EXPECT_EQ(built("C1C1").live_bond_count, 2);  // no search for an existing bond
   EXPECT_EQ(built("C C").live_bond_count, 1);
   EXPECT_EQ(built(" \tC\nC ").live_atom_count, 2);
 }
@@ -214,11 +219,11 @@ TEST(SmilesReader, DeepNestingAndManyRingsStayOffTheCallStack) {
   MoleculeGraph g = built(deep);
   EXPECT_EQ(g.live_atom_count, depth + 1);
 
+  // One atom opening 5000 closures that 5000 separate atoms close.
   std::string rings = "C";
   for (int i = 0; i < 5000; ++i) rings += "%(" + std::to_string(i + 1) + ")";
-  rings += "C";
-  for (int i = 0; i < 5000; ++i) rings += "%(" + std::to_string(i + 1) + ")";
-  EXPECT_EQ(built(rings).live_bond_count, 5001);  // the chain bond and 5000 closures
+  for (int i = 0; i < 5000; ++i) rings += ".C%(" + std::to_string(i + 1) + ")";
+  EXPECT_EQ(built(rings).live_bond_count, 5000);
 
   // The whole reader on a smaller nest (the later stages cost more per atom).
   const int levels = test::scaled(1000, 4);
