@@ -14,14 +14,18 @@ function(qv_library folder)
   target_link_libraries(${target} PUBLIC ${QV_DEPS} ${QV_SYSTEM_DEPS})
 endfunction()
 
-# qv_test(<folder> SOURCES ... DEPS ... [LABELS ...]): one GoogleTest program per
-# library, registered with CTest test by test.
+# qv_test(<folder> SOURCES ... DEPS ... [LABELS ...] [TIMEOUT seconds]): one GoogleTest
+# program per library, registered with CTest test by test. Every test gets a time
+# limit (120 s unless given), so that a hang fails the run instead of stalling it.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 function(qv_test folder)
-  cmake_parse_arguments(QV "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(QV "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
   set(target qv_${name}_tests)
+  if(NOT QV_TIMEOUT)
+    set(QV_TIMEOUT 120)
+  endif()
   add_executable(${target} ${QV_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
@@ -33,7 +37,7 @@ function(qv_test folder)
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS "${QV_LABELS}"
+    PROPERTIES LABELS "${QV_LABELS}" TIMEOUT ${QV_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -38,6 +38,7 @@ class SmartsMatcher {
     used_.assign(size_t(molecule.atom_slot_count), 0);
     candidates_.resize(n);
     build_order();
+    mark_identical_components();
   }
 
   // Filters every pattern atom's candidates; false as soon as one has none.
@@ -73,7 +74,18 @@ class SmartsMatcher {
           next[depth] = 1;
         } else {
           const std::vector<int32_t>& list = candidates_[size_t(p)];
+          // A component identical to an earlier one takes a later root atom: the
+          // swapped assignment covers the same atoms and was met first.
+          const int32_t prev = prev_identical_root_[size_t(p)];
+          if (prev >= 0 && next[depth] == 0)
+            next[depth] = size_t(std::upper_bound(list.begin(), list.end(), mapping_[size_t(prev)]) -
+                                 list.begin());
           while (next[depth] < list.size()) {
+            // The identical components still to place need a root atom each.
+            if (list.size() - next[depth] < size_t(identical_left_[size_t(p)])) {
+              next[depth] = list.size();
+              break;
+            }
             const int32_t m = list[next[depth]++];
             if (!used_[size_t(m)] && bonds_fit(p, m)) {
               chosen = m;
@@ -127,6 +139,55 @@ class SmartsMatcher {
     }
   }
 
+  // Disconnected components written alike ("C.C.C") can be placed in any order;
+  // the search fixes one order. Each component's first atom in the visiting order
+  // learns the first atom of the previous component written alike and how many
+  // such components remain from it on.
+  void mark_identical_components() {
+    const size_t n = pattern_.atoms.size();
+    prev_identical_root_.assign(n, -1);
+    identical_left_.assign(n, 1);
+    if (pattern_.atom_texts.size() != n) return;
+    std::vector<int32_t> rank(n, 0);
+    for (size_t i = 0; i < order_.size(); ++i) rank[size_t(order_[i])] = int32_t(i);
+    // An atom starts a component when none of its neighbours was visited before it.
+    auto starts_component = [&](size_t index) {
+      for (const auto& link : pattern_.adjacency[size_t(order_[index])])
+        if (size_t(rank[size_t(link.first)]) < index) return false;
+      return true;
+    };
+    std::vector<int32_t> position(n, -1);
+    std::vector<std::pair<std::string, int32_t>> roots;  // (signature, root)
+    for (size_t start = 0; start < order_.size();) {
+      size_t end = start + 1;
+      while (end < order_.size() && !starts_component(end)) ++end;
+      for (size_t i = start; i < end; ++i) position[size_t(order_[i])] = int32_t(i - start);
+      std::string sig;
+      for (size_t i = start; i < end; ++i) {
+        const int32_t p = order_[i];
+        sig += pattern_.atom_texts[size_t(p)];
+        std::vector<std::pair<int32_t, int32_t>> links;
+        for (const auto& [q, bond] : pattern_.adjacency[size_t(p)])
+          links.emplace_back(position[size_t(q)], pattern_.bonds[size_t(bond)].mask);
+        std::sort(links.begin(), links.end());
+        for (const auto& [q, mask] : links) sig += '\x01' + std::to_string(q) + ':' + std::to_string(mask);
+        sig += '\x02';
+      }
+      roots.emplace_back(std::move(sig), order_[start]);
+      start = end;
+    }
+    for (size_t i = 0; i < roots.size(); ++i) {
+      for (size_t j = i; j-- > 0;)
+        if (roots[j].first == roots[i].first) {
+          prev_identical_root_[size_t(roots[i].second)] = roots[j].second;
+          break;
+        }
+      int32_t left = 0;
+      for (size_t j = i; j < roots.size(); ++j) left += roots[j].first == roots[i].first;
+      identical_left_[size_t(roots[i].second)] = left;
+    }
+  }
+
   bool bonds_fit(int32_t p, int32_t m) const {
     for (const auto& [q, bond_index] : pattern_.adjacency[size_t(p)]) {
       const int32_t n = mapping_[size_t(q)];
@@ -152,6 +213,8 @@ class SmartsMatcher {
   std::vector<int32_t> mapping_;
   std::vector<uint8_t> used_;
   std::vector<std::vector<int32_t>> candidates_;
+  std::vector<int32_t> prev_identical_root_;
+  std::vector<int32_t> identical_left_;
 };
 
 bool recursive_holds(const Pred& pred, const MoleculeGraph& graph, int32_t atom,
@@ -292,7 +355,8 @@ std::vector<SmartsMatch> SmartsPattern::find_matches(SmartsMatchContext& context
                                                      size_t max_matches) const {
   std::vector<SmartsMatch> out;
   const MoleculeGraph& molecule = context.graph();
-  if (!graph_ || graph_->atoms.empty() || molecule.live_atom_count == 0 || max_matches == 0)
+  if (!graph_ || graph_->atoms.empty() || molecule.live_atom_count == 0 || max_matches == 0 ||
+      graph_->atoms.size() > size_t(molecule.live_atom_count))
     return out;
   SmartsMatcher matcher(*graph_, molecule, context.properties());
   if (!matcher.build_candidates()) return out;

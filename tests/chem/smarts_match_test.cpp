@@ -107,6 +107,34 @@ TEST(SmartsMatch, FirstMappingOfAnAtomSetIsKept) {
   EXPECT_EQ(cc.find_matches(pctx, 0).size(), 0u);
 }
 
+TEST(SmartsMatch, ComponentsWrittenAlikeCoverEachAtomSetOnce) {
+  auto all = [](const char* smarts, const MoleculeGraph& g) {
+    SmartsPattern p = SmartsPattern::compile(smarts);
+    SmartsMatchContext ctx(g);
+    return p.find_matches(ctx, 100);
+  };
+  const MoleculeGraph propane = build_graph("C C C", "0-1-2");
+  EXPECT_EQ(all("C.C", propane), (std::vector<SmartsMatch>{{0, 1}, {0, 2}, {1, 2}}));
+  const MoleculeGraph butane = build_graph("C C C C", "0-1-2-3");
+  EXPECT_EQ(all("CC.CC", butane), (std::vector<SmartsMatch>{{0, 1, 2, 3}}));
+  // Alike components need not be neighbours in the text.
+  EXPECT_EQ(all("C.O.C", acetone()), (std::vector<SmartsMatch>{{0, 3, 1}, {0, 3, 2}, {1, 3, 2}}));
+  EXPECT_EQ(all("C.C.C.C", propane).size(), 0u);
+
+  // Thirteen carbons asked of twelve among twenty atoms: without fixing the order
+  // of alike components the search would try every arrangement of the twelve.
+  std::string atoms, bonds;
+  for (int i = 0; i < 20; ++i) {
+    atoms += i < 12 ? "C " : "O ";
+    if (i > 0) bonds += std::to_string(i - 1) + "-" + std::to_string(i) + " ";
+  }
+  const MoleculeGraph chain = build_graph(atoms, bonds);
+  std::string thirteen = "C";
+  for (int i = 1; i < 13; ++i) thirteen += ".C";
+  EXPECT_TRUE(all(thirteen.c_str(), chain).empty());
+  EXPECT_EQ(all("C.C.C.C.C.C.C.C.C.C.C.C", chain).size(), 1u);
+}
+
 TEST(SmartsMatch, VisitingOrderFollowsTheBonds) {
   // Pattern atom 2 joins atom 0 only; the search still returns a mapping in
   // pattern-atom order.
