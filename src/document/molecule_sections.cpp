@@ -832,6 +832,35 @@ void guarded(F&& f) {
   }
 }
 
+// The graph with each connected component in canonical atom order, in `out`, when
+// that order differs from the graph's own (false and `out` untouched otherwise).
+// The reader brings every structure into this order and the writer writes it, so
+// that a file read and written again is the same text.
+bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out) {
+  if (g.live_atom_count <= 1) return false;
+  MoleculeGraph::IdMaps maps;
+  MoleculeGraph renumbered = canonical_renumber_components(g, &maps);
+  bool changed = false;
+  for (const auto& [from, to] : maps.atoms)
+    if (from != to) changed = true;
+  if (!changed) return false;
+  if (!g.conformers.empty()) {
+    // Rows follow the atoms into their new order.
+    std::vector<Conformer> moved = g.conformers;
+    for (size_t k = 0; k < moved.size(); ++k)
+      for (const auto& [from, to] : maps.atoms)
+        if (from >= 0 && to >= 0 && size_t(from) < g.conformers[k].coords.size() &&
+            size_t(to) < moved[k].coords.size())
+          moved[k].coords[size_t(to)] = g.conformers[k].coords[size_t(from)];
+    renumbered.conformers = std::move(moved);
+    renumbered.active = g.active;
+    renumbered.fallback = g.fallback;
+    renumbered.conformer_stamp = renumbered.topology_hash();
+  }
+  out = std::move(renumbered);
+  return true;
+}
+
 void rebuild(const Collected& c, MoleculeGraph& g) {
   const int64_t n_atoms = int64_t(c.atoms.size());
   auto atom_ok = [&](int64_t p) { return p >= 0 && p < n_atoms; };
@@ -1014,37 +1043,21 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
   }
 
   // Canonical atom order.
-  if (g.live_atom_count > 1) {
-    guarded([&] {
-      MoleculeGraph::IdMaps maps;
-      MoleculeGraph renumbered = canonical_renumber_components(g, &maps);
-      bool changed = false;
-      for (const auto& [from, to] : maps.atoms)
-        if (from != to) changed = true;
-      if (!changed) return;
-      if (!g.conformers.empty()) {
-        // Rows follow the atoms into their new order.
-        std::vector<Conformer> moved = g.conformers;
-        for (size_t k = 0; k < moved.size(); ++k)
-          for (const auto& [from, to] : maps.atoms)
-            if (from >= 0 && to >= 0 && size_t(from) < g.conformers[k].coords.size() &&
-                size_t(to) < moved[k].coords.size())
-              moved[k].coords[size_t(to)] = g.conformers[k].coords[size_t(from)];
-        renumbered.conformers = std::move(moved);
-        renumbered.active = g.active;
-        renumbered.fallback = g.fallback;
-        renumbered.conformer_stamp = renumbered.topology_hash();
-      }
-      g = std::move(renumbered);
-    });
-  }
+  guarded([&] {
+    MoleculeGraph renumbered;
+    if (canonical_component_order(g, renumbered)) g = std::move(renumbered);
+  });
 }
 
 }  // namespace
 
 bool is_molecule_section_header(std::string_view line) { return header_index(line) >= 0; }
 
-void write_molecule_sections(std::ostream& out, const MoleculeGraph& graph, const Style& style) {
+void write_molecule_sections(std::ostream& out, const MoleculeGraph& unordered, const Style& style) {
+  MoleculeGraph ordered;
+  bool reordered = false;
+  guarded([&] { reordered = canonical_component_order(unordered, ordered); });
+  const MoleculeGraph& graph = reordered ? ordered : unordered;
   const DocumentChemistry& chem = document_chemistry();
   if (chem.recheck_stereo && has_stereo_bonds(graph)) {
     MoleculeGraph copy = graph;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "chem/smiles_reader.h"
 #include "depict/vector_scene.h"
 #include "document/document_fixtures.h"
 #include "document/molecule_sections.h"
@@ -103,6 +104,26 @@ TEST(QvdRoundTrip, EveryObjectKindAndSectionIsStable) {
   EXPECT_EQ(fig.drawing->items[1].fill, "-");
   EXPECT_EQ(read.sheets[1].objects[0].get<PlacedImage>().data,
             busy_document().sheets[1].objects[0].get<PlacedImage>().data);
+}
+
+// Structures of several components, laid out as drawn structures are, write the
+// same text after a read (the reader brings them into canonical order; so does the
+// writer).
+TEST(QvdRoundTrip, MultiComponentStructuresWriteTheSameTextAgain) {
+  for (const char* smiles : {"CNC1=C(O)C=CC=C1.OS(O)(=O)=O", "C=O.NC", "NN.OB1OB(O1)OB2OB(O)O2",
+                             "[Na+].CC(=O)[O-]", "Cl.Cl.NCCN", "C[C@H](N)C(=O)O.C[C@@H](N)C(=O)O"}) {
+    Document doc;
+    doc.sheets.emplace_back();
+    PlacedFragment f;
+    f.id = 1;
+    f.graph = parse_smiles(smiles);
+    ASSERT_TRUE(f.graph.layout_2d(1.0f)) << smiles;
+    doc.sheets[0].objects.push_back(f);
+    const std::string first = document_text(doc);
+    const std::string second = document_text(read_text(first));
+    EXPECT_EQ(first, second) << smiles;
+    EXPECT_EQ(document_text(read_text(second)), second) << smiles;
+  }
 }
 
 TEST(QvdRoundTrip, CrLfAndLfReadAlike) {
