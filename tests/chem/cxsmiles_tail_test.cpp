@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chem/cxsmiles_writer.h"
 #include "chem/smiles_reader.h"
 
 using namespace quorvane;
@@ -129,12 +130,23 @@ TEST(CxsmilesTail, Coordinates) {
 TEST(CxsmilesTail, MalformedTailsNeverFail) {
   const char* tails[] = {"$",       "$;;;;",  "Sg:",     "Sg:n:",      "&",   "&:",
                          "o:,,,,",  ",,,,,",  "wU:",     "wU:1.",      "wU:99999999999.1",
-                         "(",       "((;;",   "r,r,r",   "&1:999999999999999999999", "a:0,1,2"};
+                         "(",       "((;;",   "&1:999999999999999999999", "a:0,1,2"};
+  const MoleculeGraph original = built("C[C@H](F)O");
+  const std::string before = write_cxsmiles(original);
   for (const char* t : tails) {
-    MoleculeGraph g = built("C[C@H](F)O");
+    MoleculeGraph g = original;
     read_cxsmiles_labels_and_groups(g, t);
     read_cxsmiles_wedges(g, t);
+    // Nothing of a malformed tail is taken: the structure is as it was.
+    EXPECT_EQ(write_cxsmiles(g), before) << t;
+    EXPECT_EQ(g.topology_hash(), original.topology_hash()) << t;
+    EXPECT_EQ(g.polymer_sgroups.size(), original.polymer_sgroups.size()) << t;
+    EXPECT_EQ(g.stereo_groups, original.stereo_groups) << t;
   }
+  // A repeated flag is no fault: "r" puts the centre into one AND group.
+  MoleculeGraph r = original;
+  read_cxsmiles_labels_and_groups(r, "r,r,r");
+  EXPECT_EQ(r.stereo_groups.size(), 1u);
 }
 
 namespace {
