@@ -18,6 +18,7 @@
 #include "support/fixture_graph.h"
 #include "support/permuted_graph.h"
 #include "support/sanitized_build.h"
+#include "support/oracle.h"
 
 using namespace quorvane;
 
@@ -97,7 +98,7 @@ TEST(SmilesRoundTrip, RandomStructuresReadBackAndIgnoreAtomOrder) {
 // An independent toolkit reads our canonical texts back to the structures it reads
 // from the corpus texts (same constitution, charges, isotopes and stereo).
 TEST(SmilesRoundTrip, IndependentReaderAgreesWithOurText) {
-  if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no /usr/bin/python3";
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "python3-rdkit");
   char path[] = "/tmp/qv_smiles_oracle_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -130,6 +131,6 @@ TEST(SmilesRoundTrip, IndependentReaderAgreesWithOurText) {
   while (fgets(buf, sizeof buf, pipe)) output += buf;
   pclose(pipe);
   std::remove(path);
-  if (output.rfind("SKIP", 0) == 0) GTEST_SKIP() << "no RDKit";
+  ASSERT_NE(output.rfind("SKIP", 0), 0u) << "RDKit did not import";
   EXPECT_NE(output.find("BAD 0\n"), std::string::npos) << output;
 }

@@ -14,6 +14,7 @@
 #include "depict/structure_scene.h"
 #include "depict/svg_writer.h"
 #include "support/font_metrics.h"
+#include "support/oracle.h"
 #include "support/structure_fixtures.h"
 #include "support/svg_check.h"
 
@@ -32,7 +33,7 @@ class Gallery : public ::testing::Test {
  protected:
   void SetUp() override {
     font_ = TrueTypeMetrics::sans();
-    if (!font_) GTEST_SKIP() << "no TrueType font installed (fonts-liberation2)";
+    QV_NEED_ORACLE(font_ != nullptr, "a TrueType sans font (fonts-liberation2)");
   }
 
   Depiction depict(const std::string& name, MoleculeGraph g, const Style& style = Style{}) {

@@ -212,6 +212,12 @@ TEST(QvdReader, BlocksAndSheets) {
   Document d = read_text(multi("[document]\nactive_sheet 3\n"));
   EXPECT_EQ(d.sheets.size(), 1u);
   EXPECT_EQ(d.active_sheet, 0);
+  // The index of the last sheet is kept; one past it and below zero are repaired.
+  for (const auto& [index, expected] : {std::pair{"1", 1}, {"2", 0}, {"-1", 0}}) {
+    d = read_text(multi(std::string("[document]\nactive_sheet ") + index + "\n[sheet 0]\n[sheet 1]\n"));
+    ASSERT_EQ(d.sheets.size(), 2u);
+    EXPECT_EQ(d.active_sheet, expected) << index;
+  }
   // An object before the first sheet lands on its own default sheet.
   d = read_text(multi("[object text 0]\ntext a\n[sheet 0]\n"));
   EXPECT_EQ(d.sheets.size(), 2u);

@@ -142,9 +142,11 @@ TEST(DamagedInput, TruncatedAndMutatedFilesReadWithoutFailing) {
     Document d;
     EXPECT_NO_THROW(read_document_text(std::string_view(text).substr(0, n), d)) << n;
     EXPECT_FALSE(d.sheets.empty());
-    // Whatever was read can be written and read again.
+    // Whatever was read can be written and read again, to the same document.
+    const std::string written = document_text(d);
     Document again;
-    EXPECT_NO_THROW(read_document_text(document_text(d), again));
+    EXPECT_NO_THROW(read_document_text(written, again));
+    EXPECT_EQ(document_text(again), written) << "cut at " << n;
   }
   std::mt19937 rng(12345);
   const std::string noise = " -+0123456789.e[]#\n\tnanx";
@@ -160,7 +162,11 @@ TEST(DamagedInput, TruncatedAndMutatedFilesReadWithoutFailing) {
     }
     Document d;
     EXPECT_NO_THROW(read_document_text(t, d));
-    EXPECT_NO_THROW(document_text(d));
+    std::string written;
+    EXPECT_NO_THROW(written = document_text(d));
+    Document again;
+    read_document_text(written, again);
+    EXPECT_EQ(document_text(again), written) << "round " << round;
   }
 }
 
