@@ -1,0 +1,19 @@
+# XYZ files, bonds from 3D coordinates, CIF crystals (through gemmi, header-only
+# in Debian's gemmi-dev), crystal building and crystal molecules, PDB and ORCA writers.
+list(APPEND QV_FORMATS_SOURCES
+  crystal/number_text.cpp
+  crystal/xyz_file.cpp
+  crystal/xyz_radius_table.cpp
+  crystal/bonds_from_3d.cpp
+  crystal/cif_reader.cpp
+  crystal/space_groups.cpp
+  crystal/crystal_builder.cpp
+)
+
+# gemmi 0.5 is header-only: an interface target carries its include folder.
+if(NOT TARGET qv_gemmi)
+  find_path(QV_GEMMI_INCLUDE_DIR gemmi/cif.hpp REQUIRED)
+  add_library(qv_gemmi INTERFACE)
+  target_include_directories(qv_gemmi SYSTEM INTERFACE ${QV_GEMMI_INCLUDE_DIR})
+endif()
+list(APPEND QV_FORMATS_SYSTEM_DEPS qv_gemmi)
