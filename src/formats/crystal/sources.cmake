@@ -8,6 +8,12 @@ list(APPEND QV_FORMATS_SOURCES
   crystal/cif_reader.cpp
   crystal/space_groups.cpp
   crystal/crystal_builder.cpp
+  crystal/crystal_charge_table.cpp
+  crystal/crystal_bond_orders.cpp
+  crystal/crystal_molecules.cpp
+  crystal/text_output.cpp
+  crystal/pdb_writer.cpp
+  crystal/orca_input.cpp
 )
 
 # gemmi 0.5 is header-only: an interface target carries its include folder.
