@@ -276,13 +276,18 @@ class Builder {
     }
   }
 
-  // Places every molecule whole; returns the number of molecules.
+  // Places every molecule whole; returns the number of molecules. A group whose
+  // bonds cannot all be placed within one copy (a cycle with a net lattice
+  // translation) is marked as a network.
   int assemble_molecules() {
     placed.assign(images.size(), {});
+    network.assign(images.size(), 0);
     std::vector<uint8_t> reached(images.size(), 0);
+    std::vector<int> group(images.size(), -1);
     int molecules = 0;
     for (size_t s = 0; s < images.size(); ++s) {
       if (reached[s]) continue;
+      group[s] = molecules;
       ++molecules;
       reached[s] = 1;
       placed[s] = {images[s].fx, images[s].fy, images[s].fz};
@@ -296,6 +301,7 @@ class Builder {
         for (const Neighbour& n : adjacency[size_t(cur)]) {
           if (reached[size_t(n.image)]) continue;
           reached[size_t(n.image)] = 1;
+          group[size_t(n.image)] = group[size_t(cur)];
           const CrystalImage& m = images[size_t(n.image)];
           placed[size_t(n.image)] = {m.fx + n.shift[0] + offset[0], m.fy + n.shift[1] + offset[1],
                                      m.fz + n.shift[2] + offset[2]};
@@ -303,12 +309,26 @@ class Builder {
         }
       }
     }
+    std::vector<uint8_t> periodic(size_t(molecules), 0);
+    for (size_t i = 0; i < images.size(); ++i) {
+      // Placements differ from the wrapped positions by whole cells only.
+      auto cell_of = [&](size_t k, int axis) {
+        const double f = axis == 0 ? images[k].fx : axis == 1 ? images[k].fy : images[k].fz;
+        return std::llround(placed[k][size_t(axis)] - f);
+      };
+      for (const Neighbour& n : adjacency[i])
+        for (int axis = 0; axis < 3; ++axis)
+          if (cell_of(size_t(n.image), axis) != cell_of(i, axis) + n.shift[size_t(axis)])
+            periodic[size_t(group[i])] = 1;
+    }
+    for (size_t i = 0; i < images.size(); ++i) network[i] = periodic[size_t(group[i])];
     return molecules;
   }
 
   std::vector<CrystalImage> images;
   std::vector<std::vector<Neighbour>> adjacency;
   std::vector<std::array<double, 3>> placed;
+  std::vector<uint8_t> network;
 
  private:
   const CifBlock& block_;
@@ -382,6 +402,7 @@ bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report
       a.z = block.sites[size_t(s)].z;
       frame.atoms.push_back(a);
       out.atom_sites.push_back(s);
+      out.network_atoms.push_back(0);
     }
     out.operations = 1;
     out.molecules = 0;
@@ -483,6 +504,7 @@ bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report
           for (const Neighbour& n : b.adjacency[m]) a.neighbours.push_back(base + n.image);
           frame.atoms.push_back(std::move(a));
           out.atom_sites.push_back(b.images[m].site);
+          out.network_atoms.push_back(b.network[m]);
         }
       }
   out.molecules_per_cell = molecules;

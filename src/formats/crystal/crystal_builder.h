@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct CrystalReport {
   int molecules_per_cell = 0;
   int cells = 1;
   std::vector<int> atom_sites;  // per output atom, its site index in the block
+  // Per output atom, 1 when its connected group runs through the crystal (a bond
+  // closes on a translated copy), so the group is a network and not a molecule.
+  std::vector<uint8_t> network_atoms;
 };
 
 using CellMatrix = std::array<std::array<double, 3>, 3>;

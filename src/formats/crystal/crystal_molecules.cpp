@@ -83,7 +83,12 @@ std::vector<CrystalMolecule> crystal_to_molecules(const MoleculeGraph& crystal,
     CrystalMolecule m;
     m.graph.merge_from(work, merge);
     const long rings = long(m.graph.live_bond_count) - m.graph.live_atom_count + 1;
-    if (m.graph.live_atom_count > 0 && rings > options.max_rings) {
+    const bool runs_through =
+        options.network_atoms &&
+        std::any_of(fragment.begin(), fragment.end(), [&](int32_t a) {
+          return size_t(a) < options.network_atoms->size() && (*options.network_atoms)[size_t(a)];
+        });
+    if (m.graph.live_atom_count > 0 && (rings > options.max_rings || runs_through)) {
       ++counts.extended_networks;
       continue;
     }

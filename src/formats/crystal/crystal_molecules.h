@@ -17,6 +17,9 @@ struct CrystalDrawOptions {
   int32_t layout_mode = 0;  // 0 crystal pose, 1 coordination layout, else neither
   bool first_only = false;
   int32_t max_rings = 40;   // more independent rings: an extended network
+  // Per atom of the crystal graph, 1 for atoms of a group that runs through the
+  // crystal (CrystalReport::network_atoms); such fragments are networks too.
+  const std::vector<uint8_t>* network_atoms = nullptr;
 };
 
 struct CrystalMolecule {

@@ -14,6 +14,7 @@ list(APPEND QV_FORMATS_SOURCES
   crystal/text_output.cpp
   crystal/pdb_writer.cpp
   crystal/orca_input.cpp
+  crystal/crystal_import.cpp
 )
 
 # gemmi 0.5 is header-only: an interface target carries its include folder.
