@@ -1,0 +1,4 @@
+list(APPEND QV_FORMATS_TESTS
+  crystal/xyz_file_test.cpp
+  crystal/bonds_from_3d_test.cpp
+)
