@@ -2,4 +2,5 @@ list(APPEND QV_FORMATS_TESTS
   crystal/xyz_file_test.cpp
   crystal/bonds_from_3d_test.cpp
   crystal/cif_reader_test.cpp
+  crystal/crystal_builder_test.cpp
 )
