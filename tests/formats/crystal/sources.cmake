@@ -3,4 +3,5 @@ list(APPEND QV_FORMATS_TESTS
   crystal/bonds_from_3d_test.cpp
   crystal/cif_reader_test.cpp
   crystal/crystal_builder_test.cpp
+  crystal/crystal_bond_orders_test.cpp
 )
