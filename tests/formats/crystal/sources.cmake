@@ -4,4 +4,5 @@ list(APPEND QV_FORMATS_TESTS
   crystal/cif_reader_test.cpp
   crystal/crystal_builder_test.cpp
   crystal/crystal_bond_orders_test.cpp
+  crystal/crystal_molecules_test.cpp
 )
