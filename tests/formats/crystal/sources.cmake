@@ -5,4 +5,5 @@ list(APPEND QV_FORMATS_TESTS
   crystal/crystal_builder_test.cpp
   crystal/crystal_bond_orders_test.cpp
   crystal/crystal_molecules_test.cpp
+  crystal/pdb_orca_test.cpp
 )
