@@ -1,0 +1,22 @@
+// Bonds from 3D coordinates: the covalent-radius rule that decides which atoms
+// of an XYZ frame or a crystal are bonded, and the graph built from a frame.
+#pragma once
+
+#include "core/graph.h"
+#include "formats/crystal/xyz_file.h"
+
+namespace quorvane {
+
+// Covalent radius of the distance rule (ångström).
+float xyz_covalent_radius(int element);
+// Extra distance allowed for bonds to metals: QUORVANE_XYZ_METAL_TOL, read once
+// per process (atof of its text), 0.5 when unset.
+double xyz_metal_tolerance();
+// Two atoms closer than this are bonded: radius sum + the metal tolerance when
+// either is a metal, else 1.25 x the radius sum.
+double bond_cutoff_3d(int element_a, int element_b);
+// One atom per frame atom; bonds from the frame's connection lists when any atom
+// has one, else from distances (with bond orders estimated when guess_orders).
+MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame);
+
+}  // namespace quorvane

@@ -1,0 +1,148 @@
+#include "formats/crystal/crystal_import.h"
+
+#include <cmath>
+#include <limits>
+
+#include "formats/crystal/bonds_from_3d.h"
+#include "platform/files.h"
+
+namespace quorvane {
+
+namespace {
+
+std::string bond_order_summary(const CrystalBondReport& r) {
+  std::string s = "  -- bond orders from geometry (" + std::to_string(r.double_bonds) + " double, " +
+                  std::to_string(r.triple_bonds) + " triple";
+  if (r.charged_atoms != 0) s += ", " + std::to_string(r.charged_atoms) + " charged atoms";
+  if (r.hydrogen_valences != 0)
+    s += "; " + std::to_string(r.hydrogen_valences) + " valences filled with H the file does not locate";
+  return s + ")";
+}
+
+}  // namespace
+
+CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int index, int cells) {
+  CrystalBlockLoad out;
+  if (index < 0 || size_t(index) >= blocks.size()) {
+    out.report = "ERROR: no such crystal block";
+    return out;
+  }
+  const CifBlock& block = blocks[size_t(index)];
+  XyzFrame frame;
+  std::string error;
+  if (!build_crystal(block, frame, &out.crystal, error, cells)) {
+    out.report = "ERROR: data_" + block.name + ": " + error;
+    return out;
+  }
+  out.graph = perceive_bonds_from_3d(frame);
+  out.bonds = perceive_crystal_bonds(out.graph);
+  out.stereo = crystal_stereo_from_3d(out.graph);
+  out.conformer.label = block.name;
+  out.conformer.energy = std::numeric_limits<double>::quiet_NaN();
+  out.conformer.population = std::numeric_limits<double>::quiet_NaN();
+  out.conformer.violation = 0.0;
+  for (const XyzAtom& a : frame.atoms) out.conformer.coords.push_back({a.x, a.y, a.z});
+
+  std::string& r = out.report;
+  r = out.crystal.cells < 2 ? "unit cell of data_" + block.name
+                            : std::to_string(out.crystal.cells) + " cells of data_" + block.name;
+  r += ": " + std::to_string(frame.atoms.size()) + " atoms, " + std::to_string(out.crystal.molecules) +
+       " molecules";
+  if (!block.sg_name.empty()) r += "  [" + block.sg_name + "]";
+  if (block.z >= 1) r += "  Z=" + std::to_string(block.z);
+  if (!block.symop_source.empty() && block.symop_source != "op list")
+    r += "  (ops from " + block.symop_source + ")";
+  if (out.crystal.dropped > 0)
+    r += "  (" + std::to_string(out.crystal.dropped) + " minor-disorder sites dropped)";
+  if (blocks.size() > 1)
+    r += "  (crystal " + std::to_string(index + 1) + "/" + std::to_string(blocks.size()) + ")";
+  r += bond_order_summary(out.bonds);
+  if (out.bonds.balance_skipped)
+    r += "  (charge balance skipped: more than " + std::to_string(kMaxBalancedMetals) + " metal centres)";
+  if (out.bonds.stopped_searches > 0)
+    r += "  (" + std::to_string(out.bonds.stopped_searches) + " bond-order searches stopped at their limit)";
+  if (out.stereo.centres > 0 || out.stereo.double_bonds > 0)
+    r += "  -- stereo from the crystal: " + std::to_string(out.stereo.centres) + " centres, " +
+         std::to_string(out.stereo.double_bonds) + " double bonds";
+  out.ok = true;
+  return out;
+}
+
+CifImport import_cif_text(const std::string& text, const std::string& path, int cells) {
+  CifImport out;
+  std::vector<CifBlock> blocks;
+  std::string error;
+  if (!read_cif_file(text, blocks, error)) {
+    out.report = "ERROR: " + error + " (" + path + ")";
+    return out;
+  }
+  int failed = 0;
+  std::string first_failure;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    CrystalBlockLoad load = crystal_block_report(blocks, int(i), cells);
+    if (!load.ok) {
+      if (failed++ == 0) first_failure = load.report;
+      continue;
+    }
+    out.ok = true;
+    out.report = load.report;
+    if (failed > 0) out.report += "  (" + std::to_string(failed) + " unbuildable blocks skipped)";
+    out.selected = int(i);
+    out.load = std::move(load);
+    out.blocks = std::move(blocks);
+    return out;
+  }
+  out.report = first_failure;
+  return out;
+}
+
+CifImport import_cif_file(const std::string& path, int cells) {
+  std::vector<unsigned char> bytes;
+  if (!read_file_bytes(path, bytes)) {
+    CifImport out;
+    out.report = "ERROR: cannot open " + path;
+    return out;
+  }
+  return import_cif_text(std::string(bytes.begin(), bytes.end()), path, cells);
+}
+
+CrystalDrawing crystal_molecules_for_drawing(const std::vector<CifBlock>& blocks, int selected) {
+  CrystalDrawing out;
+  const int index = selected < 0 ? 0 : selected;
+  if (size_t(index) >= blocks.size()) {
+    out.report = "ERROR: no crystal loaded";
+    return out;
+  }
+  const CifBlock& block = blocks[size_t(index)];
+  XyzFrame frame;
+  CrystalReport built;
+  std::string error;
+  if (!build_crystal(block, frame, &built, error, 1)) {
+    out.report = "ERROR: " + error;
+    return out;
+  }
+  MoleculeGraph crystal = perceive_bonds_from_3d(frame);
+  perceive_crystal_bonds(crystal);
+  CrystalDrawOptions options;
+  options.network_atoms = &built.network_atoms;
+  out.molecules = crystal_to_molecules(crystal, options, &out.counts);
+  if (out.molecules.empty()) {
+    out.report = out.counts.extended_networks > 0
+                     ? "this crystal is an extended network - no molecules to draw"
+                     : "no molecules to draw";
+    return out;
+  }
+  for (const CrystalMolecule& m : out.molecules)
+    if (m.complex) ++out.complexes;
+  const size_t n = out.molecules.size();
+  out.report = "drew " + std::to_string(n) + " molecule" + (n == 1 ? "" : "s") + " of data_" + block.name;
+  if (out.complexes > 0)
+    out.report += " (" + std::to_string(out.complexes) + " complex" + (out.complexes == 1 ? "" : "es") +
+                  " posed in 3D - Rotate 3D turns them)";
+  if (out.counts.extended_networks > 0)
+    out.report += "  (" + std::to_string(out.counts.extended_networks) + " extended networks not drawn)";
+  out.ok = true;
+  return out;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,54 @@
+// The crystal commands as values, for the menus to call: reading a CIF and
+// building its first buildable block, building one block with its one-line
+// report, and the molecules of a block's unit cell for drawing. Nothing here
+// touches the editor; the caller loads the graph, keeps the blocks and places
+// the molecules.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/graph.h"
+#include "formats/crystal/cif_reader.h"
+#include "formats/crystal/crystal_bond_orders.h"
+#include "formats/crystal/crystal_builder.h"
+#include "formats/crystal/crystal_molecules.h"
+
+namespace quorvane {
+
+struct CrystalBlockLoad {
+  bool ok = false;
+  std::string report;   // the block's one-line report, or "ERROR: ..."
+  MoleculeGraph graph;  // the built atoms with bonds, orders, charges and stereo
+  Conformer conformer;  // the built atoms' positions, named after the block
+  CrystalReport crystal;
+  CrystalBondReport bonds;
+  CrystalStereoCounts stereo;
+};
+
+// Builds block `index` as cells x cells x cells unit cells.
+CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int index, int cells);
+
+struct CifImport {
+  bool ok = false;
+  std::string report;
+  std::vector<CifBlock> blocks;  // empty unless some block could be built
+  int selected = -1;             // the block that was built
+  CrystalBlockLoad load;
+};
+
+CifImport import_cif_text(const std::string& text, const std::string& path, int cells);
+CifImport import_cif_file(const std::string& path, int cells);
+
+struct CrystalDrawing {
+  bool ok = false;
+  std::string report;
+  std::vector<CrystalMolecule> molecules;
+  CrystalDrawReport counts;
+  int complexes = 0;
+};
+
+// The molecules of one unit cell of the selected block (block 0 when negative).
+CrystalDrawing crystal_molecules_for_drawing(const std::vector<CifBlock>& blocks, int selected);
+
+}  // namespace quorvane

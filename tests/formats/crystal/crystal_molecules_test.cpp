@@ -1,0 +1,188 @@
+#include "formats/crystal/crystal_molecules.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/crystal/bonds_from_3d.h"
+#include "formats/crystal/crystal_bond_orders.h"
+#include "formats/crystal/crystal_fixtures.h"
+#include "formats/crystal/crystal_import.h"
+
+namespace quorvane {
+namespace {
+
+using test::Atom3;
+
+MoleculeGraph settled(const std::vector<Atom3>& atoms) {
+  MoleculeGraph g = perceive_bonds_from_3d(test::frame_of(atoms, false));
+  perceive_crystal_bonds(g);
+  return g;
+}
+
+TEST(CrystalMolecules, DuplicatesOrderAndIons) {
+  // Two copies of acetate and three sodium ions: two molecules, the larger first.
+  std::vector<Atom3> atoms = test::acetate_atoms();
+  atoms = test::joined(atoms, {{11, 6, 0, 0}});
+  atoms = test::joined(atoms, test::shifted(test::acetate_atoms(), 0, 10, 0));
+  atoms = test::joined(atoms, {{11, 6, 10, 0}, {11, 6, 20, 0}});
+  CrystalDrawReport report;
+  const std::vector<CrystalMolecule> out = crystal_to_molecules(settled(atoms), {}, &report);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(report.molecules, 2);
+  EXPECT_EQ(report.duplicates, 3);
+  EXPECT_EQ(out[0].graph.live_atom_count, 4);  // hydrogens folded
+  EXPECT_EQ(out[0].net_charge, -1);
+  EXPECT_FALSE(out[0].complex);
+  EXPECT_EQ(out[1].net_charge, 1);
+  EXPECT_FALSE(out[1].complex);  // a metal without neighbours is a plain ion
+  for (const CrystalMolecule& m : out)
+    for (int32_t a : m.graph.atom_slots()) {
+      EXPECT_TRUE(std::isfinite(m.graph.atoms[size_t(a)].x));
+      EXPECT_TRUE(std::isnan(m.graph.atoms[size_t(a)].z));
+    }
+  CrystalDrawOptions first;
+  first.first_only = true;
+  EXPECT_EQ(crystal_to_molecules(settled(atoms), first, nullptr).size(), 1u);
+}
+
+TEST(CrystalMolecules, ComplexesAndNetworks) {
+  const std::vector<CrystalMolecule> out = crystal_to_molecules(settled(test::sandwich_atoms(26)), {}, nullptr);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].complex);
+  EXPECT_EQ(out[0].net_charge, 0);
+  // With a ring limit of 2 the sandwich (many metal-carbon rings) is a network.
+  CrystalDrawOptions strict;
+  strict.max_rings = 2;
+  CrystalDrawReport report;
+  EXPECT_TRUE(crystal_to_molecules(settled(test::sandwich_atoms(26)), strict, &report).empty());
+  EXPECT_EQ(report.extended_networks, 1);
+  // Atoms flagged as running through the crystal make their fragment a network.
+  const MoleculeGraph ethanol = settled(test::ethanol_atoms());
+  std::vector<uint8_t> flags(size_t(ethanol.atom_slot_count), 0);
+  flags[2] = 1;
+  CrystalDrawOptions flagged;
+  flagged.network_atoms = &flags;
+  EXPECT_TRUE(crystal_to_molecules(ethanol, flagged, &report).empty());
+}
+
+TEST(CrystalMolecules, LooksAndBrackets) {
+  Style style;
+  CrystalMolecule m;
+  apply_crystal_molecule_looks(style, m);
+  EXPECT_TRUE(style.charge_circled && style.charge_bold && style.show_charges);
+  m.complex = true;
+  apply_crystal_molecule_looks(style, m);
+  EXPECT_FALSE(style.show_charges);
+
+  Document doc;
+  Sheet& sheet = doc.sheets[0];
+  EXPECT_EQ(add_charge_brackets(doc, sheet, 10, 10, 30, 30, 0, 10), 0.0f);
+  EXPECT_TRUE(sheet.objects.empty());
+  const float h = 10 * 25.4f / 72;
+  EXPECT_FLOAT_EQ(add_charge_brackets(doc, sheet, 10, 10, 30, 30, -2, 10), 0.6f * h * 2 + 0.15f * h);
+  ASSERT_EQ(sheet.objects.size(), 3u);
+  const auto& left = std::get<PlacedGraphic>(sheet.objects[0].value);
+  const auto& right = std::get<PlacedGraphic>(sheet.objects[1].value);
+  const auto& label = std::get<PlacedText>(sheet.objects[2].value);
+  EXPECT_EQ(std::string(graphic_kind_name(left.kind)), "bracket_square");
+  EXPECT_EQ(left.pair, 1);
+  EXPECT_EQ(right.pair, 1);
+  EXPECT_FLOAT_EQ(left.y, 30);
+  EXPECT_FLOAT_EQ(left.h, -20);
+  EXPECT_FLOAT_EQ(right.x, 30);
+  EXPECT_EQ(label.text, "2\u2212");
+  EXPECT_FLOAT_EQ(label.x, 30 + 0.15f * h);
+  EXPECT_EQ(left.id + 2, label.id);
+  // A narrow box: brackets 5 mm apart around its middle, the label at the box's edge.
+  add_charge_brackets(doc, sheet, 10, 10, 12, 30, 1, 10);
+  const auto& l2 = std::get<PlacedGraphic>(sheet.objects[3].value);
+  EXPECT_FLOAT_EQ(l2.x, 8.5f);
+  EXPECT_EQ(l2.pair, 2);
+  EXPECT_EQ(std::get<PlacedText>(sheet.objects[5].value).text, "+");
+  EXPECT_FLOAT_EQ(std::get<PlacedText>(sheet.objects[5].value).x, 12 + 0.15f * h);
+}
+
+const char* kRockSalt =
+    "data_NaCl\n_chemical_formula_sum 'Cl Na'\n_space_group_name_H-M_alt 'F m -3 m'\n"
+    "_cell_length_a 5.6402\n_cell_length_b 5.6402\n_cell_length_c 5.6402\n"
+    "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n_cell_formula_units_Z 4\n"
+    "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+    "_atom_site_fract_z\nNa1 Na+ 0 0 0\nCl1 Cl- 0.5 0.5 0.5\n";
+
+TEST(CrystalCommands, RockSalt) {
+  const CifImport im = import_cif_text(kRockSalt, "nacl.cif", 1);
+  ASSERT_TRUE(im.ok) << im.report;
+  EXPECT_EQ(im.load.crystal.operations, 192);
+  EXPECT_EQ(im.load.graph.live_atom_count, 8);
+  EXPECT_EQ(im.report.rfind("unit cell of data_NaCl: 8 atoms, 1 molecules  [F m -3 m]  Z=4  "
+                            "(ops from space group 'F m -3 m')  -- bond orders from geometry "
+                            "(0 double, 0 triple, 8 charged atoms)",
+                            0),
+            0u)
+      << im.report;
+  const MoleculeGraph& g = im.load.graph;
+  for (int32_t a : g.atom_slots()) {
+    if (g.atoms[size_t(a)].elem == 11) {
+      EXPECT_EQ(g.neighbors(a).size(), 3u);  // Na-Cl bonded
+    }
+  }
+  EXPECT_EQ(im.load.conformer.coords.size(), 8u);
+  EXPECT_EQ(im.load.conformer.label, "NaCl");
+
+  const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, im.selected);
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.report, "this crystal is an extended network - no molecules to draw");
+
+  const CifImport cells = import_cif_text(kRockSalt, "nacl.cif", 2);
+  EXPECT_EQ(cells.report.rfind("8 cells of data_NaCl: 64 atoms, 8 molecules", 0), 0u) << cells.report;
+}
+
+TEST(CrystalCommands, BlocksThatCannotBeBuilt) {
+  const std::string salt = std::string(kRockSalt);
+  const std::string no_cell =
+      "data_bad\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+      "C1 0 0 0\n";
+  const CifImport im = import_cif_text(no_cell + salt, "two.cif", 1);
+  ASSERT_TRUE(im.ok);
+  EXPECT_EQ(im.selected, 1);
+  EXPECT_NE(im.report.find("  (crystal 2/2)"), std::string::npos);
+  EXPECT_TRUE(im.report.ends_with(")  (1 unbuildable blocks skipped)")) << im.report;
+  const CifImport bad = import_cif_text(no_cell, "bad.cif", 1);
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.report, "ERROR: data_bad: fractional coordinates without a unit cell");
+  EXPECT_TRUE(bad.blocks.empty());
+  EXPECT_EQ(import_cif_text("", "e.cif", 1).report,
+            "ERROR: no structure block (atom sites + coordinates) in the file (e.cif)");
+  EXPECT_EQ(import_cif_file("/nonexistent/x.cif", 1).report, "ERROR: cannot open /nonexistent/x.cif");
+  const std::string fd3m = "data_d\n_space_group_name_H-M_alt 'F d -3 m'\n_cell_length_a 8\n"
+                           "_cell_length_b 8\n_cell_length_c 8\nloop_\n_atom_site_label\n"
+                           "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\nC1 0 0 0\n";
+  EXPECT_EQ(import_cif_text(fd3m, "d.cif", 1).report,
+            "ERROR: data_d: space group 'F d -3 m' has two origin choices and the file names neither, "
+            "no symmetry-op list \u2014 refusing to guess the cell");
+}
+
+TEST(CrystalCommands, MolecularCrystalIsDrawn) {
+  // Two acetate ions and two sodium ions in a P 1 cell of 20 angstrom.
+  std::string text =
+      "data_NaOAc\n_space_group_name_H-M_alt 'P 1'\n_cell_length_a 20\n_cell_length_b 20\n"
+      "_cell_length_c 20\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+      "_atom_site_fract_z\n";
+  int k = 0;
+  auto add = [&](const std::vector<Atom3>& atoms) {
+    for (const Atom3& a : atoms)
+      text += std::string(a.element == 6 ? "C" : a.element == 8 ? "O" : a.element == 1 ? "H" : "Na") +
+              std::to_string(++k) + " " + std::to_string(a.x / 20 + 0.1) + " " +
+              std::to_string(a.y / 20 + 0.1) + " " + std::to_string(a.z / 20 + 0.1) + "\n";
+  };
+  add(test::joined(test::acetate_atoms(), {{11, 6, 0, 0}}));
+  add(test::shifted(test::joined(test::acetate_atoms(), {{11, 6, 0, 0}}), 0, 8, 0));
+  const CifImport im = import_cif_text(text, "naoac.cif", 1);
+  ASSERT_TRUE(im.ok) << im.report;
+  const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, -1);
+  ASSERT_TRUE(d.ok) << d.report;
+  EXPECT_EQ(d.report, "drew 2 molecules of data_NaOAc");
+  EXPECT_EQ(d.counts.duplicates, 2);
+}
+
+}  // namespace
+}  // namespace quorvane
