@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 
 #include "core/checksums.h"
 #include "platform/files.h"
