@@ -137,12 +137,12 @@ void FloatPlanes::draw_text(const SceneFont& font, std::string_view text, float 
   }
 }
 
-void FloatPlanes::draw_image(const SceneItem& it, float m) {
+void FloatPlanes::draw_image(const SceneItem& it, float mx, float my) {
   const int iw = it.image_width, ih = it.image_height;
   if (it.points.size() < 2 || iw < 1 || ih < 1 || width == 0 ||
       it.image_pixels.size() < size_t(iw) * size_t(ih) * 3)
     return;
-  const double x0 = m * it.points[0].x, y0 = m * it.points[0].y, x1 = m * it.points[1].x, y1 = m * it.points[1].y;
+  const double x0 = mx * it.points[0].x, y0 = my * it.points[0].y, x1 = mx * it.points[1].x, y1 = my * it.points[1].y;
   if (!(x1 > x0) || !(y1 > y0)) return;
   const uint8_t* px = it.image_pixels.data();
   auto sample = [&](int r, int c, int ch) { return px[(size_t(r) * size_t(iw) + size_t(c)) * 3 + size_t(ch)] / 255.0; };
@@ -170,23 +170,16 @@ void FloatPlanes::draw_image(const SceneItem& it, float m) {
   }
 }
 
-bool rasterize_scene_png(const VectorScene& scene, float scale, const std::string& regular_font,
-                         std::vector<uint8_t>& png, int supersampling, const std::string& bold_font) {
-  png.clear();
-  if (!(scene.width > 0) || !(scene.height > 0) || !(scale > 0)) return false;
-  const int f = std::clamp(supersampling, 1, 4);
-  const double m = double(scale) * f;
-  const double W = std::ceil(m * scene.width), H = std::ceil(m * scene.height);
-  if (!(W * H <= kMaxSamples) || W / f > kMaxRasterSide || H / f > kMaxRasterSide) return false;
-  FloatColour bg{1, 1, 1};
-  colour_of(scene.background, bg);
-  FloatPlanes planes;
-  if (!planes.reset(int(W), int(H), bg)) return false;
-  const SceneFont regular = load_scene_font(regular_font), bold = load_scene_font(bold_font);
-  const float mf = float(m);
+namespace {
+
+// Draws every item into planes already set to the background: points scale
+// by (mx, my), lengths by their geometric mean.
+void paint_scene_items(FloatPlanes& planes, const VectorScene& scene, float mx, float my, const SceneFont& regular,
+                       const SceneFont& bold) {
+  const float mf = std::sqrt(mx * my);
   auto scaled = [&](const std::vector<VecPt>& pts) {
     std::vector<VecPt> out(pts.size());
-    for (size_t i = 0; i < pts.size(); ++i) out[i] = {pts[i].x * mf, pts[i].y * mf};
+    for (size_t i = 0; i < pts.size(); ++i) out[i] = {pts[i].x * mx, pts[i].y * my};
     return out;
   };
   for (const SceneItem& it : scene.items) {
@@ -216,12 +209,12 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
       }
       case kSceneLine:
         if (has_stroke && it.points.size() >= 2)
-          planes.draw_capsule({it.points[0].x * mf, it.points[0].y * mf}, {it.points[1].x * mf, it.points[1].y * mf},
+          planes.draw_capsule({it.points[0].x * mx, it.points[0].y * my}, {it.points[1].x * mx, it.points[1].y * my},
                               sw, stroke);
         break;
       case kSceneCircle: {
         if (it.points.empty()) break;
-        const VecPt c{it.points[0].x * mf, it.points[0].y * mf};
+        const VecPt c{it.points[0].x * mx, it.points[0].y * my};
         const float r = mf * it.radius;
         if (has_fill) planes.blend_disc(c, r, fill, alpha);
         if (has_stroke) {
@@ -243,21 +236,21 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
           if (!colour_of(run.color.empty() ? it.fill : run.color, rc)) continue;
           const bool is_bold = run.weight == 1 || (run.weight == -1 && it.bold);
           const SceneFont& font = is_bold && bold.ok ? bold : regular;
-          planes.draw_text(font, run.text, mf * (it.points[0].x + run.dx), mf * (it.points[0].y + run.dy),
+          planes.draw_text(font, run.text, mx * (it.points[0].x + run.dx), my * (it.points[0].y + run.dy),
                            mf * run.size, rc);
         }
         break;
       }
       case kSceneRoundedRect: {
         if (it.points.size() < 2) break;
-        const VecPt a{it.points[0].x * mf, it.points[0].y * mf}, b{it.points[1].x * mf, it.points[1].y * mf};
+        const VecPt a{it.points[0].x * mx, it.points[0].y * my}, b{it.points[1].x * mx, it.points[1].y * my};
         const std::vector<VecPt> box = {a, {b.x, a.y}, b, {a.x, b.y}};
         if (has_fill) planes.blend_polygon(box, fill, alpha);
         if (has_stroke) outline(box, true);
         break;
       }
       case kSceneImage:
-        planes.draw_image(it, mf);
+        planes.draw_image(it, mx, my);
         break;
       case kSceneOpenPolyline:
         if (has_stroke && it.points.size() >= 2) outline(scaled(it.points), false);
@@ -266,7 +259,10 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
         break;
     }
   }
-  RgbImage out;
+}
+
+// The mean of each f x f block, rounded to bytes.
+bool downsample(const FloatPlanes& planes, int f, RgbImage& out) {
   out.width = planes.width / f;
   out.height = planes.height / f;
   if (out.width < 1 || out.height < 1) return false;
@@ -288,7 +284,40 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
         out.pixels[(size_t(y) * size_t(out.width) + size_t(x)) * 3 + size_t(c)] =
             uint8_t(std::lround(std::clamp(sum * inv, 0.0f, 1.0f) * 255.0f));
       }
-  return out.encode_png(png);
+  return true;
 }
 
+}  // namespace
+
+bool rasterize_scene_png(const VectorScene& scene, float scale, const std::string& regular_font,
+                         std::vector<uint8_t>& png, int supersampling, const std::string& bold_font) {
+  png.clear();
+  if (!(scene.width > 0) || !(scene.height > 0) || !(scale > 0)) return false;
+  const int f = std::clamp(supersampling, 1, 4);
+  const double m = double(scale) * f;
+  const double W = std::ceil(m * scene.width), H = std::ceil(m * scene.height);
+  if (!(W * H <= kMaxSamples) || W / f > kMaxRasterSide || H / f > kMaxRasterSide) return false;
+  FloatColour bg{1, 1, 1};
+  colour_of(scene.background, bg);
+  FloatPlanes planes;
+  if (!planes.reset(int(W), int(H), bg)) return false;
+  paint_scene_items(planes, scene, float(m), float(m), load_scene_font(regular_font), load_scene_font(bold_font));
+  RgbImage out;
+  return downsample(planes, f, out) && out.encode_png(png);
+}
+
+bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool paint_background,
+                         const std::string& regular_font, const std::string& bold_font, RgbImage& out) {
+  if (!(scene.width > 0) || !(scene.height > 0) || width < 1 || height < 1 || width > kMaxRasterSide ||
+      height > kMaxRasterSide)
+    return false;
+  constexpr int f = 2;
+  FloatColour bg{1, 1, 1};
+  if (paint_background) colour_of(scene.background, bg);
+  FloatPlanes planes;
+  if (!planes.reset(width * f, height * f, bg)) return false;
+  paint_scene_items(planes, scene, float(width * f) / scene.width, float(height * f) / scene.height,
+                    load_scene_font(regular_font), load_scene_font(bold_font));
+  return downsample(planes, f, out);
+}
 }  // namespace quorvane

@@ -36,7 +36,7 @@ struct FloatPlanes {
   void blend_polygon(const std::vector<VecPt>& points, FloatColour c, float alpha);
   void draw_capsule(VecPt a, VecPt b, float width, FloatColour c);
   void draw_text(const SceneFont& font, std::string_view text, float x, float top, float size, FloatColour c);
-  void draw_image(const SceneItem& item, float m);
+  void draw_image(const SceneItem& item, float mx, float my);
 
  private:
   void blend(size_t k, FloatColour c, float a) {
@@ -53,5 +53,11 @@ constexpr int kMaxRasterSide = 20000;
 // Empty font paths draw no text of that kind.
 bool rasterize_scene_png(const VectorScene& scene, float scale, const std::string& regular_font,
                          std::vector<uint8_t>& png, int supersampling, const std::string& bold_font);
+
+struct RgbImage;
+// The scene stretched over width x height pixels (2 x 2 samples each), on
+// white or, when asked, on the scene's background.
+bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool paint_background,
+                         const std::string& regular_font, const std::string& bold_font, RgbImage& out);
 
 }  // namespace quorvane
