@@ -1,6 +1,7 @@
 // Numbers, strings, base-font names and single-byte text of the PDF writer.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,10 +13,8 @@ namespace quorvane {
 std::string pdf_number(double v) {
   if (!std::isfinite(v)) v = 0;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", v);
-  std::string s = buf;
-  // "%.3f" always writes a point in the "C" locale; other locales may not.
-  std::replace(s.begin(), s.end(), ',', '.');
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+  std::string s(buf, res.ptr);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
