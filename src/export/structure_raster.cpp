@@ -65,8 +65,7 @@ float len(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 struct Renderer {
   MoleculeGraph& g;
-  Style st;  // lengths already in canvas pixels
-  const Style& orig;
+  const Style& orig;  // lengths below are its values in canvas pixels
   const LabelFont& font;
   RasterCanvas canvas;
   float ppu = 0, pad = 0, k = 0, w = 0, gi = 0, tg = 0, W = 0, h = 0, f = 0, m = 0;
@@ -82,7 +81,7 @@ struct Renderer {
   float zmin = 0, zmax = 0;
   bool has_depth = false;
 
-  Renderer(MoleculeGraph& graph, const Style& style, const LabelFont& lf) : g(graph), st(style), orig(style), font(lf) {}
+  Renderer(MoleculeGraph& graph, const Style& style, const LabelFont& lf) : g(graph), orig(style), font(lf) {}
 
   Pt at(int a) const {
     const AtomRecord& r = g.atoms[size_t(a)];

@@ -227,6 +227,25 @@ TEST(SheetScene, StructuresArePlacedAtTheirPagePosition) {
   EXPECT_TRUE(build_sheet_scene(sheet, options_at(kS, false), {}, nullptr).items.empty());
 }
 
+TEST(SheetScene, ThreeDimensionalStylesDrawTheModel) {
+  PlacedFragment f;
+  f.graph = testing::benzene_fixture(true);
+  f.style.depiction = 1;  // ball and stick
+  f.x = 10, f.y = 10, f.scale = 5;
+  Sheet sheet;
+  sheet.objects = {f};
+  const VectorScene scene = build_sheet_scene(sheet, options_at(1, false), {}, nullptr);
+  int balls = 0, sticks = 0;
+  for (const SceneItem& it : scene.items) balls += it.kind == kSceneCircle, sticks += it.kind == kSceneLine;
+  EXPECT_EQ(balls, 6);
+  EXPECT_EQ(sticks, 6);
+  const float x0 = f.graph.atoms[0].x;
+  bool placed = false;
+  for (const SceneItem& it : scene.items)
+    if (it.kind == kSceneCircle && std::fabs(it.points[0].x - (x0 * 5 + 10)) < 1e-3f) placed = true;
+  EXPECT_TRUE(placed);
+}
+
 TEST(SheetScene, CyclesAreBakedIntoACopy) {
   Sheet sheet;
   sheet.cycles.push_back(CatalyticCycle{});
