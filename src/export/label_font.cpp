@@ -1,0 +1,161 @@
+#include "export/label_font.h"
+
+#include "depict/bond_strokes.h"
+#include "platform/files.h"
+
+namespace quorvane {
+
+namespace {
+
+// Font files larger than this are refused rather than read whole.
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
+
+bool load_font(const std::string& path, LabelFont& f) {
+  f = LabelFont();
+  if (path.empty()) return false;
+  std::vector<unsigned char> bytes;
+  if (!read_file_bytes(path, bytes) || bytes.empty() || bytes.size() > kMaxFontBytes) return false;
+  f.bytes = std::move(bytes);
+  const int offset = stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
+  if (offset != 0 || !stbtt_InitFont(&f.info, f.bytes.data(), 0)) {
+    f = LabelFont();
+    return false;
+  }
+  int gap = 0;
+  stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &gap);
+  const float per_unit = stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+  f.units_per_em = per_unit > 0 ? int(1.0f / per_unit + 0.5f) : 0;
+  f.ok = f.ascent - f.descent > 0 && f.units_per_em > 0;
+  return f.ok;
+}
+
+float height_scale(const LabelFont& f, float size) { return size / float(f.ascent - f.descent); }
+float em_scale(const LabelFont& f, float size) { return size / float(f.units_per_em); }
+
+float advance_units(const LabelFont& f, int cp) {
+  int adv = 0, lsb = 0;
+  stbtt_GetCodepointHMetrics(&f.info, cp, &adv, &lsb);
+  return float(adv);
+}
+
+float kern_units(const LabelFont& f, int a, int b) { return float(stbtt_GetCodepointKernAdvance(&f.info, a, b)); }
+
+// One record per byte with the glyph box scaled by sc; top_of maps the
+// font's yMax and yMin to the distance below the top of the line.
+template <class Top>
+void byte_glyph_ink(const LabelFont& f, const std::string& text, float sc, Top top_of,
+                    std::vector<labelink::GlyphInk>& out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int b = static_cast<unsigned char>(text[i]);
+    labelink::GlyphInk g;
+    g.advance = advance_units(f, b) * sc;
+    if (i + 1 < text.size()) g.advance += kern_units(f, b, static_cast<unsigned char>(text[i + 1])) * sc;
+    int x0, y0, x1, y1;
+    const int glyph = stbtt_FindGlyphIndex(&f.info, b);
+    if (glyph && stbtt_GetGlyphBox(&f.info, glyph, &x0, &y0, &x1, &y1) && !stbtt_IsGlyphEmpty(&f.info, glyph)) {
+      g.visible = x0 < x1 && y0 < y1;
+      g.x0 = float(x0) * sc;
+      g.x1 = float(x1) * sc;
+      g.y0 = top_of(float(y1));
+      g.y1 = top_of(float(y0));
+      g.is_round = b == '0' || b == 'O' || b == 'Q' || b == 'o';
+    }
+    out.push_back(g);
+  }
+}
+
+}  // namespace
+
+const LabelFont& cached_label_font(const std::string& path) {
+  static std::string slot_path;
+  static LabelFont slot;
+  if (path != slot_path) {
+    slot_path = path;
+    load_font(path, slot);
+  }
+  return slot;
+}
+
+float ttf_advance_width(const LabelFont& f, std::string_view bytes, float size) {
+  if (bytes.empty() || !f.ok) return 0;
+  const float sc = height_scale(f, size);
+  float w = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int b = static_cast<unsigned char>(bytes[i]);
+    w += advance_units(f, b) * sc;
+    if (i + 1 < bytes.size()) w += kern_units(f, b, static_cast<unsigned char>(bytes[i + 1])) * sc;
+  }
+  return w;
+}
+
+float LabelFont::text_width(std::string_view label, float size) const {
+  if (!ok) return 0.55f * size * float(label.size());
+  float w = 0;
+  for (const ChemRun& run : chem_label_runs(label))
+    w += ttf_advance_width(*this, run.text, script_font_size(size, run.script) * run.size);
+  return w;
+}
+
+void label_font_glyph_ink(const LabelFont& f, const ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {
+  if (!f.ok || run.text.empty()) return;
+  const float sc = height_scale(f, size);
+  const float ascent = float(f.ascent);
+  byte_glyph_ink(f, run.text, sc, [&](float y) { return (ascent - y) * sc; }, out);
+}
+
+std::vector<labelink::InkBox> chem_label_ink(const LabelFont& f, std::string_view label, float cx, float cy,
+                                             float size) {
+  if (!f.ok || label.empty()) return {};
+  const float c = f.text_width(label, size);
+  return runs_ink_boxes(chem_label_runs(label), size, cx - c / 2, cy - size / 2,
+                        [&f](const ChemRun& run, float s, std::vector<labelink::GlyphInk>& out) {
+                          label_font_glyph_ink(f, run, s, out);
+                        });
+}
+
+VecPt ttf_measure_text(const LabelFont& f, std::string_view text, float size) {
+  if (!f.ok) return {0.55f * size * float(text.size()), size};
+  std::vector<int> cps;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t n = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    if (i + n > text.size()) n = 1;
+    int cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += n;
+    if (cp >= 0x300 && cp <= 0x36F) continue;
+    cps.push_back(cp);
+  }
+  const float sc = em_scale(f, size);
+  float w = 0;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    w += advance_units(f, cps[i]) * sc;
+    if (i + 1 < cps.size()) w += kern_units(f, cps[i], cps[i + 1]) * sc;
+  }
+  return {w, size};
+}
+
+void ttf_glyph_ink(const LabelFont& f, const ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {
+  if (!f.ok || run.text.empty()) return;
+  const float sc = em_scale(f, size);
+  byte_glyph_ink(f, run.text, sc, [&](float y) { return 0.8f * size - y * sc; }, out);
+}
+
+bool ttf_label_metrics(const std::string& path, TextMeasure& measure, labelink::GlyphInkProvider& glyph_ink) {
+  if (!cached_label_font(path).ok) return false;
+  measure = [path](const std::string& text, float size) { return ttf_measure_text(cached_label_font(path), text, size); };
+  glyph_ink = [path](const ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {
+    ttf_glyph_ink(cached_label_font(path), run, size, out);
+  };
+  return true;
+}
+
+float ttf_em_ratio(const std::string& path) {
+  LabelFont f;
+  if (!load_font(path, f)) return 0;
+  const double inv_u = 1.0 / double(f.units_per_em);
+  if (!(inv_u > 0)) return 0;
+  return float((1.0 / double(f.ascent - f.descent)) / inv_u);
+}
+
+}  // namespace quorvane

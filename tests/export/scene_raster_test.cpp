@@ -1,0 +1,111 @@
+#include "export/scene_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/image_decode.h"
+
+namespace quorvane {
+namespace {
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  std::array<int, 3> at(int x, int y) const {
+    const size_t k = (size_t(y) * size_t(w) + size_t(x)) * 3;
+    return {px[k], px[k + 1], px[k + 2]};
+  }
+};
+
+Picture render(const VectorScene& s, float scale, int ss, const std::string& regular = "",
+               const std::string& bold = "") {
+  std::vector<uint8_t> png;
+  Picture p;
+  if (!rasterize_scene_png(s, scale, regular, png, ss, bold)) return p;
+  EXPECT_TRUE(decode_image_rgb(png, p.w, p.h, p.px));
+  return p;
+}
+
+VectorScene page(float w, float h) {
+  VectorScene s;
+  s.width = w, s.height = h;
+  return s;
+}
+
+TEST(SceneRaster, SizesFactorsAndRefusals) {
+  const VectorScene s = page(10, 5);
+  Picture p = render(s, 2, 0);  // factor 1
+  EXPECT_EQ(p.w, 20);
+  EXPECT_EQ(p.h, 10);
+  p = render(s, 2, 9);  // factor 4
+  EXPECT_EQ(p.w, 20);
+  std::vector<uint8_t> png = {1};
+  EXPECT_TRUE(rasterize_scene_png(page(10, 10), 0.05f, "", png, 1, ""));  // 1 sample, 1 pixel
+  EXPECT_FALSE(rasterize_scene_png(page(10, 10), 0.05f, "", png, 4, ""));  // 2 samples, 0 pixels
+  EXPECT_TRUE(png.empty());
+  EXPECT_FALSE(rasterize_scene_png(page(0, 10), 1, "", png, 1, ""));
+  EXPECT_FALSE(rasterize_scene_png(page(10, 10), 0, "", png, 1, ""));
+  EXPECT_FALSE(rasterize_scene_png(page(30000, 10), 1, "", png, 1, ""));    // wider than allowed
+  EXPECT_FALSE(rasterize_scene_png(page(30000, 30000), 1, "", png, 1, ""));  // too many samples
+}
+
+TEST(SceneRaster, TranslucentFillsStrokesAndSquareRectangles) {
+  VectorScene s = page(40, 40);
+  s.add_polygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, "#ff7f7f");
+  s.items.back().fill_translucent = "#ff0000";
+  s.items.back().fill_opacity = 0.5f;
+  s.add_polygon({{22, 2}, {38, 2}, {38, 18}, {22, 18}}, "#00ff00");
+  s.items.back().stroke = "#0000ff";
+  s.items.back().stroke_width = 2;
+  s.add_line(2, 30, 38, 30, "#000000", 2);
+  s.items.back().dash = 3, s.items.back().gap = 3;  // drawn solid
+  s.add_rounded_rect(22, 22, 38, 38, "#000000", 8);
+  const Picture p = render(s, 1, 2);
+  EXPECT_EQ(p.at(10, 10), (std::array<int, 3>{255, 128, 128}));
+  EXPECT_EQ(p.at(30, 10), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(p.at(22, 10), (std::array<int, 3>{0, 0, 255}));
+  for (int x = 3; x < 21; ++x) EXPECT_EQ(p.at(x, 30)[0], 0) << x;
+  EXPECT_EQ(p.at(22, 22), (std::array<int, 3>{0, 0, 0}));  // corner radius ignored
+}
+
+TEST(SceneRaster, ImagesStretchBilinearly) {
+  VectorScene s = page(4, 4);
+  SceneItem im;
+  im.kind = kSceneImage;
+  im.points = {{0, 0}, {4, 4}};
+  im.image_width = 2, im.image_height = 2;
+  im.image_pixels = {0, 0, 0, 200, 200, 200, 0, 0, 0, 200, 200, 200};  // dark left, light right
+  s.items.push_back(im);
+  const Picture p = render(s, 1, 1);
+  EXPECT_EQ(p.at(0, 0)[0], 0);    // sx = -0.25: weight 0, plain left column
+  EXPECT_EQ(p.at(3, 3)[0], 200);  // plain right column
+  EXPECT_EQ(p.at(1, 0)[0], 50);   // sx = 0.25
+  EXPECT_EQ(p.at(2, 0)[0], 150);
+}
+
+TEST(SceneRaster, BoldRunsUseTheBoldFont) {
+  const std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!std::filesystem::exists(bold)) GTEST_SKIP() << "fonts-dejavu-core missing";
+  auto scene_with = [](int weight) {
+    VectorScene s = page(60, 30);
+    SceneItem t;
+    t.kind = kSceneText;
+    t.points = {{5, 5}};
+    t.fill = "#000000";
+    t.bold = true;
+    t.runs = {{"Hg", 20, 0, 0, weight, -1, "", ""}};
+    s.items.push_back(t);
+    return s;
+  };
+  auto ink = [](const Picture& p) {
+    int n = 0;
+    for (size_t i = 0; i < p.px.size(); ++i) n += p.px[i] < 128;
+    return n;
+  };
+  EXPECT_GT(ink(render(scene_with(-1), 1, 2, "", bold)), 20);  // inherits the item's bold
+  EXPECT_EQ(ink(render(scene_with(0), 1, 2, "", bold)), 0);    // regular, and no regular font
+}
+
+}  // namespace
+}  // namespace quorvane
