@@ -187,7 +187,7 @@ bool cdx_to_cdxml(std::string_view bytes, std::string& out) {
   }
   size_t at = 12;
   while (n - at >= 2 && at < 52 && get_u16(d + at) != cdx::kTagDocument) ++at;
-  if (n - at < 6 || get_u16(d + at) != cdx::kTagDocument) {
+  if (at >= 52 || n - at < 6 || get_u16(d + at) != cdx::kTagDocument) {
     g_last_error = "no document object after the CDX header";
     return false;
   }
