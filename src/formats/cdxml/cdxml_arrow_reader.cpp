@@ -127,17 +127,17 @@ void convert_arrow(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
       const double sx = ctx.mm_x(px), sy = ctx.mm_y(py);
       const double R = std::hypot(sx - ucx, sy - ucy);
       const double half = R / kSqrt2;
-      g.x = float(ucx - half);
-      g.y = float(ucy - half);
-      g.w = g.h = float(2 * half);
-      g.rot = float(std::atan2(sy - ucy, sx - ucx));
-      g.sweep = float(det < 0 ? -sweep : sweep);
+      g.x = f32(ucx - half);
+      g.y = f32(ucy - half);
+      g.w = g.h = f32(2 * half);
+      g.rot = f32(std::atan2(sy - ucy, sx - ucx));
+      g.sweep = f32(det < 0 ? -sweep : sweep);
     } else {
       g.kind = GRAPHIC_LINE;
-      g.x = float(ctx.mm_x(tx));
-      g.y = float(ctx.mm_y(ty));
-      g.w = float(ctx.mm_x(hx) - ctx.mm_x(tx));
-      g.h = float(ctx.mm_y(hy) - ctx.mm_y(ty));
+      g.x = f32(ctx.mm_x(tx));
+      g.y = f32(ctx.mm_y(ty));
+      g.w = f32(ctx.mm_x(hx) - ctx.mm_x(tx));
+      g.h = f32(ctx.mm_y(hy) - ctx.mm_y(ty));
     }
     g.gflags = uint8_t((dashed ? 1 : 0) | (contains(line_type, "Bold") ? 2 : 0));
     g.stroke = stroke;
@@ -156,10 +156,10 @@ void convert_arrow(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
     reversed = true;
   }
   PlacedArrow a;
-  a.x1 = float(ctx.mm_x(tx));
-  a.y1 = float(ctx.mm_y(ty));
-  a.x2 = float(ctx.mm_x(hx));
-  a.y2 = float(ctx.mm_y(hy));
+  a.x1 = f32(ctx.mm_x(tx));
+  a.y1 = f32(ctx.mm_y(ty));
+  a.x2 = f32(ctx.mm_x(hx));
+  a.y2 = f32(ctx.mm_y(hy));
   a.z = attribute_z(n);
   a.color = cdxml_color(n, ctx);
   a.stroke = stroke;
@@ -184,8 +184,8 @@ void convert_arrow(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
     const double ru = std::hypot(f.ux, f.uy), rv = std::hypot(f.vx, f.vy);
     const double dot = f.ux * f.vx + f.uy * f.vy;
     auto add = [&](double x, double y) {
-      a.spline.push_back(float(ctx.mm_x(x)));
-      a.spline.push_back(float(ctx.mm_y(y)));
+      a.spline.push_back(f32(ctx.mm_x(x)));
+      a.spline.push_back(f32(ctx.mm_y(y)));
     };
     if (std::fabs(ru - rv) > 0.02 * std::max(ru, rv) || std::fabs(dot) > 0.02 * ru * rv ||
         std::fabs(delta) > 2.6179938779914944) {
@@ -215,8 +215,8 @@ void convert_arrow(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
       double mx, my;
       f.point(theta0 + delta / 2, mx, my);
       const double mmx = ctx.mm_x(mx), mmy = ctx.mm_y(my);
-      a.cx = float(2 * mmx - (a.x1 + a.x2) / 2.0);
-      a.cy = float(2 * mmy - (a.y1 + a.y2) / 2.0);
+      a.cx = f32(2 * mmx - (a.x1 + a.x2) / 2.0);
+      a.cy = f32(2 * mmy - (a.y1 + a.y2) / 2.0);
     }
   }
   sheet.objects.emplace_back(std::move(a));
@@ -232,7 +232,7 @@ void convert_curve(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   std::vector<float> values;
   qvd::FieldReader r(*pts);
   double v;
-  while (r.read(v)) values.push_back(float(values.size() % 2 == 0 ? ctx.mm_x(v) : ctx.mm_y(v)));
+  while (r.read(v)) values.push_back(f32(values.size() % 2 == 0 ? ctx.mm_x(v) : ctx.mm_y(v)));
   const size_t count = values.size() / 2;
   values.resize(count * 2);
   if (!(count >= 4 && ((count - 1) % 3 == 0 || count % 4 == 0))) {

@@ -399,14 +399,14 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   }
   const double L = ctx.bond_length;
   PlacedFragment pf;
-  pf.x = float(ctx.mm_x(min_x));
-  pf.y = float(ctx.mm_y(min_y));
-  pf.scale = float(L * kPtToMm);
+  pf.x = f32(ctx.mm_x(min_x));
+  pf.y = f32(ctx.mm_y(min_y));
+  pf.scale = f32(L * kPtToMm);
   pf.z = attribute_z(node);
 
   Style& st = pf.style;
   const double label_size = attribute_number(node, "LabelSize", ctx.label_size);
-  if (label_size > 0) st.font_size = float(label_size / L * st.bond_length);
+  if (label_size > 0) st.font_size = f32(label_size / L * st.bond_length);
   const int label_font = int_attr(node, "LabelFont", ctx.label_font);
   if (auto it = ctx.fonts.find(label_font); it != ctx.fonts.end() && !it->second.empty())
     st.font_family = it->second;
@@ -419,27 +419,27 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   const double r = s / L;
   const double line_width = attribute_number(node, "LineWidth", ctx.line_width);
   if (line_width > 0) {
-    st.bond_width = float(line_width * r);
+    st.bond_width = f32(line_width * r);
     st.inner_bond_width = 0;
   }
   const double bold_width = attribute_number(node, "BoldWidth", ctx.bold_width);
-  if (bold_width > 0) st.wedge_width = float(bold_width * 1.5 * r);
+  if (bold_width > 0) st.wedge_width = f32(bold_width * 1.5 * r);
   const double hash = attribute_number(node, "HashSpacing", ctx.hash_spacing);
-  if (hash > 0) st.hash_spacing = float(hash * r);
+  if (hash > 0) st.hash_spacing = f32(hash * r);
   const double spacing = attribute_number(node, "BondSpacing", ctx.bond_spacing);
   if (spacing > 0) {
-    st.double_bond_gap = st.triple_bond_gap = st.inner_bond_gap = float(spacing * 0.01 * s);
+    st.double_bond_gap = st.triple_bond_gap = st.inner_bond_gap = f32(spacing * 0.01 * s);
   }
   const double margin = attribute_number(node, "MarginWidth", ctx.margin_width);
-  if (margin > 0 && label_size > 0) st.label_margin = float(margin / label_size);
+  if (margin > 0 && label_size > 0) st.label_margin = f32(margin / label_size);
 
   MoleculeGraph& g = pf.graph;
   std::map<std::string, int32_t> node_map;
   for (const NodeRecord& rec : fr.nodes) {
     const int32_t a = g.add_atom(int16_t(rec.element), int16_t(std::clamp(rec.isotope, 0, 32767)),
                                  int8_t(std::clamp(rec.charge, -127, 127)), uint8_t(rec.radical),
-                                 int8_t(rec.hydrogens), 0, false, float((rec.x - min_x) / L),
-                                 float((rec.y - min_y) / L), kNoCoord, 0);
+                                 int8_t(rec.hydrogens), 0, false, f32((rec.x - min_x) / L),
+                                 f32((rec.y - min_y) / L), kNoCoord, 0);
     g.atoms[size_t(a)].color = int32_t(rec.color);
     if (rec.label_shown) g.atoms[size_t(a)].label_show = 1;
     if (!rec.id.empty()) node_map[rec.id] = a;

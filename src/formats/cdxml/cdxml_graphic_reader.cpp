@@ -89,9 +89,9 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   if (contains(arrow_type, "Resonance")) g.head0 = true;
   g.gflags = flags;
   const double corner = attribute_number(n, "CornerRadius", -1);
-  if (corner > 0 && (flags & 0x20)) g.corner = float(corner / 100 * kPtToMm);
+  if (corner > 0 && (flags & 0x20)) g.corner = f32(corner / 100 * kPtToMm);
   g.stroke = cdxml_stroke(n, ctx);
-  g.sweep = float(attribute_number(n, "AngularSize", 0) * 3.14159265358979323846 / 180);
+  g.sweep = f32(attribute_number(n, "AngularSize", 0) * 3.14159265358979323846 / 180);
   g.color = cdxml_color(n, ctx);
 
   bool placed = false;
@@ -104,11 +104,11 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
       const double ccx = ctx.mm_x(cx), ccy = ctx.mm_y(cy);
       const double a = std::hypot(ctx.mm_x(mx) - ccx, ctx.mm_y(my) - ccy);
       const double b = std::hypot(ctx.mm_x(nx) - ccx, ctx.mm_y(ny) - ccy);
-      g.x = float(ccx - a);
-      g.y = float(ccy - b);
-      g.w = float(2 * a);
-      g.h = float(2 * b);
-      g.rot = float(std::atan2(ctx.mm_y(my) - ccy, ctx.mm_x(mx) - ccx));
+      g.x = f32(ccx - a);
+      g.y = f32(ccy - b);
+      g.w = f32(2 * a);
+      g.h = f32(2 * b);
+      g.rot = f32(std::atan2(ctx.mm_y(my) - ccy, ctx.mm_x(mx) - ccx));
       placed = true;
     }
   }
@@ -118,15 +118,15 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
       ctx.count(&CdxmlImportReport::unsupported_skipped);
       return;
     }
-    g.x = float(ctx.mm_x(l));
-    g.y = float(ctx.mm_y(t));
-    g.w = float((r - l) * kPtToMm);
-    g.h = float((b - t) * kPtToMm);
+    g.x = f32(ctx.mm_x(l));
+    g.y = f32(ctx.mm_y(t));
+    g.w = f32((r - l) * kPtToMm);
+    g.h = f32((b - t) * kPtToMm);
     if (is_symbol(kind) && (r - l == 0 || b - t == 0)) {
       const double d = std::hypot(r - l, b - t);
-      g.x = float(ctx.mm_x(l - d * 0.25));
-      g.y = float(ctx.mm_y(t - d * 0.25));
-      g.w = g.h = float(d * 0.25 * 2 * kPtToMm);
+      g.x = f32(ctx.mm_x(l - d * 0.25));
+      g.y = f32(ctx.mm_y(t - d * 0.25));
+      g.w = g.h = f32(d * 0.25 * 2 * kPtToMm);
     }
   }
   g.z = attribute_z(n);
@@ -174,10 +174,10 @@ void convert_embedded_object(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   PlacedImage img;
   double l, t, r, b;
   if (read_bounding_box(n, l, t, r, b)) {
-    img.x = float(ctx.mm_x(l));
-    img.y = float(ctx.mm_y(t));
-    img.w = float(std::fabs(r - l) * kPtToMm);
-    img.h = float(std::fabs(b - t) * kPtToMm);
+    img.x = f32(ctx.mm_x(l));
+    img.y = f32(ctx.mm_y(t));
+    img.w = f32(std::fabs(r - l) * kPtToMm);
+    img.h = f32(std::fabs(b - t) * kPtToMm);
   } else {
     img.x = img.y = 0;
     img.w = 40;

@@ -100,7 +100,7 @@ uint32_t cdxml_color(const XmlNode& node, const Ctx& ctx) {
 
 float cdxml_stroke(const XmlNode& node, const Ctx& ctx) {
   const double w = attribute_number(node, "LineWidth", ctx.line_width);
-  return w > 0 ? float(w / 0.6) : 1.0f;
+  return w > 0 ? f32(w / 0.6) : 1.0f;
 }
 
 const XmlNode* first_child(const XmlNode& node, std::string_view name) {
@@ -267,8 +267,8 @@ bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* repo
       }
     }
     sheet.size = PAGE_CUSTOM;
-    sheet.page_width = float((r - l) * kPtToMm);
-    sheet.page_height = float((b - t) * kPtToMm);
+    sheet.page_width = f32((r - l) * kPtToMm);
+    sheet.page_height = f32((b - t) * kPtToMm);
     ctx.origin_x = l;
     ctx.origin_y = t;
     ctx.graphic_index.clear();

@@ -20,6 +20,13 @@ using xmlt::XmlNode;
 
 inline constexpr double kPtToMm = 0.35277777777777775;
 
+// Positions and sizes from a file as floats: values past the float range are
+// clamped so that no conversion overflows.
+inline float f32(double v) {
+  if (!(v >= -3.0e38)) return v != v ? v : -3.0e38f;
+  return v > 3.0e38 ? 3.0e38f : float(v);
+}
+
 struct Ctx {
   CdxmlImportReport* report = nullptr;
   double origin_x = 0, origin_y = 0;

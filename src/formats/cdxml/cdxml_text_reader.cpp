@@ -26,7 +26,7 @@ float line_spacing_of(const XmlNode& e, double font_size) {
     if (!v) continue;
     if (!v->empty() && (((*v)[0] >= '0' && (*v)[0] <= '9') || (*v)[0] == '.')) {
       const double t = qvd::parse_float(*v) / font_size;
-      if (t > 0) return float(std::clamp(t, 0.8, 3.0));
+      if (t > 0) return f32(std::clamp(t, 0.8, 3.0));
     }
     return 0;
   }
@@ -85,10 +85,10 @@ void make_text_object(const XmlNode& element, double ax, double ay, const std::s
   if (!(font_size > 0)) font_size = 12;
   PlacedText t;
   t.text = std::move(text);
-  t.font_size = float(font_size);
+  t.font_size = f32(font_size);
   t.talign = align_of(element);
-  t.x = float(ctx.mm_x(ax));
-  t.y = float(ctx.mm_y(ay - 0.88 * font_size));
+  t.x = f32(ctx.mm_x(ax));
+  t.y = f32(ctx.mm_y(ay - 0.88 * font_size));
   t.tflags = ctx.pending_face;
   ctx.pending_face = 0;
   t.tfamily = ctx.pending_family >= 0 ? ctx.pending_family : 0;

@@ -26,6 +26,12 @@ double xml_attribute_number(const XmlNode& node, const std::string& name, double
 
 namespace {
 
+// A real cut toward zero to an integer; out-of-range values and NaN are clamped first.
+uint32_t cut_to_int(double v) {
+  if (!(v == v)) return 0;
+  return uint32_t(int32_t(std::clamp(v, -2147483648.0, 2147483647.0)));
+}
+
 // 16-bit fields of tables and runs: larger counts are cut so that the stream
 // stays readable.
 constexpr size_t kMax16 = 0xFFFF;
@@ -53,11 +59,10 @@ class CdxWriter {
       if (s.name != "s") continue;
       if (count < kMax16 && text.size() <= kMax16) {
         put_u16(runs, uint32_t(text.size()));
-        put_u16(runs, uint32_t(int32_t(xml_attribute_number(s, "font", 1))));
-        put_u16(runs, uint32_t(int32_t(xml_attribute_number(s, "face", 0))));
-        put_u16(runs, uint32_t(int32_t(std::lround(
-                          std::clamp(xml_attribute_number(s, "size", 12) * 20.0, -1e9, 1e9)))));
-        put_u16(runs, uint32_t(int32_t(xml_attribute_number(s, "color", 0))));
+        put_u16(runs, cut_to_int(xml_attribute_number(s, "font", 1)));
+        put_u16(runs, cut_to_int(xml_attribute_number(s, "face", 0)));
+        put_u16(runs, cut_to_int(std::round(xml_attribute_number(s, "size", 12) * 20.0)));
+        put_u16(runs, cut_to_int(xml_attribute_number(s, "color", 0)));
         ++count;
       }
       text += s.text;
