@@ -1,0 +1,299 @@
+// The CDXML reader's frame: document settings, tables, pages, the object walk,
+// bracket pairing and the report.
+#include "formats/cdxml/cdxml_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "document/qvd_syntax.h"
+#include "formats/cdxml/cdxml_reader_context.h"
+
+namespace quorvane {
+
+using namespace cdxml_in;
+
+std::string trim(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t a = 0, b = s.size();
+  while (a < b && blank(s[a])) ++a;
+  while (b > a && blank(s[b - 1])) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+int cdxml_family_index(std::string_view font_name) {
+  std::string n(font_name);
+  for (char& c : n)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("times")) return 1;
+  if (has("serif") && !has("sans")) return 1;
+  if (has("courier") || has("mono")) return 2;
+  if (has("verdana")) return 4;
+  if (has("arial") || has("helvetica")) return 3;
+  return 0;
+}
+
+std::string CdxmlImportReport::summary() const {
+  std::string s = std::to_string(pages) + " page(s), " + std::to_string(fragments) +
+                  " fragment(s), " + std::to_string(arrows) + " arrow(s), " +
+                  std::to_string(texts) + " text(s), " + std::to_string(graphics) + " graphic(s)";
+  if (groups_flattened > 0) s += "  |  " + std::to_string(groups_flattened) + " group(s) flattened";
+  if (unsupported_skipped > 0)
+    s += "  |  " + std::to_string(unsupported_skipped) + " unsupported object(s) skipped";
+  if (unknown_ignored > 0)
+    s += "  |  " + std::to_string(unknown_ignored) + " unknown element(s) ignored";
+  return s;
+}
+
+namespace cdxml_in {
+
+const std::string* find_attribute(const XmlNode& node, const std::string& name) {
+  auto it = node.attrs.find(name);
+  return it == node.attrs.end() ? nullptr : &it->second;
+}
+
+double attribute_number(const XmlNode& node, const std::string& name, double fallback) {
+  const std::string* v = find_attribute(node, name);
+  if (!v || v->empty()) return fallback;
+  return qvd::parse_float(*v);
+}
+
+int attribute_z(const XmlNode& node) {
+  const double z = attribute_number(node, "Z", 0);
+  return std::isfinite(z) ? int(std::clamp(z, -2e9, 2e9)) : 0;
+}
+
+bool read_point(std::string_view text, double& x, double& y) {
+  qvd::FieldReader r(text);
+  double a, b;
+  if (!r.read(a) || !r.read(b)) return false;
+  x = a;
+  y = b;
+  return true;
+}
+
+bool read_bounding_box(const XmlNode& node, double& left, double& top, double& right,
+                       double& bottom) {
+  const std::string* v = find_attribute(node, "BoundingBox");
+  if (!v) return false;
+  qvd::FieldReader r(*v);
+  double a, b, c, d;
+  if (!r.read(a) || !r.read(b) || !r.read(c) || !r.read(d)) return false;
+  left = a;
+  top = b;
+  right = c;
+  bottom = d;
+  return true;
+}
+
+uint32_t cdxml_color(const XmlNode& node, const Ctx& ctx) {
+  const std::string* v = find_attribute(node, "color");
+  if (!v) return 0;
+  const int64_t index = qvd::parse_int(*v) - 2;
+  if (index < 0 || index >= int64_t(ctx.colors.size())) return 0;
+  return ctx.colors[size_t(index)];
+}
+
+float cdxml_stroke(const XmlNode& node, const Ctx& ctx) {
+  const double w = attribute_number(node, "LineWidth", ctx.line_width);
+  return w > 0 ? f32(w / 0.6) : 1.0f;
+}
+
+const XmlNode* first_child(const XmlNode& node, std::string_view name) {
+  for (const XmlNode& c : node.children)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace cdxml_in
+
+namespace {
+
+void walk_cdxml_objects(const XmlNode& parent, Sheet& sheet, Ctx& ctx, int depth);
+
+void walk_children(const XmlNode& node, Sheet& sheet, Ctx& ctx, int depth) {
+  walk_cdxml_objects(node, sheet, ctx, depth + 1);
+}
+
+void walk_cdxml_objects(const XmlNode& parent, Sheet& sheet, Ctx& ctx, int depth) {
+  for (const XmlNode& child : parent.children) {
+    if (const std::string* sup = find_attribute(child, "SupersededBy")) {
+      if (child.name != "graphic" || ctx.complete_arrows.count(*sup)) continue;
+    }
+    if (child.name == "arrow") {
+      const std::string* id = find_attribute(child, "id");
+      if (id && !ctx.complete_arrows.count(*id) && ctx.superseding_ids.count(*id)) continue;
+    }
+    const std::string& n = child.name;
+    if (n == "fragment") {
+      convert_fragment(child, sheet, ctx);
+    } else if (n == "arrow") {
+      convert_arrow(child, sheet, ctx);
+    } else if (n == "curve") {
+      convert_curve(child, sheet, ctx);
+    } else if (n == "t") {
+      convert_text(child, sheet, ctx);
+    } else if (n == "graphic") {
+      convert_graphic(child, sheet, ctx);
+    } else if (n == "embeddedobject") {
+      convert_embedded_object(child, sheet, ctx);
+    } else if (n == "bracketedgroup") {
+      ctx.count(&CdxmlImportReport::groups_flattened);
+      std::vector<std::string> ids;
+      for (const XmlNode& a : child.children)
+        if (a.name == "bracketattachment")
+          if (const std::string* g = find_attribute(a, "GraphicID")) ids.push_back(*g);
+      if (ids.size() >= 2) ctx.bracket_groups.push_back(std::move(ids));
+      walk_children(child, sheet, ctx, depth);
+    } else if (n == "scheme" || n == "step" || n == "group" || n == "represent" || n == "table") {
+      ctx.count(&CdxmlImportReport::groups_flattened);
+      walk_children(child, sheet, ctx, depth);
+    } else if (n == "bracketattachment" || n == "crossingbond" || n == "cdxunknown" ||
+               n == "page" || n == "colortable" || n == "fonttable" || n == "color" ||
+               n == "font" || n == "registroles") {
+      // carries nothing to place
+    } else {
+      ctx.count(&CdxmlImportReport::unknown_ignored);
+    }
+  }
+}
+
+void prepass(const XmlNode& node, Ctx& ctx) {
+  for (const XmlNode& c : node.children) {
+    if (c.name == "arrow" && c.attrs.count("Head3D") && c.attrs.count("Tail3D") &&
+        c.attrs.count("Center3D")) {
+      if (const std::string* id = find_attribute(c, "id")) ctx.complete_arrows.insert(*id);
+    } else if (c.name == "graphic") {
+      if (const std::string* s = find_attribute(c, "SupersededBy")) ctx.superseding_ids.insert(*s);
+    }
+    prepass(c, ctx);
+  }
+}
+
+bool is_bracket_kind(uint8_t kind) {
+  return kind == GRAPHIC_BRACKET_SQUARE || kind == GRAPHIC_BRACKET_CURLY || kind == GRAPHIC_BRACKET_ROUND;
+}
+
+void pair_brackets(Sheet& sheet, Ctx& ctx) {
+  for (const auto& list : ctx.bracket_groups) {
+    std::vector<size_t> kept;
+    for (const std::string& id : list) {
+      auto it = ctx.graphic_index.find(id);
+      if (it == ctx.graphic_index.end() || it->second >= sheet.objects.size()) continue;
+      const PlacedGraphic* g = sheet.objects[it->second].as_graphic();
+      if (g && is_bracket_kind(g->kind)) kept.push_back(it->second);
+    }
+    if (kept.size() < 2) continue;
+    int32_t top = 0;
+    for (const SheetObject& o : sheet.objects)
+      if (const PlacedGraphic* g = o.as_graphic()) top = std::max(top, g->pair);
+    for (size_t i : kept) sheet.objects[i].as_graphic()->pair = top + 1;
+  }
+}
+
+}  // namespace
+
+bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* report) {
+  xmlt::XmlReader reader(text);
+  XmlNode root;
+  const bool parsed = reader.parse_element(root);
+  if (std::getenv("QUORVANE_CDXML_DEBUG")) {
+    const size_t at = std::min(reader.pos, text.size());
+    std::fprintf(stderr, "[cdxml] parse ok=%d root='%s' children=%zu at=%zu near='%.40s'\n",
+                 parsed ? 1 : 0, root.name.c_str(), root.children.size(), reader.pos,
+                 text.c_str() + at);
+  }
+  if (!parsed || root.name != "CDXML") return false;
+
+  Ctx ctx;
+  ctx.report = report;
+  ctx.bond_length = attribute_number(root, "BondLength", 30);
+  if (!(ctx.bond_length > 0)) ctx.bond_length = 30;
+  ctx.line_width = attribute_number(root, "LineWidth", -1);
+  ctx.bold_width = attribute_number(root, "BoldWidth", -1);
+  ctx.hash_spacing = attribute_number(root, "HashSpacing", -1);
+  ctx.margin_width = attribute_number(root, "MarginWidth", -1);
+  ctx.bond_spacing = attribute_number(root, "BondSpacing", -1);
+  for (const XmlNode& table : root.children) {
+    if (table.name != "colortable") continue;
+    for (const XmlNode& c : table.children) {
+      if (c.name != "color") continue;
+      auto channel = [&](const char* k) {
+        const double v = attribute_number(c, k, 0) * 255 + 0.5;
+        return uint32_t(std::isfinite(v) ? std::clamp(int64_t(std::clamp(v, -1e9, 1e9)), int64_t(0), int64_t(255)) : 0);
+      };
+      ctx.colors.push_back(channel("r") << 16 | channel("g") << 8 | channel("b"));
+    }
+  }
+  for (const XmlNode& table : root.children) {
+    if (table.name != "fonttable") continue;
+    for (const XmlNode& f : table.children) {
+      const std::string* name = find_attribute(f, "name");
+      if (f.name != "font" || !name) continue;
+      const double id = attribute_number(f, "id", -1);
+      ctx.fonts[std::isfinite(id) ? int(std::clamp(id, -2e9, 2e9)) : -1] = *name;
+    }
+  }
+  const std::string* creator = find_attribute(root, "CreationProgram");
+  if (!creator || *creator != "Quorvane") {
+    ctx.label_size = attribute_number(root, "LabelSize", 0);
+    const double font = attribute_number(root, "LabelFont", -1);
+    const double face = attribute_number(root, "LabelFace", -1);
+    ctx.label_font = std::isfinite(font) ? int(std::clamp(font, -2e9, 2e9)) : -1;
+    ctx.label_face = std::isfinite(face) ? int(std::clamp(face, -2e9, 2e9)) : -1;
+  }
+
+  std::vector<Sheet> sheets;
+  for (const XmlNode& page : root.children) {
+    if (page.name != "page") continue;
+    Sheet sheet;
+    double l = 0, t = 0, r = 720, b = 540;
+    if (const std::string* box = find_attribute(page, "BoundingBox")) {
+      qvd::FieldReader fr(*box);
+      double v;
+      if (fr.read(v)) {
+        l = v;
+        if (fr.read(v)) {
+          t = v;
+          if (fr.read(v)) {
+            r = v;
+            if (fr.read(v)) b = v;
+          }
+        }
+      }
+    }
+    sheet.size = PAGE_CUSTOM;
+    sheet.page_width = f32((r - l) * kPtToMm);
+    sheet.page_height = f32((b - t) * kPtToMm);
+    ctx.origin_x = l;
+    ctx.origin_y = t;
+    ctx.graphic_index.clear();
+    ctx.bracket_groups.clear();
+    ctx.complete_arrows.clear();
+    ctx.superseding_ids.clear();
+    prepass(page, ctx);
+    walk_cdxml_objects(page, sheet, ctx, 0);
+    pair_brackets(sheet, ctx);
+    sheets.push_back(std::move(sheet));
+    ctx.count(&CdxmlImportReport::pages);
+  }
+  if (sheets.empty()) return false;
+  doc.sheets = std::move(sheets);
+  doc.active_sheet = 0;
+  doc.next_object_id = 1;
+  return true;
+}
+
+bool read_cdxml_file(const std::string& path, Document& doc, CdxmlImportReport* report) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return parse_cdxml(ss.str(), doc, report);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,330 @@
+#include "formats/cdxml/cdxml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace quorvane {
+namespace {
+
+constexpr double k = 0.35277777777777775;
+
+struct Read {
+  bool ok = false;
+  Document doc;
+  CdxmlImportReport report;
+};
+
+Read read(const std::string& body, const std::string& root_attrs = "",
+          const std::string& page_attrs = "") {
+  Read r;
+  r.ok = parse_cdxml("<CDXML" + root_attrs +
+                         "><colortable><color r='1' g='0.5' b='0'/><color r='0' g='0' b='1'/></colortable>"
+                         "<fonttable><font id='3' charset='iso-8859-1' name='Times New Roman'/></fonttable>"
+                         "<page" + page_attrs + ">" + body + "</page></CDXML>",
+                     r.doc, &r.report);
+  return r;
+}
+
+template <class T>
+std::vector<const T*> objects(const Read& r, size_t sheet = 0) {
+  std::vector<const T*> out;
+  for (const SheetObject& o : r.doc.sheets[sheet].objects)
+    if (const T* p = o.get_if<T>()) out.push_back(p);
+  return out;
+}
+
+const MoleculeGraph& graph(const Read& r, size_t i = 0) { return objects<PlacedFragment>(r)[i]->graph; }
+
+std::string ring(const std::string& order, const std::string& extra = "") {
+  std::string s = "<fragment>";
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * 3.14159265358979 / 3;
+    s += "<n id='" + std::to_string(10 + i) + "' p='" + std::to_string(100 + 30 * std::cos(a)) + " " +
+         std::to_string(100 + 30 * std::sin(a)) + "'/>";
+  }
+  for (int i = 0; i < 6; ++i)
+    s += "<b id='" + std::to_string(20 + i) + "' B='" + std::to_string(10 + i) + "' E='" +
+         std::to_string(10 + (i + 1) % 6) + "' Order='" + order + "'" + extra + "/>";
+  return s;
+}
+
+TEST(CdxmlReader, RefusalsLeaveTheDocumentAlone) {
+  Document doc;
+  doc.sheets[0].page_width = 123;
+  for (const char* bad : {"<cdxml><page/></cdxml>", "\xEF\xBB\xBF<CDXML><page/></CDXML>", "<CDXML/>", "nothing"}) {
+    EXPECT_FALSE(parse_cdxml(bad, doc)) << bad;
+    EXPECT_EQ(doc.sheets.size(), 1u);
+    EXPECT_EQ(doc.sheets[0].page_width, 123);
+  }
+}
+
+TEST(CdxmlReader, PagesBecomeSheetsOfTheirSize) {
+  Document doc;
+  doc.sheets.resize(3);
+  doc.active_sheet = 2;
+  CdxmlImportReport report;
+  ASSERT_TRUE(parse_cdxml("<CDXML><page/><page BoundingBox='72 36 792 576'>"
+                          "<t p='72 44.8'><s size='10'>x</s></t></page></CDXML>",
+                          doc, &report));
+  ASSERT_EQ(doc.sheets.size(), 2u);
+  EXPECT_EQ(doc.active_sheet, 0);
+  for (const Sheet& s : doc.sheets) {
+    EXPECT_EQ(s.size, PAGE_CUSTOM);
+    EXPECT_NEAR(s.page_width, 254, 1e-3);
+    EXPECT_NEAR(s.page_height, 190.5, 1e-3);
+  }
+  const PlacedText& t = doc.sheets[1].objects[0].get<PlacedText>();
+  EXPECT_NEAR(t.x, 0, 1e-4);
+  EXPECT_NEAR(t.y, 0, 1e-4);
+  EXPECT_EQ(report.pages, 2);
+  EXPECT_EQ(report.summary(), "2 page(s), 0 fragment(s), 0 arrow(s), 1 text(s), 0 graphic(s)");
+}
+
+TEST(CdxmlReader, ReportSummaryAndDispatch) {
+  Read r = read("<group><scheme><step/></scheme>" + ring("1") + "</fragment></group><mystery/><cdxunknown/>"
+                "<bracketattachment/>");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.report.fragments, 1);
+  EXPECT_EQ(r.report.groups_flattened, 3);
+  EXPECT_EQ(r.report.unknown_ignored, 1);
+  EXPECT_EQ(r.report.summary(),
+            "1 page(s), 1 fragment(s), 0 arrow(s), 0 text(s), 0 graphic(s)  |  3 group(s) flattened  |  "
+            "1 unknown element(s) ignored");
+  EXPECT_EQ(trim(" \t\r\n"), "");
+  EXPECT_EQ(trim(" a b "), "a b");
+  EXPECT_EQ(cdxml_family_index("Sans Serif"), 0);
+  EXPECT_EQ(cdxml_family_index("Times New Roman"), 1);
+  EXPECT_EQ(cdxml_family_index("Courier New"), 2);
+  EXPECT_EQ(cdxml_family_index("Helvetica"), 3);
+  EXPECT_EQ(cdxml_family_index("Verdana"), 4);
+}
+
+TEST(CdxmlReader, ColoursFragmentsAndStyle) {
+  Read r = read("<fragment LineWidth='0.6' BondSpacing='18'><n id='1' p='100 20' color='2'/>"
+                "<n id='2' p='160 50' color='1'/><b B='1' E='2' color='3'/></fragment>",
+                " BondLength='0' LabelSize='10' LabelFont='3' LabelFace='1'", " BoundingBox='50 0 500 500'");
+  ASSERT_TRUE(r.ok);
+  const PlacedFragment& pf = *objects<PlacedFragment>(r)[0];
+  EXPECT_NEAR(pf.x, 50 * k, 1e-4);
+  EXPECT_NEAR(pf.scale, 30 * k, 1e-4);
+  EXPECT_NEAR(pf.graph.atoms[1].x, 2, 1e-6);
+  EXPECT_NEAR(pf.graph.atoms[1].y, 1, 1e-6);
+  EXPECT_EQ(pf.graph.atoms[0].color, 0xFF8000);
+  EXPECT_EQ(pf.graph.atoms[1].color, 0);
+  EXPECT_EQ(pf.graph.bonds[0].color, 0x0000FF);
+  EXPECT_EQ(pf.style.font_family, "Times New Roman");
+  EXPECT_TRUE(pf.style.label_bold);
+  EXPECT_NEAR(pf.style.font_size, 10.0 / 30 * 40, 1e-4);
+  EXPECT_NEAR(pf.style.bond_width, 0.6 * 40 / 30, 1e-4);
+  EXPECT_NEAR(pf.style.double_bond_gap, 18 * 0.01 * 40, 1e-4);
+  // Our own files keep their label style out.
+  Read own = read(ring("1") + "</fragment>", " CreationProgram='Quorvane' LabelFont='3' LabelFace='1'");
+  EXPECT_EQ(objects<PlacedFragment>(own)[0]->style.font_family, Style{}.font_family);
+  EXPECT_FALSE(objects<PlacedFragment>(own)[0]->style.label_bold);
+}
+
+TEST(CdxmlReader, BenzeneAromaticAndDashedKekule) {
+  const Read plain = read(ring("1.5") + "</fragment>");
+  const MoleculeGraph& aromatic = graph(plain);
+  for (int b = 0; b < 6; ++b) EXPECT_EQ(aromatic.bonds[size_t(b)].bond_type, BT_AROMATIC);
+  for (int a = 0; a < 6; ++a) EXPECT_TRUE(aromatic.atoms[size_t(a)].aromatic);
+  Read dashed = read(ring("1.5", " Display2='Dash'") + "</fragment>");
+  const MoleculeGraph& g = graph(dashed);
+  int doubles = 0;
+  for (int b = 0; b < 6; ++b) {
+    EXPECT_EQ(g.bonds[size_t(b)].stereo, 12);
+    doubles += g.bonds[size_t(b)].order == 2;
+    if (g.bonds[size_t(b)].order == 2) {
+      EXPECT_NE(g.bonds[size_t((b + 1) % 6)].order, 2);
+    }
+  }
+  EXPECT_EQ(doubles, 3);
+}
+
+TEST(CdxmlReader, AtomsAndBondsFromAttributes) {
+  Read r = read("<fragment><n id='1' p='0 0'><t><s>CH3</s></t></n><n id='2' p='30 0' Element='200'/>"
+                "<n id='3' p='60 0' Element='-3' NumHydrogens='-2' Radical='Doublet'/><n id='4' p='90 0' Element='8'/>"
+                "<n id='5' p='120 0' Element='7' Isotope='15' Charge='1'/>"
+                "<b B='1' E='2' Display='WedgeEnd'/><b B='2' E='3' Order='2' Display='Wavy'/>"
+                "<b B='3' E='4' Order='4'/><b B='4' E='5' Order='3' Display='Dot'/>"
+                "<b B='5' E='5'/><b B='1' E='99'/></fragment>");
+  const MoleculeGraph& g = graph(r);
+  ASSERT_EQ(g.atom_slot_count, 5);
+  EXPECT_EQ(g.atoms[0].elem, 6);
+  EXPECT_EQ(g.atoms[0].label_show, 1);
+  EXPECT_EQ(g.atoms[1].elem, 6);
+  EXPECT_EQ(g.atoms[2].elem, 6);
+  EXPECT_EQ(g.atoms[2].explicit_h, 0);
+  EXPECT_EQ(g.atoms[2].radical, 1);
+  EXPECT_EQ(g.atoms[0].explicit_h, -1);
+  EXPECT_EQ(g.atoms[4].iso, 15);
+  EXPECT_EQ(g.atoms[4].charge, 1);
+  ASSERT_EQ(g.bond_slot_count, 4);
+  EXPECT_EQ(g.bonds[0].atom1, 1);
+  EXPECT_EQ(g.bonds[0].atom2, 0);
+  EXPECT_EQ(g.bonds[0].stereo, BS_WEDGE);
+  EXPECT_EQ(g.bonds[1].stereo, 10);
+  EXPECT_EQ(g.bonds[2].order, 1);
+  EXPECT_EQ(g.bonds[3].order, 3);
+  EXPECT_EQ(g.bonds[3].stereo, 8);
+  // The bond from an atom to itself and the bond to nothing are skipped and counted.
+  EXPECT_EQ(r.report.unsupported_skipped, 2);
+}
+
+TEST(CdxmlReader, LabelsAndNicknames) {
+  const std::string tbdps =
+      "<n id='9' p='200 100' NodeType='Nickname'><fragment><n id='90' p='0 0' Element='14'/>"
+      "<n id='91' p='10 0'/><n id='92' p='0 10'/><n id='99' p='-10 0' NodeType='ExternalConnectionPoint'/>"
+      "<b B='90' E='91'/><b B='90' E='92'/><b B='99' E='90'/></fragment><t><s face='96'>TBDPS</s></t></n>";
+  Read r = read("<fragment><n id='1' p='170 100'/><n id='2' p='140 100'><t p='140 104'><s>OMe</s></t></n>"
+                "<b B='1' E='9'/><b B='1' E='2'/>" + tbdps + "</fragment>");
+  ASSERT_TRUE(r.ok);
+  const MoleculeGraph& g = graph(r);
+  ASSERT_EQ(g.contractions.size(), 1u);
+  const Contraction& c = g.contractions[0];
+  EXPECT_EQ(c.label, "TBDPS");
+  EXPECT_EQ(g.atoms[size_t(c.head)].elem, 14);
+  EXPECT_EQ(c.hidden.size(), 2u);
+  EXPECT_NE(g.bond_between(0, c.head), -1);
+  EXPECT_NEAR(g.atoms[size_t(c.head)].x - g.atoms[0].x, 1.0, 1e-6);  // at the nickname's position
+  const auto texts = objects<PlacedText>(r);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "OMe");
+  EXPECT_EQ(r.report.unsupported_skipped, 1);  // the bond to the label
+
+  std::string two = tbdps;
+  two.replace(two.find("<b B='99'"), 0, "<n id='98' p='0 -10' NodeType='ExternalConnectionPoint'/><b B='98' E='91'/>");
+  Read flat = read("<fragment><n id='1' p='170 100'/><b B='1' E='9'/>" + two + "</fragment>");
+  EXPECT_TRUE(graph(flat).contractions.empty());
+  EXPECT_EQ(flat.report.groups_flattened, 1);
+}
+
+TEST(CdxmlReader, RingFillsAndConformers) {
+  Read r = read(ring("1") + "<ColoredMolecularArea bgcolor='3' BasisObjects='20 21 22 23 24 25'/>"
+                "<ColoredMolecularArea bgcolor='2' BasisObjects='20 21 22 23 24'/></fragment>");
+  const MoleculeGraph& g = graph(r);
+  ASSERT_EQ(g.ring_fills.size(), 1u);
+  EXPECT_EQ(g.ring_fills[0].color_rgb, 0x0000FF);
+  EXPECT_EQ(g.ring_fills[0].atoms, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(r.report.unsupported_skipped, 1);
+  Read c = read("<fragment><n id='1' xyz='20 40 60'/><n id='2'/></fragment>");
+  ASSERT_EQ(graph(c).conformers.size(), 1u);
+  EXPECT_EQ(graph(c).conformers[0].coords[0], (std::array<double, 3>{1, 2, 3}));
+  EXPECT_EQ(graph(c).conformers[0].coords[1], (std::array<double, 3>{0, 0, 0}));
+}
+
+TEST(CdxmlReader, TextObjects) {
+  Read r = read("<t p='100 200' Justification='Right' LineHeight='24'><s size='10'>CH</s><s size='10' face='32'>3</s></t>"
+                "<t p='0 0'><s face='1' font='3'>a</s><s>b</s></t>"
+                "<t p='0 0'><s face='1'>a</s><s face='1'>b</s></t>"
+                "<t p='0 0' CaptionJustification='Center' LineHeight='auto'>own</t>"
+                "<t p='0 0'><s> \n </s></t>");
+  const auto t = objects<PlacedText>(r);
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[0]->text, "CH3");
+  EXPECT_FALSE(t[0]->tchem);
+  EXPECT_EQ(t[0]->talign, 2);
+  EXPECT_NEAR(t[0]->tlsp, 2.4, 1e-5);
+  EXPECT_NEAR(t[0]->x, 35.2778, 1e-3);
+  EXPECT_NEAR(t[0]->y, (200 - 8.8) * k, 1e-3);
+  EXPECT_EQ(t[1]->text, "\\b{a}b");
+  EXPECT_EQ(t[1]->tflags, 0);
+  EXPECT_EQ(t[1]->tfamily, 1);
+  EXPECT_EQ(t[2]->text, "ab");
+  EXPECT_EQ(t[2]->tflags, 1);
+  EXPECT_EQ(t[2]->tfamily, 0);
+  EXPECT_EQ(t[3]->text, "own");
+  EXPECT_TRUE(t[3]->tchem);
+  EXPECT_EQ(t[3]->color, 0x1A1A1Au);
+  EXPECT_EQ(t[3]->font_size, 10);
+  EXPECT_EQ(t[3]->talign, 1);
+  EXPECT_EQ(t[3]->tlsp, 0);
+  EXPECT_EQ(r.report.unsupported_skipped, 1);
+}
+
+TEST(CdxmlReader, ArrowsAndCurves) {
+  const std::string box = " BoundingBox='100 100 200 100'";
+  Read r = read("<arrow" + box + " ArrowheadHead='Full'/><arrow" + box + " ArrowheadTail='Full'/>"
+                "<arrow" + box + " ArrowheadHead='Full' ArrowheadTail='Full'/>"
+                "<arrow" + box + " ArrowheadHead='HalfLeft' ArrowheadTail='HalfLeft' ArrowShaftSpacing='4'/>"
+                "<arrow" + box + " NoGo='Cross'/><arrow" + box + " LineType='Dashed Bold'/><arrow/>"
+                "<curve CurvePoints='0 0 1 1 2 2 3 3' LineWidth='0.6'/><curve CurvePoints='0 0 1 1 2 2 3 3 4 4'/>");
+  const auto a = objects<PlacedArrow>(r);
+  ASSERT_EQ(a.size(), 6u);
+  EXPECT_EQ(a[0]->type, ARROW_SIMPLE);
+  EXPECT_NEAR(a[0]->x1, 35.2778, 1e-3);
+  EXPECT_NEAR(a[0]->x2, 70.5556, 1e-3);
+  EXPECT_NEAR(a[0]->cx, (a[0]->x1 + a[0]->x2) / 2, 1e-4);
+  EXPECT_NEAR(a[1]->x1, a[0]->x2, 1e-4);
+  EXPECT_EQ(a[2]->type, ARROW_RESONANCE);
+  EXPECT_EQ(a[3]->type, ARROW_EQUILIBRIUM);
+  EXPECT_EQ(a[4]->type, ARROW_NOGO);
+  const auto g = objects<PlacedGraphic>(r);
+  ASSERT_EQ(g.size(), 1u);
+  EXPECT_EQ(g[0]->gflags, 3);
+  EXPECT_EQ(r.report.arrows, 6);
+  EXPECT_EQ(r.report.graphics, 1);
+  EXPECT_EQ(r.report.unsupported_skipped, 2);
+  EXPECT_EQ(a[5]->spline.size(), 8u);
+  EXPECT_EQ(a[5]->stroke, 1.0f);
+}
+
+TEST(CdxmlReader, ArcArrows) {
+  auto arc = [](double deg, double minor) {
+    const double t = deg * 3.14159265358979 / 180;
+    return "<arrow BoundingBox='0 0 100 100' ArrowheadHead='Full' AngularSize='" + std::to_string(deg) +
+           "' Center3D='100 100 0' MajorAxisEnd3D='150 100 0' MinorAxisEnd3D='100 " + std::to_string(100 + minor) +
+           " 0' Tail3D='150 100 0' Head3D='" + std::to_string(100 + 50 * std::cos(t)) + " " +
+           std::to_string(100 + minor * std::sin(t)) + " 0'/>";
+  };
+  Read r = read(arc(90, 50) + arc(180, 50) + arc(60, 25) +
+                "<arrow BoundingBox='0 0 10 10' ArrowheadHead='Full' AngularSize='0'/>");
+  const auto a = objects<PlacedArrow>(r);
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_TRUE(a[0]->spline.empty());
+  EXPECT_GT(std::hypot(a[0]->cx - (a[0]->x1 + a[0]->x2) / 2, a[0]->cy - (a[0]->y1 + a[0]->y2) / 2), 1);
+  EXPECT_EQ(a[1]->spline.size(), 14u);
+  EXPECT_EQ(a[2]->spline.size(), 8u);
+  EXPECT_TRUE(a[3]->spline.empty());
+}
+
+TEST(CdxmlReader, GraphicsBracketsAndSupersededArrows) {
+  Read r = read("<graphic id='1' GraphicType='Bracket' BoundingBox='0 0 10 50'/>"
+                "<graphic id='2' GraphicType='Bracket' BracketType='Round' BoundingBox='100 0 110 50'/>"
+                "<graphic id='3' GraphicType='Orbital' OrbitalType='sp3Filled' BoundingBox='0 0 1 1'/>"
+                "<graphic GraphicType='Symbol' SymbolType='Electron' BoundingBox='10 20 10 28'/>"
+                "<graphic GraphicType='Rectangle' RectangleType='RoundEdge Shadowed' CornerRadius='300' BoundingBox='0 0 1 1'/>"
+                "<graphic GraphicType='Line' ArrowType='Resonance' BoundingBox='0 0 1 1'/>"
+                "<graphic GraphicType='Oval' Center3D='50 50 0' MajorAxisEnd3D='50 70 0' MinorAxisEnd3D='40 50 0'/>"
+                "<graphic GraphicType='Symbol' SymbolType='Racemic' BoundingBox='0 0 1 1'/>"
+                "<bracketedgroup><bracketattachment GraphicID='1'/><bracketattachment GraphicID='2'/></bracketedgroup>"
+                "<graphic id='7' SupersededBy='8' GraphicType='Line' BoundingBox='0 0 1 1'/>"
+                "<arrow id='8' BoundingBox='0 0 9 9' ArrowheadHead='Full' Head3D='9 9 0' Tail3D='0 0 0' Center3D='1 1 0'/>"
+                "<graphic id='9' SupersededBy='10' GraphicType='Line' BoundingBox='0 0 1 1'/>"
+                "<arrow id='10' BoundingBox='0 0 9 9' ArrowheadHead='Full' Head3D='9 9 0'/>");
+  const auto g = objects<PlacedGraphic>(r);
+  ASSERT_EQ(g.size(), 8u);
+  EXPECT_EQ(g[0]->kind, GRAPHIC_BRACKET_SQUARE);
+  EXPECT_EQ(g[1]->kind, GRAPHIC_BRACKET_ROUND);
+  EXPECT_EQ(g[0]->pair, 1);
+  EXPECT_EQ(g[1]->pair, 1);
+  EXPECT_EQ(g[2]->kind, GRAPHIC_ORBITAL_P);
+  EXPECT_EQ(g[2]->gflags, 0x10);
+  EXPECT_NEAR(g[3]->w, 4 * k, 1e-5);
+  EXPECT_NEAR(g[3]->x, (10 - 2) * k, 1e-5);
+  EXPECT_NEAR(g[3]->y, (20 - 2) * k, 1e-5);
+  EXPECT_EQ(g[4]->gflags, 0x24);
+  EXPECT_NEAR(g[4]->corner, 1.058, 1e-3);
+  EXPECT_EQ(g[5]->gflags, 0x40);
+  EXPECT_TRUE(g[5]->head0);
+  EXPECT_NEAR(g[6]->w, 40 * k, 1e-4);
+  EXPECT_NEAR(g[6]->h, 20 * k, 1e-4);
+  EXPECT_NEAR(g[6]->rot, 3.14159265 / 2, 1e-5);
+  EXPECT_EQ(g[7]->kind, GRAPHIC_LINE);  // the graphic whose arrow lacks Center3D
+  EXPECT_EQ(objects<PlacedArrow>(r).size(), 1u);
+  EXPECT_EQ(r.report.unsupported_skipped, 1);
+}
+
+}  // namespace
+}  // namespace quorvane
