@@ -190,6 +190,54 @@ std::vector<MolfileSGroup> build_molfile_sgroups(const MoleculeGraph& graph,
   return out;
 }
 
+namespace {
+
+// Whether the substituents at one end of a double bond (other than the partner)
+// might differ: not two hydrogens, and not two alike chain atoms. Ring atoms always
+// might, since other readers tell ring paths apart where the symmetry test does not.
+bool end_may_differ(const MoleculeGraph& g, int32_t end, int32_t partner) {
+  std::vector<int32_t> subs;
+  for (int32_t n : g.neighbors(end, false))
+    if (n != partner) subs.push_back(n);
+  const int h = g.implicit_hydrogens(end);
+  if (subs.empty()) return false;
+  if (subs.size() == 1) return h <= 1;
+  if (subs.size() != 2 || h != 0) return false;
+  const int32_t a = subs[0], b = subs[1];
+  if (g.bond_in_ring(end, a) || g.bond_in_ring(end, b)) return true;
+  const AtomRecord& x = g.atoms[size_t(a)];
+  const AtomRecord& y = g.atoms[size_t(b)];
+  return x.elem != y.elem || x.charge != y.charge || x.iso != y.iso ||
+         g.neighbors(a, false).size() != g.neighbors(b, false).size() ||
+         g.implicit_hydrogens(a) != g.implicit_hydrogens(b);
+}
+
+}  // namespace
+
+std::unordered_set<int32_t> unconfigured_double_bonds(const MoleculeGraph& graph) {
+  std::unordered_set<int32_t> out;
+  auto open = [&](const BondRecord& br) {
+    if (br.bond_type != BT_DOUBLE || br.aromatic || br.stereo != BS_NONE) return false;
+    return graph.neighbors(br.atom1, false).size() >= 2 || graph.neighbors(br.atom2, false).size() >= 2;
+  };
+  bool any = false;
+  for (int32_t b : graph.bond_slots()) any = any || open(graph.bonds[size_t(b)]);
+  if (!any) return out;
+  // The bonds that our own perception would configure from the drawing, and those
+  // that another reader may configure although the symmetry test here says no.
+  MoleculeGraph probe = graph.copy_structure();
+  probe.perceive_double_bond_marks();
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    if (!open(br)) continue;
+    if (probe.bonds[size_t(b)].stereo != BS_NONE ||
+        (!graph.bond_in_small_ring(br.atom1, br.atom2, 8) && end_may_differ(graph, br.atom1, br.atom2) &&
+         end_may_differ(graph, br.atom2, br.atom1)))
+      out.insert(b);
+  }
+  return out;
+}
+
 std::map<int32_t, int> molfile_kekule(const MoleculeGraph& graph) {
   for (int32_t b : graph.bond_slots())
     if (graph.bonds[size_t(b)].bond_type == BT_AROMATIC) return rdkit_arom::kekule_assign(graph);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/graph.h"
@@ -62,6 +63,10 @@ int rxctr_code(uint8_t flags);
 std::vector<MolfileSGroup> build_molfile_sgroups(const MoleculeGraph& graph,
                                                  const FileNumbers& atom_numbers,
                                                  const FileNumbers& bond_numbers);
+// The double bonds that could carry a configuration but have none: a reader would
+// take one from the drawing, so the writers mark them "either".
+std::unordered_set<int32_t> unconfigured_double_bonds(const MoleculeGraph& graph);
+
 // The aromatic bonds that one Kekulé structure makes double; empty when the
 // structure has no aromatic bond or none was found.
 std::map<int32_t, int> molfile_kekule(const MoleculeGraph& graph);

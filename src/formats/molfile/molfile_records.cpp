@@ -1,5 +1,6 @@
 #include "formats/molfile/molfile_records.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "chem/aromaticity.h"
@@ -9,6 +10,14 @@ namespace quorvane {
 
 void finish_molfile_graph(MolfileRecord& rec) {
   MoleculeGraph& g = rec.graph;
+  // Unpaired electrons take the place of hydrogens (the valence model counts
+  // hydrogens from the bonds alone), so a radical keeps the count it was written with.
+  for (int32_t a : g.atom_slots()) {
+    AtomRecord& atom = g.atoms[size_t(a)];
+    if (atom.radical == 0 || atom.explicit_h >= 0) continue;
+    const int unpaired = atom.radical == 1 ? 1 : 2;
+    atom.explicit_h = int8_t(std::max(0, g.implicit_hydrogens(a) - unpaired));
+  }
   std::vector<int> before(size_t(g.atom_slot_count), 0);
   for (int32_t a : g.atom_slots()) before[size_t(a)] = g.implicit_hydrogens(a);
   perceive_aromaticity(g, {});

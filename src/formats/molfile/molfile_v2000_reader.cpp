@@ -25,6 +25,7 @@ struct AtomLine {
   double x = 0, y = 0, z = 0;
   std::string symbol;
   int element = 0, isotope = 0, charge = 0, radical = 0, atom_map = 0;
+  int valence = 0;  // total valence stated by the file; 15 = none, 0 = not stated
 };
 
 // The count field of a property line, with at most `limit` entries read: a count
@@ -129,6 +130,7 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
       default: break;
     }
     a.atom_map = l.size() >= 61 ? column_int(l, 60, 3) : 0;
+    a.valence = column_int(l, 48, 3);
     max_z = std::max(max_z, std::fabs(a.z));
   }
   out.is_2d = dimension == "3D" ? false : dimension == "2D" ? true : max_z < 1e-4;
@@ -183,6 +185,15 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
     if (b.type >= 5) q.kind = uint8_t(b.type - 4);
     if (b.topology == 1 || b.topology == 2) q.topology = uint8_t(b.topology);
     if (q.kind != 0 || q.topology != 0) g.bond_queries[id] = q;
+  }
+
+  // A stated valence fixes the hydrogen count: other writers state it exactly where
+  // the usual valence would add hydrogens the structure does not have.
+  for (int k = 0; k < atom_count; ++k) {
+    const int v = atoms[size_t(k)].valence;
+    if (v < 1 || v > 15) continue;
+    const int bonded = int(std::lround(g.bond_order_sum(k)));
+    g.atoms[size_t(k)].explicit_h = int8_t(std::clamp(v == 15 ? 0 : v - bonded, 0, 127));
   }
 
   std::map<int, V2000SGroup> sgroups;

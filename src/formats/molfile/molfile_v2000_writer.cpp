@@ -1,6 +1,7 @@
 #include "formats/molfile/molfile_v2000_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/elements.h"
 #include "formats/molfile/mdl_numbers.h"
@@ -29,6 +30,35 @@ int stereo_code(uint8_t stereo) {
     case 10: return 3;
     default: return 0;
   }
+}
+
+// The valence fields of the atoms in file order: stated where an atom's hydrogen
+// count differs from what the usual valence gives, so that readers add no
+// hydrogens the structure lacks (15 = no valence at all). Left to the readers (0)
+// for aromatic atoms, whose bond orders the file rewrites.
+std::vector<int> valence_fields(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
+  std::vector<int> fields(atoms.size(), 0);
+  auto candidate = [&](int32_t atom) {
+    const AtomRecord& a = g.atoms[size_t(atom)];
+    if (a.explicit_h < 0 || a.aromatic || a.elem <= 0) return false;
+    for (int32_t b : g.incident_bonds(atom, false))
+      if (g.bonds[size_t(b)].aromatic || g.bonds[size_t(b)].bond_type == BT_AROMATIC) return false;
+    return true;
+  };
+  std::vector<size_t> listed;
+  for (size_t i = 0; i < atoms.size(); ++i)
+    if (candidate(atoms[i])) listed.push_back(i);
+  if (listed.empty()) return fields;
+  MoleculeGraph natural = g.copy_structure();
+  for (size_t i : listed) natural.atoms[size_t(atoms[i])].explicit_h = -1;
+  for (size_t i : listed) {
+    const int32_t atom = atoms[i];
+    const int h = g.atoms[size_t(atom)].explicit_h;
+    if (natural.implicit_hydrogens(atom) == h) continue;
+    const int total = int(std::lround(g.bond_order_sum(atom))) + h;
+    fields[i] = total == 0 ? 15 : std::min(total, 14);
+  }
+  return fields;
 }
 
 // V2000 radical codes: 2 doublet, 3 triplet.
@@ -71,6 +101,7 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
   out << mdl_int(int64_t(atoms.size()), 3) << mdl_int(int64_t(bonds.size()), 3) << "  0  0"
       << mdl_int(molfile_chiral_flag(graph) ? 1 : 0, 3) << "  0  0  0  0  0999 V2000\n";
 
+  const std::vector<int> valences = valence_fields(graph, atoms);
   std::vector<std::pair<int, int>> charges, isotopes, radicals;
   std::vector<std::pair<int, std::string>> aliases;
   for (size_t i = 0; i < atoms.size(); ++i) {
@@ -97,10 +128,11 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
     if (a.radical != 0) radicals.emplace_back(number, v2000_radical_code(a.radical));
     out << mdl_fixed(p[0], 10, 4) << mdl_fixed(p[1], 10, 4) << mdl_fixed(p[2], 10, 4) << ' '
         << mdl_left(symbol, 3) << " 0" << mdl_int(charge_code(a.charge), 3)
-        << "  0  0  0  0  0  0  0" << mdl_int(a.atom_map > 0 ? a.atom_map : 0, 3) << "  0  0\n";
+        << "  0  0  0" << mdl_int(valences[i], 3) << "  0  0  0" << mdl_int(a.atom_map > 0 ? a.atom_map : 0, 3) << "  0  0\n";
   }
 
   const std::map<int32_t, int> kekule = molfile_kekule(graph);
+  const std::unordered_set<int32_t> either = unconfigured_double_bonds(graph);
   for (size_t i = 0; i < bonds.size(); ++i) {
     const int32_t b = bonds[i];
     const BondRecord& br = graph.bonds[size_t(b)];
@@ -115,7 +147,7 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
     if (const auto r = graph.reaction_centers.find(b); r != graph.reaction_centers.end())
       centre = rxctr_code(r->second);
     out << mdl_int(atom_numbers.at(br.atom1), 3) << mdl_int(atom_numbers.at(br.atom2), 3)
-        << mdl_int(type, 3) << mdl_int(stereo_code(br.stereo), 3);
+        << mdl_int(type, 3) << mdl_int(either.count(b) ? 3 : stereo_code(br.stereo), 3);
     if (topology != 0 || centre != 0) out << "  0" << mdl_int(topology, 3) << mdl_int(centre, 3);
     out << '\n';
   }

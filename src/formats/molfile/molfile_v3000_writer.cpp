@@ -104,6 +104,7 @@ void write_molfile_v3000(const MoleculeGraph& graph, std::ostream& out, const st
   write_v30_line(out, "END ATOM");
 
   const std::map<int32_t, int> kekule = molfile_kekule(graph);
+  const std::unordered_set<int32_t> either = unconfigured_double_bonds(graph);
   write_v30_line(out, "BEGIN BOND");
   FileNumbers bond_numbers;
   bond_numbers.reserve(size_t(graph.live_bond_count));
@@ -115,7 +116,7 @@ void write_molfile_v3000(const MoleculeGraph& graph, std::ostream& out, const st
     if (type == 0) type = molfile_bond_type(br, b, &kekule);
     text = std::to_string(number) + " " + std::to_string(type) + " " +
            std::to_string(atom_numbers.at(br.atom1)) + " " + std::to_string(atom_numbers.at(br.atom2));
-    if (const int cfg = v3000_bond_cfg(br)) text += " CFG=" + std::to_string(cfg);
+    if (const int cfg = either.count(b) ? 2 : v3000_bond_cfg(br)) text += " CFG=" + std::to_string(cfg);
     if (const auto q = graph.bond_queries.find(b); q != graph.bond_queries.end() && q->second.topology)
       text += " TOPO=" + std::to_string(int(q->second.topology));
     if (const auto r = graph.reaction_centers.find(b); r != graph.reaction_centers.end())

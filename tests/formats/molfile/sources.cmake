@@ -1,0 +1,3 @@
+list(APPEND QV_FORMATS_TESTS
+  molfile/molfile_oracle_test.cpp
+)
