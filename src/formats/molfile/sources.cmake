@@ -11,4 +11,7 @@ list(APPEND QV_FORMATS_SOURCES
   molfile/sd_reader.cpp
   molfile/sd_writer.cpp
   molfile/molfile_export.cpp
+  molfile/rxn_reader.cpp
+  molfile/reaction_import.cpp
+  molfile/rxn_writer.cpp
 )
