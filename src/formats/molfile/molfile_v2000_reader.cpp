@@ -308,7 +308,16 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
       const auto q = g.atom_queries.find(atom - 1);
       if (q != g.atom_queries.end() && q->second.kind == 1 && !q->second.r_numbers.empty()) continue;
       AtomQuery parsed;
-      if (parse_atom_query_text(alias, parsed)) g.atom_queries[atom - 1] = parsed;
+      if (parse_atom_query_text(alias, parsed)) {
+        g.atom_queries[atom - 1] = parsed;
+      } else if (!alias.empty()) {
+        // Any other alias is the atom's label (the writer puts labels that do not
+        // fit the symbol field here).
+        parsed = AtomQuery{};
+        parsed.kind = 2;
+        parsed.group_label = alias;
+        g.atom_queries[atom - 1] = parsed;
+      }
     } else if (starts_with(l, "G  ")) {
       ++i;
     }

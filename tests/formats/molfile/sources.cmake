@@ -1,3 +1,5 @@
 list(APPEND QV_FORMATS_TESTS
+  molfile/v3000_grammar_test.cpp
+  molfile/molfile_writer_test.cpp
   molfile/molfile_oracle_test.cpp
 )
