@@ -9,6 +9,7 @@
 #include "formats/molfile/molfile_v3000_writer.h"
 #include "formats/molfile/molfile_writer.h"
 #include "formats/molfile/molfile_test_util.h"
+#include "support/drawn_structure.h"
 #include "support/graph_builder.h"
 
 namespace quorvane {
@@ -365,6 +366,30 @@ TEST(MolfileV3000Writer, RGroupBlocks) {
   EXPECT_EQ(back.rgroup_members[2].member, 2);
   EXPECT_EQ(back.rlogic.at(2), (RLogic{">1", true, 0}));
   EXPECT_EQ(back.graph.atom_queries.at(1).r_numbers, (std::vector<int32_t>{1, 2}));
+}
+
+TEST(MolfileWriter, AxisWithoutMarksGetsAWedgeInTheFileOnly) {
+  testing::Biaryl bi;
+  StereoElement axis;
+  ASSERT_TRUE(bi.d.g.element_from_candidate(bi.candidate(), axis));
+  axis.config = 1;
+  bi.d.g.add_stereo_element(axis);
+  const MoleculeGraph before = bi.d.g;
+  const auto lines = text_lines(molfile_text(bi.d.g, 0));
+  int marks = 0;
+  const int atoms = bi.d.g.live_atom_count;
+  for (int i = 0; i < bi.d.g.live_bond_count; ++i) {
+    const std::string& l = lines[size_t(4 + atoms + i)];
+    const std::string code = l.substr(9, 3);
+    if (code == "  1" || code == "  6") {
+      ++marks;
+      // The mark sits on a single ring bond at an axis end, narrow end first.
+      const int first = std::stoi(l.substr(0, 3)) - 1;
+      EXPECT_TRUE(first == bi.a[0] || first == bi.b[0]) << l;
+    }
+  }
+  EXPECT_EQ(marks, 1);
+  for (int32_t b : before.bond_slots()) EXPECT_EQ(bi.d.g.bonds[size_t(b)].stereo, before.bonds[size_t(b)].stereo);
 }
 
 }  // namespace
