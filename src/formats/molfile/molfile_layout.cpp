@@ -14,7 +14,8 @@ bool fits_v2000(const MoleculeGraph& graph) {
   int32_t bonds = 0;
   for (int32_t b : graph.bond_slots())
     if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) ++bonds;
-  return bonds <= kV2000MaxCount;
+  return bonds <= kV2000MaxCount &&
+         graph.contractions.size() + graph.polymer_sgroups.size() <= size_t(kV2000MaxCount);
 }
 
 bool needs_v3000(const MoleculeGraph& graph) {
@@ -32,7 +33,10 @@ bool needs_v3000(const MoleculeGraph& graph) {
     if (!graph.is_atom_live(atom) || graph.atoms[size_t(atom)].chirality == 0) continue;
     if (stereo_group_type(packed) != 0) return true;
   }
-  return false;
+  // Mapping numbers and S-group numbers beyond three columns would be lost too.
+  for (int32_t a : graph.atom_slots())
+    if (graph.atoms[size_t(a)].atom_map > kV2000MaxCount) return true;
+  return graph.contractions.size() + graph.polymer_sgroups.size() > size_t(kV2000MaxCount);
 }
 
 std::vector<int32_t> numbered_atoms(const MoleculeGraph& graph, FileNumbers& numbers) {

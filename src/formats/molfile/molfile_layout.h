@@ -37,9 +37,11 @@ using FileNumbers = std::unordered_map<int32_t, int32_t>;
 
 // Whether V2000 would lose something of the structure: more than 999 atoms or
 // bonds, a dative or hydrogen bond, an R-number list of two or more or an element
-// list of more than 16, or a stereocentre in an AND or OR group.
+// list of more than 16, a stereocentre in an AND or OR group, or a mapping number
+// or S-group count beyond three columns.
 bool needs_v3000(const MoleculeGraph& graph);
-// Whether the counts and numbers of a V2000 file fit their three-column fields.
+// Whether the atom, bond and S-group numbers of a V2000 file fit their three-column
+// fields (a mapping number that does not is left out instead).
 bool fits_v2000(const MoleculeGraph& graph);
 
 // The live atoms in ascending id order and their file numbers from 1.

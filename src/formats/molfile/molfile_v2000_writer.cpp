@@ -128,7 +128,7 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
     if (a.radical != 0) radicals.emplace_back(number, v2000_radical_code(a.radical));
     out << mdl_fixed(p[0], 10, 4) << mdl_fixed(p[1], 10, 4) << mdl_fixed(p[2], 10, 4) << ' '
         << mdl_left(symbol, 3) << " 0" << mdl_int(charge_code(a.charge), 3)
-        << "  0  0  0" << mdl_int(valences[i], 3) << "  0  0  0" << mdl_int(a.atom_map > 0 ? a.atom_map : 0, 3) << "  0  0\n";
+        << "  0  0  0" << mdl_int(valences[i], 3) << "  0  0  0" << mdl_int(a.atom_map > 0 && a.atom_map <= kV2000MaxCount ? a.atom_map : 0, 3) << "  0  0\n";
   }
 
   const std::map<int32_t, int> kekule = molfile_kekule(graph);

@@ -60,6 +60,8 @@ TEST(MolfileLayout, NeedsV3000) {
   MoleculeGraph and_group = build_graph("C C C C", "0-1 1-2 1-3");
   and_group.atoms[1].chirality = 1;
   and_group.set_stereo_group(1, pack_stereo_group(1, 1));
+  MoleculeGraph mapped = build_graph("C O", "0-1");
+  mapped.atoms[1].atom_map = 1000;
   MoleculeGraph and_no_centre = and_group;
   and_no_centre.atoms[1].chirality = 0;
   const struct {
@@ -76,6 +78,7 @@ TEST(MolfileLayout, NeedsV3000) {
       {"R1", one_r, false},
       {"AND centre", and_group, true},
       {"AND entry without centre", and_no_centre, false},
+      {"mapping number 1000", mapped, true},
   };
   for (const auto& c : cases) EXPECT_EQ(needs_v3000(c.g), c.needs) << c.what;
 }
