@@ -1,0 +1,87 @@
+#include "formats/molfile/molfile_records.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "chem/aromaticity.h"
+#include "core/elements.h"
+
+namespace quorvane {
+
+void finish_molfile_graph(MolfileRecord& rec) {
+  MoleculeGraph& g = rec.graph;
+  // Unpaired electrons take the place of hydrogens (the valence model counts
+  // hydrogens from the bonds alone), so a radical keeps the count it was written with.
+  for (int32_t a : g.atom_slots()) {
+    AtomRecord& atom = g.atoms[size_t(a)];
+    if (atom.radical == 0 || atom.explicit_h >= 0) continue;
+    const int unpaired = atom.radical == 1 ? 1 : 2;
+    atom.explicit_h = int8_t(std::max(0, g.implicit_hydrogens(a) - unpaired));
+  }
+  std::vector<int> before(size_t(g.atom_slot_count), 0);
+  for (int32_t a : g.atom_slots()) before[size_t(a)] = g.implicit_hydrogens(a);
+  perceive_aromaticity(g, {});
+  // Perception only changes how bonds are written down, never how many hydrogens
+  // an atom carries.
+  for (int32_t a : g.atom_slots()) {
+    AtomRecord& atom = g.atoms[size_t(a)];
+    if (!atom.aromatic || atom.explicit_h >= 0) continue;
+    if (g.implicit_hydrogens(a) != before[size_t(a)]) atom.explicit_h = int8_t(before[size_t(a)]);
+  }
+  if (rec.is_2d) {
+    g.perceive_missing_stereo();
+  } else {
+    // The element pass of perceive_stereo_from_3d also adds the axis and cumulene
+    // elements that the coordinates determine.
+    g.perceive_stereo_from_3d();
+  }
+  g.perceive_double_bond_marks();
+}
+
+int element_from_symbol(std::string_view symbol) {
+  if (symbol.empty()) return 0;
+  int z = element_number(symbol);
+  if (z > 0 || symbol.size() < 2) return z;
+  std::string lowered(symbol);
+  for (size_t i = 1; i < lowered.size(); ++i)
+    lowered[i] = char(std::tolower(static_cast<unsigned char>(lowered[i])));
+  return element_number(lowered);
+}
+
+bool query_atom_symbol(std::string_view symbol, AtomQuery& out) {
+  if (symbol == "R#" || symbol == "R") {
+    out = AtomQuery{};
+    out.kind = 1;
+    return true;
+  }
+  static constexpr std::string_view kGeneric[] = {"A", "AH", "Q", "QH", "X", "XH", "M", "MH"};
+  for (std::string_view g : kGeneric) {
+    if (symbol == g) {
+      out = AtomQuery{};
+      out.kind = 2;
+      out.group_label = std::string(symbol);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool polymer_sgroup_type(std::string_view text, uint8_t& code) {
+  static constexpr std::string_view kTypes[] = {"SRU", "COP", "MON", "MER", "GEN"};
+  for (size_t i = 0; i < std::size(kTypes); ++i) {
+    if (text == kTypes[i]) {
+      code = uint8_t(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+uint8_t polymer_subtype_code(std::string_view text) {
+  if (text == "RAN") return 1;
+  if (text == "ALT") return 2;
+  if (text == "BLK") return 3;
+  return 0;
+}
+
+}  // namespace quorvane

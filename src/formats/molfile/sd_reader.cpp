@@ -1,0 +1,174 @@
+#include "formats/molfile/sd_reader.h"
+
+#include <exception>
+
+#include "formats/molfile/mdl_numbers.h"
+#include "formats/molfile/molfile_v2000_reader.h"
+#include "formats/molfile/v3000_grammar.h"
+
+namespace quorvane {
+
+namespace {
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> split_molfile_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (last) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+MolfileRecord read_rgfile_ctab_block(MolfileLines lines, size_t& line,
+                                     const std::string header[3]) {
+  std::vector<std::string> molfile{header[0], header[1], header[2]};
+  size_t k = line + 1;
+  for (; k < lines.size(); ++k) {
+    if (lines[k].size() >= 9 && starts_with(lines[k], "$END CTAB")) break;
+    molfile.push_back(lines[k]);
+  }
+  if (k >= lines.size()) throw BadRecord{};
+  line = k;
+  MolfileRecord rec;
+  size_t next = 0;
+  read_molfile_v2000(rec, molfile, next);
+  return rec;
+}
+
+void read_rgfile(MolfileRecord& out, MolfileLines lines, size_t& next_line) {
+  if (lines.empty()) throw BadRecord{};
+  std::string header[3];
+  bool have_root = false;
+  int current_r = 0;
+  out = MolfileRecord{};
+  size_t i = 0;
+  next_line = lines.size();
+  while (i < lines.size()) {
+    const std::string& l = lines[i];
+    if (starts_with(l, "$HDR")) {
+      size_t k = i + 1;
+      for (int h = 0; h < 3 && k < lines.size() && !starts_with(lines[k], "$END HDR"); ++h, ++k)
+        header[h] = lines[k];
+      i = k;
+      continue;
+    }
+    if (starts_with(l, "$CTAB")) {
+      if (!have_root) {
+        MolfileRecord root = read_rgfile_ctab_block(lines, i, header);
+        out.graph = std::move(root.graph);
+        out.is_2d = root.is_2d;
+        out.data_items = std::move(root.data_items);
+        out.rxctr_codes = std::move(root.rxctr_codes);
+        out.rgroup_members = std::move(root.rgroup_members);
+        out.rlogic = std::move(root.rlogic);
+        have_root = true;
+        ++i;
+        continue;
+      }
+      if (current_r >= 1) {
+        const std::string member_header[3] = {"", header[1], ""};
+        MolfileRecord member = read_rgfile_ctab_block(lines, i, member_header);
+        member.graph.member = current_r;
+        out.rgroup_members.push_back(std::move(member.graph));
+        ++i;
+        continue;
+      }
+      ++i;
+      continue;
+    }
+    if (starts_with(l, "$RGP")) {
+      size_t k = i + 1;
+      while (k < lines.size() && trim_field(lines[k]).empty()) ++k;
+      current_r = 0;
+      if (k < lines.size()) {
+        const int r = mdl_atol(trim_field(lines[k]));
+        current_r = (r >= 1 && r <= 32) ? r : 0;
+      }
+      i = k + 1;
+      continue;
+    }
+    if (starts_with(l, "$END RGP")) {
+      current_r = 0;
+      ++i;
+      continue;
+    }
+    if (starts_with(l, "$END MOL")) {
+      next_line = i + 1;
+      break;
+    }
+    ++i;
+  }
+  if (!have_root) throw BadRecord{};
+  out.name = header[0];
+}
+
+void read_molfile(MolfileLines lines, size_t first, size_t last,
+                  std::vector<MolfileRecord>& records, int* skipped) {
+  while (last > first && trim_field(lines[last - 1]).empty()) --last;
+  if (last == first) return;
+  const MolfileLines record = lines.subspan(first, last - first);
+  MolfileRecord rec;
+  size_t next = 0;
+  try {
+    if (record[0].size() >= 4 && starts_with(record[0], "$MDL"))
+      read_rgfile(rec, record, next);
+    else
+      read_molfile_v2000(rec, record, next);
+  } catch (const BadRecord&) {
+    if (skipped) ++*skipped;
+    return;
+  } catch (const std::exception&) {
+    // A record that the structure checks reject is skipped like a bad one, so
+    // that one record cannot take the others of the file with it.
+    if (skipped) ++*skipped;
+    return;
+  }
+  for (size_t k = next; k < record.size(); ++k) {
+    const std::string& l = record[k];
+    if (l.empty() || l[0] != '>') continue;
+    const size_t open = l.find('<');
+    if (open == std::string::npos) continue;
+    const size_t close = l.find('>', open + 1);
+    if (close == std::string::npos) continue;
+    SdDataItem item;
+    item.name = l.substr(open + 1, close - open - 1);
+    size_t v = k + 1;
+    for (; v < record.size() && !record[v].empty(); ++v) {
+      if (v > k + 1) item.value += '\n';
+      item.value += record[v];
+    }
+    rec.data_items.push_back(std::move(item));
+    k = v;  // the empty line (or the end); the loop steps past it
+  }
+  records.push_back(std::move(rec));
+}
+
+std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped) {
+  if (skipped) *skipped = 0;
+  const std::vector<std::string> lines = split_molfile_lines(text);
+  std::vector<MolfileRecord> records;
+  size_t start = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (starts_with(lines[i], "$$$$")) {
+      read_molfile(lines, start, i, records, skipped);
+      start = i + 1;
+    }
+  }
+  read_molfile(lines, start, lines.size(), records, skipped);
+  return records;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,34 @@
+// Reading molfile-family text record by record: SD files (records ended by
+// "$$$$", each with its data items), single molfiles and RGfiles.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/molfile/molfile_records.h"
+
+namespace quorvane {
+
+// Every record that could be read, in file order; *skipped (when given) counts the
+// records that were refused. Records of blank lines only give nothing.
+std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped);
+
+// The per-record step of read_sdf: lines [first, last) of `lines`.
+void read_molfile(MolfileLines lines, size_t first, size_t last,
+                  std::vector<MolfileRecord>& records, int* skipped);
+
+// Reads an RGfile whose "$MDL" line is lines[0]; next_line is the line after
+// "$END MOL" (or the number of lines). Throws BadRecord.
+void read_rgfile(MolfileRecord& out, MolfileLines lines, size_t& next_line);
+// The connection table after the "$CTAB" line at `line`, with the three header
+// lines in front; on return `line` is the index of its "$END CTAB". Throws BadRecord.
+MolfileRecord read_rgfile_ctab_block(MolfileLines lines, size_t& line,
+                                     const std::string header[3]);
+
+// The text split at '\n', one '\r' removed from each line's end; a final '\n'
+// gives no extra empty line.
+std::vector<std::string> split_molfile_lines(std::string_view text);
+
+}  // namespace quorvane

@@ -1,0 +1,242 @@
+// SD files and RGfiles, read and written, and saving MDL text to a path.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include "formats/molfile/molfile_export.h"
+#include "formats/molfile/molfile_test_util.h"
+#include "formats/molfile/sd_reader.h"
+#include "formats/molfile/sd_writer.h"
+#include "support/graph_builder.h"
+#include "support/scratch_folder.h"
+
+namespace quorvane {
+namespace {
+
+using test::build_graph;
+using test::lines_starting;
+using test::text_lines;
+
+std::string sd_text(const std::vector<SdRecord>& records) {
+  std::ostringstream out;
+  write_sdf(records, out);
+  return out.str();
+}
+
+const MoleculeGraph& ethanol() {
+  static const MoleculeGraph g = build_graph("C C O", "0-1-2");
+  return g;
+}
+
+TEST(SdReader, RecordsAndSkips) {
+  const std::string good = test::molfile_text(ethanol(), 1);
+  const std::string zero = "bad\n\n\n  0  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n";
+  const struct {
+    const char* what;
+    std::string text;
+    size_t records;
+    int skipped;
+  } cases[] = {
+      {"empty", "", 0, 0},
+      {"one molfile", good, 1, 0},
+      {"trailing $$$$ and blanks", good + "$$$$\n\n  \n", 1, 0},
+      {"middle record bad", good + "$$$$\n" + zero + "$$$$\n" + good + "$$$$\n", 2, 1},
+  };
+  for (const auto& c : cases) {
+    int skipped = -1;
+    EXPECT_EQ(read_sdf(c.text, &skipped).size(), c.records) << c.what;
+    EXPECT_EQ(skipped, c.skipped) << c.what;
+  }
+  EXPECT_EQ(read_sdf(good, nullptr).size(), 1u);
+}
+
+TEST(SdReader, DataItems) {
+  std::string crlf;
+  for (const std::string& l : text_lines(test::molfile_text(ethanol(), 1))) crlf += l + "\r\n";
+  const std::string text = crlf + "> <two lines>\r\nfirst  \r\nsecond\r\n\r\n> no name\r\nignored\r\n\r\n"
+                                  ">  <>\r\n\r\n> <x> (1)\r\nv\r\n$$$$\r\n";
+  const std::vector<MolfileRecord> r = read_sdf(text, nullptr);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].graph.live_atom_count, 3);
+  ASSERT_EQ(r[0].data_items.size(), 3u);
+  EXPECT_EQ(r[0].data_items[0], (SdDataItem{"two lines", "first  \nsecond"}));
+  EXPECT_EQ(r[0].data_items[1], (SdDataItem{"", ""}));
+  EXPECT_EQ(r[0].data_items[2], (SdDataItem{"x", "v"}));
+}
+
+TEST(SdWriter, RecordsWithDataItems) {
+  MoleculeGraph dative = build_graph("N Cu", "0>1");
+  const std::vector<Point3> wrong_length{{1, 2, 3}};
+  const std::string text = sd_text({
+      SdRecord{&ethanol(), "plain", true, {}, {}, 0},
+      SdRecord{nullptr, "skipped", true, {}, {}, 0},
+      SdRecord{&ethanol(), "items", true, wrong_length, {{"a", "1\n2"}, {"b", ""}}, 0},
+      SdRecord{&dative, "dative", true, {}, {}, 0},
+  });
+  EXPECT_NE(text.find("M  END\n$$$$\nitems\n"), std::string::npos);
+  EXPECT_NE(text.find("M  END\n> <a>\n1\n2\n\n> <b>\n\n\n$$$$\n"), std::string::npos);
+  const std::vector<MolfileRecord> back = read_sdf(text, nullptr);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[1].data_items, (std::vector<SdDataItem>{{"a", "1\n2"}, {"b", ""}}));
+  EXPECT_EQ(back[2].graph.bonds[0].bond_type, BT_DATIVE);
+  EXPECT_EQ(text.find("V3000"), text.rfind("V3000"));  // only the dative record
+}
+
+TEST(SdWriter, Conformers) {
+  MoleculeGraph g = build_graph("C O", "0-1");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Conformer> confs(3);
+  confs[0].coords = {{0, 0, 0}, {1.4, 0, 0}};
+  confs[0].energy = 1.23456;
+  confs[0].population = nan;
+  confs[1].coords = {{0, 0, 0}};
+  confs[2].coords = {{0, 0, 0}, {0, 1.4, 0.5}};
+  confs[2].energy = nan;
+  confs[2].population = nan;
+  std::ostringstream out;
+  write_conformer_sdf(g, confs, out, "mol");
+  const std::vector<MolfileRecord> r = read_sdf(out.str(), nullptr);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].name, "mol #1");
+  EXPECT_EQ(r[1].name, "mol #3");
+  EXPECT_FALSE(r[0].is_2d);
+  EXPECT_EQ(r[0].data_items, (std::vector<SdDataItem>{{"Quorvane.EnergyRel_kcal", "1.2346"}}));
+  EXPECT_TRUE(r[1].data_items.empty());
+  EXPECT_FLOAT_EQ(r[1].graph.atoms[1].z, 0.5f);
+  std::ostringstream untitled;
+  write_conformer_sdf(g, confs, untitled, "");
+  EXPECT_EQ(text_lines(untitled.str())[0], "#1");
+}
+
+RGroupQuery sample_query(const MoleculeGraph& root, const MoleculeGraph& a, const MoleculeGraph& b) {
+  RGroupQuery q;
+  q.root = &root;
+  q.members[1] = {&a, &b};
+  q.members[2] = {&a};
+  q.members[5] = {};
+  q.logic[2] = RLogic{">1", true, 1};
+  q.logic[7] = RLogic{"", false, 0};
+  return q;
+}
+
+TEST(RgFile, WrittenAndReadBack) {
+  MoleculeGraph root = build_graph("C * *", "0-1 0-2");
+  AtomQuery r1;
+  r1.kind = 1;
+  r1.r_numbers = {1};
+  root.atom_queries[1] = r1;
+  r1.r_numbers = {2};
+  root.atom_queries[2] = r1;
+  const MoleculeGraph methyl = build_graph("C", "");
+  const MoleculeGraph chloro = build_graph("Cl", "");
+  const RGroupQuery q = sample_query(root, methyl, chloro);
+  std::ostringstream out;
+  write_rgfile(q, out, "query", 0);
+  const std::string text = out.str();
+  const auto lines = text_lines(text);
+  EXPECT_EQ(lines[0], "$MDL  REV  1");
+  EXPECT_EQ(lines[4], "  Quorvane          2D");
+  EXPECT_EQ(lines_starting(text, "M  LOG").size(), 2u);
+  EXPECT_EQ(lines_starting(text, "$RGP").size(), 3u);
+  EXPECT_NE(text.find("$RGP\n   5\n$END RGP\n"), std::string::npos);
+  EXPECT_EQ(lines.back(), "$END MOL");
+
+  const MolfileRecord back = test::read_one(text);
+  EXPECT_EQ(back.name, "query");
+  ASSERT_EQ(back.rgroup_members.size(), 3u);
+  EXPECT_EQ(back.rgroup_members[0].member, 1);
+  EXPECT_EQ(back.rgroup_members[1].member, 1);
+  EXPECT_EQ(back.rgroup_members[1].atoms[0].elem, 17);
+  EXPECT_EQ(back.rgroup_members[2].member, 2);
+  EXPECT_EQ(back.rlogic.at(2), (RLogic{">1", true, 1}));
+
+  // One member with a dative bond makes the whole query one V3000 molfile.
+  const MoleculeGraph dative = build_graph("N Cu", "0>1");
+  const RGroupQuery q3 = sample_query(root, methyl, dative);
+  std::ostringstream v3;
+  write_rgfile(q3, v3, "query", 0);
+  EXPECT_EQ(v3.str().find("$MDL"), std::string::npos);
+  EXPECT_EQ(lines_starting(v3.str(), "M  V30 BEGIN RGROUP").size(), 3u);
+  EXPECT_EQ(test::read_one(v3.str()).rgroup_members.size(), 3u);
+  std::ostringstream none;
+  write_rgfile(RGroupQuery{}, none, "x", 0);
+  EXPECT_TRUE(none.str().empty());
+}
+
+TEST(RgFile, ReaderEdgeCases) {
+  const std::string ctab = "  1  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 C   0  0\nM  END\n";
+  const std::string root = "$MDL  REV  1\n$MOL\n$CTAB\n" + ctab + "$END CTAB\n";
+  const struct {
+    const char* what;
+    std::string text;
+    int members;  // -1: refused
+  } cases[] = {
+      {"no header", root + "$END MOL\n", 0},
+      {"R 33 passed over", root + "$RGP\n  33\n$CTAB\n" + ctab + "$END CTAB\n$END RGP\n$END MOL\n", 0},
+      {"member without end", root + "$RGP\n   1\n$CTAB\n" + ctab, -1},
+      {"no root", "$MDL  REV  1\n$MOL\n$END MOL\n", -1},
+      {"two members", root + "$RGP\n\n   1\n$CTAB\n" + ctab + "$END CTAB\n$CTAB\n" + ctab + "$END CTAB\n$END RGP\n", 2},
+  };
+  for (const auto& c : cases) {
+    int skipped = 0;
+    const std::vector<MolfileRecord> r = read_sdf(c.text, &skipped);
+    if (c.members < 0) {
+      EXPECT_TRUE(r.empty()) << c.what;
+      EXPECT_EQ(skipped, 1) << c.what;
+    } else {
+      ASSERT_EQ(r.size(), 1u) << c.what;
+      EXPECT_EQ(r[0].rgroup_members.size(), size_t(c.members)) << c.what;
+      EXPECT_EQ(r[0].name, "") << c.what;
+      EXPECT_TRUE(r[0].is_2d) << c.what;
+    }
+  }
+}
+
+TEST(SdReader, TruncationAtEveryLineNeverCrashes) {
+  MoleculeGraph g = build_graph("C C O N Cl", "0-1=2 1-3 3-4");
+  g.atoms[3].charge = 1;
+  g.atoms[4].iso = 37;
+  Contraction c;
+  c.head = 3;
+  c.label = "NCl";
+  c.hidden = {4};
+  g.contractions.push_back(c);
+  for (int version : {1, 2}) {
+    const std::vector<std::string> lines = text_lines(test::molfile_text(g, version));
+    for (size_t n = 0; n < lines.size(); ++n) {
+      std::string text;
+      for (size_t i = 0; i < n; ++i) text += lines[i] + "\n";
+      int skipped = 0;
+      const std::vector<MolfileRecord> r = read_sdf(text, &skipped);
+      // Every prefix that stops before "M  END" is a bad record, never a partial one.
+      EXPECT_TRUE(r.empty()) << "version " << version << ", " << n << " lines";
+      EXPECT_EQ(skipped, n == 0 ? 0 : 1);
+    }
+  }
+}
+
+TEST(MolfileExport, SavesAtomicallyAndReportsFailures) {
+  test::ScratchFolder dir;
+  const std::string path = dir.file("out.mol");
+  auto write_ethanol = [](std::ostream& out) { write_molfile(ethanol(), out, "e", true, nullptr, 1); };
+  EXPECT_EQ(save_mdl_text(path, write_ethanol), "");
+  EXPECT_EQ(test::read_one(dir.read("out.mol")).graph.live_atom_count, 3);
+
+  MoleculeGraph big;
+  for (int i = 0; i < 1000; ++i) big.add_atom(6);
+  const std::string old = dir.read("out.mol");
+  const std::string refused =
+      save_mdl_text(path, [&](std::ostream& out) { write_molfile(big, out, "", true, nullptr, 1); });
+  EXPECT_EQ(refused.rfind("ERROR: ", 0), 0u) << refused;
+  EXPECT_EQ(dir.read("out.mol"), old);  // the old file stands
+
+  const std::string missing = dir.file("no/such/folder/out.mol");
+  EXPECT_EQ(save_mdl_text(missing, write_ethanol), "ERROR: could not write " + missing);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+}  // namespace
+}  // namespace quorvane
