@@ -1,0 +1,6 @@
+list(APPEND QV_FORMATS_SOURCES
+  office/inflate.cpp
+  office/deflate.cpp
+  office/zip_archive.cpp
+  office/compound_file.cpp
+)

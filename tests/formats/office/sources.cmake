@@ -1,0 +1,5 @@
+list(APPEND QV_FORMATS_TESTS
+  office/inflate_test.cpp
+  office/deflate_test.cpp
+  office/zlib_oracle_test.cpp
+)
