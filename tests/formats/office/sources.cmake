@@ -2,4 +2,6 @@ list(APPEND QV_FORMATS_TESTS
   office/inflate_test.cpp
   office/deflate_test.cpp
   office/zlib_oracle_test.cpp
+  office/zip_archive_test.cpp
+  office/zip_oracle_test.cpp
 )
