@@ -4,4 +4,6 @@ list(APPEND QV_FORMATS_TESTS
   office/zlib_oracle_test.cpp
   office/zip_archive_test.cpp
   office/zip_oracle_test.cpp
+  office/compound_file_test.cpp
+  office/compound_file_oracle_test.cpp
 )
