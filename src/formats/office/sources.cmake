@@ -3,4 +3,5 @@ list(APPEND QV_FORMATS_SOURCES
   office/deflate.cpp
   office/zip_archive.cpp
   office/compound_file.cpp
+  office/clip_data.cpp
 )

@@ -6,4 +6,5 @@ list(APPEND QV_FORMATS_TESTS
   office/zip_oracle_test.cpp
   office/compound_file_test.cpp
   office/compound_file_oracle_test.cpp
+  office/clip_data_test.cpp
 )
