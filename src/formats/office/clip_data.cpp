@@ -3,6 +3,7 @@
 #include <climits>
 #include <sstream>
 
+#include "depict/html_format.h"
 #include "document/qvd_writer.h"
 #include "formats/office/compound_file.h"
 
@@ -53,6 +54,45 @@ std::string comp_obj_stream(const std::string& clsid) {
   }
   put32(s, 0);
   return s;
+}
+
+// UTF-8 to UTF-16LE; each malformed or overlong sequence, surrogate or value
+// beyond U+10FFFF gives one U+FFFD.
+std::string utf16le(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    const uint8_t c = uint8_t(s[i]);
+    uint32_t cp = 0xFFFD;
+    size_t len = 1;
+    const size_t need = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+    if (need == 0) {
+      cp = c;
+    } else if (need < 4) {
+      uint32_t v = c & (0x3Fu >> need);
+      bool ok = true;
+      for (size_t k = 1; ok && k <= need; ++k) {
+        if (i + k >= s.size() || (uint8_t(s[i + k]) & 0xC0) != 0x80)
+          ok = false;
+        else
+          v = v << 6 | (uint8_t(s[i + k]) & 0x3F);
+      }
+      static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+      if (ok && v >= kMin[need] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF)) {
+        cp = v;
+        len = need + 1;
+      }
+    }
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put16(out, 0xD800 + (cp >> 10));
+      put16(out, 0xDC00 + (cp & 0x3FF));
+    } else {
+      put16(out, cp);
+    }
+  }
+  put16(out, 0);
+  return out;
 }
 
 }  // namespace
@@ -170,6 +210,13 @@ std::string make_dib(const RasterImage& image) {
     }
   }
   return dib;
+}
+
+ClipData text_and_html_forms(std::string_view utf8_text, std::string_view html_fragment) {
+  ClipData data;
+  data.add_hglobal(kClipUnicodeText, utf16le(utf8_text));
+  if (!html_fragment.empty()) data.add_hglobal("HTML Format", html_format_clipboard_text(html_fragment) + '\0');
+  return data;
 }
 
 ClipboardForms collect_clipboard_forms(const ClipboardInputs& in, bool ole_server_registered) {

@@ -28,6 +28,7 @@ std::string clsid_bytes(std::string_view guid_text);
 inline constexpr std::string_view kClipEnhMetafile = "CF_ENHMETAFILE";
 inline constexpr std::string_view kClipText = "CF_TEXT";
 inline constexpr std::string_view kClipDib = "CF_DIB";
+inline constexpr std::string_view kClipUnicodeText = "CF_UNICODETEXT";
 
 // How a format's data is handed over; the values are the medium bits of a request.
 enum class ClipMedium : uint32_t { HGlobal = 1, Storage = 8, EnhMetafile = 64 };
@@ -103,5 +104,10 @@ struct ClipboardForms {
 // and "Object Descriptor" (when the drawing has a size), CF_ENHMETAFILE, CF_DIB,
 // "Quorvane CDXML", "CDX Interchange Format"; no text and no PNG.
 ClipboardForms collect_clipboard_forms(const ClipboardInputs& in, bool ole_server_registered);
+
+// The forms of a styled-text copy: the text as UTF-16LE with its terminating
+// zero (malformed UTF-8 becomes U+FFFD), then, for a non-empty fragment, the
+// "HTML Format" envelope with one zero byte.
+ClipData text_and_html_forms(std::string_view utf8_text, std::string_view html_fragment);
 
 }  // namespace quorvane

@@ -192,3 +192,16 @@ TEST(ClipData, RouteChoiceAndFormOrder) {
             (Names{"CF_ENHMETAFILE", "CF_TEXT", "CF_DIB", "Quorvane CDXML"}));
   EXPECT_TRUE(collect_clipboard_forms(ClipboardInputs{}, true).data.formats().empty());
 }
+
+TEST(ClipData, StyledTextForms) {
+  // "H₂O 😀" with a stray continuation byte and a cut sequence.
+  const ClipData d = text_and_html_forms("H\xE2\x82\x82O \xF0\x9F\x98\x80\x80\xE2\x82", "<b>H</b>");
+  ASSERT_EQ(names(d), (std::vector<std::string>{"CF_UNICODETEXT", "HTML Format"}));
+  EXPECT_EQ(to_hex(d.formats()[0].bytes), "48 00 82 20 4F 00 20 00 3D D8 00 DE FD FF FD FF FD FF 00 00");
+  const std::string& html = d.formats()[1].bytes;
+  EXPECT_EQ(html.substr(0, 12), "Version:0.9\r");
+  EXPECT_EQ(html.back(), '\0');
+  EXPECT_NE(html.find("<!--StartFragment--><b>H</b><!--EndFragment-->"), std::string::npos);
+  EXPECT_EQ(names(text_and_html_forms("", "")), (std::vector<std::string>{"CF_UNICODETEXT"}));
+  EXPECT_EQ(text_and_html_forms("", "").formats()[0].bytes, std::string(2, '\0'));
+}
