@@ -123,8 +123,11 @@ bool inflate_codes(InflateState& s, std::string& out, size_t cap, const HuffmanT
     if (distance > out.size()) return false;
     if (cap - out.size() < length) return false;
     // Byte by byte: a copy may overlap what it writes, repeating the last bytes.
-    size_t from = out.size() - distance;
-    for (size_t i = 0; i < length; ++i) out.push_back(out[from++]);
+    const size_t at = out.size();
+    out.resize(at + length);
+    char* p = out.data() + at;
+    const char* from = p - distance;
+    for (size_t i = 0; i < length; ++i) p[i] = from[i];
   }
 }
 
@@ -181,9 +184,10 @@ bool inflate_dynamic_block(InflateState& s, std::string& out, size_t cap) {
 
 }  // namespace
 
-bool inflate_raw(const uint8_t* data, size_t size, std::string& out, size_t expected_size) {
+bool inflate_raw(const uint8_t* data, size_t size, std::string& out, size_t expected_size, size_t limit) {
   out.clear();
-  const size_t cap = expected_size != 0 && expected_size < kInflateCap ? expected_size : kInflateCap;
+  size_t cap = limit < kInflateCap ? limit : kInflateCap;
+  if (expected_size != 0 && expected_size < cap) cap = expected_size;
   InflateState s;
   s.data = data;
   s.size = size;

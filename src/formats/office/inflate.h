@@ -18,8 +18,10 @@ inline constexpr size_t kInflateCap = size_t(1) << 29;  // 512 MiB
 // expected size lowers the output cap to it and must be met exactly; the
 // declared size never raises the cap and is never used to preallocate, since
 // it usually comes from the file being read. Bytes after the final block are
-// not read. On failure `out` holds what was decoded before it.
-bool inflate_raw(const uint8_t* data, size_t size, std::string& out, size_t expected_size = 0);
+// not read. On failure `out` holds what was decoded before it. A caller with a
+// budget of its own passes a lower `cap`.
+bool inflate_raw(const uint8_t* data, size_t size, std::string& out, size_t expected_size = 0,
+                 size_t cap = kInflateCap);
 
 // Checks the two-byte zlib header (deflate, no preset dictionary), inflates the
 // body and compares the big-endian Adler-32 in the last four input bytes.

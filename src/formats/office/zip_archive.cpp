@@ -1,5 +1,7 @@
 #include "formats/office/zip_archive.h"
 
+#include <algorithm>
+
 #include "formats/office/deflate.h"
 #include "formats/office/inflate.h"
 
@@ -98,6 +100,9 @@ bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries, std::str
   }
   if (cd_offset > n) return fail(error, "central directory offset past end of file");
 
+  // Entries may share their data, so what the archive can make us hold is
+  // bounded over all entries together: 64 times its size, at least 512 MiB.
+  uint64_t budget = std::max<uint64_t>(kInflateCap, 64 * n);
   uint64_t pos = cd_offset;
   // Each header takes at least 46 bytes, so a huge claimed count ends at the
   // first header that runs out.
@@ -129,17 +134,20 @@ bool read_zip(std::string_view archive, std::vector<ZipEntry>& entries, std::str
         return fail(error, "bad local header for " + e.name);
       const uint64_t start = local + 30 + u16(archive, local + 26) + u16(archive, local + 28);
       if (!fits(n, start, csize)) return fail(error, "entry data runs past end of file: " + e.name);
+      if (e.method != 0 && e.method != 8) return fail(error, "unsupported compression method in " + e.name);
+      const uint64_t copies = e.method == 0 ? 2 * csize : csize;
+      if (copies > budget) return fail(error, "archive content beyond the size limit at " + e.name);
+      budget -= copies;
       e.stored.assign(archive.substr(start, csize));
       if (e.method == 0) {
         e.data = e.stored;
-      } else if (e.method == 8) {
+      } else {
         // A size beyond what size_t holds can never be met: let the decoder's cap fail it.
         const size_t expected = usize > kInflateCap ? kInflateCap + 1 : size_t(usize);
-        if (!inflate_raw(reinterpret_cast<const uint8_t*>(e.stored.data()), e.stored.size(), e.data,
-                         expected))
+        if (!inflate_raw(reinterpret_cast<const uint8_t*>(e.stored.data()), e.stored.size(), e.data, expected,
+                         size_t(std::min<uint64_t>(budget, kInflateCap))))
           return fail(error, "could not inflate " + e.name);
-      } else {
-        return fail(error, "unsupported compression method in " + e.name);
+        budget -= e.data.size();
       }
       if (crc32_update(reinterpret_cast<const uint8_t*>(e.data.data()), e.data.size(), 0) != e.crc32)
         return fail(error, "CRC mismatch in " + e.name);

@@ -253,3 +253,21 @@ TEST(ZipWriter, RefusesWhatItsFieldsCannotHold) {
   ASSERT_TRUE(read_zip(ok.finish(), entries));
   EXPECT_EQ(entries[0].name.size(), 65535u);
 }
+
+// Central headers may all point at one entry's data: together they may not
+// make the reader hold more than 64 times the archive (at least 512 MiB).
+TEST(ZipReader, SharedDataIsBoundedOverTheWholeArchive) {
+  HandZip z;
+  const std::string data(1 << 20, 'd');
+  z.add("shared", data);
+  const std::string central = z.central;
+  for (int k = 1; k < 300; ++k) {
+    z.central += central;
+    ++z.count;
+  }
+  std::vector<ZipEntry> entries;
+  std::string error;
+  EXPECT_FALSE(read_zip(z.finish(), entries, &error));
+  EXPECT_EQ(error, "archive content beyond the size limit at shared");
+  EXPECT_EQ(entries.size(), kInflateCap / (2 << 20));
+}
