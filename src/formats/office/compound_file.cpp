@@ -59,6 +59,11 @@ struct Sectors {
     }
     return !sized || out.size() == length;
   }
+
+  bool read_sector_chain(uint32_t start, std::string& out) const { return read_chain(start, out, false, 0); }
+  bool read_sized_chain(uint32_t start, uint64_t length, std::string& out) const {
+    return read_chain(start, out, true, length);
+  }
 };
 
 // The sibling tree of the written directory: entries sorted by name length,
@@ -161,7 +166,7 @@ bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
   if (sec.fat.empty()) return fail(error, "empty file allocation table");
 
   std::string directory;
-  if (!sec.read_chain(u32(file, 0x30), directory, false, 0)) return fail(error, "unreadable directory chain");
+  if (!sec.read_sector_chain(u32(file, 0x30), directory)) return fail(error, "unreadable directory chain");
   if (directory.size() < 128) return fail(error, "empty directory");
 
   const std::string_view root(directory.data(), 128);
@@ -169,14 +174,14 @@ bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
   if (clsid.find_first_not_of('\0') != std::string_view::npos) out.clsid.assign(clsid);
   std::string mini_stream;
   const uint64_t mini_size = u64(root, 120);
-  if (mini_size != 0 && !sec.read_chain(u32(root, 116), mini_stream, true, mini_size))
+  if (mini_size != 0 && !sec.read_sized_chain(u32(root, 116), mini_size, mini_stream))
     return fail(error, "unreadable mini-stream");
 
   std::vector<uint32_t> mini_fat;
   const uint32_t mini_fat_start = u32(file, 0x3C);
   if (mini_fat_start < kChainEnd) {
     std::string bytes;
-    if (!sec.read_chain(mini_fat_start, bytes, false, 0)) return fail(error, "unreadable mini FAT");
+    if (!sec.read_sector_chain(mini_fat_start, bytes)) return fail(error, "unreadable mini FAT");
     mini_fat.resize(bytes.size() / 4);
     for (size_t k = 0; k < mini_fat.size(); ++k) mini_fat[k] = u32(bytes, 4 * k);
   }
@@ -221,7 +226,7 @@ bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
         m = mini_fat[m];
       }
       if (!ok || stream.data.size() != length) return fail(error, "unreadable stream " + stream.name);
-    } else if (!sec.read_chain(start, stream.data, true, length)) {
+    } else if (!sec.read_sized_chain(start, length, stream.data)) {
       return fail(error, "unreadable stream " + stream.name);
     }
     out.streams.push_back(std::move(stream));
