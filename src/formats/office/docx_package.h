@@ -1,0 +1,96 @@
+// Drawings embedded in .docx packages: finding the embedded OLE objects whose
+// "CONTENTS" stream holds a binary CDX drawing, opening them as sheets, and
+// writing edited drawings back into the same package.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document_records.h"
+#include "formats/office/compound_file.h"
+#include "formats/office/package_xml.h"
+#include "formats/office/zip_archive.h"
+
+namespace quorvane {
+
+// One imported drawing.
+struct DocxObject {
+  std::string part;     // package name of the object part
+  std::string preview;  // package name of its preview picture, or empty
+  std::string prog_id;  // as written in the document, not interpreted
+  OleFile ole;          // the object part as read
+  int first_sheet = -1;
+  int sheet_count = 0;
+  int unreadable = 0;  // objects of the drawing the import could not read in
+};
+
+// What an import keeps for writing back: filled only by a successful import.
+struct DocxImportState {
+  std::string path;
+  std::vector<ZipEntry> entries;
+  std::vector<DocxObject> objects;
+  int object_count = 0;  // embedded objects met, readable or not
+
+  std::string summary() const;
+};
+
+// One embedded object as found in a main document part.
+struct OleObjectRef {
+  std::string ole_rid;
+  std::string image_rid;
+  std::string prog_id;
+};
+
+// The drawing conversions the package code calls: binary CDX to sheets (with
+// the count of objects it skipped or elements it did not know) and sheets back
+// to binary CDX.
+struct DocxDrawingCodec {
+  std::function<bool(std::string_view cdx, Document& out, int& unreadable)> read;
+  std::function<std::string(const Document&)> write;
+};
+
+bool open_docx_drawing(const std::string& path, Document& doc, DocxImportState* state,
+                       const DocxDrawingCodec& codec, std::string* message);
+// True when at least one drawing became sheets; the document then holds
+// exactly those sheets. It is emptied whatever happens.
+bool import_docx_package(std::string_view bytes, const std::string& path, Document& doc, DocxImportState* state,
+                         const DocxDrawingCodec& codec, std::string* message);
+
+// Receives a sheet, the preview part's lower-case extension and its current
+// content; true when it wrote a new picture into the output.
+using DocxPreviewRenderer =
+    std::function<bool(const Sheet& sheet, const std::string& extension, const std::string& current, std::string& out)>;
+
+struct DocxWriteReport {
+  int written = 0;
+  int redrawn = 0;
+  int stale = 0;
+  int copied = 0;
+  int lost = 0;
+
+  std::string summary() const;
+};
+
+// Rebuilds every imported drawing's object part (and its preview where the
+// renderer draws one), copies every other entry unchanged, and replaces the
+// package through a temporary file beside it. Refuses while objects could not
+// be read in, unless forced.
+bool write_back_docx(const std::string& path, const Document& doc, const DocxImportState& state,
+                     const DocxPreviewRenderer& renderer, const DocxDrawingCodec& codec, DocxWriteReport* report,
+                     std::string* message, bool force);
+
+// Name helpers of the package layout.
+std::string rels_part_name(std::string_view part);
+std::string resolve_part_target(std::string_view base_directory, std::string_view target);
+std::string part_directory(std::string_view part);
+std::string_view xml_local_name(std::string_view name);
+std::optional<std::string> find_attribute_local(const PackageXmlNode& node, std::string_view local);
+std::vector<OleObjectRef> collect_ole_objects(const PackageXmlNode& document_element);
+void read_ole_object_ids(const PackageXmlNode& object, OleObjectRef& ref);
+// Stores the message when there is somewhere to store it; always false.
+bool set_error_text(std::string* out, std::string message);
+
+}  // namespace quorvane
