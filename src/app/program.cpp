@@ -55,7 +55,6 @@ ImGuiContext* make_ui_context(float scale) {
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   ImGui::GetStyle().ScaleAllSizes(scale);
   quorvane::build_font_atlas(scale);
-  quorvane::install_font_services();
   io.Fonts->Build();
   return ctx;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/font_registry.h"
-#include "depict/face_ladder.h"
+#include "app/face_ladder.h"
 
 namespace quorvane {
 

@@ -3,7 +3,7 @@
 #include <imgui_internal.h>
 
 #include "app/app_state.h"
-#include "depict/face_ladder.h"
+#include "app/face_ladder.h"
 #include "gui/inspector.h"
 #include "gui/label_glyph_ink.h"
 #include "support/imgui_harness.h"

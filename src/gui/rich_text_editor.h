@@ -13,10 +13,10 @@
 #include "depict/rich_edit.h"
 #include "depict/rich_layout.h"
 
-#include "depict/face_ladder.h"
+#include "app/face_ladder.h"
 
 struct ImFont;
-struct AppState;  // the editor state of the application layer
+struct AppState;
 
 // The last copy the editor made, so that pasting it back keeps colour, family and
 // size, which "HTML Format" does not carry.
@@ -25,17 +25,10 @@ struct RichClipboardMemory {
   std::vector<quorvane::RichCell> cells;
 };
 
-// Services of the layers above that the editor calls. The application installs
-// them at start-up; until then the editor uses the given face ladder, the user
-// interface's own clipboard text, and offers no colours or font families.
+// The system clipboard's "HTML Format" entry. The clipboard code of the office
+// formats fills these once it is built; while they are empty the editor copies and
+// pastes plain text through Dear ImGui.
 struct StyledEditorServices {
-  std::function<bool(AppState&, int& colour)> color_picker_menu;
-  std::function<int()> font_family_count;
-  std::function<const char*(int index)> font_family_name;
-  std::function<const FaceLadder&(int index)> font_family_face;
-  std::function<ImFont*(const FaceLadder& faces, const quorvane::ChemRun& run, int flags,
-                        int family, float px)>
-      styled_run_face;
   // (text, html fragment) -> placed; the clipboard is opened without an owner window.
   std::function<bool(const std::string& text, const std::string& html_fragment)>
       set_clipboard_text_and_html;

@@ -1,4 +1,4 @@
-#include "depict/face_ladder.h"
+#include "app/face_ladder.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "depict/rich_text_editor.h"
+#include "gui/rich_text_editor.h"
 
 #include <imgui.h>
 
@@ -7,8 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#include "app/font_registry.h"
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
+#include "gui/commands/colour_menu.h"
 #include "platform/imgui_compat.h"
 
 using quorvane::RichCell;
@@ -41,8 +43,7 @@ ImFont* nearest_face(const FaceLadder& ladder, float px) {
 }
 
 ImFont* run_face(const FaceLadder& faces, const quorvane::ChemRun& run, int family, float px) {
-  const StyledEditorServices& sv = styled_editor_services();
-  ImFont* f = sv.styled_run_face ? sv.styled_run_face(faces, run, 0, family, px) : nullptr;
+  ImFont* f = quorvane::styled_run_face(&faces, run, 0, family, px);
   return f ? f : nearest_face(faces, px);
 }
 
@@ -317,11 +318,10 @@ bool styled_text_editor(AppState& app, StyledEditState& state, char* buffer, int
   ImGui::SameLine();
   ImGui::TextDisabled("%s", multiline ? "Ctrl+Enter = OK" : "Enter = OK");
 
-  const StyledEditorServices& sv = styled_editor_services();
   if (ImGui::BeginPopup("##sty_col")) {
-    int chosen = 0;
-    if (sv.color_picker_menu && sv.color_picker_menu(app, chosen)) {
-      state.set_colour(chosen != 0 ? 0x1000000 | (chosen & 0xFFFFFF) : 0);
+    uint32_t chosen = 0;
+    if (color_picker_menu(app, &chosen)) {
+      state.set_colour(chosen != 0 ? int32_t(0x1000000 | (chosen & 0xFFFFFF)) : 0);
       ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
@@ -332,13 +332,12 @@ bool styled_text_editor(AppState& app, StyledEditState& state, char* buffer, int
       ImGui::CloseCurrentPopup();
     }
     ImGui::Separator();
-    const int families = sv.font_family_count ? sv.font_family_count() : 0;
+    const int families = quorvane::font_family_count();
     for (int i = 0; i < families; ++i) {
-      const char* name = sv.font_family_name ? sv.font_family_name(i) : nullptr;
-      if (!name) continue;
+      const std::string name = quorvane::font_family_name(i);
       ImGui::PushID(i);
-      if (ImGui::Selectable(name)) {
-        if (sv.font_family_face) sv.font_family_face(i);  // requests the faces
+      if (ImGui::Selectable(name.c_str())) {
+        quorvane::font_family_face(i);  // requests the faces
         state.set_family(name);
         ImGui::CloseCurrentPopup();
       }

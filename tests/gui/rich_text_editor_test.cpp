@@ -1,4 +1,4 @@
-#include "depict/rich_text_editor.h"
+#include "gui/rich_text_editor.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -6,12 +6,11 @@
 
 #include <cstring>
 
+#include "app/app_state.h"
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
 #include "support/imgui_harness.h"
 
-// The editor only passes the application state on; an empty one will do here.
-struct AppState {};
 
 namespace {
 
