@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/font_atlas.h"
 #include "app/key_bindings.h"
 #include "app/preferences_window.h"

@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/settings.h"
 #include "platform/imgui_compat.h"
 #include "platform/key_table.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/key_bindings.h"
 #include "app/settings.h"
 #include "app/shell_services.h"

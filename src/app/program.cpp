@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/dialogs.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
@@ -14,31 +14,11 @@
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "app/textures.h"
-#include "document/editor_services.h"
 #include "platform/files.h"
 #include "platform/gl_window.h"
 
 float ui_scale = 1.0f;
 AppState* current_app = nullptr;
-
-// What the document operations ask of the shell: the interface scale and the
-// dialogs of closing with unsaved work.
-void install_document_services() {
-  quorvane::EditorServices& s = quorvane::editor_services();
-  s.window_dpi_scale = [] { return ui_scale; };
-  s.ask_yes_no_cancel = [](void* window, const std::string& caption, const std::string& text) {
-    return ask_yes_no_cancel(window, caption, text);
-  };
-  s.choose_save_file = [](void* window, const std::string& filter_name, const std::string& filter,
-                          const std::string& initial_name, const std::string& title) {
-    std::string list = filter_name;
-    list += '\0';
-    list += filter;
-    list += '\0';
-    list += '\0';
-    return choose_save_file(window, list.c_str(), initial_name, title.c_str()).path;
-  };
-}
 
 ProgramSession::ProgramSession() = default;
 ProgramSession::~ProgramSession() { finish(); }

@@ -42,9 +42,5 @@ class ProgramSession {
   std::vector<std::string> dropped_files_;
 };
 
-// Installs the shell's answers to what the document operations ask (the interface
-// scale, the save and close dialogs).
-void install_document_services();
-
 // main(): returns 0 after a normal quit, 1 when the graphics context cannot be made.
 int quorvane_main(int argc, char** argv);

@@ -7,7 +7,7 @@
 #include <locale>
 #include <sstream>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "core/style_preset.h"
 
 namespace {

@@ -10,21 +10,24 @@
 #include <memory>
 #include <mutex>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
+#include "app/close_prompt.h"
 #include "app/font_atlas.h"
+#include "app/recovery_dialog.h"
+#include "app/ui_theme.h"
 #include "app/pipe_server.h"
 #include "app/settings.h"
 #include "chem/aromaticity.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
 #include "core/style_preset.h"
-#include "document/editor_document.h"
-#include "document/fragment_merge.h"
+#include "workspace/editor_document.h"
+#include "workspace/active_sheet_merge.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
-#include "document/recovery.h"
-#include "document/status_line.h"
-#include "document/undo_history.h"
+#include "workspace/recovery.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/key_bindings.h"
 #include "app/ole_registration.h"
 #include "app/settings.h"

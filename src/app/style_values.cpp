@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/shell_services.h"
 
 namespace {

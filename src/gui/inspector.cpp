@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "chem/sssr.h"
 #include "core/elements.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/settings.h"
 #include "app/shell_services.h"
 #include "app/textures.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/dialogs.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"

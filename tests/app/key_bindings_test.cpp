@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "support/imgui_harness.h"

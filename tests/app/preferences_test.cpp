@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/preferences_window.h"
 #include "app/settings.h"
 #include "app_test_support.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/key_bindings.h"
 #include "app_test_support.h"
 

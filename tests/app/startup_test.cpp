@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/frame_loop.h"
 #include "app/settings.h"
 #include "app/shell_services.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/shell_services.h"
 
 namespace {

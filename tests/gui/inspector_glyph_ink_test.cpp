@@ -2,7 +2,7 @@
 
 #include <imgui_internal.h>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "app/face_ladder.h"
 #include "gui/inspector.h"
 #include "gui/label_glyph_ink.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
 #include "support/imgui_harness.h"

@@ -1,15 +1,14 @@
-#include "document/editor_document.h"
+#include "workspace/editor_document.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "document/chem_hooks.h"
-#include "document/editor_services.h"
+#include "chem/stereo_recheck.h"
 #include "document/fragment_merge.h"
 #include "document/qvd_syntax.h"
 #include "document/qvd_writer.h"
-#include "document/status_line.h"
-#include "document/undo_history.h"
+#include "edit/edit_frame.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
 
 using quorvane::Document;
 using quorvane::MoleculeGraph;
@@ -18,76 +17,6 @@ using quorvane::Sheet;
 using quorvane::SheetObject;
 
 namespace {
-
-bool has_stereo_bonds(const MoleculeGraph& g) {
-  for (int32_t b : g.bond_slots()) {
-    const uint8_t s = g.bonds[size_t(b)].stereo;
-    if (s >= 1 && s <= 3) return true;
-  }
-  return false;
-}
-
-// FNV-1a from the program's own offset over every live atom's id, coordinates,
-// parity, aromatic flag and element and every live bond's ends, marks, type,
-// order and id: any move or mark change gives another value.
-uint64_t stereo_geometry_hash(const MoleculeGraph& g) {
-  uint64_t h = 0x14650fb0739d0383ULL;
-  auto bytes = [&](const void* p, size_t n) {
-    const unsigned char* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 0x100000001b3ULL;
-  };
-  auto u32 = [&](uint32_t v) {
-    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    bytes(b, 4);
-  };
-  auto f32 = [&](float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    u32(v);
-  };
-  for (int32_t a : g.atom_slots()) {
-    const quorvane::AtomRecord& r = g.atoms[size_t(a)];
-    const uint64_t id = uint64_t(int64_t(a));
-    u32(uint32_t(id));
-    u32(uint32_t(id >> 32));
-    f32(r.x);
-    f32(r.y);
-    f32(r.z);
-    const unsigned char tail[4] = {r.chirality, uint8_t(r.aromatic ? 1 : 0), uint8_t(uint16_t(r.elem)),
-                                   uint8_t(uint16_t(r.elem) >> 8)};
-    bytes(tail, 4);
-  }
-  for (int32_t b : g.bond_slots()) {
-    const quorvane::BondRecord& r = g.bonds[size_t(b)];
-    u32(uint32_t(r.atom2));
-    u32(uint32_t(r.atom1));
-    const unsigned char marks[3] = {r.stereo, r.bond_type, r.order};
-    bytes(marks, 3);
-    u32(uint32_t(b));
-    const unsigned char zero = 0;
-    bytes(&zero, 1);
-  }
-  return h;
-}
-
-void clear_structure(AppState& app) {
-  if (const auto& f = quorvane::editor_services().clear_structure) {
-    f(app);
-    return;
-  }
-  app.editor.snapshot();
-  app.editor.graph = MoleculeGraph();
-  app.editor.pinned_bonds.clear();
-}
-
-void clear_undo_history(AppState& app) {
-  if (const auto& f = quorvane::editor_services().clear_undo_history) {
-    f(app);
-    return;
-  }
-  app.editor.undo_history.clear();
-  app.editor.redo_history.clear();
-}
 
 Sheet* valid_sheet(AppState& app) { return app.document.current_sheet(); }
 
@@ -115,12 +44,6 @@ void set_transform_from(AppState& app, const PlacedFragment& f) {
 
 std::string number(int64_t v) { return quorvane::qvd::format_int(v); }
 
-bool ends_with_qvd(const std::string& p) {
-  if (p.size() < 5) return false;
-  const std::string tail = p.substr(p.size() - 4);
-  return tail == ".qvd" || tail == ".QVD";
-}
-
 }  // namespace
 
 PlacedFragment* active_fragment(AppState& app) {
@@ -144,14 +67,13 @@ PlacedFragment* active_fragment(AppState& app) {
 
 void refresh_editor_stereo(AppState& app) {
   MoleculeGraph& g = app.editor.graph;
-  if (!has_stereo_bonds(g)) {
+  if (!quorvane::has_stereo_bonds(g)) {
     app.stereo_stamp = 0;
     return;
   }
-  uint64_t h = stereo_geometry_hash(g);
+  uint64_t h = quorvane::stereo_geometry_hash(g);
   if (h != app.stereo_stamp) {
-    const auto& recheck = quorvane::document_chemistry().recheck_stereo;
-    if (recheck && recheck(g) > 0) h = stereo_geometry_hash(g);
+    if (quorvane::recheck_stereo(g, nullptr) > 0) h = quorvane::stereo_geometry_hash(g);
     app.stereo_stamp = h;
   }
 }
@@ -186,9 +108,9 @@ void load_active_sheet_into_editor(AppState& app) {
       loaded = true;
       break;
     }
-  if (!loaded) clear_structure(app);
+  if (!loaded) quorvane::clear_structure(app.editor);
   ++app.sheet_change_counter;
-  clear_undo_history(app);
+  quorvane::clear_undo_history(app.editor);
   app.selection.clear();
   app.object_press.object = -1;
   app.atom_label_texts.clear();
@@ -214,7 +136,7 @@ void set_edited_fragment(AppState& app, int32_t id) {
   if (!target) return;
   app.editor.graph = target->graph;
   app.editor.style = target->style;
-  clear_undo_history(app);
+  quorvane::clear_undo_history(app.editor);
   ++app.sheet_change_counter;
   app.edited_fragment_id = id;
   app.selection.clear();
@@ -303,8 +225,8 @@ void switch_sheet(AppState& app, int32_t index) {
 void new_document(AppState& app) {
   app.document = Document();
   app.edited_fragment_id = -1;
-  clear_structure(app);
-  clear_undo_history(app);
+  quorvane::clear_structure(app.editor);
+  quorvane::clear_undo_history(app.editor);
   clear_history(app);
   app.selection.clear();
   app.atom_label_texts.clear();
@@ -326,48 +248,14 @@ void load_document(AppState& app, Document&& read) {
   doc.active_sheet = read.active_sheet;
   doc.next_object_id = read.next_object_id;
   for (Sheet& s : doc.sheets) merge_free_fragments(s, nullptr);
-  if (const auto& recheck = quorvane::document_chemistry().recheck_stereo)
-    for (Sheet& s : doc.sheets)
-      for (SheetObject& o : s.objects)
-        if (PlacedFragment* f = o.as_fragment()) recheck(f->graph);
+  for (Sheet& s : doc.sheets)
+    for (SheetObject& o : s.objects)
+      if (PlacedFragment* f = o.as_fragment()) quorvane::recheck_stereo(f->graph, nullptr);
   app.document_info = DocumentInfo{};
   load_active_sheet_into_editor(app);
   clear_history(app);
   app.document_path.clear();
   app.saved_count = app.edit_count;
-}
-
-bool confirm_close(AppState& app) {
-  if (app.edit_count == app.saved_count || !app.embedding_path.empty()) return true;
-  const quorvane::EditorServices& services = quorvane::editor_services();
-  const int answer =
-      services.ask_yes_no_cancel
-          ? services.ask_yes_no_cancel(app.window, "Quorvane",
-                                       "Save changes to " + document_display_name(app) +
-                                           " before closing?")
-          : 2;
-  if (answer == 1) {
-    app.discard_on_close = true;
-    return true;
-  }
-  if (answer != 0) return false;
-  std::string path = app.document_path;
-  if (!ends_with_qvd(path)) {
-    path = services.choose_save_file
-               ? services.choose_save_file(app.window, "Quorvane Document (*.qvd)", "*.qvd",
-                                           "Untitled.qvd", "Save changes")
-               : std::string();
-    if (path.empty()) return false;
-    if (!ends_with_qvd(path)) path += ".qvd";
-  }
-  store_editor_to_sheet(app);
-  if (!quorvane::save_document(app.document, path)) {
-    set_status(app, "ERROR: could not save " + path + " - not closing", 6);
-    return false;
-  }
-  app.document_path = path;
-  app.saved_count = app.edit_count;
-  return true;
 }
 
 std::string document_display_name(const AppState& app) {

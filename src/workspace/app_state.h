@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/editor_states.h"
-#include "app/key_binding.h"
-#include "app/selection.h"
+#include "workspace/editor_states.h"
+#include "workspace/key_binding.h"
+#include "workspace/selection.h"
 #include "core/document_records.h"
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"

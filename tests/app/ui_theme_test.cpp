@@ -1,24 +1,13 @@
-#include <gtest/gtest.h>
+#include "app/ui_theme.h"
 
+#include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "document/status_line.h"
 #include "support/imgui_harness.h"
 
 using namespace quorvane;
 
-TEST(StatusLine, LaterMessagesReplaceEarlierOnes) {
-  AppState app;
-  app.frame_time = 10;
-  set_status(app, "a", 5);
-  EXPECT_DOUBLE_EQ(set_status(app, "b", 1), 11);
-  EXPECT_EQ(app.status_text, "b");
-  EXPECT_DOUBLE_EQ(app.status_until, 11);
-  set_status(app, "c", 0);  // expires at once: never shown
-  EXPECT_FALSE(app.frame_time < app.status_until);
-}
-
-TEST(StatusLine, BlendAndStar) {
+TEST(UiTheme, BlendAndStar) {
   EXPECT_EQ(blend_rgb(0x000000, 0xFFFFFF, 0.5f), 0x808080);
   EXPECT_EQ(blend_rgb(0x102030, 0xFFFFFF, 0), 0x102030);
   EXPECT_EQ(blend_rgb(0x102030, 0xA0B0C0, 1), 0xA0B0C0);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "document/editor_document.h"
-#include "document/editor_fixtures.h"
-#include "document/editor_services.h"
-#include "document/placement.h"
-#include "document/undo_history.h"
+#include <cmath>
+#include <tuple>
+
+#include "workspace/editor_document.h"
+#include "workspace/editor_fixtures.h"
+#include "workspace/placement.h"
+#include "workspace/undo_history.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;
@@ -12,11 +14,6 @@ using quorvane::testing::next_frame;
 using quorvane::testing::placed;
 
 namespace {
-
-struct Services {
-  EditorServices saved = editor_services();
-  ~Services() { editor_services() = saved; }
-};
 
 // Acetate and a sodium ion drawn as one molecule of two parts.
 MoleculeGraph sodium_acetate() {
@@ -65,13 +62,19 @@ TEST(Placement, IntoTheEditorOrBesideTheContent) {
   ASSERT_EQ(app.document.sheets[0].objects.size(), 1u);
   EXPECT_EQ(active_fragment(app)->identifiers.name, "propane");
 
-  // The content spans x 60 .. 70.16 mm: the next one goes 12 mm to its right.
+  // The first structure was laid out on its way into the editor; the next one goes
+  // 12 mm right of the content, level with its top.
+  float gx0, gy0, gx1, gy1;
+  app.editor.graph.bounding_box(gx0, gy0, gx1, gy1);
+  const PlacedFragment* e = fragment_at(app, 0);
+  const float right = e->x + e->scale * gx1, top = e->y + e->scale * gy0;
+  const float first_bottom = e->y + e->scale * gy1;
   MoleculeGraph second = carbon_chain(2);
   place_molecule(app, second, nullptr);
   ASSERT_EQ(app.document.sheets[0].objects.size(), 2u);
   const PlacedFragment* f = fragment_at(app, 1);
-  EXPECT_FLOAT_EQ(f->x, 60 + 2 * 5.08f + 12);
-  EXPECT_FLOAT_EQ(f->y, 60);
+  EXPECT_FLOAT_EQ(f->x, right + 12);
+  EXPECT_FLOAT_EQ(f->y, top);
   EXPECT_EQ(app.edited_fragment_id, f->id);
   EXPECT_EQ(app.selection.atoms.size(), 2u);
   EXPECT_TRUE(app.recenter_request);
@@ -79,9 +82,11 @@ TEST(Placement, IntoTheEditorOrBesideTheContent) {
   // One that would pass the right margin goes below, at x = 15.
   MoleculeGraph wide = carbon_chain(40);
   add_fragment_beside_content(app, wide, nullptr);
+  const float second_top = f->y;
   const PlacedFragment* w = fragment_at(app, 2);
   EXPECT_FLOAT_EQ(w->x, 15);
-  EXPECT_FLOAT_EQ(w->y, 60 + 12);
+  const float bottom = std::max(first_bottom, second_top);  // the second chain is flat
+  EXPECT_FLOAT_EQ(w->y, bottom + 12);
   // Wider than the page less 30 mm: still x = 15.
   MoleculeGraph huge = carbon_chain(80);
   add_fragment_centred_at(app, huge, 148, 100);
@@ -121,21 +126,28 @@ TEST(Placement, ArrowsAndBoxes) {
 }
 
 TEST(Placement, CleanUpGlidesUpToThreeHundredAtoms) {
-  Services keep;
-  editor_services().clean_up_structure = [](AppState& app, const std::vector<int32_t>*) {
-    for (int32_t a : app.editor.graph.atom_slots()) app.editor.graph.atoms[size_t(a)].y += 1;
-  };
   AppState app;
   app.frame_time = 7;
   app.editor.graph = carbon_chain(300);
-  clean_up_structures(app);
+  std::vector<VecPt> start;
+  for (const AtomRecord& a : app.editor.graph.atoms) start.push_back({a.x, a.y - 1});
+  EXPECT_EQ(start_glide(app, start), 7);
   EXPECT_EQ(app.glide.atoms.size(), 300u);
   EXPECT_EQ(app.glide.start_time, 7);
-  EXPECT_EQ(app.glide.end[5].y, 1);
-  EXPECT_EQ(app.glide.start[5].y, 0);
+  EXPECT_EQ(app.glide.end[5].y, 0);
+  EXPECT_EQ(app.glide.start[5].y, -1);
   app.editor.graph = carbon_chain(301);
-  clean_up_structures(app);
+  start.push_back({300, -1});
+  start_glide(app, start);
   EXPECT_TRUE(app.glide.atoms.empty());
+  // The clean-up itself: a squeezed chain glides back into its drawn shape.
+  app.frame_time = 9;
+  app.editor.graph = carbon_chain(5);
+  for (AtomRecord& a : app.editor.graph.atoms) a.x *= 0.3f;
+  clean_up_structures(app);
+  EXPECT_FALSE(app.glide.atoms.empty());
+  EXPECT_EQ(app.glide.start_time, 9);
+  EXPECT_FLOAT_EQ(app.glide.start[1].x, 0.3f);
 }
 
 TEST(Placement, FramingTexts) {
@@ -166,4 +178,17 @@ TEST(Placement, FramingTexts) {
   EXPECT_EQ(text.group, 1);
   EXPECT_FLOAT_EQ(g.x, 10 - 1.2f);
   EXPECT_FLOAT_EQ(g.corner, 0.6f * std::min(g.w, g.h) / 2);
+}
+
+TEST(Placement, OnlyMissingCoordinatesBringANewLayout) {
+  MoleculeGraph stacked = carbon_chain(3);
+  for (AtomRecord& a : stacked.atoms) a.x = a.y = 0;
+  relayout_if_coordinates_invalid(stacked);
+  for (const AtomRecord& a : stacked.atoms) EXPECT_EQ(std::tuple(a.x, a.y), std::tuple(0.0f, 0.0f));
+  MoleculeGraph lost = carbon_chain(3);
+  lost.atoms[1].y = std::nanf("");
+  relayout_if_coordinates_invalid(lost);
+  for (const AtomRecord& a : lost.atoms) EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y));
+  EXPECT_NEAR(std::hypot(lost.atoms[1].x - lost.atoms[0].x, lost.atoms[1].y - lost.atoms[0].y), 1,
+              0.05);
 }

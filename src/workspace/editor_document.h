@@ -1,11 +1,11 @@
 // The editor works on one placed structure of the active sheet at a time: these
 // operations keep that working copy and the document in step, and implement the
-// sheet commands, New, installing a read document and the close prompt.
+// sheet commands, New and installing a read document.
 #pragma once
 
 #include <string>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 
 // The edited structure's record on the active sheet; never null (a sheet or a
 // structure is added when missing).
@@ -28,6 +28,4 @@ void new_document(AppState& app);
 // Installs a read document: folds free structures, re-checks stereo, loads the
 // active sheet and leaves the document clean without a path.
 void load_document(AppState& app, quorvane::Document&& read);
-// True when the main window may close (saving first when asked).
-bool confirm_close(AppState& app);
 std::string document_display_name(const AppState& app);

@@ -1,4 +1,4 @@
-#include "document/placement.h"
+#include "workspace/placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,11 @@
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
 #include "depict/arrows.h"
-#include "document/editor_document.h"
-#include "document/editor_services.h"
-#include "document/undo_history.h"
+#include "edit/edit_frame.h"
+#include "edit/structure_cleanup.h"
+#include "edit/structure_transforms.h"
+#include "workspace/editor_document.h"
+#include "workspace/undo_history.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::ObjectBounds;
@@ -23,9 +25,8 @@ constexpr float kMargin = 15;  // mm inside the page
 constexpr float kGap = 12;     // mm between content and a new structure
 
 void stereo_hydrogens_and_layout(MoleculeGraph& m) {
-  const quorvane::EditorServices& s = quorvane::editor_services();
-  if (s.relayout_if_coordinates_invalid) s.relayout_if_coordinates_invalid(m);
-  if (s.add_stereo_hydrogens) s.add_stereo_hydrogens(m);
+  relayout_if_coordinates_invalid(m);
+  quorvane::add_stereo_hydrogens(m);
 }
 
 struct Box {
@@ -77,16 +78,21 @@ bool estimate_text_box(const quorvane::PlacedText& t, float& x0, float& y0, floa
 
 }  // namespace
 
+void relayout_if_coordinates_invalid(MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots()) {
+    const quorvane::AtomRecord& r = graph.atoms[size_t(a)];
+    if (std::isfinite(r.x) && std::isfinite(r.y)) continue;
+    graph.layout_2d(1.0f);
+    return;
+  }
+}
+
 namespace {
 
 // Appends a new structure placing graph point (gx, gy) on sheet point (x, y), makes
-// it the edited one and selects all of it (unless the canvas installed its own).
+// it the edited one and selects all of it.
 void place_structure_on_sheet(AppState& app, Sheet& sheet, MoleculeGraph&& graph, float x, float y,
                               float gx, float gy, const quorvane::CompoundIdentifiers* ids) {
-  if (const auto& place = quorvane::editor_services().place_structure_on_sheet) {
-    place(app, sheet, std::move(graph), x, y, gx, gy, ids);
-    return;
-  }
   PlacedFragment f;
   f.id = app.document.next_object_id++;
   f.graph = std::move(graph);
@@ -182,15 +188,8 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
           f && f->id != app.edited_fragment_id && f->graph.live_atom_count > 0)
         sheet_has_atoms = true;
   if (!sheet_has_atoms) {
-    const quorvane::EditorServices& s = quorvane::editor_services();
-    if (s.add_stereo_hydrogens) s.add_stereo_hydrogens(m);
-    if (s.load_graph_into_editor) {
-      s.load_graph_into_editor(app, std::move(m));
-    } else {
-      app.editor.snapshot();
-      app.editor.graph = std::move(m);
-      app.editor.pinned_bonds.clear();
-    }
+    quorvane::add_stereo_hydrogens(m);
+    quorvane::load_graph_into_editor(app.editor, std::move(m));
     if (ids) active_fragment(app)->identifiers = *ids;
     return;
   }
@@ -298,8 +297,7 @@ bool atoms_sheet_bounds(AppState& app, const std::vector<int32_t>& atoms, Object
 void clean_up_structures(AppState& app) {
   const std::vector<int32_t> ids = selection_atom_ids(app);
   const std::vector<VecPt> start = atom_positions(app);
-  if (const auto& clean = quorvane::editor_services().clean_up_structure)
-    clean(app, ids.empty() ? nullptr : &ids);
+  quorvane::clean_up_structure(app.editor, ids.empty() ? nullptr : &ids);
   ++app.sheet_change_counter;
   app.glide = glide_moves(start, app, 300);
   app.glide.start_time = app.frame_time;
@@ -317,15 +315,13 @@ int frame_selected_texts(AppState& app, int shape, float margin) {
   const std::vector<int32_t> texts = selected_text_ids(app);
   if (texts.empty()) return 0;
   push_undo(app);
-  const auto& measure = quorvane::editor_services().text_object_bounds;
   int made = 0;
   for (int32_t id : texts) {
     quorvane::SheetObject* o = s->object_by_id(id);
     if (!o) continue;
     quorvane::PlacedText& t = o->get<quorvane::PlacedText>();
     float x0, y0, x1, y1;
-    const bool valid = measure ? measure(app, t, x0, y0, x1, y1) : estimate_text_box(t, x0, y0, x1, y1);
-    if (!valid) continue;
+    if (!estimate_text_box(t, x0, y0, x1, y1)) continue;
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     float hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
     quorvane::PlacedGraphic g;

@@ -1,19 +1,13 @@
-// The status line, the user-interface themes and two small drawing helpers.
+// The user-interface themes and two small drawing helpers.
 #pragma once
 
-#include <string>
-
-#include "app/app_state.h"
-
 struct ImDrawList;
-
-// Shows text for the given seconds on the user interface's clock; returns the expiry.
-double set_status(AppState& app, const std::string& text, double seconds);
 
 namespace quorvane {
 
 // Resets Dear ImGui's colours to its dark or light preset and applies the
-// program's sizes and colours at the user-interface scale.
+// program's sizes and colours at the user-interface scale; nothing without a
+// user-interface context.
 void apply_ui_theme(bool dark);
 // Per channel: int(b * t + a * (1 - t) + 0.5); colours 0xRRGGBB.
 int blend_rgb(int a, int b, float t);

@@ -1,15 +1,14 @@
 // Unsaved work kept in the recovery store: written at most every 10 s while the
 // document is dirty, removed when it is clean, and offered back at the next start
-// by the "Recover unsaved drawings" dialog.
+// (the shell's "Recover unsaved drawings" dialog calls the two row actions).
 #pragma once
 
 #include <cstddef>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 
 void recovery_at_start(AppState& app);
 void recovery_autosave(AppState& app);
-void draw_recovery_dialog(AppState& app);
 void recovery_at_shutdown(AppState& app);
 
 // The dialog's two actions on a row of the kept list; the row leaves the list.

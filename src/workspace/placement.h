@@ -5,9 +5,11 @@
 
 #include <vector>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 #include "depict/object_bounds.h"
 
+// A new 2D layout of the whole graph when a live atom has a non-finite x or y.
+void relayout_if_coordinates_invalid(quorvane::MoleculeGraph& graph);
 // An imported molecule: into the editor when the sheet holds no atoms yet,
 // otherwise beside the content. Charged multi-part molecules get one new group.
 void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,

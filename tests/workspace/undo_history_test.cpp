@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "document/editor_document.h"
-#include "document/editor_fixtures.h"
-#include "document/undo_history.h"
+#include "workspace/editor_document.h"
+#include "workspace/editor_fixtures.h"
+#include "workspace/undo_history.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;

@@ -3,31 +3,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document/chem_hooks.h"
-#include "document/editor_document.h"
-#include "document/editor_fixtures.h"
-#include "document/editor_services.h"
+#include "workspace/editor_document.h"
+#include "workspace/editor_fixtures.h"
 #include "document/qvd_reader.h"
-#include "document/undo_history.h"
+#include "workspace/undo_history.h"
 #include "support/scratch_folder.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;
 using quorvane::testing::next_frame;
 using quorvane::testing::placed;
+using quorvane::testing::wedged_centre;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Installs services for one test and removes them afterwards.
-struct Services {
-  EditorServices saved = editor_services();
-  DocumentChemistry saved_chem = document_chemistry();
-  ~Services() {
-    editor_services() = saved;
-    document_chemistry() = saved_chem;
-  }
-};
 
 }  // namespace
 
@@ -113,9 +102,6 @@ TEST(EditorDocument, EmptySheetAndStoredViews) {
 }
 
 TEST(EditorDocument, NewAndLoadedDocuments) {
-  Services keep;
-  int rechecks = 0;
-  document_chemistry().recheck_stereo = [&](MoleculeGraph&) { return ++rechecks, 0; };
   AppState app;
   app.document_path = "/x/y.qvd";
   next_frame(app);
@@ -130,12 +116,13 @@ TEST(EditorDocument, NewAndLoadedDocuments) {
   read.sheets.resize(2);
   read.sheets[0].objects.emplace_back(placed(0, carbon_chain(2)));
   read.sheets[0].objects.emplace_back(placed(0, carbon_chain(2), 100, 60));
-  read.sheets[1].objects.emplace_back(placed(0, carbon_chain(1)));
+  read.sheets[1].objects.emplace_back(placed(0, wedged_centre()));
   app.document_info.package_path = "a.docx";
   load_document(app, std::move(read));
   EXPECT_EQ(app.document.sheets[0].objects.size(), 1u);  // folded into one structure
   EXPECT_EQ(app.document.sheets[0].objects[0].as_fragment()->graph.live_atom_count, 4);
-  EXPECT_EQ(rechecks, 2);
+  // Stored stereo is re-checked on every sheet.
+  EXPECT_NE(app.document.sheets[1].objects[0].as_fragment()->graph.atoms[0].chirality, 0);
   EXPECT_EQ(app.document.sheets[1].objects[0].id(), 2);
   EXPECT_TRUE(app.document_info.package_path.empty());
   EXPECT_EQ(app.saved_count, app.edit_count);
@@ -145,79 +132,25 @@ TEST(EditorDocument, NewAndLoadedDocuments) {
   EXPECT_EQ(document_display_name(app), "ring.qvd");
 }
 
-TEST(EditorDocument, ClosePrompt) {
-  Services keep;
-  const quorvane::test::ScratchFolder scratch;
-  const fs::path dir = scratch.path();
-  int answer = 0;
-  std::string chosen;
-  int dialogs = 0;
-  editor_services().ask_yes_no_cancel = [&](void*, const std::string& caption,
-                                            const std::string& text) {
-    EXPECT_EQ(caption, "Quorvane");
-    EXPECT_EQ(text, "Save changes to ring.Qvd before closing?");
-    return answer;
-  };
-  editor_services().choose_save_file = [&](void*, const std::string& name, const std::string& filter,
-                                           const std::string& initial, const std::string& title) {
-    ++dialogs;
-    EXPECT_EQ(name, "Quorvane Document (*.qvd)");
-    EXPECT_EQ(filter, "*.qvd");
-    EXPECT_EQ(initial, "Untitled.qvd");
-    EXPECT_EQ(title, "Save changes");
-    return chosen;
-  };
-  AppState app;
-  EXPECT_TRUE(confirm_close(app));  // clean
-  app.edit_count = 1;
-  app.document_path = (dir / "ring.Qvd").string();
-  answer = 2;
-  EXPECT_FALSE(confirm_close(app));
-  answer = 1;
-  EXPECT_TRUE(confirm_close(app));
-  EXPECT_TRUE(app.discard_on_close);
-  answer = 0;
-  chosen = "";
-  EXPECT_FALSE(confirm_close(app));  // the dialog was cancelled
-  chosen = (dir / "x").string();
-  EXPECT_TRUE(confirm_close(app));
-  EXPECT_EQ(dialogs, 2);
-  EXPECT_EQ(app.document_path, (dir / "x.qvd").string());
-  EXPECT_TRUE(fs::exists(dir / "x.qvd"));
-  EXPECT_EQ(app.saved_count, app.edit_count);
-  // A .QVD path is saved in place; a failing save keeps the window open.
-  editor_services().ask_yes_no_cancel = [](void*, const std::string&, const std::string&) { return 0; };
-  app.edit_count = 5;
-  app.document_path = (dir / "in_place.QVD").string();
-  EXPECT_TRUE(confirm_close(app));
-  EXPECT_EQ(dialogs, 2);
-  EXPECT_TRUE(fs::exists(dir / "in_place.QVD"));
-  app.edit_count = 6;
-  app.document_path = (dir / "missing/f.qvd").string();
-  EXPECT_FALSE(confirm_close(app));
-  EXPECT_EQ(app.status_text, "ERROR: could not save " + app.document_path + " - not closing");
-  // An embedded drawing is saved back on shut-down, so the window just closes.
-  app.embedding_path = "emb.qvd";
-  EXPECT_TRUE(confirm_close(app));
-}
-
 TEST(EditorDocument, StereoRefreshFollowsTheGeometry) {
-  Services keep;
-  int rechecks = 0;
-  document_chemistry().recheck_stereo = [&](MoleculeGraph&) { return ++rechecks, 0; };
   AppState app;
   app.editor.graph = carbon_chain(3);
   refresh_editor_stereo(app);
-  EXPECT_EQ(rechecks, 0);
-  EXPECT_EQ(app.stereo_stamp, 0u);
-  app.editor.graph.bonds[0].stereo = BS_WEDGE;
+  EXPECT_EQ(app.stereo_stamp, 0u);  // no wedge: nothing to re-check
+  app.editor.graph = wedged_centre();
   refresh_editor_stereo(app);
-  refresh_editor_stereo(app);
-  EXPECT_EQ(rechecks, 1);
+  const uint8_t parity = app.editor.graph.atoms[0].chirality;
+  EXPECT_NE(parity, 0);
   const uint64_t stamp = app.stereo_stamp;
   EXPECT_NE(stamp, 0u);
+  refresh_editor_stereo(app);
+  EXPECT_EQ(app.stereo_stamp, stamp);
+  // A parity that no longer matches the wedge is put right at the next refresh.
+  app.editor.graph.atoms[0].chirality = uint8_t(3 - parity);
+  refresh_editor_stereo(app);
+  EXPECT_EQ(app.editor.graph.atoms[0].chirality, parity);
+  EXPECT_EQ(app.stereo_stamp, stamp);
   app.editor.graph.atoms[2].x += 0.5f;
   refresh_editor_stereo(app);
-  EXPECT_EQ(rechecks, 2);
   EXPECT_NE(app.stereo_stamp, stamp);
 }

@@ -1,4 +1,4 @@
-#include "document/undo_history.h"
+#include "workspace/undo_history.h"
 
 #include <algorithm>
 

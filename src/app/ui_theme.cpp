@@ -1,17 +1,11 @@
-#include "document/status_line.h"
+#include "app/ui_theme.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "document/editor_services.h"
-
-double set_status(AppState& app, const std::string& text, double seconds) {
-  app.status_text = text;
-  app.status_until = app.frame_time + seconds;
-  return app.status_until;
-}
+#include "app/program.h"
 
 namespace quorvane {
 
@@ -36,13 +30,13 @@ void draw_star(ImDrawList* draw_list, float cx, float cy, float radius, unsigned
 }
 
 void apply_ui_theme(bool dark) {
+  if (!ImGui::GetCurrentContext()) return;
   ImGuiStyle& st = ImGui::GetStyle();
   if (dark)
     ImGui::StyleColorsDark(&st);
   else
     ImGui::StyleColorsLight(&st);
-  const EditorServices& services = editor_services();
-  const float s = std::max(1.0f, services.window_dpi_scale ? services.window_dpi_scale() : 1.0f);
+  const float s = std::max(1.0f, ui_scale);
   st.WindowRounding = 8 * s;
   st.WindowBorderSize = 1 * s;
   st.ChildRounding = 6 * s;

@@ -2,7 +2,7 @@
 // every sheet; at most one step per user-interface frame and 64 in all.
 #pragma once
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 
 quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app);
 void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& snapshot);
