@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/font_atlas.h"
-#include "app/program.h"
+#include "app/ui_scale.h"
 #include "platform/files.h"
 #include "platform/gl_window.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program.h"
+#include "app/ui_scale.h"
 
 namespace quorvane {
 

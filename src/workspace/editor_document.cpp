@@ -242,6 +242,15 @@ void new_document(AppState& app) {
   app.saved_count = app.edit_count;
 }
 
+bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
+  if (!quorvane::load_smiles_into_editor(app.editor, smiles)) {
+    set_status(app, "ERROR: " + app.editor.source_text, 4);
+    return false;
+  }
+  store_editor_to_sheet(app);
+  return true;
+}
+
 void load_document(AppState& app, Document&& read) {
   Document& doc = app.document;
   doc.sheets = std::move(read.sheets);

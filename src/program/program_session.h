@@ -9,8 +9,6 @@
 
 struct AppState;
 
-// The user-interface scale, computed once from the window's DPI (at least 1).
-extern float ui_scale;
 // The live AppState while the loop runs (null during start-up and shut-down), so
 // a close request then closes without asking.
 extern AppState* current_app;

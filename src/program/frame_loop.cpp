@@ -1,4 +1,4 @@
-#include "app/frame_loop.h"
+#include "program/frame_loop.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,16 +8,30 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "workspace/app_state.h"
+#include "app/capture_png.h"
 #include "app/font_atlas.h"
-#include "app/key_bindings.h"
 #include "app/preferences_window.h"
-#include "app/program.h"
+#include "app/recovery_dialog.h"
 #include "app/settings.h"
-#include "app/shell_services.h"
 #include "app/textures.h"
+#include "app/ui_scale.h"
+#include "bridge/live_bridge.h"
+#include "gui/canvas/canvas_window.h"
+#include "gui/canvas/structure_upkeep.h"
+#include "gui/inspector.h"
+#include "gui/menus/about_window.h"
+#include "gui/menus/file_commands.h"
+#include "gui/menus/main_menu.h"
+#include "gui/objects/number_fields.h"
+#include "gui/objects/template_browser.h"
+#include "gui/objects/tool_strip.h"
+#include "gui/tools/keyboard_commands.h"
 #include "platform/gl_window.h"
 #include "platform/imgui_compat.h"
+#include "workspace/active_sheet_merge.h"
+#include "workspace/app_state.h"
+#include "workspace/recovery.h"
+#include "workspace/status_line.h"
 
 namespace {
 
@@ -141,7 +155,6 @@ void draw_frame(AppState& app) {
 }
 
 void draw_frame_ui(AppState& app) {
-  ShellServices& sv = shell_services();
   app.frame_count = ImGui::GetFrameCount();
   app.frame_time = ImGui::GetTime();
   app.capture_in_progress = app.sheet_export_state == 1 || app.capture_request.countdown == 1;
@@ -151,14 +164,14 @@ void draw_frame_ui(AppState& app) {
     app.view_pan = app.sheet_export_saved_pan;
     app.sheet_export_state = 0;
   }
-  sv.merge_touching_fragments(app);
-  sv.canonicalize_editor_graph(app);
-  sv.pump_live_requests(app);
-  sv.refresh_number_fields(app);
+  merge_active_sheet_fragments(app);
+  canonicalize_editor_graph(app);
+  pump_live_requests(app);
+  refresh_number_fields(app);
   autosave_settings(app);
-  sv.recovery_autosave(app);
-  sv.draw_main_menu(app);
-  sv.draw_recovery_dialog(app);
+  recovery_autosave(app);
+  draw_main_menu(app);
+  draw_recovery_dialog(app);
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float W = display.x, H = display.y;
@@ -181,21 +194,21 @@ void draw_frame_ui(AppState& app) {
     ImGui::SetNextWindowPos(ImVec2(0, H - B));
     ImGui::SetNextWindowSize(ImVec2(W, B));
   }
-  sv.draw_tool_strip(app);
+  draw_tool_strip(app);
   ImGui::SetNextWindowPos(ImVec2(C, M));
   ImGui::SetNextWindowSize(ImVec2(W - C, H - M - P - B));
-  sv.draw_canvas_window(app);
+  draw_canvas_window(app);
   if (app.show_inspector) {
     ImGui::SetNextWindowPos(ImVec2(C, M + H - M - P - B));
     ImGui::SetNextWindowSize(ImVec2(W - C, 200));
-    sv.draw_inspector(app);
+    draw_inspector(app);
   }
-  sv.poll_template_loader(app);
-  sv.draw_template_browser(app);
+  poll_template_loader(app);
+  draw_template_browser(app);
   if (!app.toolstrip_horizontal) draw_splitter(app, C, M, H);
   draw_preferences_window(app);
-  sv.draw_about_window(app);
-  sv.keyboard_commands(app);
+  draw_about_window(app);
+  keyboard_commands(app);
   draw_splash(app);
 }
 
@@ -209,22 +222,21 @@ void finish_dev_shot(AppState& app) {
   if (req.countdown <= 0) return;
   const int before = req.countdown--;
   if (before != 1) return;
-  ShellServices& sv = shell_services();
   quorvane::RasterImage image;
   bool ok = capture_back_buffer_region(req.x, req.y, req.w, req.h, image);
   if (ok)
-    ok = sv.encode_png_rgb_stored(req.path, image.pixels.data(), image.width, image.height,
-                                  image.width * 3);
+    ok = quorvane::write_stored_png(req.path, image.pixels.data(), image.width, image.height,
+                                    image.width * 3);
   std::string report;
   if (req.to_message) {
     app.capture_message = ok ? "saved: " + req.path : "ERROR: PNG capture failed for " + req.path;
     report = app.capture_message;
   } else {
     report = ok ? "saved PNG: " + req.path : "PNG capture failed: " + req.path;
-    sv.set_status(app, report, 4);
+    set_status(app, report, 4);
   }
   if (!app.exit_after_capture) return;
-  if (app.recovery) sv.drop_kept_recovery_copy(app);
+  if (app.recovery) app.recovery->remove_own_entry();
   // The process ends here, so the report also goes to standard error.
   std::fprintf(stderr, "%s\n", report.c_str());
   std::fflush(stderr);
@@ -232,11 +244,10 @@ void finish_dev_shot(AppState& app) {
 }
 
 void app_shutdown(AppState& app) {
-  ShellServices& sv = shell_services();
   // An embedded drawing that could not be read is written back only once the user
   // has made something of the empty sheet; otherwise the file keeps its content.
   if (!app.embedding_path.empty() && (app.embedding_read_ok || app.edit_count != app.saved_count))
-    sv.save_embedded_drawing(app, true);
-  sv.recovery_at_shutdown(app);
+    save_embedded_drawing(app, true);
+  recovery_at_shutdown(app);
   save_settings(app);
 }

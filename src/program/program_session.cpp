@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "program/program_session.h"
 
 #include <imgui.h>
 
@@ -6,18 +6,20 @@
 #include <cstdio>
 #include <thread>
 
-#include "workspace/app_state.h"
+#include "app/close_prompt.h"
 #include "app/dialogs.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
-#include "app/frame_loop.h"
-#include "app/shell_services.h"
-#include "app/startup.h"
 #include "app/textures.h"
+#include "app/ui_scale.h"
+#include "gui/menus/file_commands.h"
 #include "platform/files.h"
 #include "platform/gl_window.h"
+#include "program/frame_loop.h"
+#include "program/startup.h"
+#include "workspace/app_state.h"
+#include "workspace/status_line.h"
 
-float ui_scale = 1.0f;
 AppState* current_app = nullptr;
 
 ProgramSession::ProgramSession() = default;
@@ -91,12 +93,11 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
 bool ProgramSession::run_frame() {
   if (!app_) return false;
   AppState& app = *app_;
-  ShellServices& sv = shell_services();
 
   quorvane::WindowEvents events;
   quorvane::poll_window_events(events);
   for (std::string& f : events.dropped_files) dropped_files_.push_back(std::move(f));
-  if (events.close_requested && (!current_app || sv.confirm_close(*current_app))) {
+  if (events.close_requested && (!current_app || confirm_close(*current_app))) {
     finish();
     return false;
   }
@@ -112,7 +113,7 @@ bool ProgramSession::run_frame() {
   if (!dropped_files_.empty()) {
     std::vector<std::string> files;
     files.swap(dropped_files_);
-    sv.open_files_by_type(app, files);
+    open_files_by_type(app, files);
   }
   draw_frame(app);
   ImGui::Render();
@@ -131,7 +132,6 @@ bool ProgramSession::run_frame() {
 
 void ProgramSession::offscreen_frame() {
   AppState& app = *app_;
-  ShellServices& sv = shell_services();
   const ImDrawData* d = ImGui::GetDrawData();
   const int w = d ? int(std::ceil(d->DisplaySize.x)) : 0;
   const int h = d ? int(std::ceil(d->DisplaySize.y)) : 0;
@@ -145,9 +145,9 @@ void ProgramSession::offscreen_frame() {
     if (!quorvane::read_back_offscreen_region(target, r.x, r.y, r.w, r.h, image.width, image.height,
                                               image.pixels)) {
       error = "the offscreen frame could not be read back";
-    } else if (sv.write_capture_png(app, image)) {
+    } else if (write_capture_png(app, image)) {
       ok = true;
-      sv.set_status(app,
+      set_status(app,
                     "saved " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                         " px sheet: " + app.sheet_export_path,
                     5);
@@ -156,7 +156,7 @@ void ProgramSession::offscreen_frame() {
     }
   }
   quorvane::destroy_offscreen_target(target);
-  if (!ok) sv.set_status(app, "sheet export failed: " + error + " - try a lower resolution", 7);
+  if (!ok) set_status(app, "sheet export failed: " + error + " - try a lower resolution", 7);
   app.sheet_export_offscreen = false;
   app.sheet_export_render_scale = 1.0f;
   // The offscreen frame wrote the export itself: the window capture armed for the

@@ -1,5 +1,5 @@
-// The per-frame work of the shell: the frame start (sheet-image export and font
-// loading), the fixed order of services and windows of one frame, the window
+// One frame of the program: the frame start (sheet-image export and font loading),
+// every subsystem's per-frame step and window in their fixed order, the window
 // capture after rendering, and the saves at shut-down.
 #pragma once
 

@@ -1,14 +1,16 @@
-#include "app/frame_loop.h"
+#include "program/frame_loop.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
-#include "workspace/app_state.h"
 #include "app/settings.h"
-#include "app/shell_services.h"
 #include "app/textures.h"
 #include "app_test_support.h"
+#include "document/document_fixtures.h"
 #include "support/imgui_harness.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
 
 using qvtest::ScratchFolder;
 
@@ -25,7 +27,6 @@ class FrameLoopTest : public ::testing::Test {
   }
   void TearDown() override {
     set_capture_exit(nullptr);
-    reset_shell_services();
     quorvane::reset_texture_caches();
     quorvane::set_exe_folder_override("");
   }
@@ -91,11 +92,9 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   EXPECT_EQ(app->view_zoom, 11);
   EXPECT_EQ(app->view_pan.x, 0);
   EXPECT_TRUE(begin_frame(*app));  // the export frame repeats its answer
-  shell_services().draw_canvas_window = [](AppState& a) {
-    if (a.sheet_export_state == 1) a.sheet_export_state = 2;  // the canvas armed its capture
-  };
   ui.frame([&] { draw_frame_ui(*app); });
   EXPECT_TRUE(app->capture_in_progress);
+  app->sheet_export_state = 2;  // what the canvas does once it has armed its capture
   ui.frame([&] { draw_frame_ui(*app); });
   EXPECT_EQ(app->sheet_export_state, 0);
   EXPECT_TRUE(app->selection.atoms.contains(4));
@@ -105,49 +104,44 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   EXPECT_FALSE(begin_frame(*app));
 }
 
-TEST_F(FrameLoopTest, WindowsFillTheirPlacesInOrder) {
-  std::vector<std::string> order;
-  ImVec2 canvas_pos, canvas_size;
-  auto record = [&order](const char* name) {
-    return [&order, name](AppState&) { order.push_back(name); };
-  };
-  ShellServices& sv = shell_services();
-  sv.merge_touching_fragments = [&](AppState&) {
-    order.push_back("merge");
-    return false;
-  };
-  sv.canonicalize_editor_graph = record("canonical");
-  sv.pump_live_requests = record("pump");
-  sv.refresh_number_fields = record("numbers");
-  sv.recovery_autosave = record("recovery");
-  sv.draw_main_menu = record("menu");
-  sv.draw_recovery_dialog = record("recovery dialog");
-  sv.draw_tool_strip = record("tool strip");
-  sv.draw_canvas_window = [&](AppState&) {
-    order.push_back("canvas");
-    ImGui::Begin("Canvas");
-    canvas_pos = ImGui::GetWindowPos();
-    canvas_size = ImGui::GetWindowSize();
-    ImGui::End();
-  };
-  sv.draw_inspector = record("inspector");
-  sv.poll_template_loader = record("templates");
-  sv.draw_template_browser = record("browser");
-  sv.draw_about_window = record("about");
-  sv.keyboard_commands = record("keys");
+TEST_F(FrameLoopTest, OneFrameFoldsTheSheetSavesSettingsAndPlacesTheWindows) {
+  // Two free structures on the sheet are folded into one before anything is drawn.
+  quorvane::Sheet& sheet = app->document.sheets[0];
+  sheet.objects.emplace_back(quorvane::testing::placed(1, quorvane::testing::carbon_chain(2)));
+  sheet.objects.emplace_back(
+      quorvane::testing::placed(2, quorvane::testing::carbon_chain(3), 100, 60));
+  app->document.next_object_id = 3;
+  load_active_sheet_into_editor(*app);
+  ui.set_frame_time(0.5f);
   ui.frame([&] { draw_frame_ui(*app); });
-  EXPECT_EQ(order, (std::vector<std::string>{"merge", "canonical", "pump", "numbers", "recovery",
-                                             "menu", "recovery dialog", "tool strip", "canvas",
-                                             "templates", "browser", "about", "keys"}));
+  EXPECT_EQ(sheet.objects.size(), 1u);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 5);
+  auto window = [](const char* name) { return ImGui::FindWindowByName(name); };
   const float M = ImGui::GetFrameHeight();
-  EXPECT_EQ(canvas_pos.x, 64);
-  EXPECT_EQ(canvas_pos.y, M);
-  EXPECT_EQ(canvas_size.y, 768 - M);  // without the inspector the canvas reaches the bottom
+  ASSERT_NE(window("##MainMenuBar"), nullptr);
+  const ImGuiWindow* strip = window("##toolstrip");
+  const ImGuiWindow* canvas = window("Canvas");
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(std::pair(strip->Pos.x, strip->Pos.y), std::pair(0.0f, M));
+  EXPECT_EQ(std::pair(strip->Size.x, strip->Size.y), std::pair(64.0f, 768 - M));
+  EXPECT_EQ(std::pair(canvas->Pos.x, canvas->Pos.y), std::pair(64.0f, M));
+  // Without the inspector the canvas reaches the bottom of the window.
+  EXPECT_EQ(std::pair(canvas->Size.x, canvas->Size.y), std::pair(1024 - 64.0f, 768 - M));
+  EXPECT_GT(app->canvas_size.x, 0);  // the canvas told where it draws
+  EXPECT_EQ(window("Inspector"), nullptr);
   app->show_inspector = true;
-  order.clear();
   ui.frame([&] { draw_frame_ui(*app); });
-  EXPECT_EQ(canvas_size.y, 768 - M - 200);
-  EXPECT_EQ(std::count(order.begin(), order.end(), "inspector"), 1);
+  EXPECT_EQ(canvas->Size.y, 768 - M - 200);
+  const ImGuiWindow* inspector = window("Inspector");
+  ASSERT_NE(inspector, nullptr);
+  EXPECT_EQ(std::pair(inspector->Pos.x, inspector->Pos.y), std::pair(64.0f, 768 - 200.0f));
+  EXPECT_EQ(inspector->Size.y, 200);
+  // The settings text is saved once it has stayed the same for a second.
+  EXPECT_FALSE(std::filesystem::exists(dir.file("presets/__settings__.style")));
+  ui.set_frame_time(0.6f);
+  ui.frame([&] { draw_frame_ui(*app); });
+  EXPECT_TRUE(std::filesystem::exists(dir.file("presets/__settings__.style")));
 }
 
 TEST_F(FrameLoopTest, TheSplitterResizesTheToolStripWithinItsLimits) {

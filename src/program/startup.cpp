@@ -1,12 +1,21 @@
-#include "app/startup.h"
+#include "program/startup.h"
 
-#include "workspace/app_state.h"
 #include "app/key_bindings.h"
 #include "app/ole_registration.h"
 #include "app/settings.h"
-#include "app/shell_services.h"
+#include "app/ui_theme.h"
+#include "bridge/live_bridge.h"
+#include "document/qvd_reader.h"
+#include "gui/menus/about_window.h"
+#include "gui/menus/file_commands.h"
+#include "gui/menus/style_presets.h"
 #include "platform/files.h"
 #include "platform/gl_window.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/recovery.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
 
 std::vector<std::string> read_command_line(AppState& app, const std::vector<std::string>& args) {
   std::vector<std::string> files;
@@ -20,7 +29,7 @@ std::vector<std::string> read_command_line(AppState& app, const std::vector<std:
     else if (a == "-dev-shot" && has_next)
       app.dev_shot_path = args[++i];
     else if (a == "-dev-about")
-      shell_services().request_about_window();
+      request_about_window();
     else if (a == "-dev-ask" && has_next)
       ++i;
     else if (!a.empty() && a[0] != '-')
@@ -30,14 +39,13 @@ std::vector<std::string> read_command_line(AppState& app, const std::vector<std:
 }
 
 void app_start(AppState& app) {
-  ShellServices& sv = shell_services();
   AppState* self = &app;
-  app.editor.on_change = [self] { shell_services().push_undo(*self); };
+  app.editor.on_change = [self] { push_undo(*self); };
   reset_key_bindings(app);
   app.editor.style.load_preset_file(kSettingsPresetName, nullptr);
   load_settings(app);
-  sv.recovery_at_start(app);
-  sv.live_bridge_start(app);
+  recovery_at_start(app);
+  live_bridge_start(app);
 
   // From here on, however app_start is left, the document counts as clean.
   struct MarkClean {
@@ -45,26 +53,26 @@ void app_start(AppState& app) {
     ~MarkClean() { app.saved_count = app.edit_count; }
   } mark_clean{app};
 
-  sv.apply_selected_style_preset(app);
-  sv.apply_ui_theme(app.ui_dark);
+  apply_selected_style_preset(app);
+  quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {
     quorvane::Document doc;
-    if (sv.read_document(app.embedding_path, doc)) {
-      sv.load_document(app, doc);
+    if (quorvane::read_document(app.embedding_path, doc)) {
+      load_document(app, std::move(doc));
       app.embedding_read_ok = true;
     }
     const std::string host = app.embedding_host.empty() ? "Office" : app.embedding_host;
     quorvane::set_window_title_utf8(app.window, "Quorvane - drawing in " + host);
-    sv.set_status(app,
+    set_status(app,
                   "Editing a drawing embedded in " + host +
                       ": Ctrl+S updates it, closing this window updates it too",
                   6);
   } else if (files.empty()) {
-    sv.load_smiles_into_editor(app, "c1ccccc1");
+    load_smiles_into_editor(app, "c1ccccc1");
   } else {
-    sv.open_files_by_type(app, files);
+    open_files_by_type(app, files);
   }
 }

@@ -1,69 +1,49 @@
-#include "app/startup.h"
+#include "program/startup.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 
-#include "workspace/app_state.h"
-#include "app/frame_loop.h"
+#include "app/pipe_server.h"
 #include "app/settings.h"
-#include "app/shell_services.h"
 #include "app_test_support.h"
+#include "document/qvd_reader.h"
+#include "gui/menus/about_window.h"
+#include "gui/menus/file_commands.h"
+#include "gui/menus/style_presets.h"
+#include "program/frame_loop.h"
+#include "support/imgui_harness.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
 
 using qvtest::ScratchFolder;
 
 namespace {
 
-// Every neighbouring service records its call; the program folder is a scratch folder.
+// The program folder, the recovery store and the assistant socket all lie in a
+// scratch folder; the user interface runs headless.
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     quorvane::set_exe_folder_override(dir.path());
-    ShellServices& sv = shell_services();
-    sv.recovery_at_start = [this](AppState&) { calls.push_back("recovery_at_start"); };
-    sv.live_bridge_start = [this](AppState&) { calls.push_back("live_bridge_start"); };
-    sv.apply_selected_style_preset = [this](AppState& a) {
-      calls.push_back("apply_selected_style_preset:" + a.default_style_preset);
-    };
-    sv.apply_ui_theme = [this](bool dark) { calls.push_back(dark ? "theme:dark" : "theme:light"); };
-    sv.load_smiles_into_editor = [this](AppState& a, const std::string& s) {
-      calls.push_back("load_smiles:" + s);
-      a.editor.snapshot();  // loading records an undo step
-    };
-    sv.open_files_by_type = [this](AppState&, const std::vector<std::string>& files) {
-      std::string all = "open:";
-      for (const std::string& f : files) all += f + ";";
-      calls.push_back(all);
-    };
-    sv.read_document = [this](const std::string& path, quorvane::Document&) {
-      calls.push_back("read:" + path);
-      return read_ok;
-    };
-    sv.load_document = [this](AppState&, quorvane::Document&) { calls.push_back("load_document"); };
-    sv.save_embedded_drawing = [this](AppState&, bool quiet) {
-      calls.push_back(quiet ? "save_embedded:quiet" : "save_embedded");
-      return true;
-    };
-    sv.recovery_at_shutdown = [this](AppState&) { calls.push_back("recovery_at_shutdown"); };
-    sv.push_undo = [this](AppState& a) {
-      calls.push_back("push_undo");
-      ++a.edit_count;
-    };
+    std::filesystem::create_directories(dir.file("run"));
+    ::chmod(dir.file("run").c_str(), 0700);
   }
   void TearDown() override {
     quorvane::set_command_line(std::vector<std::string>{});
     quorvane::set_exe_folder_override("");
-    reset_shell_services();
   }
   void start(const std::vector<std::string>& args) {
     quorvane::set_command_line(args);
     app_start(*app);
   }
   ScratchFolder dir;
-  std::vector<std::string> calls;
-  bool read_ok = false;
+  qvtest::ScopedEnv state{"LOCALAPPDATA", dir.path()};
+  qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.file("run")};
+  qvtest::ImGuiHarness ui;
   std::unique_ptr<AppState> app = std::make_unique<AppState>();
 };
 
@@ -71,18 +51,25 @@ class StartupTest : public ::testing::Test {
 
 TEST_F(StartupTest, RunsInOrderAndLeavesACleanDocumentWithBenzene) {
   dir.write("presets/__settings__.style",
-            "# Quorvane style preset: __settings__\nfont_size 19\nui_dark 1\ndefault_style_preset "
-            "user:Mine\n");
+            "# Quorvane style preset: __settings__\nfont_size 19\nbond_width 3\nui_dark 1\n"
+            "default_style_preset user:Mine\n");
+  // The chosen preset is applied over the settings' style.
+  dir.write("presets/Mine.style", "# Quorvane style preset: Mine\nfont_size 21\n");
   start({});
-  EXPECT_EQ(calls, (std::vector<std::string>{"recovery_at_start", "live_bridge_start",
-                                             "apply_selected_style_preset:user:Mine", "theme:dark",
-                                             "load_smiles:c1ccccc1", "push_undo"}));
-  EXPECT_EQ(app->editor.style.font_size, 19);
-  EXPECT_EQ(app->edit_count, 1);
-  EXPECT_EQ(app->saved_count, app->edit_count);  // clean although benzene recorded a step
+  EXPECT_EQ(app->editor.style.font_size, 21);
+  EXPECT_EQ(app->editor.style.bond_width, 3);
+  EXPECT_TRUE(app->ui_dark);
+  EXPECT_FLOAT_EQ(ImGui::GetStyle().Colors[ImGuiCol_Text].x, 0.9f);  // the dark theme
+  ASSERT_NE(app->recovery, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(quorvane::live_pipe_name()));  // the bridge listens
+  EXPECT_EQ(app->edit_count, 1);  // benzene recorded its step through the change callback
+  EXPECT_EQ(app->saved_count, app->edit_count);
   EXPECT_EQ(app->key_bindings[0], (KeyBinding{559, true, false, false}));
   EXPECT_EQ(app->current_tool, 1);
-  EXPECT_EQ(app->document.sheets.size(), 1u);
+  ASSERT_EQ(app->document.sheets.size(), 1u);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 6);
+  app_shutdown(*app);
+  EXPECT_EQ(app->recovery, nullptr);
 }
 
 TEST_F(StartupTest, CommandLineTable) {
@@ -107,66 +94,50 @@ TEST_F(StartupTest, CommandLineTable) {
     EXPECT_EQ(a->embedding_host, c.host);
     EXPECT_EQ(a->dev_shot_path, c.shot);
   }
+  EXPECT_TRUE(about_window_requested());  // "-dev-about"
 }
 
 TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
   start({"one.qvd", "-x", "two.mol"});
-  EXPECT_EQ(calls.back(), "open:one.qvd;two.mol;");
+  // No file type opens yet: each path reports in turn, the last one stays.
+  EXPECT_EQ(app->status_text, "ERROR: could not read two.mol");
+  EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   auto second = std::make_unique<AppState>();
-  calls.clear();
   quorvane::set_command_line(std::vector<std::string>{"-host", "Excel"});
   app_start(*second);
   EXPECT_EQ(second->embedding_host, "Excel");
   EXPECT_EQ(second->status_text, "");
-  EXPECT_EQ(calls.back(), "push_undo");
+  EXPECT_EQ(second->editor.graph.live_atom_count, 6);
 }
 
 TEST_F(StartupTest, AnUnreadableEmbeddedDrawingIsNeverOverwrittenWithAnEmptySheet) {
-  start({"-embedding-edit", "/doc/embedded.qvd", "-host", "Word", "ignored.qvd"});
-  EXPECT_EQ(calls.back(), "read:/doc/embedded.qvd");
+  const std::string embedded = dir.file("doc/embedded.qvd");
+  std::filesystem::create_directories(dir.file("doc"));  // the file itself is missing
+  start({"-embedding-edit", embedded, "-host", "Word", "ignored.qvd"});
+  EXPECT_FALSE(app->embedding_read_ok);
   EXPECT_EQ(
       app->status_text,
       "Editing a drawing embedded in Word: Ctrl+S updates it, closing this window updates it too");
-  calls.clear();
+  EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   app_shutdown(*app);
-  EXPECT_EQ(calls, std::vector<std::string>{"recovery_at_shutdown"});
+  EXPECT_FALSE(std::filesystem::exists(embedded));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("presets/__settings__.style")));
 
   // Once the user has drawn something, closing writes it back.
   app->editor.snapshot();
-  calls.clear();
   app_shutdown(*app);
-  EXPECT_EQ(calls, (std::vector<std::string>{"save_embedded:quiet", "recovery_at_shutdown"}));
-  EXPECT_TRUE(std::filesystem::exists(dir.file("presets/__settings__.style")));
-}
-
-TEST_F(StartupTest, AReadableEmbeddedDrawingIsLoadedAndWrittenBack) {
-  read_ok = true;
-  start({"-embedding-edit", "/doc/e.qvd"});
-  EXPECT_EQ(calls.back(), "load_document");
-  EXPECT_NE(app->status_text.find("embedded in Office:"), std::string::npos);
-  calls.clear();
-  app_shutdown(*app);
-  EXPECT_EQ(calls.front(), "save_embedded:quiet");
-}
-
-TEST_F(StartupTest, AnExceptionAfterTheBridgeStillLeavesTheDocumentClean) {
-  shell_services().apply_ui_theme = [this](bool) {
-    ++app->edit_count;
-    throw std::runtime_error("theme");
-  };
-  EXPECT_THROW(start({}), std::runtime_error);
-  EXPECT_EQ(app->saved_count, app->edit_count);
+  quorvane::Document doc;
+  EXPECT_TRUE(quorvane::read_document(embedded, doc));
 }
 
 TEST_F(StartupTest, TheDefaultStylePresetIsTheShippedAcsStyle) {
-  reset_shell_services();
   const std::string shipped =
       std::string(QV_SOURCE_DIR) + "/data/style-presets/ACS Document 1996.style";
   std::filesystem::create_directories(dir.file("data/style-presets"));
   std::filesystem::copy_file(shipped, dir.file("data/style-presets/ACS Document 1996.style"));
   app->default_style_preset = "user:Missing";  // falls back to the default preset
   app->new_fragment_scale = 1;
-  shell_services().apply_selected_style_preset(*app);
+  apply_selected_style_preset(*app);
   EXPECT_NEAR(app->editor.style.font_size, 27.78f, 0.01f);
   EXPECT_NEAR(app->editor.style.double_bond_gap, 7.2f, 1e-4f);
   EXPECT_NEAR(app->editor.style.label_margin, 0.16f, 1e-6f);
@@ -175,9 +146,6 @@ TEST_F(StartupTest, TheDefaultStylePresetIsTheShippedAcsStyle) {
 }
 
 TEST_F(StartupTest, WithoutArgumentsTheFirstSheetHoldsBenzene) {
-  reset_shell_services();
-  shell_services().live_bridge_start = [](AppState&) {};
-  shell_services().recovery_at_start = [](AppState&) {};
   start({});
   const quorvane::MoleculeGraph& g = app->editor.graph;
   ASSERT_EQ(g.live_atom_count, 6);
@@ -193,22 +161,20 @@ TEST_F(StartupTest, WithoutArgumentsTheFirstSheetHoldsBenzene) {
   EXPECT_EQ(app->saved_count, app->edit_count);
   EXPECT_FALSE(app->undo_stack.empty());  // loading recorded its step; the document is still clean
 
+  // The same loader refuses a text that does not read and says so.
   auto bad = std::make_unique<AppState>();
-  shell_services().load_smiles_into_editor(*bad, "C1CC");
-  EXPECT_EQ(bad->status_text.rfind("ERROR: ", 0), 0u);
+  EXPECT_FALSE(load_smiles_into_editor(*bad, "C1CC"));
+  EXPECT_EQ(bad->status_text.rfind("ERROR: SMILES parse error: ", 0), 0u) << bad->status_text;
   EXPECT_EQ(bad->editor.graph.live_atom_count, 0);
+  EXPECT_TRUE(bad->document.sheets[0].objects.empty());
 }
 
 TEST_F(StartupTest, AnEmbeddedDrawingRoundTripsThroughItsFile) {
-  reset_shell_services();
-  shell_services().live_bridge_start = [](AppState&) {};
-  shell_services().recovery_at_start = [](AppState&) {};
-  shell_services().recovery_at_shutdown = [](AppState&) {};
   // A drawing written by an earlier session.
   auto first = std::make_unique<AppState>();
-  shell_services().load_smiles_into_editor(*first, "CCO");
+  ASSERT_TRUE(load_smiles_into_editor(*first, "CCO"));
   first->embedding_path = dir.file("embedded.qvd");
-  ASSERT_TRUE(shell_services().save_embedded_drawing(*first, false));
+  ASSERT_TRUE(save_embedded_drawing(*first, false));
   EXPECT_EQ(first->status_text, "updated in the document");
   EXPECT_FALSE(std::filesystem::exists(dir.file("embedded.qvd.saving")));
 
@@ -221,7 +187,7 @@ TEST_F(StartupTest, AnEmbeddedDrawingRoundTripsThroughItsFile) {
   app_shutdown(*app);  // quiet write-back
   auto reread = std::make_unique<AppState>();
   quorvane::Document doc;
-  ASSERT_TRUE(shell_services().read_document(dir.file("embedded.qvd"), doc));
-  shell_services().load_document(*reread, doc);
+  ASSERT_TRUE(quorvane::read_document(dir.file("embedded.qvd"), doc));
+  load_document(*reread, std::move(doc));
   EXPECT_EQ(reread->editor.graph.live_atom_count, 4);
 }
