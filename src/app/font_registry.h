@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "depict/chem_label.h"
 #include "app/face_ladder.h"
+#include "depict/chem_label.h"
 
 struct ImFont;
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "workspace/app_state.h"
 #include "app/key_bindings.h"
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "platform/imgui_compat.h"
+#include "workspace/app_state.h"
 
 using quorvane::imgui_compat::set_item_tooltip;
 

@@ -7,8 +7,8 @@
 #include <locale>
 #include <sstream>
 
-#include "workspace/app_state.h"
 #include "core/style_preset.h"
+#include "workspace/app_state.h"
 
 namespace {
 

@@ -65,7 +65,8 @@ void apply_ui_theme(bool dark) {
   c[ImGuiCol_WindowBg] = c[ImGuiCol_ChildBg] =
       pick({0.055f, 0.075f, 0.105f, 1}, {0.975f, 0.978f, 0.985f, 1});
   c[ImGuiCol_PopupBg] = pick({0.085f, 0.11f, 0.15f, 0.99f}, {1, 1, 1, 0.99f});
-  c[ImGuiCol_Border] = c[ImGuiCol_Separator] = pick({0.17f, 0.22f, 0.29f, 1}, {0.78f, 0.8f, 0.83f, 1});
+  c[ImGuiCol_Border] = c[ImGuiCol_Separator] =
+      pick({0.17f, 0.22f, 0.29f, 1}, {0.78f, 0.8f, 0.83f, 1});
   c[ImGuiCol_FrameBg] = pick({0.105f, 0.14f, 0.19f, 1}, {0.9f, 0.91f, 0.925f, 1});
   c[ImGuiCol_FrameBgHovered] = a(hover);
   c[ImGuiCol_FrameBgActive] = a(active);

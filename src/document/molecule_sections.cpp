@@ -8,10 +8,10 @@
 #include <string>
 
 #include "chem/canonical_renumber.h"
-#include "core/generic_groups.h"
-#include "core/graph_transfer.h"
 #include "chem/double_bond_marks.h"
 #include "chem/stereo_recheck.h"
+#include "core/generic_groups.h"
+#include "core/graph_transfer.h"
 #include "document/qvd_syntax.h"
 #include "document/style_keys.h"
 

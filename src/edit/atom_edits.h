@@ -32,7 +32,7 @@ void set_atom_element(GraphWithStyle& ed, int32_t atom, int element);
 bool set_atom_charge(GraphWithStyle& ed, int32_t atom, int charge);  // clamped to -4..4
 void adjust_atom_charge(GraphWithStyle& ed, int32_t atom, int delta);
 bool set_atom_explicit_h(GraphWithStyle& ed, int32_t atom, int count);  // clamped to -1..15
-bool set_atom_radical(GraphWithStyle& ed, int32_t atom, int radical);  // clamped to 0..3
+bool set_atom_radical(GraphWithStyle& ed, int32_t atom, int radical);   // clamped to 0..3
 bool set_atom_isotope(GraphWithStyle& ed, int32_t atom, int mass_number);
 bool set_atom_label_show(GraphWithStyle& ed, int32_t atom, uint8_t show);
 

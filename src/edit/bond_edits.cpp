@@ -8,9 +8,9 @@
 #include "chem/double_bond_marks.h"
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
+#include "chem/stereo_recheck.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
-#include "chem/stereo_recheck.h"
 
 namespace quorvane {
 

@@ -7,8 +7,8 @@
 #include "chem/double_bond_marks.h"
 #include "chem/kekule_patterns.h"
 #include "chem/smiles_reader.h"
-#include "edit/edit_helpers.h"
 #include "chem/stereo_recheck.h"
+#include "edit/edit_helpers.h"
 
 namespace quorvane {
 

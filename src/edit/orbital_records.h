@@ -15,7 +15,8 @@ bool orbitals_match(const OrbitalRecord& a, const OrbitalRecord& b);
 const OrbitalRecord* find_orbital(const GraphWithStyle& ed, const OrbitalRecord& key);
 // True when added, false when removed or refused.
 bool toggle_orbital(GraphWithStyle& ed, const OrbitalRecord& record);
-int set_orbitals_present(GraphWithStyle& ed, const std::vector<OrbitalRecord>& records, bool present);
+int set_orbitals_present(GraphWithStyle& ed, const std::vector<OrbitalRecord>& records,
+                         bool present);
 int remove_atom_orbitals(GraphWithStyle& ed, int32_t atom);
 int set_atom_orbital_color(GraphWithStyle& ed, int32_t atom, int32_t color);
 int set_atom_orbital_layer(GraphWithStyle& ed, int32_t atom, uint8_t layer);

@@ -7,11 +7,11 @@
 
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
+#include "chem/stereo_recheck.h"
 #include "core/env_switch.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
-#include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
 
 namespace quorvane {

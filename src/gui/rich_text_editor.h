@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/face_ladder.h"
 #include "depict/chem_label.h"
 #include "depict/rich_edit.h"
 #include "depict/rich_layout.h"
-
-#include "app/face_ladder.h"
 
 struct ImFont;
 struct AppState;

@@ -148,9 +148,9 @@ void ProgramSession::offscreen_frame() {
     } else if (write_capture_png(app, image)) {
       ok = true;
       set_status(app,
-                    "saved " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                        " px sheet: " + app.sheet_export_path,
-                    5);
+                 "saved " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                     " px sheet: " + app.sheet_export_path,
+                 5);
     } else {
       error = "could not write the file";
     }

@@ -67,9 +67,9 @@ void app_start(AppState& app) {
     const std::string host = app.embedding_host.empty() ? "Office" : app.embedding_host;
     quorvane::set_window_title_utf8(app.window, "Quorvane - drawing in " + host);
     set_status(app,
-                  "Editing a drawing embedded in " + host +
-                      ": Ctrl+S updates it, closing this window updates it too",
-                  6);
+               "Editing a drawing embedded in " + host +
+                   ": Ctrl+S updates it, closing this window updates it too",
+               6);
   } else if (files.empty()) {
     load_smiles_into_editor(app, "c1ccccc1");
   } else {

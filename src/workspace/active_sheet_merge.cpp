@@ -30,7 +30,8 @@ bool merge_active_sheet_fragments(AppState& app) {
   auto set_transform = [&] {
     if (app.view_zoom > 0) {
       app.graph_scale = app.view_zoom * t.scale;
-      app.graph_offset = {app.view_zoom * t.x + app.view_pan.x, app.view_zoom * t.y + app.view_pan.y};
+      app.graph_offset = {app.view_zoom * t.x + app.view_pan.x,
+                          app.view_zoom * t.y + app.view_pan.y};
     }
   };
   if (const MergeRecord* edited = record_of(e)) {

@@ -13,15 +13,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "workspace/editor_states.h"
-#include "workspace/key_binding.h"
-#include "workspace/selection.h"
 #include "core/document_records.h"
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
 #include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
+#include "workspace/editor_states.h"
+#include "workspace/key_binding.h"
+#include "workspace/selection.h"
 
 // The atoms a clean-up or arrangement moved, gliding from start to end.
 struct GlidePlan {

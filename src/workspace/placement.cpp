@@ -145,7 +145,8 @@ std::vector<int32_t> selected_text_ids(const AppState& app) {
   if (!s) return out;
   auto consider = [&](int32_t id) {
     const quorvane::SheetObject* o = s->object_by_id(id);
-    if (o && o->get_if<quorvane::PlacedText>() && std::find(out.begin(), out.end(), id) == out.end())
+    if (o && o->get_if<quorvane::PlacedText>() &&
+        std::find(out.begin(), out.end(), id) == out.end())
       out.push_back(id);
   };
   for (int32_t id : app.selection.objects) consider(id);
@@ -177,7 +178,8 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
         }
     }
   }
-  if (charge.size() >= 2 && std::any_of(charge.begin(), charge.end(), [](int c) { return c != 0; })) {
+  if (charge.size() >= 2 &&
+      std::any_of(charge.begin(), charge.end(), [](int c) { return c != 0; })) {
     const int32_t group = app.max_group_number();
     for (int32_t a : m.atom_slots()) m.atoms[size_t(a)].group = uint16_t(group);
   }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "workspace/app_state.h"
 #include "depict/object_bounds.h"
+#include "workspace/app_state.h"
 
 // A new 2D layout of the whole graph when a live atom has a non-finite x or y.
 void relayout_if_coordinates_invalid(quorvane::MoleculeGraph& graph);
@@ -26,7 +26,8 @@ quorvane::PlacedArrow* arrow_by_id(AppState& app, int32_t id);
 bool arrow_bounds(AppState& app, const quorvane::PlacedArrow& arrow, quorvane::ObjectBounds& out);
 // Selected live atoms and the ends of selected live bonds, ascending.
 std::vector<int32_t> selection_atom_ids(const AppState& app);
-bool atoms_sheet_bounds(AppState& app, const std::vector<int32_t>& atoms, quorvane::ObjectBounds& out);
+bool atoms_sheet_bounds(AppState& app, const std::vector<int32_t>& atoms,
+                        quorvane::ObjectBounds& out);
 // Clean-up of the selected atoms (all without a selection), gliding into place.
 void clean_up_structures(AppState& app);
 // Starts a glide from the given positions; returns its start time.

@@ -37,7 +37,8 @@ TEST(CapturePng, StoredRowsDecodeToTheSamePixels) {
   ASSERT_EQ(std::pair(dw, dh), std::pair(w, h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w * 3; ++x)
-      ASSERT_EQ(rgb[size_t(y) * size_t(w * 3) + size_t(x)], px[size_t(y) * size_t(w * 3 + 2) + size_t(x)]);
+      ASSERT_EQ(rgb[size_t(y) * size_t(w * 3) + size_t(x)],
+                px[size_t(y) * size_t(w * 3 + 2) + size_t(x)]);
 }
 
 TEST(CapturePng, ZlibAndPilReadTheFile) {

@@ -9,8 +9,8 @@
 #include "app/dialogs.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
-#include "app/ui_scale.h"
 #include "app/textures.h"
+#include "app/ui_scale.h"
 #include "app_test_support.h"
 #include "platform/gl_window.h"
 

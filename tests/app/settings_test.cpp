@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "workspace/app_state.h"
 #include "app/key_bindings.h"
 #include "app_test_support.h"
+#include "workspace/app_state.h"
 
 using qvtest::ScratchFolder;
 

@@ -1,7 +1,8 @@
+#include "document/fragment_merge.h"
+
 #include <gtest/gtest.h>
 
 #include "document/document_fixtures.h"
-#include "document/fragment_merge.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;

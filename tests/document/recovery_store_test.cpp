@@ -1,12 +1,12 @@
+#include "document/recovery_store.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "document/recovery_store.h"
 
 using namespace quorvane;
 namespace fs = std::filesystem;

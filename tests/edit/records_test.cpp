@@ -161,7 +161,7 @@ TEST_F(Records, OrbitalLooksPhasesAndFlags) {
   EXPECT_EQ(graph_steps(), 0u);
   EXPECT_EQ(set_atom_orbital_color(ed, 7, 0x123456), 2);  // its own and the pi MO
   EXPECT_EQ(set_atom_orbital_layer(ed, 7, 2), 2);
-  EXPECT_EQ(set_atom_orbital_hybrid(ed, 7, 3), 1);       // pi MO only refers to 7
+  EXPECT_EQ(set_atom_orbital_hybrid(ed, 7, 3), 1);  // pi MO only refers to 7
   EXPECT_EQ(scale_atom_orbitals(ed, 3, 0, 2), 2);
   EXPECT_FLOAT_EQ(g().orbitals[0].scale, 1.0f);
   EXPECT_FLOAT_EQ(g().orbitals[0].stretch, 2.0f);

@@ -6,11 +6,10 @@
 
 #include <cstring>
 
-#include "workspace/app_state.h"
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
 #include "support/imgui_harness.h"
-
+#include "workspace/app_state.h"
 
 namespace {
 

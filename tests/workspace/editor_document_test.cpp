@@ -1,13 +1,14 @@
+#include "workspace/editor_document.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "workspace/editor_document.h"
-#include "workspace/editor_fixtures.h"
 #include "document/qvd_reader.h"
-#include "workspace/undo_history.h"
 #include "support/scratch_folder.h"
+#include "workspace/editor_fixtures.h"
+#include "workspace/undo_history.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;
@@ -16,9 +17,7 @@ using quorvane::testing::placed;
 using quorvane::testing::wedged_centre;
 namespace fs = std::filesystem;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(EditorDocument, SheetCommands) {
   AppState app;

@@ -1,3 +1,5 @@
+#include "workspace/placement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "workspace/editor_document.h"
 #include "workspace/editor_fixtures.h"
-#include "workspace/placement.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;

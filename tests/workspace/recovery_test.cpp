@@ -1,14 +1,15 @@
+#include "workspace/recovery.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "workspace/editor_document.h"
 #include "workspace/editor_fixtures.h"
-#include "workspace/recovery.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;

@@ -1,8 +1,9 @@
+#include "workspace/undo_history.h"
+
 #include <gtest/gtest.h>
 
 #include "workspace/editor_document.h"
 #include "workspace/editor_fixtures.h"
-#include "workspace/undo_history.h"
 
 using namespace quorvane;
 using quorvane::testing::carbon_chain;
