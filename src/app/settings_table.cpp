@@ -105,8 +105,8 @@ void read_style3d_look(AppState& a, std::istream& in) {
 }
 
 void write_style3d_bg_rgb(const AppState& a, const char* key, std::ostream& o) {
-  o << key << ' ' << a.style3d_bg_rgb[0] << ' ' << a.style3d_bg_rgb[1] << ' '
-    << a.style3d_bg_rgb[2] << '\n';
+  o << key << ' ' << a.style3d_bg_rgb[0] << ' ' << a.style3d_bg_rgb[1] << ' ' << a.style3d_bg_rgb[2]
+    << '\n';
 }
 void read_style3d_bg_rgb(AppState& a, std::istream& in) {
   float r, g, b;
@@ -279,8 +279,7 @@ constexpr std::array kRows{
     SettingRow{"copy_vector", write_flag<&A::copy_vector>, read_flag_must<&A::copy_vector>},
     SettingRow{"copy_vector_opaque", write_flag<&A::copy_vector_opaque>,
                read_flag_must<&A::copy_vector_opaque>},
-    SettingRow{"toolbar_buttons", write_value<&A::toolbar_buttons>,
-               read_must<&A::toolbar_buttons>},
+    SettingRow{"toolbar_buttons", write_value<&A::toolbar_buttons>, read_must<&A::toolbar_buttons>},
     SettingRow{"toolbar_icon_scale", write_value<&A::toolbar_icon_scale>,
                read_straight<&A::toolbar_icon_scale>},
     SettingRow{"toolbar_button_style", write_value<&A::toolbar_button_style>,
