@@ -1,8 +1,8 @@
 // AppState: the whole editor, one per process, constructed on the entry
 // function's stack after the window and the user interface exist and handed by
 // reference to every user-interface function. A plain record of types only; the
-// functions that work on it live in the libraries that own each part (document,
-// edit, app, gui, bridge). Only the user-interface thread touches it.
+// functions that work on it live in the libraries that own each part (workspace,
+// app, gui, bridge, program). Only the user-interface thread touches it.
 #pragma once
 
 #include <algorithm>
