@@ -79,11 +79,11 @@ TEST(Placement, IntoTheEditorOrBesideTheContent) {
   EXPECT_EQ(app.edited_fragment_id, f->id);
   EXPECT_EQ(app.selection.atoms.size(), 2u);
   EXPECT_TRUE(app.recenter_request);
+  const float second_top = f->y;
 
   // One that would pass the right margin goes below, at x = 15.
   MoleculeGraph wide = carbon_chain(40);
   add_fragment_beside_content(app, wide, nullptr);
-  const float second_top = f->y;
   const PlacedFragment* w = fragment_at(app, 2);
   EXPECT_FLOAT_EQ(w->x, 15);
   const float bottom = std::max(first_bottom, second_top);  // the second chain is flat
