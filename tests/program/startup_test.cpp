@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -128,6 +129,23 @@ TEST_F(StartupTest, AnUnreadableEmbeddedDrawingIsNeverOverwrittenWithAnEmptyShee
   app_shutdown(*app);
   quorvane::Document doc;
   EXPECT_TRUE(quorvane::read_document(embedded, doc));
+}
+
+TEST_F(StartupTest, AReadableEmbeddedDrawingIsLoadedAndWrittenBack) {
+  auto earlier = std::make_unique<AppState>();
+  ASSERT_TRUE(load_smiles_into_editor(*earlier, "CCN"));
+  earlier->embedding_path = dir.file("e.qvd");
+  ASSERT_TRUE(save_embedded_drawing(*earlier, true));
+  std::filesystem::last_write_time(dir.file("e.qvd"),
+                                   std::filesystem::file_time_type::clock::now() -
+                                       std::chrono::hours(1));
+  const auto before = std::filesystem::last_write_time(dir.file("e.qvd"));
+  start({"-embedding-edit", dir.file("e.qvd")});
+  EXPECT_TRUE(app->embedding_read_ok);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 3);
+  EXPECT_NE(app->status_text.find("embedded in Office:"), std::string::npos);
+  app_shutdown(*app);  // written back although nothing changed
+  EXPECT_NE(std::filesystem::last_write_time(dir.file("e.qvd")), before);
 }
 
 TEST_F(StartupTest, TheDefaultStylePresetIsTheShippedAcsStyle) {
