@@ -136,9 +136,8 @@ TEST_F(StartupTest, AReadableEmbeddedDrawingIsLoadedAndWrittenBack) {
   ASSERT_TRUE(load_smiles_into_editor(*earlier, "CCN"));
   earlier->embedding_path = dir.file("e.qvd");
   ASSERT_TRUE(save_embedded_drawing(*earlier, true));
-  std::filesystem::last_write_time(dir.file("e.qvd"),
-                                   std::filesystem::file_time_type::clock::now() -
-                                       std::chrono::hours(1));
+  std::filesystem::last_write_time(
+      dir.file("e.qvd"), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   const auto before = std::filesystem::last_write_time(dir.file("e.qvd"));
   start({"-embedding-edit", dir.file("e.qvd")});
   EXPECT_TRUE(app->embedding_read_ok);
