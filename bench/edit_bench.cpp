@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "chem/smiles_reader.h"
 #include "edit/atom_edits.h"
 #include "edit/chain_builder.h"
@@ -46,13 +45,13 @@ BENCHMARK(BM_ZigzagChainPlan)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // Grow one atom and take it away again: two recorded edits with their frames.
 static void BM_RecordedEdit(benchmark::State& state) {
-  AppState app;
-  app.editor.graph = decorated_chain(int(state.range(0)));
+  GraphWithStyle ed;
+  ed.graph = decorated_chain(int(state.range(0)));
   for (auto _ : state) {
-    const int32_t id = add_bonded_atom(app, 0, -1, 6, 0);
-    delete_atom(app, id);
+    const int32_t id = add_bonded_atom(ed, 0, -1, 6, 0);
+    delete_atom(ed, id);
   }
-  state.counters["atoms"] = app.editor.graph.live_atom_count;
+  state.counters["atoms"] = ed.graph.live_atom_count;
 }
 BENCHMARK(BM_RecordedEdit)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 

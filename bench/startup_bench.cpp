@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/program.h"
+#include "program/program_session.h"
 
 static void BM_StartupToFirstFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {

@@ -1,38 +1,5 @@
-// The editor program: the shell with every subsystem linked in. What the shell and
-// the document operations reach through hooks is installed here, before start-up,
-// from the libraries that sit above them.
-#include "app/program.h"
-#include "app/shell_services.h"
-#include "document/editor_services.h"
-#include "edit/edit_frame.h"
-#include "edit/structure_cleanup.h"
-#include "edit/structure_transforms.h"
-#include "gui/inspector.h"
+// The editor program: the window, the one AppState and the frame loop, each
+// subsystem called directly from program/.
+#include "program/program_session.h"
 
-namespace {
-
-void install_subsystems() {
-  ShellServices& shell = shell_services();
-  shell.draw_inspector = draw_inspector;
-  shell.load_smiles_into_editor = [](AppState& app, const std::string& smiles) {
-    quorvane::load_smiles_into_editor(app, smiles);
-  };
-
-  quorvane::EditorServices& ed = quorvane::editor_services();
-  ed.clear_structure = [](AppState& app) { quorvane::clear_structure(app); };
-  ed.clear_undo_history = [](AppState& app) { quorvane::clear_undo_history(app); };
-  ed.load_graph_into_editor = [](AppState& app, quorvane::MoleculeGraph&& g) {
-    quorvane::load_graph_into_editor(app, std::move(g));
-  };
-  ed.add_stereo_hydrogens = [](quorvane::MoleculeGraph& g) { return quorvane::add_stereo_hydrogens(g); };
-  ed.clean_up_structure = [](AppState& app, const std::vector<int32_t>* atoms) {
-    quorvane::clean_up_structure(app, atoms);
-  };
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  install_subsystems();
-  return quorvane_main(argc, argv);
-}
+int main(int argc, char** argv) { return quorvane_main(argc, argv); }

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/font_atlas.h"
-#include "app/program.h"
+#include "app/ui_scale.h"
 #include "platform/files.h"
 #include "platform/gl_window.h"
 
@@ -67,6 +67,7 @@ struct Scripted {
   std::deque<std::pair<std::string, int>> paths;
   std::deque<bool> confirms;
   std::deque<int> choices;
+  std::vector<std::string> asked;
 };
 Scripted& scripted() {
   static Scripted s;
@@ -347,6 +348,7 @@ int ask_yes_no_cancel(void*, const std::string& caption, const std::string& text
   if (!scripted().choices.empty()) {
     const int answer = scripted().choices.front();
     scripted().choices.pop_front();
+    scripted().asked.push_back(caption + ": " + text);
     return answer;
   }
   int answer = 2;
@@ -394,6 +396,9 @@ SaveDialogResult choose_save_file(void*, const char* filter, const std::string& 
   if (!scripted().paths.empty()) {
     auto [path, index] = scripted().paths.front();
     scripted().paths.pop_front();
+    const std::vector<FileFilter> filters = parse_file_filter(filter);
+    scripted().asked.push_back(std::string(title ? title : "") + ": " + initial_name + " [" +
+                               (filters.empty() ? std::string() : filters[0].name) + "]");
     return path.empty() ? SaveDialogResult{} : SaveDialogResult{path, index};
   }
   char initial[260];
@@ -421,3 +426,9 @@ void queue_dialog_answer(const std::string& path, int filter_index) {
 
 void queue_confirm_answer(bool answer) { scripted().confirms.push_back(answer); }
 void queue_choice_answer(int answer) { scripted().choices.push_back(answer); }
+
+std::vector<std::string> take_answered_questions() {
+  std::vector<std::string> out;
+  out.swap(scripted().asked);
+  return out;
+}

@@ -75,3 +75,6 @@ void release_dialog_context();
 void queue_dialog_answer(const std::string& path, int filter_index = 1);
 void queue_confirm_answer(bool answer);
 void queue_choice_answer(int answer);
+// What the queued answers answered, oldest first, and forgets it: "caption: text"
+// of a question box, "title: initial name [first filter]" of a save dialog.
+std::vector<std::string> take_answered_questions();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "depict/face_ladder.h"
+#include "app/face_ladder.h"
 
 struct ImFont;
 

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "app/font_atlas.h"
-#include "depict/rich_text_editor.h"
 #include "platform/files.h"
 
 namespace quorvane {
@@ -269,19 +268,6 @@ void discover_font_families(const std::vector<std::string>& folders) {
     r.families.push_back(entry);
     r.blocks.resize(r.families.size() * 4);
   }
-}
-
-void install_font_services() {
-  StyledEditorServices& sv = styled_editor_services();
-  sv.font_family_count = [] { return font_family_count(); };
-  sv.font_family_name = [](int family) {
-    ensure_builtin_families();
-    const auto& fams = registry().families;  // names never change once registered
-    return fams[size_t(family >= 0 && family < int(fams.size()) ? family : 0)].name.c_str();
-  };
-  sv.font_family_face = [](int family) -> const FaceLadder& { return *font_family_face(family); };
-  sv.styled_run_face = [](const FaceLadder& faces, const ChemRun& run, int flags, int family,
-                          float px) { return styled_run_face(&faces, run, flags, family, px); };
 }
 
 }  // namespace quorvane

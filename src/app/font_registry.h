@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/face_ladder.h"
 #include "depict/chem_label.h"
-#include "depict/face_ladder.h"
 
 struct ImFont;
 
@@ -51,9 +51,6 @@ ImFont* styled_run_face(const FaceLadder* fallback, const ChemRun& run, int styl
 
 bool read_font_names(const std::string& path, std::string& family, std::string& style);
 void discover_font_families(const std::vector<std::string>& folders);
-
-// Hands the family list and the face lookups to the styled text editor.
-void install_font_services();
 
 std::string to_lower_ascii(std::string text);
 std::string trim_blanks(const std::string& text);

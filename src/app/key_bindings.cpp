@@ -2,10 +2,10 @@
 
 #include <imgui.h>
 
-#include "app/app_state.h"
 #include "app/settings.h"
 #include "platform/imgui_compat.h"
 #include "platform/key_table.h"
+#include "workspace/app_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/key_binding.h"
+#include "workspace/key_binding.h"
 
 struct AppState;
 

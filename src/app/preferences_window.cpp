@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/app_state.h"
 #include "app/key_bindings.h"
 #include "app/settings.h"
-#include "app/shell_services.h"
+#include "app/ui_theme.h"
 #include "platform/imgui_compat.h"
+#include "workspace/app_state.h"
 
 using quorvane::imgui_compat::set_item_tooltip;
 
@@ -132,7 +132,7 @@ void draw_stoichiometry_page(AppState& app) {
   for (const BitOption& row : kStoichRows) bit_option_checkbox(row, app.stoich_columns, app);
   ImGui::Spacing();
   if (ImGui::SmallButton("Analyze Stoichiometry now"))
-    shell_services().cmd_analyze_stoichiometry(app);
+    if (const auto& analyze = analyze_stoichiometry_command()) analyze(app);
   tooltip("Place / refresh the table on the canvas below each perceived reaction");
 }
 
@@ -217,7 +217,7 @@ void set_toolbar_icon_percent(AppState& app, int percent) {
 void draw_preferences_general(AppState& app) {
   section("Appearance");
   if (ImGui::Checkbox("Dark theme", &app.ui_dark)) {
-    shell_services().apply_ui_theme(app.ui_dark);
+    quorvane::apply_ui_theme(app.ui_dark);
     save_settings(app);
   }
   ImGui::Checkbox("Show inspector panel", &app.show_inspector);
@@ -429,6 +429,11 @@ void draw_preferences_shortcuts(AppState& app) {
     save_settings(app);
   }
   if (app.binding_capture >= 0) capture_binding_key(app);
+}
+
+std::function<void(AppState&)>& analyze_stoichiometry_command() {
+  static std::function<void(AppState&)> command;
+  return command;
 }
 
 void draw_preferences_window(AppState& app) {

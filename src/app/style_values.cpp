@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/app_state.h"
-#include "app/shell_services.h"
+#include "workspace/app_state.h"
+#include "workspace/style_targets.h"
 
 namespace {
 
@@ -15,9 +15,7 @@ float page_to_style(float points, float L, float s) {
 
 int for_each_target(AppState& app, bool whole_sheet,
                     const std::function<void(quorvane::Style&, float)>& change) {
-  std::vector<StyleTarget> targets;
-  if (shell_services().collect_style_targets)
-    targets = shell_services().collect_style_targets(app, whole_sheet);
+  const std::vector<StyleTarget> targets = collect_style_targets(app, whole_sheet);
   int count = 0;
   for (const StyleTarget& t : targets) {
     if (!t.style) continue;

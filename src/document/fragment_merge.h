@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/app_state.h"
 #include "core/document_records.h"
 
 namespace quorvane {
@@ -19,6 +18,8 @@ struct MergeRecord {
   std::unordered_map<int32_t, int32_t> bonds;
 };
 
+// Object indices of the sheet's free structures (no R-group member, no rows).
+std::vector<size_t> free_structures(const Sheet& sheet);
 // Folds every free structure after the first into the first (structures with a
 // scale of 0 or less are left alone); fills records when given.
 void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records);
@@ -27,7 +28,3 @@ void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records);
 int split_fragment_looks(Sheet& sheet);
 
 }  // namespace quorvane
-
-// The per-frame fold of the active sheet, keeping the working structure, the
-// selection and the pointer state valid; true when something was folded.
-bool merge_active_sheet_fragments(AppState& app);

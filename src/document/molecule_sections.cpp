@@ -8,9 +8,10 @@
 #include <string>
 
 #include "chem/canonical_renumber.h"
+#include "chem/double_bond_marks.h"
+#include "chem/stereo_recheck.h"
 #include "core/generic_groups.h"
 #include "core/graph_transfer.h"
-#include "document/chem_hooks.h"
 #include "document/qvd_syntax.h"
 #include "document/style_keys.h"
 
@@ -333,14 +334,6 @@ void write_queries(std::ostream& out, const MoleculeGraph& g, const Numbering& n
            "# b <bond> <kind 0-5> <topology 0-2> [smarts] | p <atom> <ap bits> | member <R number>   "
            "(v3+)"},
           t);
-}
-
-bool has_stereo_bonds(const MoleculeGraph& g) {
-  for (int32_t b : g.bond_slots()) {
-    const uint8_t s = g.bonds[size_t(b)].stereo;
-    if (s >= 1 && s <= 3) return true;
-  }
-  return false;
 }
 
 void write_sections(std::ostream& out, const MoleculeGraph& g, const Style& style) {
@@ -864,8 +857,6 @@ bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out) {
 void rebuild(const Collected& c, MoleculeGraph& g) {
   const int64_t n_atoms = int64_t(c.atoms.size());
   auto atom_ok = [&](int64_t p) { return p >= 0 && p < n_atoms; };
-  const DocumentChemistry& chem = document_chemistry();
-
   for (const AtomLine& a : c.atoms) {
     auto coord = [](double v) { return std::isnan(v) ? kNoCoord : float(v); };
     const int32_t id =
@@ -911,8 +902,8 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
   for (int32_t id : g.atom_slots())
     if (g.atoms[size_t(id)].chirality != 0 && !g.can_be_stereocentre(id)) g.clear_atom_stereo(id);
   guarded([&] { g.reperceive_stored_parities(); });
-  if (chem.refresh_double_bond_marks_from_coordinates)
-    guarded([&] { chem.refresh_double_bond_marks_from_coordinates(g); });
+  // Stored E/Z marks are re-derived from the drawing.
+  guarded([&] { resync_double_bond_marks(g); });
   for (const GroupLine& gl : c.groups) {
     if (!atom_ok(gl.atom) || g.atoms[size_t(gl.atom)].chirality == 0) continue;
     uint16_t num = uint16_t(gl.number);
@@ -927,7 +918,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     holder.copy_stereo_elements_to(g, identity);
   }
   guarded([&] { g.perceive_stereo_elements_from_wedges(); });
-  if (chem.sync_planar_stereo_elements) guarded([&] { chem.sync_planar_stereo_elements(g, false); });
+  guarded([&] { g.sync_planar_stereo_elements(false); });
 
   // Display records.
   for (const ContractionLine& cl : c.contractions) {
@@ -1058,11 +1049,10 @@ void write_molecule_sections(std::ostream& out, const MoleculeGraph& unordered, 
   bool reordered = false;
   guarded([&] { reordered = canonical_component_order(unordered, ordered); });
   const MoleculeGraph& graph = reordered ? ordered : unordered;
-  const DocumentChemistry& chem = document_chemistry();
-  if (chem.recheck_stereo && has_stereo_bonds(graph)) {
+  if (has_stereo_bonds(graph)) {
     MoleculeGraph copy = graph;
     int changed = 0;
-    guarded([&] { changed = chem.recheck_stereo(copy); });
+    guarded([&] { changed = recheck_stereo(copy, nullptr); });
     if (changed >= 1) {
       write_sections(out, copy, style);
       return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
 #include "core/graph_transfer.h"
@@ -282,42 +281,6 @@ bool set_atom_label_show(GraphWithStyle& ed, int32_t atom, uint8_t show) {
   push_undo_snapshot(ed);
   g.atoms[size_t(atom)].label_show = show;
   return true;
-}
-
-// ---- AppState overloads ----------------------------------------------------------
-int32_t add_bonded_atom(AppState& app, float x, float y, int element, int32_t from,
-                        uint8_t bond_type) {
-  return add_bonded_atom(app.editor, x, y, element, from, bond_type);
-}
-bool add_bond_between(AppState& app, int32_t a, int32_t b, uint8_t bond_type) {
-  return add_bond_between(app.editor, a, b, bond_type);
-}
-bool add_plain_bond(AppState& app, int32_t a, int32_t b) { return add_plain_bond(app.editor, a, b); }
-void delete_atom(AppState& app, int32_t atom) { delete_atom(app.editor, atom); }
-void delete_bond(AppState& app, int32_t bond) { delete_bond(app.editor, bond); }
-bool merge_atoms(AppState& app, int32_t keep, int32_t drop, bool with_undo) {
-  return merge_atoms(app.editor, keep, drop, with_undo);
-}
-void set_atom_element(AppState& app, int32_t atom, int element) {
-  set_atom_element(app.editor, atom, element);
-}
-bool set_atom_charge(AppState& app, int32_t atom, int charge) {
-  return set_atom_charge(app.editor, atom, charge);
-}
-void adjust_atom_charge(AppState& app, int32_t atom, int delta) {
-  adjust_atom_charge(app.editor, atom, delta);
-}
-bool set_atom_explicit_h(AppState& app, int32_t atom, int count) {
-  return set_atom_explicit_h(app.editor, atom, count);
-}
-bool set_atom_radical(AppState& app, int32_t atom, int radical) {
-  return set_atom_radical(app.editor, atom, radical);
-}
-bool set_atom_isotope(AppState& app, int32_t atom, int mass_number) {
-  return set_atom_isotope(app.editor, atom, mass_number);
-}
-bool set_atom_label_show(AppState& app, int32_t atom, uint8_t show) {
-  return set_atom_label_show(app.editor, atom, show);
 }
 
 }  // namespace quorvane

@@ -8,8 +8,6 @@
 
 #include "core/graph_with_style.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // The atom is aromatic and extra more bonds would pass ring_degree_limit.
@@ -18,38 +16,24 @@ bool exceeds_aromatic_degree(const MoleculeGraph& graph, int32_t atom, int extra
 // New atom at (x, y), bonded to from when from is live; returns the new id.
 int32_t add_bonded_atom(GraphWithStyle& ed, float x, float y, int element, int32_t from,
                         uint8_t bond_type = 0);
-int32_t add_bonded_atom(AppState& app, float x, float y, int element, int32_t from,
-                        uint8_t bond_type = 0);
 // False for equal or dead atoms and when any bond (hydrogen bonds included) joins them.
 bool add_bond_between(GraphWithStyle& ed, int32_t a, int32_t b, uint8_t bond_type);
-bool add_bond_between(AppState& app, int32_t a, int32_t b, uint8_t bond_type);
 bool add_plain_bond(GraphWithStyle& ed, int32_t a, int32_t b);
-bool add_plain_bond(AppState& app, int32_t a, int32_t b);
 // Removes the atom, its bonds and the atoms its contraction hides.
 void delete_atom(GraphWithStyle& ed, int32_t atom);
-void delete_atom(AppState& app, int32_t atom);
 void delete_bond(GraphWithStyle& ed, int32_t bond);
-void delete_bond(AppState& app, int32_t bond);
 // Moves the bonds of drop onto keep (keep takes drop's place) and removes drop.
 bool merge_atoms(GraphWithStyle& ed, int32_t keep, int32_t drop, bool with_undo);
-bool merge_atoms(AppState& app, int32_t keep, int32_t drop, bool with_undo);
 
 // Drops or trims the display records that removals left naming dead atoms.
 void prune_dead_display_records(MoleculeGraph& graph);
 
 void set_atom_element(GraphWithStyle& ed, int32_t atom, int element);
-void set_atom_element(AppState& app, int32_t atom, int element);
 bool set_atom_charge(GraphWithStyle& ed, int32_t atom, int charge);  // clamped to -4..4
-bool set_atom_charge(AppState& app, int32_t atom, int charge);
 void adjust_atom_charge(GraphWithStyle& ed, int32_t atom, int delta);
-void adjust_atom_charge(AppState& app, int32_t atom, int delta);
 bool set_atom_explicit_h(GraphWithStyle& ed, int32_t atom, int count);  // clamped to -1..15
-bool set_atom_explicit_h(AppState& app, int32_t atom, int count);
-bool set_atom_radical(GraphWithStyle& ed, int32_t atom, int radical);  // clamped to 0..3
-bool set_atom_radical(AppState& app, int32_t atom, int radical);
+bool set_atom_radical(GraphWithStyle& ed, int32_t atom, int radical);   // clamped to 0..3
 bool set_atom_isotope(GraphWithStyle& ed, int32_t atom, int mass_number);
-bool set_atom_isotope(AppState& app, int32_t atom, int mass_number);
 bool set_atom_label_show(GraphWithStyle& ed, int32_t atom, uint8_t show);
-bool set_atom_label_show(AppState& app, int32_t atom, uint8_t show);
 
 }  // namespace quorvane

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
 #include "edit/edit_frame.h"
 
 namespace quorvane {
@@ -229,32 +228,6 @@ VecPt new_bond_direction(const MoleculeGraph& g, int32_t atom) {
   const float l = std::hypot(v.x, v.y);
   if (!(l > 1e-6f)) return {0.0f, -1.0f};
   return {v.x / l, v.y / l};
-}
-
-// ---- AppState overloads ----------------------------------------------------------
-void move_atom(AppState& app, int32_t atom, float x, float y, bool with_undo) {
-  move_atom(app.editor, atom, x, y, with_undo);
-}
-void translate_atoms(AppState& app, const std::vector<int32_t>& atoms, float dx, float dy,
-                     bool with_undo) {
-  translate_atoms(app.editor, atoms, dx, dy, with_undo);
-}
-void rotate_atoms(AppState& app, const std::vector<int32_t>& atoms, float cx, float cy,
-                  float angle, bool with_undo) {
-  rotate_atoms(app.editor, atoms, cx, cy, angle, with_undo);
-}
-void flip_atoms(AppState& app, const std::vector<int32_t>& atoms, bool horizontal,
-                bool through_plane, std::optional<float> axis) {
-  flip_atoms(app.editor, atoms, horizontal, through_plane, axis);
-}
-VecPt new_bond_direction(AppState& app, int32_t atom) {
-  return new_bond_direction(app.editor.graph, atom);
-}
-VecPt free_bond_direction(AppState& app, int32_t atom) {
-  return free_bond_direction(app.editor.graph, atom);
-}
-VecPt widest_gap_direction(AppState& app, int32_t atom) {
-  return widest_gap_direction(app.editor.graph, atom);
 }
 
 }  // namespace quorvane

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <set>
 
-#include "app/app_state.h"
 #include "chem/aromaticity.h"
 #include "chem/double_bond_marks.h"
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
+#include "chem/stereo_recheck.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
-#include "chem/stereo_recheck.h"
 
 namespace quorvane {
 
@@ -385,37 +384,6 @@ bool set_double_bond_position(GraphWithStyle& ed, int32_t bond, int position) {
   push_undo_snapshot(ed);
   g.bonds[size_t(bond)].dblpos = uint8_t(position);
   return true;
-}
-
-// ---- AppState overloads ----------------------------------------------------------
-int set_bond_order(AppState& app, int32_t bond, int order, int stereo) {
-  return set_bond_order(app.editor, bond, order, stereo);
-}
-int set_bond_order_keep_stereo(AppState& app, int32_t bond, int order) {
-  return set_bond_order_keep_stereo(app.editor, bond, order);
-}
-bool set_aromatic_bond_order(AppState& app, int32_t bond, int order, int stereo) {
-  return set_aromatic_bond_order(app.editor, bond, order, stereo);
-}
-int set_bond_stereo(AppState& app, int32_t bond, int stereo) {
-  return set_bond_stereo(app.editor, bond, stereo);
-}
-void set_bond_wedge(AppState& app, int32_t bond, int stereo) { set_bond_wedge(app.editor, bond, stereo); }
-bool set_bond_type(AppState& app, int32_t bond, int type) { return set_bond_type(app.editor, bond, type); }
-int toggle_mixed_bond_order(AppState& app, int32_t bond) { return toggle_mixed_bond_order(app.editor, bond); }
-bool reverse_stereo_bond(AppState& app, int32_t bond) { return reverse_stereo_bond(app.editor, bond); }
-int reverse_dative_bond(AppState& app, int32_t bond) { return reverse_dative_bond(app.editor, bond); }
-void toggle_double_bond_config(AppState& app, int32_t bond) {
-  toggle_double_bond_config(app.editor, bond);
-}
-int cycle_double_bond_position(AppState& app, int32_t bond) {
-  return cycle_double_bond_position(app.editor, bond);
-}
-bool set_double_bond_position(AppState& app, int32_t bond, int position) {
-  return set_double_bond_position(app.editor, bond, position);
-}
-int default_double_bond_position(AppState& app, int32_t bond) {
-  return default_double_bond_position(app.editor.graph, bond);
 }
 
 }  // namespace quorvane

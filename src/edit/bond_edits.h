@@ -7,44 +7,29 @@
 
 #include "core/graph_with_style.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // Order 1-3 with the given mark; 1, or 0 for a dead bond.
 int set_bond_order(GraphWithStyle& ed, int32_t bond, int order, int stereo);
-int set_bond_order(AppState& app, int32_t bond, int order, int stereo);
 // The same without writing the mark.
 int set_bond_order_keep_stereo(GraphWithStyle& ed, int32_t bond, int order);
-int set_bond_order_keep_stereo(AppState& app, int32_t bond, int order);
 // An aromatic bond's order through a Kekulé structure; stereo -1 keeps the mark.
 bool set_aromatic_bond_order(GraphWithStyle& ed, int32_t bond, int order, int stereo);
-bool set_aromatic_bond_order(AppState& app, int32_t bond, int order, int stereo);
 int set_bond_stereo(GraphWithStyle& ed, int32_t bond, int stereo);
-int set_bond_stereo(AppState& app, int32_t bond, int stereo);
 // Marks the bond; a wedge or hash gets its narrow end on the stereocentre.
 void set_bond_wedge(GraphWithStyle& ed, int32_t bond, int stereo);
-void set_bond_wedge(AppState& app, int32_t bond, int stereo);
 bool set_bond_type(GraphWithStyle& ed, int32_t bond, int type);
-bool set_bond_type(AppState& app, int32_t bond, int type);
 int toggle_mixed_bond_order(GraphWithStyle& ed, int32_t bond);
-int toggle_mixed_bond_order(AppState& app, int32_t bond);
 bool reverse_stereo_bond(GraphWithStyle& ed, int32_t bond);
-bool reverse_stereo_bond(AppState& app, int32_t bond);
 int reverse_dative_bond(GraphWithStyle& ed, int32_t bond);
-int reverse_dative_bond(AppState& app, int32_t bond);
 // Swaps a 6/7 mark (else takes the drawn one) and pins it against refreshes.
 void toggle_double_bond_config(GraphWithStyle& ed, int32_t bond);
-void toggle_double_bond_config(AppState& app, int32_t bond);
 // 1 -> 2 -> 3 -> 1; the new dblpos, or -1.
 int cycle_double_bond_position(GraphWithStyle& ed, int32_t bond);
-int cycle_double_bond_position(AppState& app, int32_t bond);
 bool set_double_bond_position(GraphWithStyle& ed, int32_t bond, int position);
-bool set_double_bond_position(AppState& app, int32_t bond, int position);
 // 1 when the ring centre (or the room) lies on the positive side, 2 the other
 // side, 3 centred (a chain double bond whose ends carry no hydrogen).
 int default_double_bond_position(const MoleculeGraph& graph, int32_t bond);
-int default_double_bond_position(AppState& app, int32_t bond);
 // Ends that cannot be stereocentres lose their parity and the wedges rooted there.
 void settle_bond_stereo_ends(GraphWithStyle& ed, int32_t bond, int old_stereo, int new_stereo);
 

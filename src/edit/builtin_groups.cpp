@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "app/app_state.h"
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
 #include "core/elements.h"
@@ -239,10 +238,6 @@ bool attach_group_at_atom(GraphWithStyle& ed, int32_t atom, uint8_t kind) {
   clear_and_reperceive(g, atom);
   refresh_double_bond_stereo(ed);
   return true;
-}
-
-bool attach_group_at_atom(AppState& app, int32_t atom, uint8_t kind) {
-  return attach_group_at_atom(app.editor, atom, kind);
 }
 
 }  // namespace quorvane

@@ -9,15 +9,12 @@
 
 #include "core/graph_with_style.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // Kinds: 1 methyl, 2 oxo or formyl, 3 phenyl, 4 carboxylic acid, 5 nitro, 6 and 7
 // six- and five-membered carbocycle through the atom, 8 vinyl or methylidene,
 // 9 two methyls, 11 tert-butyl, 12 ethyl.
 bool attach_group_at_atom(GraphWithStyle& ed, int32_t atom, uint8_t kind);
-bool attach_group_at_atom(AppState& app, int32_t atom, uint8_t kind);
 // Re-spaces the atom's plain end groups evenly in the widest gap between its
 // other bonds.
 void spread_terminal_substituents(MoleculeGraph& graph, int32_t atom);

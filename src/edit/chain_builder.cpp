@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
@@ -71,10 +70,6 @@ int32_t commit_chain_plan(GraphWithStyle& ed, const ChainPlan& plan) {
   for (size_t i = 1; i < ids.size(); ++i) g.add_bond(ids[i - 1], ids[i], 1, BT_SINGLE);
   unify_component_groups(ed);
   return ids.back();
-}
-
-int32_t commit_chain_plan(AppState& app, const ChainPlan& plan) {
-  return commit_chain_plan(app.editor, plan);
 }
 
 }  // namespace quorvane

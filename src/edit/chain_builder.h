@@ -9,8 +9,6 @@
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
 
-struct AppState;
-
 namespace quorvane {
 
 struct ChainPlan {
@@ -26,6 +24,5 @@ ChainPlan build_chain_plan(const MoleculeGraph& graph, int32_t start_atom, VecPt
                            VecPt target, bool zigzag, float bond_length);
 // The id of the last new atom, or -1 when nothing was added.
 int32_t commit_chain_plan(GraphWithStyle& ed, const ChainPlan& plan);
-int32_t commit_chain_plan(AppState& app, const ChainPlan& plan);
 
 }  // namespace quorvane

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
 #include "edit/edit_frame.h"
 #include "edit/ring_builder.h"
 #include "layout2d/polyhedra.h"
@@ -154,10 +153,6 @@ int32_t commit_coordination_sphere(GraphWithStyle& ed, const CoordSpherePlan& pl
   refresh_aromaticity(ed);
   unify_component_groups(ed);
   return metal;
-}
-
-int32_t commit_coordination_sphere(AppState& app, const CoordSpherePlan& plan) {
-  return commit_coordination_sphere(app.editor, plan);
 }
 
 }  // namespace quorvane

@@ -10,8 +10,6 @@
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // One row of the ligand table.
@@ -55,6 +53,5 @@ CoordSpherePlan build_coordination_sphere_plan(VecPt metal, int metal_element, i
                                                float bond_length, bool perspective);
 // The new metal's id, or -1 when nothing was added.
 int32_t commit_coordination_sphere(GraphWithStyle& ed, const CoordSpherePlan& plan);
-int32_t commit_coordination_sphere(AppState& app, const CoordSpherePlan& plan);
 
 }  // namespace quorvane

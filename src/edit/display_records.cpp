@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
 #include "chem/query_labels.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
@@ -251,53 +250,6 @@ int next_stereo_group_number(const GraphWithStyle& ed, uint8_t type) {
     if (n == i) ++i;
   }
   return i;
-}
-
-// ---- AppState overloads ----------------------------------------------------------
-bool add_highlight(AppState& app, const std::vector<int32_t>& atoms,
-                   const std::vector<int32_t>& bonds, int32_t color, float width, float atom_scale,
-                   bool in_front, uint8_t mark, bool exact) {
-  return add_highlight(app.editor, atoms, bonds, color, width, atom_scale, in_front, mark, exact);
-}
-int remove_highlight(AppState& app, const std::vector<int32_t>& atoms,
-                     const std::vector<int32_t>& bonds) {
-  return remove_highlight(app.editor, atoms, bonds);
-}
-const Highlight* highlight_with_atom(AppState& app, int32_t atom) {
-  return highlight_with_atom(app.editor, atom);
-}
-const Highlight* highlight_with_bond(AppState& app, int32_t bond) {
-  return highlight_with_bond(app.editor, bond);
-}
-void set_color(AppState& app, const std::vector<int32_t>& atoms, const std::vector<int32_t>& bonds,
-               int32_t color) {
-  set_color(app.editor, atoms, bonds, color);
-}
-bool set_atom_map(AppState& app, int32_t atom, int number) { return set_atom_map(app.editor, atom, number); }
-bool set_atom_query(AppState& app, int32_t atom, const AtomQuery& query) {
-  return set_atom_query(app.editor, atom, query);
-}
-bool set_bond_query(AppState& app, int32_t bond, const BondQuery& query) {
-  return set_bond_query(app.editor, bond, query);
-}
-bool set_attachment_points(AppState& app, int32_t atom, int bits) {
-  return set_attachment_points(app.editor, atom, bits);
-}
-bool set_rgroup_membership(AppState& app, int number) { return set_rgroup_membership(app.editor, number); }
-int remove_polymer_sgroups(AppState& app, const std::vector<int32_t>& atoms) {
-  return remove_polymer_sgroups(app.editor, atoms);
-}
-int set_polymer_sgroup_label(AppState& app, const std::vector<int32_t>& atoms,
-                             const std::string& label) {
-  return set_polymer_sgroup_label(app.editor, atoms, label);
-}
-int remove_all_highlights(AppState& app) { return remove_all_highlights(app.editor); }
-int remove_all_orbitals(AppState& app) { return remove_all_orbitals(app.editor); }
-std::vector<int> stereo_group_numbers(AppState& app, uint8_t type) {
-  return stereo_group_numbers(app.editor, type);
-}
-int next_stereo_group_number(AppState& app, uint8_t type) {
-  return next_stereo_group_number(app.editor, type);
 }
 
 }  // namespace quorvane

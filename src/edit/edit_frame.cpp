@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/app_state.h"
 #include "chem/aromaticity.h"
 #include "chem/double_bond_marks.h"
 #include "chem/kekule_patterns.h"
 #include "chem/smiles_reader.h"
-#include "edit/edit_helpers.h"
 #include "chem/stereo_recheck.h"
+#include "edit/edit_helpers.h"
 
 namespace quorvane {
 
@@ -337,52 +336,6 @@ std::unordered_map<int32_t, int32_t> merge_graph_into_editor(GraphWithStyle& ed,
   options.scale = scale;
   options.z_scale = 1.0f;
   return ed.graph.merge_from(source, options);
-}
-
-// ---- AppState overloads: the working structure is the head of AppState --------
-void push_undo_snapshot(AppState& app) { push_undo_snapshot(app.editor); }
-void clear_undo_history(AppState& app) { clear_undo_history(app.editor); }
-std::vector<AtomStereoRecord> snapshot_atom_stereo(AppState& app) {
-  return snapshot_atom_stereo(app.editor);
-}
-void restore_atom_stereo(AppState& app, const std::vector<AtomStereoRecord>& records) {
-  restore_atom_stereo(app.editor, records);
-}
-StereoEditGuard::StereoEditGuard(AppState& app) : StereoEditGuard(app.editor) {}
-WedgeRepairGuard::WedgeRepairGuard(AppState& app) : WedgeRepairGuard(app.editor) {}
-void refresh_double_bond_stereo(AppState& app) { refresh_double_bond_stereo(app.editor); }
-void refresh_aromaticity(AppState& app) { refresh_aromaticity(app.editor); }
-std::vector<int32_t> aromatic_double_bonds(AppState& app) { return aromatic_double_bonds(app.editor); }
-KekuleOrderMap kekulize_ring_system_at(AppState& app, int32_t atom) {
-  return kekulize_ring_system_at(app.editor, atom);
-}
-void kekulize_ring_system(AppState& app, int32_t atom, const RingSet& rings,
-                          const std::map<int32_t, int>& kekule, const std::set<int32_t>& exclude,
-                          KekuleOrderMap* out) {
-  kekulize_ring_system(app.editor, atom, rings, kekule, exclude, out);
-}
-void reapply_kekule_orders(AppState& app, const KekuleOrderMap& orders) {
-  reapply_kekule_orders(app.editor, orders);
-}
-float incident_order_sum(AppState& app, int32_t atom) { return incident_order_sum(app.editor, atom); }
-void adjust_explicit_hydrogens(AppState& app, int32_t atom, float old_sum) {
-  adjust_explicit_hydrogens(app.editor, atom, old_sum);
-}
-void unify_component_groups(AppState& app) { unify_component_groups(app.editor); }
-bool has_wedge_rooted_at(AppState& app, int32_t atom, int32_t skip_bond) {
-  return has_wedge_rooted_at(app.editor.graph, atom, skip_bond);
-}
-void clear_structure(AppState& app) { clear_structure(app.editor); }
-void load_graph_into_editor(AppState& app, MoleculeGraph&& graph) {
-  load_graph_into_editor(app.editor, std::move(graph));
-}
-bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
-  return load_smiles_into_editor(app.editor, smiles);
-}
-std::unordered_map<int32_t, int32_t> merge_graph_into_editor(AppState& app,
-                                                             const MoleculeGraph& source, float dx,
-                                                             float dy, float scale) {
-  return merge_graph_into_editor(app.editor, source, dx, dy, scale);
 }
 
 }  // namespace quorvane

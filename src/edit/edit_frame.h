@@ -4,9 +4,8 @@
 // double-bond marks, group numbers) is brought up to date, and the saved stereo
 // is carried over before the whole structure's stereo is re-checked.
 //
-// Operations take the working structure (a GraphWithStyle, the head of AppState)
-// and return results; they never throw for bad ids. Every operation also has an
-// AppState overload that works on app.editor.
+// Operations take the working structure (a GraphWithStyle; the editor's is the
+// head of AppState) and return results; they never throw for bad ids.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +17,6 @@
 
 #include "chem/sssr.h"
 #include "core/graph_with_style.h"
-
-struct AppState;
 
 namespace quorvane {
 
@@ -38,15 +35,11 @@ using KekuleOrderMap = std::map<int32_t, int>;
 // Copies the graph into the bounded graph history, empties redo and calls the
 // change callback (the whole-document undo step).
 void push_undo_snapshot(GraphWithStyle& ed);
-void push_undo_snapshot(AppState& app);
 void clear_undo_history(GraphWithStyle& ed);
-void clear_undo_history(AppState& app);
 
 // ---- stereo snapshot --------------------------------------------------------
 std::vector<AtomStereoRecord> snapshot_atom_stereo(const GraphWithStyle& ed);
-std::vector<AtomStereoRecord> snapshot_atom_stereo(AppState& app);
 void restore_atom_stereo(GraphWithStyle& ed, const std::vector<AtomStereoRecord>& records);
-void restore_atom_stereo(AppState& app, const std::vector<AtomStereoRecord>& records);
 
 // Number of atoms whose wedges were inverted (and kept) because the drawing had
 // come to show the opposite of their stored parity. Only wedge marks change.
@@ -57,7 +50,6 @@ int fix_inverted_wedges(MoleculeGraph& graph);
 class StereoEditGuard {
  public:
   explicit StereoEditGuard(GraphWithStyle& ed);
-  explicit StereoEditGuard(AppState& app);
   ~StereoEditGuard();
   StereoEditGuard(const StereoEditGuard&) = delete;
   StereoEditGuard& operator=(const StereoEditGuard&) = delete;
@@ -72,7 +64,6 @@ class StereoEditGuard {
 class WedgeRepairGuard {
  public:
   explicit WedgeRepairGuard(GraphWithStyle& ed);
-  explicit WedgeRepairGuard(AppState& app);
   ~WedgeRepairGuard();
   WedgeRepairGuard(const WedgeRepairGuard&) = delete;
   WedgeRepairGuard& operator=(const WedgeRepairGuard&) = delete;
@@ -84,60 +75,42 @@ class WedgeRepairGuard {
 // ---- post-edit helpers -------------------------------------------------------
 // Configuration marks of the free double bonds from their coordinates.
 void refresh_double_bond_stereo(GraphWithStyle& ed);
-void refresh_double_bond_stereo(AppState& app);
 // Re-perceives aromaticity; aromatic bonds drawn double stay double, bonds that
 // stop being aromatic get Kekulé orders.
 void refresh_aromaticity(GraphWithStyle& ed);
-void refresh_aromaticity(AppState& app);
 // Live aromatic bonds whose order byte is 2, in id order.
 std::vector<int32_t> aromatic_double_bonds(const GraphWithStyle& ed);
-std::vector<int32_t> aromatic_double_bonds(AppState& app);
 // Writes the ring system around the atom in Kekulé form; the orders written.
 KekuleOrderMap kekulize_ring_system_at(GraphWithStyle& ed, int32_t atom);
-KekuleOrderMap kekulize_ring_system_at(AppState& app, int32_t atom);
 // The ring system is the atom and every ring reachable through rings sharing
 // atoms. A double bond touching an excluded atom is written single.
 void kekulize_ring_system(GraphWithStyle& ed, int32_t atom, const RingSet& rings,
                           const std::map<int32_t, int>& kekule, const std::set<int32_t>& exclude,
                           KekuleOrderMap* out);
-void kekulize_ring_system(AppState& app, int32_t atom, const RingSet& rings,
-                          const std::map<int32_t, int>& kekule, const std::set<int32_t>& exclude,
-                          KekuleOrderMap* out);
 // Bonds that are aromatic again get the Kekulé order they were written with.
 void reapply_kekule_orders(GraphWithStyle& ed, const KekuleOrderMap& orders);
-void reapply_kekule_orders(AppState& app, const KekuleOrderMap& orders);
 // Sum of the order bytes at the atom (hydrogen bonds left out, aromatic bonds 1).
 float incident_order_sum(const GraphWithStyle& ed, int32_t atom);
-float incident_order_sum(AppState& app, int32_t atom);
 // A hand-set hydrogen count falls by the growth of the order sum; it never
 // becomes 0 this way (it turns automatic instead).
 void adjust_explicit_hydrogens(GraphWithStyle& ed, int32_t atom, float old_sum);
-void adjust_explicit_hydrogens(AppState& app, int32_t atom, float old_sum);
 // Each connected component takes its smallest non-zero group number.
 void unify_component_groups(GraphWithStyle& ed);
-void unify_component_groups(AppState& app);
 // A wedge or hash starts at the atom on a bond other than skip_bond.
 bool has_wedge_rooted_at(const GraphWithStyle& ed, int32_t atom, int32_t skip_bond);
-bool has_wedge_rooted_at(AppState& app, int32_t atom, int32_t skip_bond);
 bool has_wedge_rooted_at(const MoleculeGraph& graph, int32_t atom, int32_t skip_bond);
 // Equal as multisets.
 bool same_members(std::vector<int32_t> a, std::vector<int32_t> b);
 
 // ---- whole-structure operations ----------------------------------------------
 void clear_structure(GraphWithStyle& ed);
-void clear_structure(AppState& app);
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph);
-void load_graph_into_editor(AppState& app, MoleculeGraph&& graph);
 // False, with the message in the structure's source_text and nothing changed,
 // when the text does not read.
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles);
-bool load_smiles_into_editor(AppState& app, const std::string& smiles);
 // Copies the source's live atoms and bonds at (scale x + dx, scale y + dy); no
 // undo step (callers record one first). Returns old -> new atom ids.
 std::unordered_map<int32_t, int32_t> merge_graph_into_editor(GraphWithStyle& ed,
-                                                             const MoleculeGraph& source, float dx,
-                                                             float dy, float scale);
-std::unordered_map<int32_t, int32_t> merge_graph_into_editor(AppState& app,
                                                              const MoleculeGraph& source, float dx,
                                                              float dy, float scale);
 

@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 
-#include "app/app_state.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
 #include "reaction/group_text.h"
@@ -174,17 +173,6 @@ int expand_all_groups(GraphWithStyle& ed) {
   push_undo_snapshot(ed);
   ed.graph.contractions.clear();
   return n;
-}
-
-// ---- AppState overloads ----------------------------------------------------------
-bool contract_group_at_atom(AppState& app, int32_t atom) { return contract_group_at_atom(app.editor, atom); }
-int contract_known_groups(AppState& app, const std::vector<int32_t>& scope) {
-  return contract_known_groups(app.editor, scope);
-}
-bool expand_contracted_group(AppState& app, int32_t atom) { return expand_contracted_group(app.editor, atom); }
-int expand_all_groups(AppState& app) { return expand_all_groups(app.editor); }
-bool any_atom_contracted(AppState& app, const std::vector<int32_t>& atoms) {
-  return any_atom_contracted(app.editor, atoms);
 }
 
 }  // namespace quorvane

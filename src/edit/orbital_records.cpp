@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
 #include "edit/edit_frame.h"
 
 namespace quorvane {
@@ -168,37 +167,6 @@ int flip_orbital_phases(GraphWithStyle& ed, const std::vector<int32_t>& atoms) {
 
 int flip_atom_orbital_phases(GraphWithStyle& ed, int32_t atom) {
   return flip_orbital_phases(ed, std::vector<int32_t>{atom});
-}
-
-// ---- AppState overloads ----------------------------------------------------------
-const OrbitalRecord* find_orbital(AppState& app, const OrbitalRecord& key) {
-  return find_orbital(app.editor, key);
-}
-bool toggle_orbital(AppState& app, const OrbitalRecord& record) { return toggle_orbital(app.editor, record); }
-int set_orbitals_present(AppState& app, const std::vector<OrbitalRecord>& records, bool present) {
-  return set_orbitals_present(app.editor, records, present);
-}
-int remove_atom_orbitals(AppState& app, int32_t atom) { return remove_atom_orbitals(app.editor, atom); }
-int set_atom_orbital_color(AppState& app, int32_t atom, int32_t color) {
-  return set_atom_orbital_color(app.editor, atom, color);
-}
-int set_atom_orbital_layer(AppState& app, int32_t atom, uint8_t layer) {
-  return set_atom_orbital_layer(app.editor, atom, layer);
-}
-int set_atom_orbital_hybrid(AppState& app, int32_t atom, int value) {
-  return set_atom_orbital_hybrid(app.editor, atom, value);
-}
-bool set_orbital_flags(AppState& app, const OrbitalRecord& key, uint8_t bits, bool on) {
-  return set_orbital_flags(app.editor, key, bits, on);
-}
-int scale_atom_orbitals(AppState& app, int32_t atom, float scale, float stretch) {
-  return scale_atom_orbitals(app.editor, atom, scale, stretch);
-}
-int flip_orbital_phases(AppState& app, const std::vector<int32_t>& atoms) {
-  return flip_orbital_phases(app.editor, atoms);
-}
-int flip_atom_orbital_phases(AppState& app, int32_t atom) {
-  return flip_atom_orbital_phases(app.editor, atom);
 }
 
 }  // namespace quorvane

@@ -7,35 +7,23 @@
 
 #include "core/graph_with_style.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // Same kind and index; pi and pi* (kinds 5, 6) match on the atom pair either way
 // round, the others on atom and reference atom.
 bool orbitals_match(const OrbitalRecord& a, const OrbitalRecord& b);
 const OrbitalRecord* find_orbital(const GraphWithStyle& ed, const OrbitalRecord& key);
-const OrbitalRecord* find_orbital(AppState& app, const OrbitalRecord& key);
 // True when added, false when removed or refused.
 bool toggle_orbital(GraphWithStyle& ed, const OrbitalRecord& record);
-bool toggle_orbital(AppState& app, const OrbitalRecord& record);
-int set_orbitals_present(GraphWithStyle& ed, const std::vector<OrbitalRecord>& records, bool present);
-int set_orbitals_present(AppState& app, const std::vector<OrbitalRecord>& records, bool present);
+int set_orbitals_present(GraphWithStyle& ed, const std::vector<OrbitalRecord>& records,
+                         bool present);
 int remove_atom_orbitals(GraphWithStyle& ed, int32_t atom);
-int remove_atom_orbitals(AppState& app, int32_t atom);
 int set_atom_orbital_color(GraphWithStyle& ed, int32_t atom, int32_t color);
-int set_atom_orbital_color(AppState& app, int32_t atom, int32_t color);
 int set_atom_orbital_layer(GraphWithStyle& ed, int32_t atom, uint8_t layer);
-int set_atom_orbital_layer(AppState& app, int32_t atom, uint8_t layer);
 int set_atom_orbital_hybrid(GraphWithStyle& ed, int32_t atom, int value);
-int set_atom_orbital_hybrid(AppState& app, int32_t atom, int value);
 bool set_orbital_flags(GraphWithStyle& ed, const OrbitalRecord& key, uint8_t bits, bool on);
-bool set_orbital_flags(AppState& app, const OrbitalRecord& key, uint8_t bits, bool on);
 int scale_atom_orbitals(GraphWithStyle& ed, int32_t atom, float scale, float stretch);
-int scale_atom_orbitals(AppState& app, int32_t atom, float scale, float stretch);
 int flip_orbital_phases(GraphWithStyle& ed, const std::vector<int32_t>& atoms);
-int flip_orbital_phases(AppState& app, const std::vector<int32_t>& atoms);
 int flip_atom_orbital_phases(GraphWithStyle& ed, int32_t atom);
-int flip_atom_orbital_phases(AppState& app, int32_t atom);
 
 }  // namespace quorvane

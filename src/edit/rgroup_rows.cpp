@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/app_state.h"
 #include "chem/aromaticity.h"
 #include "core/elements.h"
 #include "core/graph_transfer.h"
@@ -130,11 +129,6 @@ bool bracket_repeat_unit(GraphWithStyle& ed, const std::vector<int32_t>& atoms,
   std::erase_if(g.polymer_sgroups, same_atoms);
   g.polymer_sgroups.push_back(std::move(group));
   return true;
-}
-
-bool bracket_repeat_unit(AppState& app, const std::vector<int32_t>& atoms,
-                         const std::string& label, int connect, std::string* error) {
-  return bracket_repeat_unit(app.editor, atoms, label, connect, error);
 }
 
 }  // namespace quorvane

@@ -9,8 +9,6 @@
 
 #include "core/graph_with_style.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // The skeleton with every numbered R-site replaced by the row's value; on failure
@@ -20,8 +18,6 @@ bool apply_rgroup_row(const MoleculeGraph& skeleton, const RGroupRow& row, Molec
 // A polymer S-group (SRU) over the live listed atoms; bare terminal carbons just
 // outside become open chain ends.
 bool bracket_repeat_unit(GraphWithStyle& ed, const std::vector<int32_t>& atoms,
-                         const std::string& label, int connect, std::string* error);
-bool bracket_repeat_unit(AppState& app, const std::vector<int32_t>& atoms,
                          const std::string& label, int connect, std::string* error);
 
 }  // namespace quorvane

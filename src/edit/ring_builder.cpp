@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/app_state.h"
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
 #include "core/valence_limits.h"
@@ -181,14 +180,6 @@ bool add_ring_at_atom(GraphWithStyle& ed, int32_t atom, int size, bool aromatic)
 
 bool fuse_ring_on_bond(GraphWithStyle& ed, int32_t bond, int size, bool aromatic) {
   return commit_ring_plan(ed, build_fused_ring_plan(ed.graph, bond, size, aromatic));
-}
-
-bool commit_ring_plan(AppState& app, const RingPlan& plan) { return commit_ring_plan(app.editor, plan); }
-bool add_ring_at_atom(AppState& app, int32_t atom, int size, bool aromatic) {
-  return add_ring_at_atom(app.editor, atom, size, aromatic);
-}
-bool fuse_ring_on_bond(AppState& app, int32_t bond, int size, bool aromatic) {
-  return fuse_ring_on_bond(app.editor, bond, size, aromatic);
 }
 
 }  // namespace quorvane

@@ -10,8 +10,6 @@
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
 
-struct AppState;
-
 namespace quorvane {
 
 struct RingPlan {
@@ -35,10 +33,7 @@ RingPlan build_spiro_ring_plan(const MoleculeGraph& graph, int32_t atom, int siz
 // The new ring's side is the bond's own length.
 RingPlan build_fused_ring_plan(const MoleculeGraph& graph, int32_t bond, int size, bool aromatic);
 bool commit_ring_plan(GraphWithStyle& ed, const RingPlan& plan);
-bool commit_ring_plan(AppState& app, const RingPlan& plan);
 bool add_ring_at_atom(GraphWithStyle& ed, int32_t atom, int size, bool aromatic);
-bool add_ring_at_atom(AppState& app, int32_t atom, int size, bool aromatic);
 bool fuse_ring_on_bond(GraphWithStyle& ed, int32_t bond, int size, bool aromatic);
-bool fuse_ring_on_bond(AppState& app, int32_t bond, int size, bool aromatic);
 
 }  // namespace quorvane

@@ -5,14 +5,13 @@
 #include <map>
 #include <set>
 
-#include "app/app_state.h"
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
+#include "chem/stereo_recheck.h"
 #include "core/env_switch.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
-#include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
 
 namespace quorvane {
@@ -232,10 +231,5 @@ void flatten_structure(GraphWithStyle& ed) {
   push_undo_snapshot(ed);
   for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].z = 0.0f;
 }
-
-void clean_up_structure(AppState& app, const std::vector<int32_t>* atoms) {
-  clean_up_structure(app.editor, atoms);
-}
-void flatten_structure(AppState& app) { flatten_structure(app.editor); }
 
 }  // namespace quorvane

@@ -10,8 +10,6 @@
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
 
-struct AppState;
-
 namespace quorvane {
 
 struct RigidFit {
@@ -24,7 +22,6 @@ struct RigidFit {
 
 // Cleans the components of the listed atoms, or every component when null.
 void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms);
-void clean_up_structure(AppState& app, const std::vector<int32_t>* atoms);
 // The rotation (and mirror, when 1.02 times its residual is still lower) that
 // lays the new points best onto the old ones.
 RigidFit fit_rigid_2d(const std::vector<VecPt>& new_points, const std::vector<VecPt>& old_points);
@@ -32,6 +29,5 @@ RigidFit fit_rigid_2d(const std::vector<VecPt>& new_points, const std::vector<Ve
 // the fusion bond, at the median bond length.
 void place_angular_substituents(MoleculeGraph& graph);
 void flatten_structure(GraphWithStyle& ed);
-void flatten_structure(AppState& app);
 
 }  // namespace quorvane

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <exception>
 
-#include "app/app_state.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "core/elements.h"
@@ -272,10 +271,6 @@ std::string smiles_or_empty(const MoleculeGraph& graph) {
   } catch (...) {
     return "";
   }
-}
-
-bool attach_substituent_text(AppState& app, int32_t atom, const std::string& text) {
-  return attach_substituent_text(app.editor, atom, text);
 }
 
 }  // namespace quorvane

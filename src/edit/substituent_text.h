@@ -9,15 +9,12 @@
 
 #include "core/graph_with_style.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // Reads the text as a group, makes the atom its attachment atom and draws the
 // rest along the atom's free direction; false (and no undo step) when the text is
 // not a group of two or more atoms.
 bool attach_substituent_text(GraphWithStyle& ed, int32_t atom, const std::string& text);
-bool attach_substituent_text(AppState& app, int32_t atom, const std::string& text);
 // One R-group alternative as a member graph with attachment bit 1; on failure out
 // is untouched and error (when given) holds the message.
 bool read_rgroup_member(const std::string& text, MoleculeGraph& out, std::string* error);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/app_state.h"
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
 #include "core/valence_limits.h"
@@ -294,10 +293,6 @@ bool commit_template_plan(GraphWithStyle& ed, const MoleculeGraph& tpl, const Te
   unify_component_groups(ed);
   refresh_double_bond_stereo(ed);
   return true;
-}
-
-bool commit_template_plan(AppState& app, const MoleculeGraph& tpl, const TemplatePlan& plan) {
-  return commit_template_plan(app.editor, tpl, plan);
 }
 
 }  // namespace quorvane

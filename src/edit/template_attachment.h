@@ -11,8 +11,6 @@
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
 
-struct AppState;
-
 namespace quorvane {
 
 // (x, y) -> (c x' - s y + offset_x, s x' + c y + offset_y), x' = -x when mirrored.
@@ -44,6 +42,5 @@ TemplatePlan plan_template_on_atom(const MoleculeGraph& editor, const MoleculeGr
 TemplatePlan plan_template_on_bond(const MoleculeGraph& editor, const MoleculeGraph& tpl,
                                    int32_t bond, int32_t anchor_bond, bool mirror, VecPt pointer);
 bool commit_template_plan(GraphWithStyle& ed, const MoleculeGraph& tpl, const TemplatePlan& plan);
-bool commit_template_plan(AppState& app, const MoleculeGraph& tpl, const TemplatePlan& plan);
 
 }  // namespace quorvane

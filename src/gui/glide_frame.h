@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/app_state.h"
+#include "workspace/app_state.h"
 
 namespace quorvane {
 // 0 at or below 0, 1 at or above 1, else 1 - (1 - t)^3.

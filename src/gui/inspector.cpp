@@ -4,9 +4,9 @@
 
 #include <exception>
 
-#include "app/app_state.h"
 #include "chem/sssr.h"
 #include "core/elements.h"
+#include "workspace/app_state.h"
 
 namespace quorvane {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/face_ladder.h"
 #include "app/font_registry.h"
-#include "depict/face_ladder.h"
 
 namespace quorvane {
 

@@ -3,11 +3,11 @@
 
 #include <bit>
 
-#include "app/app_state.h"
 #include "app/preferences_window.h"
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "support/imgui_harness.h"
+#include "workspace/app_state.h"
 
 TEST(Preferences, IconScaleButtonsKeepTheToolStripWithinItsRange) {
   auto app = std::make_unique<AppState>();

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
-#include "app/app_state.h"
 #include "app/key_bindings.h"
+#include "app/settings_table.h"
 #include "app_test_support.h"
+#include "workspace/app_state.h"
 
 using qvtest::ScratchFolder;
 
@@ -68,6 +70,84 @@ TEST_F(SettingsTest, WriteReadAndRewriteAreIdentical) {
   EXPECT_NE(text.find("\nhotkey 3 600 0 1 1\n"), std::string::npos);
   const std::string last = "hotkey 11 546 1 1 0\n";
   EXPECT_EQ(text.substr(text.size() - last.size()), last);
+}
+
+// The defaults as the file holds them, in the order of the one table of rows that
+// both the writer and the reader walk.
+TEST_F(SettingsTest, DefaultLinesInTableOrder) {
+  auto a = std::make_unique<AppState>();
+  reset_key_bindings(*a);
+  std::ostringstream out;
+  write_app_settings(*a, out);
+  EXPECT_EQ(out.str(),
+      "style3d_atom_scale 0.7\n"
+      "style3d_bond_width 10\n"
+      "style3d_look 0 0 1 0 0 0.8 0\n"
+      "style3d_quality 3\n"
+      "style3d_ensemble_cloud 0\n"
+      "style3d_cloud_opacity 0.5\n"
+      "style3d_bg_custom 0\n"
+      "style3d_bg_rgb 1 1 1\n"
+      "style3d_spin_speed 30\n"
+      "export3d_scale 2\n"
+      "export3d_transparent 1\n"
+      "export3d_crop 1\n"
+      "export3d_gif 72 6 1\n"
+      "label_ez 0\n"
+      "label_rs 0\n"
+      "ap_mark_style 0\n"
+      "fixed_bonds 1\n"
+      "auto_align 0\n"
+      "label_ch_pka 0\n"
+      "toolstrip_width 64\n"
+      "infopanel_width 260\n"
+      "tpl_thumb_px 84\n"
+      "tpl_floating 0\n"
+      "ui_dark 0\n"
+      "infopanel_sections 4294967295\n"
+      "align_palette 0\n"
+      "allow_assistants 1\n"
+      "live_warnings 0\n"
+      "assistant_panel 0 220\n"
+      "arrow_width 1.75\n"
+      "arrow_kind 0\n"
+      "zoom_panel 1\n"
+      "sheet_export_dpi 300\n"
+      "sheet_export_fmt 0\n"
+      "sheet_export_jpegq 95\n"
+      "reaction_panel 0\n"
+      "stoich_columns 191\n"
+      "stoich_layout 0\n"
+      "scheme_number_order 0\n"
+      "scheme_number_reagents 0\n"
+      "scheme_number_gap 4\n"
+      "atom_number_scheme 0\n"
+      "atom_number_carbons 1\n"
+      "mol_version 0\n"
+      "copy_image_mode 2\n"
+      "copy_image_quality 4\n"
+      "copy_vector 1\n"
+      "copy_vector_opaque 0\n"
+      "toolbar_buttons 18446744073709551615\n"
+      "toolbar_icon_scale 1\n"
+      "toolbar_button_style 0\n"
+      "hotkey 0 559 1 0 0\n"
+      "hotkey 1 560 1 0 0\n"
+      "hotkey 2 564 1 0 0\n"
+      "hotkey 3 571 1 0 0\n"
+      "hotkey 4 570 1 0 0\n"
+      "hotkey 5 548 1 0 0\n"
+      "hotkey 6 567 1 0 0\n"
+      "hotkey 7 546 1 0 0\n"
+      "hotkey 8 556 1 1 0\n"
+      "hotkey 9 525 0 0 0\n"
+      "hotkey 10 561 1 0 0\n"
+      "hotkey 11 546 1 1 0\n");
+  // Custom colours and the style preset are written only once they are set.
+  std::string keys;
+  for (const SettingRow& row : setting_rows()) keys += std::string(row.key) + ' ';
+  EXPECT_NE(keys.find(" ui_dark custom_color infopanel_sections "), std::string::npos);
+  EXPECT_NE(keys.find(" toolbar_button_style default_style_preset hotkey "), std::string::npos);
 }
 
 TEST_F(SettingsTest, ReadRules) {

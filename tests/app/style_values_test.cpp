@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/shell_services.h"
+#include "workspace/app_state.h"
+#include "workspace/style_targets.h"
 
 namespace {
 
 class StyleValuesTest : public ::testing::Test {
  protected:
+  // The commands act on the working structure while the selection touches it.
   void SetUp() override {
-    shell_services().collect_style_targets = [this](AppState&, bool) { return targets; };
+    app->editor.graph.add_atom(6);
+    app->selection.current_atom = 0;
     target.bond_length = 40;
   }
-  void TearDown() override { reset_shell_services(); }
   std::unique_ptr<AppState> app = std::make_unique<AppState>();
-  quorvane::Style target;
-  std::vector<StyleTarget> targets{{&target, 5.08f}};
+  quorvane::Style& target = app->editor.style;
 };
 
 }  // namespace
@@ -84,19 +84,18 @@ TEST_F(StyleValuesTest, ASheetWithoutBondLengthOrATargetChangesNothing) {
     EXPECT_EQ(apply_style_sheet(*app, false, sheet), 0);
     EXPECT_EQ(target, before);
   }
-  targets.clear();
+  app->selection.clear();
   EXPECT_EQ(apply_label_size(*app, false, 12), 0);
   EXPECT_EQ(apply_bond_spacing(*app, false, 12), 0);
   EXPECT_EQ(app->sheet_change_counter, 2u);
 }
 
-TEST(StyleTargets, TheLeastFormTakesTheWorkingStructureWhenTheSelectionTouchesIt) {
-  reset_shell_services();
+TEST(StyleTargets, TheWorkingStructureCountsWhenTheSelectionTouchesIt) {
   auto app = std::make_unique<AppState>();
-  EXPECT_TRUE(shell_services().collect_style_targets(*app, false).empty());
+  EXPECT_TRUE(collect_style_targets(*app, false).empty());
   app->editor.graph.add_atom(6);
   app->selection.current_atom = 0;
-  const std::vector<StyleTarget> t = shell_services().collect_style_targets(*app, false);
+  const std::vector<StyleTarget> t = collect_style_targets(*app, false);
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(t[0].style, &app->editor.style);
   EXPECT_FLOAT_EQ(t[0].scale, 5.08f);

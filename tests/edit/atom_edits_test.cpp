@@ -13,7 +13,7 @@ TEST_F(AtomEdits, GrowingFromNothingAddsAnUnbondedAtom) {
   add(6, 0, 0);
   for (uint8_t type : {uint8_t(0), uint8_t(BT_HYDROGEN)}) {
     next_frame();
-    const int32_t id = add_bonded_atom(app, 2, 2, 8, 57, type);
+    const int32_t id = add_bonded_atom(ed, 2, 2, 8, 57, type);
     EXPECT_TRUE(g().is_atom_live(id));
     EXPECT_TRUE(g().incident_bonds(id, true).empty());
     EXPECT_EQ(g().atoms[size_t(id)].explicit_h, -1);
@@ -26,18 +26,18 @@ TEST_F(AtomEdits, HydrogenBondsHaveOrderZeroAndLeaveHydrogenCounts) {
   const int32_t o = g().add_atom(8, 0, 0, 0, 2, 0, false, 0, 0);
   const int32_t n = g().add_atom(7, 0, 0, 0, 1, 0, false, 3, 0);
   forget_history();
-  const int32_t h = add_bonded_atom(app, 1, 0, 8, o, BT_HYDROGEN);
+  const int32_t h = add_bonded_atom(ed, 1, 0, 8, o, BT_HYDROGEN);
   const int32_t b = g().incident_bonds(h, true)[0];
   EXPECT_EQ(g().bonds[size_t(b)].order, 0);
   EXPECT_EQ(g().bonds[size_t(b)].bond_type, BT_HYDROGEN);
   next_frame();
-  ASSERT_TRUE(add_bond_between(app, o, n, BT_HYDROGEN));
+  ASSERT_TRUE(add_bond_between(ed, o, n, BT_HYDROGEN));
   EXPECT_EQ(g().atoms[size_t(o)].explicit_h, 2);
   EXPECT_EQ(g().atoms[size_t(n)].explicit_h, 1);
   // Already joined by a hydrogen bond: refused.
   next_frame();
-  EXPECT_FALSE(add_bond_between(app, n, o, 0));
-  EXPECT_FALSE(add_bond_between(app, n, n, 0));
+  EXPECT_FALSE(add_bond_between(ed, n, o, 0));
+  EXPECT_FALSE(add_bond_between(ed, n, n, 0));
   EXPECT_EQ(graph_steps(), 2u);
 }
 
@@ -47,7 +47,7 @@ TEST_F(AtomEdits, FourthBondOnBenzeneCarbonKeepsTheKekuleForm) {
   for (int32_t a : g().atom_slots())
     if (g().atoms[size_t(a)].aromatic && g().neighbors(a).size() == 3) ipso = a;
   ASSERT_GE(ipso, 0);
-  add_bonded_atom(app, g().atoms[size_t(ipso)].x, g().atoms[size_t(ipso)].y - 1, 6, ipso);
+  add_bonded_atom(ed, g().atoms[size_t(ipso)].x, g().atoms[size_t(ipso)].y - 1, 6, ipso);
   int doubles = 0, aromatic = 0;
   for (int32_t b : g().bond_slots()) {
     doubles += g().bonds[size_t(b)].order == 2 && g().bonds[size_t(b)].bond_type == BT_DOUBLE;
@@ -61,7 +61,7 @@ TEST_F(AtomEdits, FourthBondOnBenzeneCarbonKeepsTheKekuleForm) {
 TEST_F(AtomEdits, GrowingFromAtomWithOneHandSetHydrogenMakesItAutomatic) {
   g().add_atom(7, 0, 0, 0, 1, 0, false, 0, 0);
   forget_history();
-  add_bonded_atom(app, 1, 0, 6, 0);
+  add_bonded_atom(ed, 1, 0, 6, 0);
   EXPECT_EQ(g().atoms[0].explicit_h, -1);
 }
 
@@ -97,13 +97,13 @@ TEST_F(AtomEdits, DeletionTakesHiddenAtomsAndStaleRecordsAlong) {
   g().ring_fills.push_back(fill);
   forget_history();
 
-  delete_atom(app, head);
+  delete_atom(ed, head);
   EXPECT_EQ(g().live_atom_count, 6);
   EXPECT_TRUE(g().contractions.empty());
   EXPECT_TRUE(g().highlights.empty());
   EXPECT_EQ(g().ring_fills.size(), 1u);
   next_frame();
-  delete_bond(app, g().bond_between(fill.atoms[0], fill.atoms[1]));
+  delete_bond(ed, g().bond_between(fill.atoms[0], fill.atoms[1]));
   EXPECT_TRUE(g().ring_fills.empty());
   EXPECT_EQ(graph_steps(), 2u);
 }
@@ -115,48 +115,48 @@ TEST_F(AtomEdits, MergingAtomsWithASharedNeighbourKeepsOneBond) {
     g().atoms[size_t(i)].y = 0;
   }
   const int32_t keep_bond = g().bond_between(0, 1);
-  ASSERT_TRUE(merge_atoms(app, 0, 2, true));
+  ASSERT_TRUE(merge_atoms(ed, 0, 2, true));
   EXPECT_FALSE(g().is_atom_live(2));
   EXPECT_EQ(g().neighbors(0), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(g().bond_between(0, 1), keep_bond);
   EXPECT_FLOAT_EQ(g().atoms[0].x, 2.0f);
-  EXPECT_FALSE(merge_atoms(app, 1, 1, true));
+  EXPECT_FALSE(merge_atoms(ed, 1, 1, true));
 }
 
 TEST_F(AtomEdits, ClampingSettersRecordOnlyRealChanges) {
   add(6, 0, 0);
-  EXPECT_TRUE(set_atom_charge(app, 0, 7));
+  EXPECT_TRUE(set_atom_charge(ed, 0, 7));
   EXPECT_EQ(g().atoms[0].charge, 4);
   next_frame();
-  EXPECT_FALSE(set_atom_charge(app, 0, 4));
+  EXPECT_FALSE(set_atom_charge(ed, 0, 4));
   next_frame();
-  adjust_atom_charge(app, 0, -9);
+  adjust_atom_charge(ed, 0, -9);
   EXPECT_EQ(g().atoms[0].charge, -4);
   next_frame();
-  EXPECT_TRUE(set_atom_explicit_h(app, 0, 20));
+  EXPECT_TRUE(set_atom_explicit_h(ed, 0, 20));
   EXPECT_EQ(g().atoms[0].explicit_h, 15);
   next_frame();
-  EXPECT_TRUE(set_atom_explicit_h(app, 0, -5));
+  EXPECT_TRUE(set_atom_explicit_h(ed, 0, -5));
   EXPECT_EQ(g().atoms[0].explicit_h, -1);
   next_frame();
-  EXPECT_FALSE(set_atom_isotope(app, 0, 0));
-  EXPECT_TRUE(set_atom_isotope(app, 0, 13));
+  EXPECT_FALSE(set_atom_isotope(ed, 0, 0));
+  EXPECT_TRUE(set_atom_isotope(ed, 0, 13));
   next_frame();
-  EXPECT_TRUE(set_atom_label_show(app, 0, 1));
-  EXPECT_FALSE(set_atom_label_show(app, 0, 1));
+  EXPECT_TRUE(set_atom_label_show(ed, 0, 1));
+  EXPECT_FALSE(set_atom_label_show(ed, 0, 1));
   EXPECT_EQ(graph_steps(), 6u);
   EXPECT_EQ(document_steps(), 6u);
 }
 
 TEST_F(AtomEdits, RadicalFixesAndReleasesTheHydrogenCount) {
   set_graph(test::build_graph("C C", "0-1"));
-  EXPECT_TRUE(set_atom_radical(app, 0, 1));
+  EXPECT_TRUE(set_atom_radical(ed, 0, 1));
   EXPECT_EQ(g().atoms[0].radical, 1);
   EXPECT_EQ(g().atoms[0].explicit_h, 2);
   next_frame();
-  EXPECT_TRUE(set_atom_radical(app, 0, 0));
+  EXPECT_TRUE(set_atom_radical(ed, 0, 0));
   EXPECT_EQ(g().atoms[0].explicit_h, -1);
-  EXPECT_TRUE(set_atom_radical(app, 0, 9));
+  EXPECT_TRUE(set_atom_radical(ed, 0, 9));
   EXPECT_EQ(g().atoms[0].radical, 3);
 }
 
@@ -166,12 +166,12 @@ TEST_F(AtomEdits, ElementChangeDropsTheQuery) {
   q.kind = 1;
   q.r_numbers = {1};
   g().atom_queries[0] = q;
-  set_atom_element(app, 0, 7);
+  set_atom_element(ed, 0, 7);
   EXPECT_EQ(g().atoms[0].elem, 7);
   EXPECT_FALSE(g().atom_queries.count(0));
   EXPECT_EQ(graph_steps(), 1u);
   next_frame();
-  set_atom_element(app, 0, 7);  // nothing would change
+  set_atom_element(ed, 0, 7);  // nothing would change
   EXPECT_EQ(graph_steps(), 1u);
 }
 

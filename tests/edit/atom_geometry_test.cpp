@@ -33,10 +33,10 @@ class AtomGeometry : public EditTest {
 
 TEST_F(AtomGeometry, SingleAtomFlipsOnlyAboutAGivenAxis) {
   add(6, 1, 2);
-  flip_atoms(app, {0}, true, false);
+  flip_atoms(ed, {0}, true, false);
   EXPECT_FLOAT_EQ(g().atoms[0].x, 1);
   EXPECT_EQ(graph_steps(), 0u);
-  flip_atoms(app, {0}, true, false, 3.0f);
+  flip_atoms(ed, {0}, true, false, 3.0f);
   EXPECT_FLOAT_EQ(g().atoms[0].x, 5);
   EXPECT_EQ(graph_steps(), 1u);
 }
@@ -45,13 +45,13 @@ TEST_F(AtomGeometry, MirrorInvertsParitiesTurnThroughThePlaneSwapsWedges) {
   int32_t c = wedged_centre();
   const uint8_t parity = g().atoms[size_t(c)].chirality;
   ASSERT_NE(parity, 0);
-  flip_atoms(app, all(), true, false);
+  flip_atoms(ed, all(), true, false);
   EXPECT_EQ(g().atoms[size_t(c)].chirality, 3 - parity);
   EXPECT_EQ(g().bonds[0].stereo, BS_WEDGE);
   EXPECT_FLOAT_EQ(g().atoms[1].x, -0.5f);  // about the box centre x = 0.25
 
   c = wedged_centre();
-  flip_atoms(app, all(), false, true);
+  flip_atoms(ed, all(), false, true);
   EXPECT_EQ(g().atoms[size_t(c)].chirality, parity);
   EXPECT_EQ(g().bonds[0].stereo, BS_HASH);
   EXPECT_FLOAT_EQ(g().atoms[size_t(c)].z, -0.5f);
@@ -70,28 +70,28 @@ TEST_F(AtomGeometry, PartialMirrorInvertsOnlyCentresItHoldsWhole) {
   m.atoms[size_t(c)].chirality = 1;
   m.set_reference_order(c, order);
   set_graph(m);
-  flip_atoms(app, {c, order[0], order[1], order[2]}, true, false);
+  flip_atoms(ed, {c, order[0], order[1], order[2]}, true, false);
   EXPECT_EQ(g().atoms[size_t(c)].chirality, 1);
-  flip_atoms(app, {c, order[0], order[1], order[2], order[3]}, true, false);
+  flip_atoms(ed, {c, order[0], order[1], order[2], order[3]}, true, false);
   EXPECT_EQ(g().atoms[size_t(c)].chirality, 2);
 }
 
 TEST_F(AtomGeometry, NewBondDirections) {
   add(6, 0, 0);
-  EXPECT_FLOAT_EQ(new_bond_direction(app, 0).x, 0);
-  EXPECT_FLOAT_EQ(new_bond_direction(app, 0).y, -1);
-  EXPECT_FLOAT_EQ(new_bond_direction(app, 7).x, 0);  // dead atom: (0, 0)
-  EXPECT_FLOAT_EQ(new_bond_direction(app, 7).y, 0);
+  EXPECT_FLOAT_EQ(new_bond_direction(ed.graph, 0).x, 0);
+  EXPECT_FLOAT_EQ(new_bond_direction(ed.graph, 0).y, -1);
+  EXPECT_FLOAT_EQ(new_bond_direction(ed.graph, 7).x, 0);  // dead atom: (0, 0)
+  EXPECT_FLOAT_EQ(new_bond_direction(ed.graph, 7).y, 0);
 
   // A terminal atom at the +x end of a horizontal bond: 120 degrees from the
   // bond, on the side with more room.
   add(6, 1, 0);
   g().add_bond(0, 1);
-  VecPt d = new_bond_direction(app, 1);
+  VecPt d = new_bond_direction(ed.graph, 1);
   EXPECT_NEAR(d.x, 0.5f, 1e-4);
   EXPECT_NEAR(d.y, -0.866f, 1e-3);
   add(8, 1.5f, -0.9f);
-  d = new_bond_direction(app, 1);
+  d = new_bond_direction(ed.graph, 1);
   EXPECT_NEAR(d.x, 0.5f, 1e-4);
   EXPECT_NEAR(d.y, 0.866f, 1e-3);
 }
@@ -105,7 +105,7 @@ TEST_F(AtomGeometry, FusionAtomContinuesTheSharedBondAndAlkynesRunStraight) {
   int32_t other = -1;
   for (int32_t n : g().neighbors(fusion))
     if (g().neighbors(n).size() == 3) other = n;
-  const VecPt d = new_bond_direction(app, fusion);
+  const VecPt d = new_bond_direction(ed.graph, fusion);
   const float len = distance(g(), fusion, other);
   EXPECT_NEAR(d.x, (g().atoms[size_t(fusion)].x - g().atoms[size_t(other)].x) / len, 1e-3);
   EXPECT_NEAR(d.y, (g().atoms[size_t(fusion)].y - g().atoms[size_t(other)].y) / len, 1e-3);
@@ -116,7 +116,7 @@ TEST_F(AtomGeometry, FusionAtomContinuesTheSharedBondAndAlkynesRunStraight) {
   g().atoms[0].x = 0;  g().atoms[0].y = 0;
   g().atoms[1].x = 0.6f; g().atoms[1].y = 0.8f;
   g().atoms[2].x = 1.6f; g().atoms[2].y = 0.8f;
-  const VecPt e = new_bond_direction(app, 0);
+  const VecPt e = new_bond_direction(ed.graph, 0);
   EXPECT_NEAR(e.x, -0.6f, 1e-4);
   EXPECT_NEAR(e.y, -0.8f, 1e-4);
 }
@@ -128,18 +128,18 @@ TEST_F(AtomGeometry, ContractionHeadCarriesItsHiddenAtoms) {
     g().atoms[size_t(i)].y = 0;
   }
   g().contractions.push_back({1, "Et", {2}, 0});
-  move_atom(app, 1, 1, 2, true);
+  move_atom(ed, 1, 1, 2, true);
   EXPECT_FLOAT_EQ(g().atoms[2].x, 2);
   EXPECT_FLOAT_EQ(g().atoms[2].y, 2);
   EXPECT_FLOAT_EQ(g().atoms[0].y, 0);
   next_frame();
-  translate_atoms(app, {1}, 1, 0, true);
+  translate_atoms(ed, {1}, 1, 0, true);
   EXPECT_FLOAT_EQ(g().atoms[2].x, 3);
   next_frame();
-  rotate_atoms(app, {0}, 0, 0, float(M_PI / 2), true);
+  rotate_atoms(ed, {0}, 0, 0, float(M_PI / 2), true);
   EXPECT_NEAR(g().atoms[0].x, 0, 1e-6);
   next_frame();
-  move_atom(app, 1, 2, 2, false);
+  move_atom(ed, 1, 2, 2, false);
   EXPECT_EQ(graph_steps(), 3u);
 }
 

@@ -22,7 +22,7 @@ TEST_F(ChainBuilder, PlanErrorsAndEmptyDrags) {
   p = build_chain_plan(g(), 0, {}, {0, 0}, true, 1.0f);
   EXPECT_FALSE(p.ok);
   EXPECT_TRUE(p.error.empty());
-  EXPECT_EQ(commit_chain_plan(app, p), -1);
+  EXPECT_EQ(commit_chain_plan(ed, p), -1);
   EXPECT_EQ(graph_steps(), 0u);
 }
 
@@ -50,14 +50,14 @@ TEST_F(ChainBuilder, FreeStraightChainIncludesItsStart) {
     EXPECT_NEAR(p.points[size_t(i)].x, float(i), 1e-5);
     EXPECT_NEAR(p.points[size_t(i)].y, 0, 1e-5);
   }
-  const int32_t last = commit_chain_plan(app, p);
+  const int32_t last = commit_chain_plan(ed, p);
   EXPECT_EQ(g().live_atom_count, 4);
   EXPECT_EQ(g().live_bond_count, 3);
   EXPECT_NEAR(g().atoms[size_t(last)].x, 3, 1e-5);
   EXPECT_EQ(graph_steps(), 1u);
   EXPECT_EQ(document_steps(), 1u);
   next_frame();
-  commit_chain_plan(app, p);  // committed again: a second chain
+  commit_chain_plan(ed, p);  // committed again: a second chain
   EXPECT_EQ(g().live_atom_count, 8);
 }
 
@@ -67,7 +67,7 @@ TEST_F(ChainBuilder, StartAtomsHandSetHydrogenCountFalls) {
     m.add_atom(6, 0, 0, 0, int8_t(held), 0, false, 0, 0);
     set_graph(m);
     const ChainPlan p = build_chain_plan(g(), 0, {}, {2, 0}, true, 1.0f);
-    commit_chain_plan(app, p);
+    commit_chain_plan(ed, p);
     EXPECT_EQ(g().atoms[0].explicit_h, held == 2 ? 1 : -1);
     EXPECT_EQ(g().neighbors(0).size(), 1u);
   }
@@ -75,7 +75,7 @@ TEST_F(ChainBuilder, StartAtomsHandSetHydrogenCountFalls) {
   const ChainPlan p = build_chain_plan(g(), 0, {}, {2, 0}, true, 1.0f);
   g().remove_atom(0);
   forget_history();
-  EXPECT_EQ(commit_chain_plan(app, p), -1);
+  EXPECT_EQ(commit_chain_plan(ed, p), -1);
   EXPECT_EQ(graph_steps(), 0u);
 }
 
@@ -92,7 +92,7 @@ TEST_F(RingBuilder, SizeIsCheckedFirst) {
   g().add_bond(0, 1);
   const RingPlan p = build_fused_ring_plan(g(), 0, 6, false);
   EXPECT_EQ(p.error, "degenerate bond");
-  EXPECT_FALSE(commit_ring_plan(app, p));
+  EXPECT_FALSE(commit_ring_plan(ed, p));
   EXPECT_EQ(graph_steps(), 0u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(RingBuilder, FreeHexagonVertices) {
     EXPECT_NEAR(p.points[size_t(i)].x, std::cos(t), 1e-5);
     EXPECT_NEAR(p.points[size_t(i)].y, std::sin(t), 1e-5);
   }
-  ASSERT_TRUE(commit_ring_plan(app, p));
+  ASSERT_TRUE(commit_ring_plan(ed, p));
   EXPECT_EQ(g().live_bond_count, 6);
 }
 
@@ -147,7 +147,7 @@ TEST_F(RingBuilder, FusedRingTakesTheFreeSide) {
 
 TEST_F(RingBuilder, AromaticRingFusedOnBenzeneNeedsNoRepair) {
   load("c1ccccc1");
-  ASSERT_TRUE(fuse_ring_on_bond(app, 0, 6, true));
+  ASSERT_TRUE(fuse_ring_on_bond(ed, 0, 6, true));
   EXPECT_EQ(g().live_atom_count, 10);
   for (int32_t a : g().atom_slots()) EXPECT_TRUE(g().atoms[size_t(a)].aromatic);
   for (int32_t a : g().atom_slots()) EXPECT_LE(g().neighbors(a).size(), 3u);
@@ -157,7 +157,7 @@ TEST_F(RingBuilder, AromaticRingFusedOnBenzeneNeedsNoRepair) {
 TEST_F(RingBuilder, AromaticRingThroughABenzeneAtomRewritesItsKekuleForm) {
   load("c1ccccc1");
   const int32_t spiro = 0;
-  ASSERT_TRUE(add_ring_at_atom(app, spiro, 6, true));
+  ASSERT_TRUE(add_ring_at_atom(ed, spiro, 6, true));
   EXPECT_EQ(g().neighbors(spiro).size(), 4u);
   EXPECT_FALSE(g().atoms[size_t(spiro)].aromatic);
   // The old benzene ring keeps alternating orders written before the change.
@@ -173,11 +173,11 @@ TEST_F(RingBuilder, AnchorHydrogenCountsFallByTheAddedBonds) {
   m.add_atom(6, 0, 0, 0, 3, 0, false, 1, 0);
   m.add_bond(0, 1);
   set_graph(m);
-  ASSERT_TRUE(fuse_ring_on_bond(app, 0, 5, false));
+  ASSERT_TRUE(fuse_ring_on_bond(ed, 0, 5, false));
   EXPECT_EQ(g().atoms[0].explicit_h, 1);
   EXPECT_EQ(g().atoms[1].explicit_h, 2);
   forget_history();
-  ASSERT_TRUE(add_ring_at_atom(app, 0, 3, false));
+  ASSERT_TRUE(add_ring_at_atom(ed, 0, 3, false));
   EXPECT_EQ(g().atoms[0].explicit_h, -1);
 }
 

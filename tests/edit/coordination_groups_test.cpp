@@ -21,7 +21,7 @@ TEST_F(CoordinationSphere, SixAmminesOnAPolygon) {
   for (const VecPt& d : p.donors) EXPECT_NEAR(std::hypot(d.x, d.y), 2.4f, 1e-5);
   EXPECT_FALSE(p.shape_symbol.empty());
   EXPECT_FALSE(p.shape_name.empty());
-  const int32_t metal = commit_coordination_sphere(app, p);
+  const int32_t metal = commit_coordination_sphere(ed, p);
   ASSERT_GE(metal, 0);
   EXPECT_EQ(g().atoms[size_t(metal)].charge, 3);
   int datives = 0;
@@ -47,7 +47,7 @@ TEST_F(CoordinationSphere, PerspectiveOctahedron) {
     EXPECT_NEAR(p.donors[size_t(i)].x, want[i].x, 1e-5);
     EXPECT_NEAR(p.donors[size_t(i)].y, want[i].y, 1e-5);
   }
-  const int32_t metal = commit_coordination_sphere(app, p);
+  const int32_t metal = commit_coordination_sphere(ed, p);
   std::vector<uint8_t> marks;
   for (int32_t b : g().incident_bonds(metal))
     if (g().bonds[size_t(b)].bond_type == BT_SINGLE) {
@@ -64,7 +64,7 @@ TEST_F(CoordinationSphere, CarbonylsCarryTheirOxygenOutward) {
   const CoordSpherePlan p = build_coordination_sphere_plan({0, 0}, 28, 0, 4, 5, 1.0f, false);
   ASSERT_EQ(p.seconds.size(), 4u);
   EXPECT_NEAR(p.seconds[0].y, -3.4f, 1e-5);
-  commit_coordination_sphere(app, p);
+  commit_coordination_sphere(ed, p);
   int triples = 0;
   for (int32_t b : g().bond_slots()) {
     const BondRecord& r = g().bonds[size_t(b)];
@@ -84,7 +84,7 @@ TEST_F(CoordinationSphere, PlanErrors) {
             "Cp/arene ligands: 1 or 2 rings (set CN 1-2)");
   const CoordSpherePlan p = build_coordination_sphere_plan({}, 0, 0, 4, 1, 1.0f, false);
   EXPECT_EQ(p.error, "no such element");
-  EXPECT_EQ(commit_coordination_sphere(app, p), -1);
+  EXPECT_EQ(commit_coordination_sphere(ed, p), -1);
   EXPECT_EQ(graph_steps(), 0u);
   EXPECT_EQ(ligand_name(0), "open site");
   EXPECT_EQ(ligand_spec(0).donor_h, 0);
@@ -98,7 +98,7 @@ TEST_F(CoordinationSphere, CpSandwichAndCpStar) {
   EXPECT_EQ(p.shape_name, "eta complex (sandwich)");
   EXPECT_NEAR(p.donors[0].y, -2.851f, 1e-4);
   EXPECT_NEAR(p.donors[1].y, 2.851f, 1e-4);
-  const int32_t metal = commit_coordination_sphere(app, p);
+  const int32_t metal = commit_coordination_sphere(ed, p);
   EXPECT_EQ(g().incident_bonds(metal).size(), 10u);
   // Ring atoms follow the metal: 1..5 and 6..10.
   for (int ring = 0; ring < 2; ++ring) {
@@ -118,11 +118,11 @@ TEST_F(CoordinationSphere, CpSandwichAndCpStar) {
 
 TEST_F(BuiltinGroups, MethylOnALoneCarbonGoesUp) {
   add(6, 0, 0);
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 1));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 1));
   EXPECT_NEAR(g().atoms[1].x, 0, 1e-5);
   EXPECT_NEAR(g().atoms[1].y, -1, 1e-5);
   EXPECT_EQ(graph_steps(), 1u);
-  EXPECT_FALSE(attach_group_at_atom(app, 9, 1));
+  EXPECT_FALSE(attach_group_at_atom(ed, 9, 1));
 }
 
 TEST_F(BuiltinGroups, OxoOrFormylByValence) {
@@ -130,41 +130,41 @@ TEST_F(BuiltinGroups, OxoOrFormylByValence) {
   int32_t centre = -1;
   for (int32_t a : g().atom_slots())
     if (g().neighbors(a).size() == 3) centre = a;
-  ASSERT_TRUE(attach_group_at_atom(app, centre, 2));
+  ASSERT_TRUE(attach_group_at_atom(ed, centre, 2));
   EXPECT_EQ(g().live_atom_count, 6);  // CHO: carbon and oxygen
 
   load("CCC");
   int32_t middle = -1;
   for (int32_t a : g().atom_slots())
     if (g().neighbors(a).size() == 2) middle = a;
-  ASSERT_TRUE(attach_group_at_atom(app, middle, 2));
+  ASSERT_TRUE(attach_group_at_atom(ed, middle, 2));
   EXPECT_EQ(g().live_atom_count, 4);
   int32_t o = g().atom_slot_count - 1;
   EXPECT_EQ(g().atoms[size_t(o)].elem, 8);
   EXPECT_EQ(g().bonds[size_t(g().bond_between(middle, o))].order, 2);
 
   load("c1ccccc1");
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 2));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 2));
   EXPECT_EQ(g().live_atom_count, 8);
 }
 
 TEST_F(BuiltinGroups, PhenylBecomesTheRingOnATerminalCarbon) {
   load("CC");
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 3));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 3));
   EXPECT_EQ(g().live_atom_count, 7);
   EXPECT_TRUE(g().atoms[0].aromatic);
   load("CCC");
   int32_t middle = -1;
   for (int32_t a : g().atom_slots())
     if (g().neighbors(a).size() == 2) middle = a;
-  ASSERT_TRUE(attach_group_at_atom(app, middle, 3));
+  ASSERT_TRUE(attach_group_at_atom(ed, middle, 3));
   EXPECT_EQ(g().live_atom_count, 9);
   EXPECT_FALSE(g().atoms[size_t(middle)].aromatic);
 }
 
 TEST_F(BuiltinGroups, MethylideneOnAnAromaticCarbonKeepsRingDoublesAway) {
   load("c1ccccc1");
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 8));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 8));
   const int32_t ch2 = g().atom_slot_count - 1;
   EXPECT_EQ(g().bonds[size_t(g().bond_between(0, ch2))].order, 2);
   for (int32_t b : g().incident_bonds(0)) {
@@ -177,10 +177,10 @@ TEST_F(BuiltinGroups, MethylideneOnAnAromaticCarbonKeepsRingDoublesAway) {
 
 TEST_F(BuiltinGroups, SpiroRingOnARingAtom) {
   load("C1CCCCC1");
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 6));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 6));
   EXPECT_EQ(g().neighbors(0).size(), 4u);
   EXPECT_EQ(g().live_atom_count, 11);
-  ASSERT_TRUE(attach_group_at_atom(app, 2, 7));
+  ASSERT_TRUE(attach_group_at_atom(ed, 2, 7));
   EXPECT_EQ(g().live_atom_count, 15);
 }
 
@@ -193,7 +193,7 @@ TEST_F(BuiltinGroups, EndGroupsAreSpacedInTheWidestGap) {
     g().atoms[size_t(i)].y = at[i].y;
   }
   const float methyl_length = distance(g(), 0, 3);
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 1));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 1));
   const int32_t second = 4;
   std::vector<double> angles{angle_deg(g(), 0, 3), angle_deg(g(), 0, second)};
   std::sort(angles.begin(), angles.end());
@@ -209,14 +209,14 @@ TEST_F(BuiltinGroups, EndGroupsAreSpacedInTheWidestGap) {
     g().atoms[size_t(i)].x = at[i].x;
     g().atoms[size_t(i)].y = at[i].y;
   }
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 4));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 4));
   EXPECT_FLOAT_EQ(g().atoms[3].x, at[3].x);
   EXPECT_FLOAT_EQ(g().atoms[3].y, at[3].y);
 }
 
 TEST_F(BuiltinGroups, TwoMethylsNeverLieOnTopOfEachOther) {
   load("CC");
-  ASSERT_TRUE(attach_group_at_atom(app, 0, 9));
+  ASSERT_TRUE(attach_group_at_atom(ed, 0, 9));
   ASSERT_EQ(g().live_atom_count, 4);
   EXPECT_GT(distance(g(), 2, 3), 0.5f);
   EXPECT_EQ(g().neighbors(0).size(), 3u);
@@ -230,11 +230,11 @@ TEST_F(BuiltinGroups, TertButylEthylNitroAndVinyl) {
   for (const Case& c : cases) {
     load("CC");
     const int before = g().live_atom_count;
-    ASSERT_TRUE(attach_group_at_atom(app, 0, c.kind));
+    ASSERT_TRUE(attach_group_at_atom(ed, 0, c.kind));
     EXPECT_EQ(g().live_atom_count - before, c.atoms_added) << int(c.kind);
   }
   load("CC");
-  attach_group_at_atom(app, 0, 5);
+  attach_group_at_atom(ed, 0, 5);
   int plus = 0, minus = 0;
   for (int32_t a : g().atom_slots()) {
     plus += g().atoms[size_t(a)].charge == 1;

@@ -1,6 +1,6 @@
-// An editor state head for the editing tests: the working structure with the
-// change callback that start-up installs (a whole-document undo step), and small
-// builders of drawn structures.
+// A working structure for the editing tests whose change callback counts the
+// whole-document undo steps it would record (at most one per frame, as the
+// document history keeps them), and small builders of drawn structures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,45 +8,50 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_state.h"
 #include "chem/smiles_reader.h"
-#include "document/undo_history.h"
 #include "edit/edit_frame.h"
 
 namespace quorvane::testing {
 
 class EditTest : public ::testing::Test {
  protected:
-  AppState app;
+  GraphWithStyle ed;
 
   EditTest() {
-    app.editor.on_change = [this] { push_undo(app); };
+    ed.on_change = [this] {
+      if (frame_ == last_step_frame_) return;
+      last_step_frame_ = frame_;
+      ++document_steps_;
+    };
   }
-  MoleculeGraph& g() { return app.editor.graph; }
+  MoleculeGraph& g() { return ed.graph; }
   // The document allows one undo step per frame: every edit of a test gets its own.
-  void next_frame() {
-    ++app.frame_count;
-    app.frame_time += 1.0 / 60;
-  }
-  size_t graph_steps() const { return app.editor.undo_history.size(); }
-  size_t document_steps() const { return app.undo_stack.size(); }
+  void next_frame() { ++frame_; }
+  size_t graph_steps() const { return ed.undo_history.size(); }
+  size_t document_steps() const { return document_steps_; }
   // Replaces the working structure and forgets both histories.
   void set_graph(MoleculeGraph graph) {
-    app.editor.graph = std::move(graph);
+    ed.graph = std::move(graph);
     forget_history();
   }
   void load(const std::string& smiles) {
-    ASSERT_TRUE(load_smiles_into_editor(app, smiles)) << app.editor.source_text;
+    ASSERT_TRUE(load_smiles_into_editor(ed, smiles)) << ed.source_text;
     forget_history();
   }
   void forget_history() {
-    app.editor.undo_history.clear();
-    app.undo_stack.clear();
+    ed.undo_history.clear();
+    document_steps_ = 0;
     next_frame();
   }
+
   int32_t add(int element, float x, float y) {
     return g().add_atom(int16_t(element), 0, 0, 0, -1, 0, false, x, y);
   }
+
+ private:
+  int frame_ = 0;
+  int last_step_frame_ = -1;
+  size_t document_steps_ = 0;
 };
 
 inline float distance(const MoleculeGraph& g, int32_t a, int32_t b) {

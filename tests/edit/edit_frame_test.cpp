@@ -38,14 +38,14 @@ TEST_F(EditFrame, HistoryKeepsTheNewestFiftyAndEachEditIsOneDocumentStep) {
   const int32_t a = add(6, 0, 0);
   for (int i = 1; i <= 51; ++i) {
     next_frame();
-    ASSERT_TRUE(set_atom_isotope(app, a, i));
+    ASSERT_TRUE(set_atom_isotope(ed, a, i));
   }
   ASSERT_EQ(graph_steps(), 50u);
   // The snapshot taken before the first edit (isotope 0) is the one that went.
-  EXPECT_EQ(app.editor.undo_history.front().atoms[size_t(a)].iso, 1);
-  EXPECT_EQ(app.editor.undo_history.back().atoms[size_t(a)].iso, 50);
+  EXPECT_EQ(ed.undo_history.front().atoms[size_t(a)].iso, 1);
+  EXPECT_EQ(ed.undo_history.back().atoms[size_t(a)].iso, 50);
   EXPECT_EQ(document_steps(), 51u);
-  EXPECT_TRUE(app.editor.redo_history.empty());
+  EXPECT_TRUE(ed.redo_history.empty());
 }
 
 TEST_F(EditFrame, WorkingStructureWithoutCallbackOnlyKeepsGraphSnapshots) {
@@ -63,14 +63,14 @@ TEST_F(EditFrame, DeadIdsRecordNothingAndChangeNothing) {
   load("CC(O)C=C");
   const MoleculeGraph before = g();
   const int32_t dead = g().atom_slot_count + 3;
-  delete_atom(app, dead);
-  delete_bond(app, g().bond_slot_count + 2);
-  set_atom_element(app, dead, 7);
-  EXPECT_FALSE(add_bond_between(app, 0, dead, 0));
-  EXPECT_FALSE(merge_atoms(app, 0, dead, true));
-  EXPECT_FALSE(set_atom_charge(app, -1, 1));
-  EXPECT_EQ(set_bond_order(app, -4, 2, 0), 0);
-  EXPECT_FALSE(set_bond_type(app, 999, 4));
+  delete_atom(ed, dead);
+  delete_bond(ed, g().bond_slot_count + 2);
+  set_atom_element(ed, dead, 7);
+  EXPECT_FALSE(add_bond_between(ed, 0, dead, 0));
+  EXPECT_FALSE(merge_atoms(ed, 0, dead, true));
+  EXPECT_FALSE(set_atom_charge(ed, -1, 1));
+  EXPECT_EQ(set_bond_order(ed, -4, 2, 0), 0);
+  EXPECT_FALSE(set_bond_type(ed, 999, 4));
   EXPECT_EQ(graph_steps(), 0u);
   EXPECT_EQ(document_steps(), 0u);
   EXPECT_EQ(g().topology_hash(), before.topology_hash());
@@ -85,7 +85,7 @@ TEST_F(EditFrame, DeletedNeighbourKeepsOrFlipsParityByItsIndex) {
   for (int k = 0; k < 4; ++k) {
     const int32_t c = centre_with(4);
     const std::vector<int32_t> order = g().reference_order(c);
-    delete_atom(app, order[size_t(k)]);
+    delete_atom(ed, order[size_t(k)]);
     std::vector<int32_t> rest = order;
     rest.erase(rest.begin() + k);
     EXPECT_EQ(g().atoms[size_t(c)].chirality, expected[k]) << "index " << k;
@@ -96,7 +96,7 @@ TEST_F(EditFrame, DeletedNeighbourKeepsOrFlipsParityByItsIndex) {
 TEST_F(EditFrame, NewNeighbourOfThreeNeighbourCentreEntersAtIndexOne) {
   const int32_t c = centre_with(3);
   const std::vector<int32_t> order = g().reference_order(c);
-  const int32_t n = add_bonded_atom(app, -0.5f, -0.5f, 6, c);
+  const int32_t n = add_bonded_atom(ed, -0.5f, -0.5f, 6, c);
   EXPECT_EQ(g().atoms[size_t(c)].chirality, 1);
   EXPECT_EQ(g().reference_order(c), (std::vector<int32_t>{order[0], n, order[1], order[2]}));
 }
@@ -106,7 +106,7 @@ TEST_F(EditFrame, ReplacedNeighbourTakesTheOldPlace) {
   const std::vector<int32_t> order = g().reference_order(c);
   const int32_t free_atom = add(53, 3, 3);
   forget_history();
-  ASSERT_TRUE(merge_atoms(app, free_atom, order[2], true));
+  ASSERT_TRUE(merge_atoms(ed, free_atom, order[2], true));
   EXPECT_EQ(g().atoms[size_t(c)].chirality, 1);
   EXPECT_EQ(g().reference_order(c), (std::vector<int32_t>{order[0], order[1], free_atom, order[3]}));
   EXPECT_EQ(graph_steps(), 1u);
@@ -114,7 +114,7 @@ TEST_F(EditFrame, ReplacedNeighbourTakesTheOldPlace) {
 
 TEST_F(EditFrame, CentreLeftWithTwoNeighboursLosesItsParity) {
   const int32_t c = centre_with(3);
-  delete_atom(app, g().reference_order(c)[0]);
+  delete_atom(ed, g().reference_order(c)[0]);
   EXPECT_EQ(g().atoms[size_t(c)].chirality, 0);
 }
 
@@ -130,11 +130,11 @@ TEST_F(EditFrame, PinnedDoubleBondKeepsItsHandSetMark) {
   m.add_bond(c1, c3);
   m.bonds[size_t(db)].stereo = BS_DB_CONF2;
   set_graph(m);
-  app.editor.pinned_bonds.insert(db);
-  refresh_double_bond_stereo(app);
+  ed.pinned_bonds.insert(db);
+  refresh_double_bond_stereo(ed);
   EXPECT_EQ(g().bonds[size_t(db)].stereo, BS_DB_CONF2);
-  app.editor.pinned_bonds.clear();
-  refresh_double_bond_stereo(app);
+  ed.pinned_bonds.clear();
+  refresh_double_bond_stereo(ed);
   EXPECT_EQ(g().bonds[size_t(db)].stereo, BS_DB_CONF1);
 }
 
@@ -144,7 +144,7 @@ TEST_F(EditFrame, ChargeOnAromaticSystemKeepsItsKekuleOrders) {
   for (int32_t a : g().atom_slots())
     if (g().atoms[size_t(a)].elem == 7) n = a;
   const std::map<int32_t, int> before = compute_kekule_orders(g(), find_sssr(g()));
-  ASSERT_TRUE(set_atom_charge(app, n, 1));
+  ASSERT_TRUE(set_atom_charge(ed, n, 1));
   for (const auto& [bond, order] : before) {
     EXPECT_TRUE(g().bonds[size_t(bond)].aromatic) << bond;
     EXPECT_EQ(g().bonds[size_t(bond)].order, order) << bond;
@@ -158,7 +158,7 @@ TEST_F(EditFrame, HandSetHydrogenCountFallsWithTheBondOrder) {
     m.add_atom(6, 0, 0, 0, -1, 0, false, 1, 0);
     m.add_bond(0, 1);
     set_graph(m);
-    set_bond_order(app, 0, 2, 0);
+    set_bond_order(ed, 0, 2, 0);
     EXPECT_EQ(g().atoms[0].explicit_h, held == 2 ? 1 : -1);
   }
 }
@@ -172,7 +172,7 @@ TEST_F(EditFrame, ComponentsTakeTheirSmallestGroupNumber) {
   m.atoms[0].group = 5;
   m.atoms[2].group = 3;
   set_graph(m);
-  unify_component_groups(app);
+  unify_component_groups(ed);
   for (int a : {0, 1, 2}) EXPECT_EQ(g().atoms[size_t(a)].group, 3);
   for (int a : {3, 4}) EXPECT_EQ(g().atoms[size_t(a)].group, 0);
 }
@@ -187,14 +187,14 @@ TEST_F(EditFrame, UnreadableSmilesLeavesEverythingAndKeepsTheMessage) {
     message = e.what();
   }
   ASSERT_FALSE(message.empty());
-  EXPECT_FALSE(load_smiles_into_editor(app, "C1CC("));
-  EXPECT_EQ(app.editor.source_text, "SMILES parse error: " + message);
+  EXPECT_FALSE(load_smiles_into_editor(ed, "C1CC("));
+  EXPECT_EQ(ed.source_text, "SMILES parse error: " + message);
   EXPECT_EQ(g().topology_hash(), hash);
   EXPECT_EQ(graph_steps(), 0u);
   EXPECT_EQ(document_steps(), 0u);
   next_frame();
-  EXPECT_TRUE(load_smiles_into_editor(app, "c1ccccc1"));
-  EXPECT_TRUE(app.editor.source_text.empty());
+  EXPECT_TRUE(load_smiles_into_editor(ed, "c1ccccc1"));
+  EXPECT_TRUE(ed.source_text.empty());
   EXPECT_EQ(graph_steps(), 1u);
   EXPECT_EQ(g().live_atom_count, 6);
   EXPECT_NEAR(distance(g(), 0, g().other_atom(g().incident_bonds(0)[0], 0)), 1.0f, 0.05f);
@@ -223,7 +223,7 @@ TEST_F(EditFrame, MergedGraphIsPlacedAndScaledWithoutAnUndoStep) {
   load("CC");
   MoleculeGraph source;
   source.add_atom(8, 0, 0, 0, -1, 0, false, 1, 2, 0.5f);
-  const auto map = merge_graph_into_editor(app, source, 10, 20, 2);
+  const auto map = merge_graph_into_editor(ed, source, 10, 20, 2);
   const AtomRecord& o = g().atoms[size_t(map.at(0))];
   EXPECT_FLOAT_EQ(o.x, 12);
   EXPECT_FLOAT_EQ(o.y, 24);
@@ -233,16 +233,16 @@ TEST_F(EditFrame, MergedGraphIsPlacedAndScaledWithoutAnUndoStep) {
 
 TEST_F(EditFrame, ClearAndLoadEmptyThePinnedBonds) {
   load("CC=CC");
-  app.editor.pinned_bonds.insert(1);
-  clear_structure(app);
+  ed.pinned_bonds.insert(1);
+  clear_structure(ed);
   EXPECT_EQ(g().live_atom_count, 0);
-  EXPECT_TRUE(app.editor.pinned_bonds.empty());
+  EXPECT_TRUE(ed.pinned_bonds.empty());
   EXPECT_EQ(graph_steps(), 1u);
   next_frame();
-  app.editor.pinned_bonds.insert(1);
-  load_graph_into_editor(app, parse_smiles("CCO"));
+  ed.pinned_bonds.insert(1);
+  load_graph_into_editor(ed, parse_smiles("CCO"));
   EXPECT_EQ(g().live_atom_count, 3);
-  EXPECT_TRUE(app.editor.pinned_bonds.empty());
+  EXPECT_TRUE(ed.pinned_bonds.empty());
   EXPECT_TRUE(std::isfinite(g().atoms[0].x));
 }
 

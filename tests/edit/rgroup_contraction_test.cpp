@@ -74,7 +74,7 @@ using RepeatUnits = EditTest;
 TEST_F(RepeatUnits, MiddleCarbonOfPropane) {
   set_graph(test::build_graph("C C C", "0-1-2"));
   std::string error;
-  ASSERT_TRUE(bracket_repeat_unit(app, {1}, "", 0, &error));
+  ASSERT_TRUE(bracket_repeat_unit(ed, {1}, "", 0, &error));
   EXPECT_EQ(g().atoms[0].elem, 0);
   EXPECT_EQ(g().atoms[2].elem, 0);
   EXPECT_EQ(g().atoms[0].explicit_h, 0);
@@ -82,7 +82,7 @@ TEST_F(RepeatUnits, MiddleCarbonOfPropane) {
   EXPECT_EQ(g().polymer_sgroups[0].label, "n");
   EXPECT_EQ(g().polymer_sgroups[0].atoms, (std::vector<int32_t>{1}));
   next_frame();
-  ASSERT_TRUE(bracket_repeat_unit(app, {1}, "m", 1, &error));
+  ASSERT_TRUE(bracket_repeat_unit(ed, {1}, "m", 1, &error));
   ASSERT_EQ(g().polymer_sgroups.size(), 1u);
   EXPECT_EQ(g().polymer_sgroups[0].label, "m");
   EXPECT_EQ(g().polymer_sgroups[0].connect, 1);
@@ -93,13 +93,13 @@ TEST_F(RepeatUnits, DecoratedEndsStayAndMistakesAreReported) {
   set_graph(test::build_graph("C- C C C", "0-1-2-3"));
   g().atoms[3].iso = 13;
   std::string error;
-  ASSERT_TRUE(bracket_repeat_unit(app, {1, 2}, "n", 2, &error));
+  ASSERT_TRUE(bracket_repeat_unit(ed, {1, 2}, "n", 2, &error));
   EXPECT_EQ(g().atoms[0].elem, 6);
   EXPECT_EQ(g().atoms[3].elem, 6);
   forget_history();
-  EXPECT_FALSE(bracket_repeat_unit(app, {0, 1, 2, 3}, "n", 0, &error));
+  EXPECT_FALSE(bracket_repeat_unit(ed, {0, 1, 2, 3}, "n", 0, &error));
   EXPECT_EQ(error, "a repeat unit needs bonds leaving the bracket - draw the chain stubs");
-  EXPECT_FALSE(bracket_repeat_unit(app, {42}, "n", 0, &error));
+  EXPECT_FALSE(bracket_repeat_unit(ed, {42}, "n", 0, &error));
   EXPECT_EQ(error, "select the atoms of the repeat unit first");
   EXPECT_EQ(graph_steps(), 0u);
 }
@@ -112,7 +112,7 @@ TEST_F(Contraction_, SilylEtherContractsAtItsOxygen) {
   int32_t o = -1;
   for (int32_t a : g().atom_slots())
     if (g().atoms[size_t(a)].elem == 8) o = a;
-  ASSERT_TRUE(contract_group_at_atom(app, o));
+  ASSERT_TRUE(contract_group_at_atom(ed, o));
   ASSERT_EQ(g().contractions.size(), 1u);
   const Contraction& c = g().contractions[0];
   EXPECT_EQ(c.label, "OTBS");
@@ -120,12 +120,12 @@ TEST_F(Contraction_, SilylEtherContractsAtItsOxygen) {
   EXPECT_EQ(c.hidden.size(), 7u);
   EXPECT_FALSE(c.relabel_only);
   for (int32_t h : c.hidden) EXPECT_NE(g().atoms[size_t(h)].elem, 8);
-  EXPECT_TRUE(any_atom_contracted(app, {o}));
+  EXPECT_TRUE(any_atom_contracted(ed, {o}));
   // Expanding through a hidden atom removes the contraction too.
   next_frame();
-  EXPECT_TRUE(expand_contracted_group(app, c.hidden[3]));
+  EXPECT_TRUE(expand_contracted_group(ed, c.hidden[3]));
   EXPECT_TRUE(g().contractions.empty());
-  EXPECT_FALSE(expand_contracted_group(app, o));
+  EXPECT_FALSE(expand_contracted_group(ed, o));
   EXPECT_EQ(graph_steps(), 2u);
 }
 
@@ -134,14 +134,14 @@ TEST_F(Contraction_, MethylYesLoneHydroxyNo) {
   int32_t methyl = -1;
   for (int32_t a : g().atom_slots())
     if (!g().atoms[size_t(a)].aromatic) methyl = a;
-  ASSERT_TRUE(contract_group_at_atom(app, methyl));
+  ASSERT_TRUE(contract_group_at_atom(ed, methyl));
   EXPECT_EQ(g().contractions[0].label, "Me");
   EXPECT_TRUE(g().contractions[0].relabel_only);
   load("Oc1ccccc1");
   int32_t oxygen = -1;
   for (int32_t a : g().atom_slots())
     if (g().atoms[size_t(a)].elem == 8) oxygen = a;
-  EXPECT_FALSE(contract_group_at_atom(app, oxygen));
+  EXPECT_FALSE(contract_group_at_atom(ed, oxygen));
   EXPECT_EQ(graph_steps(), 0u);
 }
 
@@ -150,28 +150,28 @@ TEST_F(Contraction_, SizeLimitsOfTheTwoCommands) {
   int32_t f = -1;
   for (int32_t a : g().atom_slots())
     if (g().atoms[size_t(a)].elem == 9) f = a;
-  EXPECT_FALSE(contract_group_at_atom(app, f));  // limit 3 in a six-atom structure
-  EXPECT_EQ(contract_known_groups(app, {}), 1);  // limit 4
+  EXPECT_FALSE(contract_group_at_atom(ed, f));  // limit 3 in a six-atom structure
+  EXPECT_EQ(contract_known_groups(ed, {}), 1);  // limit 4
   EXPECT_EQ(g().contractions[0].label, "CF3");
   next_frame();
-  EXPECT_EQ(contract_known_groups(app, {}), 0);
+  EXPECT_EQ(contract_known_groups(ed, {}), 0);
   EXPECT_EQ(graph_steps(), 1u);
   next_frame();
-  EXPECT_EQ(expand_all_groups(app), 1);
-  EXPECT_EQ(expand_all_groups(app), 0);
+  EXPECT_EQ(expand_all_groups(ed), 1);
+  EXPECT_EQ(expand_all_groups(ed), 0);
 }
 
 TEST_F(Contraction_, PlainAlkylsRingsAndMultipleBondsStayDrawn) {
   load("CC(C)(C)c1ccc(C)cc1");
-  EXPECT_EQ(contract_known_groups(app, {}), 0);
+  EXPECT_EQ(contract_known_groups(ed, {}), 0);
   load("O=C1CCCCC1");
-  EXPECT_EQ(contract_known_groups(app, {}), 0);
+  EXPECT_EQ(contract_known_groups(ed, {}), 0);
   // A scope that holds only part of a group contracts nothing.
   load("CCCCCCCCO[Si](C)(C)C(C)(C)C");
   int32_t o = -1;
   for (int32_t a : g().atom_slots())
     if (g().atoms[size_t(a)].elem == 8) o = a;
-  EXPECT_EQ(contract_known_groups(app, {o}), 0);
+  EXPECT_EQ(contract_known_groups(ed, {o}), 0);
   EXPECT_EQ(graph_steps(), 0u);
 }
 

@@ -30,12 +30,12 @@ TEST_F(Cleanup, MirroredDrawingComesBackMirrored) {
   // mirrored too), shifted.
   std::vector<int32_t> all;
   for (int32_t a : g().atom_slots()) all.push_back(a);
-  flip_atoms(app, all, true, false);
-  translate_atoms(app, all, 10, 3, false);
+  flip_atoms(ed, all, true, false);
+  translate_atoms(ed, all, 10, 3, false);
   const uint8_t parity = g().atoms[size_t(centre)].chirality;
   forget_history();
   const std::vector<VecPt> drawn = positions();
-  clean_up_structure(app, nullptr);
+  clean_up_structure(ed, nullptr);
   for (size_t i = 0; i < drawn.size(); ++i) {
     EXPECT_NEAR(g().atoms[i].x, drawn[i].x, 0.02f) << i;
     EXPECT_NEAR(g().atoms[i].y, drawn[i].y, 0.02f) << i;
@@ -59,7 +59,7 @@ TEST_F(Cleanup, OnlyTheSelectedMoleculeMovesAndHydrogenBondsJoin) {
   }
   const std::vector<VecPt> before = positions();
   std::vector<int32_t> pick{o};
-  clean_up_structure(app, &pick);
+  clean_up_structure(ed, &pick);
   // The amine is untouched.
   std::vector<int32_t> amine{n};
   for (int32_t m : g().neighbors(n)) amine.push_back(m);
@@ -74,7 +74,7 @@ TEST_F(Cleanup, OnlyTheSelectedMoleculeMovesAndHydrogenBondsJoin) {
   g().add_bond(o, n, 0, BT_HYDROGEN);
   const std::vector<VecPt> joined = positions();
   next_frame();
-  clean_up_structure(app, &pick);
+  clean_up_structure(ed, &pick);
   bool moved = false;
   for (int32_t a : amine)
     moved = moved || g().atoms[size_t(a)].x != joined[size_t(a)].x || g().atoms[size_t(a)].y != joined[size_t(a)].y;
@@ -85,20 +85,20 @@ TEST_F(Cleanup, DepthGoesToTheDrawingPlane) {
   load("CCO");
   g().atoms[0].z = 2.5f;
   g().atoms[1].z = NAN;
-  clean_up_structure(app, nullptr);
+  clean_up_structure(ed, nullptr);
   EXPECT_EQ(g().atoms[0].z, 0.0f);
   EXPECT_TRUE(std::isnan(g().atoms[1].z));
   // Nothing to clean: no undo step.
   std::vector<int32_t> dead{99};
   const size_t steps = graph_steps();
   next_frame();
-  clean_up_structure(app, &dead);
+  clean_up_structure(ed, &dead);
   EXPECT_EQ(graph_steps(), steps);
 }
 
 TEST_F(Cleanup, AngularMethylContinuesTheFusionBond) {
   load("CC12CCCCC1CCCC2");
-  clean_up_structure(app, nullptr);
+  clean_up_structure(ed, nullptr);
   int32_t methyl = -1, k = -1;
   for (int32_t a : g().atom_slots())
     if (g().neighbors(a).size() == 1) methyl = a;
@@ -118,17 +118,17 @@ TEST_F(Cleanup, AngularMethylContinuesTheFusionBond) {
 
 TEST_F(Cleanup, WithoutTheFitTheLayoutKeepsItsOwnPlace) {
   EXPECT_WITH_ENV("QV_CLEANUP_NO_FIT", "", [] {
-    AppState app;
-    load_smiles_into_editor(app, "CCCO");
-    for (int32_t a : app.editor.graph.atom_slots()) app.editor.graph.atoms[size_t(a)].x += 50;
-    clean_up_structure(app, nullptr);
+    GraphWithStyle ed;
+    load_smiles_into_editor(ed, "CCCO");
+    for (int32_t a : ed.graph.atom_slots()) ed.graph.atoms[size_t(a)].x += 50;
+    clean_up_structure(ed, nullptr);
     float cx = 0;
-    for (int32_t a : app.editor.graph.atom_slots()) cx += app.editor.graph.atoms[size_t(a)].x;
+    for (int32_t a : ed.graph.atom_slots()) cx += ed.graph.atoms[size_t(a)].x;
     return std::fabs(cx / 4) < 5;
   });
   load("CCCO");
   for (int32_t a : g().atom_slots()) g().atoms[size_t(a)].x += 50;
-  clean_up_structure(app, nullptr);
+  clean_up_structure(ed, nullptr);
   float cx = 0;
   for (int32_t a : g().atom_slots()) cx += g().atoms[size_t(a)].x;
   EXPECT_GT(cx / 4, 45);
@@ -137,11 +137,11 @@ TEST_F(Cleanup, WithoutTheFitTheLayoutKeepsItsOwnPlace) {
 TEST_F(Cleanup, FlattenOnlyWhenSomethingHasDepth) {
   load("CCO");
   for (int32_t a : g().atom_slots()) g().atoms[size_t(a)].z = 0;
-  flatten_structure(app);
+  flatten_structure(ed);
   EXPECT_EQ(graph_steps(), 0u);
   g().atoms[0].z = 1.0f;
   g().atoms[1].z = NAN;
-  flatten_structure(app);
+  flatten_structure(ed);
   EXPECT_EQ(graph_steps(), 1u);
   for (int32_t a : g().atom_slots()) EXPECT_EQ(g().atoms[size_t(a)].z, 0.0f);
 }

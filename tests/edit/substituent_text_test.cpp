@@ -21,8 +21,8 @@ int32_t terminal_carbon(const MoleculeGraph& g) {
 TEST_F(SubstituentText, AcetoxyExpandsAlongTheFreeDirectionAndContractsBack) {
   load("CCCCC");
   const int32_t end = terminal_carbon(g());
-  const VecPt free_dir = new_bond_direction(app, end);
-  ASSERT_TRUE(attach_substituent_text(app, end, "OAc"));
+  const VecPt free_dir = new_bond_direction(ed.graph, end);
+  ASSERT_TRUE(attach_substituent_text(ed, end, "OAc"));
   EXPECT_EQ(graph_steps(), 1u);
   EXPECT_EQ(g().atoms[size_t(end)].elem, 8);
   EXPECT_EQ(g().live_atom_count, 8);
@@ -37,24 +37,24 @@ TEST_F(SubstituentText, AcetoxyExpandsAlongTheFreeDirectionAndContractsBack) {
   EXPECT_GT(dx * free_dir.x + dy * free_dir.y, 0.3f);
 
   next_frame();
-  ASSERT_TRUE(contract_group_at_atom(app, end));
+  ASSERT_TRUE(contract_group_at_atom(ed, end));
   ASSERT_EQ(g().contractions.size(), 1u);
   EXPECT_EQ(g().contractions[0].label, "OAc");
   EXPECT_EQ(g().contractions[0].head, end);
   EXPECT_EQ(g().contractions[0].hidden.size(), 3u);
   next_frame();
-  EXPECT_TRUE(expand_contracted_group(app, end));
+  EXPECT_TRUE(expand_contracted_group(ed, end));
   EXPECT_TRUE(g().contractions.empty());
   next_frame();
-  EXPECT_EQ(contract_known_groups(app, {}), 1);
+  EXPECT_EQ(contract_known_groups(ed, {}), 1);
   EXPECT_EQ(g().contractions[0].label, "OAc");
 }
 
 TEST_F(SubstituentText, OneAtomLabelsAreNotExpanded) {
   load("CC");
-  EXPECT_FALSE(attach_substituent_text(app, 0, "Cl"));
-  EXPECT_FALSE(attach_substituent_text(app, 0, "not a group"));
-  EXPECT_FALSE(attach_substituent_text(app, 7, "OAc"));
+  EXPECT_FALSE(attach_substituent_text(ed, 0, "Cl"));
+  EXPECT_FALSE(attach_substituent_text(ed, 0, "not a group"));
+  EXPECT_FALSE(attach_substituent_text(ed, 7, "OAc"));
   EXPECT_EQ(graph_steps(), 0u);
 }
 

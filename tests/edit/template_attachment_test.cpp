@@ -40,7 +40,7 @@ TEST_F(TemplateAttachment, FreePlacementScalesToTheDrawingAndNeverFuses) {
   EXPECT_NEAR(cy, 5, 1e-4);
   EXPECT_NEAR(p.positions[0].y, 5 - 1.5f, 1e-4);
   for (int32_t target : p.targets) EXPECT_EQ(target, -1);
-  ASSERT_TRUE(commit_template_plan(app, t, p));
+  ASSERT_TRUE(commit_template_plan(ed, t, p));
   EXPECT_EQ(g().live_atom_count, 8);
   EXPECT_EQ(plan_template_at_point(MoleculeGraph(), {0, 0}, 1, false).error, "empty template");
 }
@@ -60,7 +60,7 @@ TEST_F(TemplateAttachment, OnAnAtomTheBodyPointsAwayFromItsNeighbour) {
   }
   EXPECT_NEAR(cx, 2, 1e-4);
   EXPECT_NEAR(cy, 0, 1e-4);
-  ASSERT_TRUE(commit_template_plan(app, t, p));
+  ASSERT_TRUE(commit_template_plan(ed, t, p));
   EXPECT_EQ(g().live_atom_count, 7);
   EXPECT_EQ(g().neighbors(1).size(), 3u);
 
@@ -118,7 +118,7 @@ TEST_F(TemplateAttachment, FusingOnASharedBondKeepsTheEditorBond) {
   const MoleculeGraph t = hexagon(true);
   const TemplatePlan p = plan_template_on_bond(g(), t, shared, 0, false, {10, 10});
   ASSERT_TRUE(p.ok);
-  ASSERT_TRUE(commit_template_plan(app, t, p));
+  ASSERT_TRUE(commit_template_plan(ed, t, p));
   EXPECT_TRUE(g().is_bond_live(shared));
   EXPECT_EQ(g().live_atom_count, 10);
   EXPECT_EQ(g().live_bond_count, bonds_before + 5);
@@ -133,7 +133,7 @@ TEST_F(TemplateAttachment, MirroredPlacementMovesSecondLinesToTheOtherSide) {
   for (int i : {0, 2}) t.bonds[size_t(t.add_bond(i, i + 1, 2, BT_DOUBLE))].dblpos = 1;
   t.add_bond(1, 2);
   const TemplatePlan p = plan_template_at_point(t, {0, 0}, 1, true);
-  ASSERT_TRUE(commit_template_plan(app, t, p));
+  ASSERT_TRUE(commit_template_plan(ed, t, p));
   int seen = 0;
   for (int32_t b : g().bond_slots())
     if (g().bonds[size_t(b)].order == 2) {
@@ -142,7 +142,7 @@ TEST_F(TemplateAttachment, MirroredPlacementMovesSecondLinesToTheOtherSide) {
     }
   EXPECT_EQ(seen, 2);
   set_graph(MoleculeGraph());
-  ASSERT_TRUE(commit_template_plan(app, t, plan_template_at_point(t, {0, 0}, 1, false)));
+  ASSERT_TRUE(commit_template_plan(ed, t, plan_template_at_point(t, {0, 0}, 1, false)));
   for (int32_t b : g().bond_slots()) {
     if (g().bonds[size_t(b)].order == 2) {
       EXPECT_EQ(g().bonds[size_t(b)].dblpos, 1);
@@ -163,7 +163,7 @@ TEST_F(TemplateAttachment, ZeroLengthAnchorBondAndStalePlans) {
   const TemplatePlan p = plan_template_on_atom(g(), hex, 1, 0, false);
   g().remove_atom(1);
   forget_history();
-  EXPECT_FALSE(commit_template_plan(app, hex, p));
+  EXPECT_FALSE(commit_template_plan(ed, hex, p));
   EXPECT_EQ(graph_steps(), 0u);
 }
 

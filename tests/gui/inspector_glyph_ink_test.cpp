@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <imgui_internal.h>
 
-#include "app/app_state.h"
-#include "depict/face_ladder.h"
+#include "app/face_ladder.h"
 #include "gui/inspector.h"
 #include "gui/label_glyph_ink.h"
 #include "support/imgui_harness.h"
+#include "workspace/app_state.h"
 
 using namespace quorvane;
 

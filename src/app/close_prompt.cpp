@@ -1,0 +1,43 @@
+#include "app/close_prompt.h"
+
+#include "app/dialogs.h"
+#include "document/qvd_writer.h"
+#include "workspace/editor_document.h"
+#include "workspace/status_line.h"
+
+namespace {
+
+bool ends_with_qvd(const std::string& p) {
+  if (p.size() < 5) return false;
+  const std::string tail = p.substr(p.size() - 4);
+  return tail == ".qvd" || tail == ".QVD";
+}
+
+}  // namespace
+
+bool confirm_close(AppState& app) {
+  if (app.edit_count == app.saved_count || !app.embedding_path.empty()) return true;
+  const int answer = ask_yes_no_cancel(
+      app.window, "Quorvane", "Save changes to " + document_display_name(app) + " before closing?");
+  if (answer == 1) {
+    app.discard_on_close = true;
+    return true;
+  }
+  if (answer != 0) return false;
+  std::string path = app.document_path;
+  if (!ends_with_qvd(path)) {
+    path = choose_save_file(app.window, "Quorvane Document (*.qvd)\0*.qvd\0", "Untitled.qvd",
+                            "Save changes")
+               .path;
+    if (path.empty()) return false;
+    if (!ends_with_qvd(path)) path += ".qvd";
+  }
+  store_editor_to_sheet(app);
+  if (!quorvane::save_document(app.document, path)) {
+    set_status(app, "ERROR: could not save " + path + " - not closing", 6);
+    return false;
+  }
+  app.document_path = path;
+  app.saved_count = app.edit_count;
+  return true;
+}

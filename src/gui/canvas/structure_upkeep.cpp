@@ -1,0 +1,3 @@
+#include "gui/canvas/structure_upkeep.h"
+
+void canonicalize_editor_graph(AppState&) {}

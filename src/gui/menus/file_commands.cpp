@@ -1,0 +1,35 @@
+#include "gui/menus/file_commands.h"
+
+#include "app/capture_png.h"
+#include "document/qvd_writer.h"
+#include "platform/files.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/status_line.h"
+
+void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) set_status(app, "ERROR: could not read " + p, 4);
+}
+
+bool save_embedded_drawing(AppState& app, bool quiet) {
+  if (app.embedding_path.empty()) return false;
+  store_editor_to_sheet(app);
+  const std::string temp = app.embedding_path + ".saving";
+  const bool ok = quorvane::save_document(app.document, temp) &&
+                  quorvane::replace_file(temp, app.embedding_path);
+  if (ok) app.saved_count = app.edit_count;
+  if (!quiet) {
+    const std::string host = app.embedding_host.empty() ? "the document" : app.embedding_host;
+    if (ok)
+      set_status(app, "updated in " + host, 2.5);
+    else
+      set_status(app, "ERROR: could not update the drawing in " + host, 6);
+  }
+  return ok;
+}
+
+bool write_capture_png(AppState& app, const quorvane::RasterImage& image) {
+  if (image.width < 1 || image.height < 1 || image.pixels.empty()) return false;
+  return quorvane::write_stored_png(app.sheet_export_path, image.pixels.data(), image.width,
+                                    image.height, image.width * 3);
+}

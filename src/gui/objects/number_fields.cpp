@@ -1,0 +1,3 @@
+#include "gui/objects/number_fields.h"
+
+void refresh_number_fields(AppState&) {}

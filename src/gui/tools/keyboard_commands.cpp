@@ -1,0 +1,3 @@
+#include "gui/tools/keyboard_commands.h"
+
+void keyboard_commands(AppState&) {}

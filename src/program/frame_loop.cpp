@@ -1,0 +1,253 @@
+#include "program/frame_loop.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/capture_png.h"
+#include "app/font_atlas.h"
+#include "app/preferences_window.h"
+#include "app/recovery_dialog.h"
+#include "app/settings.h"
+#include "app/textures.h"
+#include "app/ui_scale.h"
+#include "bridge/live_bridge.h"
+#include "gui/canvas/canvas_window.h"
+#include "gui/canvas/structure_upkeep.h"
+#include "gui/inspector.h"
+#include "gui/menus/about_window.h"
+#include "gui/menus/file_commands.h"
+#include "gui/menus/main_menu.h"
+#include "gui/objects/number_fields.h"
+#include "gui/objects/template_browser.h"
+#include "gui/objects/tool_strip.h"
+#include "gui/tools/keyboard_commands.h"
+#include "platform/gl_window.h"
+#include "platform/imgui_compat.h"
+#include "workspace/active_sheet_merge.h"
+#include "workspace/app_state.h"
+#include "workspace/recovery.h"
+#include "workspace/status_line.h"
+
+namespace {
+
+struct Splash {
+  double start = -1;
+  bool dismissed = false;
+};
+Splash& splash() {
+  static Splash s;
+  return s;
+}
+
+std::function<void(int)>& capture_exit() {
+  static std::function<void(int)> fn = [](int code) { std::_Exit(code); };
+  return fn;
+}
+
+float smoothstep(float v) { return v * v * (3 - 2 * v); }
+
+void draw_splitter(AppState& app, float C, float M, float H) {
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                                 ImGuiWindowFlags_NoScrollWithMouse;
+  ImGui::SetNextWindowPos(ImVec2(C - 7, M));
+  ImGui::SetNextWindowSize(ImVec2(7, H - M));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+  if (ImGui::Begin("##toolstrip_split", nullptr, flags)) {
+    const bool popup_open =
+        ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    if (!app.inline_edit_active && !popup_open)
+      ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    const ImVec2 pos = ImGui::GetWindowPos();
+    ImGui::InvisibleButton("##splitbtn", ImVec2(7, std::max(1.0f, H - M)));
+    const bool hovered = ImGui::IsItemHovered(), held = ImGui::IsItemActive();
+    if (hovered || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    if (hovered) quorvane::imgui_compat::set_item_tooltip("Drag to resize the toolbar");
+    if (held) {
+      const float s = app.toolbar_icon_scale;
+      const float F = app.toolstrip_width + ImGui::GetIO().MouseDelta.x;
+      app.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
+    }
+    const ImU32 colour =
+        (hovered || held)
+            ? ImGui::GetColorU32(ImVec4(0.25f, 0.47f, 0.78f, 0.9f))
+            : ImGui::GetColorU32(app.ui_dark ? ImVec4(1, 1, 1, 0.14f) : ImVec4(0, 0, 0, 0.14f));
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x + 5, pos.y + 6),
+                                        ImVec2(pos.x + 5, pos.y + (H - M) - 6), colour,
+                                        (hovered || held) ? 2.5f : 1.5f);
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(2);
+}
+
+void draw_splash(AppState& app) {
+  const quorvane::TextureRef* logo = quorvane::icon_texture("logo");
+  if (!logo || logo->width <= 0 || logo->height <= 0) return;
+  Splash& sp = splash();
+  const double now = ImGui::GetTime();
+  if (sp.start < 0) sp.start = now;
+  const float t = float(now - sp.start);
+  using quorvane::imgui_compat::key_code_pressed;
+  if (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2) ||
+      key_code_pressed(526) || key_code_pressed(525) || key_code_pressed(524))
+    sp.dismissed = true;
+  if (t >= 1.3f || sp.dismissed || app.capture_in_progress) return;
+  const float c = smoothstep(std::min(t / 0.18f, 1.0f));
+  const float d = smoothstep(std::min((1.3f - t) / 0.45f, 1.0f));
+  const float a = c * d;
+  const ImVec2 vp = ImGui::GetIO().DisplaySize;
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  dl->AddRectFilled(ImVec2(0, 0), vp, ImGui::GetColorU32(ImVec4(0.07f, 0.08f, 0.1f, 0.3f * a)));
+  const float grow = 0.92f + 0.08f * (1 - (1 - c) * (1 - c));
+  const float scale =
+      std::min({1.0f, 0.4f * vp.x / float(logo->width), 0.5f * vp.y / float(logo->height)}) * grow;
+  const ImVec2 size(float(logo->width) * scale, float(logo->height) * scale);
+  const ImVec2 p0((vp.x - size.x) * 0.5f, (vp.y - size.y) * 0.5f);
+  dl->AddImage(logo->view, p0, ImVec2(p0.x + size.x, p0.y + size.y), ImVec2(0, 0), ImVec2(1, 1),
+               ImGui::GetColorU32(ImVec4(1, 1, 1, a)));
+}
+
+}  // namespace
+
+void set_capture_exit(std::function<void(int)> exit_fn) { capture_exit() = std::move(exit_fn); }
+void reset_splash() { splash() = Splash{}; }
+
+bool begin_frame(AppState& app) {
+  bool offscreen;
+  if (app.sheet_export_state == 3) {
+    app.sheet_export_saved_selection = app.selection;
+    app.sheet_export_saved_zoom = app.view_zoom;
+    app.sheet_export_saved_pan = app.view_pan;
+    app.selection.clear();
+    app.view_zoom = app.sheet_export_zoom;
+    app.view_pan = quorvane::VecPt{0, 0};
+    app.sheet_export_state = 1;
+    offscreen = app.sheet_export_offscreen;
+  } else {
+    offscreen = app.sheet_export_state == 1 && app.sheet_export_offscreen;
+  }
+  if (quorvane::font_rebuild_requested) {
+    if (quorvane::load_requested_fonts(ui_scale)) quorvane::invalidate_ui_device_objects();
+    quorvane::font_rebuild_requested = false;
+  }
+  return offscreen;
+}
+
+void draw_frame(AppState& app) {
+  draw_frame_ui(app);
+  if (app.dev_shot_path.empty()) return;
+  const double now = ImGui::GetTime();
+  if (app.dev_shot_start < 0) app.dev_shot_start = now;
+  if (now - app.dev_shot_start > 3.0) {
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    app.capture_request =
+        CaptureRequest{2, false, 0, 0, int(size.x), int(size.y), app.dev_shot_path};
+    app.exit_after_capture = true;
+    app.dev_shot_path.clear();
+  }
+}
+
+void draw_frame_ui(AppState& app) {
+  app.frame_count = ImGui::GetFrameCount();
+  app.frame_time = ImGui::GetTime();
+  app.capture_in_progress = app.sheet_export_state == 1 || app.capture_request.countdown == 1;
+  if (app.sheet_export_state == 2) {
+    app.selection = app.sheet_export_saved_selection;
+    app.view_zoom = app.sheet_export_saved_zoom;
+    app.view_pan = app.sheet_export_saved_pan;
+    app.sheet_export_state = 0;
+  }
+  merge_active_sheet_fragments(app);
+  canonicalize_editor_graph(app);
+  pump_live_requests(app);
+  refresh_number_fields(app);
+  autosave_settings(app);
+  recovery_autosave(app);
+  draw_main_menu(app);
+  draw_recovery_dialog(app);
+
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float W = display.x, H = display.y;
+  const float M = ImGui::GetFrameHeight();
+  const float P = app.show_inspector ? 200.0f : 0.0f;
+  float C, B;
+  if (!app.toolstrip_horizontal) {
+    C = app.toolstrip_width;
+    B = 0;
+  } else {
+    C = 0;
+    float s = app.toolbar_icon_scale;
+    s = s > 0 ? std::clamp(s, 0.75f, 2.0f) : 1.0f;
+    B = 2 * ImGui::GetStyle().WindowPadding.y + float(std::max(app.toolstrip_rows, 1)) * 40 * s;
+  }
+  if (!app.toolstrip_horizontal) {
+    ImGui::SetNextWindowPos(ImVec2(0, M));
+    ImGui::SetNextWindowSize(ImVec2(C, H - M));
+  } else {
+    ImGui::SetNextWindowPos(ImVec2(0, H - B));
+    ImGui::SetNextWindowSize(ImVec2(W, B));
+  }
+  draw_tool_strip(app);
+  ImGui::SetNextWindowPos(ImVec2(C, M));
+  ImGui::SetNextWindowSize(ImVec2(W - C, H - M - P - B));
+  draw_canvas_window(app);
+  if (app.show_inspector) {
+    ImGui::SetNextWindowPos(ImVec2(C, M + H - M - P - B));
+    ImGui::SetNextWindowSize(ImVec2(W - C, 200));
+    draw_inspector(app);
+  }
+  poll_template_loader(app);
+  draw_template_browser(app);
+  if (!app.toolstrip_horizontal) draw_splitter(app, C, M, H);
+  draw_preferences_window(app);
+  draw_about_window(app);
+  keyboard_commands(app);
+  draw_splash(app);
+}
+
+bool capture_back_buffer_region(int x, int y, int w, int h, quorvane::RasterImage& image) {
+  image = quorvane::RasterImage{};
+  return quorvane::read_window_region(x, y, w, h, image.width, image.height, image.pixels);
+}
+
+void finish_dev_shot(AppState& app) {
+  CaptureRequest& req = app.capture_request;
+  if (req.countdown <= 0) return;
+  const int before = req.countdown--;
+  if (before != 1) return;
+  quorvane::RasterImage image;
+  bool ok = capture_back_buffer_region(req.x, req.y, req.w, req.h, image);
+  if (ok)
+    ok = quorvane::write_stored_png(req.path, image.pixels.data(), image.width, image.height,
+                                    image.width * 3);
+  std::string report;
+  if (req.to_message) {
+    app.capture_message = ok ? "saved: " + req.path : "ERROR: PNG capture failed for " + req.path;
+    report = app.capture_message;
+  } else {
+    report = ok ? "saved PNG: " + req.path : "PNG capture failed: " + req.path;
+    set_status(app, report, 4);
+  }
+  if (!app.exit_after_capture) return;
+  if (app.recovery) app.recovery->remove_own_entry();
+  // The process ends here, so the report also goes to standard error.
+  std::fprintf(stderr, "%s\n", report.c_str());
+  std::fflush(stderr);
+  capture_exit()(ok ? 0 : 1);
+}
+
+void app_shutdown(AppState& app) {
+  // An embedded drawing that could not be read is written back only once the user
+  // has made something of the empty sheet; otherwise the file keeps its content.
+  if (!app.embedding_path.empty() && (app.embedding_read_ok || app.edit_count != app.saved_count))
+    save_embedded_drawing(app, true);
+  recovery_at_shutdown(app);
+  save_settings(app);
+}

@@ -1,0 +1,31 @@
+// One frame of the program: the frame start (sheet-image export and font loading),
+// every subsystem's per-frame step and window in their fixed order, the window
+// capture after rendering, and the saves at shut-down.
+#pragma once
+
+#include <functional>
+
+#include "core/raster_image.h"
+
+struct AppState;
+
+// Advances the export state machine and loads requested fonts; true when this
+// frame renders offscreen.
+bool begin_frame(AppState& app);
+// draw_frame_ui, then the "-dev-shot" arming.
+void draw_frame(AppState& app);
+void draw_frame_ui(AppState& app);
+// After rendering, before presenting: counts a window capture down and takes it.
+void finish_dev_shot(AppState& app);
+// After the loop: writes an embedded drawing back, closes the recovery store and
+// saves the settings.
+void app_shutdown(AppState& app);
+
+// Reads a region of the rendered window into RGB rows (clipped; false when empty).
+bool capture_back_buffer_region(int x, int y, int w, int h, quorvane::RasterImage& image);
+
+// How a capture that ends the process exits (std::_Exit by default: no shut-down
+// saves, no static destructors while the pipe thread may still run).
+void set_capture_exit(std::function<void(int code)> exit_fn);
+// Forgets the splash's start time and dismissal.
+void reset_splash();

@@ -1,0 +1,195 @@
+#include "program/program_session.h"
+
+#include <imgui.h>
+
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "app/close_prompt.h"
+#include "app/dialogs.h"
+#include "app/font_atlas.h"
+#include "app/font_registry.h"
+#include "app/textures.h"
+#include "app/ui_scale.h"
+#include "gui/menus/file_commands.h"
+#include "platform/files.h"
+#include "platform/gl_window.h"
+#include "program/frame_loop.h"
+#include "program/startup.h"
+#include "workspace/app_state.h"
+#include "workspace/status_line.h"
+
+AppState* current_app = nullptr;
+
+ProgramSession::ProgramSession() = default;
+ProgramSession::~ProgramSession() { finish(); }
+
+namespace {
+
+// The user interface's context with its fonts at one scale; the atlas is built
+// here already, so that the first frame only uploads it.
+ImGuiContext* make_ui_context(float scale) {
+  IMGUI_CHECKVERSION();
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGui::SetCurrentContext(ctx);
+  ImGuiIO& io = ImGui::GetIO();
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  ImGui::GetStyle().ScaleAllSizes(scale);
+  quorvane::build_font_atlas(scale);
+  io.Fonts->Build();
+  return ctx;
+}
+
+}  // namespace
+
+bool ProgramSession::start(const std::vector<std::string>& args) {
+  quorvane::set_command_line(args);
+  std::string error;
+  if (!quorvane::init_video(error)) {
+    std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+    return false;
+  }
+  // Rasterising the font atlas takes about as long as making the window and its
+  // graphics context, so the two run side by side. The atlas is made at the scale
+  // of the display the window opens on; should the window's own scale differ,
+  // it is made again.
+  const float guessed_scale = std::max(1.0f, quorvane::display_dpi_scale(0));
+  ImGuiContext* ctx = nullptr;
+  std::thread fonts([&] { ctx = make_ui_context(guessed_scale); });
+  const bool window_ok = quorvane::open_main_window("Quorvane", 100, 100, 1280, 800, error);
+  fonts.join();
+  ImGui::SetCurrentContext(ctx);
+  if (!window_ok) {
+    std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+    ImGui::DestroyContext(ctx);
+    quorvane::reset_font_registry();
+    return false;
+  }
+  window_open_ = true;
+  ui_scale = std::max(1.0f, quorvane::window_dpi_scale(quorvane::main_window_handle()));
+  if (ui_scale != guessed_scale) {
+    ImGui::DestroyContext(ctx);
+    quorvane::reset_font_registry();
+    make_ui_context(ui_scale);
+  }
+  if (!quorvane::start_ui_backends()) {
+    std::fprintf(stderr, "quorvane: the user interface could not start on this graphics context\n");
+    ImGui::DestroyContext();
+    quorvane::reset_font_registry();
+    quorvane::close_main_window();
+    window_open_ = false;
+    return false;
+  }
+  ui_started_ = true;
+
+  app_ = std::make_unique<AppState>();
+  app_->window = quorvane::main_window_handle();
+  app_start(*app_);
+  current_app = app_.get();
+  return true;
+}
+
+bool ProgramSession::run_frame() {
+  if (!app_) return false;
+  AppState& app = *app_;
+
+  quorvane::WindowEvents events;
+  quorvane::poll_window_events(events);
+  for (std::string& f : events.dropped_files) dropped_files_.push_back(std::move(f));
+  if (events.close_requested && (!current_app || confirm_close(*current_app))) {
+    finish();
+    return false;
+  }
+
+  const bool offscreen = begin_frame(app);
+  quorvane::ui_backends_new_frame();
+  if (offscreen) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize.x = std::ceil(io.DisplaySize.x * app.sheet_export_render_scale);
+    io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.sheet_export_render_scale);
+  }
+  ImGui::NewFrame();
+  if (!dropped_files_.empty()) {
+    std::vector<std::string> files;
+    files.swap(dropped_files_);
+    open_files_by_type(app, files);
+  }
+  draw_frame(app);
+  ImGui::Render();
+  if (!offscreen) {
+    if (app.ui_dark)
+      quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
+    else
+      quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
+    finish_dev_shot(app);
+    quorvane::present_window();
+  } else {
+    offscreen_frame();
+  }
+  return true;
+}
+
+void ProgramSession::offscreen_frame() {
+  AppState& app = *app_;
+  const ImDrawData* d = ImGui::GetDrawData();
+  const int w = d ? int(std::ceil(d->DisplaySize.x)) : 0;
+  const int h = d ? int(std::ceil(d->DisplaySize.y)) : 0;
+  std::string error = "out of video memory";
+  bool ok = false;
+  quorvane::OffscreenTarget target;
+  if (w > 0 && h > 0 && quorvane::create_offscreen_target(w, h, target)) {
+    quorvane::render_to_offscreen(target, 1, 1, 1, 1);
+    const CaptureRequest& r = app.capture_request;
+    quorvane::RasterImage image;
+    if (!quorvane::read_back_offscreen_region(target, r.x, r.y, r.w, r.h, image.width, image.height,
+                                              image.pixels)) {
+      error = "the offscreen frame could not be read back";
+    } else if (write_capture_png(app, image)) {
+      ok = true;
+      set_status(app,
+                 "saved " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                     " px sheet: " + app.sheet_export_path,
+                 5);
+    } else {
+      error = "could not write the file";
+    }
+  }
+  quorvane::destroy_offscreen_target(target);
+  if (!ok) set_status(app, "sheet export failed: " + error + " - try a lower resolution", 7);
+  app.sheet_export_offscreen = false;
+  app.sheet_export_render_scale = 1.0f;
+  // The offscreen frame wrote the export itself: the window capture armed for the
+  // same path must not overwrite it with a window-sized picture next frame.
+  app.capture_request.countdown = 0;
+}
+
+void ProgramSession::finish() {
+  if (app_) {
+    current_app = nullptr;
+    app_shutdown(*app_);
+  }
+  if (ui_started_) {
+    release_dialog_context();
+    quorvane::reset_texture_caches();
+    quorvane::reset_font_registry();
+    quorvane::stop_ui_backends();
+    ImGui::DestroyContext();
+    ui_started_ = false;
+  }
+  if (window_open_) {
+    quorvane::close_main_window();
+    window_open_ = false;
+  }
+  app_.reset();
+}
+
+int quorvane_main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  ProgramSession session;
+  if (!session.start(args)) return 1;
+  while (session.run_frame()) {
+  }
+  return 0;
+}

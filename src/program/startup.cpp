@@ -1,0 +1,78 @@
+#include "program/startup.h"
+
+#include "app/key_bindings.h"
+#include "app/ole_registration.h"
+#include "app/settings.h"
+#include "app/ui_theme.h"
+#include "bridge/live_bridge.h"
+#include "document/qvd_reader.h"
+#include "gui/menus/about_window.h"
+#include "gui/menus/file_commands.h"
+#include "gui/menus/style_presets.h"
+#include "platform/files.h"
+#include "platform/gl_window.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/recovery.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+std::vector<std::string> read_command_line(AppState& app, const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_next = i + 1 < args.size();
+    if (a == "-embedding-edit" && has_next)
+      app.embedding_path = args[++i];
+    else if (a == "-host" && has_next)
+      app.embedding_host = args[++i];
+    else if (a == "-dev-shot" && has_next)
+      app.dev_shot_path = args[++i];
+    else if (a == "-dev-about")
+      request_about_window();
+    else if (a == "-dev-ask" && has_next)
+      ++i;
+    else if (!a.empty() && a[0] != '-')
+      files.push_back(a);
+  }
+  return files;
+}
+
+void app_start(AppState& app) {
+  AppState* self = &app;
+  app.editor.on_change = [self] { push_undo(*self); };
+  reset_key_bindings(app);
+  app.editor.style.load_preset_file(kSettingsPresetName, nullptr);
+  load_settings(app);
+  recovery_at_start(app);
+  live_bridge_start(app);
+
+  // From here on, however app_start is left, the document counts as clean.
+  struct MarkClean {
+    AppState& app;
+    ~MarkClean() { app.saved_count = app.edit_count; }
+  } mark_clean{app};
+
+  apply_selected_style_preset(app);
+  quorvane::apply_ui_theme(app.ui_dark);
+  quorvane::register_ole_server();
+  const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
+
+  if (!app.embedding_path.empty()) {
+    quorvane::Document doc;
+    if (quorvane::read_document(app.embedding_path, doc)) {
+      load_document(app, std::move(doc));
+      app.embedding_read_ok = true;
+    }
+    const std::string host = app.embedding_host.empty() ? "Office" : app.embedding_host;
+    quorvane::set_window_title_utf8(app.window, "Quorvane - drawing in " + host);
+    set_status(app,
+               "Editing a drawing embedded in " + host +
+                   ": Ctrl+S updates it, closing this window updates it too",
+               6);
+  } else if (files.empty()) {
+    load_smiles_into_editor(app, "c1ccccc1");
+  } else {
+    open_files_by_type(app, files);
+  }
+}

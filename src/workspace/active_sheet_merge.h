@@ -1,0 +1,8 @@
+// The per-frame fold of the active sheet's free structures into one, keeping the
+// working structure, the selection and the pointer state valid.
+#pragma once
+
+#include "workspace/app_state.h"
+
+// True when something was folded.
+bool merge_active_sheet_fragments(AppState& app);

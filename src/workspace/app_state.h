@@ -1,0 +1,349 @@
+// AppState: the whole editor, one per process, constructed on the entry
+// function's stack after the window and the user interface exist and handed by
+// reference to every user-interface function. A plain record of types only; the
+// functions that work on it live in the libraries that own each part (workspace,
+// app, gui, bridge, program). Only the user-interface thread touches it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/document_records.h"
+#include "core/graph_with_style.h"
+#include "core/vec_pt.h"
+#include "depict/rich_edit.h"
+#include "document/recovery_store.h"
+#include "document/undo_snapshot.h"
+#include "workspace/editor_states.h"
+#include "workspace/key_binding.h"
+#include "workspace/selection.h"
+
+// The atoms a clean-up or arrangement moved, gliding from start to end.
+struct GlidePlan {
+  std::vector<int32_t> atoms;
+  std::vector<quorvane::VecPt> start;
+  std::vector<quorvane::VecPt> end;
+  double start_time = 0;  // user-interface clock, seconds
+};
+
+// The office package a document came from, for writing it back.
+struct DocumentInfo {
+  std::string package_path;
+};
+
+// Pointer gestures between frames (canvas-local pixels unless noted).
+struct AtomPress {
+  bool moved = false;
+  int32_t atom = -1;
+  int32_t bond = -1;
+  bool bond_drags_selection = false;
+  quorvane::VecPt press_point;
+  bool first_move_done = false;
+  int32_t fuse_target = -1;
+};
+struct FragmentPress {
+  int32_t fragment = -1;  // below 1: none
+  int32_t atom = -1;
+  int32_t bond = -1;
+};
+struct RubberBand {
+  bool active = false;
+  quorvane::VecPt start, current;  // screen
+};
+struct RotationDrag {
+  bool active = false;
+  bool moved = false;
+  quorvane::VecPt pivot;
+  float total_angle = 0, last_angle = 0;
+};
+struct ArrowHandleDrag {
+  int32_t arrow = -1;  // below 1: none
+  int32_t handle = 0;
+  quorvane::VecPt last_point;
+  float last_angle = 0;
+};
+struct ObjectPress {
+  int32_t object = -1;  // below 1: none; the dragged or pending sheet object
+  quorvane::VecPt press_point;
+  bool moved = false;
+  bool grabbed_selection = false;
+};
+// The shape tool's current settings.
+struct ShapeSettings {
+  uint8_t kind = 1;
+  float stroke = 1.75f;
+  bool square = false;  // rectangles and ellipses keep equal sides
+  float arc_angle = 0;  // radians, of arc shapes
+};
+
+// Multi-value settings (the settings file writes each as one line of values).
+struct Style3dLook {
+  std::array<int32_t, 4> modes{0, 0, 1, 0};
+  bool flag = false;
+  std::array<float, 2> values{0.8f, 0.0f};
+};
+struct Export3dGif {
+  int32_t frames = 72;
+  float seconds = 6;
+  int32_t mode = 1;
+};
+
+struct AppState {
+  // --- working structure and document
+  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
+  quorvane::Document document;      // one empty sheet, active 0, next object id 1
+  int32_t edited_fragment_id = -1;
+  uint64_t sheet_change_counter = 0;
+  int32_t edit_count = 0;
+  int32_t saved_count = 0;  // clean while equal to edit_count
+  std::string document_path;
+  float new_fragment_scale = 5.08f;  // mm per working-structure unit
+  int32_t undo_suppression = 0;
+  std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
+  std::vector<quorvane::UndoSnapshot> redo_stack;
+  int32_t last_undo_frame = -1;
+  InternalClipboard internal_clipboard;
+  GlidePlan glide;
+  std::vector<int32_t> object_glides;
+  double object_glide_start = 0;
+
+  // --- embedding and packages
+  std::string embedding_path;  // not empty: editing an embedded drawing
+  std::string embedding_host;
+  bool embedding_read_ok = false;  // the embedded drawing was read at start (write-back guard)
+  DocumentInfo document_info;
+
+  // --- window, status line and recovery
+  void* window = nullptr;
+  std::string status_text;
+  double status_until = 0;
+  std::unique_ptr<quorvane::RecoveryStore> recovery;
+  int32_t recovery_copy_edit = -1;   // edit_count of the last recovery copy
+  double recovery_copy_time = -1e9;  // user-interface clock of the last attempt
+  std::vector<quorvane::RecoveryEntry> recovery_entries;  // kept drawings offered
+  bool discard_on_close = false;
+
+  // --- selection, hover and view
+  Selection selection;
+  int32_t hovered_atom = -1;
+  int32_t hovered_bond = -1;
+  float view_zoom = 0;  // px per mm; 0 or less: fit the page on the next frame
+  quorvane::VecPt view_pan;
+  quorvane::VecPt graph_offset{30, 30};
+  float graph_scale = 40;
+  bool recenter_request = false;
+  uint64_t stereo_stamp = 0;
+  quorvane::VecPt canvas_origin;
+  quorvane::VecPt canvas_size;
+  bool canvas_visible = false;
+  bool view_3d = false;
+  bool show_inspector = false;
+
+  // --- tools and gestures
+  int32_t current_tool = 1;  // Draw
+  std::string draw_element = "C";
+  bool element_armed = false;
+  int32_t draw_bond_style = 0;
+  int32_t element_key_cycle = 0;
+  int32_t ring_size = 6;
+  bool ring_aromatic = false;
+  RingPlan ring_plan;
+  ChainDrag chain_drag;
+  int32_t template_anchor_index = 0;
+  bool template_mirror = false;
+  TemplatePlan template_plan;
+  CoordSphereSettings coord_sphere_settings;
+  CoordSpherePlan coord_sphere_plan;
+  ShapeSettings shape_settings;
+  DragState shape_drag;
+  DragState hand_drag;
+  bool eraser_active = false;
+  float eraser_radius = 13;
+  bool lasso_active = false;
+  std::vector<quorvane::VecPt> lasso_points;
+  int32_t abbrev_stroke = 0;
+  float abbrev_radius = 26;
+  HighlightSettings highlight_settings;
+  float highlight_radius = 18;
+  int32_t highlight_stroke = 0;
+  std::vector<int32_t> highlight_stroke_atoms;
+  std::vector<int32_t> highlight_stroke_bonds;
+  MapPick map_pick;
+  int32_t orbital_target_atom = -1;
+  bool orbital_apply_to_selection = false;
+  bool orbital_editor_open = false;
+  AtomPress atom_press;
+  FragmentPress fragment_press;
+  BondDraw bond_draw;
+  RubberBand rubber_band;
+  bool selection_drag_active = false;
+  RotationDrag rotation_drag;
+  int32_t pressed_arrow = -1;
+  DragState arrow_drag_out;
+  ArrowHandleDrag arrow_handle_drag;
+  quorvane::VecPt arrow_rotation_centre;
+  ObjectPress object_press;
+  HandleDrag object_handle_drag;
+  ContextTarget context_target;
+  int32_t cycle_handle_focus = -1;
+  int32_t pending_arrow_preset = -1;
+  bool arrow_preset_dropped = false;
+  ChargeMarkDrag charge_mark_drag;
+  std::vector<ChargeHitBox> charge_hit_boxes;
+  std::vector<float> alignment_guides;
+  AtomPropertiesForm atom_properties;
+  bool number_atoms_by_click = false;
+  int32_t next_atom_number = 1;
+
+  // --- in-place editor
+  bool inline_edit_active = false;
+  int32_t label_edit_atom = -1;
+  char label_edit_text[128] = {};
+  int32_t text_edit_target = -1;
+  quorvane::VecPt text_edit_anchor;
+  char text_edit_buffer[4096] = {};
+  StyledEditState styled_edit_state;
+  float inline_edit_rect[4] = {0, 0, 0, 0};
+  bool text_edit_chem = true;
+  int32_t text_edit_family = 0;
+  uint8_t text_edit_flags = 0;
+  float text_edit_size = 10;
+  std::unordered_map<int32_t, std::string> atom_label_texts;
+
+  // --- dialogs and windows
+  bool show_load_smiles = false;
+  std::string load_smiles_text = "c1ccccc1";
+  bool show_check_structure = false;
+  std::vector<StructureIssue> structure_issues;
+  bool show_keyboard_shortcuts = false;
+  std::array<KeyBinding, kKeyBindingCount> key_bindings{};  // unbound until app_start resets them
+  int32_t binding_capture = -1;
+  bool show_preferences = false;
+  int32_t preferences_page = 0;
+  bool templates_open = false;
+  int32_t template_category = -1;
+  int32_t template_choice = -1;
+  int32_t crystal_import_choice = -1;
+  bool toolstrip_horizontal = false;
+  int32_t toolstrip_rows = 2;
+
+  // --- frame-level state of the frame loop
+  int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
+  std::string sheet_export_path;
+  bool sheet_export_offscreen = false;
+  float sheet_export_render_scale = 1.0f;
+  float sheet_export_zoom = 1.0f;
+  Selection sheet_export_saved_selection;
+  float sheet_export_saved_zoom = 0;
+  quorvane::VecPt sheet_export_saved_pan;
+  int32_t capture_max_width = 0;
+  int32_t capture_max_height = 0;
+  bool capture_in_progress = false;
+  CaptureRequest capture_request;
+  std::string capture_message;
+  std::string dev_shot_path;
+  double dev_shot_start = -1;
+  bool exit_after_capture = false;
+  // The user interface's clock, set by the frame loop at the start of each frame.
+  int32_t frame_count = 0;
+  double frame_time = 0;
+
+  // --- canvas caches
+  bool canvas_cache_valid = false;
+  uint64_t canonical_hash = 0;
+  RingCache ring_cache;
+  StereoCache stereo_cache;
+  std::unordered_map<uint64_t, RingCache> placed_ring_caches;
+  LabelTextCache label_text_cache;
+  LiveWarningCache live_warning_cache;
+  PkaCache pka_cache;
+
+  // --- settings: one member per settings key, named like the key
+  float style3d_atom_scale = 0.7f;
+  float style3d_bond_width = 10;
+  Style3dLook style3d_look;
+  int32_t style3d_quality = 3;
+  bool style3d_ensemble_cloud = false;
+  float style3d_cloud_opacity = 0.5f;
+  bool style3d_bg_custom = false;
+  float style3d_bg_rgb[3] = {1, 1, 1};
+  float style3d_spin_speed = 30;
+  int32_t export3d_scale = 2;
+  bool export3d_transparent = true;
+  bool export3d_crop = true;
+  Export3dGif export3d_gif;
+  bool label_ez = false;
+  bool label_rs = false;
+  int32_t ap_mark_style = 0;
+  bool fixed_bonds = true;
+  bool auto_align = false;
+  bool label_ch_pka = false;
+  float toolstrip_width = 64;
+  float infopanel_width = 260;
+  float tpl_thumb_px = 84;
+  bool tpl_floating = false;
+  bool ui_dark = false;
+  std::array<uint32_t, 10> custom_colors{};  // key custom_color; 0 = empty slot
+  uint32_t infopanel_sections = 0xFFFFFFFFu;
+  bool align_palette = false;
+  bool allow_assistants = true;
+  bool live_warnings = false;
+  bool assistant_panel = false;
+  float assistant_panel_width = 220;
+  float arrow_width = 1.75f;
+  int32_t arrow_kind = 0;
+  bool zoom_panel = true;
+  int32_t sheet_export_dpi = 300;
+  int32_t sheet_export_fmt = 0;
+  int32_t sheet_export_jpegq = 95;
+  bool reaction_panel = false;
+  uint32_t stoich_columns = 0xBF;
+  bool stoich_layout = false;
+  bool scheme_number_order = false;
+  bool scheme_number_reagents = false;
+  float scheme_number_gap = 4;
+  int32_t atom_number_scheme = 0;
+  bool atom_number_carbons = true;
+  int32_t mol_version = 0;
+  int32_t copy_image_mode = 2;
+  int32_t copy_image_quality = 4;
+  bool copy_vector = true;
+  bool copy_vector_opaque = false;
+  uint64_t toolbar_buttons = ~uint64_t(0);
+  float toolbar_icon_scale = 1.0f;
+  int32_t toolbar_button_style = 0;
+  std::string default_style_preset;
+
+  AppState() = default;
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  // A pointer gesture is under way: an atom press that moved, a selection drag,
+  // the rotation handle, a rubber band, a lasso, an eraser stroke, a pressed sheet
+  // object or an arrow handle.
+  bool gesture_in_progress() const {
+    return atom_press.moved || selection_drag_active || rotation_drag.active ||
+           rubber_band.active || lasso_active || eraser_active || object_press.object > 0 ||
+           arrow_handle_drag.arrow > 0;
+  }
+  // One more than the highest group number on the active sheet (its objects, the
+  // atoms of its structures and the working structure); 1 when none is in use.
+  int32_t max_group_number() const {
+    int32_t top = 0;
+    auto atoms_of = [&](const quorvane::MoleculeGraph& g) {
+      for (int32_t a : g.atom_slots()) top = std::max<int32_t>(top, g.atoms[size_t(a)].group);
+    };
+    if (const quorvane::Sheet* s = document.current_sheet())
+      for (const quorvane::SheetObject& o : s->objects) {
+        std::visit([&](const auto& x) { top = std::max<int32_t>(top, x.group); }, o.value);
+        if (const quorvane::PlacedFragment* f = o.as_fragment()) atoms_of(f->graph);
+      }
+    atoms_of(editor.graph);
+    return top + 1;
+  }
+};

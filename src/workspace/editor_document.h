@@ -1,0 +1,36 @@
+// The editor works on one placed structure of the active sheet at a time: these
+// operations keep that working copy and the document in step, and implement the
+// sheet commands, New and installing a read document.
+#pragma once
+
+#include <string>
+
+#include "workspace/app_state.h"
+
+// The edited structure's record on the active sheet; never null (a sheet or a
+// structure is added when missing).
+quorvane::PlacedFragment* active_fragment(AppState& app);
+// Writes the working structure back to its record and the view to the sheet.
+void store_editor_to_sheet(AppState& app);
+// Re-checks stereo of the working structure when its stereo geometry changed.
+void refresh_editor_stereo(AppState& app);
+void load_active_sheet_into_editor(AppState& app);
+// Turns to another structure of the active sheet, sending the working copy home.
+void set_edited_fragment(AppState& app, int32_t id);
+// Fits the page when no zoom is set, re-centres on request and sets the editor
+// transform; returns the editor scale (px per graph unit).
+float update_canvas_view(AppState& app, float canvas_width, float canvas_height);
+void add_sheet(AppState& app);
+void delete_sheet(AppState& app);
+void duplicate_sheet(AppState& app);
+void switch_sheet(AppState& app, int32_t index);
+void new_document(AppState& app);
+// Reads the SMILES into the working structure (rings, aromaticity, 2D layout and
+// an undo step, by the editing operations' loader) and stores it on the active
+// sheet; a text that does not read changes nothing and is reported on the status
+// line.
+bool load_smiles_into_editor(AppState& app, const std::string& smiles);
+// Installs a read document: folds free structures, re-checks stereo, loads the
+// active sheet and leaves the document clean without a path.
+void load_document(AppState& app, quorvane::Document&& read);
+std::string document_display_name(const AppState& app);

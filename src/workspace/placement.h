@@ -1,0 +1,37 @@
+// Putting new structures and arrows on the active sheet, and the small boxes and
+// selections the canvas and commands ask for. Only frame_selected_texts records
+// an undo step; the callers of the others record their own.
+#pragma once
+
+#include <vector>
+
+#include "depict/object_bounds.h"
+#include "workspace/app_state.h"
+
+// A new 2D layout of the whole graph when a live atom has a non-finite x or y.
+void relayout_if_coordinates_invalid(quorvane::MoleculeGraph& graph);
+// An imported molecule: into the editor when the sheet holds no atoms yet,
+// otherwise beside the content. Charged multi-part molecules get one new group.
+void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,
+                    const quorvane::CompoundIdentifiers* identifiers);
+// Right of the content (or below it near the page edge), 15 mm inside the page.
+void add_fragment_beside_content(AppState& app, quorvane::MoleculeGraph& molecule,
+                                 const quorvane::CompoundIdentifiers* identifiers);
+// With the molecule's box centred on (x, y) in sheet mm.
+void add_fragment_centred_at(AppState& app, quorvane::MoleculeGraph& molecule, float x, float y);
+// The new arrow's id, or -1 without a valid active sheet.
+int32_t add_arrow_to_sheet(AppState& app, quorvane::PlacedArrow arrow);
+quorvane::PlacedArrow* arrow_by_id(AppState& app, int32_t id);
+// The arrow's path and tails, widened by 8 screen pixels.
+bool arrow_bounds(AppState& app, const quorvane::PlacedArrow& arrow, quorvane::ObjectBounds& out);
+// Selected live atoms and the ends of selected live bonds, ascending.
+std::vector<int32_t> selection_atom_ids(const AppState& app);
+bool atoms_sheet_bounds(AppState& app, const std::vector<int32_t>& atoms,
+                        quorvane::ObjectBounds& out);
+// Clean-up of the selected atoms (all without a selection), gliding into place.
+void clean_up_structures(AppState& app);
+// Starts a glide from the given positions; returns its start time.
+double start_glide(AppState& app, const std::vector<quorvane::VecPt>& start);
+// A box (0), rounded box (1) or circle (2) behind each selected text; returns how
+// many were made.
+int frame_selected_texts(AppState& app, int shape, float margin_mm);

@@ -1,0 +1,70 @@
+#include "workspace/recovery.h"
+
+#include "workspace/editor_document.h"
+#include "workspace/status_line.h"
+
+namespace {
+
+constexpr double kCopyInterval = 10;  // seconds between copies while dirty
+
+}  // namespace
+
+void recovery_at_start(AppState& app) {
+  app.recovery.reset();
+  app.recovery = std::make_unique<quorvane::RecoveryStore>(quorvane::recovery_folder());
+  app.recovery_entries = app.recovery->list_entries();
+}
+
+void recovery_autosave(AppState& app) {
+  if (!app.recovery) return;
+  if (app.edit_count == app.saved_count) {
+    if (app.recovery_copy_edit >= 0) {
+      app.recovery->remove_own_entry();
+      app.recovery_copy_edit = -1;
+    }
+    return;
+  }
+  if (app.edit_count == app.recovery_copy_edit || app.gesture_in_progress() ||
+      app.inline_edit_active)
+    return;
+  if (app.frame_time - app.recovery_copy_time < kCopyInterval) return;
+  app.recovery_copy_time = app.frame_time;
+  store_editor_to_sheet(app);
+  if (app.recovery->save_entry(app.document, document_display_name(app)))
+    app.recovery_copy_edit = app.edit_count;
+}
+
+void recovery_at_shutdown(AppState& app) {
+  if (!app.recovery) return;
+  if (app.edit_count == app.saved_count || app.discard_on_close) {
+    app.recovery->remove_own_entry();
+  } else {
+    store_editor_to_sheet(app);
+    app.recovery->save_entry(app.document, document_display_name(app));
+  }
+  app.recovery.reset();  // releases the lock
+}
+
+void recover_kept_drawing(AppState& app, size_t row) {
+  if (!app.recovery || row >= app.recovery_entries.size()) return;
+  const quorvane::RecoveryEntry entry = app.recovery_entries[row];
+  app.recovery_entries.erase(app.recovery_entries.begin() + ptrdiff_t(row));
+  quorvane::Document doc;
+  if (!app.recovery->load_entry(entry.id, doc)) {
+    set_status(app, "ERROR: could not read the kept copy of " + entry.name, 5);
+    return;
+  }
+  load_document(app, std::move(doc));
+  app.edit_count = app.saved_count + 1;
+  // Copy the drawing under this program's own entry before the old one goes.
+  app.recovery_copy_time = -1e9;
+  recovery_autosave(app);
+  app.recovery->remove_entry(entry.id);
+  set_status(app, "recovered: " + entry.name + " (not saved yet)", 4);
+}
+
+void discard_kept_drawing(AppState& app, size_t row) {
+  if (!app.recovery || row >= app.recovery_entries.size()) return;
+  app.recovery->remove_entry(app.recovery_entries[row].id);
+  app.recovery_entries.erase(app.recovery_entries.begin() + ptrdiff_t(row));
+}

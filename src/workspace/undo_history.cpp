@@ -1,0 +1,82 @@
+#include "workspace/undo_history.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kUndoLimit = 64;
+
+std::vector<quorvane::Sheet> structure_copies(const std::vector<quorvane::Sheet>& sheets) {
+  std::vector<quorvane::Sheet> out = sheets;
+  for (quorvane::Sheet& s : out)
+    for (quorvane::SheetObject& o : s.objects)
+      if (quorvane::PlacedFragment* f = o.as_fragment()) f->graph = f->graph.copy_structure();
+  return out;
+}
+
+}  // namespace
+
+quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app) {
+  quorvane::UndoSnapshot s;
+  s.graph = app.editor.graph.copy_structure();
+  s.style = app.editor.style;
+  s.sheets = structure_copies(app.document.sheets);
+  s.active_sheet = app.document.active_sheet;
+  s.typed_atom_labels = app.atom_label_texts;
+  s.edited_fragment = app.edited_fragment_id;
+  return s;
+}
+
+void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& s) {
+  app.editor.graph = s.graph.copy_structure();
+  app.editor.style = s.style;
+  quorvane::Document& doc = app.document;
+  doc.sheets = structure_copies(s.sheets);
+  doc.active_sheet = std::max(0, std::min(s.active_sheet, int32_t(doc.sheets.size()) - 1));
+  app.atom_label_texts = s.typed_atom_labels;
+  app.edited_fragment_id = s.edited_fragment;
+  // Ids handed out from now on stay above every id the restored sheets hold.
+  for (const quorvane::Sheet& sheet : doc.sheets)
+    for (const quorvane::SheetObject& o : sheet.objects)
+      if (o.id() >= doc.next_object_id) doc.next_object_id = o.id() + 1;
+  app.selection.clear();
+  app.arrow_handle_drag.arrow = -1;
+  app.arrow_handle_drag.handle = 0;
+  app.pressed_arrow = -1;
+  app.object_press.object = -1;
+  ++app.sheet_change_counter;
+  app.canvas_cache_valid = false;
+}
+
+void push_undo(AppState& app) {
+  if (app.undo_suppression > 0) return;
+  if (app.frame_count == app.last_undo_frame) return;
+  app.last_undo_frame = app.frame_count;
+  ++app.edit_count;
+  app.undo_stack.push_back(capture_undo_snapshot(app));
+  if (app.undo_stack.size() > kUndoLimit) app.undo_stack.erase(app.undo_stack.begin());
+  app.redo_stack.clear();
+}
+
+void undo(AppState& app) {
+  if (app.undo_stack.empty()) return;
+  app.redo_stack.push_back(capture_undo_snapshot(app));
+  ++app.edit_count;
+  quorvane::UndoSnapshot s = std::move(app.undo_stack.back());
+  app.undo_stack.pop_back();
+  restore_undo_snapshot(app, s);
+}
+
+void redo(AppState& app) {
+  if (app.redo_stack.empty()) return;
+  app.undo_stack.push_back(capture_undo_snapshot(app));
+  ++app.edit_count;
+  quorvane::UndoSnapshot s = std::move(app.redo_stack.back());
+  app.redo_stack.pop_back();
+  restore_undo_snapshot(app, s);
+}
+
+void clear_history(AppState& app) {
+  app.undo_stack.clear();
+  app.redo_stack.clear();
+}

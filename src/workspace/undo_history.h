@@ -1,0 +1,13 @@
+// Whole-document undo: every step is a snapshot of the working structure and of
+// every sheet; at most one step per user-interface frame and 64 in all.
+#pragma once
+
+#include "workspace/app_state.h"
+
+quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app);
+void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& snapshot);
+// Records a step before a change, unless suppressed or already done this frame.
+void push_undo(AppState& app);
+void undo(AppState& app);
+void redo(AppState& app);
+void clear_history(AppState& app);

@@ -1,0 +1,198 @@
+#include "program/frame_loop.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/settings.h"
+#include "app/textures.h"
+#include "app_test_support.h"
+#include "document/document_fixtures.h"
+#include "support/imgui_harness.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+
+using qvtest::ScratchFolder;
+
+namespace {
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quorvane::set_exe_folder_override(dir.path());
+    reset_settings_autosave();
+    reset_splash();
+    quorvane::reset_texture_caches();
+    set_capture_exit([this](int code) { exit_codes.push_back(code); });
+  }
+  void TearDown() override {
+    set_capture_exit(nullptr);
+    quorvane::reset_texture_caches();
+    quorvane::set_exe_folder_override("");
+  }
+  ScratchFolder dir;
+  std::vector<int> exit_codes;
+  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  qvtest::ImGuiHarness ui{ImVec2(1024, 768)};
+};
+
+}  // namespace
+
+TEST_F(FrameLoopTest, DevShotArmsThreeSecondsAfterTheFirstFrame) {
+  app->dev_shot_path = "shot.png";
+  EXPECT_LT(app->dev_shot_start, 0);
+  ui.set_frame_time(1.0f);
+  ui.frames(4, [&] { draw_frame(*app); });  // 3 s after the first frame: not yet
+  EXPECT_GE(app->dev_shot_start, 0);
+  EXPECT_EQ(app->capture_request.countdown, 0);
+  ui.frame([&] { draw_frame(*app); });  // more than 3 s
+  const CaptureRequest& r = app->capture_request;
+  EXPECT_EQ(r.countdown, 2);
+  EXPECT_EQ(std::tuple(r.x, r.y, r.w, r.h), std::tuple(0, 0, 1024, 768));
+  EXPECT_EQ(r.path, "shot.png");
+  EXPECT_FALSE(r.to_message);
+  EXPECT_TRUE(app->exit_after_capture);
+  EXPECT_TRUE(app->dev_shot_path.empty());
+}
+
+TEST_F(FrameLoopTest, CaptureCountsDownReportsAndExitsWithItsResult) {
+  // Without a window the read-back fails: the report and the exit code say so.
+  app->capture_request = CaptureRequest{2, false, 0, 0, 10, 10, "nowhere.png"};
+  app->exit_after_capture = true;
+  ui.frame([&] {
+    finish_dev_shot(*app);
+    EXPECT_TRUE(exit_codes.empty());
+    draw_frame_ui(*app);
+    EXPECT_TRUE(app->capture_in_progress);  // the frame before the capture hides overlays
+    finish_dev_shot(*app);
+  });
+  EXPECT_EQ(exit_codes, std::vector<int>{1});
+  EXPECT_EQ(app->status_text, "PNG capture failed: nowhere.png");
+  EXPECT_EQ(app->capture_request.countdown, 0);
+
+  app->exit_after_capture = false;
+  app->capture_request = CaptureRequest{1, true, 0, 0, 10, 10, "msg.png"};
+  ui.frame([&] { finish_dev_shot(*app); });
+  EXPECT_EQ(app->capture_message, "ERROR: PNG capture failed for msg.png");
+  EXPECT_EQ(exit_codes.size(), 1u);
+}
+
+TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
+  app->selection.atoms.insert(4);
+  app->selection.current_object = 7;
+  app->view_zoom = 2.5f;
+  app->view_pan.x = 30;
+  app->sheet_export_zoom = 11;
+  app->sheet_export_offscreen = true;
+  app->sheet_export_state = 3;
+  EXPECT_TRUE(begin_frame(*app));
+  EXPECT_EQ(app->sheet_export_state, 1);
+  EXPECT_TRUE(app->selection.atoms.empty());
+  EXPECT_EQ(app->selection.current_object, -1);
+  EXPECT_EQ(app->view_zoom, 11);
+  EXPECT_EQ(app->view_pan.x, 0);
+  EXPECT_TRUE(begin_frame(*app));  // the export frame repeats its answer
+  ui.frame([&] { draw_frame_ui(*app); });
+  EXPECT_TRUE(app->capture_in_progress);
+  app->sheet_export_state = 2;  // what the canvas does once it has armed its capture
+  ui.frame([&] { draw_frame_ui(*app); });
+  EXPECT_EQ(app->sheet_export_state, 0);
+  EXPECT_TRUE(app->selection.atoms.contains(4));
+  EXPECT_EQ(app->selection.current_object, 7);
+  EXPECT_EQ(app->view_zoom, 2.5f);
+  EXPECT_EQ(app->view_pan.x, 30);
+  EXPECT_FALSE(begin_frame(*app));
+}
+
+TEST_F(FrameLoopTest, OneFrameFoldsTheSheetSavesSettingsAndPlacesTheWindows) {
+  // Two free structures on the sheet are folded into one before anything is drawn.
+  quorvane::Sheet& sheet = app->document.sheets[0];
+  sheet.objects.emplace_back(quorvane::testing::placed(1, quorvane::testing::carbon_chain(2)));
+  sheet.objects.emplace_back(
+      quorvane::testing::placed(2, quorvane::testing::carbon_chain(3), 100, 60));
+  app->document.next_object_id = 3;
+  load_active_sheet_into_editor(*app);
+  ui.set_frame_time(0.5f);
+  ui.frame([&] { draw_frame_ui(*app); });
+  EXPECT_EQ(sheet.objects.size(), 1u);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 5);
+  auto window = [](const char* name) { return ImGui::FindWindowByName(name); };
+  const float M = ImGui::GetFrameHeight();
+  ASSERT_NE(window("##MainMenuBar"), nullptr);
+  const ImGuiWindow* strip = window("##toolstrip");
+  const ImGuiWindow* canvas = window("Canvas");
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(std::pair(strip->Pos.x, strip->Pos.y), std::pair(0.0f, M));
+  EXPECT_EQ(std::pair(strip->Size.x, strip->Size.y), std::pair(64.0f, 768 - M));
+  EXPECT_EQ(std::pair(canvas->Pos.x, canvas->Pos.y), std::pair(64.0f, M));
+  // Without the inspector the canvas reaches the bottom of the window.
+  EXPECT_EQ(std::pair(canvas->Size.x, canvas->Size.y), std::pair(1024 - 64.0f, 768 - M));
+  EXPECT_GT(app->canvas_size.x, 0);  // the canvas told where it draws
+  EXPECT_EQ(window("Inspector"), nullptr);
+  app->show_inspector = true;
+  ui.frame([&] { draw_frame_ui(*app); });
+  EXPECT_EQ(canvas->Size.y, 768 - M - 200);
+  const ImGuiWindow* inspector = window("Inspector");
+  ASSERT_NE(inspector, nullptr);
+  EXPECT_EQ(std::pair(inspector->Pos.x, inspector->Pos.y), std::pair(64.0f, 768 - 200.0f));
+  EXPECT_EQ(inspector->Size.y, 200);
+  // The settings text is saved once it has stayed the same for a second.
+  EXPECT_FALSE(std::filesystem::exists(dir.file("presets/__settings__.style")));
+  ui.set_frame_time(0.6f);
+  ui.frame([&] { draw_frame_ui(*app); });
+  EXPECT_TRUE(std::filesystem::exists(dir.file("presets/__settings__.style")));
+}
+
+TEST_F(FrameLoopTest, TheSplitterResizesTheToolStripWithinItsLimits) {
+  app->toolbar_icon_scale = 1.0f;
+  const float M = 30;
+  ui.mouse_move(ImVec2(app->toolstrip_width - 3, 300));
+  ui.frame([&] { draw_frame_ui(*app); });
+  ui.mouse_down();
+  ui.frame([&] { draw_frame_ui(*app); });
+  for (int i = 0; i < 3; ++i) {
+    ui.mouse_move(ImVec2(app->toolstrip_width - 3 - 40, 300));
+    ui.frame([&] { draw_frame_ui(*app); });
+  }
+  EXPECT_EQ(app->toolstrip_width, 56.0f);
+  for (int i = 0; i < 4; ++i) {
+    ui.mouse_move(ImVec2(app->toolstrip_width - 3 + 100, 300 + M));
+    ui.frame([&] { draw_frame_ui(*app); });
+  }
+  EXPECT_EQ(app->toolstrip_width, 320.0f);
+  ui.mouse_up();
+  ui.frame([&] { draw_frame_ui(*app); });
+}
+
+TEST_F(FrameLoopTest, SplashFadesForOnePointThreeSecondsAndAClickEndsItForGood) {
+  qvtest::FakeUploads uploads;
+  qvtest::write_png(dir.file("data/icons/logo.png"), 64, 32,
+                    [](int, int, uint8_t* p) { p[3] = 255; });
+  auto splash_drawn = [&] {
+    bool drawn = false;
+    ui.frame([&] {
+      draw_frame_ui(*app);
+      drawn = ImGui::GetForegroundDrawList()->VtxBuffer.Size > 0;
+    });
+    return drawn;
+  };
+  ui.set_frame_time(0.1f);
+  splash_drawn();  // starts the splash (fully faded out at its first moment)
+  EXPECT_TRUE(splash_drawn());
+  app->capture_request.countdown = 1;  // the frame before a capture hides it
+  EXPECT_FALSE(splash_drawn());
+  app->capture_request.countdown = 0;
+  EXPECT_TRUE(splash_drawn());
+  ui.mouse_move(ImVec2(500, 400));
+  ui.mouse_down(1);
+  EXPECT_FALSE(splash_drawn());
+  ui.mouse_up(1);
+  EXPECT_FALSE(splash_drawn());
+
+  reset_splash();
+  splash_drawn();
+  EXPECT_TRUE(splash_drawn());
+  ui.set_frame_time(1.3f);
+  EXPECT_FALSE(splash_drawn());
+}
