@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/capture_png.h"
+#include "export/raster_files.h"
 #include "app/font_atlas.h"
 #include "app/preferences_window.h"
 #include "app/recovery_dialog.h"
@@ -225,7 +225,7 @@ void finish_dev_shot(AppState& app) {
   quorvane::RasterImage image;
   bool ok = capture_back_buffer_region(req.x, req.y, req.w, req.h, image);
   if (ok)
-    ok = quorvane::write_stored_png(req.path, image.pixels.data(), image.width, image.height,
+    ok = quorvane::encode_png_rgb_stored(req.path, image.pixels.data(), image.width, image.height,
                                     image.width * 3);
   std::string report;
   if (req.to_message) {

@@ -1,6 +1,6 @@
 #include "gui/menus/file_commands.h"
 
-#include "app/capture_png.h"
+#include "export/raster_files.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
@@ -30,6 +30,6 @@ bool save_embedded_drawing(AppState& app, bool quiet) {
 
 bool write_capture_png(AppState& app, const quorvane::RasterImage& image) {
   if (image.width < 1 || image.height < 1 || image.pixels.empty()) return false;
-  return quorvane::write_stored_png(app.sheet_export_path, image.pixels.data(), image.width,
+  return quorvane::encode_png_rgb_stored(app.sheet_export_path, image.pixels.data(), image.width,
                                     image.height, image.width * 3);
 }
