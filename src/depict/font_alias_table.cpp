@@ -1,4 +1,4 @@
-#include "app/font_alias_table.h"
+#include "depict/font_alias_table.h"
 
 namespace quorvane {
 
