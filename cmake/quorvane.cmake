@@ -2,16 +2,21 @@
 
 set(QV_WARNINGS -Wall -Wextra)
 
-# qv_library(<folder> SOURCES ... DEPS ...): static library qv_<folder>, with
-# "naming/n2s" becoming qv_naming_n2s. Headers are included as "core/graph.h".
+# qv_library(<folder> SOURCES ... DEPS ... [SYSTEM_DEPS ...] [PRIVATE_DEPS ...]):
+# static library qv_<folder>, with "naming/n2s" becoming qv_naming_n2s. Headers are
+# included as "core/graph.h". PRIVATE_DEPS are for libraries none of our headers
+# expose: their headers stay out of the includers' compiles.
 function(qv_library folder)
-  cmake_parse_arguments(QV "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  cmake_parse_arguments(QV "" "" "SOURCES;DEPS;SYSTEM_DEPS;PRIVATE_DEPS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
   set(target qv_${name})
   add_library(${target} STATIC ${QV_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${target} PUBLIC ${QV_DEPS} ${QV_SYSTEM_DEPS})
+  if(QV_PRIVATE_DEPS)
+    target_link_libraries(${target} PRIVATE ${QV_PRIVATE_DEPS})
+  endif()
 endfunction()
 
 # qv_test(<folder> SOURCES ... DEPS ... [LABELS ...]): one GoogleTest program per

@@ -12,7 +12,7 @@
 #include "app/font_atlas.h"
 #include "app/program.h"
 #include "platform/files.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 namespace fs = std::filesystem;
 

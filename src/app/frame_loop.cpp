@@ -16,8 +16,8 @@
 #include "app/settings.h"
 #include "app/shell_services.h"
 #include "app/textures.h"
-#include "platform/gl_window.h"
-#include "platform/imgui_compat.h"
+#include "platform/ui/gl_window.h"
+#include "platform/ui/imgui_compat.h"
 
 namespace {
 

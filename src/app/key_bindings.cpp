@@ -4,8 +4,8 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
-#include "platform/imgui_compat.h"
-#include "platform/key_table.h"
+#include "platform/ui/imgui_compat.h"
+#include "platform/ui/key_table.h"
 
 namespace {
 

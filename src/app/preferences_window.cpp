@@ -9,7 +9,7 @@
 #include "app/key_bindings.h"
 #include "app/settings.h"
 #include "app/shell_services.h"
-#include "platform/imgui_compat.h"
+#include "platform/ui/imgui_compat.h"
 
 using quorvane::imgui_compat::set_item_tooltip;
 

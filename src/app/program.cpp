@@ -16,7 +16,7 @@
 #include "app/textures.h"
 #include "document/editor_services.h"
 #include "platform/files.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 float ui_scale = 1.0f;
 AppState* current_app = nullptr;

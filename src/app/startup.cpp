@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "app/shell_services.h"
 #include "platform/files.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 std::vector<std::string> read_command_line(AppState& app, const std::vector<std::string>& args) {
   std::vector<std::string> files;

@@ -9,7 +9,7 @@
 #include "core/data_files.h"
 #include "core/style_preset.h"
 #include "platform/files.h"
-#include "platform/image_decode.h"
+#include "platform/ui/image_decode.h"
 
 namespace quorvane {
 

@@ -9,7 +9,7 @@
 
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
-#include "platform/imgui_compat.h"
+#include "platform/ui/imgui_compat.h"
 
 using quorvane::RichCell;
 using quorvane::RichLayout;

@@ -17,7 +17,7 @@
 #include "app/shell_services.h"
 #include "app/textures.h"
 #include "app_test_support.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 using qvtest::ScratchFolder;
 

@@ -1,4 +1,4 @@
-#include "platform/image_decode.h"
+#include "platform/ui/image_decode.h"
 
 #include <stb_image.h>
 
