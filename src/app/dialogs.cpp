@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +12,7 @@
 #include "app/font_atlas.h"
 #include "app/ui_scale.h"
 #include "platform/files.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +33,9 @@ bool glob_match(const char* p, const char* s) {
   return !*s;
 }
 
-bool is_folder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool is_folder(const std::string& path) { return quorvane::platform::is_folder(path); }
 
-bool is_file(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool is_file(const std::string& path) { return quorvane::platform::is_regular_file(path); }
 
 std::string absolute_folder(const std::string& folder) {
   std::error_code ec;

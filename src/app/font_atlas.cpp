@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 
-#include "app/font_alias_table.h"
 #include "app/font_atlas_builder.h"
 #include "app/font_registry.h"
+#include "depict/font_alias_table.h"
 #include "platform/files.h"
 
 namespace quorvane {

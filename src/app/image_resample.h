@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 namespace quorvane {
 

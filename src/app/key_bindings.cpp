@@ -3,8 +3,8 @@
 #include <imgui.h>
 
 #include "app/settings.h"
-#include "platform/imgui_compat.h"
-#include "platform/key_table.h"
+#include "platform/ui/imgui_compat.h"
+#include "platform/ui/key_table.h"
 #include "workspace/app_state.h"
 
 namespace {

@@ -28,7 +28,7 @@ void PipeServer::serve_client(int fd) {
   char buf[4096];
   bool too_large = false;
   for (;;) {
-    const ssize_t n = local_read(fd, buf, sizeof buf);
+    const std::ptrdiff_t n = local_read(fd, buf, sizeof buf);
     if (n <= 0) break;
     request.append(buf, size_t(n));
     if (request.size() > kPipeMaxRequestBytes) {
@@ -50,7 +50,7 @@ void PipeServer::serve_client(int fd) {
     size_t done = 0;
     while (done < reply.size()) {
       const size_t piece = std::min<size_t>(65536, reply.size() - done);
-      const ssize_t w = local_write(fd, reply.data() + done, piece);
+      const std::ptrdiff_t w = local_write(fd, reply.data() + done, piece);
       if (w <= 0) break;
       done += size_t(w);
     }

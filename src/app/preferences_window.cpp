@@ -8,7 +8,7 @@
 #include "app/key_bindings.h"
 #include "app/settings.h"
 #include "app/ui_theme.h"
-#include "platform/imgui_compat.h"
+#include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 
 using quorvane::imgui_compat::set_item_tooltip;

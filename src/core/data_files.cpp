@@ -1,22 +1,23 @@
 #include "core/data_files.h"
 
-#include <cstdlib>
 #include <system_error>
+
+#include "core/env_switch.h"
+#include "platform/files.h"
 
 namespace quorvane {
 
 namespace fs = std::filesystem;
 
 fs::path program_folder() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  return exe.parent_path();
+  const std::string exe = platform::program_file_path();
+  if (exe.empty()) return {};
+  return fs::path(exe).parent_path();
 }
 
 std::vector<fs::path> data_base_folders() {
   std::vector<fs::path> bases;
-  if (const char* home = std::getenv("QUORVANE_HOME"); home && *home) bases.emplace_back(home);
+  if (const char* home = env_value_now("QUORVANE_HOME"); home && *home) bases.emplace_back(home);
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
   if (!ec && !cwd.empty()) bases.push_back(cwd);

@@ -1,9 +1,10 @@
 #include "core/env_switch.h"
 
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
+
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -13,7 +14,7 @@ const char* env_value(const char* name) {
   std::lock_guard<std::mutex> lock(mutex);
   auto it = cache.find(name);
   if (it == cache.end()) {
-    const char* v = std::getenv(name);
+    const char* v = platform::environment_value(name);
     it = cache.emplace(name, v ? std::optional<std::string>(v) : std::nullopt).first;
   }
   // Map nodes are stable, so the pointer stays valid for the process.
@@ -25,6 +26,6 @@ bool env_flag(const char* name) {
   return v && *v;
 }
 
-const char* env_value_now(const char* name) { return std::getenv(name); }
+const char* env_value_now(const char* name) { return platform::environment_value(name); }
 
 }  // namespace quorvane

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -36,11 +35,6 @@ std::string make_entry_id() {
   return std::string(buf, r.ptr);
 }
 
-const char* env(const char* name) {
-  const char* v = std::getenv(name);
-  return (v && *v) ? v : nullptr;
-}
-
 // The display name as the meta file keeps it: no control characters, 260 bytes at most.
 std::string clean_name(const std::string& name) {
   std::string out;
@@ -61,9 +55,8 @@ int64_t file_time_seconds(const fs::path& p) {
 }  // namespace
 
 std::string recovery_folder() {
-  if (const char* v = env("LOCALAPPDATA")) return std::string(v) + "/Quorvane/recovery";
-  if (const char* v = env("XDG_STATE_HOME")) return std::string(v) + "/Quorvane/recovery";
-  if (const char* v = env("HOME")) return std::string(v) + "/.local/state/Quorvane/recovery";
+  if (const std::string base = platform::user_state_folder(); !base.empty())
+    return base + "/Quorvane/recovery";
   return program_folder().string() + "/recovery";
 }
 

@@ -11,7 +11,7 @@
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
 #include "gui/commands/colour_menu.h"
-#include "platform/imgui_compat.h"
+#include "platform/ui/imgui_compat.h"
 
 using quorvane::RichCell;
 using quorvane::RichLayout;

@@ -10,9 +10,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <mutex>
+
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -40,10 +41,7 @@ std::string exe_folder() {
     std::lock_guard<std::mutex> lock(override_mutex());
     if (!exe_override().empty()) return exe_override();
   }
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string path(buf, size_t(n));
+  const std::string path = platform::program_file_path();
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return {};
   if (slash == 0) return "/";
@@ -114,9 +112,9 @@ bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out) {
 }
 
 std::string user_config_folder() {
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
+  if (const char* x = platform::environment_value("XDG_CONFIG_HOME"); x && *x == '/')
     return std::string(x) + "/quorvane";
-  const char* home = std::getenv("HOME");
+  const char* home = platform::environment_value("HOME");
   std::string h = (home && *home) ? home : "";
   if (h.empty()) {
     if (passwd* pw = getpwuid(geteuid()); pw && pw->pw_dir) h = pw->pw_dir;
@@ -159,6 +157,51 @@ bool sync_folder(const std::string& folder) {
 }  // namespace
 
 int process_id() { return int(::getpid()); }
+
+std::string program_file_path() {
+  // readlink does not say when it truncated: grow the buffer until the link fits.
+  for (size_t size = 1024; size <= (size_t(1) << 20); size *= 4) {
+    std::string buf(size, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0) return {};
+    if (size_t(n) < buf.size()) {
+      buf.resize(size_t(n));
+      return buf;
+    }
+  }
+  return {};
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string user_state_folder() {
+  auto set = [](const char* name) {
+    const char* v = environment_value(name);
+    return (v && *v) ? v : nullptr;
+  };
+  if (const char* v = set("LOCALAPPDATA")) return v;
+  if (const char* v = set("XDG_STATE_HOME")) return v;
+  if (const char* v = set("HOME")) return std::string(v) + "/.local/state";
+  return {};
+}
+
+const std::vector<std::string>& system_font_folders() {
+  static const std::vector<std::string> folders = {
+      "/usr/share/fonts/truetype/crosextra/",
+      "/usr/share/fonts/truetype/liberation2/",
+      "/usr/share/fonts/truetype/liberation/",
+      "/usr/share/fonts/truetype/dejavu/",
+  };
+  return folders;
+}
 
 bool write_file_synced(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -43,6 +43,23 @@ namespace quorvane::platform {
 
 int process_id();
 
+// The running program file's full path ("" when it cannot be read).
+std::string program_file_path();
+
+// True when the path names an existing folder (links followed).
+bool is_folder(const std::string& path);
+// True when the path names an existing regular file (links followed).
+bool is_regular_file(const std::string& path);
+
+// The per-user folder for program state, in place of LOCALAPPDATA: $LOCALAPPDATA,
+// else $XDG_STATE_HOME, else $HOME/.local/state; each only when set and not empty.
+// "" when none of them is. Not created here.
+std::string user_state_folder();
+
+// The system folders that Debian's font packages install the faces of the font
+// alias table into, each ending in '/', searched after the program's own.
+const std::vector<std::string>& system_font_folders();
+
 // Creates or truncates the file, writes the bytes and flushes them to the disk.
 // False on any failure; a partly written file may remain for the caller to remove.
 bool write_file_synced(const std::string& path, std::string_view bytes);

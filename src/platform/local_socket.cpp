@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/environment.h"
 
 namespace quorvane {
 
@@ -47,12 +48,12 @@ int bind_and_listen(const std::string& path) {
 }  // namespace
 
 std::string local_socket_folder() {
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/') {
+  if (const char* run = platform::environment_value("XDG_RUNTIME_DIR"); run && run[0] == '/') {
     std::string folder = run;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (private_folder(folder, false)) return folder;
   }
-  const char* tmp = std::getenv("TMPDIR");
+  const char* tmp = platform::environment_value("TMPDIR");
   std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::string folder = base + "/quorvane-" + std::to_string(geteuid());
@@ -113,7 +114,7 @@ AcceptResult local_accept(LocalListener& listener, int& client_fd) {
   return AcceptResult::client;
 }
 
-ssize_t local_read(int fd, char* buffer, size_t n) {
+std::ptrdiff_t local_read(int fd, char* buffer, size_t n) {
   ssize_t r;
   do {
     r = read(fd, buffer, n);
@@ -121,7 +122,7 @@ ssize_t local_read(int fd, char* buffer, size_t n) {
   return r;
 }
 
-ssize_t local_write(int fd, const char* buffer, size_t n) {
+std::ptrdiff_t local_write(int fd, const char* buffer, size_t n) {
   ssize_t r;
   do {
     r = send(fd, buffer, n, MSG_NOSIGNAL);

@@ -4,8 +4,6 @@
 // our own user id.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <string>
 
@@ -37,9 +35,9 @@ enum class AcceptResult { client, foreign_peer, failed };
 AcceptResult local_accept(LocalListener& listener, int& client_fd);
 
 // Reads up to n bytes (0 at end of stream, -1 on error); EINTR is retried.
-ssize_t local_read(int fd, char* buffer, size_t n);
+std::ptrdiff_t local_read(int fd, char* buffer, size_t n);
 // Writes up to n bytes once; returns the bytes written, -1 on error. Never raises SIGPIPE.
-ssize_t local_write(int fd, const char* buffer, size_t n);
+std::ptrdiff_t local_write(int fd, const char* buffer, size_t n);
 void local_close(int fd);
 
 // Connects to a listening socket (the client side, used by tools and tests); -1 on failure.

@@ -14,7 +14,7 @@
 #include "app/ui_scale.h"
 #include "gui/menus/file_commands.h"
 #include "platform/files.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 #include "program/frame_loop.h"
 #include "program/startup.h"
 #include "workspace/app_state.h"

@@ -10,7 +10,7 @@
 #include "gui/menus/file_commands.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/recovery.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/font_alias_table.h"
+#include "depict/font_alias_table.h"
 #include "app/font_atlas.h"
 #include "app/font_atlas_builder.h"
 #include "app/font_registry.h"

@@ -12,7 +12,7 @@
 #include "app/textures.h"
 #include "app/ui_scale.h"
 #include "app_test_support.h"
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 using qvtest::ScratchFolder;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/imgui_compat.h"
+#include "platform/ui/imgui_compat.h"
 
 namespace qvtest {
 

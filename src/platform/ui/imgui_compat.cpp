@@ -1,11 +1,11 @@
-#include "platform/imgui_compat.h"
+#include "platform/ui/imgui_compat.h"
 
 #include <imgui_internal.h>
 
 #include <array>
 #include <cstdarg>
 
-#include "platform/key_table.h"
+#include "platform/ui/key_table.h"
 
 namespace quorvane::imgui_compat {
 

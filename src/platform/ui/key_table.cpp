@@ -1,7 +1,7 @@
 // The named keys of the settings file, numbered 512 (Tab) to 665 as the shortcut
 // lines store them, with the io.KeysDown slot (an SDL scancode) or the mouse button
 // each one is read from in this build.
-#include "platform/key_table.h"
+#include "platform/ui/key_table.h"
 
 namespace quorvane::imgui_compat {
 

@@ -1,4 +1,4 @@
-#include "platform/gl_window.h"
+#include "platform/ui/gl_window.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

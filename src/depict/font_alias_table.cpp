@@ -1,4 +1,6 @@
-#include "app/font_alias_table.h"
+#include "depict/font_alias_table.h"
+
+#include "platform/files.h"
 
 namespace quorvane {
 
@@ -53,13 +55,7 @@ std::vector<std::string> font_file_substitutes(const std::string& wanted) {
 
 const std::vector<std::string>& system_font_folders() {
   if (folder_override_set()) return folder_override();
-  static const std::vector<std::string> folders = {
-      "/usr/share/fonts/truetype/crosextra/",
-      "/usr/share/fonts/truetype/liberation2/",
-      "/usr/share/fonts/truetype/liberation/",
-      "/usr/share/fonts/truetype/dejavu/",
-  };
-  return folders;
+  return platform::system_font_folders();
 }
 
 void set_system_font_folders(const std::vector<std::string>* folders) {

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Checks the include graph of src/ against the library order.
+
+Usage: check_layering.py [ROOT]   (ROOT defaults to the repository; ROOT/src is read)
+
+The libraries are the folders named by add_subdirectory in src/CMakeLists.txt,
+bottom to top; a folder with a CMakeLists.txt of its own that its library's
+CMakeLists.txt adds (platform/ui) is a library placed right after it, and any other
+subfolder (gui/canvas) belongs to its library. Files directly in src/ are the
+program, on top. A file fails when it includes
+  - a header of a library above its own,
+  - Dear ImGui (or a header of platform's user-interface half that exposes it) from
+    a library below gui, other than that half and the shell (app) under the windows,
+  - an operating-system header outside src/platform/.
+Each failure is printed as "FILE:LINE: message"; the exit code is 1 when there is one.
+"""
+
+import os
+import re
+import sys
+
+UI_HALF = "platform/ui"  # the one library below the shell that may use Dear ImGui
+SHELL = "app"  # fonts, textures, dialogs and Preferences: drawn with Dear ImGui below gui
+WINDOWS = "gui"  # from here up every library may use Dear ImGui
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
+
+OS_HEADERS = {
+    "unistd.h", "fcntl.h", "dirent.h", "pwd.h", "grp.h", "signal.h", "csignal", "dlfcn.h",
+    "poll.h", "spawn.h", "termios.h", "pthread.h", "sched.h", "semaphore.h", "syslog.h",
+    "utime.h", "utmp.h", "glob.h", "wordexp.h", "libgen.h", "ftw.h", "fts.h", "link.h",
+    "execinfo.h", "mntent.h", "netdb.h", "ifaddrs.h", "langinfo.h", "shadow.h", "elf.h",
+    "windows.h", "winsock2.h", "ws2tcpip.h", "io.h", "direct.h", "process.h", "shlobj.h",
+    "shellapi.h", "objbase.h", "ole2.h", "tchar.h",
+}
+OS_HEADER_PATTERNS = [
+    re.compile(p) for p in (
+        r"sys/.*", r"linux/.*", r"asm/.*", r"netinet/.*", r"arpa/.*", r"net/.*",
+        r"SDL.*", r"SDL2/.*", r"GL/.*", r"GLES\d*/.*", r"EGL/.*", r"GLFW/.*", r"glad/.*",
+        r"epoxy/.*", r"X11/.*", r"wayland-.*", r"xcb/.*",
+    )
+]
+IMGUI_PATTERNS = [
+    re.compile(p) for p in (
+        r"imgui\.h", r"imgui_internal\.h", r"imconfig\.h", r"imstb_.*\.h",
+        r"imgui_impl_.*\.h", r"backends/.*", r"imgui/.*",
+    )
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+ADD_SUBDIRECTORY = re.compile(r"^\s*add_subdirectory\s*\(\s*([A-Za-z0-9_./-]+)")
+
+
+def library_order(src):
+    """The library folders (relative to src, '/'-separated), bottom to top."""
+    order = []
+
+    def visit(folder):
+        path = os.path.join(src, folder, "CMakeLists.txt")
+        if not os.path.isfile(path):
+            return
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                m = ADD_SUBDIRECTORY.match(line.split("#", 1)[0])
+                if not m:
+                    continue
+                sub = os.path.normpath(os.path.join(folder, m.group(1))).replace(os.sep, "/")
+                if sub.startswith("..") or sub in order:
+                    continue
+                if os.path.isfile(os.path.join(src, sub, "CMakeLists.txt")):
+                    order.append(sub)
+                    visit(sub)
+
+    visit("")
+    return order
+
+
+def library_of(rel_path, order):
+    """The library a src-relative path belongs to: the longest library folder that
+    holds it; None for files of the program (directly in src/ or in no listed folder)."""
+    best = None
+    for lib in order:
+        if rel_path.startswith(lib + "/") and (best is None or len(lib) > len(best)):
+            best = lib
+    return best
+
+
+def matches(name, patterns):
+    return any(p.fullmatch(name) for p in patterns)
+
+
+def includes_of(path):
+    """(line number, bracket, name) of each #include outside comments and #if 0 blocks."""
+    out = []
+    in_comment = False
+    if0_depth = 0
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            text = ""
+            i = 0
+            while i < len(line):
+                if in_comment:
+                    end = line.find("*/", i)
+                    if end < 0:
+                        i = len(line)
+                    else:
+                        in_comment = False
+                        i = end + 2
+                    continue
+                if line.startswith("/*", i):
+                    in_comment = True
+                    i += 2
+                elif line.startswith("//", i):
+                    break
+                else:
+                    text += line[i]
+                    i += 1
+            directive = text.strip()
+            if if0_depth:
+                if re.match(r"#\s*if", directive):
+                    if0_depth += 1
+                elif re.match(r"#\s*endif", directive):
+                    if0_depth -= 1
+                elif if0_depth == 1 and re.match(r"#\s*(else|elif)", directive):
+                    if0_depth = 0
+                continue
+            if re.match(r"#\s*if\s+0\b", directive):
+                if0_depth = 1
+                continue
+            m = INCLUDE.match(text)
+            if m:
+                out.append((number, m.group(1), m.group(2).strip()))
+    return out
+
+
+def main(argv):
+    root = os.path.abspath(argv[1] if len(argv) > 1 else
+                           os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    src = os.path.join(root, "src")
+    if not os.path.isfile(os.path.join(src, "CMakeLists.txt")):
+        print(f"{os.path.join(src, 'CMakeLists.txt')}:1: missing: no library order to check against")
+        return 1
+    order = library_order(src)
+    rank = {lib: i for i, lib in enumerate(order)}
+    top = len(order)
+    windows_rank = rank.get(WINDOWS, top)
+
+    files = []
+    for folder, dirs, names in os.walk(src):
+        dirs.sort()
+        for name in sorted(names):
+            if name.endswith(SOURCE_SUFFIXES):
+                files.append(os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/"))
+
+    def may_use_imgui(lib):
+        if lib is None:
+            return True
+        return lib == UI_HALF or lib == SHELL or rank[lib] >= windows_rank
+
+    # Headers of the user-interface half that hand Dear ImGui on to their includers.
+    imgui_headers = set()
+    for rel in files:
+        if library_of(rel, order) == UI_HALF and rel.endswith((".h", ".hpp")):
+            if any(matches(name, IMGUI_PATTERNS) for _, _, name in includes_of(os.path.join(src, rel))):
+                imgui_headers.add(rel)
+
+    violations = []
+    for rel in files:
+        lib = library_of(rel, order)
+        own_rank = top if lib is None else rank[lib]
+        shown = "src/" + rel
+        in_platform = rel.startswith("platform/")
+        for number, bracket, name in includes_of(os.path.join(src, rel)):
+            if matches(name, IMGUI_PATTERNS):
+                if not may_use_imgui(lib):
+                    violations.append((shown, number,
+                                       f"{lib} includes Dear ImGui ({name}); below {WINDOWS} only "
+                                       f"{UI_HALF} and {SHELL} may"))
+                continue
+            if name in OS_HEADERS or matches(name, OS_HEADER_PATTERNS):
+                if not in_platform:
+                    violations.append((shown, number, f"OS header <{name}> outside src/platform/"))
+                continue
+            if lib is None:
+                continue  # the program may include every library
+            # A header of ours: beside the including file, or under src/.
+            target = None
+            if bracket == '"':
+                beside = os.path.normpath(os.path.join(os.path.dirname(rel), name)).replace(os.sep, "/")
+                if not beside.startswith("..") and os.path.isfile(os.path.join(src, beside)):
+                    target = beside
+            if target is None:
+                candidate = os.path.normpath(name).replace(os.sep, "/")
+                if not candidate.startswith("..") and (
+                        library_of(candidate, order) is not None and
+                        (bracket == '"' or os.path.isfile(os.path.join(src, candidate)))):
+                    target = candidate
+            if target is None:
+                continue
+            target_lib = library_of(target, order)
+            if target_lib is None:
+                violations.append((shown, number, f"{lib} includes {name} of the program"))
+                continue
+            if rank[target_lib] > own_rank:
+                violations.append((shown, number,
+                                   f"{lib} includes {name} of {target_lib}, a library above it"))
+            elif target in imgui_headers and not may_use_imgui(lib):
+                violations.append((shown, number,
+                                   f"{lib} includes Dear ImGui through {name}; below {WINDOWS} "
+                                   f"only {UI_HALF} and {SHELL} may"))
+
+    violations.sort()
+    for shown, number, message in violations:
+        print(f"{shown}:{number}: {message}")
+    if violations:
+        print(f"layering: {len(violations)} violation(s) in {len({v[0] for v in violations})} "
+              f"of {len(files)} files", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,2 @@
+#include <sys/stat.h>
+#include <SDL2/SDL.h>

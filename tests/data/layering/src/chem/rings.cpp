@@ -1,0 +1,3 @@
+#include "rings.h"
+
+#include "platform/ui/decode.h"

@@ -1,0 +1,3 @@
+#include "core/graph.h"
+
+#  include <imgui.h>

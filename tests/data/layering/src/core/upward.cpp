@@ -1,0 +1,2 @@
+#include "core/graph.h"
+#include "chem/rings.h"

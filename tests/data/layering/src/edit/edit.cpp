@@ -1,0 +1,4 @@
+#include "edit/edit.h"
+
+#include "app/dialogs.h"
+#include "platform/ui/decode.h"

@@ -1,0 +1,4 @@
+#include <imgui.h>
+
+#include "gui/canvas/canvas.h"
+#include "platform/ui/window.h"

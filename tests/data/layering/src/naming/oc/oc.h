@@ -1,0 +1,2 @@
+#pragma once
+#include "naming/n2s/name.h"
