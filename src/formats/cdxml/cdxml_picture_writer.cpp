@@ -3,6 +3,7 @@
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_writer_parts.h"
 #include "formats/cdxml/ole_picture.h"
+#include "formats/office/deflate.h"
 
 namespace quorvane::cdxml_out {
 
@@ -21,10 +22,10 @@ bool encode_cdxml_picture(const PlacedImage& img, PictureEncoding& enc) {
     enc = {"PNGPicture", cdx::base64_encode(d.data(), d.size()), 0};
     return true;
   }
-  const std::vector<uint8_t> wrapper = ole_picture::wrap_ole1_pbrush(d);
+  const std::string wrapper = ole_picture::wrap_ole1_pbrush(d);
   if (wrapper.empty()) return false;
-  const std::vector<uint8_t> z = ole_picture::zlib_compress(wrapper.data(), wrapper.size());
-  enc = {"CompressedOLEPicture", cdx::base64_encode(z.data(), z.size()), wrapper.size()};
+  const std::string z = zlib_compress(reinterpret_cast<const uint8_t*>(wrapper.data()), wrapper.size());
+  enc = {"CompressedOLEPicture", cdx::base64_encode(z), wrapper.size()};
   return true;
 }
 

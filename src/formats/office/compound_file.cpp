@@ -116,7 +116,7 @@ int OleFile::find_stream(std::string_view name) const {
   return -1;
 }
 
-bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
+bool read_olecf(std::string_view file, OleFile& out, std::string* error, uint64_t max_total) {
   out.streams.clear();
   out.clsid.clear();
   if (file.size() < 512 || file.substr(0, 8) != std::string_view(kSignature, 8))
@@ -188,9 +188,11 @@ bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
   const uint64_t mini = uint64_t(1) << mini_shift;
   const uint64_t cutoff = u32(file, 0x38);
 
-  // Each stream, and all of them together, may claim at most 64 times the file:
-  // a damaged directory whose entries share one long chain cannot multiply it.
-  const uint64_t size_limit = 64 * uint64_t(file.size());
+  // Each stream, and all of them together, may claim at most 64 times the file
+  // (or the caller's lower budget): a damaged directory whose entries share one
+  // long chain cannot multiply it.
+  uint64_t size_limit = 64 * uint64_t(file.size());
+  if (max_total != 0 && max_total < size_limit) size_limit = max_total;
   uint64_t total = 0;
   for (size_t at = 0; at + 128 <= directory.size(); at += 128) {
     const std::string_view entry(directory.data() + at, 128);

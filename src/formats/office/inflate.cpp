@@ -219,7 +219,7 @@ bool inflate_raw(const uint8_t* data, size_t size, std::string& out, size_t expe
   }
 }
 
-bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t expected_size) {
+bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t expected_size, size_t cap) {
   out.clear();
   if (size < 6) return false;
   const auto* p = reinterpret_cast<const uint8_t*>(data);
@@ -227,7 +227,7 @@ bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t exp
   if ((cmf & 0x0F) != 8) return false;
   if ((cmf * 256 + flg) % 31 != 0) return false;
   if (flg & 0x20) return false;
-  if (!inflate_raw(p + 2, size - 2, out, expected_size)) return false;
+  if (!inflate_raw(p + 2, size - 2, out, expected_size, cap)) return false;
   const uint32_t stored = uint32_t(p[size - 4]) << 24 | uint32_t(p[size - 3]) << 16 |
                           uint32_t(p[size - 2]) << 8 | p[size - 1];
   return adler32(out.data(), out.size(), 1) == stored;

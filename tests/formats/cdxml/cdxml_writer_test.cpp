@@ -9,7 +9,8 @@
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_reader.h"
-#include "formats/cdxml/ole_picture.h"
+#include "formats/office/compound_file.h"
+#include "formats/office/inflate.h"
 #include "formats/cdxml/xml_reader.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
@@ -330,14 +331,15 @@ TEST(CdxmlWriter, PicturesAsPngOrWrappedOle1) {
   EXPECT_EQ(a(objs[2], "PNGPicture"), "<none>");
   // The wrapper: Python's zlib inflates it to the size given, and the compound file holds the picture.
   const std::string z = cdx::base64_decode(a(objs[1], "CompressedOLEPicture"));
-  ole_picture::OleFile f;
-  std::vector<uint8_t> inflated;
-  ASSERT_TRUE(ole_picture::zlib_uncompress(reinterpret_cast<const uint8_t*>(z.data()), z.size(), inflated, 0));
+  OleFile f;
+  std::string inflated;
+  ASSERT_TRUE(zlib_uncompress(z.data(), z.size(), inflated, 0));
   EXPECT_EQ(std::to_string(inflated.size()), a(objs[1], "CompressedOLEPictureSize"));
-  ASSERT_TRUE(ole_picture::read_olecf(std::string(inflated.begin(), inflated.end()), f));
+  ASSERT_TRUE(read_olecf(inflated, f));
   ASSERT_EQ(f.streams.size(), 4u);
   EXPECT_EQ(f.streams[0].data.size(), 77u);
-  EXPECT_EQ(f.root_clsid[0], 0x0A);
+  ASSERT_EQ(f.clsid.size(), 16u);
+  EXPECT_EQ(f.clsid[0], 0x0A);
   if (test::have_python_module("zlib")) {
     test::ScratchFolder dir;
     const std::string path = dir.write("z.bin", z);

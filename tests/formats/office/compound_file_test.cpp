@@ -278,6 +278,11 @@ TEST(CompoundFileReader, DamagedSizesAndChains) {
   const std::string big = hand_file(12, many, chain);
   EXPECT_EQ(read_error(big, &f), "implausible stream size for s");
   EXPECT_EQ(f.streams.size(), 64 * big.size() / chain.size());
+  // A caller's budget below that stops them sooner.
+  std::string error;
+  EXPECT_FALSE(read_olecf(big, f, &error, 3 * chain.size()));
+  EXPECT_EQ(error, "implausible stream size for s");
+  EXPECT_EQ(f.streams.size(), 3u);
 
   // A chain that loops back on itself, and one that ends early.
   std::string loop = hand_file(9, {{u"Root Entry", 5}, {u"loop", 2, 0, 100000}}, std::string(1024, 'l'));
