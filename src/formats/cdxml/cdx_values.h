@@ -51,11 +51,4 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* data, s
 void split_cdx_string(const uint8_t* data, size_t size, std::vector<CdxStyleRun>& runs,
                       std::string& text);
 
-std::string base64_encode(const uint8_t* data, size_t size);
-inline std::string base64_encode(std::string_view s) {
-  return base64_encode(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-}
-// Characters outside the alphabet are skipped; decoding stops at the first '='.
-std::string base64_decode(std::string_view text);
-
 }  // namespace quorvane::cdx

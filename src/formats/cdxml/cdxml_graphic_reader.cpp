@@ -2,6 +2,7 @@
 // pictures become graphic and image objects.
 #include <cmath>
 
+#include "core/base64.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_reader_context.h"
 #include "formats/cdxml/ole_picture.h"
@@ -139,16 +140,16 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
 void convert_embedded_object(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   std::string picture;
   if (const std::string* png = find_attribute(n, "PNGPicture")) {
-    std::string bytes = cdx::base64_decode(*png);
+    std::string bytes = base64_decode(*png);
     if (bytes.size() >= 9 && starts_with(bytes, "\x89PNG\r\n\x1a\n")) picture = std::move(bytes);
   }
   if (picture.empty()) {
     std::string ole;
     const std::string* raw = find_attribute(n, "OLEPicture");
     if (raw && !raw->empty()) {
-      ole = cdx::base64_decode(*raw);
+      ole = base64_decode(*raw);
     } else if (const std::string* comp = find_attribute(n, "CompressedOLEPicture")) {
-      const std::string z = cdx::base64_decode(*comp);
+      const std::string z = base64_decode(*comp);
       if (!z.empty()) {
         double expected = attribute_number(n, "CompressedOLEPictureSize", 0);
         if (!(expected > 0) || !std::isfinite(expected)) expected = 0;

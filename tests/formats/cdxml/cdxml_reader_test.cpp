@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "formats/cdxml/cdx_values.h"
+#include "core/base64.h"
 #include "formats/office/compound_file.h"
 #include "formats/office/deflate.h"
 
@@ -347,7 +347,7 @@ TEST(CdxmlReader, EmbeddedPicturesInsideOle1Objects) {
   const std::string tiff = "II*" + std::string(60, '\0');
   const std::string ole = ole1_file(bmp, uint32_t(bmp.size()));
   const std::string z = zlib_compress(reinterpret_cast<const uint8_t*>(ole.data()), ole.size());
-  const std::string b64 = cdx::base64_encode(z), size = std::to_string(ole.size());
+  const std::string b64 = base64_encode(z), size = std::to_string(ole.size());
   struct Case {
     const char* what;
     std::string attrs;
@@ -360,13 +360,13 @@ TEST(CdxmlReader, EmbeddedPicturesInsideOle1Objects) {
                                          "' CompressedOLEPicture='" + b64 + "'", false},
       {"compressed, size one over", "CompressedOLEPictureSize='" + std::to_string(ole.size() + 1) +
                                         "' CompressedOLEPicture='" + b64 + "'", false},
-      {"compressed stream cut short", "CompressedOLEPicture='" + cdx::base64_encode(z.substr(0, z.size() - 9)) + "'",
+      {"compressed stream cut short", "CompressedOLEPicture='" + base64_encode(z.substr(0, z.size() - 9)) + "'",
        false},
-      {"uncompressed", "OLEPicture='" + cdx::base64_encode(ole) + "'", true},
-      {"a TIFF inside", "OLEPicture='" + cdx::base64_encode(ole1_file(tiff, uint32_t(tiff.size()))) + "'", false},
-      {"native length 0", "OLEPicture='" + cdx::base64_encode(ole1_file(bmp, 0)) + "'", false},
+      {"uncompressed", "OLEPicture='" + base64_encode(ole) + "'", true},
+      {"a TIFF inside", "OLEPicture='" + base64_encode(ole1_file(tiff, uint32_t(tiff.size()))) + "'", false},
+      {"native length 0", "OLEPicture='" + base64_encode(ole1_file(bmp, 0)) + "'", false},
       {"native length past the stream",
-       "OLEPicture='" + cdx::base64_encode(ole1_file(bmp, uint32_t(bmp.size() + 1))) + "'", false},
+       "OLEPicture='" + base64_encode(ole1_file(bmp, uint32_t(bmp.size() + 1))) + "'", false},
   };
   for (const Case& c : cases) {
     const Read r = read("<embeddedobject " + c.attrs + "/>");

@@ -5,13 +5,14 @@
 #include <sstream>
 
 #include "chem/smiles_reader.h"
+#include "core/base64.h"
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_reader.h"
+#include "formats/cdxml/xml_reader.h"
 #include "formats/office/compound_file.h"
 #include "formats/office/inflate.h"
-#include "formats/cdxml/xml_reader.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
 
@@ -325,12 +326,12 @@ TEST(CdxmlWriter, PicturesAsPngOrWrappedOle1) {
   const std::string text = write(doc);
   const auto objs = all(text, "embeddedobject");
   ASSERT_EQ(objs.size(), 3u);
-  EXPECT_EQ(cdx::base64_decode(a(objs[0], "PNGPicture")), std::string(png.data.begin(), png.data.end()));
+  EXPECT_EQ(base64_decode(a(objs[0], "PNGPicture")), std::string(png.data.begin(), png.data.end()));
   EXPECT_EQ(a(objs[0], "CompressedOLEPictureSize"), "<none>");
   EXPECT_EQ(a(objs[1], "Z"), "3");
   EXPECT_EQ(a(objs[2], "PNGPicture"), "<none>");
   // The wrapper: Python's zlib inflates it to the size given, and the compound file holds the picture.
-  const std::string z = cdx::base64_decode(a(objs[1], "CompressedOLEPicture"));
+  const std::string z = base64_decode(a(objs[1], "CompressedOLEPicture"));
   OleFile f;
   std::string inflated;
   ASSERT_TRUE(zlib_uncompress(z.data(), z.size(), inflated, 0));
