@@ -4,7 +4,6 @@ list(APPEND QV_FORMATS_SOURCES
   office/zip_archive.cpp
   office/compound_file.cpp
   office/clip_data.cpp
-  office/package_xml.cpp
   office/docx_import.cpp
   office/docx_write_back.cpp
 )
