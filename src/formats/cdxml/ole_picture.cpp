@@ -1,14 +1,11 @@
 #include "formats/cdxml/ole_picture.h"
 
+#include "formats/little_endian.h"
 #include "formats/office/compound_file.h"
 
 namespace quorvane::ole_picture {
 
 namespace {
-
-void put_u32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(char(uint8_t(v >> (8 * i))));
-}
 
 // The Paintbrush picture class {0003000A-0000-0000-C000-000000000046} as stored.
 constexpr std::string_view kPbrushClsid("\x0A\x00\x03\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16);
@@ -22,8 +19,7 @@ bool extract_ole10_native(std::string_view compound_file, std::string& out) {
   if (index < 0) return false;
   const std::string& s = f.streams[size_t(index)].data;
   if (s.size() < 4) return false;
-  const uint32_t n = uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
-                     uint32_t(uint8_t(s[3])) << 24;
+  const uint32_t n = le32(s, 0);
   if (n == 0 || n > s.size() - 4) return false;
   out.assign(s, 4, n);
   return true;
@@ -41,7 +37,7 @@ std::string wrap_ole1_pbrush(const std::vector<uint8_t>& data) {
   comp.append("\xF4\x39\xB2\x71", 4);
   comp.append(12, '\0');
   std::string native;
-  put_u32(native, uint32_t(data.size()));
+  append_le32(native, uint32_t(data.size()));
   native.append(data.begin(), data.end());
   std::string ole("\x01\x00\x00\x02", 4);
   ole.append(16, '\0');

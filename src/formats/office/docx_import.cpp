@@ -41,11 +41,6 @@ void collect_into(const XmlNode& node, std::vector<OleObjectRef>& out) {
 
 }  // namespace
 
-bool set_error_text(std::string* out, std::string message) {
-  if (out) *out = std::move(message);
-  return false;
-}
-
 std::string_view xml_local_name(std::string_view name) {
   const size_t colon = name.rfind(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);

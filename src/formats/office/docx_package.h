@@ -13,6 +13,7 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/cdxml/xml_reader.h"
 #include "formats/office/compound_file.h"
+#include "formats/office/error_text.h"
 #include "formats/office/zip_archive.h"
 
 namespace quorvane {
@@ -95,7 +96,5 @@ std::string_view xml_local_name(std::string_view name);
 std::optional<std::string> find_attribute_local(const xmlt::XmlNode& node, std::string_view local);
 std::vector<OleObjectRef> collect_ole_objects(const xmlt::XmlNode& document_element);
 void read_ole_object_ids(const xmlt::XmlNode& object, OleObjectRef& ref);
-// Stores the message when there is somewhere to store it; always false.
-bool set_error_text(std::string* out, std::string message);
 
 }  // namespace quorvane

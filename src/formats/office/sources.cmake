@@ -1,5 +1,6 @@
 list(APPEND QV_FORMATS_SOURCES
   office/inflate.cpp
+  office/deflate_codes_table.cpp
   office/deflate.cpp
   office/zip_archive.cpp
   office/compound_file.cpp
