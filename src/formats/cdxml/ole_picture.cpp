@@ -1,6 +1,7 @@
 #include "formats/cdxml/ole_picture.h"
 
 #include "formats/little_endian.h"
+#include "formats/office/comp_obj_stream.h"
 #include "formats/office/compound_file.h"
 
 namespace quorvane::ole_picture {
@@ -29,13 +30,8 @@ std::string wrap_ole1_pbrush(const std::vector<uint8_t>& data) {
   if (data.size() > 0xFFFFFFFFu - 4) return {};
   OleFile f;
   f.clsid = std::string(kPbrushClsid);
-  // The compound-object stream: version, class, and "PBrush" as user type,
-  // clipboard format and programmatic id, then three empty Unicode strings.
-  std::string comp("\x01\x00\xFE\xFF\x03\x0A\x00\x00\xFF\xFF\xFF\xFF", 12);
-  comp += kPbrushClsid;
-  for (int i = 0; i < 3; ++i) comp.append("\x07\x00\x00\x00PBrush\x00", 11);
-  comp.append("\xF4\x39\xB2\x71", 4);
-  comp.append(12, '\0');
+  // "PBrush" as user type, clipboard format and programmatic id; no Unicode texts.
+  std::string comp = comp_obj_stream(kPbrushClsid, {"PBrush", "PBrush", "PBrush"}, {});
   std::string native;
   append_le32(native, uint32_t(data.size()));
   native.append(data.begin(), data.end());

@@ -6,6 +6,7 @@
 #include "depict/html_format.h"
 #include "document/qvd_writer.h"
 #include "formats/little_endian.h"
+#include "formats/office/comp_obj_stream.h"
 #include "formats/office/compound_file.h"
 
 namespace quorvane {
@@ -26,27 +27,10 @@ int hex_value(char c) {
   return -1;
 }
 
-// The "\1CompObj" stream: header, ANSI user type and clipboard format name, an
-// empty reserved string, then the same two texts in UTF-16.
-std::string comp_obj_stream(const std::string& clsid) {
-  std::string s;
-  append_le32(s, 0xFFFE0001u);
-  append_le32(s, 0x00000A03u);
-  append_le32(s, 0xFFFFFFFFu);
-  s += clsid;
-  for (int k = 0; k < 2; ++k) {
-    append_le32(s, uint32_t(kUserType.size() + 1));
-    s += kUserType;
-    s.push_back('\0');
-  }
-  append_le32(s, 0);
-  append_le32(s, 0x71B239F4u);
-  for (int k = 0; k < 2; ++k) {
-    append_le32(s, uint32_t(kUserType.size() + 1));
-    put_utf16z(s, kUserType);
-  }
-  append_le32(s, 0);
-  return s;
+// The user type and clipboard format name, in ANSI and UTF-16; no programmatic id.
+std::string drawing_comp_obj_stream(const std::string& clsid) {
+  const CompObjTexts texts{kUserType, kUserType, {}};
+  return comp_obj_stream(clsid, texts, texts);
 }
 
 // UTF-8 to UTF-16LE; each malformed or overlong sequence, surrogate or value
@@ -145,7 +129,7 @@ std::string make_embed_source_storage(std::string_view document) {
   if (document.empty()) return {};
   OleFile f;
   f.clsid = clsid_bytes(kQuorvaneOleClsid);
-  f.streams.push_back({"\x01" "CompObj", comp_obj_stream(f.clsid)});
+  f.streams.push_back({"\x01" "CompObj", drawing_comp_obj_stream(f.clsid)});
   f.streams.push_back({"QuorvaneDocument", std::string(document)});
   std::string out;
   if (!write_olecf(f, out)) return {};

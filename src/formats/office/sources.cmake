@@ -4,6 +4,7 @@ list(APPEND QV_FORMATS_SOURCES
   office/deflate.cpp
   office/zip_archive.cpp
   office/compound_file.cpp
+  office/comp_obj_stream.cpp
   office/clip_data.cpp
   office/docx_import.cpp
   office/docx_write_back.cpp

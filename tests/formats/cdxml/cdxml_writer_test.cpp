@@ -338,7 +338,18 @@ TEST(CdxmlWriter, PicturesAsPngOrWrappedOle1) {
   EXPECT_EQ(std::to_string(inflated.size()), a(objs[1], "CompressedOLEPictureSize"));
   ASSERT_TRUE(read_olecf(inflated, f));
   ASSERT_EQ(f.streams.size(), 4u);
-  EXPECT_EQ(f.streams[0].data.size(), 77u);
+  EXPECT_EQ(f.streams[0].name, "\x01" "CompObj");
+  EXPECT_EQ(f.streams[0].data, std::string("\x01\x00\xFE\xFF\x03\x0A\x00\x00\xFF\xFF\xFF\xFF"
+                                           "\x0A\x00\x03\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46"
+                                           "\x07\x00\x00\x00PBrush\x00\x07\x00\x00\x00PBrush\x00"
+                                           "\x07\x00\x00\x00PBrush\x00\xF4\x39\xB2\x71",
+                                           65) +
+                                   std::string(12, '\0'));
+  EXPECT_EQ(f.streams[1].name, "\x01" "Ole10Native");
+  EXPECT_EQ(f.streams[1].data.substr(0, 4), std::string("\x70\x17\x00\x00", 4)) << "6000 bytes follow";
+  EXPECT_TRUE(f.streams[1].data.substr(4) == std::string(jpeg.data.begin(), jpeg.data.end()));
+  EXPECT_EQ(f.streams[2].data, std::string("\x01\x00\x00\x00\x94", 5));
+  EXPECT_EQ(f.streams[3].data, std::string("\x01\x00\x00\x02", 4) + std::string(16, '\0'));
   ASSERT_EQ(f.clsid.size(), 16u);
   EXPECT_EQ(f.clsid[0], 0x0A);
   if (test::have_python_module("zlib")) {
