@@ -167,6 +167,25 @@ void ZipWriter::add_copy(const ZipEntry& entry) {
   entries_.push_back(std::move(p));
 }
 
+namespace {
+
+// The fields that the local and the central header of an entry share, from the
+// version needed to the extra-field length (no extra field).
+void append_entry_fields(std::string& out, const ZipWriter::PendingEntry& e) {
+  append_le16(out, 20);
+  append_le16(out, 0);
+  append_le16(out, e.method);
+  append_le16(out, e.dos_time);
+  append_le16(out, e.dos_date);
+  append_le32(out, e.crc32);
+  append_le32(out, uint32_t(e.payload.size()));
+  append_le32(out, uint32_t(e.size));
+  append_le16(out, uint32_t(e.name.size()));
+  append_le16(out, 0);
+}
+
+}  // namespace
+
 std::string ZipWriter::finish() const {
   constexpr uint64_t k32 = 0xFFFFFFFFull;
   if (entries_.size() > 0xFFFF) return {};
@@ -177,16 +196,7 @@ std::string ZipWriter::finish() const {
     if (e.name.size() > 0xFFFF || e.payload.size() > k32 || e.size > k32 || out.size() > k32) return {};
     offsets.push_back(uint32_t(out.size()));
     append_le32(out, 0x04034B50u);
-    append_le16(out, 20);
-    append_le16(out, 0);
-    append_le16(out, e.method);
-    append_le16(out, e.dos_time);
-    append_le16(out, e.dos_date);
-    append_le32(out, e.crc32);
-    append_le32(out, uint32_t(e.payload.size()));
-    append_le32(out, uint32_t(e.size));
-    append_le16(out, uint32_t(e.name.size()));
-    append_le16(out, 0);
+    append_entry_fields(out, e);
     out += e.name;
     out += e.payload;
   }
@@ -195,17 +205,8 @@ std::string ZipWriter::finish() const {
   for (size_t i = 0; i < entries_.size(); ++i) {
     const PendingEntry& e = entries_[i];
     append_le32(out, 0x02014B50u);
-    append_le16(out, 20);
-    append_le16(out, 20);
-    append_le16(out, 0);
-    append_le16(out, e.method);
-    append_le16(out, e.dos_time);
-    append_le16(out, e.dos_date);
-    append_le32(out, e.crc32);
-    append_le32(out, uint32_t(e.payload.size()));
-    append_le32(out, uint32_t(e.size));
-    append_le16(out, uint32_t(e.name.size()));
-    append_le16(out, 0);
+    append_le16(out, 20);  // version made by
+    append_entry_fields(out, e);
     append_le16(out, 0);
     append_le16(out, 0);
     append_le16(out, 0);
