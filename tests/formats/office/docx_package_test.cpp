@@ -147,6 +147,30 @@ bool emf_renderer(const Sheet& sheet, const std::string& ext, const std::string&
   return true;
 }
 
+// The package of the parts as Python's zipfile writes it, media stored and the
+// rest deflated, all dated 9 March 2024 10:11:12; the parts stay beside it as
+// parts/<k>, listed in order in "manifest". Empty when Python failed.
+std::string python_package(ScratchFolder& dir, const Parts& parts, const std::string& file) {
+  std::string manifest;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    dir.write("parts/" + std::to_string(k), parts[k].second);
+    manifest += std::to_string(k) + " " + parts[k].first + "\n";
+  }
+  dir.write("manifest", manifest);
+  const CommandResult made = run_python(R"(
+import sys, os, zipfile
+d, file = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(os.path.join(d, file), 'w') as z:
+    for line in open(os.path.join(d, 'manifest')).read().splitlines():
+        k, name = line.split(' ', 1)
+        info = zipfile.ZipInfo(name, (2024, 3, 9, 10, 11, 12))
+        info.compress_type = zipfile.ZIP_STORED if name.startswith('word/media') else zipfile.ZIP_DEFLATED
+        z.writestr(info, open(os.path.join(d, 'parts', k), 'rb').read())
+print('ok')
+)", "'" + dir.path() + "' '" + file + "'");
+  return made.output == "ok\n" ? dir.file(file) : std::string();
+}
+
 }  // namespace
 
 TEST(DocxNames, PackageNameRules) {
@@ -365,28 +389,10 @@ TEST(DocxWriteBack, RefusalsAndSheetMatching) {
 TEST(DocxOracle, PythonBuiltPackageOpensAndWritesBack) {
   QV_NEED_ORACLE(have_python_module("zipfile"), "python3 zipfile");
   ScratchFolder dir;
-  // Python builds the package from the parts, stored and deflated, with its
-  // own times; after the write-back it checks the archive and every part.
-  std::string manifest;
-  int k = 0;
-  for (const auto& [name, data] : two_drawing_parts()) {
-    dir.write("parts/" + std::to_string(k), data);
-    manifest += std::to_string(k++) + " " + name + "\n";
-  }
-  dir.write("manifest", manifest);
-  const CommandResult made = run_python(R"(
-import sys, os, zipfile
-d = sys.argv[1]
-with zipfile.ZipFile(os.path.join(d, 'paper.docx'), 'w') as z:
-    for line in open(os.path.join(d, 'manifest')).read().splitlines():
-        k, name = line.split(' ', 1)
-        info = zipfile.ZipInfo(name, (2024, 3, 9, 10, 11, 12))
-        info.compress_type = zipfile.ZIP_STORED if name.startswith('word/media') else zipfile.ZIP_DEFLATED
-        z.writestr(info, open(os.path.join(d, 'parts', k), 'rb').read())
-print('ok')
-)", "'" + dir.path() + "'");
-  ASSERT_EQ(made.output, "ok\n");
-  const std::string path = dir.file("paper.docx");
+  // Python builds the package; after the write-back it checks the archive and
+  // every part.
+  const std::string path = python_package(dir, two_drawing_parts(), "paper.docx");
+  ASSERT_FALSE(path.empty());
   Document doc;
   DocxImportState state;
   std::string message;
@@ -469,24 +475,9 @@ TEST(DocxOracle, RealCdxDrawingRoundTrip) {
                         rels_xml({{"rId4", "embeddings/oleObject1.bin", ""}, {"rId5", "media/image1.png", ""}})},
                        {"word/embeddings/oleObject1.bin", object},
                        {"word/media/image1.png", "old png"}};
-  std::string manifest;
-  for (size_t k = 0; k < parts.size(); ++k) {
-    dir.write("parts/" + std::to_string(k), parts[k].second);
-    manifest += std::to_string(k) + " " + parts[k].first + "\n";
-  }
-  dir.write("manifest", manifest);
-  const CommandResult made = run_python(R"(
-import sys, os, zipfile
-d = sys.argv[1]
-with zipfile.ZipFile(os.path.join(d, 'drawing.docx'), 'w', zipfile.ZIP_DEFLATED) as z:
-    for line in open(os.path.join(d, 'manifest')).read().splitlines():
-        k, name = line.split(' ', 1)
-        z.write(os.path.join(d, 'parts', k), name)
-print('ok')
-)", "'" + dir.path() + "'");
-  ASSERT_EQ(made.output, "ok\n");
+  const std::string path = python_package(dir, parts, "drawing.docx");
+  ASSERT_FALSE(path.empty());
 
-  const std::string path = dir.file("drawing.docx");
   Document doc;
   DocxImportState state;
   CdxmlImportReport report;
