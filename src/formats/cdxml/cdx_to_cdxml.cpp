@@ -10,11 +10,10 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/cdxml/cdxml_writer.h"
 #include "formats/cdxml/xml_reader.h"
+#include "formats/little_endian.h"
 
 namespace quorvane {
 
-using cdx::get_u16;
-using cdx::get_u32;
 
 namespace {
 
@@ -45,12 +44,12 @@ class CdxReader {
     bool have_text = false;
     for (;;) {
       if (n_ - pos < 2) return fail("object without its end mark");
-      const uint16_t t = get_u16(d_ + pos);
+      const uint16_t t = le16(d_ + pos);
       pos += 2;
       if (t == 0) break;
       if (t & 0x8000) {
         if (n_ - pos < 4) return fail("object id past the end");
-        const uint32_t child_id = get_u32(d_ + pos);
+        const uint32_t child_id = le32(d_ + pos);
         pos += 4;
         std::string child;
         if (!read_object(t, child_id, depth + 1, child)) return false;
@@ -58,11 +57,11 @@ class CdxReader {
         continue;
       }
       if (n_ - pos < 2) return fail("property length past the end");
-      size_t len = get_u16(d_ + pos);
+      size_t len = le16(d_ + pos);
       pos += 2;
       if (len == 0xFFFF) {
         if (n_ - pos < 4) return fail("property length past the end");
-        len = get_u32(d_ + pos);
+        len = le32(d_ + pos);
         pos += 4;
       }
       if (len > n_ - pos) return fail("property data past the end");
@@ -73,8 +72,8 @@ class CdxReader {
         case cdx::kTagFontTable: read_font_table(data, len, tables); break;
         case cdx::kTagRepresents:
           if (len >= 6) {
-            const uint32_t obj = get_u32(data);
-            const uint16_t rtag = get_u16(data + 4);
+            const uint32_t obj = le32(data);
+            const uint16_t rtag = le16(data + 4);
             const cdx::CdxPropertyInfo* row = cdx::property_by_tag(rtag);
             children += "<represent attribute=\"" +
                         (row ? std::string(row->name) : std::to_string(rtag)) + "\" object=\"" +
@@ -139,26 +138,26 @@ class CdxReader {
 
   static void read_color_table(const uint8_t* d, size_t n, std::string& out) {
     if (n < 2) return;
-    const size_t count = get_u16(d);
+    const size_t count = le16(d);
     out += "<colortable>\n";
     for (size_t i = 0; i < count && 2 + 6 * i + 6 <= n; ++i) {
       const uint8_t* p = d + 2 + 6 * i;
-      out += "<color r=\"" + cdx::format_cdx_number(get_u16(p) / 65535.0) + "\" g=\"" +
-             cdx::format_cdx_number(get_u16(p + 2) / 65535.0) + "\" b=\"" +
-             cdx::format_cdx_number(get_u16(p + 4) / 65535.0) + "\"/>\n";
+      out += "<color r=\"" + cdx::format_cdx_number(le16(p) / 65535.0) + "\" g=\"" +
+             cdx::format_cdx_number(le16(p + 2) / 65535.0) + "\" b=\"" +
+             cdx::format_cdx_number(le16(p + 4) / 65535.0) + "\"/>\n";
     }
     out += "</colortable>\n";
   }
 
   static void read_font_table(const uint8_t* d, size_t n, std::string& out) {
     if (n < 4) return;
-    const size_t count = get_u16(d + 2);
+    const size_t count = le16(d + 2);
     out += "<fonttable>\n";
     size_t off = 4;
     for (size_t i = 0; i < count && n - off >= 6; ++i) {
-      const uint16_t id = get_u16(d + off);
-      const uint16_t charset = get_u16(d + off + 2);
-      const size_t len = get_u16(d + off + 4);
+      const uint16_t id = le16(d + off);
+      const uint16_t charset = le16(d + off + 2);
+      const size_t len = le16(d + off + 4);
       if (n - off - 6 < len) break;
       const std::string name(reinterpret_cast<const char*>(d) + off + 6, len);
       out += "<font id=\"" + std::to_string(id) + "\" charset=\"" +
@@ -186,15 +185,15 @@ bool cdx_to_cdxml(std::string_view bytes, std::string& out) {
     return false;
   }
   size_t at = 12;
-  while (n - at >= 2 && at < 52 && get_u16(d + at) != cdx::kTagDocument) ++at;
-  if (at >= 52 || n - at < 6 || get_u16(d + at) != cdx::kTagDocument) {
+  while (n - at >= 2 && at < 52 && le16(d + at) != cdx::kTagDocument) ++at;
+  if (at >= 52 || n - at < 6 || le16(d + at) != cdx::kTagDocument) {
     g_last_error = "no document object after the CDX header";
     return false;
   }
   CdxReader reader(d, n);
   reader.pos = at + 6;
   std::string body;
-  if (!reader.read_object(cdx::kTagDocument, get_u32(d + at + 2), 0, body)) {
+  if (!reader.read_object(cdx::kTagDocument, le32(d + at + 2), 0, body)) {
     g_last_error = "truncated or damaged CDX: " + reader.error;
     return false;
   }

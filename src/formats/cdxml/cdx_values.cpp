@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base64.h"
 #include "document/qvd_syntax.h"
+#include "formats/little_endian.h"
 
 namespace quorvane::cdx {
 
@@ -51,7 +53,7 @@ std::vector<int64_t> read_int_list(std::string_view text) {
   return out;
 }
 
-double coordinate_value(const uint8_t* p) { return double(int32_t(get_u32(p))) / 65536.0; }
+double coordinate_value(const uint8_t* p) { return double(int32_t(le32(p))) / 65536.0; }
 
 std::string join_numbers(const std::vector<double>& v) {
   std::string s;
@@ -79,24 +81,11 @@ std::string format_cdx_number(double v) {
   return s;
 }
 
-void put_u16(std::string& out, uint32_t v) {
-  out += char(v & 0xFF);
-  out += char((v >> 8) & 0xFF);
-}
-void put_u32(std::string& out, uint32_t v) {
-  put_u16(out, v & 0xFFFF);
-  put_u16(out, v >> 16);
-}
 void put_coordinate(std::string& out, double points) {
   double u = points * 65536.0;
   if (std::isnan(u)) u = 0;
   u = std::clamp(u, -2147483000.0, 2147483000.0);
-  put_u32(out, uint32_t(int32_t(std::nearbyint(u))));
-}
-
-uint16_t get_u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t get_u32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+  append_le32(out, uint32_t(int32_t(std::nearbyint(u))));
 }
 
 int32_t read_int(std::string_view s) {
@@ -175,10 +164,10 @@ bool encode_cdx_value(const CdxPropertyInfo& row, std::string_view text, std::st
       return true;
     case CdxValueType::int16:
     case CdxValueType::uint16:
-      put_u16(out, uint32_t(read_int(text)));
+      append_le16(out, uint32_t(read_int(text)));
       return true;
     case CdxValueType::int32:
-      put_u32(out, uint32_t(read_int(text)));
+      append_le32(out, uint32_t(read_int(text)));
       return true;
     case CdxValueType::coordinate:
       put_coordinate(out, read_real(text));
@@ -203,20 +192,20 @@ bool encode_cdx_value(const CdxPropertyInfo& row, std::string_view text, std::st
       return true;
     }
     case CdxValueType::string:
-      put_u16(out, 0);
+      append_le16(out, 0);
       out.append(text);
       return true;
     case CdxValueType::object_id:
-      put_u32(out, read_uint(text));
+      append_le32(out, read_uint(text));
       return true;
     case CdxValueType::object_id_list:
-      for (int64_t v : read_int_list(text)) put_u32(out, uint32_t(v));
+      for (int64_t v : read_int_list(text)) append_le32(out, uint32_t(v));
       return true;
     case CdxValueType::curve_points: {
       const std::vector<double> v = read_real_list(text);
       // The count field is 16 bits: points past 65535 are not carried.
       const size_t count = std::min<size_t>(v.size() / 2, 0xFFFF);
-      put_u16(out, uint32_t(count));
+      append_le16(out, uint32_t(count));
       for (size_t i = 0; i < count; ++i) {
         put_coordinate(out, v[2 * i + 1]);
         put_coordinate(out, v[2 * i]);
@@ -230,10 +219,10 @@ bool encode_cdx_value(const CdxPropertyInfo& row, std::string_view text, std::st
       return true;
     case CdxValueType::enumeration:
     case CdxValueType::double_position:
-      put_u16(out, uint32_t(enum_value_of_name(row.values, text)));
+      append_le16(out, uint32_t(enum_value_of_name(row.values, text)));
       return true;
     case CdxValueType::flag_set:
-      put_u16(out, uint32_t(flags_of_names(row.values, text)));
+      append_le16(out, uint32_t(flags_of_names(row.values, text)));
       return true;
     case CdxValueType::int16_list: {
       std::vector<int64_t> v;
@@ -241,15 +230,15 @@ bool encode_cdx_value(const CdxPropertyInfo& row, std::string_view text, std::st
       int32_t x;
       while (r.read(x)) v.push_back(x);
       const size_t count = std::min<size_t>(v.size(), 0xFFFF);
-      put_u16(out, uint32_t(count));
-      for (size_t i = 0; i < count; ++i) put_u16(out, uint32_t(v[i]));
+      append_le16(out, uint32_t(count));
+      for (size_t i = 0; i < count; ++i) append_le16(out, uint32_t(v[i]));
       return true;
     }
     case CdxValueType::line_height:
-      put_u16(out, text == "auto" ? 1u : uint32_t(read_int(text)));
+      append_le16(out, text == "auto" ? 1u : uint32_t(read_int(text)));
       return true;
     case CdxValueType::tenths:
-      put_u16(out, uint32_t(int32_t(std::lround(std::clamp(read_real(text) * 10.0, -1e9, 1e9)))));
+      append_le16(out, uint32_t(int32_t(std::lround(std::clamp(read_real(text) * 10.0, -1e9, 1e9)))));
       return true;
     case CdxValueType::raw_data:
       out += base64_decode(text);
@@ -271,13 +260,13 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* d, size
       return text(std::to_string(int(int8_t(d[0]))));
     case CdxValueType::int16:
       if (n < 2) return r;
-      return text(std::to_string(int(int16_t(get_u16(d)))));
+      return text(std::to_string(int(int16_t(le16(d)))));
     case CdxValueType::uint16:
       if (n < 2) return r;
-      return text(std::to_string(get_u16(d)));
+      return text(std::to_string(le16(d)));
     case CdxValueType::int32:
       if (n < 4) return r;
-      return text(std::to_string(int32_t(get_u32(d))));
+      return text(std::to_string(int32_t(le32(d))));
     case CdxValueType::coordinate:
       if (n < 4) return r;
       return text(format_cdx_number(coordinate_value(d)));
@@ -299,18 +288,18 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* d, size
     }
     case CdxValueType::object_id:
       if (n < 4) return r;
-      return text(std::to_string(get_u32(d)));
+      return text(std::to_string(le32(d)));
     case CdxValueType::object_id_list: {
       std::string s;
       for (size_t i = 0; i + 4 <= n; i += 4) {
         if (i) s += ' ';
-        s += std::to_string(get_u32(d + i));
+        s += std::to_string(le32(d + i));
       }
       return text(std::move(s));
     }
     case CdxValueType::curve_points: {
       if (n < 2) return r;
-      const size_t count = get_u16(d);
+      const size_t count = le16(d);
       std::vector<double> v;
       for (size_t i = 0; i < count && 2 + 8 * i + 8 <= n; ++i) {
         const uint8_t* p = d + 2 + 8 * i;
@@ -325,23 +314,23 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* d, size
       return text("yes");
     case CdxValueType::enumeration:
       if (n < 1) return r;
-      return text(enum_name_of_value(row.values, n == 1 ? int32_t(int8_t(d[0])) : int32_t(int16_t(get_u16(d)))));
+      return text(enum_name_of_value(row.values, n == 1 ? int32_t(int8_t(d[0])) : int32_t(int16_t(le16(d)))));
     case CdxValueType::flag_set:
       if (n < 1) return r;
-      return text(names_of_flags(row.values, n == 1 ? uint32_t(d[0]) : uint32_t(get_u16(d))));
+      return text(names_of_flags(row.values, n == 1 ? uint32_t(d[0]) : uint32_t(le16(d))));
     case CdxValueType::int16_list: {
       if (n < 2) return r;
-      const size_t count = get_u16(d);
+      const size_t count = le16(d);
       std::string s;
       for (size_t i = 0; i < count && 2 + 2 * i + 2 <= n; ++i) {
         if (i) s += ' ';
-        s += std::to_string(int(int16_t(get_u16(d + 2 + 2 * i))));
+        s += std::to_string(int(int16_t(le16(d + 2 + 2 * i))));
       }
       return text(std::move(s));
     }
     case CdxValueType::line_height: {
       if (n < 2) return r;
-      const uint16_t v = get_u16(d);
+      const uint16_t v = le16(d);
       if (v == 0) {
         r.kind = DecodedValue::LEFT_OUT;
         return r;
@@ -350,7 +339,7 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* d, size
     }
     case CdxValueType::double_position: {
       if (n < 2) return r;
-      const uint16_t v = get_u16(d);
+      const uint16_t v = le16(d);
       if (v <= 255) {
         r.kind = DecodedValue::LEFT_OUT;
         return r;
@@ -359,7 +348,7 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* d, size
     }
     case CdxValueType::tenths:
       if (n < 2) return r;
-      return text(format_cdx_number(int16_t(get_u16(d)) / 10.0));
+      return text(format_cdx_number(int16_t(le16(d)) / 10.0));
     case CdxValueType::raw_data:
       return text(base64_encode(d, n));
   }
@@ -369,75 +358,18 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* d, size
 void split_cdx_string(const uint8_t* d, size_t n, std::vector<CdxStyleRun>& runs, std::string& text) {
   runs.clear();
   text.clear();
-  if (n < 2 || n < 2 + size_t(get_u16(d)) * 10) {
+  if (n < 2 || n < 2 + size_t(le16(d)) * 10) {
     text.assign(reinterpret_cast<const char*>(d), n);
     return;
   }
-  const size_t count = get_u16(d);
+  const size_t count = le16(d);
   runs.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* p = d + 2 + 10 * i;
-    runs.push_back({get_u16(p), get_u16(p + 2), get_u16(p + 4), get_u16(p + 6), get_u16(p + 8)});
+    runs.push_back({le16(p), le16(p + 2), le16(p + 4), le16(p + 6), le16(p + 8)});
   }
   const size_t off = 2 + 10 * count;
   text.assign(reinterpret_cast<const char*>(d) + off, n - off);
-}
-
-namespace {
-constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::array<int8_t, 256> make_reverse() {
-  std::array<int8_t, 256> t{};
-  for (auto& v : t) v = -1;
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kB64[i])] = int8_t(i);
-  return t;
-}
-constexpr std::array<int8_t, 256> kB64Reverse = make_reverse();
-}  // namespace
-
-std::string base64_encode(const uint8_t* d, size_t n) {
-  std::string s;
-  s.reserve((n + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 3 <= n; i += 3) {
-    const uint32_t v = uint32_t(d[i]) << 16 | uint32_t(d[i + 1]) << 8 | d[i + 2];
-    s += kB64[v >> 18];
-    s += kB64[(v >> 12) & 63];
-    s += kB64[(v >> 6) & 63];
-    s += kB64[v & 63];
-  }
-  if (n - i == 1) {
-    const uint32_t v = uint32_t(d[i]) << 16;
-    s += kB64[v >> 18];
-    s += kB64[(v >> 12) & 63];
-    s += "==";
-  } else if (n - i == 2) {
-    const uint32_t v = uint32_t(d[i]) << 16 | uint32_t(d[i + 1]) << 8;
-    s += kB64[v >> 18];
-    s += kB64[(v >> 12) & 63];
-    s += kB64[(v >> 6) & 63];
-    s += '=';
-  }
-  return s;
-}
-
-std::string base64_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    const int v = kB64Reverse[static_cast<unsigned char>(c)];
-    if (v < 0) continue;
-    acc = (acc << 6) | uint32_t(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += char((acc >> bits) & 0xFF);
-    }
-  }
-  return out;
 }
 
 }  // namespace quorvane::cdx

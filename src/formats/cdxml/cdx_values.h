@@ -20,13 +20,8 @@ struct CdxStyleRun {
 // "%.3f" with trailing zeros and a trailing point cut; magnitudes below 0.0005 give "0".
 std::string format_cdx_number(double v);
 
-void put_u16(std::string& out, uint32_t v);
-void put_u32(std::string& out, uint32_t v);
 // Points as a signed count of 1/65536 points, clamped and rounded half to even.
 void put_coordinate(std::string& out, double points);
-
-uint16_t get_u16(const uint8_t* p);
-uint32_t get_u32(const uint8_t* p);
 
 // Text reading rules shared by the encoders and the transcoder.
 int32_t read_int(std::string_view s);    // decimal, clamped to the 32-bit range
@@ -50,12 +45,5 @@ DecodedValue decode_cdx_value(const CdxPropertyInfo& row, const uint8_t* data, s
 // A CDX string: run count, runs, text. Data too short for its runs is all text.
 void split_cdx_string(const uint8_t* data, size_t size, std::vector<CdxStyleRun>& runs,
                       std::string& text);
-
-std::string base64_encode(const uint8_t* data, size_t size);
-inline std::string base64_encode(std::string_view s) {
-  return base64_encode(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-}
-// Characters outside the alphabet are skipped; decoding stops at the first '='.
-std::string base64_decode(std::string_view text);
 
 }  // namespace quorvane::cdx

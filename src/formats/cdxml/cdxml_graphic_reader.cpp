@@ -2,9 +2,11 @@
 // pictures become graphic and image objects.
 #include <cmath>
 
+#include "core/base64.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_reader_context.h"
 #include "formats/cdxml/ole_picture.h"
+#include "formats/office/inflate.h"
 
 namespace quorvane::cdxml_in {
 
@@ -138,29 +140,28 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
 void convert_embedded_object(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   std::string picture;
   if (const std::string* png = find_attribute(n, "PNGPicture")) {
-    std::string bytes = cdx::base64_decode(*png);
+    std::string bytes = base64_decode(*png);
     if (bytes.size() >= 9 && starts_with(bytes, "\x89PNG\r\n\x1a\n")) picture = std::move(bytes);
   }
   if (picture.empty()) {
     std::string ole;
     const std::string* raw = find_attribute(n, "OLEPicture");
     if (raw && !raw->empty()) {
-      ole = cdx::base64_decode(*raw);
+      ole = base64_decode(*raw);
     } else if (const std::string* comp = find_attribute(n, "CompressedOLEPicture")) {
-      const std::string z = cdx::base64_decode(*comp);
+      const std::string z = base64_decode(*comp);
       if (!z.empty()) {
         double expected = attribute_number(n, "CompressedOLEPictureSize", 0);
         if (!(expected > 0) || !std::isfinite(expected)) expected = 0;
-        std::vector<uint8_t> out;
-        if (ole_picture::zlib_uncompress(reinterpret_cast<const uint8_t*>(z.data()), z.size(), out,
-                                         uint64_t(std::min(expected, 1e15))))
-          ole.assign(out.begin(), out.end());
+        std::string out;
+        if (zlib_uncompress(z.data(), z.size(), out, size_t(std::min(expected, 1e15)),
+                            ole_picture::kMaxPictureBytes))
+          ole = std::move(out);
       }
     }
     if (ole.size() >= 9 && starts_with(ole, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-      std::vector<uint8_t> native;
-      if (ole_picture::extract_ole10_native(ole, native)) {
-        const std::string d(native.begin(), native.end());
+      std::string d;
+      if (ole_picture::extract_ole10_native(ole, d)) {
         if ((d.size() > 8 && starts_with(d, "\x89PNG\r\n\x1a\n")) || (d.size() > 2 && starts_with(d, "BM")) ||
             (d.size() > 3 && starts_with(d, "\xFF\xD8\xFF")) || (d.size() >= 7 && starts_with(d, "GIF8")))
           picture = d;

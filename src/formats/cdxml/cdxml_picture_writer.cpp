@@ -1,8 +1,10 @@
 // Placed pictures as CDXML embedded objects: PNG as it is, anything else inside
 // a compressed OLE1 Paintbrush object.
+#include "core/base64.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_writer_parts.h"
 #include "formats/cdxml/ole_picture.h"
+#include "formats/office/deflate.h"
 
 namespace quorvane::cdxml_out {
 
@@ -18,13 +20,13 @@ bool encode_cdxml_picture(const PlacedImage& img, PictureEncoding& enc) {
   if (d.empty()) return false;
   static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (d.size() > 8 && std::equal(kPng, kPng + 8, d.begin())) {
-    enc = {"PNGPicture", cdx::base64_encode(d.data(), d.size()), 0};
+    enc = {"PNGPicture", base64_encode(d.data(), d.size()), 0};
     return true;
   }
-  const std::vector<uint8_t> wrapper = ole_picture::wrap_ole1_pbrush(d);
+  const std::string wrapper = ole_picture::wrap_ole1_pbrush(d);
   if (wrapper.empty()) return false;
-  const std::vector<uint8_t> z = ole_picture::zlib_compress(wrapper.data(), wrapper.size());
-  enc = {"CompressedOLEPicture", cdx::base64_encode(z.data(), z.size()), wrapper.size()};
+  const std::string z = zlib_compress(reinterpret_cast<const uint8_t*>(wrapper.data()), wrapper.size());
+  enc = {"CompressedOLEPicture", base64_encode(z), wrapper.size()};
   return true;
 }
 

@@ -7,11 +7,10 @@
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdx_vocabulary.h"
 #include "formats/cdxml/xml_reader.h"
+#include "formats/little_endian.h"
 
 namespace quorvane {
 
-using cdx::put_u16;
-using cdx::put_u32;
 using xmlt::XmlNode;
 
 std::string xml_attribute_text(const XmlNode& node, const std::string& name) {
@@ -41,12 +40,12 @@ class CdxWriter {
   std::string out;
 
   void write_property(uint16_t tag, std::string_view data) {
-    put_u16(out, tag);
+    append_le16(out, tag);
     if (data.size() < 0xFFFF) {
-      put_u16(out, uint32_t(data.size()));
+      append_le16(out, uint32_t(data.size()));
     } else {
-      put_u16(out, 0xFFFF);
-      put_u32(out, uint32_t(data.size()));
+      append_le16(out, 0xFFFF);
+      append_le32(out, uint32_t(data.size()));
     }
     out.append(data);
   }
@@ -58,11 +57,11 @@ class CdxWriter {
     for (const XmlNode& s : t.children) {
       if (s.name != "s") continue;
       if (count < kMax16 && text.size() <= kMax16) {
-        put_u16(runs, uint32_t(text.size()));
-        put_u16(runs, cut_to_int(xml_attribute_number(s, "font", 1)));
-        put_u16(runs, cut_to_int(xml_attribute_number(s, "face", 0)));
-        put_u16(runs, cut_to_int(std::round(xml_attribute_number(s, "size", 12) * 20.0)));
-        put_u16(runs, cut_to_int(xml_attribute_number(s, "color", 0)));
+        append_le16(runs, uint32_t(text.size()));
+        append_le16(runs, cut_to_int(xml_attribute_number(s, "font", 1)));
+        append_le16(runs, cut_to_int(xml_attribute_number(s, "face", 0)));
+        append_le16(runs, cut_to_int(std::round(xml_attribute_number(s, "size", 12) * 20.0)));
+        append_le16(runs, cut_to_int(xml_attribute_number(s, "color", 0)));
         ++count;
       }
       text += s.text;
@@ -74,7 +73,7 @@ class CdxWriter {
       text = t.text;
     }
     std::string data;
-    put_u16(data, uint32_t(count));
+    append_le16(data, uint32_t(count));
     data += runs;
     data += text;
     write_property(cdx::kTagText, data);
@@ -87,12 +86,12 @@ class CdxWriter {
       if (c.name != "color" || count >= kMax16) continue;
       for (const char* k : {"r", "g", "b"}) {
         const double v = std::clamp(xml_attribute_number(c, k, 0), 0.0, 1.0);
-        put_u16(body, uint32_t(std::lround(v * 65535.0)));
+        append_le16(body, uint32_t(std::lround(v * 65535.0)));
       }
       ++count;
     }
     std::string data;
-    put_u16(data, uint32_t(count));
+    append_le16(data, uint32_t(count));
     write_property(cdx::kTagColorTable, data + body);
   }
 
@@ -101,24 +100,24 @@ class CdxWriter {
     size_t count = 0;
     for (const XmlNode& f : table.children) {
       if (f.name != "font" || count >= kMax16) continue;
-      put_u16(body, uint32_t(cdx::read_int(xml_attribute_text(f, "id"))));
+      append_le16(body, uint32_t(cdx::read_int(xml_attribute_text(f, "id"))));
       const std::string charset = xml_attribute_text(f, "charset");
-      put_u16(body, charset == "iso-8859-1" ? 1252u : uint32_t(cdx::read_int(charset)));
+      append_le16(body, charset == "iso-8859-1" ? 1252u : uint32_t(cdx::read_int(charset)));
       std::string name = xml_attribute_text(f, "name");
       if (name.size() > kMax16) name.resize(kMax16);
-      put_u16(body, uint32_t(name.size()));
+      append_le16(body, uint32_t(name.size()));
       body += name;
       ++count;
     }
     std::string data;
-    put_u16(data, 1);
-    put_u16(data, uint32_t(count));
+    append_le16(data, 1);
+    append_le16(data, uint32_t(count));
     write_property(cdx::kTagFontTable, data + body);
   }
 
   void write_represent(const XmlNode& r) {
     std::string data;
-    put_u32(data, cdx::read_uint(xml_attribute_text(r, "object")));
+    append_le32(data, cdx::read_uint(xml_attribute_text(r, "object")));
     const std::string attr = xml_attribute_text(r, "attribute");
     uint32_t tag;
     if (const cdx::CdxPropertyInfo* row = cdx::property_by_name(attr)) {
@@ -126,7 +125,7 @@ class CdxWriter {
     } else {
       tag = uint32_t(std::strtol(attr.c_str(), nullptr, 0));
     }
-    put_u16(data, tag);
+    append_le16(data, tag);
     write_property(cdx::kTagRepresents, data);
   }
 
@@ -136,8 +135,8 @@ class CdxWriter {
       for (const XmlNode& c : node.children) write_object(c);
       return;
     }
-    put_u16(out, info->tag);
-    put_u32(out, cdx::read_uint(xml_attribute_text(node, "id")));
+    append_le16(out, info->tag);
+    append_le32(out, cdx::read_uint(xml_attribute_text(node, "id")));
     for (const auto& [name, value] : node.attrs) {
       if (name == "id") continue;
       const cdx::CdxPropertyInfo* row = cdx::property_by_name(name);
@@ -153,7 +152,7 @@ class CdxWriter {
       else if (c.name == "s") continue;
       else write_object(c);
     }
-    put_u16(out, 0);
+    append_le16(out, 0);
   }
 };
 
@@ -169,7 +168,7 @@ bool cdxml_to_cdx(const std::string& cdxml, std::string& out) {
   w.out.append("\x04\x03\x02\x01", 4);
   w.out.append(10, '\0');
   w.write_object(root);
-  put_u16(w.out, 0);
+  append_le16(w.out, 0);
   out = std::move(w.out);
   return true;
 }

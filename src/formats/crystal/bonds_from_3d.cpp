@@ -39,12 +39,7 @@ std::vector<std::vector<int>> nearby_pairs(const XyzFrame& frame) {
   std::vector<std::vector<int>> out(n);
   std::vector<int> elements;
   for (const XyzAtom& a : frame.atoms) elements.push_back(a.element);
-  std::sort(elements.begin(), elements.end());
-  elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
-  double reach = 0.0;
-  for (size_t i = 0; i < elements.size(); ++i)
-    for (size_t j = i; j < elements.size(); ++j)
-      reach = std::max(reach, bond_cutoff_3d(elements[i], elements[j]));
+  const double reach = longest_bond_cutoff(std::move(elements));
   if (!(reach > 0.0) || !std::isfinite(reach)) return out;  // nothing can bond
   const double cell = std::max(reach, 1e-3);
 
@@ -141,6 +136,15 @@ double bond_cutoff_3d(int a, int b) {
   const double s = radius_sum(a, b);
   if (is_metal(a) || is_metal(b)) return s + xyz_metal_tolerance();
   return s * 1.25;
+}
+
+double longest_bond_cutoff(std::vector<int> elements) {
+  std::sort(elements.begin(), elements.end());
+  elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
+  double reach = 0.0;
+  for (size_t i = 0; i < elements.size(); ++i)
+    for (size_t j = i; j < elements.size(); ++j) reach = std::max(reach, bond_cutoff_3d(elements[i], elements[j]));
+  return reach;
 }
 
 MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame) {

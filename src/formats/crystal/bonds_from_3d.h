@@ -2,6 +2,8 @@
 // of an XYZ frame or a crystal are bonded, and the graph built from a frame.
 #pragma once
 
+#include <vector>
+
 #include "core/graph.h"
 #include "formats/crystal/xyz_file.h"
 
@@ -15,6 +17,9 @@ double xyz_metal_tolerance();
 // Two atoms closer than this are bonded: radius sum + the metal tolerance when
 // either is a metal, else 1.25 x the radius sum.
 double bond_cutoff_3d(int element_a, int element_b);
+// The largest cutoff between any two of the elements (repeats allowed): no
+// bond of the 3D rule is longer, so it sizes the neighbour search.
+double longest_bond_cutoff(std::vector<int> elements);
 // One atom per frame atom; bonds from the frame's connection lists when any atom
 // has one, else from distances (with bond orders estimated when guess_orders).
 MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame);

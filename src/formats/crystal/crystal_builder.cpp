@@ -122,13 +122,7 @@ class Builder {
   PeriodicBins bins() const {
     std::vector<int> elements;
     for (const CrystalImage& m : images) elements.push_back(m.element);
-    std::sort(elements.begin(), elements.end());
-    elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
-    double reach = 0.0;
-    for (size_t i = 0; i < elements.size(); ++i)
-      for (size_t j = i; j < elements.size(); ++j)
-        reach = std::max(reach, bond_cutoff_3d(elements[i], elements[j]));
-    return PeriodicBins(cell_, images, reach);
+    return PeriodicBins(cell_, images, longest_bond_cutoff(std::move(elements)));
   }
 
   void remove(const std::vector<uint8_t>& drop) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "document/line_cursor.h"
 #include "formats/molfile/mdl_numbers.h"
 #include "formats/molfile/sd_reader.h"
 
@@ -58,18 +59,8 @@ int leading_integers(std::string_view line, int values[3]) {
 }  // namespace
 
 std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (true) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (last) break;
-    start = end + 1;
-  }
+  std::vector<std::string> lines = LineCursor::from_text(text).lines;
+  if (text.empty() || text.back() == '\n') lines.emplace_back();
   return lines;
 }
 

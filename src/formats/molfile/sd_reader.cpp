@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "document/line_cursor.h"
 #include "formats/molfile/mdl_numbers.h"
 #include "formats/molfile/molfile_v2000_reader.h"
 #include "formats/molfile/v3000_grammar.h"
@@ -15,22 +16,6 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 }
 
 }  // namespace
-
-std::vector<std::string> split_molfile_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (last) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 MolfileRecord read_rgfile_ctab_block(MolfileLines lines, size_t& line,
                                      const std::string header[3]) {
@@ -158,7 +143,8 @@ void read_molfile(MolfileLines lines, size_t first, size_t last,
 
 std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped) {
   if (skipped) *skipped = 0;
-  const std::vector<std::string> lines = split_molfile_lines(text);
+  // A final '\n' gives no extra empty line.
+  const std::vector<std::string> lines = LineCursor::from_text(text).lines;
   std::vector<MolfileRecord> records;
   size_t start = 0;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -27,8 +27,4 @@ void read_rgfile(MolfileRecord& out, MolfileLines lines, size_t& next_line);
 MolfileRecord read_rgfile_ctab_block(MolfileLines lines, size_t& line,
                                      const std::string header[3]);
 
-// The text split at '\n', one '\r' removed from each line's end; a final '\n'
-// gives no extra empty line.
-std::vector<std::string> split_molfile_lines(std::string_view text);
-
 }  // namespace quorvane

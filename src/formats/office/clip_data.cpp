@@ -5,6 +5,8 @@
 
 #include "depict/html_format.h"
 #include "document/qvd_writer.h"
+#include "formats/little_endian.h"
+#include "formats/office/comp_obj_stream.h"
 #include "formats/office/compound_file.h"
 
 namespace quorvane {
@@ -13,17 +15,9 @@ namespace {
 
 constexpr std::string_view kUserType = "Quorvane Drawing";
 
-void put16(std::string& out, uint32_t v) {
-  out.push_back(char(v & 0xFF));
-  out.push_back(char((v >> 8) & 0xFF));
-}
-void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
 void put_utf16z(std::string& out, std::string_view ascii) {
-  for (char c : ascii) put16(out, uint8_t(c));
-  put16(out, 0);
+  for (char c : ascii) append_le16(out, uint8_t(c));
+  append_le16(out, 0);
 }
 
 int hex_value(char c) {
@@ -33,27 +27,10 @@ int hex_value(char c) {
   return -1;
 }
 
-// The "\1CompObj" stream: header, ANSI user type and clipboard format name, an
-// empty reserved string, then the same two texts in UTF-16.
-std::string comp_obj_stream(const std::string& clsid) {
-  std::string s;
-  put32(s, 0xFFFE0001u);
-  put32(s, 0x00000A03u);
-  put32(s, 0xFFFFFFFFu);
-  s += clsid;
-  for (int k = 0; k < 2; ++k) {
-    put32(s, uint32_t(kUserType.size() + 1));
-    s += kUserType;
-    s.push_back('\0');
-  }
-  put32(s, 0);
-  put32(s, 0x71B239F4u);
-  for (int k = 0; k < 2; ++k) {
-    put32(s, uint32_t(kUserType.size() + 1));
-    put_utf16z(s, kUserType);
-  }
-  put32(s, 0);
-  return s;
+// The user type and clipboard format name, in ANSI and UTF-16; no programmatic id.
+std::string drawing_comp_obj_stream(const std::string& clsid) {
+  const CompObjTexts texts{kUserType, kUserType, {}};
+  return comp_obj_stream(clsid, texts, texts);
 }
 
 // UTF-8 to UTF-16LE; each malformed or overlong sequence, surrogate or value
@@ -85,13 +62,13 @@ std::string utf16le(std::string_view s) {
     i += len;
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      put16(out, 0xD800 + (cp >> 10));
-      put16(out, 0xDC00 + (cp & 0x3FF));
+      append_le16(out, 0xD800 + (cp >> 10));
+      append_le16(out, 0xDC00 + (cp & 0x3FF));
     } else {
-      put16(out, cp);
+      append_le16(out, cp);
     }
   }
-  put16(out, 0);
+  append_le16(out, 0);
   return out;
 }
 
@@ -152,7 +129,7 @@ std::string make_embed_source_storage(std::string_view document) {
   if (document.empty()) return {};
   OleFile f;
   f.clsid = clsid_bytes(kQuorvaneOleClsid);
-  f.streams.push_back({"\x01" "CompObj", comp_obj_stream(f.clsid)});
+  f.streams.push_back({"\x01" "CompObj", drawing_comp_obj_stream(f.clsid)});
   f.streams.push_back({"QuorvaneDocument", std::string(document)});
   std::string out;
   if (!write_olecf(f, out)) return {};
@@ -161,16 +138,16 @@ std::string make_embed_source_storage(std::string_view document) {
 
 std::string make_object_descriptor(int32_t cx, int32_t cy) {
   std::string d;
-  put32(d, 104);
+  append_le32(d, 104);
   d += clsid_bytes(kQuorvaneOleClsid);
-  put32(d, 1);  // content aspect
-  put32(d, uint32_t(cx));
-  put32(d, uint32_t(cy));
-  put32(d, 0);
-  put32(d, 0);
-  put32(d, 0);   // status
-  put32(d, 52);  // offset of the full user type name
-  put32(d, 86);  // offset of the source of the copy
+  append_le32(d, 1);  // content aspect
+  append_le32(d, uint32_t(cx));
+  append_le32(d, uint32_t(cy));
+  append_le32(d, 0);
+  append_le32(d, 0);
+  append_le32(d, 0);   // status
+  append_le32(d, 52);  // offset of the full user type name
+  append_le32(d, 86);  // offset of the source of the copy
   put_utf16z(d, kUserType);
   put_utf16z(d, "Quorvane");
   return d;
@@ -191,14 +168,14 @@ std::string make_dib(const RasterImage& image) {
   const uint64_t stride = (3 * w + 3) & ~uint64_t(3);
   if (stride * h > 0xFFFFFFFFull - 40) return {};
   std::string dib;
-  put32(dib, 40);
-  put32(dib, uint32_t(image.width));
-  put32(dib, uint32_t(image.height));
-  put16(dib, 1);
-  put16(dib, 24);
-  put32(dib, 0);
-  put32(dib, uint32_t(stride * h));
-  for (int k = 0; k < 4; ++k) put32(dib, 0);
+  append_le32(dib, 40);
+  append_le32(dib, uint32_t(image.width));
+  append_le32(dib, uint32_t(image.height));
+  append_le16(dib, 1);
+  append_le16(dib, 24);
+  append_le32(dib, 0);
+  append_le32(dib, uint32_t(stride * h));
+  for (int k = 0; k < 4; ++k) append_le32(dib, 0);
   dib.resize(size_t(40 + stride * h), '\xFF');
   for (uint64_t row = 0; row < h; ++row) {
     const uint8_t* src = image.pixels.data() + 3 * w * row;

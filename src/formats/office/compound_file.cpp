@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <numeric>
 
+#include "formats/little_endian.h"
+#include "formats/office/error_text.h"
+
 namespace quorvane {
 
 namespace {
@@ -15,21 +18,6 @@ constexpr uint32_t kFreeSect = 0xFFFFFFFFu;
 constexpr uint32_t kNoStream = 0xFFFFFFFFu;
 constexpr uint32_t kChainEnd = 0xFFFFFFFBu;  // this value and above end a chain when reading
 constexpr char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-
-uint16_t u16(std::string_view s, uint64_t at) {
-  return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
-}
-uint32_t u32(std::string_view s, uint64_t at) {
-  return uint32_t(u16(s, at)) | uint32_t(u16(s, at + 2)) << 16;
-}
-uint64_t u64(std::string_view s, uint64_t at) {
-  return uint64_t(u32(s, at)) | uint64_t(u32(s, at + 4)) << 32;
-}
-
-bool fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
-  return false;
-}
 
 // Sector geometry and the FAT of a file being read. Offsets are 64-bit: sector
 // numbers are 32-bit and sectors up to 1 MiB.
@@ -93,19 +81,6 @@ uint32_t build_sibling_tree(const std::vector<size_t>& sorted, size_t lo, size_t
   return uint32_t(k + 1);
 }
 
-void put16(std::string& out, size_t at, uint32_t v) {
-  out[at] = char(v & 0xFF);
-  out[at + 1] = char((v >> 8) & 0xFF);
-}
-void put32(std::string& out, size_t at, uint32_t v) {
-  put16(out, at, v & 0xFFFF);
-  put16(out, at + 2, v >> 16);
-}
-void put64(std::string& out, size_t at, uint64_t v) {
-  put32(out, at, uint32_t(v));
-  put32(out, at + 4, uint32_t(v >> 32));
-}
-
 uint64_t ceil_div(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
 
 }  // namespace
@@ -116,15 +91,15 @@ int OleFile::find_stream(std::string_view name) const {
   return -1;
 }
 
-bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
+bool read_olecf(std::string_view file, OleFile& out, std::string* error, uint64_t max_total) {
   out.streams.clear();
   out.clsid.clear();
   if (file.size() < 512 || file.substr(0, 8) != std::string_view(kSignature, 8))
-    return fail(error, "not an OLE compound file");
+    return set_error_text(error, "not an OLE compound file");
 
-  const unsigned shift = u16(file, 0x1E), mini_shift = u16(file, 0x20);
+  const unsigned shift = le16(file, 0x1E), mini_shift = le16(file, 0x20);
   if (shift < 7 || shift > 20 || mini_shift < 2 || mini_shift > shift)
-    return fail(error, "implausible sector shift");
+    return set_error_text(error, "implausible sector shift");
   Sectors sec;
   sec.file = file;
   sec.size = uint64_t(1) << shift;
@@ -135,77 +110,79 @@ bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
   // FAT sector numbers: the header's 109 DIFAT entries, then the DIFAT chain. A
   // chain cannot pass more distinct sectors than the file holds, which bounds a
   // looping one whatever count the header claims.
-  const uint32_t fat_count = u32(file, 0x2C);
+  const uint32_t fat_count = le32(file, 0x2C);
   std::vector<uint32_t> fat_sectors;
   for (int k = 0; k < 109 && fat_sectors.size() < fat_count; ++k) {
-    const uint32_t v = u32(file, 0x4C + 4 * k);
+    const uint32_t v = le32(file, 0x4C + 4 * k);
     if (v >= kChainEnd) break;
     fat_sectors.push_back(v);
   }
-  uint32_t difat = u32(file, 0x44);
-  const uint64_t difat_limit = std::min<uint64_t>(u32(file, 0x48), sec.count) + 2;
+  uint32_t difat = le32(file, 0x44);
+  const uint64_t difat_limit = std::min<uint64_t>(le32(file, 0x48), sec.count) + 2;
   for (uint64_t walked = 0; fat_sectors.size() < fat_count && difat < kChainEnd && walked < difat_limit;
        ++walked) {
-    if (difat >= sec.count) return fail(error, "DIFAT sector out of range");
+    if (difat >= sec.count) return set_error_text(error, "DIFAT sector out of range");
     const std::string_view bytes = sec.sector(difat);
     for (uint64_t k = 0; k + 1 < per_sector && fat_sectors.size() < fat_count; ++k) {
-      const uint32_t v = u32(bytes, 4 * k);
+      const uint32_t v = le32(bytes, 4 * k);
       if (v < kChainEnd) fat_sectors.push_back(v);
     }
-    difat = u32(bytes, sec.size - 4);
+    difat = le32(bytes, sec.size - 4);
   }
 
   // FAT entries past the last sector of the file are never consulted: stop
   // collecting there, but still check every listed sector.
   for (uint32_t s : fat_sectors) {
-    if (s >= sec.count) return fail(error, "FAT sector out of range");
+    if (s >= sec.count) return set_error_text(error, "FAT sector out of range");
     if (sec.fat.size() >= sec.count) continue;
     const std::string_view bytes = sec.sector(s);
-    for (uint64_t k = 0; k < per_sector; ++k) sec.fat.push_back(u32(bytes, 4 * k));
+    for (uint64_t k = 0; k < per_sector; ++k) sec.fat.push_back(le32(bytes, 4 * k));
   }
-  if (sec.fat.empty()) return fail(error, "empty file allocation table");
+  if (sec.fat.empty()) return set_error_text(error, "empty file allocation table");
 
   std::string directory;
-  if (!sec.read_sector_chain(u32(file, 0x30), directory)) return fail(error, "unreadable directory chain");
-  if (directory.size() < 128) return fail(error, "empty directory");
+  if (!sec.read_sector_chain(le32(file, 0x30), directory)) return set_error_text(error, "unreadable directory chain");
+  if (directory.size() < 128) return set_error_text(error, "empty directory");
 
   const std::string_view root(directory.data(), 128);
   const std::string_view clsid = root.substr(80, 16);
   if (clsid.find_first_not_of('\0') != std::string_view::npos) out.clsid.assign(clsid);
   std::string mini_stream;
-  const uint64_t mini_size = u64(root, 120);
-  if (mini_size != 0 && !sec.read_sized_chain(u32(root, 116), mini_size, mini_stream))
-    return fail(error, "unreadable mini-stream");
+  const uint64_t mini_size = le64(root, 120);
+  if (mini_size != 0 && !sec.read_sized_chain(le32(root, 116), mini_size, mini_stream))
+    return set_error_text(error, "unreadable mini-stream");
 
   std::vector<uint32_t> mini_fat;
-  const uint32_t mini_fat_start = u32(file, 0x3C);
+  const uint32_t mini_fat_start = le32(file, 0x3C);
   if (mini_fat_start < kChainEnd) {
     std::string bytes;
-    if (!sec.read_sector_chain(mini_fat_start, bytes)) return fail(error, "unreadable mini FAT");
+    if (!sec.read_sector_chain(mini_fat_start, bytes)) return set_error_text(error, "unreadable mini FAT");
     mini_fat.resize(bytes.size() / 4);
-    for (size_t k = 0; k < mini_fat.size(); ++k) mini_fat[k] = u32(bytes, 4 * k);
+    for (size_t k = 0; k < mini_fat.size(); ++k) mini_fat[k] = le32(bytes, 4 * k);
   }
   const uint64_t mini = uint64_t(1) << mini_shift;
-  const uint64_t cutoff = u32(file, 0x38);
+  const uint64_t cutoff = le32(file, 0x38);
 
-  // Each stream, and all of them together, may claim at most 64 times the file:
-  // a damaged directory whose entries share one long chain cannot multiply it.
-  const uint64_t size_limit = 64 * uint64_t(file.size());
+  // Each stream, and all of them together, may claim at most 64 times the file
+  // (or the caller's lower budget): a damaged directory whose entries share one
+  // long chain cannot multiply it.
+  uint64_t size_limit = 64 * uint64_t(file.size());
+  if (max_total != 0 && max_total < size_limit) size_limit = max_total;
   uint64_t total = 0;
   for (size_t at = 0; at + 128 <= directory.size(); at += 128) {
     const std::string_view entry(directory.data() + at, 128);
-    const unsigned name_len = u16(entry, 64);
+    const unsigned name_len = le16(entry, 64);
     if (uint8_t(entry[66]) != 2 || name_len < 2 || name_len > 64) continue;
     OleStream stream;
     for (unsigned k = 0; k < (name_len - 2) / 2; ++k) {
-      const uint16_t unit = u16(entry, 2 * k);
+      const uint16_t unit = le16(entry, 2 * k);
       stream.name.push_back(unit < 256 ? char(unit) : '?');
     }
-    const uint64_t length = u64(entry, 120);
+    const uint64_t length = le64(entry, 120);
     if (length > size_limit || length > size_limit - total)
-      return fail(error, "implausible stream size for " + stream.name);
+      return set_error_text(error, "implausible stream size for " + stream.name);
     total += length;
-    const uint32_t start = u32(entry, 116);
+    const uint32_t start = le32(entry, 116);
     if (length == 0) {
       // empty
     } else if (length < cutoff) {
@@ -225,9 +202,9 @@ bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
         }
         m = mini_fat[m];
       }
-      if (!ok || stream.data.size() != length) return fail(error, "unreadable stream " + stream.name);
+      if (!ok || stream.data.size() != length) return set_error_text(error, "unreadable stream " + stream.name);
     } else if (!sec.read_sized_chain(start, length, stream.data)) {
-      return fail(error, "unreadable stream " + stream.name);
+      return set_error_text(error, "unreadable stream " + stream.name);
     }
     out.streams.push_back(std::move(stream));
   }
@@ -236,10 +213,10 @@ bool read_olecf(std::string_view file, OleFile& out, std::string* error) {
 
 bool write_olecf(const OleFile& file, std::string& out, std::string* error) {
   out.clear();
-  if (file.streams.empty()) return fail(error, "refusing to write an empty compound file");
+  if (file.streams.empty()) return set_error_text(error, "refusing to write an empty compound file");
   for (const OleStream& s : file.streams) {
-    if (s.name.empty()) return fail(error, "stream with an empty name");
-    if (s.name.size() > 31) return fail(error, "stream name too long: " + s.name);
+    if (s.name.empty()) return set_error_text(error, "stream with an empty name");
+    if (s.name.size() > 31) return set_error_text(error, "stream name too long: " + s.name);
   }
   const size_t n = file.streams.size();
 
@@ -307,53 +284,53 @@ bool write_olecf(const OleFile& file, std::string& out, std::string* error) {
   const size_t dir = sector_at(dir_start);
   for (uint64_t e = 0; e < dirs * 4; ++e) {
     const size_t at = dir + size_t(128 * e);
-    put32(out, at + 68, kNoStream);
-    put32(out, at + 72, kNoStream);
-    put32(out, at + 76, kNoStream);
+    store_le32(out, at + 68, kNoStream);
+    store_le32(out, at + 72, kNoStream);
+    store_le32(out, at + 76, kNoStream);
   }
   const std::string_view root_name = "Root Entry";
-  for (size_t i = 0; i < root_name.size(); ++i) put16(out, dir + 2 * i, uint8_t(root_name[i]));
-  put16(out, dir + 64, 22);
+  for (size_t i = 0; i < root_name.size(); ++i) store_le16(out, dir + 2 * i, uint8_t(root_name[i]));
+  store_le16(out, dir + 64, 22);
   out[dir + 66] = 5;
   out[dir + 67] = 1;
-  put32(out, dir + 76, top);
+  store_le32(out, dir + 76, top);
   if (file.clsid.size() == 16) out.replace(dir + 80, 16, file.clsid);
-  put32(out, dir + 116, mini_len > 0 ? uint32_t(mini_start) : kEndOfChain);
-  put64(out, dir + 120, mini_len);
+  store_le32(out, dir + 116, mini_len > 0 ? uint32_t(mini_start) : kEndOfChain);
+  store_le64(out, dir + 120, mini_len);
   for (size_t k = 0; k < n; ++k) {
     const OleStream& s = file.streams[k];
     const size_t at = dir + 128 * (k + 1);
-    for (size_t i = 0; i < s.name.size(); ++i) put16(out, at + 2 * i, uint8_t(s.name[i]));
-    put16(out, at + 64, uint32_t(2 * (s.name.size() + 1)));
+    for (size_t i = 0; i < s.name.size(); ++i) store_le16(out, at + 2 * i, uint8_t(s.name[i]));
+    store_le16(out, at + 64, uint32_t(2 * (s.name.size() + 1)));
     out[at + 66] = 2;
     out[at + 67] = 1;
-    put32(out, at + 68, links[k].left);
-    put32(out, at + 72, links[k].right);
-    put32(out, at + 116, first[k]);
-    put64(out, at + 120, s.data.size());
+    store_le32(out, at + 68, links[k].left);
+    store_le32(out, at + 72, links[k].right);
+    store_le32(out, at + 116, first[k]);
+    store_le64(out, at + 120, s.data.size());
   }
 
   out.replace(0, 8, kSignature, 8);
-  put16(out, 0x18, 0x003E);
-  put16(out, 0x1A, 0x0003);
-  put16(out, 0x1C, 0xFFFE);
-  put16(out, 0x1E, 9);
-  put16(out, 0x20, 6);
-  put32(out, 0x2C, uint32_t(fats));
-  put32(out, 0x30, uint32_t(dir_start));
-  put32(out, 0x38, 4096);
-  put32(out, 0x3C, mf > 0 ? uint32_t(mini_fat_start) : kEndOfChain);
-  put32(out, 0x40, uint32_t(mf));
-  put32(out, 0x44, difats > 0 ? uint32_t(difat_start) : kEndOfChain);
-  put32(out, 0x48, uint32_t(difats));
-  for (uint64_t k = 0; k < 109; ++k) put32(out, 0x4C + size_t(4 * k), k < fats ? uint32_t(fat_start + k) : kFreeSect);
+  store_le16(out, 0x18, 0x003E);
+  store_le16(out, 0x1A, 0x0003);
+  store_le16(out, 0x1C, 0xFFFE);
+  store_le16(out, 0x1E, 9);
+  store_le16(out, 0x20, 6);
+  store_le32(out, 0x2C, uint32_t(fats));
+  store_le32(out, 0x30, uint32_t(dir_start));
+  store_le32(out, 0x38, 4096);
+  store_le32(out, 0x3C, mf > 0 ? uint32_t(mini_fat_start) : kEndOfChain);
+  store_le32(out, 0x40, uint32_t(mf));
+  store_le32(out, 0x44, difats > 0 ? uint32_t(difat_start) : kEndOfChain);
+  store_le32(out, 0x48, uint32_t(difats));
+  for (uint64_t k = 0; k < 109; ++k) store_le32(out, 0x4C + size_t(4 * k), k < fats ? uint32_t(fat_start + k) : kFreeSect);
   for (uint64_t j = 0; j < difats; ++j) {
     const size_t at = sector_at(difat_start + j);
     for (uint64_t k = 0; k < 127; ++k) {
       const uint64_t index = 109 + 127 * j + k;
-      put32(out, at + size_t(4 * k), index < fats ? uint32_t(fat_start + index) : kFreeSect);
+      store_le32(out, at + size_t(4 * k), index < fats ? uint32_t(fat_start + index) : kFreeSect);
     }
-    put32(out, at + 508, j + 1 < difats ? uint32_t(difat_start + j + 1) : kEndOfChain);
+    store_le32(out, at + 508, j + 1 < difats ? uint32_t(difat_start + j + 1) : kEndOfChain);
   }
 
   for (size_t k = 0; k < n; ++k) {
@@ -362,8 +339,8 @@ bool write_olecf(const OleFile& file, std::string& out, std::string* error) {
     const size_t at = data.size() >= 4096 ? sector_at(first[k]) : sector_at(mini_start) + 64 * size_t(first[k]);
     out.replace(at, data.size(), data);
   }
-  for (size_t k = 0; k < mini_fat.size(); ++k) put32(out, sector_at(mini_fat_start) + 4 * k, mini_fat[k]);
-  for (size_t k = 0; k < fat.size(); ++k) put32(out, sector_at(fat_start) + 4 * k, fat[k]);
+  for (size_t k = 0; k < mini_fat.size(); ++k) store_le32(out, sector_at(mini_fat_start) + 4 * k, mini_fat[k]);
+  for (size_t k = 0; k < fat.size(); ++k) store_le32(out, sector_at(fat_start) + 4 * k, fat[k]);
   return true;
 }
 

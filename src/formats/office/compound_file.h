@@ -3,6 +3,7 @@
 // read; version 3 with 512-byte sectors is written, every stream under the root.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,9 @@ struct OleFile {
 
 // Every stream entry of the directory, in directory order, whatever storage it
 // sits in. On failure `error` (when given) names the step that failed; the
-// streams read before it stay in `out`.
-bool read_olecf(std::string_view file, OleFile& out, std::string* error = nullptr);
+// streams read before it stay in `out`. The streams together may hold at most
+// 64 times the file, or `max_total` bytes when that is lower and not 0.
+bool read_olecf(std::string_view file, OleFile& out, std::string* error = nullptr, uint64_t max_total = 0);
 
 // Fails only for no streams, an empty name or a name longer than 31 bytes.
 bool write_olecf(const OleFile& file, std::string& out, std::string* error = nullptr);

@@ -1,22 +1,34 @@
 #include "formats/office/docx_package.h"
 
 #include <map>
+#include <sstream>
 
+#include "formats/cdxml/cdx_transcode.h"
 #include "platform/files.h"
 
 namespace quorvane {
 
+using xmlt::XmlNode;
+
 namespace {
 
-const PackageXmlNode* parse_entry(const std::vector<ZipEntry>& entries, std::string_view name,
-                                  PackageXmlNode& storage) {
+// The document element of a package part; null when the part is missing or
+// does not parse to its end. A UTF-8 byte-order mark, which some package
+// writers put before the XML declaration, is passed over.
+const XmlNode* parse_entry(const std::vector<ZipEntry>& entries, std::string_view name, XmlNode& storage) {
   const int index = find_zip_entry(entries, name);
-  if (index < 0 || !parse_package_xml(entries[size_t(index)].data, storage)) return nullptr;
+  if (index < 0) return nullptr;
+  const std::string& data = entries[size_t(index)].data;
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  const bool bom = std::string_view(data).substr(0, 3) == kBom;
+  const std::string after_bom = bom ? data.substr(3) : std::string();
+  xmlt::XmlReader reader(bom ? after_bom : data);
+  if (!reader.parse_element(storage) || !reader.ok) return nullptr;
   return &storage;
 }
 
-void collect_into(const PackageXmlNode& node, std::vector<OleObjectRef>& out) {
-  for (const PackageXmlNode& child : node.children) {
+void collect_into(const XmlNode& node, std::vector<OleObjectRef>& out) {
+  for (const XmlNode& child : node.children) {
     if (xml_local_name(child.name) == "object") {
       OleObjectRef ref;
       read_ole_object_ids(child, ref);
@@ -29,18 +41,13 @@ void collect_into(const PackageXmlNode& node, std::vector<OleObjectRef>& out) {
 
 }  // namespace
 
-bool set_error_text(std::string* out, std::string message) {
-  if (out) *out = std::move(message);
-  return false;
-}
-
 std::string_view xml_local_name(std::string_view name) {
   const size_t colon = name.rfind(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-std::optional<std::string> find_attribute_local(const PackageXmlNode& node, std::string_view local) {
-  for (const auto& [name, value] : node.attributes)
+std::optional<std::string> find_attribute_local(const XmlNode& node, std::string_view local) {
+  for (const auto& [name, value] : node.attrs)
     if (xml_local_name(name) == local) return value;
   return std::nullopt;
 }
@@ -87,7 +94,7 @@ std::string resolve_part_target(std::string_view base, std::string_view target) 
   return out;
 }
 
-void read_ole_object_ids(const PackageXmlNode& node, OleObjectRef& ref) {
+void read_ole_object_ids(const XmlNode& node, OleObjectRef& ref) {
   const std::string_view local = xml_local_name(node.name);
   if (local == "OLEObject") {
     if (auto id = find_attribute_local(node, "id")) ref.ole_rid = *id;
@@ -95,10 +102,10 @@ void read_ole_object_ids(const PackageXmlNode& node, OleObjectRef& ref) {
   } else if (local == "imagedata") {
     if (auto id = find_attribute_local(node, "id")) ref.image_rid = *id;
   }
-  for (const PackageXmlNode& child : node.children) read_ole_object_ids(child, ref);
+  for (const XmlNode& child : node.children) read_ole_object_ids(child, ref);
 }
 
-std::vector<OleObjectRef> collect_ole_objects(const PackageXmlNode& document_element) {
+std::vector<OleObjectRef> collect_ole_objects(const XmlNode& document_element) {
   std::vector<OleObjectRef> out;
   if (xml_local_name(document_element.name) == "object") {
     OleObjectRef ref;
@@ -117,19 +124,31 @@ std::string DocxImportState::summary() const {
          std::to_string(objects.size()) + " readable drawing(s), " + std::to_string(sheets) + " sheet(s)";
 }
 
-bool open_docx_drawing(const std::string& path, Document& doc, DocxImportState* state,
-                       const DocxDrawingCodec& codec, std::string* message) {
+const DocxDrawingCodec& cdx_drawing_codec() {
+  static const DocxDrawingCodec codec{
+      [](std::string_view cdx, Document& out, CdxmlImportReport& report) {
+        return import_cdx_bytes(cdx, out, &report);
+      },
+      [](const Document& doc) {
+        std::ostringstream out;
+        return write_cdx_document(doc, out, "") ? out.str() : std::string();
+      }};
+  return codec;
+}
+
+bool open_docx_drawing(const std::string& path, Document& doc, DocxImportState* state, CdxmlImportReport* report,
+                       std::string* message, const DocxDrawingCodec& codec) {
   std::vector<unsigned char> bytes;
   if (!read_file_bytes(path, bytes)) {
     doc.sheets.clear();
     return set_error_text(message, "could not open " + path);
   }
   return import_docx_package(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, doc,
-                             state, codec, message);
+                             state, report, message, codec);
 }
 
 bool import_docx_package(std::string_view bytes, const std::string& path, Document& doc, DocxImportState* state,
-                         const DocxDrawingCodec& codec, std::string* message) {
+                         CdxmlImportReport* report, std::string* message, const DocxDrawingCodec& codec) {
   doc.sheets.clear();
   if (bytes.size() > 7 && uint8_t(bytes[0]) == 0xD0 && uint8_t(bytes[1]) == 0xCF)
     return set_error_text(message,
@@ -141,9 +160,9 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
 
   // Main parts: the package relationships of an office-document type.
   std::vector<std::string> main_parts;
-  PackageXmlNode xml;
-  if (const PackageXmlNode* rels = parse_entry(entries, "_rels/.rels", xml)) {
-    for (const PackageXmlNode& rel : rels->children) {
+  XmlNode xml;
+  if (const XmlNode* rels = parse_entry(entries, "_rels/.rels", xml)) {
+    for (const XmlNode& rel : rels->children) {
       if (xml_local_name(rel.name) != "Relationship") continue;
       const auto type = find_attribute_local(rel, "Type");
       const auto target = find_attribute_local(rel, "Target");
@@ -156,16 +175,16 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
   std::vector<DocxObject> objects;
   int object_count = 0;
   for (const std::string& part : main_parts) {
-    PackageXmlNode part_xml;
-    const PackageXmlNode* main = parse_entry(entries, part, part_xml);
+    XmlNode part_xml;
+    const XmlNode* main = parse_entry(entries, part, part_xml);
     if (!main) continue;
     const std::vector<OleObjectRef> refs = collect_ole_objects(*main);
     if (refs.empty()) continue;
 
     std::map<std::string, std::string> targets;
-    PackageXmlNode rels_xml;
-    if (const PackageXmlNode* rels = parse_entry(entries, rels_part_name(part), rels_xml)) {
-      for (const PackageXmlNode& rel : rels->children) {
+    XmlNode rels_xml;
+    if (const XmlNode* rels = parse_entry(entries, rels_part_name(part), rels_xml)) {
+      for (const XmlNode& rel : rels->children) {
         if (xml_local_name(rel.name) != "Relationship") continue;
         const auto id = find_attribute_local(rel, "Id");
         const auto target = find_attribute_local(rel, "Target");
@@ -188,8 +207,8 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
       const std::string& cdx = obj.ole.streams[size_t(contents)].data;
       if (cdx.size() < 8 || cdx.compare(0, 4, "VjCD") != 0) continue;
       Document drawing;
-      int unreadable = 0;
-      if (!codec.read || !codec.read(cdx, drawing, unreadable) || drawing.sheets.empty()) continue;
+      CdxmlImportReport drawing_report;
+      if (!codec.read || !codec.read(cdx, drawing, drawing_report) || drawing.sheets.empty()) continue;
       obj.part = target->second;
       if (!ref.image_rid.empty()) {
         const auto preview = targets.find(ref.image_rid);
@@ -198,8 +217,9 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
       obj.prog_id = ref.prog_id;
       obj.first_sheet = int(doc.sheets.size());
       obj.sheet_count = int(drawing.sheets.size());
-      obj.unreadable = unreadable;
+      obj.unreadable = drawing_report.unsupported_skipped + drawing_report.unknown_ignored;
       for (Sheet& sheet : drawing.sheets) doc.sheets.push_back(std::move(sheet));
+      if (report) *report = drawing_report;
       objects.push_back(std::move(obj));
     }
   }

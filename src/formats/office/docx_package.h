@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "formats/cdxml/cdxml_reader.h"
+#include "formats/cdxml/xml_reader.h"
 #include "formats/office/compound_file.h"
-#include "formats/office/package_xml.h"
+#include "formats/office/error_text.h"
 #include "formats/office/zip_archive.h"
 
 namespace quorvane {
@@ -44,20 +46,24 @@ struct OleObjectRef {
   std::string prog_id;
 };
 
-// The drawing conversions the package code calls: binary CDX to sheets (with
-// the count of objects it skipped or elements it did not know) and sheets back
-// to binary CDX.
+// The drawing conversions the package code calls: binary CDX to sheets, with
+// the import report, and sheets back to binary CDX. The program always uses
+// cdx_drawing_codec (import_cdx_bytes and write_cdx_document); tests pass
+// stand-ins to reach what the real pair never does.
 struct DocxDrawingCodec {
-  std::function<bool(std::string_view cdx, Document& out, int& unreadable)> read;
+  std::function<bool(std::string_view cdx, Document& out, CdxmlImportReport& report)> read;
   std::function<std::string(const Document&)> write;
 };
+const DocxDrawingCodec& cdx_drawing_codec();
 
-bool open_docx_drawing(const std::string& path, Document& doc, DocxImportState* state,
-                       const DocxDrawingCodec& codec, std::string* message);
+// The report, when given, ends with the report of the last drawing imported.
+bool open_docx_drawing(const std::string& path, Document& doc, DocxImportState* state, CdxmlImportReport* report,
+                       std::string* message, const DocxDrawingCodec& codec = cdx_drawing_codec());
 // True when at least one drawing became sheets; the document then holds
 // exactly those sheets. It is emptied whatever happens.
 bool import_docx_package(std::string_view bytes, const std::string& path, Document& doc, DocxImportState* state,
-                         const DocxDrawingCodec& codec, std::string* message);
+                         CdxmlImportReport* report, std::string* message,
+                         const DocxDrawingCodec& codec = cdx_drawing_codec());
 
 // Receives a sheet, the preview part's lower-case extension and its current
 // content; true when it wrote a new picture into the output.
@@ -79,18 +85,16 @@ struct DocxWriteReport {
 // package through a temporary file beside it. Refuses while objects could not
 // be read in, unless forced.
 bool write_back_docx(const std::string& path, const Document& doc, const DocxImportState& state,
-                     const DocxPreviewRenderer& renderer, const DocxDrawingCodec& codec, DocxWriteReport* report,
-                     std::string* message, bool force);
+                     const DocxPreviewRenderer& renderer, DocxWriteReport* report, std::string* message, bool force,
+                     const DocxDrawingCodec& codec = cdx_drawing_codec());
 
 // Name helpers of the package layout.
 std::string rels_part_name(std::string_view part);
 std::string resolve_part_target(std::string_view base_directory, std::string_view target);
 std::string part_directory(std::string_view part);
 std::string_view xml_local_name(std::string_view name);
-std::optional<std::string> find_attribute_local(const PackageXmlNode& node, std::string_view local);
-std::vector<OleObjectRef> collect_ole_objects(const PackageXmlNode& document_element);
-void read_ole_object_ids(const PackageXmlNode& object, OleObjectRef& ref);
-// Stores the message when there is somewhere to store it; always false.
-bool set_error_text(std::string* out, std::string message);
+std::optional<std::string> find_attribute_local(const xmlt::XmlNode& node, std::string_view local);
+std::vector<OleObjectRef> collect_ole_objects(const xmlt::XmlNode& document_element);
+void read_ole_object_ids(const xmlt::XmlNode& object, OleObjectRef& ref);
 
 }  // namespace quorvane

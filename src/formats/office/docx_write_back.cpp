@@ -30,8 +30,8 @@ std::string DocxWriteReport::summary() const {
 }
 
 bool write_back_docx(const std::string& path, const Document& doc, const DocxImportState& state,
-                     const DocxPreviewRenderer& renderer, const DocxDrawingCodec& codec, DocxWriteReport* report,
-                     std::string* message, bool force) {
+                     const DocxPreviewRenderer& renderer, DocxWriteReport* report, std::string* message, bool force,
+                     const DocxDrawingCodec& codec) {
   if (state.entries.empty()) return set_error_text(message, "no source package to write back into");
   int lost = 0;
   for (const DocxObject& o : state.objects) lost += o.unreadable;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "formats/office/deflate_codes.h"
+
 namespace quorvane {
 
 namespace {
@@ -91,16 +93,6 @@ const HuffmanTable& fixed_distance_table() {
   }();
   return table;
 }
-
-constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                    33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 bool inflate_codes(InflateState& s, std::string& out, size_t cap, const HuffmanTable& lit,
                    const HuffmanTable& dist) {
@@ -219,7 +211,7 @@ bool inflate_raw(const uint8_t* data, size_t size, std::string& out, size_t expe
   }
 }
 
-bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t expected_size) {
+bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t expected_size, size_t cap) {
   out.clear();
   if (size < 6) return false;
   const auto* p = reinterpret_cast<const uint8_t*>(data);
@@ -227,7 +219,7 @@ bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t exp
   if ((cmf & 0x0F) != 8) return false;
   if ((cmf * 256 + flg) % 31 != 0) return false;
   if (flg & 0x20) return false;
-  if (!inflate_raw(p + 2, size - 2, out, expected_size)) return false;
+  if (!inflate_raw(p + 2, size - 2, out, expected_size, cap)) return false;
   const uint32_t stored = uint32_t(p[size - 4]) << 24 | uint32_t(p[size - 3]) << 16 |
                           uint32_t(p[size - 2]) << 8 | p[size - 1];
   return adler32(out.data(), out.size(), 1) == stored;

@@ -24,8 +24,10 @@ bool inflate_raw(const uint8_t* data, size_t size, std::string& out, size_t expe
                  size_t cap = kInflateCap);
 
 // Checks the two-byte zlib header (deflate, no preset dictionary), inflates the
-// body and compares the big-endian Adler-32 in the last four input bytes.
-bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t expected_size = 0);
+// body and compares the big-endian Adler-32 in the last four input bytes. The
+// expected size and `cap` work as for inflate_raw.
+bool zlib_uncompress(const char* data, size_t size, std::string& out, size_t expected_size = 0,
+                     size_t cap = kInflateCap);
 
 inline uint32_t crc32_update(const uint8_t* data, size_t size, uint32_t crc) {
   return crc32(data, size, crc);

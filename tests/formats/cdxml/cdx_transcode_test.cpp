@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/base64.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_reader.h"
 
@@ -73,7 +74,7 @@ TEST(CdxmlToCdx, TextRunsTablesAndRepresents) {
 TEST(CdxmlToCdx, LargePropertyUsesTheLongLength) {
   const std::string data(90000, 'A');
   const std::string cdx = to_cdx("<CDXML><embeddedobject PNGPicture='" + data + "'/></CDXML>");
-  const std::string bytes = cdx::base64_decode(data);
+  const std::string bytes = base64_decode(data);
   ASSERT_GE(bytes.size(), 65535u);
   EXPECT_TRUE(cdx == kHeader + object(0x8000, 0, object(0x8009, 0, u16(0x0A70) + u16(0xFFFF) +
                                                                        u32(uint32_t(bytes.size())) + bytes)) +

@@ -106,11 +106,5 @@ TEST(CdxValues, NumberFormatAndIntegerReading) {
   EXPECT_EQ(read_int("x"), 0);
 }
 
-TEST(CdxValues, Base64StopsAtPaddingAndSkipsOtherBytes) {
-  EXPECT_EQ(base64_encode("ab"), "YWI=");
-  EXPECT_EQ(base64_decode("YW I=YWJj"), "ab");
-  EXPECT_EQ(base64_decode("YWJ"), "ab");
-}
-
 }  // namespace
 }  // namespace quorvane::cdx

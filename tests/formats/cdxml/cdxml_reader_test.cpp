@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#include "core/base64.h"
+#include "formats/office/compound_file.h"
+#include "formats/office/deflate.h"
+
 namespace quorvane {
 namespace {
 
@@ -324,6 +328,58 @@ TEST(CdxmlReader, GraphicsBracketsAndSupersededArrows) {
   EXPECT_EQ(g[7]->kind, GRAPHIC_LINE);  // the graphic whose arrow lacks Center3D
   EXPECT_EQ(objects<PlacedArrow>(r).size(), 1u);
   EXPECT_EQ(r.report.unsupported_skipped, 1);
+}
+
+// An OLE1 object's compound file holding `native` in its "Ole10Native" stream
+// behind the given length field.
+std::string ole1_file(const std::string& native, uint32_t length) {
+  OleFile f;
+  std::string stream;
+  for (int i = 0; i < 4; ++i) stream.push_back(char(uint8_t(length >> (8 * i))));
+  f.streams = {{"\x01" "CompObj", "c"}, {"\x01" "Ole10Native", stream + native}};
+  std::string out;
+  EXPECT_TRUE(write_olecf(f, out));
+  return out;
+}
+
+TEST(CdxmlReader, EmbeddedPicturesInsideOle1Objects) {
+  const std::string bmp = "BM" + std::string(5000, '\x11');
+  const std::string tiff = "II*" + std::string(60, '\0');
+  const std::string ole = ole1_file(bmp, uint32_t(bmp.size()));
+  const std::string z = zlib_compress(reinterpret_cast<const uint8_t*>(ole.data()), ole.size());
+  const std::string b64 = base64_encode(z), size = std::to_string(ole.size());
+  struct Case {
+    const char* what;
+    std::string attrs;
+    bool image;
+  };
+  const Case cases[] = {
+      {"compressed, size given", "CompressedOLEPictureSize='" + size + "' CompressedOLEPicture='" + b64 + "'", true},
+      {"compressed, no size", "CompressedOLEPicture='" + b64 + "'", true},
+      {"compressed, size one short", "CompressedOLEPictureSize='" + std::to_string(ole.size() - 1) +
+                                         "' CompressedOLEPicture='" + b64 + "'", false},
+      {"compressed, size one over", "CompressedOLEPictureSize='" + std::to_string(ole.size() + 1) +
+                                        "' CompressedOLEPicture='" + b64 + "'", false},
+      {"compressed stream cut short", "CompressedOLEPicture='" + base64_encode(z.substr(0, z.size() - 9)) + "'",
+       false},
+      {"uncompressed", "OLEPicture='" + base64_encode(ole) + "'", true},
+      {"a TIFF inside", "OLEPicture='" + base64_encode(ole1_file(tiff, uint32_t(tiff.size()))) + "'", false},
+      {"native length 0", "OLEPicture='" + base64_encode(ole1_file(bmp, 0)) + "'", false},
+      {"native length past the stream",
+       "OLEPicture='" + base64_encode(ole1_file(bmp, uint32_t(bmp.size() + 1))) + "'", false},
+  };
+  for (const Case& c : cases) {
+    const Read r = read("<embeddedobject " + c.attrs + "/>");
+    ASSERT_TRUE(r.ok) << c.what;
+    const auto images = objects<PlacedImage>(r);
+    ASSERT_EQ(images.size(), c.image ? 1u : 0u) << c.what;
+    EXPECT_EQ(r.report.unsupported_skipped, c.image ? 0 : 1) << c.what;
+    if (!c.image) continue;
+    EXPECT_EQ(std::string(images[0]->data.begin(), images[0]->data.end()), bmp) << c.what;
+    EXPECT_EQ(images[0]->x, 0.0f);
+    EXPECT_EQ(images[0]->w, 40.0f) << "no BoundingBox: 40 x 30 mm at the origin";
+    EXPECT_EQ(images[0]->h, 30.0f);
+  }
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <sstream>
 
 #include "chem/smiles_reader.h"
+#include "core/base64.h"
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_reader.h"
-#include "formats/cdxml/ole_picture.h"
 #include "formats/cdxml/xml_reader.h"
+#include "formats/office/compound_file.h"
+#include "formats/office/inflate.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
 
@@ -324,20 +326,32 @@ TEST(CdxmlWriter, PicturesAsPngOrWrappedOle1) {
   const std::string text = write(doc);
   const auto objs = all(text, "embeddedobject");
   ASSERT_EQ(objs.size(), 3u);
-  EXPECT_EQ(cdx::base64_decode(a(objs[0], "PNGPicture")), std::string(png.data.begin(), png.data.end()));
+  EXPECT_EQ(base64_decode(a(objs[0], "PNGPicture")), std::string(png.data.begin(), png.data.end()));
   EXPECT_EQ(a(objs[0], "CompressedOLEPictureSize"), "<none>");
   EXPECT_EQ(a(objs[1], "Z"), "3");
   EXPECT_EQ(a(objs[2], "PNGPicture"), "<none>");
   // The wrapper: Python's zlib inflates it to the size given, and the compound file holds the picture.
-  const std::string z = cdx::base64_decode(a(objs[1], "CompressedOLEPicture"));
-  ole_picture::OleFile f;
-  std::vector<uint8_t> inflated;
-  ASSERT_TRUE(ole_picture::zlib_uncompress(reinterpret_cast<const uint8_t*>(z.data()), z.size(), inflated, 0));
+  const std::string z = base64_decode(a(objs[1], "CompressedOLEPicture"));
+  OleFile f;
+  std::string inflated;
+  ASSERT_TRUE(zlib_uncompress(z.data(), z.size(), inflated, 0));
   EXPECT_EQ(std::to_string(inflated.size()), a(objs[1], "CompressedOLEPictureSize"));
-  ASSERT_TRUE(ole_picture::read_olecf(std::string(inflated.begin(), inflated.end()), f));
+  ASSERT_TRUE(read_olecf(inflated, f));
   ASSERT_EQ(f.streams.size(), 4u);
-  EXPECT_EQ(f.streams[0].data.size(), 77u);
-  EXPECT_EQ(f.root_clsid[0], 0x0A);
+  EXPECT_EQ(f.streams[0].name, "\x01" "CompObj");
+  EXPECT_EQ(f.streams[0].data, std::string("\x01\x00\xFE\xFF\x03\x0A\x00\x00\xFF\xFF\xFF\xFF"
+                                           "\x0A\x00\x03\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46"
+                                           "\x07\x00\x00\x00PBrush\x00\x07\x00\x00\x00PBrush\x00"
+                                           "\x07\x00\x00\x00PBrush\x00\xF4\x39\xB2\x71",
+                                           65) +
+                                   std::string(12, '\0'));
+  EXPECT_EQ(f.streams[1].name, "\x01" "Ole10Native");
+  EXPECT_EQ(f.streams[1].data.substr(0, 4), std::string("\x70\x17\x00\x00", 4)) << "6000 bytes follow";
+  EXPECT_TRUE(f.streams[1].data.substr(4) == std::string(jpeg.data.begin(), jpeg.data.end()));
+  EXPECT_EQ(f.streams[2].data, std::string("\x01\x00\x00\x00\x94", 5));
+  EXPECT_EQ(f.streams[3].data, std::string("\x01\x00\x00\x02", 4) + std::string(16, '\0'));
+  ASSERT_EQ(f.clsid.size(), 16u);
+  EXPECT_EQ(f.clsid[0], 0x0A);
   if (test::have_python_module("zlib")) {
     test::ScratchFolder dir;
     const std::string path = dir.write("z.bin", z);

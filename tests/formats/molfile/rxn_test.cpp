@@ -65,6 +65,22 @@ TEST(RxnReader, CountsLines) {
   }
 }
 
+TEST(RxnReader, SplitLinesKeepsAFinalEmptyLine) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"\n", {"", ""}},
+      {"a", {"a"}},
+      {"a\n", {"a", ""}},
+      {"a\r\nb\r\n", {"a", "b", ""}},
+      {"a\r\r\n\nb", {"a\r", "", "b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(split_lines(c.text), c.lines) << c.text;
+}
+
 TEST(RxnReader, V2000RolesFollowTheCounts) {
   const std::string m = mol_block(build_graph("C C O", "0-1-2"), "ethanol");
   RxnImportReport report;

@@ -5,6 +5,7 @@
 #include "core/document_records.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
+#include "formats/little_endian.h"
 #include "formats/office/compound_file.h"
 #include "formats/office/deflate_test_support.h"
 #include "support/oracle.h"
@@ -14,11 +15,6 @@ using namespace quorvane;
 using namespace quorvane::test;
 
 namespace {
-
-uint32_t get32(std::string_view s, size_t at) {
-  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 | uint32_t(uint8_t(s[at + 2])) << 16 |
-         uint32_t(uint8_t(s[at + 3])) << 24;
-}
 
 std::string utf16z(std::string_view ascii) {
   std::string s;
@@ -45,14 +41,14 @@ TEST(ClipData, ObjectDescriptorAndClassId) {
 
   const std::string d = make_object_descriptor(2540, 1270);
   ASSERT_EQ(d.size(), 104u);
-  EXPECT_EQ(get32(d, 0), 104u);
+  EXPECT_EQ(le32(d, 0), 104u);
   EXPECT_EQ(d.substr(4, 16), clsid_bytes(kQuorvaneOleClsid));
-  EXPECT_EQ(get32(d, 20), 1u);
-  EXPECT_EQ(get32(d, 24), 2540u);
-  EXPECT_EQ(get32(d, 28), 1270u);
+  EXPECT_EQ(le32(d, 20), 1u);
+  EXPECT_EQ(le32(d, 24), 2540u);
+  EXPECT_EQ(le32(d, 28), 1270u);
   EXPECT_EQ(d.substr(32, 12), std::string(12, '\0'));
-  EXPECT_EQ(get32(d, 44), 52u);
-  EXPECT_EQ(get32(d, 48), 86u);
+  EXPECT_EQ(le32(d, 44), 52u);
+  EXPECT_EQ(le32(d, 48), 86u);
   EXPECT_EQ(d.substr(52, 34), utf16z("Quorvane Drawing"));
   EXPECT_EQ(d.substr(86, 18), utf16z("Quorvane"));
 }
@@ -179,8 +175,8 @@ TEST(ClipData, RouteChoiceAndFormOrder) {
   }
   const ClipboardForms ole = collect_clipboard_forms(inputs(&embed), true);
   const std::string d = ole.data.get_data("Object Descriptor", 1)->bytes;
-  EXPECT_EQ(get32(d, 24), 4000u);
-  EXPECT_EQ(get32(d, 28), 2500u);
+  EXPECT_EQ(le32(d, 24), 4000u);
+  EXPECT_EQ(le32(d, 28), 2500u);
   EXPECT_EQ(ole.data.get_data("Quorvane CDXML", 1)->bytes, std::string("<CDXML/>", 9)) << "with its NUL";
 
   // A failed transcoding leaves "Quorvane CDXML" without CDX; nothing to copy

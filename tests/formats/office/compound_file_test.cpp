@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/little_endian.h"
 #include "formats/office/deflate_test_support.h"
 
 using namespace quorvane;
@@ -10,23 +11,6 @@ using namespace quorvane::test;
 namespace {
 
 constexpr uint32_t kEnd = 0xFFFFFFFEu, kFree = 0xFFFFFFFFu, kFatSect = 0xFFFFFFFDu;
-
-uint32_t get32(const std::string& s, size_t at) {
-  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 | uint32_t(uint8_t(s[at + 2])) << 16 |
-         uint32_t(uint8_t(s[at + 3])) << 24;
-}
-void set16(std::string& s, size_t at, uint32_t v) {
-  s[at] = char(v & 0xFF);
-  s[at + 1] = char((v >> 8) & 0xFF);
-}
-void set32(std::string& s, size_t at, uint32_t v) {
-  set16(s, at, v & 0xFFFF);
-  set16(s, at + 2, v >> 16);
-}
-void set64(std::string& s, size_t at, uint64_t v) {
-  set32(s, at, uint32_t(v));
-  set32(s, at + 4, uint32_t(v >> 32));
-}
 
 std::string written(const OleFile& f) {
   std::string out, error;
@@ -60,31 +44,31 @@ std::string hand_file(int shift, const std::vector<Entry>& entries, const std::s
   EXPECT_LE(first_data + data_sectors, size / 4) << "one FAT sector";
   std::string f(header + size * (first_data + data_sectors), '\0');
   f.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  set16(f, 0x1A, shift == 12 ? 4 : 3);
-  set16(f, 0x1E, uint32_t(shift));
-  set16(f, 0x20, 6);
-  set32(f, 0x2C, 1);
-  set32(f, 0x30, 1);
-  set32(f, 0x38, 0);
-  set32(f, 0x3C, kEnd);
-  set32(f, 0x44, kEnd);
-  for (int k = 0; k < 109; ++k) set32(f, 0x4C + 4 * size_t(k), k == 0 ? 0 : kFree);
+  store_le16(f, 0x1A, shift == 12 ? 4 : 3);
+  store_le16(f, 0x1E, uint32_t(shift));
+  store_le16(f, 0x20, 6);
+  store_le32(f, 0x2C, 1);
+  store_le32(f, 0x30, 1);
+  store_le32(f, 0x38, 0);
+  store_le32(f, 0x3C, kEnd);
+  store_le32(f, 0x44, kEnd);
+  for (int k = 0; k < 109; ++k) store_le32(f, 0x4C + 4 * size_t(k), k == 0 ? 0 : kFree);
   const size_t fat = header;
-  for (size_t k = 0; k < size / 4; ++k) set32(f, fat + 4 * k, kFree);
-  set32(f, fat, kFatSect);
+  for (size_t k = 0; k < size / 4; ++k) store_le32(f, fat + 4 * k, kFree);
+  store_le32(f, fat, kFatSect);
   auto chain = [&](size_t from, size_t count) {
-    for (size_t k = from; k < from + count; ++k) set32(f, fat + 4 * k, k + 1 < from + count ? uint32_t(k + 1) : kEnd);
+    for (size_t k = from; k < from + count; ++k) store_le32(f, fat + 4 * k, k + 1 < from + count ? uint32_t(k + 1) : kEnd);
   };
   chain(1, dirs);
   chain(first_data, data_sectors);
   for (size_t e = 0; e < entries.size(); ++e) {
     const Entry& en = entries[e];
     const size_t at = header + size + 128 * e;
-    for (size_t i = 0; i < en.name.size(); ++i) set16(f, at + 2 * i, en.name[i]);
-    set16(f, at + 64, en.name_len >= 0 ? uint32_t(en.name_len) : uint32_t(2 * (en.name.size() + 1)));
+    for (size_t i = 0; i < en.name.size(); ++i) store_le16(f, at + 2 * i, en.name[i]);
+    store_le16(f, at + 64, en.name_len >= 0 ? uint32_t(en.name_len) : uint32_t(2 * (en.name.size() + 1)));
     f[at + 66] = char(en.type);
-    set32(f, at + 116, en.start == kEnd ? kEnd : uint32_t(first_data + en.start));
-    set64(f, at + 120, en.size);
+    store_le32(f, at + 116, en.start == kEnd ? kEnd : uint32_t(first_data + en.start));
+    store_le64(f, at + 120, en.size);
   }
   f.replace(header + first_data * size, data.size(), data);
   return f;
@@ -105,29 +89,29 @@ std::string read_error(const std::string& file, OleFile* out = nullptr) {
 TEST(CompoundFileWriter, SmallAndBigStreamLayouts) {
   const std::string small = written(streams({{"a", "0123456789"}}));
   ASSERT_EQ(small.size(), 2560u);
-  EXPECT_EQ(get32(small, 0x2C), 1u);
-  EXPECT_EQ(get32(small, 0x30), 2u) << "directory";
-  EXPECT_EQ(get32(small, 0x3C), 1u) << "mini FAT";
-  EXPECT_EQ(get32(small, 0x4C), 3u) << "FAT";
+  EXPECT_EQ(le32(small, 0x2C), 1u);
+  EXPECT_EQ(le32(small, 0x30), 2u) << "directory";
+  EXPECT_EQ(le32(small, 0x3C), 1u) << "mini FAT";
+  EXPECT_EQ(le32(small, 0x4C), 3u) << "FAT";
   const size_t fat = 512 + 512 * 3, dir = 512 + 512 * 2;
-  EXPECT_EQ(get32(small, fat), kEnd);
-  EXPECT_EQ(get32(small, fat + 4), kEnd);
-  EXPECT_EQ(get32(small, fat + 8), kEnd);
-  EXPECT_EQ(get32(small, fat + 12), kFatSect);
-  EXPECT_EQ(get32(small, dir + 116), 0u);
-  EXPECT_EQ(get32(small, dir + 120), 64u);
-  EXPECT_EQ(get32(small, dir + 128 + 116), 0u);
-  EXPECT_EQ(get32(small, dir + 128 + 120), 10u);
+  EXPECT_EQ(le32(small, fat), kEnd);
+  EXPECT_EQ(le32(small, fat + 4), kEnd);
+  EXPECT_EQ(le32(small, fat + 8), kEnd);
+  EXPECT_EQ(le32(small, fat + 12), kFatSect);
+  EXPECT_EQ(le32(small, dir + 116), 0u);
+  EXPECT_EQ(le32(small, dir + 120), 64u);
+  EXPECT_EQ(le32(small, dir + 128 + 116), 0u);
+  EXPECT_EQ(le32(small, dir + 128 + 120), 10u);
   EXPECT_EQ(small.substr(512, 10), "0123456789");
 
   const std::string big = written(streams({{"b", std::string(5000, 'x')}}));
   ASSERT_EQ(big.size(), 6656u);
-  EXPECT_EQ(get32(big, 0x30), 10u);
-  EXPECT_EQ(get32(big, 0x4C), 11u);
-  EXPECT_EQ(get32(big, 0x3C), kEnd);
-  EXPECT_EQ(get32(big, 512 + 512 * 10 + 116), kEnd) << "root without a mini stream";
-  EXPECT_EQ(get32(big, 512 + 512 * 11 + 4 * 9), kEnd) << "last stream sector";
-  EXPECT_EQ(get32(big, 512 + 512 * 11 + 4 * 8), 9u);
+  EXPECT_EQ(le32(big, 0x30), 10u);
+  EXPECT_EQ(le32(big, 0x4C), 11u);
+  EXPECT_EQ(le32(big, 0x3C), kEnd);
+  EXPECT_EQ(le32(big, 512 + 512 * 10 + 116), kEnd) << "root without a mini stream";
+  EXPECT_EQ(le32(big, 512 + 512 * 11 + 4 * 9), kEnd) << "last stream sector";
+  EXPECT_EQ(le32(big, 512 + 512 * 11 + 4 * 8), 9u);
 }
 
 TEST(CompoundFileWriter, RoundTripsStreamsAtTheCutoff) {
@@ -139,9 +123,9 @@ TEST(CompoundFileWriter, RoundTripsStreamsAtTheCutoff) {
   f.clsid = std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 16);
   const std::string file = written(f);
   // The 4095-byte stream lies in the mini stream, the 4096-byte one in sectors.
-  const size_t dir = 512 + 512 * get32(file, 0x30);
-  EXPECT_EQ(get32(file, dir + 2 * 128 + 116), 1u) << "mini sector after the 64 bytes of CompObj";
-  EXPECT_EQ(get32(file, dir + 4 * 128 + 116), kEnd) << "empty stream";
+  const size_t dir = 512 + 512 * le32(file, 0x30);
+  EXPECT_EQ(le32(file, dir + 2 * 128 + 116), 1u) << "mini sector after the 64 bytes of CompObj";
+  EXPECT_EQ(le32(file, dir + 4 * 128 + 116), kEnd) << "empty stream";
   OleFile back;
   std::string error;
   ASSERT_TRUE(read_olecf(file, back, &error)) << error;
@@ -168,8 +152,8 @@ TEST(CompoundFileWriter, FatAndDifatSectorCounts) {
     OleFile f = streams({{"data", std::string(size_t(512 * (c.others - 1)), 'd')}});
     f.streams[0].data[100000] = 'e';
     const std::string file = written(f);
-    EXPECT_EQ(get32(file, 0x2C), c.fats);
-    EXPECT_EQ(get32(file, 0x48), c.difats);
+    EXPECT_EQ(le32(file, 0x2C), c.fats);
+    EXPECT_EQ(le32(file, 0x48), c.difats);
     EXPECT_EQ(file.size(), 512 * (1 + c.others + c.fats + c.difats));
     OleFile back;
     std::string error;
@@ -181,14 +165,14 @@ TEST(CompoundFileWriter, FatAndDifatSectorCounts) {
 
 TEST(CompoundFileWriter, SiblingTreeAndRefusals) {
   const std::string file = written(streams({{"b", "1"}, {"A", "2"}, {"ab", "3"}}));
-  const size_t dir = 512 + 512 * get32(file, 0x30);
-  EXPECT_EQ(get32(file, dir + 76), 1u) << "root child: b";
-  EXPECT_EQ(get32(file, dir + 128 + 68), 2u) << "b's left: A";
-  EXPECT_EQ(get32(file, dir + 128 + 72), 3u) << "b's right: ab";
-  EXPECT_EQ(get32(file, dir + 2 * 128 + 68), kFree);
+  const size_t dir = 512 + 512 * le32(file, 0x30);
+  EXPECT_EQ(le32(file, dir + 76), 1u) << "root child: b";
+  EXPECT_EQ(le32(file, dir + 128 + 68), 2u) << "b's left: A";
+  EXPECT_EQ(le32(file, dir + 128 + 72), 3u) << "b's right: ab";
+  EXPECT_EQ(le32(file, dir + 2 * 128 + 68), kFree);
   // a and A compare equal and keep their order: the tree's node is the second.
   const std::string same = written(streams({{"a", "1"}, {"A", "2"}}));
-  EXPECT_EQ(get32(same, 512 + 512 * get32(same, 0x30) + 76), 2u);
+  EXPECT_EQ(le32(same, 512 + 512 * le32(same, 0x30) + 76), 2u);
 
   std::string out = "stale", error;
   EXPECT_FALSE(write_olecf(OleFile{}, out, &error));
@@ -205,20 +189,20 @@ TEST(CompoundFileReader, HeaderChecks) {
   const std::string good = written(streams({{"a", "1"}}));
   auto with16 = [&](size_t at, uint32_t v) {
     std::string f = good;
-    set16(f, at, v);
+    store_le16(f, at, v);
     return f;
   };
   std::string wrong_sig = good;
   wrong_sig[7] = 0;
   std::string bad_fat = good;
-  set32(bad_fat, 0x4C, 1000);
+  store_le32(bad_fat, 0x4C, 1000);
   std::string bad_dir = good;
-  set32(bad_dir, 0x30, 1000);
+  store_le32(bad_dir, 0x30, 1000);
   std::string no_fat = good;
-  set32(no_fat, 0x2C, 0);
+  store_le32(no_fat, 0x2C, 0);
   std::string bad_difat = good;
-  set32(bad_difat, 0x2C, 200);
-  set32(bad_difat, 0x44, 1000);
+  store_le32(bad_difat, 0x2C, 200);
+  store_le32(bad_difat, 0x44, 1000);
   struct Case {
     const char* what;
     std::string file, error;
@@ -278,18 +262,23 @@ TEST(CompoundFileReader, DamagedSizesAndChains) {
   const std::string big = hand_file(12, many, chain);
   EXPECT_EQ(read_error(big, &f), "implausible stream size for s");
   EXPECT_EQ(f.streams.size(), 64 * big.size() / chain.size());
+  // A caller's budget below that stops them sooner.
+  std::string error;
+  EXPECT_FALSE(read_olecf(big, f, &error, 3 * chain.size()));
+  EXPECT_EQ(error, "implausible stream size for s");
+  EXPECT_EQ(f.streams.size(), 3u);
 
   // A chain that loops back on itself, and one that ends early.
   std::string loop = hand_file(9, {{u"Root Entry", 5}, {u"loop", 2, 0, 100000}}, std::string(1024, 'l'));
-  set32(loop, fat_slot(3), 2);
+  store_le32(loop, fat_slot(3), 2);
   EXPECT_EQ(read_error(loop), "unreadable stream loop");
   EXPECT_EQ(read_error(hand_file(9, {{u"Root Entry", 5}, {u"short", 2, 0, 2000}}, std::string(1024, 's'))),
             "unreadable stream short");
   // The mini stream must hold the whole of a small stream's sectors.
   std::string mini = written(streams({{"m", "abc"}}));
-  set32(mini, 512 + 512 * 2 + 128 + 116, 5);
+  store_le32(mini, 512 + 512 * 2 + 128 + 116, 5);
   EXPECT_EQ(read_error(mini), "unreadable stream m");
   std::string root = written(streams({{"m", "abc"}}));
-  set64(root, 512 + 512 * 2 + 120, 4096);
+  store_le64(root, 512 + 512 * 2 + 120, 4096);
   EXPECT_EQ(read_error(root), "unreadable mini-stream");
 }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "chem/smiles_reader.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
+#include "formats/cdxml/cdx_transcode.h"
 #include "platform/files.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
@@ -16,15 +19,16 @@ using namespace quorvane::test;
 namespace {
 
 // Stands in for the CDX codec: "VjCD0100" and a native document; each
-// "<unreadable>" in it counts as one object the reader skipped.
+// "<unreadable>" in it counts as one element the reader did not know.
 DocxDrawingCodec test_codec() {
   DocxDrawingCodec c;
-  c.read = [](std::string_view cdx, Document& out, int& unreadable) {
+  c.read = [](std::string_view cdx, Document& out, CdxmlImportReport& report) {
     if (cdx.substr(0, 8) != "VjCD0100") return false;
     read_document_text(cdx.substr(8), out);
-    unreadable = 0;
+    report = {};
+    report.pages = int32_t(out.sheets.size());
     for (size_t at = cdx.find("<unreadable>"); at != std::string_view::npos; at = cdx.find("<unreadable>", at + 1))
-      ++unreadable;
+      ++report.unknown_ignored;
     return true;
   };
   c.write = [](const Document& doc) {
@@ -133,7 +137,7 @@ std::string zip_of(const Parts& parts) {
 }
 
 bool import(const std::string& bytes, Document& doc, DocxImportState* state, std::string* message) {
-  return import_docx_package(bytes, "/nowhere/test.docx", doc, state, test_codec(), message);
+  return import_docx_package(bytes, "/nowhere/test.docx", doc, state, nullptr, message, test_codec());
 }
 
 // A renderer that draws only EMF previews, with the first text of the sheet.
@@ -141,6 +145,30 @@ bool emf_renderer(const Sheet& sheet, const std::string& ext, const std::string&
   if (ext != "emf") return false;
   out = "new emf of " + sheet_text(sheet) + " over " + current;
   return true;
+}
+
+// The package of the parts as Python's zipfile writes it, media stored and the
+// rest deflated, all dated 9 March 2024 10:11:12; the parts stay beside it as
+// parts/<k>, listed in order in "manifest". Empty when Python failed.
+std::string python_package(ScratchFolder& dir, const Parts& parts, const std::string& file) {
+  std::string manifest;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    dir.write("parts/" + std::to_string(k), parts[k].second);
+    manifest += std::to_string(k) + " " + parts[k].first + "\n";
+  }
+  dir.write("manifest", manifest);
+  const CommandResult made = run_python(R"(
+import sys, os, zipfile
+d, file = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(os.path.join(d, file), 'w') as z:
+    for line in open(os.path.join(d, 'manifest')).read().splitlines():
+        k, name = line.split(' ', 1)
+        info = zipfile.ZipInfo(name, (2024, 3, 9, 10, 11, 12))
+        info.compress_type = zipfile.ZIP_STORED if name.startswith('word/media') else zipfile.ZIP_DEFLATED
+        z.writestr(info, open(os.path.join(d, 'parts', k), 'rb').read())
+print('ok')
+)", "'" + dir.path() + "' '" + file + "'");
+  return made.output == "ok\n" ? dir.file(file) : std::string();
 }
 
 }  // namespace
@@ -253,7 +281,7 @@ TEST(DocxImport, SkipsAndRefusals) {
   }
   Document doc;
   std::string message;
-  EXPECT_FALSE(open_docx_drawing("/nonexistent/x.docx", doc, nullptr, test_codec(), &message));
+  EXPECT_FALSE(open_docx_drawing("/nonexistent/x.docx", doc, nullptr, nullptr, &message));
   EXPECT_EQ(message, "could not open /nonexistent/x.docx");
 }
 
@@ -263,11 +291,11 @@ TEST(DocxWriteBack, RebuildsDrawingsAndCopiesEverythingElse) {
   Document doc;
   DocxImportState state;
   std::string message;
-  ASSERT_TRUE(open_docx_drawing(path, doc, &state, test_codec(), &message)) << message;
+  ASSERT_TRUE(open_docx_drawing(path, doc, &state, nullptr, &message, test_codec())) << message;
   std::get<PlacedText>(doc.sheets[0].objects[0].value).text = "edited first page";
 
   DocxWriteReport report;
-  ASSERT_TRUE(write_back_docx(path, doc, state, emf_renderer, test_codec(), &report, &message, false)) << message;
+  ASSERT_TRUE(write_back_docx(path, doc, state, emf_renderer, &report, &message, false, test_codec())) << message;
   EXPECT_EQ(report.summary(),
             "2 drawing(s) written, 1 preview(s) redrawn, 1 preview(s) STALE (the document will show the old "
             "picture until activated), 7 part(s) copied unchanged");
@@ -296,12 +324,12 @@ TEST(DocxWriteBack, RebuildsDrawingsAndCopiesEverythingElse) {
   EXPECT_EQ(ole.clsid, state.objects[0].ole.clsid);
   Document reread;
   DocxImportState again;
-  ASSERT_TRUE(open_docx_drawing(path, reread, &again, test_codec(), &message)) << message;
+  ASSERT_TRUE(open_docx_drawing(path, reread, &again, nullptr, &message, test_codec())) << message;
   EXPECT_EQ(sheet_text(reread.sheets[0]), "edited first page");
   EXPECT_EQ(sheet_text(reread.sheets[1]), "second page");
 
   // The state stays valid: a second write-back rewrites the same parts.
-  ASSERT_TRUE(write_back_docx(path, doc, state, nullptr, test_codec(), &report, &message, false)) << message;
+  ASSERT_TRUE(write_back_docx(path, doc, state, nullptr, &report, &message, false, test_codec())) << message;
   EXPECT_EQ(report.written, 2);
   EXPECT_EQ(report.stale, 2);
   // No temporary file is left beside the package.
@@ -317,9 +345,9 @@ TEST(DocxWriteBack, RefusalsAndSheetMatching) {
   Document doc;
   DocxImportState state;
   std::string message;
-  ASSERT_TRUE(open_docx_drawing(path, doc, &state, test_codec(), &message)) << message;
+  ASSERT_TRUE(open_docx_drawing(path, doc, &state, nullptr, &message, test_codec())) << message;
 
-  EXPECT_FALSE(write_back_docx(path, doc, state, emf_renderer, test_codec(), nullptr, &message, false));
+  EXPECT_FALSE(write_back_docx(path, doc, state, emf_renderer, nullptr, &message, false, test_codec()));
   EXPECT_EQ(message,
             "refusing to save: 2 object(s) could not be read in from the document (a metafile picture, or an element "
             "this reader does not know), and writing it back would delete them from it");
@@ -327,7 +355,7 @@ TEST(DocxWriteBack, RefusalsAndSheetMatching) {
 
   Document fewer = doc;
   fewer.sheets.pop_back();
-  EXPECT_FALSE(write_back_docx(path, fewer, state, emf_renderer, test_codec(), nullptr, &message, true));
+  EXPECT_FALSE(write_back_docx(path, fewer, state, emf_renderer, nullptr, &message, true, test_codec()));
   EXPECT_EQ(message,
             "sheet count changed since import; cannot match sheets back to word/embeddings/oleObject2.bin (adding or "
             "removing sheets is not supported for a document opened from a package)");
@@ -335,24 +363,24 @@ TEST(DocxWriteBack, RefusalsAndSheetMatching) {
 
   DocxDrawingCodec broken = test_codec();
   broken.write = [](const Document&) { return std::string("nope"); };
-  EXPECT_FALSE(write_back_docx(path, doc, state, emf_renderer, broken, nullptr, &message, true));
+  EXPECT_FALSE(write_back_docx(path, doc, state, emf_renderer, nullptr, &message, true, broken));
   EXPECT_EQ(message, "the CDX writer produced no drawing for word/embeddings/oleObject1.bin");
 
-  EXPECT_FALSE(write_back_docx(path, doc, DocxImportState{}, emf_renderer, test_codec(), nullptr, &message, true));
+  EXPECT_FALSE(write_back_docx(path, doc, DocxImportState{}, emf_renderer, nullptr, &message, true, test_codec()));
   EXPECT_EQ(message, "no source package to write back into");
   DocxImportState no_objects = state;
   no_objects.objects.clear();
-  EXPECT_FALSE(write_back_docx(path, doc, no_objects, emf_renderer, test_codec(), nullptr, &message, true));
+  EXPECT_FALSE(write_back_docx(path, doc, no_objects, emf_renderer, nullptr, &message, true, test_codec()));
   EXPECT_EQ(message, "nothing to write back: the package holds no drawing this document was imported from");
 
   const std::string elsewhere = dir.file("missing/paper.docx");
-  EXPECT_FALSE(write_back_docx(elsewhere, doc, state, emf_renderer, test_codec(), nullptr, &message, true));
+  EXPECT_FALSE(write_back_docx(elsewhere, doc, state, emf_renderer, nullptr, &message, true, test_codec()));
   EXPECT_EQ(message, "write failed for " + elsewhere);
 
   Document more = doc;
   more.sheets.push_back(text_sheet("added"));
   DocxWriteReport report;
-  ASSERT_TRUE(write_back_docx(path, more, state, emf_renderer, test_codec(), &report, &message, true)) << message;
+  ASSERT_TRUE(write_back_docx(path, more, state, emf_renderer, &report, &message, true, test_codec())) << message;
   EXPECT_EQ(report.lost, 2);
   EXPECT_NE(report.summary().find(", 2 OBJECT(S) LOST (they could not be read in and are now gone from the file)"),
             std::string::npos);
@@ -361,36 +389,18 @@ TEST(DocxWriteBack, RefusalsAndSheetMatching) {
 TEST(DocxOracle, PythonBuiltPackageOpensAndWritesBack) {
   QV_NEED_ORACLE(have_python_module("zipfile"), "python3 zipfile");
   ScratchFolder dir;
-  // Python builds the package from the parts, stored and deflated, with its
-  // own times; after the write-back it checks the archive and every part.
-  std::string manifest;
-  int k = 0;
-  for (const auto& [name, data] : two_drawing_parts()) {
-    dir.write("parts/" + std::to_string(k), data);
-    manifest += std::to_string(k++) + " " + name + "\n";
-  }
-  dir.write("manifest", manifest);
-  const CommandResult made = run_python(R"(
-import sys, os, zipfile
-d = sys.argv[1]
-with zipfile.ZipFile(os.path.join(d, 'paper.docx'), 'w') as z:
-    for line in open(os.path.join(d, 'manifest')).read().splitlines():
-        k, name = line.split(' ', 1)
-        info = zipfile.ZipInfo(name, (2024, 3, 9, 10, 11, 12))
-        info.compress_type = zipfile.ZIP_STORED if name.startswith('word/media') else zipfile.ZIP_DEFLATED
-        z.writestr(info, open(os.path.join(d, 'parts', k), 'rb').read())
-print('ok')
-)", "'" + dir.path() + "'");
-  ASSERT_EQ(made.output, "ok\n");
-  const std::string path = dir.file("paper.docx");
+  // Python builds the package; after the write-back it checks the archive and
+  // every part.
+  const std::string path = python_package(dir, two_drawing_parts(), "paper.docx");
+  ASSERT_FALSE(path.empty());
   Document doc;
   DocxImportState state;
   std::string message;
-  ASSERT_TRUE(open_docx_drawing(path, doc, &state, test_codec(), &message)) << message;
+  ASSERT_TRUE(open_docx_drawing(path, doc, &state, nullptr, &message, test_codec())) << message;
   ASSERT_EQ(doc.sheets.size(), 3u);
   std::get<PlacedText>(doc.sheets[2].objects[0].value).text = "changed";
   DocxWriteReport report;
-  ASSERT_TRUE(write_back_docx(path, doc, state, emf_renderer, test_codec(), &report, &message, false)) << message;
+  ASSERT_TRUE(write_back_docx(path, doc, state, emf_renderer, &report, &message, false, test_codec())) << message;
 
   const CommandResult checked = run_python(R"(
 import sys, os, zipfile
@@ -409,4 +419,115 @@ for line in open(os.path.join(d, 'manifest')).read().splitlines():
             "changed word/embeddings/oleObject1.bin (2024, 3, 9, 10, 11, 12)\n"
             "changed word/media/image1.emf (2024, 3, 9, 10, 11, 12)\n"
             "changed word/embeddings/oleObject2.bin (2024, 3, 9, 10, 11, 12)\n");
+}
+
+TEST(DocxImport, PartsWithByteOrderMarksPrefixesAndReferences) {
+  // Parts as other package writers make them: a byte-order mark before the
+  // declaration, other prefixes, apostrophes, and references in the values.
+  const std::string bom = "\xEF\xBB\xBF";
+  const Parts parts = {
+      {"_rels/.rels", bom + "<?xml version='1.0'?><pr:Relationships xmlns:pr='p'><pr:Relationship Id='rId1' "
+                            "Type='x/officeDocument' Target='/word/m&#97;in.xml'/></pr:Relationships>"},
+      {"word/main.xml", bom + "<?xml version='1.0'?><!-- made elsewhere --><x:document xmlns:x='w'><x:body>"
+                              "<x:object><vml:imagedata rel:id='rId2'/><ole:OLEObject ProgID='A&amp;B' "
+                              "rel:id='rId1'/></x:object></x:body></x:document>"},
+      {"word/_rels/main.xml.rels",
+       bom + "<Relationships><Relationship Id='rId1' Target='embeddings/o&amp;1.bin'/>"
+             "<Relationship Id='rId2' Target=\"../media/p.emf\"/></Relationships>"},
+      {"word/embeddings/o&1.bin", object_part({"found"})},
+  };
+  Document doc;
+  DocxImportState state;
+  std::string message;
+  ASSERT_TRUE(import(zip_of(parts), doc, &state, &message)) << message;
+  ASSERT_EQ(state.objects.size(), 1u);
+  EXPECT_EQ(state.objects[0].part, "word/embeddings/o&1.bin");
+  EXPECT_EQ(state.objects[0].preview, "media/p.emf");
+  EXPECT_EQ(state.objects[0].prog_id, "A&B");
+  EXPECT_EQ(sheet_text(doc.sheets[0]), "found");
+}
+
+// A drawing made and read back by the program's own CDX code, inside a package
+// that Python builds: opened, edited, written back and opened again.
+TEST(DocxOracle, RealCdxDrawingRoundTrip) {
+  QV_NEED_ORACLE(have_python_module("zipfile"), "python3 zipfile");
+  Document drawing;
+  PlacedFragment ethanol;
+  ethanol.graph = parse_smiles("CCO");
+  ethanol.graph.layout_2d(1.0f);
+  ethanol.x = ethanol.y = 30;
+  ethanol.scale = 7;
+  drawing.sheets[0].objects.emplace_back(ethanol);
+  std::ostringstream cdx;
+  ASSERT_TRUE(write_cdx_document(drawing, cdx, ""));
+  ASSERT_EQ(cdx.str().substr(0, 4), "VjCD");
+  OleFile ole;
+  ole.clsid = std::string("\x11\x22\x33\x44\x55\x66\x77\x88\x99\xAA\xBB\xCC\xDD\xEE\xF0\x01", 16);
+  ole.streams = {{"\x01" "CompObj", "compobj"}, {"CONTENTS", cdx.str()}, {"\x03" "EPRINT", "old print picture"}};
+  std::string object;
+  ASSERT_TRUE(write_olecf(ole, object));
+
+  ScratchFolder dir;
+  const Parts parts = {{"[Content_Types].xml", "<Types/>"},
+                       {"_rels/.rels", kPackageRels},
+                       {"word/document.xml", document_xml({{"rId4", "rId5"}})},
+                       {"word/_rels/document.xml.rels",
+                        rels_xml({{"rId4", "embeddings/oleObject1.bin", ""}, {"rId5", "media/image1.png", ""}})},
+                       {"word/embeddings/oleObject1.bin", object},
+                       {"word/media/image1.png", "old png"}};
+  const std::string path = python_package(dir, parts, "drawing.docx");
+  ASSERT_FALSE(path.empty());
+
+  Document doc;
+  DocxImportState state;
+  CdxmlImportReport report;
+  report.arrows = 99;
+  std::string message;
+  ASSERT_TRUE(open_docx_drawing(path, doc, &state, &report, &message)) << message;
+  EXPECT_EQ(report.summary(), "1 page(s), 1 fragment(s), 0 arrow(s), 0 text(s), 0 graphic(s)");
+  ASSERT_EQ(doc.sheets.size(), 1u);
+  ASSERT_EQ(doc.sheets[0].objects.size(), 1u);
+  PlacedFragment& read = std::get<PlacedFragment>(doc.sheets[0].objects[0].value);
+  ASSERT_EQ(read.graph.atoms.size(), 3u);
+  EXPECT_GT(read.id, 0);
+  // The edit: the oxygen becomes a nitrogen, and a text joins the drawing.
+  for (AtomRecord& atom : read.graph.atoms)
+    if (atom.elem == 8) atom.elem = 7;
+  doc.sheets[0].objects.push_back(text_sheet("ethylamine").objects[0]);
+
+  DocxWriteReport written;
+  ASSERT_TRUE(write_back_docx(path, doc, state, nullptr, &written, &message, false)) << message;
+  EXPECT_EQ(written.summary(),
+            "1 drawing(s) written, 0 preview(s) redrawn, 1 preview(s) STALE (the document will show the old "
+            "picture until activated), 5 part(s) copied unchanged");
+  const CommandResult checked = run_python(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(z.testzip(), [i.filename for i in z.infolist()])
+)", "'" + path + "'");
+  EXPECT_EQ(checked.output,
+            "None ['[Content_Types].xml', '_rels/.rels', 'word/document.xml', 'word/_rels/document.xml.rels', "
+            "'word/embeddings/oleObject1.bin', 'word/media/image1.png']\n");
+
+  Document again;
+  DocxImportState again_state;
+  ASSERT_TRUE(open_docx_drawing(path, again, &again_state, &report, &message)) << message;
+  EXPECT_EQ(report.fragments, 1);
+  EXPECT_EQ(report.texts, 1);
+  ASSERT_EQ(again.sheets.size(), 1u);
+  std::vector<int> elements;
+  std::string text;
+  for (const SheetObject& o : again.sheets[0].objects) {
+    if (const PlacedFragment* f = o.get_if<PlacedFragment>())
+      for (const AtomRecord& atom : f->graph.atoms) elements.push_back(atom.elem);
+    if (const PlacedText* t = o.get_if<PlacedText>()) text = t->text;
+  }
+  std::sort(elements.begin(), elements.end());
+  EXPECT_EQ(elements, (std::vector<int>{6, 6, 7}));
+  EXPECT_EQ(text, "ethylamine");
+  OleFile rebuilt = again_state.objects[0].ole;
+  ASSERT_EQ(rebuilt.streams.size(), 2u) << "the print picture is gone";
+  EXPECT_EQ(rebuilt.streams[0].name, "\x01" "CompObj");
+  EXPECT_EQ(rebuilt.streams[1].name, "CONTENTS");
+  EXPECT_EQ(rebuilt.clsid, ole.clsid);
 }

@@ -200,6 +200,10 @@ TEST(ZlibUncompress, HeaderAndTrailerChecks) {
   EXPECT_EQ(out, "abcabcabc");
   EXPECT_TRUE(zlib_uncompress(good.data(), good.size(), out, 9));
   EXPECT_FALSE(zlib_uncompress(good.data(), good.size(), out, 8));
+  // A caller's lower cap holds with or without an expected size.
+  EXPECT_TRUE(zlib_uncompress(good.data(), good.size(), out, 0, 9));
+  EXPECT_FALSE(zlib_uncompress(good.data(), good.size(), out, 0, 8));
+  EXPECT_FALSE(zlib_uncompress(good.data(), good.size(), out, 9, 8));
 
   std::string bad_adler = good;
   bad_adler.back() ^= 1;

@@ -7,6 +7,5 @@ list(APPEND QV_FORMATS_TESTS
   office/compound_file_test.cpp
   office/compound_file_oracle_test.cpp
   office/clip_data_test.cpp
-  office/package_xml_test.cpp
   office/docx_package_test.cpp
 )

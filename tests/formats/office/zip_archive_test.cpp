@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/little_endian.h"
 #include "formats/office/deflate_test_support.h"
 #include "formats/office/inflate.h"
 
@@ -10,23 +11,14 @@ using namespace quorvane::test;
 
 namespace {
 
-void set16(std::string& s, size_t at, uint32_t v) {
-  s[at] = char(v & 0xFF);
-  s[at + 1] = char((v >> 8) & 0xFF);
-}
-void set32(std::string& s, size_t at, uint32_t v) {
-  set16(s, at, v & 0xFFFF);
-  set16(s, at + 2, v >> 16);
-}
-
 std::string end_record(uint16_t count, uint32_t cd_size, uint32_t cd_offset, uint16_t comment = 0) {
   std::string s(22, '\0');
-  set32(s, 0, 0x06054B50u);
-  set16(s, 8, count);
-  set16(s, 10, count);
-  set32(s, 12, cd_size);
-  set32(s, 16, cd_offset);
-  set16(s, 20, comment);
+  store_le32(s, 0, 0x06054B50u);
+  store_le16(s, 8, count);
+  store_le16(s, 10, count);
+  store_le32(s, 12, cd_size);
+  store_le32(s, 16, cd_offset);
+  store_le16(s, 20, comment);
   return s;
 }
 
@@ -39,20 +31,20 @@ struct HandZip {
            uint32_t usize = 0xFFFFFFFEu, uint32_t csize = 0xFFFFFFFEu, uint32_t offset = 0xFFFFFFFEu) {
     const uint32_t local = uint32_t(locals.size());
     std::string lh(30, '\0');
-    set32(lh, 0, 0x04034B50u);
-    set16(lh, 26, uint32_t(name.size()));
+    store_le32(lh, 0, 0x04034B50u);
+    store_le16(lh, 26, uint32_t(name.size()));
     locals += lh + name + data;
     std::string ch(46, '\0');
-    set32(ch, 0, 0x02014B50u);
-    set16(ch, 8, flags);
-    set16(ch, 12, 0x1234);
-    set16(ch, 14, 0x5678);
-    set32(ch, 16, crc32_update(bytes_of(data), data.size(), 0));
-    set32(ch, 20, csize == 0xFFFFFFFEu ? uint32_t(data.size()) : csize);
-    set32(ch, 24, usize == 0xFFFFFFFEu ? uint32_t(data.size()) : usize);
-    set16(ch, 28, uint32_t(name.size()));
-    set16(ch, 30, uint32_t(extra.size()));
-    set32(ch, 42, offset == 0xFFFFFFFEu ? local : offset);
+    store_le32(ch, 0, 0x02014B50u);
+    store_le16(ch, 8, flags);
+    store_le16(ch, 12, 0x1234);
+    store_le16(ch, 14, 0x5678);
+    store_le32(ch, 16, crc32_update(bytes_of(data), data.size(), 0));
+    store_le32(ch, 20, csize == 0xFFFFFFFEu ? uint32_t(data.size()) : csize);
+    store_le32(ch, 24, usize == 0xFFFFFFFEu ? uint32_t(data.size()) : usize);
+    store_le16(ch, 28, uint32_t(name.size()));
+    store_le16(ch, 30, uint32_t(extra.size()));
+    store_le32(ch, 42, offset == 0xFFFFFFFEu ? local : offset);
     central += ch + name + extra;
     ++count;
   }
@@ -88,7 +80,7 @@ TEST(ZipReader, FindsTheEndRecord) {
 
   // A signature inside the last 21 bytes is not an end record.
   std::string tail(30, '\0');
-  set32(tail, 12, 0x06054B50u);
+  store_le32(tail, 12, 0x06054B50u);
   EXPECT_FALSE(read_zip(tail, entries, &error));
   EXPECT_EQ(error, "no end-of-central-directory record (not a ZIP)");
 
@@ -127,7 +119,7 @@ TEST(ZipReader, ChecksEachEntry) {
   past.add("a", "alpha", 0, "", 0xFFFFFFFEu, 1000);
   HandZip method;
   method.add("a", "alpha");
-  set16(method.central, 10, 12);
+  store_le16(method.central, 10, 12);
   HandZip crc;
   crc.add("a", "alpha");
   crc.central[16] ^= 1;
@@ -141,14 +133,14 @@ TEST(ZipReader, ChecksEachEntry) {
     deflated_archive = w.finish();
   }
   std::string wrong_size = deflated_archive;
-  set32(wrong_size, wrong_size.size() - 22 - 47 + 24, 18);  // central uncompressed size
+  store_le32(wrong_size, wrong_size.size() - 22 - 47 + 24, 18);  // central uncompressed size
 
   std::string cd_past = good.finish();
-  set32(cd_past, cd_past.size() - 6, uint32_t(cd_past.size() + 1));
+  store_le32(cd_past, cd_past.size() - 6, uint32_t(cd_past.size() + 1));
   std::string cd_at_end = end_record(0, 0, 22);
   std::string cd_at_end_claimed = end_record(1, 0, 22);
   std::string runs_past = good.finish();
-  set16(runs_past, good.locals.size() + 32, 500);  // first comment length
+  store_le16(runs_past, good.locals.size() + 32, 500);  // first comment length
 
   const Case cases[] = {
       {"two entries", good.finish(), "unchanged", 2},
@@ -198,11 +190,11 @@ TEST(ZipReader, Zip64ExtraAndEndRecords) {
   z.add("b", "beta");
   std::string body = z.locals + z.central;
   std::string record(56, '\0');
-  set32(record, 0, 0x06064B50u);
+  store_le32(record, 0, 0x06064B50u);
   record.replace(32, 8, u64le(2));
   record.replace(48, 8, u64le(z.locals.size()));
   std::string locator(20, '\0');
-  set32(locator, 0, 0x07064B50u);
+  store_le32(locator, 0, 0x07064B50u);
   locator.replace(8, 8, u64le(body.size()));
   std::string archive = body + record + locator + end_record(0xFFFF, 0xFFFFFFFFu, 0xFFFFFFFFu);
   ASSERT_TRUE(read_zip(archive, entries));
