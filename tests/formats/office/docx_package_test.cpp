@@ -76,7 +76,7 @@ std::string ole_with_contents(const std::string& contents) {
 }
 
 struct ObjectXml {
-  std::string ole_rid, image_rid, prog_id = "ChemDraw.Document.6.0";
+  std::string ole_rid, image_rid, prog_id = "Drawing.Document.6";
 };
 
 std::string document_xml(const std::vector<ObjectXml>& objects, const std::string& more = "") {
@@ -209,7 +209,7 @@ TEST(DocxImport, FindsDrawingsAndKeepsTheirRecords) {
   ASSERT_EQ(state.objects.size(), 2u);
   EXPECT_EQ(state.objects[0].part, "word/embeddings/oleObject1.bin");
   EXPECT_EQ(state.objects[0].preview, "word/media/image1.emf");
-  EXPECT_EQ(state.objects[0].prog_id, "ChemDraw.Document.6.0");
+  EXPECT_EQ(state.objects[0].prog_id, "Drawing.Document.6");
   EXPECT_EQ(state.objects[0].first_sheet, 0);
   EXPECT_EQ(state.objects[0].sheet_count, 2);
   EXPECT_EQ(state.objects[1].first_sheet, 2);
