@@ -1,9 +1,9 @@
 // The canvas window: the drawing area of the active sheet between the tool strip
-// and the inspector.
+// and the inspector, with its dialogs (Load SMILES, Check Structure, Keyboard
+// Shortcuts), the canvas-wide shortcuts, the drop target of arrow presets, the
+// capture frame of the sheet-image export and the zoom panel.
 #pragma once
 
 struct AppState;
 
-// Records the drawing area's origin and size and shows the status line; the
-// sheet itself is not painted yet.
 void draw_canvas_window(AppState& app);
