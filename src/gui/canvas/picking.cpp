@@ -33,7 +33,10 @@ AtomBondPick score_pick_candidates(const MoleculeGraph& g, const std::vector<int
     const float t = ((x - A.x) * dx + (y - A.y) * dy) / l2;
     const float tc = std::clamp(t, 0.0f, 1.0f);
     const float H = std::hypot(x - (A.x + tc * dx), y - (A.y + tc * dy));
-    if (!(H < m)) continue;
+    // Beyond the pick radius a bond never counts. (Testing against the best distance
+    // so far instead would let the first of two near-equal bonds win whatever is drawn
+    // on top, which the 2 px rule below is there to decide.)
+    if (!(H < bond_radius)) continue;
     if (t < 0.25f) {
       const float d = std::hypot(x - A.x, y - A.y);
       if (d < e0) e0 = d, end_atom = r.atom1;

@@ -24,7 +24,9 @@ using namespace quorvane;
 namespace quorvane {
 
 float ladder_top_size(const FaceLadder* ladder) {
-  if (!ladder || ladder->empty()) return 0;
+  // An empty ladder draws with the interface font (FaceLadder::nearest_face), so it
+  // caps sizes at that font's size rather than at 0, which would hide every label.
+  if (!ladder || ladder->empty()) return ImGui::GetCurrentContext() ? ImGui::GetFontSize() : 0.0f;
   float top = 0;
   for (int i = 0; i < ladder->count && i < FaceLadder::kMaxFaces; ++i) top = std::max(top, ladder->sizes[i]);
   return top;

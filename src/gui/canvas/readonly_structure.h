@@ -38,7 +38,7 @@ struct StructurePixelSizes {
 };
 StructurePixelSizes structure_pixel_sizes(const Style& style, float scale, float ladder_top, bool capture_frame);
 
-// Largest loaded face size of a ladder, 0 when it holds none.
+// Largest loaded face size of a ladder; the interface font's size for an empty one.
 float ladder_top_size(const FaceLadder* ladder);
 
 }  // namespace quorvane

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <unordered_set>
 
-#include "core/elements.h"
 #include "workspace/app_state.h"
 
 using namespace quorvane;
@@ -84,12 +83,6 @@ std::vector<int32_t> component_atoms(const MoleculeGraph& g, int32_t atom) {
       }
   }
   return out;
-}
-
-int element_number(const std::string& symbol) {
-  for (int z = 1; z <= 118; ++z)
-    if (symbol == element_symbols[size_t(z)]) return z;
-  return 0;
 }
 
 std::vector<int> rgroup_numbers_in_use(const MoleculeGraph& g) {

@@ -1,6 +1,5 @@
 // Small helpers of the canvas that the tools, the commands and the painters share:
-// which atoms of the selection count, the atom a command acts on, element numbers,
-// label sizes in the capture frame and a few text and interval helpers.
+// which atoms of the selection count, the atom a command acts on, label sizes in the capture frame and a few text and interval helpers.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +34,6 @@ namespace quorvane {
 // The live atoms of an atom's molecule (hydrogen bonds not followed), depth first
 // from the atom; empty for a dead atom.
 std::vector<int32_t> component_atoms(const MoleculeGraph& graph, int32_t atom);
-// Atomic number of an exact, case-sensitive element symbol; 0 for none.
-int element_number(const std::string& symbol);
 // The first R number of every live R-site atom, ascending and distinct.
 std::vector<int> rgroup_numbers_in_use(const MoleculeGraph& graph);
 // Largest x of the live atoms, contracted labels widened by 0.3 per character; -1e9 without atoms.
