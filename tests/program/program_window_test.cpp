@@ -88,8 +88,12 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   ASSERT_TRUE(session.start({}));
   AppState& app = *session.app();
   const std::string out = work.file("sheet.png");
-  // What the canvas does in the export frame: the capture of the page region.
+  // What the export's start sets: the page's size in pixels at the export zoom; the
+  // canvas requests the capture of the page region in the export frame, at most that big.
   app.capture_request = CaptureRequest{1, false, 0, 0, 300, 200, out};
+  app.capture_max_width = 300;
+  app.capture_max_height = 200;
+  app.sheet_export_zoom = 2;
   app.sheet_export_path = out;
   app.sheet_export_offscreen = true;
   app.sheet_export_render_scale = 2.0f;
