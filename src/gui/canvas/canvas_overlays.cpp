@@ -12,6 +12,7 @@
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "workspace/app_state.h"
+#include "workspace/placement.h"
 
 using namespace quorvane;
 
@@ -65,12 +66,10 @@ void paint_sheet_arrows(CanvasFrame& f) {
     const uint32_t colour = a.color ? 0xFF000000u | (a.color & 0xFFFFFF) : kInkArgb;
     draw_arrow_object(painter, path, a.type, w, colour);
     if (a.tails.size() >= 4) draw_arrow_tails(painter, a, t, w, colour);
-    if (selected && !path.empty()) {
-      ImVec2 lo(1e30f, 1e30f), hi(-1e30f, -1e30f);
-      for (VecPt p : path) lo = ImVec2(std::min(lo.x, p.x), std::min(lo.y, p.y)), hi = ImVec2(std::max(hi.x, p.x), std::max(hi.y, p.y));
-      f.list->AddRect(ImVec2(lo.x - 8, lo.y - 8), ImVec2(hi.x + 8, hi.y + 8), IM_COL32(0x4A, 0x90, 0xD9, 0xE1), 3, 0,
-                      1.4f);
-    }
+    ObjectBounds box;
+    if (selected && !path.empty() && arrow_bounds(app, a, box))
+      f.list->AddRect(sheet_to_screen(app, f.origin, box.x0, box.y0), sheet_to_screen(app, f.origin, box.x1, box.y1),
+                      IM_COL32(0x4A, 0x90, 0xD9, 0xE1), 3, 0, 1.4f);
   }
 }
 
