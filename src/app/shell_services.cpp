@@ -25,6 +25,7 @@
 #include "document/recovery.h"
 #include "document/status_line.h"
 #include "document/undo_history.h"
+#include "layout2d/coordgen_layout.h"
 #include "platform/files.h"
 
 namespace {
@@ -149,7 +150,7 @@ void load_smiles_into_editor(AppState& app, const std::string& smiles) {
     set_status(app, std::string("ERROR: ") + e.what(), 4);
     return;
   }
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   app.editor.snapshot();
   app.editor.graph = std::move(g);
   app.editor.pinned_bonds.clear();

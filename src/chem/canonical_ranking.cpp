@@ -693,17 +693,17 @@ class CanonicalSearch {
 
 // ---------------------------------------------------------------------------
 
-void MoleculeGraph::collect_rank_invariants(std::vector<int32_t>& atom_list, RankIndex& index,
-                                            RankInvariants& invariants) const {
+void collect_rank_invariants(const MoleculeGraph& graph, std::vector<int32_t>& atom_list,
+                             RankIndex& index, RankInvariants& invariants) {
   atom_list.clear();
   index.clear();
   invariants.clear();
-  for (int32_t a : atom_slots()) {
+  for (int32_t a : graph.atom_slots()) {
     index[a] = int32_t(atom_list.size());
     atom_list.push_back(a);
-    const AtomRecord& r = atoms[size_t(a)];
-    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : implicit_hydrogens(a);
-    invariants.push_back({r.elem, connection_degree(*this, a), h, r.charge,
+    const AtomRecord& r = graph.atoms[size_t(a)];
+    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : graph.implicit_hydrogens(a);
+    invariants.push_back({r.elem, connection_degree(graph, a), h, r.charge,
                           r.aromatic ? 1 : 0, r.iso, r.radical, r.atom_map});
   }
 }
@@ -851,34 +851,34 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
 
 }  // namespace
 
-void MoleculeGraph::fold_hydrogens_keeping_double_bond_marks() {
+void fold_hydrogens_keeping_double_bond_marks(MoleculeGraph& graph) {
   // A mark refers to the first reference neighbour of each end; when that is a
   // hydrogen the fold removes, the other substituent takes its place and the
   // mark changes sides.
   std::vector<std::pair<int32_t, int32_t>> noted;
-  for (int32_t b : bond_slots()) {
-    const BondRecord& br = bonds[size_t(b)];
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
     if (br.order != 2 || br.aromatic || (br.stereo != 6 && br.stereo != 7)) continue;
     for (auto [e, o] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
-      const std::vector<int32_t> s = smiles_neighbor_order(*this, e, o);
-      if (s.size() == 2 && atoms[size_t(s[0])].elem == 1) noted.emplace_back(b, s[0]);
+      const std::vector<int32_t> s = smiles_neighbor_order(graph, e, o);
+      if (s.size() == 2 && graph.atoms[size_t(s[0])].elem == 1) noted.emplace_back(b, s[0]);
     }
   }
-  fold_explicit_hydrogens();
+  graph.fold_explicit_hydrogens();
   for (const auto& [b, h] : noted) {
-    if (is_atom_live(h) || !is_bond_live(b)) continue;
-    BondRecord& br = bonds[size_t(b)];
+    if (graph.is_atom_live(h) || !graph.is_bond_live(b)) continue;
+    BondRecord& br = graph.bonds[size_t(b)];
     br.stereo = br.stereo == 6 ? 7 : 6;
   }
 }
 
-void MoleculeGraph::normalise_hydrogen_counts() {
-  for (int32_t a : atom_slots()) {
-    AtomRecord& r = atoms[size_t(a)];
+void normalise_hydrogen_counts(MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots()) {
+    AtomRecord& r = graph.atoms[size_t(a)];
     if (r.aromatic || r.radical != 0 || r.explicit_h < 0) continue;
     const int8_t old = r.explicit_h;
     r.explicit_h = -1;
-    if (implicit_hydrogens(a) != old) r.explicit_h = old;
+    if (graph.implicit_hydrogens(a) != old) r.explicit_h = old;
   }
 }
 
@@ -888,8 +888,8 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
   MoleculeGraph copy = graph.copy_structure();
   // The copy has the graph's rings: its SSSR is the caller's.
   perceive_aromaticity_quietly(copy, sssr);
-  copy.fold_hydrogens_keeping_double_bond_marks();
-  copy.normalise_hydrogen_counts();
+  fold_hydrogens_keeping_double_bond_marks(copy);
+  normalise_hydrogen_counts(copy);
   for (int32_t a : non_stereogenic_centres(copy)) {
     copy.atoms[size_t(a)].chirality = 0;
     copy.set_reference_order(a, {});

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "chem/canonical_ranking.h"
+#include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
 #include "core/adjacency_table.h"
 #include "core/env_switch.h"
@@ -36,7 +37,7 @@ void copy_atom_fields(const AtomRecord& from, AtomRecord& to) {
 // The atom on the new graph from which a direction mark reads.
 int32_t frame_atom(const MoleculeGraph& g, int32_t bond) {
   const BondRecord& b = g.bonds[size_t(bond)];
-  return g.is_ring_closure_bond(bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
+  return is_ring_closure_bond(g, bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                    "ez_renumber: nb=%d (%d-%d) stereo=%d old_frame=%d remap[old_frame]=%d "
                    "new_frame=%d closure_new=%d %s\n",
                    nb, nr.atom1, nr.atom2, int(nr.stereo), old_frame, amap[size_t(old_frame)],
-                   new_frame, out.is_ring_closure_bond(nb) ? 1 : 0, flip ? "FLIP" : "keep");
+                   new_frame, is_ring_closure_bond(out, nb) ? 1 : 0, flip ? "FLIP" : "keep");
     }
     if (flip) out.bonds[size_t(nb)].stereo = s == BS_UP ? BS_DOWN : BS_UP;
   }

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "chem/double_bond_marks.h"
+#include "chem/stereo_descriptors.h"
 #include "chem/stereo_perception.h"
 
 namespace quorvane {
@@ -321,7 +322,7 @@ char CipDigraph::label_axis_unit(CipNode* node, const CipUnit& unit, const CipRu
     strong[side] = r.one_strong;
   }
   const StereoElement& element = graph_->stereo_elements[size_t(unit.element)];
-  const char letter = graph_->stereo_element_label(element, false, std::make_pair(top[0], top[1]));
+  const char letter = stereo_element_label(*graph_, element, false, std::make_pair(top[0], top[1]));
   if (letter != 'M' && letter != 'P') return '?';
   if (strong[0] == strong[1]) return letter;
   return letter == 'M' ? 'm' : 'p';

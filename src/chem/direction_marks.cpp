@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
 #include "core/hydrogen_folding.h"
 
@@ -59,7 +60,7 @@ int32_t direction_bond_at(const MoleculeGraph& graph, int32_t double_bond, int32
   int32_t any = -1;
   for (int32_t b : graph.incident_bonds(atom, false)) {
     if (b == double_bond || !is_mark(graph.bonds[size_t(b)].stereo)) continue;
-    if (!graph.is_ring_closure_bond(b)) return b;
+    if (!is_ring_closure_bond(graph, b)) return b;
     if (any < 0) any = b;
   }
   return any;

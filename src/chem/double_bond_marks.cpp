@@ -514,9 +514,9 @@ int resync_double_bond_marks(MoleculeGraph& graph) {
   return changed;
 }
 
-void MoleculeGraph::perceive_stereo() {
+void perceive_stereo(MoleculeGraph& graph) {
   AtomRings sssr;
-  perceive_stereo_keeping_rings(*this, sssr);
+  perceive_stereo_keeping_rings(graph, sssr);
 }
 
 void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
@@ -545,45 +545,45 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
   mark_remaining(g, {}, MarkSource::DirectionMarks, known);
 }
 
-int MoleculeGraph::perceive_double_bond_marks() {
-  const StereoHydrogenCounts h = stereo_hydrogen_counts(*this);
-  const AtomRings sssr = sssr_rings(*this);
-  LazyRings known(*this, &sssr);
-  const AtomRings rings = extended_rings(*this, sssr);
-  const std::vector<uint64_t> cls = atom_symmetry_classes(*this);
-  const std::vector<uint8_t> cand = ez_candidate_bonds(*this, h.total, cls, rings);
+int perceive_double_bond_marks(MoleculeGraph& graph) {
+  const StereoHydrogenCounts h = stereo_hydrogen_counts(graph);
+  const AtomRings sssr = sssr_rings(graph);
+  LazyRings known(graph, &sssr);
+  const AtomRings rings = extended_rings(graph, sssr);
+  const std::vector<uint64_t> cls = atom_symmetry_classes(graph);
+  const std::vector<uint8_t> cand = ez_candidate_bonds(graph, h.total, cls, rings);
   int count = 0;
-  for (int32_t b : bond_slots()) {
-    const BondRecord& br = bonds[size_t(b)];
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
     if (!plain_double(br) || br.stereo != 0 || !cand[size_t(b)]) continue;
     bool skip = false;
     for (int32_t e : {br.atom1, br.atom2}) {
-      const int z = atoms[size_t(e)].elem;
+      const int z = graph.atoms[size_t(e)].elem;
       if (z == 15 || z == 16 || z == 33 || z == 34 || z == 52) skip = true;
-      for (int32_t x : incident_bonds(e, false)) {
+      for (int32_t x : graph.incident_bonds(e, false)) {
         if (x == b) continue;
-        const BondRecord& xr = bonds[size_t(x)];
+        const BondRecord& xr = graph.bonds[size_t(x)];
         if ((xr.order > 1 && !xr.aromatic) || xr.stereo == BS_WAVY) skip = true;
       }
     }
     if (skip) continue;
-    const int m = perceive_mark(*this, b, known);
+    const int m = perceive_mark(graph, b, known);
     if (m != 0) {
-      bonds[size_t(b)].stereo = uint8_t(m);
+      graph.bonds[size_t(b)].stereo = uint8_t(m);
       ++count;
     }
   }
   std::vector<int32_t> cumulenes;
-  for (int32_t b : bond_slots()) {
-    const BondRecord& br = bonds[size_t(b)];
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
     if (br.order != 2 || br.stereo != 0) continue;
-    const int m = cumulene_mark(*this, b);
+    const int m = cumulene_mark(graph, b);
     if (m != 0) {
-      bonds[size_t(b)].stereo = uint8_t(m);
+      graph.bonds[size_t(b)].stereo = uint8_t(m);
       cumulenes.push_back(b);
     }
   }
-  return mark_remaining(*this, cumulenes, MarkSource::Drawing, known) + count;
+  return mark_remaining(graph, cumulenes, MarkSource::Drawing, known) + count;
 }
 
 }  // namespace quorvane

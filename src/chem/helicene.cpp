@@ -11,9 +11,9 @@
 
 namespace quorvane {
 
-bool MoleculeGraph::atoms_bonded(int32_t a, int32_t b) const {
-  if (!is_atom_live(a)) return false;
-  for (int32_t n : neighbors(a, false))
+bool atoms_bonded(const MoleculeGraph& graph, int32_t a, int32_t b) {
+  if (!graph.is_atom_live(a)) return false;
+  for (int32_t n : graph.neighbors(a, false))
     if (n == b) return true;
   return false;
 }
@@ -54,7 +54,7 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
     for (size_t j = i + 1; j < n; ++j) {
       const std::vector<int32_t> shared = ring_shared_atoms(rings[i], rings[j]);
       if (shared.empty()) continue;
-      if (shared.size() == 2 && g.atoms_bonded(shared[0], shared[1])) {
+      if (shared.size() == 2 && atoms_bonded(g, shared[0], shared[1])) {
         fused[i].push_back(j);
         fused[j].push_back(i);
       } else {
@@ -105,7 +105,7 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
       int pairs = 0;
       for (int32_t x : p)
         for (int32_t y : q)
-          if (x != y && g.atoms_bonded(x, y)) {
+          if (x != y && atoms_bonded(g, x, y)) {
             ++pairs;
             a[k] = x;
             b[k] = y;

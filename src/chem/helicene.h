@@ -34,6 +34,9 @@ int update_helicenes_from_drawing(MoleculeGraph& graph);
 int find_helicene_for_element(const std::vector<HeliceneCandidate>& candidates,
                               const StereoElement& element);
 
+// a is live and bonded to b (hydrogen bonds left out).
+bool atoms_bonded(const MoleculeGraph& graph, int32_t a, int32_t b);
+
 // Atoms of ring a that also lie in ring b, in the order of a.
 std::vector<int32_t> ring_shared_atoms(const std::vector<int32_t>& a,
                                        const std::vector<int32_t>& b);

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "chem/ring_inputs.h"
+#include "chem/stereo_descriptors.h"
 #include "core/stereo_candidates.h"
 
 namespace quorvane {
@@ -162,7 +163,7 @@ std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph) {
 
 bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, StereoElement& e) {
   if (c.bridgeheads.size() != 2 || c.bridge_atoms.size() != 2) return false;
-  const int first = g.cip_compare_atoms_mancude(c.bridge_atoms[0], c.bridge_atoms[1]);
+  const int first = cip_compare_atoms_mancude(g, c.bridge_atoms[0], c.bridge_atoms[1]);
   if (first == 0) return false;
   const int k = first < 0 ? 0 : 1;
   const int32_t head = c.bridgeheads[size_t(k)], pilot = c.bridge_atoms[size_t(k)];
@@ -170,7 +171,7 @@ bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, Stere
   for (int32_t n : g.neighbors(head, false))
     if (contains(c.ring, n)) in_ring.push_back(n);
   if (in_ring.size() != 2) return false;
-  const int side = g.cip_compare_ligands_mancude(head, in_ring[0], in_ring[1]);
+  const int side = cip_compare_ligands_mancude(g, head, in_ring[0], in_ring[1]);
   if (side == 0) return false;
   const int32_t ref0 = side < 0 ? in_ring[0] : in_ring[1];
   const int32_t ref1 = side < 0 ? in_ring[1] : in_ring[0];
@@ -181,7 +182,7 @@ bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, Stere
       best = n;
       continue;
     }
-    const int r = g.cip_compare_ligands_mancude(pilot, n, best);
+    const int r = cip_compare_ligands_mancude(g, pilot, n, best);
     if (r == 0) return false;
     if (r < 0) best = n;
   }
@@ -264,23 +265,23 @@ int find_planar_candidate_for_element(const std::vector<PlanarCandidate>& candid
   return -1;
 }
 
-char MoleculeGraph::planar_element_label(const StereoElement& e) const {
-  if (e.kind != 3 || !is_stereo_element_valid(e)) return 0;
-  const int c = cip_compare_ligands_mancude(e.end0, e.ref0, e.ref1);
+char planar_element_label(const MoleculeGraph& graph, const StereoElement& e) {
+  if (e.kind != 3 || !graph.is_stereo_element_valid(e)) return 0;
+  const int c = cip_compare_ligands_mancude(graph, e.end0, e.ref0, e.ref1);
   if (c == 0) return 0;
   return (e.config == 1) == (c < 0) ? 'R' : 'S';
 }
 
-int MoleculeGraph::sync_planar_stereo_elements(bool prune) {
-  const std::vector<PlanarCandidate> candidates = find_planar_chirality_candidates(*this);
+int sync_planar_stereo_elements(MoleculeGraph& g, bool prune) {
+  const std::vector<PlanarCandidate> candidates = find_planar_chirality_candidates(g);
   int count = 0;
   if (prune) {
-    for (int i = int(stereo_elements.size()) - 1; i >= 0; --i) {
-      const StereoElement& e = stereo_elements[size_t(i)];
+    for (int i = int(g.stereo_elements.size()) - 1; i >= 0; --i) {
+      const StereoElement& e = g.stereo_elements[size_t(i)];
       if (e.kind != 3) continue;
       const int k = find_planar_candidate_for_element(candidates, e);
-      if (k < 0 || planar_config_from_2d(*this, candidates[size_t(k)], e) == 0) {
-        remove_stereo_element(i);
+      if (k < 0 || planar_config_from_2d(g, candidates[size_t(k)], e) == 0) {
+        g.remove_stereo_element(i);
         ++count;
       }
     }
@@ -288,20 +289,20 @@ int MoleculeGraph::sync_planar_stereo_elements(bool prune) {
   for (const PlanarCandidate& c : candidates) {
     const std::vector<int32_t> ring = sorted_ring(c.ring);
     int match = -1;
-    for (size_t i = 0; i < stereo_elements.size(); ++i)
-      if (stereo_elements[i].kind == 3 && stereo_elements[i].atoms == ring) match = int(i);
+    for (size_t i = 0; i < g.stereo_elements.size(); ++i)
+      if (g.stereo_elements[i].kind == 3 && g.stereo_elements[i].atoms == ring) match = int(i);
     if (match < 0) {
       StereoElement e;
-      if (!make_planar_element(*this, c, e)) continue;
-      const int config = planar_config_from_2d(*this, c, e);
+      if (!make_planar_element(g, c, e)) continue;
+      const int config = planar_config_from_2d(g, c, e);
       if (config != 1 && config != 2) continue;
       e.config = uint8_t(config);
-      add_stereo_element(e);
+      g.add_stereo_element(e);
       ++count;
     } else if (prune) {
-      const int config = planar_config_from_2d(*this, c, stereo_elements[size_t(match)]);
-      if ((config == 1 || config == 2) && config != stereo_elements[size_t(match)].config) {
-        set_stereo_element_config(match, uint8_t(config));
+      const int config = planar_config_from_2d(g, c, g.stereo_elements[size_t(match)]);
+      if ((config == 1 || config == 2) && config != g.stereo_elements[size_t(match)].config) {
+        g.set_stereo_element_config(match, uint8_t(config));
         ++count;
       }
     }

@@ -11,6 +11,7 @@
 #include "depict/orbital_shapes.h"
 #include "depict/polymer_brackets.h"
 #include "depict/structure_scene_context.h"
+#include "layout2d/coordgen_layout.h"
 #include "layout2d/coordination.h"
 
 namespace quorvane {
@@ -68,7 +69,7 @@ VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t
   perceive_coordination(graph);
   for (int32_t a : graph.atom_slots()) {
     if (std::isnan(graph.atoms[size_t(a)].x)) {
-      graph.layout_2d(1.0f);
+      layout_2d(graph, 1.0f);
       // The hapto centroids were taken from the old coordinates.
       perceive_coordination(graph);
     }

@@ -1,6 +1,7 @@
 #include "document/chem_hooks.h"
 
 #include "chem/double_bond_marks.h"
+#include "chem/planar_chirality.h"
 #include "chem/stereo_recheck.h"
 
 namespace quorvane {
@@ -15,7 +16,7 @@ DocumentChemistry default_chemistry() {
     resync_double_bond_marks(g);
   };
   c.sync_planar_stereo_elements = [](MoleculeGraph& g, bool prune) {
-    g.sync_planar_stereo_elements(prune);
+    sync_planar_stereo_elements(g, prune);
   };
   return c;
 }

@@ -10,6 +10,7 @@
 #include "chem/smiles_reader.h"
 #include "edit/edit_helpers.h"
 #include "chem/stereo_recheck.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -302,7 +303,7 @@ void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
   ed.graph = std::move(graph);
   ed.pinned_bonds.clear();
   perceive_aromaticity(ed.graph, find_sssr(ed.graph));
-  ed.graph.layout_2d(1.0f);
+  layout_2d(ed.graph, 1.0f);
 }
 
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {
@@ -312,7 +313,7 @@ bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {
   try {
     parsed = parse_smiles(smiles);
     perceive_aromaticity(parsed, find_sssr(parsed));
-    parsed.layout_2d(1.0f);
+    layout_2d(parsed, 1.0f);
   } catch (const std::exception& e) {
     ed.source_text = std::string("SMILES parse error: ") + e.what();
     return false;

@@ -14,6 +14,7 @@
 #include "edit/edit_helpers.h"
 #include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -182,7 +183,7 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
     MoleculeGraph copy;
     std::unordered_map<int32_t, int32_t> bond_map;
     const std::unordered_map<int32_t, int32_t> atom_map = copy.merge_from(g, options, &bond_map);
-    copy.layout_2d(1.0f);
+    layout_2d(copy, 1.0f);
 
     std::vector<VecPt> new_points, old_points;
     for (int32_t a : component) {

@@ -10,6 +10,7 @@
 #include "edit/edit_helpers.h"
 #include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
+#include "chem/stereo_perception.h"
 
 namespace quorvane {
 
@@ -213,7 +214,7 @@ int set_stereo_group_of_atoms(MoleculeGraph& g, const std::vector<int32_t>& atom
   if (!undefined.empty()) {
     MoleculeGraph copy = g.copy_structure();
     perceive_aromaticity(copy, find_sssr(copy));
-    copy.mark_stereocentres();
+    mark_stereocentres(copy);
     const std::set<int32_t> ring_bonds = ring_bond_set(g);
     for (int32_t a : undefined) {
       if (copy.atoms[size_t(a)].stereocentre == 0) continue;

@@ -9,6 +9,7 @@
 
 #include "core/elements.h"
 #include "layout2d/bond_lengths.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -332,7 +333,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
     for (int32_t a : target.atom_slots()) target.atoms[size_t(a)].z = kNaN;
   };
   if (units.size() == 1) {
-    g.layout_2d(bond_length);
+    layout_2d(g, bond_length);
     finish_plain(g);
     if (report) *report = rep;
     return true;
@@ -343,7 +344,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   for (const Unit& u : units) {
     std::unordered_map<int32_t, int32_t> id;
     MoleculeGraph ug = unit_graph(g, u.atoms, id);
-    if (ug.live_atom_count > 1) ug.layout_2d(bond_length);
+    if (ug.live_atom_count > 1) layout_2d(ug, bond_length);
     for (int32_t a : u.atoms) {
       const AtomRecord& r = ug.atoms[size_t(id[a])];
       w[a] = ug.live_atom_count > 1 ? PlanarPt{r.x, r.y} : PlanarPt{0.0, 0.0};
@@ -491,7 +492,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   }
 
   MoleculeGraph plain = g.copy_structure();
-  plain.layout_2d(bond_length);
+  layout_2d(plain, bond_length);
   rep.score_layout = layout_penalty(g, bond_length, [&](int32_t a) { return v[a]; });
   rep.score_plain = layout_penalty(plain, bond_length, [&](int32_t a) {
     return PlanarPt{plain.atoms[size_t(a)].x, plain.atoms[size_t(a)].y};
@@ -687,7 +688,7 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
   rep.metal_centres = int(centres.size());
   rep.score_layout = int(std::lround(best_score));
   MoleculeGraph plain = g.copy_structure();
-  plain.layout_2d(bond_length);
+  layout_2d(plain, bond_length);
   std::vector<PlanarPt> plain_pos(size_t(g.atom_slot_count));
   for (int32_t a : live) plain_pos[size_t(a)] = {plain.atoms[size_t(a)].x, plain.atoms[size_t(a)].y};
   rep.score_plain = int(std::lround(projection_score(scorer, plain_pos)));

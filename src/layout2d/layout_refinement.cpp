@@ -10,6 +10,7 @@
 #include "chem/helicene.h"
 #include "chem/planar_chirality.h"
 #include "core/graph_transfer.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -54,7 +55,7 @@ bool place_branch_from_layout(const MoleculeGraph& g, const PositionMap& core,
   MoleculeGraph sub;
   try {
     sub = extract_subgraph(g, ids, &source);
-    if (!sub.run_coordgen_layout(1.0f)) return false;
+    if (!run_coordgen_layout(sub, 1.0f)) return false;
   } catch (...) {
     return false;
   }

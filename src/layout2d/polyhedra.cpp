@@ -322,7 +322,7 @@ CoordinationGeometry place_ligands_around_metal(MoleculeGraph& g, int32_t centre
       double d = 0.0;
       for (int i : idx) {
         const int32_t b = g.bond_between(centre, nb[size_t(i)]);
-        const float len = b >= 0 ? g.metal_ligand_bond_length(b) : 0.0f;
+        const float len = b >= 0 ? metal_ligand_bond_length(g, b) : 0.0f;
         if (len > 0.0f) {
           d = len;
           break;
@@ -362,13 +362,13 @@ CoordinationGeometry place_ligands_around_metal(MoleculeGraph& g, int32_t centre
   }
   const int gnum = group_number(element);
   if (CN == 4 && LP == 0 && V == 4 && gnum >= 9) {
-    const int x = g.oxidation_state(centre);
+    const int x = oxidation_state(g, centre);
     if (x >= 1 && (gnum - x == 8 || (gnum == 11 && x == 2) ||
                    (element >= 39 && (gnum == 9 || gnum == 10))))
       P = 8;
   }
   if (CN == 5 && LP == 0 && V == 5 && gnum >= 3 && gnum <= 12) {
-    const int d = gnum - g.oxidation_state(centre);
+    const int d = gnum - oxidation_state(g, centre);
     if (d >= 0 && d <= 10) {
       char shape = five_coordinate_shape(element, d);
       if (shape == 0) shape = d == 8 ? 'T' : 'S';

@@ -13,7 +13,7 @@ struct Ranked {
   std::vector<int32_t> atoms;
   RankIndex index;
   RankInvariants inv;
-  explicit Ranked(const MoleculeGraph& g) { g.collect_rank_invariants(atoms, index, inv); }
+  explicit Ranked(const MoleculeGraph& g) { collect_rank_invariants(g, atoms, index, inv); }
 };
 
 std::vector<int> ranks_of(const RankMap& m) {
@@ -110,7 +110,7 @@ TEST(CanonicalRankingTest, FoldedHydrogensGetNoRankAndMarksChangeSides) {
   EXPECT_EQ(r.count(0), 0u);
   EXPECT_EQ(r.size(), 4u);
   MoleculeGraph copy = g;
-  copy.fold_hydrogens_keeping_double_bond_marks();
+  fold_hydrogens_keeping_double_bond_marks(copy);
   EXPECT_FALSE(copy.is_atom_live(0));
   EXPECT_EQ(copy.bonds[2].stereo, 7);
 }

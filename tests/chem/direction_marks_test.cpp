@@ -5,6 +5,7 @@
 #include <random>
 
 #include "chem/double_bond_marks.h"
+#include "chem/ring_closure.h"
 #include "support/fixture_graph.h"
 
 using namespace quorvane;
@@ -76,7 +77,7 @@ TEST(DirectionMarksTest, ConjugatedDoubleBondsShareTheirMiddleBond) {
       if (g.bonds[size_t(b)].stereo == BS_UP || g.bonds[size_t(b)].stereo == BS_DOWN) ++marked;
     EXPECT_EQ(marked, 3) << c1 << c2;
     MoleculeGraph read = g;
-    read.perceive_stereo();
+    perceive_stereo(read);
     EXPECT_EQ(read.bonds[1].stereo, c1);
     EXPECT_EQ(read.bonds[3].stereo, c2);
   }
@@ -88,7 +89,7 @@ TEST(DirectionMarksTest, MarksReadBackAsTheStoredConfigurations) {
   int checked = 0;
   for (int i = 0; i < 1200; ++i) {
     MoleculeGraph g = quorvane::testing::random_structure(rng);
-    g.perceive_stereo();
+    perceive_stereo(g);
     std::vector<uint8_t> codes = marks(g);
     bool any = false;
     for (uint8_t c : codes) any = any || c == 6 || c == 7;
@@ -97,7 +98,7 @@ TEST(DirectionMarksTest, MarksReadBackAsTheStoredConfigurations) {
     strip_direction_marks(g);
     assign_direction_marks(g);
     MoleculeGraph read = g;
-    read.perceive_stereo();
+    perceive_stereo(read);
     for (int32_t b : g.bond_slots()) {
       const uint8_t want = g.bonds[size_t(b)].stereo;
       if (want == 6 || want == 7) {
@@ -113,7 +114,7 @@ TEST(DirectionMarksTest, RingClosureMarkIsASecondChoice) {
   MoleculeGraph g = fixture_graph("F/C1=C/CCCCC/1");
   const int32_t db = g.bond_between(1, 2);
   const int32_t closure = g.bond_between(1, 7);
-  ASSERT_TRUE(g.is_ring_closure_bond(closure));
+  ASSERT_TRUE(is_ring_closure_bond(g, closure));
   EXPECT_EQ(direction_bond_at(g, db, 1), g.bond_between(0, 1));
   g.bonds[size_t(g.bond_between(0, 1))].stereo = 0;
   EXPECT_EQ(direction_bond_at(g, db, 1), closure);

@@ -7,6 +7,7 @@
 #include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
 #include "support/graph_builder.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane::testing {
 namespace {
@@ -46,7 +47,7 @@ TEST(StructureTransforms, HydrogensSplitTheWidestGap) {
 
 TEST(StructureTransforms, ExplicitHydrogenKeepsTheConfiguration) {
   MoleculeGraph g = parse_smiles("C[C@H](F)Cl");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   int32_t c = -1;
   for (int32_t a : g.atom_slots())
     if (g.atoms[size_t(a)].chirality != 0) c = a;
@@ -64,7 +65,7 @@ TEST(StructureTransforms, ExplicitHydrogenKeepsTheConfiguration) {
 TEST(StructureTransforms, RemovingHydrogensMovesTheirWedge) {
   // A centre whose only wedge goes to an explicit hydrogen.
   MoleculeGraph g = parse_smiles("C[C@H](F)Cl");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   int32_t c = -1;
   for (int32_t a : g.atom_slots())
     if (g.atoms[size_t(a)].chirality != 0) c = a;
@@ -112,7 +113,7 @@ TEST(StructureTransforms, AromatizeAndDearomatize) {
 
 TEST(StructureTransforms, StereoGroupsAndWavyBonds) {
   MoleculeGraph g = parse_smiles("C[C@H](F)CC(O)CC");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   std::pair<int, int> counts;
   EXPECT_EQ(set_stereo_group_of_atoms(g, {}, 1, 0, &counts), 2);
   EXPECT_EQ(counts, std::make_pair(1, 1));
@@ -149,7 +150,7 @@ TEST(StructureTransforms, WavyRingBondWhenOnlyRingBondsAreSingle) {
 
 TEST(StructureTransforms, StereoHydrogensAtRingFusionCentres) {
   MoleculeGraph g = parse_smiles("C1CC[C@H]2CCCC[C@@H]2C1");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   EXPECT_EQ(add_stereo_hydrogens(g), 2);
   MoleculeGraph chain = parse_smiles("C[C@H](F)Cl");
   EXPECT_EQ(add_stereo_hydrogens(chain), 0);

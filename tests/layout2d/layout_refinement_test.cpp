@@ -10,6 +10,7 @@
 #include "chem/planar_chirality.h"
 #include "chem/ring_inputs.h"
 #include "chem/smiles_reader.h"
+#include "layout2d/coordgen_layout.h"
 
 using namespace quorvane;
 
@@ -112,7 +113,7 @@ TEST(HeliceneLayoutTest, SpiralFollowsStoredSenseLaterRingsInFront) {
       SCOPED_TRACE(std::string(smiles) + " config " + std::to_string(config));
       MoleculeGraph g = helicene_with_sense(smiles, config);
       const float bl = 1.5f;
-      ASSERT_TRUE(g.layout_2d(bl));
+      ASSERT_TRUE(layout_2d(g, bl));
       const HeliceneCandidate c = find_helicene_candidates(g, 5).at(0);
       EXPECT_EQ(helical_config_from_2d(g, c), config);
       EXPECT_EQ(g.stereo_elements.size(), 1u);
@@ -144,8 +145,8 @@ TEST(HeliceneLayoutTest, SpiralFollowsStoredSenseLaterRingsInFront) {
 TEST(HeliceneLayoutTest, OppositeSensesAreMirrorImages) {
   MoleculeGraph p = helicene_with_sense(kHelicene6, 1);
   MoleculeGraph m = helicene_with_sense(kHelicene6, 2);
-  ASSERT_TRUE(p.layout_2d(1.0f));
-  ASSERT_TRUE(m.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(p, 1.0f));
+  ASSERT_TRUE(layout_2d(m, 1.0f));
   // Same shape: every interatomic distance agrees, while the senses differ.
   for (int32_t a : p.atom_slots())
     for (int32_t b : p.atom_slots())
@@ -159,7 +160,7 @@ TEST(HeliceneLayoutTest, OppositeSensesAreMirrorImages) {
 
 TEST(HeliceneLayoutTest, WithoutStoredSenseTheDrawingDecidesOne) {
   MoleculeGraph g = parse_smiles(kHelicene6);
-  ASSERT_TRUE(g.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(g, 1.0f));
   const HeliceneCandidate c = find_helicene_candidates(g, 5).at(0);
   EXPECT_NE(helical_config_from_2d(g, c), 0);
   EXPECT_TRUE(g.stereo_elements.empty());
@@ -168,7 +169,7 @@ TEST(HeliceneLayoutTest, WithoutStoredSenseTheDrawingDecidesOne) {
 TEST(HeliceneLayoutTest, FourRingsAndNonHelicenesAreLeftAsDrawn) {
   for (const char* smiles : {kHelicene4, "c1ccc2cc3ccccc3cc2c1", kParacyclophane}) {
     MoleculeGraph g = parse_smiles(smiles);
-    ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+    ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
     const auto before = coordinates(g);
     layout_helicenes(g, 1.0f);
     EXPECT_EQ(coordinates(g), before) << smiles;
@@ -178,7 +179,7 @@ TEST(HeliceneLayoutTest, FourRingsAndNonHelicenesAreLeftAsDrawn) {
 
 TEST(HeliceneLayoutTest, SubstituentFollowsItsRingAndTakesItsDepth) {
   MoleculeGraph g = helicene_with_sense(kMethylHelicene6, 1);
-  ASSERT_TRUE(g.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(g, 1.0f));
   const HeliceneCandidate c = find_helicene_candidates(g, 5).at(0);
   const int32_t methyl = terminal_atom(g), root = g.neighbors(methyl).at(0);
   size_t ring_index = c.rings.size();
@@ -202,7 +203,7 @@ TEST(HeliceneLayoutTest, SubstituentFollowsItsRingAndTakesItsDepth) {
 TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
   MoleculeGraph g = parse_smiles(kParacyclophane);
   const float bl = 2.0f;
-  ASSERT_TRUE(g.layout_2d(bl));
+  ASSERT_TRUE(layout_2d(g, bl));
   const auto decks = find_cyclophane_rings(g);
   ASSERT_EQ(decks.size(), 2u);
   const CorePoint c0 = centroid(g, decks[0].ring), c1 = centroid(g, decks[1].ring);
@@ -232,7 +233,7 @@ TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
 
 TEST(CyclophaneLayoutTest, ChiralDeckWithoutStoredSenseGetsNoBoldEdge) {
   MoleculeGraph g = parse_smiles(kBromoParacyclophane);
-  ASSERT_TRUE(g.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(g, 1.0f));
   const auto chiral = find_planar_chirality_candidates(g);
   ASSERT_EQ(chiral.size(), 1u);
   const CorePoint c = centroid(g, chiral[0].ring);
@@ -257,7 +258,7 @@ TEST(CyclophaneLayoutTest, DecksDrawnInStoredPlanarSense) {
   for (int config : {1, 2}) {
     MoleculeGraph g = parse_smiles(kBromoParacyclophane);
     store_planar_elements(g, {config});
-    ASSERT_TRUE(g.layout_2d(1.0f));
+    ASSERT_TRUE(layout_2d(g, 1.0f));
     EXPECT_EQ(drawn_planar_configs(g), std::vector<int>{config});
     const auto chiral = find_planar_chirality_candidates(g);
     EXPECT_EQ(bold_count(g, chiral.at(0).ring), 3);
@@ -274,7 +275,7 @@ TEST(CyclophaneLayoutTest, DecksDrawnInStoredPlanarSense) {
   for (std::vector<int> configs : {std::vector<int>{1, 1}, {1, 2}, {2, 1}, {2, 2}}) {
     MoleculeGraph g = parse_smiles(kDibromoParacyclophane);
     store_planar_elements(g, configs);
-    ASSERT_TRUE(g.layout_2d(1.0f));
+    ASSERT_TRUE(layout_2d(g, 1.0f));
     EXPECT_EQ(drawn_planar_configs(g), configs) << configs[0] << configs[1];
   }
 }
@@ -282,7 +283,7 @@ TEST(CyclophaneLayoutTest, DecksDrawnInStoredPlanarSense) {
 TEST(CyclophaneLayoutTest, LongOrMetaBridgesAreLeftAsDrawn) {
   for (const char* smiles : {"C1CCCCc2ccc(cc2)CCCCCc2ccc1cc2", "C1Cc2cccc(c2)CCc2cccc1c2"}) {
     MoleculeGraph g = parse_smiles(smiles);
-    ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+    ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
     const auto before = coordinates(g);
     layout_cyclophanes(g, 1.0f);
     EXPECT_EQ(coordinates(g), before) << smiles;
@@ -293,7 +294,7 @@ TEST(CyclophaneLayoutTest, LongOrMetaBridgesAreLeftAsDrawn) {
 TEST(CorePositionsTest, BranchClosingOntoTheCoreWritesNothing) {
   // Naphthalene with one ring as the core: the other ring touches it twice.
   MoleculeGraph g = parse_smiles("c1ccc2ccccc2c1");
-  ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+  ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
   const auto before = coordinates(g);
   PositionMap core;
   const auto rings = sssr_rings(g);
@@ -306,7 +307,7 @@ TEST(CorePositionsTest, BranchClosingOntoTheCoreWritesNothing) {
 TEST(CorePositionsTest, BranchesFollowAMovedCore) {
   // Toluene's ring moved and turned as a whole: the methyl comes along.
   MoleculeGraph g = parse_smiles("Cc1ccccc1");
-  ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+  ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
   const int32_t methyl = terminal_atom(g), root = g.neighbors(methyl).at(0);
   PositionMap core;
   const double turn = 1.1, c = std::cos(turn), s = std::sin(turn);
@@ -330,7 +331,7 @@ TEST(CorePositionsTest, BranchesFollowAMovedCore) {
 
 TEST(CorePositionsTest, FitRotationRecoversTurnAndMirror) {
   MoleculeGraph g = parse_smiles("CC(N)CO");
-  ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+  ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
   std::vector<int32_t> atoms{0, 1, 2, 3, 4};
   for (double mirror : {1.0, -1.0}) {
     // New positions: the drawing turned back by 0.8, halved, y mirrored.
