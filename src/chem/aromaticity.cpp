@@ -231,9 +231,27 @@ int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
   return round_half_away(v);
 }
 
+namespace {
+
+void aromatize(MoleculeGraph& graph, const RingSet& rings);
+
+}  // namespace
+
 void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
-  const RingSet computed = given.empty() ? find_sssr(graph) : RingSet{};
-  const RingSet& rings = given.empty() ? computed : given;
+  if (!given.empty()) {
+    aromatize(graph, given);
+    return;
+  }
+  aromatize(graph, find_sssr(graph));
+}
+
+void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
+  aromatize(graph, cached_sssr(graph, cache));
+}
+
+namespace {
+
+void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   const size_t atom_slots = size_t(graph.atom_slot_count);
 
   std::vector<int> h_before(atom_slots, 0);
@@ -322,5 +340,7 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
     if (h_after[size_t(a)] > graph.implicit_hydrogens(a)) at.explicit_h = int8_t(h_after[size_t(a)]);
   }
 }
+
+}  // namespace
 
 }  // namespace quorvane

@@ -40,8 +40,12 @@ int ring_max_bond_depth(const MoleculeGraph& g, const std::vector<int32_t>& ring
 }
 
 std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, int min_rings) {
+  return find_helicene_candidates(g, sssr_rings(g), min_rings);
+}
+
+std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, const AtomRings& rings,
+                                                        int min_rings) {
   std::vector<HeliceneCandidate> out;
-  const AtomRings rings = sssr_rings(g);
   if (int(rings.size()) < min_rings) return out;
   std::vector<int> ring_count(size_t(std::max(0, g.atom_slot_count)), 0);
   for (const auto& r : rings)

@@ -19,6 +19,10 @@ struct HeliceneCandidate {
 // Helicenes of at least min_rings rings (callers pass 5).
 std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& graph,
                                                         int min_rings);
+// The same on the graph's SSSR as the caller holds it (empty when perception failed).
+std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& graph,
+                                                        const std::vector<std::vector<int32_t>>& sssr,
+                                                        int min_rings);
 // The helical element of a candidate, config 1 until the caller sets it.
 StereoElement make_helical_element(const HeliceneCandidate& candidate);
 // 1, 2, or 0 when the drawing (bond depths and ring centroids) does not decide.

@@ -83,8 +83,12 @@ int bridge_path_length(const MoleculeGraph& g, int32_t start, const std::vector<
 
 std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& g,
                                                        bool require_asymmetry) {
+  return collect_planar_candidates(g, sssr_rings(g), require_asymmetry);
+}
+
+std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& g, const AtomRings& rings,
+                                                       bool require_asymmetry) {
   std::vector<PlanarCandidate> out;
-  const AtomRings rings = sssr_rings(g);
   std::unordered_map<int32_t, int> classes;
   if (require_asymmetry) {
     MoleculeGraph copy = g.copy_structure();
@@ -159,6 +163,10 @@ std::vector<PlanarCandidate> find_planar_chirality_candidates(const MoleculeGrap
 
 std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph) {
   return collect_planar_candidates(graph, false);
+}
+
+std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph, const AtomRings& sssr) {
+  return collect_planar_candidates(graph, sssr, false);
 }
 
 bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, StereoElement& e) {

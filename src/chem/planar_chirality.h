@@ -23,10 +23,16 @@ struct PlanarCandidate {
 
 std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& graph,
                                                        bool require_asymmetry);
+// The same on the graph's SSSR as the caller holds it (empty when perception failed).
+std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& graph,
+                                                       const std::vector<std::vector<int32_t>>& sssr,
+                                                       bool require_asymmetry);
 // Rings whose faces differ (element-building callers).
 std::vector<PlanarCandidate> find_planar_chirality_candidates(const MoleculeGraph& graph);
 // Every bridged ring, symmetric or not (layout).
 std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph);
+std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph,
+                                                   const std::vector<std::vector<int32_t>>& sssr);
 
 // False when a needed CIP comparison ties or a needed atom is missing.
 bool make_planar_element(const MoleculeGraph& graph, const PlanarCandidate& candidate,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -575,7 +576,14 @@ void select_independent_rings(const std::vector<RingCandidate>& candidates,
   select_independent(candidates, bit_of, words, wanted, result);
 }
 
+namespace {
+std::atomic<uint64_t> sssr_calls{0};
+}  // namespace
+
+uint64_t sssr_perception_count() { return sssr_calls.load(std::memory_order_relaxed); }
+
 RingSet find_sssr(const MoleculeGraph& graph) {
+  sssr_calls.fetch_add(1, std::memory_order_relaxed);
   thread_local Workspace w;
   AdjacencyTable& adj = w.adj;
   adj.build(graph);

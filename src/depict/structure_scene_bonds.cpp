@@ -9,6 +9,7 @@
 #include "depict/mitered_bonds.h"
 #include "depict/polymer_brackets.h"
 #include "depict/structure_scene_context.h"
+#include "layout2d/coordination.h"
 
 namespace quorvane {
 
@@ -69,7 +70,7 @@ DepthCue depth_cue(const MoleculeGraph& g) {
 }
 
 void special_bonds(SceneContext& c, VectorScene& scene) {
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   const float w = c.w, W = c.W;
   const BondHeadMetrics metrics = bond_head_metrics(w, W, c.style.hash_spacing);
   const std::function<bool(int32_t)> has_label = [&c](int32_t a) { return c.labelled(a); };
@@ -168,7 +169,7 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
 }  // namespace
 
 void draw_bonds(SceneContext& c, VectorScene& scene) {
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   special_bonds(c, scene);
 
   const DepthCue cue = depth_cue(g);
@@ -205,11 +206,13 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
     scene.add_polygon(std::move(p.points), depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, colour));
   }
 
-  // Hapto lines, from the coordination perception of the preparation.
+  // Hapto lines, from the coordination perception of the preparation; the
+  // centroids from the coordinates as they are now.
   for (const MoleculeGraph::HaptoRingCentre& h : g.coordination.ring_centres) {
     if (!g.is_atom_live(h.metal)) continue;
     const VecPt M = c.pos[size_t(h.metal)];
-    const VecPt C = c.map(h.x, h.y);
+    const VecPt centroid = hapto_ring_centroid(g, h.ring_atoms);
+    const VecPt C = c.map(centroid.x, centroid.y);
     const float L = len(sub(C, M));
     if (L < 0.5f) continue;
     float cut = 0;
@@ -229,7 +232,7 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
 
 void draw_joint_discs(SceneContext& c, VectorScene& scene) {
   if (!c.style.joint_discs) return;
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
     if (g.atom_hidden_by_contraction(a) || c.labelled(a)) continue;
     const std::vector<int32_t> bonds = g.incident_bonds(a);

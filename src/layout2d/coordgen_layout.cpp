@@ -27,14 +27,6 @@ int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other
   return order.empty() ? -1 : order.front();
 }
 
-// Passes that follow a successful library layout: redrawn helicene and
-// cyclophane cores, then the wedges that express the stored parities.
-void after_layout_refinement(MoleculeGraph& g, float bond_length) {
-  layout_helicenes(g, bond_length);
-  layout_cyclophanes(g, bond_length);
-}
-void after_layout_stereo(MoleculeGraph& graph) { restore_stereo_after_layout(graph); }
-
 }  // namespace
 
 LayoutFlagSnapshot LayoutFlagSnapshot::take(const MoleculeGraph& g) {
@@ -169,19 +161,32 @@ bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
 }
 
 bool layout_2d(MoleculeGraph& graph, float bond_length) {
+  RingCache cache;
+  return layout_2d(graph, bond_length, cache);
+}
+
+bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
   if (graph.live_atom_count == 0) return false;
   const LayoutFlagSnapshot snapshot = LayoutFlagSnapshot::take(graph);
+  // The passes after the library work on the graph with aromaticity perceived;
+  // when that changed what rings depend on, its rings go into a record of their
+  // own and the caller's keeps those of the graph it gets back.
+  RingCache perceived_state;
   try {
-    const RingSet rings = find_sssr(graph);
-    perceive_aromaticity(graph, rings);
+    perceive_aromaticity(graph, cache);
+    RingCache& during = ring_record_matches(graph, cache) ? cache : perceived_state;
     if (run_coordgen_layout(graph, bond_length)) {
-      after_layout_refinement(graph, bond_length);
-      after_layout_stereo(graph);
+      const RingSet& rings = cached_sssr(graph, during);
+      // Redrawn helicene and cyclophane cores, then the wedges that express the
+      // stored parities.
+      layout_helicenes(graph, bond_length, rings);
+      layout_cyclophanes(graph, bond_length, rings);
+      restore_stereo_after_layout(graph, rings);
       snapshot.restore(graph);
       return true;
     }
     spiral_place_unpositioned_atoms(graph, bond_length);
-    after_layout_stereo(graph);
+    restore_stereo_after_layout(graph, cached_sssr(graph, during));
     snapshot.restore(graph);
     return false;
   } catch (...) {

@@ -8,6 +8,8 @@
 
 namespace quorvane {
 
+struct RingCache;  // chem/ring_cache.h
+
 // Aromatic flags and bond fields as they were before layout_2d perceived
 // aromaticity, written back at its end.
 struct LayoutFlagSnapshot {
@@ -23,6 +25,9 @@ struct LayoutFlagSnapshot {
 
 // Lays out the whole graph; false when the spiral fallback was used.
 bool layout_2d(MoleculeGraph& graph, float bond_length);
+// The same reusing a ring record of the graph, which ends current for it (the
+// layout changes coordinates and wedges, nothing rings depend on).
+bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache);
 // Fresh library coordinates scaled to bond_length and centred on the origin.
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length);
 

@@ -9,6 +9,7 @@
 
 #include "chem/helicene.h"
 #include "chem/planar_chirality.h"
+#include "chem/ring_inputs.h"
 #include "core/graph_transfer.h"
 #include "layout2d/coordgen_layout.h"
 
@@ -466,7 +467,11 @@ bool apply_core_positions(MoleculeGraph& g, const PositionMap& core, float bond_
 }
 
 void layout_helicenes(MoleculeGraph& g, float bond_length) {
-  for (const HeliceneCandidate& cand : find_helicene_candidates(g, 5))
+  layout_helicenes(g, bond_length, sssr_rings(g));
+}
+
+void layout_helicenes(MoleculeGraph& g, float bond_length, const std::vector<std::vector<int32_t>>& sssr) {
+  for (const HeliceneCandidate& cand : find_helicene_candidates(g, sssr, 5))
     if (cand.rings.size() >= 5) layout_one_helicene(g, cand, bond_length);
 }
 
@@ -501,7 +506,11 @@ void cyclophane_positions(const CyclophaneSetup& setup, PositionMap& out) {
 }
 
 void layout_cyclophanes(MoleculeGraph& g, float bond_length) {
-  const std::vector<PlanarCandidate> decks = find_cyclophane_rings(g);
+  layout_cyclophanes(g, bond_length, sssr_rings(g));
+}
+
+void layout_cyclophanes(MoleculeGraph& g, float bond_length, const std::vector<std::vector<int32_t>>& sssr) {
+  const std::vector<PlanarCandidate> decks = find_cyclophane_rings(g, sssr);
   if (decks.size() != 2 || !para_bridged(decks[0]) || !para_bridged(decks[1])) return;
   std::set<int32_t> deck_atoms(decks[0].ring.begin(), decks[0].ring.end());
   for (int32_t a : decks[1].ring)

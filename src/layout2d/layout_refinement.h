@@ -49,6 +49,9 @@ struct CyclophaneSetup {
 void layout_helicenes(MoleculeGraph& graph, float bond_length);
 // A molecule of exactly two para-bridged decks becomes two stacked hexagons.
 void layout_cyclophanes(MoleculeGraph& graph, float bond_length);
+// The same on the graph's SSSR as the caller holds it (empty when perception failed).
+void layout_helicenes(MoleculeGraph& graph, float bond_length, const std::vector<std::vector<int32_t>>& sssr);
+void layout_cyclophanes(MoleculeGraph& graph, float bond_length, const std::vector<std::vector<int32_t>>& sssr);
 
 // Writes the core positions and re-lays out every branch hanging off the core so
 // that substituents follow it. False, with nothing written, when some branch
