@@ -267,7 +267,7 @@ bool axis_element(const MoleculeGraph& g, int32_t a, int32_t b, StereoElement& e
 void axes_from_3d(MoleculeGraph& g, const std::vector<WedgeNote>& notes,
                   const std::vector<std::array<double, 3>>& xyz) {
   std::vector<int32_t> ids;
-  std::vector<Point3> positions;
+  std::vector<Vec3> positions;
   for (int32_t a : g.atom_slots()) {
     ids.push_back(a);
     positions.push_back(xyz[size_t(a)]);

@@ -52,12 +52,8 @@ std::vector<uint8_t> cip_bond_labels(const MoleculeGraph& g) {
   return labels;
 }
 
-struct Point3 {
-  double x, y, z;
-};
-
 // A missing depth reads as the drawing plane.
-Point3 pos3(const MoleculeGraph& g, int32_t a) {
+Vec3 pos3(const MoleculeGraph& g, int32_t a) {
   const AtomRecord& r = g.atoms[size_t(a)];
   return {r.x, r.y, std::isfinite(r.z) ? double(r.z) : 0.0};
 }
@@ -65,12 +61,12 @@ Point3 pos3(const MoleculeGraph& g, int32_t a) {
 // The 3D rule: the two references, each taken perpendicular to the A-B axis,
 // point the same way (6) or opposite ways (7); 0 when undetermined.
 int mark_from_3d(const MoleculeGraph& g, int32_t a, int32_t b, int32_t ra, int32_t rb) {
-  const Point3 pa = pos3(g, a), pb = pos3(g, b), qa = pos3(g, ra), qb = pos3(g, rb);
-  const double ax = pb.x - pa.x, ay = pb.y - pa.y, az = pb.z - pa.z;
+  const Vec3 pa = pos3(g, a), pb = pos3(g, b), qa = pos3(g, ra), qb = pos3(g, rb);
+  const double ax = pb[0] - pa[0], ay = pb[1] - pa[1], az = pb[2] - pa[2];
   const double len2 = ax * ax + ay * ay + az * az;
   if (!std::isfinite(len2) || len2 < 1e-12) return 0;
-  auto perp = [&](const Point3& x, const Point3& r, double out[3]) {
-    double v[3] = {r.x - x.x, r.y - x.y, r.z - x.z};
+  auto perp = [&](const Vec3& x, const Vec3& r, double out[3]) {
+    double v[3] = {r[0] - x[0], r[1] - x[1], r[2] - x[2]};
     const double t = (v[0] * ax + v[1] * ay + v[2] * az) / len2;
     out[0] = v[0] - t * ax;
     out[1] = v[1] - t * ay;

@@ -198,7 +198,7 @@ int helical_config_from_2d(const MoleculeGraph& g, const HeliceneCandidate& c) {
 int helical_config_from_3d(const MoleculeGraph& g, const HeliceneCandidate& c) {
   const StereoElement e = make_helical_element(c);
   const std::vector<int32_t> ids{e.ref0, e.ref1, e.ref2, e.ref3};
-  std::vector<Point3> points;
+  std::vector<Vec3> points;
   for (int32_t a : ids) {
     if (!g.is_atom_live(a)) return 0;
     const AtomRecord& r = g.atoms[size_t(a)];

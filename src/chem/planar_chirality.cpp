@@ -238,7 +238,7 @@ int planar_config_from_2d(const MoleculeGraph& g, const PlanarCandidate& c,
   const double tx = mx - cx, ty = my - cy, tl = std::hypot(tx, ty);
   if (tl < 1e-6) return 0;
   const std::vector<int32_t> ids = element_refs(e);
-  std::vector<Point3> points;
+  std::vector<Vec3> points;
   for (int32_t r : ids) {
     if (!g.is_atom_live(r) || !finite_xy(g.atoms[size_t(r)])) return 0;
     const double x = g.atoms[size_t(r)].x, y = -double(g.atoms[size_t(r)].y);
@@ -252,7 +252,7 @@ int planar_config_from_2d(const MoleculeGraph& g, const PlanarCandidate& c,
 
 int planar_config_from_3d(const MoleculeGraph& g, const StereoElement& e) {
   const std::vector<int32_t> ids = element_refs(e);
-  std::vector<Point3> points;
+  std::vector<Vec3> points;
   for (int32_t r : ids) {
     if (!g.is_atom_live(r)) return 0;
     const AtomRecord& a = g.atoms[size_t(r)];

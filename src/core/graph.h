@@ -248,9 +248,9 @@ class MoleculeGraph {
   void perceive_wedged_centres_from_3d();
   void perceive_elements_from_3d();
   double reference_signed_volume(const std::vector<int32_t>& ids,
-                                 const std::vector<Point3>& positions, int32_t atom) const;
+                                 const std::vector<Vec3>& positions, int32_t atom) const;
   double reference_volume_with_centre(const std::vector<int32_t>& ids,
-                                      const std::vector<Point3>& positions, int32_t atom) const;
+                                      const std::vector<Vec3>& positions, int32_t atom) const;
 
   // ---- stereo element repair (core/stereo_repair.cpp) -----------------------
   int repair_stereo_elements(bool check, const std::unordered_set<int32_t>* skip_bonds,

@@ -30,13 +30,13 @@ void append_axis_candidate(std::vector<StereoCandidate>& list, int32_t a, int32_
 
 }  // namespace
 
-PositionIndex::PositionIndex(const std::vector<int32_t>& ids, const std::vector<Point3>& positions)
+PositionIndex::PositionIndex(const std::vector<int32_t>& ids, const std::vector<Vec3>& positions)
     : positions_(&positions) {
   index_.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) index_.emplace(ids[i], i);
 }
 
-const Point3* PositionIndex::find(int32_t id) const {
+const Vec3* PositionIndex::find(int32_t id) const {
   auto it = index_.find(id);
   if (it == index_.end() || it->second >= positions_->size()) return nullptr;
   return &(*positions_)[it->second];
@@ -376,7 +376,7 @@ std::vector<StereoElement> MoleculeGraph::possible_stereo_elements() const {
 
 double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoElement& element,
                                      const std::vector<int32_t>& ids,
-                                     const std::vector<Point3>& positions, double* magnitude) {
+                                     const std::vector<Vec3>& positions, double* magnitude) {
   return stereo_element_signed_measure(graph, element, PositionIndex(ids, positions), magnitude);
 }
 
@@ -384,9 +384,9 @@ double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoEle
                                      const PositionIndex& positions, double* magnitude) {
   if (magnitude) *magnitude = 0.0;
   const int32_t refs[4] = {element.ref0, element.ref1, element.ref2, element.ref3};
-  Point3 p[4];
+  Vec3 p[4];
   for (int k = 0; k < 4; ++k) {
-    const Point3* at = positions.find(refs[k]);
+    const Vec3* at = positions.find(refs[k]);
     if (!at) return 0.0;
     p[k] = *at;
     const bool hydrogen_stand_in =
@@ -397,11 +397,11 @@ double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoEle
     if (!graph.is_atom_live(e)) return 0.0;
     const std::vector<int32_t> nb = graph.neighbors(e, false);
     if (nb.size() != 2) return 0.0;
-    Point3 s = {0, 0, 0};
+    Vec3 s = {0, 0, 0};
     for (int32_t n : nb) {
-      const Point3* q = positions.find(n);
+      const Vec3* q = positions.find(n);
       if (!q) return 0.0;
-      const Point3 v = {(*q)[0] - (*at)[0], (*q)[1] - (*at)[1], (*q)[2] - (*at)[2]};
+      const Vec3 v = {(*q)[0] - (*at)[0], (*q)[1] - (*at)[1], (*q)[2] - (*at)[2]};
       const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
       if (l < 1e-9) return 0.0;
       for (int i = 0; i < 3; ++i) s[size_t(i)] += v[size_t(i)] / l;
@@ -412,7 +412,7 @@ double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoEle
   }
   const double v = signed_volume(p[0], p[1], p[2], p[3]);
   if (magnitude) {
-    auto dist = [](const Point3& a, const Point3& b) {
+    auto dist = [](const Vec3& a, const Vec3& b) {
       return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                        (a[2] - b[2]) * (a[2] - b[2]));
     };

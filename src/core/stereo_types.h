@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace quorvane {
+#include "core/vec_pt.h"
 
-// A point in space, in double precision (3D coordinates or a pseudo-3D model).
-using Point3 = std::array<double, 3>;
+namespace quorvane {
 
 // The outcome of perceiving one atom's tetrahedral parity from its bond marks.
 struct PerceivedParity {

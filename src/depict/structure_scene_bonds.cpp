@@ -34,10 +34,6 @@ namespace scene_detail {
 
 namespace {
 
-VecPt add(VecPt a, VecPt b) { return {a.x + b.x, a.y + b.y}; }
-VecPt sub(VecPt a, VecPt b) { return {a.x - b.x, a.y - b.y}; }
-VecPt mul(VecPt a, float s) { return {a.x * s, a.y * s}; }
-float len(VecPt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 bool special_bond(const BondRecord& b) {
   const int s = b.stereo;
@@ -87,19 +83,19 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
     VecPt A = c.pos[size_t(r.atom1)], B = c.pos[size_t(r.atom2)];
     float w1a, w1b, w2a, w2b;  // plain and own half widths at each end
     bond_end_half_widths(r.stereo, w, W, w1a, w2a, w1b, w2b);
-    const float L = len(sub(B, A));
+    const float L = length(B - A);
     float cA = 0, cB = 0;
     if (L >= 0.1f) {
-      const VecPt u = mul(sub(B, A), 1 / L);
+      const VecPt u = (B - A) * (1 / L);
       if (const auto* ink = ink_of(r.atom1))
         cA = label_clearance_along_bond({c.mL, L}, A, u, *ink, w1a, w1b);
       if (const auto* ink = ink_of(r.atom2))
-        cB = label_clearance_along_bond({c.mL, L}, B, mul(u, -1), *ink, w2a, w2b);
+        cB = label_clearance_along_bond({c.mL, L}, B, u * -1, *ink, w2a, w2b);
       if (cA + cB >= L - 1) {
         cA = cB = 0;
       } else {
-        A = add(A, mul(u, cA));
-        B = sub(B, mul(u, cB));
+        A = A + u * cA;
+        B = B - u * cB;
       }
     }
     switch (r.stereo) {
@@ -136,19 +132,19 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
       default: break;
     }
     if (r.stereo == 1 || r.stereo == 2 || r.stereo == 11) continue;
-    const float l = len(sub(B, A));
+    const float l = length(B - A);
     if (!(l >= 0.01f)) continue;
-    const VecPt u = mul(sub(B, A), 1 / l);
+    const VecPt u = (B - A) * (1 / l);
     const VecPt n{-u.y, u.x};
     if (r.stereo == 10) {
       const float h = std::max(2.5f * w, c.style.inner_bond_gap) / 2;
-      const VecPt p = mul(n, h);
+      const VecPt p = n * h;
       scene.add_line(A.x + p.x, A.y + p.y, B.x - p.x, B.y - p.y, colour, w);
       scene.add_line(A.x - p.x, A.y - p.y, B.x + p.x, B.y + p.y, colour, w);
     } else if (r.bond_type == BT_DATIVE || r.bond_type == BT_HYDROGEN) {
       const float m = std::max(1.6f * w, 1.5f);
       const float H = r.bond_type == BT_DATIVE ? std::max(2.6f * w, 4.0f) : 0.0f;
-      const VecPt shaft_end = sub(B, mul(u, H));
+      const VecPt shaft_end = B - u * H;
       scene.add_line(A.x, A.y, shaft_end.x, shaft_end.y, colour, w);
       SceneItem& shaft = scene.items.back();
       if (c.style.noncovalent_dashed) {
@@ -161,7 +157,7 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
         shaft.round_cap = true;
       }
       if (r.bond_type == BT_DATIVE)
-        scene.add_polygon({B, add(shaft_end, mul(n, 0.42f * H)), sub(shaft_end, mul(n, 0.42f * H))}, colour);
+        scene.add_polygon({B, shaft_end + n * (0.42f * H), shaft_end - n * (0.42f * H)}, colour);
     }
   }
 }
@@ -213,12 +209,12 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
     const VecPt M = c.pos[size_t(h.metal)];
     const VecPt centroid = hapto_ring_centroid(g, h.ring_atoms);
     const VecPt C = c.map(centroid.x, centroid.y);
-    const float L = len(sub(C, M));
+    const float L = length(C - M);
     if (L < 0.5f) continue;
     float cut = 0;
     if (const auto it = c.labels.find(h.metal); it != c.labels.end())
       cut = std::min(c.mL + std::max(it->second.size.x / 2, it->second.size.y / 2), 0.45f * L);
-    const VecPt s = add(M, mul(sub(C, M), cut / L));
+    const VecPt s = M + (C - M) * (cut / L);
     scene.add_line(s.x, s.y, C.x, C.y, c.style.bond_color, c.w);
   }
 

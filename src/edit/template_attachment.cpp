@@ -30,7 +30,6 @@ TemplatePlan failed(uint8_t kind, const char* error) {
   return plan;
 }
 
-float cross(VecPt a, VecPt b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 

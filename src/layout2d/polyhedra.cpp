@@ -18,7 +18,6 @@ namespace quorvane {
 
 namespace {
 
-using Vec3 = std::array<double, 3>;
 constexpr double kPi = std::numbers::pi;
 
 Vec3 normalised(Vec3 v) {

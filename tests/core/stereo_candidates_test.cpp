@@ -298,7 +298,7 @@ TEST(StereoCandidatesTest, SignedMeasureOfAnAxisFollowsTheTorsion) {
   const std::vector<int32_t> ids = live_ids(bi.d.g);
   // ref0 above the axis line (+y), ref3 turned by the torsion about +x.
   auto measure = [&](double torsion_deg, double* mag) {
-    std::vector<Point3> pos(ids.size(), Point3{0, 0, 0});
+    std::vector<Vec3> pos(ids.size(), Vec3{0, 0, 0});
     const double t = torsion_deg * M_PI / 180.0;
     pos[size_t(e.ref0)] = {-0.5, 1, 0};
     pos[size_t(e.ref1)] = {0, 0, 0};
@@ -317,7 +317,7 @@ TEST(StereoCandidatesTest, SignedMeasureOfAnAxisFollowsTheTorsion) {
   EXPECT_NEAR(measure(0, nullptr), 0, 1e-12);
   EXPECT_NEAR(measure(180, nullptr), 0, 1e-12);
   // A reference without a position gives 0 and magnitude 0.
-  std::vector<Point3> short_list(2, Point3{0, 0, 0});
+  std::vector<Vec3> short_list(2, Vec3{0, 0, 0});
   EXPECT_EQ(stereo_element_signed_measure(bi.d.g, e, ids, short_list, &mag), 0.0);
   EXPECT_EQ(mag, 0.0);
 }
@@ -328,7 +328,7 @@ TEST(StereoCandidatesTest, SignedMeasureOfACumuleneBuildsTheHydrogen) {
   ASSERT_TRUE(al.d.g.element_from_candidate(al.d.g.cumulene_candidates()[0], e));
   const std::vector<int32_t> ids = live_ids(al.d.g);
   // m0 up (+z) and m1 in the plane (-y): a quarter turn about the chain.
-  std::vector<Point3> pos = {{-1.5, 0, 0.866}, {-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1.5, -0.866, 0}};
+  std::vector<Vec3> pos = {{-1.5, 0, 0.866}, {-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1.5, -0.866, 0}};
   // By hand: H0 = (-1.5, 0, -0.866), H1 = (1.5, 0.866, 0), V = -9.0.
   EXPECT_NEAR(stereo_element_signed_measure(al.d.g, e, ids, pos), -9.0, 1e-3);
   pos[0][2] = -0.866;
