@@ -14,14 +14,9 @@
 
 namespace quorvane {
 
-struct CorePoint {
-  double x = 0.0;
-  double y = 0.0;
-};
-
 // New positions of core atoms, by atom id. Only apply_core_positions writes
 // them into a graph.
-using PositionMap = std::unordered_map<int32_t, CorePoint>;
+using PositionMap = std::unordered_map<int32_t, PlanarPt>;
 
 // A substituent branch of a core: the core atom it hangs from and its atoms in
 // breadth-first order, starting with the atom bonded to the root.
@@ -63,8 +58,8 @@ bool apply_core_positions(MoleculeGraph& graph, const PositionMap& core, float b
 // bond_length, y times mirror) onto the atoms' current coordinates about
 // old_centre.
 RotationFit fit_rotation(const std::vector<int32_t>& atoms, const PositionMap& positions,
-                         CorePoint new_centre, float bond_length, const MoleculeGraph& graph,
-                         CorePoint old_centre, double mirror);
+                         PlanarPt new_centre, float bond_length, const MoleculeGraph& graph,
+                         PlanarPt old_centre, double mirror);
 
 // Positions of both decks and both bridges, in graph units.
 void cyclophane_positions(const CyclophaneSetup& setup, PositionMap& out);

@@ -29,8 +29,8 @@ double distance(const MoleculeGraph& g, int32_t a, int32_t b) {
                     g.atoms[size_t(a)].y - g.atoms[size_t(b)].y);
 }
 
-CorePoint centroid(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
-  CorePoint c;
+PlanarPt centroid(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
+  PlanarPt c;
   for (int32_t a : atoms) {
     c.x += g.atoms[size_t(a)].x;
     c.y += g.atoms[size_t(a)].y;
@@ -189,7 +189,7 @@ TEST(HeliceneLayoutTest, SubstituentFollowsItsRingAndTakesItsDepth) {
   EXPECT_EQ(g.bonds[size_t(g.bond_between(methyl, root))].depth, int(ring_index) + 1);
   EXPECT_NEAR(distance(g, methyl, root), 1.0, 0.1);
   // The methyl points away from its ring, not into the helix.
-  const CorePoint rc = centroid(g, c.rings[ring_index]);
+  const PlanarPt rc = centroid(g, c.rings[ring_index]);
   const double root_out = std::hypot(g.atoms[root].x - rc.x, g.atoms[root].y - rc.y);
   const double methyl_out = std::hypot(g.atoms[methyl].x - rc.x, g.atoms[methyl].y - rc.y);
   EXPECT_GT(methyl_out, root_out + 0.8);
@@ -206,7 +206,7 @@ TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
   ASSERT_TRUE(layout_2d(g, bl));
   const auto decks = find_cyclophane_rings(g);
   ASSERT_EQ(decks.size(), 2u);
-  const CorePoint c0 = centroid(g, decks[0].ring), c1 = centroid(g, decks[1].ring);
+  const PlanarPt c0 = centroid(g, decks[0].ring), c1 = centroid(g, decks[1].ring);
   EXPECT_NEAR(c0.x, c1.x, 1e-4);
   EXPECT_NEAR(std::abs(c0.y - c1.y), 2.6 * bl, 1e-4);
   for (const auto& deck : decks) {
@@ -214,7 +214,7 @@ TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
       EXPECT_NEAR(distance(g, deck.ring[i], deck.ring[(i + 1) % 6]), bl, 1e-4);
     // Three bold edges, all on the front (larger y) half.
     EXPECT_EQ(bold_count(g, deck.ring), 3);
-    const CorePoint c = centroid(g, deck.ring);
+    const PlanarPt c = centroid(g, deck.ring);
     for (int32_t b : ring_bonds(g, deck.ring)) {
       const BondRecord& r = g.bonds[size_t(b)];
       if (r.stereo == BS_BOLD) {
@@ -236,7 +236,7 @@ TEST(CyclophaneLayoutTest, ChiralDeckWithoutStoredSenseGetsNoBoldEdge) {
   ASSERT_TRUE(layout_2d(g, 1.0f));
   const auto chiral = find_planar_chirality_candidates(g);
   ASSERT_EQ(chiral.size(), 1u);
-  const CorePoint c = centroid(g, chiral[0].ring);
+  const PlanarPt c = centroid(g, chiral[0].ring);
   EXPECT_NEAR(c.x, 0.0, 1e-4);
   EXPECT_NEAR(c.y, 0.0, 1e-4);
   EXPECT_EQ(bold_count(g, chiral[0].ring), 0);
@@ -341,7 +341,7 @@ TEST(CorePositionsTest, FitRotationRecoversTurnAndMirror) {
       const double x = g.atoms[size_t(a)].x, y = g.atoms[size_t(a)].y;
       p[a] = {0.5 * (c * x - s * y) + 3.0, mirror * 0.5 * (s * x + c * y) + 1.0};
     }
-    CorePoint new_centre, old_centre;
+    PlanarPt new_centre, old_centre;
     for (int32_t a : atoms) {
       new_centre.x += p[a].x / 5;
       new_centre.y += p[a].y / 5;
