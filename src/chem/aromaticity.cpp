@@ -7,6 +7,7 @@
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
 #include "core/elements.h"
+#include "core/rounding.h"
 #include "core/valence_model.h"
 
 namespace quorvane {
@@ -17,10 +18,6 @@ constexpr size_t kMaxFusedRingBonds = 24;
 constexpr size_t kMaxRingsPerChoice = 6;
 
 enum class Donor { Vacant, One, Two, Any, None };
-
-bool is_aromatic_bond(const BondRecord& b) { return b.aromatic || b.bond_type == BT_AROMATIC; }
-
-int round_half_away(double v) { return int(std::lround(v)); }
 
 Donor donor_class(const MoleculeGraph& g, int32_t atom, const std::vector<int>& h_after,
                   const std::vector<char>& ring_bond) {

@@ -29,7 +29,7 @@ namespace {
 constexpr int64_t kClassShift = int64_t(1) << 32;
 
 int64_t bond_class(const BondRecord& b) {
-  return (b.aromatic || b.bond_type == BT_AROMATIC) ? 4 : int64_t(b.order);
+  return is_aromatic_bond(b) ? 4 : int64_t(b.order);
 }
 
 struct RankContext {

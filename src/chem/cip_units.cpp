@@ -81,7 +81,7 @@ void add_double_bonds(const MoleculeGraph& g, const CipMolecule& m,
                       std::vector<CipUnit>& units) {
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
-    if (r.order != 2 || r.aromatic || r.bond_type == BT_AROMATIC) continue;
+    if (r.order != 2 || is_aromatic_bond(r)) continue;
     if (r.stereo != BS_DB_CONF1 && r.stereo != BS_DB_CONF2) continue;
     const int a = r.atom1, c = r.atom2;
     if (!g.is_atom_live(a) || !g.is_atom_live(c) || a == c) continue;

@@ -53,7 +53,7 @@ std::vector<DoubleBondConstraint> double_bond_constraints(const MoleculeGraph& g
   std::vector<DoubleBondConstraint> out;
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
-    if (r.order != 2 || r.aromatic || r.bond_type == BT_AROMATIC) continue;
+    if (r.order != 2 || is_aromatic_bond(r)) continue;
     if (r.stereo != BS_DB_CONF1 && r.stereo != BS_DB_CONF2) continue;
     const std::vector<int32_t> s1 = smiles_neighbor_order(g, r.atom1, r.atom2);
     const std::vector<int32_t> s2 = smiles_neighbor_order(g, r.atom2, r.atom1);

@@ -46,7 +46,7 @@ std::vector<int64_t> ring_classes_by_sorting(const MoleculeGraph& graph, const A
     for (const AdjacentBond& ab : adj[ids[i]]) {
       const BondRecord& r = graph.bonds[size_t(ab.bond)];
       order_sum += r.order;
-      const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
+      const int64_t f = is_aromatic_bond(r) ? 1 : 0;
       around[i].emplace_back(pos[size_t(ab.other)], int64_t(r.order) * 2 + f);
     }
     inv[i] = {a.elem, int64_t(around[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
@@ -110,7 +110,7 @@ void ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
     for (const AdjacentBond& ab : adj[ids[i]]) {
       const BondRecord& r = graph.bonds[size_t(ab.bond)];
       order_sum += r.order;
-      const int32_t code = int32_t(r.order) * 2 + ((r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0);
+      const int32_t code = int32_t(r.order) * 2 + (is_aromatic_bond(r) ? 1 : 0);
       if (code >= 16) packable = false;
       rg.arcs.push_back({pos[size_t(ab.other)], code});
     }

@@ -39,7 +39,7 @@ bool all_bonds_plain_single(const MoleculeGraph& g, int32_t atom) {
 }
 
 int64_t bond_key(const BondRecord& b) {
-  return (b.aromatic || b.bond_type == BT_AROMATIC) ? 4 : int64_t(b.order);
+  return is_aromatic_bond(b) ? 4 : int64_t(b.order);
 }
 
 bool ring_stereo_disabled() {
@@ -191,7 +191,7 @@ bool ring_closure_correction(const MoleculeGraph& graph, int32_t atom,
   if (nb.size() != 3) return false;
   for (int32_t b : graph.incident_bonds(atom, false)) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (br.aromatic || br.bond_type == BT_AROMATIC || br.order > 1) return false;
+    if (is_aromatic_bond(br) || br.order > 1) return false;
   }
   int hydrogens = 0;
   for (int32_t n : nb)

@@ -90,6 +90,9 @@ struct BondRecord {
   uint8_t alive = 1;
 };
 
+// Aromatic flag set or bond type 3 (aromatic).
+inline bool is_aromatic_bond(const BondRecord& b) { return b.aromatic != 0 || b.bond_type == BT_AROMATIC; }
+
 struct Conformer {
   std::vector<std::array<double, 3>> coords;
   double energy = 0.0;

@@ -218,7 +218,7 @@ std::vector<int> MoleculeGraph::atom_equivalence_classes(const std::vector<int32
       const int32_t other = br.atom1 == ids[i] ? br.atom2 : br.atom1;
       auto it = index.find(other);
       if (it == index.end()) continue;
-      const int64_t f = (br.aromatic || br.bond_type == BT_AROMATIC) ? 1 : 0;
+      const int64_t f = is_aromatic_bond(br) ? 1 : 0;
       links[i].emplace_back(it->second, f + 2 * int64_t(br.order));
     }
     first[i] = {a.elem, int64_t(inc.size()), a.charge, a.aromatic ? 1 : 0, order_sum};

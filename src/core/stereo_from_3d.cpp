@@ -143,7 +143,7 @@ void MoleculeGraph::perceive_stereo_from_3d() {
     bool single_only = true;
     for (int32_t b : incident_bonds(atom, false)) {
       const BondRecord& br = bonds[size_t(b)];
-      if (br.order != 1 || br.aromatic || br.bond_type == BT_AROMATIC) single_only = false;
+      if (br.order != 1 || is_aromatic_bond(br)) single_only = false;
     }
     if (!single_only) continue;
     if (nb.size() == 3 && implicit_hydrogens(atom) < 1) continue;

@@ -353,7 +353,7 @@ bool MoleculeGraph::can_be_stereocentre(int32_t atom) const {
   bool multiple = false;
   for (int32_t b : inc) {
     const BondRecord& br = bonds[size_t(b)];
-    if (br.aromatic || br.bond_type == BT_AROMATIC) return false;
+    if (is_aromatic_bond(br)) return false;
     if (br.order >= 2) multiple = true;
   }
   return !multiple || a.elem > 10;

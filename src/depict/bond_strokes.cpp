@@ -5,9 +5,6 @@
 
 namespace quorvane {
 
-namespace {
-}  // namespace
-
 BondHeadMetrics bond_head_metrics(float w, float W, float S) {
   BondHeadMetrics m;
   m.narrow_half = 0.35f * w;

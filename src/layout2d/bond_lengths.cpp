@@ -77,8 +77,6 @@ const MetalLigandDistanceRow* distance_row(int tier, int metal, int ox, int code
   return it == index.end() ? nullptr : it->second;
 }
 
-bool is_aromatic_bond(const BondRecord& b) { return b.bond_type == BT_AROMATIC || b.aromatic; }
-
 int unpaired_limit(int d) { return d < 6 ? d : 10 - d; }
 
 const CommonOxidationRow* common_oxidation(int element) {
@@ -413,7 +411,7 @@ float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond, int* so
     src = BLS_HAPTO;
     return len + hapto_extra();
   }
-  if (r.bond_type == BT_AROMATIC || r.aromatic) {
+  if (is_aromatic_bond(r)) {
     src = BLS_AROMATIC;
     return aromatic_bond_length(z1, z2);
   }

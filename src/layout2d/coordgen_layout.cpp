@@ -111,7 +111,7 @@ bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
       auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
       if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
       sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
-      const bool single = r.bond_type == BT_AROMATIC || r.aromatic || r.order == 0 || r.order > 3;
+      const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
       lb->setBondOrder(single ? 1 : int(r.order));
       if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
         const int32_t r1 = double_bond_reference(graph, r.atom1, r.atom2);

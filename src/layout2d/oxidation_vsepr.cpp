@@ -5,13 +5,12 @@
 #include <numbers>
 
 #include "core/elements.h"
+#include "core/rounding.h"
 #include "layout2d/bond_lengths.h"
 
 namespace quorvane {
 
 namespace {
-
-bool bond_is_aromatic(const BondRecord& b) { return b.bond_type == BT_AROMATIC || b.aromatic; }
 
 // Implicit hydrogens plus bond orders to non-metal neighbours: how much of its
 // valence a ligand atom fills without the metal.
@@ -21,12 +20,10 @@ double filled_without_metals(const MoleculeGraph& g, int32_t x) {
     const BondRecord& r = g.bonds[size_t(b)];
     const int32_t other = g.other_atom(b, x);
     if (is_metal(g.atoms[size_t(other)].elem)) continue;
-    sum += bond_is_aromatic(r) ? 1.5 : double(r.order);
+    sum += is_aromatic_bond(r) ? 1.5 : double(r.order);
   }
   return sum;
 }
-
-int round_half_away(float v) { return int(std::lround(v)); }
 
 }  // namespace
 
@@ -52,7 +49,7 @@ bool is_neutral_donor(const MoleculeGraph& graph, int32_t x) {
   if (graph.implicit_hydrogens(x) > 0) return false;
   for (int32_t b : graph.incident_bonds(x)) {
     const BondRecord& r = graph.bonds[size_t(b)];
-    if (r.order >= 2 && !bond_is_aromatic(r)) continue;
+    if (r.order >= 2 && !is_aromatic_bond(r)) continue;
     const int32_t other = graph.other_atom(b, x);
     const int z = graph.atoms[size_t(other)].elem;
     if (is_metal(z)) continue;
@@ -73,7 +70,7 @@ int oxidation_state(const MoleculeGraph& graph, int32_t metal) {
     if (is_z_type_ligand(graph, x)) {
       state += 2;
     } else if (!is_neutral_donor(graph, x)) {
-      state += bond_is_aromatic(r) ? 1 : std::max(1, int(r.order));
+      state += is_aromatic_bond(r) ? 1 : std::max(1, int(r.order));
     }
   }
   return state;

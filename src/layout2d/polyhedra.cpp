@@ -148,8 +148,6 @@ int group_number(int z) {
   return 0;
 }
 
-bool is_aromatic_bond(const BondRecord& b) { return b.bond_type == BT_AROMATIC || b.aromatic; }
-
 // An aromatic bond, or a bond of order 2 or more, from the atom to a non-metal
 // other than the metal.
 bool has_unsaturation(const MoleculeGraph& g, int32_t atom, int32_t metal) {

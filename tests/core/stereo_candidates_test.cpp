@@ -57,7 +57,7 @@ std::vector<int> reference_classes(const MoleculeGraph& g, const std::vector<int
           const BondRecord& r = g.bonds[size_t(b)];
           auto it = index.find(r.atom1 == ids[i] ? r.atom2 : r.atom1);
           if (it == index.end()) continue;
-          codes.push_back(16 * cls[it->second] + (r.aromatic || r.bond_type == BT_AROMATIC) +
+          codes.push_back(16 * cls[it->second] + is_aromatic_bond(r) +
                           2 * r.order);
         }
         std::sort(codes.begin(), codes.end());
