@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "chem/kekule_patterns.h"
+#include "core/checksums.h"
 
 namespace quorvane {
 
 uint64_t ring_perception_key(const MoleculeGraph& graph) {
-  constexpr uint64_t kPrime = 0x100000001b3ULL;
-  uint64_t h = 0xcbf29ce484222325ULL;
-  auto mix = [&h](uint64_t v) { h = (h ^ v) * kPrime; };
+  Fnv1a64 h;
+  auto mix = [&h](uint64_t v) { h.word(v); };
   for (int32_t id : graph.atom_slots()) {
     const AtomRecord& a = graph.atoms[size_t(id)];
     mix(uint64_t(uint32_t(id)));
@@ -26,7 +26,7 @@ uint64_t ring_perception_key(const MoleculeGraph& graph) {
     mix(uint64_t(uint32_t(lo)) | uint64_t(uint32_t(hi)) << 32);
     mix(uint64_t(b.order) | uint64_t(b.bond_type) << 8 | uint64_t(b.aromatic ? 1 : 0) << 16);
   }
-  return h;
+  return h.value;
 }
 
 bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache) {

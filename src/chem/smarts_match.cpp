@@ -7,6 +7,7 @@
 
 #include "chem/ring_sets.h"
 #include "chem/sssr.h"
+#include "core/checksums.h"
 #include "core/elements.h"
 #include "core/rounding.h"
 
@@ -16,9 +17,9 @@ namespace {
 
 struct MatchKeyHash {
   size_t operator()(const std::vector<int32_t>& key) const {
-    uint64_t h = 1469598103934665603ull;
-    for (int32_t v : key) h = (h ^ uint32_t(v)) * 1099511628211ull;
-    return size_t(h);
+    Fnv1a64 h;
+    for (int32_t v : key) h.word(uint32_t(v));
+    return size_t(h.value);
   }
 };
 

@@ -1,8 +1,8 @@
 #include "document/editor_document.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "chem/stereo_recheck.h"
 #include "document/chem_hooks.h"
 #include "document/editor_services.h"
 #include "document/fragment_merge.h"
@@ -18,57 +18,6 @@ using quorvane::Sheet;
 using quorvane::SheetObject;
 
 namespace {
-
-bool has_stereo_bonds(const MoleculeGraph& g) {
-  for (int32_t b : g.bond_slots()) {
-    const uint8_t s = g.bonds[size_t(b)].stereo;
-    if (s >= 1 && s <= 3) return true;
-  }
-  return false;
-}
-
-// FNV-1a from the program's own offset over every live atom's id, coordinates,
-// parity, aromatic flag and element and every live bond's ends, marks, type,
-// order and id: any move or mark change gives another value.
-uint64_t stereo_geometry_hash(const MoleculeGraph& g) {
-  uint64_t h = 0x14650fb0739d0383ULL;
-  auto bytes = [&](const void* p, size_t n) {
-    const unsigned char* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 0x100000001b3ULL;
-  };
-  auto u32 = [&](uint32_t v) {
-    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    bytes(b, 4);
-  };
-  auto f32 = [&](float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    u32(v);
-  };
-  for (int32_t a : g.atom_slots()) {
-    const quorvane::AtomRecord& r = g.atoms[size_t(a)];
-    const uint64_t id = uint64_t(int64_t(a));
-    u32(uint32_t(id));
-    u32(uint32_t(id >> 32));
-    f32(r.x);
-    f32(r.y);
-    f32(r.z);
-    const unsigned char tail[4] = {r.chirality, uint8_t(r.aromatic ? 1 : 0), uint8_t(uint16_t(r.elem)),
-                                   uint8_t(uint16_t(r.elem) >> 8)};
-    bytes(tail, 4);
-  }
-  for (int32_t b : g.bond_slots()) {
-    const quorvane::BondRecord& r = g.bonds[size_t(b)];
-    u32(uint32_t(r.atom2));
-    u32(uint32_t(r.atom1));
-    const unsigned char marks[3] = {r.stereo, r.bond_type, r.order};
-    bytes(marks, 3);
-    u32(uint32_t(b));
-    const unsigned char zero = 0;
-    bytes(&zero, 1);
-  }
-  return h;
-}
 
 void clear_structure(AppState& app) {
   if (const auto& f = quorvane::editor_services().clear_structure) {
