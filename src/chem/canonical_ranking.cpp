@@ -519,12 +519,13 @@ class CanonicalSearch {
       const std::vector<int32_t> inc = g.incident_bonds(a, true);
       if (inc.size() != 1) continue;
       const BondRecord& b = g.bonds[size_t(inc[0])];
-      if (b.stereo != 0 || b.bond_type == BT_DATIVE) continue;
+      if (b.stereo != BS_NONE || b.bond_type == BT_DATIVE) continue;
       const int32_t q = g.other_atom(inc[0], a);
       bool q_marked = false;
       for (int32_t qb : g.incident_bonds(q, false)) {
         const uint8_t s = g.bonds[size_t(qb)].stereo;
-        if (s == 6 || s == 7 || s == 14 || s == 15) q_marked = true;
+        if (s == BS_DB_CONF1 || s == BS_DB_CONF2 || s == BS_CUMULENE_CONF1 || s == BS_CUMULENE_CONF2)
+          q_marked = true;
       }
       if (q_marked) continue;
       const auto key = std::make_tuple(base_[size_t(p)], c_.neigh(p)[0].second,
@@ -580,10 +581,10 @@ class CanonicalSearch {
         marks.push_back({lo, hi, -1, 0, 0});
         continue;
       }
-      if (br.stereo == 0 && br.bond_type != BT_DATIVE) continue;
+      if (br.stereo == BS_NONE && br.bond_type != BT_DATIVE) continue;
       const bool atom1_low = r1 < r2;
       int64_t value = br.stereo;
-      if (br.stereo == 6 || br.stereo == 7) {
+      if (br.stereo == BS_DB_CONF1 || br.stereo == BS_DB_CONF2) {
         value = double_bond_mark_against_ranks(br.atom1, br.atom2, br.stereo, ranks) ;
       } else if (br.stereo == BS_UP || br.stereo == BS_DOWN) {
         const int32_t old_frame = bond_reference_end(g, b);
@@ -596,11 +597,11 @@ class CanonicalSearch {
         }
         const int32_t new_frame = closure ? hi_atom : lo_atom;
         if (new_frame != old_frame) value = br.stereo == BS_UP ? BS_DOWN : BS_UP;
-      } else if (br.stereo == 1 || br.stereo == 2 || br.stereo >= 11) {
+      } else if (br.stereo == BS_WEDGE || br.stereo == BS_HASH || br.stereo >= 11) {
         value = br.stereo * 2 + (atom1_low ? 1 : 0);
       }
       const int64_t dative = br.bond_type == BT_DATIVE ? 1 + (atom1_low ? 1 : 0) : 0;
-      marks.push_back({lo, hi, br.stereo == 0 ? 0 : 1, value, dative});
+      marks.push_back({lo, hi, br.stereo == BS_NONE ? 0 : 1, value, dative});
     }
     std::sort(marks.begin(), marks.end());
     for (const auto& m : marks) {
@@ -675,7 +676,7 @@ class CanonicalSearch {
         if (rank_of(ranks, r) < rank_of(ranks, lowest)) lowest = r;
       if (lowest != refs[0]) flip = !flip;
     }
-    return flip ? (mark == 6 ? 7 : 6) : mark;
+    return flip ? (mark == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1) : mark;
   }
 
   const RankContext& c_;
@@ -858,7 +859,7 @@ void fold_hydrogens_keeping_double_bond_marks(MoleculeGraph& graph) {
   std::vector<std::pair<int32_t, int32_t>> noted;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (br.order != 2 || br.aromatic || (br.stereo != 6 && br.stereo != 7)) continue;
+    if (br.order != 2 || br.aromatic || (br.stereo != BS_DB_CONF1 && br.stereo != BS_DB_CONF2)) continue;
     for (auto [e, o] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
       const std::vector<int32_t> s = smiles_neighbor_order(graph, e, o);
       if (s.size() == 2 && graph.atoms[size_t(s[0])].elem == 1) noted.emplace_back(b, s[0]);
@@ -868,7 +869,7 @@ void fold_hydrogens_keeping_double_bond_marks(MoleculeGraph& graph) {
   for (const auto& [b, h] : noted) {
     if (graph.is_atom_live(h) || !graph.is_bond_live(b)) continue;
     BondRecord& br = graph.bonds[size_t(b)];
-    br.stereo = br.stereo == 6 ? 7 : 6;
+    br.stereo = br.stereo == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1;
   }
 }
 

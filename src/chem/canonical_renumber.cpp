@@ -23,8 +23,8 @@ constexpr int kUnranked = 268435456;
 // Marks whose narrow or pointed end is atom1: wedges, hashes, hollow and mixed
 // wedges. A dative bond points from atom1 to atom2. These keep their end order.
 bool keeps_end_order(const BondRecord& b) {
-  return b.stereo == BS_WEDGE || b.stereo == BS_HASH || b.stereo == 11 || b.stereo == 12 ||
-         b.stereo == 13 || b.bond_type == BT_DATIVE;
+  return b.stereo == BS_WEDGE || b.stereo == BS_HASH || b.stereo == BS_HOLLOW_WEDGE || b.stereo == BS_MIXED1 ||
+         b.stereo == BS_MIXED2 || b.bond_type == BT_DATIVE;
 }
 
 void copy_atom_fields(const AtomRecord& from, AtomRecord& to) {
@@ -154,7 +154,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     (void)lo;
     (void)hi;
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (br.stereo != 6 && br.stereo != 7) continue;
+    if (br.stereo != BS_DB_CONF1 && br.stereo != BS_DB_CONF2) continue;
     const std::vector<int32_t> o1 = smiles_neighbor_order(graph, br.atom1, br.atom2);
     const std::vector<int32_t> o2 = smiles_neighbor_order(graph, br.atom2, br.atom1);
     const int32_t n1 = amap[size_t(br.atom1)], n2 = amap[size_t(br.atom2)];
@@ -170,7 +170,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     if (p1.empty() || p2.empty()) continue;
     const bool changed1 = amap[size_t(o1[0])] != p1[0];
     const bool changed2 = amap[size_t(o2[0])] != p2[0];
-    if (changed1 != changed2) out.bonds[size_t(nb)].stereo = br.stereo == 6 ? 7 : 6;
+    if (changed1 != changed2) out.bonds[size_t(nb)].stereo = br.stereo == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1;
   }
 
   for (int32_t a : graph.atom_slots()) {

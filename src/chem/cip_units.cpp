@@ -110,7 +110,7 @@ void add_double_bonds(const MoleculeGraph& g, const CipMolecule& m,
 void add_cumulenes(const MoleculeGraph& g, std::vector<CipUnit>& units) {
   for (int32_t b : g.bond_slots()) {
     const uint8_t s = g.bonds[size_t(b)].stereo;
-    if (s != 14 && s != 15) continue;
+    if (s != BS_CUMULENE_CONF1 && s != BS_CUMULENE_CONF2) continue;
     const std::vector<int32_t> chain = cumulene_chain(g, b);
     if (chain.size() < 2) continue;
     const int j = chain.front(), i = chain.back();
@@ -124,7 +124,7 @@ void add_cumulenes(const MoleculeGraph& g, std::vector<CipUnit>& units) {
     u.atoms.assign(chain.begin(), chain.end());
     u.ref1 = sj[0];
     u.ref2 = si[0];
-    u.refs_cis = s == 14 ? 1 : 0;
+    u.refs_cis = s == BS_CUMULENE_CONF1 ? 1 : 0;
     u.bond = b;
     units.push_back(std::move(u));
   }

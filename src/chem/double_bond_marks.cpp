@@ -372,7 +372,7 @@ int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
   }
   for (size_t i = 0; i + 1 < chain.size(); ++i) {
     const int32_t b = graph.bond_between(chain[i], chain[i + 1]);
-    if (b >= 0 && graph.bonds[size_t(b)].stereo == 10) return 0;
+    if (b >= 0 && graph.bonds[size_t(b)].stereo == BS_CROSSED) return 0;
   }
   // A chain inside a ring of at most 7 atoms.
   {
@@ -398,7 +398,7 @@ int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
     if (closed) return 0;
   }
   const int m = mark_from_3d(graph, first, last, refs[0], refs[1]);
-  return m == 6 ? 14 : m == 7 ? 15 : 0;
+  return m == BS_DB_CONF1 ? BS_CUMULENE_CONF1 : m == BS_DB_CONF2 ? BS_CUMULENE_CONF2 : 0;
 }
 
 int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& given,
@@ -414,7 +414,7 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
   std::vector<int32_t> rest;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (!plain_double(br) || br.stereo != 0) continue;
+    if (!plain_double(br) || br.stereo != BS_NONE) continue;
     bool ok = true;
     for (auto [e, o] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
       int others = 0;
@@ -435,10 +435,11 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
     if (graph.atoms[size_t(a)].chirality != 0) ++c;
   for (int32_t b : graph.bond_slots()) {
     const uint8_t s = graph.bonds[size_t(b)].stereo;
-    if (s == 6 || s == 7) ++c;
+    if (s == BS_DB_CONF1 || s == BS_DB_CONF2) ++c;
   }
   for (int32_t b : given)
-    if (graph.is_bond_live(b) && (graph.bonds[size_t(b)].stereo == 14 || graph.bonds[size_t(b)].stereo == 15))
+    if (graph.is_bond_live(b) && (graph.bonds[size_t(b)].stereo == BS_CUMULENE_CONF1 ||
+                                  graph.bonds[size_t(b)].stereo == BS_CUMULENE_CONF2))
       ++c;
   if ((rest.empty() && given.empty()) || (c == 0 && rest.size() < 2)) return 0;
 
@@ -448,10 +449,10 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
     int code = 0;
     if (source == MarkSource::DirectionMarks) {
       const int conf = configuration_from_direction_marks(graph, b);
-      code = conf == 1 ? 6 : conf == 2 ? 7 : 0;
+      code = conf == 1 ? BS_DB_CONF1 : conf == 2 ? BS_DB_CONF2 : 0;
     } else {
       code = perceive_mark(graph, b, sssr);
-      if (code != 6 && code != 7) code = 0;
+      if (code != BS_DB_CONF1 && code != BS_DB_CONF2) code = 0;
     }
     if (code != 0) {
       graph.bonds[size_t(b)].stereo = uint8_t(code);
@@ -462,9 +463,9 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
     const std::vector<uint8_t> labels = cip_bond_labels(graph);
     bool removed = false;
     for (int32_t b : d) {
-      if (!graph.is_bond_live(b) || graph.bonds[size_t(b)].stereo == 0) continue;
+      if (!graph.is_bond_live(b) || graph.bonds[size_t(b)].stereo == BS_NONE) continue;
       if (labels[size_t(b)] == 0) {
-        graph.bonds[size_t(b)].stereo = 0;
+        graph.bonds[size_t(b)].stereo = BS_NONE;
         removed = true;
       }
     }
@@ -472,7 +473,7 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
   }
   int kept = 0;
   for (int32_t b : d)
-    if (graph.is_bond_live(b) && graph.bonds[size_t(b)].stereo != 0) ++kept;
+    if (graph.is_bond_live(b) && graph.bonds[size_t(b)].stereo != BS_NONE) ++kept;
   return kept;
 }
 
@@ -483,14 +484,14 @@ void clear_direction_marks_around(MoleculeGraph& graph, int32_t bond) {
   const BondRecord br = graph.bonds[size_t(bond)];
   for (int32_t e : {br.atom1, br.atom2})
     for (int32_t b : graph.incident_bonds(e, false))
-      if (b != bond && is_direction_mark(graph.bonds[size_t(b)].stereo)) graph.bonds[size_t(b)].stereo = 0;
+      if (b != bond && is_direction_mark(graph.bonds[size_t(b)].stereo)) graph.bonds[size_t(b)].stereo = BS_NONE;
 }
 
 int resync_double_bond_marks(MoleculeGraph& graph) {
   int changed = 0;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (!plain_double(br) || (br.stereo != 6 && br.stereo != 7)) continue;
+    if (!plain_double(br) || (br.stereo != BS_DB_CONF1 && br.stereo != BS_DB_CONF2)) continue;
     bool finite = true;
     for (int32_t e : {br.atom1, br.atom2}) {
       if (!std::isfinite(graph.atoms[size_t(e)].x) || !std::isfinite(graph.atoms[size_t(e)].y))
@@ -519,7 +520,7 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
   bool any_direction_mark = false;
   for (int32_t b : g.bond_slots()) {
     uint8_t& st = g.bonds[size_t(b)].stereo;
-    if (st == 6 || st == 7) st = 0;
+    if (st == BS_DB_CONF1 || st == BS_DB_CONF2) st = BS_NONE;
     if (st == BS_UP || st == BS_DOWN) any_direction_mark = true;
   }
   // One ring perception serves the configurations and the remaining marks: the
@@ -533,8 +534,8 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
     const AtomRings rings = extended_rings(g, sssr);
     const PerceivedConfigurations conf = perceive_configurations(g, h.total, h.implicit, cls, rings);
     for (int32_t b : g.bond_slots()) {
-      if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = 6;
-      if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = 7;
+      if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = BS_DB_CONF1;
+      if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = BS_DB_CONF2;
     }
   }
   LazyRings known(g, &sssr);
@@ -551,7 +552,7 @@ int perceive_double_bond_marks(MoleculeGraph& graph) {
   int count = 0;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (!plain_double(br) || br.stereo != 0 || !cand[size_t(b)]) continue;
+    if (!plain_double(br) || br.stereo != BS_NONE || !cand[size_t(b)]) continue;
     bool skip = false;
     for (int32_t e : {br.atom1, br.atom2}) {
       const int z = graph.atoms[size_t(e)].elem;
@@ -572,7 +573,7 @@ int perceive_double_bond_marks(MoleculeGraph& graph) {
   std::vector<int32_t> cumulenes;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (br.order != 2 || br.stereo != 0) continue;
+    if (br.order != 2 || br.stereo != BS_NONE) continue;
     const int m = cumulene_mark(graph, b);
     if (m != 0) {
       graph.bonds[size_t(b)].stereo = uint8_t(m);

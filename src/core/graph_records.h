@@ -23,17 +23,25 @@ enum : uint8_t {
   BT_HYDROGEN = 5,
 };
 
-// Bond mark codes (BondRecord::stereo).
+// Bond mark codes (BondRecord::stereo). A wedge, hash or hollow wedge has its
+// narrow end at atom1.
 enum : uint8_t {
   BS_NONE = 0,
   BS_WEDGE = 1,
   BS_HASH = 2,
-  BS_WAVY = 3,
-  BS_UP = 4,    // "/"
-  BS_DOWN = 5,  // "\"
-  BS_DB_CONF1 = 6,
-  BS_DB_CONF2 = 7,
-  BS_BOLD = 9,
+  BS_WAVY = 3,              // configuration not given
+  BS_UP = 4,                // "/"
+  BS_DOWN = 5,              // "\"
+  BS_DB_CONF1 = 6,          // double bond: its two reference neighbours cis
+  BS_DB_CONF2 = 7,          // and trans
+  BS_DOTTED = 8,
+  BS_BOLD = 9,              // a ring edge nearer the viewer
+  BS_CROSSED = 10,          // crossed double bond: configuration declared unspecified
+  BS_HOLLOW_WEDGE = 11,
+  BS_MIXED1 = 12,           // the two mixed (solid plus dashed) marks
+  BS_MIXED2 = 13,
+  BS_CUMULENE_CONF1 = 14,   // central bond of an odd cumulene: end references on one side
+  BS_CUMULENE_CONF2 = 15,   // and on opposite sides
 };
 
 // Bits of AtomRecord::flags.

@@ -18,10 +18,10 @@ BondHeadMetrics bond_head_metrics(float w, float W, float S) {
 void bond_end_half_widths(int stereo, float w, float W, float& start_line, float& end_line,
                           float& start_outline, float& end_outline) {
   start_line = end_line = start_outline = end_outline = w / 2;
-  if (stereo == 1 || stereo == 2 || stereo == 11) {
+  if (stereo == BS_WEDGE || stereo == BS_HASH || stereo == BS_HOLLOW_WEDGE) {
     start_outline = 0.35f * w;
     end_outline = std::max(W / 2, w);
-  } else if (stereo == 9) {
+  } else if (stereo == BS_BOLD) {
     start_line = end_line = start_outline = end_outline = std::max(W / 2, w);
   }
 }
@@ -171,7 +171,7 @@ uint32_t reaction_center_color(int flags) {
   return 0xE65100;
 }
 
-bool is_mixed_bond_code(int stereo) { return stereo == 12 || stereo == 13; }
+bool is_mixed_bond_code(int stereo) { return stereo == BS_MIXED1 || stereo == BS_MIXED2; }
 
 bool bond_has_decoration(const BondRecord& b) {
   return (b.stereo >= 1 && b.stereo <= 3) || (b.stereo >= 8 && b.stereo <= 11) || b.bond_type == BT_DATIVE ||

@@ -184,14 +184,14 @@ class MiterBuilder {
 
   void centred(int bond, Pt start, Pt end, Pt n, int stereo) {
     const Pt o = n * (0.5f * gap_);
-    push(bond, start + o, end + o, hw_, 0.5f * gap_, true, true, stereo == 13);
-    push(bond, start - o, end - o, hw_, -0.5f * gap_, true, true, stereo == 12 || stereo == 13);
+    push(bond, start + o, end + o, hw_, 0.5f * gap_, true, true, stereo == BS_MIXED2);
+    push(bond, start - o, end - o, hw_, -0.5f * gap_, true, true, stereo == BS_MIXED1 || stereo == BS_MIXED2);
   }
 
   void build_lines(int32_t bond) {
     const BondRecord& r = g_.bonds[size_t(bond)];
     const int order = drawn_bond_order(g_, kekule_, bond);
-    const bool dec_multiple = (r.stereo == 1 || r.stereo == 2 || r.stereo == 9) && order >= 2;
+    const bool dec_multiple = (r.stereo == BS_WEDGE || r.stereo == BS_HASH || r.stereo == BS_BOLD) && order >= 2;
     if (decorated(bond) && !dec_multiple) return;
     if (g_.bond_hidden_by_contraction(bond) || g_.bond_in_skip_set(bond)) return;
     const Pt p1 = pos_[size_t(r.atom1)], p2 = pos_[size_t(r.atom2)];
@@ -240,7 +240,7 @@ class MiterBuilder {
       push(bond, start + n * gap_, end + n * gap_, hw_, gap_, true, true, false);
       push(bond, start - n * gap_, end - n * gap_, hw_, -gap_, true, true, false);
     } else if (D == 2 && (r.dblpos == 1 || r.dblpos == 2) && !dec_multiple) {
-      axis(r.stereo == 13);
+      axis(r.stereo == BS_MIXED2);
       inner_line(bond, p1, p2, start, end, u, n, length, r.dblpos == 1 ? 1.0f : -1.0f);
     } else if (D == 2 && r.dblpos == 3 && !dec_multiple) {
       centred(bond, start, end, n, r.stereo);
@@ -248,14 +248,14 @@ class MiterBuilder {
       if (auto it = rings_.find(bond); it != rings_.end() && it->second >= 0 && size_t(it->second) < centres_.size()) {
         const Pt m = (p1 + p2) * 0.5f;
         const float side = dot(centres_[size_t(it->second)] - m, n) > 0 ? 1.0f : -1.0f;
-        if (!dec_multiple) axis(r.stereo == 13);
+        if (!dec_multiple) axis(r.stereo == BS_MIXED2);
         inner_line(bond, p1, p2, start, end, u, n, length, side);
       } else if (dec_multiple) {
         inner_line(bond, p1, p2, start, end, u, n, length, side_by_neighbours(bond, n));
       } else if (g_.implicit_hydrogens(r.atom1) == 0 && g_.implicit_hydrogens(r.atom2) == 0) {
         centred(bond, start, end, n, r.stereo);
       } else {
-        axis(r.stereo == 13);
+        axis(r.stereo == BS_MIXED2);
         inner_line(bond, p1, p2, start, end, u, n, length, side_by_neighbours(bond, n));
       }
     } else {
@@ -663,7 +663,7 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
     dirs.clear();
     for (int32_t b : g.incident_bonds(a)) {
       const BondRecord& rec = g.bonds[size_t(b)];
-      if (!(rec.stereo == 9 || (rec.stereo == 1 && rec.atom2 == a))) continue;
+      if (!(rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a))) continue;
       if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
       const Pt d = map(g.other_atom(b, a)) - P;
       const float l = length(d);

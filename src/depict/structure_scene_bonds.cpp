@@ -37,8 +37,8 @@ namespace {
 
 bool special_bond(const BondRecord& b) {
   const int s = b.stereo;
-  return s == 1 || s == 2 || s == 3 || s == 8 || s == 9 || s == 10 || s == 11 || b.bond_type == BT_DATIVE ||
-         b.bond_type == BT_HYDROGEN;
+  return s == BS_WEDGE || s == BS_HASH || s == BS_WAVY || s == BS_DOTTED || s == BS_BOLD || s == BS_CROSSED ||
+         s == BS_HOLLOW_WEDGE || b.bond_type == BT_DATIVE || b.bond_type == BT_HYDROGEN;
 }
 
 struct DepthCue {
@@ -106,7 +106,7 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
         std::vector<std::vector<VecPt>> polys;
         bond_decoration_geometry(A, B, 1, metrics, has_dir ? &dir : nullptr, polys, cA, cB, false);
         for (auto& poly : polys) {
-          if (r.stereo == 1) scene.add_polygon(std::move(poly), colour);
+          if (r.stereo == BS_WEDGE) scene.add_polygon(std::move(poly), colour);
           else scene.add_polyline(std::move(poly), colour, std::max(0.8f * w, 0.5f));
         }
         break;
@@ -131,12 +131,12 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
       case 9: scene.add_line(A.x, A.y, B.x, B.y, colour, std::max(w, 2 * std::max(W / 2, w))); break;
       default: break;
     }
-    if (r.stereo == 1 || r.stereo == 2 || r.stereo == 11) continue;
+    if (r.stereo == BS_WEDGE || r.stereo == BS_HASH || r.stereo == BS_HOLLOW_WEDGE) continue;
     const float l = length(B - A);
     if (!(l >= 0.01f)) continue;
     const VecPt u = (B - A) * (1 / l);
     const VecPt n{-u.y, u.x};
-    if (r.stereo == 10) {
+    if (r.stereo == BS_CROSSED) {
       const float h = std::max(2.5f * w, c.style.inner_bond_gap) / 2;
       const VecPt p = n * h;
       scene.add_line(A.x + p.x, A.y + p.y, B.x - p.x, B.y - p.y, colour, w);
@@ -245,7 +245,7 @@ void draw_joint_discs(SceneContext& c, VectorScene& scene) {
       }
       if (order == 2 && !c.ring_of_bond.count(b)) r = std::max(r, c.w / 2 + c.style.inner_bond_gap / 2);
       if (order == 3) r = std::max(r, c.w / 2 + c.style.inner_bond_gap);
-      if (br.stereo == 1 || br.stereo == 2 || br.stereo == 9) r = std::max(r, c.W / 2);
+      if (br.stereo == BS_WEDGE || br.stereo == BS_HASH || br.stereo == BS_BOLD) r = std::max(r, c.W / 2);
     }
     const VecPt P = c.pos[size_t(a)];
     scene.add_circle(P.x, P.y, r, c.style.bond_color);

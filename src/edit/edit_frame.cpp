@@ -147,7 +147,7 @@ void refresh_double_bond_stereo(GraphWithStyle& ed) {
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
     if (r.order != 2 || is_aromatic_bond(r) || ed.pinned_bonds.count(b)) continue;
-    if (r.stereo == 10 || r.stereo == 12 || r.stereo == 13) continue;
+    if (r.stereo == BS_CROSSED || r.stereo == BS_MIXED1 || r.stereo == BS_MIXED2) continue;
     const int mark = perceive_double_bond_mark(g, b);
     if (mark != 0 && mark != r.stereo) {
       g.bonds[size_t(b)].stereo = uint8_t(mark);

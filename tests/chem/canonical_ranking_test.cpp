@@ -105,7 +105,7 @@ TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
 
 TEST(CanonicalRankingTest, FoldedHydrogensGetNoRankAndMarksChangeSides) {
   MoleculeGraph g = fixture_graph("[H]C(F)=CF");
-  g.bonds[2].stereo = 6;  // C1=C3 relative to the hydrogen at C1
+  g.bonds[2].stereo = BS_DB_CONF1;  // C1=C3 relative to the hydrogen at C1
   const RankMap r = canonical_atom_ranks(g);
   EXPECT_EQ(r.count(0), 0u);
   EXPECT_EQ(r.size(), 4u);

@@ -105,7 +105,7 @@ TEST(CanonicalRenumberTest, DirectionMarksFollowTheirFrame) {
     }
     // The configuration read from the renumbered marks is the stored one.
     for (int32_t b : g.bond_slots()) {
-      if (g.bonds[size_t(b)].stereo != 6 && g.bonds[size_t(b)].stereo != 7) continue;
+      if (g.bonds[size_t(b)].stereo != BS_DB_CONF1 && g.bonds[size_t(b)].stereo != BS_DB_CONF2) continue;
       const int32_t nb = r.bond_between(map[g.bonds[size_t(b)].atom1], map[g.bonds[size_t(b)].atom2]);
       const uint8_t carried = r.bonds[size_t(nb)].stereo;
       perceive_stereo(r);

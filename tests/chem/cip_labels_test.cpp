@@ -121,7 +121,7 @@ TEST(CipLabelsTest, OddCumulenesFromADrawing) {
   MoleculeGraph z = drawn(0.87);
   EXPECT_EQ(perceive_double_bond_marks(z), 1);
   const int32_t central = z.bond_between(1, 2);
-  EXPECT_TRUE(z.bonds[size_t(central)].stereo == 14 || z.bonds[size_t(central)].stereo == 15);
+  EXPECT_TRUE(z.bonds[size_t(central)].stereo == BS_CUMULENE_CONF1 || z.bonds[size_t(central)].stereo == BS_CUMULENE_CONF2);
   EXPECT_EQ(assign_cip_labels(z).bond_labels[size_t(central)], 'Z');
   EXPECT_EQ(cip_bond_descriptor(z, central), 'Z');
   MoleculeGraph e = drawn(-0.87);

@@ -16,7 +16,7 @@ namespace {
 void strip_direction_marks(MoleculeGraph& g) {
   for (int32_t b : g.bond_slots())
     if (g.bonds[size_t(b)].stereo == BS_UP || g.bonds[size_t(b)].stereo == BS_DOWN)
-      g.bonds[size_t(b)].stereo = 0;
+      g.bonds[size_t(b)].stereo = BS_NONE;
 }
 
 std::vector<uint8_t> marks(const MoleculeGraph& g) {
@@ -45,12 +45,12 @@ TEST(DirectionMarksTest, SingleDoubleBond) {
 
 TEST(DirectionMarksTest, PresentMarksAreKeptOrCompleted) {
   MoleculeGraph one = fixture_graph("F/C=CF");
-  one.bonds[1].stereo = 6;
+  one.bonds[1].stereo = BS_DB_CONF1;
   assign_direction_marks(one);
   EXPECT_EQ(one.bonds[0].stereo, BS_UP);
   EXPECT_EQ(configuration_from_direction_marks(one, 1), 1);
   MoleculeGraph both = fixture_graph("F/C=C/F");
-  both.bonds[1].stereo = 6;  // contradicts the marks, which stay as they are
+  both.bonds[1].stereo = BS_DB_CONF1;  // contradicts the marks, which stay as they are
   const auto before = marks(both);
   assign_direction_marks(both);
   EXPECT_EQ(marks(both), before);
@@ -60,7 +60,7 @@ TEST(DirectionMarksTest, PresentMarksAreKeptOrCompleted) {
   EXPECT_EQ(marks(none), marks(fixture_graph("FC=CF")));
   // A wedge on the natural marking bond blocks that double bond.
   MoleculeGraph blocked = fixture_graph("FC=CF");
-  blocked.bonds[1].stereo = 7;
+  blocked.bonds[1].stereo = BS_DB_CONF2;
   blocked.bonds[0].stereo = BS_WEDGE;
   assign_direction_marks(blocked);
   EXPECT_EQ(blocked.bonds[2].stereo, 0);
@@ -116,6 +116,6 @@ TEST(DirectionMarksTest, RingClosureMarkIsASecondChoice) {
   const int32_t closure = g.bond_between(1, 7);
   ASSERT_TRUE(is_ring_closure_bond(g, closure));
   EXPECT_EQ(direction_bond_at(g, db, 1), g.bond_between(0, 1));
-  g.bonds[size_t(g.bond_between(0, 1))].stereo = 0;
+  g.bonds[size_t(g.bond_between(0, 1))].stereo = BS_NONE;
   EXPECT_EQ(direction_bond_at(g, db, 1), closure);
 }

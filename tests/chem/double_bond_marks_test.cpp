@@ -48,7 +48,7 @@ TEST(DoubleBondMarksTest, MarksFromDirectionMarks) {
   EXPECT_EQ(cis.bonds[1].stereo, 6);
   // Earlier configuration marks are thrown away and derived again.
   MoleculeGraph stale = fixture_graph("FC=CF");
-  stale.bonds[1].stereo = 6;
+  stale.bonds[1].stereo = BS_DB_CONF1;
   perceive_stereo(stale);
   EXPECT_EQ(stale.bonds[1].stereo, 0);
   // A marked first substituent on one side only: the marks refer to F and Cl.
@@ -115,7 +115,7 @@ TEST(DoubleBondMarksTest, ImportAndResync) {
   EXPECT_EQ(perceive_double_bond_marks(g), 1);
   EXPECT_EQ(g.bonds[1].stereo, 7);
   // The drawing wins over a stored mark; direction marks around it go.
-  g.bonds[1].stereo = 6;
+  g.bonds[1].stereo = BS_DB_CONF1;
   g.bonds[0].stereo = BS_UP;
   EXPECT_EQ(resync_double_bond_marks(g), 1);
   EXPECT_EQ(g.bonds[1].stereo, 7);
@@ -146,7 +146,7 @@ TEST(DoubleBondMarksTest, Cumulenes) {
   place(g, 6, 4, -1);
   place(g, 7, 4, 1);
   EXPECT_EQ(cumulene_mark(g, central), 15);
-  g.bonds[size_t(g.bond_between(1, 3))].stereo = 10;
+  g.bonds[size_t(g.bond_between(1, 3))].stereo = BS_CROSSED;
   EXPECT_EQ(cumulene_mark(g, central), 0);
   // An allene has no central bond.
   MoleculeGraph allene = fixture_graph("FC(Cl)=C=C(F)Cl");

@@ -147,7 +147,7 @@ TEST(StereoCandidatesTest, CandidateListsFollowTheDrawing) {
   g.atoms[size_t(bi.a[0])].chirality = 1;
   EXPECT_EQ(g.stereo_element_candidates().size(), 1u);
   g.atoms[size_t(bi.a[0])].chirality = 0;
-  g.bonds[size_t(g.bond_between(al.m0 + off, al.e0 + off))].stereo = 10;
+  g.bonds[size_t(g.bond_between(al.m0 + off, al.e0 + off))].stereo = BS_CROSSED;
   EXPECT_EQ(g.stereo_element_candidates().size(), 1u);
 
   // axis_candidates_at lists each axis once and leaves the skipped bond out.

@@ -70,7 +70,7 @@ TEST(StructureTransforms, RemovingHydrogensMovesTheirWedge) {
   for (int32_t a : g.atom_slots())
     if (g.atoms[size_t(a)].chirality != 0) c = a;
   add_explicit_hydrogens(g, {c}, 1.0f);
-  for (int32_t b : g.bond_slots()) g.bonds[size_t(b)].stereo = 0;
+  for (int32_t b : g.bond_slots()) g.bonds[size_t(b)].stereo = BS_NONE;
   int32_t h = -1;
   for (int32_t n : g.neighbors(c))
     if (g.atoms[size_t(n)].elem == 1) h = n;
@@ -81,7 +81,7 @@ TEST(StructureTransforms, RemovingHydrogensMovesTheirWedge) {
   const int removed = remove_explicit_hydrogens(g, {});
   EXPECT_GE(removed, 1);
   int wedges = 0;
-  for (int32_t b : g.incident_bonds(c)) wedges += g.bonds[size_t(b)].atom1 == c && g.bonds[size_t(b)].stereo != 0;
+  for (int32_t b : g.incident_bonds(c)) wedges += g.bonds[size_t(b)].atom1 == c && g.bonds[size_t(b)].stereo != BS_NONE;
   EXPECT_EQ(wedges, 1);
   // The drawing reads the same configuration as the stored one.
   MoleculeGraph copy = g.copy_structure();
