@@ -783,7 +783,7 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
   for (const int32_t a : atom_list)
     if (graph.atoms[size_t(a)].chirality != 0) any_stereo = true;
   for (const StereoElement& e : graph.stereo_elements)
-    if (e.kind == 1 && listed(e.focus)) any_stereo = true;
+    if (e.kind == SE_CUMULENE && listed(e.focus)) any_stereo = true;
   int passes = 0;
   for (;;) {
     if (!any_stereo || count_tied_ranks(ranks) == 0) break;
@@ -812,7 +812,7 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
       added = true;
     }
     for (const StereoElement& e : graph.stereo_elements) {
-      if (e.kind != 1 || !listed(e.focus)) continue;
+      if (e.kind != SE_CUMULENE || !listed(e.focus)) continue;
       auto ref_rank = [&](int32_t ref, int32_t end) -> int64_t {
         if (ref == end) return -1;
         if (!listed(ref)) return -2;
@@ -1166,7 +1166,7 @@ std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph) {
   std::vector<int> out;
   bool any = false;
   for (const StereoElement& e : graph.stereo_elements)
-    if (e.kind == 1 || e.kind == 2) any = true;
+    if (e.kind == SE_CUMULENE || e.kind == SE_AXIS) any = true;
   if (!any) return out;
   const auto cls = symmetry_classes(graph);
   auto equal_pair = [&](int32_t end, int32_t skip) {
@@ -1177,14 +1177,14 @@ std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph) {
   };
   for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
     const StereoElement& e = graph.stereo_elements[i];
-    if (e.kind == 1) {
+    if (e.kind == SE_CUMULENE) {
       int32_t ends[2], inner[2];
       if (!graph.is_stereo_element_valid(e) || !graph.find_cumulene_ends(e.focus, -1, ends, inner)) {
         out.push_back(int(i));
         continue;
       }
       if (equal_pair(ends[0], inner[0]) || equal_pair(ends[1], inner[1])) out.push_back(int(i));
-    } else if (e.kind == 2) {
+    } else if (e.kind == SE_AXIS) {
       if (!graph.is_stereo_element_valid(e) || equal_pair(e.end0, e.end1) ||
           equal_pair(e.end1, e.end0))
         out.push_back(int(i));

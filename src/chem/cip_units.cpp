@@ -135,7 +135,7 @@ void add_stored_cumulenes(const MoleculeGraph& g, const CipMolecule& m,
   for (size_t e = 0; e < g.stereo_elements.size(); ++e) {
     const StereoElement& el = g.stereo_elements[e];
     const int focus = el.focus;
-    if (el.kind != 1 || focus < 0 || size_t(focus) >= m.adjacency.size()) continue;
+    if (el.kind != SE_CUMULENE || focus < 0 || size_t(focus) >= m.adjacency.size()) continue;
     const std::vector<int> around = double_bond_neighbours(m, focus);
     if (around.size() != 2 || m.adjacency[size_t(focus)].size() != 2) continue;
     auto walk = [&](int start) {

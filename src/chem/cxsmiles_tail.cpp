@@ -250,7 +250,7 @@ int32_t lowest_neighbour_except(const MoleculeGraph& g, int32_t atom, int32_t ex
 // false when an end has no outer neighbour.
 bool axis_element(const MoleculeGraph& g, int32_t a, int32_t b, StereoElement& e) {
   e = StereoElement{};
-  e.kind = 2;
+  e.kind = SE_AXIS;
   e.focus = -1;
   e.end0 = a;
   e.end1 = b;

@@ -148,7 +148,7 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
 
 StereoElement make_helical_element(const HeliceneCandidate& c) {
   StereoElement e;
-  e.kind = 4;
+  e.kind = SE_HELICAL;
   e.config = 1;
   e.focus = -1;
   if (c.rim.size() >= 5) {
@@ -243,7 +243,7 @@ int update_helicenes_from_drawing(MoleculeGraph& g) {
 
 int find_helicene_for_element(const std::vector<HeliceneCandidate>& candidates,
                               const StereoElement& e) {
-  if (e.kind != 4) return -1;
+  if (e.kind != SE_HELICAL) return -1;
   for (size_t i = 0; i < candidates.size(); ++i) {
     const auto& rim = candidates[i].rim;
     bool all = true;

@@ -196,7 +196,7 @@ bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, Stere
   }
   if (best < 0) return false;
   e = StereoElement{};
-  e.kind = 3;
+  e.kind = SE_PLANAR;
   e.config = 1;
   e.focus = -1;
   e.end0 = head;
@@ -267,14 +267,14 @@ int planar_config_from_3d(const MoleculeGraph& g, const StereoElement& e) {
 
 int find_planar_candidate_for_element(const std::vector<PlanarCandidate>& candidates,
                                       const StereoElement& e) {
-  if (e.kind != 3) return -1;
+  if (e.kind != SE_PLANAR) return -1;
   for (size_t i = 0; i < candidates.size(); ++i)
     if (sorted_ring(candidates[i].ring) == e.atoms) return int(i);
   return -1;
 }
 
 char planar_element_label(const MoleculeGraph& graph, const StereoElement& e) {
-  if (e.kind != 3 || !graph.is_stereo_element_valid(e)) return 0;
+  if (e.kind != SE_PLANAR || !graph.is_stereo_element_valid(e)) return 0;
   const int c = cip_compare_ligands_mancude(graph, e.end0, e.ref0, e.ref1);
   if (c == 0) return 0;
   return (e.config == 1) == (c < 0) ? 'R' : 'S';
@@ -286,7 +286,7 @@ int sync_planar_stereo_elements(MoleculeGraph& g, bool prune) {
   if (prune) {
     for (int i = int(g.stereo_elements.size()) - 1; i >= 0; --i) {
       const StereoElement& e = g.stereo_elements[size_t(i)];
-      if (e.kind != 3) continue;
+      if (e.kind != SE_PLANAR) continue;
       const int k = find_planar_candidate_for_element(candidates, e);
       if (k < 0 || planar_config_from_2d(g, candidates[size_t(k)], e) == 0) {
         g.remove_stereo_element(i);
@@ -298,7 +298,7 @@ int sync_planar_stereo_elements(MoleculeGraph& g, bool prune) {
     const std::vector<int32_t> ring = sorted_ring(c.ring);
     int match = -1;
     for (size_t i = 0; i < g.stereo_elements.size(); ++i)
-      if (g.stereo_elements[i].kind == 3 && g.stereo_elements[i].atoms == ring) match = int(i);
+      if (g.stereo_elements[i].kind == SE_PLANAR && g.stereo_elements[i].atoms == ring) match = int(i);
     if (match < 0) {
       StereoElement e;
       if (!make_planar_element(g, c, e)) continue;
@@ -324,7 +324,7 @@ void perceive_planar_from_3d(MoleculeGraph& g) {
     if (!make_planar_element(g, c, e)) continue;
     bool stored = false;
     for (const StereoElement& s : g.stereo_elements)
-      if (s.kind == 3 && s.atoms == e.atoms) stored = true;
+      if (s.kind == SE_PLANAR && s.atoms == e.atoms) stored = true;
     if (stored) continue;
     const int config = planar_config_from_3d(g, e);
     if (config != 1 && config != 2) continue;

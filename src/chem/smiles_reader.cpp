@@ -522,7 +522,7 @@ void allene_pass(MoleculeGraph& g, std::string_view smiles) {
 
   for (const Centre& c : centres) {
     StereoElement e;
-    e.kind = 1;
+    e.kind = SE_CUMULENE;
     e.config = g.atoms[size_t(c.atom)].chirality;
     e.focus = c.atom;
     e.end0 = c.ends[0];

@@ -111,7 +111,7 @@ class ComponentWrite {
 
 void ComponentWrite::mark_chain_interior() {
   for (const StereoElement& e : g_.stereo_elements) {
-    if (e.kind != 1) continue;
+    if (e.kind != SE_CUMULENE) continue;
     int32_t ends[2], inner[2];
     if (!g_.find_cumulene_ends(e.focus, -1, ends, inner)) continue;
     for (int s = 0; s < 2; ++s) {
@@ -246,7 +246,7 @@ void ComponentWrite::choose_parities() {
 
 void ComponentWrite::choose_allene_parities() {
   for (const StereoElement& e : g_.stereo_elements) {
-    if (e.kind != 1 || e.focus < 0 || e.focus >= g_.atom_slot_count) continue;
+    if (e.kind != SE_CUMULENE || e.focus < 0 || e.focus >= g_.atom_slot_count) continue;
     if (position_[size_t(e.focus)] < 0) continue;
     if (!g_.is_stereo_element_valid(e)) continue;
     int32_t ends[2], inner[2];

@@ -50,17 +50,17 @@ char cip_bond_label(const MoleculeGraph& graph, int32_t bond) {
 
 char stereo_element_label(const MoleculeGraph& graph, const StereoElement& e, bool rs_form,
                           std::optional<std::pair<int32_t, int32_t>> given) {
-  if (e.kind == 4) return graph.is_stereo_element_valid(e) ? e.helical_label() : 0;
-  if (e.kind == 3) return planar_element_label(graph, e);
-  if (e.kind != 1 && e.kind != 2) return 0;
+  if (e.kind == SE_HELICAL) return graph.is_stereo_element_valid(e) ? e.helical_label() : 0;
+  if (e.kind == SE_PLANAR) return planar_element_label(graph, e);
+  if (e.kind != SE_CUMULENE && e.kind != SE_AXIS) return 0;
   if (!graph.is_stereo_element_valid(e)) return 0;
-  if (e.kind == 1) {
+  if (e.kind == SE_CUMULENE) {
     int32_t ends[2], inner[2];
     if (!graph.find_cumulene_ends(e.focus, -1, ends, inner)) return 0;
   }
   const int32_t end[2] = {e.end0, e.end1};
   int32_t g[2], h[2];
-  if (e.kind == 1) {
+  if (e.kind == SE_CUMULENE) {
     g[0] = e.ref0 == e.end0 ? -1 : e.ref0;
     h[0] = e.ref1 == e.end0 ? -1 : e.ref1;
     g[1] = e.ref2 == e.end1 ? -1 : e.ref2;
@@ -96,7 +96,7 @@ char stereo_element_label(const MoleculeGraph& graph, const StereoElement& e, bo
   }
   const bool even = s % 2 == 0;
   char letter;
-  if (e.kind == 1)
+  if (e.kind == SE_CUMULENE)
     letter = (e.config == 1) == even ? 'M' : 'P';
   else
     letter = (e.config == 1) == even ? 'P' : 'M';

@@ -185,10 +185,18 @@ struct RGroupRow {
   std::map<int32_t, std::string> values;
 };
 
-// Stereo that no single atom carries. Kinds: 1 cumulene, 2 axis bond, 3 planar,
-// 4 helical. config 1 = positive signed volume of ref0..ref3 (CW), 2 = negative.
+// StereoElement::kind (and StereoCandidate::kind, which has the first two).
+enum : uint8_t {
+  SE_CUMULENE = 1,
+  SE_AXIS = 2,  // axis bond
+  SE_PLANAR = 3,
+  SE_HELICAL = 4,
+};
+
+// Stereo that no single atom carries. config 1 = positive signed volume of
+// ref0..ref3 (CW), 2 = negative.
 struct StereoElement {
-  uint8_t kind = 2;
+  uint8_t kind = SE_AXIS;
   uint8_t config = 0;
   int32_t focus = -1;
   int32_t end0 = -1;
@@ -203,7 +211,7 @@ struct StereoElement {
 
   bool operator==(const StereoElement&) const = default;
   // Helices read "P" for config 1 and "M" otherwise; 0 for other kinds.
-  char helical_label() const { return kind != 4 ? 0 : (config == 1 ? 'P' : 'M'); }
+  char helical_label() const { return kind != SE_HELICAL ? 0 : (config == 1 ? 'P' : 'M'); }
 };
 
 enum class StereoGroupType : uint8_t { Absolute = 0, And = 1, Or = 2 };

@@ -19,7 +19,7 @@ bool is_axis_bond_order(const BondRecord& b) { return b.order == 1; }
 
 void append_axis_candidate(std::vector<StereoCandidate>& list, int32_t a, int32_t b) {
   StereoCandidate c;
-  c.kind = 2;
+  c.kind = SE_AXIS;
   c.centre = -1;
   c.end0 = std::min(a, b);
   c.end1 = std::max(a, b);
@@ -86,7 +86,7 @@ std::vector<StereoCandidate> MoleculeGraph::cumulene_candidates() const {
     int32_t ends[2], inner[2];
     if (!find_cumulene_ends(atom, -1, ends, inner)) continue;
     StereoCandidate c;
-    c.kind = 1;
+    c.kind = SE_CUMULENE;
     c.centre = atom;
     c.end0 = ends[0];
     c.end1 = ends[1];
@@ -106,7 +106,7 @@ void MoleculeGraph::axis_candidates_at(int32_t atom, int32_t skip_bond,
     if (!is_conjugated_single_bond(atom, c)) continue;
     const int32_t lo = std::min(atom, c), hi = std::max(atom, c);
     const bool known = std::any_of(list.begin(), list.end(), [&](const StereoCandidate& s) {
-      return s.kind == 2 && s.end0 == lo && s.end1 == hi;
+      return s.kind == SE_AXIS && s.end0 == lo && s.end1 == hi;
     });
     if (!known) append_axis_candidate(list, lo, hi);
   }
@@ -151,7 +151,7 @@ bool MoleculeGraph::element_from_candidate(const StereoCandidate& candidate,
     for (int32_t n : neighbors(end, false))
       if (n != inner[i]) subs.push_back(n);
     std::sort(subs.begin(), subs.end());
-    if (candidate.kind == 1) {
+    if (candidate.kind == SE_CUMULENE) {
       // The end atom stands for its single implicit hydrogen.
       if (subs.size() == 1 && implicit_hydrogens(end) == 1) subs.push_back(end);
       if (subs.size() != 2) return false;
@@ -167,7 +167,7 @@ bool MoleculeGraph::element_from_candidate(const StereoCandidate& candidate,
       (i == 0 ? element.ref0 : element.ref3) = subs[0];
     }
   }
-  if (candidate.kind == 2) {
+  if (candidate.kind == SE_AXIS) {
     element.ref1 = element.end0;
     element.ref2 = element.end1;
   }
@@ -363,7 +363,7 @@ std::vector<StereoElement> MoleculeGraph::possible_stereo_elements() const {
   }
   for (const auto& [a, b] : stereogenic_axes()) {
     StereoCandidate c;
-    c.kind = 2;
+    c.kind = SE_AXIS;
     c.end0 = a;
     c.end1 = b;
     c.inner0 = b;
@@ -390,7 +390,7 @@ double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoEle
     if (!at) return 0.0;
     p[k] = *at;
     const bool hydrogen_stand_in =
-        element.kind == 1 && (refs[k] == element.end0 || refs[k] == element.end1);
+        element.kind == SE_CUMULENE && (refs[k] == element.end0 || refs[k] == element.end1);
     if (!hydrogen_stand_in) continue;
     // The implicit hydrogen of the end, one unit away opposite its two bonds.
     const int32_t e = refs[k];

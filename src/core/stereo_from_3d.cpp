@@ -194,7 +194,7 @@ void MoleculeGraph::perceive_elements_from_3d() {
         if (!has_3d_position(*this, n)) placed = false;
     if (!placed) continue;
 
-    if (c.kind == 1) {
+    if (c.kind == SE_CUMULENE) {
       // An end with two equal substituents makes the cumulene non-stereogenic.
       auto symmetric = [&](int32_t end, int32_t r, int32_t s) {
         return r != end && s != end && class_of[r] == class_of[s];

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/graph_records.h"
 #include "core/vec_pt.h"
 
 namespace quorvane {
@@ -24,7 +25,7 @@ struct PerceivedParity {
 
 // A site that can carry axis or cumulene stereo.
 struct StereoCandidate {
-  uint8_t kind = 2;     // 1 cumulene, 2 axis bond
+  uint8_t kind = SE_AXIS;  // SE_CUMULENE or SE_AXIS
   int32_t centre = -1;  // cumulene: its centre atom; axis: -1
   int32_t end0 = -1;    // axis: the smaller id
   int32_t end1 = -1;

@@ -21,12 +21,12 @@ bool is_wedge_or_hash(uint8_t s) { return s == BS_WEDGE || s == BS_HASH; }
 // The inner atoms of a stored cumulene or axis element, matched to end0 and end1.
 bool element_inner_atoms(const MoleculeGraph& g, const StereoElement& e, int32_t& inner0,
                          int32_t& inner1) {
-  if (e.kind == 2) {
+  if (e.kind == SE_AXIS) {
     inner0 = e.end1;
     inner1 = e.end0;
     return true;
   }
-  if (e.kind != 1) return false;
+  if (e.kind != SE_CUMULENE) return false;
   int32_t ends[2], inner[2];
   if (!g.find_cumulene_ends(e.focus, -1, ends, inner)) return false;
   if (ends[0] == e.end0 && ends[1] == e.end1) {
@@ -219,7 +219,7 @@ void MoleculeGraph::perceive_missing_stereo() {
 void MoleculeGraph::drop_unsupported_elements(int32_t atom) {
   for (int i = int(stereo_elements.size()) - 1; i >= 0; --i) {
     const StereoElement e = stereo_elements[size_t(i)];
-    if (e.kind != 1 && e.kind != 2) continue;
+    if (e.kind != SE_CUMULENE && e.kind != SE_AXIS) continue;
     if (atom != -1 && e.end0 != atom && e.end1 != atom) continue;
     int32_t inner0, inner1;
     if (!element_inner_atoms(*this, e, inner0, inner1)) continue;

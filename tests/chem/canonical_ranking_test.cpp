@@ -80,7 +80,7 @@ TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
   for (bool equal : {true, false}) {
     MoleculeGraph g = fixture_graph(equal ? "CC(C)=C=C(F)Cl" : "CC(F)=C=C(F)Cl");
     StereoElement e;
-    e.kind = 1;
+    e.kind = SE_CUMULENE;
     e.config = 1;
     e.focus = 3;
     e.end0 = 1;
@@ -92,7 +92,7 @@ TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
     ASSERT_TRUE(g.is_stereo_element_valid(e));
     g.add_stereo_element(e);
     StereoElement planar;
-    planar.kind = 3;
+    planar.kind = SE_PLANAR;
     planar.config = 1;
     planar.ref0 = 0;
     planar.ref1 = 1;

@@ -93,7 +93,7 @@ TEST(HeliceneTest, ElementFromACandidate) {
   const FusedRings five({1, 1, 1, 1});
   const HeliceneCandidate c = find_helicene_candidates(five.g, 5).at(0);
   const StereoElement e = make_helical_element(c);
-  EXPECT_EQ(e.kind, 4);
+  EXPECT_EQ(e.kind, SE_HELICAL);
   EXPECT_EQ(e.end0, c.rim[1]);
   EXPECT_EQ(e.end1, c.rim[4]);
   EXPECT_EQ(std::vector<int32_t>({e.ref0, e.ref1, e.ref2, e.ref3}),
@@ -102,7 +102,7 @@ TEST(HeliceneTest, ElementFromACandidate) {
   EXPECT_TRUE(std::is_sorted(e.atoms.begin(), e.atoms.end()));
   EXPECT_EQ(find_helicene_for_element({c}, e), 0);
   StereoElement other = e;
-  other.kind = 3;
+  other.kind = SE_PLANAR;
   EXPECT_EQ(find_helicene_for_element({c}, other), -1);
   EXPECT_EQ(e.helical_label(), 'P');
   other = e;

@@ -44,7 +44,7 @@ TEST(PlanarChiralityTest, ElementBuiltFromPriorities) {
   const PlanarCandidate c = find_planar_chirality_candidates(g).at(0);
   StereoElement e;
   ASSERT_TRUE(make_planar_element(g, c, e));
-  EXPECT_EQ(e.kind, 3);
+  EXPECT_EQ(e.kind, SE_PLANAR);
   EXPECT_EQ(e.ref2, e.end1);
   EXPECT_TRUE(atoms_bonded(g, e.end0, e.end1));
   EXPECT_TRUE(atoms_bonded(g, e.end0, e.ref0) && atoms_bonded(g, e.end0, e.ref1));

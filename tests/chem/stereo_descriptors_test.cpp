@@ -29,7 +29,7 @@ TEST(StereoDescriptorsTest, AxisElementLetters) {
   g.add_bond(bi.a[1], g.add_atom(17));
   g.add_bond(bi.b[1], g.add_atom(6));
   StereoElement e;
-  e.kind = 2;
+  e.kind = SE_AXIS;
   e.config = 1;
   e.end0 = bi.a[0];
   e.end1 = bi.b[0];
@@ -59,7 +59,7 @@ TEST(StereoDescriptorsTest, CumuleneAndHelicalElementLetters) {
   // Penta-2,3-diene; a reference equal to its end stands for the implicit hydrogen.
   MoleculeGraph g = build_graph("C C C C C", "0-1=2=3-4");
   StereoElement e;
-  e.kind = 1;
+  e.kind = SE_CUMULENE;
   e.config = 1;
   e.focus = 2;
   e.end0 = 1;
@@ -75,7 +75,7 @@ TEST(StereoDescriptorsTest, CumuleneAndHelicalElementLetters) {
   EXPECT_EQ(stereo_element_label(g, e, false), 'P');
   // A helical element reads P or M in either form.
   StereoElement helix;
-  helix.kind = 4;
+  helix.kind = SE_HELICAL;
   helix.config = 2;
   MoleculeGraph chain = build_graph("C C C C", "0-1-2-3");
   helix.ref0 = 0;

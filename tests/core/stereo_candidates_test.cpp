@@ -130,7 +130,7 @@ TEST(StereoCandidatesTest, CandidateListsFollowTheDrawing) {
   }
   std::vector<StereoCandidate> list = g.stereo_element_candidates();
   ASSERT_EQ(list.size(), 1u);  // no marks: cumulenes only
-  EXPECT_EQ(list[0].kind, 1);
+  EXPECT_EQ(list[0].kind, SE_CUMULENE);
   EXPECT_EQ(list[0].centre, al.c + off);
   EXPECT_EQ(list[0].end0, al.e0 + off);
   EXPECT_EQ(list[0].end1, al.e1 + off);
@@ -141,7 +141,7 @@ TEST(StereoCandidatesTest, CandidateListsFollowTheDrawing) {
   g.bonds[size_t(g.bond_between(al.m0 + off, al.e0 + off))].stereo = BS_BOLD;
   list = g.stereo_element_candidates();
   ASSERT_EQ(list.size(), 2u);
-  const StereoCandidate axis{2, -1, bi.a[0], bi.b[0], bi.b[0], bi.a[0]};
+  const StereoCandidate axis{SE_AXIS, -1, bi.a[0], bi.b[0], bi.b[0], bi.a[0]};
   EXPECT_EQ(list[1], axis);
   // A stored parity at an axis atom takes the axis out; code 10 marks nothing.
   g.atoms[size_t(bi.a[0])].chirality = 1;
@@ -181,7 +181,7 @@ TEST(StereoCandidatesTest, ElementsFromCandidates) {
   const std::vector<StereoCandidate> cum = al.d.g.cumulene_candidates();
   ASSERT_EQ(cum.size(), 1u);
   ASSERT_TRUE(al.d.g.element_from_candidate(cum[0], e));
-  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(e.kind, SE_CUMULENE);
   EXPECT_EQ(e.focus, al.c);
   // One substituent and one implicit hydrogen: (substituent, end).
   EXPECT_EQ(e.ref0, al.m0);
@@ -197,7 +197,7 @@ TEST(StereoCandidatesTest, ElementsFromCandidates) {
 
   Biaryl bi;
   ASSERT_TRUE(bi.d.g.element_from_candidate(bi.candidate(), e));
-  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.kind, SE_AXIS);
   EXPECT_EQ(e.focus, -1);
   EXPECT_EQ(e.ref0, bi.a[1]);  // the smaller of a1 and a5
   EXPECT_EQ(e.ref1, bi.a[0]);
@@ -249,7 +249,7 @@ TEST(StereoCandidatesTest, EquivalenceClassesAndStereogenicAxes) {
   EXPECT_EQ(axes[0], std::make_pair(bi.a[0], bi.b[0]));
   const auto possible = bi.d.g.possible_stereo_elements();
   ASSERT_EQ(possible.size(), 1u);
-  EXPECT_EQ(possible[0].kind, 2);
+  EXPECT_EQ(possible[0].kind, SE_AXIS);
   EXPECT_EQ(possible[0].config, 1);
 }
 
