@@ -154,7 +154,8 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
   }
   if (!any) return;
   push_undo_snapshot(ed);
-  perceive_aromaticity(g, find_sssr(g));
+  RingCache rings;
+  perceive_aromaticity(g, rings);
 
   std::vector<int32_t> parent(size_t(g.atom_slot_count));
   for (int32_t a = 0; a < g.atom_slot_count; ++a) parent[size_t(a)] = a;

@@ -214,7 +214,8 @@ int set_stereo_group_of_atoms(MoleculeGraph& g, const std::vector<int32_t>& atom
   }
   if (!undefined.empty()) {
     MoleculeGraph copy = g.copy_structure();
-    perceive_aromaticity(copy, find_sssr(copy));
+    RingCache rings;
+    perceive_aromaticity(copy, rings);
     mark_stereocentres(copy);
     const std::set<int32_t> ring_bonds = ring_bond_set(g);
     for (int32_t a : undefined) {
