@@ -13,6 +13,7 @@
 #include "depict/structure_scene.h"
 #include "depict/svg_writer.h"
 #include "layout2d/coordgen_layout.h"
+#include "support/structure_fixtures.h"
 
 namespace quorvane {
 namespace {
@@ -92,6 +93,28 @@ TEST(PerceptionPath, SharedRecordDrawsTheSameWithFewerPerceptions) {
   EXPECT_LT(shared_total, uint64_t(structures) * 6 / 5);
   RecordProperty("perceptions_shared", std::to_string(shared_total));
   RecordProperty("perceptions_separate", std::to_string(separate_total));
+}
+
+// The const builder draws what it is given: hapto lines follow atoms moved
+// after the preparation, and a graph whose coordination cache is stale is drawn
+// as if prepared.
+TEST(PerceptionPath, ConstBuilderOnAPreparedSandwich) {
+  MoleculeGraph g = testing::sandwich_fixture();
+  RingCache rings;
+  prepare_for_depiction(g, rings);
+  update_ring_cache(g, rings);
+  const MoleculeGraph& prepared = g;
+  const std::string svg = write_svg(build_vector_scene(prepared, rings, Style{}, 0, 0));
+
+  MoleculeGraph stale = g;
+  stale.coordination = {};
+  EXPECT_EQ(write_svg(build_vector_scene(static_cast<const MoleculeGraph&>(stale), rings, Style{}, 0, 0)), svg);
+
+  MoleculeGraph moved = g;
+  for (int32_t a : moved.atom_slots()) moved.atoms[size_t(a)].x += a % 2 ? 0.3f : -0.2f;
+  MoleculeGraph fresh = moved;
+  EXPECT_EQ(write_svg(build_vector_scene(static_cast<const MoleculeGraph&>(moved), rings, Style{}, 0, 0)),
+            write_svg(build_vector_scene(fresh, Style{}, 0, 0)));
 }
 
 }  // namespace
