@@ -46,11 +46,13 @@ void read_straight(AppState& a, std::istream& in) {
   in >> v;
   a.*M = v;
 }
-// Read straight, then clamped.
-template <auto M, auto Lo, auto Hi>
+// Read straight, then clamped. The bounds are whole numbers of the member's type
+// (clang 14 takes no floating-point template arguments).
+template <auto M, int Lo, int Hi>
 void read_straight_clamped(AppState& a, std::istream& in) {
+  using T = std::remove_reference_t<decltype(a.*M)>;
   read_straight<M>(a, in);
-  a.*M = clamp_to(a.*M, decltype(Lo)(Lo), decltype(Hi)(Hi));
+  a.*M = clamp_to(a.*M, T(Lo), T(Hi));
 }
 
 template <auto M>
@@ -75,10 +77,11 @@ void read_kept(AppState& a, std::istream& in) {
   if (read_all(in, v) && v >= Lo && v <= Hi) a.*M = v;
 }
 // Must read; clamped to [Lo, Hi].
-template <auto M, auto Lo, auto Hi>
+template <auto M, int Lo, int Hi>
 void read_clamped(AppState& a, std::istream& in) {
-  std::remove_reference_t<decltype(a.*M)> v;
-  if (read_all(in, v)) a.*M = clamp_to(v, decltype(Lo)(Lo), decltype(Hi)(Hi));
+  using T = std::remove_reference_t<decltype(a.*M)>;
+  T v;
+  if (read_all(in, v)) a.*M = clamp_to(v, T(Lo), T(Hi));
 }
 // Must read; any value is taken.
 template <auto M>
@@ -234,9 +237,9 @@ constexpr std::array kRows{
     SettingRow{"toolstrip_width", write_value<&A::toolstrip_width>,
                read_straight<&A::toolstrip_width>},
     SettingRow{"infopanel_width", write_value<&A::infopanel_width>,
-               read_straight_clamped<&A::infopanel_width, 160.0f, 640.0f>},
+               read_straight_clamped<&A::infopanel_width, 160, 640>},
     SettingRow{"tpl_thumb_px", write_value<&A::tpl_thumb_px>,
-               read_straight_clamped<&A::tpl_thumb_px, 56.0f, 160.0f>},
+               read_straight_clamped<&A::tpl_thumb_px, 56, 160>},
     SettingRow{"tpl_floating", write_flag<&A::tpl_floating>, read_tpl_floating},
     SettingRow{"ui_dark", write_flag<&A::ui_dark>, read_flag_into<&A::ui_dark>},
     SettingRow{"custom_color", write_custom_colors, read_custom_color},
@@ -266,7 +269,7 @@ constexpr std::array kRows{
     SettingRow{"scheme_number_reagents", write_flag<&A::scheme_number_reagents>,
                read_flag_into<&A::scheme_number_reagents>},
     SettingRow{"scheme_number_gap", write_value<&A::scheme_number_gap>,
-               read_clamped<&A::scheme_number_gap, 0.0f, 40.0f>},
+               read_clamped<&A::scheme_number_gap, 0, 40>},
     SettingRow{"atom_number_scheme", write_value<&A::atom_number_scheme>,
                read_kept<&A::atom_number_scheme, 0, 3>},
     SettingRow{"atom_number_carbons", write_flag<&A::atom_number_carbons>,
