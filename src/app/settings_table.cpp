@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "workspace/app_state.h"
 
@@ -46,13 +47,16 @@ void read_straight(AppState& a, std::istream& in) {
   in >> v;
   a.*M = v;
 }
-// Read straight, then clamped. The bounds are whole numbers of the member's type
-// (clang 14 takes no floating-point template arguments).
-template <auto M, int Lo, int Hi>
+// The member type of M. Bounds are whole numbers in the table (clang 14 takes no
+// floating-point template arguments) and are converted to it.
+template <auto M>
+using member_t = std::remove_reference_t<decltype(std::declval<AppState&>().*M)>;
+
+// Read straight, then clamped.
+template <auto M, auto Lo, auto Hi>
 void read_straight_clamped(AppState& a, std::istream& in) {
-  using T = std::remove_reference_t<decltype(a.*M)>;
   read_straight<M>(a, in);
-  a.*M = clamp_to(a.*M, T(Lo), T(Hi));
+  a.*M = clamp_to(a.*M, member_t<M>(Lo), member_t<M>(Hi));
 }
 
 template <auto M>
@@ -77,11 +81,10 @@ void read_kept(AppState& a, std::istream& in) {
   if (read_all(in, v) && v >= Lo && v <= Hi) a.*M = v;
 }
 // Must read; clamped to [Lo, Hi].
-template <auto M, int Lo, int Hi>
+template <auto M, auto Lo, auto Hi>
 void read_clamped(AppState& a, std::istream& in) {
-  using T = std::remove_reference_t<decltype(a.*M)>;
-  T v;
-  if (read_all(in, v)) a.*M = clamp_to(v, T(Lo), T(Hi));
+  std::remove_reference_t<decltype(a.*M)> v;
+  if (read_all(in, v)) a.*M = clamp_to(v, member_t<M>(Lo), member_t<M>(Hi));
 }
 // Must read; any value is taken.
 template <auto M>
