@@ -43,7 +43,12 @@ bool PipeServer::answer(PipeClient& c) {
     while (!c.request.empty() && (c.request.back() == '\n' || c.request.back() == '\r'))
       c.request.pop_back();
     if (c.request.empty()) return false;  // only line breaks: no reply
+    const Clock::time_point start = Clock::now();
     reply = handler ? handler(c.request) : std::string();
+    // The time the handler took is the server's, not the waiting clients'.
+    const Clock::duration spent = Clock::now() - start;
+    for (PipeClient& other : clients)
+      if (&other != &c) other.deadline += spent;
   }
   std::string().swap(c.request);
   c.reply = std::move(reply);
@@ -130,20 +135,21 @@ void PipeServer::serve_once(int timeout_ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return;
   }
+  // A client is out of time when its deadline had passed by the time it was seen
+  // not ready: what arrives while the handler runs is still read.
+  const Clock::time_point polled_at = Clock::now();
   const size_t polled = clients.size();
-  std::vector<PipeClient> kept;
-  kept.reserve(polled);
   for (size_t i = 0; i < polled; ++i) {
     PipeClient& c = clients[i];
     bool keep = true;
     if (items[i].ready) keep = c.writing ? write_reply(c) : read_request(c);
-    if (keep && Clock::now() >= c.deadline) keep = false;
-    if (keep)
-      kept.push_back(std::move(c));
-    else
+    if (keep && polled_at >= c.deadline) keep = false;
+    if (!keep) {
       local_close(c.fd);
+      c.fd = -1;
+    }
   }
-  clients = std::move(kept);
+  std::erase_if(clients, [](const PipeClient& c) { return c.fd < 0; });
   if (listening && items.back().ready) accept_clients();
 }
 

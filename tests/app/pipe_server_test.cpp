@@ -223,6 +223,43 @@ TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
   quorvane::local_close(stuck);
 }
 
+TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
+  const std::string path = runtime.file("slow.sock");
+  quorvane::PipeLimits limits;
+  limits.client_time = std::chrono::milliseconds(300);
+  ASSERT_TRUE(quorvane::start_pipe_server_at(
+      path,
+      [](const std::string& r) {
+        if (r == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return "re:" + r;
+      },
+      limits));
+  // Both are taken by the server; the first then asks, and the second asks while
+  // the handler is still busy with the first, after its own time would have run out.
+  const int first = quorvane::local_connect(path);
+  const int second = quorvane::local_connect(path);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(quorvane::local_write(first, "slow\n", 5), 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_EQ(quorvane::local_write(second, "w\n", 2), 2);
+  auto reply_of = [](int fd) {
+    std::string reply;
+    char buf[64];
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 3000) == 1) {
+      const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      reply.append(buf, size_t(n));
+    }
+    quorvane::local_close(fd);
+    return reply;
+  };
+  EXPECT_EQ(reply_of(first), "re:slow\n");
+  EXPECT_EQ(reply_of(second), "re:w\n");
+}
+
 TEST_F(PipeServerTest, ABurstOfClientsWaitsWhileARequestIsServed) {
   const std::string path = runtime.file("burst.sock");
   std::mutex m;
