@@ -283,9 +283,9 @@ struct AppState {
   // --- canvas caches
   bool canvas_cache_valid = false;
   uint64_t canonical_hash = 0;
-  RingCache ring_cache;
+  quorvane::RingCache ring_cache;
   StereoCache stereo_cache;
-  std::unordered_map<uint64_t, RingCache> placed_ring_caches;
+  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
   LabelTextCache label_text_cache;
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;

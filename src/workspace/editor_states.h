@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
@@ -115,13 +116,8 @@ struct CaptureRequest {
   std::string path;
 };
 
-// Canvas caches keyed by a structure's topology hash (recomputed only when it changes).
-struct RingCache {
-  uint64_t hash = 0;  // 0 in a new cache
-  std::vector<std::vector<int>> rings;          // SSSR, atom ids in ring order
-  std::map<int, int> kekule;                    // aromatic bond -> Kekule order 1 or 2
-  std::unordered_map<int, int> bond_ring;       // ring bond -> index of the last ring holding both ends
-};
+// Canvas caches keyed by a structure's topology hash (recomputed only when it changes);
+// the ring record is chem's (quorvane::RingCache).
 struct StereoCache {
   struct DoubleBond {
     int32_t bond = -1, ref_first = -1, ref_second = -1;

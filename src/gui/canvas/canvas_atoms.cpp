@@ -10,6 +10,7 @@
 #include "depict/chem_label.h"
 #include "depict/label_tokens.h"
 #include "depict/orbital_shapes.h"
+#include "chem/stereo_perception.h"
 #include "edit/structure_check.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/charge_painter.h"
@@ -53,7 +54,7 @@ void update_live_warnings(CanvasFrame& f) {
   const uint64_t h = g.topology_hash();
   if (!ImGui::IsMouseDown(0) && (!cache.valid || cache.hash != h)) {
     MoleculeGraph copy = g;
-    copy.mark_stereocentres();
+    mark_stereocentres(copy);
     cache.issues = check_structure(copy);
     cache.hash = h;
     cache.valid = true;

@@ -40,7 +40,7 @@ struct CanvasFrame {
   float margin = 0;       // label margin px
 
   quorvane::GraphToScreen map;
-  RingCache* rings = nullptr;
+  quorvane::RingCache* rings = nullptr;
   std::vector<ImVec2> ring_centres;
   quorvane::StructureLabels labels;
   std::unordered_map<int, const quorvane::StructureIssue*> issues;

@@ -308,7 +308,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   const VecPt* offset = &app.graph_offset;
   const ImVec2 o = origin;
   f.map = [scale, offset, o](float x, float y) { return ImVec2(*scale * x + o.x + offset->x, *scale * y + o.y + offset->y); };
-  f.rings = &update_ring_cache(*f.painted, app.ring_cache);
+  f.rings = &quorvane::update_ring_cache(*f.painted, app.ring_cache);
   for (const auto& ring : f.rings->rings) {
     ImVec2 c(0, 0);
     int n = 0;

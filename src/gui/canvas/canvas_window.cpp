@@ -9,6 +9,8 @@
 #include "chem/aromaticity.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
+#include "chem/stereo_perception.h"
+#include "layout2d/coordgen_layout.h"
 #include "edit/structure_check.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "gui/canvas/canvas_painting.h"
@@ -53,7 +55,7 @@ void load_smiles_dialog(AppState& app) {
     try {
       MoleculeGraph g = parse_smiles(app.load_smiles_text);
       perceive_aromaticity(g, find_sssr(g));
-      g.layout_2d(1.0f);
+      layout_2d(g, 1.0f);
       if (g.live_atom_count <= 0) {
         set_status(app, "SMILES parse error: empty structure", 4);
       } else {
@@ -75,7 +77,7 @@ void load_smiles_dialog(AppState& app) {
 
 void run_structure_check(AppState& app) {
   MoleculeGraph copy = app.editor.graph;
-  copy.mark_stereocentres();
+  mark_stereocentres(copy);
   app.structure_issues.clear();
   for (const quorvane::StructureIssue& i : check_structure(copy))
     app.structure_issues.push_back({i.kind, i.atom, i.second_atom, i.message});

@@ -5,8 +5,6 @@
 
 #include "chem/canonical_renumber.h"
 #include "chem/cip_labels.h"
-#include "chem/kekule_patterns.h"
-#include "chem/sssr.h"
 #include "chem/stereo_descriptors.h"
 #include "workspace/app_state.h"
 
@@ -82,35 +80,6 @@ void canonicalize_editor_graph(AppState& app) {
   app.editor.pinned_bonds = std::move(pinned);
 }
 
-RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache) {
-  const uint64_t h = graph.topology_hash();
-  if (h == cache.hash) return cache;
-  cache.rings.clear();
-  cache.kekule.clear();
-  cache.bond_ring.clear();
-  try {
-    for (const auto& ring : quorvane::find_sssr(graph)) cache.rings.emplace_back(ring.begin(), ring.end());
-    cache.kekule = quorvane::compute_kekule_orders(graph, cache.rings);
-  } catch (const std::exception&) {
-    // A structure whose rings cannot be perceived is painted without ring marks.
-    cache.kekule.clear();
-  }
-  std::unordered_set<int32_t> members;
-  for (size_t i = 0; i < cache.rings.size(); ++i) {
-    members.clear();
-    for (int a : cache.rings[i]) members.insert(a);
-    for (int a : cache.rings[i]) {
-      if (!graph.is_atom_live(a)) continue;
-      for (int32_t b : graph.incident_bonds(a, true)) {
-        const quorvane::BondRecord& r = graph.bonds[size_t(b)];
-        if (members.count(r.atom1) && members.count(r.atom2)) cache.bond_ring[b] = int(i);
-      }
-    }
-  }
-  cache.hash = h;
-  return cache;
-}
-
 StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache) {
   const uint64_t h = graph.topology_hash();
   if (h == cache.hash) return cache;
@@ -118,7 +87,7 @@ StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache)
   cache.double_bonds.clear();
   cache.element_labels.clear();
   for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
-    const char c = graph.stereo_element_label(graph.stereo_elements[i], false);
+    const char c = quorvane::stereo_element_label(graph, graph.stereo_elements[i], false);
     if (c) cache.element_labels.emplace_back(int32_t(i), c);
   }
   bool chiral = false;
@@ -139,7 +108,7 @@ StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache)
   return cache;
 }
 
-RingCache& placed_ring_cache(AppState& app, const MoleculeGraph& graph) {
-  RingCache& entry = app.placed_ring_caches[graph.topology_hash()];
-  return update_ring_cache(graph, entry);
+quorvane::RingCache& placed_ring_cache(AppState& app, const MoleculeGraph& graph) {
+  quorvane::RingCache& entry = app.placed_ring_caches[graph.topology_hash()];
+  return quorvane::update_ring_cache(graph, entry);
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/graph.h"
+#include "chem/ring_cache.h"
 #include "workspace/editor_states.h"
 
 struct AppState;
@@ -25,12 +26,10 @@ int32_t map_bond_id(const MoleculeGraph::IdMaps& maps, int32_t id);
 
 }  // namespace quorvane
 
-// Current for the graph's topology hash: SSSR rings, Kekule orders of the aromatic
-// bonds and the last ring of each ring bond.
-RingCache& update_ring_cache(const quorvane::MoleculeGraph& graph, RingCache& cache);
 // Current for the graph's topology hash: CIP letters (only when some atom has a
 // stored chirality), the double bonds that can carry E/Z with their references,
 // and the letters of stored stereo elements.
 StereoCache& update_stereo_cache(const quorvane::MoleculeGraph& graph, StereoCache& cache);
-// The read-only painters' cache entry of a placed structure's topology.
-RingCache& placed_ring_cache(AppState& app, const quorvane::MoleculeGraph& graph);
+// The read-only painters' ring record of a placed structure's topology (chem's
+// update_ring_cache made current), shared by every structure of that topology.
+quorvane::RingCache& placed_ring_cache(AppState& app, const quorvane::MoleculeGraph& graph);
