@@ -48,13 +48,16 @@ bool bond_decoration_shapes(VecPt p1, VecPt p2, const DecorationInputs& in,
     if (in.dashed_contacts) {
       // Dashes 0.55 periods long, one per period; bounded by the shaft's length.
       const float dash = 0.55f * period;
-      if (shaft > 0 && period > 0 && shaft / period < 100000)
-        for (float s = 0; s < shaft; s += period) {
-          const float e = std::min(s + dash, shaft);
-          push(out, DecorationShape::kLine, {add(p1, mul(u, s)), add(p1, mul(u, e))}, w);
+      if (shaft > 0) {
+        const int n = bounded_piece_count(std::ceil(double(shaft) / double(period)), 1, false);
+        const float step = std::max(period, shaft / float(n));  // spread out past the piece limit
+        for (int i = 0; i < n; ++i) {
+          const float s = float(i) * step, e = std::min(s + dash, shaft);
+          if (s < shaft) push(out, DecorationShape::kLine, {add(p1, mul(u, s)), add(p1, mul(u, e))}, w);
         }
+      }
     } else {
-      const int dots = std::max(1, int(std::min(std::floor(shaft / period), 100000.0f)));
+      const int dots = bounded_piece_count(double(shaft) / double(period), 1, false);
       for (int i = 0; i <= dots; ++i)
         push(out, DecorationShape::kDisc, {add(p1, mul(u, float(i) * shaft / float(dots)))}, 0, 0.55f * w);
     }
@@ -108,7 +111,7 @@ bool bond_decoration_shapes(VecPt p1, VecPt p2, const DecorationInputs& in,
       push(out, DecorationShape::kPolyline, wavy_line_points(p1, p2, w, in.wedge_width), w);
       break;
     case 8: {
-      int dots = k > 0 ? int(std::min(std::floor(len / (6 * k)), 100000.0f)) : 0;
+      int dots = k > 0 ? bounded_piece_count(double(len) / (6.0 * double(k)), 0, false) : 0;
       if (dots < 3) dots = 2;
       for (int i = 0; i <= dots; ++i)
         push(out, DecorationShape::kDisc, {add(p1, mul(d, float(i) / float(dots)))}, 0, 0.55f * w);

@@ -1,5 +1,8 @@
 #include "depict/bond_decorations.h"
 
+#include "depict/bond_strokes.h"
+#include "depict/mitered_bonds.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,6 +104,42 @@ TEST(BondDecorations, WedgesHashesBoldAndCrossed) {
   ASSERT_EQ(wavy.size(), 1u);
   EXPECT_EQ(wavy[0].kind, DecorationShape::kPolyline);
   EXPECT_FLOAT_EQ(wavy[0].points.back().x, 20);
+}
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+TEST(BondDecorations, HugeBondsAreCutIntoABoundedNumberOfPieces) {
+  const VecPt far{3e37f, 0};
+  DecorationInputs in;
+  for (int stereo : {2, 3, 8}) {
+    in.stereo = stereo;
+    size_t points = 0;
+    for (const DecorationShape& s : shapes({0, 0}, far, in)) points += s.points.size();
+    EXPECT_LE(points, size_t(kMaxBondPieces) * 10 + 1) << stereo;
+  }
+  in.stereo = 0;
+  in.bond_type = 5;
+  for (bool dashed : {false, true}) {
+    in.dashed_contacts = dashed;
+    EXPECT_LE(shapes({0, 0}, far, in).size(), size_t(kMaxBondPieces) + 1);
+  }
+  // The dashed second line of a mixed bond, and a bond to an atom at infinity.
+  MoleculeGraph g;
+  g.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0, 0);
+  g.add_atom(6, 0, 0, 0, -1, 0, false, 3e37f, 0, 0);
+  g.add_bond(0, 1, 2, 0, 13);
+  const ScreenMap map = [](float x, float y) { return bondgeom::Pt{x, y}; };
+  std::vector<BondPolygon> polys;
+  compute_mitered_bond_geometry(g, {}, {}, {}, map, [](int) { return false; }, nullptr, nullptr, 0, {}, polys, nullptr);
+  EXPECT_LE(polys.size(), size_t(2 * kMaxBondPieces));
+  EXPECT_EQ(bounded_piece_count(std::nan(""), 2, true), 2);
+  EXPECT_EQ(bounded_piece_count(1e300, 2, true), kMaxBondPieces);
+  EXPECT_EQ(bounded_piece_count(2.5, 2, true), 3);
+  EXPECT_EQ(bounded_piece_count(2.5, 2, false), 2);
 }
 
 }  // namespace
