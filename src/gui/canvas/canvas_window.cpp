@@ -14,6 +14,7 @@
 #include "edit/structure_check.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "gui/canvas/canvas_painting.h"
+#include "gui/canvas/inplace_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/glide_frame.h"
 #include "platform/ui/imgui_compat.h"
@@ -244,6 +245,7 @@ void draw_canvas_window(AppState& app) {
           }
           handle_canvas_navigation(app, origin, size);
           if (app.zoom_panel && !app.capture_in_progress) draw_zoom_panel(app, origin, size);
+          draw_inplace_editor(app);
         }
         ImGui::EndTabItem();
       }
