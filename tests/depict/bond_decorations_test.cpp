@@ -60,7 +60,9 @@ TEST(BondDecorations, DotsDashesAndHeads) {
   EXPECT_FLOAT_EQ(head.points[1].x, 26);  // head = max(2.6 w, 4 k)
   const auto short_dative = shapes({0, 0}, {3, 0}, in);  // shorter than its head
   for (const DecorationShape& s : short_dative)
-    if (s.kind == DecorationShape::kDisc) EXPECT_FLOAT_EQ(s.points[0].x, 0);
+    if (s.kind == DecorationShape::kDisc) {
+      EXPECT_FLOAT_EQ(s.points[0].x, 0);
+    }
 
   in.bond_type = 5;
   in.dashed_contacts = true;  // a hydrogen bond in dashes 0.55 periods long, the last cut at the end
