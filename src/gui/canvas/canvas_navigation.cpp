@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
@@ -115,6 +116,12 @@ bool selection_sheet_box(AppState& app, ObjectBounds& box) {
   return box.valid;
 }
 
+std::string zoom_percent_text(float zoom) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%3.0f%%", double(zoom > 0 ? zoom / kActualSizeZoom * 100 : 100.0f));
+  return buf;
+}
+
 void draw_zoom_panel(AppState& app, ImVec2 origin, ImVec2 size) {
   if (size.x < 260 || size.y < 120) return;
   ImGui::SetNextWindowPos(ImVec2(origin.x + size.x - 236 - 12, origin.y + size.y - 30 - 12));
@@ -132,7 +139,7 @@ void draw_zoom_panel(AppState& app, ImVec2 origin, ImVec2 size) {
     if (ImGui::SmallButton("-")) zoom_about_point(app, app.view_zoom * 0.8f, cx, cy);
     imgui_compat::set_item_tooltip("Zoom out (Ctrl+-)");
     ImGui::SameLine();
-    ImGui::Text("%3.0f%%", app.view_zoom > 0 ? app.view_zoom / kActualSizeZoom * 100 : 100.0f);
+    ImGui::TextUnformatted(zoom_percent_text(app.view_zoom).c_str());
     ImGui::SameLine();
     if (ImGui::SmallButton("+")) zoom_about_point(app, app.view_zoom * 1.25f, cx, cy);
     imgui_compat::set_item_tooltip("Zoom in (Ctrl+=)");

@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #include "depict/object_bounds.h"
 
 struct AppState;
@@ -34,6 +36,9 @@ void fit_view_to_rect(AppState& app, const quorvane::ObjectBounds& box, ImVec2 c
 // when nothing is selected.
 bool selection_sheet_box(AppState& app, quorvane::ObjectBounds& box);
 void draw_zoom_panel(AppState& app, ImVec2 origin, ImVec2 size);
+// The panel's read-out: the zoom in per cent of actual size, three places wide
+// ("100%" while the view is not fitted).
+std::string zoom_percent_text(float zoom);
 ScrollbarGeometry scrollbar_geometry(const AppState& app, ImVec2 canvas_size, int axis);
 bool scrollbar_at(const AppState& app, ImVec2 local, ImVec2 canvas_size, int& axis);
 void draw_canvas_scrollbars(AppState& app, ImVec2 origin, ImVec2 size);

@@ -52,25 +52,7 @@ void load_smiles_dialog(AppState& app) {
   bool go = ImGui::InputText("##smiles_modal", buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
   app.load_smiles_text = buffer;
   go = ImGui::Button("Load", ImVec2(120, 0)) || go;
-  if (go) {
-    try {
-      MoleculeGraph g = parse_smiles(app.load_smiles_text);
-      perceive_aromaticity(g, find_sssr(g));
-      layout_2d(g, 1.0f);
-      if (g.live_atom_count <= 0) {
-        set_status(app, "SMILES parse error: empty structure", 4);
-      } else {
-        place_molecule(app, g, nullptr);
-        app.selection.clear();
-        app.atom_label_texts.clear();
-        ImGui::CloseCurrentPopup();
-      }
-    } catch (const std::exception& e) {
-      set_status(app, std::string("SMILES parse error: ") + e.what(), 4);
-    } catch (...) {
-      set_status(app, "SMILES parse error: <unknown>", 4);
-    }
-  }
+  if (go && load_smiles_from_dialog(app, app.load_smiles_text)) ImGui::CloseCurrentPopup();
   ImGui::SameLine();
   if (ImGui::Button("Cancel", ImVec2(120, 0))) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
@@ -210,6 +192,27 @@ void request_page_capture(AppState& app, ImVec2 origin, ImVec2 size) {
 }
 
 }  // namespace
+
+bool load_smiles_from_dialog(AppState& app, const std::string& text) {
+  try {
+    MoleculeGraph g = parse_smiles(text);
+    perceive_aromaticity(g, find_sssr(g));
+    layout_2d(g, 1.0f);
+    if (g.live_atom_count <= 0) {
+      set_status(app, "SMILES parse error: empty structure", 4);
+      return false;
+    }
+    place_molecule(app, g, nullptr);
+    app.selection.clear();
+    app.atom_label_texts.clear();
+    return true;
+  } catch (const std::exception& e) {
+    set_status(app, std::string("SMILES parse error: ") + e.what(), 4);
+  } catch (...) {
+    set_status(app, "SMILES parse error: <unknown>", 4);
+  }
+  return false;
+}
 
 void draw_canvas_window(AppState& app) {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |

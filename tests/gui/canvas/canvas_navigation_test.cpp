@@ -106,3 +106,9 @@ TEST_F(ViewNavigation, WheelZoomsAboutThePointerAndAChordPanSwallowsTheButtons) 
   EXPECT_TRUE(navigate());
   EXPECT_FALSE(navigate());
 }
+
+TEST(ZoomPanel, ReadsThePercentOfActualSize) {
+  const std::pair<float, const char*> table[] = {
+      {kActualSizeZoom, "100%"}, {kMinZoom, "  5%"}, {kMaxZoom, "1588%"}, {0, "100%"}};
+  for (const auto& [zoom, text] : table) EXPECT_EQ(zoom_percent_text(zoom), text) << zoom;
+}
