@@ -171,7 +171,7 @@ void glyph_by_id(ImDrawList* dl, const char* id, ImVec2 lo, ImVec2 hi, ImVec2 cc
       for (int i = 0; i <= 16; ++i) {
         const float t = kPi * float(i) / 16;  // a teardrop from the centre and back
         const float r = 11 * std::sin(t);
-        pts.push_back(ImVec2(cc.x + 0.45f * r * std::cos(t), cc.y + dir * r * std::sin(t)));
+        pts.push_back(ImVec2(cc.x + 1.1f * r * std::cos(t), cc.y + dir * r * std::sin(t)));
       }
       if (filled) dl->AddConvexPolyFilled(pts.data(), int(pts.size()), with_alpha(c, 0x70));
       dl->AddPolyline(pts.data(), int(pts.size()), c, ImDrawFlags_Closed, 1.2f);
