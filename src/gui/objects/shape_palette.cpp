@@ -102,6 +102,23 @@ bool colour_button(AppState& app, const char* id, const char* popup, uint32_t sh
 
 }  // namespace
 
+void set_shape_dashed(PlacedGraphic& g, bool on) {
+  g.dotted = false;
+  g.gflags = uint8_t(on ? g.gflags | 0x01 : g.gflags & ~0x01);
+}
+
+void set_shape_dotted(PlacedGraphic& g, bool on) {
+  g.dotted = on;
+  g.gflags = uint8_t(on ? g.gflags | 0x01 : g.gflags & ~0x01);
+}
+
+void set_shape_convexity(PlacedGraphic& g, float value) { g.bulge = std::fabs(value) < 0.02f ? 0 : value; }
+
+void set_shape_rounded(PlacedGraphic& g, bool on, int kind) {
+  if (kind != 1) return;
+  g.gflags = uint8_t(on ? g.gflags | 0x20 : g.gflags & ~0x20);
+}
+
 void apply_fill_mode(int mode, PlacedGraphic& g) {
   if (g.kind != 1 && g.kind != 2) return;
   g.gflags &= 0x67;
@@ -203,18 +220,12 @@ void draw_shape_style_popup(AppState& app, float s) {
   bool bold = shown.gflags & 0x02;
   if (ImGui::Checkbox("Dashed", &dashed)) {
     undo_before_write();
-    for (PlacedGraphic* g : targets) {
-      g->dotted = false;
-      g->gflags = uint8_t(dashed ? g->gflags | 0x01 : g->gflags & ~0x01);
-    }
+    for (PlacedGraphic* g : targets) set_shape_dashed(*g, dashed);
   }
   ImGui::SameLine();
   if (ImGui::Checkbox("Dotted", &dotted)) {
     undo_before_write();
-    for (PlacedGraphic* g : targets) {
-      g->dotted = dotted;
-      g->gflags = uint8_t(dotted ? g->gflags | 0x01 : g->gflags & ~0x01);
-    }
+    for (PlacedGraphic* g : targets) set_shape_dotted(*g, dotted);
   }
   ImGui::SameLine();
   if (ImGui::Checkbox("Bold", &bold)) {
@@ -227,7 +238,7 @@ void draw_shape_style_popup(AppState& app, float s) {
   undo_on_activation();
   wrote |= bulge_changed;
   if (bulge_changed)
-    for (PlacedGraphic* g : targets) g->bulge = std::fabs(bulge) < 0.02f ? 0 : bulge;
+    for (PlacedGraphic* g : targets) set_shape_convexity(*g, bulge);
   quorvane::imgui_compat::set_item_tooltip(
       "Ellipse: diamond (-1) .. ellipse (0) .. squircle (+1).\nBox: sides bow in (-) or out (+). Line: bows "
       "into a curve.");
@@ -329,11 +340,8 @@ void draw_shape_style_popup(AppState& app, float s) {
     bool rounded = shown.gflags & 0x20;
     if (ImGui::Checkbox("Rounded corners", &rounded)) {
       undo_before_write();
-      for (PlacedGraphic* g : targets) {
-        const bool is_template = g == &app.shape_settings.style_template;
-        if (is_template ? app.shape_settings.kind != 1 : g->kind != 1) continue;
-        g->gflags = uint8_t(rounded ? g->gflags | 0x20 : g->gflags & ~0x20);
-      }
+      for (PlacedGraphic* g : targets)
+        set_shape_rounded(*g, rounded, g == &app.shape_settings.style_template ? app.shape_settings.kind : g->kind);
     }
     if (rounded) {
       float radius = shown.corner;

@@ -25,6 +25,14 @@ void draw_coordination_sphere_section(AppState& app, quorvane::StripFlow& flow, 
 // Font, size, style tiles, alignment and spacing of the text, labels or new text.
 void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, float s);
 
+// Shape-style writes shared by the selection and the template: dashed clears the
+// dotted flag; dotted sets it with the dash bit; a convexity under 0.02 in
+// magnitude is 0; rounded corners go only to rectangles (kind 1, the template's
+// shape kind for the template).
+void set_shape_dashed(quorvane::PlacedGraphic& graphic, bool on);
+void set_shape_dotted(quorvane::PlacedGraphic& graphic, bool on);
+void set_shape_convexity(quorvane::PlacedGraphic& graphic, float value);
+void set_shape_rounded(quorvane::PlacedGraphic& graphic, bool on, int kind);
 // The fill bits of a rectangle or ellipse: mode 0 none, 1 tint, 2 solid, 3 sphere.
 void apply_fill_mode(int mode, quorvane::PlacedGraphic& graphic);
 
