@@ -57,6 +57,9 @@ class ToolStripTest : public ::testing::Test {
     add("", 6);
     for (size_t i = 0; i < kRingTiles.size(); ++i) add("ring" + std::to_string(i), 38);
     add("coordsphere", 38);
+    if (app.current_tool == TOOL_COORD_SPHERE)
+      for (const char* row : {"coordmetal", "coordq", "coordn", "coordlig", "coordpersp"})
+        add(row, 2 + ImGui::GetFrameHeight());
     return out;
   }
   void click(ImVec2 at) {
@@ -177,6 +180,32 @@ TEST_F(ToolStripTest, TheCoordinationSphereButtonTogglesAndShowsItsPanel) {
   frame();
   click("coordsphere");
   EXPECT_EQ(app.current_tool, TOOL_SELECT);
+}
+
+TEST_F(ToolStripTest, TheCoordinationSpherePanelKeepsItsSettingsInRange) {
+  app.current_tool = TOOL_COORD_SPHERE;
+  frame();
+  CoordSphereSettings& cs = app.coord_sphere_settings;
+  auto type_into = [&](const char* field, const std::string& text) {
+    click(field);
+    h.tap(imgui_compat::Key::A, qvtest::Mods{true, false, false});
+    frame();
+    h.type(text);
+    frame();
+    h.tap(imgui_compat::Key::Enter);
+    frame();
+  };
+  type_into("coordmetal", "Xx");
+  EXPECT_EQ(cs.metal, 26);
+  type_into("coordmetal", "Co");
+  EXPECT_EQ(cs.metal, 27);
+  // The charge field at 44 px is all step buttons: "-" then "+" right of a sliver.
+  const ImVec2 q = slots().at("coordq");
+  const float step = ImGui::GetFrameHeight() + 2;
+  for (int i = 0; i < 8; ++i) click(ImVec2(q.x + 22 - step / 2, q.y));
+  EXPECT_EQ(cs.charge, 7);
+  for (int i = 0; i < 14; ++i) click(ImVec2(q.x + 22 - step - step / 2, q.y));
+  EXPECT_EQ(cs.charge, -4);
 }
 
 TEST_F(ToolStripTest, AnEmptyMaskDrawsNothingAndAShortStripSpillsIntoColumns) {
