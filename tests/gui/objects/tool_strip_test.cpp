@@ -60,6 +60,11 @@ class ToolStripTest : public ::testing::Test {
     if (app.current_tool == TOOL_COORD_SPHERE)
       for (const char* row : {"coordmetal", "coordq", "coordn", "coordlig", "coordpersp"})
         add(row, 2 + ImGui::GetFrameHeight());
+    add("", 6);
+    add("", 6);  // the text toolbox, when it has a target
+    add("tfam", 34);
+    add("tsz", ImGui::GetFrameHeight() + 2);
+    for (int row = 0; row < 4; ++row) add("tiles" + std::to_string(row), 28);
     return out;
   }
   void click(ImVec2 at) {
@@ -206,6 +211,52 @@ TEST_F(ToolStripTest, TheCoordinationSpherePanelKeepsItsSettingsInRange) {
   EXPECT_EQ(cs.charge, 7);
   for (int i = 0; i < 14; ++i) click(ImVec2(q.x + 22 - step - step / 2, q.y));
   EXPECT_EQ(cs.charge, -4);
+}
+
+// Style tile i of the text toolbox (two per row: B I / U S / sh sub / sup chem).
+ImVec2 tile(const std::map<std::string, ImVec2>& slots, int i) {
+  ImVec2 at = slots.at("tiles" + std::to_string(i / 2));
+  at.x += i % 2 == 0 ? -22 + 10.5f : -22 + 23 + 10.5f;
+  return at;
+}
+
+TEST_F(ToolStripTest, TheTextToolboxWritesStyleBitsToItsTarget) {
+  // A selected text: superscript replaces subscript, with an undo step.
+  PlacedText text;
+  text.id = 7;
+  text.tflags = 0x20;
+  app.document.sheets[0].objects.emplace_back(text);
+  app.selection.current_object = 7;
+  frame();
+  click(tile(slots(), 6));
+  const PlacedText& t = app.document.sheets[0].objects[0].get<PlacedText>();
+  EXPECT_EQ(t.tflags, 0x40);
+  EXPECT_EQ(app.undo_stack.size(), 1u);
+
+  // Selected atoms and no text: the bold tile writes every selected atom's label.
+  app.selection.clear();
+  app.editor.graph = quorvane::testing::carbon_chain(3);
+  app.selection.atoms.insert(0);
+  app.selection.atoms.insert(2);
+  frame();
+  click(tile(slots(), 0));
+  EXPECT_EQ(app.editor.graph.atoms[0].label_flags, 1);
+  EXPECT_EQ(app.editor.graph.atoms[1].label_flags, 0);
+  EXPECT_EQ(app.editor.graph.atoms[2].label_flags, 1);
+
+  // Nothing selected, Text tool armed: the next text's style; the chem tile takes
+  // no undo step, a bit tile does.
+  app.selection.clear();
+  app.current_tool = TOOL_TEXT;
+  app.frame_count = 100;
+  const size_t steps = app.undo_stack.size();
+  frame();
+  click(tile(slots(), 7));
+  EXPECT_FALSE(app.text_edit_chem);
+  EXPECT_EQ(app.undo_stack.size(), steps);
+  click(tile(slots(), 1));
+  EXPECT_EQ(app.text_edit_flags, 0x02);
+  EXPECT_EQ(app.undo_stack.size(), steps + 1);
 }
 
 TEST_F(ToolStripTest, AnEmptyMaskDrawsNothingAndAShortStripSpillsIntoColumns) {
