@@ -50,7 +50,8 @@ class ToolStripTest : public ::testing::Test {
     add("", 6);
     for (const ToolButtonRow& row : kToolButtonRows) add(row.id, 38);
     add("orbitals", 38);
-    if (app.current_tool == TOOL_SHAPE) add("shapestyle", 38);
+    std::vector<PlacedGraphic*> shapes;
+    if (app.current_tool == TOOL_SHAPE || selected_graphics(app, shapes) > 0) add("shapestyle", 38);
     add("color", 38);
     add("", 6);
     for (const BondStyleTile& t : kBondStyleTiles) add(t.icon, 38);
@@ -83,6 +84,26 @@ class ToolStripTest : public ::testing::Test {
   bool popup_open(const char* id) {
     ImGuiWindow* w = ImGui::FindWindowByName("ToolStrip");
     return w && ImGui::IsPopupOpen(w->GetID(id), 0);
+  }
+  // The open popup window of the strip, or null.
+  ImGuiWindow* open_popup_window() {
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+      if (w->Active && (w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_Tooltip)) return w;
+    return nullptr;
+  }
+  // Where the mouse hovers the item `id` of window w: a scan of its rectangle.
+  bool find_item(ImGuiWindow* w, ImGuiID id, ImVec2& at) {
+    const ImRect r = w->Rect();
+    for (float y = r.Min.y + 3; y < r.Max.y; y += 6)
+      for (float x = r.Min.x + 3; x < r.Max.x; x += 6) {
+        h.mouse_move(ImVec2(x, y));
+        frame();
+        if (ImGui::GetCurrentContext()->HoveredId == id) {
+          at = ImVec2(x, y);
+          return true;
+        }
+      }
+    return false;
   }
   void close_popups() {
     click(ImVec2(900, 1500));
@@ -121,6 +142,80 @@ TEST_F(ToolStripTest, PaletteButtonsOpenTheirPopups) {
   frame();
   click("shapestyle");
   EXPECT_TRUE(popup_open("##shapestyle_pop"));
+}
+
+TEST_F(ToolStripTest, APresetIsArmedByAClickThatStraysUnderFourPixels) {
+  frame();
+  click("arrow");
+  frame();
+  frame();  // an auto-sized popup takes its size after its first frames
+  ImGuiWindow* popup = open_popup_window();
+  ASSERT_NE(popup, nullptr);
+  const int preset = 5;
+  const ImGuiID id = ImHashStr("##preset", 0, ImHashData(&preset, sizeof preset, popup->ID));
+  ImVec2 at;
+  ASSERT_TRUE(find_item(popup, id, at));
+  for (auto [stray, armed] : {std::pair{5.0f, false}, {3.0f, true}}) {
+    app.current_tool = TOOL_SELECT;
+    app.pending_arrow_preset = -1;
+    h.mouse_move(at);
+    frame();
+    h.mouse_down();
+    frame();
+    h.mouse_move(ImVec2(at.x + stray, at.y));
+    frame();
+    h.mouse_move(at);
+    frame();
+    h.mouse_up();
+    frame();
+    EXPECT_EQ(app.pending_arrow_preset == preset, armed) << stray;
+    EXPECT_EQ(app.current_tool == TOOL_ARROW, armed) << stray;
+  }
+  frame();
+  EXPECT_EQ(open_popup_window(), nullptr);  // arming closed the popup
+}
+
+TEST_F(ToolStripTest, RoundedCornersGoToSelectedRectanglesInOneUndoStep) {
+  auto graphic = [&](int32_t id, uint8_t kind) {
+    PlacedGraphic g;
+    g.id = id, g.kind = kind, g.w = 20, g.h = 10;
+    app.document.sheets[0].objects.emplace_back(g);
+    app.selection.objects.insert(id);
+  };
+  graphic(1, 1);
+  graphic(2, 1);
+  graphic(3, 0);
+  frame();
+  click("shapestyle");
+  frame();
+  frame();
+  ImGuiWindow* popup = open_popup_window();
+  ASSERT_NE(popup, nullptr);
+  ImVec2 at;
+  ASSERT_TRUE(find_item(popup, ImHashStr("Rounded corners", 0, popup->ID), at));
+  click(at);
+  auto flags = [&](size_t i) { return app.document.sheets[0].objects[i].as_graphic()->gflags; };
+  EXPECT_EQ(flags(0) & 0x20, 0x20);
+  EXPECT_EQ(flags(1) & 0x20, 0x20);
+  EXPECT_EQ(flags(2) & 0x20, 0);
+  EXPECT_EQ(app.undo_stack.size(), 1u);
+
+  // With nothing selected the change goes to the template alone, without undo.
+  close_popups();
+  app.selection.clear();
+  app.current_tool = TOOL_SHAPE;
+  app.frame_count = 50;
+  frame();
+  click("shapestyle");
+  frame();
+  frame();
+  popup = open_popup_window();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(find_item(popup, ImHashStr("Drop shadow", 0, popup->ID), at));
+  click(at);
+  EXPECT_EQ(app.shape_settings.style_template.gflags & 0x04, 0x04);
+  EXPECT_EQ(flags(0) & 0x04, 0);
+  EXPECT_EQ(app.undo_stack.size(), 1u);
 }
 
 TEST_F(ToolStripTest, ReadoutSwitchesFlip) {
