@@ -199,9 +199,10 @@ void apply_bond_tile(AppState& app, const quorvane::BondStyleTile& tile) {
       quorvane::reverse_dative_bond(ed, bond);
     else
       quorvane::set_bond_type(ed, bond, tile.type);
-  } else if (tile.stereo == 12) {
-    quorvane::set_bond_stereo(ed, bond, 12);
-  } else if (tile.stereo == 1 || tile.stereo == 2 || tile.stereo == 9) {
+  } else if (tile.stereo == quorvane::BS_MIXED1) {
+    quorvane::set_bond_stereo(ed, bond, quorvane::BS_MIXED1);
+  } else if (tile.stereo == quorvane::BS_WEDGE || tile.stereo == quorvane::BS_HASH ||
+             tile.stereo == quorvane::BS_BOLD) {
     quorvane::set_bond_wedge(ed, bond, tile.stereo);
   } else {
     quorvane::set_bond_order(ed, bond, tile.order, tile.stereo);

@@ -1,27 +1,28 @@
 #include "gui/objects/tool_strip.h"
 
+#include "core/graph_records.h"
 #include "workspace/editor_states.h"
 
 namespace quorvane {
 
 const std::array<BondStyleTile, 13> kBondStyleTiles = {{
-    {0, "b1", 13, 1, 0, 0, "Single bond"},
-    {1, "b2", 14, 2, 0, 0, "Double bond"},
-    {2, "b3", 15, 3, 0, 0, "Triple bond"},
-    {3, "bw", 16, 1, 1, 0, "Solid wedge (up)"},
-    {4, "bh", 17, 1, 2, 0, "Hashed wedge (down)"},
-    {7, "bb", 18, 1, 9, 0, "Bold bond (thick single, joins wedges \xE2\x80\x94 raised bridges)"},
-    {5, "bv", 19, 1, 3, 0, "Wavy bond (unknown stereo)"},
-    {6, "bd", 20, 1, 8, 0, "Dotted bond (partial / coordination)"},
-    {8, "bx", 29, 2, 10, 0,
+    {0, "b1", 13, 1, BS_NONE, 0, "Single bond"},
+    {1, "b2", 14, 2, BS_NONE, 0, "Double bond"},
+    {2, "b3", 15, 3, BS_NONE, 0, "Triple bond"},
+    {3, "bw", 16, 1, BS_WEDGE, 0, "Solid wedge (up)"},
+    {4, "bh", 17, 1, BS_HASH, 0, "Hashed wedge (down)"},
+    {7, "bb", 18, 1, BS_BOLD, 0, "Bold bond (thick single, joins wedges \xE2\x80\x94 raised bridges)"},
+    {5, "bv", 19, 1, BS_WAVY, 0, "Wavy bond (unknown stereo)"},
+    {6, "bd", 20, 1, BS_DOTTED, 0, "Dotted bond (partial / coordination)"},
+    {8, "bx", 29, 2, BS_CROSSED, 0,
      "Crossed double bond (E/Z deliberately unspecified)\nClears any stored cis/trans stamp"},
-    {9, "bo", 30, 1, 11, 0, "Hollow wedge (outline) - display only, makes no stereo claim"},
-    {10, "bv2", 31, 1, 0, 4,
+    {9, "bo", 30, 1, BS_HOLLOW_WEDGE, 0, "Hollow wedge (outline) - display only, makes no stereo claim"},
+    {10, "bv2", 31, 1, BS_NONE, BT_DATIVE,
      "Dative / coordinate bond - arrowhead at the acceptor\nClick again on the same bond to reverse "
      "the direction"},
-    {11, "bhb", 32, 0, 0, 5,
+    {11, "bhb", 32, 0, BS_NONE, BT_HYDROGEN,
      "Hydrogen bond - a CONTACT, not a connection\nInvisible to formula, MW, valence, SMILES and 3D"},
-    {12, "bm", 37, 1, 12, 0,
+    {12, "bm", 37, 1, BS_MIXED1, 0,
      "Mixed bond - solid + dashed, the \"1.5\" of a delocalized\nsystem (allyl cation, carboxylate). "
      "Drawing only: the\nchemistry counts it as single or double - click the bond\nagain to swap"},
 }};
