@@ -264,3 +264,33 @@ TEST(TemplatesWindow, ClosingHidesItAndTheCellsPickTheTemplateTool) {
   EXPECT_FALSE(app.templates_open);
   EXPECT_FALSE(app.tpl_floating);
 }
+
+TEST(TemplatesWindow, ASearchOfSpacesKeepsTheCategoryList) {
+  qvtest::ImGuiHarness h(ImVec2(1200, 800));
+  AppState app;
+  app.templates_loaded = true;
+  app.templates_open = true;
+  app.template_sets.resize(2);
+  for (int s = 0; s < 2; ++s)
+    for (int n : {2, 3}) {
+      TemplateEntry e;
+      e.name = (s == 0 ? "chain " : "ring ") + std::to_string(n);
+      e.graph = carbon_chain(n);
+      prepare_template_entry(e);
+      app.template_sets[size_t(s)].entries.push_back(std::move(e));
+    }
+  // The category list box is a child window "Templates/<its id>".
+  auto has_category_list = [&] {
+    ImGuiWindow* w = ImGui::FindWindowByName("Templates");
+    char name[64];
+    std::snprintf(name, sizeof name, "Templates/%08X", w->GetID("##tplcats"));
+    ImGuiWindow* list = ImGui::FindWindowByName(name);
+    return list && list->Active;
+  };
+  for (auto [text, list] : {std::pair{"", true}, {"   ", true}, {"chain", false}, {" ring 3 ", false}}) {
+    std::snprintf(app.template_search, sizeof app.template_search, "%s", text);
+    h.frame([&] { draw_templates_window(app); });
+    h.frame([&] { draw_templates_window(app); });
+    EXPECT_EQ(has_category_list(), list) << "'" << text << "'";
+  }
+}

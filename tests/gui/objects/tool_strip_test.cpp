@@ -126,6 +126,19 @@ TEST_F(ToolStripTest, EveryToolButtonArmsItsTool) {
   EXPECT_EQ(app.current_tool, TOOL_SELECT);
 }
 
+TEST_F(ToolStripTest, EveryControlShowsATooltipWhenHovered) {
+  frame();
+  for (const auto& [name, at] : slots()) {
+    if (name.rfind("coord", 0) == 0 && name != "coordsphere") continue;
+    if (name.rfind("t", 0) == 0 && name.rfind("tg_", 0) != 0 && name != "text") continue;  // no text target
+    h.mouse_move(at);
+    frame();
+    frame();
+    ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    EXPECT_TRUE(tip && tip->Active) << name;
+  }
+}
+
 TEST_F(ToolStripTest, PaletteButtonsOpenTheirPopups) {
   frame();
   const std::pair<const char*, const char*> cases[] = {
