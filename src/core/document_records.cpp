@@ -98,4 +98,19 @@ const char* graphic_kind_name(uint8_t kind) {
   return kind < std::size(kGraphicNames) ? kGraphicNames[kind] : kGraphicNames[0];
 }
 
+std::vector<int32_t> Sheet::object_ids_in_group(int32_t group) const {
+  std::vector<int32_t> out;
+  if (group == 0) return out;
+  for (const SheetObject& o : objects)
+    if (o.group_number() == group) out.push_back(o.id());
+  return out;
+}
+
+int32_t Sheet::next_graphic_group() const {
+  int32_t top = 0;
+  for (const SheetObject& o : objects)
+    if (const PlacedGraphic* g = o.as_graphic()) top = std::max(top, g->group);
+  return top + 1;
+}
+
 }  // namespace quorvane

@@ -83,7 +83,25 @@ struct PlacedArrow {
   // than two tail points or a shaft shorter than 0.001.
   bool tail_feet(std::vector<std::pair<VecPt, VecPt>>& out, float& x0, float& y0, float& x1,
                  float& y1) const;
+  // The control point lies within 0.1 of the shaft's midpoint.
+  bool is_straight() const;
+  // Every point (ends, control, spline, nodes, tails) moved by (dx, dy).
+  void translate(float dx, float dy);
+  // Every point p to c + R(a) scale (p - c), with R(a) the rotation by a.
+  void transform(float cx, float cy, float cos_a, float sin_a, float scale);
+  // The control point at the midpoint plus factor x (dy, -dx) of the shaft.
+  void set_bend(float factor);
+  // A circular arc as cubic pieces of at most a quarter turn; the ends and the
+  // control point follow the spline.
+  void set_arc(float cx, float cy, float radius, float start_angle, float sweep);
+  // With nodes: the spline becomes the Catmull-Rom curve through start, the nodes
+  // and end; without nodes it stays.
+  void rebuild_spline();
 };
+
+// A chain of cubic Bezier segments through every point (3 (n - 1) + 1 points);
+// fewer than two points give none.
+std::vector<VecPt> catmull_rom_beziers(const std::vector<VecPt>& points);
 
 struct PlacedText {
   int32_t id = 0;
@@ -213,6 +231,14 @@ struct SheetObject {
   const PlacedFragment* as_fragment() const { return get_if<PlacedFragment>(); }
   PlacedGraphic* as_graphic() { return get_if<PlacedGraphic>(); }
   const PlacedGraphic* as_graphic() const { return get_if<PlacedGraphic>(); }
+  // The stacking order and the group number, whatever the kind (a placed
+  // structure's z and group are its placement's).
+  int32_t z_order() const {
+    return std::visit([](const auto& o) { return o.z; }, value);
+  }
+  int32_t group_number() const {
+    return std::visit([](const auto& o) { return o.group; }, value);
+  }
 };
 
 struct RLogic {
@@ -303,6 +329,10 @@ struct Sheet {
   int object_index(int32_t id) const;
   SheetObject* object_by_id(int32_t id);
   const SheetObject* object_by_id(int32_t id) const;
+  // The ids of the objects of that group in object order; none for group 0.
+  std::vector<int32_t> object_ids_in_group(int32_t group) const;
+  // One more than the largest group number of the sheet's graphics (1 when none).
+  int32_t next_graphic_group() const;
 };
 
 struct Document {
@@ -315,6 +345,8 @@ struct Document {
   const Sheet* current_sheet() const;
   // Gives every object whose id is <= 0 the next id, sheet by sheet, in object order.
   void assign_missing_object_ids();
+  // The next object id, counted up.
+  int32_t take_next_object_id() { return next_object_id++; }
 };
 
 // Native-format names of the arrow kinds and graphic kinds; unknown codes map to

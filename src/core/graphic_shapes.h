@@ -57,6 +57,14 @@ struct Mat2 {
   float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
 };
 
+// Symbols keep a fixed aspect and are placed by a click: 3, 8 to 14 and 18 to 26;
+// among them the reaction-condition pictograms 21 to 25 and the cycle rings 20, 26.
+constexpr bool is_symbol_kind(uint8_t kind) {
+  return kind == 3 || (kind >= 8 && kind <= 14) || (kind >= 18 && kind <= 26);
+}
+constexpr bool is_pictogram_kind(uint8_t kind) { return kind >= 21 && kind <= 25; }
+constexpr bool is_cycle_ring_kind(uint8_t kind) { return kind == 20 || kind == 26; }
+
 // Kinds 0, 1, 2 and 4: the ones that can be tilted, bowed or put in arc-box form.
 bool graphic_kind_has_outline(uint8_t kind);
 float superellipse_exponent(float bulge);

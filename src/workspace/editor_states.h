@@ -3,6 +3,7 @@
 // and command code that owns a record fills in what it needs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,7 +16,11 @@
 #include "core/graph.h"
 #include "core/style.h"
 #include "core/vec_pt.h"
+#include "edit/chain_builder.h"
+#include "edit/coordination_sphere.h"
+#include "edit/ring_builder.h"
 #include "edit/structure_check.h"
+#include "edit/template_attachment.h"
 
 // The ids of the editor tools (AppState::current_tool).
 enum EditorToolId : int32_t {
@@ -50,18 +55,14 @@ struct InternalClipboard {
   int32_t paste_count = 0;
 };
 
-// Plans and drags of the drawing tools.
-struct RingPlan {
-  bool ok = false;
-  std::string message;
-};
+// Gestures of the drawing tools (plans are the editing operations' records).
+// The chain tool's drag, in working-structure units.
 struct ChainDrag {
   bool active = false;
   bool zigzag = true;
-};
-struct TemplatePlan {
-  bool ok = false;
-  std::string message;
+  int32_t start_atom = -1;  // -1: started on empty canvas
+  quorvane::VecPt start;
+  quorvane::VecPt end;
 };
 struct CoordSphereSettings {
   int32_t metal = 26;
@@ -70,14 +71,19 @@ struct CoordSphereSettings {
   uint8_t ligand = 1;
   bool perspective = false;
 };
-struct CoordSpherePlan {
-  bool ok = false;
-  std::string message;
-};
-struct DragState {
+// The shape tool's drag in sheet mm; a centred drag is a circle about an atom.
+struct ShapeDrag {
   bool active = false;
   quorvane::VecPt start;
-  quorvane::VecPt current;
+  quorvane::VecPt end;
+  bool centred = false;
+  quorvane::VecPt centre;
+  float snap_radius = 0;
+};
+// The hand tool's pan: the last mouse position in screen pixels.
+struct HandDrag {
+  bool active = false;
+  quorvane::VecPt last;
 };
 struct HighlightSettings {
   uint32_t colour = 0xFFD54A;
@@ -94,39 +100,101 @@ struct MapPick {
 };
 
 // Pointer gestures between press and release.
-// A bond being drawn: from an atom (-1: from empty canvas) to a free end or a
-// snap target, possibly onto another placed structure.
+// A bond being drawn by the Draw tool: from an atom (-1: from empty canvas) to a
+// free end that follows the mouse or to an atom it snaps to.
 struct BondDraw {
   bool active = false;
-  int32_t from_atom = -1;
-  quorvane::VecPt start;  // graph units
-  quorvane::VecPt end;    // graph units, once moved
-  bool moved = false;
-  int32_t snap_atom = -1;
-  int32_t target_fragment = -1;  // above 0: a placed structure of the sheet
-  int32_t target_atom = -1;
+  int32_t start_atom = -1;
+  quorvane::VecPt start;        // graph units
+  quorvane::VecPt end;          // graph units
+  quorvane::VecPt press_point;  // canvas-local pixels
+  bool dragged = false;         // moved more than 5 px
+  int32_t target_atom = -1;     // the atom the free end snaps to
+  int32_t target_fragment = -1;       // above 0: another placed structure under the end
+  int32_t target_fragment_atom = -1;  // (preview only)
+};
+// The Arrow tool's new arrow being dragged out, in screen pixels.
+struct ArrowDragOut {
+  bool active = false;
+  quorvane::VecPt start;
+  quorvane::VecPt end;
 };
 struct HandleDrag {
   bool active = false;
   int32_t id = -1;
   int32_t handle = 0;
 };
+// A catalytic-cycle arc: its cycle, step and branch (-1 the step's main arc) and
+// the fraction along it.
+struct CycleArcRef {
+  int32_t cycle = -1;
+  int32_t step = -1;
+  int32_t branch = -1;
+  float fraction = 0;
+};
+// What the right button's context menu is about: 1 the working structure, 2 an
+// arrow, 3 another sheet object, 4 empty canvas, 5 a catalytic-cycle arc.
 struct ContextTarget {
   int32_t kind = 0;
-  int32_t id = -1;
+  CycleArcRef arc;
+  int32_t object = -1;
+  std::vector<std::vector<int32_t>> rings;  // rings of the working structure under the click
+  struct {
+    int32_t atom = -1;
+    int32_t bond = -1;
+  } hit;
+  bool open_request = false;
 };
+// The arc whose handles show (focus) and the handle being dragged (-1 none).
+struct CycleHandleFocus {
+  int32_t focus_cycle = -1, focus_step = -1;
+  int32_t drag_cycle = -1, drag_step = -1;
+  int32_t drag_handle = -1;
+};
+// The letter keys' cycle over an atom: where it stands and what the atom was.
+struct ElementKeyCycle {
+  int32_t last_key = 0;
+  int32_t last_atom = -1;
+  int32_t last_index = -1;
+  int32_t element = 0;
+  int32_t isotope = 0;
+  uint8_t show_label = 0;
+};
+// A charge mark being moved (mode 1) or resized (mode 2).
 struct ChargeMarkDrag {
   int32_t atom = -1;
   int32_t mode = 0;
+  bool moved = false;
+  quorvane::VecPt press_point;  // screen
+  quorvane::VecPt anchor;       // screen: the mark's centre
+  float dx = 0, dy = 0, scale = 1;
 };
+// A painted charge text: its centre and half sizes in screen pixels.
 struct ChargeHitBox {
   int32_t atom = -1;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float cx = 0, cy = 0, hw = 0, hh = 0;
 };
+// The Atom Properties form of one atom.
 struct AtomPropertiesForm {
   int32_t atom = -1;
   bool open = false;
+  std::string element_text;
+  int32_t isotope = 0;
+  int32_t charge = 0;
+  int32_t radical = 0;
+  bool auto_hydrogens = true;
+  int32_t hydrogens = 0;
+  int32_t map_number = 0;
 };
+// One guide line of an aligned drag (screen pixels): a vertical line at x =
+// position or a horizontal one at y = position, from..to along it.
+struct AlignGuide {
+  bool vertical = false;
+  float position = 0;
+  float from = 0, to = 0;
+  bool ticks = false;
+};
+using ScreenBox = std::array<float, 4>;  // min x, min y, max x, max y
 
 // The window capture of the frame loop.
 struct CaptureRequest {

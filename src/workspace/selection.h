@@ -66,12 +66,24 @@ struct Selection {
     objects.clear();
     current_atom = current_bond = current_arrow = current_object = -1;
   }
-  // Folds the single items into the sets.
+  // Folds the single items into the sets (an item already there keeps its place);
+  // each folded item is reset to -1, an arrow or object below 1 stays as it is.
   void absorb_current() {
-    if (current_atom >= 0) atoms.insert(current_atom);
-    if (current_bond >= 0) bonds.insert(current_bond);
-    if (current_arrow > 0) arrows.insert(current_arrow);
-    if (current_object > 0) objects.insert(current_object);
-    current_atom = current_bond = current_arrow = current_object = -1;
+    if (current_atom >= 0) atoms.insert(current_atom), current_atom = -1;
+    if (current_bond >= 0) bonds.insert(current_bond), current_bond = -1;
+    if (current_arrow > 0) arrows.insert(current_arrow), current_arrow = -1;
+    if (current_object > 0) objects.insert(current_object), current_object = -1;
+  }
+  // Folds the single items in, then adds the id (true) or removes it (false).
+  bool toggle_atom(int32_t id) { return toggle(atoms, id); }
+  bool toggle_bond(int32_t id) { return toggle(bonds, id); }
+  bool toggle_arrow(int32_t id) { return toggle(arrows, id); }
+  bool toggle_object(int32_t id) { return toggle(objects, id); }
+
+  bool toggle(IdSet& set, int32_t id) {
+    absorb_current();
+    if (set.erase(id)) return false;
+    set.insert(id);
+    return true;
   }
 };

@@ -34,7 +34,7 @@ void cancel_pointer_gestures(AppState& app) {
   app.selection_drag_active = false;
   app.rotation_drag = RotationDrag{};
   app.pressed_arrow = -1;
-  app.arrow_drag_out = DragState{};
+  app.arrow_drag_out = ArrowDragOut{};
   app.arrow_handle_drag = ArrowHandleDrag{};
   app.object_press = ObjectPress{};
   app.object_handle_drag = HandleDrag{};

@@ -11,6 +11,8 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/tools/selection_queries.h"
+#include "gui/tools/tool_previews.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
 
@@ -31,23 +33,6 @@ ViewTransform sheet_transform(const CanvasFrame& f) {
 
 float arrow_width_px(float stroke, float zoom) { return std::max(std::max(stroke, 0.05f) * 0.21166667f * zoom, 0.5f); }
 
-bool selection_screen_bounds(const CanvasFrame& f, ImVec2& lo, ImVec2& hi) {
-  const MoleculeGraph& g = f.app.editor.graph;
-  lo = ImVec2(1e30f, 1e30f);
-  hi = ImVec2(-1e30f, -1e30f);
-  bool any = false;
-  auto add = [&](int a) {
-    if (!g.is_atom_live(a)) return;
-    const ImVec2 p = f.map(g.atoms[size_t(a)].x, g.atoms[size_t(a)].y);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    lo = ImVec2(std::min(lo.x, p.x), std::min(lo.y, p.y));
-    hi = ImVec2(std::max(hi.x, p.x), std::max(hi.y, p.y));
-    any = true;
-  };
-  for (int a : selected_atoms_incl_bond_ends(f.app)) add(a);
-  return any;
-}
-
 }  // namespace
 
 void paint_sheet_arrows(CanvasFrame& f) {
@@ -67,19 +52,25 @@ void paint_sheet_arrows(CanvasFrame& f) {
     draw_arrow_object(painter, path, a.type, w, colour);
     if (a.tails.size() >= 4) draw_arrow_tails(painter, a, t, w, colour);
     ObjectBounds box;
-    if (selected && !path.empty() && arrow_bounds(app, a, box))
+    if (selected && !path.empty() && arrow_bounds(app, a, box)) {
       f.list->AddRect(sheet_to_screen(app, f.origin, box.x0, box.y0), sheet_to_screen(app, f.origin, box.x1, box.y1),
                       IM_COL32(0x4A, 0x90, 0xD9, 0xE1), 3, 0, 1.4f);
+      if (app.current_tool == 0 && !f.capture) draw_arrow_handles(app, f.origin, a);
+    }
   }
 }
 
 void paint_tool_previews(CanvasFrame& f) {
   AppState& app = f.app;
+  if (f.capture) return;
+  if (app.current_tool == 2 && app.pending_arrow_preset >= 0 &&
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
+    draw_arrow_preview(f.list, ImGui::GetIO().MousePos, app.view_zoom, app.pending_arrow_preset, app.arrow_kind,
+                       app.arrow_width, IM_COL32(0x4A, 0x90, 0xD9, 0xAA));
   if (!app.arrow_drag_out.active) return;
-  ImDrawListPainter painter(f.list);
-  const VecPt a = app.arrow_drag_out.start, b = app.arrow_drag_out.current;
-  draw_arrow_object(painter, {a, b}, uint8_t(app.arrow_kind), arrow_width_px(app.arrow_width, app.view_zoom),
-                    kInkArgb);
+  const VecPt a = app.arrow_drag_out.start, b = app.arrow_drag_out.end;
+  draw_arrow_path(f.list, {ImVec2(a.x, a.y), ImVec2(b.x, b.y)}, app.arrow_kind,
+                  std::max(app.arrow_width * 0.21166667f * app.view_zoom, 0.5f), IM_COL32(0x1A, 0x1A, 0x1A, 0xFF));
 }
 
 void paint_interaction_overlays(CanvasFrame& f) {
@@ -138,14 +129,14 @@ void paint_interaction_overlays(CanvasFrame& f) {
   if (bd.active) {
     const VecPt s = bd.start;
     VecPt e = s;
-    if (bd.moved) {
+    if (bd.dragged) {
       e = bd.end;
-    } else if (g.is_atom_live(bd.from_atom)) {
-      const VecPt d = g.free_direction(bd.from_atom);
+    } else if (g.is_atom_live(bd.start_atom)) {
+      const VecPt d = g.free_direction(bd.start_atom);
       e = {s.x + d.x, s.y + d.y};
     }
-    const bool snapped = g.is_atom_live(bd.snap_atom);
-    if (snapped) e = {g.atoms[size_t(bd.snap_atom)].x, g.atoms[size_t(bd.snap_atom)].y};
+    const bool snapped = g.is_atom_live(bd.target_atom);
+    if (snapped) e = {g.atoms[size_t(bd.target_atom)].x, g.atoms[size_t(bd.target_atom)].y};
     const ImVec2 S = f.map(s.x, s.y), E = f.map(e.x, e.y);
     const ImU32 c = IM_COL32(0x4A, 0x90, 0xD9, 0xDC);
     if (std::hypot(E.x - S.x, E.y - S.y) > 1) list->AddLine(S, E, c, std::max(0.6f * app.editor.style.bond_width, 1.0f));
@@ -157,8 +148,8 @@ void paint_interaction_overlays(CanvasFrame& f) {
     if (bd.target_fragment > 0)
       if (const Sheet* sheet = app.document.current_sheet())
         if (const SheetObject* o = sheet->object_by_id(bd.target_fragment))
-          if (const PlacedFragment* pf = o->as_fragment(); pf && pf->graph.is_atom_live(bd.target_atom)) {
-            const AtomRecord& ta = pf->graph.atoms[size_t(bd.target_atom)];
+          if (const PlacedFragment* pf = o->as_fragment(); pf && pf->graph.is_atom_live(bd.target_fragment_atom)) {
+            const AtomRecord& ta = pf->graph.atoms[size_t(bd.target_fragment_atom)];
             list->AddCircle(sheet_to_screen(app, f.origin, pf->x + pf->scale * ta.x, pf->y + pf->scale * ta.y), 21, kBlue,
                             24, 2.5f);
           }
@@ -172,26 +163,28 @@ void paint_interaction_overlays(CanvasFrame& f) {
     list->AddRect(lo, hi, IM_COL32(0x4A, 0x90, 0xD9, 0xC8), 0, 0, 1);
   }
 
+  // Alignment guides of a drag under way.
+  if (app.auto_align && app.guides_ready &&
+      ((app.selection_drag_active && app.atom_press.moved) || (app.object_press.object > 0 && app.object_press.moved)))
+    for (const AlignGuide& guide : app.align_guides) {
+      const ImU32 c = IM_COL32(0x78, 0x36, 0xE2, 0xE6);
+      const ImVec2 a = guide.vertical ? ImVec2(guide.position, guide.from) : ImVec2(guide.from, guide.position);
+      const ImVec2 b = guide.vertical ? ImVec2(guide.position, guide.to) : ImVec2(guide.to, guide.position);
+      list->AddLine(a, b, c, 1);
+      if (guide.ticks)
+        for (const ImVec2& e : {a, b}) {
+          const ImVec2 d = guide.vertical ? ImVec2(4, 0) : ImVec2(0, 4);
+          list->AddLine(ImVec2(e.x - d.x, e.y - d.y), ImVec2(e.x + d.x, e.y + d.y), c, 1);
+        }
+    }
+
   // Selection box and rotation handle.
   ImVec2 lo, hi;
-  if (!app.rubber_band.active && selection_screen_bounds(f, lo, hi)) {
+  if (!app.rubber_band.active && selection_screen_bounds(app, f.origin, lo, hi)) {
     list->AddRect(lo, hi, IM_COL32(0x4A, 0x90, 0xD9, 0xE1), 4, 0, 1.4f);
-    int live = 0;
-    for (int32_t a : app.selection.atoms) live += g.is_atom_live(a) ? 1 : 0;
-    if (app.current_tool == 0 && live >= 2) {
-      const ImVec2 c((lo.x + hi.x) / 2, lo.y - 28);
-      const ImU32 k = app.rotation_drag.active ? kBlue : IM_COL32(0x78, 0x78, 0x78, 0xDC);
-      list->AddLine(ImVec2(c.x, lo.y), ImVec2(c.x, c.y + 9), IM_COL32(0x78, 0x78, 0x78, 0xAA), 1.2f);
-      list->AddCircleFilled(c, 9.5f, IM_COL32(0xFF, 0xFF, 0xFF, 0xEB), 20);
-      list->AddCircle(c, 9.5f, k, 20, 1.6f);
-      for (int i = 0; i < 12; ++i) {
-        const float a0 = -0.4f + 0.4f * float(i), a1 = a0 + 0.4f;
-        list->AddLine(ImVec2(c.x + 5.5f * std::cos(a0), c.y + 5.5f * std::sin(a0)),
-                      ImVec2(c.x + 5.5f * std::cos(a1), c.y + 5.5f * std::sin(a1)), k, 1.5f);
-      }
-      auto polar = [&](float a, float r) { return ImVec2(c.x + r * std::cos(a), c.y + r * std::sin(a)); };
-      list->AddTriangleFilled(polar(4.4f, 5.5f), polar(3.95f, 8), polar(3.85f, 3), k);
-    }
+    if (app.current_tool == 0 && selected_live_atoms(app).size() >= 2)
+      draw_rotation_knob(list, rotation_knob_anchor(lo, hi.x),
+                         app.rotation_drag.active ? kBlue : IM_COL32(0x78, 0x78, 0x78, 0xDC));
   }
 
   // Status band.

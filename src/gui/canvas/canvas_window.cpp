@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "app/key_bindings.h"
@@ -17,6 +18,8 @@
 #include "gui/canvas/inplace_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/glide_frame.h"
+#include "gui/tools/arrow_presets.h"
+#include "gui/tools/canvas_input.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -166,6 +169,22 @@ void canvas_shortcuts(AppState& app) {
   if (repeating(536) || repeating(612)) zoom_actual_size(app, size);  // "0" and "Keypad0"
 }
 
+// An arrow preset dragged from the tool strip lands where it is dropped.
+void accept_arrow_preset_drop(AppState& app, ImVec2 origin) {
+  if (!ImGui::BeginDragDropTarget()) return;
+  if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("QV_ARROW_PRESET");
+      p && p->DataSize == int(sizeof(int32_t))) {
+    int32_t preset = 0;
+    std::memcpy(&preset, p->Data, sizeof preset);
+    const ImVec2 m = ImGui::GetIO().MousePos;
+    const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+    add_arrow_object(app, preset, (m.x - origin.x - app.view_pan.x) / zoom, (m.y - origin.y - app.view_pan.y) / zoom);
+    app.pending_arrow_preset = -1;
+    app.arrow_preset_dropped = true;
+  }
+  ImGui::EndDragDropTarget();
+}
+
 // The page clipped to the canvas, rounded halves away from zero.
 void request_page_capture(AppState& app, ImVec2 origin, ImVec2 size) {
   const Sheet* sheet = app.document.current_sheet();
@@ -234,6 +253,7 @@ void draw_canvas_window(AppState& app) {
         app.canvas_size = VecPt{size.x, size.y};
         ImGui::InvisibleButton("canvas", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                                    ImGuiButtonFlags_MouseButtonMiddle);
+        accept_arrow_preset_drop(app, origin);
         if (app.view_3d) {
           // The 3D view draws nothing in this build and takes no input.
         } else if (app.sheet_export_state == 1) {
@@ -246,7 +266,7 @@ void draw_canvas_window(AppState& app) {
             GlideFrame glide = begin_glide_frame(app);
             draw_canvas(app, origin, size);
           }
-          handle_canvas_navigation(app, origin, size);
+          dispatch_canvas_input(app, origin, size);
           if (app.zoom_panel && !app.capture_in_progress) draw_zoom_panel(app, origin, size);
           draw_inplace_editor(app);
         }

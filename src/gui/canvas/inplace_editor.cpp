@@ -16,67 +16,6 @@
 
 using namespace quorvane;
 
-namespace {
-
-std::string trimmed(const char* text) {
-  std::string s = text;
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-}  // namespace
-
-void close_inplace_editor(AppState& app) {
-  app.inline_edit_active = false;
-  app.label_edit_atom = -1;
-  app.text_edit_target = -1;
-}
-
-void commit_atom_label_edit(AppState& app) {
-  MoleculeGraph& g = app.editor.graph;
-  if (app.label_edit_atom >= 0) {
-    if (g.is_atom_live(app.label_edit_atom)) {
-      const std::string text = trimmed(app.label_edit_text);
-      const auto it = app.atom_label_texts.find(app.label_edit_atom);
-      const std::string old = it == app.atom_label_texts.end() ? std::string() : it->second;
-      if (text != old) {
-        push_undo(app);
-        if (text.empty())
-          app.atom_label_texts.erase(app.label_edit_atom);
-        else
-          app.atom_label_texts[app.label_edit_atom] = text;
-      }
-    }
-  } else if (Sheet* sheet = app.document.current_sheet()) {
-    const std::string text = app.text_edit_buffer;
-    SheetObject* o = app.text_edit_target > 0 ? sheet->object_by_id(app.text_edit_target) : nullptr;
-    if (PlacedText* t = o ? o->get_if<PlacedText>() : nullptr) {
-      if (t->text != text) {
-        push_undo(app);
-        t->text = text;
-        ++app.sheet_change_counter;
-        ++app.sheet_object_generation;
-      }
-    } else if (app.text_edit_target <= 0 && !trimmed(text.c_str()).empty()) {
-      push_undo(app);
-      PlacedText t;
-      t.id = app.document.next_object_id++;
-      t.x = app.text_edit_anchor.x;
-      t.y = app.text_edit_anchor.y;
-      t.text = text;
-      t.tfamily = app.text_edit_family;
-      t.tflags = app.text_edit_flags;
-      t.font_size = app.text_edit_size;
-      t.tchem = app.text_edit_chem;
-      sheet->objects.emplace_back(std::move(t));
-      ++app.sheet_change_counter;
-      ++app.sheet_object_generation;
-    }
-  }
-  close_inplace_editor(app);
-}
-
 void draw_inplace_editor(AppState& app) {
   if (!app.inline_edit_active) return;
   MoleculeGraph& g = app.editor.graph;
@@ -114,8 +53,11 @@ void draw_inplace_editor(AppState& app) {
     if (shown.app != &app || shown.atom != app.label_edit_atom || shown.target != app.text_edit_target ||
         shown.frame < frame - 1) {
       ImGui::SetWindowFocus();
-      app.styled_edit_state.load_markup(buffer);
-      app.styled_edit_state.select_all();
+      // The opening code fills the styled state; a buffer set without it wins.
+      if (app.styled_edit_state.text() != buffer) {
+        app.styled_edit_state.load_markup(buffer);
+        app.styled_edit_state.select_all();
+      }
     }
     shown = {&app, app.label_edit_atom, app.text_edit_target, frame};
     const FaceLadder* ladder = atom ? label_face_for_family(font_family_index(app.editor.style.font_family))

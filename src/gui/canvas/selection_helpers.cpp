@@ -8,7 +8,11 @@
 
 using namespace quorvane;
 
-std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
+namespace {
+
+// The live atoms of the atom set and the ends of the live bonds of the bond set,
+// in order of appearance without repeats (the single current items not counted).
+std::vector<int> set_atoms_and_bond_ends(const AppState& app) {
   const MoleculeGraph& g = app.editor.graph;
   std::vector<int> out;
   std::unordered_set<int> seen;
@@ -24,9 +28,11 @@ std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
   return out;
 }
 
+}  // namespace
+
 std::vector<int> partly_selected_atoms(const AppState& app) {
   const MoleculeGraph& g = app.editor.graph;
-  const std::vector<int> s = selected_atoms_incl_bond_ends(app);
+  const std::vector<int> s = set_atoms_and_bond_ends(app);
   std::vector<int> out;
   if (s.empty()) return out;
   const std::unordered_set<int> in(s.begin(), s.end());
@@ -47,7 +53,7 @@ std::vector<int> partly_selected_atoms(const AppState& app) {
 }
 
 std::vector<int> multi_selected_atoms(const AppState& app) {
-  std::vector<int> s = selected_atoms_incl_bond_ends(app);
+  std::vector<int> s = set_atoms_and_bond_ends(app);
   std::sort(s.begin(), s.end());
   s.erase(std::unique(s.begin(), s.end()), s.end());
   if (s.size() < 2) s.clear();

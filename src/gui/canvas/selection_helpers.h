@@ -9,13 +9,11 @@
 
 #include "app/face_ladder.h"
 #include "core/graph.h"
+#include "gui/tools/selection_queries.h"
 
 struct AppState;
 struct IdSet;
 
-// The selected live atoms plus both ends of every selected live bond, in order of
-// appearance without repeats.
-std::vector<int> selected_atoms_incl_bond_ends(const AppState& app);
 // The atoms of that list whose molecule is only partly selected, molecule by
 // molecule (from its lowest live atom id) in the molecule's order.
 std::vector<int> partly_selected_atoms(const AppState& app);

@@ -27,8 +27,6 @@ ImVec2 local(const AppState& app, float x, float y) {
   return ImVec2(app.view_pan.x + app.view_zoom * x, app.view_pan.y + app.view_zoom * y);
 }
 
-bool is_symbol_kind(int k) { return k == 3 || (k >= 8 && k <= 14) || (k >= 18 && k <= 26); }
-
 }  // namespace
 
 ImVec2 sheet_to_screen(const AppState& app, ImVec2 origin, float x, float y) {

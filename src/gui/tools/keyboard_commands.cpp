@@ -1,3 +1,505 @@
 #include "gui/tools/keyboard_commands.h"
 
-void keyboard_commands(AppState&) {}
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/key_bindings.h"
+#include "document/qvd_reader.h"
+#include "edit/atom_edits.h"
+#include "edit/atom_geometry.h"
+#include "edit/bond_edits.h"
+#include "edit/builtin_groups.h"
+#include "edit/substituent_text.h"
+#include "gui/canvas/picking.h"
+#include "gui/menus/file_commands.h"
+#include "gui/menus/style_presets.h"
+#include "gui/tools/bond_styles.h"
+#include "gui/tools/canvas_commands.h"
+#include "gui/tools/delete_commands.h"
+#include "gui/tools/drag_engine.h"
+#include "gui/tools/label_editing.h"
+#include "gui/tools/least_forms.h"
+#include "gui/tools/pointer_gestures.h"
+#include "gui/tools/selection_queries.h"
+#include "gui/tools/tool_frames.h"
+#include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+using namespace quorvane;
+
+namespace {
+
+// Stored key numbers (the user interface library's named keys).
+enum KeyCode : int {
+  kTab = 512,
+  kLeft = 513,
+  kRight = 514,
+  kUp = 515,
+  kDown = 516,
+  kDelete = 522,
+  kBackspace = 523,
+  kSpace = 524,
+  kEscape = 526,
+  kDigit0 = 536,
+  kLetterA = 546,
+  kMinus = 598,
+  kEqual = 602,
+  kLeftBracket = 603,
+  kRightBracket = 605,
+  kKeypadSubtract = 625,
+  kKeypadAdd = 626,
+};
+
+constexpr int letter(char c) { return kLetterA + (c - 'A'); }
+constexpr int digit(int d) { return kDigit0 + d; }
+
+bool pressed(int code, bool repeat) {
+  const int slot = imgui_compat::key_code_slot(code);
+  return slot >= 0 && ImGui::IsKeyPressed(slot, repeat);
+}
+
+struct Target {
+  int atom = -1;
+  int bond = -1;
+};
+
+void set_tool(AppState& app, int tool) {
+  end_tool_strokes(app);
+  app.current_tool = tool;
+}
+
+// The tool keys: the first row whose key is pressed with its Shift state ends them.
+void tool_keys(AppState& app, bool shift, bool has_target) {
+  struct Row {
+    int key;
+    bool shift;
+  };
+  auto row = [&](int key, bool with_shift) { return shift == with_shift && pressed(key, false); };
+  if (row(kSpace, false)) {
+    set_tool(app, TOOL_SELECT);
+  } else if (row(letter('X'), true)) {
+    set_tool(app, TOOL_CHAIN);
+  } else if (row(letter('X'), false)) {
+    set_tool(app, TOOL_DRAW_ATOM);
+    app.draw_bond_style = 0;
+  } else if (row(letter('J'), false)) {
+    set_tool(app, TOOL_RING);
+    app.ring_size = 6;
+    app.ring_aromatic = true;
+  } else if (row(letter('T'), true)) {
+    choose_shape_kind(app, 5);
+  } else if (row(letter('T'), false)) {
+    if (!has_target) set_tool(app, TOOL_TEXT);
+  } else if (row(letter('E'), true)) {
+    choose_shape_kind(app, 8);
+  } else if (row(letter('E'), false)) {
+    if (!has_target) set_tool(app, TOOL_ARROW);
+  } else if (row(letter('G'), true)) {
+    set_tool(app, TOOL_ORBITAL);
+  }
+}
+
+void escape_key(AppState& app) {
+  if (active_object_handle(app) != 0) {
+    end_object_drag(app);
+    return;
+  }
+  if (app.element_armed) {
+    app.element_armed = false;
+    return;
+  }
+  if (app.number_atoms_by_click) {
+    app.number_atoms_by_click = false;
+    set_status(app, "numbering stopped", 2.5);
+    return;
+  }
+  switch (app.current_tool) {
+    case TOOL_RING:
+    case TOOL_ORBITAL: app.current_tool = TOOL_SELECT; break;
+    case TOOL_SHAPE:
+      app.shape_drag.active = false;
+      app.current_tool = TOOL_SELECT;
+      break;
+    case TOOL_LASSO:
+      app.lasso_active = false;
+      app.lasso_points.clear();
+      app.current_tool = TOOL_SELECT;
+      break;
+    case TOOL_ERASER:
+    case TOOL_ABBREV_BRUSH:
+    case TOOL_HIGHLIGHT_BRUSH:
+      end_tool_strokes(app);
+      app.current_tool = TOOL_SELECT;
+      break;
+    case TOOL_ATOM_MAP:
+      if (app.map_pick.atom < 0)
+        app.current_tool = TOOL_SELECT;
+      else
+        reset_map_pick(app);
+      break;
+    case TOOL_CHAIN:
+      app.chain_drag.active = false;
+      app.current_tool = TOOL_SELECT;
+      break;
+    default:
+      if (app.bond_draw.active)
+        app.bond_draw = BondDraw{};
+      else
+        app.selection.clear();
+      break;
+  }
+}
+
+void charge_keys(AppState& app, const ImGuiIO& io, int hovered_atom) {
+  if (io.KeyCtrl) return;
+  int delta = 0;
+  if (pressed(kEqual, true) || pressed(kKeypadAdd, true))
+    delta = 1;
+  else if (pressed(kMinus, true) || pressed(kKeypadSubtract, true))
+    delta = -1;
+  if (delta == 0) return;
+  std::vector<int> atoms;
+  if (hovered_atom >= 0)
+    atoms.push_back(hovered_atom);
+  else if (!app.selection.atoms.empty())
+    atoms.assign(app.selection.atoms.begin(), app.selection.atoms.end());
+  else if (app.selection.current_atom >= 0)
+    atoms.push_back(app.selection.current_atom);
+  for (int a : atoms) adjust_atom_charge(app.editor, a, delta);
+}
+
+// The bond keys of a bond target b (false: go on to the rebindable commands).
+void bond_keys(AppState& app, const ImGuiIO& io, int b) {
+  GraphWithStyle& ed = app.editor;
+  const MoleculeGraph& g = ed.graph;
+  if (!io.KeyShift) {
+    auto wedge = [&](int key, int mark) {
+      if (!pressed(key, true)) return false;
+      if (g.is_bond_live(b) && g.bonds[size_t(b)].stereo == mark)
+        reverse_stereo_bond(ed, b);
+      else
+        set_bond_wedge(ed, b, mark);
+      return true;
+    };
+    if (!wedge(letter('W'), BS_WEDGE) && !wedge(letter('H'), BS_HASH)) {
+      if (pressed(letter('N'), true))
+        set_bond_wedge(ed, b, BS_NONE);
+      else if (pressed(letter('E'), true) && g.is_bond_live(b) && g.bonds[size_t(b)].order == 2)
+        toggle_double_bond_config(ed, b);
+    }
+  }
+  if (app.current_tool == TOOL_RING || io.KeyCtrl || io.KeyAlt || !g.is_bond_live(b)) return;
+  const BondRecord& r = g.bonds[size_t(b)];
+  if (io.KeyShift) {
+    if (pressed(letter('B'), false)) {
+      if (!(r.order == 2 && r.stereo == BS_BOLD))
+        set_bond_order(ed, b, 2, BS_BOLD);
+      else
+        set_bond_wedge(ed, b, BS_NONE);
+    } else if (pressed(letter('F'), false)) {
+      cmd_reorder_crossing_bond(app, false, b);
+    } else if (pressed(letter('D'), false)) {
+      if (r.stereo != BS_MIXED2)
+        set_bond_stereo(ed, b, BS_MIXED2);
+      else
+        set_bond_order(ed, b, r.order, BS_NONE);
+    }
+    return;
+  }
+  if (pressed(letter('B'), false)) {
+    if (r.stereo != BS_BOLD)
+      apply_bond_style(app, b, 7);
+    else
+      set_bond_wedge(ed, b, BS_NONE);
+    return;
+  }
+  for (const auto& [key, style] : {std::pair{letter('D'), 6}, std::pair{letter('Y'), 5}})
+    if (pressed(key, false)) {
+      if (bond_has_style(app, b, style))
+        set_bond_order(ed, b, g.bonds[size_t(b)].order, BS_NONE);
+      else
+        apply_bond_style(app, b, style);
+      return;
+    }
+  if (pressed(letter('C'), false)) {
+    set_double_bond_position(ed, b, r.dblpos == 3 ? 0 : 3);
+  } else if (pressed(letter('F'), false)) {
+    cmd_reorder_crossing_bond(app, true, b);
+  } else if (pressed(letter('V'), false)) {
+    fuse_ring_command(app, b, 3, false);
+  } else if (pressed(letter('A'), false)) {
+    fuse_ring_command(app, b, 6, true);
+  } else {
+    for (int n = 4; n <= 8; ++n)
+      if (pressed(digit(n), false)) {
+        fuse_ring_command(app, b, n, false);
+        break;
+      }
+  }
+}
+
+void open_document_command(AppState& app) {
+  const std::string path = choose_open_file("Quorvane Document (*.qvd)", "qvd");
+  if (path.empty()) return;
+  Document doc;
+  if (!read_document(path, doc)) {
+    set_status(app, "ERROR: could not read " + path, 4);
+    return;
+  }
+  load_document(app, std::move(doc));
+  set_status(app, "opened: " + path, 3);
+  app.document_path = path;
+}
+
+void select_all(AppState& app) {
+  Selection& s = app.selection;
+  s.clear();
+  for (int32_t a : app.editor.graph.atom_slots()) s.atoms.insert(a);
+  if (const Sheet* sheet = app.document.current_sheet())
+    for (const SheetObject& o : sheet->objects) {
+      if (o.kind() == SheetObject::ARROW)
+        s.arrows.insert(o.id());
+      else if (o.id() != app.edited_fragment_id)
+        s.objects.insert(o.id());
+    }
+}
+
+void rebindable_commands(AppState& app, const ImGuiIO& io) {
+  if (binding_pressed(app, 9) && app.selection.current_atom >= 0) begin_atom_label_edit(app, app.selection.current_atom);
+  if (binding_pressed(app, 7)) select_all(app);
+  if (binding_pressed(app, 3)) undo(app);
+  if (binding_pressed(app, 4)) redo(app);
+  if (io.KeyCtrl && !io.KeyAlt && pressed(letter('G'), false)) {
+    if (io.KeyShift)
+      cmd_ungroup(app);
+    else
+      cmd_group(app);
+  }
+  if (binding_pressed(app, 2)) {
+    if (!app.embedding_path.empty())
+      save_embedded_drawing(app, false);
+    else
+      cmd_save_export_as(app);
+  }
+  if (binding_pressed(app, 10)) cmd_print(app);
+  if (binding_pressed(app, 0)) {
+    new_document(app);
+    apply_selected_style_preset(app);
+  }
+  if (binding_pressed(app, 1)) open_document_command(app);
+  if (binding_pressed(app, 8)) clean_up_structures(app);
+}
+
+void reset_key_cycle(AppState& app) {
+  app.element_key_cycle.last_key = 0;
+  app.element_key_cycle.last_atom = -1;
+}
+
+// Shift+letter groups and elements over an atom.
+void shifted_letters(AppState& app, int a) {
+  struct Entry {
+    char key;
+    const char* group;
+    int element;
+  };
+  static constexpr Entry kEntries[] = {
+      {'P', "Ph", 0},   {'A', "Ac", 0},   {'O', "OMe", 0},  {'F', "CF3", 0}, {'N', "NO2", 0},
+      {'Z', "N3", 0},   {'M', "MgBr", 0}, {'Q', "Fmoc", 0}, {'H', "Cbz", 0}, {'Y', "Boc", 0},
+      {'K', "tBu", 0},  {'C', nullptr, 17}, {'B', nullptr, 5}, {'S', nullptr, 14}, {'L', nullptr, 3},
+  };
+  GraphWithStyle& ed = app.editor;
+  for (const Entry& e : kEntries) {
+    if (!pressed(letter(e.key), false)) continue;
+    if (e.group) {
+      if (ed.graph.is_atom_live(a) && ed.graph.find_contraction(a)) {
+        set_status(app, "this atom is a contracted group \xE2\x80\x94 expand it first", 2.5);
+      } else if (!attach_substituent_text(ed, a, e.group)) {
+        set_status(app, std::string("could not attach ") + e.group + " here", 2.5);
+      }
+    } else {
+      set_atom_element(ed, a, e.element);
+    }
+    reset_key_cycle(app);
+    return;
+  }
+}
+
+void arrow_keys(AppState& app, const ImGuiIO& io) {
+  static constexpr int kKeys[4] = {kLeft, kRight, kUp, kDown};
+  static constexpr float kDir[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  int k = -1;
+  for (int i = 0; i < 4 && k < 0; ++i)
+    if (pressed(kKeys[i], true)) k = i;
+  if (k < 0 || io.KeyCtrl || app.view_3d || !app.canvas_visible) return;
+  const float dx = kDir[k][0], dy = kDir[k][1];
+  const MoleculeGraph& g = app.editor.graph;
+  const bool selected =
+      !app.selection.atoms.empty() || !selected_arrow_ids(app).empty() || !selected_object_ids(app).empty();
+  if (selected) {
+    if (io.KeyAlt) {
+      std::vector<int32_t> atoms;
+      float cx = 0, cy = 0;
+      for (int32_t a : app.selection.atoms)
+        if (g.is_atom_live(a)) {
+          atoms.push_back(a);
+          cx += g.atoms[size_t(a)].x;
+          cy += g.atoms[size_t(a)].y;
+        }
+      if (atoms.empty()) return;
+      const float degrees = k == 3 ? 15.0f : k == 2 ? -15.0f : k == 1 ? 1.0f : -1.0f;
+      rotate_atoms(app.editor, atoms, cx / float(atoms.size()), cy / float(atoms.size()),
+                   degrees * 3.14159265f / 180.0f, true);
+    } else {
+      const float step = 0.35277778f * app.view_zoom * (io.KeyShift ? 10.0f : 1.0f);
+      move_selection_by_screen_delta(app, dx * step, dy * step, true);
+    }
+    return;
+  }
+  if (io.KeyAlt) return;
+  const int current = app.selection.current_atom;
+  int best = -1;
+  float best_score = 0;
+  for (int32_t a : g.atom_slots()) {
+    if (a == current) continue;
+    const AtomRecord& r = g.atoms[size_t(a)];
+    float score;
+    if (g.is_atom_live(current)) {
+      const float ex = r.x - g.atoms[size_t(current)].x, ey = r.y - g.atoms[size_t(current)].y;
+      const float along = ex * dx + ey * dy, across = std::fabs(ex * dy - ey * dx);
+      if (!(along > 0.0001f) || across > 1.7320508f * along) continue;
+      score = along + 2 * across;
+    } else {
+      score = r.x * dx + r.y * dy;
+    }
+    if (best < 0 || score < best_score) best = a, best_score = score;
+  }
+  if (best < 0) return;
+  app.selection.current_atom = best;
+  app.selection.current_bond = -1;
+}
+
+}  // namespace
+
+void keyboard_commands(AppState& app) {
+  const ImGuiIO& io = ImGui::GetIO();
+  if (io.WantTextInput || app.inline_edit_active || app.binding_capture >= 0) return;
+  const bool canvas = !app.view_3d && app.canvas_visible;
+  if (canvas) {
+    if (binding_pressed(app, 5)) {
+      cmd_copy(app);
+      return;
+    }
+    if (io.KeyCtrl && !io.KeyShift && !io.KeyAlt && pressed(letter('X'), true)) {
+      cmd_cut(app);
+      return;
+    }
+  }
+  int hovered_atom = -1, hovered_bond = -1;
+  if (canvas) {
+    const ImVec2 m = io.MousePos;
+    const float lx = m.x - app.canvas_origin.x, ly = m.y - app.canvas_origin.y;
+    if (lx >= 0 && ly >= 0 && lx < app.canvas_size.x && ly < app.canvas_size.y) {
+      const AtomBondPick h = pick_atom_or_bond(app, lx, ly, 16, 10);
+      hovered_atom = h.atom;
+      hovered_bond = h.bond;
+    }
+  }
+  Target target;
+  if (hovered_atom >= 0)
+    target.atom = hovered_atom;
+  else if (hovered_bond >= 0)
+    target.bond = hovered_bond;
+  else if (app.selection.current_atom >= 0)
+    target.atom = app.selection.current_atom;
+  else if (app.selection.current_bond >= 0)
+    target.bond = app.selection.current_bond;
+  const bool has_target = target.atom >= 0 || target.bond >= 0;
+
+  if (canvas && !io.KeyCtrl && !io.KeyAlt) tool_keys(app, io.KeyShift, has_target);
+  if (!io.KeyCtrl && !io.KeyAlt) {
+    if (pressed(kLeftBracket, true)) app.eraser_radius = std::max(app.eraser_radius - 3, 4.0f);
+    if (pressed(kRightBracket, true)) app.eraser_radius = std::min(app.eraser_radius + 3, 60.0f);
+  }
+  if (pressed(kDelete, true) || pressed(kBackspace, true)) {
+    if (hovered_atom >= 0) {
+      delete_atom(app, hovered_atom);
+      if (app.selection.current_atom == hovered_atom) app.selection.current_atom = -1;
+    } else if (hovered_bond >= 0) {
+      delete_bond(app, hovered_bond);
+      if (app.selection.current_bond == hovered_bond) app.selection.current_bond = -1;
+    } else {
+      cmd_delete_selection(app);
+    }
+  }
+  if (pressed(kEscape, true)) escape_key(app);
+  charge_keys(app, io, hovered_atom);
+
+  bool bond_step = false;
+  if (app.current_tool != TOOL_RING) {
+    if (target.atom >= 0) {
+      for (int d = 1; d <= 9; ++d)
+        if (pressed(digit(d), true)) {
+          if (!attach_group_at_atom(app.editor, target.atom, uint8_t(d)))
+            set_status(app, "could not attach that group here", 2.5);
+          break;
+        }
+    } else if (target.bond >= 0) {
+      const MoleculeGraph& g = app.editor.graph;
+      if (pressed(digit(1), true)) {
+        set_bond_order_command(app, target.bond, 1);
+      } else if (pressed(digit(3), true)) {
+        set_bond_order_command(app, target.bond, 3);
+      } else if (pressed(digit(2), true)) {
+        const BondRecord* r = g.is_bond_live(target.bond) ? &g.bonds[size_t(target.bond)] : nullptr;
+        if (r && r->order == 2 && !r->aromatic &&
+            (r->stereo == BS_NONE || r->stereo == BS_DB_CONF1 || r->stereo == BS_DB_CONF2))
+          announce_double_bond_position(app, cycle_double_bond_position(app.editor, target.bond));
+        else
+          set_bond_order_command(app, target.bond, 2);
+      }
+      bond_step = true;
+    }
+  } else {
+    for (int n = 3; n <= 8; ++n)
+      if (pressed(digit(n), n == 3)) {
+        app.ring_size = n;
+        app.ring_aromatic = false;
+        break;
+      }
+    bond_step = target.bond >= 0;
+  }
+  if (bond_step) bond_keys(app, io, target.bond);
+
+  rebindable_commands(app, io);
+
+  if (target.atom >= 0) {
+    if (io.KeyShift && !io.KeyCtrl && !io.KeyAlt) {
+      shifted_letters(app, target.atom);
+    } else if (io.KeyCtrl && !io.KeyShift && !io.KeyAlt) {
+      if (pressed(kRight, false)) {
+        quick_reaction_step(app);
+        return;
+      }
+    } else if (!io.KeyShift && !io.KeyCtrl && !io.KeyAlt) {
+      if (target.atom != app.element_key_cycle.last_atom) reset_key_cycle(app);
+      for (char c = 'A'; c <= 'Z'; ++c)
+        if (pressed(letter(c), true) && cycle_atom_by_key(app, letter(c), target.atom)) break;
+    }
+  } else {
+    reset_key_cycle(app);
+    if (io.KeyCtrl && !io.KeyShift && !io.KeyAlt && pressed(kRight, false)) {
+      quick_reaction_step(app);
+      return;
+    }
+  }
+  arrow_keys(app, io);
+}

@@ -1,7 +1,8 @@
-// The keyboard commands of the canvas, run once per frame after the windows.
+// The keyboard commands of the canvas, run once per frame after the windows: the
+// twelve rebindable commands and the fixed drawing keys (tools, the atom or bond
+// under the mouse, groups, rings, charges, nudging, rotating and walking atoms).
 #pragma once
 
 struct AppState;
 
-// Not built yet: no key does anything beyond what Dear ImGui's windows handle.
 void keyboard_commands(AppState& app);

@@ -35,14 +35,17 @@ TEST(InplaceEditor, EnterGivesTheAtomItsTypedLabelAndEscapeLeavesItAlone) {
   EXPECT_FALSE(app.inline_edit_active);
   EXPECT_TRUE(app.atom_label_texts.empty());
 
+  // A text no rule reads as chemistry sets the element by its first letter and
+  // stays as the displayed label.
   AppState second;
-  open_on_atom(second, "OMe");
+  open_on_atom(second, "N+");
   ui.frames(2, [&] { draw_inplace_editor(second); });
   ui.tap(Key::Enter);
   ui.frame([&] { draw_inplace_editor(second); });
   EXPECT_FALSE(second.inline_edit_active);
   ASSERT_EQ(second.atom_label_texts.count(0), 1u);
-  EXPECT_EQ(second.atom_label_texts[0], "OMe");
+  EXPECT_EQ(second.atom_label_texts[0], "N+");
+  EXPECT_EQ(second.editor.graph.atoms[0].elem, 7);
   EXPECT_EQ(second.undo_stack.size(), 1u);
 }
 

@@ -1,0 +1,95 @@
+// The Abbreviation brush: the left button contracts the known groups under the
+// brush into their labels, the right button expands contracted groups; a stroke is
+// one undo step.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "edit/group_contraction.h"
+#include "gui/tools/tool_frames.h"
+#include "workspace/app_state.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+using namespace quorvane;
+
+namespace {
+
+void brush_step(ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  GraphWithStyle& ed = app.editor;
+  const MoleculeGraph& g = ed.graph;
+  const float r2 = app.abbrev_radius * app.abbrev_radius;
+  std::vector<std::pair<float, int32_t>> under;
+  for (int32_t a : g.atom_slots()) {
+    const AtomRecord& r = g.atoms[size_t(a)];
+    const float dx = app.graph_offset.x + app.graph_scale * r.x - ctx.local.x;
+    const float dy = app.graph_offset.y + app.graph_scale * r.y - ctx.local.y;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 <= r2) under.emplace_back(d2, a);
+  }
+  std::sort(under.begin(), under.end());
+  int changed = 0;
+  std::string label;
+  for (const auto& [d2, a] : under) {
+    if (!g.is_atom_live(a)) continue;
+    if (app.abbrev_stroke < 0) {
+      if (expand_contracted_group(ed, a)) ++changed;
+      continue;
+    }
+    if (g.atom_hidden_by_contraction(a) || g.find_contraction(a)) continue;
+    if (contract_group_at_atom(ed, a)) {
+      ++changed;
+      if (const Contraction* c = g.find_contraction(a)) label = c->label;
+    }
+  }
+  if (changed == 0) return;
+  if (app.abbrev_stroke < 0)
+    set_status(app, "expanded a group", 2.5);
+  else
+    set_status(app, label.empty() ? std::string("contracted a group") : "contracted " + label, 2.5);
+}
+
+void start_stroke(AppState& app, int direction) {
+  push_undo(app);
+  ++app.undo_suppression;
+  app.abbrev_stroke = direction;
+}
+
+}  // namespace
+
+void end_abbrev_stroke(AppState& app) {
+  if (app.abbrev_stroke == 0) return;
+  app.abbrev_stroke = 0;
+  app.undo_suppression = std::max(app.undo_suppression - 1, 0);
+}
+
+bool abbrev_brush_frame(ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  if (app.abbrev_stroke == 0 && ctx.hovered && ctx.left_pressed)
+    start_stroke(app, 1);
+  else if (app.abbrev_stroke == 0 && ctx.hovered && ctx.right_pressed)
+    start_stroke(app, -1);
+  if ((app.abbrev_stroke > 0 && ctx.left_down) || (app.abbrev_stroke < 0 && ctx.right_down)) brush_step(ctx);
+  if ((app.abbrev_stroke > 0 && ctx.released) || (app.abbrev_stroke < 0 && ctx.right_released))
+    end_abbrev_stroke(app);
+  if (ctx.hovered && ctx.draw_list) {
+    ImDrawList* list = ctx.draw_list;
+    const bool expanding = app.abbrev_stroke < 0;
+    const ImU32 fill = expanding ? IM_COL32(210, 140, 60, 34) : IM_COL32(70, 140, 210, 34);
+    const ImU32 ring = expanding ? IM_COL32(210, 140, 60, 210) : IM_COL32(70, 140, 210, 210);
+    const ImVec2 m = ctx.mouse;
+    list->AddCircleFilled(m, app.abbrev_radius, fill, 28);
+    list->AddCircle(m, app.abbrev_radius, ring, 28, 1.4f);
+    for (const float side : {-1.0f, 1.0f}) {
+      const ImVec2 inner(m.x + side * 3, m.y), outer(m.x + side * 8, m.y);
+      const ImVec2 tip = expanding ? outer : inner, tail = expanding ? inner : outer;
+      list->AddLine(inner, outer, ring, 1.6f);
+      list->AddLine(tip, ImVec2(tail.x, tail.y - 3.4f), ring, 1.4f);
+      list->AddLine(tip, ImVec2(tail.x, tail.y + 3.4f), ring, 1.4f);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,39 @@
+#include "gui/tools/canvas_input.h"
+
+#include "gui/canvas/canvas_navigation.h"
+#include "gui/tools/editor_tools.h"
+#include "gui/tools/label_editing.h"
+#include "gui/tools/least_forms.h"
+#include "gui/tools/tool_frames.h"
+#include "workspace/app_state.h"
+
+void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImVec2 mouse = io.MousePos;
+  const bool inside =
+      mouse.x >= origin.x && mouse.x < origin.x + size.x && mouse.y >= origin.y && mouse.y < origin.y + size.y;
+  const bool over = ImGui::IsItemHovered() && inside;
+  if (handle_canvas_navigation(app, origin, size)) return;
+  if (app.inline_edit_active) {
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left, false) || ImGui::IsMouseClicked(ImGuiMouseButton_Right, false)) {
+      const float* r = app.inline_edit_rect;
+      if (!(r[2] > r[0]) && !(r[3] > r[1])) return;
+      if (mouse.x >= r[0] && mouse.x <= r[2] && mouse.y >= r[1] && mouse.y <= r[3]) return;
+      if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+        commit_atom_label_edit(app);
+    }
+    return;
+  }
+  if (io.KeyCtrl && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left) && over) return;
+  if (drag_charge_mark(app, mouse, over, ImGui::IsMouseClicked(ImGuiMouseButton_Left, false),
+                       ImGui::IsMouseDown(ImGuiMouseButton_Left), ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left),
+                       io.KeyShift))
+    return;
+  if (app.current_tool != TOOL_ERASER) end_eraser_stroke(app);
+  if (app.current_tool != TOOL_ABBREV_BRUSH) end_abbrev_stroke(app);
+  if (app.current_tool != TOOL_HIGHLIGHT_BRUSH) end_highlight_stroke(app);
+  if (app.current_tool != TOOL_ATOM_MAP) reset_map_pick(app);
+  quorvane::ToolContext ctx;
+  build_tool_context(ctx, app, origin, size);
+  tool_by_id(app.current_tool)->on_canvas(ctx);
+}

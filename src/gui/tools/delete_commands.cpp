@@ -1,0 +1,97 @@
+#include "gui/tools/delete_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "edit/atom_edits.h"
+#include "edit/edit_frame.h"
+#include "edit/edit_helpers.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/canvas/structure_helpers.h"
+#include "gui/tools/bond_styles.h"
+#include "gui/tools/least_forms.h"
+#include "gui/tools/selection_queries.h"
+#include "workspace/app_state.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+using namespace quorvane;
+
+void delete_atom(AppState& app, int atom) {
+  MoleculeGraph& g = app.editor.graph;
+  if (!g.is_atom_live(atom)) return;
+  for (int32_t b : g.incident_bonds(atom, true)) app.selection.bonds.remove(b);
+  quorvane::delete_atom(app.editor, atom);
+}
+
+void delete_bond(AppState& app, int bond) {
+  if (!app.editor.graph.is_bond_live(bond)) return;
+  app.selection.bonds.remove(bond);
+  quorvane::delete_bond(app.editor, bond);
+}
+
+void cmd_delete_selection(AppState& app) {
+  const MoleculeGraph& g = app.editor.graph;
+  const Selection& s = app.selection;
+  const std::vector<int> arrows = selected_arrow_ids(app);
+  const std::vector<int> objects = selected_object_ids(app);
+  std::vector<int> atoms(s.atoms.begin(), s.atoms.end());
+  if (atoms.empty() && s.current_atom >= 0 && g.is_atom_live(s.current_atom)) atoms.push_back(s.current_atom);
+  std::vector<int> bonds(s.bonds.begin(), s.bonds.end());
+  if (s.current_bond >= 0 && g.is_bond_live(s.current_bond)) bonds.push_back(s.current_bond);
+  std::sort(bonds.begin(), bonds.end());
+  bonds.erase(std::unique(bonds.begin(), bonds.end()), bonds.end());
+  if (arrows.empty() && objects.empty() && atoms.empty() && bonds.empty()) return;
+  push_undo(app);
+  // Every edit below belongs to the step just recorded.
+  ++app.undo_suppression;
+  for (int id : arrows) delete_arrow_object(app, id);
+  if (Sheet* sheet = app.document.current_sheet()) {
+    bool removed = false;
+    for (int id : objects) {
+      if (id <= 0) continue;
+      const int index = sheet->object_index(id);
+      if (index < 0) continue;
+      sheet->objects.erase(sheet->objects.begin() + index);
+      removed = true;
+    }
+    if (removed) {
+      ++app.sheet_change_counter;
+      ++app.sheet_object_generation;
+    }
+  }
+  for (int b : bonds)
+    if (app.editor.graph.is_bond_live(b)) quorvane::delete_bond(app.editor, b);
+  for (int a : atoms)
+    if (app.editor.graph.is_atom_live(a)) {
+      quorvane::delete_atom(app.editor, a);
+      app.atom_label_texts.erase(a);
+    }
+  --app.undo_suppression;
+  app.selection.clear();
+}
+
+void cmd_cut(AppState& app) {
+  cmd_copy(app);
+  cmd_delete_selection(app);
+}
+
+void connect_atoms(AppState& app, int a, int b) {
+  GraphWithStyle& ed = app.editor;
+  const int32_t existing = any_bond_between(ed.graph, a, b);
+  if (existing >= 0) {
+    apply_bond_style(app, existing, app.draw_bond_style);
+  } else {
+    const bool hydrogen = app.draw_bond_style == 11;
+    if (!add_bond_between(ed, a, b, hydrogen ? BT_HYDROGEN : BT_SINGLE)) {
+      set_status(app, "could not draw a bond between those atoms", 2.5);
+      return;
+    }
+    const int32_t bond = any_bond_between(ed.graph, a, b);
+    if (bond < 0 || hydrogen)
+      warn_if_over_valence(app, a, b);
+    else
+      apply_bond_style(app, bond, app.draw_bond_style);
+  }
+  refresh_double_bond_stereo(ed);
+}

@@ -1,0 +1,24 @@
+// The Hand tool: the view pans with the mouse while the button is held, also when
+// the mouse leaves the canvas.
+#include "gui/tools/tool_frames.h"
+#include "workspace/app_state.h"
+
+bool hand_tool_frame(quorvane::ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  HandDrag& d = app.hand_drag;
+  if (ctx.hovered && ctx.left_pressed) {
+    d.active = true;
+    d.last = {ctx.mouse.x, ctx.mouse.y};
+  }
+  if (d.active && ctx.left_down) {
+    app.view_pan.x += ctx.mouse.x - d.last.x;
+    app.view_pan.y += ctx.mouse.y - d.last.y;
+    d.last = {ctx.mouse.x, ctx.mouse.y};
+  }
+  if (ctx.released) d.active = false;
+  if (ctx.hovered && ctx.right_pressed) {
+    d.active = false;
+    app.current_tool = TOOL_SELECT;
+  }
+  return true;
+}

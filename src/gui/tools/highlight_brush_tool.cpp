@@ -1,0 +1,110 @@
+// The Highlight brush: the left button paints one highlight over the atoms and
+// bonds it passes (or atom marks only), the right button wipes highlights; a
+// stroke is one undo step.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "edit/display_records.h"
+#include "gui/tools/tool_frames.h"
+#include "workspace/app_state.h"
+#include "workspace/undo_history.h"
+
+using namespace quorvane;
+
+namespace {
+
+void brush_step(ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  GraphWithStyle& ed = app.editor;
+  const MoleculeGraph& g = ed.graph;
+  const HighlightSettings& hs = app.highlight_settings;
+  const float r2 = app.highlight_radius * app.highlight_radius;
+  auto within = [&](float x, float y) {
+    const float dx = app.graph_offset.x + app.graph_scale * x - ctx.local.x;
+    const float dy = app.graph_offset.y + app.graph_scale * y - ctx.local.y;
+    return dx * dx + dy * dy <= r2;
+  };
+  std::vector<int32_t> atoms, bonds;
+  for (int32_t a : g.atom_slots())
+    if (within(g.atoms[size_t(a)].x, g.atoms[size_t(a)].y)) atoms.push_back(a);
+  if (!hs.atom_marks)
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& r = g.bonds[size_t(b)];
+      if (!g.is_atom_live(r.atom1) || !g.is_atom_live(r.atom2)) continue;
+      if (within(0.5f * (g.atoms[size_t(r.atom1)].x + g.atoms[size_t(r.atom2)].x),
+                 0.5f * (g.atoms[size_t(r.atom1)].y + g.atoms[size_t(r.atom2)].y)))
+        bonds.push_back(b);
+    }
+  if (atoms.empty() && bonds.empty()) return;
+  if (app.highlight_stroke < 0) {
+    remove_highlight(ed, atoms, bonds);
+    return;
+  }
+  bool appended = false;
+  for (int32_t a : atoms)
+    if (std::find(app.highlight_stroke_atoms.begin(), app.highlight_stroke_atoms.end(), a) ==
+        app.highlight_stroke_atoms.end()) {
+      app.highlight_stroke_atoms.push_back(a);
+      appended = true;
+    }
+  for (int32_t b : bonds)
+    if (std::find(app.highlight_stroke_bonds.begin(), app.highlight_stroke_bonds.end(), b) ==
+        app.highlight_stroke_bonds.end()) {
+      app.highlight_stroke_bonds.push_back(b);
+      appended = true;
+    }
+  if (appended)
+    add_highlight(ed, app.highlight_stroke_atoms, app.highlight_stroke_bonds, int32_t(hs.colour), hs.size,
+                  hs.mark_factor, hs.in_front, hs.mark_style, hs.atom_marks);
+}
+
+void start_stroke(AppState& app, int direction) {
+  push_undo(app);
+  ++app.undo_suppression;
+  app.highlight_stroke = direction;
+  app.highlight_stroke_atoms.clear();
+  app.highlight_stroke_bonds.clear();
+}
+
+}  // namespace
+
+void end_highlight_stroke(AppState& app) {
+  if (app.highlight_stroke == 0) return;
+  app.highlight_stroke = 0;
+  app.highlight_stroke_atoms.clear();
+  app.highlight_stroke_bonds.clear();
+  app.undo_suppression = std::max(app.undo_suppression - 1, 0);
+}
+
+bool highlight_brush_frame(ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  if (app.highlight_stroke == 0 && ctx.hovered && ctx.left_pressed)
+    start_stroke(app, 1);
+  else if (app.highlight_stroke == 0 && ctx.hovered && ctx.right_pressed)
+    start_stroke(app, -1);
+  if ((app.highlight_stroke > 0 && ctx.left_down) || (app.highlight_stroke < 0 && ctx.right_down)) brush_step(ctx);
+  if ((app.highlight_stroke > 0 && ctx.released) || (app.highlight_stroke < 0 && ctx.right_released))
+    end_highlight_stroke(app);
+  if (ctx.hovered && ctx.draw_list) {
+    ImDrawList* list = ctx.draw_list;
+    const float r = app.highlight_radius;
+    if (app.highlight_stroke < 0) {
+      list->AddCircleFilled(ctx.mouse, r, IM_COL32(150, 150, 150, 30), 28);
+      list->AddCircle(ctx.mouse, r, IM_COL32(120, 120, 120, 200), 28, 1.4f);
+    } else {
+      const uint32_t c = app.highlight_settings.colour;
+      const int R = int((c >> 16) & 0xFF), G = int((c >> 8) & 0xFF), B = int(c & 0xFF);
+      list->AddCircleFilled(ctx.mouse, r, IM_COL32(R, G, B, 90), 28);
+      list->AddCircle(ctx.mouse, r, IM_COL32(R, G, B, 230), 28, 1.6f);
+      if (app.highlight_settings.atom_marks) {
+        const Style& st = app.editor.style;
+        const float mark = std::max(app.graph_scale * st.bond_width / std::max(st.bond_length, 1.0f) *
+                                        app.highlight_settings.size * 0.5f * app.highlight_settings.mark_factor,
+                                    1.0f);
+        list->AddCircle(ctx.mouse, mark, IM_COL32(R, G, B, 140), 24, 1.2f);
+      }
+    }
+  }
+  return true;
+}

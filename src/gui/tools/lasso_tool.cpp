@@ -1,0 +1,110 @@
+// The Lasso: a freehand loop selects the atoms, bonds, arrows and objects it
+// encloses.
+#include <vector>
+
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/tools/arrow_handles.h"
+#include "gui/tools/selection_queries.h"
+#include "gui/tools/tool_frames.h"
+#include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
+#include "workspace/placement.h"
+
+using namespace quorvane;
+
+namespace {
+
+bool in_loop(const std::vector<VecPt>& loop, float x, float y) {
+  if (loop.size() < 3) return false;
+  bool inside = false;
+  for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+    const VecPt& p = loop[j];
+    const VecPt& q = loop[i];
+    if ((y < p.y) != (y < q.y)) {
+      const float cx = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y + 1e-9f);
+      if (x < cx) inside = !inside;
+    }
+  }
+  return inside;
+}
+
+bool box_in_loop(const std::vector<VecPt>& loop, ImVec2 lo, ImVec2 hi) {
+  return in_loop(loop, lo.x, lo.y) && in_loop(loop, hi.x, lo.y) && in_loop(loop, hi.x, hi.y) &&
+         in_loop(loop, lo.x, hi.y);
+}
+
+void add_point(AppState& app, ImVec2 m) {
+  std::vector<VecPt>& pts = app.lasso_points;
+  if (!pts.empty()) {
+    const float dx = m.x - pts.back().x, dy = m.y - pts.back().y;
+    if (dx * dx + dy * dy < 9) return;
+  }
+  pts.push_back({m.x, m.y});
+}
+
+void select_enclosed(ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  const std::vector<VecPt>& loop = app.lasso_points;
+  Selection& s = app.selection;
+  if (ctx.shift)
+    s.absorb_current();
+  else
+    s.clear();
+  if (loop.size() < 3) return;
+  const MoleculeGraph& g = app.editor.graph;
+  std::vector<uint8_t> caught(size_t(g.atom_slot_count), 0);
+  for (int32_t a : g.atom_slots()) {
+    if (g.atom_hidden_by_contraction(a)) continue;
+    const AtomRecord& r = g.atoms[size_t(a)];
+    if (in_loop(loop, ctx.origin.x + app.graph_offset.x + app.graph_scale * r.x,
+                ctx.origin.y + app.graph_offset.y + app.graph_scale * r.y)) {
+      s.atoms.insert(a);
+      caught[size_t(a)] = 1;
+    }
+  }
+  for (int32_t b : g.bond_slots())
+    if (caught[size_t(g.bonds[size_t(b)].atom1)] && caught[size_t(g.bonds[size_t(b)].atom2)]) s.bonds.insert(b);
+  for (int id : arrow_object_ids(app))
+    if (const PlacedArrow* arrow = arrow_by_id(app, id)) {
+      ImVec2 lo, hi;
+      if (arrow_screen_bounds(app, ctx.origin, *arrow, lo, hi) && box_in_loop(loop, lo, hi)) s.arrows.insert(id);
+    }
+  if (const Sheet* sheet = app.document.current_sheet())
+    for (const SheetObject& o : sheet->objects) {
+      if (o.kind() == SheetObject::ARROW || o.id() == app.edited_fragment_id) continue;
+      ImVec2 lo, hi;
+      if (sheet_object_screen_rect(app, ctx.origin, o.id(), lo, hi) && box_in_loop(loop, lo, hi))
+        s.objects.insert(o.id());
+    }
+  if (!s.atoms.empty() || !s.bonds.empty()) s.current_atom = s.current_bond = -1;
+  enter_selected_fragment(app);
+}
+
+}  // namespace
+
+bool lasso_tool_frame(ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  if (ctx.hovered && ctx.left_pressed) {
+    app.lasso_active = true;
+    app.lasso_points.clear();
+    add_point(app, ctx.mouse);
+  }
+  if (app.lasso_active && ctx.left_down) add_point(app, ctx.mouse);
+  if (app.lasso_active && ctx.released) {
+    app.lasso_active = false;
+    select_enclosed(ctx);
+    app.lasso_points.clear();
+  }
+  if (app.lasso_active && ctx.draw_list && app.lasso_points.size() >= 2) {
+    std::vector<ImVec2> pts;
+    for (const VecPt& p : app.lasso_points) pts.emplace_back(p.x, p.y);
+    imgui_compat::add_concave_poly_filled(ctx.draw_list, pts.data(), int(pts.size()), IM_COL32(74, 144, 217, 25));
+    ctx.draw_list->AddPolyline(pts.data(), int(pts.size()), IM_COL32(74, 144, 217, 200), ImDrawFlags_Closed, 1.4f);
+  }
+  if (ctx.hovered && ctx.right_pressed) {
+    app.lasso_active = false;
+    app.lasso_points.clear();
+    app.current_tool = TOOL_SELECT;
+  }
+  return true;
+}

@@ -1,0 +1,33 @@
+// The Orbitals tool: a click on an atom asks the canvas menus for the orbital
+// popup of that atom, or of the whole selection when the atom is part of it.
+#include <algorithm>
+
+#include "gui/canvas/picking.h"
+#include "gui/tools/selection_queries.h"
+#include "gui/tools/tool_frames.h"
+#include "workspace/app_state.h"
+#include "workspace/status_line.h"
+
+bool orbital_tool_frame(quorvane::ToolContext& ctx) {
+  AppState& app = *ctx.app;
+  if (!ctx.hovered || !ctx.left_pressed) return true;
+  const int atom = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, 18, 0).atom;
+  if (atom < 0) {
+    set_status(app, "Orbitals: click an atom", 2.5);
+    return true;
+  }
+  std::vector<int> atoms = selected_atoms_incl_bond_ends(app);
+  std::sort(atoms.begin(), atoms.end());
+  atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+  if (atoms.size() == 1) atoms.clear();
+  if (std::find(atoms.begin(), atoms.end(), atom) != atoms.end()) {
+    app.orbital_apply_to_selection = true;
+  } else {
+    app.orbital_apply_to_selection = false;
+    app.selection.clear();
+    app.selection.current_atom = atom;
+  }
+  app.orbital_target_atom = atom;
+  app.orbital_editor_open = true;
+  return true;
+}

@@ -1,0 +1,49 @@
+// What "the selection" means, in one place: which atoms, bonds, arrows and other
+// objects the Selection stands for (the current single items, dead ids and paired
+// graphics treated the same way for every caller), where it lies on the screen,
+// the switch that makes a selected placed structure the edited one, and the
+// selection of one side of a bond. Canvas-local points are screen minus origin.
+#pragma once
+
+#include <imgui.h>
+
+#include <vector>
+
+struct AppState;
+
+// The live atoms of the atom set in order; with an empty set the current atom when
+// live, else both ends of the current bond when live. A set of dead atoms gives none.
+std::vector<int> selected_live_atoms(const AppState& app);
+// selected_live_atoms, then both ends of every live bond of the bond set (repeats kept).
+std::vector<int> selected_atoms_incl_bond_ends(const AppState& app);
+// The arrow set plus the current arrow, ascending, only arrows of the active sheet.
+std::vector<int> selected_arrow_ids(const AppState& app);
+// The object set plus the current object, each with its paired graphics, ascending;
+// only objects of the active sheet that are neither arrows nor the edited structure.
+std::vector<int> selected_object_ids(const AppState& app);
+// Ascending: live atoms of the set plus the current atom; live bonds of the set plus
+// the current bond plus every live bond whose ends are both in the atom list.
+void selection_atoms_and_bonds(const AppState& app, std::vector<int>& atoms, std::vector<int>& bonds);
+bool selection_has_atoms_or_bonds(const AppState& app);
+// The live bonds of the bond set in order; when none is live, the current bond when live.
+std::vector<int> selected_live_bonds(const AppState& app);
+
+// The screen box of the live atoms of selected_atoms_incl_bond_ends grown by 16 px;
+// false for fewer than two distinct atoms.
+bool selection_screen_bounds(const AppState& app, ImVec2 origin, ImVec2& min, ImVec2& max);
+// That box together with the selected arrows' and the selected objects' padded boxes.
+bool selection_screen_frame(AppState& app, ImVec2 origin, ImVec2& min, ImVec2& max);
+// The selected object whose padded box holds origin + (x, y), the highest z first
+// (ties to the later id); -1 for none.
+int selected_object_at(AppState& app, ImVec2 origin, float x, float y);
+
+// With no atom or bond selected and exactly one selected object a placed structure of
+// the active sheet: that structure becomes the edited one with all its atoms selected,
+// keeping the other selected arrows and objects.
+void enter_selected_fragment(AppState& app);
+// The molecules (hydrogen bonds not followed) of the listed live atoms, each once, in
+// the order of the atoms that start them.
+std::vector<std::vector<int>> atom_components(const AppState& app, const std::vector<int>& atoms);
+// Selects the atoms on the side of the bond nearer the canvas-local point, with
+// the bonds among them; a ring bond has no sides and is reported.
+void select_bond_side(AppState& app, int bond, float x, float y);

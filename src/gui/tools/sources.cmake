@@ -1,0 +1,33 @@
+# The editor tools, the canvas input dispatch and the keyboard commands.
+list(APPEND QV_GUI_TOOLS_SOURCES
+  tools/abbrev_brush_tool.cpp
+  tools/arrow_handles.cpp
+  tools/arrow_presets.cpp
+  tools/atom_map_tool.cpp
+  tools/bond_styles.cpp
+  tools/canvas_commands.cpp
+  tools/canvas_input.cpp
+  tools/chain_tool.cpp
+  tools/click_edit.cpp
+  tools/coord_sphere_tool.cpp
+  tools/delete_commands.cpp
+  tools/drag_engine.cpp
+  tools/editor_tools.cpp
+  tools/element_key_table.cpp
+  tools/eraser_tool.cpp
+  tools/hand_tool.cpp
+  tools/highlight_brush_tool.cpp
+  tools/keyboard_commands.cpp
+  tools/label_editing.cpp
+  tools/lasso_tool.cpp
+  tools/least_forms.cpp
+  tools/orbital_tool.cpp
+  tools/pointer_drag.cpp
+  tools/pointer_press.cpp
+  tools/ring_tool.cpp
+  tools/selection_queries.cpp
+  tools/shape_tool.cpp
+  tools/template_tool.cpp
+  tools/text_tool.cpp
+  tools/tool_previews.cpp
+)
