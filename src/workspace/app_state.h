@@ -109,7 +109,7 @@ struct AppState {
   int32_t last_undo_frame = -1;
   InternalClipboard internal_clipboard;
   GlidePlan glide;
-  std::vector<int32_t> object_glides;
+  std::vector<ObjectGlide> object_glides;
   double object_glide_start = 0;
 
   // --- embedding and packages
@@ -197,6 +197,9 @@ struct AppState {
   std::vector<ChargeHitBox> charge_hit_boxes;
   std::vector<float> alignment_guides;
   AtomPropertiesForm atom_properties;
+  RGroupPrompt rgroup_prompt;
+  bool subst_table_open = false;
+  QuerySmartsField query_smarts;
   bool number_atoms_by_click = false;
   int32_t next_atom_number = 1;
 
