@@ -93,9 +93,14 @@ struct ContextTarget {
   bool menu_request = false;
   quorvane::VecPt sheet_point;  // where the menu was opened, sheet mm (paste)
 };
+// A drag of an atom's charge glyph: mode 0 idle, 1 move, 2 resize.
 struct ChargeMarkDrag {
   int32_t atom = -1;
   int32_t mode = 0;
+  bool moved = false;
+  quorvane::VecPt press;   // screen
+  quorvane::VecPt anchor;  // screen: the mark's centre at the press
+  float dx = 0, dy = 0, scale = 1;  // the placement entry at the press
 };
 struct ChargeHitBox {
   int32_t atom = -1;
