@@ -114,6 +114,12 @@ TEST(CycleCommands, TidyPutsTheFirstIntermediateOnTop) {
   EXPECT_NEAR(g.atoms[size_t(s.atoms[0])].x, cx, 1e-3);
   EXPECT_LT(g.atoms[size_t(s.atoms[0])].y, g.atoms[size_t(s.atoms[2])].y);
   EXPECT_NEAR(g.atoms[size_t(s.atoms[1])].y, g.atoms[size_t(s.atoms[3])].y, 1e-3);
+  // With fewer than two intermediates left there is no circle: no move, no step.
+  for (int i = 1; i < 4; ++i) s.app.editor.graph.remove_atom(s.atoms[size_t(i)]);
+  next_frame(s.app);
+  const size_t steps = s.app.undo_stack.size();
+  tidy_cycle(s.app, 0);
+  EXPECT_EQ(s.app.undo_stack.size(), steps);
 }
 
 TEST(CycleCommands, CentreLabelAndRemoval) {

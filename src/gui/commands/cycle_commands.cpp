@@ -271,6 +271,8 @@ void tidy_cycle(AppState& app, int index) {
   const std::vector<VecPt> moves = quorvane::tidy_cycle_offsets(c, in);
   float cx = 0, cy = 0, r = 0;
   const bool had_centre = quorvane::cycle_circle(in, cx, cy, r);
+  // Without a circle every move is zero: nothing to record.
+  if (!had_centre) return;
   const float scale = edited_scale(app);
   push_undo(app);
   const std::vector<VecPt> start = positions_of_atoms(app);
