@@ -6,6 +6,8 @@
 
 #include "gui/command_fixtures.h"
 #include "gui/commands/markush_commands.h"
+#include "gui/menu_walk.h"
+#include "workspace/editor_document.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::PlacedFragment;
@@ -115,4 +117,47 @@ TEST(RGroupPrompt, SitesAndRowNames) {
     const char* next;
   } cases[] = {{"7", "8"}, {"9", "10"}, {"12a", "12b"}, {"3A", ""}, {"3z", ""}, {"", ""}, {"x", "y"}};
   for (const Case& c : cases) EXPECT_EQ(next_row_name(c.name), c.next) << c.name;
+}
+
+TEST(RGroupPrompt, EnterAddsTheGroupsAndClosesThePrompt) {
+  RootSheet s;
+  qvtest::MenuWalk walk([&] { rgroup_prompt_window(s.app, 0, 0); });
+  walk.open();
+  EXPECT_TRUE(walk.entry("Draw..."));
+  ASSERT_TRUE(walk.click("##rgtext"));
+  walk.harness().type("H, CH3, OAc");
+  walk.frame();
+  walk.harness().tap(quorvane::imgui_compat::Key::Enter);
+  walk.frame();
+  walk.frame();
+  EXPECT_FALSE(s.app.rgroup_prompt.open);
+  ASSERT_TRUE(find_rgroup_member(s.app, 1));
+  EXPECT_EQ(rgroup_alternatives(s.app).at(1).size(), 3u);
+  EXPECT_EQ(s.app.edited_fragment_id, active_fragment(s.app)->id);
+
+  // A prompt whose root structure has gone resets itself.
+  open_rgroup_prompt(s.app, 2, s.site, "O");
+  s.app.rgroup_prompt.root = 999;
+  walk.frame();
+  EXPECT_FALSE(s.app.rgroup_prompt.open);
+}
+
+TEST(SubstituentTable, RowsForTheSkeletonsSites) {
+  RootSheet s;
+  s.app.subst_table_open = true;
+  qvtest::MenuWalk walk([&] { substituent_table_window(s.app); });
+  walk.open();
+  EXPECT_TRUE(walk.entry("columns No.,R1"));
+  ASSERT_TRUE(walk.click("+ Row"));
+  ASSERT_EQ(s.app.editor.graph.rgroup_rows.size(), 1u);
+  EXPECT_EQ(s.app.editor.graph.rgroup_rows[0].name, "1");
+  EXPECT_EQ(s.app.editor.graph.rgroup_rows[0].values.at(1), "H");
+  s.app.editor.graph.rgroup_rows[0].name = "12a";
+  qvtest::next_frame(s.app);
+  ASSERT_TRUE(walk.click("+ Row"));
+  EXPECT_EQ(s.app.editor.graph.rgroup_rows.back().name, "12b");
+  // A member structure gets only the hint.
+  s.app.editor.graph.member = 1;
+  walk.frame();
+  EXPECT_FALSE(walk.entry("+ Row"));
 }

@@ -448,7 +448,9 @@ void rgroup_prompt_window(AppState& app, float canvas_x, float canvas_y) {
   if (!p.message.empty()) ImGui::TextColored(kRed, "%s", p.message.c_str());
   ImGui::Separator();
   if (!p.drawing) {
-    if (ImGui::SmallButton(list.empty() ? "Draw..." : "Draw another...")) p.drawing = true;
+    const char* draw_label = list.empty() ? "Draw..." : "Draw another...";
+    if (ImGui::SmallButton(draw_label)) p.drawing = true;
+    menu_trace::note(draw_label, menu_trace::Kind::Widget);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Draw %s yourself on the sheet, then mark where it connects", L.c_str());
   } else {
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 280);
@@ -490,12 +492,14 @@ void rgroup_prompt_window(AppState& app, float canvas_x, float canvas_y) {
   }
   ImGui::Separator();
   if (ImGui::SmallButton("Done")) close = true;
+  menu_trace::note("Done", menu_trace::Kind::Widget);
   ImGui::SameLine();
   ImGui::BeginDisabled(missing_point);
   if (ImGui::SmallButton("Enumerate")) {
     if (app.edited_fragment_id != p.root) set_edited_fragment(app, p.root);
     enumerate_markush(app);
   }
+  menu_trace::note("Enumerate", menu_trace::Kind::Widget, !missing_point);
   ImGui::EndDisabled();
   if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
     ImGui::SetTooltip(missing_point ? "Every alternative needs an attachment point first"
@@ -542,6 +546,9 @@ void substituent_table_window(AppState& app) {
     for (int r : sites) ImGui::TableSetupColumn(("R" + std::to_string(r)).c_str());
     ImGui::TableSetupColumn("");
     ImGui::TableHeadersRow();
+    std::string headers = "No.";
+    for (int r : sites) headers += ",R" + std::to_string(r);
+    menu_trace::note(("columns " + headers).c_str(), menu_trace::Kind::Text);
     for (size_t i = 0; i < g.rgroup_rows.size(); ++i) {
       quorvane::RGroupRow& row = g.rgroup_rows[i];
       ImGui::PushID(int(i));
@@ -573,7 +580,9 @@ void substituent_table_window(AppState& app) {
     push_undo(app);
     g.rgroup_rows.erase(g.rgroup_rows.begin() + remove);
   }
-  if (ImGui::Button("+ Row")) {
+  const bool add_row = ImGui::Button("+ Row");
+  menu_trace::note("+ Row", menu_trace::Kind::Widget);
+  if (add_row) {
     push_undo(app);
     quorvane::RGroupRow row;
     row.name = g.rgroup_rows.empty() ? "1" : next_row_name(g.rgroup_rows.back().name);
