@@ -69,6 +69,26 @@ TEST(ArrangeCommands, MoleculesMoveByPlacementScale) {
   EXPECT_FLOAT_EQ(app.object_glides[0].dy, -30);
 }
 
+TEST(ArrangeCommands, AGroupedArrowMovesOnce) {
+  Sheet1 s;
+  const int32_t t = add_text(s.app, 0, 30);
+  quorvane::PlacedArrow a;
+  a.x1 = 10, a.y1 = 0, a.x2 = 20, a.y2 = 0, a.cx = 15;
+  a.group = 3;
+  qvtest::text_by_id(s.app, t).group = 3;
+  a.id = s.app.document.next_object_id++;
+  s.app.document.current_sheet()->objects.emplace_back(a);
+  s.app.selection.objects.insert(t);
+  s.app.selection.arrows.insert(a.id);
+  s.app.selection.objects.insert(add_text(s.app, 50, 10));
+  cmd_align(s.app, 0);
+  const quorvane::PlacedArrow& moved = s.app.document.current_sheet()->object_by_id(a.id)->get<quorvane::PlacedArrow>();
+  EXPECT_FLOAT_EQ(moved.x1, 0);
+  next_frame(s.app);
+  cmd_flip_selection(s.app, false, false);
+  EXPECT_NE(moved.y1, 0) << "flipped once, not twice back";
+}
+
 TEST(ArrangeCommands, ManyObjectsJumpInsteadOfGliding) {
   Sheet1 s;
   for (int i = 0; i < 305; ++i) s.app.selection.objects.insert(add_text(s.app, float(i), float(i)));

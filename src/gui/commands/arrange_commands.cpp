@@ -181,8 +181,8 @@ int selected_object_count(AppState& app) { return int(arrange_target_ids(app).si
 
 void cmd_flip_selection(AppState& app, bool horizontal, bool keep_stereo) {
   std::vector<int32_t> objects = selected_object_ids(app);
-  const std::vector<int32_t> arrows = selected_arrow_ids(app);
-  objects.insert(objects.end(), arrows.begin(), arrows.end());
+  for (int32_t id : selected_arrow_ids(app))
+    if (std::find(objects.begin(), objects.end(), id) == objects.end()) objects.push_back(id);
   const std::vector<VecPt> start = positions_of_atoms(app);
   Sheet* sheet = app.document.current_sheet();
   if (objects.empty() || !sheet) {

@@ -235,7 +235,9 @@ std::vector<ArrangeItem> arrangement_items(const AppState& app) {
   std::vector<int32_t> ids = selected_object_ids(app);
   const std::vector<int32_t> arrows = selected_arrow_ids(app);
   ids.insert(ids.end(), arrows.begin(), arrows.end());
+  std::set<int32_t> listed;  // a grouped arrow is also among the selected objects
   for (int32_t id : ids) {
+    if (!listed.insert(id).second) continue;
     const SheetObject* o = s->object_by_id(id);
     if (!o) continue;
     const MoleculeGraph* over = (o->as_fragment() && id == app.edited_fragment_id) ? &app.editor.graph : nullptr;
@@ -250,11 +252,13 @@ std::vector<ArrangeItem> arrangement_items(const AppState& app) {
 
 std::vector<int32_t> arrange_target_ids(const AppState& app) {
   std::vector<int32_t> ids = selected_object_ids(app);
-  const std::vector<int32_t> arrows = selected_arrow_ids(app);
-  ids.insert(ids.end(), arrows.begin(), arrows.end());
+  auto add = [&](int32_t id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  for (int32_t id : selected_arrow_ids(app)) add(id);
   const Selection& sel = app.selection;
   const bool structure = !sel.atoms.empty() || !sel.bonds.empty() || sel.current_atom >= 0 || sel.current_bond >= 0;
-  if (structure && app.edited_fragment_id > 0) ids.push_back(app.edited_fragment_id);
+  if (structure && app.edited_fragment_id > 0) add(app.edited_fragment_id);
   return ids;
 }
 
