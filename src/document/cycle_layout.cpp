@@ -225,7 +225,9 @@ bool cycle_circle(const CycleInputs& inputs, float& cx, float& cy, float& radius
 
 void arc_to_bezier(float cx, float cy, float radius, float start, float sweep,
                    std::vector<float>& points) {
-  const double sw = std::isfinite(sweep) ? sweep : 0.0;
+  // Arcs of the layout turn at most once round; more than four turns is a
+  // damaged value and is cut there, so the point list stays small.
+  const double sw = std::isfinite(sweep) ? std::clamp(double(sweep), -4 * kTwoPi, 4 * kTwoPi) : 0.0;
   const int n = std::max(1, int(std::ceil(std::fabs(sw) / (kPi / 2) - 1e-6)));
   const double G = sw / n, k = 4.0 / 3.0 * std::tan(G / 4), r = radius;
   const P c{cx, cy};

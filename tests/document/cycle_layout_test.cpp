@@ -250,6 +250,9 @@ TEST(CycleEditing, ArcToBezierStaysOnTheCircle) {
   arc_to_bezier(1, 2, 10, 0, -3 * kPi / 2 - 0.01f, p);
   ASSERT_EQ(p.size(), 2u + 4 * 6);  // a little over three quarter turns: four pieces
   for (size_t i = 0; i < p.size(); i += 6) EXPECT_NEAR(dist(1, 2, p[i], p[i + 1]), 10, 1e-4);
+  std::vector<float> huge;
+  arc_to_bezier(0, 0, 1, 0, 1e30f, huge);
+  EXPECT_EQ(huge.size(), 2u + 16 * 6);  // four turns at most
   // The middle of the first piece lies on the circle to within the cubic's error.
   const float mx = (p[0] + 3 * p[2] + 3 * p[4] + p[6]) / 8, my = (p[1] + 3 * p[3] + 3 * p[5] + p[7]) / 8;
   EXPECT_NEAR(dist(1, 2, mx, my), 10, 0.01);
