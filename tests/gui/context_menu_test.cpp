@@ -86,6 +86,30 @@ TEST_F(ContextMenuTest, IsotopeChoicesAndAtomProperties) {
   EXPECT_EQ(listed_isotopes(92).size(), 0u);
 }
 
+TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  app.next_atom_number = 4;
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Atom Number"));
+  EXPECT_FALSE(walk.enabled("Set number...")) << "no prompt installed";
+  EXPECT_FALSE(walk.enabled("Clear number"));
+  ASSERT_TRUE(walk.click("Number from here (click atoms)"));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(1), "4");
+  EXPECT_TRUE(app.number_atoms_by_click);
+  EXPECT_EQ(app.next_atom_number, 5);
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.click("Stop numbering (Esc)"));
+  EXPECT_FALSE(app.number_atoms_by_click);
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Atom Number"));
+  EXPECT_TRUE(walk.entry("this atom is 4"));
+  ASSERT_TRUE(walk.click("Clear number"));
+  EXPECT_FALSE(app.editor.graph.atom_numbers.count(1));
+}
+
 TEST_F(ContextMenuTest, RingColourEntriesPerRingUnderTheClick) {
   ASSERT_TRUE(load_smiles_into_editor(app, "c1ccc2ccccc2c1"));
   right_click_atom(app, -1);

@@ -1,5 +1,5 @@
 // Operations of other parts of the user interface that the context menus call:
-// the clipboard, deleting, the object flip, atom numbering, orbitals, the
+// the clipboard, deleting, the object flip, the atom-number prompt, orbitals, the
 // condition-icon palette, online lookup and arrow spline fitting. Their owners
 // install them at start-up (app_start); a menu item whose operation is not
 // installed is drawn disabled, so the menus work in part before every owner has
@@ -28,13 +28,8 @@ struct CommandHooks {
   // Online lookup (this build only reports that it is not available).
   std::function<void(AppState&, const std::string& smiles, quorvane::VecPt point, bool point_valid)>
       online_lookup;
-  // Atom numbering.
+  // The prompt in which an atom's number is typed.
   std::function<void(AppState&, int32_t atom)> open_atom_number_prompt;
-  std::function<void(AppState&, int32_t atom, const std::string& label)> set_atom_number_label;
-  std::function<void(AppState&, int next)> start_click_numbering;
-  std::function<void(AppState&)> stop_click_numbering;
-  std::function<bool(const AppState&)> click_numbering_active;
-  std::function<int(const AppState&)> next_atom_number;
   // Orbital panels inside an open menu.
   std::function<void(AppState&, int32_t atom)> orbital_atom_panel;
   std::function<void(AppState&, const std::vector<int32_t>& atoms)> orbital_selection_panel;

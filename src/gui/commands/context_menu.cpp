@@ -17,6 +17,7 @@
 #include "edit/group_contraction.h"
 #include "edit/rgroup_rows.h"
 #include "gui/commands/arrange_commands.h"
+#include "gui/commands/atom_number_labels.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/colour_menu.h"
 #include "gui/commands/command_hooks.h"
@@ -113,14 +114,12 @@ void atom_number_menu(AppState& app, int32_t t) {
     h.open_atom_number_prompt(app, t);
     ImGui::CloseCurrentPopup();
   }
-  if (menu_trace::item("Clear number", nullptr, false, has && h.set_atom_number_label))
-    h.set_atom_number_label(app, t, "");
+  if (menu_trace::item("Clear number", nullptr, false, has)) set_atom_number_label(app, t, "");
   ImGui::Separator();
-  const bool can_number = h.set_atom_number_label && h.start_click_numbering && h.next_atom_number;
-  if (menu_trace::item("Number from here (click atoms)", nullptr, false, can_number)) {
-    const int n = h.next_atom_number(app);
-    h.set_atom_number_label(app, t, std::to_string(n));
-    h.start_click_numbering(app, n + 1);
+  if (menu_trace::item("Number from here (click atoms)")) {
+    const int n = app.next_atom_number;
+    set_atom_number_label(app, t, std::to_string(n));
+    start_click_numbering(app, n + 1);
     ImGui::CloseCurrentPopup();
   }
   ik::set_item_tooltip("Numbers this atom, then each atom you click after it.\nEscape stops. Every stamp is its own undo step.");
@@ -352,9 +351,7 @@ void structure_menu(AppState& app) {
   ImGui::Separator();
   const int32_t t = command_target_atom(app);
   atom_number_menu(app, t);
-  if (h.click_numbering_active && h.click_numbering_active(app) && menu_trace::item("Stop numbering (Esc)") &&
-      h.stop_click_numbering)
-    h.stop_click_numbering(app);
+  if (app.number_atoms_by_click && menu_trace::item("Stop numbering (Esc)")) app.number_atoms_by_click = false;
   if (t >= 0) isotope_menu(app, t);
   if (menu_trace::item("Atom Properties...", nullptr, false, t >= 0)) {
     open_atom_properties(app, t);
