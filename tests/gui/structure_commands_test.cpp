@@ -47,6 +47,18 @@ TEST(StructureCommands, TableOfResultsAndStatusTexts) {
   }
 }
 
+TEST(StructureCommands, ConformersSurviveCommandsThatKeepTheAtoms) {
+  Editor e("c1ccccc1");
+  e.app.editor.graph.conformers.resize(2);
+  e.app.editor.graph.active = 1;
+  cmd_dearomatize(e.app);
+  EXPECT_EQ(e.app.editor.graph.conformers.size(), 2u);
+  EXPECT_EQ(e.app.editor.graph.active, 1);
+  qvtest::next_frame(e.app);
+  cmd_add_explicit_hydrogens(e.app);  // new atoms: the old conformers no longer fit
+  EXPECT_TRUE(e.app.editor.graph.conformers.empty());
+}
+
 TEST(StructureCommands, ScopedCommandsCarryTheSelectionSuffix) {
   Editor e("CN");
   int32_t n = -1;

@@ -26,6 +26,15 @@ bool run_graph_command(AppState& app, const std::function<int(MoleculeGraph&)>& 
     return false;
   }
   push_undo(app);
+  // The bare copy has no 3D conformers; they still fit a graph whose atoms
+  // stayed the same (aromaticity, Kekulé orders, stereo groups), so they stay.
+  const MoleculeGraph& old = app.editor.graph;
+  if (copy.atom_slot_count == old.atom_slot_count && copy.atom_live == old.atom_live) {
+    copy.conformers = old.conformers;
+    copy.active = old.active;
+    copy.conformer_stamp = old.conformer_stamp;
+    copy.fallback = old.fallback;
+  }
   app.editor.graph = std::move(copy);
   const MoleculeGraph& g = app.editor.graph;
   Selection& sel = app.selection;
