@@ -17,14 +17,8 @@ constexpr double kMmPerPoint = 0.35277778;
 // steps stops after this many (2 m), whatever the box says.
 constexpr int kMaxBoxWalkSteps = 20000;
 
-struct P {
-  double x = 0, y = 0;
-};
-P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P operator*(double k, P a) { return {k * a.x, k * a.y}; }
-double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
-double norm(P a) { return std::hypot(a.x, a.y); }
+using P = PlanarPt;
+double norm(P a) { return length(a); }
 P polar(P c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
 double angle_of(P p, P c) { return std::atan2(p.y - c.y, p.x - c.x); }
 double sign_or_one(double v) { return v < 0 ? -1.0 : 1.0; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "edit/rgroup_rows.h"
+#include "layout2d/coordgen_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -71,7 +72,7 @@ void enumerate_markush(AppState& app) {
   for (size_t i = 0; i < result.products.size(); ++i) {
     next_sheet_if_due(app, i);
     MoleculeGraph product = result.products[i];
-    product.layout_2d(1.0f);
+    quorvane::layout_2d(product, 1.0f);
     add_fragment_beside_content(app, product, nullptr);
   }
   --app.undo_suppression;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "chem/stereo_perception.h"
 #include "edit/display_records.h"
 #include "edit/structure_check.h"
 #include "edit/structure_transforms.h"
@@ -112,7 +113,7 @@ void cmd_set_stereo_group(AppState& app, quorvane::StereoGroupType type, int num
 
 void run_structure_check(AppState& app) {
   MoleculeGraph copy = app.editor.graph.copy_structure();
-  copy.mark_stereocentres();
+  quorvane::mark_stereocentres(copy);
   std::vector<StructureIssue> issues;
   for (const quorvane::StructureIssue& i : quorvane::check_structure(copy))
     issues.push_back({i.kind, i.atom, i.second_atom, i.message});
