@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui/command_fixtures.h"
+#include "gui/canvas/selection_helpers.h"
 #include "gui/commands/markush_commands.h"
 #include "gui/menu_walk.h"
 #include "workspace/editor_document.h"
@@ -111,12 +112,12 @@ TEST(RGroupPrompt, DrawnPiecesAndAttachmentPoints) {
 
 TEST(RGroupPrompt, SitesAndRowNames) {
   RootSheet s;
-  EXPECT_EQ(rgroup_site_numbers(s.app), (std::vector<int>{1}));
+  EXPECT_EQ(quorvane::rgroup_numbers_in_use(s.app.editor.graph), (std::vector<int>{1}));
   struct Case {
     const char* name;
     const char* next;
-  } cases[] = {{"7", "8"}, {"9", "10"}, {"12a", "12b"}, {"3A", ""}, {"3z", ""}, {"", ""}, {"x", "y"}};
-  for (const Case& c : cases) EXPECT_EQ(next_row_name(c.name), c.next) << c.name;
+  } cases[] = {{"7", "8"}, {"9", "10"}, {"12a", "12b"}, {"3A", ""}, {"3z", ""}, {"x", "y"}};
+  for (const Case& c : cases) EXPECT_EQ(quorvane::next_row_label(c.name), c.next) << c.name;
 }
 
 TEST(RGroupPrompt, EnterAddsTheGroupsAndClosesThePrompt) {

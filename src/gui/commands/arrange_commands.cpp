@@ -68,7 +68,7 @@ void run_arrangement(AppState& app, const ArrangeTexts& texts,
   const std::vector<ArrangeItem> items = arrangement_items(app);
   std::vector<ArrangeBox> boxes;
   boxes.reserve(items.size());
-  for (const ArrangeItem& i : items) boxes.push_back(i.box);
+  for (const ArrangeItem& i : items) boxes.push_back(arrange_box(i.box));
   const std::vector<ArrangeMove> moves = moves_of(items, boxes);
   if (moves.empty()) {
     set_status(app, items.size() < texts.needs ? texts.select : texts.already, kStatusSeconds);
@@ -101,7 +101,7 @@ void run_arrangement(AppState& app, const ArrangeTexts& texts,
     ++moved;
     const MoleculeGraph* over = (o->as_fragment() && item.id == app.edited_fragment_id) ? &g : nullptr;
     const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over);
-    if (b.valid) app.object_glides.push_back({item.id, m.dx, m.dy, b.x0, b.y0, b.x1, b.y1, true});
+    if (b.valid) app.object_glides.push_back({item.id, m.dx, m.dy, b});
   }
   if (atoms_moved) store_editor_to_sheet(app);
   start_glide(app, start);
@@ -314,7 +314,7 @@ int cmd_group(AppState& app) {
   }
   std::set<int32_t> whole;
   for (int32_t a : atoms) {
-    const std::vector<int32_t> m = component_atoms(app, a);
+    const std::vector<int32_t> m = quorvane::component_atoms(app.editor.graph, a);
     whole.insert(m.begin(), m.end());
   }
   atoms.assign(whole.begin(), whole.end());

@@ -51,20 +51,6 @@ std::vector<int32_t> selected_live_atoms(const AppState& app) {
   return out;
 }
 
-std::vector<int32_t> selected_atoms_incl_bond_ends(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  std::vector<int32_t> out = selected_live_atoms(app);
-  auto ends = [&](int32_t b) {
-    if (!g.is_bond_live(b)) return;
-    out.push_back(g.bonds[size_t(b)].atom1);
-    out.push_back(g.bonds[size_t(b)].atom2);
-  };
-  for (int32_t b : app.selection.bonds) ends(b);
-  ends(app.selection.current_bond);
-  sort_unique(out);
-  return out;
-}
-
 std::vector<int32_t> selected_bond_ids(const AppState& app) {
   std::vector<int32_t> out;
   for (int32_t b : app.selection.bonds)
@@ -97,58 +83,27 @@ std::vector<int32_t> selected_object_ids(const AppState& app) {
   return out;
 }
 
-std::vector<int32_t> component_atoms(const AppState& app, int32_t atom) {
-  const MoleculeGraph& g = app.editor.graph;
-  std::vector<int32_t> out;
-  if (!g.is_atom_live(atom)) return out;
-  std::vector<uint8_t> seen(size_t(g.atom_slot_count), 0);
-  std::vector<int32_t> stack{atom};
-  seen[size_t(atom)] = 1;
-  while (!stack.empty()) {
-    const int32_t a = stack.back();
-    stack.pop_back();
-    out.push_back(a);
-    for (int32_t n : g.neighbors(a))
-      if (g.is_atom_live(n) && !seen[size_t(n)]) {
-        seen[size_t(n)] = 1;
-        stack.push_back(n);
-      }
-  }
-  return out;
-}
-
 std::vector<std::vector<int32_t>> molecules_of_atoms(const AppState& app,
                                                      const std::vector<int32_t>& atoms) {
   std::vector<std::vector<int32_t>> out;
   std::set<int32_t> covered;
   for (int32_t a : atoms) {
     if (!app.editor.graph.is_atom_live(a) || covered.count(a)) continue;
-    std::vector<int32_t> m = component_atoms(app, a);
+    std::vector<int32_t> m = quorvane::component_atoms(app.editor.graph, a);
     covered.insert(m.begin(), m.end());
     out.push_back(std::move(m));
   }
   return out;
 }
 
-std::vector<int32_t> transform_target_atoms(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  if (!app.selection.atoms.empty()) return selected_live_atoms(app);
-  if (g.is_atom_live(app.selection.current_atom)) return component_atoms(app, app.selection.current_atom);
-  if (g.is_bond_live(app.selection.current_bond))
-    return component_atoms(app, g.bonds[size_t(app.selection.current_bond)].atom1);
-  std::vector<int32_t> all;
-  for (int32_t a : g.atom_slots()) all.push_back(a);
-  return all;
-}
-
 std::vector<int32_t> command_atoms(const AppState& app) {
   std::vector<int32_t> live = selected_live_atoms(app);
   if (!live.empty()) return live;
-  AppState const& a = app;
-  const MoleculeGraph& g = a.editor.graph;
-  if (g.is_atom_live(a.selection.current_atom)) return component_atoms(a, a.selection.current_atom);
-  if (g.is_bond_live(a.selection.current_bond))
-    return component_atoms(a, g.bonds[size_t(a.selection.current_bond)].atom1);
+  const MoleculeGraph& g = app.editor.graph;
+  if (g.is_atom_live(app.selection.current_atom))
+    return quorvane::component_atoms(g, app.selection.current_atom);
+  if (g.is_bond_live(app.selection.current_bond))
+    return quorvane::component_atoms(g, g.bonds[size_t(app.selection.current_bond)].atom1);
   for (int32_t x : g.atom_slots()) live.push_back(x);
   return live;
 }
@@ -186,46 +141,11 @@ PlacedFragment* edited_placement(AppState& app) {
   return o ? o->as_fragment() : nullptr;
 }
 
+quorvane::ArrangeBox arrange_box(const quorvane::ObjectBounds& b) { return {b.x0, b.y0, b.x1, b.y1, b.valid}; }
+
 float edited_scale(const AppState& app) {
   const PlacedFragment* f = edited_placement(app);
   return f && f->scale > 0 ? f->scale : 1.0f;
-}
-
-std::vector<ArrangeItem> selection_molecule_items(const AppState& app) {
-  std::vector<ArrangeItem> out;
-  const MoleculeGraph& g = app.editor.graph;
-  const PlacedFragment* f = edited_placement(app);
-  if (g.live_atom_count <= 0 || !f || !(f->scale > 0)) return out;
-  std::set<int32_t> seeds;
-  auto ends = [&](int32_t b) {
-    if (!g.is_bond_live(b)) return;
-    seeds.insert(g.bonds[size_t(b)].atom1);
-    seeds.insert(g.bonds[size_t(b)].atom2);
-  };
-  for (int32_t a : app.selection.atoms)
-    if (g.is_atom_live(a)) seeds.insert(a);
-  for (int32_t b : app.selection.bonds) ends(b);
-  if (g.is_atom_live(app.selection.current_atom)) seeds.insert(app.selection.current_atom);
-  ends(app.selection.current_bond);
-  std::set<int32_t> covered;
-  for (int32_t seed : seeds) {
-    if (covered.count(seed)) continue;
-    std::vector<int32_t> m = component_atoms(app, seed);
-    if (m.empty()) continue;
-    quorvane::ArrangeBox box{1e30f, 1e30f, -1e30f, -1e30f, false};
-    for (int32_t a : m) {
-      covered.insert(a);
-      const quorvane::AtomRecord& r = g.atoms[size_t(a)];
-      const float x = f->scale * r.x + f->x, y = f->scale * r.y + f->y;
-      if (!(x == x) || !(y == y)) continue;
-      box.x0 = std::min(box.x0, x), box.x1 = std::max(box.x1, x);
-      box.y0 = std::min(box.y0, y), box.y1 = std::max(box.y1, y);
-    }
-    if (!(box.x0 <= box.x1)) continue;
-    box.valid = true;
-    out.push_back({-1, std::move(m), box});
-  }
-  return out;
 }
 
 std::vector<ArrangeItem> arrangement_items(const AppState& app) {
@@ -243,7 +163,7 @@ std::vector<ArrangeItem> arrangement_items(const AppState& app) {
     const MoleculeGraph* over = (o->as_fragment() && id == app.edited_fragment_id) ? &app.editor.graph : nullptr;
     const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over);
     if (!b.valid) continue;
-    out.push_back({id, {}, {b.x0, b.y0, b.x1, b.y1, true}});
+    out.push_back({id, {}, b});
   }
   std::vector<ArrangeItem> mols = selection_molecule_items(app);
   out.insert(out.end(), mols.begin(), mols.end());

@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "document/sheet_arrangement.h"
+#include "gui/canvas/selection_helpers.h"  // selected_atoms_incl_bond_ends, component_atoms
+#include "gui/canvas/structure_helpers.h"  // ArrangeItem, transform_target_atoms, selection_molecule_items
 #include "workspace/app_state.h"
-
-// One target of the arrangement commands: a sheet object (id above 0) or a
-// molecule of the working structure (id -1, with its atoms).
-struct ArrangeItem {
-  int32_t id = -1;
-  std::vector<int32_t> atoms;
-  quorvane::ArrangeBox box;
-};
 
 // The Selection's atom set in selection order, else the live current atom, else
 // empty (the whole structure). Not filtered for liveness.
@@ -26,9 +20,6 @@ void selected_atoms_and_bonds(const AppState& app, std::vector<int32_t>& atoms,
                               std::vector<int32_t>& bonds);
 // Live atoms of the atom set, in selection order.
 std::vector<int32_t> selected_live_atoms(const AppState& app);
-// Live atoms of the atom set plus both ends of every live selected bond (set and
-// current), ascending without duplicates.
-std::vector<int32_t> selected_atoms_incl_bond_ends(const AppState& app);
 // Live bonds of the bond set in set order; else the current bond when live.
 std::vector<int32_t> selected_bond_ids(const AppState& app);
 // Arrow set plus current arrow, sorted without duplicates.
@@ -36,16 +27,12 @@ std::vector<int32_t> selected_arrow_ids(const AppState& app);
 // Object set plus current object, extended to every object of the active sheet
 // sharing a non-zero group with one of them; no duplicates.
 std::vector<int32_t> selected_object_ids(const AppState& app);
-// The live atoms of the atom's molecule (live bonds, hydrogen bonds left out);
-// empty for an atom that is not live.
-std::vector<int32_t> component_atoms(const AppState& app, int32_t atom);
 // One atom list per molecule, in the order of the first listed atom of each.
 std::vector<std::vector<int32_t>> molecules_of_atoms(const AppState& app,
                                                      const std::vector<int32_t>& atoms);
 // Selected live atoms; else the molecule of the current atom, else of the current
 // bond; else every live atom.
 std::vector<int32_t> command_atoms(const AppState& app);
-std::vector<int32_t> transform_target_atoms(const AppState& app);
 // Widens both lists by every atom and object sharing a non-zero group with them.
 void widen_by_groups(const AppState& app, std::vector<int32_t>& atoms,
                      std::vector<int32_t>& objects);
@@ -55,8 +42,10 @@ const quorvane::PlacedFragment* edited_placement(const AppState& app);
 quorvane::PlacedFragment* edited_placement(AppState& app);
 // Its scale when above 0, else 1.
 float edited_scale(const AppState& app);
+quorvane::ArrangeBox arrange_box(const quorvane::ObjectBounds& b);
 
-std::vector<ArrangeItem> selection_molecule_items(const AppState& app);
+// The selected objects (whole groups), then the selected arrows, each once and
+// with a valid box, then the molecules the selection touches.
 std::vector<ArrangeItem> arrangement_items(const AppState& app);
 std::vector<int32_t> arrange_target_ids(const AppState& app);
 // Anything at all selected (a set not empty or a current item set).

@@ -39,16 +39,8 @@ namespace {
 constexpr int kCopyBinding = 5;
 constexpr int kPasteBinding = 6;
 
-bool same_atom_set(std::vector<int32_t> a, std::vector<int32_t> b) {
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  return a == b;
-}
-
 int ring_fill_index(const MoleculeGraph& g, const std::vector<int32_t>& ring) {
-  for (size_t i = 0; i < g.ring_fills.size(); ++i)
-    if (same_atom_set(g.ring_fills[i].atoms, ring)) return int(i);
-  return -1;
+  return quorvane::find_ring_color_record(g.ring_fills, ring);
 }
 
 int32_t live_or(const MoleculeGraph& g, int32_t atom) { return g.is_atom_live(atom) ? atom : -1; }
@@ -264,7 +256,7 @@ void contraction_item(AppState& app) {
 void find_online_item(AppState& app, const std::vector<int32_t>& atoms) {
   const CommandHooks& h = command_hooks();
   if (!menu_trace::item("Find CAS Number Online", nullptr, false, !atoms.empty() && h.online_lookup)) return;
-  MoleculeGraph sub = quorvane::extract_subgraph(app.editor.graph, atoms);
+  MoleculeGraph sub = extract_atoms_subgraph(app, atoms);
   for (int32_t a : sub.atom_slots()) sub.atoms[size_t(a)].atom_map = 0;
   std::string smiles;
   try {
@@ -349,7 +341,7 @@ void structure_menu(AppState& app) {
     }
   }
   ImGui::Separator();
-  const int32_t t = command_target_atom(app);
+  const int32_t t = command_target_atom(app, app.context_target.atom, true);
   atom_number_menu(app, t);
   if (app.number_atoms_by_click && menu_trace::item("Stop numbering (Esc)")) app.number_atoms_by_click = false;
   if (t >= 0) isotope_menu(app, t);
@@ -402,14 +394,6 @@ std::vector<int> listed_isotopes(int element) {
   return out;
 }
 
-int32_t command_target_atom(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  if (g.is_atom_live(app.context_target.atom)) return app.context_target.atom;
-  if (const int32_t a = only_selected_atom(app); a >= 0) return a;
-  if (app.selection.atoms.empty()) return live_or(g, app.selection.current_atom);
-  return -1;
-}
-
 void apply_color_to_selection(AppState& app, uint32_t colour) {
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
@@ -441,6 +425,8 @@ void draw_canvas_context_menu(AppState& app) {
       if (h.orbital_atom_panel) h.orbital_atom_panel(app, app.orbital_target_atom);
     } else {
       std::vector<int32_t> atoms = selected_atoms_incl_bond_ends(app);
+      std::sort(atoms.begin(), atoms.end());
+      atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
       if (atoms.size() == 1) atoms.clear();
       if (h.orbital_selection_panel) h.orbital_selection_panel(app, atoms);
     }

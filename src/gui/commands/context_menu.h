@@ -18,9 +18,6 @@ extern const std::array<IsotopeMenuRow, 14> kIsotopeMenuRows;
 
 void draw_canvas_context_menu(AppState& app);
 
-// The target of single-atom items: the clicked atom while live, else the only
-// selected atom, else (nothing selected) the current atom, else -1.
-int32_t command_target_atom(const AppState& app);
 // The mass numbers the Isotope menu lists for the element (empty: none).
 std::vector<int> listed_isotopes(int element);
 // Colours the selected atoms and bonds (the current ones included).

@@ -252,7 +252,7 @@ int cycle_of_selection(const AppState& app) {
     return -1;
   };
   for (int32_t a : selected_atoms_with_bond_ends(app))
-    for (int32_t m : component_atoms(app, a)) {
+    for (int32_t m : quorvane::component_atoms(app.editor.graph, a)) {
       const uint16_t tag = app.editor.graph.atoms[size_t(m)].cycle_tag;
       if (tag != 0 && index_of_key(tag >> 8) >= 0) return index_of_key(tag >> 8);
     }

@@ -16,8 +16,6 @@ using quorvane::SheetObject;
 
 namespace {
 
-constexpr uint8_t kRSiteQuery = 1;
-
 // Starts a new sheet for every 24 structures, the first one included.
 void next_sheet_if_due(AppState& app, size_t i) {
   if (i % kStructuresPerSheet == 0) add_sheet(app);
@@ -37,13 +35,6 @@ quorvane::RGroupMembers rgroup_alternatives(const AppState& app) {
     for (MoleculeGraph& piece : quorvane::split_rgroup_members(g)) out[g.member].push_back(std::move(piece));
   }
   return out;
-}
-
-bool has_rgroup_atoms(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  for (const auto& [atom, q] : g.atom_queries)
-    if (g.is_atom_live(atom) && q.kind == kRSiteQuery && !q.r_numbers.empty()) return true;
-  return false;
 }
 
 void enumerate_markush(AppState& app) {

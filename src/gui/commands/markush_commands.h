@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chem/rgroup_enumeration.h"
+#include "gui/canvas/structure_helpers.h"  // has_rgroup_atoms
 #include "workspace/app_state.h"
 
 inline constexpr size_t kEnumerationLimit = 200;
@@ -12,8 +13,6 @@ inline constexpr size_t kStructuresPerSheet = 24;
 // The alternatives of every R number on the active sheet (each connected piece
 // of every member structure, in sheet order); empty without an active sheet.
 quorvane::RGroupMembers rgroup_alternatives(const AppState& app);
-// A live atom of the working structure carries an R-site query with a number.
-bool has_rgroup_atoms(const AppState& app);
 void enumerate_markush(AppState& app);
 // The number of compounds drawn.
 int draw_substituent_table_compounds(AppState& app);

@@ -12,6 +12,7 @@
 #include "edit/display_records.h"
 #include "edit/edit_frame.h"
 #include "edit/substituent_text.h"
+#include "gui/canvas/selection_helpers.h"
 #include "gui/commands/command_targets.h"
 #include "gui/commands/markush_commands.h"
 #include "gui/commands/menu_trace.h"
@@ -75,10 +76,10 @@ void lay_side_by_side(MoleculeGraph& target, const std::vector<MoleculeGraph>& a
     y0 = work.graph.atoms[size_t(a)].y;
   else if (e.any)
     y0 = (e.y0 + e.y1) / 2;
-  float x0 = e.any ? e.x1 + 0.8f : 0.0f;
+  float x0 = e.any ? quorvane::right_edge(work.graph) + 0.8f : 0.0f;
   for (const MoleculeGraph& alt : alternatives) {
     quorvane::merge_graph_into_editor(work, alt, x0 + 0.8f, y0, 1.0f);
-    x0 = extent_of(work.graph).x1 + 0.8f;
+    x0 = quorvane::right_edge(work.graph) + 0.8f;
   }
   work.graph.member = r;
   target = std::move(work.graph);
@@ -117,35 +118,7 @@ void place_new_member(AppState& app, PlacedFragment& f) {
   f.y = bottom + 1.6f * s - s * (ne.any ? ne.y0 : 0);
 }
 
-std::string increment_decimal(std::string digits) {
-  for (size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] != '9') {
-      ++digits[i];
-      return digits;
-    }
-    digits[i] = '0';
-  }
-  return "1" + digits;
-}
-
 }  // namespace
-
-std::string next_row_name(const std::string& name) {
-  if (name.empty()) return "";
-  if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return increment_decimal(name);
-  const char last = name.back();
-  if (last >= 'a' && last <= 'y') return name.substr(0, name.size() - 1) + char(last + 1);
-  return "";
-}
-
-std::vector<int> rgroup_site_numbers(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  std::set<int> out;
-  for (const auto& [atom, q] : g.atom_queries)
-    if (g.is_atom_live(atom) && q.kind == kRSiteQuery && !q.r_numbers.empty()) out.insert(q.r_numbers.front());
-  return {out.begin(), out.end()};
-}
 
 const PlacedFragment* find_rgroup_member(const AppState& app, int r) {
   const Sheet* s = app.document.current_sheet();
@@ -267,7 +240,7 @@ bool use_drawing_as_member(AppState& app, int r, std::string& message) {
       const float y0 = att >= 0 ? member->graph.atoms[size_t(att)].y : 0.0f;
       GraphWithStyle work;
       work.graph = std::move(member->graph);
-      quorvane::merge_graph_into_editor(work, piece, (me.any ? me.x1 : 0) + 1.6f - pe.x0,
+      quorvane::merge_graph_into_editor(work, piece, (me.any ? quorvane::right_edge(work.graph) : 0) + 1.6f - pe.x0,
                                         y0 - (pe.y0 + pe.y1) / 2, 1.0f);
       work.graph.member = r;
       member->graph = std::move(work.graph);
@@ -300,7 +273,7 @@ bool pick_attachment_point(AppState& app, int32_t atom) {
   MoleculeGraph& g = app.editor.graph;
   if (!p.open || (p.picking != 1 && p.picking != 2) || g.member != p.r || !g.is_atom_live(atom)) return false;
   const int bit = p.picking;
-  const std::vector<int32_t> piece = component_atoms(app, atom);
+  const std::vector<int32_t> piece = quorvane::component_atoms(app.editor.graph, atom);
   push_undo(app);
   for (int32_t a : piece) {
     if (a == atom) continue;
@@ -531,7 +504,7 @@ void substituent_table_window(AppState& app) {
     return;
   }
   MoleculeGraph& g = app.editor.graph;
-  const std::vector<int> sites = rgroup_site_numbers(app);
+  const std::vector<int> sites = quorvane::rgroup_numbers_in_use(g);
   if (sites.empty() || g.member > 0) {
     ImGui::TextWrapped("Select the SKELETON and give it numbered R-sites first: Enter on an atom, type R1.");
     ImGui::End();
@@ -585,7 +558,7 @@ void substituent_table_window(AppState& app) {
   if (add_row) {
     push_undo(app);
     quorvane::RGroupRow row;
-    row.name = g.rgroup_rows.empty() ? "1" : next_row_name(g.rgroup_rows.back().name);
+    row.name = g.rgroup_rows.empty() ? "1" : quorvane::next_row_label(g.rgroup_rows.back().name);
     for (int r : sites) row.values[r] = "H";
     g.rgroup_rows.push_back(std::move(row));
   }

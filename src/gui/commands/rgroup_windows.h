@@ -29,7 +29,3 @@ int add_rgroup_members_from_text(AppState& app, int r, const std::string& text, 
 // The pieces of the working structure that make up a drawn group.
 std::vector<int32_t> free_drawing_atoms(const AppState& app);
 bool use_drawing_as_member(AppState& app, int r, std::string& message);
-// R numbers of the working structure's R sites (the first of each), ascending.
-std::vector<int> rgroup_site_numbers(const AppState& app);
-// "7" -> "8", "12a" -> "12b"; anything else "".
-std::string next_row_name(const std::string& name);
