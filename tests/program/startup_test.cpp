@@ -13,7 +13,7 @@
 #include "app_test_support.h"
 #include "document/qvd_reader.h"
 #include "gui/menus/about_window.h"
-#include "gui/menus/file_commands.h"
+#include "gui/menus/package_commands.h"
 #include "gui/menus/style_presets.h"
 #include "program/frame_loop.h"
 #include "support/imgui_harness.h"
@@ -100,8 +100,10 @@ TEST_F(StartupTest, CommandLineTable) {
 
 TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
   start({"one.qvd", "-x", "two.mol"});
-  // No file type opens yet: each path reports in turn, the last one stays.
-  EXPECT_EQ(app->status_text, "ERROR: could not read two.mol");
+  // Neither file exists: the document reports on the status line, the molfile
+  // import in the 3D view's message.
+  EXPECT_EQ(app->status_text, "ERROR: could not read one.qvd");
+  EXPECT_EQ(app->view3d.message, "ERROR: cannot open two.mol");
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   auto second = std::make_unique<AppState>();
   quorvane::set_command_line(std::vector<std::string>{"-host", "Excel"});
