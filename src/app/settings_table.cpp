@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "workspace/app_state.h"
 
@@ -46,11 +47,16 @@ void read_straight(AppState& a, std::istream& in) {
   in >> v;
   a.*M = v;
 }
+// The member type of M. Bounds are whole numbers in the table (clang 14 takes no
+// floating-point template arguments) and are converted to it.
+template <auto M>
+using member_t = std::remove_reference_t<decltype(std::declval<AppState&>().*M)>;
+
 // Read straight, then clamped.
 template <auto M, auto Lo, auto Hi>
 void read_straight_clamped(AppState& a, std::istream& in) {
   read_straight<M>(a, in);
-  a.*M = clamp_to(a.*M, decltype(Lo)(Lo), decltype(Hi)(Hi));
+  a.*M = clamp_to(a.*M, member_t<M>(Lo), member_t<M>(Hi));
 }
 
 template <auto M>
@@ -78,7 +84,7 @@ void read_kept(AppState& a, std::istream& in) {
 template <auto M, auto Lo, auto Hi>
 void read_clamped(AppState& a, std::istream& in) {
   std::remove_reference_t<decltype(a.*M)> v;
-  if (read_all(in, v)) a.*M = clamp_to(v, decltype(Lo)(Lo), decltype(Hi)(Hi));
+  if (read_all(in, v)) a.*M = clamp_to(v, member_t<M>(Lo), member_t<M>(Hi));
 }
 // Must read; any value is taken.
 template <auto M>
@@ -234,9 +240,9 @@ constexpr std::array kRows{
     SettingRow{"toolstrip_width", write_value<&A::toolstrip_width>,
                read_straight<&A::toolstrip_width>},
     SettingRow{"infopanel_width", write_value<&A::infopanel_width>,
-               read_straight_clamped<&A::infopanel_width, 160.0f, 640.0f>},
+               read_straight_clamped<&A::infopanel_width, 160, 640>},
     SettingRow{"tpl_thumb_px", write_value<&A::tpl_thumb_px>,
-               read_straight_clamped<&A::tpl_thumb_px, 56.0f, 160.0f>},
+               read_straight_clamped<&A::tpl_thumb_px, 56, 160>},
     SettingRow{"tpl_floating", write_flag<&A::tpl_floating>, read_tpl_floating},
     SettingRow{"ui_dark", write_flag<&A::ui_dark>, read_flag_into<&A::ui_dark>},
     SettingRow{"custom_color", write_custom_colors, read_custom_color},
@@ -266,7 +272,7 @@ constexpr std::array kRows{
     SettingRow{"scheme_number_reagents", write_flag<&A::scheme_number_reagents>,
                read_flag_into<&A::scheme_number_reagents>},
     SettingRow{"scheme_number_gap", write_value<&A::scheme_number_gap>,
-               read_clamped<&A::scheme_number_gap, 0.0f, 40.0f>},
+               read_clamped<&A::scheme_number_gap, 0, 40>},
     SettingRow{"atom_number_scheme", write_value<&A::atom_number_scheme>,
                read_kept<&A::atom_number_scheme, 0, 3>},
     SettingRow{"atom_number_carbons", write_flag<&A::atom_number_carbons>,
