@@ -106,6 +106,8 @@ bool write_structure_picture(AppState& app, int type, const std::string& path) {
   const quorvane::VectorScene scene =
       quorvane::build_vector_scene(graph, style, svg ? 900 : 0, svg ? 600 : 0, measure, nullptr, ink);
   if (svg) return quorvane::save_text_file(path, quorvane::write_svg(scene));
+  // A scene of an empty structure keeps its margins; EMF and PDF need a drawing.
+  if (app.editor.graph.live_atom_count <= 0) return false;
   std::vector<uint8_t> bytes;
   if (type == 13) {
     bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{app.copy_vector_opaque, 16, true});

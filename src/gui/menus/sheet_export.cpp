@@ -83,7 +83,10 @@ void sheet_export_scale_for(float W, float H, float d, float Dx, float Dy, float
 }
 
 void sheet_export_scale(AppState& app, float W, float H, float d, float& render_scale, float& p) {
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  // Without a user interface (a scripted run) the canvas is the whole display.
+  const ImVec2 display = ImGui::GetCurrentContext()
+                             ? ImGui::GetIO().DisplaySize
+                             : ImVec2(app.canvas_size.x, app.canvas_size.y);
   sheet_export_scale_for(W, H, d, display.x, display.y, app.canvas_size.x, app.canvas_size.y,
                          render_scale, p);
 }

@@ -1,0 +1,8 @@
+# Tests of the menu bar and the file commands, relative to tests/gui.
+list(APPEND QV_GUI_TESTS
+  menus/menu_fixtures.cpp
+  menus/file_types_test.cpp
+  menus/save_export_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/app/app_test_support.cpp
+  ${PROJECT_SOURCE_DIR}/tests/document/document_fixtures.cpp
+)
