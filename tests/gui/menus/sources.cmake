@@ -3,6 +3,12 @@ list(APPEND QV_GUI_TESTS
   menus/menu_fixtures.cpp
   menus/file_types_test.cpp
   menus/save_export_test.cpp
+  menus/open_by_type_test.cpp
+  menus/molecule_import_test.cpp
+  menus/crystal_commands_test.cpp
+  menus/image_placement_test.cpp
+  menus/sheet_export_test.cpp
+  menus/package_commands_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/app/app_test_support.cpp
   ${PROJECT_SOURCE_DIR}/tests/document/document_fixtures.cpp
 )
