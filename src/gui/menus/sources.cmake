@@ -11,6 +11,8 @@ list(APPEND QV_GUI_SOURCES
   menus/crystal_commands.cpp
   menus/image_placement.cpp
   menus/package_commands.cpp
+  menus/printing.cpp
+  menus/pdf_printer.cpp
   menus/open_by_type.cpp
   menus/style_presets.cpp
   menus/about_window.cpp
