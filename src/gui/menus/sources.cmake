@@ -15,6 +15,7 @@ list(APPEND QV_GUI_SOURCES
   menus/pdf_printer.cpp
   menus/open_by_type.cpp
   menus/style_presets.cpp
+  menus/style_sheet.cpp
   menus/about_window.cpp
   menus/main_menu.cpp
 )

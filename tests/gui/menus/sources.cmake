@@ -10,6 +10,7 @@ list(APPEND QV_GUI_TESTS
   menus/sheet_export_test.cpp
   menus/package_commands_test.cpp
   menus/printing_test.cpp
+  menus/style_presets_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/app/app_test_support.cpp
   ${PROJECT_SOURCE_DIR}/tests/document/document_fixtures.cpp
 )
