@@ -239,7 +239,7 @@ struct AppState {
   // --- menus and file commands
   bool show_export_sheet = false;  // open request of the Export Sheet window
   CrystalView crystal;
-  View3dTexts view3d;
+  View3dState view3d;
   QuickSmilesEntry quick_smiles;
   BadgeSettings badge_settings;
   char preset_name[128] = "default";

@@ -18,11 +18,14 @@ struct CrystalView {
   uint64_t stamp = 0;     // topology hash of the editor structure when a block was loaded
 };
 
-// The 3D view of this build draws nothing; its texts are kept for a build that does.
-struct View3dTexts {
+// The 3D view of this build draws nothing; its texts and settings are kept for a
+// build that does.
+struct View3dState {
   std::string message;  // report texts of the imports and crystal commands
   bool conformer_note = false;
   std::string conformer_note_text;
+  int32_t spin_axis = -1;  // -1 off, 0 X, 1 Y, 2 Z
+  bool image_export_request = false;
 };
 
 // What Export Sheet asked of the frame loop beyond the path, scale and zoom.

@@ -10,6 +10,7 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/molfile/reaction_import.h"
 #include "formats/molfile/rxn_reader.h"
+#include "gui/menus/command_guard.h"
 #include "gui/menus/crystal_commands.h"
 #include "gui/menus/file_types.h"
 #include "gui/menus/image_placement.h"
@@ -86,7 +87,7 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     const std::string e = quorvane::file_extension_lower(path);
     std::string report;
-    try {
+    run_guarded(app, [&] {
       if (e == "qvd") {
         open_native_document(app, path);
       } else if (e == "cdxml" || e == "cdx") {
@@ -114,9 +115,6 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
       } else {
         set_status(app, "unsupported drop type: " + e + " (" + path + ")", 4);
       }
-    } catch (const std::exception& ex) {
-      // A fault below the readers must not take the editor down with it.
-      set_status(app, std::string("ERROR: ") + ex.what() + " (" + path + ")", 5);
-    }
+    });
   }
 }

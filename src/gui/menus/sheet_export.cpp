@@ -10,6 +10,7 @@
 #include "export/emf_picture.h"
 #include "export/pdf_writer.h"
 #include "export/raster_files.h"
+#include "gui/menus/command_guard.h"
 #include "gui/menus/file_dialogs.h"
 #include "gui/menus/file_types.h"
 #include "gui/menus/sheet_scenes.h"
@@ -246,8 +247,9 @@ void cmd_export_sheet(AppState& app) {
     ImGui::Separator();
     if (ImGui::Button("Export...", ImVec2(150, 0))) {
       const ExportType& t = kExportTypes[size_t(std::clamp(fmt, 3, 5))];
-      const std::string path = ask_export_path(app, t, "Export sheet");
-      if (!path.empty()) {
+      run_guarded(app, [&] {
+        const std::string path = ask_export_path(app, t, "Export sheet");
+        if (path.empty()) return;
         app.sheet_export_path = quorvane::with_extension(path, t.extension);
         std::string message;
         if (export_sheet_file(app, fmt, message))
@@ -255,7 +257,7 @@ void cmd_export_sheet(AppState& app) {
         else
           set_status(app, "sheet export failed: " + message, 6);
         close = true;
-      }
+      });
     }
   } else {
     float scale = 1, p = 1;

@@ -1,5 +1,6 @@
 # The menu bar and the file commands, relative to src/gui.
 list(APPEND QV_GUI_SOURCES
+  menus/command_guard.cpp
   menus/file_types.cpp
   menus/save_type_table.cpp
   menus/file_dialogs.cpp
@@ -17,5 +18,9 @@ list(APPEND QV_GUI_SOURCES
   menus/style_presets.cpp
   menus/style_sheet.cpp
   menus/about_window.cpp
+  menus/about_credits_table.cpp
+  menus/quick_smiles.cpp
+  menus/style_menu.cpp
+  menus/condition_icon_menu.cpp
   menus/main_menu.cpp
 )

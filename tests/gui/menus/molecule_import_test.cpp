@@ -52,7 +52,9 @@ TEST(ParseXyzEnergyTest, ValuesAfterEOrInsideEEqualsTheLastWins) {
   for (const auto& [line, found, value] : cases) {
     double e = 0;
     EXPECT_EQ(parse_xyz_energy(line, e), found) << line;
-    if (found) EXPECT_DOUBLE_EQ(e, value) << line;
+    if (found) {
+      EXPECT_DOUBLE_EQ(e, value) << line;
+    }
   }
 }
 
