@@ -47,16 +47,39 @@ std::string binding(AppState& app, int index) { return shortcut_text(app.key_bin
 
 void guarded(AppState& app, const std::function<void()>& command) { run_guarded(app, command); }
 
-// A menu whose body runs guarded, so that a failing command still closes it.
+MenuProbe*& probe() {
+  static MenuProbe* p = nullptr;
+  return p;
+}
+
+// A menu whose body runs guarded, so that a failing command still closes it. A
+// probe walks into it as if it were open.
 void menu(AppState& app, const char* label, const std::function<void()>& body, bool enabled = true) {
+  if (MenuProbe* p = probe()) {
+    p->seen.push_back({label, "", enabled, false, true});
+    if (enabled) guarded(app, body);
+    return;
+  }
   if (!ImGui::BeginMenu(label, enabled)) return;
   guarded(app, body);
   ImGui::EndMenu();
 }
 
-bool item(const char* label, const std::string& shortcut = {}, bool enabled = true) {
-  return ImGui::MenuItem(label, shortcut.empty() ? nullptr : shortcut.c_str(), false, enabled);
+// An entry with an optional check mark; true when chosen this frame.
+bool entry(const char* label, const std::string& shortcut, bool enabled, bool checked) {
+  if (MenuProbe* p = probe()) {
+    p->seen.push_back({label, shortcut, enabled, checked, false});
+    if (!enabled || p->choose != label) return false;
+    p->choose.clear();
+    return true;
+  }
+  return ImGui::MenuItem(label, shortcut.empty() ? nullptr : shortcut.c_str(), checked, enabled);
 }
+
+bool item(const char* label, const std::string& shortcut = {}, bool enabled = true) {
+  return entry(label, shortcut, enabled, false);
+}
+bool check(const char* label, bool checked) { return entry(label, {}, true, checked); }
 
 // An entry whose command another part of the editor provides and this build does
 // not have yet: shown, never enabled.
@@ -164,7 +187,7 @@ void sheets_menu(AppState& app) {
                                 {"A4 Portrait (210 x 297 mm)", 1, 210.0f, 297.0f},
                                 {"Letter Landscape (11 x 8.5 in)", 2, 279.4f, 215.9f}};
       for (const Page& p : pages)
-        if (ImGui::MenuItem(p.label, nullptr, s->size == p.kind)) {
+        if (check(p.label, s->size == p.kind)) {
           s->size = p.kind;
           s->page_width = p.w;
           s->page_height = p.h;
@@ -174,7 +197,9 @@ void sheets_menu(AppState& app) {
   });
 }
 
-void file_menu(AppState& app) {
+}  // namespace
+
+void draw_file_menu(AppState& app) {
   if (item("New", binding(app, kNew))) {
     new_document(app);
     apply_selected_style_preset(app);
@@ -238,7 +263,7 @@ void file_menu(AppState& app) {
   if (item("Quit")) quorvane::request_window_close(app.window ? app.window : quorvane::main_window_handle());
 }
 
-void edit_menu(AppState& app) {
+void draw_edit_menu(AppState& app) {
   const Selection& sel = app.selection;
   const bool editable = app.editor.graph.live_atom_count > 0 && !app.view_3d;
   const bool something = editable || sel.current_arrow > 0 || sel.current_object > 0 ||
@@ -261,23 +286,23 @@ void edit_menu(AppState& app) {
   ImGui::Separator();
   if (item("Select All", "Ctrl+A", something)) select_all(app);
   ImGui::Separator();
-  ImGui::BeginMenu("Align", false);
+  menu(app, "Align", [] {}, false);
   if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
     tooltip("Select two or more molecules or objects to\nalign them (Ctrl+A selects everything).");
-  ImGui::BeginMenu("Distribute", false);
-  ImGui::BeginMenu("Grid", false);
+  menu(app, "Distribute", [] {}, false);
+  menu(app, "Grid", [] {}, false);
   menu(app, "Insert Condition Icon", [&] { draw_condition_icon_menu(app); });
   pending("Insert Energy Diagram");
-  ImGui::BeginMenu("Catalytic Cycle", false);
-  ImGui::BeginMenu("Arrange", false);
-  ImGui::BeginMenu("Crossing Bonds", false);
+  menu(app, "Catalytic Cycle", [] {}, false);
+  menu(app, "Arrange", [] {}, false);
+  menu(app, "Crossing Bonds", [] {}, false);
   ImGui::Separator();
   pending("Flip Horizontal");
   pending("Flip Vertical");
   pending("Rotate 180 about Vertical Axis (keep stereo)");
   pending("Rotate 180 about Horizontal Axis (keep stereo)");
   ImGui::Separator();
-  ImGui::BeginMenu("Enhanced Stereochemistry", false);
+  menu(app, "Enhanced Stereochemistry", [] {}, false);
   pending("Group", "Ctrl+G");
   pending("Ungroup", "Shift+Ctrl+G");
   ImGui::Separator();
@@ -287,22 +312,22 @@ void edit_menu(AppState& app) {
     if (n > 0) set_status(app, counted(n, "highlight", "removed"), 2.5);
   }
   ImGui::Separator();
-  if (ImGui::MenuItem("Align Toolbox", nullptr, app.align_palette)) {
+  if (check("Align Toolbox", app.align_palette)) {
     app.align_palette = !app.align_palette;
     save_settings(app);
   }
-  if (ImGui::MenuItem("Reaction Table", nullptr, app.reaction_panel)) {
+  if (check("Reaction Table", app.reaction_panel)) {
     app.reaction_panel = !app.reaction_panel;
     save_settings(app);
   }
 }
 
-void structure_menu(AppState& app) {
+void draw_structure_menu(AppState& app) {
   const Selection& sel = app.selection;
   const bool atoms_selected = !sel.atoms.empty() || sel.current_atom >= 0;
   if (item("Load SMILES...")) app.show_load_smiles = true;
   // The template browser's shown flag is the check mark.
-  if (ImGui::MenuItem("Templates", nullptr, app.templates_open)) app.templates_open = !app.templates_open;
+  if (check("Templates", app.templates_open)) app.templates_open = !app.templates_open;
   if (item("Clean Up Structure", binding(app, kCleanUp))) clean_up_structures(app);
   ImGui::Separator();
   // cmd_add_explicit_hydrogens, cmd_remove_explicit_hydrogens, cmd_aromatize,
@@ -339,20 +364,20 @@ void structure_menu(AppState& app) {
   if (item("Flatten (remove 3D depth)", {}, deep)) quorvane::flatten_structure(app.editor);
 }
 
-void settings_menu(AppState& app) {
+void draw_settings_menu(AppState& app) {
   if (item("Preferences...")) {
     app.show_preferences = true;
     app.preferences_page = 0;
   }
   ImGui::Separator();
-  if (ImGui::MenuItem("Show Inspector", nullptr, app.show_inspector)) app.show_inspector = !app.show_inspector;
-  if (ImGui::MenuItem("Show Zoom Strip", nullptr, app.zoom_panel)) {
+  if (check("Show Inspector", app.show_inspector)) app.show_inspector = !app.show_inspector;
+  if (check("Show Zoom Strip", app.zoom_panel)) {
     app.zoom_panel = !app.zoom_panel;
     save_settings(app);
   }
   if (item("Keyboard Shortcuts...")) app.show_keyboard_shortcuts = true;
   ImGui::Separator();
-  if (ImGui::MenuItem("Dark Theme", nullptr, app.ui_dark)) {
+  if (check("Dark Theme", app.ui_dark)) {
     app.ui_dark = !app.ui_dark;
     quorvane::apply_ui_theme(app.ui_dark);
   }
@@ -363,17 +388,17 @@ void settings_menu(AppState& app) {
         {"logP / ASO / UV", 8}, {"Bond BDE list", 16},  {"NMR shift list", 32},
         {"3D minimization", 64}, {"SMILES", 128},       {"IUPAC name", 256}};
     for (const auto& [label, bit] : sections)
-      if (ImGui::MenuItem(label, nullptr, (app.infopanel_sections & bit) != 0)) app.infopanel_sections ^= bit;
+      if (check(label, (app.infopanel_sections & bit) != 0)) app.infopanel_sections ^= bit;
     ImGui::Separator();
     if (item("More in Preferences...")) app.show_preferences = true, app.preferences_page = 2;
   });
   if (item("Toolbar Buttons...")) app.show_preferences = true, app.preferences_page = 1;
   menu(app, "Stoichiometry Table", [&] {
-    if (ImGui::MenuItem("Layout: rows (one row per species)", nullptr, !app.stoich_layout)) {
+    if (check("Layout: rows (one row per species)", !app.stoich_layout)) {
       app.stoich_layout = false;
       save_settings(app);
     }
-    if (ImGui::MenuItem("Layout: columns (one column per species)", nullptr, app.stoich_layout)) {
+    if (check("Layout: columns (one column per species)", app.stoich_layout)) {
       app.stoich_layout = true;
       save_settings(app);
     }
@@ -383,7 +408,7 @@ void settings_menu(AppState& app) {
         {"Volume (mL)", 8},             {"%Conversion (products)", 16}, {"%Purity (products)", 32},
         {"Exact (monoisotopic) mass", 64}};
     for (const auto& [label, bit] : columns)
-      if (ImGui::MenuItem(label, nullptr, (app.stoich_columns & bit) != 0)) {
+      if (check(label, (app.stoich_columns & bit) != 0)) {
         app.stoich_columns ^= bit;
         save_settings(app);
       }
@@ -393,6 +418,8 @@ void settings_menu(AppState& app) {
   ImGui::Separator();
   if (item("About Quorvane...")) request_about_window();
 }
+
+namespace {
 
 void crystal_bar(AppState& app) {
   CrystalView& c = app.crystal;
@@ -457,6 +484,8 @@ void cmd_open_document(AppState& app) {
   if (!path.empty()) open_native_document(app, path);
 }
 
+void set_menu_probe(MenuProbe* p) { probe() = p; }
+
 void select_all(AppState& app) {
   Selection& sel = app.selection;
   sel.clear();
@@ -473,11 +502,11 @@ void select_all(AppState& app) {
 void draw_main_menu(AppState& app) {
   if (ImGui::BeginMainMenuBar()) {
     draw_logo(app.ui_dark);
-    menu(app, "File", [&] { file_menu(app); });
-    menu(app, "Edit", [&] { edit_menu(app); });
+    menu(app, "File", [&] { draw_file_menu(app); });
+    menu(app, "Edit", [&] { draw_edit_menu(app); });
     draw_style_menu(app);  // guards its file command itself
-    menu(app, "Structure", [&] { structure_menu(app); });
-    menu(app, "Settings", [&] { settings_menu(app); });
+    menu(app, "Structure", [&] { draw_structure_menu(app); });
+    menu(app, "Settings", [&] { draw_settings_menu(app); });
     const char* label = app.show_inspector ? "Hide Inspect" : "Inspect";
     const float pad = ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(ImGui::GetWindowWidth() - (2 * pad + ImGui::CalcTextSize(label).x + 12) - 6);
