@@ -32,7 +32,7 @@ constexpr Row kCredits[] = {
      "SIL Open Font License 1.1", "Copyright (c) 2010-2013 by tyPoland Lukasz Dziedzic",
      "https://packages.debian.org/fonts-crosextra-carlito",
      "/usr/share/doc/fonts-crosextra-carlito/copyright", "Used from the system's font folders."},
-    {"Typefaces", "Liberation Sans, Serif and Mono", "2",
+    {"Typefaces", "Liberation Sans, Serif and Mono", "",
      "Label and drawing faces (in place of Arial and the serif and mono cuts).",
      "SIL Open Font License 1.1", "Copyright (c) 2012 Red Hat, Inc.",
      "https://github.com/liberationfonts/liberation-fonts", "/usr/share/doc/fonts-liberation2/copyright",

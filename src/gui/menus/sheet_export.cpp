@@ -196,9 +196,11 @@ void cmd_export_sheet(AppState& app) {
     ImGui::OpenPopup("Export Sheet");
     app.show_export_sheet = false;
   }
+  // Centred while it is open: an auto-sized popup only knows its size from its
+  // second frame on.
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f),
-                          ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   if (!ImGui::BeginPopupModal("Export Sheet", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
   float W, H;
   page_size(app, W, H);
