@@ -122,3 +122,33 @@ TEST_F(OpenByTypeTest, ADocumentThenAMoleculeOpensTheOneAndImportsTheOther) {
   EXPECT_EQ(status(), "opened: " + qvd);  // the import posts nothing on the status line
   EXPECT_EQ(app->view3d.message.rfind("imported 2D ", 0), 0u);
 }
+
+namespace {
+
+// The canonical SMILES of every structure on the document's sheets, sorted.
+std::vector<std::string> document_smiles(AppState& app) {
+  store_editor_to_sheet(app);
+  std::vector<std::string> out;
+  for (const quorvane::Sheet& s : app.document.sheets)
+    for (const quorvane::SheetObject& o : s.objects)
+      if (const quorvane::PlacedFragment* f = o.as_fragment(); f && f->graph.live_atom_count > 0)
+        out.push_back(quorvane::write_smiles(f->graph));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(OpenByTypeTest, EveryReadableSavedTypeOpensAsTheFixture) {
+  draw("C[C@H](O)c1ccccc1");
+  const std::string want = editor_smiles();
+  const std::pair<int, const char*> types[] = {{1, "f.qvd"}, {2, "f2.mol"}, {3, "f3.mol"},
+                                               {4, "f.sdf"}, {5, "f.cdxml"}, {6, "f.cdx"}};
+  std::vector<std::string> paths;
+  for (const auto& [type, name] : types) paths.push_back(save_as(type, name));
+  for (const std::string& path : paths) {
+    new_document(*app);
+    open(path);
+    EXPECT_EQ(document_smiles(*app), std::vector<std::string>{want}) << path << ": " << status();
+  }
+}

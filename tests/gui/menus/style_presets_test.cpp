@@ -198,6 +198,11 @@ TEST(CdsStyleSheetTest, ValuesFontsAndNames) {
     ASSERT_TRUE(read_cds_style_sheet(dir.write(file, bytes), n, &error)) << file;
     EXPECT_EQ(n.name, name);
   }
+  StyleSheet seed;
+  ASSERT_TRUE(read_cds_style_sheet(std::string(QV_TEST_DATA_DIR) + "/cds_corpus/journal.cds", seed, &error));
+  EXPECT_EQ(seed.name, "journal");
+  EXPECT_NEAR(seed.bond_length, 14.4f, 1e-4f);
+  EXPECT_EQ(seed.label_font, "Arial");
   EXPECT_FALSE(read_cds_style_sheet(dir.file("missing.cds"), t, &error));
   EXPECT_EQ(error, "cannot open " + dir.file("missing.cds"));
 }
