@@ -7,6 +7,7 @@
 
 #include "chem/canonical_ranking.h"
 #include "chem/canonical_renumber.h"
+#include "chem/double_bond_marks.h"
 #include "support/fixture_graph.h"
 
 using namespace quorvane;
@@ -19,7 +20,7 @@ const std::vector<MoleculeGraph>& corpus() {
     std::vector<MoleculeGraph> v;
     for (int i = 0; i < 3000; ++i) {
       MoleculeGraph g = quorvane::testing::random_structure(rng, 30);
-      g.perceive_stereo();
+      perceive_stereo(g);
       v.push_back(std::move(g));
     }
     return v;

@@ -1,10 +1,16 @@
 // Structure scene building and SVG writing for chains of substituted benzene
 // rings of about 50, 500 and 5,000 atoms, and for ring-free chains of the same
-// sizes (which leave out the cost of ring perception).
+// sizes (which leave out the cost of ring perception); redrawing from a current
+// ring record; and SMILES read, laid out and drawn with one shared ring record
+// or with each step perceiving for itself.
 #include <benchmark/benchmark.h>
 
+#include "chem/ring_cache.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
 #include "depict/structure_scene.h"
 #include "depict/svg_writer.h"
+#include "layout2d/coordgen_layout.h"
 #include "support/structure_fixtures.h"
 
 namespace {
@@ -61,8 +67,60 @@ void BM_WriteSvg(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 
+// A repaint of an unchanged structure: the record is current, so no ring
+// perception and no Kekulé assignment run.
+void BM_RedrawFromRecord(benchmark::State& state) {
+  MoleculeGraph g = testing::ring_chain_fixture(int(state.range(0)));
+  const Style style;
+  RingCache rings;
+  build_vector_scene(g, rings, style, 0, 0);
+  const MoleculeGraph& prepared = g;
+  for (auto _ : state) {
+    VectorScene s = build_vector_scene(prepared, rings, style, 0, 0);
+    benchmark::DoNotOptimize(s.items.data());
+  }
+  state.counters["atoms"] = double(g.live_atom_count);
+}
+
+// Range 1: layout and scene share one ring record; 0: each perceives its own.
+void BM_SmilesLayoutSvg(benchmark::State& state) {
+  static const char* const kSmiles[] = {
+      "CC(=O)Oc1ccccc1C(=O)O",
+      "Cn1cnc2c1c(=O)n(C)c(=O)n2C",
+      "CN1CC[C@]23c4c5ccc(O)c4O[C@H]2[C@@H](O)C=C[C@H]3[C@H]1C5",
+      "C[C@]12CC[C@H]3[C@@H](CCc4cc(O)ccc34)[C@@H]1CC[C@@H]2O",
+      "c1ccc2cc3ccccc3cc2c1",
+      "CC(C)Cc1ccc(cc1)[C@@H](C)C(=O)O",
+  };
+  const bool shared = state.range(0) != 0;
+  uint64_t perceptions = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const uint64_t before = sssr_perception_count();
+    for (const char* smiles : kSmiles) {
+      MoleculeGraph g = parse_smiles(smiles);
+      std::string svg;
+      if (shared) {
+        RingCache rings;
+        layout_2d(g, 1.0f, rings);
+        svg = write_svg(build_vector_scene(g, rings, Style{}, 900, 600));
+      } else {
+        layout_2d(g, 1.0f);
+        svg = write_svg(build_vector_scene(g, Style{}, 900, 600));
+      }
+      bytes += svg.size();
+    }
+    perceptions += sssr_perception_count() - before;
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.counters["ring_perceptions"] =
+      benchmark::Counter(double(perceptions), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RedrawFromRecord)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmilesLayoutSvg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVectorScene)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVectorSceneChain)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSvg)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);

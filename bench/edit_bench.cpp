@@ -6,11 +6,13 @@
 #include <string>
 
 #include "chem/smiles_reader.h"
+#include "chem/stereo_perception.h"
 #include "edit/atom_edits.h"
 #include "edit/chain_builder.h"
 #include "edit/group_contraction.h"
 #include "edit/ring_builder.h"
 #include "edit/structure_check.h"
+#include "layout2d/coordgen_layout.h"
 
 using namespace quorvane;
 
@@ -21,7 +23,7 @@ MoleculeGraph decorated_chain(int units) {
   std::string smiles = "C";
   for (int i = 0; i < units; ++i) smiles += "C(c1ccc(O[Si](C)(C)C(C)(C)C)cc1)C";
   MoleculeGraph g = parse_smiles(smiles);
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   return g;
 }
 
@@ -57,7 +59,7 @@ BENCHMARK(BM_RecordedEdit)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 static void BM_CheckStructure(benchmark::State& state) {
   MoleculeGraph g = decorated_chain(int(state.range(0)));
-  g.mark_stereocentres();
+  mark_stereocentres(g);
   for (auto _ : state) benchmark::DoNotOptimize(check_structure(g));
   state.counters["atoms"] = g.live_atom_count;
 }

@@ -2,6 +2,7 @@
 // the layout over a few thousand varied structures (reported as counters).
 #include <benchmark/benchmark.h>
 
+#include "layout2d/coordgen_layout.h"
 #include "layout2d/layout_checks.h"
 #include "support/structure_corpus.h"
 
@@ -11,7 +12,7 @@ static void BM_Layout2d(benchmark::State& state) {
   const MoleculeGraph base = testing::generate_structure_of_size(int(state.range(0)), 11);
   for (auto _ : state) {
     MoleculeGraph g = base;
-    benchmark::DoNotOptimize(g.layout_2d(1.0f));
+    benchmark::DoNotOptimize(layout_2d(g, 1.0f));
   }
   state.counters["atoms"] = base.live_atom_count;
 }
@@ -27,7 +28,7 @@ static void BM_LayoutCorpusQuality(benchmark::State& state) {
     faults = failed = 0;
     for (const auto& s : corpus) {
       MoleculeGraph g = s.graph;
-      if (!g.layout_2d(1.0f)) ++failed;
+      if (!layout_2d(g, 1.0f)) ++failed;
       else if (!testing::layout_fault(g, 1.0f).empty()) ++faults;
     }
   }

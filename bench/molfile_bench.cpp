@@ -15,6 +15,7 @@
 #include "chem/smiles_reader.h"
 #include "formats/molfile/sd_reader.h"
 #include "formats/molfile/sd_writer.h"
+#include "layout2d/coordgen_layout.h"
 
 using namespace quorvane;
 
@@ -29,7 +30,7 @@ std::string made_sd_text() {
   for (std::string line; std::getline(in, line) && graphs.size() < kRecords;) {
     try {
       MoleculeGraph g = parse_smiles(line.substr(0, line.find_first_of(" \t")));
-      g.layout_2d(1.0f);
+      layout_2d(g, 1.0f);
       graphs.push_back(std::move(g));
     } catch (const std::exception&) {
     }

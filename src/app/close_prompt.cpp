@@ -1,6 +1,7 @@
 #include "app/close_prompt.h"
 
 #include "app/dialogs.h"
+#include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
@@ -16,7 +17,10 @@ bool ends_with_qvd(const std::string& p) {
 }  // namespace
 
 bool confirm_close(AppState& app) {
-  if (app.edit_count == app.saved_count || !app.embedding_path.empty()) return true;
+  if (app.edit_count == app.saved_count) return true;
+  // An embedded drawing goes back to its file at shut-down, unless that file is
+  // not a document: then the work is saved like any other.
+  if (!app.embedding_path.empty() && embedded_drawing_needs_write_back(app)) return true;
   const int answer = ask_yes_no_cancel(
       app.window, "Quorvane", "Save changes to " + document_display_name(app) + " before closing?");
   if (answer == 1) {

@@ -8,16 +8,13 @@
 #include <functional>
 #include <vector>
 
+#include "core/raster_image.h"
 #include "platform/ui/gl_window.h"
 
 namespace quorvane {
 
 // width x height pixels of R, G, B, A bytes, rows top to bottom.
-struct RgbaImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> pixels;
-
+struct RgbaImage : RgbaPixels {
   // Converts a copy of this premultiplied image to straight alpha and uploads it.
   bool upload_premultiplied(TextureRef& out) const;
 };

@@ -1,5 +1,6 @@
 #include "app/pipe_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -23,66 +24,150 @@ std::string live_pipe_name() {
   return folder + "/" + live_pipe_leaf(current_user_name());
 }
 
-void PipeServer::serve_client(int fd) {
-  std::string request;
-  char buf[4096];
-  bool too_large = false;
-  for (;;) {
-    const std::ptrdiff_t n = local_read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    request.append(buf, size_t(n));
-    if (request.size() > kPipeMaxRequestBytes) {
-      too_large = true;
-      break;
-    }
-    if (request.back() == '\n') break;
-  }
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads per client and turn, so that one client streaming a huge request does
+// not keep the others waiting.
+constexpr int kReadsPerTurn = 16;
+constexpr size_t kChunk = 65536;
+
+}  // namespace
+
+bool PipeServer::answer(PipeClient& c) {
   std::string reply;
-  if (too_large) {
+  if (c.too_large) {
     reply = kPipeTooLargeReply;
   } else {
-    while (!request.empty() && (request.back() == '\n' || request.back() == '\r'))
-      request.pop_back();
-    if (!request.empty()) reply = handler ? handler(request) : std::string();
+    while (!c.request.empty() && (c.request.back() == '\n' || c.request.back() == '\r'))
+      c.request.pop_back();
+    if (c.request.empty()) return false;  // only line breaks: no reply
+    const Clock::time_point start = Clock::now();
+    reply = handler ? handler(c.request) : std::string();
+    // The time the handler took is the server's, not the waiting clients'.
+    const Clock::duration spent = Clock::now() - start;
+    for (PipeClient& other : clients)
+      if (&other != &c) other.deadline += spent;
   }
-  if (too_large || !request.empty()) {
-    reply += '\n';
-    size_t done = 0;
-    while (done < reply.size()) {
-      const size_t piece = std::min<size_t>(65536, reply.size() - done);
-      const std::ptrdiff_t w = local_write(fd, reply.data() + done, piece);
-      if (w <= 0) break;
-      done += size_t(w);
+  std::string().swap(c.request);
+  c.reply = std::move(reply);
+  c.reply += '\n';
+  c.sent = 0;
+  c.writing = true;
+  c.deadline = Clock::now() + limits.client_time;
+  return write_reply(c);
+}
+
+bool PipeServer::read_request(PipeClient& c) {
+  char buf[kChunk];
+  for (int turn = 0; turn < kReadsPerTurn; ++turn) {
+    const std::ptrdiff_t n = local_read(c.fd, buf, sizeof buf);
+    if (n == kLocalWouldBlock) return true;
+    if (n < 0) return false;         // a broken connection gets no reply
+    if (n == 0) return answer(c);    // the client finished sending
+    const bool line_end = buf[n - 1] == '\n';
+    if (!c.too_large) {
+      c.request.append(buf, size_t(n));
+      if (c.request.size() > limits.max_request_bytes) {
+        c.too_large = true;
+        c.discarded = c.request.size();
+        std::string().swap(c.request);
+      }
+    } else {
+      c.discarded += size_t(n);
+    }
+    if (line_end) return answer(c);
+    if (c.too_large && c.discarded - limits.max_request_bytes > limits.max_discard_bytes)
+      return answer(c);
+  }
+  return true;
+}
+
+bool PipeServer::write_reply(PipeClient& c) {
+  while (c.sent < c.reply.size()) {
+    const size_t piece = std::min(kChunk, c.reply.size() - c.sent);
+    const std::ptrdiff_t w = local_write(c.fd, c.reply.data() + c.sent, piece);
+    if (w == kLocalWouldBlock) return true;
+    if (w <= 0) return false;
+    c.sent += size_t(w);
+  }
+  return false;  // all sent: disconnect
+}
+
+void PipeServer::accept_clients() {
+  while (clients.size() < limits.max_clients) {
+    int fd = -1;
+    switch (local_accept(pipe, fd)) {
+      case AcceptResult::client: {
+        PipeClient c;
+        c.fd = fd;
+        c.deadline = Clock::now() + limits.client_time;
+        clients.push_back(std::move(c));
+        break;
+      }
+      case AcceptResult::foreign_peer:
+        break;
+      case AcceptResult::none:
+        return;
+      case AcceptResult::failed:
+        local_close_listener_socket(pipe);
+        return;
     }
   }
-  local_close(fd);
+}
+
+void PipeServer::serve_once(int timeout_ms) {
+  const bool listening = pipe.fd >= 0 && clients.size() < limits.max_clients;
+  std::vector<LocalPollItem> items;
+  items.reserve(clients.size() + 1);
+  for (const PipeClient& c : clients) items.push_back({c.fd, c.writing, false});
+  if (listening) items.push_back({pipe.fd, false, false});
+  // Wake up for the nearest deadline.
+  const Clock::time_point now = Clock::now();
+  int wait = timeout_ms;
+  for (const PipeClient& c : clients) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(c.deadline - now).count();
+    const int ms = left <= 0 ? 0 : int(std::min<long long>(left, 1 << 30));
+    if (wait < 0 || ms < wait) wait = ms;
+  }
+  if (local_poll(items.data(), items.size(), wait) < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return;
+  }
+  // A client is out of time when its deadline had passed by the time it was seen
+  // not ready: what arrives while the handler runs is still read.
+  const Clock::time_point polled_at = Clock::now();
+  const size_t polled = clients.size();
+  for (size_t i = 0; i < polled; ++i) {
+    PipeClient& c = clients[i];
+    bool keep = true;
+    if (items[i].ready) keep = c.writing ? write_reply(c) : read_request(c);
+    if (keep && polled_at >= c.deadline) keep = false;
+    if (!keep) {
+      local_close(c.fd);
+      c.fd = -1;
+    }
+  }
+  std::erase_if(clients, [](const PipeClient& c) { return c.fd < 0; });
+  if (listening && items.back().ready) accept_clients();
 }
 
 void PipeServer::run() {
   for (;;) {
-    while (pipe.fd < 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (pipe.fd < 0) {
+      if (clients.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
       local_listen_again(pipe);
     }
-    int client = -1;
-    switch (local_accept(pipe, client)) {
-      case AcceptResult::client:
-        serve_client(client);
-        break;
-      case AcceptResult::foreign_peer:
-        break;
-      case AcceptResult::failed:
-        local_close_listener_socket(pipe);
-        break;
-    }
+    serve_once(pipe.fd < 0 ? 200 : -1);
   }
 }
 
-bool start_pipe_server_at(const std::string& path, PipeHandler handler) {
+bool start_pipe_server_at(const std::string& path, PipeHandler handler, PipeLimits limits) {
   LocalListener listener;
   if (path.empty() || !local_listen_first(path, listener)) return false;
   // Owned by the server thread for the rest of the process.
-  auto* server = new PipeServer{path, listener, std::move(handler)};
+  auto* server = new PipeServer{path, listener, std::move(handler), limits, {}};
   std::thread([server] { server->run(); }).detach();
   return true;
 }

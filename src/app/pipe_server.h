@@ -1,11 +1,16 @@
 // The assistant connection's transport: a local stream socket served by a
-// detached thread, one client at a time, one request line in and one reply line
-// out per connection. What a request means is the handler's business.
+// detached thread, one request line in and one reply line out per connection.
+// Requests are answered one at a time, but every connected client is read at
+// once without blocking, so a client that connects and says nothing holds up
+// nobody: it is dropped when its time is up. What a request means is the
+// handler's business.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/local_socket.h"
 
@@ -18,6 +23,19 @@ using PipeHandler = std::function<std::string(const std::string& request)>;
 inline constexpr size_t kPipeMaxRequestBytes = size_t(32) << 20;
 inline constexpr const char* kPipeTooLargeReply = "{\"ok\":false,\"error\":\"request too large\"}";
 
+struct PipeLimits {
+  size_t max_request_bytes = kPipeMaxRequestBytes;
+  // Of an oversized request this much more is read and thrown away, so that the
+  // client can finish sending and read the refusal; beyond it the refusal is sent
+  // and the connection closed at once.
+  size_t max_discard_bytes = size_t(256) << 20;
+  // A client has this long after connecting to send its whole request, and again
+  // this long to take its reply.
+  std::chrono::milliseconds client_time{10000};
+  // Connections held at once; further clients wait in the listener's queue.
+  size_t max_clients = 64;
+};
+
 // The socket's full path: the per-user socket folder + "/quorvane-live-" + the
 // user name, each byte other than an ASCII letter, digit, '-' or '_' replaced by
 // '_' ("user" when the name cannot be read); "" when no private folder exists.
@@ -25,22 +43,45 @@ std::string live_pipe_name();
 // The name part alone, for a given user name.
 std::string live_pipe_leaf(const std::string& user_name);
 
+struct PipeClient {
+  int fd = -1;
+  std::string request;
+  size_t discarded = 0;  // bytes of an oversized request thrown away
+  bool too_large = false;
+  bool writing = false;  // the request is complete; `reply` is being sent
+  std::string reply;
+  size_t sent = 0;
+  std::chrono::steady_clock::time_point deadline;
+};
+
 struct PipeServer {
   std::string name;
   LocalListener pipe;
   PipeHandler handler;
+  PipeLimits limits;
+  std::vector<PipeClient> clients;
 
   // The thread body: never returns.
   [[noreturn]] void run();
-  // One connection: read the request, answer it, disconnect.
-  void serve_client(int client_fd);
+  // One turn: waits up to timeout_ms for the listener and the clients, then
+  // accepts, reads, answers and writes what is ready and drops clients whose
+  // time is up.
+  void serve_once(int timeout_ms);
+
+ private:
+  void accept_clients();
+  // False when the client is done with (answered, gone or out of time).
+  bool read_request(PipeClient& c);
+  bool write_reply(PipeClient& c);
+  // The request is complete: the handler's reply, or none for an empty request.
+  bool answer(PipeClient& c);
 };
 
 // Creates the socket as the first instance for this user and starts the detached
 // server thread; false (nothing started) when another process already serves it
 // or the socket cannot be made. Throws std::system_error when the thread cannot start.
 bool start_pipe_server(PipeHandler handler);
-// The same at an explicit path (tests use their own folder).
-bool start_pipe_server_at(const std::string& path, PipeHandler handler);
+// The same at an explicit path (tests use their own folder and limits).
+bool start_pipe_server_at(const std::string& path, PipeHandler handler, PipeLimits limits = {});
 
 }  // namespace quorvane

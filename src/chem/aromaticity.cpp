@@ -7,6 +7,7 @@
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
 #include "core/elements.h"
+#include "core/rounding.h"
 #include "core/valence_model.h"
 
 namespace quorvane {
@@ -17,10 +18,6 @@ constexpr size_t kMaxFusedRingBonds = 24;
 constexpr size_t kMaxRingsPerChoice = 6;
 
 enum class Donor { Vacant, One, Two, Any, None };
-
-bool is_aromatic_bond(const BondRecord& b) { return b.aromatic || b.bond_type == BT_AROMATIC; }
-
-int round_half_away(double v) { return int(std::lround(v)); }
 
 Donor donor_class(const MoleculeGraph& g, int32_t atom, const std::vector<int>& h_after,
                   const std::vector<char>& ring_bond) {
@@ -231,9 +228,27 @@ int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
   return round_half_away(v);
 }
 
+namespace {
+
+void aromatize(MoleculeGraph& graph, const RingSet& rings);
+
+}  // namespace
+
 void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
-  const RingSet computed = given.empty() ? find_sssr(graph) : RingSet{};
-  const RingSet& rings = given.empty() ? computed : given;
+  if (!given.empty()) {
+    aromatize(graph, given);
+    return;
+  }
+  aromatize(graph, find_sssr(graph));
+}
+
+void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
+  aromatize(graph, cached_sssr(graph, cache));
+}
+
+namespace {
+
+void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   const size_t atom_slots = size_t(graph.atom_slot_count);
 
   std::vector<int> h_before(atom_slots, 0);
@@ -322,5 +337,7 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
     if (h_after[size_t(a)] > graph.implicit_hydrogens(a)) at.explicit_h = int8_t(h_after[size_t(a)]);
   }
 }
+
+}  // namespace
 
 }  // namespace quorvane

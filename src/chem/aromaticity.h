@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "chem/sssr.h"
 
 namespace quorvane {
@@ -15,6 +16,9 @@ namespace quorvane {
 // order. An empty ring list makes it compute find_sssr itself (whose error then
 // passes through with the graph unchanged).
 void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings);
+// The same with the rings of a ring record (perceived when stale), an empty list
+// included. The record keeps the rings of the graph as it was before.
+void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache);
 
 // Per-atom helpers; incident bonds never include hydrogen bonds. ring_bond holds
 // one flag per bond slot.

@@ -29,7 +29,7 @@ namespace {
 constexpr int64_t kClassShift = int64_t(1) << 32;
 
 int64_t bond_class(const BondRecord& b) {
-  return (b.aromatic || b.bond_type == BT_AROMATIC) ? 4 : int64_t(b.order);
+  return is_aromatic_bond(b) ? 4 : int64_t(b.order);
 }
 
 struct RankContext {
@@ -519,12 +519,13 @@ class CanonicalSearch {
       const std::vector<int32_t> inc = g.incident_bonds(a, true);
       if (inc.size() != 1) continue;
       const BondRecord& b = g.bonds[size_t(inc[0])];
-      if (b.stereo != 0 || b.bond_type == BT_DATIVE) continue;
+      if (b.stereo != BS_NONE || b.bond_type == BT_DATIVE) continue;
       const int32_t q = g.other_atom(inc[0], a);
       bool q_marked = false;
       for (int32_t qb : g.incident_bonds(q, false)) {
         const uint8_t s = g.bonds[size_t(qb)].stereo;
-        if (s == 6 || s == 7 || s == 14 || s == 15) q_marked = true;
+        if (s == BS_DB_CONF1 || s == BS_DB_CONF2 || s == BS_CUMULENE_CONF1 || s == BS_CUMULENE_CONF2)
+          q_marked = true;
       }
       if (q_marked) continue;
       const auto key = std::make_tuple(base_[size_t(p)], c_.neigh(p)[0].second,
@@ -580,10 +581,10 @@ class CanonicalSearch {
         marks.push_back({lo, hi, -1, 0, 0});
         continue;
       }
-      if (br.stereo == 0 && br.bond_type != BT_DATIVE) continue;
+      if (br.stereo == BS_NONE && br.bond_type != BT_DATIVE) continue;
       const bool atom1_low = r1 < r2;
       int64_t value = br.stereo;
-      if (br.stereo == 6 || br.stereo == 7) {
+      if (br.stereo == BS_DB_CONF1 || br.stereo == BS_DB_CONF2) {
         value = double_bond_mark_against_ranks(br.atom1, br.atom2, br.stereo, ranks) ;
       } else if (br.stereo == BS_UP || br.stereo == BS_DOWN) {
         const int32_t old_frame = bond_reference_end(g, b);
@@ -596,11 +597,11 @@ class CanonicalSearch {
         }
         const int32_t new_frame = closure ? hi_atom : lo_atom;
         if (new_frame != old_frame) value = br.stereo == BS_UP ? BS_DOWN : BS_UP;
-      } else if (br.stereo == 1 || br.stereo == 2 || br.stereo >= 11) {
+      } else if (br.stereo == BS_WEDGE || br.stereo == BS_HASH || br.stereo >= 11) {
         value = br.stereo * 2 + (atom1_low ? 1 : 0);
       }
       const int64_t dative = br.bond_type == BT_DATIVE ? 1 + (atom1_low ? 1 : 0) : 0;
-      marks.push_back({lo, hi, br.stereo == 0 ? 0 : 1, value, dative});
+      marks.push_back({lo, hi, br.stereo == BS_NONE ? 0 : 1, value, dative});
     }
     std::sort(marks.begin(), marks.end());
     for (const auto& m : marks) {
@@ -675,7 +676,7 @@ class CanonicalSearch {
         if (rank_of(ranks, r) < rank_of(ranks, lowest)) lowest = r;
       if (lowest != refs[0]) flip = !flip;
     }
-    return flip ? (mark == 6 ? 7 : 6) : mark;
+    return flip ? int64_t(mark == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1) : int64_t(mark);
   }
 
   const RankContext& c_;
@@ -693,17 +694,17 @@ class CanonicalSearch {
 
 // ---------------------------------------------------------------------------
 
-void MoleculeGraph::collect_rank_invariants(std::vector<int32_t>& atom_list, RankIndex& index,
-                                            RankInvariants& invariants) const {
+void collect_rank_invariants(const MoleculeGraph& graph, std::vector<int32_t>& atom_list,
+                             RankIndex& index, RankInvariants& invariants) {
   atom_list.clear();
   index.clear();
   invariants.clear();
-  for (int32_t a : atom_slots()) {
+  for (int32_t a : graph.atom_slots()) {
     index[a] = int32_t(atom_list.size());
     atom_list.push_back(a);
-    const AtomRecord& r = atoms[size_t(a)];
-    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : implicit_hydrogens(a);
-    invariants.push_back({r.elem, connection_degree(*this, a), h, r.charge,
+    const AtomRecord& r = graph.atoms[size_t(a)];
+    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : graph.implicit_hydrogens(a);
+    invariants.push_back({r.elem, connection_degree(graph, a), h, r.charge,
                           r.aromatic ? 1 : 0, r.iso, r.radical, r.atom_map});
   }
 }
@@ -782,7 +783,7 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
   for (const int32_t a : atom_list)
     if (graph.atoms[size_t(a)].chirality != 0) any_stereo = true;
   for (const StereoElement& e : graph.stereo_elements)
-    if (e.kind == 1 && listed(e.focus)) any_stereo = true;
+    if (e.kind == SE_CUMULENE && listed(e.focus)) any_stereo = true;
   int passes = 0;
   for (;;) {
     if (!any_stereo || count_tied_ranks(ranks) == 0) break;
@@ -811,7 +812,7 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
       added = true;
     }
     for (const StereoElement& e : graph.stereo_elements) {
-      if (e.kind != 1 || !listed(e.focus)) continue;
+      if (e.kind != SE_CUMULENE || !listed(e.focus)) continue;
       auto ref_rank = [&](int32_t ref, int32_t end) -> int64_t {
         if (ref == end) return -1;
         if (!listed(ref)) return -2;
@@ -851,34 +852,34 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
 
 }  // namespace
 
-void MoleculeGraph::fold_hydrogens_keeping_double_bond_marks() {
+void fold_hydrogens_keeping_double_bond_marks(MoleculeGraph& graph) {
   // A mark refers to the first reference neighbour of each end; when that is a
   // hydrogen the fold removes, the other substituent takes its place and the
   // mark changes sides.
   std::vector<std::pair<int32_t, int32_t>> noted;
-  for (int32_t b : bond_slots()) {
-    const BondRecord& br = bonds[size_t(b)];
-    if (br.order != 2 || br.aromatic || (br.stereo != 6 && br.stereo != 7)) continue;
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    if (br.order != 2 || br.aromatic || (br.stereo != BS_DB_CONF1 && br.stereo != BS_DB_CONF2)) continue;
     for (auto [e, o] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
-      const std::vector<int32_t> s = smiles_neighbor_order(*this, e, o);
-      if (s.size() == 2 && atoms[size_t(s[0])].elem == 1) noted.emplace_back(b, s[0]);
+      const std::vector<int32_t> s = smiles_neighbor_order(graph, e, o);
+      if (s.size() == 2 && graph.atoms[size_t(s[0])].elem == 1) noted.emplace_back(b, s[0]);
     }
   }
-  fold_explicit_hydrogens();
+  graph.fold_explicit_hydrogens();
   for (const auto& [b, h] : noted) {
-    if (is_atom_live(h) || !is_bond_live(b)) continue;
-    BondRecord& br = bonds[size_t(b)];
-    br.stereo = br.stereo == 6 ? 7 : 6;
+    if (graph.is_atom_live(h) || !graph.is_bond_live(b)) continue;
+    BondRecord& br = graph.bonds[size_t(b)];
+    br.stereo = br.stereo == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1;
   }
 }
 
-void MoleculeGraph::normalise_hydrogen_counts() {
-  for (int32_t a : atom_slots()) {
-    AtomRecord& r = atoms[size_t(a)];
+void normalise_hydrogen_counts(MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots()) {
+    AtomRecord& r = graph.atoms[size_t(a)];
     if (r.aromatic || r.radical != 0 || r.explicit_h < 0) continue;
     const int8_t old = r.explicit_h;
     r.explicit_h = -1;
-    if (implicit_hydrogens(a) != old) r.explicit_h = old;
+    if (graph.implicit_hydrogens(a) != old) r.explicit_h = old;
   }
 }
 
@@ -888,8 +889,8 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
   MoleculeGraph copy = graph.copy_structure();
   // The copy has the graph's rings: its SSSR is the caller's.
   perceive_aromaticity_quietly(copy, sssr);
-  copy.fold_hydrogens_keeping_double_bond_marks();
-  copy.normalise_hydrogen_counts();
+  fold_hydrogens_keeping_double_bond_marks(copy);
+  normalise_hydrogen_counts(copy);
   for (int32_t a : non_stereogenic_centres(copy)) {
     copy.atoms[size_t(a)].chirality = 0;
     copy.set_reference_order(a, {});
@@ -1165,7 +1166,7 @@ std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph) {
   std::vector<int> out;
   bool any = false;
   for (const StereoElement& e : graph.stereo_elements)
-    if (e.kind == 1 || e.kind == 2) any = true;
+    if (e.kind == SE_CUMULENE || e.kind == SE_AXIS) any = true;
   if (!any) return out;
   const auto cls = symmetry_classes(graph);
   auto equal_pair = [&](int32_t end, int32_t skip) {
@@ -1176,14 +1177,14 @@ std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph) {
   };
   for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
     const StereoElement& e = graph.stereo_elements[i];
-    if (e.kind == 1) {
+    if (e.kind == SE_CUMULENE) {
       int32_t ends[2], inner[2];
       if (!graph.is_stereo_element_valid(e) || !graph.find_cumulene_ends(e.focus, -1, ends, inner)) {
         out.push_back(int(i));
         continue;
       }
       if (equal_pair(ends[0], inner[0]) || equal_pair(ends[1], inner[1])) out.push_back(int(i));
-    } else if (e.kind == 2) {
+    } else if (e.kind == SE_AXIS) {
       if (!graph.is_stereo_element_valid(e) || equal_pair(e.end0, e.end1) ||
           equal_pair(e.end1, e.end0))
         out.push_back(int(i));

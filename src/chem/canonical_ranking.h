@@ -32,6 +32,16 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
 // wedges and stereo elements included).
 RankMap rank_prepared_graph(const MoleculeGraph& graph);
 
+// The eight ranking invariants of every live atom, in id order: atom_list gets
+// the atoms, index each atom's position in it.
+void collect_rank_invariants(const MoleculeGraph& graph, std::vector<int32_t>& atom_list,
+                             RankIndex& index, RankInvariants& invariants);
+// Folds hydrogen atoms; a double-bond mark whose first reference neighbour was a
+// folded hydrogen changes sides.
+void fold_hydrogens_keeping_double_bond_marks(MoleculeGraph& graph);
+// Drops stated hydrogen counts that the valence model gives anyway.
+void normalise_hydrogen_counts(MoleculeGraph& graph);
+
 // Dense ranks from sorted invariant arrays (shorter prefix first).
 std::vector<int> initial_ranks(const RankInvariants& invariants);
 // Colour refinement by neighbour ranks and bond classes until no class splits.

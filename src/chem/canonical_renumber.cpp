@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "chem/canonical_ranking.h"
+#include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
 #include "core/adjacency_table.h"
 #include "core/env_switch.h"
@@ -22,8 +23,8 @@ constexpr int kUnranked = 268435456;
 // Marks whose narrow or pointed end is atom1: wedges, hashes, hollow and mixed
 // wedges. A dative bond points from atom1 to atom2. These keep their end order.
 bool keeps_end_order(const BondRecord& b) {
-  return b.stereo == BS_WEDGE || b.stereo == BS_HASH || b.stereo == 11 || b.stereo == 12 ||
-         b.stereo == 13 || b.bond_type == BT_DATIVE;
+  return b.stereo == BS_WEDGE || b.stereo == BS_HASH || b.stereo == BS_HOLLOW_WEDGE || b.stereo == BS_MIXED1 ||
+         b.stereo == BS_MIXED2 || b.bond_type == BT_DATIVE;
 }
 
 void copy_atom_fields(const AtomRecord& from, AtomRecord& to) {
@@ -36,7 +37,7 @@ void copy_atom_fields(const AtomRecord& from, AtomRecord& to) {
 // The atom on the new graph from which a direction mark reads.
 int32_t frame_atom(const MoleculeGraph& g, int32_t bond) {
   const BondRecord& b = g.bonds[size_t(bond)];
-  return g.is_ring_closure_bond(bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
+  return is_ring_closure_bond(g, bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                    "ez_renumber: nb=%d (%d-%d) stereo=%d old_frame=%d remap[old_frame]=%d "
                    "new_frame=%d closure_new=%d %s\n",
                    nb, nr.atom1, nr.atom2, int(nr.stereo), old_frame, amap[size_t(old_frame)],
-                   new_frame, out.is_ring_closure_bond(nb) ? 1 : 0, flip ? "FLIP" : "keep");
+                   new_frame, is_ring_closure_bond(out, nb) ? 1 : 0, flip ? "FLIP" : "keep");
     }
     if (flip) out.bonds[size_t(nb)].stereo = s == BS_UP ? BS_DOWN : BS_UP;
   }
@@ -153,7 +154,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     (void)lo;
     (void)hi;
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (br.stereo != 6 && br.stereo != 7) continue;
+    if (br.stereo != BS_DB_CONF1 && br.stereo != BS_DB_CONF2) continue;
     const std::vector<int32_t> o1 = smiles_neighbor_order(graph, br.atom1, br.atom2);
     const std::vector<int32_t> o2 = smiles_neighbor_order(graph, br.atom2, br.atom1);
     const int32_t n1 = amap[size_t(br.atom1)], n2 = amap[size_t(br.atom2)];
@@ -169,7 +170,7 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     if (p1.empty() || p2.empty()) continue;
     const bool changed1 = amap[size_t(o1[0])] != p1[0];
     const bool changed2 = amap[size_t(o2[0])] != p2[0];
-    if (changed1 != changed2) out.bonds[size_t(nb)].stereo = br.stereo == 6 ? 7 : 6;
+    if (changed1 != changed2) out.bonds[size_t(nb)].stereo = br.stereo == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1;
   }
 
   for (int32_t a : graph.atom_slots()) {

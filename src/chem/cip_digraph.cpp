@@ -199,7 +199,7 @@ CipMolecule build_cip_molecule(const MoleculeGraph& g) {
   bool any_aromatic = false;
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
-    if (r.aromatic || r.bond_type == BT_AROMATIC) any_aromatic = true;
+    if (is_aromatic_bond(r)) any_aromatic = true;
   }
   std::map<int32_t, int> kekule;
   if (any_aromatic) kekule = rdkit_arom::kekule_assign(g);
@@ -222,7 +222,7 @@ CipMolecule build_cip_molecule(const MoleculeGraph& g) {
         !g.is_atom_live(r.atom2))
       continue;
     int order = r.order;
-    if (r.aromatic || r.bond_type == BT_AROMATIC) {
+    if (is_aromatic_bond(r)) {
       const auto it = kekule.find(b);
       order = it == kekule.end() ? 1 : it->second;
     }

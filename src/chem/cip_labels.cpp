@@ -216,7 +216,7 @@ char cip_atom_descriptor(const MoleculeGraph& graph, int atom) {
 char cip_bond_descriptor(const MoleculeGraph& graph, int bond) {
   if (!graph.is_bond_live(bond)) return 0;
   const uint8_t s = graph.bonds[size_t(bond)].stereo;
-  if (s != BS_DB_CONF1 && s != BS_DB_CONF2 && s != 14 && s != 15) return 0;
+  if (s != BS_DB_CONF1 && s != BS_DB_CONF2 && s != BS_CUMULENE_CONF1 && s != BS_CUMULENE_CONF2) return 0;
   try {
     const auto record = cached_record(graph, 0);
     if (!record) return 0;

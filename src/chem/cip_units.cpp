@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "chem/double_bond_marks.h"
+#include "chem/stereo_descriptors.h"
 #include "chem/stereo_perception.h"
 
 namespace quorvane {
@@ -80,7 +81,7 @@ void add_double_bonds(const MoleculeGraph& g, const CipMolecule& m,
                       std::vector<CipUnit>& units) {
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
-    if (r.order != 2 || r.aromatic || r.bond_type == BT_AROMATIC) continue;
+    if (r.order != 2 || is_aromatic_bond(r)) continue;
     if (r.stereo != BS_DB_CONF1 && r.stereo != BS_DB_CONF2) continue;
     const int a = r.atom1, c = r.atom2;
     if (!g.is_atom_live(a) || !g.is_atom_live(c) || a == c) continue;
@@ -109,7 +110,7 @@ void add_double_bonds(const MoleculeGraph& g, const CipMolecule& m,
 void add_cumulenes(const MoleculeGraph& g, std::vector<CipUnit>& units) {
   for (int32_t b : g.bond_slots()) {
     const uint8_t s = g.bonds[size_t(b)].stereo;
-    if (s != 14 && s != 15) continue;
+    if (s != BS_CUMULENE_CONF1 && s != BS_CUMULENE_CONF2) continue;
     const std::vector<int32_t> chain = cumulene_chain(g, b);
     if (chain.size() < 2) continue;
     const int j = chain.front(), i = chain.back();
@@ -123,7 +124,7 @@ void add_cumulenes(const MoleculeGraph& g, std::vector<CipUnit>& units) {
     u.atoms.assign(chain.begin(), chain.end());
     u.ref1 = sj[0];
     u.ref2 = si[0];
-    u.refs_cis = s == 14 ? 1 : 0;
+    u.refs_cis = s == BS_CUMULENE_CONF1 ? 1 : 0;
     u.bond = b;
     units.push_back(std::move(u));
   }
@@ -134,7 +135,7 @@ void add_stored_cumulenes(const MoleculeGraph& g, const CipMolecule& m,
   for (size_t e = 0; e < g.stereo_elements.size(); ++e) {
     const StereoElement& el = g.stereo_elements[e];
     const int focus = el.focus;
-    if (el.kind != 1 || focus < 0 || size_t(focus) >= m.adjacency.size()) continue;
+    if (el.kind != SE_CUMULENE || focus < 0 || size_t(focus) >= m.adjacency.size()) continue;
     const std::vector<int> around = double_bond_neighbours(m, focus);
     if (around.size() != 2 || m.adjacency[size_t(focus)].size() != 2) continue;
     auto walk = [&](int start) {
@@ -321,7 +322,7 @@ char CipDigraph::label_axis_unit(CipNode* node, const CipUnit& unit, const CipRu
     strong[side] = r.one_strong;
   }
   const StereoElement& element = graph_->stereo_elements[size_t(unit.element)];
-  const char letter = graph_->stereo_element_label(element, false, std::make_pair(top[0], top[1]));
+  const char letter = stereo_element_label(*graph_, element, false, std::make_pair(top[0], top[1]));
   if (letter != 'M' && letter != 'P') return '?';
   if (strong[0] == strong[1]) return letter;
   return letter == 'M' ? 'm' : 'p';

@@ -250,7 +250,7 @@ int32_t lowest_neighbour_except(const MoleculeGraph& g, int32_t atom, int32_t ex
 // false when an end has no outer neighbour.
 bool axis_element(const MoleculeGraph& g, int32_t a, int32_t b, StereoElement& e) {
   e = StereoElement{};
-  e.kind = 2;
+  e.kind = SE_AXIS;
   e.focus = -1;
   e.end0 = a;
   e.end1 = b;
@@ -267,7 +267,7 @@ bool axis_element(const MoleculeGraph& g, int32_t a, int32_t b, StereoElement& e
 void axes_from_3d(MoleculeGraph& g, const std::vector<WedgeNote>& notes,
                   const std::vector<std::array<double, 3>>& xyz) {
   std::vector<int32_t> ids;
-  std::vector<Point3> positions;
+  std::vector<Vec3> positions;
   for (int32_t a : g.atom_slots()) {
     ids.push_back(a);
     positions.push_back(xyz[size_t(a)]);

@@ -109,7 +109,7 @@ std::string cxsmiles_stereo_groups(const MoleculeGraph& g, const std::vector<int
 std::string cxsmiles_axis_wedges(const MoleculeGraph& g, std::string_view smiles,
                                  const std::vector<int32_t>& order) {
   if (std::none_of(g.stereo_elements.begin(), g.stereo_elements.end(),
-                   [](const StereoElement& e) { return e.kind == 2; }))
+                   [](const StereoElement& e) { return e.kind == SE_AXIS; }))
     return "";
   MoleculeGraph r;
   try {
@@ -131,7 +131,7 @@ std::string cxsmiles_axis_wedges(const MoleculeGraph& g, std::string_view smiles
   std::vector<Axis> axes;
   std::set<int32_t> axis_bonds;
   for (const StereoElement& e : g.stereo_elements) {
-    if (e.kind != 2 || !g.is_stereo_element_valid(e)) continue;
+    if (e.kind != SE_AXIS || !g.is_stereo_element_valid(e)) continue;
     Axis ax{};
     bool ok = true;
     const int32_t refs[4] = {e.ref0, e.ref1, e.ref2, e.ref3};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
 #include "core/hydrogen_folding.h"
 
@@ -16,7 +17,7 @@ bool configured(const MoleculeGraph& g, int32_t b) {
   if (!g.is_bond_live(b)) return false;
   const BondRecord& br = g.bonds[size_t(b)];
   return br.order == 2 && !br.aromatic && br.bond_type != BT_AROMATIC &&
-         (br.stereo == 6 || br.stereo == 7);
+         (br.stereo == BS_DB_CONF1 || br.stereo == BS_DB_CONF2);
 }
 
 bool is_mark(uint8_t s) { return s == BS_UP || s == BS_DOWN; }
@@ -42,7 +43,7 @@ int32_t reuse_neighbour_mark(MoleculeGraph& g, int32_t e, int32_t x, int32_t y) 
   const int32_t w = first_reference(g, x, y);
   if (w < 0) return -1;
   const int32_t f = g.bond_between(x, w);
-  if (f < 0 || g.bonds[size_t(f)].stereo != 0) return -1;
+  if (f < 0 || g.bonds[size_t(f)].stereo != BS_NONE) return -1;
   for (int32_t gb : g.incident_bonds(w, false)) {
     if (gb == e || !configured(g, gb)) continue;
     const int32_t i = direction_bond_at(g, gb, w);
@@ -59,7 +60,7 @@ int32_t direction_bond_at(const MoleculeGraph& graph, int32_t double_bond, int32
   int32_t any = -1;
   for (int32_t b : graph.incident_bonds(atom, false)) {
     if (b == double_bond || !is_mark(graph.bonds[size_t(b)].stereo)) continue;
-    if (!graph.is_ring_closure_bond(b)) return b;
+    if (!is_ring_closure_bond(graph, b)) return b;
     if (any < 0) any = b;
   }
   return any;
@@ -110,7 +111,7 @@ void assign_direction_marks(MoleculeGraph& graph) {
     if (!configured(graph, e)) continue;
     const BondRecord er = graph.bonds[size_t(e)];
     const int32_t a = er.atom1, b = er.atom2;
-    const bool cis = er.stereo == 6;
+    const bool cis = er.stereo == BS_DB_CONF1;
     int32_t da = direction_bond_at(graph, e, a);
     int32_t db = direction_bond_at(graph, e, b);
     if (da >= 0 && db >= 0) continue;
@@ -124,8 +125,8 @@ void assign_direction_marks(MoleculeGraph& graph) {
       const int32_t ra = first_reference(graph, a, b), rb = first_reference(graph, b, a);
       if (ra < 0 || rb < 0) continue;
       const int32_t fa = graph.bond_between(a, ra), fb = graph.bond_between(b, rb);
-      if (fa < 0 || fb < 0 || graph.bonds[size_t(fa)].stereo != 0 ||
-          graph.bonds[size_t(fb)].stereo != 0)
+      if (fa < 0 || fb < 0 || graph.bonds[size_t(fa)].stereo != BS_NONE ||
+          graph.bonds[size_t(fb)].stereo != BS_NONE)
         continue;
       graph.bonds[size_t(fa)].stereo = code_for(graph, fa, a, true);
       graph.bonds[size_t(fb)].stereo = code_for(graph, fb, b, cis);
@@ -138,7 +139,7 @@ void assign_direction_marks(MoleculeGraph& graph) {
     const int32_t rg = first_reference(graph, gend, h);
     if (rg < 0) continue;
     const int32_t v = graph.bond_between(gend, rg);
-    if (v < 0 || graph.bonds[size_t(v)].stereo != 0) continue;
+    if (v < 0 || graph.bonds[size_t(v)].stereo != BS_NONE) continue;
     const std::vector<int32_t> sh = smiles_neighbor_order(graph, h, gend);
     const bool off = sh.empty() || graph.other_atom(d, h) != sh[0];
     const bool eff_h = eff_at(graph, d, h);

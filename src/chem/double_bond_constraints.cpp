@@ -13,19 +13,19 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-const Point3* point_of(int32_t atom, const std::vector<int32_t>& ids,
-                       const std::vector<Point3>& points) {
+const Vec3* point_of(int32_t atom, const std::vector<int32_t>& ids,
+                       const std::vector<Vec3>& points) {
   const auto it = std::find(ids.begin(), ids.end(), atom);
   if (it == ids.end()) return nullptr;
   const size_t i = size_t(it - ids.begin());
   return i < points.size() ? &points[i] : nullptr;
 }
 
-Point3 sub(const Point3& a, const Point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Point3 cross(const Point3& a, const Point3& b) {
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 cross(const Vec3& a, const Vec3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double dot(const Point3& a, const Point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ std::vector<DoubleBondConstraint> double_bond_constraints(const MoleculeGraph& g
   std::vector<DoubleBondConstraint> out;
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
-    if (r.order != 2 || r.aromatic || r.bond_type == BT_AROMATIC) continue;
+    if (r.order != 2 || is_aromatic_bond(r)) continue;
     if (r.stereo != BS_DB_CONF1 && r.stereo != BS_DB_CONF2) continue;
     const std::vector<int32_t> s1 = smiles_neighbor_order(g, r.atom1, r.atom2);
     const std::vector<int32_t> s2 = smiles_neighbor_order(g, r.atom2, r.atom1);
@@ -72,17 +72,17 @@ std::vector<DoubleBondConstraint> double_bond_constraints(const MoleculeGraph& g
 }
 
 double constraint_dihedral(const DoubleBondConstraint& c, const std::vector<int32_t>& ids,
-                           const std::vector<Point3>& points) {
-  const Point3* r1 = point_of(c.ref1, ids, points);
-  const Point3* a1 = point_of(c.atom1, ids, points);
-  const Point3* a2 = point_of(c.atom2, ids, points);
-  const Point3* r2 = point_of(c.ref2, ids, points);
+                           const std::vector<Vec3>& points) {
+  const Vec3* r1 = point_of(c.ref1, ids, points);
+  const Vec3* a1 = point_of(c.atom1, ids, points);
+  const Vec3* a2 = point_of(c.atom2, ids, points);
+  const Vec3* r2 = point_of(c.ref2, ids, points);
   if (!r1 || !a1 || !a2 || !r2) return kNaN;
-  const Point3 b = sub(*a2, *a1);
+  const Vec3 b = sub(*a2, *a1);
   const double bl = std::sqrt(dot(b, b));
   if (!(bl >= 1e-9)) return kNaN;
-  const Point3 u = cross(sub(*a1, *r1), b);
-  const Point3 w = cross(b, sub(*r2, *a2));
+  const Vec3 u = cross(sub(*a1, *r1), b);
+  const Vec3 w = cross(b, sub(*r2, *a2));
   const double x = dot(u, w);
   const double y = dot(cross(u, w), b) / bl;
   if (std::fabs(x) < 1e-18 && std::fabs(y) < 1e-18) return kNaN;
@@ -90,14 +90,14 @@ double constraint_dihedral(const DoubleBondConstraint& c, const std::vector<int3
 }
 
 bool constraint_satisfied(const DoubleBondConstraint& c, const std::vector<int32_t>& ids,
-                          const std::vector<Point3>& points) {
+                          const std::vector<Vec3>& points) {
   const double d = constraint_dihedral(c, ids, points);
   return std::isnan(d) || (std::fabs(d) < 90.0) == c.cis;
 }
 
 std::vector<int> violated_double_bond_constraints(
     const MoleculeGraph& graph, const std::vector<DoubleBondConstraint>& constraints,
-    const std::vector<int32_t>& ids, const std::vector<Point3>& points) {
+    const std::vector<int32_t>& ids, const std::vector<Vec3>& points) {
   (void)graph;
   std::vector<int> out;
   for (const DoubleBondConstraint& c : constraints) {

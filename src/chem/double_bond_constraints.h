@@ -28,13 +28,13 @@ bool connected_without_bond(const MoleculeGraph& graph, int start, int target, i
 // at the first position of its id. The dihedral ref1-atom1-atom2-ref2 in degrees,
 // NaN when it cannot be formed.
 double constraint_dihedral(const DoubleBondConstraint& constraint, const std::vector<int32_t>& ids,
-                           const std::vector<Point3>& points);
+                           const std::vector<Vec3>& points);
 // Undetermined geometry counts as satisfied.
 bool constraint_satisfied(const DoubleBondConstraint& constraint, const std::vector<int32_t>& ids,
-                          const std::vector<Point3>& points);
+                          const std::vector<Vec3>& points);
 // Bond ids of the constraints whose measured dihedral contradicts their mark.
 std::vector<int> violated_double_bond_constraints(
     const MoleculeGraph& graph, const std::vector<DoubleBondConstraint>& constraints,
-    const std::vector<int32_t>& ids, const std::vector<Point3>& points);
+    const std::vector<int32_t>& ids, const std::vector<Vec3>& points);
 
 }  // namespace quorvane

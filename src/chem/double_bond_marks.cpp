@@ -52,12 +52,8 @@ std::vector<uint8_t> cip_bond_labels(const MoleculeGraph& g) {
   return labels;
 }
 
-struct Point3 {
-  double x, y, z;
-};
-
 // A missing depth reads as the drawing plane.
-Point3 pos3(const MoleculeGraph& g, int32_t a) {
+Vec3 pos3(const MoleculeGraph& g, int32_t a) {
   const AtomRecord& r = g.atoms[size_t(a)];
   return {r.x, r.y, std::isfinite(r.z) ? double(r.z) : 0.0};
 }
@@ -65,12 +61,12 @@ Point3 pos3(const MoleculeGraph& g, int32_t a) {
 // The 3D rule: the two references, each taken perpendicular to the A-B axis,
 // point the same way (6) or opposite ways (7); 0 when undetermined.
 int mark_from_3d(const MoleculeGraph& g, int32_t a, int32_t b, int32_t ra, int32_t rb) {
-  const Point3 pa = pos3(g, a), pb = pos3(g, b), qa = pos3(g, ra), qb = pos3(g, rb);
-  const double ax = pb.x - pa.x, ay = pb.y - pa.y, az = pb.z - pa.z;
+  const Vec3 pa = pos3(g, a), pb = pos3(g, b), qa = pos3(g, ra), qb = pos3(g, rb);
+  const double ax = pb[0] - pa[0], ay = pb[1] - pa[1], az = pb[2] - pa[2];
   const double len2 = ax * ax + ay * ay + az * az;
   if (!std::isfinite(len2) || len2 < 1e-12) return 0;
-  auto perp = [&](const Point3& x, const Point3& r, double out[3]) {
-    double v[3] = {r.x - x.x, r.y - x.y, r.z - x.z};
+  auto perp = [&](const Vec3& x, const Vec3& r, double out[3]) {
+    double v[3] = {r[0] - x[0], r[1] - x[1], r[2] - x[2]};
     const double t = (v[0] * ax + v[1] * ay + v[2] * az) / len2;
     out[0] = v[0] - t * ax;
     out[1] = v[1] - t * ay;
@@ -376,7 +372,7 @@ int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
   }
   for (size_t i = 0; i + 1 < chain.size(); ++i) {
     const int32_t b = graph.bond_between(chain[i], chain[i + 1]);
-    if (b >= 0 && graph.bonds[size_t(b)].stereo == 10) return 0;
+    if (b >= 0 && graph.bonds[size_t(b)].stereo == BS_CROSSED) return 0;
   }
   // A chain inside a ring of at most 7 atoms.
   {
@@ -402,7 +398,7 @@ int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
     if (closed) return 0;
   }
   const int m = mark_from_3d(graph, first, last, refs[0], refs[1]);
-  return m == 6 ? 14 : m == 7 ? 15 : 0;
+  return m == BS_DB_CONF1 ? BS_CUMULENE_CONF1 : m == BS_DB_CONF2 ? BS_CUMULENE_CONF2 : 0;
 }
 
 int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& given,
@@ -418,7 +414,7 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
   std::vector<int32_t> rest;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (!plain_double(br) || br.stereo != 0) continue;
+    if (!plain_double(br) || br.stereo != BS_NONE) continue;
     bool ok = true;
     for (auto [e, o] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
       int others = 0;
@@ -439,10 +435,11 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
     if (graph.atoms[size_t(a)].chirality != 0) ++c;
   for (int32_t b : graph.bond_slots()) {
     const uint8_t s = graph.bonds[size_t(b)].stereo;
-    if (s == 6 || s == 7) ++c;
+    if (s == BS_DB_CONF1 || s == BS_DB_CONF2) ++c;
   }
   for (int32_t b : given)
-    if (graph.is_bond_live(b) && (graph.bonds[size_t(b)].stereo == 14 || graph.bonds[size_t(b)].stereo == 15))
+    if (graph.is_bond_live(b) && (graph.bonds[size_t(b)].stereo == BS_CUMULENE_CONF1 ||
+                                  graph.bonds[size_t(b)].stereo == BS_CUMULENE_CONF2))
       ++c;
   if ((rest.empty() && given.empty()) || (c == 0 && rest.size() < 2)) return 0;
 
@@ -452,10 +449,10 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
     int code = 0;
     if (source == MarkSource::DirectionMarks) {
       const int conf = configuration_from_direction_marks(graph, b);
-      code = conf == 1 ? 6 : conf == 2 ? 7 : 0;
+      code = conf == 1 ? BS_DB_CONF1 : conf == 2 ? BS_DB_CONF2 : 0;
     } else {
       code = perceive_mark(graph, b, sssr);
-      if (code != 6 && code != 7) code = 0;
+      if (code != BS_DB_CONF1 && code != BS_DB_CONF2) code = 0;
     }
     if (code != 0) {
       graph.bonds[size_t(b)].stereo = uint8_t(code);
@@ -466,9 +463,9 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
     const std::vector<uint8_t> labels = cip_bond_labels(graph);
     bool removed = false;
     for (int32_t b : d) {
-      if (!graph.is_bond_live(b) || graph.bonds[size_t(b)].stereo == 0) continue;
+      if (!graph.is_bond_live(b) || graph.bonds[size_t(b)].stereo == BS_NONE) continue;
       if (labels[size_t(b)] == 0) {
-        graph.bonds[size_t(b)].stereo = 0;
+        graph.bonds[size_t(b)].stereo = BS_NONE;
         removed = true;
       }
     }
@@ -476,7 +473,7 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
   }
   int kept = 0;
   for (int32_t b : d)
-    if (graph.is_bond_live(b) && graph.bonds[size_t(b)].stereo != 0) ++kept;
+    if (graph.is_bond_live(b) && graph.bonds[size_t(b)].stereo != BS_NONE) ++kept;
   return kept;
 }
 
@@ -487,14 +484,14 @@ void clear_direction_marks_around(MoleculeGraph& graph, int32_t bond) {
   const BondRecord br = graph.bonds[size_t(bond)];
   for (int32_t e : {br.atom1, br.atom2})
     for (int32_t b : graph.incident_bonds(e, false))
-      if (b != bond && is_direction_mark(graph.bonds[size_t(b)].stereo)) graph.bonds[size_t(b)].stereo = 0;
+      if (b != bond && is_direction_mark(graph.bonds[size_t(b)].stereo)) graph.bonds[size_t(b)].stereo = BS_NONE;
 }
 
 int resync_double_bond_marks(MoleculeGraph& graph) {
   int changed = 0;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (!plain_double(br) || (br.stereo != 6 && br.stereo != 7)) continue;
+    if (!plain_double(br) || (br.stereo != BS_DB_CONF1 && br.stereo != BS_DB_CONF2)) continue;
     bool finite = true;
     for (int32_t e : {br.atom1, br.atom2}) {
       if (!std::isfinite(graph.atoms[size_t(e)].x) || !std::isfinite(graph.atoms[size_t(e)].y))
@@ -514,16 +511,16 @@ int resync_double_bond_marks(MoleculeGraph& graph) {
   return changed;
 }
 
-void MoleculeGraph::perceive_stereo() {
+void perceive_stereo(MoleculeGraph& graph) {
   AtomRings sssr;
-  perceive_stereo_keeping_rings(*this, sssr);
+  perceive_stereo_keeping_rings(graph, sssr);
 }
 
 void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
   bool any_direction_mark = false;
   for (int32_t b : g.bond_slots()) {
     uint8_t& st = g.bonds[size_t(b)].stereo;
-    if (st == 6 || st == 7) st = 0;
+    if (st == BS_DB_CONF1 || st == BS_DB_CONF2) st = BS_NONE;
     if (st == BS_UP || st == BS_DOWN) any_direction_mark = true;
   }
   // One ring perception serves the configurations and the remaining marks: the
@@ -537,53 +534,53 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
     const AtomRings rings = extended_rings(g, sssr);
     const PerceivedConfigurations conf = perceive_configurations(g, h.total, h.implicit, cls, rings);
     for (int32_t b : g.bond_slots()) {
-      if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = 6;
-      if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = 7;
+      if (conf.bonds[size_t(b)] == 1) g.bonds[size_t(b)].stereo = BS_DB_CONF1;
+      if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = BS_DB_CONF2;
     }
   }
   LazyRings known(g, &sssr);
   mark_remaining(g, {}, MarkSource::DirectionMarks, known);
 }
 
-int MoleculeGraph::perceive_double_bond_marks() {
-  const StereoHydrogenCounts h = stereo_hydrogen_counts(*this);
-  const AtomRings sssr = sssr_rings(*this);
-  LazyRings known(*this, &sssr);
-  const AtomRings rings = extended_rings(*this, sssr);
-  const std::vector<uint64_t> cls = atom_symmetry_classes(*this);
-  const std::vector<uint8_t> cand = ez_candidate_bonds(*this, h.total, cls, rings);
+int perceive_double_bond_marks(MoleculeGraph& graph) {
+  const StereoHydrogenCounts h = stereo_hydrogen_counts(graph);
+  const AtomRings sssr = sssr_rings(graph);
+  LazyRings known(graph, &sssr);
+  const AtomRings rings = extended_rings(graph, sssr);
+  const std::vector<uint64_t> cls = atom_symmetry_classes(graph);
+  const std::vector<uint8_t> cand = ez_candidate_bonds(graph, h.total, cls, rings);
   int count = 0;
-  for (int32_t b : bond_slots()) {
-    const BondRecord& br = bonds[size_t(b)];
-    if (!plain_double(br) || br.stereo != 0 || !cand[size_t(b)]) continue;
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    if (!plain_double(br) || br.stereo != BS_NONE || !cand[size_t(b)]) continue;
     bool skip = false;
     for (int32_t e : {br.atom1, br.atom2}) {
-      const int z = atoms[size_t(e)].elem;
+      const int z = graph.atoms[size_t(e)].elem;
       if (z == 15 || z == 16 || z == 33 || z == 34 || z == 52) skip = true;
-      for (int32_t x : incident_bonds(e, false)) {
+      for (int32_t x : graph.incident_bonds(e, false)) {
         if (x == b) continue;
-        const BondRecord& xr = bonds[size_t(x)];
+        const BondRecord& xr = graph.bonds[size_t(x)];
         if ((xr.order > 1 && !xr.aromatic) || xr.stereo == BS_WAVY) skip = true;
       }
     }
     if (skip) continue;
-    const int m = perceive_mark(*this, b, known);
+    const int m = perceive_mark(graph, b, known);
     if (m != 0) {
-      bonds[size_t(b)].stereo = uint8_t(m);
+      graph.bonds[size_t(b)].stereo = uint8_t(m);
       ++count;
     }
   }
   std::vector<int32_t> cumulenes;
-  for (int32_t b : bond_slots()) {
-    const BondRecord& br = bonds[size_t(b)];
-    if (br.order != 2 || br.stereo != 0) continue;
-    const int m = cumulene_mark(*this, b);
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    if (br.order != 2 || br.stereo != BS_NONE) continue;
+    const int m = cumulene_mark(graph, b);
     if (m != 0) {
-      bonds[size_t(b)].stereo = uint8_t(m);
+      graph.bonds[size_t(b)].stereo = uint8_t(m);
       cumulenes.push_back(b);
     }
   }
-  return mark_remaining(*this, cumulenes, MarkSource::Drawing, known) + count;
+  return mark_remaining(graph, cumulenes, MarkSource::Drawing, known) + count;
 }
 
 }  // namespace quorvane

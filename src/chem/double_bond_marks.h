@@ -36,7 +36,14 @@ int smallest_ring_size_of_bond(const MoleculeGraph& graph, int32_t bond);
 void clear_direction_marks_around(MoleculeGraph& graph, int32_t bond);
 int resync_double_bond_marks(MoleculeGraph& graph);
 
-// MoleculeGraph::perceive_stereo, handing back the SSSR it perceived on the way
+// Configuration marks of double bonds from the SMILES direction marks, then the
+// remaining marks checked against the CIP labeller.
+void perceive_stereo(MoleculeGraph& graph);
+// Marks from the drawing for unmarked double bonds that can carry one; returns
+// how many bonds got a mark.
+int perceive_double_bond_marks(MoleculeGraph& graph);
+
+// perceive_stereo, handing back the SSSR it perceived on the way
 // (sssr_rings of the graph, which the stereo pass does not change), so that a
 // caller going on to rank the same graph need not perceive it again.
 void perceive_stereo_keeping_rings(MoleculeGraph& graph, AtomRings& sssr);

@@ -11,9 +11,9 @@
 
 namespace quorvane {
 
-bool MoleculeGraph::atoms_bonded(int32_t a, int32_t b) const {
-  if (!is_atom_live(a)) return false;
-  for (int32_t n : neighbors(a, false))
+bool atoms_bonded(const MoleculeGraph& graph, int32_t a, int32_t b) {
+  if (!graph.is_atom_live(a)) return false;
+  for (int32_t n : graph.neighbors(a, false))
     if (n == b) return true;
   return false;
 }
@@ -40,8 +40,12 @@ int ring_max_bond_depth(const MoleculeGraph& g, const std::vector<int32_t>& ring
 }
 
 std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, int min_rings) {
+  return find_helicene_candidates(g, sssr_rings(g), min_rings);
+}
+
+std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, const AtomRings& rings,
+                                                        int min_rings) {
   std::vector<HeliceneCandidate> out;
-  const AtomRings rings = sssr_rings(g);
   if (int(rings.size()) < min_rings) return out;
   std::vector<int> ring_count(size_t(std::max(0, g.atom_slot_count)), 0);
   for (const auto& r : rings)
@@ -54,7 +58,7 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
     for (size_t j = i + 1; j < n; ++j) {
       const std::vector<int32_t> shared = ring_shared_atoms(rings[i], rings[j]);
       if (shared.empty()) continue;
-      if (shared.size() == 2 && g.atoms_bonded(shared[0], shared[1])) {
+      if (shared.size() == 2 && atoms_bonded(g, shared[0], shared[1])) {
         fused[i].push_back(j);
         fused[j].push_back(i);
       } else {
@@ -105,7 +109,7 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
       int pairs = 0;
       for (int32_t x : p)
         for (int32_t y : q)
-          if (x != y && g.atoms_bonded(x, y)) {
+          if (x != y && atoms_bonded(g, x, y)) {
             ++pairs;
             a[k] = x;
             b[k] = y;
@@ -144,7 +148,7 @@ std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& g, 
 
 StereoElement make_helical_element(const HeliceneCandidate& c) {
   StereoElement e;
-  e.kind = 4;
+  e.kind = SE_HELICAL;
   e.config = 1;
   e.focus = -1;
   if (c.rim.size() >= 5) {
@@ -194,7 +198,7 @@ int helical_config_from_2d(const MoleculeGraph& g, const HeliceneCandidate& c) {
 int helical_config_from_3d(const MoleculeGraph& g, const HeliceneCandidate& c) {
   const StereoElement e = make_helical_element(c);
   const std::vector<int32_t> ids{e.ref0, e.ref1, e.ref2, e.ref3};
-  std::vector<Point3> points;
+  std::vector<Vec3> points;
   for (int32_t a : ids) {
     if (!g.is_atom_live(a)) return 0;
     const AtomRecord& r = g.atoms[size_t(a)];
@@ -239,7 +243,7 @@ int update_helicenes_from_drawing(MoleculeGraph& g) {
 
 int find_helicene_for_element(const std::vector<HeliceneCandidate>& candidates,
                               const StereoElement& e) {
-  if (e.kind != 4) return -1;
+  if (e.kind != SE_HELICAL) return -1;
   for (size_t i = 0; i < candidates.size(); ++i) {
     const auto& rim = candidates[i].rim;
     bool all = true;

@@ -19,6 +19,10 @@ struct HeliceneCandidate {
 // Helicenes of at least min_rings rings (callers pass 5).
 std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& graph,
                                                         int min_rings);
+// The same on the graph's SSSR as the caller holds it (empty when perception failed).
+std::vector<HeliceneCandidate> find_helicene_candidates(const MoleculeGraph& graph,
+                                                        const std::vector<std::vector<int32_t>>& sssr,
+                                                        int min_rings);
 // The helical element of a candidate, config 1 until the caller sets it.
 StereoElement make_helical_element(const HeliceneCandidate& candidate);
 // 1, 2, or 0 when the drawing (bond depths and ring centroids) does not decide.
@@ -33,6 +37,9 @@ int update_helicenes_from_drawing(MoleculeGraph& graph);
 // Index of the candidate whose rim holds the element's four references; -1 when none.
 int find_helicene_for_element(const std::vector<HeliceneCandidate>& candidates,
                               const StereoElement& element);
+
+// a is live and bonded to b (hydrogen bonds left out).
+bool atoms_bonded(const MoleculeGraph& graph, int32_t a, int32_t b);
 
 // Atoms of ring a that also lie in ring b, in the order of a.
 std::vector<int32_t> ring_shared_atoms(const std::vector<int32_t>& a,

@@ -22,8 +22,6 @@ int capacity(int element, int charge) {
   }
 }
 
-bool is_aromatic_bond(const BondRecord& b) { return b.aromatic || b.bond_type == BT_AROMATIC; }
-
 // The matching search with its recursion unrolled onto an explicit stack, so that
 // a large aromatic system cannot exhaust the thread's stack. Frames visit their
 // branches in the order a recursive search would, and every entry counts a step.

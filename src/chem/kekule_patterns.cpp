@@ -13,8 +13,6 @@ constexpr int kPropagationPasses = 30;
 constexpr int kSearchBudget = 20000;
 constexpr size_t kLargeRingPatternCap = 4096;
 
-bool is_aromatic_bond(const BondRecord& b) { return b.aromatic || b.bond_type == BT_AROMATIC; }
-
 using Pattern = std::vector<int>;
 
 // Depth-first walk over the valid patterns of a ring, without recursion (rings

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "chem/ring_inputs.h"
+#include "chem/stereo_descriptors.h"
 #include "core/stereo_candidates.h"
 
 namespace quorvane {
@@ -82,8 +83,12 @@ int bridge_path_length(const MoleculeGraph& g, int32_t start, const std::vector<
 
 std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& g,
                                                        bool require_asymmetry) {
+  return collect_planar_candidates(g, sssr_rings(g), require_asymmetry);
+}
+
+std::vector<PlanarCandidate> collect_planar_candidates(const MoleculeGraph& g, const AtomRings& rings,
+                                                       bool require_asymmetry) {
   std::vector<PlanarCandidate> out;
-  const AtomRings rings = sssr_rings(g);
   std::unordered_map<int32_t, int> classes;
   if (require_asymmetry) {
     MoleculeGraph copy = g.copy_structure();
@@ -160,9 +165,13 @@ std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph) {
   return collect_planar_candidates(graph, false);
 }
 
+std::vector<PlanarCandidate> find_cyclophane_rings(const MoleculeGraph& graph, const AtomRings& sssr) {
+  return collect_planar_candidates(graph, sssr, false);
+}
+
 bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, StereoElement& e) {
   if (c.bridgeheads.size() != 2 || c.bridge_atoms.size() != 2) return false;
-  const int first = g.cip_compare_atoms_mancude(c.bridge_atoms[0], c.bridge_atoms[1]);
+  const int first = cip_compare_atoms_mancude(g, c.bridge_atoms[0], c.bridge_atoms[1]);
   if (first == 0) return false;
   const int k = first < 0 ? 0 : 1;
   const int32_t head = c.bridgeheads[size_t(k)], pilot = c.bridge_atoms[size_t(k)];
@@ -170,7 +179,7 @@ bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, Stere
   for (int32_t n : g.neighbors(head, false))
     if (contains(c.ring, n)) in_ring.push_back(n);
   if (in_ring.size() != 2) return false;
-  const int side = g.cip_compare_ligands_mancude(head, in_ring[0], in_ring[1]);
+  const int side = cip_compare_ligands_mancude(g, head, in_ring[0], in_ring[1]);
   if (side == 0) return false;
   const int32_t ref0 = side < 0 ? in_ring[0] : in_ring[1];
   const int32_t ref1 = side < 0 ? in_ring[1] : in_ring[0];
@@ -181,13 +190,13 @@ bool make_planar_element(const MoleculeGraph& g, const PlanarCandidate& c, Stere
       best = n;
       continue;
     }
-    const int r = g.cip_compare_ligands_mancude(pilot, n, best);
+    const int r = cip_compare_ligands_mancude(g, pilot, n, best);
     if (r == 0) return false;
     if (r < 0) best = n;
   }
   if (best < 0) return false;
   e = StereoElement{};
-  e.kind = 3;
+  e.kind = SE_PLANAR;
   e.config = 1;
   e.focus = -1;
   e.end0 = head;
@@ -229,7 +238,7 @@ int planar_config_from_2d(const MoleculeGraph& g, const PlanarCandidate& c,
   const double tx = mx - cx, ty = my - cy, tl = std::hypot(tx, ty);
   if (tl < 1e-6) return 0;
   const std::vector<int32_t> ids = element_refs(e);
-  std::vector<Point3> points;
+  std::vector<Vec3> points;
   for (int32_t r : ids) {
     if (!g.is_atom_live(r) || !finite_xy(g.atoms[size_t(r)])) return 0;
     const double x = g.atoms[size_t(r)].x, y = -double(g.atoms[size_t(r)].y);
@@ -243,7 +252,7 @@ int planar_config_from_2d(const MoleculeGraph& g, const PlanarCandidate& c,
 
 int planar_config_from_3d(const MoleculeGraph& g, const StereoElement& e) {
   const std::vector<int32_t> ids = element_refs(e);
-  std::vector<Point3> points;
+  std::vector<Vec3> points;
   for (int32_t r : ids) {
     if (!g.is_atom_live(r)) return 0;
     const AtomRecord& a = g.atoms[size_t(r)];
@@ -258,29 +267,29 @@ int planar_config_from_3d(const MoleculeGraph& g, const StereoElement& e) {
 
 int find_planar_candidate_for_element(const std::vector<PlanarCandidate>& candidates,
                                       const StereoElement& e) {
-  if (e.kind != 3) return -1;
+  if (e.kind != SE_PLANAR) return -1;
   for (size_t i = 0; i < candidates.size(); ++i)
     if (sorted_ring(candidates[i].ring) == e.atoms) return int(i);
   return -1;
 }
 
-char MoleculeGraph::planar_element_label(const StereoElement& e) const {
-  if (e.kind != 3 || !is_stereo_element_valid(e)) return 0;
-  const int c = cip_compare_ligands_mancude(e.end0, e.ref0, e.ref1);
+char planar_element_label(const MoleculeGraph& graph, const StereoElement& e) {
+  if (e.kind != SE_PLANAR || !graph.is_stereo_element_valid(e)) return 0;
+  const int c = cip_compare_ligands_mancude(graph, e.end0, e.ref0, e.ref1);
   if (c == 0) return 0;
   return (e.config == 1) == (c < 0) ? 'R' : 'S';
 }
 
-int MoleculeGraph::sync_planar_stereo_elements(bool prune) {
-  const std::vector<PlanarCandidate> candidates = find_planar_chirality_candidates(*this);
+int sync_planar_stereo_elements(MoleculeGraph& g, bool prune) {
+  const std::vector<PlanarCandidate> candidates = find_planar_chirality_candidates(g);
   int count = 0;
   if (prune) {
-    for (int i = int(stereo_elements.size()) - 1; i >= 0; --i) {
-      const StereoElement& e = stereo_elements[size_t(i)];
-      if (e.kind != 3) continue;
+    for (int i = int(g.stereo_elements.size()) - 1; i >= 0; --i) {
+      const StereoElement& e = g.stereo_elements[size_t(i)];
+      if (e.kind != SE_PLANAR) continue;
       const int k = find_planar_candidate_for_element(candidates, e);
-      if (k < 0 || planar_config_from_2d(*this, candidates[size_t(k)], e) == 0) {
-        remove_stereo_element(i);
+      if (k < 0 || planar_config_from_2d(g, candidates[size_t(k)], e) == 0) {
+        g.remove_stereo_element(i);
         ++count;
       }
     }
@@ -288,20 +297,20 @@ int MoleculeGraph::sync_planar_stereo_elements(bool prune) {
   for (const PlanarCandidate& c : candidates) {
     const std::vector<int32_t> ring = sorted_ring(c.ring);
     int match = -1;
-    for (size_t i = 0; i < stereo_elements.size(); ++i)
-      if (stereo_elements[i].kind == 3 && stereo_elements[i].atoms == ring) match = int(i);
+    for (size_t i = 0; i < g.stereo_elements.size(); ++i)
+      if (g.stereo_elements[i].kind == SE_PLANAR && g.stereo_elements[i].atoms == ring) match = int(i);
     if (match < 0) {
       StereoElement e;
-      if (!make_planar_element(*this, c, e)) continue;
-      const int config = planar_config_from_2d(*this, c, e);
+      if (!make_planar_element(g, c, e)) continue;
+      const int config = planar_config_from_2d(g, c, e);
       if (config != 1 && config != 2) continue;
       e.config = uint8_t(config);
-      add_stereo_element(e);
+      g.add_stereo_element(e);
       ++count;
     } else if (prune) {
-      const int config = planar_config_from_2d(*this, c, stereo_elements[size_t(match)]);
-      if ((config == 1 || config == 2) && config != stereo_elements[size_t(match)].config) {
-        set_stereo_element_config(match, uint8_t(config));
+      const int config = planar_config_from_2d(g, c, g.stereo_elements[size_t(match)]);
+      if ((config == 1 || config == 2) && config != g.stereo_elements[size_t(match)].config) {
+        g.set_stereo_element_config(match, uint8_t(config));
         ++count;
       }
     }
@@ -315,7 +324,7 @@ void perceive_planar_from_3d(MoleculeGraph& g) {
     if (!make_planar_element(g, c, e)) continue;
     bool stored = false;
     for (const StereoElement& s : g.stereo_elements)
-      if (s.kind == 3 && s.atoms == e.atoms) stored = true;
+      if (s.kind == SE_PLANAR && s.atoms == e.atoms) stored = true;
     if (stored) continue;
     const int config = planar_config_from_3d(g, e);
     if (config != 1 && config != 2) continue;

@@ -7,23 +7,19 @@
 
 #include "chem/ring_sets.h"
 #include "chem/sssr.h"
+#include "core/checksums.h"
 #include "core/elements.h"
+#include "core/rounding.h"
 
 namespace quorvane {
 
 namespace {
 
-bool bond_is_aromatic(const BondRecord& b) { return b.aromatic != 0 || b.bond_type == BT_AROMATIC; }
-
-int32_t round_half_away(double v) {
-  return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
-
 struct MatchKeyHash {
   size_t operator()(const std::vector<int32_t>& key) const {
-    uint64_t h = 1469598103934665603ull;
-    for (int32_t v : key) h = (h ^ uint32_t(v)) * 1099511628211ull;
-    return size_t(h);
+    Fnv1a64 h;
+    for (int32_t v : key) h.word(uint32_t(v));
+    return size_t(h.value);
   }
 };
 
@@ -261,7 +257,7 @@ SmartsAtomProperties compute_smarts_properties(const MoleculeGraph& graph) {
       if (graph.atoms[size_t(other)].elem == 1) ++h_atoms;
       const BondRecord& bond = graph.bonds[size_t(b)];
       if (bond.bond_type == BT_DATIVE || bond.bond_type == BT_HYDROGEN) continue;
-      sum += bond_is_aromatic(bond) ? 1.5 : double(bond.order);
+      sum += is_aromatic_bond(bond) ? 1.5 : double(bond.order);
     }
     info.total_hydrogens = info.implicit_hydrogens + h_atoms;
     int32_t v = round_half_away(sum);
@@ -278,7 +274,7 @@ SmartsAtomProperties compute_smarts_properties(const MoleculeGraph& graph) {
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& bond = graph.bonds[size_t(b)];
     int kind = -1;
-    if (bond_is_aromatic(bond))
+    if (is_aromatic_bond(bond))
       kind = 3;
     else if (bond.order >= 1 && bond.order <= 3)
       kind = bond.order - 1;

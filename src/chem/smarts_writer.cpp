@@ -89,8 +89,6 @@ std::string bond_query_smarts(const BondQuery& query, const std::string& default
 
 namespace {
 
-bool is_aromatic_bond(const BondRecord& b) { return b.aromatic != 0 || b.bond_type == BT_AROMATIC; }
-
 bool is_plain_atom(const MoleculeGraph& g, int32_t a) {
   return g.atoms[size_t(a)].elem != 0 && g.atom_queries.find(a) == g.atom_queries.end();
 }

@@ -9,6 +9,7 @@
 #include "chem/canonical_renumber.h"
 #include "chem/cxsmiles_tail.h"
 #include "chem/double_bond_marks.h"
+#include "chem/ring_closure.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
 #include "core/valence_model.h"
@@ -457,7 +458,7 @@ MoleculeGraph SmilesBuilder::build() {
       BondRecord& b = graph_.bonds[size_t(bond)];
       if (b.stereo != BS_UP && b.stereo != BS_DOWN) continue;
       const int32_t frame =
-          graph_.is_ring_closure_bond(bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
+          is_ring_closure_bond(graph_, bond) ? std::max(b.atom1, b.atom2) : std::min(b.atom1, b.atom2);
       if (label_atom != frame) b.stereo = b.stereo == BS_UP ? BS_DOWN : BS_UP;
     }
   }
@@ -534,7 +535,7 @@ void allene_pass(MoleculeGraph& g, std::string_view smiles) {
 
   for (const Centre& c : centres) {
     StereoElement e;
-    e.kind = 1;
+    e.kind = SE_CUMULENE;
     e.config = g.atoms[size_t(c.atom)].chirality;
     e.focus = c.atom;
     e.end0 = c.ends[0];

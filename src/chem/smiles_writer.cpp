@@ -15,6 +15,7 @@
 #include "chem/aromaticity.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
+#include "chem/ring_closure.h"
 
 namespace quorvane {
 
@@ -111,7 +112,7 @@ class ComponentWrite {
 
 void ComponentWrite::mark_chain_interior() {
   for (const StereoElement& e : g_.stereo_elements) {
-    if (e.kind != 1) continue;
+    if (e.kind != SE_CUMULENE) continue;
     int32_t ends[2], inner[2];
     if (!g_.find_cumulene_ends(e.focus, -1, ends, inner)) continue;
     for (int s = 0; s < 2; ++s) {
@@ -246,7 +247,7 @@ void ComponentWrite::choose_parities() {
 
 void ComponentWrite::choose_allene_parities() {
   for (const StereoElement& e : g_.stereo_elements) {
-    if (e.kind != 1 || e.focus < 0 || e.focus >= g_.atom_slot_count) continue;
+    if (e.kind != SE_CUMULENE || e.focus < 0 || e.focus >= g_.atom_slot_count) continue;
     if (position_[size_t(e.focus)] < 0) continue;
     if (!g_.is_stereo_element_valid(e)) continue;
     int32_t ends[2], inner[2];
@@ -450,7 +451,7 @@ std::string smiles_bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t fro
   const BondRecord& b = g.bonds[size_t(bond)];
   if (b.stereo == BS_UP || b.stereo == BS_DOWN) {
     if (ring_opening && legacy_closure_marks()) from = to;
-    const int32_t frame = g.is_ring_closure_bond(bond) ? std::max(b.atom1, b.atom2)
+    const int32_t frame = is_ring_closure_bond(g, bond) ? std::max(b.atom1, b.atom2)
                                                        : std::min(b.atom1, b.atom2);
     const bool up = (b.stereo == BS_UP) == (from == frame);
     return up ? "/" : "\\";
@@ -566,7 +567,7 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
   std::vector<int> drop = non_stereogenic_elements(q);
   std::sort(drop.begin(), drop.end());
   for (auto it = drop.rbegin(); it != drop.rend(); ++it) q.remove_stereo_element(*it);
-  if (!keep_stereo_groups) q.clear_single_member_group_stereo();
+  if (!keep_stereo_groups) clear_single_member_group_stereo(q);
 
   std::vector<int32_t> best_order;
   std::string best = write_components(components, q, output_order ? &best_order : nullptr);
@@ -601,8 +602,8 @@ MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
   } catch (const std::exception&) {
     // The copy is written in whatever state perception left it.
   }
-  q.fold_hydrogens_keeping_double_bond_marks();
-  q.normalise_hydrogen_counts();
+  fold_hydrogens_keeping_double_bond_marks(q);
+  normalise_hydrogen_counts(q);
   if (needs_direction_marks(q)) {
     for (int32_t b : q.bond_slots()) {
       const BondRecord& db = q.bonds[size_t(b)];
@@ -634,21 +635,19 @@ std::string write_smiles(const MoleculeGraph& graph) {
 
 }  // namespace quorvane
 
-// ---- MoleculeGraph member used by the writers ------------------------------------
-
 namespace quorvane {
 
-void MoleculeGraph::clear_single_member_group_stereo() {
-  if (!has_stereo_groups()) return;
+void clear_single_member_group_stereo(MoleculeGraph& graph) {
+  if (!graph.has_stereo_groups()) return;
   std::map<uint32_t, std::vector<int32_t>> groups;
-  for (int32_t a : atom_slots()) {
-    if (atoms[size_t(a)].chirality == 0) continue;
-    const uint32_t grp = stereo_group(a);
+  for (int32_t a : graph.atom_slots()) {
+    if (graph.atoms[size_t(a)].chirality == 0) continue;
+    const uint32_t grp = graph.stereo_group(a);
     if (stereo_group_type(grp) == 0) continue;
     groups[grp].push_back(a);
   }
   for (const auto& [grp, members] : groups)
-    if (members.size() == 1) clear_atom_stereo(members.front());
+    if (members.size() == 1) graph.clear_atom_stereo(members.front());
 }
 
 }  // namespace quorvane

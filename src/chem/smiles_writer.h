@@ -40,6 +40,9 @@ std::string write_component_canonical(const MoleculeGraph& graph,
                                       const std::map<int32_t, int>& ranks,
                                       std::vector<int32_t>* output_order);
 
+// Centres alone in their stereo group lose their stereo.
+void clear_single_member_group_stereo(MoleculeGraph& graph);
+
 // An atom as written; a parity of -1 stands for the stored chirality.
 std::string smiles_atom_token(const MoleculeGraph& graph, int32_t atom, int parity);
 

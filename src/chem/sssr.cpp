@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -45,7 +46,7 @@ std::vector<int64_t> ring_classes_by_sorting(const MoleculeGraph& graph, const A
     for (const AdjacentBond& ab : adj[ids[i]]) {
       const BondRecord& r = graph.bonds[size_t(ab.bond)];
       order_sum += r.order;
-      const int64_t f = (r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0;
+      const int64_t f = is_aromatic_bond(r) ? 1 : 0;
       around[i].emplace_back(pos[size_t(ab.other)], int64_t(r.order) * 2 + f);
     }
     inv[i] = {a.elem, int64_t(around[i].size()), a.charge, a.aromatic ? 1 : 0, order_sum};
@@ -109,7 +110,7 @@ void ring_classes_dense(const MoleculeGraph& graph, const AdjacencyTable& adj,
     for (const AdjacentBond& ab : adj[ids[i]]) {
       const BondRecord& r = graph.bonds[size_t(ab.bond)];
       order_sum += r.order;
-      const int32_t code = int32_t(r.order) * 2 + ((r.aromatic || r.bond_type == BT_AROMATIC) ? 1 : 0);
+      const int32_t code = int32_t(r.order) * 2 + (is_aromatic_bond(r) ? 1 : 0);
       if (code >= 16) packable = false;
       rg.arcs.push_back({pos[size_t(ab.other)], code});
     }
@@ -575,7 +576,14 @@ void select_independent_rings(const std::vector<RingCandidate>& candidates,
   select_independent(candidates, bit_of, words, wanted, result);
 }
 
+namespace {
+std::atomic<uint64_t> sssr_calls{0};
+}  // namespace
+
+uint64_t sssr_perception_count() { return sssr_calls.load(std::memory_order_relaxed); }
+
 RingSet find_sssr(const MoleculeGraph& graph) {
+  sssr_calls.fetch_add(1, std::memory_order_relaxed);
   thread_local Workspace w;
   AdjacencyTable& adj = w.adj;
   adj.build(graph);

@@ -27,6 +27,9 @@ struct RingCandidate {
 // Rings ordered by size, then signature. Throws std::runtime_error
 // "SSSR found N rings, expected K" when the candidates do not reach the cycle rank.
 RingSet find_sssr(const MoleculeGraph& graph);
+// Calls of find_sssr so far in this process (all threads): tests count ring
+// perceptions on a path with it.
+uint64_t sssr_perception_count();
 
 // Bond i joins ring atom i and i+1 (the last closes the ring); a pair without a
 // bond adds nothing, so the result is then shorter than the ring.

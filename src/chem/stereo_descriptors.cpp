@@ -5,6 +5,7 @@
 
 #include "chem/cip_labels.h"
 #include "chem/double_bond_marks.h"
+#include "chem/planar_chirality.h"
 
 namespace quorvane {
 
@@ -30,15 +31,15 @@ int cip_compare_ligands(const MoleculeGraph& graph, int32_t centre, int32_t a, i
   return cip_compare(graph, centre, a, b, 0);
 }
 
-int MoleculeGraph::cip_compare_ligands_mancude(int32_t centre, int32_t a, int32_t b) const {
-  return cip_compare(*this, centre, a, b, 1);
+int cip_compare_ligands_mancude(const MoleculeGraph& graph, int32_t centre, int32_t a, int32_t b) {
+  return cip_compare(graph, centre, a, b, 1);
 }
 
-int MoleculeGraph::cip_compare_atoms_mancude(int32_t a, int32_t b) const {
-  return cip_compare(*this, -1, a, b, 1);
+int cip_compare_atoms_mancude(const MoleculeGraph& graph, int32_t a, int32_t b) {
+  return cip_compare(graph, -1, a, b, 1);
 }
 
-char MoleculeGraph::cip_atom_label(int32_t atom) const { return cip_atom_descriptor(*this, atom); }
+char cip_atom_label(const MoleculeGraph& graph, int32_t atom) { return cip_atom_descriptor(graph, atom); }
 
 char cip_bond_label(const MoleculeGraph& graph, int32_t bond) {
   if (!graph.is_bond_live(bond)) return 0;
@@ -47,28 +48,28 @@ char cip_bond_label(const MoleculeGraph& graph, int32_t bond) {
   return cip_bond_descriptor(graph, bond);
 }
 
-char MoleculeGraph::stereo_element_label(const StereoElement& e, bool rs_form,
-                                         std::optional<std::pair<int32_t, int32_t>> given) const {
-  if (e.kind == 4) return is_stereo_element_valid(e) ? e.helical_label() : 0;
-  if (e.kind == 3) return planar_element_label(e);
-  if (e.kind != 1 && e.kind != 2) return 0;
-  if (!is_stereo_element_valid(e)) return 0;
-  if (e.kind == 1) {
+char stereo_element_label(const MoleculeGraph& graph, const StereoElement& e, bool rs_form,
+                          std::optional<std::pair<int32_t, int32_t>> given) {
+  if (e.kind == SE_HELICAL) return graph.is_stereo_element_valid(e) ? e.helical_label() : 0;
+  if (e.kind == SE_PLANAR) return planar_element_label(graph, e);
+  if (e.kind != SE_CUMULENE && e.kind != SE_AXIS) return 0;
+  if (!graph.is_stereo_element_valid(e)) return 0;
+  if (e.kind == SE_CUMULENE) {
     int32_t ends[2], inner[2];
-    if (!find_cumulene_ends(e.focus, -1, ends, inner)) return 0;
+    if (!graph.find_cumulene_ends(e.focus, -1, ends, inner)) return 0;
   }
   const int32_t end[2] = {e.end0, e.end1};
   int32_t g[2], h[2];
-  if (e.kind == 1) {
+  if (e.kind == SE_CUMULENE) {
     g[0] = e.ref0 == e.end0 ? -1 : e.ref0;
     h[0] = e.ref1 == e.end0 ? -1 : e.ref1;
     g[1] = e.ref2 == e.end1 ? -1 : e.ref2;
     h[1] = e.ref3 == e.end1 ? -1 : e.ref3;
   } else {
     g[0] = e.ref0;
-    h[0] = last_other_neighbour(*this, e.end0, e.end1, e.ref0);
+    h[0] = last_other_neighbour(graph, e.end0, e.end1, e.ref0);
     g[1] = e.ref3;
-    h[1] = last_other_neighbour(*this, e.end1, e.end0, e.ref3);
+    h[1] = last_other_neighbour(graph, e.end1, e.end0, e.ref3);
   }
   int s = 0;
   for (int side = 0; side < 2; ++side) {
@@ -87,7 +88,7 @@ char MoleculeGraph::stereo_element_label(const StereoElement& e, bool rs_form,
     } else if (h[side] < 0) {
       prefer_h = false;
     } else {
-      const int c = cip_compare_ligands_mancude(end[side], g[side], h[side]);
+      const int c = cip_compare_ligands_mancude(graph, end[side], g[side], h[side]);
       if (c == 0) return 0;
       prefer_h = c > 0;
     }
@@ -95,7 +96,7 @@ char MoleculeGraph::stereo_element_label(const StereoElement& e, bool rs_form,
   }
   const bool even = s % 2 == 0;
   char letter;
-  if (e.kind == 1)
+  if (e.kind == SE_CUMULENE)
     letter = (e.config == 1) == even ? 'M' : 'P';
   else
     letter = (e.config == 1) == even ? 'P' : 'M';

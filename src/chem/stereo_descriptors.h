@@ -1,12 +1,11 @@
 // CIP descriptors and priorities for the rest of the program: atom, bond and
 // stored-element letters, ligand comparisons, and the E/Z letter of a drawn double
 // bond (references looked up once per topology, the letter from the drawing).
-// The related MoleculeGraph members (cip_compare_ligands_mancude,
-// cip_compare_atoms_mancude, cip_atom_label, stereo_element_label) live in
-// core/graph.h and are defined with these.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "core/graph.h"
 
@@ -14,6 +13,16 @@ namespace quorvane {
 
 // -1 when a ranks higher as a ligand of centre, +1 when b does, 0 for a tie.
 int cip_compare_ligands(const MoleculeGraph& graph, int32_t centre, int32_t a, int32_t b);
+// The same comparisons on the mancude form (every ring atom counted with its
+// duplicated pi bonds); cip_compare_atoms_mancude compares two atoms as roots.
+int cip_compare_ligands_mancude(const MoleculeGraph& graph, int32_t centre, int32_t a, int32_t b);
+int cip_compare_atoms_mancude(const MoleculeGraph& graph, int32_t a, int32_t b);
+// 'R', 'S', 'r', 's' or 0 for an atom with stored chirality.
+char cip_atom_label(const MoleculeGraph& graph, int32_t atom);
+// The descriptor letter of a stored stereo element; rs_form asks R/S instead of
+// the axial letters. given fixes the reference atom of each end.
+char stereo_element_label(const MoleculeGraph& graph, const StereoElement& element, bool rs_form,
+                          std::optional<std::pair<int32_t, int32_t>> given = std::nullopt);
 // 'Z' or 'E' for a configured double bond (stereo 6 or 7); 0 otherwise.
 char cip_bond_label(const MoleculeGraph& graph, int32_t bond);
 // The CIP-preferred substituent at each end of a plain double bond outside small

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "chem/double_bond_marks.h"
+#include "chem/ring_closure.h"
 #include "core/adjacency_table.h"
 #include "core/env_switch.h"
 
@@ -38,7 +39,7 @@ bool all_bonds_plain_single(const MoleculeGraph& g, int32_t atom) {
 }
 
 int64_t bond_key(const BondRecord& b) {
-  return (b.aromatic || b.bond_type == BT_AROMATIC) ? 4 : int64_t(b.order);
+  return is_aromatic_bond(b) ? 4 : int64_t(b.order);
 }
 
 bool ring_stereo_disabled() {
@@ -147,7 +148,7 @@ std::vector<int32_t> smiles_neighbor_order(const MoleculeGraph& graph, int32_t a
   size_t closure_count = 0;
   for (const auto [b, n] : bonds_at(graph, atom)) {
     if (n == exclude) continue;
-    if (!graph.is_ring_closure_bond(b)) {
+    if (!is_ring_closure_bond(graph, b)) {
       tree.push_back(n);
     } else if (closure_count < 8) {
       closures[closure_count++] = n;
@@ -179,7 +180,7 @@ int ring_closure_count(const MoleculeGraph& graph, int32_t atom) {
   int n = 0;
   for (const auto [b, other] : bonds_at(graph, atom)) {
     (void)other;
-    if (graph.is_ring_closure_bond(b)) ++n;
+    if (is_ring_closure_bond(graph, b)) ++n;
   }
   return n;
 }
@@ -190,7 +191,7 @@ bool ring_closure_correction(const MoleculeGraph& graph, int32_t atom,
   if (nb.size() != 3) return false;
   for (int32_t b : graph.incident_bonds(atom, false)) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    if (br.aromatic || br.bond_type == BT_AROMATIC || br.order > 1) return false;
+    if (is_aromatic_bond(br) || br.order > 1) return false;
   }
   int hydrogens = 0;
   for (int32_t n : nb)
@@ -284,11 +285,11 @@ std::vector<int> stereocentre_flags(const MoleculeGraph& graph, const std::vecto
   return flags;
 }
 
-void MoleculeGraph::mark_stereocentres() {
-  const StereoHydrogenCounts h = stereo_hydrogen_counts(*this);
-  const std::vector<uint64_t> cls = atom_symmetry_classes(*this);
-  const std::vector<int> flags = stereocentre_flags(*this, h.total, h.implicit, cls);
-  for (int32_t a : atom_slots()) atoms[size_t(a)].stereocentre = uint8_t(flags[size_t(a)]);
+void mark_stereocentres(MoleculeGraph& graph) {
+  const StereoHydrogenCounts h = stereo_hydrogen_counts(graph);
+  const std::vector<uint64_t> cls = atom_symmetry_classes(graph);
+  const std::vector<int> flags = stereocentre_flags(graph, h.total, h.implicit, cls);
+  for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].stereocentre = uint8_t(flags[size_t(a)]);
 }
 
 namespace {

@@ -37,7 +37,9 @@ struct PerceivedConfigurations {
   std::vector<int> bonds;
 };
 
-// Values stored by MoleculeGraph::mark_stereocentres: 0 none, 1 stereocentre by
+// Stores stereocentre_flags in every live atom's stereocentre field.
+void mark_stereocentres(MoleculeGraph& graph);
+// Values stored by mark_stereocentres: 0 none, 1 stereocentre by
 // constitution or stored parity, 2 only through other stereocentres.
 std::vector<int> stereocentre_flags(const MoleculeGraph& graph, const std::vector<int>& total_h,
                                     const std::vector<int>& implicit_h,

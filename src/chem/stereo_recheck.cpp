@@ -1,8 +1,9 @@
 // Stereo re-check after edits.
 #include "chem/stereo_recheck.h"
 
-#include <cstring>
 #include <unordered_map>
+
+#include "core/checksums.h"
 
 namespace quorvane {
 
@@ -12,19 +13,6 @@ struct Snapshot {
   uint8_t chirality = 0;
   std::vector<int32_t> order;
   uint32_t group = 0;
-};
-
-struct Fnv {
-  uint64_t h = 0x14650fb0739d0383ULL;
-  void byte(uint8_t b) { h = (h ^ b) * 0x100000001b3ULL; }
-  void bytes(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) byte(uint8_t(v >> (8 * i)));
-  }
-  void f32(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    bytes(bits, 4);
-  }
 };
 
 }  // namespace
@@ -78,28 +66,29 @@ std::vector<StereoChange> preview_stereo_recheck(const MoleculeGraph& graph) {
 }
 
 uint64_t stereo_geometry_hash(const MoleculeGraph& graph) {
-  Fnv f;
+  // The program's own start value.
+  Fnv1a64 f{0x14650fb0739d0383ULL};
   for (int32_t a : graph.atom_slots()) {
     const AtomRecord& r = graph.atoms[size_t(a)];
-    f.bytes(uint64_t(int64_t(a)), 8);
+    f.little_endian(uint64_t(int64_t(a)), 8);
     f.f32(r.x);
     f.f32(r.y);
     f.f32(r.z);
     f.byte(r.chirality);
     f.byte(r.aromatic ? 1 : 0);
-    f.bytes(uint64_t(uint16_t(r.elem)), 2);
+    f.little_endian(uint64_t(uint16_t(r.elem)), 2);
   }
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& r = graph.bonds[size_t(b)];
-    f.bytes(uint32_t(r.atom2), 4);
-    f.bytes(uint32_t(r.atom1), 4);
+    f.little_endian(uint32_t(r.atom2), 4);
+    f.little_endian(uint32_t(r.atom1), 4);
     f.byte(r.stereo);
     f.byte(r.bond_type);
     f.byte(r.order);
-    f.bytes(uint32_t(b), 4);
+    f.little_endian(uint32_t(b), 4);
     f.byte(0);
   }
-  return f.h;
+  return f.value;
 }
 
 }  // namespace quorvane

@@ -44,23 +44,34 @@ std::string base64_encode(const uint8_t* d, size_t n) {
   return s;
 }
 
-std::string base64_decode(std::string_view text) {
-  std::string out;
+namespace {
+
+template <class Out>
+Out decode(std::string_view text, bool stop_at_padding) {
+  Out out;
   out.reserve(text.size() / 4 * 3);
   uint32_t acc = 0;
   int bits = 0;
   for (char c : text) {
-    if (c == '=') break;
+    if (c == '=' && stop_at_padding) break;
     const int v = kReverse[static_cast<unsigned char>(c)];
     if (v < 0) continue;
     acc = (acc << 6) | uint32_t(v);
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out += char((acc >> bits) & 0xFF);
+      out.push_back(typename Out::value_type((acc >> bits) & 0xFF));
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string base64_decode(std::string_view text) { return decode<std::string>(text, true); }
+
+std::vector<uint8_t> base64_decode_bytes(std::string_view text) {
+  return decode<std::vector<uint8_t>>(text, false);
 }
 
 }  // namespace quorvane

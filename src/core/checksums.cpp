@@ -1,6 +1,7 @@
 #include "core/checksums.h"
 
 #include <array>
+#include <cstring>
 
 namespace quorvane {
 
@@ -46,6 +47,12 @@ uint32_t adler32(const void* data, size_t size, uint32_t adler) {
     size -= n;
   }
   return (b << 16) | a;
+}
+
+void Fnv1a64::f32(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  little_endian(bits, 4);
 }
 
 }  // namespace quorvane

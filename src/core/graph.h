@@ -148,19 +148,6 @@ class MoleculeGraph {
   // Appends the live hidden atoms of every contraction whose live head is listed.
   void add_contraction_members(std::vector<int32_t>& atoms) const;
 
-  // ---- 2D layout and coordination geometry (defined in layout2d) -------------
-  // Lays out the whole graph; false when the spiral fallback was used.
-  bool layout_2d(float bond_length);
-  // Fresh library coordinates scaled to bond_length and centred on the origin.
-  bool run_coordgen_layout(float bond_length);
-  // Ideal length in ångström; source (BondLengthSource) written when asked.
-  float metal_ligand_bond_length(int32_t bond) const;
-  float metal_ligand_bond_length(int32_t bond, int* source) const;
-  // Formal oxidation state of a metal from its drawn ligands.
-  int oxidation_state(int32_t metal) const;
-  bool is_z_type_ligand(int32_t atom) const;
-  bool is_neutral_donor(int32_t atom) const;
-
   // ---- stereo records -------------------------------------------------------
   int add_stereo_element(const StereoElement& element);
   int find_stereo_element(uint8_t kind, int32_t a, int32_t b) const;
@@ -261,42 +248,15 @@ class MoleculeGraph {
   void perceive_wedged_centres_from_3d();
   void perceive_elements_from_3d();
   double reference_signed_volume(const std::vector<int32_t>& ids,
-                                 const std::vector<Point3>& positions, int32_t atom) const;
+                                 const std::vector<Vec3>& positions, int32_t atom) const;
   double reference_volume_with_centre(const std::vector<int32_t>& ids,
-                                      const std::vector<Point3>& positions, int32_t atom) const;
+                                      const std::vector<Vec3>& positions, int32_t atom) const;
 
   // ---- stereo element repair (core/stereo_repair.cpp) -----------------------
   int repair_stereo_elements(bool check, const std::unordered_set<int32_t>* skip_bonds,
                              bool force, bool retry);
   bool place_bold_ring_bond(const StereoCandidate& candidate, const StereoElement& element);
   bool has_unstored_drawn_axis() const;
-
-  // ---- defined in qv_chem (ring closures, ranking, stereo perception) --------
-  // Core code never calls these; only chem and the libraries above it do.
-  bool is_ring_closure_bond(int32_t bond) const;
-  void collect_rank_invariants(std::vector<int32_t>& atom_list,
-                               std::unordered_map<int32_t, int32_t>& index,
-                               std::vector<std::vector<int64_t>>& invariants) const;
-  void fold_hydrogens_keeping_double_bond_marks();
-  void normalise_hydrogen_counts();
-  void mark_stereocentres();
-  void perceive_stereo();
-  int perceive_double_bond_marks();
-  // CIP descriptors and priorities (chem/stereo_descriptors.h).
-  int cip_compare_ligands_mancude(int32_t centre, int32_t a, int32_t b) const;
-  int cip_compare_atoms_mancude(int32_t a, int32_t b) const;
-  char cip_atom_label(int32_t atom) const;
-  char stereo_element_label(const StereoElement& element, bool rs_form,
-                            std::optional<std::pair<int32_t, int32_t>> given = std::nullopt) const;
-  // Planar chirality of bridged benzene rings (chem/planar_chirality.h).
-  char planar_element_label(const StereoElement& element) const;
-  int sync_planar_stereo_elements(bool prune);
-  bool atoms_bonded(int32_t a, int32_t b) const;
-  // ---- end of qv_chem members ------------------------------------------------
-
-  // Defined in qv_chem (the SMILES writer): centres alone in their stereo group
-  // lose their stereo.
-  void clear_single_member_group_stereo();
 
  private:
   void reset_to_empty();

@@ -23,17 +23,25 @@ enum : uint8_t {
   BT_HYDROGEN = 5,
 };
 
-// Bond mark codes (BondRecord::stereo).
+// Bond mark codes (BondRecord::stereo). A wedge, hash or hollow wedge has its
+// narrow end at atom1.
 enum : uint8_t {
   BS_NONE = 0,
   BS_WEDGE = 1,
   BS_HASH = 2,
-  BS_WAVY = 3,
-  BS_UP = 4,    // "/"
-  BS_DOWN = 5,  // "\"
-  BS_DB_CONF1 = 6,
-  BS_DB_CONF2 = 7,
-  BS_BOLD = 9,
+  BS_WAVY = 3,              // configuration not given
+  BS_UP = 4,                // "/"
+  BS_DOWN = 5,              // "\"
+  BS_DB_CONF1 = 6,          // double bond: its two reference neighbours cis
+  BS_DB_CONF2 = 7,          // and trans
+  BS_DOTTED = 8,
+  BS_BOLD = 9,              // a ring edge nearer the viewer
+  BS_CROSSED = 10,          // crossed double bond: configuration declared unspecified
+  BS_HOLLOW_WEDGE = 11,
+  BS_MIXED1 = 12,           // the two mixed (solid plus dashed) marks
+  BS_MIXED2 = 13,
+  BS_CUMULENE_CONF1 = 14,   // central bond of an odd cumulene: end references on one side
+  BS_CUMULENE_CONF2 = 15,   // and on opposite sides
 };
 
 // Bits of AtomRecord::flags.
@@ -89,6 +97,9 @@ struct BondRecord {
   uint8_t aromatic = 0;
   uint8_t alive = 1;
 };
+
+// Aromatic flag set or bond type 3 (aromatic).
+inline bool is_aromatic_bond(const BondRecord& b) { return b.aromatic != 0 || b.bond_type == BT_AROMATIC; }
 
 struct Conformer {
   std::vector<std::array<double, 3>> coords;
@@ -174,10 +185,18 @@ struct RGroupRow {
   std::map<int32_t, std::string> values;
 };
 
-// Stereo that no single atom carries. Kinds: 1 cumulene, 2 axis bond, 3 planar,
-// 4 helical. config 1 = positive signed volume of ref0..ref3 (CW), 2 = negative.
+// StereoElement::kind (and StereoCandidate::kind, which has the first two).
+enum : uint8_t {
+  SE_CUMULENE = 1,
+  SE_AXIS = 2,  // axis bond
+  SE_PLANAR = 3,
+  SE_HELICAL = 4,
+};
+
+// Stereo that no single atom carries. config 1 = positive signed volume of
+// ref0..ref3 (CW), 2 = negative.
 struct StereoElement {
-  uint8_t kind = 2;
+  uint8_t kind = SE_AXIS;
   uint8_t config = 0;
   int32_t focus = -1;
   int32_t end0 = -1;
@@ -192,7 +211,7 @@ struct StereoElement {
 
   bool operator==(const StereoElement&) const = default;
   // Helices read "P" for config 1 and "M" otherwise; 0 for other kinds.
-  char helical_label() const { return kind != 4 ? 0 : (config == 1 ? 'P' : 'M'); }
+  char helical_label() const { return kind != SE_HELICAL ? 0 : (config == 1 ? 'P' : 'M'); }
 };
 
 enum class StereoGroupType : uint8_t { Absolute = 0, And = 1, Or = 2 };

@@ -162,9 +162,9 @@ void MoleculeGraph::fold_explicit_hydrogens(const std::vector<int32_t>* restrict
       int32_t* refs[4] = {&e.ref0, &e.ref1, &e.ref2, &e.ref3};
       for (int k = 0; k < 4; ++k) {
         if (*refs[k] != f.h) continue;
-        if (e.kind == 1) {
+        if (e.kind == SE_CUMULENE) {
           if (e.end0 == f.heavy || e.end1 == f.heavy) *refs[k] = f.heavy;
-        } else if (e.kind == 2 && (k == 0 || k == 3)) {
+        } else if (e.kind == SE_AXIS && (k == 0 || k == 3)) {
           const int32_t skip = k == 0 ? e.end1 : e.end0;
           std::vector<int32_t> rest;
           for (int32_t n : neighbors(f.heavy, false))

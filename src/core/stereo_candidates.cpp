@@ -19,7 +19,7 @@ bool is_axis_bond_order(const BondRecord& b) { return b.order == 1; }
 
 void append_axis_candidate(std::vector<StereoCandidate>& list, int32_t a, int32_t b) {
   StereoCandidate c;
-  c.kind = 2;
+  c.kind = SE_AXIS;
   c.centre = -1;
   c.end0 = std::min(a, b);
   c.end1 = std::max(a, b);
@@ -30,13 +30,13 @@ void append_axis_candidate(std::vector<StereoCandidate>& list, int32_t a, int32_
 
 }  // namespace
 
-PositionIndex::PositionIndex(const std::vector<int32_t>& ids, const std::vector<Point3>& positions)
+PositionIndex::PositionIndex(const std::vector<int32_t>& ids, const std::vector<Vec3>& positions)
     : positions_(&positions) {
   index_.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) index_.emplace(ids[i], i);
 }
 
-const Point3* PositionIndex::find(int32_t id) const {
+const Vec3* PositionIndex::find(int32_t id) const {
   auto it = index_.find(id);
   if (it == index_.end() || it->second >= positions_->size()) return nullptr;
   return &(*positions_)[it->second];
@@ -86,7 +86,7 @@ std::vector<StereoCandidate> MoleculeGraph::cumulene_candidates() const {
     int32_t ends[2], inner[2];
     if (!find_cumulene_ends(atom, -1, ends, inner)) continue;
     StereoCandidate c;
-    c.kind = 1;
+    c.kind = SE_CUMULENE;
     c.centre = atom;
     c.end0 = ends[0];
     c.end1 = ends[1];
@@ -106,7 +106,7 @@ void MoleculeGraph::axis_candidates_at(int32_t atom, int32_t skip_bond,
     if (!is_conjugated_single_bond(atom, c)) continue;
     const int32_t lo = std::min(atom, c), hi = std::max(atom, c);
     const bool known = std::any_of(list.begin(), list.end(), [&](const StereoCandidate& s) {
-      return s.kind == 2 && s.end0 == lo && s.end1 == hi;
+      return s.kind == SE_AXIS && s.end0 == lo && s.end1 == hi;
     });
     if (!known) append_axis_candidate(list, lo, hi);
   }
@@ -151,7 +151,7 @@ bool MoleculeGraph::element_from_candidate(const StereoCandidate& candidate,
     for (int32_t n : neighbors(end, false))
       if (n != inner[i]) subs.push_back(n);
     std::sort(subs.begin(), subs.end());
-    if (candidate.kind == 1) {
+    if (candidate.kind == SE_CUMULENE) {
       // The end atom stands for its single implicit hydrogen.
       if (subs.size() == 1 && implicit_hydrogens(end) == 1) subs.push_back(end);
       if (subs.size() != 2) return false;
@@ -167,7 +167,7 @@ bool MoleculeGraph::element_from_candidate(const StereoCandidate& candidate,
       (i == 0 ? element.ref0 : element.ref3) = subs[0];
     }
   }
-  if (candidate.kind == 2) {
+  if (candidate.kind == SE_AXIS) {
     element.ref1 = element.end0;
     element.ref2 = element.end1;
   }
@@ -218,7 +218,7 @@ std::vector<int> MoleculeGraph::atom_equivalence_classes(const std::vector<int32
       const int32_t other = br.atom1 == ids[i] ? br.atom2 : br.atom1;
       auto it = index.find(other);
       if (it == index.end()) continue;
-      const int64_t f = (br.aromatic || br.bond_type == BT_AROMATIC) ? 1 : 0;
+      const int64_t f = is_aromatic_bond(br) ? 1 : 0;
       links[i].emplace_back(it->second, f + 2 * int64_t(br.order));
     }
     first[i] = {a.elem, int64_t(inc.size()), a.charge, a.aromatic ? 1 : 0, order_sum};
@@ -363,7 +363,7 @@ std::vector<StereoElement> MoleculeGraph::possible_stereo_elements() const {
   }
   for (const auto& [a, b] : stereogenic_axes()) {
     StereoCandidate c;
-    c.kind = 2;
+    c.kind = SE_AXIS;
     c.end0 = a;
     c.end1 = b;
     c.inner0 = b;
@@ -376,7 +376,7 @@ std::vector<StereoElement> MoleculeGraph::possible_stereo_elements() const {
 
 double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoElement& element,
                                      const std::vector<int32_t>& ids,
-                                     const std::vector<Point3>& positions, double* magnitude) {
+                                     const std::vector<Vec3>& positions, double* magnitude) {
   return stereo_element_signed_measure(graph, element, PositionIndex(ids, positions), magnitude);
 }
 
@@ -384,24 +384,24 @@ double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoEle
                                      const PositionIndex& positions, double* magnitude) {
   if (magnitude) *magnitude = 0.0;
   const int32_t refs[4] = {element.ref0, element.ref1, element.ref2, element.ref3};
-  Point3 p[4];
+  Vec3 p[4];
   for (int k = 0; k < 4; ++k) {
-    const Point3* at = positions.find(refs[k]);
+    const Vec3* at = positions.find(refs[k]);
     if (!at) return 0.0;
     p[k] = *at;
     const bool hydrogen_stand_in =
-        element.kind == 1 && (refs[k] == element.end0 || refs[k] == element.end1);
+        element.kind == SE_CUMULENE && (refs[k] == element.end0 || refs[k] == element.end1);
     if (!hydrogen_stand_in) continue;
     // The implicit hydrogen of the end, one unit away opposite its two bonds.
     const int32_t e = refs[k];
     if (!graph.is_atom_live(e)) return 0.0;
     const std::vector<int32_t> nb = graph.neighbors(e, false);
     if (nb.size() != 2) return 0.0;
-    Point3 s = {0, 0, 0};
+    Vec3 s = {0, 0, 0};
     for (int32_t n : nb) {
-      const Point3* q = positions.find(n);
+      const Vec3* q = positions.find(n);
       if (!q) return 0.0;
-      const Point3 v = {(*q)[0] - (*at)[0], (*q)[1] - (*at)[1], (*q)[2] - (*at)[2]};
+      const Vec3 v = {(*q)[0] - (*at)[0], (*q)[1] - (*at)[1], (*q)[2] - (*at)[2]};
       const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
       if (l < 1e-9) return 0.0;
       for (int i = 0; i < 3; ++i) s[size_t(i)] += v[size_t(i)] / l;
@@ -412,7 +412,7 @@ double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoEle
   }
   const double v = signed_volume(p[0], p[1], p[2], p[3]);
   if (magnitude) {
-    auto dist = [](const Point3& a, const Point3& b) {
+    auto dist = [](const Vec3& a, const Vec3& b) {
       return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                        (a[2] - b[2]) * (a[2] - b[2]));
     };

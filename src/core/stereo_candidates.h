@@ -20,12 +20,12 @@ struct StereoElement;
 // position. Built once so that passes over many atoms look up in constant time.
 class PositionIndex {
  public:
-  PositionIndex(const std::vector<int32_t>& ids, const std::vector<Point3>& positions);
+  PositionIndex(const std::vector<int32_t>& ids, const std::vector<Vec3>& positions);
   // nullptr when the atom has no position.
-  const Point3* find(int32_t id) const;
+  const Vec3* find(int32_t id) const;
 
  private:
-  const std::vector<Point3>* positions_;
+  const std::vector<Vec3>* positions_;
   std::unordered_map<int32_t, std::size_t> index_;
 };
 
@@ -41,7 +41,7 @@ bool has_space_marks(const MoleculeGraph& graph);
 // (0 when the measure fails).
 double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoElement& element,
                                      const std::vector<int32_t>& ids,
-                                     const std::vector<Point3>& positions,
+                                     const std::vector<Vec3>& positions,
                                      double* magnitude = nullptr);
 double stereo_element_signed_measure(const MoleculeGraph& graph, const StereoElement& element,
                                      const PositionIndex& positions, double* magnitude = nullptr);

@@ -14,34 +14,34 @@ namespace quorvane {
 
 namespace {
 
-Point3 sub(const Point3& a, const Point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double norm(const Point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
-Point3 cross(const Point3& a, const Point3& b) {
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double norm(const Vec3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+Vec3 cross(const Vec3& a, const Vec3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 double volume_of_references(const MoleculeGraph& g, const PositionIndex& pos, int32_t atom) {
   const std::vector<int32_t> r = g.reference_order(atom);
   if (r.size() < 3) return 0.0;
-  const Point3* p0 = pos.find(r[0]);
-  const Point3* p1 = pos.find(r[1]);
-  const Point3* p2 = pos.find(r[2]);
+  const Vec3* p0 = pos.find(r[0]);
+  const Vec3* p1 = pos.find(r[1]);
+  const Vec3* p2 = pos.find(r[2]);
   if (!p0 || !p1 || !p2) return 0.0;
   if (r.size() >= 4) {
-    const Point3* p3 = pos.find(r[3]);
+    const Vec3* p3 = pos.find(r[3]);
     if (!p3) return 0.0;
     return signed_volume(*p0, *p1, *p2, *p3);
   }
-  const Point3* c = pos.find(atom);
+  const Vec3* c = pos.find(atom);
   if (!c) return 0.0;
   // The implicit substituent takes position 1 of the order.
-  const Point3 x = implicit_fourth_position(*c, *p0, *p2, *p1, kImplicitHydrogenBond);
+  const Vec3 x = implicit_fourth_position(*c, *p0, *p2, *p1, kImplicitHydrogenBond);
   return signed_volume(*p0, x, *p1, *p2);
 }
 
 struct LivePositions {
   std::vector<int32_t> ids;
-  std::vector<Point3> points;
+  std::vector<Vec3> points;
 };
 
 LivePositions live_positions(const MoleculeGraph& g) {
@@ -79,44 +79,44 @@ void parity_from_geometry(MoleculeGraph& g, const PositionIndex& pos, int32_t at
 
 }  // namespace
 
-Point3 unit_or_zero(const Point3& v) {
+Vec3 unit_or_zero(const Vec3& v) {
   const double l = norm(v);
   if (!(l > 1e-12)) return {0, 0, 0};
   return {v[0] / l, v[1] / l, v[2] / l};
 }
 
-Point3 implicit_fourth_position(const Point3& c, const Point3& p1, const Point3& p2,
-                                const Point3& p3, double length) {
-  const Point3 u1 = unit_or_zero(sub(p1, c));
-  const Point3 u2 = unit_or_zero(sub(p2, c));
-  const Point3 u3 = unit_or_zero(sub(p3, c));
-  const Point3 s = {u1[0] + u2[0] + u3[0], u1[1] + u2[1] + u3[1], u1[2] + u2[2] + u3[2]};
+Vec3 implicit_fourth_position(const Vec3& c, const Vec3& p1, const Vec3& p2,
+                                const Vec3& p3, double length) {
+  const Vec3 u1 = unit_or_zero(sub(p1, c));
+  const Vec3 u2 = unit_or_zero(sub(p2, c));
+  const Vec3 u3 = unit_or_zero(sub(p3, c));
+  const Vec3 s = {u1[0] + u2[0] + u3[0], u1[1] + u2[1] + u3[1], u1[2] + u2[2] + u3[2]};
   const double sl = norm(s);
   if (sl >= 1e-9)
     return {c[0] - length * s[0] / sl, c[1] - length * s[1] / sl, c[2] - length * s[2] / sl};
-  const Point3 n = cross(sub(p1, c), sub(p2, c));
+  const Vec3 n = cross(sub(p1, c), sub(p2, c));
   const double nl = norm(n);
   if (nl < 1e-12) return {c[0], c[1], c[2] + length};
   return {c[0] + length * n[0] / nl, c[1] + length * n[1] / nl, c[2] + length * n[2] / nl};
 }
 
 double MoleculeGraph::reference_signed_volume(const std::vector<int32_t>& ids,
-                                              const std::vector<Point3>& positions,
+                                              const std::vector<Vec3>& positions,
                                               int32_t atom) const {
   return volume_of_references(*this, PositionIndex(ids, positions), atom);
 }
 
 double MoleculeGraph::reference_volume_with_centre(const std::vector<int32_t>& ids,
-                                                   const std::vector<Point3>& positions,
+                                                   const std::vector<Vec3>& positions,
                                                    int32_t atom) const {
   const std::vector<int32_t> r = reference_order(atom);
   if (r.size() >= 4) return reference_signed_volume(ids, positions, atom);
   if (r.size() < 3) return 0.0;
   const PositionIndex pos(ids, positions);
-  const Point3* a = pos.find(r[0]);
-  const Point3* b = pos.find(r[1]);
-  const Point3* d = pos.find(r[2]);
-  const Point3* c = pos.find(atom);
+  const Vec3* a = pos.find(r[0]);
+  const Vec3* b = pos.find(r[1]);
+  const Vec3* d = pos.find(r[2]);
+  const Vec3* c = pos.find(atom);
   if (!a || !b || !d || !c) return 0.0;
   // The centre stands in position 1, on the side of the missing substituent.
   return triple_product(sub(*c, *a), sub(*b, *a), sub(*d, *a));
@@ -143,7 +143,7 @@ void MoleculeGraph::perceive_stereo_from_3d() {
     bool single_only = true;
     for (int32_t b : incident_bonds(atom, false)) {
       const BondRecord& br = bonds[size_t(b)];
-      if (br.order != 1 || br.aromatic || br.bond_type == BT_AROMATIC) single_only = false;
+      if (br.order != 1 || is_aromatic_bond(br)) single_only = false;
     }
     if (!single_only) continue;
     if (nb.size() == 3 && implicit_hydrogens(atom) < 1) continue;
@@ -194,7 +194,7 @@ void MoleculeGraph::perceive_elements_from_3d() {
         if (!has_3d_position(*this, n)) placed = false;
     if (!placed) continue;
 
-    if (c.kind == 1) {
+    if (c.kind == SE_CUMULENE) {
       // An end with two equal substituents makes the cumulene non-stereogenic.
       auto symmetric = [&](int32_t end, int32_t r, int32_t s) {
         return r != end && s != end && class_of[r] == class_of[s];

@@ -10,12 +10,12 @@ namespace quorvane {
 inline constexpr double kImplicitHydrogenBond = 1.09;
 
 // The vector scaled to length 1, or the zero vector when its length is not above 1e-12.
-Point3 unit_or_zero(const Point3& v);
+Vec3 unit_or_zero(const Vec3& v);
 
 // Position of a fourth substituent at the given distance from the centre, opposite
 // the three given ones; for three directions that cancel (planar at 120 degrees) it
 // stands on the normal of the first two bonds.
-Point3 implicit_fourth_position(const Point3& centre, const Point3& p1, const Point3& p2,
-                                const Point3& p3, double length);
+Vec3 implicit_fourth_position(const Vec3& centre, const Vec3& p1, const Vec3& p2,
+                                const Vec3& p3, double length);
 
 }  // namespace quorvane

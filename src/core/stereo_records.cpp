@@ -24,8 +24,8 @@ std::array<int32_t, 4> sorted_refs(const StereoElement& e) {
 
 bool same_site(const StereoElement& a, const StereoElement& b) {
   if (a.kind != b.kind) return false;
-  if (a.kind == 1) return a.focus == b.focus;
-  if (a.kind == 2)
+  if (a.kind == SE_CUMULENE) return a.focus == b.focus;
+  if (a.kind == SE_AXIS)
     return (a.end0 == b.end0 && a.end1 == b.end1) || (a.end0 == b.end1 && a.end1 == b.end0);
   return sorted_refs(a) == sorted_refs(b);
 }
@@ -149,7 +149,7 @@ bool MoleculeGraph::is_stereo_element_valid(const StereoElement& e) const {
   for (int32_t id : referenced_atoms(e))
     if (!is_atom_live(id)) return false;
   switch (e.kind) {
-    case 1: {
+    case SE_CUMULENE: {
       int32_t ends[2], inner[2];
       if (!find_cumulene_ends(e.focus, -1, ends, inner)) return false;
       int32_t inner0, inner1;
@@ -165,7 +165,7 @@ bool MoleculeGraph::is_stereo_element_valid(const StereoElement& e) const {
       return cumulene_end_ok(e.end0, inner0, e.ref0, e.ref1) &&
              cumulene_end_ok(e.end1, inner1, e.ref2, e.ref3);
     }
-    case 2: {
+    case SE_AXIS: {
       if (e.end0 < 0 || e.end1 < 0 || e.end0 == e.end1) return false;
       const int32_t b = bond_between(e.end0, e.end1);
       if (b < 0) return false;
@@ -177,15 +177,15 @@ bool MoleculeGraph::is_stereo_element_valid(const StereoElement& e) const {
       if (e.ref0 < 0 || e.ref3 < 0) return false;
       return bond_between(e.end0, e.ref0) >= 0 && bond_between(e.end1, e.ref3) >= 0;
     }
-    case 3:
-    case 4: {
+    case SE_PLANAR:
+    case SE_HELICAL: {
       const auto r = sorted_refs(e);
       if (r[0] < 0) return false;
       for (int i = 1; i < 4; ++i)
         if (r[size_t(i)] == r[size_t(i - 1)]) return false;
       for (int32_t a : e.atoms)
         if (!is_atom_live(a)) return false;
-      if (e.kind == 4)
+      if (e.kind == SE_HELICAL)
         return bond_between(e.ref0, e.ref1) >= 0 && bond_between(e.ref1, e.ref2) >= 0 &&
                bond_between(e.ref2, e.ref3) >= 0;
       return true;
@@ -313,7 +313,7 @@ int MoleculeGraph::bind_cumulene_hydrogen_refs() {
   int replaced_total = 0;
   for (size_t i = 0; i < stereo_elements.size();) {
     StereoElement e = stereo_elements[i];
-    if (e.kind != 1) {
+    if (e.kind != SE_CUMULENE) {
       ++i;
       continue;
     }
@@ -353,7 +353,7 @@ bool MoleculeGraph::can_be_stereocentre(int32_t atom) const {
   bool multiple = false;
   for (int32_t b : inc) {
     const BondRecord& br = bonds[size_t(b)];
-    if (br.aromatic || br.bond_type == BT_AROMATIC) return false;
+    if (is_aromatic_bond(br)) return false;
     if (br.order >= 2) multiple = true;
   }
   return !multiple || a.elem > 10;

@@ -17,12 +17,12 @@ bool candidate_of_element(const MoleculeGraph& g, const StereoElement& e, Stereo
   c.kind = e.kind;
   c.end0 = e.end0;
   c.end1 = e.end1;
-  if (e.kind == 2) {
+  if (e.kind == SE_AXIS) {
     c.inner0 = e.end1;
     c.inner1 = e.end0;
     return true;
   }
-  if (e.kind != 1) return false;
+  if (e.kind != SE_CUMULENE) return false;
   int32_t ends[2], inner[2];
   if (!g.find_cumulene_ends(e.focus, -1, ends, inner)) return false;
   c.centre = e.focus;
@@ -89,7 +89,7 @@ int MoleculeGraph::repair_stereo_elements(bool check, const std::unordered_set<i
     }
     if (!place) continue;
 
-    if (retry && check && element.kind == 2 && place_bold_ring_bond(cand, element)) {
+    if (retry && check && element.kind == SE_AXIS && place_bold_ring_bond(cand, element)) {
       ++count;
       continue;
     }
@@ -202,7 +202,7 @@ bool MoleculeGraph::place_bold_ring_bond(const StereoCandidate& candidate,
 
 bool MoleculeGraph::has_unstored_drawn_axis() const {
   for (const StereoCandidate& c : stereo_element_candidates()) {
-    if (c.kind != 2) continue;
+    if (c.kind != SE_AXIS) continue;
     if (find_stereo_element(2, c.end0, c.end1) >= 0) continue;
     StereoElement e;
     if (!element_from_candidate(c, e)) continue;

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace quorvane {
+#include "core/graph_records.h"
+#include "core/vec_pt.h"
 
-// A point in space, in double precision (3D coordinates or a pseudo-3D model).
-using Point3 = std::array<double, 3>;
+namespace quorvane {
 
 // The outcome of perceiving one atom's tetrahedral parity from its bond marks.
 struct PerceivedParity {
@@ -25,7 +25,7 @@ struct PerceivedParity {
 
 // A site that can carry axis or cumulene stereo.
 struct StereoCandidate {
-  uint8_t kind = 2;     // 1 cumulene, 2 axis bond
+  uint8_t kind = SE_AXIS;  // SE_CUMULENE or SE_AXIS
   int32_t centre = -1;  // cumulene: its centre atom; axis: -1
   int32_t end0 = -1;    // axis: the smaller id
   int32_t end1 = -1;

@@ -4,6 +4,7 @@
 
 #include "core/elements.h"
 #include "core/graph.h"
+#include "core/rounding.h"
 
 namespace quorvane {
 
@@ -13,8 +14,6 @@ bool is_transition_lanthanide_or_actinide(int z) {
   return (z >= 21 && z <= 30) || (z >= 39 && z <= 48) || (z >= 57 && z <= 80) ||
          (z >= 89 && z <= 112);
 }
-
-int round_half_away(double v) { return int(std::lround(v)); }
 
 // Smallest allowed valence not below the rounded bond-order sum; the largest when none fits.
 int pick_valence(std::initializer_list<int> allowed, int rounded_sum) {
@@ -67,7 +66,7 @@ double MoleculeGraph::bond_order_sum(int32_t atom) const {
     if (!is_bond_live(bond)) continue;
     const BondRecord& b = bonds[size_t(bond)];
     if (b.bond_type == BT_DATIVE || b.bond_type == BT_HYDROGEN) continue;
-    sum += (b.aromatic || b.bond_type == BT_AROMATIC) ? 1.5 : double(b.order);
+    sum += is_aromatic_bond(b) ? 1.5 : double(b.order);
   }
   return sum;
 }
@@ -104,7 +103,7 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
       if (!is_bond_live(bond)) continue;
       const BondRecord& b = bonds[size_t(bond)];
       if (b.bond_type == BT_DATIVE || b.bond_type == BT_HYDROGEN) continue;
-      sum += (b.aromatic || b.bond_type == BT_AROMATIC) ? 1.5 : double(b.order);
+      sum += is_aromatic_bond(b) ? 1.5 : double(b.order);
     }
   const int rounded = round_half_away(sum);
   const int target = target_valence(z, a.charge, rounded);

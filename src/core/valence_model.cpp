@@ -6,6 +6,7 @@
 
 #include "core/adjacency_table.h"
 #include "core/elements.h"
+#include "core/rounding.h"
 
 namespace quorvane {
 
@@ -44,8 +45,6 @@ const std::vector<int>* allowed_valences(int z) {
 }
 
 namespace {
-
-int round_half_away(double v) { return int(std::lround(v)); }
 
 }  // namespace
 
@@ -126,7 +125,7 @@ std::vector<char> conjugated_bond_flags(const MoleculeGraph& graph,
   std::vector<char> flags(size_t(graph.bond_slot_count), 0);
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& r = graph.bonds[size_t(b)];
-    if (r.aromatic || r.bond_type == BT_AROMATIC) flags[size_t(b)] = 1;
+    if (is_aromatic_bond(r)) flags[size_t(b)] = 1;
   }
   std::vector<int8_t> candidate(size_t(graph.atom_slot_count), -1);
   auto is_candidate = [&](int32_t x) {

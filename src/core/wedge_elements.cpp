@@ -21,12 +21,12 @@ bool is_wedge_or_hash(uint8_t s) { return s == BS_WEDGE || s == BS_HASH; }
 // The inner atoms of a stored cumulene or axis element, matched to end0 and end1.
 bool element_inner_atoms(const MoleculeGraph& g, const StereoElement& e, int32_t& inner0,
                          int32_t& inner1) {
-  if (e.kind == 2) {
+  if (e.kind == SE_AXIS) {
     inner0 = e.end1;
     inner1 = e.end0;
     return true;
   }
-  if (e.kind != 1) return false;
+  if (e.kind != SE_CUMULENE) return false;
   int32_t ends[2], inner[2];
   if (!g.find_cumulene_ends(e.focus, -1, ends, inner)) return false;
   if (ends[0] == e.end0 && ends[1] == e.end1) {
@@ -140,16 +140,16 @@ int MoleculeGraph::config_from_end_marks(const StereoElement& element,
 
   // Pseudo-3D model of the drawing: y flipped so that the frame is right-handed.
   std::vector<int32_t> ids;
-  std::vector<Point3> pos;
+  std::vector<Vec3> pos;
   std::unordered_map<int32_t, size_t> at;
   for (int32_t a : atom_slots()) {
     at.emplace(a, ids.size());
     ids.push_back(a);
     pos.push_back({double(atoms[size_t(a)].x), -double(atoms[size_t(a)].y), 0.0});
   }
-  const Point3 c = pos[at[e]];
-  const Point3 o = pos[at[other]];
-  Point3 d = {o[0] - c[0], o[1] - c[1], o[2] - c[2]};
+  const Vec3 c = pos[at[e]];
+  const Vec3 o = pos[at[other]];
+  Vec3 d = {o[0] - c[0], o[1] - c[1], o[2] - c[2]};
   const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   if (!(dl >= 1e-9)) return 0;
   for (double& v : d) v /= dl;
@@ -165,10 +165,10 @@ int MoleculeGraph::config_from_end_marks(const StereoElement& element,
         sign = m.sign;
         break;
       }
-    Point3& p = pos[at[x]];
-    const Point3 w = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+    Vec3& p = pos[at[x]];
+    const Vec3 w = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
     const double k = w[0] * d[0] + w[1] * d[1] + w[2] * d[2];
-    const Point3 perp = {w[0] - k * d[0], w[1] - k * d[1], w[2] - k * d[2]};
+    const Vec3 perp = {w[0] - k * d[0], w[1] - k * d[1], w[2] - k * d[2]};
     const double r = std::sqrt(perp[0] * perp[0] + perp[1] * perp[1] + perp[2] * perp[2]);
     p = {c[0] + k * d[0], c[1] + k * d[1], c[2] + k * d[2] + sign * r};
   }
@@ -219,7 +219,7 @@ void MoleculeGraph::perceive_missing_stereo() {
 void MoleculeGraph::drop_unsupported_elements(int32_t atom) {
   for (int i = int(stereo_elements.size()) - 1; i >= 0; --i) {
     const StereoElement e = stereo_elements[size_t(i)];
-    if (e.kind != 1 && e.kind != 2) continue;
+    if (e.kind != SE_CUMULENE && e.kind != SE_AXIS) continue;
     if (atom != -1 && e.end0 != atom && e.end1 != atom) continue;
     int32_t inner0, inner1;
     if (!element_inner_atoms(*this, e, inner0, inner1)) continue;

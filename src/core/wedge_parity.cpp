@@ -15,8 +15,8 @@ namespace quorvane {
 
 namespace {
 
-Point3 sub(const Point3& a, const Point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double norm(const Point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double norm(const Vec3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
 bool finite(float v) { return std::isfinite(v); }
 
@@ -32,12 +32,12 @@ int stored_parity_in_order(uint8_t chirality, const std::vector<int32_t>& stored
 
 }  // namespace
 
-double triple_product(const Point3& a, const Point3& b, const Point3& c) {
+double triple_product(const Vec3& a, const Vec3& b, const Vec3& c) {
   return a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
          a[2] * (b[0] * c[1] - b[1] * c[0]);
 }
 
-double signed_volume(const Point3& p0, const Point3& p1, const Point3& p2, const Point3& p3) {
+double signed_volume(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3) {
   return triple_product(sub(p1, p0), sub(p2, p0), sub(p3, p0));
 }
 
@@ -115,7 +115,7 @@ PerceivedParity MoleculeGraph::perceive_atom_parity(int32_t atom, int32_t only_b
 
   double h = 0.0;
   if (three_d) {
-    std::vector<Point3> w(n);
+    std::vector<Vec3> w(n);
     for (size_t j = 0; j < n; ++j) {
       const AtomRecord& a = atoms[size_t(nb[j])];
       const double dx = double(a.x) - c.x;
@@ -136,7 +136,7 @@ PerceivedParity MoleculeGraph::perceive_atom_parity(int32_t atom, int32_t only_b
     if (n == 4) {
       h = signed_volume(w[0], w[1], w[2], w[3]);
     } else {
-      const Point3 neg0 = {-w[0][0], -w[0][1], -w[0][2]};
+      const Vec3 neg0 = {-w[0][0], -w[0][1], -w[0][2]};
       h = triple_product(neg0, sub(w[1], w[0]), sub(w[2], w[0]));
     }
     if (!std::isfinite(h) || std::fabs(h) < 0.05) return out;
@@ -147,7 +147,7 @@ PerceivedParity MoleculeGraph::perceive_atom_parity(int32_t atom, int32_t only_b
       longest = std::max(longest, std::hypot(double(a.x) - c.x, double(a.y) - c.y));
     }
     const double too_close = 0.05 * longest;
-    std::vector<Point3> u(n);
+    std::vector<Vec3> u(n);
     for (size_t j = 0; j < n; ++j) {
       const AtomRecord& a = atoms[size_t(nb[j])];
       const double dx = double(a.x) - c.x;
@@ -192,7 +192,7 @@ PerceivedParity MoleculeGraph::perceive_atom_parity(int32_t atom, int32_t only_b
           }
         }
       }
-      Point3 s = {0, 0, 0};
+      Vec3 s = {0, 0, 0};
       for (size_t j = 0; j < n; ++j) {
         const double l = norm(u[j]);
         for (int k = 0; k < 3; ++k) u[j][size_t(k)] /= l;
@@ -200,7 +200,7 @@ PerceivedParity MoleculeGraph::perceive_atom_parity(int32_t atom, int32_t only_b
       }
       const double sl = norm(s);
       if (sl < 0.1) return out;
-      const Point3 u3 = {-s[0] / sl, -s[1] / sl, -s[2] / sl};
+      const Vec3 u3 = {-s[0] / sl, -s[1] / sl, -s[2] / sl};
       h = signed_volume(u[0], u[1], u[2], u3);
     }
     if (!std::isfinite(h) || std::fabs(h) < 0.02) return out;

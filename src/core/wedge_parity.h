@@ -11,10 +11,10 @@
 namespace quorvane {
 
 // a . (b x c)
-double triple_product(const Point3& a, const Point3& b, const Point3& c);
+double triple_product(const Vec3& a, const Vec3& b, const Vec3& c);
 
 // Signed volume (P1 - P0) . ((P2 - P0) x (P3 - P0)).
-double signed_volume(const Point3& p0, const Point3& p1, const Point3& p2, const Point3& p3);
+double signed_volume(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3);
 
 // 0 when b is an even permutation of a, 1 when odd, -1 when the lists differ in
 // length, are not 3 or 4 long, or are not permutations of each other. Lists of

@@ -7,10 +7,6 @@ namespace quorvane {
 
 namespace {
 
-VecPt add(VecPt a, VecPt b) { return {a.x + b.x, a.y + b.y}; }
-VecPt sub(VecPt a, VecPt b) { return {a.x - b.x, a.y - b.y}; }
-VecPt mul(VecPt a, float s) { return {a.x * s, a.y * s}; }
-float len(VecPt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 VecPt normal(VecPt u) { return {-u.y, u.x}; }
 
 VecPt cubic(VecPt p0, VecPt p1, VecPt p2, VecPt p3, float t) {
@@ -61,25 +57,25 @@ void path_point_at(const std::vector<VecPt>& path, float t, VecPt& point, VecPt&
   point = path[0];
   if (path.size() < 2) return;
   float total = 0;
-  for (size_t i = 1; i < path.size(); ++i) total += len(sub(path[i], path[i - 1]));
+  for (size_t i = 1; i < path.size(); ++i) total += length(path[i] - path[i - 1]);
   const float target = std::clamp(t, 0.0f, 1.0f) * total;
   float acc = 0;
   for (size_t i = 1; i < path.size(); ++i) {
-    const VecPt d = sub(path[i], path[i - 1]);
-    const float l = len(d);
+    const VecPt d = path[i] - path[i - 1];
+    const float l = length(d);
     if (l < 1e-6f) continue;
     if (acc + l >= target) {
       const float f = (target - acc) / l;
-      point = add(path[i - 1], mul(d, f));
-      tangent = mul(d, 1 / l);
+      point = path[i - 1] + d * f;
+      tangent = d * (1 / l);
       return;
     }
     acc += l;
   }
   point = path.back();
-  const VecPt d = sub(path.back(), path[path.size() - 2]);
-  const float l = len(d);
-  if (l >= 1e-6f) tangent = mul(d, 1 / l);
+  const VecPt d = path.back() - path[path.size() - 2];
+  const float l = length(d);
+  if (l >= 1e-6f) tangent = d * (1 / l);
 }
 
 VecPt path_end_direction(const std::vector<VecPt>& path, float distance) {
@@ -87,33 +83,33 @@ VecPt path_end_direction(const std::vector<VecPt>& path, float distance) {
   VecPt q = path[0];
   float sum = 0;
   for (size_t i = path.size() - 1; i > 0; --i) {
-    const VecPt d = sub(path[i], path[i - 1]);
-    const float l = len(d);
+    const VecPt d = path[i] - path[i - 1];
+    const float l = length(d);
     if (sum + l >= distance && l > 1e-6f) {
       const float back = distance - sum;  // from path[i] toward path[i - 1]
-      q = sub(path[i], mul(d, back / l));
+      q = path[i] - d * (back / l);
       break;
     }
     sum += l;
   }
-  const VecPt v = sub(path.back(), q);
-  const float l = len(v);
+  const VecPt v = path.back() - q;
+  const float l = length(v);
   if (l < 1e-6f) {
     VecPt p, tan;
     path_point_at(path, 1, p, tan);
     return tan;
   }
-  return mul(v, 1 / l);
+  return v * (1 / l);
 }
 
 std::vector<VecPt> offset_polyline(const std::vector<VecPt>& p, float d) {
   std::vector<VecPt> out = p;
   const size_t n = p.size();
   for (size_t i = 0; i < n; ++i) {
-    const VecPt t = sub(p[std::min(i + 1, n - 1)], p[i == 0 ? 0 : i - 1]);
-    const float l = len(t);
+    const VecPt t = p[std::min(i + 1, n - 1)] - p[i == 0 ? 0 : i - 1];
+    const float l = length(t);
     if (l < 1e-6f) continue;
-    out[i] = add(p[i], mul(normal(t), d / l));
+    out[i] = p[i] + normal(t) * (d / l);
   }
   return out;
 }
@@ -121,13 +117,13 @@ std::vector<VecPt> offset_polyline(const std::vector<VecPt>& p, float d) {
 std::vector<VecPt> trim_polyline_end(const std::vector<VecPt>& path, float d) {
   std::vector<VecPt> p = path;
   while (d > 0 && p.size() >= 2) {
-    const VecPt seg = sub(p.back(), p[p.size() - 2]);
-    const float e = len(seg);
+    const VecPt seg = p.back() - p[p.size() - 2];
+    const float e = length(seg);
     if (d + 1e-6f >= e) {
       p.pop_back();
       d -= e;
     } else {
-      p.back() = sub(p.back(), mul(seg, d / e));
+      p.back() = p.back() - seg * (d / e);
       break;
     }
   }
@@ -136,18 +132,18 @@ std::vector<VecPt> trim_polyline_end(const std::vector<VecPt>& path, float d) {
 
 void draw_arrow_head(ObjectPainter& p, VecPt tip, VecPt e, float w, uint32_t colour) {
   const float L = 5.5f * w + 4.5f, W = 1.9f * w + 1.7f;
-  const VecPt b = sub(tip, mul(e, L));
-  const VecPt notch = add(b, mul(e, 0.24f * L));
+  const VecPt b = tip - e * L;
+  const VecPt notch = b + e * (0.24f * L);
   const VecPt m = normal(e);
-  p.fill_triangle(tip, add(b, mul(m, W)), notch, colour);
-  p.fill_triangle(tip, notch, sub(b, mul(m, W)), colour);
+  p.fill_triangle(tip, b + m * W, notch, colour);
+  p.fill_triangle(tip, notch, b - m * W, colour);
 }
 
 void draw_half_arrow_head(ObjectPainter& p, VecPt tip, VecPt e, float w, uint32_t colour) {
   const float L = 5.5f * w + 4.5f, W = 1.9f * w + 1.7f;
-  const VecPt b = sub(tip, mul(e, L));
-  const VecPt notch = add(b, mul(e, 0.24f * L));
-  p.fill_triangle(tip, sub(b, mul(normal(e), W)), notch, colour);
+  const VecPt b = tip - e * L;
+  const VecPt notch = b + e * (0.24f * L);
+  p.fill_triangle(tip, b - normal(e) * W, notch, colour);
 }
 
 void draw_dashed_polyline(ObjectPainter& p, const std::vector<VecPt>& pts, float w, uint32_t colour) {
@@ -156,15 +152,15 @@ void draw_dashed_polyline(ObjectPainter& p, const std::vector<VecPt>& pts, float
   int state = 0;
   float acc = 0;
   for (size_t i = 1; i < pts.size(); ++i) {
-    const VecPt d = sub(pts[i], pts[i - 1]);
-    const float l = len(d);
+    const VecPt d = pts[i] - pts[i - 1];
+    const float l = length(d);
     if (l < 1e-6f) continue;
-    const VecPt u = mul(d, 1 / l);
+    const VecPt u = d * (1 / l);
     float pos = 0;
     while (pos < l) {
       const float step = std::min(std::max(limits[state] - acc, 0.0f), l - pos);
       if (state == 0 && step > 0) {
-        const VecPt a = add(pts[i - 1], mul(u, pos)), b = add(pts[i - 1], mul(u, pos + step));
+        const VecPt a = pts[i - 1] + u * pos, b = pts[i - 1] + u * (pos + step);
         p.line(a, b, w, colour);
         p.fill_circle(a, w / 2, colour);
         p.fill_circle(b, w / 2, colour);
@@ -195,9 +191,9 @@ void draw_arrow_object(ObjectPainter& p, const std::vector<VecPt>& path, uint8_t
     if (core.size() < 2) core = {S, S};
     const VecPt C = core.back();
     std::vector<VecPt> outline = offset_polyline(core, hw);
-    outline.push_back(add(C, mul(n, 2 * hw)));
+    outline.push_back(C + n * (2 * hw));
     outline.push_back(E);
-    outline.push_back(sub(C, mul(n, 2 * hw)));
+    outline.push_back(C - n * (2 * hw));
     const std::vector<VecPt> back = offset_polyline(core, -hw);
     outline.insert(outline.end(), back.rbegin(), back.rend());
     if (type == ARROW_BLOCK) {
@@ -213,18 +209,18 @@ void draw_arrow_object(ObjectPainter& p, const std::vector<VecPt>& path, uint8_t
     const float G = 2.2f * w + 2.5f, T = 4.5f * w + 4, cut = T / 2 + 0.75f * w;
     p.polyline(trim_polyline_end(offset_polyline(path, G / 2), cut), w, colour);
     p.polyline(trim_polyline_end(offset_polyline(path, -G / 2), cut), w, colour);
-    const VecPt B = sub(E, mul(u, T));
+    const VecPt B = E - u * T;
     const float K = 1.6f * w + G / 2 + 1.2f;
-    p.line(E, add(B, mul(n, K)), w, colour);
-    p.line(E, sub(B, mul(n, K)), w, colour);
+    p.line(E, B + n * K, w, colour);
+    p.line(E, B - n * K, w, colour);
     return;
   }
   if (type == ARROW_EQUILIBRIUM) {
     const float G = 2.6f * w + 3;
     p.polyline(trim_polyline_end(offset_polyline(path, -G / 2), 0.55f * L), w, colour);
     p.polyline(reversed(trim_polyline_end(offset_polyline(reversed(path), -G / 2), 0.55f * L)), w, colour);
-    draw_half_arrow_head(p, sub(E, mul(n, G / 2)), u, w, colour);
-    draw_half_arrow_head(p, sub(S, mul(normal(v), G / 2)), v, w, colour);
+    draw_half_arrow_head(p, E - n * (G / 2), u, w, colour);
+    draw_half_arrow_head(p, S - normal(v) * (G / 2), v, w, colour);
     return;
   }
   std::vector<VecPt> shaft = path;

@@ -5,14 +5,6 @@
 
 namespace quorvane {
 
-namespace {
-VecPt add(VecPt a, VecPt b) { return {a.x + b.x, a.y + b.y}; }
-VecPt sub(VecPt a, VecPt b) { return {a.x - b.x, a.y - b.y}; }
-VecPt mul(VecPt a, float s) { return {a.x * s, a.y * s}; }
-float dot(VecPt a, VecPt b) { return a.x * b.x + a.y * b.y; }
-float length(VecPt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-}  // namespace
-
 BondHeadMetrics bond_head_metrics(float w, float W, float S) {
   BondHeadMetrics m;
   m.narrow_half = 0.35f * w;
@@ -26,10 +18,10 @@ BondHeadMetrics bond_head_metrics(float w, float W, float S) {
 void bond_end_half_widths(int stereo, float w, float W, float& start_line, float& end_line,
                           float& start_outline, float& end_outline) {
   start_line = end_line = start_outline = end_outline = w / 2;
-  if (stereo == 1 || stereo == 2 || stereo == 11) {
+  if (stereo == BS_WEDGE || stereo == BS_HASH || stereo == BS_HOLLOW_WEDGE) {
     start_outline = 0.35f * w;
     end_outline = std::max(W / 2, w);
-  } else if (stereo == 9) {
+  } else if (stereo == BS_BOLD) {
     start_line = end_line = start_outline = end_outline = std::max(W / 2, w);
   }
 }
@@ -37,25 +29,25 @@ void bond_end_half_widths(int stereo, float w, float W, float& start_line, float
 void bond_decoration_geometry(VecPt a, VecPt b, int kind, const BondHeadMetrics& m,
                               const VecPt* neighbour_dir, std::vector<std::vector<VecPt>>& out,
                               float cut_start, float cut_end, bool hash_to_end) {
-  const VecPt d = sub(b, a);
+  const VecPt d = b - a;
   const float L = length(d);
   if (L < 0.5f) return;
-  const VecPt u = mul(d, 1 / L);
+  const VecPt u = d * (1 / L);
   const VecPt n{-u.y, u.x};
   if (kind == 1) {
-    const VecPt np = add(a, mul(n, m.narrow_half)), nm = sub(a, mul(n, m.narrow_half));
-    VecPt wp = add(b, mul(n, m.wide_half)), wm = sub(b, mul(n, m.wide_half));
+    const VecPt np = a + n * m.narrow_half, nm = a - n * m.narrow_half;
+    VecPt wp = b + n * m.wide_half, wm = b - n * m.wide_half;
     if (neighbour_dir) {
       const VecPt v = *neighbour_dir;
       VecPt p{-v.y, v.x};
-      if (dot(p, d) < 0) p = mul(p, -1);
-      const VecPt q = add(b, mul(p, m.half_stroke));
+      if (dot(p, d) < 0) p = p * -1;
+      const VecPt q = b + p * m.half_stroke;
       VecPt corners[2];
       bool ok = true;
       const VecPt ns[2] = {np, nm};
       const VecPt ws[2] = {wp, wm};
       for (int s = 0; s < 2 && ok; ++s) {
-        const VecPt e = sub(ws[s], ns[s]);
+        const VecPt e = ws[s] - ns[s];
         const float den = v.y * e.x - v.x * e.y;
         if (std::fabs(den) < 1e-6f) {
           ok = false;
@@ -66,7 +58,7 @@ void bond_decoration_geometry(VecPt a, VecPt b, int kind, const BondHeadMetrics&
           ok = false;
           break;
         }
-        corners[s] = add(ns[s], mul(e, t));
+        corners[s] = ns[s] + e * t;
       }
       if (ok) {
         wp = corners[0];
@@ -104,16 +96,16 @@ void bond_decoration_geometry(VecPt a, VecPt b, int kind, const BondHeadMetrics&
     const float den = last + cut_start;
     float h = den > 0.001f ? m.wide_half * (x + cut_start) / den : m.wide_half;
     h = std::max(h, hw);
-    const VecPt c0 = add(a, mul(u, x - hw)), c1 = add(a, mul(u, x + hw));
-    out.push_back({add(c0, mul(n, h)), add(c1, mul(n, h)), sub(c1, mul(n, h)), sub(c0, mul(n, h))});
+    const VecPt c0 = a + u * (x - hw), c1 = a + u * (x + hw);
+    out.push_back({c0 + n * h, c1 + n * h, c1 - n * h, c0 - n * h});
   }
 }
 
 std::vector<VecPt> wavy_line_points(VecPt a, VecPt b, float w, float spacing) {
-  const VecPt d = sub(b, a);
+  const VecPt d = b - a;
   const float L = length(d);
   if (L <= 0.0001f) return {a, b};
-  const VecPt u = mul(d, 1 / L), n{-u.y, u.x};
+  const VecPt u = d * (1 / L), n{-u.y, u.x};
   const float wave = std::max({0.6f * spacing, 2.5f * w, 0.0001f});
   const int count = std::max(2, int(std::lround(L / wave)));
   const float r = L / (2 * float(count));
@@ -126,7 +118,7 @@ std::vector<VecPt> wavy_line_points(VecPt a, VecPt b, float w, float spacing) {
       const float th = (1 - float(j) / 10) * float(M_PI);
       const float along = float(k) * (L / float(count)) + r + r * std::cos(th);
       const float across = side * r * std::sin(th);
-      pts.push_back(add(add(a, mul(u, along)), mul(n, across)));
+      pts.push_back(a + u * along + n * across);
     }
   }
   pts.back() = b;
@@ -154,9 +146,9 @@ void trim_mark_ends(float& x0, float& y0, float& x1, float& y1, bool start_label
 void reaction_center_segments(VecPt a, VecPt b, int flags, float f, float seg[2][4], int& count) {
   count = 0;
   const VecPt m{0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
-  const VecPt d = sub(b, a);
+  const VecPt d = b - a;
   const float L = length(d);
-  const VecPt u = L < 1e-6f ? VecPt{1, 0} : mul(d, 1 / L);
+  const VecPt u = L < 1e-6f ? VecPt{1, 0} : (d * (1 / L));
   auto put = [&](VecPt dir) {
     seg[count][0] = m.x - f * dir.x;
     seg[count][1] = m.y - f * dir.y;
@@ -179,7 +171,7 @@ uint32_t reaction_center_color(int flags) {
   return 0xE65100;
 }
 
-bool is_mixed_bond_code(int stereo) { return stereo == 12 || stereo == 13; }
+bool is_mixed_bond_code(int stereo) { return stereo == BS_MIXED1 || stereo == BS_MIXED2; }
 
 bool bond_has_decoration(const BondRecord& b) {
   return (b.stereo >= 1 && b.stereo <= 3) || (b.stereo >= 8 && b.stereo <= 11) || b.bond_type == BT_DATIVE ||

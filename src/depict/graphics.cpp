@@ -9,10 +9,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-VecPt add(VecPt a, VecPt b) { return {a.x + b.x, a.y + b.y}; }
-VecPt sub(VecPt a, VecPt b) { return {a.x - b.x, a.y - b.y}; }
-VecPt mul(VecPt a, float s) { return {a.x * s, a.y * s}; }
-float len(VecPt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 VecPt lerp(VecPt a, VecPt b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 VecPt rotate_vec(VecPt v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
 
@@ -22,7 +18,7 @@ class GraphicPainter {
   GraphicPainter(ObjectPainter& p, const PlacedGraphic& g, const ViewTransform& t) : p_(p), g_(g), t_(t) {
     P0 = t.map(g.x, g.y);
     P1 = t.map(g.x + g.w, g.y + g.h);
-    C = mul(add(P0, P1), 0.5f);
+    C = (P0 + P1) * 0.5f;
     dX = P1.x - P0.x;
     dY = P1.y - P0.y;
     sc = t.scale > 0 ? t.scale : 1;
@@ -69,12 +65,12 @@ class GraphicPainter {
       case GRAPHIC_SYM_MINUS: stroke_segment({C.x - R, C.y}, {C.x + R, C.y}); break;
       case GRAPHIC_SYM_ELECTRON: p_.fill_circle(C, std::max(0.28f * R, 1.5f), line); break;
       case GRAPHIC_SYM_LONE_PAIR: {
-        const VecPt d = sub(P1, P0);
-        const float l = len(d);
-        const VecPt e = l < 0.001f ? VecPt{1, 0} : mul(d, 1 / l);
+        const VecPt d = P1 - P0;
+        const float l = length(d);
+        const VecPt e = l < 0.001f ? VecPt{1, 0} : (d * (1 / l));
         const float a = std::max(0.55f * R, 2.5f), r = std::max(0.26f * R, 1.5f);
-        p_.fill_circle(sub(C, mul(e, a)), r, line);
-        p_.fill_circle(add(C, mul(e, a)), r, line);
+        p_.fill_circle(C - e * a, r, line);
+        p_.fill_circle(C + e * a, r, line);
         break;
       }
       case GRAPHIC_SYM_DAGGER:
@@ -98,7 +94,7 @@ class GraphicPainter {
   }
 
  private:
-  VecPt rot_about_centre(VecPt q) const { return add(C, rotate_vec(sub(q, C), cr, sr)); }
+  VecPt rot_about_centre(VecPt q) const { return C + rotate_vec(q - C, cr, sr); }
 
   void stroke_segment(VecPt a, VecPt b) {
     if (!dashed) {
@@ -109,14 +105,14 @@ class GraphicPainter {
       stroke_dots({a, b}, false);
       return;
     }
-    const float L = len(sub(b, a));
+    const float L = length(b - a);
     if (L < 0.001f) return;
-    const VecPt u = mul(sub(b, a), 1 / L);
+    const VecPt u = (b - a) * (1 / L);
     const float D = std::max(4 * w, 3.0f);
     for (int k = 0;; ++k) {
       const float t = 2 * D * float(k);
       if (!(t < L)) break;
-      p_.line(add(a, mul(u, t)), add(a, mul(u, std::min(t + D, L))), w, line);
+      p_.line(a + u * t, a + u * std::min(t + D, L), w, line);
     }
   }
 
@@ -138,7 +134,7 @@ class GraphicPainter {
 
   static std::vector<float> cumulative(const std::vector<VecPt>& pts) {
     std::vector<float> c(pts.size(), 0);
-    for (size_t i = 1; i < pts.size(); ++i) c[i] = c[i - 1] + len(sub(pts[i], pts[i - 1]));
+    for (size_t i = 1; i < pts.size(); ++i) c[i] = c[i - 1] + length(pts[i] - pts[i - 1]);
     return c;
   }
 
@@ -202,7 +198,7 @@ class GraphicPainter {
       return;
     }
     const float co = std::cos(rotation), si = std::sin(rotation);
-    auto at = [&](float th) { return add(c, rotate_vec({rx * std::cos(th), ry * std::sin(th)}, co, si)); };
+    auto at = [&](float th) { return c + rotate_vec({rx * std::cos(th), ry * std::sin(th)}, co, si); };
     if (dotted) {
       std::vector<VecPt> pts;
       const int count = closed ? 360 : 361;
@@ -215,7 +211,7 @@ class GraphicPainter {
     for (int i = 0; i <= 720; ++i) {
       angle[size_t(i)] = a0 + (a1 - a0) * float(i) / 720;
       const VecPt q = at(angle[size_t(i)]);
-      if (i > 0) length[size_t(i)] = length[size_t(i) - 1] + len(sub(q, prev));
+      if (i > 0) length[size_t(i)] = length[size_t(i) - 1] + quorvane::length(q - prev);
       prev = q;
     }
     const float T = length.back();
@@ -245,8 +241,8 @@ class GraphicPainter {
 
   void draw_line_head(VecPt tip, VecPt from) {
     const float a = std::atan2(tip.y - from.y, tip.x - from.x);
-    p_.fill_triangle(tip, sub(tip, mul({std::cos(a - 0.4f), std::sin(a - 0.4f)}, H)),
-                     sub(tip, mul({std::cos(a + 0.4f), std::sin(a + 0.4f)}, H)), line);
+    p_.fill_triangle(tip, tip - VecPt{std::cos(a - 0.4f), std::sin(a - 0.4f)} * H,
+                     tip - VecPt{std::cos(a + 0.4f), std::sin(a + 0.4f)} * H, line);
   }
 
   // Shortens an outline by 0.6 H at its end (or start) so a head covers the stroke end.
@@ -255,13 +251,13 @@ class GraphicPainter {
     if (!at_end) std::reverse(pts.begin(), pts.end());
     float remain = 0.6f * H;
     while (remain > 0 && pts.size() >= 2) {
-      const VecPt seg = sub(pts.back(), pts[pts.size() - 2]);
-      const float l = len(seg);
+      const VecPt seg = pts.back() - pts[pts.size() - 2];
+      const float l = length(seg);
       if (l <= remain && pts.size() > 2) {
         pts.pop_back();
         remain -= l;
       } else {
-        if (l > 0) pts.back() = sub(pts.back(), mul(seg, std::min(remain, l) / l));
+        if (l > 0) pts.back() = pts.back() - seg * (std::min(remain, l) / l);
         break;
       }
     }
@@ -277,7 +273,7 @@ class GraphicPainter {
       const uint32_t colour = with_alpha(lerp_colour(dark, light, std::pow(t, 1.5f)), alpha);
       std::vector<VecPt> layer;
       layer.reserve(shape.size());
-      for (const VecPt& q : shape) layer.push_back(add(add(mul(sub(q, C), f), C), mul(sub(Q, C), 1 - f)));
+      for (const VecPt& q : shape) layer.push_back((q - C) * f + C + (Q - C) * (1 - f));
       if (convex) p_.fill_convex(layer, colour);
       else p_.fill_polygon(layer, colour);
     }
@@ -331,7 +327,7 @@ class GraphicPainter {
       for (size_t i = 0; i < E.size(); ++i) {
         const VecPt a = E[i], b = E[(i + 1) % E.size()];
         if (sigma * d * ((b.y - a.y) - (b.x - a.x)) > 0)
-          p_.fill_convex({a, b, add(b, {d, d}), add(a, {d, d})}, colour);
+          p_.fill_convex({a, b, b + VecPt{d, d}, a + VecPt{d, d}}, colour);
       }
       return;
     }
@@ -356,7 +352,7 @@ class GraphicPainter {
           y0 = std::min(y0, q.y);
           y1 = std::max(y1, q.y);
         }
-        sphere_layers(outline, sub(C, {0.175f * (x1 - x0), 0.175f * (y1 - y0)}), false);
+        sphere_layers(outline, C - VecPt{0.175f * (x1 - x0), 0.175f * (y1 - y0)}, false);
       } else if (filled) {
         p_.fill_polygon(outline, fill_colour);
       }
@@ -382,7 +378,7 @@ class GraphicPainter {
     if (end_head) {
       VecPt from = outline.front();
       for (size_t i = outline.size() - 1; i-- > 0;)
-        if (len(sub(outline[i], outline.back())) >= H / 2) {
+        if (length(outline[i] - outline.back()) >= H / 2) {
           from = outline[i];
           break;
         }
@@ -391,7 +387,7 @@ class GraphicPainter {
     if (g_.head0) {
       VecPt from = outline.back();
       for (size_t i = 1; i < outline.size(); ++i)
-        if (len(sub(outline[i], outline.front())) >= H / 2) {
+        if (length(outline[i] - outline.front()) >= H / 2) {
           from = outline[i];
           break;
         }
@@ -401,13 +397,13 @@ class GraphicPainter {
 
   void line_kind() {
     const VecPt A = rot_about_centre(P0), B = rot_about_centre(P1);
-    const float L = len(sub(B, A));
+    const float L = length(B - A);
     VecPt s = A, e = B;
     if (L > 0.001f) {
-      const VecPt u = mul(sub(B, A), 1 / L);
+      const VecPt u = (B - A) * (1 / L);
       const float t = std::min(0.6f * H, 0.45f * L);
-      if (g_.head0) s = add(A, mul(u, t));
-      if (g_.gflags & GFLAG_END_HEAD) e = sub(B, mul(u, t));
+      if (g_.head0) s = A + u * t;
+      if (g_.gflags & GFLAG_END_HEAD) e = B - u * t;
     }
     stroke_segment(s, e);
     if (L > 0.001f) {
@@ -420,7 +416,7 @@ class GraphicPainter {
     std::vector<VecPt> poly = rounded_rect_polygon(P0, P1, rect_radius(), 0);
     for (VecPt& q : poly) q = rot_about_centre(q);
     if (g_.gflags & GFLAG_SPHERE)
-      sphere_layers(poly, add(C, rotate_vec({-0.175f * std::fabs(dX), -0.175f * std::fabs(dY)}, cr, sr)), true);
+      sphere_layers(poly, C + rotate_vec({-0.175f * std::fabs(dX), -0.175f * std::fabs(dY)}, cr, sr), true);
     else if (filled)
       p_.fill_convex(poly, fill_colour);
     stroke_polyline(poly, true);
@@ -439,21 +435,21 @@ class GraphicPainter {
   }
 
   void arc_kind() {
-    const float rho = len(sub(P1, P0)) / 2;
+    const float rho = length(P1 - P0) / 2;
     const float sw = g_.sweep != 0 ? g_.sweep : 4.712389f;
     const float r0 = g_.rot;
     stroke_ellipse_arc(C, rho, rho, 0, r0, r0 + sw, false);
-    auto on = [&](float a) { return add(C, mul({std::cos(a), std::sin(a)}, rho)); };
+    auto on = [&](float a) { return C + VecPt{std::cos(a), std::sin(a)} * rho; };
     if (g_.gflags & GFLAG_END_HEAD) draw_line_head(on(r0 + sw), on(r0 + 0.97f * sw));
     if (g_.head0) draw_line_head(on(r0), on(r0 + 0.03f * sw));
   }
 
   void bracket_kind() {
-    const float L = len(sub(P1, P0));
+    const float L = length(P1 - P0);
     if (L < 0.001f) return;
     const VecPt u{dX / L, dY / L}, n{-dY / L, dX / L};
     if (g_.kind == GRAPHIC_BRACKET_SQUARE) {
-      const VecPt A0 = add(P0, mul(n, 1.2f * sc)), A1 = add(P1, mul(n, 1.2f * sc));
+      const VecPt A0 = P0 + n * (1.2f * sc), A1 = P1 + n * (1.2f * sc);
       if (dashed) {
         stroke_segment(P0, P1);
         stroke_segment(P0, A0);
@@ -475,11 +471,11 @@ class GraphicPainter {
       append_cubic_bezier(half, {0, h - k}, {0, h - 0.55f * k}, {-0.3f * D, h}, {-D, h});
       std::vector<VecPt> local = half;
       for (size_t i = half.size() - 1; i-- > 0;) local.push_back({half[i].x, L - half[i].y});
-      for (const VecPt& q : local) pts.push_back(add(add(P0, mul(u, q.y)), mul(n, q.x)));
+      for (const VecPt& q : local) pts.push_back(P0 + u * q.y + n * q.x);
     } else {
       for (int i = 0; i <= 48; ++i) {
         const float t = float(i) / 48;
-        pts.push_back(add(lerp(P0, P1, t), mul(n, D * (2 * t - 1) * (2 * t - 1))));
+        pts.push_back(lerp(P0, P1, t) + n * (D * (2 * t - 1) * (2 * t - 1)));
       }
     }
     if (dashed) stroke_polyline(pts, false);
@@ -487,7 +483,7 @@ class GraphicPainter {
   }
 
   void orbital_kind() {
-    const float Ro = std::max(len(sub(P1, P0)) / 2, R);
+    const float Ro = std::max(length(P1 - P0) / 2, R);
     const bool solid = g_.gflags & GFLAG_SOLID;
     auto shape = [&](VecPt c, float rx, float ry, float rotation) {
       if (solid) p_.ellipse(c, rx, ry, rotation, 0, line, true);
@@ -503,7 +499,7 @@ class GraphicPainter {
     } else {
       for (int i = 0; i < 4; ++i) angles.push_back(g_.rot + kPi / 4 + float(i) * kPi / 2);
     }
-    for (float th : angles) shape(add(C, mul({std::cos(th), std::sin(th)}, 0.55f * Ro)), 0.6f * Ro, 0.38f * Ro, th);
+    for (float th : angles) shape(C + VecPt{std::cos(th), std::sin(th)} * (0.55f * Ro), 0.6f * Ro, 0.38f * Ro, th);
   }
 
   void badge_kind() {
@@ -529,14 +525,14 @@ class GraphicPainter {
     std::vector<VecPt> pts;
     for (int i = 0; i <= 48; ++i) {
       const float a = a0 + (end - a0) * float(i) / 48;
-      pts.push_back(add(C, mul({std::cos(a), std::sin(a)}, r)));
+      pts.push_back(C + VecPt{std::cos(a), std::sin(a)} * r);
     }
     p_.polyline(pts, cw, line);
-    const VecPt E = add(C, mul({std::cos(a1), std::sin(a1)}, r));
-    const VecPt t = mul({-std::sin(a1), std::cos(a1)}, sigma);
-    const VecPt tip = add(E, mul(t, 0.45f * hc)), B = sub(E, mul(t, 0.55f * hc)), N = add(B, mul(t, 0.15f * hc));
+    const VecPt E = C + VecPt{std::cos(a1), std::sin(a1)} * r;
+    const VecPt t = VecPt{-std::sin(a1), std::cos(a1)} * sigma;
+    const VecPt tip = E + t * (0.45f * hc), B = E - t * (0.55f * hc), N = B + t * (0.15f * hc);
     const VecPt m{-t.y, t.x};
-    p_.fill_polygon({tip, add(B, mul(m, 1.35f * cw)), N, sub(B, mul(m, 1.35f * cw))}, line);
+    p_.fill_polygon({tip, B + m * (1.35f * cw), N, B - m * (1.35f * cw)}, line);
   }
 
   ObjectPainter& p_;
@@ -592,11 +588,11 @@ std::vector<VecPt> rounded_rect_polygon(VecPt a, VecPt b, float radius, int step
 
 void draw_sphere_ellipse(ObjectPainter& p, VecPt c, float rx, float ry, float rotation, uint32_t colour, float alpha) {
   const uint32_t dark = lerp_colour(colour, 0xFF000000u, 0.3f), light = lerp_colour(colour, 0xFFFFFFFFu, 0.85f);
-  const VecPt q = add(c, rotate_vec({-0.35f * rx, -0.35f * ry}, std::cos(rotation), std::sin(rotation)));
+  const VecPt q = c + rotate_vec({-0.35f * rx, -0.35f * ry}, std::cos(rotation), std::sin(rotation));
   for (int i = 0; i < 28; ++i) {
     const float f = 1 - float(i) / 28, t = float(i) / 27;
     const uint32_t layer = with_alpha(lerp_colour(dark, light, std::pow(t, 1.5f)), std::clamp(alpha, 0.0f, 1.0f));
-    p.ellipse(add(c, mul(sub(q, c), 1 - f)), rx * f, ry * f, rotation, 0, layer, true);
+    p.ellipse(c + (q - c) * (1 - f), rx * f, ry * f, rotation, 0, layer, true);
   }
 }
 

@@ -10,12 +10,6 @@ namespace {
 
 using Pt = bondgeom::Pt;
 
-Pt add(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt sub(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-Pt mul(Pt a, float s) { return {a.x * s, a.y * s}; }
-float dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
-float cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
-float len(Pt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 Pt lerp(Pt a, Pt b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 struct StrokeSegment {
@@ -147,10 +141,10 @@ class MiterBuilder {
       if (o == bond) continue;
       if (!g_.contractions.empty() && g_.bond_hidden_by_contraction(o)) continue;
       const Pt q = pos_[size_t(g_.other_atom(o, atom))];
-      const Pt d = sub(q, p);
-      const float l = len(d);
+      const Pt d = q - p;
+      const float l = quorvane::length(d);
       if (!(l >= 0.001f)) continue;
-      const Pt w = mul(d, 1 / l);
+      const Pt w = d * (1 / l);
       if (side * dot(w, n) > 0.05f) {
         any = true;
         best = std::max(best, dot(w, v));
@@ -165,12 +159,12 @@ class MiterBuilder {
 
   void inner_line(int bond, Pt p1, Pt p2, Pt start, Pt end, Pt u, Pt n, float length, float side) {
     const BondRecord& r = g_.bonds[size_t(bond)];
-    const Pt a = labelled_[size_t(r.atom1)] ? start : add(p1, mul(u, inner_trim(r.atom1, bond, p1, u, n, side, length)));
+    const Pt a = labelled_[size_t(r.atom1)] ? start : (p1 + u * inner_trim(r.atom1, bond, p1, u, n, side, length));
     const Pt b = labelled_[size_t(r.atom2)]
                      ? end
-                     : sub(p2, mul(u, inner_trim(r.atom2, bond, p2, mul(u, -1), n, side, length)));
-    const Pt o = mul(n, side * gap_);
-    push(bond, add(a, o), add(b, o), hw_in_, side * gap_, false, false, is_mixed_bond_code(r.stereo));
+                     : (p2 - u * inner_trim(r.atom2, bond, p2, u * -1, n, side, length));
+    const Pt o = n * (side * gap_);
+    push(bond, a + o, b + o, hw_in_, side * gap_, false, false, is_mixed_bond_code(r.stereo));
   }
 
   float side_by_neighbours(int bond, Pt n) const {
@@ -180,7 +174,7 @@ class MiterBuilder {
       const Pt pe = pos_[size_t(e)];
       for (int32_t o : g_.incident_bonds(e, true)) {
         if (o == bond) continue;
-        const float d = dot(sub(pos_[size_t(g_.other_atom(o, e))], pe), n);
+        const float d = dot(pos_[size_t(g_.other_atom(o, e))] - pe, n);
         if (d > 1e-6f) ++plus;
         else if (d < -1e-6f) ++minus;
       }
@@ -189,21 +183,21 @@ class MiterBuilder {
   }
 
   void centred(int bond, Pt start, Pt end, Pt n, int stereo) {
-    const Pt o = mul(n, 0.5f * gap_);
-    push(bond, add(start, o), add(end, o), hw_, 0.5f * gap_, true, true, stereo == 13);
-    push(bond, sub(start, o), sub(end, o), hw_, -0.5f * gap_, true, true, stereo == 12 || stereo == 13);
+    const Pt o = n * (0.5f * gap_);
+    push(bond, start + o, end + o, hw_, 0.5f * gap_, true, true, stereo == BS_MIXED2);
+    push(bond, start - o, end - o, hw_, -0.5f * gap_, true, true, stereo == BS_MIXED1 || stereo == BS_MIXED2);
   }
 
   void build_lines(int32_t bond) {
     const BondRecord& r = g_.bonds[size_t(bond)];
     const int order = drawn_bond_order(g_, kekule_, bond);
-    const bool dec_multiple = (r.stereo == 1 || r.stereo == 2 || r.stereo == 9) && order >= 2;
+    const bool dec_multiple = (r.stereo == BS_WEDGE || r.stereo == BS_HASH || r.stereo == BS_BOLD) && order >= 2;
     if (decorated(bond) && !dec_multiple) return;
     if (g_.bond_hidden_by_contraction(bond) || g_.bond_in_skip_set(bond)) return;
     const Pt p1 = pos_[size_t(r.atom1)], p2 = pos_[size_t(r.atom2)];
-    const float length = len(sub(p2, p1));
+    const float length = quorvane::length(p2 - p1);
     if (!(length >= 0.1f)) return;
-    const Pt u = mul(sub(p2, p1), 1 / length);
+    const Pt u = (p2 - p1) * (1 / length);
     const Pt n{-u.y, u.x};
     Pt start = p1, end = p2;
 
@@ -217,8 +211,8 @@ class MiterBuilder {
       const float c1 = ink1 ? max_ray_clearance(p1.x, p1.y, u.x, u.y, *ink1, margin_, hw_, 0.5f * length) : 0;
       const float c2 = ink2 ? max_ray_clearance(p2.x, p2.y, -u.x, -u.y, *ink2, margin_, hw_, 0.5f * length) : 0;
       if (c1 + c2 < length - 1) {
-        start = add(p1, mul(u, c1));
-        end = sub(p2, mul(u, c2));
+        start = p1 + u * c1;
+        end = p2 - u * c2;
       }
     } else if (half_sizes_) {
       auto offset_of = [&](int a) {
@@ -234,8 +228,8 @@ class MiterBuilder {
       c1 = std::max(c1, 0.0f);
       c2 = std::max(c2, 0.0f);
       if (c1 + c2 < length - 2) {
-        start = add(p1, mul(u, c1));
-        end = sub(p2, mul(u, c2));
+        start = p1 + u * c1;
+        end = p2 - u * c2;
       }
     }
 
@@ -243,25 +237,25 @@ class MiterBuilder {
     auto axis = [&](bool dashed) { push(bond, start, end, hw_, 0, true, true, dashed); };
     if (D == 3) {
       if (!dec_multiple) axis(false);
-      push(bond, add(start, mul(n, gap_)), add(end, mul(n, gap_)), hw_, gap_, true, true, false);
-      push(bond, sub(start, mul(n, gap_)), sub(end, mul(n, gap_)), hw_, -gap_, true, true, false);
+      push(bond, start + n * gap_, end + n * gap_, hw_, gap_, true, true, false);
+      push(bond, start - n * gap_, end - n * gap_, hw_, -gap_, true, true, false);
     } else if (D == 2 && (r.dblpos == 1 || r.dblpos == 2) && !dec_multiple) {
-      axis(r.stereo == 13);
+      axis(r.stereo == BS_MIXED2);
       inner_line(bond, p1, p2, start, end, u, n, length, r.dblpos == 1 ? 1.0f : -1.0f);
     } else if (D == 2 && r.dblpos == 3 && !dec_multiple) {
       centred(bond, start, end, n, r.stereo);
     } else if (D == 2) {
       if (auto it = rings_.find(bond); it != rings_.end() && it->second >= 0 && size_t(it->second) < centres_.size()) {
-        const Pt m = mul(add(p1, p2), 0.5f);
-        const float side = dot(sub(centres_[size_t(it->second)], m), n) > 0 ? 1.0f : -1.0f;
-        if (!dec_multiple) axis(r.stereo == 13);
+        const Pt m = (p1 + p2) * 0.5f;
+        const float side = dot(centres_[size_t(it->second)] - m, n) > 0 ? 1.0f : -1.0f;
+        if (!dec_multiple) axis(r.stereo == BS_MIXED2);
         inner_line(bond, p1, p2, start, end, u, n, length, side);
       } else if (dec_multiple) {
         inner_line(bond, p1, p2, start, end, u, n, length, side_by_neighbours(bond, n));
       } else if (g_.implicit_hydrogens(r.atom1) == 0 && g_.implicit_hydrogens(r.atom2) == 0) {
         centred(bond, start, end, n, r.stereo);
       } else {
-        axis(r.stereo == 13);
+        axis(r.stereo == BS_MIXED2);
         inner_line(bond, p1, p2, start, end, u, n, length, side_by_neighbours(bond, n));
       }
     } else {
@@ -279,7 +273,7 @@ class MiterBuilder {
         out.push_back(s);
         continue;
       }
-      const float L = len(sub(s.end, s.start));
+      const float L = length(s.end - s.start);
       if (L < 0.001f) continue;
       const int k = std::max(2, int(std::lround((L + space) / (dash + space))));
       const float scale = L / (float(k) * dash + float(k - 1) * space);
@@ -319,7 +313,7 @@ class MiterBuilder {
         if (!g_.is_atom_live(a)) continue;
         Pt c = pos_[size_t(a)];
         if (offsets_)
-          if (auto it = offsets_->find(a); it != offsets_->end()) c = add(c, it->second);
+          if (auto it = offsets_->find(a); it != offsets_->end()) c = c + it->second;
         const float hx = hs.x + hw_, hy = 0.68f * hs.y + hw_;
         box_atom.push_back(a);
         label_boxes.push_back({c.x - hx, c.y - hy, c.x + hx, c.y + hy});
@@ -333,7 +327,7 @@ class MiterBuilder {
       const BondRecord& r = g_.bonds[size_t(b)];
       const Pt a = pos_[size_t(r.atom1)], c = pos_[size_t(r.atom2)];
       bond_boxes[size_t(b)] = {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
-      const float l = len(sub(c, a));
+      const float l = length(c - a);
       if (std::isfinite(l) && l > 1e-6f) lengths.push_back(l);
     }
     float cell = 1;
@@ -374,25 +368,25 @@ class MiterBuilder {
     std::vector<Interval> iv;
     std::vector<int> near_boxes;
     for (const StrokeSegment& s : segs_) {
-      const Pt d = sub(s.end, s.start);
-      const float L = len(d);
+      const Pt d = s.end - s.start;
+      const float L = length(d);
       if (L < 0.001f) {
         out.push_back(s);
         continue;
       }
-      const Pt us = mul(d, 1 / L);
+      const Pt us = d * (1 / L);
       iv.clear();
       for (int o : occluders_of(s.bond)) {
         const BondRecord& q = g_.bonds[size_t(o)];
         const Pt a = pos_[size_t(q.atom1)], b = pos_[size_t(q.atom2)];
-        const Pt od = sub(b, a);
-        const float l = len(od);
+        const Pt od = b - a;
+        const float l = length(od);
         if (!(l >= 0.001f)) continue;
-        const Pt w = mul(od, 1 / l);
+        const Pt w = od * (1 / l);
         const float sn = cross(us, w);
         if (std::fabs(sn) < 0.087f) continue;
         // s.start + t us = a + k w
-        const Pt ap = sub(a, s.start);
+        const Pt ap = a - s.start;
         const float t = cross(ap, w) / sn;
         const float k = cross(ap, us) / sn;
         if (!(t > 0 && t < L && k > 0 && k < l)) continue;
@@ -479,8 +473,8 @@ class MiterBuilder {
     for (int32_t o : g_.incident_bonds(atom)) {
       if (o == bond || decorated(o)) continue;
       const Pt q = pos_[size_t(g_.other_atom(o, atom))];
-      const Pt dq = sub(q, P);
-      const float l = len(dq);
+      const Pt dq = q - P;
+      const float l = length(dq);
       if (!(l >= 0.1f)) continue;
       if (need_axis_join) {
         bool ok = false;
@@ -495,7 +489,7 @@ class MiterBuilder {
           }
         if (!ok) continue;
       }
-      const Pt w = mul(dq, 1 / l);
+      const Pt w = dq * (1 / l);
       float phi = std::atan2(cross(v, w), dot(v, w));
       if (phi <= 0) phi += 2 * float(M_PI);
       if (sigma < 1) phi = 2 * float(M_PI) - phi;
@@ -514,24 +508,24 @@ class MiterBuilder {
     const Pt P = pos_[size_t(atom)];
     const Pt E = at_start ? s.start : s.end;
     const Pt F = at_start ? s.end : s.start;
-    const Pt v = mul(sub(F, E), 1 / len(sub(F, E)));
+    const Pt v = (F - E) * (1 / length(F - E));
     const Pt m{-v.y, v.x};
     const float sigma = at_start ? side : -side;
     const float h = s.half_width;
-    const float d0 = dot(sub(E, P), m);
-    const Pt E0 = add(P, mul(m, sigma * h + d0));
+    const float d0 = dot(E - P, m);
+    const Pt E0 = P + m * (sigma * h + d0);
     Pt w;
     int nb;
     if (!nearest_neighbour(atom, s.bond, v, sigma, true, w, nb)) return E0;
-    const Pt b = add(v, w);
-    const float lb = len(b);
+    const Pt b = v + w;
+    const float lb = length(b);
     if (lb < 0.001f) return E0;
-    const Pt bh = mul(b, 1 / lb);
+    const Pt bh = b * (1 / lb);
     const float vb = cross(v, bh);
     if (std::fabs(vb) < 0.001f) return E0;
     const float lim = 3 * (std::fabs(d0) + h) + 2 * p_.bond_width;
-    const float lambda = std::clamp(cross(sub(P, E0), bh) / vb, -lim, lim);
-    return add(E0, mul(v, lambda));
+    const float lambda = std::clamp(cross(P - E0, bh) / vb, -lim, lim);
+    return E0 + v * lambda;
   }
 
   void end_fill(const StrokeSegment& s, bool at_start, Pt ns, std::vector<BondPolygon>& out) const {
@@ -539,10 +533,10 @@ class MiterBuilder {
     const Pt P = pos_[size_t(atom)];
     const Pt E = at_start ? s.start : s.end;
     const Pt F = at_start ? s.end : s.start;
-    const Pt v = mul(sub(F, E), 1 / len(sub(F, E)));
+    const Pt v = (F - E) * (1 / length(F - E));
     const float o = s.offset > 0 ? 1.0f : -1.0f;
     const float h = s.half_width;
-    const Pt O = add(E, mul(ns, o * h)), I = sub(E, mul(ns, o * h));
+    const Pt O = E + ns * (o * h), I = E - ns * (o * h);
     const float sigma = at_start ? o : -o;
     Pt w;
     int nb;
@@ -557,15 +551,15 @@ class MiterBuilder {
         const StrokeSegment& t = segs_[size_t(si)];
         const bool joined = (t.atom1 == atom) ? t.join_start : t.join_end;
         if (!joined) continue;
-        const Pt td = sub(t.end, t.start);
-        const float tl = len(td);
+        const Pt td = t.end - t.start;
+        const float tl = length(td);
         if (!(tl > 1e-6f)) continue;
-        const Pt tu = mul(td, 1 / tl);
+        const Pt tu = td * (1 / tl);
         const Pt tn{-tu.y, tu.x};
         for (float e : {t.half_width, -t.half_width}) {
-          const Pt base = add(t.start, mul(tn, e));
-          const Pt f = add(base, mul(tu, dot(sub(P, base), tu)));
-          const float score = sigma * dot(sub(f, P), perp);
+          const Pt base = t.start + tn * e;
+          const Pt f = base + tu * dot(P - base, tu);
+          const float score = sigma * dot(f - P, perp);
           if (score > best) {
             best = score;
             foot = f;
@@ -575,12 +569,12 @@ class MiterBuilder {
       }
     }
     if (!have) return;
-    const float k = cross(sub(O, I), w);
+    const float k = cross(O - I, w);
     const float c = cross(v, w);
     if (std::fabs(k) < 0.001f || std::fabs(c) < 0.001f) return;
-    const float t = cross(sub(foot, I), w) / k;
+    const float t = cross(foot - I, w) / k;
     const float lim = 3 * (std::fabs(s.offset) + h) + 2 * p_.bond_width;
-    auto ext = [&](Pt X) { return add(X, mul(v, std::clamp(cross(sub(foot, X), w) / c, -lim, lim))); };
+    auto ext = [&](Pt X) { return X + v * std::clamp(cross(foot - X, w) / c, -lim, lim); };
     BondPolygon poly;
     poly.bond = s.bond;
     if (t < 0)
@@ -591,26 +585,26 @@ class MiterBuilder {
   }
 
   void outline(const StrokeSegment& s, std::vector<BondPolygon>& out) const {
-    const Pt d = sub(s.end, s.start);
-    const float L = len(d);
+    const Pt d = s.end - s.start;
+    const float L = length(d);
     if (!(L > 1e-6f)) return;
-    const Pt us = mul(d, 1 / L);
+    const Pt us = d * (1 / L);
     const Pt ns{-us.y, us.x};
     const float h = s.half_width;
     const bool j1 = joined_end(s, true), j2 = joined_end(s, false);
     BondPolygon poly;
     poly.bond = s.bond;
     if (std::fabs(s.offset) < 1e-6f) {
-      poly.points.push_back(j1 ? miter_corner(s, true, 1) : add(s.start, mul(ns, h)));
+      poly.points.push_back(j1 ? miter_corner(s, true, 1) : (s.start + ns * h));
       if (j1) poly.points.push_back(pos_[size_t(s.atom1)]);
-      poly.points.push_back(j1 ? miter_corner(s, true, -1) : sub(s.start, mul(ns, h)));
-      poly.points.push_back(j2 ? miter_corner(s, false, -1) : sub(s.end, mul(ns, h)));
+      poly.points.push_back(j1 ? miter_corner(s, true, -1) : (s.start - ns * h));
+      poly.points.push_back(j2 ? miter_corner(s, false, -1) : (s.end - ns * h));
       if (j2) poly.points.push_back(pos_[size_t(s.atom2)]);
-      poly.points.push_back(j2 ? miter_corner(s, false, 1) : add(s.end, mul(ns, h)));
+      poly.points.push_back(j2 ? miter_corner(s, false, 1) : (s.end + ns * h));
       out.push_back(std::move(poly));
       return;
     }
-    poly.points = {add(s.start, mul(ns, h)), sub(s.start, mul(ns, h)), sub(s.end, mul(ns, h)), add(s.end, mul(ns, h))};
+    poly.points = {s.start + ns * h, s.start - ns * h, s.end - ns * h, s.end + ns * h};
     out.push_back(std::move(poly));
     if (j1) end_fill(s, true, ns, out);
     if (j2) end_fill(s, false, ns, out);
@@ -669,12 +663,12 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
     dirs.clear();
     for (int32_t b : g.incident_bonds(a)) {
       const BondRecord& rec = g.bonds[size_t(b)];
-      if (!(rec.stereo == 9 || (rec.stereo == 1 && rec.atom2 == a))) continue;
+      if (!(rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a))) continue;
       if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
-      const Pt d = sub(map(g.other_atom(b, a)), P);
-      const float l = len(d);
+      const Pt d = map(g.other_atom(b, a)) - P;
+      const float l = length(d);
       if (!(l >= 0.1f)) continue;
-      const Pt w = mul(d, 1 / l);
+      const Pt w = d * (1 / l);
       dirs.push_back({w, std::atan2(w.y, w.x), b});
     }
     if (dirs.size() < 2) continue;
@@ -688,12 +682,12 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
       const Pt wi = di.w, wj = dj.w;
       const float c = cross(wi, wj);
       if (std::fabs(c) < 0.001f) continue;
-      const Pt C = c > 0 ? add(P, mul(Pt{wi.y, -wi.x}, r)) : add(P, mul(Pt{-wi.y, wi.x}, r));
-      const Pt D = c >= 0 ? add(P, mul(Pt{-wj.y, wj.x}, r)) : add(P, mul(Pt{wj.y, -wj.x}, r));
-      const Pt X = add(C, mul(wi, cross(sub(D, C), wj) / c));
+      const Pt C = c > 0 ? (P + Pt{wi.y, -wi.x} * r) : (P + Pt{-wi.y, wi.x} * r);
+      const Pt D = c >= 0 ? (P + Pt{-wj.y, wj.x} * r) : (P + Pt{wj.y, -wj.x} * r);
+      const Pt X = C + wi * (cross(D - C, wj) / c);
       BondPolygon poly;
       poly.bond = di.bond;
-      if (len(sub(X, P)) > 4 * r)
+      if (length(X - P) > 4 * r)
         poly.points = {P, C, D};
       else
         poly.points = {P, C, X, D};

@@ -1,3 +1,4 @@
+#include "core/mean_bond_length.h"
 #include "depict/orbital_shapes.h"
 
 #include <algorithm>
@@ -50,20 +51,7 @@ bool hatch_chord(const std::vector<VecPt>& o, float c, float d, float t, VecPt& 
 }  // namespace
 
 float mean_bond_length(const MoleculeGraph& g) {
-  double sum = 0;
-  int count = 0;
-  for (int32_t b : g.bond_slots()) {
-    const AtomRecord& p = g.atoms[size_t(g.bonds[size_t(b)].atom1)];
-    const AtomRecord& q = g.atoms[size_t(g.bonds[size_t(b)].atom2)];
-    const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
-    double l2 = dx * dx + dy * dy;
-    if (!std::isnan(p.z) && !std::isnan(q.z)) l2 += (double(q.z) - p.z) * (double(q.z) - p.z);
-    const double l = std::sqrt(l2);
-    if (!(l > 1e-6)) continue;
-    sum += l;
-    ++count;
-  }
-  return count ? float(sum / count) : 1.5f;
+  return float(mean_bond_length(g, {.shortest = 1e-6, .finite_only = false, .in_space = true, .if_none = 1.5}));
 }
 
 OrbitalShape lobe_outline(Dir3 p, Dir3 a, float l, float w, bool shaded, uint32_t colour, float hw) {

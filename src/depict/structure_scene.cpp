@@ -11,6 +11,7 @@
 #include "depict/orbital_shapes.h"
 #include "depict/polymer_brackets.h"
 #include "depict/structure_scene_context.h"
+#include "layout2d/coordgen_layout.h"
 #include "layout2d/coordination.h"
 
 namespace quorvane {
@@ -36,12 +37,103 @@ struct Extents {
   }
 };
 
+bool any_aromatic_atom(const MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots())
+    if (graph.atoms[size_t(a)].aromatic) return true;
+  return false;
+}
+
+bool first_atom_unplaced(const MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots()) return std::isnan(graph.atoms[size_t(a)].x);
+  return false;
+}
+
+// Preparation steps 4 to 6. The drawing keeps the rings perceived before
+// aromaticity: when perception changed the graph, the returned record holds
+// those rings with the Kekulé orders of the graph as it is now; otherwise it is
+// the caller's record brought up to date.
+const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch) {
+  cached_sssr(graph, cache);
+  if (!any_aromatic_atom(graph)) perceive_aromaticity(graph, cache);
+  perceive_coordination(graph);
+  if (first_atom_unplaced(graph)) {
+    // After aromaticity changed the graph, the layout perceives the new state in
+    // a record of its own; the caller's keeps the rings the drawing uses.
+    RingCache after_aromaticity;
+    const bool changed = !ring_record_matches(graph, cache);
+    layout_2d(graph, 1.0f, changed ? after_aromaticity : cache);
+    // The hapto centroids were taken from the old coordinates.
+    perceive_coordination(graph);
+  }
+  if (ring_record_matches(graph, cache)) return update_ring_cache(graph, cache);
+  scratch = cache;
+  scratch.kekule = compute_kekule_orders(graph, scratch.rings);
+  scratch.kekule_valid = false;
+  return scratch;
+}
+
 }  // namespace
+
+namespace scene_detail {
+
+namespace {
+
+bool has_aromatic_ring(const MoleculeGraph& graph, const RingSet& rings) {
+  for (const auto& ring : rings) {
+    bool all = !ring.empty();
+    for (int32_t a : ring) all = all && graph.atoms[size_t(a)].aromatic;
+    if (all) return true;
+  }
+  return false;
+}
+
+const std::map<int, int>& no_kekule_orders() {
+  static const std::map<int, int> none;
+  return none;
+}
+
+}  // namespace
+
+SceneContext::SceneContext(const MoleculeGraph& g, const RingCache& perception)
+    : graph(g),
+      rings(perception.rings),
+      kekule(has_aromatic_ring(g, perception.rings) ? perception.kekule : no_kekule_orders()),
+      ring_of_bond(perception.bond_ring) {}
+
+}  // namespace scene_detail
+
+void prepare_for_depiction(MoleculeGraph& graph, RingCache& cache) {
+  RingCache scratch;
+  prepare_graph(graph, cache, scratch);
+}
 
 VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t width, int32_t height,
                                const TextMeasure& measure, SceneMap* scene_map,
                                const labelink::GlyphInkProvider& glyph_ink) {
-  SceneContext c(graph);
+  RingCache cache;
+  return build_vector_scene(graph, cache, style, width, height, measure, scene_map, glyph_ink);
+}
+
+VectorScene build_vector_scene(MoleculeGraph& graph, RingCache& cache, const Style& style, int32_t width,
+                               int32_t height, const TextMeasure& measure, SceneMap* scene_map,
+                               const labelink::GlyphInkProvider& glyph_ink) {
+  RingCache scratch;
+  const RingCache& rings = prepare_graph(graph, cache, scratch);
+  return build_vector_scene(static_cast<const MoleculeGraph&>(graph), rings, style, width, height, measure,
+                            scene_map, glyph_ink);
+}
+
+VectorScene build_vector_scene(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
+                               int32_t width, int32_t height, const TextMeasure& measure, SceneMap* scene_map,
+                               const labelink::GlyphInkProvider& glyph_ink) {
+  if (graph.coordination.stamp != graph.topology_hash()) {
+    // Hidden hapto bonds come from the coordination cache: draw a copy that has one.
+    MoleculeGraph prepared = graph;
+    perceive_coordination(prepared);
+    return build_vector_scene(static_cast<const MoleculeGraph&>(prepared), rings, style, width, height, measure,
+                              scene_map, glyph_ink);
+  }
+  SceneContext c(graph, rings);
   c.style = style;
   float r, g, b;
   if (!parse_color(c.style.bond_color, r, g, b)) c.style.bond_color = "#1a1a1a";
@@ -56,24 +148,6 @@ VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t
   }
   VectorScene scene;
   scene.background = c.style.background;
-
-  c.rings = find_sssr(graph);
-  bool any_aromatic = false;
-  for (int32_t a : graph.atom_slots())
-    if (graph.atoms[size_t(a)].aromatic) {
-      any_aromatic = true;
-      break;
-    }
-  if (!any_aromatic) perceive_aromaticity(graph, c.rings);
-  perceive_coordination(graph);
-  for (int32_t a : graph.atom_slots()) {
-    if (std::isnan(graph.atoms[size_t(a)].x)) {
-      graph.layout_2d(1.0f);
-      // The hapto centroids were taken from the old coordinates.
-      perceive_coordination(graph);
-    }
-    break;
-  }
 
   if (graph.live_atom_count == 0) {
     scene.width = scene.height = 2 * c.style.padding;
@@ -174,13 +248,6 @@ VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t
   // Derived tables.
   c.pos.assign(size_t(graph.atom_slot_count), VecPt{NAN, NAN});
   for (int32_t a : graph.atom_slots()) c.pos[size_t(a)] = c.map(graph.atoms[size_t(a)].x, graph.atoms[size_t(a)].y);
-  bool aromatic_ring = false;
-  for (const auto& ring : c.rings) {
-    bool all = !ring.empty();
-    for (int32_t a : ring) all = all && graph.atoms[size_t(a)].aromatic;
-    aromatic_ring = aromatic_ring || all;
-  }
-  if (aromatic_ring) c.kekule = compute_kekule_orders(graph, c.rings);
   for (size_t i = 0; i < c.rings.size(); ++i) {
     VecPt centre{0, 0};
     for (int32_t a : c.rings[i]) {
@@ -189,12 +256,6 @@ VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t
     }
     const float n = float(std::max<size_t>(c.rings[i].size(), 1));
     c.ring_centres.push_back({centre.x / n, centre.y / n});
-    const std::set<int32_t> members(c.rings[i].begin(), c.rings[i].end());
-    for (int32_t a : c.rings[i])
-      for (int32_t b : graph.incident_bonds(a)) {
-        const BondRecord& br = graph.bonds[size_t(b)];
-        if (members.count(br.atom1) && members.count(br.atom2)) c.ring_of_bond[b] = int(i);
-      }
   }
   scene_detail::build_label_records(c);
 

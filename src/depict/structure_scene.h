@@ -15,12 +15,30 @@
 
 namespace quorvane {
 
+struct RingCache;  // chem/ring_cache.h
+
 // width and height below 1 size the page to the drawing plus margins; both at
-// least 1 give that page with the drawing centred. The graph may gain aromatic
-// flags. Empty measure and glyph_ink use the estimates.
+// least 1 give that page with the drawing centred. Empty measure and glyph_ink
+// use the estimates.
+//
+// Draws the graph as it stands: aromatic flags, coordinates and the
+// coordination cache as prepare_for_depiction leaves them, with the rings,
+// ring bonds and Kekulé orders of the ring record.
+VectorScene build_vector_scene(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
+                               int32_t width, int32_t height, const TextMeasure& measure = {},
+                               SceneMap* scene_map = nullptr, const labelink::GlyphInkProvider& glyph_ink = {});
+// Prepares the graph first: aromaticity when no atom carries the flag, the
+// coordination cache, and a layout when the first live atom has no coordinates.
+// The ring record is brought up to date and reused.
+VectorScene build_vector_scene(MoleculeGraph& graph, RingCache& cache, const Style& style, int32_t width,
+                               int32_t height, const TextMeasure& measure = {}, SceneMap* scene_map = nullptr,
+                               const labelink::GlyphInkProvider& glyph_ink = {});
+// The same with a record of its own.
 VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t width, int32_t height,
                                const TextMeasure& measure = {}, SceneMap* scene_map = nullptr,
                                const labelink::GlyphInkProvider& glyph_ink = {});
+// The preparation alone.
+void prepare_for_depiction(MoleculeGraph& graph, RingCache& cache);
 
 struct LabelLayout {
   std::vector<SceneTextRun> runs;

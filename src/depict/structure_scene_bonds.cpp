@@ -9,6 +9,7 @@
 #include "depict/mitered_bonds.h"
 #include "depict/polymer_brackets.h"
 #include "depict/structure_scene_context.h"
+#include "layout2d/coordination.h"
 
 namespace quorvane {
 
@@ -33,15 +34,11 @@ namespace scene_detail {
 
 namespace {
 
-VecPt add(VecPt a, VecPt b) { return {a.x + b.x, a.y + b.y}; }
-VecPt sub(VecPt a, VecPt b) { return {a.x - b.x, a.y - b.y}; }
-VecPt mul(VecPt a, float s) { return {a.x * s, a.y * s}; }
-float len(VecPt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 bool special_bond(const BondRecord& b) {
   const int s = b.stereo;
-  return s == 1 || s == 2 || s == 3 || s == 8 || s == 9 || s == 10 || s == 11 || b.bond_type == BT_DATIVE ||
-         b.bond_type == BT_HYDROGEN;
+  return s == BS_WEDGE || s == BS_HASH || s == BS_WAVY || s == BS_DOTTED || s == BS_BOLD || s == BS_CROSSED ||
+         s == BS_HOLLOW_WEDGE || b.bond_type == BT_DATIVE || b.bond_type == BT_HYDROGEN;
 }
 
 struct DepthCue {
@@ -69,7 +66,7 @@ DepthCue depth_cue(const MoleculeGraph& g) {
 }
 
 void special_bonds(SceneContext& c, VectorScene& scene) {
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   const float w = c.w, W = c.W;
   const BondHeadMetrics metrics = bond_head_metrics(w, W, c.style.hash_spacing);
   const std::function<bool(int32_t)> has_label = [&c](int32_t a) { return c.labelled(a); };
@@ -86,19 +83,19 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
     VecPt A = c.pos[size_t(r.atom1)], B = c.pos[size_t(r.atom2)];
     float w1a, w1b, w2a, w2b;  // plain and own half widths at each end
     bond_end_half_widths(r.stereo, w, W, w1a, w2a, w1b, w2b);
-    const float L = len(sub(B, A));
+    const float L = length(B - A);
     float cA = 0, cB = 0;
     if (L >= 0.1f) {
-      const VecPt u = mul(sub(B, A), 1 / L);
+      const VecPt u = (B - A) * (1 / L);
       if (const auto* ink = ink_of(r.atom1))
         cA = label_clearance_along_bond({c.mL, L}, A, u, *ink, w1a, w1b);
       if (const auto* ink = ink_of(r.atom2))
-        cB = label_clearance_along_bond({c.mL, L}, B, mul(u, -1), *ink, w2a, w2b);
+        cB = label_clearance_along_bond({c.mL, L}, B, u * -1, *ink, w2a, w2b);
       if (cA + cB >= L - 1) {
         cA = cB = 0;
       } else {
-        A = add(A, mul(u, cA));
-        B = sub(B, mul(u, cB));
+        A = A + u * cA;
+        B = B - u * cB;
       }
     }
     switch (r.stereo) {
@@ -109,7 +106,7 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
         std::vector<std::vector<VecPt>> polys;
         bond_decoration_geometry(A, B, 1, metrics, has_dir ? &dir : nullptr, polys, cA, cB, false);
         for (auto& poly : polys) {
-          if (r.stereo == 1) scene.add_polygon(std::move(poly), colour);
+          if (r.stereo == BS_WEDGE) scene.add_polygon(std::move(poly), colour);
           else scene.add_polyline(std::move(poly), colour, std::max(0.8f * w, 0.5f));
         }
         break;
@@ -134,20 +131,20 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
       case 9: scene.add_line(A.x, A.y, B.x, B.y, colour, std::max(w, 2 * std::max(W / 2, w))); break;
       default: break;
     }
-    if (r.stereo == 1 || r.stereo == 2 || r.stereo == 11) continue;
-    const float l = len(sub(B, A));
+    if (r.stereo == BS_WEDGE || r.stereo == BS_HASH || r.stereo == BS_HOLLOW_WEDGE) continue;
+    const float l = length(B - A);
     if (!(l >= 0.01f)) continue;
-    const VecPt u = mul(sub(B, A), 1 / l);
+    const VecPt u = (B - A) * (1 / l);
     const VecPt n{-u.y, u.x};
-    if (r.stereo == 10) {
+    if (r.stereo == BS_CROSSED) {
       const float h = std::max(2.5f * w, c.style.inner_bond_gap) / 2;
-      const VecPt p = mul(n, h);
+      const VecPt p = n * h;
       scene.add_line(A.x + p.x, A.y + p.y, B.x - p.x, B.y - p.y, colour, w);
       scene.add_line(A.x - p.x, A.y - p.y, B.x + p.x, B.y + p.y, colour, w);
     } else if (r.bond_type == BT_DATIVE || r.bond_type == BT_HYDROGEN) {
       const float m = std::max(1.6f * w, 1.5f);
       const float H = r.bond_type == BT_DATIVE ? std::max(2.6f * w, 4.0f) : 0.0f;
-      const VecPt shaft_end = sub(B, mul(u, H));
+      const VecPt shaft_end = B - u * H;
       scene.add_line(A.x, A.y, shaft_end.x, shaft_end.y, colour, w);
       SceneItem& shaft = scene.items.back();
       if (c.style.noncovalent_dashed) {
@@ -160,7 +157,7 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
         shaft.round_cap = true;
       }
       if (r.bond_type == BT_DATIVE)
-        scene.add_polygon({B, add(shaft_end, mul(n, 0.42f * H)), sub(shaft_end, mul(n, 0.42f * H))}, colour);
+        scene.add_polygon({B, shaft_end + n * (0.42f * H), shaft_end - n * (0.42f * H)}, colour);
     }
   }
 }
@@ -168,7 +165,7 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
 }  // namespace
 
 void draw_bonds(SceneContext& c, VectorScene& scene) {
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   special_bonds(c, scene);
 
   const DepthCue cue = depth_cue(g);
@@ -205,17 +202,19 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
     scene.add_polygon(std::move(p.points), depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, colour));
   }
 
-  // Hapto lines, from the coordination perception of the preparation.
+  // Hapto lines, from the coordination perception of the preparation; the
+  // centroids from the coordinates as they are now.
   for (const MoleculeGraph::HaptoRingCentre& h : g.coordination.ring_centres) {
     if (!g.is_atom_live(h.metal)) continue;
     const VecPt M = c.pos[size_t(h.metal)];
-    const VecPt C = c.map(h.x, h.y);
-    const float L = len(sub(C, M));
+    const VecPt centroid = hapto_ring_centroid(g, h.ring_atoms);
+    const VecPt C = c.map(centroid.x, centroid.y);
+    const float L = length(C - M);
     if (L < 0.5f) continue;
     float cut = 0;
     if (const auto it = c.labels.find(h.metal); it != c.labels.end())
       cut = std::min(c.mL + std::max(it->second.size.x / 2, it->second.size.y / 2), 0.45f * L);
-    const VecPt s = add(M, mul(sub(C, M), cut / L));
+    const VecPt s = M + (C - M) * (cut / L);
     scene.add_line(s.x, s.y, C.x, C.y, c.style.bond_color, c.w);
   }
 
@@ -229,7 +228,7 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
 
 void draw_joint_discs(SceneContext& c, VectorScene& scene) {
   if (!c.style.joint_discs) return;
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
     if (g.atom_hidden_by_contraction(a) || c.labelled(a)) continue;
     const std::vector<int32_t> bonds = g.incident_bonds(a);
@@ -246,7 +245,7 @@ void draw_joint_discs(SceneContext& c, VectorScene& scene) {
       }
       if (order == 2 && !c.ring_of_bond.count(b)) r = std::max(r, c.w / 2 + c.style.inner_bond_gap / 2);
       if (order == 3) r = std::max(r, c.w / 2 + c.style.inner_bond_gap);
-      if (br.stereo == 1 || br.stereo == 2 || br.stereo == 9) r = std::max(r, c.W / 2);
+      if (br.stereo == BS_WEDGE || br.stereo == BS_HASH || br.stereo == BS_BOLD) r = std::max(r, c.W / 2);
     }
     const VecPt P = c.pos[size_t(a)];
     scene.add_circle(P.x, P.y, r, c.style.bond_color);

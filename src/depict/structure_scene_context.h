@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "depict/structure_scene.h"
 
 namespace quorvane::scene_detail {
@@ -22,7 +23,8 @@ struct LabelRecord {
 };
 
 struct SceneContext {
-  MoleculeGraph& graph;
+  const MoleculeGraph& graph;
+  const RingSet& rings;
   Style style;
   TextMeasure measure;
   labelink::GlyphInkProvider glyph_ink;
@@ -31,12 +33,12 @@ struct SceneContext {
   std::vector<uint8_t> has_label;  // atom_base_label not empty
   std::vector<VecPt> pos;          // scene positions by atom slot
   std::map<int, LabelRecord> labels;
-  std::map<int, int> kekule;
-  std::unordered_map<int, int> ring_of_bond;
+  // The record's Kekulé orders when some ring is aromatic throughout, else none.
+  const std::map<int, int>& kekule;
+  const std::unordered_map<int, int>& ring_of_bond;
   std::vector<VecPt> ring_centres;
-  std::vector<std::vector<int32_t>> rings;
 
-  explicit SceneContext(MoleculeGraph& g) : graph(g) {}
+  SceneContext(const MoleculeGraph& g, const RingCache& perception);
   VecPt map(float x, float y) const { return {scale * x + dx, scale * y + dy}; }
   bool labelled(int atom) const { return atom >= 0 && size_t(atom) < has_label.size() && has_label[size_t(atom)]; }
 };

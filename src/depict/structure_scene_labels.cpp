@@ -189,7 +189,7 @@ RadicalDots radical_dot_row(int dots, float font_size, float cx, float cy, float
 namespace scene_detail {
 
 void build_label_records(SceneContext& c) {
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
     if (g.atom_hidden_by_contraction(a)) continue;
     const std::string text = atom_label_text(g, a, c.style);
@@ -228,7 +228,7 @@ void draw_bracket_labels(SceneContext& c, VectorScene& scene) {
 }
 
 void draw_atom_marks(SceneContext& c, VectorScene& scene) {
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   const Style& st = c.style;
   for (int32_t a : g.atom_slots()) {
     if (g.atom_hidden_by_contraction(a)) continue;
@@ -293,7 +293,7 @@ void draw_atom_marks(SceneContext& c, VectorScene& scene) {
 }
 
 void draw_numbers_and_maps(SceneContext& c, VectorScene& scene) {
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   const Style& st = c.style;
   if (st.atom_number_mode != 0)
     for (int32_t a : g.atom_slots()) {

@@ -133,7 +133,7 @@ void draw_ring_fills(SceneContext& c, VectorScene& scene) {
 
 void draw_reaction_centres(SceneContext& c, VectorScene& scene) {
   if (c.style.reaction_center_mode == 0) return;
-  MoleculeGraph& g = c.graph;
+  const MoleculeGraph& g = c.graph;
   for (int32_t b : g.bond_slots()) {
     const uint8_t m = g.reaction_center_mark(b, c.style);
     if (m == 0) continue;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base64.h"
 #include "depict/vector_scene.h"
 
 namespace quorvane {
@@ -30,9 +31,6 @@ std::string xml_escape(std::string_view text);
 
 // Attribute values that come from documents: also escapes both quotes.
 std::string xml_escape_attribute(std::string_view text);
-
-// Standard alphabet with "=" padding.
-std::string base64_encode(const std::vector<uint8_t>& bytes);
 
 // MIME type of an embedded picture from its first bytes.
 const char* image_mime_type(const std::vector<uint8_t>& bytes);

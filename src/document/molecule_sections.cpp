@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chem/canonical_renumber.h"
+#include "chem/planar_chirality.h"
 #include "chem/double_bond_marks.h"
 #include "chem/stereo_recheck.h"
 #include "core/generic_groups.h"
@@ -918,7 +919,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     holder.copy_stereo_elements_to(g, identity);
   }
   guarded([&] { g.perceive_stereo_elements_from_wedges(); });
-  guarded([&] { g.sync_planar_stereo_elements(false); });
+  guarded([&] { sync_planar_stereo_elements(g, false); });
 
   // Display records.
   for (const ContractionLine& cl : c.contractions) {

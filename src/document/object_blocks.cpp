@@ -337,7 +337,7 @@ bool read_image_block(LineCursor& cursor, PlacedImage& im) {
     else if (k == "group") im.group = int32_t(parse_int(v));
     else if (k == "pxw") im.pxw = int32_t(parse_int(v));
     else if (k == "pxh") im.pxh = int32_t(parse_int(v));
-    else if (k == "data") im.data = base64_decode(v);
+    else if (k == "data") im.data = base64_decode_bytes(v);
   });
   return !im.data.empty();
 }

@@ -25,11 +25,6 @@ bool header_selects_sheets(std::string_view header) {
   return v != std::string_view::npos && qvd::parse_int(header.substr(v + 2)) > 2;
 }
 
-bool is_header(std::string_view line) {
-  return line.size() >= 10 && starts_with(line, "# Quorvane") &&
-         line.find("file") != std::string_view::npos;
-}
-
 Document read_single_structure(LineCursor& cursor) {
   Document doc;
   PlacedFragment f;
@@ -125,10 +120,15 @@ Document read_sheets(LineCursor& cursor) {
 
 }  // namespace
 
+bool is_document_header(std::string_view line) {
+  return line.size() >= 10 && starts_with(line, "# Quorvane") &&
+         line.find("file") != std::string_view::npos;
+}
+
 void read_document_text(std::string_view text, Document& out) {
   LineCursor cursor = LineCursor::from_text(text);
   bool sheets = false;
-  if (!cursor.lines.empty() && is_header(cursor.lines[0])) {
+  if (!cursor.lines.empty() && is_document_header(cursor.lines[0])) {
     sheets = header_selects_sheets(cursor.lines[0]);
     cursor.lines.erase(cursor.lines.begin());
   }

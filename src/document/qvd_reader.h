@@ -14,5 +14,8 @@ namespace quorvane {
 bool read_document(const std::string& path, Document& out);
 // The same for a document already in memory; never fails.
 void read_document_text(std::string_view text, Document& out);
+// True for a line that heads a native document (only the first line can): at
+// least 10 characters, beginning "# Quorvane" and holding "file".
+bool is_document_header(std::string_view line);
 
 }  // namespace quorvane

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base64.h"
+
 namespace quorvane::qvd {
 
 // "%g" with six significant digits; NaN as "nan", infinities as "inf"/"-inf".
@@ -65,9 +67,6 @@ void split_key_value(std::string_view line, std::string_view& key, std::string_v
 std::string escape_text(std::string_view s);
 std::string unescape_text(std::string_view s);
 
-std::string base64_encode(const std::vector<uint8_t>& bytes);
-// Characters outside the alphabet ("=" included) are ignored.
-std::vector<uint8_t> base64_decode(std::string_view s);
 
 }  // namespace quorvane::qvd
 

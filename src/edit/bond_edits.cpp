@@ -11,6 +11,8 @@
 #include "chem/stereo_recheck.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
+#include "chem/stereo_recheck.h"
+#include "chem/planar_chirality.h"
 
 namespace quorvane {
 
@@ -222,7 +224,7 @@ void set_bond_wedge(GraphWithStyle& ed, int32_t bond, int stereo) {
   g.bonds[size_t(bond)].stereo = uint8_t(stereo);
   if (old == BS_BOLD || stereo == BS_BOLD) {
     if (old == BS_BOLD && stereo != BS_BOLD) g.drop_unsupported_elements(-1);
-    g.sync_planar_stereo_elements(true);
+    sync_planar_stereo_elements(g, true);
   }
   const int32_t a1 = g.bonds[size_t(bond)].atom1, a2 = g.bonds[size_t(bond)].atom2;
   if (is_wedge_mark(uint8_t(stereo))) {

@@ -9,6 +9,7 @@
 #include "chem/smiles_reader.h"
 #include "chem/stereo_recheck.h"
 #include "edit/edit_helpers.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -145,7 +146,7 @@ void refresh_double_bond_stereo(GraphWithStyle& ed) {
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
     if (r.order != 2 || is_aromatic_bond(r) || ed.pinned_bonds.count(b)) continue;
-    if (r.stereo == 10 || r.stereo == 12 || r.stereo == 13) continue;
+    if (r.stereo == BS_CROSSED || r.stereo == BS_MIXED1 || r.stereo == BS_MIXED2) continue;
     const int mark = perceive_double_bond_mark(g, b);
     if (mark != 0 && mark != r.stereo) {
       g.bonds[size_t(b)].stereo = uint8_t(mark);
@@ -170,8 +171,9 @@ void refresh_aromaticity(GraphWithStyle& ed) {
   for (int32_t b : g.bond_slots())
     if (is_aromatic_bond(g.bonds[size_t(b)])) aromatic.push_back(b);
   std::map<int32_t, int> kekule;
-  if (!aromatic.empty()) kekule = compute_kekule_orders(g, find_sssr(g));
-  perceive_aromaticity(g, RingSet{});
+  RingCache rings;
+  if (!aromatic.empty()) kekule = compute_kekule_orders(g, cached_sssr(g, rings));
+  perceive_aromaticity(g, rings);
   for (int32_t b : drawn_double)
     if (g.is_bond_live(b) && g.bonds[size_t(b)].bond_type == BT_AROMATIC) g.bonds[size_t(b)].order = 2;
   for (int32_t b : aromatic) {
@@ -300,8 +302,9 @@ void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
   push_undo_snapshot(ed);
   ed.graph = std::move(graph);
   ed.pinned_bonds.clear();
-  perceive_aromaticity(ed.graph, find_sssr(ed.graph));
-  ed.graph.layout_2d(1.0f);
+  RingCache rings;
+  perceive_aromaticity(ed.graph, rings);
+  layout_2d(ed.graph, 1.0f, rings);
 }
 
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {
@@ -310,8 +313,9 @@ bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {
   MoleculeGraph parsed;
   try {
     parsed = parse_smiles(smiles);
-    perceive_aromaticity(parsed, find_sssr(parsed));
-    parsed.layout_2d(1.0f);
+    RingCache rings;
+    perceive_aromaticity(parsed, rings);
+    layout_2d(parsed, 1.0f, rings);
   } catch (const std::exception& e) {
     ed.source_text = std::string("SMILES parse error: ") + e.what();
     return false;

@@ -6,15 +6,11 @@
 #include <string>
 
 #include "core/graph.h"
+#include "core/rounding.h"
 
 namespace quorvane {
 
-// Aromatic flag set or bond type 3.
-inline bool is_aromatic_bond(const BondRecord& b) {
-  return b.aromatic != 0 || b.bond_type == BT_AROMATIC;
-}
 inline bool is_wedge_mark(uint8_t stereo) { return stereo == BS_WEDGE || stereo == BS_HASH; }
-inline int round_half_away(double v) { return int(std::lround(v)); }
 
 // Exchanges the ends of a bond; the second line of a double bond stays on its side.
 inline void reverse_bond(BondRecord& b) {

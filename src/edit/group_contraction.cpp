@@ -29,7 +29,7 @@ std::vector<Candidate> find_candidates(const MoleculeGraph& g, Wanted wanted) {
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
     if (r.order == 0) continue;
-    if (r.order != 1 || r.aromatic || r.bond_type == BT_AROMATIC) continue;
+    if (r.order != 1 || is_aromatic_bond(r)) continue;
     for (int side = 0; side < 2; ++side) {
       const int32_t stay = side == 0 ? r.atom1 : r.atom2, root = side == 0 ? r.atom2 : r.atom1;
       Candidate c;

@@ -1,7 +1,7 @@
 // What is chemically or graphically wrong with a drawing: over-valent atoms
 // (Texas carbons among them), atoms bonded to nothing, stereocentres without a
 // wedge and atoms drawn on top of each other. Reads the graph only; the callers
-// run MoleculeGraph::mark_stereocentres on their copy first.
+// run mark_stereocentres (chem/stereo_perception.h) on their copy first.
 #pragma once
 
 #include <cstdint>

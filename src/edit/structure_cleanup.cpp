@@ -13,6 +13,7 @@
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
 #include "layout2d/wedge_restoration.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -152,7 +153,8 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
   }
   if (!any) return;
   push_undo_snapshot(ed);
-  perceive_aromaticity(g, find_sssr(g));
+  RingCache rings;
+  perceive_aromaticity(g, rings);
 
   std::vector<int32_t> parent(size_t(g.atom_slot_count));
   for (int32_t a = 0; a < g.atom_slot_count; ++a) parent[size_t(a)] = a;
@@ -181,7 +183,7 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
     MoleculeGraph copy;
     std::unordered_map<int32_t, int32_t> bond_map;
     const std::unordered_map<int32_t, int32_t> atom_map = copy.merge_from(g, options, &bond_map);
-    copy.layout_2d(1.0f);
+    layout_2d(copy, 1.0f);
 
     std::vector<VecPt> new_points, old_points;
     for (int32_t a : component) {

@@ -10,6 +10,8 @@
 #include "edit/edit_helpers.h"
 #include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
+#include "chem/stereo_perception.h"
+#include "core/mean_bond_length.h"
 
 namespace quorvane {
 
@@ -212,8 +214,9 @@ int set_stereo_group_of_atoms(MoleculeGraph& g, const std::vector<int32_t>& atom
   }
   if (!undefined.empty()) {
     MoleculeGraph copy = g.copy_structure();
-    perceive_aromaticity(copy, find_sssr(copy));
-    copy.mark_stereocentres();
+    RingCache rings;
+    perceive_aromaticity(copy, rings);
+    mark_stereocentres(copy);
     const std::set<int32_t> ring_bonds = ring_bond_set(g);
     for (int32_t a : undefined) {
       if (copy.atoms[size_t(a)].stereocentre == 0) continue;
@@ -232,18 +235,8 @@ int set_stereo_group_of_atoms(MoleculeGraph& g, const std::vector<int32_t>& atom
 int add_stereo_hydrogens(MoleculeGraph& g) {
   const std::set<int32_t> ring_bonds = ring_bond_set(g);
   if (ring_bonds.empty()) return 0;
-  double total = 0.0;
-  int n = 0;
-  for (int32_t b : g.bond_slots()) {
-    const BondRecord& r = g.bonds[size_t(b)];
-    const double l = std::hypot(double(g.atoms[size_t(r.atom1)].x) - g.atoms[size_t(r.atom2)].x,
-                                double(g.atoms[size_t(r.atom1)].y) - g.atoms[size_t(r.atom2)].y);
-    if (std::isfinite(l) && l > 1e-6) {
-      total += l;
-      ++n;
-    }
-  }
-  const double bl = n > 0 ? total / n : 1.0;
+  const double bl =
+      mean_bond_length(g, {.shortest = 1e-6, .finite_only = true, .in_space = false, .if_none = 1.0});
   std::vector<int32_t> candidates;
   for (int32_t a : g.atom_slots()) {
     const AtomRecord& r = g.atoms[size_t(a)];

@@ -13,6 +13,7 @@
 #include "edit/builtin_groups.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
+#include "layout2d/coordgen_layout.h"
 #include "reaction/group_text.h"
 
 namespace quorvane {
@@ -26,7 +27,7 @@ std::string trim_blanks(const std::string& s) {
 }
 
 void lay_out_group(MoleculeGraph& g) {
-  if (!g.run_coordgen_layout(1.0f)) g.layout_2d(1.0f);
+  if (!run_coordgen_layout(g, 1.0f)) layout_2d(g, 1.0f);
 }
 
 VecPt normalised_or_x(float x, float y) {

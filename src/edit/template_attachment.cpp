@@ -4,6 +4,7 @@
 
 #include "chem/kekule_patterns.h"
 #include "chem/sssr.h"
+#include "core/mean_bond_length.h"
 #include "core/valence_limits.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
@@ -29,7 +30,6 @@ TemplatePlan failed(uint8_t kind, const char* error) {
   return plan;
 }
 
-float cross(VecPt a, VecPt b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
@@ -47,18 +47,7 @@ VecPt template_centroid(const MoleculeGraph& g, bool mirror) {
 }
 
 float average_bond_length_2d(const MoleculeGraph& g) {
-  double total = 0.0;
-  int n = 0;
-  for (int32_t b : g.bond_slots()) {
-    const BondRecord& r = g.bonds[size_t(b)];
-    const double l = std::hypot(double(g.atoms[size_t(r.atom1)].x) - g.atoms[size_t(r.atom2)].x,
-                                double(g.atoms[size_t(r.atom1)].y) - g.atoms[size_t(r.atom2)].y);
-    if (std::isfinite(l) && l > 1e-4) {
-      total += l;
-      ++n;
-    }
-  }
-  return n > 0 ? float(total / n) : 1.0f;
+  return float(mean_bond_length(g, {.shortest = 1e-4, .finite_only = true, .in_space = false, .if_none = 1.0}));
 }
 
 TemplatePlan place_template(const MoleculeGraph& editor, const MoleculeGraph& tpl,

@@ -22,6 +22,7 @@
 #include "export/raster_canvas.h"
 #include "export/raster_overlays.h"
 #include "layout2d/coordination.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -479,7 +480,7 @@ bool render_raster_image(MoleculeGraph& graph, const Style& style, RasterImage& 
   if (graph.live_atom_count <= 0) return false;
   for (int32_t a : graph.atom_slots()) {
     if (std::isnan(graph.atoms[size_t(a)].x)) {
-      graph.layout_2d(1.0f);
+      layout_2d(graph, 1.0f);
       rings = find_sssr(graph);
     }
     break;

@@ -11,6 +11,7 @@
 
 #include "core/env_switch.h"
 #include "layout2d/geometry_tables.h"
+#include "layout2d/oxidation_vsepr.h"
 #include "layout2d/polyhedra.h"
 
 namespace quorvane {
@@ -75,8 +76,6 @@ const MetalLigandDistanceRow* distance_row(int tier, int metal, int ox, int code
   auto it = index.find({tier, metal, ox, code, cn});
   return it == index.end() ? nullptr : it->second;
 }
-
-bool is_aromatic_bond(const BondRecord& b) { return b.bond_type == BT_AROMATIC || b.aromatic; }
 
 int unpaired_limit(int d) { return d < 6 ? d : 10 - d; }
 
@@ -211,7 +210,7 @@ int metal_oxidation_for_lookup(const MoleculeGraph& g, int32_t metal) {
     dative = dative || g.bonds[size_t(b)].bond_type == BT_DATIVE;
   int v;
   if (dative) {
-    v = g.oxidation_state(metal);
+    v = oxidation_state(g, metal);
   } else {
     const int q = g.atoms[size_t(metal)].charge;
     v = q > 0 ? q : -100;
@@ -336,16 +335,16 @@ bool all_ligands_monodentate(const MoleculeGraph& g, int32_t metal) {
   return true;
 }
 
-float MoleculeGraph::metal_ligand_bond_length(int32_t bond) const {
-  return metal_ligand_bond_length(bond, nullptr);
+float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond) {
+  return metal_ligand_bond_length(graph, bond, nullptr);
 }
 
-float MoleculeGraph::metal_ligand_bond_length(int32_t bond, int* source) const {
+float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond, int* source) {
   int dummy = 0;
   int& src = source ? *source : dummy;
-  const BondRecord& r = bonds[size_t(bond)];
+  const BondRecord& r = graph.bonds[size_t(bond)];
   const int32_t a1 = r.atom1, a2 = r.atom2;
-  const int z1 = atoms[size_t(a1)].elem, z2 = atoms[size_t(a2)].elem;
+  const int z1 = graph.atoms[size_t(a1)].elem, z2 = graph.atoms[size_t(a2)].elem;
   int32_t metal = -1, ligand = -1;
   if (is_metal(z1) && !is_metal(z2) && z2 != 1) {
     metal = a1;
@@ -354,26 +353,26 @@ float MoleculeGraph::metal_ligand_bond_length(int32_t bond, int* source) const {
     metal = a2;
     ligand = a1;
   }
-  const bool hapto = coordination.contact_bonds.count(bond) > 0;
-  const int zm = metal >= 0 ? atoms[size_t(metal)].elem : 0;
-  const int zl = ligand >= 0 ? atoms[size_t(ligand)].elem : 0;
+  const bool hapto = graph.coordination.contact_bonds.count(bond) > 0;
+  const int zm = metal >= 0 ? graph.atoms[size_t(metal)].elem : 0;
+  const int zl = ligand >= 0 ? graph.atoms[size_t(ligand)].elem : 0;
 
   if (metal >= 0 && !no_distance_table()) {
     const bool plain = r.bond_type != BT_AROMATIC && !r.aromatic &&
                        (r.bond_type == BT_DATIVE || r.order == 1);
-    const int t = typical_oxidation_state(zm, atoms[size_t(metal)].charge);
+    const int t = typical_oxidation_state(zm, graph.atoms[size_t(metal)].charge);
     const int dcount = d_electron_count(zm, t);
     const bool spin_sensitive = donor_ion_charge(zl) != 0 && t >= 1 &&
-                                int8_t(atoms[size_t(metal)].spin) >= 0 && dcount >= 1 &&
+                                int8_t(graph.atoms[size_t(metal)].spin) >= 0 && dcount >= 1 &&
                                 dcount <= 9;
-    const int code = ligand_donor_code(*this, bond, metal, ligand);
+    const int code = ligand_donor_code(graph, bond, metal, ligand);
     if ((plain || code == 1006) && !spin_sensitive && !hapto) {
-      const int ox = metal_oxidation_for_lookup(*this, metal);
-      if (!copper_rule_active && zm == 29 && ox == 2 && heavy_neighbour_count(*this, metal) == 6 &&
-          all_ligands_monodentate(*this, metal)) {
+      const int ox = metal_oxidation_for_lookup(graph, metal);
+      if (!copper_rule_active && zm == 29 && ox == 2 && heavy_neighbour_count(graph, metal) == 6 &&
+          all_ligands_monodentate(graph, metal)) {
         // Jahn-Teller copper(II): the two axial ligands sit farther out.
         copper_rule_active = true;
-        MoleculeGraph work(*this);
+        MoleculeGraph work(graph);
         CoordinationGeometry geo;
         try {
           geo = place_ligands_around_metal(work, metal);
@@ -383,7 +382,7 @@ float MoleculeGraph::metal_ligand_bond_length(int32_t bond, int* source) const {
         }
         copper_rule_active = false;
         const float v = metal_ligand_distance_lookup(29, 2, code, 4);
-        const std::vector<int32_t> nb = neighbors(metal);
+        const std::vector<int32_t> nb = graph.neighbors(metal);
         const auto it = std::find(nb.begin(), nb.end(), ligand);
         const size_t idx = size_t(it - nb.begin());
         if (geo.ok && !geo.has_hapto && geo.polyhedron == 14 && geo.chelate_pairs.empty() &&
@@ -393,12 +392,12 @@ float MoleculeGraph::metal_ligand_bond_length(int32_t bond, int* source) const {
           return v + 0.04f + ((vertex == 0 || vertex == 1) ? 0.35f : 0.0f);
         }
       }
-      const float v = metal_ligand_distance_lookup(zm, ox, code, heavy_neighbour_count(*this, metal),
+      const float v = metal_ligand_distance_lookup(zm, ox, code, heavy_neighbour_count(graph, metal),
                                                    &src);
       if (v > 0.0f) return v;
     }
   }
-  if (coordination.ring_bonds.count(bond)) {
+  if (graph.coordination.ring_bonds.count(bond)) {
     src = BLS_AROMATIC;
     return aromatic_bond_length(z1, z2);
   }
@@ -412,7 +411,7 @@ float MoleculeGraph::metal_ligand_bond_length(int32_t bond, int* source) const {
     src = BLS_HAPTO;
     return len + hapto_extra();
   }
-  if (r.bond_type == BT_AROMATIC || r.aromatic) {
+  if (is_aromatic_bond(r)) {
     src = BLS_AROMATIC;
     return aromatic_bond_length(z1, z2);
   }
@@ -429,12 +428,12 @@ float MoleculeGraph::metal_ligand_bond_length(int32_t bond, int* source) const {
   }
   if (metal >= 0) {
     const int q = donor_ion_charge(zl);
-    const int t = typical_oxidation_state(zm, atoms[size_t(metal)].charge);
+    const int t = typical_oxidation_state(zm, graph.atoms[size_t(metal)].charge);
     if (q != 0 && t > 0) {
-      const float rm = ionic_radius(zm, t, coordination_count(*this, metal),
-                                    spin_state(*this, metal, zm, t));
+      const float rm = ionic_radius(zm, t, coordination_count(graph, metal),
+                                    spin_state(graph, metal, zm, t));
       // Spin 0: the ligand row nearest its coordination count, low-spin rows last.
-      const float rl = ionic_radius(zl, q, coordination_count(*this, ligand), 0);
+      const float rl = ionic_radius(zl, q, coordination_count(graph, ligand), 0);
       if (rm > 0.0f && rl > 0.0f) {
         src = BLS_IONIC;
         return rm + rl;

@@ -9,7 +9,7 @@
 
 namespace quorvane {
 
-// Sources reported by MoleculeGraph::metal_ligand_bond_length.
+// Sources reported by metal_ligand_bond_length.
 enum BondLengthSource : int {
   BLS_STANDARD = 0,
   BLS_AROMATIC = 1,
@@ -72,6 +72,10 @@ float ionic_radius(int element, int charge, int coordination_number, int spin);
 // Mean distance from the statistics, or -1; source (2, 3, 4) written when found.
 float metal_ligand_distance_lookup(int metal, int oxidation_state, int donor_code,
                                    int coordination_count, int* source = nullptr);
+// Ideal length in ångström of a bond to a metal; source (BondLengthSource)
+// written when asked.
+float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond);
+float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond, int* source);
 bool all_ligands_monodentate(const MoleculeGraph& graph, int32_t metal);
 
 }  // namespace quorvane

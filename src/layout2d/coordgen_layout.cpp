@@ -27,14 +27,6 @@ int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other
   return order.empty() ? -1 : order.front();
 }
 
-// Passes that follow a successful library layout: redrawn helicene and
-// cyclophane cores, then the wedges that express the stored parities.
-void after_layout_refinement(MoleculeGraph& g, float bond_length) {
-  layout_helicenes(g, bond_length);
-  layout_cyclophanes(g, bond_length);
-}
-void after_layout_stereo(MoleculeGraph& graph) { restore_stereo_after_layout(graph); }
-
 }  // namespace
 
 LayoutFlagSnapshot LayoutFlagSnapshot::take(const MoleculeGraph& g) {
@@ -90,11 +82,11 @@ void spiral_place_unpositioned_atoms(MoleculeGraph& g, float bond_length) {
   }
 }
 
-bool MoleculeGraph::run_coordgen_layout(float bond_length) {
-  if (live_atom_count == 0) return false;
+bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
+  if (graph.live_atom_count == 0) return false;
   ensure_ring_template_library();
   std::vector<int32_t> ids;
-  for (int32_t a : atom_slots()) ids.push_back(a);
+  for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
     sketcherMinimizer minimizer(1.0f);
     // The minimiser owns the molecule, its atoms and bonds once initialised.
@@ -103,7 +95,7 @@ bool MoleculeGraph::run_coordgen_layout(float bond_length) {
     std::vector<sketcherMinimizerAtom*> order;
     for (int32_t a : ids) {
       sketcherMinimizerAtom* la = molecule->addNewAtom();
-      la->setAtomicNumber(atoms[size_t(a)].elem);
+      la->setAtomicNumber(graph.atoms[size_t(a)].elem);
       lib_atom[a] = la;
       order.push_back(la);
     }
@@ -114,16 +106,16 @@ bool MoleculeGraph::run_coordgen_layout(float bond_length) {
       bool cis;
     };
     std::vector<StereoRecord> stereo;
-    for (int32_t b : bond_slots()) {
-      const BondRecord& r = bonds[size_t(b)];
+    for (int32_t b : graph.bond_slots()) {
+      const BondRecord& r = graph.bonds[size_t(b)];
       auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
       if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
       sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
-      const bool single = r.bond_type == BT_AROMATIC || r.aromatic || r.order == 0 || r.order > 3;
+      const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
       lb->setBondOrder(single ? 1 : int(r.order));
       if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
-        const int32_t r1 = double_bond_reference(*this, r.atom1, r.atom2);
-        const int32_t r2 = double_bond_reference(*this, r.atom2, r.atom1);
+        const int32_t r1 = double_bond_reference(graph, r.atom1, r.atom2);
+        const int32_t r2 = double_bond_reference(graph, r.atom2, r.atom1);
         if (r1 >= 0 && r2 >= 0)
           stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
       }
@@ -157,7 +149,7 @@ bool MoleculeGraph::run_coordgen_layout(float bond_length) {
     // The library draws bonds 50 units long; its y axis is kept as it is.
     const double scale = double(bond_length) / 50.0;
     for (size_t i = 0; i < ids.size(); ++i) {
-      AtomRecord& r = atoms[size_t(ids[i])];
+      AtomRecord& r = graph.atoms[size_t(ids[i])];
       r.x = float((order[i]->coordinates.x() - mx) * scale);
       r.y = float((order[i]->coordinates.y() - my) * scale);
       r.z = 0.0f;
@@ -168,24 +160,37 @@ bool MoleculeGraph::run_coordgen_layout(float bond_length) {
   }
 }
 
-bool MoleculeGraph::layout_2d(float bond_length) {
-  if (live_atom_count == 0) return false;
-  const LayoutFlagSnapshot snapshot = LayoutFlagSnapshot::take(*this);
+bool layout_2d(MoleculeGraph& graph, float bond_length) {
+  RingCache cache;
+  return layout_2d(graph, bond_length, cache);
+}
+
+bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
+  if (graph.live_atom_count == 0) return false;
+  const LayoutFlagSnapshot snapshot = LayoutFlagSnapshot::take(graph);
+  // The passes after the library work on the graph with aromaticity perceived;
+  // when that changed what rings depend on, its rings go into a record of their
+  // own and the caller's keeps those of the graph it gets back.
+  RingCache perceived_state;
   try {
-    const RingSet rings = find_sssr(*this);
-    perceive_aromaticity(*this, rings);
-    if (run_coordgen_layout(bond_length)) {
-      after_layout_refinement(*this, bond_length);
-      after_layout_stereo(*this);
-      snapshot.restore(*this);
+    perceive_aromaticity(graph, cache);
+    RingCache& during = ring_record_matches(graph, cache) ? cache : perceived_state;
+    if (run_coordgen_layout(graph, bond_length)) {
+      const RingSet& rings = cached_sssr(graph, during);
+      // Redrawn helicene and cyclophane cores, then the wedges that express the
+      // stored parities.
+      layout_helicenes(graph, bond_length, rings);
+      layout_cyclophanes(graph, bond_length, rings);
+      restore_stereo_after_layout(graph, rings);
+      snapshot.restore(graph);
       return true;
     }
-    spiral_place_unpositioned_atoms(*this, bond_length);
-    after_layout_stereo(*this);
-    snapshot.restore(*this);
+    spiral_place_unpositioned_atoms(graph, bond_length);
+    restore_stereo_after_layout(graph, cached_sssr(graph, during));
+    snapshot.restore(graph);
     return false;
   } catch (...) {
-    snapshot.restore(*this);
+    snapshot.restore(graph);
     return false;
   }
 }

@@ -1,6 +1,4 @@
-// The 2D layout driver around the coordinate library. MoleculeGraph::layout_2d
-// and MoleculeGraph::run_coordgen_layout are declared in core/graph.h and
-// defined in coordgen_layout.cpp.
+// The 2D layout driver around the coordinate library.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include "core/graph.h"
 
 namespace quorvane {
+
+struct RingCache;  // chem/ring_cache.h
 
 // Aromatic flags and bond fields as they were before layout_2d perceived
 // aromaticity, written back at its end.
@@ -22,6 +22,14 @@ struct LayoutFlagSnapshot {
   static LayoutFlagSnapshot take(const MoleculeGraph& graph);
   void restore(MoleculeGraph& graph) const;
 };
+
+// Lays out the whole graph; false when the spiral fallback was used.
+bool layout_2d(MoleculeGraph& graph, float bond_length);
+// The same reusing a ring record of the graph, which ends current for it (the
+// layout changes coordinates and wedges, nothing rings depend on).
+bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache);
+// Fresh library coordinates scaled to bond_length and centred on the origin.
+bool run_coordgen_layout(MoleculeGraph& graph, float bond_length);
 
 // Every live atom without a finite x or y goes onto a golden-angle spiral around
 // the centroid of the placed atoms.

@@ -32,7 +32,15 @@ bool contains(const std::vector<int32_t>& v, int32_t x) {
 std::vector<HaptoGroup> find_hapto_groups(const MoleculeGraph& g) {
   std::vector<HaptoGroup> out;
   const std::vector<int32_t> metals = live_metals(g);
-  if (metals.empty()) return out;
+  // A group needs three carbon contacts of one metal; without such a metal
+  // there are no rings to look for.
+  bool possible = false;
+  for (int32_t m : metals) {
+    int carbons = 0;
+    for (int32_t n : g.neighbors(m)) carbons += g.atoms[size_t(n)].elem == 6 ? 1 : 0;
+    possible = possible || carbons >= 3;
+  }
+  if (!possible) return out;
   // Rings closed only through a metal must not count, so perceive them without metals.
   MoleculeGraph copy = g.copy_structure();
   for (int32_t m : metals) copy.remove_atom(m);
@@ -154,16 +162,21 @@ MoleculeGraph::CoordinationCache& perceive_coordination(MoleculeGraph& g) {
         cache.contact_bonds.insert(b);
   }
   for (MoleculeGraph::HaptoRingCentre& c : cache.ring_centres) {
-    float sx = 0.0f, sy = 0.0f;
-    for (int32_t a : c.ring_atoms) {
-      sx += g.atoms[size_t(a)].x;
-      sy += g.atoms[size_t(a)].y;
-    }
-    const float n = float(c.ring_atoms.size());
-    c.x = n > 0 ? sx / n : 0.0f;
-    c.y = n > 0 ? sy / n : 0.0f;
+    const VecPt p = hapto_ring_centroid(g, c.ring_atoms);
+    c.x = p.x;
+    c.y = p.y;
   }
   return cache;
+}
+
+VecPt hapto_ring_centroid(const MoleculeGraph& g, const std::vector<int32_t>& ring_atoms) {
+  float sx = 0.0f, sy = 0.0f;
+  for (int32_t a : ring_atoms) {
+    sx += g.atoms[size_t(a)].x;
+    sy += g.atoms[size_t(a)].y;
+  }
+  const float n = float(ring_atoms.size());
+  return {n > 0 ? sx / n : 0.0f, n > 0 ? sy / n : 0.0f};
 }
 
 MetalLigandGroups metal_ligand_groups(const MoleculeGraph& g, int32_t atom) {

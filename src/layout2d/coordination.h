@@ -43,6 +43,8 @@ struct MetalLigandGroups {
 
 // Recomputes the cache when the topology changed; ring centroids on every call.
 MoleculeGraph::CoordinationCache& perceive_coordination(MoleculeGraph& graph);
+// Mean position of the ring atoms (0, 0 for none), as the cache stores it.
+VecPt hapto_ring_centroid(const MoleculeGraph& graph, const std::vector<int32_t>& ring_atoms);
 std::vector<HaptoGroup> find_hapto_groups(const MoleculeGraph& graph);
 std::vector<AllylGroup> find_allyl_groups(const MoleculeGraph& graph);
 std::vector<EtaPair> find_eta2_pairs(const MoleculeGraph& graph);

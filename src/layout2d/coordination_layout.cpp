@@ -9,6 +9,7 @@
 
 #include "core/elements.h"
 #include "layout2d/bond_lengths.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -17,32 +18,29 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 double cross2(PlanarPt a, PlanarPt b) { return a.x * b.y - a.y * b.x; }
-PlanarPt sub(PlanarPt a, PlanarPt b) { return {a.x - b.x, a.y - b.y}; }
-PlanarPt add(PlanarPt a, PlanarPt b) { return {a.x + b.x, a.y + b.y}; }
-PlanarPt mul(PlanarPt a, double k) { return {a.x * k, a.y * k}; }
 double norm(PlanarPt a) { return std::hypot(a.x, a.y); }
 
 double finite_or_zero(float v) { return std::isfinite(v) ? double(v) : 0.0; }
 
 // Each segment's ends strictly on opposite sides of the other.
 bool segments_cross(PlanarPt p, PlanarPt q, PlanarPt r, PlanarPt s) {
-  const double d1 = cross2(sub(q, p), sub(r, p)), d2 = cross2(sub(q, p), sub(s, p));
-  const double d3 = cross2(sub(s, r), sub(p, r)), d4 = cross2(sub(s, r), sub(q, r));
+  const double d1 = cross2(q - p, r - p), d2 = cross2(q - p, s - p);
+  const double d3 = cross2(s - r, p - r), d4 = cross2(s - r, q - r);
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
 double point_segment_distance(PlanarPt p, PlanarPt a, PlanarPt b) {
-  const PlanarPt ab = sub(b, a);
+  const PlanarPt ab = b - a;
   const double len2 = ab.x * ab.x + ab.y * ab.y;
   double t = 0.0;
   if (len2 > 1e-8) t = std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0, 1.0);
-  return norm(sub(p, add(a, mul(ab, t))));
+  return norm(p - (a + ab * t));
 }
 
 PlanarPt centroid_of(const std::vector<PlanarPt>& pts) {
   PlanarPt c;
-  for (const PlanarPt& p : pts) c = add(c, p);
-  return pts.empty() ? c : mul(c, 1.0 / double(pts.size()));
+  for (const PlanarPt& p : pts) c = c + p;
+  return pts.empty() ? c : (c * (1.0 / double(pts.size())));
 }
 
 // The unit's atoms and the bonds among them as a graph of its own; ids map back
@@ -69,7 +67,7 @@ bool is_flagged(const AtomRecord& a) { return (a.elem != 6 && a.elem != 1) || a.
 }  // namespace
 
 PlanarPt UnitPlacement::apply(PlanarPt p) const {
-  PlanarPt d = sub(p, source_centroid);
+  PlanarPt d = p - source_centroid;
   if (mirrored) d.y = -d.y;
   const double c = std::cos(angle), s = std::sin(angle);
   return {target_centroid.x + c * d.x - s * d.y, target_centroid.y + s * d.x + c * d.y};
@@ -90,15 +88,15 @@ UnitPlacement fit_unit_placement(const std::vector<PlanarPt>& source, const std:
     p.residual = 0.0;
     double sxy = 0.0, sxx = 0.0;
     for (size_t i = 0; i < n; ++i) {
-      PlanarPt s = sub(source[i], p.source_centroid);
+      PlanarPt s = source[i] - p.source_centroid;
       if (p.mirrored) s.y = -s.y;
-      const PlanarPt t = sub(target[i], p.target_centroid);
+      const PlanarPt t = target[i] - p.target_centroid;
       sxy += s.x * t.y - s.y * t.x;
       sxx += s.x * t.x + s.y * t.y;
     }
     p.angle = std::atan2(sxy, sxx);
     for (size_t i = 0; i < n; ++i) {
-      const PlanarPt d = sub(p.apply(source[i]), target[i]);
+      const PlanarPt d = p.apply(source[i]) - target[i];
       p.residual += d.x * d.x + d.y * d.y;
     }
     if (m == 0 || p.residual < best.residual) best = p;
@@ -115,27 +113,27 @@ PlanarPt metal_position_against_fragment(const std::vector<int32_t>& fragment,
   for (int32_t a : fragment) fp.push_back(w(a));
   for (int32_t a : donors) dp.push_back(w(a));
   const PlanarPt a = centroid_of(fp), b = centroid_of(dp);
-  PlanarPt dir = sub(b, a);
+  PlanarPt dir = b - a;
   const double len = norm(dir);
-  dir = len < 0.05 * L ? PlanarPt{1.0, 0.0} : mul(dir, 1.0 / len);
+  dir = len < 0.05 * L ? PlanarPt{1.0, 0.0} : (dir * (1.0 / len));
   bool ring = donors.size() >= 3;
   for (int32_t d : donors) {
     bool linked = false;
     for (int32_t e : donors) linked = linked || (e != d && g.bond_between(d, e) >= 0);
     ring = ring && linked;
   }
-  if (ring) return add(b, mul(dir, 1.8 * L));
-  if (donors.size() == 1) return add(dp[0], mul(dir, L));
-  PlanarPt m = add(b, mul(dir, 0.6 * L));
+  if (ring) return b + dir * (1.8 * L);
+  if (donors.size() == 1) return dp[0] + dir * L;
+  PlanarPt m = b + dir * (0.6 * L);
   const double n = double(donors.size());
   for (int step = 0; step < 30; ++step) {
     PlanarPt sum;
     for (const PlanarPt& p : dp) {
-      const PlanarPt d = sub(m, p);
+      const PlanarPt d = m - p;
       const double dist = std::max(norm(d), 1e-4);
-      sum = add(sum, mul(d, (dist - L) / dist));
+      sum = sum + d * ((dist - L) / dist);
     }
-    m = sub(m, mul(sum, 0.5 / n));
+    m = m - sum * (0.5 / n);
   }
   return m;
 }
@@ -174,7 +172,7 @@ int layout_penalty(const MoleculeGraph& g, float bond_length,
       const int32_t a = atoms[i], b = atoms[j];
       if (bonded.count({std::min(a, b), std::max(a, b)})) continue;
       const bool both = is_flagged(g.atoms[size_t(a)]) && is_flagged(g.atoms[size_t(b)]);
-      if (norm(sub(pos[a], pos[b])) < (both ? 0.75 : 0.35) * L) penalty += 4;
+      if (norm(pos[a] - pos[b]) < (both ? 0.75 : 0.35) * L) penalty += 4;
     }
   return penalty;
 }
@@ -273,7 +271,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   }
   const double s = L / (bond_n > 0 ? bond_sum / bond_n : 1.5);
   std::unordered_map<int32_t, PlanarPt> V;
-  for (int32_t m : centres) V[m] = mul(W[m], s);
+  for (int32_t m : centres) V[m] = W[m] * s;
   rep.metal_centres = int(centres.size());
 
   // Ligand fragments: components without the metal centres.
@@ -332,7 +330,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
     for (int32_t a : target.atom_slots()) target.atoms[size_t(a)].z = kNaN;
   };
   if (units.size() == 1) {
-    g.layout_2d(bond_length);
+    layout_2d(g, bond_length);
     finish_plain(g);
     if (report) *report = rep;
     return true;
@@ -343,7 +341,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   for (const Unit& u : units) {
     std::unordered_map<int32_t, int32_t> id;
     MoleculeGraph ug = unit_graph(g, u.atoms, id);
-    if (ug.live_atom_count > 1) ug.layout_2d(bond_length);
+    if (ug.live_atom_count > 1) layout_2d(ug, bond_length);
     for (int32_t a : u.atoms) {
       const AtomRecord& r = ug.atoms[size_t(id[a])];
       w[a] = ug.live_atom_count > 1 ? PlanarPt{r.x, r.y} : PlanarPt{0.0, 0.0};
@@ -355,18 +353,18 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   for (const Unit& u : units) {
     if (u.metal < 0) continue;
     double r = 0.0;
-    for (int32_t a : u.atoms) r = std::max(r, norm(sub(w[a], w[u.metal])));
+    for (int32_t a : u.atoms) r = std::max(r, norm(w[a] - w[u.metal]));
     radius[u.metal] = r;
   }
   double f = 1.0;
   for (size_t i = 0; i < centres.size(); ++i)
     for (size_t j = i + 1; j < centres.size(); ++j) {
-      const double d = norm(sub(V[centres[i]], V[centres[j]]));
+      const double d = norm(V[centres[i]] - V[centres[j]]);
       if (d <= 1e-4) continue;
       f = std::max(f, ((radius[centres[i]] + radius[centres[j]]) * 0.55 + L) / d);
     }
   const double spread = std::min(f, 6.0);
-  for (auto& [m, p] : V) p = mul(p, spread);
+  for (auto& [m, p] : V) p = p * spread;
 
   std::unordered_map<int32_t, PlanarPt> v;
   for (const Unit& u : units) {
@@ -383,17 +381,17 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
     for (const auto& [fid, atoms] : groups) {
       PlanarPt ws, Ws;
       for (int32_t a : atoms) {
-        ws = add(ws, w[a]);
-        Ws = add(Ws, mul(W[a], s));
+        ws = ws + w[a];
+        Ws = Ws + W[a] * s;
       }
       const double k = double(atoms.size());
-      src.push_back(sub(mul(ws, 1.0 / k), w[m]));
-      tgt.push_back(sub(mul(Ws, 1.0 / k), mul(W[m], s)));
+      src.push_back(ws * (1.0 / k) - w[m]);
+      tgt.push_back(Ws * (1.0 / k) - W[m] * s);
     }
     src.push_back({0, 0});
     tgt.push_back({0, 0});
     const UnitPlacement p = fit_unit_placement(src, tgt);
-    for (int32_t a : u.atoms) v[a] = add(p.apply(sub(w[a], w[m])), V[m]);
+    for (int32_t a : u.atoms) v[a] = p.apply(w[a] - w[m]) + V[m];
   }
   double right = -1e300;
   for (const auto& [a, p] : v) right = std::max(right, p.x);
@@ -437,53 +435,53 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
     std::vector<double> torque(units.size(), 0.0);
     for (size_t i = 0; i < units.size(); ++i) {
       PlanarPt c;
-      for (int32_t a : units[i].atoms) c = add(c, v[a]);
-      centre[i] = mul(c, 1.0 / double(units[i].atoms.size()));
+      for (int32_t a : units[i].atoms) c = c + v[a];
+      centre[i] = c * (1.0 / double(units[i].atoms.size()));
     }
     auto apply_force = [&](int32_t a, PlanarPt F) {
       const int u = unit_of[a];
-      force[size_t(u)] = add(force[size_t(u)], F);
-      torque[size_t(u)] += cross2(sub(v[a], centre[size_t(u)]), F);
+      force[size_t(u)] = force[size_t(u)] + F;
+      torque[size_t(u)] += cross2(v[a] - centre[size_t(u)], F);
     };
     for (int32_t b : g.bond_slots()) {
       const BondRecord& r = g.bonds[size_t(b)];
       if (unit_of[r.atom1] == unit_of[r.atom2]) continue;
-      const PlanarPt d = sub(v[r.atom2], v[r.atom1]);
+      const PlanarPt d = v[r.atom2] - v[r.atom1];
       const double len = norm(d);
       if (len < 1e-5) continue;
       const double rest = centre_set.count(r.atom1) && centre_set.count(r.atom2) ? 1.6 * L : L;
-      const PlanarPt F = mul(d, (len - rest) * 0.5 / len);
+      const PlanarPt F = d * ((len - rest) * 0.5 / len);
       apply_force(r.atom1, F);
-      apply_force(r.atom2, mul(F, -1.0));
+      apply_force(r.atom2, F * -1.0);
     }
     double overlap = 0.0;
     for (size_t i = 0; i < live.size(); ++i)
       for (size_t j = i + 1; j < live.size(); ++j) {
         const int32_t a = live[i], b = live[j];
         if (unit_of[a] == unit_of[b] || bonded.count({std::min(a, b), std::max(a, b)})) continue;
-        PlanarPt d = sub(v[a], v[b]);
+        PlanarPt d = v[a] - v[b];
         const double r = norm(d);
         if (r >= cut) continue;
         if (r < 1e-4) d = {double(i % 7 + 1) * 0.01, double(j % 5 + 1) * 0.01};
-        const PlanarPt F = mul(d, (cut - r) * 0.35 / std::max(norm(d), 1e-4));
+        const PlanarPt F = d * ((cut - r) * 0.35 / std::max(norm(d), 1e-4));
         apply_force(a, F);
-        apply_force(b, mul(F, -1.0));
+        apply_force(b, F * -1.0);
         overlap = std::max(overlap, cut - r);
       }
     double largest = 0.0;
     for (size_t i = 0; i < units.size(); ++i) {
       const double k = double(units[i].atoms.size());
-      const PlanarPt t = mul(force[i], 0.5 / k);
+      const PlanarPt t = force[i] * (0.5 / k);
       double inertia = 0.0;
       for (int32_t a : units[i].atoms) {
-        const PlanarPt d = sub(v[a], centre[i]);
+        const PlanarPt d = v[a] - centre[i];
         inertia += d.x * d.x + d.y * d.y;
       }
       const double angle = inertia < 1e-4 ? 0.0 : std::clamp(torque[i] * 0.5 / inertia, -0.08, 0.08);
       const double c = std::cos(angle), sn = std::sin(angle);
       for (int32_t a : units[i].atoms) {
-        const PlanarPt d = sub(v[a], centre[i]);
-        v[a] = add(add(centre[i], PlanarPt{c * d.x - sn * d.y, sn * d.x + c * d.y}), t);
+        const PlanarPt d = v[a] - centre[i];
+        v[a] = centre[i] + PlanarPt{c * d.x - sn * d.y, sn * d.x + c * d.y} + t;
       }
       largest = std::max(largest, norm(t));
     }
@@ -491,7 +489,7 @@ bool layout_coordination_2d(MoleculeGraph& g, float bond_length, CoordLayoutRepo
   }
 
   MoleculeGraph plain = g.copy_structure();
-  plain.layout_2d(bond_length);
+  layout_2d(plain, bond_length);
   rep.score_layout = layout_penalty(g, bond_length, [&](int32_t a) { return v[a]; });
   rep.score_plain = layout_penalty(plain, bond_length, [&](int32_t a) {
     return PlanarPt{plain.atoms[size_t(a)].x, plain.atoms[size_t(a)].y};
@@ -563,7 +561,7 @@ float projection_score(const ProjectionScorer& sc, const std::vector<PlanarPt>& 
     for (const auto& [p, q] : bonds) {
       if (p == a || q == a) continue;
       for (int k = 1; k <= 7; ++k) {
-        const PlanarPt t = add(pos[size_t(p)], mul(sub(pos[size_t(q)], pos[size_t(p)]), k / 8.0));
+        const PlanarPt t = pos[size_t(p)] + (pos[size_t(q)] - pos[size_t(p)]) * (k / 8.0);
         if (std::abs(t.x - c.x) < 0.85 * hw && std::abs(t.y - c.y) < 0.85 * hh) {
           score += 4.0f;
           break;
@@ -576,7 +574,7 @@ float projection_score(const ProjectionScorer& sc, const std::vector<PlanarPt>& 
       const int32_t a = sc.atoms[i], b = sc.atoms[j];
       if (sc.bonded(a, b)) continue;
       const double w1 = sc.half_width[size_t(a)], w2 = sc.half_width[size_t(b)];
-      const PlanarPt d = sub(pos[size_t(a)], pos[size_t(b)]);
+      const PlanarPt d = pos[size_t(a)] - pos[size_t(b)];
       if (w1 > 0.0 && w2 > 0.0) {
         const double ox = w1 + w2 - std::abs(d.x), oy = 2.0 * hh - std::abs(d.y);
         if (ox > 0.0 && oy > 0.0) {
@@ -648,14 +646,14 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
     double factor = 1.0;
     if (!organic.empty()) {
       lengths.clear();
-      for (const auto& [a, b] : organic) lengths.push_back(norm(sub(pos[size_t(a)], pos[size_t(b)])));
+      for (const auto& [a, b] : organic) lengths.push_back(norm(pos[size_t(a)] - pos[size_t(b)]));
       const size_t mid = lengths.size() / 2;
       std::nth_element(lengths.begin(), lengths.begin() + long(mid), lengths.end());
       const double median = lengths[mid];
       if (median > 0.2 * L) factor = std::min(L / median, 1.6);
     }
     if (factor != 1.0)
-      for (int32_t a : live) pos[size_t(a)] = mul(pos[size_t(a)], factor);
+      for (int32_t a : live) pos[size_t(a)] = pos[size_t(a)] * factor;
     const float score = projection_score(scorer, pos);
     if (score < best_score) {
       best_score = score;
@@ -666,11 +664,11 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
   }
   // Long axis horizontal, centred on the origin.
   PlanarPt cen;
-  for (int32_t a : live) cen = add(cen, best[size_t(a)]);
-  cen = mul(cen, 1.0 / double(live.size()));
+  for (int32_t a : live) cen = cen + best[size_t(a)];
+  cen = cen * (1.0 / double(live.size()));
   double sxx = 0, syy = 0, sxy = 0;
   for (int32_t a : live) {
-    const PlanarPt q = sub(best[size_t(a)], cen);
+    const PlanarPt q = best[size_t(a)] - cen;
     sxx += q.x * q.x;
     syy += q.y * q.y;
     sxy += q.x * q.y;
@@ -679,7 +677,7 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
   const double cp = std::cos(phi), sp = std::sin(phi);
   std::vector<PlanarPt> fin(best.size());
   for (int32_t a : live) {
-    const PlanarPt q = sub(best[size_t(a)], cen);
+    const PlanarPt q = best[size_t(a)] - cen;
     fin[size_t(a)] = {cp * q.x - sp * q.y, sp * q.x + cp * q.y};
   }
 
@@ -687,7 +685,7 @@ bool place_crystal_molecule_2d(MoleculeGraph& g, float bond_length, CoordLayoutR
   rep.metal_centres = int(centres.size());
   rep.score_layout = int(std::lround(best_score));
   MoleculeGraph plain = g.copy_structure();
-  plain.layout_2d(bond_length);
+  layout_2d(plain, bond_length);
   std::vector<PlanarPt> plain_pos(size_t(g.atom_slot_count));
   for (int32_t a : live) plain_pos[size_t(a)] = {plain.atoms[size_t(a)].x, plain.atoms[size_t(a)].y};
   rep.score_plain = int(std::lround(projection_score(scorer, plain_pos)));

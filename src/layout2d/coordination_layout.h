@@ -21,13 +21,6 @@ struct CoordLayoutReport {
   bool used_layout = false;
 };
 
-// A 2D point in double precision for the coordination layout (the drawing code
-// has its own float VecPt).
-struct PlanarPt {
-  double x = 0.0;
-  double y = 0.0;
-};
-
 // A 2D rigid placement: p -> target + R(angle) * mirror_y(p - source).
 struct UnitPlacement {
   bool mirrored = false;

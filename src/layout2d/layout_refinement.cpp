@@ -9,7 +9,9 @@
 
 #include "chem/helicene.h"
 #include "chem/planar_chirality.h"
+#include "chem/ring_inputs.h"
 #include "core/graph_transfer.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -29,10 +31,10 @@ bool contains(const std::vector<int32_t>& list, int32_t value) {
 }
 
 // Crowding of a branch placement: close contacts with the core weigh most.
-double crowding(const std::vector<CorePoint>& placed, const std::vector<CorePoint>& core) {
+double crowding(const std::vector<PlanarPt>& placed, const std::vector<PlanarPt>& core) {
   double score = 0.0;
-  for (const CorePoint& p : placed)
-    for (const CorePoint& c : core) {
+  for (const PlanarPt& p : placed)
+    for (const PlanarPt& c : core) {
       const double dx = p.x - c.x, dy = p.y - c.y;
       score += 1.0 / std::max(1e-6, dx * dx + dy * dy);
     }
@@ -43,8 +45,8 @@ double crowding(const std::vector<CorePoint>& placed, const std::vector<CorePoin
 // core positions in whichever mirror image crowds the core less. False when the
 // library could not lay the branch out.
 bool place_branch_from_layout(const MoleculeGraph& g, const PositionMap& core,
-                              const std::vector<CorePoint>& core_points, const CoreBranch& branch,
-                              float bond_length, std::vector<CorePoint>& placed) {
+                              const std::vector<PlanarPt>& core_points, const CoreBranch& branch,
+                              float bond_length, std::vector<PlanarPt>& placed) {
   std::vector<int32_t> anchors{branch.root};
   for (int32_t n : g.neighbors(branch.root))
     if (core.count(n)) anchors.push_back(n);
@@ -54,11 +56,11 @@ bool place_branch_from_layout(const MoleculeGraph& g, const PositionMap& core,
   MoleculeGraph sub;
   try {
     sub = extract_subgraph(g, ids, &source);
-    if (!sub.run_coordgen_layout(1.0f)) return false;
+    if (!run_coordgen_layout(sub, 1.0f)) return false;
   } catch (...) {
     return false;
   }
-  std::unordered_map<int32_t, CorePoint> laid;
+  std::unordered_map<int32_t, PlanarPt> laid;
   for (size_t i = 0; i < source.size(); ++i) {
     const AtomRecord& r = sub.atoms[i];
     if (!std::isfinite(r.x) || !std::isfinite(r.y)) return false;
@@ -67,7 +69,7 @@ bool place_branch_from_layout(const MoleculeGraph& g, const PositionMap& core,
   for (int32_t a : ids)
     if (!laid.count(a)) return false;
 
-  CorePoint sub_mean, core_mean;
+  PlanarPt sub_mean, core_mean;
   for (int32_t a : anchors) {
     sub_mean.x += laid[a].x;
     sub_mean.y += laid[a].y;
@@ -88,7 +90,7 @@ bool place_branch_from_layout(const MoleculeGraph& g, const PositionMap& core,
       den += xc * x + yc * y;
     }
     const double angle = std::atan2(num, den), c = std::cos(angle), s = std::sin(angle);
-    std::vector<CorePoint> trial;
+    std::vector<PlanarPt> trial;
     for (int32_t a : branch.atoms) {
       const double x = laid[a].x - sub_mean.x, y = (laid[a].y - sub_mean.y) * mirror;
       trial.push_back({core_mean.x + c * x - s * y, core_mean.y + s * x + c * y});
@@ -105,21 +107,21 @@ bool place_branch_from_layout(const MoleculeGraph& g, const PositionMap& core,
 // Direction from the mean of the root's core neighbours to the root.
 double root_direction(const MoleculeGraph& g, const PositionMap& core, int32_t root,
                       bool new_positions) {
-  auto point = [&](int32_t a) -> CorePoint {
+  auto point = [&](int32_t a) -> PlanarPt {
     if (new_positions) return core.at(a);
     return {g.atoms[size_t(a)].x, g.atoms[size_t(a)].y};
   };
-  CorePoint mean;
+  PlanarPt mean;
   int count = 0;
   for (int32_t n : g.neighbors(root)) {
     if (!core.count(n)) continue;
-    const CorePoint p = point(n);
+    const PlanarPt p = point(n);
     mean.x += p.x;
     mean.y += p.y;
     ++count;
   }
   if (count == 0) return 0.0;
-  const CorePoint r = point(root);
+  const PlanarPt r = point(root);
   return std::atan2(r.y - mean.y / count, r.x - mean.x / count);
 }
 
@@ -145,7 +147,7 @@ void layout_one_helicene(MoleculeGraph& g, const HeliceneCandidate& cand, float 
   // Flat chain of unit hexagons, each ring added on its fusion bond.
   PositionMap P;
   std::vector<std::vector<int32_t>> order(n);
-  std::vector<CorePoint> centre(n);
+  std::vector<PlanarPt> centre(n);
   const auto& ring0 = cand.rings[0];
   for (size_t j = 0; j < ring0.size(); ++j)
     P[ring0[j]] = {std::cos(double(j) * kPi / 3), std::sin(double(j) * kPi / 3)};
@@ -166,8 +168,8 @@ void layout_one_helicene(MoleculeGraph& g, const HeliceneCandidate& cand, float 
       return;
     std::vector<int32_t> m;
     for (size_t l = 0; l < 6; ++l) m.push_back(ring[(first + l * size_t(step)) % 6]);
-    const CorePoint p0 = P[m[0]], p1 = P[m[1]];
-    const CorePoint c{p0.x + p1.x - centre[k - 1].x, p0.y + p1.y - centre[k - 1].y};
+    const PlanarPt p0 = P[m[0]], p1 = P[m[1]];
+    const PlanarPt c{p0.x + p1.x - centre[k - 1].x, p0.y + p1.y - centre[k - 1].y};
     const double s = cross(p0.x - c.x, p0.y - c.y, p1.x - c.x, p1.y - c.y) > 0 ? 1.0 : -1.0;
     const double phi = std::atan2(p1.y - c.y, p1.x - c.x);
     for (size_t l = 2; l < 6; ++l) {
@@ -196,12 +198,12 @@ void layout_one_helicene(MoleculeGraph& g, const HeliceneCandidate& cand, float 
   }
 
   // Centre of the circle of ring centres.
-  const CorePoint &c0 = centre[0], &c1 = centre[1], &c2 = centre[2];
+  const PlanarPt &c0 = centre[0], &c1 = centre[1], &c2 = centre[2];
   const double D = 2 * (c0.x * (c1.y - c2.y) + c1.x * (c2.y - c0.y) + c2.x * (c0.y - c1.y));
   if (std::fabs(D) < 1e-9) return;
   const double q0 = c0.x * c0.x + c0.y * c0.y, q1 = c1.x * c1.x + c1.y * c1.y,
                q2 = c2.x * c2.x + c2.y * c2.y;
-  const CorePoint U{(q0 * (c1.y - c2.y) + q1 * (c2.y - c0.y) + q2 * (c0.y - c1.y)) / D,
+  const PlanarPt U{(q0 * (c1.y - c2.y) + q1 * (c2.y - c0.y) + q2 * (c0.y - c1.y)) / D,
                     (q0 * (c2.x - c1.x) + q1 * (c0.x - c2.x) + q2 * (c1.x - c0.x)) / D};
   const double a0 = std::atan2(c0.y - U.y, c0.x - U.x);
 
@@ -231,7 +233,7 @@ void layout_one_helicene(MoleculeGraph& g, const HeliceneCandidate& cand, float 
   std::vector<int32_t> atoms;
   for (const auto& entry : spiral) atoms.push_back(entry.first);
   std::sort(atoms.begin(), atoms.end());
-  CorePoint old_centre, new_centre;
+  PlanarPt old_centre, new_centre;
   for (int32_t a : atoms) {
     old_centre.x += g.atoms[size_t(a)].x;
     old_centre.y += g.atoms[size_t(a)].y;
@@ -253,9 +255,9 @@ void layout_one_helicene(MoleculeGraph& g, const HeliceneCandidate& cand, float 
   } else {
     // Turning of the ring centres as drawn with mirror +1, y pointing up.
     const double ca = std::cos(plus.angle), sa = std::sin(plus.angle);
-    std::vector<CorePoint> sums;
+    std::vector<PlanarPt> sums;
     for (const auto& ring : cand.rings) {
-      CorePoint sum;
+      PlanarPt sum;
       for (int32_t a : ring) {
         const double dx = spiral[a].x - new_centre.x, dy = spiral[a].y - new_centre.y;
         sum.x += ca * dx - sa * dy;
@@ -378,12 +380,12 @@ void mark_front_edges(MoleculeGraph& g, const std::vector<int32_t>& ring, bool s
 }  // namespace
 
 RotationFit fit_rotation(const std::vector<int32_t>& atoms, const PositionMap& positions,
-                         CorePoint new_centre, float bond_length, const MoleculeGraph& g,
-                         CorePoint old_centre, double mirror) {
+                         PlanarPt new_centre, float bond_length, const MoleculeGraph& g,
+                         PlanarPt old_centre, double mirror) {
   double num = 0.0, den = 0.0;
   std::vector<std::array<double, 4>> pairs;
   for (int32_t a : atoms) {
-    const CorePoint& p = positions.at(a);
+    const PlanarPt& p = positions.at(a);
     const double u = (p.x - new_centre.x) * bond_length;
     const double v = (p.y - new_centre.y) * mirror * bond_length;
     const double dx = g.atoms[size_t(a)].x - old_centre.x, dy = g.atoms[size_t(a)].y - old_centre.y;
@@ -433,16 +435,16 @@ bool apply_core_positions(MoleculeGraph& g, const PositionMap& core, float bond_
       branches.push_back(std::move(branch));
     }
 
-  std::vector<CorePoint> core_points;
+  std::vector<PlanarPt> core_points;
   for (int32_t a : core_atoms) core_points.push_back(core.at(a));
   for (const CoreBranch& branch : branches) {
-    std::vector<CorePoint> placed;
+    std::vector<PlanarPt> placed;
     if (!place_branch_from_layout(g, core, core_points, branch, bond_length, placed)) {
       // The branch keeps its own shape and turns with its root.
       const double turn =
           root_direction(g, core, branch.root, true) - root_direction(g, core, branch.root, false);
       const double c = std::cos(turn), s = std::sin(turn);
-      const CorePoint root_new = core.at(branch.root);
+      const PlanarPt root_new = core.at(branch.root);
       const AtomRecord& root_old = g.atoms[size_t(branch.root)];
       placed.clear();
       for (int32_t a : branch.atoms) {
@@ -465,7 +467,11 @@ bool apply_core_positions(MoleculeGraph& g, const PositionMap& core, float bond_
 }
 
 void layout_helicenes(MoleculeGraph& g, float bond_length) {
-  for (const HeliceneCandidate& cand : find_helicene_candidates(g, 5))
+  layout_helicenes(g, bond_length, sssr_rings(g));
+}
+
+void layout_helicenes(MoleculeGraph& g, float bond_length, const std::vector<std::vector<int32_t>>& sssr) {
+  for (const HeliceneCandidate& cand : find_helicene_candidates(g, sssr, 5))
     if (cand.rings.size() >= 5) layout_one_helicene(g, cand, bond_length);
 }
 
@@ -500,7 +506,11 @@ void cyclophane_positions(const CyclophaneSetup& setup, PositionMap& out) {
 }
 
 void layout_cyclophanes(MoleculeGraph& g, float bond_length) {
-  const std::vector<PlanarCandidate> decks = find_cyclophane_rings(g);
+  layout_cyclophanes(g, bond_length, sssr_rings(g));
+}
+
+void layout_cyclophanes(MoleculeGraph& g, float bond_length, const std::vector<std::vector<int32_t>>& sssr) {
+  const std::vector<PlanarCandidate> decks = find_cyclophane_rings(g, sssr);
   if (decks.size() != 2 || !para_bridged(decks[0]) || !para_bridged(decks[1])) return;
   std::set<int32_t> deck_atoms(decks[0].ring.begin(), decks[0].ring.end());
   for (int32_t a : decks[1].ring)

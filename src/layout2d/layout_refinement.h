@@ -14,14 +14,9 @@
 
 namespace quorvane {
 
-struct CorePoint {
-  double x = 0.0;
-  double y = 0.0;
-};
-
 // New positions of core atoms, by atom id. Only apply_core_positions writes
 // them into a graph.
-using PositionMap = std::unordered_map<int32_t, CorePoint>;
+using PositionMap = std::unordered_map<int32_t, PlanarPt>;
 
 // A substituent branch of a core: the core atom it hangs from and its atoms in
 // breadth-first order, starting with the atom bonded to the root.
@@ -49,6 +44,9 @@ struct CyclophaneSetup {
 void layout_helicenes(MoleculeGraph& graph, float bond_length);
 // A molecule of exactly two para-bridged decks becomes two stacked hexagons.
 void layout_cyclophanes(MoleculeGraph& graph, float bond_length);
+// The same on the graph's SSSR as the caller holds it (empty when perception failed).
+void layout_helicenes(MoleculeGraph& graph, float bond_length, const std::vector<std::vector<int32_t>>& sssr);
+void layout_cyclophanes(MoleculeGraph& graph, float bond_length, const std::vector<std::vector<int32_t>>& sssr);
 
 // Writes the core positions and re-lays out every branch hanging off the core so
 // that substituents follow it. False, with nothing written, when some branch
@@ -60,8 +58,8 @@ bool apply_core_positions(MoleculeGraph& graph, const PositionMap& core, float b
 // bond_length, y times mirror) onto the atoms' current coordinates about
 // old_centre.
 RotationFit fit_rotation(const std::vector<int32_t>& atoms, const PositionMap& positions,
-                         CorePoint new_centre, float bond_length, const MoleculeGraph& graph,
-                         CorePoint old_centre, double mirror);
+                         PlanarPt new_centre, float bond_length, const MoleculeGraph& graph,
+                         PlanarPt old_centre, double mirror);
 
 // Positions of both decks and both bridges, in graph units.
 void cyclophane_positions(const CyclophaneSetup& setup, PositionMap& out);

@@ -5,13 +5,12 @@
 #include <numbers>
 
 #include "core/elements.h"
+#include "core/rounding.h"
 #include "layout2d/bond_lengths.h"
 
 namespace quorvane {
 
 namespace {
-
-bool bond_is_aromatic(const BondRecord& b) { return b.bond_type == BT_AROMATIC || b.aromatic; }
 
 // Implicit hydrogens plus bond orders to non-metal neighbours: how much of its
 // valence a ligand atom fills without the metal.
@@ -21,59 +20,57 @@ double filled_without_metals(const MoleculeGraph& g, int32_t x) {
     const BondRecord& r = g.bonds[size_t(b)];
     const int32_t other = g.other_atom(b, x);
     if (is_metal(g.atoms[size_t(other)].elem)) continue;
-    sum += bond_is_aromatic(r) ? 1.5 : double(r.order);
+    sum += is_aromatic_bond(r) ? 1.5 : double(r.order);
   }
   return sum;
 }
 
-int round_half_away(float v) { return int(std::lround(v)); }
-
 }  // namespace
 
-bool MoleculeGraph::is_z_type_ligand(int32_t x) const {
-  const AtomRecord& a = atoms[size_t(x)];
+bool is_z_type_ligand(const MoleculeGraph& graph, int32_t x) {
+  const AtomRecord& a = graph.atoms[size_t(x)];
   if (a.charge != 0) return false;
   if (a.elem != 5 && a.elem != 13 && a.elem != 31) return false;
-  return filled_without_metals(*this, x) + 0.25 >= 3.0;
+  return filled_without_metals(graph, x) + 0.25 >= 3.0;
 }
 
-bool MoleculeGraph::is_neutral_donor(int32_t x) const {
-  const AtomRecord& a = atoms[size_t(x)];
-  if (a.elem == 1 || is_z_type_ligand(x)) return false;
-  if (filled_without_metals(*this, x) + 0.25 >= double(normal_valence(a.elem, a.charge)))
+bool is_neutral_donor(const MoleculeGraph& graph, int32_t x) {
+  const AtomRecord& a = graph.atoms[size_t(x)];
+  if (a.elem == 1 || is_z_type_ligand(graph, x)) return false;
+  if (filled_without_metals(graph, x) + 0.25 >= double(normal_valence(a.elem, a.charge)))
     return true;
   if (a.elem != 6) return false;
-  for (int32_t b : incident_bonds(x)) {
-    const BondRecord& r = bonds[size_t(b)];
-    const int32_t other = other_atom(b, x);
-    const int z = atoms[size_t(other)].elem;
-    if (r.order == 3 && (z == 8 || (z == 7 && neighbors(other).size() >= 2))) return true;
+  for (int32_t b : graph.incident_bonds(x)) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    const int32_t other = graph.other_atom(b, x);
+    const int z = graph.atoms[size_t(other)].elem;
+    if (r.order == 3 && (z == 8 || (z == 7 && graph.neighbors(other).size() >= 2))) return true;
   }
-  if (implicit_hydrogens(x) > 0) return false;
-  for (int32_t b : incident_bonds(x)) {
-    const BondRecord& r = bonds[size_t(b)];
-    if (r.order >= 2 && !bond_is_aromatic(r)) continue;
-    const int32_t other = other_atom(b, x);
-    const int z = atoms[size_t(other)].elem;
+  if (graph.implicit_hydrogens(x) > 0) return false;
+  for (int32_t b : graph.incident_bonds(x)) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    if (r.order >= 2 && !is_aromatic_bond(r)) continue;
+    const int32_t other = graph.other_atom(b, x);
+    const int z = graph.atoms[size_t(other)].elem;
     if (is_metal(z)) continue;
-    const size_t around = size_t(implicit_hydrogens(other)) + neighbors(other).size();
+    const size_t around = size_t(graph.implicit_hydrogens(other)) + graph.neighbors(other).size();
     if (z == 7 && around > 2) return true;
     if ((z == 8 || z == 16) && around > 1) return true;
   }
   return false;
 }
 
-int MoleculeGraph::oxidation_state(int32_t metal) const {
-  int state = atoms[size_t(metal)].charge;
-  for (int32_t b : incident_bonds(metal, true)) {
-    const BondRecord& r = bonds[size_t(b)];
+int oxidation_state(const MoleculeGraph& graph, int32_t metal) {
+  int state = graph.atoms[size_t(metal)].charge;
+  for (int32_t b : graph.incident_bonds(metal, true)) {
+    const BondRecord& r = graph.bonds[size_t(b)];
     if (r.bond_type == BT_DATIVE) continue;
-    const int32_t x = other_atom(b, metal);
-    if (is_metal(atoms[size_t(x)].elem)) continue;
-    if (is_z_type_ligand(x)) {
+    const int32_t x = graph.other_atom(b, metal);
+    if (is_metal(graph.atoms[size_t(x)].elem)) continue;
+    if (is_z_type_ligand(graph, x)) {
       state += 2;
-    } else if (!is_neutral_donor(x)) {
-      state += bond_is_aromatic(r) ? 1 : std::max(1, int(r.order));
+    } else if (!is_neutral_donor(graph, x)) {
+      state += is_aromatic_bond(r) ? 1 : std::max(1, int(r.order));
     }
   }
   return state;
@@ -100,7 +97,7 @@ VseprCounts vsepr_counts(const MoleculeGraph& g, int32_t atom) {
     default: break;
   }
   if (inert_state != 0 && c.neighbours >= 2 && c.neighbours <= 5 &&
-      g.oxidation_state(atom) == inert_state) {
+      oxidation_state(g, atom) == inert_state) {
     c.lone_pairs = 1;
     c.hydrogens = 0;
     return c;

@@ -1,7 +1,5 @@
 // Electron bookkeeping of atoms: formal oxidation states of metals from their
 // drawn ligands (X, L and Z types) and VSEPR counts with the ideal bond angle.
-// The oxidation-state and ligand-type members of MoleculeGraph are declared in
-// core/graph.h and defined here.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +7,11 @@
 #include "core/graph.h"
 
 namespace quorvane {
+
+// Formal oxidation state of a metal from its drawn ligands.
+int oxidation_state(const MoleculeGraph& graph, int32_t metal);
+bool is_z_type_ligand(const MoleculeGraph& graph, int32_t atom);
+bool is_neutral_donor(const MoleculeGraph& graph, int32_t atom);
 
 struct VseprCounts {
   int neighbours = 0;

@@ -18,7 +18,6 @@ namespace quorvane {
 
 namespace {
 
-using Vec3 = std::array<double, 3>;
 constexpr double kPi = std::numbers::pi;
 
 Vec3 normalised(Vec3 v) {
@@ -148,8 +147,6 @@ int group_number(int z) {
   if (z >= 72 && z <= 80) return z - 68;
   return 0;
 }
-
-bool is_aromatic_bond(const BondRecord& b) { return b.bond_type == BT_AROMATIC || b.aromatic; }
 
 // An aromatic bond, or a bond of order 2 or more, from the atom to a non-metal
 // other than the metal.
@@ -322,7 +319,7 @@ CoordinationGeometry place_ligands_around_metal(MoleculeGraph& g, int32_t centre
       double d = 0.0;
       for (int i : idx) {
         const int32_t b = g.bond_between(centre, nb[size_t(i)]);
-        const float len = b >= 0 ? g.metal_ligand_bond_length(b) : 0.0f;
+        const float len = b >= 0 ? metal_ligand_bond_length(g, b) : 0.0f;
         if (len > 0.0f) {
           d = len;
           break;
@@ -362,13 +359,13 @@ CoordinationGeometry place_ligands_around_metal(MoleculeGraph& g, int32_t centre
   }
   const int gnum = group_number(element);
   if (CN == 4 && LP == 0 && V == 4 && gnum >= 9) {
-    const int x = g.oxidation_state(centre);
+    const int x = oxidation_state(g, centre);
     if (x >= 1 && (gnum - x == 8 || (gnum == 11 && x == 2) ||
                    (element >= 39 && (gnum == 9 || gnum == 10))))
       P = 8;
   }
   if (CN == 5 && LP == 0 && V == 5 && gnum >= 3 && gnum <= 12) {
-    const int d = gnum - g.oxidation_state(centre);
+    const int d = gnum - oxidation_state(g, centre);
     if (d >= 0 && d <= 10) {
       char shape = five_coordinate_shape(element, d);
       if (shape == 0) shape = d == 8 ? 'T' : 'S';

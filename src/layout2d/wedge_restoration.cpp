@@ -43,7 +43,9 @@ int32_t pick_ring_wedge_neighbor(const std::vector<int32_t>& candidates,
   return best;
 }
 
-void restore_stereo_after_layout(MoleculeGraph& g) {
+void restore_stereo_after_layout(MoleculeGraph& g) { restore_stereo_after_layout(g, find_sssr(g)); }
+
+void restore_stereo_after_layout(MoleculeGraph& g, const std::vector<std::vector<int32_t>>& sssr) {
   double sx = 0.0, sy = 0.0;
   int count = 0;
   for (int32_t a : g.atom_slots()) {
@@ -56,7 +58,7 @@ void restore_stereo_after_layout(MoleculeGraph& g) {
     sy /= count;
   }
   std::map<int32_t, int> ring_counts;
-  for (const Ring& ring : find_sssr(g))
+  for (const Ring& ring : sssr)
     for (size_t i = 0; i < ring.size(); ++i) {
       const int32_t b = g.bond_between(ring[i], ring[(i + 1) % ring.size()]);
       if (b >= 0) ++ring_counts[b];

@@ -14,6 +14,8 @@ namespace quorvane {
 // Re-chooses the marks of the parity centres, then repairs the stored axis,
 // cumulene, planar and helical elements against the new geometry.
 void restore_stereo_after_layout(MoleculeGraph& graph);
+// The same with sssr = find_sssr(graph) already known.
+void restore_stereo_after_layout(MoleculeGraph& graph, const std::vector<std::vector<int32_t>>& sssr);
 
 // The ring neighbour of the centre whose bond points most nearly along the
 // outward vector; strict mode leaves out fusion bonds (ring count above 1).

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -139,6 +140,19 @@ namespace quorvane::platform {
 
 namespace {
 
+const DurableWriteCalls kSystemCalls = {
+    [](const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); },
+    [](int fd, const char* data, size_t n) { return long(::write(fd, data, n)); },
+    [](int fd) { return ::fsync(fd); },
+    [](int fd) { return ::close(fd); },
+    [](const char* from, const char* to) { return ::rename(from, to); },
+    [](const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+};
+
+std::atomic<const DurableWriteCalls*> installed_calls{&kSystemCalls};
+
+const DurableWriteCalls& calls() { return *installed_calls.load(); }
+
 std::string folder_of(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -147,14 +161,21 @@ std::string folder_of(const std::string& path) {
 }
 
 bool sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const DurableWriteCalls& sys = calls();
+  const int fd = sys.open_folder(folder.c_str());
   if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
+  const bool ok = sys.fsync(fd) == 0;
+  sys.close(fd);
   return ok;
 }
 
 }  // namespace
+
+const DurableWriteCalls& system_durable_write_calls() { return kSystemCalls; }
+
+void set_durable_write_calls(const DurableWriteCalls* c) {
+  installed_calls.store(c ? c : &kSystemCalls);
+}
 
 int process_id() { return int(::getpid()); }
 
@@ -204,28 +225,30 @@ const std::vector<std::string>& system_font_folders() {
 }
 
 bool write_file_synced(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const DurableWriteCalls& sys = calls();
+  const int fd = sys.open_for_write(path.c_str());
   if (fd < 0) return false;
   const char* p = bytes.data();
   size_t left = bytes.size();
   bool ok = true;
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    const long n = sys.write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
       ok = false;
       break;
     }
     p += n;
     left -= size_t(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
+  // The bytes must be on the disk before a rename can make them the file.
+  if (ok && sys.fsync(fd) != 0) ok = false;
+  if (sys.close(fd) != 0) ok = false;
   return ok;
 }
 
 bool replace_file(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  if (calls().rename(from.c_str(), to.c_str()) != 0) return false;
   sync_folder(folder_of(to));  // the rename itself has happened; durability is best effort
   return true;
 }

@@ -69,6 +69,21 @@ bool replace_file(const std::string& from, const std::string& to);
 // Removes a file; true when it is gone (also when it never existed).
 bool remove_file(const std::string& path);
 
+// The system calls of the durable writes above and below, replaceable so that a
+// test can see the order they run in (write, sync, close, rename, sync the folder)
+// and make one of them fail. Each returns what its POSIX namesake returns.
+struct DurableWriteCalls {
+  int (*open_for_write)(const char* path);  // creates or truncates; mode 0666 less the umask
+  long (*write)(int fd, const char* data, size_t n);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*open_folder)(const char* path);  // read-only, for its fsync
+};
+const DurableWriteCalls& system_durable_write_calls();
+// Installs the calls (kept by pointer; null restores the system's).
+void set_durable_write_calls(const DurableWriteCalls* calls);
+
 // Writes the whole file so that `path` holds either its old bytes or all the new
 // ones: the bytes go to "PATH.saving-PID" in the same folder, are synced and
 // renamed over `path`. Temporary files that earlier processes left beside `path`

@@ -1,6 +1,7 @@
 #include "platform/local_socket.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/environment.h"
 
@@ -34,11 +36,12 @@ bool fill_address(const std::string& path, sockaddr_un& addr) {
 int bind_and_listen(const std::string& path) {
   sockaddr_un addr;
   if (!fill_address(path, addr)) return -1;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   unlink(path.c_str());  // a stale file; the lock says no live process owns it
+  // A burst of clients waits in the queue while one request is being served.
   if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      chmod(path.c_str(), 0600) != 0 || listen(fd, 4) != 0) {
+      chmod(path.c_str(), 0600) != 0 || listen(fd, SOMAXCONN) != 0) {
     close(fd);
     return -1;
   }
@@ -100,9 +103,15 @@ AcceptResult local_accept(LocalListener& listener, int& client_fd) {
   if (listener.fd < 0) return AcceptResult::failed;
   int fd;
   do {
-    fd = accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
+    fd = accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
-  if (fd < 0) return AcceptResult::failed;
+  if (fd < 0) {
+    // Out of descriptors or memory for now: the listener itself is sound.
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EMFILE || errno == ENFILE ||
+        errno == ENOBUFS || errno == ENOMEM)
+      return AcceptResult::none;
+    return AcceptResult::failed;
+  }
   ucred cred{};
   socklen_t len = sizeof cred;
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred ||
@@ -119,6 +128,7 @@ std::ptrdiff_t local_read(int fd, char* buffer, size_t n) {
   do {
     r = read(fd, buffer, n);
   } while (r < 0 && errno == EINTR);
+  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return kLocalWouldBlock;
   return r;
 }
 
@@ -127,11 +137,28 @@ std::ptrdiff_t local_write(int fd, const char* buffer, size_t n) {
   do {
     r = send(fd, buffer, n, MSG_NOSIGNAL);
   } while (r < 0 && errno == EINTR);
+  if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return kLocalWouldBlock;
   return r;
 }
 
 void local_close(int fd) {
   if (fd >= 0) close(fd);
+}
+
+int local_poll(LocalPollItem* items, size_t count, int timeout_ms) {
+  std::vector<pollfd> fds(count);
+  for (size_t i = 0; i < count; ++i) {
+    fds[i].fd = items[i].fd;
+    fds[i].events = items[i].want_write ? POLLOUT : POLLIN;
+    items[i].ready = false;
+  }
+  int r;
+  do {
+    r = poll(fds.data(), nfds_t(count), timeout_ms);
+  } while (r < 0 && errno == EINTR);
+  if (r <= 0) return r;
+  for (size_t i = 0; i < count; ++i) items[i].ready = fds[i].revents != 0;
+  return r;
 }
 
 int local_connect(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "export/raster_files.h"
+#include "app/embedded_drawing.h"
 #include "app/font_atlas.h"
 #include "app/preferences_window.h"
 #include "app/recovery_dialog.h"
@@ -244,10 +245,8 @@ void finish_dev_shot(AppState& app) {
 }
 
 void app_shutdown(AppState& app) {
-  // An embedded drawing that could not be read is written back only once the user
-  // has made something of the empty sheet; otherwise the file keeps its content.
-  if (!app.embedding_path.empty() && (app.embedding_read_ok || app.edit_count != app.saved_count))
-    save_embedded_drawing(app, true);
+  // Only an edited drawing goes back, and never over a file that is not a document.
+  if (embedded_drawing_needs_write_back(app)) save_embedded_drawing(app, true);
   recovery_at_shutdown(app);
   save_settings(app);
 }

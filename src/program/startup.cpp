@@ -1,11 +1,11 @@
 #include "program/startup.h"
 
+#include "app/embedded_drawing.h"
 #include "app/key_bindings.h"
 #include "app/ole_registration.h"
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
-#include "document/qvd_reader.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/open_by_type.h"
 #include "gui/menus/style_presets.h"
@@ -60,16 +60,21 @@ void app_start(AppState& app) {
 
   if (!app.embedding_path.empty()) {
     quorvane::Document doc;
-    if (quorvane::read_document(app.embedding_path, doc)) {
+    const quorvane::EmbeddedRead read = quorvane::read_embedded_drawing(app.embedding_path, doc);
+    if (read == quorvane::EmbeddedRead::ok) {
       load_document(app, std::move(doc));
       app.embedding_read_ok = true;
     }
     const std::string host = app.embedding_host.empty() ? "Office" : app.embedding_host;
     quorvane::set_window_title_utf8(app.window, "Quorvane - drawing in " + host);
-    set_status(app,
-               "Editing a drawing embedded in " + host +
-                   ": Ctrl+S updates it, closing this window updates it too",
-               6);
+    // A failed read is what the user must see first: the sheet is empty.
+    if (read == quorvane::EmbeddedRead::ok)
+      set_status(app,
+                 "Editing a drawing embedded in " + host +
+                     ": Ctrl+S updates it, closing this window updates it too",
+                 6);
+    else
+      set_status(app, quorvane::embedded_read_message(read, app.embedding_path), 6);
   } else if (files.empty()) {
     load_smiles_into_editor(app, "c1ccccc1");
   } else {

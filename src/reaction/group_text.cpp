@@ -319,7 +319,8 @@ std::string group_key(const MoleculeGraph& graph, int32_t attach_atom) {
     if (!copy.is_atom_live(attach_atom)) return "";
     for (int32_t a : copy.atom_slots()) copy.atoms[size_t(a)].atom_map = 0;
     copy.atoms[size_t(attach_atom)].atom_map = 1;
-    perceive_aromaticity(copy, find_sssr(copy));
+    RingCache rings;
+    perceive_aromaticity(copy, rings);
     return write_smiles(copy);
   } catch (const std::exception&) {
     return "";

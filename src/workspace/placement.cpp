@@ -12,6 +12,7 @@
 #include "edit/structure_transforms.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
+#include "layout2d/coordgen_layout.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::ObjectBounds;
@@ -82,7 +83,7 @@ void relayout_if_coordinates_invalid(MoleculeGraph& graph) {
   for (int32_t a : graph.atom_slots()) {
     const quorvane::AtomRecord& r = graph.atoms[size_t(a)];
     if (std::isfinite(r.x) && std::isfinite(r.y)) continue;
-    graph.layout_2d(1.0f);
+    layout_2d(graph, 1.0f);
     return;
   }
 }

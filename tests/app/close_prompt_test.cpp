@@ -54,4 +54,10 @@ TEST(ClosePrompt, AsksSavesOrStaysOpen) {
   app.embedding_path = "emb.qvd";
   EXPECT_TRUE(confirm_close(app));
   EXPECT_EQ(take_answered_questions().size(), 1u);
+  // Unless its file holds something else, which shut-down leaves alone: then the
+  // work is not dropped without asking.
+  app.embedding_path = scratch.write("emb.bin", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+  queue_choice_answer(2);
+  EXPECT_FALSE(confirm_close(app));
+  EXPECT_EQ(take_answered_questions().size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -102,15 +103,78 @@ TEST_F(GlWindowTest, OffscreenTargetsRenderOnWhiteAndTexturesUpload) {
   EXPECT_FALSE(quorvane::upload_texture(nullptr, 4, 4, tex));
 }
 
+namespace {
+
+struct PixelBox {
+  int x0, y0, x1, y1;  // x1, y1 exclusive
+};
+
+// Pixels of an RGB image inside the box that differ from `background` by more
+// than a faint edge would.
+int ink_in(const std::vector<unsigned char>& rgb, int width, PixelBox b,
+           const unsigned char background[3]) {
+  int ink = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(p[c]) - int(background[c])) > 64) {
+          ++ink;
+          break;
+        }
+    }
+  return ink;
+}
+
+}  // namespace
+
 TEST_F(GlWindowTest, TheFullFontAtlasBuildsAndUploads) {
   quorvane::reset_font_registry();
   quorvane::build_font_atlas(1.0f);
-  frame([] { ImGui::TextUnformatted("Quorvane \xCE\xB1\xE2\x86\x92\xCE\xB2"); }, 1, 1, 1);
-  unsigned char* pixels = nullptr;
+  // The atlas holds inked glyphs for Latin, Greek and arrow text.
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  unsigned char* alpha = nullptr;
+  int aw = 0, ah = 0;
+  atlas->GetTexDataAsAlpha8(&alpha, &aw, &ah);
+  ASSERT_GT(aw, 0);
+  ASSERT_GT(ah, 0);
+  ImFont* font = atlas->Fonts[0];
+  for (ImWchar c : {ImWchar('Q'), ImWchar('v'), ImWchar(0x3B1), ImWchar(0x3B2), ImWchar(0x2192)}) {
+    SCOPED_TRACE(int(c));
+    const ImFontGlyph* g = font->FindGlyphNoFallback(c);
+    ASSERT_NE(g, nullptr);
+    int inked = 0;
+    for (int y = int(g->V0 * float(ah)); y < int(g->V1 * float(ah)); ++y)
+      for (int x = int(g->U0 * float(aw)); x < int(g->U1 * float(aw)); ++x)
+        inked += alpha[size_t(y) * size_t(aw) + size_t(x)] > 128;
+    EXPECT_GT(inked, 4);
+  }
+
+  // Drawn in the window, the text leaves ink inside its own box and nowhere else.
+  ImVec2 tmin, tmax;
+  frame(
+      [&] {
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(320, 200));
+        ImGui::Begin("text", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+        ImGui::SetCursorScreenPos(ImVec2(40, 80));
+        ImGui::TextUnformatted("Quorvane \xCE\xB1\xE2\x86\x92\xCE\xB2");
+        tmin = ImGui::GetItemRectMin();
+        tmax = ImGui::GetItemRectMax();
+        ImGui::End();
+      },
+      0, 0, 0);
+  EXPECT_NE(atlas->TexID, nullptr);
   int w = 0, h = 0;
-  ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
-  EXPECT_GT(h, 0);
-  EXPECT_NE(ImGui::GetIO().Fonts->TexID, nullptr);
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(quorvane::read_window_region(0, 0, 320, 200, w, h, rgb));
+  const unsigned char black[3] = {0, 0, 0};
+  const PixelBox text{int(tmin.x), int(tmin.y), int(tmax.x) + 1, int(tmax.y) + 1};
+  EXPECT_GT(text.x1 - text.x0, 60);
+  EXPECT_GT(ink_in(rgb, w, text, black), 80) << "no text drawn";
+  const int all = ink_in(rgb, w, PixelBox{0, 0, w, h}, black);
+  EXPECT_EQ(all, ink_in(rgb, w, text, black)) << "ink outside the text";
+  quorvane::present_window();
   quorvane::reset_font_registry();
 }
 

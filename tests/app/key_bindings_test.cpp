@@ -41,6 +41,41 @@ TEST_F(KeyBindingsTest, DefaultsNamesAndTexts) {
   for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_FALSE(app->key_bindings[size_t(i)].alt);
 }
 
+TEST_F(KeyBindingsTest, TheTwelveDefaultsAndNoTwoAlike) {
+  struct Default {
+    const char* name;
+    KeyBinding binding;
+    const char* text;
+  };
+  const Default table[kKeyBindingCount] = {
+      {"New document", {559, true, false, false}, "Ctrl+N"},
+      {"Open document", {560, true, false, false}, "Ctrl+O"},
+      {"Save / Export", {564, true, false, false}, "Ctrl+S"},
+      {"Undo", {571, true, false, false}, "Ctrl+Z"},
+      {"Redo", {570, true, false, false}, "Ctrl+Y"},
+      {"Copy SMILES", {548, true, false, false}, "Ctrl+C"},
+      {"Paste SMILES", {567, true, false, false}, "Ctrl+V"},
+      {"Select all", {546, true, false, false}, "Ctrl+A"},
+      {"Clean up structure", {556, true, true, false}, "Ctrl+Shift+K"},
+      {"Edit atom label", {525, false, false, false}, "Enter"},
+      {"Print", {561, true, false, false}, "Ctrl+P"},
+      {"Assistant panel", {546, true, true, false}, "Ctrl+Shift+A"},
+  };
+  for (int i = 0; i < kKeyBindingCount; ++i) {
+    SCOPED_TRACE(table[i].name);
+    EXPECT_STREQ(command_name(i), table[i].name);
+    EXPECT_EQ(app->key_bindings[size_t(i)], table[i].binding);
+    EXPECT_EQ(default_key_binding(i), table[i].binding);
+    EXPECT_EQ(shortcut_text(app->key_bindings[size_t(i)]), table[i].text);
+  }
+  // One key press may run only one command.
+  for (int i = 0; i < kKeyBindingCount; ++i)
+    for (int j = i + 1; j < kKeyBindingCount; ++j)
+      EXPECT_NE(app->key_bindings[size_t(i)], app->key_bindings[size_t(j)])
+          << command_name(i) << " and " << command_name(j) << " share a key";
+  EXPECT_EQ(default_key_binding(12), KeyBinding{});
+}
+
 TEST_F(KeyBindingsTest, PressesNeedTheExactModifiers) {
   bool pressed = true;
   ui.tap_key_code(kZ, Mods{true, true, false});

@@ -1,17 +1,24 @@
 #include "app/pipe_server.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "app_test_support.h"
 #include "platform/local_socket.h"
 #include "platform/system.h"
+#include "support/oracle.h"
 
 using qvtest::ScratchFolder;
 
@@ -35,6 +42,63 @@ std::string round_trip(const std::string& path, const std::string& request,
     reply.append(buf, size_t(n));
   quorvane::local_close(fd);
   return reply;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The same exchange with a time limit for the whole of it, so that a stalled
+// server fails the test instead of hanging it: "<timeout>" when the limit passed,
+// "<reset>" when the server stopped taking the request before its end.
+std::string timed_round_trip(const std::string& path, const std::string& request,
+                             std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  const int fd = quorvane::local_connect(path);
+  if (fd < 0) return "<no connection>";
+  auto wait_for = [&](short events) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, events, 0};
+    return ::poll(&p, 1, int(left.count())) == 1;
+  };
+  size_t sent = 0;
+  while (sent < request.size()) {
+    if (!wait_for(POLLOUT)) {
+      ::close(fd);
+      return "<timeout>";
+    }
+    const ssize_t n = quorvane::local_write(fd, request.data() + sent, request.size() - sent);
+    if (n <= 0) {
+      ::close(fd);
+      return "<reset>";
+    }
+    sent += size_t(n);
+  }
+  std::string reply;
+  char buf[65536];
+  for (;;) {
+    if (!wait_for(POLLIN)) {
+      ::close(fd);
+      return "<timeout>";
+    }
+    const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    reply.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return reply;
+}
+
+// A connection made without waiting: -1 when the listener's queue is full.
+int connect_without_waiting(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.data(), path.size());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Each test serves its own socket in its own private folder.
@@ -97,8 +161,150 @@ TEST_F(PipeServerTest, OversizedRequestsAreRefused) {
   const std::string reply =
       round_trip(path, std::string(quorvane::kPipeMaxRequestBytes + 70000, 'a') + "\n");
   EXPECT_EQ(reply, std::string(quorvane::kPipeTooLargeReply) + "\n");
+  // Far over the cap, the client still gets to send it all and read the answer.
+  EXPECT_EQ(timed_round_trip(path, std::string(quorvane::kPipeMaxRequestBytes + (8 << 20), 'b') + "\n",
+                             std::chrono::seconds(20)),
+            std::string(quorvane::kPipeTooLargeReply) + "\n");
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(round_trip(path, "ok\n"), "{}\n");  // and the next client is served
+}
+
+TEST_F(PipeServerTest, ARequestBeyondTheDiscardBoundIsRefusedAndCut) {
+  std::atomic<int> calls{0};
+  const std::string path = runtime.file("cut.sock");
+  quorvane::PipeLimits limits;
+  limits.max_request_bytes = 64 << 10;
+  limits.max_discard_bytes = 256 << 10;
+  ASSERT_TRUE(quorvane::start_pipe_server_at(
+      path,
+      [&](const std::string&) {
+        ++calls;
+        return std::string("{}");
+      },
+      limits));
+  // Just over the cap: read to its end and refused.
+  EXPECT_EQ(timed_round_trip(path, std::string((64 << 10) + 1, 'a') + "\n", std::chrono::seconds(5)),
+            std::string(quorvane::kPipeTooLargeReply) + "\n");
+  // Endless: the server stops reading after the bound and hangs up.
+  const std::string endless = timed_round_trip(path, std::string(16 << 20, 'a'), std::chrono::seconds(5));
+  EXPECT_NE(endless, "<timeout>");
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(timed_round_trip(path, "ok\n", std::chrono::seconds(2)), "{}\n");
+}
+
+TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
+  const std::string path = runtime.file("idle.sock");
+  quorvane::PipeLimits limits;
+  limits.client_time = std::chrono::milliseconds(400);
+  ASSERT_TRUE(quorvane::start_pipe_server_at(
+      path,
+      [](const std::string& r) { return r == "big" ? std::string(8 << 20, 'x') : "re:" + r; },
+      limits));
+  // One client connects and then says nothing; another asks for a large reply and
+  // never reads it.
+  const int idle = quorvane::local_connect(path);
+  const int stuck = quorvane::local_connect(path);
+  ASSERT_GE(idle, 0);
+  ASSERT_GE(stuck, 0);
+  ASSERT_EQ(quorvane::local_write(stuck, "big\n", 4), 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the server has taken both
+  for (int i = 0; i < 10; ++i) {
+    const auto start = Clock::now();
+    ASSERT_EQ(timed_round_trip(path, "n" + std::to_string(i) + "\n", std::chrono::seconds(2)),
+              "re:n" + std::to_string(i) + "\n");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50)) << "client " << i;
+  }
+  // When its time is up the idle client is disconnected without a reply.
+  pollfd p{idle, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 3000), 1);
+  char c;
+  EXPECT_EQ(quorvane::local_read(idle, &c, 1), 0);
+  quorvane::local_close(idle);
+  quorvane::local_close(stuck);
+}
+
+TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
+  const std::string path = runtime.file("slow.sock");
+  quorvane::PipeLimits limits;
+  limits.client_time = std::chrono::milliseconds(300);
+  ASSERT_TRUE(quorvane::start_pipe_server_at(
+      path,
+      [](const std::string& r) {
+        if (r == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return "re:" + r;
+      },
+      limits));
+  // Both are taken by the server; the first then asks, and the second asks while
+  // the handler is still busy with the first, after its own time would have run out.
+  const int first = quorvane::local_connect(path);
+  const int second = quorvane::local_connect(path);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(quorvane::local_write(first, "slow\n", 5), 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_EQ(quorvane::local_write(second, "w\n", 2), 2);
+  auto reply_of = [](int fd) {
+    std::string reply;
+    char buf[64];
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 3000) == 1) {
+      const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      reply.append(buf, size_t(n));
+    }
+    quorvane::local_close(fd);
+    return reply;
+  };
+  EXPECT_EQ(reply_of(first), "re:slow\n");
+  EXPECT_EQ(reply_of(second), "re:w\n");
+}
+
+TEST_F(PipeServerTest, ABurstOfClientsWaitsWhileARequestIsServed) {
+  const std::string path = runtime.file("burst.sock");
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  std::atomic<int> calls{0};
+  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [&](const std::string& r) {
+    if (calls++ == 0) {
+      std::unique_lock<std::mutex> lock(m);
+      cv.wait(lock, [&] { return release; });
+    }
+    return "re:" + r;
+  }));
+  // The first request holds the server (as the bridge does while the frame serves it).
+  std::string first;
+  std::thread holder([&] { first = timed_round_trip(path, "hold\n", std::chrono::seconds(10)); });
+  while (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<int> burst;
+  for (int i = 0; i < 32; ++i) burst.push_back(connect_without_waiting(path));
+  for (size_t i = 0; i < burst.size(); ++i) EXPECT_GE(burst[i], 0) << "connection " << i << " refused";
+  for (int fd : burst) {
+    if (fd >= 0) {
+      EXPECT_EQ(::write(fd, "b\n", 2), 2);
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  holder.join();
+  EXPECT_EQ(first, "re:hold\n");
+  for (int fd : burst) {
+    if (fd < 0) continue;
+    std::string reply;
+    char buf[64];
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 2000) == 1) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      reply.append(buf, size_t(n));
+    }
+    EXPECT_EQ(reply, "re:b\n");
+    ::close(fd);
+  }
 }
 
 TEST_F(PipeServerTest, StaleSocketFilesAreReplacedAndForeignFoldersRefused) {
@@ -121,7 +327,15 @@ TEST_F(PipeServerTest, StaleSocketFilesAreReplacedAndForeignFoldersRefused) {
 }
 
 TEST_F(PipeServerTest, PeersOfAnotherUserGetNoAnswer) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  // Only root can act as another user here. scripts/test (which CI runs as root)
+  // must not pass without this check, so there it fails; by hand it is skipped.
+  if (geteuid() != 0) {
+    const char* why =
+        "acting as another user needs root: run the tests as root (as CI does) to check that "
+        "peers of another user are refused";
+    if (quorvane::test::oracles_required()) GTEST_FAIL() << why << " (scripts/test requires it)";
+    GTEST_SKIP() << why << " (skipped outside scripts/test)";
+  }
   // The socket sits in a folder everyone may enter, so only the peer check stands
   // between another user and the handler.
   ScratchFolder open_folder;

@@ -8,6 +8,7 @@
 
 #include "chem/canonical_ranking.h"
 #include "chem/canonical_renumber.h"
+#include "chem/double_bond_marks.h"
 #include "chem/stereo_perception.h"
 #include "support/fixture_graph.h"
 
@@ -78,12 +79,12 @@ struct Checked {
 // anything (two equivalent neighbours) is dropped first, as the writers drop it:
 // nothing can place it consistently.
 Checked run(MoleculeGraph g) {
-  g.perceive_stereo();
+  perceive_stereo(g);
   for (int32_t a : non_stereogenic_centres(g)) g.clear_atom_stereo(a);
   Checked c;
   c.ranks = canonical_atom_ranks(g);
   MoleculeGraph out = canonical_renumber(g);
-  out.mark_stereocentres();
+  mark_stereocentres(out);
   c.text = describe(out);
   return c;
 }

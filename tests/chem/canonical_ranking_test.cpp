@@ -13,7 +13,7 @@ struct Ranked {
   std::vector<int32_t> atoms;
   RankIndex index;
   RankInvariants inv;
-  explicit Ranked(const MoleculeGraph& g) { g.collect_rank_invariants(atoms, index, inv); }
+  explicit Ranked(const MoleculeGraph& g) { collect_rank_invariants(g, atoms, index, inv); }
 };
 
 std::vector<int> ranks_of(const RankMap& m) {
@@ -80,7 +80,7 @@ TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
   for (bool equal : {true, false}) {
     MoleculeGraph g = fixture_graph(equal ? "CC(C)=C=C(F)Cl" : "CC(F)=C=C(F)Cl");
     StereoElement e;
-    e.kind = 1;
+    e.kind = SE_CUMULENE;
     e.config = 1;
     e.focus = 3;
     e.end0 = 1;
@@ -92,7 +92,7 @@ TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
     ASSERT_TRUE(g.is_stereo_element_valid(e));
     g.add_stereo_element(e);
     StereoElement planar;
-    planar.kind = 3;
+    planar.kind = SE_PLANAR;
     planar.config = 1;
     planar.ref0 = 0;
     planar.ref1 = 1;
@@ -105,12 +105,12 @@ TEST(CanonicalRankingTest, AlleneWithEqualEndSubstituentsIsNotStereogenic) {
 
 TEST(CanonicalRankingTest, FoldedHydrogensGetNoRankAndMarksChangeSides) {
   MoleculeGraph g = fixture_graph("[H]C(F)=CF");
-  g.bonds[2].stereo = 6;  // C1=C3 relative to the hydrogen at C1
+  g.bonds[2].stereo = BS_DB_CONF1;  // C1=C3 relative to the hydrogen at C1
   const RankMap r = canonical_atom_ranks(g);
   EXPECT_EQ(r.count(0), 0u);
   EXPECT_EQ(r.size(), 4u);
   MoleculeGraph copy = g;
-  copy.fold_hydrogens_keeping_double_bond_marks();
+  fold_hydrogens_keeping_double_bond_marks(copy);
   EXPECT_FALSE(copy.is_atom_live(0));
   EXPECT_EQ(copy.bonds[2].stereo, 7);
 }

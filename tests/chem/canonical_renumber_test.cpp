@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "chem/double_bond_marks.h"
 #include "chem/stereo_perception.h"
 #include "core/hydrogen_folding.h"
 #include "support/fixture_graph.h"
@@ -87,7 +88,7 @@ TEST(CanonicalRenumberTest, DirectionMarksFollowTheirFrame) {
   EnvGuard debug("QUORVANE_EZ_RENUMBER_DEBUG", "1");
   for (const char* s : {"F/C=C/F", "C/C=C/C(F)(Cl)Br", "F/C1=C/CCCCC1"}) {
     MoleculeGraph g = fixture_graph(s);
-    g.perceive_stereo();
+    perceive_stereo(g);
     std::unordered_map<int32_t, int32_t> map;
     ::testing::internal::CaptureStderr();
     MoleculeGraph r = canonical_renumber(g, &map);
@@ -104,10 +105,10 @@ TEST(CanonicalRenumberTest, DirectionMarksFollowTheirFrame) {
     }
     // The configuration read from the renumbered marks is the stored one.
     for (int32_t b : g.bond_slots()) {
-      if (g.bonds[size_t(b)].stereo != 6 && g.bonds[size_t(b)].stereo != 7) continue;
+      if (g.bonds[size_t(b)].stereo != BS_DB_CONF1 && g.bonds[size_t(b)].stereo != BS_DB_CONF2) continue;
       const int32_t nb = r.bond_between(map[g.bonds[size_t(b)].atom1], map[g.bonds[size_t(b)].atom2]);
       const uint8_t carried = r.bonds[size_t(nb)].stereo;
-      r.perceive_stereo();
+      perceive_stereo(r);
       EXPECT_EQ(r.bonds[size_t(nb)].stereo, carried) << s;
     }
   }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
 #include "support/drawn_structure.h"
 
@@ -118,17 +119,17 @@ TEST(CipLabelsTest, OddCumulenesFromADrawing) {
     return d.g;
   };
   MoleculeGraph z = drawn(0.87);
-  EXPECT_EQ(z.perceive_double_bond_marks(), 1);
+  EXPECT_EQ(perceive_double_bond_marks(z), 1);
   const int32_t central = z.bond_between(1, 2);
-  EXPECT_TRUE(z.bonds[size_t(central)].stereo == 14 || z.bonds[size_t(central)].stereo == 15);
+  EXPECT_TRUE(z.bonds[size_t(central)].stereo == BS_CUMULENE_CONF1 || z.bonds[size_t(central)].stereo == BS_CUMULENE_CONF2);
   EXPECT_EQ(assign_cip_labels(z).bond_labels[size_t(central)], 'Z');
   EXPECT_EQ(cip_bond_descriptor(z, central), 'Z');
   MoleculeGraph e = drawn(-0.87);
-  e.perceive_double_bond_marks();
+  perceive_double_bond_marks(e);
   EXPECT_EQ(assign_cip_labels(e).bond_labels[size_t(central)], 'E');
   // Two chlorines at one end: not stereogenic, the labeller takes the mark back.
   MoleculeGraph same = drawn(0.87, 17);
-  EXPECT_EQ(same.perceive_double_bond_marks(), 0);
+  EXPECT_EQ(perceive_double_bond_marks(same), 0);
   EXPECT_EQ(same.bonds[size_t(central)].stereo, 0);
 }
 

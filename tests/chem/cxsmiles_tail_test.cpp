@@ -170,7 +170,7 @@ int axis_config(const std::string& tail) {
   int config = 0;
   int count = 0;
   for (const StereoElement& e : g.stereo_elements) {
-    if (e.kind != 2) continue;
+    if (e.kind != SE_AXIS) continue;
     ++count;
     EXPECT_EQ(std::min(e.end0, e.end1), 6);
     EXPECT_EQ(std::max(e.end0, e.end1), 7);

@@ -41,7 +41,7 @@ int32_t lowest_outer(const MoleculeGraph& g, int32_t end, int32_t other) {
 // axis end here has exactly two outer neighbours).
 int axis_config(const MoleculeGraph& g) {
   for (const StereoElement& e : g.stereo_elements) {
-    if (e.kind != 2) continue;
+    if (e.kind != SE_AXIS) continue;
     int c = e.config;
     if (e.ref0 != lowest_outer(g, e.end0, e.end1)) c = 3 - c;
     if (e.ref3 != lowest_outer(g, e.end1, e.end0)) c = 3 - c;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "chem/double_bond_marks.h"
+#include "chem/ring_closure.h"
 #include "support/fixture_graph.h"
 
 using namespace quorvane;
@@ -15,7 +16,7 @@ namespace {
 void strip_direction_marks(MoleculeGraph& g) {
   for (int32_t b : g.bond_slots())
     if (g.bonds[size_t(b)].stereo == BS_UP || g.bonds[size_t(b)].stereo == BS_DOWN)
-      g.bonds[size_t(b)].stereo = 0;
+      g.bonds[size_t(b)].stereo = BS_NONE;
 }
 
 std::vector<uint8_t> marks(const MoleculeGraph& g) {
@@ -44,12 +45,12 @@ TEST(DirectionMarksTest, SingleDoubleBond) {
 
 TEST(DirectionMarksTest, PresentMarksAreKeptOrCompleted) {
   MoleculeGraph one = fixture_graph("F/C=CF");
-  one.bonds[1].stereo = 6;
+  one.bonds[1].stereo = BS_DB_CONF1;
   assign_direction_marks(one);
   EXPECT_EQ(one.bonds[0].stereo, BS_UP);
   EXPECT_EQ(configuration_from_direction_marks(one, 1), 1);
   MoleculeGraph both = fixture_graph("F/C=C/F");
-  both.bonds[1].stereo = 6;  // contradicts the marks, which stay as they are
+  both.bonds[1].stereo = BS_DB_CONF1;  // contradicts the marks, which stay as they are
   const auto before = marks(both);
   assign_direction_marks(both);
   EXPECT_EQ(marks(both), before);
@@ -59,7 +60,7 @@ TEST(DirectionMarksTest, PresentMarksAreKeptOrCompleted) {
   EXPECT_EQ(marks(none), marks(fixture_graph("FC=CF")));
   // A wedge on the natural marking bond blocks that double bond.
   MoleculeGraph blocked = fixture_graph("FC=CF");
-  blocked.bonds[1].stereo = 7;
+  blocked.bonds[1].stereo = BS_DB_CONF2;
   blocked.bonds[0].stereo = BS_WEDGE;
   assign_direction_marks(blocked);
   EXPECT_EQ(blocked.bonds[2].stereo, 0);
@@ -76,7 +77,7 @@ TEST(DirectionMarksTest, ConjugatedDoubleBondsShareTheirMiddleBond) {
       if (g.bonds[size_t(b)].stereo == BS_UP || g.bonds[size_t(b)].stereo == BS_DOWN) ++marked;
     EXPECT_EQ(marked, 3) << c1 << c2;
     MoleculeGraph read = g;
-    read.perceive_stereo();
+    perceive_stereo(read);
     EXPECT_EQ(read.bonds[1].stereo, c1);
     EXPECT_EQ(read.bonds[3].stereo, c2);
   }
@@ -88,7 +89,7 @@ TEST(DirectionMarksTest, MarksReadBackAsTheStoredConfigurations) {
   int checked = 0;
   for (int i = 0; i < 1200; ++i) {
     MoleculeGraph g = quorvane::testing::random_structure(rng);
-    g.perceive_stereo();
+    perceive_stereo(g);
     std::vector<uint8_t> codes = marks(g);
     bool any = false;
     for (uint8_t c : codes) any = any || c == 6 || c == 7;
@@ -97,7 +98,7 @@ TEST(DirectionMarksTest, MarksReadBackAsTheStoredConfigurations) {
     strip_direction_marks(g);
     assign_direction_marks(g);
     MoleculeGraph read = g;
-    read.perceive_stereo();
+    perceive_stereo(read);
     for (int32_t b : g.bond_slots()) {
       const uint8_t want = g.bonds[size_t(b)].stereo;
       if (want == 6 || want == 7) {
@@ -113,8 +114,8 @@ TEST(DirectionMarksTest, RingClosureMarkIsASecondChoice) {
   MoleculeGraph g = fixture_graph("F/C1=C/CCCCC/1");
   const int32_t db = g.bond_between(1, 2);
   const int32_t closure = g.bond_between(1, 7);
-  ASSERT_TRUE(g.is_ring_closure_bond(closure));
+  ASSERT_TRUE(is_ring_closure_bond(g, closure));
   EXPECT_EQ(direction_bond_at(g, db, 1), g.bond_between(0, 1));
-  g.bonds[size_t(g.bond_between(0, 1))].stereo = 0;
+  g.bonds[size_t(g.bond_between(0, 1))].stereo = BS_NONE;
   EXPECT_EQ(direction_bond_at(g, db, 1), closure);
 }

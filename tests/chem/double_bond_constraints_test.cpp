@@ -12,7 +12,7 @@ namespace quorvane {
 namespace {
 
 // Points for ref1, atom1, atom2, ref2 making the given dihedral (degrees).
-std::vector<Point3> dihedral_points(double degrees) {
+std::vector<Vec3> dihedral_points(double degrees) {
   const double t = degrees * M_PI / 180.0;
   const double c = degrees == 90.0 ? 0.0 : std::cos(t);
   return {{-0.5, 1.0, 0.0}, {0, 0, 0}, {1.3, 0, 0}, {1.8, c, std::sin(t)}};
@@ -60,15 +60,15 @@ TEST(DoubleBondConstraintsTest, DihedralsAgainstTheMarks) {
   const std::vector<int32_t> short_ids{10, 11, 12};
   EXPECT_TRUE(std::isnan(constraint_dihedral(cis, short_ids, dihedral_points(160))));
   EXPECT_TRUE(constraint_satisfied(cis, short_ids, dihedral_points(160)));
-  std::vector<Point3> three = dihedral_points(160);
+  std::vector<Vec3> three = dihedral_points(160);
   three.pop_back();
   EXPECT_TRUE(violated_double_bond_constraints(none, {cis}, ids, three).empty());
-  std::vector<Point3> coincident = dihedral_points(160);
+  std::vector<Vec3> coincident = dihedral_points(160);
   coincident[2] = coincident[1];
   EXPECT_TRUE(std::isnan(constraint_dihedral(cis, ids, coincident)));
   // The first occurrence of an id gives its point.
   const std::vector<int32_t> repeated{10, 11, 12, 13, 13};
-  std::vector<Point3> extra = dihedral_points(10);
+  std::vector<Vec3> extra = dihedral_points(10);
   extra.push_back({9, 9, 9});
   EXPECT_TRUE(constraint_satisfied(cis, repeated, extra));
 }

@@ -36,7 +36,7 @@ TEST(DoubleBondMarksTest, MarksFromDirectionMarks) {
   MoleculeGraph trans = fixture_graph("F/C=C/F");
   setenv("QUORVANE_EZ_DEBUG", "1", 1);
   ::testing::internal::CaptureStderr();
-  trans.perceive_stereo();
+  perceive_stereo(trans);
   const std::string trace = ::testing::internal::GetCapturedStderr();
   unsetenv("QUORVANE_EZ_DEBUG");
   EXPECT_EQ(trans.bonds[1].stereo, 7);
@@ -44,19 +44,19 @@ TEST(DoubleBondMarksTest, MarksFromDirectionMarks) {
   EXPECT_NE(trace.find("-> trans\n"), std::string::npos) << trace;
 
   MoleculeGraph cis = fixture_graph("F/C=C\\F");
-  cis.perceive_stereo();
+  perceive_stereo(cis);
   EXPECT_EQ(cis.bonds[1].stereo, 6);
   // Earlier configuration marks are thrown away and derived again.
   MoleculeGraph stale = fixture_graph("FC=CF");
-  stale.bonds[1].stereo = 6;
-  stale.perceive_stereo();
+  stale.bonds[1].stereo = BS_DB_CONF1;
+  perceive_stereo(stale);
   EXPECT_EQ(stale.bonds[1].stereo, 0);
   // A marked first substituent on one side only: the marks refer to F and Cl.
   MoleculeGraph sub = fixture_graph("F/C=C(/Cl)C");
-  sub.perceive_stereo();
+  perceive_stereo(sub);
   EXPECT_EQ(sub.bonds[1].stereo, 7);
   MoleculeGraph second = fixture_graph("F/C=C(C)/Cl");
-  second.perceive_stereo();
+  perceive_stereo(second);
   EXPECT_EQ(second.bonds[1].stereo, 6);
 }
 
@@ -112,10 +112,10 @@ TEST(DoubleBondMarksTest, ImportAndResync) {
   place(g, 1, 0, 0);
   place(g, 2, 1, 0);
   place(g, 3, 1.5f, -0.8f);
-  EXPECT_EQ(g.perceive_double_bond_marks(), 1);
+  EXPECT_EQ(perceive_double_bond_marks(g), 1);
   EXPECT_EQ(g.bonds[1].stereo, 7);
   // The drawing wins over a stored mark; direction marks around it go.
-  g.bonds[1].stereo = 6;
+  g.bonds[1].stereo = BS_DB_CONF1;
   g.bonds[0].stereo = BS_UP;
   EXPECT_EQ(resync_double_bond_marks(g), 1);
   EXPECT_EQ(g.bonds[1].stereo, 7);
@@ -146,7 +146,7 @@ TEST(DoubleBondMarksTest, Cumulenes) {
   place(g, 6, 4, -1);
   place(g, 7, 4, 1);
   EXPECT_EQ(cumulene_mark(g, central), 15);
-  g.bonds[size_t(g.bond_between(1, 3))].stereo = 10;
+  g.bonds[size_t(g.bond_between(1, 3))].stereo = BS_CROSSED;
   EXPECT_EQ(cumulene_mark(g, central), 0);
   // An allene has no central bond.
   MoleculeGraph allene = fixture_graph("FC(Cl)=C=C(F)Cl");

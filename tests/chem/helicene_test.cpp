@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "chem/smiles_reader.h"
+#include "chem/stereo_descriptors.h"
 
 namespace quorvane {
 namespace {
@@ -71,8 +72,8 @@ TEST(HeliceneTest, CandidatesNeedFiveAngularRingsTurningOneWay) {
   EXPECT_LT(found[0].rim.front(), found[0].rim.back());
   // The rim runs along the inner edge: consecutive rim atoms are bonded, its ends are not.
   for (size_t i = 1; i < found[0].rim.size(); ++i)
-    EXPECT_TRUE(five.g.atoms_bonded(found[0].rim[i - 1], found[0].rim[i]));
-  EXPECT_FALSE(five.g.atoms_bonded(found[0].rim.front(), found[0].rim.back()));
+    EXPECT_TRUE(atoms_bonded(five.g, found[0].rim[i - 1], found[0].rim[i]));
+  EXPECT_FALSE(atoms_bonded(five.g, found[0].rim.front(), found[0].rim.back()));
   // A linear (anthracene) fusion or alternating turns (picene) break the helix.
   EXPECT_TRUE(find_helicene_candidates(FusedRings({0, 1, 1, 1}).g, 5).empty());
   EXPECT_TRUE(find_helicene_candidates(FusedRings({1, -1, 1, -1}).g, 5).empty());
@@ -92,7 +93,7 @@ TEST(HeliceneTest, ElementFromACandidate) {
   const FusedRings five({1, 1, 1, 1});
   const HeliceneCandidate c = find_helicene_candidates(five.g, 5).at(0);
   const StereoElement e = make_helical_element(c);
-  EXPECT_EQ(e.kind, 4);
+  EXPECT_EQ(e.kind, SE_HELICAL);
   EXPECT_EQ(e.end0, c.rim[1]);
   EXPECT_EQ(e.end1, c.rim[4]);
   EXPECT_EQ(std::vector<int32_t>({e.ref0, e.ref1, e.ref2, e.ref3}),
@@ -101,7 +102,7 @@ TEST(HeliceneTest, ElementFromACandidate) {
   EXPECT_TRUE(std::is_sorted(e.atoms.begin(), e.atoms.end()));
   EXPECT_EQ(find_helicene_for_element({c}, e), 0);
   StereoElement other = e;
-  other.kind = 3;
+  other.kind = SE_PLANAR;
   EXPECT_EQ(find_helicene_for_element({c}, other), -1);
   EXPECT_EQ(e.helical_label(), 'P');
   other = e;
@@ -125,7 +126,7 @@ TEST(HeliceneTest, HelicityFromTheDrawing) {
   EXPECT_EQ(update_helicenes_from_drawing(f.g), 1);
   ASSERT_EQ(f.g.stereo_elements.size(), 1u);
   EXPECT_EQ(f.g.stereo_elements[0].config, 1);
-  EXPECT_EQ(f.g.stereo_element_label(f.g.stereo_elements[0], true), 'P');
+  EXPECT_EQ(stereo_element_label(f.g, f.g.stereo_elements[0], true), 'P');
   EXPECT_EQ(update_helicenes_from_drawing(f.g), 0);
   for (int32_t b : f.g.bond_slots()) f.g.bonds[size_t(b)].depth = 0;
   f.bring_forward(0);

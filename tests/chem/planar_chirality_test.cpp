@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chem/helicene.h"
 #include "chem/smiles_reader.h"
+#include "chem/stereo_descriptors.h"
 
 namespace quorvane {
 namespace {
@@ -42,12 +44,12 @@ TEST(PlanarChiralityTest, ElementBuiltFromPriorities) {
   const PlanarCandidate c = find_planar_chirality_candidates(g).at(0);
   StereoElement e;
   ASSERT_TRUE(make_planar_element(g, c, e));
-  EXPECT_EQ(e.kind, 3);
+  EXPECT_EQ(e.kind, SE_PLANAR);
   EXPECT_EQ(e.ref2, e.end1);
-  EXPECT_TRUE(g.atoms_bonded(e.end0, e.end1));
-  EXPECT_TRUE(g.atoms_bonded(e.end0, e.ref0) && g.atoms_bonded(e.end0, e.ref1));
-  EXPECT_LT(g.cip_compare_ligands_mancude(e.end0, e.ref0, e.ref1), 0);
-  EXPECT_TRUE(g.atoms_bonded(e.end1, e.ref3));
+  EXPECT_TRUE(atoms_bonded(g, e.end0, e.end1));
+  EXPECT_TRUE(atoms_bonded(g, e.end0, e.ref0) && atoms_bonded(g, e.end0, e.ref1));
+  EXPECT_LT(cip_compare_ligands_mancude(g, e.end0, e.ref0, e.ref1), 0);
+  EXPECT_TRUE(atoms_bonded(g, e.end1, e.ref3));
   EXPECT_EQ(find_planar_candidate_for_element({c}, e), 0);
   // Bromines on opposite corners make the two bridges equivalent: no element.
   const MoleculeGraph twofold = parse_smiles("C1Cc2cc(Br)c(cc2Br)CCc2ccc1cc2");
@@ -126,21 +128,21 @@ TEST(PlanarChiralityTest, StoredElementsFollowTheDrawing) {
   DrawnCyclophane d;
   MoleculeGraph& g = d.g;
   d.bold_edge(1);
-  EXPECT_EQ(g.sync_planar_stereo_elements(true), 1);
+  EXPECT_EQ(sync_planar_stereo_elements(g, true), 1);
   ASSERT_EQ(g.stereo_elements.size(), 1u);
-  const char first = g.stereo_element_label(g.stereo_elements[0], true);
+  const char first = stereo_element_label(g, g.stereo_elements[0], true);
   ASSERT_TRUE(first == 'R' || first == 'S');
-  EXPECT_EQ(g.planar_element_label(g.stereo_elements[0]), first);
-  EXPECT_EQ(g.sync_planar_stereo_elements(true), 0);
+  EXPECT_EQ(planar_element_label(g, g.stereo_elements[0]), first);
+  EXPECT_EQ(sync_planar_stereo_elements(g, true), 0);
   // Bold marks on the opposite edge: one change, the other letter.
   d.bold_edge(4);
-  EXPECT_EQ(g.sync_planar_stereo_elements(true), 1);
-  EXPECT_NE(g.stereo_element_label(g.stereo_elements[0], true), first);
+  EXPECT_EQ(sync_planar_stereo_elements(g, true), 1);
+  EXPECT_NE(stereo_element_label(g, g.stereo_elements[0], true), first);
   // Without bold marks the stored element stays unless pruning.
   d.bold_edge(-1);
-  EXPECT_EQ(g.sync_planar_stereo_elements(false), 0);
+  EXPECT_EQ(sync_planar_stereo_elements(g, false), 0);
   EXPECT_EQ(g.stereo_elements.size(), 1u);
-  EXPECT_EQ(g.sync_planar_stereo_elements(true), 1);
+  EXPECT_EQ(sync_planar_stereo_elements(g, true), 1);
   EXPECT_TRUE(g.stereo_elements.empty());
 }
 
@@ -148,13 +150,13 @@ TEST(PlanarChiralityTest, LabelFollowsThePriorities) {
   DrawnCyclophane d;
   d.bold_edge(1);
   d.e.config = uint8_t(planar_config_from_2d(d.g, d.c, d.e));
-  const char before = d.g.planar_element_label(d.e);
+  const char before = planar_element_label(d.g, d.e);
   ASSERT_NE(before, 0);
   // Iodine on the lower-ranked ring neighbour of the bridgehead turns the ranking round.
   const int32_t iodine = d.g.add_atom(53);
   d.g.add_bond(d.e.ref1, iodine);
-  EXPECT_NE(d.g.planar_element_label(d.e), before);
-  EXPECT_NE(d.g.planar_element_label(d.e), 0);
+  EXPECT_NE(planar_element_label(d.g, d.e), before);
+  EXPECT_NE(planar_element_label(d.g, d.e), 0);
 }
 
 }  // namespace

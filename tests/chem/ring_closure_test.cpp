@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chem/ring_closure.h"
 #include "core/hydrogen_folding.h"
 #include "support/fixture_graph.h"
 
@@ -11,7 +12,7 @@ TEST(RingClosureTest, ClosureBondsAndFrames) {
   for (int32_t b : ring.bond_slots()) {
     const BondRecord& br = ring.bonds[size_t(b)];
     const bool closes = (br.atom1 == 0 && br.atom2 == 5) || (br.atom1 == 5 && br.atom2 == 0);
-    EXPECT_EQ(ring.is_ring_closure_bond(b), closes) << br.atom1 << "-" << br.atom2;
+    EXPECT_EQ(is_ring_closure_bond(ring, b), closes) << br.atom1 << "-" << br.atom2;
     EXPECT_EQ(bond_reference_end(ring, b), closes ? 5 : std::min(br.atom1, br.atom2));
   }
   // A mark written at the opening label of a closure reads from the closing atom.

@@ -280,7 +280,7 @@ TEST(SmilesReader, AlleneCentreBecomesACumuleneElement) {
   const MoleculeGraph g = parse_smiles("FC=[C@]=CF");
   ASSERT_EQ(g.stereo_elements.size(), 1u);
   const StereoElement& e = g.stereo_elements[0];
-  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(e.kind, SE_CUMULENE);
   EXPECT_EQ(g.atoms[size_t(e.focus)].chirality, 0);
   EXPECT_TRUE(g.reference_order(e.focus).empty());
   // References: a fluorine and its end (standing for the hydrogen) on each side.

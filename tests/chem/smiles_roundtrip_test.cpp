@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chem/canonical_renumber.h"
+#include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "support/fixture_graph.h"
@@ -86,11 +87,11 @@ TEST(SmilesRoundTrip, RandomStructuresReadBackAndIgnoreAtomOrder) {
   std::mt19937 rng(99);
   for (int i = 0; i < test::scaled(300, 5); ++i) {
     MoleculeGraph g = quorvane::testing::random_structure(rng, 24);
-    g.perceive_stereo();
+    perceive_stereo(g);
     const std::string w = write_smiles(g);
     EXPECT_EQ(write_smiles(parse_smiles(w)), w) << "structure " << i;
     MoleculeGraph s = quorvane::testing::shuffled_graph(g, rng);
-    s.perceive_stereo();
+    perceive_stereo(s);
     EXPECT_EQ(write_smiles(s), w) << "structure " << i;
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chem/cip_labels.h"
+#include "chem/helicene.h"
 #include "chem/smiles_reader.h"
 #include "support/drawn_structure.h"
 #include "support/graph_builder.h"
@@ -28,7 +29,7 @@ TEST(StereoDescriptorsTest, AxisElementLetters) {
   g.add_bond(bi.a[1], g.add_atom(17));
   g.add_bond(bi.b[1], g.add_atom(6));
   StereoElement e;
-  e.kind = 2;
+  e.kind = SE_AXIS;
   e.config = 1;
   e.end0 = bi.a[0];
   e.end1 = bi.b[0];
@@ -37,28 +38,28 @@ TEST(StereoDescriptorsTest, AxisElementLetters) {
   e.ref0 = bi.a[1];
   e.ref3 = bi.b[1];
   ASSERT_TRUE(g.is_stereo_element_valid(e));
-  EXPECT_EQ(g.stereo_element_label(e, false), 'P');
-  EXPECT_EQ(g.stereo_element_label(e, true), 'S');
+  EXPECT_EQ(stereo_element_label(g, e, false), 'P');
+  EXPECT_EQ(stereo_element_label(g, e, true), 'S');
   e.ref0 = bi.a[5];  // one side's stored reference is now the lower-ranked atom
-  EXPECT_EQ(g.stereo_element_label(e, false), 'M');
+  EXPECT_EQ(stereo_element_label(g, e, false), 'M');
   e.ref3 = bi.b[5];
-  EXPECT_EQ(g.stereo_element_label(e, false), 'P');
+  EXPECT_EQ(stereo_element_label(g, e, false), 'P');
   e.config = 2;
-  EXPECT_EQ(g.stereo_element_label(e, false), 'M');
-  EXPECT_EQ(g.stereo_element_label(e, true), 'R');
+  EXPECT_EQ(stereo_element_label(g, e, false), 'M');
+  EXPECT_EQ(stereo_element_label(g, e, true), 'R');
   // Given references must be one of the two candidates of their side.
-  EXPECT_EQ(g.stereo_element_label(e, false, std::make_pair(bi.a[5], bi.b[5])), 'M');
-  EXPECT_EQ(g.stereo_element_label(e, false, std::make_pair(bi.a[1], bi.b[5])), 'P');
-  EXPECT_EQ(g.stereo_element_label(e, false, std::make_pair(bi.a[2], bi.b[5])), 0);
+  EXPECT_EQ(stereo_element_label(g, e, false, std::make_pair(bi.a[5], bi.b[5])), 'M');
+  EXPECT_EQ(stereo_element_label(g, e, false, std::make_pair(bi.a[1], bi.b[5])), 'P');
+  EXPECT_EQ(stereo_element_label(g, e, false, std::make_pair(bi.a[2], bi.b[5])), 0);
   e.config = 0;
-  EXPECT_EQ(g.stereo_element_label(e, false), 0);
+  EXPECT_EQ(stereo_element_label(g, e, false), 0);
 }
 
 TEST(StereoDescriptorsTest, CumuleneAndHelicalElementLetters) {
   // Penta-2,3-diene; a reference equal to its end stands for the implicit hydrogen.
   MoleculeGraph g = build_graph("C C C C C", "0-1=2=3-4");
   StereoElement e;
-  e.kind = 1;
+  e.kind = SE_CUMULENE;
   e.config = 1;
   e.focus = 2;
   e.end0 = 1;
@@ -68,13 +69,13 @@ TEST(StereoDescriptorsTest, CumuleneAndHelicalElementLetters) {
   e.ref2 = 4;
   e.ref3 = 3;
   ASSERT_TRUE(g.is_stereo_element_valid(e));
-  EXPECT_EQ(g.stereo_element_label(e, false), 'M');
-  EXPECT_EQ(g.stereo_element_label(e, true), 'R');
+  EXPECT_EQ(stereo_element_label(g, e, false), 'M');
+  EXPECT_EQ(stereo_element_label(g, e, true), 'R');
   std::swap(e.ref0, e.ref1);
-  EXPECT_EQ(g.stereo_element_label(e, false), 'P');
+  EXPECT_EQ(stereo_element_label(g, e, false), 'P');
   // A helical element reads P or M in either form.
   StereoElement helix;
-  helix.kind = 4;
+  helix.kind = SE_HELICAL;
   helix.config = 2;
   MoleculeGraph chain = build_graph("C C C C", "0-1-2-3");
   helix.ref0 = 0;
@@ -82,16 +83,16 @@ TEST(StereoDescriptorsTest, CumuleneAndHelicalElementLetters) {
   helix.ref2 = 2;
   helix.ref3 = 3;
   helix.atoms = {0, 1, 2, 3};
-  EXPECT_EQ(chain.stereo_element_label(helix, true), 'M');
+  EXPECT_EQ(stereo_element_label(chain, helix, true), 'M');
   helix.config = 1;
-  EXPECT_EQ(chain.stereo_element_label(helix, false), 'P');
+  EXPECT_EQ(stereo_element_label(chain, helix, false), 'P');
   // An allene read from SMILES gets its letter here and nowhere in the CIP labels.
   const MoleculeGraph allene = parse_smiles("CC=[C@]=CC");
   ASSERT_EQ(allene.stereo_elements.size(), 1u);
-  const char letter = allene.stereo_element_label(allene.stereo_elements[0], false);
+  const char letter = stereo_element_label(allene, allene.stereo_elements[0], false);
   EXPECT_TRUE(letter == 'M' || letter == 'P');
   const MoleculeGraph other = parse_smiles("CC=[C@@]=CC");
-  EXPECT_EQ(other.stereo_element_label(other.stereo_elements.at(0), false),
+  EXPECT_EQ(stereo_element_label(other, other.stereo_elements.at(0), false),
             letter == 'M' ? 'P' : 'M');
 }
 
@@ -105,11 +106,11 @@ TEST(StereoDescriptorsTest, BondLabelsAndComparisons) {
   EXPECT_EQ(cip_bond_label(plain, 99), 0);
   const MoleculeGraph g = parse_smiles("F[C@H](Cl)Br");
   EXPECT_EQ(cip_compare_ligands(g, atom_at(g, 1), atom_at(g, 3), atom_at(g, 2)), -1);
-  EXPECT_EQ(g.cip_atom_label(atom_at(g, 1)), 'R');
+  EXPECT_EQ(cip_atom_label(g, atom_at(g, 1)), 'R');
   // Mancude comparison: a 2-pyridyl ring atom outranks a phenyl one.
   const MoleculeGraph het = parse_smiles("C(c1ccccn1)c1ccccc1");
-  EXPECT_EQ(het.cip_compare_ligands_mancude(atom_at(het, 0), atom_at(het, 1), atom_at(het, 7)), -1);
-  EXPECT_EQ(het.cip_compare_atoms_mancude(atom_at(het, 6), atom_at(het, 1)), -1);  // N above C
+  EXPECT_EQ(cip_compare_ligands_mancude(het, atom_at(het, 0), atom_at(het, 1), atom_at(het, 7)), -1);
+  EXPECT_EQ(cip_compare_atoms_mancude(het, atom_at(het, 6), atom_at(het, 1)), -1);  // N above C
 }
 
 TEST(StereoDescriptorsTest, DoubleBondReferencesAndTheDrawnLetter) {
@@ -122,8 +123,8 @@ TEST(StereoDescriptorsTest, DoubleBondReferencesAndTheDrawnLetter) {
   const MoleculeGraph eight = parse_smiles("C1CCC=CCCC1");
   const int32_t d8 = eight.bond_between(atom_at(eight, 3), atom_at(eight, 4));
   EXPECT_TRUE(double_bond_cip_references(eight, d8, ra, rb));
-  EXPECT_TRUE(eight.atoms_bonded(eight.bonds[size_t(d8)].atom1, ra));
-  EXPECT_TRUE(eight.atoms_bonded(eight.bonds[size_t(d8)].atom2, rb));
+  EXPECT_TRUE(atoms_bonded(eight, eight.bonds[size_t(d8)].atom1, ra));
+  EXPECT_TRUE(atoms_bonded(eight, eight.bonds[size_t(d8)].atom2, rb));
   // Two substituents: the higher-ranked one; a tie gives none.
   const MoleculeGraph tri = parse_smiles("ClC(C)=CC");
   const int32_t tb = tri.bond_between(atom_at(tri, 1), atom_at(tri, 3));

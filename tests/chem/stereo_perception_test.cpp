@@ -14,7 +14,7 @@ using quorvane::testing::fixture_graph;
 namespace {
 
 std::vector<int> flags_of(MoleculeGraph g) {
-  g.mark_stereocentres();
+  mark_stereocentres(g);
   std::vector<int> f;
   for (int32_t a : g.atom_slots()) f.push_back(g.atoms[size_t(a)].stereocentre);
   return f;

@@ -1,5 +1,7 @@
 #include "core/base64.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace quorvane {
@@ -29,6 +31,9 @@ TEST(Base64, SkipsForeignBytesAndStopsAtTheFirstPadding) {
   EXPECT_EQ(base64_decode(wrapped), std::string(100, 'q')) << "line breaks";
   EXPECT_EQ(base64_decode(" TW\tFu "), "Man");
   EXPECT_EQ(base64_decode("YW I=YWJj"), "ab") << "an '=' inside ends the decoding";
+  // The native document's reading passes over "=" like any byte outside the alphabet.
+  EXPECT_EQ(base64_decode_bytes("TW=Fu"), (std::vector<uint8_t>{'M', 'a', 'n'}));
+  EXPECT_EQ(base64_decode_bytes("TWE="), (std::vector<uint8_t>{'M', 'a'}));
   EXPECT_EQ(base64_decode("YWJ"), "ab") << "a short last group gives its whole bytes";
   EXPECT_EQ(base64_decode("Y"), "") << "fewer than 8 bits are dropped";
   EXPECT_EQ(base64_decode("-_-_"), "") << "the URL-safe letters are not in the alphabet";

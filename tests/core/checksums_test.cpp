@@ -44,3 +44,22 @@ TEST(Checksums, RunningValuesEqualOnePass) {
     EXPECT_EQ(adler32(b, adler32(a)), adler32(s));
   }
 }
+
+// The published FNV-1a test values, and the float bits fed as little-endian bytes.
+TEST(Checksums, Fnv1a64) {
+  auto hash = [](std::string_view s) {
+    Fnv1a64 h;
+    for (char c : s) h.byte(uint8_t(c));
+    return h.value;
+  };
+  EXPECT_EQ(hash(""), 0xcbf29ce484222325ULL);
+  EXPECT_EQ(hash("a"), 0xaf63dc4c8601ec8cULL);
+  EXPECT_EQ(hash("foobar"), 0x85944171f73967e8ULL);
+  Fnv1a64 f, g;
+  f.f32(1.0f);  // 0x3f800000
+  g.little_endian(0x3f800000u, 4);
+  EXPECT_EQ(f.value, g.value);
+  g = Fnv1a64{};
+  for (uint8_t b : {0x00, 0x00, 0x80, 0x3f}) g.byte(b);
+  EXPECT_EQ(f.value, g.value);
+}

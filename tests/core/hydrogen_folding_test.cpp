@@ -225,7 +225,7 @@ TEST(HydrogenFoldingTest, StereoElementReferencesMoveOffTheHydrogen) {
   g.add_bond(e0, s);
   g.add_bond(e1, r3);
   StereoElement axis;
-  axis.kind = 2;
+  axis.kind = SE_AXIS;
   axis.config = 1;
   axis.end0 = e0;
   axis.end1 = e1;
@@ -249,7 +249,7 @@ TEST(HydrogenFoldingTest, StereoElementReferencesMoveOffTheHydrogen) {
   a.add_bond(a0, ha);
   a.add_bond(a2, f2);
   StereoElement cum;
-  cum.kind = 1;
+  cum.kind = SE_CUMULENE;
   cum.config = 2;
   cum.focus = a1;
   cum.end0 = a0;

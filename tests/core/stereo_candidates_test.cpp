@@ -57,7 +57,7 @@ std::vector<int> reference_classes(const MoleculeGraph& g, const std::vector<int
           const BondRecord& r = g.bonds[size_t(b)];
           auto it = index.find(r.atom1 == ids[i] ? r.atom2 : r.atom1);
           if (it == index.end()) continue;
-          codes.push_back(16 * cls[it->second] + (r.aromatic || r.bond_type == BT_AROMATIC) +
+          codes.push_back(16 * cls[it->second] + is_aromatic_bond(r) +
                           2 * r.order);
         }
         std::sort(codes.begin(), codes.end());
@@ -130,7 +130,7 @@ TEST(StereoCandidatesTest, CandidateListsFollowTheDrawing) {
   }
   std::vector<StereoCandidate> list = g.stereo_element_candidates();
   ASSERT_EQ(list.size(), 1u);  // no marks: cumulenes only
-  EXPECT_EQ(list[0].kind, 1);
+  EXPECT_EQ(list[0].kind, SE_CUMULENE);
   EXPECT_EQ(list[0].centre, al.c + off);
   EXPECT_EQ(list[0].end0, al.e0 + off);
   EXPECT_EQ(list[0].end1, al.e1 + off);
@@ -141,13 +141,13 @@ TEST(StereoCandidatesTest, CandidateListsFollowTheDrawing) {
   g.bonds[size_t(g.bond_between(al.m0 + off, al.e0 + off))].stereo = BS_BOLD;
   list = g.stereo_element_candidates();
   ASSERT_EQ(list.size(), 2u);
-  const StereoCandidate axis{2, -1, bi.a[0], bi.b[0], bi.b[0], bi.a[0]};
+  const StereoCandidate axis{SE_AXIS, -1, bi.a[0], bi.b[0], bi.b[0], bi.a[0]};
   EXPECT_EQ(list[1], axis);
   // A stored parity at an axis atom takes the axis out; code 10 marks nothing.
   g.atoms[size_t(bi.a[0])].chirality = 1;
   EXPECT_EQ(g.stereo_element_candidates().size(), 1u);
   g.atoms[size_t(bi.a[0])].chirality = 0;
-  g.bonds[size_t(g.bond_between(al.m0 + off, al.e0 + off))].stereo = 10;
+  g.bonds[size_t(g.bond_between(al.m0 + off, al.e0 + off))].stereo = BS_CROSSED;
   EXPECT_EQ(g.stereo_element_candidates().size(), 1u);
 
   // axis_candidates_at lists each axis once and leaves the skipped bond out.
@@ -181,7 +181,7 @@ TEST(StereoCandidatesTest, ElementsFromCandidates) {
   const std::vector<StereoCandidate> cum = al.d.g.cumulene_candidates();
   ASSERT_EQ(cum.size(), 1u);
   ASSERT_TRUE(al.d.g.element_from_candidate(cum[0], e));
-  EXPECT_EQ(e.kind, 1);
+  EXPECT_EQ(e.kind, SE_CUMULENE);
   EXPECT_EQ(e.focus, al.c);
   // One substituent and one implicit hydrogen: (substituent, end).
   EXPECT_EQ(e.ref0, al.m0);
@@ -197,7 +197,7 @@ TEST(StereoCandidatesTest, ElementsFromCandidates) {
 
   Biaryl bi;
   ASSERT_TRUE(bi.d.g.element_from_candidate(bi.candidate(), e));
-  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.kind, SE_AXIS);
   EXPECT_EQ(e.focus, -1);
   EXPECT_EQ(e.ref0, bi.a[1]);  // the smaller of a1 and a5
   EXPECT_EQ(e.ref1, bi.a[0]);
@@ -249,7 +249,7 @@ TEST(StereoCandidatesTest, EquivalenceClassesAndStereogenicAxes) {
   EXPECT_EQ(axes[0], std::make_pair(bi.a[0], bi.b[0]));
   const auto possible = bi.d.g.possible_stereo_elements();
   ASSERT_EQ(possible.size(), 1u);
-  EXPECT_EQ(possible[0].kind, 2);
+  EXPECT_EQ(possible[0].kind, SE_AXIS);
   EXPECT_EQ(possible[0].config, 1);
 }
 
@@ -298,7 +298,7 @@ TEST(StereoCandidatesTest, SignedMeasureOfAnAxisFollowsTheTorsion) {
   const std::vector<int32_t> ids = live_ids(bi.d.g);
   // ref0 above the axis line (+y), ref3 turned by the torsion about +x.
   auto measure = [&](double torsion_deg, double* mag) {
-    std::vector<Point3> pos(ids.size(), Point3{0, 0, 0});
+    std::vector<Vec3> pos(ids.size(), Vec3{0, 0, 0});
     const double t = torsion_deg * M_PI / 180.0;
     pos[size_t(e.ref0)] = {-0.5, 1, 0};
     pos[size_t(e.ref1)] = {0, 0, 0};
@@ -317,7 +317,7 @@ TEST(StereoCandidatesTest, SignedMeasureOfAnAxisFollowsTheTorsion) {
   EXPECT_NEAR(measure(0, nullptr), 0, 1e-12);
   EXPECT_NEAR(measure(180, nullptr), 0, 1e-12);
   // A reference without a position gives 0 and magnitude 0.
-  std::vector<Point3> short_list(2, Point3{0, 0, 0});
+  std::vector<Vec3> short_list(2, Vec3{0, 0, 0});
   EXPECT_EQ(stereo_element_signed_measure(bi.d.g, e, ids, short_list, &mag), 0.0);
   EXPECT_EQ(mag, 0.0);
 }
@@ -328,7 +328,7 @@ TEST(StereoCandidatesTest, SignedMeasureOfACumuleneBuildsTheHydrogen) {
   ASSERT_TRUE(al.d.g.element_from_candidate(al.d.g.cumulene_candidates()[0], e));
   const std::vector<int32_t> ids = live_ids(al.d.g);
   // m0 up (+z) and m1 in the plane (-y): a quarter turn about the chain.
-  std::vector<Point3> pos = {{-1.5, 0, 0.866}, {-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1.5, -0.866, 0}};
+  std::vector<Vec3> pos = {{-1.5, 0, 0.866}, {-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1.5, -0.866, 0}};
   // By hand: H0 = (-1.5, 0, -0.866), H1 = (1.5, 0.866, 0), V = -9.0.
   EXPECT_NEAR(stereo_element_signed_measure(al.d.g, e, ids, pos), -9.0, 1e-3);
   pos[0][2] = -0.866;

@@ -16,8 +16,8 @@ namespace {
 // Ideal tetrahedron around the origin: one neighbour on +z, three below at
 // 0, 120 and 240 degrees. Seen from the top neighbour the other three run
 // anticlockwise, so the order (top, 0, 120, 240) has a negative volume (parity 2).
-const Point3 kTop = {0, 0, 1};
-const Point3 kLow[3] = {{0.943, 0, -0.333}, {-0.471, 0.816, -0.333}, {-0.471, -0.816, -0.333}};
+const Vec3 kTop = {0, 0, 1};
+const Vec3 kLow[3] = {{0.943, 0, -0.333}, {-0.471, 0.816, -0.333}, {-0.471, -0.816, -0.333}};
 
 struct Centre3d {
   DrawnStructure d;
@@ -28,7 +28,7 @@ struct Centre3d {
     c = d.atom(6, 0, 0, 0);
     const size_t k = elems.size();
     for (size_t i = 0; i < k; ++i) {
-      const Point3 p = k == 4 ? (i == 0 ? kTop : kLow[i - 1]) : kLow[i];
+      const Vec3 p = k == 4 ? (i == 0 ? kTop : kLow[i - 1]) : kLow[i];
       n.push_back(d.atom(elems[i], p[0], p[1], p[2]));
       d.bond(c, n.back());
     }
@@ -40,8 +40,8 @@ std::vector<int32_t> ids_of(const MoleculeGraph& g) {
   for (int32_t a : g.atom_slots()) ids.push_back(a);
   return ids;
 }
-std::vector<Point3> positions_of(const MoleculeGraph& g) {
-  std::vector<Point3> p;
+std::vector<Vec3> positions_of(const MoleculeGraph& g) {
+  std::vector<Vec3> p;
   for (int32_t a : g.atom_slots())
     p.push_back({g.atoms[size_t(a)].x, g.atoms[size_t(a)].y, g.atoms[size_t(a)].z});
   return p;
@@ -50,22 +50,22 @@ std::vector<Point3> positions_of(const MoleculeGraph& g) {
 }  // namespace
 
 TEST(StereoFrom3dTest, GeometryHelpers) {
-  EXPECT_EQ(unit_or_zero({0, 0, 1e-13}), (Point3{0, 0, 0}));
-  const Point3 u = unit_or_zero({3, 0, 4});
+  EXPECT_EQ(unit_or_zero({0, 0, 1e-13}), (Vec3{0, 0, 0}));
+  const Vec3 u = unit_or_zero({3, 0, 4});
   EXPECT_NEAR(u[0], 0.6, 1e-12);
   EXPECT_NEAR(u[2], 0.8, 1e-12);
   // Opposite the three given bonds, at the given length.
-  const Point3 h = implicit_fourth_position({0, 0, 0}, kLow[0], kLow[1], kLow[2], 1.09);
+  const Vec3 h = implicit_fourth_position({0, 0, 0}, kLow[0], kLow[1], kLow[2], 1.09);
   EXPECT_NEAR(h[0], 0, 1e-3);
   EXPECT_NEAR(h[1], 0, 1e-3);
   EXPECT_NEAR(h[2], 1.09, 1e-3);
   // Planar at 120 degrees: on the normal of the first two bonds.
   const double r3 = std::sqrt(3.0) / 2;
-  const Point3 f = implicit_fourth_position({0, 0, 0}, {1, 0, 0}, {-0.5, r3, 0}, {-0.5, -r3, 0}, 2);
+  const Vec3 f = implicit_fourth_position({0, 0, 0}, {1, 0, 0}, {-0.5, r3, 0}, {-0.5, -r3, 0}, 2);
   EXPECT_NEAR(f[2], 2, 1e-9);
   // Fully degenerate: straight up from the centre.
-  const Point3 z = implicit_fourth_position({1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 1);
-  EXPECT_EQ(z, (Point3{1, 1, 2}));
+  const Vec3 z = implicit_fourth_position({1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 1);
+  EXPECT_EQ(z, (Vec3{1, 1, 2}));
 }
 
 TEST(StereoFrom3dTest, CentreAndItsMirrorImage) {
@@ -90,12 +90,12 @@ TEST(StereoFrom3dTest, ThreeHeavyNeighboursUseTheImplicitHydrogen) {
   m.d.g.perceive_stereo_from_3d();
   EXPECT_EQ(m.d.g.atoms[size_t(m.c)].chirality, 1);
   const std::vector<int32_t> ids = ids_of(m.d.g);
-  const std::vector<Point3> pos = positions_of(m.d.g);
+  const std::vector<Vec3> pos = positions_of(m.d.g);
   EXPECT_GT(m.d.g.reference_signed_volume(ids, pos, m.c), 0);
   // With the centre standing in for the hydrogen the sign is the same.
   EXPECT_GT(m.d.g.reference_volume_with_centre(ids, pos, m.c), 0);
   // A missing position gives 0.
-  std::vector<Point3> part(pos.begin(), pos.begin() + 2);
+  std::vector<Vec3> part(pos.begin(), pos.begin() + 2);
   EXPECT_EQ(m.d.g.reference_volume_with_centre(ids, part, m.c), 0.0);
   EXPECT_EQ(m.d.g.reference_signed_volume(ids, part, m.c), 0.0);
 }

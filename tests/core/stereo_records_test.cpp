@@ -23,7 +23,7 @@ struct Axis {
   }
   StereoElement element(uint8_t config, bool reversed = false) const {
     StereoElement e;
-    e.kind = 2;
+    e.kind = SE_AXIS;
     e.config = config;
     e.end0 = reversed ? e1 : e0;
     e.end1 = reversed ? e0 : e1;
@@ -46,7 +46,7 @@ TEST(StereoRecordsTest, SameSiteOverwrites) {
   EXPECT_EQ(a.g.find_stereo_element(2, a.e1, a.e0), 0);
 
   StereoElement p;
-  p.kind = 3;
+  p.kind = SE_PLANAR;
   p.config = 1;
   p.ref0 = 0, p.ref1 = 1, p.ref2 = 2, p.ref3 = 3;
   StereoElement q = p;
@@ -141,7 +141,7 @@ TEST(StereoRecordsTest, CumuleneEnds) {
   // Allene C(Me)H=C=C(Me)H: ref0 == end0 stands for the one implicit hydrogen.
   MoleculeGraph allene = chain(2, ids);
   StereoElement e;
-  e.kind = 1;
+  e.kind = SE_CUMULENE;
   e.config = 1;
   e.focus = ids[1];
   e.end0 = ids[0];

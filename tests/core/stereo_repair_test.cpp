@@ -96,7 +96,7 @@ TEST(StereoRepairTest, WedgeChoice) {
     d.bond(n, et);
     d.bond(et, d.atom(6, 2.5, 0.866));
     ASSERT_TRUE(d.g.can_be_stereocentre(n));
-    StereoCandidate c{2, -1, r[0], n, n, r[0]};
+    StereoCandidate c{SE_AXIS, -1, r[0], n, n, r[0]};
     StereoElement e;
     ASSERT_TRUE(d.g.element_from_candidate(c, e));
     d.g.add_stereo_element(e);
@@ -114,7 +114,7 @@ TEST(StereoRepairTest, WedgeChoice) {
     d.bond(r[0], x);
     d.bond(x, ch2, 2);
     const int chain = d.bond(x, ch3);
-    StereoCandidate c{2, -1, r[0], x, x, r[0]};
+    StereoCandidate c{SE_AXIS, -1, r[0], x, x, r[0]};
     StereoElement e;
     ASSERT_TRUE(d.g.element_from_candidate(c, e));
     d.g.add_stereo_element(e);
@@ -200,7 +200,7 @@ TEST(StereoRepairTest, CumuleneGetsAHashWhenTheWedgeShowsTheOtherConfig) {
 TEST(StereoRepairTest, ElementsRepairDoesNotHandleAreSkipped) {
   Biaryl bi;
   StereoElement planar;
-  planar.kind = 3;
+  planar.kind = SE_PLANAR;
   planar.config = 1;
   planar.ref0 = bi.a[0], planar.ref1 = bi.a[1], planar.ref2 = bi.a[2], planar.ref3 = bi.a[3];
   bi.d.g.add_stereo_element(planar);

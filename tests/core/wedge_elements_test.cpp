@@ -52,7 +52,7 @@ TEST(WedgeElementsTest, AxisConfigurationsFromWedges) {
     }
     ASSERT_EQ(bi.d.g.stereo_elements.size(), 1u) << k.name;
     const StereoElement& e = bi.d.g.stereo_elements[0];
-    EXPECT_EQ(e.kind, 2) << k.name;
+    EXPECT_EQ(e.kind, SE_AXIS) << k.name;
     EXPECT_EQ(e.end0, bi.a[0]) << k.name;
     EXPECT_EQ(e.end1, bi.b[0]) << k.name;
     EXPECT_EQ(e.config, k.config) << k.name;
@@ -165,7 +165,7 @@ TEST(WedgeElementsTest, AlleneConfigurationFromAWedge) {
     d.g.perceive_stereo_elements_from_wedges();
     ASSERT_EQ(d.g.stereo_elements.size(), 1u);
     const StereoElement& e = d.g.stereo_elements[0];
-    EXPECT_EQ(e.kind, 1);
+    EXPECT_EQ(e.kind, SE_CUMULENE);
     EXPECT_EQ(e.focus, c);
     EXPECT_EQ(e.config, stereo == BS_WEDGE ? 2 : 1);
     // No coordinates, no configuration.

@@ -225,7 +225,7 @@ TEST(MiteredBonds, InnerLineTrimmedOnTheBisector) {
 
 TEST(MiteredBonds, DashedSecondLine) {
   MoleculeGraph g = chain({{0, 0}, {2, 0}});
-  g.bonds[0].stereo = 13;  // both lines dashed
+  g.bonds[0].stereo = BS_MIXED2;  // both lines dashed
   g.bonds[0].dblpos = 1;
   const Geometry geo = mitered(g);
   ASSERT_GE(geo.polys.size(), 4u);
@@ -277,7 +277,7 @@ TEST(MiteredBonds, DecoratedMultipleBondGetsOnlyItsSecondLine) {
   MoleculeGraph g = chain({{0, 0}, {1, 0}, {2, 0.5f}});
   g.bonds[0].order = 2;
   g.bonds[0].bond_type = BT_DOUBLE;
-  g.bonds[0].stereo = 1;
+  g.bonds[0].stereo = BS_WEDGE;
   const Geometry geo = mitered(g);
   int lines0 = 0;
   for (const BondPolygon& p : geo.polys) lines0 += p.bond == 0;

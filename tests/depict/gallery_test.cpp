@@ -163,8 +163,8 @@ TEST_F(Gallery, SteroidWedgesAndHashes) {
   expect_bonds_clear_labels(d);
   int wedges = 0, hash_bonds = 0;
   for (int32_t b : d.graph.bond_slots()) {
-    wedges += d.graph.bonds[size_t(b)].stereo == 1;
-    hash_bonds += d.graph.bonds[size_t(b)].stereo == 2;
+    wedges += d.graph.bonds[size_t(b)].stereo == BS_WEDGE;
+    hash_bonds += d.graph.bonds[size_t(b)].stereo == BS_HASH;
   }
   ASSERT_GT(wedges, 0);
   ASSERT_GT(hash_bonds, 0);

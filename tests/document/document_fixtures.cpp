@@ -54,7 +54,7 @@ PlacedFragment busy_fragment() {
   g.set_reference_order(c0, {a1, a2, a3, a4});
   g.set_stereo_group(c0, pack_stereo_group(1, 2));
   StereoElement axis;
-  axis.kind = 2;
+  axis.kind = SE_AXIS;
   axis.config = 1;
   axis.end0 = b6;
   axis.end1 = b7;

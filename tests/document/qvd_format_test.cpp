@@ -11,6 +11,7 @@
 #include "document/qvd_syntax.h"
 #include "document/qvd_writer.h"
 #include "document/style_keys.h"
+#include "layout2d/coordgen_layout.h"
 
 using namespace quorvane;
 using quorvane::testing::busy_document;
@@ -117,7 +118,7 @@ TEST(QvdRoundTrip, MultiComponentStructuresWriteTheSameTextAgain) {
     PlacedFragment f;
     f.id = 1;
     f.graph = parse_smiles(smiles);
-    ASSERT_TRUE(f.graph.layout_2d(1.0f)) << smiles;
+    ASSERT_TRUE(layout_2d(f.graph, 1.0f)) << smiles;
     doc.sheets[0].objects.push_back(f);
     const std::string first = document_text(doc);
     const std::string second = document_text(read_text(first));
@@ -440,8 +441,8 @@ TEST(QvdSyntax, EscapesAndBase64) {
   const std::vector<uint8_t> bytes = {0, 1, 2, 250, 251, 252, 253};
   const std::string b64 = base64_encode(bytes);
   EXPECT_EQ(b64, "AAEC+vv8/Q==");
-  EXPECT_EQ(base64_decode("AAEC\n+vv8\r\n/Q=="), bytes);
-  EXPECT_EQ(base64_decode("AAEC+vv8/Q"), bytes);
+  EXPECT_EQ(base64_decode_bytes("AAEC\n+vv8\r\n/Q=="), bytes);
+  EXPECT_EQ(base64_decode_bytes("AAEC+vv8/Q"), bytes);
 }
 
 TEST(StyleKeys, DefaultStyleAndReading) {

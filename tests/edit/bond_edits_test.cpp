@@ -136,7 +136,7 @@ TEST_F(BondEdits, ReversingAHollowWedgeTouchesNoParity) {
   butanol();
   g().atoms[1].chirality = 1;
   g().set_reference_order(1, {0, 2, 3});
-  g().bonds[1].stereo = 11;
+  g().bonds[1].stereo = BS_HOLLOW_WEDGE;
   EXPECT_TRUE(reverse_stereo_bond(ed, 1));
   EXPECT_EQ(g().bonds[1].atom1, 1);
   EXPECT_EQ(g().atoms[1].chirality, 1);

@@ -7,6 +7,7 @@
 #include "chem/stereo_recheck.h"
 #include "layout2d/wedge_restoration.h"
 #include "support/graph_builder.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane::testing {
 namespace {
@@ -46,7 +47,7 @@ TEST(StructureTransforms, HydrogensSplitTheWidestGap) {
 
 TEST(StructureTransforms, ExplicitHydrogenKeepsTheConfiguration) {
   MoleculeGraph g = parse_smiles("C[C@H](F)Cl");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   int32_t c = -1;
   for (int32_t a : g.atom_slots())
     if (g.atoms[size_t(a)].chirality != 0) c = a;
@@ -64,12 +65,12 @@ TEST(StructureTransforms, ExplicitHydrogenKeepsTheConfiguration) {
 TEST(StructureTransforms, RemovingHydrogensMovesTheirWedge) {
   // A centre whose only wedge goes to an explicit hydrogen.
   MoleculeGraph g = parse_smiles("C[C@H](F)Cl");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   int32_t c = -1;
   for (int32_t a : g.atom_slots())
     if (g.atoms[size_t(a)].chirality != 0) c = a;
   add_explicit_hydrogens(g, {c}, 1.0f);
-  for (int32_t b : g.bond_slots()) g.bonds[size_t(b)].stereo = 0;
+  for (int32_t b : g.bond_slots()) g.bonds[size_t(b)].stereo = BS_NONE;
   int32_t h = -1;
   for (int32_t n : g.neighbors(c))
     if (g.atoms[size_t(n)].elem == 1) h = n;
@@ -80,7 +81,7 @@ TEST(StructureTransforms, RemovingHydrogensMovesTheirWedge) {
   const int removed = remove_explicit_hydrogens(g, {});
   EXPECT_GE(removed, 1);
   int wedges = 0;
-  for (int32_t b : g.incident_bonds(c)) wedges += g.bonds[size_t(b)].atom1 == c && g.bonds[size_t(b)].stereo != 0;
+  for (int32_t b : g.incident_bonds(c)) wedges += g.bonds[size_t(b)].atom1 == c && g.bonds[size_t(b)].stereo != BS_NONE;
   EXPECT_EQ(wedges, 1);
   // The drawing reads the same configuration as the stored one.
   MoleculeGraph copy = g.copy_structure();
@@ -112,7 +113,7 @@ TEST(StructureTransforms, AromatizeAndDearomatize) {
 
 TEST(StructureTransforms, StereoGroupsAndWavyBonds) {
   MoleculeGraph g = parse_smiles("C[C@H](F)CC(O)CC");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   std::pair<int, int> counts;
   EXPECT_EQ(set_stereo_group_of_atoms(g, {}, 1, 0, &counts), 2);
   EXPECT_EQ(counts, std::make_pair(1, 1));
@@ -149,7 +150,7 @@ TEST(StructureTransforms, WavyRingBondWhenOnlyRingBondsAreSingle) {
 
 TEST(StructureTransforms, StereoHydrogensAtRingFusionCentres) {
   MoleculeGraph g = parse_smiles("C1CC[C@H]2CCCC[C@@H]2C1");
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   EXPECT_EQ(add_stereo_hydrogens(g), 2);
   MoleculeGraph chain = parse_smiles("C[C@H](F)Cl");
   EXPECT_EQ(add_stereo_hydrogens(chain), 0);

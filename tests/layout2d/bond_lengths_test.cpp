@@ -12,7 +12,7 @@ using namespace quorvane::testing;
 namespace {
 
 float length_of(const MoleculeGraph& g, int32_t bond, int* source) {
-  return g.metal_ligand_bond_length(bond, source);
+  return metal_ligand_bond_length(g, bond, source);
 }
 
 // [Fe+2] with six ammine ligands bonded datively (N -> Fe), each N carrying 3 H.
@@ -182,7 +182,7 @@ TEST(BondLengthSwitchTest, NoCovalentRadiiSwitch) {
     const int32_t si = g.add_atom(14), h = g.add_atom(1);
     const int32_t b = g.add_bond(si, h);
     int source = -1;
-    const float len = g.metal_ligand_bond_length(b, &source);
+    const float len = metal_ligand_bond_length(g, b, &source);
     return pyykko_covalent_radius(6, 1) == -1.0f && len == 1.5f && source == BLS_DEFAULT;
   };
   EXPECT_WITH_ENV("QUORVANE_NO_PYYKKO", "1", check);
@@ -195,7 +195,7 @@ TEST(BondLengthSwitchTest, NoDistanceTableSwitch) {
     int32_t bond = -1;
     MoleculeGraph g = hexammine_iron(&bond);
     int source = -1;
-    const float len = g.metal_ligand_bond_length(bond, &source);
+    const float len = metal_ligand_bond_length(g, bond, &source);
     // Fe2+ high spin at six neighbours (0.78) plus N3- at four (1.46).
     return source == BLS_IONIC && std::abs(len - (0.78f + 1.46f)) < 1e-5f;
   };
@@ -203,7 +203,7 @@ TEST(BondLengthSwitchTest, NoDistanceTableSwitch) {
   EXPECT_WITH_ENV("QUORVANE_NO_MECOBI", "0", [] {
     int32_t bond = -1;
     MoleculeGraph g = hexammine_iron(&bond);
-    return g.metal_ligand_bond_length(bond) == 2.061f;
+    return metal_ligand_bond_length(g, bond) == 2.061f;
   });
 }
 
@@ -211,7 +211,7 @@ TEST(BondLengthSwitchTest, HaptoExtraSwitch) {
   auto extra_is = [](float expected) {
     MoleculeGraph g = ferrocene();
     perceive_coordination(g);
-    const float len = g.metal_ligand_bond_length(*g.coordination.contact_bonds.begin());
+    const float len = metal_ligand_bond_length(g, *g.coordination.contact_bonds.begin());
     return std::abs(len - (1.16f + 0.75f + expected)) < 1e-5f;
   };
   EXPECT_WITH_ENV("QUORVANE_ETA_EXTRA", "0.3", [&] { return extra_is(0.3f); });

@@ -19,7 +19,7 @@ TEST(LayoutCorpusTest, QualityOverVariedStructures) {
   for (const CorpusStructure& s : corpus) {
     MoleculeGraph g = s.graph;
     const float bond_length = 1.5f;
-    if (!g.layout_2d(bond_length)) {
+    if (!layout_2d(g, bond_length)) {
       ADD_FAILURE() << s.kind << ": library layout failed";
       continue;
     }
@@ -34,15 +34,15 @@ TEST(LayoutCorpusTest, QualityOverVariedStructures) {
 
 TEST(LayoutDriverTest, EmptyGraphChangesNothing) {
   MoleculeGraph g;
-  EXPECT_FALSE(g.layout_2d(1.0f));
-  EXPECT_FALSE(g.run_coordgen_layout(1.0f));
+  EXPECT_FALSE(layout_2d(g, 1.0f));
+  EXPECT_FALSE(run_coordgen_layout(g, 1.0f));
 }
 
 TEST(LayoutDriverTest, CentredFlatAndKekuleFormKept) {
   MoleculeGraph g = build_sketch("C1=CC=CC=C1CC(=O)O");
   std::vector<uint8_t> types;
   for (int32_t b : g.bond_slots()) types.push_back(g.bonds[size_t(b)].bond_type);
-  ASSERT_TRUE(g.layout_2d(2.0f));
+  ASSERT_TRUE(layout_2d(g, 2.0f));
   EXPECT_EQ(layout_fault(g, 2.0f), "");
   size_t i = 0;
   for (int32_t b : g.bond_slots()) {
@@ -62,7 +62,7 @@ TEST(LayoutDriverTest, DoubleBondMarksGiveCisOrTrans) {
     MoleculeGraph g = build_sketch("CC=CC");
     const int32_t db = g.bond_between(1, 2);
     g.bonds[size_t(db)].stereo = mark;
-    ASSERT_TRUE(g.layout_2d(1.0f));
+    ASSERT_TRUE(layout_2d(g, 1.0f));
     auto side = [&](int32_t a) {
       const AtomRecord &p = g.atoms[1], &q = g.atoms[2], &r = g.atoms[size_t(a)];
       return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
@@ -92,7 +92,7 @@ TEST(LayoutDriverTest, CuratedTemplateDrawsBridgedSystems) {
   // even bonds; the library alone draws the first with a short bridge.
   for (const char* smiles : {"C1CC2CCC1CC2", "C1C2CC3CC1CC(C2)C3", "C12C3C4C1C5C2C3C45"}) {
     MoleculeGraph g = build_sketch(smiles);
-    ASSERT_TRUE(g.layout_2d(1.0f));
+    ASSERT_TRUE(layout_2d(g, 1.0f));
     EXPECT_EQ(layout_fault(g, 1.0f, 0.02, 0.5), "") << smiles;
   }
 }

@@ -20,7 +20,7 @@ TEST(LayoutCorpusTest, RealStructuresAreDrawnEvenly) {
   for (size_t i = 0; i < corpus.size(); i += step) {
     MoleculeGraph g = corpus[i].kekule;
     ++tested;
-    ASSERT_TRUE(g.layout_2d(bond_length)) << "structure " << i;
+    ASSERT_TRUE(layout_2d(g, bond_length)) << "structure " << i;
     // Finite and centred, whatever the bonds.
     ASSERT_EQ(quorvane::testing::layout_fault(g, bond_length, 1e9, 0.0), "") << "structure " << i;
     if (!quorvane::testing::layout_fault(g, bond_length, 0.05, 0.0).empty()) ++uneven;

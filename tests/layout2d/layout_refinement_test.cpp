@@ -10,6 +10,7 @@
 #include "chem/planar_chirality.h"
 #include "chem/ring_inputs.h"
 #include "chem/smiles_reader.h"
+#include "layout2d/coordgen_layout.h"
 
 using namespace quorvane;
 
@@ -28,8 +29,8 @@ double distance(const MoleculeGraph& g, int32_t a, int32_t b) {
                     g.atoms[size_t(a)].y - g.atoms[size_t(b)].y);
 }
 
-CorePoint centroid(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
-  CorePoint c;
+PlanarPt centroid(const MoleculeGraph& g, const std::vector<int32_t>& atoms) {
+  PlanarPt c;
   for (int32_t a : atoms) {
     c.x += g.atoms[size_t(a)].x;
     c.y += g.atoms[size_t(a)].y;
@@ -112,7 +113,7 @@ TEST(HeliceneLayoutTest, SpiralFollowsStoredSenseLaterRingsInFront) {
       SCOPED_TRACE(std::string(smiles) + " config " + std::to_string(config));
       MoleculeGraph g = helicene_with_sense(smiles, config);
       const float bl = 1.5f;
-      ASSERT_TRUE(g.layout_2d(bl));
+      ASSERT_TRUE(layout_2d(g, bl));
       const HeliceneCandidate c = find_helicene_candidates(g, 5).at(0);
       EXPECT_EQ(helical_config_from_2d(g, c), config);
       EXPECT_EQ(g.stereo_elements.size(), 1u);
@@ -144,8 +145,8 @@ TEST(HeliceneLayoutTest, SpiralFollowsStoredSenseLaterRingsInFront) {
 TEST(HeliceneLayoutTest, OppositeSensesAreMirrorImages) {
   MoleculeGraph p = helicene_with_sense(kHelicene6, 1);
   MoleculeGraph m = helicene_with_sense(kHelicene6, 2);
-  ASSERT_TRUE(p.layout_2d(1.0f));
-  ASSERT_TRUE(m.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(p, 1.0f));
+  ASSERT_TRUE(layout_2d(m, 1.0f));
   // Same shape: every interatomic distance agrees, while the senses differ.
   for (int32_t a : p.atom_slots())
     for (int32_t b : p.atom_slots())
@@ -159,7 +160,7 @@ TEST(HeliceneLayoutTest, OppositeSensesAreMirrorImages) {
 
 TEST(HeliceneLayoutTest, WithoutStoredSenseTheDrawingDecidesOne) {
   MoleculeGraph g = parse_smiles(kHelicene6);
-  ASSERT_TRUE(g.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(g, 1.0f));
   const HeliceneCandidate c = find_helicene_candidates(g, 5).at(0);
   EXPECT_NE(helical_config_from_2d(g, c), 0);
   EXPECT_TRUE(g.stereo_elements.empty());
@@ -168,7 +169,7 @@ TEST(HeliceneLayoutTest, WithoutStoredSenseTheDrawingDecidesOne) {
 TEST(HeliceneLayoutTest, FourRingsAndNonHelicenesAreLeftAsDrawn) {
   for (const char* smiles : {kHelicene4, "c1ccc2cc3ccccc3cc2c1", kParacyclophane}) {
     MoleculeGraph g = parse_smiles(smiles);
-    ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+    ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
     const auto before = coordinates(g);
     layout_helicenes(g, 1.0f);
     EXPECT_EQ(coordinates(g), before) << smiles;
@@ -178,7 +179,7 @@ TEST(HeliceneLayoutTest, FourRingsAndNonHelicenesAreLeftAsDrawn) {
 
 TEST(HeliceneLayoutTest, SubstituentFollowsItsRingAndTakesItsDepth) {
   MoleculeGraph g = helicene_with_sense(kMethylHelicene6, 1);
-  ASSERT_TRUE(g.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(g, 1.0f));
   const HeliceneCandidate c = find_helicene_candidates(g, 5).at(0);
   const int32_t methyl = terminal_atom(g), root = g.neighbors(methyl).at(0);
   size_t ring_index = c.rings.size();
@@ -188,7 +189,7 @@ TEST(HeliceneLayoutTest, SubstituentFollowsItsRingAndTakesItsDepth) {
   EXPECT_EQ(g.bonds[size_t(g.bond_between(methyl, root))].depth, int(ring_index) + 1);
   EXPECT_NEAR(distance(g, methyl, root), 1.0, 0.1);
   // The methyl points away from its ring, not into the helix.
-  const CorePoint rc = centroid(g, c.rings[ring_index]);
+  const PlanarPt rc = centroid(g, c.rings[ring_index]);
   const double root_out = std::hypot(g.atoms[root].x - rc.x, g.atoms[root].y - rc.y);
   const double methyl_out = std::hypot(g.atoms[methyl].x - rc.x, g.atoms[methyl].y - rc.y);
   EXPECT_GT(methyl_out, root_out + 0.8);
@@ -202,10 +203,10 @@ TEST(HeliceneLayoutTest, SubstituentFollowsItsRingAndTakesItsDepth) {
 TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
   MoleculeGraph g = parse_smiles(kParacyclophane);
   const float bl = 2.0f;
-  ASSERT_TRUE(g.layout_2d(bl));
+  ASSERT_TRUE(layout_2d(g, bl));
   const auto decks = find_cyclophane_rings(g);
   ASSERT_EQ(decks.size(), 2u);
-  const CorePoint c0 = centroid(g, decks[0].ring), c1 = centroid(g, decks[1].ring);
+  const PlanarPt c0 = centroid(g, decks[0].ring), c1 = centroid(g, decks[1].ring);
   EXPECT_NEAR(c0.x, c1.x, 1e-4);
   EXPECT_NEAR(std::abs(c0.y - c1.y), 2.6 * bl, 1e-4);
   for (const auto& deck : decks) {
@@ -213,7 +214,7 @@ TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
       EXPECT_NEAR(distance(g, deck.ring[i], deck.ring[(i + 1) % 6]), bl, 1e-4);
     // Three bold edges, all on the front (larger y) half.
     EXPECT_EQ(bold_count(g, deck.ring), 3);
-    const CorePoint c = centroid(g, deck.ring);
+    const PlanarPt c = centroid(g, deck.ring);
     for (int32_t b : ring_bonds(g, deck.ring)) {
       const BondRecord& r = g.bonds[size_t(b)];
       if (r.stereo == BS_BOLD) {
@@ -232,10 +233,10 @@ TEST(CyclophaneLayoutTest, ParacyclophaneDrawnAsStackedDecks) {
 
 TEST(CyclophaneLayoutTest, ChiralDeckWithoutStoredSenseGetsNoBoldEdge) {
   MoleculeGraph g = parse_smiles(kBromoParacyclophane);
-  ASSERT_TRUE(g.layout_2d(1.0f));
+  ASSERT_TRUE(layout_2d(g, 1.0f));
   const auto chiral = find_planar_chirality_candidates(g);
   ASSERT_EQ(chiral.size(), 1u);
-  const CorePoint c = centroid(g, chiral[0].ring);
+  const PlanarPt c = centroid(g, chiral[0].ring);
   EXPECT_NEAR(c.x, 0.0, 1e-4);
   EXPECT_NEAR(c.y, 0.0, 1e-4);
   EXPECT_EQ(bold_count(g, chiral[0].ring), 0);
@@ -257,7 +258,7 @@ TEST(CyclophaneLayoutTest, DecksDrawnInStoredPlanarSense) {
   for (int config : {1, 2}) {
     MoleculeGraph g = parse_smiles(kBromoParacyclophane);
     store_planar_elements(g, {config});
-    ASSERT_TRUE(g.layout_2d(1.0f));
+    ASSERT_TRUE(layout_2d(g, 1.0f));
     EXPECT_EQ(drawn_planar_configs(g), std::vector<int>{config});
     const auto chiral = find_planar_chirality_candidates(g);
     EXPECT_EQ(bold_count(g, chiral.at(0).ring), 3);
@@ -274,7 +275,7 @@ TEST(CyclophaneLayoutTest, DecksDrawnInStoredPlanarSense) {
   for (std::vector<int> configs : {std::vector<int>{1, 1}, {1, 2}, {2, 1}, {2, 2}}) {
     MoleculeGraph g = parse_smiles(kDibromoParacyclophane);
     store_planar_elements(g, configs);
-    ASSERT_TRUE(g.layout_2d(1.0f));
+    ASSERT_TRUE(layout_2d(g, 1.0f));
     EXPECT_EQ(drawn_planar_configs(g), configs) << configs[0] << configs[1];
   }
 }
@@ -282,7 +283,7 @@ TEST(CyclophaneLayoutTest, DecksDrawnInStoredPlanarSense) {
 TEST(CyclophaneLayoutTest, LongOrMetaBridgesAreLeftAsDrawn) {
   for (const char* smiles : {"C1CCCCc2ccc(cc2)CCCCCc2ccc1cc2", "C1Cc2cccc(c2)CCc2cccc1c2"}) {
     MoleculeGraph g = parse_smiles(smiles);
-    ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+    ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
     const auto before = coordinates(g);
     layout_cyclophanes(g, 1.0f);
     EXPECT_EQ(coordinates(g), before) << smiles;
@@ -293,7 +294,7 @@ TEST(CyclophaneLayoutTest, LongOrMetaBridgesAreLeftAsDrawn) {
 TEST(CorePositionsTest, BranchClosingOntoTheCoreWritesNothing) {
   // Naphthalene with one ring as the core: the other ring touches it twice.
   MoleculeGraph g = parse_smiles("c1ccc2ccccc2c1");
-  ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+  ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
   const auto before = coordinates(g);
   PositionMap core;
   const auto rings = sssr_rings(g);
@@ -306,7 +307,7 @@ TEST(CorePositionsTest, BranchClosingOntoTheCoreWritesNothing) {
 TEST(CorePositionsTest, BranchesFollowAMovedCore) {
   // Toluene's ring moved and turned as a whole: the methyl comes along.
   MoleculeGraph g = parse_smiles("Cc1ccccc1");
-  ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+  ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
   const int32_t methyl = terminal_atom(g), root = g.neighbors(methyl).at(0);
   PositionMap core;
   const double turn = 1.1, c = std::cos(turn), s = std::sin(turn);
@@ -330,7 +331,7 @@ TEST(CorePositionsTest, BranchesFollowAMovedCore) {
 
 TEST(CorePositionsTest, FitRotationRecoversTurnAndMirror) {
   MoleculeGraph g = parse_smiles("CC(N)CO");
-  ASSERT_TRUE(g.run_coordgen_layout(1.0f));
+  ASSERT_TRUE(run_coordgen_layout(g, 1.0f));
   std::vector<int32_t> atoms{0, 1, 2, 3, 4};
   for (double mirror : {1.0, -1.0}) {
     // New positions: the drawing turned back by 0.8, halved, y mirrored.
@@ -340,7 +341,7 @@ TEST(CorePositionsTest, FitRotationRecoversTurnAndMirror) {
       const double x = g.atoms[size_t(a)].x, y = g.atoms[size_t(a)].y;
       p[a] = {0.5 * (c * x - s * y) + 3.0, mirror * 0.5 * (s * x + c * y) + 1.0};
     }
-    CorePoint new_centre, old_centre;
+    PlanarPt new_centre, old_centre;
     for (int32_t a : atoms) {
       new_centre.x += p[a].x / 5;
       new_centre.y += p[a].y / 5;

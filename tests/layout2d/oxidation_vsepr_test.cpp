@@ -13,13 +13,13 @@ using namespace quorvane::testing;
 TEST(OxidationStateTest, LigandTypes) {
   int32_t pt = -1;
   MoleculeGraph tetrachloroplatinate = simple_complex(78, -2, 17, 4, &pt);
-  EXPECT_EQ(tetrachloroplatinate.oxidation_state(pt), 2);
+  EXPECT_EQ(oxidation_state(tetrachloroplatinate, pt), 2);
 
   MoleculeGraph carbonyl;
   const int32_t fe = carbonyl.add_atom(26);
   for (int i = 0; i < 5; ++i) add_carbonyl(carbonyl, fe);
-  EXPECT_EQ(carbonyl.oxidation_state(fe), 0);
-  EXPECT_TRUE(carbonyl.is_neutral_donor(carbonyl.neighbors(fe)[0]));
+  EXPECT_EQ(oxidation_state(carbonyl, fe), 0);
+  EXPECT_TRUE(is_neutral_donor(carbonyl, carbonyl.neighbors(fe)[0]));
 
   // A borane BR3 is a Z-type acceptor (+2); a metal-metal bond and a dative bond add nothing.
   MoleculeGraph g;
@@ -27,14 +27,14 @@ TEST(OxidationStateTest, LigandTypes) {
   const int32_t b = g.add_atom(5);
   for (int i = 0; i < 3; ++i) g.add_bond(b, g.add_atom(6));
   g.add_bond(m, b);
-  EXPECT_TRUE(g.is_z_type_ligand(b));
-  EXPECT_FALSE(g.is_neutral_donor(b));
-  EXPECT_EQ(g.oxidation_state(m), 2);
+  EXPECT_TRUE(is_z_type_ligand(g, b));
+  EXPECT_FALSE(is_neutral_donor(g, b));
+  EXPECT_EQ(oxidation_state(g, m), 2);
   g.add_bond(m, g.add_atom(46));
   g.add_bond(g.add_atom(17), m, 1, BT_DATIVE);
-  EXPECT_EQ(g.oxidation_state(m), 2);
+  EXPECT_EQ(oxidation_state(g, m), 2);
   g.add_bond(m, g.add_atom(17));
-  EXPECT_EQ(g.oxidation_state(m), 3);
+  EXPECT_EQ(oxidation_state(g, m), 3);
 }
 
 TEST(OxidationStateTest, NeutralDonors) {
@@ -55,11 +55,11 @@ TEST(OxidationStateTest, NeutralDonors) {
   }
   const int32_t hydride = g.add_atom(1);
   g.add_bond(m, hydride);
-  EXPECT_TRUE(g.is_neutral_donor(water));
-  EXPECT_FALSE(g.is_neutral_donor(chloride));
-  EXPECT_TRUE(g.is_neutral_donor(carbene));
-  EXPECT_FALSE(g.is_neutral_donor(hydride));
-  EXPECT_EQ(g.oxidation_state(m), 2);  // chloride and hydride
+  EXPECT_TRUE(is_neutral_donor(g, water));
+  EXPECT_FALSE(is_neutral_donor(g, chloride));
+  EXPECT_TRUE(is_neutral_donor(g, carbene));
+  EXPECT_FALSE(is_neutral_donor(g, hydride));
+  EXPECT_EQ(oxidation_state(g, m), 2);  // chloride and hydride
 }
 
 TEST(VseprTest, CountsAndAngles) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/scratch_folder.h"
 
@@ -48,6 +51,99 @@ TEST(ProgramPath, NamesThisTestProgramAndItsFolder) {
   EXPECT_EQ(quorvane::exe_folder(), "/elsewhere");
   quorvane::set_exe_folder_override("");
   EXPECT_EQ(quorvane::exe_folder(), fs::path(exe).parent_path().string());
+}
+
+// The durable-write calls, recorded by the role of what they touch ("temp", "file"
+// or "folder"), each passed on to the system unless it is the one to fail.
+struct RecordedCalls {
+  static inline std::vector<std::string> log;
+  static inline std::map<int, std::string> roles;
+  static inline std::string fail;  // e.g. "fsync temp"
+  static inline std::string file;  // the target's path
+
+  static std::string role(const std::string& path) {
+    if (path == file) return "file";
+    return path.find(".saving-") != std::string::npos ? "temp" : "folder";
+  }
+  static bool record(const std::string& entry) {
+    log.push_back(entry);
+    if (entry != fail) return true;
+    errno = EIO;
+    return false;
+  }
+  static const quorvane::platform::DurableWriteCalls& sys() {
+    return quorvane::platform::system_durable_write_calls();
+  }
+  static constexpr quorvane::platform::DurableWriteCalls calls = {
+      [](const char* path) {
+        if (!record("open " + role(path))) return -1;
+        const int fd = sys().open_for_write(path);
+        roles[fd] = role(path);
+        return fd;
+      },
+      [](int fd, const char* data, size_t n) {
+        return record("write " + roles[fd]) ? sys().write(fd, data, n) : -1L;
+      },
+      [](int fd) { return record("fsync " + roles[fd]) ? sys().fsync(fd) : -1; },
+      [](int fd) {
+        const bool ok = record("close " + roles[fd]);
+        sys().close(fd);
+        return ok ? 0 : -1;
+      },
+      [](const char* from, const char* to) {
+        return record("rename " + role(from) + " " + role(to)) ? sys().rename(from, to) : -1;
+      },
+      [](const char* path) {
+        if (!record("open " + role(path))) return -1;
+        const int fd = sys().open_folder(path);
+        roles[fd] = role(path);
+        return fd;
+      },
+  };
+};
+
+class DurableWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RecordedCalls::log.clear();
+    RecordedCalls::fail.clear();
+    RecordedCalls::file = dir.write("doc.qvd", "old");
+    quorvane::platform::set_durable_write_calls(&RecordedCalls::calls);
+  }
+  void TearDown() override { quorvane::platform::set_durable_write_calls(nullptr); }
+  size_t files_in_folder() const {
+    return size_t(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
+  }
+  ScratchFolder dir;
+};
+
+TEST_F(DurableWrite, BytesReachTheDiskBeforeTheRenameAndTheRenameBeforeTheFolderSync) {
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(RecordedCalls::file, "new bytes"));
+  EXPECT_EQ(RecordedCalls::log,
+            (std::vector<std::string>{"open temp", "write temp", "fsync temp", "close temp",
+                                      "rename temp file", "open folder", "fsync folder",
+                                      "close folder"}));
+  EXPECT_EQ(dir.read("doc.qvd"), "new bytes");
+  EXPECT_EQ(files_in_folder(), 1u);
+}
+
+TEST_F(DurableWrite, AFailedStepLeavesTheOldFileAndNoTemporary) {
+  const struct {
+    const char* fail;
+    bool ok;
+  } cases[] = {
+      {"open temp", false},   {"write temp", false}, {"fsync temp", false},
+      {"close temp", false},  {"rename temp file", false},
+      {"fsync folder", true},  // the rename has happened: the new file stands
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fail);
+    dir.write("doc.qvd", "old");
+    RecordedCalls::fail = c.fail;
+    EXPECT_EQ(quorvane::platform::write_file_atomic(RecordedCalls::file, "new bytes"), c.ok);
+    EXPECT_EQ(dir.read("doc.qvd"), c.ok ? "new bytes" : "old");
+    EXPECT_EQ(files_in_folder(), 1u);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app_test_support.h"
@@ -41,6 +42,41 @@ RunResult run_program(const std::vector<std::string>& args, const std::string& c
   return r;
 }
 
+// An RGB picture read from a PNG file (empty when it does not read).
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const {
+    return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+  }
+  // Pixels of the box (x1, y1 exclusive) dark enough to be text or drawing.
+  int dark_in(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += (at(x, y)[0] + at(x, y)[1] + at(x, y)[2]) < 3 * 110;
+    return n;
+  }
+  // True when every pixel of the box has one light colour: nothing is drawn there.
+  bool blank(int x0, int y0, int x1, int y1) const {
+    const unsigned char* first = at(x0, y0);
+    if (first[0] + first[1] + first[2] < 3 * 180) return false;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (std::memcmp(at(x, y), first, 3) != 0) return false;
+    return true;
+  }
+};
+
+Picture read_png(const std::string& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+  if (!px) return Picture{};
+  p.rgb.assign(px, px + size_t(p.w) * size_t(p.h) * 3);
+  stbi_image_free(px);
+  return p;
+}
+
 }  // namespace
 
 TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
@@ -59,6 +95,16 @@ TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
   EXPECT_EQ(mid[0], mid[1]);
   stbi_image_free(px);
   EXPECT_NE(r.output.find("saved PNG: " + shot), std::string::npos);
+
+  // The picture is of the window's content, not of an empty frame: the main menu's
+  // first entry and the canvas window's title are written at the left, and the
+  // menu bar is bare at its right end.
+  const Picture pic = read_png(shot);
+  ASSERT_EQ(pic.w, 1280);
+  EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
+  EXPECT_GT(pic.dark_in(66, 26, 180, 46), 40) << "no canvas title";
+  EXPECT_TRUE(pic.blank(1100, 2, 1270, 20)) << "the menu bar's end is not bare";
+  EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
 }
 
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
@@ -108,5 +154,11 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(std::pair(w, h), std::pair(300, 200));
   stbi_image_free(px);
+  // What was rendered offscreen, not an empty target: the menu's text at the top
+  // left, and the bare menu bar beside it.
+  const Picture pic = read_png(out);
+  EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
+  EXPECT_TRUE(pic.blank(200, 2, 300, 20)) << "the menu bar is not bare";
+  EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
   session.finish();
 }

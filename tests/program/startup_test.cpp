@@ -118,9 +118,7 @@ TEST_F(StartupTest, AnUnreadableEmbeddedDrawingIsNeverOverwrittenWithAnEmptyShee
   std::filesystem::create_directories(dir.file("doc"));  // the file itself is missing
   start({"-embedding-edit", embedded, "-host", "Word", "ignored.qvd"});
   EXPECT_FALSE(app->embedding_read_ok);
-  EXPECT_EQ(
-      app->status_text,
-      "Editing a drawing embedded in Word: Ctrl+S updates it, closing this window updates it too");
+  EXPECT_EQ(app->status_text, "ERROR: could not read " + embedded + ": no such file");
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   app_shutdown(*app);
   EXPECT_FALSE(std::filesystem::exists(embedded));
@@ -145,8 +143,75 @@ TEST_F(StartupTest, AReadableEmbeddedDrawingIsLoadedAndWrittenBack) {
   EXPECT_TRUE(app->embedding_read_ok);
   EXPECT_EQ(app->editor.graph.live_atom_count, 3);
   EXPECT_NE(app->status_text.find("embedded in Office:"), std::string::npos);
-  app_shutdown(*app);  // written back although nothing changed
+  ui.frames(3, [&] { draw_frame(*app); });
+  app_shutdown(*app);  // nothing changed: the file is left alone
+  EXPECT_EQ(std::filesystem::last_write_time(dir.file("e.qvd")), before);
+  app->editor.snapshot();
+  app_shutdown(*app);
   EXPECT_NE(std::filesystem::last_write_time(dir.file("e.qvd")), before);
+}
+
+TEST_F(StartupTest, AnEmbeddedFileIsWrittenOverOnlyWhenItHeldADocumentAndTheDrawingChanged) {
+  // A whole document of two structures, to be cut short.
+  auto earlier = std::make_unique<AppState>();
+  ASSERT_TRUE(load_smiles_into_editor(*earlier, "CCO"));
+  ASSERT_TRUE(load_smiles_into_editor(*earlier, "c1ccccc1N"));
+  earlier->embedding_path = dir.file("whole.qvd");
+  ASSERT_TRUE(save_embedded_drawing(*earlier, true));
+  const std::string whole = dir.read("whole.qvd");
+  std::string noise(3000, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  std::filesystem::create_directories(dir.file("folder.qvd"));
+
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file's bytes; "" with `folder` for a folder in its place
+    bool folder;
+    std::string message;  // after the path; "" for a read that succeeds
+    bool replaced_after_edit;
+  };
+  const Case cases[] = {
+      {"noise.qvd", noise, false, ": not a Quorvane document; closing leaves it as it is", false},
+      {"text.qvd", "just some words\n[atoms]\n", false,
+       ": not a Quorvane document; closing leaves it as it is", false},
+      {"cut.qvd", whole.substr(0, whole.size() / 2), false, "", true},
+      {"empty.qvd", "", false, "", true},
+      {"folder.qvd", "", true, ": not a readable file", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.folder ? dir.file(c.name) : dir.write(c.name, c.bytes);
+    auto run = [&](bool edit) {
+      app = std::make_unique<AppState>();
+      start({"-embedding-edit", path, "-host", "Word"});
+      ui.frames(3, [&] { draw_frame(*app); });  // idle frames change nothing
+      if (edit) {
+        app->editor.snapshot();
+        app->editor.graph.add_atom(8);
+      }
+      app_shutdown(*app);
+    };
+    run(false);
+    if (c.message.empty())
+      EXPECT_NE(app->status_text.find("Editing a drawing embedded in Word"), std::string::npos);
+    else
+      EXPECT_EQ(app->status_text, "ERROR: could not read " + path + c.message);
+    EXPECT_EQ(app->embedding_read_ok, c.message.empty());
+    if (!c.folder) {
+      EXPECT_EQ(dir.read(c.name), c.bytes) << "rewritten though nothing was edited";
+    }
+    run(true);
+    if (c.folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+    } else if (c.replaced_after_edit) {
+      EXPECT_NE(dir.read(c.name), c.bytes);
+      quorvane::Document doc;
+      ASSERT_TRUE(quorvane::read_document(path, doc));
+    } else {
+      EXPECT_EQ(dir.read(c.name), c.bytes) << "a file that is not a document was replaced";
+    }
+  }
 }
 
 TEST_F(StartupTest, TheDefaultStylePresetIsTheShippedAcsStyle) {

@@ -85,7 +85,7 @@ struct Biaryl {
   }
   StereoCandidate candidate() const {
     StereoCandidate c;
-    c.kind = 2;
+    c.kind = SE_AXIS;
     c.end0 = a[0];
     c.end1 = b[0];
     c.inner0 = b[0];

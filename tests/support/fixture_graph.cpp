@@ -19,7 +19,7 @@ namespace {
 
 struct PendingBond {
   bool set = false;
-  uint8_t order = 1, type = 0, stereo = 0;
+  uint8_t order = 1, type = 0, stereo = BS_NONE;
   bool aromatic = false;
 };
 
@@ -491,7 +491,7 @@ class RandomBuilder {
         std::vector<int32_t> singles;
         for (int32_t x : g_.incident_bonds(e, false))
           if (x != b && g_.bonds[size_t(x)].order == 1 && !g_.bonds[size_t(x)].aromatic &&
-              g_.bonds[size_t(x)].stereo == 0 && !marked_at(g_.other_atom(x, e)))
+              g_.bonds[size_t(x)].stereo == BS_NONE && !marked_at(g_.other_atom(x, e)))
             singles.push_back(x);
         if (singles.empty()) continue;
         g_.bonds[size_t(singles[size_t(pick(int(singles.size())))])].stereo =

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
 #include "core/graph.h"
 
@@ -41,7 +42,7 @@ inline MoleculeGraph permuted_graph(const MoleculeGraph& g, std::mt19937& rng) {
   // Direction marks read from the frame atom: swap them where the frame moved.
   auto frame = [](const MoleculeGraph& m, int32_t b) {
     const BondRecord& r = m.bonds[size_t(b)];
-    return m.is_ring_closure_bond(b) ? std::max(r.atom1, r.atom2) : std::min(r.atom1, r.atom2);
+    return is_ring_closure_bond(m, b) ? std::max(r.atom1, r.atom2) : std::min(r.atom1, r.atom2);
   };
   for (int32_t b : bonds) {
     const BondRecord& r = g.bonds[size_t(b)];

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/raster_image.h"
+
 namespace quorvane::testing {
 
 // Writes text to path (creating parent folders); false on failure.
@@ -18,12 +20,7 @@ std::string xml_problems(const std::vector<std::string>& paths);
 // Renders an SVG file to PNG with rsvg-convert; false when the tool fails.
 bool render_svg_to_png(const std::string& svg_path, const std::string& png_path);
 
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;  // RGBA, row by row
-  const uint8_t* at(int x, int y) const { return &pixels[size_t(y * width + x) * 4]; }
-};
+using RgbaImage = RgbaPixels;
 
 bool load_png(const std::string& path, RgbaImage& out);
 

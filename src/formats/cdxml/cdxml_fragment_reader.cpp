@@ -11,6 +11,7 @@
 #include "core/elements.h"
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader_context.h"
+#include "chem/double_bond_marks.h"
 
 namespace quorvane::cdxml_in {
 
@@ -587,7 +588,7 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   }
 
   g.perceive_missing_stereo();
-  g.perceive_double_bond_marks();
+  perceive_double_bond_marks(g);
   sheet.objects.emplace_back(std::move(pf));
   ctx.count(&CdxmlImportReport::fragments);
 }

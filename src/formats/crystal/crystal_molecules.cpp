@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 #include "layout2d/bond_lengths.h"
+#include "layout2d/coordgen_layout.h"
+#include "chem/double_bond_marks.h"
 
 namespace quorvane {
 
@@ -38,7 +40,7 @@ bool holds_metal_centre(const MoleculeGraph& g) {
 CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g) {
   const int centres = chiral_count(g), marks = stereo_mark_count(g);
   g.perceive_stereo_from_3d();
-  g.perceive_double_bond_marks();
+  perceive_double_bond_marks(g);
   return {chiral_count(g) - centres, stereo_mark_count(g) - marks};
 }
 
@@ -106,7 +108,7 @@ std::vector<CrystalMolecule> crystal_to_molecules(const MoleculeGraph& crystal,
       laid_out = layout_coordination_2d(m.graph, 1.0f, &m.layout_report);
     }
     if (!laid_out) {
-      m.graph.layout_2d(1.0f);
+      layout_2d(m.graph, 1.0f);
       for (int32_t a : m.graph.atom_slots()) m.graph.atoms[size_t(a)].z = kNoCoord;
     }
     out.push_back(std::move(m));

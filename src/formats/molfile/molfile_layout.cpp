@@ -6,6 +6,7 @@
 #include "chem/kekule_matching.h"
 #include "core/elements.h"
 #include "core/graph_transfer.h"
+#include "chem/double_bond_marks.h"
 
 namespace quorvane {
 
@@ -51,9 +52,9 @@ std::vector<int32_t> numbered_atoms(const MoleculeGraph& graph, FileNumbers& num
   return ids;
 }
 
-Point3 molfile_coordinates(const MoleculeGraph& graph, int32_t atom, size_t index, bool two_d,
-                           const std::vector<Point3>* coords, size_t atom_count) {
-  Point3 p;
+Vec3 molfile_coordinates(const MoleculeGraph& graph, int32_t atom, size_t index, bool two_d,
+                           const std::vector<Vec3>* coords, size_t atom_count) {
+  Vec3 p;
   if (coords && coords->size() == atom_count) {
     p = (*coords)[index];
   } else {
@@ -230,7 +231,7 @@ std::unordered_set<int32_t> unconfigured_double_bonds(const MoleculeGraph& graph
   // The bonds that our own perception would configure from the drawing, and those
   // that another reader may configure although the symmetry test here says no.
   MoleculeGraph probe = graph.copy_structure();
-  probe.perceive_double_bond_marks();
+  perceive_double_bond_marks(probe);
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
     if (!open(br)) continue;

@@ -49,8 +49,8 @@ std::vector<int32_t> numbered_atoms(const MoleculeGraph& graph, FileNumbers& num
 // File coordinates of the atom at position `index` of the numbered list: the
 // coordinate list when it has one entry per atom, else the atom's own coordinates
 // with y negated for 2D output; z 0 for 2D output; NaN and infinities as 0.
-Point3 molfile_coordinates(const MoleculeGraph& graph, int32_t atom, size_t index, bool two_d,
-                           const std::vector<Point3>* coords, size_t atom_count);
+Vec3 molfile_coordinates(const MoleculeGraph& graph, int32_t atom, size_t index, bool two_d,
+                           const std::vector<Vec3>* coords, size_t atom_count);
 // The structure has a stereo element or an atom with a parity mark.
 bool molfile_chiral_flag(const MoleculeGraph& graph);
 

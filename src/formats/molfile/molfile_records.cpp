@@ -5,6 +5,7 @@
 
 #include "chem/aromaticity.h"
 #include "core/elements.h"
+#include "chem/double_bond_marks.h"
 
 namespace quorvane {
 
@@ -35,7 +36,7 @@ void finish_molfile_graph(MolfileRecord& rec) {
     // elements that the coordinates determine.
     g.perceive_stereo_from_3d();
   }
-  g.perceive_double_bond_marks();
+  perceive_double_bond_marks(g);
 }
 
 int element_from_symbol(std::string_view symbol) {

@@ -82,7 +82,7 @@ void write_molfile_header(std::ostream& out, const std::string& name, bool two_d
 }
 
 void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const std::string& name,
-                         bool two_d, const std::vector<Point3>* coords,
+                         bool two_d, const std::vector<Vec3>* coords,
                          const std::map<int32_t, RLogic>* rlogic, bool header) {
   if (!fits_v2000(graph)) {
     // Wider numbers would run into the neighbouring columns: refuse rather than
@@ -108,7 +108,7 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
     const int32_t id = atoms[i];
     const AtomRecord& a = graph.atoms[size_t(id)];
     const int number = int(i + 1);
-    const Point3 p = molfile_coordinates(graph, id, i, two_d, coords, atoms.size());
+    const Vec3 p = molfile_coordinates(graph, id, i, two_d, coords, atoms.size());
     std::string symbol = molfile_atom_symbol(graph, id, false);
     bool hydrogen_isotope = false;
     if (a.elem == 1 && (a.iso == 2 || a.iso == 3)) {

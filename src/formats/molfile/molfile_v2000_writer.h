@@ -20,7 +20,7 @@ namespace quorvane {
 // header the three header lines are left out. A structure whose atoms or bonds do
 // not fit V2000's three-column numbers is not written: the stream's failbit is set.
 void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const std::string& name,
-                         bool two_d, const std::vector<Point3>* coords,
+                         bool two_d, const std::vector<Vec3>* coords,
                          const std::map<int32_t, RLogic>* rlogic, bool header);
 
 // The three header lines: name, program line with "2D" or "3D", empty comment.

@@ -64,7 +64,7 @@ std::string v3000_quoted_value(const std::string& value) {
 }
 
 void write_molfile_v3000(const MoleculeGraph& graph, std::ostream& out, const std::string& name,
-                         bool two_d, const std::vector<Point3>* coords, const RGroupQuery* rgroups) {
+                         bool two_d, const std::vector<Vec3>* coords, const RGroupQuery* rgroups) {
   FileNumbers atom_numbers;
   const std::vector<int32_t> atoms = numbered_atoms(graph, atom_numbers);
   write_molfile_header(out, name, two_d);
@@ -78,7 +78,7 @@ void write_molfile_v3000(const MoleculeGraph& graph, std::ostream& out, const st
   for (size_t i = 0; i < atoms.size(); ++i) {
     const int32_t id = atoms[i];
     const AtomRecord& a = graph.atoms[size_t(id)];
-    const Point3 p = molfile_coordinates(graph, id, i, two_d, coords, atoms.size());
+    const Vec3 p = molfile_coordinates(graph, id, i, two_d, coords, atoms.size());
     std::string symbol = molfile_atom_symbol(graph, id, true);
     if (symbol.find(' ') != std::string::npos) symbol = "\"" + symbol + "\"";
     text = std::to_string(i + 1);

@@ -26,7 +26,7 @@ struct RGroupQuery {
 // Writes one complete V3000 molfile as the structure stands (no stereo pre-step);
 // with rgroups, its members and R-logic follow the CTAB as RGROUP blocks.
 void write_molfile_v3000(const MoleculeGraph& graph, std::ostream& out, const std::string& name,
-                         bool two_d, const std::vector<Point3>* coords, const RGroupQuery* rgroups);
+                         bool two_d, const std::vector<Vec3>* coords, const RGroupQuery* rgroups);
 void write_v3000_rgroups(std::ostream& out, const RGroupQuery& rgroups, bool two_d);
 
 int v3000_radical_code(int radical);

@@ -30,7 +30,7 @@ bool has_axis_or_cumulene(const MoleculeGraph& graph) {
 }  // namespace
 
 void write_molfile(const MoleculeGraph& graph, std::ostream& out, const std::string& name,
-                   bool two_d, const std::vector<Point3>* coords, int version) {
+                   bool two_d, const std::vector<Vec3>* coords, int version) {
   if (!t_in_prestep && has_axis_or_cumulene(graph)) {
     // The drawing must express the stored axis and cumulene configurations, since
     // a reader takes them from the wedges; marks go on a copy, never on bonds

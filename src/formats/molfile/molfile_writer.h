@@ -16,6 +16,6 @@ namespace quorvane {
 // tests the stream afterwards; a structure too large for a forced V2000 sets its
 // failbit and writes nothing.
 void write_molfile(const MoleculeGraph& graph, std::ostream& out, const std::string& name,
-                   bool two_d, const std::vector<Point3>* coords, int version);
+                   bool two_d, const std::vector<Vec3>* coords, int version);
 
 }  // namespace quorvane

@@ -7,6 +7,7 @@
 
 #include "chem/sssr.h"
 #include "core/graph_transfer.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 
@@ -126,7 +127,7 @@ std::vector<SpeciesBox> collect_role_species(const RxnReaction& reaction, RxnImp
       const bool degenerate =
           b.graph.live_atom_count > 1 && (x1 - x0) < kDegenerateSize && (y1 - y0) < kDegenerateSize;
       if (!s.is_2d || degenerate) {
-        b.graph.layout_2d(1.0f);
+        layout_2d(b.graph, 1.0f);
         b.kept_coordinates = false;
         if (report) ++report->laid_out;
       } else {

@@ -18,7 +18,7 @@ struct SdRecord {
   const MoleculeGraph* graph = nullptr;  // null: the record is skipped
   std::string name;
   bool two_d = true;
-  std::vector<Point3> coords;  // empty = the structure's own coordinates
+  std::vector<Vec3> coords;  // empty = the structure's own coordinates
   std::vector<SdDataItem> items;
   int version = 0;  // 0 automatic, 1 V2000, 2 V3000
 };

@@ -13,6 +13,7 @@
 #include "formats/cdxml/cdxml_writer.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 namespace {
@@ -69,7 +70,7 @@ Document document_of(const std::string& smiles) {
   Document doc;
   PlacedFragment pf;
   pf.graph = parse_smiles(smiles);
-  pf.graph.layout_2d(1.0f);
+  layout_2d(pf.graph, 1.0f);
   pf.x = pf.y = 30;
   pf.scale = 7;
   doc.sheets[0].objects.emplace_back(std::move(pf));

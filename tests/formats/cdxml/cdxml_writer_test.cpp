@@ -15,6 +15,7 @@
 #include "formats/office/inflate.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 namespace {
@@ -58,7 +59,7 @@ std::string a(const XmlNode& n, const std::string& name) {
 PlacedFragment fragment_of(const std::string& smiles, float x = 20, float y = 20) {
   PlacedFragment pf;
   pf.graph = parse_smiles(smiles);
-  pf.graph.layout_2d(1.0f);
+  layout_2d(pf.graph, 1.0f);
   pf.x = x;
   pf.y = y;
   pf.scale = 7;

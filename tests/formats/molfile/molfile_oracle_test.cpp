@@ -17,6 +17,7 @@
 #include "support/oracle.h"
 #include "support/ring_corpus.h"
 #include "support/scratch_folder.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 namespace {
@@ -59,7 +60,7 @@ std::string join_lines(const std::vector<std::string>& items) {
 
 MoleculeGraph drawn(const MoleculeGraph& g) {
   MoleculeGraph d = g;
-  d.layout_2d(1.0f);
+  layout_2d(d, 1.0f);
   return d;
 }
 

@@ -19,7 +19,7 @@ inline std::vector<std::string> text_lines(const std::string& text) {
 }
 
 inline std::string molfile_text(const MoleculeGraph& g, int version, bool two_d = true,
-                                const std::vector<Point3>* coords = nullptr) {
+                                const std::vector<Vec3>* coords = nullptr) {
   std::ostringstream out;
   write_molfile(g, out, "name", two_d, coords, version);
   return out.str();

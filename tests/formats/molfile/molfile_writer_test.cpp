@@ -11,6 +11,7 @@
 #include "formats/molfile/molfile_test_util.h"
 #include "support/drawn_structure.h"
 #include "support/graph_builder.h"
+#include "chem/double_bond_marks.h"
 
 namespace quorvane {
 namespace {
@@ -117,11 +118,11 @@ TEST(MolfileV2000Writer, Coordinates) {
   g.atoms[0].x = 1.5f;
   g.atoms[0].y = 2.0f;
   g.atoms[0].z = 0.7f;
-  const std::vector<Point3> list{{3.25, -4.5, 6.125}};
-  const std::vector<Point3> short_list{};
+  const std::vector<Vec3> list{{3.25, -4.5, 6.125}};
+  const std::vector<Vec3> short_list{};
   const struct {
     bool two_d;
-    const std::vector<Point3>* coords;
+    const std::vector<Vec3>* coords;
     const char* expected;
   } cases[] = {
       {true, nullptr, "    1.5000   -2.0000    0.0000"},
@@ -178,7 +179,7 @@ TEST(MolfileV2000Writer, DoubleBondWithoutConfigurationIsMarkedEither) {
   for (int i = 0; i < 4; ++i) g.atoms[size_t(i)].x = xy[i][0], g.atoms[size_t(i)].y = xy[i][1], g.atoms[size_t(i)].z = 0;
   EXPECT_EQ(text_lines(molfile_text(g, 1))[9], "  2  3  2  3");
   MoleculeGraph configured = g;
-  configured.perceive_double_bond_marks();
+  perceive_double_bond_marks(configured);
   ASSERT_NE(configured.bonds[1].stereo, 0);
   EXPECT_EQ(text_lines(molfile_text(configured, 1))[9], "  2  3  2  0");
   // Ends with two equal chain substituents carry no configuration.

@@ -11,6 +11,7 @@
 #include "support/graph_builder.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
+#include "layout2d/coordgen_layout.h"
 
 namespace quorvane {
 namespace {
@@ -21,7 +22,7 @@ using test::text_lines;
 // A drawn species: the SMILES laid out, then moved by (dx, dy).
 MoleculeGraph drawn(const char* smiles, float dx = 0, float dy = 0) {
   MoleculeGraph g = parse_smiles(smiles);
-  g.layout_2d(1.0f);
+  layout_2d(g, 1.0f);
   translate_graph(g, dx, dy);
   return g;
 }

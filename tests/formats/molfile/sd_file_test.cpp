@@ -69,7 +69,7 @@ TEST(SdReader, DataItems) {
 
 TEST(SdWriter, RecordsWithDataItems) {
   MoleculeGraph dative = build_graph("N Cu", "0>1");
-  const std::vector<Point3> wrong_length{{1, 2, 3}};
+  const std::vector<Vec3> wrong_length{{1, 2, 3}};
   const std::string text = sd_text({
       SdRecord{&ethanol(), "plain", true, {}, {}, 0},
       SdRecord{nullptr, "skipped", true, {}, {}, 0},

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
+#include "layout2d/coordgen_layout.h"
 
 using namespace quorvane;
 using namespace quorvane::test;
@@ -454,7 +455,7 @@ TEST(DocxOracle, RealCdxDrawingRoundTrip) {
   Document drawing;
   PlacedFragment ethanol;
   ethanol.graph = parse_smiles("CCO");
-  ethanol.graph.layout_2d(1.0f);
+  layout_2d(ethanol.graph, 1.0f);
   ethanol.x = ethanol.y = 30;
   ethanol.scale = 7;
   drawing.sheets[0].objects.emplace_back(ethanol);

@@ -1,0 +1,100 @@
+#include "chem/ring_cache.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+#include <utility>
+
+#include "chem/kekule_patterns.h"
+#include "core/checksums.h"
+
+namespace quorvane {
+
+uint64_t ring_perception_key(const MoleculeGraph& graph) {
+  Fnv1a64 h;
+  auto mix = [&h](uint64_t v) { h.word(v); };
+  for (int32_t id : graph.atom_slots()) {
+    const AtomRecord& a = graph.atoms[size_t(id)];
+    mix(uint64_t(uint32_t(id)));
+    mix(uint64_t(uint16_t(a.elem)) | uint64_t(uint8_t(a.charge)) << 16 | uint64_t(a.aromatic ? 1 : 0) << 24);
+  }
+  mix(0x9e3779b97f4a7c15ULL);
+  for (int32_t id : graph.bond_slots()) {
+    const BondRecord& b = graph.bonds[size_t(id)];
+    mix(uint64_t(uint32_t(id)));
+    const int32_t lo = std::min(b.atom1, b.atom2), hi = std::max(b.atom1, b.atom2);
+    mix(uint64_t(uint32_t(lo)) | uint64_t(uint32_t(hi)) << 32);
+    mix(uint64_t(b.order) | uint64_t(b.bond_type) << 8 | uint64_t(b.aromatic ? 1 : 0) << 16);
+  }
+  return h.value;
+}
+
+bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache) {
+  if (!cache.rings_valid || cache.ring_key != ring_perception_key(graph)) return false;
+  for (const auto& [bond, start] : cache.ring_bond_starts)
+    if (graph.bonds[size_t(bond)].atom1 != start) return false;
+  return true;
+}
+
+void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
+  cache.bond_ring.clear();
+  cache.ring_bond_starts.clear();
+  for (size_t i = 0; i < cache.rings.size(); ++i) {
+    const Ring& ring = cache.rings[i];
+    const std::set<int32_t> members(ring.begin(), ring.end());
+    for (int32_t a : ring)
+      for (int32_t b : graph.incident_bonds(a)) {
+        const BondRecord& br = graph.bonds[size_t(b)];
+        if (members.count(br.atom1) && members.count(br.atom2)) cache.bond_ring[b] = int32_t(i);
+      }
+  }
+  // A bond joining two atoms of one ring lies on a cycle, and every bond on a
+  // cycle lies in some ring of the SSSR: these are the bonds whose direction
+  // the search reads.
+  cache.ring_bond_starts.reserve(cache.bond_ring.size());
+  for (const auto& [bond, ring] : cache.bond_ring)
+    cache.ring_bond_starts.emplace_back(bond, graph.bonds[size_t(bond)].atom1);
+  std::sort(cache.ring_bond_starts.begin(), cache.ring_bond_starts.end());
+}
+
+const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache) {
+  if (ring_record_matches(graph, cache)) return cache.rings;
+  const uint64_t key = ring_perception_key(graph);
+  RingSet rings = find_sssr(graph);
+  cache.rings = std::move(rings);
+  cache.ring_key = key;
+  cache.rings_valid = true;
+  cache.kekule_valid = false;
+  fill_bond_rings(graph, cache);
+  return cache.rings;
+}
+
+const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache) {
+  static const RingSet none;
+  try {
+    return cached_sssr(graph, cache);
+  } catch (const std::exception&) {
+    return none;
+  }
+}
+
+RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache) {
+  const uint64_t h = graph.topology_hash();
+  if (cache.kekule_valid && cache.rings_valid && cache.hash == h) return cache;
+  cached_sssr(graph, cache);
+  cache.kekule = compute_kekule_orders(graph, cache.rings);
+  cache.kekule_valid = true;
+  cache.hash = h;
+  return cache;
+}
+
+RingCache ring_cache_from_rings(const MoleculeGraph& graph, RingSet rings) {
+  RingCache cache;
+  cache.rings = std::move(rings);
+  cache.rings_valid = true;
+  cache.ring_key = ring_perception_key(graph);
+  fill_bond_rings(graph, cache);
+  return cache;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,59 @@
+// The ring perception of one structure state, kept until the structure changes:
+// the SSSR rings, the ring of each ring bond and the Kekulé orders of the
+// aromatic rings. Layout, depiction, the edit operations and the canvas share
+// one record instead of perceiving the same graph again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "chem/sssr.h"
+
+namespace quorvane {
+
+struct RingCache {
+  // Topology hash the Kekulé orders were computed for; 0 in a new cache.
+  uint64_t hash = 0;
+  // ring_perception_key of the graph the rings were perceived on.
+  uint64_t ring_key = 0;
+  // The first end of every ring bond then: ring atoms are listed along the
+  // path from a bond's first end to its second.
+  std::vector<std::pair<int32_t, int32_t>> ring_bond_starts;
+  bool rings_valid = false;
+  bool kekule_valid = false;
+  RingSet rings;                                 // find_sssr
+  std::map<int32_t, int> kekule;                 // compute_kekule_orders over rings
+  std::unordered_map<int32_t, int32_t> bond_ring;  // ring bond -> index of the last ring holding both ends
+};
+
+// Hash of what find_sssr reads apart from the direction of ring bonds: live
+// atoms with element, charge and aromatic flag; live bonds with their two ends
+// (either way round), order, type and aromatic flag. Coordinates, stereo marks,
+// the direction of bonds on no ring and display records leave it unchanged.
+uint64_t ring_perception_key(const MoleculeGraph& graph);
+// The record's rings are those find_sssr gives for the graph: same key, and
+// every ring bond still runs the same way.
+bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache);
+
+// The record's rings made current for the graph: find_sssr runs only when the
+// ring key changed. An error of find_sssr passes through and leaves the record
+// as it was.
+const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache);
+// The same, with an empty list where ring perception fails.
+const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache);
+
+// The whole record made current for the graph (rings, bond_ring, and the
+// Kekulé orders, which are recomputed whenever the topology hash changed).
+RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache);
+
+// A record for rings perceived by the caller: bond_ring filled, Kekulé orders
+// left empty and marked stale.
+RingCache ring_cache_from_rings(const MoleculeGraph& graph, RingSet rings);
+
+// bond_ring for the record's rings.
+void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache);
+
+}  // namespace quorvane

@@ -1,0 +1,107 @@
+#include "chem/ring_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "chem/kekule_patterns.h"
+#include "chem/smiles_reader.h"
+
+using namespace quorvane;
+
+namespace {
+
+// Rings perceived by update_ring_cache while it runs.
+uint64_t perceptions_of(const std::function<void()>& step) {
+  const uint64_t before = sssr_perception_count();
+  step();
+  return sssr_perception_count() - before;
+}
+
+TEST(RingCache, FilledAsFindSssrAndKekuleOrdersGiveIt) {
+  const MoleculeGraph g = parse_smiles("c1ccc2ccccc2c1");
+  RingCache cache;
+  EXPECT_EQ(cache.hash, 0u);
+  update_ring_cache(g, cache);
+  EXPECT_EQ(cache.rings, find_sssr(g));
+  EXPECT_EQ(cache.kekule, compute_kekule_orders(g, cache.rings));
+  EXPECT_EQ(cache.hash, g.topology_hash());
+  // The fused bond lies in both rings: the later one is recorded.
+  int shared = 0;
+  for (const auto& [bond, ring] : cache.bond_ring) {
+    const BondRecord& b = g.bonds[size_t(bond)];
+    auto in = [&](size_t r, int32_t a) {
+      return std::find(cache.rings[r].begin(), cache.rings[r].end(), a) != cache.rings[r].end();
+    };
+    if (in(0, b.atom1) && in(0, b.atom2) && in(1, b.atom1) && in(1, b.atom2)) {
+      EXPECT_EQ(ring, 1);
+      ++shared;
+    }
+  }
+  EXPECT_EQ(shared, 1);
+  EXPECT_EQ(cache.bond_ring.size(), 11u);
+}
+
+// Changes the ring search does not read keep the rings; others perceive again.
+TEST(RingCache, RingsKeptUntilWhatTheSearchReadsChanges) {
+  struct Case {
+    const char* what;
+    std::function<void(MoleculeGraph&)> change;
+    uint64_t perceptions;  // on the next update
+    bool kekule_recomputed;
+  };
+  const Case cases[] = {
+      {"nothing", [](MoleculeGraph&) {}, 0, false},
+      {"coordinates", [](MoleculeGraph& g) { g.atoms[0].x += 3.0f; }, 0, false},
+      {"chain bond turned round",
+       [](MoleculeGraph& g) {
+         BondRecord& b = g.bonds[size_t(g.bond_between(6, 7))];
+         std::swap(b.atom1, b.atom2);
+       },
+       0, true},
+      {"wedge on the chain bond", [](MoleculeGraph& g) { g.bonds[size_t(g.bond_between(6, 7))].stereo = BS_UP; }, 0,
+       true},
+      {"ring bond turned round",
+       [](MoleculeGraph& g) {
+         BondRecord& b = g.bonds[size_t(g.bond_between(0, 1))];
+         std::swap(b.atom1, b.atom2);
+       },
+       1, true},
+      {"element", [](MoleculeGraph& g) { g.atoms[2].elem = 7; }, 1, true},
+      {"charge", [](MoleculeGraph& g) { g.atoms[7].charge = 1; }, 1, true},
+      {"bond removed", [](MoleculeGraph& g) { g.remove_bond(g.bond_between(6, 7)); }, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Toluene with a drawn ring: atoms 0-5 the ring, 6 the methyl, 7 an OH on it.
+    MoleculeGraph g;
+    for (int i = 0; i < 6; ++i) g.add_atom(6, 0, 0, 0, -1, 0, true, float(i), 0.0f);
+    for (int i = 0; i < 6; ++i) g.add_bond(i, (i + 1) % 6, 1, BT_AROMATIC, BS_NONE, true);
+    g.add_atom(6);
+    g.add_atom(8);
+    g.add_bond(0, 6);
+    g.add_bond(6, 7);
+    RingCache cache;
+    update_ring_cache(g, cache);
+    const uint64_t hash = cache.hash;
+    c.change(g);
+    EXPECT_EQ(ring_record_matches(g, cache), c.perceptions == 0);
+    EXPECT_EQ(perceptions_of([&] { update_ring_cache(g, cache); }), c.perceptions);
+    EXPECT_EQ(cache.hash != hash, c.kekule_recomputed);
+    EXPECT_EQ(cache.rings, find_sssr(g));
+    EXPECT_EQ(cache.kekule, compute_kekule_orders(g, cache.rings));
+  }
+}
+
+TEST(RingCache, RecordFromRingsOfTheCaller) {
+  const MoleculeGraph g = parse_smiles("C1CC2CCC1CC2");
+  const RingCache cache = ring_cache_from_rings(g, find_sssr(g));
+  EXPECT_TRUE(ring_record_matches(g, cache));
+  EXPECT_FALSE(cache.kekule_valid);
+  RingCache copy = cache;
+  EXPECT_EQ(perceptions_of([&] { cached_sssr(g, copy); }), 0u);
+}
+
+}  // namespace

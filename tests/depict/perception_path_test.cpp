@@ -1,0 +1,121 @@
+// A SMILES read, laid out and drawn as SVG shares one ring record between the
+// layout and the scene: the rings of a structure state are perceived once, and
+// the drawing is the one each step makes when it perceives on its own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chem/ring_cache.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
+#include "depict/structure_scene.h"
+#include "depict/svg_writer.h"
+#include "layout2d/coordgen_layout.h"
+#include "support/structure_fixtures.h"
+
+namespace quorvane {
+namespace {
+
+struct PathResult {
+  std::string svg;
+  uint64_t perceptions = 0;
+};
+
+// parse_smiles has run; layout and scene with one shared record, or each with
+// its own.
+PathResult lay_out_and_draw(MoleculeGraph g, bool shared) {
+  const uint64_t before = sssr_perception_count();
+  PathResult r;
+  if (shared) {
+    RingCache rings;
+    layout_2d(g, 1.0f, rings);
+    r.svg = write_svg(build_vector_scene(g, rings, Style{}, 900, 600));
+  } else {
+    layout_2d(g, 1.0f);
+    r.svg = write_svg(build_vector_scene(g, Style{}, 900, 600));
+  }
+  r.perceptions = sssr_perception_count() - before;
+  return r;
+}
+
+// Aromatic input whose layout changes nothing rings depend on: one state, one
+// perception, also when the builder lays the graph out itself.
+TEST(PerceptionPath, OneStructureStateIsPerceivedOnce) {
+  for (const char* smiles : {"c1ccccc1", "c1ccc2ccccc2c1", "CC(=O)Oc1ccccc1C(=O)O", "CCO",
+                             "C1CC1C(=O)O", "c1ccc2c(c1)[nH]c1ccccc12", "[Na+].[O-]C(=O)c1ccccc1",
+                             "CC(C)Cc1ccc(cc1)[C@@H](C)C(=O)O"}) {
+    SCOPED_TRACE(smiles);
+    const MoleculeGraph parsed = parse_smiles(smiles);
+    const PathResult shared = lay_out_and_draw(parsed, true);
+    EXPECT_EQ(shared.perceptions, 1u);
+    EXPECT_EQ(shared.svg, lay_out_and_draw(parsed, false).svg);
+
+    MoleculeGraph g = parsed;
+    RingCache rings;
+    const uint64_t before = sssr_perception_count();
+    const std::string svg = write_svg(build_vector_scene(g, rings, Style{}, 0, 0));
+    EXPECT_EQ(sssr_perception_count() - before, 1u);
+    EXPECT_TRUE(ring_record_matches(g, rings));
+    // Drawing again from the record perceives nothing and draws the same.
+    EXPECT_EQ(write_svg(build_vector_scene(g, rings, Style{}, 0, 0)), svg);
+    EXPECT_EQ(sssr_perception_count() - before, 1u);
+  }
+}
+
+// Over the well-known structures: the same pictures as step by step, and never
+// more perceptions. The structure is perceived at most twice (a Kekulé input
+// perceived as aromatic during the layout, or a ring bond turned round for a
+// wedge, is a new state for the ring search), plus once its copy without metals
+// where a metal could hold a hapto ring.
+TEST(PerceptionPath, SharedRecordDrawsTheSameWithFewerPerceptions) {
+  std::ifstream in(QV_TEST_DATA_DIR "/smiles_structures.smi");
+  std::string line;
+  int structures = 0;
+  uint64_t shared_total = 0, separate_total = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::string smiles = line.substr(0, line.find('\t'));
+    SCOPED_TRACE(smiles);
+    const MoleculeGraph parsed = parse_smiles(smiles);
+    const PathResult shared = lay_out_and_draw(parsed, true);
+    const PathResult separate = lay_out_and_draw(parsed, false);
+    ASSERT_EQ(shared.svg, separate.svg);
+    EXPECT_LE(shared.perceptions, 3u);
+    EXPECT_LE(shared.perceptions, separate.perceptions);
+    shared_total += shared.perceptions;
+    separate_total += separate.perceptions;
+    ++structures;
+  }
+  EXPECT_GT(structures, 500);
+  EXPECT_LT(shared_total, separate_total);
+  EXPECT_LT(shared_total, uint64_t(structures) * 6 / 5);
+  RecordProperty("perceptions_shared", std::to_string(shared_total));
+  RecordProperty("perceptions_separate", std::to_string(separate_total));
+}
+
+// The const builder draws what it is given: hapto lines follow atoms moved
+// after the preparation, and a graph whose coordination cache is stale is drawn
+// as if prepared.
+TEST(PerceptionPath, ConstBuilderOnAPreparedSandwich) {
+  MoleculeGraph g = testing::sandwich_fixture();
+  RingCache rings;
+  prepare_for_depiction(g, rings);
+  update_ring_cache(g, rings);
+  const MoleculeGraph& prepared = g;
+  const std::string svg = write_svg(build_vector_scene(prepared, rings, Style{}, 0, 0));
+
+  MoleculeGraph stale = g;
+  stale.coordination = {};
+  EXPECT_EQ(write_svg(build_vector_scene(static_cast<const MoleculeGraph&>(stale), rings, Style{}, 0, 0)), svg);
+
+  MoleculeGraph moved = g;
+  for (int32_t a : moved.atom_slots()) moved.atoms[size_t(a)].x += a % 2 ? 0.3f : -0.2f;
+  MoleculeGraph fresh = moved;
+  EXPECT_EQ(write_svg(build_vector_scene(static_cast<const MoleculeGraph&>(moved), rings, Style{}, 0, 0)),
+            write_svg(build_vector_scene(fresh, Style{}, 0, 0)));
+}
+
+}  // namespace
+}  // namespace quorvane
