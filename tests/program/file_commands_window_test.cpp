@@ -14,6 +14,7 @@
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
 #include "formats/molfile/molfile_writer.h"
+#include "layout2d/coordgen_layout.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "workspace/app_state.h"
@@ -56,7 +57,7 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   const std::string qvd = work.file("scheme.qvd");
   ASSERT_TRUE(quorvane::save_document(quorvane::testing::busy_document(), qvd));
   quorvane::MoleculeGraph g = quorvane::parse_smiles("c1ccccc1C(=O)O");
-  g.layout_2d(1.0f);
+  quorvane::layout_2d(g, 1.0f);
   std::ostringstream mol;
   quorvane::write_molfile(g, mol, "benzoic acid", true, nullptr, 1);
   const std::string molfile = work.write("acid.mol", mol.str());

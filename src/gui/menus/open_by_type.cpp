@@ -16,6 +16,7 @@
 #include "gui/menus/image_placement.h"
 #include "gui/menus/molecule_import.h"
 #include "gui/menus/package_commands.h"
+#include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
@@ -74,7 +75,7 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
   try {
     quorvane::MoleculeGraph g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
     quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
-    g.layout_2d(1.0f);
+    quorvane::layout_2d(g, 1.0f);
     place_molecule(app, g, nullptr);
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES error: ") + e.what(), 4);

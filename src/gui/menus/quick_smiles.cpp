@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "chem/smiles_reader.h"
+#include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -43,7 +44,7 @@ bool place_smiles(AppState& app, const std::string& smiles, const std::string& l
   try {
     quorvane::MoleculeGraph g = quorvane::parse_smiles(smiles);
     if (g.live_atom_count <= 0) return false;
-    g.layout_2d(1.0f);
+    quorvane::layout_2d(g, 1.0f);
     place_molecule(app, g, nullptr);
   } catch (const std::exception&) {
     return false;

@@ -10,6 +10,7 @@
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "formats/molfile/molfile_writer.h"
+#include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "workspace/editor_document.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 std::string molfile_of(const std::string& smiles, const std::string& name, bool three_d) {
   quorvane::MoleculeGraph g = quorvane::parse_smiles(smiles);
-  g.layout_2d(1.0f);
+  quorvane::layout_2d(g, 1.0f);
   if (three_d) {
     float z = 0.25f;
     for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].z = (z = -z);

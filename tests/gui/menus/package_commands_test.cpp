@@ -11,6 +11,7 @@
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/office/compound_file.h"
 #include "formats/office/zip_archive.h"
+#include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "platform/files.h"
 
@@ -32,7 +33,7 @@ std::string write_package(const std::string& path) {
   quorvane::Document drawing;
   quorvane::PlacedFragment ethanol;
   ethanol.graph = quorvane::parse_smiles("CCO");
-  ethanol.graph.layout_2d(1.0f);
+  quorvane::layout_2d(ethanol.graph, 1.0f);
   ethanol.x = ethanol.y = 30;
   ethanol.scale = 7;
   drawing.sheets[0].objects.emplace_back(ethanol);

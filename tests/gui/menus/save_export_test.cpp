@@ -12,6 +12,7 @@
 #include "document/document_fixtures.h"
 #include "document/qvd_reader.h"
 #include "gui/menus/file_types.h"
+#include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
 #include "workspace/editor_document.h"
@@ -85,7 +86,7 @@ TEST_F(SaveExportTest, MolfilesAndSdfReadBackAsTheDrawnStructure) {
 TEST_F(SaveExportTest, TheSelectedStructureIsExportedBeforeTheEditorsOne) {
   QV_NEED_ORACLE(have_python_module("rdkit"), "RDKit");
   quorvane::MoleculeGraph other = quorvane::parse_smiles("ClCCBr");
-  other.layout_2d(1.0f);
+  quorvane::layout_2d(other, 1.0f);
   const int32_t edited = app->edited_fragment_id;
   add_fragment_beside_content(*app, other, nullptr);  // becomes the edited one
   const int32_t placed = app->edited_fragment_id;
@@ -221,7 +222,7 @@ void draw_reaction(AppState& app, int steps) {
   const char* smiles[] = {"CCO", "CC=O", "CC(=O)O"};
   for (int i = 0; i <= steps; ++i) {
     quorvane::MoleculeGraph g = quorvane::parse_smiles(smiles[i]);
-    g.layout_2d(1.0f);
+    quorvane::layout_2d(g, 1.0f);
     float x0, y0, x1, y1;
     g.bounding_box(x0, y0, x1, y1);
     quorvane::PlacedFragment f = quorvane::testing::placed(doc.next_object_id++, std::move(g));
