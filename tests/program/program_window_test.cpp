@@ -97,13 +97,14 @@ TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
   EXPECT_NE(r.output.find("saved PNG: " + shot), std::string::npos);
 
   // The picture is of the window's content, not of an empty frame: the main menu's
-  // first entry and the canvas window's title are written at the left, and the
-  // menu bar is bare at its right end.
+  // first entries and the canvas window's title are written at the left, and the
+  // menu bar is bare between its last menu and the Inspect button at its end.
   const Picture pic = read_png(shot);
   ASSERT_EQ(pic.w, 1280);
   EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
   EXPECT_GT(pic.dark_in(66, 26, 180, 46), 40) << "no canvas title";
-  EXPECT_TRUE(pic.blank(1100, 2, 1270, 20)) << "the menu bar's end is not bare";
+  EXPECT_TRUE(pic.blank(400, 2, 1100, 20)) << "the middle of the menu bar is not bare";
+  EXPECT_GT(pic.dark_in(1180, 2, 1280, 22), 40) << "no Inspect button";
   EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
 }
 
@@ -155,10 +156,10 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   EXPECT_EQ(std::pair(w, h), std::pair(300, 200));
   stbi_image_free(px);
   // What was rendered offscreen, not an empty target: the menu's text at the top
-  // left, and the bare menu bar beside it.
+  // left, and the bare canvas below it.
   const Picture pic = read_png(out);
   EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
-  EXPECT_TRUE(pic.blank(200, 2, 300, 20)) << "the menu bar is not bare";
+  EXPECT_TRUE(pic.blank(130, 60, 300, 200)) << "the canvas is not bare";
   EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
   session.finish();
 }
