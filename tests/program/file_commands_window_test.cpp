@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -25,11 +26,15 @@ using quorvane::test::run_command;
 
 namespace {
 
-// Moves the pointer to window pixel (x, y) of the program's window and clicks.
-bool click_window(int x, int y) {
-  return run_command("xdotool search --sync --name '^Quorvane' mousemove --window %1 " +
-                     std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1")
-             .status == 0;
+// Moves the pointer to window pixel (x, y) of the program's window, lets the
+// window see it there for two frames, and clicks.
+bool click_window(ProgramSession& session, int x, int y) {
+  const bool moved = run_command("xdotool search --sync --name '^Quorvane' mousemove --window %1 " +
+                                 std::to_string(x) + " " + std::to_string(y) + " >/dev/null 2>&1")
+                         .status == 0;
+  session.run_frame();
+  session.run_frame();
+  return moved && run_command("xdotool click 1 >/dev/null 2>&1").status == 0;
 }
 
 // The number of dark pixels (text, lines) in a window region of the next presented frame.
@@ -74,14 +79,14 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
 
   // The File menu opens under the pointer: the region below "File" gets its popup.
   const int closed = dark_pixels(session, work.file("closed.png"), 40, 30, 300, 260);
-  ASSERT_TRUE(click_window(58, 11));
+  ASSERT_TRUE(click_window(session, 58, 11));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
   const int open = dark_pixels(session, work.file("open.png"), 40, 30, 300, 260);
   EXPECT_GT(open, closed + 500) << "the menu's entries";
 
   const std::string saved = work.file("saved");
   queue_dialog_answer(saved, 1);
-  ASSERT_TRUE(click_window(100, 149));  // "Save / Export As..."
+  ASSERT_TRUE(click_window(session, 100, 149));  // "Save / Export As..."
   for (int i = 0; i < 6 && !std::filesystem::exists(saved + ".qvd"); ++i) ASSERT_TRUE(session.run_frame());
   ASSERT_TRUE(std::filesystem::exists(saved + ".qvd")) << app.status_text;
   EXPECT_EQ(app.status_text, "saved document: " + saved + ".qvd");
@@ -89,5 +94,29 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   quorvane::Document back;
   ASSERT_TRUE(quorvane::read_document(saved + ".qvd", back));
   EXPECT_EQ(quorvane::testing::document_text(back), quorvane::testing::document_text(app.document));
+
+  // A sheet picture: at 96 dpi a page is asked for at 96 / 25.4 pixels per
+  // millimetre; the frame drawn offscreen is read back, cropped and saved.
+  app.sheet_export_dpi = 96;
+  app.status_text.clear();  // the canvas shows the status line
+  const std::string picture = work.file("page");
+  queue_dialog_answer(picture, 9);
+  ASSERT_TRUE(click_window(session, 58, 11));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_TRUE(click_window(session, 100, 149));
+  for (int i = 0; i < 20 && !std::filesystem::exists(picture + ".png"); ++i)
+    ASSERT_TRUE(session.run_frame());
+  ASSERT_TRUE(std::filesystem::exists(picture + ".png")) << app.status_text;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load((picture + ".png").c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  stbi_image_free(px);
+  const quorvane::Sheet& page = *app.document.current_sheet();
+  EXPECT_EQ(std::pair(app.sheet_export_image.width, app.sheet_export_image.height),
+            std::pair(int(std::lround(page.page_width * 96 / 25.4)),
+                      int(std::lround(page.page_height * 96 / 25.4))));
+  EXPECT_EQ(app.status_text, "saved " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " px sheet: " + picture + ".png");
+  EXPECT_FALSE(app.sheet_export_image.crop);
   session.finish();
 }

@@ -23,7 +23,9 @@ TEST(AboutWindowTest, CreditsNameWhatIsLinkedAndEveryLicenceIsShipped) {
     EXPECT_FALSE(e.used_for.empty()) << e.name;
     EXPECT_FALSE(e.licence.empty()) << e.name;
     // The libraries' and faces' licence texts come from their installed packages.
-    if (!e.licence_file.empty()) EXPECT_FALSE(load_licence_text(e.licence_file).empty()) << e.licence_file;
+    if (!e.licence_file.empty()) {
+      EXPECT_FALSE(load_licence_text(e.licence_file).empty()) << e.licence_file;
+    }
   }
   for (const char* linked : {"Dear ImGui", "CoordGen (coordgenlibs)", "SDL2", "gemmi",
                              "stb (stb_image, stb_image_write, stb_truetype)"})
