@@ -1,6 +1,6 @@
 // Plain records (types only) that the menus and file commands keep in AppState
 // between frames: the crystal list of the last CIF import, the 3D view's texts,
-// the image-export request, the quick SMILES field and the badge settings.
+// the image-export request and the quick SMILES field.
 #pragma once
 
 #include <cstdint>
@@ -43,14 +43,4 @@ struct QuickSmilesEntry {
   char text[256] = {};
   std::string message;
   double last_space_time = -1e9;  // the user interface's clock
-};
-
-// How new catalyst badges look.
-struct BadgeSettings {
-  int32_t cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
-  int32_t look = 0;        // 0 glossy, 1 flat, 2 pastel
-  uint32_t colour = 0;     // 0xRRGGBB; 0 none, black stored as 0x010101
-  int32_t font = 0;        // font registry index
-  float size = 0;          // points; 0 or less automatic
-  char custom_label[32] = {};
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <cstring>
 #include <sstream>
 
 #include "app/dialogs.h"
@@ -37,18 +38,41 @@ bool click_window(ProgramSession& session, int x, int y) {
   return moved && run_command("xdotool click 1 >/dev/null 2>&1").status == 0;
 }
 
-// The number of dark pixels (text, lines) in a window region of the next presented frame.
-int dark_pixels(ProgramSession& session, const std::string& png, int x, int y, int w, int h) {
+// The next presented frame of the window, as RGB rows.
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  int dark_in(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        n += p[0] + p[1] + p[2] < 3 * 110;
+      }
+    return n;
+  }
+  int differing(const Frame& o, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        n += std::memcmp(&rgb[i], &o.rgb[i], 3) != 0;
+      }
+    return n;
+  }
+};
+
+Frame capture(ProgramSession& session, const std::string& png) {
   AppState& app = *session.app();
-  app.capture_request = CaptureRequest{1, false, x, y, w, h, png};
+  app.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
   session.run_frame();
-  int iw = 0, ih = 0, n = 0;
-  unsigned char* px = stbi_load(png.c_str(), &iw, &ih, &n, 3);
-  if (!px) return -1;
-  int dark = 0;
-  for (int i = 0; i < iw * ih; ++i) dark += px[3 * i] + px[3 * i + 1] + px[3 * i + 2] < 3 * 110;
+  Frame f;
+  int n = 0;
+  unsigned char* px = stbi_load(png.c_str(), &f.w, &f.h, &n, 3);
+  if (!px) return Frame{};
+  f.rgb.assign(px, px + size_t(f.w) * size_t(f.h) * 3);
   stbi_image_free(px);
-  return dark;
+  return f;
 }
 
 }  // namespace
@@ -77,12 +101,29 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   EXPECT_EQ(app.editor.graph.live_atom_count, 9);
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
 
+  // The canvas shows the opened document and the imported molecule: ink inside
+  // the molecule's box on the page, and more ink elsewhere on the page.
+  const Frame closed = capture(session, work.file("closed.png"));
+  ASSERT_EQ(closed.w, 1280);
+  float x0, y0, x1, y1;
+  app.editor.graph.bounding_box(x0, y0, x1, y1);
+  const float s = app.graph_scale;
+  const int bx0 = int(app.canvas_origin.x + app.graph_offset.x + s * x0) - 8;
+  const int by0 = int(app.canvas_origin.y + app.graph_offset.y + s * y0) - 8;
+  const int bx1 = int(app.canvas_origin.x + app.graph_offset.x + s * x1) + 8;
+  const int by1 = int(app.canvas_origin.y + app.graph_offset.y + s * y1) + 8;
+  EXPECT_GT(closed.dark_in(bx0, by0, bx1, by1), 60) << "no molecule at " << bx0 << "," << by0;
+  EXPECT_GT(closed.dark_in(int(app.canvas_origin.x), int(app.canvas_origin.y), 1280, 800) -
+                closed.dark_in(bx0, by0, bx1, by1),
+            60)
+      << "nothing else of the document is drawn";
+
   // The File menu opens under the pointer: the region below "File" gets its popup.
-  const int closed = dark_pixels(session, work.file("closed.png"), 40, 30, 300, 260);
   ASSERT_TRUE(click_window(session, 58, 11));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
-  const int open = dark_pixels(session, work.file("open.png"), 40, 30, 300, 260);
-  EXPECT_GT(open, closed + 500) << "the menu's entries";
+  const Frame open = capture(session, work.file("open.png"));
+  ASSERT_EQ(open.w, 1280);
+  EXPECT_GT(open.differing(closed, 40, 30, 300, 260), 20000) << "the menu's popup";
 
   const std::string saved = work.file("saved");
   queue_dialog_answer(saved, 1);

@@ -13,6 +13,7 @@
 #include "edit/display_records.h"
 #include "edit/group_contraction.h"
 #include "edit/structure_cleanup.h"
+#include "gui/canvas/sheet_geometry.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/command_guard.h"
 #include "gui/menus/condition_icon_menu.h"
@@ -30,9 +31,12 @@
 #include "gui/menus/sheet_scenes.h"
 #include "gui/menus/style_menu.h"
 #include "gui/menus/style_presets.h"
+#include "gui/objects/energy_diagram_editor.h"
+#include "gui/objects/template_browser.h"
 #include "platform/ui/gl_window.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
+#include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -275,8 +279,8 @@ void draw_edit_menu(AppState& app) {
   // paste_clipboard_text, cmd_copy_smarts, cmd_paste_smarts, cmd_align,
   // cmd_distribute, cmd_grid, cmd_arrange, cmd_reorder_crossing_bond,
   // cmd_flip_selection, cmd_group, cmd_ungroup, cmd_highlight_selection and the
-  // stereo, cycle and energy-diagram menus) come with the editing commands and
-  // the sheet objects; until they are in this build their entries stay disabled.
+  // stereo and cycle menus) come with the editing commands; until they are in
+  // this build their entries stay disabled.
   pending("Copy", binding(app, kCopy));
   pending("Cut", "Ctrl+X");
   pending("Paste", binding(app, kPaste));
@@ -292,7 +296,9 @@ void draw_edit_menu(AppState& app) {
   menu(app, "Distribute", [] {}, false);
   menu(app, "Grid", [] {}, false);
   menu(app, "Insert Condition Icon", [&] { draw_condition_icon_menu(app); });
-  pending("Insert Energy Diagram");
+  if (item("Insert Energy Diagram")) insert_energy_diagram(app);
+  if (const uint8_t tag = selected_energy_diagram_tag(app); tag != 0)
+    if (item("Edit Energy Diagram...")) app.energy_diagram_editor_tag = tag;
   menu(app, "Catalytic Cycle", [] {}, false);
   menu(app, "Arrange", [] {}, false);
   menu(app, "Crossing Bonds", [] {}, false);
@@ -326,8 +332,7 @@ void draw_structure_menu(AppState& app) {
   const Selection& sel = app.selection;
   const bool atoms_selected = !sel.atoms.empty() || sel.current_atom >= 0;
   if (item("Load SMILES...")) app.show_load_smiles = true;
-  // The template browser's shown flag is the check mark.
-  if (check("Templates", app.templates_open)) app.templates_open = !app.templates_open;
+  if (check("Templates", app.templates_open)) toggle_templates_window(app);
   if (item("Clean Up Structure", binding(app, kCleanUp))) clean_up_structures(app);
   ImGui::Separator();
   // cmd_add_explicit_hydrogens, cmd_remove_explicit_hydrogens, cmd_aromatize,
@@ -490,13 +495,11 @@ void select_all(AppState& app) {
   Selection& sel = app.selection;
   sel.clear();
   for (int32_t a : app.editor.graph.atom_slots()) sel.atoms.insert(a);
+  for (int id : arrow_object_ids(app)) sel.arrows.insert(id);
   if (const quorvane::Sheet* s = app.document.current_sheet())
-    for (const quorvane::SheetObject& o : s->objects) {
-      if (o.kind() == quorvane::SheetObject::ARROW)
-        sel.arrows.insert(o.id());
-      else if (o.id() != app.edited_fragment_id)
+    for (const quorvane::SheetObject& o : s->objects)
+      if (o.kind() != quorvane::SheetObject::ARROW && o.id() != app.edited_fragment_id)
         sel.objects.insert(o.id());
-    }
 }
 
 void draw_main_menu(AppState& app) {

@@ -11,6 +11,7 @@
 #include "formats/crystal/bonds_from_3d.h"
 #include "formats/crystal/xyz_file.h"
 #include "formats/molfile/sd_reader.h"
+#include "gui/objects/editor_stubs.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -70,12 +71,6 @@ Conformer conformer_of(const quorvane::XyzFrame& f) {
 }
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// The shown 3D view notice of this build: overlaid coordinates are kept, but no
-// geometry is computed from them.
-void report_3d_geometry_missing(AppState& app) {
-  set_status(app, "3D geometry is not available in the editor-only build", 4);
-}
 
 }  // namespace
 
@@ -278,7 +273,7 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
   const bool by_order = ed.live_atom_count > 0 && !by_tags && size_t(ed.live_atom_count) == n &&
                         same_elements(ed, elements);
   if (by_tags || by_order) {
-    report_3d_geometry_missing(app);
+    stub_3d_geometry(app);  // the editor-only build computes no geometry from it
     Conformer c;
     if (!ed.conformers.empty())
       c = ed.conformers[size_t(std::clamp<int32_t>(ed.active, 0, int32_t(ed.conformers.size()) - 1))];

@@ -5,7 +5,6 @@
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
 #include "chem/smiles_reader.h"
-#include "document/qvd_reader.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/molfile/reaction_import.h"
@@ -18,21 +17,10 @@
 #include "gui/menus/package_commands.h"
 #include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
+#include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
-
-bool open_native_document(AppState& app, const std::string& path) {
-  quorvane::Document doc;
-  if (!quorvane::read_document(path, doc)) {
-    set_status(app, "ERROR: could not read " + path, 4);
-    return false;
-  }
-  load_document(app, std::move(doc));
-  set_status(app, "opened: " + path, 3);
-  app.document_path = path;
-  return true;
-}
 
 bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
   quorvane::Document doc;

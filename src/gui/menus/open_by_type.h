@@ -13,8 +13,6 @@ struct AppState;
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths);
 // An RXN or RDF file as the new document, one sheet per reaction.
 void import_reactions_file(AppState& app, const std::string& path);
-// A native document; the open document stays when it cannot be read.
-bool open_native_document(AppState& app, const std::string& path);
 // A CDX (by the ".cdx" extension) or CDXML drawing as the document.
 bool import_cdx_or_cdxml(AppState& app, const std::string& path);
 // The first line of a text file as SMILES, placed on the active sheet.

@@ -136,6 +136,9 @@ void begin_sheet_image_export(AppState& app, const std::string& path) {
   if (r.width < 2) r.width = 1;
   if (r.height < 2) r.height = 1;
   r.crop = false;
+  // The canvas captures at most the page's own pixels in the export frame.
+  app.capture_max_width = r.width;
+  app.capture_max_height = r.height;
   app.sheet_export_render_scale = scale;
   app.sheet_export_zoom = p;
   app.sheet_export_path = path;

@@ -13,6 +13,8 @@
 #include "gui/menus/command_guard.h"
 #include "gui/menus/style_presets.h"
 #include "gui/menus/style_sheet.h"
+#include "gui/objects/editor_stubs.h"
+#include "gui/objects/element_picker.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
@@ -103,9 +105,13 @@ void draw_atom_colours(AppState& app) {
     ImGui::PopID();
   }
   if (remove != 0) colours.erase(remove);
-  // The periodic-table picker belongs to the palettes; it is not on this build's
-  // palettes yet (pick_element_menu), so the entry stays disabled.
-  ImGui::BeginMenu("Add element...", false);
+  if (ImGui::BeginMenu("Add element...")) {
+    int element = 0;
+    if (quorvane::periodic_table_picker(&element, 0) && element >= 1 && element <= 118 &&
+        !colours.count(element))
+      colours[element] = "#D00000";
+    ImGui::EndMenu();
+  }
 }
 
 void draw_2d_drawing(AppState& app) {
@@ -255,8 +261,11 @@ int current_depiction(AppState& app) {
   for (int32_t a : sel.atoms) first = first < 0 || a < first ? a : first;
   if (first < 0) first = sel.current_atom;
   if (first < 0 || !app.editor.graph.is_atom_live(first)) return -1;
-  // Atoms carry no look index in this build: the structure's own Style decides.
-  return app.editor.style.depiction;
+  // The atom's look: 0, or a number past the structure's looks, is its own Style.
+  const quorvane::PlacedFragment* f = o->as_fragment();
+  const uint16_t look = app.editor.graph.atoms[size_t(first)].mol_slot;
+  if (look == 0 || look > f->looks.size()) return app.editor.style.depiction;
+  return f->looks[look - 1u].style.depiction;
 }
 
 void draw_depiction(AppState& app) {
@@ -264,7 +273,7 @@ void draw_depiction(AppState& app) {
   const char* names[] = {"Lines (structure drawing)", "Ball and Stick", "Tubes"};
   for (int k = 0; k < 3; ++k)
     if (ImGui::MenuItem(names[k], nullptr, v == k, v >= 0))
-      set_status(app, "3D depiction styles is not available in the editor-only build", 4);
+      stub_3d_depiction_styles(app, k);
   if (v == -1) ImGui::TextUnformatted("Select structures to restyle");
   ImGui::Separator();
   ImGui::TextUnformatted("Rotate in 3D turns a posed structure in place;\nStructure > Flatten removes the depth.");

@@ -166,7 +166,7 @@ TEST_F(MainMenuTest, CancelledDialogsAndFailedOpensChangeNothing) {
   const std::string missing = dir.file("missing.qvd");
   queue_dialog_answer(missing);
   show(draw_file_menu, "Open .qvd...");
-  EXPECT_EQ(status(), "ERROR: could not read " + missing);
+  EXPECT_EQ(status(), "ERROR: could not read " + missing + " (no such file)");
   EXPECT_EQ(app->document_path, before);
   EXPECT_EQ(app->editor.graph.live_atom_count, 3);
   queue_dialog_answer(dir.write("bad.cif", "data_x\n"));

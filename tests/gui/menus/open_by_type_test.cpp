@@ -90,7 +90,7 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
   const std::string bad_rxn = dir.file("missing.rxn");
   const std::string cif = dir.write("empty.cif", "data_x\n");
   const std::pair<std::string, std::string> cases[] = {
-      {junk, "ERROR: could not read " + junk},
+      {junk, "ERROR: could not read " + junk + " (no such file)"},
       {empty_smi, "ERROR: no SMILES in " + empty_smi},
       {not_png, "ERROR: could not decode image " + not_png},
       {bad_cdxml, "ERROR: no readable CDXML page in " + bad_cdxml},

@@ -15,5 +15,4 @@ list(APPEND QV_GUI_TESTS
   menus/quick_smiles_test.cpp
   menus/about_window_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/app/app_test_support.cpp
-  ${PROJECT_SOURCE_DIR}/tests/document/document_fixtures.cpp
 )

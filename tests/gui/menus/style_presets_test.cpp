@@ -18,8 +18,7 @@ class StylePresetsTest : public qvtest::MenuTest {
               "# Quorvane style preset: ACS Document 1996\npage_bond_pt 14.4\nbond_width 1.66667\n"
               "font_size 27.7778\n");
     dir.write("data/style-presets/Wide.style", "page_bond_pt 20\nbond_width 3\n");
-    draw("CCO");
-    app->selection.current_atom = 0;  // the editor's structure is a style target
+    draw("CCO");  // with nothing selected the working Style is the style target
   }
   void user_preset(const std::string& name, const std::string& text) {
     dir.write("presets/" + name + ".style", text);
