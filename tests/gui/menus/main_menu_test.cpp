@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/key_bindings.h"
+#include "gui/menus/condition_icon_menu.h"
 #include "gui/menus/file_types.h"
 #include "menu_fixtures.h"
 #include "support/imgui_harness.h"
@@ -211,4 +212,10 @@ TEST_F(MainMenuTest, SettingsTogglesAndThePackageEntry) {
   app->document_info.package.objects.resize(1);
   show(draw_file_menu);
   EXPECT_TRUE(entry("Save drawing back into the document (paper.docx)").enabled);
+}
+
+TEST(ConditionIconMenuTest, PureBlackBadgesStayDistinctFromNoColour) {
+  const float black[3] = {0, 0, 0}, violet[3] = {124 / 255.0f, 58 / 255.0f, 237 / 255.0f};
+  EXPECT_EQ(badge_colour_of(black), 0x010101u);
+  EXPECT_EQ(badge_colour_of(violet), 0x7C3AEDu);
 }
