@@ -246,6 +246,8 @@ void finish_dev_shot(AppState& app) {
 }
 
 void app_shutdown(AppState& app) {
+  // A template load still running would outlive the program's data at exit.
+  reset_template_loader();
   // Only an edited drawing goes back, and never over a file that is not a document.
   if (embedded_drawing_needs_write_back(app)) save_embedded_drawing(app, true);
   recovery_at_shutdown(app);
