@@ -375,8 +375,8 @@ void end_object_drag(AppState& app) {
   app.handle_drag = HandleDragStart{};
 }
 
-PlacedGraphic reshape_graphic(const PlacedGraphic& snapshot, int code, float px, float py, bool shift,
-                              float start_x, float start_y, float zoom) {
+PlacedGraphic reshape_graphic(const PlacedGraphic& snapshot, int code, float px, float py,
+                              bool shift, float start_x, float start_y, float zoom) {
   if (!std::isfinite(start_x) || !std::isfinite(start_y)) start_x = px, start_y = py;
   PlacedGraphic g = snapshot;
   g.to_arc_box();
@@ -401,8 +401,8 @@ PlacedGraphic reshape_graphic(const PlacedGraphic& snapshot, int code, float px,
     return g;
   }
   if (code == handle_code::kTilt) {
-    g.rotate_orientation((px - start_x) * zoom * kTiltPerPixel, (py - start_y) * zoom * kTiltPerPixel,
-                         0);
+    g.rotate_orientation((px - start_x) * zoom * kTiltPerPixel,
+                         (py - start_y) * zoom * kTiltPerPixel, 0);
     return g;
   }
   if (g.kind == GRAPHIC_ARC) {
@@ -424,7 +424,8 @@ PlacedGraphic reshape_graphic(const PlacedGraphic& snapshot, int code, float px,
     }
     return g;
   }
-  if (g.kind == GRAPHIC_LINE && (code == handle_code::kLineStart || code == handle_code::kLineEnd)) {
+  if (g.kind == GRAPHIC_LINE &&
+      (code == handle_code::kLineStart || code == handle_code::kLineEnd)) {
     std::vector<VecPt> pts;
     bool closed = false;
     g.outline_on_sheet(pts, closed);

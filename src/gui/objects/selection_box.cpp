@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "core/graphic_shapes.h"
 #include "gui/canvas/sheet_geometry.h"
@@ -63,7 +64,9 @@ void knob_disc(ImDrawList* list, ImVec2 c, bool active) {
 
 void rotate_knob(ImDrawList* list, ImVec2 c, bool active) {
   knob_disc(list, c, active);
-  auto polar = [&](float t, float r) { return ImVec2(c.x + r * std::cos(t), c.y + r * std::sin(t)); };
+  auto polar = [&](float t, float r) {
+    return ImVec2(c.x + r * std::cos(t), c.y + r * std::sin(t));
+  };
   ImVec2 arc[13];
   for (int i = 0; i <= 12; ++i) arc[i] = polar(float(i) * 4.8f / 12 - 0.4f, 5.5f);
   list->AddPolyline(arc, 13, kKnobGrey, ImDrawFlags_None, 1.5f);
@@ -124,9 +127,10 @@ std::vector<int> handle_object_ids(const AppState& app) {
   std::vector<int> out;
   const Sheet* sheet = active_sheet(app);
   if (!sheet || raw.empty() || !handle_atom_ids(app).empty()) return out;
+  std::unordered_set<int> taken;
   for (int id : raw)
     for (int m : pair_member_ids(app, id)) {
-      if (std::find(out.begin(), out.end(), m) != out.end()) continue;
+      if (!taken.insert(m).second) continue;
       const SheetObject* o = sheet->object_by_id(m);
       if (!o || o->kind() == SheetObject::STOICH_TABLE) return {};
       out.push_back(m);
@@ -221,7 +225,8 @@ std::array<ImVec2, 8> box_handle_points(const AppState& app, ImVec2 origin, cons
           ImVec2(hi.x, hi.y), ImVec2(c.x, hi.y), ImVec2(lo.x, hi.y), ImVec2(lo.x, c.y)};
 }
 
-std::array<ImVec2, 2> symbol_handle_points(const AppState& app, ImVec2 origin, const ObjectBox& box) {
+std::array<ImVec2, 2> symbol_handle_points(const AppState& app, ImVec2 origin,
+                                           const ObjectBox& box) {
   const ImVec2 lo = sheet_to_screen(app, origin, box.x0, box.y0);
   const ImVec2 hi = sheet_to_screen(app, origin, box.x1, box.y1);
   float stroke = 1.75f;
@@ -243,7 +248,8 @@ bool graphic_handle_points(const AppState& app, ImVec2 origin, GraphicHandles& o
   SheetQuad quad;
   graphic_outline_quad(app, *g, 0, quad);
   ImVec2 c[4];
-  for (int i = 0; i < 4; ++i) c[i] = sheet_to_screen(app, origin, quad[size_t(i)].x, quad[size_t(i)].y);
+  for (int i = 0; i < 4; ++i)
+    c[i] = sheet_to_screen(app, origin, quad[size_t(i)].x, quad[size_t(i)].y);
   out.points = {c[0], mid(c[0], c[1]), c[1], mid(c[1], c[2]),
                 c[2], mid(c[2], c[3]), c[3], mid(c[3], c[0])};
   out.codes = {605, 604, 606, 602, 610, 608, 609, 601};
@@ -311,7 +317,8 @@ void draw_selection_handles(AppState& app, ImVec2 origin) {
   ImDrawList* list = ImGui::GetWindowDrawList();
   const std::vector<EditPoint> edits = graphic_edit_points(app);
   auto paint_edit_points = [&] {
-    for (const EditPoint& e : edits) edit_point_handle(list, edit_point_screen(app, origin, e), e.code);
+    for (const EditPoint& e : edits)
+      edit_point_handle(list, edit_point_screen(app, origin, e), e.code);
   };
   const PlacedGraphic* single = single_selected_graphic(app);
   if (single && single->kind == GRAPHIC_LINE) {

@@ -66,7 +66,8 @@ bool selection_box(AppState& app, ObjectBox& out);
 // Screen points of the eight box handles in the order of handle_code::kBoxOrder.
 std::array<ImVec2, 8> box_handle_points(const AppState& app, ImVec2 origin, const ObjectBox& box);
 // The corner square (first) and the stroke knob (second) of a symbols-only selection.
-std::array<ImVec2, 2> symbol_handle_points(const AppState& app, ImVec2 origin, const ObjectBox& box);
+std::array<ImVec2, 2> symbol_handle_points(const AppState& app, ImVec2 origin,
+                                           const ObjectBox& box);
 bool graphic_handle_points(const AppState& app, ImVec2 origin, GraphicHandles& out);
 std::vector<EditPoint> graphic_edit_points(const AppState& app);
 

@@ -66,15 +66,21 @@ TEST_F(HandleDrag, BoxHandlesScaleAboutTheOppositeSide) {
   };
   const Case cases[] = {
       {"structure, corner moved only to the right: twice the box, top-left kept",
-       [&] { return add_structure(100, 100, 5); }, 10, {120, 105}, false,
+       [&] { return add_structure(100, 100, 5); },
+       10,
+       {120, 105},
+       false,
        [&](int id) {
          const PlacedFragment& f = object<PlacedFragment>(id);
          EXPECT_FLOAT_EQ(f.scale, 10);
          EXPECT_FLOAT_EQ(f.x, 100);
          EXPECT_FLOAT_EQ(f.y, 100);
        }},
-      {"rectangle, right edge: only its width", [&] { return add_graphic(GRAPHIC_RECT, 50, 50, 20, 10); },
-       2, {90, 70}, false,
+      {"rectangle, right edge: only its width",
+       [&] { return add_graphic(GRAPHIC_RECT, 50, 50, 20, 10); },
+       2,
+       {90, 70},
+       false,
        [&](int id) {
          const PlacedGraphic& g = object<PlacedGraphic>(id);
          EXPECT_FLOAT_EQ(g.w, 40);
@@ -82,30 +88,47 @@ TEST_F(HandleDrag, BoxHandlesScaleAboutTheOppositeSide) {
          EXPECT_FLOAT_EQ(g.x, 50);
          EXPECT_FLOAT_EQ(g.y, 50);
        }},
-      {"image, right edge: the height stays", [&] { return add_image(10, 10, 40, 30); }, 2, {90, 0}, false,
+      {"image, right edge: the height stays",
+       [&] { return add_image(10, 10, 40, 30); },
+       2,
+       {90, 0},
+       false,
        [&](int id) {
          EXPECT_FLOAT_EQ(object<PlacedImage>(id).w, 80);
          EXPECT_FLOAT_EQ(object<PlacedImage>(id).h, 30);
        }},
-      {"image, corner: the aspect ratio stays", [&] { return add_image(10, 10, 40, 30); }, 10, {90, 40},
+      {"image, corner: the aspect ratio stays",
+       [&] { return add_image(10, 10, 40, 30); },
+       10,
+       {90, 40},
        false,
        [&](int id) {
          EXPECT_FLOAT_EQ(object<PlacedImage>(id).w, 80);
          EXPECT_FLOAT_EQ(object<PlacedImage>(id).h, 60);
        }},
-      {"image, corner with Shift: free", [&] { return add_image(10, 10, 40, 30); }, 10, {90, 40}, true,
+      {"image, corner with Shift: free",
+       [&] { return add_image(10, 10, 40, 30); },
+       10,
+       {90, 40},
+       true,
        [&](int id) {
          EXPECT_FLOAT_EQ(object<PlacedImage>(id).w, 80);
          EXPECT_FLOAT_EQ(object<PlacedImage>(id).h, 30);
        }},
       {"left handle past the right edge: 1 mm wide",
-       [&] { return add_graphic(GRAPHIC_RECT, 50, 50, 20, 10); }, 1, {100, 55}, false,
+       [&] { return add_graphic(GRAPHIC_RECT, 50, 50, 20, 10); },
+       1,
+       {100, 55},
+       false,
        [&](int id) {
          EXPECT_FLOAT_EQ(object<PlacedGraphic>(id).x, 69);
          EXPECT_FLOAT_EQ(object<PlacedGraphic>(id).w, 1);
        }},
       {"top-left handle of an ellipse: free, bottom-right kept",
-       [&] { return add_graphic(GRAPHIC_ELLIPSE, 50, 50, 20, 10); }, 5, {40, 55}, false,
+       [&] { return add_graphic(GRAPHIC_ELLIPSE, 50, 50, 20, 10); },
+       5,
+       {40, 55},
+       false,
        [&](int id) {
          const PlacedGraphic& g = object<PlacedGraphic>(id);
          EXPECT_FLOAT_EQ(g.x, 40);
@@ -113,10 +136,18 @@ TEST_F(HandleDrag, BoxHandlesScaleAboutTheOppositeSide) {
          EXPECT_FLOAT_EQ(g.w, 30);
          EXPECT_FLOAT_EQ(g.h, 5);
        }},
-      {"structure squeezed: scale at least 0.05", [&] { return add_structure(100, 100, 0.1f, 100); }, 10,
-       {100.001f, 100.001f}, false, [&](int id) { EXPECT_FLOAT_EQ(object<PlacedFragment>(id).scale, 0.05f); }},
-      {"text squeezed: font size at least 2", [&] { return add_text(100, 100, "four\nlines\nof\ntext", 10); }, 10,
-       {100.5f, 100.5f}, false, [&](int id) { EXPECT_FLOAT_EQ(object<PlacedText>(id).font_size, 2); }},
+      {"structure squeezed: scale at least 0.05",
+       [&] { return add_structure(100, 100, 0.1f, 100); },
+       10,
+       {100.001f, 100.001f},
+       false,
+       [&](int id) { EXPECT_FLOAT_EQ(object<PlacedFragment>(id).scale, 0.05f); }},
+      {"text squeezed: font size at least 2",
+       [&] { return add_text(100, 100, "four\nlines\nof\ntext", 10); },
+       10,
+       {100.5f, 100.5f},
+       false,
+       [&](int id) { EXPECT_FLOAT_EQ(object<PlacedText>(id).font_size, 2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,7 +324,8 @@ TEST_F(HandleDrag, RotationSnapsTo15DegreesWithShift) {
   tilted.kind = GRAPHIC_ELLIPSE, tilted.w = 20, tilted.h = 10;
   tilted.rotate_orientation(0.4f, 0, 0);
   // About 88 degrees round the centre (10, 5), snapped to 90.
-  const PlacedGraphic turned = reshape_graphic(tilted, handle_code::kRotate, 10.3f, 15, true, 15, 5, 4);
+  const PlacedGraphic turned =
+      reshape_graphic(tilted, handle_code::kRotate, 10.3f, 15, true, 15, 5, 4);
   EXPECT_FLOAT_EQ(turned.rot, 0);
   PlacedGraphic expected = tilted;
   expected.rotate_orientation(0, 0, 90 * kDeg);
@@ -323,8 +355,8 @@ TEST_F(HandleDrag, ArcHandlesKeepAtLeastFiveDegreesInTheSweepsDirection) {
     return reshape_graphic(g, handle_code::kArcEnd, p.x, p.y, false, p.x, p.y, 4);
   };
   EXPECT_NEAR(end_at(arc, 120).sweep, 120 * kDeg, 1e-4);
-  EXPECT_NEAR(end_at(arc, 2).sweep, 5 * kDeg, 1e-5);            // back almost onto the start
-  EXPECT_NEAR(end_at(arc, -1).sweep, 359 * kDeg, 1e-4);         // past it: the long way round
+  EXPECT_NEAR(end_at(arc, 2).sweep, 5 * kDeg, 1e-5);     // back almost onto the start
+  EXPECT_NEAR(end_at(arc, -1).sweep, 359 * kDeg, 1e-4);  // past it: the long way round
   PlacedGraphic backwards = arc;
   backwards.sweep = -90 * kDeg;
   EXPECT_NEAR(end_at(backwards, -2).sweep, -5 * kDeg, 1e-5);
@@ -332,14 +364,17 @@ TEST_F(HandleDrag, ArcHandlesKeepAtLeastFiveDegreesInTheSweepsDirection) {
 
   // The start handle keeps the end where it was; the radius handle scales about the centre.
   const VecPt s = on_circle(30);
-  const PlacedGraphic started = reshape_graphic(arc, handle_code::kArcStart, s.x, s.y, false, 0, 0, 4);
+  const PlacedGraphic started =
+      reshape_graphic(arc, handle_code::kArcStart, s.x, s.y, false, 0, 0, 4);
   EXPECT_NEAR(started.arcstart, 30 * kDeg, 1e-5);
   EXPECT_NEAR(started.arcstart + started.sweep, 90 * kDeg, 1e-5);
   const VecPt snapped = on_circle(37);
-  EXPECT_NEAR(reshape_graphic(arc, handle_code::kArcStart, snapped.x, snapped.y, true, 0, 0, 4).arcstart,
-              30 * kDeg, 1e-5);
+  EXPECT_NEAR(
+      reshape_graphic(arc, handle_code::kArcStart, snapped.x, snapped.y, true, 0, 0, 4).arcstart,
+      30 * kDeg, 1e-5);
   const VecPt far = on_circle(45, 20);
-  const PlacedGraphic wider = reshape_graphic(arc, handle_code::kArcRadius, far.x, far.y, false, 0, 0, 4);
+  const PlacedGraphic wider =
+      reshape_graphic(arc, handle_code::kArcRadius, far.x, far.y, false, 0, 0, 4);
   EXPECT_NEAR(wider.w, 40, 1e-4);
   EXPECT_NEAR(wider.x + wider.w / 2, 0, 1e-4);
 
@@ -351,7 +386,8 @@ TEST_F(HandleDrag, ArcHandlesKeepAtLeastFiveDegreesInTheSweepsDirection) {
   EXPECT_NEAR(boxed.arcstart, 0.5f, 1e-6);
   EXPECT_NEAR(boxed.sweep, 180 * kDeg - 0.5f, 1e-4);
   // Rotating it starts from its own angle, not from its start angle.
-  EXPECT_NEAR(reshape_graphic(vector_arc, handle_code::kRotate, 0, 10, false, 10, 0, 4).rot, 90 * kDeg, 1e-5);
+  EXPECT_NEAR(reshape_graphic(vector_arc, handle_code::kRotate, 0, 10, false, 10, 0, 4).rot,
+              90 * kDeg, 1e-5);
 }
 
 TEST_F(HandleDrag, LineEndsMoveAndSnapTo15DegreesWithShift) {
@@ -370,7 +406,8 @@ TEST_F(HandleDrag, LineEndsMoveAndSnapTo15DegreesWithShift) {
   EXPECT_NEAR(std::atan2(moved.h, moved.w), 45 * kDeg, 1e-5);
   EXPECT_NEAR(std::hypot(moved.w, moved.h), 10, 1e-4);
   // The start handle keeps the far end.
-  const PlacedGraphic started = reshape_graphic(line, handle_code::kLineStart, 0, 0, false, 0, 0, 4);
+  const PlacedGraphic started =
+      reshape_graphic(line, handle_code::kLineStart, 0, 0, false, 0, 0, 4);
   EXPECT_FLOAT_EQ(started.x, 0);
   EXPECT_NEAR(started.w, pts.back().x, 1e-5);
   EXPECT_NEAR(started.h, pts.back().y, 1e-5);
@@ -400,8 +437,9 @@ TEST_F(HandleDrag, BulgeFollowsThePointer) {
       {"line, 1 mm to its right", line, {5, 1}, -0.2f},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(reshape_graphic(c.g, handle_code::kBulge, c.pointer.x, c.pointer.y, false, 0, 0, 4).bulge,
-                c.bulge, 1e-4)
+    EXPECT_NEAR(
+        reshape_graphic(c.g, handle_code::kBulge, c.pointer.x, c.pointer.y, false, 0, 0, 4).bulge,
+        c.bulge, 1e-4)
         << c.what;
 }
 
@@ -424,7 +462,8 @@ TEST_F(HandleDrag, CornerRoundingOfRectanglesOnly) {
 
 TEST_F(HandleDrag, AShapesOwnBoxHandlesResizeItAlongItsRotatedAxes) {
   PlacedGraphic rect;
-  rect.kind = GRAPHIC_RECT, rect.x = 40, rect.y = 45, rect.w = 20, rect.h = 10, rect.rot = 30 * kDeg;
+  rect.kind = GRAPHIC_RECT, rect.x = 40, rect.y = 45, rect.w = 20, rect.h = 10,
+  rect.rot = 30 * kDeg;
   rect.corner = 2;
   const float c = std::cos(rect.rot), s = std::sin(rect.rot);
   auto sheet_of = [&](const PlacedGraphic& g, float u, float v) {

@@ -25,7 +25,8 @@ class SelectionBox : public qvtest::HandleFixture {
     ui.frame([&] {
       ImGui::SetNextWindowPos(ImVec2(0, 0));
       ImGui::SetNextWindowSize(ImVec2(1000, 800));
-      ImGui::Begin("probe", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+      ImGui::Begin("probe", nullptr,
+                   ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
       DrawProbe probe(ImGui::GetWindowDrawList());
       draw_selection_handles(app, origin);
       look(probe);
@@ -52,13 +53,13 @@ TEST_F(SelectionBox, OneAtomHasNoBoxTwoAtomsHaveEightHandlesInTheirFixedOrder) {
   EXPECT_FLOAT_EQ(box.x0, 20);
   EXPECT_FLOAT_EQ(box.y1, 30);
   const std::array<ImVec2, 8> p = box_handle_points(app, origin, box);
-  const ImVec2 expected[8] = {{80, 80}, {120, 80}, {160, 80}, {160, 100},
+  const ImVec2 expected[8] = {{80, 80},   {120, 80},  {160, 80}, {160, 100},
                               {160, 120}, {120, 120}, {80, 120}, {80, 100}};
   for (size_t i = 0; i < 8; ++i) {
     EXPECT_FLOAT_EQ(p[i].x, expected[i].x) << i;
     EXPECT_FLOAT_EQ(p[i].y, expected[i].y) << i;
     EXPECT_EQ(pick(offset(p[i], 4.9f, 4.9f)), handle_code::kBoxOrder[i]) << i;  // 6.9 px away
-    EXPECT_EQ(pick(offset(p[i], 0, 7.5f)), 0) << i;  // 7.5 px: nothing
+    EXPECT_EQ(pick(offset(p[i], 0, 7.5f)), 0) << i;                             // 7.5 px: nothing
   }
   EXPECT_EQ((std::array<int, 8>{5, 4, 6, 2, 10, 8, 9, 1}), handle_code::kBoxOrder);
 }
@@ -110,8 +111,9 @@ TEST_F(SelectionBox, ARotatedRectangleHasItsHandlesAndKnobsOnItsOwnBox) {
   const float c = std::cos(rot), s = std::sin(rot);
   auto corner = [&](float u, float v) { return screen(60 + c * u - s * v, 55 + s * u + c * v); };
   const ImVec2 c0 = corner(-10, -5), c1 = corner(10, -5), c2 = corner(10, 5), c3 = corner(-10, 5);
-  const ImVec2 expected[8] = {c0, {(c0.x + c1.x) / 2, (c0.y + c1.y) / 2}, c1, {(c1.x + c2.x) / 2, (c1.y + c2.y) / 2},
-                              c2, {(c2.x + c3.x) / 2, (c2.y + c3.y) / 2}, c3, {(c3.x + c0.x) / 2, (c3.y + c0.y) / 2}};
+  const ImVec2 expected[8] = {
+      c0, {(c0.x + c1.x) / 2, (c0.y + c1.y) / 2}, c1, {(c1.x + c2.x) / 2, (c1.y + c2.y) / 2},
+      c2, {(c2.x + c3.x) / 2, (c2.y + c3.y) / 2}, c3, {(c3.x + c0.x) / 2, (c3.y + c0.y) / 2}};
   const int codes[8] = {605, 604, 606, 602, 610, 608, 609, 601};
   for (size_t i = 0; i < 8; ++i) {
     EXPECT_NEAR(distance(gh.points[i], expected[i]), 0, 1e-3) << i;
@@ -121,7 +123,8 @@ TEST_F(SelectionBox, ARotatedRectangleHasItsHandlesAndKnobsOnItsOwnBox) {
   const ImVec2 top = expected[1];
   const ImVec2 up(s, -c), along(c, s);
   EXPECT_NEAR(distance(gh.rotate_knob, ImVec2(top.x + 24 * up.x, top.y + 24 * up.y)), 0, 1e-3);
-  EXPECT_NEAR(distance(gh.tilt_knob, ImVec2(gh.rotate_knob.x + 26 * along.x, gh.rotate_knob.y + 26 * along.y)),
+  EXPECT_NEAR(distance(gh.tilt_knob,
+                       ImVec2(gh.rotate_knob.x + 26 * along.x, gh.rotate_knob.y + 26 * along.y)),
               0, 1e-3);
 
   EXPECT_EQ(pick(offset(gh.rotate_knob, 9, 0)), handle_code::kRotate);  // knobs reach 10 px
