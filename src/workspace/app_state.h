@@ -224,7 +224,8 @@ struct AppState {
   ArrowHandleDrag arrow_handle_drag;
   quorvane::VecPt arrow_rotation_centre;
   ObjectPress object_press;
-  HandleDrag object_handle_drag;
+  int32_t object_handle_drag = 0;  // the selection handle being dragged; 0 none
+  HandleDragStart handle_drag;
   ContextTarget context_target;
   int32_t cycle_handle_focus = -1;
   int32_t pending_arrow_preset = -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -106,10 +107,30 @@ struct BondDraw {
   int32_t target_fragment = -1;  // above 0: a placed structure of the sheet
   int32_t target_atom = -1;
 };
-struct HandleDrag {
-  bool active = false;
-  int32_t id = -1;
-  int32_t handle = 0;
+// What a selection-handle drag recorded at its press (AppState::object_handle_drag
+// holds the handle code); every drag frame starts again from it.
+struct HandleDragStart {
+  // The object's state at the press: structures (placement x, y, scale, 0), texts
+  // (x, y, font size, 0), graphics, images and figures (x, y, w, h).
+  struct Record {
+    int32_t id = 0;
+    float a = 0, b = 0, c = 0, d = 0;
+  };
+  struct AtomStart {
+    int32_t id = -1;
+    float x = 0, y = 0, z = 0;
+  };
+  bool undo_taken = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the selection box, sheet mm
+  bool box_valid = false;
+  std::vector<Record> records;
+  std::vector<quorvane::PlacedArrow> arrows;  // copies, ids included
+  std::vector<AtomStart> atoms;
+  int32_t graphic_id = -1;  // the single graphic of a reshaping handle
+  quorvane::PlacedGraphic graphic;
+  // Sheet mm, taken on the first drag frame.
+  quorvane::VecPt start_pointer{std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::quiet_NaN()};
 };
 // What the last right-click on the canvas hit; the canvas records it and raises
 // menu_request, the context menu opens on its next frame and reads it every frame.

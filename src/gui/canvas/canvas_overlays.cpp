@@ -1,6 +1,7 @@
 // What the canvas paints over and beside the structure: the sheet's arrows, the
-// previews of gestures in progress, the selection and hover marks, the selection box
-// with its rotation handle, the status band and the cursor badges. The only state
+// previews of gestures in progress (with the Select tool the handles of the
+// selection box), the selection and hover marks, the selection box with its
+// rotation handle, the status band and the cursor badges. The only state
 // written is the hover result.
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/objects/selection_box.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
 
@@ -75,6 +77,7 @@ void paint_sheet_arrows(CanvasFrame& f) {
 
 void paint_tool_previews(CanvasFrame& f) {
   AppState& app = f.app;
+  if (app.current_tool == TOOL_SELECT) draw_selection_handles(app, f.origin);
   if (!app.arrow_drag_out.active) return;
   ImDrawListPainter painter(f.list);
   const VecPt a = app.arrow_drag_out.start, b = app.arrow_drag_out.current;
