@@ -13,6 +13,7 @@
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdxml_writer.h"
 #include "gui/clipboard/clipboard_support.h"
+#include "gui/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
@@ -284,4 +285,12 @@ void cmd_copy_smarts(AppState& app) {
   }
   quorvane::set_clipboard_plain_text(smarts);
   set_status(app, "copied SMARTS: " + cut_for_status(smarts, 60), 4.0);
+}
+
+void install_styled_text_clipboard() {
+  StyledEditorServices& sv = styled_editor_services();
+  sv.set_clipboard_text_and_html = [](const std::string& text, const std::string& html) {
+    return quorvane::set_clipboard_text_and_html(nullptr, text, html);
+  };
+  sv.read_clipboard_format = [](const char* format) { return quorvane::read_clipboard_format(nullptr, format); };
 }

@@ -24,3 +24,7 @@ bool copy_embedded_molecule(AppState& app, const std::string& text, const quorva
 // The bitmap's pixel size for a scene of width x height units: the quality
 // multiple (at least 1), rounded, scaled down so its longer side is at most 8000.
 void copy_bitmap_size(float width, float height, int quality, int& w, int& h);
+
+// Fills the styled text editor's clipboard services with the clipboard layer's
+// styled-text publish and format read (called once at start-up).
+void install_styled_text_clipboard();
