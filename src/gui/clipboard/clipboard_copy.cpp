@@ -12,6 +12,8 @@
 #include "depict/structure_scene.h"
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdxml_writer.h"
+#include "gui/canvas/selection_helpers.h"
+#include "gui/canvas/structure_helpers.h"
 #include "gui/clipboard/clipboard_support.h"
 #include "gui/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
@@ -154,9 +156,9 @@ void cmd_copy(AppState& app) {
   if (!sel.atoms.empty()) {
     atoms = selected_live_atoms(app);
   } else if (editor.is_atom_live(sel.current_atom)) {
-    atoms = component_atoms(app, sel.current_atom);
+    atoms = quorvane::component_atoms(editor, sel.current_atom);
   } else if (editor.is_bond_live(sel.current_bond)) {
-    atoms = component_atoms(app, editor.bonds[size_t(sel.current_bond)].atom1);
+    atoms = quorvane::component_atoms(editor, editor.bonds[size_t(sel.current_bond)].atom1);
   }
   for (int32_t b : sel.bonds) {
     if (!editor.is_bond_live(b)) continue;
@@ -262,9 +264,9 @@ void cmd_copy_smarts(AppState& app) {
   std::vector<int32_t> atoms = selected_live_atoms(app);
   if (atoms.empty()) {
     if (editor.is_atom_live(sel.current_atom))
-      atoms = component_atoms(app, sel.current_atom);
+      atoms = quorvane::component_atoms(editor, sel.current_atom);
     else if (editor.is_bond_live(sel.current_bond))
-      atoms = component_atoms(app, editor.bonds[size_t(sel.current_bond)].atom1);
+      atoms = quorvane::component_atoms(editor, editor.bonds[size_t(sel.current_bond)].atom1);
   }
   if (editor.live_atom_count == 0) {
     set_status(app, "nothing to copy", 2.5);

@@ -10,6 +10,7 @@
 #include "core/utf8_cut.h"
 #include "depict/object_bounds.h"
 #include "formats/cdxml/cdxml_reader.h"
+#include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_support.h"
 #include "gui/rich_text_editor.h"
 #include "layout2d/coordgen_layout.h"

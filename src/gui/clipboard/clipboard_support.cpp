@@ -4,10 +4,10 @@
 #include <set>
 
 #include "app/font_registry.h"
-#include "core/graph_transfer.h"
 #include "export/label_font.h"
 #include "export/sheet_scene.h"
 #include "export/structure_raster.h"
+#include "gui/canvas/picking.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::SheetObject;
@@ -18,26 +18,6 @@ std::vector<int32_t> selected_live_atoms(const AppState& app) {
   std::vector<int32_t> out;
   for (int32_t a : app.selection.atoms)
     if (app.editor.graph.is_atom_live(a)) out.push_back(a);
-  return out;
-}
-
-std::vector<int32_t> component_atoms(const AppState& app, int32_t atom) {
-  const MoleculeGraph& g = app.editor.graph;
-  if (!g.is_atom_live(atom)) return {};
-  std::vector<char> seen(size_t(g.atom_slot_count), 0);
-  std::vector<int32_t> stack{atom}, out;
-  seen[size_t(atom)] = 1;
-  while (!stack.empty()) {
-    const int32_t v = stack.back();
-    stack.pop_back();
-    out.push_back(v);
-    for (int32_t n : g.neighbors(v))
-      if (!seen[size_t(n)]) {
-        seen[size_t(n)] = 1;
-        stack.push_back(n);
-      }
-  }
-  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -73,33 +53,6 @@ std::vector<int32_t> selected_object_ids(const AppState& app) {
   return out;
 }
 
-MoleculeGraph extract_atoms_subgraph(const AppState& app, const std::vector<int32_t>& atoms) {
-  return quorvane::extract_subgraph(app.editor.graph, atoms);
-}
-
-void translate_sheet_object(SheetObject& object, float dx, float dy) {
-  auto shift_pairs = [&](std::vector<float>& xy) {
-    for (size_t i = 0; i + 1 < xy.size(); i += 2) {
-      xy[i] += dx;
-      xy[i + 1] += dy;
-    }
-  };
-  std::visit(
-      [&](auto& o) {
-        using T = std::decay_t<decltype(o)>;
-        if constexpr (std::is_same_v<T, quorvane::PlacedArrow>) {
-          o.x1 += dx, o.y1 += dy, o.x2 += dx, o.y2 += dy, o.cx += dx, o.cy += dy;
-          shift_pairs(o.spline);
-          shift_pairs(o.nodes);
-          shift_pairs(o.tails);
-        } else {
-          o.x += dx;
-          o.y += dy;
-        }
-      },
-      object.value);
-}
-
 int32_t next_graphic_pair(const quorvane::Sheet& sheet) {
   int32_t top = 0;
   for (const SheetObject& o : sheet.objects)
@@ -109,11 +62,11 @@ int32_t next_graphic_pair(const quorvane::Sheet& sheet) {
 
 std::optional<quorvane::VecPt> screen_to_sheet_point(const AppState& app,
                                                      const std::optional<quorvane::VecPt>& screen) {
-  if (!screen || app.view_3d || !app.canvas_visible || !(app.view_zoom > 0)) return std::nullopt;
-  const quorvane::VecPt local{screen->x - app.canvas_origin.x, screen->y - app.canvas_origin.y};
-  if (local.x < 0 || local.y < 0 || local.x > app.canvas_size.x || local.y > app.canvas_size.y)
-    return std::nullopt;
-  return quorvane::VecPt{(local.x - app.view_pan.x) / app.view_zoom, (local.y - app.view_pan.y) / app.view_zoom};
+  if (!screen) return std::nullopt;
+  const ImVec2 p(screen->x, screen->y);
+  float x = 0, y = 0;
+  if (!canvas_point_to_sheet(app, &p, x, y)) return std::nullopt;
+  return quorvane::VecPt{x, y};
 }
 
 namespace {

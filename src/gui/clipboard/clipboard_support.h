@@ -1,10 +1,9 @@
-// What copy and paste need of the selection, the canvas and the sheet that is
-// not yet shared elsewhere, in the least form they need: the selection's lists,
-// whole molecules, extraction of atoms, moving any sheet object, the next
-// bracket pair number, the canvas's screen-to-sheet mapping, and the copy's
-// pictures (a sheet's scene, the structure's bitmap) with the label font of the
-// editor's style. Kept in a namespace of their own so that the canvas and command
-// code's versions can replace them one by one.
+// What copy and paste need of the selection and the sheet that is not yet
+// shared elsewhere, in the least form they need: the selection's lists, the
+// next bracket pair number, the canvas point as an optional sheet point, and the
+// copy's pictures (a sheet's scene, the structure's bitmap) with the label font
+// of the editor's style. Kept in a namespace of their own so that the command
+// and menu code's versions can replace them one by one.
 #pragma once
 
 #include <cstdint>
@@ -22,23 +21,15 @@ namespace clipboard_support {
 
 // The live atoms of the selection's atom set, in selection order.
 std::vector<int32_t> selected_live_atoms(const AppState& app);
-// The live atoms of the working structure's molecule that holds the atom, in
-// ascending id order; empty for an atom that is not live.
-std::vector<int32_t> component_atoms(const AppState& app, int32_t atom);
 // The arrow set plus the current arrow, sorted, without duplicates.
 std::vector<int32_t> selected_arrow_ids(const AppState& app);
 // The object set plus the current object, each extended to the objects of the
 // active sheet that share its non-zero group; without duplicates.
 std::vector<int32_t> selected_object_ids(const AppState& app);
-// A new structure of the listed atoms of the working structure and the bonds
-// among them.
-quorvane::MoleculeGraph extract_atoms_subgraph(const AppState& app, const std::vector<int32_t>& atoms);
-// Moves any kind of sheet object by (dx, dy) mm (an arrow every point of its path).
-void translate_sheet_object(quorvane::SheetObject& object, float dx, float dy);
 // One more than the largest bracket pair number on the sheet; 1 when there is none.
 int32_t next_graphic_pair(const quorvane::Sheet& sheet);
-// The screen point as a sheet point in mm when the canvas can take it: not the
-// 3D view, laid out, a positive zoom and the point inside the canvas.
+// The screen point as a sheet point in mm when the canvas can take it (the
+// canvas's canvas_point_to_sheet).
 std::optional<quorvane::VecPt> screen_to_sheet_point(const AppState& app,
                                                      const std::optional<quorvane::VecPt>& screen);
 
