@@ -124,6 +124,19 @@ TEST_F(ClipboardTest, SequenceNumberChangesWithEveryWrite) {
   EXPECT_NE(clipboard_sequence_number(), b);
 }
 
+TEST(OutsideText, IsCutToTheBoundBetweenCharacters) {
+  const size_t bound = kMaxDesktopClipboardText;
+  EXPECT_EQ(bounded_clipboard_text("short"), "short");
+  EXPECT_EQ(bounded_clipboard_text(std::string(bound, 'a')).size(), bound);
+  // Two-byte characters after one ASCII byte: the bound falls inside one.
+  std::string text = "x";
+  while (text.size() < bound + 100) text += "\xC3\xA9";
+  const std::string cut = bounded_clipboard_text(text);
+  EXPECT_EQ(cut.size(), bound - 1);
+  EXPECT_EQ(cut.back(), '\xA9');
+  EXPECT_EQ(cut, text.substr(0, cut.size()));
+}
+
 TEST(Utf16Text, DecodesPairsAndStopsAtTheTerminator) {
   // "a", U+20AC, U+1D11E as a surrogate pair, a lone high surrogate, then the
   // terminator and bytes after it.

@@ -58,6 +58,17 @@ class DesktopClipboard : public ::testing::Test {
     return out;
   }
 
+  // xclip serves the clipboard from a child it forks: wait until the desktop
+  // clipboard holds what it was given (true), for at most five seconds.
+  bool wait_for_desktop_prefix(const std::string& prefix) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+      if (quorvane::clipboard_plain_text().compare(0, prefix.size(), prefix) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
   ScratchFolder work;
   qvtest::ScopedEnv state{"LOCALAPPDATA", work.path()};
   qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
@@ -75,6 +86,7 @@ TEST_F(DesktopClipboard, SmilesFromAnotherProgramPastesAsAStructure) {
                                         "xclip -selection clipboard -i >/dev/null 2>&1")
                 .status,
             0);
+  ASSERT_TRUE(wait_for_desktop_prefix("CC(=O)N"));
   cmd_paste(*app, std::nullopt);
   EXPECT_EQ(app->status_text, "pasted: CC(=O)Nc1ccc(O)cc1");
   std::map<int, int> after = sheet_elements(*app);
@@ -95,6 +107,7 @@ TEST_F(DesktopClipboard, CopyHereIsReadByAnotherProgramAndComesBackAsOurs) {
   // Another program takes the clipboard: its text is what pastes now.
   ASSERT_EQ(quorvane::test::run_command("printf 'not a structure' | xclip -selection clipboard -i >/dev/null 2>&1").status,
             0);
+  ASSERT_TRUE(wait_for_desktop_prefix("not a"));
   cmd_paste(*app, std::nullopt);
   EXPECT_EQ(app->status_text, "pasted as text");
 }

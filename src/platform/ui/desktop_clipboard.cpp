@@ -9,20 +9,12 @@ namespace {
 
 bool desktop_available() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-// The text cut to the bound, backing off so that no character is split.
-std::string bounded(std::string_view text) {
-  if (text.size() <= kMaxDesktopClipboardText) return std::string(text);
-  size_t end = kMaxDesktopClipboardText;
-  while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end));
-}
-
 // The desktop clipboard's text, cut to the bound; nullopt without a desktop.
 std::optional<std::string> desktop_text() {
   if (!desktop_available()) return std::nullopt;
   char* raw = SDL_GetClipboardText();
   if (!raw) return std::string();
-  std::string text = bounded(raw);
+  std::string text = bounded_clipboard_text(raw);
   SDL_free(raw);
   return text;
 }
@@ -57,6 +49,13 @@ void append_utf8(std::string& out, uint32_t cp) {
 
 }  // namespace
 
+std::string bounded_clipboard_text(std::string_view text) {
+  if (text.size() <= kMaxDesktopClipboardText) return std::string(text);
+  size_t end = kMaxDesktopClipboardText;
+  while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end));
+}
+
 std::string utf16le_to_utf8(std::string_view bytes) {
   std::string out;
   auto unit = [&](size_t i) { return uint32_t(uint8_t(bytes[i])) | uint32_t(uint8_t(bytes[i + 1])) << 8; };
@@ -81,7 +80,7 @@ bool publish_clipboard(std::vector<ClipboardEntry> entries) {
   bool ok = true;
   if (desktop_available()) ok = SDL_SetClipboardText(text.c_str()) == 0;
   // Remembered as it will read back: cut at a zero byte and to the bound.
-  clipboard_store_replace(std::move(entries), bounded(text));
+  clipboard_store_replace(std::move(entries), bounded_clipboard_text(text));
   return ok;
 }
 

@@ -41,6 +41,9 @@ uint32_t clipboard_change_number();
 // Dear ImGui's text fields copy and paste through the functions above.
 void install_imgui_clipboard_hooks();
 
+// Outside text as it is taken in: cut to kMaxDesktopClipboardText bytes, backing
+// off so that no character is split.
+std::string bounded_clipboard_text(std::string_view text);
 // UTF-16LE bytes (up to a zero code unit) to UTF-8; unpaired surrogates become U+FFFD.
 std::string utf16le_to_utf8(std::string_view bytes);
 
