@@ -229,6 +229,9 @@ struct AppState {
   std::vector<ChargeHitBox> charge_hit_boxes;
   std::vector<float> alignment_guides;
   AtomPropertiesForm atom_properties;
+  RGroupPrompt rgroup_prompt;
+  bool subst_table_open = false;
+  QuerySmartsField query_smarts;
   bool number_atoms_by_click = false;
   int32_t next_atom_number = 1;
 
