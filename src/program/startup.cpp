@@ -57,7 +57,7 @@ void app_start(AppState& app) {
   apply_selected_style_preset(app);
   quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
-  install_styled_text_clipboard();
+  install_clipboard_commands();
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

@@ -10,6 +10,7 @@
 #include "depict/object_bounds.h"
 #include "gui/clipboard/clipboard_copy.h"
 #include "gui/clipboard/clipboard_paste.h"
+#include "gui/commands/command_hooks.h"
 #include "platform/registry.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "support/scratch_folder.h"
@@ -109,6 +110,26 @@ TEST_F(ClipboardCommands, PasteAtAPointCentresTheCopyWithoutStepping) {
   next_frame();
   cmd_paste(app, VecPt{10, 10});
   EXPECT_EQ(app.internal_clipboard.paste_count, 1);
+}
+
+TEST_F(ClipboardCommands, ContextMenuHooksPasteAtTheSheetPoint) {
+  install_clipboard_commands();
+  ASSERT_TRUE(command_hooks().copy && command_hooks().paste && command_hooks().paste_text);
+  load("CCCC");
+  command_hooks().copy(app);
+  EXPECT_TRUE(app.internal_clipboard.has_content);
+  command_hooks().paste(app, VecPt{120, 90});  // a sheet point: no canvas needed
+  const PlacedFragment* f = last_fragment();
+  float x0, y0, x1, y1;
+  f->graph.bounding_box(x0, y0, x1, y1);
+  EXPECT_NEAR(f->x + f->scale * (x0 + x1) / 2, 120, 1e-3);
+  EXPECT_NEAR(f->y + f->scale * (y0 + y1) / 2, 90, 1e-3);
+  EXPECT_EQ(app.internal_clipboard.paste_count, 0);
+  quorvane::set_clipboard_plain_text("CO");
+  next_frame();
+  command_hooks().paste_text(app, VecPt{50, 50});
+  EXPECT_EQ(app.status_text, "pasted: CO");
+  command_hooks() = CommandHooks{};
 }
 
 TEST_F(ClipboardCommands, WhatACopyCollects) {

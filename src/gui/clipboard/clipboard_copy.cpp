@@ -14,7 +14,10 @@
 #include "formats/cdxml/cdxml_writer.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/structure_helpers.h"
+#include "gui/commands/command_hooks.h"
+#include "gui/commands/command_targets.h"
 #include "gui/clipboard/clipboard_support.h"
+#include "gui/clipboard/clipboard_paste.h"
 #include "gui/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/editor_document.h"
@@ -289,7 +292,12 @@ void cmd_copy_smarts(AppState& app) {
   set_status(app, "copied SMARTS: " + cut_for_status(smarts, 60), 4.0);
 }
 
-void install_styled_text_clipboard() {
+void install_clipboard_commands() {
+  CommandHooks& hooks = command_hooks();
+  hooks.copy = cmd_copy;
+  hooks.copy_smarts = cmd_copy_smarts;
+  hooks.paste = [](AppState& app, quorvane::VecPt at) { cmd_paste_at(app, at); };
+  hooks.paste_text = [](AppState& app, quorvane::VecPt at) { paste_clipboard_text_at(app, at); };
   StyledEditorServices& sv = styled_editor_services();
   sv.set_clipboard_text_and_html = [](const std::string& text, const std::string& html) {
     return quorvane::set_clipboard_text_and_html(nullptr, text, html);

@@ -126,20 +126,32 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
 
 }  // namespace
 
-void cmd_paste(AppState& app, std::optional<VecPt> at) {
+void cmd_paste(AppState& app, std::optional<VecPt> at) { cmd_paste_at(app, screen_to_sheet_point(app, at)); }
+
+void paste_clipboard_text(AppState& app, std::optional<VecPt> at) {
+  paste_clipboard_text_at(app, screen_to_sheet_point(app, at));
+}
+
+bool paste_cdxml(AppState& app, std::optional<VecPt> at) { return paste_cdxml_at(app, screen_to_sheet_point(app, at)); }
+
+void paste_as_text(AppState& app, std::optional<VecPt> at, const std::string& text) {
+  paste_as_text_at(app, screen_to_sheet_point(app, at), text);
+}
+
+void cmd_paste_at(AppState& app, std::optional<VecPt> at) {
   const std::string text = quorvane::clipboard_plain_text();
   const uint32_t sequence = quorvane::clipboard_sequence_number();
   const InternalClipboard& clip = app.internal_clipboard;
   const bool ours = clip.has_content && (text == clip.text || (sequence != 0 && sequence == clip.sequence_number));
   if (!ours) {
-    paste_clipboard_text(app, at);
+    paste_clipboard_text_at(app, at);
     return;
   }
-  paste_internal(app, screen_to_sheet_point(app, at));
+  paste_internal(app, at);
 }
 
-void paste_clipboard_text(AppState& app, std::optional<VecPt> at) {
-  if (paste_cdxml(app, at)) return;
+void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
+  if (paste_cdxml_at(app, at)) return;
   const std::string text = quorvane::clipboard_plain_text();
   if (text.empty()) {
     set_status(app, "clipboard is empty", 2.5);
@@ -147,7 +159,7 @@ void paste_clipboard_text(AppState& app, std::optional<VecPt> at) {
   }
   const std::string markup = markup_for_pasted_text(text);
   if (!markup.empty()) {
-    paste_as_text(app, at, markup);
+    paste_as_text_at(app, at, markup);
     return;
   }
   const std::string token = quorvane::extract_smiles_token(text);
@@ -161,24 +173,23 @@ void paste_clipboard_text(AppState& app, std::optional<VecPt> at) {
     quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
     quorvane::layout_2d(molecule, 1.0f);
   } catch (const std::exception&) {
-    paste_as_text(app, at, text_object_text(text));
+    paste_as_text_at(app, at, text_object_text(text));
     return;
   }
   quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
   push_undo(app);
-  if (const std::optional<VecPt> p = screen_to_sheet_point(app, at))
-    add_fragment_centred_at(app, molecule, p->x, p->y);
+  if (at)
+    add_fragment_centred_at(app, molecule, at->x, at->y);
   else
     add_fragment_beside_content(app, molecule, nullptr);
   set_status(app, "pasted: " + cut_for_status(token, 48), 2.5);
 }
 
-bool paste_cdxml(AppState& app, std::optional<VecPt> at) {
+bool paste_cdxml_at(AppState& app, std::optional<VecPt> target) {
   const std::string cdxml = quorvane::read_clipboard_format(app.window, "Quorvane CDXML");
   if (cdxml.empty()) return false;
   quorvane::Document doc;
   if (!quorvane::parse_cdxml(cdxml, doc)) return false;
-  const std::optional<VecPt> target = screen_to_sheet_point(app, at);
 
   auto structures = [&](auto&& visit) {
     for (const Sheet& s : doc.sheets)
@@ -249,12 +260,12 @@ void cmd_paste_smarts(AppState& app) {
   set_status(app, "pasted SMARTS query: " + cut_for_status(word, 60), 4.0);
 }
 
-void paste_as_text(AppState& app, std::optional<VecPt> at, const std::string& text) {
+void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string& text) {
   Sheet* sheet = app.document.current_sheet();
   if (!sheet || text.empty()) return;
   VecPt pos;
-  if (const std::optional<VecPt> p = screen_to_sheet_point(app, at)) {
-    pos = *p;
+  if (at) {
+    pos = *at;
   } else {
     const float z = app.view_zoom > 0 ? app.view_zoom : 1.0f;
     pos = {(app.canvas_size.x / 2 - app.view_pan.x) / z, (app.canvas_size.y / 2 - app.view_pan.y) / z};

@@ -1,7 +1,6 @@
 #include "gui/clipboard/clipboard_support.h"
 
 #include <algorithm>
-#include <set>
 
 #include "app/font_registry.h"
 #include "export/label_font.h"
@@ -13,45 +12,6 @@ using quorvane::MoleculeGraph;
 using quorvane::SheetObject;
 
 namespace clipboard_support {
-
-std::vector<int32_t> selected_live_atoms(const AppState& app) {
-  std::vector<int32_t> out;
-  for (int32_t a : app.selection.atoms)
-    if (app.editor.graph.is_atom_live(a)) out.push_back(a);
-  return out;
-}
-
-std::vector<int32_t> selected_arrow_ids(const AppState& app) {
-  std::vector<int32_t> ids(app.selection.arrows.begin(), app.selection.arrows.end());
-  if (app.selection.current_arrow > 0) ids.push_back(app.selection.current_arrow);
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
-
-std::vector<int32_t> selected_object_ids(const AppState& app) {
-  std::vector<int32_t> ids(app.selection.objects.begin(), app.selection.objects.end());
-  if (app.selection.current_object > 0) ids.push_back(app.selection.current_object);
-  const quorvane::Sheet* sheet = app.document.current_sheet();
-  std::set<int32_t> groups;
-  if (sheet)
-    for (int32_t id : ids)
-      if (const SheetObject* o = sheet->object_by_id(id)) {
-        const int32_t g = std::visit([](const auto& x) { return int32_t(x.group); }, o->value);
-        if (g != 0) groups.insert(g);
-      }
-  if (sheet && !groups.empty())
-    for (const SheetObject& o : sheet->objects) {
-      const auto [id, g] = std::visit([](const auto& x) { return std::pair<int32_t, int32_t>(x.id, x.group); },
-                                      o.value);
-      if (g != 0 && groups.count(g)) ids.push_back(id);
-    }
-  std::vector<int32_t> out;
-  std::set<int32_t> seen;
-  for (int32_t id : ids)
-    if (id > 0 && seen.insert(id).second) out.push_back(id);
-  return out;
-}
 
 int32_t next_graphic_pair(const quorvane::Sheet& sheet) {
   int32_t top = 0;

@@ -1,9 +1,8 @@
-// What copy and paste need of the selection and the sheet that is not yet
-// shared elsewhere, in the least form they need: the selection's lists, the
-// next bracket pair number, the canvas point as an optional sheet point, and the
+// What copy and paste need of the sheet and the canvas that is not yet shared
+// elsewhere, in the least form they need: the next bracket pair number, the canvas point as an optional sheet point, and the
 // copy's pictures (a sheet's scene, the structure's bitmap) with the label font
-// of the editor's style. Kept in a namespace of their own so that the command
-// and menu code's versions can replace them one by one.
+// of the editor's style. Kept in a namespace of their own so that the menu
+// code's versions can replace them one by one.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +18,6 @@
 
 namespace clipboard_support {
 
-// The live atoms of the selection's atom set, in selection order.
-std::vector<int32_t> selected_live_atoms(const AppState& app);
-// The arrow set plus the current arrow, sorted, without duplicates.
-std::vector<int32_t> selected_arrow_ids(const AppState& app);
-// The object set plus the current object, each extended to the objects of the
-// active sheet that share its non-zero group; without duplicates.
-std::vector<int32_t> selected_object_ids(const AppState& app);
 // One more than the largest bracket pair number on the sheet; 1 when there is none.
 int32_t next_graphic_pair(const quorvane::Sheet& sheet);
 // The screen point as a sheet point in mm when the canvas can take it (the
