@@ -47,7 +47,7 @@ struct InternalClipboard {
   quorvane::Style style;
   std::vector<quorvane::SheetObject> objects;
   std::string text;
-  uint64_t sequence_number = 0;
+  uint32_t sequence_number = 0;  // the clipboard's sequence number right after the copy
   int32_t paste_count = 0;
 };
 

@@ -3,5 +3,6 @@
 
 struct AppState;
 
-// Not built yet: no key does anything beyond what Dear ImGui's windows handle.
+// So far the copy and paste bindings (paste aims at the mouse); the other keys do
+// nothing beyond what Dear ImGui's windows handle.
 void keyboard_commands(AppState& app);
