@@ -459,7 +459,9 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
       d.push_back(b);
     }
   }
-  for (int pass = 0; pass < 6; ++pass) {
+  // Only marks set here are checked against their CIP labels: without one the
+  // labels are not needed.
+  for (int pass = 0; pass < 6 && !d.empty(); ++pass) {
     const std::vector<uint8_t> labels = cip_bond_labels(graph);
     bool removed = false;
     for (int32_t b : d) {
