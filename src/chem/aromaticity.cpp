@@ -251,8 +251,17 @@ namespace {
 void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   const size_t atom_slots = size_t(graph.atom_slot_count);
 
-  std::vector<int> h_before(atom_slots, 0);
-  for (int32_t a : graph.atom_slots()) h_before[size_t(a)] = graph.implicit_hydrogens(a);
+  // Hydrogen counts and expected valences are read for ring atoms only.
+  std::vector<int32_t> ring_atoms;
+  {
+    std::vector<char> in_ring(atom_slots, 0);
+    for (const Ring& r : rings)
+      for (int32_t a : r)
+        if (!in_ring[size_t(a)]) {
+          in_ring[size_t(a)] = 1;
+          ring_atoms.push_back(a);
+        }
+  }
   std::vector<char> ring_bond(size_t(graph.bond_slot_count), 0);
   std::vector<std::vector<int32_t>> bonds_of(rings.size());
   for (size_t i = 0; i < rings.size(); ++i) {
@@ -260,7 +269,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
     for (int32_t b : bonds_of[i]) ring_bond[size_t(b)] = 1;
   }
   std::vector<int> expected(atom_slots, 0);
-  for (int32_t a : graph.atom_slots()) expected[size_t(a)] = expected_valence(graph, a, h_before[size_t(a)]);
+  for (int32_t a : ring_atoms) expected[size_t(a)] = expected_valence(graph, a, graph.implicit_hydrogens(a));
 
   // Kekulé form first, so that aromatic and alternating input end alike.
   const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
@@ -274,7 +283,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
     r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
   }
   std::vector<int> h_after(atom_slots, 0);
-  for (int32_t a : graph.atom_slots()) h_after[size_t(a)] = graph.implicit_hydrogens(a);
+  for (int32_t a : ring_atoms) h_after[size_t(a)] = graph.implicit_hydrogens(a);
 
   std::vector<Donor> donor(atom_slots, Donor::None);
   std::vector<char> classified(atom_slots, 0), candidate(atom_slots, 0);

@@ -281,13 +281,6 @@ struct ValueHash {
   }
 };
 
-// The hash of signature_of(...) without building the signature.
-uint64_t signature_hash(const RankContext& c, const std::vector<int>& ranks,
-                        const RankInvariants& inv) {
-  ValueHash h;
-  signature_into(c, ranks, inv, h);
-  return h.h;
-}
 
 std::vector<int> break_ties_from(const RankContext& c, const RankInvariants& base) {
   const int n = c.n;
@@ -367,11 +360,16 @@ class CanonicalSearch {
   // without ties is then its own answer and no certificate is written for it.
   std::vector<int> run(std::vector<int> start, bool want_form = true) {
     if (count_distinct(start) == c_.n) {
-      if (want_form) leaf(start);
+      if (want_form) {
+        prepare_signature();
+        leaf(start);
+      }
       return start;
     }
+    prepare_signature();
     prepare_twins();
-    push_frame(std::move(start), -1);
+    push_frame(start, -1);
+    std::vector<int> child;
     while (!stack_.empty()) {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
@@ -388,12 +386,16 @@ class CanonicalSearch {
           continue;
         f.explored_twins.push_back(tk);
       }
-      std::vector<int> child = std::move(f.child_ranks[i]);
+      const int* slice = f.children.data() + size_t(f.child_at[i]) * size_t(c_.n);
+      child.assign(slice, slice + c_.n);
       const int parent = int(stack_.size()) - 1;
-      if (count_distinct(child) == c_.n)
+      if (f.discrete[i])
         leaf(child);
+      else if (i > 0 && f.first_leaf && image_misses_ < kImageTries &&
+               leads_to_image(child, f.first_leaf->cert))
+        continue;
       else
-        push_frame(std::move(child), i > 0 ? parent : -1);
+        push_frame(child, i > 0 ? parent : -1);
     }
     return best_ranks_;
   }
@@ -407,7 +409,11 @@ class CanonicalSearch {
  private:
   struct Frame {
     std::vector<int> candidates;
-    std::vector<std::vector<int>> child_ranks;
+    // Ranks of the candidates' children, n per child; child_at[i] is the slice of
+    // candidate i, discrete[i] whether those ranks are all distinct.
+    std::vector<int> children;
+    std::vector<int32_t> child_at;
+    std::vector<uint8_t> discrete;
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
@@ -415,55 +421,165 @@ class CanonicalSearch {
     std::vector<int64_t> explored_twins;
   };
 
-  void push_frame(std::vector<int> ranks, int abort_parent) {
+  // The base invariants as one array, and their order as dense classes: ordering
+  // atoms of one rank by class is ordering them by invariants.
+  void prepare_signature() {
+    const int n = c_.n;
+    inv_at_.assign(size_t(n) + 1, 0);
+    inv_flat_.clear();
+    for (int p = 0; p < n; ++p) {
+      inv_flat_.insert(inv_flat_.end(), base_[size_t(p)].begin(), base_[size_t(p)].end());
+      inv_at_[size_t(p) + 1] = int32_t(inv_flat_.size());
+    }
+    inv_class_ = initial_ranks(base_);
+  }
+
+  // signature_order with the invariant classes: positions by (rank, invariants),
+  // equal keys in position order. Ranks are dense here.
+  void order_by_signature(const std::vector<int>& ranks) {
+    const int n = c_.n;
+    order_.resize(size_t(n));
+    start_.assign(size_t(n) + 1, 0);
+    for (int r : ranks) ++start_[size_t(r) + 1];
+    for (int r = 0; r < n; ++r) start_[size_t(r) + 1] += start_[size_t(r)];
+    fill_.assign(start_.begin(), start_.end() - 1);
+    for (int p = 0; p < n; ++p) order_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
+    for (int r = 0; r < n; ++r) {
+      const int b = start_[size_t(r)], e = start_[size_t(r) + 1];
+      for (int i = b + 1; i < e; ++i)
+        for (int j = i; j > b && inv_class_[size_t(order_[size_t(j)])] <
+                                     inv_class_[size_t(order_[size_t(j) - 1])];
+             --j)
+          std::swap(order_[size_t(j)], order_[size_t(j) - 1]);
+    }
+  }
+
+  // The values of signature_of, fed to `out` one by one.
+  template <class Sink>
+  void signature(const std::vector<int>& ranks, Sink& out) {
+    order_by_signature(ranks);
+    for (int p : order_) {
+      out.push_back(-2);
+      for (int32_t k = inv_at_[size_t(p)]; k < inv_at_[size_t(p) + 1]; ++k)
+        out.push_back(inv_flat_[size_t(k)]);
+      const auto nb = c_.neigh(p);
+      const size_t d = nb.size();
+      out.push_back(int64_t(d));
+      pairs_.resize(d);
+      for (size_t i = 0; i < d; ++i) {
+        const std::pair<int64_t, int64_t> v(nb[i].first, ranks[size_t(nb[i].second)]);
+        size_t j = i;
+        for (; j > 0 && v < pairs_[j - 1]; --j) pairs_[j] = pairs_[j - 1];
+        pairs_[j] = v;
+      }
+      for (const auto& [cls, r] : pairs_) {
+        out.push_back(cls);
+        out.push_back(r);
+      }
+    }
+  }
+
+  // A later sibling's subtree is the image of the first one's under an
+  // automorphism that fixes the frame when any of its leaves has the
+  // certificate of the frame's first leaf (the leaves agree rank by rank, so
+  // matching atoms map the structure onto itself): every leaf there then equals
+  // one already seen, and the subtree cannot change the result. One leaf is
+  // reached by individualising the lowest position of each target cell.
+  // Structures whose siblings keep missing (drawn Kekule forms that no
+  // automorphism keeps) stop trying after a few misses.
+  bool leads_to_image(const std::vector<int>& start, const std::vector<int64_t>& cert) {
+    const int n = c_.n;
+    descent_ = start;
+    while (!all_distinct_ranks(descent_)) {
+      cell_size_.assign(size_t(n), 0);
+      for (int r : descent_) ++cell_size_[size_t(r)];
+      int cell = -1;
+      for (int r = 0; r < n && cell < 0; ++r)
+        if (cell_size_[size_t(r)] >= 2) cell = r;
+      int p = 0;
+      while (descent_[size_t(p)] != cell) ++p;
+      for (int q = 0; q < n; ++q)
+        descent_[size_t(q)] += (descent_[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      refine_individualized(c_.refine, RefineKey::CodeThenClass, descent_, p);
+    }
+    if (certificate(descent_) == cert) return true;
+    ++image_misses_;
+    return false;
+  }
+
+  bool all_distinct_ranks(const std::vector<int>& ranks) {
+    seen_.assign(size_t(c_.n), 0);
+    for (int r : ranks) {
+      if (r < 0 || r >= c_.n || seen_[size_t(r)]) return false;
+      seen_[size_t(r)] = 1;
+    }
+    return true;
+  }
+
+  void push_frame(const std::vector<int>& ranks, int abort_parent) {
     const int n = c_.n;
     // Target cell: the lowest rank held by two or more positions.
-    std::vector<int> size(size_t(n), 0);
-    for (int r : ranks) ++size[size_t(r)];
+    cell_size_.assign(size_t(n), 0);
+    for (int r : ranks) ++cell_size_[size_t(r)];
     int cell = -1;
     for (int r = 0; r < n; ++r)
-      if (size[size_t(r)] >= 2) {
+      if (cell_size_[size_t(r)] >= 2) {
         cell = r;
         break;
       }
     Frame f;
     f.abort_parent = abort_parent;
-    std::vector<std::pair<uint64_t, int>> scored;
-    std::vector<std::vector<int>> children;
+    // (hash, position, slice in all_children_ or -1)
+    scored_.clear();
+    all_children_.clear();
+    all_discrete_.clear();
     // Twins (see prepare_twins) are images of each other under a swap that keeps
     // the whole labelled graph: their children hash alike, and the search only
     // ever descends into the first of them, so only that one is refined.
-    std::vector<std::pair<int64_t, size_t>> twin_done;
+    twin_done_.clear();
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
       const int64_t tk = twin_key_[size_t(p)];
       if (tk >= 0) {
-        auto it = std::find_if(twin_done.begin(), twin_done.end(),
+        auto it = std::find_if(twin_done_.begin(), twin_done_.end(),
                                [&](const auto& t) { return t.first == tk; });
-        if (it != twin_done.end()) {
-          scored.emplace_back(scored[it->second].first, p);
-          children.emplace_back();
+        if (it != twin_done_.end()) {
+          scored_.push_back({scored_[it->second].hash, p, -1});
           continue;
         }
-        twin_done.emplace_back(tk, scored.size());
+        twin_done_.emplace_back(tk, scored_.size());
       }
-      std::vector<int> r(static_cast<size_t>(n));
+      std::vector<int>& r = refined_;
+      r.resize(size_t(n));
       for (int q = 0; q < n; ++q)
         r[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
       // The frame's ranks are a refinement result (the start classes or a child),
       // so only p's neighbours need looking at first.
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
-      scored.emplace_back(signature_hash(c_, r, base_), p);
-      children.push_back(std::move(r));
+      ValueHash h;
+      signature(r, h);
+      const int32_t slice = int32_t(all_discrete_.size());
+      all_children_.insert(all_children_.end(), r.begin(), r.end());
+      all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
+      scored_.push_back({h.h, p, slice});
     }
-    uint64_t best = scored[0].first;
-    for (const auto& s : scored) best = std::min(best, s.first);
+    uint64_t best = scored_[0].hash;
+    for (const Scored& s : scored_) best = std::min(best, s.hash);
     f.invariant = best;
-    for (size_t i = 0; i < scored.size(); ++i) {
-      if (scored[i].first != best) continue;
-      f.candidates.push_back(scored[i].second);
-      f.child_ranks.push_back(std::move(children[i]));
+    for (const Scored& s : scored_) {
+      if (s.hash != best) continue;
+      f.candidates.push_back(s.position);
+      if (s.slice < 0) {
+        // A twin's child is never entered: the first twin stands for it.
+        f.child_at.push_back(0);
+        f.discrete.push_back(0);
+        continue;
+      }
+      f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
+      f.discrete.push_back(all_discrete_[size_t(s.slice)]);
+      const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
+      f.children.insert(f.children.end(), from, from + n);
     }
     stack_.push_back(std::move(f));
   }
@@ -544,10 +660,13 @@ class CanonicalSearch {
   // The structure written out in rank order: constitution (the signature), then
   // stored stereo expressed against ranks, so that equal certificates mean
   // equal labelled structures.
-  std::vector<int64_t> certificate(const std::vector<int>& ranks) const {
+  std::vector<int64_t> certificate(const std::vector<int>& ranks) {
     const MoleculeGraph& g = c_.g;
-    std::vector<int64_t> cert = signature_of(c_, ranks, base_);
-    std::vector<int> pos_of_rank(size_t(c_.n));
+    std::vector<int64_t> cert;
+    cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
+    signature(ranks, cert);
+    std::vector<int>& pos_of_rank = pos_of_rank_;
+    pos_of_rank.resize(size_t(c_.n));
     for (int p = 0; p < c_.n; ++p) pos_of_rank[size_t(ranks[size_t(p)])] = p;
 
     for (int r = 0; r < c_.n; ++r) {
@@ -679,9 +798,28 @@ class CanonicalSearch {
     return flip ? int64_t(mark == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1) : int64_t(mark);
   }
 
+  struct Scored {
+    uint64_t hash;
+    int position;
+    int32_t slice;
+  };
+
   const RankContext& c_;
   const RankInvariants& base_;
   const MoleculeGraph* original_ = nullptr;
+  // Scratch of the signature and of push_frame, kept between frames.
+  std::vector<int64_t> inv_flat_;
+  std::vector<int32_t> inv_at_;
+  std::vector<int> inv_class_, order_, start_, fill_, cell_size_, refined_, all_children_,
+      pos_of_rank_;
+  std::vector<std::pair<int64_t, int64_t>> pairs_;
+  std::vector<char> seen_;
+  std::vector<Scored> scored_;
+  std::vector<uint8_t> all_discrete_;
+  std::vector<std::pair<int64_t, size_t>> twin_done_;
+  std::vector<int> descent_;
+  static constexpr int kImageTries = 2;
+  int image_misses_ = 0;
   std::vector<int64_t> twin_key_;
   std::vector<Frame> stack_;
   std::shared_ptr<const Leaf> best_;
