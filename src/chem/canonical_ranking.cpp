@@ -986,7 +986,7 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
   return ranks;
 }
 
-RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
+std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
 
 }  // namespace
 
@@ -1023,7 +1023,23 @@ void normalise_hydrogen_counts(MoleculeGraph& graph) {
 
 RankMap canonical_atom_ranks(const MoleculeGraph& graph) { return canonical_atom_ranks(graph, {}); }
 
+namespace {
+
+RankMap rank_map(const std::vector<int>& slots) {
+  RankMap out;
+  for (size_t a = 0; a < slots.size(); ++a)
+    if (slots[a] >= 0) out.emplace_hint(out.end(), int32_t(a), slots[a]);
+  return out;
+}
+
+}  // namespace
+
 RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::vector<int32_t>>& sssr) {
+  return rank_map(canonical_atom_rank_slots(graph, sssr));
+}
+
+std::vector<int> canonical_atom_rank_slots(const MoleculeGraph& graph,
+                                           const std::vector<std::vector<int32_t>>& sssr) {
   MoleculeGraph copy = graph.copy_structure();
   // The copy has the graph's rings: its SSSR is the caller's.
   perceive_aromaticity_quietly(copy, sssr);
@@ -1036,7 +1052,9 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
   return rank_graph(copy, &graph);
 }
 
-RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_graph(graph, nullptr); }
+RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_map(rank_graph(graph, nullptr)); }
+
+std::vector<int> prepared_rank_slots(const MoleculeGraph& graph) { return rank_graph(graph, nullptr); }
 
 namespace {
 
@@ -1061,12 +1079,13 @@ struct InvariantPool {
   }
 };
 
-RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+// Ranks per atom slot, -1 for atoms without one.
+std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   thread_local InvariantPool pool;
   pool.collect(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
   const RankInvariants& inv = pool.inv;
-  RankMap out;
+  std::vector<int> out(size_t(graph.atom_slot_count), -1);
   if (atoms.empty()) return out;
   RankContext c(graph, atoms);
   const int n = int(atoms.size());
@@ -1094,7 +1113,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     }
     if (reached == n) {
       const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
-      for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
+      for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
       return out;
     }
     std::fill(comp_of.begin(), comp_of.end(), -1);
@@ -1121,7 +1140,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   }
   if (comps.size() == 1) {
     const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
-    for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
+    for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
     return out;
   }
 
@@ -1160,7 +1179,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     return std::make_tuple(classes[size_t(p)], place[size_t(comp_of[size_t(p)])], local_rank[size_t(p)]);
   };
   std::sort(order.begin(), order.end(), [&](int x, int y) { return key(x) < key(y); });
-  for (int i = 0; i < n; ++i) out[atoms[size_t(order[size_t(i)])]] = i;
+  for (int i = 0; i < n; ++i) out[size_t(atoms[size_t(order[size_t(i)])])] = i;
   return out;
 }
 

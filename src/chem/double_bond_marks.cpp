@@ -540,6 +540,8 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
       if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = BS_DB_CONF2;
     }
   }
+  // The remaining marks are read from direction marks too: none, nothing to read.
+  if (!any_direction_mark && !ez_debug()) return;
   LazyRings known(g, &sssr);
   mark_remaining(g, {}, MarkSource::DirectionMarks, known);
 }
