@@ -10,15 +10,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "core/document_records.h"
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
+#include "depict/hit_grid.h"
+#include "depict/object_bounds.h"
+#include "depict/object_index.h"
 #include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
+#include "layout2d/template_palette.h"
 #include "workspace/editor_states.h"
 #include "workspace/key_binding.h"
 #include "workspace/selection.h"
@@ -29,6 +34,23 @@ struct GlidePlan {
   std::vector<quorvane::VecPt> start;
   std::vector<quorvane::VecPt> end;
   double start_time = 0;  // user-interface clock, seconds
+};
+
+// One sheet object gliding into place: the whole move just applied and its box after it.
+struct ObjectGlide {
+  int32_t id = 0;
+  float dx = 0, dy = 0;
+  quorvane::ObjectBounds bounds;
+};
+
+// View navigation between frames: a scroll-bar drag and a pan.
+struct CanvasNavigation {
+  int32_t scroll_axis = 0;  // 0 none, 1 horizontal, 2 vertical
+  float scroll_start_pointer = 0;  // canvas-local, along the axis
+  float scroll_start_offset = 0;
+  bool panning = false;
+  quorvane::VecPt pan_last;  // absolute pointer position
+  bool chord = false;        // the pan began with both main buttons
 };
 
 // The office package a document came from, for writing it back.
@@ -77,8 +99,11 @@ struct ObjectPress {
 struct ShapeSettings {
   uint8_t kind = 1;
   float stroke = 1.75f;
-  bool square = false;  // rectangles and ellipses keep equal sides
+  bool square = false;  // rectangles and ellipses keep equal sides (the palette's circles)
   float arc_angle = 0;  // radians, of arc shapes
+  // The look new shapes copy (flags, line, fill, corners, shadow); the shape-style
+  // popup edits it while no shape is selected.
+  quorvane::PlacedGraphic style_template;
 };
 
 // Multi-value settings (the settings file writes each as one line of values).
@@ -109,7 +134,7 @@ struct AppState {
   int32_t last_undo_frame = -1;
   InternalClipboard internal_clipboard;
   GlidePlan glide;
-  std::vector<int32_t> object_glides;
+  std::vector<ObjectGlide> object_glides;
   double object_glide_start = 0;
 
   // --- embedding and packages
@@ -143,6 +168,13 @@ struct AppState {
   bool canvas_visible = false;
   bool view_3d = false;
   bool show_inspector = false;
+  CanvasNavigation navigation;
+  // Raised whenever sheet objects change in a way the sheet-object index must see.
+  uint64_t sheet_object_generation = 0;
+  quorvane::SheetObjectGrid sheet_object_index;
+  quorvane::AtomBondGrid graph_grid;  // the working structure's atoms and bonds, for picking
+  // Labels and text objects read as chemical runs (counts as subscripts); not saved.
+  bool interpret_text_chemically = true;
 
   // --- tools and gestures
   int32_t current_tool = 1;  // Draw
@@ -225,9 +257,21 @@ struct AppState {
   int32_t binding_capture = -1;
   bool show_preferences = false;
   int32_t preferences_page = 0;
-  bool templates_open = false;
-  int32_t template_category = -1;
-  int32_t template_choice = -1;
+  bool templates_open = false;  // the Templates window; saved as tpl_floating
+  std::vector<quorvane::TemplateSet> template_sets;  // from the loader thread
+  bool templates_loaded = false;
+  int32_t template_set_index = 0;     // the set the browser shows
+  int32_t template_entry_index = -1;  // the Template tool's entry in that set
+  char template_search[64] = {};
+  // --- tool strip and sheet-object editing
+  bool element_changed = false;  // the picker stored a symbol; the canvas shows its badge
+  int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
+  uint32_t badge_colour = 0;     // 0: each item's colours
+  int32_t badge_label_family = 0;
+  float badge_label_size = 0;  // pt; 0 or less: automatic
+  int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
+  char badge_custom_label[32] = {};
+  uint8_t energy_diagram_editor_tag = 0;  // 0: the Energy Diagram editor is closed
   int32_t crystal_import_choice = -1;
   bool toolstrip_horizontal = false;
   int32_t toolstrip_rows = 2;
@@ -252,13 +296,15 @@ struct AppState {
   // The user interface's clock, set by the frame loop at the start of each frame.
   int32_t frame_count = 0;
   double frame_time = 0;
+  // Reserved for 3D work; the editor-only build never starts it.
+  std::thread conformer_worker;
 
   // --- canvas caches
   bool canvas_cache_valid = false;
   uint64_t canonical_hash = 0;
-  RingCache ring_cache;
+  quorvane::RingCache ring_cache;
   StereoCache stereo_cache;
-  std::unordered_map<uint64_t, RingCache> placed_ring_caches;
+  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
   LabelTextCache label_text_cache;
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "support/oracle.h"
 #include "program/program_session.h"
 #include "workspace/app_state.h"
 
@@ -23,14 +24,21 @@ struct RunResult {
 };
 
 // Runs the program in `cwd` with its output collected.
+// With `script` (a bash script file), the script runs in place of the program, in
+// the same setting.
 RunResult run_program(const std::vector<std::string>& args, const std::string& cwd,
-                      const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                      const std::vector<std::pair<std::string, std::string>>& env = {},
+                      const std::string& script = {}) {
   // The run keeps its recovery store, registry and socket inside the scratch folder.
   std::string cmd = "cd '" + cwd + "' && LOCALAPPDATA='" + cwd + "' XDG_CONFIG_HOME='" + cwd +
                     "/config' XDG_RUNTIME_DIR='" + cwd + "'";
   for (const auto& [k, v] : env) cmd += " " + k + "='" + v + "'";
-  cmd += " '" + std::string(QV_PROGRAM) + "'";
-  for (const std::string& a : args) cmd += " '" + a + "'";
+  if (!script.empty()) {
+    cmd += " bash '" + script + "'";
+  } else {
+    cmd += " '" + std::string(QV_PROGRAM) + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+  }
   cmd += " 2>&1";
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -104,7 +112,52 @@ TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
   EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
   EXPECT_GT(pic.dark_in(66, 26, 180, 46), 40) << "no canvas title";
   EXPECT_TRUE(pic.blank(1100, 2, 1270, 20)) << "the menu bar's end is not bare";
-  EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
+  // The canvas around the page is a mid grey, and the page's border and shadow are
+  // dark: a legitimate picture has a few per cent of dark pixels, an empty frame all.
+  EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 2) << "mostly dark";
+}
+
+// The pixels of a shot whose colour is within 6 of (r, g, b) inside the box.
+int count_colour(const unsigned char* px, int width, int x0, int y0, int x1, int y1, int r, int g, int b) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* p = px + (size_t(y) * size_t(width) + size_t(x)) * 3;
+      if (std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6) ++n;
+    }
+  return n;
+}
+
+TEST(ProgramRun, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
+  QV_NEED_ORACLE(quorvane::test::have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  const std::string shot = work.file("picker.png");
+  // The element button sits below the five readout switches and a gap; the click
+  // comes after the start-up splash and before the shot, 3 s after the first frame.
+  const std::string script = work.write(
+      "session.sh", "'" + std::string(QV_PROGRAM) + "' -dev-shot '" + shot +
+                        "' &\nP=$!\nW=$(timeout 20 xdotool search --sync --name Quorvane | head -1)\n"
+                        "sleep 1.6\nxdotool mousemove --window \"$W\" 30 243 click 1\nsleep 0.2\n"
+                        "xdotool mousemove --window \"$W\" 900 700\nwait $P\n");
+  const RunResult r = run_program({}, work.path(), {}, script);
+  ASSERT_EQ(r.code, 0) << r.output;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  ASSERT_EQ(std::pair(w, h), std::pair(1280, 800));
+  // The popup: nitrogen's blue and carbon's grey tiles (a quick row and the table).
+  EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0x30, 0x50, 0xF8), 600);
+  EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0x90, 0x90, 0x90), 600);
+  EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0xEB, 0x00, 0x26), 600);  // from Mt on
+  // The strip below it: the colour button's red and green swatches, and the dark
+  // ink of the text tool's "A" and the arrow tool's arrow.
+  EXPECT_GT(count_colour(px, w, 8, 720, 56, 760, 0xEF, 0x44, 0x44), 20);
+  EXPECT_GT(count_colour(px, w, 8, 720, 56, 760, 0x22, 0xC5, 0x5E), 20);
+  int ink = 0;
+  for (int y = 575; y < 640; ++y)
+    for (int x = 8; x < 56; ++x) ink += px[(size_t(y) * size_t(w) + size_t(x)) * 3] < 90;
+  EXPECT_GT(ink, 40);
+  stbi_image_free(px);
 }
 
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
@@ -134,8 +187,12 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   ASSERT_TRUE(session.start({}));
   AppState& app = *session.app();
   const std::string out = work.file("sheet.png");
-  // What the canvas does in the export frame: the capture of the page region.
+  // What the export's start sets: the page's size in pixels at the export zoom; the
+  // canvas requests the capture of the page region in the export frame, at most that big.
   app.capture_request = CaptureRequest{1, false, 0, 0, 300, 200, out};
+  app.capture_max_width = 300;
+  app.capture_max_height = 200;
+  app.sheet_export_zoom = 2;
   app.sheet_export_path = out;
   app.sheet_export_offscreen = true;
   app.sheet_export_render_scale = 2.0f;
@@ -154,11 +211,13 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(std::pair(w, h), std::pair(300, 200));
   stbi_image_free(px);
-  // What was rendered offscreen, not an empty target: the menu's text at the top
-  // left, and the bare menu bar beside it.
+  // What was rendered offscreen, not an empty target: the canvas captures the page
+  // from its top-left corner, a bare white margin with the start-up benzene's ink
+  // further in.
   const Picture pic = read_png(out);
-  EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
-  EXPECT_TRUE(pic.blank(200, 2, 300, 20)) << "the menu bar is not bare";
+  EXPECT_TRUE(pic.blank(0, 0, 60, 60)) << "the page's corner is not bare";
+  EXPECT_EQ(pic.at(0, 0)[0], 255);
+  EXPECT_GT(pic.dark_in(0, 0, pic.w, pic.h), 20) << "no structure on the page";
   EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
   session.finish();
 }
