@@ -338,6 +338,7 @@ bool all_distinct(std::vector<int64_t> v) {
 struct Leaf {
   std::vector<uint64_t> path;
   std::vector<int64_t> cert;
+  std::vector<int> ranks;  // the leaf's ranks (not compared)
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
@@ -368,8 +369,9 @@ class CanonicalSearch {
     }
     prepare_signature();
     prepare_twins();
-    push_frame(start, -1);
-    std::vector<int> child;
+    memo_on_ = original_ != nullptr && has_original_differences();
+    push_frame(start, -1, {}, -1);
+    std::vector<int> child, child_seq;
     while (!stack_.empty()) {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
@@ -388,14 +390,23 @@ class CanonicalSearch {
       }
       const int* slice = f.children.data() + size_t(f.child_at[i]) * size_t(c_.n);
       child.assign(slice, slice + c_.n);
+      child_seq = f.seq;
+      child_seq.push_back(m);
+      const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
-      if (f.discrete[i])
-        leaf(child);
-      else if (i > 0 && f.first_leaf && image_misses_ < kImageTries &&
-               leads_to_image(child, f.first_leaf->cert))
+      if (f.discrete[i]) {
+        leaf(child, child_seq, transport);
         continue;
-      else
-        push_frame(child, i > 0 ? parent : -1);
+      }
+      if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
+        const Image image = find_image(child, *f.first_leaf);
+        if (image.kind == Image::Whole) continue;
+        if (image.kind == Image::Mapped) {
+          push_frame(child, parent, child_seq, image.transport);
+          continue;
+        }
+      }
+      push_frame(child, i > 0 ? parent : -1, child_seq, transport);
     }
     return best_ranks_;
   }
@@ -419,7 +430,53 @@ class CanonicalSearch {
     int abort_parent = -1;
     std::shared_ptr<const Leaf> first_leaf;
     std::vector<int64_t> explored_twins;
+    // The positions individualised on the way here, and the map (an index into
+    // maps_, -1 for none) from an earlier subtree onto this one.
+    std::vector<int> seq;
+    int transport = -1;
   };
+
+  // What push_frame computed for a node, kept by the node's individualised
+  // positions so that an image of the node can be made without refining.
+  struct MemoFrame {
+    uint64_t invariant = 0;
+    std::vector<int> candidates, children;
+    std::vector<int32_t> child_at;
+    std::vector<uint8_t> discrete;
+  };
+
+  // Whether the original graph differs anywhere the certificate's last part
+  // looks (bonds -8, atoms -9): without that, equal structures are equal leaves.
+  bool has_original_differences() const {
+    const MoleculeGraph& g = c_.g;
+    for (int32_t b : g.bond_slots()) {
+      if (!original_->is_bond_live(b)) continue;
+      const BondRecord& o = original_->bonds[size_t(b)];
+      const BondRecord& p = g.bonds[size_t(b)];
+      if (o.order != p.order || o.bond_type != p.bond_type || o.aromatic != p.aromatic) return true;
+    }
+    for (int32_t a : c_.atoms) {
+      if (!original_->is_atom_live(a)) continue;
+      const AtomRecord& o = original_->atoms[size_t(a)];
+      const AtomRecord& p = g.atoms[size_t(a)];
+      if (o.explicit_h != p.explicit_h || o.aromatic != p.aromatic) return true;
+    }
+    return false;
+  }
+
+  // The positions of `seq` taken back through map t.
+  void unmap(const std::vector<int>& seq, int t, std::vector<int>& out) const {
+    const std::vector<int>& inverse = inverses_[size_t(t)];
+    out.resize(seq.size());
+    for (size_t i = 0; i < seq.size(); ++i) out[i] = inverse[size_t(seq[i])];
+  }
+
+  // ranks_out[map(q)] = ranks_in[q].
+  void map_ranks(const int* in, int t, std::vector<int>& out) const {
+    const std::vector<int>& to = maps_[size_t(t)];
+    out.resize(size_t(c_.n));
+    for (int q = 0; q < c_.n; ++q) out[size_t(to[size_t(q)])] = in[q];
+  }
 
   // The base invariants as one array, and their order as dense classes: ordering
   // atoms of one rank by class is ordering them by invariants.
@@ -480,14 +537,21 @@ class CanonicalSearch {
   }
 
   // A later sibling's subtree is the image of the first one's under an
-  // automorphism that fixes the frame when any of its leaves has the
-  // certificate of the frame's first leaf (the leaves agree rank by rank, so
-  // matching atoms map the structure onto itself): every leaf there then equals
-  // one already seen, and the subtree cannot change the result. One leaf is
-  // reached by individualising the lowest position of each target cell.
-  // Structures whose siblings keep missing (drawn Kekule forms that no
-  // automorphism keeps) stop trying after a few misses.
-  bool leads_to_image(const std::vector<int>& start, const std::vector<int64_t>& cert) {
+  // automorphism that fixes the frame when any of its leaves has the structure
+  // part of the certificate of the frame's first leaf (the leaves agree rank by
+  // rank, so matching atoms map the structure onto itself). With the whole
+  // certificate equal, every leaf there equals one already seen and the subtree
+  // cannot change the result (Whole). With only the structure equal (the drawn
+  // Kekule forms of the original differ), the subtree is searched as the image
+  // of the remembered one (Mapped): frames and structure parts come from the
+  // memo, only the original's part is computed per leaf. One leaf is reached by
+  // individualising the lowest position of each target cell. Structures whose
+  // siblings keep missing stop trying after a few misses.
+  struct Image {
+    enum Kind { None, Whole, Mapped } kind = None;
+    int transport = -1;
+  };
+  Image find_image(const std::vector<int>& start, const Leaf& first) {
     const int n = c_.n;
     descent_ = start;
     while (!all_distinct_ranks(descent_)) {
@@ -502,9 +566,31 @@ class CanonicalSearch {
         descent_[size_t(q)] += (descent_[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
       refine_individualized(c_.refine, RefineKey::CodeThenClass, descent_, p);
     }
-    if (certificate(descent_) == cert) return true;
-    ++image_misses_;
-    return false;
+    image_cert_.clear();
+    structure_certificate(descent_, image_cert_);
+    const size_t length = image_cert_.size();
+    if (first.cert.size() < length ||
+        !std::equal(image_cert_.begin(), image_cert_.end(), first.cert.begin())) {
+      ++image_misses_;
+      return {};
+    }
+    append_original(descent_, image_cert_);
+    if (image_cert_ == first.cert) return {Image::Whole, -1};
+    if (!memo_on_ || first.ranks.size() != size_t(n) || maps_.size() >= kMemoLimit) {
+      ++image_misses_;
+      return {};
+    }
+    // The map: the atom of each rank in the first leaf to the atom of that rank here.
+    pos_of_rank_.resize(size_t(n));
+    for (int p = 0; p < n; ++p) pos_of_rank_[size_t(descent_[size_t(p)])] = p;
+    std::vector<int> to(static_cast<size_t>(n)), from(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+      to[size_t(p)] = pos_of_rank_[size_t(first.ranks[size_t(p)])];
+      from[size_t(to[size_t(p)])] = p;
+    }
+    maps_.push_back(std::move(to));
+    inverses_.push_back(std::move(from));
+    return {Image::Mapped, int(maps_.size()) - 1};
   }
 
   bool all_distinct_ranks(const std::vector<int>& ranks) {
@@ -516,8 +602,17 @@ class CanonicalSearch {
     return true;
   }
 
-  void push_frame(const std::vector<int>& ranks, int abort_parent) {
+  void push_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
+                  int transport) {
     const int n = c_.n;
+    if (transport >= 0) {
+      unmap(seq, transport, unmapped_);
+      auto it = frame_memo_.find(unmapped_);
+      if (it != frame_memo_.end()) {
+        push_mapped_frame(ranks, abort_parent, seq, transport, it->second);
+        return;
+      }
+    }
     // Target cell: the lowest rank held by two or more positions.
     cell_size_.assign(size_t(n), 0);
     for (int r : ranks) ++cell_size_[size_t(r)];
@@ -529,6 +624,8 @@ class CanonicalSearch {
       }
     Frame f;
     f.abort_parent = abort_parent;
+    f.seq = seq;
+    f.transport = transport;
     // (hash, position, slice in all_children_ or -1)
     scored_.clear();
     all_children_.clear();
@@ -581,16 +678,111 @@ class CanonicalSearch {
       const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
       f.children.insert(f.children.end(), from, from + n);
     }
+    remember(f);
     stack_.push_back(std::move(f));
   }
 
-  void leaf(const std::vector<int>& ranks) {
+  void remember(const Frame& f) {
+    if (!memo_on_ || frame_memo_.size() >= kMemoLimit) return;
+    MemoFrame& m = frame_memo_[f.seq];
+    m.invariant = f.invariant;
+    m.candidates = f.candidates;
+    m.children = f.children;
+    m.child_at = f.child_at;
+    m.discrete = f.discrete;
+  }
+
+  // The frame at the image of a remembered node: the same invariant, the images
+  // of its candidates in position order with their children's ranks mapped.
+  // An automorphism keeps hashes and commutes with refinement, so this is the
+  // frame push_frame would compute. A child the node never refined (a twin
+  // whose twin came first there) is refined here when it comes first now.
+  void push_mapped_frame(const std::vector<int>& ranks, int abort_parent,
+                         const std::vector<int>& seq, int transport, const MemoFrame& m) {
+    const int n = c_.n;
+    const std::vector<int>& to = maps_[size_t(transport)];
+    Frame f;
+    f.abort_parent = abort_parent;
+    f.seq = seq;
+    f.transport = transport;
+    f.invariant = m.invariant;
+    order_idx_.resize(m.candidates.size());
+    std::iota(order_idx_.begin(), order_idx_.end(), 0);
+    std::sort(order_idx_.begin(), order_idx_.end(), [&](int x, int y) {
+      return to[size_t(m.candidates[size_t(x)])] < to[size_t(m.candidates[size_t(y)])];
+    });
+    twin_done_.clear();
+    for (int i : order_idx_) {
+      const int p = to[size_t(m.candidates[size_t(i)])];
+      work_ += size_t(n) * c_.width * 4;
+      f.candidates.push_back(p);
+      const int64_t tk = twin_key_[size_t(p)];
+      const bool later_twin =
+          tk >= 0 && std::find_if(twin_done_.begin(), twin_done_.end(),
+                                  [&](const auto& t) { return t.first == tk; }) != twin_done_.end();
+      if (tk >= 0 && !later_twin) twin_done_.emplace_back(tk, 0);
+      if (later_twin) {
+        f.child_at.push_back(0);
+        f.discrete.push_back(0);
+        continue;
+      }
+      f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
+      const bool known = m.discrete[size_t(i)] || !twin_dummy(m, size_t(i));
+      if (known) {
+        map_ranks(m.children.data() + size_t(m.child_at[size_t(i)]) * size_t(n), transport,
+                  refined_);
+      } else {
+        std::vector<int>& r = refined_;
+        r.resize(size_t(n));
+        const int cell = ranks[size_t(p)];
+        for (int q = 0; q < n; ++q)
+          r[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+        refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
+      }
+      f.discrete.push_back(all_distinct_ranks(refined_) ? 1 : 0);
+      f.children.insert(f.children.end(), refined_.begin(), refined_.end());
+    }
+    remember(f);
+    stack_.push_back(std::move(f));
+  }
+
+  // A candidate of a remembered frame that was a later twin there has no child.
+  bool twin_dummy(const MemoFrame& m, size_t i) const {
+    const int64_t tk = twin_key_[size_t(m.candidates[i])];
+    if (tk < 0) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (twin_key_[size_t(m.candidates[j])] == tk) return true;
+    return false;
+  }
+
+  // seq and transport as for a frame: a leaf that is the image of a remembered one
+  // takes its structure part from there and computes only the original's part.
+  void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1) {
     // One copy of each leaf, shared by the frames that refer to it.
     auto made = std::make_shared<Leaf>();
     Leaf& l = *made;
     l.path.reserve(stack_.size());
     for (const Frame& f : stack_) l.path.push_back(f.invariant);
-    l.cert = certificate(ranks);
+    bool made_cert = false;
+    if (transport >= 0) {
+      unmap(seq, transport, unmapped_);
+      auto it = leaf_memo_.find(unmapped_);
+      if (it != leaf_memo_.end()) {
+        l.cert.reserve(it->second.size() + 4 * c_.arcs.size());
+        l.cert = it->second;
+        append_original(ranks, l.cert);
+        made_cert = true;
+      }
+    }
+    if (!made_cert) {
+      l.cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
+      structure_certificate(ranks, l.cert);
+      if (memo_on_ && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, l.cert);
+      append_original(ranks, l.cert);
+    } else if (memo_on_ && leaf_memo_.size() < kMemoLimit) {
+      leaf_memo_.emplace(seq, std::vector<int64_t>(l.cert.begin(), l.cert.begin() + long(structure_length_)));
+    }
+    if (memo_on_) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
@@ -661,9 +853,17 @@ class CanonicalSearch {
   // stored stereo expressed against ranks, so that equal certificates mean
   // equal labelled structures.
   std::vector<int64_t> certificate(const std::vector<int>& ranks) {
-    const MoleculeGraph& g = c_.g;
     std::vector<int64_t> cert;
     cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
+    structure_certificate(ranks, cert);
+    append_original(ranks, cert);
+    return cert;
+  }
+
+  // The certificate up to the original graph's part: the same length for every
+  // leaf of one search.
+  void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+    const MoleculeGraph& g = c_.g;
     signature(ranks, cert);
     std::vector<int>& pos_of_rank = pos_of_rank_;
     pos_of_rank.resize(size_t(c_.n));
@@ -755,7 +955,15 @@ class CanonicalSearch {
       cert.insert(cert.end(), v.begin(), v.end());
     }
 
+    structure_length_ = cert.size();
+  }
+
+  void append_original(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+    const MoleculeGraph& g = c_.g;
     if (original_) {
+      std::vector<int>& pos_of_rank = pos_of_rank_;
+      pos_of_rank.resize(size_t(c_.n));
+      for (int p = 0; p < c_.n; ++p) pos_of_rank[size_t(ranks[size_t(p)])] = p;
       std::vector<std::array<int64_t, 5>> drawn;
       for (int32_t b : g.bond_slots()) {
         if (!original_->is_bond_live(b)) continue;
@@ -780,7 +988,6 @@ class CanonicalSearch {
           cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
       }
     }
-    return cert;
   }
 
   // A 6/7 mark restated against the lowest-ranked neighbour at each end.
@@ -818,8 +1025,18 @@ class CanonicalSearch {
   std::vector<uint8_t> all_discrete_;
   std::vector<std::pair<int64_t, size_t>> twin_done_;
   std::vector<int> descent_;
+  std::vector<int64_t> image_cert_;
   static constexpr int kImageTries = 2;
   int image_misses_ = 0;
+  // The memo of frames and leaf structure parts by individualised positions, and
+  // the maps between subtrees; used when the original graph has its own part.
+  static constexpr size_t kMemoLimit = 4096;
+  bool memo_on_ = false;
+  size_t structure_length_ = 0;
+  std::map<std::vector<int>, MemoFrame> frame_memo_;
+  std::map<std::vector<int>, std::vector<int64_t>> leaf_memo_;
+  std::vector<std::vector<int>> maps_, inverses_;
+  std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t> twin_key_;
   std::vector<Frame> stack_;
   std::shared_ptr<const Leaf> best_;
