@@ -20,6 +20,7 @@
 #include "chem/partition_refinement.h"
 #include "chem/ring_inputs.h"
 #include "chem/stereo_perception.h"
+#include "core/adjacency_table.h"
 #include "core/hydrogen_folding.h"
 
 namespace quorvane {
@@ -351,9 +352,12 @@ class CanonicalSearch {
   // `original`, when given, is the graph the ranked copy was prepared from (same
   // ids): its own bond orders and hydrogen counts decide between leaves that the
   // copy cannot tell apart (the two Kekule forms of benzene).
+  // inv_classes, when given, is initial_ranks(base) or any numbering that orders
+  // the invariant rows the same way.
   CanonicalSearch(const RankContext& c, const RankInvariants& base,
-                  const MoleculeGraph* original = nullptr)
-      : c_(c), base_(base), original_(original) {
+                  const MoleculeGraph* original = nullptr,
+                  const std::vector<int>* inv_classes = nullptr)
+      : c_(c), base_(base), original_(original), given_classes_(inv_classes) {
     budget_ = 20000000 + 2000 * size_t(c.n);
   }
 
@@ -488,7 +492,10 @@ class CanonicalSearch {
       inv_flat_.insert(inv_flat_.end(), base_[size_t(p)].begin(), base_[size_t(p)].end());
       inv_at_[size_t(p) + 1] = int32_t(inv_flat_.size());
     }
-    inv_class_ = initial_ranks(base_);
+    if (given_classes_)
+      inv_class_ = *given_classes_;
+    else
+      inv_class_ = initial_ranks(base_);
   }
 
   // signature_order with the invariant classes: positions by (rank, invariants),
@@ -809,38 +816,51 @@ class CanonicalSearch {
   void prepare_twins() {
     const MoleculeGraph& g = c_.g;
     twin_key_.assign(size_t(c_.n), -1);
-    std::set<int32_t> stereo_refs;
+    // Atoms named by a stored parity or stereo element.
+    std::vector<char>& stereo_ref = stereo_ref_;
+    stereo_ref.assign(size_t(g.atom_slot_count), 0);
+    auto note = [&](int32_t v) {
+      if (v >= 0 && v < g.atom_slot_count) stereo_ref[size_t(v)] = 1;
+    };
     for (int32_t a : g.atom_slots()) {
       if (g.atoms[size_t(a)].chirality == 0) continue;
-      for (int32_t r : g.reference_order(a)) stereo_refs.insert(r);
+      for (int32_t r : g.reference_order(a)) note(r);
     }
     for (const StereoElement& e : g.stereo_elements) {
-      for (int32_t v : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3})
-        stereo_refs.insert(v);
-      stereo_refs.insert(e.atoms.begin(), e.atoms.end());
+      for (int32_t v : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3}) note(v);
+      for (int32_t v : e.atoms) note(v);
     }
-    std::map<std::tuple<std::vector<int64_t>, int32_t, int64_t>, int64_t> keys;
+    // One key per (invariants, neighbour, bond class); the invariant class
+    // stands for the invariants.
+    std::vector<std::tuple<int, int32_t, int64_t>>& keys = twin_keys_;
+    keys.clear();
     for (int p = 0; p < c_.n; ++p) {
       const int32_t a = c_.atoms[size_t(p)];
       if (c_.neigh(p).size() != 1 || g.atoms[size_t(a)].chirality != 0) continue;
-      if (stereo_refs.count(a)) continue;
-      const std::vector<int32_t> inc = g.incident_bonds(a, true);
-      if (inc.size() != 1) continue;
-      const BondRecord& b = g.bonds[size_t(inc[0])];
+      if (stereo_ref[size_t(a)]) continue;
+      int32_t only = -1, count = 0;
+      for (const auto [bond, other] : bonds_at(g, a, true)) {
+        (void)other;
+        only = bond;
+        ++count;
+      }
+      if (count != 1) continue;
+      const BondRecord& b = g.bonds[size_t(only)];
       if (b.stereo != BS_NONE || b.bond_type == BT_DATIVE) continue;
-      const int32_t q = g.other_atom(inc[0], a);
+      const int32_t q = g.other_atom(only, a);
       bool q_marked = false;
-      for (int32_t qb : g.incident_bonds(q, false)) {
+      for (const auto [qb, other] : bonds_at(g, q, false)) {
+        (void)other;
         const uint8_t s = g.bonds[size_t(qb)].stereo;
         if (s == BS_DB_CONF1 || s == BS_DB_CONF2 || s == BS_CUMULENE_CONF1 || s == BS_CUMULENE_CONF2)
           q_marked = true;
       }
       if (q_marked) continue;
-      const auto key = std::make_tuple(base_[size_t(p)], c_.neigh(p)[0].second,
+      const auto key = std::make_tuple(inv_class_[size_t(p)], c_.neigh(p)[0].second,
                                        c_.neigh(p)[0].first);
-      auto it = keys.find(key);
-      if (it == keys.end()) it = keys.emplace(key, int64_t(keys.size())).first;
-      twin_key_[size_t(p)] = it->second;
+      auto it = std::find(keys.begin(), keys.end(), key);
+      if (it == keys.end()) it = keys.insert(keys.end(), key);
+      twin_key_[size_t(p)] = int64_t(it - keys.begin());
     }
   }
 
@@ -1014,6 +1034,7 @@ class CanonicalSearch {
   const RankContext& c_;
   const RankInvariants& base_;
   const MoleculeGraph* original_ = nullptr;
+  const std::vector<int>* given_classes_ = nullptr;
   // Scratch of the signature and of push_frame, kept between frames.
   std::vector<int64_t> inv_flat_;
   std::vector<int32_t> inv_at_;
@@ -1038,6 +1059,8 @@ class CanonicalSearch {
   std::vector<std::vector<int>> maps_, inverses_;
   std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t> twin_key_;
+  std::vector<char> stereo_ref_;
+  std::vector<std::tuple<int, int32_t, int64_t>> twin_keys_;
   std::vector<Frame> stack_;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
@@ -1306,7 +1329,8 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   if (atoms.empty()) return out;
   RankContext c(graph, atoms);
   const int n = int(atoms.size());
-  const std::vector<int> classes = refine_from(c, initial_ranks(inv));
+  const std::vector<int> initial = initial_ranks(inv);
+  const std::vector<int> classes = refine_from(c, initial);
 
   // Connected components are put in canonical form one by one and then ordered
   // by that form, so that many like parts cost one search each.
@@ -1329,7 +1353,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
       }
     }
     if (reached == n) {
-      const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
+      const std::vector<int> ranks = CanonicalSearch(c, inv, original, &initial).run(classes, false);
       for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
       return out;
     }
@@ -1356,7 +1380,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     comps.push_back(std::move(members));
   }
   if (comps.size() == 1) {
-    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
+    const std::vector<int> ranks = CanonicalSearch(c, inv, original, &initial).run(classes, false);
     for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
     return out;
   }
@@ -1379,7 +1403,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
     RankContext sc(graph, sub_atoms);
-    CanonicalSearch search(sc, sub_inv, original);
+    std::vector<int> sub_initial;
+    for (int p : members) sub_initial.push_back(initial[size_t(p)]);
+    CanonicalSearch search(sc, sub_inv, original, &sub_initial);
     const std::vector<int> r = search.run(std::move(start));
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
     forms[k] = search.best();
