@@ -116,7 +116,8 @@ class ComponentWrite {
   std::vector<uint8_t> interior_;
   size_t interior_count_ = 0;
   std::vector<int32_t> visiting_;
-  std::unordered_map<int32_t, int> closure_number_;  // bond -> number
+  std::vector<int> closure_number_;  // per bond slot: its closure number, 0 for none
+  size_t closure_count_ = 0;
   std::span<const int32_t> children_of(int32_t atom) const {
     return {child_list_.data() + child_at_[size_t(atom)],
             size_t(child_at_[size_t(atom) + 1] - child_at_[size_t(atom)])};
@@ -179,9 +180,13 @@ void ComponentWrite::walk(int32_t start) {
       if (visited[size_t(other)]) return;
       (interior_[size_t(other)] ? inside : outside).push_back(other);
     });
-    auto by_descending_rank = [this](int32_t a, int32_t b) { return rank_of(a) > rank_of(b); };
-    std::stable_sort(outside.begin(), outside.end(), by_descending_rank);
-    std::stable_sort(inside.begin(), inside.end(), by_descending_rank);
+    // Stable insertion sorts: a handful of neighbours, and no buffer to allocate.
+    auto by_descending_rank = [this](std::vector<int32_t>& v) {
+      for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && rank_of(v[j]) > rank_of(v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    };
+    by_descending_rank(outside);
+    by_descending_rank(inside);
     for (int32_t n : outside) stack.emplace_back(n, atom);
     for (int32_t n : inside) stack.emplace_back(n, atom);
   }
@@ -206,15 +211,16 @@ void ComponentWrite::number_ring_closures() {
     if (x.lo != y.lo) return x.lo < y.lo;
     return x.bond < y.bond;
   });
-  for (size_t i = 0; i < closures.size(); ++i) closure_number_[closures[i].bond] = int(i) + 1;
+  closure_number_.assign(size_t(g_.bond_slot_count), 0);
+  closure_count_ = closures.size();
+  for (size_t i = 0; i < closures.size(); ++i) closure_number_[size_t(closures[i].bond)] = int(i) + 1;
 }
 
 std::vector<std::pair<int, int32_t>> ComponentWrite::closures_at(int32_t atom) const {
   std::vector<std::pair<int, int32_t>> out;
-  if (closure_number_.empty()) return out;
+  if (closure_count_ == 0) return out;
   for_each_bond(g_, atom, [&](int32_t bond, int32_t) {
-    auto it = closure_number_.find(bond);
-    if (it != closure_number_.end()) out.emplace_back(it->second, bond);
+    if (const int number = closure_number_[size_t(bond)]; number > 0) out.emplace_back(number, bond);
   });
   std::sort(out.begin(), out.end());
   return out;
@@ -308,13 +314,15 @@ void ComponentWrite::choose_allene_parities() {
 
 void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_order,
                                 std::string& out) {
-  std::unordered_set<int32_t> open;
+  std::vector<char> open(closure_count_ ? size_t(g_.bond_slot_count) : 0, 0);
   auto emit_atom = [&](int32_t atom) {
     if (output_order) output_order->push_back(atom);
     out += smiles_atom_token(g_, atom, has_parity_[size_t(atom)] ? parity_[size_t(atom)] : -1);
     for (const auto& [number, bond] : closures_at(atom)) {
-      if (open.insert(bond).second)
+      if (!open[size_t(bond)]) {
+        open[size_t(bond)] = 1;
         out += smiles_bond_symbol(g_, bond, atom, g_.other_atom(bond, atom), true);
+      }
       append_ring_label(out, number);
     }
   };

@@ -217,7 +217,7 @@ struct Workspace {
   std::vector<int32_t> ids;
   std::vector<int64_t> dense;
   std::vector<char> visited;
-  std::vector<int32_t> block, block_size, block_atoms;
+  std::vector<int32_t> block, block_size, block_atoms, connections;
   std::vector<char> block_done;
   std::vector<int32_t> parent, queue, stack, key, bonds;
   Ring path;
@@ -588,7 +588,10 @@ RingSet find_sssr(const MoleculeGraph& graph) {
   thread_local Workspace w;
   AdjacencyTable& adj = w.adj;
   adj.build(graph);
-  const std::vector<int32_t> connections = graph.connection_bonds();
+  std::vector<int32_t>& connections = w.connections;
+  connections.clear();
+  for (int32_t b : graph.bond_slots())
+    if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) connections.push_back(b);
   const int64_t rank = int64_t(connections.size()) + count_components(graph, adj, w.visited, w.stack) -
                        int64_t(graph.live_atom_count);
   if (rank <= 0) return {};
