@@ -367,11 +367,13 @@ class CanonicalSearch {
     if (count_distinct(start) == c_.n) {
       if (want_form) {
         prepare_signature();
+        prepare_certificate();
         leaf(start);
       }
       return start;
     }
     prepare_signature();
+    prepare_certificate();
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
     push_frame(start, -1, {}, -1);
@@ -882,15 +884,45 @@ class CanonicalSearch {
 
   // The certificate up to the original graph's part: the same length for every
   // leaf of one search.
+  // The atoms and bonds the certificate's stereo and original parts look at:
+  // fixed for a search, so listed once.
+  void prepare_certificate() {
+    const MoleculeGraph& g = c_.g;
+    chiral_pos_.clear();
+    for (int p = 0; p < c_.n; ++p)
+      if (g.atoms[size_t(c_.atoms[size_t(p)])].chirality != 0) chiral_pos_.push_back(p);
+    mark_bonds_.clear();
+    diff_bonds_.clear();
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      if (c_.position(br.atom1) < 0 || c_.position(br.atom2) < 0) continue;
+      if (br.bond_type == BT_HYDROGEN || br.stereo != BS_NONE || br.bond_type == BT_DATIVE)
+        mark_bonds_.push_back(b);
+      if (!original_ || !original_->is_bond_live(b)) continue;
+      const BondRecord& o = original_->bonds[size_t(b)];
+      if (o.order != br.order || o.bond_type != br.bond_type || o.aromatic != br.aromatic)
+        diff_bonds_.push_back(b);
+    }
+    diff_atom_pos_.clear();
+    if (original_)
+      for (int p = 0; p < c_.n; ++p) {
+        const int32_t a = c_.atoms[size_t(p)];
+        if (!original_->is_atom_live(a)) continue;
+        const AtomRecord& o = original_->atoms[size_t(a)];
+        const AtomRecord& q = g.atoms[size_t(a)];
+        if (o.explicit_h != q.explicit_h || o.aromatic != q.aromatic) diff_atom_pos_.push_back(p);
+      }
+  }
+
   void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
     const MoleculeGraph& g = c_.g;
     signature(ranks, cert);
-    std::vector<int>& pos_of_rank = pos_of_rank_;
-    pos_of_rank.resize(size_t(c_.n));
-    for (int p = 0; p < c_.n; ++p) pos_of_rank[size_t(ranks[size_t(p)])] = p;
-
-    for (int r = 0; r < c_.n; ++r) {
-      const int32_t a = c_.atoms[size_t(pos_of_rank[size_t(r)])];
+    // Atoms with a parity, in rank order.
+    by_rank_.clear();
+    for (int p : chiral_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
+    std::sort(by_rank_.begin(), by_rank_.end());
+    for (const auto& [r, p] : by_rank_) {
+      const int32_t a = c_.atoms[size_t(p)];
       const AtomRecord& rec = g.atoms[size_t(a)];
       if (rec.chirality == 1 || rec.chirality == 2) {
         const std::vector<int32_t> ref = g.reference_order(a);
@@ -909,8 +941,9 @@ class CanonicalSearch {
         cert.insert(cert.end(), {-4, r, stereo_group_type(grp), stereo_group_number(grp)});
     }
 
-    std::vector<std::array<int64_t, 5>> marks;
-    for (int32_t b : g.bond_slots()) {
+    std::vector<std::array<int64_t, 5>>& marks = marks_;
+    marks.clear();
+    for (int32_t b : mark_bonds_) {
       const BondRecord& br = g.bonds[size_t(b)];
       const int32_t r1 = rank_of(ranks, br.atom1);
       const int32_t r2 = rank_of(ranks, br.atom2);
@@ -981,15 +1014,11 @@ class CanonicalSearch {
   void append_original(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
     const MoleculeGraph& g = c_.g;
     if (original_) {
-      std::vector<int>& pos_of_rank = pos_of_rank_;
-      pos_of_rank.resize(size_t(c_.n));
-      for (int p = 0; p < c_.n; ++p) pos_of_rank[size_t(ranks[size_t(p)])] = p;
-      std::vector<std::array<int64_t, 5>> drawn;
-      for (int32_t b : g.bond_slots()) {
-        if (!original_->is_bond_live(b)) continue;
+      std::vector<std::array<int64_t, 5>>& drawn = marks_;
+      drawn.clear();
+      for (int32_t b : diff_bonds_) {
         const BondRecord& o = original_->bonds[size_t(b)];
         const BondRecord& p = g.bonds[size_t(b)];
-        if (o.order == p.order && o.bond_type == p.bond_type && o.aromatic == p.aromatic) continue;
         const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
         if (r1 < 0 || r2 < 0) continue;
         drawn.push_back({std::min(r1, r2), std::max(r1, r2), o.order, o.bond_type, o.aromatic});
@@ -999,13 +1028,12 @@ class CanonicalSearch {
         cert.push_back(-8);
         cert.insert(cert.end(), d.begin(), d.end());
       }
-      for (int r = 0; r < c_.n; ++r) {
-        const int32_t a = c_.atoms[size_t(pos_of_rank[size_t(r)])];
-        if (!original_->is_atom_live(a)) continue;
-        const AtomRecord& o = original_->atoms[size_t(a)];
-        const AtomRecord& p = g.atoms[size_t(a)];
-        if (o.explicit_h != p.explicit_h || o.aromatic != p.aromatic)
-          cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
+      by_rank_.clear();
+      for (int p : diff_atom_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
+      std::sort(by_rank_.begin(), by_rank_.end());
+      for (const auto& [r, p] : by_rank_) {
+        const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+        cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
       }
     }
   }
@@ -1047,6 +1075,10 @@ class CanonicalSearch {
   std::vector<std::pair<int64_t, size_t>> twin_done_;
   std::vector<int> descent_;
   std::vector<int64_t> image_cert_;
+  std::vector<int> chiral_pos_, diff_atom_pos_;
+  std::vector<int32_t> mark_bonds_, diff_bonds_;
+  std::vector<std::pair<int, int>> by_rank_;
+  std::vector<std::array<int64_t, 5>> marks_;
   static constexpr int kImageTries = 2;
   int image_misses_ = 0;
   // The memo of frames and leaf structure parts by individualised positions, and
