@@ -777,8 +777,9 @@ class CanonicalSearch {
       unmap(seq, transport, unmapped_);
       auto it = leaf_memo_.find(unmapped_);
       if (it != leaf_memo_.end()) {
-        l.cert.reserve(it->second.size() + 4 * c_.arcs.size());
-        l.cert = it->second;
+        const std::vector<int64_t>& known = it->second->cert;
+        l.cert.reserve(known.size());
+        l.cert.assign(known.begin(), known.begin() + long(structure_length_));
         append_original(ranks, l.cert);
         made_cert = true;
       }
@@ -786,13 +787,11 @@ class CanonicalSearch {
     if (!made_cert) {
       l.cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
       structure_certificate(ranks, l.cert);
-      if (memo_on_ && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, l.cert);
       append_original(ranks, l.cert);
-    } else if (memo_on_ && leaf_memo_.size() < kMemoLimit) {
-      leaf_memo_.emplace(seq, std::vector<int64_t>(l.cert.begin(), l.cert.begin() + long(structure_length_)));
     }
     if (memo_on_) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
+    if (memo_on_ && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
@@ -1087,7 +1086,7 @@ class CanonicalSearch {
   bool memo_on_ = false;
   size_t structure_length_ = 0;
   std::map<std::vector<int>, MemoFrame> frame_memo_;
-  std::map<std::vector<int>, std::vector<int64_t>> leaf_memo_;
+  std::map<std::vector<int>, std::shared_ptr<const Leaf>> leaf_memo_;
   std::vector<std::vector<int>> maps_, inverses_;
   std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t> twin_key_;
