@@ -62,18 +62,18 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
   if (const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER"); off && *off && std::strcmp(off, "0") != 0)
     return graph;
   if (graph.live_atom_count < 2) return graph;
-  const RankMap ranks = canonical_atom_ranks(graph, sssr);
+  const std::vector<int> ranks = canonical_atom_rank_slots(graph, sssr);
 
   std::vector<std::tuple<int, int, int32_t>> keys;
+  keys.reserve(size_t(graph.live_atom_count));
   for (int32_t a : graph.atom_slots()) {
-    auto it = ranks.find(a);
-    if (it != ranks.end()) {
-      keys.emplace_back(it->second, 0, a);
+    if (ranks[size_t(a)] >= 0) {
+      keys.emplace_back(ranks[size_t(a)], 0, a);
       continue;
     }
     int primary = kUnranked;
     for (int32_t n : graph.neighbors(a, false))
-      if (auto r = ranks.find(n); r != ranks.end()) primary = std::min(primary, r->second);
+      if (ranks[size_t(n)] >= 0) primary = std::min(primary, ranks[size_t(n)]);
     keys.emplace_back(primary, 1, a);
   }
   std::sort(keys.begin(), keys.end());

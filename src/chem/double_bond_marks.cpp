@@ -459,7 +459,9 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
       d.push_back(b);
     }
   }
-  for (int pass = 0; pass < 6; ++pass) {
+  // Only marks set here are checked against their CIP labels: without one the
+  // labels are not needed.
+  for (int pass = 0; pass < 6 && !d.empty(); ++pass) {
     const std::vector<uint8_t> labels = cip_bond_labels(graph);
     bool removed = false;
     for (int32_t b : d) {
@@ -538,6 +540,8 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
       if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = BS_DB_CONF2;
     }
   }
+  // The remaining marks are read from direction marks too: none, nothing to read.
+  if (!any_direction_mark && !ez_debug()) return;
   LazyRings known(g, &sssr);
   mark_remaining(g, {}, MarkSource::DirectionMarks, known);
 }
