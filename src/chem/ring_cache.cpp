@@ -88,6 +88,10 @@ RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache) {
   return cache;
 }
 
+std::string perception_failure_message(const char* reason) {
+  return std::string("Drawn without ring perception: ") + (reason && *reason ? reason : "unknown error");
+}
+
 RingCache ring_cache_from_rings(const MoleculeGraph& graph, RingSet rings) {
   RingCache cache;
   cache.rings = std::move(rings);

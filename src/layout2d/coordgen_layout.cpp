@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <set>
+#include <utility>
 #include <unordered_map>
 
 #include "chem/aromaticity.h"
+#include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
@@ -25,6 +29,20 @@ namespace {
 int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other) {
   const std::vector<int32_t> order = smiles_neighbor_order(g, end, other);
   return order.empty() ? -1 : order.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A structure whose rings cannot be perceived still gets coordinates: the
+// library needs no perception of ours, and the passes that do are left out.
+bool layout_without_perception(MoleculeGraph& graph, float bond_length, RingCache& cache,
+                               const LayoutFlagSnapshot& snapshot, const char* reason) {
+  snapshot.restore(graph);
+  cache.perception_error = perception_failure_message(reason);
+  if (!run_coordgen_layout(graph, bond_length)) spiral_place_unpositioned_atoms(graph, bond_length);
+  return false;
 }
 
 }  // namespace
@@ -106,10 +124,13 @@ bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
       bool cis;
     };
     std::vector<StereoRecord> stereo;
+    std::set<std::pair<int32_t, int32_t>> library_pairs;
     for (int32_t b : graph.bond_slots()) {
       const BondRecord& r = graph.bonds[size_t(b)];
       auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
       if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
+      // The library stops the process on a second bond between one atom pair.
+      if (!library_pairs.insert(std::minmax(r.atom1, r.atom2)).second) continue;
       sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
       const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
       lb->setBondOrder(single ? 1 : int(r.order));
@@ -166,6 +187,7 @@ bool layout_2d(MoleculeGraph& graph, float bond_length) {
 }
 
 bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
+  cache.perception_error.clear();
   if (graph.live_atom_count == 0) return false;
   const LayoutFlagSnapshot snapshot = LayoutFlagSnapshot::take(graph);
   // The passes after the library work on the graph with aromaticity perceived;
@@ -174,6 +196,12 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
   RingCache perceived_state;
   try {
     perceive_aromaticity(graph, cache);
+  } catch (const std::exception& e) {
+    return layout_without_perception(graph, bond_length, cache, snapshot, e.what());
+  } catch (...) {
+    return layout_without_perception(graph, bond_length, cache, snapshot, nullptr);
+  }
+  try {
     RingCache& during = ring_record_matches(graph, cache) ? cache : perceived_state;
     if (run_coordgen_layout(graph, bond_length)) {
       const RingSet& rings = cached_sssr(graph, during);
