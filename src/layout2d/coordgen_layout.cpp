@@ -18,6 +18,7 @@
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
 #include "layout2d/layout_refinement.h"
+#include "layout2d/macrocycle_layout.h"
 #include "layout2d/ring_templates.h"
 
 namespace quorvane {
@@ -34,6 +35,10 @@ int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other
 }  // namespace
 
 namespace {
+
+// The library's layout; open_macrocycles makes it draw rings of nine and more
+// atoms from an opened chain instead of searching lattice shapes.
+bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles);
 
 // A structure whose rings cannot be perceived still gets coordinates: the
 // library needs no perception of ours, and the passes that do are left out.
@@ -102,11 +107,29 @@ void spiral_place_unpositioned_atoms(MoleculeGraph& g, float bond_length) {
 
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
   if (graph.live_atom_count == 0) return false;
+  LargeRingPlan plan = LargeRingPlan::none;
+  std::vector<int32_t> polygon;
+  if (size_t(graph.live_atom_count) >= kLargeRingSize) {
+    try {
+      plan = plan_large_rings(graph, find_sssr(graph), &polygon);
+    } catch (const std::exception&) {
+      // Rings unknown: only the library's open-chain method is bounded in time.
+      plan = LargeRingPlan::open_chain;
+    }
+  }
+  if (plan == LargeRingPlan::polygon && layout_around_polygon(graph, polygon, bond_length)) return true;
+  return run_library_layout(graph, bond_length, plan != LargeRingPlan::none);
+}
+
+namespace {
+
+bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles) {
   ensure_ring_template_library();
   std::vector<int32_t> ids;
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
     sketcherMinimizer minimizer(1.0f);
+    if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
     // The minimiser owns the molecule, its atoms and bonds once initialised.
     auto* molecule = new sketcherMinimizerMolecule();
     std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
@@ -180,6 +203,8 @@ bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
     return false;
   }
 }
+
+}  // namespace
 
 bool layout_2d(MoleculeGraph& graph, float bond_length) {
   RingCache cache;
