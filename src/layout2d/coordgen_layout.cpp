@@ -17,6 +17,7 @@
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "layout2d/layout_evening.h"
 #include "layout2d/layout_refinement.h"
 #include "layout2d/macrocycle_layout.h"
 #include "layout2d/ring_templates.h"
@@ -229,6 +230,8 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
   try {
     RingCache& during = ring_record_matches(graph, cache) ? cache : perceived_state;
     if (run_coordgen_layout(graph, bond_length)) {
+      // Evened before the passes that draw rings over one another on purpose.
+      even_layout(graph, bond_length);
       const RingSet& rings = cached_sssr(graph, during);
       // Redrawn helicene and cyclophane cores, then the wedges that express the
       // stored parities.
