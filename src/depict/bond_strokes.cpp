@@ -5,6 +5,12 @@
 
 namespace quorvane {
 
+int bounded_piece_count(double v, int lo, bool round_half_away) {
+  if (!(v >= double(lo))) return lo;  // NaN too
+  if (v >= double(kMaxBondPieces)) return kMaxBondPieces;
+  return int(round_half_away ? std::round(v) : std::floor(v));
+}
+
 BondHeadMetrics bond_head_metrics(float w, float W, float S) {
   BondHeadMetrics m;
   m.narrow_half = 0.35f * w;
@@ -70,7 +76,7 @@ void bond_decoration_geometry(VecPt a, VecPt b, int kind, const BondHeadMetrics&
   }
   const float hw = m.hash_stroke / 2;
   const float total = L + cut_start + cut_end;
-  const int nh = std::max(2, int(std::floor(total / m.hash_spacing)));
+  const int nh = bounded_piece_count(double(total) / double(m.hash_spacing), 2, false);
   std::vector<float> pos;
   if (cut_end > 0.001f || hash_to_end) {
     if (hw < L - hw) {
@@ -107,7 +113,7 @@ std::vector<VecPt> wavy_line_points(VecPt a, VecPt b, float w, float spacing) {
   if (L <= 0.0001f) return {a, b};
   const VecPt u = d * (1 / L), n{-u.y, u.x};
   const float wave = std::max({0.6f * spacing, 2.5f * w, 0.0001f});
-  const int count = std::max(2, int(std::lround(L / wave)));
+  const int count = bounded_piece_count(double(L) / double(wave), 2, true);
   const float r = L / (2 * float(count));
   std::vector<VecPt> pts;
   pts.reserve(size_t(count) * 10 + 1);

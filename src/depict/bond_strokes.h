@@ -18,6 +18,13 @@ namespace bondgeom {
 using Pt = VecPt;
 }  // namespace bondgeom
 
+// The most hashes, waves, dashes or dots one drawn bond is cut into. A bond long
+// enough to need more (absurd coordinates) spreads them out instead, so that no
+// input can make painting loop or allocate without bound.
+inline constexpr int kMaxBondPieces = 4096;
+// n = round(v) (or floor) clamped to [lo, kMaxBondPieces], safe for huge and NaN v.
+int bounded_piece_count(double v, int lo, bool round_half_away);
+
 struct BondHeadMetrics {
   float narrow_half = 0;  // 0.35 w: half width of a wedge's narrow end
   float wide_half = 0;    // max(W / 2, w)

@@ -275,7 +275,7 @@ class MiterBuilder {
       }
       const float L = length(s.end - s.start);
       if (L < 0.001f) continue;
-      const int k = std::max(2, int(std::lround((L + space) / (dash + space))));
+      const int k = bounded_piece_count((double(L) + space) / (double(dash) + space), 2, true);
       const float scale = L / (float(k) * dash + float(k - 1) * space);
       for (int i = 0; i < k; ++i) {
         const float f0 = float(i) * (dash + space) * scale / L;

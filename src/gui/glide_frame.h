@@ -13,3 +13,23 @@ float ease_out_cubic(float t);
 // shorter than a quarter of its length (the atoms are then shown where they end).
 bool glide_frame_positions(const GlidePlan& plan, const AppState& app, float eased,
                            std::vector<quorvane::VecPt>& out);
+
+// The in-between state of one canvas drawing: gliding atoms and objects are put at
+// their eased positions by begin_glide_frame and back at their final ones by
+// end_glide_frame (also when the drawing is left by an exception), so nothing but
+// the drawing ever sees them.
+struct GlideFrame {
+  AppState* app = nullptr;
+  std::vector<quorvane::VecPt> points;
+  bool atoms_displaced = false;
+  std::vector<quorvane::SheetObject> saved_objects;
+
+  GlideFrame() = default;
+  GlideFrame(const GlideFrame&) = delete;
+  GlideFrame& operator=(const GlideFrame&) = delete;
+  GlideFrame(GlideFrame&& other) noexcept;
+  ~GlideFrame();
+};
+
+GlideFrame begin_glide_frame(AppState& app);
+void end_glide_frame(GlideFrame& frame);

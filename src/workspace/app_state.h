@@ -16,6 +16,9 @@
 #include "core/document_records.h"
 #include "core/graph_with_style.h"
 #include "core/vec_pt.h"
+#include "depict/hit_grid.h"
+#include "depict/object_bounds.h"
+#include "depict/object_index.h"
 #include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
@@ -29,6 +32,23 @@ struct GlidePlan {
   std::vector<quorvane::VecPt> start;
   std::vector<quorvane::VecPt> end;
   double start_time = 0;  // user-interface clock, seconds
+};
+
+// One sheet object gliding into place: the whole move just applied and its box after it.
+struct ObjectGlide {
+  int32_t id = 0;
+  float dx = 0, dy = 0;
+  quorvane::ObjectBounds bounds;
+};
+
+// View navigation between frames: a scroll-bar drag and a pan.
+struct CanvasNavigation {
+  int32_t scroll_axis = 0;  // 0 none, 1 horizontal, 2 vertical
+  float scroll_start_pointer = 0;  // canvas-local, along the axis
+  float scroll_start_offset = 0;
+  bool panning = false;
+  quorvane::VecPt pan_last;  // absolute pointer position
+  bool chord = false;        // the pan began with both main buttons
 };
 
 // The office package a document came from, for writing it back.
@@ -109,7 +129,7 @@ struct AppState {
   int32_t last_undo_frame = -1;
   InternalClipboard internal_clipboard;
   GlidePlan glide;
-  std::vector<int32_t> object_glides;
+  std::vector<ObjectGlide> object_glides;
   double object_glide_start = 0;
 
   // --- embedding and packages
@@ -143,6 +163,13 @@ struct AppState {
   bool canvas_visible = false;
   bool view_3d = false;
   bool show_inspector = false;
+  CanvasNavigation navigation;
+  // Raised whenever sheet objects change in a way the sheet-object index must see.
+  uint64_t sheet_object_generation = 0;
+  quorvane::SheetObjectGrid sheet_object_index;
+  quorvane::AtomBondGrid graph_grid;  // the working structure's atoms and bonds, for picking
+  // Labels and text objects read as chemical runs (counts as subscripts); not saved.
+  bool interpret_text_chemically = true;
 
   // --- tools and gestures
   int32_t current_tool = 1;  // Draw
@@ -256,9 +283,9 @@ struct AppState {
   // --- canvas caches
   bool canvas_cache_valid = false;
   uint64_t canonical_hash = 0;
-  RingCache ring_cache;
+  quorvane::RingCache ring_cache;
   StereoCache stereo_cache;
-  std::unordered_map<uint64_t, RingCache> placed_ring_caches;
+  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
   LabelTextCache label_text_cache;
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;

@@ -4,14 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
 #include "core/vec_pt.h"
+#include "edit/structure_check.h"
 
 // The program's own copy of selected atoms and objects.
 struct InternalClipboard {
@@ -70,9 +74,17 @@ struct MapPick {
 };
 
 // Pointer gestures between press and release.
+// A bond being drawn: from an atom (-1: from empty canvas) to a free end or a
+// snap target, possibly onto another placed structure.
 struct BondDraw {
   bool active = false;
   int32_t from_atom = -1;
+  quorvane::VecPt start;  // graph units
+  quorvane::VecPt end;    // graph units, once moved
+  bool moved = false;
+  int32_t snap_atom = -1;
+  int32_t target_fragment = -1;  // above 0: a placed structure of the sheet
+  int32_t target_atom = -1;
 };
 struct HandleDrag {
   bool active = false;
@@ -104,21 +116,28 @@ struct CaptureRequest {
   std::string path;
 };
 
-// Canvas caches keyed by the working structure's topology hash.
-struct RingCache {
-  uint64_t hash = 0;
-  std::vector<std::vector<int>> rings;
-};
+// Canvas caches keyed by a structure's topology hash (recomputed only when it changes);
+// the ring record is chem's (quorvane::RingCache).
 struct StereoCache {
-  uint64_t hash = ~uint64_t(0);
+  struct DoubleBond {
+    int32_t bond = -1, ref_first = -1, ref_second = -1;
+  };
+  uint64_t hash = ~uint64_t(0);  // all bits set in a new cache
+  std::vector<std::pair<int32_t, char>> atom_labels;     // CIP letters of live atoms, by id
+  std::vector<DoubleBond> double_bonds;                  // bonds that can carry E/Z, by id
+  std::vector<std::pair<int32_t, char>> element_labels;  // stereo-element index -> letter
 };
 struct LabelTextCache {
+  uint64_t hash = 0;
+  uint32_t style_key = 0;
+  uint64_t counter = 0;  // sheet_change_counter when filled
   bool valid = false;
   std::unordered_map<int32_t, std::string> texts;
 };
 struct LiveWarningCache {
   uint64_t hash = 0;
   bool valid = false;
+  std::vector<quorvane::StructureIssue> issues;
 };
 struct PkaCache {
   uint64_t hash = 0;

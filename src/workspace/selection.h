@@ -33,6 +33,18 @@ struct IdSet {
     order.clear();
     members.clear();
   }
+  // Rebuilt from the old ids in their old order through map; negative results
+  // are dropped and repeats kept once.
+  template <class Map>
+  void remap(const Map& map) {
+    std::vector<int32_t> old;
+    old.swap(order);
+    members.clear();
+    for (int32_t id : old) {
+      const int32_t m = map(id);
+      if (m >= 0) insert(m);
+    }
+  }
   std::vector<int32_t>::const_iterator begin() const { return order.begin(); }
   std::vector<int32_t>::const_iterator end() const { return order.end(); }
 };

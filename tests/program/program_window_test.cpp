@@ -104,7 +104,9 @@ TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
   EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
   EXPECT_GT(pic.dark_in(66, 26, 180, 46), 40) << "no canvas title";
   EXPECT_TRUE(pic.blank(1100, 2, 1270, 20)) << "the menu bar's end is not bare";
-  EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
+  // The canvas around the page is a mid grey, and the page's border and shadow are
+  // dark: a legitimate picture has a few per cent of dark pixels, an empty frame all.
+  EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 2) << "mostly dark";
 }
 
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
@@ -134,8 +136,12 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   ASSERT_TRUE(session.start({}));
   AppState& app = *session.app();
   const std::string out = work.file("sheet.png");
-  // What the canvas does in the export frame: the capture of the page region.
+  // What the export's start sets: the page's size in pixels at the export zoom; the
+  // canvas requests the capture of the page region in the export frame, at most that big.
   app.capture_request = CaptureRequest{1, false, 0, 0, 300, 200, out};
+  app.capture_max_width = 300;
+  app.capture_max_height = 200;
+  app.sheet_export_zoom = 2;
   app.sheet_export_path = out;
   app.sheet_export_offscreen = true;
   app.sheet_export_render_scale = 2.0f;
@@ -154,11 +160,13 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(std::pair(w, h), std::pair(300, 200));
   stbi_image_free(px);
-  // What was rendered offscreen, not an empty target: the menu's text at the top
-  // left, and the bare menu bar beside it.
+  // What was rendered offscreen, not an empty target: the canvas captures the page
+  // from its top-left corner, a bare white margin with the start-up benzene's ink
+  // further in.
   const Picture pic = read_png(out);
-  EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
-  EXPECT_TRUE(pic.blank(200, 2, 300, 20)) << "the menu bar is not bare";
+  EXPECT_TRUE(pic.blank(0, 0, 60, 60)) << "the page's corner is not bare";
+  EXPECT_EQ(pic.at(0, 0)[0], 255);
+  EXPECT_GT(pic.dark_in(0, 0, pic.w, pic.h), 20) << "no structure on the page";
   EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 50) << "mostly dark";
   session.finish();
 }

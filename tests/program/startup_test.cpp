@@ -100,8 +100,9 @@ TEST_F(StartupTest, CommandLineTable) {
 
 TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
   start({"one.qvd", "-x", "two.mol"});
-  // No file type opens yet: each path reports in turn, the last one stays.
-  EXPECT_EQ(app->status_text, "ERROR: could not read two.mol");
+  // Each path reports in turn (a missing .qvd, then a type that does not open yet);
+  // the last one stays.
+  EXPECT_EQ(app->status_text, "unsupported drop type: mol (two.mol)");
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   auto second = std::make_unique<AppState>();
   quorvane::set_command_line(std::vector<std::string>{"-host", "Excel"});

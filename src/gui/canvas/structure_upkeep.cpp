@@ -1,3 +1,114 @@
 #include "gui/canvas/structure_upkeep.h"
 
-void canonicalize_editor_graph(AppState&) {}
+#include <set>
+#include <unordered_set>
+
+#include "chem/canonical_renumber.h"
+#include "chem/cip_labels.h"
+#include "chem/stereo_descriptors.h"
+#include "workspace/app_state.h"
+
+namespace quorvane {
+
+int32_t map_atom_id(const MoleculeGraph::IdMaps& maps, int32_t id) {
+  if (id < 0) return id;
+  const auto it = maps.atoms.find(id);
+  return it == maps.atoms.end() ? -1 : it->second;
+}
+
+int32_t map_bond_id(const MoleculeGraph::IdMaps& maps, int32_t id) {
+  if (id < 0) return id;
+  const auto it = maps.bonds.find(id);
+  return it == maps.bonds.end() ? -1 : it->second;
+}
+
+}  // namespace quorvane
+
+using quorvane::MoleculeGraph;
+
+namespace {
+
+bool editor_idle(const AppState& app) {
+  return !app.atom_press.moved && !app.selection_drag_active && !app.rotation_drag.active &&
+         !app.rubber_band.active && !app.inline_edit_active;
+}
+
+bool identity(const MoleculeGraph::IdMaps& maps) {
+  for (const auto& [a, b] : maps.atoms)
+    if (a != b) return false;
+  for (const auto& [a, b] : maps.bonds)
+    if (a != b) return false;
+  return true;
+}
+
+}  // namespace
+
+void canonicalize_editor_graph(AppState& app) {
+  MoleculeGraph& g = app.editor.graph;
+  const uint64_t h = g.topology_hash();
+  if (h == app.canonical_hash || !editor_idle(app)) return;
+  MoleculeGraph::IdMaps maps;
+  MoleculeGraph renumbered = quorvane::canonical_renumber_components(g, &maps);
+  const bool unchanged = identity(maps);
+  g = std::move(renumbered);
+  app.canonical_hash = g.topology_hash();
+  if (unchanged) return;
+  auto atom = [&](int32_t id) { return quorvane::map_atom_id(maps, id); };
+  auto bond = [&](int32_t id) { return quorvane::map_bond_id(maps, id); };
+  Selection& s = app.selection;
+  s.current_atom = atom(s.current_atom);
+  s.current_bond = bond(s.current_bond);
+  s.atoms.remap(atom);
+  s.bonds.remap(bond);
+  app.hovered_atom = atom(app.hovered_atom);
+  app.hovered_bond = bond(app.hovered_bond);
+  app.atom_press.atom = atom(app.atom_press.atom);
+  app.atom_press.bond = bond(app.atom_press.bond);
+  app.atom_press.fuse_target = atom(app.atom_press.fuse_target);
+  app.label_edit_atom = atom(app.label_edit_atom);
+  std::unordered_map<int32_t, std::string> texts;
+  for (auto& [id, text] : app.atom_label_texts) {
+    const int32_t n = atom(id);
+    if (n >= 0) texts[n] = std::move(text);
+  }
+  app.atom_label_texts = std::move(texts);
+  std::set<int32_t> pinned;
+  for (int32_t b : app.editor.pinned_bonds) {
+    const int32_t n = bond(b);
+    if (n >= 0) pinned.insert(n);
+  }
+  app.editor.pinned_bonds = std::move(pinned);
+}
+
+StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache) {
+  const uint64_t h = graph.topology_hash();
+  if (h == cache.hash) return cache;
+  cache.atom_labels.clear();
+  cache.double_bonds.clear();
+  cache.element_labels.clear();
+  for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
+    const char c = quorvane::stereo_element_label(graph, graph.stereo_elements[i], false);
+    if (c) cache.element_labels.emplace_back(int32_t(i), c);
+  }
+  bool chiral = false;
+  for (int32_t a : graph.atom_slots()) chiral = chiral || graph.atoms[size_t(a)].chirality != 0;
+  if (chiral) {
+    const quorvane::CipLabels labels = quorvane::assign_cip_labels(graph);
+    for (int32_t a : graph.atom_slots())
+      if (size_t(a) < labels.atom_labels.size() && labels.atom_labels[size_t(a)])
+        cache.atom_labels.emplace_back(a, labels.atom_labels[size_t(a)]);
+  }
+  for (int32_t b : graph.bond_slots()) {
+    if (graph.bonds[size_t(b)].order != 2) continue;
+    int32_t ra = -1, rb = -1;
+    if (quorvane::double_bond_cip_references(graph, b, ra, rb) && ra >= 0 && rb >= 0)
+      cache.double_bonds.push_back({b, ra, rb});
+  }
+  cache.hash = h;
+  return cache;
+}
+
+quorvane::RingCache& placed_ring_cache(AppState& app, const MoleculeGraph& graph) {
+  quorvane::RingCache& entry = app.placed_ring_caches[graph.topology_hash()];
+  return quorvane::update_ring_cache(graph, entry);
+}

@@ -1,14 +1,27 @@
 #include "gui/menus/file_commands.h"
 
+#include <cctype>
+
 #include "export/raster_files.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
+#include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
 
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
-  for (const std::string& p : paths) set_status(app, "ERROR: could not read " + p, 4);
+  for (const std::string& p : paths) {
+    // Only native documents open so far; every other type is reported by its extension.
+    const size_t slash = p.find_last_of("/\\");
+    const size_t dot = p.find_last_of('.');
+    std::string ext = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? p.substr(dot + 1) : "";
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "qvd")
+      open_native_document(app, p);
+    else
+      set_status(app, "unsupported drop type: " + ext + " (" + p + ")", 4);
+  }
 }
 
 bool save_embedded_drawing(AppState& app, bool quiet) {

@@ -9,8 +9,8 @@
 
 struct AppState;
 
-// Opens command-line and dropped files by type, one after the other. No file type
-// can be opened yet: each path reports "ERROR: could not read " + path.
+// Opens command-line and dropped files by type, one after the other. Only native
+// documents (.qvd) open so far; any other extension is reported as unsupported.
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths);
 // In embedding mode writes the document to a temporary file beside embedding_path
 // and moves it over that file; quiet suppresses the status message.

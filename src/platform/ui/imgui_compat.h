@@ -1,6 +1,6 @@
 // What the user interface code calls of Dear ImGui that Debian's 1.86 lacks: named
-// keys beyond the legacy ImGuiKey_ set, item tooltips, and the text-input and
-// input-method requests. Keys live in io.KeysDown[] at the indices our SDL2 back
+// keys beyond the legacy ImGuiKey_ set, item tooltips, the text-input and
+// input-method requests, and the concave polygon and ellipse fills of draw lists. Keys live in io.KeysDown[] at the indices our SDL2 back
 // end fills, which are SDL scancodes (USB HID usage numbers).
 #pragma once
 
@@ -91,5 +91,17 @@ void keep_text_input_next_frame();
 
 // Asks for the input-method window at a screen position.
 void set_ime_position(ImVec2 screen_pos, float line_height);
+
+// ImDrawList::AddConcavePolyFilled: a simple polygon of either winding, concave
+// or not, cut into triangles by ear clipping, with the anti-aliased fringe of the
+// convex fill when the list asks for one. Fewer than three points draw nothing;
+// polygons beyond kMaxConcavePoints corners are filled as convex ones (bounded work).
+inline constexpr int kMaxConcavePoints = 4096;
+void add_concave_poly_filled(ImDrawList* list, const ImVec2* points, int count, ImU32 colour);
+
+// ImDrawList::AddEllipseFilled: centre + Rot(rotation) (rx cos t, ry sin t) filled;
+// segments 0 or less picks a count from the larger radius.
+void add_ellipse_filled(ImDrawList* list, ImVec2 centre, ImVec2 radii, ImU32 colour,
+                        float rotation = 0.0f, int segments = 0);
 
 }  // namespace quorvane::imgui_compat

@@ -1,0 +1,80 @@
+// CPU time of one canvas frame (draw_canvas plus the user interface's frame around
+// it) on a headless user interface: a sheet of about 500 atoms in ten structures
+// (the working one and nine placed ones painted read-only), and single working
+// structures of 500 to 2,000 atoms. The first frame fills the caches (perception,
+// labels, the object index), as the editor's first frame does; the timed frames
+// hit them.
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include "app/font_atlas.h"
+#include "gui/canvas/canvas_painting.h"
+#include "support/imgui_harness.h"
+#include "support/structure_fixtures.h"
+#include "workspace/app_state.h"
+
+namespace {
+
+using namespace quorvane;
+
+void place(AppState& app, MoleculeGraph g, int id, float x, float y) {
+  PlacedFragment f;
+  f.id = id;
+  f.x = x;
+  f.y = y;
+  f.scale = 5.08f;
+  f.graph = std::move(g);
+  app.document.sheets[0].objects.emplace_back(std::move(f));
+  app.document.next_object_id = id + 1;
+}
+
+void run_frames(benchmark::State& state, AppState& app, qvtest::ImGuiHarness& ui) {
+  ui_label_ladder = FaceLadder{};
+  ui_label_ladder.faces[0] = ui.font();
+  ui_label_ladder.sizes[0] = 64;
+  ui_label_ladder.count = 1;
+  auto frame = [&] {
+    ui.frame([&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(1600, 1000));
+      ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+      draw_canvas(app, ImVec2(0, 0), ImVec2(1600, 1000));
+      ImGui::End();
+    });
+  };
+  frame();
+  for (auto _ : state) frame();
+  state.counters["atoms"] = 0;
+  for (const SheetObject& o : app.document.sheets[0].objects)
+    if (const PlacedFragment* f = o.as_fragment())
+      state.counters["atoms"] += double(f->id == app.edited_fragment_id ? app.editor.graph.live_atom_count
+                                                                          : f->graph.live_atom_count);
+  ui_label_ladder = FaceLadder{};
+}
+
+void BM_CanvasFrameSheet(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  AppState app;
+  app.document = Document{};
+  for (int i = 0; i < 10; ++i)
+    place(app, testing::ring_chain_fixture(50), i + 1, 20 + 60 * float(i % 4), 20 + 60 * float(i / 4));
+  app.edited_fragment_id = 1;
+  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
+  app.view_zoom = 1.5f;
+  run_frames(state, app, ui);
+}
+BENCHMARK(BM_CanvasFrameSheet)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasFrameOneStructure(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  AppState app;
+  app.document = Document{};
+  place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
+  app.edited_fragment_id = 1;
+  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
+  app.view_zoom = 0.5f;
+  run_frames(state, app, ui);
+}
+BENCHMARK(BM_CanvasFrameOneStructure)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,61 @@
+// What the steps of one draw_canvas call share: the painted structure (the working
+// structure, or a copy without the parts that carry their own look), the scaled
+// style, the label faces and sizes, the graph mapping, the ring perception and the
+// per-frame label layout. Built and dropped within the call.
+#pragma once
+
+#include <imgui.h>
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "app/face_ladder.h"
+#include "core/graph.h"
+#include "core/style.h"
+#include "edit/structure_check.h"
+#include "gui/canvas/structure_labels.h"
+#include "gui/canvas/structure_painters.h"
+#include "workspace/editor_states.h"
+
+struct AppState;
+
+struct CanvasFrame {
+  AppState& app;
+  ImVec2 origin, size;
+  ImDrawList* list = nullptr;
+  bool capture = false;  // the capture frame of a sheet-image export
+
+  // The painted structure and the atoms of each look painted separately.
+  const quorvane::MoleculeGraph* painted = nullptr;
+  quorvane::MoleculeGraph painted_copy;
+  std::map<int, std::vector<uint8_t>> look_masks;
+
+  quorvane::Style style;  // the scaled copy of the working structure's style
+  float r = 1;            // pixels per style unit
+  const FaceLadder* ladder = nullptr;
+  int family = 0;
+  float top = 0;          // the label ladder's top size (1e6 in the capture frame)
+  float label_px = 6;
+  float margin = 0;       // label margin px
+
+  quorvane::GraphToScreen map;
+  quorvane::RingCache* rings = nullptr;
+  std::vector<ImVec2> ring_centres;
+  quorvane::StructureLabels labels;
+  std::unordered_map<int, const quorvane::StructureIssue*> issues;
+
+  explicit CanvasFrame(AppState& a) : app(a) {}
+  ImVec2 atom_point(int atom) const;
+};
+
+// Steps of draw_canvas in their own files.
+void paint_structure_bonds(CanvasFrame& f);     // under the bonds, bonds, hapto lines, joint discs
+void update_live_warnings(CanvasFrame& f);
+void paint_structure_atoms(CanvasFrame& f);     // labels, charges, dots, marks, numbers, maps, centres
+void paint_structure_front(CanvasFrame& f);     // front orbitals and highlights, brackets, annotations
+void paint_pka_readouts(CanvasFrame& f);
+void paint_stereo_descriptors(CanvasFrame& f);
+void paint_sheet_arrows(CanvasFrame& f);
+void paint_tool_previews(CanvasFrame& f);
+void paint_interaction_overlays(CanvasFrame& f);

@@ -1,0 +1,13 @@
+// draw_canvas: the active sheet painted into the canvas window's drawing area once
+// per frame: the page and its objects in two passes, the working structure with
+// its labels, bonds, marks and read-outs, the sheet's arrows, and the interaction
+// overlays. Nothing painted is kept; every frame paints everything from the model.
+// It makes no edits: it writes only the view's derived mapping (and the fit of a
+// sheet seen the first time), the hover marks and its caches.
+#pragma once
+
+#include <imgui.h>
+
+struct AppState;
+
+void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size);

@@ -1,0 +1,49 @@
+// The geometry of the active sheet on the canvas: sheet millimetres to the screen,
+// the screen rectangles of objects, the upkeep of the sheet-object index that
+// narrows hit tests to nearby objects, the hit test of every object kind, moving an
+// object by pixels, and small queries on the sheet's arrows and paired graphics.
+// Canvas-local points are screen points minus the canvas origin.
+#pragma once
+
+#include <imgui.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/document_records.h"
+
+struct AppState;
+
+// The four corners (min x, min y), (max x, min y), (max x, max y), (min x, max y)
+// of a graphic's outline box after its rotation and tilt, in mm.
+using SheetQuad = std::array<quorvane::VecPt, 4>;
+
+// origin + scroll + zoom * (x, y); no clamping.
+ImVec2 sheet_to_screen(const AppState& app, ImVec2 origin, float x_mm, float y_mm);
+// Records the master chemistry switch for the text-size callback and, on the first
+// call in the process, installs that callback on this thread.
+void install_text_measurer(AppState& app);
+// Rebuilds the index of the active sheet's objects when it is stale; empties it
+// without an active sheet.
+void refresh_sheet_object_index(AppState& app);
+
+// The id of the sheet object under a canvas-local point, -1 for none (the edited
+// structure and arrows are never returned).
+int object_at_screen_point(AppState& app, ImVec2 origin, float lx, float ly);
+bool graphic_hit_test(AppState& app, ImVec2 origin, const quorvane::PlacedGraphic& graphic, float lx, float ly);
+float symbol_half_size(const quorvane::PlacedGraphic& graphic);
+bool sheet_object_screen_rect(AppState& app, ImVec2 origin, int id, ImVec2& min, ImVec2& max);
+bool sheet_object_screen_rect_padded(AppState& app, ImVec2 origin, int id, ImVec2& min, ImVec2& max);
+void move_sheet_object_by_screen_delta(AppState& app, int id, float dx, float dy);
+// Moves any kind of sheet object by (dx, dy) mm: its position, or an arrow's end,
+// control, spline, node and tail points.
+void translate_sheet_object(quorvane::SheetObject& object, float dx, float dy);
+
+std::vector<int> arrow_object_ids(const AppState& app);
+std::vector<int> pair_member_ids(const AppState& app, int id);
+// Removes one arrow and every reference the editor keeps to it; no undo step.
+bool delete_arrow_object(AppState& app, int id);
+int graphic_pair_of(const quorvane::Sheet& sheet, int id);
+std::vector<int> graphic_ids_in_pair(const quorvane::Sheet& sheet, int pair);
+void graphic_outline_quad(const AppState& app, const quorvane::PlacedGraphic& graphic, float margin_px, SheetQuad& out);

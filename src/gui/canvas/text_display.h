@@ -1,0 +1,53 @@
+// Text objects on the canvas: the display markup (wrapped by the TrueType metrics
+// of the text's family, so it breaks as in exported pictures), painting and
+// measuring multi-line rich text at the size the zoom asks for, the text's
+// rectangle on the screen and the sheet, and the text-size callback through which
+// the object-bounds code measures texts.
+#pragma once
+
+#include <imgui.h>
+
+#include <string>
+
+#include "app/face_ladder.h"
+#include "core/document_records.h"
+#include "depict/object_bounds.h"
+
+struct AppState;
+
+namespace quorvane {
+
+// The text as shown: wrapped at twrap mm (when set) with the chemical flag of the
+// master switch and the text's own tchem.
+std::string text_display_markup(const PlacedText& text, bool master_chem);
+// unitsPerEm / (ascender - descender) of the family's regular label font; a value
+// outside (0.3, 1.5) or an unreadable font gives the family's fixed ratio.
+float family_em_ratio(int family);
+
+void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImVec2 anchor, ImU32 colour,
+                     const std::string& markup, int flags, bool chem, int family, int align, float line_factor);
+ImVec2 measure_text_block(const FaceLadder* ladder, float size, const std::string& markup, bool chem, int flags,
+                          int family, float line_factor);
+
+// Face, pixel size, anchor and line factor of a text drawn at a view.
+struct TextDisplay {
+  const FaceLadder* ladder = nullptr;
+  float size = 6;
+  ImVec2 anchor;
+  float line_factor = 1.15f;
+  ImU32 colour = 0;
+  bool chem = true;
+  std::string markup;
+};
+
+// The text-size callback of the object bounds (mm); refuses off the thread that
+// installed it, without a user-interface context, for sizes of 0 or less and for
+// empty measurements.
+bool text_object_size_mm(const quorvane::PlacedText& text, float& width, float& height);
+
+}  // namespace quorvane
+
+quorvane::TextDisplay text_display(const AppState& app, ImVec2 origin, const quorvane::PlacedText& text);
+void text_object_screen_rect(const AppState& app, ImVec2 origin, const quorvane::PlacedText& text, ImVec2& min,
+                             ImVec2& max);
+quorvane::ObjectBounds text_object_sheet_rect(const AppState& app, const quorvane::PlacedText& text);

@@ -1,0 +1,56 @@
+#include "workspace/document_open.h"
+
+#include <string_view>
+#include <vector>
+
+#include "document/qvd_reader.h"
+#include "platform/files.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/status_line.h"
+
+namespace {
+
+// The first line of a native document: its header, or (older single-structure
+// files) a section name in brackets.
+bool looks_like_document(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  while (!text.empty() && (text.front() == '\r' || text.front() == '\n' || text.front() == ' ' || text.front() == '\t'))
+    text.remove_prefix(1);
+  const size_t end = text.find_first_of("\r\n");
+  const std::string_view line = text.substr(0, end);
+  if (line.find('\0') != std::string_view::npos) return false;
+  if (line.substr(0, 10) == "# Quorvane") return true;
+  return line.size() >= 3 && line.front() == '[' && line.back() == ']';
+}
+
+}  // namespace
+
+std::string native_document_problem(const std::string& path, std::string* text) {
+  if (quorvane::platform::is_folder(path)) return "a folder, not a file";
+  if (!quorvane::file_exists(path)) return "no such file";
+  std::vector<unsigned char> bytes;
+  if (!quorvane::read_file_bytes(path, bytes)) return "not readable";
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!looks_like_document(view)) return "not a Quorvane document";
+  if (text) text->assign(view);
+  return {};
+}
+
+bool open_native_document(AppState& app, const std::string& path) {
+  std::string text;
+  const std::string problem = native_document_problem(path, &text);
+  if (!problem.empty()) {
+    set_status(app, "ERROR: could not read " + path + " (" + problem + ")", 4);
+    return false;
+  }
+  std::string_view body = text;
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);  // a byte-order mark some editors add
+  quorvane::Document doc;
+  quorvane::read_document_text(body, doc);
+  load_document(app, std::move(doc));
+  app.document_path = path;
+  ++app.sheet_object_generation;
+  set_status(app, "opened: " + path, 3);
+  return true;
+}

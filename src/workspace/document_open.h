@@ -1,0 +1,16 @@
+// Opening a native document (.qvd) into the editor, with a message that says why a
+// file does not open: missing, a folder, not readable, or not a document at all.
+#pragma once
+
+#include <string>
+
+struct AppState;
+
+// "" when the file looks like a native document; else why it is not one ("no such
+// file", "a folder, not a file", "not readable", "not a Quorvane document"). When
+// text is given it receives the file's bytes.
+std::string native_document_problem(const std::string& path, std::string* text = nullptr);
+// Reads the document and installs it ("opened: " + path for 3 s, the path becomes
+// the document's path); on failure "ERROR: could not read " + path + " (" + why +
+// ")" for 4 s and the open document is untouched.
+bool open_native_document(AppState& app, const std::string& path);

@@ -1,0 +1,108 @@
+#include "gui/canvas/structure_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/canvas/selection_helpers.h"
+#include "support/graph_builder.h"
+#include "workspace/app_state.h"
+
+using namespace quorvane;
+
+namespace {
+
+// Two molecules: a propane C0-C1-C2 and an ethane C3-C4.
+void two_molecules(AppState& app) {
+  app.editor.graph = test::build_graph("C C C C C", "0-1-2 3-4");
+  for (int a = 0; a < 5; ++a) app.editor.graph.atoms[size_t(a)].x = float(a), app.editor.graph.atoms[size_t(a)].y = 0;
+  PlacedFragment f;
+  f.id = 1;
+  f.scale = 2;
+  app.document.sheets[0].objects.emplace_back(f);
+  app.edited_fragment_id = 1;
+}
+
+}  // namespace
+
+TEST(StructureHelpers, SaturationValenceAndTextHelpers) {
+  const struct {
+    int z, q, v;
+  } valences[] = {{16, -1, 1}, {16, -2, 0}, {16, -3, 0}, {16, 1, 3}, {15, 0, 3}, {15, 1, 4}, {17, -1, 0},
+                  {26, 2, 0},  {7, 1, 4},   {50, 0, 2},  {50, 2, 0}, {14, -1, 4}};
+  for (const auto& c : valences) EXPECT_EQ(saturation_valence(c.z, c.q), c.v) << c.z << " " << c.q;
+  const std::pair<const char*, const char*> rows[] = {{"", "1"}, {"12", "13"}, {"3a", "3b"}, {"3z", ""},
+                                                      {"R", ""}, {"007", "8"}};
+  for (const auto& [in, out] : rows) EXPECT_EQ(next_row_label(in), out) << in;
+  std::vector<std::pair<float, float>> v{{3, 5}, {1, 2}, {2, 4}};
+  sort_unique_pairs(v);
+  EXPECT_EQ(v, (std::vector<std::pair<float, float>>{{1, 5}}));
+  std::unordered_map<int32_t, int32_t> parent{{0, 0}, {1, 0}, {2, 1}, {3, 3}};
+  EXPECT_EQ(union_find_root(parent, 2), 0);
+  EXPECT_EQ(union_find_root(parent, 3), 3);
+  EXPECT_EQ(find_ring_color_record({{{0, 1, 2}, 5}, {{4, 5, 6}, 7}}, {6, 4, 5}), 1);
+  EXPECT_EQ(find_ring_color_record({{{0, 1, 2, 3}, 5}}, {0, 1, 2}), -1);
+}
+
+TEST(StructureHelpers, SelectionQueries) {
+  AppState app;
+  two_molecules(app);
+  // One bond as the current bond: the whole molecule of that bond.
+  app.selection.current_bond = 2;
+  EXPECT_EQ(transform_target_atoms(app), (std::vector<int>{3, 4}));
+  app.selection.current_bond = -1;
+  // Two atoms of the propane and one of the ethane, selected in that order.
+  app.selection.atoms.insert(4);
+  app.selection.atoms.insert(0);
+  app.selection.atoms.insert(1);
+  EXPECT_EQ(partly_selected_atoms(app), (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(multi_selected_atoms(app), (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(command_target_atom(app, -1, false), -1);  // two or more atoms: no single target
+  const std::vector<ArrangeItem> items = selection_molecule_items(app);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].atoms.size(), 3u);  // the propane holds the smallest selected atom
+  EXPECT_FLOAT_EQ(items[1].box.x0, 6);
+  EXPECT_FLOAT_EQ(items[1].box.x1, 8);
+  app.selection.atoms.insert(2);
+  app.selection.atoms.insert(3);
+  EXPECT_TRUE(partly_selected_atoms(app).empty());  // every molecule selected whole
+  app.selection.clear();
+  app.selection.current_atom = 2;
+  EXPECT_EQ(command_target_atom(app, -1, false), 2);
+  EXPECT_EQ(command_target_atom(app, 4, true), 4);
+}
+
+TEST(StructureHelpers, ExtractionKeepsColoursAndCollapsedGroups) {
+  AppState app;
+  app.editor.graph = test::build_graph("C O C", "0-1-2");
+  app.editor.graph.atoms[0].color = 0xFF0000;
+  app.editor.graph.contractions.push_back({1, "OMe", {2}, 0});
+  const MoleculeGraph copy = extract_atoms_subgraph(app, {0, 1});
+  EXPECT_EQ(copy.live_atom_count, 3);
+  EXPECT_EQ(copy.atoms[0].color, 0xFF0000);
+  ASSERT_EQ(copy.contractions.size(), 1u);
+  EXPECT_EQ(copy.contractions[0].label, "OMe");
+}
+
+TEST(StructureHelpers, ValenceWarningsAndShapeColours) {
+  AppState app;
+  app.editor.graph = test::build_graph("C C C C C C", "0-1 0-2 0-3 0-4 0-5");
+  warn_if_over_valence(app, 0, -1);
+  EXPECT_TRUE(app.status_text.empty());  // live warnings off
+  app.live_warnings = true;
+  warn_if_over_valence(app, -1, 0);
+  EXPECT_EQ(app.status_text, "chemical warning: Texas carbon \xE2\x80\x94 more bonds than carbon can hold");
+  app.editor.graph.atoms[0].elem = 7;
+  warn_if_over_valence(app, 0, 1);
+  EXPECT_EQ(app.status_text, "chemical warning: N is past its usual valence (drawn anyway)");
+
+  for (int id : {5, 6}) {
+    PlacedGraphic g;
+    g.id = id;
+    app.document.sheets[0].objects.emplace_back(g);
+  }
+  app.selection.objects.insert(5);
+  app.selection.current_object = 6;
+  const size_t undo = app.undo_stack.size();
+  EXPECT_EQ(color_selected_shapes(app, 0x00FF00), 2);
+  EXPECT_EQ(app.undo_stack.size(), undo + 1);
+  EXPECT_EQ(app.document.sheets[0].objects[1].as_graphic()->color, 0x00FF00u);
+}
