@@ -575,14 +575,24 @@ void allene_pass(MoleculeGraph& g, std::string_view smiles) {
 }
 
 // A bracket atom that states fewer hydrogens than its valence needs carries the
-// rest as unpaired electrons ("C[CH2]"); an isolated atom never does.
+// rest as unpaired electrons ("C[CH2]"); an isolated atom never does. An
+// aromatic one is measured by the aromatic valence model ("[c]1cnc[nH]1" is the
+// radical that "[C]1=CN=CN1" writes when perceived aromatic).
 void add_radicals_from_hydrogen_counts(MoleculeGraph& g) {
   for (int32_t a : g.atom_slots()) {
     AtomRecord& rec = g.atoms[size_t(a)];
-    if (rec.explicit_h < 0 || rec.charge != 0 || rec.aromatic || rec.radical != 0) continue;
+    if (rec.explicit_h < 0 || rec.charge != 0 || rec.radical != 0) continue;
     if (valence_electrons(rec.elem) <= 0) continue;
     if (g.incident_bonds(a).empty()) continue;
-    const int r = g.implicit_hydrogen_count(a);
+    int r = 0;
+    if (rec.aromatic) {
+      const int8_t stated = rec.explicit_h;
+      rec.explicit_h = -1;
+      r = g.implicit_hydrogens(a) - stated;
+      rec.explicit_h = stated;
+    } else {
+      r = g.implicit_hydrogen_count(a);
+    }
     if (r > 0) rec.radical = uint8_t(std::min(r, 255));
   }
 }

@@ -80,7 +80,10 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
   if (a.aromatic) {
     int base;
     switch (z) {
-      case 5: case 6: case 14: case 32: base = 3; break;
+      // Neutral boron has three electrons: two ring bonds and the one double
+      // bond of a Kekulé structure leave it no hydrogen (borabenzene).
+      case 5: base = a.charge < 0 ? 3 : 2; break;
+      case 6: case 14: case 32: base = 3; break;
       case 7: case 15: base = a.charge > 0 ? 3 : 2; break;
       case 8: case 16: base = a.charge > 0 ? 2 : 1; break;
       default: base = 2; break;

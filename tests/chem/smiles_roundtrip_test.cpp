@@ -16,6 +16,7 @@
 #include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "core/formula.h"
 #include "support/fixture_graph.h"
 #include "support/permuted_graph.h"
 #include "support/sanitized_build.h"
@@ -134,4 +135,41 @@ TEST(SmilesRoundTrip, IndependentReaderAgreesWithOurText) {
   std::remove(path);
   ASSERT_NE(output.rfind("SKIP", 0), 0u) << "RDKit did not import";
   EXPECT_NE(output.find("BAD 0\n"), std::string::npos) << output;
+}
+
+// Structures whose aromatic and Kekulé texts once gave different structures: the
+// aromatic boron ring read without its double bonds, a ring radical read back
+// without its unpaired electron. Both texts give one canonical text, which reads
+// back to itself, with the formula an independent reader gives.
+TEST(SmilesRoundTrip, AromaticAndKekuleFormsAgree) {
+  const struct {
+    const char* aromatic;
+    const char* kekule;
+    const char* formula;
+  } cases[] = {
+      {"b1ccccc1", "B1=CC=CC=C1", "C5H5B"},
+      {"Cc1ccbcc1", "CC1=CC=BC=C1", "C6H7B"},
+      {"[c]1cnc[nH]1", "[C]1=CN=CN1", "C3H3N2"},
+      {"[c]1ccccc1", "[C]1=CC=CC=C1", "C6H5"},
+      {"c1ccc2c(c1)b(O)c1ccccc21", "OB1C2=CC=CC=C2C2=CC=CC=C12", "C12H9BO"},
+  };
+  std::string texts;
+  for (const auto& c : cases) {
+    const std::string one = write_smiles(parse_smiles(c.aromatic));
+    EXPECT_EQ(write_smiles(parse_smiles(c.kekule)), one) << c.kekule;
+    EXPECT_EQ(write_smiles(parse_smiles(one)), one) << c.aromatic;
+    EXPECT_EQ(ElementCounts::from_graph(parse_smiles(c.aromatic)).hill_formula(), c.formula) << c.aromatic;
+    EXPECT_EQ(ElementCounts::from_graph(parse_smiles(one)).hill_formula(), c.formula) << one;
+    texts += " '" + one + "'";
+  }
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "python3-rdkit");
+  const test::CommandResult r = test::run_python(
+      "import sys\n"
+      "from rdkit import Chem\n"
+      "from rdkit.Chem.rdMolDescriptors import CalcMolFormula\n"
+      "print(' '.join(CalcMolFormula(Chem.MolFromSmiles(s)) for s in sys.argv[1:]))\n",
+      texts);
+  std::string expected;
+  for (const auto& c : cases) expected += (expected.empty() ? "" : " ") + std::string(c.formula);
+  EXPECT_EQ(r.output, expected + "\n");
 }
