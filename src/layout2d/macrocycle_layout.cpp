@@ -78,10 +78,16 @@ std::vector<Branch> polygon_branches(const MoleculeGraph& g, const std::vector<i
       // A part bonded to two or more ring atoms (a fused or bridging ring) is
       // fitted onto those; a substituent also onto the neighbours of its root,
       // which fix its direction.
+      // A spiro ring (one root, two bonds into the part) points straight out
+      // from the polygon's centre.
+      int bonds_to_root = 0;
+      for (int32_t a : br.atoms)
+        for (int32_t m : g.neighbors(a))
+          if (on_ring.count(m)) ++bonds_to_root;
       std::set<int32_t> anchors;
       for (size_t r : roots) {
         anchors.insert(ring[r]);
-        if (roots.size() > 1) continue;
+        if (roots.size() > 1 || bonds_to_root > 1) continue;
         anchors.insert(ring[(r + 1) % n]);
         anchors.insert(ring[(r + n - 1) % n]);
       }
@@ -109,6 +115,24 @@ bool place_branch(const MoleculeGraph& g, const Branch& br, const PositionMap& c
     const AtomRecord& r = sub.atoms[i];
     if (!std::isfinite(r.x) || !std::isfinite(r.y)) return false;
     laid[source[i]] = {double(r.x), double(r.y)};
+  }
+  if (br.anchors.size() == 1) {
+    // Turn the part so that its centre lies straight out from the polygon's
+    // centre (the origin) beyond its root.
+    const int32_t root = br.anchors.front();
+    PlanarPt centre;
+    for (int32_t a : br.atoms) {
+      centre.x += laid[a].x - laid[root].x;
+      centre.y += laid[a].y - laid[root].y;
+    }
+    const PlanarPt at = core.at(root);
+    const double turn = std::atan2(at.y, at.x) - std::atan2(centre.y, centre.x);
+    const double c = std::cos(turn), s = std::sin(turn);
+    for (int32_t a : br.atoms) {
+      const double x = laid[a].x - laid[root].x, y = laid[a].y - laid[root].y;
+      out[a] = {at.x + c * x - s * y, at.y + s * x + c * y};
+    }
+    return true;
   }
   PlanarPt sub_mean, core_mean;
   for (int32_t a : br.anchors) {

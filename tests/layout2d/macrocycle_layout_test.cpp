@@ -37,6 +37,8 @@ TEST(MacrocycleLayoutTest, SubstitutedAndFusedMacrocycles) {
       "C(C)C)CCCN)Cc4ccccc4)CC(C)C)C(C)C)CCCN)Cc5ccccc5",
       // two large rings sharing a bond, and a second component
       "C1CCCCCCCCCCCCCCCCCCCCCCCCC2CCCCCCCCCCCCCCCCCCCCCCCCCCC12.OCC",
+      // two large rings sharing an atom
+      "C1CCCCCCCCCCCCCCCCCCC2(CCCCCCCCCCCCCCCCCCCC1)CCCCCCCCCCCCCCCCCCCCCCCC2",
   };
   for (const char* smiles : cases) {
     MoleculeGraph g = parse_smiles(smiles);
