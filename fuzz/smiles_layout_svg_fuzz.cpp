@@ -13,6 +13,10 @@
 #include "depict/svg_writer.h"
 #include "layout2d/coordgen_layout.h"
 
+// The coordinate library leaks a little on its open-chain path for macrocycles;
+// leaks of our own still count.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcoordgen.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   quorvane::MoleculeGraph g;

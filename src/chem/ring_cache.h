@@ -54,7 +54,9 @@ const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache);
 const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache);
 
 // The whole record made current for the graph (rings, bond_ring, and the
-// Kekulé orders, which are recomputed whenever the topology hash changed).
+// Kekulé orders, which are recomputed whenever the topology hash changed). It
+// does not throw: where the perception fails the record holds no rings and its
+// perception_error says why.
 RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache);
 
 // A record for rings perceived by the caller: bond_ring filled, Kekulé orders
