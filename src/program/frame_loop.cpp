@@ -25,6 +25,7 @@
 #include "gui/menus/main_menu.h"
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"
+#include "gui/objects/template_loader.h"
 #include "gui/objects/tool_strip.h"
 #include "gui/tools/keyboard_commands.h"
 #include "platform/ui/gl_window.h"
@@ -205,7 +206,7 @@ void draw_frame_ui(AppState& app) {
     draw_inspector(app);
   }
   poll_template_loader(app);
-  draw_template_browser(app);
+  draw_templates_window(app);
   if (!app.toolstrip_horizontal) draw_splitter(app, C, M, H);
   draw_preferences_window(app);
   draw_about_window(app);

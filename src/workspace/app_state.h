@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
+#include "layout2d/template_palette.h"
 #include "workspace/editor_states.h"
 #include "workspace/key_binding.h"
 #include "workspace/selection.h"
@@ -97,8 +99,11 @@ struct ObjectPress {
 struct ShapeSettings {
   uint8_t kind = 1;
   float stroke = 1.75f;
-  bool square = false;  // rectangles and ellipses keep equal sides
+  bool square = false;  // rectangles and ellipses keep equal sides (the palette's circles)
   float arc_angle = 0;  // radians, of arc shapes
+  // The look new shapes copy (flags, line, fill, corners, shadow); the shape-style
+  // popup edits it while no shape is selected.
+  quorvane::PlacedGraphic style_template;
 };
 
 // Multi-value settings (the settings file writes each as one line of values).
@@ -252,9 +257,21 @@ struct AppState {
   int32_t binding_capture = -1;
   bool show_preferences = false;
   int32_t preferences_page = 0;
-  bool templates_open = false;
-  int32_t template_category = -1;
-  int32_t template_choice = -1;
+  bool templates_open = false;  // the Templates window; saved as tpl_floating
+  std::vector<quorvane::TemplateSet> template_sets;  // from the loader thread
+  bool templates_loaded = false;
+  int32_t template_set_index = 0;     // the set the browser shows
+  int32_t template_entry_index = -1;  // the Template tool's entry in that set
+  char template_search[64] = {};
+  // --- tool strip and sheet-object editing
+  bool element_changed = false;  // the picker stored a symbol; the canvas shows its badge
+  int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
+  uint32_t badge_colour = 0;     // 0: each item's colours
+  int32_t badge_label_family = 0;
+  float badge_label_size = 0;  // pt; 0 or less: automatic
+  int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
+  char badge_custom_label[32] = {};
+  uint8_t energy_diagram_editor_tag = 0;  // 0: the Energy Diagram editor is closed
   int32_t crystal_import_choice = -1;
   bool toolstrip_horizontal = false;
   int32_t toolstrip_rows = 2;
@@ -279,6 +296,8 @@ struct AppState {
   // The user interface's clock, set by the frame loop at the start of each frame.
   int32_t frame_count = 0;
   double frame_time = 0;
+  // Reserved for 3D work; the editor-only build never starts it.
+  std::thread conformer_worker;
 
   // --- canvas caches
   bool canvas_cache_valid = false;

@@ -17,6 +17,26 @@
 #include "core/vec_pt.h"
 #include "edit/structure_check.h"
 
+// The ids of the editor tools (AppState::current_tool).
+enum EditorToolId : int32_t {
+  TOOL_SELECT = 0,
+  TOOL_DRAW_ATOM = 1,
+  TOOL_ARROW = 2,
+  TOOL_RING = 3,
+  TOOL_TEXT = 4,
+  TOOL_SHAPE = 5,
+  TOOL_LASSO = 6,
+  TOOL_ERASER = 7,
+  TOOL_CHAIN = 8,
+  TOOL_HAND = 9,
+  TOOL_ABBREV_BRUSH = 10,
+  TOOL_HIGHLIGHT_BRUSH = 11,
+  TOOL_COORD_SPHERE = 12,
+  TOOL_ATOM_MAP = 13,
+  TOOL_ORBITAL = 14,
+  TOOL_TEMPLATE = 15,
+};
+
 // The program's own copy of selected atoms and objects.
 struct InternalClipboard {
   bool has_content = false;

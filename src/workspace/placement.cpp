@@ -39,23 +39,6 @@ struct Box {
   }
 };
 
-// Union box in sheet mm of the active sheet's structures that have a live atom; the
-// edited structure is measured from the working structure.
-Box content_box(AppState& app, const Sheet& s) {
-  Box box;
-  for (const quorvane::SheetObject& o : s.objects) {
-    const PlacedFragment* f = o.as_fragment();
-    if (!f) continue;
-    const MoleculeGraph& g = f->id == app.edited_fragment_id ? app.editor.graph : f->graph;
-    if (g.live_atom_count == 0) continue;
-    float gx0, gy0, gx1, gy1;
-    g.bounding_box(gx0, gy0, gx1, gy1);
-    box.add(f->x + f->scale * gx0, f->y + f->scale * gy0, f->x + f->scale * gx1,
-            f->y + f->scale * gy1);
-  }
-  return box;
-}
-
 bool estimate_text_box(const quorvane::PlacedText& t, float& x0, float& y0, float& x1, float& y1) {
   if (!(t.font_size > 0)) return false;
   const float em = t.font_size * 0.35277778f;
@@ -88,15 +71,35 @@ void relayout_if_coordinates_invalid(MoleculeGraph& graph) {
   }
 }
 
-namespace {
+bool placed_structures_bounds(AppState& app, float& min_x, float& min_y, float& max_x,
+                              float& max_y) {
+  min_x = min_y = 1e9f;
+  max_x = max_y = -1e9f;
+  const Sheet* s = app.document.current_sheet();
+  if (!s) return false;
+  bool any = false;
+  for (const quorvane::SheetObject& o : s->objects) {
+    const PlacedFragment* f = o.as_fragment();
+    if (!f) continue;
+    const MoleculeGraph& g = f->id == app.edited_fragment_id ? app.editor.graph : f->graph;
+    if (g.live_atom_count == 0) continue;
+    float gx0, gy0, gx1, gy1;
+    g.bounding_box(gx0, gy0, gx1, gy1);
+    min_x = std::min(min_x, f->x + f->scale * gx0);
+    min_y = std::min(min_y, f->y + f->scale * gy0);
+    max_x = std::max(max_x, f->x + f->scale * gx1);
+    max_y = std::max(max_y, f->y + f->scale * gy1);
+    any = true;
+  }
+  return any;
+}
 
-// Appends a new structure placing graph point (gx, gy) on sheet point (x, y), makes
-// it the edited one and selects all of it.
-void place_structure_on_sheet(AppState& app, Sheet& sheet, MoleculeGraph&& graph, float x, float y,
-                              float gx, float gy, const quorvane::CompoundIdentifiers* ids) {
+void place_structure_on_sheet(AppState& app, Sheet& sheet, const MoleculeGraph& graph, float x,
+                              float y, float gx, float gy,
+                              const quorvane::CompoundIdentifiers* ids) {
   PlacedFragment f;
   f.id = app.document.next_object_id++;
-  f.graph = std::move(graph);
+  f.graph = graph;
   f.style = app.editor.style;
   f.scale = app.new_fragment_scale;
   f.x = x - f.scale * gx;
@@ -110,6 +113,8 @@ void place_structure_on_sheet(AppState& app, Sheet& sheet, MoleculeGraph&& graph
   for (int32_t b : app.editor.graph.bond_slots()) app.selection.bonds.insert(b);
   app.recenter_request = true;
 }
+
+namespace {
 
 // Every working-structure atom slot's position.
 std::vector<VecPt> atom_positions(const AppState& app) {
@@ -210,18 +215,18 @@ void add_fragment_beside_content(AppState& app, MoleculeGraph& m,
   const float w = (gx1 - gx0) * app.new_fragment_scale, h = (gy1 - gy0) * app.new_fragment_scale;
   const float W = s->page_width, H = s->page_height;
   float x = 60, y = 60;
-  const Box content = content_box(app, *s);
-  if (content.any) {
-    x = content.x1 + kGap;
-    y = content.y0;
+  float cx0, cy0, cx1, cy1;
+  if (placed_structures_bounds(app, cx0, cy0, cx1, cy1)) {
+    x = cx1 + kGap;
+    y = cy0;
     if (x + w > W - kMargin) {
       x = kMargin;
-      y = content.y1 + kGap;
+      y = cy1 + kGap;
     }
   }
   x = std::min(std::max(x, kMargin), std::max(W - kMargin - w, kMargin));
   y = std::min(std::max(y, kMargin), std::max(H - kMargin - h, kMargin));
-  place_structure_on_sheet(app, *s, std::move(m), x, y, gx0, gy0, ids);
+  place_structure_on_sheet(app, *s, m, x, y, gx0, gy0, ids);
 }
 
 void add_fragment_centred_at(AppState& app, MoleculeGraph& m, float x, float y) {
@@ -231,7 +236,7 @@ void add_fragment_centred_at(AppState& app, MoleculeGraph& m, float x, float y) 
   float gx0, gy0, gx1, gy1;
   m.bounding_box(gx0, gy0, gx1, gy1);
   const float w = (gx1 - gx0) * app.new_fragment_scale, h = (gy1 - gy0) * app.new_fragment_scale;
-  place_structure_on_sheet(app, *s, std::move(m), x - w / 2, y - h / 2, gx0, gy0, nullptr);
+  place_structure_on_sheet(app, *s, m, x - w / 2, y - h / 2, gx0, gy0, nullptr);
 }
 
 int32_t add_arrow_to_sheet(AppState& app, quorvane::PlacedArrow arrow) {

@@ -10,6 +10,16 @@
 
 // A new 2D layout of the whole graph when a live atom has a non-finite x or y.
 void relayout_if_coordinates_invalid(quorvane::MoleculeGraph& graph);
+// The union box in sheet mm of the active sheet's structures that have live atoms
+// (the edited one measured from the working structure); false when none has.
+bool placed_structures_bounds(AppState& app, float& min_x, float& min_y, float& max_x,
+                              float& max_y);
+// Appends a copy of graph as a new structure whose graph point (gx, gy) lands on
+// the sheet point (x, y), makes it the edited one with all of it selected and asks
+// the view to bring it in.
+void place_structure_on_sheet(AppState& app, quorvane::Sheet& sheet,
+                              const quorvane::MoleculeGraph& graph, float x, float y, float gx,
+                              float gy, const quorvane::CompoundIdentifiers* identifiers);
 // An imported molecule: into the editor when the sheet holds no atoms yet,
 // otherwise beside the content. Charged multi-part molecules get one new group.
 void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,

@@ -1,33 +1,135 @@
 #include "workspace/style_targets.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "workspace/app_state.h"
+
+using quorvane::FragmentLook;
+using quorvane::MoleculeGraph;
+using quorvane::PlacedFragment;
+using quorvane::Sheet;
+
+namespace {
+
+// The edited structure's record, else the sheet's first structure; never creates one.
+PlacedFragment* edited_structure(AppState& app) {
+  Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return nullptr;
+  if (quorvane::SheetObject* o = sheet->object_by_id(app.edited_fragment_id))
+    if (PlacedFragment* f = o->as_fragment()) return f;
+  for (quorvane::SheetObject& o : sheet->objects)
+    if (PlacedFragment* f = o.as_fragment()) return f;
+  return nullptr;
+}
+
+void add_structure_targets(std::vector<StyleTarget>& out, PlacedFragment& f) {
+  out.push_back({&f.style, f.scale});
+  for (FragmentLook& look : f.looks) out.push_back({&look.style, f.scale});
+}
+
+// Seeds of the selection, grown to their whole molecules, ascending.
+std::set<int32_t> touched_atoms(const AppState& app) {
+  const MoleculeGraph& g = app.editor.graph;
+  const Selection& sel = app.selection;
+  std::vector<int32_t> seeds(sel.atoms.begin(), sel.atoms.end());
+  auto bond_ends = [&](int32_t b) {
+    if (!g.is_bond_live(b)) return;
+    seeds.push_back(g.bonds[size_t(b)].atom1);
+    seeds.push_back(g.bonds[size_t(b)].atom2);
+  };
+  for (int32_t b : sel.bonds) bond_ends(b);
+  if (sel.current_atom >= 0) seeds.push_back(sel.current_atom);
+  if (sel.current_bond >= 0) bond_ends(sel.current_bond);
+  std::sort(seeds.begin(), seeds.end());
+  std::set<int32_t> touched;
+  for (int32_t seed : seeds) {
+    if (!g.is_atom_live(seed) || touched.count(seed)) continue;
+    std::vector<int32_t> stack{seed};
+    touched.insert(seed);
+    while (!stack.empty()) {
+      const int32_t a = stack.back();
+      stack.pop_back();
+      for (int32_t n : g.neighbors(a))
+        if (touched.insert(n).second) stack.push_back(n);
+    }
+  }
+  return touched;
+}
+
+}  // namespace
 
 std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) {
   std::vector<StyleTarget> out;
-  quorvane::Sheet* sheet = app.document.current_sheet();
-  float editor_scale = app.new_fragment_scale;
-  if (sheet)
-    if (quorvane::SheetObject* o = sheet->object_by_id(app.edited_fragment_id))
-      if (quorvane::PlacedFragment* f = o->as_fragment()) editor_scale = f->scale;
-  auto live_selected = [&] {
-    const Selection& s = app.selection;
-    const quorvane::MoleculeGraph& g = app.editor.graph;
-    if (s.current_atom >= 0 && g.is_atom_live(s.current_atom)) return true;
-    if (s.current_bond >= 0 && g.is_bond_live(s.current_bond)) return true;
-    for (int32_t a : s.atoms.order)
-      if (g.is_atom_live(a)) return true;
-    for (int32_t b : s.bonds.order)
-      if (g.is_bond_live(b)) return true;
-    return false;
-  };
-  if (whole_sheet || live_selected()) out.push_back({&app.editor.style, editor_scale});
-  if (!sheet) return out;
-  for (quorvane::SheetObject& o : sheet->objects) {
-    quorvane::PlacedFragment* f = o.as_fragment();
-    if (!f || f->id == app.edited_fragment_id) continue;
-    const bool touched =
-        app.selection.objects.contains(f->id) || app.selection.current_object == f->id;
-    if (whole_sheet || touched) out.push_back({&f->style, f->scale});
+  PlacedFragment* g = edited_structure(app);
+  const float s = g ? g->scale : app.new_fragment_scale;
+  Sheet* sheet = app.document.current_sheet();
+  MoleculeGraph& graph = app.editor.graph;
+
+  if (whole_sheet) {
+    out.push_back({&app.editor.style, s});
+    if (g)
+      for (FragmentLook& look : g->looks) out.push_back({&look.style, s});
+    if (sheet)
+      for (quorvane::SheetObject& o : sheet->objects)
+        if (PlacedFragment* f = o.as_fragment(); f && f != g) add_structure_targets(out, *f);
+    return out;
   }
+
+  const std::set<int32_t> touched = touched_atoms(app);
+  std::vector<PlacedFragment*> others;
+  if (sheet)
+    for (int32_t id : app.selection.objects)
+      if (quorvane::SheetObject* o = sheet->object_by_id(id))
+        if (PlacedFragment* f = o->as_fragment(); f && f != g) others.push_back(f);
+
+  if (g && (!touched.empty() || !others.empty())) {
+    std::map<uint16_t, std::vector<int32_t>> by_slot;
+    for (int32_t a : touched) by_slot[graph.atoms[size_t(a)].mol_slot].push_back(a);
+    std::vector<size_t> look_of_group;
+    for (auto& [slot, atoms] : by_slot) {
+      const bool names_look = slot >= 1 && slot <= g->looks.size();
+      bool shared = false;
+      for (int32_t a : graph.atom_slots())
+        if (!touched.count(a) && graph.atoms[size_t(a)].mol_slot == slot) {
+          shared = true;
+          break;
+        }
+      if (slot != 0 && names_look && !shared) {
+        look_of_group.push_back(slot - 1u);
+        continue;
+      }
+      FragmentLook look;
+      look.style = slot == 0 ? app.editor.style : names_look ? g->looks[slot - 1u].style : g->style;
+      look.group = names_look ? g->looks[slot - 1u].group : g->group;
+      g->looks.push_back(std::move(look));
+      const uint16_t number = uint16_t(g->looks.size());
+      for (int32_t a : atoms) graph.atoms[size_t(a)].mol_slot = number;
+      look_of_group.push_back(g->looks.size() - 1);
+    }
+    // Pointers last: the looks vector may have grown above.
+    for (size_t k : look_of_group) out.push_back({&g->looks[k].style, s});
+    for (PlacedFragment* f : others) add_structure_targets(out, *f);
+    return out;
+  }
+
+  if (g) {
+    bool any_own = false;
+    for (int32_t a : graph.atom_slots())
+      if (graph.atoms[size_t(a)].mol_slot == 0) any_own = true;
+    if (any_own) {
+      FragmentLook look;
+      look.style = app.editor.style;
+      look.identifiers = g->identifiers;
+      g->identifiers = quorvane::CompoundIdentifiers{};
+      look.group = g->group;
+      g->looks.push_back(std::move(look));
+      const uint16_t number = uint16_t(g->looks.size());
+      for (int32_t a : graph.atom_slots())
+        if (graph.atoms[size_t(a)].mol_slot == 0) graph.atoms[size_t(a)].mol_slot = number;
+    }
+  }
+  out.push_back({&app.editor.style, s});
   return out;
 }

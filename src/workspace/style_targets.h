@@ -1,5 +1,6 @@
 // The structures a style command acts on: each Style with the placement scale of
-// its structure.
+// its structure. Changing the style of part of a structure first gives the touched
+// atoms a look of their own, so that the rest keeps its appearance.
 #pragma once
 
 #include <vector>
@@ -14,7 +15,10 @@ struct StyleTarget {
   float scale = 5.08f;  // sheet mm per graph unit
 };
 
-// With whole_sheet every structure of the active sheet; otherwise the working
-// structure when the selection holds a live atom or bond of it, and the placed
-// structures the selection touches.
+// With whole_sheet: the working Style, the edited structure's looks, then every
+// other structure of the active sheet with its looks. Otherwise the looks of the
+// molecules the selection touches (new looks are added where a look is shared
+// with untouched atoms) and the other selected structures; with nothing touched,
+// the working Style alone, after pinning what is drawn in a look of its own.
+// Records no undo step.
 std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet);

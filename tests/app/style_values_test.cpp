@@ -84,15 +84,15 @@ TEST_F(StyleValuesTest, ASheetWithoutBondLengthOrATargetChangesNothing) {
     EXPECT_EQ(apply_style_sheet(*app, false, sheet), 0);
     EXPECT_EQ(target, before);
   }
+  // With nothing selected the working Style (what is drawn next) is the target.
   app->selection.clear();
-  EXPECT_EQ(apply_label_size(*app, false, 12), 0);
-  EXPECT_EQ(apply_bond_spacing(*app, false, 12), 0);
-  EXPECT_EQ(app->sheet_change_counter, 2u);
+  EXPECT_EQ(apply_label_size(*app, false, 12), 1);
+  EXPECT_EQ(app->sheet_change_counter, 1u);
 }
 
-TEST(StyleTargets, TheWorkingStructureCountsWhenTheSelectionTouchesIt) {
+TEST(StyleTargets, WithoutAPlacedStructureTheWorkingStyleIsTheTarget) {
   auto app = std::make_unique<AppState>();
-  EXPECT_TRUE(collect_style_targets(*app, false).empty());
+  ASSERT_EQ(collect_style_targets(*app, false).size(), 1u);
   app->editor.graph.add_atom(6);
   app->selection.current_atom = 0;
   const std::vector<StyleTarget> t = collect_style_targets(*app, false);

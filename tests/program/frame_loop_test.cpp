@@ -119,7 +119,7 @@ TEST_F(FrameLoopTest, OneFrameFoldsTheSheetSavesSettingsAndPlacesTheWindows) {
   auto window = [](const char* name) { return ImGui::FindWindowByName(name); };
   const float M = ImGui::GetFrameHeight();
   ASSERT_NE(window("##MainMenuBar"), nullptr);
-  const ImGuiWindow* strip = window("##toolstrip");
+  const ImGuiWindow* strip = window("ToolStrip");
   const ImGuiWindow* canvas = window("Canvas");
   ASSERT_NE(strip, nullptr);
   ASSERT_NE(canvas, nullptr);

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "support/oracle.h"
 #include "program/program_session.h"
 #include "workspace/app_state.h"
 
@@ -23,14 +24,21 @@ struct RunResult {
 };
 
 // Runs the program in `cwd` with its output collected.
+// With `script` (a bash script file), the script runs in place of the program, in
+// the same setting.
 RunResult run_program(const std::vector<std::string>& args, const std::string& cwd,
-                      const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                      const std::vector<std::pair<std::string, std::string>>& env = {},
+                      const std::string& script = {}) {
   // The run keeps its recovery store, registry and socket inside the scratch folder.
   std::string cmd = "cd '" + cwd + "' && LOCALAPPDATA='" + cwd + "' XDG_CONFIG_HOME='" + cwd +
                     "/config' XDG_RUNTIME_DIR='" + cwd + "'";
   for (const auto& [k, v] : env) cmd += " " + k + "='" + v + "'";
-  cmd += " '" + std::string(QV_PROGRAM) + "'";
-  for (const std::string& a : args) cmd += " '" + a + "'";
+  if (!script.empty()) {
+    cmd += " bash '" + script + "'";
+  } else {
+    cmd += " '" + std::string(QV_PROGRAM) + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+  }
   cmd += " 2>&1";
   RunResult r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -107,6 +115,49 @@ TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
   // The canvas around the page is a mid grey, and the page's border and shadow are
   // dark: a legitimate picture has a few per cent of dark pixels, an empty frame all.
   EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 2) << "mostly dark";
+}
+
+// The pixels of a shot whose colour is within 6 of (r, g, b) inside the box.
+int count_colour(const unsigned char* px, int width, int x0, int y0, int x1, int y1, int r, int g, int b) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* p = px + (size_t(y) * size_t(width) + size_t(x)) * 3;
+      if (std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6) ++n;
+    }
+  return n;
+}
+
+TEST(ProgramRun, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
+  QV_NEED_ORACLE(quorvane::test::have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  const std::string shot = work.file("picker.png");
+  // The element button sits below the five readout switches and a gap; the click
+  // comes after the start-up splash and before the shot, 3 s after the first frame.
+  const std::string script = work.write(
+      "session.sh", "'" + std::string(QV_PROGRAM) + "' -dev-shot '" + shot +
+                        "' &\nP=$!\nW=$(timeout 20 xdotool search --sync --name Quorvane | head -1)\n"
+                        "sleep 1.6\nxdotool mousemove --window \"$W\" 30 243 click 1\nsleep 0.2\n"
+                        "xdotool mousemove --window \"$W\" 900 700\nwait $P\n");
+  const RunResult r = run_program({}, work.path(), {}, script);
+  ASSERT_EQ(r.code, 0) << r.output;
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr);
+  ASSERT_EQ(std::pair(w, h), std::pair(1280, 800));
+  // The popup: nitrogen's blue and carbon's grey tiles (a quick row and the table).
+  EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0x30, 0x50, 0xF8), 600);
+  EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0x90, 0x90, 0x90), 600);
+  EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0xEB, 0x00, 0x26), 600);  // from Mt on
+  // The strip below it: the colour button's red and green swatches, and the dark
+  // ink of the text tool's "A" and the arrow tool's arrow.
+  EXPECT_GT(count_colour(px, w, 8, 720, 56, 760, 0xEF, 0x44, 0x44), 20);
+  EXPECT_GT(count_colour(px, w, 8, 720, 56, 760, 0x22, 0xC5, 0x5E), 20);
+  int ink = 0;
+  for (int y = 575; y < 640; ++y)
+    for (int x = 8; x < 56; ++x) ink += px[(size_t(y) * size_t(w) + size_t(x)) * 3] < 90;
+  EXPECT_GT(ink, 40);
+  stbi_image_free(px);
 }
 
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {

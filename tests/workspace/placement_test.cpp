@@ -193,3 +193,38 @@ TEST(Placement, OnlyMissingCoordinatesBringANewLayout) {
   EXPECT_NEAR(std::hypot(lost.atoms[1].x - lost.atoms[0].x, lost.atoms[1].y - lost.atoms[0].y), 1,
               0.05);
 }
+
+TEST(Placement, AStructurePlacedByAGraphPointAndTheContentBounds) {
+  AppState app;
+  float x0, y0, x1, y1;
+  EXPECT_FALSE(placed_structures_bounds(app, x0, y0, x1, y1));
+  EXPECT_EQ(std::tuple(x0, y0, x1, y1), std::tuple(1e9f, 1e9f, -1e9f, -1e9f));
+  // A structure whose atoms are all gone measures nothing.
+  MoleculeGraph emptied = carbon_chain(2);
+  emptied.remove_atom(0);
+  emptied.remove_atom(1);
+  app.document.sheets[0].objects.emplace_back(placed(7, emptied));
+  EXPECT_FALSE(placed_structures_bounds(app, x0, y0, x1, y1));
+
+  const MoleculeGraph chain = carbon_chain(2, 3, 4);
+  Sheet& sheet = app.document.sheets[0];
+  app.document.next_object_id = 8;
+  place_structure_on_sheet(app, sheet, chain, 20, 30, 3, 4, nullptr);
+  place_structure_on_sheet(app, sheet, chain, 60, 30, 3, 4, nullptr);
+  const PlacedFragment* first = fragment_at(app, 1);
+  const PlacedFragment* second = fragment_at(app, 2);
+  EXPECT_EQ(second->id, first->id + 1);
+  EXPECT_EQ(app.edited_fragment_id, second->id);
+  EXPECT_EQ(std::tuple(first->z, first->group), std::tuple(0, 0));
+  // The chain's first atom sits on (20, 30) and its bond is 5.08 mm long.
+  EXPECT_FLOAT_EQ(first->x + first->scale * 3, 20);
+  EXPECT_FLOAT_EQ(first->y + first->scale * 4, 30);
+  EXPECT_FLOAT_EQ(first->scale, 5.08f);
+  EXPECT_EQ(app.selection.atoms.order, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(app.selection.bonds.order, (std::vector<int32_t>{0}));
+  EXPECT_TRUE(app.selection.objects.empty());
+  ASSERT_TRUE(placed_structures_bounds(app, x0, y0, x1, y1));
+  EXPECT_FLOAT_EQ(x0, 20);
+  EXPECT_FLOAT_EQ(x1, 60 + 5.08f);
+  EXPECT_FLOAT_EQ(y0, 30);
+}

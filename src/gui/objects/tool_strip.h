@@ -1,7 +1,73 @@
-// The tool strip: the column (or bottom band) of tool buttons.
+// The tool strip: the column of square buttons at the window's left edge that
+// arms the editor tools, switches the canvas readouts, chooses the drawing
+// element, bond style and ring, and opens the palettes and settings popups. It
+// keeps no state of its own: every control reads and writes AppState.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/document_records.h"
 
 struct AppState;
 
-// An empty window at the place the frame set; the buttons are not built yet.
+namespace quorvane {
+
+struct BondStyleTile {
+  int32_t id;  // the draw bond style
+  const char* icon;
+  int32_t bit;
+  int32_t order;
+  int32_t stereo;
+  int32_t type;  // 0, or a bond type other than plain (4 dative, 5 hydrogen bond)
+  const char* tooltip;
+};
+extern const std::array<BondStyleTile, 13> kBondStyleTiles;
+
+struct RingTile {
+  int32_t size;
+  bool aromatic;
+  const char* name;
+  int32_t bit;
+};
+extern const std::array<RingTile, 7> kRingTiles;
+
+struct ToolButtonRow {
+  int32_t bit;
+  const char* id;
+  int32_t tool;
+  const char* tooltip;
+};
+// Select to Shapes, in strip order.
+extern const std::array<ToolButtonRow, 11> kToolButtonRows;
+
+struct ReadoutSwitchRow {
+  int32_t bit;
+  const char* id;
+  const char* glyph_text;  // null: the glyph of the id
+  float glyph_px;
+  bool bold;
+  const char* tooltip;  // %s: "ON" or "off"
+};
+extern const std::array<ReadoutSwitchRow, 5> kReadoutSwitchRows;
+
+// The strip's column flow: slots fill a column top to bottom and spill into the
+// next column, pitch apart, when the next slot would pass the content height.
+struct StripFlow {
+  float pitch = 48;
+  float content_height = 0;
+  float y = 0;
+  int32_t column = 0;
+};
+// The slot's position relative to the content's origin; advances the flow.
+void place_strip_slot(StripFlow& flow, float height, float& x, float& y);
+
+}  // namespace quorvane
+
+// Draws the strip for this frame and applies its clicks at once; the frame loop
+// sets the window's position and size first.
 void draw_tool_strip(AppState& app);
+// The graphics of the active sheet the selection holds (its object set in order,
+// then the current object); returns how many were appended.
+int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out);

@@ -1,0 +1,38 @@
+#include "gui/objects/editor_stubs.h"
+
+#include <gtest/gtest.h>
+
+#include "workspace/app_state.h"
+
+TEST(EditorStubs, EachFeatureReportsOnTheStatusLineForFourSeconds) {
+  struct Case {
+    const char* feature;
+    void (*call)(AppState&);
+  };
+  const Case cases[] = {
+      {"3D depiction styles", [](AppState& a) { EXPECT_EQ(stub_3d_depiction_styles(a, 3), 0); }},
+      {"3D geometry", [](AppState& a) { EXPECT_FALSE(stub_3d_geometry(a)); }},
+      {"online lookup", [](AppState& a) { stub_online_lookup(a); }},
+  };
+  for (const Case& c : cases) {
+    AppState app;
+    app.frame_time = 10;
+    const quorvane::Document before = app.document;
+    c.call(app);
+    EXPECT_EQ(app.status_text, std::string(c.feature) + " is not available in the editor-only build");
+    EXPECT_DOUBLE_EQ(app.status_until, 14);
+    EXPECT_EQ(app.document.sheets.size(), before.sheets.size());
+    EXPECT_TRUE(app.undo_stack.empty());
+  }
+  EXPECT_EQ(stub_structure_name(quorvane::MoleculeGraph{}), "");
+}
+
+TEST(EditorStubs, JoiningTheUnstartedWorkerReturnsAtOnce) {
+  AppState app;
+  join_conformer_worker(app);
+  bool ran = false;
+  app.conformer_worker = std::thread([&] { ran = true; });
+  join_conformer_worker(app);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(app.conformer_worker.joinable());
+}
