@@ -88,8 +88,10 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
   }
 
   // Bonds pull to the drawing's bond length (bonds to metals keep theirs); the
-  // two neighbours of an atom keep the angle the library gave them, as a
-  // distance for the bond length wanted.
+  // two neighbours of an atom are held lightly at the angle the library gave
+  // them, as a distance for the bond length wanted. Held firmly, those angles
+  // keep the very crowding that squeezed the bonds (a gem-dimethyl bridge
+  // inside its six-ring).
   std::vector<Spring> springs;
   std::vector<std::vector<int32_t>> bonded(n);
   for (int32_t b : g.bond_slots()) {
@@ -109,7 +111,7 @@ bool even_layout(MoleculeGraph& g, float bond_length) {
         const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
         if (la < 1e-9 || lb < 1e-9) continue;
         const double cosang = std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0);
-        springs.push_back({int32_t(a), int32_t(b), L * std::sqrt(2.0 - 2.0 * cosang), 0.3});
+        springs.push_back({int32_t(a), int32_t(b), L * std::sqrt(2.0 - 2.0 * cosang), 0.06});
       }
   }
   auto is_bonded = [&](size_t i, size_t j) {

@@ -2,7 +2,7 @@
 // atoms drawn on top of each other. The library's own minimiser leaves a few
 // percent of real structures with squeezed bonds (crowded polyaryl centres,
 // per-acylated sugars, gem-dimethyl bridges); a short minimisation from its
-// drawing, which keeps the bond angles it chose, mends most of them.
+// drawing, which leans only lightly on the bond angles it chose, mends them.
 #pragma once
 
 #include "core/graph.h"

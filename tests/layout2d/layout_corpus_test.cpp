@@ -29,10 +29,10 @@ TEST(LayoutCorpusTest, RealStructuresAreDrawnEvenly) {
     crowded += bad_gap;
     faulty += bad_bond || bad_gap;
   }
-  // Measured: 28 of 3,000 with a bond more than 5% off (mostly bornanes, whose
-  // gem-dimethyl bridge sits inside the six-ring), none with two atoms closer than
-  // 0.3 bond lengths; before the evening pass 107 and 18.
-  EXPECT_LE(faulty, tested / 100) << "of " << tested;
-  EXPECT_LE(uneven, tested / 100) << "of " << tested;
-  EXPECT_LE(crowded, tested / 300) << "of " << tested;
+  // Measured: 1 of 3,000 with a bond more than 5% off (a perchlorinated
+  // norbornene), none with two atoms closer than 0.3 bond lengths; before the
+  // evening pass 107 and 18.
+  EXPECT_LE(faulty, tested / 300) << "of " << tested;
+  EXPECT_LE(uneven, tested / 300) << "of " << tested;
+  EXPECT_LE(crowded, tested / 1000) << "of " << tested;
 }
