@@ -40,6 +40,9 @@ namespace {
 // The library's layout; open_macrocycles makes it draw rings of nine and more
 // atoms from an opened chain instead of searching lattice shapes.
 bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles);
+// The library's layout or, for large rings, the program's own; rings = the SSSR
+// when the caller has it.
+bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings);
 
 // A structure whose rings cannot be perceived still gets coordinates: the
 // library needs no perception of ours, and the passes that do are left out.
@@ -107,12 +110,18 @@ void spiral_place_unpositioned_atoms(MoleculeGraph& g, float bond_length) {
 }
 
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
+  return run_planned_layout(graph, bond_length, nullptr);
+}
+
+namespace {
+
+bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings) {
   if (graph.live_atom_count == 0) return false;
   LargeRingPlan plan = LargeRingPlan::none;
   std::vector<int32_t> polygon;
   if (size_t(graph.live_atom_count) >= kLargeRingSize) {
     try {
-      plan = plan_large_rings(graph, find_sssr(graph), &polygon);
+      plan = rings ? plan_large_rings(graph, *rings, &polygon) : plan_large_rings(graph, find_sssr(graph), &polygon);
     } catch (const std::exception&) {
       // Rings unknown: only the library's open-chain method is bounded in time.
       plan = LargeRingPlan::open_chain;
@@ -121,6 +130,8 @@ bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
   if (plan == LargeRingPlan::polygon && layout_around_polygon(graph, polygon, bond_length)) return true;
   return run_library_layout(graph, bond_length, plan != LargeRingPlan::none);
 }
+
+}  // namespace
 
 namespace {
 
@@ -229,10 +240,11 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
   }
   try {
     RingCache& during = ring_record_matches(graph, cache) ? cache : perceived_state;
-    if (run_coordgen_layout(graph, bond_length)) {
+    // The rings serve the large-ring plan and the passes after the library.
+    const RingSet& rings = cached_sssr(graph, during);
+    if (run_planned_layout(graph, bond_length, &rings)) {
       // Evened before the passes that draw rings over one another on purpose.
       even_layout(graph, bond_length);
-      const RingSet& rings = cached_sssr(graph, during);
       // Redrawn helicene and cyclophane cores, then the wedges that express the
       // stored parities.
       layout_helicenes(graph, bond_length, rings);
@@ -242,7 +254,7 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
       return true;
     }
     spiral_place_unpositioned_atoms(graph, bond_length);
-    restore_stereo_after_layout(graph, cached_sssr(graph, during));
+    restore_stereo_after_layout(graph, rings);
     snapshot.restore(graph);
     return false;
   } catch (...) {
