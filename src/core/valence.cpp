@@ -94,7 +94,9 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
         (void)other;
         if (!is_bond_live(bond)) continue;
         const uint8_t t = bonds[size_t(bond)].bond_type;
-        if (t != BT_DATIVE && t != BT_HYDROGEN) ++n;
+        // A triple bond (benzyne, "c1cc#ccc1") holds one electron more than the
+        // aromatic bond it stands in for.
+        if (t != BT_DATIVE && t != BT_HYDROGEN) n += bonds[size_t(bond)].order == 3 ? 2 : 1;
       }
     return std::max(0, base - n);
   }

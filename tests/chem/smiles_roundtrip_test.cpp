@@ -139,7 +139,7 @@ TEST(SmilesRoundTrip, IndependentReaderAgreesWithOurText) {
 
 // Structures whose aromatic and Kekulé texts once gave different structures: the
 // aromatic boron ring read without its double bonds, a ring radical read back
-// without its unpaired electron. Both texts give one canonical text, which reads
+// without its unpaired electron, benzyne, a dummy atom in an aromatic ring. Both texts give one canonical text, which reads
 // back to itself, with the formula an independent reader gives.
 TEST(SmilesRoundTrip, AromaticAndKekuleFormsAgree) {
   const struct {
@@ -152,16 +152,26 @@ TEST(SmilesRoundTrip, AromaticAndKekuleFormsAgree) {
       {"[c]1cnc[nH]1", "[C]1=CN=CN1", "C3H3N2"},
       {"[c]1ccccc1", "[C]1=CC=CC=C1", "C6H5"},
       {"c1ccc2c(c1)b(O)c1ccccc21", "OB1C2=CC=CC=C2C2=CC=CC=C12", "C12H9BO"},
+      // a triple bond in an aromatic ring (benzyne) leaves its atoms no hydrogen
+      {"c1cc#ccc1", "C1=CC#CC=C1", "C6H4"},
+      {"c1#cocn1", "C1#COC=N1", "C3HNO"},
+      // a dummy atom as an aromatic ring member
+      {"*1ccccc1", "*1=CC=CC=C1", nullptr},
+      {"*1ccc[se]1", "*1=CC=C[Se]1", nullptr},
   };
-  std::string texts;
+  std::string texts, expected;
   for (const auto& c : cases) {
     const std::string one = write_smiles(parse_smiles(c.aromatic));
     EXPECT_EQ(write_smiles(parse_smiles(c.kekule)), one) << c.kekule;
     EXPECT_EQ(write_smiles(parse_smiles(one)), one) << c.aromatic;
+    if (!c.formula) continue;
     EXPECT_EQ(ElementCounts::from_graph(parse_smiles(c.aromatic)).hill_formula(), c.formula) << c.aromatic;
     EXPECT_EQ(ElementCounts::from_graph(parse_smiles(one)).hill_formula(), c.formula) << one;
     texts += " '" + one + "'";
+    expected += (expected.empty() ? "" : " ") + std::string(c.formula);
   }
+  // A dummy substituent keeps its single bond.
+  EXPECT_EQ(write_smiles(parse_smiles("*c1ccccc1")), "*c1ccccc1");
   QV_NEED_ORACLE(test::have_python_module("rdkit"), "python3-rdkit");
   const test::CommandResult r = test::run_python(
       "import sys\n"
@@ -169,7 +179,5 @@ TEST(SmilesRoundTrip, AromaticAndKekuleFormsAgree) {
       "from rdkit.Chem.rdMolDescriptors import CalcMolFormula\n"
       "print(' '.join(CalcMolFormula(Chem.MolFromSmiles(s)) for s in sys.argv[1:]))\n",
       texts);
-  std::string expected;
-  for (const auto& c : cases) expected += (expected.empty() ? "" : " ") + std::string(c.formula);
   EXPECT_EQ(r.output, expected + "\n");
 }
