@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "chem/aromaticity.h"
@@ -50,6 +49,12 @@ bool first_atom_unplaced(const MoleculeGraph& graph) {
   return false;
 }
 
+// The layout placed the atoms but could not perceive the rings; the message is
+// the layout's own.
+struct LayoutWithoutPerception {
+  std::string message;
+};
+
 // Preparation steps 4 to 6. The drawing keeps the rings perceived before
 // aromaticity: when perception changed the graph, the returned record holds
 // those rings with the Kekulé orders of the graph as it is now; otherwise it is
@@ -65,7 +70,7 @@ const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache,
     const bool changed = !ring_record_matches(graph, cache);
     RingCache& used = changed ? after_aromaticity : cache;
     layout_2d(graph, 1.0f, used);
-    if (!used.perception_error.empty()) throw std::runtime_error(used.perception_error);
+    if (!used.perception_error.empty()) throw LayoutWithoutPerception{used.perception_error};
     // The hapto centroids were taken from the old coordinates.
     perceive_coordination(graph);
   }
@@ -84,9 +89,12 @@ const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache
   try {
     cache.perception_error.clear();
     return prepare_perceived_graph(graph, cache, scratch);
+  } catch (const LayoutWithoutPerception& e) {
+    why = e.message;
   } catch (const std::exception& e) {
-    why = e.what();
+    why = perception_failure_message(e.what());
   } catch (...) {
+    why = perception_failure_message(nullptr);
   }
   try {
     perceive_coordination(graph);
@@ -97,9 +105,8 @@ const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache
     layout_2d(graph, 1.0f, own);
   }
   scratch = RingCache{};
-  scratch.perception_error =
-      why.rfind("Drawn without", 0) == 0 ? why : perception_failure_message(why.c_str());
-  cache.perception_error = scratch.perception_error;
+  scratch.perception_error = why;
+  cache.perception_error = why;
   return scratch;
 }
 
