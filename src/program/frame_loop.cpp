@@ -21,7 +21,7 @@
 #include "gui/canvas/structure_upkeep.h"
 #include "gui/inspector.h"
 #include "gui/menus/about_window.h"
-#include "gui/menus/file_commands.h"
+#include "gui/menus/package_commands.h"
 #include "gui/menus/main_menu.h"
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"

@@ -7,7 +7,7 @@
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
 #include "gui/menus/about_window.h"
-#include "gui/menus/file_commands.h"
+#include "gui/menus/open_by_type.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"

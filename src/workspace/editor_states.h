@@ -111,21 +111,66 @@ struct HandleDrag {
   int32_t id = -1;
   int32_t handle = 0;
 };
+// What the last right-click on the canvas hit; the canvas records it and raises
+// menu_request, the context menu opens on its next frame and reads it every frame.
 struct ContextTarget {
-  int32_t kind = 0;
-  int32_t id = -1;
+  int32_t kind = 0;  // 1 structure, 2 arrow, 3 sheet object, 4 empty sheet, 5 cycle arc
+  int32_t id = -1;   // the arrow (kind 2) or sheet object (kind 3)
+  int32_t cycle = -1;
+  int32_t step = 0;
+  int32_t branch = -1;  // side arrow hit; -1: the step's own arc
+  float arc_position = 0;
+  std::vector<std::vector<int32_t>> rings;  // rings of the working structure under the click
+  int32_t atom = -1;
+  bool menu_request = false;
+  quorvane::VecPt sheet_point;  // where the menu was opened, sheet mm (paste)
 };
+// A drag of an atom's charge glyph: mode 0 idle, 1 move, 2 resize.
 struct ChargeMarkDrag {
   int32_t atom = -1;
   int32_t mode = 0;
+  bool moved = false;
+  quorvane::VecPt press;   // screen
+  quorvane::VecPt anchor;  // screen: the mark's centre at the press
+  float dx = 0, dy = 0, scale = 1;  // the placement entry at the press
 };
 struct ChargeHitBox {
   int32_t atom = -1;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
+// The fields of the Atom Properties dialog: a copy of one atom's values that
+// reaches the structure only on Apply or OK. Open while atom >= 0.
 struct AtomPropertiesForm {
   int32_t atom = -1;
+  bool focus = false;
+  char element[8] = {};
+  int32_t isotope = 0;
+  int32_t charge = 0;
+  int32_t radical = 0;
+  bool auto_h = true;
+  int32_t hydrogens = 0;
+  int32_t map = 0;
+};
+
+// The R-group definition prompt ("Define R1").
+struct RGroupPrompt {
   bool open = false;
+  bool first_frame = false;
+  int32_t r = 0;
+  int32_t root = -1;  // placed structure that holds the site
+  int32_t site_atom = -1;
+  std::string replaced_label;
+  char input[128] = {};
+  std::string message;
+  bool drawing = false;
+  uint8_t picking = 0;  // 1 or 2: the next atom click sets that attachment point
+};
+
+// The SMARTS field of the Query Atom menu: one buffer for the whole run, refilled
+// when the menu shows another atom (atom -2: refill next time).
+struct QuerySmartsField {
+  char text[160] = {};
+  int32_t atom = -2;
 };
 
 // The window capture of the frame loop.
