@@ -1,6 +1,14 @@
-// Layout speed for structures of 20, 50 and 150 heavy atoms, and the quality of
-// the layout over a few thousand varied structures (reported as counters).
+// Layout speed for structures of 20, 50 and 150 heavy atoms, the quality of the
+// layout over a few thousand varied structures (reported as counters), and the
+// slowest layouts of short SMILES.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chem/smiles_reader.h"
 
 #include "layout2d/coordgen_layout.h"
 #include "layout2d/layout_checks.h"
@@ -37,3 +45,59 @@ static void BM_LayoutCorpusQuality(benchmark::State& state) {
   state.counters["library_failures"] = failed;
 }
 BENCHMARK(BM_LayoutCorpusQuality)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Structures that once took seconds to lay out (large rings, where the library
+// searches lattice shapes) and every corpus SMILES of up to 200 characters, each
+// laid out once: the counters give the slowest time, the label its SMILES. No
+// SMILES of that length should take more than a second.
+static const char* const kSlowLayoutCases[] = {
+    "C1CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC1",
+    "C1CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC1",
+    "C1CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC"
+    "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC1",
+    "CC(C)CC1C(=O)NC(C(=O)N2CCCC2C(=O)NC(C(=O)NC(C(=O)NC(C(=O)NC(C(=O)N3CCCC3C(=O)NC(C(=O)NC(C(=O)N1)C(C)C)"
+    "CCCN)Cc4ccccc4)CC(C)C)C(C)C)CCCN)Cc5ccccc5",
+    "CCC1C(=O)N(CC(=O)N(C(C(=O)NC(C(=O)N(C(C(=O)NC(C(=O)NC(C(=O)N(C(C(=O)N(C(C(=O)N(C(C(=O)N(C(C(=O)N1)"
+    "C(C(C)CC=CC)O)C)C(C)C)C)CC(C)C)C)CC(C)C)C)C)C)CC(C)C)C)C(C)C)CC(C)C)C)C",
+    "C1CCCCCCCCCCCCCCCCCCCCCCCCC2CCCCCCCCCCCCCCCCCCCCCCCCCCC12",
+    "C1CCCCCCCCCCCCCCCCCCC2(CCCCCCCCCCCCCCCCCCCC1)CCCCCCCCCCCCCCCCCCCCCCCC2",
+    "C1CCCCCCCCCCCCCCCCCC(CC1)C1CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC1.OCC",
+    "c1cc2ccc1CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC2",
+    "C1CCCCCCCCC/C=C/CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC1",
+    "c1ccc2c(c1)c1ccccc1c1ccccc1c1ccccc1c1ccccc1c1ccccc21",
+    "C12C3C4C5C6C1C7C8C2C9C3C%10C4C%11C5C6C7C%12C8C9C%10C%11%12",
+};
+
+static void BM_LayoutSlowestStructures(benchmark::State& state) {
+  std::vector<MoleculeGraph> graphs;
+  std::vector<std::string> texts;
+  auto add = [&](const std::string& smiles) {
+    if (smiles.size() > 200) return;
+    try {
+      graphs.push_back(parse_smiles(smiles));
+      texts.push_back(smiles);
+    } catch (const std::exception&) {
+    }
+  };
+  for (const char* s : kSlowLayoutCases) add(s);
+  std::ifstream in(QV_TEST_DATA_DIR "/smiles_corpus.smi");
+  for (std::string line; std::getline(in, line);) add(line.substr(0, line.find('\t')));
+  double slowest = 0.0;
+  size_t which = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < graphs.size(); ++i) {
+      MoleculeGraph g = graphs[i];
+      const auto t0 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(layout_2d(g, 1.0f));
+      const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (dt > slowest) {
+        slowest = dt;
+        which = i;
+      }
+    }
+  }
+  state.counters["structures"] = double(graphs.size());
+  state.counters["slowest_ms"] = slowest * 1000.0;
+  if (!texts.empty()) state.SetLabel("slowest: " + texts[which].substr(0, 80));
+}
+BENCHMARK(BM_LayoutSlowestStructures)->Iterations(1)->Unit(benchmark::kMillisecond);

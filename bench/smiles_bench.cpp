@@ -1,8 +1,11 @@
-// SMILES reading, canonical writing and the round trip over the test corpus
-// (about 3300 drug-like and natural-product texts). items_per_second is structures
-// per second. bench/rdkit_smiles_bench.py times the same three steps with RDKit on
-// the same file for comparison.
+// SMILES reading, canonical writing and the round trip, over the test corpus
+// (about 3300 drug-like and natural-product texts) and over the 5,000 structures
+// of the NCI sample of Debian's rdkit-data (salts, metals, larger drug-like
+// molecules). items_per_second is structures per second. bench/rdkit_smiles_bench.py
+// times the same steps with RDKit, runs this program and prints the ratios.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -16,53 +19,98 @@ using namespace quorvane;
 
 namespace {
 
-const std::vector<std::string>& corpus() {
-  static const std::vector<std::string> texts = [] {
-    std::vector<std::string> out;
-    std::ifstream in(QV_TEST_DATA_DIR "/smiles_corpus.smi");
-    std::string line;
-    while (std::getline(in, line)) {
-      const size_t tab = line.find('\t');
-      out.push_back(line.substr(0, tab));
+constexpr const char* kNciSample = "/usr/share/RDKit/Data/NCI/first_5K.smi";
+
+std::vector<std::string> read_texts(const char* path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    out.push_back(line.substr(0, line.find('\t')));
+  }
+  if (out.empty()) throw std::runtime_error(std::string("no SMILES texts in ") + path);
+  return out;
+}
+
+const std::vector<std::string>& texts(int set) {
+  static const std::vector<std::string> corpus = read_texts(QV_TEST_DATA_DIR "/smiles_corpus.smi");
+  static const std::vector<std::string> nci = read_texts(kNciSample);
+  return set == 0 ? corpus : nci;
+}
+
+// Every text that reads (the NCI sample reads whole; a failure would count once).
+std::vector<MoleculeGraph> parse_all(const std::vector<std::string>& in) {
+  std::vector<MoleculeGraph> out;
+  out.reserve(in.size());
+  for (const std::string& s : in) {
+    try {
+      out.push_back(parse_smiles(s));
+    } catch (const std::exception&) {
     }
-    if (out.empty()) throw std::runtime_error("no corpus at " QV_TEST_DATA_DIR);
-    return out;
-  }();
-  return texts;
+  }
+  return out;
 }
 
-const std::vector<MoleculeGraph>& parsed() {
-  static const std::vector<MoleculeGraph> graphs = [] {
-    std::vector<MoleculeGraph> out;
-    for (const std::string& s : corpus()) out.push_back(parse_smiles(s));
-    return out;
-  }();
-  return graphs;
+const std::vector<MoleculeGraph>& parsed(int set) {
+  static const std::vector<MoleculeGraph> corpus = parse_all(texts(0));
+  static const std::vector<MoleculeGraph> nci = parse_all(texts(1));
+  return set == 0 ? corpus : nci;
 }
 
-void BM_Parse(benchmark::State& state) {
-  const auto& texts = corpus();
+void BM_Parse(benchmark::State& state, int set) {
+  const auto& in = texts(set);
   for (auto _ : state)
-    for (const std::string& s : texts) benchmark::DoNotOptimize(parse_smiles(s));
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(texts.size()));
+    for (const std::string& s : in) benchmark::DoNotOptimize(parse_smiles(s));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(in.size()));
 }
-BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
-void BM_CanonicalWrite(benchmark::State& state) {
-  const auto& graphs = parsed();
+void BM_CanonicalWrite(benchmark::State& state, int set) {
+  const auto& graphs = parsed(set);
   for (auto _ : state)
     for (const MoleculeGraph& g : graphs) benchmark::DoNotOptimize(write_smiles(g));
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(graphs.size()));
 }
-BENCHMARK(BM_CanonicalWrite)->Unit(benchmark::kMillisecond);
 
-void BM_RoundTrip(benchmark::State& state) {
-  const auto& texts = corpus();
+void BM_RoundTrip(benchmark::State& state, int set) {
+  const auto& in = texts(set);
   for (auto _ : state)
-    for (const std::string& s : texts)
+    for (const std::string& s : in)
       benchmark::DoNotOptimize(write_smiles(parse_smiles(write_smiles(parse_smiles(s)))));
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(texts.size()));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(in.size()));
 }
-BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMillisecond);
+
+// Read plus one canonical write, the step the structure-per-second goal is set on.
+void BM_ReadWrite(benchmark::State& state, int set) {
+  const auto& in = texts(set);
+  for (auto _ : state)
+    for (const std::string& s : in) benchmark::DoNotOptimize(write_smiles(parse_smiles(s)));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+}
+
+// Heap bytes a read structure keeps, averaged over the NCI sample (glibc's count
+// of bytes in use before and after reading them all).
+void BM_NciMemoryPerStructure(benchmark::State& state) {
+  const auto& in = texts(1);
+  double per_structure = 0;
+  for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks;
+    std::vector<MoleculeGraph> graphs = parse_all(in);
+    const size_t after = mallinfo2().uordblks;
+    per_structure = double(after - before) / double(graphs.size());
+    benchmark::DoNotOptimize(graphs);
+  }
+  state.counters["bytes_per_structure"] = per_structure;
+}
 
 }  // namespace
+
+BENCHMARK_CAPTURE(BM_Parse, corpus, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CanonicalWrite, corpus, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWrite, corpus, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundTrip, corpus, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, nci, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CanonicalWrite, nci, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundTrip, nci, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWrite, nci, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NciMemoryPerStructure)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -402,6 +402,8 @@ SaveDialogResult choose_save_file(void*, const char* filter, const std::string& 
   return SaveDialogResult{state.result, state.filter + 1};
 }
 
+bool run_modal_dialog(const std::function<bool()>& frame) { return run_modal(frame); }
+
 void release_dialog_context() {
   DialogContext& d = dialog_context();
   if (!d.ctx) return;

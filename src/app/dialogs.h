@@ -5,6 +5,7 @@
 // answer as a plain value.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ std::string choose_open_file(const char* filter, const char* default_extension);
 // is cut to 259 bytes.
 SaveDialogResult choose_save_file(void* owner, const char* filter, const std::string& initial_name,
                                   const char* title);
+
+// Runs a dialog of a caller's own in the dialogs' context: `frame` draws one frame
+// of it and answers true once it is done. False when there is no window or the
+// window was closed meanwhile (the close request is handed back to the editor).
+bool run_modal_dialog(const std::function<bool()>& frame);
 
 // Ends the dialogs' own user-interface context (before the window goes).
 void release_dialog_context();

@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "formats/office/clip_data.h"
+
 namespace quorvane {
 
-// The program's class id, in registry form; quorvane_ole registers under it.
-inline constexpr const char* kQuorvaneClsid = "{6A3B1E52-9C4D-4F1A-B7E3-2D5C8F0A9E61}";
+// The program's class id, in registry form; quorvane_ole registers under it and
+// the clipboard's embedded form carries it: one value for both.
+inline constexpr const char* kQuorvaneClsid = kQuorvaneOleClsid.data();
 // "Software\Classes\CLSID\" + class id + "\LocalServer32".
 std::string ole_server_key();
 

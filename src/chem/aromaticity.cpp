@@ -248,19 +248,50 @@ void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
 
 namespace {
 
+// Per-slot arrays of aromatize, kept per thread: perception runs on many small
+// graphs, where allocating them each time costs more than filling them.
+struct AromatizeScratch {
+  std::vector<int32_t> ring_atoms;
+  std::vector<char> in_ring, ring_bond, classified, candidate;
+  std::vector<int> expected, h_after;
+  std::vector<Donor> donor;
+  UseCounts counts;
+};
+
 void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   const size_t atom_slots = size_t(graph.atom_slot_count);
+  if (rings.empty()) {
+    // No ring and no aromatic mark: nothing below would change the graph.
+    bool marked = false;
+    for (int32_t a : graph.atom_slots()) marked = marked || graph.atoms[size_t(a)].aromatic;
+    for (int32_t b : graph.bond_slots()) marked = marked || is_aromatic_bond(graph.bonds[size_t(b)]);
+    if (!marked) return;
+  }
+  thread_local AromatizeScratch w;
 
-  std::vector<int> h_before(atom_slots, 0);
-  for (int32_t a : graph.atom_slots()) h_before[size_t(a)] = graph.implicit_hydrogens(a);
-  std::vector<char> ring_bond(size_t(graph.bond_slot_count), 0);
+  // Hydrogen counts and expected valences are read for ring atoms only.
+  std::vector<int32_t>& ring_atoms = w.ring_atoms;
+  ring_atoms.clear();
+  {
+    std::vector<char>& in_ring = w.in_ring;
+    in_ring.assign(atom_slots, 0);
+    for (const Ring& r : rings)
+      for (int32_t a : r)
+        if (!in_ring[size_t(a)]) {
+          in_ring[size_t(a)] = 1;
+          ring_atoms.push_back(a);
+        }
+  }
+  std::vector<char>& ring_bond = w.ring_bond;
+  ring_bond.assign(size_t(graph.bond_slot_count), 0);
   std::vector<std::vector<int32_t>> bonds_of(rings.size());
   for (size_t i = 0; i < rings.size(); ++i) {
     bonds_of[i] = ring_bonds(graph, rings[i]);
     for (int32_t b : bonds_of[i]) ring_bond[size_t(b)] = 1;
   }
-  std::vector<int> expected(atom_slots, 0);
-  for (int32_t a : graph.atom_slots()) expected[size_t(a)] = expected_valence(graph, a, h_before[size_t(a)]);
+  std::vector<int>& expected = w.expected;
+  expected.assign(atom_slots, 0);
+  for (int32_t a : ring_atoms) expected[size_t(a)] = expected_valence(graph, a, graph.implicit_hydrogens(a));
 
   // Kekulé form first, so that aromatic and alternating input end alike.
   const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
@@ -273,11 +304,16 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
     r.order = dbl ? 2 : 1;
     r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
   }
-  std::vector<int> h_after(atom_slots, 0);
-  for (int32_t a : graph.atom_slots()) h_after[size_t(a)] = graph.implicit_hydrogens(a);
+  std::vector<int>& h_after = w.h_after;
+  h_after.assign(atom_slots, 0);
+  for (int32_t a : ring_atoms) h_after[size_t(a)] = graph.implicit_hydrogens(a);
 
-  std::vector<Donor> donor(atom_slots, Donor::None);
-  std::vector<char> classified(atom_slots, 0), candidate(atom_slots, 0);
+  std::vector<Donor>& donor = w.donor;
+  donor.assign(atom_slots, Donor::None);
+  std::vector<char>& classified = w.classified;
+  std::vector<char>& candidate = w.candidate;
+  classified.assign(atom_slots, 0);
+  candidate.assign(atom_slots, 0);
   std::vector<CandidateRing> candidates;
   for (size_t i = 0; i < rings.size(); ++i) {
     bool all = true;
@@ -307,7 +343,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   }
   std::vector<int> system_of(candidates.size(), -1);
   int systems = 0;
-  UseCounts counts;
+  UseCounts& counts = w.counts;
   counts.atom_uses.assign(size_t(graph.atom_slot_count), 0);
   counts.bond_uses.assign(size_t(graph.bond_slot_count), 0);
   for (size_t start = 0; start < candidates.size(); ++start) {

@@ -20,6 +20,7 @@
 #include "chem/partition_refinement.h"
 #include "chem/ring_inputs.h"
 #include "chem/stereo_perception.h"
+#include "core/adjacency_table.h"
 #include "core/hydrogen_folding.h"
 
 namespace quorvane {
@@ -281,13 +282,6 @@ struct ValueHash {
   }
 };
 
-// The hash of signature_of(...) without building the signature.
-uint64_t signature_hash(const RankContext& c, const std::vector<int>& ranks,
-                        const RankInvariants& inv) {
-  ValueHash h;
-  signature_into(c, ranks, inv, h);
-  return h.h;
-}
 
 std::vector<int> break_ties_from(const RankContext& c, const RankInvariants& base) {
   const int n = c.n;
@@ -345,6 +339,7 @@ bool all_distinct(std::vector<int64_t> v) {
 struct Leaf {
   std::vector<uint64_t> path;
   std::vector<int64_t> cert;
+  std::vector<int> ranks;  // the leaf's ranks (not compared)
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
@@ -357,9 +352,12 @@ class CanonicalSearch {
   // `original`, when given, is the graph the ranked copy was prepared from (same
   // ids): its own bond orders and hydrogen counts decide between leaves that the
   // copy cannot tell apart (the two Kekule forms of benzene).
+  // inv_classes, when given, is initial_ranks(base) or any numbering that orders
+  // the invariant rows the same way.
   CanonicalSearch(const RankContext& c, const RankInvariants& base,
-                  const MoleculeGraph* original = nullptr)
-      : c_(c), base_(base), original_(original) {
+                  const MoleculeGraph* original = nullptr,
+                  const std::vector<int>* inv_classes = nullptr)
+      : c_(c), base_(base), original_(original), given_classes_(inv_classes) {
     budget_ = 20000000 + 2000 * size_t(c.n);
   }
 
@@ -367,11 +365,19 @@ class CanonicalSearch {
   // without ties is then its own answer and no certificate is written for it.
   std::vector<int> run(std::vector<int> start, bool want_form = true) {
     if (count_distinct(start) == c_.n) {
-      if (want_form) leaf(start);
+      if (want_form) {
+        prepare_signature();
+        prepare_certificate();
+        leaf(start);
+      }
       return start;
     }
+    prepare_signature();
+    prepare_certificate();
     prepare_twins();
-    push_frame(std::move(start), -1);
+    memo_on_ = original_ != nullptr && has_original_differences();
+    push_frame(start, -1, {}, -1);
+    std::vector<int> child, child_seq;
     while (!stack_.empty()) {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
@@ -388,12 +394,25 @@ class CanonicalSearch {
           continue;
         f.explored_twins.push_back(tk);
       }
-      std::vector<int> child = std::move(f.child_ranks[i]);
+      const int* slice = f.children.data() + size_t(f.child_at[i]) * size_t(c_.n);
+      child.assign(slice, slice + c_.n);
+      child_seq = f.seq;
+      child_seq.push_back(m);
+      const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
-      if (count_distinct(child) == c_.n)
-        leaf(child);
-      else
-        push_frame(std::move(child), i > 0 ? parent : -1);
+      if (f.discrete[i]) {
+        leaf(child, child_seq, transport);
+        continue;
+      }
+      if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
+        const Image image = find_image(child, *f.first_leaf);
+        if (image.kind == Image::Whole) continue;
+        if (image.kind == Image::Mapped) {
+          push_frame(child, parent, child_seq, image.transport);
+          continue;
+        }
+      }
+      push_frame(child, i > 0 ? parent : -1, child_seq, transport);
     }
     return best_ranks_;
   }
@@ -407,75 +426,372 @@ class CanonicalSearch {
  private:
   struct Frame {
     std::vector<int> candidates;
-    std::vector<std::vector<int>> child_ranks;
+    // Ranks of the candidates' children, n per child; child_at[i] is the slice of
+    // candidate i, discrete[i] whether those ranks are all distinct.
+    std::vector<int> children;
+    std::vector<int32_t> child_at;
+    std::vector<uint8_t> discrete;
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
     std::shared_ptr<const Leaf> first_leaf;
     std::vector<int64_t> explored_twins;
+    // The positions individualised on the way here, and the map (an index into
+    // maps_, -1 for none) from an earlier subtree onto this one.
+    std::vector<int> seq;
+    int transport = -1;
   };
 
-  void push_frame(std::vector<int> ranks, int abort_parent) {
+  // What push_frame computed for a node, kept by the node's individualised
+  // positions so that an image of the node can be made without refining.
+  struct MemoFrame {
+    uint64_t invariant = 0;
+    std::vector<int> candidates, children;
+    std::vector<int32_t> child_at;
+    std::vector<uint8_t> discrete;
+  };
+
+  // Whether the original graph differs anywhere the certificate's last part
+  // looks (bonds -8, atoms -9): without that, equal structures are equal leaves.
+  bool has_original_differences() const {
+    const MoleculeGraph& g = c_.g;
+    for (int32_t b : g.bond_slots()) {
+      if (!original_->is_bond_live(b)) continue;
+      const BondRecord& o = original_->bonds[size_t(b)];
+      const BondRecord& p = g.bonds[size_t(b)];
+      if (o.order != p.order || o.bond_type != p.bond_type || o.aromatic != p.aromatic) return true;
+    }
+    for (int32_t a : c_.atoms) {
+      if (!original_->is_atom_live(a)) continue;
+      const AtomRecord& o = original_->atoms[size_t(a)];
+      const AtomRecord& p = g.atoms[size_t(a)];
+      if (o.explicit_h != p.explicit_h || o.aromatic != p.aromatic) return true;
+    }
+    return false;
+  }
+
+  // The positions of `seq` taken back through map t.
+  void unmap(const std::vector<int>& seq, int t, std::vector<int>& out) const {
+    const std::vector<int>& inverse = inverses_[size_t(t)];
+    out.resize(seq.size());
+    for (size_t i = 0; i < seq.size(); ++i) out[i] = inverse[size_t(seq[i])];
+  }
+
+  // ranks_out[map(q)] = ranks_in[q].
+  void map_ranks(const int* in, int t, std::vector<int>& out) const {
+    const std::vector<int>& to = maps_[size_t(t)];
+    out.resize(size_t(c_.n));
+    for (int q = 0; q < c_.n; ++q) out[size_t(to[size_t(q)])] = in[q];
+  }
+
+  // The base invariants as one array, and their order as dense classes: ordering
+  // atoms of one rank by class is ordering them by invariants.
+  void prepare_signature() {
     const int n = c_.n;
+    inv_at_.assign(size_t(n) + 1, 0);
+    inv_flat_.clear();
+    for (int p = 0; p < n; ++p) {
+      inv_flat_.insert(inv_flat_.end(), base_[size_t(p)].begin(), base_[size_t(p)].end());
+      inv_at_[size_t(p) + 1] = int32_t(inv_flat_.size());
+    }
+    if (given_classes_)
+      inv_class_ = *given_classes_;
+    else
+      inv_class_ = initial_ranks(base_);
+  }
+
+  // signature_order with the invariant classes: positions by (rank, invariants),
+  // equal keys in position order. Ranks are dense here.
+  void order_by_signature(const std::vector<int>& ranks) {
+    const int n = c_.n;
+    order_.resize(size_t(n));
+    start_.assign(size_t(n) + 1, 0);
+    for (int r : ranks) ++start_[size_t(r) + 1];
+    for (int r = 0; r < n; ++r) start_[size_t(r) + 1] += start_[size_t(r)];
+    fill_.assign(start_.begin(), start_.end() - 1);
+    for (int p = 0; p < n; ++p) order_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
+    for (int r = 0; r < n; ++r) {
+      const int b = start_[size_t(r)], e = start_[size_t(r) + 1];
+      for (int i = b + 1; i < e; ++i)
+        for (int j = i; j > b && inv_class_[size_t(order_[size_t(j)])] <
+                                     inv_class_[size_t(order_[size_t(j) - 1])];
+             --j)
+          std::swap(order_[size_t(j)], order_[size_t(j) - 1]);
+    }
+  }
+
+  // The values of signature_of, fed to `out` one by one.
+  template <class Sink>
+  void signature(const std::vector<int>& ranks, Sink& out) {
+    order_by_signature(ranks);
+    for (int p : order_) {
+      out.push_back(-2);
+      for (int32_t k = inv_at_[size_t(p)]; k < inv_at_[size_t(p) + 1]; ++k)
+        out.push_back(inv_flat_[size_t(k)]);
+      const auto nb = c_.neigh(p);
+      const size_t d = nb.size();
+      out.push_back(int64_t(d));
+      pairs_.resize(d);
+      for (size_t i = 0; i < d; ++i) {
+        const std::pair<int64_t, int64_t> v(nb[i].first, ranks[size_t(nb[i].second)]);
+        size_t j = i;
+        for (; j > 0 && v < pairs_[j - 1]; --j) pairs_[j] = pairs_[j - 1];
+        pairs_[j] = v;
+      }
+      for (const auto& [cls, r] : pairs_) {
+        out.push_back(cls);
+        out.push_back(r);
+      }
+    }
+  }
+
+  // A later sibling's subtree is the image of the first one's under an
+  // automorphism that fixes the frame when any of its leaves has the structure
+  // part of the certificate of the frame's first leaf (the leaves agree rank by
+  // rank, so matching atoms map the structure onto itself). With the whole
+  // certificate equal, every leaf there equals one already seen and the subtree
+  // cannot change the result (Whole). With only the structure equal (the drawn
+  // Kekule forms of the original differ), the subtree is searched as the image
+  // of the remembered one (Mapped): frames and structure parts come from the
+  // memo, only the original's part is computed per leaf. One leaf is reached by
+  // individualising the lowest position of each target cell. Structures whose
+  // siblings keep missing stop trying after a few misses.
+  struct Image {
+    enum Kind { None, Whole, Mapped } kind = None;
+    int transport = -1;
+  };
+  Image find_image(const std::vector<int>& start, const Leaf& first) {
+    const int n = c_.n;
+    descent_ = start;
+    while (!all_distinct_ranks(descent_)) {
+      cell_size_.assign(size_t(n), 0);
+      for (int r : descent_) ++cell_size_[size_t(r)];
+      int cell = -1;
+      for (int r = 0; r < n && cell < 0; ++r)
+        if (cell_size_[size_t(r)] >= 2) cell = r;
+      int p = 0;
+      while (descent_[size_t(p)] != cell) ++p;
+      for (int q = 0; q < n; ++q)
+        descent_[size_t(q)] += (descent_[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      refine_individualized(c_.refine, RefineKey::CodeThenClass, descent_, p);
+    }
+    image_cert_.clear();
+    structure_certificate(descent_, image_cert_);
+    const size_t length = image_cert_.size();
+    if (first.cert.size() < length ||
+        !std::equal(image_cert_.begin(), image_cert_.end(), first.cert.begin())) {
+      ++image_misses_;
+      return {};
+    }
+    append_original(descent_, image_cert_);
+    if (image_cert_ == first.cert) return {Image::Whole, -1};
+    if (!memo_on_ || first.ranks.size() != size_t(n) || maps_.size() >= kMemoLimit) {
+      ++image_misses_;
+      return {};
+    }
+    // The map: the atom of each rank in the first leaf to the atom of that rank here.
+    pos_of_rank_.resize(size_t(n));
+    for (int p = 0; p < n; ++p) pos_of_rank_[size_t(descent_[size_t(p)])] = p;
+    std::vector<int> to(static_cast<size_t>(n)), from(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+      to[size_t(p)] = pos_of_rank_[size_t(first.ranks[size_t(p)])];
+      from[size_t(to[size_t(p)])] = p;
+    }
+    maps_.push_back(std::move(to));
+    inverses_.push_back(std::move(from));
+    return {Image::Mapped, int(maps_.size()) - 1};
+  }
+
+  bool all_distinct_ranks(const std::vector<int>& ranks) {
+    seen_.assign(size_t(c_.n), 0);
+    for (int r : ranks) {
+      if (r < 0 || r >= c_.n || seen_[size_t(r)]) return false;
+      seen_[size_t(r)] = 1;
+    }
+    return true;
+  }
+
+  void push_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
+                  int transport) {
+    const int n = c_.n;
+    if (transport >= 0) {
+      unmap(seq, transport, unmapped_);
+      auto it = frame_memo_.find(unmapped_);
+      if (it != frame_memo_.end()) {
+        push_mapped_frame(ranks, abort_parent, seq, transport, it->second);
+        return;
+      }
+    }
     // Target cell: the lowest rank held by two or more positions.
-    std::vector<int> size(size_t(n), 0);
-    for (int r : ranks) ++size[size_t(r)];
+    cell_size_.assign(size_t(n), 0);
+    for (int r : ranks) ++cell_size_[size_t(r)];
     int cell = -1;
     for (int r = 0; r < n; ++r)
-      if (size[size_t(r)] >= 2) {
+      if (cell_size_[size_t(r)] >= 2) {
         cell = r;
         break;
       }
     Frame f;
     f.abort_parent = abort_parent;
-    std::vector<std::pair<uint64_t, int>> scored;
-    std::vector<std::vector<int>> children;
+    f.seq = seq;
+    f.transport = transport;
+    // (hash, position, slice in all_children_ or -1)
+    scored_.clear();
+    all_children_.clear();
+    all_discrete_.clear();
     // Twins (see prepare_twins) are images of each other under a swap that keeps
     // the whole labelled graph: their children hash alike, and the search only
     // ever descends into the first of them, so only that one is refined.
-    std::vector<std::pair<int64_t, size_t>> twin_done;
+    twin_done_.clear();
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
       const int64_t tk = twin_key_[size_t(p)];
       if (tk >= 0) {
-        auto it = std::find_if(twin_done.begin(), twin_done.end(),
+        auto it = std::find_if(twin_done_.begin(), twin_done_.end(),
                                [&](const auto& t) { return t.first == tk; });
-        if (it != twin_done.end()) {
-          scored.emplace_back(scored[it->second].first, p);
-          children.emplace_back();
+        if (it != twin_done_.end()) {
+          scored_.push_back({scored_[it->second].hash, p, -1});
           continue;
         }
-        twin_done.emplace_back(tk, scored.size());
+        twin_done_.emplace_back(tk, scored_.size());
       }
-      std::vector<int> r(static_cast<size_t>(n));
+      std::vector<int>& r = refined_;
+      r.resize(size_t(n));
       for (int q = 0; q < n; ++q)
         r[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
       // The frame's ranks are a refinement result (the start classes or a child),
       // so only p's neighbours need looking at first.
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
-      scored.emplace_back(signature_hash(c_, r, base_), p);
-      children.push_back(std::move(r));
+      ValueHash h;
+      signature(r, h);
+      const int32_t slice = int32_t(all_discrete_.size());
+      all_children_.insert(all_children_.end(), r.begin(), r.end());
+      all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
+      scored_.push_back({h.h, p, slice});
     }
-    uint64_t best = scored[0].first;
-    for (const auto& s : scored) best = std::min(best, s.first);
+    uint64_t best = scored_[0].hash;
+    for (const Scored& s : scored_) best = std::min(best, s.hash);
     f.invariant = best;
-    for (size_t i = 0; i < scored.size(); ++i) {
-      if (scored[i].first != best) continue;
-      f.candidates.push_back(scored[i].second);
-      f.child_ranks.push_back(std::move(children[i]));
+    for (const Scored& s : scored_) {
+      if (s.hash != best) continue;
+      f.candidates.push_back(s.position);
+      if (s.slice < 0) {
+        // A twin's child is never entered: the first twin stands for it.
+        f.child_at.push_back(0);
+        f.discrete.push_back(0);
+        continue;
+      }
+      f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
+      f.discrete.push_back(all_discrete_[size_t(s.slice)]);
+      const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
+      f.children.insert(f.children.end(), from, from + n);
     }
+    remember(f);
     stack_.push_back(std::move(f));
   }
 
-  void leaf(const std::vector<int>& ranks) {
+  void remember(const Frame& f) {
+    if (!memo_on_ || frame_memo_.size() >= kMemoLimit) return;
+    MemoFrame& m = frame_memo_[f.seq];
+    m.invariant = f.invariant;
+    m.candidates = f.candidates;
+    m.children = f.children;
+    m.child_at = f.child_at;
+    m.discrete = f.discrete;
+  }
+
+  // The frame at the image of a remembered node: the same invariant, the images
+  // of its candidates in position order with their children's ranks mapped.
+  // An automorphism keeps hashes and commutes with refinement, so this is the
+  // frame push_frame would compute. A child the node never refined (a twin
+  // whose twin came first there) is refined here when it comes first now.
+  void push_mapped_frame(const std::vector<int>& ranks, int abort_parent,
+                         const std::vector<int>& seq, int transport, const MemoFrame& m) {
+    const int n = c_.n;
+    const std::vector<int>& to = maps_[size_t(transport)];
+    Frame f;
+    f.abort_parent = abort_parent;
+    f.seq = seq;
+    f.transport = transport;
+    f.invariant = m.invariant;
+    order_idx_.resize(m.candidates.size());
+    std::iota(order_idx_.begin(), order_idx_.end(), 0);
+    std::sort(order_idx_.begin(), order_idx_.end(), [&](int x, int y) {
+      return to[size_t(m.candidates[size_t(x)])] < to[size_t(m.candidates[size_t(y)])];
+    });
+    twin_done_.clear();
+    for (int i : order_idx_) {
+      const int p = to[size_t(m.candidates[size_t(i)])];
+      work_ += size_t(n) * c_.width * 4;
+      f.candidates.push_back(p);
+      const int64_t tk = twin_key_[size_t(p)];
+      const bool later_twin =
+          tk >= 0 && std::find_if(twin_done_.begin(), twin_done_.end(),
+                                  [&](const auto& t) { return t.first == tk; }) != twin_done_.end();
+      if (tk >= 0 && !later_twin) twin_done_.emplace_back(tk, 0);
+      if (later_twin) {
+        f.child_at.push_back(0);
+        f.discrete.push_back(0);
+        continue;
+      }
+      f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
+      const bool known = m.discrete[size_t(i)] || !twin_dummy(m, size_t(i));
+      if (known) {
+        map_ranks(m.children.data() + size_t(m.child_at[size_t(i)]) * size_t(n), transport,
+                  refined_);
+      } else {
+        std::vector<int>& r = refined_;
+        r.resize(size_t(n));
+        const int cell = ranks[size_t(p)];
+        for (int q = 0; q < n; ++q)
+          r[size_t(q)] = ranks[size_t(q)] + (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+        refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
+      }
+      f.discrete.push_back(all_distinct_ranks(refined_) ? 1 : 0);
+      f.children.insert(f.children.end(), refined_.begin(), refined_.end());
+    }
+    remember(f);
+    stack_.push_back(std::move(f));
+  }
+
+  // A candidate of a remembered frame that was a later twin there has no child.
+  bool twin_dummy(const MemoFrame& m, size_t i) const {
+    const int64_t tk = twin_key_[size_t(m.candidates[i])];
+    if (tk < 0) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (twin_key_[size_t(m.candidates[j])] == tk) return true;
+    return false;
+  }
+
+  // seq and transport as for a frame: a leaf that is the image of a remembered one
+  // takes its structure part from there and computes only the original's part.
+  void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1) {
     // One copy of each leaf, shared by the frames that refer to it.
     auto made = std::make_shared<Leaf>();
     Leaf& l = *made;
     l.path.reserve(stack_.size());
     for (const Frame& f : stack_) l.path.push_back(f.invariant);
-    l.cert = certificate(ranks);
+    bool made_cert = false;
+    if (transport >= 0) {
+      unmap(seq, transport, unmapped_);
+      auto it = leaf_memo_.find(unmapped_);
+      if (it != leaf_memo_.end()) {
+        const std::vector<int64_t>& known = it->second->cert;
+        l.cert.reserve(known.size());
+        l.cert.assign(known.begin(), known.begin() + long(structure_length_));
+        append_original(ranks, l.cert);
+        made_cert = true;
+      }
+    }
+    if (!made_cert) {
+      l.cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
+      structure_certificate(ranks, l.cert);
+      append_original(ranks, l.cert);
+    }
+    if (memo_on_) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
+    if (memo_on_ && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
@@ -501,38 +817,51 @@ class CanonicalSearch {
   void prepare_twins() {
     const MoleculeGraph& g = c_.g;
     twin_key_.assign(size_t(c_.n), -1);
-    std::set<int32_t> stereo_refs;
+    // Atoms named by a stored parity or stereo element.
+    std::vector<char>& stereo_ref = stereo_ref_;
+    stereo_ref.assign(size_t(g.atom_slot_count), 0);
+    auto note = [&](int32_t v) {
+      if (v >= 0 && v < g.atom_slot_count) stereo_ref[size_t(v)] = 1;
+    };
     for (int32_t a : g.atom_slots()) {
       if (g.atoms[size_t(a)].chirality == 0) continue;
-      for (int32_t r : g.reference_order(a)) stereo_refs.insert(r);
+      for (int32_t r : g.reference_order(a)) note(r);
     }
     for (const StereoElement& e : g.stereo_elements) {
-      for (int32_t v : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3})
-        stereo_refs.insert(v);
-      stereo_refs.insert(e.atoms.begin(), e.atoms.end());
+      for (int32_t v : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3}) note(v);
+      for (int32_t v : e.atoms) note(v);
     }
-    std::map<std::tuple<std::vector<int64_t>, int32_t, int64_t>, int64_t> keys;
+    // One key per (invariants, neighbour, bond class); the invariant class
+    // stands for the invariants.
+    std::vector<std::tuple<int, int32_t, int64_t>>& keys = twin_keys_;
+    keys.clear();
     for (int p = 0; p < c_.n; ++p) {
       const int32_t a = c_.atoms[size_t(p)];
       if (c_.neigh(p).size() != 1 || g.atoms[size_t(a)].chirality != 0) continue;
-      if (stereo_refs.count(a)) continue;
-      const std::vector<int32_t> inc = g.incident_bonds(a, true);
-      if (inc.size() != 1) continue;
-      const BondRecord& b = g.bonds[size_t(inc[0])];
+      if (stereo_ref[size_t(a)]) continue;
+      int32_t only = -1, count = 0;
+      for (const auto [bond, other] : bonds_at(g, a, true)) {
+        (void)other;
+        only = bond;
+        ++count;
+      }
+      if (count != 1) continue;
+      const BondRecord& b = g.bonds[size_t(only)];
       if (b.stereo != BS_NONE || b.bond_type == BT_DATIVE) continue;
-      const int32_t q = g.other_atom(inc[0], a);
+      const int32_t q = g.other_atom(only, a);
       bool q_marked = false;
-      for (int32_t qb : g.incident_bonds(q, false)) {
+      for (const auto [qb, other] : bonds_at(g, q, false)) {
+        (void)other;
         const uint8_t s = g.bonds[size_t(qb)].stereo;
         if (s == BS_DB_CONF1 || s == BS_DB_CONF2 || s == BS_CUMULENE_CONF1 || s == BS_CUMULENE_CONF2)
           q_marked = true;
       }
       if (q_marked) continue;
-      const auto key = std::make_tuple(base_[size_t(p)], c_.neigh(p)[0].second,
+      const auto key = std::make_tuple(inv_class_[size_t(p)], c_.neigh(p)[0].second,
                                        c_.neigh(p)[0].first);
-      auto it = keys.find(key);
-      if (it == keys.end()) it = keys.emplace(key, int64_t(keys.size())).first;
-      twin_key_[size_t(p)] = it->second;
+      auto it = std::find(keys.begin(), keys.end(), key);
+      if (it == keys.end()) it = keys.insert(keys.end(), key);
+      twin_key_[size_t(p)] = int64_t(it - keys.begin());
     }
   }
 
@@ -544,14 +873,55 @@ class CanonicalSearch {
   // The structure written out in rank order: constitution (the signature), then
   // stored stereo expressed against ranks, so that equal certificates mean
   // equal labelled structures.
-  std::vector<int64_t> certificate(const std::vector<int>& ranks) const {
-    const MoleculeGraph& g = c_.g;
-    std::vector<int64_t> cert = signature_of(c_, ranks, base_);
-    std::vector<int> pos_of_rank(size_t(c_.n));
-    for (int p = 0; p < c_.n; ++p) pos_of_rank[size_t(ranks[size_t(p)])] = p;
+  std::vector<int64_t> certificate(const std::vector<int>& ranks) {
+    std::vector<int64_t> cert;
+    cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
+    structure_certificate(ranks, cert);
+    append_original(ranks, cert);
+    return cert;
+  }
 
-    for (int r = 0; r < c_.n; ++r) {
-      const int32_t a = c_.atoms[size_t(pos_of_rank[size_t(r)])];
+  // The certificate up to the original graph's part: the same length for every
+  // leaf of one search.
+  // The atoms and bonds the certificate's stereo and original parts look at:
+  // fixed for a search, so listed once.
+  void prepare_certificate() {
+    const MoleculeGraph& g = c_.g;
+    chiral_pos_.clear();
+    for (int p = 0; p < c_.n; ++p)
+      if (g.atoms[size_t(c_.atoms[size_t(p)])].chirality != 0) chiral_pos_.push_back(p);
+    mark_bonds_.clear();
+    diff_bonds_.clear();
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      if (c_.position(br.atom1) < 0 || c_.position(br.atom2) < 0) continue;
+      if (br.bond_type == BT_HYDROGEN || br.stereo != BS_NONE || br.bond_type == BT_DATIVE)
+        mark_bonds_.push_back(b);
+      if (!original_ || !original_->is_bond_live(b)) continue;
+      const BondRecord& o = original_->bonds[size_t(b)];
+      if (o.order != br.order || o.bond_type != br.bond_type || o.aromatic != br.aromatic)
+        diff_bonds_.push_back(b);
+    }
+    diff_atom_pos_.clear();
+    if (original_)
+      for (int p = 0; p < c_.n; ++p) {
+        const int32_t a = c_.atoms[size_t(p)];
+        if (!original_->is_atom_live(a)) continue;
+        const AtomRecord& o = original_->atoms[size_t(a)];
+        const AtomRecord& q = g.atoms[size_t(a)];
+        if (o.explicit_h != q.explicit_h || o.aromatic != q.aromatic) diff_atom_pos_.push_back(p);
+      }
+  }
+
+  void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+    const MoleculeGraph& g = c_.g;
+    signature(ranks, cert);
+    // Atoms with a parity, in rank order.
+    by_rank_.clear();
+    for (int p : chiral_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
+    std::sort(by_rank_.begin(), by_rank_.end());
+    for (const auto& [r, p] : by_rank_) {
+      const int32_t a = c_.atoms[size_t(p)];
       const AtomRecord& rec = g.atoms[size_t(a)];
       if (rec.chirality == 1 || rec.chirality == 2) {
         const std::vector<int32_t> ref = g.reference_order(a);
@@ -570,8 +940,9 @@ class CanonicalSearch {
         cert.insert(cert.end(), {-4, r, stereo_group_type(grp), stereo_group_number(grp)});
     }
 
-    std::vector<std::array<int64_t, 5>> marks;
-    for (int32_t b : g.bond_slots()) {
+    std::vector<std::array<int64_t, 5>>& marks = marks_;
+    marks.clear();
+    for (int32_t b : mark_bonds_) {
       const BondRecord& br = g.bonds[size_t(b)];
       const int32_t r1 = rank_of(ranks, br.atom1);
       const int32_t r2 = rank_of(ranks, br.atom2);
@@ -636,13 +1007,17 @@ class CanonicalSearch {
       cert.insert(cert.end(), v.begin(), v.end());
     }
 
+    structure_length_ = cert.size();
+  }
+
+  void append_original(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+    const MoleculeGraph& g = c_.g;
     if (original_) {
-      std::vector<std::array<int64_t, 5>> drawn;
-      for (int32_t b : g.bond_slots()) {
-        if (!original_->is_bond_live(b)) continue;
+      std::vector<std::array<int64_t, 5>>& drawn = marks_;
+      drawn.clear();
+      for (int32_t b : diff_bonds_) {
         const BondRecord& o = original_->bonds[size_t(b)];
         const BondRecord& p = g.bonds[size_t(b)];
-        if (o.order == p.order && o.bond_type == p.bond_type && o.aromatic == p.aromatic) continue;
         const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
         if (r1 < 0 || r2 < 0) continue;
         drawn.push_back({std::min(r1, r2), std::max(r1, r2), o.order, o.bond_type, o.aromatic});
@@ -652,16 +1027,14 @@ class CanonicalSearch {
         cert.push_back(-8);
         cert.insert(cert.end(), d.begin(), d.end());
       }
-      for (int r = 0; r < c_.n; ++r) {
-        const int32_t a = c_.atoms[size_t(pos_of_rank[size_t(r)])];
-        if (!original_->is_atom_live(a)) continue;
-        const AtomRecord& o = original_->atoms[size_t(a)];
-        const AtomRecord& p = g.atoms[size_t(a)];
-        if (o.explicit_h != p.explicit_h || o.aromatic != p.aromatic)
-          cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
+      by_rank_.clear();
+      for (int p : diff_atom_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
+      std::sort(by_rank_.begin(), by_rank_.end());
+      for (const auto& [r, p] : by_rank_) {
+        const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+        cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
       }
     }
-    return cert;
   }
 
   // A 6/7 mark restated against the lowest-ranked neighbour at each end.
@@ -679,10 +1052,46 @@ class CanonicalSearch {
     return flip ? int64_t(mark == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1) : int64_t(mark);
   }
 
+  struct Scored {
+    uint64_t hash;
+    int position;
+    int32_t slice;
+  };
+
   const RankContext& c_;
   const RankInvariants& base_;
   const MoleculeGraph* original_ = nullptr;
+  const std::vector<int>* given_classes_ = nullptr;
+  // Scratch of the signature and of push_frame, kept between frames.
+  std::vector<int64_t> inv_flat_;
+  std::vector<int32_t> inv_at_;
+  std::vector<int> inv_class_, order_, start_, fill_, cell_size_, refined_, all_children_,
+      pos_of_rank_;
+  std::vector<std::pair<int64_t, int64_t>> pairs_;
+  std::vector<char> seen_;
+  std::vector<Scored> scored_;
+  std::vector<uint8_t> all_discrete_;
+  std::vector<std::pair<int64_t, size_t>> twin_done_;
+  std::vector<int> descent_;
+  std::vector<int64_t> image_cert_;
+  std::vector<int> chiral_pos_, diff_atom_pos_;
+  std::vector<int32_t> mark_bonds_, diff_bonds_;
+  std::vector<std::pair<int, int>> by_rank_;
+  std::vector<std::array<int64_t, 5>> marks_;
+  static constexpr int kImageTries = 2;
+  int image_misses_ = 0;
+  // The memo of frames and leaf structure parts by individualised positions, and
+  // the maps between subtrees; used when the original graph has its own part.
+  static constexpr size_t kMemoLimit = 4096;
+  bool memo_on_ = false;
+  size_t structure_length_ = 0;
+  std::map<std::vector<int>, MemoFrame> frame_memo_;
+  std::map<std::vector<int>, std::shared_ptr<const Leaf>> leaf_memo_;
+  std::vector<std::vector<int>> maps_, inverses_;
+  std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t> twin_key_;
+  std::vector<char> stereo_ref_;
+  std::vector<std::tuple<int, int32_t, int64_t>> twin_keys_;
   std::vector<Frame> stack_;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
@@ -848,7 +1257,7 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
   return ranks;
 }
 
-RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
+std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
 
 }  // namespace
 
@@ -885,7 +1294,23 @@ void normalise_hydrogen_counts(MoleculeGraph& graph) {
 
 RankMap canonical_atom_ranks(const MoleculeGraph& graph) { return canonical_atom_ranks(graph, {}); }
 
+namespace {
+
+RankMap rank_map(const std::vector<int>& slots) {
+  RankMap out;
+  for (size_t a = 0; a < slots.size(); ++a)
+    if (slots[a] >= 0) out.emplace_hint(out.end(), int32_t(a), slots[a]);
+  return out;
+}
+
+}  // namespace
+
 RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::vector<int32_t>>& sssr) {
+  return rank_map(canonical_atom_rank_slots(graph, sssr));
+}
+
+std::vector<int> canonical_atom_rank_slots(const MoleculeGraph& graph,
+                                           const std::vector<std::vector<int32_t>>& sssr) {
   MoleculeGraph copy = graph.copy_structure();
   // The copy has the graph's rings: its SSSR is the caller's.
   perceive_aromaticity_quietly(copy, sssr);
@@ -898,7 +1323,9 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
   return rank_graph(copy, &graph);
 }
 
-RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_graph(graph, nullptr); }
+RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_map(rank_graph(graph, nullptr)); }
+
+std::vector<int> prepared_rank_slots(const MoleculeGraph& graph) { return rank_graph(graph, nullptr); }
 
 namespace {
 
@@ -923,16 +1350,18 @@ struct InvariantPool {
   }
 };
 
-RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+// Ranks per atom slot, -1 for atoms without one.
+std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
   thread_local InvariantPool pool;
   pool.collect(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
   const RankInvariants& inv = pool.inv;
-  RankMap out;
+  std::vector<int> out(size_t(graph.atom_slot_count), -1);
   if (atoms.empty()) return out;
   RankContext c(graph, atoms);
   const int n = int(atoms.size());
-  const std::vector<int> classes = refine_from(c, initial_ranks(inv));
+  const std::vector<int> initial = initial_ranks(inv);
+  const std::vector<int> classes = refine_from(c, initial);
 
   // Connected components are put in canonical form one by one and then ordered
   // by that form, so that many like parts cost one search each.
@@ -955,8 +1384,8 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
       }
     }
     if (reached == n) {
-      const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
-      for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
+      const std::vector<int> ranks = CanonicalSearch(c, inv, original, &initial).run(classes, false);
+      for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
       return out;
     }
     std::fill(comp_of.begin(), comp_of.end(), -1);
@@ -982,8 +1411,8 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     comps.push_back(std::move(members));
   }
   if (comps.size() == 1) {
-    const std::vector<int> ranks = CanonicalSearch(c, inv, original).run(classes, false);
-    for (int p = 0; p < n; ++p) out.emplace_hint(out.end(), atoms[size_t(p)], ranks[size_t(p)]);
+    const std::vector<int> ranks = CanonicalSearch(c, inv, original, &initial).run(classes, false);
+    for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
     return out;
   }
 
@@ -1005,7 +1434,9 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
     RankContext sc(graph, sub_atoms);
-    CanonicalSearch search(sc, sub_inv, original);
+    std::vector<int> sub_initial;
+    for (int p : members) sub_initial.push_back(initial[size_t(p)]);
+    CanonicalSearch search(sc, sub_inv, original, &sub_initial);
     const std::vector<int> r = search.run(std::move(start));
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
     forms[k] = search.best();
@@ -1022,7 +1453,7 @@ RankMap rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
     return std::make_tuple(classes[size_t(p)], place[size_t(comp_of[size_t(p)])], local_rank[size_t(p)]);
   };
   std::sort(order.begin(), order.end(), [&](int x, int y) { return key(x) < key(y); });
-  for (int i = 0; i < n; ++i) out[atoms[size_t(order[size_t(i)])]] = i;
+  for (int i = 0; i < n; ++i) out[size_t(atoms[size_t(order[size_t(i)])])] = i;
   return out;
 }
 

@@ -31,6 +31,10 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
 // are ordered by rank (stored parities, double-bond marks, direction marks,
 // wedges and stereo elements included).
 RankMap rank_prepared_graph(const MoleculeGraph& graph);
+// The same two as one value per atom slot, -1 for an atom without a rank.
+std::vector<int> canonical_atom_rank_slots(const MoleculeGraph& graph,
+                                           const std::vector<std::vector<int32_t>>& sssr);
+std::vector<int> prepared_rank_slots(const MoleculeGraph& graph);
 
 // The eight ranking invariants of every live atom, in id order: atom_list gets
 // the atoms, index each atom's position in it.

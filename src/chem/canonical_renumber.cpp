@@ -1,5 +1,6 @@
 // Canonical renumbering.
 #include "chem/canonical_renumber.h"
+#include "chem/double_bond_marks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,18 +63,18 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
   if (const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER"); off && *off && std::strcmp(off, "0") != 0)
     return graph;
   if (graph.live_atom_count < 2) return graph;
-  const RankMap ranks = canonical_atom_ranks(graph, sssr);
+  const std::vector<int> ranks = canonical_atom_rank_slots(graph, sssr);
 
   std::vector<std::tuple<int, int, int32_t>> keys;
+  keys.reserve(size_t(graph.live_atom_count));
   for (int32_t a : graph.atom_slots()) {
-    auto it = ranks.find(a);
-    if (it != ranks.end()) {
-      keys.emplace_back(it->second, 0, a);
+    if (ranks[size_t(a)] >= 0) {
+      keys.emplace_back(ranks[size_t(a)], 0, a);
       continue;
     }
     int primary = kUnranked;
     for (int32_t n : graph.neighbors(a, false))
-      if (auto r = ranks.find(n); r != ranks.end()) primary = std::min(primary, r->second);
+      if (ranks[size_t(n)] >= 0) primary = std::min(primary, ranks[size_t(n)]);
     keys.emplace_back(primary, 1, a);
   }
   std::sort(keys.begin(), keys.end());
@@ -171,6 +172,28 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     const bool changed1 = amap[size_t(o1[0])] != p1[0];
     const bool changed2 = amap[size_t(o2[0])] != p2[0];
     if (changed1 != changed2) out.bonds[size_t(nb)].stereo = br.stereo == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1;
+  }
+  // So do the marks on the central bond of an odd cumulene, at the chain's two
+  // terminals.
+  for (const auto& [lo, hi, b] : bond_keys) {
+    (void)lo;
+    (void)hi;
+    const BondRecord& br = graph.bonds[size_t(b)];
+    if (br.stereo != BS_CUMULENE_CONF1 && br.stereo != BS_CUMULENE_CONF2) continue;
+    const std::vector<int32_t> chain = cumulene_chain(graph, b);
+    if (chain.size() < 4) continue;
+    const size_t n = chain.size();
+    const std::vector<int32_t> o1 = smiles_neighbor_order(graph, chain[0], chain[1]);
+    const std::vector<int32_t> o2 = smiles_neighbor_order(graph, chain[n - 1], chain[n - 2]);
+    const std::vector<int32_t> p1 = smiles_neighbor_order(out, amap[size_t(chain[0])], amap[size_t(chain[1])]);
+    const std::vector<int32_t> p2 =
+        smiles_neighbor_order(out, amap[size_t(chain[n - 1])], amap[size_t(chain[n - 2])]);
+    const int32_t nb = out.bond_between(amap[size_t(br.atom1)], amap[size_t(br.atom2)]);
+    if (o1.empty() || o2.empty() || p1.empty() || p2.empty() || nb < 0) continue;
+    const bool changed1 = amap[size_t(o1[0])] != p1[0];
+    const bool changed2 = amap[size_t(o2[0])] != p2[0];
+    if (changed1 != changed2)
+      out.bonds[size_t(nb)].stereo = br.stereo == BS_CUMULENE_CONF1 ? BS_CUMULENE_CONF2 : BS_CUMULENE_CONF1;
   }
 
   for (int32_t a : graph.atom_slots()) {

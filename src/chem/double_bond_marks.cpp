@@ -237,14 +237,18 @@ std::vector<uint8_t> ez_candidate_bonds(const MoleculeGraph& graph, const std::v
   return out;
 }
 
-int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond) {
-  if (!graph.is_bond_live(bond)) return 0;
-  const BondRecord& br = graph.bonds[size_t(bond)];
-  const int32_t a = br.atom1, b = br.atom2;
-  const std::vector<int32_t> refs_a = smiles_neighbor_order(graph, a, b);
-  const std::vector<int32_t> refs_b = smiles_neighbor_order(graph, b, a);
-  const int32_t da = direction_bond_at(graph, bond, a);
-  const int32_t db = direction_bond_at(graph, bond, b);
+namespace {
+
+// The relation of the two reference neighbours of ends a and b, across the
+// double bond or the cumulated chain between them (a_bond and b_bond are the
+// ends' bonds into it; a_inner and b_inner their neighbours along it), from the
+// direction marks at the ends: 1 cis, 2 trans, 0 without a mark at both ends.
+int configuration_across(const MoleculeGraph& graph, int32_t bond, int32_t a, int32_t a_bond, int32_t a_inner,
+                         int32_t b, int32_t b_bond, int32_t b_inner) {
+  const std::vector<int32_t> refs_a = smiles_neighbor_order(graph, a, a_inner);
+  const std::vector<int32_t> refs_b = smiles_neighbor_order(graph, b, b_inner);
+  const int32_t da = direction_bond_at(graph, a_bond, a);
+  const int32_t db = direction_bond_at(graph, b_bond, b);
   if (da < 0 || db < 0) return 0;
   const bool eff_a = (graph.bonds[size_t(da)].stereo == BS_UP) != (written_first(graph, da) == a);
   const bool eff_b = (graph.bonds[size_t(db)].stereo == BS_UP) != (written_first(graph, db) == b);
@@ -261,6 +265,76 @@ int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond)
                  cis ? "cis" : "trans");
   }
   return cis ? 1 : 2;
+}
+
+// The chain of an odd cumulene whose central bond this is, when it can carry a
+// configuration: chain atoms C, N, Si or Ge, one or two single bonds at each
+// terminal, no crossed bond along it and no ring of at most 7 atoms through it.
+// refs gets each terminal's reference neighbour. Empty otherwise.
+std::vector<int32_t> configurable_cumulene(const MoleculeGraph& graph, int32_t bond, int32_t refs[2]) {
+  const std::vector<int32_t> chain = cumulene_chain(graph, bond);
+  if (chain.empty()) return {};
+  for (int32_t a : chain) {
+    const int e = graph.atoms[size_t(a)].elem;
+    if (e != 6 && e != 7 && e != 14 && e != 32) return {};
+  }
+  const int32_t first = chain.front(), last = chain.back();
+  for (int side = 0; side < 2; ++side) {
+    const int32_t t = side == 0 ? first : last;
+    const int32_t inner = side == 0 ? chain[1] : chain[chain.size() - 2];
+    int singles = 0;
+    for (int32_t b : graph.incident_bonds(t, false)) {
+      if (graph.other_atom(b, t) == inner) continue;
+      const BondRecord& br = graph.bonds[size_t(b)];
+      if (br.order != 1 || br.aromatic || br.stereo == BS_WAVY) return {};
+      ++singles;
+    }
+    if (singles < 1 || singles > 2) return {};
+    const std::vector<int32_t> s = smiles_neighbor_order(graph, t, inner);
+    if (s.empty()) return {};
+    refs[side] = s[0];
+  }
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    const int32_t b = graph.bond_between(chain[i], chain[i + 1]);
+    if (b >= 0 && graph.bonds[size_t(b)].stereo == BS_CROSSED) return {};
+  }
+  // A chain inside a ring of at most 7 atoms.
+  const int limit = 8 - int(chain.size());
+  std::unordered_map<int32_t, int> dist{{first, 0}};
+  std::deque<int32_t> queue{first};
+  while (!queue.empty()) {
+    const int32_t cur = queue.front();
+    queue.pop_front();
+    const int d = dist[cur];
+    if (d >= limit) continue;
+    for (int32_t n : graph.neighbors(cur, false)) {
+      if (cur == first && n == chain[1]) continue;
+      if (n == last) return {};
+      if (std::find(chain.begin(), chain.end(), n) != chain.end()) continue;
+      if (dist.emplace(n, d + 1).second) queue.push_back(n);
+    }
+  }
+  return chain;
+}
+
+}  // namespace
+
+int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond) {
+  if (!graph.is_bond_live(bond)) return 0;
+  const BondRecord& br = graph.bonds[size_t(bond)];
+  return configuration_across(graph, bond, br.atom1, bond, br.atom2, br.atom2, bond, br.atom1);
+}
+
+int cumulene_mark_from_direction_marks(const MoleculeGraph& graph, int32_t bond) {
+  int32_t refs[2] = {-1, -1};
+  const std::vector<int32_t> chain = configurable_cumulene(graph, bond, refs);
+  if (chain.empty()) return 0;
+  const size_t n = chain.size();
+  const int32_t first_bond = graph.bond_between(chain[0], chain[1]);
+  const int32_t last_bond = graph.bond_between(chain[n - 1], chain[n - 2]);
+  const int conf =
+      configuration_across(graph, bond, chain[0], first_bond, chain[1], chain[n - 1], last_bond, chain[n - 2]);
+  return conf == 1 ? BS_CUMULENE_CONF1 : conf == 2 ? BS_CUMULENE_CONF2 : 0;
 }
 
 int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond) {
@@ -347,57 +421,10 @@ std::vector<int32_t> cumulene_chain(const MoleculeGraph& graph, int32_t bond) {
 }
 
 int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
-  const std::vector<int32_t> chain = cumulene_chain(graph, bond);
-  if (chain.empty()) return 0;
-  for (int32_t a : chain) {
-    const int e = graph.atoms[size_t(a)].elem;
-    if (e != 6 && e != 7 && e != 14 && e != 32) return 0;
-  }
-  const int32_t first = chain.front(), last = chain.back();
   int32_t refs[2] = {-1, -1};
-  for (int side = 0; side < 2; ++side) {
-    const int32_t t = side == 0 ? first : last;
-    const int32_t inner = side == 0 ? chain[1] : chain[chain.size() - 2];
-    int singles = 0;
-    for (int32_t b : graph.incident_bonds(t, false)) {
-      if (graph.other_atom(b, t) == inner) continue;
-      const BondRecord& br = graph.bonds[size_t(b)];
-      if (br.order != 1 || br.aromatic || br.stereo == BS_WAVY) return 0;
-      ++singles;
-    }
-    if (singles < 1 || singles > 2) return 0;
-    const std::vector<int32_t> s = smiles_neighbor_order(graph, t, inner);
-    if (s.empty()) return 0;
-    refs[side] = s[0];
-  }
-  for (size_t i = 0; i + 1 < chain.size(); ++i) {
-    const int32_t b = graph.bond_between(chain[i], chain[i + 1]);
-    if (b >= 0 && graph.bonds[size_t(b)].stereo == BS_CROSSED) return 0;
-  }
-  // A chain inside a ring of at most 7 atoms.
-  {
-    const int limit = 8 - int(chain.size());
-    std::unordered_map<int32_t, int> dist{{first, 0}};
-    std::deque<int32_t> queue{first};
-    bool closed = false;
-    while (!queue.empty() && !closed) {
-      const int32_t cur = queue.front();
-      queue.pop_front();
-      const int d = dist[cur];
-      if (d >= limit) continue;
-      for (int32_t n : graph.neighbors(cur, false)) {
-        if (cur == first && n == chain[1]) continue;
-        if (n == last) {
-          closed = true;
-          break;
-        }
-        if (std::find(chain.begin(), chain.end(), n) != chain.end()) continue;
-        if (dist.emplace(n, d + 1).second) queue.push_back(n);
-      }
-    }
-    if (closed) return 0;
-  }
-  const int m = mark_from_3d(graph, first, last, refs[0], refs[1]);
+  const std::vector<int32_t> chain = configurable_cumulene(graph, bond, refs);
+  if (chain.empty()) return 0;
+  const int m = mark_from_3d(graph, chain.front(), chain.back(), refs[0], refs[1]);
   return m == BS_DB_CONF1 ? BS_CUMULENE_CONF1 : m == BS_DB_CONF2 ? BS_CUMULENE_CONF2 : 0;
 }
 
@@ -459,7 +486,9 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
       d.push_back(b);
     }
   }
-  for (int pass = 0; pass < 6; ++pass) {
+  // Only marks set here are checked against their CIP labels: without one the
+  // labels are not needed.
+  for (int pass = 0; pass < 6 && !d.empty(); ++pass) {
     const std::vector<uint8_t> labels = cip_bond_labels(graph);
     bool removed = false;
     for (int32_t b : d) {
@@ -538,8 +567,23 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
       if (conf.bonds[size_t(b)] == 2) g.bonds[size_t(b)].stereo = BS_DB_CONF2;
     }
   }
+  // The remaining marks are read from direction marks too: none, nothing to read.
+  if (!any_direction_mark && !ez_debug()) return;
+  // The central bond of an odd cumulene takes its configuration from the marks
+  // at the chain's two ends; the CIP labeller keeps it where it is stereogenic.
+  std::vector<int32_t> cumulenes;
+  if (any_direction_mark)
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& br = g.bonds[size_t(b)];
+      if (br.order != 2 || br.stereo != BS_NONE) continue;
+      const int m = cumulene_mark_from_direction_marks(g, b);
+      if (m != 0) {
+        g.bonds[size_t(b)].stereo = uint8_t(m);
+        cumulenes.push_back(b);
+      }
+    }
   LazyRings known(g, &sssr);
-  mark_remaining(g, {}, MarkSource::DirectionMarks, known);
+  mark_remaining(g, cumulenes, MarkSource::DirectionMarks, known);
 }
 
 int perceive_double_bond_marks(MoleculeGraph& graph) {

@@ -31,6 +31,9 @@ int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>
 // three or more bonds only); empty otherwise.
 std::vector<int32_t> cumulene_chain(const MoleculeGraph& graph, int32_t bond);
 int cumulene_mark(const MoleculeGraph& graph, int32_t bond);
+// The same mark from the direction marks at the chain's two terminals, read as
+// across a double bond between them; 0 without a mark at both.
+int cumulene_mark_from_direction_marks(const MoleculeGraph& graph, int32_t bond);
 // Size of the smallest SSSR ring holding the bond; 2147483647 when none.
 int smallest_ring_size_of_bond(const MoleculeGraph& graph, int32_t bond);
 void clear_direction_marks_around(MoleculeGraph& graph, int32_t bond);

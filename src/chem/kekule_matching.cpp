@@ -207,7 +207,9 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
     const int load = aromatic + other_orders + h + 1;
     const bool lone = keeps_lone_pair(at.elem, at.charge, degree, h, exocyclic);
     m.needs = !lone && load <= capacity(at.elem, at.charge);
-    m.optional = m.needs && at.charge == 0 && (at.elem == 7 || at.elem == 15) && h + degree <= 3;
+    // A dummy atom may stand for a ring member that takes a double bond or one
+    // that gives a lone pair.
+    m.optional = m.needs && at.charge == 0 && (at.elem == 7 || at.elem == 15 || at.elem == 0) && h + degree <= 3;
     if (at.elem == 6 && at.charge != 0 && !exocyclic && load <= 4) {
       // Carbanion or carbocation in the ring: may take a double bond or not.
       m.needs = true;

@@ -81,11 +81,27 @@ const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache)
 RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache) {
   const uint64_t h = graph.topology_hash();
   if (cache.kekule_valid && cache.rings_valid && cache.hash == h) return cache;
-  cached_sssr(graph, cache);
-  cache.kekule = compute_kekule_orders(graph, cache.rings);
+  try {
+    cached_sssr(graph, cache);
+    cache.kekule = compute_kekule_orders(graph, cache.rings);
+  } catch (const std::exception& e) {
+    // Drawn and edited without rings; the next call tries again.
+    cache.rings.clear();
+    cache.bond_ring.clear();
+    cache.ring_bond_starts.clear();
+    cache.kekule.clear();
+    cache.rings_valid = cache.kekule_valid = false;
+    cache.perception_error = perception_failure_message(e.what());
+    return cache;
+  }
   cache.kekule_valid = true;
   cache.hash = h;
+  cache.perception_error.clear();
   return cache;
+}
+
+std::string perception_failure_message(const char* reason) {
+  return std::string("Drawn without ring perception: ") + (reason && *reason ? reason : "unknown error");
 }
 
 RingCache ring_cache_from_rings(const MoleculeGraph& graph, RingSet rings) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,7 +28,14 @@ struct RingCache {
   RingSet rings;                                 // find_sssr
   std::map<int32_t, int> kekule;                 // compute_kekule_orders over rings
   std::unordered_map<int32_t, int32_t> bond_ring;  // ring bond -> index of the last ring holding both ends
+  // Why the last layout or depiction that used this record had to do without
+  // ring perception (a structure the perception cannot handle); empty when it
+  // had it. The record then holds no rings.
+  std::string perception_error;
 };
+
+// The message shown for a structure drawn without its perception.
+std::string perception_failure_message(const char* reason);
 
 // Hash of what find_sssr reads apart from the direction of ring bonds: live
 // atoms with element, charge and aromatic flag; live bonds with their two ends
@@ -46,7 +54,9 @@ const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache);
 const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache);
 
 // The whole record made current for the graph (rings, bond_ring, and the
-// Kekulé orders, which are recomputed whenever the topology hash changed).
+// Kekulé orders, which are recomputed whenever the topology hash changed). It
+// does not throw: where the perception fails the record holds no rings and its
+// perception_error says why.
 RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache);
 
 // A record for rings perceived by the caller: bond_ring filled, Kekulé orders

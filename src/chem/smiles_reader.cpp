@@ -575,15 +575,64 @@ void allene_pass(MoleculeGraph& g, std::string_view smiles) {
 }
 
 // A bracket atom that states fewer hydrogens than its valence needs carries the
-// rest as unpaired electrons ("C[CH2]"); an isolated atom never does.
+// rest as unpaired electrons ("C[CH2]"); an isolated atom never does. An
+// aromatic one is measured by the aromatic valence model ("[c]1cnc[nH]1" is the
+// radical that "[C]1=CN=CN1" writes when perceived aromatic).
 void add_radicals_from_hydrogen_counts(MoleculeGraph& g) {
   for (int32_t a : g.atom_slots()) {
     AtomRecord& rec = g.atoms[size_t(a)];
-    if (rec.explicit_h < 0 || rec.charge != 0 || rec.aromatic || rec.radical != 0) continue;
+    if (rec.explicit_h < 0 || rec.charge != 0 || rec.radical != 0) continue;
     if (valence_electrons(rec.elem) <= 0) continue;
     if (g.incident_bonds(a).empty()) continue;
-    const int r = g.implicit_hydrogen_count(a);
+    int r = 0;
+    if (rec.aromatic) {
+      const int8_t stated = rec.explicit_h;
+      rec.explicit_h = -1;
+      r = g.implicit_hydrogens(a) - stated;
+      rec.explicit_h = stated;
+    } else {
+      r = g.implicit_hydrogen_count(a);
+    }
     if (r > 0) rec.radical = uint8_t(std::min(r, 255));
+  }
+}
+
+// A bare "*" written inside an aromatic ring ("*1ccccc1", what the writer gives
+// for a ring the perception found aromatic) is an aromatic ring member: its
+// unmarked single bonds to two aromatic atoms that are joined by aromatic bonds
+// elsewhere become aromatic too. "*c1ccccc1" keeps its single bond.
+void aromatic_ring_dummies(MoleculeGraph& g) {
+  for (int32_t a : g.atom_slots()) {
+    AtomRecord& rec = g.atoms[size_t(a)];
+    if (rec.elem != 0 || rec.aromatic || rec.iso != 0 || rec.charge != 0) continue;
+    std::vector<int32_t> bonds, ends;
+    for (int32_t b : g.incident_bonds(a)) {
+      const BondRecord& r = g.bonds[size_t(b)];
+      const int32_t o = g.other_atom(b, a);
+      if (r.order == 1 && r.bond_type == BT_SINGLE && !r.aromatic && r.stereo == BS_NONE &&
+          g.atoms[size_t(o)].aromatic) {
+        bonds.push_back(b);
+        ends.push_back(o);
+      }
+    }
+    if (bonds.size() < 2) continue;
+    // The aromatic atoms reached from the first end over aromatic bonds.
+    std::vector<int32_t> queue{ends[0]};
+    std::unordered_set<int32_t> seen{ends[0]};
+    for (size_t i = 0; i < queue.size(); ++i)
+      for (int32_t b : g.incident_bonds(queue[i])) {
+        const int32_t o = g.other_atom(b, queue[i]);
+        if (o != a && is_aromatic_bond(g.bonds[size_t(b)]) && seen.insert(o).second) queue.push_back(o);
+      }
+    std::vector<int32_t> joined;
+    for (size_t k = 0; k < bonds.size(); ++k)
+      if (seen.count(ends[k])) joined.push_back(bonds[k]);
+    if (joined.size() < 2) continue;
+    rec.aromatic = 1;
+    for (int32_t b : joined) {
+      g.bonds[size_t(b)].bond_type = BT_AROMATIC;
+      g.bonds[size_t(b)].aromatic = 1;
+    }
   }
 }
 
@@ -596,6 +645,7 @@ MoleculeGraph parse_smiles(std::string_view text) {
   SmilesBuilder builder(std::move(tokens));
   MoleculeGraph g = build_smiles_graph(builder);
   for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].input_index = a;
+  aromatic_ring_dummies(g);
 
   if (!tail.empty()) {
     read_cxsmiles_labels_and_groups(g, tail);

@@ -69,6 +69,18 @@ class ComponentWrite {
     rank_.assign(n, -1);
     for (const auto& [atom, r] : ranks)
       if (atom >= 0 && size_t(atom) < n) rank_[size_t(atom)] = r;
+    init(n);
+  }
+  // Ranks per atom slot (-1 for none).
+  ComponentWrite(const MoleculeGraph& g, const std::vector<int32_t>& component,
+                 const std::vector<int>& ranks)
+      : g_(g), component_(component), rank_(ranks) {
+    const size_t n = size_t(g.atom_slot_count);
+    rank_.resize(n, -1);
+    init(n);
+  }
+
+  void init(size_t n) {
     parent_.assign(n, -1);
     position_.assign(n, -1);
     interior_.assign(n, 0);
@@ -104,8 +116,13 @@ class ComponentWrite {
   std::vector<uint8_t> interior_;
   size_t interior_count_ = 0;
   std::vector<int32_t> visiting_;
-  std::unordered_map<int32_t, int> closure_number_;  // bond -> number
-  std::vector<std::vector<int32_t>> children_;
+  std::vector<int> closure_number_;  // per bond slot: its closure number, 0 for none
+  size_t closure_count_ = 0;
+  std::span<const int32_t> children_of(int32_t atom) const {
+    return {child_list_.data() + child_at_[size_t(atom)],
+            size_t(child_at_[size_t(atom) + 1] - child_at_[size_t(atom)])};
+  }
+  std::vector<int32_t> child_at_, child_list_;
   std::vector<int16_t> parity_;  // 0 none; else the chirality code to write
   std::vector<uint8_t> has_parity_;
 };
@@ -163,9 +180,13 @@ void ComponentWrite::walk(int32_t start) {
       if (visited[size_t(other)]) return;
       (interior_[size_t(other)] ? inside : outside).push_back(other);
     });
-    auto by_descending_rank = [this](int32_t a, int32_t b) { return rank_of(a) > rank_of(b); };
-    std::stable_sort(outside.begin(), outside.end(), by_descending_rank);
-    std::stable_sort(inside.begin(), inside.end(), by_descending_rank);
+    // Stable insertion sorts: a handful of neighbours, and no buffer to allocate.
+    auto by_descending_rank = [this](std::vector<int32_t>& v) {
+      for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && rank_of(v[j]) > rank_of(v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    };
+    by_descending_rank(outside);
+    by_descending_rank(inside);
     for (int32_t n : outside) stack.emplace_back(n, atom);
     for (int32_t n : inside) stack.emplace_back(n, atom);
   }
@@ -190,15 +211,16 @@ void ComponentWrite::number_ring_closures() {
     if (x.lo != y.lo) return x.lo < y.lo;
     return x.bond < y.bond;
   });
-  for (size_t i = 0; i < closures.size(); ++i) closure_number_[closures[i].bond] = int(i) + 1;
+  closure_number_.assign(size_t(g_.bond_slot_count), 0);
+  closure_count_ = closures.size();
+  for (size_t i = 0; i < closures.size(); ++i) closure_number_[size_t(closures[i].bond)] = int(i) + 1;
 }
 
 std::vector<std::pair<int, int32_t>> ComponentWrite::closures_at(int32_t atom) const {
   std::vector<std::pair<int, int32_t>> out;
-  if (closure_number_.empty()) return out;
+  if (closure_count_ == 0) return out;
   for_each_bond(g_, atom, [&](int32_t bond, int32_t) {
-    auto it = closure_number_.find(bond);
-    if (it != closure_number_.end()) out.emplace_back(it->second, bond);
+    if (const int number = closure_number_[size_t(bond)]; number > 0) out.emplace_back(number, bond);
   });
   std::sort(out.begin(), out.end());
   return out;
@@ -208,7 +230,7 @@ std::vector<int32_t> ComponentWrite::output_neighbour_order(int32_t atom) const 
   std::vector<int32_t> out;
   if (parent_[size_t(atom)] >= 0) out.push_back(parent_[size_t(atom)]);
   for (const auto& [number, bond] : closures_at(atom)) out.push_back(g_.other_atom(bond, atom));
-  for (int32_t c : children_[size_t(atom)]) out.push_back(c);
+  for (int32_t c : children_of(atom)) out.push_back(c);
   return out;
 }
 
@@ -292,13 +314,15 @@ void ComponentWrite::choose_allene_parities() {
 
 void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_order,
                                 std::string& out) {
-  std::unordered_set<int32_t> open;
+  std::vector<char> open(closure_count_ ? size_t(g_.bond_slot_count) : 0, 0);
   auto emit_atom = [&](int32_t atom) {
     if (output_order) output_order->push_back(atom);
     out += smiles_atom_token(g_, atom, has_parity_[size_t(atom)] ? parity_[size_t(atom)] : -1);
     for (const auto& [number, bond] : closures_at(atom)) {
-      if (open.insert(bond).second)
+      if (!open[size_t(bond)]) {
+        open[size_t(bond)] = 1;
         out += smiles_bond_symbol(g_, bond, atom, g_.other_atom(bond, atom), true);
+      }
       append_ring_label(out, number);
     }
   };
@@ -313,7 +337,7 @@ void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_orde
   stack.push_back({start, 0, false});
   while (!stack.empty()) {
     Frame& f = stack.back();
-    const std::vector<int32_t>& kids = children_[size_t(f.atom)];
+    const std::span<const int32_t> kids = children_of(f.atom);
     if (f.next >= kids.size()) {
       const bool close = f.close_paren;
       stack.pop_back();
@@ -337,9 +361,17 @@ std::string ComponentWrite::run(std::vector<int32_t>* output_order) {
   const int32_t start = choose_start();
   walk(start);
   number_ring_closures();
-  children_.assign(size_t(g_.atom_slot_count), {});
+  // Children per atom in visiting order, as one array.
+  child_at_.assign(size_t(g_.atom_slot_count) + 1, 0);
   for (int32_t a : visiting_)
-    if (parent_[size_t(a)] >= 0) children_[size_t(parent_[size_t(a)])].push_back(a);
+    if (parent_[size_t(a)] >= 0) ++child_at_[size_t(parent_[size_t(a)]) + 1];
+  for (size_t i = 1; i < child_at_.size(); ++i) child_at_[i] += child_at_[i - 1];
+  child_list_.assign(size_t(child_at_.back()), -1);
+  {
+    std::vector<int32_t> fill(child_at_.begin(), child_at_.end() - 1);
+    for (int32_t a : visiting_)
+      if (parent_[size_t(a)] >= 0) child_list_[size_t(fill[size_t(parent_[size_t(a)])]++)] = a;
+  }
   has_parity_.assign(size_t(g_.atom_slot_count), 0);
   choose_parities();
   choose_allene_parities();
@@ -474,12 +506,13 @@ std::string write_component_canonical(const MoleculeGraph& graph,
 
 std::string write_components(const std::vector<std::vector<int32_t>>& components,
                              const MoleculeGraph& graph, std::vector<int32_t>* output_order) {
-  const std::map<int32_t, int> ranks = rank_prepared_graph(graph);
+  const std::vector<int> ranks = prepared_rank_slots(graph);
   std::vector<std::pair<std::string, std::vector<int32_t>>> texts;
   texts.reserve(components.size());
   for (const std::vector<int32_t>& c : components) {
     std::vector<int32_t> order;
-    std::string s = write_component_canonical(graph, c, ranks, output_order ? &order : nullptr);
+    ComponentWrite w(graph, c, ranks);
+    std::string s = w.run(output_order ? &order : nullptr);
     texts.emplace_back(std::move(s), std::move(order));
   }
   std::stable_sort(texts.begin(), texts.end(),

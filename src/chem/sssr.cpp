@@ -217,7 +217,8 @@ struct Workspace {
   std::vector<int32_t> ids;
   std::vector<int64_t> dense;
   std::vector<char> visited;
-  std::vector<int32_t> block, block_size;
+  std::vector<int32_t> block, block_size, block_atoms, connections;
+  std::vector<char> block_done;
   std::vector<int32_t> parent, queue, stack, key, bonds;
   Ring path;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
@@ -587,19 +588,49 @@ RingSet find_sssr(const MoleculeGraph& graph) {
   thread_local Workspace w;
   AdjacencyTable& adj = w.adj;
   adj.build(graph);
-  const std::vector<int32_t> connections = graph.connection_bonds();
+  std::vector<int32_t>& connections = w.connections;
+  connections.clear();
+  for (int32_t b : graph.bond_slots())
+    if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) connections.push_back(b);
   const int64_t rank = int64_t(connections.size()) + count_components(graph, adj, w.visited, w.stack) -
                        int64_t(graph.live_atom_count);
   if (rank <= 0) return {};
+
+  // A bond on no cycle (a block of its own) has no path around it; only the
+  // others get a search and a bit in the cycle space.
+  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
+  if (rank == 1) {
+    // One cycle: the path around it from the first end of its first bond to the
+    // second is the one the search below would find, whatever the classes.
+    for (int32_t bond : connections) {
+      const int32_t k = w.block[size_t(bond)];
+      if (w.block_size[size_t(k)] < 3) continue;
+      const BondRecord& first = graph.bonds[size_t(bond)];
+      Ring ring{first.atom1};
+      int32_t at = first.atom1, via = bond;
+      while (ring.size() <= size_t(w.block_size[size_t(k)])) {
+        int32_t next = -1, next_bond = -1;
+        for (const AdjacentBond& ab : adj[at])
+          if (ab.bond != via && w.block[size_t(ab.bond)] == k) {
+            next = ab.other;
+            next_bond = ab.bond;
+            break;
+          }
+        if (next < 0) break;
+        ring.push_back(next);
+        if (next == first.atom2) return RingSet{std::move(ring)};
+        at = next;
+        via = next_bond;
+      }
+      break;  // not a plain cycle after all: the general search decides
+    }
+  }
 
   ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
   Context ctx{graph, adj, w, {}, {}, 0, {}, {}};
   ctx.cls.assign(size_t(graph.atom_slot_count), -1);
   for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
 
-  // A bond on no cycle (a block of its own) has no path around it; only the
-  // others get a search and a bit in the cycle space.
-  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
   auto on_no_cycle = [&](int32_t b) { return w.block_size[size_t(w.block[size_t(b)])] == 1; };
   ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
   int32_t bits = 0;
@@ -609,8 +640,30 @@ RingSet find_sssr(const MoleculeGraph& graph) {
 
   prepare_neighbours(ctx);
   w.parent.assign(size_t(graph.atom_slot_count), -1);
+  // A block that is a plain cycle (as many atoms as bonds, three or more) gives
+  // the same ring for each of its bonds: only its first bond is searched.
+  std::vector<int32_t>& block_atoms = w.block_atoms;
+  block_atoms.assign(w.block_size.size(), 0);
+  for (int32_t a : graph.atom_slots()) {
+    // Each block the atom lies in counts it once.
+    const AdjacencyTable::Range arcs = adj[a];
+    for (size_t i = 0; i < arcs.size(); ++i) {
+      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
+      if (k < 0 || w.block_size[size_t(k)] < 3) continue;
+      bool counted = false;
+      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
+      if (!counted) ++block_atoms[size_t(k)];
+    }
+  }
+  std::vector<char>& block_done = w.block_done;
+  block_done.assign(w.block_size.size(), 0);
   for (int32_t bond : connections) {
     if (on_no_cycle(bond)) continue;
+    const int32_t k = w.block[size_t(bond)];
+    if (block_atoms[size_t(k)] == w.block_size[size_t(k)]) {
+      if (block_done[size_t(k)]) continue;
+      block_done[size_t(k)] = 1;
+    }
     const BondRecord& b = graph.bonds[size_t(bond)];
     // Shortest paths between two atoms of a block never leave it, and leaving
     // the rest out keeps the order in which the block's atoms are reached.

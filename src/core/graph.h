@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/atom_bond_lists.h"
 #include "core/graph_records.h"
 #include "core/vec_pt.h"
 #include "core/stereo_types.h"
@@ -78,7 +79,7 @@ class MoleculeGraph {
   int32_t live_bond_count = 0;
   int32_t next_atom_serial = 1;
   int32_t next_bond_serial = 1;
-  std::unordered_map<int32_t, std::vector<std::pair<int32_t, int32_t>>> adjacency;
+  AtomBondLists adjacency;
   std::unordered_map<int32_t, std::vector<int32_t>> smiles_order;
   std::unordered_map<int32_t, uint32_t> stereo_groups;
   std::vector<StereoElement> stereo_elements;

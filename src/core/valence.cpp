@@ -80,7 +80,10 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
   if (a.aromatic) {
     int base;
     switch (z) {
-      case 5: case 6: case 14: case 32: base = 3; break;
+      // Neutral boron has three electrons: two ring bonds and the one double
+      // bond of a Kekulé structure leave it no hydrogen (borabenzene).
+      case 5: base = a.charge < 0 ? 3 : 2; break;
+      case 6: case 14: case 32: base = 3; break;
       case 7: case 15: base = a.charge > 0 ? 3 : 2; break;
       case 8: case 16: base = a.charge > 0 ? 2 : 1; break;
       default: base = 2; break;
@@ -91,7 +94,9 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
         (void)other;
         if (!is_bond_live(bond)) continue;
         const uint8_t t = bonds[size_t(bond)].bond_type;
-        if (t != BT_DATIVE && t != BT_HYDROGEN) ++n;
+        // A triple bond (benzyne, "c1cc#ccc1") holds one electron more than the
+        // aromatic bond it stands in for.
+        if (t != BT_DATIVE && t != BT_HYDROGEN) n += bonds[size_t(bond)].order == 3 ? 2 : 1;
       }
     return std::max(0, base - n);
   }

@@ -35,6 +35,9 @@ struct PlanarPt {
 constexpr PlanarPt operator+(PlanarPt a, PlanarPt b) { return {a.x + b.x, a.y + b.y}; }
 constexpr PlanarPt operator-(PlanarPt a, PlanarPt b) { return {a.x - b.x, a.y - b.y}; }
 constexpr PlanarPt operator*(PlanarPt a, double s) { return {a.x * s, a.y * s}; }
+constexpr PlanarPt operator*(double s, PlanarPt a) { return {s * a.x, s * a.y}; }
+constexpr double dot(PlanarPt a, PlanarPt b) { return a.x * b.x + a.y * b.y; }
+inline double length(PlanarPt a) { return std::hypot(a.x, a.y); }
 
 using Vec3 = std::array<double, 3>;
 

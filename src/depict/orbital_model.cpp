@@ -1,6 +1,7 @@
 #include "depict/orbital_model.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
 
 #include "chem/lone_pair_atoms.h"
@@ -31,7 +32,12 @@ const std::set<int32_t>& aromatic_donors(const MoleculeGraph& g) {
   thread_local std::set<int32_t> cached;
   const uint64_t h = g.topology_hash();
   if (cached_graph != &g || cached_hash != h) {
-    cached = lone_pair_ring_atoms(g, find_sssr(g));
+    // A structure whose rings cannot be perceived has no aromatic donors to show.
+    try {
+      cached = lone_pair_ring_atoms(g, find_sssr(g));
+    } catch (const std::exception&) {
+      cached.clear();
+    }
     cached_graph = &g;
     cached_hash = h;
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "chem/aromaticity.h"
 #include "chem/kekule_patterns.h"
@@ -48,11 +49,17 @@ bool first_atom_unplaced(const MoleculeGraph& graph) {
   return false;
 }
 
+// The layout placed the atoms but could not perceive the rings; the message is
+// the layout's own.
+struct LayoutWithoutPerception {
+  std::string message;
+};
+
 // Preparation steps 4 to 6. The drawing keeps the rings perceived before
 // aromaticity: when perception changed the graph, the returned record holds
 // those rings with the Kekulé orders of the graph as it is now; otherwise it is
 // the caller's record brought up to date.
-const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch) {
+const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch) {
   cached_sssr(graph, cache);
   if (!any_aromatic_atom(graph)) perceive_aromaticity(graph, cache);
   perceive_coordination(graph);
@@ -61,7 +68,9 @@ const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache
     // a record of its own; the caller's keeps the rings the drawing uses.
     RingCache after_aromaticity;
     const bool changed = !ring_record_matches(graph, cache);
-    layout_2d(graph, 1.0f, changed ? after_aromaticity : cache);
+    RingCache& used = changed ? after_aromaticity : cache;
+    layout_2d(graph, 1.0f, used);
+    if (!used.perception_error.empty()) throw LayoutWithoutPerception{used.perception_error};
     // The hapto centroids were taken from the old coordinates.
     perceive_coordination(graph);
   }
@@ -69,6 +78,35 @@ const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache
   scratch = cache;
   scratch.kekule = compute_kekule_orders(graph, scratch.rings);
   scratch.kekule_valid = false;
+  return scratch;
+}
+
+// A structure whose rings or Kekulé structure cannot be perceived is drawn as it
+// stands, with coordinates from a layout when it has none, and the record says
+// why.
+const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch) {
+  std::string why;
+  try {
+    cache.perception_error.clear();
+    return prepare_perceived_graph(graph, cache, scratch);
+  } catch (const LayoutWithoutPerception& e) {
+    why = e.message;
+  } catch (const std::exception& e) {
+    why = perception_failure_message(e.what());
+  } catch (...) {
+    why = perception_failure_message(nullptr);
+  }
+  try {
+    perceive_coordination(graph);
+  } catch (...) {
+  }
+  if (first_atom_unplaced(graph)) {
+    RingCache own;
+    layout_2d(graph, 1.0f, own);
+  }
+  scratch = RingCache{};
+  scratch.perception_error = why;
+  cache.perception_error = why;
   return scratch;
 }
 
@@ -148,6 +186,7 @@ VectorScene build_vector_scene(const MoleculeGraph& graph, const RingCache& ring
   }
   VectorScene scene;
   scene.background = c.style.background;
+  scene.perception_error = rings.perception_error;
 
   if (graph.live_atom_count == 0) {
     scene.width = scene.height = 2 * c.style.padding;

@@ -79,6 +79,9 @@ struct VectorScene {
   float height = 0;
   std::string background = "white";
   std::vector<SceneItem> items;
+  // Set when the structure was drawn without its ring perception: why, for the
+  // status line.
+  std::string perception_error;
 
   void add_line(float x1, float y1, float x2, float y2, const std::string& stroke, float width);
   void add_circle(float cx, float cy, float r, const std::string& fill);

@@ -194,12 +194,6 @@ void paint_figure(VectorScene& scene, const PlacedFigure& fig, float s) {
 
 }  // namespace
 
-void bake_cycles_into_arrows(Sheet& sheet) {
-  // The cycle layout (arc geometry around the cycle's members) belongs to the
-  // cycle editor; until it supplies arrows here a cycle adds none.
-  sheet.cycles.clear();
-}
-
 VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& options, TextMeasure measure,
                               SheetSceneReport* report) {
   if (!sheet.cycles.empty()) {

@@ -13,6 +13,7 @@
 #include "core/style.h"
 #include "depict/chem_label.h"
 #include "depict/vector_scene.h"
+#include "document/cycle_layout.h"  // bake_cycles_into_arrows, which the scene applies to cycles
 
 namespace quorvane {
 
@@ -43,9 +44,5 @@ struct SheetSceneReport {
 // An empty measure means approx_text_size. report may be null.
 VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& options, TextMeasure measure,
                               SheetSceneReport* report);
-
-// Catalytic cycles become plain arrows appended to the objects; the cycle
-// list is emptied.
-void bake_cycles_into_arrows(Sheet& sheet);
 
 }  // namespace quorvane

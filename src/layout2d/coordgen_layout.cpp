@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <set>
+#include <utility>
 #include <unordered_map>
 
 #include "chem/aromaticity.h"
+#include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "layout2d/layout_evening.h"
 #include "layout2d/layout_refinement.h"
+#include "layout2d/macrocycle_layout.h"
 #include "layout2d/ring_templates.h"
 
 namespace quorvane {
@@ -25,6 +31,27 @@ namespace {
 int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other) {
   const std::vector<int32_t> order = smiles_neighbor_order(g, end, other);
   return order.empty() ? -1 : order.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The library's layout; open_macrocycles makes it draw rings of nine and more
+// atoms from an opened chain instead of searching lattice shapes.
+bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles);
+// The library's layout or, for large rings, the program's own; rings = the SSSR
+// when the caller has it.
+bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings);
+
+// A structure whose rings cannot be perceived still gets coordinates: the
+// library needs no perception of ours, and the passes that do are left out.
+bool layout_without_perception(MoleculeGraph& graph, float bond_length, RingCache& cache,
+                               const LayoutFlagSnapshot& snapshot, const char* reason) {
+  snapshot.restore(graph);
+  cache.perception_error = perception_failure_message(reason);
+  if (!run_coordgen_layout(graph, bond_length)) spiral_place_unpositioned_atoms(graph, bond_length);
+  return false;
 }
 
 }  // namespace
@@ -83,12 +110,38 @@ void spiral_place_unpositioned_atoms(MoleculeGraph& g, float bond_length) {
 }
 
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
+  return run_planned_layout(graph, bond_length, nullptr);
+}
+
+namespace {
+
+bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* rings) {
   if (graph.live_atom_count == 0) return false;
+  LargeRingPlan plan = LargeRingPlan::none;
+  std::vector<int32_t> polygon;
+  if (size_t(graph.live_atom_count) >= kLargeRingSize) {
+    try {
+      plan = rings ? plan_large_rings(graph, *rings, &polygon) : plan_large_rings(graph, find_sssr(graph), &polygon);
+    } catch (const std::exception&) {
+      // Rings unknown: only the library's open-chain method is bounded in time.
+      plan = LargeRingPlan::open_chain;
+    }
+  }
+  if (plan == LargeRingPlan::polygon && layout_around_polygon(graph, polygon, bond_length)) return true;
+  return run_library_layout(graph, bond_length, plan != LargeRingPlan::none);
+}
+
+}  // namespace
+
+namespace {
+
+bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles) {
   ensure_ring_template_library();
   std::vector<int32_t> ids;
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
     sketcherMinimizer minimizer(1.0f);
+    if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
     // The minimiser owns the molecule, its atoms and bonds once initialised.
     auto* molecule = new sketcherMinimizerMolecule();
     std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
@@ -106,10 +159,13 @@ bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
       bool cis;
     };
     std::vector<StereoRecord> stereo;
+    std::set<std::pair<int32_t, int32_t>> library_pairs;
     for (int32_t b : graph.bond_slots()) {
       const BondRecord& r = graph.bonds[size_t(b)];
       auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
       if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
+      // The library stops the process on a second bond between one atom pair.
+      if (!library_pairs.insert(std::minmax(r.atom1, r.atom2)).second) continue;
       sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
       const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
       lb->setBondOrder(single ? 1 : int(r.order));
@@ -160,12 +216,15 @@ bool run_coordgen_layout(MoleculeGraph& graph, float bond_length) {
   }
 }
 
+}  // namespace
+
 bool layout_2d(MoleculeGraph& graph, float bond_length) {
   RingCache cache;
   return layout_2d(graph, bond_length, cache);
 }
 
 bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
+  cache.perception_error.clear();
   if (graph.live_atom_count == 0) return false;
   const LayoutFlagSnapshot snapshot = LayoutFlagSnapshot::take(graph);
   // The passes after the library work on the graph with aromaticity perceived;
@@ -174,9 +233,18 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
   RingCache perceived_state;
   try {
     perceive_aromaticity(graph, cache);
+  } catch (const std::exception& e) {
+    return layout_without_perception(graph, bond_length, cache, snapshot, e.what());
+  } catch (...) {
+    return layout_without_perception(graph, bond_length, cache, snapshot, nullptr);
+  }
+  try {
     RingCache& during = ring_record_matches(graph, cache) ? cache : perceived_state;
-    if (run_coordgen_layout(graph, bond_length)) {
-      const RingSet& rings = cached_sssr(graph, during);
+    // The rings serve the large-ring plan and the passes after the library.
+    const RingSet& rings = cached_sssr(graph, during);
+    if (run_planned_layout(graph, bond_length, &rings)) {
+      // Evened before the passes that draw rings over one another on purpose.
+      even_layout(graph, bond_length);
       // Redrawn helicene and cyclophane cores, then the wedges that express the
       // stored parities.
       layout_helicenes(graph, bond_length, rings);
@@ -186,7 +254,7 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
       return true;
     }
     spiral_place_unpositioned_atoms(graph, bond_length);
-    restore_stereo_after_layout(graph, cached_sssr(graph, during));
+    restore_stereo_after_layout(graph, rings);
     snapshot.restore(graph);
     return false;
   } catch (...) {

@@ -23,10 +23,15 @@ struct LayoutFlagSnapshot {
   void restore(MoleculeGraph& graph) const;
 };
 
-// Lays out the whole graph; false when the spiral fallback was used.
+// Lays out the whole graph; false when the spiral fallback was used or a step
+// failed. A structure whose rings cannot be perceived is still laid out (by the
+// library, or on the spiral when that fails too) without the passes that need
+// the rings.
 bool layout_2d(MoleculeGraph& graph, float bond_length);
 // The same reusing a ring record of the graph, which ends current for it (the
-// layout changes coordinates and wedges, nothing rings depend on).
+// layout changes coordinates and wedges, nothing rings depend on). The record's
+// perception_error says why the rings could not be perceived; empty when they
+// were.
 bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache);
 // Fresh library coordinates scaled to bond_length and centred on the origin.
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length);

@@ -15,5 +15,12 @@ std::string current_user_name();
 // lingers as a zombie.
 bool spawn_detached(const std::string& program, const std::vector<std::string>& args,
                     const std::string& working_folder);
+// Runs `program` (looked up on PATH when it holds no '/') with `args` as its
+// argument vector, no shell in between, its standard input /dev/null, and waits
+// for it. Its standard output goes to `output` when given (at most 1 MiB kept);
+// its standard error is discarded. The exit code, or -1 when it could not be
+// started or did not exit normally.
+int run_program(const std::string& program, const std::vector<std::string>& args,
+                std::string* output);
 
 }  // namespace quorvane

@@ -21,7 +21,7 @@
 #include "gui/canvas/structure_upkeep.h"
 #include "gui/inspector.h"
 #include "gui/menus/about_window.h"
-#include "gui/menus/file_commands.h"
+#include "gui/menus/package_commands.h"
 #include "gui/menus/main_menu.h"
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"
@@ -246,6 +246,8 @@ void finish_dev_shot(AppState& app) {
 }
 
 void app_shutdown(AppState& app) {
+  // A template load still running would outlive the program's data at exit.
+  reset_template_loader();
   // Only an edited drawing goes back, and never over a file that is not a document.
   if (embedded_drawing_needs_write_back(app)) save_embedded_drawing(app, true);
   recovery_at_shutdown(app);

@@ -6,8 +6,9 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
+#include "gui/clipboard/clipboard_copy.h"
 #include "gui/menus/about_window.h"
-#include "gui/menus/file_commands.h"
+#include "gui/menus/open_by_type.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"
@@ -56,6 +57,7 @@ void app_start(AppState& app) {
   apply_selected_style_preset(app);
   quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
+  install_clipboard_commands();
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

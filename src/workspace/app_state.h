@@ -23,8 +23,10 @@
 #include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
+#include "formats/office/docx_package.h"
 #include "layout2d/template_palette.h"
 #include "workspace/editor_states.h"
+#include "workspace/file_command_states.h"
 #include "workspace/key_binding.h"
 #include "workspace/selection.h"
 
@@ -53,9 +55,11 @@ struct CanvasNavigation {
   bool chord = false;        // the pan began with both main buttons
 };
 
-// The office package a document came from, for writing it back.
+// The office package a document came from, for writing it back: its path and
+// what the import kept of it (parts, embedded drawings with their unread counts).
 struct DocumentInfo {
   std::string package_path;
+  quorvane::DocxImportState package;
 };
 
 // Pointer gestures between frames (canvas-local pixels unless noted).
@@ -220,7 +224,8 @@ struct AppState {
   ArrowHandleDrag arrow_handle_drag;
   quorvane::VecPt arrow_rotation_centre;
   ObjectPress object_press;
-  HandleDrag object_handle_drag;
+  int32_t object_handle_drag = 0;  // the selection handle being dragged; 0 none
+  HandleDragStart handle_drag;
   ContextTarget context_target;
   CycleHandleFocus cycle_handle_focus;
   int32_t pending_arrow_preset = -1;
@@ -235,6 +240,9 @@ struct AppState {
   std::vector<ScreenBox> guide_targets;
   std::vector<AlignGuide> align_guides;
   AtomPropertiesForm atom_properties;
+  RGroupPrompt rgroup_prompt;
+  bool subst_table_open = false;
+  QuerySmartsField query_smarts;
   bool number_atoms_by_click = false;
   int32_t next_atom_number = 1;
 
@@ -282,12 +290,22 @@ struct AppState {
   bool toolstrip_horizontal = false;
   int32_t toolstrip_rows = 2;
 
+  // --- menus and file commands
+  bool show_export_sheet = false;  // open request of the Export Sheet window
+  CrystalView crystal;
+  View3dState view3d;
+  QuickSmilesEntry quick_smiles;
+  char preset_name[128] = "default";
+  bool chemistry_text = true;
+  int32_t label_font_family = 0;  // font registry index
+
   // --- frame-level state of the frame loop
   int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
   std::string sheet_export_path;
   bool sheet_export_offscreen = false;
   float sheet_export_render_scale = 1.0f;
   float sheet_export_zoom = 1.0f;
+  SheetImageRequest sheet_export_image;
   Selection sheet_export_saved_selection;
   float sheet_export_saved_zoom = 0;
   quorvane::VecPt sheet_export_saved_pan;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -51,7 +52,7 @@ struct InternalClipboard {
   quorvane::Style style;
   std::vector<quorvane::SheetObject> objects;
   std::string text;
-  uint64_t sequence_number = 0;
+  uint32_t sequence_number = 0;  // the clipboard's sequence number right after the copy
   int32_t paste_count = 0;
 };
 
@@ -119,10 +120,30 @@ struct ArrowDragOut {
   quorvane::VecPt start;
   quorvane::VecPt end;
 };
-struct HandleDrag {
-  bool active = false;
-  int32_t id = -1;
-  int32_t handle = 0;
+// What a selection-handle drag recorded at its press (AppState::object_handle_drag
+// holds the handle code); every drag frame starts again from it.
+struct HandleDragStart {
+  // The object's state at the press: structures (placement x, y, scale, 0), texts
+  // (x, y, font size, 0), graphics, images and figures (x, y, w, h).
+  struct Record {
+    int32_t id = 0;
+    float a = 0, b = 0, c = 0, d = 0;
+  };
+  struct AtomStart {
+    int32_t id = -1;
+    float x = 0, y = 0, z = 0;
+  };
+  bool undo_taken = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the selection box, sheet mm
+  bool box_valid = false;
+  std::vector<Record> records;
+  std::vector<quorvane::PlacedArrow> arrows;  // copies, ids included
+  std::vector<AtomStart> atoms;
+  int32_t graphic_id = -1;  // the single graphic of a reshaping handle
+  quorvane::PlacedGraphic graphic;
+  // Sheet mm, taken on the first drag frame.
+  quorvane::VecPt start_pointer{std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::quiet_NaN()};
 };
 // A catalytic-cycle arc: its cycle, step and branch (-1 the step's main arc) and
 // the fraction along it.
@@ -132,18 +153,19 @@ struct CycleArcRef {
   int32_t branch = -1;
   float fraction = 0;
 };
-// What the right button's context menu is about: 1 the working structure, 2 an
-// arrow, 3 another sheet object, 4 empty canvas, 5 a catalytic-cycle arc.
+// What the last right-click on the canvas hit; the canvas records it and raises
+// menu_request, the context menu opens on its next frame and reads it every frame.
 struct ContextTarget {
-  int32_t kind = 0;
-  CycleArcRef arc;
-  int32_t object = -1;
+  int32_t kind = 0;  // 1 structure, 2 arrow, 3 sheet object, 4 empty sheet, 5 cycle arc
+  int32_t id = -1;   // the arrow (kind 2) or sheet object (kind 3)
+  int32_t cycle = -1;
+  int32_t step = 0;
+  int32_t branch = -1;  // side arrow hit; -1: the step's own arc
+  float arc_position = 0;
   std::vector<std::vector<int32_t>> rings;  // rings of the working structure under the click
-  struct {
-    int32_t atom = -1;
-    int32_t bond = -1;
-  } hit;
-  bool open_request = false;
+  int32_t atom = -1;
+  bool menu_request = false;
+  quorvane::VecPt sheet_point;  // where the menu was opened, sheet mm (paste)
 };
 // The arc whose handles show (focus) and the handle being dragged (-1 none).
 struct CycleHandleFocus {
@@ -160,31 +182,52 @@ struct ElementKeyCycle {
   int32_t isotope = 0;
   uint8_t show_label = 0;
 };
-// A charge mark being moved (mode 1) or resized (mode 2).
+// A drag of an atom's charge glyph: mode 0 idle, 1 move, 2 resize.
 struct ChargeMarkDrag {
   int32_t atom = -1;
   int32_t mode = 0;
   bool moved = false;
-  quorvane::VecPt press_point;  // screen
-  quorvane::VecPt anchor;       // screen: the mark's centre
-  float dx = 0, dy = 0, scale = 1;
+  quorvane::VecPt press;   // screen
+  quorvane::VecPt anchor;  // screen: the mark's centre at the press
+  float dx = 0, dy = 0, scale = 1;  // the placement entry at the press
 };
-// A painted charge text: its centre and half sizes in screen pixels.
 struct ChargeHitBox {
   int32_t atom = -1;
-  float cx = 0, cy = 0, hw = 0, hh = 0;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
-// The Atom Properties form of one atom.
+// The fields of the Atom Properties dialog: a copy of one atom's values that
+// reaches the structure only on Apply or OK. Open while atom >= 0.
 struct AtomPropertiesForm {
   int32_t atom = -1;
-  bool open = false;
-  std::string element_text;
+  bool focus = false;
+  char element[8] = {};
   int32_t isotope = 0;
   int32_t charge = 0;
   int32_t radical = 0;
-  bool auto_hydrogens = true;
+  bool auto_h = true;
   int32_t hydrogens = 0;
-  int32_t map_number = 0;
+  int32_t map = 0;
+};
+
+// The R-group definition prompt ("Define R1").
+struct RGroupPrompt {
+  bool open = false;
+  bool first_frame = false;
+  int32_t r = 0;
+  int32_t root = -1;  // placed structure that holds the site
+  int32_t site_atom = -1;
+  std::string replaced_label;
+  char input[128] = {};
+  std::string message;
+  bool drawing = false;
+  uint8_t picking = 0;  // 1 or 2: the next atom click sets that attachment point
+};
+
+// The SMARTS field of the Query Atom menu: one buffer for the whole run, refilled
+// when the menu shows another atom (atom -2: refill next time).
+struct QuerySmartsField {
+  char text[160] = {};
+  int32_t atom = -2;
 };
 // One guide line of an aligned drag (screen pixels): a vertical line at x =
 // position or a horizontal one at y = position, from..to along it.

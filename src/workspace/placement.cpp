@@ -144,7 +144,8 @@ GlidePlan glide_moves(const std::vector<VecPt>& start, const AppState& app, int 
   return plan;
 }
 
-// The text objects among the selected objects and the current object.
+}  // namespace
+
 std::vector<int32_t> selected_text_ids(const AppState& app) {
   std::vector<int32_t> out;
   const Sheet* s = app.document.current_sheet();
@@ -159,8 +160,6 @@ std::vector<int32_t> selected_text_ids(const AppState& app) {
   if (app.selection.current_object > 0) consider(app.selection.current_object);
   return out;
 }
-
-}  // namespace
 
 void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
   if (m.live_atom_count == 0) return;

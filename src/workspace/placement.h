@@ -34,6 +34,8 @@ int32_t add_arrow_to_sheet(AppState& app, quorvane::PlacedArrow arrow);
 quorvane::PlacedArrow* arrow_by_id(AppState& app, int32_t id);
 // The arrow's path and tails, widened by 8 screen pixels.
 bool arrow_bounds(AppState& app, const quorvane::PlacedArrow& arrow, quorvane::ObjectBounds& out);
+// The text objects among the selected objects and the current object, each once.
+std::vector<int32_t> selected_text_ids(const AppState& app);
 // Selected live atoms and the ends of selected live bonds, ascending.
 std::vector<int32_t> selection_atom_ids(const AppState& app);
 bool atoms_sheet_bounds(AppState& app, const std::vector<int32_t>& atoms,

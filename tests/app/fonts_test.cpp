@@ -56,6 +56,17 @@ bool same_ladder(const FaceLadder& a, const FaceLadder& b) {
 
 }  // namespace
 
+TEST(FaceLadder, NearestFaceOfTwelveAndTwentyFour) {
+  ImFont f12, f24;
+  FaceLadder ladder;
+  ladder.faces[0] = &f12, ladder.sizes[0] = 12;
+  ladder.faces[1] = &f24, ladder.sizes[1] = 24;
+  ladder.count = 2;
+  // |ln(12/16)| = 0.288 < |ln(24/16)| = 0.405; |ln(12/17)| = 0.348 > |ln(24/17)| = 0.345.
+  const std::pair<float, ImFont*> cases[] = {{16, &f12}, {17, &f24}, {0, &f12}, {-4, &f12}, {100, &f24}};
+  for (const auto& [px, face] : cases) EXPECT_EQ(ladder.nearest_face(px), face) << px;
+}
+
 TEST(FaceLadder, NearestFaceByRatioAndStyleFallbacks) {
   ImFont f8, f16, f32;
   FaceLadder ladder;

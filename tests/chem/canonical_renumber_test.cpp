@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "chem/double_bond_marks.h"
 #include "chem/stereo_perception.h"
 #include "core/hydrogen_folding.h"
+#include "chem/smiles_reader.h"
 #include "support/fixture_graph.h"
+#include "support/permuted_graph.h"
 
 using namespace quorvane;
 using quorvane::testing::fixture_graph;
@@ -58,6 +61,32 @@ TEST(CanonicalRenumberTest, WritingOrderDoesNotMatter) {
   }
   // The text positions stay with their atoms.
   EXPECT_NE(a.atoms[0].input_index, b.atoms[0].input_index);
+}
+
+// The drawn Kekule form decides between numberings that the aromatic structure
+// cannot tell apart: every atom order of one drawn structure renumbers to the same
+// graph, bond orders included (symmetric rings, fused rings, many like rings).
+TEST(CanonicalRenumberTest, DrawnKekuleFormsRenumberAlikeInAnyAtomOrder) {
+  std::mt19937 rng(28);
+  for (const char* smiles :
+       {"C1=CC=CC=C1C1=CC=CC=C1", "CC(C)(C)C1=CC=C(C=C1)C1=CC=CC=C1", "O=C(C1=CC=CC=C1)C1=CC=CC=C1",
+        "C1=CC=C2C=CC=CC2=C1", "OC1=CC=C(C=C1)C(C1=CC=C(O)C=C1)(C1=CC=C(O)C=C1)C1=CC=C(O)C=C1",
+        "C1=CC=C(C=C1)P(C1=CC=CC=C1)C1=CC=CC=C1.Cl", "C1=CC2=CC=C3C=CC=C4C=CC(=C1)C2=C34"}) {
+    SCOPED_TRACE(smiles);
+    const MoleculeGraph want = canonical_renumber(parse_smiles(smiles));
+    for (int k = 0; k < 12; ++k) {
+      const MoleculeGraph got = canonical_renumber(test::permuted_graph(want, rng));
+      ASSERT_EQ(got.live_atom_count, want.live_atom_count);
+      ASSERT_EQ(got.live_bond_count, want.live_bond_count);
+      for (int32_t i : want.atom_slots()) EXPECT_EQ(got.atoms[size_t(i)].elem, want.atoms[size_t(i)].elem);
+      for (int32_t i : want.bond_slots()) {
+        const BondRecord& x = got.bonds[size_t(i)];
+        const BondRecord& y = want.bonds[size_t(i)];
+        EXPECT_EQ(std::minmax(x.atom1, x.atom2), std::minmax(y.atom1, y.atom2)) << "bond " << i;
+        EXPECT_EQ(x.order, y.order) << "bond " << i;
+      }
+    }
+  }
 }
 
 TEST(CanonicalRenumberTest, BondEndsWedgesAndDativeBonds) {

@@ -9,6 +9,7 @@
 
 #include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "support/drawn_structure.h"
 
 namespace quorvane {
@@ -131,6 +132,57 @@ TEST(CipLabelsTest, OddCumulenesFromADrawing) {
   MoleculeGraph same = drawn(0.87, 17);
   EXPECT_EQ(perceive_double_bond_marks(same), 0);
   EXPECT_EQ(same.bonds[size_t(central)].stereo, 0);
+}
+
+// The central bond of [3]- and [5]-cumulenes from SMILES direction marks: an
+// odd cumulene is planar like a double bond, so the marks at the chain's ends
+// read as across one. Letters derived by hand; the written text keeps them.
+TEST(CipLabelsTest, OddCumulenesFromDirectionMarks) {
+  const struct {
+    const char* smiles;
+    char letter;
+  } cases[] = {
+      {"Br\\C=C=C=C\\Cl", 'E'},            // Br and Cl on opposite sides
+      {"Br/C=C=C=C\\Cl", 'Z'},
+      {"C/C=C=C=C\\C", 'Z'},
+      {"C/C=C=C=C/C", 'E'},
+      {"C/C=C=C=C=C=C/C", 'E'},
+      {"C/C=C=C=C=C=C\\C", 'Z'},
+      {"Cl/C(C)=C=C=C/Br", 'E'},               // the marked substituent ranks first
+      {"C\\C(Cl)=C=C=C/Br", 'E'},            // the marked one ranks second
+      {"Br/C=C=C=C(/Cl)C", 'E'},               // the mark inside a branch
+      {"C/C=C=C=C(\\C)CC", 'E'},             // ethyl over methyl at the far end
+      {"Cl/C(C)=C=C=C=C=C/Br", 'E'},
+      {"OC(=O)/C=C=C=C/C(=O)O", 'E'},
+      {"CC(C)=C=C=C/C", 0},                    // two methyls at one end
+      {"F/C=C=C/F", 0},                        // an allene has no central bond
+  };
+  for (const auto& c : cases) {
+    const MoleculeGraph g = parse_smiles(c.smiles);
+    char found = 0;
+    for (int32_t b : g.bond_slots())
+      if (const char l = cip_bond_descriptor(g, b)) found = l;
+    EXPECT_EQ(found, c.letter) << c.smiles;
+    const MoleculeGraph again = parse_smiles(write_smiles(g));
+    char found_again = 0;
+    for (int32_t b : again.bond_slots())
+      if (const char l = cip_bond_descriptor(again, b)) found_again = l;
+    EXPECT_EQ(found_again, c.letter) << c.smiles << " -> " << write_smiles(g);
+  }
+}
+
+// A [5]-cumulene drawn flat takes its letter from the drawing.
+TEST(CipLabelsTest, HexapentaeneFromADrawing) {
+  for (const double far_y : {0.87, -0.87}) {
+    testing::DrawnStructure d;
+    int c[6];
+    for (int i = 0; i < 6; ++i) c[i] = d.atom(6, i, 0);
+    for (int i = 0; i < 5; ++i) d.bond(c[i], c[i + 1], 2);
+    d.bond(c[0], d.atom(17, -0.5, 0.87));
+    d.bond(c[5], d.atom(35, 5.5, far_y));
+    perceive_double_bond_marks(d.g);
+    EXPECT_EQ(cip_bond_descriptor(d.g, d.g.bond_between(c[2], c[3])), far_y > 0 ? 'Z' : 'E');
+  }
 }
 
 std::string chain_with_centre(int atoms) {

@@ -8,6 +8,7 @@
 
 #include "chem/kekule_patterns.h"
 #include "chem/smiles_reader.h"
+#include "support/graph_builder.h"
 
 using namespace quorvane;
 
@@ -102,6 +103,24 @@ TEST(RingCache, RecordFromRingsOfTheCaller) {
   EXPECT_FALSE(cache.kekule_valid);
   RingCache copy = cache;
   EXPECT_EQ(perceptions_of([&] { cached_sssr(g, copy); }), 0u);
+}
+
+// The canvas frame makes its record current every frame: a structure whose rings
+// cannot be perceived (three bonds between one pair of atoms) gives a record
+// without rings and the reason, and the record recovers once the structure does.
+TEST(RingCache, UnperceivableStructureGivesAnEmptyRecordAndTheReason) {
+  MoleculeGraph g = test::build_graph("c c c", "0:1:2 0:1 0:1 1:2");
+  RingCache cache;
+  ASSERT_NO_THROW(update_ring_cache(g, cache));
+  EXPECT_TRUE(cache.rings.empty());
+  EXPECT_TRUE(cache.kekule.empty());
+  EXPECT_NE(cache.perception_error.find("SSSR"), std::string::npos) << cache.perception_error;
+  EXPECT_FALSE(ring_record_matches(g, cache));
+  g.remove_bond(2);  // the two extra bonds between atoms 0 and 1
+  g.remove_bond(3);
+  update_ring_cache(g, cache);
+  EXPECT_EQ(cache.perception_error, "");
+  EXPECT_EQ(cache.rings, find_sssr(g));
 }
 
 }  // namespace

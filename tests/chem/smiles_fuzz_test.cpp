@@ -38,11 +38,15 @@ bool survives(const std::string& text) {
   } catch (const std::out_of_range&) {
     return false;
   }
-  // Whatever was read must write, and what is written must read back.
+  // Whatever was read must write, and what is written must read back to the same
+  // structure: its canonical text again.
   const std::string smiles = write_smiles(g);
   const std::string cx = write_cxsmiles(g);
-  EXPECT_NO_THROW((void)parse_smiles(smiles)) << text << " -> " << smiles;
-  EXPECT_NO_THROW((void)parse_smiles(cx)) << text << " -> " << cx;
+  std::string again, cx_again;
+  EXPECT_NO_THROW(again = write_smiles(parse_smiles(smiles))) << text << " -> " << smiles;
+  EXPECT_NO_THROW(cx_again = write_cxsmiles(parse_smiles(cx))) << text << " -> " << cx;
+  EXPECT_EQ(again, smiles) << text;
+  EXPECT_EQ(cx_again, cx) << text;
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
+#include "core/formula.h"
 #include "support/fixture_graph.h"
 #include "support/permuted_graph.h"
 #include "support/sanitized_build.h"
@@ -134,4 +135,49 @@ TEST(SmilesRoundTrip, IndependentReaderAgreesWithOurText) {
   std::remove(path);
   ASSERT_NE(output.rfind("SKIP", 0), 0u) << "RDKit did not import";
   EXPECT_NE(output.find("BAD 0\n"), std::string::npos) << output;
+}
+
+// Structures whose aromatic and Kekulé texts once gave different structures: the
+// aromatic boron ring read without its double bonds, a ring radical read back
+// without its unpaired electron, benzyne, a dummy atom in an aromatic ring. Both texts give one canonical text, which reads
+// back to itself, with the formula an independent reader gives.
+TEST(SmilesRoundTrip, AromaticAndKekuleFormsAgree) {
+  const struct {
+    const char* aromatic;
+    const char* kekule;
+    const char* formula;
+  } cases[] = {
+      {"b1ccccc1", "B1=CC=CC=C1", "C5H5B"},
+      {"Cc1ccbcc1", "CC1=CC=BC=C1", "C6H7B"},
+      {"[c]1cnc[nH]1", "[C]1=CN=CN1", "C3H3N2"},
+      {"[c]1ccccc1", "[C]1=CC=CC=C1", "C6H5"},
+      {"c1ccc2c(c1)b(O)c1ccccc21", "OB1C2=CC=CC=C2C2=CC=CC=C12", "C12H9BO"},
+      // a triple bond in an aromatic ring (benzyne) leaves its atoms no hydrogen
+      {"c1cc#ccc1", "C1=CC#CC=C1", "C6H4"},
+      {"c1#cocn1", "C1#COC=N1", "C3HNO"},
+      // a dummy atom as an aromatic ring member
+      {"*1ccccc1", "*1=CC=CC=C1", nullptr},
+      {"*1ccc[se]1", "*1=CC=C[Se]1", nullptr},
+  };
+  std::string texts, expected;
+  for (const auto& c : cases) {
+    const std::string one = write_smiles(parse_smiles(c.aromatic));
+    EXPECT_EQ(write_smiles(parse_smiles(c.kekule)), one) << c.kekule;
+    EXPECT_EQ(write_smiles(parse_smiles(one)), one) << c.aromatic;
+    if (!c.formula) continue;
+    EXPECT_EQ(ElementCounts::from_graph(parse_smiles(c.aromatic)).hill_formula(), c.formula) << c.aromatic;
+    EXPECT_EQ(ElementCounts::from_graph(parse_smiles(one)).hill_formula(), c.formula) << one;
+    texts += " '" + one + "'";
+    expected += (expected.empty() ? "" : " ") + std::string(c.formula);
+  }
+  // A dummy substituent keeps its single bond.
+  EXPECT_EQ(write_smiles(parse_smiles("*c1ccccc1")), "*c1ccccc1");
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "python3-rdkit");
+  const test::CommandResult r = test::run_python(
+      "import sys\n"
+      "from rdkit import Chem\n"
+      "from rdkit.Chem.rdMolDescriptors import CalcMolFormula\n"
+      "print(' '.join(CalcMolFormula(Chem.MolFromSmiles(s)) for s in sys.argv[1:]))\n",
+      texts);
+  EXPECT_EQ(r.output, expected + "\n");
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "chem/ring_cache.h"
+#include "support/graph_builder.h"
 #include "support/structure_fixtures.h"
 
 namespace quorvane {
@@ -426,6 +428,41 @@ TEST(StructureSceneMarks, OrbitalLayersAndReactionCentres) {
   EXPECT_FLOAT_EQ(cross[0].stroke_width, 1.8f);
   rc.reaction_centers[0] = RXN_CENTER_ORDER;
   EXPECT_EQ(items_of(build_vector_scene(rc, st, 0, 0), kSceneLine, "#e65100").size(), 1u);
+}
+
+// Graphs the SMILES reader refuses but other paths (files, edits) can make: more
+// parallel bonds than one atom pair can hold in independent rings. Ring
+// perception throws on them; the scene is drawn without it and says why.
+TEST(StructureScene, UnperceivableStructureIsDrawnWithTheReason) {
+  const struct {
+    const char* atoms;
+    const char* bonds;
+  } cases[] = {
+      {"s c", "0:1 0:1 0:1"},                // s12c12
+      {"C C", "0-1 0-1 0-1"},                // C12C12
+      {"c c c c c c", "0:1:2:3:4:5:0 0:1 0:1"},  // a benzene ring with a tripled bond
+      {"C C O", "0-1-2 0-1 0-1"},            // laid out from no coordinates
+  };
+  for (const auto& c : cases) {
+    MoleculeGraph g = test::build_graph(c.atoms, c.bonds);
+    RingCache cache;
+    VectorScene scene;
+    ASSERT_NO_THROW(scene = build_vector_scene(g, cache, Style{}, 0, 0)) << c.bonds;
+    EXPECT_NE(scene.perception_error.find("SSSR"), std::string::npos) << scene.perception_error;
+    EXPECT_EQ(cache.perception_error, scene.perception_error);
+    EXPECT_FALSE(items_of(scene, kSceneLine).empty() && items_of(scene, kScenePolygon).empty()) << c.bonds;
+    for (int32_t a : g.atom_slots()) EXPECT_TRUE(std::isfinite(g.atoms[size_t(a)].x)) << c.bonds;
+    // The record's own scene builder, on the prepared graph, says the same.
+    const VectorScene again = build_vector_scene(static_cast<const MoleculeGraph&>(g), cache, Style{}, 0, 0);
+    EXPECT_EQ(again.perception_error, scene.perception_error);
+  }
+  // A structure that perceives clears an earlier reason from the record.
+  MoleculeGraph benzene = test::build_graph("c c c c c c", "0:1:2:3:4:5:0");
+  RingCache cache;
+  cache.perception_error = "stale";
+  const VectorScene scene = build_vector_scene(benzene, cache, Style{}, 0, 0);
+  EXPECT_EQ(scene.perception_error, "");
+  EXPECT_EQ(cache.perception_error, "");
 }
 
 }  // namespace

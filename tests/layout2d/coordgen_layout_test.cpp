@@ -5,7 +5,9 @@
 #include <cmath>
 #include <map>
 
+#include "chem/ring_cache.h"
 #include "layout2d/layout_checks.h"
+#include "support/graph_builder.h"
 #include "support/sketch_builder.h"
 #include "support/structure_corpus.h"
 
@@ -70,6 +72,31 @@ TEST(LayoutDriverTest, DoubleBondMarksGiveCisOrTrans) {
     const bool same_side = side(0) * side(3) > 0;
     EXPECT_EQ(same_side, mark == BS_DB_CONF1) << int(mark);
   }
+}
+
+// Ring perception throws on three parallel bonds; the layout still places every
+// atom, keeps the flags as they were and says why it went without the rings.
+TEST(LayoutDriverTest, UnperceivableStructureIsStillPlaced) {
+  const std::pair<const char*, const char*> cases[] = {{"c c", "0:1 0:1 0:1"}, {"c c c", "0:1:2 0:1 0:1 1:2"}};
+  for (const auto& [atoms, bonds] : cases) {
+    MoleculeGraph g = quorvane::test::build_graph(atoms, bonds);
+    const MoleculeGraph before = g;
+    RingCache cache;
+    bool library = true;
+    ASSERT_NO_THROW(library = layout_2d(g, 1.0f, cache)) << bonds;
+    EXPECT_FALSE(library);
+    EXPECT_NE(cache.perception_error.find("SSSR"), std::string::npos) << cache.perception_error;
+    for (int32_t a : g.atom_slots()) {
+      EXPECT_TRUE(std::isfinite(g.atoms[size_t(a)].x) && std::isfinite(g.atoms[size_t(a)].y)) << bonds;
+      EXPECT_EQ(g.atoms[size_t(a)].aromatic, before.atoms[size_t(a)].aromatic);
+    }
+    for (int32_t b : g.bond_slots()) EXPECT_EQ(g.bonds[size_t(b)].bond_type, before.bonds[size_t(b)].bond_type);
+  }
+  MoleculeGraph fine = quorvane::test::build_graph("C C O", "0-1-2");
+  RingCache cache;
+  cache.perception_error = "stale";
+  EXPECT_TRUE(layout_2d(fine, 1.0f, cache));
+  EXPECT_EQ(cache.perception_error, "");
 }
 
 TEST(LayoutDriverTest, SpiralPlacesOnlyAtomsWithoutCoordinates) {

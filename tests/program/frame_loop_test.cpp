@@ -8,6 +8,7 @@
 #include "app/textures.h"
 #include "app_test_support.h"
 #include "document/document_fixtures.h"
+#include "gui/objects/template_loader.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -26,6 +27,8 @@ class FrameLoopTest : public ::testing::Test {
     set_capture_exit([this](int code) { exit_codes.push_back(code); });
   }
   void TearDown() override {
+    // The frame may have started the template loader: it must not run on past the test.
+    reset_template_loader();
     set_capture_exit(nullptr);
     quorvane::reset_texture_caches();
     quorvane::set_exe_folder_override("");

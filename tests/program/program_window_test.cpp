@@ -105,13 +105,14 @@ TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
   EXPECT_NE(r.output.find("saved PNG: " + shot), std::string::npos);
 
   // The picture is of the window's content, not of an empty frame: the main menu's
-  // first entry and the canvas window's title are written at the left, and the
-  // menu bar is bare at its right end.
+  // first entries and the canvas window's title are written at the left, and the
+  // menu bar is bare between its last menu and the Inspect button at its end.
   const Picture pic = read_png(shot);
   ASSERT_EQ(pic.w, 1280);
   EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
   EXPECT_GT(pic.dark_in(66, 26, 180, 46), 40) << "no canvas title";
-  EXPECT_TRUE(pic.blank(1100, 2, 1270, 20)) << "the menu bar's end is not bare";
+  EXPECT_TRUE(pic.blank(400, 2, 1100, 20)) << "the middle of the menu bar is not bare";
+  EXPECT_GT(pic.dark_in(1180, 2, 1280, 22), 40) << "no Inspect button";
   // The canvas around the page is a mid grey, and the page's border and shadow are
   // dark: a legitimate picture has a few per cent of dark pixels, an empty frame all.
   EXPECT_LT(pic.dark_in(0, 0, pic.w, pic.h), pic.w * pic.h / 2) << "mostly dark";

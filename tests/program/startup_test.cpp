@@ -13,7 +13,7 @@
 #include "app_test_support.h"
 #include "document/qvd_reader.h"
 #include "gui/menus/about_window.h"
-#include "gui/menus/file_commands.h"
+#include "gui/menus/package_commands.h"
 #include "gui/menus/style_presets.h"
 #include "program/frame_loop.h"
 #include "support/imgui_harness.h"
@@ -100,9 +100,10 @@ TEST_F(StartupTest, CommandLineTable) {
 
 TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
   start({"one.qvd", "-x", "two.mol"});
-  // Each path reports in turn (a missing .qvd, then a type that does not open yet);
-  // the last one stays.
-  EXPECT_EQ(app->status_text, "unsupported drop type: mol (two.mol)");
+  // Neither file exists: the document says why on the status line, the molfile
+  // import reports in the 3D view's message.
+  EXPECT_EQ(app->status_text, "ERROR: could not read one.qvd (no such file)");
+  EXPECT_EQ(app->view3d.message, "ERROR: cannot open two.mol");
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   auto second = std::make_unique<AppState>();
   quorvane::set_command_line(std::vector<std::string>{"-host", "Excel"});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "document/cycle_layout.h"
 #include "document/fragment_merge.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdx_values.h"
@@ -194,15 +195,19 @@ void write_cdxml_body(std::ostream& out, const Document& doc, const std::string&
 }
 
 void write_cdxml_document(const Document& doc, std::ostream& out, const std::string& name) {
-  // Catalytic cycles are laid out as arrows only by the cycle layout of the
-  // editing commands, which this library cannot reach: they are not written.
-  bool looks = false;
-  for (const Sheet& s : doc.sheets)
+  // Catalytic cycles are written as the curved arrows they lay out to.
+  bool copy_needed = false;
+  for (const Sheet& s : doc.sheets) {
+    copy_needed |= !s.cycles.empty();
     for (const SheetObject& o : s.objects)
-      if (const PlacedFragment* pf = o.as_fragment()) looks |= !pf->looks.empty();
-  if (looks) {
+      if (const PlacedFragment* pf = o.as_fragment()) copy_needed |= !pf->looks.empty();
+  }
+  if (copy_needed) {
     Document copy = doc;
-    for (Sheet& s : copy.sheets) split_fragment_looks(s);
+    for (Sheet& s : copy.sheets) {
+      split_fragment_looks(s);
+      bake_cycles_into_arrows(s);
+    }
     copy.assign_missing_object_ids();
     write_cdxml_body(out, copy, name);
     return;

@@ -37,7 +37,8 @@ void cancel_pointer_gestures(AppState& app) {
   app.arrow_drag_out = ArrowDragOut{};
   app.arrow_handle_drag = ArrowHandleDrag{};
   app.object_press = ObjectPress{};
-  app.object_handle_drag = HandleDrag{};
+  app.object_handle_drag = 0;
+  app.handle_drag = HandleDragStart{};
 }
 
 }  // namespace

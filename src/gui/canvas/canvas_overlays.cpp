@@ -1,16 +1,19 @@
 // What the canvas paints over and beside the structure: the sheet's arrows, the
-// previews of gestures in progress, the selection and hover marks, the selection box
-// with its rotation handle, the status band and the cursor badges. The only state
+// previews of gestures in progress (with the Select tool the handles of the
+// selection box), the selection and hover marks, the selection box with its
+// rotation handle, the status band and the cursor badges. The only state
 // written is the hover result.
 #include <algorithm>
 #include <cmath>
 
 #include "depict/arrows.h"
+#include "gui/commands/command_targets.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/imdrawlist_painter.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/objects/selection_box.h"
 #include "gui/tools/selection_queries.h"
 #include "gui/tools/tool_previews.h"
 #include "workspace/app_state.h"
@@ -62,6 +65,7 @@ void paint_sheet_arrows(CanvasFrame& f) {
 
 void paint_tool_previews(CanvasFrame& f) {
   AppState& app = f.app;
+  if (app.current_tool == TOOL_SELECT) draw_selection_handles(app, f.origin);
   if (f.capture) return;
   if (app.current_tool == 2 && app.pending_arrow_preset >= 0 &&
       ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))

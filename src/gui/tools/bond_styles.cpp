@@ -1,3 +1,4 @@
+#include "gui/commands/command_targets.h"
 #include "gui/tools/bond_styles.h"
 
 #include <string>
@@ -84,36 +85,6 @@ void apply_bond_style(AppState& app, int bond, int code) {
   }
   if (ed.graph.is_bond_live(bond))
     warn_if_over_valence(app, ed.graph.bonds[size_t(bond)].atom1, ed.graph.bonds[size_t(bond)].atom2);
-}
-
-bool apply_atom_properties(AppState& app) {
-  GraphWithStyle& ed = app.editor;
-  const AtomPropertiesForm& form = app.atom_properties;
-  const int atom = form.atom;
-  if (!ed.graph.is_atom_live(atom)) return false;
-  bool changed = false;
-  const std::string text = trimmed(form.element_text);
-  if (!text.empty()) {
-    const int z = element_number(text);
-    if (z >= 1 && z <= 118) {
-      if (z != ed.graph.atoms[size_t(atom)].elem) {
-        set_atom_element(ed, atom, z);
-        changed = true;
-      }
-    } else {
-      set_status(app, "unknown element \"" + text + "\" (kept " + element_symbol(ed.graph.atoms[size_t(atom)].elem) + ")",
-                 2.5);
-    }
-  }
-  changed |= set_atom_isotope(ed, atom, form.isotope);
-  changed |= set_atom_charge(ed, atom, form.charge);
-  changed |= set_atom_radical(ed, atom, form.radical);
-  if (!form.auto_hydrogens)
-    changed |= set_atom_explicit_h(ed, atom, form.hydrogens);
-  else if (form.radical == 0)
-    changed |= set_atom_explicit_h(ed, atom, -1);
-  changed |= set_atom_map(ed, atom, form.map_number < 0 ? 0 : form.map_number);
-  return changed;
 }
 
 bool cycle_atom_by_key(AppState& app, int key, int atom) {

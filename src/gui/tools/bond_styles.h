@@ -1,6 +1,6 @@
 // Small commands on the working structure that the tools, the keys and the menus
-// share: the thirteen bond styles of the bond tiles, the Atom Properties form
-// written back to its atom, the letter keys that cycle an atom through elements,
+// share: the thirteen bond styles of the bond tiles, the letter keys that cycle
+// an atom through elements,
 // isotopes, queries and groups, and colouring the selection. Each reports on the
 // status line.
 #pragma once
@@ -14,8 +14,6 @@ struct AppState;
 void apply_bond_style(AppState& app, int bond, int code);
 // The bond already shows that style (false for a dead bond or a code above 12).
 bool bond_has_style(const AppState& app, int bond, int code);
-// Writes the form back to its atom; true when anything changed.
-bool apply_atom_properties(AppState& app);
 // The next entry of the letter's list on the atom; false for a key without a list
 // (key: the letter's stored key number) or a dead atom.
 bool cycle_atom_by_key(AppState& app, int key, int atom);

@@ -81,7 +81,7 @@ void begin_charge_mark_drag(AppState& app, int atom, int mode, VecPt press, VecP
   d.moved = false;
   d.atom = atom;
   d.mode = mode;
-  d.press_point = press;
+  d.press = press;
   d.anchor = anchor;
   d.dx = d.dy = 0;
   d.scale = 1;

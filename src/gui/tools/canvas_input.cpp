@@ -4,6 +4,7 @@
 #include "gui/tools/editor_tools.h"
 #include "gui/tools/label_editing.h"
 #include "gui/tools/least_forms.h"
+#include "gui/commands/charge_mark_handles.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 
@@ -25,7 +26,7 @@ void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
     return;
   }
   if (io.KeyCtrl && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left) && over) return;
-  if (drag_charge_mark(app, mouse, over, ImGui::IsMouseClicked(ImGuiMouseButton_Left, false),
+  if (drag_charge_mark(app, quorvane::VecPt{mouse.x, mouse.y}, over, ImGui::IsMouseClicked(ImGuiMouseButton_Left, false),
                        ImGui::IsMouseDown(ImGuiMouseButton_Left), ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left),
                        io.KeyShift))
     return;

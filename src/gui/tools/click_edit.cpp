@@ -16,6 +16,7 @@
 #include "gui/tools/delete_commands.h"
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/least_forms.h"
+#include "gui/commands/rgroup_windows.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
@@ -114,7 +115,7 @@ void release_bond_draw(ToolContext& ctx) {
     return;
   }
   if (!dragged) {
-    if (apply_armed_element(app, start_atom) || place_attachment_point(app, start_atom) ||
+    if (apply_armed_element(app, start_atom) || pick_attachment_point(app, start_atom) ||
         number_atom_by_hand(app, start_atom))
       return;
     const VecPt d = new_bond_direction(g, start_atom);
@@ -221,7 +222,7 @@ void release_atom_press(ToolContext& ctx, const EditorTool* tool) {
   if (!ap.moved) {
     if (ctx.additive) {
       s.toggle_atom(atom);
-    } else if (!(apply_armed_element(app, atom) || place_attachment_point(app, atom) ||
+    } else if (!(apply_armed_element(app, atom) || pick_attachment_point(app, atom) ||
                  number_atom_by_hand(app, atom)) &&
                tool->click_toggles()) {
       if (s.current_atom == atom) {
@@ -356,7 +357,7 @@ void release_plain_click(ToolContext& ctx, const EditorTool* tool) {
     const int a = h.atom;
     if (ctx.additive) {
       s.toggle_atom(a);
-    } else if (apply_armed_element(app, a) || place_attachment_point(app, a)) {
+    } else if (apply_armed_element(app, a) || pick_attachment_point(app, a)) {
     } else if (tool->click_toggles()) {
       if (s.current_atom == a) {
         s.current_atom = -1;

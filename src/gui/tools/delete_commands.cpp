@@ -9,6 +9,7 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/structure_helpers.h"
 #include "gui/tools/bond_styles.h"
+#include "gui/clipboard/clipboard_copy.h"
 #include "gui/tools/least_forms.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
@@ -33,8 +34,8 @@ void delete_bond(AppState& app, int bond) {
 void cmd_delete_selection(AppState& app) {
   const MoleculeGraph& g = app.editor.graph;
   const Selection& s = app.selection;
-  const std::vector<int> arrows = selected_arrow_ids(app);
-  const std::vector<int> objects = selected_object_ids(app);
+  const std::vector<int> arrows = selected_sheet_arrow_ids(app);
+  const std::vector<int> objects = selected_sheet_object_ids(app);
   std::vector<int> atoms(s.atoms.begin(), s.atoms.end());
   if (atoms.empty() && s.current_atom >= 0 && g.is_atom_live(s.current_atom)) atoms.push_back(s.current_atom);
   std::vector<int> bonds(s.bonds.begin(), s.bonds.end());

@@ -1,3 +1,4 @@
+#include "gui/commands/command_targets.h"
 #include "gui/tools/drag_engine.h"
 
 #include <algorithm>

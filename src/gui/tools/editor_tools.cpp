@@ -86,7 +86,7 @@ bool pointer_gesture_in_progress(const AppState& app) {
   return app.atom_press.atom >= 0 || app.atom_press.bond >= 0 || app.rubber_band.active ||
          app.selection_drag_active || app.bond_draw.active || app.arrow_drag_out.active ||
          app.rotation_drag.active || app.arrow_handle_drag.arrow > 0 || app.pressed_arrow > 0 ||
-         app.object_press.object > 0 || app.object_handle_drag.active;
+         app.object_press.object > 0 || app.object_handle_drag != 0;
 }
 
 ToolContext& build_tool_context(ToolContext& c, AppState& app, ImVec2 origin, ImVec2 size) {

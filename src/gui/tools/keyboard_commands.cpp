@@ -1,3 +1,4 @@
+#include "gui/commands/command_targets.h"
 #include "gui/tools/keyboard_commands.h"
 
 #include <imgui.h>
@@ -9,14 +10,16 @@
 
 #include "app/dialogs.h"
 #include "app/key_bindings.h"
-#include "document/qvd_reader.h"
 #include "edit/atom_edits.h"
 #include "edit/atom_geometry.h"
 #include "edit/bond_edits.h"
 #include "edit/builtin_groups.h"
 #include "edit/substituent_text.h"
 #include "gui/canvas/picking.h"
-#include "gui/menus/file_commands.h"
+#include "gui/clipboard/clipboard_copy.h"
+#include "gui/clipboard/clipboard_paste.h"
+#include "gui/menus/main_menu.h"
+#include "gui/menus/package_commands.h"
 #include "gui/menus/style_presets.h"
 #include "gui/tools/bond_styles.h"
 #include "gui/tools/canvas_commands.h"
@@ -24,6 +27,10 @@
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/label_editing.h"
 #include "gui/tools/least_forms.h"
+#include "gui/objects/handle_drag.h"
+#include "gui/menus/save_export.h"
+#include "gui/menus/printing.h"
+#include "gui/commands/arrange_commands.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"
 #include "gui/tools/tool_frames.h"
@@ -109,7 +116,7 @@ void tool_keys(AppState& app, bool shift, bool has_target) {
 }
 
 void escape_key(AppState& app) {
-  if (active_object_handle(app) != 0) {
+  if (app.object_handle_drag != 0) {
     end_object_drag(app);
     return;
   }
@@ -206,7 +213,10 @@ void bond_keys(AppState& app, const ImGuiIO& io, int b) {
       else
         set_bond_wedge(ed, b, BS_NONE);
     } else if (pressed(letter('F'), false)) {
-      cmd_reorder_crossing_bond(app, false, b);
+      {
+      const std::vector<int32_t> one{b};
+      cmd_reorder_crossing_bond(app, false, &one);
+    }
     } else if (pressed(letter('D'), false)) {
       if (r.stereo != BS_MIXED2)
         set_bond_stereo(ed, b, BS_MIXED2);
@@ -233,7 +243,10 @@ void bond_keys(AppState& app, const ImGuiIO& io, int b) {
   if (pressed(letter('C'), false)) {
     set_double_bond_position(ed, b, r.dblpos == 3 ? 0 : 3);
   } else if (pressed(letter('F'), false)) {
-    cmd_reorder_crossing_bond(app, true, b);
+    {
+    const std::vector<int32_t> one{b};
+    cmd_reorder_crossing_bond(app, true, &one);
+  }
   } else if (pressed(letter('V'), false)) {
     fuse_ring_command(app, b, 3, false);
   } else if (pressed(letter('A'), false)) {
@@ -245,32 +258,6 @@ void bond_keys(AppState& app, const ImGuiIO& io, int b) {
         break;
       }
   }
-}
-
-void open_document_command(AppState& app) {
-  const std::string path = choose_open_file("Quorvane Document (*.qvd)", "qvd");
-  if (path.empty()) return;
-  Document doc;
-  if (!read_document(path, doc)) {
-    set_status(app, "ERROR: could not read " + path, 4);
-    return;
-  }
-  load_document(app, std::move(doc));
-  set_status(app, "opened: " + path, 3);
-  app.document_path = path;
-}
-
-void select_all(AppState& app) {
-  Selection& s = app.selection;
-  s.clear();
-  for (int32_t a : app.editor.graph.atom_slots()) s.atoms.insert(a);
-  if (const Sheet* sheet = app.document.current_sheet())
-    for (const SheetObject& o : sheet->objects) {
-      if (o.kind() == SheetObject::ARROW)
-        s.arrows.insert(o.id());
-      else if (o.id() != app.edited_fragment_id)
-        s.objects.insert(o.id());
-    }
 }
 
 void rebindable_commands(AppState& app, const ImGuiIO& io) {
@@ -295,7 +282,7 @@ void rebindable_commands(AppState& app, const ImGuiIO& io) {
     new_document(app);
     apply_selected_style_preset(app);
   }
-  if (binding_pressed(app, 1)) open_document_command(app);
+  if (binding_pressed(app, 1)) cmd_open_document(app);
   if (binding_pressed(app, 8)) clean_up_structures(app);
 }
 
@@ -396,6 +383,11 @@ void keyboard_commands(AppState& app) {
   if (canvas) {
     if (binding_pressed(app, 5)) {
       cmd_copy(app);
+      return;
+    }
+    // Paste aims at the mouse.
+    if (binding_pressed(app, 6)) {
+      cmd_paste(app, VecPt{io.MousePos.x, io.MousePos.y});
       return;
     }
     if (io.KeyCtrl && !io.KeyShift && !io.KeyAlt && pressed(letter('X'), true)) {

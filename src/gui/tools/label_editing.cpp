@@ -15,6 +15,7 @@
 #include "edit/substituent_text.h"
 #include "gui/rich_text_editor.h"
 #include "gui/tools/least_forms.h"
+#include "gui/commands/rgroup_windows.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"

@@ -6,11 +6,14 @@
 
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
+#include "gui/commands/command_targets.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/least_forms.h"
+#include "gui/objects/handle_drag.h"
+#include "document/sheet_arrangement.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
@@ -117,7 +120,7 @@ void pointer_tool_drag(ToolContext& ctx) {
   const MoleculeGraph& g = app.editor.graph;
   if (!ctx.held) {
     // A handle drag whose button went up ends here.
-    if (active_object_handle(app) != 0) end_object_drag(app);
+    if (app.object_handle_drag != 0) end_object_drag(app);
     return;
   }
   BondDraw& bd = app.bond_draw;
@@ -175,7 +178,7 @@ void pointer_tool_drag(ToolContext& ctx) {
     app.pressed_arrow = -1;
   }
   if (app.arrow_handle_drag.arrow > 0) drag_arrow_handle(ctx);
-  if (active_object_handle(app) != 0) {
+  if (app.object_handle_drag != 0) {
     const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
     drag_handle(app, (p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom);
   }

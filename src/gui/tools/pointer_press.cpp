@@ -7,13 +7,17 @@
 #include "core/elements.h"
 #include "edit/atom_edits.h"
 #include "edit/atom_geometry.h"
+#include "gui/commands/command_targets.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
-#include "gui/tools/arrow_presets.h"
+#include "depict/arrow_presets.h"
+#include "workspace/arrow_drop.h"
 #include "gui/tools/label_editing.h"
 #include "gui/tools/least_forms.h"
+#include "gui/objects/selection_box.h"
+#include "gui/objects/handle_drag.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
@@ -260,12 +264,10 @@ bool pointer_tool_press(ToolContext& ctx, const EditorTool* tool) {
         return true;
       }
     }
-    if (active_object_handle(app) == 0) {
+    // A press on a handle of the selection box goes to the handle drag.
+    if (app.object_handle_drag == 0) {
       const int u = handle_at(app, origin, p.x, p.y);
-      if (u != 0) {
-        begin_handle_drag(app, u);
-        if (active_object_handle(app) != 0) return true;
-      }
+      if (u != 0 && begin_handle_drag(app, u)) return true;
     }
     if (app.object_press.object < 1) {
       const int v = selected_object_at(app, origin, p.x, p.y);
@@ -474,8 +476,13 @@ void pointer_tool_right_click(ToolContext& ctx) {
   const AtomBondPick h = pick_atom_or_bond(app, p.x, p.y, 16, 10);
   const int arrow = arrow_at_screen_point(app, ctx.origin, p.x, p.y, 8);
   c.rings.clear();
-  c.hit.atom = h.atom;
-  c.hit.bond = h.bond;
+  c.atom = h.atom;
+  c.id = -1;
+  {
+    // Where the menu opens, in sheet mm (a paste from the menu lands there).
+    const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+    c.sheet_point = VecPt{(p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom};
+  }
   if (h.atom < 0 && g.live_atom_count > 2) {
     for (const std::vector<int32_t>& ring : cached_sssr_quietly(g, app.ring_cache)) {
       bool take = false;
@@ -515,7 +522,7 @@ void pointer_tool_right_click(ToolContext& ctx) {
     sel.clear();
     sel.current_arrow = arrow;
     c.kind = 2;
-    c.object = arrow;
+    c.id = arrow;
   } else {
     // Catalytic-cycle arcs are not hit-tested until the cycle layout exists.
     const int o = object_at_screen_point(app, ctx.origin, p.x, p.y);
@@ -525,8 +532,8 @@ void pointer_tool_right_click(ToolContext& ctx) {
       sel.clear();
       sel.current_object = o;
       c.kind = 3;
-      c.object = o;
+      c.id = o;
     }
   }
-  c.open_request = true;
+  c.menu_request = true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "edit/builtin_groups.h"
+#include "gui/commands/command_targets.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
@@ -41,27 +42,19 @@ struct ScreenUnion {
 
 }  // namespace
 
-std::vector<int> selected_live_atoms(const AppState& app) {
+std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
   const MoleculeGraph& g = app.editor.graph;
   const Selection& s = app.selection;
   std::vector<int> out;
   if (!s.atoms.empty()) {
     for (int32_t a : s.atoms)
       if (g.is_atom_live(a)) out.push_back(a);
-    return out;
-  }
-  if (g.is_atom_live(s.current_atom)) {
+  } else if (g.is_atom_live(s.current_atom)) {
     out.push_back(s.current_atom);
   } else if (g.is_bond_live(s.current_bond)) {
     out.push_back(g.bonds[size_t(s.current_bond)].atom1);
     out.push_back(g.bonds[size_t(s.current_bond)].atom2);
   }
-  return out;
-}
-
-std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  std::vector<int> out = selected_live_atoms(app);
   for (int32_t b : app.selection.bonds)
     if (g.is_bond_live(b)) {
       out.push_back(g.bonds[size_t(b)].atom1);
@@ -70,10 +63,8 @@ std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
   return out;
 }
 
-std::vector<int> selected_arrow_ids(const AppState& app) {
-  std::vector<int> ids(app.selection.arrows.begin(), app.selection.arrows.end());
-  if (app.selection.current_arrow > 0) ids.push_back(app.selection.current_arrow);
-  sort_unique(ids);
+std::vector<int> selected_sheet_arrow_ids(const AppState& app) {
+  std::vector<int> ids = selected_arrow_ids(app);
   const Sheet* sheet = app.document.current_sheet();
   std::erase_if(ids, [&](int id) {
     const SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
@@ -82,9 +73,8 @@ std::vector<int> selected_arrow_ids(const AppState& app) {
   return ids;
 }
 
-std::vector<int> selected_object_ids(const AppState& app) {
-  std::vector<int> initial(app.selection.objects.begin(), app.selection.objects.end());
-  if (app.selection.current_object > 0) initial.push_back(app.selection.current_object);
+std::vector<int> selected_sheet_object_ids(const AppState& app) {
+  std::vector<int> initial = selected_object_ids(app);
   std::vector<int> ids;
   for (int id : initial)
     for (int m : pair_member_ids(app, id)) ids.push_back(m);

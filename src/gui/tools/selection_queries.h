@@ -11,16 +11,17 @@
 
 struct AppState;
 
-// The live atoms of the atom set in order; with an empty set the current atom when
-// live, else both ends of the current bond when live. A set of dead atoms gives none.
-std::vector<int> selected_live_atoms(const AppState& app);
-// selected_live_atoms, then both ends of every live bond of the bond set (repeats kept).
+// (selected_live_atoms, selected_arrow_ids and selected_object_ids are the
+// commands' own, gui/commands/command_targets.h.)
+// The live atoms of the atom set in order (with an empty set the current atom when
+// live, else both ends of the current bond when live; a set of dead atoms gives
+// none), then both ends of every live bond of the bond set (repeats kept).
 std::vector<int> selected_atoms_incl_bond_ends(const AppState& app);
-// The arrow set plus the current arrow, ascending, only arrows of the active sheet.
-std::vector<int> selected_arrow_ids(const AppState& app);
-// The object set plus the current object, each with its paired graphics, ascending;
-// only objects of the active sheet that are neither arrows nor the edited structure.
-std::vector<int> selected_object_ids(const AppState& app);
+// selected_arrow_ids, keeping only arrows of the active sheet.
+std::vector<int> selected_sheet_arrow_ids(const AppState& app);
+// selected_object_ids with each id's paired graphics, ascending; only objects of
+// the active sheet that are neither arrows nor the edited structure.
+std::vector<int> selected_sheet_object_ids(const AppState& app);
 // Ascending: live atoms of the set plus the current atom; live bonds of the set plus
 // the current bond plus every live bond whose ends are both in the atom list.
 void selection_atoms_and_bonds(const AppState& app, std::vector<int>& atoms, std::vector<int>& bonds);

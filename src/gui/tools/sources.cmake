@@ -1,8 +1,7 @@
-# The editor tools, the canvas input dispatch and the keyboard commands.
-list(APPEND QV_GUI_TOOLS_SOURCES
+# The editor tools, the canvas input dispatch and the keyboard commands, relative to src/gui.
+list(APPEND QV_GUI_SOURCES
   tools/abbrev_brush_tool.cpp
   tools/arrow_handles.cpp
-  tools/arrow_presets.cpp
   tools/atom_map_tool.cpp
   tools/bond_styles.cpp
   tools/canvas_commands.cpp

@@ -8,7 +8,8 @@
 #include "gui/canvas/imdrawlist_painter.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
-#include "gui/tools/arrow_presets.h"
+#include "depict/arrow_presets.h"
+#include "workspace/arrow_drop.h"
 #include "workspace/app_state.h"
 
 using namespace quorvane;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ui/desktop_clipboard.h"
+
 namespace quorvane {
 
 namespace {
@@ -187,6 +189,9 @@ bool start_ui_backends() {
       return false;
     }
   }
+  // After the SDL back end, which installs its own: text copied in Dear ImGui's
+  // fields goes through the program's clipboard store as well.
+  install_imgui_clipboard_hooks();
   g_backends = true;
   g_font_texture_dirty = true;
   return true;

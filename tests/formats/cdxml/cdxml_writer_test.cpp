@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "chem/smiles_reader.h"
@@ -249,6 +250,26 @@ TEST(CdxmlWriter, Arrows) {
   EXPECT_NEAR(r.x1, 10, 1e-3);
   EXPECT_NEAR(r.x2, 40, 1e-3);
   EXPECT_EQ(r.type, ARROW_SIMPLE);
+}
+
+TEST(CdxmlWriter, CatalyticCyclesAsTheirArrows) {
+  Document doc;
+  PlacedFragment pf;
+  for (int i = 0; i < 3; ++i) {
+    const float a = float(i) * 2.0943951f;
+    const int32_t atom = pf.graph.add_atom(6, 0, 0, 0, -1, 0, false, 10 * std::cos(a), 10 * std::sin(a));
+    pf.graph.atoms[size_t(atom)].cycle_tag = uint16_t((1 << 8) | (i + 1));
+  }
+  pf.x = pf.y = 50;
+  pf.scale = 2;
+  doc.sheets[0].objects.emplace_back(pf);
+  CatalyticCycle c;
+  c.id = 1;
+  c.nodes = {1, 2, 3};
+  doc.sheets[0].cycles.push_back(c);
+  const std::string text = write(doc);
+  EXPECT_EQ(all(text, "curve").size(), 3u) << "one curved arrow per step";
+  EXPECT_EQ(doc.sheets[0].cycles.size(), 1u) << "the document itself is left as it is";
 }
 
 TEST(CdxmlWriter, TextsGraphicsAndBrackets) {

@@ -1,0 +1,292 @@
+#include "gui/clipboard/clipboard_paste.h"
+
+#include <map>
+
+#include "app/clipboard.h"
+#include "chem/aromaticity.h"
+#include "chem/smarts_writer.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
+#include "core/utf8_cut.h"
+#include "depict/object_bounds.h"
+#include "formats/cdxml/cdxml_reader.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/clipboard/clipboard_support.h"
+#include "gui/rich_text_editor.h"
+#include "layout2d/coordgen_layout.h"
+#include "platform/ui/desktop_clipboard.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+using namespace clipboard_support;
+using quorvane::MoleculeGraph;
+using quorvane::ObjectBounds;
+using quorvane::Sheet;
+using quorvane::SheetObject;
+using quorvane::VecPt;
+
+namespace {
+
+struct Union {
+  ObjectBounds box;
+  void add(const ObjectBounds& b) {
+    if (!b.valid) return;
+    if (!box.valid) {
+      box = b;
+      return;
+    }
+    box.x0 = std::min(box.x0, b.x0), box.y0 = std::min(box.y0, b.y0);
+    box.x1 = std::max(box.x1, b.x1), box.y1 = std::max(box.y1, b.y1);
+  }
+  VecPt centre() const { return {(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2}; }
+};
+
+std::string cut_for_status(std::string_view text, size_t chars) {
+  if (quorvane::utf8_char_count(text) <= chars) return std::string(text);
+  return std::string(quorvane::utf8_prefix_chars(text, chars)) + "...";
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A clipboard text that is not a structure, as a text object holds it: no
+// trailing blanks or line ends, no carriage returns, at most 4000 bytes.
+std::string text_object_text(const std::string& clip) {
+  size_t end = clip.size();
+  while (end > 0 && is_blank(clip[end - 1])) --end;
+  std::string out;
+  out.reserve(end);
+  for (size_t i = 0; i < end; ++i)
+    if (clip[i] != '\r') out += clip[i];
+  return std::string(quorvane::utf8_prefix_bytes(out, kMaxPastedTextBytes));
+}
+
+// The internal clipboard's copy, moved by the offset, onto the active sheet.
+void paste_internal(AppState& app, const std::optional<VecPt>& target) {
+  InternalClipboard& clip = app.internal_clipboard;
+  if (!app.document.current_sheet()) {
+    app.document.sheets.emplace_back();
+    app.document.active_sheet = int32_t(app.document.sheets.size()) - 1;
+  }
+  push_undo(app);
+  Sheet& sheet = *app.document.current_sheet();
+
+  VecPt offset{(clip.paste_count + 1) * 8.0f, (clip.paste_count + 1) * 8.0f};
+  if (target) {
+    Union u;
+    for (const SheetObject& o : clip.objects) u.add(quorvane::sheet_object_bounds(&o, nullptr));
+    if (clip.graph.live_atom_count > 0) {
+      float x0, y0, x1, y1;
+      clip.graph.bounding_box(x0, y0, x1, y1);
+      if (x0 <= x1 && y0 <= y1)
+        u.add({clip.x + clip.scale * x0, clip.y + clip.scale * y0, clip.x + clip.scale * x1,
+               clip.y + clip.scale * y1, true});
+    }
+    if (u.box.valid) offset = {target->x - u.centre().x, target->y - u.centre().y};
+  } else {
+    ++clip.paste_count;
+  }
+
+  app.selection.clear();
+  std::map<int32_t, int32_t> new_pairs;
+  int pasted = 0;
+  for (const SheetObject& stored : clip.objects) {
+    const uint8_t kind = stored.kind();
+    if (kind >= 4) continue;  // images, tables and figures stay behind
+    SheetObject o = stored;
+    if (auto* g = o.as_graphic(); g && g->pair != 0) {
+      auto [it, fresh] = new_pairs.try_emplace(g->pair, 0);
+      if (fresh) it->second = next_graphic_pair(sheet);
+      g->pair = it->second;
+    }
+    translate_sheet_object(o, offset.x, offset.y);
+    const int32_t id = app.document.next_object_id++;
+    std::visit([id](auto& x) { x.id = id; }, o.value);
+    sheet.objects.push_back(std::move(o));
+    (kind == 1 ? app.selection.arrows : app.selection.objects).insert(id);
+    ++pasted;
+  }
+  if (clip.graph.live_atom_count > 0) {
+    quorvane::PlacedFragment f;
+    f.id = app.document.next_object_id++;
+    f.graph = clip.graph.copy_structure();
+    f.style = clip.style;
+    f.x = clip.x + offset.x;
+    f.y = clip.y + offset.y;
+    f.scale = clip.scale;
+    app.selection.objects.insert(f.id);
+    sheet.objects.emplace_back(std::move(f));
+    ++pasted;
+  }
+  if (!app.selection.arrows.empty()) app.selection.current_arrow = app.selection.arrows.order.back();
+  if (!app.selection.objects.empty()) app.selection.current_object = app.selection.objects.order.back();
+  ++app.sheet_change_counter;
+  set_status(app, "pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), 2.5);
+}
+
+}  // namespace
+
+void cmd_paste(AppState& app, std::optional<VecPt> at) { cmd_paste_at(app, screen_to_sheet_point(app, at)); }
+
+void paste_clipboard_text(AppState& app, std::optional<VecPt> at) {
+  paste_clipboard_text_at(app, screen_to_sheet_point(app, at));
+}
+
+bool paste_cdxml(AppState& app, std::optional<VecPt> at) { return paste_cdxml_at(app, screen_to_sheet_point(app, at)); }
+
+void paste_as_text(AppState& app, std::optional<VecPt> at, const std::string& text) {
+  paste_as_text_at(app, screen_to_sheet_point(app, at), text);
+}
+
+void cmd_paste_at(AppState& app, std::optional<VecPt> at) {
+  const std::string text = quorvane::clipboard_plain_text();
+  const uint32_t sequence = quorvane::clipboard_sequence_number();
+  const InternalClipboard& clip = app.internal_clipboard;
+  const bool ours = clip.has_content && (text == clip.text || (sequence != 0 && sequence == clip.sequence_number));
+  if (!ours) {
+    paste_clipboard_text_at(app, at);
+    return;
+  }
+  paste_internal(app, at);
+}
+
+void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
+  if (paste_cdxml_at(app, at)) return;
+  const std::string text = quorvane::clipboard_plain_text();
+  if (text.empty()) {
+    set_status(app, "clipboard is empty", 2.5);
+    return;
+  }
+  const std::string markup = markup_for_pasted_text(text);
+  if (!markup.empty()) {
+    paste_as_text_at(app, at, markup);
+    return;
+  }
+  const std::string token = quorvane::extract_smiles_token(text);
+  if (token.empty()) {
+    set_status(app, "clipboard is empty", 2.5);
+    return;
+  }
+  MoleculeGraph molecule;
+  try {
+    molecule = quorvane::parse_smiles(token);
+    quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
+    quorvane::layout_2d(molecule, 1.0f);
+  } catch (const std::exception&) {
+    paste_as_text_at(app, at, text_object_text(text));
+    return;
+  }
+  quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
+  push_undo(app);
+  if (at)
+    add_fragment_centred_at(app, molecule, at->x, at->y);
+  else
+    add_fragment_beside_content(app, molecule, nullptr);
+  set_status(app, "pasted: " + cut_for_status(token, 48), 2.5);
+}
+
+bool paste_cdxml_at(AppState& app, std::optional<VecPt> target) {
+  const std::string cdxml = quorvane::read_clipboard_format(app.window, "Quorvane CDXML");
+  if (cdxml.empty()) return false;
+  quorvane::Document doc;
+  if (!quorvane::parse_cdxml(cdxml, doc)) return false;
+
+  auto structures = [&](auto&& visit) {
+    for (const Sheet& s : doc.sheets)
+      for (const SheetObject& o : s.objects)
+        if (const quorvane::PlacedFragment* f = o.as_fragment(); f && f->graph.live_atom_count > 0) visit(o, *f);
+  };
+  VecPt common;
+  if (target) {
+    Union u;
+    structures([&](const SheetObject& o, const quorvane::PlacedFragment&) {
+      u.add(quorvane::sheet_object_bounds(&o, nullptr));
+    });
+    common = u.centre();
+  }
+  int placed = 0;
+  structures([&](const SheetObject& o, const quorvane::PlacedFragment& f) {
+    if (placed == 0) push_undo(app);
+    MoleculeGraph g = f.graph.copy_structure();
+    if (target) {
+      const ObjectBounds b = quorvane::sheet_object_bounds(&o, nullptr);
+      VecPt p = *target;
+      if (b.valid) p = {(b.x0 + b.x1) / 2 + target->x - common.x, (b.y0 + b.y1) / 2 + target->y - common.y};
+      add_fragment_centred_at(app, g, p.x, p.y);
+    } else {
+      add_fragment_beside_content(app, g, nullptr);
+    }
+    // A label font other than the defaults carries over to the editor, its size
+    // kept in proportion to the bond length.
+    const quorvane::Style defaults;
+    if (f.style.font_size != defaults.font_size || f.style.font_family != defaults.font_family) {
+      quorvane::Style& style = app.editor.style;
+      style.font_family = f.style.font_family;
+      style.font_size = f.style.font_size / std::max(f.style.bond_length, 1.0f) * std::max(style.bond_length, 1.0f);
+      ++app.sheet_change_counter;
+    }
+    ++placed;
+  });
+  if (placed == 0) return false;
+  set_status(app, "pasted structure (" + std::to_string(placed) + (placed == 1 ? " molecule)" : " molecules)"), 2.5);
+  return true;
+}
+
+void cmd_paste_smarts(AppState& app) {
+  const std::string text = quorvane::clipboard_plain_text();
+  size_t begin = 0;
+  while (begin < text.size() && is_blank(text[begin])) ++begin;
+  size_t end = begin;
+  while (end < text.size() && !is_blank(text[end])) ++end;
+  const std::string word = text.substr(begin, end - begin);
+  if (word.empty()) {
+    set_status(app, "clipboard is empty", 2.5);
+    return;
+  }
+  MoleculeGraph query;
+  try {
+    query = quorvane::smarts_to_query_graph(word);
+  } catch (const std::exception& e) {
+    set_status(app, std::string("not SMARTS: ") + e.what(), 5.0);
+    return;
+  }
+  try {
+    quorvane::layout_2d(query, 1.0f);
+  } catch (const std::exception&) {
+    // Placement lays out what still has no coordinates.
+  }
+  push_undo(app);
+  place_molecule(app, query, nullptr);
+  set_status(app, "pasted SMARTS query: " + cut_for_status(word, 60), 4.0);
+}
+
+void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string& text) {
+  Sheet* sheet = app.document.current_sheet();
+  if (!sheet || text.empty()) return;
+  VecPt pos;
+  if (at) {
+    pos = *at;
+  } else {
+    const float z = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+    pos = {(app.canvas_size.x / 2 - app.view_pan.x) / z, (app.canvas_size.y / 2 - app.view_pan.y) / z};
+  }
+  push_undo(app);
+  quorvane::PlacedText t;
+  t.id = app.document.next_object_id++;
+  t.x = pos.x;
+  t.y = pos.y;
+  t.text = text;
+  t.font_size = app.text_edit_size;
+  t.tflags = app.text_edit_flags;
+  t.tfamily = app.text_edit_family;
+  t.color = 0x1A1A1A;
+  t.tchem = true;
+  t.talign = 1;
+  const int32_t id = t.id;
+  sheet->objects.emplace_back(std::move(t));
+  ++app.sheet_change_counter;
+  app.selection.clear();
+  app.selection.objects.insert(id);
+  app.selection.current_object = id;
+  set_status(app, "pasted as text", 2.5);
+}

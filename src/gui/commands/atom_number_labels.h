@@ -1,0 +1,14 @@
+// The atom-number labels of the working structure as the context menu sets them,
+// and numbering by clicks (the canvas stamps the clicked atoms while it is on).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "workspace/app_state.h"
+
+// Sets, or with "" clears, the label with a graph undo step; false when nothing
+// changed or the atom is not live.
+bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label);
+// Each atom clicked from now on takes the next number, starting at next.
+void start_click_numbering(AppState& app, int next);

@@ -1,0 +1,449 @@
+#include "gui/commands/context_menu.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "app/key_bindings.h"
+#include "chem/smiles_writer.h"
+#include "core/elements.h"
+#include "core/graph_transfer.h"
+#include "edit/atom_edits.h"
+#include "edit/display_records.h"
+#include "edit/edit_frame.h"
+#include "edit/group_contraction.h"
+#include "edit/rgroup_rows.h"
+#include "gui/commands/arrange_commands.h"
+#include "gui/commands/atom_number_labels.h"
+#include "gui/commands/atom_dialogs.h"
+#include "gui/commands/colour_menu.h"
+#include "gui/commands/command_hooks.h"
+#include "gui/commands/command_targets.h"
+#include "gui/commands/cycle_menus.h"
+#include "gui/commands/menu_trace.h"
+#include "gui/commands/object_menus.h"
+#include "gui/commands/query_menus.h"
+#include "gui/commands/rgroup_windows.h"
+#include "platform/ui/imgui_compat.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+
+using quorvane::MoleculeGraph;
+namespace ik = quorvane::imgui_compat;
+
+namespace {
+
+constexpr int kCopyBinding = 5;
+constexpr int kPasteBinding = 6;
+
+int ring_fill_index(const MoleculeGraph& g, const std::vector<int32_t>& ring) {
+  return quorvane::find_ring_color_record(g.ring_fills, ring);
+}
+
+int32_t live_or(const MoleculeGraph& g, int32_t atom) { return g.is_atom_live(atom) ? atom : -1; }
+
+int32_t only_selected_atom(const AppState& app) {
+  return app.selection.atoms.size() == 1 ? live_or(app.editor.graph, app.selection.atoms.order[0]) : -1;
+}
+
+int32_t query_bond_target(const AppState& app) {
+  const MoleculeGraph& g = app.editor.graph;
+  if (g.is_bond_live(app.selection.current_bond)) return app.selection.current_bond;
+  if (app.selection.bonds.size() == 1 && g.is_bond_live(app.selection.bonds.order[0]))
+    return app.selection.bonds.order[0];
+  return -1;
+}
+
+int32_t orbital_target(const AppState& app) {
+  const MoleculeGraph& g = app.editor.graph;
+  if (g.is_atom_live(app.context_target.atom)) return app.context_target.atom;
+  if (const int32_t a = only_selected_atom(app); a >= 0) return a;
+  if (app.selection.atoms.empty()) return live_or(g, app.selection.current_atom);
+  return -1;
+}
+
+void ring_colour_menus(AppState& app) {
+  const std::vector<std::vector<int32_t>>& rings = app.context_target.rings;
+  for (size_t i = 0; i < rings.size(); ++i) {
+    const std::vector<int32_t> ring = rings[i];
+    std::string label = "Ring Color";
+    if (rings.size() != 1) label += " (" + std::to_string(ring.size()) + "-membered)";
+    ImGui::PushID(int(i));
+    if (menu_trace::begin_menu(label.c_str())) {
+      uint32_t colour = 0;
+      if (color_picker_menu(app, &colour)) {
+        set_ring_colour(app, ring, colour);
+        ImGui::CloseCurrentPopup();
+      }
+      const int fill = ring_fill_index(app.editor.graph, ring);
+      if (fill >= 0) {
+        ImGui::Separator();
+        if (menu_trace::item("Remove Ring Color")) {
+          quorvane::push_undo_snapshot(app.editor);
+          app.editor.graph.ring_fills.erase(app.editor.graph.ring_fills.begin() + fill);
+          ImGui::CloseCurrentPopup();
+        }
+      }
+      ImGui::EndMenu();
+    }
+    ImGui::PopID();
+  }
+}
+
+void atom_number_menu(AppState& app, int32_t t) {
+  if (!menu_trace::begin_menu("Atom Number", t >= 0)) return;
+  const CommandHooks& h = command_hooks();
+  const auto it = app.editor.graph.atom_numbers.find(t);
+  const bool has = it != app.editor.graph.atom_numbers.end() && !it->second.empty();
+  if (has) {
+    const std::string line = "this atom is " + it->second;
+    menu_trace::text_disabled(line.c_str());
+  }
+  if (menu_trace::item(has ? "Change number..." : "Set number...", nullptr, false, bool(h.open_atom_number_prompt))) {
+    h.open_atom_number_prompt(app, t);
+    ImGui::CloseCurrentPopup();
+  }
+  if (menu_trace::item("Clear number", nullptr, false, has)) set_atom_number_label(app, t, "");
+  ImGui::Separator();
+  if (menu_trace::item("Number from here (click atoms)")) {
+    const int n = app.next_atom_number;
+    set_atom_number_label(app, t, std::to_string(n));
+    start_click_numbering(app, n + 1);
+    ImGui::CloseCurrentPopup();
+  }
+  ik::set_item_tooltip("Numbers this atom, then each atom you click after it.\nEscape stops. Every stamp is its own undo step.");
+  ImGui::EndMenu();
+}
+
+void isotope_menu(AppState& app, int32_t t) {
+  if (!menu_trace::begin_menu("Isotope")) return;
+  const quorvane::AtomRecord& r = app.editor.graph.atoms[size_t(t)];
+  if (menu_trace::item("Natural abundance", nullptr, r.iso == 0)) {
+    quorvane::set_atom_isotope(app.editor, t, 0);
+    ImGui::CloseCurrentPopup();
+  }
+  const std::vector<int> masses = listed_isotopes(r.elem);
+  for (int mass : masses) {
+    char label[48];
+    if (r.elem == 1)
+      std::snprintf(label, sizeof label, "%s (%s)", mass == 2 ? "D" : "T", mass == 2 ? "deuterium" : "tritium");
+    else
+      std::snprintf(label, sizeof label, "%d%s", mass, quorvane::element_symbol(r.elem).c_str());
+    if (menu_trace::item(label, nullptr, r.iso == mass)) {
+      quorvane::set_atom_isotope(app.editor, t, mass);
+      ImGui::CloseCurrentPopup();
+    }
+  }
+  if (masses.empty()) menu_trace::text_disabled("no common labelled nuclide listed");
+  ImGui::Separator();
+  if (menu_trace::item("Other mass number...")) {
+    open_atom_properties(app, t);
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndMenu();
+}
+
+void highlight_menu(AppState& app) {
+  std::vector<int32_t> atoms, bonds;
+  selected_atoms_and_bonds(app, atoms, bonds);
+  if (atoms.empty() && bonds.empty() && !app.context_target.rings.empty()) {
+    for (int32_t a : app.context_target.rings[0])
+      if (app.editor.graph.is_atom_live(a)) atoms.push_back(a);
+  }
+  const bool targets = !atoms.empty() || !bonds.empty();
+  if (!menu_trace::begin_menu("Highlight", targets)) return;
+  const quorvane::Highlight* existing = nullptr;
+  for (int32_t a : atoms)
+    if ((existing = quorvane::highlight_with_atom(app.editor, a))) break;
+  if (!existing)
+    for (int32_t b : bonds)
+      if ((existing = quorvane::highlight_with_bond(app.editor, b))) break;
+  const HighlightSettings& brush = app.highlight_settings;
+  uint32_t colour = existing ? uint32_t(existing->color_rgb) : brush.colour;
+  float width = existing ? existing->width : brush.size;
+  float scale = existing ? existing->atom_scale : brush.mark_factor;
+  bool front = existing ? existing->in_front != 0 : brush.in_front;
+  const bool had = existing != nullptr;
+  auto apply = [&] { quorvane::add_highlight(app.editor, atoms, bonds, int32_t(colour), width, scale, front, 0, false); };
+  if (menu_trace::begin_menu("Color")) {
+    uint32_t picked = 0;
+    if (color_picker_menu(app, &picked)) {
+      colour = picked;
+      apply();
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndMenu();
+  }
+  float thickness = width * 100;
+  ImGui::SetNextItemWidth(190);
+  if (ImGui::SliderFloat("Thickness", &thickness, 100, 1600, "%.0f%% of bond")) {
+    width = thickness / 100;
+    apply();
+  }
+  float marks = scale * 100;
+  ImGui::SetNextItemWidth(190);
+  if (ImGui::SliderFloat("Atom marks", &marks, 50, 400, "%.0f%% of stroke")) {
+    scale = marks / 100;
+    apply();
+  }
+  if (menu_trace::begin_menu("Depth")) {
+    if (menu_trace::item("Behind the structure", nullptr, !front)) {
+      front = false;
+      apply();
+    }
+    if (menu_trace::item("In front (covers it)", nullptr, front)) {
+      front = true;
+      apply();
+    }
+    ImGui::EndMenu();
+  }
+  ImGui::Separator();
+  if (menu_trace::item("Apply", nullptr, false, !had))
+    quorvane::add_highlight(app.editor, atoms, bonds, int32_t(brush.colour), brush.size, brush.mark_factor,
+                            brush.in_front, 0, false);
+  if (menu_trace::item("Remove Highlight", nullptr, false, had)) {
+    if (quorvane::remove_highlight(app.editor, atoms, bonds) > 0) set_status(app, "highlight removed", 2.5);
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndMenu();
+}
+
+void polymer_menu(AppState& app) {
+  std::vector<int32_t> atoms, bonds;
+  selected_atoms_and_bonds(app, atoms, bonds);
+  if (!menu_trace::begin_menu("Polymer", !atoms.empty())) return;
+  const char* kinds[] = {"Repeat Unit [ ]n (head-to-tail)", "Repeat Unit, head-to-head", "Repeat Unit, either / unknown"};
+  for (int c = 0; c < 3; ++c) {
+    if (menu_trace::item(kinds[c])) {
+      std::string error;
+      if (!quorvane::bracket_repeat_unit(app.editor, atoms, "n", c, &error) && !error.empty())
+        set_status(app, error, 2.5);
+    }
+  }
+  ik::set_item_tooltip("The selected atoms become the repeat unit. Bare\nterminal carbons just outside become open chain ends.");
+  const std::set<int32_t> chosen(atoms.begin(), atoms.end());
+  bool in_group = false;
+  for (const quorvane::PolymerSGroup& sg : app.editor.graph.polymer_sgroups)
+    for (int32_t a : sg.atoms) in_group = in_group || chosen.count(a);
+  if (in_group) {
+    ImGui::Separator();
+    if (menu_trace::begin_menu("Subscript")) {
+      for (const char* s : {"n", "m", "x", "y", "10", "20", "50", "100"})
+        if (menu_trace::item(s)) quorvane::set_polymer_sgroup_label(app.editor, atoms, s);
+      ImGui::EndMenu();
+    }
+    if (menu_trace::item("Remove Repeat Unit")) quorvane::remove_polymer_sgroups(app.editor, atoms);
+  }
+  ImGui::EndMenu();
+}
+
+void contraction_item(AppState& app) {
+  const int32_t atom = app.selection.current_atom;
+  if (atom < 0) return;
+  const quorvane::Contraction* c = app.editor.graph.find_contraction(atom);
+  if (c && c->head == atom) {
+    const std::string label = "Expand \"" + c->label + "\"";
+    if (menu_trace::item(label.c_str())) quorvane::expand_contracted_group(app.editor, atom);
+  } else if (menu_trace::item("Contract Group Here")) {
+    if (!quorvane::contract_group_at_atom(app.editor, atom))
+      set_status(app, "no known group at this atom (OAc, OBn, OTBS, NHBoc, Ph, Me, ...)", 2.5);
+  }
+}
+
+void find_online_item(AppState& app, const std::vector<int32_t>& atoms) {
+  const CommandHooks& h = command_hooks();
+  if (!menu_trace::item("Find CAS Number Online", nullptr, false, !atoms.empty() && h.online_lookup)) return;
+  MoleculeGraph sub = extract_atoms_subgraph(app, atoms);
+  for (int32_t a : sub.atom_slots()) sub.atoms[size_t(a)].atom_map = 0;
+  std::string smiles;
+  try {
+    smiles = quorvane::write_smiles(sub);
+  } catch (const std::exception&) {
+    smiles.clear();
+  }
+  quorvane::VecPt point{0, 0};
+  bool valid = false;
+  const quorvane::PlacedFragment* f = edited_placement(app);
+  if (f && f->scale > 0) {
+    float x0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int32_t a : atoms) {
+      const quorvane::AtomRecord& r = app.editor.graph.atoms[size_t(a)];
+      x0 = std::min(x0, f->x + f->scale * r.x), x1 = std::max(x1, f->x + f->scale * r.x);
+      y1 = std::max(y1, f->y + f->scale * r.y);
+    }
+    point = {(x0 + x1) / 2, y1 + app.scheme_number_gap};
+    valid = true;
+  }
+  if (!smiles.empty()) h.online_lookup(app, smiles, point, valid);
+  ImGui::CloseCurrentPopup();
+}
+
+void structure_menu(AppState& app) {
+  const CommandHooks& h = command_hooks();
+  const std::vector<int32_t> atoms = command_atoms(app);
+  const bool has_atoms = !atoms.empty();
+  const std::string copy_keys = shortcut_text(app.key_bindings[kCopyBinding]);
+  const std::string paste_keys = shortcut_text(app.key_bindings[kPasteBinding]);
+  if (menu_trace::item("Copy SMILES", copy_keys.c_str(), false, has_atoms && h.copy)) h.copy(app);
+  if (menu_trace::item("Copy as SMARTS", nullptr, false, has_atoms && h.copy_smarts)) h.copy_smarts(app);
+  find_online_item(app, atoms);
+  if (menu_trace::item("Paste", paste_keys.c_str(), false, bool(h.paste))) h.paste(app, app.context_target.sheet_point);
+  ImGui::Separator();
+  if (menu_trace::item("Flip Horizontal", nullptr, false, has_atoms)) cmd_flip_selection(app, true, false);
+  if (menu_trace::item("Flip Vertical", nullptr, false, has_atoms)) cmd_flip_selection(app, false, false);
+  if (menu_trace::item("Rotate 180 about Vertical Axis (keep stereo)", nullptr, false, has_atoms))
+    cmd_flip_selection(app, true, true);
+  if (menu_trace::item("Rotate 180 about Horizontal Axis (keep stereo)", nullptr, false, has_atoms))
+    cmd_flip_selection(app, false, true);
+  std::vector<int32_t> sel_atoms, sel_bonds;
+  selected_atoms_and_bonds(app, sel_atoms, sel_bonds);
+  if (menu_trace::begin_menu("Color", !sel_atoms.empty() || !sel_bonds.empty())) {
+    uint32_t colour = 0;
+    if (color_picker_menu(app, &colour)) {
+      apply_color_to_selection(app, colour);
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndMenu();
+  }
+  ring_colour_menus(app);
+  if (menu_trace::item("Group", "Ctrl+G", false, anything_selected(app))) cmd_group(app);
+  const bool grouped = selection_has_groups(app);
+  if (menu_trace::item("Ungroup", "Shift+Ctrl+G", false, grouped)) cmd_ungroup(app);
+  if (menu_trace::begin_menu("Insert Condition Icon")) {
+    if (h.condition_icon_menu) h.condition_icon_menu(app);
+    ImGui::EndMenu();
+  }
+  int texts = 0;
+  if (const quorvane::Sheet* s = app.document.current_sheet())
+    for (int32_t id : selected_object_ids(app))
+      if (const quorvane::SheetObject* o = s->object_by_id(id)) texts += o->get_if<quorvane::PlacedText>() ? 1 : 0;
+  if (texts > 0 && menu_trace::begin_menu("Frame Text")) {
+    const char* shapes[] = {"Box", "Rounded Box", "Circle"};
+    for (int k = 0; k < 3; ++k)
+      if (menu_trace::item(shapes[k])) frame_selected_texts(app, k, 1.2f);
+    ImGui::EndMenu();
+  }
+  if (grouped && h.group_summary) {
+    for (int32_t a : atoms) {
+      const int g = app.editor.graph.atoms[size_t(a)].group;
+      if (g == 0) continue;
+      std::string composition;
+      double mass = 0;
+      if (h.group_summary(app, g, composition, mass)) {
+        char line[160];
+        std::snprintf(line, sizeof line, "Group: %s  (%.2f g/mol)", composition.c_str(), mass);
+        menu_trace::text_disabled(line);
+      }
+      break;
+    }
+  }
+  ImGui::Separator();
+  const int32_t t = command_target_atom(app, app.context_target.atom, true);
+  atom_number_menu(app, t);
+  if (app.number_atoms_by_click && menu_trace::item("Stop numbering (Esc)")) app.number_atoms_by_click = false;
+  if (t >= 0) isotope_menu(app, t);
+  if (menu_trace::item("Atom Properties...", nullptr, false, t >= 0)) {
+    open_atom_properties(app, t);
+    ImGui::CloseCurrentPopup();
+  }
+  query_atom_menu(app, t);
+  query_bond_menu(app, query_bond_target(app));
+  rgroup_menu(app);
+  ImGui::Separator();
+  highlight_menu(app);
+  const int32_t orbital_atom = orbital_target(app);
+  if (menu_trace::begin_menu("Orbitals", orbital_atom >= 0 && h.orbital_atom_panel)) {
+    h.orbital_atom_panel(app, orbital_atom);
+    ImGui::EndMenu();
+  }
+  const bool crossing = selected_bond_crosses(app);
+  if (menu_trace::begin_menu("Crossing", crossing)) {
+    if (menu_trace::item("Bring in Front", "F")) cmd_reorder_crossing_bond(app, true, nullptr);
+    if (menu_trace::item("Send Behind", "Shift+F")) cmd_reorder_crossing_bond(app, false, nullptr);
+    ImGui::EndMenu();
+  }
+  if (!crossing && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+    ImGui::SetTooltip(
+        "Select a bond that crosses another one.\nBy default the bond drawn LATER passes in\nfront and the one "
+        "behind is broken.");
+  polymer_menu(app);
+  if (menu_trace::begin_menu("Catalytic Cycle")) {
+    cycle_menu(app);
+    ImGui::EndMenu();
+  }
+  if (menu_trace::begin_menu("Enhanced Stereochemistry")) {
+    stereo_group_menu(app);
+    ImGui::EndMenu();
+  }
+  contraction_item(app);
+  ImGui::Separator();
+  if (menu_trace::item("Delete", "Del", false, has_atoms && h.delete_selection)) h.delete_selection(app);
+}
+
+}  // namespace
+
+std::vector<int> listed_isotopes(int element) {
+  std::vector<int> out;
+  for (const IsotopeMenuRow& row : kIsotopeMenuRows)
+    if (row.element == element)
+      for (int m : row.masses)
+        if (m > 0) out.push_back(m);
+  return out;
+}
+
+void apply_color_to_selection(AppState& app, uint32_t colour) {
+  std::vector<int32_t> atoms, bonds;
+  selected_atoms_and_bonds(app, atoms, bonds);
+  quorvane::set_color(app.editor, atoms, bonds, int32_t(colour));
+}
+
+void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour) {
+  quorvane::push_undo_snapshot(app.editor);
+  MoleculeGraph& g = app.editor.graph;
+  const int fill = ring_fill_index(g, ring);
+  if (fill >= 0) {
+    g.ring_fills[size_t(fill)].color_rgb = int32_t(colour);
+  } else {
+    quorvane::RingFill f;
+    f.atoms = ring;
+    f.color_rgb = int32_t(colour);
+    g.ring_fills.push_back(std::move(f));
+  }
+}
+
+void draw_canvas_context_menu(AppState& app) {
+  const CommandHooks& h = command_hooks();
+  if (app.orbital_editor_open) {
+    ImGui::OpenPopup("##orbitaltool");
+    app.orbital_editor_open = false;
+  }
+  if (ImGui::BeginPopup("##orbitaltool")) {
+    if (!app.orbital_apply_to_selection) {
+      if (h.orbital_atom_panel) h.orbital_atom_panel(app, app.orbital_target_atom);
+    } else {
+      std::vector<int32_t> atoms = selected_atoms_incl_bond_ends(app);
+      std::sort(atoms.begin(), atoms.end());
+      atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+      if (atoms.size() == 1) atoms.clear();
+      if (h.orbital_selection_panel) h.orbital_selection_panel(app, atoms);
+    }
+    ImGui::EndPopup();
+  }
+  if (app.context_target.menu_request) {
+    ImGui::OpenPopup("##canvasctx");
+    app.context_target.menu_request = false;
+  }
+  if (ImGui::BeginPopup("##canvasctx")) {
+    switch (app.context_target.kind) {
+      case 2: arrow_context_menu(app); break;
+      case 3: object_context_menu(app); break;
+      case 4: sheet_context_menu(app); break;
+      case 5: cycle_context_menu(app); break;
+      default: structure_menu(app); break;
+    }
+    ImGui::EndPopup();
+  }
+}

@@ -1,0 +1,90 @@
+#include "gui/commands/cycle_menus.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+
+#include "gui/commands/cycle_commands.h"
+#include "gui/commands/menu_trace.h"
+#include "platform/ui/imgui_compat.h"
+#include "workspace/undo_history.h"
+
+namespace ik = quorvane::imgui_compat;
+
+void cycle_menu(AppState& app) {
+  if (menu_trace::item("Make Catalytic Cycle from Selection")) cmd_make_cycle(app);
+  ik::set_item_tooltip("The selected structures and texts become the cycle's intermediates, read round clockwise from the top");
+  const int c = cycle_of_selection(app);
+  quorvane::Sheet* s = app.document.current_sheet();
+  if (c < 0 || !s) return;
+  if (menu_trace::item("Tidy Cycle")) tidy_cycle(app, c);
+  ik::set_item_tooltip("Spread the intermediates evenly round a circle");
+  if (menu_trace::item("Reverse Cycle")) reverse_cycle(app, c);
+  if (menu_trace::item("Add Centre Label")) add_cycle_centre_label(app, c);
+  ik::set_item_tooltip("A text in the middle of the cycle (the catalyst's name)");
+  ImGui::Separator();
+  if (menu_trace::item("Attach Selected Text as Reagent (coming in)")) attach_text_to_cycle(app, 0);
+  if (menu_trace::item("Attach Selected Text as Product (going out)")) attach_text_to_cycle(app, 1);
+  ik::set_item_tooltip("Write the text near the step first; it joins the step it sits nearest to");
+  if (menu_trace::item("Attach Selected Structure as Reagent (coming in)")) attach_structure_to_cycle(app, 0);
+  if (menu_trace::item("Attach Selected Structure as Product (going out)")) attach_structure_to_cycle(app, 1);
+  ik::set_item_tooltip("Draw it beside the step first; its arrow aims at it and follows it when it moves");
+  menu_trace::text_disabled("Tip: right-click a cycle arrow to add a reagent or product there");
+  ImGui::Separator();
+  // The cycle may have gone through an item above; look it up again.
+  s = app.document.current_sheet();
+  if (!s || size_t(c) >= s->cycles.size()) return;
+  const size_t n = s->cycles[size_t(c)].nodes.size();
+  for (size_t i = 0; i < n; ++i) {
+    char label[64];
+    std::snprintf(label, sizeof label, "Step %zu -> %zu", i + 1, (i + 1) % n + 1);
+    if (menu_trace::begin_menu(label)) {
+      cycle_step_menu(app, c, int(i), -1);
+      ImGui::EndMenu();
+    }
+  }
+  ImGui::Separator();
+  if (menu_trace::item("Remove Cycle")) remove_cycle(app, c);
+  ik::set_item_tooltip("The arrows go; the structures and texts stay");
+}
+
+void cycle_step_menu(AppState& app, int c, int i, float p) {
+  quorvane::Sheet* s = app.document.current_sheet();
+  if (!s || c < 0 || size_t(c) >= s->cycles.size()) return;
+  if (i < 0 || size_t(i) >= s->cycles[size_t(c)].nodes.size()) return;
+  {
+    quorvane::CatalyticCycle& cy = s->cycles[size_t(c)];
+    if (cy.steps.size() < cy.nodes.size()) cy.steps.resize(cy.nodes.size());
+  }
+  const bool here = p >= 0;
+  if (menu_trace::item(here ? "Add Reagent Here (coming in)" : "Add Reagent (coming in)"))
+    add_cycle_branch(app, c, i, 0, p);
+  if (menu_trace::item(here ? "Add Product Here (going out)" : "Add Product (going out)"))
+    add_cycle_branch(app, c, i, 1, p);
+  ik::set_item_tooltip("A side arrow joins this step, with a text to type its name");
+  if (menu_trace::item("Name This Step")) name_cycle_step(app, c, i);
+  ik::set_item_tooltip("A label half way along the step (e.g. oxidative addition)");
+  ImGui::Separator();
+  // Items above may have changed the sheet's objects; the cycle list itself holds.
+  s = app.document.current_sheet();
+  if (!s || size_t(c) >= s->cycles.size() || size_t(i) >= s->cycles[size_t(c)].steps.size()) return;
+  const quorvane::CycleStep step = s->cycles[size_t(c)].steps[size_t(i)];
+  if (menu_trace::item("Reversible", nullptr, step.reversible)) {
+    push_undo(app);
+    app.document.current_sheet()->cycles[size_t(c)].steps[size_t(i)].reversible = !step.reversible;
+    ++app.sheet_change_counter;
+  }
+  if (menu_trace::item("Hide Arc", nullptr, step.hide_arc)) {
+    push_undo(app);
+    app.document.current_sheet()->cycles[size_t(c)].steps[size_t(i)].hide_arc = !step.hide_arc;
+    ++app.sheet_change_counter;
+  }
+  const bool shaped = step.start_gap != 0 || step.end_gap != 0 || step.bow != 0;
+  if (menu_trace::item("Reset Arc Shape", nullptr, false, shaped)) {
+    push_undo(app);
+    quorvane::CycleStep& st = app.document.current_sheet()->cycles[size_t(c)].steps[size_t(i)];
+    st.start_gap = st.end_gap = st.bow = 0;
+    ++app.sheet_change_counter;
+  }
+  ik::set_item_tooltip("Hover the arc: drag its round handles for space at its ends, the diamond to bow it");
+}

@@ -1,0 +1,109 @@
+#include "gui/menus/open_by_type.h"
+
+#include <fstream>
+
+#include "chem/aromaticity.h"
+#include "chem/sssr.h"
+#include "chem/smiles_reader.h"
+#include "formats/cdxml/cdx_transcode.h"
+#include "formats/cdxml/cdxml_reader.h"
+#include "formats/molfile/reaction_import.h"
+#include "formats/molfile/rxn_reader.h"
+#include "gui/menus/command_guard.h"
+#include "gui/menus/crystal_commands.h"
+#include "gui/menus/file_types.h"
+#include "gui/menus/image_placement.h"
+#include "gui/menus/molecule_import.h"
+#include "gui/menus/package_commands.h"
+#include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
+#include "workspace/document_open.h"
+#include "workspace/editor_document.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+
+bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
+  quorvane::Document doc;
+  quorvane::CdxmlImportReport report;
+  const bool cdx = quorvane::file_extension_lower(path) == "cdx";
+  const bool ok = cdx ? quorvane::import_cdx_file(path, doc, &report)
+                      : quorvane::read_cdxml_file(path, doc, &report);
+  if (!ok) {
+    set_status(app, "ERROR: no readable " + std::string(cdx ? "CDX" : "CDXML") + " page in " + path,
+               4);
+    return false;
+  }
+  load_document(app, std::move(doc));
+  app.view_zoom = 0;
+  set_status(app, "imported " + path + ": " + report.summary(), 5);
+  return true;
+}
+
+void import_reactions_file(AppState& app, const std::string& path) {
+  quorvane::Document doc;
+  quorvane::RxnImportReport report;
+  std::string error;
+  if (!quorvane::import_rxn_file(path, doc, &report, &error)) {
+    set_status(app, "ERROR: " + error + " (" + path + ")", 5);
+    return;
+  }
+  load_document(app, std::move(doc));
+  app.view_zoom = 0;
+  set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);
+}
+
+void import_smiles_text_file(AppState& app, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.empty()) {
+    set_status(app, "ERROR: no SMILES in " + path, 4);
+    return;
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  try {
+    quorvane::MoleculeGraph g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
+    quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
+    quorvane::layout_2d(g, 1.0f);
+    place_molecule(app, g, nullptr);
+  } catch (const std::exception& e) {
+    set_status(app, std::string("SMILES error: ") + e.what(), 4);
+    return;
+  }
+  set_status(app, "loaded SMILES from " + path, 3);
+}
+
+void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const std::string e = quorvane::file_extension_lower(path);
+    std::string report;
+    run_guarded(app, [&] {
+      if (e == "qvd") {
+        open_native_document(app, path);
+      } else if (e == "cdxml" || e == "cdx") {
+        import_cdx_or_cdxml(app, path);
+      } else if (e == "rxn" || e == "rdf") {
+        import_reactions_file(app, path);
+      } else if (e == "docx") {
+        cmd_open_docx_drawing(app, path);
+      } else if (e == "sdf" || e == "mol") {
+        import_molfile_sdf(app, path, report);
+        app.view3d.message = report;
+      } else if (e == "xyz") {
+        import_xyz_into_editor(app, path, report);
+        app.view3d.message = report;
+      } else if (e == "cif") {
+        if (import_cif_file(app, path, report)) app.view_3d = true;
+        app.view3d.message = report;
+      } else if (e == "smi" || e == "smiles" || e == "txt") {
+        import_smiles_text_file(app, path);
+      } else if (e == "png" || e == "jpg" || e == "jpeg" || e == "bmp" || e == "gif") {
+        if (insert_image_file(app, path))
+          set_status(app, "placed image: " + path, 3);
+        else
+          set_status(app, "ERROR: could not decode image " + path, 4);
+      } else {
+        set_status(app, "unsupported drop type: " + e + " (" + path + ")", 4);
+      }
+    });
+  }
+}

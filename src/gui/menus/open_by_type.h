@@ -1,0 +1,19 @@
+// Opening files by their extension, for the command line, dropped files and the
+// menus: native documents, CDX and CDXML drawings, reaction files and .docx
+// packages open as the document; molfiles, XYZ, CIF, SMILES text and pictures are
+// imported into it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct AppState;
+
+// Opens the paths one after the other; a failure of one does not stop the others.
+void open_files_by_type(AppState& app, const std::vector<std::string>& paths);
+// An RXN or RDF file as the new document, one sheet per reaction.
+void import_reactions_file(AppState& app, const std::string& path);
+// A CDX (by the ".cdx" extension) or CDXML drawing as the document.
+bool import_cdx_or_cdxml(AppState& app, const std::string& path);
+// The first line of a text file as SMILES, placed on the active sheet.
+void import_smiles_text_file(AppState& app, const std::string& path);

@@ -1,0 +1,20 @@
+// Drawings that live inside other files: a .docx package opened as a document and
+// written back with fresh previews, and the embedded drawing of an office program
+// (-embedding-edit) written back to its file.
+#pragma once
+
+#include <string>
+
+#include "formats/office/docx_package.h"
+
+struct AppState;
+
+// In embedding mode writes the document beside the embedding path (".saving") and
+// moves it over; quiet suppresses the status message. True when both steps worked.
+bool save_embedded_drawing(AppState& app, bool quiet);
+// Opens the drawings embedded in a .docx package as the document.
+bool cmd_open_docx_drawing(AppState& app, const std::string& path);
+// "Save drawing back into the document": rewrites the package the document came from.
+void cmd_save_back_into_document(AppState& app);
+// New EMF previews of sheets for the write-back, padded to the old preview's aspect.
+quorvane::DocxPreviewRenderer docx_preview_renderer(AppState& app);

@@ -1,0 +1,107 @@
+#include "gui/menus/quick_smiles.h"
+
+#include <imgui.h>
+
+#include "chem/smiles_reader.h"
+#include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+
+namespace {
+
+constexpr const char* kNotSmiles = "not a SMILES (name and CAS lookup are not in the editor-only build)";
+
+void watch_for_double_space(AppState& app) {
+  QuickSmilesEntry& q = app.quick_smiles;
+  const ImGuiIO& io = ImGui::GetIO();
+  if (io.WantTextInput || io.KeyCtrl || io.KeyShift || io.KeyAlt) return;
+  if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false)) return;
+  const double t = ImGui::GetTime();
+  if (t - q.last_space_time < 0.4) {
+    q.open = true;
+    q.focus_request = true;
+    q.text[0] = '\0';
+    q.message.clear();
+    q.busy = false;
+    ImGui::GetIO().InputQueueCharacters.resize(0);  // the second Space is not typed
+    q.last_space_time = -1e9;
+  } else {
+    q.last_space_time = t;
+  }
+}
+
+}  // namespace
+
+std::string trim_quick_entry(const std::string& text) {
+  const char* blanks = " \t\r\n";
+  const size_t b = text.find_first_not_of(blanks);
+  if (b == std::string::npos) return {};
+  return text.substr(b, text.find_last_not_of(blanks) - b + 1);
+}
+
+bool place_smiles(AppState& app, const std::string& smiles, const std::string& label) {
+  try {
+    quorvane::MoleculeGraph g = quorvane::parse_smiles(smiles);
+    if (g.live_atom_count <= 0) return false;
+    quorvane::layout_2d(g, 1.0f);
+    place_molecule(app, g, nullptr);
+  } catch (const std::exception&) {
+    return false;
+  }
+  set_status(app, "placed: " + (label.empty() ? smiles : label), 3);
+  return true;
+}
+
+void draw_quick_smiles_entry(AppState& app) {
+  QuickSmilesEntry& q = app.quick_smiles;
+  if (!q.open) {
+    watch_for_double_space(app);
+    if (!q.open) return;
+  }
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.28f),
+                          ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 9);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(16, 14));
+  bool close = false;
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                                 ImGuiWindowFlags_NoSavedSettings;
+  if (ImGui::Begin("##quick_input", nullptr, flags)) {
+    if (q.focus_request) {
+      ImGui::SetKeyboardFocusHere();
+      q.focus_request = false;
+    }
+    ImGui::SetNextItemWidth(460);
+    if (q.busy) ImGui::BeginDisabled();
+    const bool enter = ImGui::InputTextWithHint("##quick_field", "SMILES \xE2\x80\x94 Enter places it",
+                                                q.text, sizeof q.text,
+                                                ImGuiInputTextFlags_EnterReturnsTrue);
+    if (q.busy) ImGui::EndDisabled();
+    if (enter && !q.busy) {
+      const std::string text = trim_quick_entry(q.text);
+      if (!text.empty()) {
+        q.message.clear();
+        if (place_smiles(app, text, text)) {
+          close = true;
+        } else {
+          q.message = kNotSmiles;
+          q.focus_request = true;  // keep typing to correct it
+        }
+      }
+    }
+    if (!q.message.empty())
+      ImGui::TextColored(ImVec4(1, 0.55f, 0.4f, 1), "%s", q.message.c_str());
+    else
+      ImGui::TextWrapped("SMILES \xC2\xB7 Enter places it \xC2\xB7 Esc closes");
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) close = true;
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(3);
+  if (close) {
+    q.busy = false;
+    q.open = false;
+  }
+}

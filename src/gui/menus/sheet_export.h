@@ -1,0 +1,37 @@
+// Export Sheet: the whole active page as PDF, SVG or EMF from its scene, or as a
+// PNG, JPEG or TIFF picture of an offscreen frame drawn at the asked resolution.
+#pragma once
+
+#include <string>
+
+#include "core/raster_image.h"
+#include "export/sheet_scene.h"
+
+struct AppState;
+
+// The modal "Export Sheet" window; drawn every frame, opened by show_export_sheet.
+void cmd_export_sheet(AppState& app);
+// Writes the active sheet to sheet_export_path: 3 PDF, 4 SVG, anything else EMF.
+// `message` receives the note to show after the path, or the reason of a failure.
+bool export_sheet_file(AppState& app, int format, std::string& message);
+// Starts the offscreen export of the active sheet as a picture at `path`.
+void begin_sheet_image_export(AppState& app, const std::string& path);
+
+// The render scale of the offscreen frame and the pixels per millimetre of the
+// page, for a page of w x h mm at `dpi` in a window of display size (dx, dy) whose
+// canvas measures (cx, cy): the frame grows until the page fits the canvas, and is
+// capped at 16384 pixels a side and 1.8e8 pixels in all.
+void sheet_export_scale_for(float page_w, float page_h, float dpi, float dx, float dy, float cx,
+                            float cy, float& render_scale, float& px_per_mm);
+// The same for the current window and canvas.
+void sheet_export_scale(AppState& app, float page_w, float page_h, float dpi, float& render_scale,
+                        float& px_per_mm);
+
+// Saves the captured page of an image export at sheet_export_path.
+bool write_capture_png(AppState& app, quorvane::RasterImage& image);
+// Crops to the box of pixels that differ from the top-left pixel by more than 6 in
+// any channel, grown by `margin`; unchanged when there are none.
+void crop_to_content(quorvane::RasterImage& image, int margin);
+// The note of a vector export: " (n image(s) could not be decoded)" for a PDF that
+// left pictures out, else "".
+std::string export_report_note(const quorvane::SheetSceneReport& report, int format);

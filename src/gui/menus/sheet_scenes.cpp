@@ -1,0 +1,190 @@
+#include "gui/menus/sheet_scenes.h"
+
+#include <imgui.h>
+
+#include <array>
+
+#include "app/face_ladder.h"
+#include "app/font_atlas.h"
+#include "app/font_registry.h"
+#include "export/label_font.h"
+#include "export/raster_files.h"
+#include "export/structure_raster.h"
+#include "gui/label_glyph_ink.h"
+#include "platform/files.h"
+#include "platform/image_decode.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+
+using quorvane::Sheet;
+using quorvane::SheetSceneOptions;
+using quorvane::SheetSceneReport;
+using quorvane::TextMeasure;
+using quorvane::VectorScene;
+namespace labelink = quorvane::labelink;
+
+namespace {
+
+// Regular, bold, italic and bold italic files of the five built-in families.
+constexpr std::array<std::array<const char*, 4>, 5> kFamilyFiles = {{
+    {"Aptos-SemiBold.ttf", "Aptos-Bold.ttf", "Aptos-SemiBold-Italic.ttf", "Aptos-Bold-Italic.ttf"},
+    {"Aptos-Serif.ttf", "Aptos-Serif-Bold.ttf", "Aptos-Serif-Italic.ttf",
+     "Aptos-Serif-Bold-Italic.ttf"},
+    {"Aptos-Mono.ttf", "Aptos-Mono-Bold.ttf", "Aptos-Mono-Italic.ttf", "Aptos-Mono-Bold-Italic.ttf"},
+    {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"},
+    {"verdana.ttf", "verdanab.ttf", "verdanai.ttf", "verdanaz.ttf"},
+}};
+constexpr const char* kFallbackFiles[] = {"Aptos-SemiBold.ttf", "Aptos.ttf", "segoeui.ttf",
+                                          "arial.ttf"};
+
+VectorScene empty_white_scene() {
+  VectorScene s;
+  s.width = 0;
+  s.height = 0;
+  s.background = "white";
+  return s;
+}
+
+// The user interface's faces of a family as a measurer, when any face is loaded.
+TextMeasure ui_measurer(const FaceLadder* faces) {
+  if (!faces || faces->empty()) return {};
+  return [faces](const std::string& text, float size) {
+    ImFont* face = faces->nearest_face(size);
+    if (!face || face->FontSize <= 0) return quorvane::approx_text_size(text, size);
+    const ImVec2 s = face->CalcTextSizeA(size, 1e30f, 0, text.c_str());
+    return quorvane::VecPt{s.x, s.y};
+  };
+}
+
+const FaceLadder* ui_face_set(const std::string& family, bool bold, bool italic) {
+  const int index = quorvane::font_family_index(family);
+  if (bold || italic)
+    return FaceLadder::face_for_style(quorvane::font_family_face(index),
+                                      (bold ? 1u : 0u) | (italic ? 2u : 0u));
+  return quorvane::label_face_for_family(index);
+}
+
+}  // namespace
+
+std::string find_font_file(const std::string& family, bool bold, bool italic) {
+  if (!family.empty()) {
+    const int index = quorvane::font_family_index(family);
+    if (index >= 0 && index < 5) {
+      const char* file = kFamilyFiles[size_t(index)][size_t((bold ? 1 : 0) + (italic ? 2 : 0))];
+      std::string path = quorvane::find_font_path(file);
+      if (!path.empty()) return path;
+    }
+  }
+  for (const char* file : kFallbackFiles) {
+    std::string path = quorvane::find_font_path(file);
+    if (!path.empty()) return path;
+  }
+  return {};
+}
+
+std::string default_font_file(bool bold) {
+  return find_font_file(quorvane::font_family_name(0), bold, false);
+}
+
+std::string label_font_file(int family_index) {
+  if (family_index < 0 || family_index >= quorvane::font_family_count()) family_index = 0;
+  return find_font_file(quorvane::font_family_name(family_index), false, false);
+}
+
+TextMeasure scene_label_measurer(const std::string& family, bool bold, bool italic) {
+  TextMeasure measure;
+  labelink::GlyphInkProvider ink;
+  if (quorvane::ttf_label_metrics(find_font_file(family, bold, italic), measure, ink))
+    return measure;
+  return ui_measurer(ui_face_set(family, bold, italic));
+}
+
+labelink::GlyphInkProvider scene_label_glyphs(const std::string& family, bool bold, bool italic) {
+  TextMeasure measure;
+  labelink::GlyphInkProvider ink;
+  if (quorvane::ttf_label_metrics(find_font_file(family, bold, italic), measure, ink)) return ink;
+  const FaceLadder* faces = ui_face_set(family, bold, italic);
+  if (!faces || faces->empty()) return {};
+  quorvane::LabelGlyphInkSource source;
+  source.rich_labels = true;
+  source.ladder = faces;
+  source.family = quorvane::font_family_index(family);
+  source.style_bits = (bold ? 1 : 0) | (italic ? 2 : 0);
+  return [source](const quorvane::ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {
+    quorvane::label_glyph_ink(source, run, size, out);
+  };
+}
+
+TextMeasure scene_measurer(AppState& app) {
+  const std::string family = quorvane::font_family_name(app.label_font_family);
+  TextMeasure measure;
+  labelink::GlyphInkProvider ink;
+  if (quorvane::ttf_label_metrics(find_font_file(family, false, false), measure, ink))
+    return measure;
+  return ui_measurer(quorvane::font_family_face(quorvane::font_family_index(family)));
+}
+
+SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
+  SheetSceneOptions o;
+  o.scale = 96.0f / 25.4f;
+  o.style = app.editor.style;
+  o.opaque_background = opaque_background;
+  o.chemistry_text = app.chemistry_text;
+  o.decode_image = [](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& px) {
+    return quorvane::decode_image_rgb(bytes, w, h, px);
+  };
+  for (int i = 0; i < quorvane::font_family_count(); ++i)
+    o.font_families.push_back(quorvane::font_family_name(i));
+  // resolve_fields stays empty: texts hold no number fields until the sheet
+  // objects resolve them.
+  o.label_measurer = scene_label_measurer;
+  o.label_glyphs = scene_label_glyphs;
+  return o;
+}
+
+VectorScene sheet_scene_of(AppState& app, const Sheet& sheet, bool opaque_background,
+                           SheetSceneReport& report) {
+  return quorvane::build_sheet_scene(sheet, sheet_scene_options(app, opaque_background),
+                                     scene_measurer(app), &report);
+}
+
+VectorScene sheet_scene_now(AppState& app, SheetSceneReport& report) {
+  store_editor_to_sheet(app);
+  const Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return empty_white_scene();
+  return sheet_scene_of(app, *sheet, true, report);
+}
+
+VectorScene sheet_scene_at(AppState& app, int index, SheetSceneReport& report) {
+  store_editor_to_sheet(app);
+  if (index < 0 || index >= int(app.document.sheets.size())) return empty_white_scene();
+  return sheet_scene_of(app, app.document.sheets[size_t(index)], false, report);
+}
+
+VectorScene active_sheet_scene(AppState& app) {
+  SheetSceneReport report;
+  return sheet_scene_now(app, report);
+}
+
+bool render_editor_structure(AppState& app, quorvane::MoleculeGraph& graph,
+                             quorvane::RasterImage& out, int quality) {
+  if (graph.live_atom_count <= 0) return false;
+  quorvane::RasterOptions options;
+  options.scale = quality < 2 ? 1 : quality;
+  const quorvane::Style& style = app.editor.style;
+  options.font_file = find_font_file(style.font_family, style.label_bold, style.label_italic);
+  options.jpeg_quality = 95;
+  options.dpi = 300;
+  return quorvane::render_raster_image(graph, style, out, options);
+}
+
+bool save_structure_png(AppState& app, const std::string& path) {
+  quorvane::MoleculeGraph graph = app.editor.graph;
+  quorvane::RasterImage image;
+  if (!render_editor_structure(app, graph, image, app.copy_image_quality)) return false;
+  quorvane::RgbImage rgb{image.width, image.height, std::move(image.pixels)};
+  std::vector<uint8_t> png;
+  if (!rgb.encode_png(png) || png.empty()) return false;
+  return quorvane::platform::write_file_atomic(
+      path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}

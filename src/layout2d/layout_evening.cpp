@@ -1,0 +1,196 @@
+#include "layout2d/layout_evening.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "layout2d/bond_lengths.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr int32_t kMaxAtoms = 600;
+constexpr int kIterations = 400;
+
+struct Spring {
+  int32_t a, b;  // dense indices
+  double length;
+  double weight;
+};
+
+std::vector<int32_t> live_atoms(const MoleculeGraph& g) {
+  std::vector<int32_t> ids;
+  for (int32_t a : g.atom_slots()) ids.push_back(a);
+  return ids;
+}
+
+bool metal_bond(const MoleculeGraph& g, const BondRecord& b) {
+  return is_metal(g.atoms[size_t(b.atom1)].elem) || is_metal(g.atoms[size_t(b.atom2)].elem);
+}
+
+bool needs_evening(const MoleculeGraph& g, float bond_length) {
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& r = g.bonds[size_t(b)];
+    if (metal_bond(g, r)) continue;
+    const AtomRecord& p = g.atoms[size_t(r.atom1)];
+    const AtomRecord& q = g.atoms[size_t(r.atom2)];
+    if (std::abs(std::hypot(p.x - q.x, p.y - q.y) - bond_length) > 0.03 * bond_length) return true;
+  }
+  const double limit = 0.35 * bond_length;
+  const std::vector<int32_t> ids = live_atoms(g);
+  for (size_t i = 0; i < ids.size(); ++i)
+    for (size_t j = i + 1; j < ids.size(); ++j) {
+      const AtomRecord& p = g.atoms[size_t(ids[i])];
+      const AtomRecord& q = g.atoms[size_t(ids[j])];
+      if (std::abs(p.x - q.x) < limit && std::abs(p.y - q.y) < limit &&
+          std::hypot(p.x - q.x, p.y - q.y) < limit && g.bond_between(ids[i], ids[j]) < 0)
+        return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+double layout_unevenness(const MoleculeGraph& g, float bond_length) {
+  double worst = 0.0;
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& r = g.bonds[size_t(b)];
+    if (metal_bond(g, r)) continue;
+    const AtomRecord& p = g.atoms[size_t(r.atom1)];
+    const AtomRecord& q = g.atoms[size_t(r.atom2)];
+    worst = std::max(worst, std::abs(std::hypot(p.x - q.x, p.y - q.y) / bond_length - 1.0));
+  }
+  const std::vector<int32_t> ids = live_atoms(g);
+  for (size_t i = 0; i < ids.size(); ++i)
+    for (size_t j = i + 1; j < ids.size(); ++j) {
+      const AtomRecord& p = g.atoms[size_t(ids[i])];
+      const AtomRecord& q = g.atoms[size_t(ids[j])];
+      if (std::hypot(p.x - q.x, p.y - q.y) < 0.3 * bond_length && g.bond_between(ids[i], ids[j]) < 0)
+        worst += 1.0;
+    }
+  return worst;
+}
+
+bool even_layout(MoleculeGraph& g, float bond_length) {
+  if (g.live_atom_count < 2 || g.live_atom_count > kMaxAtoms || !(bond_length > 0)) return false;
+  if (!needs_evening(g, bond_length)) return false;
+  const double L = bond_length;
+  const std::vector<int32_t> ids = live_atoms(g);
+  std::vector<int32_t> dense(size_t(g.atom_slot_count), -1);
+  for (size_t i = 0; i < ids.size(); ++i) dense[size_t(ids[i])] = int32_t(i);
+  const size_t n = ids.size();
+  std::vector<double> x(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    x[i] = g.atoms[size_t(ids[i])].x;
+    y[i] = g.atoms[size_t(ids[i])].y;
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+  }
+
+  // Bonds pull to the drawing's bond length (bonds to metals keep theirs); the
+  // two neighbours of an atom are held lightly at the angle the library gave
+  // them, as a distance for the bond length wanted. Held firmly, those angles
+  // keep the very crowding that squeezed the bonds (a gem-dimethyl bridge
+  // inside its six-ring).
+  std::vector<Spring> springs;
+  std::vector<std::vector<int32_t>> bonded(n);
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& r = g.bonds[size_t(b)];
+    const int32_t i = dense[size_t(r.atom1)], j = dense[size_t(r.atom2)];
+    bonded[size_t(i)].push_back(j);
+    bonded[size_t(j)].push_back(i);
+    const double len = metal_bond(g, r) ? std::hypot(x[size_t(i)] - x[size_t(j)], y[size_t(i)] - y[size_t(j)]) : L;
+    springs.push_back({i, j, len, 1.0});
+  }
+  for (size_t c = 0; c < n; ++c) {
+    const auto& around = bonded[c];
+    for (size_t p = 0; p < around.size(); ++p)
+      for (size_t q = p + 1; q < around.size(); ++q) {
+        const size_t a = size_t(around[p]), b = size_t(around[q]);
+        const double ax = x[a] - x[c], ay = y[a] - y[c], bx = x[b] - x[c], by = y[b] - y[c];
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        if (la < 1e-9 || lb < 1e-9) continue;
+        const double cosang = std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0);
+        springs.push_back({int32_t(a), int32_t(b), L * std::sqrt(2.0 - 2.0 * cosang), 0.06});
+      }
+  }
+  auto is_bonded = [&](size_t i, size_t j) {
+    return std::find(bonded[i].begin(), bonded[i].end(), int32_t(j)) != bonded[i].end();
+  };
+
+  const double reach = 0.5 * L;
+  std::vector<double> gx(n), gy(n);
+  double step = 0.1 * L;
+  for (int it = 0; it < kIterations; ++it) {
+    std::fill(gx.begin(), gx.end(), 0.0);
+    std::fill(gy.begin(), gy.end(), 0.0);
+    for (const Spring& s : springs) {
+      const size_t i = size_t(s.a), j = size_t(s.b);
+      const double dx = x[i] - x[j], dy = y[i] - y[j];
+      const double d = std::max(1e-9, std::hypot(dx, dy));
+      const double f = s.weight * (d - s.length) / d;
+      gx[i] += f * dx;
+      gy[i] += f * dy;
+      gx[j] -= f * dx;
+      gy[j] -= f * dy;
+    }
+    // Unbonded atoms closer than `reach` push each other apart.
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j) {
+        const double dx = x[i] - x[j], dy = y[i] - y[j];
+        if (std::abs(dx) >= reach || std::abs(dy) >= reach) continue;
+        double d = std::hypot(dx, dy);
+        if (d >= reach || is_bonded(i, j)) continue;
+        double ux = dx, uy = dy;
+        if (d < 1e-6) {
+          // On top of each other: part them along a fixed direction.
+          ux = 1e-3 * L * (double(i % 7) - 3.0 + 0.5);
+          uy = 1e-3 * L;
+          d = std::hypot(ux, uy);
+        }
+        const double f = -2.0 * (reach - d) / d;
+        gx[i] += f * ux;
+        gy[i] += f * uy;
+        gx[j] -= f * ux;
+        gy[j] -= f * uy;
+      }
+    double largest = 0.0;
+    for (size_t i = 0; i < n; ++i) largest = std::max(largest, std::hypot(gx[i], gy[i]));
+    if (largest < 1e-5 * L) break;
+    const double scale = std::min(0.5, step / largest);
+    for (size_t i = 0; i < n; ++i) {
+      x[i] -= scale * gx[i];
+      y[i] -= scale * gy[i];
+    }
+    if (it > kIterations / 2) step *= 0.99;
+  }
+
+  MoleculeGraph trial = g;
+  double mx = 0.0, my = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    mx += x[i];
+    my += y[i];
+  }
+  mx /= double(n);
+  my /= double(n);
+  double old_mx = 0.0, old_my = 0.0;
+  for (int32_t a : ids) {
+    old_mx += g.atoms[size_t(a)].x;
+    old_my += g.atoms[size_t(a)].y;
+  }
+  old_mx /= double(n);
+  old_my /= double(n);
+  for (size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+    trial.atoms[size_t(ids[i])].x = float(x[i] - mx + old_mx);
+    trial.atoms[size_t(ids[i])].y = float(y[i] - my + old_my);
+  }
+  if (layout_unevenness(trial, bond_length) >= layout_unevenness(g, bond_length)) return false;
+  for (size_t i = 0; i < n; ++i) {
+    g.atoms[size_t(ids[i])].x = trial.atoms[size_t(ids[i])].x;
+    g.atoms[size_t(ids[i])].y = trial.atoms[size_t(ids[i])].y;
+  }
+  return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,46 @@
+// Plain records (types only) that the menus and file commands keep in AppState
+// between frames: the crystal list of the last CIF import, the 3D view's texts,
+// the image-export request and the quick SMILES field.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/crystal/cif_reader.h"
+
+// The crystal of the last CIF import and the crystal bar's choices.
+struct CrystalView {
+  std::vector<quorvane::CifBlock> blocks;  // in file order
+  std::string source_path;
+  int32_t selected = -1;  // -1 none
+  int32_t cells = 1;      // 1, 2 or 3 unit cells along each axis
+  uint64_t stamp = 0;     // topology hash of the editor structure when a block was loaded
+};
+
+// The 3D view of this build draws nothing; its texts and settings are kept for a
+// build that does.
+struct View3dState {
+  std::string message;  // report texts of the imports and crystal commands
+  bool conformer_note = false;
+  std::string conformer_note_text;
+  int32_t spin_axis = -1;  // -1 off, 0 X, 1 Y, 2 Z
+  bool image_export_request = false;
+};
+
+// What Export Sheet asked of the frame loop beyond the path, scale and zoom.
+struct SheetImageRequest {
+  int32_t width = 1, height = 1;  // pixel size of the page in the export frame
+  bool crop = false;              // crop the captured page to its content
+  int32_t crop_format = 0;        // 0 PNG, 1 JPEG, 2 TIFF
+};
+
+// The floating quick SMILES field.
+struct QuickSmilesEntry {
+  bool open = false;
+  bool focus_request = false;
+  bool busy = false;
+  char text[256] = {};
+  std::string message;
+  double last_space_time = -1e9;  // the user interface's clock
+};

@@ -1,0 +1,148 @@
+// The clipboard layer over the process-wide store: which forms a copy offers in
+// which order on each route, the note it leaves, styled text, reads of one
+// format and the sequence number.
+#include "app/clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ole_registration.h"
+#include "app_test_support.h"
+#include "formats/office/compound_file.h"
+#include "platform/registry.h"
+#include "platform/ui/desktop_clipboard.h"
+
+using qvtest::ScratchFolder;
+
+namespace quorvane {
+namespace {
+
+// A CDXML text the transcoder takes.
+constexpr const char* kCdxml =
+    "<?xml version=\"1.0\"?><CDXML><page><fragment><n id=\"1\" p=\"0 0\"/></fragment></page></CDXML>";
+
+class ClipboardTest : public ::testing::Test {
+ protected:
+  void register_server(const std::string& path) { ASSERT_TRUE(registry_write_value(ole_server_key(), "@", path)); }
+  static RasterImage image_2x1() {
+    RasterImage im;
+    im.width = 2;
+    im.height = 1;
+    im.pixels = {255, 0, 0, 0, 0, 255};
+    return im;
+  }
+  static EmbedPayload embed(float w, float h) { return {"the document", w, h}; }
+  static EmfPicture emf() {
+    EmfPicture p;
+    p.bytes = {1, 2, 3};
+    return p;
+  }
+
+  ScratchFolder config;
+  qvtest::ScopedEnv env{"XDG_CONFIG_HOME", config.path()};
+};
+
+TEST_F(ClipboardTest, ClassicRouteOffersEveryFormInOrder) {
+  const RasterImage im = image_2x1();
+  const EmbedPayload e = embed(10, 5);  // no server registered: classic route
+  ASSERT_TRUE(write_clipboard_formats(nullptr, "CCO", &im, emf(), kCdxml, &e));
+  EXPECT_EQ(clipboard_store_formats(),
+            (std::vector<std::string>{"CF_ENHMETAFILE", "CF_TEXT", "CF_DIB", "PNG", "Quorvane CDXML",
+                                      "CDX Interchange Format"}));
+  EXPECT_EQ(last_clipboard_note(), "no Quorvane object (OLE server not registered)");
+  EXPECT_EQ(*clipboard_store_get("CF_TEXT"), std::string("CCO", 4));  // with its zero byte
+  EXPECT_EQ(clipboard_store_get("PNG")->substr(1, 3), "PNG");
+  EXPECT_EQ(clipboard_store_get("CDX Interchange Format")->substr(0, 8), "VjCD0100");
+  EXPECT_EQ(read_clipboard_format(nullptr, "Quorvane CDXML"), kCdxml);
+  EXPECT_EQ(clipboard_plain_text(), "CCO");
+}
+
+TEST_F(ClipboardTest, RegisteredServerTakesTheEmbeddedObjectRoute) {
+  register_server("/opt/quorvane/quorvane_ole");
+  ASSERT_TRUE(is_ole_server_registered());
+  const RasterImage im = image_2x1();
+  const EmbedPayload e = embed(12.345f, 6.0f);
+  ASSERT_TRUE(write_clipboard_formats(nullptr, "CCO", &im, emf(), kCdxml, &e));
+  EXPECT_EQ(last_clipboard_note(), "as Quorvane object");
+  // No text and no PNG on this route.
+  EXPECT_EQ(clipboard_store_formats(),
+            (std::vector<std::string>{"Embed Source", "Object Descriptor", "CF_ENHMETAFILE", "CF_DIB",
+                                      "Quorvane CDXML", "CDX Interchange Format"}));
+  EXPECT_EQ(clipboard_plain_text(), "");
+  // The storage holds the document; the descriptor the extent in 0.01 mm.
+  OleFile storage;
+  ASSERT_TRUE(read_olecf(*clipboard_store_get("Embed Source"), storage));
+  bool found = false;
+  for (const auto& s : storage.streams) found |= s.name == "QuorvaneDocument" && s.data == "the document";
+  EXPECT_TRUE(found);
+  const std::string d = *clipboard_store_get("Object Descriptor");
+  ASSERT_EQ(d.size(), 104u);
+  EXPECT_EQ(uint8_t(d[24]) | uint8_t(d[25]) << 8, 1235);  // 12.345 mm
+  EXPECT_EQ(uint8_t(d[28]) | uint8_t(d[29]) << 8, 600);
+
+  // A drawing without a size still goes this way, without the embedded forms.
+  const EmbedPayload flat = embed(0, 5);
+  ASSERT_TRUE(write_clipboard_formats(nullptr, "CCO", nullptr, std::nullopt, kCdxml, &flat));
+  EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"Quorvane CDXML", "CDX Interchange Format"}));
+}
+
+TEST_F(ClipboardTest, EmptyServerValueAndMissingPartsKeepTheClassicRoute) {
+  register_server("");
+  EXPECT_FALSE(is_ole_server_registered());
+  // Nothing to offer: the clipboard is emptied and the call says nothing was placed.
+  ASSERT_TRUE(set_clipboard_plain_text("old"));
+  EXPECT_FALSE(write_clipboard_formats(nullptr, "", nullptr, std::nullopt, "", nullptr));
+  EXPECT_TRUE(clipboard_store_formats().empty());
+  EXPECT_EQ(last_clipboard_note(), "");
+  // CDXML that does not transcode keeps its own form only.
+  ASSERT_TRUE(write_clipboard_formats(nullptr, "", nullptr, std::nullopt, "<not cdxml", nullptr));
+  EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"Quorvane CDXML"}));
+}
+
+TEST_F(ClipboardTest, StyledTextAndFormatReads) {
+  ASSERT_TRUE(set_clipboard_text_and_html(nullptr, "H\xE2\x82\x82O", "H<sub>2</sub>O"));
+  EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"CF_UNICODETEXT", "HTML Format"}));
+  // The desktop half gets the text back as UTF-8.
+  EXPECT_EQ(clipboard_plain_text(), "H\xE2\x82\x82O");
+  const std::string html = read_clipboard_format(nullptr, "HTML Format");
+  EXPECT_EQ(html.substr(0, 12), "Version:0.9\r");
+  EXPECT_NE(html.find("H<sub>2</sub>O<!--EndFragment-->"), std::string::npos);
+  EXPECT_EQ(read_clipboard_format(nullptr, "PNG"), "");
+  EXPECT_EQ(read_clipboard_format(nullptr, nullptr), "");
+  // An empty fragment: the text alone.
+  ASSERT_TRUE(set_clipboard_text_and_html(nullptr, "x", ""));
+  EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"CF_UNICODETEXT"}));
+}
+
+TEST_F(ClipboardTest, SequenceNumberChangesWithEveryWrite) {
+  const uint32_t a = clipboard_sequence_number();
+  EXPECT_NE(a, 0u);
+  EXPECT_EQ(clipboard_sequence_number(), a);  // reading changes nothing
+  write_clipboard_formats(nullptr, "C", nullptr, std::nullopt, "", nullptr);
+  const uint32_t b = clipboard_sequence_number();
+  EXPECT_NE(b, a);
+  set_clipboard_plain_text("C");
+  EXPECT_NE(clipboard_sequence_number(), b);
+}
+
+TEST(OutsideText, IsCutToTheBoundBetweenCharacters) {
+  const size_t bound = kMaxDesktopClipboardText;
+  EXPECT_EQ(bounded_clipboard_text("short"), "short");
+  EXPECT_EQ(bounded_clipboard_text(std::string(bound, 'a')).size(), bound);
+  // Two-byte characters after one ASCII byte: the bound falls inside one.
+  std::string text = "x";
+  while (text.size() < bound + 100) text += "\xC3\xA9";
+  const std::string cut = bounded_clipboard_text(text);
+  EXPECT_EQ(cut.size(), bound - 1);
+  EXPECT_EQ(cut.back(), '\xA9');
+  EXPECT_EQ(cut, text.substr(0, cut.size()));
+}
+
+TEST(Utf16Text, DecodesPairsAndStopsAtTheTerminator) {
+  // "a", U+20AC, U+1D11E as a surrogate pair, a lone high surrogate, then the
+  // terminator and bytes after it.
+  const std::string le("a\0\xAC\x20\x34\xD8\x1E\xDD\x00\xD8\0\0z\0", 14);
+  EXPECT_EQ(utf16le_to_utf8(le), "a\xE2\x82\xAC\xF0\x9D\x84\x9E\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,102 @@
+// The canonical SMILES of whole structure sets against stored digests: the NCI
+// sample of Debian's rdkit-data and the test corpora. Any change to the reader or
+// the writer that alters one text of these sets shows here; a stored digest changes
+// only with a deliberate change of the written text (tests/data/canonical_digests.txt).
+//
+// QV_PRINT_CANONICAL=1 prints every input and its text (tab-separated) to standard
+// output, so that two builds can be compared line by line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "core/checksums.h"
+#include "support/oracle.h"
+
+using namespace quorvane;
+
+namespace {
+
+constexpr const char* kNciSample = "/usr/share/RDKit/Data/NCI/first_5K.smi";
+
+struct StoredDigest {
+  size_t count = 0;
+  std::string digest;
+};
+
+std::map<std::string, StoredDigest> stored_digests() {
+  std::map<std::string, StoredDigest> out;
+  std::ifstream in(QV_TEST_DATA_DIR "/canonical_digests.txt");
+  std::string name, digest;
+  size_t count = 0;
+  while (in >> name >> count >> digest) out[name] = {count, digest};
+  return out;
+}
+
+// The first field of every line that is not empty and not a comment.
+std::vector<std::string> smiles_lines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    out.push_back(line.substr(0, line.find('\t')));
+  }
+  return out;
+}
+
+// The canonical text of one input, or "!" and the message of the error it raises.
+std::string canonical_or_error(const std::string& smiles) {
+  try {
+    return write_smiles(parse_smiles(smiles));
+  } catch (const std::exception& e) {
+    return std::string("!") + e.what();
+  }
+}
+
+std::string digest_of(const std::string& set, const std::vector<std::string>& inputs) {
+  const bool print = std::getenv("QV_PRINT_CANONICAL") != nullptr;
+  Fnv1a64 h;
+  for (const std::string& s : inputs) {
+    const std::string text = canonical_or_error(s);
+    for (char c : text) h.byte(uint8_t(c));
+    h.byte('\n');
+    if (print) std::printf("%s\t%s\t%s\n", set.c_str(), s.c_str(), text.c_str());
+  }
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h.value));
+  return buf;
+}
+
+void check_set(const std::string& name, const std::string& path) {
+  const std::vector<std::string> inputs = smiles_lines(path);
+  ASSERT_FALSE(inputs.empty()) << path;
+  const auto stored = stored_digests();
+  const auto it = stored.find(name);
+  ASSERT_NE(it, stored.end()) << "no stored digest for " << name;
+  EXPECT_EQ(inputs.size(), it->second.count) << name;
+  EXPECT_EQ(digest_of(name, inputs), it->second.digest)
+      << "canonical SMILES of " << name << " changed; compare the output of two builds "
+      << "run with QV_PRINT_CANONICAL=1 to see which";
+}
+
+}  // namespace
+
+TEST(CanonicalDigest, NciSample) {
+  QV_NEED_ORACLE(std::ifstream(kNciSample).good(), std::string("rdkit-data (") + kNciSample + ")");
+  check_set("nci_first_5k", kNciSample);
+}
+
+TEST(CanonicalDigest, TestCorpora) {
+  for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
+    SCOPED_TRACE(name);
+    check_set(name, std::string(QV_TEST_DATA_DIR "/") + name + ".smi");
+  }
+}

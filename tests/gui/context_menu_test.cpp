@@ -1,0 +1,199 @@
+#include "gui/commands/context_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/command_fixtures.h"
+#include "gui/commands/command_hooks.h"
+#include "gui/commands/cycle_commands.h"
+#include "gui/menu_walk.h"
+#include "workspace/editor_document.h"
+#include "workspace/placement.h"
+
+using qvtest::MenuWalk;
+
+namespace {
+
+// A right-click recorded on the atom.
+void right_click_atom(AppState& app, int32_t atom) {
+  app.context_target = {};
+  app.context_target.kind = 1;
+  app.context_target.atom = atom;
+  app.context_target.menu_request = true;
+  app.selection.clear();
+  app.selection.current_atom = atom;
+}
+
+struct ContextMenuTest : ::testing::Test {
+  AppState app;
+  MenuWalk walk{[this] { draw_canvas_context_menu(app); }};
+  void SetUp() override { command_hooks() = CommandHooks{}; }
+  void TearDown() override { command_hooks() = CommandHooks{}; }
+};
+
+}  // namespace
+
+TEST_F(ContextMenuTest, StructureMenuItemsFollowTheTarget) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCN"));
+  right_click_atom(app, 0);
+  walk.open();
+  EXPECT_TRUE(walk.enabled("Atom Properties..."));
+  EXPECT_TRUE(walk.enabled("Flip Horizontal"));
+  EXPECT_TRUE(walk.enabled("Group"));
+  EXPECT_FALSE(walk.enabled("Ungroup"));
+  EXPECT_FALSE(walk.enabled("Crossing"));
+  EXPECT_FALSE(walk.enabled("Copy SMILES")) << "no clipboard installed";
+  EXPECT_TRUE(walk.entry("Isotope"));
+  EXPECT_FALSE(walk.entry("Frame Text"));
+  EXPECT_FALSE(walk.entry("Ring Color"));
+  EXPECT_TRUE(walk.entry("Contract Group Here"));
+
+  bool copied = false;
+  command_hooks().copy = [&](AppState&) { copied = true; };
+  walk.frame();
+  EXPECT_TRUE(walk.enabled("Copy SMILES"));
+  ASSERT_TRUE(walk.click("Copy SMILES"));
+  EXPECT_TRUE(copied);
+  EXPECT_FALSE(walk.entry("Atom Properties...")) << "choosing an item closes the menu";
+}
+
+TEST_F(ContextMenuTest, IsotopeChoicesAndAtomProperties) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "[2H]C"));
+  int32_t h = -1, c = -1;
+  for (int32_t a : app.editor.graph.atom_slots()) (app.editor.graph.atoms[size_t(a)].elem == 1 ? h : c) = a;
+  ASSERT_GE(h, 0);
+  right_click_atom(app, h);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Isotope"));
+  EXPECT_TRUE(walk.checked("D (deuterium)"));
+  EXPECT_FALSE(walk.checked("Natural abundance"));
+  EXPECT_TRUE(walk.entry("T (tritium)"));
+
+  app.editor.graph.atoms[size_t(c)].iso = 12;
+  right_click_atom(app, c);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Isotope"));
+  EXPECT_TRUE(walk.entry("13C"));
+  EXPECT_FALSE(walk.checked("13C"));
+  EXPECT_FALSE(walk.checked("Natural abundance"));
+  ASSERT_TRUE(walk.click("13C"));
+  EXPECT_EQ(app.editor.graph.atoms[size_t(c)].iso, 13);
+
+  right_click_atom(app, c);
+  walk.open();
+  ASSERT_TRUE(walk.click("Atom Properties..."));
+  EXPECT_EQ(app.atom_properties.atom, c);
+  EXPECT_STREQ(app.atom_properties.element, "C");
+  EXPECT_EQ(listed_isotopes(92).size(), 0u);
+}
+
+TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  app.next_atom_number = 4;
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Atom Number"));
+  EXPECT_FALSE(walk.enabled("Set number...")) << "no prompt installed";
+  EXPECT_FALSE(walk.enabled("Clear number"));
+  ASSERT_TRUE(walk.click("Number from here (click atoms)"));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(1), "4");
+  EXPECT_TRUE(app.number_atoms_by_click);
+  EXPECT_EQ(app.next_atom_number, 5);
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.click("Stop numbering (Esc)"));
+  EXPECT_FALSE(app.number_atoms_by_click);
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Atom Number"));
+  EXPECT_TRUE(walk.entry("this atom is 4"));
+  ASSERT_TRUE(walk.click("Clear number"));
+  EXPECT_FALSE(app.editor.graph.atom_numbers.count(1));
+}
+
+TEST_F(ContextMenuTest, RingColourEntriesPerRingUnderTheClick) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "c1ccc2ccccc2c1"));
+  right_click_atom(app, -1);
+  app.context_target.rings = {{0, 1, 2, 3, 4, 9}, {3, 4, 5, 6, 7, 8}};
+  walk.open();
+  int rings = 0;
+  for (const menu_trace::Entry& e : walk.trace().entries) rings += e.label == "Ring Color (6-membered)";
+  EXPECT_EQ(rings, 2);
+  set_ring_colour(app, app.context_target.rings[1], 0x3b82f6);
+  ASSERT_EQ(app.editor.graph.ring_fills.size(), 1u);
+  set_ring_colour(app, {8, 7, 6, 5, 4, 3}, 0xef4444);  // the same ring in another order
+  ASSERT_EQ(app.editor.graph.ring_fills.size(), 1u);
+  EXPECT_EQ(app.editor.graph.ring_fills[0].color_rgb, 0xef4444);
+}
+
+TEST_F(ContextMenuTest, AVanishedArrowDrawsNothingAndChangesNothing) {
+  quorvane::PlacedArrow a;
+  a.x2 = 20;
+  a.cx = 10;
+  const int32_t id = add_arrow_to_sheet(app, a);
+  app.context_target.kind = 2;
+  app.context_target.id = id;
+  app.context_target.menu_request = true;
+  walk.open();
+  ASSERT_TRUE(walk.entry("Delete Arrow"));
+  EXPECT_TRUE(walk.entry("Add Tail"));
+  EXPECT_FALSE(walk.entry("Straighten"));
+  const ImVec2 where = walk.entry("Delete Arrow")->centre();
+  // The arrow goes (from elsewhere) between opening and choosing.
+  app.document.current_sheet()->objects.clear();
+  const size_t steps = app.undo_stack.size();
+  walk.harness().mouse_move(where);
+  walk.frame();
+  EXPECT_TRUE(walk.trace().entries.empty());
+  walk.harness().mouse_down();
+  walk.frame();
+  walk.harness().mouse_up();
+  walk.frame();
+  EXPECT_EQ(app.undo_stack.size(), steps);
+}
+
+TEST_F(ContextMenuTest, CycleArcMenuHeaderAndHereItems) {
+  qvtest::set_working_structure(app, quorvane::MoleculeGraph{}, 0, 0, 1);
+  const float pts[4][2] = {{100, 60}, {140, 100}, {100, 140}, {60, 100}};
+  for (const auto& p : pts) app.selection.atoms.insert(qvtest::add_point_atom(app, p[0], p[1]));
+  ASSERT_TRUE(cmd_make_cycle(app));
+  app.context_target.kind = 5;
+  app.context_target.cycle = 0;
+  app.context_target.step = 3;
+  app.context_target.branch = -1;
+  app.context_target.arc_position = 0.4f;
+  app.context_target.menu_request = true;
+  walk.open();
+  EXPECT_TRUE(walk.entry("Catalytic cycle, step 4 -> 1"));
+  EXPECT_TRUE(walk.entry("Add Reagent Here (coming in)"));
+  EXPECT_FALSE(walk.entry("Remove Side Arrow"));
+  EXPECT_FALSE(walk.enabled("Reset Arc Shape"));
+  qvtest::next_frame(app);
+  ASSERT_TRUE(walk.click("Add Reagent Here (coming in)"));
+  const quorvane::CatalyticCycle& c = app.document.current_sheet()->cycles[0];
+  ASSERT_EQ(c.branches.size(), 1u);
+  EXPECT_EQ(c.branches[0].step, 3);
+  EXPECT_FLOAT_EQ(c.branches[0].position, 0.4f);
+  // A removed cycle empties the open menu.
+  app.context_target.menu_request = true;
+  walk.open();
+  ASSERT_FALSE(walk.trace().entries.empty());
+  remove_cycle(app, 0);
+  walk.frame();
+  EXPECT_TRUE(walk.trace().entries.empty());
+}
+
+TEST_F(ContextMenuTest, EmptySheetSelectAll) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CC"));
+  quorvane::PlacedArrow a;
+  const int32_t arrow = add_arrow_to_sheet(app, a);
+  const int32_t text = qvtest::add_text(app, 5, 5);
+  app.context_target.kind = 4;
+  app.context_target.menu_request = true;
+  walk.open();
+  EXPECT_FALSE(walk.enabled("Paste"));
+  ASSERT_TRUE(walk.click("Select All"));
+  EXPECT_EQ(app.selection.atoms.size(), 2u);
+  EXPECT_TRUE(app.selection.arrows.contains(arrow));
+  EXPECT_TRUE(app.selection.objects.contains(text));
+  EXPECT_FALSE(app.selection.objects.contains(app.edited_fragment_id));
+}

@@ -1,0 +1,154 @@
+// Opening by extension: every readable type opens or imports, in order, and an
+// unreadable or unsupported file leaves the open document as it was.
+#include "gui/menus/open_by_type.h"
+
+#include <gtest/gtest.h>
+
+#include "chem/smiles_writer.h"
+#include "document/document_fixtures.h"
+#include "document/qvd_writer.h"
+#include "menu_fixtures.h"
+#include "workspace/editor_document.h"
+
+namespace {
+
+std::string corpus(const std::string& relative) {
+  return std::string(QV_TEST_DATA_DIR) + "/" + relative;
+}
+
+class OpenByTypeTest : public qvtest::MenuTest {
+ protected:
+  void open(const std::string& path) { open_files_by_type(*app, {path}); }
+  std::string editor_smiles() { return quorvane::write_smiles(app->editor.graph); }
+  size_t sheets() const { return app->document.sheets.size(); }
+};
+
+}  // namespace
+
+TEST_F(OpenByTypeTest, DocumentsAndDrawingsReplaceTheDocument) {
+  const quorvane::Document busy = quorvane::testing::busy_document();
+  const std::string qvd = dir.file("Busy.QVD");
+  ASSERT_TRUE(quorvane::save_document(busy, qvd));
+  app->edit_count = 3;
+  open(qvd);
+  EXPECT_EQ(status(), "opened: " + qvd);
+  EXPECT_EQ(app->document_path, qvd);
+  EXPECT_EQ(sheets(), busy.sheets.size());
+  EXPECT_EQ(app->saved_count, app->edit_count);
+
+  for (const char* file : {"cdxml_corpus/benzene.cdxml", "cdx_corpus/ethanal.cdx"}) {
+    app->view_zoom = 3;
+    open(corpus(file));
+    EXPECT_EQ(status().rfind("imported " + corpus(file) + ": 1 page(s), ", 0), 0u) << status();
+    EXPECT_EQ(app->view_zoom, 0);
+  }
+  open(corpus("molfile_corpus/reactions_v2000.rdf"));
+  EXPECT_EQ(status().rfind("imported " + corpus("molfile_corpus/reactions_v2000.rdf") + ": ", 0), 0u)
+      << status();
+  EXPECT_GE(sheets(), 1u);
+}
+
+TEST_F(OpenByTypeTest, MoleculesCrystalsSmilesAndPicturesGoIntoTheDocument) {
+  open(corpus("molfile_corpus/v2000.sdf"));
+  EXPECT_EQ(app->view3d.message.rfind("imported 2D \"alanine\"", 0), 0u) << app->view3d.message;
+  EXPECT_GT(app->editor.graph.live_atom_count, 0);
+
+  open(corpus("crystal_corpus/water.xyz"));
+  EXPECT_EQ(app->view3d.message,
+            "imported 3 atoms from " + corpus("crystal_corpus/water.xyz") + "  (Regen 3D recomputes)");
+  EXPECT_EQ(app->editor.graph.conformers.size(), 1u);
+
+  EXPECT_FALSE(app->view_3d);
+  open(corpus("crystal_corpus/nacl.cif"));
+  EXPECT_TRUE(app->view_3d);
+  EXPECT_EQ(app->view3d.message.rfind("unit cell of data_NaCl: ", 0), 0u) << app->view3d.message;
+
+  new_document(*app);
+  const std::string txt = dir.write("ethanol.TXT", "CCO  ethanol\r\nc1ccccc1\n");
+  open(txt);
+  EXPECT_EQ(status(), "loaded SMILES from " + txt);
+  EXPECT_EQ(editor_smiles(), "CCO");  // only the first line, up to the blank
+
+  const std::string png = qvtest::write_png(dir.file("dot.png"), 96, 96, [](int, int, uint8_t* p) {
+    p[0] = 200, p[1] = 10, p[2] = 10, p[3] = 255;
+  });
+  open(png);
+  EXPECT_EQ(status(), "placed image: " + png);
+  const quorvane::SheetObject& last = app->document.sheets[0].objects.back();
+  ASSERT_NE(last.get_if<quorvane::PlacedImage>(), nullptr);
+}
+
+TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
+  draw("CCN");
+  const std::string before = quorvane::testing::document_text(app->document);
+  const std::string junk = dir.file("gone.qvd");
+  const std::string empty_smi = dir.write("empty.smi", "\nCCO\n");
+  const std::string bad_smi = dir.write("bad.smi", "C1CC(\n");
+  const std::string not_png = dir.write("fake.png", "text");
+  const std::string bad_cdxml = dir.write("x.CDXML", "<nothing/>");
+  const std::string bad_cdx = dir.write("x.cdx", "nothing");
+  const std::string bad_rxn = dir.file("missing.rxn");
+  const std::string cif = dir.write("empty.cif", "data_x\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {junk, "ERROR: could not read " + junk + " (no such file)"},
+      {empty_smi, "ERROR: no SMILES in " + empty_smi},
+      {not_png, "ERROR: could not decode image " + not_png},
+      {bad_cdxml, "ERROR: no readable CDXML page in " + bad_cdxml},
+      {bad_cdx, "ERROR: no readable CDX page in " + bad_cdx},
+      {dir.file("noext"), "unsupported drop type:  (" + dir.file("noext") + ")"},
+      {dir.file("a.b/plain"), "unsupported drop type: b/plain (" + dir.file("a.b/plain") + ")"},
+  };
+  for (const auto& [path, message] : cases) {
+    open(path);
+    EXPECT_EQ(status(), message);
+  }
+  open(bad_smi);
+  EXPECT_EQ(status().rfind("SMILES error: ", 0), 0u) << status();
+  open(bad_rxn);
+  EXPECT_EQ(status().rfind("ERROR: ", 0), 0u);
+  EXPECT_NE(status().find(" (" + bad_rxn + ")"), std::string::npos) << status();
+  open(cif);
+  EXPECT_FALSE(app->view_3d);
+  EXPECT_EQ(app->view3d.message.rfind("ERROR: ", 0), 0u);
+  EXPECT_EQ(quorvane::testing::document_text(app->document), before);
+}
+
+TEST_F(OpenByTypeTest, ADocumentThenAMoleculeOpensTheOneAndImportsTheOther) {
+  const std::string qvd = dir.file("one.qvd");
+  ASSERT_TRUE(quorvane::save_document(quorvane::testing::busy_document(), qvd));
+  const std::string mol = corpus("molfile_corpus/v2000.sdf");
+  open_files_by_type(*app, {qvd, mol});
+  EXPECT_EQ(app->document_path, qvd);
+  EXPECT_EQ(status(), "opened: " + qvd);  // the import posts nothing on the status line
+  EXPECT_EQ(app->view3d.message.rfind("imported 2D ", 0), 0u);
+}
+
+namespace {
+
+// The canonical SMILES of every structure on the document's sheets, sorted.
+std::vector<std::string> document_smiles(AppState& app) {
+  store_editor_to_sheet(app);
+  std::vector<std::string> out;
+  for (const quorvane::Sheet& s : app.document.sheets)
+    for (const quorvane::SheetObject& o : s.objects)
+      if (const quorvane::PlacedFragment* f = o.as_fragment(); f && f->graph.live_atom_count > 0)
+        out.push_back(quorvane::write_smiles(f->graph));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(OpenByTypeTest, EveryReadableSavedTypeOpensAsTheFixture) {
+  draw("C[C@H](O)c1ccccc1");
+  const std::string want = editor_smiles();
+  const std::pair<int, const char*> types[] = {{1, "f.qvd"}, {2, "f2.mol"}, {3, "f3.mol"},
+                                               {4, "f.sdf"}, {5, "f.cdxml"}, {6, "f.cdx"}};
+  std::vector<std::string> paths;
+  for (const auto& [type, name] : types) paths.push_back(save_as(type, name));
+  for (const std::string& path : paths) {
+    new_document(*app);
+    open(path);
+    EXPECT_EQ(document_smiles(*app), std::vector<std::string>{want}) << path << ": " << status();
+  }
+}

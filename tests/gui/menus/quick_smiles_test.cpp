@@ -1,0 +1,93 @@
+// Quick SMILES entry in a headless user interface: the double Space, Enter and
+// Escape.
+#include "gui/menus/quick_smiles.h"
+
+#include <gtest/gtest.h>
+
+#include "chem/smiles_writer.h"
+#include "menu_fixtures.h"
+#include "support/imgui_harness.h"
+
+using Key = quorvane::imgui_compat::Key;
+
+namespace {
+
+class QuickSmilesTest : public qvtest::MenuTest {
+ protected:
+  // Frames of `seconds` each, with nothing pressed.
+  void idle(double seconds) {
+    ui.set_frame_time(float(seconds));
+    frame();
+    ui.set_frame_time(1.0f / 60);
+  }
+  void frame() {
+    ui.frame([&] { draw_quick_smiles_entry(*app); });
+  }
+  void press(Key key, qvtest::Mods mods = {}) {
+    ui.tap(key, mods);
+    frame();
+  }
+  // Space, a short pause, Space: the double press.
+  void double_space() {
+    press(Key::Space);
+    idle(0.1);
+    press(Key::Space);
+  }
+  void type(const std::string& text) {
+    ui.type(text);
+    frame();
+  }
+  qvtest::ImGuiHarness ui;
+};
+
+}  // namespace
+
+TEST_F(QuickSmilesTest, TwoSpacesWithinFourTenthsOfASecondOpenTheField) {
+  press(Key::Space);
+  idle(0.5);
+  press(Key::Space);  // 0.5 s later: too late
+  EXPECT_FALSE(app->quick_smiles.open);
+  idle(0.2);
+  press(Key::Space);  // a third Space 0.2 s after the second opens it
+  EXPECT_TRUE(app->quick_smiles.open);
+  EXPECT_EQ(app->quick_smiles.last_space_time, -1e9);
+
+  app->quick_smiles.open = false;
+  idle(1);
+  press(Key::Space, {true, false, false});
+  idle(0.1);
+  press(Key::Space, {true, false, false});
+  EXPECT_FALSE(app->quick_smiles.open) << "never with Ctrl held";
+}
+
+TEST_F(QuickSmilesTest, EnterPlacesTheTrimmedSmilesAndNamesAreRefused) {
+  double_space();
+  ASSERT_TRUE(app->quick_smiles.open);
+  frame();  // the field takes the focus
+  type("aspirin");
+  press(Key::Enter);
+  EXPECT_TRUE(app->quick_smiles.open);
+  EXPECT_EQ(app->quick_smiles.message,
+            "not a SMILES (name and CAS lookup are not in the editor-only build)");
+  EXPECT_STREQ(app->quick_smiles.text, "aspirin");  // kept for correction
+
+  std::snprintf(app->quick_smiles.text, sizeof app->quick_smiles.text, "  CCO \n");
+  EXPECT_TRUE(place_smiles(*app, trim_quick_entry(app->quick_smiles.text), "CCO"));
+  EXPECT_EQ(status(), "placed: CCO");
+  EXPECT_EQ(quorvane::write_smiles(app->editor.graph), "CCO");
+  EXPECT_FALSE(place_smiles(*app, "", ""));
+  EXPECT_EQ(trim_quick_entry(" \t\r\n"), "");
+}
+
+TEST_F(QuickSmilesTest, EscapeClosesAndTheNextOpeningIsEmpty) {
+  double_space();
+  frame();
+  type("C1CC");
+  press(Key::Escape);
+  EXPECT_FALSE(app->quick_smiles.open);
+  idle(1);
+  double_space();
+  EXPECT_TRUE(app->quick_smiles.open);
+  EXPECT_STREQ(app->quick_smiles.text, "");
+  EXPECT_TRUE(app->quick_smiles.message.empty());
+}

@@ -1,0 +1,152 @@
+// Export Sheet: the offscreen picture's size and its cap, cropping, and the
+// vector files of a whole page checked by independent readers.
+#include "gui/menus/sheet_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "document/document_fixtures.h"
+#include "gui/menus/sheet_scenes.h"
+#include "menu_fixtures.h"
+#include "support/oracle.h"
+#include "workspace/editor_document.h"
+
+using quorvane::test::have_program;
+using quorvane::test::run_command;
+
+TEST(SheetExportScaleTest, APageGetsTheAskedResolutionUntilTheFrameIsCapped) {
+  float scale = 0, p = 0;
+  // A canvas that fills a 1280 x 800 window.
+  sheet_export_scale_for(297, 210, 300, 1280, 800, 1280, 800, scale, p);
+  EXPECT_NEAR(p, 11.811f, 1e-3f);
+  EXPECT_EQ(std::lround(p * 297), 3508);
+  EXPECT_EQ(std::lround(p * 210), 2480);
+  EXPECT_NEAR(25.4 * p, 300, 1e-3);
+  // 1200 dpi needs 14031 x 9921 pixels of page. That fits a frame grown from
+  // 1280 x 800, but one grown from 1920 x 1080 would be 17645 pixels wide: it is
+  // capped, and the resolution falls below the asked one.
+  sheet_export_scale_for(297, 210, 1200, 1280, 800, 1280, 800, scale, p);
+  EXPECT_NEAR(25.4 * p, 1200, 1e-3);
+  sheet_export_scale_for(297, 210, 1200, 1920, 1080, 1920, 1080, scale, p);
+  EXPECT_LT(25.4 * p, 1199);
+  EXPECT_LE(std::ceil(scale * 1920), 16384.5);
+  EXPECT_LE(std::ceil(scale * 1920) * std::ceil(scale * 1080), 1.8e8 * 1.001);
+  EXPECT_LE(p * 297 + 4, scale * 1920 + 0.01);  // the page still fits the frame
+  // A tiny resolution still gives one pixel per millimetre.
+  sheet_export_scale_for(297, 210, 10, 1280, 800, 1280, 800, scale, p);
+  EXPECT_EQ(p, 1.0f);
+  EXPECT_EQ(scale, 1.0f);
+}
+
+TEST(CropToContentTest, TheContentBoxGrowsByTheMarginWithinTheImage) {
+  quorvane::RasterImage image;
+  image.width = 20;
+  image.height = 10;
+  image.pixels.assign(20 * 10 * 3, 255);
+  auto set = [&](int x, int y, uint8_t v) {
+    for (int c = 0; c < 3; ++c) image.pixels[(size_t(y) * 20 + size_t(x)) * 3 + size_t(c)] = v;
+  };
+  quorvane::RasterImage blank = image;
+  crop_to_content(blank, 2);
+  EXPECT_EQ(blank.width, 20);  // without content the image stays
+  set(5, 4, 250);               // within the tolerance of 6: not content
+  set(10, 5, 0);
+  set(12, 6, 0);
+  crop_to_content(image, 2);
+  EXPECT_EQ(std::pair(image.width, image.height), std::pair(7, 6));  // x 8..14, y 3..8
+  EXPECT_EQ(image.pixels.size(), size_t(7 * 6 * 3));
+  EXPECT_EQ(image.pixels[(size_t(2) * 7 + 2) * 3], 0);  // the pixel at (10, 5)
+}
+
+namespace {
+
+class SheetExportTest : public qvtest::MenuTest {
+ protected:
+  void SetUp() override {
+    load_document(*app, quorvane::testing::busy_document());
+    draw("c1ccccc1O");
+  }
+};
+
+}  // namespace
+
+TEST_F(SheetExportTest, VectorPagesAreValidFilesOfThePageSize) {
+  QV_NEED_ORACLE(have_program("pdfinfo") && have_program("xmllint"), "pdfinfo and xmllint");
+  std::string message;
+  app->sheet_export_path = dir.file("page.pdf");
+  ASSERT_TRUE(export_sheet_file(*app, 3, message));
+  const std::string info = run_command("pdfinfo '" + app->sheet_export_path + "'").output;
+  const quorvane::Sheet& s = *app->document.current_sheet();
+  const size_t at = info.find("Page size:");
+  ASSERT_NE(at, std::string::npos) << info;
+  double w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h), 2);
+  EXPECT_NEAR(w, s.page_width / 25.4 * 72, 0.1);  // the whole page, never cropped
+  EXPECT_NEAR(h, s.page_height / 25.4 * 72, 0.1);
+  app->sheet_export_path = dir.file("page.svg");
+  ASSERT_TRUE(export_sheet_file(*app, 4, message));
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(run_command("xmllint --noout '" + app->sheet_export_path + "' 2>&1").status, 0);
+  app->sheet_export_path = dir.file("page.emf");
+  ASSERT_TRUE(export_sheet_file(*app, 5, message));
+  app->sheet_export_path = dir.file("no/folder/page.pdf");
+  EXPECT_FALSE(export_sheet_file(*app, 3, message));
+  EXPECT_EQ(message, "could not write the file");
+  app->document.sheets.clear();
+  EXPECT_FALSE(export_sheet_file(*app, 4, message));
+  EXPECT_EQ(message, "no active sheet");
+}
+
+TEST_F(SheetExportTest, ReportNotesNameUndecodedImagesOfPdfsOnly) {
+  quorvane::SheetSceneReport report;
+  report.images_not_decoded = 2;
+  EXPECT_EQ(export_report_note(report, 3), " (2 image(s) could not be decoded)");
+  EXPECT_EQ(export_report_note(report, 4), "");
+  EXPECT_EQ(export_report_note(report, 5), "");
+  report.images_not_decoded = 0;
+  EXPECT_EQ(export_report_note(report, 3), "");
+}
+
+TEST_F(SheetExportTest, ACroppedCaptureIsSavedInTheCropFormat) {
+  QV_NEED_ORACLE(quorvane::test::have_python_module("PIL"), "PIL");
+  quorvane::RasterImage page;
+  page.width = 300;
+  page.height = 200;
+  page.pixels.assign(300 * 200 * 3, 255);
+  for (int y = 90; y < 110; ++y)
+    for (int x = 140; x < 160; ++x) page.pixels[(size_t(y) * 300 + size_t(x)) * 3] = 0;
+  app->sheet_export_dpi = 300;  // a 2 mm margin is 24 pixels
+  app->sheet_export_image.crop = true;
+  app->sheet_export_image.crop_format = 1;
+  app->sheet_export_path = dir.file("crop.jpg");
+  ASSERT_TRUE(write_capture_png(*app, page));
+  EXPECT_FALSE(app->sheet_export_image.crop);
+  const auto r = quorvane::test::run_python(
+      "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\nprint(im.format, im.size)",
+      "'" + app->sheet_export_path + "'");
+  EXPECT_EQ(r.output, "JPEG (68, 68)\n");
+  quorvane::RasterImage empty;
+  EXPECT_FALSE(write_capture_png(*app, empty));
+}
+
+TEST_F(SheetExportTest, ScenesOfMissingSheetsAreEmptyAndWhite) {
+  quorvane::SheetSceneReport report;
+  const quorvane::VectorScene s = sheet_scene_at(*app, 7, report);
+  EXPECT_EQ(s.width, 0);
+  EXPECT_EQ(s.background, "white");
+  EXPECT_TRUE(s.items.empty());
+  EXPECT_GT(sheet_scene_at(*app, 0, report).width, 0);
+  app->document.sheets.clear();
+  EXPECT_EQ(sheet_scene_now(*app, report).width, 0);
+}
+
+TEST(FindFontFileTest, FamiliesBeyondTheBuiltInFiveAndEmptyNamesTakeTheFallbacks) {
+  const std::string fallback = find_font_file("", false, false);
+  if (fallback.empty()) GTEST_SKIP() << "no font of the alias table is installed";
+  EXPECT_EQ(find_font_file("No Such Family", false, false), find_font_file("Arial", false, false));
+  EXPECT_NE(find_font_file("Arial", true, false), find_font_file("Arial", false, false));
+  EXPECT_EQ(label_font_file(99), label_font_file(0));
+  EXPECT_TRUE(std::filesystem::exists(default_font_file(true)));
+}
