@@ -36,9 +36,14 @@ void cmd_delete_selection(AppState& app) {
   const Selection& s = app.selection;
   const std::vector<int> arrows = selected_sheet_arrow_ids(app);
   const std::vector<int> objects = selected_sheet_object_ids(app);
-  std::vector<int> atoms(s.atoms.begin(), s.atoms.end());
-  if (atoms.empty() && s.current_atom >= 0 && g.is_atom_live(s.current_atom)) atoms.push_back(s.current_atom);
-  std::vector<int> bonds(s.bonds.begin(), s.bonds.end());
+  // Ids that are no longer live are left out, so that a selection of dead ids
+  // records no undo step.
+  std::vector<int> atoms, bonds;
+  for (int32_t a : s.atoms)
+    if (g.is_atom_live(a)) atoms.push_back(a);
+  if (s.atoms.empty() && s.current_atom >= 0 && g.is_atom_live(s.current_atom)) atoms.push_back(s.current_atom);
+  for (int32_t b : s.bonds)
+    if (g.is_bond_live(b)) bonds.push_back(b);
   if (s.current_bond >= 0 && g.is_bond_live(s.current_bond)) bonds.push_back(s.current_bond);
   std::sort(bonds.begin(), bonds.end());
   bonds.erase(std::unique(bonds.begin(), bonds.end()), bonds.end());

@@ -330,7 +330,7 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
   const float dx = kDir[k][0], dy = kDir[k][1];
   const MoleculeGraph& g = app.editor.graph;
   const bool selected =
-      !app.selection.atoms.empty() || !selected_arrow_ids(app).empty() || !selected_object_ids(app).empty();
+      !selected_live_atoms(app).empty() || !selected_sheet_arrow_ids(app).empty() || !selected_sheet_object_ids(app).empty();
   if (selected) {
     if (io.KeyAlt) {
       std::vector<int32_t> atoms;
@@ -410,9 +410,9 @@ void keyboard_commands(AppState& app) {
     target.atom = hovered_atom;
   else if (hovered_bond >= 0)
     target.bond = hovered_bond;
-  else if (app.selection.current_atom >= 0)
+  else if (app.editor.graph.is_atom_live(app.selection.current_atom))
     target.atom = app.selection.current_atom;
-  else if (app.selection.current_bond >= 0)
+  else if (app.editor.graph.is_bond_live(app.selection.current_bond))
     target.bond = app.selection.current_bond;
   const bool has_target = target.atom >= 0 || target.bond >= 0;
 

@@ -1,0 +1,91 @@
+// A headless canvas for gesture tests: the canvas window and the keyboard
+// commands run once per frame in a scripted Dear ImGui context, with the editor's
+// change callback recording undo steps as the program does.
+#pragma once
+
+#include <imgui.h>
+
+#include "app/key_bindings.h"
+#include "gui/canvas/canvas_window.h"
+#include "gui/tools/keyboard_commands.h"
+#include "support/imgui_harness.h"
+#include "workspace/app_state.h"
+#include "workspace/undo_history.h"
+
+namespace qvtest {
+
+class ToolRig {
+ public:
+  ToolRig() : ui(ImVec2(1000, 700)) {
+    app.editor.on_change = [this] { push_undo(app); };
+    reset_key_bindings(app);
+    frames(2);
+  }
+
+  void frame() {
+    ++app.frame_count;
+    ui.frame([&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(1000, 700));
+      draw_canvas_window(app);
+      keyboard_commands(app);
+    });
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // A canvas point given relative to its top-left corner, as a screen point.
+  ImVec2 at(float x, float y) const { return ImVec2(app.canvas_origin.x + x, app.canvas_origin.y + y); }
+  // Where an atom of the working structure shows on the screen.
+  ImVec2 atom_point(int atom) const {
+    const auto& a = app.editor.graph.atoms[size_t(atom)];
+    return ImVec2(app.canvas_origin.x + app.graph_offset.x + app.graph_scale * a.x,
+                  app.canvas_origin.y + app.graph_offset.y + app.graph_scale * a.y);
+  }
+  ImVec2 bond_point(int bond) const {
+    const auto& b = app.editor.graph.bonds[size_t(bond)];
+    const ImVec2 p = atom_point(b.atom1), q = atom_point(b.atom2);
+    return ImVec2(0.5f * (p.x + q.x), 0.5f * (p.y + q.y));
+  }
+  void hover(ImVec2 p) {
+    ui.mouse_move(p);
+    frame();
+  }
+  void click(ImVec2 p) {
+    hover(p);
+    ui.mouse_down();
+    frame();
+    ui.mouse_up();
+    frame();
+  }
+  // Press at a, move in steps to b, release there.
+  void drag(ImVec2 a, ImVec2 b, int steps = 8) {
+    hover(a);
+    ui.mouse_down();
+    frame();
+    for (int i = 1; i <= steps; ++i) {
+      const float t = float(i) / float(steps);
+      ui.mouse_move(ImVec2(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)));
+      frame();
+    }
+    ui.mouse_up();
+    frame();
+  }
+  // A key tap, then a frame with the key up so that the next tap is a new press.
+  void key(quorvane::imgui_compat::Key k, Mods mods = {}) {
+    ui.tap(k, mods);
+    frames(2);
+  }
+  void key_code(int code, Mods mods = {}) {
+    ui.tap_key_code(code, mods);
+    frames(2);
+  }
+  int atoms() const { return app.editor.graph.live_atom_count; }
+  int bonds() const { return app.editor.graph.live_bond_count; }
+  size_t undo_steps() const { return app.undo_stack.size(); }
+
+  ImGuiHarness ui;
+  AppState app;
+};
+
+}  // namespace qvtest
