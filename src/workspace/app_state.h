@@ -199,6 +199,7 @@ struct AppState {
   ShapeDrag shape_drag;
   HandDrag hand_drag;
   bool eraser_active = false;
+  bool eraser_recorded = false;  // the stroke has recorded its undo step
   float eraser_radius = 13;
   bool lasso_active = false;
   std::vector<quorvane::VecPt> lasso_points;

@@ -14,10 +14,21 @@ using namespace quorvane;
 
 namespace {
 
+// The stroke's one undo step, recorded before its first erasure, so that a stroke
+// that erases nothing records none.
+void record_stroke_step(AppState& app) {
+  if (app.eraser_recorded) return;
+  app.eraser_recorded = true;
+  --app.undo_suppression;
+  push_undo(app);
+  ++app.undo_suppression;
+}
+
 void erase_under_brush(ToolContext& ctx) {
   AppState& app = *ctx.app;
   const float r = app.eraser_radius;
   const AtomBondPick h = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, r, 0.8f * r);
+  if (h.atom >= 0 || h.bond >= 0) record_stroke_step(app);
   if (h.atom >= 0) {
     delete_atom(app, h.atom);
     app.atom_label_texts.erase(h.atom);
@@ -28,12 +39,16 @@ void erase_under_brush(ToolContext& ctx) {
     return;
   }
   const int arrow = arrow_at_screen_point(app, ctx.origin, ctx.local.x, ctx.local.y, r);
-  if (arrow > 0 && delete_arrow_object(app, arrow)) return;
+  if (arrow > 0) {
+    record_stroke_step(app);
+    if (delete_arrow_object(app, arrow)) return;
+  }
   const int id = object_at_screen_point(app, ctx.origin, ctx.local.x, ctx.local.y);
   Sheet* sheet = app.document.current_sheet();
   if (!sheet || id <= 0 || id == app.edited_fragment_id) return;
   const int index = sheet->object_index(id);
   if (index < 0 || sheet->objects[size_t(index)].as_fragment()) return;
+  record_stroke_step(app);
   sheet->objects.erase(sheet->objects.begin() + index);
   app.selection.objects.remove(id);
   if (app.selection.current_object == id) app.selection.current_object = -1;
@@ -58,9 +73,9 @@ void end_tool_strokes(AppState& app) {
 bool eraser_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
   if (ctx.hovered && ctx.left_pressed && !app.eraser_active) {
-    push_undo(app);
     ++app.undo_suppression;
     app.eraser_active = true;
+    app.eraser_recorded = false;
     app.selection.clear();
   }
   if (app.eraser_active && ctx.left_down) erase_under_brush(ctx);
