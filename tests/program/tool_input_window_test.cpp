@@ -1,0 +1,174 @@
+// Real input reaching the editor tools: the program runs in a window under Xvfb,
+// xdotool presses keys and the mouse button there, and regions of the presented
+// frames are compared before and after (ink where the tools drew, blank again
+// after Ctrl+Z).
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "program/program_session.h"
+#include "support/oracle.h"
+#include "workspace/app_state.h"
+
+using qvtest::ScratchFolder;
+using quorvane::test::have_program;
+using quorvane::test::run_command;
+
+namespace {
+
+struct Frame {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  // Pixels of the box that are not near white (ink of any colour).
+  int marked(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        n += p[0] < 200 || p[1] < 200 || p[2] < 200;
+      }
+    return n;
+  }
+  // Pixels darker than 110 on average inside the box.
+  int ink(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        n += p[0] + p[1] + p[2] < 3 * 110;
+      }
+    return n;
+  }
+};
+
+class ToolInputWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+    ASSERT_TRUE(session.start({}));
+    app = session.app();
+    for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  }
+  void TearDown() override { session.finish(); }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(session.run_frame());
+  }
+  // xdotool aimed at the program's window; the frames after it let the window
+  // take the events.
+  void xdo(const std::string& args) {
+    ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' " + args + " >/dev/null 2>&1").status, 0)
+        << args;
+    frames(3);
+  }
+  // The window library reads the pointer from a cached global position that only
+  // device events refresh, and a warped pointer sends none; a click of button 8,
+  // which nothing here uses, makes the new position count.
+  void move(int x, int y) {
+    xdo("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+    ASSERT_EQ(run_command("xdotool click 8").status, 0);
+    frames(3);
+  }
+  // Down and up in separate frames: both in one event poll would never show the
+  // key as pressed.
+  void key(const std::string& keys) {
+    xdo("keydown " + keys);
+    xdo("keyup " + keys);
+  }
+  void button(bool down) {
+    ASSERT_EQ(run_command(std::string("xdotool ") + (down ? "mousedown" : "mouseup") + " 1").status, 0);
+    frames(3);
+  }
+  Frame capture(const std::string& name) {
+    const std::string png = work.file(name);
+    app->capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
+    session.run_frame();
+    Frame f;
+    int n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &f.w, &f.h, &n, 3);
+    if (!px) return f;
+    f.rgb.assign(px, px + size_t(f.w) * size_t(f.h) * 3);
+    stbi_image_free(px);
+    return f;
+  }
+  // A spot of the page well away from the start-up structure (upper left).
+  void free_spot(int& x, int& y) const {
+    x = int(app->canvas_origin.x + 0.62f * app->canvas_size.x);
+    y = int(app->canvas_origin.y + 0.62f * app->canvas_size.y);
+  }
+
+  ScratchFolder work;
+  qvtest::ScopedEnv state{"LOCALAPPDATA", work.path()};
+  qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
+  qvtest::ScopedExeFolder exe{work.path()};
+  ProgramSession session;
+  AppState* app = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ToolInputWindow, JAndAClickDrawASecondBenzeneThereAndCtrlZTakesItAway) {
+  const int start_atoms = app->editor.graph.live_atom_count;
+  ASSERT_EQ(start_atoms, 6);
+  int x = 0, y = 0;
+  free_spot(x, y);
+  const Frame before = capture("before.png");
+  ASSERT_EQ(before.w, 1280);
+  EXPECT_LT(before.ink(x - 40, y - 40, x + 40, y + 40), 5) << "the spot is not blank";
+
+  move(x, y);
+  key("j");
+  EXPECT_EQ(app->current_tool, TOOL_RING);
+  button(true);
+  button(false);
+  frames(3);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 12);
+  const Frame ring = capture("ring.png");
+  EXPECT_GT(ring.ink(x - 40, y - 40, x + 40, y + 40), 60) << "no ring drawn at the click";
+
+  move(x + 300, y + 200);  // the Ring tool's preview follows the mouse
+  key("ctrl+z");
+  frames(3);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 6);
+  const Frame undone = capture("undone.png");
+  EXPECT_LT(undone.ink(x - 40, y - 40, x + 40, y + 40), 5) << "the ring is still there";
+}
+
+TEST_F(ToolInputWindow, ADragWithTheDrawToolMakesABondAndALetterOverItsEndSetsTheElement) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  const Frame before = capture("blank.png");
+  EXPECT_EQ(before.marked(x - 30, y - 30, x + 30, y + 30), 0);
+  move(x, y);
+  key("x");
+  EXPECT_EQ(app->current_tool, TOOL_DRAW_ATOM);
+  button(true);
+  for (int i = 1; i <= 4; ++i) move(x + 12 * i, y);
+  button(false);
+  ASSERT_EQ(app->editor.graph.live_atom_count, 8);
+  // The bond snaps to one standard length along the drag.
+  int end = -1;
+  for (int32_t a : app->editor.graph.atom_slots()) end = a;
+  const quorvane::AtomRecord& e = app->editor.graph.atoms[size_t(end)];
+  const int ex = int(app->canvas_origin.x + app->graph_offset.x + app->graph_scale * e.x);
+  const int ey = int(app->canvas_origin.y + app->graph_offset.y + app->graph_scale * e.y);
+  EXPECT_GT(ex, x + 5);
+  EXPECT_NEAR(ey, y, 2);
+  move(x + 200, y + 150);
+  const Frame bond = capture("bond.png");
+  EXPECT_GT(bond.marked(x, y - 4, ex, y + 4), 2 * (ex - x) / 3) << "no bond drawn along the drag";
+
+  // O over the bond's free end makes that atom an oxygen: its label appears there.
+  move(ex, ey);
+  key("o");
+  EXPECT_EQ(app->editor.graph.atoms[size_t(end)].elem, 8);
+  move(x + 200, y + 150);
+  const Frame oxygen = capture("oxygen.png");
+  EXPECT_GT(oxygen.ink(ex - 6, ey - 9, ex + 24, ey + 9), bond.ink(ex - 6, ey - 9, ex + 24, ey + 9) + 10)
+      << "no label at the bond's end";
+  key("ctrl+z");
+  EXPECT_EQ(app->editor.graph.atoms[size_t(end)].elem, 6);
+}
