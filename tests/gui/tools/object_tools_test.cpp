@@ -1,0 +1,131 @@
+// Scripted gestures of the sheet-object and marking tools through the canvas
+// window: shapes, texts, the hand, the highlight and abbreviation brushes and
+// the atom map.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tool_rig.h"
+
+using quorvane::imgui_compat::Key;
+using qvtest::ToolRig;
+
+namespace {
+
+int graphics(const AppState& app) {
+  int n = 0;
+  for (const quorvane::SheetObject& o : app.document.sheets[0].objects) n += o.as_graphic() != nullptr;
+  return n;
+}
+
+void place_benzene(ToolRig& rig, float x, float y) {
+  rig.hover(rig.at(x, y));
+  rig.key(Key::J);
+  rig.click(rig.at(x, y));
+}
+
+}  // namespace
+
+TEST(ShapeTool, ClicksAndDragsByKind) {
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    float dx, dy;
+    int added;
+  };
+  const Case cases[] = {
+      {"a rectangle click without a drag adds nothing", 1, 0, 0, 0},
+      {"a rectangle drag adds one", 1, 80, 50, 1},
+      {"a plus click adds a plus at the click", 3, 0, 0, 1},
+      {"a line drag adds one", 0, 90, 0, 1},
+      {"a square bracket drag adds the pair", 5, 20, 120, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolRig rig;
+    rig.app.current_tool = TOOL_SHAPE;
+    rig.app.shape_settings.kind = c.kind;
+    const ImVec2 a = rig.at(400, 300);
+    if (c.dx == 0 && c.dy == 0)
+      rig.click(a);
+    else
+      rig.drag(a, ImVec2(a.x + c.dx, a.y + c.dy));
+    EXPECT_EQ(graphics(rig.app), c.added);
+    EXPECT_EQ(rig.undo_steps(), c.added > 0 ? 1u : 0u);
+    EXPECT_FALSE(rig.app.shape_drag.active);
+  }
+}
+
+TEST(TextTool, AClickOnEmptyCanvasOpensANewTextAndOneOnAnAtomItsLabel) {
+  ToolRig rig;
+  rig.app.current_tool = TOOL_DRAW_ATOM;
+  rig.click(rig.at(300, 300));
+  rig.app.current_tool = TOOL_TEXT;
+  rig.click(rig.at(600, 400));
+  EXPECT_TRUE(rig.app.inline_edit_active);
+  EXPECT_EQ(rig.app.label_edit_atom, -1);
+  EXPECT_EQ(rig.app.text_edit_target, -1);
+  rig.key(Key::Escape);
+  EXPECT_FALSE(rig.app.inline_edit_active);
+  rig.app.current_tool = TOOL_TEXT;
+  rig.click(rig.atom_point(0));
+  EXPECT_TRUE(rig.app.inline_edit_active);
+  EXPECT_EQ(rig.app.label_edit_atom, 0);
+  EXPECT_TRUE(rig.app.undo_stack.size() == 1u);  // opening edits nothing
+}
+
+TEST(HandTool, ADragPansTheViewWithoutAnUndoStep) {
+  ToolRig rig;
+  rig.app.current_tool = TOOL_HAND;
+  const quorvane::VecPt before = rig.app.view_pan;
+  rig.drag(rig.at(400, 300), rig.at(460, 340));
+  EXPECT_NEAR(rig.app.view_pan.x - before.x, 60, 1);
+  EXPECT_NEAR(rig.app.view_pan.y - before.y, 40, 1);
+  EXPECT_EQ(rig.undo_steps(), 0u);
+}
+
+TEST(HighlightBrush, OneStrokeOverARingIsOneHighlightAndOneUndoStep) {
+  ToolRig rig;
+  place_benzene(rig, 300, 300);
+  const size_t steps = rig.undo_steps();
+  rig.app.current_tool = TOOL_HIGHLIGHT_BRUSH;
+  rig.app.highlight_radius = 40;
+  rig.drag(rig.at(260, 280), rig.at(340, 320), 20);
+  EXPECT_EQ(rig.undo_steps(), steps + 1);
+  EXPECT_EQ(rig.app.undo_suppression, 0);
+  ASSERT_FALSE(rig.app.editor.graph.highlights.empty());
+  EXPECT_EQ(rig.app.editor.graph.highlights.size(), 1u);
+  rig.key(Key::Z, {.ctrl = true});
+  EXPECT_TRUE(rig.app.editor.graph.highlights.empty());
+}
+
+TEST(AtomMapTool, PairsAcrossMoleculesButNotWithinOne) {
+  ToolRig rig;
+  rig.app.current_tool = TOOL_DRAW_ATOM;
+  rig.click(rig.at(250, 300));
+  rig.click(rig.atom_point(0));  // atoms 0 and 1 bonded
+  rig.click(rig.at(600, 300));   // atom 2 alone
+  ASSERT_EQ(rig.atoms(), 3);
+  rig.app.current_tool = TOOL_ATOM_MAP;
+  const auto& atoms = rig.app.editor.graph.atoms;
+  // The first atom twice cancels.
+  rig.click(rig.atom_point(0));
+  rig.click(rig.atom_point(0));
+  EXPECT_EQ(rig.app.status_text, "mapping cancelled");
+  EXPECT_EQ(atoms[0].atom_map, 0);
+  // Two atoms of one molecule: refused.
+  rig.click(rig.atom_point(0));
+  rig.click(rig.atom_point(1));
+  EXPECT_EQ(rig.app.status_text.rfind("both atoms are in the SAME molecule", 0), 0u) << rig.app.status_text;
+  EXPECT_EQ(atoms[1].atom_map, 0);
+  // Across molecules both get one number.
+  rig.click(rig.atom_point(0));
+  rig.click(rig.atom_point(2));
+  EXPECT_GT(atoms[0].atom_map, 0);
+  EXPECT_EQ(atoms[2].atom_map, atoms[0].atom_map);
+  // Escape drops a pairing in progress.
+  rig.click(rig.atom_point(1));
+  EXPECT_GE(rig.app.map_pick.atom, 0);
+  rig.key(Key::Escape);
+  EXPECT_EQ(rig.app.map_pick.atom, -1);
+}
