@@ -7,6 +7,7 @@
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
 #include "gui/clipboard/clipboard_copy.h"
+#include "gui/tools/delete_commands.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/open_by_type.h"
 #include "gui/menus/style_presets.h"
@@ -58,6 +59,7 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
+  install_tool_commands();
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

@@ -1,0 +1,147 @@
+// Deleting the selection, cut, joining atoms and the object flip on a small
+// structure and sheet, with the editor's change callback recording undo steps as
+// the program does.
+#include "gui/tools/delete_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "edit/edit_helpers.h"
+#include "gui/commands/command_hooks.h"
+#include "gui/tools/selection_queries.h"
+#include "workspace/app_state.h"
+#include "workspace/placement.h"
+#include "workspace/undo_history.h"
+
+using namespace quorvane;
+
+namespace {
+
+// A chain of four carbons 0-1-2-3 and, on the sheet, an arrow and a rectangle.
+struct Scene {
+  AppState app;
+  int arrow = -1, rect = -1;
+  Scene() {
+    app.editor.on_change = [this] { push_undo(app); };
+    MoleculeGraph& g = app.editor.graph;
+    for (int i = 0; i < 4; ++i) g.add_atom(6, 0, 0, 0, float(i), 0, false, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) g.add_bond(i, i + 1, 1);
+    PlacedArrow a;
+    a.x2 = 20;
+    a.cx = 10;
+    arrow = add_arrow_to_sheet(app, a);
+    PlacedGraphic r;
+    r.id = app.document.take_next_object_id();
+    r.kind = 1;
+    r.x = 40, r.y = 10, r.w = 20, r.h = 10;
+    rect = r.id;
+    app.document.sheets[0].objects.emplace_back(r);
+    ++app.frame_count;
+  }
+  int objects() const { return int(app.document.sheets[0].objects.size()); }
+};
+
+}  // namespace
+
+TEST(DeleteSelection, SelectedAtomsBondsArrowsAndObjectsGoAsOneStep) {
+  Scene s;
+  Selection& sel = s.app.selection;
+  sel.atoms.insert(3);
+  sel.current_atom = 0;  // a current atom beside a non-empty set is left alone
+  sel.bonds.insert(0);
+  sel.current_bond = 1;  // the current bond goes too
+  sel.arrows.insert(s.arrow);
+  sel.objects.insert(s.rect);
+  const int before = s.objects();
+  cmd_delete_selection(s.app);
+  const MoleculeGraph& g = s.app.editor.graph;
+  EXPECT_TRUE(g.is_atom_live(0));
+  EXPECT_FALSE(g.is_atom_live(3));
+  EXPECT_FALSE(g.is_bond_live(0));
+  EXPECT_FALSE(g.is_bond_live(1));
+  EXPECT_EQ(s.objects(), before - 2);
+  EXPECT_EQ(s.app.undo_stack.size(), 1u);
+  EXPECT_EQ(sel.current_atom, -1);
+  EXPECT_TRUE(sel.atoms.empty());
+  undo(s.app);
+  EXPECT_EQ(s.app.editor.graph.live_atom_count, 4);
+  EXPECT_EQ(s.app.editor.graph.live_bond_count, 3);
+  EXPECT_EQ(s.objects(), before);
+}
+
+TEST(DeleteSelection, NothingOrOnlyDeadIdsSelectedChangesNothing) {
+  Scene s;
+  cmd_delete_selection(s.app);
+  s.app.selection.atoms.insert(40);
+  s.app.selection.bonds.insert(41);
+  s.app.selection.arrows.insert(4242);
+  s.app.selection.current_object = 999;
+  cmd_delete_selection(s.app);
+  EXPECT_TRUE(s.app.undo_stack.empty());
+  EXPECT_EQ(s.app.editor.graph.live_atom_count, 4);
+}
+
+TEST(DeleteSelection, BondsBeforeAtomsAndAnAtomsBondsGoWithIt) {
+  Scene s;
+  s.app.selection.atoms.insert(1);
+  s.app.selection.atoms.insert(2);
+  s.app.selection.bonds.insert(1);  // between 1 and 2
+  cmd_delete_selection(s.app);
+  EXPECT_EQ(s.app.editor.graph.live_atom_count, 2);
+  EXPECT_EQ(s.app.editor.graph.live_bond_count, 0);
+}
+
+TEST(CutCommand, CopiesThenDeletesInOneStep) {
+  Scene s;
+  s.app.selection.atoms.insert(0);
+  s.app.selection.atoms.insert(1);
+  cmd_cut(s.app);
+  EXPECT_TRUE(s.app.internal_clipboard.has_content);
+  EXPECT_EQ(s.app.internal_clipboard.graph.live_atom_count, 2);
+  EXPECT_EQ(s.app.editor.graph.live_atom_count, 2);
+  EXPECT_EQ(s.app.undo_stack.size(), 1u);
+}
+
+TEST(ConnectAtoms, JoinsRestylesOrRefuses) {
+  Scene s;
+  connect_atoms(s.app, 0, 3);
+  const int32_t ring_bond = any_bond_between(s.app.editor.graph, 0, 3);
+  ASSERT_GE(ring_bond, 0);
+  EXPECT_EQ(s.app.editor.graph.live_bond_count, 4);
+  // Already bonded: the bond takes the style instead of a second bond.
+  s.app.draw_bond_style = 1;
+  connect_atoms(s.app, 0, 1);
+  EXPECT_EQ(s.app.editor.graph.live_bond_count, 4);
+  EXPECT_EQ(s.app.editor.graph.bonds[0].order, 2);
+  // The hydrogen-bond style draws a hydrogen bond.
+  s.app.draw_bond_style = 11;
+  connect_atoms(s.app, 0, 2);
+  const int32_t h = any_bond_between(s.app.editor.graph, 0, 2);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(s.app.editor.graph.bonds[size_t(h)].bond_type, BT_HYDROGEN);
+  connect_atoms(s.app, 1, 1);
+  EXPECT_EQ(s.app.status_text, "could not draw a bond between those atoms");
+}
+
+TEST(FlipObject, AnUnselectedShapeTurnsAboutItsOwnCentreAndAnUnknownIdDoesNothing) {
+  Scene s;
+  flip_object(s.app, 9999, true);
+  EXPECT_TRUE(s.app.undo_stack.empty());
+  PlacedArrow* a = s.app.document.sheets[0].object_by_id(s.arrow)->get_if<PlacedArrow>();
+  flip_object(s.app, s.arrow, true);
+  EXPECT_FLOAT_EQ(a->x1, 20);
+  EXPECT_FLOAT_EQ(a->x2, 0);
+  EXPECT_EQ(s.app.undo_stack.size(), 1u);
+}
+
+TEST(ToolCommands, InstalledForTheContextMenus) {
+  install_tool_commands();
+  CommandHooks& h = command_hooks();
+  EXPECT_TRUE(h.delete_selection);
+  EXPECT_TRUE(h.flip_object);
+  ASSERT_TRUE(h.refit_spline);
+  PlacedArrow a;
+  a.x2 = 10;
+  a.nodes = {5, 3};
+  h.refit_spline(a);
+  EXPECT_EQ(a.spline.size(), 14u);
+}
