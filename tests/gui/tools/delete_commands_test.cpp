@@ -23,7 +23,7 @@ struct Scene {
   Scene() {
     app.editor.on_change = [this] { push_undo(app); };
     MoleculeGraph& g = app.editor.graph;
-    for (int i = 0; i < 4; ++i) g.add_atom(6, 0, 0, 0, float(i), 0, false, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) g.add_atom(6, 0, 0, 0, -1, 0, false, float(i), 0);
     for (int i = 0; i < 3; ++i) g.add_bond(i, i + 1, 1);
     PlacedArrow a;
     a.x2 = 20;

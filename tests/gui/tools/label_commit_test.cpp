@@ -15,8 +15,8 @@ struct Commit {
   AppState app;
   explicit Commit(const char* typed) {
     app.editor.on_change = [this] { push_undo(app); };
-    app.editor.graph.add_atom(6, 0, 0, 0, 0, 0, false, 0, 0, 0);
-    app.editor.graph.add_atom(6, 0, 0, 0, 0, 0, false, 1, 0, 0);
+    app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
+    app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 1, 0);
     app.editor.graph.add_bond(0, 1, 1);
     app.current_tool = TOOL_DRAW_ATOM;
     begin_atom_label_edit(app, 0);
@@ -120,7 +120,7 @@ TEST(LabelCommit, AGroupSaysSoAndAnUnchangedLabelRecordsNoStep) {
 
 TEST(LabelCommit, AnAtomDeletedWhileTheEditorWasOpenOnlyClosesIt) {
   AppState app;
-  app.editor.graph.add_atom(6, 0, 0, 0, 0, 0, false, 0, 0, 0);
+  app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
   begin_atom_label_edit(app, 0);
   std::snprintf(app.label_edit_text, sizeof app.label_edit_text, "%s", "N");
   app.editor.graph.remove_atom(0);
