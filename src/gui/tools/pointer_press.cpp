@@ -8,6 +8,7 @@
 #include "edit/atom_edits.h"
 #include "edit/atom_geometry.h"
 #include "gui/commands/command_targets.h"
+#include "gui/commands/cycle_commands.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
@@ -499,6 +500,7 @@ void pointer_tool_right_click(ToolContext& ctx) {
       if (take) c.rings.push_back(ring);
     }
   }
+  float fraction = 0;  // along a catalytic-cycle arc that was hit
   auto selected_atom = [&](int a) {
     const std::vector<int> s = selected_atoms_incl_bond_ends(app);
     return std::find(s.begin(), s.end(), a) != s.end();
@@ -523,8 +525,13 @@ void pointer_tool_right_click(ToolContext& ctx) {
     sel.current_arrow = arrow;
     c.kind = 2;
     c.id = arrow;
+  } else if (CycleArrowRole arc; pick_cycle_arc(app, p.x, p.y, &arc, &fraction)) {
+    c.kind = 5;
+    c.cycle = arc.cycle;
+    c.step = arc.step;
+    c.branch = arc.branch;
+    c.arc_position = fraction;
   } else {
-    // Catalytic-cycle arcs are not hit-tested until the cycle layout exists.
     const int o = object_at_screen_point(app, ctx.origin, p.x, p.y);
     if (o <= 0 || o == app.edited_fragment_id) {
       c.kind = 4;
