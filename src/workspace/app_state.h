@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -200,6 +201,8 @@ struct AppState {
   HandDrag hand_drag;
   bool eraser_active = false;
   bool eraser_recorded = false;  // the stroke has recorded its undo step
+  // The state before a brush stroke, recorded as its undo step at its first change.
+  std::optional<quorvane::UndoSnapshot> stroke_undo;
   float eraser_radius = 13;
   bool lasso_active = false;
   std::vector<quorvane::VecPt> lasso_points;

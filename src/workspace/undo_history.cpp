@@ -48,14 +48,18 @@ void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& s) {
   app.canvas_cache_valid = false;
 }
 
+void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot) {
+  app.last_undo_frame = app.frame_count;
+  ++app.edit_count;
+  app.undo_stack.push_back(std::move(snapshot));
+  if (app.undo_stack.size() > kUndoLimit) app.undo_stack.erase(app.undo_stack.begin());
+  app.redo_stack.clear();
+}
+
 void push_undo(AppState& app) {
   if (app.undo_suppression > 0) return;
   if (app.frame_count == app.last_undo_frame) return;
-  app.last_undo_frame = app.frame_count;
-  ++app.edit_count;
-  app.undo_stack.push_back(capture_undo_snapshot(app));
-  if (app.undo_stack.size() > kUndoLimit) app.undo_stack.erase(app.undo_stack.begin());
-  app.redo_stack.clear();
+  record_undo_snapshot(app, capture_undo_snapshot(app));
 }
 
 void undo(AppState& app) {

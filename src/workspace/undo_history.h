@@ -8,6 +8,10 @@ quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app);
 void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& snapshot);
 // Records a step before a change, unless suppressed or already done this frame.
 void push_undo(AppState& app);
+// Records a snapshot taken before the change (a stroke that is one step only once
+// it has changed something); the same limits as push_undo apply, but not the
+// suppression.
+void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot);
 void undo(AppState& app);
 void redo(AppState& app);
 void clear_history(AppState& app);

@@ -14,6 +14,8 @@ using namespace quorvane;
 
 namespace {
 
+void record_stroke_step(AppState& app);
+
 void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
   GraphWithStyle& ed = app.editor;
@@ -38,7 +40,7 @@ void brush_step(ToolContext& ctx) {
     }
   if (atoms.empty() && bonds.empty()) return;
   if (app.highlight_stroke < 0) {
-    remove_highlight(ed, atoms, bonds);
+    if (remove_highlight(ed, atoms, bonds) > 0) record_stroke_step(app);
     return;
   }
   bool appended = false;
@@ -54,13 +56,21 @@ void brush_step(ToolContext& ctx) {
       app.highlight_stroke_bonds.push_back(b);
       appended = true;
     }
+  if (appended) record_stroke_step(app);  // the snapshot is from before the stroke
   if (appended)
     add_highlight(ed, app.highlight_stroke_atoms, app.highlight_stroke_bonds, int32_t(hs.colour), hs.size,
                   hs.mark_factor, hs.in_front, hs.mark_style, hs.atom_marks);
 }
 
+// The stroke's one undo step, recorded at its first change.
+void record_stroke_step(AppState& app) {
+  if (!app.stroke_undo) return;
+  record_undo_snapshot(app, std::move(*app.stroke_undo));
+  app.stroke_undo.reset();
+}
+
 void start_stroke(AppState& app, int direction) {
-  push_undo(app);
+  app.stroke_undo = capture_undo_snapshot(app);
   ++app.undo_suppression;
   app.highlight_stroke = direction;
   app.highlight_stroke_atoms.clear();
@@ -72,6 +82,7 @@ void start_stroke(AppState& app, int direction) {
 void end_highlight_stroke(AppState& app) {
   if (app.highlight_stroke == 0) return;
   app.highlight_stroke = 0;
+  app.stroke_undo.reset();
   app.highlight_stroke_atoms.clear();
   app.highlight_stroke_bonds.clear();
   app.undo_suppression = std::max(app.undo_suppression - 1, 0);

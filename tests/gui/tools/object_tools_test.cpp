@@ -3,6 +3,7 @@
 // the atom map.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tool_rig.h"
@@ -128,4 +129,53 @@ TEST(AtomMapTool, PairsAcrossMoleculesButNotWithinOne) {
   EXPECT_GE(rig.app.map_pick.atom, 0);
   rig.key(Key::Escape);
   EXPECT_EQ(rig.app.map_pick.atom, -1);
+}
+
+TEST(BrushStrokes, AStrokeOverNothingRecordsNoStepAndToolChangesEndIt) {
+  for (int tool : {TOOL_HIGHLIGHT_BRUSH, TOOL_ABBREV_BRUSH, TOOL_ERASER}) {
+    SCOPED_TRACE(tool);
+    ToolRig rig;
+    place_benzene(rig, 300, 300);
+    const size_t steps = rig.undo_steps();
+    rig.app.current_tool = tool;
+    rig.drag(rig.at(700, 550), rig.at(800, 600));
+    EXPECT_EQ(rig.undo_steps(), steps);
+    EXPECT_EQ(rig.app.undo_suppression, 0);
+    EXPECT_FALSE(rig.app.stroke_undo.has_value());
+  }
+}
+
+TEST(AbbreviationBrush, ASweepOverAKnownGroupContractsItOnceAsOneStep) {
+  ToolRig rig;
+  rig.app.view_zoom *= 3;
+  rig.frame();
+  rig.app.current_tool = TOOL_DRAW_ATOM;
+  rig.click(rig.at(300, 300));
+  rig.hover(rig.atom_point(0));
+  rig.key(Key::Y, {.shift = true});  // a Boc group on the atom
+  ASSERT_GT(rig.atoms(), 5);
+  const size_t steps = rig.undo_steps();
+  rig.app.current_tool = TOOL_ABBREV_BRUSH;
+  rig.app.abbrev_radius = 30;
+  // Sweep over the ring atoms.
+  ImVec2 far = rig.atom_point(1);
+  for (int a = 1; a < rig.atoms(); ++a) {
+    const ImVec2 p = rig.atom_point(a);
+    if (std::hypot(p.x - rig.atom_point(0).x, p.y - rig.atom_point(0).y) >
+        std::hypot(far.x - rig.atom_point(0).x, far.y - rig.atom_point(0).y))
+      far = p;
+  }
+  rig.drag(far, rig.atom_point(1), 10);
+  EXPECT_EQ(rig.app.status_text.rfind("contracted ", 0), 0u) << rig.app.status_text;
+  const size_t contracted = rig.app.editor.graph.contractions.size();
+  EXPECT_GE(contracted, 1u);
+  EXPECT_EQ(rig.undo_steps(), steps + 1);
+  // Again over the contracted group: nothing changes, nothing is recorded.
+  rig.app.status_text.clear();
+  rig.drag(far, rig.atom_point(1), 10);
+  EXPECT_EQ(rig.app.editor.graph.contractions.size(), contracted);
+  EXPECT_TRUE(rig.app.status_text.empty());
+  EXPECT_EQ(rig.undo_steps(), steps + 1);
+  rig.key(Key::Z, {.ctrl = true});
+  EXPECT_TRUE(rig.app.editor.graph.contractions.empty());
 }
