@@ -179,3 +179,30 @@ TEST(AbbreviationBrush, ASweepOverAKnownGroupContractsItOnceAsOneStep) {
   rig.key(Key::Z, {.ctrl = true});
   EXPECT_TRUE(rig.app.editor.graph.contractions.empty());
 }
+
+TEST(CoordSphereTool, AClickPlacesTheComplexAsOneStepAndAnImpossiblePlanOnlyReports) {
+  ToolRig rig;
+  rig.app.current_tool = TOOL_COORD_SPHERE;
+  rig.click(rig.at(400, 300));
+  ASSERT_GT(rig.atoms(), 1);
+  EXPECT_EQ(rig.undo_steps(), 1u);
+  EXPECT_EQ(rig.app.status_text.rfind("placed as ", 0), 0u) << rig.app.status_text;
+  const int metal = rig.app.selection.current_atom;
+  ASSERT_GE(metal, 0);
+  EXPECT_EQ(rig.app.editor.graph.atoms[size_t(metal)].elem, rig.app.coord_sphere_settings.metal);
+  // No element: the planner's message, nothing placed.
+  const int atoms = rig.atoms();
+  rig.app.coord_sphere_settings.metal = 0;
+  rig.click(rig.at(700, 500));
+  EXPECT_EQ(rig.atoms(), atoms);
+  EXPECT_EQ(rig.app.status_text, "no such element");
+  EXPECT_EQ(rig.undo_steps(), 1u);
+  // A right click returns to the Select tool.
+  rig.hover(rig.at(700, 500));
+  rig.ui.mouse_down(1);
+  rig.frame();
+  rig.ui.mouse_up(1);
+  rig.frame();
+  EXPECT_EQ(rig.app.current_tool, TOOL_SELECT);
+  EXPECT_EQ(rig.atoms(), atoms);
+}
