@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/command_fixtures.h"
+#include "gui/commands/atom_number_labels.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
 #include "gui/menu_walk.h"
@@ -41,18 +42,20 @@ TEST_F(ContextMenuTest, StructureMenuItemsFollowTheTarget) {
   EXPECT_TRUE(walk.enabled("Group"));
   EXPECT_FALSE(walk.enabled("Ungroup"));
   EXPECT_FALSE(walk.enabled("Crossing"));
-  EXPECT_FALSE(walk.enabled("Copy SMILES")) << "no clipboard installed";
   EXPECT_TRUE(walk.entry("Isotope"));
   EXPECT_FALSE(walk.entry("Frame Text"));
   EXPECT_FALSE(walk.entry("Ring Color"));
   EXPECT_TRUE(walk.entry("Contract Group Here"));
+  EXPECT_FALSE(walk.enabled("Delete")) << "no delete installed";
 
-  bool copied = false;
-  command_hooks().copy = [&](AppState&) { copied = true; };
+  bool deleted = false;
+  command_hooks().delete_selection = [&](AppState&) { deleted = true; };
   walk.frame();
-  EXPECT_TRUE(walk.enabled("Copy SMILES"));
+  EXPECT_TRUE(walk.enabled("Delete"));
+  ASSERT_TRUE(walk.enabled("Copy SMILES"));
   ASSERT_TRUE(walk.click("Copy SMILES"));
-  EXPECT_TRUE(copied);
+  EXPECT_TRUE(app.internal_clipboard.has_content);
+  EXPECT_FALSE(deleted);
   EXPECT_FALSE(walk.entry("Atom Properties...")) << "choosing an item closes the menu";
 }
 
@@ -92,7 +95,7 @@ TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   right_click_atom(app, 1);
   walk.open();
   ASSERT_TRUE(walk.hover("Atom Number"));
-  EXPECT_FALSE(walk.enabled("Set number...")) << "no prompt installed";
+  EXPECT_TRUE(walk.enabled("Set number..."));
   EXPECT_FALSE(walk.enabled("Clear number"));
   ASSERT_TRUE(walk.click("Number from here (click atoms)"));
   EXPECT_EQ(app.editor.graph.atom_numbers.at(1), "4");
@@ -190,7 +193,8 @@ TEST_F(ContextMenuTest, EmptySheetSelectAll) {
   app.context_target.kind = 4;
   app.context_target.menu_request = true;
   walk.open();
-  EXPECT_FALSE(walk.enabled("Paste"));
+  EXPECT_TRUE(walk.enabled("Paste"));
+  EXPECT_TRUE(walk.enabled("Paste SMILES (text)"));
   ASSERT_TRUE(walk.click("Select All"));
   EXPECT_EQ(app.selection.atoms.size(), 2u);
   EXPECT_TRUE(app.selection.arrows.contains(arrow));

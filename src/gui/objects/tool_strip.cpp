@@ -7,6 +7,8 @@
 
 #include "edit/bond_edits.h"
 #include "gui/commands/colour_menu.h"
+#include "gui/commands/context_menu.h"
+#include "gui/commands/orbital_panels.h"
 #include "gui/objects/element_picker.h"
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
@@ -125,9 +127,13 @@ void orbitals_button(Strip& st) {
       "it (p goes only on sp2/sp centres).\nNothing selected: arms the Orbital tool - click an atom and "
       "pick\nits orbitals next to the mouse. Right-click an atom works too.\nPose the drawing (Rotate in "
       "3D) to see them in perspective.");
-  // The orbital panels for a selection and for one atom belong to the orbital
-  // menus; until they are built the popup opens empty.
-  if (ImGui::BeginPopup("##orbitals_pop")) ImGui::EndPopup();
+  if (ImGui::BeginPopup("##orbitals_pop")) {
+    if (app.orbital_apply_to_selection)
+      orbital_selection_panel(app, selection_atom_ids(app));
+    else
+      orbital_atom_panel(app, app.orbital_target_atom);
+    ImGui::EndPopup();
+  }
 }
 
 void tool_buttons(Strip& st) {
@@ -175,9 +181,10 @@ void tool_buttons(Strip& st) {
         "Color\nPick a color for the current selection (atoms, bonds, arrow)\nAutomatic clears back to black");
     if (ImGui::BeginPopup("##color_picker")) {
       uint32_t colour = 0;
-      // Applying the colour to the selection is the colour command's; the popup
-      // closes once a colour is chosen.
-      if (color_picker_menu(app, &colour)) ImGui::CloseCurrentPopup();
+      if (color_picker_menu(app, &colour)) {
+        apply_color_to_selection(app, colour);
+        ImGui::CloseCurrentPopup();
+      }
       ImGui::EndPopup();
     }
   }
