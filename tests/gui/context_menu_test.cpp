@@ -6,9 +6,11 @@
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
+#include "gui/commands/group_summary.h"
 #include "gui/menu_walk.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
+#include "workspace/undo_history.h"
 
 using qvtest::MenuWalk;
 
@@ -200,4 +202,39 @@ TEST_F(ContextMenuTest, EmptySheetSelectAll) {
   EXPECT_TRUE(app.selection.arrows.contains(arrow));
   EXPECT_TRUE(app.selection.objects.contains(text));
   EXPECT_FALSE(app.selection.objects.contains(app.edited_fragment_id));
+}
+
+TEST_F(ContextMenuTest, GroupLineAndColourOfArrowsAndAtoms) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "c1ccccc1.O"));
+  quorvane::ElementCounts counts;
+  std::string text;
+  EXPECT_FALSE(group_summary(app, 0, counts, text));
+  EXPECT_TRUE(text.empty());
+  for (int32_t a : app.editor.graph.atom_slots())
+    if (app.editor.graph.atoms[size_t(a)].elem == 6) app.editor.graph.atoms[size_t(a)].group = 2;
+  ASSERT_TRUE(group_summary(app, 2, counts, text));
+  EXPECT_EQ(text, "C6H6");
+  right_click_atom(app, 0);
+  app.selection.atoms.insert(0);
+  walk.open();
+  EXPECT_TRUE(walk.enabled("Ungroup"));
+  char line[64];
+  std::snprintf(line, sizeof line, "Group: C6H6  (%.2f g/mol)", counts.average_mass());
+  EXPECT_TRUE(walk.entry(line));
+
+  // The colour reaches selected arrows as well as atoms, in one step.
+  app.editor.on_change = [this] { push_undo(app); };
+  quorvane::PlacedArrow arrow;
+  arrow.x2 = 20, arrow.cx = 10;
+  const int32_t id = add_arrow_to_sheet(app, arrow);
+  app.selection.arrows.insert(id);
+  qvtest::next_frame(app);
+  const size_t steps = app.undo_stack.size();
+  apply_color_to_selection(app, 0xef4444);
+  EXPECT_EQ(app.editor.graph.atoms[0].color, 0xef4444);
+  EXPECT_EQ(app.document.current_sheet()->object_by_id(id)->get<quorvane::PlacedArrow>().color, 0xef4444u);
+  EXPECT_EQ(app.undo_stack.size(), steps + 1);
+  app.selection.clear();
+  apply_color_to_selection(app, 0);
+  EXPECT_EQ(app.status_text.rfind("color: nothing selected", 0), 0u);
 }
