@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "edit/bond_edits.h"
+#include "gui/canvas/selection_helpers.h"
 #include "gui/commands/colour_menu.h"
 #include "gui/commands/context_menu.h"
 #include "gui/commands/orbital_panels.h"
@@ -98,16 +99,24 @@ void readout_switches(Strip& st) {
   if (any) st.gap();
 }
 
+// The selected atoms with both ends of every selected bond, ascending; the
+// current atom alone is no selection here (it gets the atom panel).
+std::vector<int32_t> orbital_selection(const AppState& app) {
+  std::vector<int32_t> atoms = selected_atoms_incl_bond_ends(app);
+  std::sort(atoms.begin(), atoms.end());
+  return atoms;
+}
+
 void orbitals_button(Strip& st) {
   AppState& app = st.app;
   st.slot(38 * st.s);
   if (quorvane::icon_button("orbitals", app.current_tool == TOOL_ORBITAL, st.button, IconGlyph::by_id())) {
     int32_t target = command_target_atom(app);
-    std::vector<int32_t> atoms = selection_atom_ids(app);
+    std::vector<int32_t> atoms = orbital_selection(app);
     if (atoms.empty() && target < 0) {
       enter_selected_fragment(app);
       target = command_target_atom(app);
-      atoms = selection_atom_ids(app);
+      atoms = orbital_selection(app);
     }
     if (atoms.empty() && target < 0) {
       if (app.current_tool == TOOL_ORBITAL) {
@@ -129,7 +138,7 @@ void orbitals_button(Strip& st) {
       "3D) to see them in perspective.");
   if (ImGui::BeginPopup("##orbitals_pop")) {
     if (app.orbital_apply_to_selection)
-      orbital_selection_panel(app, selection_atom_ids(app));
+      orbital_selection_panel(app, orbital_selection(app));
     else
       orbital_atom_panel(app, app.orbital_target_atom);
     ImGui::EndPopup();
