@@ -316,7 +316,9 @@ TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
     EXPECT_TRUE(entry(c.label).enabled);
     show(c.body, c.label);
     EXPECT_EQ(app->undo_stack.size(), steps + c.effect.undo_steps);
-    if (c.effect.status_prefix) EXPECT_EQ(status().rfind(c.effect.status_prefix, 0), 0u) << status();
+    if (c.effect.status_prefix) {
+      EXPECT_EQ(status().rfind(c.effect.status_prefix, 0), 0u) << status();
+    }
   }
 }
 
