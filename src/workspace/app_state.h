@@ -280,6 +280,13 @@ struct AppState {
   int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
   char badge_custom_label[32] = {};
   uint8_t energy_diagram_editor_tag = 0;  // 0: the Energy Diagram editor is closed
+  // A hybridisation chosen in the orbital menu before the atom had orbitals.
+  int32_t orbital_pending_atom = -1;
+  int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
+  // The atom-number prompt: its atom (-1 closed), open request and typed text.
+  int32_t number_prompt_atom = -1;
+  bool number_prompt_request = false;
+  char number_prompt_text[64] = {};
   int32_t crystal_import_choice = -1;
   bool toolstrip_horizontal = false;
   int32_t toolstrip_rows = 2;

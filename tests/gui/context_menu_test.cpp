@@ -113,6 +113,11 @@ TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   EXPECT_TRUE(walk.entry("this atom is 4"));
   ASSERT_TRUE(walk.click("Clear number"));
   EXPECT_FALSE(app.editor.graph.atom_numbers.count(1));
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Atom Number"));
+  ASSERT_TRUE(walk.click("Set number..."));
+  EXPECT_EQ(atom_number_prompt_atom(app), 1);
 }
 
 TEST_F(ContextMenuTest, RingColourEntriesPerRingUnderTheClick) {

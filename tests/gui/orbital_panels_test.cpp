@@ -131,7 +131,9 @@ TEST_F(OrbitalPanels, EachAtomEntryThatChangesSomethingIsOneUndoStep) {
     app.editor.graph.orbitals[0].color_rgb = 0xef4444;
     app.editor.graph.orbitals[0].phase = 1;
     open_atom(atom);
-    if (c.submenu) ASSERT_TRUE(walk.hover(c.submenu));
+    if (c.submenu) {
+      ASSERT_TRUE(walk.hover(c.submenu));
+    }
     ASSERT_TRUE(walk.click(c.label));
     EXPECT_TRUE(c.done(app, atom));
     EXPECT_EQ(steps(), 1u);
@@ -145,8 +147,8 @@ TEST_F(OrbitalPanels, AHybridisationChosenBeforeAnyOrbitalIsKeptUntilOneIsAdded)
   ASSERT_TRUE(walk.hover("Hybridisation"));
   ASSERT_TRUE(walk.click("sp3"));
   EXPECT_EQ(steps(), 0u) << "no orbital changed";
-  EXPECT_EQ(pending_hybridisation_atom(app), atom);
-  EXPECT_EQ(pending_hybridisation(app), 3);
+  EXPECT_EQ(app.orbital_pending_atom, atom);
+  EXPECT_EQ(app.orbital_pending_hybrid, 3);
   open_atom(atom);
   const menu_trace::Entry* model = nullptr;
   for (const menu_trace::Entry& e : walk.trace().entries)
@@ -159,10 +161,7 @@ TEST_F(OrbitalPanels, AHybridisationChosenBeforeAnyOrbitalIsKeptUntilOneIsAdded)
   ASSERT_TRUE(walk.click(offers[0].label));
   EXPECT_EQ(steps(), 1u);
   ASSERT_EQ(app.editor.graph.orbitals.size(), 1u);
-  EXPECT_EQ(pending_hybridisation_atom(app), -1);
-  // Another editor never sees this one's choice.
-  AppState other;
-  EXPECT_EQ(pending_hybridisation_atom(other), -1);
+  EXPECT_EQ(app.orbital_pending_atom, -1);
 }
 
 TEST_F(OrbitalPanels, SizeIsSharedByTheListedAtomsAndADragIsOneStep) {

@@ -13,8 +13,8 @@ bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label
 // Each atom clicked from now on takes the next number, starting at next.
 void start_click_numbering(AppState& app, int next);
 
-// The prompt in which an atom's number is typed, prefilled with its label. The
-// prompt belongs to the editor that opened it; it closes when the atom goes.
+// The prompt in which an atom's number is typed, prefilled with its label; it
+// closes when the atom goes.
 void open_atom_number_prompt(AppState& app, int32_t atom);
 // Drawn every frame by the canvas window; nothing while closed. Enter or "OK"
 // sets the typed label (an empty text clears it), Escape or "Cancel" keeps it.

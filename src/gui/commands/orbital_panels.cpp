@@ -19,18 +19,6 @@ namespace {
 
 constexpr double kStatusSeconds = 2.5;
 
-// The pending hybridisation belongs to one editor; a panel of another editor sees none.
-struct PendingHybridisation {
-  const AppState* owner = nullptr;
-  int32_t atom = -1;
-  int value = 0;
-};
-
-PendingHybridisation& pending() {
-  static PendingHybridisation p;
-  return p;
-}
-
 bool is_pi(uint8_t kind) { return kind == 5 || kind == 6; }
 
 bool on_atom(const OrbitalRecord& o, int32_t atom) {
@@ -88,11 +76,6 @@ void orbital_slider(AppState& app, const std::vector<int32_t>& atoms, const char
 
 }  // namespace
 
-int32_t pending_hybridisation_atom(const AppState& app) {
-  return pending().owner == &app ? pending().atom : -1;
-}
-
-int pending_hybridisation(const AppState& app) { return pending().owner == &app ? pending().value : 0; }
 
 std::vector<OrbitalChoice> orbital_choices_for_atoms(const AppState& app, const std::vector<int32_t>& atoms,
                                                      uint8_t kind, int& count, bool& all_present) {
@@ -191,11 +174,10 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
     text("Click or right-click ONE atom first");
     return;
   }
-  PendingHybridisation& wait = pending();
-  const bool waiting = wait.owner == &app && wait.atom == atom;
+  const bool waiting = app.orbital_pending_atom == atom;
   bool recorded = false;
   int h = recorded_hybridisation(g, atom, &recorded);
-  if (!recorded) h = waiting ? wait.value : 0;
+  if (!recorded) h = waiting ? app.orbital_pending_hybrid : 0;
   const std::string name = g.atoms[size_t(atom)].elem > 118 ? std::to_string(atom + 1) : quorvane::atom_ref_label(g, atom);
   text(name.c_str());
   const quorvane::AtomOrbitalModel model = quorvane::atom_orbital_model(g, atom, h);
@@ -211,7 +193,7 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
       const OrbitalRecord* have = quorvane::find_orbital(app.editor, c.record);
       ImGui::PushID(int(i));
       if (menu_trace::item(c.label.c_str(), nullptr, have != nullptr)) {
-        if (quorvane::toggle_orbital(app.editor, c.record) && waiting) wait = PendingHybridisation{};
+        if (quorvane::toggle_orbital(app.editor, c.record) && waiting) app.orbital_pending_atom = -1;
         have = quorvane::find_orbital(app.editor, c.record);
       }
       if (have && have->kind == 6) {
@@ -230,7 +212,8 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
     for (int v = 0; v < 4; ++v)
       if (menu_trace::item(kOverrides[v], nullptr, h == v)) {
         if (recorded) quorvane::set_atom_orbital_hybrid(app.editor, atom, v);
-        wait = PendingHybridisation{&app, atom, v};
+        app.orbital_pending_atom = atom;
+        app.orbital_pending_hybrid = v;
       }
     ImGui::EndMenu();
   }

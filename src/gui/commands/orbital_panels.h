@@ -34,8 +34,3 @@ void orbital_selection_panel(AppState& app, const std::vector<int32_t>& atoms);
 void orbital_atom_panel(AppState& app, int32_t atom);
 // Drawn only when the first listed atom carries an orbital.
 void orbital_size_controls(AppState& app, const std::vector<int32_t>& atoms);
-
-// The hybridisation chosen for an atom before it had orbitals (-1: none); the
-// atom panel offers that atom's orbitals with it until one is added.
-int32_t pending_hybridisation_atom(const AppState& app);
-int pending_hybridisation(const AppState& app);
