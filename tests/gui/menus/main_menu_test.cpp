@@ -279,12 +279,17 @@ TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
       {draw_edit_menu, "Copy", nullptr, nullptr, {0, "copied "}},
       {draw_edit_menu, "Copy as SMARTS", nullptr, nullptr, {0, "copied SMARTS: "}},
       {draw_edit_menu, "Paste SMILES (text)", nullptr, nullptr, {1, "pasted: "}},
+      {draw_edit_menu, "Paste", nullptr, nullptr, {1, nullptr}},
       {draw_edit_menu, "Paste SMARTS (as query)", nullptr, nullptr, {1, "pasted SMARTS query: "}},
       {draw_edit_menu, "Left edges", "Align", select_everything, {1, "aligned "}},
       {draw_edit_menu, "Horizontally (equal gaps)", "Distribute", select_everything, {1, nullptr}},
       {draw_edit_menu, "Auto columns", "Grid", select_everything, {1, nullptr}},
       {draw_edit_menu, "3 columns", "Grid", select_everything, {1, nullptr}},
       {draw_edit_menu, "Bring to Front", "Arrange", select_a_text, {1, nullptr}},
+      {draw_edit_menu, "Send to Back", "Arrange", select_a_text, {1, nullptr}},
+      {draw_edit_menu, "Send Bond Behind", "Crossing Bonds", select_a_crossing_bond, {1, "bond sent behind"}},
+      {draw_edit_menu, "Flip Vertical", nullptr, nullptr, {1, nullptr}},
+      {draw_edit_menu, "Rotate 180 about Vertical Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
       {draw_edit_menu, "Bring Bond in Front", "Crossing Bonds", select_a_crossing_bond, {1, "bond brought in front"}},
       {draw_edit_menu, "Flip Horizontal", nullptr, nullptr, {1, nullptr}},
       {draw_edit_menu, "Rotate 180 about Horizontal Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
@@ -294,6 +299,7 @@ TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
       {draw_structure_menu, "Add Explicit Hydrogens", nullptr, nullptr, {1, "explicit hydrogens added: "}},
       {draw_structure_menu, "Dearomatize (write Kekule orders)", nullptr, nullptr, {1, "bonds given Kekule orders: "}},
       {draw_structure_menu, "Aromatize", nullptr, nullptr, {0, "nothing to aromatize"}},
+      {draw_structure_menu, "Remove Explicit Hydrogens", nullptr, nullptr, {0, "no explicit hydrogens to remove"}},
   };
   for (const WiredCase& c : cases) {
     SCOPED_TRACE(c.label);
