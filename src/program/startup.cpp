@@ -6,7 +6,9 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
+#include "gui/canvas/structure_helpers.h"
 #include "gui/clipboard/clipboard_copy.h"
+#include "gui/commands/command_hooks.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/open_by_type.h"
 #include "gui/menus/style_presets.h"
@@ -58,6 +60,7 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
+  command_hooks().group_summary = group_summary;
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gui/command_fixtures.h"
+#include "gui/canvas/structure_helpers.h"
+#include "gui/commands/atom_number_labels.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
 #include "gui/menu_walk.h"
@@ -196,4 +198,29 @@ TEST_F(ContextMenuTest, EmptySheetSelectAll) {
   EXPECT_TRUE(app.selection.arrows.contains(arrow));
   EXPECT_TRUE(app.selection.objects.contains(text));
   EXPECT_FALSE(app.selection.objects.contains(app.edited_fragment_id));
+}
+
+TEST_F(ContextMenuTest, AGroupedStructureShowsItsFormulaAndMass) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  for (int32_t a : app.editor.graph.atom_slots()) app.editor.graph.atoms[size_t(a)].group = 3;
+  command_hooks().group_summary = group_summary;
+  right_click_atom(app, 0);
+  app.selection.atoms.insert(0);
+  walk.open();
+  EXPECT_TRUE(walk.entry("Group: C2H6O  (46.07 g/mol)"));
+}
+
+TEST_F(ContextMenuTest, ClickNumberingStampsLiveAtomsOnly) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  EXPECT_FALSE(number_atom_by_hand(app, 2)) << "numbering is off";
+  start_click_numbering(app, 7);
+  app.selection.current_atom = 2;
+  ASSERT_TRUE(number_atom_by_hand(app, 2));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(2), "7");
+  EXPECT_EQ(app.next_atom_number, 8);
+  EXPECT_EQ(app.selection.current_atom, -1);
+  ASSERT_TRUE(number_atom_by_hand(app, 0));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(0), "8");
+  for (int32_t dead : {-1, 3, 99}) EXPECT_FALSE(number_atom_by_hand(app, dead)) << dead;
+  EXPECT_EQ(app.next_atom_number, 9);
 }

@@ -12,3 +12,6 @@
 bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label);
 // Each atom clicked from now on takes the next number, starting at next.
 void start_click_numbering(AppState& app, int next);
+// While click numbering is on, a click on a live atom gives it the next number
+// (one undo step), counts on and clears the current atom; true when it used the click.
+bool number_atom_by_hand(AppState& app, int32_t atom);
