@@ -9,7 +9,9 @@
 #include "gui/canvas/structure_helpers.h"
 #include "gui/clipboard/clipboard_copy.h"
 #include "gui/commands/command_hooks.h"
+#include "gui/objects/editor_stubs.h"
 #include "gui/menus/about_window.h"
+#include "gui/menus/condition_icon_menu.h"
 #include "gui/menus/open_by_type.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
@@ -60,7 +62,10 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
-  command_hooks().group_summary = group_summary;
+  CommandHooks& hooks = command_hooks();
+  hooks.group_summary = group_summary;
+  hooks.condition_icon_menu = draw_condition_icon_menu;
+  hooks.online_lookup = [](AppState& a, const std::string&, quorvane::VecPt, bool) { stub_online_lookup(a); };
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "document/qvd_reader.h"
+#include "gui/commands/command_hooks.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/package_commands.h"
 #include "gui/menus/style_presets.h"
@@ -69,6 +70,11 @@ TEST_F(StartupTest, RunsInOrderAndLeavesACleanDocumentWithBenzene) {
   EXPECT_EQ(app->current_tool, 1);
   ASSERT_EQ(app->document.sheets.size(), 1u);
   EXPECT_EQ(app->editor.graph.live_atom_count, 6);
+  // The context menu's group line, condition art and online lookup are served.
+  const CommandHooks& hooks = command_hooks();
+  EXPECT_TRUE(hooks.group_summary && hooks.condition_icon_menu && hooks.online_lookup);
+  hooks.online_lookup(*app, "c1ccccc1", {0, 0}, false);
+  EXPECT_EQ(app->status_text, "online lookup is not available in the editor-only build");
   app_shutdown(*app);
   EXPECT_EQ(app->recovery, nullptr);
 }
