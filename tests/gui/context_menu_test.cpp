@@ -4,6 +4,7 @@
 
 #include "gui/command_fixtures.h"
 #include "gui/canvas/structure_helpers.h"
+#include "gui/canvas/text_display.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
@@ -223,4 +224,19 @@ TEST_F(ContextMenuTest, ClickNumberingStampsLiveAtomsOnly) {
   EXPECT_EQ(app.editor.graph.atom_numbers.at(0), "8");
   for (int32_t dead : {-1, 3, 99}) EXPECT_FALSE(number_atom_by_hand(app, dead)) << dead;
   EXPECT_EQ(app.next_atom_number, 9);
+}
+
+TEST_F(ContextMenuTest, FrameTextCountsEachSelectedTextOnce) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  quorvane::PlacedText note;
+  note.id = app.document.next_object_id++;
+  note.text = "note";
+  app.document.current_sheet()->objects.emplace_back(note);
+  right_click_atom(app, 0);
+  EXPECT_EQ(selected_text_count(app), 0);
+  app.selection.objects.insert(note.id);
+  app.selection.current_object = note.id;  // in the set and current: one text
+  EXPECT_EQ(selected_text_count(app), 1);
+  walk.open();
+  EXPECT_TRUE(walk.entry("Frame Text"));
 }

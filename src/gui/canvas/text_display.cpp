@@ -15,6 +15,7 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/objects/number_fields.h"
 #include "workspace/app_state.h"
+#include "workspace/placement.h"
 
 namespace quorvane {
 
@@ -233,6 +234,8 @@ ObjectBounds text_object_sheet_rect(const AppState& app, const PlacedText& t) {
   const SheetObject o(t);
   return sheet_object_bounds(&o, nullptr);
 }
+
+int selected_text_count(const AppState& app) { return int(selected_text_ids(app).size()); }
 
 void install_text_measurer(AppState& app) {
   MeasurerState& s = measurer_state();

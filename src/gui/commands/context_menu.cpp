@@ -16,6 +16,7 @@
 #include "edit/edit_frame.h"
 #include "edit/group_contraction.h"
 #include "edit/rgroup_rows.h"
+#include "gui/canvas/text_display.h"
 #include "gui/commands/arrange_commands.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/atom_dialogs.h"
@@ -316,11 +317,7 @@ void structure_menu(AppState& app) {
     if (h.condition_icon_menu) h.condition_icon_menu(app);
     ImGui::EndMenu();
   }
-  int texts = 0;
-  if (const quorvane::Sheet* s = app.document.current_sheet())
-    for (int32_t id : selected_object_ids(app))
-      if (const quorvane::SheetObject* o = s->object_by_id(id)) texts += o->get_if<quorvane::PlacedText>() ? 1 : 0;
-  if (texts > 0 && menu_trace::begin_menu("Frame Text")) {
+  if (selected_text_count(app) > 0 && menu_trace::begin_menu("Frame Text")) {
     const char* shapes[] = {"Box", "Rounded Box", "Circle"};
     for (int k = 0; k < 3; ++k)
       if (menu_trace::item(shapes[k])) frame_selected_texts(app, k, 1.2f);
