@@ -227,7 +227,7 @@ struct AppState {
   int32_t object_handle_drag = 0;  // the selection handle being dragged; 0 none
   HandleDragStart handle_drag;
   ContextTarget context_target;
-  int32_t cycle_handle_focus = -1;
+  CycleHandleFocus cycle_handle_focus;
   int32_t pending_arrow_preset = -1;
   bool arrow_preset_dropped = false;
   ChargeMarkDrag charge_mark_drag;
@@ -272,7 +272,6 @@ struct AppState {
   int32_t template_entry_index = -1;  // the Template tool's entry in that set
   char template_search[64] = {};
   // --- tool strip and sheet-object editing
-  bool element_changed = false;  // the picker stored a symbol; the canvas shows its badge
   int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
   uint32_t badge_colour = 0;     // 0: each item's colours
   int32_t badge_label_family = 0;

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "gui/command_fixtures.h"
+#include "gui/canvas/structure_helpers.h"
+#include "gui/canvas/text_display.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
-#include "gui/commands/group_summary.h"
 #include "gui/menu_walk.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
@@ -213,11 +214,11 @@ TEST_F(ContextMenuTest, GroupLineAndColourOfArrowsAndAtoms) {
   ASSERT_TRUE(load_smiles_into_editor(app, "c1ccccc1.O"));
   quorvane::ElementCounts counts;
   std::string text;
-  EXPECT_FALSE(group_summary(app, 0, counts, text));
+  EXPECT_FALSE(group_formula(app, 0, counts, text));
   EXPECT_TRUE(text.empty());
   for (int32_t a : app.editor.graph.atom_slots())
     if (app.editor.graph.atoms[size_t(a)].elem == 6) app.editor.graph.atoms[size_t(a)].group = 2;
-  ASSERT_TRUE(group_summary(app, 2, counts, text));
+  ASSERT_TRUE(group_formula(app, 2, counts, text));
   EXPECT_EQ(text, "C6H6");
   right_click_atom(app, 0);
   app.selection.atoms.insert(0);
@@ -242,4 +243,51 @@ TEST_F(ContextMenuTest, GroupLineAndColourOfArrowsAndAtoms) {
   app.selection.clear();
   apply_color_to_selection(app, 0);
   EXPECT_EQ(app.status_text.rfind("color: nothing selected", 0), 0u);
+}
+
+TEST_F(ContextMenuTest, OnlineLookupReportsThatThisBuildHasNone) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "c1ccccc1"));
+  right_click_atom(app, 0);
+  walk.open();
+  ASSERT_TRUE(walk.click("Find CAS Number Online"));
+  EXPECT_EQ(app.status_text, "online lookup is not available in the editor-only build");
+}
+
+TEST_F(ContextMenuTest, AGroupedStructureShowsItsFormulaAndMass) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  for (int32_t a : app.editor.graph.atom_slots()) app.editor.graph.atoms[size_t(a)].group = 3;
+  right_click_atom(app, 0);
+  app.selection.atoms.insert(0);
+  walk.open();
+  EXPECT_TRUE(walk.entry("Group: C2H6O  (46.07 g/mol)"));
+}
+
+TEST_F(ContextMenuTest, ClickNumberingStampsLiveAtomsOnly) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  EXPECT_FALSE(number_atom_by_hand(app, 2)) << "numbering is off";
+  start_click_numbering(app, 7);
+  app.selection.current_atom = 2;
+  ASSERT_TRUE(number_atom_by_hand(app, 2));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(2), "7");
+  EXPECT_EQ(app.next_atom_number, 8);
+  EXPECT_EQ(app.selection.current_atom, -1);
+  ASSERT_TRUE(number_atom_by_hand(app, 0));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(0), "8");
+  for (int32_t dead : {-1, 3, 99}) EXPECT_FALSE(number_atom_by_hand(app, dead)) << dead;
+  EXPECT_EQ(app.next_atom_number, 9);
+}
+
+TEST_F(ContextMenuTest, FrameTextCountsEachSelectedTextOnce) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  quorvane::PlacedText note;
+  note.id = app.document.next_object_id++;
+  note.text = "note";
+  app.document.current_sheet()->objects.emplace_back(note);
+  right_click_atom(app, 0);
+  EXPECT_EQ(selected_text_count(app), 0);
+  app.selection.objects.insert(note.id);
+  app.selection.current_object = note.id;  // in the set and current: one text
+  EXPECT_EQ(selected_text_count(app), 1);
+  walk.open();
+  EXPECT_TRUE(walk.entry("Frame Text"));
 }

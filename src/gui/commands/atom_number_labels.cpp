@@ -84,3 +84,11 @@ void atom_number_prompt_window(AppState& app) {
   }
   ImGui::EndPopup();
 }
+
+bool number_atom_by_hand(AppState& app, int32_t atom) {
+  if (!app.number_atoms_by_click || !app.editor.graph.is_atom_live(atom)) return false;
+  set_atom_number_label(app, atom, std::to_string(app.next_atom_number));
+  ++app.next_atom_number;
+  app.selection.current_atom = -1;
+  return true;
+}

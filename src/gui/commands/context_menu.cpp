@@ -16,6 +16,8 @@
 #include "edit/edit_frame.h"
 #include "edit/group_contraction.h"
 #include "edit/rgroup_rows.h"
+#include "gui/canvas/structure_helpers.h"
+#include "gui/canvas/text_display.h"
 #include "gui/clipboard/clipboard_copy.h"
 #include "gui/clipboard/clipboard_paste.h"
 #include "gui/commands/arrange_commands.h"
@@ -25,7 +27,6 @@
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/command_targets.h"
 #include "gui/commands/cycle_menus.h"
-#include "gui/commands/group_summary.h"
 #include "gui/commands/menu_trace.h"
 #include "gui/commands/object_menus.h"
 #include "gui/commands/orbital_panels.h"
@@ -309,11 +310,7 @@ void structure_menu(AppState& app) {
     draw_condition_icon_menu(app);
     ImGui::EndMenu();
   }
-  int texts = 0;
-  if (const quorvane::Sheet* s = app.document.current_sheet())
-    for (int32_t id : selected_object_ids(app))
-      if (const quorvane::SheetObject* o = s->object_by_id(id)) texts += o->get_if<quorvane::PlacedText>() ? 1 : 0;
-  if (texts > 0 && menu_trace::begin_menu("Frame Text")) {
+  if (selected_text_count(app) > 0 && menu_trace::begin_menu("Frame Text")) {
     const char* shapes[] = {"Box", "Rounded Box", "Circle"};
     for (int k = 0; k < 3; ++k)
       if (menu_trace::item(shapes[k])) frame_selected_texts(app, k, 1.2f);
@@ -324,10 +321,10 @@ void structure_menu(AppState& app) {
       const int g = app.editor.graph.atoms[size_t(a)].group;
       if (g == 0) continue;
       std::string composition;
-      quorvane::ElementCounts counts;
-      if (group_summary(app, g, counts, composition)) {
+      double mass = 0;
+      if (group_summary(app, g, composition, mass)) {
         char line[160];
-        std::snprintf(line, sizeof line, "Group: %s  (%.2f g/mol)", composition.c_str(), counts.average_mass());
+        std::snprintf(line, sizeof line, "Group: %s  (%.2f g/mol)", composition.c_str(), mass);
         menu_trace::text_disabled(line);
       }
       break;
