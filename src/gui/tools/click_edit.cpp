@@ -16,6 +16,7 @@
 #include "gui/tools/delete_commands.h"
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/least_forms.h"
+#include "gui/commands/atom_number_labels.h"
 #include "gui/commands/rgroup_windows.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "depict/object_bounds.h"
-#include "document/sheet_arrangement.h"
 #include "edit/atom_edits.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
@@ -12,10 +10,8 @@
 #include "gui/canvas/structure_helpers.h"
 #include "gui/tools/bond_styles.h"
 #include "gui/clipboard/clipboard_copy.h"
-#include "gui/commands/arrange_commands.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/command_targets.h"
-#include "gui/tools/pointer_gestures.h"
 #include "gui/tools/least_forms.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
@@ -108,34 +104,8 @@ void connect_atoms(AppState& app, int a, int b) {
   refresh_double_bond_stereo(ed);
 }
 
-void flip_object(AppState& app, int id, bool horizontal) {
-  auto has = [id](const std::vector<int32_t>& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-  if (has(selected_sheet_object_ids(app)) || has(selected_sheet_arrow_ids(app))) {
-    cmd_flip_selection(app, horizontal, false);
-    return;
-  }
-  Sheet* sheet = app.document.current_sheet();
-  SheetObject* o = sheet && id > 0 ? sheet->object_by_id(id) : nullptr;
-  if (!o) return;
-  const MoleculeGraph* editing = id == app.edited_fragment_id ? &app.editor.graph : nullptr;
-  const ObjectBounds b = sheet_object_bounds(o, editing);
-  if (!b.valid) return;
-  const float axis = horizontal ? 0.5f * (b.x0 + b.x1) : 0.5f * (b.y0 + b.y1);
-  push_undo(app);
-  if (PlacedFragment* f = o->as_fragment()) {
-    if (editing) f->graph = app.editor.graph.copy_structure();
-    mirror_placed_fragment(*f, horizontal, false, axis);
-    if (editing) app.editor.graph = f->graph.copy_structure();
-  } else {
-    flip_sheet_object(*o, horizontal, axis);
-  }
-  ++app.sheet_change_counter;
-  ++app.sheet_object_generation;
-}
-
 void install_tool_commands() {
   CommandHooks& hooks = command_hooks();
   hooks.delete_selection = cmd_delete_selection;
-  hooks.flip_object = [](AppState& app, int32_t id, bool horizontal) { flip_object(app, id, horizontal); };
   hooks.refit_spline = [](PlacedArrow& arrow) { arrow.rebuild_spline(); };
 }

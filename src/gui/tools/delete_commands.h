@@ -1,6 +1,6 @@
 // Deleting: one atom or bond of the working structure with the editor's records
-// kept in step, the whole selection as one undo step, cut, joining two atoms
-// with the Draw tool's bond style, and the context menus' object flip.
+// kept in step, the whole selection as one undo step, cut, and joining two atoms
+// with the Draw tool's bond style.
 #pragma once
 
 struct AppState;
@@ -16,9 +16,6 @@ void cmd_delete_selection(AppState& app);
 void cmd_cut(AppState& app);
 // Bonds a to b in draw_bond_style, or restyles the bond that joins them.
 void connect_atoms(AppState& app, int a, int b);
-// Mirrors the whole selection when the object or arrow is part of it, else that
-// object alone about its own centre (one undo step); an unknown id does nothing.
-void flip_object(AppState& app, int id, bool horizontal);
-// Called once at start-up: the context menus' delete, flip and spline-refit hooks
-// call the functions here.
+// Called once at start-up: the context menus' delete and spline-refit hooks call
+// the functions here.
 void install_tool_commands();

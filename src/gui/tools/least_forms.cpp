@@ -18,16 +18,6 @@ using namespace quorvane;
 
 #define QV_LEAST_FORM [[gnu::weak]]
 
-QV_LEAST_FORM bool number_atom_by_hand(AppState& app, int atom) {
-  if (!app.number_atoms_by_click || !app.editor.graph.is_atom_live(atom)) return false;
-  push_undo(app);
-  const std::string label = std::to_string(app.next_atom_number++);
-  for (auto it = app.editor.graph.atom_numbers.begin(); it != app.editor.graph.atom_numbers.end();)
-    it = it->second == label ? app.editor.graph.atom_numbers.erase(it) : std::next(it);
-  app.editor.graph.atom_numbers[atom] = label;
-  return true;
-}
-
 QV_LEAST_FORM int next_free_map_number(AppState& app) {
   std::set<int> used;
   auto scan = [&](const MoleculeGraph& g) {

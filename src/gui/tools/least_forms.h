@@ -12,9 +12,6 @@
 
 struct AppState;
 
-// Numbering by hand: the atom takes the next number; true when it used the click.
-bool number_atom_by_hand(AppState& app, int atom);
-
 // Atom-map numbers over the structures of the active sheet.
 int next_free_map_number(AppState& app);
 bool set_atom_map_number(AppState& app, quorvane::MoleculeGraph& graph, int atom, int number);

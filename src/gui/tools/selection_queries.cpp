@@ -44,17 +44,9 @@ struct ScreenUnion {
 
 std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
   const MoleculeGraph& g = app.editor.graph;
-  const Selection& s = app.selection;
   std::vector<int> out;
-  if (!s.atoms.empty()) {
-    for (int32_t a : s.atoms)
-      if (g.is_atom_live(a)) out.push_back(a);
-  } else if (g.is_atom_live(s.current_atom)) {
-    out.push_back(s.current_atom);
-  } else if (g.is_bond_live(s.current_bond)) {
-    out.push_back(g.bonds[size_t(s.current_bond)].atom1);
-    out.push_back(g.bonds[size_t(s.current_bond)].atom2);
-  }
+  for (int32_t a : app.selection.atoms)
+    if (g.is_atom_live(a)) out.push_back(a);
   for (int32_t b : app.selection.bonds)
     if (g.is_bond_live(b)) {
       out.push_back(g.bonds[size_t(b)].atom1);

@@ -13,9 +13,9 @@ struct AppState;
 
 // (selected_live_atoms, selected_arrow_ids and selected_object_ids are the
 // commands' own, gui/commands/command_targets.h.)
-// The live atoms of the atom set in order (with an empty set the current atom when
-// live, else both ends of the current bond when live; a set of dead atoms gives
-// none), then both ends of every live bond of the bond set (repeats kept).
+// The live atoms of the atom set in order, then both ends of every live bond of
+// the bond set (repeats kept); the current single atom and bond do not count (the
+// tool strip, context menus and arrangement read it so).
 std::vector<int> selected_atoms_incl_bond_ends(const AppState& app);
 // selected_arrow_ids, keeping only arrows of the active sheet.
 std::vector<int> selected_sheet_arrow_ids(const AppState& app);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/edit_helpers.h"
+#include "gui/commands/arrange_commands.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
@@ -137,7 +138,6 @@ TEST(ToolCommands, InstalledForTheContextMenus) {
   install_tool_commands();
   CommandHooks& h = command_hooks();
   EXPECT_TRUE(h.delete_selection);
-  EXPECT_TRUE(h.flip_object);
   ASSERT_TRUE(h.refit_spline);
   PlacedArrow a;
   a.x2 = 10;
