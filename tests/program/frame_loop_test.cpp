@@ -199,3 +199,13 @@ TEST_F(FrameLoopTest, SplashFadesForOnePointThreeSecondsAndAClickEndsItForGood) 
   ui.set_frame_time(1.3f);
   EXPECT_FALSE(splash_drawn());
 }
+
+TEST_F(FrameLoopTest, KeptDrawingsAskOverTheWindowsOfTheFirstFrame) {
+  // Drawings kept from a crash open their modal in the very first frame: the
+  // windows created in that frame must not trip over it.
+  app->recovery = std::make_unique<quorvane::RecoveryStore>(dir.file("recovery"));
+  app->recovery_entries.push_back(quorvane::RecoveryEntry{"abc123", "Kept", 0});
+  for (int i = 0; i < 3; ++i) ui.frame([&] { draw_frame_ui(*app); });
+  ASSERT_NE(ImGui::FindWindowByName("ToolStrip"), nullptr);
+  EXPECT_TRUE(ImGui::IsPopupOpen("Recover unsaved drawings", ImGuiPopupFlags_AnyPopupId));
+}
