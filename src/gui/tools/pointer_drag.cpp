@@ -1,12 +1,15 @@
 // The pointer tools' held button: drawing a bond, dragging an atom, the selection,
 // an arrow or its handles and sheet objects; and the rotation handle above a
 // selection of atoms.
+#include <imgui.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
 #include "gui/commands/command_targets.h"
+#include "gui/commands/cycle_commands.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
@@ -253,9 +256,48 @@ bool drag_rotation_handle(ToolContext& ctx) {
   return true;
 }
 
-// The arcs of catalytic cycles carry no handles until the cycle layout is built;
-// the focus and any handle drag stay reset.
-bool drag_cycle_arc_handles(ToolContext& ctx, const EditorTool*) {
-  ctx.app->cycle_handle_focus = CycleHandleFocus{};
+// The focused arc of a catalytic cycle shows its three handles: the pointer over
+// a step's main arc focuses it, and the focus stays while the pointer is near
+// one of its handles. (Reshaping an arc by its handles needs the cycle editing
+// geometry, which is not built; a press on a handle does nothing.)
+bool drag_cycle_arc_handles(ToolContext& ctx, const EditorTool* tool) {
+  AppState& app = *ctx.app;
+  CycleHandleFocus& f = app.cycle_handle_focus;
+  const Sheet* sheet = app.document.current_sheet();
+  if (!tool || !tool->grabs_objects() || !sheet || sheet->cycles.empty()) {
+    f = CycleHandleFocus{};
+    return false;
+  }
+  f.drag_cycle = f.drag_step = f.drag_handle = -1;
+  if (!ctx.hovered || pointer_gesture_in_progress(app)) return false;
+  const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+  const float sx = ctx.sheet_pos.x, sy = ctx.sheet_pos.y;
+  static constexpr const char* kTips[3] = {"Drag: space after the intermediate (the arc's start)",
+                                           "Drag: space before the next intermediate (the arc's end)",
+                                           "Drag: bow the arc out or in"};
+  int near_handle = -1;
+  float best = 7 / zoom, keep = 21 / zoom;
+  bool keep_focus = false;
+  for (const CycleArcGeometry& arc : catalytic_cycle_layouts(app)) {
+    if (!arc.visible || arc.cycle != f.focus_cycle || arc.step != f.focus_step) continue;
+    const float hx[3] = {arc.start_x, arc.end_x, arc.bow_x}, hy[3] = {arc.start_y, arc.end_y, arc.bow_y};
+    for (int k = 0; k < 3; ++k) {
+      const float d = std::hypot(hx[k] - sx, hy[k] - sy);
+      if (d < best) best = d, near_handle = k;
+      keep_focus = keep_focus || d <= keep;
+    }
+  }
+  if (near_handle >= 0) {
+    ImGui::SetTooltip("%s", kTips[near_handle]);
+    return false;
+  }
+  CycleArrowRole hit;
+  float fraction = 0;
+  if (pick_cycle_arc(app, ctx.local.x, ctx.local.y, &hit, &fraction) && hit.branch < 0) {
+    f.focus_cycle = hit.cycle;
+    f.focus_step = hit.step;
+  } else if (!keep_focus) {
+    f.focus_cycle = f.focus_step = -1;
+  }
   return false;
 }

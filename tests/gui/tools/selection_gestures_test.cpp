@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/command_fixtures.h"
+#include "gui/commands/cycle_commands.h"
 #include "tool_rig.h"
 
 using quorvane::imgui_compat::Key;
@@ -185,4 +188,34 @@ TEST(RightClick, SetsTheContextTargetByWhatLiesUnderTheMouse) {
   }
   // The atom click made that atom current; empty canvas leaves the selection alone.
   EXPECT_EQ(rig.app.editor.graph.live_atom_count, 6);
+}
+
+TEST(CycleArcs, ThePointerOverAnArcFocusesItsHandlesAndARightClickThereIsTheArcContext) {
+  ToolRig rig;
+  qvtest::set_working_structure(rig.app, quorvane::MoleculeGraph{}, 0, 0, 1);
+  const float pts[4][2] = {{100, 60}, {140, 100}, {100, 140}, {60, 100}};
+  for (const auto& p : pts) rig.app.selection.atoms.insert(qvtest::add_point_atom(rig.app, p[0], p[1]));
+  ASSERT_TRUE(cmd_make_cycle(rig.app));
+  rig.app.selection.clear();
+  rig.app.current_tool = TOOL_SELECT;
+  rig.frame();
+  const std::vector<quorvane::CycleArcGeometry> arcs = catalytic_cycle_layouts(rig.app);
+  ASSERT_FALSE(arcs.empty());
+  const quorvane::CycleArcGeometry& arc = arcs[0];
+  const ImVec2 bow = sheet_to_screen(rig.app, ImVec2(rig.app.canvas_origin.x, rig.app.canvas_origin.y), arc.bow_x,
+                                     arc.bow_y);
+  rig.hover(bow);
+  rig.frame();
+  EXPECT_EQ(rig.app.cycle_handle_focus.focus_cycle, arc.cycle);
+  EXPECT_EQ(rig.app.cycle_handle_focus.focus_step, arc.step);
+  rig.ui.mouse_down(1);
+  rig.frame();
+  rig.ui.mouse_up(1);
+  rig.frame();
+  EXPECT_EQ(rig.app.context_target.kind, 5);
+  EXPECT_EQ(rig.app.context_target.cycle, arc.cycle);
+  EXPECT_EQ(rig.app.context_target.step, arc.step);
+  // Far from the arc the focus goes.
+  rig.hover(rig.at(5, 5));
+  EXPECT_EQ(rig.app.cycle_handle_focus.focus_cycle, -1);
 }
