@@ -59,7 +59,6 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
-  install_tool_commands();
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

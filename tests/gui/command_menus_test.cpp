@@ -6,7 +6,6 @@
 #include "gui/command_fixtures.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/colour_menu.h"
-#include "gui/commands/command_hooks.h"
 #include "gui/commands/context_menu.h"
 #include "gui/commands/cycle_commands.h"
 #include "gui/commands/cycle_menus.h"

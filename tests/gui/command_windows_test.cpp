@@ -1,5 +1,5 @@
-// The one per-frame call of the commands' windows: the charge-mark handles take
-// the mouse before the tool, and each window and popup opens on its request.
+// The one per-frame call of the commands' windows (each window and popup opens on
+// its request), and the charge-mark handles that take the mouse before the tool.
 #include "gui/commands/command_windows.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "gui/command_fixtures.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/atom_number_labels.h"
+#include "gui/commands/charge_mark_handles.h"
 #include "gui/objects/energy_diagram_editor.h"
 #include "support/imgui_harness.h"
 #include "workspace/editor_document.h"
@@ -17,10 +18,18 @@ namespace {
 struct CommandWindows : ::testing::Test {
   qvtest::ImGuiHarness h;
   AppState app;
-  CanvasCommandInput input;
+  // The mouse as the canvas input dispatch hands it to the charge-mark handles.
+  struct {
+    quorvane::VecPt mouse;
+    bool hovered = false, clicked = false, down = false, double_clicked = false, shift = false;
+  } input;
   bool taken = false;
   void frame() {
-    h.frame([&] { taken = draw_canvas_command_windows(app, input); });
+    h.frame([&] {
+      taken = drag_charge_mark(app, input.mouse, input.hovered, input.clicked, input.down,
+                               input.double_clicked, input.shift);
+      draw_canvas_command_windows(app, quorvane::VecPt{0, 0});
+    });
   }
   bool window_shown(const char* name) const {
     const ImGuiWindow* w = ImGui::FindWindowByName(name);

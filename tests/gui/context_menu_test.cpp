@@ -6,7 +6,6 @@
 #include "gui/canvas/structure_helpers.h"
 #include "gui/canvas/text_display.h"
 #include "gui/commands/atom_number_labels.h"
-#include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
 #include "gui/menu_walk.h"
 #include "workspace/editor_document.h"
@@ -30,8 +29,6 @@ void right_click_atom(AppState& app, int32_t atom) {
 struct ContextMenuTest : ::testing::Test {
   AppState app;
   MenuWalk walk{[this] { draw_canvas_context_menu(app); }};
-  void SetUp() override { command_hooks() = CommandHooks{}; }
-  void TearDown() override { command_hooks() = CommandHooks{}; }
 };
 
 }  // namespace
@@ -49,16 +46,13 @@ TEST_F(ContextMenuTest, StructureMenuItemsFollowTheTarget) {
   EXPECT_FALSE(walk.entry("Frame Text"));
   EXPECT_FALSE(walk.entry("Ring Color"));
   EXPECT_TRUE(walk.entry("Contract Group Here"));
-  EXPECT_FALSE(walk.enabled("Delete")) << "no delete installed";
-
-  bool deleted = false;
-  command_hooks().delete_selection = [&](AppState&) { deleted = true; };
-  walk.frame();
   EXPECT_TRUE(walk.enabled("Delete"));
+
+  const int atoms = app.editor.graph.live_atom_count;
   ASSERT_TRUE(walk.enabled("Copy SMILES"));
   ASSERT_TRUE(walk.click("Copy SMILES"));
   EXPECT_TRUE(app.internal_clipboard.has_content);
-  EXPECT_FALSE(deleted);
+  EXPECT_EQ(app.editor.graph.live_atom_count, atoms) << "copying deletes nothing";
   EXPECT_FALSE(walk.entry("Atom Properties...")) << "choosing an item closes the menu";
 }
 

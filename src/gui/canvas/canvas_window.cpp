@@ -17,6 +17,7 @@
 #include "gui/canvas/canvas_painting.h"
 #include "gui/canvas/inplace_editor.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/commands/command_windows.h"
 #include "gui/commands/structure_commands.h"
 #include "gui/glide_frame.h"
 #include "depict/arrow_presets.h"
@@ -260,6 +261,7 @@ void draw_canvas_window(AppState& app) {
             draw_canvas(app, origin, size);
           }
           dispatch_canvas_input(app, origin, size);
+          draw_canvas_command_windows(app, VecPt{origin.x, origin.y});
           if (app.zoom_panel && !app.capture_in_progress) draw_zoom_panel(app, origin, size);
           draw_inplace_editor(app);
         }

@@ -24,7 +24,6 @@
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/colour_menu.h"
-#include "gui/commands/command_hooks.h"
 #include "gui/commands/command_targets.h"
 #include "gui/commands/cycle_menus.h"
 #include "gui/commands/menu_trace.h"
@@ -34,6 +33,7 @@
 #include "gui/commands/rgroup_windows.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "gui/objects/editor_stubs.h"
+#include "gui/tools/delete_commands.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -276,7 +276,6 @@ void find_online_item(AppState& app, const std::vector<int32_t>& atoms) {
 }
 
 void structure_menu(AppState& app) {
-  const CommandHooks& h = command_hooks();  // the tools' delete
   const std::vector<int32_t> atoms = command_atoms(app);
   const bool has_atoms = !atoms.empty();
   const std::string copy_keys = shortcut_text(app.key_bindings[kCopyBinding]);
@@ -370,7 +369,7 @@ void structure_menu(AppState& app) {
   }
   contraction_item(app);
   ImGui::Separator();
-  if (menu_trace::item("Delete", "Del", false, has_atoms && h.delete_selection)) h.delete_selection(app);
+  if (menu_trace::item("Delete", "Del", false, has_atoms)) cmd_delete_selection(app);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "gui/clipboard/clipboard_paste.h"
 #include "gui/commands/arrange_commands.h"
 #include "gui/commands/colour_menu.h"
-#include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
 #include "gui/commands/cycle_menus.h"
 #include "gui/commands/menu_trace.h"
@@ -142,11 +141,10 @@ void arrow_context_menu(AppState& app) {
       }
     ImGui::EndMenu();
   }
-  const CommandHooks& h = command_hooks();  // the tools' spline fit
-  if (menu_trace::item("Add Node", nullptr, false, bool(h.refit_spline))) {
+  if (menu_trace::item("Add Node")) {
     push_undo(app);
     add_arrow_node(*a);
-    h.refit_spline(*a);
+    a->rebuild_spline();
   }
   if (!(a = arrow_by_id(app, id))) return;
   if (!a->nodes.empty() && menu_trace::item("Clear Nodes")) {

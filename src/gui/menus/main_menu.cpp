@@ -41,6 +41,7 @@
 #include "gui/menus/style_presets.h"
 #include "gui/objects/energy_diagram_editor.h"
 #include "gui/objects/template_browser.h"
+#include "gui/tools/delete_commands.h"
 #include "platform/ui/gl_window.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
@@ -302,8 +303,7 @@ void draw_edit_menu(AppState& app) {
   if (item("Redo", binding(app, kRedo))) redo(app);
   ImGui::Separator();
   if (item("Copy", binding(app, kCopy), something)) cmd_copy(app);
-  // Cut is the copy followed by the tools' delete of the selection (not in yet).
-  pending("Cut", "Ctrl+X");
+  if (item("Cut", "Ctrl+X", something)) cmd_cut(app);
   if (item("Paste", binding(app, kPaste))) cmd_paste(app, std::nullopt);
   if (item("Paste SMILES (text)")) paste_clipboard_text(app, std::nullopt);
   if (item("Copy as SMARTS", {}, something)) cmd_copy_smarts(app);

@@ -10,7 +10,6 @@
 #include "gui/canvas/structure_helpers.h"
 #include "gui/tools/bond_styles.h"
 #include "gui/clipboard/clipboard_copy.h"
-#include "gui/commands/command_hooks.h"
 #include "gui/commands/command_targets.h"
 #include "gui/tools/least_forms.h"
 #include "gui/tools/selection_queries.h"
@@ -104,8 +103,3 @@ void connect_atoms(AppState& app, int a, int b) {
   refresh_double_bond_stereo(ed);
 }
 
-void install_tool_commands() {
-  CommandHooks& hooks = command_hooks();
-  hooks.delete_selection = cmd_delete_selection;
-  hooks.refit_spline = [](PlacedArrow& arrow) { arrow.rebuild_spline(); };
-}

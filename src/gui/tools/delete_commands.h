@@ -16,6 +16,3 @@ void cmd_delete_selection(AppState& app);
 void cmd_cut(AppState& app);
 // Bonds a to b in draw_bond_style, or restyles the bond that joins them.
 void connect_atoms(AppState& app, int a, int b);
-// Called once at start-up: the context menus' delete and spline-refit hooks call
-// the functions here.
-void install_tool_commands();

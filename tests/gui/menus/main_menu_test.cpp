@@ -350,8 +350,16 @@ TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
   EXPECT_NE(probe.find("Add Explicit Hydrogens (selection)"), nullptr);
   show(draw_structure_menu, "Check Structure...");
   EXPECT_TRUE(app->show_check_structure);
-  // Cut keeps its fixed shortcut text while it waits for the delete command.
   show(draw_edit_menu);
   EXPECT_TRUE(entry("Copy").enabled);
-  EXPECT_FALSE(entry("Cut").enabled);
+  EXPECT_TRUE(entry("Cut").enabled);
+  // Cut copies the selection and deletes it in one undo step.
+  app->editor.on_change = [a = app.get()] { push_undo(*a); };  // as start-up wires it
+  select_all(*app);
+  ++app->frame_count;  // one undo step per frame, as in the program
+  const size_t steps = app->undo_stack.size();
+  show(draw_edit_menu, "Cut");
+  EXPECT_TRUE(app->internal_clipboard.has_content);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 0);
+  EXPECT_EQ(app->undo_stack.size(), steps + 1);
 }

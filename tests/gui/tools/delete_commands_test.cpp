@@ -7,7 +7,6 @@
 
 #include "edit/edit_helpers.h"
 #include "gui/commands/arrange_commands.h"
-#include "gui/commands/command_hooks.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
@@ -134,14 +133,10 @@ TEST(FlipObject, AnUnselectedShapeTurnsAboutItsOwnCentreAndAnUnknownIdDoesNothin
   EXPECT_EQ(s.app.undo_stack.size(), 1u);
 }
 
-TEST(ToolCommands, InstalledForTheContextMenus) {
-  install_tool_commands();
-  CommandHooks& h = command_hooks();
-  EXPECT_TRUE(h.delete_selection);
-  ASSERT_TRUE(h.refit_spline);
+TEST(ArrowSpline, RefitThroughItsNodes) {
   PlacedArrow a;
   a.x2 = 10;
   a.nodes = {5, 3};
-  h.refit_spline(a);
+  a.rebuild_spline();
   EXPECT_EQ(a.spline.size(), 14u);
 }

@@ -185,6 +185,7 @@ TEST(RightClick, SetsTheContextTargetByWhatLiesUnderTheMouse) {
     EXPECT_EQ(rig.app.context_target.rings.size(), c.rings);
     rig.ui.mouse_up(1);
     rig.frame();
+    rig.close_menus();
   }
   // The atom click made that atom current; empty canvas leaves the selection alone.
   EXPECT_EQ(rig.app.editor.graph.live_atom_count, 6);
@@ -216,6 +217,7 @@ TEST(CycleArcs, ThePointerOverAnArcFocusesItsHandlesAndARightClickThereIsTheArcC
   EXPECT_EQ(rig.app.context_target.cycle, arc.cycle);
   EXPECT_EQ(rig.app.context_target.step, arc.step);
   // Far from the arc the focus goes.
+  rig.close_menus();
   rig.hover(rig.at(5, 5));
   EXPECT_EQ(rig.app.cycle_handle_focus.focus_cycle, -1);
 }

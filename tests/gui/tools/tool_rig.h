@@ -4,6 +4,7 @@
 #pragma once
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/key_bindings.h"
 #include "gui/canvas/canvas_window.h"
@@ -33,6 +34,12 @@ class ToolRig {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
+  }
+  // Closes the menu a right-click opened, as a click beside it would, so that the
+  // next gesture reaches the canvas again.
+  void close_menus() {
+    ui.frame([] { ImGui::ClosePopupToLevel(0, false); });
+    frame();
   }
   // A canvas point given relative to its top-left corner, as a screen point.
   ImVec2 at(float x, float y) const { return ImVec2(app.canvas_origin.x + x, app.canvas_origin.y + y); }
