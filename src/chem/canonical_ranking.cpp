@@ -1334,19 +1334,40 @@ namespace {
 struct InvariantPool {
   std::vector<int32_t> atoms;
   RankInvariants inv;
+  // The same rows as fixed arrays, for the first ordering.
+  std::vector<std::array<int64_t, 8>> rows;
+  std::vector<int> order;
 
   void collect(const MoleculeGraph& g) {
     atoms.clear();
+    rows.clear();
     size_t k = 0;
     for (int32_t a : g.atom_slots()) {
       atoms.push_back(a);
       if (inv.size() <= k) inv.emplace_back();
       const AtomRecord& r = g.atoms[size_t(a)];
       const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
-      inv[k++].assign({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
-                       r.radical, r.atom_map});
+      rows.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                      r.radical, r.atom_map});
+      inv[k++].assign(rows.back().begin(), rows.back().end());
     }
     inv.resize(k);
+  }
+
+  // initial_ranks(inv), on the fixed rows.
+  std::vector<int> initial() {
+    const int n = int(rows.size());
+    order.resize(size_t(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return rows[size_t(a)] < rows[size_t(b)]; });
+    std::vector<int> ranks(size_t(n), 0);
+    int counter = -1;
+    for (int i = 0; i < n; ++i) {
+      if (i == 0 || rows[size_t(order[size_t(i) - 1])] != rows[size_t(order[size_t(i)])]) ++counter;
+      ranks[size_t(order[size_t(i)])] = counter;
+    }
+    return ranks;
   }
 };
 
@@ -1360,7 +1381,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   if (atoms.empty()) return out;
   RankContext c(graph, atoms);
   const int n = int(atoms.size());
-  const std::vector<int> initial = initial_ranks(inv);
+  const std::vector<int> initial = pool.initial();
   const std::vector<int> classes = refine_from(c, initial);
 
   // Connected components are put in canonical form one by one and then ordered
