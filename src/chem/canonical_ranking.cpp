@@ -374,6 +374,7 @@ class CanonicalSearch {
     }
     prepare_signature();
     prepare_certificate();
+    if (plain_tree()) return descend(std::move(start), want_form);
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
     push_frame(start, -1, {}, -1);
@@ -450,6 +451,51 @@ class CanonicalSearch {
     std::vector<int32_t> child_at;
     std::vector<uint8_t> discrete;
   };
+
+  // A tree whose certificate is its signature alone: no parities, stereo
+  // elements, marked, dative or hydrogen bonds, and no part of the original that
+  // differs. Colour refinement gives the orbits of a coloured tree, and it still
+  // does once an atom is singled out, so every cell the search would split holds
+  // atoms that map onto each other: all its leaves are images of the first, and
+  // the first is the answer.
+  bool plain_tree() const {
+    return c_.n >= 2 && c_.arcs.size() == 2 * size_t(c_.n - 1) && chiral_pos_.empty() &&
+           mark_bonds_.empty() && diff_bonds_.empty() && diff_atom_pos_.empty() &&
+           c_.g.stereo_elements.empty();
+  }
+
+  // The search's first leaf: the lowest position of the lowest tied cell singled
+  // out until no ties are left, each child's signature hash the path.
+  std::vector<int> descend(std::vector<int> ranks, bool want_form) {
+    const int n = c_.n;
+    std::vector<uint64_t> path;
+    while (!all_distinct_ranks(ranks)) {
+      cell_size_.assign(size_t(n), 0);
+      for (int r : ranks) ++cell_size_[size_t(r)];
+      int cell = -1;
+      for (int r = 0; r < n && cell < 0; ++r)
+        if (cell_size_[size_t(r)] >= 2) cell = r;
+      int p = 0;
+      while (ranks[size_t(p)] != cell) ++p;
+      for (int q = 0; q < n; ++q)
+        ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      refine_individualized(c_.refine, RefineKey::CodeThenClass, ranks, p);
+      if (want_form) {
+        ValueHash h;
+        signature(ranks, h);
+        path.push_back(h.h);
+      }
+    }
+    if (want_form) {
+      auto made = std::make_shared<Leaf>();
+      made->path = std::move(path);
+      structure_certificate(ranks, made->cert);
+      append_original(ranks, made->cert);
+      best_ = std::move(made);
+    }
+    best_ranks_ = ranks;
+    return ranks;
+  }
 
   // Whether the original graph differs anywhere the certificate's last part
   // looks (bonds -8, atoms -9): without that, equal structures are equal leaves.
