@@ -20,18 +20,19 @@ class Refiner {
     key_ = key;
     n_ = g.size();
     if (n_ <= 1) return false;
-    start_.clear();
-    size_.clear();
-    touched_.clear();
     touched_cells_.clear();
     order_.resize(size_t(n_));
+    // Counting sort: classes in [0, n) keep position order within each class.
+    count_.assign(size_t(n_) + 1, 0);
     bool in_range = true;
-    for (int c : classes)
-      if (c < 0 || c >= n_) in_range = false;
+    for (int c : classes) {
+      if (c < 0 || c >= n_) {
+        in_range = false;
+        break;
+      }
+      ++count_[size_t(c) + 1];
+    }
     if (in_range) {
-      // Counting sort: classes in [0, n) keep position order within each class.
-      count_.assign(size_t(n_) + 1, 0);
-      for (int c : classes) ++count_[size_t(c) + 1];
       for (int32_t c = 0; c < n_; ++c) count_[size_t(c) + 1] += count_[size_t(c)];
       for (int32_t p = 0; p < n_; ++p) order_[size_t(count_[size_t(classes[size_t(p)])]++)] = p;
     } else {
@@ -44,16 +45,36 @@ class Refiner {
     where_.resize(size_t(n_));
     cell_of_.resize(size_t(n_));
     stamp_.assign(size_t(n_), -1);
-    for (int32_t i = 0; i < n_; ++i) {
-      const int32_t p = order_[size_t(i)];
-      where_[size_t(p)] = i;
-      if (i == 0 || classes[size_t(p)] != classes[size_t(order_[size_t(i) - 1])]) {
-        start_.push_back(i);
-        size_.push_back(0);
-        touched_.push_back(0);
+    // Cells in order; the arrays are sized once and indexed (new parts are
+    // appended later by apply).
+    start_.resize(size_t(n_));
+    size_.resize(size_t(n_));
+    touched_.assign(size_t(n_), 0);
+    {
+      int32_t* const order = order_.data();
+      int32_t* const where = where_.data();
+      int32_t* const cell_of = cell_of_.data();
+      int32_t* const start = start_.data();
+      int32_t* const size = size_.data();
+      const int* const cls = classes.data();
+      int32_t cells = 0;
+      int previous = 0;
+      for (int32_t i = 0; i < n_; ++i) {
+        const int32_t p = order[i];
+        where[p] = i;
+        const int c = cls[p];
+        if (i == 0 || c != previous) {
+          start[cells] = i;
+          size[cells] = 0;
+          ++cells;
+          previous = c;
+        }
+        cell_of[p] = cells - 1;
+        ++size[cells - 1];
       }
-      cell_of_[size_t(p)] = int32_t(start_.size()) - 1;
-      ++size_.back();
+      start_.resize(size_t(cells));
+      size_.resize(size_t(cells));
+      touched_.resize(size_t(cells));
     }
     if (int32_t(start_.size()) == n_) return false;
 
@@ -83,10 +104,16 @@ class Refiner {
     }
     if (!split_any) return false;
     int32_t dense = -1;
-    for (int32_t i = 0; i < n_; ++i) {
-      const int32_t p = order_[size_t(i)];
-      if (start_[size_t(cell_of_[size_t(p)])] == i) ++dense;
-      classes[size_t(p)] = dense;
+    {
+      const int32_t* const order = order_.data();
+      const int32_t* const cell_of = cell_of_.data();
+      const int32_t* const start = start_.data();
+      int* const cls = classes.data();
+      for (int32_t i = 0; i < n_; ++i) {
+        const int32_t p = order[i];
+        if (start[cell_of[p]] == i) ++dense;
+        cls[p] = dense;
+      }
     }
     return true;
   }
@@ -128,7 +155,15 @@ class Refiner {
       key_at_.push_back(int32_t(keys_.size()));
       for (int32_t k = g_->offsets[size_t(p)]; k < g_->offsets[size_t(p) + 1]; ++k)
         keys_.push_back(arc_key(g_->arcs[size_t(k)]));
-      std::sort(keys_.begin() + key_at_.back(), keys_.end());
+      // A handful of keys per atom: an insertion sort.
+      int64_t* const first = keys_.data() + key_at_.back();
+      int64_t* const last = keys_.data() + keys_.size();
+      for (int64_t* i = first + 1; i < last; ++i) {
+        const int64_t v = *i;
+        int64_t* j = i;
+        for (; j > first && v < j[-1]; --j) *j = j[-1];
+        *j = v;
+      }
     }
     idx_.resize(computed_.size());
     std::iota(idx_.begin(), idx_.end(), 0);
@@ -145,8 +180,11 @@ class Refiner {
         if (kx[k] != ky[k]) return kx[k] < ky[k] ? -1 : 1;
       return 0;
     };
+    // Most cells do not split: one pass tells, before any sorting.
+    bool splits = false;
+    for (int32_t i = 1; i < int32_t(idx_.size()) && !splits; ++i) splits = compare(0, i) != 0;
+    if (!splits) return;
     std::sort(idx_.begin(), idx_.end(), [&](int32_t x, int32_t y) { return compare(x, y) < 0; });
-    if (compare(idx_.front(), idx_.back()) == 0) return;
 
     Plan plan;
     plan.cell = c;
