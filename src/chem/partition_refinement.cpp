@@ -133,56 +133,64 @@ class Refiner {
     int32_t groups = 0;
   };
 
-  int64_t arc_key(const RefineArc& a) const {
-    const int64_t label = start_[size_t(cell_of_[size_t(a.far)])];
-    return key_ == RefineKey::CodeThenClass ? (int64_t(a.code) << 32) + label
-                                            : label * 16 + int64_t(a.code);
-  }
-
   void plan_cell(int32_t c) {
     const int32_t start = start_[size_t(c)], size = size_[size_t(c)];
     const int32_t marked = touched_[size_t(c)];
     const int32_t unmarked = size - marked;
     // The marked members, then one unmarked member standing for all of them.
-    computed_.clear();
-    for (int32_t i = start + unmarked; i < start + size; ++i) computed_.push_back(order_[size_t(i)]);
-    if (unmarked > 0) computed_.push_back(order_[size_t(start)]);
+    const int32_t m = marked + (unmarked > 0 ? 1 : 0);
+    computed_.resize(size_t(m));
+    key_at_.resize(size_t(m) + 1);
+    int32_t* const computed = computed_.data();
+    {
+      int32_t k = 0;
+      for (int32_t i = start + unmarked; i < start + size; ++i) computed[k++] = order_[size_t(i)];
+      if (unmarked > 0) computed[k++] = order_[size_t(start)];
+    }
     const int32_t rep = unmarked > 0 ? order_[size_t(start)] : -1;
 
-    keys_.clear();
-    key_at_.clear();
-    for (int32_t p : computed_) {
-      key_at_.push_back(int32_t(keys_.size()));
-      for (int32_t k = g_->offsets[size_t(p)]; k < g_->offsets[size_t(p) + 1]; ++k)
-        keys_.push_back(arc_key(g_->arcs[size_t(k)]));
-      // A handful of keys per atom: an insertion sort.
-      int64_t* const first = keys_.data() + key_at_.back();
-      int64_t* const last = keys_.data() + keys_.size();
-      for (int64_t* i = first + 1; i < last; ++i) {
-        const int64_t v = *i;
-        int64_t* j = i;
+    // Keys in flat rows, one row per computed member, each sorted.
+    const int32_t* const offsets = g_->offsets.data();
+    const RefineArc* const arcs = g_->arcs.data();
+    size_t total = 0;
+    for (int32_t i = 0; i < m; ++i) total += size_t(offsets[computed[i] + 1] - offsets[computed[i]]);
+    keys_.resize(total);
+    int64_t* const keys = keys_.data();
+    int32_t* const key_at = key_at_.data();
+    const int32_t* const cell_of = cell_of_.data();
+    const int32_t* const cell_start = start_.data();
+    const bool code_first = key_ == RefineKey::CodeThenClass;
+    int32_t at = 0;
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t p = computed[i];
+      key_at[i] = at;
+      int64_t* const first = keys + at;
+      for (int32_t k = offsets[p]; k < offsets[p + 1]; ++k) {
+        const RefineArc& arc = arcs[k];
+        const int64_t label = cell_start[cell_of[arc.far]];
+        const int64_t v = code_first ? (int64_t(arc.code) << 32) + label : label * 16 + int64_t(arc.code);
+        // A handful of keys per atom: an insertion sort as they come.
+        int64_t* j = keys + at;
         for (; j > first && v < j[-1]; --j) *j = j[-1];
         *j = v;
+        ++at;
       }
     }
-    idx_.resize(computed_.size());
+    key_at[m] = at;
+    idx_.resize(size_t(m));
     std::iota(idx_.begin(), idx_.end(), 0);
-    auto degree = [&](int32_t i) {
-      const int32_t p = computed_[size_t(i)];
-      return g_->offsets[size_t(p) + 1] - g_->offsets[size_t(p)];
-    };
     auto compare = [&](int32_t x, int32_t y) {
-      const int32_t dx = degree(x), dy = degree(y);
+      const int32_t dx = key_at[x + 1] - key_at[x], dy = key_at[y + 1] - key_at[y];
       if (dx != dy) return dx < dy ? -1 : 1;
-      const int64_t* kx = keys_.data() + key_at_[size_t(x)];
-      const int64_t* ky = keys_.data() + key_at_[size_t(y)];
+      const int64_t* kx = keys + key_at[x];
+      const int64_t* ky = keys + key_at[y];
       for (int32_t k = 0; k < dx; ++k)
         if (kx[k] != ky[k]) return kx[k] < ky[k] ? -1 : 1;
       return 0;
     };
     // Most cells do not split: one pass tells, before any sorting.
     bool splits = false;
-    for (int32_t i = 1; i < int32_t(idx_.size()) && !splits; ++i) splits = compare(0, i) != 0;
+    for (int32_t i = 1; i < m && !splits; ++i) splits = compare(0, i) != 0;
     if (!splits) return;
     std::sort(idx_.begin(), idx_.end(), [&](int32_t x, int32_t y) { return compare(x, y) < 0; });
 
