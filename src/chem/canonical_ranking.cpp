@@ -540,6 +540,8 @@ class CanonicalSearch {
       inv_flat_.insert(inv_flat_.end(), base_[size_t(p)].begin(), base_[size_t(p)].end());
       inv_at_[size_t(p) + 1] = int32_t(inv_flat_.size());
     }
+    eight_wide_ = inv_flat_.size() == 8 * size_t(n);
+    sig_len_ = inv_flat_.size() + 2 * size_t(n) + 2 * c_.arcs.size();
     if (given_classes_)
       inv_class_ = *given_classes_;
     else
@@ -572,8 +574,21 @@ class CanonicalSearch {
     order_by_signature(ranks);
     for (int p : order_) {
       out.push_back(-2);
-      for (int32_t k = inv_at_[size_t(p)]; k < inv_at_[size_t(p) + 1]; ++k)
-        out.push_back(inv_flat_[size_t(k)]);
+      if (eight_wide_) {
+        // The ranking's own rows: eight values each, fed without a loop bound.
+        const int64_t* v = inv_flat_.data() + 8 * size_t(p);
+        out.push_back(v[0]);
+        out.push_back(v[1]);
+        out.push_back(v[2]);
+        out.push_back(v[3]);
+        out.push_back(v[4]);
+        out.push_back(v[5]);
+        out.push_back(v[6]);
+        out.push_back(v[7]);
+      } else {
+        for (int32_t k = inv_at_[size_t(p)]; k < inv_at_[size_t(p) + 1]; ++k)
+          out.push_back(inv_flat_[size_t(k)]);
+      }
       const auto nb = c_.neigh(p);
       const size_t d = nb.size();
       out.push_back(int64_t(d));
@@ -961,7 +976,13 @@ class CanonicalSearch {
 
   void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
     const MoleculeGraph& g = c_.g;
-    signature(ranks, cert);
+    {
+      // The signature's length is fixed for the search: written in place.
+      const size_t at = cert.size();
+      cert.resize(at + sig_len_);
+      ValueWriter w{cert.data() + at};
+      signature(ranks, w);
+    }
     // Atoms with a parity, in rank order.
     by_rank_.clear();
     for (int p : chiral_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
@@ -1117,6 +1138,8 @@ class CanonicalSearch {
   std::vector<char> seen_;
   std::vector<Scored> scored_;
   std::vector<uint8_t> all_discrete_;
+  bool eight_wide_ = false;
+  size_t sig_len_ = 0;
   std::vector<std::pair<int64_t, size_t>> twin_done_;
   std::vector<int> descent_;
   std::vector<int64_t> image_cert_;
