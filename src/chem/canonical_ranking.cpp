@@ -1129,24 +1129,75 @@ class CanonicalSearch {
   const RankInvariants& base_;
   const MoleculeGraph* original_ = nullptr;
   const std::vector<int>* given_classes_ = nullptr;
-  // Scratch of the signature and of push_frame, kept between frames.
-  std::vector<int64_t> inv_flat_;
-  std::vector<int32_t> inv_at_;
-  std::vector<int> inv_class_, order_, start_, fill_, cell_size_, refined_, all_children_,
-      pos_of_rank_;
-  std::vector<std::pair<int64_t, int64_t>> pairs_;
-  std::vector<char> seen_;
-  std::vector<Scored> scored_;
-  std::vector<uint8_t> all_discrete_;
+  // Scratch of the signature, push_frame and the certificates, filled afresh
+  // where used. It is kept per thread from one search to the next (a ranking
+  // runs one search per component, and every canonical write ranks); a search
+  // started while another one runs on the thread gets arrays of its own.
+  struct Scratch {
+    bool busy = false;
+    std::vector<int64_t> inv_flat;
+    std::vector<int32_t> inv_at;
+    std::vector<int> inv_class, order, start, fill, cell_size, refined, all_children, pos_of_rank;
+    std::vector<std::pair<int64_t, int64_t>> pairs;
+    std::vector<char> seen;
+    std::vector<Scored> scored;
+    std::vector<uint8_t> all_discrete;
+    std::vector<std::pair<int64_t, size_t>> twin_done;
+    std::vector<int> descent;
+    std::vector<int64_t> image_cert;
+    std::vector<int> chiral_pos, diff_atom_pos;
+    std::vector<int32_t> mark_bonds, diff_bonds;
+    std::vector<std::pair<int, int>> by_rank;
+    std::vector<std::array<int64_t, 5>> marks;
+  };
+  class ScratchLease {
+   public:
+    ScratchLease() {
+      thread_local Scratch shared;
+      if (shared.busy) {
+        own_ = std::make_unique<Scratch>();
+        scratch_ = own_.get();
+      } else {
+        scratch_ = &shared;
+      }
+      scratch_->busy = true;
+    }
+    ~ScratchLease() { scratch_->busy = false; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *scratch_; }
+
+   private:
+    std::unique_ptr<Scratch> own_;
+    Scratch* scratch_ = nullptr;
+  };
+  ScratchLease lease_;
+  Scratch& s_ = *lease_;
+  std::vector<int64_t>& inv_flat_ = s_.inv_flat;
+  std::vector<int32_t>& inv_at_ = s_.inv_at;
+  std::vector<int>& inv_class_ = s_.inv_class;
+  std::vector<int>& order_ = s_.order;
+  std::vector<int>& start_ = s_.start;
+  std::vector<int>& fill_ = s_.fill;
+  std::vector<int>& cell_size_ = s_.cell_size;
+  std::vector<int>& refined_ = s_.refined;
+  std::vector<int>& all_children_ = s_.all_children;
+  std::vector<int>& pos_of_rank_ = s_.pos_of_rank;
+  std::vector<std::pair<int64_t, int64_t>>& pairs_ = s_.pairs;
+  std::vector<char>& seen_ = s_.seen;
+  std::vector<Scored>& scored_ = s_.scored;
+  std::vector<uint8_t>& all_discrete_ = s_.all_discrete;
   bool eight_wide_ = false;
   size_t sig_len_ = 0;
-  std::vector<std::pair<int64_t, size_t>> twin_done_;
-  std::vector<int> descent_;
-  std::vector<int64_t> image_cert_;
-  std::vector<int> chiral_pos_, diff_atom_pos_;
-  std::vector<int32_t> mark_bonds_, diff_bonds_;
-  std::vector<std::pair<int, int>> by_rank_;
-  std::vector<std::array<int64_t, 5>> marks_;
+  std::vector<std::pair<int64_t, size_t>>& twin_done_ = s_.twin_done;
+  std::vector<int>& descent_ = s_.descent;
+  std::vector<int64_t>& image_cert_ = s_.image_cert;
+  std::vector<int>& chiral_pos_ = s_.chiral_pos;
+  std::vector<int>& diff_atom_pos_ = s_.diff_atom_pos;
+  std::vector<int32_t>& mark_bonds_ = s_.mark_bonds;
+  std::vector<int32_t>& diff_bonds_ = s_.diff_bonds;
+  std::vector<std::pair<int, int>>& by_rank_ = s_.by_rank;
+  std::vector<std::array<int64_t, 5>>& marks_ = s_.marks;
   static constexpr int kImageTries = 2;
   int image_misses_ = 0;
   // The memo of frames and leaf structure parts by individualised positions, and
