@@ -383,7 +383,7 @@ class CanonicalSearch {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
       if (f.next >= f.candidates.size() || (greedy && f.next >= 1)) {
-        stack_.pop_back();
+        drop_frame();
         continue;
       }
       const size_t i = f.next++;
@@ -692,7 +692,7 @@ class CanonicalSearch {
         cell = r;
         break;
       }
-    Frame f;
+    Frame f = fresh_frame();
     f.abort_parent = abort_parent;
     f.seq = seq;
     f.transport = transport;
@@ -752,6 +752,33 @@ class CanonicalSearch {
     stack_.push_back(std::move(f));
   }
 
+  // A frame with empty lists, taken from the ones dropped before (their lists keep
+  // their storage).
+  Frame fresh_frame() {
+    std::vector<Frame>& spare = s_.spare_frames;
+    if (spare.empty()) return Frame();
+    Frame f = std::move(spare.back());
+    spare.pop_back();
+    f.candidates.clear();
+    f.children.clear();
+    f.child_at.clear();
+    f.discrete.clear();
+    f.invariant = 0;
+    f.next = 0;
+    f.abort_parent = -1;
+    f.first_leaf.reset();
+    f.explored_twins.clear();
+    f.seq.clear();
+    f.transport = -1;
+    return f;
+  }
+  void drop_frame() {
+    Frame& f = stack_.back();
+    f.first_leaf.reset();
+    s_.spare_frames.push_back(std::move(f));
+    stack_.pop_back();
+  }
+
   void remember(const Frame& f) {
     if (!memo_on_ || frame_memo_.size() >= kMemoLimit) return;
     MemoFrame& m = frame_memo_[f.seq];
@@ -771,7 +798,7 @@ class CanonicalSearch {
                          const std::vector<int>& seq, int transport, const MemoFrame& m) {
     const int n = c_.n;
     const std::vector<int>& to = maps_[size_t(transport)];
-    Frame f;
+    Frame f = fresh_frame();
     f.abort_parent = abort_parent;
     f.seq = seq;
     f.transport = transport;
@@ -866,7 +893,7 @@ class CanonicalSearch {
       if (f.abort_parent >= 0) {
         const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
         if (other && *other == *shared) {
-          stack_.resize(size_t(k));
+          while (stack_.size() > size_t(k)) drop_frame();
           break;
         }
       }
@@ -1149,6 +1176,7 @@ class CanonicalSearch {
     std::vector<int32_t> mark_bonds, diff_bonds;
     std::vector<std::pair<int, int>> by_rank;
     std::vector<std::array<int64_t, 5>> marks;
+    std::vector<Frame> spare_frames;
   };
   class ScratchLease {
    public:
