@@ -220,6 +220,7 @@ struct Workspace {
   std::vector<int32_t> block, block_size, block_atoms, connections;
   std::vector<char> block_done;
   std::vector<int32_t> parent, queue, stack, key, bonds;
+  std::vector<int64_t> ring_classes;
   Ring path;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
   // by the other end's class, then its id; adjacency order among equals. Rows
@@ -235,7 +236,10 @@ struct Context {
   std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
   std::vector<int32_t> bit_of;               // per bond slot, -1 for bonds on no cycle
   size_t words = 0;
-  std::set<std::vector<int32_t>> seen;       // sorted bond sets of the candidates
+  // Sorted bond sets of the candidates, one after the other (seen_at[i] is the
+  // start of candidate i's): a handful per structure, searched in turn.
+  std::vector<int32_t> seen;
+  std::vector<size_t> seen_at;
   std::vector<RingCandidate> candidates;
 
   const std::pair<int32_t, int32_t>* nbegin(int32_t a) const {
@@ -260,24 +264,32 @@ void ring_bonds_into(const Context& ctx, const Ring& ring, std::vector<int32_t>&
   }
 }
 
-// The smallest of the ring's class sequences over all starts and both directions.
-std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
+// Whether the sequence c read from start j (forwards, or backwards when `back`)
+// comes before `best`.
+bool rotation_less(const std::vector<int64_t>& c, size_t j, bool back,
+                   const std::vector<int64_t>& best) {
   const size_t n = c.size();
-  std::vector<int64_t> best = c;
-  std::vector<int64_t> seq(n);
-  for (size_t j = 0; j < n; ++j) {
-    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + k) % n];
-    if (seq < best) best = seq;
-    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + n - k) % n];
-    if (seq < best) best = seq;
+  for (size_t k = 0; k < n; ++k) {
+    const int64_t v = c[back ? (j + n - k) % n : (j + k) % n];
+    if (v != best[k]) return v < best[k];
   }
-  return best;
+  return false;
 }
 
-std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<int64_t>& cls) {
-  std::vector<int64_t> c(ring.size());
-  for (size_t i = 0; i < ring.size(); ++i) c[i] = cls[size_t(ring[i])];
-  return smallest_rotation(c);
+// The smallest of the ring's class sequences over all starts and both directions.
+void smallest_rotation_into(const std::vector<int64_t>& c, std::vector<int64_t>& best) {
+  const size_t n = c.size();
+  best = c;
+  for (size_t j = 0; j < n; ++j)
+    for (const bool back : {false, true})
+      if (rotation_less(c, j, back, best))
+        for (size_t k = 0; k < n; ++k) best[k] = c[back ? (j + n - k) % n : (j + k) % n];
+}
+
+std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
+  std::vector<int64_t> best;
+  smallest_rotation_into(c, best);
+  return best;
 }
 
 // Adds the cycle as a candidate unless a ring with the same bond set was seen.
@@ -288,12 +300,21 @@ void add_candidate(Context& ctx, const Ring& ring) {
   key = bonds;
   std::sort(key.begin(), key.end());
   key.erase(std::unique(key.begin(), key.end()), key.end());
-  if (ctx.seen.count(key)) return;
-  ctx.seen.insert(key);
+  for (size_t i = 0; i < ctx.seen_at.size(); ++i) {
+    const size_t from = ctx.seen_at[i];
+    const size_t to = i + 1 < ctx.seen_at.size() ? ctx.seen_at[i + 1] : ctx.seen.size();
+    if (to - from == key.size() && std::equal(key.begin(), key.end(), ctx.seen.begin() + long(from)))
+      return;
+  }
+  ctx.seen_at.push_back(ctx.seen.size());
+  ctx.seen.insert(ctx.seen.end(), key.begin(), key.end());
   RingCandidate c;
   c.bonds = bonds;
   c.size = int32_t(c.bonds.size());
-  c.signature = ring_signature_dense(ring, ctx.cls);
+  std::vector<int64_t>& classes = ctx.w.ring_classes;
+  classes.resize(ring.size());
+  for (size_t i = 0; i < ring.size(); ++i) classes[i] = ctx.cls[size_t(ring[i])];
+  smallest_rotation_into(classes, c.signature);
   c.atoms = ring;
   ctx.candidates.push_back(std::move(c));
 }
@@ -627,7 +648,7 @@ RingSet find_sssr(const MoleculeGraph& graph) {
   }
 
   ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
-  Context ctx{graph, adj, w, {}, {}, 0, {}, {}};
+  Context ctx{graph, adj, w, {}, {}, 0, {}, {}, {}};
   ctx.cls.assign(size_t(graph.atom_slot_count), -1);
   for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
 
