@@ -718,8 +718,11 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
 
 }  // namespace
 
-MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
-  MoleculeGraph q = graph.copy_structure();
+namespace {
+
+// prepare_for_smiles into q, whose storage the copy reuses.
+void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q) {
+  graph.copy_structure_to(q);
   try {
     perceive_aromaticity(q, RingSet{});
   } catch (const std::exception&) {
@@ -743,11 +746,32 @@ MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
     }
     assign_direction_marks(q);
   }
+}
+
+}  // namespace
+
+MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
+  MoleculeGraph q;
+  prepare_into(graph, q);
   return q;
 }
 
 std::string write_smiles(const MoleculeGraph& graph) {
-  const MoleculeGraph q = prepare_for_smiles(graph);
+  // The prepared copy lives per thread: its arrays serve one write after the
+  // other. A write started while another runs on the thread uses its own.
+  thread_local MoleculeGraph shared;
+  thread_local bool shared_busy = false;
+  MoleculeGraph own;
+  const bool use_shared = !shared_busy;
+  MoleculeGraph& q = use_shared ? shared : own;
+  struct Release {
+    bool active;
+    ~Release() {
+      if (active) shared_busy = false;
+    }
+  } release{use_shared};
+  if (use_shared) shared_busy = true;
+  prepare_into(graph, q);
   std::string text = write_smiles_with_order(q, false, nullptr);
   if (text.empty() && graph.live_atom_count > 0)
     throw std::runtime_error(
