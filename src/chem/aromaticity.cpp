@@ -247,7 +247,9 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
     aromatize(graph, given);
     return;
   }
-  aromatize(graph, find_sssr(graph));
+  // Aromaticity reads which rings there are, not their order or the way each
+  // is listed.
+  aromatize(graph, sssr_in_any_order(graph));
 }
 
 void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
