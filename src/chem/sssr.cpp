@@ -613,91 +613,24 @@ Workspace& sssr_workspace() {
 
 }  // namespace
 
-RingSet sssr_in_any_order(const MoleculeGraph& graph) {
-  Workspace& w = sssr_workspace();
-  AdjacencyTable& adj = w.adj;
-  adj.build(graph);
+namespace {
+
+// The prepared start of both: the adjacency table, the connection bonds and
+// the cycle rank of the graph into w.
+int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
+  w.adj.build(graph);
   std::vector<int32_t>& connections = w.connections;
   connections.clear();
   for (int32_t b : graph.bond_slots())
     if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) connections.push_back(b);
-  const int64_t rank = int64_t(connections.size()) + count_components(graph, adj, w.visited, w.stack) -
-                       int64_t(graph.live_atom_count);
-  if (rank <= 1) return find_sssr(graph);
-  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
-  // Atoms per block, each counted once per block it lies in.
-  std::vector<int32_t>& block_atoms = w.block_atoms;
-  block_atoms.assign(w.block_size.size(), 0);
-  for (int32_t a : graph.atom_slots()) {
-    const AdjacencyTable::Range arcs = adj[a];
-    for (size_t i = 0; i < arcs.size(); ++i) {
-      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
-      if (k < 0 || w.block_size[size_t(k)] < 2) continue;
-      bool counted = false;
-      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
-      if (!counted) ++block_atoms[size_t(k)];
-    }
-  }
-  // Only when every block on a cycle is one plain cycle of three or more atoms:
-  // then each such block holds exactly one ring, and those rings are the SSSR.
-  int64_t plain = 0;
-  for (size_t k = 0; k < w.block_size.size(); ++k) {
-    const int32_t bonds = w.block_size[k];
-    if (bonds < 2) continue;
-    if (bonds < 3 || block_atoms[k] != bonds) return find_sssr(graph);
-    ++plain;
-  }
-  if (plain != rank) return find_sssr(graph);
-  sssr_calls.fetch_add(1, std::memory_order_relaxed);
-  RingSet result;
-  result.reserve(size_t(plain));
-  std::vector<char>& block_done = w.block_done;
-  block_done.assign(w.block_size.size(), 0);
-  for (int32_t bond : connections) {
-    const int32_t k = w.block[size_t(bond)];
-    if (k < 0 || w.block_size[size_t(k)] < 3 || block_done[size_t(k)]) continue;
-    block_done[size_t(k)] = 1;
-    // The walk around the cycle from the bond's first end to its second.
-    const BondRecord& first = graph.bonds[size_t(bond)];
-    Ring ring{first.atom1};
-    int32_t at = first.atom1, via = bond;
-    while (ring.size() <= size_t(w.block_size[size_t(k)])) {
-      int32_t next = -1, next_bond = -1;
-      for (const AdjacentBond& ab : adj[at])
-        if (ab.bond != via && w.block[size_t(ab.bond)] == k) {
-          next = ab.other;
-          next_bond = ab.bond;
-          break;
-        }
-      if (next < 0) break;
-      ring.push_back(next);
-      if (next == first.atom2) break;
-      at = next;
-      via = next_bond;
-    }
-    if (ring.back() != first.atom2 || ring.size() != size_t(w.block_size[size_t(k)]))
-      return find_sssr(graph);
-    result.push_back(std::move(ring));
-  }
-  return result;
+  return int64_t(connections.size()) + count_components(graph, w.adj, w.visited, w.stack) -
+         int64_t(graph.live_atom_count);
 }
 
-RingSet find_sssr(const MoleculeGraph& graph) {
-  sssr_calls.fetch_add(1, std::memory_order_relaxed);
-  Workspace& w = sssr_workspace();
-  AdjacencyTable& adj = w.adj;
-  adj.build(graph);
-  std::vector<int32_t>& connections = w.connections;
-  connections.clear();
-  for (int32_t b : graph.bond_slots())
-    if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) connections.push_back(b);
-  const int64_t rank = int64_t(connections.size()) + count_components(graph, adj, w.visited, w.stack) -
-                       int64_t(graph.live_atom_count);
-  if (rank <= 0) return {};
-
-  // A bond on no cycle (a block of its own) has no path around it; only the
-  // others get a search and a bit in the cycle space.
-  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
+// find_sssr once w holds the prepared start and the blocks.
+RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank) {
+  const AdjacencyTable& adj = w.adj;
+  const std::vector<int32_t>& connections = w.connections;
   if (rank == 1) {
     // One cycle: the path around it from the first end of its first bond to the
     // second is the one the search below would find, whatever the classes.
@@ -784,6 +717,84 @@ RingSet find_sssr(const MoleculeGraph& graph) {
     throw std::runtime_error("SSSR found " + std::to_string(result.size()) +
                              " rings, expected " + std::to_string(rank));
   return result;
+}
+
+}  // namespace
+
+RingSet sssr_in_any_order(const MoleculeGraph& graph) {
+  sssr_calls.fetch_add(1, std::memory_order_relaxed);
+  Workspace& w = sssr_workspace();
+  const int64_t rank = prepare_rings(graph, w);
+  if (rank <= 0) return {};
+  const AdjacencyTable& adj = w.adj;
+  const std::vector<int32_t>& connections = w.connections;
+  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
+  if (rank == 1) return sssr_after_blocks(graph, w, rank);
+  // Atoms per block, each counted once per block it lies in.
+  std::vector<int32_t>& block_atoms = w.block_atoms;
+  block_atoms.assign(w.block_size.size(), 0);
+  for (int32_t a : graph.atom_slots()) {
+    const AdjacencyTable::Range arcs = adj[a];
+    for (size_t i = 0; i < arcs.size(); ++i) {
+      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
+      if (k < 0 || w.block_size[size_t(k)] < 2) continue;
+      bool counted = false;
+      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
+      if (!counted) ++block_atoms[size_t(k)];
+    }
+  }
+  // Only when every block on a cycle is one plain cycle of three or more atoms:
+  // then each such block holds exactly one ring, and those rings are the SSSR.
+  int64_t plain = 0;
+  for (size_t k = 0; k < w.block_size.size(); ++k) {
+    const int32_t bonds = w.block_size[k];
+    if (bonds < 2) continue;
+    if (bonds < 3 || block_atoms[k] != bonds) return sssr_after_blocks(graph, w, rank);
+    ++plain;
+  }
+  if (plain != rank) return sssr_after_blocks(graph, w, rank);
+  RingSet result;
+  result.reserve(size_t(plain));
+  std::vector<char>& block_done = w.block_done;
+  block_done.assign(w.block_size.size(), 0);
+  for (int32_t bond : connections) {
+    const int32_t k = w.block[size_t(bond)];
+    if (k < 0 || w.block_size[size_t(k)] < 3 || block_done[size_t(k)]) continue;
+    block_done[size_t(k)] = 1;
+    // The walk around the cycle from the bond's first end to its second.
+    const BondRecord& first = graph.bonds[size_t(bond)];
+    Ring ring{first.atom1};
+    int32_t at = first.atom1, via = bond;
+    while (ring.size() <= size_t(w.block_size[size_t(k)])) {
+      int32_t next = -1, next_bond = -1;
+      for (const AdjacentBond& ab : adj[at])
+        if (ab.bond != via && w.block[size_t(ab.bond)] == k) {
+          next = ab.other;
+          next_bond = ab.bond;
+          break;
+        }
+      if (next < 0) break;
+      ring.push_back(next);
+      if (next == first.atom2) break;
+      at = next;
+      via = next_bond;
+    }
+    if (ring.back() != first.atom2 || ring.size() != size_t(w.block_size[size_t(k)]))
+      return sssr_after_blocks(graph, w, rank);
+    result.push_back(std::move(ring));
+  }
+  return result;
+}
+
+RingSet find_sssr(const MoleculeGraph& graph) {
+  sssr_calls.fetch_add(1, std::memory_order_relaxed);
+  Workspace& w = sssr_workspace();
+  const int64_t rank = prepare_rings(graph, w);
+  if (rank <= 0) return {};
+  // A bond on no cycle (a block of its own) has no path around it; only the
+  // others get a search and a bit in the cycle space.
+  bond_blocks(graph, w.adj, w.block, w.block_size, w.block_scratch);
+  return sssr_after_blocks(graph, w, rank);
 }
 
 }  // namespace quorvane
