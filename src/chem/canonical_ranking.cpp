@@ -9,6 +9,7 @@
 #include "chem/canonical_ranking.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <map>
 #include <memory>
@@ -402,7 +403,8 @@ class CanonicalSearch {
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
       if (f.discrete[i]) {
-        leaf(child, child_seq, transport);
+        const int32_t sl = f.sig_slice.empty() ? -1 : f.sig_slice[i];
+        leaf(child, child_seq, transport, sl >= 0 ? f.sigs.data() + size_t(sl) * sig_len_ : nullptr);
         continue;
       }
       if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
@@ -432,6 +434,10 @@ class CanonicalSearch {
     std::vector<int> children;
     std::vector<int32_t> child_at;
     std::vector<uint8_t> discrete;
+    // The children's signatures (sig_len_ values per slice) and, per candidate,
+    // the slice of its signature there (-1 for none; empty when not kept).
+    std::vector<int64_t> sigs;
+    std::vector<int32_t> sig_slice;
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
@@ -704,6 +710,13 @@ class CanonicalSearch {
     // the whole labelled graph: their children hash alike, and the search only
     // ever descends into the first of them, so only that one is refined.
     twin_done_.clear();
+    twin_of_.clear();
+    // The children's signatures are written out and hashed two at a time
+    // afterwards (the hash is one long dependency chain; two run side by side),
+    // and a discrete child's signature opens its leaf's certificate. Cells too
+    // large for that are hashed as they come.
+    const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
+    all_sigs_.clear();
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
@@ -712,7 +725,8 @@ class CanonicalSearch {
         auto it = std::find_if(twin_done_.begin(), twin_done_.end(),
                                [&](const auto& t) { return t.first == tk; });
         if (it != twin_done_.end()) {
-          scored_.push_back({scored_[it->second].hash, p, -1});
+          twin_of_.push_back(int32_t(it->second));
+          scored_.push_back({0, p, -1});
           continue;
         }
         twin_done_.emplace_back(tk, scored_.size());
@@ -724,13 +738,46 @@ class CanonicalSearch {
       // The frame's ranks are a refinement result (the start classes or a child),
       // so only p's neighbours need looking at first.
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
-      ValueHash h;
-      signature(r, h);
+      uint64_t hash = 0;
+      if (buffered) {
+        const size_t at = all_sigs_.size();
+        all_sigs_.resize(at + sig_len_);
+        ValueWriter w{all_sigs_.data() + at};
+        signature(r, w);
+      } else {
+        ValueHash h;
+        signature(r, h);
+        hash = h.h;
+      }
       const int32_t slice = int32_t(all_discrete_.size());
       all_children_.insert(all_children_.end(), r.begin(), r.end());
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
-      scored_.push_back({h.h, p, slice});
+      twin_of_.push_back(-1);
+      scored_.push_back({hash, p, slice});
     }
+    if (buffered) {
+      const int64_t* sigs = all_sigs_.data();
+      size_t pending = SIZE_MAX;
+      for (size_t k = 0; k < scored_.size(); ++k) {
+        if (scored_[k].slice < 0) continue;
+        if (pending == SIZE_MAX) {
+          pending = k;
+          continue;
+        }
+        hash_two(sigs + size_t(scored_[pending].slice) * sig_len_,
+                 sigs + size_t(scored_[k].slice) * sig_len_, scored_[pending].hash, scored_[k].hash);
+        pending = SIZE_MAX;
+      }
+      if (pending != SIZE_MAX) {
+        ValueHash h;
+        const int64_t* v = sigs + size_t(scored_[pending].slice) * sig_len_;
+        for (size_t i = 0; i < sig_len_; ++i) h.push_back(v[i]);
+        scored_[pending].hash = h.h;
+      }
+    }
+    // A later twin hashes as its first twin.
+    for (size_t k = 0; k < scored_.size(); ++k)
+      if (twin_of_[k] >= 0) scored_[k].hash = scored_[size_t(twin_of_[k])].hash;
     uint64_t best = scored_[0].hash;
     for (const Scored& s : scored_) best = std::min(best, s.hash);
     f.invariant = best;
@@ -741,15 +788,30 @@ class CanonicalSearch {
         // A twin's child is never entered: the first twin stands for it.
         f.child_at.push_back(0);
         f.discrete.push_back(0);
+        f.sig_slice.push_back(-1);
         continue;
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
       f.discrete.push_back(all_discrete_[size_t(s.slice)]);
+      f.sig_slice.push_back(buffered ? s.slice : -1);
       const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
       f.children.insert(f.children.end(), from, from + n);
     }
+    // The frame keeps the signatures (and hands its old list over for the next).
+    if (buffered) std::swap(f.sigs, all_sigs_);
     remember(f);
     stack_.push_back(std::move(f));
+  }
+
+  // Two signature hashes computed side by side.
+  void hash_two(const int64_t* a, const int64_t* b, uint64_t& ha, uint64_t& hb) const {
+    ValueHash x, y;
+    for (size_t i = 0; i < sig_len_; ++i) {
+      x.push_back(a[i]);
+      y.push_back(b[i]);
+    }
+    ha = x.h;
+    hb = y.h;
   }
 
   // A frame with empty lists, taken from the ones dropped before (their lists keep
@@ -768,6 +830,7 @@ class CanonicalSearch {
     f.abort_parent = -1;
     f.first_leaf.reset();
     f.explored_twins.clear();
+    f.sig_slice.clear();
     f.seq.clear();
     f.transport = -1;
     return f;
@@ -854,7 +917,9 @@ class CanonicalSearch {
 
   // seq and transport as for a frame: a leaf that is the image of a remembered one
   // takes its structure part from there and computes only the original's part.
-  void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1) {
+  // sig, when given, is the signature of ranks.
+  void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1,
+            const int64_t* sig = nullptr) {
     // One copy of each leaf, shared by the frames that refer to it.
     auto made = std::make_shared<Leaf>();
     Leaf& l = *made;
@@ -874,7 +939,7 @@ class CanonicalSearch {
     }
     if (!made_cert) {
       l.cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
-      structure_certificate(ranks, l.cert);
+      structure_certificate(ranks, l.cert, sig);
       append_original(ranks, l.cert);
     }
     if (memo_on_) l.ranks = ranks;
@@ -1001,9 +1066,12 @@ class CanonicalSearch {
       }
   }
 
-  void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+  void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert,
+                             const int64_t* sig = nullptr) {
     const MoleculeGraph& g = c_.g;
-    {
+    if (sig) {
+      cert.insert(cert.end(), sig, sig + sig_len_);
+    } else {
       // The signature's length is fixed for the search: written in place.
       const size_t at = cert.size();
       cert.resize(at + sig_len_);
@@ -1177,6 +1245,8 @@ class CanonicalSearch {
     std::vector<std::pair<int, int>> by_rank;
     std::vector<std::array<int64_t, 5>> marks;
     std::vector<Frame> spare_frames;
+    std::vector<int64_t> all_sigs;
+    std::vector<int32_t> twin_of;
   };
   class ScratchLease {
    public:
@@ -1226,6 +1296,10 @@ class CanonicalSearch {
   std::vector<int32_t>& diff_bonds_ = s_.diff_bonds;
   std::vector<std::pair<int, int>>& by_rank_ = s_.by_rank;
   std::vector<std::array<int64_t, 5>>& marks_ = s_.marks;
+  std::vector<int64_t>& all_sigs_ = s_.all_sigs;
+  std::vector<int32_t>& twin_of_ = s_.twin_of;
+  // Most signature values push_frame writes out at once.
+  static constexpr size_t kMaxBufferedValues = size_t(1) << 20;
   static constexpr int kImageTries = 2;
   int image_misses_ = 0;
   // The memo of frames and leaf structure parts by individualised positions, and
