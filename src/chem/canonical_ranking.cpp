@@ -1248,6 +1248,8 @@ class CanonicalSearch {
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
   };
+  // Scratch of searches on up to 64 atoms stays allocated between searches.
+  static constexpr size_t kKeptInvariantValues = 8 * 64;
   class ScratchLease {
    public:
     ScratchLease() {
@@ -1260,7 +1262,11 @@ class CanonicalSearch {
       }
       scratch_->busy = true;
     }
-    ~ScratchLease() { scratch_->busy = false; }
+    ~ScratchLease() {
+      // Arrays grown by a large structure are given back rather than kept.
+      if (scratch_->inv_flat.capacity() > kKeptInvariantValues) *scratch_ = Scratch{};
+      scratch_->busy = false;
+    }
     ScratchLease(const ScratchLease&) = delete;
     ScratchLease& operator=(const ScratchLease&) = delete;
     Scratch& operator*() const { return *scratch_; }
