@@ -34,6 +34,14 @@ int64_t bond_class(const BondRecord& b) {
   return is_aromatic_bond(b) ? 4 : int64_t(b.order);
 }
 
+// Storage a RankContext can borrow (see RankContext's `reuse`).
+struct RankLists {
+  std::vector<std::pair<int64_t, int32_t>> arcs;
+  std::vector<int32_t> arcs_at;
+  RefineGraph refine;
+  std::vector<int32_t> pos;
+};
+
 struct RankContext {
   const MoleculeGraph& g;
   const std::vector<int32_t>& atoms;
@@ -74,9 +82,16 @@ struct RankContext {
       if (a >= 0) pos[size_t(a)] = p;
     build();
   }
-  // Positions from the list itself.
-  RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list)
-      : g(graph), atoms(atom_list), n(int(atom_list.size())) {
+  // Positions from the list itself. With `reuse`, the context's lists take over
+  // its storage and hand it back when the context ends.
+  RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
+              RankLists* reuse = nullptr)
+      : g(graph), atoms(atom_list), n(int(atom_list.size())), reuse_(reuse) {
+    if (reuse_) swap_lists(*reuse_);
+    arcs.clear();
+    arcs_at.clear();
+    refine.offsets.assign(1, 0);
+    refine.arcs.clear();
     int32_t highest = -1;
     for (int32_t a : atom_list) highest = std::max(highest, a);
     pos.assign(size_t(highest + 1), -1);
@@ -84,8 +99,21 @@ struct RankContext {
       if (atom_list[size_t(p)] >= 0) pos[size_t(atom_list[size_t(p)])] = p;
     build();
   }
+  ~RankContext() {
+    if (reuse_) swap_lists(*reuse_);
+  }
+  RankContext(const RankContext&) = delete;
+  RankContext& operator=(const RankContext&) = delete;
 
  private:
+  RankLists* reuse_ = nullptr;
+  void swap_lists(RankLists& o) {
+    arcs.swap(o.arcs);
+    arcs_at.swap(o.arcs_at);
+    refine.offsets.swap(o.refine.offsets);
+    refine.arcs.swap(o.refine.arcs);
+    pos.swap(o.pos);
+  }
   void build() {
     size_t listed = 0;
     for (int p = 0; p < n; ++p)
@@ -1607,7 +1635,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   const RankInvariants& inv = pool.inv;
   std::vector<int> out(size_t(graph.atom_slot_count), -1);
   if (atoms.empty()) return out;
-  RankContext c(graph, atoms);
+  // The lists of the context are kept per thread between rankings.
+  thread_local RankLists kept;
+  RankContext c(graph, atoms, &kept);
   const int n = int(atoms.size());
   const std::vector<int> initial = pool.initial();
   const std::vector<int> classes = refine_from(c, initial);

@@ -597,6 +597,11 @@ std::string write_component_canonical(const MoleculeGraph& graph,
 std::string write_components(const std::vector<std::vector<int32_t>>& components,
                              const MoleculeGraph& graph, std::vector<int32_t>* output_order) {
   const std::vector<int> ranks = prepared_rank_slots(graph);
+  if (components.size() == 1) {
+    // One component is its own text: nothing to sort or join.
+    ComponentWrite w(graph, components.front(), ranks);
+    return w.run(output_order);
+  }
   std::vector<std::pair<std::string, std::vector<int32_t>>> texts;
   texts.reserve(components.size());
   for (const std::vector<int32_t>& c : components) {
