@@ -7,8 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <cmath>
+#include <string>
+
 #include "app/font_atlas.h"
 #include "gui/canvas/canvas_painting.h"
+#include "gui/objects/number_fields.h"
 #include "support/imgui_harness.h"
 #include "support/structure_fixtures.h"
 #include "workspace/app_state.h"
@@ -64,6 +68,62 @@ void BM_CanvasFrameSheet(benchmark::State& state) {
   run_frames(state, app, ui);
 }
 BENCHMARK(BM_CanvasFrameSheet)->Unit(benchmark::kMillisecond);
+
+// The same sheet as one catalytic cycle of ten intermediates with four side arrows,
+// laid out again every frame, and 60 captions with number fields renumbered every
+// frame as the frame loop does.
+void BM_CanvasFrameCycleSheet(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  AppState app;
+  app.document = Document{};
+  CatalyticCycle cycle;
+  cycle.id = 1;
+  for (int i = 0; i < 10; ++i) {
+    MoleculeGraph g = testing::ring_chain_fixture(50);
+    for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].cycle_tag = uint16_t((1 << 8) | (i + 1));
+    const float t = 6.2831853f * float(i) / 10;
+    place(app, std::move(g), i + 1, 140 + 90 * std::cos(t), 100 + 70 * std::sin(t));
+    cycle.nodes.push_back(uint8_t(i + 1));
+  }
+  cycle.steps.resize(10);
+  for (int k = 0; k < 4; ++k) {
+    CycleBranch b;
+    b.key = uint8_t(k);
+    b.step = 2 * k;
+    b.reagent = b.product = true;
+    cycle.branches.push_back(b);
+  }
+  app.document.sheets[0].cycles.push_back(cycle);
+  for (int i = 0; i < 60; ++i) {
+    PlacedText caption;
+    caption.id = 100 + i;
+    caption.x = float(i % 10) * 25;
+    caption.y = 190 + float(i / 10) * 4;
+    caption.text = "[[cpd" + std::to_string(i % 20) + "]] and [[A:x" + std::to_string(i % 7) + "]]";
+    app.document.sheets[0].objects.emplace_back(caption);
+  }
+  app.edited_fragment_id = 1;
+  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
+  app.view_zoom = 1.5f;
+  ui_label_ladder = FaceLadder{};
+  ui_label_ladder.faces[0] = ui.font();
+  ui_label_ladder.sizes[0] = 64;
+  ui_label_ladder.count = 1;
+  auto frame = [&] {
+    ui.frame([&] {
+      refresh_number_fields(app);
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(1600, 1000));
+      ImGui::Begin("canvas", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+      draw_canvas(app, ImVec2(0, 0), ImVec2(1600, 1000));
+      ImGui::End();
+    });
+  };
+  frame();
+  for (auto _ : state) frame();
+  ui_label_ladder = FaceLadder{};
+}
+BENCHMARK(BM_CanvasFrameCycleSheet)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasFrameOneStructure(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));

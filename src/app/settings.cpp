@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/settings_table.h"
+#include "platform/files.h"
 #include "core/style_preset.h"
 #include "workspace/app_state.h"
 
@@ -50,12 +51,10 @@ std::string serialize_settings(const AppState& app) {
   return o.str();
 }
 
-void save_settings(AppState& app) {
+bool save_settings(AppState& app) {
   const std::string path = quorvane::preset_file_path(kSettingsPresetName);
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return;
-  out << serialize_settings(app);
+  // A save cut short keeps the settings saved before.
+  return !path.empty() && quorvane::platform::write_file_atomic(path, serialize_settings(app));
 }
 
 void load_settings_text(AppState& app, const std::string& text) {

@@ -15,7 +15,7 @@ inline constexpr const char* kSettingsPresetName = "__settings__";
 std::string serialize_settings(const AppState& app);
 void write_app_settings(const AppState& app, std::ostream& out);
 // Silent when the file cannot be written.
-void save_settings(AppState& app);
+bool save_settings(AppState& app);
 // The application keys of the settings file; defaults stay when it is missing.
 void load_settings(AppState& app);
 // Reads application keys from settings text (the same rules as load_settings,

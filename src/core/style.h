@@ -62,7 +62,8 @@ struct Style {
   // The shipped preset `name`; false when no shipped folder is found.
   bool load_builtin_preset(const std::string& name, StylePresetExtras* extras);
   // Writes the user preset `name`, replacing it; silent when it cannot be written.
-  void write_preset(const std::string& name, const StylePresetExtras* extras) const;
+  // False when the preset cannot be named or written; the old file is then kept.
+  bool write_preset(const std::string& name, const StylePresetExtras* extras) const;
 };
 
 }  // namespace quorvane

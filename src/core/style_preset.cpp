@@ -206,11 +206,10 @@ bool Style::load_builtin_preset(const std::string& name, StylePresetExtras* extr
   return read_preset(folder + "/" + name + ".style", extras);
 }
 
-void Style::write_preset(const std::string& name, const StylePresetExtras* extras) const {
+bool Style::write_preset(const std::string& name, const StylePresetExtras* extras) const {
   const std::string path = preset_file_path(name);
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return;
+  if (path.empty()) return false;
+  std::ostringstream out;
   out.imbue(std::locale::classic());
   out << kPresetHeader << name << '\n';
   if (extras) {
@@ -221,6 +220,8 @@ void Style::write_preset(const std::string& name, const StylePresetExtras* extra
       out << "style3d_bond_width " << extras->style3d_bond_width << '\n';
   }
   write_style_preset_lines(*this, out);
+  // Through a temporary beside the file: a failed write keeps the old preset.
+  return platform::write_file_atomic(path, out.str());
 }
 
 std::string builtin_style_presets_folder() {

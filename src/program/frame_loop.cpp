@@ -23,6 +23,7 @@
 #include "gui/menus/about_window.h"
 #include "gui/menus/package_commands.h"
 #include "gui/menus/main_menu.h"
+#include "gui/objects/editor_stubs.h"
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"
 #include "gui/objects/template_loader.h"
@@ -252,4 +253,5 @@ void app_shutdown(AppState& app) {
   if (embedded_drawing_needs_write_back(app)) save_embedded_drawing(app, true);
   recovery_at_shutdown(app);
   save_settings(app);
+  join_conformer_worker(app);
 }

@@ -227,7 +227,7 @@ struct AppState {
   int32_t object_handle_drag = 0;  // the selection handle being dragged; 0 none
   HandleDragStart handle_drag;
   ContextTarget context_target;
-  int32_t cycle_handle_focus = -1;
+  CycleHandleFocus cycle_handle_focus;
   int32_t pending_arrow_preset = -1;
   bool arrow_preset_dropped = false;
   ChargeMarkDrag charge_mark_drag;
@@ -272,7 +272,6 @@ struct AppState {
   int32_t template_entry_index = -1;  // the Template tool's entry in that set
   char template_search[64] = {};
   // --- tool strip and sheet-object editing
-  bool element_changed = false;  // the picker stored a symbol; the canvas shows its badge
   int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
   uint32_t badge_colour = 0;     // 0: each item's colours
   int32_t badge_label_family = 0;
@@ -280,6 +279,13 @@ struct AppState {
   int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
   char badge_custom_label[32] = {};
   uint8_t energy_diagram_editor_tag = 0;  // 0: the Energy Diagram editor is closed
+  // A hybridisation chosen in the orbital menu before the atom had orbitals.
+  int32_t orbital_pending_atom = -1;
+  int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
+  // The atom-number prompt: its atom (-1 closed), open request and typed text.
+  int32_t number_prompt_atom = -1;
+  bool number_prompt_request = false;
+  char number_prompt_text[64] = {};
   int32_t crystal_import_choice = -1;
   bool toolstrip_horizontal = false;
   int32_t toolstrip_rows = 2;

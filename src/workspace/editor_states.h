@@ -146,6 +146,14 @@ struct ContextTarget {
   bool menu_request = false;
   quorvane::VecPt sheet_point;  // where the menu was opened, sheet mm (paste)
 };
+// The catalytic-cycle arc whose handles show (cycle index on the active sheet and
+// step, -1 none) and the arc and handle being dragged: handle 0 the start gap,
+// 1 the end gap, 2 the bow, -1 when nothing is dragged.
+struct CycleHandleFocus {
+  int32_t focus_cycle = -1, focus_step = -1;
+  int32_t drag_cycle = -1, drag_step = -1;
+  int32_t drag_handle = -1;
+};
 // A drag of an atom's charge glyph: mode 0 idle, 1 move, 2 resize.
 struct ChargeMarkDrag {
   int32_t atom = -1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "document/cycle_layout.h"
 #include "support/structure_fixtures.h"
 
 namespace quorvane {
@@ -252,6 +253,34 @@ TEST(SheetScene, CyclesAreBakedIntoACopy) {
   const VectorScene scene = build_sheet_scene(sheet, options_at(1, false), {}, nullptr);
   EXPECT_EQ(sheet.cycles.size(), 1u);
   EXPECT_FLOAT_EQ(scene.width, 297);
+}
+
+TEST(SheetScene, ACycleShowsItsArcsOnTheCircleOfItsIntermediates) {
+  // Three one-atom intermediates at (20, 20), (120, 20) and (70, 100) mm.
+  Sheet sheet;
+  const float pts[3][2] = {{20, 20}, {120, 20}, {70, 100}};
+  for (int i = 0; i < 3; ++i) {
+    PlacedFragment f;
+    f.id = i + 1;
+    f.x = pts[i][0], f.y = pts[i][1], f.scale = 1;
+    const int a = f.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0, 0);
+    f.graph.atoms[size_t(a)].cycle_tag = cycle_tag(1, i + 1);
+    sheet.objects.emplace_back(std::move(f));
+  }
+  CatalyticCycle c;
+  c.id = 1;
+  c.nodes = {1, 2, 3};
+  c.color = 0x00C000;
+  sheet.cycles.push_back(c);
+  const float cx = 70, cy = 140.0f / 3, R = (2 * std::hypot(50.0f, cy - 20) + (100 - cy)) / 3;
+  const VectorScene scene = build_sheet_scene(sheet, options_at(1, false), {}, nullptr);
+  int arc_items = 0;
+  for (const SceneItem& it : scene.items) {
+    if (it.stroke != "#00c000" && it.fill != "#00c000") continue;
+    ++arc_items;
+    for (const VecPt& q : it.points) EXPECT_NEAR(std::hypot(q.x - cx, q.y - cy), R, 4) << q.x << ", " << q.y;
+  }
+  EXPECT_GE(arc_items, 3);  // one shaft per step at least, with its head
 }
 
 TEST(SheetScene, StoichTablesPaintThroughTheScenePainter) {

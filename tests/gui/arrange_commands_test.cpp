@@ -4,6 +4,7 @@
 
 #include "depict/object_bounds.h"
 #include "gui/command_fixtures.h"
+#include "workspace/placement.h"
 
 using qvtest::add_point_atom;
 using qvtest::add_stick;
@@ -219,4 +220,35 @@ TEST(ArrangeCommands, GroupAndUngroup) {
   EXPECT_EQ(cmd_ungroup(s.app), 0);
   EXPECT_EQ(s.app.status_text, "nothing grouped here");
   EXPECT_EQ(s.app.undo_stack.size(), steps);
+}
+
+TEST(ArrangeCommands, FlipObjectMirrorsAnUnselectedObjectAboutItsOwnCentre) {
+  Sheet1 s;
+  quorvane::PlacedArrow a;
+  a.x1 = 10, a.y1 = 0, a.x2 = 30, a.y2 = 10, a.cx = 20, a.cy = 5;
+  const int32_t arrow = add_arrow_to_sheet(s.app, a);
+  const int32_t text = add_text(s.app, 60, 0);
+  // Not selected: only the arrow turns, about the middle of its box.
+  const quorvane::ObjectBounds box =
+      quorvane::sheet_object_bounds(s.app.document.current_sheet()->object_by_id(arrow), nullptr);
+  flip_object(s.app, arrow, true);
+  const quorvane::PlacedArrow& flipped =
+      s.app.document.current_sheet()->object_by_id(arrow)->get<quorvane::PlacedArrow>();
+  EXPECT_NEAR(flipped.x1, box.x0 + box.x1 - 10, 1e-3);
+  EXPECT_NEAR(flipped.x2, box.x0 + box.x1 - 30, 1e-3);
+  EXPECT_FLOAT_EQ(flipped.y1, 0);
+  EXPECT_FLOAT_EQ(qvtest::text_by_id(s.app, text).x, 60);
+  EXPECT_EQ(s.app.undo_stack.size(), 1u);
+  // Selected with the text: the whole selection turns about their common extent.
+  next_frame(s.app);
+  s.app.selection.objects.insert(text);
+  s.app.selection.arrows.insert(arrow);
+  const float text_x = qvtest::text_by_id(s.app, text).x;
+  flip_object(s.app, arrow, true);
+  EXPECT_NE(qvtest::text_by_id(s.app, text).x, text_x);
+  EXPECT_EQ(s.app.undo_stack.size(), 2u);
+  // An id of nothing changes nothing.
+  next_frame(s.app);
+  flip_object(s.app, 999, false);
+  EXPECT_EQ(s.app.undo_stack.size(), 2u);
 }

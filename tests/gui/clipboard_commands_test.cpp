@@ -10,7 +10,6 @@
 #include "depict/object_bounds.h"
 #include "gui/clipboard/clipboard_copy.h"
 #include "gui/clipboard/clipboard_paste.h"
-#include "gui/commands/command_hooks.h"
 #include "platform/registry.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "support/scratch_folder.h"
@@ -112,13 +111,11 @@ TEST_F(ClipboardCommands, PasteAtAPointCentresTheCopyWithoutStepping) {
   EXPECT_EQ(app.internal_clipboard.paste_count, 1);
 }
 
-TEST_F(ClipboardCommands, ContextMenuHooksPasteAtTheSheetPoint) {
-  install_clipboard_commands();
-  ASSERT_TRUE(command_hooks().copy && command_hooks().paste && command_hooks().paste_text);
+TEST_F(ClipboardCommands, ContextMenuPasteAtTheSheetPoint) {
   load("CCCC");
-  command_hooks().copy(app);
+  cmd_copy(app);
   EXPECT_TRUE(app.internal_clipboard.has_content);
-  command_hooks().paste(app, VecPt{120, 90});  // a sheet point: no canvas needed
+  cmd_paste_at(app, VecPt{120, 90});  // a sheet point: no canvas needed
   const PlacedFragment* f = last_fragment();
   float x0, y0, x1, y1;
   f->graph.bounding_box(x0, y0, x1, y1);
@@ -127,9 +124,8 @@ TEST_F(ClipboardCommands, ContextMenuHooksPasteAtTheSheetPoint) {
   EXPECT_EQ(app.internal_clipboard.paste_count, 0);
   quorvane::set_clipboard_plain_text("CO");
   next_frame();
-  command_hooks().paste_text(app, VecPt{50, 50});
+  paste_clipboard_text_at(app, VecPt{50, 50});
   EXPECT_EQ(app.status_text, "pasted: CO");
-  command_hooks() = CommandHooks{};
 }
 
 TEST_F(ClipboardCommands, WhatACopyCollects) {

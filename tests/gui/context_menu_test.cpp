@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "gui/command_fixtures.h"
+#include "gui/canvas/structure_helpers.h"
+#include "gui/canvas/text_display.h"
+#include "gui/commands/atom_number_labels.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
 #include "gui/menu_walk.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
+#include "workspace/undo_history.h"
 
 using qvtest::MenuWalk;
 
@@ -41,18 +45,20 @@ TEST_F(ContextMenuTest, StructureMenuItemsFollowTheTarget) {
   EXPECT_TRUE(walk.enabled("Group"));
   EXPECT_FALSE(walk.enabled("Ungroup"));
   EXPECT_FALSE(walk.enabled("Crossing"));
-  EXPECT_FALSE(walk.enabled("Copy SMILES")) << "no clipboard installed";
   EXPECT_TRUE(walk.entry("Isotope"));
   EXPECT_FALSE(walk.entry("Frame Text"));
   EXPECT_FALSE(walk.entry("Ring Color"));
   EXPECT_TRUE(walk.entry("Contract Group Here"));
+  EXPECT_FALSE(walk.enabled("Delete")) << "no delete installed";
 
-  bool copied = false;
-  command_hooks().copy = [&](AppState&) { copied = true; };
+  bool deleted = false;
+  command_hooks().delete_selection = [&](AppState&) { deleted = true; };
   walk.frame();
-  EXPECT_TRUE(walk.enabled("Copy SMILES"));
+  EXPECT_TRUE(walk.enabled("Delete"));
+  ASSERT_TRUE(walk.enabled("Copy SMILES"));
   ASSERT_TRUE(walk.click("Copy SMILES"));
-  EXPECT_TRUE(copied);
+  EXPECT_TRUE(app.internal_clipboard.has_content);
+  EXPECT_FALSE(deleted);
   EXPECT_FALSE(walk.entry("Atom Properties...")) << "choosing an item closes the menu";
 }
 
@@ -92,7 +98,7 @@ TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   right_click_atom(app, 1);
   walk.open();
   ASSERT_TRUE(walk.hover("Atom Number"));
-  EXPECT_FALSE(walk.enabled("Set number...")) << "no prompt installed";
+  EXPECT_TRUE(walk.enabled("Set number..."));
   EXPECT_FALSE(walk.enabled("Clear number"));
   ASSERT_TRUE(walk.click("Number from here (click atoms)"));
   EXPECT_EQ(app.editor.graph.atom_numbers.at(1), "4");
@@ -108,6 +114,11 @@ TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   EXPECT_TRUE(walk.entry("this atom is 4"));
   ASSERT_TRUE(walk.click("Clear number"));
   EXPECT_FALSE(app.editor.graph.atom_numbers.count(1));
+  right_click_atom(app, 1);
+  walk.open();
+  ASSERT_TRUE(walk.hover("Atom Number"));
+  ASSERT_TRUE(walk.click("Set number..."));
+  EXPECT_EQ(atom_number_prompt_atom(app), 1);
 }
 
 TEST_F(ContextMenuTest, RingColourEntriesPerRingUnderTheClick) {
@@ -190,10 +201,93 @@ TEST_F(ContextMenuTest, EmptySheetSelectAll) {
   app.context_target.kind = 4;
   app.context_target.menu_request = true;
   walk.open();
-  EXPECT_FALSE(walk.enabled("Paste"));
+  EXPECT_TRUE(walk.enabled("Paste"));
+  EXPECT_TRUE(walk.enabled("Paste SMILES (text)"));
   ASSERT_TRUE(walk.click("Select All"));
   EXPECT_EQ(app.selection.atoms.size(), 2u);
   EXPECT_TRUE(app.selection.arrows.contains(arrow));
   EXPECT_TRUE(app.selection.objects.contains(text));
   EXPECT_FALSE(app.selection.objects.contains(app.edited_fragment_id));
+}
+
+TEST_F(ContextMenuTest, GroupLineAndColourOfArrowsAndAtoms) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "c1ccccc1.O"));
+  quorvane::ElementCounts counts;
+  std::string text;
+  EXPECT_FALSE(group_formula(app, 0, counts, text));
+  EXPECT_TRUE(text.empty());
+  for (int32_t a : app.editor.graph.atom_slots())
+    if (app.editor.graph.atoms[size_t(a)].elem == 6) app.editor.graph.atoms[size_t(a)].group = 2;
+  ASSERT_TRUE(group_formula(app, 2, counts, text));
+  EXPECT_EQ(text, "C6H6");
+  right_click_atom(app, 0);
+  app.selection.atoms.insert(0);
+  walk.open();
+  EXPECT_TRUE(walk.enabled("Ungroup"));
+  char line[64];
+  std::snprintf(line, sizeof line, "Group: C6H6  (%.2f g/mol)", counts.average_mass());
+  EXPECT_TRUE(walk.entry(line));
+
+  // The colour reaches selected arrows as well as atoms, in one step.
+  app.editor.on_change = [this] { push_undo(app); };
+  quorvane::PlacedArrow arrow;
+  arrow.x2 = 20, arrow.cx = 10;
+  const int32_t id = add_arrow_to_sheet(app, arrow);
+  app.selection.arrows.insert(id);
+  qvtest::next_frame(app);
+  const size_t steps = app.undo_stack.size();
+  apply_color_to_selection(app, 0xef4444);
+  EXPECT_EQ(app.editor.graph.atoms[0].color, 0xef4444);
+  EXPECT_EQ(app.document.current_sheet()->object_by_id(id)->get<quorvane::PlacedArrow>().color, 0xef4444u);
+  EXPECT_EQ(app.undo_stack.size(), steps + 1);
+  app.selection.clear();
+  apply_color_to_selection(app, 0);
+  EXPECT_EQ(app.status_text.rfind("color: nothing selected", 0), 0u);
+}
+
+TEST_F(ContextMenuTest, OnlineLookupReportsThatThisBuildHasNone) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "c1ccccc1"));
+  right_click_atom(app, 0);
+  walk.open();
+  ASSERT_TRUE(walk.click("Find CAS Number Online"));
+  EXPECT_EQ(app.status_text, "online lookup is not available in the editor-only build");
+}
+
+TEST_F(ContextMenuTest, AGroupedStructureShowsItsFormulaAndMass) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  for (int32_t a : app.editor.graph.atom_slots()) app.editor.graph.atoms[size_t(a)].group = 3;
+  right_click_atom(app, 0);
+  app.selection.atoms.insert(0);
+  walk.open();
+  EXPECT_TRUE(walk.entry("Group: C2H6O  (46.07 g/mol)"));
+}
+
+TEST_F(ContextMenuTest, ClickNumberingStampsLiveAtomsOnly) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  EXPECT_FALSE(number_atom_by_hand(app, 2)) << "numbering is off";
+  start_click_numbering(app, 7);
+  app.selection.current_atom = 2;
+  ASSERT_TRUE(number_atom_by_hand(app, 2));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(2), "7");
+  EXPECT_EQ(app.next_atom_number, 8);
+  EXPECT_EQ(app.selection.current_atom, -1);
+  ASSERT_TRUE(number_atom_by_hand(app, 0));
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(0), "8");
+  for (int32_t dead : {-1, 3, 99}) EXPECT_FALSE(number_atom_by_hand(app, dead)) << dead;
+  EXPECT_EQ(app.next_atom_number, 9);
+}
+
+TEST_F(ContextMenuTest, FrameTextCountsEachSelectedTextOnce) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  quorvane::PlacedText note;
+  note.id = app.document.next_object_id++;
+  note.text = "note";
+  app.document.current_sheet()->objects.emplace_back(note);
+  right_click_atom(app, 0);
+  EXPECT_EQ(selected_text_count(app), 0);
+  app.selection.objects.insert(note.id);
+  app.selection.current_object = note.id;  // in the set and current: one text
+  EXPECT_EQ(selected_text_count(app), 1);
+  walk.open();
+  EXPECT_TRUE(walk.entry("Frame Text"));
 }

@@ -10,6 +10,8 @@
 #include "depict/orbital_shapes.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/canvas_navigation.h"
+#include "gui/canvas/cursor_badges.h"
+#include "gui/canvas/cycle_painting.h"
 #include "gui/canvas/orbital_painter.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/sheet_geometry.h"
@@ -321,6 +323,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   }
   layout_labels(f);
   paint_structure_bonds(f);
+  paint_cycle_arcs(f);
   paint_sheet_arrows(f);
   paint_tool_previews(f);
   update_live_warnings(f);
@@ -331,6 +334,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   paint_looks(f);
   draw_sheet_page(app, origin, size, 1);
   paint_interaction_overlays(f);
+  paint_element_badge(f);
   draw_canvas_scrollbars(app, origin, size);
   f.list->PopClipRect();
 }

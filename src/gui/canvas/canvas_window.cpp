@@ -16,6 +16,7 @@
 #include "gui/canvas/canvas_painting.h"
 #include "gui/canvas/inplace_editor.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/commands/structure_commands.h"
 #include "gui/glide_frame.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
@@ -56,15 +57,6 @@ void load_smiles_dialog(AppState& app) {
   ImGui::SameLine();
   if (ImGui::Button("Cancel", ImVec2(120, 0))) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
-}
-
-void run_structure_check(AppState& app) {
-  MoleculeGraph copy = app.editor.graph;
-  mark_stereocentres(copy);
-  app.structure_issues.clear();
-  for (const quorvane::StructureIssue& i : check_structure(copy))
-    app.structure_issues.push_back({i.kind, i.atom, i.second_atom, i.message});
-  app.show_check_structure = true;
 }
 
 void check_structure_dialog(AppState& app) {

@@ -42,6 +42,36 @@ MoleculeGraph extract_atoms_subgraph(const AppState& app, const std::vector<int>
   return out;
 }
 
+bool group_formula(const AppState& app, int group, ElementCounts& counts, std::string& text) {
+  counts = ElementCounts{};
+  text.clear();
+  if (group < 1) return false;
+  const MoleculeGraph& g = app.editor.graph;
+  std::vector<int32_t> atoms;
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].group == group) atoms.push_back(a);
+  bool any = !atoms.empty();
+  if (any) counts = ElementCounts::from_atoms(g, atoms);
+  if (const Sheet* sheet = app.document.current_sheet())
+    for (const SheetObject& o : sheet->objects) {
+      const PlacedFragment* f = o.as_fragment();
+      if (!f || f->group != group || f->id == app.edited_fragment_id) continue;
+      const ElementCounts c = ElementCounts::from_graph(f->graph);
+      for (size_t e = 0; e < counts.counts.size(); ++e) counts.counts[e] += c.counts[e];
+      counts.labelled.insert(counts.labelled.end(), c.labelled.begin(), c.labelled.end());
+      any = true;
+    }
+  if (any) text = counts.hill_formula();
+  return !text.empty();
+}
+
+bool group_summary(const AppState& app, int group, std::string& formula, double& mass) {
+  ElementCounts counts;
+  if (!group_formula(app, group, counts, formula)) return false;
+  mass = counts.average_mass();
+  return true;
+}
+
 bool has_rgroup_atoms(const AppState& app) {
   const MoleculeGraph& g = app.editor.graph;
   for (const auto& [atom, q] : g.atom_queries)

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/formula.h"
 #include "core/graph.h"
 #include "depict/object_bounds.h"
 
@@ -28,6 +29,13 @@ struct ArrangeItem {
 // copied whole) with their colours, label flags, label-show flags, look slots and
 // display records.
 quorvane::MoleculeGraph extract_atoms_subgraph(const AppState& app, const std::vector<int>& atoms);
+// The formula of a group: the Hill formula of its atoms in the working structure
+// and of the other placed structures of the active sheet in that group; false
+// (and empty) for a group below 1 or one holding no atoms. Texts of the group are
+// not read: there is no reagent lexicon to read them by.
+bool group_formula(const AppState& app, int group, quorvane::ElementCounts& counts, std::string& text);
+// The context menu's "Group: " line: the formula and its molar mass.
+bool group_summary(const AppState& app, int group, std::string& formula, double& mass);
 // A live atom of the working structure is an R-site with at least one R number.
 bool has_rgroup_atoms(const AppState& app);
 // After an edit: a "chemical warning" on the status line (2.5 s) for the first of

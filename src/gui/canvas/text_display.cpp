@@ -13,13 +13,16 @@
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/objects/number_fields.h"
 #include "workspace/app_state.h"
+#include "workspace/placement.h"
 
 namespace quorvane {
 
 namespace {
 
 constexpr float kMmPerPt = 0.35277778f;
+constexpr int kFieldPasses = 4;  // as the sheet scene does
 
 std::string family_font_path(int family) {
   const std::vector<FontFamily>& reg = font_registry();
@@ -97,14 +100,22 @@ float family_em_ratio(int family) {
 }
 
 std::string text_display_markup(const PlacedText& text, bool master_chem) {
-  // Number fields are kept as typed until the compound numbering exists.
-  if (text.twrap <= 0 || text.text.empty()) return text.text;
+  // Fields are replaced until the text stops changing; a number template that
+  // writes a field of its own would grow the text forever, so the passes are
+  // bounded.
+  std::string shown = text.text;
+  for (int pass = 0; pass < kFieldPasses; ++pass) {
+    std::string next = substitute_number_fields(shown);
+    if (next == shown) break;
+    shown = std::move(next);
+  }
+  if (text.twrap <= 0 || shown.empty()) return shown;
   const TextMeasure& m = wrap_measurer(text.tfamily);
   const TextWidthMeasurer width = [&m](const std::string& s, float size) {
     if (m) return m(s, size).x;
     return 0.55f * size * float(s.size());
   };
-  return format_text_object_markup(text.text, master_chem && text.tchem, text.twrap, text.font_size * kMmPerPt, width);
+  return format_text_object_markup(shown, master_chem && text.tchem, text.twrap, text.font_size * kMmPerPt, width);
 }
 
 void draw_text_block(ImDrawList* list, const FaceLadder* ladder, float size, ImVec2 anchor, ImU32 colour,
@@ -223,6 +234,8 @@ ObjectBounds text_object_sheet_rect(const AppState& app, const PlacedText& t) {
   const SheetObject o(t);
   return sheet_object_bounds(&o, nullptr);
 }
+
+int selected_text_count(const AppState& app) { return int(selected_text_ids(app).size()); }
 
 void install_text_measurer(AppState& app) {
   MeasurerState& s = measurer_state();

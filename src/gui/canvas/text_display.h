@@ -51,3 +51,5 @@ quorvane::TextDisplay text_display(const AppState& app, ImVec2 origin, const quo
 void text_object_screen_rect(const AppState& app, ImVec2 origin, const quorvane::PlacedText& text, ImVec2& min,
                              ImVec2& max);
 quorvane::ObjectBounds text_object_sheet_rect(const AppState& app, const quorvane::PlacedText& text);
+// The distinct selected texts, in the selected-object set and as the current object.
+int selected_text_count(const AppState& app);

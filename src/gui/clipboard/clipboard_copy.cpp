@@ -14,7 +14,6 @@
 #include "formats/cdxml/cdxml_writer.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/structure_helpers.h"
-#include "gui/commands/command_hooks.h"
 #include "gui/commands/command_targets.h"
 #include "gui/clipboard/clipboard_support.h"
 #include "gui/clipboard/clipboard_paste.h"
@@ -293,11 +292,6 @@ void cmd_copy_smarts(AppState& app) {
 }
 
 void install_clipboard_commands() {
-  CommandHooks& hooks = command_hooks();
-  hooks.copy = cmd_copy;
-  hooks.copy_smarts = cmd_copy_smarts;
-  hooks.paste = [](AppState& app, quorvane::VecPt at) { cmd_paste_at(app, at); };
-  hooks.paste_text = [](AppState& app, quorvane::VecPt at) { paste_clipboard_text_at(app, at); };
   StyledEditorServices& sv = styled_editor_services();
   sv.set_clipboard_text_and_html = [](const std::string& text, const std::string& html) {
     return quorvane::set_clipboard_text_and_html(nullptr, text, html);

@@ -25,7 +25,6 @@ bool copy_embedded_molecule(AppState& app, const std::string& text, const quorva
 // multiple (at least 1), rounded, scaled down so its longer side is at most 8000.
 void copy_bitmap_size(float width, float height, int quality, int& w, int& h);
 
-// Called once at start-up: the context menus' copy and paste hooks call the
-// commands here, and the styled text editor's clipboard services the clipboard
-// layer's styled-text publish and format read.
+// Called once at start-up: the styled text editor's clipboard services call the
+// clipboard layer's styled-text publish and format read.
 void install_clipboard_commands();

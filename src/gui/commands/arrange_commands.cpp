@@ -242,6 +242,40 @@ void cmd_flip_selection(AppState& app, bool horizontal, bool keep_stereo) {
   start_glide(app, start);
 }
 
+void flip_object(AppState& app, int32_t id, bool horizontal) {
+  const std::vector<int32_t> objects = selected_object_ids(app), arrows = selected_arrow_ids(app);
+  const auto listed = [id](const std::vector<int32_t>& ids) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  if (listed(objects) || listed(arrows)) {
+    cmd_flip_selection(app, horizontal, false);
+    return;
+  }
+  Sheet* sheet = app.document.current_sheet();
+  SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
+  if (!o) return;
+  const bool edited = o->as_fragment() && id == app.edited_fragment_id;
+  const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, edited ? &app.editor.graph : nullptr);
+  PlacedFragment* f = o->as_fragment();
+  if (!b.valid || (f && !(f->scale > 0))) return;
+  const float axis = horizontal ? (b.x0 + b.x1) / 2 : (b.y0 + b.y1) / 2;
+  push_undo(app);
+  if (f) {
+    if (edited) {
+      // The working copy is the live one; mirror it and write it home.
+      std::vector<int32_t> all;
+      for (int32_t a : app.editor.graph.atom_slots()) all.push_back(a);
+      quorvane::flip_atoms(app.editor, all, horizontal, false, (axis - (horizontal ? f->x : f->y)) / f->scale);
+      f->graph = app.editor.graph;
+    } else {
+      mirror_placed_fragment(*f, horizontal, false, axis);
+    }
+  } else {
+    quorvane::flip_sheet_object(*o, horizontal, axis);
+  }
+  ++app.sheet_change_counter;
+}
+
 bool bonds_cross(const AppState& app, int32_t b1, int32_t b2) {
   const MoleculeGraph& g = app.editor.graph;
   if (b1 == b2 || !g.is_bond_live(b1) || !g.is_bond_live(b2)) return false;

@@ -21,6 +21,10 @@ void cmd_arrange(AppState& app, int mode);
 int selected_object_count(AppState& app);
 // Mirrors the selection (keep_stereo false) or turns it half round in space.
 void cmd_flip_selection(AppState& app, bool horizontal, bool keep_stereo);
+// The Flip items of the object and arrow menus: the whole selection when the
+// object is part of it, else the object alone about its own centre (one undo
+// step); an id that names no object of the active sheet changes nothing.
+void flip_object(AppState& app, int32_t object, bool horizontal);
 // Null bonds: the selected bonds.
 void cmd_reorder_crossing_bond(AppState& app, bool to_front, const std::vector<int32_t>* bonds);
 bool bonds_cross(const AppState& app, int32_t bond1, int32_t bond2);

@@ -16,6 +16,10 @@
 #include "edit/edit_frame.h"
 #include "edit/group_contraction.h"
 #include "edit/rgroup_rows.h"
+#include "gui/canvas/structure_helpers.h"
+#include "gui/canvas/text_display.h"
+#include "gui/clipboard/clipboard_copy.h"
+#include "gui/clipboard/clipboard_paste.h"
 #include "gui/commands/arrange_commands.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/atom_dialogs.h"
@@ -25,11 +29,15 @@
 #include "gui/commands/cycle_menus.h"
 #include "gui/commands/menu_trace.h"
 #include "gui/commands/object_menus.h"
+#include "gui/commands/orbital_panels.h"
 #include "gui/commands/query_menus.h"
 #include "gui/commands/rgroup_windows.h"
+#include "gui/menus/condition_icon_menu.h"
+#include "gui/objects/editor_stubs.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
+#include "workspace/undo_history.h"
 
 using quorvane::MoleculeGraph;
 namespace ik = quorvane::imgui_compat;
@@ -95,15 +103,14 @@ void ring_colour_menus(AppState& app) {
 
 void atom_number_menu(AppState& app, int32_t t) {
   if (!menu_trace::begin_menu("Atom Number", t >= 0)) return;
-  const CommandHooks& h = command_hooks();
   const auto it = app.editor.graph.atom_numbers.find(t);
   const bool has = it != app.editor.graph.atom_numbers.end() && !it->second.empty();
   if (has) {
     const std::string line = "this atom is " + it->second;
     menu_trace::text_disabled(line.c_str());
   }
-  if (menu_trace::item(has ? "Change number..." : "Set number...", nullptr, false, bool(h.open_atom_number_prompt))) {
-    h.open_atom_number_prompt(app, t);
+  if (menu_trace::item(has ? "Change number..." : "Set number...")) {
+    open_atom_number_prompt(app, t);
     ImGui::CloseCurrentPopup();
   }
   if (menu_trace::item("Clear number", nullptr, false, has)) set_atom_number_label(app, t, "");
@@ -254,8 +261,7 @@ void contraction_item(AppState& app) {
 }
 
 void find_online_item(AppState& app, const std::vector<int32_t>& atoms) {
-  const CommandHooks& h = command_hooks();
-  if (!menu_trace::item("Find CAS Number Online", nullptr, false, !atoms.empty() && h.online_lookup)) return;
+  if (!menu_trace::item("Find CAS Number Online", nullptr, false, !atoms.empty())) return;
   MoleculeGraph sub = extract_atoms_subgraph(app, atoms);
   for (int32_t a : sub.atom_slots()) sub.atoms[size_t(a)].atom_map = 0;
   std::string smiles;
@@ -264,33 +270,21 @@ void find_online_item(AppState& app, const std::vector<int32_t>& atoms) {
   } catch (const std::exception&) {
     smiles.clear();
   }
-  quorvane::VecPt point{0, 0};
-  bool valid = false;
-  const quorvane::PlacedFragment* f = edited_placement(app);
-  if (f && f->scale > 0) {
-    float x0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int32_t a : atoms) {
-      const quorvane::AtomRecord& r = app.editor.graph.atoms[size_t(a)];
-      x0 = std::min(x0, f->x + f->scale * r.x), x1 = std::max(x1, f->x + f->scale * r.x);
-      y1 = std::max(y1, f->y + f->scale * r.y);
-    }
-    point = {(x0 + x1) / 2, y1 + app.scheme_number_gap};
-    valid = true;
-  }
-  if (!smiles.empty()) h.online_lookup(app, smiles, point, valid);
+  // The lookup stub of this build only reports that it is not available.
+  if (!smiles.empty()) stub_online_lookup(app);
   ImGui::CloseCurrentPopup();
 }
 
 void structure_menu(AppState& app) {
-  const CommandHooks& h = command_hooks();
+  const CommandHooks& h = command_hooks();  // the tools' delete
   const std::vector<int32_t> atoms = command_atoms(app);
   const bool has_atoms = !atoms.empty();
   const std::string copy_keys = shortcut_text(app.key_bindings[kCopyBinding]);
   const std::string paste_keys = shortcut_text(app.key_bindings[kPasteBinding]);
-  if (menu_trace::item("Copy SMILES", copy_keys.c_str(), false, has_atoms && h.copy)) h.copy(app);
-  if (menu_trace::item("Copy as SMARTS", nullptr, false, has_atoms && h.copy_smarts)) h.copy_smarts(app);
+  if (menu_trace::item("Copy SMILES", copy_keys.c_str(), false, has_atoms)) cmd_copy(app);
+  if (menu_trace::item("Copy as SMARTS", nullptr, false, has_atoms)) cmd_copy_smarts(app);
   find_online_item(app, atoms);
-  if (menu_trace::item("Paste", paste_keys.c_str(), false, bool(h.paste))) h.paste(app, app.context_target.sheet_point);
+  if (menu_trace::item("Paste", paste_keys.c_str())) cmd_paste_at(app, app.context_target.sheet_point);
   ImGui::Separator();
   if (menu_trace::item("Flip Horizontal", nullptr, false, has_atoms)) cmd_flip_selection(app, true, false);
   if (menu_trace::item("Flip Vertical", nullptr, false, has_atoms)) cmd_flip_selection(app, false, false);
@@ -313,26 +307,22 @@ void structure_menu(AppState& app) {
   const bool grouped = selection_has_groups(app);
   if (menu_trace::item("Ungroup", "Shift+Ctrl+G", false, grouped)) cmd_ungroup(app);
   if (menu_trace::begin_menu("Insert Condition Icon")) {
-    if (h.condition_icon_menu) h.condition_icon_menu(app);
+    draw_condition_icon_menu(app);
     ImGui::EndMenu();
   }
-  int texts = 0;
-  if (const quorvane::Sheet* s = app.document.current_sheet())
-    for (int32_t id : selected_object_ids(app))
-      if (const quorvane::SheetObject* o = s->object_by_id(id)) texts += o->get_if<quorvane::PlacedText>() ? 1 : 0;
-  if (texts > 0 && menu_trace::begin_menu("Frame Text")) {
+  if (selected_text_count(app) > 0 && menu_trace::begin_menu("Frame Text")) {
     const char* shapes[] = {"Box", "Rounded Box", "Circle"};
     for (int k = 0; k < 3; ++k)
       if (menu_trace::item(shapes[k])) frame_selected_texts(app, k, 1.2f);
     ImGui::EndMenu();
   }
-  if (grouped && h.group_summary) {
+  if (grouped) {
     for (int32_t a : atoms) {
       const int g = app.editor.graph.atoms[size_t(a)].group;
       if (g == 0) continue;
       std::string composition;
       double mass = 0;
-      if (h.group_summary(app, g, composition, mass)) {
+      if (group_summary(app, g, composition, mass)) {
         char line[160];
         std::snprintf(line, sizeof line, "Group: %s  (%.2f g/mol)", composition.c_str(), mass);
         menu_trace::text_disabled(line);
@@ -355,8 +345,8 @@ void structure_menu(AppState& app) {
   ImGui::Separator();
   highlight_menu(app);
   const int32_t orbital_atom = orbital_target(app);
-  if (menu_trace::begin_menu("Orbitals", orbital_atom >= 0 && h.orbital_atom_panel)) {
-    h.orbital_atom_panel(app, orbital_atom);
+  if (menu_trace::begin_menu("Orbitals", orbital_atom >= 0)) {
+    orbital_atom_panel(app, orbital_atom);
     ImGui::EndMenu();
   }
   const bool crossing = selected_bond_crosses(app);
@@ -397,7 +387,27 @@ std::vector<int> listed_isotopes(int element) {
 void apply_color_to_selection(AppState& app, uint32_t colour) {
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
-  quorvane::set_color(app.editor, atoms, bonds, int32_t(colour));
+  quorvane::Sheet* sheet = app.document.current_sheet();
+  std::vector<quorvane::SheetObject*> drawn;  // arrows and shapes
+  if (sheet) {
+    std::vector<int32_t> ids = selected_arrow_ids(app);
+    for (int32_t id : selected_object_ids(app)) ids.push_back(id);
+    for (int32_t id : ids)
+      if (quorvane::SheetObject* o = sheet->object_by_id(id); o && (o->get_if<quorvane::PlacedArrow>() || o->as_graphic()))
+        drawn.push_back(o);
+  }
+  if (atoms.empty() && bonds.empty() && drawn.empty()) {
+    set_status(app, "color: nothing selected \xE2\x80\x94 click a bond, atom or arrow first", 2.5);
+    return;
+  }
+  if (!atoms.empty() || !bonds.empty()) quorvane::set_color(app.editor, atoms, bonds, int32_t(colour));
+  if (drawn.empty()) return;
+  push_undo(app);  // joins the structure's step of this frame
+  for (quorvane::SheetObject* o : drawn) {
+    if (quorvane::PlacedArrow* a = o->get_if<quorvane::PlacedArrow>()) a->color = colour;
+    if (quorvane::PlacedGraphic* g = o->as_graphic()) g->color = colour;
+  }
+  ++app.sheet_change_counter;
 }
 
 void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour) {
@@ -415,20 +425,19 @@ void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t c
 }
 
 void draw_canvas_context_menu(AppState& app) {
-  const CommandHooks& h = command_hooks();
   if (app.orbital_editor_open) {
     ImGui::OpenPopup("##orbitaltool");
     app.orbital_editor_open = false;
   }
   if (ImGui::BeginPopup("##orbitaltool")) {
     if (!app.orbital_apply_to_selection) {
-      if (h.orbital_atom_panel) h.orbital_atom_panel(app, app.orbital_target_atom);
+      orbital_atom_panel(app, app.orbital_target_atom);
     } else {
       std::vector<int32_t> atoms = selected_atoms_incl_bond_ends(app);
       std::sort(atoms.begin(), atoms.end());
       atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
       if (atoms.size() == 1) atoms.clear();
-      if (h.orbital_selection_panel) h.orbital_selection_panel(app, atoms);
+      orbital_selection_panel(app, atoms);
     }
     ImGui::EndPopup();
   }

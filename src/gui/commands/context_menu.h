@@ -20,7 +20,8 @@ void draw_canvas_context_menu(AppState& app);
 
 // The mass numbers the Isotope menu lists for the element (empty: none).
 std::vector<int> listed_isotopes(int element);
-// Colours the selected atoms and bonds (the current ones included).
+// Colours the selected atoms and bonds (the current ones included), arrows and
+// shapes, as one undo step; says so when nothing is selected.
 void apply_color_to_selection(AppState& app, uint32_t colour);
 // Gives the ring its fill colour (a graph undo step), or appends a fill.
 void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour);

@@ -8,11 +8,15 @@
 
 #include "app/key_bindings.h"
 #include "app/settings.h"
+#include "gui/clipboard/clipboard_copy.h"
+#include "gui/clipboard/clipboard_paste.h"
+#include "gui/commands/arrange_commands.h"
 #include "gui/commands/colour_menu.h"
 #include "gui/commands/command_hooks.h"
 #include "gui/commands/cycle_commands.h"
 #include "gui/commands/cycle_menus.h"
 #include "gui/commands/menu_trace.h"
+#include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
@@ -29,14 +33,12 @@ constexpr int kCopyBinding = 5;
 constexpr int kPasteBinding = 6;
 
 void flip_items(AppState& app, int32_t id) {
-  const CommandHooks& h = command_hooks();
-  if (menu_trace::item("Flip Horizontal", nullptr, false, bool(h.flip_object))) h.flip_object(app, id, true);
-  if (menu_trace::item("Flip Vertical", nullptr, false, bool(h.flip_object))) h.flip_object(app, id, false);
+  if (menu_trace::item("Flip Horizontal")) flip_object(app, id, true);
+  if (menu_trace::item("Flip Vertical")) flip_object(app, id, false);
 }
 
 void copy_item(AppState& app) {
-  const CommandHooks& h = command_hooks();
-  if (menu_trace::item("Copy", "Ctrl+C", false, bool(h.copy))) h.copy(app);
+  if (menu_trace::item("Copy", "Ctrl+C")) cmd_copy(app);
 }
 
 }  // namespace
@@ -140,7 +142,7 @@ void arrow_context_menu(AppState& app) {
       }
     ImGui::EndMenu();
   }
-  const CommandHooks& h = command_hooks();
+  const CommandHooks& h = command_hooks();  // the tools' spline fit
   if (menu_trace::item("Add Node", nullptr, false, bool(h.refit_spline))) {
     push_undo(app);
     add_arrow_node(*a);
@@ -186,7 +188,7 @@ void arrow_context_menu(AppState& app) {
       app.selection.clear();
       app.selection.current_arrow = id;
     }
-    if (h.condition_icon_menu) h.condition_icon_menu(app);
+    draw_condition_icon_menu(app);
     ImGui::EndMenu();
   }
   if (menu_trace::item("Delete Arrow", "Del")) {
@@ -211,11 +213,9 @@ void object_context_menu(AppState& app) {
 }
 
 void sheet_context_menu(AppState& app) {
-  const CommandHooks& h = command_hooks();
   const std::string paste_keys = shortcut_text(app.key_bindings[kPasteBinding]);
-  if (menu_trace::item("Paste", paste_keys.c_str(), false, bool(h.paste))) h.paste(app, app.context_target.sheet_point);
-  if (menu_trace::item("Paste SMILES (text)", nullptr, false, bool(h.paste_text)))
-    h.paste_text(app, app.context_target.sheet_point);
+  if (menu_trace::item("Paste", paste_keys.c_str())) cmd_paste_at(app, app.context_target.sheet_point);
+  if (menu_trace::item("Paste SMILES (text)")) paste_clipboard_text_at(app, app.context_target.sheet_point);
   ImGui::Separator();
   if (menu_trace::item("Select All", "Ctrl+A")) {
     app.selection.clear();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "app/dialogs.h"
 #include "app/key_bindings.h"
@@ -14,6 +15,13 @@
 #include "edit/group_contraction.h"
 #include "edit/structure_cleanup.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/clipboard/clipboard_copy.h"
+#include "gui/clipboard/clipboard_paste.h"
+#include "gui/commands/arrange_commands.h"
+#include "gui/commands/atom_dialogs.h"
+#include "gui/commands/command_targets.h"
+#include "gui/commands/cycle_menus.h"
+#include "gui/commands/structure_commands.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/command_guard.h"
 #include "gui/menus/condition_icon_menu.h"
@@ -122,6 +130,24 @@ void draw_logo(bool dark) {
     ImGui::Dummy(ImVec2(h, h - 4));
   }
   ImGui::Spacing();
+}
+
+void align_menu(AppState& app) {
+  constexpr const char* kEdges[] = {"Left edges", "Horizontal centres", "Right edges",
+                                    "Top edges",  "Vertical centres",   "Bottom edges"};
+  for (int edge = 0; edge < 6; ++edge) {
+    if (edge == 3) ImGui::Separator();
+    if (item(kEdges[edge])) cmd_align(app, edge);
+  }
+}
+
+void grid_menu(AppState& app) {
+  constexpr float kGridGap = 6.0f;
+  if (item("Auto columns")) cmd_grid(app, 0, kGridGap);
+  for (int n = 2; n <= 6; ++n) {
+    const std::string label = std::to_string(n) + " columns";
+    if (item(label.c_str())) cmd_grid(app, n, kGridGap);
+  }
 }
 
 void import_menu(AppState& app) {
@@ -275,44 +301,52 @@ void draw_edit_menu(AppState& app) {
   if (item("Undo", binding(app, kUndo))) undo(app);
   if (item("Redo", binding(app, kRedo))) redo(app);
   ImGui::Separator();
-  // The clipboard, arrangement and grouping commands (cmd_copy, cmd_cut, cmd_paste,
-  // paste_clipboard_text, cmd_copy_smarts, cmd_paste_smarts, cmd_align,
-  // cmd_distribute, cmd_grid, cmd_arrange, cmd_reorder_crossing_bond,
-  // cmd_flip_selection, cmd_group, cmd_ungroup, cmd_highlight_selection and the
-  // stereo and cycle menus) come with the editing commands; until they are in
-  // this build their entries stay disabled.
-  pending("Copy", binding(app, kCopy));
+  if (item("Copy", binding(app, kCopy), something)) cmd_copy(app);
+  // Cut is the copy followed by the tools' delete of the selection (not in yet).
   pending("Cut", "Ctrl+X");
-  pending("Paste", binding(app, kPaste));
-  pending("Paste SMILES (text)");
-  pending("Copy as SMARTS");
-  pending("Paste SMARTS (as query)");
+  if (item("Paste", binding(app, kPaste))) cmd_paste(app, std::nullopt);
+  if (item("Paste SMILES (text)")) paste_clipboard_text(app, std::nullopt);
+  if (item("Copy as SMARTS", {}, something)) cmd_copy_smarts(app);
+  if (item("Paste SMARTS (as query)")) cmd_paste_smarts(app);
   ImGui::Separator();
   if (item("Select All", "Ctrl+A", something)) select_all(app);
   ImGui::Separator();
-  menu(app, "Align", [] {}, false);
-  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+  const int alignable = alignable_object_count(app);
+  menu(app, "Align", [&] { align_menu(app); }, alignable > 1);
+  if (alignable < 2 && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
     tooltip("Select two or more molecules or objects to\nalign them (Ctrl+A selects everything).");
-  menu(app, "Distribute", [] {}, false);
-  menu(app, "Grid", [] {}, false);
+  menu(app, "Distribute", [&] {
+    if (item("Horizontally (equal gaps)")) cmd_distribute(app, 0);
+    if (item("Vertically (equal gaps)")) cmd_distribute(app, 1);
+  }, alignable > 2);
+  menu(app, "Grid", [&] { grid_menu(app); }, alignable > 1);
   menu(app, "Insert Condition Icon", [&] { draw_condition_icon_menu(app); });
   if (item("Insert Energy Diagram")) insert_energy_diagram(app);
   if (const uint8_t tag = selected_energy_diagram_tag(app); tag != 0)
     if (item("Edit Energy Diagram...")) app.energy_diagram_editor_tag = tag;
-  menu(app, "Catalytic Cycle", [] {}, false);
-  menu(app, "Arrange", [] {}, false);
-  menu(app, "Crossing Bonds", [] {}, false);
+  menu(app, "Catalytic Cycle", [&] { cycle_menu(app); });
+  menu(app, "Arrange", [&] {
+    if (item("Bring to Front")) cmd_arrange(app, 0);
+    if (item("Bring Forward")) cmd_arrange(app, 2);
+    if (item("Send Backward")) cmd_arrange(app, 3);
+    if (item("Send to Back")) cmd_arrange(app, 1);
+  }, selected_object_count(app) > 0);
+  menu(app, "Crossing Bonds", [&] {
+    if (item("Bring Bond in Front", "F")) cmd_reorder_crossing_bond(app, true, nullptr);
+    if (item("Send Bond Behind", "Shift+F")) cmd_reorder_crossing_bond(app, false, nullptr);
+  }, !selected_bond_ids(app).empty());
   ImGui::Separator();
-  pending("Flip Horizontal");
-  pending("Flip Vertical");
-  pending("Rotate 180 about Vertical Axis (keep stereo)");
-  pending("Rotate 180 about Horizontal Axis (keep stereo)");
+  if (item("Flip Horizontal", {}, something)) cmd_flip_selection(app, true, false);
+  if (item("Flip Vertical", {}, something)) cmd_flip_selection(app, false, false);
+  if (item("Rotate 180 about Vertical Axis (keep stereo)", {}, something)) cmd_flip_selection(app, true, true);
+  if (item("Rotate 180 about Horizontal Axis (keep stereo)", {}, something)) cmd_flip_selection(app, false, true);
   ImGui::Separator();
-  menu(app, "Enhanced Stereochemistry", [] {}, false);
-  pending("Group", "Ctrl+G");
-  pending("Ungroup", "Shift+Ctrl+G");
+  menu(app, "Enhanced Stereochemistry", [&] { stereo_group_menu(app); });
+  if (item("Group", "Ctrl+G", anything_selected(app))) cmd_group(app);
+  if (item("Ungroup", "Shift+Ctrl+G", selection_has_groups(app))) cmd_ungroup(app);
   ImGui::Separator();
-  pending("Highlight Selection");
+  const bool marked = !sel.atoms.empty() || !sel.bonds.empty() || sel.current_atom >= 0 || sel.current_bond >= 0;
+  if (item("Highlight Selection", {}, editable && marked)) cmd_highlight_selection(app);
   if (item("Remove All Highlights", {}, !app.editor.graph.highlights.empty())) {
     const int n = quorvane::remove_all_highlights(app.editor);
     if (n > 0) set_status(app, counted(n, "highlight", "removed"), 2.5);
@@ -335,11 +369,10 @@ void draw_structure_menu(AppState& app) {
   if (check("Templates", app.templates_open)) toggle_templates_window(app);
   if (item("Clean Up Structure", binding(app, kCleanUp))) clean_up_structures(app);
   ImGui::Separator();
-  // cmd_add_explicit_hydrogens, cmd_remove_explicit_hydrogens, cmd_aromatize,
-  // cmd_dearomatize and the structure check come with the editing commands; the
-  // reaction commands and the Numbering panel with reactions and numbering.
-  pending(atoms_selected ? "Add Explicit Hydrogens (selection)" : "Add Explicit Hydrogens");
-  pending(atoms_selected ? "Remove Explicit Hydrogens (selection)" : "Remove Explicit Hydrogens");
+  if (item(atoms_selected ? "Add Explicit Hydrogens (selection)" : "Add Explicit Hydrogens"))
+    cmd_add_explicit_hydrogens(app);
+  if (item(atoms_selected ? "Remove Explicit Hydrogens (selection)" : "Remove Explicit Hydrogens"))
+    cmd_remove_explicit_hydrogens(app);
   if (item(sel.atoms.empty() ? "Contract Known Groups" : "Contract Known Groups (selection)")) {
     const int n = quorvane::contract_known_groups(app.editor, sel.atoms.order);
     set_status(app, n > 0 ? counted(n, "group", "contracted") : "no known groups to contract", 2.5);
@@ -351,9 +384,11 @@ void draw_structure_menu(AppState& app) {
     const int n = quorvane::expand_all_groups(app.editor);
     set_status(app, counted(n, "group", "expanded"), 2.5);
   }
-  pending("Aromatize");
-  pending("Dearomatize (write Kekule orders)");
-  pending("Check Structure...");
+  if (item("Aromatize")) cmd_aromatize(app);
+  if (item("Dearomatize (write Kekule orders)")) cmd_dearomatize(app);
+  if (item("Check Structure...")) run_structure_check(app);
+  // The reaction commands and the Numbering panel belong to reaction perception
+  // and compound numbering, which this build does not have.
   pending("Analyze Stoichiometry");
   pending("Numbering...");
   pending("Clean Up Reaction");

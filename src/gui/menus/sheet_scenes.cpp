@@ -11,6 +11,7 @@
 #include "export/raster_files.h"
 #include "export/structure_raster.h"
 #include "gui/label_glyph_ink.h"
+#include "gui/objects/number_fields.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
 #include "workspace/app_state.h"
@@ -135,8 +136,7 @@ SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
   };
   for (int i = 0; i < quorvane::font_family_count(); ++i)
     o.font_families.push_back(quorvane::font_family_name(i));
-  // resolve_fields stays empty: texts hold no number fields until the sheet
-  // objects resolve them.
+  o.resolve_fields = [](const std::string& text) { return quorvane::substitute_number_fields(text); };
   o.label_measurer = scene_label_measurer;
   o.label_glyphs = scene_label_glyphs;
   return o;

@@ -105,13 +105,7 @@ bool save_current_as_preset(AppState& app, const std::string& name) {
   extras.page_bond_pt = edited_page_bond_mm(app) / kMmPerPoint;
   extras.style3d_atom_scale = app.style3d_atom_scale;
   extras.style3d_bond_width = app.style3d_bond_width;
-  // The preset writer is silent when it cannot write: the file it leaves behind
-  // tells whether it did.
-  quorvane::platform::remove_file(path);
-  app.editor.style.write_preset(name, &extras);
-  std::ifstream back(path, std::ios::binary);
-  std::string header;
-  if (!back || !std::getline(back, header) || header != quorvane::kPresetHeader + name) {
+  if (!app.editor.style.write_preset(name, &extras)) {
     set_status(app, "ERROR: could not write " + path, 5);
     return false;
   }

@@ -114,8 +114,8 @@ void import_style_sheet_file(AppState& app, const std::string& path) {
   const std::string preset = quorvane::preset_file_path(sheet.name);
   if (preset.empty()) {
     text += "  (not saved as a preset: \"" + sheet.name + "\" cannot name a preset file)";
-  } else {
-    app.editor.style.write_preset(sheet.name, &extras);
+  } else if (!app.editor.style.write_preset(sheet.name, &extras)) {
+    text += "  (ERROR: could not write " + preset + ")";
   }
   set_status(app, text, 2.5);
 }

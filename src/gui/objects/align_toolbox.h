@@ -6,6 +6,3 @@
 struct AppState;
 
 void draw_align_toolbox(AppState& app);
-// The targets the toolbox counts: each molecule the selection touches and each
-// selected text, shape, image, table, figure, arrow or other structure.
-int align_target_count(AppState& app);

@@ -115,7 +115,7 @@ void draw_element_picker(AppState& app, float s) {
     ImGui::PushID(1000 + i);
     if (element_tile_button(z, kQuickElements[i], ImVec2(1.875f * fs, 1.625f * fs), z == current)) {
       app.draw_element = kQuickElements[i];
-      app.element_changed = true;
+      app.element_armed = true;
       ImGui::CloseCurrentPopup();
     }
     ImGui::PopID();
@@ -125,7 +125,7 @@ void draw_element_picker(AppState& app, float s) {
   int chosen = 0;
   if (periodic_table_picker(&chosen, current)) {
     app.draw_element = element_symbol(chosen);
-    app.element_changed = true;
+    app.element_armed = true;
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();

@@ -6,7 +6,10 @@
 #include <cstdio>
 
 #include "edit/bond_edits.h"
+#include "gui/canvas/selection_helpers.h"
 #include "gui/commands/colour_menu.h"
+#include "gui/commands/context_menu.h"
+#include "gui/commands/orbital_panels.h"
 #include "gui/objects/element_picker.h"
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
@@ -96,16 +99,24 @@ void readout_switches(Strip& st) {
   if (any) st.gap();
 }
 
+// The selected atoms with both ends of every selected bond, ascending; the
+// current atom alone is no selection here (it gets the atom panel).
+std::vector<int32_t> orbital_selection(const AppState& app) {
+  std::vector<int32_t> atoms = selected_atoms_incl_bond_ends(app);
+  std::sort(atoms.begin(), atoms.end());
+  return atoms;
+}
+
 void orbitals_button(Strip& st) {
   AppState& app = st.app;
   st.slot(38 * st.s);
   if (quorvane::icon_button("orbitals", app.current_tool == TOOL_ORBITAL, st.button, IconGlyph::by_id())) {
     int32_t target = command_target_atom(app);
-    std::vector<int32_t> atoms = selection_atom_ids(app);
+    std::vector<int32_t> atoms = orbital_selection(app);
     if (atoms.empty() && target < 0) {
       enter_selected_fragment(app);
       target = command_target_atom(app);
-      atoms = selection_atom_ids(app);
+      atoms = orbital_selection(app);
     }
     if (atoms.empty() && target < 0) {
       if (app.current_tool == TOOL_ORBITAL) {
@@ -125,9 +136,13 @@ void orbitals_button(Strip& st) {
       "it (p goes only on sp2/sp centres).\nNothing selected: arms the Orbital tool - click an atom and "
       "pick\nits orbitals next to the mouse. Right-click an atom works too.\nPose the drawing (Rotate in "
       "3D) to see them in perspective.");
-  // The orbital panels for a selection and for one atom belong to the orbital
-  // menus; until they are built the popup opens empty.
-  if (ImGui::BeginPopup("##orbitals_pop")) ImGui::EndPopup();
+  if (ImGui::BeginPopup("##orbitals_pop")) {
+    if (app.orbital_apply_to_selection)
+      orbital_selection_panel(app, orbital_selection(app));
+    else
+      orbital_atom_panel(app, app.orbital_target_atom);
+    ImGui::EndPopup();
+  }
 }
 
 void tool_buttons(Strip& st) {
@@ -175,9 +190,10 @@ void tool_buttons(Strip& st) {
         "Color\nPick a color for the current selection (atoms, bonds, arrow)\nAutomatic clears back to black");
     if (ImGui::BeginPopup("##color_picker")) {
       uint32_t colour = 0;
-      // Applying the colour to the selection is the colour command's; the popup
-      // closes once a colour is chosen.
-      if (color_picker_menu(app, &colour)) ImGui::CloseCurrentPopup();
+      if (color_picker_menu(app, &colour)) {
+        apply_color_to_selection(app, colour);
+        ImGui::CloseCurrentPopup();
+      }
       ImGui::EndPopup();
     }
   }

@@ -106,3 +106,36 @@ TEST(StructureHelpers, ValenceWarningsAndShapeColours) {
   EXPECT_EQ(app.undo_stack.size(), undo + 1);
   EXPECT_EQ(app.document.sheets[0].objects[1].as_graphic()->color, 0x00FF00u);
 }
+
+TEST(StructureHelpers, GroupFormulaSumsTheGroupsMoleculesOnTheSheet) {
+  AppState app;
+  two_molecules(app);  // propane and ethane; the propane goes into group 4
+  for (int a = 0; a < 3; ++a) app.editor.graph.atoms[size_t(a)].group = 4;
+  PlacedFragment water;
+  water.id = 2;
+  water.group = 4;
+  water.graph = test::build_graph("O", "");
+  app.document.sheets[0].objects.emplace_back(water);
+  PlacedFragment other = water;  // another group: left out
+  other.id = 3;
+  other.group = 5;
+  app.document.sheets[0].objects.emplace_back(other);
+  ElementCounts counts;
+  std::string text;
+  ASSERT_TRUE(group_formula(app, 4, counts, text));
+  EXPECT_EQ(text, "C3H10O");  // C3H8 and H2O
+  EXPECT_EQ(counts.count_of(8), 1);
+  std::string shown;
+  double mass = 0;
+  ASSERT_TRUE(group_summary(app, 4, shown, mass));
+  EXPECT_EQ(shown, text);
+  EXPECT_NEAR(mass, 44.097 + 18.015, 0.01);
+  // The edited structure's stored copy does not count twice.
+  app.document.sheets[0].objects[0].as_fragment()->group = 4;
+  ASSERT_TRUE(group_formula(app, 4, counts, text));
+  EXPECT_EQ(text, "C3H10O");
+  for (int g : {0, -1, 9}) {
+    EXPECT_FALSE(group_formula(app, g, counts, text)) << g;
+    EXPECT_EQ(text, "");
+  }
+}

@@ -7,12 +7,15 @@
 #include <filesystem>
 
 #include "app/key_bindings.h"
+#include "gui/commands/arrange_commands.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "gui/menus/file_types.h"
 #include "menu_fixtures.h"
 #include "support/imgui_harness.h"
+#include "platform/ui/desktop_clipboard.h"
 #include "support/oracle.h"
 #include "workspace/editor_document.h"
+#include "workspace/undo_history.h"
 
 namespace {
 
@@ -218,4 +221,137 @@ TEST(ConditionIconMenuTest, PureBlackBadgesStayDistinctFromNoColour) {
   const float black[3] = {0, 0, 0}, violet[3] = {124 / 255.0f, 58 / 255.0f, 237 / 255.0f};
   EXPECT_EQ(badge_colour_of(black), 0x010101u);
   EXPECT_EQ(badge_colour_of(violet), 0x7C3AEDu);
+}
+
+namespace {
+
+// What a chosen entry must have done to the editor.
+struct Effect {
+  size_t undo_steps = 0;  // undo steps added
+  const char* status_prefix = nullptr;
+};
+
+struct WiredCase {
+  void (*body)(AppState&);
+  const char* label;
+  const char* gate;  // the entry disabled before the setup: the label's menu, or the label
+  // Sets up the editor; the entry must be disabled before and enabled after.
+  // Null: the entry is always enabled.
+  void (*enable)(AppState&);
+  Effect effect;
+};
+
+void select_everything(AppState& app) { select_all(app); }
+void select_first_atom(AppState& app) { app.selection.atoms.insert(0); }
+void group_everything(AppState& app) {
+  select_all(app);
+  cmd_group(app);
+  ++app.frame_count;
+}
+void select_a_text(AppState& app) {
+  quorvane::Sheet& s = *app.document.current_sheet();
+  for (int k = 0; k < 2; ++k) {
+    quorvane::PlacedText t;
+    t.id = app.document.next_object_id++;
+    t.x = 20 + 30 * k, t.y = 20, t.text = "text";
+    s.objects.emplace_back(t);
+  }
+  app.selection.objects.insert(s.objects.back().id());
+}
+// Two bonds that cross: a stick laid over the first bond of the drawing.
+void select_a_crossing_bond(AppState& app) {
+  quorvane::MoleculeGraph& g = app.editor.graph;
+  const quorvane::BondRecord& b = g.bonds[0];
+  const float mx = (g.atoms[size_t(b.atom1)].x + g.atoms[size_t(b.atom2)].x) / 2;
+  const float my = (g.atoms[size_t(b.atom1)].y + g.atoms[size_t(b.atom2)].y) / 2;
+  const float dx = g.atoms[size_t(b.atom2)].y - g.atoms[size_t(b.atom1)].y;
+  const float dy = g.atoms[size_t(b.atom1)].x - g.atoms[size_t(b.atom2)].x;
+  const int32_t p = g.add_atom(6), q = g.add_atom(6);
+  g.atoms[size_t(p)].x = mx - dx, g.atoms[size_t(p)].y = my - dy;
+  g.atoms[size_t(q)].x = mx + dx, g.atoms[size_t(q)].y = my + dy;
+  app.selection.bonds.insert(g.add_bond(p, q));
+}
+
+}  // namespace
+
+TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
+  const WiredCase cases[] = {
+      {draw_edit_menu, "Copy", nullptr, nullptr, {0, "copied "}},
+      {draw_edit_menu, "Copy as SMARTS", nullptr, nullptr, {0, "copied SMARTS: "}},
+      {draw_edit_menu, "Paste SMILES (text)", nullptr, nullptr, {1, "pasted: "}},
+      {draw_edit_menu, "Paste", nullptr, nullptr, {1, nullptr}},
+      {draw_edit_menu, "Paste SMARTS (as query)", nullptr, nullptr, {1, "pasted SMARTS query: "}},
+      {draw_edit_menu, "Left edges", "Align", select_everything, {1, "aligned "}},
+      {draw_edit_menu, "Horizontally (equal gaps)", "Distribute", select_everything, {1, nullptr}},
+      {draw_edit_menu, "Auto columns", "Grid", select_everything, {1, nullptr}},
+      {draw_edit_menu, "3 columns", "Grid", select_everything, {1, nullptr}},
+      {draw_edit_menu, "Bring to Front", "Arrange", select_a_text, {1, nullptr}},
+      {draw_edit_menu, "Send to Back", "Arrange", select_a_text, {1, nullptr}},
+      {draw_edit_menu, "Send Bond Behind", "Crossing Bonds", select_a_crossing_bond, {1, "bond sent behind"}},
+      {draw_edit_menu, "Flip Vertical", nullptr, nullptr, {1, nullptr}},
+      {draw_edit_menu, "Rotate 180 about Vertical Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
+      {draw_edit_menu, "Bring Bond in Front", "Crossing Bonds", select_a_crossing_bond, {1, "bond brought in front"}},
+      {draw_edit_menu, "Flip Horizontal", nullptr, nullptr, {1, nullptr}},
+      {draw_edit_menu, "Rotate 180 about Horizontal Axis (keep stereo)", nullptr, nullptr, {1, nullptr}},
+      {draw_edit_menu, "Group", nullptr, select_everything, {1, "grouped "}},
+      {draw_edit_menu, "Ungroup", nullptr, group_everything, {1, "ungrouped "}},
+      {draw_edit_menu, "Highlight Selection", nullptr, select_first_atom, {1, "highlighted"}},
+      {draw_structure_menu, "Add Explicit Hydrogens", nullptr, nullptr, {1, "explicit hydrogens added: "}},
+      {draw_structure_menu, "Dearomatize (write Kekule orders)", nullptr, nullptr, {1, "bonds given Kekule orders: "}},
+      {draw_structure_menu, "Aromatize", nullptr, nullptr, {0, "nothing to aromatize"}},
+      {draw_structure_menu, "Remove Explicit Hydrogens", nullptr, nullptr, {0, "no explicit hydrogens to remove"}},
+  };
+  for (const WiredCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    app = std::make_unique<AppState>();
+    reset_key_bindings(*app);
+    app->editor.on_change = [a = app.get()] { push_undo(*a); };  // as start-up wires it
+    draw("c1ccccc1.CCO.CN");
+    quorvane::set_clipboard_plain_text("[#6][#8]");
+    if (std::string(c.label) == "Paste SMILES (text)") quorvane::set_clipboard_plain_text("CO");
+    ++app->frame_count;
+    if (c.enable) {
+      show(c.body);
+      EXPECT_FALSE(entry(c.gate ? c.gate : c.label).enabled) << "before its setup";
+      c.enable(*app);
+      ++app->frame_count;
+    }
+    const size_t steps = app->undo_stack.size();
+    app->status_text.clear();
+    show(c.body);
+    EXPECT_TRUE(entry(c.label).enabled);
+    show(c.body, c.label);
+    EXPECT_EQ(app->undo_stack.size(), steps + c.effect.undo_steps);
+    if (c.effect.status_prefix) {
+      EXPECT_EQ(status().rfind(c.effect.status_prefix, 0), 0u) << status();
+    }
+  }
+}
+
+TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
+  show(draw_edit_menu);
+  for (const char* label : {"Copy", "Copy as SMARTS", "Flip Horizontal", "Flip Vertical", "Group", "Ungroup",
+                            "Highlight Selection", "Align", "Distribute", "Grid", "Arrange", "Crossing Bonds",
+                            "Cut"})
+    EXPECT_FALSE(entry(label).enabled) << label;
+  for (const char* label : {"Paste", "Paste SMILES (text)", "Paste SMARTS (as query)", "Catalytic Cycle",
+                            "Enhanced Stereochemistry"})
+    EXPECT_TRUE(entry(label).enabled) << label;
+  show(draw_structure_menu);
+  for (const char* label : {"Analyze Stoichiometry", "Numbering...", "Clean Up Reaction", "Map Reaction Atoms",
+                            "Clear Atom Mapping", "Mark Reaction Centers", "Clear Reaction Centers"})
+    EXPECT_FALSE(entry(label).enabled) << label;
+  for (const char* label : {"Add Explicit Hydrogens", "Remove Explicit Hydrogens", "Aromatize",
+                            "Dearomatize (write Kekule orders)", "Check Structure..."})
+    EXPECT_TRUE(entry(label).enabled) << label;
+  draw("CC=O");
+  app->selection.current_atom = 1;
+  show(draw_structure_menu);
+  EXPECT_NE(probe.find("Add Explicit Hydrogens (selection)"), nullptr);
+  show(draw_structure_menu, "Check Structure...");
+  EXPECT_TRUE(app->show_check_structure);
+  // Cut keeps its fixed shortcut text while it waits for the delete command.
+  show(draw_edit_menu);
+  EXPECT_TRUE(entry("Copy").enabled);
+  EXPECT_FALSE(entry("Cut").enabled);
 }

@@ -9,6 +9,7 @@
 
 #include "document/document_fixtures.h"
 #include "gui/menus/sheet_scenes.h"
+#include "gui/objects/number_fields.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
 #include "workspace/editor_document.h"
@@ -140,6 +141,49 @@ TEST_F(SheetExportTest, ScenesOfMissingSheetsAreEmptyAndWhite) {
   EXPECT_GT(sheet_scene_at(*app, 0, report).width, 0);
   app->document.sheets.clear();
   EXPECT_EQ(sheet_scene_now(*app, report).width, 0);
+}
+
+TEST_F(SheetExportTest, AnExportedPageShowsCycleArcsAndNumberedFields) {
+  QV_NEED_ORACLE(quorvane::test::have_python_module("xml"), "Python's xml");
+  // Three one-atom intermediates of a red cycle and a caption with two fields.
+  quorvane::Document doc;
+  quorvane::Sheet& sheet = doc.sheets[0];
+  const float pts[3][2] = {{60, 40}, {160, 40}, {110, 120}};
+  for (int i = 0; i < 3; ++i) {
+    quorvane::PlacedFragment f;
+    f.id = i + 1;
+    f.x = pts[i][0], f.y = pts[i][1], f.scale = 1;
+    const int a = f.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0, 0);
+    f.graph.atoms[size_t(a)].cycle_tag = uint16_t((1 << 8) | (i + 1));
+    sheet.objects.emplace_back(std::move(f));
+  }
+  quorvane::PlacedText caption;
+  caption.id = 4;
+  caption.x = 20, caption.y = 180;
+  caption.text = "see [[ester]], then [[acid]] and [[ester]]";
+  caption.tchem = false;
+  sheet.objects.emplace_back(caption);
+  quorvane::CatalyticCycle c;
+  c.id = 1;
+  c.nodes = {1, 2, 3};
+  c.color = 0xC03020;
+  sheet.cycles.push_back(c);
+  doc.next_object_id = 5;
+  load_document(*app, std::move(doc));
+  refresh_number_fields(*app);
+  std::string message;
+  app->sheet_export_path = dir.file("cycle.svg");
+  ASSERT_TRUE(export_sheet_file(*app, 4, message)) << message;
+  const auto r = quorvane::test::run_python(
+      "import sys, xml.etree.ElementTree as ET\n"
+      "root = ET.parse(sys.argv[1]).getroot()\n"
+      "arcs = [e for e in root.iter() if e.get('stroke', '').lower() == '#c03020']\n"
+      "text = ''.join(''.join(e.itertext()) for e in root.iter() if e.tag.endswith('text'))\n"
+      "print(len(arcs) >= 3, text)",
+      "'" + app->sheet_export_path + "'");
+  EXPECT_EQ(r.output, "True see 1, then 2 and 1\n");
+  EXPECT_EQ(app->document.sheets[0].cycles.size(), 1u) << "the export bakes a copy";
+  quorvane::number_field_table() = quorvane::CompoundNumbering{};  // the table is process-wide
 }
 
 TEST(FindFontFileTest, FamiliesBeyondTheBuiltInFiveAndEmptyNamesTakeTheFallbacks) {

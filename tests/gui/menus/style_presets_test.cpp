@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "gui/menus/style_sheet.h"
+#include "platform/files.h"
 #include "menu_fixtures.h"
 #include "workspace/editor_document.h"
 
@@ -129,6 +130,20 @@ TEST_F(StylePresetsTest, SavedPresetsNeedASafeNameAndAWritableFolder) {
   ASSERT_TRUE(load_style_preset("user:House", back, &extras));
   EXPECT_EQ(back.bond_width, 4.5f);
   EXPECT_NEAR(extras.page_bond_pt, 14.4f, 0.01f);  // 5.08 mm
+
+  // A rewrite that fails on the disk keeps the preset saved before.
+  static const quorvane::platform::DurableWriteCalls failing_rename = [] {
+    quorvane::platform::DurableWriteCalls c = quorvane::platform::system_durable_write_calls();
+    c.rename = [](const char*, const char*) { return -1; };
+    return c;
+  }();
+  const std::string before = dir.read("presets/House.style");
+  app->editor.style.bond_width = 2.0f;
+  quorvane::platform::set_durable_write_calls(&failing_rename);
+  EXPECT_FALSE(save_current_as_preset(*app, "House"));
+  quorvane::platform::set_durable_write_calls(nullptr);
+  EXPECT_EQ(status().rfind("ERROR: could not write ", 0), 0u) << status();
+  EXPECT_EQ(dir.read("presets/House.style"), before);
 
   std::filesystem::remove_all(dir.file("presets"));
   dir.write("presets", "a file where the folder should be");

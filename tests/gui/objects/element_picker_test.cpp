@@ -70,12 +70,12 @@ TEST(ElementPicker, TilesChooseTheDrawingElement) {
   // Second quick tile: nitrogen.
   click(ImVec2(first.x + 1.875f * fs + spacing.x + 5, first.y + 5));
   EXPECT_EQ(app.draw_element, "N");
-  EXPECT_TRUE(app.element_changed);
+  EXPECT_TRUE(app.element_armed);
   // Carbon while carbon is current still counts as a choice.
   app.draw_element = "C";
-  app.element_changed = false;
+  app.element_armed = false;
   click(button);
   click(ImVec2(first.x + 5, first.y + 5));
   EXPECT_EQ(app.draw_element, "C");
-  EXPECT_TRUE(app.element_changed);
+  EXPECT_TRUE(app.element_armed);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/document_fixtures.h"
+#include "gui/commands/menu_trace.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
 
@@ -414,4 +415,45 @@ TEST(ToolStripTables, EssentialsMaskNamesTheEssentialControls) {
   for (const RingTile& r : kRingTiles) rings += on(r.bit);
   EXPECT_EQ(rings, 3);
   EXPECT_TRUE(on(3) && on(4) && on(9) && on(28));
+}
+
+TEST_F(ToolStripTest, TheOrbitalsPopupShowsTheSelectionOrTheAtomPanel) {
+  app.editor.graph = quorvane::testing::carbon_chain(3);
+  menu_trace::Trace trace;
+  menu_trace::Trace* old = menu_trace::install(&trace);
+  app.selection.atoms.insert(0);
+  app.selection.atoms.insert(2);
+  frame();
+  click("orbitals");
+  ASSERT_TRUE(popup_open("##orbitals_pop"));
+  trace.entries.clear();
+  frame();
+  EXPECT_TRUE(trace.has("Show on 2 selected atoms"));
+  close_popups();
+  app.selection.clear();
+  app.selection.current_atom = 1;
+  click("orbitals");
+  trace.entries.clear();
+  frame();
+  EXPECT_TRUE(trace.has("C2")) << "the atom panel of the current atom";
+  EXPECT_TRUE(trace.has("Hybridisation"));
+  menu_trace::install(old);
+}
+
+TEST_F(ToolStripTest, TheColourPopupColoursTheSelection) {
+  app.editor.graph = quorvane::testing::carbon_chain(2);
+  app.editor.graph.atoms[0].color = 0xef4444;
+  app.selection.atoms.insert(0);
+  menu_trace::Trace trace;
+  menu_trace::Trace* old = menu_trace::install(&trace);
+  frame();
+  click("color");
+  trace.entries.clear();
+  frame();
+  const menu_trace::Entry* automatic = trace.find("Automatic (black)");
+  ASSERT_NE(automatic, nullptr);
+  click(automatic->centre());
+  menu_trace::install(old);
+  EXPECT_EQ(app.editor.graph.atoms[0].color, 0);
+  EXPECT_FALSE(popup_open("##color_picker"));
 }

@@ -1,0 +1,93 @@
+// The one per-frame call of the commands' windows: the charge-mark handles take
+// the mouse before the tool, and each window and popup opens on its request.
+#include "gui/commands/command_windows.h"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include "gui/command_fixtures.h"
+#include "gui/commands/atom_dialogs.h"
+#include "gui/commands/atom_number_labels.h"
+#include "gui/objects/energy_diagram_editor.h"
+#include "support/imgui_harness.h"
+#include "workspace/editor_document.h"
+
+namespace {
+
+struct CommandWindows : ::testing::Test {
+  qvtest::ImGuiHarness h;
+  AppState app;
+  CanvasCommandInput input;
+  bool taken = false;
+  void frame() {
+    h.frame([&] { taken = draw_canvas_command_windows(app, input); });
+  }
+  bool window_shown(const char* name) const {
+    const ImGuiWindow* w = ImGui::FindWindowByName(name);
+    return w && w->WasActive;
+  }
+};
+
+}  // namespace
+
+TEST_F(CommandWindows, AChargeMarkPressIsTakenBeforeTheTool) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "C[NH3+]"));
+  app.current_tool = 0;
+  app.charge_hit_boxes = {{1, 95, 95, 105, 105}};
+  input.hovered = true;
+  input.clicked = input.down = true;
+  input.mouse = {40, 40};  // beside the mark: the tool gets it
+  frame();
+  EXPECT_FALSE(taken);
+  input.mouse = {100, 100};
+  frame();
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(app.charge_mark_drag.atom, 1);
+  input.clicked = input.down = false;
+  frame();
+  EXPECT_TRUE(taken) << "the release ends the drag";
+  frame();
+  EXPECT_FALSE(taken);
+}
+
+TEST_F(CommandWindows, EachWindowOpensOnItsRequest) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  frame();
+  for (const char* name : {"Atom Properties", "Energy Diagram", "Align", "Substituent Table"})
+    EXPECT_FALSE(window_shown(name)) << name;
+  app.context_target.kind = 1;
+  app.context_target.atom = 0;
+  app.context_target.menu_request = true;
+  frame();
+  EXPECT_FALSE(app.context_target.menu_request);
+  EXPECT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  // A new window takes the focus, which closes the menu as a click elsewhere would.
+  open_atom_properties(app, 0);
+  insert_energy_diagram(app);
+  app.align_palette = true;
+  app.subst_table_open = true;
+  frame();
+  frame();
+  for (const char* name : {"Atom Properties", "Energy Diagram", "Align", "Substituent Table"})
+    EXPECT_TRUE(window_shown(name)) << name;
+}
+
+TEST_F(CommandWindows, TheAtomNumberPromptSetsTheTypedLabel) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  open_atom_number_prompt(app, 2);
+  EXPECT_EQ(atom_number_prompt_atom(app), 2);
+  frame();
+  frame();
+  h.type(" 7a ");
+  frame();
+  h.tap(quorvane::imgui_compat::Key::Enter);
+  frame();
+  frame();
+  EXPECT_EQ(app.editor.graph.atom_numbers.at(2), "7a");
+  EXPECT_EQ(atom_number_prompt_atom(app), -1);
+  // A prompt whose atom goes closes without a change.
+  open_atom_number_prompt(app, 1);
+  app.editor.graph.remove_atom(1);
+  frame();
+  EXPECT_EQ(atom_number_prompt_atom(app), -1);
+}
