@@ -55,9 +55,16 @@ def rdkit_rates(texts):
 
 
 rdkit = {name: rdkit_rates(texts_of(path)) for name, path in sets.items()}
-result = json.loads(subprocess.run([bench, "--benchmark_format=json"], check=True,
-                                   capture_output=True, text=True).stdout)
-ours = {b["name"]: b for b in result["benchmarks"]}
+# Both sides report their best of five runs.
+result = json.loads(subprocess.run([bench, "--benchmark_format=json", "--benchmark_repetitions=5"],
+                                   check=True, capture_output=True, text=True).stdout)
+ours = {}
+for b in result["benchmarks"]:
+    if b.get("run_type") == "aggregate":
+        continue
+    name = b.get("run_name", b["name"])
+    if name not in ours or b.get("items_per_second", 0) > ours[name].get("items_per_second", 0):
+        ours[name] = b
 
 labels = (("BM_Parse", "read"), ("BM_CanonicalWrite", "canonical write"),
           ("BM_ReadWrite", "read + write"), ("BM_RoundTrip", "round trip"))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
@@ -69,8 +70,9 @@ struct CandidateRing {
   std::vector<size_t> neighbours;  // candidate-ring indices sharing exactly one bond
 };
 
-bool rings_connected(const std::vector<CandidateRing>& rings, const std::vector<size_t>& chosen) {
-  std::vector<size_t> reached{chosen[0]};
+bool rings_connected(const std::vector<CandidateRing>& rings, const std::vector<size_t>& chosen,
+                     std::vector<size_t>& reached) {
+  reached.assign(1, chosen[0]);
   for (size_t head = 0; head < reached.size(); ++head)
     for (size_t n : rings[reached[head]].neighbours)
       if (std::find(chosen.begin(), chosen.end(), n) != chosen.end() &&
@@ -83,32 +85,38 @@ bool rings_connected(const std::vector<CandidateRing>& rings, const std::vector<
 struct UseCounts {
   std::vector<int> atom_uses, bond_uses;
   std::vector<int32_t> touched_atoms, touched_bonds;
+  // Lists of the choices, kept between systems.
+  std::vector<int32_t> all_bonds, done;
+  std::vector<size_t> chosen, pick, reached;
 };
 
 void mark_aromatic_fused_system(MoleculeGraph& g, const std::vector<CandidateRing>& rings,
                                 const std::vector<size_t>& system,
                                 const std::vector<Donor>& donor, UseCounts& counts) {
-  std::vector<int32_t> all_bonds;
+  std::vector<int32_t>& all_bonds = counts.all_bonds;
+  all_bonds.clear();
   for (size_t r : system) all_bonds.insert(all_bonds.end(), rings[r].bonds.begin(), rings[r].bonds.end());
   std::sort(all_bonds.begin(), all_bonds.end());
   all_bonds.erase(std::unique(all_bonds.begin(), all_bonds.end()), all_bonds.end());
-  std::vector<int32_t> done;
+  std::vector<int32_t>& done = counts.done;
+  done.clear();
   std::vector<int>& atom_uses = counts.atom_uses;
   std::vector<int>& bond_uses = counts.bond_uses;
   std::vector<int32_t>& touched_atoms = counts.touched_atoms;
   std::vector<int32_t>& touched_bonds = counts.touched_bonds;
 
   const size_t m = system.size();
-  std::vector<size_t> chosen;
+  std::vector<size_t>& chosen = counts.chosen;
   for (size_t k = 1; k <= std::min(m, kMaxRingsPerChoice); ++k) {
     if (done.size() == all_bonds.size()) return;
     // Every choice of k rings in lexicographic order of their positions.
-    std::vector<size_t> pick(k);
+    std::vector<size_t>& pick = counts.pick;
+    pick.resize(k);
     for (size_t i = 0; i < k; ++i) pick[i] = i;
     for (;;) {
       chosen.resize(k);
       for (size_t i = 0; i < k; ++i) chosen[i] = system[pick[i]];
-      if (k == 1 || rings_connected(rings, chosen)) {
+      if (k == 1 || rings_connected(rings, chosen, counts.reached)) {
         // Uses per atom and bond of the choice, counted in per-slot arrays that
         // are cleared again below; the sums do not depend on the visiting order.
         touched_atoms.clear();
@@ -239,7 +247,9 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
     aromatize(graph, given);
     return;
   }
-  aromatize(graph, find_sssr(graph));
+  // Aromaticity reads which rings there are, not their order or the way each
+  // is listed.
+  aromatize(graph, sssr_in_any_order(graph));
 }
 
 void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
@@ -325,7 +335,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
       }
       all = all && candidate[size_t(a)];
     }
-    if (all) candidates.push_back({rings[i], bonds_of[i], {}});
+    if (all) candidates.push_back({rings[i], std::move(bonds_of[i]), {}});
   }
   if (candidates.empty()) return;
 

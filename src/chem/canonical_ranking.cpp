@@ -9,6 +9,7 @@
 #include "chem/canonical_ranking.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <map>
 #include <memory>
@@ -32,6 +33,14 @@ constexpr int64_t kClassShift = int64_t(1) << 32;
 int64_t bond_class(const BondRecord& b) {
   return is_aromatic_bond(b) ? 4 : int64_t(b.order);
 }
+
+// Storage a RankContext can borrow (see RankContext's `reuse`).
+struct RankLists {
+  std::vector<std::pair<int64_t, int32_t>> arcs;
+  std::vector<int32_t> arcs_at;
+  RefineGraph refine;
+  std::vector<int32_t> pos;
+};
 
 struct RankContext {
   const MoleculeGraph& g;
@@ -73,9 +82,16 @@ struct RankContext {
       if (a >= 0) pos[size_t(a)] = p;
     build();
   }
-  // Positions from the list itself.
-  RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list)
-      : g(graph), atoms(atom_list), n(int(atom_list.size())) {
+  // Positions from the list itself. With `reuse`, the context's lists take over
+  // its storage and hand it back when the context ends.
+  RankContext(const MoleculeGraph& graph, const std::vector<int32_t>& atom_list,
+              RankLists* reuse = nullptr)
+      : g(graph), atoms(atom_list), n(int(atom_list.size())), reuse_(reuse) {
+    if (reuse_) swap_lists(*reuse_);
+    arcs.clear();
+    arcs_at.clear();
+    refine.offsets.assign(1, 0);
+    refine.arcs.clear();
     int32_t highest = -1;
     for (int32_t a : atom_list) highest = std::max(highest, a);
     pos.assign(size_t(highest + 1), -1);
@@ -83,8 +99,21 @@ struct RankContext {
       if (atom_list[size_t(p)] >= 0) pos[size_t(atom_list[size_t(p)])] = p;
     build();
   }
+  ~RankContext() {
+    if (reuse_) swap_lists(*reuse_);
+  }
+  RankContext(const RankContext&) = delete;
+  RankContext& operator=(const RankContext&) = delete;
 
  private:
+  RankLists* reuse_ = nullptr;
+  void swap_lists(RankLists& o) {
+    arcs.swap(o.arcs);
+    arcs_at.swap(o.arcs_at);
+    refine.offsets.swap(o.refine.offsets);
+    refine.arcs.swap(o.refine.arcs);
+    pos.swap(o.pos);
+  }
   void build() {
     size_t listed = 0;
     for (int p = 0; p < n; ++p)
@@ -374,6 +403,7 @@ class CanonicalSearch {
     }
     prepare_signature();
     prepare_certificate();
+    if (plain_tree()) return descend(std::move(start), want_form);
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
     push_frame(start, -1, {}, -1);
@@ -382,7 +412,7 @@ class CanonicalSearch {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
       if (f.next >= f.candidates.size() || (greedy && f.next >= 1)) {
-        stack_.pop_back();
+        drop_frame();
         continue;
       }
       const size_t i = f.next++;
@@ -401,7 +431,8 @@ class CanonicalSearch {
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
       if (f.discrete[i]) {
-        leaf(child, child_seq, transport);
+        const int32_t sl = f.sig_slice.empty() ? -1 : f.sig_slice[i];
+        leaf(child, child_seq, transport, sl >= 0 ? f.sigs.data() + size_t(sl) * sig_len_ : nullptr);
         continue;
       }
       if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
@@ -431,6 +462,10 @@ class CanonicalSearch {
     std::vector<int> children;
     std::vector<int32_t> child_at;
     std::vector<uint8_t> discrete;
+    // The children's signatures (sig_len_ values per slice) and, per candidate,
+    // the slice of its signature there (-1 for none; empty when not kept).
+    std::vector<int64_t> sigs;
+    std::vector<int32_t> sig_slice;
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
@@ -450,6 +485,51 @@ class CanonicalSearch {
     std::vector<int32_t> child_at;
     std::vector<uint8_t> discrete;
   };
+
+  // A tree whose certificate is its signature alone: no parities, stereo
+  // elements, marked, dative or hydrogen bonds, and no part of the original that
+  // differs. Colour refinement gives the orbits of a coloured tree, and it still
+  // does once an atom is singled out, so every cell the search would split holds
+  // atoms that map onto each other: all its leaves are images of the first, and
+  // the first is the answer.
+  bool plain_tree() const {
+    return c_.n >= 2 && c_.arcs.size() == 2 * size_t(c_.n - 1) && chiral_pos_.empty() &&
+           mark_bonds_.empty() && diff_bonds_.empty() && diff_atom_pos_.empty() &&
+           c_.g.stereo_elements.empty();
+  }
+
+  // The search's first leaf: the lowest position of the lowest tied cell singled
+  // out until no ties are left, each child's signature hash the path.
+  std::vector<int> descend(std::vector<int> ranks, bool want_form) {
+    const int n = c_.n;
+    std::vector<uint64_t> path;
+    while (!all_distinct_ranks(ranks)) {
+      cell_size_.assign(size_t(n), 0);
+      for (int r : ranks) ++cell_size_[size_t(r)];
+      int cell = -1;
+      for (int r = 0; r < n && cell < 0; ++r)
+        if (cell_size_[size_t(r)] >= 2) cell = r;
+      int p = 0;
+      while (ranks[size_t(p)] != cell) ++p;
+      for (int q = 0; q < n; ++q)
+        ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+      refine_individualized(c_.refine, RefineKey::CodeThenClass, ranks, p);
+      if (want_form) {
+        ValueHash h;
+        signature(ranks, h);
+        path.push_back(h.h);
+      }
+    }
+    if (want_form) {
+      auto made = std::make_shared<Leaf>();
+      made->path = std::move(path);
+      structure_certificate(ranks, made->cert);
+      append_original(ranks, made->cert);
+      best_ = std::move(made);
+    }
+    best_ranks_ = ranks;
+    return ranks;
+  }
 
   // Whether the original graph differs anywhere the certificate's last part
   // looks (bonds -8, atoms -9): without that, equal structures are equal leaves.
@@ -494,6 +574,8 @@ class CanonicalSearch {
       inv_flat_.insert(inv_flat_.end(), base_[size_t(p)].begin(), base_[size_t(p)].end());
       inv_at_[size_t(p) + 1] = int32_t(inv_flat_.size());
     }
+    eight_wide_ = inv_flat_.size() == 8 * size_t(n);
+    sig_len_ = inv_flat_.size() + 2 * size_t(n) + 2 * c_.arcs.size();
     if (given_classes_)
       inv_class_ = *given_classes_;
     else
@@ -526,8 +608,21 @@ class CanonicalSearch {
     order_by_signature(ranks);
     for (int p : order_) {
       out.push_back(-2);
-      for (int32_t k = inv_at_[size_t(p)]; k < inv_at_[size_t(p) + 1]; ++k)
-        out.push_back(inv_flat_[size_t(k)]);
+      if (eight_wide_) {
+        // The ranking's own rows: eight values each, fed without a loop bound.
+        const int64_t* v = inv_flat_.data() + 8 * size_t(p);
+        out.push_back(v[0]);
+        out.push_back(v[1]);
+        out.push_back(v[2]);
+        out.push_back(v[3]);
+        out.push_back(v[4]);
+        out.push_back(v[5]);
+        out.push_back(v[6]);
+        out.push_back(v[7]);
+      } else {
+        for (int32_t k = inv_at_[size_t(p)]; k < inv_at_[size_t(p) + 1]; ++k)
+          out.push_back(inv_flat_[size_t(k)]);
+      }
       const auto nb = c_.neigh(p);
       const size_t d = nb.size();
       out.push_back(int64_t(d));
@@ -631,7 +726,7 @@ class CanonicalSearch {
         cell = r;
         break;
       }
-    Frame f;
+    Frame f = fresh_frame();
     f.abort_parent = abort_parent;
     f.seq = seq;
     f.transport = transport;
@@ -643,6 +738,13 @@ class CanonicalSearch {
     // the whole labelled graph: their children hash alike, and the search only
     // ever descends into the first of them, so only that one is refined.
     twin_done_.clear();
+    twin_of_.clear();
+    // The children's signatures are written out and hashed two at a time
+    // afterwards (the hash is one long dependency chain; two run side by side),
+    // and a discrete child's signature opens its leaf's certificate. Cells too
+    // large for that are hashed as they come.
+    const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
+    all_sigs_.clear();
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
@@ -651,7 +753,8 @@ class CanonicalSearch {
         auto it = std::find_if(twin_done_.begin(), twin_done_.end(),
                                [&](const auto& t) { return t.first == tk; });
         if (it != twin_done_.end()) {
-          scored_.push_back({scored_[it->second].hash, p, -1});
+          twin_of_.push_back(int32_t(it->second));
+          scored_.push_back({0, p, -1});
           continue;
         }
         twin_done_.emplace_back(tk, scored_.size());
@@ -663,13 +766,46 @@ class CanonicalSearch {
       // The frame's ranks are a refinement result (the start classes or a child),
       // so only p's neighbours need looking at first.
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
-      ValueHash h;
-      signature(r, h);
+      uint64_t hash = 0;
+      if (buffered) {
+        const size_t at = all_sigs_.size();
+        all_sigs_.resize(at + sig_len_);
+        ValueWriter w{all_sigs_.data() + at};
+        signature(r, w);
+      } else {
+        ValueHash h;
+        signature(r, h);
+        hash = h.h;
+      }
       const int32_t slice = int32_t(all_discrete_.size());
       all_children_.insert(all_children_.end(), r.begin(), r.end());
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
-      scored_.push_back({h.h, p, slice});
+      twin_of_.push_back(-1);
+      scored_.push_back({hash, p, slice});
     }
+    if (buffered) {
+      const int64_t* sigs = all_sigs_.data();
+      size_t pending = SIZE_MAX;
+      for (size_t k = 0; k < scored_.size(); ++k) {
+        if (scored_[k].slice < 0) continue;
+        if (pending == SIZE_MAX) {
+          pending = k;
+          continue;
+        }
+        hash_two(sigs + size_t(scored_[pending].slice) * sig_len_,
+                 sigs + size_t(scored_[k].slice) * sig_len_, scored_[pending].hash, scored_[k].hash);
+        pending = SIZE_MAX;
+      }
+      if (pending != SIZE_MAX) {
+        ValueHash h;
+        const int64_t* v = sigs + size_t(scored_[pending].slice) * sig_len_;
+        for (size_t i = 0; i < sig_len_; ++i) h.push_back(v[i]);
+        scored_[pending].hash = h.h;
+      }
+    }
+    // A later twin hashes as its first twin.
+    for (size_t k = 0; k < scored_.size(); ++k)
+      if (twin_of_[k] >= 0) scored_[k].hash = scored_[size_t(twin_of_[k])].hash;
     uint64_t best = scored_[0].hash;
     for (const Scored& s : scored_) best = std::min(best, s.hash);
     f.invariant = best;
@@ -680,15 +816,58 @@ class CanonicalSearch {
         // A twin's child is never entered: the first twin stands for it.
         f.child_at.push_back(0);
         f.discrete.push_back(0);
+        f.sig_slice.push_back(-1);
         continue;
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
       f.discrete.push_back(all_discrete_[size_t(s.slice)]);
+      f.sig_slice.push_back(buffered ? s.slice : -1);
       const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
       f.children.insert(f.children.end(), from, from + n);
     }
+    // The frame keeps the signatures (and hands its old list over for the next).
+    if (buffered) std::swap(f.sigs, all_sigs_);
     remember(f);
     stack_.push_back(std::move(f));
+  }
+
+  // Two signature hashes computed side by side.
+  void hash_two(const int64_t* a, const int64_t* b, uint64_t& ha, uint64_t& hb) const {
+    ValueHash x, y;
+    for (size_t i = 0; i < sig_len_; ++i) {
+      x.push_back(a[i]);
+      y.push_back(b[i]);
+    }
+    ha = x.h;
+    hb = y.h;
+  }
+
+  // A frame with empty lists, taken from the ones dropped before (their lists keep
+  // their storage).
+  Frame fresh_frame() {
+    std::vector<Frame>& spare = s_.spare_frames;
+    if (spare.empty()) return Frame();
+    Frame f = std::move(spare.back());
+    spare.pop_back();
+    f.candidates.clear();
+    f.children.clear();
+    f.child_at.clear();
+    f.discrete.clear();
+    f.invariant = 0;
+    f.next = 0;
+    f.abort_parent = -1;
+    f.first_leaf.reset();
+    f.explored_twins.clear();
+    f.sig_slice.clear();
+    f.seq.clear();
+    f.transport = -1;
+    return f;
+  }
+  void drop_frame() {
+    Frame& f = stack_.back();
+    f.first_leaf.reset();
+    s_.spare_frames.push_back(std::move(f));
+    stack_.pop_back();
   }
 
   void remember(const Frame& f) {
@@ -710,7 +889,7 @@ class CanonicalSearch {
                          const std::vector<int>& seq, int transport, const MemoFrame& m) {
     const int n = c_.n;
     const std::vector<int>& to = maps_[size_t(transport)];
-    Frame f;
+    Frame f = fresh_frame();
     f.abort_parent = abort_parent;
     f.seq = seq;
     f.transport = transport;
@@ -766,7 +945,9 @@ class CanonicalSearch {
 
   // seq and transport as for a frame: a leaf that is the image of a remembered one
   // takes its structure part from there and computes only the original's part.
-  void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1) {
+  // sig, when given, is the signature of ranks.
+  void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1,
+            const int64_t* sig = nullptr) {
     // One copy of each leaf, shared by the frames that refer to it.
     auto made = std::make_shared<Leaf>();
     Leaf& l = *made;
@@ -786,7 +967,7 @@ class CanonicalSearch {
     }
     if (!made_cert) {
       l.cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
-      structure_certificate(ranks, l.cert);
+      structure_certificate(ranks, l.cert, sig);
       append_original(ranks, l.cert);
     }
     if (memo_on_) l.ranks = ranks;
@@ -805,7 +986,7 @@ class CanonicalSearch {
       if (f.abort_parent >= 0) {
         const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
         if (other && *other == *shared) {
-          stack_.resize(size_t(k));
+          while (stack_.size() > size_t(k)) drop_frame();
           break;
         }
       }
@@ -913,9 +1094,18 @@ class CanonicalSearch {
       }
   }
 
-  void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+  void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert,
+                             const int64_t* sig = nullptr) {
     const MoleculeGraph& g = c_.g;
-    signature(ranks, cert);
+    if (sig) {
+      cert.insert(cert.end(), sig, sig + sig_len_);
+    } else {
+      // The signature's length is fixed for the search: written in place.
+      const size_t at = cert.size();
+      cert.resize(at + sig_len_);
+      ValueWriter w{cert.data() + at};
+      signature(ranks, w);
+    }
     // Atoms with a parity, in rank order.
     by_rank_.clear();
     for (int p : chiral_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
@@ -1062,22 +1252,88 @@ class CanonicalSearch {
   const RankInvariants& base_;
   const MoleculeGraph* original_ = nullptr;
   const std::vector<int>* given_classes_ = nullptr;
-  // Scratch of the signature and of push_frame, kept between frames.
-  std::vector<int64_t> inv_flat_;
-  std::vector<int32_t> inv_at_;
-  std::vector<int> inv_class_, order_, start_, fill_, cell_size_, refined_, all_children_,
-      pos_of_rank_;
-  std::vector<std::pair<int64_t, int64_t>> pairs_;
-  std::vector<char> seen_;
-  std::vector<Scored> scored_;
-  std::vector<uint8_t> all_discrete_;
-  std::vector<std::pair<int64_t, size_t>> twin_done_;
-  std::vector<int> descent_;
-  std::vector<int64_t> image_cert_;
-  std::vector<int> chiral_pos_, diff_atom_pos_;
-  std::vector<int32_t> mark_bonds_, diff_bonds_;
-  std::vector<std::pair<int, int>> by_rank_;
-  std::vector<std::array<int64_t, 5>> marks_;
+  // Scratch of the signature, push_frame and the certificates, filled afresh
+  // where used. It is kept per thread from one search to the next (a ranking
+  // runs one search per component, and every canonical write ranks); a search
+  // started while another one runs on the thread gets arrays of its own.
+  struct Scratch {
+    bool busy = false;
+    std::vector<int64_t> inv_flat;
+    std::vector<int32_t> inv_at;
+    std::vector<int> inv_class, order, start, fill, cell_size, refined, all_children, pos_of_rank;
+    std::vector<std::pair<int64_t, int64_t>> pairs;
+    std::vector<char> seen;
+    std::vector<Scored> scored;
+    std::vector<uint8_t> all_discrete;
+    std::vector<std::pair<int64_t, size_t>> twin_done;
+    std::vector<int> descent;
+    std::vector<int64_t> image_cert;
+    std::vector<int> chiral_pos, diff_atom_pos;
+    std::vector<int32_t> mark_bonds, diff_bonds;
+    std::vector<std::pair<int, int>> by_rank;
+    std::vector<std::array<int64_t, 5>> marks;
+    std::vector<Frame> spare_frames;
+    std::vector<int64_t> all_sigs;
+    std::vector<int32_t> twin_of;
+  };
+  // Scratch of searches on up to 64 atoms stays allocated between searches.
+  static constexpr size_t kKeptInvariantValues = 8 * 64;
+  class ScratchLease {
+   public:
+    ScratchLease() {
+      thread_local Scratch shared;
+      if (shared.busy) {
+        own_ = std::make_unique<Scratch>();
+        scratch_ = own_.get();
+      } else {
+        scratch_ = &shared;
+      }
+      scratch_->busy = true;
+    }
+    ~ScratchLease() {
+      // Arrays grown by a large structure are given back rather than kept.
+      if (scratch_->inv_flat.capacity() > kKeptInvariantValues) *scratch_ = Scratch{};
+      scratch_->busy = false;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *scratch_; }
+
+   private:
+    std::unique_ptr<Scratch> own_;
+    Scratch* scratch_ = nullptr;
+  };
+  ScratchLease lease_;
+  Scratch& s_ = *lease_;
+  std::vector<int64_t>& inv_flat_ = s_.inv_flat;
+  std::vector<int32_t>& inv_at_ = s_.inv_at;
+  std::vector<int>& inv_class_ = s_.inv_class;
+  std::vector<int>& order_ = s_.order;
+  std::vector<int>& start_ = s_.start;
+  std::vector<int>& fill_ = s_.fill;
+  std::vector<int>& cell_size_ = s_.cell_size;
+  std::vector<int>& refined_ = s_.refined;
+  std::vector<int>& all_children_ = s_.all_children;
+  std::vector<int>& pos_of_rank_ = s_.pos_of_rank;
+  std::vector<std::pair<int64_t, int64_t>>& pairs_ = s_.pairs;
+  std::vector<char>& seen_ = s_.seen;
+  std::vector<Scored>& scored_ = s_.scored;
+  std::vector<uint8_t>& all_discrete_ = s_.all_discrete;
+  bool eight_wide_ = false;
+  size_t sig_len_ = 0;
+  std::vector<std::pair<int64_t, size_t>>& twin_done_ = s_.twin_done;
+  std::vector<int>& descent_ = s_.descent;
+  std::vector<int64_t>& image_cert_ = s_.image_cert;
+  std::vector<int>& chiral_pos_ = s_.chiral_pos;
+  std::vector<int>& diff_atom_pos_ = s_.diff_atom_pos;
+  std::vector<int32_t>& mark_bonds_ = s_.mark_bonds;
+  std::vector<int32_t>& diff_bonds_ = s_.diff_bonds;
+  std::vector<std::pair<int, int>>& by_rank_ = s_.by_rank;
+  std::vector<std::array<int64_t, 5>>& marks_ = s_.marks;
+  std::vector<int64_t>& all_sigs_ = s_.all_sigs;
+  std::vector<int32_t>& twin_of_ = s_.twin_of;
+  // Most signature values push_frame writes out at once.
+  static constexpr size_t kMaxBufferedValues = size_t(1) << 20;
   static constexpr int kImageTries = 2;
   int image_misses_ = 0;
   // The memo of frames and leaf structure parts by individualised positions, and
@@ -1334,19 +1590,40 @@ namespace {
 struct InvariantPool {
   std::vector<int32_t> atoms;
   RankInvariants inv;
+  // The same rows as fixed arrays, for the first ordering.
+  std::vector<std::array<int64_t, 8>> rows;
+  std::vector<int> order;
 
   void collect(const MoleculeGraph& g) {
     atoms.clear();
+    rows.clear();
     size_t k = 0;
     for (int32_t a : g.atom_slots()) {
       atoms.push_back(a);
       if (inv.size() <= k) inv.emplace_back();
       const AtomRecord& r = g.atoms[size_t(a)];
       const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
-      inv[k++].assign({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
-                       r.radical, r.atom_map});
+      rows.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                      r.radical, r.atom_map});
+      inv[k++].assign(rows.back().begin(), rows.back().end());
     }
     inv.resize(k);
+  }
+
+  // initial_ranks(inv), on the fixed rows.
+  std::vector<int> initial() {
+    const int n = int(rows.size());
+    order.resize(size_t(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return rows[size_t(a)] < rows[size_t(b)]; });
+    std::vector<int> ranks(size_t(n), 0);
+    int counter = -1;
+    for (int i = 0; i < n; ++i) {
+      if (i == 0 || rows[size_t(order[size_t(i) - 1])] != rows[size_t(order[size_t(i)])]) ++counter;
+      ranks[size_t(order[size_t(i)])] = counter;
+    }
+    return ranks;
   }
 };
 
@@ -1358,9 +1635,11 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   const RankInvariants& inv = pool.inv;
   std::vector<int> out(size_t(graph.atom_slot_count), -1);
   if (atoms.empty()) return out;
-  RankContext c(graph, atoms);
+  // The lists of the context are kept per thread between rankings.
+  thread_local RankLists kept;
+  RankContext c(graph, atoms, &kept);
   const int n = int(atoms.size());
-  const std::vector<int> initial = initial_ranks(inv);
+  const std::vector<int> initial = pool.initial();
   const std::vector<int> classes = refine_from(c, initial);
 
   // Connected components are put in canonical form one by one and then ordered

@@ -227,11 +227,15 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
 
 std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph) {
   std::vector<std::vector<int32_t>> out;
-  std::vector<uint8_t> visited(size_t(graph.atom_slot_count), 0);
+  // The walk's arrays are kept per thread: every canonical write asks for the
+  // components of a small graph.
+  thread_local std::vector<uint8_t> visited;
+  thread_local std::vector<int32_t> stack, comp;
+  visited.assign(size_t(graph.atom_slot_count), 0);
   for (int32_t start : graph.atom_slots()) {
     if (visited[size_t(start)]) continue;
-    std::vector<int32_t> comp;
-    std::vector<int32_t> stack{start};
+    comp.clear();
+    stack.assign(1, start);
     while (!stack.empty()) {
       const int32_t a = stack.back();
       stack.pop_back();
@@ -243,7 +247,7 @@ std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph
         if (!visited[size_t(n)]) stack.push_back(n);
       }
     }
-    out.push_back(std::move(comp));
+    out.emplace_back(comp.begin(), comp.end());
   }
   return out;
 }

@@ -20,18 +20,19 @@ class Refiner {
     key_ = key;
     n_ = g.size();
     if (n_ <= 1) return false;
-    start_.clear();
-    size_.clear();
-    touched_.clear();
     touched_cells_.clear();
     order_.resize(size_t(n_));
+    // Counting sort: classes in [0, n) keep position order within each class.
+    count_.assign(size_t(n_) + 1, 0);
     bool in_range = true;
-    for (int c : classes)
-      if (c < 0 || c >= n_) in_range = false;
+    for (int c : classes) {
+      if (c < 0 || c >= n_) {
+        in_range = false;
+        break;
+      }
+      ++count_[size_t(c) + 1];
+    }
     if (in_range) {
-      // Counting sort: classes in [0, n) keep position order within each class.
-      count_.assign(size_t(n_) + 1, 0);
-      for (int c : classes) ++count_[size_t(c) + 1];
       for (int32_t c = 0; c < n_; ++c) count_[size_t(c) + 1] += count_[size_t(c)];
       for (int32_t p = 0; p < n_; ++p) order_[size_t(count_[size_t(classes[size_t(p)])]++)] = p;
     } else {
@@ -44,16 +45,36 @@ class Refiner {
     where_.resize(size_t(n_));
     cell_of_.resize(size_t(n_));
     stamp_.assign(size_t(n_), -1);
-    for (int32_t i = 0; i < n_; ++i) {
-      const int32_t p = order_[size_t(i)];
-      where_[size_t(p)] = i;
-      if (i == 0 || classes[size_t(p)] != classes[size_t(order_[size_t(i) - 1])]) {
-        start_.push_back(i);
-        size_.push_back(0);
-        touched_.push_back(0);
+    // Cells in order; the arrays are sized once and indexed (new parts are
+    // appended later by apply).
+    start_.resize(size_t(n_));
+    size_.resize(size_t(n_));
+    touched_.assign(size_t(n_), 0);
+    {
+      int32_t* const order = order_.data();
+      int32_t* const where = where_.data();
+      int32_t* const cell_of = cell_of_.data();
+      int32_t* const start = start_.data();
+      int32_t* const size = size_.data();
+      const int* const cls = classes.data();
+      int32_t cells = 0;
+      int previous = 0;
+      for (int32_t i = 0; i < n_; ++i) {
+        const int32_t p = order[i];
+        where[p] = i;
+        const int c = cls[p];
+        if (i == 0 || c != previous) {
+          start[cells] = i;
+          size[cells] = 0;
+          ++cells;
+          previous = c;
+        }
+        cell_of[p] = cells - 1;
+        ++size[cells - 1];
       }
-      cell_of_[size_t(p)] = int32_t(start_.size()) - 1;
-      ++size_.back();
+      start_.resize(size_t(cells));
+      size_.resize(size_t(cells));
+      touched_.resize(size_t(cells));
     }
     if (int32_t(start_.size()) == n_) return false;
 
@@ -83,10 +104,16 @@ class Refiner {
     }
     if (!split_any) return false;
     int32_t dense = -1;
-    for (int32_t i = 0; i < n_; ++i) {
-      const int32_t p = order_[size_t(i)];
-      if (start_[size_t(cell_of_[size_t(p)])] == i) ++dense;
-      classes[size_t(p)] = dense;
+    {
+      const int32_t* const order = order_.data();
+      const int32_t* const cell_of = cell_of_.data();
+      const int32_t* const start = start_.data();
+      int* const cls = classes.data();
+      for (int32_t i = 0; i < n_; ++i) {
+        const int32_t p = order[i];
+        if (start[cell_of[p]] == i) ++dense;
+        cls[p] = dense;
+      }
     }
     return true;
   }
@@ -106,47 +133,66 @@ class Refiner {
     int32_t groups = 0;
   };
 
-  int64_t arc_key(const RefineArc& a) const {
-    const int64_t label = start_[size_t(cell_of_[size_t(a.far)])];
-    return key_ == RefineKey::CodeThenClass ? (int64_t(a.code) << 32) + label
-                                            : label * 16 + int64_t(a.code);
-  }
-
   void plan_cell(int32_t c) {
     const int32_t start = start_[size_t(c)], size = size_[size_t(c)];
     const int32_t marked = touched_[size_t(c)];
     const int32_t unmarked = size - marked;
     // The marked members, then one unmarked member standing for all of them.
-    computed_.clear();
-    for (int32_t i = start + unmarked; i < start + size; ++i) computed_.push_back(order_[size_t(i)]);
-    if (unmarked > 0) computed_.push_back(order_[size_t(start)]);
+    const int32_t m = marked + (unmarked > 0 ? 1 : 0);
+    computed_.resize(size_t(m));
+    key_at_.resize(size_t(m) + 1);
+    int32_t* const computed = computed_.data();
+    {
+      int32_t k = 0;
+      for (int32_t i = start + unmarked; i < start + size; ++i) computed[k++] = order_[size_t(i)];
+      if (unmarked > 0) computed[k++] = order_[size_t(start)];
+    }
     const int32_t rep = unmarked > 0 ? order_[size_t(start)] : -1;
 
-    keys_.clear();
-    key_at_.clear();
-    for (int32_t p : computed_) {
-      key_at_.push_back(int32_t(keys_.size()));
-      for (int32_t k = g_->offsets[size_t(p)]; k < g_->offsets[size_t(p) + 1]; ++k)
-        keys_.push_back(arc_key(g_->arcs[size_t(k)]));
-      std::sort(keys_.begin() + key_at_.back(), keys_.end());
+    // Keys in flat rows, one row per computed member, each sorted.
+    const int32_t* const offsets = g_->offsets.data();
+    const RefineArc* const arcs = g_->arcs.data();
+    size_t total = 0;
+    for (int32_t i = 0; i < m; ++i) total += size_t(offsets[computed[i] + 1] - offsets[computed[i]]);
+    keys_.resize(total);
+    int64_t* const keys = keys_.data();
+    int32_t* const key_at = key_at_.data();
+    const int32_t* const cell_of = cell_of_.data();
+    const int32_t* const cell_start = start_.data();
+    const bool code_first = key_ == RefineKey::CodeThenClass;
+    int32_t at = 0;
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t p = computed[i];
+      key_at[i] = at;
+      int64_t* const first = keys + at;
+      for (int32_t k = offsets[p]; k < offsets[p + 1]; ++k) {
+        const RefineArc& arc = arcs[k];
+        const int64_t label = cell_start[cell_of[arc.far]];
+        const int64_t v = code_first ? (int64_t(arc.code) << 32) + label : label * 16 + int64_t(arc.code);
+        // A handful of keys per atom: an insertion sort as they come.
+        int64_t* j = keys + at;
+        for (; j > first && v < j[-1]; --j) *j = j[-1];
+        *j = v;
+        ++at;
+      }
     }
-    idx_.resize(computed_.size());
+    key_at[m] = at;
+    idx_.resize(size_t(m));
     std::iota(idx_.begin(), idx_.end(), 0);
-    auto degree = [&](int32_t i) {
-      const int32_t p = computed_[size_t(i)];
-      return g_->offsets[size_t(p) + 1] - g_->offsets[size_t(p)];
-    };
     auto compare = [&](int32_t x, int32_t y) {
-      const int32_t dx = degree(x), dy = degree(y);
+      const int32_t dx = key_at[x + 1] - key_at[x], dy = key_at[y + 1] - key_at[y];
       if (dx != dy) return dx < dy ? -1 : 1;
-      const int64_t* kx = keys_.data() + key_at_[size_t(x)];
-      const int64_t* ky = keys_.data() + key_at_[size_t(y)];
+      const int64_t* kx = keys + key_at[x];
+      const int64_t* ky = keys + key_at[y];
       for (int32_t k = 0; k < dx; ++k)
         if (kx[k] != ky[k]) return kx[k] < ky[k] ? -1 : 1;
       return 0;
     };
+    // Most cells do not split: one pass tells, before any sorting.
+    bool splits = false;
+    for (int32_t i = 1; i < m && !splits; ++i) splits = compare(0, i) != 0;
+    if (!splits) return;
     std::sort(idx_.begin(), idx_.end(), [&](int32_t x, int32_t y) { return compare(x, y) < 0; });
-    if (compare(idx_.front(), idx_.back()) == 0) return;
 
     Plan plan;
     plan.cell = c;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
@@ -59,6 +61,47 @@ void append_ring_label(std::string& out, int n) {
   }
 }
 
+void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, int parity);
+void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, int32_t from,
+                        int32_t to, bool ring_opening);
+
+// The arrays of one component write. They are kept per thread between writes
+// (a structure's components and the next structures reuse them); a write started
+// while another one runs on the thread gets arrays of its own.
+struct WriteArrays {
+  bool busy = false;
+  std::vector<int> rank;
+  std::vector<int32_t> parent, position, visiting, child_at, child_list, fill, outside, inside;
+  std::vector<uint8_t> interior, has_parity, visited;
+  std::vector<int> closure_number;  // per bond slot: its closure number, 0 for none
+  std::vector<int16_t> parity;      // 0 none; else the chirality code to write
+  std::vector<char> open;
+  std::vector<std::pair<int32_t, int32_t>> stack;
+  std::vector<std::pair<int, int32_t>> closures;
+};
+
+class WriteArraysLease {
+ public:
+  WriteArraysLease() {
+    thread_local WriteArrays shared;
+    if (shared.busy) {
+      own_ = std::make_unique<WriteArrays>();
+      arrays_ = own_.get();
+    } else {
+      arrays_ = &shared;
+    }
+    arrays_->busy = true;
+  }
+  ~WriteArraysLease() { arrays_->busy = false; }
+  WriteArraysLease(const WriteArraysLease&) = delete;
+  WriteArraysLease& operator=(const WriteArraysLease&) = delete;
+  WriteArrays& operator*() const { return *arrays_; }
+
+ private:
+  std::unique_ptr<WriteArrays> own_;
+  WriteArrays* arrays_ = nullptr;
+};
+
 // One component write: the walk, the ring closures, the parities and the text.
 class ComponentWrite {
  public:
@@ -74,8 +117,9 @@ class ComponentWrite {
   // Ranks per atom slot (-1 for none).
   ComponentWrite(const MoleculeGraph& g, const std::vector<int32_t>& component,
                  const std::vector<int>& ranks)
-      : g_(g), component_(component), rank_(ranks) {
+      : g_(g), component_(component) {
     const size_t n = size_t(g.atom_slot_count);
+    rank_.assign(ranks.begin(), ranks.end());
     rank_.resize(n, -1);
     init(n);
   }
@@ -85,6 +129,7 @@ class ComponentWrite {
     position_.assign(n, -1);
     interior_.assign(n, 0);
     parity_.assign(n, 0);
+    visiting_.clear();
   }
 
   std::string run(std::vector<int32_t>* output_order);
@@ -106,25 +151,29 @@ class ComponentWrite {
   void choose_parities();
   void choose_allene_parities();
   void write_text(int32_t start, std::vector<int32_t>* output_order, std::string& out);
-  std::vector<std::pair<int, int32_t>> closures_at(int32_t atom) const;  // (number, bond)
+  // The atom's ring closures as (number, bond), by number.
+  const std::vector<std::pair<int, int32_t>>& closures_at(int32_t atom) const;
 
   const MoleculeGraph& g_;
   const std::vector<int32_t>& component_;
-  std::vector<int> rank_;
-  std::vector<int32_t> parent_;
-  std::vector<int32_t> position_;
-  std::vector<uint8_t> interior_;
+  WriteArraysLease lease_;
+  WriteArrays& a_ = *lease_;
+  std::vector<int>& rank_ = a_.rank;
+  std::vector<int32_t>& parent_ = a_.parent;
+  std::vector<int32_t>& position_ = a_.position;
+  std::vector<uint8_t>& interior_ = a_.interior;
   size_t interior_count_ = 0;
-  std::vector<int32_t> visiting_;
-  std::vector<int> closure_number_;  // per bond slot: its closure number, 0 for none
+  std::vector<int32_t>& visiting_ = a_.visiting;
+  std::vector<int>& closure_number_ = a_.closure_number;
   size_t closure_count_ = 0;
   std::span<const int32_t> children_of(int32_t atom) const {
     return {child_list_.data() + child_at_[size_t(atom)],
             size_t(child_at_[size_t(atom) + 1] - child_at_[size_t(atom)])};
   }
-  std::vector<int32_t> child_at_, child_list_;
-  std::vector<int16_t> parity_;  // 0 none; else the chirality code to write
-  std::vector<uint8_t> has_parity_;
+  std::vector<int32_t>& child_at_ = a_.child_at;
+  std::vector<int32_t>& child_list_ = a_.child_list;
+  std::vector<int16_t>& parity_ = a_.parity;
+  std::vector<uint8_t>& has_parity_ = a_.has_parity;
 };
 
 void ComponentWrite::mark_chain_interior() {
@@ -162,9 +211,12 @@ int32_t ComponentWrite::choose_start() const {
 }
 
 void ComponentWrite::walk(int32_t start) {
-  std::vector<std::pair<int32_t, int32_t>> stack{{start, -1}};
-  std::vector<uint8_t> visited(size_t(g_.atom_slot_count), 0);
-  std::vector<int32_t> outside, inside;
+  std::vector<std::pair<int32_t, int32_t>>& stack = a_.stack;
+  stack.assign(1, {start, -1});
+  std::vector<uint8_t>& visited = a_.visited;
+  visited.assign(size_t(g_.atom_slot_count), 0);
+  std::vector<int32_t>& outside = a_.outside;
+  std::vector<int32_t>& inside = a_.inside;
   visiting_.reserve(component_.size());
   while (!stack.empty()) {
     const auto [atom, parent] = stack.back();
@@ -216,8 +268,9 @@ void ComponentWrite::number_ring_closures() {
   for (size_t i = 0; i < closures.size(); ++i) closure_number_[size_t(closures[i].bond)] = int(i) + 1;
 }
 
-std::vector<std::pair<int, int32_t>> ComponentWrite::closures_at(int32_t atom) const {
-  std::vector<std::pair<int, int32_t>> out;
+const std::vector<std::pair<int, int32_t>>& ComponentWrite::closures_at(int32_t atom) const {
+  std::vector<std::pair<int, int32_t>>& out = a_.closures;
+  out.clear();
   if (closure_count_ == 0) return out;
   for_each_bond(g_, atom, [&](int32_t bond, int32_t) {
     if (const int number = closure_number_[size_t(bond)]; number > 0) out.emplace_back(number, bond);
@@ -314,14 +367,16 @@ void ComponentWrite::choose_allene_parities() {
 
 void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_order,
                                 std::string& out) {
-  std::vector<char> open(closure_count_ ? size_t(g_.bond_slot_count) : 0, 0);
+  std::vector<char>& open = a_.open;
+  open.assign(closure_count_ ? size_t(g_.bond_slot_count) : 0, 0);
   auto emit_atom = [&](int32_t atom) {
     if (output_order) output_order->push_back(atom);
-    out += smiles_atom_token(g_, atom, has_parity_[size_t(atom)] ? parity_[size_t(atom)] : -1);
+    append_atom_token(out, g_, atom, has_parity_[size_t(atom)] ? parity_[size_t(atom)] : -1);
+    if (closure_count_ == 0) return;
     for (const auto& [number, bond] : closures_at(atom)) {
       if (!open[size_t(bond)]) {
         open[size_t(bond)] = 1;
-        out += smiles_bond_symbol(g_, bond, atom, g_.other_atom(bond, atom), true);
+        append_bond_symbol(out, g_, bond, atom, g_.other_atom(bond, atom), true);
       }
       append_ring_label(out, number);
     }
@@ -349,7 +404,7 @@ void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_orde
     ++f.next;
     if (branch) out += '(';
     const int32_t bond = g_.bond_between(f.atom, child);
-    if (bond >= 0) out += smiles_bond_symbol(g_, bond, f.atom, child, false);
+    if (bond >= 0) append_bond_symbol(out, g_, bond, f.atom, child, false);
     emit_atom(child);
     stack.push_back({child, 0, branch});
   }
@@ -368,7 +423,8 @@ std::string ComponentWrite::run(std::vector<int32_t>* output_order) {
   for (size_t i = 1; i < child_at_.size(); ++i) child_at_[i] += child_at_[i - 1];
   child_list_.assign(size_t(child_at_.back()), -1);
   {
-    std::vector<int32_t> fill(child_at_.begin(), child_at_.end() - 1);
+    std::vector<int32_t>& fill = a_.fill;
+    fill.assign(child_at_.begin(), child_at_.end() - 1);
     for (int32_t a : visiting_)
       if (parent_[size_t(a)] >= 0) child_list_[size_t(fill[size_t(parent_[size_t(a)])]++)] = a;
   }
@@ -431,7 +487,17 @@ int bare_atom_hydrogens(int z, int bond_sum) {
 
 }  // namespace
 
-std::string smiles_atom_token(const MoleculeGraph& g, int32_t atom, int parity) {
+namespace {
+
+void append_int(std::string& out, int v) {
+  char buf[12];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// The atom as written, appended to `out`; a parity of -1 stands for the stored
+// chirality.
+void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, int parity) {
   const AtomRecord& a = g.atoms[size_t(atom)];
   const int z = a.elem;
   const int p = parity == -1 ? a.chirality : parity;
@@ -450,50 +516,74 @@ std::string smiles_atom_token(const MoleculeGraph& g, int32_t atom, int parity) 
       if (g.bonds[size_t(bond)].bond_type == BT_DATIVE) bare = false;
     });
   }
-  std::string symbol = z == 0 ? "*" : (z <= 118 ? element_symbol(z) : "");
+  if (!bare) {
+    out += '[';
+    if (a.iso != 0) append_int(out, a.iso);
+  }
+  const size_t symbol_at = out.size();
+  if (z == 0)
+    out += '*';
+  else if (z >= 1 && z <= 118)
+    out += element_symbols[size_t(z)];
   if (a.aromatic && z != 0)
-    for (char& c : symbol) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (bare) return symbol;
-
-  std::string out = "[";
-  if (a.iso != 0) out += std::to_string(a.iso);
-  out += symbol;
+    for (size_t i = symbol_at; i < out.size(); ++i)
+      out[i] = char(std::tolower(static_cast<unsigned char>(out[i])));
+  if (bare) return;
   if (p == 1) out += "@@";
-  else if (p == 2) out += "@";
+  else if (p == 2) out += '@';
   const int h = a.explicit_h >= 0 ? a.explicit_h : g.implicit_hydrogens(atom);
   if (h > 0) {
     out += 'H';
-    if (h > 1) out += std::to_string(h);
+    if (h > 1) append_int(out, h);
   }
   if (a.charge != 0) {
     out += a.charge > 0 ? '+' : '-';
     const int m = std::abs(int(a.charge));
-    if (m > 1) out += std::to_string(m);
+    if (m > 1) append_int(out, m);
   }
   if (a.atom_map != 0) {
     out += ':';
-    out += std::to_string(a.atom_map);
+    append_int(out, a.atom_map);
   }
   out += ']';
-  return out;
 }
 
-std::string smiles_bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to,
-                               bool ring_opening) {
+// The symbol of a bond written from one atom to the other, 0 when none is needed.
+char bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to,
+                 bool ring_opening) {
   const BondRecord& b = g.bonds[size_t(bond)];
   if (b.stereo == BS_UP || b.stereo == BS_DOWN) {
     if (ring_opening && legacy_closure_marks()) from = to;
     const int32_t frame = is_ring_closure_bond(g, bond) ? std::max(b.atom1, b.atom2)
                                                        : std::min(b.atom1, b.atom2);
     const bool up = (b.stereo == BS_UP) == (from == frame);
-    return up ? "/" : "\\";
+    return up ? '/' : '\\';
   }
-  if (b.order == 2) return "=";
-  if (b.order == 3) return "#";
+  if (b.order == 2) return '=';
+  if (b.order == 3) return '#';
   if (!b.aromatic && b.bond_type != BT_AROMATIC && g.atoms[size_t(from)].aromatic &&
       g.atoms[size_t(to)].aromatic)
-    return "-";
-  return "";
+    return '-';
+  return 0;
+}
+
+void append_bond_symbol(std::string& out, const MoleculeGraph& g, int32_t bond, int32_t from,
+                        int32_t to, bool ring_opening) {
+  if (const char c = bond_symbol(g, bond, from, to, ring_opening)) out += c;
+}
+
+}  // namespace
+
+std::string smiles_atom_token(const MoleculeGraph& g, int32_t atom, int parity) {
+  std::string out;
+  append_atom_token(out, g, atom, parity);
+  return out;
+}
+
+std::string smiles_bond_symbol(const MoleculeGraph& g, int32_t bond, int32_t from, int32_t to,
+                               bool ring_opening) {
+  const char c = bond_symbol(g, bond, from, to, ring_opening);
+  return c ? std::string(1, c) : std::string();
 }
 
 std::string write_component_canonical(const MoleculeGraph& graph,
@@ -507,6 +597,11 @@ std::string write_component_canonical(const MoleculeGraph& graph,
 std::string write_components(const std::vector<std::vector<int32_t>>& components,
                              const MoleculeGraph& graph, std::vector<int32_t>* output_order) {
   const std::vector<int> ranks = prepared_rank_slots(graph);
+  if (components.size() == 1) {
+    // One component is its own text: nothing to sort or join.
+    ComponentWrite w(graph, components.front(), ranks);
+    return w.run(output_order);
+  }
   std::vector<std::pair<std::string, std::vector<int32_t>>> texts;
   texts.reserve(components.size());
   for (const std::vector<int32_t>& c : components) {
@@ -628,8 +723,11 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
 
 }  // namespace
 
-MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
-  MoleculeGraph q = graph.copy_structure();
+namespace {
+
+// prepare_for_smiles into q, whose storage the copy reuses.
+void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q) {
+  graph.copy_structure_to(q);
   try {
     perceive_aromaticity(q, RingSet{});
   } catch (const std::exception&) {
@@ -653,11 +751,32 @@ MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
     }
     assign_direction_marks(q);
   }
+}
+
+}  // namespace
+
+MoleculeGraph prepare_for_smiles(const MoleculeGraph& graph) {
+  MoleculeGraph q;
+  prepare_into(graph, q);
   return q;
 }
 
 std::string write_smiles(const MoleculeGraph& graph) {
-  const MoleculeGraph q = prepare_for_smiles(graph);
+  // The prepared copy lives per thread: its arrays serve one write after the
+  // other. A write started while another runs on the thread uses its own.
+  thread_local MoleculeGraph shared;
+  thread_local bool shared_busy = false;
+  MoleculeGraph own;
+  const bool use_shared = !shared_busy;
+  MoleculeGraph& q = use_shared ? shared : own;
+  struct Release {
+    bool active;
+    ~Release() {
+      if (active) shared_busy = false;
+    }
+  } release{use_shared};
+  if (use_shared) shared_busy = true;
+  prepare_into(graph, q);
   std::string text = write_smiles_with_order(q, false, nullptr);
   if (text.empty() && graph.live_atom_count > 0)
     throw std::runtime_error(

@@ -220,6 +220,7 @@ struct Workspace {
   std::vector<int32_t> block, block_size, block_atoms, connections;
   std::vector<char> block_done;
   std::vector<int32_t> parent, queue, stack, key, bonds;
+  std::vector<int64_t> ring_classes;
   Ring path;
   // Neighbours (other end, bond) of every atom through connection bonds, ordered
   // by the other end's class, then its id; adjacency order among equals. Rows
@@ -235,7 +236,10 @@ struct Context {
   std::vector<int64_t> cls;                  // per atom slot, -1 for dead atoms
   std::vector<int32_t> bit_of;               // per bond slot, -1 for bonds on no cycle
   size_t words = 0;
-  std::set<std::vector<int32_t>> seen;       // sorted bond sets of the candidates
+  // Sorted bond sets of the candidates, one after the other (seen_at[i] is the
+  // start of candidate i's): a handful per structure, searched in turn.
+  std::vector<int32_t> seen;
+  std::vector<size_t> seen_at;
   std::vector<RingCandidate> candidates;
 
   const std::pair<int32_t, int32_t>* nbegin(int32_t a) const {
@@ -260,24 +264,32 @@ void ring_bonds_into(const Context& ctx, const Ring& ring, std::vector<int32_t>&
   }
 }
 
-// The smallest of the ring's class sequences over all starts and both directions.
-std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
+// Whether the sequence c read from start j (forwards, or backwards when `back`)
+// comes before `best`.
+bool rotation_less(const std::vector<int64_t>& c, size_t j, bool back,
+                   const std::vector<int64_t>& best) {
   const size_t n = c.size();
-  std::vector<int64_t> best = c;
-  std::vector<int64_t> seq(n);
-  for (size_t j = 0; j < n; ++j) {
-    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + k) % n];
-    if (seq < best) best = seq;
-    for (size_t k = 0; k < n; ++k) seq[k] = c[(j + n - k) % n];
-    if (seq < best) best = seq;
+  for (size_t k = 0; k < n; ++k) {
+    const int64_t v = c[back ? (j + n - k) % n : (j + k) % n];
+    if (v != best[k]) return v < best[k];
   }
-  return best;
+  return false;
 }
 
-std::vector<int64_t> ring_signature_dense(const Ring& ring, const std::vector<int64_t>& cls) {
-  std::vector<int64_t> c(ring.size());
-  for (size_t i = 0; i < ring.size(); ++i) c[i] = cls[size_t(ring[i])];
-  return smallest_rotation(c);
+// The smallest of the ring's class sequences over all starts and both directions.
+void smallest_rotation_into(const std::vector<int64_t>& c, std::vector<int64_t>& best) {
+  const size_t n = c.size();
+  best = c;
+  for (size_t j = 0; j < n; ++j)
+    for (const bool back : {false, true})
+      if (rotation_less(c, j, back, best))
+        for (size_t k = 0; k < n; ++k) best[k] = c[back ? (j + n - k) % n : (j + k) % n];
+}
+
+std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
+  std::vector<int64_t> best;
+  smallest_rotation_into(c, best);
+  return best;
 }
 
 // Adds the cycle as a candidate unless a ring with the same bond set was seen.
@@ -288,12 +300,21 @@ void add_candidate(Context& ctx, const Ring& ring) {
   key = bonds;
   std::sort(key.begin(), key.end());
   key.erase(std::unique(key.begin(), key.end()), key.end());
-  if (ctx.seen.count(key)) return;
-  ctx.seen.insert(key);
+  for (size_t i = 0; i < ctx.seen_at.size(); ++i) {
+    const size_t from = ctx.seen_at[i];
+    const size_t to = i + 1 < ctx.seen_at.size() ? ctx.seen_at[i + 1] : ctx.seen.size();
+    if (to - from == key.size() && std::equal(key.begin(), key.end(), ctx.seen.begin() + long(from)))
+      return;
+  }
+  ctx.seen_at.push_back(ctx.seen.size());
+  ctx.seen.insert(ctx.seen.end(), key.begin(), key.end());
   RingCandidate c;
   c.bonds = bonds;
   c.size = int32_t(c.bonds.size());
-  c.signature = ring_signature_dense(ring, ctx.cls);
+  std::vector<int64_t>& classes = ctx.w.ring_classes;
+  classes.resize(ring.size());
+  for (size_t i = 0; i < ring.size(); ++i) classes[i] = ctx.cls[size_t(ring[i])];
+  smallest_rotation_into(classes, c.signature);
   c.atoms = ring;
   ctx.candidates.push_back(std::move(c));
 }
@@ -583,22 +604,33 @@ std::atomic<uint64_t> sssr_calls{0};
 
 uint64_t sssr_perception_count() { return sssr_calls.load(std::memory_order_relaxed); }
 
-RingSet find_sssr(const MoleculeGraph& graph) {
-  sssr_calls.fetch_add(1, std::memory_order_relaxed);
+namespace {
+
+Workspace& sssr_workspace() {
   thread_local Workspace w;
-  AdjacencyTable& adj = w.adj;
-  adj.build(graph);
+  return w;
+}
+
+}  // namespace
+
+namespace {
+
+// The prepared start of both: the adjacency table, the connection bonds and
+// the cycle rank of the graph into w.
+int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
+  w.adj.build(graph);
   std::vector<int32_t>& connections = w.connections;
   connections.clear();
   for (int32_t b : graph.bond_slots())
     if (graph.bonds[size_t(b)].bond_type != BT_HYDROGEN) connections.push_back(b);
-  const int64_t rank = int64_t(connections.size()) + count_components(graph, adj, w.visited, w.stack) -
-                       int64_t(graph.live_atom_count);
-  if (rank <= 0) return {};
+  return int64_t(connections.size()) + count_components(graph, w.adj, w.visited, w.stack) -
+         int64_t(graph.live_atom_count);
+}
 
-  // A bond on no cycle (a block of its own) has no path around it; only the
-  // others get a search and a bit in the cycle space.
-  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
+// find_sssr once w holds the prepared start and the blocks.
+RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank) {
+  const AdjacencyTable& adj = w.adj;
+  const std::vector<int32_t>& connections = w.connections;
   if (rank == 1) {
     // One cycle: the path around it from the first end of its first bond to the
     // second is the one the search below would find, whatever the classes.
@@ -627,7 +659,7 @@ RingSet find_sssr(const MoleculeGraph& graph) {
   }
 
   ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
-  Context ctx{graph, adj, w, {}, {}, 0, {}, {}};
+  Context ctx{graph, adj, w, {}, {}, 0, {}, {}, {}};
   ctx.cls.assign(size_t(graph.atom_slot_count), -1);
   for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
 
@@ -685,6 +717,84 @@ RingSet find_sssr(const MoleculeGraph& graph) {
     throw std::runtime_error("SSSR found " + std::to_string(result.size()) +
                              " rings, expected " + std::to_string(rank));
   return result;
+}
+
+}  // namespace
+
+RingSet sssr_in_any_order(const MoleculeGraph& graph) {
+  sssr_calls.fetch_add(1, std::memory_order_relaxed);
+  Workspace& w = sssr_workspace();
+  const int64_t rank = prepare_rings(graph, w);
+  if (rank <= 0) return {};
+  const AdjacencyTable& adj = w.adj;
+  const std::vector<int32_t>& connections = w.connections;
+  bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
+  if (rank == 1) return sssr_after_blocks(graph, w, rank);
+  // Atoms per block, each counted once per block it lies in.
+  std::vector<int32_t>& block_atoms = w.block_atoms;
+  block_atoms.assign(w.block_size.size(), 0);
+  for (int32_t a : graph.atom_slots()) {
+    const AdjacencyTable::Range arcs = adj[a];
+    for (size_t i = 0; i < arcs.size(); ++i) {
+      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
+      if (k < 0 || w.block_size[size_t(k)] < 2) continue;
+      bool counted = false;
+      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
+      if (!counted) ++block_atoms[size_t(k)];
+    }
+  }
+  // Only when every block on a cycle is one plain cycle of three or more atoms:
+  // then each such block holds exactly one ring, and those rings are the SSSR.
+  int64_t plain = 0;
+  for (size_t k = 0; k < w.block_size.size(); ++k) {
+    const int32_t bonds = w.block_size[k];
+    if (bonds < 2) continue;
+    if (bonds < 3 || block_atoms[k] != bonds) return sssr_after_blocks(graph, w, rank);
+    ++plain;
+  }
+  if (plain != rank) return sssr_after_blocks(graph, w, rank);
+  RingSet result;
+  result.reserve(size_t(plain));
+  std::vector<char>& block_done = w.block_done;
+  block_done.assign(w.block_size.size(), 0);
+  for (int32_t bond : connections) {
+    const int32_t k = w.block[size_t(bond)];
+    if (k < 0 || w.block_size[size_t(k)] < 3 || block_done[size_t(k)]) continue;
+    block_done[size_t(k)] = 1;
+    // The walk around the cycle from the bond's first end to its second.
+    const BondRecord& first = graph.bonds[size_t(bond)];
+    Ring ring{first.atom1};
+    int32_t at = first.atom1, via = bond;
+    while (ring.size() <= size_t(w.block_size[size_t(k)])) {
+      int32_t next = -1, next_bond = -1;
+      for (const AdjacentBond& ab : adj[at])
+        if (ab.bond != via && w.block[size_t(ab.bond)] == k) {
+          next = ab.other;
+          next_bond = ab.bond;
+          break;
+        }
+      if (next < 0) break;
+      ring.push_back(next);
+      if (next == first.atom2) break;
+      at = next;
+      via = next_bond;
+    }
+    if (ring.back() != first.atom2 || ring.size() != size_t(w.block_size[size_t(k)]))
+      return sssr_after_blocks(graph, w, rank);
+    result.push_back(std::move(ring));
+  }
+  return result;
+}
+
+RingSet find_sssr(const MoleculeGraph& graph) {
+  sssr_calls.fetch_add(1, std::memory_order_relaxed);
+  Workspace& w = sssr_workspace();
+  const int64_t rank = prepare_rings(graph, w);
+  if (rank <= 0) return {};
+  // A bond on no cycle (a block of its own) has no path around it; only the
+  // others get a search and a bit in the cycle space.
+  bond_blocks(graph, w.adj, w.block, w.block_size, w.block_scratch);
+  return sssr_after_blocks(graph, w, rank);
 }
 
 }  // namespace quorvane

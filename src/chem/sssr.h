@@ -27,6 +27,11 @@ struct RingCandidate {
 // Rings ordered by size, then signature. Throws std::runtime_error
 // "SSSR found N rings, expected K" when the candidates do not reach the cycle rank.
 RingSet find_sssr(const MoleculeGraph& graph);
+// The same rings where their order and the start and direction of each do not
+// matter: a graph whose every block on a cycle is a single plain cycle gets
+// those cycles without the search (and without its atom classes); any other
+// graph gets find_sssr's list.
+RingSet sssr_in_any_order(const MoleculeGraph& graph);
 // Calls of find_sssr so far in this process (all threads): tests count ring
 // perceptions on a path with it.
 uint64_t sssr_perception_count();

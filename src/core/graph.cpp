@@ -92,6 +92,17 @@ void MoleculeGraph::reset_to_empty() {
 
 MoleculeGraph MoleculeGraph::copy_structure() const {
   MoleculeGraph g;
+  copy_structure_to(g);
+  return g;
+}
+
+void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
+  if (&g == this) return;
+  g.conformers.clear();
+  g.active = 0;
+  g.conformer_stamp = 0;
+  g.fallback = 0;
+  g.coordination = CoordinationCache{};
   g.contractions = contractions;
   g.polymer_sgroups = polymer_sgroups;
   g.ring_fills = ring_fills;
@@ -120,7 +131,6 @@ MoleculeGraph MoleculeGraph::copy_structure() const {
   g.smiles_order = smiles_order;
   g.stereo_groups = stereo_groups;
   g.stereo_elements = stereo_elements;
-  return g;
 }
 
 int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_t radical,

@@ -95,6 +95,9 @@ class MoleculeGraph {
 
   // Copy of every member except conformers and the coordination cache; not compacted.
   MoleculeGraph copy_structure() const;
+  // The same copy made in `target`, whose storage it reuses (its conformers and
+  // coordination cache are cleared).
+  void copy_structure_to(MoleculeGraph& target) const;
 
   // ---- atom and bond operations --------------------------------------------
   int32_t add_atom(int16_t elem, int16_t iso = 0, int8_t charge = 0, uint8_t radical = 0,

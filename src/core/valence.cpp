@@ -100,14 +100,20 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
       }
     return std::max(0, base - n);
   }
-  // bond_order_sum over the list already found.
+  // bond_order_sum over the list already found, and the dative bonds that end
+  // here, in one pass.
   double sum = 0.0;
+  int dative_in = 0;
   if (adj != adjacency.end())
     for (const auto& [bond, other] : adj->second) {
       (void)other;
       if (!is_bond_live(bond)) continue;
       const BondRecord& b = bonds[size_t(bond)];
-      if (b.bond_type == BT_DATIVE || b.bond_type == BT_HYDROGEN) continue;
+      if (b.bond_type == BT_DATIVE) {
+        if (b.atom2 == atom) ++dative_in;
+        continue;
+      }
+      if (b.bond_type == BT_HYDROGEN) continue;
       sum += is_aromatic_bond(b) ? 1.5 : double(b.order);
     }
   const int rounded = round_half_away(sum);
@@ -115,14 +121,7 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
   if (target < 0) return 0;
   int h = std::max(0, round_half_away(double(target) - sum));
   // An uncharged second-row acceptor of dative bonds keeps its octet.
-  if (a.charge == 0 && z >= 3 && z <= 10 && adj != adjacency.end()) {
-    int dative_in = 0;
-    for (const auto& [bond, other] : adj->second) {
-      (void)other;
-      if (!is_bond_live(bond)) continue;
-      const BondRecord& b = bonds[size_t(bond)];
-      if (b.bond_type == BT_DATIVE && b.atom2 == atom) ++dative_in;
-    }
+  if (a.charge == 0 && z >= 3 && z <= 10) {
     if (dative_in > 0) {
       h = std::min(h, 10 - 2 * dative_in - z - rounded);
       h = std::min(h, z - 2 - rounded);

@@ -33,6 +33,9 @@ const char* const kCurated[] = {
     "ClC(Cl)(Cl)C(Cl)(Cl)Cl", "C1CC2(C1)CCC2", "c1cc2ccc3cccc4ccc(c1)c2c34",
     "F[C@](Cl)(Br)I", "F[C@@](Cl)(Br)I", "C[C@@]12CCC[C@H]1CCC2", "C/C=C/[C@H](C)/C=C/C",
     "C/C=C/[C@H](C)/C=C\\C", "CC(=O)O[C@@H]1C[C@H](O)C1", "N1C=CC=C1", "c1ccncc1.c1ccncc1",
+    // Symmetric trees several levels deep, alone and as like components.
+    "OCC(CO)(CO)CO", "CC(C)C(C(C)C)(C(C)C)C(C)C", "NC(CC(N)C)CC(N)C",
+    "C[N+](C)(C)CC[N+](C)(C)C.[Cl-].[Cl-]", "CC(C)OC(C)C.CC(C)OC(C)C",
 };
 
 // The chemistry of a graph with dense ids, as text; parities are stated against

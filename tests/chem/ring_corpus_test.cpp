@@ -44,6 +44,24 @@ TEST(RingCorpusTest, RingSetsMatchTheReference) {
   }
 }
 
+// The rings as a set: each ring's atoms sorted, the rings sorted.
+std::vector<Ring> ring_set(RingSet rings) {
+  for (Ring& r : rings) std::sort(r.begin(), r.end());
+  std::sort(rings.begin(), rings.end());
+  return rings;
+}
+
+TEST(RingCorpusTest, RingsInAnyOrderAreTheSssr) {
+  size_t line = 0;
+  for (const test::CorpusEntry& e : corpus()) {
+    ++line;
+    const RingSet any = sssr_in_any_order(e.kekule);
+    EXPECT_EQ(ring_set(any), ring_set(find_sssr(e.kekule))) << "structure " << line;
+    // Each ring is listed as a walk around it.
+    for (const Ring& r : any) EXPECT_EQ(ring_bonds(e.kekule, r).size(), r.size()) << "structure " << line;
+  }
+}
+
 TEST(RingCorpusTest, AromaticityFromKekuleInput) {
   size_t line = 0;
   for (const test::CorpusEntry& e : corpus()) {

@@ -63,6 +63,40 @@ TEST(SssrTest, RingSizesEqualCycleRank) {
   }
 }
 
+TEST(SssrTest, RingsInAnyOrderWhereBlocksArePlainCycles) {
+  // Plain cycle blocks (joined by a bond, sharing an atom, apart) take the short
+  // path; fused, bridged and doubled-bond blocks take find_sssr's list as it is.
+  struct Case {
+    const char* name;
+    MoleculeGraph graph;
+    bool same_list;
+  } cases[] = {
+      {"biphenyl", build_graph(repeat_atoms("c", 12), "0:1:2:3:4:5:0 6:7:8:9:10:11:6 0-6"), false},
+      {"spiro[4.5]", build_graph(repeat_atoms("C", 10), "0-1-2-3-4-0 0-5-6-7-8-9-0"), false},
+      {"three rings in a chain",
+       build_graph(repeat_atoms("C", 14), "0-1-2-0 2-3 3-4-5-6-3 6-7 7-8-9-10-11-12-7 12-13"), false},
+      {"naphthalene", naphthalene_aromatic(), true},
+      {"cubane", cubane(), true},
+      {"two rings and a doubled bond",
+       build_graph(repeat_atoms("C", 8), "0-1-2-0 2-3 3-4-5-3 5-6 6=7 6-7"), true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RingSet expected = find_sssr(c.graph);
+    const RingSet any = sssr_in_any_order(c.graph);
+    if (c.same_list) {
+      EXPECT_EQ(any, expected);
+    }
+    auto as_set = [](RingSet rings) {
+      for (Ring& r : rings) std::sort(r.begin(), r.end());
+      std::sort(rings.begin(), rings.end());
+      return rings;
+    };
+    EXPECT_EQ(as_set(any), as_set(expected));
+    expect_valid_rings(c.graph, any);
+  }
+}
+
 TEST(SssrTest, BenzeneStartsAtLowestRingBond) {
   const MoleculeGraph g = benzene_aromatic();
   const RingSet rings = find_sssr(g);
