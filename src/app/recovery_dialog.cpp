@@ -22,6 +22,9 @@ std::string local_time_text(int64_t seconds) {
 
 void draw_recovery_dialog(AppState& app) {
   if (app.recovery_entries.empty() || !app.recovery) return;
+  // The windows drawn after this one must exist before a modal opens over them
+  // (a window first created under an open modal aborts): ask from the second frame.
+  if (ImGui::GetFrameCount() < 2) return;
   const char* title = "Recover unsaved drawings";
   if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
   const ImGuiViewport* vp = ImGui::GetMainViewport();

@@ -174,6 +174,7 @@ void draw_frame_ui(AppState& app) {
   autosave_settings(app);
   recovery_autosave(app);
   draw_main_menu(app);
+  draw_recovery_dialog(app);
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float W = display.x, H = display.y;
@@ -212,8 +213,6 @@ void draw_frame_ui(AppState& app) {
   draw_about_window(app);
   keyboard_commands(app);
   draw_splash(app);
-  // Last, so that every window of the frame exists before the modal opens over them.
-  draw_recovery_dialog(app);
 }
 
 bool capture_back_buffer_region(int x, int y, int w, int h, quorvane::RasterImage& image) {
