@@ -28,8 +28,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr int64_t kClassShift = int64_t(1) << 32;
-
 int64_t bond_class(const BondRecord& b) {
   return is_aromatic_bond(b) ? 4 : int64_t(b.order);
 }

@@ -627,6 +627,29 @@ int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
          int64_t(graph.live_atom_count);
 }
 
+// The path around block k, a plain cycle, from the bond's first end to its
+// second; empty when the walk does not come back there.
+Ring walk_around_cycle(const MoleculeGraph& graph, const Workspace& w, int32_t bond, int32_t k) {
+  const BondRecord& first = graph.bonds[size_t(bond)];
+  Ring ring{first.atom1};
+  int32_t at = first.atom1, via = bond;
+  while (ring.size() <= size_t(w.block_size[size_t(k)])) {
+    int32_t next = -1, next_bond = -1;
+    for (const AdjacentBond& ab : w.adj[at])
+      if (ab.bond != via && w.block[size_t(ab.bond)] == k) {
+        next = ab.other;
+        next_bond = ab.bond;
+        break;
+      }
+    if (next < 0) break;
+    ring.push_back(next);
+    if (next == first.atom2) return ring;
+    at = next;
+    via = next_bond;
+  }
+  return {};
+}
+
 // find_sssr once w holds the prepared start and the blocks.
 RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank) {
   const AdjacencyTable& adj = w.adj;
@@ -637,23 +660,8 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     for (int32_t bond : connections) {
       const int32_t k = w.block[size_t(bond)];
       if (w.block_size[size_t(k)] < 3) continue;
-      const BondRecord& first = graph.bonds[size_t(bond)];
-      Ring ring{first.atom1};
-      int32_t at = first.atom1, via = bond;
-      while (ring.size() <= size_t(w.block_size[size_t(k)])) {
-        int32_t next = -1, next_bond = -1;
-        for (const AdjacentBond& ab : adj[at])
-          if (ab.bond != via && w.block[size_t(ab.bond)] == k) {
-            next = ab.other;
-            next_bond = ab.bond;
-            break;
-          }
-        if (next < 0) break;
-        ring.push_back(next);
-        if (next == first.atom2) return RingSet{std::move(ring)};
-        at = next;
-        via = next_bond;
-      }
+      Ring ring = walk_around_cycle(graph, w, bond, k);
+      if (!ring.empty()) return RingSet{std::move(ring)};
       break;  // not a plain cycle after all: the general search decides
     }
   }
@@ -761,26 +769,8 @@ RingSet sssr_in_any_order(const MoleculeGraph& graph) {
     const int32_t k = w.block[size_t(bond)];
     if (k < 0 || w.block_size[size_t(k)] < 3 || block_done[size_t(k)]) continue;
     block_done[size_t(k)] = 1;
-    // The walk around the cycle from the bond's first end to its second.
-    const BondRecord& first = graph.bonds[size_t(bond)];
-    Ring ring{first.atom1};
-    int32_t at = first.atom1, via = bond;
-    while (ring.size() <= size_t(w.block_size[size_t(k)])) {
-      int32_t next = -1, next_bond = -1;
-      for (const AdjacentBond& ab : adj[at])
-        if (ab.bond != via && w.block[size_t(ab.bond)] == k) {
-          next = ab.other;
-          next_bond = ab.bond;
-          break;
-        }
-      if (next < 0) break;
-      ring.push_back(next);
-      if (next == first.atom2) break;
-      at = next;
-      via = next_bond;
-    }
-    if (ring.back() != first.atom2 || ring.size() != size_t(w.block_size[size_t(k)]))
-      return sssr_after_blocks(graph, w, rank);
+    Ring ring = walk_around_cycle(graph, w, bond, k);
+    if (ring.size() != size_t(w.block_size[size_t(k)])) return sssr_after_blocks(graph, w, rank);
     result.push_back(std::move(ring));
   }
   return result;

@@ -65,7 +65,7 @@ TEST(DefaultArrow, ArcsAreQuarterTurnPiecesCentredOnTheirBox) {
 }
 
 TEST(ArrowArc, PiecesFollowTheSweep) {
-  for (const auto [sweep, pieces] : {std::pair{0.1f, 1}, {1.5707964f, 1}, {3.1415927f, 2}, {6.2831855f, 4}}) {
+  for (const auto& [sweep, pieces] : {std::pair{0.1f, 1}, {1.5707964f, 1}, {3.1415927f, 2}, {6.2831855f, 4}}) {
     PlacedArrow a;
     set_arrow_arc(a, 0, 0, 1, 0, sweep);
     EXPECT_EQ(a.spline.size(), size_t(2 * (1 + 3 * pieces))) << sweep;

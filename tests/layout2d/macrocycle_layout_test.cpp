@@ -62,7 +62,9 @@ TEST(MacrocycleLayoutTest, PlanFollowsRingSizeAndConfiguredBonds) {
     const MoleculeGraph g = parse_smiles(c.smiles);
     std::vector<int32_t> ring;
     EXPECT_EQ(plan_large_rings(g, find_sssr(g), &ring), c.plan) << c.smiles;
-    if (c.plan == LargeRingPlan::polygon) EXPECT_EQ(ring.size(), size_t(g.live_atom_count)) << c.smiles;
+    if (c.plan == LargeRingPlan::polygon) {
+      EXPECT_EQ(ring.size(), size_t(g.live_atom_count)) << c.smiles;
+    }
   }
   // A configured large ring still lays out, by the library's open-chain method.
   MoleculeGraph g = parse_smiles(cases[3].smiles);

@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kKeyA = 546;  // stored key numbers of A..Z follow in order
 
-std::string trimmed(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 }  // namespace
 
 bool bond_has_style(const AppState& app, int bond, int code) {
