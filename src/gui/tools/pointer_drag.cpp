@@ -16,6 +16,7 @@
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/least_forms.h"
 #include "gui/objects/handle_drag.h"
+#include "document/cycle_layout.h"
 #include "document/sheet_arrangement.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"
@@ -258,8 +259,8 @@ bool drag_rotation_handle(ToolContext& ctx) {
 
 // The focused arc of a catalytic cycle shows its three handles: the pointer over
 // a step's main arc focuses it, and the focus stays while the pointer is near
-// one of its handles. (Reshaping an arc by its handles needs the cycle editing
-// geometry, which is not built; a press on a handle does nothing.)
+// one of its handles. A press on a handle records one undo step and drags it: the
+// start and end gaps and the bow of that step follow the pointer.
 bool drag_cycle_arc_handles(ToolContext& ctx, const EditorTool* tool) {
   AppState& app = *ctx.app;
   CycleHandleFocus& f = app.cycle_handle_focus;
@@ -268,14 +269,30 @@ bool drag_cycle_arc_handles(ToolContext& ctx, const EditorTool* tool) {
     f = CycleHandleFocus{};
     return false;
   }
-  f.drag_cycle = f.drag_step = f.drag_handle = -1;
-  if (!ctx.hovered || pointer_gesture_in_progress(app)) return false;
   const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
   const float sx = ctx.sheet_pos.x, sy = ctx.sheet_pos.y;
+  if (f.drag_handle >= 0) {
+    Sheet* edited = app.document.current_sheet();
+    if (!ctx.held || f.drag_cycle < 0 || size_t(f.drag_cycle) >= edited->cycles.size()) {
+      f.drag_cycle = f.drag_step = f.drag_handle = -1;
+      return true;
+    }
+    CatalyticCycle& cycle = edited->cycles[size_t(f.drag_cycle)];
+    if (cycle.steps.size() < cycle.nodes.size()) cycle.steps.resize(cycle.nodes.size());
+    for (const CycleArcGeometry& arc : catalytic_cycle_layouts(app))
+      if (arc.cycle == f.drag_cycle && arc.step == f.drag_step && size_t(arc.step) < cycle.steps.size()) {
+        apply_arc_handle_drag(arc, f.drag_handle, sx, sy, 4 / zoom, cycle.steps[size_t(arc.step)]);
+        ++app.sheet_change_counter;
+        break;
+      }
+    return true;
+  }
+  f.drag_cycle = f.drag_step = -1;
+  if (!ctx.hovered || pointer_gesture_in_progress(app)) return false;
   static constexpr const char* kTips[3] = {"Drag: space after the intermediate (the arc's start)",
                                            "Drag: space before the next intermediate (the arc's end)",
                                            "Drag: bow the arc out or in"};
-  int near_handle = -1;
+  int near_handle = -1, near_cycle = -1, near_step = -1;
   float best = 7 / zoom, keep = 21 / zoom;
   bool keep_focus = false;
   for (const CycleArcGeometry& arc : catalytic_cycle_layouts(app)) {
@@ -283,11 +300,18 @@ bool drag_cycle_arc_handles(ToolContext& ctx, const EditorTool* tool) {
     const float hx[3] = {arc.start_x, arc.end_x, arc.bow_x}, hy[3] = {arc.start_y, arc.end_y, arc.bow_y};
     for (int k = 0; k < 3; ++k) {
       const float d = std::hypot(hx[k] - sx, hy[k] - sy);
-      if (d < best) best = d, near_handle = k;
+      if (d < best) best = d, near_handle = k, near_cycle = arc.cycle, near_step = arc.step;
       keep_focus = keep_focus || d <= keep;
     }
   }
   if (near_handle >= 0) {
+    if (ctx.clicked) {
+      push_undo(app);
+      f.drag_cycle = near_cycle;
+      f.drag_step = near_step;
+      f.drag_handle = near_handle;
+      return true;
+    }
     ImGui::SetTooltip("%s", kTips[near_handle]);
     return false;
   }

@@ -221,3 +221,31 @@ TEST(CycleArcs, ThePointerOverAnArcFocusesItsHandlesAndARightClickThereIsTheArcC
   rig.hover(rig.at(5, 5));
   EXPECT_EQ(rig.app.cycle_handle_focus.focus_cycle, -1);
 }
+
+TEST(CycleArcs, DraggingTheBowHandleBowsTheArcInOneUndoStep) {
+  ToolRig rig;
+  qvtest::set_working_structure(rig.app, quorvane::MoleculeGraph{}, 0, 0, 1);
+  const float pts[4][2] = {{100, 60}, {140, 100}, {100, 140}, {60, 100}};
+  for (const auto& p : pts) rig.app.selection.atoms.insert(qvtest::add_point_atom(rig.app, p[0], p[1]));
+  ASSERT_TRUE(cmd_make_cycle(rig.app));
+  rig.app.selection.clear();
+  rig.app.current_tool = TOOL_SELECT;
+  rig.frame();
+  const quorvane::CycleArcGeometry arc = catalytic_cycle_layouts(rig.app).at(0);
+  const ImVec2 origin(rig.app.canvas_origin.x, rig.app.canvas_origin.y);
+  const ImVec2 bow = sheet_to_screen(rig.app, origin, arc.bow_x, arc.bow_y);
+  rig.hover(bow);  // focuses the arc, so its handles take a press
+  const size_t steps = rig.undo_steps();
+  // Outwards from the circle's centre, a few bond lengths.
+  const float dx = arc.bow_x - arc.centre_x, dy = arc.bow_y - arc.centre_y, n = std::hypot(dx, dy);
+  const ImVec2 out = sheet_to_screen(rig.app, origin, arc.bow_x + 2 * arc.bond_length * dx / n,
+                                     arc.bow_y + 2 * arc.bond_length * dy / n);
+  rig.drag(bow, out, 6);
+  const quorvane::CatalyticCycle& cycle = rig.app.document.sheets[0].cycles.at(size_t(arc.cycle));
+  ASSERT_GT(cycle.steps.size(), size_t(arc.step));
+  EXPECT_NEAR(cycle.steps[size_t(arc.step)].bow, 2.0f, 0.1f);
+  EXPECT_EQ(rig.undo_steps(), steps + 1);
+  EXPECT_EQ(rig.app.cycle_handle_focus.drag_handle, -1) << "the release ends the drag";
+  const quorvane::CycleArcGeometry bowed = catalytic_cycle_layouts(rig.app).at(0);
+  EXPECT_GT(std::hypot(bowed.bow_x - arc.bow_x, bowed.bow_y - arc.bow_y), arc.bond_length);
+}
