@@ -7,11 +7,6 @@
 
 namespace quorvane {
 
-// An arc about (cx, cy) from start_angle through sweep (radians, y down) as cubic
-// Bezier pieces of at most a quarter turn; the start, end and control point
-// follow the spline.
-void set_arrow_arc(PlacedArrow& arrow, float cx, float cy, float radius, float start_angle, float sweep);
-
 // The preset's arrow (0..11; any other number builds preset 0) at scale k,
 // centred on (x, y) by the box of its ends, spline and tail points.
 PlacedArrow make_default_arrow(int preset, int kind, float x, float y, float width, float k);

@@ -67,7 +67,7 @@ TEST(DefaultArrow, ArcsAreQuarterTurnPiecesCentredOnTheirBox) {
 TEST(ArrowArc, PiecesFollowTheSweep) {
   for (const auto& [sweep, pieces] : {std::pair{0.1f, 1}, {1.5707964f, 1}, {3.1415927f, 2}, {6.2831855f, 4}}) {
     PlacedArrow a;
-    set_arrow_arc(a, 0, 0, 1, 0, sweep);
+    a.set_arc(0, 0, 1, 0, sweep);
     EXPECT_EQ(a.spline.size(), size_t(2 * (1 + 3 * pieces))) << sweep;
     // Every piece ends on the circle.
     for (size_t i = 0; i < a.spline.size(); i += 6) EXPECT_NEAR(std::hypot(a.spline[i], a.spline[i + 1]), 1, 1e-5);

@@ -75,20 +75,3 @@ void append_rgroup_members(MoleculeGraph& graph, const std::vector<MoleculeGraph
   graph = std::move(work.graph);
   graph.member = number;
 }
-
-void begin_charge_mark_drag(AppState& app, int atom, int mode, VecPt press, VecPt anchor) {
-  ChargeMarkDrag& d = app.charge_mark_drag;
-  d.moved = false;
-  d.atom = atom;
-  d.mode = mode;
-  d.press = press;
-  d.anchor = anchor;
-  d.dx = d.dy = 0;
-  d.scale = 1;
-  if (const auto it = app.editor.graph.charge_marks.find(atom); it != app.editor.graph.charge_marks.end()) {
-    d.dx = it->second.dx;
-    d.dy = it->second.dy;
-    d.scale = it->second.scale;
-  }
-  app.selection.clear();
-}

@@ -25,6 +25,3 @@ void choose_shape_kind(AppState& app, int kind);
 // definition of R-group number.
 void append_rgroup_members(quorvane::MoleculeGraph& graph, const std::vector<quorvane::MoleculeGraph>& members,
                            int number);
-// Starts moving (mode 1) or resizing (mode 2) an atom's charge mark.
-void begin_charge_mark_drag(AppState& app, int atom, int mode, quorvane::VecPt press_point,
-                            quorvane::VecPt resize_anchor);
