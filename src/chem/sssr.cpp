@@ -627,6 +627,23 @@ int64_t prepare_rings(const MoleculeGraph& graph, Workspace& w) {
          int64_t(graph.live_atom_count);
 }
 
+// w.block_atoms: the atoms of each block of three or more bonds, each atom counted
+// once per block it lies in (a plain cycle has as many atoms as bonds).
+void count_block_atoms(const MoleculeGraph& graph, Workspace& w) {
+  std::vector<int32_t>& block_atoms = w.block_atoms;
+  block_atoms.assign(w.block_size.size(), 0);
+  for (int32_t a : graph.atom_slots()) {
+    const AdjacencyTable::Range arcs = w.adj[a];
+    for (size_t i = 0; i < arcs.size(); ++i) {
+      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
+      if (k < 0 || w.block_size[size_t(k)] < 3) continue;
+      bool counted = false;
+      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
+      if (!counted) ++block_atoms[size_t(k)];
+    }
+  }
+}
+
 // The path around block k, a plain cycle, from the bond's first end to its
 // second; empty when the walk does not come back there.
 Ring walk_around_cycle(const MoleculeGraph& graph, const Workspace& w, int32_t bond, int32_t k) {
@@ -682,19 +699,8 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
   w.parent.assign(size_t(graph.atom_slot_count), -1);
   // A block that is a plain cycle (as many atoms as bonds, three or more) gives
   // the same ring for each of its bonds: only its first bond is searched.
-  std::vector<int32_t>& block_atoms = w.block_atoms;
-  block_atoms.assign(w.block_size.size(), 0);
-  for (int32_t a : graph.atom_slots()) {
-    // Each block the atom lies in counts it once.
-    const AdjacencyTable::Range arcs = adj[a];
-    for (size_t i = 0; i < arcs.size(); ++i) {
-      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
-      if (k < 0 || w.block_size[size_t(k)] < 3) continue;
-      bool counted = false;
-      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
-      if (!counted) ++block_atoms[size_t(k)];
-    }
-  }
+  count_block_atoms(graph, w);
+  const std::vector<int32_t>& block_atoms = w.block_atoms;
   std::vector<char>& block_done = w.block_done;
   block_done.assign(w.block_size.size(), 0);
   for (int32_t bond : connections) {
@@ -738,19 +744,8 @@ RingSet sssr_in_any_order(const MoleculeGraph& graph) {
   const std::vector<int32_t>& connections = w.connections;
   bond_blocks(graph, adj, w.block, w.block_size, w.block_scratch);
   if (rank == 1) return sssr_after_blocks(graph, w, rank);
-  // Atoms per block, each counted once per block it lies in.
-  std::vector<int32_t>& block_atoms = w.block_atoms;
-  block_atoms.assign(w.block_size.size(), 0);
-  for (int32_t a : graph.atom_slots()) {
-    const AdjacencyTable::Range arcs = adj[a];
-    for (size_t i = 0; i < arcs.size(); ++i) {
-      const int32_t k = w.block[size_t(arcs.begin()[i].bond)];
-      if (k < 0 || w.block_size[size_t(k)] < 2) continue;
-      bool counted = false;
-      for (size_t j = 0; j < i && !counted; ++j) counted = w.block[size_t(arcs.begin()[j].bond)] == k;
-      if (!counted) ++block_atoms[size_t(k)];
-    }
-  }
+  count_block_atoms(graph, w);
+  const std::vector<int32_t>& block_atoms = w.block_atoms;
   // Only when every block on a cycle is one plain cycle of three or more atoms:
   // then each such block holds exactly one ring, and those rings are the SSSR.
   int64_t plain = 0;
