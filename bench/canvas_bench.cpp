@@ -10,33 +10,18 @@
 #include <cmath>
 #include <string>
 
-#include "app/font_atlas.h"
+#include "canvas_sheets.h"
 #include "gui/canvas/canvas_painting.h"
 #include "gui/objects/number_fields.h"
-#include "support/imgui_harness.h"
-#include "support/structure_fixtures.h"
-#include "workspace/app_state.h"
 
 namespace {
 
 using namespace quorvane;
 
-void place(AppState& app, MoleculeGraph g, int id, float x, float y) {
-  PlacedFragment f;
-  f.id = id;
-  f.x = x;
-  f.y = y;
-  f.scale = 5.08f;
-  f.graph = std::move(g);
-  app.document.sheets[0].objects.emplace_back(std::move(f));
-  app.document.next_object_id = id + 1;
-}
+using qvbench::place;
 
 void run_frames(benchmark::State& state, AppState& app, qvtest::ImGuiHarness& ui) {
-  ui_label_ladder = FaceLadder{};
-  ui_label_ladder.faces[0] = ui.font();
-  ui_label_ladder.sizes[0] = 64;
-  ui_label_ladder.count = 1;
+  qvbench::label_with_harness_font(ui);
   auto frame = [&] {
     ui.frame([&] {
       ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -59,12 +44,7 @@ void run_frames(benchmark::State& state, AppState& app, qvtest::ImGuiHarness& ui
 void BM_CanvasFrameSheet(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
   AppState app;
-  app.document = Document{};
-  for (int i = 0; i < 10; ++i)
-    place(app, testing::ring_chain_fixture(50), i + 1, 20 + 60 * float(i % 4), 20 + 60 * float(i / 4));
-  app.edited_fragment_id = 1;
-  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
-  app.view_zoom = 1.5f;
+  qvbench::place_busy_sheet(app);
   run_frames(state, app, ui);
 }
 BENCHMARK(BM_CanvasFrameSheet)->Unit(benchmark::kMillisecond);
@@ -105,10 +85,7 @@ void BM_CanvasFrameCycleSheet(benchmark::State& state) {
   app.edited_fragment_id = 1;
   app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
   app.view_zoom = 1.5f;
-  ui_label_ladder = FaceLadder{};
-  ui_label_ladder.faces[0] = ui.font();
-  ui_label_ladder.sizes[0] = 64;
-  ui_label_ladder.count = 1;
+  qvbench::label_with_harness_font(ui);
   auto frame = [&] {
     ui.frame([&] {
       refresh_number_fields(app);

@@ -11,44 +11,22 @@
 
 #include <cmath>
 
-#include "app/font_atlas.h"
 #include "app/key_bindings.h"
+#include "canvas_sheets.h"
 #include "gui/canvas/canvas_window.h"
-#include "support/imgui_harness.h"
-#include "support/structure_fixtures.h"
-#include "workspace/app_state.h"
 #include "workspace/undo_history.h"
 
 namespace {
 
 using namespace quorvane;
 
-void place(AppState& app, MoleculeGraph g, int id, float x, float y) {
-  PlacedFragment f;
-  f.id = id;
-  f.x = x;
-  f.y = y;
-  f.scale = 5.08f;
-  f.graph = std::move(g);
-  app.document.sheets[0].objects.emplace_back(std::move(f));
-  app.document.next_object_id = id + 1;
-}
-
 void BM_DragFrameOnBusySheet(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
   AppState app;
   app.editor.on_change = [&] { push_undo(app); };
   reset_key_bindings(app);
-  app.document = Document{};
-  for (int i = 0; i < 10; ++i)
-    place(app, testing::ring_chain_fixture(50), i + 1, 20 + 60 * float(i % 4), 20 + 60 * float(i / 4));
-  app.edited_fragment_id = 1;
-  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
-  app.view_zoom = 1.5f;
-  ui_label_ladder = FaceLadder{};
-  ui_label_ladder.faces[0] = ui.font();
-  ui_label_ladder.sizes[0] = 64;
-  ui_label_ladder.count = 1;
+  qvbench::place_busy_sheet(app);
+  qvbench::label_with_harness_font(ui);
   auto frame = [&] {
     ++app.frame_count;
     ui.frame([&] {
