@@ -1,8 +1,6 @@
 // Any file reads as the settings file: the Style lines and the workspace keys
 // take what they can use, and the settings read write out and read back to the
 // same text.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,23 +12,10 @@
 #include "app/settings.h"
 #include "core/style_preset.h"
 #include "platform/files.h"
+#include "scratch_program_folder.h"
 #include "workspace/app_state.h"
 
 namespace {
-
-// The settings file lives in a scratch program folder of this fuzzing process,
-// removed at exit.
-void use_scratch_program_folder() {
-  static const std::string folder = "/tmp/qv_fuzz_settings_" + std::to_string(getpid());
-  static const struct Remove {
-    ~Remove() {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    }
-  } remove_at_exit;
-  std::filesystem::create_directories(folder);
-  quorvane::set_exe_folder_override(folder);
-}
 
 // What start-up does with the file: its Style lines, then the workspace keys.
 std::unique_ptr<AppState> read_settings_file(const std::string& bytes) {
@@ -48,7 +33,7 @@ std::unique_ptr<AppState> read_settings_file(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  use_scratch_program_folder();
+  use_scratch_program_folder("settings");
   const std::string once =
       serialize_settings(*read_settings_file(std::string(reinterpret_cast<const char*>(data), size)));
   if (serialize_settings(*read_settings_file(once)) != once) std::abort();

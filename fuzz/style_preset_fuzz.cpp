@@ -1,7 +1,5 @@
 // Any file reads as a style preset: every line it cannot use is passed over, and
 // what was read writes out and reads back to the same file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,21 +11,9 @@
 #include "core/style.h"
 #include "core/style_preset.h"
 #include "platform/files.h"
+#include "scratch_program_folder.h"
 
 namespace {
-
-// The presets live in a scratch program folder of this fuzzing process, removed at exit.
-void use_scratch_program_folder() {
-  static const std::string folder = "/tmp/qv_fuzz_presets_" + std::to_string(getpid());
-  static const struct Remove {
-    ~Remove() {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    }
-  } remove_at_exit;
-  std::filesystem::create_directories(folder);
-  quorvane::set_exe_folder_override(folder);
-}
 
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -39,7 +25,7 @@ std::string file_text(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  use_scratch_program_folder();
+  use_scratch_program_folder("presets");
   {
     std::ofstream out(quorvane::preset_file_path("input"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
