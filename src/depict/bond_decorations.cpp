@@ -9,10 +9,6 @@ namespace quorvane {
 
 namespace {
 
-VecPt add(VecPt a, VecPt b) { return {a.x + b.x, a.y + b.y}; }
-VecPt sub(VecPt a, VecPt b) { return {a.x - b.x, a.y - b.y}; }
-VecPt mul(VecPt a, float s) { return {a.x * s, a.y * s}; }
-
 void push(std::vector<DecorationShape>& out, DecorationShape::Kind kind, std::vector<VecPt> points,
           float width = 0, float radius = 0) {
   DecorationShape s;
@@ -32,10 +28,10 @@ bool is_decorated_bond(int stereo, int bond_type) {
 bool bond_decoration_shapes(VecPt p1, VecPt p2, const DecorationInputs& in,
                             std::vector<DecorationShape>& out) {
   if (!is_decorated_bond(in.stereo, in.bond_type)) return false;
-  const VecPt d = sub(p2, p1);
+  const VecPt d = p2 - p1;
   const float len = std::sqrt(d.x * d.x + d.y * d.y);
   if (!(len >= 0.1f) || !std::isfinite(len)) return true;
-  const VecPt u = mul(d, 1 / len);
+  const VecPt u = d * (1 / len);
   const VecPt n{-u.y, u.x};
   const float w = in.bond_width;
   const float k = in.style_scale;
@@ -53,26 +49,26 @@ bool bond_decoration_shapes(VecPt p1, VecPt p2, const DecorationInputs& in,
         const float step = std::max(period, shaft / float(n));  // spread out past the piece limit
         for (int i = 0; i < n; ++i) {
           const float s = float(i) * step, e = std::min(s + dash, shaft);
-          if (s < shaft) push(out, DecorationShape::kLine, {add(p1, mul(u, s)), add(p1, mul(u, e))}, w);
+          if (s < shaft) push(out, DecorationShape::kLine, {p1 + u * s, p1 + u * e}, w);
         }
       }
     } else {
       const int dots = bounded_piece_count(double(shaft) / double(period), 1, false);
       for (int i = 0; i <= dots; ++i)
-        push(out, DecorationShape::kDisc, {add(p1, mul(u, float(i) * shaft / float(dots)))}, 0, 0.55f * w);
+        push(out, DecorationShape::kDisc, {p1 + u * (float(i) * shaft / float(dots))}, 0, 0.55f * w);
     }
     if (dative) {
-      const VecPt base = sub(p2, mul(u, head));
+      const VecPt base = p2 - u * head;
       push(out, DecorationShape::kFillConvex,
-           {p2, add(base, mul(n, 0.42f * head)), sub(base, mul(n, 0.42f * head))});
+           {p2, base + n * (0.42f * head), base - n * (0.42f * head)});
     }
     return true;
   }
 
   if (in.stereo == 10) {
     const float h = 0.5f * (in.crossed_gap > 0 ? in.crossed_gap : 2.5f * w);
-    push(out, DecorationShape::kLine, {add(p1, mul(n, h)), sub(p2, mul(n, h))}, w);
-    push(out, DecorationShape::kLine, {sub(p1, mul(n, h)), add(p2, mul(n, h))}, w);
+    push(out, DecorationShape::kLine, {p1 + n * h, p2 - n * h}, w);
+    push(out, DecorationShape::kLine, {p1 - n * h, p2 + n * h}, w);
     return true;
   }
 
@@ -81,7 +77,7 @@ bool bond_decoration_shapes(VecPt p1, VecPt p2, const DecorationInputs& in,
   switch (in.stereo) {
     case 11:
       push(out, DecorationShape::kOutline,
-           {add(p1, mul(n, hn)), sub(p1, mul(n, hn)), sub(p2, mul(n, hw)), add(p2, mul(n, hw))},
+           {p1 + n * hn, p1 - n * hn, p2 - n * hw, p2 + n * hw},
            std::max(0.8f * w, 1.0f));
       break;
     case 1:
@@ -105,7 +101,7 @@ bool bond_decoration_shapes(VecPt p1, VecPt p2, const DecorationInputs& in,
     }
     case 9:
       push(out, DecorationShape::kFillConvex,
-           {add(p1, mul(n, hw)), sub(p1, mul(n, hw)), sub(p2, mul(n, hw)), add(p2, mul(n, hw))});
+           {p1 + n * hw, p1 - n * hw, p2 - n * hw, p2 + n * hw});
       break;
     case 3:
       push(out, DecorationShape::kPolyline, wavy_line_points(p1, p2, w, in.wedge_width), w);
@@ -114,7 +110,7 @@ bool bond_decoration_shapes(VecPt p1, VecPt p2, const DecorationInputs& in,
       int dots = k > 0 ? bounded_piece_count(double(len) / (6.0 * double(k)), 0, false) : 0;
       if (dots < 3) dots = 2;
       for (int i = 0; i <= dots; ++i)
-        push(out, DecorationShape::kDisc, {add(p1, mul(d, float(i) / float(dots)))}, 0, 0.55f * w);
+        push(out, DecorationShape::kDisc, {p1 + d * (float(i) / float(dots))}, 0, 0.55f * w);
       break;
     }
     default: break;
