@@ -33,6 +33,8 @@ ImVec2 sheet_to_screen(const AppState& app, ImVec2 origin, float x, float y) {
   return ImVec2(origin.x + app.view_pan.x + app.view_zoom * x, origin.y + app.view_pan.y + app.view_zoom * y);
 }
 
+float screen_distance(ImVec2 a, ImVec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 void refresh_sheet_object_index(AppState& app) {
   install_text_measurer(app);
   SheetObjectGrid& index = app.sheet_object_index;

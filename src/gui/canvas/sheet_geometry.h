@@ -21,6 +21,8 @@ using SheetQuad = std::array<quorvane::VecPt, 4>;
 
 // origin + scroll + zoom * (x, y); no clamping.
 ImVec2 sheet_to_screen(const AppState& app, ImVec2 origin, float x_mm, float y_mm);
+// Distance of two screen points in pixels.
+float screen_distance(ImVec2 a, ImVec2 b);
 // Records the master chemistry switch for the text-size callback and, on the first
 // call in the process, installs that callback on this thread.
 void install_text_measurer(AppState& app);

@@ -25,12 +25,11 @@ constexpr ImU32 kStrokeStem = 0x8cd9904a;
 constexpr float kPickRadius = 7, kKnobPickRadius = 10;
 constexpr float kDefaultSweep = 4.712389f;
 
-float distance(ImVec2 a, ImVec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 ImVec2 mid(ImVec2 a, ImVec2 b) { return ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2); }
 
 // The unit vector from a to b, or the fallback when they (nearly) coincide.
 ImVec2 direction(ImVec2 a, ImVec2 b, ImVec2 fallback) {
-  const float d = distance(a, b);
+  const float d = screen_distance(a, b);
   if (d <= 0.001f) return fallback;
   return ImVec2((b.x - a.x) / d, (b.y - a.y) / d);
 }
@@ -352,25 +351,25 @@ int handle_at(AppState& app, ImVec2 origin, float local_x, float local_y) {
   if (!selection_box(app, box)) return 0;
   const ImVec2 p(origin.x + local_x, origin.y + local_y);
   for (const EditPoint& e : graphic_edit_points(app))
-    if (distance(edit_point_screen(app, origin, e), p) <= kPickRadius) return e.code;
+    if (screen_distance(edit_point_screen(app, origin, e), p) <= kPickRadius) return e.code;
   const PlacedGraphic* single = single_selected_graphic(app);
   if (single && single->kind == GRAPHIC_LINE) return 0;
   GraphicHandles gh;
   if (graphic_handle_points(app, origin, gh)) {
-    if (distance(gh.rotate_knob, p) <= kKnobPickRadius) return handle_code::kRotate;
-    if (distance(gh.tilt_knob, p) <= kKnobPickRadius) return handle_code::kTilt;
+    if (screen_distance(gh.rotate_knob, p) <= kKnobPickRadius) return handle_code::kRotate;
+    if (screen_distance(gh.tilt_knob, p) <= kKnobPickRadius) return handle_code::kTilt;
     for (size_t i = 0; i < gh.points.size(); ++i)
-      if (distance(gh.points[i], p) <= kPickRadius) return gh.codes[i];
+      if (screen_distance(gh.points[i], p) <= kPickRadius) return gh.codes[i];
     return 0;
   }
   if (selection_is_symbols_only(app)) {
     const std::array<ImVec2, 2> s = symbol_handle_points(app, origin, box);
-    if (distance(s[1], p) <= kPickRadius) return handle_code::kStrokeKnob;
-    if (distance(s[0], p) <= kPickRadius) return handle_code::kRight | handle_code::kBottom;
+    if (screen_distance(s[1], p) <= kPickRadius) return handle_code::kStrokeKnob;
+    if (screen_distance(s[0], p) <= kPickRadius) return handle_code::kRight | handle_code::kBottom;
     return 0;
   }
   const std::array<ImVec2, 8> points = box_handle_points(app, origin, box);
   for (size_t i = 0; i < points.size(); ++i)
-    if (distance(points[i], p) <= kPickRadius) return handle_code::kBoxOrder[i];
+    if (screen_distance(points[i], p) <= kPickRadius) return handle_code::kBoxOrder[i];
   return 0;
 }

@@ -12,7 +12,6 @@ using namespace quorvane;
 
 namespace {
 
-float distance(ImVec2 a, ImVec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
@@ -67,7 +66,7 @@ ImVec2 arrow_rotation_handle(const AppState& app, ImVec2 origin, const PlacedArr
 
 int arrow_handle_at(const AppState& app, ImVec2 origin, const PlacedArrow& a, float mx, float my) {
   const ImVec2 m(origin.x + mx, origin.y + my);
-  auto near = [&](ImVec2 p, float r) { return distance(p, m) <= r; };
+  auto near = [&](ImVec2 p, float r) { return screen_distance(p, m) <= r; };
   for (size_t i = 0; i + 1 < a.tails.size(); i += 2)
     if (near(sheet_to_screen(app, origin, a.tails[i], a.tails[i + 1]), 8)) return ARROW_HANDLE_TAIL + int(i / 2);
   for (size_t i = 0; i + 1 < a.nodes.size(); i += 2)

@@ -31,13 +31,12 @@ using namespace quorvane;
 
 namespace {
 
-float dist(ImVec2 a, ImVec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 float segment_distance(ImVec2 p, ImVec2 a, ImVec2 b) {
   const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  if (std::sqrt(l2) < 0.1f) return dist(p, a);
+  if (std::sqrt(l2) < 0.1f) return screen_distance(p, a);
   const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0f, 1.0f);
-  return dist(p, ImVec2(a.x + t * dx, a.y + t * dy));
+  return screen_distance(p, ImVec2(a.x + t * dx, a.y + t * dy));
 }
 
 bool point_in_polygon(const std::vector<VecPt>& poly, float x, float y) {
@@ -291,7 +290,7 @@ bool pointer_tool_press(ToolContext& ctx, const EditorTool* tool) {
       ImVec2 lo, hi;
       if (selection_screen_bounds(app, origin, lo, hi)) {
         const ImVec2 handle(0.5f * (lo.x + hi.x), lo.y - 26);
-        if (dist(m, handle) <= 13) {
+        if (screen_distance(m, handle) <= 13) {
           const ImVec2 pivot(0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y));
           app.rotation_drag = {true, false, {pivot.x, pivot.y}, 0, std::atan2(m.y - pivot.y, m.x - pivot.x)};
           return true;
