@@ -72,6 +72,11 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
   set_status(app, "loaded SMILES from " + path, 3);
 }
 
+void report_import(AppState& app, bool ok, const std::string& report) {
+  app.view3d.message = report;
+  if (!ok) set_status(app, report, 6);
+}
+
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     const std::string e = quorvane::file_extension_lower(path);
@@ -86,11 +91,9 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
       } else if (e == "docx") {
         cmd_open_docx_drawing(app, path);
       } else if (e == "sdf" || e == "mol") {
-        import_molfile_sdf(app, path, report);
-        app.view3d.message = report;
+        report_import(app, import_molfile_sdf(app, path, report), report);
       } else if (e == "xyz") {
-        import_xyz_into_editor(app, path, report);
-        app.view3d.message = report;
+        report_import(app, import_xyz_into_editor(app, path, report), report);
       } else if (e == "cif") {
         if (import_cif_file(app, path, report)) app.view_3d = true;
         app.view3d.message = report;
