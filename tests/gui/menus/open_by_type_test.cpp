@@ -152,3 +152,13 @@ TEST_F(OpenByTypeTest, EveryReadableSavedTypeOpensAsTheFixture) {
     EXPECT_EQ(document_smiles(*app), std::vector<std::string>{want}) << path << ": " << status();
   }
 }
+
+TEST_F(OpenByTypeTest, AMolfileThatHoldsNothingSaysSoOnTheStatusLine) {
+  draw("CCO");
+  for (const char* name : {"empty.mol", "empty.sdf"}) {
+    const std::string path = dir.write(name, "");
+    open_files_by_type(*app, {path});
+    EXPECT_EQ(status(), "ERROR: no readable V2000 records in " + path);
+    EXPECT_EQ(app->editor.graph.live_atom_count, 3);
+  }
+}
