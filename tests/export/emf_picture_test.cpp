@@ -228,7 +228,7 @@ TEST(PrintedPage, TrueSizeOrFittedToThePrintableArea) {
 TEST(EmfPicture, LibreOfficeDrawsBenzeneWhereTheBondsAre) {
   using namespace test;
   const bool have_office = have_program("soffice") && have_python_module("PIL");
-  if (!have_office) GTEST_SKIP() << "LibreOffice is not installed (this test runs only where it is)";
+  QV_NEED_ORACLE(have_office, "LibreOffice Draw and python3-pil");
   MoleculeGraph g = testing::benzene_fixture(false);
   Style style;
   const VectorScene scene = build_vector_scene(g, style, 0, 0);
