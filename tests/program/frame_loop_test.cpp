@@ -230,3 +230,18 @@ TEST_F(FrameLoopTest, HostileDocumentsOpenAndPaint) {
                 std::isfinite(app->view_pan.y));
   }
 }
+
+// An allocation that fails inside a window ends the frame's work, not the
+// program: the window is closed, the status says so, and the next frame paints.
+TEST_F(FrameLoopTest, OutOfMemoryStopsTheActionNotTheProgram) {
+  ui.frame([&] {
+    EXPECT_FALSE(run_frame_work(*app, [&] {
+      draw_frame_ui(*app);
+      ImGui::Begin("Half drawn");
+      ImGui::PushID(7);
+      throw std::bad_alloc();
+    }));
+  });
+  EXPECT_EQ(app->status_text.rfind("ERROR: out of memory: the last action was stopped", 0), 0u);
+  ui.frames(2, [&] { EXPECT_TRUE(run_frame_work(*app, [&] { draw_frame_ui(*app); })); });
+}
