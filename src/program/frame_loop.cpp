@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "export/raster_files.h"
 #include "app/embedded_drawing.h"
@@ -141,6 +142,22 @@ bool begin_frame(AppState& app) {
     quorvane::font_rebuild_requested = false;
   }
   return offscreen;
+}
+
+bool run_frame_work(AppState& app, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The windows and stacks the work left open are closed, so that the frame
+    // renders and the next one starts clean.
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+    set_status(app,
+               "ERROR: out of memory: the last action was stopped (a structure or file too "
+               "large for the memory left)",
+               8);
+    return false;
+  }
 }
 
 void draw_frame(AppState& app) {

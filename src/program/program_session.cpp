@@ -111,12 +111,14 @@ bool ProgramSession::run_frame() {
     io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.sheet_export_render_scale);
   }
   ImGui::NewFrame();
-  if (!dropped_files_.empty()) {
-    std::vector<std::string> files;
-    files.swap(dropped_files_);
-    open_files_by_type(app, files);
-  }
-  draw_frame(app);
+  run_frame_work(app, [&] {
+    if (!dropped_files_.empty()) {
+      std::vector<std::string> files;
+      files.swap(dropped_files_);
+      open_files_by_type(app, files);
+    }
+    draw_frame(app);
+  });
   ImGui::Render();
   if (!offscreen) {
     if (app.ui_dark)
