@@ -37,6 +37,7 @@ class ProgramSession {
   std::unique_ptr<AppState> app_;
   bool ui_started_ = false;
   bool window_open_ = false;
+  bool presented_ = false;
   std::vector<std::string> dropped_files_;
 };
 

@@ -281,10 +281,9 @@ void trace_parse(bool parsed, std::string_view root, size_t children, const xmlt
 bool streamable(const std::string& text) {
   if (text.find("SupersededBy") != std::string::npos) return false;
   const size_t first_page = text.find("<page");
-  for (const char* table : {"<colortable", "<fonttable"}) {
-    const size_t last = text.rfind(table);
-    if (last != std::string::npos && (first_page == std::string::npos || last > first_page)) return false;
-  }
+  const size_t from = first_page == std::string::npos ? 0 : first_page;
+  for (const char* table : {"<colortable", "<fonttable"})
+    if (text.find(table, from) != std::string::npos) return false;
   return true;
 }
 
@@ -325,7 +324,16 @@ bool parse_streaming(const std::string& text, std::vector<Sheet>& sheets, Ctx& c
     if (!reader.enter_child(child)) break;
     const std::string_view name = child.name;
     Sheet sheet;
-    if (name == "page") begin_page(child, sheet, ctx);
+    if (name == "page") {
+      begin_page(child, sheet, ctx);
+      // A page's objects are large: room for its fragments up front spares the
+      // copies (and the doubled memory) of growing the list.
+      const size_t end = text.find("</page>", reader.pos);
+      size_t fragments = 0;
+      for (size_t at = text.find("<fragment", reader.pos); at < end; at = text.find("<fragment", at + 9))
+        ++fragments;
+      sheet.objects.reserve(fragments);
+    }
     for (;;) {
       const xmlt::XmlReader::Mark before = reader.mark();
       if (!reader.next_child(object)) break;
@@ -357,8 +365,16 @@ bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* repo
 }
 
 bool read_cdxml_file(const std::string& path, Document& doc, CdxmlImportReport* report) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
+  // Read in one piece where the size is known, so the text is held once.
+  const std::streamoff size = f.tellg();
+  if (size >= 0 && f.seekg(0)) {
+    std::string text(size_t(size), '\0');
+    if (f.read(text.data(), size)) return parse_cdxml(text, doc, report);
+    f.clear();
+    f.seekg(0);
+  }
   std::ostringstream ss;
   ss << f.rdbuf();
   return parse_cdxml(ss.str(), doc, report);

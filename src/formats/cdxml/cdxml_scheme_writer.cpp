@@ -23,8 +23,7 @@ std::map<int32_t, std::vector<uint32_t>> collect_mapped_nodes(
       const int32_t map = pf->graph.atoms[size_t(a)].atom_map;
       if (map <= 0) continue;
       uint32_t node = 0;
-      if (fr != fragments.end())
-        if (auto it = fr->second.node_ids.find(a); it != fr->second.node_ids.end()) node = it->second;
+      if (fr != fragments.end() && size_t(a) < fr->second.node_ids.size()) node = fr->second.node_ids[size_t(a)];
       if (node != 0) out[map].push_back(node);
     }
   }

@@ -197,7 +197,9 @@ struct XmlReader::TextBuilder {
 
 const XmlAttr* XmlAttrs::find(std::string_view name) const {
   for (const XmlAttr& a : *this)
-    if (a.name == name) return &a;
+    if (a.name.size() == name.size() && !name.empty() && a.name[0] == name[0] &&
+        std::memcmp(a.name.data(), name.data(), name.size()) == 0)
+      return &a;
   return end();
 }
 
@@ -262,7 +264,8 @@ void XmlReader::rewind(const Mark& m) {
 }
 
 bool XmlReader::starts_with(std::string_view s) const {
-  return text_.size() - pos >= s.size() && text_.substr(pos, s.size()) == s;
+  return text_.size() - pos >= s.size() && text_[pos] == s[0] &&
+         std::memcmp(text_.data() + pos + 1, s.data() + 1, s.size() - 1) == 0;
 }
 
 void XmlReader::skip_space() {
@@ -367,10 +370,18 @@ int XmlReader::read_start_tag(XmlNode& node, int depth) {
     }
     attrs.push_back(XmlAttr{name, value});
   }
-  // Ascending names, the last of a repeated name kept.
+  // Ascending names, the last of a repeated name kept (a stable insertion sort:
+  // tags have a handful of attributes).
   if (attrs.size() > 1) {
-    std::stable_sort(attrs.begin(), attrs.end(),
-                     [](const XmlAttr& a, const XmlAttr& b) { return a.name < b.name; });
+    auto before = [](std::string_view a, std::string_view b) {
+      return a[0] != b[0] ? static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) : a < b;
+    };
+    for (size_t i = 1; i < attrs.size(); ++i) {
+      const XmlAttr a = attrs[i];
+      size_t j = i;
+      for (; j > 0 && before(a.name, attrs[j - 1].name); --j) attrs[j] = attrs[j - 1];
+      attrs[j] = a;
+    }
     size_t out = 0;
     for (size_t i = 0; i < attrs.size(); ++i) {
       if (i + 1 < attrs.size() && attrs[i + 1].name == attrs[i].name) continue;
@@ -386,6 +397,17 @@ int XmlReader::read_start_tag(XmlNode& node, int depth) {
 }
 
 int XmlReader::content_step(TextBuilder* text) {
+  // Character data runs to the next '<'.
+  if (text_[pos] != '<') {
+    const size_t lt = text_.find('<', pos);
+    if (lt == std::string_view::npos) return fail();
+    if (text) {
+      const std::string_view run = text_.substr(pos, lt - pos);
+      text->add(run, needs_decoding(run));
+    }
+    pos = lt;
+    return 3;  // a '<' follows, so the text goes on
+  }
   if (starts_with("</")) {
     pos += 2;
     read_name();
@@ -401,16 +423,8 @@ int XmlReader::content_step(TextBuilder* text) {
   } else if (starts_with("<!--")) {
     const size_t e = text_.find("-->", pos + 4);
     pos = e == std::string_view::npos ? text_.size() : e + 3;
-  } else if (text_[pos] == '<') {
-    return 2;
   } else {
-    const size_t lt = text_.find('<', pos);
-    if (lt == std::string_view::npos) return fail();
-    if (text) {
-      const std::string_view run = text_.substr(pos, lt - pos);
-      text->add(run, needs_decoding(run));
-    }
-    pos = lt;
+    return 2;
   }
   if (pos >= text_.size()) return fail();
   return 3;
