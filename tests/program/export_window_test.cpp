@@ -7,6 +7,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,33 @@
 #include "workspace/placement.h"
 
 using qvtest::ScratchFolder;
+using quorvane::test::have_program;
+using quorvane::test::have_python_module;
+using quorvane::test::run_command;
+using quorvane::test::run_python;
 
 namespace {
+
+// The fixture's four objects by the page fractions they lie in: structure, arrow,
+// caption, rectangle.
+constexpr std::array<std::array<float, 4>, 4> kParts{{{0.05f, 0.1f, 0.35f, 0.4f},
+                                                      {0.55f, 0.15f, 0.9f, 0.35f},
+                                                      {0.1f, 0.65f, 0.45f, 0.85f},
+                                                      {0.6f, 0.6f, 0.9f, 0.9f}}};
+constexpr const char* kPartNames[] = {"structure", "arrow", "caption", "rectangle"};
+
+// The dark pixels of each part of a picture as PIL reads it: "n n n n", or the
+// reader's complaint.
+std::string ink_by_pil(const std::string& png) {
+  const char* script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1]).convert('L'); w, h = im.size; px = im.load()\n"
+      "parts = [(0.05,0.1,0.35,0.4),(0.55,0.15,0.9,0.35),(0.1,0.65,0.45,0.85),(0.6,0.6,0.9,0.9)]\n"
+      "print(' '.join(str(sum(1 for y in range(int(b*h), int(d*h)) for x in range(int(a*w), int(c*w)) "
+      "if px[x, y] < 160)) for a, b, c, d in parts))\n";
+  return run_python(script, "'" + png + "'").output;
+}
 
 struct Picture {
   int w = 0, h = 0;
@@ -105,6 +132,15 @@ class SheetExportWindow : public ::testing::Test {
     ASSERT_EQ(app->sheet_export_state, 0);
   }
 
+  void expect_ink_in_every_part(const std::string& png, const std::string& what) {
+    std::istringstream counts(ink_by_pil(png));
+    for (const char* name : kPartNames) {
+      int n = -1;
+      counts >> n;
+      EXPECT_GT(n, 10) << what << ": no ink for the " << name;
+    }
+  }
+
   ScratchFolder work;
   qvtest::ScopedEnv state{"LOCALAPPDATA", work.path()};
   qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
@@ -145,4 +181,29 @@ TEST_F(SheetExportWindow, TheCroppedPngHoldsTheDrawingWithEvenMargins) {
   const int left = b[0], top = b[1], right = pic.w - 1 - b[2], bottom = pic.h - 1 - b[3];
   const int margin = 24;  // 2 mm at 300 dpi
   for (const int m : {left, top, right, bottom}) EXPECT_NEAR(m, margin, 2) << left << " " << top << " " << right << " " << bottom;
+}
+
+TEST_F(SheetExportWindow, EveryObjectOfTheSheetHasInkInTheVectorAndPictureExports) {
+  QV_NEED_ORACLE(have_program("pdftoppm"), "poppler-utils");
+  QV_NEED_ORACLE(have_program("rsvg-convert"), "librsvg2-bin");
+  QV_NEED_ORACLE(have_python_module("PIL"), "python3-pil");
+  std::string message;
+  app->sheet_export_path = work.file("sheet.pdf");
+  ASSERT_TRUE(export_sheet_file(*app, 3, message)) << message;
+  ASSERT_EQ(run_command("pdftoppm -r 40 -png -singlefile '" + work.file("sheet.pdf") + "' '" +
+                        work.file("from_pdf") + "'").status, 0);
+  expect_ink_in_every_part(work.file("from_pdf.png"), "PDF");
+  // The page's size in points: 400 x 210 mm.
+  const std::string info = run_command("pdfinfo '" + work.file("sheet.pdf") + "'").output;
+  EXPECT_NE(info.find("1133.86 x 595.276 pts"), std::string::npos) << info;
+
+  app->sheet_export_path = work.file("sheet.svg");
+  ASSERT_TRUE(export_sheet_file(*app, 4, message)) << message;
+  ASSERT_EQ(run_command("rsvg-convert -o '" + work.file("from_svg.png") + "' '" + work.file("sheet.svg") + "'").status, 0);
+  expect_ink_in_every_part(work.file("from_svg.png"), "SVG");
+
+  app->sheet_export_dpi = 96;
+  begin_sheet_image_export(*app, work.file("sheet.png"));
+  run_image_export();
+  expect_ink_in_every_part(work.file("sheet.png"), "PNG");
 }
