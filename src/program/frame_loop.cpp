@@ -120,6 +120,20 @@ void draw_splash(AppState& app) {
 
 }  // namespace
 
+double idle_wait_seconds(const AppState& app, double now) {
+  const Splash& sp = splash();
+  if (!sp.dismissed && (sp.start < 0 || now - sp.start < 1.3)) return 0;
+  if (app.sheet_export_state != 0 || app.capture_request.countdown > 0 || app.exit_after_capture ||
+      !app.glide.atoms.empty() || !app.object_glides.empty() || app.gesture_in_progress() ||
+      quorvane::font_rebuild_requested)
+    return 0;
+  double wait = ImGui::GetIO().WantTextInput ? 0.25 : 1.0;
+  if (!app.dev_shot_path.empty())
+    wait = std::min(wait, app.dev_shot_start < 0 ? 0.0 : 3.0 - (now - app.dev_shot_start));
+  if (app.status_until > now) wait = std::min(wait, app.status_until - now);
+  return std::max(wait, 0.0);
+}
+
 void set_capture_exit(std::function<void(int)> exit_fn) { capture_exit() = std::move(exit_fn); }
 void reset_splash() { splash() = Splash{}; }
 

@@ -161,6 +161,23 @@ TEST(ProgramRun, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
   stbi_image_free(px);
 }
 
+TEST(ProgramRun, AnIdleWindowUsesNextToNoProcessorTime) {
+  ScratchFolder work;
+  // Past the start-up and its splash, the processor time the program takes in
+  // ten seconds of no input (user and system, in clock ticks).
+  const std::string script = work.write(
+      "idle.sh", "'" + std::string(QV_PROGRAM) + "' &\nP=$!\nsleep 3\n"
+                 "A=$(awk '{print $14 + $15}' /proc/$P/stat)\nsleep 10\n"
+                 "B=$(awk '{print $14 + $15}' /proc/$P/stat)\n"
+                 "echo \"ticks $((B - A)) per $(getconf CLK_TCK)\"\nkill $P\nwait $P\n");
+  const RunResult r = run_program({}, work.path(), {}, script);
+  int ticks = -1, per_second = 0;
+  ASSERT_EQ(std::sscanf(r.output.substr(r.output.find("ticks ")).c_str(), "ticks %d per %d", &ticks,
+                        &per_second), 2)
+      << r.output;
+  EXPECT_LT(double(ticks) / per_second, 0.5) << "seconds of processor time in 10 s idle";
+}
+
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
   ScratchFolder work;
   const std::string shot = work.file("no/such/folder/out.png");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "app_test_support.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
@@ -171,4 +172,43 @@ TEST_F(ToolInputWindow, ADragWithTheDrawToolMakesABondAndALetterOverItsEndSetsTh
       << "no label at the bond's end";
   key("ctrl+z");
   EXPECT_EQ(app->editor.graph.atoms[size_t(end)].elem, 6);
+}
+
+// Taps with no hold between press and release (a fast typist, or xdotool without
+// a delay) reach the window within one frame's events: each still acts once.
+TEST_F(ToolInputWindow, KeysTappedWithinOneFrameEachActOnce) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  xdo("key --window %1 --delay 0 j");
+  EXPECT_EQ(app->current_tool, TOOL_RING) << "the tap of J was lost";
+  button(true);
+  button(false);
+  move(x + 150, y);
+  button(true);
+  button(false);
+  ASSERT_EQ(app->editor.graph.live_atom_count, 18);
+  move(x + 300, y + 200);
+  // Two taps of Ctrl+Z before the next frame undo both rings. (Two taps within
+  // one xdotool call would share a time stamp, which the window library takes for
+  // the key repeat of a held key.)
+  const std::string tap = "xdotool key --window \"$W\" --delay 0 ctrl+z";
+  ASSERT_EQ(run_command("W=$(xdotool search --name '^Quorvane' | head -1); " + tap + "; " + tap).status, 0);
+  frames(3);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 6);
+}
+
+TEST_F(ToolInputWindow, CtrlShiftEOverTheCanvasSavesTheQuickPng) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  const std::string path = work.file("quick.png");
+  button(true);  // the canvas takes the focus
+  button(false);
+  queue_dialog_answer(path);
+  xdo("key --window %1 --delay 0 ctrl+shift+e");
+  frames(3);
+  EXPECT_EQ(app->status_text, "saved PNG: " + path);
+  int w = 0, h = 0, n = 0;
+  EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << "no PNG written";
 }

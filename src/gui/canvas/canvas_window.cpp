@@ -24,6 +24,7 @@
 #include "depict/arrow_presets.h"
 #include "workspace/arrow_drop.h"
 #include "gui/tools/canvas_input.h"
+#include "gui/menus/sheet_scenes.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -144,6 +145,10 @@ void canvas_shortcuts(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
   if (!io.KeyCtrl || io.WantTextInput || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
   const ImVec2 size(app.canvas_size.x, app.canvas_size.y);
+  if (io.KeyShift && imgui_compat::is_key_pressed(Key::E, false)) {
+    cmd_quick_png(app);
+    return;
+  }
   if (imgui_compat::is_key_pressed(Key::T, false)) {
     add_sheet(app);
     return;

@@ -267,17 +267,7 @@ void draw_file_menu(AppState& app) {
     cmd_save_export_as(app);
   if (item("Export Sheet (whole page)...", {}, !app.view_3d)) app.show_export_sheet = true;
   if (item("Print...", binding(app, kPrint))) cmd_print(app);
-  if (item("Quick PNG (molecule)...", "Ctrl+Shift+E", app.editor.graph.live_atom_count > 0)) {
-    std::string path = choose_xyz_file(app.window, true, "molecule.png", "PNG image (*.png)", "png",
-                                       "Quick PNG export");
-    if (!path.empty()) {
-      path = quorvane::with_extension(path, "png");
-      if (save_structure_png(app, path))
-        set_status(app, "saved PNG: " + path, 4);
-      else
-        set_status(app, "ERROR: could not write " + path, 5);
-    }
-  }
+  if (item("Quick PNG (molecule)...", "Ctrl+Shift+E", app.editor.graph.live_atom_count > 0)) cmd_quick_png(app);
   if (item("Screenshot (current view PNG)...")) {
     std::string path = choose_xyz_file(app.window, true, app.view_3d ? "view3d.png" : "canvas.png",
                                        "PNG image (*.png)", "png", "Save view as PNG");
