@@ -56,8 +56,8 @@ class CanvasStoichPainter : public stoichtab::StoichPainter {
     const float px = size * z();
     if (px >= 2.5f) list_->AddText(ImGui::GetFont(), px, p(x, y), colour, text.c_str());
   }
-  void cell_highlight_frame(float, float, float, float) override {}
-  void cell_hit_box(int, int, float, float, float, float) override {}
+  void cell_frame(float, float, float) override {}
+  void cell_hit_box(int, int, bool, float, float, float, float) override {}
 
  private:
   float z() const { return app_.view_zoom > 0 ? app_.view_zoom : 1.0f; }
@@ -288,7 +288,7 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
       case SheetObject::STOICH_TABLE: {
         const PlacedStoichTable& t = o.get<PlacedStoichTable>();
         CanvasStoichPainter painter(app, origin, list);
-        stoichtab::paint_table(t, app.stoich_columns, painter);
+        stoichtab::paint_table(t, {app.stoich_columns, app.stoich_layout}, painter);
         if (selected) frame_rect(list, sheet_to_screen(app, origin, t.x, t.y), sheet_to_screen(app, origin, t.x + t.w, t.y + t.h));
         break;
       }
