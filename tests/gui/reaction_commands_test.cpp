@@ -1,5 +1,6 @@
 // The reaction, numbering and table commands on an editor's active sheet.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "chem/smiles_reader.h"
 #include "command_fixtures.h"
@@ -8,6 +9,7 @@
 #include "gui/commands/compound_numbers.h"
 #include "gui/commands/quick_reaction_step.h"
 #include "gui/commands/reaction_commands.h"
+#include "gui/objects/numbering_panel.h"
 #include "gui/objects/reaction_panel.h"
 #include "gui/objects/stoich_canvas.h"
 #include "support/imgui_harness.h"
@@ -373,6 +375,29 @@ TEST_F(TableEditing, PanelInputsRestoreDefaultsForValuesNotAboveZero) {
     ui.frame(body);
     EXPECT_DOUBLE_EQ(content, std::string(typed) == "42" ? 42 : 100) << typed;
   }
+}
+
+TEST_F(TableEditing, TheReactionAndNumberingWindowsReadTheSheetEveryFrame) {
+  place(app, "CCO", 0, 50);
+  arrow(app, 15, 50, 40, 50);
+  place(app, "CC=O", 45, 50);
+  app.reaction_panel = true;
+  app.numbering_panel_open = true;
+  auto windows = [&] {
+    draw_reaction_panel(app);
+    draw_numbering_panel(app);
+  };
+  ui.frames(2, windows);
+  EXPECT_TRUE(ImGui::FindWindowByName("Reaction") && ImGui::FindWindowByName("Reaction")->WasActive);
+  EXPECT_TRUE(ImGui::FindWindowByName("Numbering") && ImGui::FindWindowByName("Numbering")->WasActive);
+  // The quick table keeps an amount per species, its equivalents the coefficient.
+  ASSERT_EQ(app.panel_amounts.size(), 2u);
+  for (const auto& [key, amount] : app.panel_amounts) EXPECT_FLOAT_EQ(amount.equiv, 1);
+  app.panel_amounts.begin()->second.mass_mg = 46;
+  cmd_analyze_stoichiometry(app);
+  EXPECT_DOUBLE_EQ(table().rows[0].sample_mg, 46);
+  ui.frames(2, windows);  // now the placed table's editor
+  EXPECT_TRUE(ImGui::FindWindowByName("Reaction")->WasActive);
 }
 
 }  // namespace
