@@ -1,6 +1,7 @@
 #include "reaction/reagent_labels.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -31,13 +32,17 @@ bool ends_with(const std::string& s, const std::string& p) {
   return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
 }
 
-// A leading decimal number as strtod reads it; false when none.
+// A leading decimal number (sign, digits, point, exponent); false when none. Not
+// "inf", "nan" or hexadecimal, which strtod would also take ("NaN3" is a salt).
 bool leading_number(const std::string& s, double& value, size_t& used) {
+  size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  if (i >= s.size() || !(std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) return false;
+  if (s.compare(i, 2, "0x") == 0 || s.compare(i, 2, "0X") == 0) return false;
   const char* begin = s.c_str();
   char* end = nullptr;
   value = std::strtod(begin, &end);
   used = size_t(end - begin);
-  return used > 0;
+  return used > 0 && std::isfinite(value);
 }
 
 template <typename Table>

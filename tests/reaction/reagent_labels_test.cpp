@@ -72,6 +72,7 @@ TEST(ReagentLabels, ConditionsAndAmounts) {
       {"1.2 equiv DIPEA", "DIPEA", 1.2},  {"10 mol% Pd(OAc)2", "Pd(OAc)2", 0.1}, {"5% Pd/C", "Pd/C", 0},
       {"NaH (1.2 eq.)", "NaH", 1.2},      {"CuI (cat.)", "CuI", -1},             {"1.5 equiv", "1.5 equiv", -1},
       {"Pd(OAc)2 (5 mol%)", "Pd(OAc)2 (5 mol%)", -1}, {"(1.5 equiv)", "", 1.5}, {"2eq DBU", "2eq DBU", -1},
+      {"X (inf equiv)", "X (inf equiv)", -1},
   };
   for (const Case& c : cases) {
     double amount = -1;
@@ -100,7 +101,7 @@ TEST(ReagentLabels, SaltsOrganometallicsAndGroupNames) {
       {"NaCl3", ""},        {"Na5Cl", ""},        {"KOtBu", "C4H9KO"}, {"NaOMe", "CH3NaO"}, {"NaOAc", "C2H3NaO2"},
       {"AgOTf", "CAgF3O3S"}, {"n-BuLi", "C4H9Li"}, {"PhMgBr", "C6H5BrMg"}, {"Li", ""},     {"Et3N", "C6H15N"},
       {"BnBr", "C7H7Br"},   {"TMSCl", "C3H9ClSi"}, {"Ac2O", "C4H6O3"}, {"Boc2O", "C10H18O5"}, {"PPh3", "C18H15P"},
-      {"Bu3SnH", "C12H28Sn"}, {"NH4Cl", "ClH4N"}, {"LiAlH4", "AlH4Li"}, {"MgSO4", "MgO4S"},
+      {"Bu3SnH", "C12H28Sn"}, {"NH4Cl", "ClH4N"}, {"NaN3", "N3Na"}, {"LiAlH4", "AlH4Li"}, {"MgSO4", "MgO4S"},
   };
   for (const Case& c : cases) {
     const ReagentItem item = parse_reagent_item(c.text);

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
+#include "core/utf8_cut.h"
 #include "gui/commands/reaction_commands.h"
 #include "platform/ui/imgui_compat.h"
 #include "reaction/reaction_balance.h"
@@ -312,7 +314,8 @@ void draw_formula_text(const std::string& text) {
     const bool digits = text[i] >= '0' && text[i] <= '9';
     size_t j = i;
     while (j < text.size() && (text[j] >= '0' && text[j] <= '9') == digits) ++j;
-    const std::string run = text.substr(i, std::min<size_t>(j - i, 63));
+    // A run is cut to 63 bytes, between characters.
+    const std::string run(utf8_prefix_bytes(std::string_view(text).substr(i, j - i), 63));
     const bool sub = digits && i > 0;
     const float s = sub ? size * 0.76f : size;
     list->AddText(font, s, ImVec2(x, start.y + (sub ? size * 0.26f : 0)), colour, run.c_str());
