@@ -1,7 +1,9 @@
 // 3D conformers of 200 drug-sized structures of the NCI sample: ETKDG embedding
 // followed by MMFF94s minimisation (at most 200 iterations, as the toolkit's
 // default), on one thread and with eight attempts on eight threads.
-// items_per_second is conformers per second. bench/rdkit_geom3d_bench.py times the
+// items_per_second is conformers per second. BM_StereoFeasibility times the
+// inversion test of the stereo perception from 3D on the telling cases; each
+// embedding inside it has a budget of 0.4 s. bench/rdkit_geom3d_bench.py times the
 // toolkit on the same structures and prints the ratios; it hands this program its
 // selection through QV_GEOM3D_BENCH_SMILES.
 #include <benchmark/benchmark.h>
@@ -16,6 +18,8 @@
 #include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_minimize.h"
 #include "geom3d/parallel_for.h"
+#include "geom3d/stereo_feasibility.h"
+#include "geom3d/stereo_symmetry.h"
 
 using namespace quorvane;
 
@@ -83,5 +87,34 @@ void BM_EmbedMinimise(benchmark::State& state) {
   state.counters["structures"] = double(structures().size());
 }
 BENCHMARK(BM_EmbedMinimise)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The inversion test as the stereo perception asks it: the symmetry check, then
+// (when that finds the inverted centre a different molecule) the embedding test.
+void BM_StereoFeasibility(benchmark::State& state) {
+  static const char* const cases[] = {"C[C@H]1CCCCC1", "F[C@H](Cl)Br", "C[C@H](O)CC", "C[C@H]1C[C@@H](C)CCC1",
+                                      "C1=CCCCC1"};
+  const MoleculeGraph g = parse_smiles(cases[state.range(0)]);
+  MoleculeGraph v = g.copy_structure();
+  bool centre = false;
+  for (int32_t a : v.atom_slots())
+    if (v.atoms[size_t(a)].chirality) {
+      v.atoms[size_t(a)].chirality = 3 - v.atoms[size_t(a)].chirality;
+      centre = true;
+      break;
+    }
+  MoleculeGraph reference = g.copy_structure();
+  if (!centre)  // the ring double bond: trans against cis
+    for (int32_t b : v.bond_slots())
+      if (v.bonds[size_t(b)].order == 2) {
+        v.bonds[size_t(b)].stereo = BS_DB_CONF2;
+        reference.bonds[size_t(b)].stereo = BS_DB_CONF1;
+      }
+  for (auto _ : state) {
+    const bool real = !stereo_symmetry_check(reference, v) && stereo_variant_feasible_3d(v, reference, 0.4, 40.0);
+    benchmark::DoNotOptimize(real);
+  }
+  state.SetLabel(cases[state.range(0)]);
+}
+BENCHMARK(BM_StereoFeasibility)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

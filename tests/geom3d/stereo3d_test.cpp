@@ -8,6 +8,7 @@
 #include "core/graph_transfer.h"
 #include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_minimize.h"
+#include "geom3d/stereo_checks.h"
 #include "geom3d/stereo_feasibility.h"
 #include "geom3d/stereo_from_3d.h"
 #include "geom3d/stereo_symmetry.h"
@@ -212,4 +213,23 @@ TEST(StereoFrom3d, EnvironmentKeysAndRingCentres) {
   const std::vector<int32_t> potential = potential_stereocentres(g);
   EXPECT_EQ(potential.size(), 2u);
   EXPECT_TRUE(potential_stereocentres(parse_smiles("CC1CCCCC1")).empty());
+}
+
+TEST(StereoChecks, CoordinatesAgainstTheStoredStereo) {
+  const MoleculeGraph g = parse_smiles("C[C@H](O)/C=C/C");
+  EtkdgParams p;
+  p.attempts = 1;
+  const std::vector<Conformer> cs = etkdg_embed(g, p, nullptr);
+  ASSERT_EQ(cs.size(), 1u);
+  std::vector<int> ids;
+  for (int32_t a : g.atom_slots()) ids.push_back(a);
+  EXPECT_TRUE(check_stereo_in_coordinates(g, ids, cs[0].coords).ok());
+  EXPECT_TRUE(find_stereo_mismatches_3d(g, ids, cs[0].coords).none());
+  // The mirror image contradicts the centre but not the double bond.
+  std::vector<Vec3> mirror = cs[0].coords;
+  for (Vec3& x : mirror) x[2] = -x[2];
+  const StereoEmbeddingCheck c = check_stereo_in_coordinates(g, ids, mirror);
+  EXPECT_EQ(c.wrong_centres.size(), 1u);
+  EXPECT_TRUE(c.wrong_double_bonds.empty());
+  EXPECT_EQ(find_stereo_mismatches_3d(g, ids, mirror).centres, c.wrong_centres);
 }
