@@ -139,7 +139,7 @@ void paint_fragment(VectorScene& scene, const PlacedFragment& f, float s, const 
   if (f.graph.live_atom_count <= 0) return;
   if (f.style.depiction != 0) {
     const float fs = f.scale, fx = f.x, fy = f.y;
-    draw_3d_model(scene, f.graph, f.style,
+    draw_3d_model(scene, f.graph, f.style.depiction,
                   [=](float x, float y) { return VecPt{(x * fs + fx) * s, (y * fs + fy) * s}; }, s * fs, true);
     return;
   }

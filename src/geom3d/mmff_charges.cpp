@@ -86,7 +86,7 @@ double formal_charge(const MoleculeGraph& g, const std::vector<int>& types,
 std::pair<std::vector<double>, std::vector<double>> mmff_formal_and_partial_charges(
     const MoleculeGraph& g, const std::vector<int>& types,
     const std::vector<std::vector<int32_t>>& rings) {
-  std::vector<double> q0(size_t(g.atom_slot_count), 0.0), q(size_t(g.atom_slot_count), 0.0);
+  std::vector<double> q0(static_cast<size_t>(g.atom_slot_count), 0.0), q(size_t(g.atom_slot_count), 0.0);
   for (int32_t a : g.atom_slots()) q0[size_t(a)] = formal_charge(g, types, rings, a);
   for (int32_t a : g.atom_slots()) {
     const int ta = types[size_t(a)];

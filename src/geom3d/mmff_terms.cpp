@@ -136,7 +136,7 @@ MMFF94sTermLists build_mmff94s_terms(const MoleculeGraph& molecule) {
       out.out_of_plane.push_back({nb[1], j, nb[2], nb[0], koop});
     }
 
-    std::vector<int> component(size_t(g.atom_slot_count), -1);
+    std::vector<int> component(static_cast<size_t>(g.atom_slot_count), -1);
     int components = 0;
     for (int32_t s : g.atom_slots()) {
       if (component[size_t(s)] >= 0) continue;
@@ -153,7 +153,7 @@ MMFF94sTermLists build_mmff94s_terms(const MoleculeGraph& molecule) {
       }
       ++components;
     }
-    std::vector<int> dist(size_t(g.atom_slot_count), -1);
+    std::vector<int> dist(static_cast<size_t>(g.atom_slot_count), -1);
     std::vector<int32_t> touched;
     for (int32_t a : g.atom_slots()) {
       for (int32_t t : touched) dist[size_t(t)] = -1;

@@ -456,7 +456,7 @@ MMFFRingInfo mmff_ring_info(const MoleculeGraph& g, const std::vector<std::vecto
 
 std::vector<uint8_t> conjugated_bonds(const MoleculeGraph& g, const std::vector<int>& implicit_h,
                                       bool) {
-  std::vector<uint8_t> flags(size_t(g.bond_slot_count), 0);
+  std::vector<uint8_t> flags(static_cast<size_t>(g.bond_slot_count), 0);
   auto attachments = [&](int32_t a) {
     return int(g.neighbors(a).size()) + implicit_h[size_t(a)];
   };
@@ -521,7 +521,7 @@ int hybridisation_code(const MoleculeGraph& g, int32_t a, const std::vector<int>
 
 void mark_mmff_aromatic_rings(MoleculeGraph& g, const std::vector<std::vector<int32_t>>& rings,
                               const std::vector<int>& hyb) {
-  std::vector<uint8_t> in_ring(size_t(g.atom_slot_count), 0), evaluated(in_ring.size(), 0);
+  std::vector<uint8_t> in_ring(static_cast<size_t>(g.atom_slot_count), 0), evaluated(in_ring.size(), 0);
   for (const auto& r : rings)
     for (int32_t a : r) in_ring[size_t(a)] = 1;
   std::vector<uint8_t> aromatic_ring(rings.size(), 0);
@@ -671,10 +671,10 @@ MMFFTyping mmff94s_type_atoms(const MoleculeGraph& molecule) {
     const RingSet rings = find_sssr(first);
     perceive_aromaticity(first, rings);
   }
-  std::vector<int> implicit_h(size_t(first.atom_slot_count), 0);
+  std::vector<int> implicit_h(static_cast<size_t>(first.atom_slot_count), 0);
   for (int32_t a : first.atom_slots()) implicit_h[size_t(a)] = first.implicit_hydrogens(a);
   const std::vector<uint8_t> conjugated = conjugated_bonds(first, implicit_h, false);
-  std::vector<int> hyb_first(size_t(first.atom_slot_count), 3);
+  std::vector<int> hyb_first(static_cast<size_t>(first.atom_slot_count), 3);
   for (int32_t a : first.atom_slots())
     hyb_first[size_t(a)] = hybridisation_code(first, a, implicit_h, conjugated);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "formats/crystal/bonds_from_3d.h"
+#include "geom3d/bounds_matrix.h"
 #include "platform/files.h"
 
 namespace quorvane {
@@ -66,6 +67,10 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
   if (out.stereo.centres > 0 || out.stereo.double_bonds > 0)
     r += "  -- stereo from the crystal: " + std::to_string(out.stereo.centres) + " centres, " +
          std::to_string(out.stereo.double_bonds) + " double bonds";
+  if (out.stereo.untested > 0)
+    r += "  (" + std::to_string(out.stereo.untested) + " centres kept untested: 3D embedding handles at most " +
+         std::to_string(kMaxEmbeddingAtoms) + " atoms)";
+  if (!out.stereo.error.empty()) r += "  -- stereo from the crystal: ERROR: " + out.stereo.error;
   out.ok = true;
   return out;
 }
