@@ -293,6 +293,11 @@ std::vector<int> choose_parent_numbering(const Molecule& m, const ParentChoice& 
         key.push_back({});
       else throw std::runtime_error("oc_numbering: unknown numbering criterion: " + criterion);
     }
+    // Last of all, isotopically modified atoms take the lowest locants.
+    std::vector<int> labelled;
+    for (const int a : order)
+      if (m.atom(a).isotope != 0 || !m.atom(a).h_isotopes.empty()) labelled.push_back(pos[a]);
+    key.push_back(labelled);
     return key;
   };
   size_t best = 0;

@@ -16,7 +16,6 @@ int bond_order(const Molecule& m, int a, int b) {
 bool name_single_atom_species(const Molecule& m, const std::set<int>& atoms, std::string& out) {
   if (atoms.size() != 1) return false;
   const Molecule::Atom& a = m.atom(*atoms.begin());
-  if (a.isotope != 0 || !a.h_isotopes.empty()) return false;
   struct Row {
     const char* symbol;
     int charge, hydrogens;
