@@ -54,6 +54,10 @@ bool match_retained_ring_checked(const Molecule& m, const std::vector<int>& ring
   const std::vector<int> distances = hetero_distances(m, ring);
   for (const oc_json::Value& spec : rules.retained_monocycle_specs->as_array()) {
     if (size_t(spec.at("size").as_int()) != ring.size() || spec.at("double_bonds").as_int() != doubles) continue;
+    // Pyran and thiopyran need indicated hydrogen to say which atom is saturated,
+    // and the assembly does not write it yet: without it the name is ambiguous.
+    const std::string& spec_name = spec.at("name").as_string();
+    if (spec_name == "pyran" || spec_name == "thiopyran") continue;
     std::map<std::string, int64_t> want;
     for (const oc_json::Member& s : spec.at("symbols").as_object()) want[s.key] = s.value.as_int();
     if (want != symbols) continue;
