@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chem/smiles_reader.h"
+#include "naming/oc/fake_name_parser.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -66,6 +67,15 @@ TEST(NumberAtoms, MessagesInsteadOfLabels) {
   EXPECT_EQ(number_atoms_by_name(MoleculeGraph{}, options(0, true)).message, "nothing drawn");
   AtomNumbering empty;
   EXPECT_EQ(atom_numbering_status(empty, true), "Number Atoms: nothing to number");
+}
+
+TEST(NumberAtoms, ALoneCationReadBackHasNoLocants) {
+  test::FakeNameParser parser;
+  parser.add("sodium(1+)", "[Na+]");
+  ScopedNameParser scoped(parser);
+  const AtomNumbering r = number_atoms_by_name(parse_smiles("[Na+]"), options(0, true));
+  EXPECT_TRUE(r.labels.empty());
+  EXPECT_EQ(r.message, "the name carries no locants for these atoms (a one-atom or wholly retained parent)");
 }
 
 TEST(NumberAtoms, BenzeneNumbersEveryRingAtomAndTwoComponentsEachTheirOwn) {
