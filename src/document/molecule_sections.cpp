@@ -830,10 +830,20 @@ void guarded(F&& f) {
 // that order differs from the graph's own (false and `out` untouched otherwise).
 // The reader brings every structure into this order and the writer writes it, so
 // that a file read and written again is the same text.
-bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out) {
+// A graph known to be in that order (known_canonical) is not ranked again.
+// `canonical` (when given) tells whether the graph, as `out` or as it was, is in
+// canonical order.
+bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out,
+                               bool* canonical = nullptr) {
+  if (canonical) *canonical = g.live_atom_count <= 1;
   if (g.live_atom_count <= 1) return false;
+  if (known_canonical(g)) {
+    if (canonical) *canonical = true;
+    return false;
+  }
   MoleculeGraph::IdMaps maps;
   MoleculeGraph renumbered = canonical_renumber_components(g, &maps);
+  if (canonical) *canonical = renumbered.canonical_stamp != 0;
   bool changed = false;
   for (const auto& [from, to] : maps.atoms)
     if (from != to) changed = true;
@@ -1034,10 +1044,12 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     }
   }
 
-  // Canonical atom order.
+  // Canonical atom order, stamped so that writing the graph does not rank it again.
   guarded([&] {
     MoleculeGraph renumbered;
-    if (canonical_component_order(g, renumbered)) g = std::move(renumbered);
+    bool canonical = false;
+    if (canonical_component_order(g, renumbered, &canonical)) g = std::move(renumbered);
+    g.canonical_stamp = canonical ? canonical_order_key(g) : 0;
   });
 }
 

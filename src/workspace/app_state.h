@@ -303,6 +303,7 @@ struct AppState {
   // --- menus and file commands
   bool show_export_sheet = false;  // open request of the Export Sheet window
   CrystalView crystal;
+  SdRecordBrowser sd_records;
   View3dState view3d;
   QuickSmilesEntry quick_smiles;
   char preset_name[128] = "default";

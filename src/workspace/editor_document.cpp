@@ -225,6 +225,7 @@ void switch_sheet(AppState& app, int32_t index) {
 void new_document(AppState& app) {
   app.document = Document();
   app.edited_fragment_id = -1;
+  app.sd_records = SdRecordBrowser{};
   quorvane::clear_structure(app.editor);
   quorvane::clear_undo_history(app.editor);
   clear_history(app);
@@ -261,6 +262,7 @@ void load_document(AppState& app, Document&& read) {
     for (SheetObject& o : s.objects)
       if (PlacedFragment* f = o.as_fragment()) quorvane::recheck_stereo(f->graph, nullptr);
   app.document_info = DocumentInfo{};
+  app.sd_records = SdRecordBrowser{};
   load_active_sheet_into_editor(app);
   clear_history(app);
   app.document_path.clear();

@@ -100,9 +100,9 @@ TEST_F(StartupTest, CommandLineTable) {
 
 TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
   start({"one.qvd", "-x", "two.mol"});
-  // Neither file exists: the document says why on the status line, the molfile
-  // import reports in the 3D view's message.
-  EXPECT_EQ(app->status_text, "ERROR: could not read one.qvd (no such file)");
+  // Neither file exists: each says why on the status line in turn (the last
+  // one stays), the molfile import also in the 3D view's message.
+  EXPECT_EQ(app->status_text, "ERROR: cannot open two.mol");
   EXPECT_EQ(app->view3d.message, "ERROR: cannot open two.mol");
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   auto second = std::make_unique<AppState>();

@@ -12,6 +12,8 @@
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader_context.h"
 #include "chem/double_bond_marks.h"
+#include "layout2d/coordgen_layout.h"
+#include "layout2d/drawn_coordinates.h"
 
 namespace quorvane::cdxml_in {
 
@@ -125,7 +127,7 @@ std::string node_label_markup(const XmlNode& node, uint8_t& shared) {
   if (!t) return {};
   std::vector<LabelRun> runs;
   for (const XmlNode& run : t->children)
-    if (run.name == "s") runs.push_back({run.text, int_attr(run, "face", 0) & 3});
+    if (run.name == "s") runs.push_back({std::string(run.text), int_attr(run, "face", 0) & 3});
   if (runs.empty()) return trim(t->text);
   return runs_markup(runs, shared);
 }
@@ -134,7 +136,7 @@ int first_run_face(const XmlNode& node) {
   for (const XmlNode& t : node.children) {
     if (t.name != "t") continue;
     if (const XmlNode* s = first_child(t, "s")) {
-      const std::string* f = find_attribute(*s, "face");
+      const std::string_view* f = find_attribute(*s, "face");
       return f ? int(qvd::parse_int(*f)) & 3 : 0;
     }
   }
@@ -164,8 +166,8 @@ struct FragmentReader {
 
   void read_node(const XmlNode& n, int depth) {
     NodeRecord rec;
-    if (const std::string* id = find_attribute(n, "id")) rec.id = *id;
-    const std::string* type = find_attribute(n, "NodeType");
+    if (const std::string_view* id = find_attribute(n, "id")) rec.id = *id;
+    const std::string_view* type = find_attribute(n, "NodeType");
     if (type && *type == "ExternalConnectionPoint") {
       if (!rec.id.empty()) external.insert(rec.id);
       return;
@@ -200,14 +202,14 @@ struct FragmentReader {
       rec.element = el;
       rec.isotope = int_attr(n, "Isotope", 0);
       rec.charge = int_attr(n, "Charge", 0);
-      if (const std::string* r = find_attribute(n, "Radical")) {
+      if (const std::string_view* r = find_attribute(n, "Radical")) {
         if (*r == "Doublet") rec.radical = 1;
         else if (*r == "Triplet" || *r == "Singlet") rec.radical = 2;
       }
-      if (const std::string* h = find_attribute(n, "NumHydrogens"))
+      if (const std::string_view* h = find_attribute(n, "NumHydrogens"))
         rec.hydrogens = int(std::clamp<int64_t>(qvd::parse_int(*h), 0, 127));
-      if (const std::string* p = find_attribute(n, "p")) rec.has_position = read_point(*p, rec.x, rec.y);
-      if (const std::string* xyz = find_attribute(n, "xyz")) {
+      if (const std::string_view* p = find_attribute(n, "p")) rec.has_position = read_point(*p, rec.x, rec.y);
+      if (const std::string_view* xyz = find_attribute(n, "xyz")) {
         qvd::FieldReader r(*xyz);
         double a, b, c;
         if (r.read(a) && r.read(b) && r.read(c)) {
@@ -259,7 +261,7 @@ struct FragmentReader {
     }
     if (!id.empty()) alias[id] = attach;
     double px = 0, py = 0;
-    const std::string* p = find_attribute(n, "p");
+    const std::string_view* p = find_attribute(n, "p");
     const bool have_p = p && read_point(*p, px, py);
     const int face = first_run_face(n);
     for (NodeRecord& r : nodes) {
@@ -283,13 +285,13 @@ struct FragmentReader {
 
   void read_bond(const XmlNode& b) {
     BondRecordIn r;
-    if (const std::string* v = find_attribute(b, "id")) r.id = *v;
-    if (const std::string* v = find_attribute(b, "B")) r.begin = *v;
-    if (const std::string* v = find_attribute(b, "E")) r.end = *v;
-    if (const std::string* v = find_attribute(b, "Order")) r.order = qvd::parse_float(*v);
-    if (const std::string* v = find_attribute(b, "Display")) r.display = *v;
-    if (const std::string* v = find_attribute(b, "Display2")) r.display2 = *v;
-    if (const std::string* v = find_attribute(b, "DoublePosition")) {
+    if (const std::string_view* v = find_attribute(b, "id")) r.id = *v;
+    if (const std::string_view* v = find_attribute(b, "B")) r.begin = *v;
+    if (const std::string_view* v = find_attribute(b, "E")) r.end = *v;
+    if (const std::string_view* v = find_attribute(b, "Order")) r.order = qvd::parse_float(*v);
+    if (const std::string_view* v = find_attribute(b, "Display")) r.display = *v;
+    if (const std::string_view* v = find_attribute(b, "Display2")) r.display2 = *v;
+    if (const std::string_view* v = find_attribute(b, "DoublePosition")) {
       if (*v == "Right") r.double_position = 1;
       else if (*v == "Left") r.double_position = 2;
       else if (*v == "Center") r.double_position = 3;
@@ -299,7 +301,7 @@ struct FragmentReader {
   }
 
   void read_area(const XmlNode& a) {
-    const std::string* bg = find_attribute(a, "bgcolor");
+    const std::string_view* bg = find_attribute(a, "bgcolor");
     if (!bg) return;
     const int64_t index = qvd::parse_int(*bg);
     ColoredAreaRecord rec;
@@ -307,7 +309,7 @@ struct FragmentReader {
     else if (index == 1) rec.color = 0xFFFFFF;
     else if (index >= 2 && index - 2 < int64_t(ctx.colors.size())) rec.color = ctx.colors[size_t(index - 2)];
     else return;
-    if (const std::string* basis = find_attribute(a, "BasisObjects"))
+    if (const std::string_view* basis = find_attribute(a, "BasisObjects"))
       for (std::string_view w : qvd::split_tokens(*basis)) rec.basis_ids.emplace_back(w);
     if (rec.basis_ids.size() >= 3) areas.push_back(std::move(rec));
   }
@@ -587,6 +589,16 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
     g.conformer_stamp = g.topology_hash();
   }
 
+  // A fragment without a drawing (no node has a position, or all share one) is
+  // laid out, its box's corner where the drawing's would be; without any
+  // position that is the page margin of placed structures.
+  if (classify_drawn_coordinates(g) != DrawnCoordinates::usable) {
+    layout_2d(g, 1.0f);
+    float x0, y0, x1, y1;
+    g.bounding_box(x0, y0, x1, y1);
+    for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].x -= x0, g.atoms[size_t(a)].y -= y0;
+    if (!any_x) pf.x = pf.y = 15;
+  }
   g.perceive_missing_stereo();
   perceive_double_bond_marks(g);
   sheet.objects.emplace_back(std::move(pf));

@@ -8,6 +8,7 @@
 #include "chem/sssr.h"
 #include "core/graph_transfer.h"
 #include "layout2d/coordgen_layout.h"
+#include "layout2d/drawn_coordinates.h"
 
 namespace quorvane {
 
@@ -22,7 +23,6 @@ constexpr float kAgentGap = 0.9f;
 constexpr float kAgentStackGap = 0.5f;
 constexpr float kSpeciesGap = 1.5f;
 constexpr float kComponentGap = 0.8f;
-constexpr float kDegenerateSize = 1e-4f;
 constexpr float kSheetScale = 5.08f;
 constexpr float kPageMargin = 20.0f;
 
@@ -122,11 +122,8 @@ std::vector<SpeciesBox> collect_role_species(const RxnReaction& reaction, RxnImp
       b.role = role;
       b.name = s.name;
       b.species_no = number++;
-      float x0, y0, x1, y1;
-      graph_bbox(b.graph, x0, y0, x1, y1);
-      const bool degenerate =
-          b.graph.live_atom_count > 1 && (x1 - x0) < kDegenerateSize && (y1 - y0) < kDegenerateSize;
-      if (!s.is_2d || degenerate) {
+      // Missing, non-finite, stacked or 3D coordinates are no drawing.
+      if (!s.is_2d || classify_drawn_coordinates(b.graph) != DrawnCoordinates::usable) {
         layout_2d(b.graph, 1.0f);
         b.kept_coordinates = false;
         if (report) ++report->laid_out;

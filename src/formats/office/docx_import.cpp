@@ -1,6 +1,7 @@
 #include "formats/office/docx_package.h"
 
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "formats/cdxml/cdx_transcode.h"
@@ -12,19 +13,26 @@ using xmlt::XmlNode;
 
 namespace {
 
+// A parsed package part: its tree lives as long as the reader (and the entry).
+struct ParsedPart {
+  std::optional<xmlt::XmlReader> reader;
+  XmlNode root;
+  bool over_budget = false;
+};
+
 // The document element of a package part; null when the part is missing or
 // does not parse to its end. A UTF-8 byte-order mark, which some package
 // writers put before the XML declaration, is passed over.
-const XmlNode* parse_entry(const std::vector<ZipEntry>& entries, std::string_view name, XmlNode& storage) {
+const XmlNode* parse_entry(const std::vector<ZipEntry>& entries, std::string_view name, ParsedPart& part) {
   const int index = find_zip_entry(entries, name);
   if (index < 0) return nullptr;
-  const std::string& data = entries[size_t(index)].data;
+  std::string_view data = entries[size_t(index)].data;
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  const bool bom = std::string_view(data).substr(0, 3) == kBom;
-  const std::string after_bom = bom ? data.substr(3) : std::string();
-  xmlt::XmlReader reader(bom ? after_bom : data);
-  if (!reader.parse_element(storage) || !reader.ok) return nullptr;
-  return &storage;
+  if (data.substr(0, 3) == kBom) data.remove_prefix(3);
+  xmlt::XmlReader& reader = part.reader.emplace(data);
+  const bool parsed = reader.parse_element(part.root) && reader.ok;
+  part.over_budget = reader.over_budget;
+  return parsed ? &part.root : nullptr;
 }
 
 void collect_into(const XmlNode& node, std::vector<OleObjectRef>& out) {
@@ -48,7 +56,7 @@ std::string_view xml_local_name(std::string_view name) {
 
 std::optional<std::string> find_attribute_local(const XmlNode& node, std::string_view local) {
   for (const auto& [name, value] : node.attrs)
-    if (xml_local_name(name) == local) return value;
+    if (xml_local_name(name) == local) return std::string(value);
   return std::nullopt;
 }
 
@@ -160,7 +168,7 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
 
   // Main parts: the package relationships of an office-document type.
   std::vector<std::string> main_parts;
-  XmlNode xml;
+  ParsedPart xml;
   if (const XmlNode* rels = parse_entry(entries, "_rels/.rels", xml)) {
     for (const XmlNode& rel : rels->children) {
       if (xml_local_name(rel.name) != "Relationship") continue;
@@ -175,14 +183,17 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
   std::vector<DocxObject> objects;
   int object_count = 0;
   for (const std::string& part : main_parts) {
-    XmlNode part_xml;
+    ParsedPart part_xml;
     const XmlNode* main = parse_entry(entries, part, part_xml);
+    if (!main && part_xml.over_budget)
+      return set_error_text(message, part + " holds more than " + std::to_string(xmlt::kMaxXmlNodes) +
+                                         " XML elements; the package is not read");
     if (!main) continue;
     const std::vector<OleObjectRef> refs = collect_ole_objects(*main);
     if (refs.empty()) continue;
 
     std::map<std::string, std::string> targets;
-    XmlNode rels_xml;
+    ParsedPart rels_xml;
     if (const XmlNode* rels = parse_entry(entries, rels_part_name(part), rels_xml)) {
       for (const XmlNode& rel : rels->children) {
         if (xml_local_name(rel.name) != "Relationship") continue;

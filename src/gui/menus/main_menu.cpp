@@ -158,9 +158,14 @@ void import_menu(AppState& app) {
                                              "mol", "Load .mol/.sdf");
     if (!path.empty()) {
       std::string report;
-      import_molfile_sdf(app, path, report);
-      to_view3d(app, report);
+      report_import(app, import_molfile_sdf(app, path, report), report);
     }
+  }
+  if (const size_t n = app.sd_records.records.size(); n >= 2) {
+    const int shown = app.sd_records.shown;
+    const std::string at = std::to_string(shown + 1) + " of " + std::to_string(n);
+    if (item("Previous SD record", at, shown > 0)) step_sd_record(app, -1);
+    if (item("Next SD record", at, size_t(shown) + 1 < n)) step_sd_record(app, 1);
   }
   if (item("CDX / CDXML drawing...")) {
     const std::string path = choose_xyz_file(app.window, false, "", "CDX and CDXML files (*.cdx;*.cdxml)",
@@ -182,8 +187,7 @@ void import_menu(AppState& app) {
     const std::string path = choose_xyz_file(app.window, false, "", nullptr, nullptr, nullptr);
     if (!path.empty()) {
       std::string report;
-      import_xyz_into_editor(app, path, report);
-      to_view3d(app, report);
+      report_import(app, import_xyz_into_editor(app, path, report), report);
     }
   }
   if (item("CIF crystal structure...")) {

@@ -232,6 +232,9 @@ TEST(DocxImport, SkipsAndRefusals) {
     return zip_of(parts);
   };
   const std::string one_rel = rels_xml({{"rId1", "embeddings/o.bin", ""}});
+  std::string flood = "<w:document>";
+  for (int i = 0; i <= 1000000; ++i) flood += "<a/>";
+  flood += "</w:document>";
   const std::string none_readable = "the package holds 1 embedded object(s), none of them a readable CDX drawing";
   struct Case {
     const char* what;
@@ -263,6 +266,9 @@ TEST(DocxImport, SkipsAndRefusals) {
        false, none_readable},
       {"unparsable document part", package("<w:document><unclosed></w:document>", one_rel), false,
        "no embedded drawing in this package"},
+      // Four bytes an element: a small compressed part must not build a tree of gigabytes.
+      {"element flood", package(flood, one_rel), false,
+       "word/document.xml holds more than 1000000 XML elements; the package is not read"},
   };
   for (const Case& c : cases) {
     Document doc;
