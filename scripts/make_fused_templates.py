@@ -90,6 +90,8 @@ def template_of(name, smiles, flags):
             if not has_double and a.GetSymbol() == "C" and not a.GetIsAromatic():
                 rec["saturated"] = True
                 indicated.append(loc[i])
+            elif not has_double and a.GetSymbol() in ("N", "P", "As", "B") and ka.GetTotalNumHs() > 0:
+                indicated.append(loc[i])
         if a.GetSymbol() != "C":
             rec["symbol"] = a.GetSymbol()
         atoms.append(rec)
@@ -100,13 +102,14 @@ def template_of(name, smiles, flags):
         if bond_rings[b.GetIdx()] >= 2 and not cage:
             rec["bond_class"] = "fusion"
         bonds.append(rec)
-    if fusion and not cage:
-        walk = peripheral
-        for k in range(len(walk)):
-            if mol.GetBondBetweenAtoms(walk[k], walk[(k + 1) % len(walk)]) is None:
-                sys.exit("%s: locants %s and %s are not bonded round the periphery"
-                         % (name, loc[walk[k]], loc[walk[(k + 1) % len(walk)]]))
+    if not cage:
+        check_numbering(name, mol, loc, rank, bond_rings, peripheral, "retained_order" in flags)
     default_h = indicated if re.match(r"^\d+[a-z]?H-", name) else []
+    if "ih" in flags:
+        default_h = flags["ih"].split(",")
+    for h in re.findall(r"(\d+[a-z]?)H(?=[,-])", name.split("-")[0] + "-") if re.match(r"^\d+[a-z]?H", name) else []:
+        if h not in indicated:
+            sys.exit("%s: the indicated hydrogen %s is no saturated atom" % (name, h))
     t = OD([("atoms", atoms), ("bonds", bonds), ("locants", [loc[i] for i in order]),
             ("rings", [[loc[i] for i in r] for r in rings]),
             ("fusion_atoms", [] if cage else [loc[i] for i in fusion]),
@@ -118,6 +121,32 @@ def template_of(name, smiles, flags):
     if "implied_stereo" in flags:
         t["implied_stereo"] = True
     return t, default_h
+
+
+def check_numbering(name, mol, loc, rank, bond_rings, peripheral, retained_order):
+    """The bonds of one ring only must form one cycle through the peripheral atoms,
+    in locant order unless the parent keeps a retained numbering (anthracene); the
+    heteroatoms must stand at the locants the name gives them."""
+    per = set(peripheral)
+    cycle = collections.defaultdict(list)
+    for b in mol.GetBonds():
+        if bond_rings[b.GetIdx()] == 1:
+            cycle[b.GetBeginAtomIdx()].append(b.GetEndAtomIdx())
+            cycle[b.GetEndAtomIdx()].append(b.GetBeginAtomIdx())
+    if set(cycle) != per or any(len(v) != 2 for v in cycle.values()):
+        sys.exit("%s: the peripheral atoms do not form one cycle" % name)
+    if not retained_order:
+        walk = sorted(peripheral, key=lambda i: rank[i])
+        for k in range(len(walk)):
+            a, b = walk[k], walk[(k + 1) % len(walk)]
+            if b not in cycle[a]:
+                sys.exit("%s: locants %s and %s are not neighbours on the periphery" % (name, loc[a], loc[b]))
+    m = re.match(r"^(?:\d+[a-z]?H,?)*-?(\d+(?:,\d+)*)-", name)
+    if m and name != "1,2,3,4-tetrahydronaphthalene":
+        stated = m.group(1).split(",")
+        hetero = [loc[a.GetIdx()] for a in mol.GetAtoms() if a.GetSymbol() != "C"]
+        if sorted(stated, key=int) != sorted(hetero, key=lambda t: int(re.match(r"\d+", t).group())):
+            sys.exit("%s: heteroatoms at %s, the name says %s" % (name, ",".join(hetero), ",".join(stated)))
 
 
 def derivative_stem(name):
