@@ -212,3 +212,15 @@ TEST_F(ToolInputWindow, CtrlShiftEOverTheCanvasSavesTheQuickPng) {
   int w = 0, h = 0, n = 0;
   EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << "no PNG written";
 }
+
+TEST_F(ToolInputWindow, AtFirstStartTheToolStripShowsEveryColumnOfButtons) {
+  // No settings file in the scratch folder: the strip is as wide as its buttons.
+  ASSERT_GE(app->toolstrip_columns, 3);
+  EXPECT_GE(app->toolstrip_width, 16 + 48.0f * float(app->toolstrip_columns));
+  const Frame f = capture("strip.png");
+  // The last column's first buttons (benzene, the coordination sphere) are drawn
+  // left of the splitter.
+  const int x0 = 8 + 48 * (app->toolstrip_columns - 1);
+  EXPECT_GT(f.ink(x0, 30, x0 + 44, 110), 40) << "the last column is hidden";
+  EXPECT_LT(x0 + 44, int(app->toolstrip_width) - 7);
+}
