@@ -61,6 +61,13 @@ bool file_exists(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 
+bool ensure_folder_path(const std::string& path) {
+  if (path.empty()) return false;
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    ensure_folder(path.substr(0, slash));
+  return ensure_folder(path);
+}
+
 bool ensure_folder(const std::string& path) {
   if (path.empty()) return false;
   if (mkdir(path.c_str(), 0777) == 0) return true;
@@ -122,6 +129,15 @@ std::string user_config_folder() {
   }
   if (h.empty()) return {};
   return h + "/.config/quorvane";
+}
+
+std::string user_data_folder() {
+  {
+    std::lock_guard<std::mutex> lock(override_mutex());
+    if (!exe_override().empty()) return exe_override();
+  }
+  const std::string config = user_config_folder();
+  return config.empty() ? exe_folder() : config;
 }
 
 void set_command_line(int argc, const char* const* argv) {

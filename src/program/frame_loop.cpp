@@ -28,6 +28,7 @@
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"
 #include "gui/objects/template_loader.h"
+#include "gui/objects/tool_icons.h"
 #include "gui/objects/tool_strip.h"
 #include "gui/tools/keyboard_commands.h"
 #include "platform/ui/gl_window.h"
@@ -77,6 +78,7 @@ void draw_splitter(AppState& app, float C, float M, float H) {
     if (held) {
       const float s = app.toolbar_icon_scale;
       const float F = app.toolstrip_width + ImGui::GetIO().MouseDelta.x;
+      app.toolstrip_fits_columns = false;
       app.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
     }
     const ImU32 colour =
@@ -213,6 +215,12 @@ void draw_frame_ui(AppState& app) {
   const float P = app.show_inspector ? 200.0f : 0.0f;
   float C, B;
   if (!app.toolstrip_horizontal) {
+    if (app.toolstrip_fits_columns) {
+      // Wide enough for every column of buttons (48 px each at the icon scale).
+      const float s = quorvane::effective_icon_scale(app.toolbar_icon_scale);
+      const float fit = 2 * ImGui::GetStyle().WindowPadding.x + float(app.toolstrip_columns) * 48 * s;
+      app.toolstrip_width = std::clamp(fit, 56 * s, 320 * s);
+    }
     C = app.toolstrip_width;
     B = 0;
   } else {

@@ -54,6 +54,12 @@ ImGuiContext* make_ui_context(float scale) {
   ImGui::SetCurrentContext(ctx);
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  // The window layout goes with the user's settings, not into the current folder.
+  static std::string ini;
+  const std::string folder = quorvane::user_data_folder();
+  ini = folder.empty() ? std::string() : folder + "/imgui.ini";
+  if (!ini.empty()) quorvane::ensure_folder_path(folder);
+  io.IniFilename = ini.empty() ? nullptr : ini.c_str();
   ImGui::GetStyle().ScaleAllSizes(scale);
   quorvane::build_font_atlas(scale);
   io.Fonts->Build();

@@ -375,6 +375,11 @@ struct AppState {
   bool auto_align = false;
   bool label_ch_pka = false;
   float toolstrip_width = 64;
+  // Set by start-up when it read no settings file (a first start): until the user
+  // sets the width (splitter, Preferences) the strip is as wide as the columns
+  // its buttons fill (toolstrip_columns, the count of the last frame).
+  bool toolstrip_fits_columns = false;
+  int32_t toolstrip_columns = 1;
   float infopanel_width = 260;
   float tpl_thumb_px = 84;
   bool tpl_floating = false;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -52,6 +53,25 @@ TEST(ProgramPath, NamesThisTestProgramAndItsFolder) {
   EXPECT_EQ(quorvane::exe_folder(), "/elsewhere");
   quorvane::set_exe_folder_override("");
   EXPECT_EQ(quorvane::exe_folder(), fs::path(exe).parent_path().string());
+}
+
+TEST(UserDataFolder, TheUsersConfigFolderUnlessTheProgramFolderWasSet) {
+  ScratchFolder dir;
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  EXPECT_EQ(quorvane::user_data_folder(), dir.file("config") + "/quorvane");
+  quorvane::set_exe_folder_override(dir.file("program"));
+  EXPECT_EQ(quorvane::user_data_folder(), dir.file("program"));
+  quorvane::set_exe_folder_override("");
+  // Every missing level is made.
+  const std::string deep = dir.file("config") + "/quorvane/presets";
+  EXPECT_TRUE(quorvane::ensure_folder_path(deep));
+  EXPECT_TRUE(fs::is_directory(deep));
+  if (old)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 // The durable-write calls, recorded by the role of what they touch ("temp", "file"

@@ -178,6 +178,27 @@ TEST(ProgramRun, AnIdleWindowUsesNextToNoProcessorTime) {
   EXPECT_LT(double(ticks) / per_second, 0.5) << "seconds of processor time in 10 s idle";
 }
 
+TEST(ProgramSessionTest, SettingsPresetsAndTheWindowLayoutGoToTheUsersConfigFolder) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedEnv config("XDG_CONFIG_HOME", work.file("config"));
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::create_directory(work.file("cwd"));
+  std::filesystem::current_path(work.file("cwd"));
+  {
+    ProgramSession session;
+    ASSERT_TRUE(session.start({}));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.run_frame());
+    session.finish();
+  }
+  std::filesystem::current_path(here);
+  const std::string folder = work.file("config") + "/quorvane";
+  EXPECT_TRUE(std::filesystem::exists(folder + "/presets/__settings__.style"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/imgui.ini"));
+  EXPECT_TRUE(std::filesystem::is_empty(work.file("cwd"))) << "the current folder got a file";
+}
+
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
   ScratchFolder work;
   const std::string shot = work.file("no/such/folder/out.png");

@@ -81,7 +81,9 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
 
 void report_import(AppState& app, bool ok, const std::string& report) {
   app.view3d.message = report;
-  if (!ok) set_status(app, report, 6);
+  // An error already on the status line (an earlier file of the same open) stays.
+  const bool error_shown = app.status_text.rfind("ERROR", 0) == 0 && app.status_until > app.frame_time;
+  if (!ok && !error_shown) set_status(app, report, 6);
 }
 
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {

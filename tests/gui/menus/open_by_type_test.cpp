@@ -164,6 +164,7 @@ TEST_F(OpenByTypeTest, AMolfileThatHoldsNothingSaysSoOnTheStatusLine) {
   draw("CCO");
   for (const char* name : {"empty.mol", "empty.sdf"}) {
     const std::string path = dir.write(name, "");
+    app->status_text.clear();
     open_files_by_type(*app, {path});
     EXPECT_EQ(status(), "ERROR: no readable V2000 records in " + path);
     EXPECT_EQ(app->editor.graph.live_atom_count, 3);
