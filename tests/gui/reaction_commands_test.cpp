@@ -179,6 +179,35 @@ TEST_F(ReactionCommands, CompoundsSharingAGroupGetACaptionEach) {
   EXPECT_EQ(texts, (std::set<std::string>{"1", "2"}));
 }
 
+TEST_F(ReactionCommands, KeyingAStructureGivesItOneFieldCaption) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO.N"));
+  cmd_key_structure(app);
+  EXPECT_EQ(app.status_text, "select a structure to key");
+  EXPECT_TRUE(captions(app).empty());
+  app.selection.atoms.insert(1);
+  cmd_key_structure(app);
+  ASSERT_EQ(captions(app).size(), 1u);
+  const PlacedText* caption = captions(app)[0];
+  EXPECT_EQ(caption->text, "[[cpd1]]");
+  EXPECT_EQ(caption->tnum, 1);
+  EXPECT_FALSE(caption->tchem);
+  EXPECT_EQ(caption->talign, 1);
+  EXPECT_TRUE(caption->tflags & 1);
+  EXPECT_EQ(app.text_edit_target, caption->id);
+  // The molecule joined the caption's group; the other molecule did not.
+  const MoleculeGraph& g = app.editor.graph;
+  EXPECT_EQ(g.atoms[1].group, caption->group);
+  int grouped = 0;
+  for (int32_t a : g.atom_slots()) grouped += g.atoms[size_t(a)].group == caption->group;
+  EXPECT_EQ(grouped, 3);
+  // Keying it again opens the same caption.
+  const int32_t id = caption->id;
+  cmd_key_structure(app);
+  ASSERT_EQ(captions(app).size(), 1u);
+  EXPECT_EQ(captions(app)[0]->id, id);
+  EXPECT_EQ(captions(app)[0]->text, "[[cpd1]]");
+}
+
 TEST_F(ReactionCommands, AtomNumbersByCanonicalOrderByHandAndTyped) {
   ASSERT_TRUE(load_smiles_into_editor(app, "OCCN"));
   app.atom_number_scheme = 1;
