@@ -222,12 +222,16 @@ TEST_F(ReactionCommands, AtomNumbersByCanonicalOrderByHandAndTyped) {
   EXPECT_EQ(app.editor.style.atom_number_mode, 0);
   EXPECT_EQ(cmd_remove_atom_numbers(app), 0);
   EXPECT_EQ(app.status_text, "this molecule carries no atom numbers");
-  for (int scheme : {0, 3}) {
-    app.atom_number_scheme = scheme;
-    EXPECT_EQ(cmd_number_atoms(app), 0);
-    EXPECT_EQ(app.status_text.rfind("Number Atoms: ", 0), 0u);
-    EXPECT_NE(app.status_text.find("not available"), std::string::npos);
-  }
+  // The name-based schemes come from the structure's own name (2-aminoethan-1-ol)
+  // or say why there is none.
+  app.atom_number_scheme = 0;
+  EXPECT_EQ(cmd_number_atoms(app), 2);
+  EXPECT_EQ(app.status_text, "numbered 2 carbons (IUPAC locants)");
+  EXPECT_EQ(cmd_remove_atom_numbers(app), 2);
+  app.atom_number_scheme = 3;
+  EXPECT_EQ(cmd_number_atoms(app), 0);
+  EXPECT_EQ(app.status_text,
+            "Number Atoms: no natural-product skeleton recognised here (steroid, terpene, alkaloid families only)");
   // A typed locant moves from the atom that had it.
   ASSERT_TRUE(set_atom_number_label(app, 0, "3a"));
   ASSERT_TRUE(set_atom_number_label(app, 1, "3a"));

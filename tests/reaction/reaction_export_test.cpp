@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "reaction/atom_numbering.h"
 #include "reaction_sheet.h"
 
 namespace quorvane {
@@ -92,16 +91,6 @@ TEST(ReagentReadout, FormulasWeightsAndTheCache) {
   EXPECT_TRUE(items[2].is_condition);
   EXPECT_FALSE(items[3].recognised);
   EXPECT_EQ(&reagent_readout("NaH (1.2 equiv), THF, 0 \xC2\xB0" "C, wizardry"), &items);
-}
-
-TEST(AtomNumbering, CanonicalOrderFromTheFirstNumber) {
-  MoleculeGraph g = parse_smiles("OCC(N)[H]");
-  const AtomNumbering carbons = number_atoms_canonical(g, false, 5);
-  ASSERT_EQ(carbons.locants.size(), 2u);
-  EXPECT_EQ(carbons.locants.begin()->second, "5");
-  EXPECT_EQ(number_atoms_canonical(g, true, 1).locants.size(), 4u);  // hydrogens never
-  EXPECT_EQ(number_atoms_canonical(parse_smiles("O"), false, 1).message, "no carbon atoms to number");
-  EXPECT_EQ(number_atoms_canonical(MoleculeGraph{}, true, 1).message, "no atoms to number");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/utf8_cut.h"
 #include "edit/edit_frame.h"
+#include "naming/oc/number_atoms.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
@@ -116,39 +117,25 @@ bool number_atom_by_hand(AppState& app, int32_t atom) {
   return true;
 }
 
-quorvane::AtomNumbering number_atoms_by_name_unavailable(AppState&, int scheme) {
-  quorvane::AtomNumbering out;
-  out.scheme = scheme;
-  out.message = scheme == 3 ? "natural-product numbering needs the structure-to-name code, which is not available"
-                            : "IUPAC locants need the structure-to-name code, which is not available";
-  return out;
-}
-
 int cmd_number_atoms(AppState& app) {
   quorvane::MoleculeGraph& g = app.editor.graph;
   if (g.live_atom_count <= 0) {
     set_status(app, "Number Atoms: nothing drawn", 2.5);
     return 0;
   }
-  const bool every_heavy = !app.atom_number_carbons;
-  const int scheme = app.atom_number_scheme;
-  const quorvane::AtomNumbering result = scheme == 1 || scheme == 2
-                                             ? quorvane::number_atoms_canonical(g, every_heavy, app.atom_number_first)
-                                             : number_atoms_by_name_unavailable(app, scheme);
-  if (result.locants.empty()) {
-    set_status(app, "Number Atoms: " + (result.message.empty() ? std::string("nothing to number") : result.message),
-               2.5);
-    return 0;
-  }
+  namespace oc = quorvane::naming::oc;
+  oc::AtomNumberingOptions options;
+  options.mode = uint8_t(app.atom_number_scheme);
+  options.all_heavy_atoms = !app.atom_number_carbons;
+  options.first_number = app.atom_number_first;
+  const oc::AtomNumbering result = oc::number_atoms_by_name(g, options);
+  set_status(app, oc::atom_numbering_status(result, options.all_heavy_atoms), 2.5);
+  if (result.labels.empty()) return 0;
   push_undo(app);
-  g.atom_numbers = result.locants;
+  g.atom_numbers = result.labels;
   if (app.editor.style.atom_number_mode == 0) app.editor.style.atom_number_mode = 1;
   ++app.sheet_change_counter;
-  const int n = int(result.locants.size());
-  const char* how = result.scheme == 0 ? "IUPAC locants" : result.scheme == 3 ? "natural-product numbering"
-                                                                              : "canonical order";
-  set_status(app, "numbered " + std::to_string(n) + (every_heavy ? " atoms (" : " carbons (") + how + ")", 2.5);
-  return n;
+  return int(result.labels.size());
 }
 
 int cmd_remove_atom_numbers(AppState& app) {

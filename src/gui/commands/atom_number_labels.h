@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "reaction/atom_numbering.h"
 #include "workspace/app_state.h"
 
 // One undo step: a text is taken from any other atom that had it; "" clears the
@@ -29,9 +28,6 @@ int32_t atom_number_prompt_atom(const AppState& app);
 // (one undo step), counts on and clears the current atom; true when it used the click.
 bool number_atom_by_hand(AppState& app, int32_t atom);
 
-// The numbering the name-based schemes ask of the structure-to-name code; until
-// that is built in, a message that it is not available.
-quorvane::AtomNumbering number_atoms_by_name_unavailable(AppState& app, int scheme);
 // "Number atoms" with the Numbering window's scheme; the number of atoms numbered.
 int cmd_number_atoms(AppState& app);
 // "Remove atom numbers"; the number of entries removed.

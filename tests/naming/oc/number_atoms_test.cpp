@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "chem/smiles_reader.h"
 #include "naming/oc/fake_name_parser.h"
 
@@ -38,6 +40,18 @@ TEST(NumberAtoms, EthanolCarriesTheLocantsOfItsName) {
   }
   EXPECT_EQ(number_atoms_by_name(ethanol, options(7, false)).labels, number_atoms_by_name(ethanol, options(0, false)).labels)
       << "an unknown mode is treated as the name mode";
+}
+
+TEST(NumberAtoms, CanonicalOrderFromTheFirstNumber) {
+  const MoleculeGraph g = parse_smiles("OCC(N)[H]");
+  for (const uint8_t mode : {uint8_t(1), uint8_t(2)}) {
+    const AtomNumbering carbons = number_atoms_by_name(g, options(mode, false, 5));
+    EXPECT_EQ(carbons.mode, 1);
+    ASSERT_EQ(carbons.labels.size(), 2u);
+    EXPECT_EQ(carbons.labels.begin()->second, "5");
+    EXPECT_EQ(std::prev(carbons.labels.end())->second, "6");
+    EXPECT_EQ(number_atoms_by_name(g, options(mode, true)).labels.size(), 4u);  // hydrogens never
+  }
 }
 
 TEST(NumberAtoms, MessagesInsteadOfLabels) {
