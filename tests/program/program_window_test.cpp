@@ -199,6 +199,30 @@ TEST(ProgramSessionTest, SettingsPresetsAndTheWindowLayoutGoToTheUsersConfigFold
   EXPECT_TRUE(std::filesystem::is_empty(work.file("cwd"))) << "the current folder got a file";
 }
 
+TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/crystal_corpus/p21c.cif"}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  ASSERT_TRUE(app.view_3d);
+  const std::string png = work.file("crystal.png");
+  app.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
+  ASSERT_TRUE(session.run_frame());
+  const Picture pic = read_png(png);
+  ASSERT_EQ(pic.w, 1280);
+  // The crystal bar ("Cells ...", "Draw 2D") follows the menus at the left of the
+  // bar, where it can be seen, and the hint stands on the canvas's status band.
+  EXPECT_GT(pic.dark_in(310, 2, 540, 22), 60) << "no crystal bar after the menus";
+  const int band_y = int(app.canvas_origin.y) + 12;
+  EXPECT_GT(pic.dark_in(int(app.canvas_origin.x) + 8, band_y - 8, int(app.canvas_origin.x) + 600, band_y + 8), 200)
+      << "no status line in the crystal view";
+  session.finish();
+}
+
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
   ScratchFolder work;
   const std::string shot = work.file("no/such/folder/out.png");

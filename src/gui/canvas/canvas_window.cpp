@@ -258,7 +258,13 @@ void draw_canvas_window(AppState& app) {
                                                    ImGuiButtonFlags_MouseButtonMiddle);
         accept_arrow_preset_drop(app, origin);
         if (app.view_3d) {
-          // The 3D view draws nothing in this build and takes no input.
+          // The 3D view draws nothing in this build and takes no input; it says
+          // how to go on, and shows the status line.
+          ImDrawList* list = ImGui::GetWindowDrawList();
+          const char* hint = "Structure > Draw Crystal Molecules draws this crystal's molecules on the page";
+          const ImVec2 t = ImGui::CalcTextSize(hint);
+          list->AddText(ImVec2(origin.x + (size.x - t.x) / 2, origin.y + size.y / 2), IM_COL32(0x60, 0x66, 0x70, 0xFF), hint);
+          draw_status_band(app, origin, size.x);
         } else if (app.sheet_export_state == 1) {
           app.hovered_atom = app.hovered_bond = -1;
           draw_canvas(app, origin, size);

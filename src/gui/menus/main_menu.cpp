@@ -190,11 +190,7 @@ void import_menu(AppState& app) {
   if (item("CIF crystal structure...")) {
     const std::string path =
         choose_xyz_file(app.window, false, "", "CIF files (*.cif)", "cif", "Load .cif crystal structure");
-    if (!path.empty()) {
-      std::string report;
-      if (import_cif_file(app, path, report)) app.view_3d = true;
-      to_view3d(app, report);
-    }
+    if (!path.empty()) open_cif_crystal(app, path);
   }
 }
 
@@ -357,6 +353,8 @@ void draw_structure_menu(AppState& app) {
   const Selection& sel = app.selection;
   const bool atoms_selected = !sel.atoms.empty() || sel.current_atom >= 0;
   if (item("Load SMILES...")) app.show_load_smiles = true;
+  if (app.view_3d && item("Draw Crystal Molecules", {}, !app.crystal.blocks.empty()))
+    draw_crystal_molecules_command(app);
   if (check("Templates", app.templates_open)) toggle_templates_window(app);
   if (item("Clean Up Structure", binding(app, kCleanUp))) clean_up_structures(app);
   ImGui::Separator();
@@ -512,11 +510,7 @@ void crystal_bar(AppState& app) {
       ImGui::EndCombo();
     }
     ImGui::SameLine();
-    if (ImGui::SmallButton("Draw 2D"))
-      guarded(app, [&] {
-        cmd_draw_crystal_molecules(app, report);
-        to_view3d(app, report);
-      });
+    if (ImGui::SmallButton("Draw 2D")) guarded(app, [&] { draw_crystal_molecules_command(app); });
     tooltip("Draw each molecule of this crystal on the page.\nMetal complexes come posed as the crystal "
             "has them,\nfrom the clearest angle; Rotate 3D turns them further.");
   }
@@ -550,11 +544,11 @@ void draw_main_menu(AppState& app) {
     draw_style_menu(app);  // guards its file command itself
     menu(app, "Structure", [&] { draw_structure_menu(app); });
     menu(app, "Settings", [&] { draw_settings_menu(app); });
+    if (app.view_3d) crystal_bar(app);
     const char* label = app.show_inspector ? "Hide Inspect" : "Inspect";
     const float pad = ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(ImGui::GetWindowWidth() - (2 * pad + ImGui::CalcTextSize(label).x + 12) - 6);
     if (ImGui::SmallButton(label)) app.show_inspector = !app.show_inspector;
-    if (app.view_3d) crystal_bar(app);
     ImGui::EndMainMenuBar();
   }
   // The Export Sheet window and the quick SMILES field are drawn every frame,

@@ -83,7 +83,10 @@ void report_import(AppState& app, bool ok, const std::string& report) {
   app.view3d.message = report;
   // An error already on the status line (an earlier file of the same open) stays.
   const bool error_shown = app.status_text.rfind("ERROR", 0) == 0 && app.status_until > app.frame_time;
-  if (!ok && !error_shown) set_status(app, report, 6);
+  if (!ok && !error_shown) {
+    set_status(app, report, 6);
+    app.status_error = 1;
+  }
 }
 
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
@@ -104,8 +107,7 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
       } else if (e == "xyz") {
         report_import(app, import_xyz_into_editor(app, path, report), report);
       } else if (e == "cif") {
-        if (import_cif_file(app, path, report)) app.view_3d = true;
-        app.view3d.message = report;
+        open_cif_crystal(app, path);
       } else if (e == "smi" || e == "smiles" || e == "txt") {
         import_smiles_text_file(app, path);
       } else if (e == "png" || e == "jpg" || e == "jpeg" || e == "bmp" || e == "gif") {

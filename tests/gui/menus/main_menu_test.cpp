@@ -10,6 +10,8 @@
 #include "depict/object_bounds.h"
 #include "gui/commands/arrange_commands.h"
 #include "gui/menus/condition_icon_menu.h"
+#include "gui/menus/crystal_commands.h"
+#include "gui/menus/open_by_type.h"
 #include "gui/menus/file_types.h"
 #include "menu_fixtures.h"
 #include "support/imgui_harness.h"
@@ -448,4 +450,26 @@ TEST_F(MainMenuTest, TheReactionEntriesAct) {
   EXPECT_TRUE(entry("Numbering...").checked);
   show(draw_structure_menu, "Numbering...");
   EXPECT_FALSE(app->numbering_panel_open);
+}
+
+TEST_F(MainMenuTest, TheCrystalViewSaysWhatToDoAndTheStructureMenuDrawsItsMolecules) {
+  // Two water molecules far apart in a P 1 cell of 20 angstrom.
+  const std::string path = dir.write(
+      "ice.cif",
+      "data_ice\n_space_group_name_H-M_alt 'P 1'\n_cell_length_a 20\n_cell_length_b 20\n"
+      "_cell_length_c 20\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+      "_atom_site_fract_z\nO1 0.1 0.1 0.1\nH1 0.148 0.1 0.1\nH2 0.088 0.1465 0.1\n"
+      "O2 0.5 0.5 0.5\nH3 0.548 0.5 0.5\nH4 0.488 0.5465 0.5\n");
+  show(draw_structure_menu);
+  EXPECT_EQ(probe.find("Draw Crystal Molecules"), nullptr) << "only in the crystal view";
+  open_files_by_type(*app, {path});
+  ASSERT_TRUE(app->view_3d);
+  EXPECT_EQ(status(), kCrystalViewHint);
+  show(draw_structure_menu, "Draw Crystal Molecules");
+  EXPECT_FALSE(app->view_3d) << "the sheet is back";
+  int waters = 0;
+  for (const quorvane::SheetObject& o : app->document.current_sheet()->objects)
+    if (const quorvane::PlacedFragment* f = o.as_fragment(); f && f->graph.live_atom_count > 0) ++waters;
+  EXPECT_GE(waters, 1);
+  EXPECT_NE(status(), kCrystalViewHint);
 }
