@@ -251,7 +251,7 @@ VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& optio
       paint_image(scene, *im, s, options, report);
     } else if (const auto* table = object.get_if<PlacedStoichTable>()) {
       SceneStoichPainter stoich(scene, s, measure);
-      stoichtab::paint_table(*table, table->view_columns != 0 ? table->view_columns : 191u, stoich);
+      stoichtab::paint_table(*table, stoichtab::stored_table_style(*table), stoich);
     } else if (const auto* fig = object.get_if<PlacedFigure>()) {
       paint_figure(scene, *fig, s);
     }

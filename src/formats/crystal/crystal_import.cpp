@@ -35,7 +35,8 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
     out.report = "ERROR: data_" + block.name + ": " + error;
     return out;
   }
-  out.graph = perceive_bonds_from_3d(frame);
+  Bonds3dReport placement;
+  out.graph = perceive_bonds_from_3d(frame, &placement);
   out.bonds = perceive_crystal_bonds(out.graph);
   out.stereo = crystal_stereo_from_3d(out.graph);
   out.conformer.label = block.name;
@@ -57,6 +58,7 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
     r += "  (" + std::to_string(out.crystal.dropped) + " minor-disorder sites dropped)";
   if (blocks.size() > 1)
     r += "  (crystal " + std::to_string(index + 1) + "/" + std::to_string(blocks.size()) + ")";
+  r += coordinates_note(placement);
   r += bond_order_summary(out.bonds);
   if (out.bonds.balance_skipped)
     r += "  (charge balance skipped: more than " + std::to_string(kMaxBalancedMetals) + " metal centres)";
