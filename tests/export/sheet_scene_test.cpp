@@ -236,8 +236,11 @@ TEST(SheetScene, ThreeDimensionalStylesDrawTheModel) {
   Sheet sheet;
   sheet.objects = {f};
   const VectorScene scene = build_sheet_scene(sheet, options_at(1, false), {}, nullptr);
+  // Each ball is a shaded sphere whose outermost disc has the atom's radius
+  // (0.27 of the 5 mm scale for carbon); the lines are the aromatic bonds' dashes.
   int balls = 0, sticks = 0;
-  for (const SceneItem& it : scene.items) balls += it.kind == kSceneCircle, sticks += it.kind == kSceneLine;
+  for (const SceneItem& it : scene.items)
+    balls += it.kind == kSceneCircle && std::fabs(it.radius - 0.27f * 5) < 1e-4f, sticks += it.kind == kSceneLine;
   EXPECT_EQ(balls, 6);
   EXPECT_EQ(sticks, 6);
   const float x0 = f.graph.atoms[0].x;

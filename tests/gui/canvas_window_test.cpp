@@ -136,3 +136,29 @@ TEST(CanvasWindow, TheBusyDocumentPaintsItsTableImageAndFigure) {
   EXPECT_TRUE(s.white(page.x0 + w / 2, page.y0 + w / 3, page.x1 - 10, page.y1 - 10));
   EXPECT_NE(out.find("saved PNG"), std::string::npos);
 }
+
+// Structures whose style asks for a 3D depiction are painted as models: the ball
+// and stick caffeine shows its red oxygens and blue nitrogens, the tube model its
+// red ester oxygens; the benzene being edited stays a 2D drawing in black.
+TEST(CanvasWindow, ThreeDimensionalStylesPaintShadedModels) {
+  quorvane::test::ScratchFolder work;
+  Shot s;
+  std::string out;
+  ASSERT_TRUE(run_shot(work, {QV_TEST_DATA_DIR "/qvd_corpus/model3d.qvd"}, s, out)) << out;
+  const PageBox page = find_page(s);
+  ASSERT_GT(page.x1 - page.x0, 600) << "no page in the canvas";
+  const int w = page.x1 - page.x0, h = page.y1 - page.y0;
+  auto count = [&](int x0, int x1, auto&& is) {
+    int n = 0;
+    for (int y = page.y0; y < page.y0 + h / 2; ++y)
+      for (int x = x0; x < x1; ++x) n += is(s.at(x, y));
+    return n;
+  };
+  const auto red = [](const unsigned char* p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; };
+  const auto blue = [](const unsigned char* p) { return p[2] > 200 && p[0] < 120 && p[1] < 140; };
+  EXPECT_GT(count(page.x0, page.x0 + w / 2, red), 20);
+  EXPECT_GT(count(page.x0, page.x0 + w / 2, blue), 20);
+  EXPECT_GT(count(page.x0 + w / 2, page.x1, red), 10);
+  EXPECT_EQ(count(page.x0 + w / 2, page.x1, blue), 0);
+  EXPECT_GT(s.dark(page.x0 + w / 3, page.y0 + h * 2 / 3, page.x0 + w * 2 / 3, page.y1 - 5), 40);
+}
