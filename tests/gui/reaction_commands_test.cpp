@@ -226,7 +226,7 @@ TEST_F(ReactionCommands, AtomNumbersByCanonicalOrderByHandAndTyped) {
   // or say why there is none.
   app.atom_number_scheme = 0;
   EXPECT_EQ(cmd_number_atoms(app), 2);
-  EXPECT_EQ(app.status_text, "numbered 2 carbons (IUPAC locants)");
+  EXPECT_EQ(app.status_text, "numbered 2 atoms (IUPAC locants)");
   EXPECT_EQ(cmd_remove_atom_numbers(app), 2);
   app.atom_number_scheme = 3;
   EXPECT_EQ(cmd_number_atoms(app), 0);
