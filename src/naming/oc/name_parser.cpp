@@ -1,16 +1,19 @@
 #include "naming/oc/name_parser.h"
 
-#include <stdexcept>
+#include <utility>
+
+#include "naming/n2s/name_entry.h"
 
 namespace quorvane::naming::oc {
 namespace {
 
-// Stands in for the name parser of naming/n2s while it cannot build structures:
-// a name that cannot be read back is never taken on trust.
-class DecliningNameParser : public NameParser {
+// The program's name parser (naming/n2s). Where it builds no structure it throws,
+// so a name that cannot be read back is never taken on trust.
+class ProgramNameParser : public NameParser {
  public:
   ParsedName parse_name(const std::string& name) const override {
-    throw std::runtime_error("name parser: no structure is built from names yet ('" + name + "')");
+    NameParseResult r = quorvane::naming::parse_name(name);
+    return ParsedName{std::move(r.graph), std::move(r.warnings), std::move(r.atom_locants)};
   }
 };
 
@@ -19,7 +22,7 @@ thread_local const NameParser* current_parser = nullptr;
 }  // namespace
 
 const NameParser& program_name_parser() {
-  static const DecliningNameParser parser;
+  static const ProgramNameParser parser;
   return parser;
 }
 

@@ -27,9 +27,8 @@ class NameParser {
   virtual ParsedName parse_name(const std::string& name) const = 0;
 };
 
-// The parser of the program. Until the name parser builds structures it declines
-// every name, so every name that must be read back is refused rather than
-// trusted unread.
+// The parser of the program (naming/n2s's parse_name): a name it cannot build
+// is refused rather than trusted unread.
 const NameParser& program_name_parser();
 
 // The parser in use on the calling thread: the program's, unless a
