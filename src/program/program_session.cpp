@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "app/close_prompt.h"
@@ -12,6 +15,7 @@
 #include "app/font_registry.h"
 #include "app/textures.h"
 #include "app/ui_scale.h"
+#include "core/env_switch.h"
 #include "gui/menus/open_by_type.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/files.h"
@@ -28,6 +32,20 @@ ProgramSession::~ProgramSession() { finish(); }
 
 namespace {
 
+// With QUORVANE_STARTUP_TRACE set, the steps of start-up and the first presented
+// frame are printed with the monotonic clock's time in seconds, the clock a
+// script starting the process reads too (bench/startup_process_bench.py); set to
+// "exit", the process ends right after its first frame, for profilers.
+void startup_trace(const char* step) {
+  static const char* const mode = quorvane::env_value("QUORVANE_STARTUP_TRACE");
+  if (!mode || !*mode) return;
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::fprintf(stderr, "[startup] %s %.6f\n", step, now);
+  std::fflush(stderr);
+  if (std::string_view(step) == "first_frame" && std::string_view(mode) == "exit") std::_Exit(0);
+}
+
 // The user interface's context with its fonts at one scale; the atlas is built
 // here already, so that the first frame only uploads it.
 ImGuiContext* make_ui_context(float scale) {
@@ -36,6 +54,12 @@ ImGuiContext* make_ui_context(float scale) {
   ImGui::SetCurrentContext(ctx);
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  // The window layout goes with the user's settings, not into the current folder.
+  static std::string ini;
+  const std::string folder = quorvane::user_data_folder();
+  ini = folder.empty() ? std::string() : folder + "/imgui.ini";
+  if (!ini.empty()) quorvane::ensure_folder_path(folder);
+  io.IniFilename = ini.empty() ? nullptr : ini.c_str();
   ImGui::GetStyle().ScaleAllSizes(scale);
   quorvane::build_font_atlas(scale);
   io.Fonts->Build();
@@ -45,6 +69,7 @@ ImGuiContext* make_ui_context(float scale) {
 }  // namespace
 
 bool ProgramSession::start(const std::vector<std::string>& args) {
+  startup_trace("main");
   quorvane::set_command_line(args);
   std::string error;
   if (!quorvane::init_video(error)) {
@@ -55,11 +80,14 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
   // graphics context, so the two run side by side. The atlas is made at the scale
   // of the display the window opens on; should the window's own scale differ,
   // it is made again.
+  startup_trace("video");
   const float guessed_scale = std::max(1.0f, quorvane::display_dpi_scale(0));
   ImGuiContext* ctx = nullptr;
   std::thread fonts([&] { ctx = make_ui_context(guessed_scale); });
   const bool window_ok = quorvane::open_main_window("Quorvane", 100, 100, 1280, 800, error);
+  startup_trace("window");
   fonts.join();
+  startup_trace("fonts");
   ImGui::SetCurrentContext(ctx);
   if (!window_ok) {
     std::fprintf(stderr, "quorvane: %s\n", error.c_str());
@@ -83,11 +111,13 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
     return false;
   }
   ui_started_ = true;
+  startup_trace("backends");
 
   app_ = std::make_unique<AppState>();
   app_->window = quorvane::main_window_handle();
   app_start(*app_);
   current_app = app_.get();
+  startup_trace("app_start");
   return true;
 }
 
@@ -97,6 +127,7 @@ bool ProgramSession::run_frame() {
 
   quorvane::WindowEvents events;
   quorvane::poll_window_events(events);
+  quiet_frames_ = events.count > 0 ? 0 : quiet_frames_ + 1;
   for (std::string& f : events.dropped_files) dropped_files_.push_back(std::move(f));
   if (events.close_requested && (!current_app || confirm_close(*current_app))) {
     finish();
@@ -111,24 +142,43 @@ bool ProgramSession::run_frame() {
     io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.sheet_export_render_scale);
   }
   ImGui::NewFrame();
-  if (!dropped_files_.empty()) {
-    std::vector<std::string> files;
-    files.swap(dropped_files_);
-    open_files_by_type(app, files);
-  }
-  draw_frame(app);
+  run_frame_work(app, [&] {
+    if (!dropped_files_.empty()) {
+      std::vector<std::string> files;
+      files.swap(dropped_files_);
+      open_files_by_type(app, files);
+    }
+    draw_frame(app);
+  });
   ImGui::Render();
   if (!offscreen) {
-    if (app.ui_dark)
-      quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
-    else
-      quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
-    finish_dev_shot(app);
-    quorvane::present_window();
+    // A quiet frame that would draw what the window already shows is not drawn
+    // again: with a software renderer the drawing is nearly all of an idle
+    // frame's work. A capture always draws (it reads the frame back).
+    const bool quiet = quiet_frames_ >= 2 && app.capture_request.countdown == 0;
+    const uint64_t drawn = quiet ? quorvane::draw_data_hash() ^ uint64_t(app.ui_dark) : 0;
+    if (!quiet || drawn != presented_hash_) {
+      if (app.ui_dark)
+        quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
+      else
+        quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
+      finish_dev_shot(app);
+      quorvane::present_window();
+      presented_hash_ = drawn;
+    }
+    if (!presented_) startup_trace("first_frame");
+    presented_ = true;
   } else {
     offscreen_frame();
   }
   return true;
+}
+
+void ProgramSession::wait_while_idle() {
+  // The user interface settles its layout in the frames after an input.
+  if (!app_ || quiet_frames_ < 3) return;
+  const double wait = idle_wait_seconds(*app_, ImGui::GetTime());
+  if (wait > 0) quorvane::wait_for_window_event(wait);
 }
 
 void ProgramSession::offscreen_frame() {
@@ -190,7 +240,6 @@ int quorvane_main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   ProgramSession session;
   if (!session.start(args)) return 1;
-  while (session.run_frame()) {
-  }
+  while (session.run_frame()) session.wait_while_idle();
   return 0;
 }

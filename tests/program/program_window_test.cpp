@@ -161,6 +161,68 @@ TEST(ProgramRun, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
   stbi_image_free(px);
 }
 
+TEST(ProgramRun, AnIdleWindowUsesNextToNoProcessorTime) {
+  ScratchFolder work;
+  // Past the start-up and its splash, the processor time the program takes in
+  // ten seconds of no input (user and system, in clock ticks).
+  const std::string script = work.write(
+      "idle.sh", "'" + std::string(QV_PROGRAM) + "' &\nP=$!\nsleep 3\n"
+                 "A=$(awk '{print $14 + $15}' /proc/$P/stat)\nsleep 10\n"
+                 "B=$(awk '{print $14 + $15}' /proc/$P/stat)\n"
+                 "echo \"ticks $((B - A)) per $(getconf CLK_TCK)\"\nkill $P\nwait $P\n");
+  const RunResult r = run_program({}, work.path(), {}, script);
+  int ticks = -1, per_second = 0;
+  ASSERT_EQ(std::sscanf(r.output.substr(r.output.find("ticks ")).c_str(), "ticks %d per %d", &ticks,
+                        &per_second), 2)
+      << r.output;
+  EXPECT_LT(double(ticks) / per_second, 0.5) << "seconds of processor time in 10 s idle";
+}
+
+TEST(ProgramSessionTest, SettingsPresetsAndTheWindowLayoutGoToTheUsersConfigFolder) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedEnv config("XDG_CONFIG_HOME", work.file("config"));
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::create_directory(work.file("cwd"));
+  std::filesystem::current_path(work.file("cwd"));
+  {
+    ProgramSession session;
+    ASSERT_TRUE(session.start({}));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.run_frame());
+    session.finish();
+  }
+  std::filesystem::current_path(here);
+  const std::string folder = work.file("config") + "/quorvane";
+  EXPECT_TRUE(std::filesystem::exists(folder + "/presets/__settings__.style"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/imgui.ini"));
+  EXPECT_TRUE(std::filesystem::is_empty(work.file("cwd"))) << "the current folder got a file";
+}
+
+TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/crystal_corpus/p21c.cif"}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  ASSERT_TRUE(app.view_3d);
+  const std::string png = work.file("crystal.png");
+  app.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
+  ASSERT_TRUE(session.run_frame());
+  const Picture pic = read_png(png);
+  ASSERT_EQ(pic.w, 1280);
+  // The crystal bar ("Cells ...", "Draw 2D") follows the menus at the left of the
+  // bar, where it can be seen, and the hint stands on the canvas's status band.
+  EXPECT_GT(pic.dark_in(310, 2, 540, 22), 60) << "no crystal bar after the menus";
+  const int band_y = int(app.canvas_origin.y) + 12;
+  EXPECT_GT(pic.dark_in(int(app.canvas_origin.x) + 8, band_y - 8, int(app.canvas_origin.x) + 600, band_y + 8), 200)
+      << "no status line in the crystal view";
+  session.finish();
+}
+
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
   ScratchFolder work;
   const std::string shot = work.file("no/such/folder/out.png");

@@ -9,6 +9,7 @@
 #include "depict/arrows.h"
 #include "gui/commands/command_targets.h"
 #include "gui/canvas/canvas_frame.h"
+#include "gui/canvas/canvas_painting.h"
 #include "gui/canvas/imdrawlist_painter.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
@@ -18,6 +19,7 @@
 #include "gui/tools/tool_previews.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
+#include "workspace/status_line.h"
 
 using namespace quorvane;
 
@@ -75,6 +77,21 @@ void paint_tool_previews(CanvasFrame& f) {
   const VecPt a = app.arrow_drag_out.start, b = app.arrow_drag_out.end;
   draw_arrow_path(f.list, {ImVec2(a.x, a.y), ImVec2(b.x, b.y)}, app.arrow_kind,
                   std::max(app.arrow_width * 0.21166667f * app.view_zoom, 0.5f), IM_COL32(0x1A, 0x1A, 0x1A, 0xFF));
+}
+
+void draw_status_band(AppState& app, ImVec2 origin, float width) {
+  if (app.status_text.empty() || !(app.status_until > ImGui::GetTime())) return;
+  // Errors in red, warnings in amber, the rest in a quiet blue.
+  struct Colours {
+    ImU32 band, text;
+  };
+  const StatusTone tone = shown_status_tone(app);
+  const Colours c = tone == StatusTone::error     ? Colours{IM_COL32(0xFF, 0xEB, 0xEB, 0xFF), IM_COL32(0xC8, 0x1E, 0x1E, 0xFF)}
+                    : tone == StatusTone::warning ? Colours{IM_COL32(0xFF, 0xF4, 0xD6, 0xFF), IM_COL32(0x8A, 0x5A, 0x00, 0xFF)}
+                                                  : Colours{IM_COL32(0xE6, 0xF0, 0xFA, 0xFF), IM_COL32(0x1F, 0x4E, 0x79, 0xFF)};
+  ImDrawList* list = ImGui::GetWindowDrawList();
+  list->AddRectFilled(origin, ImVec2(origin.x + width, origin.y + 24), c.band);
+  list->AddText(ImVec2(origin.x + 8, origin.y + 5), c.text, app.status_text.c_str());
 }
 
 void paint_interaction_overlays(CanvasFrame& f) {
@@ -191,11 +208,7 @@ void paint_interaction_overlays(CanvasFrame& f) {
                          app.rotation_drag.active ? kBlue : IM_COL32(0x78, 0x78, 0x78, 0xDC));
   }
 
-  // Status band.
-  if (!f.capture && !app.status_text.empty() && app.status_until > ImGui::GetTime()) {
-    list->AddRectFilled(f.origin, ImVec2(f.origin.x + f.size.x, f.origin.y + 24), IM_COL32(0xFF, 0xEB, 0xEB, 0xFF));
-    list->AddText(ImVec2(f.origin.x + 8, f.origin.y + 5), IM_COL32(0xC8, 0x1E, 0x1E, 0xFF), app.status_text.c_str());
-  }
+  if (!f.capture) draw_status_band(app, f.origin, f.size.x);
 
   // Fuse target.
   if (g.is_atom_live(app.atom_press.fuse_target)) {

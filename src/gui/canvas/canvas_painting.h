@@ -11,3 +11,6 @@
 struct AppState;
 
 void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size);
+// The status message, while it lasts, as a band across the top of the canvas in
+// the colours of its tone (also in the 3D view, which paints nothing else).
+void draw_status_band(AppState& app, ImVec2 origin, float width);

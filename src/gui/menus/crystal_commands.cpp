@@ -3,10 +3,12 @@
 #include "formats/crystal/crystal_import.h"
 #include "formats/crystal/crystal_molecules.h"
 #include "gui/menus/molecule_import.h"
+#include "gui/menus/open_by_type.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
+#include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
 bool import_cif_file(AppState& app, const std::string& path, std::string& report) {
@@ -80,4 +82,19 @@ bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
   ++app.sheet_change_counter;
   app.view_3d = false;
   return true;
+}
+
+void open_cif_crystal(AppState& app, const std::string& path) {
+  std::string report;
+  const bool ok = import_cif_file(app, path, report);
+  if (ok) app.view_3d = true;
+  report_import(app, ok, report);
+  if (ok) set_status(app, kCrystalViewHint, 12);
+}
+
+void draw_crystal_molecules_command(AppState& app) {
+  std::string report;
+  const bool ok = cmd_draw_crystal_molecules(app, report);
+  report_import(app, ok, report);
+  if (ok) set_status(app, report, 5);  // in place of the crystal view's hint
 }

@@ -11,3 +11,13 @@ struct AppState;
 bool import_cif_file(AppState& app, const std::string& path, std::string& report);
 bool crystal_block_report(AppState& app, int block, std::string& report);
 bool cmd_draw_crystal_molecules(AppState& app, std::string& report);
+
+// What the crystal view says to do next (this build draws no 3D).
+inline constexpr const char* kCrystalViewHint =
+    "crystal view: this build draws no 3D \xE2\x80\x94 Structure > Draw Crystal Molecules (or Draw 2D in the "
+    "menu bar) draws its molecules on the page";
+// The menus' and the dispatcher's CIF import: the crystal view on success with
+// the hint on the status line; a failure on the status line.
+void open_cif_crystal(AppState& app, const std::string& path);
+// "Draw 2D": the molecules on the page; a failure on the status line.
+void draw_crystal_molecules_command(AppState& app);

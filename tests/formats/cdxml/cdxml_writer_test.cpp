@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "chem/smiles_reader.h"
@@ -31,11 +33,21 @@ std::string write(const Document& doc, const std::string& name = "") {
   return out.str();
 }
 
-XmlNode tree(const std::string& text) {
-  xmlt::XmlReader r(text);
+// A tree's names and values are views into its text and its reader's storage:
+// both are kept for the rest of the run, so the nodes handed out stay valid.
+struct KeptTree {
+  std::string text;
+  std::unique_ptr<xmlt::XmlReader> reader;
   XmlNode root;
-  EXPECT_TRUE(r.parse_element(root)) << text;
-  return root;
+};
+
+const XmlNode& tree(const std::string& text) {
+  static std::deque<KeptTree> kept;
+  KeptTree& t = kept.emplace_back();
+  t.text = text;
+  t.reader = std::make_unique<xmlt::XmlReader>(t.text);
+  EXPECT_TRUE(t.reader->parse_element(t.root)) << text;
+  return t.root;
 }
 
 void collect(const XmlNode& n, const std::string& name, std::vector<const XmlNode*>& out) {
@@ -56,7 +68,7 @@ std::vector<XmlNode> all(const std::string& text, const std::string& name) {
 
 std::string a(const XmlNode& n, const std::string& name) {
   auto it = n.attrs.find(name);
-  return it == n.attrs.end() ? "<none>" : it->second;
+  return it == n.attrs.end() ? "<none>" : std::string(it->value);
 }
 
 PlacedFragment fragment_of(const std::string& smiles, float x = 20, float y = 20) {
