@@ -25,6 +25,7 @@
 #include "gui/tools/canvas_input.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -210,14 +211,15 @@ bool load_smiles_from_dialog(AppState& app, const std::string& text) {
   try {
     MoleculeGraph g = parse_smiles(text);
     perceive_aromaticity(g, find_sssr(g));
-    layout_2d(g, 1.0f);
     if (g.live_atom_count <= 0) {
       set_status(app, "SMILES parse error: empty structure", 4);
       return false;
     }
-    place_molecule(app, g, nullptr);
-    app.selection.clear();
-    app.atom_label_texts.clear();
+    lay_out_then(app, std::move(g), "the SMILES", [](AppState& a, MoleculeGraph&& laid) {
+      place_molecule(a, laid, nullptr);
+      a.selection.clear();
+      a.atom_label_texts.clear();
+    });
     return true;
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES parse error: ") + e.what(), 4);

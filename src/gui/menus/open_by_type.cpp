@@ -17,6 +17,7 @@
 #include "gui/menus/package_commands.h"
 #include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
@@ -60,16 +61,20 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
     return;
   }
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  quorvane::MoleculeGraph g;
   try {
-    quorvane::MoleculeGraph g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
+    g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
     quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
-    quorvane::layout_2d(g, 1.0f);
-    place_molecule(app, g, nullptr);
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES error: ") + e.what(), 4);
     return;
   }
-  set_status(app, "loaded SMILES from " + path, 3);
+  const std::string loaded = "loaded SMILES from " + path;
+  lay_out_then(app, std::move(g), "the SMILES of " + path,
+               [loaded](AppState& a, quorvane::MoleculeGraph&& laid) {
+                 place_molecule(a, laid, nullptr);
+                 set_status(a, loaded, 3);
+               });
 }
 
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {

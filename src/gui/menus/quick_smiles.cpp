@@ -5,6 +5,7 @@
 #include "chem/smiles_reader.h"
 #include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
 
@@ -41,15 +42,18 @@ std::string trim_quick_entry(const std::string& text) {
 }
 
 bool place_smiles(AppState& app, const std::string& smiles, const std::string& label) {
+  quorvane::MoleculeGraph g;
   try {
-    quorvane::MoleculeGraph g = quorvane::parse_smiles(smiles);
-    if (g.live_atom_count <= 0) return false;
-    quorvane::layout_2d(g, 1.0f);
-    place_molecule(app, g, nullptr);
+    g = quorvane::parse_smiles(smiles);
   } catch (const std::exception&) {
     return false;
   }
-  set_status(app, "placed: " + (label.empty() ? smiles : label), 3);
+  if (g.live_atom_count <= 0) return false;
+  const std::string placed = "placed: " + (label.empty() ? smiles : label);
+  lay_out_then(app, std::move(g), "the SMILES", [placed](AppState& a, quorvane::MoleculeGraph&& laid) {
+    place_molecule(a, laid, nullptr);
+    set_status(a, placed, 3);
+  });
   return true;
 }
 
