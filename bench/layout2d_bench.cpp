@@ -101,3 +101,26 @@ static void BM_LayoutSlowestStructures(benchmark::State& state) {
   if (!texts.empty()) state.SetLabel("slowest: " + texts[which].substr(0, 80));
 }
 BENCHMARK(BM_LayoutSlowestStructures)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Large structures laid out in one piece: chains of 250 and 1000 carbons and a
+// peptide of 20 residues (the first and last once took 2.7 s and 4 s, the long
+// chain 118 s).
+static std::string peptide_smiles(int residues) {
+  static const char* const side[] = {"C", "CO", "C(C)C", "CC(C)C", "Cc1ccccc1", "CCCCN", "CC(=O)O", ""};
+  std::string s;
+  for (int i = 0; i < residues; ++i) s += std::string("NC(") + side[i % 8] + ")C(=O)";
+  return s + "O";
+}
+
+static void BM_LayoutLargeStructure(benchmark::State& state) {
+  const int which = int(state.range(0));
+  const MoleculeGraph base = parse_smiles(which == 0   ? std::string(250, 'C')
+                                          : which == 1 ? std::string(1000, 'C')
+                                                       : peptide_smiles(20));
+  for (auto _ : state) {
+    MoleculeGraph g = base;
+    benchmark::DoNotOptimize(layout_2d(g, 1.0f));
+  }
+  state.counters["atoms"] = base.live_atom_count;
+}
+BENCHMARK(BM_LayoutLargeStructure)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
