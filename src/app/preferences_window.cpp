@@ -226,8 +226,10 @@ void draw_preferences_general(AppState& app) {
   section("Panels");
   const float s = app.toolbar_icon_scale;
   ImGui::SetNextItemWidth(180);
-  if (ImGui::SliderFloat("Tool strip width", &app.toolstrip_width, 56 * s, 320 * s, "%.0f px"))
+  if (ImGui::SliderFloat("Tool strip width", &app.toolstrip_width, 56 * s, 320 * s, "%.0f px")) {
+    app.toolstrip_fits_columns = false;
     save_settings(app);
+  }
   tooltip(
       "Extra width becomes button COLUMNS \xE2\x80\x94 the strip\nnever scrolls. Same as dragging "
       "its edge.\nThe "

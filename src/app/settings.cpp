@@ -79,7 +79,10 @@ void load_settings_text(AppState& app, const std::string& text) {
 void load_settings(AppState& app) {
   const std::string path = quorvane::preset_file_path(kSettingsPresetName);
   std::ifstream file(path, std::ios::binary);
-  if (path.empty() || !file) return;
+  if (path.empty() || !file) {
+    app.toolstrip_fits_columns = true;  // a first start: every button shows
+    return;
+  }
   std::ostringstream text;
   text << file.rdbuf();
   load_settings_text(app, text.str());

@@ -16,7 +16,8 @@ std::string serialize_settings(const AppState& app);
 void write_app_settings(const AppState& app, std::ostream& out);
 // Silent when the file cannot be written.
 bool save_settings(AppState& app);
-// The application keys of the settings file; defaults stay when it is missing.
+// The application keys of the settings file; defaults stay when it is missing,
+// and the tool strip then fits its columns (toolstrip_fits_columns).
 void load_settings(AppState& app);
 // Reads application keys from settings text (the same rules as load_settings,
 // the final rule for the tool strip included).

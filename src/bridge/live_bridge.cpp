@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/pipe_server.h"
+#include "platform/ui/gl_window.h"
 #include "workspace/app_state.h"
 
 namespace {
@@ -55,6 +56,7 @@ std::string queue_live_request(const std::string& request) {
   job->request = request;
   std::unique_lock<std::mutex> lock(q.mutex);
   q.jobs.push_back(job);
+  quorvane::wake_window_event_loop();  // an idle frame loop sleeps until an event comes
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   q.cv.wait_until(lock, deadline, [&] { return job->done; });
   return job->done ? job->reply : std::string(kBusyReply);

@@ -60,7 +60,9 @@ bool is_safe_file_name(const std::string& name) {
 }
 
 std::string user_presets_folder() {
-  const std::string folder = exe_folder() + "/presets";
+  const std::string base = user_data_folder();
+  ensure_folder_path(base);
+  const std::string folder = base + "/presets";
   ensure_folder(folder);
   return folder;
 }

@@ -1,7 +1,8 @@
 // Style preset files: "# Quorvane style preset: NAME", then one "key value" line
 // per Style field. The user's presets, and the settings file (the reserved preset
-// "__settings__"), live in the "presets" folder next to the program; the shipped
-// ones in a "data/style-presets" folder found at run time.
+// "__settings__"), live in the "presets" folder of the user's data folder
+// (platform user_data_folder); the shipped ones in a "data/style-presets" folder
+// found at run time.
 #pragma once
 
 #include <ostream>
@@ -18,7 +19,7 @@ inline constexpr const char* kPresetHeader = "# Quorvane style preset: ";
 // and not "." or ".." nor holding "..". Names that reach a path are checked with it.
 bool is_safe_file_name(const std::string& name);
 
-// The program's folder + "/presets", created when missing, on every call.
+// The user's data folder + "/presets", created when missing, on every call.
 std::string user_presets_folder();
 // user_presets_folder() + "/" + name + ".style" ("" for a name that is not safe).
 std::string preset_file_path(const std::string& name);

@@ -310,6 +310,18 @@ VectorScene build_vector_scene(const MoleculeGraph& graph, const RingCache& ring
   scene_detail::draw_reaction_centres(c, scene);
   scene.add_orbitals(graph, c.style, s, c.dx, c.dy, true);
   scene.add_highlights(graph, c.style, s, c.dx, c.dy, 1);
+  // A drawing larger than a page of fixed size is scaled down about the page's
+  // centre to fit with its margins, instead of running off the page.
+  if (width >= 1 && height >= 1) {
+    const float k = std::min(W / (e.x1 - e.x0 + 2 * m), H / (e.y1 - e.y0 + 2 * m));
+    if (k < 1) {
+      std::vector<SceneItem> drawn;
+      drawn.swap(scene.items);
+      const float ox = W / 2 * (1 - k), oy = H / 2 * (1 - k);
+      scene.append_items(drawn, k, ox, oy);
+      if (scene_map) *scene_map = {k * c.style.bond_length, k * c.dx + ox, k * c.dy + oy};
+    }
+  }
   return scene;
 }
 

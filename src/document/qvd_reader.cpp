@@ -136,6 +136,27 @@ void read_document_text(std::string_view text, Document& out) {
   out = std::move(doc);
 }
 
+std::string document_text_cut_short(std::string_view text, const Document& read) {
+  LineCursor cursor = LineCursor::from_text(text);
+  if (cursor.lines.empty() || !is_document_header(cursor.lines[0]) ||
+      !header_selects_sheets(cursor.lines[0]))
+    return {};
+  if (text.back() != '\n') return "its last line is cut";
+  bool in_document = false;
+  for (size_t i = 1; i < cursor.lines.size(); ++i) {
+    const std::string& l = cursor.lines[i];
+    if (l[0] == '[') {
+      if (in_document) break;
+      in_document = l == "[document]";
+    } else if (in_document && starts_with(l, "sheets ")) {
+      const int64_t counted = qvd::parse_int(std::string_view(l).substr(7));
+      if (counted > int64_t(read.sheets.size()))
+        return std::to_string(read.sheets.size()) + " of " + std::to_string(counted) + " sheets";
+    }
+  }
+  return {};
+}
+
 bool read_document(const std::string& path, Document& out) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;  // opens, but is no file

@@ -224,10 +224,36 @@ void set_atom_element(GraphWithStyle& ed, int32_t atom, int element) {
       !g.atoms[size_t(atom)].aromatic)
     return;
   push_undo_snapshot(ed);
+  // An element that cannot carry the ring's double bond at this atom (O or S in
+  // benzene, O on a substituted ring carbon): the ring system keeps the Kekule
+  // structure it had, with only the bonds at the atom made single. Re-perceiving
+  // the aromatic ring with the new element instead finds no Kekule structure and
+  // leaves every ring bond single.
+  KekuleOrderMap orders;
+  if (g.atoms[size_t(atom)].aromatic) {
+    const RingSet rings = find_sssr(g);
+    const KekuleOrderMap kekule = compute_kekule_orders(g, rings);
+    int sum = 0;
+    for (int32_t b : g.incident_bonds(atom)) {
+      const auto it = kekule.find(b);
+      sum += it != kekule.end() ? it->second : g.bonds[size_t(b)].order;
+    }
+    const int valence = normal_valence(element, g.atoms[size_t(atom)].charge);
+    if (valence > 0 && sum > valence) {
+      kekulize_ring_system(ed, atom, rings, kekule, {}, &orders);
+      for (int32_t b : g.incident_bonds(atom)) {
+        if (g.bonds[size_t(b)].order != 2) continue;
+        g.bonds[size_t(b)].order = 1;
+        g.bonds[size_t(b)].bond_type = BT_SINGLE;
+        orders.erase(b);
+      }
+    }
+  }
   g.atom_queries.erase(atom);
   g.atoms[size_t(atom)].elem = int16_t(element);
   g.atoms[size_t(atom)].aromatic = 0;
   refresh_aromaticity(ed);
+  reapply_kekule_orders(ed, orders);
 }
 
 bool set_atom_charge(GraphWithStyle& ed, int32_t atom, int charge) {

@@ -10,6 +10,7 @@
 #include "chem/stereo_recheck.h"
 #include "edit/edit_helpers.h"
 #include "layout2d/coordgen_layout.h"
+#include "layout2d/drawn_coordinates.h"
 
 namespace quorvane {
 
@@ -304,7 +305,8 @@ void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph) {
   ed.pinned_bonds.clear();
   RingCache rings;
   perceive_aromaticity(ed.graph, rings);
-  layout_2d(ed.graph, 1.0f, rings);
+  // A drawing that arrives with usable 2D coordinates keeps them.
+  layout_2d_unless_drawn(ed.graph, 1.0f, rings);
 }
 
 bool load_smiles_into_editor(GraphWithStyle& ed, const std::string& smiles) {

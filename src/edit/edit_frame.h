@@ -104,6 +104,8 @@ bool same_members(std::vector<int32_t> a, std::vector<int32_t> b);
 
 // ---- whole-structure operations ----------------------------------------------
 void clear_structure(GraphWithStyle& ed);
+// Coordinates the graph brings are kept when they are a usable 2D drawing
+// (scaled to one bond length); otherwise it is laid out.
 void load_graph_into_editor(GraphWithStyle& ed, MoleculeGraph&& graph);
 // False, with the message in the structure's source_text and nothing changed,
 // when the text does not read.

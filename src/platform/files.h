@@ -17,6 +17,8 @@ void set_exe_folder_override(const std::string& folder);
 
 // True when the path names an existing file or folder.
 bool file_exists(const std::string& path);
+// Creates every missing level of an absolute folder path; true when it exists.
+bool ensure_folder_path(const std::string& path);
 // Creates one folder level; true when it was created or already existed.
 bool ensure_folder(const std::string& path);
 // The regular files of a folder whose names end in `suffix` (compared without
@@ -31,6 +33,12 @@ bool read_file_bytes(const std::string& path, std::vector<unsigned char>& out);
 // The program's own configuration folder: $XDG_CONFIG_HOME/quorvane, else
 // ~/.config/quorvane ("" when neither can be formed). Not created here.
 std::string user_config_folder();
+// Where the program keeps what the user's work writes outside documents (the
+// settings file, the style presets, the window layout): user_config_folder(), so
+// that an installed program serves every user; the program's folder when that
+// was set with set_exe_folder_override (tests and scripted runs keep it all in a
+// scratch folder) or no configuration folder can be formed. Not created here.
+std::string user_data_folder();
 
 // The process arguments without the program path, as main() received them.
 void set_command_line(int argc, const char* const* argv);
@@ -86,9 +94,11 @@ void set_durable_write_calls(const DurableWriteCalls* calls);
 
 // Writes the whole file so that `path` holds either its old bytes or all the new
 // ones: the bytes go to "PATH.saving-PID" in the same folder, are synced and
-// renamed over `path`. Temporary files that earlier processes left beside `path`
-// when they died mid-save are removed first. False on any failure, with `path`
-// untouched and no temporary file of ours left behind.
+// renamed over `path`. A symbolic link is written through to its target, and the
+// new file keeps the mode and (where permitted) the owner of the one it replaces.
+// Temporary files that earlier processes left beside `path` when they died
+// mid-save are removed first. False on any failure, with `path` untouched and no
+// temporary file of ours left behind.
 bool write_file_atomic(const std::string& path, std::string_view bytes);
 
 // An exclusive advisory lock held through an open lock file. The file is created

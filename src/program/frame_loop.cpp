@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "export/raster_files.h"
 #include "app/embedded_drawing.h"
@@ -27,6 +28,7 @@
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"
 #include "gui/objects/template_loader.h"
+#include "gui/objects/tool_icons.h"
 #include "gui/objects/tool_strip.h"
 #include "gui/tools/keyboard_commands.h"
 #include "platform/ui/gl_window.h"
@@ -76,6 +78,7 @@ void draw_splitter(AppState& app, float C, float M, float H) {
     if (held) {
       const float s = app.toolbar_icon_scale;
       const float F = app.toolstrip_width + ImGui::GetIO().MouseDelta.x;
+      app.toolstrip_fits_columns = false;
       app.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
     }
     const ImU32 colour =
@@ -119,6 +122,20 @@ void draw_splash(AppState& app) {
 
 }  // namespace
 
+double idle_wait_seconds(const AppState& app, double now) {
+  const Splash& sp = splash();
+  if (!sp.dismissed && (sp.start < 0 || now - sp.start < 1.3)) return 0;
+  if (app.sheet_export_state != 0 || app.capture_request.countdown > 0 || app.exit_after_capture ||
+      !app.glide.atoms.empty() || !app.object_glides.empty() || app.gesture_in_progress() ||
+      quorvane::font_rebuild_requested)
+    return 0;
+  double wait = ImGui::GetIO().WantTextInput ? 0.25 : 1.0;
+  if (!app.dev_shot_path.empty())
+    wait = std::min(wait, app.dev_shot_start < 0 ? 0.0 : 3.0 - (now - app.dev_shot_start));
+  if (app.status_until > now) wait = std::min(wait, app.status_until - now);
+  return std::max(wait, 0.0);
+}
+
 void set_capture_exit(std::function<void(int)> exit_fn) { capture_exit() = std::move(exit_fn); }
 void reset_splash() { splash() = Splash{}; }
 
@@ -141,6 +158,22 @@ bool begin_frame(AppState& app) {
     quorvane::font_rebuild_requested = false;
   }
   return offscreen;
+}
+
+bool run_frame_work(AppState& app, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The windows and stacks the work left open are closed, so that the frame
+    // renders and the next one starts clean.
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+    set_status(app,
+               "ERROR: out of memory: the last action was stopped (a structure or file too "
+               "large for the memory left)",
+               8);
+    return false;
+  }
 }
 
 void draw_frame(AppState& app) {
@@ -182,6 +215,12 @@ void draw_frame_ui(AppState& app) {
   const float P = app.show_inspector ? 200.0f : 0.0f;
   float C, B;
   if (!app.toolstrip_horizontal) {
+    if (app.toolstrip_fits_columns) {
+      // Wide enough for every column of buttons (48 px each at the icon scale).
+      const float s = quorvane::effective_icon_scale(app.toolbar_icon_scale);
+      const float fit = 2 * ImGui::GetStyle().WindowPadding.x + float(app.toolstrip_columns) * 48 * s;
+      app.toolstrip_width = std::clamp(fit, 56 * s, 320 * s);
+    }
     C = app.toolstrip_width;
     B = 0;
   } else {

@@ -54,6 +54,12 @@ ImGuiContext* make_ui_context(float scale) {
   ImGui::SetCurrentContext(ctx);
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  // The window layout goes with the user's settings, not into the current folder.
+  static std::string ini;
+  const std::string folder = quorvane::user_data_folder();
+  ini = folder.empty() ? std::string() : folder + "/imgui.ini";
+  if (!ini.empty()) quorvane::ensure_folder_path(folder);
+  io.IniFilename = ini.empty() ? nullptr : ini.c_str();
   ImGui::GetStyle().ScaleAllSizes(scale);
   quorvane::build_font_atlas(scale);
   io.Fonts->Build();
@@ -121,6 +127,7 @@ bool ProgramSession::run_frame() {
 
   quorvane::WindowEvents events;
   quorvane::poll_window_events(events);
+  quiet_frames_ = events.count > 0 ? 0 : quiet_frames_ + 1;
   for (std::string& f : events.dropped_files) dropped_files_.push_back(std::move(f));
   if (events.close_requested && (!current_app || confirm_close(*current_app))) {
     finish();
@@ -135,26 +142,43 @@ bool ProgramSession::run_frame() {
     io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.sheet_export_render_scale);
   }
   ImGui::NewFrame();
-  if (!dropped_files_.empty()) {
-    std::vector<std::string> files;
-    files.swap(dropped_files_);
-    open_files_by_type(app, files);
-  }
-  draw_frame(app);
+  run_frame_work(app, [&] {
+    if (!dropped_files_.empty()) {
+      std::vector<std::string> files;
+      files.swap(dropped_files_);
+      open_files_by_type(app, files);
+    }
+    draw_frame(app);
+  });
   ImGui::Render();
   if (!offscreen) {
-    if (app.ui_dark)
-      quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
-    else
-      quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
-    finish_dev_shot(app);
-    quorvane::present_window();
+    // A quiet frame that would draw what the window already shows is not drawn
+    // again: with a software renderer the drawing is nearly all of an idle
+    // frame's work. A capture always draws (it reads the frame back).
+    const bool quiet = quiet_frames_ >= 2 && app.capture_request.countdown == 0;
+    const uint64_t drawn = quiet ? quorvane::draw_data_hash() ^ uint64_t(app.ui_dark) : 0;
+    if (!quiet || drawn != presented_hash_) {
+      if (app.ui_dark)
+        quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
+      else
+        quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
+      finish_dev_shot(app);
+      quorvane::present_window();
+      presented_hash_ = drawn;
+    }
     if (!presented_) startup_trace("first_frame");
     presented_ = true;
   } else {
     offscreen_frame();
   }
   return true;
+}
+
+void ProgramSession::wait_while_idle() {
+  // The user interface settles its layout in the frames after an input.
+  if (!app_ || quiet_frames_ < 3) return;
+  const double wait = idle_wait_seconds(*app_, ImGui::GetTime());
+  if (wait > 0) quorvane::wait_for_window_event(wait);
 }
 
 void ProgramSession::offscreen_frame() {
@@ -216,7 +240,6 @@ int quorvane_main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   ProgramSession session;
   if (!session.start(args)) return 1;
-  while (session.run_frame()) {
-  }
+  while (session.run_frame()) session.wait_while_idle();
   return 0;
 }

@@ -3,6 +3,7 @@
 // offscreen export) and shut-down.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class ProgramSession {
   bool start(const std::vector<std::string>& args);
   // One loop turn; false once the window was closed.
   bool run_frame();
+  // Between loop turns: sleeps until input comes when the editor is idle (a few
+  // frames after the last input, with nothing moving; idle_wait_seconds).
+  void wait_while_idle();
   // app_shutdown and the teardown, in order. Safe to call more than once.
   void finish();
   AppState* app() const { return app_.get(); }
@@ -39,6 +43,8 @@ class ProgramSession {
   bool window_open_ = false;
   bool presented_ = false;
   std::vector<std::string> dropped_files_;
+  int quiet_frames_ = 0;  // frames in a row that took no window event
+  uint64_t presented_hash_ = 0;  // draw_data_hash of the quiet frame last shown, else 0
 };
 
 // main(): returns 0 after a normal quit, 1 when the graphics context cannot be made.

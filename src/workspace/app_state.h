@@ -26,6 +26,7 @@
 #include "document/undo_snapshot.h"
 #include "formats/office/docx_package.h"
 #include "layout2d/template_palette.h"
+#include "reaction/stoich_analysis.h"
 #include "workspace/editor_states.h"
 #include "workspace/file_command_states.h"
 #include "workspace/key_binding.h"
@@ -292,17 +293,27 @@ struct AppState {
   // A hybridisation chosen in the orbital menu before the atom had orbitals.
   int32_t orbital_pending_atom = -1;
   int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
-  // The atom-number prompt: its atom (-1 closed), open request and typed text.
+  // The atom-number editor beside its atom: the atom (-1 closed), the focus request
+  // of its opening frame and the typed locant (at most 15 bytes).
   int32_t number_prompt_atom = -1;
   bool number_prompt_request = false;
-  char number_prompt_text[64] = {};
+  char number_prompt_text[16] = {};
   int32_t crystal_import_choice = -1;
   bool toolstrip_horizontal = false;
   int32_t toolstrip_rows = 2;
 
+  // --- reactions, stoichiometry tables and numbering
+  std::unordered_map<int32_t, std::vector<CellHitBox>> stoich_hit_boxes;  // by table id, as last painted
+  StoichCellEditor stoich_cell_editor;
+  quorvane::stoichtab::PanelAmounts panel_amounts;  // typed into the Reaction panel; not saved
+  int32_t compound_number_start = 1;
+  bool numbering_panel_open = false;
+  int32_t atom_number_first = 1;
+
   // --- menus and file commands
   bool show_export_sheet = false;  // open request of the Export Sheet window
   CrystalView crystal;
+  SdRecordBrowser sd_records;
   View3dState view3d;
   QuickSmilesEntry quick_smiles;
   char preset_name[128] = "default";
@@ -364,6 +375,11 @@ struct AppState {
   bool auto_align = false;
   bool label_ch_pka = false;
   float toolstrip_width = 64;
+  // Set by start-up when it read no settings file (a first start): until the user
+  // sets the width (splitter, Preferences) the strip is as wide as the columns
+  // its buttons fill (toolstrip_columns, the count of the last frame).
+  bool toolstrip_fits_columns = false;
+  int32_t toolstrip_columns = 1;
   float infopanel_width = 260;
   float tpl_thumb_px = 84;
   bool tpl_floating = false;

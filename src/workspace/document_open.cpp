@@ -48,9 +48,16 @@ bool open_native_document(AppState& app, const std::string& path) {
   if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);  // a byte-order mark some editors add
   quorvane::Document doc;
   quorvane::read_document_text(body, doc);
+  const std::string cut = quorvane::document_text_cut_short(body, doc);
   load_document(app, std::move(doc));
-  app.document_path = path;
   ++app.sheet_object_generation;
+  if (!cut.empty()) {
+    // What could be read is shown; Save asks for a path rather than write the
+    // shortened document over the file.
+    set_status(app, "ERROR: " + path + " ends early (" + cut + "): showing what could be read", 8);
+    return true;
+  }
+  app.document_path = path;
   set_status(app, "opened: " + path, 3);
   return true;
 }

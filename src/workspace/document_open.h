@@ -12,5 +12,7 @@ struct AppState;
 std::string native_document_problem(const std::string& path, std::string* text = nullptr);
 // Reads the document and installs it ("opened: " + path for 3 s, the path becomes
 // the document's path); on failure "ERROR: could not read " + path + " (" + why +
-// ")" for 4 s and the open document is untouched.
+// ")" for 4 s and the open document is untouched. A file that ends early shows
+// what could be read with an "ERROR: " + path + " ends early" message and gets no
+// document path, so that Save does not write the shortened document over it.
 bool open_native_document(AppState& app, const std::string& path);

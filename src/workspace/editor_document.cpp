@@ -1,6 +1,7 @@
 #include "workspace/editor_document.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chem/stereo_recheck.h"
 #include "document/fragment_merge.h"
@@ -114,8 +115,8 @@ void load_active_sheet_into_editor(AppState& app) {
   app.selection.clear();
   app.object_press.object = -1;
   app.atom_label_texts.clear();
-  if (s.zoom > 0) {
-    app.view_zoom = std::clamp(s.zoom, 0.2f, 60.0f);
+  if (s.zoom > 0 && std::isfinite(s.zoom) && std::isfinite(s.scroll_x) && std::isfinite(s.scroll_y)) {
+    app.view_zoom = std::clamp(s.zoom, quorvane::kMinViewZoom, quorvane::kMaxViewZoom);
     app.view_pan = {s.scroll_x, s.scroll_y};
   } else {
     app.view_zoom = 0;
@@ -225,6 +226,7 @@ void switch_sheet(AppState& app, int32_t index) {
 void new_document(AppState& app) {
   app.document = Document();
   app.edited_fragment_id = -1;
+  app.sd_records = SdRecordBrowser{};
   quorvane::clear_structure(app.editor);
   quorvane::clear_undo_history(app.editor);
   clear_history(app);
@@ -261,6 +263,7 @@ void load_document(AppState& app, Document&& read) {
     for (SheetObject& o : s.objects)
       if (PlacedFragment* f = o.as_fragment()) quorvane::recheck_stereo(f->graph, nullptr);
   app.document_info = DocumentInfo{};
+  app.sd_records = SdRecordBrowser{};
   load_active_sheet_into_editor(app);
   clear_history(app);
   app.document_path.clear();

@@ -1,5 +1,6 @@
 // Plain records (types only) that the menus and file commands keep in AppState
-// between frames: the crystal list of the last CIF import, the 3D view's texts,
+// between frames: the crystal list of the last CIF import, the records of the
+// last SD import, the 3D view's texts,
 // the image-export request and the quick SMILES field.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "formats/crystal/cif_reader.h"
+#include "formats/molfile/molfile_records.h"
 
 // The crystal of the last CIF import and the crystal bar's choices.
 struct CrystalView {
@@ -16,6 +18,16 @@ struct CrystalView {
   int32_t selected = -1;  // -1 none
   int32_t cells = 1;      // 1, 2 or 3 unit cells along each axis
   uint64_t stamp = 0;     // topology hash of the editor structure when a block was loaded
+};
+
+// The records of the last SD file imported with more than one record: one of
+// them stands on the sheet as the structure `fragment`, and the File menu steps
+// through the others in its place.
+struct SdRecordBrowser {
+  std::string path;
+  std::vector<quorvane::MolfileRecord> records;  // readable 2D records, in file order
+  int32_t shown = 0;                             // index into records
+  int32_t fragment = -1;                         // placed structure showing it
 };
 
 // The 3D view of this build draws nothing; its texts and settings are kept for a

@@ -75,6 +75,9 @@ bool placed_structures_bounds(AppState& app, float& min_x, float& min_y, float& 
                               float& max_y) {
   min_x = min_y = 1e9f;
   max_x = max_y = -1e9f;
+  // The edited structure counts even before its record was made (a structure
+  // loaded into the editor of an empty sheet in this frame).
+  if (app.editor.graph.live_atom_count > 0 && app.document.current_sheet()) active_fragment(app);
   const Sheet* s = app.document.current_sheet();
   if (!s) return false;
   bool any = false;

@@ -8,7 +8,11 @@
 #include <map>
 
 #include "chem/kekule_matching.h"
+#include "chem/aromaticity.h"
 #include "chem/kekule_patterns.h"
+#include "chem/kekule_warning.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
 #include "chem/lone_pair_atoms.h"
 #include "fixtures.h"
 
@@ -302,4 +306,30 @@ TEST(KekuleAssignTest, DebugTraceLine) {
       testing::ExitedWithCode(0),
       "^kekule_assign: ok=1 steps=5 assigned=3 aro_atoms=6 aro_bonds=6 required=6 doubles: "
       "0-1 2-3 4-5\n$");
+}
+
+TEST(KekuleFailureWarning, NamesTheWrittenAromaticRingThatHasNoKekuleStructure) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"c1cccc1", "C1CCCC1"},
+      // Perception takes the whole structure or nothing: the benzene is read single too.
+      {"c1ccccc1.c1cccc1", "C1CCCC1"},
+      {"c1ccccc1", ""},
+      {"c1cc[nH]c1", ""},
+      {"C1=CC=CC1", ""},  // not written aromatic
+  };
+  for (const auto& [smiles, ring] : cases) {
+    const MoleculeGraph written = parse_smiles(smiles);
+    MoleculeGraph g = written;
+    perceive_aromaticity(g, find_sssr(g));
+    const std::string warning = kekule_failure_warning(written, g);
+    if (*ring == 0) {
+      EXPECT_EQ(warning, "") << smiles;
+    } else {
+      const std::string more =
+          std::string(smiles).find('.') != std::string::npos ? " (1 more aromatic ring system with it)" : "";
+      EXPECT_EQ(warning, std::string("chemical warning: the aromatic ring ") + ring +
+                             " has no Kekul\xC3\xA9 structure and was read with single bonds" + more)
+          << smiles;
+    }
+  }
 }

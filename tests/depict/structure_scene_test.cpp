@@ -37,6 +37,38 @@ MoleculeGraph pair(const char* a, const char* b, float bx = 1, float by = 0) {
   return g;
 }
 
+TEST(StructureScene, ADrawingLargerThanAFixedPageIsScaledDownToFitCentred) {
+  // A straight chain of 40 bonds (1600 units at the default bond length) and a
+  // column of 20 (800 units): each wider or taller than 900 x 600.
+  for (const bool across : {true, false}) {
+    const int n = across ? 41 : 21;
+    MoleculeGraph chain;
+    for (int i = 0; i < n; ++i) {
+      add_fixture_atom(chain, "C", across ? float(i) : 0, across ? 0 : float(i));
+      if (i > 0) chain.add_bond(i - 1, i);
+    }
+    SceneMap map;
+    const VectorScene s = build_vector_scene(chain, Style{}, 900, 600, {}, &map);
+    EXPECT_FLOAT_EQ(s.width, 900);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const SceneItem& it : s.items)
+      for (const VecPt& p : it.points) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+    EXPECT_GE(x0, 0) << across;
+    EXPECT_LE(x1, 900) << across;
+    EXPECT_GE(y0, 0) << across;
+    EXPECT_LE(y1, 600) << across;
+    EXPECT_NEAR((x0 + x1) / 2, 450, 1) << across;
+    EXPECT_NEAR((y0 + y1) / 2, 300, 1) << across;
+    // It fills the page along its long side, less its margins (20 units each,
+    // scaled with it), and the map follows.
+    const float drawn = 40.0f * float(n - 1);
+    EXPECT_NEAR(across ? x1 - x0 : y1 - y0, (across ? 900 : 600) * drawn / (drawn + 40), 1) << across;
+    EXPECT_NEAR(map.scale * float(n - 1) + 0.0f, across ? x1 - x0 : y1 - y0, 1) << across;
+  }
+}
+
 TEST(StructureScene, FrameAndPlacement) {
   MoleculeGraph empty;
   VectorScene s = build_vector_scene(empty, Style{}, 0, 0);

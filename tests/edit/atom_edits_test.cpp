@@ -160,6 +160,37 @@ TEST_F(AtomEdits, RadicalFixesAndReleasesTheHydrogenCount) {
   EXPECT_EQ(g().atoms[0].radical, 3);
 }
 
+TEST_F(AtomEdits, AnElementThatCannotTakeTheRingsDoubleBondLeavesTheOthers) {
+  struct Case {
+    const char* smiles;
+    int atom, element;
+    int doubles;   // Kekule double bonds left in the ring system
+    bool aromatic; // the changed ring is aromatic afterwards
+  };
+  // Atom 0 of benzene, atom 1 of toluene (the ring carbon bearing the methyl).
+  const Case cases[] = {
+      {"c1ccccc1", 0, 16, 2, false},
+      {"c1ccccc1", 0, 8, 2, false},
+      {"Cc1ccccc1", 1, 8, 2, false},
+      {"c1ccccc1", 0, 7, 0, true},  // pyridine stays aromatic
+  };
+  for (const Case& c : cases) {
+    load(c.smiles);
+    set_atom_element(ed, c.atom, c.element);
+    int doubles = 0, aromatic = 0;
+    for (int32_t b : g().bond_slots()) {
+      const BondRecord& r = g().bonds[size_t(b)];
+      doubles += r.order == 2 && !r.aromatic;
+      aromatic += r.aromatic;
+      if (!c.aromatic && (r.atom1 == c.atom || r.atom2 == c.atom)) {
+        EXPECT_EQ(r.order, 1) << c.smiles << " -> " << c.element << ": a double bond at the new atom";
+      }
+    }
+    EXPECT_EQ(doubles, c.doubles) << c.smiles << " -> " << c.element;
+    EXPECT_EQ(aromatic == 6, c.aromatic) << c.smiles << " -> " << c.element;
+  }
+}
+
 TEST_F(AtomEdits, ElementChangeDropsTheQuery) {
   add(0, 0, 0);
   AtomQuery q;

@@ -246,5 +246,46 @@ TEST_F(EditFrame, ClearAndLoadEmptyThePinnedBonds) {
   EXPECT_TRUE(std::isfinite(g().atoms[0].x));
 }
 
+
+// A straight chain of four carbons drawn 1.5 apart from (10, 20), which a layout
+// would never give (it draws zig-zags); `change` spoils the drawing.
+MoleculeGraph straight_chain(void (*change)(MoleculeGraph&)) {
+  MoleculeGraph m;
+  for (int i = 0; i < 4; ++i) {
+    m.add_atom(6, 0, 0, 0, -1, 0, false, 10 + 1.5f * float(i), 20);
+    if (i > 0) m.add_bond(i - 1, i);
+  }
+  if (change) change(m);
+  return m;
+}
+
+TEST_F(EditFrame, LoadingKeepsAUsableDrawingAtOneBondLengthAndLaysOutTheRest) {
+  struct Case {
+    const char* what;
+    void (*change)(MoleculeGraph&);
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a 2D drawing", nullptr, true},
+      {"flat z of zero", [](MoleculeGraph& m) { for (AtomRecord& a : m.atoms) a.z = 0; }, true},
+      {"all atoms at one point", [](MoleculeGraph& m) { for (AtomRecord& a : m.atoms) a.x = a.y = 3; }, false},
+      {"no finite position", [](MoleculeGraph& m) { m.atoms[2].x = m.atoms[2].y = INFINITY; }, false},
+      {"a 3D model", [](MoleculeGraph& m) { for (AtomRecord& a : m.atoms) a.z = a.x - 11; }, false},
+  };
+  for (const Case& c : cases) {
+    load_graph_into_editor(ed, straight_chain(c.change));
+    const std::vector<AtomRecord>& a = g().atoms;
+    for (int i = 1; i < 4; ++i)
+      EXPECT_NEAR(std::hypot(a[i].x - a[i - 1].x, a[i].y - a[i - 1].y), 1, 0.02) << c.what;
+    // Kept: the ends stay three bond lengths apart on one line, centred on the origin.
+    const float span = std::hypot(a[3].x - a[0].x, a[3].y - a[0].y);
+    EXPECT_EQ(std::fabs(span - 3) < 1e-3f, c.kept) << c.what << " span " << span;
+    if (c.kept) {
+      EXPECT_NEAR(a[0].x, -1.5f, 1e-4f) << c.what;
+      EXPECT_NEAR(a[1].y, 0, 1e-4f) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::testing

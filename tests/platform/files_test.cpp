@@ -1,8 +1,10 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -51,6 +53,25 @@ TEST(ProgramPath, NamesThisTestProgramAndItsFolder) {
   EXPECT_EQ(quorvane::exe_folder(), "/elsewhere");
   quorvane::set_exe_folder_override("");
   EXPECT_EQ(quorvane::exe_folder(), fs::path(exe).parent_path().string());
+}
+
+TEST(UserDataFolder, TheUsersConfigFolderUnlessTheProgramFolderWasSet) {
+  ScratchFolder dir;
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  EXPECT_EQ(quorvane::user_data_folder(), dir.file("config") + "/quorvane");
+  quorvane::set_exe_folder_override(dir.file("program"));
+  EXPECT_EQ(quorvane::user_data_folder(), dir.file("program"));
+  quorvane::set_exe_folder_override("");
+  // Every missing level is made.
+  const std::string deep = dir.file("config") + "/quorvane/presets";
+  EXPECT_TRUE(quorvane::ensure_folder_path(deep));
+  EXPECT_TRUE(fs::is_directory(deep));
+  if (old)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 // The durable-write calls, recorded by the role of what they touch ("temp", "file"
@@ -144,6 +165,40 @@ TEST_F(DurableWrite, AFailedStepLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(dir.read("doc.qvd"), c.ok ? "new bytes" : "old");
     EXPECT_EQ(files_in_folder(), 1u);
   }
+}
+
+// A save replaces what is there as it is: the file keeps its mode, a symbolic
+// link keeps pointing at its target (which gets the bytes), and the temporaries
+// of saves whose process has died are swept.
+TEST(AtomicWrite, KeepsModeWritesThroughLinksAndSweepsDeadTemporaries) {
+  ScratchFolder dir;
+  const std::string file = dir.write("private.qvd", "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(file, "new"));
+  EXPECT_EQ(dir.read("private.qvd"), "new");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::create_directories(dir.file("real"));
+  const std::string target = dir.write("real/target.qvd", "old");
+  fs::create_symlink("real/target.qvd", dir.file("link.qvd"));
+  fs::create_symlink(dir.file("link.qvd"), dir.file("link2.qvd"));  // a link to the link
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(dir.file("link2.qvd"), "through"));
+  EXPECT_TRUE(fs::is_symlink(dir.file("link2.qvd")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.qvd")));
+  EXPECT_EQ(dir.read("real/target.qvd"), "through");
+  // A link whose target does not exist yet: the target is made.
+  fs::create_symlink("real/new.qvd", dir.file("dangling.qvd"));
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(dir.file("dangling.qvd"), "made"));
+  EXPECT_TRUE(fs::is_symlink(dir.file("dangling.qvd")));
+  EXPECT_EQ(dir.read("real/new.qvd"), "made");
+
+  // A dead process's temporary goes; a live one's (this process's parent) stays.
+  const std::string dead = dir.write("private.qvd.saving-999999999", "x");
+  const std::string live = dir.write("private.qvd.saving-" + std::to_string(getppid()), "x");
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(file, "again"));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
 }
 
 }  // namespace

@@ -161,6 +161,44 @@ TEST(ProgramRun, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
   stbi_image_free(px);
 }
 
+TEST(ProgramRun, AnIdleWindowUsesNextToNoProcessorTime) {
+  ScratchFolder work;
+  // Past the start-up and its splash, the processor time the program takes in
+  // ten seconds of no input (user and system, in clock ticks).
+  const std::string script = work.write(
+      "idle.sh", "'" + std::string(QV_PROGRAM) + "' &\nP=$!\nsleep 3\n"
+                 "A=$(awk '{print $14 + $15}' /proc/$P/stat)\nsleep 10\n"
+                 "B=$(awk '{print $14 + $15}' /proc/$P/stat)\n"
+                 "echo \"ticks $((B - A)) per $(getconf CLK_TCK)\"\nkill $P\nwait $P\n");
+  const RunResult r = run_program({}, work.path(), {}, script);
+  int ticks = -1, per_second = 0;
+  ASSERT_EQ(std::sscanf(r.output.substr(r.output.find("ticks ")).c_str(), "ticks %d per %d", &ticks,
+                        &per_second), 2)
+      << r.output;
+  EXPECT_LT(double(ticks) / per_second, 0.5) << "seconds of processor time in 10 s idle";
+}
+
+TEST(ProgramSessionTest, SettingsPresetsAndTheWindowLayoutGoToTheUsersConfigFolder) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedEnv config("XDG_CONFIG_HOME", work.file("config"));
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::create_directory(work.file("cwd"));
+  std::filesystem::current_path(work.file("cwd"));
+  {
+    ProgramSession session;
+    ASSERT_TRUE(session.start({}));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.run_frame());
+    session.finish();
+  }
+  std::filesystem::current_path(here);
+  const std::string folder = work.file("config") + "/quorvane";
+  EXPECT_TRUE(std::filesystem::exists(folder + "/presets/__settings__.style"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/imgui.ini"));
+  EXPECT_TRUE(std::filesystem::is_empty(work.file("cwd"))) << "the current folder got a file";
+}
+
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
   ScratchFolder work;
   const std::string shot = work.file("no/such/folder/out.png");

@@ -1,6 +1,8 @@
 #include "program/startup.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <imgui.h>
 #include <sys/stat.h>
 
@@ -100,9 +102,9 @@ TEST_F(StartupTest, CommandLineTable) {
 
 TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
   start({"one.qvd", "-x", "two.mol"});
-  // Neither file exists: the document says why on the status line, the molfile
-  // import reports in the 3D view's message.
-  EXPECT_EQ(app->status_text, "ERROR: could not read one.qvd (no such file)");
+  // Neither file exists: each says why on the status line in turn (the last
+  // one stays), the molfile import also in the 3D view's message.
+  EXPECT_EQ(app->status_text, "ERROR: cannot open two.mol");
   EXPECT_EQ(app->view3d.message, "ERROR: cannot open two.mol");
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   auto second = std::make_unique<AppState>();
@@ -251,6 +253,28 @@ TEST_F(StartupTest, WithoutArgumentsTheFirstSheetHoldsBenzene) {
   EXPECT_EQ(bad->status_text.rfind("ERROR: SMILES parse error: ", 0), 0u) << bad->status_text;
   EXPECT_EQ(bad->editor.graph.live_atom_count, 0);
   EXPECT_TRUE(bad->document.sheets[0].objects.empty());
+}
+
+// A file that is not a document is never replaced, whichever way the drawing is
+// saved: Ctrl+S, File > Update (the same command) or closing.
+TEST_F(StartupTest, NoSaveOfTheEmbeddedDrawingReplacesAFileThatIsNotADocument) {
+  std::ifstream in(QV_TEST_DATA_DIR "/qvd_corpus/not-a-document.bin", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(bytes.size(), 3000u);
+  const std::string path = dir.write("embedded.bin", bytes);
+  start({"-embedding-edit", path, "-host", "Word"});
+  ASSERT_FALSE(app->embedding_read_ok);
+  app->editor.snapshot();
+  app->editor.graph.add_atom(6);
+  ui.tap(quorvane::imgui_compat::Key::S, qvtest::Mods{true, false, false});
+  ui.frames(2, [&] { draw_frame(*app); });
+  EXPECT_EQ(dir.read("embedded.bin"), bytes);
+  EXPECT_EQ(app->status_text.rfind("ERROR: ", 0), 0u) << app->status_text;
+  EXPECT_FALSE(save_embedded_drawing(*app, false));
+  EXPECT_EQ(app->status_text,
+            "ERROR: not updated: " + path + " is not a Quorvane document and is left as it is");
+  app_shutdown(*app);
+  EXPECT_EQ(dir.read("embedded.bin"), bytes);
 }
 
 TEST_F(StartupTest, AnEmbeddedDrawingRoundTripsThroughItsFile) {

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/dialogs.h"
+#include "gui/objects/selection_box.h"
 #include "app_test_support.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
@@ -171,4 +175,87 @@ TEST_F(ToolInputWindow, ADragWithTheDrawToolMakesABondAndALetterOverItsEndSetsTh
       << "no label at the bond's end";
   key("ctrl+z");
   EXPECT_EQ(app->editor.graph.atoms[size_t(end)].elem, 6);
+}
+
+// Taps with no hold between press and release (a fast typist, or xdotool without
+// a delay) reach the window within one frame's events: each still acts once.
+TEST_F(ToolInputWindow, KeysTappedWithinOneFrameEachActOnce) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  xdo("key --window %1 --delay 0 j");
+  EXPECT_EQ(app->current_tool, TOOL_RING) << "the tap of J was lost";
+  button(true);
+  button(false);
+  move(x + 150, y);
+  button(true);
+  button(false);
+  ASSERT_EQ(app->editor.graph.live_atom_count, 18);
+  move(x + 300, y + 200);
+  // Two taps of Ctrl+Z before the next frame undo both rings. (Two taps within
+  // one xdotool call would share a time stamp, which the window library takes for
+  // the key repeat of a held key.)
+  const std::string tap = "xdotool key --window \"$W\" --delay 0 ctrl+z";
+  ASSERT_EQ(run_command("W=$(xdotool search --name '^Quorvane' | head -1); " + tap + "; " + tap).status, 0);
+  frames(3);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 6);
+}
+
+TEST_F(ToolInputWindow, CtrlShiftEOverTheCanvasSavesTheQuickPng) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  const std::string path = work.file("quick.png");
+  button(true);  // the canvas takes the focus
+  button(false);
+  queue_dialog_answer(path);
+  xdo("key --window %1 --delay 0 ctrl+shift+e");
+  frames(3);
+  EXPECT_EQ(app->status_text, "saved PNG: " + path);
+  int w = 0, h = 0, n = 0;
+  EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << "no PNG written";
+}
+
+TEST_F(ToolInputWindow, AtFirstStartTheToolStripShowsEveryColumnOfButtons) {
+  // No settings file in the scratch folder: the strip is as wide as its buttons.
+  ASSERT_GE(app->toolstrip_columns, 3);
+  EXPECT_GE(app->toolstrip_width, 16 + 48.0f * float(app->toolstrip_columns));
+  const Frame f = capture("strip.png");
+  // The last column's first buttons (benzene, the coordination sphere) are drawn
+  // left of the splitter.
+  const int x0 = 8 + 48 * (app->toolstrip_columns - 1);
+  EXPECT_GT(f.ink(x0, 30, x0 + 44, 110), 40) << "the last column is hidden";
+  EXPECT_LT(x0 + 44, int(app->toolstrip_width) - 7);
+}
+
+// The start-up benzene selected whole: its box handles stand off its atoms, and
+// the top handle dragged far past the bottom leaves the ring its shape at a
+// fifth of its size instead of a point.
+TEST_F(ToolInputWindow, TheTopHandleDraggedPastTheBottomNeverCollapsesTheRing) {
+  app->current_tool = TOOL_SELECT;
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  xdo("key --window %1 --delay 0 ctrl+a");
+  ObjectBox box;
+  ASSERT_TRUE(selection_box(*app, box));
+  const ImVec2 origin(app->canvas_origin.x, app->canvas_origin.y);
+  const std::array<ImVec2, 8> handles = box_handle_points(*app, origin, box);
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  for (int32_t a : g.atom_slots()) {
+    const ImVec2 atom(app->canvas_origin.x + app->graph_offset.x + app->graph_scale * g.atoms[size_t(a)].x,
+                      app->canvas_origin.y + app->graph_offset.y + app->graph_scale * g.atoms[size_t(a)].y);
+    for (const ImVec2 h : handles) EXPECT_GT(std::hypot(h.x - atom.x, h.y - atom.y), 10) << "a handle on atom " << a;
+  }
+  auto span = [&](int32_t p, int32_t q) {
+    return std::hypot(g.atoms[size_t(p)].x - g.atoms[size_t(q)].x, g.atoms[size_t(p)].y - g.atoms[size_t(q)].y);
+  };
+  const float d03 = span(0, 3), d14 = span(1, 4);
+  const ImVec2 top = handles[1];
+  move(int(top.x), int(top.y));
+  button(true);
+  for (int step = 1; step <= 6; ++step) move(int(top.x), int(top.y) + 60 * step);
+  button(false);
+  EXPECT_NEAR(span(0, 3), 0.2f * d03, 0.02f * d03) << "not a fifth of the ring";
+  EXPECT_NEAR(span(1, 4), 0.2f * d14, 0.02f * d14) << "the ring lost its shape";
 }

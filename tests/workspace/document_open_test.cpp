@@ -64,3 +64,26 @@ TEST(DocumentOpen, ADocumentAndAnOlderSingleStructureFileOpen) {
   EXPECT_TRUE(open_native_document(app, legacy));
   EXPECT_EQ(app.editor.graph.live_atom_count, 1);
 }
+
+TEST(DocumentOpen, AFileThatEndsEarlySaysSoAndShowsWhatCouldBeRead) {
+  ScratchFolder dir;
+  std::string two_sheets = kDocument;
+  two_sheets.replace(two_sheets.find("sheets 1"), 8, "sheets 2");
+  std::string cut_line = kDocument;
+  cut_line.pop_back();  // the bond line without its line feed
+  const struct {
+    std::string path, why;
+  } cases[] = {
+      {dir.write("half.qvd", two_sheets), "1 of 2 sheets"},
+      {dir.write("cut.qvd", cut_line), "its last line is cut"},
+  };
+  for (const auto& c : cases) {
+    AppState app;
+    next_frame(app);
+    EXPECT_TRUE(open_native_document(app, c.path));
+    EXPECT_EQ(app.status_text,
+              "ERROR: " + c.path + " ends early (" + c.why + "): showing what could be read");
+    EXPECT_EQ(app.editor.graph.live_atom_count, 2);
+    EXPECT_TRUE(app.document_path.empty()) << "Save would write the shortened document over it";
+  }
+}

@@ -14,6 +14,8 @@
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader_context.h"
 #include "chem/double_bond_marks.h"
+#include "layout2d/coordgen_layout.h"
+#include "layout2d/drawn_coordinates.h"
 
 namespace quorvane::cdxml_in {
 
@@ -596,6 +598,16 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
     g.conformer_stamp = g.topology_hash();
   }
 
+  // A fragment without a drawing (no node has a position, or all share one) is
+  // laid out, its box's corner where the drawing's would be; without any
+  // position that is the page margin of placed structures.
+  if (classify_drawn_coordinates(g) != DrawnCoordinates::usable) {
+    layout_2d(g, 1.0f);
+    float x0, y0, x1, y1;
+    g.bounding_box(x0, y0, x1, y1);
+    for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].x -= x0, g.atoms[size_t(a)].y -= y0;
+    if (!any_x) pf.x = pf.y = 15;
+  }
   g.perceive_missing_stereo();
   perceive_double_bond_marks(g);
   sheet.objects.emplace_back(std::move(pf));

@@ -70,7 +70,8 @@ int attribute_z(const XmlNode& node) {
 bool read_point(std::string_view text, double& x, double& y) {
   qvd::FieldReader r(text);
   double a, b;
-  if (!r.read(a) || !r.read(b)) return false;
+  // "inf inf" (a writer without 2D coordinates) is no position.
+  if (!r.read(a) || !r.read(b) || !std::isfinite(a) || !std::isfinite(b)) return false;
   x = a;
   y = b;
   return true;

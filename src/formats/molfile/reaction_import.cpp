@@ -8,6 +8,8 @@
 #include "chem/sssr.h"
 #include "core/graph_transfer.h"
 #include "layout2d/coordgen_layout.h"
+#include "layout2d/drawn_coordinates.h"
+#include "reaction/reaction_perception.h"
 
 namespace quorvane {
 
@@ -22,7 +24,6 @@ constexpr float kAgentGap = 0.9f;
 constexpr float kAgentStackGap = 0.5f;
 constexpr float kSpeciesGap = 1.5f;
 constexpr float kComponentGap = 0.8f;
-constexpr float kDegenerateSize = 1e-4f;
 constexpr float kSheetScale = 5.08f;
 constexpr float kPageMargin = 20.0f;
 
@@ -122,11 +123,8 @@ std::vector<SpeciesBox> collect_role_species(const RxnReaction& reaction, RxnImp
       b.role = role;
       b.name = s.name;
       b.species_no = number++;
-      float x0, y0, x1, y1;
-      graph_bbox(b.graph, x0, y0, x1, y1);
-      const bool degenerate =
-          b.graph.live_atom_count > 1 && (x1 - x0) < kDegenerateSize && (y1 - y0) < kDegenerateSize;
-      if (!s.is_2d || degenerate) {
+      // Missing, non-finite, stacked or 3D coordinates are no drawing.
+      if (!s.is_2d || classify_drawn_coordinates(b.graph) != DrawnCoordinates::usable) {
         layout_2d(b.graph, 1.0f);
         b.kept_coordinates = false;
         if (report) ++report->laid_out;
@@ -310,6 +308,16 @@ void put_reaction_on_sheet(const ReactionLayout& layout, Sheet& sheet) {
   }
 }
 
+bool check_perceived_reaction(const Sheet& sheet, int reactants, int products, int agents) {
+  try {
+    const std::vector<PerceivedReaction> r = perceive_reactions(sheet, sheet_arrows(sheet));
+    return r.size() == 1 && int(r[0].reactants.size()) == reactants && int(r[0].products.size()) == products &&
+           int(r[0].above.size() + r[0].below.size()) == agents;
+  } catch (const std::exception&) {
+    return false;  // laid out in a row instead
+  }
+}
+
 bool place_reaction(const RxnReaction& reaction, Sheet& sheet, RxnImportReport* report,
                     const ReactionReadBack* check) {
   int components[3] = {0, 0, 0};
@@ -340,7 +348,8 @@ bool place_reaction(const RxnReaction& reaction, Sheet& sheet, RxnImportReport* 
   if (arrange_as_drawn(boxes, drawn)) {
     put_reaction_on_sheet(drawn, sheet);
     const int r = components[0], p = components[1], a = components[2];
-    if (r + p == 0 || !check || !*check || (*check)(sheet, r, p, a)) return true;
+    if (r + p == 0 || (check && *check ? (*check)(sheet, r, p, a) : check_perceived_reaction(sheet, r, p, a)))
+      return true;
   }
   if (report) ++report->arranged_in_row;
   put_reaction_on_sheet(arrange_in_row(boxes), sheet);

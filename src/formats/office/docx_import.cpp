@@ -1,5 +1,6 @@
 #include "formats/office/docx_package.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,10 @@ struct ParsedPart {
   XmlNode root;
   bool over_budget = false;
 };
+
+// More embedded objects than any real document holds: a package listing more is
+// refused rather than imported for minutes.
+constexpr size_t kMaxEmbeddedObjects = 10000;
 
 // The document element of a package part; null when the part is missing or
 // does not parse to its end. A UTF-8 byte-order mark, which some package
@@ -174,14 +179,18 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
       if (xml_local_name(rel.name) != "Relationship") continue;
       const auto type = find_attribute_local(rel, "Type");
       const auto target = find_attribute_local(rel, "Target");
-      if (type && target && type->find("/officeDocument") != std::string::npos)
-        main_parts.push_back(resolve_part_target("", *target));
+      if (!type || !target || type->find("/officeDocument") == std::string::npos) continue;
+      // A part listed again is the same part: it is read once.
+      std::string part = resolve_part_target("", *target);
+      if (std::find(main_parts.begin(), main_parts.end(), part) == main_parts.end())
+        main_parts.push_back(std::move(part));
     }
   }
   if (main_parts.empty()) main_parts.push_back("word/document.xml");
 
-  std::vector<DocxObject> objects;
-  int object_count = 0;
+  // The references of every main part first, against the object budget.
+  std::vector<std::pair<std::string, std::vector<OleObjectRef>>> part_refs;
+  size_t listed = 0;
   for (const std::string& part : main_parts) {
     ParsedPart part_xml;
     const XmlNode* main = parse_entry(entries, part, part_xml);
@@ -189,8 +198,20 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
       return set_error_text(message, part + " holds more than " + std::to_string(xmlt::kMaxXmlNodes) +
                                          " XML elements; the package is not read");
     if (!main) continue;
-    const std::vector<OleObjectRef> refs = collect_ole_objects(*main);
+    std::vector<OleObjectRef> refs = collect_ole_objects(*main);
     if (refs.empty()) continue;
+    listed += refs.size();
+    if (listed > kMaxEmbeddedObjects)
+      return set_error_text(message, "the package lists more than " +
+                                         std::to_string(kMaxEmbeddedObjects) +
+                                         " embedded objects; it is not imported (a damaged or "
+                                         "hostile file)");
+    part_refs.emplace_back(part, std::move(refs));
+  }
+
+  std::vector<DocxObject> objects;
+  int object_count = 0;
+  for (const auto& [part, refs] : part_refs) {
 
     std::map<std::string, std::string> targets;
     ParsedPart rels_xml;

@@ -335,6 +335,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   draw_sheet_page(app, origin, size, 1);
   paint_interaction_overlays(f);
   paint_element_badge(f);
-  draw_canvas_scrollbars(app, origin, size);
+  // The picture of the page holds nothing of the window around it.
+  if (!f.capture) draw_canvas_scrollbars(app, origin, size);
   f.list->PopClipRect();
 }

@@ -8,6 +8,7 @@
 
 #include "app/key_bindings.h"
 #include "chem/aromaticity.h"
+#include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
@@ -23,6 +24,7 @@
 #include "depict/arrow_presets.h"
 #include "workspace/arrow_drop.h"
 #include "gui/tools/canvas_input.h"
+#include "gui/menus/sheet_scenes.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -143,6 +145,10 @@ void canvas_shortcuts(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
   if (!io.KeyCtrl || io.WantTextInput || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
   const ImVec2 size(app.canvas_size.x, app.canvas_size.y);
+  if (io.KeyShift && imgui_compat::is_key_pressed(Key::E, false)) {
+    cmd_quick_png(app);
+    return;
+  }
   if (imgui_compat::is_key_pressed(Key::T, false)) {
     add_sheet(app);
     return;
@@ -209,15 +215,18 @@ void request_page_capture(AppState& app, ImVec2 origin, ImVec2 size) {
 bool load_smiles_from_dialog(AppState& app, const std::string& text) {
   try {
     MoleculeGraph g = parse_smiles(text);
+    const MoleculeGraph written = g;
     perceive_aromaticity(g, find_sssr(g));
     layout_2d(g, 1.0f);
     if (g.live_atom_count <= 0) {
       set_status(app, "SMILES parse error: empty structure", 4);
       return false;
     }
+    const std::string warning = quorvane::kekule_failure_warning(written, g);
     place_molecule(app, g, nullptr);
     app.selection.clear();
     app.atom_label_texts.clear();
+    if (!warning.empty()) set_status(app, warning, 6);
     return true;
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES parse error: ") + e.what(), 4);

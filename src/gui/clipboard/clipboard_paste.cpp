@@ -4,6 +4,7 @@
 
 #include "app/clipboard.h"
 #include "chem/aromaticity.h"
+#include "chem/kekule_warning.h"
 #include "chem/smarts_writer.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
@@ -168,9 +169,12 @@ void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
     return;
   }
   MoleculeGraph molecule;
+  std::string warning;
   try {
     molecule = quorvane::parse_smiles(token);
+    const MoleculeGraph written = molecule;
     quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
+    warning = quorvane::kekule_failure_warning(written, molecule);
     quorvane::layout_2d(molecule, 1.0f);
   } catch (const std::exception&) {
     paste_as_text_at(app, at, text_object_text(text));
@@ -182,7 +186,10 @@ void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
     add_fragment_centred_at(app, molecule, at->x, at->y);
   else
     add_fragment_beside_content(app, molecule, nullptr);
-  set_status(app, "pasted: " + cut_for_status(token, 48), 2.5);
+  if (!warning.empty())
+    set_status(app, warning, 6);
+  else
+    set_status(app, "pasted: " + cut_for_status(token, 48), 2.5);
 }
 
 bool paste_cdxml_at(AppState& app, std::optional<VecPt> target) {

@@ -8,15 +8,18 @@
 
 #include "core/graph_with_style.h"
 #include "edit/edit_frame.h"
+#include "edit/structure_transforms.h"
 #include "formats/crystal/bonds_from_3d.h"
 #include "formats/crystal/xyz_file.h"
 #include "formats/molfile/sd_reader.h"
 #include "gui/objects/editor_stubs.h"
+#include "layout2d/drawn_coordinates.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
+#include "workspace/undo_history.h"
 
 using quorvane::Conformer;
 using quorvane::MoleculeGraph;
@@ -159,6 +162,46 @@ void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) 
   }
 }
 
+namespace {
+
+bool fragment_on_active_sheet(AppState& app, int32_t id) {
+  const quorvane::Sheet* sheet = app.document.current_sheet();
+  if (id <= 0 || !sheet) return false;
+  const quorvane::SheetObject* o = sheet->object_by_id(id);
+  return o && o->as_fragment();
+}
+
+// A record's structure joins the sheet with one undo step, keeping its drawing:
+// in place of the structure `replace` when that is still on the active sheet,
+// else as a new structure (into the editor on an empty sheet, beside the content
+// otherwise). A 3D record is laid out and keeps its coordinates as the conformer.
+void show_record(AppState& app, const quorvane::MolfileRecord& rec, int32_t replace) {
+  push_undo(app);
+  MoleculeGraph g = rec.graph.copy_structure();
+  quorvane::layout_2d_unless_drawn(g, 1.0f);
+  if (fragment_on_active_sheet(app, replace)) {
+    set_edited_fragment(app, replace);
+    quorvane::add_stereo_hydrogens(g);
+    quorvane::load_graph_into_editor(app.editor, std::move(g));
+  } else {
+    place_molecule(app, g, nullptr);
+  }
+  app.selection.current_atom = -1;
+  app.selection.current_bond = -1;
+  app.atom_label_texts.clear();
+  if (rec.is_2d) {
+    app.view3d.conformer_note = false;
+    app.view3d.conformer_note_text.clear();
+    return;
+  }
+  // Hydrogens the placement added have no 3D position: they start at the origin.
+  Conformer c = conformer_of(rec.graph, rec.name);
+  c.coords.resize(size_t(app.editor.graph.live_atom_count), {0, 0, 0});
+  set_single_conformer(app, c);
+}
+
+}  // namespace
+
 bool import_molfile_sdf(AppState& app, const std::string& path, std::string& report) {
   std::string text;
   if (!read_text(path, text)) {
@@ -177,20 +220,8 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
   if (skipped > 0) suffix += "  (" + std::to_string(skipped) + " skipped)";
   const quorvane::MolfileRecord& rec = records.front();
   const int32_t atoms = rec.graph.live_atom_count;
-  if (rec.is_2d) {
-    load_imported_graph(app, rec.graph.copy_structure());
-    app.view3d.conformer_note = false;
-    app.view3d.conformer_note_text.clear();
-    if (!rec.rgroup_members.empty()) {
-      place_rgroup_members(app, rec);
-      suffix += "  + R-group members";
-    }
-    report = "imported 2D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " +
-             path + suffix;
-    return true;
-  }
   const MoleculeGraph& ed = app.editor.graph;
-  const bool matches = ed.live_atom_count > 0 && ed.live_atom_count == atoms &&
+  const bool matches = !rec.is_2d && ed.live_atom_count > 0 && ed.live_atom_count == atoms &&
                        ed.bond_slot_count == rec.graph.bond_slot_count &&
                        same_elements(ed, record_elements(rec.graph));
   if (matches) {
@@ -198,11 +229,41 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
     report = "overlaid 3D coordinates from " + path + suffix + "  (Regen 3D restores computed)";
     return true;
   }
-  const Conformer c = conformer_of(rec.graph, rec.name);
-  load_imported_graph(app, rec.graph.copy_structure());
-  set_single_conformer(app, c);
-  report = "imported 3D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " +
-           path + suffix + "  (Regen 3D recomputes)";
+  show_record(app, rec, -1);
+  if (rec.is_2d) {
+    if (!rec.rgroup_members.empty()) {
+      place_rgroup_members(app, rec);
+      suffix += "  + R-group members";
+    }
+    report = "imported 2D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " +
+             path + suffix;
+  } else {
+    report = "imported 3D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " +
+             path + suffix + "  (Regen 3D recomputes)";
+  }
+  app.sd_records = SdRecordBrowser{};
+  if (records.size() >= 2) {
+    app.sd_records.path = path;
+    app.sd_records.records = std::move(records);
+    app.sd_records.fragment = app.edited_fragment_id;
+  }
+  return true;
+}
+
+bool step_sd_record(AppState& app, int step) {
+  SdRecordBrowser& b = app.sd_records;
+  const int32_t n = int32_t(b.records.size());
+  const int32_t next = b.shown + step;
+  if (n < 2 || next < 0 || next >= n) return false;
+  b.shown = next;
+  const quorvane::MolfileRecord& rec = b.records[size_t(next)];
+  show_record(app, rec, b.fragment);
+  b.fragment = app.edited_fragment_id;
+  set_status(app,
+             "record " + std::to_string(next + 1) + " of " + std::to_string(n) + ": " +
+                 quoted(rec.name) + " (" + std::to_string(rec.graph.live_atom_count) + " atoms) from " +
+                 b.path,
+             4);
   return true;
 }
 
@@ -224,8 +285,9 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
   }
   const quorvane::XyzFrame& first = frames.front();
   const size_t n = first.atoms.size();
+  quorvane::Bonds3dReport placement;
   if (frames.size() > 1) {
-    load_imported_graph(app, quorvane::perceive_bonds_from_3d(first));
+    load_imported_graph(app, quorvane::perceive_bonds_from_3d(first, &placement));
     std::vector<double> energy(frames.size(), kNaN);
     double reference = kNaN;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -257,6 +319,7 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
     report = "imported " + std::to_string(n) + " atoms, " + std::to_string(g.conformers.size()) +
              " structures from " + path;
     if (skipped > 0) report += " (" + std::to_string(skipped) + " frames skipped: different atom set)";
+    report += quorvane::coordinates_note(placement);
     report += "  (Regen 3D recomputes)";
     return true;
   }
@@ -303,10 +366,11 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
              "  (Regen 3D restores computed)";
     return true;
   }
-  load_imported_graph(app, quorvane::perceive_bonds_from_3d(first));
+  load_imported_graph(app, quorvane::perceive_bonds_from_3d(first, &placement));
   set_single_conformer(app, conformer_of(first));
   report = "imported " + std::to_string(n) + " atoms from " + path;
   if (first.dropped > 0) report += " (" + std::to_string(first.dropped) + " lone-pair dummies skipped)";
+  report += quorvane::coordinates_note(placement);
   report += "  (Regen 3D recomputes)";
   return true;
 }

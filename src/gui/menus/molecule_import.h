@@ -1,6 +1,7 @@
-// Importing MDL molfiles, SD files and XYZ files into the editor's structure: a
-// 2D record replaces the drawing, 3D coordinates become its conformers, either
-// on a newly loaded structure or laid over the drawing when its atoms match.
+// Importing MDL molfiles, SD files and XYZ files: a molfile record joins the
+// sheet with its drawing, 3D coordinates become the structure's conformers,
+// either on a newly placed structure or laid over the drawing when its atoms
+// match; the other records of an SD file can be stepped through in its place.
 // Each command hands back a report text for the 3D view's message.
 #pragma once
 
@@ -12,6 +13,10 @@
 struct AppState;
 
 bool import_molfile_sdf(AppState& app, const std::string& path, std::string& report);
+// Shows the record `step` places after (or before) the shown one of the last SD
+// import in its structure's place (one undo step); false, changing nothing, past
+// either end or when no SD file with several records was imported.
+bool step_sd_record(AppState& app, int step);
 bool import_xyz_into_editor(AppState& app, const std::string& path, std::string& report);
 // The energy of an XYZ comment line: the value after "E" or "E=" tokens, or of an
 // "E=value" token; the last one that reads completely as a number wins.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "chem/aromaticity.h"
+#include "chem/kekule_warning.h"
 #include "chem/sssr.h"
 #include "chem/smiles_reader.h"
 #include "formats/cdxml/cdx_transcode.h"
@@ -60,16 +61,29 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
     return;
   }
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  std::string warning;
   try {
     quorvane::MoleculeGraph g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
+    const quorvane::MoleculeGraph written = g;
     quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
     quorvane::layout_2d(g, 1.0f);
+    warning = quorvane::kekule_failure_warning(written, g);
     place_molecule(app, g, nullptr);
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES error: ") + e.what(), 4);
     return;
   }
-  set_status(app, "loaded SMILES from " + path, 3);
+  if (!warning.empty())
+    set_status(app, warning, 6);
+  else
+    set_status(app, "loaded SMILES from " + path, 3);
+}
+
+void report_import(AppState& app, bool ok, const std::string& report) {
+  app.view3d.message = report;
+  // An error already on the status line (an earlier file of the same open) stays.
+  const bool error_shown = app.status_text.rfind("ERROR", 0) == 0 && app.status_until > app.frame_time;
+  if (!ok && !error_shown) set_status(app, report, 6);
 }
 
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
@@ -86,11 +100,9 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
       } else if (e == "docx") {
         cmd_open_docx_drawing(app, path);
       } else if (e == "sdf" || e == "mol") {
-        import_molfile_sdf(app, path, report);
-        app.view3d.message = report;
+        report_import(app, import_molfile_sdf(app, path, report), report);
       } else if (e == "xyz") {
-        import_xyz_into_editor(app, path, report);
-        app.view3d.message = report;
+        report_import(app, import_xyz_into_editor(app, path, report), report);
       } else if (e == "cif") {
         if (import_cif_file(app, path, report)) app.view_3d = true;
         app.view3d.message = report;

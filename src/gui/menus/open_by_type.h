@@ -17,3 +17,7 @@ void import_reactions_file(AppState& app, const std::string& path);
 bool import_cdx_or_cdxml(AppState& app, const std::string& path);
 // The first line of a text file as SMILES, placed on the active sheet.
 void import_smiles_text_file(AppState& app, const std::string& path);
+// An import's report becomes the 3D view's message; a failure also goes to the
+// status line, so that a file that could not be read says so where the user looks,
+// unless an error is shown there already.
+void report_import(AppState& app, bool ok, const std::string& report);

@@ -2,7 +2,10 @@
 
 #include <imgui.h>
 
+#include "chem/aromaticity.h"
+#include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
+#include "chem/sssr.h"
 #include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
@@ -41,15 +44,23 @@ std::string trim_quick_entry(const std::string& text) {
 }
 
 bool place_smiles(AppState& app, const std::string& smiles, const std::string& label) {
+  std::string warning;
   try {
     quorvane::MoleculeGraph g = quorvane::parse_smiles(smiles);
     if (g.live_atom_count <= 0) return false;
+    // What the placement's perception will make of the written aromatic bonds.
+    quorvane::MoleculeGraph perceived = g;
+    quorvane::perceive_aromaticity(perceived, quorvane::find_sssr(perceived));
+    warning = quorvane::kekule_failure_warning(g, perceived);
     quorvane::layout_2d(g, 1.0f);
     place_molecule(app, g, nullptr);
   } catch (const std::exception&) {
     return false;
   }
-  set_status(app, "placed: " + (label.empty() ? smiles : label), 3);
+  if (!warning.empty())
+    set_status(app, warning, 6);
+  else
+    set_status(app, "placed: " + (label.empty() ? smiles : label), 3);
   return true;
 }
 

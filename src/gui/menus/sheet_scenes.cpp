@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 
 #include "app/face_ladder.h"
@@ -11,11 +12,14 @@
 #include "export/raster_files.h"
 #include "export/structure_raster.h"
 #include "gui/label_glyph_ink.h"
+#include "gui/menus/file_dialogs.h"
+#include "gui/menus/file_types.h"
 #include "gui/objects/number_fields.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/status_line.h"
 
 using quorvane::Sheet;
 using quorvane::SheetSceneOptions;
@@ -181,10 +185,30 @@ bool render_editor_structure(AppState& app, quorvane::MoleculeGraph& graph,
 bool save_structure_png(AppState& app, const std::string& path) {
   quorvane::MoleculeGraph graph = app.editor.graph;
   quorvane::RasterImage image;
-  if (!render_editor_structure(app, graph, image, app.copy_image_quality)) return false;
+  // A structure spread wider than the renderer's canvas at the chosen quality is
+  // drawn at a lower one rather than not at all.
+  bool drawn = false;
+  for (int quality = std::max(app.copy_image_quality, 1); !drawn && quality >= 1; quality /= 2)
+    drawn = render_editor_structure(app, graph, image, quality);
+  if (!drawn) return false;
   quorvane::RgbImage rgb{image.width, image.height, std::move(image.pixels)};
   std::vector<uint8_t> png;
   if (!rgb.encode_png(png) || png.empty()) return false;
   return quorvane::platform::write_file_atomic(
       path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+void cmd_quick_png(AppState& app) {
+  if (app.editor.graph.live_atom_count <= 0) {
+    set_status(app, "nothing to export", 2.5);
+    return;
+  }
+  std::string path = choose_xyz_file(app.window, true, "molecule.png", "PNG image (*.png)", "png",
+                                     "Quick PNG export");
+  if (path.empty()) return;
+  path = quorvane::with_extension(path, "png");
+  if (save_structure_png(app, path))
+    set_status(app, "saved PNG: " + path, 4);
+  else
+    set_status(app, "ERROR: could not write " + path, 5);
 }

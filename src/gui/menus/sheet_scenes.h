@@ -45,3 +45,6 @@ bool render_editor_structure(AppState& app, quorvane::MoleculeGraph& graph,
 // The editor's structure as a PNG file at `path`; false (nothing written) when it
 // has no atoms or it cannot be encoded or written.
 bool save_structure_png(AppState& app, const std::string& path);
+// Quick PNG (the File menu's entry and Ctrl+Shift+E over the canvas): asks for a
+// path and saves the editor's structure there, reporting on the status line.
+void cmd_quick_png(AppState& app);

@@ -58,9 +58,8 @@ void give_symbols_their_drawn_box(AppState& app, Sheet& sheet, const std::vector
 
 bool begin_atom_drag(AppState& app, const std::vector<int>& atoms) {
   HandleDragStart& d = app.handle_drag;
-  const std::vector<int32_t> ids(atoms.begin(), atoms.end());
   ObjectBox box;
-  if (!atoms_sheet_bounds(app, ids, box)) return drag_fails(app);
+  if (!atom_handle_box(app, atoms, box)) return drag_fails(app);
   const MoleculeGraph& g = app.editor.graph;
   for (int a : atoms)
     if (g.is_atom_live(a)) {
@@ -154,17 +153,26 @@ void drag_box(AppState& app, Sheet& sheet, int code, float px, float py) {
   const bool l = code & handle_code::kLeft, r = code & handle_code::kRight;
   const bool t = code & handle_code::kTop, b = code & handle_code::kBottom;
   float left = l ? px : x0, right = r ? px : x1, top = t ? py : y0, bottom = b ? py : y1;
-  if (right - left < 1) {
+  // At least 1 mm; a selection of atoms or structures keeps a fifth of its size,
+  // so that a handle dragged past the far side never shrinks it to a point.
+  const bool chemistry =
+      !d.atoms.empty() || std::any_of(d.records.begin(), d.records.end(), [&](const HandleDragStart::Record& rec) {
+        const SheetObject* o = sheet.object_by_id(rec.id);
+        return o && o->kind() == SheetObject::FRAGMENT;
+      });
+  const float min_w = chemistry ? std::max(1.0f, 0.2f * std::fabs(W)) : 1.0f;
+  const float min_h = chemistry ? std::max(1.0f, 0.2f * std::fabs(H)) : 1.0f;
+  if (right - left < min_w) {
     if (l)
-      left = right - 1;
+      left = right - min_w;
     else if (r)
-      right = left + 1;
+      right = left + min_w;
   }
-  if (bottom - top < 1) {
+  if (bottom - top < min_h) {
     if (t)
-      top = bottom - 1;
+      top = bottom - min_h;
     else if (b)
-      bottom = top + 1;
+      bottom = top + min_h;
   }
   if (keeps_proportions(d, sheet, code) && std::fabs(W) > kTiny && std::fabs(H) > kTiny) {
     const float fw = std::fabs((right - left) / W), fh = std::fabs((bottom - top) / H);

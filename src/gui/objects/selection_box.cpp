@@ -207,12 +207,17 @@ bool objects_box(AppState& app, const std::vector<int>& ids, ObjectBox& out) {
   return sum.valid;
 }
 
+bool atom_handle_box(AppState& app, const std::vector<int>& atoms, ObjectBox& out) {
+  const std::vector<int32_t> ids(atoms.begin(), atoms.end());
+  if (!atoms_sheet_bounds(app, ids, out)) return false;
+  const float gap = kAtomHandleGap / (app.view_zoom > 0 ? app.view_zoom : 1.0f);
+  out.x0 -= gap, out.y0 -= gap, out.x1 += gap, out.y1 += gap;
+  return true;
+}
+
 bool selection_box(AppState& app, ObjectBox& out) {
   const std::vector<int> atoms = handle_atom_ids(app);
-  if (!atoms.empty()) {
-    const std::vector<int32_t> ids(atoms.begin(), atoms.end());
-    return atoms_sheet_bounds(app, ids, out);
-  }
+  if (!atoms.empty()) return atom_handle_box(app, atoms, out);
   return objects_box(app, handle_object_ids(app), out);
 }
 

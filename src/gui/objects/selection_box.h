@@ -61,7 +61,12 @@ bool selection_is_symbols_only(const AppState& app);
 
 bool object_box(AppState& app, int id, ObjectBox& out);
 bool objects_box(AppState& app, const std::vector<int>& ids, ObjectBox& out);
+// Atoms take the box of their positions grown by kAtomHandleGap screen pixels on
+// every side, so that no handle sits on an atom; objects their own boxes.
 bool selection_box(AppState& app, ObjectBox& out);
+inline constexpr float kAtomHandleGap = 12;
+// The atoms' sheet box grown by kAtomHandleGap at the current zoom.
+bool atom_handle_box(AppState& app, const std::vector<int>& atoms, ObjectBox& out);
 
 // Screen points of the eight box handles in the order of handle_code::kBoxOrder.
 std::array<ImVec2, 8> box_handle_points(const AppState& app, ImVec2 origin, const ObjectBox& box);

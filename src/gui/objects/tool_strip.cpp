@@ -291,6 +291,7 @@ void draw_tool_strip(AppState& app) {
   ring_tiles(st);
   if (bit_set(app, 35)) draw_coordination_sphere_section(app, st.flow, st.origin, s);
   if (bit_set(app, 28)) draw_text_toolbox(app, st.flow, st.origin, s);
+  app.toolstrip_columns = st.flow.column + (st.flow.y > 0 ? 1 : 0);
 
   ImGui::PopStyleVar();
   ImGui::End();

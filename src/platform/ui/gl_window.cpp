@@ -7,9 +7,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 #include "platform/ui/desktop_clipboard.h"
 
@@ -247,11 +250,62 @@ void request_window_close(void* window) {
   SDL_PushEvent(&e);
 }
 
+namespace {
+
+// Events held over to the next drain. The user interface reads each key's state
+// once a frame, so a key pressed and released within one drain would never be
+// seen down (nor one released and pressed again seen pressed): a key's second
+// change of state, and every event after it, waits for the next frame.
+std::deque<SDL_Event> g_held_events;
+
+bool next_event(SDL_Event& e) {
+  if (g_held_events.empty()) return SDL_PollEvent(&e) != 0;
+  e = g_held_events.front();
+  g_held_events.pop_front();
+  return true;
+}
+
+// The back end takes the modifiers from the keyboard's state now, which already
+// holds the releases waiting behind; the event's own state is the one to use.
+void set_modifiers_of(const SDL_KeyboardEvent& key) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyShift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  io.KeyCtrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  io.KeyAlt = (key.keysym.mod & KMOD_ALT) != 0;
+  io.KeySuper = (key.keysym.mod & KMOD_GUI) != 0;
+}
+
+}  // namespace
+
+bool window_events_pending() { return !g_held_events.empty() || SDL_PollEvent(nullptr) != 0; }
+
+void wait_for_window_event(double seconds) {
+  if (!g_held_events.empty()) return;
+  SDL_WaitEventTimeout(nullptr, int(std::clamp(seconds, 0.0, 10.0) * 1000.0));
+}
+
+void wake_window_event_loop() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
 void poll_window_events(WindowEvents& events) {
+  std::vector<SDL_Scancode> changed;  // keys that went down or up in this drain
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData)
-      ImGui_ImplSDL2_ProcessEvent(&e);
+  while (next_event(e)) {
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
+      if (std::find(changed.begin(), changed.end(), e.key.keysym.scancode) != changed.end()) {
+        g_held_events.push_front(e);
+        break;
+      }
+      changed.push_back(e.key.keysym.scancode);
+    }
+    ++events.count;
+    const bool ui = ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData;
+    if (ui) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (ui && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)) set_modifiers_of(e.key);
     switch (e.type) {
       case SDL_QUIT:
         events.close_requested = true;
@@ -278,6 +332,30 @@ void ui_backends_new_frame() {
   if (g_font_texture_dirty || !ImGui::GetIO().Fonts->IsBuilt()) upload_font_texture();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+}
+
+uint64_t draw_data_hash() {
+  const ImDrawData* d = ImGui::GetDrawData();
+  if (!d) return 0;
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  mix(&d->DisplaySize, sizeof d->DisplaySize);
+  for (int i = 0; i < d->CmdListsCount; ++i) {
+    const ImDrawList* l = d->CmdLists[i];
+    mix(l->VtxBuffer.Data, size_t(l->VtxBuffer.Size) * sizeof(ImDrawVert));
+    mix(l->IdxBuffer.Data, size_t(l->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      mix(&c.ClipRect, sizeof c.ClipRect);
+      mix(&c.TextureId, sizeof c.TextureId);
+      mix(&c.VtxOffset, sizeof c.VtxOffset);
+      mix(&c.IdxOffset, sizeof c.IdxOffset);
+      mix(&c.ElemCount, sizeof c.ElemCount);
+    }
+  }
+  return h;
 }
 
 void render_to_window(float r, float g, float b, float a) {

@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,26 @@ void request_window_close(void* window);
 // One drain of the event queue; every event goes to the current context's UI
 // back end first.
 struct WindowEvents {
+  int count = 0;  // events taken
   bool close_requested = false;
   std::vector<std::string> dropped_files;  // in drop order
 };
+// A key pressed and released within one drain counts as pressed in that frame:
+// a key's second change of state in a drain, and the events after it, are held
+// over to the next drain.
 void poll_window_events(WindowEvents& events);
+// True when an event waits (held over or queued).
+bool window_events_pending();
+// Sleeps until an event arrives or the time (seconds, at most 10) has passed;
+// returns at once when an event is held over.
+void wait_for_window_event(double seconds);
+// Wakes a wait from another thread.
+void wake_window_event_loop();
 void ui_backends_new_frame();
 
+// A hash of the current draw data (every list's vertices, indices and commands):
+// equal hashes draw the same picture.
+uint64_t draw_data_hash();
 // Renders the current draw data to the window's back buffer after clearing it.
 void render_to_window(float r, float g, float b, float a);
 // Shows the back buffer, paced by vertical sync.

@@ -146,6 +146,34 @@ TEST(CdxmlReader, BenzeneAromaticAndDashedKekule) {
   EXPECT_EQ(doubles, 3);
 }
 
+TEST(CdxmlReader, FragmentsWithoutADrawingAreLaidOutOnThePage) {
+  // What a writer without 2D coordinates gives: "inf inf", or no positions at all.
+  for (const char* p : {" p='inf inf'", ""}) {
+    std::string body = "<fragment>";
+    for (int i = 1; i <= 7; ++i) body += "<n id='" + std::to_string(i) + "'" + p + "/>";
+    for (int i = 1; i <= 6; ++i)
+      body += "<b B='" + std::to_string(i) + "' E='" + std::to_string(i % 6 + 1) + "' Order='" +
+              (i % 2 ? "2" : "1") + "'/>";
+    body += "<b B='6' E='7'/></fragment>";
+    const Read r = read(body);
+    ASSERT_TRUE(r.ok) << p;
+    const PlacedFragment* f = objects<PlacedFragment>(r)[0];
+    EXPECT_TRUE(std::isfinite(f->x) && std::isfinite(f->y) && f->x > 0 && f->y > 0) << p;
+    const MoleculeGraph& g = f->graph;
+    for (int32_t b : g.bond_slots()) {
+      const AtomRecord& a1 = g.atoms[size_t(g.bonds[size_t(b)].atom1)];
+      const AtomRecord& a2 = g.atoms[size_t(g.bonds[size_t(b)].atom2)];
+      EXPECT_NEAR(std::hypot(a1.x - a2.x, a1.y - a2.y), 1, 0.05) << p << " bond " << b;
+    }
+  }
+  // A drawn fragment keeps its drawing: the ring's atoms stay one bond length apart
+  // where they were drawn.
+  const Read ring_read = read(ring("1.5") + "</fragment>");
+  const MoleculeGraph& drawn = graph(ring_read);
+  EXPECT_NEAR(drawn.atoms[0].x - drawn.atoms[3].x, 2, 1e-4);
+  EXPECT_NEAR(drawn.atoms[0].y - drawn.atoms[3].y, 0, 1e-4);
+}
+
 TEST(CdxmlReader, AtomsAndBondsFromAttributes) {
   Read r = read("<fragment><n id='1' p='0 0'><t><s>CH3</s></t></n><n id='2' p='30 0' Element='200'/>"
                 "<n id='3' p='60 0' Element='-3' NumHydrogens='-2' Radical='Doublet'/><n id='4' p='90 0' Element='8'/>"

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <sstream>
 
@@ -131,6 +132,31 @@ TEST(MolfileV2000Writer, ChargesIsotopesAndRadicals) {
   EXPECT_EQ(lines_starting(text, "M  ISO"), std::vector<std::string>{"M  ISO  1   4  13"});
   EXPECT_EQ(lines_starting(text, "M  RAD"), std::vector<std::string>{"M  RAD  1   5   2"});
   EXPECT_EQ(lines[4].size(), 69u);
+}
+
+TEST(MolfileV2000Writer, EveryChargeCodeOfTheAtomBlockAndItsChargeLine) {
+  const struct {
+    int charge;
+    const char* code;  // the atom block's charge field
+  } cases[] = {{-3, "  7"}, {-2, "  6"}, {-1, "  5"}, {0, "  0"}, {1, "  3"}, {2, "  2"}, {3, "  1"}};
+  MoleculeGraph g = chain(7);
+  for (size_t i = 0; i < 7; ++i) g.atoms[i].charge = int8_t(cases[i].charge);
+  const std::string text = molfile_text(g, 1);
+  const auto lines = text_lines(text);
+  std::string chg = "M  CHG  6";
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(lines[4 + i].substr(36, 3), cases[i].code) << "charge " << cases[i].charge;
+    char pair[16];
+    if (cases[i].charge != 0) std::snprintf(pair, sizeof pair, " %3zu %3d", i + 1, cases[i].charge);
+    if (cases[i].charge != 0) chg += pair;
+  }
+  EXPECT_EQ(lines_starting(text, "M  CHG"), std::vector<std::string>{chg});
+  // Read back from the atom block alone, each charge comes back.
+  std::string block_only;
+  for (const std::string& l : lines)
+    if (l.rfind("M  CHG", 0) != 0) block_only += l + "\n";
+  const MolfileRecord r = test::read_one(block_only);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(r.graph.atoms[i].charge, cases[i].charge) << i;
 }
 
 TEST(MolfileV2000Writer, PairListsContinueEightToALine) {

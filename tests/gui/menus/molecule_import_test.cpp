@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "chem/smiles_reader.h"
@@ -13,6 +15,8 @@
 #include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "workspace/editor_document.h"
+#include "workspace/placement.h"
+#include "workspace/undo_history.h"
 
 namespace {
 
@@ -32,9 +36,47 @@ std::string canonical(const std::string& smiles) {
   return quorvane::write_smiles(quorvane::parse_smiles(smiles));
 }
 
+// A chain of carbons drawn on one straight line 1.5 apart from x = 4 (a layout
+// would zig-zag it), as a V2000 record.
+std::string straight_chain_record(const std::string& name, int carbons) {
+  char line[128];
+  std::string out = name + "\n  Quorvane          2D\n\n";
+  std::snprintf(line, sizeof line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n", carbons, carbons - 1);
+  out += line;
+  for (int i = 0; i < carbons; ++i) {
+    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f C   0  0  0  0  0  0  0  0  0  0  0  0\n",
+                  4 + 1.5 * i, 2.0, 0.0);
+    out += line;
+  }
+  for (int i = 1; i < carbons; ++i) {
+    std::snprintf(line, sizeof line, "%3d%3d  1  0\n", i, i + 1);
+    out += line;
+  }
+  return out + "M  END\n";
+}
+
 class MoleculeImportTest : public qvtest::MenuTest {
  protected:
   std::string smiles() { return quorvane::write_smiles(app->editor.graph); }
+  // The canonical SMILES of the active sheet's structures, sorted.
+  std::vector<std::string> sheet_smiles() {
+    store_editor_to_sheet(*app);
+    std::vector<std::string> out;
+    for (const quorvane::SheetObject& o : app->document.current_sheet()->objects)
+      if (const quorvane::PlacedFragment* f = o.as_fragment(); f && f->graph.live_atom_count > 0)
+        out.push_back(quorvane::write_smiles(f->graph));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // The editor structure's atoms lie on one line, one bond length apart.
+  void expect_straight_chain(int carbons) {
+    const quorvane::MoleculeGraph& g = app->editor.graph;
+    ASSERT_EQ(g.live_atom_count, carbons);
+    const quorvane::AtomRecord &first = g.atoms[0], &last = g.atoms[size_t(carbons - 1)];
+    EXPECT_NEAR(std::hypot(last.x - first.x, last.y - first.y), carbons - 1, 1e-3)
+        << "the drawing was laid out again";
+    EXPECT_NEAR(std::hypot(g.atoms[1].x - first.x, g.atoms[1].y - first.y), 1, 1e-3);
+  }
   std::string report;
 };
 
@@ -69,6 +111,69 @@ TEST_F(MoleculeImportTest, SdFilesShowTheFirstRecordAndCountTheRest) {
   EXPECT_EQ(report, "imported 2D \"rec0\" (4 atoms) from " + path +
                         "  (10 records, showing #1)  (2 skipped)");
   EXPECT_EQ(smiles(), canonical("OCCN"));
+}
+
+TEST_F(MoleculeImportTest, ARecordJoinsTheSheetWithItsDrawingInOneUndoStep) {
+  draw("c1ccccc1");
+  quorvane::PlacedArrow arrow;
+  arrow.x1 = 20, arrow.y1 = 100, arrow.x2 = 60, arrow.y2 = 100;
+  ASSERT_GT(add_arrow_to_sheet(*app, arrow), 0);
+  ++app->frame_count;
+  const std::string path = dir.write("chain.mol", straight_chain_record("pentane", 5));
+  ASSERT_TRUE(import_molfile_sdf(*app, path, report)) << report;
+  std::vector<std::string> both{canonical("CCCCC"), canonical("c1ccccc1")};
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(sheet_smiles(), both);
+  expect_straight_chain(5);
+  ++app->frame_count;
+  undo(*app);
+  EXPECT_EQ(sheet_smiles(), std::vector<std::string>{canonical("c1ccccc1")});
+  int arrows = 0;
+  for (const quorvane::SheetObject& o : app->document.current_sheet()->objects)
+    arrows += o.get_if<quorvane::PlacedArrow>() != nullptr;
+  EXPECT_EQ(arrows, 1);
+
+  // Into an empty document the record becomes the edited structure, still as drawn.
+  new_document(*app);
+  ASSERT_TRUE(import_molfile_sdf(*app, path, report)) << report;
+  expect_straight_chain(5);
+  // A second import in the same frame goes beside the first, not over it.
+  const int32_t first = app->edited_fragment_id;
+  float x0, y0, x1, y1;
+  ASSERT_TRUE(placed_structures_bounds(*app, x0, y0, x1, y1));
+  ASSERT_TRUE(import_molfile_sdf(*app, dir.write("c3.mol", straight_chain_record("propane", 3)), report));
+  ASSERT_NE(app->edited_fragment_id, first);
+  const quorvane::PlacedFragment* second = active_fragment(*app);
+  float gx0, gy0, gx1, gy1;
+  app->editor.graph.bounding_box(gx0, gy0, gx1, gy1);
+  EXPECT_NEAR(second->x + second->scale * gx0, x1 + 12, 0.01);
+}
+
+TEST_F(MoleculeImportTest, TheRecordsOfAnSdFileAreSteppedThroughInOnePlace) {
+  draw("O=C=O");
+  std::string sd;
+  for (int n : {3, 5, 4}) sd += straight_chain_record("chain" + std::to_string(n), n) + "$$$$\n";
+  const std::string path = dir.write("chains.sdf", sd);
+  EXPECT_FALSE(step_sd_record(*app, 1)) << "nothing imported yet";
+  ASSERT_TRUE(import_molfile_sdf(*app, path, report));
+  EXPECT_EQ(report, "imported 2D \"chain3\" (3 atoms) from " + path + "  (3 records, showing #1)");
+  EXPECT_FALSE(step_sd_record(*app, -1));
+  const std::pair<int, int> steps[] = {{1, 5}, {1, 4}, {-1, 5}};
+  for (const auto& [step, carbons] : steps) {
+    ++app->frame_count;
+    ASSERT_TRUE(step_sd_record(*app, step));
+    expect_straight_chain(carbons);
+    std::vector<std::string> want{canonical(std::string(size_t(carbons), 'C')), canonical("O=C=O")};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(sheet_smiles(), want);
+  }
+  EXPECT_EQ(status(), "record 2 of 3: \"chain5\" (5 atoms) from " + path);
+  ++app->frame_count;
+  ASSERT_TRUE(step_sd_record(*app, 1));
+  EXPECT_FALSE(step_sd_record(*app, 1)) << "past the last record";
+  ++app->frame_count;
+  undo(*app);
+  EXPECT_EQ(smiles(), canonical("CCCCC"));
 }
 
 TEST_F(MoleculeImportTest, ThreeDCoordinatesOverlayAMatchingDrawingOrReplaceIt) {
@@ -173,4 +278,16 @@ M  END
   EXPECT_EQ(sheet.rlogic.at(1).occurrence, ">1");
   EXPECT_FALSE(app->editor.graph.atom_queries.empty()) << "the root is edited again";
   EXPECT_EQ(app->editor.graph.member, 0);
+}
+
+// What a converter writes without 3D coordinates: every atom at the origin. No
+// bonds are made between atoms at one point (150 of them once froze the window
+// for 44 s), and the report says the coordinates carry no geometry.
+TEST_F(MoleculeImportTest, AtomsAtOnePointGetNoBondsAndTheReportSaysWhy) {
+  ASSERT_TRUE(import_xyz_into_editor(
+      *app, QV_TEST_DATA_DIR "/crystal_corpus/all-atoms-at-origin-150.xyz", report));
+  EXPECT_EQ(app->editor.graph.live_atom_count, 150);
+  EXPECT_EQ(app->editor.graph.live_bond_count, 0);
+  EXPECT_NE(report.find("the coordinates carry no geometry for 150 atoms"), std::string::npos)
+      << report;
 }

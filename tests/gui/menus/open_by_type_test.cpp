@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "chem/smiles_writer.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_writer.h"
 #include "menu_fixtures.h"
+#include "gui/canvas/canvas_window.h"
+#include "gui/clipboard/clipboard_paste.h"
+#include "gui/menus/quick_smiles.h"
+#include "platform/ui/desktop_clipboard.h"
 #include "workspace/editor_document.h"
 
 namespace {
@@ -150,5 +157,39 @@ TEST_F(OpenByTypeTest, EveryReadableSavedTypeOpensAsTheFixture) {
     new_document(*app);
     open(path);
     EXPECT_EQ(document_smiles(*app), std::vector<std::string>{want}) << path << ": " << status();
+  }
+}
+
+TEST_F(OpenByTypeTest, AMolfileThatHoldsNothingSaysSoOnTheStatusLine) {
+  draw("CCO");
+  for (const char* name : {"empty.mol", "empty.sdf"}) {
+    const std::string path = dir.write(name, "");
+    app->status_text.clear();
+    open_files_by_type(*app, {path});
+    EXPECT_EQ(status(), "ERROR: no readable V2000 records in " + path);
+    EXPECT_EQ(app->editor.graph.live_atom_count, 3);
+  }
+}
+
+TEST_F(OpenByTypeTest, EveryWayOfTypingASmilesSaysWhenARingHasNoKekuleStructure) {
+  const std::string warning =
+      "chemical warning: the aromatic ring C1CCCC1 has no Kekul\xC3\xA9 structure and was read with single bonds";
+  const std::pair<const char*, std::function<void(const std::string&)>> paths[] = {
+      {"Load SMILES", [&](const std::string& s) { load_smiles_from_dialog(*app, s); }},
+      {"quick entry", [&](const std::string& s) { place_smiles(*app, s, s); }},
+      {".smi file", [&](const std::string& s) { import_smiles_text_file(*app, dir.write("one.smi", s + "\n")); }},
+      {"paste", [&](const std::string& s) {
+         quorvane::set_clipboard_plain_text(s);
+         paste_clipboard_text_at(*app, std::nullopt);
+       }},
+  };
+  for (const auto& [way, read] : paths) {
+    ++app->frame_count;
+    read("c1cccc1");
+    EXPECT_EQ(status(), warning) << way;
+    ++app->frame_count;
+    app->status_text.clear();
+    read("c1ccccc1");
+    EXPECT_EQ(status().find("chemical warning"), std::string::npos) << way << ": " << status();
   }
 }

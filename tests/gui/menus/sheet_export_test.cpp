@@ -3,10 +3,12 @@
 #include "gui/menus/sheet_export.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "app/dialogs.h"
 #include "document/document_fixtures.h"
 #include "gui/menus/sheet_scenes.h"
 #include "gui/objects/number_fields.h"
@@ -188,9 +190,28 @@ TEST_F(SheetExportTest, AnExportedPageShowsCycleArcsAndNumberedFields) {
 
 TEST(FindFontFileTest, FamiliesBeyondTheBuiltInFiveAndEmptyNamesTakeTheFallbacks) {
   const std::string fallback = find_font_file("", false, false);
-  if (fallback.empty()) GTEST_SKIP() << "no font of the alias table is installed";
+  QV_NEED_ORACLE(!fallback.empty(), "a font of the alias table (scripts/setup installs them)");
   EXPECT_EQ(find_font_file("No Such Family", false, false), find_font_file("Arial", false, false));
   EXPECT_NE(find_font_file("Arial", true, false), find_font_file("Arial", false, false));
   EXPECT_EQ(label_font_file(99), label_font_file(0));
   EXPECT_TRUE(std::filesystem::exists(default_font_file(true)));
+}
+
+TEST_F(SheetExportTest, QuickPngOfAStructureSpreadAcrossThePageIsWritten) {
+  // Two parts 60 bond lengths apart: wider than the renderer's canvas at the
+  // default quality.
+  quorvane::MoleculeGraph& g = app->editor.graph;
+  const int32_t far = g.add_atom(8, 0, 0, 0, -1, 0, false, 60, 0);
+  ASSERT_TRUE(g.is_atom_live(far));
+  const std::string path = dir.file("molecule.png");
+  queue_dialog_answer(path);
+  cmd_quick_png(*app);
+  EXPECT_EQ(status(), "saved PNG: " + path);
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << "no PNG written";
+  EXPECT_GT(w, 8 * h) << "not the whole spread";
+
+  app->editor.graph = quorvane::MoleculeGraph();
+  cmd_quick_png(*app);
+  EXPECT_EQ(status(), "nothing to export");
 }

@@ -218,14 +218,16 @@ TEST_F(HandleDrag, AtomsScaleInTheWorkingStructureAndDepthsAboutTheirMean) {
   select_new_atoms({{0, 0}, {2, 1}});
   app.editor.graph.atoms[0].z = 1;
   app.editor.graph.atoms[1].z = 3;
-  // The atoms' box is (20, 20)-(40, 30) mm; its right edge to 60 mm doubles it.
-  ASSERT_TRUE(drag(handle_code::kRight, {{60, 0}}));
+  // The atoms' box is (20, 20)-(40, 30) mm and its handles 3 mm (12 px at zoom 4)
+  // outside it: (17, 17)-(43, 33). Its right edge from 43 to 69 mm doubles it
+  // about its top-left corner.
+  ASSERT_TRUE(drag(handle_code::kRight, {{69, 0}}));
   const AtomRecord& a = app.editor.graph.atoms[0];
   const AtomRecord& b = app.editor.graph.atoms[1];
-  EXPECT_FLOAT_EQ(a.x, 0);
-  EXPECT_FLOAT_EQ(a.y, 0);
-  EXPECT_FLOAT_EQ(b.x, 4);
-  EXPECT_FLOAT_EQ(b.y, 2);
+  EXPECT_FLOAT_EQ(a.x, 0.3f);
+  EXPECT_FLOAT_EQ(a.y, 0.3f);
+  EXPECT_FLOAT_EQ(b.x, 4.3f);
+  EXPECT_FLOAT_EQ(b.y, 2.3f);
   EXPECT_FLOAT_EQ(a.z, 0);
   EXPECT_FLOAT_EQ(b.z, 4);
   EXPECT_FLOAT_EQ(object<PlacedFragment>(1).scale, 10);  // the placement does not change
@@ -497,3 +499,28 @@ TEST_F(HandleDrag, AShapesOwnBoxHandlesResizeItAlongItsRotatedAxes) {
 }
 
 }  // namespace
+
+TEST_F(HandleDrag, ARingsHandlesStandOffItsAtomsAndNoDragShrinksItToAPoint) {
+  // A hexagon of radius 1 (20 mm across at the fixture's scale 10), all selected.
+  std::vector<VecPt> corners;
+  for (int i = 0; i < 6; ++i)
+    corners.push_back({2 + std::cos(float(i) * 60 * kDeg), 2 + std::sin(float(i) * 60 * kDeg)});
+  select_new_atoms({corners[0], corners[1], corners[2], corners[3], corners[4], corners[5]});
+  MoleculeGraph& g = app.editor.graph;
+  for (int i = 0; i < 6; ++i) g.add_bond(i, (i + 1) % 6);
+  ObjectBox box;
+  ASSERT_TRUE(selection_box(app, box));
+  for (const ImVec2 h : box_handle_points(app, origin, box))
+    for (int a = 0; a < 6; ++a) {
+      const ImVec2 atom = screen(20 + 10 * g.atoms[size_t(a)].x, 20 + 10 * g.atoms[size_t(a)].y);
+      EXPECT_GE(qvtest::distance(h, atom), kAtomHandleGap - 0.01f) << "a handle on atom " << a;
+      EXPECT_EQ(pick(atom), 0) << "a press on atom " << a << " takes a handle";
+    }
+  // The top handle dragged far below the bottom: the ring keeps its shape at a
+  // fifth of its size.
+  const float across = std::hypot(g.atoms[0].x - g.atoms[3].x, g.atoms[0].y - g.atoms[3].y);
+  const float tall = std::hypot(g.atoms[1].x - g.atoms[5].x, g.atoms[1].y - g.atoms[5].y);
+  ASSERT_TRUE(drag(handle_code::kTop, {{(box.x0 + box.x1) / 2, box.y1 + 40}}));
+  EXPECT_NEAR(std::hypot(g.atoms[0].x - g.atoms[3].x, g.atoms[0].y - g.atoms[3].y), 0.2f * across, 1e-3);
+  EXPECT_NEAR(std::hypot(g.atoms[1].x - g.atoms[5].x, g.atoms[1].y - g.atoms[5].y), 0.2f * tall, 1e-3);
+}

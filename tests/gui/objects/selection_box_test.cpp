@@ -43,18 +43,19 @@ TEST_F(SelectionBox, OneAtomHasNoBoxTwoAtomsHaveEightHandlesInTheirFixedOrder) {
   EXPECT_FALSE(selection_box(app, box));
   EXPECT_EQ(pick(at(0, 0)), 0);
 
-  // Two atoms at (20, 20) and (40, 30) mm through the bond between them.
+  // Two atoms at (20, 20) and (40, 30) mm through the bond between them; the box
+  // stands 12 px (3 mm at zoom 4) outside them, so that no handle sits on an atom.
   app.selection.clear();
   MoleculeGraph& g = app.editor.graph;
   const int b = g.add_atom(6, 0, 0, 0, -1, 0, false, 2, 1, 0);
   app.selection.current_bond = g.add_bond(0, b);
   EXPECT_EQ(handle_atom_ids(app), (std::vector<int>{0, b}));
   ASSERT_TRUE(selection_box(app, box));
-  EXPECT_FLOAT_EQ(box.x0, 20);
-  EXPECT_FLOAT_EQ(box.y1, 30);
+  EXPECT_FLOAT_EQ(box.x0, 17);
+  EXPECT_FLOAT_EQ(box.y1, 33);
   const std::array<ImVec2, 8> p = box_handle_points(app, origin, box);
-  const ImVec2 expected[8] = {{80, 80},   {120, 80},  {160, 80}, {160, 100},
-                              {160, 120}, {120, 120}, {80, 120}, {80, 100}};
+  const ImVec2 expected[8] = {{68, 68},   {120, 68},  {172, 68}, {172, 100},
+                              {172, 132}, {120, 132}, {68, 132}, {68, 100}};
   for (size_t i = 0; i < 8; ++i) {
     EXPECT_FLOAT_EQ(p[i].x, expected[i].x) << i;
     EXPECT_FLOAT_EQ(p[i].y, expected[i].y) << i;
@@ -71,7 +72,7 @@ TEST_F(SelectionBox, AtomsTakeTheHandlesOverObjectsAndTablesRemoveThem) {
   EXPECT_TRUE(handle_object_ids(app).empty());
   ObjectBox box;
   ASSERT_TRUE(selection_box(app, box));
-  EXPECT_FLOAT_EQ(box.x1, 30);  // the atoms' box only
+  EXPECT_FLOAT_EQ(box.x1, 33);  // the atoms' box (and its 3 mm gap) only
   EXPECT_EQ(single_selected_graphic(app), nullptr);
 
   const int table = add(PlacedStoichTable{});

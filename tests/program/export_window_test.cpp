@@ -1,0 +1,209 @@
+// What the exports of a sheet hold, made by the real program in a window under
+// Xvfb: a fixture sheet with a structure, an arrow, a caption and a rectangle, each
+// in its own part of the page, must show ink in each part of every export, and the
+// picture exports hold the page (or the drawing with even margins) and nothing of
+// the window around it.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "gui/menus/sheet_export.h"
+#include "program/program_session.h"
+#include "support/oracle.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/placement.h"
+
+using qvtest::ScratchFolder;
+using quorvane::test::have_program;
+using quorvane::test::have_python_module;
+using quorvane::test::run_command;
+using quorvane::test::run_python;
+
+namespace {
+
+// The fixture's four objects by the page fractions they lie in: structure, arrow,
+// caption, rectangle.
+constexpr std::array<std::array<float, 4>, 4> kParts{{{0.05f, 0.1f, 0.35f, 0.4f},
+                                                      {0.55f, 0.15f, 0.9f, 0.35f},
+                                                      {0.1f, 0.65f, 0.45f, 0.85f},
+                                                      {0.6f, 0.6f, 0.9f, 0.9f}}};
+constexpr const char* kPartNames[] = {"structure", "arrow", "caption", "rectangle"};
+
+// The dark pixels of each part of a picture as PIL reads it: "n n n n", or the
+// reader's complaint.
+std::string ink_by_pil(const std::string& png) {
+  const char* script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1]).convert('L'); w, h = im.size; px = im.load()\n"
+      "parts = [(0.05,0.1,0.35,0.4),(0.55,0.15,0.9,0.35),(0.1,0.65,0.45,0.85),(0.6,0.6,0.9,0.9)]\n"
+      "print(' '.join(str(sum(1 for y in range(int(b*h), int(d*h)) for x in range(int(a*w), int(c*w)) "
+      "if px[x, y] < 160)) for a, b, c, d in parts))\n";
+  return run_python(script, "'" + png + "'").output;
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
+  // Pixels of the box (fractions of the picture) darker than 160 on average.
+  int ink(float fx0, float fy0, float fx1, float fy1) const {
+    int n = 0;
+    for (int y = int(fy0 * float(h)); y < int(fy1 * float(h)); ++y)
+      for (int x = int(fx0 * float(w)); x < int(fx1 * float(w)); ++x)
+        n += at(x, y)[0] + at(x, y)[1] + at(x, y)[2] < 3 * 160;
+    return n;
+  }
+  // Pixels of the box (fractions of the picture) that are not white.
+  int marked(float fx0, float fy0, float fx1, float fy1) const {
+    int n = 0;
+    for (int y = int(fy0 * float(h)); y < int(fy1 * float(h)); ++y)
+      for (int x = int(fx0 * float(w)); x < int(fx1 * float(w)); ++x)
+        n += at(x, y)[0] < 250 || at(x, y)[1] < 250 || at(x, y)[2] < 250;
+    return n;
+  }
+  // The box of the pixels that are not near white: x0, y0, x1, y1 (inclusive).
+  std::array<int, 4> content() const {
+    std::array<int, 4> b{w, h, -1, -1};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (at(x, y)[0] < 235 || at(x, y)[1] < 235 || at(x, y)[2] < 235)
+          b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+    return b;
+  }
+};
+
+Picture read_png(const std::string& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+  if (!px) return Picture{};
+  p.rgb.assign(px, px + size_t(p.w) * size_t(p.h) * 3);
+  stbi_image_free(px);
+  return p;
+}
+
+class SheetExportWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.start({}));
+    app = session.app();
+    frames(5);
+    // A page wider than the window's shape, so that the export frame's canvas is
+    // only as wide as the page and its scroll bar runs along the page's edge. Its
+    // quarters: the start-up benzene moved to the upper left, an arrow upper
+    // right, a caption lower left and a rectangle lower right.
+    quorvane::Sheet& sheet = *app->document.current_sheet();
+    sheet.size = quorvane::PAGE_CUSTOM;
+    sheet.page_width = 400;
+    sheet.page_height = 210;
+    quorvane::PlacedFragment* f = active_fragment(*app);
+    f->x = 50;
+    f->y = 40;
+    quorvane::PlacedArrow arrow;
+    arrow.x1 = 240, arrow.y1 = 50, arrow.x2 = 340, arrow.y2 = 50, arrow.cx = 290, arrow.cy = 50;
+    add_arrow_to_sheet(*app, arrow);
+    quorvane::PlacedText caption;
+    caption.id = app->document.next_object_id++;
+    caption.x = 50, caption.y = 150, caption.text = "Scheme 1", caption.font_size = 24;
+    sheet.objects.emplace_back(caption);
+    quorvane::PlacedGraphic box;
+    box.id = app->document.next_object_id++;
+    box.kind = 1;
+    box.x = 260, box.y = 140, box.w = 80, box.h = 40, box.stroke = 2;
+    sheet.objects.emplace_back(box);
+    ++app->sheet_change_counter;
+    frames(5);
+  }
+  void TearDown() override { session.finish(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(session.run_frame());
+  }
+  // Runs an image export through the frame loop until it is done.
+  void run_image_export() {
+    for (int i = 0; i < 20 && app->sheet_export_state != 0; ++i) ASSERT_TRUE(session.run_frame());
+    ASSERT_EQ(app->sheet_export_state, 0);
+  }
+
+  void expect_ink_in_every_part(const std::string& png, const std::string& what) {
+    std::istringstream counts(ink_by_pil(png));
+    for (const char* name : kPartNames) {
+      int n = -1;
+      counts >> n;
+      EXPECT_GT(n, 10) << what << ": no ink for the " << name;
+    }
+  }
+
+  ScratchFolder work;
+  qvtest::ScopedEnv state{"LOCALAPPDATA", work.path()};
+  qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
+  qvtest::ScopedExeFolder exe{work.path()};
+  ProgramSession session;
+  AppState* app = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SheetExportWindow, ThePagePngHoldsThePageAndEveryObjectOnIt) {
+  const std::string out = work.file("sheet.png");
+  app->sheet_export_dpi = 300;
+  begin_sheet_image_export(*app, out);
+  run_image_export();
+  const Picture pic = read_png(out);
+  ASSERT_EQ(std::pair(pic.w, pic.h), std::pair(app->sheet_export_image.width, app->sheet_export_image.height));
+  // Every quarter holds its object, and the page's edges are bare page.
+  EXPECT_GT(pic.ink(0.05f, 0.1f, 0.35f, 0.4f), 30) << "structure";
+  EXPECT_GT(pic.ink(0.55f, 0.15f, 0.9f, 0.35f), 30) << "arrow";
+  EXPECT_GT(pic.ink(0.1f, 0.65f, 0.45f, 0.85f), 30) << "caption";
+  EXPECT_GT(pic.ink(0.6f, 0.6f, 0.9f, 0.9f), 30) << "rectangle";
+  for (const auto& edge : {std::array<float, 4>{0, 0.97f, 1, 1}, std::array<float, 4>{0.97f, 0, 1, 1},
+                           std::array<float, 4>{0, 0, 1, 0.03f}, std::array<float, 4>{0, 0, 0.03f, 1}})
+    EXPECT_EQ(pic.marked(edge[0], edge[1], edge[2], edge[3]), 0) << "something of the window at an edge";
+}
+
+TEST_F(SheetExportWindow, TheCroppedPngHoldsTheDrawingWithEvenMargins) {
+  const std::string out = work.file("drawing.png");
+  app->sheet_export_dpi = 300;
+  begin_sheet_image_export(*app, out);
+  app->sheet_export_image.crop = true;  // as Save / Export As starts it
+  app->sheet_export_image.crop_format = 0;
+  run_image_export();
+  const Picture pic = read_png(out);
+  ASSERT_GT(pic.w, 0);
+  const std::array<int, 4> b = pic.content();
+  const int left = b[0], top = b[1], right = pic.w - 1 - b[2], bottom = pic.h - 1 - b[3];
+  const int margin = 24;  // 2 mm at 300 dpi
+  for (const int m : {left, top, right, bottom}) EXPECT_NEAR(m, margin, 2) << left << " " << top << " " << right << " " << bottom;
+}
+
+TEST_F(SheetExportWindow, EveryObjectOfTheSheetHasInkInTheVectorAndPictureExports) {
+  QV_NEED_ORACLE(have_program("pdftoppm"), "poppler-utils");
+  QV_NEED_ORACLE(have_program("rsvg-convert"), "librsvg2-bin");
+  QV_NEED_ORACLE(have_python_module("PIL"), "python3-pil");
+  std::string message;
+  app->sheet_export_path = work.file("sheet.pdf");
+  ASSERT_TRUE(export_sheet_file(*app, 3, message)) << message;
+  ASSERT_EQ(run_command("pdftoppm -r 40 -png -singlefile '" + work.file("sheet.pdf") + "' '" +
+                        work.file("from_pdf") + "'").status, 0);
+  expect_ink_in_every_part(work.file("from_pdf.png"), "PDF");
+  // The page's size in points: 400 x 210 mm.
+  const std::string info = run_command("pdfinfo '" + work.file("sheet.pdf") + "'").output;
+  EXPECT_NE(info.find("1133.86 x 595.276 pts"), std::string::npos) << info;
+
+  app->sheet_export_path = work.file("sheet.svg");
+  ASSERT_TRUE(export_sheet_file(*app, 4, message)) << message;
+  ASSERT_EQ(run_command("rsvg-convert -o '" + work.file("from_svg.png") + "' '" + work.file("sheet.svg") + "'").status, 0);
+  expect_ink_in_every_part(work.file("from_svg.png"), "SVG");
+
+  app->sheet_export_dpi = 96;
+  begin_sheet_image_export(*app, work.file("sheet.png"));
+  run_image_export();
+  expect_ink_in_every_part(work.file("sheet.png"), "PNG");
+}
