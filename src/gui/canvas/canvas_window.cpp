@@ -87,10 +87,17 @@ void check_structure_dialog(AppState& app) {
       const bool red = issue.kind == 0 || issue.kind == 4;
       ImGui::PushStyleColor(ImGuiCol_Text, red ? ImVec4(0.85f, 0.3f, 0.3f, 1) : ImVec4(0.85f, 0.65f, 0.2f, 1));
       ImGui::PushID(int(i));
-      if (ImGui::Selectable(issue.message.c_str()) && app.editor.graph.is_atom_live(issue.atom)) {
+      // A long message wraps inside the list instead of running past its edge;
+      // the line's whole height stays one selectable.
+      const float wrap = ImGui::GetContentRegionAvail().x;
+      const ImVec2 text = ImGui::CalcTextSize(issue.message.c_str(), nullptr, false, wrap);
+      const ImVec2 at = ImGui::GetCursorScreenPos();
+      if (ImGui::Selectable("##issue", false, 0, ImVec2(0, text.y)) && app.editor.graph.is_atom_live(issue.atom)) {
         app.selection.clear();
         app.selection.current_atom = issue.atom;
       }
+      ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, ImGui::GetColorU32(ImGuiCol_Text),
+                                          issue.message.c_str(), nullptr, wrap);
       ImGui::PopID();
       ImGui::PopStyleColor();
     }
