@@ -223,6 +223,24 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   session.finish();
 }
 
+TEST(ProgramSessionTest, AFileOpenedAtStartIsFittedIntoTheView) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/cdxml_corpus/benzene.cdxml"}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.run_frame());
+  const quorvane::Sheet& sheet = *app.document.current_sheet();
+  const float page_fit = std::min((app.canvas_size.x - 48) / sheet.page_width, (app.canvas_size.y - 48) / sheet.page_height);
+  // Zoomed in on the drawing, not on the whole page, and no further than twice
+  // actual size.
+  EXPECT_GT(app.view_zoom, 1.2f * page_fit);
+  EXPECT_LE(app.view_zoom, 2 * 3.7795277f + 1e-3f);
+  session.finish();
+}
+
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {
   ScratchFolder work;
   const std::string shot = work.file("no/such/folder/out.png");
