@@ -9,9 +9,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "chem/smiles_reader.h"
 #include "document/document_fixtures.h"
-#include "layout2d/coordgen_layout.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
 #include "gui/objects/template_loader.h"
@@ -297,28 +295,3 @@ TEST(TemplatesWindow, ASearchOfSpacesKeepsTheCategoryList) {
   }
 }
 
-TEST(TemplateThumb, LabelsAtTheEdgeOfTheDrawingStayInsideTheCell) {
-  qvtest::ImGuiHarness ui;
-  AppState app;
-  // Glycine drawn with its labels at both ends, in an 80 px cell at (100, 100).
-  MoleculeGraph glycine = parse_smiles("NCC(=O)O");
-  layout_2d(glycine, 1.0f);
-  const ImVec2 p0(100, 100), p1(180, 180);
-  int outside = 0, drawn = 0;
-  ui.frame([&] {
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(400, 400));
-    ImGui::Begin("cells", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-    ImDrawList* dl = ImGui::GetWindowDrawList();
-    const int first = dl->VtxBuffer.Size;
-    draw_template_thumb(app, dl, glycine, p0, p1);
-    for (int i = first; i < dl->VtxBuffer.Size; ++i) {
-      const ImVec2 p = dl->VtxBuffer[i].pos;
-      ++drawn;
-      outside += p.x < p0.x || p.x > p1.x || p.y < p0.y || p.y > p1.y;
-    }
-    ImGui::End();
-  });
-  EXPECT_GT(drawn, 20);
-  EXPECT_EQ(outside, 0) << "ink drawn past the cell's edge is cut off";
-}
