@@ -3,7 +3,9 @@
 // (the working one and nine placed ones painted read-only), and single working
 // structures of 500 to 2,000 atoms. The first frame fills the caches (perception,
 // labels, the object index), as the editor's first frame does; the timed frames
-// hit them.
+// hit them. BM_CanvasFrameAfterEdit times the frame that follows an edit of one
+// atom of the working structure (the canvas window with its stereo upkeep and
+// tool dispatch, as in the editor), the edit itself left out; budget 4 ms.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -11,7 +13,9 @@
 #include <string>
 
 #include "canvas_sheets.h"
+#include "edit/atom_edits.h"
 #include "gui/canvas/canvas_painting.h"
+#include "gui/canvas/canvas_window.h"
 #include "gui/objects/number_fields.h"
 
 namespace {
@@ -113,5 +117,42 @@ void BM_CanvasFrameOneStructure(benchmark::State& state) {
   run_frames(state, app, ui);
 }
 BENCHMARK(BM_CanvasFrameOneStructure)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One atom changes element (carbon, nitrogen, carbon, ...) before every frame:
+// the frame after it redraws what changed.
+void BM_CanvasFrameAfterEdit(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  AppState app;
+  app.document = Document{};
+  place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
+  app.edited_fragment_id = 1;
+  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
+  app.view_zoom = 0.5f;
+  qvbench::label_with_harness_font(ui);
+  auto frame = [&] {
+    ++app.frame_count;
+    ui.frame([&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(1600, 1000));
+      draw_canvas_window(app);
+    });
+  };
+  frame();
+  frame();
+  int32_t atom = -1;
+  for (int32_t a : app.editor.graph.atom_slots())
+    if (app.editor.graph.atoms[size_t(a)].elem == 6) atom = a;
+  int element = 7;
+  for (auto _ : state) {
+    state.PauseTiming();
+    set_atom_element(app.editor, atom, element);
+    element = element == 7 ? 6 : 7;
+    state.ResumeTiming();
+    frame();
+  }
+  state.counters["atoms"] = app.editor.graph.live_atom_count;
+  ui_label_ladder = FaceLadder{};
+}
+BENCHMARK(BM_CanvasFrameAfterEdit)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

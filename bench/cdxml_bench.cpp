@@ -1,13 +1,19 @@
 // Reading and writing a CDXML document of 200 drawn structures (about 30 atoms
-// each, in pages of 20), and the CDX transcoding of the same text.
+// each, in pages of 20), the CDX transcoding of the same text, and the read and
+// write of the 5,000 structures of the NCI sample (laid out here) on one page.
+// bench/cdxml_peer_bench.py times the same read and write against obabel.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/document_records.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/cdxml/cdxml_writer.h"
+#include "chem/smiles_reader.h"
+#include "layout2d/coordgen_layout.h"
 
 using namespace quorvane;
 
@@ -93,6 +99,50 @@ void BM_CdxRoundTrip200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CdxRoundTrip200)->Unit(benchmark::kMillisecond);
+
+// The NCI sample as one page of CDXML, as this program writes it.
+const std::string& nci_cdxml() {
+  static const std::string text = [] {
+    std::ifstream in("/usr/share/RDKit/Data/NCI/first_5K.smi");
+    if (!in) throw std::runtime_error("no NCI sample (install rdkit-data)");
+    Document doc;
+    doc.sheets.assign(1, Sheet{});
+    int i = 0;
+    for (std::string line; std::getline(in, line);) {
+      try {
+        PlacedFragment pf;
+        pf.graph = parse_smiles(line.substr(0, line.find_first_of(" \t")));
+        layout_2d(pf.graph, 1.0f);
+        pf.x = 10 + 40 * float(i % 20);
+        pf.y = 10 + 40 * float(i / 20);
+        pf.scale = 4;
+        doc.sheets[0].objects.emplace_back(std::move(pf));
+        ++i;
+      } catch (const std::exception&) {
+      }
+    }
+    std::ostringstream out;
+    write_cdxml_document(doc, out, "nci");
+    return out.str();
+  }();
+  return text;
+}
+
+void BM_ReadWriteNci(benchmark::State& state) {
+  const std::string& text = nci_cdxml();
+  int32_t fragments = 0;
+  for (auto _ : state) {
+    Document doc;
+    CdxmlImportReport report;
+    if (!parse_cdxml(text, doc, &report)) state.SkipWithError("read failed");
+    fragments = report.fragments;
+    std::ostringstream out;
+    write_cdxml_document(doc, out, "nci");
+    benchmark::DoNotOptimize(out.str().size());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * fragments);
+}
+BENCHMARK(BM_ReadWriteNci)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,8 +35,17 @@ function(qv_test folder)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
   target_link_libraries(${target} PRIVATE ${QV_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${target} PRIVATE
-    QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # The checkout's paths go only to the sources that use them (or the header that
+  # does), so that the other objects are the same in every clone and ccache shares
+  # them (CCACHE_BASEDIR).
+  foreach(source ${QV_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    file(STRINGS ${path} uses REGEX "QV_SOURCE_DIR|QV_TEST_DATA_DIR|support/ring_corpus\\.h" LIMIT_COUNT 1)
+    if(uses)
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_DEFINITIONS
+        QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    endif()
+  endforeach()
   if(NOT QV_LABELS)
     set(QV_LABELS unit)
   endif()

@@ -380,11 +380,15 @@ class CanonicalSearch {
   // ids): its own bond orders and hydrogen counts decide between leaves that the
   // copy cannot tell apart (the two Kekule forms of benzene).
   // inv_classes, when given, is initial_ranks(base) or any numbering that orders
-  // the invariant rows the same way.
+  // the invariant rows the same way. keep_current: see keep_current_order.
   CanonicalSearch(const RankContext& c, const RankInvariants& base,
                   const MoleculeGraph* original = nullptr,
-                  const std::vector<int>* inv_classes = nullptr)
-      : c_(c), base_(base), original_(original), given_classes_(inv_classes) {
+                  const std::vector<int>* inv_classes = nullptr, bool keep_current = false)
+      : c_(c),
+        base_(base),
+        original_(original),
+        given_classes_(inv_classes),
+        keep_current_(keep_current) {
     budget_ = 20000000 + 2000 * size_t(c.n);
   }
 
@@ -401,7 +405,8 @@ class CanonicalSearch {
     }
     prepare_signature();
     prepare_certificate();
-    if (plain_tree()) return descend(std::move(start), want_form);
+    const std::vector<int> current = keep_current_ ? current_order(start) : std::vector<int>{};
+    if (plain_tree()) return keep_current_order(descend(std::move(start), want_form), current);
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
     push_frame(start, -1, {}, -1);
@@ -443,7 +448,33 @@ class CanonicalSearch {
       }
       push_frame(child, i > 0 ? parent : -1, child_seq, transport);
     }
+    best_ranks_ = keep_current_order(std::move(best_ranks_), current);
     return best_ranks_;
+  }
+
+  // The leaf that keeps the positions in their current order within the cells
+  // of `start` (the cells keep their order in every leaf).
+  static std::vector<int> current_order(const std::vector<int>& start) {
+    std::vector<int> order(start.size()), ranks(start.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return start[size_t(x)] < start[size_t(y)]; });
+    for (size_t i = 0; i < order.size(); ++i) ranks[size_t(order[i])] = int(i);
+    return ranks;
+  }
+
+  // Leaves with the best certificate differ by a symmetry of the structure. Of
+  // them the current order wins, so that a graph already in canonical order maps
+  // onto itself instead of trading equivalent atoms on every pass.
+  std::vector<int> keep_current_order(std::vector<int> ranks, const std::vector<int>& current) {
+    if (!keep_current_ || ranks == current || ranks.size() != current.size()) return ranks;
+    if (certificate(current) != certificate(ranks)) return ranks;
+    if (best_) {
+      auto kept = std::make_shared<Leaf>(*best_);
+      if (!kept->ranks.empty()) kept->ranks = current;
+      best_ = std::move(kept);
+    }
+    return current;
   }
 
   // The smallest leaf found: the structure in canonical form.
@@ -1250,6 +1281,7 @@ class CanonicalSearch {
   const RankInvariants& base_;
   const MoleculeGraph* original_ = nullptr;
   const std::vector<int>* given_classes_ = nullptr;
+  bool keep_current_ = false;
   // Scratch of the signature, push_frame and the certificates, filled afresh
   // where used. It is kept per thread from one search to the next (a ranking
   // runs one search per component, and every canonical write ranks); a search
@@ -1511,7 +1543,9 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
   return ranks;
 }
 
-std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original);
+// keep_current: of leaves that differ only by a symmetry, the current atom order.
+std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
+                            bool keep_current = false);
 
 }  // namespace
 
@@ -1565,21 +1599,32 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
 
 std::vector<int> canonical_atom_rank_slots(const MoleculeGraph& graph,
                                            const std::vector<std::vector<int32_t>>& sssr) {
+  return rank_slots_from_aromatic_copy(graph, aromatic_rank_copy(graph, sssr));
+}
+
+MoleculeGraph aromatic_rank_copy(const MoleculeGraph& graph,
+                                 const std::vector<std::vector<int32_t>>& sssr) {
   MoleculeGraph copy = graph.copy_structure();
   // The copy has the graph's rings: its SSSR is the caller's.
   perceive_aromaticity_quietly(copy, sssr);
+  return copy;
+}
+
+std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy) {
   fold_hydrogens_keeping_double_bond_marks(copy);
   normalise_hydrogen_counts(copy);
   for (int32_t a : non_stereogenic_centres(copy)) {
     copy.atoms[size_t(a)].chirality = 0;
     copy.set_reference_order(a, {});
   }
-  return rank_graph(copy, &graph);
+  return rank_graph(copy, &graph, true);
 }
 
 RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_map(rank_graph(graph, nullptr)); }
 
-std::vector<int> prepared_rank_slots(const MoleculeGraph& graph) { return rank_graph(graph, nullptr); }
+std::vector<int> prepared_rank_slots(const MoleculeGraph& graph) {
+  return rank_graph(graph, nullptr, true);
+}
 
 namespace {
 
@@ -1626,7 +1671,8 @@ struct InvariantPool {
 };
 
 // Ranks per atom slot, -1 for atoms without one.
-std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original) {
+std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
+                            bool keep_current) {
   thread_local InvariantPool pool;
   pool.collect(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
@@ -1661,7 +1707,8 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
       }
     }
     if (reached == n) {
-      const std::vector<int> ranks = CanonicalSearch(c, inv, original, &initial).run(classes, false);
+      const std::vector<int> ranks =
+          CanonicalSearch(c, inv, original, &initial, keep_current).run(classes, false);
       for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
       return out;
     }
@@ -1688,7 +1735,8 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     comps.push_back(std::move(members));
   }
   if (comps.size() == 1) {
-    const std::vector<int> ranks = CanonicalSearch(c, inv, original, &initial).run(classes, false);
+    const std::vector<int> ranks =
+        CanonicalSearch(c, inv, original, &initial, keep_current).run(classes, false);
     for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
     return out;
   }
@@ -1713,7 +1761,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     RankContext sc(graph, sub_atoms);
     std::vector<int> sub_initial;
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
-    CanonicalSearch search(sc, sub_inv, original, &sub_initial);
+    CanonicalSearch search(sc, sub_inv, original, &sub_initial, keep_current);
     const std::vector<int> r = search.run(std::move(start));
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
     forms[k] = search.best();

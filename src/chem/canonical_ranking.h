@@ -31,10 +31,20 @@ RankMap canonical_atom_ranks(const MoleculeGraph& graph, const std::vector<std::
 // are ordered by rank (stored parities, double-bond marks, direction marks,
 // wedges and stereo elements included).
 RankMap rank_prepared_graph(const MoleculeGraph& graph);
-// The same two as one value per atom slot, -1 for an atom without a rank.
+// The same two as one value per atom slot, -1 for an atom without a rank. Of
+// numberings that differ only by a symmetry of the structure these take the one
+// in the current atom order, so that a graph in canonical order ranks in its own
+// order (canonical_atom_ranks does too; rank_prepared_graph singles out the
+// lowest id first).
 std::vector<int> canonical_atom_rank_slots(const MoleculeGraph& graph,
                                            const std::vector<std::vector<int32_t>>& sssr);
 std::vector<int> prepared_rank_slots(const MoleculeGraph& graph);
+// canonical_atom_rank_slots in two steps: the ranking's copy of the graph with
+// aromaticity perceived, then the ranks from that copy. A caller that ranks its
+// own renumbered result again carries the copy over instead of perceiving anew.
+MoleculeGraph aromatic_rank_copy(const MoleculeGraph& graph,
+                                 const std::vector<std::vector<int32_t>>& sssr);
+std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy);
 
 // The eight ranking invariants of every live atom, in id order: atom_list gets
 // the atoms, index each atom's position in it.

@@ -20,6 +20,9 @@ namespace quorvane {
 namespace {
 
 constexpr int kUnranked = 268435456;
+// Passes of canonical_renumber_components per component: two are enough unless a
+// stored stereo mark comes out differently when renumbered.
+constexpr int kMaxPasses = 5;
 
 // Marks whose narrow or pointed end is atom1: wedges, hashes, hollow and mixed
 // wedges. A dative bond points from atom1 to atom2. These keep their end order.
@@ -53,6 +56,41 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
   return canonical_renumber(graph, atom_map, {});
 }
 
+namespace {
+
+bool renumbering_off() {
+  const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER");
+  return off && *off && std::strcmp(off, "0") != 0;
+}
+
+// The aromaticity that perception gave `from` (aromatic_rank_copy), moved onto
+// the renumbered graph `to` through the id maps.
+MoleculeGraph carried_aromatic_copy(const MoleculeGraph& from, const std::vector<int32_t>& amap,
+                                    const std::vector<int32_t>& bmap, const MoleculeGraph& to) {
+  MoleculeGraph copy = to.copy_structure();
+  for (int32_t a : from.atom_slots()) {
+    AtomRecord& r = copy.atoms[size_t(amap[size_t(a)])];
+    r.aromatic = from.atoms[size_t(a)].aromatic;
+    r.explicit_h = from.atoms[size_t(a)].explicit_h;
+  }
+  for (int32_t b : from.bond_slots()) {
+    BondRecord& r = copy.bonds[size_t(bmap[size_t(b)])];
+    const BondRecord& o = from.bonds[size_t(b)];
+    r.order = o.order;
+    r.bond_type = o.bond_type;
+    r.aromatic = o.aromatic;
+  }
+  return copy;
+}
+
+// One pass of canonical_renumber, ranking the graph through `aromatic`
+// (aromatic_rank_copy of the graph). next_aromatic, when given, receives the same
+// copy for the result, so that ranking the result again perceives nothing.
+MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
+                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic);
+
+}  // namespace
+
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map,
                                  const std::vector<std::vector<int32_t>>& sssr) {
@@ -60,10 +98,19 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     atom_map->clear();
     for (int32_t a : graph.atom_slots()) (*atom_map)[a] = a;
   }
-  if (const char* off = env_value_now("QUORVANE_NO_CANON_RENUMBER"); off && *off && std::strcmp(off, "0") != 0)
-    return graph;
-  if (graph.live_atom_count < 2) return graph;
-  const std::vector<int> ranks = canonical_atom_rank_slots(graph, sssr);
+  if (renumbering_off() || graph.live_atom_count < 2) return graph;
+  return renumber_pass(graph, atom_map, aromatic_rank_copy(graph, sssr), nullptr);
+}
+
+namespace {
+
+MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
+                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic) {
+  std::vector<int> ranks;
+  if (next_aromatic)
+    ranks = rank_slots_from_aromatic_copy(graph, aromatic);
+  else
+    ranks = rank_slots_from_aromatic_copy(graph, std::move(aromatic));
 
   std::vector<std::tuple<int, int, int32_t>> keys;
   keys.reserve(size_t(graph.live_atom_count));
@@ -222,8 +269,11 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
   remap_queries(graph, out, atom_ids, bond_ids);
   remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups, new_atom);
   if (atom_map) *atom_map = std::move(atom_ids);
+  if (next_aromatic) *next_aromatic = carried_aromatic_copy(aromatic, amap, bmap, out);
   return out;
 }
+
+}  // namespace
 
 std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph) {
   std::vector<std::vector<int32_t>> out;
@@ -265,6 +315,7 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
             [](const auto& x, const auto& y) { return x.front() < y.front(); });
 
   MoleculeGraph out;
+  bool all_settled = true;
   for (const std::vector<int32_t>& comp : comps) {
     // The component on its own, in ascending old id.
     MoleculeGraph part;
@@ -296,23 +347,27 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     }
     graph.copy_stereo_elements_to(part, to_part);
 
-    // Renumber until the order is stable (at most four further passes).
+    // A component in canonical order renumbers to itself, so one pass brings it
+    // there and the next finds it unchanged; passes stop at the first that
+    // returns its own input. Aromaticity is perceived once and carried along.
     std::unordered_map<int32_t, int32_t> acc;
-    MoleculeGraph cur = canonical_renumber(part, &acc);
-    for (int pass = 0; pass < 4; ++pass) {
-      bool identity = true;
-      for (const auto& [k, v] : acc)
-        if (k != v) identity = false;
-      if (identity) break;
-      std::unordered_map<int32_t, int32_t> step;
-      MoleculeGraph next = canonical_renumber(cur, &step);
-      for (auto& [k, v] : acc) v = step[v];
-      cur = std::move(next);
-      bool step_identity = true;
-      for (const auto& [k, v] : step)
-        if (k != v) step_identity = false;
-      if (step_identity) break;
+    for (int32_t a : part.atom_slots()) acc[a] = a;
+    MoleculeGraph cur = std::move(part);
+    bool settled = renumbering_off() || cur.live_atom_count < 2;
+    if (!settled) {
+      MoleculeGraph aromatic = aromatic_rank_copy(cur, {});
+      for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+        std::unordered_map<int32_t, int32_t> step;
+        MoleculeGraph next_aromatic;
+        MoleculeGraph next = renumber_pass(cur, &step, std::move(aromatic), &next_aromatic);
+        settled = std::all_of(step.begin(), step.end(), [](const auto& kv) { return kv.first == kv.second; });
+        if (settled) break;
+        for (auto& [k, v] : acc) v = step[v];
+        cur = std::move(next);
+        aromatic = std::move(next_aromatic);
+      }
     }
+    all_settled = all_settled && settled;
 
     // Append it.
     std::unordered_map<int32_t, int32_t> to_out;
@@ -449,7 +504,30 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
       out.conformer_stamp = out.topology_hash();
     }
   }
+  // Every part was found in its canonical order.
+  if (all_settled) out.canonical_stamp = canonical_order_key(out);
   return out;
+}
+
+uint64_t canonical_order_key(const MoleculeGraph& graph) {
+  uint64_t h = graph.topology_hash();
+  auto mix = [&h](uint64_t v) { h = (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL; };
+  mix(uint64_t(uint32_t(graph.atom_slot_count)) << 32 | uint32_t(graph.bond_slot_count));
+  for (int32_t a : graph.atom_slots()) {
+    const AtomRecord& r = graph.atoms[size_t(a)];
+    mix(uint64_t(r.radical) << 32 | uint32_t(r.atom_map));
+    if (auto it = graph.smiles_order.find(a); it != graph.smiles_order.end()) {
+      mix(0x5eedULL + it->second.size());
+      for (int32_t n : it->second) mix(uint64_t(uint32_t(n)));
+    }
+    // Stored marks read against the first neighbour in adjacency order.
+    for (const auto [b, n] : bonds_at(graph, a, true)) mix(uint64_t(uint32_t(b)) << 32 | uint32_t(n));
+  }
+  return h == 0 ? 1 : h;
+}
+
+bool known_canonical(const MoleculeGraph& graph) {
+  return graph.canonical_stamp != 0 && graph.canonical_stamp == canonical_order_key(graph);
 }
 
 }  // namespace quorvane

@@ -23,6 +23,13 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
 // display records, serials and conformers carried; maps receives the id changes.
 MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph,
                                             MoleculeGraph::IdMaps* maps = nullptr);
+// canonical_renumber_components stamps its result with this key when every part
+// was found in canonical order: a hash of all that order depends on (topology,
+// slot layout, radicals, atom maps, reference and neighbour orders).
+uint64_t canonical_order_key(const MoleculeGraph& graph);
+// Whether the graph carries that stamp and has not changed since: renumbering it
+// again would give it back unchanged.
+bool known_canonical(const MoleculeGraph& graph);
 // Connected components (hydrogen bonds not followed), in order of their first
 // atom, each in the order of a stack-driven depth-first walk.
 std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph);

@@ -11,6 +11,7 @@
 #include "chem/cip_labels.h"
 #include "chem/direction_marks.h"
 #include "chem/ring_inputs.h"
+#include "core/adjacency_table.h"
 #include "core/env_switch.h"
 #include "core/hydrogen_folding.h"
 
@@ -586,9 +587,41 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
   mark_remaining(g, cumulenes, MarkSource::DirectionMarks, known);
 }
 
+namespace {
+
+// A mark needs an unmarked plain double bond with a neighbour beyond each end
+// (the reference atoms), and, given the rings, one in no ring of fewer than
+// eight atoms, or the centre of a cumulene (which sits between double bonds).
+// Without one there is nothing to perceive, and the ring and symmetry work is
+// skipped.
+bool any_markable_double_bond(const MoleculeGraph& graph, const AtomRings* sssr) {
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& br = graph.bonds[size_t(b)];
+    if (!plain_double(br) || br.stereo != BS_NONE) continue;
+    bool both = true, cumulated = false;
+    for (auto [e, partner] : {std::pair{br.atom1, br.atom2}, std::pair{br.atom2, br.atom1}}) {
+      bool beyond = false;
+      for (const auto [x, n] : bonds_at(graph, e)) {
+        if (n == partner) continue;
+        beyond = true;
+        cumulated = cumulated || plain_double(graph.bonds[size_t(x)]);
+      }
+      both = both && beyond;
+    }
+    if (both && (!sssr || cumulated || smallest_ring_size_in(graph, b, *sssr) >= 8)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool double_bond_marks_possible(const MoleculeGraph& graph) { return any_markable_double_bond(graph, nullptr); }
+
 int perceive_double_bond_marks(MoleculeGraph& graph) {
-  const StereoHydrogenCounts h = stereo_hydrogen_counts(graph);
+  if (!any_markable_double_bond(graph, nullptr)) return 0;
   const AtomRings sssr = sssr_rings(graph);
+  if (!any_markable_double_bond(graph, &sssr)) return 0;
+  const StereoHydrogenCounts h = stereo_hydrogen_counts(graph);
   LazyRings known(graph, &sssr);
   const AtomRings rings = extended_rings(graph, sssr);
   const std::vector<uint64_t> cls = atom_symmetry_classes(graph);

@@ -314,6 +314,13 @@ enum PageSize : uint8_t {
   PAGE_CUSTOM = 3,
 };
 
+// The saved view's zoom in pixels per millimetre, its scroll in pixels, and the
+// largest page side, as a sheet can hold them.
+inline constexpr float kMinViewZoom = 0.2f;
+inline constexpr float kMaxViewZoom = 60.0f;
+inline constexpr double kMaxScroll = 1e7;
+inline constexpr float kMaxPageMm = 10000.0f;
+
 struct Sheet {
   uint8_t size = PAGE_A4_LANDSCAPE;
   float page_width = 297.0f;

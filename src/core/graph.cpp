@@ -23,6 +23,7 @@ MoleculeGraph& MoleculeGraph::operator=(MoleculeGraph&& other) noexcept {
   active = other.active;
   conformer_stamp = other.conformer_stamp;
   fallback = other.fallback;
+  canonical_stamp = other.canonical_stamp;
   contractions = std::move(other.contractions);
   polymer_sgroups = std::move(other.polymer_sgroups);
   coordination = std::move(other.coordination);
@@ -63,6 +64,7 @@ void MoleculeGraph::reset_to_empty() {
   active = empty.active;
   conformer_stamp = empty.conformer_stamp;
   fallback = empty.fallback;
+  canonical_stamp = empty.canonical_stamp;
   contractions.clear();
   polymer_sgroups.clear();
   coordination = CoordinationCache{};
@@ -102,6 +104,7 @@ void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
   g.active = 0;
   g.conformer_stamp = 0;
   g.fallback = 0;
+  g.canonical_stamp = canonical_stamp;
   g.coordination = CoordinationCache{};
   g.contractions = contractions;
   g.polymer_sgroups = polymer_sgroups;

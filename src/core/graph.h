@@ -54,6 +54,9 @@ class MoleculeGraph {
   int32_t active = 0;
   uint64_t conformer_stamp = 0;
   uint8_t fallback = 0;
+  // canonical_order_key (chem) of the graph when it was last found in canonical
+  // atom order; any change to what that order depends on makes it stale.
+  uint64_t canonical_stamp = 0;
   std::vector<Contraction> contractions;
   std::vector<PolymerSGroup> polymer_sgroups;
   CoordinationCache coordination;

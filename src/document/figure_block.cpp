@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/checked_numbers.h"
 #include "depict/vector_scene.h"
 #include "document/qvd_blocks.h"
 #include "document/qvd_syntax.h"
@@ -116,6 +117,9 @@ bool read_item(std::string_view value, SceneItem& it) {
         in.read_word(family) && in.read(npoints)))
     return false;
   if (npoints < 0 || npoints > 1000000) return false;
+  // Drawing sizes and coordinates within a sheet's reach.
+  auto far = [](float v) { return std::fabs(v) > kMaxSheetMm; };
+  if (far(sw) || far(radius) || far(dash) || far(gap)) return false;
   it.kind = uint32_t(kind);
   it.fill = item_text_read(fill);
   it.stroke = item_text_read(stroke);
@@ -129,7 +133,7 @@ bool read_item(std::string_view value, SceneItem& it) {
   it.font_family = item_text_read(family);
   for (int64_t k = 0; k < npoints; ++k) {
     VecPt p;
-    if (!(in.read(p.x) && in.read(p.y))) return false;
+    if (!(in.read(p.x) && in.read(p.y)) || far(p.x) || far(p.y)) return false;
     it.points.push_back(p);
   }
   if (in.at_end()) return true;
@@ -141,7 +145,8 @@ bool read_item(std::string_view value, SceneItem& it) {
     int32_t weight = 0, slant = 0;
     std::string color, rfamily, text;
     if (!(in.read(r.size) && in.read(r.dx) && in.read(r.dy) && in.read(weight) &&
-          in.read(slant) && in.read_word(color) && in.read_word(rfamily) && in.read_word(text)))
+          in.read(slant) && in.read_word(color) && in.read_word(rfamily) && in.read_word(text)) ||
+        far(r.size) || far(r.dx) || far(r.dy))
       return false;
     r.weight = weight;
     r.slant = slant;
@@ -179,12 +184,15 @@ void write_figure_block(std::ostream& out, const PlacedFigure& f, int n) {
 bool read_figure_block(LineCursor& cursor, PlacedFigure& f) {
   auto scene = std::make_shared<VectorScene>();
   for_each_key_line(cursor, [&](std::string_view k, std::string_view v) {
-    if (k == "x") f.x = float(parse_float(v));
-    else if (k == "y") f.y = float(parse_float(v));
-    else if (k == "w") f.w = float(parse_float(v));
-    else if (k == "h") f.h = float(parse_float(v));
-    else if (k == "sw") scene->width = float(parse_float(v));
-    else if (k == "sh") scene->height = float(parse_float(v));
+    auto sheet_mm = [&](float current) {
+      return checked_float(parse_float(v), -kMaxSheetMm, kMaxSheetMm, current);
+    };
+    if (k == "x") f.x = sheet_mm(f.x);
+    else if (k == "y") f.y = sheet_mm(f.y);
+    else if (k == "w") f.w = sheet_mm(f.w);
+    else if (k == "h") f.h = sheet_mm(f.h);
+    else if (k == "sw") scene->width = sheet_mm(0);
+    else if (k == "sh") scene->height = sheet_mm(0);
     else if (k == "z") f.z = int32_t(parse_int(v));
     else if (k == "group") f.group = int32_t(parse_int(v));
     else if (k == "kind") f.kind = unescape_text(v);

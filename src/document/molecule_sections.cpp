@@ -11,6 +11,7 @@
 #include "chem/planar_chirality.h"
 #include "chem/double_bond_marks.h"
 #include "chem/stereo_recheck.h"
+#include "core/checked_numbers.h"
 #include "core/generic_groups.h"
 #include "core/graph_transfer.h"
 #include "document/qvd_syntax.h"
@@ -685,7 +686,9 @@ void collect_line(Section s, const std::string& line, Collected& c, Style& style
       if (!(in.read(a) && read_number_token(in, dx) && read_number_token(in, dy) &&
             read_number_token(in, scale)))
         return;
-      if (a < 0 || !std::isfinite(dx) || !std::isfinite(dy) || !(scale > 0)) return;
+      if (a < 0 || !std::isfinite(dx) || !std::isfinite(dy) || !(scale > 0) || !std::isfinite(scale) ||
+          std::fabs(dx) > kMaxGraphCoord || std::fabs(dy) > kMaxGraphCoord)
+        return;
       c.marks.emplace_back(a, ChargeMark{float(dx), float(dy), float(scale)});
       break;
     }
@@ -734,8 +737,10 @@ void collect_line(Section s, const std::string& line, Collected& c, Style& style
       } else if (key == "a" && !c.conformers.empty()) {
         int64_t i;
         double x, y, z;
+        // A row that is not a finite point leaves a gap: the conformer is not kept.
+        auto ok = [](double v) { return std::isfinite(v) && std::fabs(v) <= kMaxGraphCoord; };
         if (in.read(i) && read_number_token(in, x) && read_number_token(in, y) &&
-            read_number_token(in, z) && i >= 0)
+            read_number_token(in, z) && i >= 0 && ok(x) && ok(y) && ok(z))
           c.conformers.back().rows[i] = {x, y, z};
       }
       break;
@@ -830,10 +835,20 @@ void guarded(F&& f) {
 // that order differs from the graph's own (false and `out` untouched otherwise).
 // The reader brings every structure into this order and the writer writes it, so
 // that a file read and written again is the same text.
-bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out) {
+// A graph known to be in that order (known_canonical) is not ranked again.
+// `canonical` (when given) tells whether the graph, as `out` or as it was, is in
+// canonical order.
+bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out,
+                               bool* canonical = nullptr) {
+  if (canonical) *canonical = g.live_atom_count <= 1;
   if (g.live_atom_count <= 1) return false;
+  if (known_canonical(g)) {
+    if (canonical) *canonical = true;
+    return false;
+  }
   MoleculeGraph::IdMaps maps;
   MoleculeGraph renumbered = canonical_renumber_components(g, &maps);
+  if (canonical) *canonical = renumbered.canonical_stamp != 0;
   bool changed = false;
   for (const auto& [from, to] : maps.atoms)
     if (from != to) changed = true;
@@ -859,7 +874,7 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
   const int64_t n_atoms = int64_t(c.atoms.size());
   auto atom_ok = [&](int64_t p) { return p >= 0 && p < n_atoms; };
   for (const AtomLine& a : c.atoms) {
-    auto coord = [](double v) { return std::isnan(v) ? kNoCoord : float(v); };
+    auto coord = [](double v) { return checked_float(v, -kMaxGraphCoord, kMaxGraphCoord, kNoCoord); };
     const int32_t id =
         g.add_atom(int16_t(a.elem), int16_t(a.iso), int8_t(a.charge), uint8_t(a.radical),
                    int8_t(a.explicit_h), uint8_t(a.chirality), a.aromatic != 0, coord(a.x),
@@ -965,8 +980,8 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     r.index = int32_t(o.index);
     r.phase = o.phase < 0 ? -1 : 1;
     r.occupancy = uint8_t(std::clamp<int64_t>(o.occupancy, 0, 3));
-    r.scale = o.scale > 0 ? float(o.scale) : 1.0f;
-    r.stretch = o.stretch > 0 ? float(o.stretch) : 1.0f;
+    r.scale = o.scale > 0 ? checked_float(o.scale, 0, 100, 1.0f) : 1.0f;
+    r.stretch = o.stretch > 0 ? checked_float(o.stretch, 0, 100, 1.0f) : 1.0f;
     r.layer = int8_t(std::clamp<int64_t>(o.layer, 0, 2));
     r.flags = uint8_t(o.flags);
     r.color_rgb = int32_t(o.color);
@@ -1034,10 +1049,12 @@ void rebuild(const Collected& c, MoleculeGraph& g) {
     }
   }
 
-  // Canonical atom order.
+  // Canonical atom order, stamped so that writing the graph does not rank it again.
   guarded([&] {
     MoleculeGraph renumbered;
-    if (canonical_component_order(g, renumbered)) g = std::move(renumbered);
+    bool canonical = false;
+    if (canonical_component_order(g, renumbered, &canonical)) g = std::move(renumbered);
+    g.canonical_stamp = canonical ? canonical_order_key(g) : 0;
   });
 }
 

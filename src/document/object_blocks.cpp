@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/checked_numbers.h"
 #include "document/molecule_sections.h"
 #include "document/qvd_blocks.h"
 #include "document/qvd_syntax.h"
@@ -23,17 +24,35 @@ void key(std::string& t, const char* k, const std::string& v) {
 void keyf(std::string& t, const char* k, double v) { key(t, k, format_float(v)); }
 void keyi(std::string& t, const char* k, int64_t v) { key(t, k, format_int(v)); }
 
-float leniently(std::string_view v) {
+// A number of an object block: finite and within a sheet's reach, else the field
+// keeps what it had.
+float leniently(std::string_view v, float current) {
+  return checked_float(parse_float(v), -kMaxSheetMm, kMaxSheetMm, current);
+}
+// The same for a size that must be positive (a scale, a font size).
+float positive(std::string_view v, float current) {
   const double d = parse_float(v);
-  if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))
-    return d < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-  return float(d);
+  return d > 0 ? checked_float(d, 0, kMaxSheetMm, current) : current;
+}
+// Pixel sizes of an image.
+int32_t pixels(std::string_view v) {
+  const int64_t n = parse_int(v);
+  return n >= 0 && n <= 65536 ? int32_t(n) : 0;
 }
 
+// The numbers of a list key; one beyond a sheet's reach drops the whole line,
+// since the list's values belong together (points, pairs).
 void append_numbers(std::vector<float>& list, std::string_view value) {
   FieldReader in(value);
   float v = 0;
-  while (in.read(v)) list.push_back(v);
+  const size_t before = list.size();
+  while (in.read(v)) {
+    if (std::fabs(v) > kMaxSheetMm) {
+      list.resize(before);
+      return;
+    }
+    list.push_back(v);
+  }
 }
 
 void write_number_list(std::string& t, const char* k, const std::vector<float>& list) {
@@ -209,9 +228,9 @@ void write_object_block(std::ostream& out, const SheetObject& object, int n) {
 
 bool read_fragment_block(LineCursor& cursor, PlacedFragment& f) {
   for_each_key_line(cursor, [&](std::string_view k, std::string_view v) {
-    if (k == "x") f.x = leniently(v);
-    else if (k == "y") f.y = leniently(v);
-    else if (k == "scale") f.scale = leniently(v);
+    if (k == "x") f.x = leniently(v, f.x);
+    else if (k == "y") f.y = leniently(v, f.y);
+    else if (k == "scale") f.scale = positive(v, f.scale);
     else if (k == "z") f.z = int32_t(parse_int(v));
     else if (k == "group") f.group = int32_t(parse_int(v));
   });
@@ -220,13 +239,23 @@ bool read_fragment_block(LineCursor& cursor, PlacedFragment& f) {
     cursor.index++;
     read_identifier_lines(cursor, f.identifiers);
   }
+  // A look number can be no larger than the count of look blocks that follow: the
+  // table never holds more records than the file spells out.
+  size_t blocks = 0;
+  for (size_t i = cursor.index; i < cursor.lines.size(); ++i) {
+    const std::string& l = cursor.lines[i];
+    if (l.rfind("[look ", 0) == 0)
+      ++blocks;
+    else if (!l.empty() && l[0] == '[')
+      break;
+  }
   while (const std::string* l = cursor.peek_line()) {
     if (l->rfind("[look ", 0) != 0) break;
     const int64_t k = parse_int(std::string_view(*l).substr(6));
     cursor.index++;
     FragmentLook look;
     read_look_block(cursor, look);
-    if (k < 1 || k > 65535) continue;
+    if (k < 1 || k > 65535 || uint64_t(k) > blocks) continue;
     if (f.looks.size() < size_t(k)) f.looks.resize(size_t(k));
     f.looks[size_t(k - 1)] = std::move(look);
   }
@@ -235,15 +264,15 @@ bool read_fragment_block(LineCursor& cursor, PlacedFragment& f) {
 
 bool read_arrow_block(LineCursor& cursor, PlacedArrow& a) {
   for_each_key_line(cursor, [&](std::string_view k, std::string_view v) {
-    if (k == "x1") a.x1 = leniently(v);
-    else if (k == "y1") a.y1 = leniently(v);
-    else if (k == "x2") a.x2 = leniently(v);
-    else if (k == "y2") a.y2 = leniently(v);
+    if (k == "x1") a.x1 = leniently(v, a.x1);
+    else if (k == "y1") a.y1 = leniently(v, a.y1);
+    else if (k == "x2") a.x2 = leniently(v, a.x2);
+    else if (k == "y2") a.y2 = leniently(v, a.y2);
     else if (k == "type") a.type = arrow_type_code(v);
-    else if (k == "width") a.stroke = leniently(v) * 1.75f;
-    else if (k == "stroke") a.stroke = leniently(v);
-    else if (k == "cx") a.cx = leniently(v);
-    else if (k == "cy") a.cy = leniently(v);
+    else if (k == "width") a.stroke = leniently(v, a.stroke / 1.75f) * 1.75f;
+    else if (k == "stroke") a.stroke = leniently(v, a.stroke);
+    else if (k == "cx") a.cx = leniently(v, a.cx);
+    else if (k == "cy") a.cy = leniently(v, a.cy);
     else if (k == "spline") append_numbers(a.spline, v);
     else if (k == "tails") {
       append_numbers(a.tails, v);
@@ -262,9 +291,9 @@ bool read_arrow_block(LineCursor& cursor, PlacedArrow& a) {
 
 bool read_text_block(LineCursor& cursor, PlacedText& x) {
   for_each_key_line(cursor, [&](std::string_view k, std::string_view v) {
-    if (k == "x") x.x = leniently(v);
-    else if (k == "y") x.y = leniently(v);
-    else if (k == "font_size") x.font_size = leniently(v);
+    if (k == "x") x.x = leniently(v, x.x);
+    else if (k == "y") x.y = leniently(v, x.y);
+    else if (k == "font_size") x.font_size = positive(v, x.font_size);
     else if (k == "color") x.color = parse_hex(v);
     else if (k == "tflags") x.tflags = uint8_t(parse_int(v));
     else if (k == "tfamily") x.tfamily = int32_t(parse_int(v));
@@ -276,10 +305,10 @@ bool read_text_block(LineCursor& cursor, PlacedText& x) {
       x.talign = (a == 1 || a == 2) ? uint8_t(a) : 0;
     } else if (k == "tnum") x.tnum = int32_t(parse_int(v));
     else if (k == "twrap") {
-      const float w = leniently(v);
+      const float w = leniently(v, 0);
       x.twrap = w < 0 ? 0 : w;
     } else if (k == "tlsp") {
-      const float s = leniently(v);
+      const float s = leniently(v, 0);
       x.tlsp = s > 0 ? std::clamp(s, 0.8f, 3.0f) : 0.0f;
     } else if (k == "z") x.z = int32_t(parse_int(v));
     else if (k == "group") x.group = int32_t(parse_int(v));
@@ -292,23 +321,23 @@ bool read_graphic_block(LineCursor& cursor, PlacedGraphic& g) {
   auto flag = [](std::string_view v) { return parse_float(v) != 0; };  // NaN counts as set
   for_each_key_line(cursor, [&](std::string_view k, std::string_view v) {
     if (k == "kind") g.kind = graphic_kind_code(v);
-    else if (k == "x") g.x = leniently(v);
-    else if (k == "y") g.y = leniently(v);
-    else if (k == "w") g.w = leniently(v);
-    else if (k == "h") g.h = leniently(v);
+    else if (k == "x") g.x = leniently(v, g.x);
+    else if (k == "y") g.y = leniently(v, g.y);
+    else if (k == "w") g.w = leniently(v, g.w);
+    else if (k == "h") g.h = leniently(v, g.h);
     else if (k == "z") g.z = int32_t(parse_int(v));
     else if (k == "group") g.group = int32_t(parse_int(v));
-    else if (k == "rot") g.rot = leniently(v);
+    else if (k == "rot") g.rot = leniently(v, g.rot);
     else if (k == "gflags") g.gflags = uint8_t(parse_int(v));
     else if (k == "color") g.color = parse_hex(v);
-    else if (k == "sweep") g.sweep = leniently(v);
+    else if (k == "sweep") g.sweep = leniently(v, g.sweep);
     else if (k == "pair") g.pair = int32_t(parse_int(v));
-    else if (k == "lw") g.stroke = leniently(v) * 1.75f;
-    else if (k == "stroke") g.stroke = leniently(v);
-    else if (k == "corner") g.corner = leniently(v);
+    else if (k == "lw") g.stroke = leniently(v, g.stroke / 1.75f) * 1.75f;
+    else if (k == "stroke") g.stroke = leniently(v, g.stroke);
+    else if (k == "corner") g.corner = leniently(v, g.corner);
     else if (k == "fill") g.fill = parse_hex(v);
-    else if (k == "falpha") g.falpha = leniently(v);
-    else if (k == "shadow") g.shadow = leniently(v);
+    else if (k == "falpha") g.falpha = checked_float(parse_float(v), 0, 1, g.falpha);
+    else if (k == "shadow") g.shadow = leniently(v, g.shadow);
     else if (k == "shcolor") g.shcolor = parse_hex(v);
     else if (k == "dotted") g.dotted = flag(v);
     else if (k == "head0") g.head0 = flag(v);
@@ -316,27 +345,28 @@ bool read_graphic_block(LineCursor& cursor, PlacedGraphic& g) {
     else if (k == "q") {
       FieldReader in(v);
       std::array<float, 4> q{};
-      if (in.read(q[0]) && in.read(q[1]) && in.read(q[2]) && in.read(q[3]))
+      if (in.read(q[0]) && in.read(q[1]) && in.read(q[2]) && in.read(q[3]) &&
+          std::all_of(q.begin(), q.end(), [](float c) { return std::fabs(c) <= 1e6f; }))
         g.q = q;
       else
         g.q = {1, 0, 0, 0};
-    } else if (k == "bulge") g.bulge = leniently(v);
+    } else if (k == "bulge") g.bulge = leniently(v, g.bulge);
     else if (k == "arcbox") g.arcbox = flag(v);
-    else if (k == "arcstart") g.arcstart = leniently(v);
+    else if (k == "arcstart") g.arcstart = leniently(v, g.arcstart);
   });
   return true;
 }
 
 bool read_image_block(LineCursor& cursor, PlacedImage& im) {
   for_each_key_line(cursor, [&](std::string_view k, std::string_view v) {
-    if (k == "x") im.x = leniently(v);
-    else if (k == "y") im.y = leniently(v);
-    else if (k == "w") im.w = leniently(v);
-    else if (k == "h") im.h = leniently(v);
+    if (k == "x") im.x = leniently(v, im.x);
+    else if (k == "y") im.y = leniently(v, im.y);
+    else if (k == "w") im.w = leniently(v, im.w);
+    else if (k == "h") im.h = leniently(v, im.h);
     else if (k == "z") im.z = int32_t(parse_int(v));
     else if (k == "group") im.group = int32_t(parse_int(v));
-    else if (k == "pxw") im.pxw = int32_t(parse_int(v));
-    else if (k == "pxh") im.pxh = int32_t(parse_int(v));
+    else if (k == "pxw") im.pxw = pixels(v);
+    else if (k == "pxh") im.pxh = pixels(v);
     else if (k == "data") im.data = base64_decode_bytes(v);
   });
   return !im.data.empty();
@@ -344,13 +374,13 @@ bool read_image_block(LineCursor& cursor, PlacedImage& im) {
 
 bool read_stoich_table_block(LineCursor& cursor, PlacedStoichTable& tb) {
   for_each_key_line(cursor, [&](std::string_view k, std::string_view v) {
-    if (k == "x") tb.x = leniently(v);
-    else if (k == "y") tb.y = leniently(v);
-    else if (k == "w") tb.w = leniently(v);
-    else if (k == "h") tb.h = leniently(v);
+    if (k == "x") tb.x = leniently(v, tb.x);
+    else if (k == "y") tb.y = leniently(v, tb.y);
+    else if (k == "w") tb.w = leniently(v, tb.w);
+    else if (k == "h") tb.h = leniently(v, tb.h);
     else if (k == "z") tb.z = int32_t(parse_int(v));
     else if (k == "group") tb.group = int32_t(parse_int(v));
-    else if (k == "solvent") tb.solvent = double(leniently(v));
+    else if (k == "solvent") tb.solvent = double(leniently(v, float(tb.solvent)));
     else if (k == "view") {
       FieldReader in(v);
       uint32_t cols = 0;

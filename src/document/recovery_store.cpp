@@ -70,7 +70,30 @@ bool is_recovery_entry_id(const std::string& id) {
 RecoveryStore::RecoveryStore(const std::string& folder)
     : folder_(created(folder)),
       id_(make_entry_id()),
-      lock_((fs::path(folder_) / (id_ + ".lock")).string()) {}
+      lock_((fs::path(folder_) / (id_ + ".lock")).string()) {
+  sweep_ended_locks();
+}
+
+void RecoveryStore::sweep_ended_locks() const {
+  // A session killed before it could release its lock leaves the empty file.
+  // One that no running session holds and that is older than a starting
+  // session's first moments is its process's, gone.
+  const auto settled = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::error_code ec;
+  fs::directory_iterator it(fs::path(folder_), ec);
+  if (ec) return;
+  std::vector<fs::path> ended;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const fs::path p = it->path();
+    const std::string id = p.stem().string();
+    if (p.extension() != ".lock" || !is_recovery_entry_id(id) || id == id_) continue;
+    std::error_code e1, e2;
+    if (fs::file_size(p, e1) != 0 || e1 || fs::last_write_time(p, e2) > settled || e2) continue;
+    if (platform::probe_lock_file(p.string()) == platform::LockState::Free) ended.push_back(p);
+  }
+  for (const fs::path& p : ended) platform::remove_file(p.string());
+}
 
 std::string RecoveryStore::entry_path(const std::string& id, const std::string& extension) const {
   return (fs::path(folder_) / (id + extension)).string();

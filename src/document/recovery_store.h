@@ -27,7 +27,8 @@ bool is_recovery_entry_id(const std::string& id);
 class RecoveryStore {
  public:
   // Creates the folder (errors ignored), makes the entry id from the start time and
-  // the process id, and takes the entry's lock.
+  // the process id, takes the entry's lock and removes the empty lock files of
+  // sessions that were killed (nobody holds them and they are a minute old).
   explicit RecoveryStore(const std::string& folder);
   ~RecoveryStore() = default;
   RecoveryStore(const RecoveryStore&) = delete;
@@ -49,6 +50,8 @@ class RecoveryStore {
   std::vector<RecoveryEntry> list_entries() const;
 
  private:
+  void sweep_ended_locks() const;
+
   std::string folder_;
   std::string id_;
   platform::LockFile lock_;

@@ -1,14 +1,19 @@
 // The [document] block and sheet blocks: page, view, R-group logic, catalytic
 // cycles and energy diagrams.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/checked_numbers.h"
 #include "document/qvd_blocks.h"
 #include "document/qvd_syntax.h"
 
 namespace quorvane::qvd {
 
 namespace {
+
+// Energy levels in the diagram's own unit (kJ/mol, kcal/mol, eV).
+constexpr double kMaxLevel = 1e9;
 
 const char* page_size_name(uint8_t size) {
   switch (size) {
@@ -114,8 +119,11 @@ void read_diagram_key(std::string_view key, std::string_view value, Sheet& sheet
     int32_t group = 0;
     float v = 0;
     if (in.read(group)) d.group = group;
-    for (float* f : {&d.x, &d.y, &d.mm_per_unit, &d.bar_length, &d.gap, &d.text_size})
-      if (in.read(v)) *f = v;
+    // Position, then the sizes, which must be positive.
+    for (float* f : {&d.x, &d.y})
+      if (in.read(v)) *f = checked_float(v, -kMaxSheetMm, kMaxSheetMm, *f);
+    for (float* f : {&d.mm_per_unit, &d.bar_length, &d.gap, &d.text_size})
+      if (in.read(v)) *f = v > 0 ? checked_float(v, 0, kMaxSheetMm, *f) : *f;
     int64_t dashed = 0;
     std::string colour;
     (void)(in.read(dashed) && in.read_word(colour));
@@ -127,7 +135,7 @@ void read_diagram_key(std::string_view key, std::string_view value, Sheet& sheet
     std::string_view rest = after_leading_int(value);
     EnergyLevel level;
     const size_t t1 = rest.find('\t');
-    level.value = float(parse_float(rest.substr(0, t1)));
+    level.value = checked_float(parse_float(rest.substr(0, t1)), -kMaxLevel, kMaxLevel, 0);
     if (t1 != std::string_view::npos) {
       std::string_view tail = rest.substr(t1 + 1);
       const size_t t2 = tail.find('\t');
@@ -202,14 +210,18 @@ void read_sheet_keys(LineCursor& cursor, Sheet& sheet) {
       } else if (word == "custom") {
         float w = 0, h = 0;
         (void)(in.read(w) && in.read(h));
+        // Negative sides or sides beyond ten metres are no page: the page stays.
+        if (w < 0 || h < 0 || w > kMaxPageMm || h > kMaxPageMm) return;
         sheet.size = PAGE_CUSTOM, sheet.page_width = w, sheet.page_height = h;
       }
     } else if (key == "zoom") {
-      sheet.zoom = float(parse_float(value));
+      // Zero, or anything outside the zoom range, means no saved view: the sheet
+      // is fitted.
+      sheet.zoom = checked_float(parse_float(value), kMinViewZoom, kMaxViewZoom, 0);
     } else if (key == "scroll_x") {
-      sheet.scroll_x = float(parse_float(value));
+      sheet.scroll_x = checked_float(parse_float(value), -kMaxScroll, kMaxScroll, 0);
     } else if (key == "scroll_y") {
-      sheet.scroll_y = float(parse_float(value));
+      sheet.scroll_y = checked_float(parse_float(value), -kMaxScroll, kMaxScroll, 0);
     } else if (key == "rlogic") {
       FieldReader in(value);
       int64_t r = 0, if_then = 0, rest_h = 0;

@@ -89,8 +89,10 @@ bool read_style_key(std::string_view key, std::string_view rest, Style& s) {
     const size_t n = table == kLeadingNumbers ? std::size(kLeadingNumbers) : std::size(kLaterNumbers);
     for (size_t i = 0; i < n; ++i) {
       if (key != table[i].key) continue;
+      // Style lengths and ratios are never negative, and a thousand points is
+      // beyond any drawing.
       float v = 0;
-      if (in.read(v)) s.*table[i].field = v;
+      if (in.read(v) && v >= 0 && v <= 1000) s.*table[i].field = v;
       return true;
     }
   }

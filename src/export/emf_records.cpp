@@ -169,14 +169,18 @@ void EmfRecorder::stretch_rgb(int32_t x, int32_t y, int32_t w, int32_t h, const 
   i32(w), i32(h);
   // BITMAPINFOHEADER: 24 bits, bottom-up rows.
   u32(40), i32(pw), i32(ph), u32(1 | (24u << 16)), u32(0), u32(uint32_t(bits)), i32(0), i32(0), u32(0), u32(0);
-  for (int32_t r = ph - 1; r >= 0; --r) {
+  // The bits are sized once (the row padding stays zero) and filled row by row in
+  // place: a large picture is hundreds of megabytes.
+  const size_t at = out_.size();
+  out_.resize(at + bits);
+  uint8_t* dst = out_.data() + at;
+  for (int32_t r = ph - 1; r >= 0; --r, dst += row) {
     const uint8_t* src = rgb + size_t(r) * size_t(pw) * 3;
-    for (int32_t c = 0; c < pw; ++c) {
-      out_.push_back(src[c * 3 + 2]);
-      out_.push_back(src[c * 3 + 1]);
-      out_.push_back(src[c * 3]);
+    for (size_t c = 0; c < size_t(pw) * 3; c += 3) {
+      dst[c] = src[c + 2];
+      dst[c + 1] = src[c + 1];
+      dst[c + 2] = src[c];
     }
-    for (size_t pad = size_t(pw) * 3; pad < row; ++pad) out_.push_back(0);
   }
   end();
 }

@@ -1,18 +1,21 @@
-// draw_3d_model: a structure in a 3D depiction style (ball and stick, tubes)
-// drawn into a scene through a projection of its model (x, y).
+// draw_3d_model: a structure drawn as a shaded 3D model (ball and stick, tubes)
+// from its x, y and z, back to front, optionally lightened with depth.
 #pragma once
 
 #include <functional>
 
 #include "core/graph.h"
-#include "core/style.h"
 #include "depict/vector_scene.h"
 
 namespace quorvane {
 
-// size is the scene length of one model unit. Atoms are drawn back to front
-// by z. False when the graph has no live atom.
-bool draw_3d_model(VectorScene& scene, const MoleculeGraph& graph, const Style& style,
-                   const std::function<VecPt(float, float)>& project, float size, bool opaque);
+// depiction 1 ball and stick, 2 tubes (anything else draws nothing); map takes
+// model (x, y) to output coordinates and scale is the output length of one model
+// unit. True when something was drawn.
+bool draw_3d_model(VectorScene& scene, const MoleculeGraph& graph, int depiction,
+                   const std::function<VecPt(float, float)>& map, float scale, bool depth_cue);
+
+// Element colour (0xRRGGBB) of the 3D models.
+uint32_t cpk_color(int element);
 
 }  // namespace quorvane

@@ -6,11 +6,8 @@
 #include <stb_image_write.h>
 
 #include "core/checksums.h"
+#include "export/png_encoder.h"
 #include "platform/files.h"
-
-// Debian's libstb exports the in-memory PNG encoder without declaring it.
-extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y,
-                                                int n, int* out_len);
 
 namespace quorvane {
 
@@ -20,15 +17,7 @@ bool usable(int32_t w, int32_t h, const std::vector<uint8_t>& px) {
   return w >= 1 && h >= 1 && px.size() >= size_t(w) * size_t(h) * 3;
 }
 
-std::vector<uint8_t> png_of(const uint8_t* px, int32_t w, int32_t h) {
-  int len = 0;
-  unsigned char* mem = stbi_write_png_to_mem(px, w * 3, w, h, 3, &len);
-  if (!mem) return {};
-  std::vector<uint8_t> out;
-  if (len > 0) out.assign(mem, mem + len);
-  std::free(mem);
-  return out;
-}
+std::vector<uint8_t> png_of(const uint8_t* px, int32_t w, int32_t h) { return encode_png_rgb(px, w, h, w * 3); }
 
 void put_le16(std::vector<uint8_t>& b, uint32_t v) {
   b.push_back(uint8_t(v));

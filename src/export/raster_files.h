@@ -1,6 +1,6 @@
-// Raster image files: PNG and JPEG through stb_image_write, TIFF written here
-// (little-endian, one uncompressed strip), and the capture PNG whose zlib
-// stream stores the pixels without compression.
+// Raster image files: PNG deflated by zlib (export/png_encoder.h), JPEG through
+// stb_image_write, TIFF written here (little-endian, one uncompressed strip),
+// and the capture PNG whose zlib stream stores the pixels without compression.
 #pragma once
 
 #include <cstdint>

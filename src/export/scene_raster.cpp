@@ -34,17 +34,35 @@ SceneFont load_scene_font(const std::string& path) {
 
 bool FloatPlanes::reset(int w, int h, FloatColour c) {
   width = height = 0;
+  background_ = c;
+  background_px_[0] = c.r, background_px_[1] = c.g, background_px_[2] = c.b;
+  tiles_x_ = (w + kTile - 1) / kTile;
+  tiles_y_ = (h + kTile - 1) / kTile;
   try {
-    const size_t n = size_t(w) * size_t(h);
-    red.assign(n, c.r);
-    green.assign(n, c.g);
-    blue.assign(n, c.b);
+    tiles_.clear();
+    tiles_.resize(size_t(tiles_x_) * size_t(tiles_y_));
   } catch (const std::bad_alloc&) {
-    red = {}, green = {}, blue = {};
+    tiles_.clear();
+    tiles_.shrink_to_fit();
     return false;
   }
   width = w, height = h;
   return true;
+}
+
+float* FloatPlanes::at(int i, int j) {
+  std::unique_ptr<float[]>& t = tiles_[size_t(j / kTile) * size_t(tiles_x_) + size_t(i / kTile)];
+  if (!t) {
+    t.reset(new float[size_t(kTile) * kTile * 3]);
+    for (size_t k = 0; k < size_t(kTile) * kTile; ++k)
+      t[3 * k] = background_.r, t[3 * k + 1] = background_.g, t[3 * k + 2] = background_.b;
+  }
+  return t.get() + (size_t(j % kTile) * kTile + size_t(i % kTile)) * 3;
+}
+
+const float* FloatPlanes::peek(int i, int j) const {
+  const std::unique_ptr<float[]>& t = tiles_[size_t(j / kTile) * size_t(tiles_x_) + size_t(i / kTile)];
+  return t ? t.get() + (size_t(j % kTile) * kTile + size_t(i % kTile)) * 3 : background_px_;
 }
 
 void FloatPlanes::blend_disc(VecPt p, float r, FloatColour c, float alpha) {
@@ -54,7 +72,7 @@ void FloatPlanes::blend_disc(VecPt p, float r, FloatColour c, float alpha) {
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i) {
       const double dx = i + 0.5 - p.x, dy = j + 0.5 - p.y;
-      if (dx * dx + dy * dy <= double(r) * r) blend(size_t(j) * size_t(width) + size_t(i), c, alpha);
+      if (dx * dx + dy * dy <= double(r) * r) blend_at(i, j, c, alpha);
     }
 }
 
@@ -78,7 +96,7 @@ void FloatPlanes::blend_polygon(const std::vector<VecPt>& pts, FloatColour c, fl
       const double from = std::ceil(xs[p] - 0.5), to = std::floor(xs[p + 1] - 0.5);
       if (to < 0 || from > width - 1 || from > to) continue;
       const int i0 = clamp_index(from, width - 1), i1 = clamp_index(to, width - 1);
-      for (int i = i0; i <= i1; ++i) blend(size_t(j) * size_t(width) + size_t(i), c, alpha);
+      for (int i = i0; i <= i1; ++i) blend_at(i, j, c, alpha);
     }
   }
 }
@@ -96,7 +114,7 @@ void FloatPlanes::draw_capsule(VecPt a, VecPt b, float w, FloatColour c) {
       const double px = i + 0.5 - a.x, py = j + 0.5 - a.y;
       const double t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0, 1.0) : 0.0;
       const double ex = px - t * dx, ey = py - t * dy;
-      if (ex * ex + ey * ey <= h * h) blend(size_t(j) * size_t(width) + size_t(i), c, 1.0f);
+      if (ex * ex + ey * ey <= h * h) blend_at(i, j, c, 1.0f);
     }
 }
 
@@ -127,7 +145,7 @@ void FloatPlanes::draw_text(const SceneFont& font, std::string_view text, float 
           const long ii = left + col;
           const unsigned a = buf[size_t(r) * size_t(gw) + size_t(col)];
           if (ii < 0 || ii >= width || a == 0) continue;
-          blend(size_t(j) * size_t(width) + size_t(ii), c, float(a) / 255.0f);
+          blend_at(int(ii), int(j), c, float(a) / 255.0f);
         }
       }
     }
@@ -164,8 +182,8 @@ void FloatPlanes::draw_image(const SceneItem& it, float mx, float my) {
         const double bottom = sample(r1, c0, ch) + fx * (sample(r1, c1, ch) - sample(r1, c0, ch));
         out[ch] = float(top + fy * (bottom - top));
       }
-      const size_t k = size_t(j) * size_t(width) + size_t(i);
-      red[k] = out[0], green[k] = out[1], blue[k] = out[2];
+      float* k = at(i, j);
+      k[0] = out[0], k[1] = out[1], k[2] = out[2];
     }
   }
 }
@@ -261,7 +279,15 @@ void paint_scene_items(FloatPlanes& planes, const VectorScene& scene, float mx, 
   }
 }
 
-// The mean of each f x f block, rounded to bytes.
+// A channel mean as a byte: clamped to 0..1, times 255, rounded half up (as
+// lround does for these non-negative values; NaN gives 0 as it does there).
+inline uint8_t channel_byte(float mean) {
+  const float v = std::clamp(mean, 0.0f, 1.0f) * 255.0f;
+  return v >= 0.0f ? uint8_t(int(double(v) + 0.5)) : 0;
+}
+
+// The mean of each f x f block, rounded to bytes. A block in tiles nothing was
+// drawn on is the background's mean, summed once in the same order.
 bool downsample(const FloatPlanes& planes, int f, RgbImage& out) {
   out.width = planes.width / f;
   out.height = planes.height / f;
@@ -272,18 +298,43 @@ bool downsample(const FloatPlanes& planes, int f, RgbImage& out) {
     return false;
   }
   const float inv = 1.0f / float(f * f);
-  const std::vector<float>* ch[3] = {&planes.red, &planes.green, &planes.blue};
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x)
-      for (int c = 0; c < 3; ++c) {
-        float sum = 0;
-        for (int sy = 0; sy < f; ++sy) {
-          const float* row = ch[c]->data() + size_t(y * f + sy) * size_t(planes.width) + size_t(x * f);
-          for (int sx = 0; sx < f; ++sx) sum += row[sx];
-        }
-        out.pixels[(size_t(y) * size_t(out.width) + size_t(x)) * 3 + size_t(c)] =
-            uint8_t(std::lround(std::clamp(sum * inv, 0.0f, 1.0f) * 255.0f));
+  const FloatColour bg = planes.background();
+  uint8_t blank_px[3];
+  {
+    float sum[3] = {0, 0, 0};
+    for (int k = 0; k < f * f; ++k) sum[0] += bg.r, sum[1] += bg.g, sum[2] += bg.b;
+    for (int c = 0; c < 3; ++c) blank_px[c] = channel_byte(sum[c] * inv);
+  }
+  constexpr int T = FloatPlanes::kTile;
+  auto block = [&](int x, int y, uint8_t* dst) {
+    float sum[3] = {0, 0, 0};
+    for (int j = y * f; j < y * f + f; ++j)
+      for (int i = x * f; i < x * f + f; ++i) {
+        const float* p = planes.peek(i, j);
+        sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
       }
+    for (int c = 0; c < 3; ++c) dst[c] = channel_byte(sum[c] * inv);
+  };
+  for (int y = 0; y < out.height; ++y) {
+    uint8_t* row = out.pixels.data() + size_t(y) * size_t(out.width) * 3;
+    const int ty0 = y * f / T, ty1 = (y * f + f - 1) / T;
+    // Output pixels by the tile columns their samples fall in.
+    for (int x0 = 0; x0 < out.width;) {
+      const int tx = x0 * f / T;
+      int x1 = std::min(out.width, ((tx + 1) * T + f - 1) / f);  // first pixel starting past this tile
+      if (x1 <= x0) x1 = x0 + 1;
+      const int tx_last = ((x1 - 1) * f + f - 1) / T;
+      bool blank = true;
+      for (int ty = ty0; ty <= ty1; ++ty)
+        for (int t = tx; t <= tx_last; ++t) blank = blank && planes.blank_tile(t, ty);
+      for (int x = x0; x < x1; ++x) {
+        uint8_t* dst = row + size_t(x) * 3;
+        if (blank) dst[0] = blank_px[0], dst[1] = blank_px[1], dst[2] = blank_px[2];
+        else block(x, y, dst);
+      }
+      x0 = x1;
+    }
+  }
   return true;
 }
 
@@ -301,9 +352,15 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
   colour_of(scene.background, bg);
   FloatPlanes planes;
   if (!planes.reset(int(W), int(H), bg)) return false;
-  paint_scene_items(planes, scene, float(m), float(m), load_scene_font(regular_font), load_scene_font(bold_font));
   RgbImage out;
-  return downsample(planes, f, out) && out.encode_png(png);
+  try {
+    paint_scene_items(planes, scene, float(m), float(m), load_scene_font(regular_font), load_scene_font(bold_font));
+    if (!downsample(planes, f, out)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;  // a tile that could not be had
+  }
+  planes = FloatPlanes();
+  return out.encode_png(png);
 }
 
 bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool paint_background,
@@ -316,8 +373,12 @@ bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool p
   if (paint_background) colour_of(scene.background, bg);
   FloatPlanes planes;
   if (!planes.reset(width * f, height * f, bg)) return false;
-  paint_scene_items(planes, scene, float(width * f) / scene.width, float(height * f) / scene.height,
-                    load_scene_font(regular_font), load_scene_font(bold_font));
-  return downsample(planes, f, out);
+  try {
+    paint_scene_items(planes, scene, float(width * f) / scene.width, float(height * f) / scene.height,
+                      load_scene_font(regular_font), load_scene_font(bold_font));
+    return downsample(planes, f, out);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,25 +26,45 @@ struct FloatColour {
   float r = 0, g = 0, b = 0;
 };
 
-// Samples row after row from the top, channels 0..1; sample (i, j) has its
-// centre at (i + 0.5, j + 0.5). Drawing ignores samples outside the planes.
+// Samples of width x height, channels 0..1; sample (i, j) has its centre at
+// (i + 0.5, j + 0.5). Drawing ignores samples outside the planes. The samples
+// sit in square tiles, each made (from the background) when first drawn on, so
+// a page of scattered drawings holds only the tiles it touches.
 struct FloatPlanes {
   int width = 0, height = 0;
-  std::vector<float> red, green, blue;
 
-  bool reset(int w, int h, FloatColour c);  // false when the memory cannot be had
+  bool reset(int w, int h, FloatColour c);  // false when the tile table cannot be had
   void blend_disc(VecPt centre, float r, FloatColour c, float alpha);
   void blend_polygon(const std::vector<VecPt>& points, FloatColour c, float alpha);
   void draw_capsule(VecPt a, VecPt b, float width, FloatColour c);
   void draw_text(const SceneFont& font, std::string_view text, float x, float top, float size, FloatColour c);
   void draw_image(const SceneItem& item, float mx, float my);
 
+  static constexpr int kTile = 64;
+  // Red, green and blue of sample (i, j), inside the planes; `at` makes its tile.
+  float* at(int i, int j);
+  const float* peek(int i, int j) const;
+  // True when no sample of tile (tx, ty) was drawn on.
+  bool blank_tile(int tx, int ty) const { return !tiles_[size_t(ty) * size_t(tiles_x_) + size_t(tx)]; }
+  FloatColour background() const { return background_; }
+
  private:
-  void blend(size_t k, FloatColour c, float a) {
-    red[k] += (c.r - red[k]) * a;
-    green[k] += (c.g - green[k]) * a;
-    blue[k] += (c.b - blue[k]) * a;
+  static void blend(float* px, FloatColour c, float a) {
+    px[0] += (c.r - px[0]) * a;
+    px[1] += (c.g - px[1]) * a;
+    px[2] += (c.b - px[2]) * a;
   }
+  // Blending the background's own colour into a sample of an untouched tile
+  // leaves it as it is (v + (v - v) * a is v for a finite a): the tile stays untouched.
+  void blend_at(int i, int j, FloatColour c, float a) {
+    if (c.r == background_.r && c.g == background_.g && c.b == background_.b && blank_tile(i / kTile, j / kTile))
+      return;
+    blend(at(i, j), c, a);
+  }
+  FloatColour background_;
+  float background_px_[3] = {0, 0, 0};
+  int tiles_x_ = 0, tiles_y_ = 0;
+  std::vector<std::unique_ptr<float[]>> tiles_;
 };
 
 // Output pixels of either side above this are refused.

@@ -17,8 +17,8 @@ class SceneStoichPainter : public stoichtab::StoichPainter {
   void line(float x0, float y0, float x1, float y1, uint32_t colour, float thickness) override;
   float text_width(const std::string& text, float size) override;
   void text(float x, float y, float size, uint32_t colour, const std::string& text) override;
-  void cell_highlight_frame(float, float, float, float) override {}
-  void cell_hit_box(int, int, float, float, float, float) override {}
+  void cell_frame(float, float, float) override {}
+  void cell_hit_box(int, int, bool, float, float, float, float) override {}
 
  private:
   VectorScene& scene_;

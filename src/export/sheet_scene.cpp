@@ -131,7 +131,7 @@ void paint_fragment(VectorScene& scene, const PlacedFragment& f, float s, const 
   if (f.graph.live_atom_count <= 0) return;
   if (f.style.depiction != 0) {
     const float fs = f.scale, fx = f.x, fy = f.y;
-    draw_3d_model(scene, f.graph, f.style,
+    draw_3d_model(scene, f.graph, f.style.depiction,
                   [=](float x, float y) { return VecPt{(x * fs + fx) * s, (y * fs + fy) * s}; }, s * fs, true);
     return;
   }
@@ -243,7 +243,7 @@ VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& optio
       paint_image(scene, *im, s, options, report);
     } else if (const auto* table = object.get_if<PlacedStoichTable>()) {
       SceneStoichPainter stoich(scene, s, measure);
-      stoichtab::paint_table(*table, table->view_columns != 0 ? table->view_columns : 191u, stoich);
+      stoichtab::paint_table(*table, stoichtab::stored_table_style(*table), stoich);
     } else if (const auto* fig = object.get_if<PlacedFigure>()) {
       paint_figure(scene, *fig, s);
     }

@@ -298,12 +298,43 @@ void remove_stale_saving_files(const std::string& path) {
   for (const std::string& f : stale) ::unlink(f.c_str());
 }
 
+// The file a save replaces: a symbolic link is followed to its end (a link
+// replaced by a regular file would leave its target stale), relative targets
+// against the link's folder. A loop of links ends at the 40th.
+std::string save_target(const std::string& path) {
+  std::string p = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string link(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+    if (n <= 0 || size_t(n) >= link.size()) return p;
+    link.resize(size_t(n));
+    p = link[0] == '/' ? link : folder_of(p) + "/" + link;
+  }
+  return p;
+}
+
 }  // namespace
 
 bool write_file_atomic(const std::string& path, std::string_view bytes) {
-  remove_stale_saving_files(path);
-  const std::string temp = path + ".saving-" + std::to_string(process_id());
-  if (!write_file_synced(temp, bytes) || !replace_file(temp, path)) {
+  const std::string target = save_target(path);
+  remove_stale_saving_files(target);
+  const std::string temp = target + ".saving-" + std::to_string(process_id());
+  if (!write_file_synced(temp, bytes)) {
+    remove_file(temp);
+    return false;
+  }
+  // The new file takes the mode and owner of the one it replaces (the owner only
+  // where this process may give it).
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::chmod(temp.c_str(), old.st_mode & 07777);
+    if (::chown(temp.c_str(), old.st_uid, old.st_gid) != 0) {
+      // Not permitted: the file stays this user's, with the mode kept.
+    }
+  }
+  if (!replace_file(temp, target)) {
     remove_file(temp);
     return false;
   }

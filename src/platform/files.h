@@ -94,9 +94,11 @@ void set_durable_write_calls(const DurableWriteCalls* calls);
 
 // Writes the whole file so that `path` holds either its old bytes or all the new
 // ones: the bytes go to "PATH.saving-PID" in the same folder, are synced and
-// renamed over `path`. Temporary files that earlier processes left beside `path`
-// when they died mid-save are removed first. False on any failure, with `path`
-// untouched and no temporary file of ours left behind.
+// renamed over `path`. A symbolic link is written through to its target, and the
+// new file keeps the mode and (where permitted) the owner of the one it replaces.
+// Temporary files that earlier processes left beside `path` when they died
+// mid-save are removed first. False on any failure, with `path` untouched and no
+// temporary file of ours left behind.
 bool write_file_atomic(const std::string& path, std::string_view bytes);
 
 // An exclusive advisory lock held through an open lock file. The file is created

@@ -7,19 +7,40 @@
 
 namespace quorvane {
 
+namespace {
+
+// By signature: stb_image also reads TGA, PSD, HDR, PIC and PNM, which no picture
+// here needs, and TGA has no signature at all, so a few stray bytes would read as a
+// picture of any size.
+bool is_picture_file(const unsigned char* b, size_t n) {
+  static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (n >= 8 && std::memcmp(b, png, 8) == 0) return true;
+  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return true;  // JPEG
+  if (n >= 2 && b[0] == 'B' && b[1] == 'M') return true;
+  return n >= 6 && std::memcmp(b, "GIF8", 4) == 0;
+}
+
+bool size_allowed(int w, int h, int largest_side) {
+  return w > 0 && h > 0 && w <= largest_side && h <= largest_side &&
+         (long long)w * h <= kMaxDecodedPixels;
+}
+
+}  // namespace
+
 bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, int largest_side,
                   int& width, int& height, std::vector<unsigned char>& pixels) {
   width = height = 0;
   pixels.clear();
-  if (!bytes || byte_count == 0 || byte_count > size_t(INT_MAX) || (channels != 3 && channels != 4))
+  if (!bytes || byte_count == 0 || byte_count > size_t(INT_MAX) || (channels != 3 && channels != 4) ||
+      !is_picture_file(bytes, byte_count))
     return false;
   int w = 0, h = 0, comp = 0;
   const int len = int(byte_count);
   if (!stbi_info_from_memory(bytes, len, &w, &h, &comp)) return false;
-  if (w <= 0 || h <= 0 || w > largest_side || h > largest_side) return false;
+  if (!size_allowed(w, h, largest_side)) return false;
   unsigned char* data = stbi_load_from_memory(bytes, len, &w, &h, &comp, channels);
   if (!data) return false;
-  if (w <= 0 || h <= 0 || w > largest_side || h > largest_side) {
+  if (!size_allowed(w, h, largest_side)) {
     stbi_image_free(data);
     return false;
   }

@@ -7,10 +7,14 @@
 
 namespace quorvane {
 
-// Decodes the first frame into `channels` bytes per pixel (3 RGB or 4 RGBA,
-// straight alpha). False, with the outputs emptied, when the bytes do not decode
-// or either side is 0 or above `largest_side`; the size is checked before the
-// pixels are decoded, so oversized pictures cost nothing.
+// The most pixels a decoded picture may have, as for exported pictures.
+inline constexpr long long kMaxDecodedPixels = 180'000'000;
+
+// Decodes the first frame of a PNG, JPEG, BMP or GIF file into `channels` bytes per
+// pixel (3 RGB or 4 RGBA, straight alpha). False, with the outputs emptied, for
+// any other format, for bytes that do not decode, and when either side is 0 or
+// above `largest_side` or the picture has more than kMaxDecodedPixels; the size is
+// checked before the pixels are decoded, so oversized pictures cost nothing.
 bool decode_image(const unsigned char* bytes, size_t byte_count, int channels, int largest_side,
                   int& width, int& height, std::vector<unsigned char>& pixels);
 bool decode_image_rgba(const unsigned char* bytes, size_t byte_count, int largest_side, int& width,

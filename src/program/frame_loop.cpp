@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "export/raster_files.h"
 #include "app/embedded_drawing.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/imgui_compat.h"
 #include "workspace/active_sheet_merge.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/recovery.h"
 #include "workspace/status_line.h"
 
@@ -159,6 +161,22 @@ bool begin_frame(AppState& app) {
   return offscreen;
 }
 
+bool run_frame_work(AppState& app, const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The windows and stacks the work left open are closed, so that the frame
+    // renders and the next one starts clean.
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+    set_status(app,
+               "ERROR: out of memory: the last action was stopped (a structure or file too "
+               "large for the memory left)",
+               8);
+    return false;
+  }
+}
+
 void draw_frame(AppState& app) {
   draw_frame_ui(app);
   if (app.dev_shot_path.empty()) return;
@@ -186,6 +204,7 @@ void draw_frame_ui(AppState& app) {
   merge_active_sheet_fragments(app);
   canonicalize_editor_graph(app);
   pump_live_requests(app);
+  pump_background_layout(app);
   refresh_number_fields(app);
   autosave_settings(app);
   recovery_autosave(app);

@@ -12,6 +12,10 @@ struct AppState;
 // Advances the export state machine and loads requested fonts; true when this
 // frame renders offscreen.
 bool begin_frame(AppState& app);
+// Runs a frame's work (opening dropped files, draw_frame). An allocation that
+// fails there ends the work, not the program: the windows it left open are closed
+// and the status line says the action was stopped; false then.
+bool run_frame_work(AppState& app, const std::function<void()>& work);
 // draw_frame_ui, then the "-dev-shot" arming.
 void draw_frame(AppState& app);
 void draw_frame_ui(AppState& app);

@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "app/close_prompt.h"
@@ -12,6 +15,7 @@
 #include "app/font_registry.h"
 #include "app/textures.h"
 #include "app/ui_scale.h"
+#include "core/env_switch.h"
 #include "gui/menus/open_by_type.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/files.h"
@@ -27,6 +31,20 @@ ProgramSession::ProgramSession() = default;
 ProgramSession::~ProgramSession() { finish(); }
 
 namespace {
+
+// With QUORVANE_STARTUP_TRACE set, the steps of start-up and the first presented
+// frame are printed with the monotonic clock's time in seconds, the clock a
+// script starting the process reads too (bench/startup_process_bench.py); set to
+// "exit", the process ends right after its first frame, for profilers.
+void startup_trace(const char* step) {
+  static const char* const mode = quorvane::env_value("QUORVANE_STARTUP_TRACE");
+  if (!mode || !*mode) return;
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::fprintf(stderr, "[startup] %s %.6f\n", step, now);
+  std::fflush(stderr);
+  if (std::string_view(step) == "first_frame" && std::string_view(mode) == "exit") std::_Exit(0);
+}
 
 // The user interface's context with its fonts at one scale; the atlas is built
 // here already, so that the first frame only uploads it.
@@ -51,6 +69,7 @@ ImGuiContext* make_ui_context(float scale) {
 }  // namespace
 
 bool ProgramSession::start(const std::vector<std::string>& args) {
+  startup_trace("main");
   quorvane::set_command_line(args);
   std::string error;
   if (!quorvane::init_video(error)) {
@@ -61,11 +80,14 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
   // graphics context, so the two run side by side. The atlas is made at the scale
   // of the display the window opens on; should the window's own scale differ,
   // it is made again.
+  startup_trace("video");
   const float guessed_scale = std::max(1.0f, quorvane::display_dpi_scale(0));
   ImGuiContext* ctx = nullptr;
   std::thread fonts([&] { ctx = make_ui_context(guessed_scale); });
   const bool window_ok = quorvane::open_main_window("Quorvane", 100, 100, 1280, 800, error);
+  startup_trace("window");
   fonts.join();
+  startup_trace("fonts");
   ImGui::SetCurrentContext(ctx);
   if (!window_ok) {
     std::fprintf(stderr, "quorvane: %s\n", error.c_str());
@@ -89,11 +111,13 @@ bool ProgramSession::start(const std::vector<std::string>& args) {
     return false;
   }
   ui_started_ = true;
+  startup_trace("backends");
 
   app_ = std::make_unique<AppState>();
   app_->window = quorvane::main_window_handle();
   app_start(*app_);
   current_app = app_.get();
+  startup_trace("app_start");
   return true;
 }
 
@@ -118,12 +142,14 @@ bool ProgramSession::run_frame() {
     io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.sheet_export_render_scale);
   }
   ImGui::NewFrame();
-  if (!dropped_files_.empty()) {
-    std::vector<std::string> files;
-    files.swap(dropped_files_);
-    open_files_by_type(app, files);
-  }
-  draw_frame(app);
+  run_frame_work(app, [&] {
+    if (!dropped_files_.empty()) {
+      std::vector<std::string> files;
+      files.swap(dropped_files_);
+      open_files_by_type(app, files);
+    }
+    draw_frame(app);
+  });
   ImGui::Render();
   if (!offscreen) {
     // A quiet frame that would draw what the window already shows is not drawn
@@ -140,6 +166,8 @@ bool ProgramSession::run_frame() {
       quorvane::present_window();
       presented_hash_ = drawn;
     }
+    if (!presented_) startup_trace("first_frame");
+    presented_ = true;
   } else {
     offscreen_frame();
   }

@@ -41,6 +41,7 @@ class ProgramSession {
   std::unique_ptr<AppState> app_;
   bool ui_started_ = false;
   bool window_open_ = false;
+  bool presented_ = false;
   std::vector<std::string> dropped_files_;
   int quiet_frames_ = 0;  // frames in a row that took no window event
   uint64_t presented_hash_ = 0;  // draw_data_hash of the quiet frame last shown, else 0

@@ -2,11 +2,13 @@
 
 #include "app/embedded_drawing.h"
 #include "app/key_bindings.h"
+#include "app/preferences_window.h"
 #include "app/ole_registration.h"
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
 #include "gui/clipboard/clipboard_copy.h"
+#include "gui/commands/reaction_commands.h"
 #include "gui/tools/delete_commands.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/open_by_type.h"
@@ -59,6 +61,7 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
+  analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
   if (!app.embedding_path.empty()) {

@@ -26,6 +26,7 @@
 #include "document/undo_snapshot.h"
 #include "formats/office/docx_package.h"
 #include "layout2d/template_palette.h"
+#include "reaction/stoich_analysis.h"
 #include "workspace/editor_states.h"
 #include "workspace/file_command_states.h"
 #include "workspace/key_binding.h"
@@ -123,6 +124,8 @@ struct Export3dGif {
   int32_t mode = 1;
 };
 
+struct BackgroundLayout;  // workspace/background_layout.h
+
 struct AppState {
   // --- working structure and document
   quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
@@ -147,6 +150,9 @@ struct AppState {
   std::string embedding_host;
   bool embedding_read_ok = false;  // the embedded drawing was read at start (write-back guard)
   DocumentInfo document_info;
+
+  // --- a layout running off the frame (lay_out_then)
+  std::shared_ptr<BackgroundLayout> background_layout;
 
   // --- window, status line and recovery
   void* window = nullptr;
@@ -297,13 +303,22 @@ struct AppState {
   // A hybridisation chosen in the orbital menu before the atom had orbitals.
   int32_t orbital_pending_atom = -1;
   int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
-  // The atom-number prompt: its atom (-1 closed), open request and typed text.
+  // The atom-number editor beside its atom: the atom (-1 closed), the focus request
+  // of its opening frame and the typed locant (at most 15 bytes).
   int32_t number_prompt_atom = -1;
   bool number_prompt_request = false;
-  char number_prompt_text[64] = {};
+  char number_prompt_text[16] = {};
   int32_t crystal_import_choice = -1;
   bool toolstrip_horizontal = false;
   int32_t toolstrip_rows = 2;
+
+  // --- reactions, stoichiometry tables and numbering
+  std::unordered_map<int32_t, std::vector<CellHitBox>> stoich_hit_boxes;  // by table id, as last painted
+  StoichCellEditor stoich_cell_editor;
+  quorvane::stoichtab::PanelAmounts panel_amounts;  // typed into the Reaction panel; not saved
+  int32_t compound_number_start = 1;
+  bool numbering_panel_open = false;
+  int32_t atom_number_first = 1;
 
   // --- menus and file commands
   bool show_export_sheet = false;  // open request of the Export Sheet window

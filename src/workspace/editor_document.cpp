@@ -1,6 +1,7 @@
 #include "workspace/editor_document.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chem/stereo_recheck.h"
 #include "document/fragment_merge.h"
@@ -114,8 +115,8 @@ void load_active_sheet_into_editor(AppState& app) {
   app.selection.clear();
   app.object_press.object = -1;
   app.atom_label_texts.clear();
-  if (s.zoom > 0) {
-    app.view_zoom = std::clamp(s.zoom, 0.2f, 60.0f);
+  if (s.zoom > 0 && std::isfinite(s.zoom) && std::isfinite(s.scroll_x) && std::isfinite(s.scroll_y)) {
+    app.view_zoom = std::clamp(s.zoom, quorvane::kMinViewZoom, quorvane::kMaxViewZoom);
     app.view_pan = {s.scroll_x, s.scroll_y};
   } else {
     app.view_zoom = 0;

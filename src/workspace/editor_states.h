@@ -99,6 +99,22 @@ struct MapPick {
   int32_t structure = -1;
   int32_t number = 0;
 };
+// One cell of a stoichiometry table as the canvas painted it, in sheet mm.
+struct CellHitBox {
+  int32_t entry = -1;
+  int32_t column = -1;
+  bool product = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// The popup that edits one cell of a stoichiometry table (table -1: closed).
+struct StoichCellEditor {
+  int32_t table = -1;
+  int32_t entry = -1;
+  int32_t column = -1;
+  bool product = false;
+  bool focus = false;
+  char text[32] = {};
+};
 
 // Pointer gestures between press and release.
 // A bond being drawn by the Draw tool: from an atom (-1: from empty canvas) to a

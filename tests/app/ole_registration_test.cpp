@@ -23,11 +23,14 @@ class OleRegistrationTest : public ::testing::Test {
     chmod(path.c_str(), 0755);
   }
   std::string marker() const { return out.file("ran"); }
+  // The marker's line once the server has written all of it; a hang fails after 20 s.
   std::string wait_for_marker() {
-    for (int i = 0; i < 200 && !std::filesystem::exists(marker()); ++i)
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+      if (std::filesystem::exists(marker()) && !(text = out.read("ran")).empty() && text.back() == '\n') break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return out.read("ran");
+    }
+    return text;
   }
   ScratchFolder exe, config, out;
   qvtest::ScopedExeFolder scoped{exe.path()};

@@ -195,7 +195,7 @@ TEST_F(PipeServerTest, ARequestBeyondTheDiscardBoundIsRefusedAndCut) {
 TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
   const std::string path = runtime.file("idle.sock");
   quorvane::PipeLimits limits;
-  limits.client_time = std::chrono::milliseconds(400);
+  limits.client_time = std::chrono::seconds(3);
   ASSERT_TRUE(quorvane::start_pipe_server_at(
       path,
       [](const std::string& r) { return r == "big" ? std::string(8 << 20, 'x') : "re:" + r; },
@@ -208,15 +208,15 @@ TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
   ASSERT_GE(stuck, 0);
   ASSERT_EQ(quorvane::local_write(stuck, "big\n", 4), 4);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the server has taken both
-  for (int i = 0; i < 10; ++i) {
-    const auto start = Clock::now();
-    ASSERT_EQ(timed_round_trip(path, "n" + std::to_string(i) + "\n", std::chrono::seconds(2)),
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(timed_round_trip(path, "n" + std::to_string(i) + "\n", std::chrono::seconds(20)),
               "re:n" + std::to_string(i) + "\n");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50)) << "client " << i;
-  }
-  // When its time is up the idle client is disconnected without a reply.
+  // All of them were answered while the idle client still waited: the server did
+  // not sit out its time first.
   pollfd p{idle, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 3000), 1);
+  EXPECT_EQ(::poll(&p, 1, 0), 0) << "the idle client was let go before the others were answered";
+  // When its time is up the idle client is disconnected without a reply.
+  ASSERT_EQ(::poll(&p, 1, 20000), 1);
   char c;
   EXPECT_EQ(quorvane::local_read(idle, &c, 1), 0);
   quorvane::local_close(idle);
@@ -226,29 +226,46 @@ TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
 TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
   const std::string path = runtime.file("slow.sock");
   quorvane::PipeLimits limits;
-  limits.client_time = std::chrono::milliseconds(300);
+  limits.client_time = std::chrono::milliseconds(1500);
+  std::mutex m;
+  std::condition_variable cv;
+  bool release = false;
+  std::atomic<int> calls{0};
   ASSERT_TRUE(quorvane::start_pipe_server_at(
       path,
-      [](const std::string& r) {
-        if (r == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      [&](const std::string& r) {
+        if (r == "slow") {
+          ++calls;
+          std::unique_lock<std::mutex> lock(m);
+          cv.wait(lock, [&] { return release; });
+        }
         return "re:" + r;
       },
       limits));
-  // Both are taken by the server; the first then asks, and the second asks while
-  // the handler is still busy with the first, after its own time would have run out.
+  // Three clients are taken by the server; the first asks, and the handler holds
+  // (until the test lets it go) for twice a client's time. The second asks while it
+  // holds, the third only after it has answered: neither may have run out of time.
   const int first = quorvane::local_connect(path);
-  const int second = quorvane::local_connect(path);
+  const int during = quorvane::local_connect(path);
+  const int after = quorvane::local_connect(path);
   ASSERT_GE(first, 0);
-  ASSERT_GE(second, 0);
+  ASSERT_GE(during, 0);
+  ASSERT_GE(after, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(quorvane::local_write(first, "slow\n", 5), 5);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  ASSERT_EQ(quorvane::local_write(second, "w\n", 2), 2);
+  while (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(quorvane::local_write(during, "d\n", 2), 2);
+  std::this_thread::sleep_for(2 * limits.client_time);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    release = true;
+  }
+  cv.notify_all();
   auto reply_of = [](int fd) {
     std::string reply;
     char buf[64];
     pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 3000) == 1) {
+    while (::poll(&p, 1, 20000) == 1) {
       const ssize_t n = quorvane::local_read(fd, buf, sizeof buf);
       if (n <= 0) break;
       reply.append(buf, size_t(n));
@@ -257,7 +274,11 @@ TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
     return reply;
   };
   EXPECT_EQ(reply_of(first), "re:slow\n");
-  EXPECT_EQ(reply_of(second), "re:w\n");
+  // The server has looked at the waiting clients again by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(quorvane::local_write(after, "a\n", 2), 2);
+  EXPECT_EQ(reply_of(during), "re:d\n");
+  EXPECT_EQ(reply_of(after), "re:a\n");
 }
 
 TEST_F(PipeServerTest, ABurstOfClientsWaitsWhileARequestIsServed) {

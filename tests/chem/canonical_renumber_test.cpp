@@ -223,3 +223,29 @@ TEST(CanonicalRenumberTest, ComponentsWithHydrogenBondsAndRecords) {
   g.conformers[0].coords.pop_back();
   EXPECT_TRUE(canonical_renumber_components(g).conformers.empty());
 }
+
+// A graph in canonical order renumbers to itself: symmetric atoms keep their ids
+// instead of trading places on every pass, with stored stereo, hydrogens and
+// several components, whatever order the structure came in.
+TEST(CanonicalRenumberTest, CanonicalOrderIsAFixedPoint) {
+  std::mt19937 rng(47);
+  for (const char* smiles :
+       {"c1ccccc1", "C1=CC=CC=C1", "c1ccc2ccccc2c1", "CC(C)C", "OCCO", "C1CC2CCC1CC2",
+        "[Na+].[O-]C(=O)c1ccccc1", "CCO.CCO", "F/C=C/F", "F/C=C\\C=C\\F", "C[C@H](O)C(=O)O",
+        "C[C@@H]1CC[C@H](C)CC1", "[H]C([H])([H])C", "C12C3C4C1C5C2C3C45", "OC1=CC=C(C=C1)C(C)(C)C1=CC=C(O)C=C1"}) {
+    SCOPED_TRACE(smiles);
+    MoleculeGraph start = fixture_graph(smiles);
+    perceive_stereo(start);
+    for (int k = 0; k < 4; ++k) {
+      const MoleculeGraph input = k == 0 ? start : test::permuted_graph(start, rng);
+      const MoleculeGraph once = canonical_renumber(input);
+      std::unordered_map<int32_t, int32_t> map;
+      canonical_renumber(once, &map);
+      EXPECT_TRUE(identity(map, once.live_atom_count)) << "order " << k;
+      const MoleculeGraph parts = canonical_renumber_components(input);
+      MoleculeGraph::IdMaps maps;
+      canonical_renumber_components(parts, &maps);
+      for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << "order " << k;
+    }
+  }
+}

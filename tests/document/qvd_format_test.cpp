@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "chem/canonical_renumber.h"
 #include "chem/smiles_reader.h"
 #include "depict/vector_scene.h"
 #include "document/document_fixtures.h"
@@ -124,6 +125,36 @@ TEST(QvdRoundTrip, MultiComponentStructuresWriteTheSameTextAgain) {
     const std::string second = document_text(read_text(first));
     EXPECT_EQ(first, second) << smiles;
     EXPECT_EQ(document_text(read_text(second)), second) << smiles;
+  }
+}
+
+// The reader leaves its structures stamped as being in canonical order, so that
+// writing them again does not rank them; a change to the chemistry makes the
+// stamp stale and the writer ranks again, with the same text as a fresh graph.
+TEST(QvdRoundTrip, ReadStructuresAreKnownCanonicalUntilChanged) {
+  for (const char* smiles : {"c1ccc2ccccc2c1", "[Na+].CC(=O)[O-]", "CC(C)C", "OCCO"}) {
+    SCOPED_TRACE(smiles);
+    Document doc;
+    doc.sheets.emplace_back();
+    PlacedFragment f;
+    f.id = 1;
+    f.graph = parse_smiles(smiles);
+    ASSERT_TRUE(layout_2d(f.graph, 1.0f));
+    EXPECT_FALSE(known_canonical(f.graph));
+    doc.sheets[0].objects.push_back(f);
+    const std::string first = document_text(doc);
+    Document read = read_text(first);
+    MoleculeGraph& g = read.sheets[0].objects[0].get<PlacedFragment>().graph;
+    EXPECT_TRUE(known_canonical(g));
+    EXPECT_EQ(document_text(read), first);
+    // One more charge on the last atom: the graph is no longer known to be in order.
+    g.atoms[size_t(g.atom_slot_count - 1)].charge += 1;
+    EXPECT_FALSE(known_canonical(g));
+    const std::string changed = document_text(read);
+    MoleculeGraph fresh = g;
+    fresh.canonical_stamp = 0;
+    read.sheets[0].objects[0].get<PlacedFragment>().graph = fresh;
+    EXPECT_EQ(document_text(read), changed);
   }
 }
 

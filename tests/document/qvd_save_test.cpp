@@ -185,6 +185,11 @@ TEST(DamagedInput, BadNumbersAndSelfBonds) {
   EXPECT_EQ(f.graph.live_bond_count, 1);  // both bonds with equal ends are skipped
   EXPECT_EQ(f.graph.bonds[0].atom1, 0);
   EXPECT_EQ(f.graph.bonds[0].atom2, 1);
-  EXPECT_TRUE(std::isinf(d.sheets[0].zoom));
+  // Numbers that are not finite or out of range are not stored: no saved view,
+  // the default position and scale.
+  EXPECT_EQ(d.sheets[0].zoom, 0.0f);
+  EXPECT_EQ(d.sheets[0].scroll_x, 0.0f);
+  EXPECT_EQ(f.x, 0.0f);
+  EXPECT_EQ(f.scale, 1.0f);
   EXPECT_NO_THROW(document_text(d));
 }

@@ -147,3 +147,26 @@ TEST(RecoveryStore, LockedWhileRunningOfferedAfterACrash) {
   ASSERT_EQ(restored.sheets[0].objects.size(), 1u);
   EXPECT_EQ(restored.sheets[0].objects[0].kind(), SheetObject::TEXT);
 }
+
+// The empty lock files that killed sessions leave are swept when a store opens the
+// folder: only ones nobody holds and that are old enough not to be a session just
+// starting; the entries they guarded stay to be offered.
+TEST(RecoveryStore, EmptyLocksOfEndedSessionsAreSwept) {
+  TempFolder dir;
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const char* name : {"a1.lock", "a2.lock", "a3.lock", "a4.lock"}) {
+    dir.touch(name, std::string(name) == "a4.lock" ? "pid" : "");
+    if (std::string(name) != "a3.lock") fs::last_write_time(dir.path / name, old_time);
+  }
+  dir.touch("a1.qvd", "# Quorvane document file v3\n");
+  platform::LockFile held((dir.path / "a2.lock").string());
+  ASSERT_TRUE(held.held());
+  fs::last_write_time(dir.path / "a2.lock", old_time);
+  RecoveryStore store(dir.path.string());
+  EXPECT_FALSE(fs::exists(dir.path / "a1.lock"));  // ended: swept
+  EXPECT_TRUE(fs::exists(dir.path / "a2.lock"));   // held by a running session
+  EXPECT_TRUE(fs::exists(dir.path / "a3.lock"));   // new: a session may be taking it
+  EXPECT_TRUE(fs::exists(dir.path / "a4.lock"));   // not an empty lock file
+  EXPECT_TRUE(fs::exists(dir.path / (store.id() + ".lock")));
+  EXPECT_EQ(ids_of(store.list_entries()), std::vector<std::string>{"a1"});
+}

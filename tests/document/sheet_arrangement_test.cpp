@@ -129,6 +129,10 @@ TEST(ZOrderChanges, SelectionMovesAsOneBlock) {
   EXPECT_EQ(z_after(1, {3}), (std::vector<int32_t>{1, 2, 0}));  // back
   EXPECT_EQ(z_after(3, {3}), (std::vector<int32_t>{1, 2, 1}));  // backward
   EXPECT_EQ(z_after(0, {2, 1}), (std::vector<int32_t>{4, 5, 3}));
+  // Back with two: the block's top goes just below the lowest other object.
+  EXPECT_EQ(z_after(1, {2, 3}), (std::vector<int32_t>{1, -1, 0}));
+  EXPECT_EQ(z_after(1, {1, 3}), (std::vector<int32_t>{-1, 2, 1}));
+  EXPECT_EQ(z_after(0, {1, 3}), (std::vector<int32_t>{3, 2, 5}));
   EXPECT_TRUE(z_order_changes(s, {3}, 0).empty());        // already on top
   EXPECT_TRUE(z_order_changes(s, {1}, 3).empty());        // nothing below
   EXPECT_TRUE(z_order_changes(s, {1, 2, 3}, 0).empty());  // everything selected

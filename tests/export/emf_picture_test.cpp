@@ -156,6 +156,21 @@ TEST(EmfPicture, ItemsBecomeTheirRecords) {
   EXPECT_EQ(dib->words[16], 10 * 16);  // destination width
 }
 
+TEST(EmfPicture, PictureBitsAreBottomUpBgrRowsPaddedToFourBytes) {
+  EmfRecorder rec(100, 100, 100, 100, 10, 10, u"");
+  const uint8_t rgb[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // 2 x 2, top row first
+  rec.stretch_rgb(0, 0, 20, 20, rgb, 2, 2);
+  const std::vector<Record> rs = records_of(rec.finish());
+  const Record* dib = first(rs, EMR_STRETCHDIBITS);
+  ASSERT_NE(dib, nullptr);
+  ASSERT_EQ(dib->words[12], 120);  // the bits' offset in the record
+  ASSERT_EQ(dib->words[13], 16);
+  std::vector<uint8_t> bits(16);
+  ASSERT_GE(dib->words.size() * 4, size_t(120 - 8 + 16));
+  std::memcpy(bits.data(), reinterpret_cast<const uint8_t*>(dib->words.data()) + 120 - 8, 16);
+  EXPECT_EQ(bits, (std::vector<uint8_t>{9, 8, 7, 12, 11, 10, 0, 0, 3, 2, 1, 6, 5, 4, 0, 0}));
+}
+
 TEST(EmfPicture, DashPlans) {
   DashPlan p = plan_dashes(10, 1, 2, 1.5f);
   EXPECT_TRUE(p.dots);
@@ -213,7 +228,7 @@ TEST(PrintedPage, TrueSizeOrFittedToThePrintableArea) {
 TEST(EmfPicture, LibreOfficeDrawsBenzeneWhereTheBondsAre) {
   using namespace test;
   const bool have_office = have_program("soffice") && have_python_module("PIL");
-  if (!have_office) GTEST_SKIP() << "LibreOffice is not installed (this test runs only where it is)";
+  QV_NEED_ORACLE(have_office, "LibreOffice Draw and python3-pil");
   MoleculeGraph g = testing::benzene_fixture(false);
   Style style;
   const VectorScene scene = build_vector_scene(g, style, 0, 0);

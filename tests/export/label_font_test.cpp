@@ -17,7 +17,7 @@ const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/Liberatio
 bool have_fonts() { return std::filesystem::exists(kDejaVu) && std::filesystem::exists(kLiberation); }
 
 TEST(LabelFont, OneSlotReloadsAfterAnotherPath) {
-  if (!have_fonts()) GTEST_SKIP() << "DejaVu and Liberation fonts are installed by scripts/setup";
+  QV_NEED_ORACLE(have_fonts(), "fonts-dejavu-core and fonts-liberation2");
   const test::ScratchFolder dir;
   const std::string a = dir.file("a.ttf");
   std::filesystem::copy_file(kDejaVu, a);
@@ -30,7 +30,7 @@ TEST(LabelFont, OneSlotReloadsAfterAnotherPath) {
 }
 
 TEST(LabelFont, MeasuresDropCombiningMarksAndInkIsPerByte) {
-  if (!have_fonts()) GTEST_SKIP() << "fonts missing";
+  QV_NEED_ORACLE(have_fonts(), "fonts-dejavu-core and fonts-liberation2");
   const LabelFont& f = cached_label_font(kDejaVu);
   ASSERT_TRUE(f.ok);
   EXPECT_FLOAT_EQ(ttf_measure_text(f, "e\xCC\x81", 20).x, ttf_measure_text(f, "e", 20).x);

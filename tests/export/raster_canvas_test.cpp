@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "support/oracle.h"
+
 namespace quorvane {
 namespace {
 
@@ -95,7 +97,7 @@ TEST(RasterCanvas, HexColours) {
 
 TEST(RasterCanvas, GlyphsBlendAndAdvance) {
   const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-dejavu-core missing";
+  QV_NEED_ORACLE(std::filesystem::exists(path), "fonts-dejavu-core");
   const LabelFont& f = cached_label_font(path);
   ASSERT_TRUE(f.ok);
   RasterCanvas c = blank(60, 30);

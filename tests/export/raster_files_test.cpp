@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdlib>
+#include <random>
+
 #include "core/checksums.h"
+#include "export/png_encoder.h"
 #include "support/oracle.h"
 #include "support/scratch_folder.h"
 
@@ -19,6 +25,67 @@ RasterImage gradient(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.pixels.insert(img.pixels.end(), {uint8_t(x), uint8_t(y), uint8_t(x + y)});
   return img;
+}
+
+// The IDAT data of a PNG inflated: each row's filter byte and filtered bytes.
+std::vector<uint8_t> inflated_rows(const uint8_t* png, size_t size, size_t raw_size) {
+  std::vector<uint8_t> idat;
+  for (size_t at = 8; at + 12 <= size;) {
+    const uint32_t n = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+    if (std::string(reinterpret_cast<const char*>(png + at + 4), 4) == "IDAT")
+      idat.insert(idat.end(), png + at + 8, png + at + 8 + n);
+    at += 12 + size_t(n);
+  }
+  std::vector<uint8_t> raw(raw_size);
+  uLongf got = uLongf(raw.size());
+  EXPECT_EQ(uncompress(raw.data(), &got, idat.data(), uLong(idat.size())), Z_OK);
+  EXPECT_EQ(got, raw_size);
+  return raw;
+}
+
+}  // namespace
+}  // namespace quorvane
+
+// The library's own PNG encoder, which Debian's libstb builds and exports.
+extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y,
+                                                int n, int* out_len);
+
+namespace quorvane {
+namespace {
+
+// Our encoder deflates with zlib, but its rows, filter choices and filtered bytes
+// are those of stb_image_write's encoder, on noise, gradients, white pages with
+// specks and rows that repeat.
+TEST(Png, RowFiltersAreTheLibraryEncodersChoice) {
+  std::mt19937 random(47);
+  for (int kind = 0; kind < 5; ++kind) {
+    const int w = 23 + 17 * kind, h = 19 + 5 * kind;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) {
+          uint8_t v;
+          switch (kind) {
+            case 0: v = uint8_t(random()); break;
+            case 1: v = uint8_t(x * 3 + y * 5 + c * 40); break;
+            case 2: v = random() % 12 == 0 ? 0 : 255; break;
+            case 3: v = y % 4 == 0 ? uint8_t(x * c) : 255; break;
+            default: v = uint8_t(x * y + c) ^ uint8_t(random() % 4); break;
+          }
+          px[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)] = v;
+        }
+    const size_t raw_size = size_t(h) * size_t(w * 3 + 1);
+    const std::vector<uint8_t> ours = encode_png_rgb(px.data(), w, h, w * 3);
+    int len = 0;
+    unsigned char* theirs = stbi_write_png_to_mem(px.data(), w * 3, w, h, 3, &len);
+    ASSERT_TRUE(theirs && !ours.empty());
+    EXPECT_EQ(inflated_rows(ours.data(), ours.size(), raw_size),
+              inflated_rows(theirs, size_t(len), raw_size)) << "kind " << kind;
+    std::free(theirs);
+  }
+  EXPECT_TRUE(encode_png_rgb(nullptr, 1, 1, 3).empty());
+  const uint8_t one[3] = {1, 2, 3};
+  EXPECT_TRUE(encode_png_rgb(one, 1, 1, 2).empty()) << "a stride short of the row";
 }
 
 TEST(StoredPng, OnePixelLayout) {

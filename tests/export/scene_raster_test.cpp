@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/image_decode.h"
+#include "support/oracle.h"
 
 namespace quorvane {
 namespace {
@@ -86,7 +87,7 @@ TEST(SceneRaster, ImagesStretchBilinearly) {
 
 TEST(SceneRaster, BoldRunsUseTheBoldFont) {
   const std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  if (!std::filesystem::exists(bold)) GTEST_SKIP() << "fonts-dejavu-core missing";
+  QV_NEED_ORACLE(std::filesystem::exists(bold), "fonts-dejavu-core");
   auto scene_with = [](int weight) {
     VectorScene s = page(60, 30);
     SceneItem t;

@@ -251,8 +251,11 @@ TEST(SheetScene, ThreeDimensionalStylesDrawTheModel) {
   Sheet sheet;
   sheet.objects = {f};
   const VectorScene scene = build_sheet_scene(sheet, options_at(1, false), {}, nullptr);
+  // Each ball is a shaded sphere whose outermost disc has the atom's radius
+  // (0.27 of the 5 mm scale for carbon); the lines are the aromatic bonds' dashes.
   int balls = 0, sticks = 0;
-  for (const SceneItem& it : scene.items) balls += it.kind == kSceneCircle, sticks += it.kind == kSceneLine;
+  for (const SceneItem& it : scene.items)
+    balls += it.kind == kSceneCircle && std::fabs(it.radius - 0.27f * 5) < 1e-4f, sticks += it.kind == kSceneLine;
   EXPECT_EQ(balls, 6);
   EXPECT_EQ(sticks, 6);
   const float x0 = f.graph.atoms[0].x;
@@ -302,19 +305,22 @@ TEST(SheetScene, StoichTablesPaintThroughTheScenePainter) {
   PlacedStoichTable table;
   table.x = 10, table.y = 20, table.w = 80;
   stoichtab::StoichEntry e;
-  e.label = "1", e.formula = "C6H6", e.average_mass = 78.11;
+  e.formula = "C6H6", e.average_mass = 78.11;
   table.rows = {e};
   Sheet sheet;
   sheet.objects = {table};
   const VectorScene scene = build_sheet_scene(sheet, options_at(2, false), {}, nullptr);
-  ASSERT_FALSE(scene.items.empty());
-  EXPECT_EQ(scene.items[0].kind, kSceneRoundedRect);  // header band
-  EXPECT_FLOAT_EQ(scene.items[0].points[0].x, 20);
-  EXPECT_EQ(scene.items[0].fill, "#EFEFEF");
-  bool has_formula = false;
+  ASSERT_GE(scene.items.size(), 2u);
+  EXPECT_EQ(scene.items[0].kind, kSceneRoundedRect);  // the drop shadow, 0.5 mm right
+  EXPECT_FLOAT_EQ(scene.items[0].points[0].x, 21);
+  EXPECT_EQ(scene.items[1].kind, kSceneRoundedRect);  // the white table
+  EXPECT_FLOAT_EQ(scene.items[1].points[0].x, 20);
+  EXPECT_EQ(scene.items[1].fill, "#FFFFFF");
+  std::string texts;
   for (const SceneItem& it : scene.items)
-    if (it.kind == kSceneText && it.runs[0].text == "C6H6") has_formula = true;
-  EXPECT_TRUE(has_formula);
+    if (it.kind == kSceneText) texts += it.runs[0].text + "|";
+  EXPECT_NE(texts.find("Starting materials|"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("C|6|H|6|"), std::string::npos) << texts;  // the formula with its subscripts
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "support/oracle.h"
 #include "support/structure_fixtures.h"
 
 namespace quorvane {
@@ -86,7 +87,7 @@ TEST(StructureRaster, RefusesEmptyAndOversizedPictures) {
 }
 
 TEST(StructureRaster, LabelsNeedAFontButKeepThePictureSize) {
-  if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "fonts-dejavu-core missing";
+  QV_NEED_ORACLE(std::filesystem::exists(kFont), "fonts-dejavu-core");
   MoleculeGraph g = testing::caffeine_fixture();
   RasterOptions with_font, without;
   with_font.scale = without.scale = 1;
@@ -101,7 +102,7 @@ TEST(StructureRaster, LabelsNeedAFontButKeepThePictureSize) {
 }
 
 TEST(StructureRaster, DecoratedBondsHighlightsAndChargesDraw) {
-  if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "fonts-dejavu-core missing";
+  QV_NEED_ORACLE(std::filesystem::exists(kFont), "fonts-dejavu-core");
   RasterOptions o;
   o.scale = 1;
   o.font_file = kFont;

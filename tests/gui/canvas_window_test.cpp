@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,7 @@ bool run_shot(const quorvane::test::ScratchFolder& work, const std::vector<std::
 }
 
 // The page's white box in the picture: the widest white run through the canvas
-// middle, and the tallest one through its centre column.
+// middle, and the tallest one through a column near its right edge.
 struct PageBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
@@ -73,7 +75,7 @@ PageBox find_page(const Shot& s) {
   b.x0 = x;
   while (x < s.w && s.white(x, y, x + 1, y + 1)) ++x;
   b.x1 = x;
-  const int cx = (b.x0 + b.x1) / 2;
+  const int cx = b.x1 - 20;  // near the right edge, clear of what the tests draw
   int t = y;
   while (t > 0 && s.white(cx, t - 1, cx + 1, t)) --t;
   b.y0 = t;
@@ -108,7 +110,16 @@ TEST(CanvasWindow, TheBusyDocumentPaintsItsTableImageAndFigure) {
   quorvane::test::ScratchFolder work;
   Shot s;
   std::string out;
-  ASSERT_TRUE(run_shot(work, {QV_TEST_DATA_DIR "/qvd_corpus/busy.qvd"}, s, out)) << out;
+  // The table lays itself out 152.8 mm wide and opaque: moved right, it leaves the
+  // image beside it in view.
+  std::ifstream in(QV_TEST_DATA_DIR "/qvd_corpus/busy.qvd");
+  std::string busy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t table = busy.find("[object stoichtable 1]\nx 1\n");
+  ASSERT_NE(table, std::string::npos);
+  busy.replace(table, std::string("[object stoichtable 1]\nx 1\n").size(), "[object stoichtable 1]\nx 30\n");
+  const std::string moved = work.file("busy.qvd");
+  std::ofstream(moved) << busy;
+  ASSERT_TRUE(run_shot(work, {moved}, s, out)) << out;
   const PageBox page = find_page(s);
   ASSERT_GT(page.x1 - page.x0, 600) << "no page in the canvas";
   // Sheet 2 (the active one): the table's grid and texts and the figure's ink in
@@ -124,4 +135,30 @@ TEST(CanvasWindow, TheBusyDocumentPaintsItsTableImageAndFigure) {
   EXPECT_GT(grey, 20);
   EXPECT_TRUE(s.white(page.x0 + w / 2, page.y0 + w / 3, page.x1 - 10, page.y1 - 10));
   EXPECT_NE(out.find("saved PNG"), std::string::npos);
+}
+
+// Structures whose style asks for a 3D depiction are painted as models: the ball
+// and stick caffeine shows its red oxygens and blue nitrogens, the tube model its
+// red ester oxygens; the benzene being edited stays a 2D drawing in black.
+TEST(CanvasWindow, ThreeDimensionalStylesPaintShadedModels) {
+  quorvane::test::ScratchFolder work;
+  Shot s;
+  std::string out;
+  ASSERT_TRUE(run_shot(work, {QV_TEST_DATA_DIR "/qvd_corpus/model3d.qvd"}, s, out)) << out;
+  const PageBox page = find_page(s);
+  ASSERT_GT(page.x1 - page.x0, 600) << "no page in the canvas";
+  const int w = page.x1 - page.x0, h = page.y1 - page.y0;
+  auto count = [&](int x0, int x1, auto&& is) {
+    int n = 0;
+    for (int y = page.y0; y < page.y0 + h / 2; ++y)
+      for (int x = x0; x < x1; ++x) n += is(s.at(x, y));
+    return n;
+  };
+  const auto red = [](const unsigned char* p) { return p[0] > 200 && p[1] < 90 && p[2] < 90; };
+  const auto blue = [](const unsigned char* p) { return p[2] > 200 && p[0] < 120 && p[1] < 140; };
+  EXPECT_GT(count(page.x0, page.x0 + w / 2, red), 20);
+  EXPECT_GT(count(page.x0, page.x0 + w / 2, blue), 20);
+  EXPECT_GT(count(page.x0 + w / 2, page.x1, red), 10);
+  EXPECT_EQ(count(page.x0 + w / 2, page.x1, blue), 0);
+  EXPECT_GT(s.dark(page.x0 + w / 3, page.y0 + h * 2 / 3, page.x0 + w * 2 / 3, page.y1 - 5), 40);
 }

@@ -86,6 +86,46 @@ TEST_F(ContextMenuTest, IsotopeChoicesAndAtomProperties) {
   EXPECT_EQ(listed_isotopes(92).size(), 0u);
 }
 
+TEST(IsotopeMenu, EveryRowListsItsNuclidesAndEachSetsItsMassNumber) {
+  const struct {
+    const char* symbol;
+    std::vector<int> masses;
+  } rows[] = {
+      {"H", {2, 3}},       {"B", {10, 11}},     {"C", {11, 13, 14}}, {"N", {13, 15}},
+      {"O", {17, 18}},     {"F", {18}},         {"Si", {29}},        {"P", {32, 33}},
+      {"S", {33, 34, 35}}, {"Cl", {36, 37}},    {"Se", {75, 77}},    {"Br", {76, 77, 81}},
+      {"Tc", {99}},        {"I", {123, 124, 125, 129, 131}},
+  };
+  for (const auto& row : rows) {
+    AppState app;
+    MenuWalk walk{[&app] { draw_canvas_context_menu(app); }};
+    ASSERT_TRUE(load_smiles_into_editor(app, std::string("[") + row.symbol + "]")) << row.symbol;
+    std::vector<std::string> expected;
+    for (int m : row.masses)
+      expected.push_back(row.symbol == std::string("H") ? (m == 2 ? "D (deuterium)" : "T (tritium)")
+                                                         : std::to_string(m) + row.symbol);
+    right_click_atom(app, 0);
+    walk.open();
+    ASSERT_TRUE(walk.hover("Isotope")) << row.symbol;
+    // The items between "Natural abundance" and "Other mass number...".
+    std::vector<std::string> listed;
+    bool inside = false;
+    for (const menu_trace::Entry& e : walk.trace().entries) {
+      if (e.label == "Other mass number...") break;
+      if (inside && e.kind == menu_trace::Kind::Item) listed.push_back(e.label);
+      inside |= e.label == "Natural abundance";
+    }
+    EXPECT_EQ(listed, expected) << row.symbol;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      right_click_atom(app, 0);
+      walk.open();
+      ASSERT_TRUE(walk.hover("Isotope")) << row.symbol;
+      ASSERT_TRUE(walk.click(expected[i])) << expected[i];
+      EXPECT_EQ(app.editor.graph.atoms[0].iso, row.masses[i]) << expected[i];
+    }
+  }
+}
+
 TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
   app.next_atom_number = 4;

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -164,6 +165,40 @@ TEST_F(DurableWrite, AFailedStepLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(dir.read("doc.qvd"), c.ok ? "new bytes" : "old");
     EXPECT_EQ(files_in_folder(), 1u);
   }
+}
+
+// A save replaces what is there as it is: the file keeps its mode, a symbolic
+// link keeps pointing at its target (which gets the bytes), and the temporaries
+// of saves whose process has died are swept.
+TEST(AtomicWrite, KeepsModeWritesThroughLinksAndSweepsDeadTemporaries) {
+  ScratchFolder dir;
+  const std::string file = dir.write("private.qvd", "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(file, "new"));
+  EXPECT_EQ(dir.read("private.qvd"), "new");
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::create_directories(dir.file("real"));
+  const std::string target = dir.write("real/target.qvd", "old");
+  fs::create_symlink("real/target.qvd", dir.file("link.qvd"));
+  fs::create_symlink(dir.file("link.qvd"), dir.file("link2.qvd"));  // a link to the link
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(dir.file("link2.qvd"), "through"));
+  EXPECT_TRUE(fs::is_symlink(dir.file("link2.qvd")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.qvd")));
+  EXPECT_EQ(dir.read("real/target.qvd"), "through");
+  // A link whose target does not exist yet: the target is made.
+  fs::create_symlink("real/new.qvd", dir.file("dangling.qvd"));
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(dir.file("dangling.qvd"), "made"));
+  EXPECT_TRUE(fs::is_symlink(dir.file("dangling.qvd")));
+  EXPECT_EQ(dir.read("real/new.qvd"), "made");
+
+  // A dead process's temporary goes; a live one's (this process's parent) stays.
+  const std::string dead = dir.write("private.qvd.saving-999999999", "x");
+  const std::string live = dir.write("private.qvd.saving-" + std::to_string(getppid()), "x");
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(file, "again"));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
 }
 
 }  // namespace

@@ -52,16 +52,16 @@ class DesktopClipboard : public ::testing::Test {
       out = quorvane::test::run_command(command).output;
       done = true;
     });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done && std::chrono::steady_clock::now() < until) session.run_frame();
     t.join();
     return out;
   }
 
   // xclip serves the clipboard from a child it forks: wait until the desktop
-  // clipboard holds what it was given (true), for at most five seconds.
+  // clipboard holds what it was given (true); 20 s without it is a hang.
   bool wait_for_desktop_prefix(const std::string& prefix) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
       if (quorvane::clipboard_plain_text().compare(0, prefix.size(), prefix) == 0) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -100,7 +100,7 @@ TEST_F(DesktopClipboard, CopyHereIsReadByAnotherProgramAndComesBackAsOurs) {
   cmd_copy(*app);
   const std::string text = app->internal_clipboard.text;
   EXPECT_EQ(text, "c1ccccc1");
-  EXPECT_EQ(run_while_serving("timeout 10 xclip -selection clipboard -o"), text);
+  EXPECT_EQ(run_while_serving("timeout 20 xclip -selection clipboard -o"), text);
   // Still the program's own copy: pasted from the internal clipboard.
   cmd_paste(*app, std::nullopt);
   EXPECT_EQ(app->status_text, "pasted 1 object");

@@ -6,11 +6,14 @@
 
 #include "app/settings.h"
 #include "app/textures.h"
+#include "chem/sssr.h"
+#include "gui/menus/open_by_type.h"
 #include "app_test_support.h"
 #include "document/document_fixtures.h"
 #include "gui/objects/template_loader.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
+#include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 
 using qvtest::ScratchFolder;
@@ -208,4 +211,51 @@ TEST_F(FrameLoopTest, KeptDrawingsAskOverTheWindowsOfTheFirstFrame) {
   for (int i = 0; i < 3; ++i) ui.frame([&] { draw_frame_ui(*app); });
   ASSERT_NE(ImGui::FindWindowByName("ToolStrip"), nullptr);
   EXPECT_TRUE(ImGui::IsPopupOpen("Recover unsaved drawings", ImGuiPopupFlags_AnyPopupId));
+}
+
+// Files found by fuzzing and by hand: a view of zoom 1e308 and a scroll of NaN and
+// -inf, and a look count far beyond what the file holds. Each opens and paints
+// frames with a finite view and bounded tables.
+TEST_F(FrameLoopTest, HostileDocumentsOpenAndPaint) {
+  for (const char* name : {"nonfinite-view.qvd", "nonfinite-view-short.qvd", "look-count-bomb.qvd"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(open_native_document(*app, std::string(QV_TEST_DATA_DIR "/qvd_corpus/") + name));
+    for (const quorvane::Sheet& s : app->document.sheets) {
+      EXPECT_TRUE(std::isfinite(s.zoom) && std::isfinite(s.scroll_x) && std::isfinite(s.scroll_y));
+      for (const quorvane::SheetObject& o : s.objects)
+        if (const quorvane::PlacedFragment* f = o.as_fragment()) {
+          EXPECT_LE(f->looks.size(), 100u);  // one per structure merged, not 65535 each
+        }
+    }
+    ui.frames(2, [&] { draw_frame_ui(*app); });
+    EXPECT_TRUE(std::isfinite(app->view_zoom) && std::isfinite(app->view_pan.x) &&
+                std::isfinite(app->view_pan.y));
+  }
+}
+
+// An allocation that fails inside a window ends the frame's work, not the
+// program: the window is closed, the status says so, and the next frame paints.
+TEST_F(FrameLoopTest, OutOfMemoryStopsTheActionNotTheProgram) {
+  ui.frame([&] {
+    EXPECT_FALSE(run_frame_work(*app, [&] {
+      draw_frame_ui(*app);
+      ImGui::Begin("Half drawn");
+      ImGui::PushID(7);
+      throw std::bad_alloc();
+    }));
+  });
+  EXPECT_EQ(app->status_text.rfind("ERROR: out of memory: the last action was stopped", 0), 0u);
+  ui.frames(2, [&] { EXPECT_TRUE(run_frame_work(*app, [&] { draw_frame_ui(*app); })); });
+}
+
+// A periodic cubic grid (512 atoms, 1025 rings; its import took 29 s) opens and
+// paints in 2D; once painted, later frames perceive no rings again.
+TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
+  open_files_by_type(*app, {QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif"});
+  ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
+  app->view_3d = false;
+  ui.frames(2, [&] { draw_frame_ui(*app); });
+  const uint64_t before = quorvane::sssr_perception_count();
+  ui.frames(3, [&] { draw_frame_ui(*app); });
+  EXPECT_EQ(quorvane::sssr_perception_count(), before);
 }

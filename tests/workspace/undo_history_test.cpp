@@ -76,6 +76,22 @@ TEST(UndoHistory, RestoreKeepsIdsFreshAndDropsConformers) {
   EXPECT_EQ(app.edit_count, 3);
 }
 
+TEST(UndoHistory, RestoredIdsAtTheNextIdMoveItOnAndNeverDown) {
+  const struct {
+    int32_t next_before, next_after;
+  } cases[] = {{7, 8}, {8, 8}, {20, 20}, {3, 8}};  // the restored sheet holds id 7
+  for (const auto& c : cases) {
+    AppState app;
+    app.document.sheets[0].objects.emplace_back(placed(7, carbon_chain(2)));
+    next_frame(app);
+    push_undo(app);
+    app.document.sheets[0].objects.clear();
+    app.document.next_object_id = c.next_before;
+    undo(app);
+    EXPECT_EQ(app.document.next_object_id, c.next_after) << "next id " << c.next_before;
+  }
+}
+
 TEST(UndoHistory, UndoingANewActiveSheet) {
   AppState app;
   next_frame(app);

@@ -66,18 +66,53 @@ std::string join_numbers(const std::vector<double>& v) {
 
 }  // namespace
 
-std::string format_cdx_number(double v) {
+void append_cdx_number(std::string& out, double v) {
   if (!(std::fabs(v) >= 0.0005)) {
-    if (!std::isnan(v)) return "0";
+    if (!std::isnan(v)) {
+      out += '0';
+      return;
+    }
+  }
+  // Below a million the product with 1000 is off by less than 2.5e-7, so its
+  // rounding to an integer is that of the exact value unless the fraction lies
+  // that close to one half, which goes the exact (and slower) way below.
+  if (std::fabs(v) < 1e6) {
+    const double y = v * 1000.0;
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    if (std::fabs(fraction - 0.5) > 1e-6) {
+      const int64_t r = int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+      const uint64_t a = uint64_t(r < 0 ? -r : r);
+      char buf[32];
+      char* end = std::to_chars(buf, buf + sizeof buf, a / 1000).ptr;
+      if (uint64_t f = a % 1000; f != 0) {
+        *end++ = '.';
+        *end++ = char('0' + f / 100);
+        f %= 100;
+        if (f != 0) {
+          *end++ = char('0' + f / 10);
+          if (f % 10 != 0) *end++ = char('0' + f % 10);
+        }
+      }
+      if (r < 0) out += '-';
+      out.append(buf, size_t(end - buf));
+      return;
+    }
   }
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
-  std::string s(buf, r.ec == std::errc() ? size_t(r.ptr - buf) : 0);
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
+  std::string_view s(buf, r.ec == std::errc() ? size_t(r.ptr - buf) : 0);
+  if (s.find('.') != std::string_view::npos) {
+    while (!s.empty() && s.back() == '0') s.remove_suffix(1);
+    if (!s.empty() && s.back() == '.') s.remove_suffix(1);
   }
   if (s == "-0") s = "0";
+  out.append(s);
+}
+
+std::string format_cdx_number(double v) {
+  std::string s;
+  append_cdx_number(s, v);
   return s;
 }
 

@@ -19,6 +19,8 @@ struct CdxStyleRun {
 
 // "%.3f" with trailing zeros and a trailing point cut; magnitudes below 0.0005 give "0".
 std::string format_cdx_number(double v);
+// The same, appended to `out`.
+void append_cdx_number(std::string& out, double v);
 
 // Points as a signed count of 1/65536 points, clamped and rounded half to even.
 void put_coordinate(std::string& out, double points);

@@ -25,7 +25,7 @@ struct ArcFrame {
 };
 
 bool attr_point(const XmlNode& n, const char* name, double& x, double& y) {
-  const std::string* v = find_attribute(n, name);
+  const std::string_view* v = find_attribute(n, name);
   return v && read_point(*v, x, y);
 }
 
@@ -78,12 +78,12 @@ bool arc_from_3d(const XmlNode& n, ArcFrame& f, double& start, double& sweep, do
   return std::fabs(sweep) > 1e-6 && std::isfinite(sweep);
 }
 
-bool has_head(const std::string* v) {
+bool has_head(const std::string_view* v) {
   return v && (*v == "Full" || *v == "HalfLeft" || *v == "HalfRight");
 }
-bool is_half(const std::string* v) { return v && (*v == "HalfLeft" || *v == "HalfRight"); }
+bool is_half(const std::string_view* v) { return v && (*v == "HalfLeft" || *v == "HalfRight"); }
 
-bool contains(const std::string* v, const char* w) {
+bool contains(const std::string_view* v, const char* w) {
   return v && v->find(w) != std::string::npos;
 }
 
@@ -105,11 +105,11 @@ void convert_arrow(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
       ty = e;
     }
   }
-  const std::string* line_type = find_attribute(n, "LineType");
+  const std::string_view* line_type = find_attribute(n, "LineType");
   const bool nogo = n.attrs.count("NoGo") > 0;
-  const std::string* head_type = find_attribute(n, "ArrowheadType");
-  const std::string* head_v = find_attribute(n, "ArrowheadHead");
-  const std::string* tail_v = find_attribute(n, "ArrowheadTail");
+  const std::string_view* head_type = find_attribute(n, "ArrowheadType");
+  const std::string_view* head_v = find_attribute(n, "ArrowheadHead");
+  const std::string_view* tail_v = find_attribute(n, "ArrowheadTail");
   const bool shaft = attribute_number(n, "ArrowShaftSpacing", 0) > 0;
   const bool dashed = contains(line_type, "Dashed");
   const float stroke = cdxml_stroke(n, ctx);
@@ -224,7 +224,7 @@ void convert_arrow(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
 }
 
 void convert_curve(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
-  const std::string* pts = find_attribute(n, "CurvePoints");
+  const std::string_view* pts = find_attribute(n, "CurvePoints");
   if (!pts) {
     ctx.count(&CdxmlImportReport::unsupported_skipped);
     return;
@@ -247,7 +247,7 @@ void convert_curve(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   a.cx = (a.x1 + a.x2) / 2;
   a.cy = (a.y1 + a.y2) / 2;
   a.spline = std::move(values);
-  const std::string* head = find_attribute(n, "ArrowheadHead");
+  const std::string_view* head = find_attribute(n, "ArrowheadHead");
   a.type = is_half(head) ? ARROW_FISHHOOK : ARROW_SIMPLE;
   a.z = attribute_z(n);
   a.color = cdxml_color(n, ctx);

@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/elements.h"
 #include "document/qvd_syntax.h"
@@ -19,8 +21,9 @@ namespace quorvane::cdxml_in {
 
 namespace {
 
+// Ids and texts are views into the tree, which outlives the conversion.
 struct NodeRecord {
-  std::string id;
+  std::string_view id;
   int element = 6;
   int isotope = 0;
   int charge = 0;
@@ -36,17 +39,17 @@ struct NodeRecord {
 };
 
 struct BondRecordIn {
-  std::string id, begin, end;
+  std::string_view id, begin, end;
   double order = 1;
-  std::string display, display2;
+  std::string_view display, display2;
   uint8_t double_position = 0;
   uint32_t color = 0;
 };
 
 struct NicknameRecord {
   std::string label;
-  std::string attach_id;
-  std::vector<std::string> member_ids;
+  std::string_view attach_id;
+  std::vector<std::string_view> member_ids;
 };
 
 struct ColoredAreaRecord {
@@ -127,7 +130,7 @@ std::string node_label_markup(const XmlNode& node, uint8_t& shared) {
   if (!t) return {};
   std::vector<LabelRun> runs;
   for (const XmlNode& run : t->children)
-    if (run.name == "s") runs.push_back({run.text, int_attr(run, "face", 0) & 3});
+    if (run.name == "s") runs.push_back({std::string(run.text), int_attr(run, "face", 0) & 3});
   if (runs.empty()) return trim(t->text);
   return runs_markup(runs, shared);
 }
@@ -136,7 +139,7 @@ int first_run_face(const XmlNode& node) {
   for (const XmlNode& t : node.children) {
     if (t.name != "t") continue;
     if (const XmlNode* s = first_child(t, "s")) {
-      const std::string* f = find_attribute(*s, "face");
+      const std::string_view* f = find_attribute(*s, "face");
       return f ? int(qvd::parse_int(*f)) & 3 : 0;
     }
   }
@@ -153,8 +156,8 @@ struct FragmentReader {
   std::vector<BondRecordIn> bonds;
   std::vector<NicknameRecord> nicknames;
   std::vector<ColoredAreaRecord> areas;
-  std::set<std::string> external;
-  std::map<std::string, std::string> alias;
+  std::set<std::string_view> external;
+  std::map<std::string_view, std::string_view> alias;
 
   void handle_fragment_children(const XmlNode& frag, int depth) {
     for (const XmlNode& c : frag.children) {
@@ -166,8 +169,8 @@ struct FragmentReader {
 
   void read_node(const XmlNode& n, int depth) {
     NodeRecord rec;
-    if (const std::string* id = find_attribute(n, "id")) rec.id = *id;
-    const std::string* type = find_attribute(n, "NodeType");
+    if (const std::string_view* id = find_attribute(n, "id")) rec.id = *id;
+    const std::string_view* type = find_attribute(n, "NodeType");
     if (type && *type == "ExternalConnectionPoint") {
       if (!rec.id.empty()) external.insert(rec.id);
       return;
@@ -202,14 +205,14 @@ struct FragmentReader {
       rec.element = el;
       rec.isotope = int_attr(n, "Isotope", 0);
       rec.charge = int_attr(n, "Charge", 0);
-      if (const std::string* r = find_attribute(n, "Radical")) {
+      if (const std::string_view* r = find_attribute(n, "Radical")) {
         if (*r == "Doublet") rec.radical = 1;
         else if (*r == "Triplet" || *r == "Singlet") rec.radical = 2;
       }
-      if (const std::string* h = find_attribute(n, "NumHydrogens"))
+      if (const std::string_view* h = find_attribute(n, "NumHydrogens"))
         rec.hydrogens = int(std::clamp<int64_t>(qvd::parse_int(*h), 0, 127));
-      if (const std::string* p = find_attribute(n, "p")) rec.has_position = read_point(*p, rec.x, rec.y);
-      if (const std::string* xyz = find_attribute(n, "xyz")) {
+      if (const std::string_view* p = find_attribute(n, "p")) rec.has_position = read_point(*p, rec.x, rec.y);
+      if (const std::string_view* xyz = find_attribute(n, "xyz")) {
         qvd::FieldReader r(*xyz);
         double a, b, c;
         if (r.read(a) && r.read(b) && r.read(c)) {
@@ -242,15 +245,15 @@ struct FragmentReader {
     place_node_label(n, markup.empty() ? label.text : markup, label.size, label.formula, sheet, ctx);
   }
 
-  void expand_nickname(const XmlNode& n, const XmlNode& inner, const std::string& id,
+  void expand_nickname(const XmlNode& n, const XmlNode& inner, std::string_view id,
                        const std::string& label, int depth) {
     const size_t node_start = nodes.size(), bond_start = bonds.size();
     handle_fragment_children(inner, depth + 1);
-    std::vector<std::string> ids;
+    std::vector<std::string_view> ids;
     for (size_t i = node_start; i < nodes.size(); ++i)
       if (!nodes[i].id.empty() && !external.count(nodes[i].id)) ids.push_back(nodes[i].id);
     if (ids.empty()) return;
-    std::string attach = ids.front();
+    std::string_view attach = ids.front();
     int outside = 0;
     for (size_t i = bond_start; i < bonds.size(); ++i) {
       const bool b_ext = external.count(bonds[i].begin) > 0;
@@ -261,7 +264,7 @@ struct FragmentReader {
     }
     if (!id.empty()) alias[id] = attach;
     double px = 0, py = 0;
-    const std::string* p = find_attribute(n, "p");
+    const std::string_view* p = find_attribute(n, "p");
     const bool have_p = p && read_point(*p, px, py);
     const int face = first_run_face(n);
     for (NodeRecord& r : nodes) {
@@ -275,7 +278,7 @@ struct FragmentReader {
     }
     if (!label.empty() && outside <= 1) {
       NicknameRecord rec{label, attach, {}};
-      for (const std::string& m : ids)
+      for (std::string_view m : ids)
         if (m != attach) rec.member_ids.push_back(m);
       nicknames.push_back(std::move(rec));
     } else if (outside >= 2) {
@@ -285,13 +288,13 @@ struct FragmentReader {
 
   void read_bond(const XmlNode& b) {
     BondRecordIn r;
-    if (const std::string* v = find_attribute(b, "id")) r.id = *v;
-    if (const std::string* v = find_attribute(b, "B")) r.begin = *v;
-    if (const std::string* v = find_attribute(b, "E")) r.end = *v;
-    if (const std::string* v = find_attribute(b, "Order")) r.order = qvd::parse_float(*v);
-    if (const std::string* v = find_attribute(b, "Display")) r.display = *v;
-    if (const std::string* v = find_attribute(b, "Display2")) r.display2 = *v;
-    if (const std::string* v = find_attribute(b, "DoublePosition")) {
+    if (const std::string_view* v = find_attribute(b, "id")) r.id = *v;
+    if (const std::string_view* v = find_attribute(b, "B")) r.begin = *v;
+    if (const std::string_view* v = find_attribute(b, "E")) r.end = *v;
+    if (const std::string_view* v = find_attribute(b, "Order")) r.order = qvd::parse_float(*v);
+    if (const std::string_view* v = find_attribute(b, "Display")) r.display = *v;
+    if (const std::string_view* v = find_attribute(b, "Display2")) r.display2 = *v;
+    if (const std::string_view* v = find_attribute(b, "DoublePosition")) {
       if (*v == "Right") r.double_position = 1;
       else if (*v == "Left") r.double_position = 2;
       else if (*v == "Center") r.double_position = 3;
@@ -301,7 +304,7 @@ struct FragmentReader {
   }
 
   void read_area(const XmlNode& a) {
-    const std::string* bg = find_attribute(a, "bgcolor");
+    const std::string_view* bg = find_attribute(a, "bgcolor");
     if (!bg) return;
     const int64_t index = qvd::parse_int(*bg);
     ColoredAreaRecord rec;
@@ -309,7 +312,7 @@ struct FragmentReader {
     else if (index == 1) rec.color = 0xFFFFFF;
     else if (index >= 2 && index - 2 < int64_t(ctx.colors.size())) rec.color = ctx.colors[size_t(index - 2)];
     else return;
-    if (const std::string* basis = find_attribute(a, "BasisObjects"))
+    if (const std::string_view* basis = find_attribute(a, "BasisObjects"))
       for (std::string_view w : qvd::split_tokens(*basis)) rec.basis_ids.emplace_back(w);
     if (rec.basis_ids.size() >= 3) areas.push_back(std::move(rec));
   }
@@ -437,7 +440,13 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   if (margin > 0 && label_size > 0) st.label_margin = f32(margin / label_size);
 
   MoleculeGraph& g = pf.graph;
-  std::map<std::string, int32_t> node_map;
+  g.atoms.reserve(fr.nodes.size());
+  g.atom_live.reserve(fr.nodes.size());
+  g.adjacency.reserve(fr.nodes.size());
+  g.bonds.reserve(fr.bonds.size());
+  g.bond_live.reserve(fr.bonds.size());
+  std::unordered_map<std::string_view, int32_t> node_map;
+  node_map.reserve(fr.nodes.size());
   for (const NodeRecord& rec : fr.nodes) {
     const int32_t a = g.add_atom(int16_t(rec.element), int16_t(std::clamp(rec.isotope, 0, 32767)),
                                  int8_t(std::clamp(rec.charge, -127, 127)), uint8_t(rec.radical),
@@ -469,10 +478,10 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
     }
   }
 
-  std::map<std::string, std::pair<int32_t, int32_t>> bond_map;
+  std::map<std::string_view, std::pair<int32_t, int32_t>> bond_map;
   std::vector<int32_t> kekule_candidates;
-  auto resolve = [&](const std::string& id) -> int32_t {
-    std::string key = id;
+  auto resolve = [&](std::string_view id) -> int32_t {
+    std::string_view key = id;
     if (auto it = fr.alias.find(key); it != fr.alias.end()) key = it->second;
     auto it = node_map.find(key);
     return it == node_map.end() ? -1 : it->second;
@@ -485,7 +494,7 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
       ctx.count(&CdxmlImportReport::unsupported_skipped);
       continue;
     }
-    if (!b.id.empty()) bond_map[b.id] = {a1, a2};
+    if (!b.id.empty() && !fr.areas.empty()) bond_map[b.id] = {a1, a2};
     uint8_t order = 1, type = BT_SINGLE;
     bool aromatic = false;
     if (b.order >= 3.5) {
@@ -501,7 +510,7 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
     }
     uint8_t mark = 0;
     bool swap = false;
-    const std::string& d = b.display;
+    const std::string_view d = b.display;
     if (d == "WedgeBegin") mark = 1;
     else if (d == "WedgeEnd") mark = 1, swap = true;
     else if (d == "WedgedHashBegin") mark = 2;
@@ -561,7 +570,7 @@ void convert_fragment(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
     c.head = head->second;
     c.label = nick.label;
     bool ok = true;
-    for (const std::string& m : nick.member_ids) {
+    for (std::string_view m : nick.member_ids) {
       auto it = node_map.find(m);
       if (it == node_map.end()) {
         ok = false;

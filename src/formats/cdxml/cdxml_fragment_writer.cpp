@@ -5,6 +5,7 @@
 #include <set>
 
 #include "chem/kekule_matching.h"
+#include "formats/cdxml/cdx_values.h"
 #include "formats/cdxml/cdxml_writer_parts.h"
 #include "formats/cdxml/xml_reader.h"
 
@@ -118,74 +119,94 @@ std::string cdxml_style_attributes(const CdxmlFragmentInput& in) {
 
 namespace {
 
+// Builds the fragment's text in one buffer, written to the stream at the end.
 struct FragmentWriter {
   std::ostream& out;
   const CdxmlFragmentInput& in;
   uint32_t& next_id;
   const ColorIndices* colors;
   const MoleculeGraph& g;
-  std::map<int32_t, std::array<double, 3>> pos;
+  std::string s;
+  std::vector<std::array<double, 3>> pos;  // per atom slot
   std::map<int32_t, int> owner;  // atom -> index of its active contraction
   std::map<int32_t, int> kekule;
 
-  std::string position_attr(int32_t atom) const {
-    const auto& p = pos.at(atom);
-    if (in.flat) return attr("p", cdxml_number(p[0]) + " " + cdxml_number(p[1]));
-    return attr("xyz", cdxml_number(p[0]) + " " + cdxml_number(p[1]) + " " + cdxml_number(p[2]));
+  void point(const std::array<double, 3>& p, bool flat) {
+    put_attr_open(s, flat ? "p" : "xyz");
+    cdx::append_cdx_number(s, p[0]);
+    s += ' ';
+    cdx::append_cdx_number(s, p[1]);
+    if (!flat) {
+      s += ' ';
+      cdx::append_cdx_number(s, p[2]);
+    }
+    s += '"';
   }
 
-  std::string color_attr(int32_t color) const {
-    if (color == 0 || !colors) return {};
+  void color_attr(int32_t color) {
+    if (color == 0 || !colors) return;
     auto it = colors->find(uint32_t(color));
-    return it == colors->end() ? std::string() : attr_int("color", it->second);
+    if (it != colors->end()) put_attr_int(s, "color", it->second);
   }
 
   void write_atom(int32_t a, uint32_t id) {
     const AtomRecord& r = g.atoms[size_t(a)];
-    out << "<n" << attr_int("id", id) << position_attr(a) << attr_int("Element", r.elem);
-    if (r.charge != 0) out << attr_int("Charge", r.charge);
-    if (r.iso != 0) out << attr_int("Isotope", r.iso);
-    if (r.radical == 1) out << attr("Radical", "Doublet");
-    else if (r.radical == 2) out << attr("Radical", "Triplet");
-    out << color_attr(r.color) << "/>\n";
+    s += "<n";
+    put_attr_int(s, "id", id);
+    point(pos[size_t(a)], in.flat);
+    put_attr_int(s, "Element", r.elem);
+    if (r.charge != 0) put_attr_int(s, "Charge", r.charge);
+    if (r.iso != 0) put_attr_int(s, "Isotope", r.iso);
+    if (r.radical == 1) put_attr(s, "Radical", "Doublet");
+    else if (r.radical == 2) put_attr(s, "Radical", "Triplet");
+    color_attr(r.color);
+    s += "/>\n";
   }
 
   void write_bond(int32_t b, uint32_t id, uint32_t begin, uint32_t end) {
     const BondRecord& r = g.bonds[size_t(b)];
-    out << "<b" << attr_int("id", id) << attr_int("B", begin) << attr_int("E", end);
+    s += "<b";
+    put_attr_int(s, "id", id);
+    put_attr_int(s, "B", begin);
+    put_attr_int(s, "E", end);
     if (r.bond_type == BT_DATIVE) {
     } else if (r.stereo == 12 || r.stereo == 13) {
-      out << attr("Order", "1.5");
+      put_attr(s, "Order", "1.5");
     } else if (r.aromatic || r.bond_type == BT_AROMATIC) {
-      if (kekule.empty()) out << attr("Order", "1.5");
-      else if (kekule.count(b)) out << attr("Order", "2");
+      if (kekule.empty()) put_attr(s, "Order", "1.5");
+      else if (kekule.count(b)) put_attr(s, "Order", "2");
     } else if (r.order == 2) {
-      out << attr("Order", "2");
+      put_attr(s, "Order", "2");
     } else if (r.order == 3) {
-      out << attr("Order", "3");
+      put_attr(s, "Order", "3");
     }
     switch (r.stereo) {
-      case 1: out << attr("Display", "WedgeBegin"); break;
-      case 2: out << attr("Display", "WedgedHashBegin"); break;
-      case 3: case 10: out << attr("Display", "Wavy"); break;
-      case 9: out << attr("Display", "Bold"); break;
-      case 11: out << attr("Display", "HollowWedgeBegin"); break;
-      case 13: out << attr("Display", "Dash"); break;
+      case 1: put_attr(s, "Display", "WedgeBegin"); break;
+      case 2: put_attr(s, "Display", "WedgedHashBegin"); break;
+      case 3: case 10: put_attr(s, "Display", "Wavy"); break;
+      case 9: put_attr(s, "Display", "Bold"); break;
+      case 11: put_attr(s, "Display", "HollowWedgeBegin"); break;
+      case 13: put_attr(s, "Display", "Dash"); break;
       default: break;
     }
-    if (r.stereo == 12 || r.stereo == 13) out << attr("Display2", "Dash");
-    if (r.dblpos == 1) out << attr("DoublePosition", "Right");
-    else if (r.dblpos == 2) out << attr("DoublePosition", "Left");
-    else if (r.dblpos == 3) out << attr("DoublePosition", "Center");
-    out << color_attr(r.color) << "/>\n";
+    if (r.stereo == 12 || r.stereo == 13) put_attr(s, "Display2", "Dash");
+    if (r.dblpos == 1) put_attr(s, "DoublePosition", "Right");
+    else if (r.dblpos == 2) put_attr(s, "DoublePosition", "Left");
+    else if (r.dblpos == 3) put_attr(s, "DoublePosition", "Center");
+    color_attr(r.color);
+    s += "/>\n";
   }
 
   uint32_t write_nickname(int ci) {
     const Contraction& c = g.contractions[size_t(ci)];
     const uint32_t node = next_id++;
-    out << "<n" << attr_int("id", node) << position_attr(c.head) << attr("NodeType", "Nickname")
-        << ">\n";
-    out << "<fragment" << attr_int("id", next_id++) << ">\n";
+    s += "<n";
+    put_attr_int(s, "id", node);
+    point(pos[size_t(c.head)], in.flat);
+    put_attr(s, "NodeType", "Nickname");
+    s += ">\n<fragment";
+    put_attr_int(s, "id", next_id++);
+    s += ">\n";
     std::map<int32_t, uint32_t> inner;
     inner[c.head] = next_id++;
     write_atom(c.head, inner[c.head]);
@@ -202,11 +223,12 @@ struct FragmentWriter {
     for (int32_t n : g.neighbors(c.head, true)) {
       if (member(n)) continue;
       connection = next_id++;
-      const auto& p = pos.at(n);
-      out << "<n" << attr_int("id", connection)
-          << attr("p", cdxml_number(p[0]) + " " + cdxml_number(p[1]))
-          << attr("NodeType", "ExternalConnectionPoint") << attr("ExternalConnectionNum", "1")
-          << "/>\n";
+      s += "<n";
+      put_attr_int(s, "id", connection);
+      point(pos[size_t(n)], true);
+      put_attr(s, "NodeType", "ExternalConnectionPoint");
+      put_attr(s, "ExternalConnectionNum", "1");
+      s += "/>\n";
       break;
     }
     for (int32_t b = 0; b < g.bond_slot_count; ++b) {
@@ -216,43 +238,61 @@ struct FragmentWriter {
       const uint32_t id = next_id++;
       write_bond(b, id, inner.count(r.atom1) ? inner[r.atom1] : 0, inner.count(r.atom2) ? inner[r.atom2] : 0);
     }
-    if (connection)
-      out << "<b" << attr_int("id", next_id++) << attr_int("B", connection)
-          << attr_int("E", inner[c.head]) << "/>\n";
-    out << "</fragment>\n";
+    if (connection) {
+      s += "<b";
+      put_attr_int(s, "id", next_id++);
+      put_attr_int(s, "B", connection);
+      put_attr_int(s, "E", inner[c.head]);
+      s += "/>\n";
+    }
+    s += "</fragment>\n";
     const int face = (g.atoms[size_t(c.head)].label_flags & 3) | in.label_face;
-    out << "<t><s" << attr_int("font", in.label_font)
-        << attr_num("size", in.label_size > 0 ? in.label_size : 10) << attr("color", "0")
-        << attr_int("face", face) << ">" << xmlt::xml_escape(c.label) << "</s></t>\n";
-    out << "</n>\n";
+    s += "<t><s";
+    put_attr_int(s, "font", in.label_font);
+    put_attr_num(s, "size", in.label_size > 0 ? in.label_size : 10);
+    put_attr(s, "color", "0");
+    put_attr_int(s, "face", face);
+    s += '>';
+    xmlt::append_xml_escaped(s, c.label);
+    s += "</s></t>\n</n>\n";
     return node;
   }
 
   void run(CdxmlFragmentResult* result) {
     const uint32_t frag_id = next_id++;
-    out << "<fragment" << attr_int("id", frag_id)
-        << attr("BoundingBox", cdxml_number(in.left - 6) + " " + cdxml_number(in.top - 6) + " " +
-                                   cdxml_number(in.right + 6) + " " + cdxml_number(in.bottom + 6));
-    if (in.z != 0) out << attr_int("Z", in.z);
-    if (in.label_size > 0)
-      out << attr_int("LabelFont", in.label_font) << attr_num("LabelSize", in.label_size)
-          << attr_int("LabelFace", in.label_face);
-    out << cdxml_style_attributes(in) << ">\n";
+    s += "<fragment";
+    put_attr_int(s, "id", frag_id);
+    put_attr_open(s, "BoundingBox");
+    cdx::append_cdx_number(s, in.left - 6);
+    s += ' ';
+    cdx::append_cdx_number(s, in.top - 6);
+    s += ' ';
+    cdx::append_cdx_number(s, in.right + 6);
+    s += ' ';
+    cdx::append_cdx_number(s, in.bottom + 6);
+    s += '"';
+    if (in.z != 0) put_attr_int(s, "Z", in.z);
+    if (in.label_size > 0) {
+      put_attr_int(s, "LabelFont", in.label_font);
+      put_attr_num(s, "LabelSize", in.label_size);
+      put_attr_int(s, "LabelFace", in.label_face);
+    }
+    s += cdxml_style_attributes(in);
+    s += ">\n";
+    pos.assign(size_t(std::max(g.atom_slot_count, 0)), std::array<double, 3>{0, 0, 0});
     size_t k = 0;
     for (int32_t a = 0; a < g.atom_slot_count; ++a) {
       if (!g.is_atom_live(a)) continue;
       const auto& p = k < in.positions.size() ? in.positions[k] : std::array<double, 3>{0, 0, 0};
-      pos[a] = {in.bond_length * p[0] + in.offset_x, in.bond_length * p[1] + in.offset_y,
-                in.bond_length * p[2]};
+      pos[size_t(a)] = {in.bond_length * p[0] + in.offset_x, in.bond_length * p[1] + in.offset_y,
+                        in.bond_length * p[2]};
       ++k;
     }
-    std::vector<int> heads(g.contractions.size(), 0);
     for (size_t ci = 0; ci < g.contractions.size(); ++ci) {
       const Contraction& c = g.contractions[ci];
       bool active = !c.label.empty() && g.is_atom_live(c.head);
       for (int32_t h : c.hidden) active = active && g.is_atom_live(h);
       if (!active) continue;
-      heads[ci] = 1;
       owner[c.head] = int(ci);
       for (int32_t h : c.hidden) owner[h] = int(ci);
     }
@@ -262,38 +302,38 @@ struct FragmentWriter {
         aromatic = true;
     if (aromatic) kekule = rdkit_arom::kekule_assign(g);
 
-    std::map<int32_t, uint32_t> node_ids;
+    std::vector<uint32_t> node_ids(size_t(std::max(g.atom_slot_count, 0)), 0);
     for (int32_t a = 0; a < g.atom_slot_count; ++a) {
       if (!g.is_atom_live(a)) continue;
       auto it = owner.find(a);
       if (it == owner.end()) {
         const uint32_t id = next_id++;
-        node_ids[a] = id;
+        node_ids[size_t(a)] = id;
         write_atom(a, id);
       } else if (g.contractions[size_t(it->second)].head == a) {
-        node_ids[a] = write_nickname(it->second);
+        node_ids[size_t(a)] = write_nickname(it->second);
       }
     }
     // Atoms inside a group are represented by the group's nickname node.
     auto outer = [&](int32_t a) -> uint32_t {
-      if (auto it = node_ids.find(a); it != node_ids.end()) return it->second;
-      if (auto it = owner.find(a); it != owner.end()) {
-        auto h = node_ids.find(g.contractions[size_t(it->second)].head);
-        if (h != node_ids.end()) return h->second;
-      }
+      if (node_ids[size_t(a)] != 0) return node_ids[size_t(a)];
+      if (auto it = owner.find(a); it != owner.end()) return node_ids[size_t(g.contractions[size_t(it->second)].head)];
       return 0;
     };
     std::map<std::pair<int32_t, int32_t>, uint32_t> bond_pairs;
+    const bool filled = colors && !g.ring_fills.empty();
     for (int32_t b = 0; b < g.bond_slot_count; ++b) {
       if (!g.is_bond_live(b)) continue;
       const BondRecord& r = g.bonds[size_t(b)];
-      auto o1 = owner.find(r.atom1), o2 = owner.find(r.atom2);
-      if (o1 != owner.end() && o2 != owner.end() && o1->second == o2->second) continue;
+      if (!owner.empty()) {
+        auto o1 = owner.find(r.atom1), o2 = owner.find(r.atom2);
+        if (o1 != owner.end() && o2 != owner.end() && o1->second == o2->second) continue;
+      }
       const uint32_t id = next_id++;
-      bond_pairs[{std::min(r.atom1, r.atom2), std::max(r.atom1, r.atom2)}] = id;
+      if (filled) bond_pairs[{std::min(r.atom1, r.atom2), std::max(r.atom1, r.atom2)}] = id;
       write_bond(b, id, outer(r.atom1), outer(r.atom2));
     }
-    if (colors) {
+    if (filled) {
       for (const RingFill& f : g.ring_fills) {
         if (f.atoms.size() < 3) continue;
         auto ci = colors->find(uint32_t(f.color_rgb));
@@ -320,11 +360,15 @@ struct FragmentWriter {
           basis += std::to_string(e->second);
         }
         if (!ok) continue;
-        out << "<ColoredMolecularArea" << attr_int("id", next_id++) << attr_int("bgcolor", ci->second)
-            << attr("BasisObjects", basis) << "/>\n";
+        s += "<ColoredMolecularArea";
+        put_attr_int(s, "id", next_id++);
+        put_attr_int(s, "bgcolor", ci->second);
+        put_attr(s, "BasisObjects", basis);
+        s += "/>\n";
       }
     }
-    out << "</fragment>\n";
+    s += "</fragment>\n";
+    out.write(s.data(), std::streamsize(s.size()));
     if (result) {
       result->fragment_id = frag_id;
       result->node_ids = std::move(node_ids);
@@ -337,7 +381,7 @@ struct FragmentWriter {
 void write_cdxml_fragment(std::ostream& out, const CdxmlFragmentInput& in, uint32_t& next_id,
                           const ColorIndices* colors, CdxmlFragmentResult* result) {
   static const MoleculeGraph empty;
-  FragmentWriter w{out, in, next_id, colors, in.graph ? *in.graph : empty, {}, {}, {}};
+  FragmentWriter w{out, in, next_id, colors, in.graph ? *in.graph : empty, {}, {}, {}, {}};
   w.run(result);
 }
 

@@ -12,34 +12,34 @@ namespace quorvane::cdxml_in {
 
 namespace {
 
-bool contains(const std::string* v, const char* w) {
+bool contains(const std::string_view* v, const char* w) {
   return v && v->find(w) != std::string::npos;
 }
 
 // -1 when the graphic type is not converted.
 int graphic_kind(const XmlNode& n) {
-  const std::string* type = find_attribute(n, "GraphicType");
+  const std::string_view* type = find_attribute(n, "GraphicType");
   if (!type) return -1;
   if (*type == "Line") return GRAPHIC_LINE;
   if (*type == "Rectangle") return GRAPHIC_RECT;
   if (*type == "Oval") return GRAPHIC_ELLIPSE;
   if (*type == "Arc") return GRAPHIC_ARC;
   if (*type == "Bracket") {
-    const std::string* b = find_attribute(n, "BracketType");
+    const std::string_view* b = find_attribute(n, "BracketType");
     if (b && *b == "Curly") return GRAPHIC_BRACKET_CURLY;
     if (b && *b == "Round") return GRAPHIC_BRACKET_ROUND;
     return GRAPHIC_BRACKET_SQUARE;
   }
   if (*type == "Orbital") {
-    const std::string* o = find_attribute(n, "OrbitalType");
-    const std::string t = o ? *o : "s";
+    const std::string_view* o = find_attribute(n, "OrbitalType");
+    const std::string_view t = o ? *o : "s";
     if (!t.empty() && t[0] == 'd') return GRAPHIC_ORBITAL_D;
     if (!t.empty() && t[0] == 'p') return GRAPHIC_ORBITAL_P;
     if (t.rfind("sp", 0) == 0) return GRAPHIC_ORBITAL_P;
     return GRAPHIC_ORBITAL_S;
   }
   if (*type == "Symbol") {
-    const std::string* s = find_attribute(n, "SymbolType");
+    const std::string_view* s = find_attribute(n, "SymbolType");
     if (!s) return -1;
     if (*s == "CirclePlus") return GRAPHIC_PLUS;
     if (*s == "Plus") return GRAPHIC_SYM_PLUS;
@@ -72,12 +72,12 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   }
   PlacedGraphic g;
   g.kind = uint8_t(kind);
-  const std::string* line_type = find_attribute(n, "LineType");
+  const std::string_view* line_type = find_attribute(n, "LineType");
   uint8_t flags = 0;
   if (contains(line_type, "Dashed")) flags |= 1;
   if (contains(line_type, "Bold")) flags |= 2;
   for (const char* k : {"RectangleType", "OvalType"}) {
-    const std::string* v = find_attribute(n, k);
+    const std::string_view* v = find_attribute(n, k);
     if (!v) continue;
     if (contains(v, "RoundEdge")) flags |= 0x20;
     if (contains(v, "Shaded")) flags |= 8;
@@ -85,7 +85,7 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
     if (contains(v, "Filled")) flags |= 0x10;
   }
   if (contains(find_attribute(n, "OrbitalType"), "Filled")) flags |= 0x10;
-  const std::string* arrow_type = find_attribute(n, "ArrowType");
+  const std::string_view* arrow_type = find_attribute(n, "ArrowType");
   if (arrow_type || n.attrs.count("HeadSize")) flags |= 0x40;
   if (arrow_type && *arrow_type == "NoHead") flags &= uint8_t(~0x40);
   if (contains(arrow_type, "Resonance")) g.head0 = true;
@@ -99,9 +99,9 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   bool placed = false;
   if (kind == GRAPHIC_RECT || kind == GRAPHIC_ELLIPSE) {
     double cx, cy, mx, my, nx, ny;
-    const std::string* c = find_attribute(n, "Center3D");
-    const std::string* m = find_attribute(n, "MajorAxisEnd3D");
-    const std::string* o = find_attribute(n, "MinorAxisEnd3D");
+    const std::string_view* c = find_attribute(n, "Center3D");
+    const std::string_view* m = find_attribute(n, "MajorAxisEnd3D");
+    const std::string_view* o = find_attribute(n, "MinorAxisEnd3D");
     if (c && m && o && read_point(*c, cx, cy) && read_point(*m, mx, my) && read_point(*o, nx, ny)) {
       const double ccx = ctx.mm_x(cx), ccy = ctx.mm_y(cy);
       const double a = std::hypot(ctx.mm_x(mx) - ccx, ctx.mm_y(my) - ccy);
@@ -132,23 +132,23 @@ void convert_graphic(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
     }
   }
   g.z = attribute_z(n);
-  if (const std::string* id = find_attribute(n, "id")) ctx.graphic_index[*id] = sheet.objects.size();
+  if (const std::string_view* id = find_attribute(n, "id")) ctx.graphic_index[std::string(*id)] = sheet.objects.size();
   sheet.objects.emplace_back(std::move(g));
   ctx.count(&CdxmlImportReport::graphics);
 }
 
 void convert_embedded_object(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   std::string picture;
-  if (const std::string* png = find_attribute(n, "PNGPicture")) {
+  if (const std::string_view* png = find_attribute(n, "PNGPicture")) {
     std::string bytes = base64_decode(*png);
     if (bytes.size() >= 9 && starts_with(bytes, "\x89PNG\r\n\x1a\n")) picture = std::move(bytes);
   }
   if (picture.empty()) {
     std::string ole;
-    const std::string* raw = find_attribute(n, "OLEPicture");
+    const std::string_view* raw = find_attribute(n, "OLEPicture");
     if (raw && !raw->empty()) {
       ole = base64_decode(*raw);
-    } else if (const std::string* comp = find_attribute(n, "CompressedOLEPicture")) {
+    } else if (const std::string_view* comp = find_attribute(n, "CompressedOLEPicture")) {
       const std::string z = base64_decode(*comp);
       if (!z.empty()) {
         double expected = attribute_number(n, "CompressedOLEPictureSize", 0);

@@ -51,13 +51,13 @@ std::string CdxmlImportReport::summary() const {
 
 namespace cdxml_in {
 
-const std::string* find_attribute(const XmlNode& node, const std::string& name) {
+const std::string_view* find_attribute(const XmlNode& node, std::string_view name) {
   auto it = node.attrs.find(name);
-  return it == node.attrs.end() ? nullptr : &it->second;
+  return it == node.attrs.end() ? nullptr : &it->value;
 }
 
-double attribute_number(const XmlNode& node, const std::string& name, double fallback) {
-  const std::string* v = find_attribute(node, name);
+double attribute_number(const XmlNode& node, std::string_view name, double fallback) {
+  const std::string_view* v = find_attribute(node, name);
   if (!v || v->empty()) return fallback;
   return qvd::parse_float(*v);
 }
@@ -79,7 +79,7 @@ bool read_point(std::string_view text, double& x, double& y) {
 
 bool read_bounding_box(const XmlNode& node, double& left, double& top, double& right,
                        double& bottom) {
-  const std::string* v = find_attribute(node, "BoundingBox");
+  const std::string_view* v = find_attribute(node, "BoundingBox");
   if (!v) return false;
   qvd::FieldReader r(*v);
   double a, b, c, d;
@@ -92,7 +92,7 @@ bool read_bounding_box(const XmlNode& node, double& left, double& top, double& r
 }
 
 uint32_t cdxml_color(const XmlNode& node, const Ctx& ctx) {
-  const std::string* v = find_attribute(node, "color");
+  const std::string_view* v = find_attribute(node, "color");
   if (!v) return 0;
   const int64_t index = qvd::parse_int(*v) - 2;
   if (index < 0 || index >= int64_t(ctx.colors.size())) return 0;
@@ -120,56 +120,58 @@ void walk_children(const XmlNode& node, Sheet& sheet, Ctx& ctx, int depth) {
   walk_cdxml_objects(node, sheet, ctx, depth + 1);
 }
 
-void walk_cdxml_objects(const XmlNode& parent, Sheet& sheet, Ctx& ctx, int depth) {
-  for (const XmlNode& child : parent.children) {
-    if (const std::string* sup = find_attribute(child, "SupersededBy")) {
-      if (child.name != "graphic" || ctx.complete_arrows.count(*sup)) continue;
-    }
-    if (child.name == "arrow") {
-      const std::string* id = find_attribute(child, "id");
-      if (id && !ctx.complete_arrows.count(*id) && ctx.superseding_ids.count(*id)) continue;
-    }
-    const std::string& n = child.name;
-    if (n == "fragment") {
-      convert_fragment(child, sheet, ctx);
-    } else if (n == "arrow") {
-      convert_arrow(child, sheet, ctx);
-    } else if (n == "curve") {
-      convert_curve(child, sheet, ctx);
-    } else if (n == "t") {
-      convert_text(child, sheet, ctx);
-    } else if (n == "graphic") {
-      convert_graphic(child, sheet, ctx);
-    } else if (n == "embeddedobject") {
-      convert_embedded_object(child, sheet, ctx);
-    } else if (n == "bracketedgroup") {
-      ctx.count(&CdxmlImportReport::groups_flattened);
-      std::vector<std::string> ids;
-      for (const XmlNode& a : child.children)
-        if (a.name == "bracketattachment")
-          if (const std::string* g = find_attribute(a, "GraphicID")) ids.push_back(*g);
-      if (ids.size() >= 2) ctx.bracket_groups.push_back(std::move(ids));
-      walk_children(child, sheet, ctx, depth);
-    } else if (n == "scheme" || n == "step" || n == "group" || n == "represent" || n == "table") {
-      ctx.count(&CdxmlImportReport::groups_flattened);
-      walk_children(child, sheet, ctx, depth);
-    } else if (n == "bracketattachment" || n == "crossingbond" || n == "cdxunknown" ||
-               n == "page" || n == "colortable" || n == "fonttable" || n == "color" ||
-               n == "font" || n == "registroles") {
-      // carries nothing to place
-    } else {
-      ctx.count(&CdxmlImportReport::unknown_ignored);
-    }
+void walk_cdxml_object(const XmlNode& child, Sheet& sheet, Ctx& ctx, int depth) {
+  if (const std::string_view* sup = find_attribute(child, "SupersededBy")) {
+    if (child.name != "graphic" || ctx.complete_arrows.count(*sup)) return;
   }
+  if (child.name == "arrow") {
+    const std::string_view* id = find_attribute(child, "id");
+    if (id && !ctx.complete_arrows.count(*id) && ctx.superseding_ids.count(*id)) return;
+  }
+  const std::string_view n = child.name;
+  if (n == "fragment") {
+    convert_fragment(child, sheet, ctx);
+  } else if (n == "arrow") {
+    convert_arrow(child, sheet, ctx);
+  } else if (n == "curve") {
+    convert_curve(child, sheet, ctx);
+  } else if (n == "t") {
+    convert_text(child, sheet, ctx);
+  } else if (n == "graphic") {
+    convert_graphic(child, sheet, ctx);
+  } else if (n == "embeddedobject") {
+    convert_embedded_object(child, sheet, ctx);
+  } else if (n == "bracketedgroup") {
+    ctx.count(&CdxmlImportReport::groups_flattened);
+    std::vector<std::string> ids;
+    for (const XmlNode& a : child.children)
+      if (a.name == "bracketattachment")
+        if (const std::string_view* g = find_attribute(a, "GraphicID")) ids.emplace_back(*g);
+    if (ids.size() >= 2) ctx.bracket_groups.push_back(std::move(ids));
+    walk_children(child, sheet, ctx, depth);
+  } else if (n == "scheme" || n == "step" || n == "group" || n == "represent" || n == "table") {
+    ctx.count(&CdxmlImportReport::groups_flattened);
+    walk_children(child, sheet, ctx, depth);
+  } else if (n == "bracketattachment" || n == "crossingbond" || n == "cdxunknown" ||
+             n == "page" || n == "colortable" || n == "fonttable" || n == "color" ||
+             n == "font" || n == "registroles") {
+    // carries nothing to place
+  } else {
+    ctx.count(&CdxmlImportReport::unknown_ignored);
+  }
+}
+
+void walk_cdxml_objects(const XmlNode& parent, Sheet& sheet, Ctx& ctx, int depth) {
+  for (const XmlNode& child : parent.children) walk_cdxml_object(child, sheet, ctx, depth);
 }
 
 void prepass(const XmlNode& node, Ctx& ctx) {
   for (const XmlNode& c : node.children) {
     if (c.name == "arrow" && c.attrs.count("Head3D") && c.attrs.count("Tail3D") &&
         c.attrs.count("Center3D")) {
-      if (const std::string* id = find_attribute(c, "id")) ctx.complete_arrows.insert(*id);
+      if (const std::string_view* id = find_attribute(c, "id")) ctx.complete_arrows.emplace(*id);
     } else if (c.name == "graphic") {
-      if (const std::string* s = find_attribute(c, "SupersededBy")) ctx.superseding_ids.insert(*s);
+      if (const std::string_view* s = find_attribute(c, "SupersededBy")) ctx.superseding_ids.emplace(*s);
     }
     prepass(c, ctx);
   }
@@ -196,22 +198,7 @@ void pair_brackets(Sheet& sheet, Ctx& ctx) {
   }
 }
 
-}  // namespace
-
-bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* report) {
-  xmlt::XmlReader reader(text);
-  XmlNode root;
-  const bool parsed = reader.parse_element(root);
-  if (std::getenv("QUORVANE_CDXML_DEBUG")) {
-    const size_t at = std::min(reader.pos, text.size());
-    std::fprintf(stderr, "[cdxml] parse ok=%d root='%s' children=%zu at=%zu near='%.40s'\n",
-                 parsed ? 1 : 0, root.name.c_str(), root.children.size(), reader.pos,
-                 text.c_str() + at);
-  }
-  if (!parsed || root.name != "CDXML") return false;
-
-  Ctx ctx;
-  ctx.report = report;
+void read_root_settings(const XmlNode& root, Ctx& ctx) {
   ctx.bond_length = attribute_number(root, "BondLength", 30);
   if (!(ctx.bond_length > 0)) ctx.bond_length = 30;
   ctx.line_width = attribute_number(root, "LineWidth", -1);
@@ -219,27 +206,7 @@ bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* repo
   ctx.hash_spacing = attribute_number(root, "HashSpacing", -1);
   ctx.margin_width = attribute_number(root, "MarginWidth", -1);
   ctx.bond_spacing = attribute_number(root, "BondSpacing", -1);
-  for (const XmlNode& table : root.children) {
-    if (table.name != "colortable") continue;
-    for (const XmlNode& c : table.children) {
-      if (c.name != "color") continue;
-      auto channel = [&](const char* k) {
-        const double v = attribute_number(c, k, 0) * 255 + 0.5;
-        return uint32_t(std::isfinite(v) ? std::clamp(int64_t(std::clamp(v, -1e9, 1e9)), int64_t(0), int64_t(255)) : 0);
-      };
-      ctx.colors.push_back(channel("r") << 16 | channel("g") << 8 | channel("b"));
-    }
-  }
-  for (const XmlNode& table : root.children) {
-    if (table.name != "fonttable") continue;
-    for (const XmlNode& f : table.children) {
-      const std::string* name = find_attribute(f, "name");
-      if (f.name != "font" || !name) continue;
-      const double id = attribute_number(f, "id", -1);
-      ctx.fonts[std::isfinite(id) ? int(std::clamp(id, -2e9, 2e9)) : -1] = *name;
-    }
-  }
-  const std::string* creator = find_attribute(root, "CreationProgram");
+  const std::string_view* creator = find_attribute(root, "CreationProgram");
   if (!creator || *creator != "Quorvane") {
     ctx.label_size = attribute_number(root, "LabelSize", 0);
     const double font = attribute_number(root, "LabelFont", -1);
@@ -247,42 +214,150 @@ bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* repo
     ctx.label_font = std::isfinite(font) ? int(std::clamp(font, -2e9, 2e9)) : -1;
     ctx.label_face = std::isfinite(face) ? int(std::clamp(face, -2e9, 2e9)) : -1;
   }
+}
 
-  std::vector<Sheet> sheets;
-  for (const XmlNode& page : root.children) {
-    if (page.name != "page") continue;
-    Sheet sheet;
-    double l = 0, t = 0, r = 720, b = 540;
-    if (const std::string* box = find_attribute(page, "BoundingBox")) {
-      qvd::FieldReader fr(*box);
-      double v;
+// One child of a colour table or a font table.
+void read_table_entry(std::string_view table, const XmlNode& c, Ctx& ctx) {
+  if (table == "colortable" && c.name == "color") {
+    auto channel = [&](const char* k) {
+      const double v = attribute_number(c, k, 0) * 255 + 0.5;
+      return uint32_t(std::isfinite(v) ? std::clamp(int64_t(std::clamp(v, -1e9, 1e9)), int64_t(0), int64_t(255)) : 0);
+    };
+    ctx.colors.push_back(channel("r") << 16 | channel("g") << 8 | channel("b"));
+  } else if (table == "fonttable" && c.name == "font") {
+    const std::string_view* name = find_attribute(c, "name");
+    if (!name) return;
+    const double id = attribute_number(c, "id", -1);
+    ctx.fonts[std::isfinite(id) ? int(std::clamp(id, -2e9, 2e9)) : -1] = std::string(*name);
+  }
+}
+
+void begin_page(const XmlNode& page, Sheet& sheet, Ctx& ctx) {
+  double l = 0, t = 0, r = 720, b = 540;
+  if (const std::string_view* box = find_attribute(page, "BoundingBox")) {
+    qvd::FieldReader fr(*box);
+    double v;
+    if (fr.read(v)) {
+      l = v;
       if (fr.read(v)) {
-        l = v;
+        t = v;
         if (fr.read(v)) {
-          t = v;
-          if (fr.read(v)) {
-            r = v;
-            if (fr.read(v)) b = v;
-          }
+          r = v;
+          if (fr.read(v)) b = v;
         }
       }
     }
-    sheet.size = PAGE_CUSTOM;
-    sheet.page_width = f32((r - l) * kPtToMm);
-    sheet.page_height = f32((b - t) * kPtToMm);
-    ctx.origin_x = l;
-    ctx.origin_y = t;
-    ctx.graphic_index.clear();
-    ctx.bracket_groups.clear();
-    ctx.complete_arrows.clear();
-    ctx.superseding_ids.clear();
+  }
+  sheet.size = PAGE_CUSTOM;
+  sheet.page_width = f32((r - l) * kPtToMm);
+  sheet.page_height = f32((b - t) * kPtToMm);
+  ctx.origin_x = l;
+  ctx.origin_y = t;
+  ctx.graphic_index.clear();
+  ctx.bracket_groups.clear();
+  ctx.complete_arrows.clear();
+  ctx.superseding_ids.clear();
+}
+
+void end_page(Sheet& sheet, std::vector<Sheet>& sheets, Ctx& ctx) {
+  pair_brackets(sheet, ctx);
+  sheets.push_back(std::move(sheet));
+  ctx.count(&CdxmlImportReport::pages);
+}
+
+void trace_parse(bool parsed, std::string_view root, size_t children, const xmlt::XmlReader& reader,
+                 const std::string& text) {
+  if (!std::getenv("QUORVANE_CDXML_DEBUG")) return;
+  const size_t at = std::min(reader.pos, text.size());
+  std::fprintf(stderr, "[cdxml] parse ok=%d root='%.*s' children=%zu at=%zu near='%.40s'%s\n",
+               parsed ? 1 : 0, int(root.size()), root.data(), children, reader.pos, text.c_str() + at,
+               reader.over_budget ? " (over the element budget)" : "");
+}
+
+// Without superseded objects (whose pairing needs a look at the whole page first)
+// and with every table ahead of the first page, the pages can be converted object
+// by object as they are read, holding one object's tree at a time. The test is on
+// the text, so it can only err towards reading the whole tree.
+bool streamable(const std::string& text) {
+  if (text.find("SupersededBy") != std::string::npos) return false;
+  const size_t first_page = text.find("<page");
+  const size_t from = first_page == std::string::npos ? 0 : first_page;
+  for (const char* table : {"<colortable", "<fonttable"})
+    if (text.find(table, from) != std::string::npos) return false;
+  return true;
+}
+
+bool parse_whole_tree(const std::string& text, std::vector<Sheet>& sheets, Ctx& ctx) {
+  xmlt::XmlReader reader(text);
+  XmlNode root;
+  const bool parsed = reader.parse_element(root);
+  trace_parse(parsed, root.name, root.children.size(), reader, text);
+  if (!parsed || root.name != "CDXML") return false;
+  read_root_settings(root, ctx);
+  for (const char* table : {"colortable", "fonttable"})
+    for (const XmlNode& t : root.children)
+      if (t.name == table)
+        for (const XmlNode& c : t.children) read_table_entry(table, c, ctx);
+  for (const XmlNode& page : root.children) {
+    if (page.name != "page") continue;
+    Sheet sheet;
+    begin_page(page, sheet, ctx);
     prepass(page, ctx);
     walk_cdxml_objects(page, sheet, ctx, 0);
-    pair_brackets(sheet, ctx);
-    sheets.push_back(std::move(sheet));
-    ctx.count(&CdxmlImportReport::pages);
+    end_page(sheet, sheets, ctx);
   }
-  if (sheets.empty()) return false;
+  return true;
+}
+
+bool parse_streaming(const std::string& text, std::vector<Sheet>& sheets, Ctx& ctx) {
+  xmlt::XmlReader reader(text);
+  XmlNode root;
+  if (!reader.open_element(root) || root.name != "CDXML") {
+    trace_parse(false, root.name, 0, reader, text);
+    return false;
+  }
+  read_root_settings(root, ctx);
+  size_t children = 0;
+  XmlNode child, object;
+  for (;; ++children) {
+    const xmlt::XmlReader::Mark before_child = reader.mark();
+    if (!reader.enter_child(child)) break;
+    const std::string_view name = child.name;
+    Sheet sheet;
+    if (name == "page") {
+      begin_page(child, sheet, ctx);
+      // A page's objects are large: room for its fragments up front spares the
+      // copies (and the doubled memory) of growing the list.
+      const size_t end = text.find("</page>", reader.pos);
+      size_t fragments = 0;
+      for (size_t at = text.find("<fragment", reader.pos); at < end; at = text.find("<fragment", at + 9))
+        ++fragments;
+      sheet.objects.reserve(fragments);
+    }
+    for (;;) {
+      const xmlt::XmlReader::Mark before = reader.mark();
+      if (!reader.next_child(object)) break;
+      if (name == "page") walk_cdxml_object(object, sheet, ctx, 0);
+      else read_table_entry(name, object, ctx);
+      reader.rewind(before);
+    }
+    if (!reader.ok || reader.open_depth() != 1) break;
+    if (name == "page") end_page(sheet, sheets, ctx);
+    reader.rewind(before_child);
+  }
+  const bool parsed = reader.ok && reader.open_depth() == 0;
+  trace_parse(parsed, root.name, children, reader, text);
+  return parsed;
+}
+
+}  // namespace
+
+bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* report) {
+  Ctx ctx;
+  ctx.report = report;
+  std::vector<Sheet> sheets;
+  const bool parsed = streamable(text) ? parse_streaming(text, sheets, ctx) : parse_whole_tree(text, sheets, ctx);
+  if (!parsed || sheets.empty()) return false;
   doc.sheets = std::move(sheets);
   doc.active_sheet = 0;
   doc.next_object_id = 1;
@@ -290,8 +365,16 @@ bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* repo
 }
 
 bool read_cdxml_file(const std::string& path, Document& doc, CdxmlImportReport* report) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
+  // Read in one piece where the size is known, so the text is held once.
+  const std::streamoff size = f.tellg();
+  if (size >= 0 && f.seekg(0)) {
+    std::string text(size_t(size), '\0');
+    if (f.read(text.data(), size)) return parse_cdxml(text, doc, report);
+    f.clear();
+    f.seekg(0);
+  }
   std::ostringstream ss;
   ss << f.rdbuf();
   return parse_cdxml(ss.str(), doc, report);

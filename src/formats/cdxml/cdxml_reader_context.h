@@ -40,8 +40,8 @@ struct Ctx {
   uint8_t pending_face = 0;
   int pending_family = -1;
   std::unordered_map<std::string, size_t> graphic_index;
-  std::set<std::string> complete_arrows;
-  std::set<std::string> superseding_ids;
+  std::set<std::string, std::less<>> complete_arrows;
+  std::set<std::string, std::less<>> superseding_ids;
   std::vector<std::vector<std::string>> bracket_groups;
 
   double mm_x(double x_pt) const { return (x_pt - origin_x) * kPtToMm; }
@@ -51,9 +51,9 @@ struct Ctx {
   }
 };
 
-const std::string* find_attribute(const XmlNode& node, const std::string& name);
+const std::string_view* find_attribute(const XmlNode& node, std::string_view name);
 // strtod of the value; the fallback when absent or empty.
-double attribute_number(const XmlNode& node, const std::string& name, double fallback);
+double attribute_number(const XmlNode& node, std::string_view name, double fallback);
 // int of the Z attribute (0 when absent).
 int attribute_z(const XmlNode& node);
 bool read_point(std::string_view text, double& x, double& y);

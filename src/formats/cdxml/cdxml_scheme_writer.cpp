@@ -2,7 +2,7 @@
 #include <map>
 
 #include "formats/cdxml/cdxml_writer_parts.h"
-#include "formats/cdxml/reaction_sides.h"
+#include "reaction/reaction_perception.h"
 
 namespace quorvane::cdxml_out {
 
@@ -13,18 +13,17 @@ std::map<int32_t, std::vector<uint32_t>> collect_mapped_nodes(
     const std::vector<ReactionSpecies>& side) {
   std::map<int32_t, std::vector<uint32_t>> out;
   for (const ReactionSpecies& s : side) {
-    if (s.object_id <= 0) continue;
-    const SheetObject* o = sheet.object_by_id(s.object_id);
+    if (s.fragment_id <= 0) continue;
+    const SheetObject* o = sheet.object_by_id(s.fragment_id);
     const PlacedFragment* pf = o ? o->as_fragment() : nullptr;
     if (!pf) continue;
-    auto fr = fragments.find(s.object_id);
+    auto fr = fragments.find(s.fragment_id);
     for (int32_t a : s.atoms) {
       if (!pf->graph.is_atom_live(a)) continue;
       const int32_t map = pf->graph.atoms[size_t(a)].atom_map;
       if (map <= 0) continue;
       uint32_t node = 0;
-      if (fr != fragments.end())
-        if (auto it = fr->second.node_ids.find(a); it != fr->second.node_ids.end()) node = it->second;
+      if (fr != fragments.end() && size_t(a) < fr->second.node_ids.size()) node = fr->second.node_ids[size_t(a)];
       if (node != 0) out[map].push_back(node);
     }
   }
@@ -47,7 +46,7 @@ void write_cdxml_schemes(std::ostream& out, const Sheet& sheet, uint32_t& next_i
   if (page.arrows.empty()) return;
   std::vector<PerceivedReaction> reactions;
   try {
-    reactions = perceive_reactions(sheet, page.arrows);
+    reactions = quorvane::perceive_reactions(sheet, page.arrows);
   } catch (...) {
     return;
   }
@@ -56,7 +55,7 @@ void write_cdxml_schemes(std::ostream& out, const Sheet& sheet, uint32_t& next_i
     auto fragment_ids = [&](const std::vector<ReactionSpecies>& side) {
       std::vector<uint32_t> ids;
       for (const ReactionSpecies& s : side)
-        if (auto it = page.fragments.find(s.object_id); it != page.fragments.end() && it->second.fragment_id != 0)
+        if (auto it = page.fragments.find(s.fragment_id); it != page.fragments.end() && it->second.fragment_id != 0)
           ids.push_back(it->second.fragment_id);
       return ids;
     };

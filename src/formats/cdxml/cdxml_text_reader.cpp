@@ -11,7 +11,7 @@ namespace {
 
 uint8_t align_of(const XmlNode& e) {
   for (const char* k : {"Justification", "CaptionJustification", "LabelJustification"}) {
-    if (const std::string* v = find_attribute(e, k)) {
+    if (const std::string_view* v = find_attribute(e, k)) {
       if (*v == "Center") return 1;
       if (*v == "Right") return 2;
       return 0;
@@ -22,7 +22,7 @@ uint8_t align_of(const XmlNode& e) {
 
 float line_spacing_of(const XmlNode& e, double font_size) {
   for (const char* k : {"LineHeight", "CaptionLineHeight"}) {
-    const std::string* v = find_attribute(e, k);
+    const std::string_view* v = find_attribute(e, k);
     if (!v) continue;
     if (!v->empty() && (((*v)[0] >= '0' && (*v)[0] <= '9') || (*v)[0] == '.')) {
       const double t = qvd::parse_float(*v) / font_size;
@@ -103,7 +103,7 @@ void make_text_object(const XmlNode& element, double ax, double ay, const std::s
 
 void convert_text(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
   double ax = 0, ay = 0;
-  const std::string* p = find_attribute(node, "p");
+  const std::string_view* p = find_attribute(node, "p");
   const bool have_p = p && read_point(*p, ax, ay);
   const int z = attribute_z(node);
   std::vector<LabelRun> runs;
@@ -120,12 +120,12 @@ void convert_text(const XmlNode& node, Sheet& sheet, Ctx& ctx) {
       first_s = &s;
       formula = (face & 0x60) != 0;
     }
-    runs.push_back({s.text, face & 3});
+    runs.push_back({std::string(s.text), face & 3});
     plain += s.text;
     const double sz = attribute_number(s, "size", 0);
     if (size <= 0 && sz > 0) size = sz;
     if (!have_color) {
-      if (const std::string* c = find_attribute(s, "color")) {
+      if (const std::string_view* c = find_attribute(s, "color")) {
         const int64_t i = qvd::parse_int(*c) - 2;
         if (i >= 0 && i < int64_t(ctx.colors.size())) {
           color = ctx.colors[size_t(i)];
@@ -167,9 +167,9 @@ void place_node_label(const XmlNode& node, const std::string& text, double label
   double ax = 0, ay = 0;
   bool have = false;
   if (t)
-    if (const std::string* p = find_attribute(*t, "p")) have = read_point(*p, ax, ay);
+    if (const std::string_view* p = find_attribute(*t, "p")) have = read_point(*p, ax, ay);
   if (!have)
-    if (const std::string* p = find_attribute(node, "p")) have = read_point(*p, ax, ay);
+    if (const std::string_view* p = find_attribute(node, "p")) have = read_point(*p, ax, ay);
   const double size = label_size > 0 ? label_size : 12;
   if (!have && t) have = anchor_from_box(*t, size, ax, ay);
   make_text_object(t ? *t : node, ax, ay, text, label_size, formula, 0x1A1A1A, attribute_z(node),

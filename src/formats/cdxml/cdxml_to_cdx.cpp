@@ -15,12 +15,12 @@ using xmlt::XmlNode;
 
 std::string xml_attribute_text(const XmlNode& node, const std::string& name) {
   auto it = node.attrs.find(name);
-  return it == node.attrs.end() ? std::string() : it->second;
+  return it == node.attrs.end() ? std::string() : std::string(it->value);
 }
 
 double xml_attribute_number(const XmlNode& node, const std::string& name, double fallback) {
   auto it = node.attrs.find(name);
-  return it == node.attrs.end() ? fallback : cdx::read_real(it->second);
+  return it == node.attrs.end() ? fallback : cdx::read_real(it->value);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "formats/cdxml/cdxml_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -20,11 +21,48 @@ namespace cdxml_out {
 
 std::string cdxml_number(double v) { return cdx::format_cdx_number(v); }
 
-std::string attr(const char* name, const std::string& value) {
-  return std::string(" ") + name + "=\"" + xmlt::xml_escape(value) + "\"";
+void put_attr_open(std::string& out, const char* name) {
+  out += ' ';
+  out += name;
+  out += "=\"";
 }
-std::string attr_num(const char* name, double v) { return attr(name, cdxml_number(v)); }
-std::string attr_int(const char* name, int64_t v) { return attr(name, std::to_string(v)); }
+
+void put_attr(std::string& out, const char* name, std::string_view value) {
+  put_attr_open(out, name);
+  xmlt::append_xml_escaped(out, value);
+  out += '"';
+}
+
+void put_attr_num(std::string& out, const char* name, double v) {
+  put_attr_open(out, name);
+  std::string number;
+  cdx::append_cdx_number(number, v);
+  xmlt::append_xml_escaped(out, number);
+  out += '"';
+}
+
+void put_attr_int(std::string& out, const char* name, int64_t v) {
+  put_attr_open(out, name);
+  char buf[24];
+  out.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+  out += '"';
+}
+
+std::string attr(const char* name, const std::string& value) {
+  std::string s;
+  put_attr(s, name, value);
+  return s;
+}
+std::string attr_num(const char* name, double v) {
+  std::string s;
+  put_attr_num(s, name, v);
+  return s;
+}
+std::string attr_int(const char* name, int64_t v) {
+  std::string s;
+  put_attr_int(s, name, v);
+  return s;
+}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/document_records.h"
@@ -21,6 +22,11 @@ std::string cdxml_number(double v);
 std::string attr(const char* name, const std::string& value);
 std::string attr_num(const char* name, double v);
 std::string attr_int(const char* name, int64_t v);
+// The same appended to `out`; put_attr_open leaves the value's quote open.
+void put_attr_open(std::string& out, const char* name);
+void put_attr(std::string& out, const char* name, std::string_view value);
+void put_attr_num(std::string& out, const char* name, double v);
+void put_attr_int(std::string& out, const char* name, int64_t v);
 
 using ColorIndices = std::map<uint32_t, int>;
 
@@ -53,7 +59,7 @@ struct CdxmlFragmentInput {
 
 struct CdxmlFragmentResult {
   uint32_t fragment_id = 0;
-  std::map<int32_t, uint32_t> node_ids;
+  std::vector<uint32_t> node_ids;  // per atom slot, 0 for none
 };
 
 CdxmlFragmentInput make_placed_fragment_input(const PlacedFragment& pf);

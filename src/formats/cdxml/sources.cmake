@@ -15,5 +15,4 @@ list(APPEND QV_FORMATS_SOURCES
   cdxml/cdxml_arrow_writer.cpp
   cdxml/cdxml_text_graphic_writer.cpp
   cdxml/cdxml_scheme_writer.cpp
-  cdxml/cdxml_picture_writer.cpp
-  cdxml/reaction_sides.cpp)
+  cdxml/cdxml_picture_writer.cpp)

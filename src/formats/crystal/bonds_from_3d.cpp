@@ -30,13 +30,23 @@ uint8_t guessed_order(bool guess, double distance, int ea, int eb) {
   return 1;
 }
 
+// No two atoms are closer than this (ångström; the shortest bond, in H2, is
+// 0.74): closer pairs say the coordinates are no geometry, not a bond.
+constexpr double kMinAtomDistance = 0.5;
+// More atoms than this in one cell of the grid (a cube as wide as the longest
+// bond) cannot all stand that far apart: the cell's atoms get no bonds from
+// distances, and the search stays linear when every atom is at one point.
+constexpr size_t kMaxAtomsPerCell = 1000;
+
 // For every atom i, the atoms j > i that may lie within the largest cutoff of the
 // frame, ascending: a hash grid of cells as wide as that cutoff, so only the 27
 // cells around an atom are searched. Bonding is then decided pair by pair with
 // the exact rule, in the same order as a test of all pairs would take them.
-std::vector<std::vector<int>> nearby_pairs(const XyzFrame& frame) {
+// Pairs closer than kMinAtomDistance are left out, their atoms marked in `close`.
+std::vector<std::vector<int>> nearby_pairs(const XyzFrame& frame, std::vector<uint8_t>& close) {
   const size_t n = frame.atoms.size();
   std::vector<std::vector<int>> out(n);
+  close.assign(n, 0);
   std::vector<int> elements;
   for (const XyzAtom& a : frame.atoms) elements.push_back(a.element);
   const double reach = longest_bond_cutoff(std::move(elements));
@@ -76,6 +86,14 @@ std::vector<std::vector<int>> nearby_pairs(const XyzFrame& frame) {
     placed[i] = 1;
     grid[key[i]].push_back(int(i));
   }
+  for (const auto& [k, members] : grid) {
+    (void)k;
+    if (members.size() <= kMaxAtomsPerCell) continue;
+    for (int i : members) {
+      placed[size_t(i)] = 0;
+      close[size_t(i)] = 1;
+    }
+  }
   for (size_t i = 0; i < n; ++i) {
     if (!placed[i]) continue;
     std::vector<int>& list = out[i];
@@ -83,15 +101,25 @@ std::vector<std::vector<int>> nearby_pairs(const XyzFrame& frame) {
       for (int64_t dy = -1; dy <= 1; ++dy)
         for (int64_t dz = -1; dz <= 1; ++dz) {
           auto it = grid.find({key[i].x + dx, key[i].y + dy, key[i].z + dz});
-          if (it == grid.end()) continue;
-          for (int j : it->second)
-            if (j > int(i)) list.push_back(j);
+          if (it == grid.end() || it->second.size() > kMaxAtomsPerCell) continue;
+          for (int j : it->second) {
+            if (j <= int(i)) continue;
+            if (frame_distance(frame.atoms[i], frame.atoms[size_t(j)]) < kMinAtomDistance) {
+              close[i] = close[size_t(j)] = 1;
+              continue;
+            }
+            list.push_back(j);
+          }
         }
   }
   // Atoms beyond the grid's range are compared with everything, as a plain test would.
   for (int f : far)
     for (size_t j = 0; j < n; ++j) {
       if (int(j) == f) continue;
+      if (frame_distance(frame.atoms[size_t(f)], frame.atoms[j]) < kMinAtomDistance) {
+        close[size_t(f)] = close[j] = 1;
+        continue;
+      }
       const int lo = std::min<int>(f, int(j)), hi = std::max<int>(f, int(j));
       out[size_t(lo)].push_back(hi);
     }
@@ -147,7 +175,14 @@ double longest_bond_cutoff(std::vector<int> elements) {
   return reach;
 }
 
-MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame) {
+std::string coordinates_note(const Bonds3dReport& report) {
+  if (report.too_close_atoms == 0) return {};
+  return "  (the coordinates carry no geometry for " + std::to_string(report.too_close_atoms) +
+         " atoms: each lies within 0.5 A of another, and such pairs are not bonded)";
+}
+
+MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame, Bonds3dReport* report) {
+  if (report) *report = {};
   MoleculeGraph g;
   for (const XyzAtom& a : frame.atoms)
     g.add_atom(int16_t(a.element), 0, 0, 0, -1, 0, false, float(a.x), float(a.y), float(a.z), 0);
@@ -155,7 +190,9 @@ MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame) {
   const bool listed = std::any_of(frame.atoms.begin(), frame.atoms.end(),
                                   [](const XyzAtom& a) { return !a.neighbours.empty(); });
   if (!listed) {
-    const std::vector<std::vector<int>> pairs = nearby_pairs(frame);
+    std::vector<uint8_t> close;
+    const std::vector<std::vector<int>> pairs = nearby_pairs(frame, close);
+    if (report) report->too_close_atoms = int(std::count(close.begin(), close.end(), 1));
     for (size_t i = 0; i < n; ++i) {
       const XyzAtom& a = frame.atoms[i];
       for (int j : pairs[i]) {

@@ -2,6 +2,7 @@
 // of an XYZ frame or a crystal are bonded, and the graph built from a frame.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/graph.h"
@@ -20,8 +21,15 @@ double bond_cutoff_3d(int element_a, int element_b);
 // The largest cutoff between any two of the elements (repeats allowed): no
 // bond of the 3D rule is longer, so it sizes the neighbour search.
 double longest_bond_cutoff(std::vector<int> elements);
+struct Bonds3dReport {
+  // Atoms within 0.5 A of another (all atoms at one point, as a file written
+  // without 3D coordinates has them): such pairs are never bonded.
+  int too_close_atoms = 0;
+};
 // One atom per frame atom; bonds from the frame's connection lists when any atom
 // has one, else from distances (with bond orders estimated when guess_orders).
-MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame);
+MoleculeGraph perceive_bonds_from_3d(const XyzFrame& frame, Bonds3dReport* report = nullptr);
+// What an import report adds about atoms too close together ("" for none).
+std::string coordinates_note(const Bonds3dReport& report);
 
 }  // namespace quorvane

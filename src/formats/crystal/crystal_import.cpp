@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "formats/crystal/bonds_from_3d.h"
+#include "geom3d/bounds_matrix.h"
 #include "platform/files.h"
 
 namespace quorvane {
@@ -34,7 +35,8 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
     out.report = "ERROR: data_" + block.name + ": " + error;
     return out;
   }
-  out.graph = perceive_bonds_from_3d(frame);
+  Bonds3dReport placement;
+  out.graph = perceive_bonds_from_3d(frame, &placement);
   out.bonds = perceive_crystal_bonds(out.graph);
   out.stereo = crystal_stereo_from_3d(out.graph);
   out.conformer.label = block.name;
@@ -56,6 +58,7 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
     r += "  (" + std::to_string(out.crystal.dropped) + " minor-disorder sites dropped)";
   if (blocks.size() > 1)
     r += "  (crystal " + std::to_string(index + 1) + "/" + std::to_string(blocks.size()) + ")";
+  r += coordinates_note(placement);
   r += bond_order_summary(out.bonds);
   if (out.bonds.balance_skipped)
     r += "  (charge balance skipped: more than " + std::to_string(kMaxBalancedMetals) + " metal centres)";
@@ -64,6 +67,10 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
   if (out.stereo.centres > 0 || out.stereo.double_bonds > 0)
     r += "  -- stereo from the crystal: " + std::to_string(out.stereo.centres) + " centres, " +
          std::to_string(out.stereo.double_bonds) + " double bonds";
+  if (out.stereo.untested > 0)
+    r += "  (" + std::to_string(out.stereo.untested) + " centres kept untested: 3D embedding handles at most " +
+         std::to_string(kMaxEmbeddingAtoms) + " atoms)";
+  if (!out.stereo.error.empty()) r += "  -- stereo from the crystal: ERROR: " + out.stereo.error;
   out.ok = true;
   return out;
 }

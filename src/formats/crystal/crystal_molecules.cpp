@@ -8,6 +8,7 @@
 #include "layout2d/bond_lengths.h"
 #include "layout2d/coordgen_layout.h"
 #include "chem/double_bond_marks.h"
+#include "geom3d/stereo_from_3d.h"
 
 namespace quorvane {
 
@@ -39,9 +40,26 @@ bool holds_metal_centre(const MoleculeGraph& g) {
 
 CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g) {
   const int centres = chiral_count(g), marks = stereo_mark_count(g);
+  CrystalStereoCounts out;
+  const MoleculeGraph before = g.copy_structure();
+  try {
+    const Stereo3dReport r = perceive_stereo_from_3d(g, true);
+    if (r.ran) {
+      out.centres = chiral_count(g);
+      out.double_bonds = stereo_mark_count(g);
+      out.untested = r.untested;
+      return out;
+    }
+  } catch (const std::exception& e) {
+    out.error = e.what();
+    g = before.copy_structure();
+  }
+  // No usable 3D coordinates (or the 3D pass failed): the graph's own pass.
   g.perceive_stereo_from_3d();
   perceive_double_bond_marks(g);
-  return {chiral_count(g) - centres, stereo_mark_count(g) - marks};
+  out.centres = chiral_count(g) - centres;
+  out.double_bonds = stereo_mark_count(g) - marks;
+  return out;
 }
 
 std::vector<CrystalMolecule> crystal_to_molecules(const MoleculeGraph& crystal,

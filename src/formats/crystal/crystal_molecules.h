@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/document_records.h"
@@ -39,11 +40,14 @@ struct CrystalDrawReport {
 struct CrystalStereoCounts {
   int centres = 0;
   int double_bonds = 0;
+  int untested = 0;   // centres kept without the feasibility test (fragment too large to embed)
+  std::string error;  // why the 3D stereo pass failed; the graph-only pass ran instead
 };
 
-// Stereocentres and double-bond configurations from the 3D coordinates; the
-// counts are what the pass set. The feasibility check of 3D embedding is not
-// part of it: the geometry alone decides.
+// Stereocentres and double-bond configurations from the 3D coordinates: centres
+// whose inversion is the same molecule by symmetry, or cannot be embedded at a
+// reasonable energy, are dropped (geom3d's perceive_stereo_from_3d). The counts are
+// what the pass set.
 CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g);
 
 std::vector<CrystalMolecule> crystal_to_molecules(const MoleculeGraph& crystal,

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "core/checked_numbers.h"
 #include "core/elements.h"
 #include "formats/crystal/number_text.h"
 
@@ -124,6 +125,9 @@ bool parse_xyz_atom_line(std::string_view line, XyzAtom& atom) {
     if (!parse_full_double(tok[s + 1], out.x) || !parse_full_double(tok[s + 2], out.y) ||
         !parse_full_double(tok[s + 3], out.z))
       return false;
+    // Coordinates in angstroms: finite, and within a kilometre of the origin.
+    for (double v : {out.x, out.y, out.z})
+      if (!std::isfinite(v) || std::fabs(v) > kMaxGraphCoord) return false;
   }
   const size_t rest = s + 4;
   for (size_t i = rest; i < tok.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "core/graph_transfer.h"
 #include "layout2d/coordgen_layout.h"
 #include "layout2d/drawn_coordinates.h"
+#include "reaction/reaction_perception.h"
 
 namespace quorvane {
 
@@ -307,6 +308,16 @@ void put_reaction_on_sheet(const ReactionLayout& layout, Sheet& sheet) {
   }
 }
 
+bool check_perceived_reaction(const Sheet& sheet, int reactants, int products, int agents) {
+  try {
+    const std::vector<PerceivedReaction> r = perceive_reactions(sheet, sheet_arrows(sheet));
+    return r.size() == 1 && int(r[0].reactants.size()) == reactants && int(r[0].products.size()) == products &&
+           int(r[0].above.size() + r[0].below.size()) == agents;
+  } catch (const std::exception&) {
+    return false;  // laid out in a row instead
+  }
+}
+
 bool place_reaction(const RxnReaction& reaction, Sheet& sheet, RxnImportReport* report,
                     const ReactionReadBack* check) {
   int components[3] = {0, 0, 0};
@@ -337,7 +348,8 @@ bool place_reaction(const RxnReaction& reaction, Sheet& sheet, RxnImportReport* 
   if (arrange_as_drawn(boxes, drawn)) {
     put_reaction_on_sheet(drawn, sheet);
     const int r = components[0], p = components[1], a = components[2];
-    if (r + p == 0 || !check || !*check || (*check)(sheet, r, p, a)) return true;
+    if (r + p == 0 || (check && *check ? (*check)(sheet, r, p, a) : check_perceived_reaction(sheet, r, p, a)))
+      return true;
   }
   if (report) ++report->arranged_in_row;
   put_reaction_on_sheet(arrange_in_row(boxes), sheet);

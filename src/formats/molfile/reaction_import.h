@@ -17,9 +17,10 @@ namespace quorvane {
 
 // Reads a placed sheet back as a reaction: true when exactly one reaction around
 // its arrow is perceived with these numbers of reactant and product molecules and
-// of molecules at the arrow. The reaction perception above this library supplies
-// it; without one, a usable drawing from the file is kept as it is.
+// of molecules at the arrow. Without one given, check_perceived_reaction decides
+// whether the drawing from the file is kept or the reaction is laid out in a row.
 using ReactionReadBack = std::function<bool(const Sheet& sheet, int reactants, int products, int agents)>;
+bool check_perceived_reaction(const Sheet& sheet, int reactants, int products, int agents);
 
 struct SpeciesBox {
   MoleculeGraph graph;

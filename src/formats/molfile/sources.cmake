@@ -14,4 +14,5 @@ list(APPEND QV_FORMATS_SOURCES
   molfile/rxn_reader.cpp
   molfile/reaction_import.cpp
   molfile/rxn_writer.cpp
+  molfile/reaction_records.cpp
 )

@@ -1,6 +1,8 @@
 #include "formats/office/docx_package.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "formats/cdxml/cdx_transcode.h"
@@ -12,19 +14,30 @@ using xmlt::XmlNode;
 
 namespace {
 
+// A parsed package part: its tree lives as long as the reader (and the entry).
+struct ParsedPart {
+  std::optional<xmlt::XmlReader> reader;
+  XmlNode root;
+  bool over_budget = false;
+};
+
+// More embedded objects than any real document holds: a package listing more is
+// refused rather than imported for minutes.
+constexpr size_t kMaxEmbeddedObjects = 10000;
+
 // The document element of a package part; null when the part is missing or
 // does not parse to its end. A UTF-8 byte-order mark, which some package
 // writers put before the XML declaration, is passed over.
-const XmlNode* parse_entry(const std::vector<ZipEntry>& entries, std::string_view name, XmlNode& storage) {
+const XmlNode* parse_entry(const std::vector<ZipEntry>& entries, std::string_view name, ParsedPart& part) {
   const int index = find_zip_entry(entries, name);
   if (index < 0) return nullptr;
-  const std::string& data = entries[size_t(index)].data;
+  std::string_view data = entries[size_t(index)].data;
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  const bool bom = std::string_view(data).substr(0, 3) == kBom;
-  const std::string after_bom = bom ? data.substr(3) : std::string();
-  xmlt::XmlReader reader(bom ? after_bom : data);
-  if (!reader.parse_element(storage) || !reader.ok) return nullptr;
-  return &storage;
+  if (data.substr(0, 3) == kBom) data.remove_prefix(3);
+  xmlt::XmlReader& reader = part.reader.emplace(data);
+  const bool parsed = reader.parse_element(part.root) && reader.ok;
+  part.over_budget = reader.over_budget;
+  return parsed ? &part.root : nullptr;
 }
 
 void collect_into(const XmlNode& node, std::vector<OleObjectRef>& out) {
@@ -48,7 +61,7 @@ std::string_view xml_local_name(std::string_view name) {
 
 std::optional<std::string> find_attribute_local(const XmlNode& node, std::string_view local) {
   for (const auto& [name, value] : node.attrs)
-    if (xml_local_name(name) == local) return value;
+    if (xml_local_name(name) == local) return std::string(value);
   return std::nullopt;
 }
 
@@ -160,29 +173,48 @@ bool import_docx_package(std::string_view bytes, const std::string& path, Docume
 
   // Main parts: the package relationships of an office-document type.
   std::vector<std::string> main_parts;
-  XmlNode xml;
+  ParsedPart xml;
   if (const XmlNode* rels = parse_entry(entries, "_rels/.rels", xml)) {
     for (const XmlNode& rel : rels->children) {
       if (xml_local_name(rel.name) != "Relationship") continue;
       const auto type = find_attribute_local(rel, "Type");
       const auto target = find_attribute_local(rel, "Target");
-      if (type && target && type->find("/officeDocument") != std::string::npos)
-        main_parts.push_back(resolve_part_target("", *target));
+      if (!type || !target || type->find("/officeDocument") == std::string::npos) continue;
+      // A part listed again is the same part: it is read once.
+      std::string part = resolve_part_target("", *target);
+      if (std::find(main_parts.begin(), main_parts.end(), part) == main_parts.end())
+        main_parts.push_back(std::move(part));
     }
   }
   if (main_parts.empty()) main_parts.push_back("word/document.xml");
 
+  // The references of every main part first, against the object budget.
+  std::vector<std::pair<std::string, std::vector<OleObjectRef>>> part_refs;
+  size_t listed = 0;
+  for (const std::string& part : main_parts) {
+    ParsedPart part_xml;
+    const XmlNode* main = parse_entry(entries, part, part_xml);
+    if (!main && part_xml.over_budget)
+      return set_error_text(message, part + " holds more than " + std::to_string(xmlt::kMaxXmlNodes) +
+                                         " XML elements; the package is not read");
+    if (!main) continue;
+    std::vector<OleObjectRef> refs = collect_ole_objects(*main);
+    if (refs.empty()) continue;
+    listed += refs.size();
+    if (listed > kMaxEmbeddedObjects)
+      return set_error_text(message, "the package lists more than " +
+                                         std::to_string(kMaxEmbeddedObjects) +
+                                         " embedded objects; it is not imported (a damaged or "
+                                         "hostile file)");
+    part_refs.emplace_back(part, std::move(refs));
+  }
+
   std::vector<DocxObject> objects;
   int object_count = 0;
-  for (const std::string& part : main_parts) {
-    XmlNode part_xml;
-    const XmlNode* main = parse_entry(entries, part, part_xml);
-    if (!main) continue;
-    const std::vector<OleObjectRef> refs = collect_ole_objects(*main);
-    if (refs.empty()) continue;
+  for (const auto& [part, refs] : part_refs) {
 
     std::map<std::string, std::string> targets;
-    XmlNode rels_xml;
+    ParsedPart rels_xml;
     if (const XmlNode* rels = parse_entry(entries, rels_part_name(part), rels_xml)) {
       for (const XmlNode& rel : rels->children) {
         if (xml_local_name(rel.name) != "Relationship") continue;

@@ -27,6 +27,7 @@
 #include "gui/menus/sheet_scenes.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -224,16 +225,17 @@ bool load_smiles_from_dialog(AppState& app, const std::string& text) {
     MoleculeGraph g = parse_smiles(text);
     const MoleculeGraph written = g;
     perceive_aromaticity(g, find_sssr(g));
-    layout_2d(g, 1.0f);
     if (g.live_atom_count <= 0) {
       set_status(app, "SMILES parse error: empty structure", 4);
       return false;
     }
     const std::string warning = quorvane::kekule_failure_warning(written, g);
-    place_molecule(app, g, nullptr);
-    app.selection.clear();
-    app.atom_label_texts.clear();
-    if (!warning.empty()) set_status(app, warning, 6);
+    lay_out_then(app, std::move(g), "the SMILES", [warning](AppState& a, MoleculeGraph&& laid) {
+      place_molecule(a, laid, nullptr);
+      a.selection.clear();
+      a.atom_label_texts.clear();
+      if (!warning.empty()) set_status(a, warning, 6);
+    });
     return true;
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES parse error: ") + e.what(), 4);

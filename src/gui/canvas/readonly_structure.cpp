@@ -117,7 +117,7 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
       const ImVec2 p = to_screen(x, y);
       return VecPt{p.x, p.y};
     };
-    if (draw_3d_model(scene, graph, style, project, scale, true)) draw_scene_shapes(list, scene);
+    if (draw_3d_model(scene, graph, style.depiction, project, scale, true)) draw_scene_shapes(list, scene);
     return;
   }
   // The coordination record is a cache kept inside the graph.

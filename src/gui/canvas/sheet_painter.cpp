@@ -14,7 +14,7 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/text_display.h"
 #include "platform/ui/imgui_compat.h"
-#include "reaction/stoich_painter.h"
+#include "gui/objects/stoich_canvas.h"
 #include "workspace/app_state.h"
 
 using namespace quorvane;
@@ -33,39 +33,6 @@ void frame_rect(ImDrawList* list, ImVec2 a, ImVec2 b) {
   list->AddRect(ImVec2(std::min(a.x, b.x) - 3, std::min(a.y, b.y) - 3), ImVec2(std::max(a.x, b.x) + 3, std::max(a.y, b.y) + 3),
                 kFrame, 3, 0, 1.2f);
 }
-
-// Stoichiometry tables in sheet millimetres on the canvas.
-class CanvasStoichPainter : public stoichtab::StoichPainter {
- public:
-  CanvasStoichPainter(const AppState& app, ImVec2 origin, ImDrawList* list) : app_(app), origin_(origin), list_(list) {}
-  void fill_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding) override {
-    list_->AddRectFilled(p(x0, y0), p(x1, y1), colour, rounding * z());
-  }
-  void stroke_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding, float thickness) override {
-    list_->AddRect(p(x0, y0), p(x1, y1), colour, rounding * z(), 0, std::max(thickness * z(), 1.0f));
-  }
-  void line(float x0, float y0, float x1, float y1, uint32_t colour, float thickness) override {
-    list_->AddLine(p(x0, y0), p(x1, y1), colour, std::max(thickness * z(), 1.0f));
-  }
-  float text_width(const std::string& text, float size) override {
-    const float px = size * z();
-    if (!(px > 0)) return 0;
-    return face_text_size(ImGui::GetFont(), px, text.c_str()).x / z();
-  }
-  void text(float x, float y, float size, uint32_t colour, const std::string& text) override {
-    const float px = size * z();
-    if (px >= 2.5f) list_->AddText(ImGui::GetFont(), px, p(x, y), colour, text.c_str());
-  }
-  void cell_highlight_frame(float, float, float, float) override {}
-  void cell_hit_box(int, int, float, float, float, float) override {}
-
- private:
-  float z() const { return app_.view_zoom > 0 ? app_.view_zoom : 1.0f; }
-  ImVec2 p(float x, float y) const { return sheet_to_screen(app_, origin_, x, y); }
-  const AppState& app_;
-  ImVec2 origin_;
-  ImDrawList* list_;
-};
 
 void paint_text(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedText& t, bool selected) {
   const TextDisplay d = text_display(app, origin, t);
@@ -286,9 +253,8 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
       case SheetObject::GRAPHIC: paint_graphic(app, list, origin, o.get<PlacedGraphic>(), selected); break;
       case SheetObject::IMAGE: paint_image(app, list, origin, o.get<PlacedImage>(), selected); break;
       case SheetObject::STOICH_TABLE: {
-        const PlacedStoichTable& t = o.get<PlacedStoichTable>();
-        CanvasStoichPainter painter(app, origin, list);
-        stoichtab::paint_table(t, app.stoich_columns, painter);
+        PlacedStoichTable& t = sheet->objects[size_t(at)].get<PlacedStoichTable>();
+        draw_stoich_table_on_canvas(app, origin, t);
         if (selected) frame_rect(list, sheet_to_screen(app, origin, t.x, t.y), sheet_to_screen(app, origin, t.x + t.w, t.y + t.h));
         break;
       }

@@ -1,13 +1,17 @@
 #include "gui/canvas/structure_helpers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <stdexcept>
 #include <set>
 #include <unordered_set>
 
+#include "chem/smiles_reader.h"
 #include "core/elements.h"
 #include "core/graph_transfer.h"
 #include "core/valence_limits.h"
 #include "gui/canvas/selection_helpers.h"
+#include "reaction/reagent_labels.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
@@ -42,6 +46,39 @@ MoleculeGraph extract_atoms_subgraph(const AppState& app, const std::vector<int>
   return out;
 }
 
+namespace {
+
+void add_counts(ElementCounts& to, const ElementCounts& from, int times = 1) {
+  for (size_t e = 0; e < to.counts.size(); ++e) to.counts[e] += times * from.counts[e];
+  for (int k = 0; k < times; ++k) to.labelled.insert(to.labelled.end(), from.labelled.begin(), from.labelled.end());
+}
+
+}  // namespace
+
+bool reagent_formula(const std::string& text, int& count, ElementCounts& counts, std::string& formula) {
+  try {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    count = 0;
+    bool digits = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && count < 100000) {
+      count = count * 10 + (text[i++] - '0');
+      digits = true;
+    }
+    if (!digits || count < 1) count = 1;
+    while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '*' || text[i] == '.')) ++i;
+    const std::string rest = text.substr(i);
+    if (rest.empty()) return false;
+    const ReagentItem item = resolve_reagent_text(rest);
+    if (item.is_condition || item.smiles.empty()) return false;
+    counts = ElementCounts::from_graph(parse_smiles(item.smiles));
+    formula = counts.hill_formula();
+    return !formula.empty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool group_formula(const AppState& app, int group, ElementCounts& counts, std::string& text) {
   counts = ElementCounts{};
   text.clear();
@@ -52,16 +89,29 @@ bool group_formula(const AppState& app, int group, ElementCounts& counts, std::s
     if (g.atoms[size_t(a)].group == group) atoms.push_back(a);
   bool any = !atoms.empty();
   if (any) counts = ElementCounts::from_atoms(g, atoms);
+  std::vector<std::pair<int, std::string>> parts;  // texts of the group: (count, formula)
+  ElementCounts text_counts;
   if (const Sheet* sheet = app.document.current_sheet())
     for (const SheetObject& o : sheet->objects) {
+      if (const PlacedText* t = o.get_if<PlacedText>(); t && t->group == group) {
+        int n = 1;
+        ElementCounts c;
+        std::string f;
+        if (reagent_formula(t->text, n, c, f)) {
+          add_counts(text_counts, c, n);
+          parts.emplace_back(n, f);
+        }
+        continue;
+      }
       const PlacedFragment* f = o.as_fragment();
       if (!f || f->group != group || f->id == app.edited_fragment_id) continue;
-      const ElementCounts c = ElementCounts::from_graph(f->graph);
-      for (size_t e = 0; e < counts.counts.size(); ++e) counts.counts[e] += c.counts[e];
-      counts.labelled.insert(counts.labelled.end(), c.labelled.begin(), c.labelled.end());
+      add_counts(counts, ElementCounts::from_graph(f->graph));
       any = true;
     }
   if (any) text = counts.hill_formula();
+  add_counts(counts, text_counts);
+  for (const auto& [n, f] : parts)
+    text += (text.empty() ? "" : "\xC2\xB7") + (n >= 2 ? std::to_string(n) : std::string()) + f;
   return !text.empty();
 }
 

@@ -30,10 +30,13 @@ struct ArrangeItem {
 // display records.
 quorvane::MoleculeGraph extract_atoms_subgraph(const AppState& app, const std::vector<int>& atoms);
 // The formula of a group: the Hill formula of its atoms in the working structure
-// and of the other placed structures of the active sheet in that group; false
-// (and empty) for a group below 1 or one holding no atoms. Texts of the group are
-// not read: there is no reagent lexicon to read them by.
+// and of the other placed structures of the active sheet in that group, then the
+// formula of each text of the group the reagent lexicon reads, after a middle dot
+// ("C6H6O\u00B72H2O"); false (and empty) for a group below 1 or one holding neither.
 bool group_formula(const AppState& app, int group, quorvane::ElementCounts& counts, std::string& text);
+// A text read as an optional leading count and a reagent name or formula; false
+// when the lexicon does not give a structure.
+bool reagent_formula(const std::string& text, int& count, quorvane::ElementCounts& counts, std::string& formula);
 // The context menu's "Group: " line: the formula and its molar mass.
 bool group_summary(const AppState& app, int group, std::string& formula, double& mass);
 // A live atom of the working structure is an R-site with at least one R number.

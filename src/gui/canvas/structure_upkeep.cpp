@@ -47,6 +47,11 @@ void canonicalize_editor_graph(AppState& app) {
   MoleculeGraph& g = app.editor.graph;
   const uint64_t h = g.topology_hash();
   if (h == app.canonical_hash || !editor_idle(app)) return;
+  // A graph put back in canonical order (an undone edit) needs no ranking.
+  if (quorvane::known_canonical(g)) {
+    app.canonical_hash = h;
+    return;
+  }
   MoleculeGraph::IdMaps maps;
   MoleculeGraph renumbered = quorvane::canonical_renumber_components(g, &maps);
   const bool unchanged = identity(maps);

@@ -3,16 +3,22 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <string_view>
 
+#include "core/utf8_cut.h"
 #include "edit/edit_frame.h"
+#include "naming/oc/number_atoms.h"
+#include "platform/ui/imgui_compat.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+namespace ik = quorvane::imgui_compat;
 
 namespace {
 
-constexpr const char* kPromptTitle = "Atom Number";
-
-std::string trimmed(const char* s) {
+std::string trimmed_spaces(const char* s) {
   std::string t(s);
-  const size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+  const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
   return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
 }
 
@@ -21,6 +27,13 @@ void close_prompt(AppState& app) {
   app.number_prompt_request = false;
   app.number_prompt_text[0] = 0;
 }
+
+void commit_prompt(AppState& app) {
+  set_atom_number_label(app, app.number_prompt_atom, trimmed_spaces(app.number_prompt_text));
+  close_prompt(app);
+}
+
+std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -31,16 +44,22 @@ bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label
   if (label.empty() ? it == g.atom_numbers.end() : (it != g.atom_numbers.end() && it->second == label))
     return false;
   quorvane::push_undo_snapshot(app.editor);
-  if (label.empty())
+  if (label.empty()) {
     g.atom_numbers.erase(atom);
-  else
+  } else {
+    std::erase_if(g.atom_numbers, [&](const auto& e) { return e.first != atom && e.second == label; });
     g.atom_numbers[atom] = label;
+    if (app.editor.style.atom_number_mode == 0) app.editor.style.atom_number_mode = 1;
+  }
+  ++app.sheet_change_counter;
   return true;
 }
 
 void start_click_numbering(AppState& app, int next) {
-  app.next_atom_number = next;
+  app.next_atom_number = next < 1 ? 1 : next;
   app.number_atoms_by_click = true;
+  set_status(app, "numbering: click atoms in order from " + std::to_string(app.next_atom_number) + " (Esc to stop)",
+             2.5);
 }
 
 void open_atom_number_prompt(AppState& app, int32_t atom) {
@@ -49,40 +68,45 @@ void open_atom_number_prompt(AppState& app, int32_t atom) {
   app.number_prompt_atom = atom;
   app.number_prompt_request = true;
   const auto it = g.atom_numbers.find(atom);
-  std::snprintf(app.number_prompt_text, sizeof app.number_prompt_text, "%s",
-                it == g.atom_numbers.end() ? "" : it->second.c_str());
+  const std::string_view locant =
+      it == g.atom_numbers.end() ? std::string_view() : quorvane::utf8_prefix_bytes(it->second, 15);
+  std::snprintf(app.number_prompt_text, sizeof app.number_prompt_text, "%.*s", int(locant.size()), locant.data());
 }
 
 int32_t atom_number_prompt_atom(const AppState& app) { return app.number_prompt_atom; }
 
 void atom_number_prompt_window(AppState& app) {
   if (app.number_prompt_atom < 0) return;
-  if (!app.editor.graph.is_atom_live(app.number_prompt_atom)) {
+  const quorvane::MoleculeGraph& g = app.editor.graph;
+  if (!g.is_atom_live(app.number_prompt_atom)) {
     close_prompt(app);
     return;
   }
-  if (app.number_prompt_request) {
-    ImGui::OpenPopup(kPromptTitle);
-    app.number_prompt_request = false;
+  const quorvane::AtomRecord& a = g.atoms[size_t(app.number_prompt_atom)];
+  ImGui::SetNextWindowPos(ImVec2(app.canvas_origin.x + app.graph_offset.x + app.graph_scale * a.x + 12,
+                                 app.canvas_origin.y + app.graph_offset.y + app.graph_scale * a.y - 14));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(5, 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 5);
+  if (ImGui::Begin("##atomnum", nullptr,
+                   ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    const bool opening = app.number_prompt_request;
+    if (opening) {
+      ImGui::SetKeyboardFocusHere();
+      app.number_prompt_request = false;
+    }
+    ImGui::SetNextItemWidth(62);
+    const bool enter = ImGui::InputText("##loc", app.number_prompt_text, sizeof app.number_prompt_text,
+                                        ImGuiInputTextFlags_EnterReturnsTrue);
+    if (enter)
+      commit_prompt(app);
+    else if (ik::is_key_pressed(ik::Key::Escape, true))
+      close_prompt(app);
+    else if (!opening && !ImGui::IsItemActive() && !ImGui::IsWindowFocused())
+      commit_prompt(app);  // a click elsewhere
   }
-  if (!ImGui::BeginPopupModal(kPromptTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-    close_prompt(app);  // closed from outside
-    return;
-  }
-  ImGui::TextUnformatted("Number of this atom (empty clears it):");
-  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-  ImGui::SetNextItemWidth(160);
-  bool ok = ImGui::InputText("##atom_number", app.number_prompt_text, sizeof app.number_prompt_text,
-                             ImGuiInputTextFlags_EnterReturnsTrue);
-  ok = ImGui::Button("OK", ImVec2(80, 0)) || ok;
-  ImGui::SameLine();
-  const bool cancel = ImGui::Button("Cancel", ImVec2(80, 0));
-  if (ok) set_atom_number_label(app, app.number_prompt_atom, trimmed(app.number_prompt_text));
-  if (ok || cancel) {
-    close_prompt(app);
-    ImGui::CloseCurrentPopup();
-  }
-  ImGui::EndPopup();
+  ImGui::End();
+  ImGui::PopStyleVar(2);
 }
 
 bool number_atom_by_hand(AppState& app, int32_t atom) {
@@ -91,4 +115,40 @@ bool number_atom_by_hand(AppState& app, int32_t atom) {
   ++app.next_atom_number;
   app.selection.current_atom = -1;
   return true;
+}
+
+int cmd_number_atoms(AppState& app) {
+  quorvane::MoleculeGraph& g = app.editor.graph;
+  if (g.live_atom_count <= 0) {
+    set_status(app, "Number Atoms: nothing drawn", 2.5);
+    return 0;
+  }
+  namespace oc = quorvane::naming::oc;
+  oc::AtomNumberingOptions options;
+  options.mode = uint8_t(app.atom_number_scheme);
+  options.all_heavy_atoms = !app.atom_number_carbons;
+  options.first_number = app.atom_number_first;
+  const oc::AtomNumbering result = oc::number_atoms_by_name(g, options);
+  set_status(app, oc::atom_numbering_status(result, options.all_heavy_atoms), 2.5);
+  if (result.labels.empty()) return 0;
+  push_undo(app);
+  g.atom_numbers = result.labels;
+  if (app.editor.style.atom_number_mode == 0) app.editor.style.atom_number_mode = 1;
+  ++app.sheet_change_counter;
+  return int(result.labels.size());
+}
+
+int cmd_remove_atom_numbers(AppState& app) {
+  quorvane::MoleculeGraph& g = app.editor.graph;
+  if (g.atom_numbers.empty()) {
+    set_status(app, "this molecule carries no atom numbers", 2.5);
+    return 0;
+  }
+  push_undo(app);
+  const int n = int(g.atom_numbers.size());
+  g.atom_numbers.clear();
+  app.editor.style.atom_number_mode = 0;
+  ++app.sheet_change_counter;
+  set_status(app, "removed " + plural(n, "atom number"), 2.5);
+  return n;
 }

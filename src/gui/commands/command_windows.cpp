@@ -5,10 +5,16 @@
 #include "gui/commands/context_menu.h"
 #include "gui/commands/rgroup_windows.h"
 #include "gui/objects/align_toolbox.h"
+#include "gui/objects/numbering_panel.h"
+#include "gui/objects/reaction_panel.h"
+#include "gui/objects/stoich_canvas.h"
 #include "gui/objects/energy_diagram_editor.h"
 
 void draw_canvas_command_windows(AppState& app, quorvane::VecPt origin) {
   draw_canvas_context_menu(app);
+  draw_reaction_panel(app);
+  draw_numbering_panel(app);
+  draw_stoich_cell_editor(app, ImVec2(origin.x, origin.y));
   atom_properties_window(app);
   atom_number_prompt_window(app);
   rgroup_prompt_window(app, origin.x, origin.y);

@@ -21,6 +21,7 @@
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/command_targets.h"
 #include "gui/commands/cycle_menus.h"
+#include "gui/commands/reaction_commands.h"
 #include "gui/commands/structure_commands.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/command_guard.h"
@@ -93,10 +94,6 @@ bool item(const char* label, const std::string& shortcut = {}, bool enabled = tr
   return entry(label, shortcut, enabled, false);
 }
 bool check(const char* label, bool checked) { return entry(label, {}, true, checked); }
-
-// An entry whose command another part of the editor provides and this build does
-// not have yet: shown, never enabled.
-void pending(const char* label, const std::string& shortcut = {}) { item(label, shortcut, false); }
 
 void tooltip(const char* text) { quorvane::imgui_compat::set_item_tooltip("%s", text); }
 
@@ -382,15 +379,29 @@ void draw_structure_menu(AppState& app) {
   if (item("Aromatize")) cmd_aromatize(app);
   if (item("Dearomatize (write Kekule orders)")) cmd_dearomatize(app);
   if (item("Check Structure...")) run_structure_check(app);
-  // The reaction commands and the Numbering panel belong to reaction perception
-  // and compound numbering, which this build does not have.
-  pending("Analyze Stoichiometry");
-  pending("Numbering...");
-  pending("Clean Up Reaction");
-  pending("Map Reaction Atoms");
-  pending("Clear Atom Mapping");
-  pending("Mark Reaction Centers");
-  pending("Clear Reaction Centers");
+  if (item("Analyze Stoichiometry")) cmd_analyze_stoichiometry(app);
+  if (check("Numbering...", app.numbering_panel_open)) app.numbering_panel_open = !app.numbering_panel_open;
+  tooltip("COMPOUNDS: numbers the structures on this sheet (71, 72,\n73, ...) under each molecule, in reading order "
+          "or in\nreaction order - along the arrows, so a starting material\nis numbered before its product.\nATOMS: "
+          "numbers the focused molecule's skeleton, by the\nlocants of its own systematic name or in canonical "
+          "order,\nprinted as numbers or as NMR hydrogen labels.");
+  if (item("Clean Up Reaction")) cmd_clean_up_reactions(app);
+  tooltip("Lays every reaction on the sheet out along its arrow:\nstarting materials and products in a row on the "
+          "shaft line,\nevenly spaced with the \"+\" signs between them, reagents\nand conditions centred above and "
+          "below an arrow long\nenough for them. A multi-step scheme comes out as one row.\nOne undo step.");
+  if (item("Map Reaction Atoms")) cmd_map_reaction(app);
+  tooltip("Works out which starting-material atom is which product\natom, for every arrow on the sheet, and numbers "
+          "both.\nMulti-step schemes keep one number per atom all the way\nthrough. Pairs you mapped BY HAND are kept "
+          "and used as\nanchors; everything else is recomputed.\nAtoms it cannot settle are left unmapped and "
+          "counted -\nfinish those with the atom-mapping tool rather than\ntrusting a guess.");
+  if (item("Clear Atom Mapping")) cmd_clear_atom_mapping(app);
+  if (item("Mark Reaction Centers")) cmd_mark_reaction_centres(app);
+  tooltip("Marks the bonds the reaction made, broke or changed the\norder of - a red x on a bond that was cut, a green "
+          "x on one\nthat formed, an amber stroke where only the order moved.\nRead off the mapping ON THE PAGE, so "
+          "corrections you made\nby hand are what gets compared. Maps the sheet first if\nnothing is mapped yet.\n"
+          "Bonds to an UNMAPPED atom are left unmarked rather than\ncalled broken - the mapper leaves an atom unmapped "
+          "exactly\nwhen it could not tell what became of it.");
+  if (item("Clear Reaction Centers")) cmd_clear_reaction_centres(app);
   ImGui::Separator();
   bool deep = false;
   const quorvane::MoleculeGraph& g = app.editor.graph;

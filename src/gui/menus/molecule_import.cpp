@@ -285,8 +285,9 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
   }
   const quorvane::XyzFrame& first = frames.front();
   const size_t n = first.atoms.size();
+  quorvane::Bonds3dReport placement;
   if (frames.size() > 1) {
-    load_imported_graph(app, quorvane::perceive_bonds_from_3d(first));
+    load_imported_graph(app, quorvane::perceive_bonds_from_3d(first, &placement));
     std::vector<double> energy(frames.size(), kNaN);
     double reference = kNaN;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -318,6 +319,7 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
     report = "imported " + std::to_string(n) + " atoms, " + std::to_string(g.conformers.size()) +
              " structures from " + path;
     if (skipped > 0) report += " (" + std::to_string(skipped) + " frames skipped: different atom set)";
+    report += quorvane::coordinates_note(placement);
     report += "  (Regen 3D recomputes)";
     return true;
   }
@@ -364,10 +366,11 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
              "  (Regen 3D restores computed)";
     return true;
   }
-  load_imported_graph(app, quorvane::perceive_bonds_from_3d(first));
+  load_imported_graph(app, quorvane::perceive_bonds_from_3d(first, &placement));
   set_single_conformer(app, conformer_of(first));
   report = "imported " + std::to_string(n) + " atoms from " + path;
   if (first.dropped > 0) report += " (" + std::to_string(first.dropped) + " lone-pair dummies skipped)";
+  report += quorvane::coordinates_note(placement);
   report += "  (Regen 3D recomputes)";
   return true;
 }

@@ -1,6 +1,7 @@
 #include "gui/menus/package_commands.h"
 
 #include "app/dialogs.h"
+#include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
 #include "export/emf_picture.h"
 #include "gui/menus/sheet_scenes.h"
@@ -11,10 +12,19 @@
 
 bool save_embedded_drawing(AppState& app, bool quiet) {
   if (app.embedding_path.empty()) return false;
+  // A file that does not hold a document (what the start-up read found, or what
+  // is there now) is the office program's, not ours to replace.
+  if (!quorvane::embedded_file_replaceable(app.embedding_path)) {
+    if (!quiet)
+      set_status(app,
+                 "ERROR: not updated: " + app.embedding_path +
+                     " is not a Quorvane document and is left as it is",
+                 6);
+    return false;
+  }
   store_editor_to_sheet(app);
-  const std::string temp = app.embedding_path + ".saving";
-  const bool ok = quorvane::save_document(app.document, temp) &&
-                  quorvane::replace_file(temp, app.embedding_path);
+  // One atomic write, which sweeps the temporaries that dead saves left beside the file.
+  const bool ok = quorvane::save_document(app.document, app.embedding_path);
   if (ok) app.saved_count = app.edit_count;
   if (!quiet) {
     const std::string host = app.embedding_host.empty() ? "the document" : app.embedding_host;

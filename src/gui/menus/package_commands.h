@@ -9,8 +9,9 @@
 
 struct AppState;
 
-// In embedding mode writes the document beside the embedding path (".saving") and
-// moves it over; quiet suppresses the status message. True when both steps worked.
+// In embedding mode writes the document over the embedding path (atomically),
+// unless the file there is not a document (embedded_file_replaceable): that is
+// refused with a message. quiet suppresses the status message. True when written.
 bool save_embedded_drawing(AppState& app, bool quiet);
 // Opens the drawings embedded in a .docx package as the document.
 bool cmd_open_docx_drawing(AppState& app, const std::string& path);

@@ -124,15 +124,14 @@ bool write_structure_picture(AppState& app, int type, const std::string& path) {
 bool write_reactions(AppState& app, int type, const std::string& path, std::string& label,
                      std::string& note, bool& message_shown) {
   store_editor_to_sheet(app);
-  std::vector<SheetReaction> reactions;
+  quorvane::ReactionExport exported;
+  std::vector<quorvane::ReactionRecord> records;
   std::string error;
-  if (!collect_sheet_reactions(app, reactions, error)) {
-    set_status(app, "RXN export: " + error, 5);
+  if (!collect_sheet_reactions(app, exported, records, error)) {
+    set_status(app, error.rfind("ERROR: ", 0) == 0 ? error : "RXN export: " + error, 5);
     message_shown = true;
     return false;
   }
-  std::vector<quorvane::ReactionRecord> records;
-  for (const SheetReaction& r : reactions) records.push_back(r.record());
   std::ostringstream text;
   const quorvane::RxnWriteResult result =
       type == 7 ? quorvane::write_rxn(records.front(), text, app.mol_version)

@@ -1,29 +1,19 @@
-// The reactions drawn on the active sheet for the RXN and RDF exports, found by
-// geometry alone: molecules before a straight reaction arrow are its reactants,
-// molecules after it its products, molecules beside its shaft its agents, and
-// texts above and below the shaft its reagents and conditions. This is the least
-// the exports need until reactions are perceived with balance checks and mapping.
+// The reactions drawn on the active sheet as the records the RXN and RDF writers
+// print: perceived around the straight reaction arrows, with the structure being
+// edited read from the editor, and the texts above and below each arrow as the
+// "Quorvane.Reagents" and "Quorvane.Conditions" data fields.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "core/graph.h"
 #include "formats/molfile/rxn_writer.h"
+#include "reaction/reaction_export.h"
 
 struct AppState;
 
-struct SheetReaction {
-  std::string title;  // "Reaction " + number
-  std::vector<quorvane::MoleculeGraph> reactants, products, agents;
-  std::vector<std::pair<std::string, std::string>> data;  // "Quorvane.Reagents", "Quorvane.Conditions"
-
-  // The writer's record; it points into this reaction.
-  quorvane::ReactionRecord record() const;
-};
-
-// One reaction per straight reaction arrow of the active sheet, in object order.
 // False with "no sheet", "no reaction found (draw molecules around a straight
-// reaction arrow)" or "no reaction had a reactant or a product".
-bool collect_sheet_reactions(AppState& app, std::vector<SheetReaction>& out, std::string& error);
+// reaction arrow)", "no reaction had a reactant or a product", or a text that
+// begins "ERROR: " when perception failed. The records point into exported.
+bool collect_sheet_reactions(AppState& app, quorvane::ReactionExport& exported,
+                             std::vector<quorvane::ReactionRecord>& records, std::string& error);

@@ -5,7 +5,7 @@
 
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
-#include "gui/tools/least_forms.h"
+#include "gui/commands/reaction_commands.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"

@@ -3,7 +3,6 @@
 #include "gui/canvas/canvas_navigation.h"
 #include "gui/tools/editor_tools.h"
 #include "gui/tools/label_editing.h"
-#include "gui/tools/least_forms.h"
 #include "gui/commands/charge_mark_handles.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"

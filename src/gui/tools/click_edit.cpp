@@ -15,7 +15,6 @@
 #include "gui/tools/bond_styles.h"
 #include "gui/tools/delete_commands.h"
 #include "gui/tools/drag_engine.h"
-#include "gui/tools/least_forms.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/rgroup_windows.h"
 #include "gui/tools/pointer_gestures.h"

@@ -11,7 +11,6 @@
 #include "gui/tools/bond_styles.h"
 #include "gui/clipboard/clipboard_copy.h"
 #include "gui/commands/command_targets.h"
-#include "gui/tools/least_forms.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"

@@ -26,7 +26,7 @@
 #include "gui/tools/delete_commands.h"
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/label_editing.h"
-#include "gui/tools/least_forms.h"
+#include "gui/commands/quick_reaction_step.h"
 #include "gui/objects/handle_drag.h"
 #include "gui/menus/save_export.h"
 #include "gui/menus/printing.h"

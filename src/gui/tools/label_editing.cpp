@@ -14,7 +14,6 @@
 #include "edit/display_records.h"
 #include "edit/substituent_text.h"
 #include "gui/rich_text_editor.h"
-#include "gui/tools/least_forms.h"
 #include "gui/commands/rgroup_windows.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"

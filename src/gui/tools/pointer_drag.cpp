@@ -14,7 +14,6 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
 #include "gui/tools/drag_engine.h"
-#include "gui/tools/least_forms.h"
 #include "gui/objects/handle_drag.h"
 #include "document/cycle_layout.h"
 #include "document/sheet_arrangement.h"

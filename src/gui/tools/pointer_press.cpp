@@ -16,9 +16,9 @@
 #include "depict/arrow_presets.h"
 #include "workspace/arrow_drop.h"
 #include "gui/tools/label_editing.h"
-#include "gui/tools/least_forms.h"
 #include "gui/objects/selection_box.h"
 #include "gui/objects/handle_drag.h"
+#include "gui/objects/stoich_canvas.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
@@ -432,6 +432,10 @@ bool pointer_tool_double_click(ToolContext& ctx, const EditorTool* tool) {
     if (const PlacedText* t = obj ? obj->get_if<PlacedText>() : nullptr) {
       begin_text_edit(app, t->id, t->x, t->y, t->text.c_str());
       return true;
+    }
+    if (obj && obj->kind() == SheetObject::STOICH_TABLE) {
+      const float zoom = std::max(app.view_zoom, 1e-6f);
+      if (edit_stoich_cell_at(app, o, (p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom)) return true;
     }
   }
   if (!tool->double_click_selects()) return false;

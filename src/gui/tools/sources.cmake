@@ -19,7 +19,6 @@ list(APPEND QV_GUI_SOURCES
   tools/keyboard_commands.cpp
   tools/label_editing.cpp
   tools/lasso_tool.cpp
-  tools/least_forms.cpp
   tools/orbital_tool.cpp
   tools/pointer_drag.cpp
   tools/pointer_press.cpp

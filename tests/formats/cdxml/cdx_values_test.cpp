@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace quorvane::cdx {
 namespace {
 
@@ -104,6 +110,32 @@ TEST(CdxValues, NumberFormatAndIntegerReading) {
   EXPECT_EQ(read_int("-99999999999"), INT32_MIN);
   EXPECT_EQ(read_uint("99999999999"), UINT32_MAX);
   EXPECT_EQ(read_int("x"), 0);
+}
+
+// The quick path of the number format agrees with exact "%.3f" rounding, also at
+// and next to halves of the last digit, and for magnitudes where it hands over.
+TEST(CdxValues, NumberFormatMatchesExactRounding) {
+  auto exact = [](double v) {
+    if (!(std::fabs(v) >= 0.0005) && !std::isnan(v)) return std::string("0");
+    char buf[400];
+    std::string s(buf, size_t(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3).ptr - buf));
+    if (s.find('.') != std::string::npos) {
+      while (s.back() == '0') s.pop_back();
+      if (s.back() == '.') s.pop_back();
+    }
+    return s == "-0" ? std::string("0") : s;
+  };
+  std::vector<double> values = {0.0005, -0.0005, 0.0015, 2.0005, 1.0625, -3.0625, 999999.9995, 1e6, 1e6 + 0.0625,
+                                123456.7895, 0.5, 7e-4, -7e-4, 1e300, -1e300, std::nan("")};
+  std::mt19937_64 random(47);
+  std::uniform_real_distribution<double> spread(-2e6, 2e6);
+  for (int i = 0; i < 100000; ++i) {
+    const double v = spread(random) / double(1 << (i % 20));
+    values.push_back(v);
+    values.push_back(std::nextafter(std::round(v * 1000) / 1000 + 0.0005, 0.0));
+    values.push_back(std::round(v * 2000) / 2000);  // a half of the last digit, where representable
+  }
+  for (double v : values) ASSERT_EQ(format_cdx_number(v), exact(v)) << v;
 }
 
 }  // namespace

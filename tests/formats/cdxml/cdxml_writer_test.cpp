@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "chem/smiles_reader.h"
@@ -29,11 +33,21 @@ std::string write(const Document& doc, const std::string& name = "") {
   return out.str();
 }
 
-XmlNode tree(const std::string& text) {
-  xmlt::XmlReader r(text);
+// A tree's names and values are views into its text and its reader's storage:
+// both are kept for the rest of the run, so the nodes handed out stay valid.
+struct KeptTree {
+  std::string text;
+  std::unique_ptr<xmlt::XmlReader> reader;
   XmlNode root;
-  EXPECT_TRUE(r.parse_element(root)) << text;
-  return root;
+};
+
+const XmlNode& tree(const std::string& text) {
+  static std::deque<KeptTree> kept;
+  KeptTree& t = kept.emplace_back();
+  t.text = text;
+  t.reader = std::make_unique<xmlt::XmlReader>(t.text);
+  EXPECT_TRUE(t.reader->parse_element(t.root)) << text;
+  return t.root;
 }
 
 void collect(const XmlNode& n, const std::string& name, std::vector<const XmlNode*>& out) {
@@ -54,7 +68,7 @@ std::vector<XmlNode> all(const std::string& text, const std::string& name) {
 
 std::string a(const XmlNode& n, const std::string& name) {
   auto it = n.attrs.find(name);
-  return it == n.attrs.end() ? "<none>" : it->second;
+  return it == n.attrs.end() ? "<none>" : std::string(it->value);
 }
 
 PlacedFragment fragment_of(const std::string& smiles, float x = 20, float y = 20) {
@@ -418,6 +432,83 @@ TEST(CdxmlWriter, ReactionSchemes) {
   EXPECT_EQ(a(steps[0], "ReactionStepAtomMap"),
             a(nodes[0], "id") + " " + a(nodes[2], "id") + " " + a(nodes[1], "id") + " " + a(nodes[3], "id"));
   EXPECT_EQ(all(text, "scheme").size(), 1u);
+}
+
+// Which side of each double bond its second line lies on, from the written text:
+// +1 toward the ring centre, -1 away from it, 0 centred; keyed by the bond's
+// direction from the centre (degrees, rounded to tens) so that ids may change.
+std::map<int, int> double_bond_sides(const std::string& text) {
+  std::map<std::string, std::pair<double, double>> at;
+  double cx = 0, cy = 0;
+  int ring = 0;
+  for (const XmlNode& n : all(text, "n")) {
+    double x = 0, y = 0;
+    std::istringstream(a(n, "p")) >> x >> y;
+    at[a(n, "id")] = {x, y};
+  }
+  for (const XmlNode& b : all(text, "b"))
+    if (a(b, "Order") == "2") {
+      // the ring's double bonds all have the ring's nodes as ends: their mean is its centre
+      for (const char* end : {"B", "E"}) cx += at[a(b, end)].first, cy += at[a(b, end)].second;
+      ring += 2;
+    }
+  cx /= ring, cy /= ring;
+  std::map<int, int> sides;
+  for (const XmlNode& b : all(text, "b")) {
+    if (a(b, "Order") != "2") continue;
+    const auto [bx, by] = at[a(b, "B")];
+    const auto [ex, ey] = at[a(b, "E")];
+    // In page coordinates (y down) "Right" of B -> E is the positive side.
+    const double centre_side = (ex - bx) * (cy - by) - (ey - by) * (cx - bx);
+    const std::string pos = a(b, "DoublePosition");
+    const int toward = pos == "Center" ? 0 : ((pos == "Right") == (centre_side > 0) ? 1 : -1);
+    const double angle = std::atan2((by + ey) / 2 - cy, (bx + ex) / 2 - cx) * 180 / M_PI;
+    sides[int(std::lround((angle + 360) / 10)) % 36 * 10] = toward;
+  }
+  return sides;
+}
+
+TEST(CdxmlWriter, OffCentreDoubleBondsKeepTheirSide) {
+  // A seven-membered ring with three double bonds: two drawn inside the ring (one of
+  // them written from its far end, so "Left"), one outside, and one centred.
+  std::string body = "<fragment>";
+  for (int i = 0; i < 7; ++i) {
+    const double t = i * 2 * M_PI / 7;
+    body += "<n id='" + std::to_string(10 + i) + "' p='" + std::to_string(100 + 30 * std::cos(t)) + " " +
+            std::to_string(100 + 30 * std::sin(t)) + "'/>";
+  }
+  const char* bonds[] = {"B='10' E='11' Order='2' DoublePosition='Right'",
+                         "B='11' E='12'",
+                         "B='13' E='12' Order='2' DoublePosition='Left'",
+                         "B='13' E='14'",
+                         "B='14' E='15' Order='2' DoublePosition='Left'",
+                         "B='15' E='16' Order='2' DoublePosition='Center'",
+                         "B='16' E='10'"};
+  for (const char* b : bonds) body += std::string("<b ") + b + "/>";
+  body += "</fragment>";
+  const std::string fixture = "<CDXML><page>" + body + "</page></CDXML>";
+  const std::map<int, int> drawn = double_bond_sides(fixture);
+  ASSERT_EQ(drawn.size(), 4u);
+  int inside = 0, outside = 0, centred = 0;
+  for (const auto& [angle, side] : drawn) (side > 0 ? inside : side < 0 ? outside : centred)++;
+  ASSERT_EQ(inside, 2);
+  ASSERT_EQ(outside, 1);
+  ASSERT_EQ(centred, 1);
+
+  Document doc;
+  ASSERT_TRUE(parse_cdxml(fixture, doc));
+  const MoleculeGraph& g = doc.sheets[0].objects[0].get<PlacedFragment>().graph;
+  std::vector<int> positions;
+  for (int32_t b : g.bond_slots())
+    if (g.bonds[size_t(b)].order == 2) positions.push_back(g.bonds[size_t(b)].dblpos);
+  std::sort(positions.begin(), positions.end());
+  EXPECT_EQ(positions, (std::vector<int>{1, 2, 2, 3}));
+  // Written, and written again after reading back, every line keeps its side.
+  const std::string once = write(doc);
+  EXPECT_EQ(double_bond_sides(once), drawn) << once;
+  Document back;
+  ASSERT_TRUE(parse_cdxml(once, back));
+  EXPECT_EQ(double_bond_sides(write(back)), drawn);
 }
 
 TEST(CdxmlWriter, SingleStructureFrames) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace quorvane::xmlt {
 namespace {
 
@@ -9,13 +14,17 @@ struct Parsed {
   bool result;
   bool ok;
   XmlNode root;
+  // The tree's views point into the text and the reader's storage.
+  std::shared_ptr<std::string> text;
+  std::shared_ptr<XmlReader> reader;
 };
 
 Parsed parse(const std::string& text) {
-  XmlReader r(text);
-  Parsed p{false, true, {}};
-  p.result = r.parse_element(p.root);
-  p.ok = r.ok;
+  auto kept = std::make_shared<std::string>(text);
+  auto r = std::make_shared<XmlReader>(*kept);
+  Parsed p{false, true, {}, kept, r};
+  p.result = r->parse_element(p.root);
+  p.ok = r->ok;
   return p;
 }
 
@@ -93,6 +102,81 @@ TEST(XmlReader, DeepNestingIsASyntaxError) {
   for (int i = 0; i < 100; ++i) fine += "<a>";
   for (int i = 0; i < 100; ++i) fine += "</a>";
   EXPECT_TRUE(parse(fine).result);
+}
+
+TEST(XmlReader, NodeBudgetStopsTheTree) {
+  // Every element counts, the root included.
+  for (const auto& [text, fits] : {std::pair{"<r><a/><a/></r>", true}, std::pair{"<r><a/><a/><a/></r>", false},
+                                   std::pair{"<r><a><b/></a></r>", true}, std::pair{"<r><a><b/><c/></a></r>", false}}) {
+    const std::string input = text;
+    XmlReader r(input, 3);
+    XmlNode root;
+    EXPECT_EQ(r.parse_element(root), fits) << text;
+    EXPECT_EQ(r.ok, fits) << text;
+    EXPECT_EQ(r.over_budget, !fits) << text;
+  }
+  // A 4 MB text of empty elements stops at the default budget.
+  std::string flood = "<w:document>";
+  for (size_t i = 0; i < kMaxXmlNodes; ++i) flood += "<a/>";
+  flood += "</w:document>";
+  XmlReader r(flood);
+  XmlNode root;
+  EXPECT_FALSE(r.parse_element(root));
+  EXPECT_TRUE(r.over_budget);
+}
+
+TEST(XmlReader, StreamingReadsChildrenOneAtATime) {
+  const std::string text =
+      "<?xml version='1.0'?><r k='v'>t<a x='1'><b/></a><!-- c --><p n='2'><c/><d>e</d></p><e/></r>";
+  XmlReader r(text);
+  XmlNode root, child, inner;
+  ASSERT_TRUE(r.open_element(root));
+  EXPECT_EQ(root.name, "r");
+  EXPECT_EQ(root.attrs.at("k"), "v");
+  EXPECT_TRUE(root.children.empty());
+  ASSERT_TRUE(r.next_child(child));
+  EXPECT_EQ(child.name, "a");
+  ASSERT_EQ(child.children.size(), 1u);
+  EXPECT_EQ(child.children[0].name, "b");
+  ASSERT_TRUE(r.enter_child(child));
+  EXPECT_EQ(child.name, "p");
+  EXPECT_EQ(child.attrs.at("n"), "2");
+  EXPECT_EQ(r.open_depth(), 2u);
+  std::vector<std::string> names;
+  while (r.next_child(inner)) names.emplace_back(inner.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "d"}));
+  EXPECT_EQ(r.open_depth(), 1u);
+  ASSERT_TRUE(r.enter_child(child));
+  EXPECT_EQ(child.name, "e");
+  EXPECT_FALSE(r.next_child(inner)) << "an empty element has no children";
+  EXPECT_FALSE(r.next_child(inner)) << "the root ends";
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.open_depth(), 0u);
+
+  // Rewinding after each child keeps only one child's nodes alive.
+  std::string many = "<r>";
+  for (int i = 0; i < 100; ++i) many += "<a><b/></a>";
+  many += "</r>";
+  for (bool rewind : {true, false}) {
+    XmlReader s(many, 4);
+    ASSERT_TRUE(s.open_element(root));
+    int read = 0;
+    for (;;) {
+      const XmlReader::Mark m = s.mark();
+      if (!s.next_child(child)) break;
+      ++read;
+      if (rewind) s.rewind(m);
+    }
+    EXPECT_EQ(s.ok, rewind);
+    EXPECT_EQ(read, rewind ? 100 : 1);
+    EXPECT_EQ(s.over_budget, !rewind);
+  }
+  // A text that ends inside the root is a syntax error, as in a whole read.
+  const std::string cut = "<r><a/>";
+  XmlReader c(cut);
+  ASSERT_TRUE(c.open_element(root));
+  EXPECT_FALSE(c.next_child(child));
+  EXPECT_FALSE(c.ok);
 }
 
 TEST(XmlEscape, ReplacesTheFiveCharacters) {

@@ -92,7 +92,9 @@ TEST(BondsFrom3d, GridAgreesWithAllPairs) {
   for (size_t i = 0; i < atoms.size(); ++i)
     for (size_t j = i + 1; j < atoms.size(); ++j) {
       const double dx = atoms[i].x - atoms[j].x, dy = atoms[i].y - atoms[j].y, dz = atoms[i].z - atoms[j].z;
-      if (bond_cutoff_3d(atoms[i].element, atoms[j].element) > std::sqrt(dx * dx + dy * dy + dz * dz))
+      const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+      // The rule: within the cutoff, and not closer than any two atoms can be.
+      if (bond_cutoff_3d(atoms[i].element, atoms[j].element) > d && d >= 0.5)
         expected.push_back({int(i), int(j)});
     }
   std::vector<std::pair<int, int>> found;
@@ -101,6 +103,30 @@ TEST(BondsFrom3d, GridAgreesWithAllPairs) {
   ASSERT_GE(found.size(), expected.size());
   found.resize(expected.size());
   EXPECT_EQ(found, expected);
+}
+
+// Atoms at one point (a file written without 3D coordinates) get no bonds between
+// them, however many there are (20000 once ran out of memory), and the report says
+// how many carry no geometry; atoms at a real distance still bond.
+TEST(BondsFrom3d, AtomsAtOnePointAreNotBonded) {
+  for (int n : {150, 20000}) {
+    SCOPED_TRACE(n);
+    std::vector<test::Atom3> atoms(size_t(n), {6, 0, 0, 0});
+    atoms.push_back({8, 20, 0, 0});  // far off, a real bond
+    atoms.push_back({6, 21.4, 0, 0});
+    Bonds3dReport report;
+    const MoleculeGraph g = perceive_bonds_from_3d(frame_of(atoms), &report);
+    EXPECT_EQ(g.live_atom_count, n + 2);
+    EXPECT_EQ(report.too_close_atoms, n);
+    EXPECT_EQ(g.live_bond_count, 1);
+    EXPECT_NE(coordinates_note(report).find("carry no geometry for " +
+                                            std::to_string(report.too_close_atoms) + " atoms"),
+              std::string::npos);
+  }
+  Bonds3dReport report;
+  perceive_bonds_from_3d(frame_of({{6, 0, 0, 0}, {6, 1.5, 0, 0}}), &report);
+  EXPECT_EQ(report.too_close_atoms, 0);
+  EXPECT_EQ(coordinates_note(report), "");
 }
 
 }  // namespace

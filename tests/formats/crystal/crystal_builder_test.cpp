@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "formats/crystal/bonds_from_3d.h"
+#include "support/oracle.h"
 
 namespace quorvane {
 namespace {
@@ -60,6 +62,28 @@ TEST(CrystalBuilder, CellMatrixAndMinimumImage) {
   const MinImage mi = min_image_distance(cell_orthogonalisation(cubic(10, {}, {})), 0.9998, 0, 0);
   EXPECT_NEAR(mi.distance, 0.002, 1e-9);
   EXPECT_EQ(mi.shift, (std::array<int, 3>{-1, 0, 0}));
+}
+
+// A triclinic cell (no right angle) orthogonalised as gemmi's Python module does it:
+// a along x, b in the xy plane.
+TEST(CrystalBuilder, TriclinicCellAgreesWithGemmi) {
+  QV_NEED_ORACLE(test::have_python_module("gemmi"), "python3-gemmi");
+  CifBlock b;
+  b.a = 5.1, b.b = 6.3, b.c = 7.7;
+  b.alpha = 78.5, b.beta = 95.2, b.gamma = 104.9;
+  const test::CommandResult r = test::run_python(
+      "import gemmi\n"
+      "m = gemmi.UnitCell(5.1, 6.3, 7.7, 78.5, 95.2, 104.9).orth.mat.tolist()\n"
+      "for axis in range(3): print(*(repr(m[k][axis]) for k in range(3)))\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::istringstream in(r.output);
+  const CellMatrix m = cell_orthogonalisation(b);
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 0; k < 3; ++k) {
+      double theirs = NAN;
+      ASSERT_TRUE(in >> theirs) << r.output;
+      EXPECT_NEAR(m[size_t(axis)][size_t(k)], theirs, 1e-9) << "axis " << axis << ", coordinate " << k;
+    }
 }
 
 TEST(CrystalBuilder, SpecialPositionsAndCellEdges) {

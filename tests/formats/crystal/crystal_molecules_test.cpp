@@ -6,6 +6,10 @@
 #include "formats/crystal/crystal_bond_orders.h"
 #include "formats/crystal/crystal_fixtures.h"
 #include "formats/crystal/crystal_import.h"
+#include "chem/smiles_reader.h"
+#include "geom3d/etkdg_embed.h"
+#include "geom3d/mmff_minimize.h"
+#include <cstdio>
 
 namespace quorvane {
 namespace {
@@ -185,4 +189,69 @@ TEST(CrystalCommands, MolecularCrystalIsDrawn) {
 }
 
 }  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// trans-1,4-Dimethylcyclohexane in a 20 A P1 cell, every hydrogen located, at
+// coordinates from our own embedding and MMFF94s minimisation.
+std::string dimethylcyclohexane_cif() {
+  const MoleculeGraph g = parse_smiles("C[C@H]1CC[C@H](C)CC1");
+  EtkdgParams p;
+  p.attempts = 1;
+  const std::vector<Conformer> cs = etkdg_embed(g, p, nullptr);
+  const MMFF94sTermLists t = build_mmff94s_terms(g);
+  std::vector<int> ids;
+  for (int32_t a : g.atom_slots()) ids.push_back(a);
+  std::vector<Vec3> x = mmff94s_lift_coords(t, ids, cs.at(0).coords);
+  mmff94s_minimize(t, x, 2000, 1e-3);
+  std::string cif =
+      "data_dmch\n_symmetry_space_group_name_H-M 'P 1'\n_cell_length_a 20\n_cell_length_b 20\n"
+      "_cell_length_c 20\n_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n"
+      "_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+  size_t k = 0;
+  for (int32_t a : t.graph.atom_slots()) {
+    const char* sym = t.graph.atoms[size_t(a)].elem == 6 ? "C" : "H";
+    char line[128];
+    std::snprintf(line, sizeof line, "%s%zu %s %.6f %.6f %.6f\n", sym, k + 1, sym, 0.5 + x[k][0] / 20,
+                  0.5 + x[k][1] / 20, 0.5 + x[k][2] / 20);
+    cif += line;
+    ++k;
+  }
+  return cif;
+}
+
+int parity_count(const MoleculeGraph& g) {
+  int n = 0;
+  for (int32_t a : g.atom_slots()) n += g.atoms[size_t(a)].chirality != 0;
+  return n;
+}
+
+}  // namespace
+
+// C1 and C4 of a 1,4-disubstituted cyclohexane have ring neighbours of one class,
+// which the graph's own pass skips; the crystal's stereo pass finds them as ring
+// centres and keeps both, since their inversion is a different, buildable molecule.
+TEST(CrystalStereo, RingCentresOfACutMoleculeKeepTheirParities) {
+  const CifImport im = import_cif_text(dimethylcyclohexane_cif(), "dmch.cif", 1);
+  ASSERT_TRUE(im.ok) << im.report;
+  EXPECT_EQ(parity_count(im.load.graph), 2);
+  EXPECT_NE(im.report.find("  -- stereo from the crystal: 2 centres, 0 double bonds"), std::string::npos)
+      << im.report;
+
+  MoleculeGraph plain = im.load.graph.copy_structure();
+  for (int32_t a : plain.atom_slots()) {
+    plain.atoms[size_t(a)].chirality = 0;
+    plain.set_reference_order(a, {});
+  }
+  plain.perceive_stereo_from_3d();
+  EXPECT_EQ(parity_count(plain), 0);
+
+  const CrystalDrawing d = crystal_molecules_for_drawing(im.blocks, im.selected);
+  ASSERT_TRUE(d.ok) << d.report;
+  ASSERT_EQ(d.molecules.size(), 1u);
+  EXPECT_EQ(parity_count(d.molecules[0].graph), 2);
+}
+
 }  // namespace quorvane

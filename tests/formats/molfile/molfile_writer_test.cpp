@@ -1,7 +1,10 @@
 // The V2000 and V3000 writers and the writer entry.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <sstream>
 
 #include "formats/molfile/molfile_layout.h"
@@ -12,6 +15,7 @@
 #include "support/drawn_structure.h"
 #include "support/graph_builder.h"
 #include "chem/double_bond_marks.h"
+#include "formats/molfile/mdl_numbers.h"
 
 namespace quorvane {
 namespace {
@@ -28,6 +32,32 @@ MoleculeGraph chain(int atoms) {
     if (i) g.add_bond(i - 1, i);
   }
   return g;
+}
+
+// The quick path of the fixed-point fields agrees with exact "%.Pf" rounding,
+// also at and next to halves of the last digit and where it hands over.
+TEST(MdlNumbers, FixedFieldsMatchExactRounding) {
+  auto exact = [](double v, int width, int precision) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+    std::string s(buf, r.ptr);
+    return int(s.size()) < width ? std::string(size_t(width) - s.size(), ' ') + s : s;
+  };
+  std::vector<double> values = {0.0, -0.0, 0.00005, -0.00005, 0.00015, 1.23455, -7.5e-5, 107374.18235, 107374.1824,
+                                2e9, -1e300, 12.34567};
+  std::mt19937_64 random(10);
+  std::uniform_real_distribution<double> spread(-2e5, 2e5);
+  for (int i = 0; i < 100000; ++i) {
+    const double v = spread(random) / double(1 << (i % 24));
+    values.push_back(v);
+    values.push_back(std::round(v * 20000) / 20000);  // a half of the fourth decimal, where representable
+    values.push_back(std::nextafter(std::round(v * 10000) / 10000 + 0.00005, 0.0));
+  }
+  for (double v : values)
+    for (int precision : {0, 1, 4, 6}) ASSERT_EQ(mdl_fixed(v, 10, precision), exact(v, 10, precision)) << v;
+  EXPECT_EQ(mdl_int(-42, 5), "  -42");
+  EXPECT_EQ(mdl_int(123456, 3), "123456");
+  EXPECT_EQ(mdl_left("Cl", 3), "Cl ");
 }
 
 TEST(MolfileV2000Writer, EmptyStructureHasZeroCountsAndReadsAsBad) {
@@ -102,6 +132,31 @@ TEST(MolfileV2000Writer, ChargesIsotopesAndRadicals) {
   EXPECT_EQ(lines_starting(text, "M  ISO"), std::vector<std::string>{"M  ISO  1   4  13"});
   EXPECT_EQ(lines_starting(text, "M  RAD"), std::vector<std::string>{"M  RAD  1   5   2"});
   EXPECT_EQ(lines[4].size(), 69u);
+}
+
+TEST(MolfileV2000Writer, EveryChargeCodeOfTheAtomBlockAndItsChargeLine) {
+  const struct {
+    int charge;
+    const char* code;  // the atom block's charge field
+  } cases[] = {{-3, "  7"}, {-2, "  6"}, {-1, "  5"}, {0, "  0"}, {1, "  3"}, {2, "  2"}, {3, "  1"}};
+  MoleculeGraph g = chain(7);
+  for (size_t i = 0; i < 7; ++i) g.atoms[i].charge = int8_t(cases[i].charge);
+  const std::string text = molfile_text(g, 1);
+  const auto lines = text_lines(text);
+  std::string chg = "M  CHG  6";
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(lines[4 + i].substr(36, 3), cases[i].code) << "charge " << cases[i].charge;
+    char pair[16];
+    if (cases[i].charge != 0) std::snprintf(pair, sizeof pair, " %3zu %3d", i + 1, cases[i].charge);
+    if (cases[i].charge != 0) chg += pair;
+  }
+  EXPECT_EQ(lines_starting(text, "M  CHG"), std::vector<std::string>{chg});
+  // Read back from the atom block alone, each charge comes back.
+  std::string block_only;
+  for (const std::string& l : lines)
+    if (l.rfind("M  CHG", 0) != 0) block_only += l + "\n";
+  const MolfileRecord r = test::read_one(block_only);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(r.graph.atoms[i].charge, cases[i].charge) << i;
 }
 
 TEST(MolfileV2000Writer, PairListsContinueEightToALine) {

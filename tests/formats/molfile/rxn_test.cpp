@@ -287,6 +287,10 @@ TEST(ReactionImport, KeepsAUsableDrawing) {
   EXPECT_NEAR(agent.y + y1 * 5.08f, arrow.y1 - 0.9f * 5.08f, 0.01f);
   EXPECT_NEAR(agent.x + (x0 + x1) / 2 * 5.08f, (arrow.x1 + arrow.x2) / 2, 0.01f);
   EXPECT_EQ(doc.sheets[0].size, PAGE_A4_LANDSCAPE);
+  // Without a read-back of its own the import perceives the placed reaction.
+  EXPECT_TRUE(check_perceived_reaction(doc.sheets[0], 1, 1, 1));
+  EXPECT_FALSE(check_perceived_reaction(doc.sheets[0], 2, 1, 1));
+  EXPECT_FALSE(check_perceived_reaction(doc.sheets[0], 1, 1, 0));
 
   // A read-back that does not confirm the drawing puts the reaction in a row.
   const ReactionReadBack refuse = [](const Sheet&, int, int, int) { return false; };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "chem/smiles_reader.h"
@@ -232,6 +233,9 @@ TEST(DocxImport, SkipsAndRefusals) {
     return zip_of(parts);
   };
   const std::string one_rel = rels_xml({{"rId1", "embeddings/o.bin", ""}});
+  std::string flood = "<w:document>";
+  for (int i = 0; i <= 1000000; ++i) flood += "<a/>";
+  flood += "</w:document>";
   const std::string none_readable = "the package holds 1 embedded object(s), none of them a readable CDX drawing";
   struct Case {
     const char* what;
@@ -263,6 +267,9 @@ TEST(DocxImport, SkipsAndRefusals) {
        false, none_readable},
       {"unparsable document part", package("<w:document><unclosed></w:document>", one_rel), false,
        "no embedded drawing in this package"},
+      // Four bytes an element: a small compressed part must not build a tree of gigabytes.
+      {"element flood", package(flood, one_rel), false,
+       "word/document.xml holds more than 1000000 XML elements; the package is not read"},
   };
   for (const Case& c : cases) {
     Document doc;
@@ -531,4 +538,40 @@ print(z.testzip(), [i.filename for i in z.infolist()])
   EXPECT_EQ(rebuilt.streams[0].name, "\x01" "CompObj");
   EXPECT_EQ(rebuilt.streams[1].name, "CONTENTS");
   EXPECT_EQ(rebuilt.clsid, ole.clsid);
+}
+
+namespace {
+
+std::string repro_bytes(const char* name) {
+  std::ifstream in(std::string(QV_TEST_DATA_DIR "/office_corpus/zip_reader/") + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Packages that list one main part thousands of times, each with thousands of
+// object references: the part is read once, and a package of more embedded
+// objects than any real document holds is refused with a message that says so.
+TEST(DocxImport, RepeatedMainPartsAndTheObjectBudget) {
+  struct Case {
+    const char* file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"repeated-main-part-3000.docx",
+       "the package holds 3000 embedded object(s), none of them a readable CDX drawing"},
+      {"repeated-main-part-12000.docx",
+       "the package lists more than 10000 embedded objects; it is not imported (a damaged or "
+       "hostile file)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes = repro_bytes(c.file);
+    ASSERT_GT(bytes.size(), 1000u);
+    Document doc;
+    std::string message;
+    EXPECT_FALSE(import(bytes, doc, nullptr, &message));
+    EXPECT_EQ(message, c.message);
+    EXPECT_TRUE(doc.sheets.empty());
+  }
 }

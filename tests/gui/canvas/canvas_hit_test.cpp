@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "gui/canvas/canvas_fixture.h"
 #include "gui/canvas/picking.h"
@@ -133,6 +135,68 @@ TEST_F(CanvasHitTest, GraphicsByTheirStrokeFillOrSymbolBox) {
   EXPECT_NEAR(y, 30, 1e-4);
   const ImVec2 edge(size.x, 10);  // the right edge is outside
   EXPECT_FALSE(canvas_point_to_sheet(app, &edge, x, y));
+}
+
+// Every graphic kind, at zoom 4 with the default stroke: the reach beyond a drawn
+// edge is 6 px plus half the stroke (0.74 px).
+TEST_F(CanvasHitTest, EveryGraphicKindIsHitNearWhatItDrawsOnly) {
+  sync_view();
+  const float z = app.view_zoom;
+  struct Probe {
+    float x_mm, y_mm, dx, dy;  // a sheet point and a pixel offset from it
+    bool hit;
+  };
+  struct Case {
+    uint8_t kind;
+    float x, y, w, h;
+    uint8_t flags;
+    std::vector<Probe> probes;
+  };
+  std::vector<Case> cases = {
+      {0, 10, 10, 20, 0, 0, {{20, 10, 0, 5, true}, {20, 10, 0, 9, false}}},
+      {1, 10, 10, 20, 20, 0, {{10, 20, 5, 0, true}, {20, 20, 0, 0, false}}},
+      {1, 10, 10, 20, 20, 0x10, {{20, 20, 0, 0, true}, {10, 20, -9, 0, false}}},
+      // A flat ellipse (80 x 20 px half axes): near its flat sides as near its ends.
+      {2, 10, 10, 40, 10, 0,
+       {{30, 10, 0, -5, true}, {30, 10, 0, 5, true}, {50, 15, 5, 0, true}, {30, 15, 0, 0, false},
+        {30, 10, 0, -9, false}}},
+      {2, 10, 10, 40, 10, 0x10, {{30, 15, 0, 0, true}, {30, 10, 0, -9, false}}},
+      {5, 10, 10, 20, 0, 0, {{20, 10, 0, 10, true}, {20, 10, 0, 26, false}}},
+      {6, 10, 10, 20, 0, 0, {{20, 10, 0, 10, true}, {20, 10, 0, 26, false}}},
+      {7, 10, 10, 20, 0, 0, {{20, 10, 0, 10, true}, {20, 10, 0, 26, false}}},
+  };
+  // Symbols: a box of 1.6 mm (6.4 px) plus 6 px around the centre.
+  for (uint8_t k : {3, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23, 24, 25, 26})
+    cases.push_back({k, 40, 40, 0, 0, 0, {{40, 40, 12, -12, true}, {40, 40, 14, 0, false}}});
+  // Orbitals: their box and 5 px around it.
+  for (uint8_t k : {15, 16, 17})
+    cases.push_back({k, 10, 10, 10, 10, 0, {{15, 15, 0, 0, true}, {10, 15, -4, 0, true}, {10, 15, -7, 0, false}}});
+  for (const Case& c : cases) {
+    PlacedGraphic g;
+    g.kind = c.kind;
+    g.x = c.x, g.y = c.y, g.w = c.w, g.h = c.h;
+    g.gflags = c.flags;
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(graphic_hit_test(app, origin, g, app.view_pan.x + p.x_mm * z + p.dx, app.view_pan.y + p.y_mm * z + p.dy),
+                p.hit)
+          << "kind " << int(c.kind) << " flags " << int(c.flags) << " at (" << p.x_mm << ", " << p.y_mm << ") + ("
+          << p.dx << ", " << p.dy << ")";
+  }
+  // Arcs and bowed shapes by their drawn outline.
+  for (const auto& [kind, bulge] : {std::pair<uint8_t, float>{4, 0.0f}, {2, 0.5f}, {1, 0.5f}, {0, 0.5f}}) {
+    PlacedGraphic g;
+    g.kind = kind;
+    g.x = 10, g.y = 10, g.w = 40, g.h = 10;
+    g.bulge = bulge;
+    std::vector<VecPt> outline;
+    bool closed = false;
+    g.outline_on_sheet(outline, closed);
+    ASSERT_GE(outline.size(), 2u) << int(kind);
+    const VecPt on = outline[outline.size() / 2];
+    EXPECT_TRUE(graphic_hit_test(app, origin, g, app.view_pan.x + on.x * z, app.view_pan.y + on.y * z + 4))
+        << int(kind);
+    EXPECT_FALSE(graphic_hit_test(app, origin, g, app.view_pan.x + 90 * z, app.view_pan.y + 90 * z)) << int(kind);
+  }
 }
 
 TEST_F(CanvasHitTest, HoverFollowsThePointerAndStaysOffForTheRingTool) {

@@ -7,6 +7,7 @@
 
 #include "gui/canvas/canvas_fixture.h"
 #include "gui/canvas/structure_painters.h"
+#include "gui/canvas/text_display.h"
 #include "support/graph_builder.h"
 
 using namespace quorvane;
@@ -56,6 +57,36 @@ TEST_F(CanvasPainting, EmptySheetHintAndBackground) {
     const DrawBox b = p.box(hint);
     EXPECT_GE(b.x0, origin.x + 5);
   });
+}
+
+TEST_F(CanvasPainting, TextsAlignLeftCentreAndRightOnTheirAnchor) {
+  PlacedText placed;
+  placed.id = 5;
+  placed.x = 100, placed.y = 50;
+  placed.color = 0xC00000;
+  app.document.sheets[0].objects.emplace_back(placed);
+  for (const char* markup : {"Wide text", "ab\na longer line"}) {
+    float left_x0 = 0, shift[3] = {};
+    for (uint8_t align : {0, 1, 2}) {
+      PlacedText& t = app.document.sheets[0].object_by_id(5)->get<PlacedText>();
+      t.text = markup;
+      t.talign = align;
+      ++app.sheet_object_generation;  // as an edit does
+      ++app.sheet_change_counter;
+      const TextDisplay d = text_display(app, origin, t);
+      paint([&](DrawProbe& p) {
+        const DrawBox b = p.box(d.colour);
+        ASSERT_FALSE(b.empty()) << markup;
+        const float ink[] = {b.x0, (b.x0 + b.x1) / 2, b.x1};  // the left edge, the middle, the right edge
+        EXPECT_NEAR(ink[align], d.anchor.x, 3) << markup << ", alignment " << int(align);
+        if (align == 0) left_x0 = b.x0;
+        shift[align] = left_x0 - b.x0;
+      });
+    }
+    // Centred moves the text by half its width, right by all of it.
+    EXPECT_GT(shift[1], 10) << markup;
+    EXPECT_NEAR(shift[2], 2 * shift[1], 1.5f) << markup;
+  }
 }
 
 TEST_F(CanvasPainting, DoublingTheZoomDoublesStrokesButLabelsKeepAFloor) {

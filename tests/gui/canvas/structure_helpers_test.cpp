@@ -138,4 +138,36 @@ TEST(StructureHelpers, GroupFormulaSumsTheGroupsMoleculesOnTheSheet) {
     EXPECT_FALSE(group_formula(app, g, counts, text)) << g;
     EXPECT_EQ(text, "");
   }
+  // Texts of the group are read through the reagent lexicon, after a middle dot.
+  PlacedText hydrate;
+  hydrate.id = 7, hydrate.group = 4, hydrate.text = "2 H2O";
+  app.document.sheets[0].objects.emplace_back(hydrate);
+  PlacedText unreadable = hydrate;
+  unreadable.id = 8, unreadable.text = "wizardry";
+  app.document.sheets[0].objects.emplace_back(unreadable);
+  ASSERT_TRUE(group_formula(app, 4, counts, text));
+  EXPECT_EQ(text, "C3H10O\xC2\xB7" "2H2O");
+  EXPECT_EQ(counts.count_of(8), 3);
+  EXPECT_EQ(counts.count_of(1), 14);
+}
+
+TEST(StructureHelpers, ReagentFormulaReadsACountAndALexiconEntry) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int count;
+    const char* formula;
+  };
+  const Case cases[] = {{"2 H2O", true, 2, "H2O"}, {" THF", true, 1, "C4H8O"},  {"3*NaCl", true, 3, "ClNa"},
+                        {"0 MeOH", true, 1, "CH4O"}, {"2 ", false, 0, ""},     {"reflux", false, 0, ""},
+                        {"xyzzy", false, 0, ""}};
+  for (const Case& c : cases) {
+    int count = 0;
+    ElementCounts counts;
+    std::string formula;
+    EXPECT_EQ(reagent_formula(c.text, count, counts, formula), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(count, c.count) << c.text;
+    EXPECT_EQ(formula, c.formula) << c.text;
+  }
 }

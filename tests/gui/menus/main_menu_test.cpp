@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/key_bindings.h"
+#include "depict/object_bounds.h"
 #include "gui/commands/arrange_commands.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "gui/menus/crystal_commands.h"
@@ -342,7 +343,7 @@ TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
   show(draw_structure_menu);
   for (const char* label : {"Analyze Stoichiometry", "Numbering...", "Clean Up Reaction", "Map Reaction Atoms",
                             "Clear Atom Mapping", "Mark Reaction Centers", "Clear Reaction Centers"})
-    EXPECT_FALSE(entry(label).enabled) << label;
+    EXPECT_TRUE(entry(label).enabled) << label;
   for (const char* label : {"Add Explicit Hydrogens", "Remove Explicit Hydrogens", "Aromatize",
                             "Dearomatize (write Kekule orders)", "Check Structure..."})
     EXPECT_TRUE(entry(label).enabled) << label;
@@ -364,6 +365,91 @@ TEST_F(MainMenuTest, WhatStaysDisabledAndWhatNeedsAStructure) {
   EXPECT_TRUE(app->internal_clipboard.has_content);
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
   EXPECT_EQ(app->undo_stack.size(), steps + 1);
+}
+
+namespace {
+
+// The working structure (butan-1-ol) with an arrow to its right and butanal past
+// the arrow's head, as a second placed structure.
+void draw_oxidation(AppState& app) {
+  quorvane::Sheet& sheet = *app.document.current_sheet();
+  const quorvane::SheetObject* self = sheet.object_by_id(app.edited_fragment_id);
+  const quorvane::ObjectBounds box = quorvane::sheet_object_bounds(self, &app.editor.graph);
+  ASSERT_TRUE(box.valid);
+  quorvane::PlacedFragment p = *self->as_fragment();  // before the sheet grows
+  quorvane::PlacedArrow a;
+  a.id = app.document.take_next_object_id();
+  a.x1 = box.x1 + 5, a.x2 = box.x1 + 30, a.y1 = a.y2 = (box.y0 + box.y1) / 2;
+  a.cx = (a.x1 + a.x2) / 2, a.cy = a.y1;
+  sheet.objects.emplace_back(a);
+  p.id = app.document.take_next_object_id();
+  p.graph = app.editor.graph;
+  for (int32_t b : p.graph.bond_slots())
+    if (p.graph.atoms[size_t(p.graph.bonds[size_t(b)].atom1)].elem == 8 ||
+        p.graph.atoms[size_t(p.graph.bonds[size_t(b)].atom2)].elem == 8)
+      p.graph.bonds[size_t(b)].order = 2, p.graph.bonds[size_t(b)].bond_type = quorvane::BT_DOUBLE;
+  p.x += a.x2 + 5 - box.x0;
+  sheet.objects.emplace_back(std::move(p));
+}
+
+}  // namespace
+
+// Every reaction entry of the Structure menu is enabled and runs its command; on a
+// sheet without a reaction each says so and changes nothing.
+TEST_F(MainMenuTest, TheReactionEntriesAct) {
+  struct Case {
+    const char* label;
+    const char* without_reaction;  // status prefix on a sheet without a reaction
+    int undo_steps;                // with a reaction drawn
+    const char* status;
+  };
+  const Case cases[] = {
+      {"Analyze Stoichiometry", "Analyze Stoichiometry: no reaction found", 1, "stoichiometry: 1 placed, 0 refreshed"},
+      {"Clean Up Reaction", "no reaction found (molecules around a straight arrow)", 1, "cleaned up 1 reaction"},
+      {"Map Reaction Atoms", "Map Reaction: no reaction found", 1, "mapped 5 atom pairs across 1 arrow"},
+      {"Mark Reaction Centers", "Mark Reaction Centers: no reaction found", 1, "marked 2 reaction-centre bonds"},
+      {"Clear Atom Mapping", "nothing on this sheet is mapped", 0, "nothing on this sheet is mapped"},
+      {"Clear Reaction Centers", "no reaction centres are marked on this sheet", 0,
+       "no reaction centres are marked on this sheet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    app = std::make_unique<AppState>();
+    app->editor.on_change = [a = app.get()] { push_undo(*a); };
+    draw("CCCCO");
+    ++app->frame_count;
+    size_t steps = app->undo_stack.size();
+    show(draw_structure_menu, c.label);
+    EXPECT_EQ(status().rfind(c.without_reaction, 0), 0u) << status();
+    EXPECT_EQ(app->undo_stack.size(), steps);
+    draw_oxidation(*app);
+    ++app->frame_count;
+    steps = app->undo_stack.size();
+    show(draw_structure_menu, c.label);
+    EXPECT_EQ(status().rfind(c.status, 0), 0u) << status();
+    EXPECT_EQ(app->undo_stack.size(), steps + size_t(c.undo_steps));
+  }
+  // Mapping then clearing: both clear entries act.
+  app = std::make_unique<AppState>();
+  draw("CCCCO");
+  draw_oxidation(*app);
+  show(draw_structure_menu, "Mark Reaction Centers");
+  EXPECT_EQ(app->editor.style.reaction_center_mode, 1);
+  EXPECT_EQ(app->editor.style.atom_map_mode, 1);
+  show(draw_structure_menu, "Clear Reaction Centers");
+  EXPECT_EQ(status(), "cleared 2 reaction-centre marks");
+  show(draw_structure_menu, "Clear Atom Mapping");
+  EXPECT_EQ(status(), "cleared 10 atom maps");
+  EXPECT_EQ(app->editor.style.atom_map_mode, 0);
+  // "Numbering..." shows and hides the Numbering window.
+  show(draw_structure_menu);
+  EXPECT_FALSE(entry("Numbering...").checked);
+  show(draw_structure_menu, "Numbering...");
+  EXPECT_TRUE(app->numbering_panel_open);
+  show(draw_structure_menu);
+  EXPECT_TRUE(entry("Numbering...").checked);
+  show(draw_structure_menu, "Numbering...");
+  EXPECT_FALSE(app->numbering_panel_open);
 }
 
 TEST_F(MainMenuTest, TheCrystalViewSaysWhatToDoAndTheStructureMenuDrawsItsMolecules) {

@@ -288,3 +288,15 @@ M  END
   EXPECT_FALSE(app->editor.graph.atom_queries.empty()) << "the root is edited again";
   EXPECT_EQ(app->editor.graph.member, 0);
 }
+
+// What a converter writes without 3D coordinates: every atom at the origin. No
+// bonds are made between atoms at one point (150 of them once froze the window
+// for 44 s), and the report says the coordinates carry no geometry.
+TEST_F(MoleculeImportTest, AtomsAtOnePointGetNoBondsAndTheReportSaysWhy) {
+  ASSERT_TRUE(import_xyz_into_editor(
+      *app, QV_TEST_DATA_DIR "/crystal_corpus/all-atoms-at-origin-150.xyz", report));
+  EXPECT_EQ(app->editor.graph.live_atom_count, 150);
+  EXPECT_EQ(app->editor.graph.live_bond_count, 0);
+  EXPECT_NE(report.find("the coordinates carry no geometry for 150 atoms"), std::string::npos)
+      << report;
+}

@@ -190,7 +190,7 @@ TEST_F(SheetExportTest, AnExportedPageShowsCycleArcsAndNumberedFields) {
 
 TEST(FindFontFileTest, FamiliesBeyondTheBuiltInFiveAndEmptyNamesTakeTheFallbacks) {
   const std::string fallback = find_font_file("", false, false);
-  if (fallback.empty()) GTEST_SKIP() << "no font of the alias table is installed";
+  QV_NEED_ORACLE(!fallback.empty(), "a font of the alias table (scripts/setup installs them)");
   EXPECT_EQ(find_font_file("No Such Family", false, false), find_font_file("Arial", false, false));
   EXPECT_NE(find_font_file("Arial", true, false), find_font_file("Arial", false, false));
   EXPECT_EQ(label_font_file(99), label_font_file(0));

@@ -1,0 +1,80 @@
+// Structure to name over 1,000 drug-sized structures of the NCI sample of Debian's
+// rdkit-data (15 to 45 heavy atoms): the whole road Number Atoms takes (adapter,
+// component naming, assembly), declined structures included, since the frame waits
+// for those too. items_per_second is structures per second. The slowest structure
+// of the set is timed on its own: Number Atoms runs on the user-interface thread,
+// so a single structure must stay well under 0.2 s.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chem/smiles_reader.h"
+#include "naming/oc/number_atoms.h"
+
+using namespace quorvane;
+
+namespace {
+
+const std::vector<MoleculeGraph>& drug_sized() {
+  static const std::vector<MoleculeGraph> set = [] {
+    std::vector<MoleculeGraph> out;
+    std::ifstream in("/usr/share/RDKit/Data/NCI/first_5K.smi");
+    std::string line;
+    while (out.size() < 1000 && std::getline(in, line)) {
+      try {
+        MoleculeGraph g = parse_smiles(line.substr(0, line.find_first_of(" \t")));
+        int heavy = 0;
+        for (int32_t a = 0; a < g.atom_slot_count; ++a) heavy += g.is_atom_live(a) && g.atoms[size_t(a)].elem != 1;
+        if (heavy >= 15 && heavy <= 45) out.push_back(std::move(g));
+      } catch (const std::exception&) {
+      }
+    }
+    if (out.empty()) throw std::runtime_error("no structures read from the NCI sample");
+    return out;
+  }();
+  return set;
+}
+
+naming::oc::AtomNumberingOptions locants() {
+  naming::oc::AtomNumberingOptions o;
+  o.mode = 0;
+  o.all_heavy_atoms = true;
+  return o;
+}
+
+void BM_NumberAtomsByName(benchmark::State& state) {
+  const std::vector<MoleculeGraph>& set = drug_sized();
+  int named = 0;
+  for (auto _ : state) {
+    named = 0;
+    for (const MoleculeGraph& g : set) named += !naming::oc::number_atoms_by_name(g, locants()).labels.empty();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(set.size()));
+  state.counters["structures"] = double(set.size());
+  state.counters["named"] = double(named);
+}
+BENCHMARK(BM_NumberAtomsByName)->Unit(benchmark::kMillisecond);
+
+void BM_SlowestStructure(benchmark::State& state) {
+  const std::vector<MoleculeGraph>& set = drug_sized();
+  size_t slowest = 0;
+  double worst = -1.0;
+  for (size_t i = 0; i < set.size(); ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(naming::oc::structure_name(set[i]));
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (s > worst) {
+      worst = s;
+      slowest = i;
+    }
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(naming::oc::number_atoms_by_name(set[slowest], locants()));
+  state.counters["index"] = double(slowest);
+}
+BENCHMARK(BM_SlowestStructure)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""Start-up of a fresh editor process to its first presented frame (run by hand).
+
+Each run execs build/quorvane (exec, dynamic linking and all) with a scratch HOME
+under one Xvfb server with software OpenGL, and reads the monotonic times the
+program prints with QUORVANE_STARTUP_TRACE set: the script's clock before the
+exec and the program's at each step are the same clock (CLOCK_MONOTONIC). The
+process is killed once its first frame is presented. Prints the best and the
+median of --runs runs for every step, in milliseconds after the exec.
+Usage: startup_process_bench.py [--runs N] [PROGRAM]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+parser = argparse.ArgumentParser()
+parser.add_argument("program", nargs="?", default=os.path.join(here, "..", "build", "quorvane"))
+parser.add_argument("--runs", type=int, default=15)
+args = parser.parse_args()
+program = os.path.abspath(args.program)
+
+
+def start_xvfb():
+    for display in range(140, 200):
+        if os.path.exists("/tmp/.X11-unix/X%d" % display) or os.path.exists("/tmp/.X%d-lock" % display):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X%d" % display):
+                return server, ":%d" % display
+            time.sleep(0.05)
+        server.kill()
+    raise RuntimeError("no free display for Xvfb")
+
+
+def one_run(display):
+    home = tempfile.mkdtemp(prefix="qv-startup-")
+    env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_RUNTIME_DIR=home,
+               LIBGL_ALWAYS_SOFTWARE="1", QUORVANE_STARTUP_TRACE="exit")
+    start = time.monotonic()
+    proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    steps = {}
+    try:
+        for line in proc.stderr:
+            if line.startswith("[startup] "):
+                _, step, when = line.split()
+                steps[step] = (float(when) - start) * 1000
+    finally:
+        proc.wait()
+        shutil.rmtree(home, ignore_errors=True)
+    if "first_frame" not in steps:
+        raise RuntimeError("no first frame: %s" % steps)
+    return steps
+
+
+server, display = start_xvfb()
+try:
+    one_run(display)  # the first exec warms the page cache
+    runs = [one_run(display) for _ in range(args.runs)]
+finally:
+    server.kill()
+    server.wait()
+print("start-up of %s, %d fresh processes, ms after exec" % (os.path.relpath(program), len(runs)))
+for step in runs[0]:
+    values = [r[step] for r in runs]
+    print("  %-12s best %7.1f   median %7.1f" % (step, min(values), statistics.median(values)))

@@ -1,0 +1,55 @@
+// ETKDG embedding: a molecule's 3D conformers by distance geometry with torsion
+// preferences, from a fixed number of independent seeded attempts run in
+// parallel, near-duplicates dropped.
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "core/graph.h"
+#include "geom3d/bounds_matrix.h"
+#include "geom3d/etkdg_terms.h"
+#include "geom3d/records.h"
+#include "geom3d/stereo_checks.h"
+
+namespace quorvane {
+
+// One attempt's results, written only by the thread that runs it.
+struct EtkdgAttemptSlot {
+  bool accepted = false;
+  Conformer accepted_conformer = fresh_conformer();
+  Conformer best = fresh_conformer();
+  int best_violations = 0;
+  bool best_passed = false;
+  bool has_best = false;
+  double best_score = 0.0;
+};
+
+// What the attempts of one call share; everything but the slots is read-only
+// while they run.
+struct EtkdgRun {
+  const EtkdgParams& params;
+  bool time_limited = false;
+  std::chrono::steady_clock::time_point start;
+  std::vector<EtkdgAttemptSlot>& slots;
+  const std::vector<int>& atoms;
+  const MoleculeGraph& graph;
+  const ETKDGForceTerms& terms;
+  const BoundsMatrix& bounds;
+  bool want_best = false;
+  const std::vector<StereoDoubleBond>& double_bonds;
+  double energy_threshold = 0.05;  // per atom
+};
+
+// The seed of try t of attempt a (SplitMix64 of the base seed, a and t).
+uint64_t etkdg_try_seed(uint64_t seed, uint64_t attempt, uint64_t try_index);
+int etkdg_try_count(int min_tries, int atoms);
+void etkdg_attempt(EtkdgRun& run, size_t attempt);
+void offer_fallback_candidate(EtkdgAttemptSlot& slot, const Conformer& candidate, int violations,
+                              bool passed, double score);
+
+std::vector<Conformer> etkdg_embed(const MoleculeGraph& graph, const EtkdgParams& params,
+                                   EtkdgResult* best);
+double heavy_atom_rmsd(const MoleculeGraph& graph, const Conformer& a, const Conformer& b);
+
+}  // namespace quorvane

@@ -1,0 +1,32 @@
+// Carrying a conformer of the caller's graph onto the hydrogen-expanded MMFF94s
+// molecule, minimising it there, and reading the caller's atoms back.
+#pragma once
+
+#include <vector>
+
+#include "core/vec_pt.h"
+#include "geom3d/mmff_terms.h"
+
+namespace quorvane {
+
+struct MMFFMinimizeReport {
+  int iterations = 0;
+  bool converged = false;
+  double energy_before = 0.0;
+  double energy_after = 0.0;
+  double max_force = 0.0;  // largest absolute force component (kcal/mol/A)
+  double rms_force = 0.0;
+};
+
+// Coordinates for every live atom of terms.graph (ascending id): the caller's atoms
+// where given, each appended hydrogen placed next to its parent.
+std::vector<Vec3> mmff94s_lift_coords(const MMFF94sTermLists& terms,
+                                      const std::vector<int>& caller_ids,
+                                      const std::vector<Vec3>& caller_pos);
+MMFFMinimizeReport mmff94s_minimize(const MMFF94sTermLists& terms, std::vector<Vec3>& coords,
+                                    int max_iterations, double force_tolerance);
+std::vector<Vec3> mmff94s_project_to_caller(const MMFF94sTermLists& terms,
+                                            const std::vector<int>& caller_ids,
+                                            const std::vector<Vec3>& coords);
+
+}  // namespace quorvane

@@ -1,0 +1,264 @@
+#include "geom3d/stereo_from_3d.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "chem/aromaticity.h"
+#include "chem/double_bond_marks.h"
+#include "chem/sssr.h"
+#include "chem/stereo_descriptors.h"
+#include "chem/stereo_perception.h"
+#include "core/env_switch.h"
+#include "core/graph_transfer.h"
+#include "geom3d/stereo_feasibility.h"
+#include "geom3d/stereo_symmetry.h"
+#include "layout2d/bond_lengths.h"
+
+namespace quorvane {
+
+namespace {
+
+size_t distinct_keys(const MoleculeGraph& g, const std::vector<uint64_t>& keys) {
+  std::unordered_set<uint64_t> s;
+  for (int32_t a : g.atom_slots()) s.insert(keys[size_t(a)]);
+  return s.size();
+}
+
+bool has_parity(const MoleculeGraph& g, int32_t a) {
+  const uint8_t c = g.atoms[size_t(a)].chirality;
+  return c == 1 || c == 2;
+}
+
+void clear_parity(MoleculeGraph& g, int32_t a) {
+  g.atoms[size_t(a)].chirality = 0;
+  g.set_reference_order(a, {});
+}
+
+struct StageTrace {
+  bool on = false;
+  int atoms = 0;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void stage(const char* name) {
+    if (!on) return;
+    const auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "stereo3d %-12s %8.1f ms (%d atoms)\n", name,
+                 std::chrono::duration<double, std::milli>(now - last).count(), atoms);
+    last = now;
+  }
+};
+
+}  // namespace
+
+std::vector<uint64_t> atom_environment_keys(const MoleculeGraph& g) {
+  std::vector<uint64_t> keys(size_t(g.atom_slot_count), 0);
+  for (int32_t a : g.atom_slots()) {
+    const AtomRecord& r = g.atoms[size_t(a)];
+    const int64_t h = g.implicit_hydrogens(a);
+    keys[size_t(a)] = uint64_t(31 * h) + uint64_t(7919 * (int64_t(r.charge) + 8)) + uint64_t(104729 * int64_t(r.iso)) +
+                      uint64_t(1000003 * int64_t(r.elem)) + (r.aromatic ? 17u : 0u);
+  }
+  const int rounds = g.live_atom_count;
+  size_t before = distinct_keys(g, keys);
+  std::vector<uint64_t> next(keys.size(), 0), terms;
+  for (int round = 0; round < rounds; ++round) {
+    for (int32_t a : g.atom_slots()) {
+      terms.clear();
+      for (int32_t b : g.incident_bonds(a)) {
+        const BondRecord& br = g.bonds[size_t(b)];
+        const int32_t n = g.other_atom(b, a);
+        terms.push_back(uint64_t(br.order) * 2654435761ull + (is_aromatic_bond(br) ? 97u : 0u) +
+                        keys[size_t(n)] * 1315423911ull);
+      }
+      std::sort(terms.begin(), terms.end());
+      uint64_t k = keys[size_t(a)] * 0x9E3779B97F4A7C15ull;
+      for (uint64_t t : terms) k = (k ^ t) * 0x100000001B3ull;
+      next[size_t(a)] = k;
+    }
+    keys.swap(next);
+    const size_t after = distinct_keys(g, keys);
+    if (after == before) break;
+    before = after;
+  }
+  return keys;
+}
+
+std::vector<int32_t> potential_stereocentres(const MoleculeGraph& graph) {
+  MoleculeGraph arom = graph.copy_structure();
+  perceive_aromaticity(arom, {});
+  MoleculeGraph marked = arom.copy_structure();
+  mark_stereocentres(marked);
+  std::vector<int32_t> out;
+  std::vector<uint8_t> in_result(size_t(arom.atom_slot_count), 0);
+  for (int32_t a : marked.atom_slots()) {
+    const uint8_t s = marked.atoms[size_t(a)].stereocentre;
+    if ((s == 1 || s == 2) && arom.can_be_stereocentre(a)) {
+      const size_t nb = arom.neighbors(a).size();
+      if (nb == 3 || nb == 4) {
+        out.push_back(a);
+        in_result[size_t(a)] = 1;
+      }
+    }
+  }
+  const std::vector<uint64_t> keys = atom_environment_keys(arom);
+  const RingSet rings = find_sssr(arom);
+  std::vector<uint8_t> ring_centre(size_t(arom.atom_slot_count), 0);
+  for (int32_t a : arom.atom_slots()) {
+    if (in_result[size_t(a)] || !arom.can_be_stereocentre(a)) continue;
+    const std::vector<int32_t> nb = arom.neighbors(a);
+    const int h = arom.implicit_hydrogens(a);
+    if (nb.size() < 3 || int(nb.size()) + h != 4) continue;
+    for (const Ring& r : rings) {
+      if (std::find(r.begin(), r.end(), a) == r.end()) continue;
+      std::vector<int32_t> inside, outside;
+      for (int32_t n : nb) (std::find(r.begin(), r.end(), n) != r.end() ? inside : outside).push_back(n);
+      if (inside.size() != 2 || keys[size_t(inside[0])] != keys[size_t(inside[1])]) continue;
+      const bool two_different = outside.size() == 2 && keys[size_t(outside[0])] != keys[size_t(outside[1])];
+      const bool one_and_h = outside.size() == 1 && h == 1;
+      if (two_different || one_and_h) {
+        ring_centre[size_t(a)] = 1;
+        break;
+      }
+    }
+  }
+  for (const Ring& r : rings) {
+    int count = 0;
+    for (int32_t a : r) count += ring_centre[size_t(a)] || in_result[size_t(a)];
+    if (count < 2) continue;
+    for (int32_t a : r)
+      if (ring_centre[size_t(a)] && !in_result[size_t(a)]) {
+        out.push_back(a);
+        in_result[size_t(a)] = 1;
+      }
+  }
+  return out;
+}
+
+Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset) {
+  Stereo3dReport report;
+  std::vector<int32_t> ids;
+  float zmin = 0, zmax = 0;
+  for (int32_t a : g.atom_slots()) {
+    const AtomRecord& r = g.atoms[size_t(a)];
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) return report;
+    if (ids.empty()) zmin = zmax = r.z;
+    zmin = std::min(zmin, r.z);
+    zmax = std::max(zmax, r.z);
+    ids.push_back(a);
+  }
+  if (ids.empty() || zmax - zmin < 0.001f) return report;
+  StageTrace trace;
+  trace.on = env_value_now("QUORVANE_STEREO3D_TRACE") != nullptr;
+  trace.atoms = int(ids.size());
+  perceive_aromaticity(g, {});
+  if (reset) {
+    for (int32_t a : g.atom_slots())
+      if (g.atoms[size_t(a)].chirality != 0) clear_parity(g, a);
+    for (int32_t b : g.bond_slots())
+      if (g.bonds[size_t(b)].stereo == BS_DB_CONF1 || g.bonds[size_t(b)].stereo == BS_DB_CONF2)
+        g.bonds[size_t(b)].stereo = BS_NONE;
+  }
+  std::vector<Vec3> points;
+  for (int32_t a : ids) points.push_back({double(g.atoms[size_t(a)].x), double(g.atoms[size_t(a)].y),
+                                          double(g.atoms[size_t(a)].z)});
+  trace.stage("prep");
+
+  const std::vector<int32_t> potential = potential_stereocentres(g);
+  trace.stage("potential");
+
+  for (int32_t a : potential) {
+    if (g.atoms[size_t(a)].chirality != 0 || !g.can_be_stereocentre(a)) continue;
+    const std::vector<int32_t> nb = g.neighbors(a);
+    if (nb.size() != 3 && nb.size() != 4) continue;
+    g.set_reference_order(a, nb);
+    const double v = g.reference_signed_volume(ids, points, a);
+    if (std::isfinite(v) && std::fabs(v) >= 0.001) {
+      g.atoms[size_t(a)].chirality = v > 0 ? 1 : 2;
+      ++report.centres;
+    } else {
+      g.set_reference_order(a, {});
+      ++report.degenerate;
+    }
+  }
+  trace.stage("flags");
+
+  report.double_bonds = perceive_double_bond_marks(g);
+  trace.stage("ez");
+
+  // Metal-free fragments.
+  std::vector<int> fragment_of(size_t(g.atom_slot_count), -1);
+  std::vector<std::vector<int32_t>> fragments;
+  for (int32_t s : g.atom_slots()) {
+    if (fragment_of[size_t(s)] >= 0 || is_metal(g.atoms[size_t(s)].elem)) continue;
+    std::vector<int32_t> members, stack{s};
+    fragment_of[size_t(s)] = int(fragments.size());
+    while (!stack.empty()) {
+      const int32_t x = stack.back();
+      stack.pop_back();
+      members.push_back(x);
+      for (int32_t n : g.neighbors(x))
+        if (fragment_of[size_t(n)] < 0 && !is_metal(g.atoms[size_t(n)].elem)) {
+          fragment_of[size_t(n)] = int(fragments.size());
+          stack.push_back(n);
+        }
+    }
+    std::sort(members.begin(), members.end());
+    fragments.push_back(std::move(members));
+  }
+  const std::vector<uint64_t> keys = atom_environment_keys(g);
+  std::unordered_map<uint64_t, int> verdicts;  // 1 real, 0 not, 2 untested
+  for (int32_t a : g.atom_slots()) {
+    if (!has_parity(g, a)) continue;
+    if (cip_atom_label(g, a) != 0) continue;
+    if (is_metal(g.atoms[size_t(a)].elem)) continue;
+    int verdict;
+    auto cached = verdicts.find(keys[size_t(a)]);
+    if (cached != verdicts.end()) {
+      verdict = cached->second;
+    } else {
+      const std::vector<int32_t>& members = fragments[size_t(fragment_of[size_t(a)])];
+      const MoleculeGraph sub = extract_subgraph(g, members);
+      MoleculeGraph inverted = sub.copy_structure();
+      const int32_t local = int32_t(std::lower_bound(members.begin(), members.end(), a) - members.begin());
+      uint8_t& c = inverted.atoms[size_t(local)].chirality;
+      c = c == 1 ? 2 : 1;
+      try {
+        verdict = !stereo_symmetry_check(sub, inverted) && stereo_variant_feasible_3d(inverted, sub, 0.4, 40.0);
+      } catch (const std::length_error&) {
+        verdict = 2;
+      }
+      verdicts.emplace(keys[size_t(a)], verdict);
+    }
+    if (verdict == 2) {
+      ++report.untested;
+    } else if (verdict == 0) {
+      clear_parity(g, a);
+      --report.centres;
+      ++report.phantom;
+    }
+  }
+  trace.stage("prune");
+
+  g.perceive_stereo_from_3d();
+  trace.stage("axial");
+
+  report.ran = true;
+  if (trace.on) {
+    int flagged = 0, labelled = 0;
+    for (int32_t a : g.atom_slots())
+      if (has_parity(g, a)) {
+        ++flagged;
+        if (cip_atom_label(g, a) != 0) ++labelled;
+      }
+    std::fprintf(stderr, "stereo3d centres %d phantom %d degenerate %d; flagged now %d (CIP-labelled %d)\n",
+                 report.centres, report.phantom, report.degenerate, flagged, labelled);
+  }
+  return report;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,30 @@
+// Clean-up of a chemical name before anything reads it: trimming, markup forms of
+// Greek letters and superscripts, "sulph" to "sulf", and every non-ASCII character
+// replaced by ASCII text from a fixed table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane::naming {
+
+// The plain ASCII form of a name. Throws std::runtime_error "Input chemical name was
+// blank!" and "Unrecognised unicode character in chemical name".
+std::string normalise_name(std::string_view name);
+
+// The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
+// digits after digits.
+std::string decode_name_markup(std::string_view text);
+
+// The ASCII text standing for a code point of 128 and above; none when the code
+// point has no replacement.
+std::optional<std::string_view> unicode_replacement(uint32_t code_point);
+
+// Decodes one character at pos and moves pos past it. Bad lead bytes are U+FFFD
+// (one byte); a sequence cut by the end is U+FFFD and ends the text.
+uint32_t decode_utf8_at(std::string_view text, size_t& pos);
+
+}  // namespace quorvane::naming

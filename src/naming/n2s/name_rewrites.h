@@ -1,0 +1,68 @@
+// Alternative spellings tried when a name does not parse: O-locant ethers written as
+// ether prefixes, stereodescriptors moved or bracketed, peptide shorthand expanded,
+// and ester words turned into acyloxy prefixes. Each returns candidates in order,
+// or nothing when it does not apply.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::naming {
+
+// ---- O-locant ethers ("3-O-methyl" to "3-(methyloxy)") -------------------------
+std::vector<std::string> o_locant_rewrites(std::string_view name);
+int o_locant_start(std::string_view name, size_t pos);
+std::string drop_hydroxy_locant(std::string_view text, std::string_view digits, std::string& suffix);
+
+// ---- stereodescriptor placement --------------------------------------------------
+struct StereoLocantList {
+  size_t start = 0;
+  size_t end = 0;  // the hyphen after the list
+  std::string locants;
+  std::vector<std::string> descriptors;
+  bool single = false;
+  bool before_ending = false;
+};
+enum class StereoPlacement { ByEnding = 0, InPlace = 1, ToFront = 2, Bracketed = 3 };
+
+std::vector<std::string> stereo_rewrites(std::string_view name);
+std::vector<StereoLocantList> find_stereo_locant_lists(std::string_view text);
+std::string place_stereo_descriptors(std::string_view text, const std::vector<StereoLocantList>& lists,
+                                     StereoPlacement placement);
+std::string merge_front_stereo_descriptors(std::string_view text, const std::vector<std::string>& moved);
+
+// ---- peptide shorthand ------------------------------------------------------------
+struct ResidueInfo {
+  const char* code;
+  const char* acyl;
+  const char* amino_acid;
+  bool chiral;
+  bool acid;
+  const char* n_locant;  // empty: none
+};
+struct PeptideResidue {
+  const ResidueInfo* info = nullptr;
+  std::string configuration;
+};
+
+std::string expand_peptide_shorthand(std::string_view name);
+std::vector<std::string> split_at_hyphens(std::string_view text);
+bool parse_residues(const std::vector<std::string>& tokens, size_t from, size_t to,
+                    std::vector<PeptideResidue>& residues);
+const ResidueInfo* find_residue(std::string_view code);
+bool iequals(std::string_view a, std::string_view b);
+std::string residue_with_configuration(const PeptideResidue& residue, const std::string& word);
+
+// ---- ester words ("... -diol 17-acetate") -----------------------------------------
+struct LocantPair {
+  std::string locant;
+  std::string suffix;
+};
+
+std::string ester_word_rewrite(std::string_view name);
+bool drop_alcohol_locant(std::string& alcohol, const LocantPair& pair, std::string& suffix);
+std::vector<LocantPair> split_locant_list(std::string_view text);
+std::string acylate_to_acyl(std::string_view word);
+
+}  // namespace quorvane::naming

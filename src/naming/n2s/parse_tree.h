@@ -1,0 +1,57 @@
+// PtNode: the element of the name parser's trees. A small XML-like element with a
+// name, a text, ordered attributes and owned children; every name-to-structure
+// stage reads and edits these trees.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvane::naming {
+
+struct PtNode {
+  std::string name;
+  std::string value;
+  // Names are unique: setting an existing name replaces its value in place.
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::vector<std::unique_ptr<PtNode>> children;
+  PtNode* parent = nullptr;
+
+  explicit PtNode(std::string element_name, std::string text = {});
+  PtNode(const PtNode&) = delete;
+  PtNode& operator=(const PtNode&) = delete;
+
+  // The value of the first pair with that name, or null.
+  const std::string* attribute(std::string_view attr) const;
+  std::string attribute_or(std::string_view attr, std::string_view fallback) const;
+  void set_attribute(std::string_view attr, std::string_view val);
+  void remove_attribute(std::string_view attr);
+
+  PtNode* add_child(std::unique_ptr<PtNode> child);
+  PtNode* add_new_child(std::string element_name);
+  PtNode* insert_child(size_t index, std::unique_ptr<PtNode> child);
+  // Into this node's parent, right before or after this node.
+  PtNode* insert_before(std::unique_ptr<PtNode> node);
+  PtNode* insert_after(std::unique_ptr<PtNode> node);
+  std::unique_ptr<PtNode> detach_child(size_t index);
+  // Detaches this node from its parent and destroys it with its subtree.
+  void remove_from_parent();
+  void clear_children();
+
+  std::vector<PtNode*> children_named(std::string_view element_name) const;
+  // Document order: a matching child before its own matching descendants.
+  std::vector<PtNode*> descendants_named(std::string_view element_name) const;
+  int index_of_child(const PtNode* child) const;
+  PtNode* next_sibling() const;
+  PtNode* previous_sibling() const;
+  // Follows the last child down to a leaf; the node must have a child.
+  PtNode* deepest_last_descendant() const;
+  std::unique_ptr<PtNode> clone() const;
+};
+
+// A-Z lowered in a copy; every other byte unchanged.
+std::string to_lower_ascii(std::string_view text);
+
+}  // namespace quorvane::naming

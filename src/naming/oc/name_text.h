@@ -1,0 +1,42 @@
+// Small text operations of the name generator: locant sort keys, vowel elision,
+// complex-prefix tests, multiplied and joined prefixes, parentheses, the hyphen
+// rule, "-oxy" forms, heteroatom-centred prefixes and the hyphen after stereo
+// descriptors. Failures: std::runtime_error "oc_text: " + message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane::naming::oc {
+
+// Orders locants: by kind (1 with a number, 2 without), number, then letters.
+struct LocantSortKey {
+  int32_t kind = 2;
+  double number = 0.0;
+  std::string letters;
+  bool operator<(const LocantSortKey& o) const;
+  bool operator==(const LocantSortKey& o) const;
+};
+
+LocantSortKey locant_sort_key(const std::string& locant);
+
+std::string elide_and_join(const std::string& stem, const std::string& ending, char letter);
+std::string join_eliding_final_a(const std::string& stem, const std::string& ending);
+bool starts_with_vowel(const std::string& text);
+bool is_fully_parenthesized(const std::string& text);
+std::string strip_outer_parentheses(const std::string& text);
+bool is_complex_prefix(const std::string& name);
+std::string multiply_prefix(const std::string& name, int32_t count, bool force_brackets);
+std::string join_multiplied_prefixes(const std::vector<std::string>& names);
+bool needs_hyphen_join(const std::string& left, const std::string& right);
+std::string oxy_prefix_of(const std::string& name);
+bool hydroxyalkyl_oxy_prefix(const std::string& name, std::string& out);
+std::string compose_heteroatom_prefix(const std::string& lead, const std::string& substituent,
+                                      const std::string& ending, bool with_idene);
+// "(2R,3S)butane" -> "(2R,3S)-butane".
+std::string hyphenate_stereo_descriptors(const std::string& name);
+
+[[noreturn]] void raise_text_error(const std::string& message);
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,258 @@
+#include "reaction/reagent_labels.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "chem/smiles_writer.h"
+#include "reaction/group_text.h"
+
+namespace quorvane {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && blank(s[a])) ++a;
+  while (b > a && blank(s[b - 1])) --b;
+  return s.substr(a, b - a);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+bool starts_with(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
+bool ends_with(const std::string& s, const std::string& p) {
+  return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
+}
+
+// A leading decimal number (sign, digits, point, exponent); false when none. Not
+// "inf", "nan" or hexadecimal, which strtod would also take ("NaN3" is a salt).
+bool leading_number(const std::string& s, double& value, size_t& used) {
+  size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  if (i >= s.size() || !(std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) return false;
+  if (s.compare(i, 2, "0x") == 0 || s.compare(i, 2, "0X") == 0) return false;
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  value = std::strtod(begin, &end);
+  used = size_t(end - begin);
+  return used > 0 && std::isfinite(value);
+}
+
+template <typename Table>
+bool listed(const Table& table, const std::string& s) {
+  for (const char* w : table)
+    if (s == w) return true;
+  return false;
+}
+
+bool all_digits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string cation_smiles(const SaltCation& c, int charge) {
+  if (std::string(c.symbol) == "NH4") return "[NH4+]";
+  return "[" + std::string(c.symbol) + "+" + (charge > 1 ? std::to_string(charge) : "") + "]";
+}
+
+}  // namespace
+
+std::string strip_non_ascii(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x80) out += c;
+  return out;
+}
+
+bool is_condition_text(const std::string& text) {
+  const std::string t = lower(trim(strip_non_ascii(text)));
+  if (t.empty()) return false;
+  if (listed(condition_words, t)) return true;
+  size_t i = 0;
+  if (t[0] == '-' || t[0] == '+') i = 1;
+  const size_t start = i;
+  while (i < t.size() && (std::isdigit(static_cast<unsigned char>(t[i])) || t[i] == '.')) ++i;
+  if (i == start) return false;
+  return listed(condition_units, trim(t.substr(i)));
+}
+
+std::string split_amount(const std::string& piece_in, double& amount) {
+  std::string piece = trim(piece_in);
+  const size_t open = piece.find('(');
+  if (!piece.empty() && piece.back() == ')' && open != std::string::npos) {
+    const std::string inner = lower(trim(piece.substr(open + 1, piece.size() - open - 2)));
+    double v = 0;
+    size_t used = 0;
+    const bool number = leading_number(inner, v, used);
+    const std::string unit = number ? trim(inner.substr(used)) : std::string();
+    if (number && v > 0 && (unit == "eq" || unit == "eq." || unit == "equiv" || unit == "equiv.")) {
+      amount = v;
+      piece = trim(piece.substr(0, open));
+    } else if (inner == "cat." || inner == "cat" || inner == "xs") {
+      piece = trim(piece.substr(0, open));
+    }
+  }
+  double v = 0;
+  size_t used = 0;
+  if (leading_number(piece, v, used) && v > 0) {
+    const std::string after = lower(piece.substr(used));
+    static const std::pair<const char*, double> units[] = {
+        {" eq ", 1}, {" equiv ", 1}, {" eq. ", 1}, {" mol% ", 0.01}, {"% ", 0}};
+    for (const auto& [unit, scale] : units)
+      if (starts_with(after, unit)) {
+        amount = v * scale;
+        piece = piece.substr(used + std::string(unit).size());
+        break;
+      }
+  }
+  return trim(piece);
+}
+
+bool parse_salt_formula(const std::string& text, std::string& smiles) {
+  const SaltCation* cation = nullptr;
+  size_t clen = 0;
+  for (const SaltCation& c : salt_cations) {
+    const size_t n = std::string(c.symbol).size();
+    if (n > clen && starts_with(text, c.symbol)) cation = &c, clen = n;
+  }
+  if (!cation) return false;
+  size_t pos = clen;
+  int n = 1;
+  if (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+    size_t end = pos;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    const std::string digits = text.substr(pos, end - pos);
+    if (digits.size() > 2) return false;
+    n = std::stoi(digits);
+    if (n < 1 || n > 4) return false;
+    pos = end;
+  }
+  const std::string rest = text.substr(pos);
+  if (rest.empty()) return false;
+  std::string anion;
+  int anion_charge = 0, count = 0;
+  for (const SaltAnion& a : salt_anions) {
+    if (!starts_with(rest, a.formula)) continue;
+    const std::string after = rest.substr(std::string(a.formula).size());
+    if (after.empty()) {
+      count = 1;
+    } else if (all_digits(after) && after.size() <= 2 && std::stoi(after) >= 1 && std::stoi(after) <= 6) {
+      count = std::stoi(after);
+    } else {
+      continue;
+    }
+    anion = a.smiles;
+    anion_charge = a.charge;
+    break;
+  }
+  if (anion.empty()) {
+    std::vector<GroupComponent> parts;
+    MoleculeGraph g;
+    if (!tokenize_group_text(rest, parts) || !assemble_anion(std::move(parts), g)) return false;
+    anion = write_smiles(g);
+    anion_charge = 1;
+    count = 1;
+  }
+  int charge = 0;
+  if (anion_charge * count == n * cation->charge)
+    charge = cation->charge;
+  else if (cation->second_charge != 0 && anion_charge * count == n * cation->second_charge)
+    charge = cation->second_charge;
+  else
+    return false;
+  smiles.clear();
+  for (int i = 0; i < n; ++i) smiles += (i ? "." : "") + cation_smiles(*cation, charge);
+  for (int i = 0; i < count; ++i) smiles += "." + anion;
+  return true;
+}
+
+bool parse_organometallic(const std::string& text, MoleculeGraph& out) {
+  int32_t attach = -1;
+  if (text.size() > 2 && ends_with(text, "Li")) {
+    if (!parse_single_group(text.substr(0, text.size() - 2), out, attach)) return false;
+    const int32_t li = out.add_atom(3);
+    out.add_bond(attach, li);
+    return true;
+  }
+  static const std::pair<const char*, int> halides[] = {{"MgCl", 17}, {"MgBr", 35}, {"MgI", 53}};
+  for (const auto& [suffix, halogen] : halides) {
+    const std::string s = suffix;
+    if (text.size() <= s.size() || !ends_with(text, s)) continue;
+    if (!parse_single_group(text.substr(0, text.size() - s.size()), out, attach)) return false;
+    const int32_t mg = out.add_atom(12);
+    out.add_bond(attach, mg);
+    out.add_bond(mg, out.add_atom(int16_t(halogen)));
+    return true;
+  }
+  return false;
+}
+
+ReagentItem parse_reagent_item(const std::string& piece) {
+  ReagentItem item;
+  item.text = trim(piece);
+  if (item.text.empty()) return item;
+  if (is_condition_text(item.text)) {
+    item.is_condition = true;
+    return item;
+  }
+  const std::string rest = split_amount(item.text, item.amount);
+  if (rest.empty() || is_condition_text(rest)) {
+    item.is_condition = true;
+    return item;
+  }
+  item.text = rest;
+  const std::string key = drop_prefix_hyphens(rest);
+  for (const ReagentRow& row : reagent_table)
+    if (key == row.key || rest == row.key) {
+      item.smiles = row.smiles;
+      item.name = row.name;
+      return item;
+    }
+  try {
+    std::string smiles;
+    if (parse_salt_formula(key, smiles)) {
+      item.smiles = smiles;
+      return item;
+    }
+    MoleculeGraph g;
+    if (parse_organometallic(key, g)) {
+      item.smiles = write_smiles(g);
+      return item;
+    }
+    std::vector<GroupComponent> parts;
+    MoleculeGraph m;
+    if (tokenize_group_text(key, parts) && assemble_molecule(std::move(parts), m)) item.smiles = write_smiles(m);
+  } catch (const std::exception&) {
+    item.smiles.clear();
+  }
+  return item;
+}
+
+std::vector<ReagentItem> parse_reagent_list(const std::string& label) {
+  std::vector<ReagentItem> out;
+  std::string piece;
+  auto flush = [&] {
+    const std::string t = trim(piece);
+    if (!t.empty()) out.push_back(parse_reagent_item(t));
+    piece.clear();
+  };
+  for (char c : label) {
+    if (c == '\n' || c == ',' || c == ';')
+      flush();
+    else
+      piece += c;
+  }
+  flush();
+  return out;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+
+#include "chem/smiles_reader.h"
+#include "core/graph_transfer.h"
+#include "geom3d/etkdg_embed.h"
+#include "geom3d/mmff_minimize.h"
+#include "geom3d/stereo_checks.h"
+#include "geom3d/stereo_feasibility.h"
+#include "geom3d/stereo_from_3d.h"
+#include "geom3d/stereo_symmetry.h"
+
+using namespace quorvane;
+
+namespace {
+
+// The first atom of the element with the given number of heavy neighbours.
+int32_t atom_with(const MoleculeGraph& g, int element, size_t heavy_neighbours) {
+  for (int32_t a : g.atom_slots()) {
+    if (g.atoms[size_t(a)].elem != element) continue;
+    size_t heavy = 0;
+    for (int32_t n : g.neighbors(a)) heavy += g.atoms[size_t(n)].elem != 1;
+    if (heavy == heavy_neighbours) return a;
+  }
+  return -1;
+}
+
+MoleculeGraph inverted_at(const MoleculeGraph& g, int32_t atom) {
+  MoleculeGraph v = g.copy_structure();
+  v.atoms[size_t(atom)].chirality = v.atoms[size_t(atom)].chirality == 1 ? 2 : 1;
+  return v;
+}
+
+// The molecule with explicit hydrogens at MMFF94s-minimised 3D coordinates, as a
+// structure cut from a crystal arrives.
+MoleculeGraph molecule_in_3d(const std::string& smiles) {
+  const MoleculeGraph g = parse_smiles(smiles);
+  EtkdgParams p;
+  p.attempts = 1;
+  const std::vector<Conformer> cs = etkdg_embed(g, p, nullptr);
+  if (cs.empty()) return {};
+  const MMFF94sTermLists t = build_mmff94s_terms(g);
+  std::vector<int> ids;
+  for (int32_t a : g.atom_slots()) ids.push_back(a);
+  std::vector<Vec3> x = mmff94s_lift_coords(t, ids, cs[0].coords);
+  mmff94s_minimize(t, x, 2000, 1e-3);
+  MoleculeGraph out = parse_smiles(smiles);
+  for (int32_t a : t.graph.atom_slots())
+    if (!out.is_atom_live(a)) {
+      const int32_t h = out.add_atom(1);
+      out.add_bond(t.graph.neighbors(a)[0], h);
+    }
+  size_t k = 0;
+  for (int32_t a : out.atom_slots()) {
+    AtomRecord& r = out.atoms[size_t(a)];
+    r.x = float(x[k][0]);
+    r.y = float(x[k][1]);
+    r.z = float(x[k][2]);
+    r.explicit_h = 0;
+    r.chirality = 0;
+    out.set_reference_order(a, {});
+    ++k;
+  }
+  for (int32_t b : out.bond_slots()) out.bonds[size_t(b)].stereo = 0;
+  return out;
+}
+
+int parities(const MoleculeGraph& g) {
+  int n = 0;
+  for (int32_t a : g.atom_slots()) n += g.atoms[size_t(a)].chirality != 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(StereoSymmetry, SameStereoisomerUnderTheGraphsSymmetry) {
+  struct Case {
+    const char* smiles;
+    bool same;
+  };
+  // The ring carbon of methylcyclohexane is no stereocentre; the others are.
+  const Case cases[] = {
+      {"C[C@H]1CCCCC1", true},
+      {"F[C@H](Cl)Br", false},
+      {"C[C@H](O)CC", false},
+      {"C[C@H]1C[C@@H](C)CCC1", false},
+  };
+  for (const Case& c : cases) {
+    const MoleculeGraph g = parse_smiles(c.smiles);
+    int32_t centre = -1;
+    for (int32_t a : g.atom_slots())
+      if (g.atoms[size_t(a)].chirality) {
+        centre = a;
+        break;
+      }
+    ASSERT_GE(centre, 0) << c.smiles;
+    EXPECT_EQ(stereo_symmetry_check(g, inverted_at(g, centre)), c.same) << c.smiles;
+  }
+  // Configured in one graph only: false; no configuration at all: true.
+  const MoleculeGraph chiral = parse_smiles("F[C@H](Cl)Br");
+  MoleculeGraph plain = chiral.copy_structure();
+  for (int32_t a : plain.atom_slots()) plain.atoms[size_t(a)].chirality = 0;
+  EXPECT_FALSE(stereo_symmetry_check(chiral, plain));
+  EXPECT_TRUE(stereo_symmetry_check(plain, plain));
+
+  const MoleculeGraph cyclohexane = parse_smiles("C1CCCCC1");
+  std::vector<uint64_t> same_class(size_t(cyclohexane.atom_slot_count), 1);
+  EXPECT_EQ(automorphisms(cyclohexane, same_class, 20000).size(), 12u);
+  EXPECT_EQ(automorphisms(cyclohexane, same_class, 1).size(), 1u);
+  const MoleculeGraph diatomic = parse_smiles("N#N");
+  EXPECT_EQ(automorphisms(diatomic, std::vector<uint64_t>(2, 1), 20000).size(), 1u);
+  EXPECT_EQ(neighbour_permutation_parity({1, 2, 3}, {2, 1, 3}), 1);
+  EXPECT_EQ(neighbour_permutation_parity({1, 2, 3}, {2, 3, 1}), 0);
+  EXPECT_EQ(neighbour_permutation_parity({1, 2, 4}, {2, 3, 1}), -1);
+}
+
+TEST(StereoFeasibility, InversionsThatCanAndCannotExist) {
+  // Inverting one centre of cis-1,3-dimethylcyclohexane gives the trans isomer.
+  const MoleculeGraph cis = parse_smiles("C[C@H]1C[C@@H](C)CCC1");
+  int32_t centre = -1;
+  for (int32_t a : cis.atom_slots())
+    if (cis.atoms[size_t(a)].chirality) centre = a;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(cis, centre), cis, 0.4, 40.0));
+
+  // A trans double bond in cyclohexene cannot be built.
+  MoleculeGraph trans = parse_smiles("C1=CCCCC1");
+  for (int32_t b : trans.bond_slots())
+    if (trans.bonds[size_t(b)].order == 2) trans.bonds[size_t(b)].stereo = BS_DB_CONF2;
+  MoleculeGraph cis_ring = trans.copy_structure();
+  for (int32_t b : cis_ring.bond_slots())
+    if (cis_ring.bonds[size_t(b)].order == 2) cis_ring.bonds[size_t(b)].stereo = BS_DB_CONF1;
+  EXPECT_FALSE(stereo_variant_feasible_3d(trans, cis_ring, 0.4, 40.0));
+  EXPECT_TRUE(stereo_variant_feasible_3d(cis_ring, trans, 0.4, 40.0));
+
+  // Without MMFF94s types (boron) the embedding alone decides.
+  const MoleculeGraph boronic = parse_smiles("C[C@H](B(O)O)CC");
+  int32_t b_centre = -1;
+  for (int32_t a : boronic.atom_slots())
+    if (boronic.atoms[size_t(a)].chirality) b_centre = a;
+  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(boronic, b_centre), boronic, 0.4, 40.0));
+  EXPECT_FALSE(build_mmff94s_terms(boronic).ok);
+  (void)t0;
+}
+
+TEST(StereoFrom3d, StagesOnRealCoordinates) {
+  // A flat drawing or a missing coordinate: nothing runs, nothing changes.
+  MoleculeGraph flat = parse_smiles("C[C@H](O)CC");
+  for (int32_t a : flat.atom_slots()) {
+    flat.atoms[size_t(a)].x = float(a);
+    flat.atoms[size_t(a)].y = 0;
+    flat.atoms[size_t(a)].z = 0;
+  }
+  const MoleculeGraph before = flat;
+  EXPECT_FALSE(perceive_stereo_from_3d(flat, true).ran);
+  EXPECT_EQ(parities(flat), parities(before));
+
+  // cis- and trans-1,4-dimethylcyclohexane: C1 and C4 keep their parities.
+  for (const char* smiles : {"C[C@H]1CC[C@@H](C)CC1", "C[C@H]1CC[C@H](C)CC1"}) {
+    MoleculeGraph g = molecule_in_3d(smiles);
+    ASSERT_GT(g.live_atom_count, 0) << smiles;
+    const Stereo3dReport r = perceive_stereo_from_3d(g, true);
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(r.centres, 2) << smiles;
+    EXPECT_EQ(r.phantom, 0) << smiles;
+    EXPECT_EQ(parities(g), 2) << smiles;
+  }
+
+  // 1,3,5-Trimethylcyclohexane: every centre of the all-cis isomer is real. In the
+  // other isomer the odd centre is pseudo-asymmetric (it has a CIP letter and stays)
+  // and inverting either of the two centres on one face gives the same molecule:
+  // the first is cleared, after which the second has a letter of its own and the
+  // two remaining parities still describe the isomer.
+  std::vector<std::pair<int, int>> seen;
+  for (const char* smiles : {"C[C@H]1C[C@@H](C)C[C@@H](C)C1", "C[C@H]1C[C@@H](C)C[C@H](C)C1"}) {
+    MoleculeGraph g = molecule_in_3d(smiles);
+    ASSERT_GT(g.live_atom_count, 0) << smiles;
+    const Stereo3dReport r = perceive_stereo_from_3d(g, true);
+    seen.push_back({r.phantom, parities(g)});
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 3}, {1, 2}}));
+
+  // With reset, wrong parities that arrive are replaced by the geometry's.
+  MoleculeGraph butanol = molecule_in_3d("C[C@H](O)CC");
+  MoleculeGraph wrong = butanol;
+  const int32_t c = atom_with(wrong, 6, 3);
+  ASSERT_GE(c, 0);
+  perceive_stereo_from_3d(butanol, true);
+  wrong.atoms[size_t(c)].chirality = 1;
+  wrong.set_reference_order(c, wrong.neighbors(c));
+  wrong.atoms[size_t(c)].chirality = butanol.atoms[size_t(c)].chirality == 0 ? 1 : 3 - butanol.atoms[size_t(c)].chirality;
+  perceive_stereo_from_3d(wrong, true);
+  EXPECT_EQ(wrong.atoms[size_t(c)].chirality, butanol.atoms[size_t(c)].chirality);
+  EXPECT_EQ(wrong.reference_order(c), butanol.reference_order(c));
+}
+
+TEST(StereoFrom3d, EnvironmentKeysAndRingCentres) {
+  const MoleculeGraph g = parse_smiles("CC1CCC(C)CC1");
+  const std::vector<uint64_t> keys = atom_environment_keys(g);
+  const int32_t c1 = atom_with(g, 6, 3);
+  int methine = 0;
+  for (int32_t a : g.atom_slots()) methine += g.neighbors(a).size() == 3;
+  EXPECT_EQ(methine, 2);
+  for (int32_t a : g.atom_slots()) {
+    if (g.neighbors(a).size() == 3) {
+      EXPECT_EQ(keys[size_t(a)], keys[size_t(c1)]);
+    }
+  }
+  const std::vector<int32_t> potential = potential_stereocentres(g);
+  EXPECT_EQ(potential.size(), 2u);
+  EXPECT_TRUE(potential_stereocentres(parse_smiles("CC1CCCCC1")).empty());
+}
+
+TEST(StereoChecks, CoordinatesAgainstTheStoredStereo) {
+  const MoleculeGraph g = parse_smiles("C[C@H](O)/C=C/C");
+  EtkdgParams p;
+  p.attempts = 1;
+  const std::vector<Conformer> cs = etkdg_embed(g, p, nullptr);
+  ASSERT_EQ(cs.size(), 1u);
+  std::vector<int> ids;
+  for (int32_t a : g.atom_slots()) ids.push_back(a);
+  EXPECT_TRUE(check_stereo_in_coordinates(g, ids, cs[0].coords).ok());
+  EXPECT_TRUE(find_stereo_mismatches_3d(g, ids, cs[0].coords).none());
+  // The mirror image contradicts the centre but not the double bond.
+  std::vector<Vec3> mirror = cs[0].coords;
+  for (Vec3& x : mirror) x[2] = -x[2];
+  const StereoEmbeddingCheck c = check_stereo_in_coordinates(g, ids, mirror);
+  EXPECT_EQ(c.wrong_centres.size(), 1u);
+  EXPECT_TRUE(c.wrong_double_bonds.empty());
+  EXPECT_EQ(find_stereo_mismatches_3d(g, ids, mirror).centres, c.wrong_centres);
+}

@@ -1,0 +1,28 @@
+// Runs a function on a new thread whose stack has the given size and waits for it:
+// tests of code that checks its remaining stack.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+
+namespace quorvane::test {
+
+inline void run_with_stack(size_t bytes, const std::function<void()>& body) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t thread;
+  auto trampoline = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  const int rc = pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body));
+  pthread_attr_destroy(&attr);
+  if (rc != 0) throw std::runtime_error("cannot start a thread");
+  pthread_join(thread, nullptr);
+}
+
+}  // namespace quorvane::test
