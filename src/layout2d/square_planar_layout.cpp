@@ -79,12 +79,22 @@ bool redraw_centre(MoleculeGraph& g, int32_t centre, float bond_length) {
   return true;
 }
 
+// Only transition metals of group 9 to 11 take a square-planar shape (the
+// coordination geometry's rule); the others are not asked.
+bool may_be_square_planar(int element) {
+  const int group = element >= 21 && element <= 30   ? element - 18
+                    : element >= 39 && element <= 48 ? element - 36
+                    : element >= 72 && element <= 80 ? element - 68
+                                                     : 0;
+  return group >= 9 && group <= 11;
+}
+
 }  // namespace
 
 bool draw_square_planar_centres(MoleculeGraph& g, float bond_length) {
   bool any = false;
   for (int32_t a : g.atom_slots()) {
-    if (!is_metal(g.atoms[size_t(a)].elem) || g.neighbors(a).size() != 4) continue;
+    if (!may_be_square_planar(g.atoms[size_t(a)].elem) || g.neighbors(a).size() != 4) continue;
     const CoordinationGeometry geometry = place_ligands_around_metal(g, a);
     if (!geometry.ok || geometry.polyhedron != kSquarePlanar || geometry.has_hapto) continue;
     // Large ligands turned onto the cross may land on one another: the cross is
