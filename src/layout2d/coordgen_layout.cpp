@@ -140,7 +140,7 @@ bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macro
   std::vector<int32_t> ids;
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
-    sketcherMinimizer minimizer(1.0f);
+    sketcherMinimizer minimizer(layout_precision(int(ids.size())));
     if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
     // The minimiser owns the molecule, its atoms and bonds once initialised.
     auto* molecule = new sketcherMinimizerMolecule();
@@ -217,6 +217,15 @@ bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macro
 }
 
 }  // namespace
+
+float layout_precision(int atoms) {
+  if (atoms <= kFullPrecisionAtoms) return 1.0f;
+  // The library's work grows faster than the atom count, and with its
+  // precision: above the bound the precision falls with the cube of the size,
+  // to a floor.
+  const float scaled = float(kFullPrecisionAtoms) / float(atoms);
+  return std::max(kLeastLayoutPrecision, scaled * scaled * scaled);
+}
 
 bool layout_2d(MoleculeGraph& graph, float bond_length) {
   RingCache cache;

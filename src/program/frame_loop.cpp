@@ -35,6 +35,7 @@
 #include "platform/ui/imgui_compat.h"
 #include "workspace/active_sheet_merge.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/recovery.h"
 #include "workspace/status_line.h"
 
@@ -203,6 +204,7 @@ void draw_frame_ui(AppState& app) {
   merge_active_sheet_fragments(app);
   canonicalize_editor_graph(app);
   pump_live_requests(app);
+  pump_background_layout(app);
   refresh_number_fields(app);
   autosave_settings(app);
   recovery_autosave(app);

@@ -124,6 +124,8 @@ struct Export3dGif {
   int32_t mode = 1;
 };
 
+struct BackgroundLayout;  // workspace/background_layout.h
+
 struct AppState {
   // --- working structure and document
   quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
@@ -148,6 +150,9 @@ struct AppState {
   std::string embedding_host;
   bool embedding_read_ok = false;  // the embedded drawing was read at start (write-back guard)
   DocumentInfo document_info;
+
+  // --- a layout running off the frame (lay_out_then)
+  std::shared_ptr<BackgroundLayout> background_layout;
 
   // --- window, status line and recovery
   void* window = nullptr;
