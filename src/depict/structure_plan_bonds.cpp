@@ -2,6 +2,7 @@
 // outlines, hapto lines, polymer bracket lines and joint discs.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "depict/atom_labels.h"
 #include "depict/bond_strokes.h"
@@ -11,6 +12,24 @@
 #include "layout2d/coordination.h"
 
 namespace quorvane {
+
+std::string depth_faded_color(const MoleculeGraph& g, int bond, bool enabled, float zmin, float zmax,
+                              const std::string& colour) {
+  if (!enabled || bond < 0 || colour.size() != 7 || colour[0] != '#' || !(zmax - zmin > 1e-6f)) return colour;
+  const BondRecord& b = g.bonds[size_t(bond)];
+  const float z = 0.5f * (g.atoms[size_t(b.atom1)].z + g.atoms[size_t(b.atom2)].z);
+  if (std::isnan(z)) return colour;
+  float t = (zmax - z) / (zmax - zmin);
+  if (t <= 0) return colour;
+  t = std::min(t, 1.0f);
+  unsigned ch[3];
+  if (std::sscanf(colour.c_str() + 1, "%2x%2x%2x", &ch[0], &ch[1], &ch[2]) != 3) return colour;
+  for (unsigned& v : ch) v = unsigned(float(255 - v) * 0.65f * t + float(v) + 0.5f);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06x", (ch[0] << 16) | (ch[1] << 8) | ch[2]);
+  return buf;
+}
+
 namespace plan_detail {
 
 namespace {

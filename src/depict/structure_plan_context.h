@@ -3,6 +3,7 @@
 // appends tagged items to the plan.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,12 @@ struct PlanContext {
   std::vector<ChemRun> runs_of(const std::string& text) const;
 };
 
+// A label's runs laid out with the measurer; its anchor shift with a layout
+// of its own.
+LabelLayout layout_of(const std::vector<ChemRun>& runs, const std::string& text, float font_size,
+                      const TextMeasure& measure);
+LabelAnchor anchor_of(const MoleculeGraph& graph, int atom, const std::string& label, const Style& style,
+                      const TextMeasure& measure, const std::function<LabelLayout(const std::string&)>& layout);
 // layout_label_runs and label_runs_and_anchor with the plan's measurer and its
 // reading of label texts.
 LabelLayout layout_runs(const PlanContext& c, const std::string& text, float font_size);

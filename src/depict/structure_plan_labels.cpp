@@ -32,6 +32,8 @@ SceneTextRun plain_run(const std::string& text, float size) {
   return r;
 }
 
+}  // namespace
+
 LabelLayout layout_of(const std::vector<ChemRun>& runs, const std::string& text, float f, const TextMeasure& measure) {
   LabelLayout out;
   const VecPt whole = measure(text, f);
@@ -85,7 +87,75 @@ LabelAnchor anchor_of(const MoleculeGraph& g, int atom, const std::string& label
   return out;
 }
 
-}  // namespace
+}  // namespace quorvane::plan_detail
+
+namespace quorvane {
+
+using plan_detail::PlanSink;
+
+LabelLayout layout_label_runs(const std::string& text, float f, const TextMeasure& measure) {
+  return plan_detail::layout_of(chem_label_runs(text), text, f, measure);
+}
+
+LabelAnchor label_runs_and_anchor(const MoleculeGraph& g, int atom, const std::string& label, const Style& style,
+                                  const TextMeasure& measure) {
+  return plan_detail::anchor_of(g, atom, label, style, measure, [&](const std::string& t) {
+    return layout_label_runs(t, style.font_size, measure);
+  });
+}
+
+bool split_trailing_charge(const std::string& label, std::string& body, std::string& sign) {
+  body.clear();
+  sign.clear();
+  if (label.empty() || (label.back() != '+' && label.back() != '-')) return false;
+  body = label.substr(0, label.size() - 1);
+  sign = label.substr(label.size() - 1);
+  return true;
+}
+
+float charge_text_width(const TextMeasure& measure, const Style& style, const std::string& text) {
+  if (text.empty()) return 0;
+  const float c = 0.72f * style.font_size;
+  std::string body, sign;
+  if (!style.charge_circled || !split_trailing_charge(text, body, sign)) return measure(text, c).x;
+  return 0.84f * c + (body.empty() ? 0 : measure(body, c).x + 0.22f * c);
+}
+
+void VectorScene::add_charge_text(const TextMeasure& measure, const Style& style, const std::string& text,
+                                  const std::string& colour, float left, float top) {
+  StructurePlan plan;
+  PlanSink out(plan);
+  plan_detail::draw_charge_text(out, measure, style, text, colour, left, top);
+  for (PlanItem& it : plan.items) items.push_back(std::move(it.shape));
+}
+
+void fallback_glyph_ink(const TextMeasure& measure, const ChemRun& run, float z, std::vector<labelink::GlyphInk>& out) {
+  for (char ch : run.text) {
+    const float a = measure(std::string(1, ch), z).x;
+    labelink::GlyphInk g;
+    g.advance = a;
+    g.visible = ch != ' ';
+    g.x0 = 0.06f * a;
+    g.y0 = 0.08f * z;
+    g.x1 = 0.94f * a;
+    g.y1 = 0.8f * z;
+    g.is_round = ch == '0' || ch == 'O' || ch == 'Q' || ch == 'o';
+    out.push_back(g);
+  }
+}
+
+RadicalDots radical_dot_row(int dots, float font_size, float cx, float cy, float half) {
+  RadicalDots d;
+  d.count = std::clamp(dots, 0, 3);
+  d.radius = std::max(1.6f, 0.085f * font_size);
+  d.y = half >= 0 ? cy - half - 2.2f * d.radius : cy - 0.55f * font_size;
+  for (int i = 0; i < d.count; ++i) d.x[i] = cx + 3 * d.radius * (float(i) - float(d.count - 1) / 2);
+  return d;
+}
+
+}  // namespace quorvane
+
+namespace quorvane::plan_detail {
 
 LabelLayout layout_runs(const PlanContext& c, const std::string& text, float f) {
   return layout_of(c.runs_of(text), text, f, c.measure);
