@@ -7,7 +7,7 @@
 
 #include "core/graph_transfer.h"
 #include "depict/structure_scene.h"
-#include "gui/objects/draw_list_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/objects/template_loader.h"
 #include "platform/files.h"
 #include "platform/ui/imgui_compat.h"
@@ -132,7 +132,7 @@ void draw_template_thumb(AppState& app, ImDrawList* dl, const MoleculeGraph& gra
   const ImVec2 offset(cc.x - fit.scale * (t.map.dx / ms + fit.centre_x),
                       cc.y - fit.scale * (t.map.dy / ms + fit.centre_y));
   dl->PushClipRect(p0, p1, true);
-  quorvane::guirender::draw_scene_items(dl, t.scene.items, k, offset);
+  quorvane::paint_scene_items(dl, t.scene.items, k, offset);
   dl->PopClipRect();
 }
 
