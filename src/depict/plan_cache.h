@@ -1,6 +1,7 @@
-// The structure plans of one painter that redraws every frame (the canvas), one
-// per slot of the caller's: a structure, a placed structure, a part with a look
-// of its own.
+// The structure plans of one painter, kept while what they draw stays the same:
+// a painter that redraws every frame (the canvas) builds a structure's plan
+// again only when the structure, its ring record, its Style, the plan options
+// or the caller's text metrics changed.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,12 @@
 #include "depict/structure_plan.h"
 
 namespace quorvane {
+
+// A hash of everything the drawing reads of a graph: atom and bond records with
+// their coordinates, colours and marks, the live slots and the display records
+// (contractions, brackets, fills, highlights, orbitals, numbers, label families,
+// charge marks, reaction centres, queries).
+uint64_t depiction_key(const MoleculeGraph& graph);
 
 struct PlanCache {
   struct Entry {
@@ -22,9 +29,9 @@ struct PlanCache {
   uint64_t frame = 0;
 };
 
-// The plan of the graph in the caller's slot. text_key stands for the measurer
-// and the glyph ink, which cannot be compared: the caller changes it when its
-// fonts change.
+// The plan of the graph in the caller's slot, built again when any input
+// changed. text_key stands for the measurer and the glyph ink, which cannot be
+// compared: the caller changes it when its fonts change.
 const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const MoleculeGraph& graph,
                                            const RingCache& rings, const Style& style, const TextMeasure& measure,
                                            const labelink::GlyphInkProvider& glyph_ink, const PlanOptions& options,
