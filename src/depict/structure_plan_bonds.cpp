@@ -1,4 +1,4 @@
-// Bonds of a structure scene: decorated bonds, wide joins, the mitered bond
+// Bonds of a structure plan: decorated bonds, wide joins, the mitered bond
 // outlines, hapto lines, polymer bracket lines and joint discs.
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "depict/bond_strokes.h"
 #include "depict/mitered_bonds.h"
 #include "depict/polymer_brackets.h"
-#include "depict/structure_scene_context.h"
+#include "depict/structure_plan_context.h"
 #include "layout2d/coordination.h"
 
 namespace quorvane {
@@ -30,10 +30,9 @@ std::string depth_faded_color(const MoleculeGraph& g, int bond, bool enabled, fl
   return buf;
 }
 
-namespace scene_detail {
+namespace plan_detail {
 
 namespace {
-
 
 bool special_bond(const BondRecord& b) {
   const int s = b.stereo;
@@ -65,7 +64,7 @@ DepthCue depth_cue(const MoleculeGraph& g) {
   return d;
 }
 
-void special_bonds(SceneContext& c, VectorScene& scene) {
+void special_bonds(PlanContext& c, PlanSink& out) {
   const MoleculeGraph& g = c.graph;
   const float w = c.w, W = c.W;
   const BondHeadMetrics metrics = bond_head_metrics(w, W, c.style.hash_spacing);
@@ -79,6 +78,7 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
     if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
     const BondRecord& r = g.bonds[size_t(b)];
     if (!special_bond(r)) continue;
+    out.at(PlanPart::kBond, -1, b);
     const std::string colour = bond_color_text(g, b, c.style);
     VecPt A = c.pos[size_t(r.atom1)], B = c.pos[size_t(r.atom2)];
     float w1a, w1b, w2a, w2b;  // plain and own half widths at each end
@@ -106,8 +106,8 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
         std::vector<std::vector<VecPt>> polys;
         bond_decoration_geometry(A, B, 1, metrics, has_dir ? &dir : nullptr, polys, cA, cB, false);
         for (auto& poly : polys) {
-          if (r.stereo == BS_WEDGE) scene.add_polygon(std::move(poly), colour);
-          else scene.add_polyline(std::move(poly), colour, std::max(0.8f * w, 0.5f));
+          if (r.stereo == BS_WEDGE) out.polygon(std::move(poly), colour);
+          else out.outline(std::move(poly), colour, std::max(0.8f * w, 0.5f));
         }
         break;
       }
@@ -115,20 +115,18 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
         const bool bare = g.has_no_drawn_bonds(b, r.atom2, has_label);
         std::vector<std::vector<VecPt>> polys;
         bond_decoration_geometry(A, B, 2, metrics, nullptr, polys, cA, cB, bare);
-        for (auto& poly : polys) scene.add_polygon(std::move(poly), colour);
+        for (auto& poly : polys) out.polygon(std::move(poly), colour);
         break;
       }
       case 3: {
         const std::vector<VecPt> pts = wavy_line_points(A, B, w, W);
-        for (size_t i = 1; i < pts.size(); ++i) {
-          scene.add_line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, colour, w);
-          scene.items.back().round_cap = true;
-        }
-        for (size_t i = 1; i + 1 < pts.size(); ++i) scene.add_circle(pts[i].x, pts[i].y, w / 2, colour);
+        for (size_t i = 1; i < pts.size(); ++i)
+          out.line(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, colour, w).round_cap = true;
+        for (size_t i = 1; i + 1 < pts.size(); ++i) out.circle(pts[i].x, pts[i].y, w / 2, colour);
         break;
       }
-      case 8: scene.add_line(A.x, A.y, B.x, B.y, colour, w); break;
-      case 9: scene.add_line(A.x, A.y, B.x, B.y, colour, std::max(w, 2 * std::max(W / 2, w))); break;
+      case 8: out.line(A.x, A.y, B.x, B.y, colour, w); break;
+      case 9: out.line(A.x, A.y, B.x, B.y, colour, std::max(w, 2 * std::max(W / 2, w))); break;
       default: break;
     }
     if (r.stereo == BS_WEDGE || r.stereo == BS_HASH || r.stereo == BS_HOLLOW_WEDGE) continue;
@@ -139,14 +137,13 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
     if (r.stereo == BS_CROSSED) {
       const float h = std::max(2.5f * w, c.style.inner_bond_gap) / 2;
       const VecPt p = n * h;
-      scene.add_line(A.x + p.x, A.y + p.y, B.x - p.x, B.y - p.y, colour, w);
-      scene.add_line(A.x - p.x, A.y - p.y, B.x + p.x, B.y + p.y, colour, w);
+      out.line(A.x + p.x, A.y + p.y, B.x - p.x, B.y - p.y, colour, w);
+      out.line(A.x - p.x, A.y - p.y, B.x + p.x, B.y + p.y, colour, w);
     } else if (r.bond_type == BT_DATIVE || r.bond_type == BT_HYDROGEN) {
       const float m = std::max(1.6f * w, 1.5f);
       const float H = r.bond_type == BT_DATIVE ? std::max(2.6f * w, 4.0f) : 0.0f;
       const VecPt shaft_end = B - u * H;
-      scene.add_line(A.x, A.y, shaft_end.x, shaft_end.y, colour, w);
-      SceneItem& shaft = scene.items.back();
+      SceneItem& shaft = out.line(A.x, A.y, shaft_end.x, shaft_end.y, colour, w);
       if (c.style.noncovalent_dashed) {
         shaft.dash = 2 * m;
         shaft.gap = 1.4f * m;
@@ -157,16 +154,16 @@ void special_bonds(SceneContext& c, VectorScene& scene) {
         shaft.round_cap = true;
       }
       if (r.bond_type == BT_DATIVE)
-        scene.add_polygon({B, shaft_end + n * (0.42f * H), shaft_end - n * (0.42f * H)}, colour);
+        out.polygon({B, shaft_end + n * (0.42f * H), shaft_end - n * (0.42f * H)}, colour);
     }
   }
 }
 
 }  // namespace
 
-void draw_bonds(SceneContext& c, VectorScene& scene) {
+void draw_bonds(PlanContext& c, PlanSink& out) {
   const MoleculeGraph& g = c.graph;
-  special_bonds(c, scene);
+  special_bonds(c, out);
 
   const DepthCue cue = depth_cue(g);
   const std::function<bool(int)> has_label = [&c](int a) { return c.labelled(a); };
@@ -174,9 +171,11 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
 
   std::vector<BondPolygon> joins;
   compute_wide_join_geometry(g, to_scene, has_label, std::max(c.W / 2, std::max(c.w / 2, 0.6f) + 0.5f), joins);
-  for (BondPolygon& p : joins)
-    scene.add_polygon(std::move(p.points),
-                      depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, bond_color_text(g, p.bond, c.style)));
+  for (BondPolygon& p : joins) {
+    out.at(PlanPart::kBond, -1, p.bond);
+    out.polygon(std::move(p.points),
+                depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, bond_color_text(g, p.bond, c.style)));
+  }
 
   std::map<int, VecPt> half_sizes, shifts;
   std::map<int, std::vector<labelink::InkBox>> ink;
@@ -199,7 +198,8 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
   for (BondPolygon& p : polys) {
     const bool own = p.bond >= 0 && p.bond < g.bond_slot_count && g.bonds[size_t(p.bond)].color != 0;
     const std::string colour = own ? rgb_hex_upper(uint32_t(g.bonds[size_t(p.bond)].color)) : c.style.bond_color;
-    scene.add_polygon(std::move(p.points), depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, colour));
+    out.at(PlanPart::kBond, -1, p.bond);
+    out.polygon(std::move(p.points), depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, colour));
   }
 
   // Hapto lines, from the coordination perception of the preparation; the
@@ -215,18 +215,20 @@ void draw_bonds(SceneContext& c, VectorScene& scene) {
     if (const auto it = c.labels.find(h.metal); it != c.labels.end())
       cut = std::min(c.mL + std::max(it->second.size.x / 2, it->second.size.y / 2), 0.45f * L);
     const VecPt s = M + (C - M) * (cut / L);
-    scene.add_line(s.x, s.y, C.x, C.y, c.style.bond_color, c.w);
+    out.at(PlanPart::kHapto, h.metal);
+    out.line(s.x, s.y, C.x, C.y, c.style.bond_color, c.w);
   }
 
+  out.at(PlanPart::kBracket);
   if (!g.polymer_sgroups.empty())
     for (const auto& line : group_label_anchors(g).brackets)
       for (size_t i = 1; i < line.size(); ++i) {
         const VecPt a = c.map(line[i - 1].x, line[i - 1].y), b = c.map(line[i].x, line[i].y);
-        scene.add_line(a.x, a.y, b.x, b.y, c.style.bond_color, c.w);
+        out.line(a.x, a.y, b.x, b.y, c.style.bond_color, c.w);
       }
 }
 
-void draw_joint_discs(SceneContext& c, VectorScene& scene) {
+void draw_joint_discs(PlanContext& c, PlanSink& out) {
   if (!c.style.joint_discs) return;
   const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
@@ -248,9 +250,10 @@ void draw_joint_discs(SceneContext& c, VectorScene& scene) {
       if (br.stereo == BS_WEDGE || br.stereo == BS_HASH || br.stereo == BS_BOLD) r = std::max(r, c.W / 2);
     }
     const VecPt P = c.pos[size_t(a)];
-    scene.add_circle(P.x, P.y, r, c.style.bond_color);
+    out.at(PlanPart::kJointDisc, a);
+    out.circle(P.x, P.y, r, c.style.bond_color);
   }
 }
 
-}  // namespace scene_detail
+}  // namespace plan_detail
 }  // namespace quorvane

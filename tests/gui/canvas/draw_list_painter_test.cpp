@@ -1,4 +1,4 @@
-#include "gui/canvas/imdrawlist_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ int arc_vertices(float rx, float ry, float rot, float t0, float t1, float w, ImU
 
 }  // namespace
 
-TEST(ImDrawListPainter, ArcSegmentCountsAndWhatDrawsNothing) {
+TEST(DrawListPainter, ArcSegmentCountsAndWhatDrawsNothing) {
   struct Case {
     float rx, ry, sweep, width;
     int segments;
@@ -50,7 +50,7 @@ TEST(ImDrawListPainter, ArcSegmentCountsAndWhatDrawsNothing) {
   });
 }
 
-TEST(ImDrawListPainter, ThinStrokesRampAndThickOnesHaveACore) {
+TEST(DrawListPainter, ThinStrokesRampAndThickOnesHaveACore) {
   qvtest::ImGuiHarness ui;
   ui.frame([] {
     ImDrawList* list = ImGui::GetForegroundDrawList();
@@ -67,12 +67,12 @@ TEST(ImDrawListPainter, ThinStrokesRampAndThickOnesHaveACore) {
   });
 }
 
-TEST(ImDrawListPainter, PrimitivesSwapRedAndBlueAndSkipShortLists) {
+TEST(DrawListPainter, PrimitivesSwapRedAndBlueAndSkipShortLists) {
   EXPECT_EQ(argb_to_imgui(0x80112233u), IM_COL32(0x11, 0x22, 0x33, 0x80));
   qvtest::ImGuiHarness ui;
   ui.frame([] {
     ImDrawList* list = ImGui::GetForegroundDrawList();
-    ImDrawListPainter p(list);
+    DrawListPainter p(list);
     DrawProbe probe(list);
     p.polyline({{0, 0}}, 2, 0xFFFF0000);
     p.fill_polygon({{0, 0}, {5, 5}}, 0xFFFF0000);

@@ -1,4 +1,4 @@
-// Ring fills, highlights, orbitals and reaction-centre marks of a structure scene.
+// Ring fills, highlights, orbitals and reaction-centre marks of a structure plan.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include "depict/atom_labels.h"
 #include "depict/bond_strokes.h"
 #include "depict/orbital_shapes.h"
-#include "depict/structure_scene_context.h"
+#include "depict/structure_plan_context.h"
 
-namespace quorvane {
+namespace quorvane::plan_detail {
 
 namespace {
 
@@ -20,6 +20,7 @@ std::string lightened(uint32_t rgb, float amount) {
   return rgb_hex_upper((ch(16) << 16) | (ch(8) << 8) | ch(0));
 }
 
+// The shading of a lobe as it looks over white, for outputs without alpha.
 std::string tint_of(uint32_t rgb) {
   auto ch = [&](int shift) { return unsigned(std::lround(0.13 * double((rgb >> shift) & 0xFF) + 221.85)); };
   char buf[8];
@@ -27,10 +28,15 @@ std::string tint_of(uint32_t rgb) {
   return buf;
 }
 
+// The screen blends the lobe's own colour at this alpha.
+constexpr uint32_t kShadeAlpha = 0x22u << 24;
+
 }  // namespace
 
-void VectorScene::add_highlights(const MoleculeGraph& g, const Style& style, float s, float dx, float dy, int layer) {
-  const float unit = s / 40 * style.bond_width;
+void draw_highlights(PlanContext& c, PlanSink& out, int layer) {
+  const MoleculeGraph& g = c.graph;
+  const float s = c.scale, dx = c.dx, dy = c.dy;
+  const float unit = s / 40 * c.style.bond_width;
   auto map = [&](int atom) {
     const AtomRecord& a = g.atoms[size_t(atom)];
     return VecPt{s * a.x + dx, s * a.y + dy};
@@ -44,7 +50,8 @@ void VectorScene::add_highlights(const MoleculeGraph& g, const Style& style, flo
       const BondRecord& br = g.bonds[size_t(b)];
       if (!g.is_atom_live(br.atom1) || !g.is_atom_live(br.atom2)) continue;
       const VecPt p = map(br.atom1), q = map(br.atom2);
-      add_line(p.x, p.y, q.x, q.y, k, lw);
+      out.at(PlanPart::kHighlight, -1, b);
+      out.line(p.x, p.y, q.x, q.y, k, lw);
     }
     const uint8_t mark = h.bonds.empty() ? h.mark : 0;
     if (h.atoms.empty()) continue;
@@ -52,31 +59,35 @@ void VectorScene::add_highlights(const MoleculeGraph& g, const Style& style, flo
     for (int32_t a : h.atoms) {
       if (!g.is_atom_live(a)) continue;
       const VecPt C = map(a);
+      out.at(PlanPart::kHighlight, a);
       if (mark == 2) {
         const float lr = std::max(0.42f * r, 0.25f), rr = std::max(r - lr / 2, 0.25f);
         for (int i = 0; i < 24; ++i) {
           const double a0 = 2 * M_PI * i / 24, a1 = 2 * M_PI * (i + 1) / 24;
-          add_line(C.x + rr * float(std::cos(a0)), C.y + rr * float(std::sin(a0)), C.x + rr * float(std::cos(a1)),
+          out.line(C.x + rr * float(std::cos(a0)), C.y + rr * float(std::sin(a0)), C.x + rr * float(std::cos(a1)),
                    C.y + rr * float(std::sin(a1)), k, lr);
         }
       } else {
-        add_circle(C.x, C.y, r, k);
+        out.circle(C.x, C.y, r, k);
         if (mark == 1)
-          add_circle(C.x - 0.3f * r, C.y - 0.3f * r, std::max(0.42f * r, 0.25f),
+          out.circle(C.x - 0.3f * r, C.y - 0.3f * r, std::max(0.42f * r, 0.25f),
                      lightened(uint32_t(h.color_rgb) & 0xFFFFFF, 0.55f));
       }
     }
   }
 }
 
-void VectorScene::add_orbitals(const MoleculeGraph& g, const Style& style, float s, float dx, float dy, bool front) {
+void draw_orbitals(PlanContext& c, PlanSink& out, bool front) {
+  const MoleculeGraph& g = c.graph;
   if (g.orbitals.empty()) return;
-  const float unit = s / 40 * style.bond_width;
+  const float s = c.scale, dx = c.dx, dy = c.dy;
+  const float unit = s / 40 * c.style.bond_width;
   const float ow = std::max(0.8f * unit, 0.5f);
   const float R = std::max(1.1f * unit, 0.75f);
   const float hw = std::max(0.35f, 0.55f * ow);
   auto map = [&](VecPt p) { return VecPt{s * p.x + dx, s * p.y + dy}; };
-  const OrbitalClearance clearance = orbital_label_clearance(g, style);
+  out.at(PlanPart::kOrbital);
+  const OrbitalClearance clearance = orbital_label_clearance(g, c.style);
   for (const OrbitalShape& sh : orbital_shapes(g, clearance)) {
     const uint32_t rgb = sh.color ? (sh.color & 0xFFFFFF) : 0x1A1A1Au;
     const std::string colour = rgb_hex_upper(rgb);
@@ -85,10 +96,15 @@ void VectorScene::add_orbitals(const MoleculeGraph& g, const Style& style, float
     outline.reserve(sh.outline.size());
     for (const VecPt& p : sh.outline) outline.push_back(map(p));
     if (sh.shaded && (front ? sh.layer == 2 : sh.layer != 2)) {
-      add_polygon(outline, tint_of(rgb));
+      SceneItem shade;
+      shade.kind = kScenePolygon;
+      shade.points = outline;
+      shade.fill = tint_of(rgb);
+      const std::string fill = shade.fill;
+      out.push(std::move(shade), fill, kShadeAlpha | rgb);
       for (const auto& [a, b] : sh.hatch) {
         const VecPt p = map(a), q = map(b);
-        add_line(p.x, p.y, q.x, q.y, colour, hw);
+        out.line(p.x, p.y, q.x, q.y, colour, hw);
       }
     }
     bool outline_here;
@@ -98,15 +114,15 @@ void VectorScene::add_orbitals(const MoleculeGraph& g, const Style& style, float
     if (outline_here) {
       if (sh.open_outline) {
         for (size_t i = 1; i < outline.size(); ++i)
-          add_line(outline[i - 1].x, outline[i - 1].y, outline[i].x, outline[i].y, colour, ow);
+          out.line(outline[i - 1].x, outline[i - 1].y, outline[i].x, outline[i].y, colour, ow);
       } else {
-        add_polyline(outline, colour, ow);
+        out.outline(outline, colour, ow);
       }
     }
     if ((sh.layer == 1) != front)
       for (const VecPt& d : sh.dots) {
         const VecPt p = map(d);
-        add_circle(p.x, p.y, R, colour);
+        out.circle(p.x, p.y, R, colour);
       }
   }
   for (const TrajectoryGuide& gd : burgi_dunitz_guides(g)) {
@@ -114,24 +130,23 @@ void VectorScene::add_orbitals(const MoleculeGraph& g, const Style& style, float
     const std::string colour = rgb_hex_upper(gd.color ? uint32_t(gd.color) & 0xFFFFFF : 0x1A1A1Au);
     for (const auto& [a, b] : gd.segments) {
       const VecPt p = map(a), q = map(b);
-      add_line(p.x, p.y, q.x, q.y, colour, ow);
+      out.line(p.x, p.y, q.x, q.y, colour, ow);
     }
-    if (gd.head.size() == 3) add_polygon({map(gd.head[0]), map(gd.head[1]), map(gd.head[2])}, colour);
+    if (gd.head.size() == 3) out.polygon({map(gd.head[0]), map(gd.head[1]), map(gd.head[2])}, colour);
   }
 }
 
-namespace scene_detail {
-
-void draw_ring_fills(SceneContext& c, VectorScene& scene) {
+void draw_ring_fills(PlanContext& c, PlanSink& out) {
+  out.at(PlanPart::kRingFill);
   for (const RingFill& rf : c.graph.ring_fills) {
     if (!c.graph.is_atom_cycle(rf.atoms)) continue;
     std::vector<VecPt> pts;
     for (int32_t a : rf.atoms) pts.push_back(c.pos[size_t(a)]);
-    scene.add_polygon(std::move(pts), rgb_hex_upper(uint32_t(rf.color_rgb) & 0xFFFFFF));
+    out.polygon(std::move(pts), rgb_hex_upper(uint32_t(rf.color_rgb) & 0xFFFFFF));
   }
 }
 
-void draw_reaction_centres(SceneContext& c, VectorScene& scene) {
+void draw_reaction_centres(PlanContext& c, PlanSink& out) {
   if (c.style.reaction_center_mode == 0) return;
   const MoleculeGraph& g = c.graph;
   for (int32_t b : g.bond_slots()) {
@@ -140,16 +155,15 @@ void draw_reaction_centres(SceneContext& c, VectorScene& scene) {
     const BondRecord& r = g.bonds[size_t(b)];
     if (!g.is_atom_live(r.atom1) || !g.is_atom_live(r.atom2)) continue;
     VecPt A = c.pos[size_t(r.atom1)], B = c.pos[size_t(r.atom2)];
-    trim_mark_ends(A.x, A.y, B.x, B.y, !atom_label_text(g, r.atom1, c.style).empty(),
-                   !atom_label_text(g, r.atom2, c.style).empty(), c.f);
+    trim_mark_ends(A.x, A.y, B.x, B.y, c.labelled(r.atom1), c.labelled(r.atom2), c.f);
     float seg[2][4];
     int count = 0;
     reaction_center_segments(A, B, m, 3.2f * c.w, seg, count);
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%06x", unsigned(reaction_center_color(m)));
-    for (int i = 0; i < count; ++i) scene.add_line(seg[i][0], seg[i][1], seg[i][2], seg[i][3], colour, 0.9f * c.w);
+    out.at(PlanPart::kReactionCentre, -1, b);
+    for (int i = 0; i < count; ++i) out.line(seg[i][0], seg[i][1], seg[i][2], seg[i][3], colour, 0.9f * c.w);
   }
 }
 
-}  // namespace scene_detail
-}  // namespace quorvane
+}  // namespace quorvane::plan_detail
