@@ -52,7 +52,7 @@ constexpr FileFormat kFormats[] = {
      "MOL and SDF files (*.mol;*.sdf)"},
     {"CDX / CDXML drawing...", "*.cdx;*.cdxml", "cdxml", kImport, "", 0, nullptr, open_cdx_drawing,
      "CDX and CDXML files (*.cdx;*.cdxml)"},
-    {"Reaction (RXN / RDF)...", "*.rxn;*.rdf", "rxn", kImport, "", 0, nullptr, import_reactions_file,
+    {"Reaction (RXN / RDF)...", "*.rxn;*.rdf", "rxn", kImport, "", 0, nullptr, open_reactions_file,
      "Reaction files (*.rxn;*.rdf)"},
     {"Drawing inside a .docx document...", "*.docx", "docx", kImport, "", 0, nullptr, open_docx_drawing,
      "Documents (*.docx)"},

@@ -106,7 +106,11 @@ constexpr ToolRow kTools[] = {
        else
          reset_map_pick(app);
      }},
-    {TOOL_TEMPLATE, "Template", template_tool_frame},
+    {TOOL_TEMPLATE, "Template", template_tool_frame, {}, nullptr, -1, -1, nullptr, nullptr, nullptr,
+     [](AppState& app) {  // as a right click: the template is put down
+       app.current_tool = TOOL_SELECT;
+       app.template_entry_index = -1;
+     }},
 };
 
 }  // namespace

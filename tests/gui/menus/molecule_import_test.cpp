@@ -149,6 +149,15 @@ TEST_F(MoleculeImportTest, ARecordJoinsTheSheetWithItsDrawingInOneUndoStep) {
   EXPECT_NEAR(second->x + second->scale * gx0, x1 + 12, 0.01);
 }
 
+TEST_F(MoleculeImportTest, RingFusionStereocentresShowTheirHydrogensAsAPlacedStructureDoes) {
+  // trans-Decalin written with the wedges a layout gives it.
+  const std::string path = dir.write("decalin.mol", molfile_of("[C@@H]12CCCC[C@H]1CCCC2", "decalin", false));
+  ASSERT_TRUE(import_molfile_sdf(*app, path, report)) << report;
+  int hydrogens = 0;
+  for (int32_t a : app->editor.graph.atom_slots()) hydrogens += app->editor.graph.atoms[size_t(a)].elem == 1;
+  EXPECT_EQ(hydrogens, 2) << "the fusion hydrogens carry the stereo, as on any placed structure";
+}
+
 TEST_F(MoleculeImportTest, TheRecordsOfAnSdFileAreSteppedThroughInOnePlace) {
   draw("O=C=O");
   std::string sd;
