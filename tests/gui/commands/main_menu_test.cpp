@@ -1,6 +1,6 @@
 // The menu bar's entries, enabled states, shortcut texts and actions, read through
 // the menu probe in a headless user interface.
-#include "gui/menus/main_menu.h"
+#include "gui/commands/main_menu.h"
 
 #include <gtest/gtest.h>
 
