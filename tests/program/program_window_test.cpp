@@ -11,6 +11,7 @@
 
 #include "app_test_support.h"
 #include "support/oracle.h"
+#include "gui/menus/open_by_type.h"
 #include "program/program_session.h"
 #include "workspace/app_state.h"
 
@@ -221,6 +222,47 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   EXPECT_GT(pic.dark_in(int(app.canvas_origin.x) + 8, band_y - 8, int(app.canvas_origin.x) + 600, band_y + 8), 200)
       << "no status line in the crystal view";
   session.finish();
+}
+
+TEST(ProgramSessionTest, AFileOpenedAtStartIsFittedIntoTheView) {
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/cdxml_corpus/benzene.cdxml"}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.run_frame());
+  const quorvane::Sheet& sheet = *app.document.current_sheet();
+  const float page_fit = std::min((app.canvas_size.x - 48) / sheet.page_width, (app.canvas_size.y - 48) / sheet.page_height);
+  // Zoomed in on the drawing, not on the whole page, and no further than twice
+  // actual size.
+  EXPECT_GT(app.view_zoom, 1.2f * page_fit);
+  EXPECT_LE(app.view_zoom, 2 * 3.7795277f + 1e-3f);
+  session.finish();
+}
+
+TEST(ProgramSessionTest, OpeningAFileAtStartLeavesNothingToSave) {
+  for (const char* file : {"qvd_corpus/busy.qvd", "cdxml_corpus/benzene.cdxml", "molfile_corpus/v2000.sdf"}) {
+    ScratchFolder work;
+    qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+    qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+    qvtest::ScopedExeFolder exe(work.path());
+    ProgramSession session;
+    ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/" + file}));
+    AppState& app = *session.app();
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(session.run_frame());
+    EXPECT_EQ(app.edit_count, app.saved_count) << file << ": closing would ask to save";
+    // The same file opened later in the session, as a drop or the Open command does.
+    open_files_by_type(app, {std::string(QV_TEST_DATA_DIR) + "/" + file});
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(session.run_frame());
+    if (std::string(file).ends_with(".sdf")) {
+      EXPECT_NE(app.edit_count, app.saved_count) << "an import into a document is an edit";
+    } else {
+      EXPECT_EQ(app.edit_count, app.saved_count) << file << " opened later: closing would ask to save";
+    }
+    session.finish();
+  }
 }
 
 TEST(ProgramRun, AnUnwritableShotPathExitsWithOne) {

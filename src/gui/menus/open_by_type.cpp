@@ -18,6 +18,7 @@
 #include "gui/menus/package_commands.h"
 #include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
@@ -61,22 +62,23 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
     return;
   }
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  quorvane::MoleculeGraph g;
   std::string warning;
   try {
-    quorvane::MoleculeGraph g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
+    g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
     const quorvane::MoleculeGraph written = g;
     quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
-    quorvane::layout_2d(g, 1.0f);
     warning = quorvane::kekule_failure_warning(written, g);
-    place_molecule(app, g, nullptr);
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES error: ") + e.what(), 4);
     return;
   }
-  if (!warning.empty())
-    set_status(app, warning, 6);
-  else
-    set_status(app, "loaded SMILES from " + path, 3);
+  const std::string done = warning.empty() ? "loaded SMILES from " + path : warning;
+  lay_out_then(app, std::move(g), "the SMILES of " + path,
+               [done, shown = warning.empty() ? 3.0 : 6.0](AppState& a, quorvane::MoleculeGraph&& laid) {
+                 place_molecule(a, laid, nullptr);
+                 set_status(a, done, shown);
+               });
 }
 
 void report_import(AppState& app, bool ok, const std::string& report) {
@@ -94,6 +96,9 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
     const std::string e = quorvane::file_extension_lower(path);
     std::string report;
     run_guarded(app, [&] {
+      // A native document keeps the view it was saved with; an imported drawing is
+      // fitted into the view.
+      app.fit_drawing_request = e != "qvd" && e != "docx";
       if (e == "qvd") {
         open_native_document(app, path);
       } else if (e == "cdxml" || e == "cdx") {

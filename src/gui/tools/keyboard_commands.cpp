@@ -132,6 +132,10 @@ void escape_key(AppState& app) {
   switch (app.current_tool) {
     case TOOL_RING:
     case TOOL_ORBITAL: app.current_tool = TOOL_SELECT; break;
+    case TOOL_TEMPLATE:  // as a right click: the template is put down
+      app.current_tool = TOOL_SELECT;
+      app.template_entry_index = -1;
+      break;
     case TOOL_SHAPE:
       app.shape_drag.active = false;
       app.current_tool = TOOL_SELECT;
