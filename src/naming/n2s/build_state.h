@@ -129,6 +129,15 @@ struct Frag {
   // Ring atoms of the fragment's SSSR.
   void mark_ring_atoms();
 
+  // Spare valencies to double bonds.
+  std::vector<int32_t> live_neighbours(int32_t atom) const;
+  void raise_bond_order(int32_t a, int32_t b);
+  int32_t paired_ring_nitrogen(int32_t atom) const;
+  int32_t atom_to_drop_spare_valency(const std::vector<int32_t>& atoms) const;
+
+  // Aromatic marks of the aromatic system that holds the atom are removed.
+  void clear_aromatic_system(int32_t atom);
+
   // Locant lookup.
   int32_t atom_position_by_locant(const std::string& locant) const;
   int32_t atom_position_by_locant_or_throw(const std::string& locant) const;
@@ -173,6 +182,9 @@ struct BuildState {
   Frag* build_smiles_fragment(const std::string& smiles, PtNode* element, const std::string& labels);
   void register_fragment(const PtNode* key, std::unique_ptr<Frag> frag);
   void recheck_spare_valency(Frag* frag, int32_t atom, bool count_pending);
+  // Pairs the fragment's spare valencies into double bonds; throws the deferred
+  // "Failed to assign all double bonds!" when a pairing is impossible.
+  void convert_spare_valencies(Frag* frag);
 
   std::vector<BondedPartner> bonded_partners(Frag* frag, int32_t atom) const;
   void remove_terminal_atom(Frag* frag, int32_t atom);
@@ -211,6 +223,21 @@ FragmentSmiles read_fragment_smiles(const std::string& text);
 std::string rewrite_valency_annotations(const std::string& text, bool leading, bool trailing,
                                         std::vector<int>& valencies);
 std::vector<int32_t> atoms_in_smiles_order(const MoleculeGraph& graph);
+
+// Isotope specifications of a name.
+struct IsotopeSpec {
+  int element = 0;  // 1 for deuterium "d"; 0 when the symbol names no element
+  int mass = 0;
+  int count = 1;
+  bool has_locants = false;
+  std::vector<std::string> locants;
+};
+std::string superscript_digits_to_ascii(std::string text);
+IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& text);
+// The substituent and root pass: applies only locanted (or only unlocanted) ones.
+void apply_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool locanted_pass);
+// Isotopes written around a suffix; true when applied (the element is removed).
+bool apply_suffix_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool must_apply);
 
 bool parse_element_locant(const std::string& text, std::string& element, int& primes, std::string& plain);
 std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes);
