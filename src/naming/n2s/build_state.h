@@ -135,6 +135,10 @@ struct Frag {
   int32_t paired_ring_nitrogen(int32_t atom) const;
   int32_t atom_to_drop_spare_valency(const std::vector<int32_t>& atoms) const;
 
+  // Hydroxy oxygens on non-oxygen atoms become open valences or positive charges.
+  void convert_hydroxy_groups_to_out_atoms();
+  void convert_hydroxy_groups_to_positive_charge();
+
   // Aromatic marks of the aromatic system that holds the atom are removed.
   void clear_aromatic_system(int32_t atom);
 

@@ -32,4 +32,12 @@ void bond_dummy_atom_to_group(BuildState& state, Frag& suffix_frag, Frag& group_
                               int32_t dummy_atom);
 int free_carbon_valency(const Frag& frag, int32_t atom);
 
+// Suffix preparation and infixes.
+void process_group_suffixes(BuildState& state, PtNode* group, std::vector<PtNode*>& suffixes);
+void expand_polyacid_suffixes(BuildState& state, PtNode* group, std::vector<PtNode*>& suffixes, Frag* group_frag);
+void assign_default_suffix_locants(PtNode* group);
+void apply_hydroxy_conversions(const std::vector<PtNode*>& suffixes, Frag& group_frag, const std::string& group_type,
+                               const std::string& group_subtype);
+void apply_suffix_infixes(BuildState& state, const std::vector<PtNode*>& suffixes);
+
 }  // namespace quorvane::naming
