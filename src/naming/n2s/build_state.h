@@ -120,6 +120,9 @@ struct Frag {
   bool is_reserved_atom(int32_t atom) const;
   bool is_unpreferred_atom(int32_t atom, int promised) const;
   int explicit_out_valency(int32_t atom) const;  // set-explicitly out-atoms only
+  // The valency the atom can still give, never negative; 0 on atoms that may carry
+  // no hydrogen.
+  int free_valency(int32_t atom) const;
   std::vector<int32_t> suitable_atoms_among(const std::vector<int32_t>& atoms, int32_t preferred, int count,
                                             int valency, bool count_out_atoms, bool no_fallback,
                                             const std::map<int32_t, int>* promised) const;

@@ -40,4 +40,26 @@ void apply_hydroxy_conversions(const std::vector<PtNode*>& suffixes, Frag& group
                                const std::string& group_subtype);
 void apply_suffix_infixes(BuildState& state, const std::vector<PtNode*>& suffixes);
 
+// Suffix locants the name leaves to be inferred.
+bool is_unlocanted_chain_end_suffix(const PtNode* element);
+void locant_terminal_suffix_pair(BuildState& state, PtNode* component);
+void assign_cycleformer_locant(BuildState& state, PtNode* component);
+
+// Implicit brackets.
+std::vector<PtNode*> leading_locants(const PtNode* element);
+bool all_single_locants(const std::vector<PtNode*>& locants);
+void bracket_aminoacyl_chains(const std::vector<PtNode*>& groups, std::vector<PtNode*>& brackets);
+void bracket_doubled_locant(PtNode* substituent, std::vector<PtNode*>& brackets);
+void insert_implicit_bracket(BuildState& state, PtNode* substituent, std::vector<PtNode*>& brackets);
+bool later_component_has_locant(BuildState& state, PtNode* start, const std::string& locant);
+PtNode* joiner_run_start(PtNode* start, int count);
+bool ends_at_additive_acceptor(BuildState& state, PtNode* previous, PtNode* next);
+bool hydride_takes_all_prefixes(BuildState& state, PtNode* previous, PtNode* joiner, PtNode* next);
+bool alkyl_chain_needs_no_bracket(BuildState& state, PtNode* joiner, PtNode* last_group, PtNode* previous);
+bool is_two_component_ester_word(BuildState& state, PtNode* substituent, PtNode* previous);
+bool is_substituent_bracket_or_root(const PtNode* element);
+bool is_alkane_or_acid_stem(const PtNode* group);
+bool is_alkyl_group(const PtNode* group);
+bool is_plain_alkane_root(const PtNode* element);
+
 }  // namespace quorvane::naming
