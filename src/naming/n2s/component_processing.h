@@ -62,4 +62,11 @@ bool is_alkane_or_acid_stem(const PtNode* group);
 bool is_alkyl_group(const PtNode* group);
 bool is_plain_alkane_root(const PtNode* element);
 
+// Locants and multipliers of components.
+void assign_multiplicative_locants(PtNode* element);
+void assign_locant_and_multiplier(BuildState& state, PtNode* element);
+void multiply_word_level_substituent(BuildState& state, PtNode* word, int word_count);
+bool locants_belong_to_word(BuildState& state, PtNode* element, const std::vector<PtNode*>& locants);
+bool has_biochemical_linkage(const PtNode* element);
+
 }  // namespace quorvane::naming
