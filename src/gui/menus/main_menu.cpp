@@ -167,12 +167,15 @@ void import_menu(AppState& app) {
   if (item("CDX / CDXML drawing...")) {
     const std::string path = choose_xyz_file(app.window, false, "", "CDX and CDXML files (*.cdx;*.cdxml)",
                                              "cdxml", "Import CDX / CDXML sheet");
-    if (!path.empty()) import_cdx_or_cdxml(app, path);
+    if (!path.empty() && import_cdx_or_cdxml(app, path)) app.fit_drawing_request = true;
   }
   if (item("Reaction (RXN / RDF)...")) {
     const std::string path = choose_xyz_file(app.window, false, "", "Reaction files (*.rxn;*.rdf)",
                                              "rxn", "Import reaction file");
-    if (!path.empty()) import_reactions_file(app, path);
+    if (!path.empty()) {
+      import_reactions_file(app, path);
+      app.fit_drawing_request = true;
+    }
   }
   if (item("Drawing inside a .docx document...")) {
     const std::string path = choose_xyz_file(app.window, false, "", "Documents (*.docx)", "docx",

@@ -96,6 +96,9 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
     const std::string e = quorvane::file_extension_lower(path);
     std::string report;
     run_guarded(app, [&] {
+      // A native document keeps the view it was saved with; an imported drawing is
+      // fitted into the view.
+      app.fit_drawing_request = e != "qvd" && e != "docx";
       if (e == "qvd") {
         open_native_document(app, path);
       } else if (e == "cdxml" || e == "cdx") {
