@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Times RDKit and bench_molfile on the same 10,000 SD records (run by hand).
 
-Two sets, each written by RDKit (2D coordinates, repeated to 10,000 records): the
-NCI sample of rdkit-data, and the WEHI screening compounds of rdkit-data's PAINS
-test data (more stereo centres, charged groups and larger rings). RDKit's
-SDMolSupplier reading and MolToMolBlock writing are timed, then
+Three sets of 10,000 records: the NCI sample of rdkit-data and the WEHI
+screening compounds of rdkit-data's PAINS test data, each written by RDKit (2D
+coordinates, repeated to 10,000 records), and PubChem's own SD records of 200
+screening compounds (rdkit-data's DbCLI test data, repeated 50 times): explicit
+hydrogen atoms in the atom block (twice the atoms to read, rings perceived over
+them) and a dozen data fields per record. RDKit's SDMolSupplier reading and
+MolToMolBlock writing (of the records it read) are timed, then
 build/bench/bench_molfile runs on the same file. Both sides by the same two
 clocks, wall time and CPU time of the process (Google Benchmark's real_time and
 cpu_time; perf_counter and process_time around RDKit's loop), in three rounds
@@ -49,14 +52,22 @@ def records_of(smiles):
 
 
 
-for set_name, smiles in (("NCI", nci_smiles()), ("WEHI screening", wehi_smiles())):
-    records = records_of(smiles)
+PUBCHEM = "/usr/share/RDKit/Projects/DbCLI/testData/pubchem.200.sdf"
+
+for set_name, smiles in (("NCI", nci_smiles()), ("WEHI screening", wehi_smiles()), ("PubChem screening", None)):
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "records.sdf")
-        with open(path, "w") as out:
-            for i, m in enumerate(records):
-                m.SetProp("_Name", str(i))
-                out.write(Chem.MolToMolBlock(m) + "$$$$\n")
+        if smiles is None:
+            text = open(PUBCHEM).read()
+            with open(path, "w") as out:
+                out.write(text * 50)
+            records = [m for m in Chem.SDMolSupplier(path) if m is not None]
+        else:
+            records = records_of(smiles)
+            with open(path, "w") as out:
+                for i, m in enumerate(records):
+                    m.SetProp("_Name", str(i))
+                    out.write(Chem.MolToMolBlock(m) + "$$$$\n")
         env = dict(os.environ, QV_MOLFILE_BENCH_SDF=path)
         peer, mine = interleaved(
             3,

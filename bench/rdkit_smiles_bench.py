@@ -7,8 +7,9 @@ write, read plus write, and the round trip write(read(write(read(s)))). Runs
 build/bench/bench_smiles (or the program given as the first argument) in the same
 run. Both sides are timed by the same two clocks, wall time and the process's CPU
 time (Google Benchmark's real_time and cpu_time per iteration; perf_counter and
-process_time around RDKit's loop), best of five; the ratios are ours against
-RDKit's on each clock (structures per second, ours / RDKit's).
+process_time around RDKit's loop), in three rounds that alternate the two sides,
+best of the rounds; the ratios are ours against RDKit's on each clock
+(structures per second, ours / RDKit's).
 """
 import os
 import sys
@@ -16,7 +17,7 @@ import sys
 from rdkit import Chem, RDLogger
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peer_clock import benchmark_times, best_of, clock_pair  # noqa: E402
+from peer_clock import benchmark_times, best_benchmark_times, best_of, clock_pair, interleaved  # noqa: E402
 
 RDLogger.DisableLog("rdApp.*")
 here = os.path.dirname(os.path.abspath(__file__))
@@ -32,8 +33,8 @@ def texts_of(path):
             if line.strip() and not line.startswith("#")]
 
 
-def timed(step, repeats=5):
-    return best_of([clock_pair(step) for _ in range(repeats)])
+def timed(step):
+    return clock_pair(step)
 
 
 def rdkit_times(texts):
@@ -51,8 +52,11 @@ def rdkit_times(texts):
     }
 
 
-rdkit = {name: rdkit_times(texts_of(path)) for name, path in sets.items()}
-ours, records = benchmark_times(bench, ["--benchmark_repetitions=5"])
+peer, mine = interleaved(3, lambda: {name: rdkit_times(texts_of(path)) for name, path in sets.items()},
+                         lambda: benchmark_times(bench))
+rdkit = {name: {step: (peer[0][name][step][0], best_of([r[name][step][1] for r in peer]))
+                for step in peer[0][name]} for name in sets}
+ours, records = best_benchmark_times(mine)
 
 labels = (("BM_Parse", "read"), ("BM_CanonicalWrite", "canonical write"),
           ("BM_ReadWrite", "read + write"), ("BM_RoundTrip", "round trip"))

@@ -175,6 +175,10 @@ struct AppState {
   quorvane::VecPt graph_offset{30, 30};
   float graph_scale = 40;
   bool recenter_request = false;
+  // Set when a drawing was imported (not a native document, which keeps its
+  // view): the canvas's next frame fits the view to the drawing (at most twice
+  // actual size) instead of showing the whole page.
+  bool fit_drawing_request = false;
   uint64_t stereo_stamp = 0;
   quorvane::VecPt canvas_origin;
   quorvane::VecPt canvas_size;
