@@ -4,6 +4,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/settings.h"
 #include "app/textures.h"
 #include "chem/sssr.h"
@@ -254,6 +257,12 @@ TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
   open_files_by_type(*app, {QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif"});
   ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
   app->view_3d = false;
+  // The template loader perceives the rings of every template on its own thread,
+  // and the count is the process's: measure once its sets are installed.
+  for (int i = 0; i < 3000 && !app->templates_loaded; ++i) {
+    ui.frames(1, [&] { draw_frame_ui(*app); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   // Frames until one perceives nothing (the first ones may still perceive: the
   // canonical renumbering waits for an idle editor, which a loaded machine
   // reaches a few frames later); a frame loop that perceives every frame never
