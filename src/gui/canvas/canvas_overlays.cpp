@@ -9,7 +9,7 @@
 #include "depict/arrows.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/canvas_painting.h"
-#include "gui/canvas/imdrawlist_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_screen.h"
 #include "gui/canvas/sheet_geometry.h"
@@ -45,7 +45,7 @@ void paint_sheet_arrows(CanvasFrame& f) {
   AppState& app = f.app;
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet) return;
-  ImDrawListPainter painter(f.list);
+  DrawListPainter painter(f.list);
   const ViewTransform t = sheet_transform(f);
   for (int id : arrow_object_ids(app)) {
     const SheetObject* o = sheet->object_by_id(id);
