@@ -149,24 +149,6 @@ FaceLadder load_fine_from_path(const std::string& path, float ui_scale) {
 
 }  // namespace
 
-std::vector<std::string> font_search_folders() {
-  const std::string p = exe_folder();
-  std::vector<std::string> folders = {p + "/data/fonts/", p + "/fonts/", p + "/../../fonts/",
-                                      "fonts/"};
-  for (const std::string& s : system_font_folders()) folders.push_back(s);
-  return folders;
-}
-
-std::string find_font_path(const std::string& file_name) {
-  std::vector<std::string> names{file_name};
-  for (std::string& s : font_file_substitutes(file_name)) names.push_back(std::move(s));
-  const std::vector<std::string> folders = font_search_folders();
-  for (const std::string& name : names)
-    for (const std::string& folder : folders)
-      if (file_exists(folder + name)) return folder + name;
-  return {};
-}
-
 ImFont* load_interface_face(const std::string& file_name, float ui_scale) {
   return first_loading(file_name, [&](const std::string& path) {
     ImFontConfig cfg;
