@@ -69,4 +69,16 @@ void multiply_word_level_substituent(BuildState& state, PtNode* word, int word_c
 bool locants_belong_to_word(BuildState& state, PtNode* element, const std::vector<PtNode*>& locants);
 bool has_biochemical_linkage(const PtNode* element);
 
+// Detachable prefixes, multiplied elements and nucleoside deoxy.
+PtNode* first_group_child(const PtNode* element);
+bool group_has_ring_atom(BuildState& state, const PtNode* group);
+bool process_detachable_hydro(BuildState& state, PtNode* substituent);
+bool process_detachable_subtractive_prefix(PtNode* substituent);
+bool process_detachable_ring_bridge(BuildState& state, PtNode* substituent);
+PtNode* find_subtractive_prefix_target(PtNode* substituent);
+void expand_multiplied_elements(PtNode* component);
+void apply_nucleoside_deoxy(BuildState& state, const std::vector<PtNode*>& groups);
+// Locanted deoxy: the terminal atom of the element next to the locant's atom goes.
+void apply_deoxy_at_locant(BuildState& state, Frag& frag, int element, const std::string& locant);
+
 }  // namespace quorvane::naming

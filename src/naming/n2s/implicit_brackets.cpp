@@ -106,11 +106,6 @@ bool is_component(const PtNode* e) {
   return e && (e->name == "substituent" || e->name == "bracket" || e->name == "root");
 }
 
-PtNode* first_group_child(const PtNode* e) {
-  const std::vector<PtNode*> g = e->children_named("group");
-  return g.empty() ? nullptr : g.front();
-}
-
 bool has_locant_atom(const Frag* f, const std::string& locant) { return f && f->atom_position_by_locant(locant) >= 0; }
 
 bool has_capital(const std::string& t) {
