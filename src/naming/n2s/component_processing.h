@@ -81,4 +81,19 @@ void apply_nucleoside_deoxy(BuildState& state, const std::vector<PtNode*>& group
 // Locanted deoxy: the terminal atom of the element next to the locant's atom goes.
 void apply_deoxy_at_locant(BuildState& state, Frag& frag, int element, const std::string& locant);
 
+// Word-level processing.
+void process_word_rules(BuildState& state, PtNode* root);
+void split_divalent_functional_group_word(BuildState& state, PtNode* word_rule);
+void detect_unspaced_ester(BuildState& state, PtNode* word_rule);
+void split_ester_substituents(BuildState& state, PtNode* word_rule, const std::vector<PtNode*>& components);
+bool looks_like_alkyl_ester(PtNode* group, PtNode* component, PtNode* acid_group, int leading_count);
+bool is_monovalent_carbon_substituent(BuildState& state, const PtNode* component, int largest_multiplier);
+bool first_component_overfills(BuildState& state, const std::vector<PtNode*>& leading, Frag* acid, int acid_multiplier);
+bool substitution_needs_locants(const Frag* frag, const std::string* multiplier);
+std::vector<int32_t> free_valence_sites(const Frag* frag);
+int multiplier_value(const PtNode* component);
+PtNode* last_group_of(const PtNode* component);
+PtNode* last_group_in_bracket(const PtNode* bracket);
+std::string subtree_text(const PtNode* element);
+
 }  // namespace quorvane::naming

@@ -163,7 +163,7 @@ int Frag::free_valency(int32_t atom) const {
   const int used = incoming_valency(atom) + explicit_out_valency(atom);
   const AtomRecord& r = graph.atoms[size_t(atom)];
   int limit = valence_for_charge(r.elem, r.charge);
-  if (limit <= 0) limit = max_valency(r.elem);
+  if (limit <= 0) limit = naming::max_valency(r.elem);
   return std::max(0, limit - used);
 }
 
