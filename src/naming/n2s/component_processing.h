@@ -96,4 +96,16 @@ PtNode* last_group_of(const PtNode* component);
 PtNode* last_group_in_bracket(const PtNode* bracket);
 std::string subtree_text(const PtNode* element);
 
+// Locants and their owners.
+void assign_multiple_locants(BuildState& state, PtNode* final_component, PtNode* component);
+bool resolve_unmultiplied_locants(BuildState& state, PtNode* locant, const std::vector<std::string>& texts,
+                                  PtNode* final_component);
+bool make_multiplicative_locant(PtNode* locant, const std::vector<std::string>& texts, PtNode* final_component);
+void assign_heteroatom_and_item_locants(BuildState& state, PtNode* component);
+void attach_single_locants(std::vector<PtNode*>& locants);
+void assign_locants_before_group(BuildState& state, PtNode* component);
+std::vector<PtNode*> locants_before_group(const PtNode* component);
+std::vector<PtNode*> locant_targets(const PtNode* component, const PtNode* locant);
+bool root_has_equivalent_atoms(BuildState& state, const PtNode* component);
+
 }  // namespace quorvane::naming
