@@ -108,4 +108,9 @@ std::vector<PtNode*> locants_before_group(const PtNode* component);
 std::vector<PtNode*> locant_targets(const PtNode* component, const PtNode* locant);
 bool root_has_equivalent_atoms(BuildState& state, const PtNode* component);
 
+// Conjunctive nomenclature and chain joiners.
+void prepare_conjunctive_group(BuildState& state, PtNode* component);
+void attach_conjunctive_groups(BuildState& state, PtNode* component);
+void set_joiner_chain_in_atoms(BuildState& state, const std::vector<PtNode*>& groups);
+
 }  // namespace quorvane::naming
