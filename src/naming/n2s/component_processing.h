@@ -113,4 +113,8 @@ void prepare_conjunctive_group(BuildState& state, PtNode* component);
 void attach_conjunctive_groups(BuildState& state, PtNode* component);
 void set_joiner_chain_in_atoms(BuildState& state, const std::vector<PtNode*>& groups);
 
+// Hantzsch-Widman rings.
+void process_hantzsch_widman_rings(BuildState& state, PtNode* component);
+int hantzsch_widman_heteroatom_element(const std::string& value);
+
 }  // namespace quorvane::naming
