@@ -117,4 +117,9 @@ void set_joiner_chain_in_atoms(BuildState& state, const std::vector<PtNode*>& gr
 void process_hantzsch_widman_rings(BuildState& state, PtNode* component);
 int hantzsch_widman_heteroatom_element(const std::string& value);
 
+// Charge and oxidation-number specifiers, the lambda convention, element-symbol locants.
+void apply_charge_and_oxidation_specifiers(BuildState& state, PtNode* group, Frag& frag);
+void apply_lambda_convention(BuildState& state, PtNode* component);
+void assign_element_locants(Frag& frag);
+
 }  // namespace quorvane::naming
