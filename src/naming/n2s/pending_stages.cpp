@@ -24,7 +24,6 @@ struct BuildState {
 void BuildStateDeleter::operator()(BuildState* state) const { delete state; }
 BuildStatePtr make_build_state() { return BuildStatePtr(new BuildState()); }
 
-void generate_components(PtNode&) { phase_missing("component_generate"); }
 void process_components(BuildState&, PtNode&) { phase_missing("component_process"); }
 BuiltMolecule build_molecule(BuildState&, PtNode&) { phase_missing("build_molecule"); }
 
