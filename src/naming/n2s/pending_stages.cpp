@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "naming/n2s/build_stages.h"
+#include "naming/n2s/structure_building.h"
+#include "naming/n2s/tree_edits.h"
 
 namespace quorvane::naming {
 namespace {
@@ -14,25 +16,28 @@ namespace {
 
 }  // namespace
 
-// The build state of structure building, empty until that stage arrives.
-struct BuildState {
-  std::vector<std::string> warnings;
-  std::vector<std::string> pending_axial_descriptors;
-  bool unlocanted_rs_as_axial = false;
-};
-
-void BuildStateDeleter::operator()(BuildState* state) const { delete state; }
-BuildStatePtr make_build_state() { return BuildStatePtr(new BuildState()); }
-
 void process_components(BuildState&, PtNode&) { phase_missing("component_process"); }
-BuiltMolecule build_molecule(BuildState&, PtNode&) { phase_missing("build_molecule"); }
-
-std::vector<std::string> take_build_warnings(BuildState& state) { return std::move(state.warnings); }
-std::vector<std::string> pending_axial_descriptors(const BuildState& state) { return state.pending_axial_descriptors; }
-bool unlocanted_rs_as_axial(const BuildState& state) { return state.unlocanted_rs_as_axial; }
 
 void apply_axial_descriptors(MoleculeGraph&, const std::vector<std::string>& descriptors) {
   if (!descriptors.empty()) phase_missing("axial stereo");
 }
+
+// Until the stereo stage applies descriptors, a name that has any is declined rather
+// than built without its stereochemistry.
+void apply_stereochemistry(BuildState&, PtNode* root, Frag&, const std::unordered_map<const Frag*, std::vector<int32_t>>&) {
+  if (!root->descendants_named("stereoChemistry").empty()) phase_missing("apply stereochemistry");
+}
+
+// The stereo stage's own test replaces this: four substituents, implicit hydrogens
+// counted, at most one of them a hydrogen.
+bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom) {
+  if (!graph.can_be_stereocentre(atom)) return false;
+  const int h = graph.implicit_hydrogens(atom);
+  return h <= 1 && int(graph.incident_bonds(atom).size()) + h == 4;
+}
+
+// Component processing's suffix rules answer this; until they exist no suffix is
+// known to add such a bond.
+bool suffix_adds_hetero_multiple_bond(const PtNode*, const std::string&, const std::string&) { return false; }
 
 }  // namespace quorvane::naming

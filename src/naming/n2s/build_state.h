@@ -1,0 +1,359 @@
+// The build data of name to structure: the fragments of one parse tree while they
+// are built (Frag), their open valences (OutAtom), the bonds queued between them
+// (InterFragmentBond), stereo parities waiting for unification (PendingParity) and
+// the owner of all of them (BuildState), with the operations every later stage
+// shares: fragment SMILES, valency, locant lookup, copying, merging and removal.
+//
+// Atom ids are ids of each fragment's own MoleculeGraph (stable slot ids). Every
+// per-atom array may be shorter than the slot count; an atom beyond its end counts
+// as 0 (1 for may_carry_hydrogen). Failures are std::runtime_error with a fixed
+// message; nothing here undoes partial work.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/graph.h"
+#include "naming/n2s/parse_tree.h"
+
+namespace quorvane::naming {
+
+struct Frag;
+struct BuildState;
+
+// One open valence of a fragment.
+struct OutAtom {
+  int32_t atom = -1;
+  int32_t valency = 1;
+  // False while the builder may still move the open valence to another atom.
+  bool set_explicitly = false;
+  // Given by the word-rule builders (an ester's substituent locant).
+  std::string locant;
+};
+
+// A bond between atoms of two fragments, made when they are merged or unified.
+struct InterFragmentBond {
+  Frag* frag_a = nullptr;
+  int32_t atom_a = -1;
+  Frag* frag_b = nullptr;
+  int32_t atom_b = -1;
+  int32_t order = 1;
+};
+
+// A stereocentre parity waiting for unification: refs in the order the parity
+// refers to; -2 a neighbour not placed yet, -1 the implicit hydrogen (or the second
+// of two neighbours not placed yet).
+struct PendingParity {
+  int32_t centre = -1;
+  std::array<int32_t, 4> refs{{-1, -1, -1, -1}};
+  uint8_t parity = 1;
+};
+
+// A bonded partner of an atom, across fragments: queue index -1 for a bond inside
+// the fragment.
+struct BondedPartner {
+  Frag* frag = nullptr;
+  int32_t atom = -1;
+  int32_t order = 1;
+  int32_t queue_index = -1;
+};
+
+// An atom-id reference of the add instructions: type 0 "ID", 1 "DEFAULTID",
+// 2 "LOCANT", 3 "DEFAULTLOCANT".
+struct AtomReference {
+  int type = 0;
+  std::string value;
+};
+
+// A map from atom id to promised (not yet made) bond valency.
+using PromisedValency = std::map<int32_t, int>;
+
+struct Frag {
+  MoleculeGraph graph;
+  // Fragment order (the order of the SMILES or template); the search order.
+  std::vector<int32_t> atoms;
+  std::vector<std::vector<std::string>> locants;
+  std::vector<uint8_t> in_ring;
+  std::vector<uint8_t> may_carry_hydrogen;
+  std::vector<uint8_t> spare_valency;
+  std::vector<int8_t> proton_adjustment;
+  std::vector<int32_t> aromatic_hydrogen_atoms;
+  std::vector<PendingParity> pending_parities;
+  std::vector<int32_t> suffix_atoms;
+  std::set<int32_t> suffix_atom_set;
+  std::set<int32_t> reserved_atoms;
+  std::map<int32_t, int32_t> oxidation_numbers;
+  std::map<int32_t, int32_t> explicit_valencies;
+  std::vector<OutAtom> out_atoms;
+  std::map<int32_t, int32_t> prepaid_bond_orders;
+  std::vector<int32_t> functional_atoms;
+  int32_t default_in_atom = -1;
+  std::map<int32_t, std::string> homology_labels;
+  PtNode* token = nullptr;
+
+  Frag() = default;
+  Frag(const Frag&) = delete;
+  Frag& operator=(const Frag&) = delete;
+  Frag(Frag&&) = default;
+  Frag& operator=(Frag&&) = default;
+
+  // Per-atom reads with the defaults for atoms beyond the arrays.
+  bool spare(int32_t atom) const { return at_or(spare_valency, atom, uint8_t(0)) != 0; }
+  bool ring_atom(int32_t atom) const { return at_or(in_ring, atom, uint8_t(0)) != 0; }
+  bool carries_hydrogen(int32_t atom) const { return at_or(may_carry_hydrogen, atom, uint8_t(1)) != 0; }
+  int proton(int32_t atom) const { return at_or(proton_adjustment, atom, int8_t(0)); }
+  void set_spare(int32_t atom, bool on);
+  void add_proton(int32_t atom, int delta);
+  const AtomRecord& atom_rec(int32_t atom) const { return graph.atoms[size_t(atom)]; }
+  AtomRecord& atom_rec(int32_t atom) { return graph.atoms[size_t(atom)]; }
+  int element(int32_t atom) const { return graph.atoms[size_t(atom)].elem; }
+  int charge(int32_t atom) const { return graph.atoms[size_t(atom)].charge; }
+
+  // ---- records and locants ----------------------------------------------------
+  int atom_count() const { return graph.live_atom_count; }
+  int32_t first_atom_id() const { return atoms.empty() ? -1 : atoms.front(); }
+  std::vector<int32_t> live_atom_list() const;
+  int32_t atom_id_at(int offset) const;
+  std::vector<std::string>& locants_at(int32_t atom);
+  std::string first_locant_at(int32_t atom) const;
+  bool atom_has_locant(int32_t atom, std::string_view locant) const;
+  void add_locant(int32_t atom, const std::string& locant);
+  void remove_locant(int32_t atom, std::string_view locant);
+  void clear_locants_at(int32_t atom);
+  int32_t bond_id_between(int32_t a, int32_t b) const;
+  BondRecord* bond_between(int32_t a, int32_t b);
+  int add_out_atom(int32_t atom, int valency, bool set_explicitly);
+  int out_atom_index(int32_t atom) const;
+  void remove_out_atom_at(int index);
+  void remove_out_atoms_of(int32_t atom);
+  void split_out_atom(int index);
+  void add_unique_index(int32_t atom);
+  void adjust_explicit_hydrogens(int32_t atom, int delta);
+  void lower_explicit_hydrogens(int32_t atom, int n);
+  void clear_charge(int32_t atom);
+  void adjust_reference_order_for_new_bond(int32_t atom, int32_t neighbour);
+  // Sum of the valencies of the explicitly set out-atoms on the atom.
+  int placed_out_valency(int32_t atom) const;
+  bool has_out_atom_at(int32_t atom) const { return out_atom_index(atom) >= 0; }
+
+  // ---- valency model ------------------------------------------------------------
+  void resize_atom_arrays();
+  int incoming_valency(int32_t atom) const;
+  int explicit_valency(int32_t atom) const;
+  int atom_valency(int32_t atom, int required) const;
+  int expected_valency(int32_t atom) const;
+  int substitutable_hydrogen_count(int32_t atom, int extra) const;
+  bool is_reserved_atom(int32_t atom) const;
+  bool is_unpreferred_atom(int32_t atom, int promised) const;
+  std::vector<int32_t> suitable_atoms_among(const std::vector<int32_t>& list, int32_t preferred, int count,
+                                            int valency, bool count_out_atoms, bool no_fallback,
+                                            const PromisedValency* promised) const;
+  std::vector<int32_t> next_suitable_atom(int32_t preferred, int count, int valency, bool count_out_atoms,
+                                          bool no_fallback, const PromisedValency* promised) const;
+  int equivalence_valency(int32_t atom) const;
+  bool has_atom_for_valency(int valency) const;
+
+  // ---- fragment SMILES and rings ----------------------------------------------
+  void mark_ring_atoms();
+
+  // ---- locant lookup --------------------------------------------------------------
+  int32_t atom_position_by_locant(std::string_view locant) const;
+  int32_t atom_position_by_locant_or_throw(std::string_view locant) const;
+  int32_t atom_by_element_locant(std::string_view locant) const;
+  bool has_numeric_locant(int32_t atom) const;
+
+  // ---- terminal atoms ---------------------------------------------------------------
+  std::vector<int32_t> terminal_atoms_of_element(const std::vector<int32_t>& list, int element) const;
+  void forget_stereo_neighbour(int32_t atom, int32_t lost_neighbour);
+  void remove_element_locants(int32_t atom);
+  void replace_atom_by_heteroatom(int32_t atom, const std::string& smiles);
+
+  // ---- bonding helpers ------------------------------------------------------------
+  std::string sub_type() const;
+  void merge_out_atoms_for_substitution(PtNode* group);
+  void resolve_pending_parities();
+  int total_charge() const;
+  int32_t add_terminal_atom(int32_t atom, const std::string& symbol);
+  // default_in_atom when set, else the first atom (-1 for none).
+  int32_t default_atom() const { return default_in_atom >= 0 ? default_in_atom : first_atom_id(); }
+
+  // ---- double bonds, unsaturation, modifiers ----------------------------------
+  std::vector<int32_t> live_neighbours(int32_t atom) const;
+  void raise_bond_order(int32_t a, int32_t b);
+  int32_t paired_ring_nitrogen(int32_t atom) const;
+  int32_t atom_to_drop_spare_valency(const std::vector<int32_t>& list) const;
+  int32_t unsaturate_from_atom(int32_t atom, int order);
+  void drop_trigonal_chirality(int32_t atom);
+  void form_dehydro_triple_bonds(std::vector<int32_t> atoms_list);
+  void cap_carbon_hydrogens(int32_t atom);
+  void apply_default_in_atom(PtNode* group);
+  int32_t resolve_atom_reference(const AtomReference& ref, const std::string& group_text, bool& default_used) const;
+
+ private:
+  template <class T>
+  static T at_or(const std::vector<T>& v, int32_t i, T fallback) {
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : fallback;
+  }
+};
+
+// The summary of one word: its fragments, their out-atoms by index and their
+// functional atoms. Erasing an out-atom record lowers the later indices of the
+// same fragment.
+struct WordGroups {
+  std::vector<Frag*> frags;
+  std::vector<std::pair<Frag*, int>> out_atoms;
+  std::vector<std::pair<Frag*, int32_t>> functional_atoms;
+
+  OutAtom& out_atom(int i) { return out_atoms[size_t(i)].first->out_atoms[size_t(out_atoms[size_t(i)].second)]; }
+  void take_out_atom(int i);
+  void take_functional_atom(int i);
+  int out_atom_count() const { return int(out_atoms.size()); }
+  void append(const WordGroups& other);
+};
+
+struct BuildState {
+  std::unordered_map<const PtNode*, std::unique_ptr<Frag>> registry;
+  std::vector<Frag*> fragments;
+  std::vector<std::unique_ptr<Frag>> copies;
+  std::vector<std::unique_ptr<Frag>> retired;
+  std::unordered_map<const Frag*, Frag*> absorbed;
+  std::vector<InterFragmentBond> pending_bonds;
+  std::string word_rule;
+  std::vector<std::string> warnings;
+  int32_t stereo_group_count = 0;
+  std::vector<std::string> deferred_axial_descriptors;
+  bool has_deferred_axial_descriptors = false;
+  // Detached parse-tree elements kept alive with the fragments built for them.
+  std::vector<std::unique_ptr<PtNode>> kept_elements;
+
+  BuildState() = default;
+  BuildState(const BuildState&) = delete;
+  BuildState& operator=(const BuildState&) = delete;
+
+  bool is_absorbed(const Frag* f) const { return absorbed.count(f) != 0; }
+
+  // ---- registry and queued bonds ----------------------------------------------
+  Frag* frag_of(const PtNode* element) const;
+  Frag* frag_of_or_throw(const PtNode* group) const;
+  void add_bond(Frag* a, int32_t atom_a, Frag* b, int32_t atom_b, int order);
+  int bond_count_with_pending(const Frag* f, int32_t atom) const;
+  int substitutable_hydrogen_count(const Frag* f, int32_t atom) const;
+  int bond_order_sum_with_pending(const Frag* f, int32_t atom) const;
+  // Orders of the queued bonds at each atom of the fragment (each end counted).
+  PromisedValency queued_valency(const Frag* f) const;
+  std::vector<BondedPartner> bonded_partners(Frag* f, int32_t atom) const;
+  // The fragments of the "group" elements under an element, missing ones skipped.
+  std::vector<Frag*> fragments_under(const PtNode* element) const;
+  std::vector<Frag*> fragments_of_element(const PtNode* element) const;
+
+  // ---- making fragments ---------------------------------------------------------
+  Frag* build_smiles_fragment(const std::string& smiles, PtNode* group, const std::string& labels);
+  void register_fragment(const PtNode* key, std::unique_ptr<Frag> frag);
+  void recheck_spare_valency(Frag* f, int32_t atom, bool count_pending);
+  Frag* build_group_fragment(PtNode* group);
+  void apply_add_instructions(PtNode* group, Frag* target);
+
+  // ---- copying, merging, removing --------------------------------------------
+  std::unique_ptr<PtNode> clone_with_fragments(const PtNode* element, int primes);
+  Frag* add_fragment_copy(const Frag* f, int primes);
+  Frag* add_plain_fragment_copy(const Frag* f) { return add_fragment_copy(f, 0); }
+  void merge_fragment_into(Frag* source, Frag* target, std::vector<int32_t>* map);
+  int32_t merge_fragment_with_bond(Frag* source, int32_t source_atom, Frag* target, int32_t target_atom,
+                                   int order);
+  void replace_atom_preserving_bonds(Frag* f, int32_t atom, Frag* other, int32_t replacement);
+  void replace_atom_with_fragment(Frag* f, int32_t atom, Frag* other);
+  void remove_atom(Frag* f, int32_t atom);
+  void remove_fragment(Frag* f);
+  void remove_terminal_atom(Frag* f, int32_t atom);
+
+  // ---- double bonds, modifiers --------------------------------------------------
+  void convert_spare_valencies(Frag* f);
+  void apply_subtractive_prefixes(PtNode* sub_or_root, PtNode* group, Frag* f,
+                                  const std::vector<PtNode*>& prefixes);
+  void apply_deoxy_at_locant(Frag* f, int element, const std::string& locant);
+  void apply_deoxy_unlocanted(Frag* f, int element, int count);
+  void remove_heteroatoms_unlocanted(Frag* f, int element, int count);
+  void apply_anhydro(Frag* f, PtNode* prefix);
+
+  // ---- bonding ---------------------------------------------------------------------
+  std::vector<Frag*> fragments_in_scope(const PtNode* element) const;
+  Frag* find_fragment_with_locant(const PtNode* element, const std::string& locant) const;
+  bool find_atom_by_element_locant(const PtNode* element, const std::string& locant, Frag*& frag,
+                                   int32_t& atom) const;
+  int32_t position_out_atom(Frag* f, const OutAtom& out);
+  // The atom of an out-atom: its own when set explicitly, else position_out_atom.
+  int32_t out_atom_position(Frag* f, const OutAtom& out);
+  void form_substitutive_bond(Frag* substituent, Frag* parent, int32_t parent_atom);
+  void unlocanted_substitution(PtNode* element);
+  void multiplied_unlocanted_substitution(const std::vector<PtNode*>& copies);
+  std::vector<std::pair<Frag*, int32_t>> unlocanted_substitution_candidates(const PtNode* element, int count,
+                                                                            int valency) const;
+  std::vector<std::pair<Frag*, int32_t>> candidates_in_groups(const std::vector<PtNode*>& groups, int count,
+                                                              int valency, bool no_fallback) const;
+  void apply_perhalogeno(Frag* halogen, PtNode* element);
+
+  // ---- words and word rules ------------------------------------------------------
+  void resolve_word_rule(PtNode* word_rule);
+  void dispatch_word_rule(PtNode* word_rule);
+  void resolve_word(PtNode* element);
+  void apply_locanted_and_additive(PtNode* element);
+  void apply_unlocanted_and_substitutive(PtNode* element);
+  void check_consecutive_substituents(PtNode* element);
+  WordGroups word_groups(const PtNode* word) const;
+
+  // ---- the driver ----------------------------------------------------------------
+  void unify(Frag& result, std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
+  std::pair<std::vector<PtNode*>, bool> apply_fractional_multipliers(PtNode* root);
+  PtNode* duplicate_word_rule(PtNode* word_rule);
+  void duplicate_other_word_rules(PtNode* root, const std::vector<PtNode*>& list);
+  void resolve_oxido_groups(PtNode* root);
+  void apply_oxidation_numbers(PtNode* root);
+};
+
+// ---- utilities -------------------------------------------------------------------
+// Fields between separators, empty ones kept; "" gives one empty field.
+std::vector<std::string> split_string(std::string_view text, char separator);
+std::unique_ptr<PtNode> make_pt_node(const char* name, const char* value);
+
+// ---- valency tables ----------------------------------------------------------------
+int max_valency(int element);
+int default_valency(int element);
+std::vector<int> allowed_valencies(int element, int charge);
+bool has_no_allowed_valencies(int element, int charge);
+int fallback_max_valency(int element, int charge);
+std::vector<int> neutral_valencies(int element);
+int heteroatom_valency_adjustment(const AtomRecord& atom);
+int expected_aromatic_valency(int element);
+
+// ---- fragment SMILES ------------------------------------------------------------
+struct FragmentSmiles {
+  MoleculeGraph graph;
+  int leading_order = 0;
+  int32_t first_atom = -1;
+  int trailing_order = 0;
+  int32_t last_atom = -1;
+  std::vector<int32_t> annotated_atoms;
+};
+FragmentSmiles read_fragment_smiles(std::string_view text);
+std::string rewrite_valency_annotations(std::string_view text, bool leading, bool trailing,
+                                        std::vector<int>& valencies);
+std::vector<int32_t> atoms_in_smiles_order(const MoleculeGraph& graph);
+
+// ---- locants ---------------------------------------------------------------------
+bool parse_element_locant(std::string_view text, std::string& symbol, int& primes, std::string& plain);
+bool is_locant_numeric_for_search(std::string_view locant);
+
+// ---- copying -----------------------------------------------------------------------
+std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes);
+void append_fragment_contents(const Frag& source, Frag& target, std::vector<int32_t>& map, bool with_aromatic_list);
+void remove_terminal_oxygen(BuildState& state, Frag* f, int32_t atom, int order);
+
+}  // namespace quorvane::naming
