@@ -21,6 +21,7 @@
 #include "layout2d/layout_refinement.h"
 #include "layout2d/macrocycle_layout.h"
 #include "layout2d/ring_templates.h"
+#include "layout2d/square_planar_layout.h"
 
 namespace quorvane {
 
@@ -254,6 +255,7 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
     if (run_planned_layout(graph, bond_length, &rings)) {
       // Evened before the passes that draw rings over one another on purpose.
       even_layout(graph, bond_length);
+      draw_square_planar_centres(graph, bond_length);
       // Redrawn helicene and cyclophane cores, then the wedges that express the
       // stored parities.
       layout_helicenes(graph, bond_length, rings);

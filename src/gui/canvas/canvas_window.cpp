@@ -280,6 +280,11 @@ void draw_canvas_window(AppState& app) {
           request_page_capture(app, origin, size);
         } else {
           refresh_editor_stereo(app);
+          if (app.fit_drawing_request) {
+            app.fit_drawing_request = false;
+            update_canvas_view(app, size.x, size.y);  // a page fit first, when one is pending
+            fit_view_to_drawing(app, size);
+          }
           {
             GlideFrame glide = begin_glide_frame(app);
             draw_canvas(app, origin, size);

@@ -312,9 +312,6 @@ Frag build_molecule(BuildState& state, PtNode* root) {
 
 // ---- the stage as the per-name pipeline calls it ------------------------------
 
-void BuildStateDeleter::operator()(BuildState* state) const { delete state; }
-BuildStatePtr make_build_state() { return BuildStatePtr(new BuildState()); }
-
 BuiltMolecule build_molecule(BuildState& state, PtNode& tree) {
   Frag result = build_molecule(state, &tree);
   // Bond types follow the orders the builders set, as the graph keeps them elsewhere.
@@ -329,9 +326,5 @@ BuiltMolecule build_molecule(BuildState& state, PtNode& tree) {
   out.graph = std::move(result.graph);
   return out;
 }
-
-std::vector<std::string> take_build_warnings(BuildState& state) { return std::move(state.warnings); }
-std::vector<std::string> pending_axial_descriptors(const BuildState& state) { return state.deferred_axial_descriptors; }
-bool unlocanted_rs_as_axial(const BuildState& state) { return state.has_deferred_axial_descriptors; }
 
 }  // namespace quorvane::naming

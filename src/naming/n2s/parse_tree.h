@@ -60,6 +60,10 @@ struct PtNode {
   std::vector<PtNode*> children_named_any(std::initializer_list<std::string_view> names) const;
   std::vector<PtNode*> children_named_either(std::string_view a, std::string_view b) const;
   PtNode* last_child_named_any(std::initializer_list<std::string_view> names) const;
+  // The first following "suffix" sibling whose "type" is not "charge", or null.
+  PtNode* next_non_charge_suffix() const;
+  // The "group" after this element in document order within its "molecule", or null.
+  PtNode* next_group() const;
   // Follows the last child down to a leaf; the node must have a child.
   PtNode* deepest_last_descendant() const;
   std::unique_ptr<PtNode> clone() const;

@@ -192,7 +192,7 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     else if (n == "isotopeSpecification") isotopes.push_back(c.get());
   }
   if (!subtractive.empty()) state.apply_subtractive_prefixes(sub_or_root, group, f, subtractive);
-  for (PtNode* iso : isotopes) apply_isotope_specification(state, f, iso, true);
+  for (PtNode* iso : isotopes) apply_isotope_specification(state, *f, iso, true);
   for (auto it = hydro.rbegin(); it != hydro.rend(); ++it) {
     const std::string* locant = (*it)->attribute("locant");
     if (!locant) continue;
@@ -258,7 +258,7 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
       hydro_owned.push_back(sub_or_root->detach_child(size_t(sub_or_root->index_of_child(c))));
       hydro.push_back(hydro_owned.back().get());
     } else if (n == "isotopeSpecification") {
-      apply_isotope_specification(state, f, c, false);
+      apply_isotope_specification(state, *f, c, false);
     }
   }
   if (!hydro.empty()) apply_hydro_prefixes(state, f, hydro);

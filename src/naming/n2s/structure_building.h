@@ -84,17 +84,7 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& frag, int order, bool 
 void apply_hydro_prefixes(BuildState& state, Frag* frag, const std::vector<PtNode*>& hydro_elements);
 std::string element_symbol_string(int element);
 
-struct IsotopeSpec {
-  int element = 0;
-  int mass = 0;
-  int count = 1;
-  bool has_locants = false;
-  std::vector<std::string> locants;
-};
-std::string superscript_digits_to_ascii(std::string text);
-IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& text);
-void apply_isotope_specification(BuildState& state, Frag* frag, PtNode* element, bool locanted_pass);
-bool apply_suffix_isotope_specification(BuildState& state, Frag* frag, PtNode* element, bool must_apply);
+
 
 void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root);
 void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root);

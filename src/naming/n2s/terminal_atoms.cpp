@@ -1,99 +1,98 @@
-// Removal of terminal atoms with the hydrogen and stereo bookkeeping at the
-// neighbour, and element-symbol locants of an atom whose element changed.
+// Taking terminal atoms out of a fragment while keeping hydrogen counts and stereo
+// parities consistent, the bonded partners of an atom across fragments, and the
+// removal of a suffix's terminal oxygen.
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "naming/n2s/build_state.h"
 
 namespace quorvane::naming {
 
-std::vector<int32_t> Frag::terminal_atoms_of_element(const std::vector<int32_t>& list, int z) const {
+std::vector<int32_t> Frag::terminal_atoms_of_element(const std::vector<int32_t>& list, int element) const {
   std::vector<int32_t> out;
   for (int32_t a : list) {
-    if (!graph.is_atom_live(a) || element(a) != z || charge(a) != 0) continue;
-    if (incoming_valency(a) != 1 || placed_out_valency(a) != 0) continue;
-    out.push_back(a);
+    if (!graph.is_atom_live(a)) continue;
+    const AtomRecord& rec = graph.atoms[size_t(a)];
+    if (rec.elem == element && rec.charge == 0 && bond_order_sum(*this, a) == 1 && explicit_out_valency(a) == 0)
+      out.push_back(a);
+  }
+  return out;
+}
+
+std::vector<BondedPartner> BuildState::bonded_partners(Frag* frag, int32_t atom) const {
+  std::vector<BondedPartner> out;
+  for (int32_t b : frag->graph.incident_bonds(atom))
+    out.push_back({frag, frag->graph.other_atom(b, atom), frag->graph.bonds[size_t(b)].order, -1});
+  for (size_t i = 0; i < pending_bonds.size(); ++i) {
+    const InterFragmentBond& q = pending_bonds[i];
+    if (q.frag_a == frag && q.atom_a == atom) out.push_back({q.frag_b, q.atom_b, q.order, int32_t(i)});
+    else if (q.frag_b == frag && q.atom_b == atom) out.push_back({q.frag_a, q.atom_a, q.order, int32_t(i)});
   }
   return out;
 }
 
 void Frag::forget_stereo_neighbour(int32_t atom, int32_t lost) {
-  if (!graph.is_atom_live(atom) || atom_rec(atom).chirality == 0) return;
-  std::vector<int32_t> r = graph.reference_order(atom);
-  auto it = std::find(r.begin(), r.end(), lost);
-  if (it == r.end()) return;
-  const size_t at = size_t(it - r.begin());
-  if (r.size() == 4) {
-    r.erase(it);
-    graph.set_reference_order(atom, r);
-    if (at == 0 || at == 2) {
-      uint8_t& c = atom_rec(atom).chirality;
-      c = c == 1 ? 2 : 1;
-    }
-  } else if (r.size() == 3) {
-    PendingParity p;
-    p.centre = atom;
-    p.refs = {r[0], -1, r[1], r[2]};
-    const size_t slot = at == 0 ? 0 : at + 1;  // where that entry stands in refs
+  AtomRecord& rec = graph.atoms[size_t(atom)];
+  if (rec.chirality == 0) return;
+  std::vector<int32_t> order = graph.reference_order(atom);
+  const auto it = std::find(order.begin(), order.end(), lost);
+  if (it == order.end()) return;
+  const size_t at = size_t(it - order.begin());
+  if (order.size() == 4) {
+    order.erase(it);
+    graph.set_reference_order(atom, order);
+    if (at == 0 || at == 2) rec.chirality = rec.chirality == 1 ? 2 : 1;
+  } else if (order.size() == 3) {
+    PendingParity p{atom, {order[0], -1, order[1], order[2]}, rec.chirality};
+    const size_t slot = at == 0 ? 0 : at + 1;
     p.refs[slot] = -2;
-    p.parity = atom_rec(atom).chirality;
     pending_parities.push_back(p);
-    atom_rec(atom).chirality = 0;
+    rec.chirality = 0;
     graph.set_reference_order(atom, {});
   }
 }
 
-void Frag::remove_element_locants(int32_t atom) {
-  if (atom < 0 || size_t(atom) >= locants.size()) return;
-  std::erase_if(locants[size_t(atom)], [](const std::string& l) {
-    if (l.empty() || l[0] < 'A' || l[0] > 'Z') return false;
-    for (char c : l)
-      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'')) return false;
-    return true;
-  });
-}
-
-void BuildState::remove_terminal_atom(Frag* f, int32_t t) {
-  for (const InterFragmentBond& b : pending_bonds)
-    if ((b.frag_a == f && b.atom_a == t) || (b.frag_b == f && b.atom_b == t))
+void BuildState::remove_terminal_atom(Frag* frag, int32_t atom) {
+  for (const InterFragmentBond& q : pending_bonds)
+    if ((q.frag_a == frag && q.atom_a == atom) || (q.frag_b == frag && q.atom_b == atom))
       throw std::runtime_error("Subtractive nomenclature would remove an atom that a substituent is already bonded to");
-  const std::vector<int32_t> n = f->graph.neighbors(t);
-  if (!n.empty()) {
-    f->forget_stereo_neighbour(n.front(), t);
-    for (int32_t y : n) {
-      AtomRecord& r = f->atom_rec(y);
-      if (r.explicit_h < 0) continue;
-      const int32_t bond = f->bond_id_between(y, t);
-      r.explicit_h = int8_t(r.explicit_h + (bond < 0 ? 1 : f->graph.bonds[size_t(bond)].order));
+  const std::vector<int32_t> neighbours = frag->graph.neighbors(atom);
+  if (!neighbours.empty()) {
+    frag->forget_stereo_neighbour(neighbours.front(), atom);
+    for (int32_t y : neighbours) {
+      int8_t& h = frag->graph.atoms[size_t(y)].explicit_h;
+      if (h < 0) continue;
+      const BondRecord* bond = frag->bond_between(y, atom);
+      h = int8_t(h + (bond ? bond->order : 1));
     }
   }
-  for (int32_t bond : f->graph.incident_bonds(t)) f->graph.remove_bond(bond);
-  f->graph.remove_atom(t);
-  f->remove_out_atoms_of(t);
+  frag->remove_atom_with_bonds(atom);
 }
 
-void remove_terminal_oxygen(BuildState& state, Frag* f, int32_t x, int order) {
-  const std::vector<BondedPartner> partners = state.bonded_partners(f, x);
-  const BondedPartner* hit = nullptr;
-  for (const BondedPartner& p : partners) {
-    const Frag* of = p.frag;
-    if (of->element(p.atom) != 8 || of->charge(p.atom) != 0 || p.order != order) continue;
-    if (state.bond_count_with_pending(of, p.atom) != 1) continue;
-    hit = &p;
-    break;
+void remove_terminal_oxygen(BuildState& state, Frag& frag, int32_t atom, int order) {
+  for (const BondedPartner& p : state.bonded_partners(&frag, atom)) {
+    const AtomRecord& rec = p.frag->graph.atoms[size_t(p.atom)];
+    if (rec.elem != 8 || rec.charge != 0 || p.order != order) continue;
+    if (state.bond_count_with_pending(p.frag, p.atom) != 1) continue;
+    if (p.queue_index < 0) frag.forget_stereo_neighbour(atom, p.atom);
+    std::erase_if(state.pending_bonds, [&](const InterFragmentBond& q) {
+      return (q.frag_a == p.frag && q.atom_a == p.atom) || (q.frag_b == p.frag && q.atom_b == p.atom);
+    });
+    p.frag->remove_atom_with_bonds(p.atom);
+    return;
   }
-  if (!hit)
-    throw std::runtime_error(std::string(order == 2 ? "Double bonded oxygen" : "Hydroxy oxygen") +
-                             " not found at suffix attachment position (ZODEV port removeTerminalOxygen)");
-  Frag* of = hit->frag;
-  const int32_t o = hit->atom;
-  if (hit->queue_index == -1) f->forget_stereo_neighbour(x, o);
-  std::erase_if(state.pending_bonds, [&](const InterFragmentBond& b) {
-    return (b.frag_a == of && b.atom_a == o) || (b.frag_b == of && b.atom_b == o);
+  throw std::runtime_error(std::string(order == 2 ? "Double bonded oxygen" : "Hydroxy oxygen") +
+                           " not found at suffix attachment position (ZODEV port removeTerminalOxygen)");
+}
+
+void Frag::remove_element_locants(int32_t atom) {
+  std::erase_if(locants_at(atom), [](const std::string& l) {
+    if (l.empty() || l[0] < 'A' || l[0] > 'Z') return false;
+    for (char c : l)
+      if (!std::isalpha(static_cast<unsigned char>(c)) && c != '\'') return false;
+    return true;
   });
-  for (int32_t bond : of->graph.incident_bonds(o)) of->graph.remove_bond(bond);
-  of->graph.remove_atom(o);
-  of->remove_out_atoms_of(o);
 }
 
 }  // namespace quorvane::naming

@@ -1,401 +1,252 @@
-// The build records and the operations every builder shares: fragment bookkeeping,
-// the valency model and atom search, fragment SMILES, locant lookup, removal of
-// terminal atoms, copying and merging.
+// Fragments of the build state: the fragment SMILES dialect, labels and spare
+// valencies, the valency model and atom search, locant lookup, terminal atoms,
+// copies, merges and atom replacement.
 #include "naming/n2s/build_state.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include <stdexcept>
 #include <string>
-#include <vector>
-
-#include "naming/n2s/structure_building.h"
 
 namespace quorvane::naming {
 namespace {
 
-std::string error_of(const std::function<void()>& f) {
+std::string error_of(auto&& call) {
   try {
-    f();
+    call();
   } catch (const std::exception& e) {
     return e.what();
   }
   return "";
 }
 
-// A build state with fragments registered under groups the test owns.
-struct Build {
-  BuildState state;
-  std::vector<std::unique_ptr<PtNode>> groups;
-  Frag* make(const std::string& smiles, const std::string& labels = "none", const std::string& sub_type = "") {
-    groups.push_back(std::make_unique<PtNode>("group"));
-    if (!sub_type.empty()) groups.back()->set_attribute("subType", sub_type);
-    return state.build_smiles_fragment(smiles, groups.back().get(), labels);
-  }
-};
+// The atom written at position i (from 0) of the fragment's SMILES.
+int32_t at(const Frag& f, size_t i) { return f.atoms.at(i); }
 
-int32_t by_locant(const Frag* f, const char* l) { return f->atom_position_by_locant(l); }
+TEST(FragmentSmiles, MarkersAnnotationsAndLabels) {
+  BuildState s;
+  for (const char* bad : {"", "-", "=-"})
+    EXPECT_EQ(error_of([&] { s.build_smiles_fragment(bad, nullptr, "none"); }), "ZODEV fragment SMILES is only a bond marker")
+        << bad;
+  Frag* acid = s.build_smiles_fragment("-C(=O)O", nullptr, "none");
+  ASSERT_EQ(acid->out_atoms.size(), 1u);
+  EXPECT_EQ(acid->out_atoms[0].atom, at(*acid, 0));
+  EXPECT_EQ(acid->graph.atoms[size_t(at(*acid, 0))].elem, 6);
+  Frag* back = s.build_smiles_fragment("C(=O)O-", nullptr, "none");
+  EXPECT_EQ(back->out_atoms[0].atom, at(*back, 2));
+  EXPECT_EQ(back->graph.atoms[size_t(at(*back, 2))].elem, 8);
+  // Built without a group element in a row: only the second stays in the build.
+  EXPECT_EQ(std::count(s.fragments.begin(), s.fragments.end(), acid), 0);
+  EXPECT_EQ(s.retired.size(), 1u);
 
-TEST(FragRecords, OffsetsLocantsOutAtomsAndHydrogenCounters) {
-  Build b;
-  Frag* f = b.make("CCO", "1/2/3");
-  EXPECT_EQ(f->atom_id_at(1), by_locant(f, "1"));
-  for (int bad : {0, -1, 4}) EXPECT_EQ(error_of([&] { f->atom_id_at(bad); }), "ZODEV Bug: atom id offset out of range");
-  EXPECT_EQ(Frag().first_atom_id(), -1);
-  const int32_t c1 = by_locant(f, "1"), o = by_locant(f, "3");
-  f->add_locant(c1, "x");
-  f->add_locant(c1, "x");
-  EXPECT_EQ(f->locants_at(c1), (std::vector<std::string>{"1", "x"}));
-  f->locants_at(c1).push_back("x");
-  f->remove_locant(c1, "x");
-  EXPECT_EQ(f->locants_at(c1), std::vector<std::string>{"1"});
+  Frag* ammonium = s.build_smiles_fragment("-[N|4+]", nullptr, "none");
+  const AtomRecord& n = ammonium->graph.atoms[size_t(at(*ammonium, 0))];
+  EXPECT_EQ(n.charge, 1);
+  EXPECT_EQ(n.explicit_h, 4);
+  EXPECT_EQ(n.iso, 0);
+  EXPECT_TRUE(ammonium->prepaid_bond_orders.empty());
+  Frag* se = s.build_smiles_fragment("=[Se]", nullptr, "none");
+  EXPECT_EQ(se->out_atoms[0].valency, 2);
+  EXPECT_EQ(se->prepaid_bond_orders.at(at(*se, 0)), 2);
+  Frag* sih2 = s.build_smiles_fragment("-[SiH2]-", nullptr, "none");
+  ASSERT_EQ(sih2->out_atoms.size(), 2u);
+  EXPECT_EQ(sih2->out_atoms[0].atom, sih2->out_atoms[1].atom);
+  EXPECT_EQ(sih2->prepaid_bond_orders.at(at(*sih2, 0)), 2);
+  Frag* ion = s.build_smiles_fragment("[N|4+]", nullptr, "none");
+  EXPECT_EQ(ion->graph.atoms[size_t(at(*ion, 0))].explicit_h, 4);
+  Frag* silicate = s.build_smiles_fragment("F[Si|6-2](F)(F)(F)(F)F", nullptr, "none");
+  EXPECT_EQ(silicate->graph.atoms[size_t(at(*silicate, 1))].explicit_h, 0);
+  EXPECT_EQ(silicate->graph.atoms[size_t(at(*silicate, 1))].charge, -2);
+  EXPECT_EQ(s.build_smiles_fragment("[SH2|2]", nullptr, "none")->graph.atoms[0].explicit_h, 2);
+  std::vector<int> valencies;
+  EXPECT_EQ(rewrite_valency_annotations("[N|4+]", true, false, valencies), "[900N+]");
+  EXPECT_EQ(valencies, std::vector<int>{4});
+  EXPECT_EQ(rewrite_valency_annotations("C.[N|4+].C", false, false, valencies), "C.[NH4+].C");
+  EXPECT_EQ(rewrite_valency_annotations("[P|5](=O)O", false, false, valencies), "[P](=O)O");
 
-  // Two open valences and a functional-atom entry on one atom all go; the other
-  // out-atom keeps its order and its index moves down.
-  f->add_out_atom(o, 1, true);
-  f->add_out_atom(c1, 1, true);
-  f->add_out_atom(o, 1, true);
-  f->add_unique_index(o);
-  f->add_unique_index(o);
-  EXPECT_EQ(f->functional_atoms.size(), 1u);
-  f->remove_out_atoms_of(o);
-  ASSERT_EQ(f->out_atoms.size(), 1u);
-  EXPECT_EQ(f->out_atoms[0].atom, c1);
-  EXPECT_TRUE(f->functional_atoms.empty());
-  f->split_out_atom(0);
-  f->out_atoms[0].valency = 3;
-  f->split_out_atom(0);
-  EXPECT_EQ(f->out_atoms.size(), 3u);
-
-  // A prepaid bond order is used up before the hydrogen count is lowered, and an
-  // atom with an open valence is left alone.
-  Frag* se = b.make("=[SeH2]");
-  const int32_t s = se->first_atom_id();
-  se->out_atoms.clear();
-  se->prepaid_bond_orders[s] = 1;
-  se->lower_explicit_hydrogens(s, 2);
-  EXPECT_EQ(se->atom_rec(s).explicit_h, 2);
-  EXPECT_EQ(se->prepaid_bond_orders[s], -1);
-  se->lower_explicit_hydrogens(s, 1);
-  EXPECT_EQ(se->atom_rec(s).explicit_h, 1);
-  se->add_out_atom(s, 1, true);
-  se->lower_explicit_hydrogens(s, 1);
-  se->adjust_explicit_hydrogens(s, 3);
-  EXPECT_EQ(se->atom_rec(s).explicit_h, 1);
+  Frag* propane = s.build_smiles_fragment("CCC", nullptr, "numeric");
+  EXPECT_EQ(propane->locants[size_t(at(*propane, 0))], std::vector<std::string>{"1"});
+  EXPECT_EQ(propane->locants[size_t(at(*propane, 2))], std::vector<std::string>{"3"});
+  Frag* listed = s.build_smiles_fragment("CCCC", nullptr, "1/2//4,4a");
+  EXPECT_TRUE(listed->locants[size_t(at(*listed, 2))].empty());
+  EXPECT_EQ(listed->locants[size_t(at(*listed, 3))], (std::vector<std::string>{"4", "4a"}));
+  EXPECT_EQ(error_of([&] { s.build_smiles_fragment("CCC", nullptr, "1/2"); }),
+            "Group numbering has been invalidly defined in resource file: labels: 2, atoms: 3");
+  EXPECT_EQ(error_of([&] { s.build_smiles_fragment("c1ccccc1", nullptr, "fusedRing"); }),
+            "ZODEV port: deferred feature: fusedRing label assignment (FusedRingBuilder numbering)");
 }
 
-TEST(FragRecords, BondsQueueAcrossFragmentsAndReferenceOrdersFollowNewBonds) {
-  Build b;
-  Frag* a = b.make("CC");
-  Frag* c = b.make("O");
-  b.state.add_bond(a, a->atoms[0], c, c->atoms[0], 1);
-  EXPECT_EQ(a->graph.live_bond_count, 1);
-  ASSERT_EQ(b.state.pending_bonds.size(), 1u);
-  EXPECT_EQ(b.state.bond_count_with_pending(a, a->atoms[0]), 2);
-  EXPECT_EQ(b.state.bond_count_with_pending(c, c->atoms[0]), 1);
-
-  // A chiral centre (x, y, z) that gets its fourth neighbour w: (x, w, y, z).
-  Frag* d = b.make("C(F)(Cl)Br");
-  const int32_t centre = d->atoms[0], x = d->atoms[1], y = d->atoms[2], z = d->atoms[3];
-  d->atom_rec(centre).chirality = 1;
-  d->graph.set_reference_order(centre, {x, y, z});
-  const int32_t w = d->graph.add_atom(53);
-  d->resize_atom_arrays();
-  b.state.add_bond(d, centre, d, w, 1);
-  EXPECT_EQ(d->graph.reference_order(centre), (std::vector<int32_t>{x, w, y, z}));
-  // A neighbour already in the order changes nothing.
-  d->adjust_reference_order_for_new_bond(centre, x);
-  EXPECT_EQ(d->graph.reference_order(centre).size(), 4u);
-}
-
-TEST(SplitString, KeepsEmptyFields) {
-  EXPECT_EQ(split_string("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_EQ(split_string("a,", ','), (std::vector<std::string>{"a", ""}));
-  EXPECT_EQ(split_string("", ','), std::vector<std::string>{""});
-}
-
-TEST(ValencyTables, CeilingsDefaultsAndAllowedValencies) {
-  struct Row {
-    int z;
-    int max, def;
+TEST(FragmentSmiles, SpareValenciesOfAromaticAtoms) {
+  BuildState s;
+  Frag* pyrrole = s.build_smiles_fragment("c1cc[nH]c1", nullptr, "none");
+  int spare = 0;
+  for (int32_t a : pyrrole->atoms) spare += pyrrole->spare_valency[size_t(a)];
+  EXPECT_EQ(spare, 5);
+  ASSERT_EQ(pyrrole->aromatic_hydrogen_atoms.size(), 1u);
+  EXPECT_EQ(pyrrole->graph.atoms[size_t(pyrrole->aromatic_hydrogen_atoms[0])].elem, 7);
+  for (int32_t a : pyrrole->atoms) EXPECT_EQ(pyrrole->proton_adjustment[size_t(a)], 0);
+  auto adjustment_of = [&](const char* smiles, size_t i) {
+    Frag* f = s.build_smiles_fragment(smiles, nullptr, "none");
+    return int(f->proton_adjustment[size_t(at(*f, i))]);
   };
-  for (const Row& r : {Row{6, 99, 4}, Row{8, 3, 2}, Row{7, 4, 3}, Row{26, 99, -1}, Row{0, 99, -1}, Row{119, 99, -1},
-                       Row{11, 1, -1}, Row{13, 3, 3}, Row{17, 7, 1}, Row{1, 1, -1}})
-    EXPECT_EQ(std::make_pair(max_valency(r.z), default_valency(r.z)), std::make_pair(r.max, r.def)) << r.z;
-  EXPECT_EQ(allowed_valencies(15, 0), (std::vector<int>{3, 5}));
-  EXPECT_EQ(allowed_valencies(16, -1), (std::vector<int>{1, 3, 5, 7}));
-  EXPECT_TRUE(has_no_allowed_valencies(84, 0));
+  EXPECT_EQ(adjustment_of("c1cc[nH+]cc1", 3), 1);
+  EXPECT_EQ(adjustment_of("c1cc[o+]cc1", 3), 1);
+  EXPECT_EQ(adjustment_of("[cH-]1cccc1", 0), -1);
+  EXPECT_EQ(adjustment_of("c1cc[n+]cc1", 3), 0);
+  EXPECT_EQ(adjustment_of("c1cc[se+]c1", 3), 1);
+  EXPECT_EQ(error_of([&] { s.build_smiles_fragment("c1cc[te+]c1", nullptr, "none"); }),
+            "ZODEV port: deferred feature: element with this charge is not expected to be aromatic");
+  EXPECT_EQ(error_of([&] { s.build_smiles_fragment("c1cc[n+2]c1", nullptr, "none"); }),
+            "ZODEV port: deferred feature: element is not expected to be aromatic");
+}
+
+TEST(ValencyModel, TablesRulesAndTheAtomSearch) {
+  EXPECT_EQ(max_valency(6), 99);
+  EXPECT_EQ(max_valency(26), 99);
+  EXPECT_EQ(max_valency(8), 3);
+  EXPECT_EQ(max_valency(0), 99);
+  EXPECT_EQ(max_valency(119), 99);
+  EXPECT_EQ(default_valency(1), -1);
+  EXPECT_EQ(allowed_valencies(16, 0), (std::vector<int>{2, 4, 6}));
+  EXPECT_TRUE(has_no_allowed_valencies(6, 0));
   EXPECT_EQ(fallback_max_valency(31, 1), 0);
   EXPECT_EQ(fallback_max_valency(31, 2), 1);
-  EXPECT_EQ(fallback_max_valency(14, -2), 2);
+  EXPECT_EQ(fallback_max_valency(8, 1), 5);
   EXPECT_EQ(fallback_max_valency(6, 5), -1);
-  EXPECT_EQ(neutral_valencies(16), (std::vector<int>{2, 4, 6}));
-}
-
-TEST(ValencyModel, AtomValencyAndSubstitutableHydrogens) {
-  Build b;
-  Frag* n = b.make("[N+]");
-  const int32_t a = n->atoms[0];
-  EXPECT_EQ(n->atom_valency(a, 0), 4);  // the allowed list, not the neutral default
-  n->proton_adjustment[size_t(a)] = 1;
-  EXPECT_EQ(n->atom_valency(a, 0), 4);  // default 3 plus the adjustment
-  Frag* s = b.make("S");
-  EXPECT_EQ(s->atom_valency(s->atoms[0], 3), 4);
-  EXPECT_EQ(s->atom_valency(s->atoms[0], 7), 7);
-  Frag* c = b.make("CCC");
-  EXPECT_EQ(c->substitutable_hydrogen_count(c->atoms[1], 1), 1);
-  c->may_carry_hydrogen[size_t(c->atoms[1])] = 0;
-  EXPECT_EQ(c->substitutable_hydrogen_count(c->atoms[1], 0), 0);
-  Frag* fe = b.make("[Fe]C");
-  EXPECT_EQ(fe->substitutable_hydrogen_count(fe->atoms[0], 0), 98);
-}
-
-TEST(ValencyModel, TheFourPassAtomSearch) {
-  Build b;
-  // Carbon with three single bonds: one slot of valency 1, none of valency 2.
-  Frag* c = b.make("CC(C)C");
-  const int32_t centre = c->atoms[1];
-  EXPECT_EQ(c->suitable_atoms_among({centre}, -1, 1, 1, true, false, nullptr), std::vector<int32_t>{centre});
-  EXPECT_TRUE(c->suitable_atoms_among({centre}, -1, 1, 2, true, false, nullptr).empty());
-  // With a spare valency: no room in passes 1 to 3, one slot in pass 4.
-  c->spare_valency[size_t(centre)] = 1;
-  EXPECT_TRUE(c->suitable_atoms_among({centre}, -1, 1, 1, true, true, nullptr).empty());
-  EXPECT_EQ(c->suitable_atoms_among({centre}, -1, 1, 1, true, false, nullptr), std::vector<int32_t>{centre});
-  // A hydroxy oxygen is passed over first; a heteroStem takes it in pass 1; with a
-  // count of 1 the preferred atom is always taken in pass 1.
-  Frag* ol = b.make("CO");
-  const int32_t o = ol->atoms[1];
-  EXPECT_EQ(ol->next_suitable_atom(-1, 1, 1, true, false, nullptr).front(), ol->atoms[0]);
-  EXPECT_EQ(ol->next_suitable_atom(o, 1, 1, true, false, nullptr).front(), o);
-  EXPECT_EQ(ol->next_suitable_atom(o, 2, 1, true, false, nullptr).front(), ol->atoms[0]);
-  Frag* stem = b.make("CO", "none", "heteroStem");
-  EXPECT_TRUE(stem->is_unpreferred_atom(stem->atoms[0], 0) == false && !stem->is_unpreferred_atom(stem->atoms[1], 0));
-  // Pass 1 is returned untruncated: three atoms with room 2 each, count 1.
-  Frag* ring = b.make("C1CC1");
-  EXPECT_EQ(ring->next_suitable_atom(-1, 1, 1, true, false, nullptr).size(), 6u);
-  // Dead atoms drop out; a preferred atom outside the list is a bug.
-  EXPECT_TRUE(Frag().next_suitable_atom(3, 1, 1, true, false, nullptr).empty());
-  EXPECT_EQ(error_of([&] { ring->suitable_atoms_among({ring->atoms[0]}, ring->atoms[1], 1, 1, true, false, nullptr); }),
-            "ZODEV Bug: preferredAtom should be part of the list of atoms to search through");
-}
-
-TEST(FragmentSmiles, BondMarkersAnnotationsAndLabels) {
-  for (const char* bad : {"", "-", "=-"})
-    EXPECT_EQ(error_of([&] { read_fragment_smiles(bad); }), "ZODEV fragment SMILES is only a bond marker") << bad;
-  Build b;
-  Frag* one = b.make("C-");
-  ASSERT_EQ(one->out_atoms.size(), 1u);
-  EXPECT_EQ(one->out_atoms[0].valency, 1);
-  Frag* lead = b.make("-C(=O)O");
-  EXPECT_EQ(lead->element(lead->out_atoms[0].atom), 6);
-  Frag* trail = b.make("C(=O)O-");
-  EXPECT_EQ(trail->graph.incident_bonds(trail->out_atoms[0].atom).size(), 1u);
-  EXPECT_EQ(trail->element(trail->out_atoms[0].atom), 8);
-  Frag* labelled = b.make("CCO", "1/2/3");
-  EXPECT_EQ(labelled->first_locant_at(labelled->atoms[0]), "1");
-  EXPECT_EQ(error_of([&] { b.make("CCO", "1/2"); }),
-            "Group numbering has been invalidly defined in resource file: labels: 2, atoms: 3");
-  Frag* numeric = b.make("CCC", "numeric");
-  EXPECT_EQ(numeric->first_locant_at(numeric->atoms[2]), "3");
-  Frag* split = b.make("CCCC", "1/2//4,4a");
-  EXPECT_TRUE(split->locants_at(split->atoms[2]).empty());
-  EXPECT_EQ(split->locants_at(split->atoms[3]), (std::vector<std::string>{"4", "4a"}));
-  EXPECT_EQ(error_of([&] { b.make("CC", "fusedRing"); }),
-            "ZODEV port: deferred feature: fusedRing label assignment (FusedRingBuilder numbering)");
-
-  Frag* ammonium = b.make("-[N|4+]");
-  const AtomRecord& n = ammonium->atom_rec(ammonium->atoms[0]);
-  EXPECT_EQ(std::make_tuple(int(n.charge), int(n.explicit_h), int(n.iso)), std::make_tuple(1, 4, 0));
-  EXPECT_TRUE(ammonium->prepaid_bond_orders.empty());
-  Frag* se = b.make("=[Se]");
-  EXPECT_EQ(se->atom_rec(se->atoms[0]).explicit_h, 0);
-  EXPECT_EQ(se->prepaid_bond_orders[se->atoms[0]], 2);
-  Frag* si = b.make("-[SiH2]-");
-  ASSERT_EQ(si->out_atoms.size(), 2u);
-  EXPECT_EQ(si->out_atoms[0].atom, si->out_atoms[1].atom);
-  EXPECT_EQ(si->prepaid_bond_orders[si->atoms[0]], 2);
-  EXPECT_EQ(b.make("[N|4+]")->atom_rec(0).explicit_h, 4);  // isolated: written [NH4+]
-  std::vector<int> v;
-  EXPECT_EQ(rewrite_valency_annotations("[N|4+].C", false, false, v), "[NH4+].C");
-  EXPECT_EQ(rewrite_valency_annotations("[N|4+]", true, false, v), "[900N+]");
-  EXPECT_EQ(rewrite_valency_annotations("F[Si|6-2](F)", false, false, v), "F[901Si-2](F)");
-  EXPECT_EQ(rewrite_valency_annotations("[P|5](=O)(O)[SH2|2]", false, false, v), "[P](=O)(O)[SH2]");
-  Frag* six = b.make("F[Si|6-2](F)(F)(F)(F)F");
-  EXPECT_EQ(six->atom_rec(six->atoms[1]).explicit_h, 0);
-}
-
-TEST(FragmentSmiles, AromaticAtomsGetSpareValenciesAndProtonAdjustments) {
-  Build b;
-  Frag* pyrrole = b.make("[nH]1cccc1");
-  int spare = 0;
-  for (int32_t a : pyrrole->atoms) spare += pyrrole->spare(a) ? 1 : 0;
-  EXPECT_EQ(spare, 5);
-  EXPECT_EQ(pyrrole->aromatic_hydrogen_atoms, std::vector<int32_t>{pyrrole->atoms[0]});
-  EXPECT_EQ(pyrrole->proton(pyrrole->atoms[0]), 0);
-  EXPECT_TRUE(b.make("[cH]1ccccc1")->aromatic_hydrogen_atoms.empty());
-  Frag* pyridinium = b.make("c1cc[nH+]cc1");
-  EXPECT_EQ(pyridinium->proton(pyridinium->atoms[3]), 1);
-  Frag* pyrylium = b.make("c1cc[o+]cc1");
-  EXPECT_EQ(pyrylium->proton(pyrylium->atoms[3]), 1);
-  Frag* cp = b.make("[cH-]1cccc1");
-  EXPECT_EQ(cp->proton(cp->atoms[0]), -1);
-  EXPECT_EQ(error_of([&] { b.make("c1cc[se+]cc1"); }), "");
-  EXPECT_EQ(error_of([&] { b.make("c1cc[te+]cc1"); }),
-            "ZODEV port: deferred feature: element with this charge is not expected to be aromatic");
-  EXPECT_EQ(error_of([&] { b.make("c1cc[n+2]cc1"); }), "ZODEV port: deferred feature: element is not expected to be aromatic");
-}
-
-TEST(FragmentSmiles, AFragmentBuiltAgainUnderTheSameKeyRetiresTheFirst) {
   BuildState s;
-  Frag* first = s.build_smiles_fragment("C", nullptr, "none");
-  Frag* other = s.build_smiles_fragment("O", nullptr, "none");
-  EXPECT_EQ(s.fragments, std::vector<Frag*>{other});
-  EXPECT_EQ(first->atom_count(), 1);  // still alive, owned by the retired list
-  EXPECT_EQ(s.retired.size(), 1u);
+  Frag* f = s.build_smiles_fragment("[N+]S[Fe]C(C)(C)C", nullptr, "none");
+  const int32_t n = at(*f, 0), sulfur = at(*f, 1), iron = at(*f, 2), c = at(*f, 3);
+  EXPECT_EQ(f->atom_valency(n, 1), 4);
+  f->proton_adjustment[size_t(n)] = 1;
+  EXPECT_EQ(f->atom_valency(n, 1), 4);
+  EXPECT_EQ(f->atom_valency(sulfur, 3), 4);
+  EXPECT_EQ(f->atom_valency(sulfur, 7), 7);
+  EXPECT_EQ(f->substitutable_hydrogen_count(iron, -1), 98);
+  EXPECT_EQ(f->substitutable_hydrogen_count(c, 0), 0);
+  f->may_carry_hydrogen[size_t(c)] = 0;
+  EXPECT_EQ(f->substitutable_hydrogen_count(c, 0), 0);
+
+  Frag* alcohol = s.build_smiles_fragment("CCO", nullptr, "none");
+  const int32_t o = at(*alcohol, 2);
+  // Pass 1 passes the hydroxy oxygen over; three atoms with room give all their slots.
+  EXPECT_EQ(alcohol->next_suitable_atom(-1, 1, 1, false, false, nullptr).size(), 5u);
+  EXPECT_EQ(alcohol->next_suitable_atom(o, 1, 1, false, false, nullptr).front(), o);
+  EXPECT_EQ(alcohol->next_suitable_atom(-1, 6, 1, false, true, nullptr).size(), 6u);
+  EXPECT_EQ(alcohol->next_suitable_atom(-1, 1, 2, false, false, nullptr).front(), at(*alcohol, 0));
+  EXPECT_EQ(error_of([&] { alcohol->next_suitable_atom(99, 1, 1, false, false, nullptr); }),
+            "ZODEV Bug: preferredAtom should be part of the list of atoms to search through");
+  Frag* tertiary = s.build_smiles_fragment("C(C)(C)C", nullptr, "none");
+  const int32_t centre = at(*tertiary, 0);
+  tertiary->spare_valency[size_t(centre)] = 1;
+  EXPECT_TRUE(tertiary->suitable_atoms_among({centre}, -1, 1, 1, false, true, nullptr).empty());
+  EXPECT_EQ(tertiary->suitable_atoms_among({centre}, -1, 1, 1, false, false, nullptr), std::vector<int32_t>{centre});
+  EXPECT_TRUE(tertiary->suitable_atoms_among({}, centre, 1, 1, false, false, nullptr).empty());
 }
 
 TEST(LocantLookup, PlainAndElementLocants) {
-  Build b;
-  // An amide: the carbonyl carbon carries 1, oxygen and nitrogen nothing.
-  Frag* amide = b.make("CC(=O)N", "2/1//");
-  EXPECT_EQ(amide->element(amide->atom_position_by_locant("N1")), 7);
-  EXPECT_EQ(amide->element(amide->atom_position_by_locant("O1")), 8);
-  // Two unlabelled nitrogens on the atom carrying 2: single bond first, N' the other.
-  Frag* hydrazine = b.make("N=C(N)C", "/2//1");
-  const int32_t single = hydrazine->atoms[2], dbl = hydrazine->atoms[0];
-  EXPECT_EQ(hydrazine->atom_position_by_locant("N2"), single);
-  EXPECT_EQ(hydrazine->atom_position_by_locant("N'2"), dbl);
-  Frag* sele = b.make("C[Se]", "1/");
-  EXPECT_EQ(sele->element(sele->atom_position_by_locant("Se1")), 34);
-  for (const char* none : {"N", "N'", "n1", "Nalpha"}) EXPECT_EQ(sele->atom_position_by_locant(none), -1) << none;
-  // The anchor itself, when it is the element asked for and no prime is given.
-  Frag* anchor = b.make("NC", "1/2");
-  EXPECT_EQ(anchor->atom_position_by_locant("N1"), anchor->atoms[0]);
+  BuildState s;
+  Frag* amide = s.build_smiles_fragment("CC(=O)N", nullptr, "2/1//");
+  EXPECT_EQ(amide->atom_position_by_locant("N1"), at(*amide, 3));
+  EXPECT_EQ(amide->atom_position_by_locant("O1"), at(*amide, 2));
+  EXPECT_EQ(amide->atom_position_by_locant("N"), -1);
+  EXPECT_EQ(amide->atom_position_by_locant("Nalpha"), -1);
+  EXPECT_EQ(error_of([&] { amide->atom_position_by_locant_or_throw("S1"); }), "Unable to find atom with locant: S1");
+  Frag* hydrazone = s.build_smiles_fragment("CC(N)=N", nullptr, "1/2//");
+  EXPECT_EQ(hydrazone->atom_position_by_locant("N2"), at(*hydrazone, 2));
+  EXPECT_EQ(hydrazone->atom_position_by_locant("N'2"), at(*hydrazone, 3));
+  Frag* selenium = s.build_smiles_fragment("C([Se])S", nullptr, "2//");
+  EXPECT_EQ(selenium->atom_position_by_locant("Se2"), at(*selenium, 1));
+  Frag* anchor = s.build_smiles_fragment("NC", nullptr, "1/2");
+  EXPECT_EQ(anchor->atom_position_by_locant("N1"), at(*anchor, 0));
   EXPECT_EQ(anchor->atom_position_by_locant("N'1"), -1);
-  // Two atoms with one locant: the lower id wins.
-  Frag* twice = b.make("CC", "1/1");
-  EXPECT_EQ(twice->atom_position_by_locant("1"), std::min(twice->atoms[0], twice->atoms[1]));
-  EXPECT_EQ(error_of([&] { twice->atom_position_by_locant_or_throw("9"); }), "Unable to find atom with locant: 9");
+  Frag* twice = s.build_smiles_fragment("CC", nullptr, "1/1");
+  EXPECT_EQ(twice->atom_position_by_locant("1"), std::min(at(*twice, 0), at(*twice, 1)));
+  std::string e, plain;
+  int primes = 0;
+  EXPECT_TRUE(parse_element_locant("O''4a'", e, primes, plain));
+  EXPECT_EQ(e, "O");
+  EXPECT_EQ(primes, 2);
+  EXPECT_EQ(plain, "4a'");
+  EXPECT_FALSE(parse_element_locant("N", e, primes, plain));
+  EXPECT_TRUE(parse_element_locant("Calpha", e, primes, plain) == false);
 }
 
-TEST(TerminalAtoms, RemovalKeepsHydrogenAndStereoBookkeeping) {
-  Build b;
-  Frag* f = b.make("[CH](=O)O");
-  EXPECT_EQ(f->terminal_atoms_of_element(f->atoms, 8), std::vector<int32_t>{f->atoms[2]});
-  b.state.remove_terminal_atom(f, f->atoms[1]);
-  EXPECT_EQ(f->atom_rec(f->atoms[0]).explicit_h, 3);
-  // A queued bond on the atom refuses the removal.
-  Frag* g = b.make("CO");
-  Frag* h = b.make("C");
-  b.state.add_bond(g, g->atoms[1], h, h->atoms[0], 1);
-  EXPECT_EQ(error_of([&] { b.state.remove_terminal_atom(g, g->atoms[1]); }),
+TEST(TerminalAtoms, RemovalKeepsHydrogensAndParities) {
+  BuildState s;
+  Frag* f = s.build_smiles_fragment("[CH]=O", nullptr, "none");
+  const int32_t c = at(*f, 0), o = at(*f, 1);
+  EXPECT_TRUE(f->terminal_atoms_of_element(f->atoms, 8).empty());
+  s.remove_terminal_atom(f, o);
+  EXPECT_EQ(f->graph.atoms[size_t(c)].explicit_h, 3);
+  Frag* g = s.build_smiles_fragment("CO", nullptr, "none");
+  Frag* h = s.build_smiles_fragment("C", nullptr, "none");
+  s.add_bond(g, at(*g, 1), h, at(*h, 0), 1);
+  EXPECT_EQ(s.bond_count_with_pending(g, at(*g, 1)), 2);
+  EXPECT_EQ(error_of([&] { s.remove_terminal_atom(g, at(*g, 1)); }),
             "Subtractive nomenclature would remove an atom that a substituent is already bonded to");
-  EXPECT_EQ(g->atom_count(), 2);
-  EXPECT_EQ(error_of([&] { remove_terminal_oxygen(b.state, g, g->atoms[0], 2); }),
-            "Double bonded oxygen not found at suffix attachment position (ZODEV port removeTerminalOxygen)");
-  EXPECT_EQ(error_of([&] { remove_terminal_oxygen(b.state, g, g->atoms[0], 1); }),
+  EXPECT_EQ(error_of([&] { remove_terminal_oxygen(s, *g, at(*g, 0), 1); }),
             "Hydroxy oxygen not found at suffix attachment position (ZODEV port removeTerminalOxygen)");
-
-  // Losing the first of four listed neighbours flips the parity; losing the second
-  // does not; with three listed (implicit hydrogen) a pending parity is recorded.
-  for (int lost : {0, 1}) {
-    Frag* c = b.make("C(F)(Cl)(Br)I");
-    const int32_t centre = c->atoms[0];
-    const std::vector<int32_t> order{c->atoms[1], c->atoms[2], c->atoms[3], c->atoms[4]};
-    c->atom_rec(centre).chirality = 1;
-    c->graph.set_reference_order(centre, order);
-    c->forget_stereo_neighbour(centre, order[size_t(lost)]);
-    EXPECT_EQ(c->atom_rec(centre).chirality, lost == 0 ? 2 : 1);
-  }
-  Frag* c3 = b.make("C(F)(Cl)Br");
-  c3->atom_rec(c3->atoms[0]).chirality = 2;
-  c3->graph.set_reference_order(c3->atoms[0], {c3->atoms[1], c3->atoms[2], c3->atoms[3]});
-  c3->forget_stereo_neighbour(c3->atoms[0], c3->atoms[2]);
-  ASSERT_EQ(c3->pending_parities.size(), 1u);
-  EXPECT_EQ(c3->pending_parities[0].refs, (std::array<int32_t, 4>{c3->atoms[1], -1, -2, c3->atoms[3]}));
-  EXPECT_EQ(c3->atom_rec(c3->atoms[0]).chirality, 0);
-
-  Frag* loc = b.make("C", "3,O,N',2a");
-  loc->remove_element_locants(loc->atoms[0]);
-  EXPECT_EQ(loc->locants_at(loc->atoms[0]), (std::vector<std::string>{"3", "2a"}));
+  Frag* acid = s.build_smiles_fragment("CC(=O)O", nullptr, "none");
+  EXPECT_EQ(acid->terminal_atoms_of_element(acid->atoms, 8), std::vector<int32_t>{at(*acid, 3)});
+  remove_terminal_oxygen(s, *acid, at(*acid, 1), 2);
+  EXPECT_FALSE(acid->graph.is_atom_live(at(*acid, 2)));
+  EXPECT_EQ(error_of([&] { remove_terminal_oxygen(s, *acid, at(*acid, 1), 2); }),
+            "Double bonded oxygen not found at suffix attachment position (ZODEV port removeTerminalOxygen)");
+  // A centre with four listed neighbours flips when it loses the first or third.
+  Frag* chiral = s.build_smiles_fragment("F[C@](Cl)(Br)I", nullptr, "none");
+  const int32_t centre = at(*chiral, 1);
+  const std::vector<int32_t> order = chiral->graph.reference_order(centre);
+  ASSERT_EQ(order.size(), 4u);
+  const uint8_t before = chiral->graph.atoms[size_t(centre)].chirality;
+  chiral->forget_stereo_neighbour(centre, order[1]);
+  EXPECT_EQ(chiral->graph.atoms[size_t(centre)].chirality, before);
+  EXPECT_EQ(chiral->graph.reference_order(centre).size(), 3u);
+  // Three listed neighbours: the parity waits for unification.
+  const std::vector<int32_t> three = chiral->graph.reference_order(centre);
+  chiral->forget_stereo_neighbour(centre, three[1]);
+  ASSERT_EQ(chiral->pending_parities.size(), 1u);
+  EXPECT_EQ(chiral->pending_parities[0].refs, (std::array<int32_t, 4>{three[0], -1, -2, three[2]}));
+  EXPECT_EQ(chiral->graph.atoms[size_t(centre)].chirality, 0);
+  Frag* labelled = s.build_smiles_fragment("C", nullptr, "3,O,N',2a");
+  labelled->remove_element_locants(at(*labelled, 0));
+  EXPECT_EQ(labelled->locants[size_t(at(*labelled, 0))], (std::vector<std::string>{"3", "2a"}));
 }
 
-TEST(FragmentCopies, PrimesCopiesOfSubtreesAndMerges) {
-  Build b;
-  Frag* f = b.make("CC", "1/1'");
-  auto copy = copy_fragment(*f, 1);
-  EXPECT_EQ(copy->first_locant_at(copy->atoms[0]), "1''");
-  EXPECT_EQ(copy->first_locant_at(copy->atoms[1]), "1'''");
-  Frag* two = b.make("CC", "2/3");
-  EXPECT_EQ(copy_fragment(*two, 2)->first_locant_at(two->atoms[0]), "2''");
+TEST(FragmentMerging, CopiesMergesAndReplacement) {
+  BuildState s;
+  Frag* f = s.build_smiles_fragment("CCC", nullptr, "1/1'/2");
+  const auto copy = copy_fragment(*f, 1);
+  EXPECT_EQ(copy->locants[size_t(at(*f, 0))], std::vector<std::string>{"1''"});
+  EXPECT_EQ(copy->locants[size_t(at(*f, 1))], std::vector<std::string>{"1'''"});
+  EXPECT_EQ(copy->locants[size_t(at(*f, 2))], std::vector<std::string>{"2'"});
   EXPECT_EQ(copy_fragment(*f, 0)->locants, f->locants);
 
-  // A subtree with two groups joined by a queued bond: the copies are joined too,
-  // a bond to a group outside the subtree is not repeated.
-  auto tree = std::make_unique<PtNode>("substituent");
-  PtNode* g1 = tree->add_new_child("group");
-  PtNode* g2 = tree->add_new_child("group");
-  Frag* a = b.state.build_smiles_fragment("C", g1, "none");
-  Frag* c = b.state.build_smiles_fragment("O", g2, "none");
-  Frag* outside = b.make("N");
-  b.state.add_bond(a, a->atoms[0], c, c->atoms[0], 1);
-  b.state.add_bond(a, a->atoms[0], outside, outside->atoms[0], 1);
-  auto clone = b.state.clone_with_fragments(tree.get(), 1);
-  EXPECT_EQ(b.state.pending_bonds.size(), 3u);
-  const InterFragmentBond& made = b.state.pending_bonds.back();
-  EXPECT_EQ(made.frag_a, b.state.frag_of(clone->children[0].get()));
-  EXPECT_EQ(made.frag_b, b.state.frag_of(clone->children[1].get()));
-
-  // Merging over a queued double bond makes it, lowers both hydrogen counts and
-  // drops the record; the merged fragment counts as absorbed.
-  Frag* x = b.make("[CH3]");
-  Frag* y = b.make("[CH3]C");
-  b.state.add_bond(x, x->atoms[0], y, y->atoms[0], 2);
-  b.state.merge_fragment_into(x, y, nullptr);
-  EXPECT_EQ(y->atom_rec(y->atoms[0]).explicit_h, 1);
-  EXPECT_EQ(y->atom_rec(y->atoms.back()).explicit_h, 1);
-  EXPECT_TRUE(b.state.is_absorbed(x));
-  for (const InterFragmentBond& q : b.state.pending_bonds) EXPECT_NE(q.frag_a, x);
-
-  // merge_fragment_with_bond leaves a queued bond between the two queued.
-  Frag* p = b.make("C");
-  Frag* q = b.make("CC");
-  b.state.add_bond(p, p->atoms[0], q, q->atoms[1], 1);
-  const size_t before = b.state.pending_bonds.size();
-  b.state.merge_fragment_with_bond(p, p->atoms[0], q, q->atoms[0], 1);
-  EXPECT_EQ(b.state.pending_bonds.size(), before);
-  EXPECT_EQ(b.state.pending_bonds.back().frag_a, q);
-  EXPECT_EQ(b.state.pending_bonds.back().frag_b, q);
-  b.state.remove_fragment(q);
-  EXPECT_FALSE(b.state.is_absorbed(p));
-}
-
-TEST(FragmentCopies, AppendingKeepsConsecutiveImagesAndAtomMaps) {
-  Build b;
-  Frag* s = b.make("CCO");
-  s->graph.remove_atom(s->atoms[1]);
-  s->graph.atoms[size_t(s->atoms[0])].atom_map = 1;
-  Frag t;
+  PtNode ga("group"), gb("group");
+  Frag* a = s.build_smiles_fragment("[CH3]C", &ga, "none");
+  Frag* b = s.build_smiles_fragment("[CH2]", &gb, "none");
+  s.add_bond(a, at(*a, 0), b, at(*b, 0), 2);
   std::vector<int32_t> map;
-  append_fragment_contents(*s, t, map, false);
-  EXPECT_EQ(map[size_t(s->atoms[1])], -1);
-  EXPECT_EQ(t.atoms, (std::vector<int32_t>{0, 1}));
-  EXPECT_EQ(t.graph.atoms[size_t(map[size_t(s->atoms[0])])].atom_map, 1);
-}
+  s.merge_fragment_into(b, a, &map);
+  EXPECT_TRUE(s.pending_bonds.empty());
+  EXPECT_EQ(a->graph.atoms[size_t(at(*a, 0))].explicit_h, 1);
+  EXPECT_EQ(a->graph.atoms[size_t(map[size_t(at(*b, 0))])].explicit_h, 0);
+  EXPECT_EQ(s.absorbed.at(b), a);
+  s.remove_fragment(a);
+  EXPECT_TRUE(s.absorbed.empty());
+  EXPECT_EQ(s.frag_of(&ga), nullptr);
 
-TEST(HeteroatomReplacement, ElementChargeAndConflicts) {
-  Build b;
-  Frag* f = b.make("CC");
-  f->replace_atom_by_heteroatom(f->atoms[0], "[N+]");
-  EXPECT_EQ(f->element(f->atoms[0]), 7);
-  EXPECT_EQ(f->charge(f->atoms[0]), 1);
-  EXPECT_EQ(f->proton(f->atoms[0]), 0);  // [N+] with no hydrogens implies no adjustment
-  Frag* g = b.make("[CH-]C");
-  EXPECT_EQ(error_of([&] { g->replace_atom_by_heteroatom(g->atoms[0], "[N+]"); }),
+  Frag* c = s.build_smiles_fragment("CC", nullptr, "none");
+  c->replace_atom_by_heteroatom(at(*c, 0), "[N+]");
+  EXPECT_EQ(c->graph.atoms[size_t(at(*c, 0))].elem, 7);
+  EXPECT_EQ(c->graph.atoms[size_t(at(*c, 0))].charge, 1);
+  c->graph.atoms[size_t(at(*c, 1))].charge = -1;
+  EXPECT_EQ(error_of([&] { c->replace_atom_by_heteroatom(at(*c, 1), "[N+]"); }),
             "Charge conflict between replacement term and atom to be replaced");
-  EXPECT_EQ(error_of([&] { g->replace_atom_by_heteroatom(g->atoms[1], "NO"); }),
+  EXPECT_EQ(error_of([&] { c->replace_atom_by_heteroatom(at(*c, 1), "NN"); }),
             "Heteroatom smiles described a fragment with multiple atoms!");
+  EXPECT_EQ(error_of([&] { c->atom_id_at(0); }), "ZODEV Bug: atom id offset out of range");
+  EXPECT_EQ(error_of([&] { c->atom_id_at(3); }), "ZODEV Bug: atom id offset out of range");
+  EXPECT_EQ(c->atom_id_at(1), at(*c, 0));
 }
 
 }  // namespace

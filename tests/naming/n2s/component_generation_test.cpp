@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "naming/n2s/name_normalisation.h"
 #include "naming/n2s/parse_tree_xml.h"
+#include "naming/n2s/word_trees.h"
 #include "tree_fixture.h"
 
 namespace quorvane::naming {
@@ -281,6 +283,51 @@ TEST(ComponentGenerate, RunsThePassesInTheirOrder) {
                       "<unsaturator value=\"1\">ane</unsaturator></root></word></wordRule></molecule>")
                 .find("vonBaeyer"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+// The parser's own trees for names whose rings component generation writes: the
+// first reading that generation accepts gives the root's group that ring text.
+TEST(ComponentGenerate, ParsedNamesReachTheirRingTexts) {
+  struct Row {
+    const char* name;
+    const char* element;  // first element of that name under the root
+    const char* value;    // its "value" attribute
+  };
+  const Row rows[] = {
+      {"bicyclo[2.2.2]octane", "group", "C1(CCC2CC1)CC2"},
+      {"tricyclo[3.3.1.1^3,7]decane", "group", "C1(CC4CC2CC3C1)C2.C34"},
+      {"spiro[4.5]decane", "group", "C0CCCC10(CCCCC1)"},
+      {"cyclohexane", "group", "C1CCCCC1"},
+      {"tetracene", "group", "c1ccc2cc3cc4ccccc4cc3cc2c1"},  // the retained name reads first
+      {"hexacene", "group", "c1cccc2cc3cc4cc5cc6ccccc6cc5cc4cc3cc12"},
+      {"hexahelicene", "group", "c1cccc2ccc3ccc4ccc5ccc6ccccc6c5c4c3c12"},
+      {"[18]annulene", "group", "c1ccccccccccccccccc1"},
+      {"[10]annulyne", "group", "C1#Ccccccccc1"},
+      {"1,4-epoxynaphthalene", "fusedRingBridge", "-O-"},
+      {"9,10-dihydro-9,10-ethanoanthracene", "fusedRingBridge", "-CC-"},
+      {"amidosulfuric acid", "group", "-N"},
+      {"tetraphenylmethane", "group", "c1ccccc1"},
+  };
+  for (const Row& r : rows) {
+    std::string got = "(no reading)";
+    for (auto& tree : build_word_trees(normalise_name(r.name), false)) {
+      try {
+        component_generate(*tree);
+      } catch (const std::exception&) {
+        continue;
+      }
+      PtNode* e = fixture::first_named(*tree, r.element);
+      got = e ? e->attribute_or("value", "") : "(no " + std::string(r.element) + ")";
+      break;
+    }
+    EXPECT_EQ(got, r.value) << r.name;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "support/oracle.h"
 #include "naming/n2s/component_generation.h"
+#include "naming/n2s/name_normalisation.h"
+#include "naming/n2s/word_trees.h"
 #include "tree_fixture.h"
 
 namespace quorvane::naming {
@@ -35,6 +37,14 @@ std::string annulene(const char* token) {
   auto root = parse_tree_from_xml(std::string("<root><annulen>") + token + "</annulen></root>");
   build_semi_trivial_hydrocarbon_rings(root.get());
   return root->children.at(0)->attribute_or("value", "");
+}
+
+// The ring SMILES of a retained name's group, as the parser's first reading has it.
+std::string retained(const char* name) {
+  for (auto& tree : build_word_trees(normalise_name(name), false))
+    if (PtNode* g = fixture::first_named(*tree, "group"); g && g->attribute_or("subType", "") == "ring")
+      return g->attribute_or("value", "");
+  return "";
 }
 
 TEST(RingTexts, VonBaeyerNumbering) {
@@ -250,6 +260,12 @@ TEST(RingTexts, AgreeWithRdkit) {
       {annulene("[18]annulen"), "formula:C18H18", ""},
       {annulene("[10]annulyn"), "formula:C10H8", ""},
       {"C1CCCCC1", "C1CCCCC1", ""},
+      // The retained names read from the grammar agree with the generated texts.
+      {retained("tetracene"), semi_trivial("polyacene", 4), ""},
+      {retained("pentacene"), semi_trivial("polyacene", 5), ""},
+      {retained("pentalene"), semi_trivial("polyalene", 5), ""},
+      {retained("heptalene"), semi_trivial("polyalene", 7), ""},
+      {retained("biphenylene"), semi_trivial("polyphenylene", 2), ""},
   };
   const std::string script =
       "import sys\n"
