@@ -124,12 +124,16 @@ void BuildState::apply_add_instructions(PtNode* group, Frag* target) {
     const bool taken = take_locants_from_name(target, group, refs, false);
     for (auto& [order, ref] : records) {
       const int32_t x = target->resolve_atom_reference(ref, t, default_used);
+      std::vector<int8_t> hydrogens;
+      for (const AtomRecord& r : target->graph.atoms) hydrogens.push_back(r.explicit_h);
       const int32_t b = target->unsaturate_from_atom(x, order);
       BondRecord& br = target->graph.bonds[size_t(b)];
       if (!taken && order == 2 && target->atom_count() == 5 && target->ring_atom(br.atom1) &&
           target->ring_atom(br.atom2)) {
         br.order = 1;
         if (br.bond_type <= BT_TRIPLE) br.bond_type = BT_SINGLE;
+        // The single bond is back, and so are the hydrogens the raise took.
+        for (int32_t end : {br.atom1, br.atom2}) target->atom_rec(end).explicit_h = hydrogens[size_t(end)];
       }
     }
   }
