@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/graph.h"
@@ -54,6 +55,13 @@ struct BondedPartner {
   int32_t queue_index = -1;
 };
 
+// An atom reference of the add instructions: type 0 "ID", 1 "DEFAULTID", 2 "LOCANT",
+// 3 "DEFAULTLOCANT".
+struct AtomReference {
+  int type = 0;
+  std::string value;
+};
+
 struct Frag {
   MoleculeGraph graph;
   std::vector<int32_t> atoms;  // fragment order: the order of its SMILES
@@ -79,6 +87,24 @@ struct Frag {
   Frag() = default;
   Frag(const Frag&) = delete;
   Frag& operator=(const Frag&) = delete;
+  Frag(Frag&&) = default;
+  Frag& operator=(Frag&&) = default;
+
+  // Per-atom reads with the defaults for atoms beyond the arrays.
+  bool spare(int32_t atom) const { return at_or(spare_valency, atom, uint8_t(0)) != 0; }
+  bool ring_atom(int32_t atom) const { return at_or(in_ring, atom, uint8_t(0)) != 0; }
+  bool carries_hydrogen(int32_t atom) const { return at_or(may_carry_hydrogen, atom, uint8_t(1)) != 0; }
+  int proton(int32_t atom) const { return at_or(proton_adjustment, atom, int8_t(0)); }
+  void set_spare(int32_t atom, bool on);
+  void add_proton(int32_t atom, int delta);
+  const AtomRecord& atom_rec(int32_t atom) const { return graph.atoms[size_t(atom)]; }
+  AtomRecord& atom_rec(int32_t atom) { return graph.atoms[size_t(atom)]; }
+  int element(int32_t atom) const { return graph.atoms[size_t(atom)].elem; }
+  int charge(int32_t atom) const { return graph.atoms[size_t(atom)].charge; }
+  int placed_out_valency(int32_t atom) const { return explicit_out_valency(atom); }
+  bool has_out_atom_at(int32_t atom) const { return out_atom_index(atom) >= 0; }
+  // default_in_atom when set, else the first atom (-1 for none).
+  int32_t default_atom() const { return default_in_atom >= 0 ? default_in_atom : first_atom_id(); }
 
   // Atoms and locants.
   int atom_count() const;
@@ -164,6 +190,45 @@ struct Frag {
 
   // Functional replacement: a candidate oxygen matched against locants.
   bool oxygen_matches_locants(int32_t oxygen, const std::vector<std::string>& locants) const;
+
+  // Structure building: bonding, parities, unsaturation and the group attributes.
+  std::string sub_type() const;  // the "subType" of the group element, "" without one
+  bool has_atom_for_valency(int valency) const;
+  void merge_out_atoms_for_substitution(PtNode* group);
+  void resolve_pending_parities();
+  int total_charge() const;
+  int32_t add_terminal_atom(int32_t atom, const std::string& symbol);
+  int32_t unsaturate_from_atom(int32_t atom, int order);
+  void drop_trigonal_chirality(int32_t atom);
+  void form_dehydro_triple_bonds(std::vector<int32_t> atoms_list);
+  void cap_carbon_hydrogens(int32_t atom);
+  void apply_default_in_atom(PtNode* group);
+  int32_t resolve_atom_reference(const AtomReference& ref, const std::string& group_text,
+                                 bool& default_used) const;
+
+ private:
+  template <class T>
+  static T at_or(const std::vector<T>& v, int32_t i, T fallback) {
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : fallback;
+  }
+};
+
+// A map from atom id to valency promised to bonds not made yet.
+using PromisedValency = std::map<int32_t, int>;
+
+// The summary of one word: its fragments, their out-atoms by index and their
+// functional atoms. Erasing an out-atom record lowers the later indices of the
+// same fragment.
+struct WordGroups {
+  std::vector<Frag*> frags;
+  std::vector<std::pair<Frag*, int>> out_atoms;
+  std::vector<std::pair<Frag*, int32_t>> functional_atoms;
+
+  OutAtom& out_atom(int i) { return out_atoms[size_t(i)].first->out_atoms[size_t(out_atoms[size_t(i)].second)]; }
+  void take_out_atom(int i);
+  void take_functional_atom(int i);
+  int out_atom_count() const { return int(out_atoms.size()); }
+  void append(const WordGroups& other);
 };
 
 struct BuildState {
@@ -209,7 +274,53 @@ struct BuildState {
   void replace_atom_with_fragment(Frag* frag, int32_t atom, Frag* other);
   void remove_atom(Frag* frag, int32_t atom);
   void remove_fragment(Frag* frag);
+
+  // ---- structure building ----------------------------------------------------------
+  bool is_absorbed(const Frag* f) const { return absorbed.count(const_cast<Frag*>(f)) != 0; }
+  Frag* frag_of_or_throw(const PtNode* group) const;
+  int bond_order_sum_with_pending(const Frag* f, int32_t atom) const;
+  // Orders of the queued bonds at each atom of the fragment (each end counted).
+  PromisedValency queued_valency(const Frag* f) const;
+  // The fragments of the "group" elements under an element, missing ones skipped.
+  std::vector<Frag*> fragments_under(const PtNode* element) const;
+  std::vector<Frag*> fragments_of_element(const PtNode* element) const;
+  Frag* build_group_fragment(PtNode* group);
+  void apply_add_instructions(PtNode* group, Frag* target);
+  void apply_subtractive_prefixes(PtNode* sub_or_root, PtNode* group, Frag* f, const std::vector<PtNode*>& prefixes);
+  void apply_deoxy_at_locant(Frag* f, int element, const std::string& locant);
+  void apply_deoxy_unlocanted(Frag* f, int element, int count);
+  void remove_heteroatoms_unlocanted(Frag* f, int element, int count);
+  void apply_anhydro(Frag* f, PtNode* prefix);
+  std::vector<Frag*> fragments_in_scope(const PtNode* element) const;
+  Frag* find_fragment_with_locant(const PtNode* element, const std::string& locant) const;
+  bool find_atom_by_element_locant(const PtNode* element, const std::string& locant, Frag*& frag, int32_t& atom) const;
+  int32_t position_out_atom(Frag* f, const OutAtom& out);
+  // The atom of an out-atom: its own when set explicitly, else position_out_atom.
+  int32_t out_atom_position(Frag* f, const OutAtom& out);
+  void form_substitutive_bond(Frag* substituent, Frag* parent, int32_t parent_atom);
+  void unlocanted_substitution(PtNode* element);
+  void multiplied_unlocanted_substitution(const std::vector<PtNode*>& copies);
+  std::vector<std::pair<Frag*, int32_t>> unlocanted_substitution_candidates(const PtNode* element, int count,
+                                                                            int valency) const;
+  std::vector<std::pair<Frag*, int32_t>> candidates_in_groups(const std::vector<PtNode*>& groups, int count, int valency,
+                                                              bool no_fallback) const;
+  void apply_perhalogeno(Frag* halogen, PtNode* element);
+  void resolve_word_rule(PtNode* word_rule);
+  void dispatch_word_rule(PtNode* word_rule);
+  void resolve_word(PtNode* element);
+  void apply_locanted_and_additive(PtNode* element);
+  void apply_unlocanted_and_substitutive(PtNode* element);
+  void check_consecutive_substituents(PtNode* element);
+  WordGroups word_groups(const PtNode* word) const;
+  void unify(Frag& result, std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
+  std::pair<std::vector<PtNode*>, bool> apply_fractional_multipliers(PtNode* root);
+  PtNode* duplicate_word_rule(PtNode* word_rule);
+  void duplicate_other_word_rules(PtNode* root, const std::vector<PtNode*>& list);
+  void resolve_oxido_groups(PtNode* root);
+  void apply_oxidation_numbers(PtNode* root);
 };
+
+std::unique_ptr<PtNode> make_pt_node(const char* name, const char* value);
 
 // Element tables of the valency model; 99 means no limit and -1 none.
 int max_valency(int element);

@@ -86,7 +86,10 @@ void append_fragment_contents(const Frag& source, Frag& target, std::vector<int3
   for (int32_t a = 0; a < sg.atom_slot_count; ++a) {
     if (!sg.is_atom_live(a)) continue;
     const AtomRecord& r = sg.atoms[size_t(a)];
-    const int32_t n = tg.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality, r.aromatic != 0);
+    // The atom-map number goes along: the end labels of a polymer repeat unit are
+    // atom-map numbers and must reach the unified molecule.
+    const int32_t n = tg.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality, r.aromatic != 0,
+                                  kNoCoord, kNoCoord, kNoCoord, r.atom_map);
     map[size_t(a)] = n;
     target.resize_atom_arrays();
     auto at = [a](const auto& v, auto fallback) { return size_t(a) < v.size() ? v[size_t(a)] : fallback; };

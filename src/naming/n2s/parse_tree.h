@@ -67,6 +67,10 @@ struct PtNode {
   // Follows the last child down to a leaf; the node must have a child.
   PtNode* deepest_last_descendant() const;
   std::unique_ptr<PtNode> clone() const;
+  // Structure building's reads (defined with the build state).
+  bool has_next_non_hyphen_sibling() const;
+  std::vector<PtNode*> descendants_named_any(std::initializer_list<std::string_view> names) const;
+  PtNode* last_group_child() const;
 };
 
 // A-Z lowered in a copy; every other byte unchanged.

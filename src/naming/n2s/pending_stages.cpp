@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "naming/n2s/build_stages.h"
+#include "naming/n2s/structure_building.h"
+#include "naming/n2s/tree_edits.h"
 
 namespace quorvane::naming {
 namespace {
@@ -15,10 +17,23 @@ namespace {
 }  // namespace
 
 void process_components(BuildState&, PtNode&) { phase_missing("component_process"); }
-BuiltMolecule build_molecule(BuildState&, PtNode&) { phase_missing("build_molecule"); }
 
 void apply_axial_descriptors(MoleculeGraph&, const std::vector<std::string>& descriptors) {
   if (!descriptors.empty()) phase_missing("axial stereo");
+}
+
+// Until the stereo stage applies descriptors, a name that has any is declined rather
+// than built without its stereochemistry.
+void apply_stereochemistry(BuildState&, PtNode* root, Frag&, const std::unordered_map<const Frag*, std::vector<int32_t>>&) {
+  if (!root->descendants_named("stereoChemistry").empty()) phase_missing("apply stereochemistry");
+}
+
+// The stereo stage's own test replaces this: four substituents, implicit hydrogens
+// counted, at most one of them a hydrogen.
+bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom) {
+  if (!graph.can_be_stereocentre(atom)) return false;
+  const int h = graph.implicit_hydrogens(atom);
+  return h <= 1 && int(graph.incident_bonds(atom).size()) + h == 4;
 }
 
 }  // namespace quorvane::naming
