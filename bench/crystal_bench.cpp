@@ -81,3 +81,38 @@ void BM_CrystalCellToMolecules(benchmark::State& state) {
 BENCHMARK(BM_CrystalCellToMolecules)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One site under 13824 symmetry operations (translations by twelfths of a 30 A
+// cell): each copy is tested against the copies made before it.
+std::string many_operations_cell() {
+  std::string t = "data_many\n_cell_length_a 30\n_cell_length_b 30\n_cell_length_c 30\n"
+                  "loop_\n_symmetry_equiv_pos_as_xyz\n";
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 24; ++j)
+      for (int k = 0; k < 24; ++k)
+        t += "x+" + std::to_string(i % 12) + "/12,y+" + std::to_string(j % 12) + "/12,z+" +
+             std::to_string(k % 12) + "/12\n";
+  return t + "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+             "O1 0.01 0.02 0.03\n";
+}
+
+void BM_ManyOperationsOnOneSite(benchmark::State& state) {
+  const std::string text = many_operations_cell();
+  for (auto _ : state) benchmark::DoNotOptimize(import_cif_text(text, "many.cif", 1).ok);
+}
+BENCHMARK(BM_ManyOperationsOnOneSite)->Unit(benchmark::kMillisecond);
+
+// A periodic cubic grid of 512 atoms: 1025 rings to perceive.
+void BM_CubicGridRings(benchmark::State& state) {
+  std::string t = "data_grid8\n_cell_length_a 12\n_cell_length_b 12\n_cell_length_c 12\n"
+                  "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                  "_atom_site_fract_y\n_atom_site_fract_z\n";
+  int n = 0;
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j)
+      for (int k = 0; k < 8; ++k)
+        t += "C" + std::to_string(++n) + " C " + std::to_string(i / 8.0) + " " +
+             std::to_string(j / 8.0) + " " + std::to_string(k / 8.0) + "\n";
+  for (auto _ : state) benchmark::DoNotOptimize(import_cif_text(t, "grid.cif", 1).ok);
+}
+BENCHMARK(BM_CubicGridRings)->Unit(benchmark::kMillisecond);

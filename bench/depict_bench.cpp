@@ -2,8 +2,14 @@
 // rings of about 50, 500 and 5,000 atoms, and for ring-free chains of the same
 // sizes (which leave out the cost of ring perception); redrawing from a current
 // ring record; and SMILES read, laid out and drawn with one shared ring record
-// or with each step perceiving for itself.
+// or with each step perceiving for itself; and the SVG of each of the first 2,000
+// structures of the NCI sample (laid out first, untimed), 300 x 300, from a graph
+// with coordinates as it comes from a file: bench/rdkit_svg_bench.py times RDKit's
+// MolDraw2DSVG on the same structures.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <stdexcept>
 
 #include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
@@ -117,8 +123,41 @@ void BM_SmilesLayoutSvg(benchmark::State& state) {
       benchmark::Counter(double(perceptions), benchmark::Counter::kAvgIterations);
 }
 
+const std::vector<MoleculeGraph>& nci_laid_out() {
+  static const std::vector<MoleculeGraph> graphs = [] {
+    std::vector<MoleculeGraph> out;
+    std::ifstream in("/usr/share/RDKit/Data/NCI/first_5K.smi");
+    if (!in) throw std::runtime_error("no NCI sample (install rdkit-data)");
+    for (std::string line; std::getline(in, line) && out.size() < 2000;) {
+      try {
+        MoleculeGraph g = parse_smiles(line.substr(0, line.find_first_of(" \t")));
+        layout_2d(g, 1.0f);
+        out.push_back(std::move(g));
+      } catch (const std::exception&) {
+      }
+    }
+    return out;
+  }();
+  return graphs;
+}
+
+// Each structure drawn from a fresh copy: preparation (aromaticity, rings,
+// Kekulé orders), scene and SVG text.
+void BM_NciSvg(benchmark::State& state) {
+  const std::vector<MoleculeGraph>& graphs = nci_laid_out();
+  size_t bytes = 0;
+  for (auto _ : state)
+    for (const MoleculeGraph& base : graphs) {
+      MoleculeGraph g = base;
+      bytes += write_svg(build_vector_scene(g, Style{}, 300, 300)).size();
+    }
+  benchmark::DoNotOptimize(bytes);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(graphs.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_NciSvg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawFromRecord)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmilesLayoutSvg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVectorScene)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);

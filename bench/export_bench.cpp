@@ -1,5 +1,10 @@
 // Whole-sheet export: an A4 landscape sheet holding 50 structures, as PDF
-// (scene building included) and as a 300 dpi PNG through the scene rasteriser.
+// (scene building included), as a 300 dpi PNG through the scene rasteriser (the
+// assistant bridge's way to pictures), and the step of the menu's PNG export that
+// follows the offscreen capture: the page's 3508 x 2480 pixels encoded and
+// written to a file. The menu's export as a whole (drawing the export frame, the
+// read-back, the file) is timed by bench_startup's BM_ExportSheetPng300dpi,
+// which needs a display.
 #include <benchmark/benchmark.h>
 
 #include "export/pdf_writer.h"
@@ -7,6 +12,9 @@
 #include "export/scene_raster.h"
 #include "export/sheet_scene.h"
 #include "support/structure_fixtures.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -54,6 +62,29 @@ void BM_SheetPng300dpi(benchmark::State& state) {
   state.SetLabel("per sheet, supersampling " + std::to_string(supersampling));
 }
 BENCHMARK(BM_SheetPng300dpi)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// save_raster_image_file as write_capture_png calls it, on the sheet's own pixels.
+void BM_SaveSheetPng300dpi(benchmark::State& state) {
+  const VectorScene scene = build_sheet_scene(fifty_structure_sheet(), SheetSceneOptions{}, {}, nullptr);
+  RgbImage rgb;
+  if (!rasterize_scene_rgb(scene, 3508, 2480, true, kFont, "", rgb)) {
+    state.SkipWithError("no pixels");
+    return;
+  }
+  RasterImage image;
+  image.width = rgb.width;
+  image.height = rgb.height;
+  image.pixels = rgb.pixels;
+  RasterOptions options;
+  options.scale = 4;
+  options.dpi = 300;
+  const std::string path = (std::filesystem::temp_directory_path() / "qv-bench-sheet.png").string();
+  for (auto _ : state)
+    if (!save_raster_image_file(image, path, 0, options)) state.SkipWithError("not written");
+  state.counters["bytes"] = double(std::filesystem::file_size(path));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveSheetPng300dpi)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

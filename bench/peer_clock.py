@@ -59,6 +59,26 @@ def benchmark_times(program, args=(), env=None):
     return times, records
 
 
+def interleaved(rounds, *steps):
+    """Runs the steps in turn, round after round (so that a change in the
+    machine's load falls on both sides), and returns each step's results in a list."""
+    results = [[] for _ in steps]
+    for _ in range(rounds):
+        for i, step in enumerate(steps):
+            results[i].append(step())
+    return results
+
+
+def best_benchmark_times(runs):
+    """Merges several benchmark_times() results: per name the run with the least CPU time."""
+    times, records = {}, {}
+    for t, r in runs:
+        for name, v in t.items():
+            if name not in times or v[1] < times[name][1]:
+                times[name], records[name] = v, r[name]
+    return times, records
+
+
 def ratio_line(label, ours, theirs, count=None, unit="structures"):
     """'label  ours w s (c s CPU)  peer ...  ratio wall x, CPU x' (peer time / ours)."""
     head = "%-22s" % label

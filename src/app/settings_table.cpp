@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "workspace/app_state.h"
@@ -43,8 +45,13 @@ template <auto M>
 void read_straight(AppState& a, std::istream& in) {
   in >> std::ws;
   if (in.eof()) return;
-  std::remove_reference_t<decltype(a.*M)> v{};
+  using T = std::remove_reference_t<decltype(a.*M)>;
+  T v{};
   in >> v;
+  // A floating-point value out of any setting's range (the stream gives the
+  // type's limit) leaves the member.
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(v) || std::fabs(v) > T(1e6)) return;
   a.*M = v;
 }
 // The member type of M. Bounds are whole numbers in the table (clang 14 takes no

@@ -63,31 +63,48 @@ bool renumbering_off() {
   return off && *off && std::strcmp(off, "0") != 0;
 }
 
-// The aromaticity that perception gave `from` (aromatic_rank_copy), moved onto
-// the renumbered graph `to` through the id maps.
-MoleculeGraph carried_aromatic_copy(const MoleculeGraph& from, const std::vector<int32_t>& amap,
-                                    const std::vector<int32_t>& bmap, const MoleculeGraph& to) {
-  MoleculeGraph copy = to.copy_structure();
-  for (int32_t a : from.atom_slots()) {
-    AtomRecord& r = copy.atoms[size_t(amap[size_t(a)])];
-    r.aromatic = from.atoms[size_t(a)].aromatic;
-    r.explicit_h = from.atoms[size_t(a)].explicit_h;
+// The fields aromaticity perception sets on the ranking's copy
+// (aromatic_rank_copy), per atom and bond slot: a pass that moves atoms carries
+// them onto its result instead of perceiving again.
+struct PerceivedFields {
+  std::vector<std::pair<uint8_t, int8_t>> atoms;                // aromatic, explicit_h
+  std::vector<std::tuple<uint8_t, uint8_t, uint8_t>> bonds;     // order, type, aromatic
+
+  static PerceivedFields of(const MoleculeGraph& g) {
+    PerceivedFields f;
+    f.atoms.resize(size_t(g.atom_slot_count));
+    f.bonds.resize(size_t(g.bond_slot_count));
+    for (int32_t a : g.atom_slots()) f.atoms[size_t(a)] = {g.atoms[size_t(a)].aromatic, g.atoms[size_t(a)].explicit_h};
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord& r = g.bonds[size_t(b)];
+      f.bonds[size_t(b)] = {r.order, r.bond_type, r.aromatic};
+    }
+    return f;
   }
-  for (int32_t b : from.bond_slots()) {
-    BondRecord& r = copy.bonds[size_t(bmap[size_t(b)])];
-    const BondRecord& o = from.bonds[size_t(b)];
-    r.order = o.order;
-    r.bond_type = o.bond_type;
-    r.aromatic = o.aromatic;
+  // The ranking's copy of `to`, the graph these fields' graph was renumbered into.
+  MoleculeGraph carried_onto(const MoleculeGraph& from, const std::vector<int32_t>& amap,
+                             const std::vector<int32_t>& bmap, const MoleculeGraph& to) const {
+    MoleculeGraph copy = to.copy_structure();
+    for (int32_t a : from.atom_slots()) {
+      AtomRecord& r = copy.atoms[size_t(amap[size_t(a)])];
+      std::tie(r.aromatic, r.explicit_h) = atoms[size_t(a)];
+    }
+    for (int32_t b : from.bond_slots()) {
+      BondRecord& r = copy.bonds[size_t(bmap[size_t(b)])];
+      std::tie(r.order, r.bond_type, r.aromatic) = bonds[size_t(b)];
+    }
+    return copy;
   }
-  return copy;
-}
+};
 
 // One pass of canonical_renumber, ranking the graph through `aromatic`
 // (aromatic_rank_copy of the graph). next_aromatic, when given, receives the same
-// copy for the result, so that ranking the result again perceives nothing.
+// copy for the result when the pass moved atoms, so that ranking the result
+// again perceives nothing.
+// new_ids (when given) receives old -> new atom ids by slot, -1 for dead slots.
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
-                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic);
+                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
+                            std::vector<int32_t>* new_ids = nullptr);
 
 }  // namespace
 
@@ -105,12 +122,11 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
 namespace {
 
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
-                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic) {
-  std::vector<int> ranks;
-  if (next_aromatic)
-    ranks = rank_slots_from_aromatic_copy(graph, aromatic);
-  else
-    ranks = rank_slots_from_aromatic_copy(graph, std::move(aromatic));
+                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
+                            std::vector<int32_t>* new_ids) {
+  PerceivedFields perceived;
+  if (next_aromatic) perceived = PerceivedFields::of(aromatic);
+  const std::vector<int> ranks = rank_slots_from_aromatic_copy(graph, std::move(aromatic));
 
   std::vector<std::tuple<int, int, int32_t>> keys;
   keys.reserve(size_t(graph.live_atom_count));
@@ -269,7 +285,11 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   remap_queries(graph, out, atom_ids, bond_ids);
   remap_polymer_sgroups(graph.polymer_sgroups, out.polymer_sgroups, new_atom);
   if (atom_map) *atom_map = std::move(atom_ids);
-  if (next_aromatic) *next_aromatic = carried_aromatic_copy(aromatic, amap, bmap, out);
+  // A pass that keeps every atom where it was ends the passes: nothing to carry.
+  bool moved = false;
+  for (int32_t a : graph.atom_slots()) moved = moved || amap[size_t(a)] != a;
+  if (next_aromatic && moved) *next_aromatic = perceived.carried_onto(graph, amap, bmap, out);
+  if (new_ids) *new_ids = std::move(amap);
   return out;
 }
 
@@ -302,11 +322,13 @@ std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph
   return out;
 }
 
-MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, MoleculeGraph::IdMaps* maps) {
+MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, MoleculeGraph::IdMaps* maps,
+                                            bool* settled) {
   MoleculeGraph::IdMaps local;
   MoleculeGraph::IdMaps& m = maps ? *maps : local;
   m.atoms.clear();
   m.bonds.clear();
+  if (settled) *settled = true;
   if (graph.live_atom_count == 0) return graph;
 
   std::vector<std::vector<int32_t>> comps = molecule_components(graph);
@@ -350,19 +372,23 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     // A component in canonical order renumbers to itself, so one pass brings it
     // there and the next finds it unchanged; passes stop at the first that
     // returns its own input. Aromaticity is perceived once and carried along.
-    std::unordered_map<int32_t, int32_t> acc;
-    for (int32_t a : part.atom_slots()) acc[a] = a;
+    // acc: part id -> id in cur, empty while no pass has moved an atom.
+    std::vector<int32_t> acc;
     MoleculeGraph cur = std::move(part);
     bool settled = renumbering_off() || cur.live_atom_count < 2;
     if (!settled) {
       MoleculeGraph aromatic = aromatic_rank_copy(cur, {});
+      std::vector<int32_t> step;
       for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
-        std::unordered_map<int32_t, int32_t> step;
         MoleculeGraph next_aromatic;
-        MoleculeGraph next = renumber_pass(cur, &step, std::move(aromatic), &next_aromatic);
-        settled = std::all_of(step.begin(), step.end(), [](const auto& kv) { return kv.first == kv.second; });
+        MoleculeGraph next = renumber_pass(cur, nullptr, std::move(aromatic), &next_aromatic, &step);
+        settled = true;
+        for (int32_t a : cur.atom_slots()) settled = settled && step[size_t(a)] == a;
         if (settled) break;
-        for (auto& [k, v] : acc) v = step[v];
+        if (acc.empty())
+          acc = step;
+        else
+          for (int32_t& v : acc) v = v >= 0 ? step[size_t(v)] : -1;
         cur = std::move(next);
         aromatic = std::move(next_aromatic);
       }
@@ -394,7 +420,10 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
       if (stereo_group_type(packed) != 0) out.set_stereo_group(to_out[a], packed);
     }
     cur.copy_stereo_elements_to(out, to_out);
-    for (int32_t a : comp) m.atoms[a] = to_out[acc[to_part[a]]];
+    for (int32_t a : comp) {
+      const int32_t p = to_part[a];
+      m.atoms[a] = to_out[acc.empty() ? p : acc[size_t(p)]];
+    }
   }
 
   // Bonds between components: the hydrogen bonds the walk does not follow.
@@ -505,7 +534,10 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     }
   }
   // Every part was found in its canonical order.
-  if (all_settled) out.canonical_stamp = canonical_order_key(out);
+  if (settled)
+    *settled = all_settled;
+  else if (all_settled)
+    out.canonical_stamp = canonical_order_key(out);
   return out;
 }
 

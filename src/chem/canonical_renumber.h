@@ -21,8 +21,12 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  const std::vector<std::vector<int32_t>>& sssr);
 // Each connected component in canonical order, one after the other, with
 // display records, serials and conformers carried; maps receives the id changes.
+// The result is stamped (canonical_stamp) when every part was found in order;
+// with `settled` given it is not, and *settled tells instead (for a caller that
+// stamps the graph it keeps).
 MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph,
-                                            MoleculeGraph::IdMaps* maps = nullptr);
+                                            MoleculeGraph::IdMaps* maps = nullptr,
+                                            bool* settled = nullptr);
 // canonical_renumber_components stamps its result with this key when every part
 // was found in canonical order: a hash of all that order depends on (topology,
 // slot layout, radicals, atom maps, reference and neighbour orders).

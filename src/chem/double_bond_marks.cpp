@@ -615,6 +615,8 @@ bool any_markable_double_bond(const MoleculeGraph& graph, const AtomRings* sssr)
 
 }  // namespace
 
+bool double_bond_marks_possible(const MoleculeGraph& graph) { return any_markable_double_bond(graph, nullptr); }
+
 int perceive_double_bond_marks(MoleculeGraph& graph) {
   if (!any_markable_double_bond(graph, nullptr)) return 0;
   const AtomRings sssr = sssr_rings(graph);

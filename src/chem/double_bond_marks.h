@@ -45,6 +45,9 @@ void perceive_stereo(MoleculeGraph& graph);
 // Marks from the drawing for unmarked double bonds that can carry one; returns
 // how many bonds got a mark.
 int perceive_double_bond_marks(MoleculeGraph& graph);
+// False when perceive_double_bond_marks would change nothing: no unmarked plain
+// double bond has a neighbour beyond each of its ends.
+bool double_bond_marks_possible(const MoleculeGraph& graph);
 
 // perceive_stereo, handing back the SSSR it perceived on the way
 // (sssr_rings of the graph, which the stereo pass does not change), so that a

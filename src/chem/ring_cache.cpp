@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "chem/kekule_patterns.h"
@@ -60,7 +62,17 @@ void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
 const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache) {
   if (ring_record_matches(graph, cache)) return cache.rings;
   const uint64_t key = ring_perception_key(graph);
-  RingSet rings = find_sssr(graph);
+  if (key == cache.failed_key && !cache.failure.empty()) throw std::runtime_error(cache.failure);
+  RingSet rings;
+  try {
+    rings = find_sssr(graph);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    cache.failed_key = key;
+    cache.failure = e.what();
+    throw;
+  }
   cache.rings = std::move(rings);
   cache.ring_key = key;
   cache.rings_valid = true;
@@ -85,7 +97,7 @@ RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache) {
     cached_sssr(graph, cache);
     cache.kekule = compute_kekule_orders(graph, cache.rings);
   } catch (const std::exception& e) {
-    // Drawn and edited without rings; the next call tries again.
+    // Drawn and edited without rings; the same graph is not perceived again.
     cache.rings.clear();
     cache.bond_ring.clear();
     cache.ring_bond_starts.clear();

@@ -28,6 +28,10 @@ struct RingCache {
   RingSet rings;                                 // find_sssr
   std::map<int32_t, int> kekule;                 // compute_kekule_orders over rings
   std::unordered_map<int32_t, int32_t> bond_ring;  // ring bond -> index of the last ring holding both ends
+  // ring_perception_key of a graph whose perception failed, and its error: the
+  // same graph is not perceived again (every frame would otherwise retry).
+  uint64_t failed_key = 0;
+  std::string failure;
   // Why the last layout or depiction that used this record had to do without
   // ring perception (a structure the perception cannot handle); empty when it
   // had it. The record then holds no rings.
@@ -47,8 +51,8 @@ uint64_t ring_perception_key(const MoleculeGraph& graph);
 bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache);
 
 // The record's rings made current for the graph: find_sssr runs only when the
-// ring key changed. An error of find_sssr passes through and leaves the record
-// as it was.
+// ring key changed. An error of find_sssr passes through and leaves the rings
+// as they were; it is remembered, and the same graph fails again at once.
 const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache);
 // The same, with an empty list where ring perception fails.
 const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache);

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "chem/partition_refinement.h"
 #include "core/adjacency_table.h"
@@ -237,9 +238,11 @@ struct Context {
   std::vector<int32_t> bit_of;               // per bond slot, -1 for bonds on no cycle
   size_t words = 0;
   // Sorted bond sets of the candidates, one after the other (seen_at[i] is the
-  // start of candidate i's): a handful per structure, searched in turn.
+  // start of candidate i's), found through the hash of the set: a periodic
+  // network brings hundreds of thousands of candidates.
   std::vector<int32_t> seen;
   std::vector<size_t> seen_at;
+  std::unordered_multimap<uint64_t, uint32_t> seen_by_hash;
   std::vector<RingCandidate> candidates;
 
   const std::pair<int32_t, int32_t>* nbegin(int32_t a) const {
@@ -292,6 +295,10 @@ std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
   return best;
 }
 
+// Atoms times bonds that the full candidate search may take on (a periodic grid
+// of 512 atoms and 1536 bonds is 786,432, about half a second).
+constexpr size_t kHortonBudget = 4000000;
+
 // Adds the cycle as a candidate unless a ring with the same bond set was seen.
 void add_candidate(Context& ctx, const Ring& ring) {
   std::vector<int32_t>& bonds = ctx.w.bonds;
@@ -300,12 +307,17 @@ void add_candidate(Context& ctx, const Ring& ring) {
   key = bonds;
   std::sort(key.begin(), key.end());
   key.erase(std::unique(key.begin(), key.end()), key.end());
-  for (size_t i = 0; i < ctx.seen_at.size(); ++i) {
+  uint64_t hash = 0xcbf29ce484222325ULL ^ key.size();
+  for (int32_t b : key) hash = (hash ^ uint64_t(uint32_t(b))) * 0x100000001b3ULL;
+  const auto [first, last] = ctx.seen_by_hash.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    const size_t i = it->second;
     const size_t from = ctx.seen_at[i];
     const size_t to = i + 1 < ctx.seen_at.size() ? ctx.seen_at[i + 1] : ctx.seen.size();
     if (to - from == key.size() && std::equal(key.begin(), key.end(), ctx.seen.begin() + long(from)))
       return;
   }
+  ctx.seen_by_hash.emplace(hash, uint32_t(ctx.seen_at.size()));
   ctx.seen_at.push_back(ctx.seen.size());
   ctx.seen.insert(ctx.seen.end(), key.begin(), key.end());
   RingCandidate c;
@@ -684,7 +696,7 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
   }
 
   ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
-  Context ctx{graph, adj, w, {}, {}, 0, {}, {}, {}};
+  Context ctx{graph, adj, w, {}, {}, 0, {}, {}, {}, {}};
   ctx.cls.assign(size_t(graph.atom_slot_count), -1);
   for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
 
@@ -722,6 +734,15 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
   select_independent(ctx.candidates, ctx.bit_of, ctx.words, int32_t(rank), result);
 
   if (int64_t(result.size()) < rank) {
+    // The search from every atom along every bond: beyond the budget (a
+    // periodic network of thousands of atoms) it would hold the window for
+    // seconds or more, so the structure goes without ring perception.
+    const size_t work = size_t(graph.live_atom_count) * connections.size();
+    if (work > kHortonBudget)
+      throw std::runtime_error("ring perception stopped: " +
+                               std::to_string(graph.live_atom_count) + " atoms and " +
+                               std::to_string(connections.size()) +
+                               " bonds in ring systems are beyond its budget");
     horton_candidates(ctx, connections);
     sort_candidates(ctx.candidates);
     result.clear();

@@ -54,12 +54,9 @@ double isotope_mass(int atomic_number, int mass_number) {
 }
 
 double element_average_mass(int atomic_number) {
-  const auto& list = isotope_table(atomic_number);
-  if (!list.empty()) {
-    double sum = 0.0;
-    for (const Isotope& i : list) sum += i.mass * i.abundance;
-    return sum;
-  }
+  // The standard atomic weight, not a sum over the isotope table's abundances:
+  // those are one sample's composition (zinc's gave 65.409 where the standard
+  // weight is 65.38).
   if (atomic_number >= 1 && atomic_number <= 118) return standard_atomic_weight[size_t(atomic_number)];
   return 0.0;
 }

@@ -29,7 +29,9 @@ struct Isotope {
 extern const std::array<const char*, 119> element_symbols;
 // 118 records in atomic-number order.
 extern const std::array<ElementInfo, 118> element_table;
-// Standard atomic weights by atomic number; index 0 holds 1.0 and is never used.
+// Standard atomic weights by atomic number (the 2021 values; conventional values
+// for the elements whose weight is an interval); index 0 holds 1.0 and is never
+// used.
 extern const std::array<double, 119> standard_atomic_weight;
 
 // "H" for 1 to "Og" for 118; empty for 0 and above 118.
@@ -42,6 +44,7 @@ int element_default_valence(int atomic_number);
 // Natural isotopes of an element, most abundant first; empty when not listed.
 const std::vector<Isotope>& isotope_table(int atomic_number);
 double isotope_mass(int atomic_number, int mass_number);
+// The standard atomic weight of the element; 0 outside 1 to 118.
 double element_average_mass(int atomic_number);
 
 const std::set<int>& lone_pair_element_set();

@@ -4,7 +4,10 @@
 #include <deque>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "core/adjacency_table.h"
 #include "core/graph.h"
 
 namespace quorvane {
@@ -391,17 +394,30 @@ bool MoleculeGraph::bond_in_ring(int32_t a, int32_t b) const {
 
 bool MoleculeGraph::bond_in_small_ring(int32_t a, int32_t b, int limit) const {
   if (!is_atom_live(a) || !is_atom_live(b)) return false;
-  std::unordered_map<int32_t, int> dist{{a, 0}};
-  std::deque<int32_t> queue{a};
-  while (!queue.empty()) {
-    const int32_t cur = queue.front();
-    queue.pop_front();
-    const int d = dist[cur];
+  // A breadth-first walk from a that does not take the bond itself, over atoms
+  // stamped as reached in an array kept per thread (no map, no lists per step).
+  thread_local std::vector<uint32_t> reached;
+  thread_local uint32_t stamp = 0;
+  thread_local std::vector<std::pair<int32_t, int>> queue;
+  if (reached.size() < size_t(atom_slot_count)) reached.assign(size_t(atom_slot_count), 0);
+  if (++stamp == 0) {
+    std::fill(reached.begin(), reached.end(), 0);
+    stamp = 1;
+  }
+  queue.clear();
+  queue.emplace_back(a, 0);
+  reached[size_t(a)] = stamp;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const auto [cur, d] = queue[head];
     if (d + 1 >= limit) continue;
-    for (int32_t n : neighbors(cur, false)) {
+    for (const auto [bond, n] : BondsAt(*this, cur, false)) {
+      (void)bond;
       if (cur == a && n == b) continue;
       if (n == b) return true;
-      if (dist.emplace(n, d + 1).second) queue.push_back(n);
+      if (reached[size_t(n)] != stamp) {
+        reached[size_t(n)] = stamp;
+        queue.emplace_back(n, d + 1);
+      }
     }
   }
   return false;

@@ -1,9 +1,11 @@
 #include "core/style_preset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/files.h"
 
@@ -12,13 +14,16 @@ namespace quorvane {
 namespace {
 
 // Numbers read the way a stream reads them: a missing value leaves the field, a
-// value that is not a number stores 0.
+// value that is not a number stores 0. A floating-point value beyond any style's
+// reach (the stream gives the type's limit for one out of range) leaves the field.
 template <class T>
 void read_number(std::istream& in, T& field) {
   in >> std::ws;
   if (in.eof()) return;
   T v{};
   in >> v;  // the stream stores 0 for a value that is not a number, a limit when out of range
+  if constexpr (std::is_floating_point_v<T>)
+    if (!std::isfinite(v) || std::fabs(v) > T(1e6)) return;
   field = v;
 }
 

@@ -161,6 +161,31 @@ std::vector<ChemRun> chem_text_runs(std::string_view t) {
   return out;
 }
 
+std::vector<ChemRun> styled_text_runs(std::string_view text, bool chem) {
+  if (chem) return chem_label_runs(text);
+  std::vector<ChemRun> out;
+  if (text.empty()) return out;
+  if (!has_rich_markup(text)) {
+    ChemRun whole;
+    whole.text = std::string(text);
+    out.push_back(std::move(whole));
+    return out;
+  }
+  std::vector<RichRun> runs;
+  parse_markup_runs(text, RichSpan{}, runs);
+  for (RichRun& r : runs) {
+    ChemRun c;
+    c.text = std::move(r.text);
+    c.bold = r.style.bold;
+    c.italic = r.style.italic;
+    c.colour = r.style.colour;
+    c.family = r.style.family;
+    c.size = r.style.size;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 std::vector<ChemRun> chem_label_runs(std::string_view text) {
   if (text.empty()) return {};
   if (!has_rich_markup(text)) return chem_text_runs(text);

@@ -48,6 +48,9 @@ using GlyphInkProvider =
 }  // namespace labelink
 
 std::vector<ChemRun> chem_label_runs(std::string_view text);
+// The runs of a text read chemically (chem_label_runs) or, when not, with only its
+// style markup applied: bold, italic, colour, family and size, no scripts.
+std::vector<ChemRun> styled_text_runs(std::string_view text, bool chem);
 std::vector<ChemRun> chem_text_runs(std::string_view plain);
 std::vector<ChemRun> formula_runs(std::string_view plain);
 void append_chem_run(std::vector<ChemRun>& runs, std::string_view text, int32_t script,

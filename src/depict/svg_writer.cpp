@@ -92,17 +92,23 @@ void attr_doc(std::string& out, const char* name, std::string_view value) {
   out += '"';
 }
 
-void attr_num(std::string& out, const char* name, float v) { attr(out, name, svg_number(v)); }
+void attr_num(std::string& out, const char* name, float v) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  append_svg_number(out, v);
+  out += '"';
+}
 
-std::string points_text(const std::vector<VecPt>& pts) {
-  std::string s;
+void attr_points(std::string& out, const std::vector<VecPt>& pts) {
+  out += " points=\"";
   for (size_t i = 0; i < pts.size(); ++i) {
-    if (i) s += ' ';
-    s += svg_number(pts[i].x);
-    s += ',';
-    s += svg_number(pts[i].y);
+    if (i) out += ' ';
+    append_svg_number(out, pts[i].x);
+    out += ',';
+    append_svg_number(out, pts[i].y);
   }
-  return s;
+  out += '"';
 }
 
 std::string page_int(float v) {
@@ -120,11 +126,38 @@ std::string short_general(float v) {
 
 }  // namespace
 
-std::string svg_number(float v) {
-  if (!std::isfinite(v)) return "0.0";
+void append_svg_number(std::string& out, float v) {
+  if (!std::isfinite(v)) {
+    out += "0.0";
+    return;
+  }
+  // Ten times a float is exact in a double, so its rounding to an integer is the
+  // exact one; only an exact half goes to the library (which rounds it to even).
+  const double y = std::fabs(double(v)) * 10.0;
+  if (y < 1e15) {
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    if (fraction != 0.5) {
+      const uint64_t tenths = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+      char buf[32];
+      char* p = buf;
+      if (std::signbit(v)) *p++ = '-';
+      p = std::to_chars(p, buf + sizeof buf, tenths / 10).ptr;
+      *p++ = '.';
+      *p++ = char('0' + tenths % 10);
+      out.append(buf, size_t(p - buf));
+      return;
+    }
+  }
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-  return std::string(buf, r.ptr);
+  out.append(buf, r.ptr);
+}
+
+std::string svg_number(float v) {
+  std::string s;
+  append_svg_number(s, v);
+  return s;
 }
 
 std::string xml_escape(std::string_view text) {
@@ -203,7 +236,7 @@ std::string write_svg(const VectorScene& scene) {
     switch (it.kind) {
       case kScenePolygon:
         out += "<polygon";
-        attr(out, "points", points_text(it.points));
+        attr_points(out, it.points);
         out += svg_fill_attributes(it);
         if (it.stroke.empty()) {
           attr(out, "stroke", "none");
@@ -294,7 +327,7 @@ std::string write_svg(const VectorScene& scene) {
       case kSceneOpenPolyline:
         if (it.points.size() < 2) break;
         out += "<polyline";
-        attr(out, "points", points_text(it.points));
+        attr_points(out, it.points);
         attr(out, "fill", "none");
         attr_doc(out, "stroke", it.stroke);
         attr_num(out, "stroke-width", it.stroke_width);

@@ -20,6 +20,8 @@ std::string svg_fill_attributes(const SceneItem& item);
 
 // Fixed point with one digit after the point; a non-finite value writes 0.0.
 std::string svg_number(float v);
+// The same, appended to `out`.
+void append_svg_number(std::string& out, float v);
 
 // The font-family value of a run: the family (Arial when empty) quoted and
 // followed by a generic fallback list, or the family itself when it is a list.

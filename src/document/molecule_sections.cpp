@@ -847,8 +847,9 @@ bool canonical_component_order(const MoleculeGraph& g, MoleculeGraph& out,
     return false;
   }
   MoleculeGraph::IdMaps maps;
-  MoleculeGraph renumbered = canonical_renumber_components(g, &maps);
-  if (canonical) *canonical = renumbered.canonical_stamp != 0;
+  bool settled = false;
+  MoleculeGraph renumbered = canonical_renumber_components(g, &maps, &settled);
+  if (canonical) *canonical = settled;
   bool changed = false;
   for (const auto& [from, to] : maps.atoms)
     if (from != to) changed = true;

@@ -215,9 +215,9 @@ void read_sheet_keys(LineCursor& cursor, Sheet& sheet) {
         sheet.size = PAGE_CUSTOM, sheet.page_width = w, sheet.page_height = h;
       }
     } else if (key == "zoom") {
-      // Zero (or anything unusable) means no saved view: the sheet is fitted.
-      const double z = parse_float(value);
-      sheet.zoom = z > 0 && std::isfinite(z) ? std::clamp(float(z), kMinViewZoom, kMaxViewZoom) : 0;
+      // Zero, or anything outside the zoom range, means no saved view: the sheet
+      // is fitted.
+      sheet.zoom = checked_float(parse_float(value), kMinViewZoom, kMaxViewZoom, 0);
     } else if (key == "scroll_x") {
       sheet.scroll_x = checked_float(parse_float(value), -kMaxScroll, kMaxScroll, 0);
     } else if (key == "scroll_y") {

@@ -7,6 +7,42 @@
 
 namespace quorvane {
 
+namespace {
+
+bool named_by_stereo_element(const MoleculeGraph& g, int32_t a) {
+  for (const StereoElement& e : g.stereo_elements) {
+    if (e.focus == a || e.end0 == a || e.end1 == a || e.ref0 == a || e.ref1 == a || e.ref2 == a || e.ref3 == a)
+      return true;
+    for (int32_t m : e.atoms)
+      if (m == a) return true;
+  }
+  return false;
+}
+
+// A wedge or hash whose narrow end is a carbon of one plain double bond: no
+// stereocentre can be meant there. Aromatic atoms (biaryl axes), cumulenes and
+// atoms of a stored axis or other stereo element are left alone.
+bool wedge_at_double_bond_carbon(const MoleculeGraph& g, int32_t a) {
+  const AtomRecord& r = g.atoms[size_t(a)];
+  if (r.elem != 6 || r.aromatic || named_by_stereo_element(g, a)) return false;
+  auto doubles_at = [&](int32_t atom) {
+    int n = 0;
+    for (int32_t b : g.incident_bonds(atom))
+      n += g.bonds[size_t(b)].order == 2 && !g.bonds[size_t(b)].aromatic;
+    return n;
+  };
+  int32_t partner = -1;
+  bool wedge = false;
+  for (int32_t b : g.incident_bonds(a)) {
+    const BondRecord& br = g.bonds[size_t(b)];
+    if (br.order == 2 && !br.aromatic) partner = br.atom1 == a ? br.atom2 : br.atom1;
+    if ((br.stereo == BS_WEDGE || br.stereo == BS_HASH) && br.atom1 == a) wedge = true;
+  }
+  return wedge && partner >= 0 && doubles_at(a) == 1 && doubles_at(partner) == 1;
+}
+
+}  // namespace
+
 std::vector<StructureIssue> check_structure(const MoleculeGraph& g) {
   std::vector<StructureIssue> out;
   auto add = [&out](uint8_t kind, int32_t atom, std::string message) {
@@ -34,6 +70,8 @@ std::vector<StructureIssue> check_structure(const MoleculeGraph& g) {
       add(3, a, symbol + " " + id + " is not bonded to anything");
     if (r.stereocentre == 1 && r.chirality == 0)
       add(2, a, symbol + " " + id + " is a stereocentre with no wedge");
+    if (wedge_at_double_bond_carbon(g, a))
+      add(5, a, "carbon " + id + " is on a double bond (sp2): the wedge drawn from it means nothing");
   }
   std::vector<int32_t> placed;
   for (int32_t a : g.atom_slots())

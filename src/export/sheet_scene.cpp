@@ -87,15 +87,7 @@ void emit_text(VectorScene& scene, const PlacedText& text, float x, float y, flo
     const float t = std::max(0.07f * size, 1.0f);
     emit_text(scene, shadow, x + t, y + t, size, options, measure, "#919191", 0);
   }
-  std::vector<ChemRun> runs;
-  if (chem) {
-    runs = chem_label_runs(text.text);
-  } else {
-    ChemRun whole;
-    whole.text = text.text;
-    runs.push_back(std::move(whole));
-  }
-  const std::vector<std::vector<ChemRun>> lines = split_runs_into_lines(runs);
+  const std::vector<std::vector<ChemRun>> lines = split_runs_into_lines(styled_text_runs(text.text, chem));
   std::string family_keep;
   const std::string family = text_family_name(text.tfamily, options.font_families, family_keep);
   const float pitch = (text.tlsp > 0 ? text.tlsp : 1.15f) * size;

@@ -21,6 +21,7 @@
 #include "layout2d/layout_refinement.h"
 #include "layout2d/macrocycle_layout.h"
 #include "layout2d/ring_templates.h"
+#include "layout2d/square_planar_layout.h"
 
 namespace quorvane {
 
@@ -140,7 +141,7 @@ bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macro
   std::vector<int32_t> ids;
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
-    sketcherMinimizer minimizer(1.0f);
+    sketcherMinimizer minimizer(layout_precision(int(ids.size())));
     if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
     // The minimiser owns the molecule, its atoms and bonds once initialised.
     auto* molecule = new sketcherMinimizerMolecule();
@@ -218,6 +219,15 @@ bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macro
 
 }  // namespace
 
+float layout_precision(int atoms) {
+  if (atoms <= kFullPrecisionAtoms) return 1.0f;
+  // The library's work grows faster than the atom count, and with its
+  // precision: above the bound the precision falls with the cube of the size,
+  // to a floor.
+  const float scaled = float(kFullPrecisionAtoms) / float(atoms);
+  return std::max(kLeastLayoutPrecision, scaled * scaled * scaled);
+}
+
 bool layout_2d(MoleculeGraph& graph, float bond_length) {
   RingCache cache;
   return layout_2d(graph, bond_length, cache);
@@ -245,6 +255,7 @@ bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache) {
     if (run_planned_layout(graph, bond_length, &rings)) {
       // Evened before the passes that draw rings over one another on purpose.
       even_layout(graph, bond_length);
+      draw_square_planar_centres(graph, bond_length);
       // Redrawn helicene and cyclophane cores, then the wedges that express the
       // stored parities.
       layout_helicenes(graph, bond_length, rings);

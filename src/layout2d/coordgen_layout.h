@@ -23,6 +23,16 @@ struct LayoutFlagSnapshot {
   void restore(MoleculeGraph& graph) const;
 };
 
+// Structures of up to this many atoms are laid out at the library's standard
+// precision (1); larger ones at layout_precision, so that the work stays
+// bounded (a chain of 1000 carbons took two minutes at full precision).
+inline constexpr int kFullPrecisionAtoms = 100;
+inline constexpr float kLeastLayoutPrecision = 0.01f;
+// The library's precision for a structure of this many atoms: 1 up to
+// kFullPrecisionAtoms, then (kFullPrecisionAtoms / atoms)^3, at least
+// kLeastLayoutPrecision.
+float layout_precision(int atoms);
+
 // Lays out the whole graph; false when the spiral fallback was used or a step
 // failed. A structure whose rings cannot be perceived is still laid out (by the
 // library, or on the spiral when that fails too) without the passes that need

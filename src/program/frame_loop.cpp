@@ -23,7 +23,7 @@
 #include "gui/inspector.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/package_commands.h"
-#include "gui/menus/main_menu.h"
+#include "gui/commands/main_menu.h"
 #include "gui/objects/editor_stubs.h"
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"
@@ -35,6 +35,7 @@
 #include "platform/ui/imgui_compat.h"
 #include "workspace/active_sheet_merge.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/recovery.h"
 #include "workspace/status_line.h"
 
@@ -130,6 +131,8 @@ double idle_wait_seconds(const AppState& app, double now) {
       quorvane::font_rebuild_requested)
     return 0;
   double wait = ImGui::GetIO().WantTextInput ? 0.25 : 1.0;
+  // A layout off the frame is looked at often, so that its result shows at once.
+  if (background_layout_running(app)) wait = 0.1;
   if (!app.dev_shot_path.empty())
     wait = std::min(wait, app.dev_shot_start < 0 ? 0.0 : 3.0 - (now - app.dev_shot_start));
   if (app.status_until > now) wait = std::min(wait, app.status_until - now);
@@ -203,6 +206,7 @@ void draw_frame_ui(AppState& app) {
   merge_active_sheet_fragments(app);
   canonicalize_editor_graph(app);
   pump_live_requests(app);
+  pump_background_layout(app);
   refresh_number_fields(app);
   autosave_settings(app);
   recovery_autosave(app);

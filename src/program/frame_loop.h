@@ -35,8 +35,9 @@ void set_capture_exit(std::function<void(int code)> exit_fn);
 // (the user interface's clock): 0 while something moves or waits for the next
 // frame (the splash, a glide, an export or capture, a drag, a font load); else
 // until the status message goes, at most 0.25 s while text is typed (the caret
-// blinks) and 1 s otherwise, the interval at which the timed chores (autosaves,
-// the template loader, requests waiting for the editor) are looked at.
+// blinks), 0.1 s while a layout runs off the frame, and 1 s otherwise, the
+// interval at which the timed chores (autosaves, the template loader, requests
+// waiting for the editor) are looked at.
 double idle_wait_seconds(const AppState& app, double now);
 // Forgets the splash's start time and dismissal.
 void reset_splash();

@@ -21,6 +21,7 @@
 #include "depict/hit_grid.h"
 #include "depict/object_bounds.h"
 #include "depict/object_index.h"
+#include "depict/plan_cache.h"
 #include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
@@ -124,6 +125,8 @@ struct Export3dGif {
   int32_t mode = 1;
 };
 
+struct BackgroundLayout;  // workspace/background_layout.h
+
 struct AppState {
   // --- working structure and document
   quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
@@ -149,6 +152,9 @@ struct AppState {
   bool embedding_read_ok = false;  // the embedded drawing was read at start (write-back guard)
   DocumentInfo document_info;
 
+  // --- a layout running off the frame (lay_out_then)
+  std::shared_ptr<BackgroundLayout> background_layout;
+
   // --- window, status line and recovery
   void* window = nullptr;
   std::string status_text;
@@ -169,6 +175,10 @@ struct AppState {
   quorvane::VecPt graph_offset{30, 30};
   float graph_scale = 40;
   bool recenter_request = false;
+  // Set when a drawing was imported (not a native document, which keeps its
+  // view): the canvas's next frame fits the view to the drawing (at most twice
+  // actual size) instead of showing the whole page.
+  bool fit_drawing_request = false;
   uint64_t stereo_stamp = 0;
   quorvane::VecPt canvas_origin;
   quorvane::VecPt canvas_size;
@@ -354,6 +364,7 @@ struct AppState {
   LabelTextCache label_text_cache;
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;
+  quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
 
   // --- settings: one member per settings key, named like the key
   float style3d_atom_scale = 0.7f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "chem/kekule_patterns.h"
@@ -121,6 +122,46 @@ TEST(RingCache, UnperceivableStructureGivesAnEmptyRecordAndTheReason) {
   update_ring_cache(g, cache);
   EXPECT_EQ(cache.perception_error, "");
   EXPECT_EQ(cache.rings, find_sssr(g));
+}
+
+// A periodic cubic grid: n^3 atoms, each bonded to its six neighbours.
+MoleculeGraph periodic_grid(int n) {
+  MoleculeGraph g;
+  for (int i = 0; i < n * n * n; ++i) g.add_atom(6);
+  auto at = [n](int x, int y, int z) { return ((x % n) * n + (y % n)) * n + (z % n); };
+  for (int x = 0; x < n; ++x)
+    for (int y = 0; y < n; ++y)
+      for (int z = 0; z < n; ++z) {
+        g.add_bond(at(x, y, z), at(x + 1, y, z));
+        g.add_bond(at(x, y, z), at(x, y + 1, z));
+        g.add_bond(at(x, y, z), at(x, y, z + 1));
+      }
+  return g;
+}
+
+// A failed perception is remembered: frames that make the record current again
+// do not perceive the same structure again. A network beyond the perception's
+// budget fails at once with a reason that says so; one within it is perceived.
+TEST(RingCache, FailuresAreKeptAndLargeNetworksHaveABudget) {
+  MoleculeGraph bad = test::build_graph("c c c", "0:1:2 0:1 0:1 1:2");
+  RingCache cache;
+  EXPECT_EQ(perceptions_of([&] { update_ring_cache(bad, cache); }), 1u);
+  EXPECT_EQ(perceptions_of([&] {
+              for (int frame = 0; frame < 5; ++frame) update_ring_cache(bad, cache);
+            }),
+            0u);
+  EXPECT_NE(cache.perception_error.find("SSSR"), std::string::npos);
+  EXPECT_THROW(cached_sssr(bad, cache), std::runtime_error);
+
+  const MoleculeGraph big = periodic_grid(12);  // 1728 atoms, 5184 bonds
+  RingCache big_cache;
+  update_ring_cache(big, big_cache);
+  EXPECT_TRUE(big_cache.rings.empty());
+  EXPECT_NE(big_cache.perception_error.find("ring perception stopped: 1728 atoms and 5184 bonds"),
+            std::string::npos)
+      << big_cache.perception_error;
+  const MoleculeGraph grid = periodic_grid(8);  // 512 atoms: within the budget
+  EXPECT_EQ(find_sssr(grid).size(), 1025u);
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ TEST(ElementsTest, HillFormulas) {
 TEST(ElementsTest, Masses) {
   MoleculeGraph methane = from_edges({6}, {});
   ElementCounts m = ElementCounts::from_graph(methane);
-  EXPECT_NEAR(m.average_mass(), 16.0424989, 1e-6);
+  // 12.011 + 4 x 1.008: the standard atomic weights (an isotope-abundance sum
+  // gave 16.0424989 before).
+  EXPECT_NEAR(m.average_mass(), 16.043, 1e-6);
   EXPECT_NEAR(m.monoisotopic_mass(), 16.0313001, 1e-6);
 
   MoleculeGraph labelled = from_edges({6}, {});
@@ -112,4 +114,43 @@ TEST(ElementsTest, ConstantTables) {
   EXPECT_TRUE(std::regex_match("orthophosphate", ester_acid_word_pattern()));
   EXPECT_EQ(isotope_table(26).front().mass_number, 56);
   EXPECT_EQ(isotope_table(78).front().mass_number, 195);
+}
+
+// Average masses are the current standard atomic weights (conventional values
+// where the weight is an interval), not sums over isotope abundances: zinc is
+// 65.38, not the old 65.409.
+TEST(ElementsTest, StandardAtomicWeights) {
+  struct Case {
+    int z;
+    double weight;
+  };
+  const Case cases[] = {
+      {1, 1.008},        {3, 6.94},        {5, 10.81},        {6, 12.011},       {7, 14.007},
+      {8, 15.999},       {9, 18.998403162}, {11, 22.98976928}, {12, 24.305},     {13, 26.9815384},
+      {14, 28.085},      {16, 32.06},       {17, 35.45},       {18, 39.95},      {21, 44.955907},
+      {25, 54.938043},   {26, 55.845},      {27, 58.933194},   {29, 63.546},     {30, 65.38},
+      {32, 72.630},      {33, 74.921595},   {34, 78.971},      {35, 79.904},     {39, 88.905838},
+      {40, 91.222},      {42, 95.95},       {48, 112.414},     {50, 118.710},    {53, 126.90447},
+      {64, 157.249},     {65, 158.925354},  {67, 164.930329},  {69, 168.934219}, {70, 173.045},
+      {71, 174.9668},    {72, 178.486},     {78, 195.084},     {79, 196.966570}, {80, 200.592},
+      {81, 204.38},      {82, 207.2},       {83, 208.98040},   {90, 232.0377},   {92, 238.02891},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(standard_atomic_weight[size_t(c.z)], c.weight) << element_symbol(c.z);
+    EXPECT_DOUBLE_EQ(element_average_mass(c.z), c.weight) << element_symbol(c.z);
+  }
+  struct Formula {
+    std::vector<int> atoms;  // heavy atoms with their implicit hydrogens
+    double mass;
+  };
+  const Formula formulas[] = {
+      {{30}, 65.38},                            // a zinc atom
+      {{30, 17, 17}, 65.38 + 2 * 35.45},        // ZnCl2 as three atoms
+      {{6}, 12.011 + 4 * 1.008},                // methane
+  };
+  for (const Formula& f : formulas) {
+    MoleculeGraph g;
+    for (int z : f.atoms) g.add_atom(int16_t(z), 0, 0, 0, z == 6 ? -1 : 0);
+    EXPECT_NEAR(ElementCounts::from_graph(g).average_mass(), f.mass, 1e-9);
+  }
 }

@@ -83,7 +83,8 @@ TEST(GraphTest, MovedFromGraphIsValidAndEmpty) {
   k = std::move(h);
   EXPECT_EQ(k.live_bond_count, 2);
   EXPECT_EQ(h.live_bond_count, 0);  // NOLINT(bugprone-use-after-move)
-  k = std::move(k);
+  MoleculeGraph& same = k;  // a move onto itself, out of the compilers' sight
+  k = std::move(same);
   EXPECT_EQ(k.live_bond_count, 2);
 }
 

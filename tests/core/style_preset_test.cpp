@@ -89,6 +89,12 @@ TEST_F(StylePresetTest, ReadRules) {
          EXPECT_EQ(s.bond_length, 40);  // keys are case-sensitive
          EXPECT_EQ(s.background, "black");
        }},
+      {"bond_length 1e300\nbond_width -1e39\nfont_size 12\n",
+       [](const Style& s, const StylePresetExtras&) {
+         EXPECT_EQ(s.bond_length, Style{}.bond_length);  // out of any range: the field stays
+         EXPECT_EQ(s.bond_width, 7);
+         EXPECT_EQ(s.font_size, 12);
+       }},
       {"page_bond_pt 12\nstyle3d_atom_scale 0.7\nstyle3d_bond_width 10\n",
        [](const Style&, const StylePresetExtras& e) {
          EXPECT_EQ(e.page_bond_pt, 12);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+
 #include "support/svg_check.h"
 
 namespace quorvane {
@@ -27,6 +32,28 @@ TEST(SvgWriter, Numbers) {
   EXPECT_EQ(svg_number(-4.5f), "-4.5");
   EXPECT_EQ(svg_number(0.35f), "0.3");  // the float lies just below 0.35
   EXPECT_EQ(svg_number(1e30f * 1e30f), "0.0");
+}
+
+// The quick path agrees with the library's exact fixed format on every kind of
+// float: halves of a tenth (0.25, 0.75: to even), negative zero and tiny
+// negatives ("-0.0"), large magnitudes, and a random sweep over the exponents.
+TEST(SvgWriter, NumbersMatchTheExactFormat) {
+  auto exact = [](float v) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1).ptr);
+  };
+  std::vector<float> values = {0.25f, 0.75f, -0.25f, 2.25f, 0.05f, -0.0f, -0.04f, 0.04f, 1e15f, 1e20f, -3e38f,
+                               123456.789f, 0.95f, 9.95f};
+  std::mt19937 random(9);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 200000; ++i) {
+    const uint32_t b = bits(random);
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(float(int(b % 4000000) - 2000000) / 40.0f);  // many exact halves of a tenth
+  }
+  for (float v : values) ASSERT_EQ(svg_number(v), exact(v)) << v;
 }
 
 TEST(SvgWriter, ElementsByKind) {

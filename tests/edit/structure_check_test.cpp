@@ -72,6 +72,34 @@ TEST(StructureCheck, StereocentresWithoutWedges) {
   EXPECT_TRUE(check(g).empty());
 }
 
+TEST(StructureCheck, AWedgeFromACarbonOfADoubleBond) {
+  // C0=C1-C2 with a wedge rooted at the double-bond carbon 1.
+  MoleculeGraph g = test::build_graph("C C C", "0=1-2");
+  const int32_t wedge = 1;
+  g.bonds[size_t(wedge)].stereo = BS_WEDGE;
+  ASSERT_EQ(g.bonds[size_t(wedge)].atom1, 1);
+  auto issues = check(g);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].kind, 5);
+  EXPECT_EQ(issues[0].atom, 1);
+  EXPECT_EQ(issues[0].message, "carbon 1 is on a double bond (sp2): the wedge drawn from it means nothing");
+  // A hash says the same; the wedge's wide end at the double bond, a cumulene and
+  // an atom of a stored axis say nothing.
+  g.bonds[size_t(wedge)].stereo = BS_HASH;
+  EXPECT_EQ(check(g).size(), 1u);
+  std::swap(g.bonds[size_t(wedge)].atom1, g.bonds[size_t(wedge)].atom2);
+  EXPECT_TRUE(check(g).empty());
+  MoleculeGraph allene = test::build_graph("C C C C", "0=1=2-3");
+  allene.bonds[2].stereo = BS_WEDGE;  // rooted at 2, whose partner is the cumulene's centre
+  EXPECT_TRUE(check(allene).empty());
+  g = test::build_graph("C C C", "0=1-2");
+  g.bonds[1].stereo = BS_WEDGE;
+  StereoElement axis;
+  axis.end0 = 1;
+  g.stereo_elements.push_back(axis);
+  EXPECT_TRUE(check(g).empty());
+}
+
 TEST(StructureCheck, AtomsOnTopOfEachOther) {
   MoleculeGraph g = test::build_graph("C C C C", "0-1 2-3");
   const float x[4] = {0, 0.1f, 5, 5.15f};

@@ -87,6 +87,21 @@ TEST(SheetScene, TextLayoutAlignmentScriptsAndDecorations) {
   EXPECT_FLOAT_EQ(underline.points[1].x, 100);
 }
 
+TEST(SheetScene, AnUnchemicalTextKeepsItsStyleMarkupAsRunsNotAsCharacters) {
+  Sheet sheet;
+  PlacedText t;
+  t.text = "\\b{bold}plain H2O", t.tchem = false, t.font_size = 10;
+  sheet.objects = {t};
+  const VectorScene scene = build_sheet_scene(sheet, options_at(1, false), ten_per_byte, nullptr);
+  ASSERT_EQ(scene.items.size(), 1u);
+  const std::vector<SceneTextRun>& runs = scene.items[0].runs;
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].text, "bold");
+  EXPECT_EQ(runs[0].weight, 1);
+  EXPECT_EQ(runs[1].text, "plain H2O");  // no subscript: the text is not read chemically
+  EXPECT_NE(runs[1].weight, 1);
+}
+
 TEST(SheetScene, ShadowLinesAndFamilies) {
   Sheet sheet;
   PlacedText t;

@@ -6,6 +6,8 @@
 
 #include "app/settings.h"
 #include "app/textures.h"
+#include "chem/sssr.h"
+#include "gui/menus/open_by_type.h"
 #include "app_test_support.h"
 #include "document/document_fixtures.h"
 #include "gui/objects/template_loader.h"
@@ -244,4 +246,26 @@ TEST_F(FrameLoopTest, OutOfMemoryStopsTheActionNotTheProgram) {
   });
   EXPECT_EQ(app->status_text.rfind("ERROR: out of memory: the last action was stopped", 0), 0u);
   ui.frames(2, [&] { EXPECT_TRUE(run_frame_work(*app, [&] { draw_frame_ui(*app); })); });
+}
+
+// A periodic cubic grid (512 atoms, 1025 rings; its import took 29 s) opens and
+// paints in 2D; once painted, later frames perceive no rings again.
+TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
+  open_files_by_type(*app, {QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif"});
+  ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
+  app->view_3d = false;
+  // Frames until one perceives nothing (the first ones may still perceive: the
+  // canonical renumbering waits for an idle editor, which a loaded machine
+  // reaches a few frames later); a frame loop that perceives every frame never
+  // settles and fails below.
+  uint64_t settled = quorvane::sssr_perception_count();
+  for (int i = 0; i < 20; ++i) {
+    ui.frames(1, [&] { draw_frame_ui(*app); });
+    const uint64_t now = quorvane::sssr_perception_count();
+    if (i >= 1 && now == settled) break;
+    settled = now;
+  }
+  const uint64_t before = quorvane::sssr_perception_count();
+  ui.frames(3, [&] { draw_frame_ui(*app); });
+  EXPECT_EQ(quorvane::sssr_perception_count(), before);
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
+#include <unordered_map>
 
 #include "formats/crystal/bonds_from_3d.h"
 #include "formats/crystal/space_groups.h"
@@ -331,6 +333,28 @@ class Builder {
 
 }  // namespace
 
+std::string degenerate_cell(const CifBlock& b) {
+  char text[200];
+  for (double len : {b.a, b.b, b.c})
+    if (!std::isfinite(len) || len < kMinCellLength || len > kMaxCellLength) {
+      std::snprintf(text, sizeof text, "lengths %g, %g, %g A (each must lie between %g and %g)", b.a, b.b,
+                    b.c, kMinCellLength, kMaxCellLength);
+      return text;
+    }
+  const double ca = std::cos(b.alpha * kDegree), cb = std::cos(b.beta * kDegree);
+  const double cg = std::cos(b.gamma * kDegree);
+  bool ok = true;
+  for (double angle : {b.alpha, b.beta, b.gamma}) ok = ok && std::isfinite(angle) && angle > 0 && angle < 180;
+  // The volume of the cell over a*b*c: zero when the three axes lie in a plane.
+  const double v = 1.0 - ca * ca - cb * cb - cg * cg + 2.0 * ca * cb * cg;
+  if (!ok || !(v > kMinCellVolumeFactor)) {
+    std::snprintf(text, sizeof text, "angles %g, %g, %g degrees enclose no volume", b.alpha, b.beta,
+                  b.gamma);
+    return text;
+  }
+  return {};
+}
+
 CellMatrix cell_orthogonalisation(const CifBlock& b) {
   const double ca = std::cos(b.alpha * kDegree), cb = std::cos(b.beta * kDegree);
   const double cg = std::cos(b.gamma * kDegree), sg = std::sin(b.gamma * kDegree);
@@ -370,6 +394,74 @@ MinImage min_image_distance(const CellMatrix& cell, double dx, double dy, double
   return best;
 }
 
+namespace {
+
+// The copies of one site made so far, in fractional bins at least kSpecialPosition
+// wide along each axis (its interplanar spacing over that distance, at most 1024
+// bins): a copy within that distance of an earlier one, across cell faces too,
+// lies in one of the 27 bins around its own.
+constexpr double kSpecialPosition = 0.3;
+
+class SiteCopies {
+ public:
+  explicit SiteCopies(const CellMatrix& cell) : cell_(cell) {
+    auto cross = [](const std::array<double, 3>& u, const std::array<double, 3>& v) {
+      return std::array<double, 3>{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                   u[0] * v[1] - u[1] * v[0]};
+    };
+    const std::array<double, 3> bc = cross(cell[1], cell[2]), ca = cross(cell[2], cell[0]),
+                                ab = cross(cell[0], cell[1]);
+    const double volume = std::fabs(cell[0][0] * bc[0] + cell[0][1] * bc[1] + cell[0][2] * bc[2]);
+    const std::array<double, 3>* faces[3] = {&bc, &ca, &ab};
+    for (int k = 0; k < 3; ++k) {
+      const double spacing = volume / std::max(length(*faces[k]), 1e-12);
+      bins_[size_t(k)] = int(std::clamp(std::floor(spacing / kSpecialPosition), 1.0, 1024.0));
+    }
+  }
+  void clear() { grid_.clear(); }
+  bool near_earlier(const std::vector<CrystalImage>& images, const CrystalImage& m) const {
+    const std::array<int, 3> at = bin_of(m);
+    int64_t seen[27];
+    int n_seen = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          const int64_t key = key_of({at[0] + dx, at[1] + dy, at[2] + dz});
+          if (std::find(seen, seen + n_seen, key) != seen + n_seen) continue;  // few bins: wrapped
+          seen[n_seen++] = key;
+          auto it = grid_.find(key);
+          if (it == grid_.end()) continue;
+          for (size_t e : it->second) {
+            const CrystalImage& q = images[e];
+            if (min_image_distance(cell_, m.fx - q.fx, m.fy - q.fy, m.fz - q.fz).distance <
+                kSpecialPosition)
+              return true;
+          }
+        }
+    return false;
+  }
+  void add(size_t index, const CrystalImage& m) { grid_[key_of(bin_of(m))].push_back(index); }
+
+ private:
+  std::array<int, 3> bin_of(const CrystalImage& m) const {
+    const double f[3] = {m.fx, m.fy, m.fz};
+    std::array<int, 3> b{};
+    for (int k = 0; k < 3; ++k)
+      b[size_t(k)] = std::clamp(int(f[k] * bins_[size_t(k)]), 0, bins_[size_t(k)] - 1);
+    return b;
+  }
+  int64_t key_of(std::array<int, 3> b) const {
+    for (int k = 0; k < 3; ++k) b[size_t(k)] = (b[size_t(k)] % bins_[size_t(k)] + bins_[size_t(k)]) % bins_[size_t(k)];
+    return (int64_t(b[0]) * 1024 + b[1]) * 1024 + b[2];
+  }
+
+  const CellMatrix& cell_;
+  std::array<int, 3> bins_{1, 1, 1};
+  std::unordered_map<int64_t, std::vector<size_t>> grid_;
+};
+
+}  // namespace
+
 bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report, std::string& error,
                    int cells_per_axis) {
   const int n_cells = std::max(1, cells_per_axis);
@@ -406,6 +498,10 @@ bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report
   }
   if (!block.has_cell) {
     error = "fractional coordinates without a unit cell";
+    return false;
+  }
+  if (const std::string why = degenerate_cell(block); !why.empty()) {
+    error = "unit cell refused: " + why;
     return false;
   }
   std::vector<SymmetryOp> ops;
@@ -446,9 +542,10 @@ bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report
 
   const CellMatrix cell = cell_orthogonalisation(block);
   Builder b(block, cell);
+  SiteCopies copies_of_site(cell);
   for (int s : kept) {
     const CifSite& site = block.sites[size_t(s)];
-    const size_t first = b.images.size();
+    copies_of_site.clear();
     for (size_t o = 0; o < ops.size(); ++o) {
       const SymmetryOp& op = ops[o];
       CrystalImage m;
@@ -463,15 +560,11 @@ bool build_crystal(const CifBlock& block, XyzFrame& frame, CrystalReport* report
       m.fx = f[0];
       m.fy = f[1];
       m.fz = f[2];
-      bool duplicate = false;
-      for (size_t e = first; e < b.images.size() && !duplicate; ++e) {
-        const CrystalImage& q = b.images[e];
-        if (min_image_distance(cell, m.fx - q.fx, m.fy - q.fy, m.fz - q.fz).distance < 0.3) duplicate = true;
-      }
-      if (duplicate) {
+      if (copies_of_site.near_earlier(b.images, m)) {
         ++out.special_duplicates;
         continue;
       }
+      copies_of_site.add(b.images.size(), m);
       b.images.push_back(m);
     }
   }

@@ -43,6 +43,14 @@ struct MinImage {
   std::array<int, 3> shift{};  // lattice vector added to the fractional difference
 };
 
+// A cell the builder can use: lengths within these bounds (ångström), angles
+// strictly between 0 and 180 degrees whose axes enclose a volume (at least this
+// fraction of a*b*c).
+inline constexpr double kMinCellLength = 0.5;
+inline constexpr double kMaxCellLength = 10000.0;
+inline constexpr double kMinCellVolumeFactor = 1e-4;
+// Why the block's cell cannot be built ("" when it can).
+std::string degenerate_cell(const CifBlock& block);
 // Rows a, b, c of the cell in Cartesian ångström (a along x, b in the xy plane).
 CellMatrix cell_orthogonalisation(const CifBlock& block);
 double wrap_fraction(double x);

@@ -4,7 +4,10 @@
 #include <gemmi/symmetry.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string_view>
 
 namespace quorvane {
 
@@ -96,13 +99,46 @@ std::string resolve_space_group(gemmi::cif::Block& block, const CifBlock& cif,
   return {};
 }
 
+bool symop_text_valid(std::string_view text) {
+  // The triplet reader keeps numbers in plain integers: long digit runs
+  // overflow it, so every number must be short, and only the letters, digits
+  // and signs of a triplet may appear, in three parts.
+  if (text.size() > 200) return false;
+  int commas = 0;
+  size_t digits = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++digits > 9) return false;
+      continue;
+    }
+    digits = 0;
+    if (c == ',') {
+      ++commas;
+      continue;
+    }
+    if (c == '\0' || std::strchr("xyzXYZ+-*/. \t", c) == nullptr) return false;
+  }
+  return commas == 2;
+}
+
 bool parse_symop_checked(const std::string& text, SymmetryOp& op) {
+  if (!symop_text_valid(text)) return false;
   gemmi::Op g;
   try {
     g = gemmi::parse_triplet(text);
   } catch (const std::exception&) {
     return false;
   }
+  // A symmetry operation turns the lattice into itself: a rotation part of 0 and
+  // +-1 entries with a determinant of +-1.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (g.rot[size_t(i)][size_t(j)] != 0 && std::abs(g.rot[size_t(i)][size_t(j)]) != gemmi::Op::DEN)
+        return false;
+  auto r = [&](int i, int j) { return long(g.rot[size_t(i)][size_t(j)] / gemmi::Op::DEN); };
+  const long det = r(0, 0) * (r(1, 1) * r(2, 2) - r(1, 2) * r(2, 1)) - r(0, 1) * (r(1, 0) * r(2, 2) - r(1, 2) * r(2, 0)) +
+        r(0, 2) * (r(1, 0) * r(2, 1) - r(1, 1) * r(2, 0));
+  if (det != 1 && det != -1) return false;
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) op.R[size_t(i)][size_t(j)] = g.rot[size_t(i)][size_t(j)] / 24.0;
     op.t[size_t(i)] = g.tran[size_t(i)] / 24.0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/crystal/cif_reader.h"
@@ -32,7 +33,12 @@ std::string resolve_space_group(gemmi::cif::Block& block, const CifBlock& cif,
                                 std::vector<std::string>& ops, std::string& note);
 // Every operation of the group, centring translations included, as triplets.
 void append_group_triplets(std::vector<std::string>& ops, const gemmi::GroupOps& group);
-// False when gemmi cannot read the triplet.
+// Whether the text can be a triplet at all: three comma-separated parts of the
+// letters x, y, z, digits (runs of at most nine), signs, "/", "." and "*". Checked
+// before gemmi reads it: its reader overflows on longer numbers.
+bool symop_text_valid(std::string_view text);
+// False when the text is not a triplet, gemmi cannot read it, or the operation
+// is no lattice symmetry (rotation entries 0 or +-1, determinant +-1).
 bool parse_symop_checked(const std::string& text, SymmetryOp& op);
 // Indices of the sites to keep: no disorder group, or the major group of its
 // assembly (largest occupancy total; the first group text on a tie).

@@ -52,26 +52,84 @@ double mdl_atof(std::string_view text) {
   return value;
 }
 
-std::string mdl_int(int64_t value, int width) {
+void append_mdl_int(std::string& out, int64_t value, int width) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  const std::string digits(buf, r.ptr);
-  if (int(digits.size()) >= width) return digits;
-  return std::string(size_t(width) - digits.size(), ' ') + digits;
+  const int n = int(r.ptr - buf);
+  if (n < width) out.append(size_t(width - n), ' ');
+  out.append(buf, size_t(n));
+}
+
+namespace {
+
+// "%.Pf" of the value into buf; the length. Below 2^30 units of the last digit
+// the product with 10^P is off by less than 1e-7 of a unit, so its rounding to
+// an integer is that of the exact value unless the remainder lies that close to
+// one half; those and larger values take the exact (and slower) way.
+int fixed_text(char* buf, size_t size, double value, int precision) {
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  if (precision >= 0 && precision <= 6 && std::isfinite(value)) {
+    const double y = std::fabs(value) * kScale[precision];
+    if (y < double(1 << 30)) {
+      const double whole = std::floor(y);
+      const double fraction = y - whole;
+      if (std::fabs(fraction - 0.5) > 1e-6) {
+        const uint64_t units = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+        const uint64_t scale = uint64_t(kScale[precision]);
+        char* p = buf;
+        if (std::signbit(value)) *p++ = '-';
+        p = std::to_chars(p, buf + size, units / scale).ptr;
+        if (precision > 0) {
+          *p++ = '.';
+          uint64_t rest = units % scale;
+          for (int k = precision - 1; k >= 0; --k) {
+            p[k] = char('0' + rest % 10);
+            rest /= 10;
+          }
+          p += precision;
+        }
+        return int(p - buf);
+      }
+    }
+  }
+  const auto r = std::to_chars(buf, buf + size, value, std::chars_format::fixed, precision);
+  if (r.ec != std::errc()) {
+    buf[0] = '0';
+    return 1;
+  }
+  return int(r.ptr - buf);
+}
+
+}  // namespace
+
+void append_mdl_fixed(std::string& out, double value, int width, int precision) {
+  char buf[400];
+  const int n = fixed_text(buf, sizeof buf, value, precision);
+  if (n < width) out.append(size_t(width - n), ' ');
+  out.append(buf, size_t(n));
+}
+
+void append_mdl_left(std::string& out, std::string_view text, int width) {
+  out.append(text);
+  if (int(text.size()) < width) out.append(size_t(width) - text.size(), ' ');
+}
+
+std::string mdl_int(int64_t value, int width) {
+  std::string s;
+  append_mdl_int(s, value, width);
+  return s;
 }
 
 std::string mdl_fixed(double value, int width, int precision) {
-  char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
-  const std::string digits = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
-  if (int(digits.size()) >= width) return digits;
-  return std::string(size_t(width) - digits.size(), ' ') + digits;
+  std::string s;
+  append_mdl_fixed(s, value, width, precision);
+  return s;
 }
 
 std::string mdl_left(std::string_view text, int width) {
-  std::string out(text);
-  if (int(out.size()) < width) out.append(size_t(width) - out.size(), ' ');
-  return out;
+  std::string s;
+  append_mdl_left(s, text, width);
+  return s;
 }
 
 }  // namespace quorvane

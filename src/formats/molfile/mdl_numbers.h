@@ -22,5 +22,9 @@ std::string mdl_int(int64_t value, int width);
 std::string mdl_fixed(double value, int width, int precision);
 // "%-Ns": the text left-justified in `width` characters (longer texts whole).
 std::string mdl_left(std::string_view text, int width);
+// The same three, appended to `out`.
+void append_mdl_int(std::string& out, int64_t value, int width);
+void append_mdl_fixed(std::string& out, double value, int width, int precision);
+void append_mdl_left(std::string& out, std::string_view text, int width);
 
 }  // namespace quorvane

@@ -230,12 +230,17 @@ std::unordered_set<int32_t> unconfigured_double_bonds(const MoleculeGraph& graph
   if (!any) return out;
   // The bonds that our own perception would configure from the drawing, and those
   // that another reader may configure although the symmetry test here says no.
-  MoleculeGraph probe = graph.copy_structure();
-  perceive_double_bond_marks(probe);
+  // Without a bond the perception could mark, the probe would stay as it is.
+  const bool probed = double_bond_marks_possible(graph);
+  MoleculeGraph probe;
+  if (probed) {
+    probe = graph.copy_structure();
+    perceive_double_bond_marks(probe);
+  }
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
     if (!open(br)) continue;
-    if (probe.bonds[size_t(b)].stereo != BS_NONE ||
+    if ((probed && probe.bonds[size_t(b)].stereo != BS_NONE) ||
         (!graph.bond_in_small_ring(br.atom1, br.atom2, 8) && end_may_differ(graph, br.atom1, br.atom2) &&
          end_may_differ(graph, br.atom2, br.atom1)))
       out.insert(b);

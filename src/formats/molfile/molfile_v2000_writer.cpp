@@ -98,8 +98,14 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
   bond_numbers.reserve(bonds.size());
   for (size_t i = 0; i < bonds.size(); ++i) bond_numbers.emplace(bonds[i], int32_t(i + 1));
 
-  out << mdl_int(int64_t(atoms.size()), 3) << mdl_int(int64_t(bonds.size()), 3) << "  0  0"
-      << mdl_int(molfile_chiral_flag(graph) ? 1 : 0, 3) << "  0  0  0  0  0999 V2000\n";
+  // The counts line and the atom and bond blocks go out as one piece.
+  std::string block;
+  block.reserve(70 * (atoms.size() + bonds.size() + 1));
+  append_mdl_int(block, int64_t(atoms.size()), 3);
+  append_mdl_int(block, int64_t(bonds.size()), 3);
+  block += "  0  0";
+  append_mdl_int(block, molfile_chiral_flag(graph) ? 1 : 0, 3);
+  block += "  0  0  0  0  0999 V2000\n";
 
   const std::vector<int> valences = valence_fields(graph, atoms);
   std::vector<std::pair<int, int>> charges, isotopes, radicals;
@@ -126,9 +132,16 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
     if (a.charge != 0) charges.emplace_back(number, int(a.charge));
     if (a.iso != 0 && !hydrogen_isotope) isotopes.emplace_back(number, int(a.iso));
     if (a.radical != 0) radicals.emplace_back(number, v2000_radical_code(a.radical));
-    out << mdl_fixed(p[0], 10, 4) << mdl_fixed(p[1], 10, 4) << mdl_fixed(p[2], 10, 4) << ' '
-        << mdl_left(symbol, 3) << " 0" << mdl_int(charge_code(a.charge), 3)
-        << "  0  0  0" << mdl_int(valences[i], 3) << "  0  0  0" << mdl_int(a.atom_map > 0 && a.atom_map <= kV2000MaxCount ? a.atom_map : 0, 3) << "  0  0\n";
+    for (int k = 0; k < 3; ++k) append_mdl_fixed(block, p[size_t(k)], 10, 4);
+    block += ' ';
+    append_mdl_left(block, symbol, 3);
+    block += " 0";
+    append_mdl_int(block, charge_code(a.charge), 3);
+    block += "  0  0  0";
+    append_mdl_int(block, valences[i], 3);
+    block += "  0  0  0";
+    append_mdl_int(block, a.atom_map > 0 && a.atom_map <= kV2000MaxCount ? a.atom_map : 0, 3);
+    block += "  0  0\n";
   }
 
   const std::map<int32_t, int> kekule = molfile_kekule(graph);
@@ -146,11 +159,18 @@ void write_molfile_v2000(const MoleculeGraph& graph, std::ostream& out, const st
     int centre = 0;
     if (const auto r = graph.reaction_centers.find(b); r != graph.reaction_centers.end())
       centre = rxctr_code(r->second);
-    out << mdl_int(atom_numbers.at(br.atom1), 3) << mdl_int(atom_numbers.at(br.atom2), 3)
-        << mdl_int(type, 3) << mdl_int(either.count(b) ? 3 : stereo_code(br.stereo), 3);
-    if (topology != 0 || centre != 0) out << "  0" << mdl_int(topology, 3) << mdl_int(centre, 3);
-    out << '\n';
+    append_mdl_int(block, atom_numbers.at(br.atom1), 3);
+    append_mdl_int(block, atom_numbers.at(br.atom2), 3);
+    append_mdl_int(block, type, 3);
+    append_mdl_int(block, either.count(b) ? 3 : stereo_code(br.stereo), 3);
+    if (topology != 0 || centre != 0) {
+      block += "  0";
+      append_mdl_int(block, topology, 3);
+      append_mdl_int(block, centre, 3);
+    }
+    block += '\n';
   }
+  out.write(block.data(), std::streamsize(block.size()));
 
   write_v2000_pairs(out, "CHG", charges);
   write_v2000_pairs(out, "ISO", isotopes);

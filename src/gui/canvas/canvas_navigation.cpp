@@ -1,10 +1,13 @@
 #include "gui/canvas/canvas_navigation.h"
 
+#include "gui/objects/selection_box.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/objects/selection_box.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 
@@ -70,6 +73,18 @@ void fit_view_to_rect(AppState& app, const ObjectBounds& box, ImVec2 size) {
   z = std::clamp(z, kMinZoom, kMaxZoom);
   app.view_zoom = z;
   app.view_pan = {size.x / 2 - (box.x0 + box.x1) / 2 * z, size.y / 2 - (box.y0 + box.y1) / 2 * z};
+}
+
+void fit_view_to_drawing(AppState& app, ImVec2 size) {
+  const Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return;
+  std::vector<int> ids;
+  for (const SheetObject& o : sheet->objects) ids.push_back(o.id());
+  ObjectBounds box;
+  if (!objects_box(app, ids, box)) return;
+  fit_view_to_rect(app, box, size);
+  const float most = 2 * kActualSizeZoom;
+  if (app.view_zoom > most) zoom_about_point(app, most, size.x / 2, size.y / 2);
 }
 
 bool selection_sheet_box(AppState& app, ObjectBounds& box) {

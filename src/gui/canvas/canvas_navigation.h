@@ -32,6 +32,9 @@ void zoom_by_factor(AppState& app, float factor, ImVec2 canvas_size);
 void zoom_actual_size(AppState& app, ImVec2 canvas_size);
 // Centres the box (sheet mm) with at least 40 px around it; nothing for an invalid box.
 void fit_view_to_rect(AppState& app, const quorvane::ObjectBounds& box, ImVec2 canvas_size);
+// The view fitted to every object of the active sheet, zoomed in no further than
+// twice actual size; nothing on an empty sheet.
+void fit_view_to_drawing(AppState& app, ImVec2 canvas_size);
 // The selection's box in sheet mm (atoms, bonds' ends, arrows and objects); false
 // when nothing is selected.
 bool selection_sheet_box(AppState& app, quorvane::ObjectBounds& box);

@@ -27,6 +27,7 @@
 #include "gui/menus/sheet_scenes.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -86,10 +87,17 @@ void check_structure_dialog(AppState& app) {
       const bool red = issue.kind == 0 || issue.kind == 4;
       ImGui::PushStyleColor(ImGuiCol_Text, red ? ImVec4(0.85f, 0.3f, 0.3f, 1) : ImVec4(0.85f, 0.65f, 0.2f, 1));
       ImGui::PushID(int(i));
-      if (ImGui::Selectable(issue.message.c_str()) && app.editor.graph.is_atom_live(issue.atom)) {
+      // A long message wraps inside the list instead of running past its edge;
+      // the line's whole height stays one selectable.
+      const float wrap = ImGui::GetContentRegionAvail().x;
+      const ImVec2 text = ImGui::CalcTextSize(issue.message.c_str(), nullptr, false, wrap);
+      const ImVec2 at = ImGui::GetCursorScreenPos();
+      if (ImGui::Selectable("##issue", false, 0, ImVec2(0, text.y)) && app.editor.graph.is_atom_live(issue.atom)) {
         app.selection.clear();
         app.selection.current_atom = issue.atom;
       }
+      ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, ImGui::GetColorU32(ImGuiCol_Text),
+                                          issue.message.c_str(), nullptr, wrap);
       ImGui::PopID();
       ImGui::PopStyleColor();
     }
@@ -217,16 +225,17 @@ bool load_smiles_from_dialog(AppState& app, const std::string& text) {
     MoleculeGraph g = parse_smiles(text);
     const MoleculeGraph written = g;
     perceive_aromaticity(g, find_sssr(g));
-    layout_2d(g, 1.0f);
     if (g.live_atom_count <= 0) {
       set_status(app, "SMILES parse error: empty structure", 4);
       return false;
     }
     const std::string warning = quorvane::kekule_failure_warning(written, g);
-    place_molecule(app, g, nullptr);
-    app.selection.clear();
-    app.atom_label_texts.clear();
-    if (!warning.empty()) set_status(app, warning, 6);
+    lay_out_then(app, std::move(g), "the SMILES", [warning](AppState& a, MoleculeGraph&& laid) {
+      place_molecule(a, laid, nullptr);
+      a.selection.clear();
+      a.atom_label_texts.clear();
+      if (!warning.empty()) set_status(a, warning, 6);
+    });
     return true;
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES parse error: ") + e.what(), 4);
@@ -271,6 +280,11 @@ void draw_canvas_window(AppState& app) {
           request_page_capture(app, origin, size);
         } else {
           refresh_editor_stereo(app);
+          if (app.fit_drawing_request) {
+            app.fit_drawing_request = false;
+            update_canvas_view(app, size.x, size.y);  // a page fit first, when one is pending
+            fit_view_to_drawing(app, size);
+          }
           {
             GlideFrame glide = begin_glide_frame(app);
             draw_canvas(app, origin, size);

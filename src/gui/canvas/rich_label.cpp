@@ -51,8 +51,8 @@ ImVec2 measure_rich_text(const FaceLadder* ladder, float size, const char* text,
   const float h = face_text_size(ladder_face(ladder, size), size, text).y;
   float width_size = (flags & (32 | 64)) ? script_font_size(size, 1) : size;
   float w = 0;
-  if (chem) {
-    const std::vector<ChemRun> runs = chem_label_runs(text);
+  if (chem || has_rich_markup(text)) {
+    const std::vector<ChemRun> runs = styled_text_runs(text, chem);
     if (!styled(runs)) {
       w = face_text_size(ladder_face(ladder, width_size), width_size, text).x;
     } else {
@@ -82,8 +82,8 @@ void draw_rich_text(ImDrawList* list, const FaceLadder* ladder, float size, ImVe
                    flags & ~16, chem, family);
   }
   float x = top_left.x;
-  if (chem) {
-    for (const ChemRun& r : chem_label_runs(text)) {
+  if (chem || has_rich_markup(text)) {
+    for (const ChemRun& r : styled_text_runs(text, chem)) {
       const float px = run_size(size, r);
       ImFont* f = styled_run_face(ladder, r, flags, family, px);
       list->AddText(f, px, ImVec2(x, top_left.y + script_baseline_offset(size, r.script)), run_colour(r, colour),
@@ -109,14 +109,7 @@ std::vector<labelink::InkBox> rich_ink(const FaceLadder& ladder, float size, ImV
     top_left.y += script_baseline_offset(size, s);
     size = script_font_size(size, s);
   }
-  std::vector<ChemRun> runs;
-  if (chem) {
-    runs = chem_label_runs(text);
-  } else {
-    ChemRun whole;
-    whole.text = text;
-    runs.push_back(std::move(whole));
-  }
+  const std::vector<ChemRun> runs = styled_text_runs(text, chem);
   LabelGlyphInkSource source;
   source.rich_labels = chem;
   source.ladder = &ladder;

@@ -56,15 +56,7 @@ ImU32 run_colour(const ChemRun& r, ImU32 colour) {
 }
 
 std::vector<std::vector<ChemRun>> block_lines(const std::string& markup, bool chem) {
-  std::vector<ChemRun> runs;
-  if (chem) {
-    runs = chem_label_runs(markup);
-  } else {
-    ChemRun whole;
-    whole.text = markup;
-    runs.push_back(std::move(whole));
-  }
-  return split_runs_into_lines(runs);
+  return split_runs_into_lines(styled_text_runs(markup, chem));
 }
 
 float line_width(const std::vector<ChemRun>& line, const FaceLadder* ladder, float size, int flags, int family) {

@@ -16,6 +16,7 @@
 #include "layout2d/drawn_coordinates.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -174,30 +175,41 @@ bool fragment_on_active_sheet(AppState& app, int32_t id) {
 // A record's structure joins the sheet with one undo step, keeping its drawing:
 // in place of the structure `replace` when that is still on the active sheet,
 // else as a new structure (into the editor on an empty sheet, beside the content
-// otherwise). A 3D record is laid out and keeps its coordinates as the conformer.
+// otherwise). A 3D record is laid out and keeps its coordinates as the conformer;
+// a large structure without a drawing is laid out off the frame and joins the
+// sheet when its layout is done.
 void show_record(AppState& app, const quorvane::MolfileRecord& rec, int32_t replace) {
-  push_undo(app);
   MoleculeGraph g = rec.graph.copy_structure();
-  quorvane::layout_2d_unless_drawn(g, 1.0f);
-  if (fragment_on_active_sheet(app, replace)) {
-    set_edited_fragment(app, replace);
-    quorvane::add_stereo_hydrogens(g);
-    quorvane::load_graph_into_editor(app.editor, std::move(g));
+  const bool is_2d = rec.is_2d;
+  const Conformer conformer = is_2d ? Conformer{} : conformer_of(rec.graph, rec.name);
+  LaidOut show = [replace, is_2d, conformer](AppState& a, MoleculeGraph&& laid) {
+    push_undo(a);
+    if (fragment_on_active_sheet(a, replace)) {
+      set_edited_fragment(a, replace);
+      quorvane::add_stereo_hydrogens(laid);
+      quorvane::load_graph_into_editor(a.editor, std::move(laid));
+    } else {
+      place_molecule(a, laid, nullptr);
+    }
+    a.selection.current_atom = -1;
+    a.selection.current_bond = -1;
+    a.atom_label_texts.clear();
+    if (is_2d) {
+      a.view3d.conformer_note = false;
+      a.view3d.conformer_note_text.clear();
+      return;
+    }
+    // Hydrogens the placement added have no 3D position: they start at the origin.
+    Conformer c = conformer;
+    c.coords.resize(size_t(a.editor.graph.live_atom_count), {0, 0, 0});
+    set_single_conformer(a, c);
+  };
+  if (quorvane::classify_drawn_coordinates(g) == quorvane::DrawnCoordinates::usable) {
+    quorvane::scale_drawing_to_bond_length(g, 1.0f);
+    show(app, std::move(g));
   } else {
-    place_molecule(app, g, nullptr);
+    lay_out_then(app, std::move(g), "the record", std::move(show));
   }
-  app.selection.current_atom = -1;
-  app.selection.current_bond = -1;
-  app.atom_label_texts.clear();
-  if (rec.is_2d) {
-    app.view3d.conformer_note = false;
-    app.view3d.conformer_note_text.clear();
-    return;
-  }
-  // Hydrogens the placement added have no 3D position: they start at the origin.
-  Conformer c = conformer_of(rec.graph, rec.name);
-  c.coords.resize(size_t(app.editor.graph.live_atom_count), {0, 0, 0});
-  set_single_conformer(app, c);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gui/menus/package_commands.h"
 #include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
@@ -61,22 +62,23 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
     return;
   }
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  quorvane::MoleculeGraph g;
   std::string warning;
   try {
-    quorvane::MoleculeGraph g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
+    g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
     const quorvane::MoleculeGraph written = g;
     quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
-    quorvane::layout_2d(g, 1.0f);
     warning = quorvane::kekule_failure_warning(written, g);
-    place_molecule(app, g, nullptr);
   } catch (const std::exception& e) {
     set_status(app, std::string("SMILES error: ") + e.what(), 4);
     return;
   }
-  if (!warning.empty())
-    set_status(app, warning, 6);
-  else
-    set_status(app, "loaded SMILES from " + path, 3);
+  const std::string done = warning.empty() ? "loaded SMILES from " + path : warning;
+  lay_out_then(app, std::move(g), "the SMILES of " + path,
+               [done, shown = warning.empty() ? 3.0 : 6.0](AppState& a, quorvane::MoleculeGraph&& laid) {
+                 place_molecule(a, laid, nullptr);
+                 set_status(a, done, shown);
+               });
 }
 
 void report_import(AppState& app, bool ok, const std::string& report) {
@@ -89,35 +91,45 @@ void report_import(AppState& app, bool ok, const std::string& report) {
   }
 }
 
+void open_molfile(AppState& app, const std::string& path) {
+  std::string report;
+  report_import(app, import_molfile_sdf(app, path, report), report);
+}
+
+void open_xyz(AppState& app, const std::string& path) {
+  std::string report;
+  report_import(app, import_xyz_into_editor(app, path, report), report);
+}
+
+void open_cdx_drawing(AppState& app, const std::string& path) {
+  if (import_cdx_or_cdxml(app, path)) app.fit_drawing_request = true;
+}
+
+void open_reactions_file(AppState& app, const std::string& path) {
+  import_reactions_file(app, path);
+  app.fit_drawing_request = true;
+}
+
+void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
+
+void open_image(AppState& app, const std::string& path) {
+  if (insert_image_file(app, path))
+    set_status(app, "placed image: " + path, 3);
+  else
+    set_status(app, "ERROR: could not decode image " + path, 4);
+}
+
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     const std::string e = quorvane::file_extension_lower(path);
-    std::string report;
     run_guarded(app, [&] {
-      if (e == "qvd") {
-        open_native_document(app, path);
-      } else if (e == "cdxml" || e == "cdx") {
-        import_cdx_or_cdxml(app, path);
-      } else if (e == "rxn" || e == "rdf") {
-        import_reactions_file(app, path);
-      } else if (e == "docx") {
-        cmd_open_docx_drawing(app, path);
-      } else if (e == "sdf" || e == "mol") {
-        report_import(app, import_molfile_sdf(app, path, report), report);
-      } else if (e == "xyz") {
-        report_import(app, import_xyz_into_editor(app, path, report), report);
-      } else if (e == "cif") {
-        open_cif_crystal(app, path);
-      } else if (e == "smi" || e == "smiles" || e == "txt") {
-        import_smiles_text_file(app, path);
-      } else if (e == "png" || e == "jpg" || e == "jpeg" || e == "bmp" || e == "gif") {
-        if (insert_image_file(app, path))
-          set_status(app, "placed image: " + path, 3);
-        else
-          set_status(app, "ERROR: could not decode image " + path, 4);
-      } else {
+      // A native document keeps the view it was saved with; an imported drawing is
+      // fitted into the view.
+      app.fit_drawing_request = e != "qvd" && e != "docx";
+      if (const quorvane::FileFormat* f = quorvane::format_opening(e))
+        f->open(app, path);
+      else
         set_status(app, "unsupported drop type: " + e + " (" + path + ")", 4);
-      }
     });
   }
 }

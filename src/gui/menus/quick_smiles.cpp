@@ -8,6 +8,7 @@
 #include "chem/sssr.h"
 #include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
 
@@ -44,23 +45,24 @@ std::string trim_quick_entry(const std::string& text) {
 }
 
 bool place_smiles(AppState& app, const std::string& smiles, const std::string& label) {
+  quorvane::MoleculeGraph g;
   std::string warning;
   try {
-    quorvane::MoleculeGraph g = quorvane::parse_smiles(smiles);
+    g = quorvane::parse_smiles(smiles);
     if (g.live_atom_count <= 0) return false;
     // What the placement's perception will make of the written aromatic bonds.
     quorvane::MoleculeGraph perceived = g;
     quorvane::perceive_aromaticity(perceived, quorvane::find_sssr(perceived));
     warning = quorvane::kekule_failure_warning(g, perceived);
-    quorvane::layout_2d(g, 1.0f);
-    place_molecule(app, g, nullptr);
   } catch (const std::exception&) {
     return false;
   }
-  if (!warning.empty())
-    set_status(app, warning, 6);
-  else
-    set_status(app, "placed: " + (label.empty() ? smiles : label), 3);
+  const std::string done = warning.empty() ? "placed: " + (label.empty() ? smiles : label) : warning;
+  lay_out_then(app, std::move(g), "the SMILES",
+               [done, shown = warning.empty() ? 3.0 : 6.0](AppState& a, quorvane::MoleculeGraph&& laid) {
+                 place_molecule(a, laid, nullptr);
+                 set_status(a, done, shown);
+               });
   return true;
 }
 

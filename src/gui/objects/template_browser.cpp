@@ -7,7 +7,7 @@
 
 #include "core/graph_transfer.h"
 #include "depict/structure_scene.h"
-#include "gui/objects/draw_list_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/objects/template_loader.h"
 #include "platform/files.h"
 #include "platform/ui/imgui_compat.h"
@@ -126,13 +126,15 @@ void draw_template_thumb(AppState& app, ImDrawList* dl, const MoleculeGraph& gra
   if (fit.empty) return;
   const ThumbScene& t = thumb_scene(graph, app.editor.style);
   const ImVec2 cc(0.5f * (p0.x + p1.x), 0.5f * (p0.y + p1.y));
-  // Scene point q = map.scale * g + map.d; screen = cc + (g - centre) * fit.scale.
-  const float ms = std::max(t.map.scale, 1e-6f);
-  const float k = fit.scale / ms;
-  const ImVec2 offset(cc.x - fit.scale * (t.map.dx / ms + fit.centre_x),
-                      cc.y - fit.scale * (t.map.dy / ms + fit.centre_y));
+  // The drawing with its labels (the scene's page less its padding) fills the
+  // cell, so that a label at the edge ("H2N", "OH") is not cut; a bond stays
+  // within the fit's 2 to 22 px.
+  const float ms = std::max(t.map.scale, 1e-6f), pad = t.style.padding;
+  const float w = std::max(t.scene.width - 2 * pad, 1e-3f), h = std::max(t.scene.height - 2 * pad, 1e-3f);
+  const float k = std::clamp(std::min((p1.x - p0.x - 12) / w, (p1.y - p0.y - 12) / h), 2 / ms, 22 / ms);
+  const ImVec2 offset(cc.x - k * t.scene.width / 2, cc.y - k * t.scene.height / 2);
   dl->PushClipRect(p0, p1, true);
-  quorvane::guirender::draw_scene_items(dl, t.scene.items, k, offset);
+  quorvane::paint_scene_items(dl, t.scene.items, k, offset);
   dl->PopClipRect();
 }
 

@@ -1,8 +1,10 @@
 // The V2000 and V3000 writers and the writer entry.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <sstream>
 
 #include "formats/molfile/molfile_layout.h"
@@ -13,6 +15,7 @@
 #include "support/drawn_structure.h"
 #include "support/graph_builder.h"
 #include "chem/double_bond_marks.h"
+#include "formats/molfile/mdl_numbers.h"
 
 namespace quorvane {
 namespace {
@@ -29,6 +32,32 @@ MoleculeGraph chain(int atoms) {
     if (i) g.add_bond(i - 1, i);
   }
   return g;
+}
+
+// The quick path of the fixed-point fields agrees with exact "%.Pf" rounding,
+// also at and next to halves of the last digit and where it hands over.
+TEST(MdlNumbers, FixedFieldsMatchExactRounding) {
+  auto exact = [](double v, int width, int precision) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+    std::string s(buf, r.ptr);
+    return int(s.size()) < width ? std::string(size_t(width) - s.size(), ' ') + s : s;
+  };
+  std::vector<double> values = {0.0, -0.0, 0.00005, -0.00005, 0.00015, 1.23455, -7.5e-5, 107374.18235, 107374.1824,
+                                2e9, -1e300, 12.34567};
+  std::mt19937_64 random(10);
+  std::uniform_real_distribution<double> spread(-2e5, 2e5);
+  for (int i = 0; i < 100000; ++i) {
+    const double v = spread(random) / double(1 << (i % 24));
+    values.push_back(v);
+    values.push_back(std::round(v * 20000) / 20000);  // a half of the fourth decimal, where representable
+    values.push_back(std::nextafter(std::round(v * 10000) / 10000 + 0.00005, 0.0));
+  }
+  for (double v : values)
+    for (int precision : {0, 1, 4, 6}) ASSERT_EQ(mdl_fixed(v, 10, precision), exact(v, 10, precision)) << v;
+  EXPECT_EQ(mdl_int(-42, 5), "  -42");
+  EXPECT_EQ(mdl_int(123456, 3), "123456");
+  EXPECT_EQ(mdl_left("Cl", 3), "Cl ");
 }
 
 TEST(MolfileV2000Writer, EmptyStructureHasZeroCountsAndReadsAsBad) {

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "formats/molfile/molfile_writer.h"
 #include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
+#include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/undo_history.h"
@@ -147,6 +150,35 @@ TEST_F(MoleculeImportTest, ARecordJoinsTheSheetWithItsDrawingInOneUndoStep) {
   float gx0, gy0, gx1, gy1;
   app->editor.graph.bounding_box(gx0, gy0, gx1, gy1);
   EXPECT_NEAR(second->x + second->scale * gx0, x1 + 12, 0.01);
+}
+
+// A large record without a 2D drawing (here 3D) is laid out off the frame: the
+// import returns at once with a progress line, and the record joins the sheet,
+// with one undo step and its conformer, on the frame that finds the layout done.
+TEST_F(MoleculeImportTest, ALargeRecordWithoutADrawingIsLaidOutOffTheFrame) {
+  draw("c1ccccc1");
+  ++app->frame_count;
+  const size_t steps = app->undo_stack.size();
+  const std::string path = dir.write("chain3d.mol", molfile_of(std::string(150, 'C'), "C150", true));
+  ASSERT_TRUE(import_molfile_sdf(*app, path, report)) << report;
+  EXPECT_TRUE(background_layout_running(*app));
+  EXPECT_EQ(sheet_smiles(), std::vector<std::string>{canonical("c1ccccc1")}) << "nothing placed yet";
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (pump_background_layout(*app) && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(sheet_smiles().size(), 2u);
+  EXPECT_EQ(app->undo_stack.size(), steps + 1);
+  EXPECT_EQ(app->editor.graph.conformers.size(), 1u);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 150);
+}
+
+TEST_F(MoleculeImportTest, RingFusionStereocentresShowTheirHydrogensAsAPlacedStructureDoes) {
+  // trans-Decalin written with the wedges a layout gives it.
+  const std::string path = dir.write("decalin.mol", molfile_of("[C@@H]12CCCC[C@H]1CCCC2", "decalin", false));
+  ASSERT_TRUE(import_molfile_sdf(*app, path, report)) << report;
+  int hydrogens = 0;
+  for (int32_t a : app->editor.graph.atom_slots()) hydrogens += app->editor.graph.atoms[size_t(a)].elem == 1;
+  EXPECT_EQ(hydrogens, 2) << "the fusion hydrogens carry the stereo, as on any placed structure";
 }
 
 TEST_F(MoleculeImportTest, TheRecordsOfAnSdFileAreSteppedThroughInOnePlace) {

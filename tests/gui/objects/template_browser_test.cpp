@@ -294,3 +294,4 @@ TEST(TemplatesWindow, ASearchOfSpacesKeepsTheCategoryList) {
     EXPECT_EQ(has_category_list(), list) << "'" << text << "'";
   }
 }
+

@@ -2,6 +2,8 @@
 // that changes the structure is one undo step, one that changes nothing is none.
 #include <gtest/gtest.h>
 
+#include "chem/smiles_reader.h"
+
 #include "tool_rig.h"
 
 using quorvane::imgui_compat::Key;
@@ -229,4 +231,19 @@ TEST(DeadIds, KeysAndGesturesOnIdsThatNoLongerExistChangeNothing) {
   rig.ui.mouse_up();
   rig.frame();
   EXPECT_EQ(rig.atoms(), 0);
+}
+
+TEST(TemplateTool, EscapePutsTheTemplateDownAsARightClickDoes) {
+  ToolRig rig;
+  rig.app.template_sets.resize(1);
+  rig.app.template_sets[0].entries.resize(1);
+  rig.app.template_sets[0].entries[0].graph = quorvane::parse_smiles("C1CCCCC1");
+  rig.app.template_set_index = 0;
+  rig.app.template_entry_index = 0;
+  rig.app.current_tool = TOOL_TEMPLATE;
+  rig.hover(rig.at(300, 300));
+  rig.key(Key::Escape);
+  rig.frame();
+  EXPECT_EQ(rig.app.current_tool, TOOL_SELECT);
+  EXPECT_EQ(rig.app.template_entry_index, -1);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,23 @@ TEST(Annotator, MatchesTokensByTheirOwnRules) {
   const auto hits = matching_literal_tokens(*grammar_symbol('a'), lowered, 0);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_STREQ(literal_token(hits[0]).text, "meth");
+}
+
+// Each "hexadecyl" reads two ways ("hexa" as a multiplier or as a stem piece), so k
+// of them give 2^k readings of one length: 128 are kept, more abort the word.
+TEST(Annotator, CapsTheReadingsOfOneLength) {
+  auto word = [](int k) {
+    std::string w;
+    for (int i = 0; i < k; ++i) w += "hexadecyl";
+    return w + "methane";
+  };
+  EXPECT_EQ(annotate_word(word(7)).readings.size(), 128u);
+  try {
+    annotate_word(word(8));
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Ambiguity in ZODEV's chemical grammar produced more than 128 annotations; parsing aborted");
+  }
 }
 
 TEST(Annotator, ConvertsCodePoints) {

@@ -91,7 +91,9 @@ TEST(ComponentNaming, NamesOfChainsRingsAndTheirGroups) {
       {"C/C=C/C", "(2E)-but-2-ene"},
       {"[2H]C([2H])([2H])CO", "(2,2,2-2H3)ethanol"},
   };
-  for (const auto& [smiles, name] : cases) {
+  for (const auto& c : cases) {
+    // Named members, not a structured binding: clang 14 cannot capture those.
+    const std::string smiles = c.first, name = c.second;
     std::string got;
     const std::string error = error_of([&] { got = named(smiles); });
     EXPECT_EQ(got, name) << smiles << " " << error;

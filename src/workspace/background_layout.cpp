@@ -1,0 +1,69 @@
+#include "workspace/background_layout.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
+#include "workspace/status_line.h"
+
+// One layout on its worker. The worker owns a reference too, so a job whose
+// program state is gone (or that a newer job replaced) finishes harmlessly.
+struct BackgroundLayout {
+  quorvane::MoleculeGraph graph;
+  std::string what;
+  LaidOut then;
+  std::chrono::steady_clock::time_point started;
+  std::atomic<bool> done{false};
+};
+
+bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
+  return graph.live_atom_count > quorvane::kFullPrecisionAtoms;
+}
+
+bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,
+                  LaidOut then) {
+  if (!layout_goes_off_frame(graph)) {
+    quorvane::layout_2d(graph, 1.0f);
+    then(app, std::move(graph));
+    return true;
+  }
+  auto job = std::make_shared<BackgroundLayout>();
+  job->graph = std::move(graph);
+  job->what = what;
+  job->then = std::move(then);
+  job->started = std::chrono::steady_clock::now();
+  app.background_layout = job;
+  std::thread([job] {
+    try {
+      quorvane::layout_2d(job->graph, 1.0f);
+    } catch (...) {
+      // The graph goes on as the layout left it: what is not placed is placed on
+      // the frame (the continuation's own checks).
+    }
+    job->done.store(true, std::memory_order_release);
+  }).detach();
+  pump_background_layout(app);
+  return false;
+}
+
+bool pump_background_layout(AppState& app) {
+  const std::shared_ptr<BackgroundLayout> job = app.background_layout;
+  if (!job) return false;
+  if (!job->done.load(std::memory_order_acquire)) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - job->started).count();
+    set_status(app,
+               "laying out " + job->what + " (" + std::to_string(job->graph.live_atom_count) +
+                   " atoms) ... " + std::to_string(int(std::floor(seconds))) + " s",
+               1);
+    return true;
+  }
+  app.background_layout.reset();
+  job->then(app, std::move(job->graph));
+  return false;
+}
+
+bool background_layout_running(const AppState& app) { return app.background_layout != nullptr; }

@@ -1,0 +1,34 @@
+// Layouts too long for a frame. A structure of more than kFullPrecisionAtoms
+// atoms is laid out on a worker thread while frames go on: the status line shows
+// its size and the seconds so far, and the frame that finds the layout done hands
+// the laid-out graph to the caller's continuation. Smaller structures are laid
+// out at once and the continuation runs before the call returns.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/graph.h"
+
+struct AppState;
+
+// What happens with the laid-out graph (on the frame, with the program's state).
+using LaidOut = std::function<void(AppState& app, quorvane::MoleculeGraph&& graph)>;
+
+// True when layout_2d of the graph may hold a frame for long (more atoms than
+// are laid out at full precision).
+bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph);
+
+// Lays the graph out (layout_2d, bond length 1) and then calls `then`: at once
+// for a small structure, else from pump_background_layout once the worker is
+// done. `what` names the structure in the progress line ("the SMILES"). A layout
+// started while another runs replaces it: the earlier result is dropped. True
+// when `then` has run already.
+bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,
+                  LaidOut then);
+
+// Called every frame: the progress line while a layout runs, the continuation
+// when it is done. True while one runs.
+bool pump_background_layout(AppState& app);
+bool background_layout_running(const AppState& app);

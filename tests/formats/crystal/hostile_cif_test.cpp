@@ -1,0 +1,161 @@
+// Crystal files found by fuzzing and made by hand: symmetry operations that are
+// no triplet (a 20-digit number overflowed the triplet reader), cells without a
+// volume, and many operations on one site.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "formats/crystal/crystal_builder.h"
+#include "formats/crystal/crystal_import.h"
+#include "formats/crystal/space_groups.h"
+
+namespace quorvane {
+namespace {
+
+std::string corpus(const char* name) {
+  return std::string(QV_TEST_DATA_DIR "/crystal_corpus/") + name;
+}
+
+TEST(HostileCif, FilesAreRefusedWithTheReason) {
+  struct Case {
+    const char* file;
+    std::string report;  // "" when it imports
+  };
+  const Case cases[] = {
+      {"degenerate-cell.cif",
+       "ERROR: data_h: unit cell refused: lengths 0, -5, 1e+300 A (each must lie between 0.5 and "
+       "10000)"},
+      {"zero-angle-cell-timeout.cif",
+       "ERROR: data_benzene: unit cell refused: angles 98, 90, 0 degrees enclose no volume"},
+      {"symop-overflow.cif", "ERROR: data_a: unreadable symmetry op '99999999999999999999+x,y,z'"},
+      {"symop-long-number.cif", ""},  // its first block is fine
+      {"cubic-grid8.cif", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CifImport im = import_cif_file(corpus(c.file), 1);
+    EXPECT_EQ(im.ok, c.report.empty()) << im.report;
+    if (!c.report.empty()) {
+      EXPECT_EQ(im.report, c.report);
+    }
+  }
+  // The long number of the second block's operation refuses that block.
+  const CifImport two = import_cif_file(corpus("symop-long-number.cif"), 1);
+  ASSERT_EQ(two.blocks.size(), 2u);
+  const CrystalBlockLoad second = crystal_block_report(two.blocks, 1, 1);
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.report.find("ERROR: data_second: unreadable symmetry op '66666"), 0u)
+      << second.report;
+  const CifImport grid = import_cif_file(corpus("cubic-grid8.cif"), 1);
+  EXPECT_EQ(grid.load.graph.live_atom_count, 512);
+  EXPECT_EQ(grid.load.graph.live_bond_count, 1536);
+}
+
+TEST(HostileCif, SymmetryOperationTexts) {
+  for (const char* ok : {"x,y,z", "-x+1/2, y, -z", "1/2+X,1/2-Y,-Z", "x-y,x,z+1/6", "-y+x,-y,1/3-z"}) {
+    SymmetryOp op;
+    EXPECT_TRUE(symop_text_valid(ok)) << ok;
+    EXPECT_TRUE(parse_symop_checked(ok, op)) << ok;
+  }
+  for (const char* bad : {"", "x,y", "x,y,z,x", "x;y;z", "a,b,c", "99999999999999999999+x,y,z",
+                          "1234567890/2+x,y,z", "x,y,z#"}) {
+    EXPECT_FALSE(symop_text_valid(bad)) << bad;
+    SymmetryOp op;
+    EXPECT_FALSE(parse_symop_checked(bad, op)) << bad;
+  }
+  // Triplets gemmi reads that are no symmetry of a lattice.
+  for (const char* no_symmetry : {"2*x,y,z", "x,x,z", "x,y,y"}) {
+    SymmetryOp op;
+    EXPECT_FALSE(parse_symop_checked(no_symmetry, op)) << no_symmetry;
+  }
+}
+
+TEST(HostileCif, CellsWithoutVolumeAreRefused) {
+  struct Case {
+    double a, b, c, alpha, beta, gamma;
+    bool ok;
+  };
+  const Case cases[] = {
+      {5, 5, 5, 90, 90, 90, true},      {5, 6, 7, 60, 70, 80, true},
+      {5, 5, 5, 90, 90, 120, true},     {0, 5, 5, 90, 90, 90, false},
+      {5, -5, 5, 90, 90, 90, false},    {5, 5, 1e300, 90, 90, 90, false},
+      {5, 5, NAN, 90, 90, 90, false},   {5, 5, 5, 0, 90, 90, false},
+      {5, 5, 5, 90, 180, 90, false},    {5, 5, 5, 90, 90, 360, false},
+      {5, 5, 5, 120, 120, 120, false},  // three axes in one plane
+      {5, 5, 5, 90, 90, INFINITY, false},
+  };
+  for (const Case& c : cases) {
+    CifBlock b;
+    b.has_cell = true;
+    b.a = c.a, b.b = c.b, b.c = c.c;
+    b.alpha = c.alpha, b.beta = c.beta, b.gamma = c.gamma;
+    EXPECT_EQ(degenerate_cell(b).empty(), c.ok)
+        << c.a << " " << c.b << " " << c.c << " " << c.alpha << " " << c.beta << " " << c.gamma;
+  }
+}
+
+// Copies of a site that fall on each other (special positions, also across the
+// faces of a skewed cell) are found as before the grid; thousands of operations
+// on one site are one pass each.
+TEST(HostileCif, SpecialPositionsAcrossFacesOfSkewedCells) {
+  auto block = [](double gamma, std::vector<std::string> ops, std::vector<std::array<double, 3>> at) {
+    CifBlock b;
+    b.name = "t";
+    b.has_cell = true;
+    b.a = 6, b.b = 7, b.c = 8;
+    b.gamma = gamma;
+    b.symops = std::move(ops);
+    b.symop_source = "op list";
+    for (const auto& p : at) {
+      CifSite s;
+      s.element = 8;
+      s.x = p[0], s.y = p[1], s.z = p[2];
+      b.sites.push_back(s);
+    }
+    return b;
+  };
+  struct Case {
+    double gamma;
+    std::vector<std::string> ops;
+    std::array<double, 3> site;
+    int atoms;
+  };
+  const Case cases[] = {
+      {90, {"x,y,z", "-x,-y,-z"}, {0, 0, 0}, 1},             // the centre of inversion
+      {90, {"x,y,z", "-x,-y,-z"}, {0.1, 0.2, 0.3}, 2},
+      {90, {"x,y,z", "-x,y,z"}, {0.0005, 0.2, 0.3}, 1},      // across the a face
+      {120, {"x,y,z", "-y,x-y,z", "-x+y,-x,z"}, {0, 0, 0.25}, 1},  // on the 3-fold axis
+      {120, {"x,y,z", "-y,x-y,z", "-x+y,-x,z"}, {1 / 3.0, 2 / 3.0, 0.25}, 1},
+      {120, {"x,y,z", "-y,x-y,z", "-x+y,-x,z"}, {0.1, 0.3, 0.25}, 3},
+      {60, {"x,y,z", "-x,-y,z"}, {0.4999, 0.0001, 0.5}, 1},  // 0.5,0 of a skewed cell
+  };
+  for (const Case& c : cases) {
+    XyzFrame frame;
+    CrystalReport report;
+    std::string error;
+    ASSERT_TRUE(build_crystal(block(c.gamma, c.ops, {c.site}), frame, &report, error, 1)) << error;
+    EXPECT_EQ(int(frame.atoms.size()), c.atoms) << c.gamma << " " << c.site[0] << " " << c.site[1];
+    EXPECT_EQ(report.special_duplicates, int(c.ops.size()) - c.atoms);
+  }
+  // 13824 operations, translations by twelfths of the cell: 1728 distinct copies
+  // (the copy-by-copy test took 74 s on such a file).
+  std::vector<std::string> ops;
+  for (int i = 0; i < 24; ++i)
+    for (int j = 0; j < 24; ++j)
+      for (int k = 0; k < 24; ++k)
+        ops.push_back("x+" + std::to_string(i % 12) + "/12,y+" + std::to_string(j % 12) +
+                      "/12,z+" + std::to_string(k % 12) + "/12");
+  CifBlock many = block(90, ops, {{0.01, 0.02, 0.03}});
+  many.a = many.b = many.c = 30;
+  XyzFrame frame;
+  CrystalReport report;
+  std::string error;
+  ASSERT_TRUE(build_crystal(many, frame, &report, error, 1)) << error;
+  EXPECT_EQ(frame.atoms.size(), 1728u);
+  EXPECT_EQ(report.special_duplicates, 13824 - 1728);
+}
+
+}  // namespace
+}  // namespace quorvane
