@@ -6,7 +6,8 @@ Usage: make_fused_templates.py [TSV] [JSON]   (RDKit under Debian's python3)
 Each row of data/naming/retained_fused_parents.tsv holds one retained parent:
 name, priority, attached prefix ("-" for none), aliases (";"-separated, "-"),
 flags ("-" or ";"-separated: "saturated", "implied_stereo", "cage",
-"indicated_hydrogen_name=TEXT"), and one SMILES of the parent (its mancude form,
+"indicated_hydrogen_name=TEXT", "saturation_named" for a name that fixes its saturated
+positions, such as indane, "ih=LOCANTS" for the default indicated hydrogen), and one SMILES of the parent (its mancude form,
 indicated hydrogen as written) whose atom-map numbers stand for the locants: n is
 the locant "n", and 100 k + j the locant k followed by the j-th letter (401 is
 "4a", 1002 is "10b"). Atoms, bonds, rings, fusion, peripheral and interior atoms,
@@ -78,20 +79,28 @@ def template_of(name, smiles, flags):
     for i in order:
         a = mol.GetAtomWithIdx(i)
         ka = kek.GetAtomWithIdx(i)
+        if not saturated_parent and not any(b.GetBondType() == Chem.BondType.DOUBLE for b in ka.GetBonds()):
+            if a.GetSymbol() == "C" or (a.GetSymbol() in ("N", "P", "As", "B") and ka.GetTotalNumHs() > 0):
+                indicated.append(loc[i])
+    default_h = indicated if re.match(r"^\d+[a-z]?H-", name) or "saturation_named" in flags else []
+    if "ih" in flags:
+        default_h = flags["ih"].split(",")
+    for i in order:
+        a = mol.GetAtomWithIdx(i)
+        ka = kek.GetAtomWithIdx(i)
         rec = OD([("locant", loc[i])])
         if i in fusion and not cage:
             rec["fusion"] = True
+        # An atom is "aromatic" when it carries a ring double bond in the named
+        # parent; the positions of the default indicated hydrogen are saturated.
         has_double = any(b.GetBondType() == Chem.BondType.DOUBLE for b in ka.GetBonds())
         if saturated_parent:
             rec["aromatic"] = False
             rec["saturated"] = True
         else:
-            rec["aromatic"] = a.GetIsAromatic()
-            if not has_double and a.GetSymbol() == "C" and not a.GetIsAromatic():
+            rec["aromatic"] = has_double
+            if loc[i] in default_h:
                 rec["saturated"] = True
-                indicated.append(loc[i])
-            elif not has_double and a.GetSymbol() in ("N", "P", "As", "B") and ka.GetTotalNumHs() > 0:
-                indicated.append(loc[i])
         if a.GetSymbol() != "C":
             rec["symbol"] = a.GetSymbol()
         atoms.append(rec)
@@ -104,9 +113,6 @@ def template_of(name, smiles, flags):
         bonds.append(rec)
     if not cage:
         check_numbering(name, mol, loc, rank, bond_rings, peripheral, "retained_order" in flags)
-    default_h = indicated if re.match(r"^\d+[a-z]?H-", name) else []
-    if "ih" in flags:
-        default_h = flags["ih"].split(",")
     for h in re.findall(r"(\d+[a-z]?)H(?=[,-])", name.split("-")[0] + "-") if re.match(r"^\d+[a-z]?H", name) else []:
         if h not in indicated:
             sys.exit("%s: the indicated hydrogen %s is no saturated atom" % (name, h))
@@ -147,6 +153,24 @@ def check_numbering(name, mol, loc, rank, bond_rings, peripheral, retained_order
         hetero = [loc[a.GetIdx()] for a in mol.GetAtoms() if a.GetSymbol() != "C"]
         if sorted(stated, key=int) != sorted(hetero, key=lambda t: int(re.match(r"\d+", t).group())):
             sys.exit("%s: heteroatoms at %s, the name says %s" % (name, ",".join(hetero), ",".join(stated)))
+
+
+def takes_indicated_hydrogen(name, smiles, flags):
+    """The mancude parent keeps a saturated position that is no chalcogen and no
+    three-connected heteroatom, and its name does not fix it by saturation."""
+    if "saturated" in flags or "saturation_named" in flags or "ih" in flags:
+        return False
+    kek = Chem.MolFromSmiles(smiles)
+    Chem.Kekulize(kek, clearAromaticFlags=True)
+    for a in kek.GetAtoms():
+        if any(b.GetBondType() == Chem.BondType.DOUBLE for b in a.GetBonds()):
+            continue
+        if a.GetSymbol() in ("O", "S", "Se", "Te"):
+            continue
+        if a.GetSymbol() != "C" and a.GetDegree() == 3 and a.GetTotalNumHs() == 0:
+            continue
+        return True
+    return False
 
 
 def derivative_stem(name):
@@ -202,6 +226,7 @@ def main():
     out_path = sys.argv[2] if len(sys.argv) > 2 else "data/naming/retained_fused_graph_templates.json"
     parents = []
     seen = set()
+    bare_names = set()
     with open(tsv) as f:
         for line in f:
             if line.startswith("#") or not line.strip():
@@ -218,6 +243,14 @@ def main():
                       ("derivative_stem", derivative_stem(name))])
             if "indicated_hydrogen_name" in fl:
                 row["indicated_hydrogen_name"] = fl["indicated_hydrogen_name"]
+            elif takes_indicated_hydrogen(name, smiles, fl):
+                # The name without its indicated-hydrogen token, under which the
+                # parent is also written ("indole" for 1H-indole); the first parent
+                # of the document that has it keeps it (1H-indole, not 3H-indole).
+                bare = re.sub(r"^\d+[a-z]?H-", "", name)
+                if bare not in bare_names:
+                    bare_names.add(bare)
+                    row["indicated_hydrogen_name"] = bare
             if default_h:
                 row["default_indicated_h"] = default_h
             row["template"] = template

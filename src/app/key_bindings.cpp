@@ -57,7 +57,10 @@ std::string shortcut_text(const KeyBinding& b) {
 
 bool binding_pressed(AppState& app, int index) {
   if (index < 0 || index >= kKeyBindingCount) return false;
-  const KeyBinding& b = app.key_bindings[size_t(index)];
+  return key_binding_pressed(app.key_bindings[size_t(index)]);
+}
+
+bool key_binding_pressed(const KeyBinding& b) {
   if (b.key == 0) return false;
   const ImGuiIO& io = ImGui::GetIO();
   if (io.KeyCtrl != b.ctrl || io.KeyShift != b.shift || io.KeyAlt != b.alt) return false;

@@ -17,6 +17,8 @@ KeyBinding default_key_binding(int index);
 std::string shortcut_text(const KeyBinding& binding);
 // True when the binding's key went down in this frame with exactly its modifiers.
 bool binding_pressed(AppState& app, int index);
+// The same test for a key that is no binding of the user's (a command's fixed key).
+bool key_binding_pressed(const KeyBinding& binding);
 // The per-frame step of a pending capture; true when it changed a binding (and
 // saved the settings).
 bool capture_binding_key(AppState& app);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/ui_scale.h"
+#include "platform/ui/imgui_compat.h"
 
 namespace quorvane {
 
@@ -26,7 +27,7 @@ void draw_star(ImDrawList* draw_list, float cx, float cy, float radius, unsigned
     const float r = (i % 2 == 0) ? radius : 0.42f * radius;
     pts[i] = ImVec2(cx + r * std::cos(a), cy + r * std::sin(a));
   }
-  draw_list->AddConvexPolyFilled(pts, 10, colour);
+  imgui_compat::add_concave_poly_filled(draw_list, pts, 10, colour);
 }
 
 void apply_ui_theme(bool dark) {

@@ -1,18 +1,20 @@
 #include "bridge/live_bridge.h"
 
-#include <chrono>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 
 #include "app/pipe_server.h"
+#include "bridge/live_dispatch.h"
 #include "platform/ui/gl_window.h"
 #include "workspace/app_state.h"
+#include "workspace/status_line.h"
 
 namespace {
 
-struct LiveJob {
+struct Job {
   std::string request;
   std::string reply;
   bool done = false;
@@ -21,7 +23,7 @@ struct LiveJob {
 struct LiveJobQueue {
   std::mutex mutex;
   std::condition_variable cv;
-  std::deque<std::shared_ptr<LiveJob>> jobs;
+  std::deque<std::shared_ptr<Job>> jobs;
   bool running = false;
 };
 
@@ -30,48 +32,50 @@ LiveJobQueue& live_job_queue() {
   return *q;
 }
 
-const char* const kBusyReply =
+const char* const kBusyError =
     "{\"ok\":false,\"error\":\"the editor is busy (a drag, a text being typed, or a modal dialog) "
-    "\xE2\x80\x94 try again in a moment\"}";
-
-// The dispatcher answers every request with an error until the command set is
-// there; the access switch is honoured already.
-std::string dispatch_live_request(AppState& app, const std::string&) {
-  if (!app.allow_assistants)
-    return "{\"ok\":false,\"error\":\"the user has switched assistant access off (Quorvane "
-           "Preferences > "
-           "General > Assistants)\"}";
-  return "{\"ok\":false,\"error\":\"no assistant commands are available in this build\"}";
-}
+    "\xE2\x80\x94 try again in a moment\"";
 
 bool editor_busy(const AppState& a) {
   return a.gesture_in_progress() || a.inline_edit_active || a.label_edit_atom >= 0;
 }
 
+bool sets_no_status(const std::string& cmd) { return cmd == "status" || cmd == "list" || cmd == "view"; }
+
 }  // namespace
 
-std::string queue_live_request(const std::string& request) {
+std::string queue_live_request(const std::string& request, std::chrono::milliseconds wait) {
   LiveJobQueue& q = live_job_queue();
-  auto job = std::make_shared<LiveJob>();
+  auto job = std::make_shared<Job>();
   job->request = request;
   std::unique_lock<std::mutex> lock(q.mutex);
   q.jobs.push_back(job);
   quorvane::wake_window_event_loop();  // an idle frame loop sleeps until an event comes
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto now = std::chrono::steady_clock::now();
+  const auto deadline = now + std::min<std::chrono::steady_clock::duration>(
+                                  wait, std::chrono::steady_clock::time_point::max() - now);
   q.cv.wait_until(lock, deadline, [&] { return job->done; });
-  return job->done ? job->reply : std::string(kBusyReply);
+  if (job->done) return job->reply;
+  // Out of time: a job still waiting is withdrawn, so that the edit the client
+  // was told did not happen never happens later.
+  const auto it = std::find(q.jobs.begin(), q.jobs.end(), job);
+  const bool dropped = it != q.jobs.end();
+  if (dropped) q.jobs.erase(it);
+  return std::string(kBusyError) + (dropped ? ",\"dropped\":true}" : ",\"dropped\":false}");
 }
 
 void pump_live_requests(AppState& app) {
   LiveJobQueue& q = live_job_queue();
-  std::shared_ptr<LiveJob> job;
+  std::shared_ptr<Job> job;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     if (q.jobs.empty() || editor_busy(app)) return;
     job = q.jobs.front();
     q.jobs.pop_front();
   }
-  std::string reply = dispatch_live_request(app, job->request);
+  std::string cmd;
+  std::string reply = quorvane::live::dispatch_live_request(app, job->request, cmd);
+  if (!cmd.empty() && !sets_no_status(cmd)) set_status(app, "assistant: " + cmd + " (Ctrl+Z undoes it)", 2.0);
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     job->reply = std::move(reply);
@@ -86,4 +90,10 @@ void live_bridge_start(AppState&) {
       quorvane::start_pipe_server([](const std::string& r) { return queue_live_request(r); });
   std::lock_guard<std::mutex> lock(q.mutex);
   q.running = started;
+}
+
+bool live_bridge_running() {
+  LiveJobQueue& q = live_job_queue();
+  std::lock_guard<std::mutex> lock(q.mutex);
+  return q.running;
 }

@@ -1,16 +1,26 @@
-// The assistant bridge: requests from the pipe thread wait in a queue until the
+// The assistant bridge: requests from the socket thread wait in a queue until a
 // frame serves one while the editor is idle.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 struct AppState;
 
-// Starts the pipe server with the queue as its handler (only the first instance
-// of the program serves the pipe).
+// Starts the socket server with the queue as its handler (only the first instance
+// of the program for this user serves it).
 void live_bridge_start(AppState& app);
 // At most one queued request per frame, and only while no gesture is under way,
 // no in-place editor is open and no atom label is being edited.
 void pump_live_requests(AppState& app);
-// Queues a request as the pipe thread does and waits up to 60 s for its reply.
-std::string queue_live_request(const std::string& request);
+
+// How long a request waits for its frame.
+inline constexpr std::chrono::milliseconds kLiveRequestWait{60000};
+// Queues a request as the socket thread does and waits for its reply. A request
+// still queued when the wait ends is taken out again, so that it never runs after
+// its client was told the editor is busy; the busy reply then carries
+// "dropped":true ("dropped":false when a frame had already begun it).
+std::string queue_live_request(const std::string& request,
+                               std::chrono::milliseconds wait = kLiveRequestWait);
+// The socket server started in this process.
+bool live_bridge_running();

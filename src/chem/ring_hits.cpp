@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "chem/ring_cache.h"
 #include "chem/sssr.h"
 
 namespace quorvane {
@@ -20,16 +21,19 @@ bool inside(const MoleculeGraph& g, const std::vector<int32_t>& ring, float x, f
 
 }  // namespace
 
-bool rings_at_point(const MoleculeGraph& graph, float x, float y, std::vector<std::vector<int32_t>>* rings) {
+bool rings_at_point(const MoleculeGraph& graph, float x, float y, std::vector<std::vector<int32_t>>* rings,
+                    RingCache* cache) {
   if (graph.live_atom_count < 3) return false;
-  RingSet found;
-  try {
-    found = find_sssr(graph);
-  } catch (const std::exception&) {
-    return false;  // a damaged graph answers "no ring" rather than failing the click
+  RingSet own;
+  if (!cache) {
+    try {
+      own = find_sssr(graph);
+    } catch (const std::exception&) {
+      return false;  // a damaged graph answers "no ring" rather than failing the click
+    }
   }
   bool any = false;
-  for (const auto& ring : found) {
+  for (const auto& ring : cache ? cached_sssr_quietly(graph, *cache) : own) {
     if (ring.size() < 3 || !inside(graph, ring, x, y)) continue;
     if (!rings) return true;
     rings->emplace_back(ring.begin(), ring.end());

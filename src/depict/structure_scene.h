@@ -1,7 +1,8 @@
 // build_vector_scene: one structure with its Style as a VectorScene of filled
 // polygons, lines, circles and text items in the Style's drawing units (one
-// bond = bond_length), drawn in a fixed order of passes. Single-structure
-// exports, the clipboard picture and the sheet scene use it.
+// bond = bond_length): its structure plan (depict/structure_plan.h) with the
+// tags dropped. Single-structure exports, the raster pictures, the clipboard
+// picture and the sheet scene use it.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,6 @@
 
 namespace quorvane {
 
-class MoleculeGraph;
 struct Style;
 
 // Maps a structure's model coordinates into its scene:
@@ -95,17 +94,10 @@ struct VectorScene {
   // (radius, stroke width, dash, gap, run sizes and offsets) scale by s.
   void append_items(const std::vector<SceneItem>& src, float s, float dx, float dy);
 
-  // Structure depiction steps (structure_scene_*.cpp). A charge text at
-  // (left, top), plain or with a ringed sign; at_mark moves and scales it by
-  // the atom's charge mark.
+  // A charge text of a structure's depiction at (left, top), plain or with a
+  // ringed sign (structure_plan_labels.cpp).
   void add_charge_text(const TextMeasure& measure, const Style& style, const std::string& text,
                        const std::string& colour, float left, float top);
-  void add_charge_at_mark(const TextMeasure& measure, const Style& style, const MoleculeGraph& graph, int atom,
-                          float scale, const std::string& text, const std::string& colour, float left, float top);
-  // Highlight records of one layer (0 behind, 1 in front) and the orbital
-  // lobes of one pass, model points mapped by s and (dx, dy).
-  void add_highlights(const MoleculeGraph& graph, const Style& style, float s, float dx, float dy, int layer);
-  void add_orbitals(const MoleculeGraph& graph, const Style& style, float s, float dx, float dy, bool front);
 };
 
 // (0.55 * size * byte length, size).

@@ -340,9 +340,8 @@ bool downsample(const FloatPlanes& planes, int f, RgbImage& out) {
 
 }  // namespace
 
-bool rasterize_scene_png(const VectorScene& scene, float scale, const std::string& regular_font,
-                         std::vector<uint8_t>& png, int supersampling, const std::string& bold_font) {
-  png.clear();
+bool rasterize_scene_pixels(const VectorScene& scene, float scale, int supersampling, const std::string& regular_font,
+                            const std::string& bold_font, RgbImage& out) {
   if (!(scene.width > 0) || !(scene.height > 0) || !(scale > 0)) return false;
   const int f = std::clamp(supersampling, 1, 4);
   const double m = double(scale) * f;
@@ -352,14 +351,19 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
   colour_of(scene.background, bg);
   FloatPlanes planes;
   if (!planes.reset(int(W), int(H), bg)) return false;
-  RgbImage out;
   try {
     paint_scene_items(planes, scene, float(m), float(m), load_scene_font(regular_font), load_scene_font(bold_font));
-    if (!downsample(planes, f, out)) return false;
+    return downsample(planes, f, out);
   } catch (const std::bad_alloc&) {
     return false;  // a tile that could not be had
   }
-  planes = FloatPlanes();
+}
+
+bool rasterize_scene_png(const VectorScene& scene, float scale, const std::string& regular_font,
+                         std::vector<uint8_t>& png, int supersampling, const std::string& bold_font) {
+  png.clear();
+  RgbImage out;
+  if (!rasterize_scene_pixels(scene, scale, supersampling, regular_font, bold_font, out)) return false;
   return out.encode_png(png);
 }
 

@@ -76,6 +76,9 @@ bool rasterize_scene_png(const VectorScene& scene, float scale, const std::strin
                          std::vector<uint8_t>& png, int supersampling, const std::string& bold_font);
 
 struct RgbImage;
+// The same pixels before they are encoded.
+bool rasterize_scene_pixels(const VectorScene& scene, float scale, int supersampling, const std::string& regular_font,
+                            const std::string& bold_font, RgbImage& out);
 // The scene stretched over width x height pixels (2 x 2 samples each), on
 // white or, when asked, on the scene's background.
 bool rasterize_scene_rgb(const VectorScene& scene, int width, int height, bool paint_background,

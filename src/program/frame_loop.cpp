@@ -23,7 +23,7 @@
 #include "gui/inspector.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/package_commands.h"
-#include "gui/menus/main_menu.h"
+#include "gui/commands/main_menu.h"
 #include "gui/objects/editor_stubs.h"
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"

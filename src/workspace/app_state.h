@@ -21,6 +21,7 @@
 #include "depict/hit_grid.h"
 #include "depict/object_bounds.h"
 #include "depict/object_index.h"
+#include "depict/plan_cache.h"
 #include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
@@ -363,6 +364,7 @@ struct AppState {
   LabelTextCache label_text_cache;
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;
+  quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
 
   // --- settings: one member per settings key, named like the key
   float style3d_atom_scale = 0.7f;

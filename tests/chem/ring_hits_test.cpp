@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "chem/ring_cache.h"
+
 namespace quorvane {
 namespace {
 
@@ -50,6 +52,18 @@ TEST(RingsAtPoint, APointInsideTwoDrawnRingsNamesBoth) {
   hit.clear();
   EXPECT_TRUE(rings_at_point(g, 2, 0.5f, &hit));
   EXPECT_EQ(hit.size(), 1u);
+}
+
+TEST(RingsAtPoint, WithARingRecordTheRecordsRingsAnswer) {
+  const MoleculeGraph g = fused();
+  RingCache cache;
+  for (const auto& [x, y] : std::vector<std::pair<float, float>>{{1, 1}, {3, 1}, {5, 1}, {1, -0.5f}}) {
+    std::vector<std::vector<int32_t>> with, without;
+    EXPECT_EQ(rings_at_point(g, x, y, &with, &cache), rings_at_point(g, x, y, &without)) << x << ", " << y;
+    EXPECT_EQ(with, without);
+  }
+  EXPECT_EQ(cache.rings.size(), 2u);  // perceived once and kept
+  EXPECT_EQ(cache.ring_key, ring_perception_key(g));
 }
 
 }  // namespace

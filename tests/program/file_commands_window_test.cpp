@@ -19,63 +19,13 @@
 #include "layout2d/coordgen_layout.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
+#include "window_driver.h"
 #include "workspace/app_state.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
 using quorvane::test::run_command;
 
-namespace {
-
-// Moves the pointer to window pixel (x, y) of the program's window, lets the
-// window see it there for two frames, and clicks.
-bool click_window(ProgramSession& session, int x, int y) {
-  const bool moved = run_command("xdotool search --sync --name '^Quorvane' mousemove --window %1 " +
-                                 std::to_string(x) + " " + std::to_string(y) + " >/dev/null 2>&1")
-                         .status == 0;
-  session.run_frame();
-  session.run_frame();
-  return moved && run_command("xdotool click 1 >/dev/null 2>&1").status == 0;
-}
-
-// The next presented frame of the window, as RGB rows.
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  int dark_in(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
-        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-        n += p[0] + p[1] + p[2] < 3 * 110;
-      }
-    return n;
-  }
-  int differing(const Frame& o, int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
-        n += std::memcmp(&rgb[i], &o.rgb[i], 3) != 0;
-      }
-    return n;
-  }
-};
-
-Frame capture(ProgramSession& session, const std::string& png) {
-  AppState& app = *session.app();
-  app.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
-  session.run_frame();
-  Frame f;
-  int n = 0;
-  unsigned char* px = stbi_load(png.c_str(), &f.w, &f.h, &n, 3);
-  if (!px) return Frame{};
-  f.rgb.assign(px, px + size_t(f.w) * size_t(f.h) * 3);
-  stbi_image_free(px);
-  return f;
-}
-
-}  // namespace
 
 TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument) {
   QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
@@ -103,7 +53,7 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
 
   // The canvas shows the opened document and the imported molecule: ink inside
   // the molecule's box on the page, and more ink elsewhere on the page.
-  const Frame closed = capture(session, work.file("closed.png"));
+  const qvtest::RgbPicture closed = qvtest::capture_window(session, work.file("closed.png"));
   ASSERT_EQ(closed.w, 1280);
   float x0, y0, x1, y1;
   app.editor.graph.bounding_box(x0, y0, x1, y1);
@@ -119,15 +69,15 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
       << "nothing else of the document is drawn";
 
   // The File menu opens under the pointer: the region below "File" gets its popup.
-  ASSERT_TRUE(click_window(session, 58, 11));
+  ASSERT_TRUE(qvtest::click_window(session, 58, 11));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
-  const Frame open = capture(session, work.file("open.png"));
+  const qvtest::RgbPicture open = qvtest::capture_window(session, work.file("open.png"));
   ASSERT_EQ(open.w, 1280);
   EXPECT_GT(open.differing(closed, 40, 30, 300, 260), 20000) << "the menu's popup";
 
   const std::string saved = work.file("saved");
   queue_dialog_answer(saved, 1);
-  ASSERT_TRUE(click_window(session, 100, 149));  // "Save / Export As..."
+  ASSERT_TRUE(qvtest::click_window(session, 100, 149));  // "Save / Export As..."
   for (int i = 0; i < 6 && !std::filesystem::exists(saved + ".qvd"); ++i) ASSERT_TRUE(session.run_frame());
   ASSERT_TRUE(std::filesystem::exists(saved + ".qvd")) << app.status_text;
   EXPECT_EQ(app.status_text, "saved document: " + saved + ".qvd");
@@ -142,9 +92,9 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   app.status_text.clear();  // the canvas shows the status line
   const std::string picture = work.file("page");
   queue_dialog_answer(picture, 9);
-  ASSERT_TRUE(click_window(session, 58, 11));
+  ASSERT_TRUE(qvtest::click_window(session, 58, 11));
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
-  ASSERT_TRUE(click_window(session, 100, 149));
+  ASSERT_TRUE(qvtest::click_window(session, 100, 149));
   for (int i = 0; i < 20 && !std::filesystem::exists(picture + ".png"); ++i)
     ASSERT_TRUE(session.run_frame());
   ASSERT_TRUE(std::filesystem::exists(picture + ".png")) << app.status_text;

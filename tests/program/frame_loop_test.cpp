@@ -254,17 +254,7 @@ TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
   open_files_by_type(*app, {QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif"});
   ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
   app->view_3d = false;
-  // Frames until one perceives nothing (the first ones may still perceive: the
-  // canonical renumbering waits for an idle editor, which a loaded machine
-  // reaches a few frames later); a frame loop that perceives every frame never
-  // settles and fails below.
-  uint64_t settled = quorvane::sssr_perception_count();
-  for (int i = 0; i < 20; ++i) {
-    ui.frames(1, [&] { draw_frame_ui(*app); });
-    const uint64_t now = quorvane::sssr_perception_count();
-    if (i >= 1 && now == settled) break;
-    settled = now;
-  }
+  ui.frames(2, [&] { draw_frame_ui(*app); });
   const uint64_t before = quorvane::sssr_perception_count();
   ui.frames(3, [&] { draw_frame_ui(*app); });
   EXPECT_EQ(quorvane::sssr_perception_count(), before);

@@ -13,6 +13,7 @@
 #include "support/oracle.h"
 #include "gui/menus/open_by_type.h"
 #include "program/program_session.h"
+#include "window_driver.h"
 #include "workspace/app_state.h"
 
 using qvtest::ScratchFolder;
@@ -51,41 +52,6 @@ RunResult run_program(const std::vector<std::string>& args, const std::string& c
   return r;
 }
 
-// An RGB picture read from a PNG file (empty when it does not read).
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* at(int x, int y) const {
-    return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-  }
-  // Pixels of the box (x1, y1 exclusive) dark enough to be text or drawing.
-  int dark_in(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += (at(x, y)[0] + at(x, y)[1] + at(x, y)[2]) < 3 * 110;
-    return n;
-  }
-  // True when every pixel of the box has one light colour: nothing is drawn there.
-  bool blank(int x0, int y0, int x1, int y1) const {
-    const unsigned char* first = at(x0, y0);
-    if (first[0] + first[1] + first[2] < 3 * 180) return false;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (std::memcmp(at(x, y), first, 3) != 0) return false;
-    return true;
-  }
-};
-
-Picture read_png(const std::string& path) {
-  Picture p;
-  int n = 0;
-  unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
-  if (!px) return Picture{};
-  p.rgb.assign(px, px + size_t(p.w) * size_t(p.h) * 3);
-  stbi_image_free(px);
-  return p;
-}
-
 }  // namespace
 
 TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
@@ -108,7 +74,7 @@ TEST(ProgramRun, DevShotWritesTheWindowAsAPngAndExits) {
   // The picture is of the window's content, not of an empty frame: the main menu's
   // first entries and the canvas window's title are written at the left, and the
   // menu bar is bare between its last menu and the Inspect button at its end.
-  const Picture pic = read_png(shot);
+  const qvtest::RgbPicture pic = qvtest::read_png(shot);
   ASSERT_EQ(pic.w, 1280);
   EXPECT_GT(pic.dark_in(4, 2, 120, 22), 40) << "no menu text";
   EXPECT_GT(pic.dark_in(66, 26, 180, 46), 40) << "no canvas title";
@@ -213,7 +179,7 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   const std::string png = work.file("crystal.png");
   app.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
   ASSERT_TRUE(session.run_frame());
-  const Picture pic = read_png(png);
+  const qvtest::RgbPicture pic = qvtest::read_png(png);
   ASSERT_EQ(pic.w, 1280);
   // The crystal bar ("Cells ...", "Draw 2D") follows the menus at the left of the
   // bar, where it can be seen, and the hint stands on the canvas's status band.
@@ -319,7 +285,7 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   // What was rendered offscreen, not an empty target: the canvas captures the page
   // from its top-left corner, a bare white margin with the start-up benzene's ink
   // further in.
-  const Picture pic = read_png(out);
+  const qvtest::RgbPicture pic = qvtest::read_png(out);
   EXPECT_TRUE(pic.blank(0, 0, 60, 60)) << "the page's corner is not bare";
   EXPECT_EQ(pic.at(0, 0)[0], 255);
   EXPECT_GT(pic.dark_in(0, 0, pic.w, pic.h), 20) << "no structure on the page";

@@ -15,6 +15,7 @@
 #include "app_test_support.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
+#include "window_driver.h"
 #include "workspace/app_state.h"
 
 using qvtest::ScratchFolder;
@@ -22,31 +23,6 @@ using quorvane::test::have_program;
 using quorvane::test::run_command;
 
 namespace {
-
-struct Frame {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  // Pixels of the box that are not near white (ink of any colour).
-  int marked(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
-        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-        n += p[0] < 200 || p[1] < 200 || p[2] < 200;
-      }
-    return n;
-  }
-  // Pixels darker than 110 on average inside the box.
-  int ink(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
-        const unsigned char* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-        n += p[0] + p[1] + p[2] < 3 * 110;
-      }
-    return n;
-  }
-};
 
 class ToolInputWindow : public ::testing::Test {
  protected:
@@ -86,18 +62,7 @@ class ToolInputWindow : public ::testing::Test {
     ASSERT_EQ(run_command(std::string("xdotool ") + (down ? "mousedown" : "mouseup") + " 1").status, 0);
     frames(3);
   }
-  Frame capture(const std::string& name) {
-    const std::string png = work.file(name);
-    app->capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
-    session.run_frame();
-    Frame f;
-    int n = 0;
-    unsigned char* px = stbi_load(png.c_str(), &f.w, &f.h, &n, 3);
-    if (!px) return f;
-    f.rgb.assign(px, px + size_t(f.w) * size_t(f.h) * 3);
-    stbi_image_free(px);
-    return f;
-  }
+  qvtest::RgbPicture capture(const std::string& name) { return qvtest::capture_window(session, work.file(name)); }
   // A spot of the page well away from the start-up structure (upper left).
   void free_spot(int& x, int& y) const {
     x = int(app->canvas_origin.x + 0.62f * app->canvas_size.x);
@@ -119,9 +84,9 @@ TEST_F(ToolInputWindow, JAndAClickDrawASecondBenzeneThereAndCtrlZTakesItAway) {
   ASSERT_EQ(start_atoms, 6);
   int x = 0, y = 0;
   free_spot(x, y);
-  const Frame before = capture("before.png");
+  const qvtest::RgbPicture before = capture("before.png");
   ASSERT_EQ(before.w, 1280);
-  EXPECT_LT(before.ink(x - 40, y - 40, x + 40, y + 40), 5) << "the spot is not blank";
+  EXPECT_LT(before.dark_in(x - 40, y - 40, x + 40, y + 40), 5) << "the spot is not blank";
 
   move(x, y);
   key("j");
@@ -130,21 +95,21 @@ TEST_F(ToolInputWindow, JAndAClickDrawASecondBenzeneThereAndCtrlZTakesItAway) {
   button(false);
   frames(3);
   EXPECT_EQ(app->editor.graph.live_atom_count, 12);
-  const Frame ring = capture("ring.png");
-  EXPECT_GT(ring.ink(x - 40, y - 40, x + 40, y + 40), 60) << "no ring drawn at the click";
+  const qvtest::RgbPicture ring = capture("ring.png");
+  EXPECT_GT(ring.dark_in(x - 40, y - 40, x + 40, y + 40), 60) << "no ring drawn at the click";
 
   move(x + 300, y + 200);  // the Ring tool's preview follows the mouse
   key("ctrl+z");
   frames(3);
   EXPECT_EQ(app->editor.graph.live_atom_count, 6);
-  const Frame undone = capture("undone.png");
-  EXPECT_LT(undone.ink(x - 40, y - 40, x + 40, y + 40), 5) << "the ring is still there";
+  const qvtest::RgbPicture undone = capture("undone.png");
+  EXPECT_LT(undone.dark_in(x - 40, y - 40, x + 40, y + 40), 5) << "the ring is still there";
 }
 
 TEST_F(ToolInputWindow, ADragWithTheDrawToolMakesABondAndALetterOverItsEndSetsTheElement) {
   int x = 0, y = 0;
   free_spot(x, y);
-  const Frame before = capture("blank.png");
+  const qvtest::RgbPicture before = capture("blank.png");
   EXPECT_EQ(before.marked(x - 30, y - 30, x + 30, y + 30), 0);
   move(x, y);
   key("x");
@@ -162,7 +127,7 @@ TEST_F(ToolInputWindow, ADragWithTheDrawToolMakesABondAndALetterOverItsEndSetsTh
   EXPECT_GT(ex, x + 5);
   EXPECT_NEAR(ey, y, 2);
   move(x + 200, y + 150);
-  const Frame bond = capture("bond.png");
+  const qvtest::RgbPicture bond = capture("bond.png");
   EXPECT_GT(bond.marked(x, y - 4, ex, y + 4), 2 * (ex - x) / 3) << "no bond drawn along the drag";
 
   // O over the bond's free end makes that atom an oxygen: its label appears there.
@@ -170,8 +135,8 @@ TEST_F(ToolInputWindow, ADragWithTheDrawToolMakesABondAndALetterOverItsEndSetsTh
   key("o");
   EXPECT_EQ(app->editor.graph.atoms[size_t(end)].elem, 8);
   move(x + 200, y + 150);
-  const Frame oxygen = capture("oxygen.png");
-  EXPECT_GT(oxygen.ink(ex - 6, ey - 9, ex + 24, ey + 9), bond.ink(ex - 6, ey - 9, ex + 24, ey + 9) + 10)
+  const qvtest::RgbPicture oxygen = capture("oxygen.png");
+  EXPECT_GT(oxygen.dark_in(ex - 6, ey - 9, ex + 24, ey + 9), bond.dark_in(ex - 6, ey - 9, ex + 24, ey + 9) + 10)
       << "no label at the bond's end";
   key("ctrl+z");
   EXPECT_EQ(app->editor.graph.atoms[size_t(end)].elem, 6);
@@ -220,11 +185,11 @@ TEST_F(ToolInputWindow, AtFirstStartTheToolStripShowsEveryColumnOfButtons) {
   // No settings file in the scratch folder: the strip is as wide as its buttons.
   ASSERT_GE(app->toolstrip_columns, 3);
   EXPECT_GE(app->toolstrip_width, 16 + 48.0f * float(app->toolstrip_columns));
-  const Frame f = capture("strip.png");
+  const qvtest::RgbPicture f = capture("strip.png");
   // The last column's first buttons (benzene, the coordination sphere) are drawn
   // left of the splitter.
   const int x0 = 8 + 48 * (app->toolstrip_columns - 1);
-  EXPECT_GT(f.ink(x0, 30, x0 + 44, 110), 40) << "the last column is hidden";
+  EXPECT_GT(f.dark_in(x0, 30, x0 + 44, 110), 40) << "the last column is hidden";
   EXPECT_LT(x0 + 44, int(app->toolstrip_width) - 7);
 }
 

@@ -1,21 +1,23 @@
 // What the steps of one draw_canvas call share: the painted structure (the working
 // structure, or a copy without the parts that carry their own look), the scaled
 // style, the label faces and sizes, the graph mapping, the ring perception and the
-// per-frame label layout. Built and dropped within the call.
+// structure's plan with the view it is painted at. Built and dropped within the call.
 #pragma once
 
 #include <imgui.h>
 
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/face_ladder.h"
+#include "chem/ring_cache.h"
 #include "core/graph.h"
 #include "core/style.h"
+#include "depict/structure_plan.h"
 #include "edit/structure_check.h"
-#include "gui/canvas/structure_labels.h"
-#include "gui/canvas/structure_painters.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "workspace/editor_states.h"
 
 struct AppState;
@@ -41,8 +43,12 @@ struct CanvasFrame {
 
   quorvane::GraphToScreen map;
   quorvane::RingCache* rings = nullptr;
-  std::vector<ImVec2> ring_centres;
-  quorvane::StructureLabels labels;
+  // The label texts of the painted structure (the label cache's or the frame's own).
+  const std::unordered_map<int32_t, std::string>* label_texts = nullptr;
+  std::unordered_map<int32_t, std::string> own_label_texts;
+  const quorvane::StructurePlan* plan = nullptr;
+  quorvane::PlanView view;
+  std::vector<uint32_t> warning_colours;  // per atom: the live warning's colour, or 0
   std::unordered_map<int, const quorvane::StructureIssue*> issues;
 
   explicit CanvasFrame(AppState& a) : app(a) {}
@@ -50,10 +56,10 @@ struct CanvasFrame {
 };
 
 // Steps of draw_canvas in their own files.
-void paint_structure_bonds(CanvasFrame& f);     // under the bonds, bonds, hapto lines, joint discs
+void paint_structure_bonds(CanvasFrame& f);     // the plan under the labels: fills, bonds, brackets, discs
 void update_live_warnings(CanvasFrame& f);
-void paint_structure_atoms(CanvasFrame& f);     // labels, charges, dots, marks, numbers, maps, centres
-void paint_structure_front(CanvasFrame& f);     // front orbitals and highlights, brackets, annotations
+void paint_structure_atoms(CanvasFrame& f);     // the rest of the plan, the live-warning marks
+void paint_structure_front(CanvasFrame& f);     // the query annotations
 void paint_pka_readouts(CanvasFrame& f);
 void paint_stereo_descriptors(CanvasFrame& f);
 void paint_sheet_arrows(CanvasFrame& f);

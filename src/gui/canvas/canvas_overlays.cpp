@@ -10,7 +10,7 @@
 #include "gui/commands/command_targets.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/canvas_painting.h"
-#include "gui/canvas/imdrawlist_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
@@ -44,7 +44,7 @@ void paint_sheet_arrows(CanvasFrame& f) {
   AppState& app = f.app;
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet) return;
-  ImDrawListPainter painter(f.list);
+  DrawListPainter painter(f.list);
   const ViewTransform t = sheet_transform(f);
   for (int id : arrow_object_ids(app)) {
     const SheetObject* o = sheet->object_by_id(id);

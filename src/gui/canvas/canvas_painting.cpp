@@ -4,28 +4,22 @@
 #include <cmath>
 
 #include "app/font_registry.h"
-#include "chem/query_labels.h"
 #include "depict/atom_labels.h"
-#include "depict/bond_strokes.h"
-#include "depict/orbital_shapes.h"
+#include "depict/plan_cache.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "gui/canvas/cursor_badges.h"
 #include "gui/canvas/cycle_painting.h"
-#include "gui/canvas/orbital_painter.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/sheet_painter.h"
 #include "gui/canvas/structure_upkeep.h"
-#include "layout2d/coordination.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 
 using namespace quorvane;
 
 namespace {
-
-constexpr ImU32 kInk = IM_COL32(0x1A, 0x1A, 0x1A, 0xFF);
 
 const PlacedFragment* edited_fragment(const AppState& app) {
   const Sheet* s = app.document.current_sheet();
@@ -88,7 +82,7 @@ void paint_looks(CanvasFrame& f) {
     part.merge_from(g, options);
     const Style& style =
         frag && look >= 1 && size_t(look) <= frag->looks.size() ? frag->looks[size_t(look - 1)].style : f.app.editor.style;
-    draw_graph_readonly(f.app, f.list, part, style, f.app.graph_scale, f.map);
+    draw_graph_readonly(f.app, f.list, part, style, f.app.graph_scale, f.map, look_plan_slot(look));
   }
 }
 
@@ -147,42 +141,48 @@ void fill_label_texts(const AppState& app, const MoleculeGraph& g, std::unordere
     } else if (const auto it = app.atom_label_texts.find(a); it != app.atom_label_texts.end() && !it->second.empty()) {
       t = it->second;
     } else {
-      t = atom_label_base_text(g, a, style);
+      t = atom_base_label(g, a, style);
     }
     if (!t.empty()) out.emplace(a, std::move(t));
   }
 }
 
-void layout_labels(CanvasFrame& f) {
+void find_label_texts(CanvasFrame& f) {
   AppState& app = f.app;
   const MoleculeGraph& g = *f.painted;
   LabelTextCache& cache = app.label_text_cache;
   const bool usable = app.atom_label_texts.empty() && g.contractions.empty() && g.atom_queries.empty();
-  const uint64_t hash = g.topology_hash();
-  const uint32_t key = label_style_key(g, app.editor.style);
-  std::unordered_map<int32_t, std::string> local;
-  const std::unordered_map<int32_t, std::string>* texts = &cache.texts;
   if (!usable) {
     cache.valid = false;
-    fill_label_texts(app, g, local);
-    texts = &local;
-  } else if (!(cache.valid && cache.hash == hash && cache.style_key == key && cache.counter == app.sheet_change_counter)) {
+    fill_label_texts(app, g, f.own_label_texts);
+    f.label_texts = &f.own_label_texts;
+    return;
+  }
+  const uint64_t hash = g.topology_hash();
+  const uint32_t key = label_style_key(g, app.editor.style);
+  if (!(cache.valid && cache.hash == hash && cache.style_key == key && cache.counter == app.sheet_change_counter)) {
     fill_label_texts(app, g, cache.texts);
     cache.hash = hash;
     cache.style_key = key;
     cache.counter = app.sheet_change_counter;
     cache.valid = true;
   }
-  const std::map<int, std::string> ordered(texts->begin(), texts->end());
-  LabelLayoutInputs in;
-  in.graph = &g;
-  in.style = &app.editor.style;
-  in.px = f.label_px;
-  in.chem = app.interpret_text_chemically;
-  in.label_ladder = f.ladder;
-  in.style_family = f.family;
-  in.typed = &app.atom_label_texts;
-  f.labels = layout_structure_labels(in, ordered, f.map);
+  f.label_texts = &cache.texts;
+}
+
+// The working structure's plan at the view's zoom, its graph origin at the
+// graph mapping's.
+void plan_working_structure(CanvasFrame& f) {
+  AppState& app = f.app;
+  find_label_texts(f);
+  PlanOptions options;
+  options.label_texts = f.label_texts;
+  options.typed = &app.atom_label_texts;
+  options.chemical_text = app.interpret_text_chemically;
+  f.plan = &screen_plan(app, kWorkingPlanSlot, *f.painted, *f.rings, app.editor.style, f.r, f.top, false, options);
+  f.view.k = app.graph_scale / std::max(f.plan->map.scale, 1e-6f);
+  f.view.offset = f.map(0, 0);
+  f.view.ladder = f.ladder;
 }
 
 }  // namespace
@@ -192,107 +192,10 @@ ImVec2 CanvasFrame::atom_point(int atom) const {
   return map(a.x, a.y);
 }
 
-void paint_structure_bonds(CanvasFrame& f) {
-  const MoleculeGraph& g = *f.painted;
-  ImDrawList* list = f.list;
-  MoleculeGraph& cached = const_cast<MoleculeGraph&>(g);  // the coordination record is a cache of the graph
-  const MoleculeGraph::CoordinationCache& coordination = perceive_coordination(cached);
-  const float w = f.style.bond_width, W = f.style.wedge_width;
-  const OrbitalClearance clearance = orbital_label_clearance(g, f.app.editor.style);
-  draw_ring_fills(list, g, f.map);
-  draw_highlights(list, g, f.map, w, false);
-  draw_orbitals(list, g, f.map, w, false, clearance);
-
-  const StructureLabels& labels = f.labels;
-  const std::function<bool(int)> has_label = [&labels](int a) { return labels.has(a); };
-  const MoleculeGraph::PointMap point_map = [&f](float x, float y) {
-    const ImVec2 p = f.map(x, y);
-    return VecPt{p.x, p.y};
-  };
-  for (int32_t b : g.bond_slots()) {
-    if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
-    const BondRecord& r = g.bonds[size_t(b)];
-    if (!g.is_atom_live(r.atom1) || !g.is_atom_live(r.atom2)) continue;
-    ImVec2 p1 = f.atom_point(r.atom1), p2 = f.atom_point(r.atom2);
-    float wa1, wa2, wb1, wb2;
-    bond_end_half_widths(r.stereo, w, W, wa1, wb1, wa2, wb2);
-    const float L = std::hypot(p2.x - p1.x, p2.y - p1.y);
-    float c1 = 0, c2 = 0;
-    const auto i1 = labels.ink.find(r.atom1), i2 = labels.ink.find(r.atom2);
-    const bool any = (i1 != labels.ink.end() && !i1->second.empty()) || (i2 != labels.ink.end() && !i2->second.empty());
-    if (L >= 0.1f && any) {
-      const VecPt u{(p2.x - p1.x) / L, (p2.y - p1.y) / L};
-      if (i1 != labels.ink.end()) c1 = label_clearance_along_bond({f.margin, L}, {p1.x, p1.y}, u, i1->second, wa1, wa2);
-      if (i2 != labels.ink.end())
-        c2 = label_clearance_along_bond({f.margin, L}, {p2.x, p2.y}, {-u.x, -u.y}, i2->second, wb1, wb2);
-      if (c1 + c2 >= L - 1) {
-        c1 = c2 = 0;
-      } else {
-        p1 = ImVec2(p1.x + u.x * c1, p1.y + u.y * c1);
-        p2 = ImVec2(p2.x - u.x * c2, p2.y - u.y * c2);
-      }
-    }
-    VecPt dir;
-    ImVec2 dir_iv;
-    bool has_dir = false, bare = false;
-    if (r.stereo == 1) {
-      has_dir = g.terminal_bond_direction(b, r.atom2, has_label, point_map, dir);
-      dir_iv = ImVec2(dir.x, dir.y);
-    } else if (r.stereo == 2) {
-      bare = g.has_no_drawn_bonds(b, r.atom2, has_label);
-    }
-    const ImU32 colour = r.color ? opaque_model_colour(int32_t(r.color)) : kInk;
-    draw_bond_decoration(list, p1, p2, r.stereo, colour, w, W, f.r, r.bond_type, f.style.inner_bond_gap,
-                         f.style.noncovalent_dashed, has_dir ? &dir_iv : nullptr, c1, c2, f.style.hash_spacing, bare);
-  }
-  guirender::draw_wide_joins(list, g, f.map, has_label, w, W, kInk);
-  guirender::MiterStrokeParams params;
-  params.bond_width = w;
-  params.inner_bond_gap = f.style.inner_bond_gap;
-  params.inner_bond_width = f.style.inner_bond_width;
-  params.inner_bond_length_ratio = f.app.editor.style.inner_bond_length_ratio;
-  params.triple_bond_gap = f.style.triple_bond_gap;
-  params.wedge_width = W;
-  guirender::draw_mitered_bonds(list, g, f.rings->kekule, f.rings->bond_ring, f.ring_centres, f.map, has_label,
-                                &labels.half_sizes, &labels.offsets, f.margin, params, kInk, &labels.ink);
-
-  for (const auto& hc : coordination.ring_centres) {
-    if (!g.is_atom_live(hc.metal)) continue;
-    const ImVec2 m = f.atom_point(hc.metal), c = f.map(hc.x, hc.y);
-    const float d = std::hypot(c.x - m.x, c.y - m.y);
-    if (!(d >= 0.5f)) continue;
-    float cut = 0;
-    if (const auto it = labels.labels.find(hc.metal); it != labels.labels.end())
-      cut = std::min(f.margin + std::max(it->second.half.x, it->second.half.y), 0.45f * d);
-    list->AddLine(ImVec2(m.x + cut * (c.x - m.x) / d, m.y + cut * (c.y - m.y) / d), c, kInk, w);
-  }
-
-  if (!f.app.editor.style.joint_discs) return;
-  const float gap = f.style.inner_bond_gap;
-  for (int32_t a : g.atom_slots()) {
-    if (labels.has(a) || g.atom_hidden_by_contraction(a)) continue;
-    const std::vector<int32_t> inc = g.incident_bonds(a, false);
-    if (inc.size() < 2) continue;
-    float radius = w / 2;
-    for (int32_t b : inc) {
-      const BondRecord& r = g.bonds[size_t(b)];
-      int order = 0;
-      if (r.aromatic) {
-        const auto it = f.rings->kekule.find(b);
-        order = it == f.rings->kekule.end() ? 0 : it->second;
-      } else {
-        order = r.bond_type == 1 ? 2 : r.order;
-      }
-      if (order == 3) radius = std::max(radius, w / 2 + gap);
-      if (order == 2 && !f.rings->bond_ring.count(b)) radius = std::max(radius, w / 2 + gap / 2);
-      if (r.stereo == 1 || r.stereo == 2 || r.stereo == 9) radius = std::max(radius, W / 2);
-    }
-    const AtomRecord& at = g.atoms[size_t(a)];
-    list->AddCircleFilled(f.atom_point(a), radius, at.color ? opaque_model_colour(int32_t(at.color)) : kInk);
-  }
-}
+void paint_structure_bonds(CanvasFrame& f) { paint_plan(f.list, *f.plan, f.view, 0, f.plan->first_atom_item); }
 
 void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
+  next_plan_frame(app.plan_cache);
   CanvasFrame f(app);
   f.origin = origin;
   f.size = size;
@@ -311,17 +214,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   const ImVec2 o = origin;
   f.map = [scale, offset, o](float x, float y) { return ImVec2(*scale * x + o.x + offset->x, *scale * y + o.y + offset->y); };
   f.rings = &quorvane::update_ring_cache(*f.painted, app.ring_cache);
-  for (const auto& ring : f.rings->rings) {
-    ImVec2 c(0, 0);
-    int n = 0;
-    for (int a : ring)
-      if (f.painted->is_atom_live(a)) {
-        const ImVec2 p = f.atom_point(a);
-        c.x += p.x, c.y += p.y, ++n;
-      }
-    f.ring_centres.push_back(n ? ImVec2(c.x / float(n), c.y / float(n)) : c);
-  }
-  layout_labels(f);
+  plan_working_structure(f);
   paint_structure_bonds(f);
   paint_cycle_arcs(f);
   paint_sheet_arrows(f);

@@ -4,7 +4,7 @@
 
 #include "depict/arrows.h"
 #include "gui/canvas/canvas_frame.h"
-#include "gui/canvas/imdrawlist_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/commands/cycle_commands.h"
 #include "workspace/app_state.h"
@@ -35,7 +35,7 @@ void paint_cycle_arcs(CanvasFrame& f) {
   AppState& app = f.app;
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet || sheet->cycles.empty()) return;
-  ImDrawListPainter painter(f.list);
+  DrawListPainter painter(f.list);
   const ViewTransform t{app.view_zoom > 0 ? app.view_zoom : 1.0f, f.origin.x + app.view_pan.x,
                         f.origin.y + app.view_pan.y};
   for (const PlacedArrow& a : sheet_cycle_arcs(app, nullptr)) {

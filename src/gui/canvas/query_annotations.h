@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/graph.h"
-#include "gui/canvas/structure_painters.h"
+#include "gui/canvas/draw_list_painter.h"
 
 namespace quorvane {
 

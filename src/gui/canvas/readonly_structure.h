@@ -1,44 +1,52 @@
-// Painting a structure without any editing decoration (no hover, selection,
-// warnings, stereo or pKa read-outs): the placed structures that are not being
-// edited, the parts of the working structure that carry another look, and template
-// thumbnails. Everything is drawn from the model in one call per frame.
+// Structures on the canvas from their plans (depict/structure_plan.h): the plan
+// of a structure at the view's scale, kept in the app's plan cache and measured
+// with the label faces of the font registry, and its painting without editing
+// decoration (no hover, selection, warnings, stereo or pKa read-outs): the
+// placed structures that are not being edited and the parts of the working
+// structure that carry another look.
 #pragma once
 
 #include <imgui.h>
+
+#include <cstdint>
 
 #include "app/face_ladder.h"
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
-#include "depict/vector_scene.h"
-#include "gui/canvas/structure_painters.h"
+#include "depict/structure_plan.h"
+#include "gui/canvas/draw_list_painter.h"
 
 struct AppState;
 
-// scale: screen pixels per graph unit; to_screen maps atom (x, y) to the screen.
-// A graph with no live atom paints nothing.
-void draw_graph_readonly(AppState& app, ImDrawList* list, const quorvane::MoleculeGraph& graph,
-                         const quorvane::Style& style, float scale, const quorvane::GraphToScreen& to_screen);
-// A placed structure at the view of app; with selected, its frame too.
-void draw_fragment_readonly(AppState& app, ImDrawList* list, ImVec2 origin, const quorvane::PlacedFragment& fragment,
-                            bool selected);
-// The circles, polygons, polylines and lines of a scene already in screen pixels.
-void draw_scene_shapes(ImDrawList* list, const quorvane::VectorScene& scene);
-
 namespace quorvane {
 
-// Pixel sizes of a structure drawn at scale pixels per graph unit.
-struct StructurePixelSizes {
-  float k = 1;       // pixels per Style unit
-  float w = 1;       // stroke
-  float cap = 0;     // largest label size
-  float font = 6;    // label size F
-  float margin = 0;  // label margin
-  float wedge = 1.5f, inner_gap = 1.5f, triple_gap = 1.5f;
-};
-StructurePixelSizes structure_pixel_sizes(const Style& style, float scale, float ladder_top, bool capture_frame);
+struct RingCache;
+
+// Slots of the plan cache besides the placed structures' object ids.
+inline constexpr int64_t kWorkingPlanSlot = -1;
+inline int64_t look_plan_slot(int look) { return -16 - int64_t(look); }
+
+// The style a structure is planned with when drawn at k screen pixels per style
+// unit: labels kept between 6 pixels and top, and with thin_floor strokes kept
+// at least 0.7 pixels (wedges and gaps 1.5 pixels) wide.
+Style screen_style(const Style& style, float k, float top, bool thin_floor);
+
+// The plan of a structure drawn at k pixels per style unit, its graph's origin
+// at the plan's origin, labels measured with the ladder of the style's family.
+const StructurePlan& screen_plan(AppState& app, int64_t slot, const MoleculeGraph& graph, const RingCache& rings,
+                                 const Style& style, float k, float top, bool thin_floor, PlanOptions options);
 
 // Largest loaded face size of a ladder; the interface font's size for an empty one.
 float ladder_top_size(const FaceLadder* ladder);
 
 }  // namespace quorvane
+
+// scale: screen pixels per graph unit; to_screen maps atom (x, y) to the screen
+// (a scale and a shift). A graph with no live atom paints nothing.
+void draw_graph_readonly(AppState& app, ImDrawList* list, const quorvane::MoleculeGraph& graph,
+                         const quorvane::Style& style, float scale, const quorvane::GraphToScreen& to_screen,
+                         int64_t slot);
+// A placed structure at the view of app; with selected, its frame too.
+void draw_fragment_readonly(AppState& app, ImDrawList* list, ImVec2 origin, const quorvane::PlacedFragment& fragment,
+                            bool selected);

@@ -8,7 +8,7 @@
 #include "depict/graphics.h"
 #include "depict/object_bounds.h"
 #include "document/energy_diagrams.h"
-#include "gui/canvas/imdrawlist_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/sheet_geometry.h"
@@ -50,7 +50,7 @@ void paint_graphic(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedG
   t.scale = app.view_zoom > 0 ? app.view_zoom : 1.0f;
   t.dx = origin.x + app.view_pan.x;
   t.dy = origin.y + app.view_pan.y;
-  ImDrawListPainter painter(list);
+  DrawListPainter painter(list);
   draw_graphic_object(painter, g, t);
   if (!selected) return;
   const bool quad = app.selection.current_object == g.id && app.selection.objects.empty() &&

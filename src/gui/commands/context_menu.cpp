@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "app/key_bindings.h"
 #include "chem/smiles_writer.h"
 #include "core/elements.h"
 #include "core/graph_transfer.h"
@@ -18,12 +17,11 @@
 #include "edit/rgroup_rows.h"
 #include "gui/canvas/structure_helpers.h"
 #include "gui/canvas/text_display.h"
-#include "gui/clipboard/clipboard_copy.h"
-#include "gui/clipboard/clipboard_paste.h"
 #include "gui/commands/arrange_commands.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/colour_menu.h"
+#include "gui/commands/command_table.h"
 #include "gui/commands/command_targets.h"
 #include "gui/commands/cycle_menus.h"
 #include "gui/commands/menu_trace.h"
@@ -33,7 +31,6 @@
 #include "gui/commands/rgroup_windows.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "gui/objects/editor_stubs.h"
-#include "gui/tools/delete_commands.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -43,9 +40,6 @@ using quorvane::MoleculeGraph;
 namespace ik = quorvane::imgui_compat;
 
 namespace {
-
-constexpr int kCopyBinding = 5;
-constexpr int kPasteBinding = 6;
 
 int ring_fill_index(const MoleculeGraph& g, const std::vector<int32_t>& ring) {
   return quorvane::find_ring_color_record(g.ring_fills, ring);
@@ -277,20 +271,14 @@ void find_online_item(AppState& app, const std::vector<int32_t>& atoms) {
 
 void structure_menu(AppState& app) {
   const std::vector<int32_t> atoms = command_atoms(app);
-  const bool has_atoms = !atoms.empty();
-  const std::string copy_keys = shortcut_text(app.key_bindings[kCopyBinding]);
-  const std::string paste_keys = shortcut_text(app.key_bindings[kPasteBinding]);
-  if (menu_trace::item("Copy SMILES", copy_keys.c_str(), false, has_atoms)) cmd_copy(app);
-  if (menu_trace::item("Copy as SMARTS", nullptr, false, has_atoms)) cmd_copy_smarts(app);
+  command_menu_item(app, "context.copy_smiles");
+  command_menu_item(app, "context.copy_smarts");
   find_online_item(app, atoms);
-  if (menu_trace::item("Paste", paste_keys.c_str())) cmd_paste_at(app, app.context_target.sheet_point);
+  command_menu_item(app, "context.paste");
   ImGui::Separator();
-  if (menu_trace::item("Flip Horizontal", nullptr, false, has_atoms)) cmd_flip_selection(app, true, false);
-  if (menu_trace::item("Flip Vertical", nullptr, false, has_atoms)) cmd_flip_selection(app, false, false);
-  if (menu_trace::item("Rotate 180 about Vertical Axis (keep stereo)", nullptr, false, has_atoms))
-    cmd_flip_selection(app, true, true);
-  if (menu_trace::item("Rotate 180 about Horizontal Axis (keep stereo)", nullptr, false, has_atoms))
-    cmd_flip_selection(app, false, true);
+  for (const char* id : {"context.flip_horizontal", "context.flip_vertical", "context.rotate_vertical_axis",
+                         "context.rotate_horizontal_axis"})
+    command_menu_item(app, id);
   std::vector<int32_t> sel_atoms, sel_bonds;
   selected_atoms_and_bonds(app, sel_atoms, sel_bonds);
   if (menu_trace::begin_menu("Color", !sel_atoms.empty() || !sel_bonds.empty())) {
@@ -302,9 +290,9 @@ void structure_menu(AppState& app) {
     ImGui::EndMenu();
   }
   ring_colour_menus(app);
-  if (menu_trace::item("Group", "Ctrl+G", false, anything_selected(app))) cmd_group(app);
+  command_menu_item(app, "context.group");
   const bool grouped = selection_has_groups(app);
-  if (menu_trace::item("Ungroup", "Shift+Ctrl+G", false, grouped)) cmd_ungroup(app);
+  command_menu_item(app, "context.ungroup");
   if (menu_trace::begin_menu("Insert Condition Icon")) {
     draw_condition_icon_menu(app);
     ImGui::EndMenu();
@@ -350,8 +338,8 @@ void structure_menu(AppState& app) {
   }
   const bool crossing = selected_bond_crosses(app);
   if (menu_trace::begin_menu("Crossing", crossing)) {
-    if (menu_trace::item("Bring in Front", "F")) cmd_reorder_crossing_bond(app, true, nullptr);
-    if (menu_trace::item("Send Behind", "Shift+F")) cmd_reorder_crossing_bond(app, false, nullptr);
+    command_menu_item(app, "context.bond_in_front");
+    command_menu_item(app, "context.bond_behind");
     ImGui::EndMenu();
   }
   if (!crossing && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
@@ -369,7 +357,7 @@ void structure_menu(AppState& app) {
   }
   contraction_item(app);
   ImGui::Separator();
-  if (menu_trace::item("Delete", "Del", false, has_atoms)) cmd_delete_selection(app);
+  command_menu_item(app, "context.delete");
 }
 
 }  // namespace

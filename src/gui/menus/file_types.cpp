@@ -42,7 +42,7 @@ std::string file_name_of(const std::string& path) {
 
 std::string save_type_filter() {
   std::string out;
-  for (const SaveType& t : save_types()) {
+  for (const FileFormat& t : save_types()) {
     out += t.label;
     out += '\0';
     out += t.pattern;
@@ -50,6 +50,29 @@ std::string save_type_filter() {
   }
   out += '\0';
   return out;
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+bool pattern_has_extension(const char* pattern, const std::string& extension) {
+  const std::string text = pattern ? pattern : "";
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string one = text.substr(start, end - start);
+    if (one.size() > 2 && one.compare(0, 2, "*.") == 0 && one.substr(2) == extension) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+const FileFormat* format_opening(const std::string& extension) {
+  for (const FileFormat& f : file_formats())
+    if ((f.roles & kOpensFiles) && f.open && pattern_has_extension(f.pattern, extension)) return &f;
+  return nullptr;
 }
 
 }  // namespace quorvane

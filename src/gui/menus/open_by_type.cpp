@@ -91,38 +91,45 @@ void report_import(AppState& app, bool ok, const std::string& report) {
   }
 }
 
+void open_molfile(AppState& app, const std::string& path) {
+  std::string report;
+  report_import(app, import_molfile_sdf(app, path, report), report);
+}
+
+void open_xyz(AppState& app, const std::string& path) {
+  std::string report;
+  report_import(app, import_xyz_into_editor(app, path, report), report);
+}
+
+void open_cdx_drawing(AppState& app, const std::string& path) {
+  if (import_cdx_or_cdxml(app, path)) app.fit_drawing_request = true;
+}
+
+void open_reactions_file(AppState& app, const std::string& path) {
+  import_reactions_file(app, path);
+  app.fit_drawing_request = true;
+}
+
+void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
+
+void open_image(AppState& app, const std::string& path) {
+  if (insert_image_file(app, path))
+    set_status(app, "placed image: " + path, 3);
+  else
+    set_status(app, "ERROR: could not decode image " + path, 4);
+}
+
 void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     const std::string e = quorvane::file_extension_lower(path);
-    std::string report;
     run_guarded(app, [&] {
       // A native document keeps the view it was saved with; an imported drawing is
       // fitted into the view.
       app.fit_drawing_request = e != "qvd" && e != "docx";
-      if (e == "qvd") {
-        open_native_document(app, path);
-      } else if (e == "cdxml" || e == "cdx") {
-        import_cdx_or_cdxml(app, path);
-      } else if (e == "rxn" || e == "rdf") {
-        import_reactions_file(app, path);
-      } else if (e == "docx") {
-        cmd_open_docx_drawing(app, path);
-      } else if (e == "sdf" || e == "mol") {
-        report_import(app, import_molfile_sdf(app, path, report), report);
-      } else if (e == "xyz") {
-        report_import(app, import_xyz_into_editor(app, path, report), report);
-      } else if (e == "cif") {
-        open_cif_crystal(app, path);
-      } else if (e == "smi" || e == "smiles" || e == "txt") {
-        import_smiles_text_file(app, path);
-      } else if (e == "png" || e == "jpg" || e == "jpeg" || e == "bmp" || e == "gif") {
-        if (insert_image_file(app, path))
-          set_status(app, "placed image: " + path, 3);
-        else
-          set_status(app, "ERROR: could not decode image " + path, 4);
-      } else {
+      if (const quorvane::FileFormat* f = quorvane::format_opening(e))
+        f->open(app, path);
+      else
         set_status(app, "unsupported drop type: " + e + " (" + path + ")", 4);
-      }
     });
   }
 }

@@ -17,6 +17,15 @@ void import_reactions_file(AppState& app, const std::string& path);
 bool import_cdx_or_cdxml(AppState& app, const std::string& path);
 // The first line of a text file as SMILES, placed on the active sheet.
 void import_smiles_text_file(AppState& app, const std::string& path);
+// The readers of the file types that report through report_import or the status line.
+void open_molfile(AppState& app, const std::string& path);
+void open_xyz(AppState& app, const std::string& path);
+// A CDX or CDXML drawing, and a reaction file, fitted into the view once read.
+void open_cdx_drawing(AppState& app, const std::string& path);
+void open_reactions_file(AppState& app, const std::string& path);
+void open_docx_drawing(AppState& app, const std::string& path);
+// A picture placed on the sheet, or "ERROR: could not decode image " + path.
+void open_image(AppState& app, const std::string& path);
 // An import's report becomes the 3D view's message; a failure also goes to the
 // status line, so that a file that could not be read says so where the user looks,
 // unless an error is shown there already.

@@ -96,20 +96,21 @@ bool write_structure_molfile(AppState& app, const MoleculeGraph& g, const std::s
   return save_stream_text(path, text);
 }
 
-bool write_structure_picture(AppState& app, int type, const std::string& path) {
+// Variant 0 SVG, 1 EMF, 2 PDF.
+bool write_structure_picture(AppState& app, int variant, const std::string& path) {
   MoleculeGraph graph = app.editor.graph;
   const quorvane::Style& style = app.editor.style;
   const quorvane::TextMeasure measure =
       scene_label_measurer(style.font_family, style.label_bold, style.label_italic);
   const auto ink = scene_label_glyphs(style.font_family, style.label_bold, style.label_italic);
-  const bool svg = type == 12;
+  const bool svg = variant == 0;
   const quorvane::VectorScene scene =
       quorvane::build_vector_scene(graph, style, svg ? 900 : 0, svg ? 600 : 0, measure, nullptr, ink);
   if (svg) return quorvane::save_text_file(path, quorvane::write_svg(scene));
   // A scene of an empty structure keeps its margins; EMF and PDF need a drawing.
   if (app.editor.graph.live_atom_count <= 0) return false;
   std::vector<uint8_t> bytes;
-  if (type == 13) {
+  if (variant == 1) {
     bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{app.copy_vector_opaque, 16, true});
   } else {
     quorvane::PdfOptions options;
@@ -119,9 +120,9 @@ bool write_structure_picture(AppState& app, int type, const std::string& path) {
   return !bytes.empty() && quorvane::save_binary_file(path, bytes);
 }
 
-// Types 7 and 8. True with the report label when written; false after a message
-// of its own (message_shown) or for a file that could not be written.
-bool write_reactions(AppState& app, int type, const std::string& path, std::string& label,
+// RXN (the first reaction) or RDF (all). True with the report label when written;
+// false after a message of its own (message_shown) or for a file that could not be written.
+bool write_reactions(AppState& app, bool rdf, const std::string& path, std::string& label,
                      std::string& note, bool& message_shown) {
   store_editor_to_sheet(app);
   quorvane::ReactionExport exported;
@@ -134,21 +135,21 @@ bool write_reactions(AppState& app, int type, const std::string& path, std::stri
   }
   std::ostringstream text;
   const quorvane::RxnWriteResult result =
-      type == 7 ? quorvane::write_rxn(records.front(), text, app.mol_version)
-                : quorvane::write_rdf(records, text, app.mol_version);
+      !rdf ? quorvane::write_rxn(records.front(), text, app.mol_version)
+           : quorvane::write_rdf(records, text, app.mol_version);
   if (!result.ok) {
     set_status(app, "RXN export: " + result.error, 5);
     message_shown = true;
     return false;
   }
-  if (type == 7) {
+  if (!rdf) {
     label = "RXN";
   } else {
     const size_t n = records.size();
     label = "RDF (" + std::to_string(n) + " reaction" + (n == 1 ? "" : "s") + ")";
   }
   label += result.version == 2 ? ", V3000" : ", V2000";
-  if (type == 7 && records.size() > 1)
+  if (!rdf && records.size() > 1)
     note = "note: RXN holds ONE reaction - wrote the first arrow of " +
            std::to_string(records.size()) + "; use RDF for the whole scheme";
   else if (result.agents_dropped > 0)
@@ -163,15 +164,16 @@ const Conformer* active_conformer(const MoleculeGraph& g) {
   return &g.conformers[size_t(i)];
 }
 
-// Types 15 to 25; false after its own message when there is no 3D structure.
-bool write_3d(AppState& app, int type, const std::string& path, const std::string& smiles,
-              std::string& label, bool& message_shown) {
+// The 3D kinds, in dialog order: 0 to 4 one conformer, 5 to 8 the ensemble, 9 an
+// ORCA input, 10 one ORCA input per conformer. False after its own message when
+// there is no 3D structure; the SMILES title is written only once there is one.
+bool write_3d(AppState& app, int kind, const std::string& path, std::string& label, bool& message_shown) {
   const MoleculeGraph* g = current_3d_structure(app);
   // The accessor answers none in this build, so the 3D check never runs.
   const Conformer* c = g ? active_conformer(*g) : nullptr;
   if (!c) {
     message_shown = true;
-    if (type >= 20 && type <= 23) {
+    if (kind >= 5 && kind <= 8) {
       app.view3d.message = "ERROR: could not generate 3D conformers";
       set_status(app, "3D export: could not generate conformers for this structure", 5);
     } else {
@@ -179,17 +181,18 @@ bool write_3d(AppState& app, int type, const std::string& path, const std::strin
     }
     return false;
   }
-  switch (type) {
-    case 15: return save_sdf_3d_file(*g, *c, path, smiles, 0);
-    case 16: return save_cdxml_3d_file(*g, *c, path, smiles);
-    case 17: return save_pdb_file(*g, *c, path, smiles);
-    case 18: return save_xyz_3d_file(*g, *c, path, true);
-    case 19: return save_xyz_3d_file(*g, *c, path, false);
-    case 20: return save_sdf_ensemble_file(*g, path, smiles);
-    case 21: return save_cdxml_ensemble_file(*g, path, smiles);
-    case 22: return save_pdb_ensemble_file(*g, path, smiles);
-    case 23: return save_xyz_ensemble_file(*g, path);
-    case 24: return quorvane::write_orca_input(*g, *c, path, smiles, kOrcaMethod);
+  const std::string smiles = smiles_or_empty(app.editor.graph);
+  switch (kind) {
+    case 0: return save_sdf_3d_file(*g, *c, path, smiles, 0);
+    case 1: return save_cdxml_3d_file(*g, *c, path, smiles);
+    case 2: return save_pdb_file(*g, *c, path, smiles);
+    case 3: return save_xyz_3d_file(*g, *c, path, true);
+    case 4: return save_xyz_3d_file(*g, *c, path, false);
+    case 5: return save_sdf_ensemble_file(*g, path, smiles);
+    case 6: return save_cdxml_ensemble_file(*g, path, smiles);
+    case 7: return save_pdb_ensemble_file(*g, path, smiles);
+    case 8: return save_xyz_ensemble_file(*g, path);
+    case 9: return quorvane::write_orca_input(*g, *c, path, smiles, kOrcaMethod);
     default: {
       const int written = save_orca_inputs(*g, path, smiles);
       label = std::to_string(written) + " ORCA inputs";
@@ -341,79 +344,118 @@ int save_orca_inputs(const MoleculeGraph& g, const std::string& path, const std:
   return written;
 }
 
+SaveOutcome save_native_type(AppState& app, const std::string& path, const quorvane::FileFormat&) {
+  SaveOutcome out;
+  store_editor_to_sheet(app);
+  out.ok = quorvane::save_document(app.document, path);
+  if (out.ok) {
+    app.document_path = path;
+    app.saved_count = app.edit_count;
+  }
+  return out;
+}
+
+SaveOutcome save_molfile_type(AppState& app, const std::string& path, const quorvane::FileFormat& type) {
+  SaveOutcome out;
+  std::string error;
+  const MoleculeGraph* g = structure_to_export(app, error);
+  if (!g) {
+    set_status(app, error, 5);
+    out.reported = true;
+    return out;
+  }
+  const int version = type.variant;
+  bool rgfile = false;
+  out.ok = write_structure_molfile(app, *g, path, smiles_or_empty(*g), version, rgfile);
+  if (rgfile) out.label = std::string(type.report_label) + (version == 1 ? " R-group file (RGfile)" : " with R-groups");
+  if (version == 1 && quorvane::needs_v3000(*g))
+    out.note = "note: V2000 forced - enhanced stereo / dative / hydrogen bonds were dropped; pick "
+               "MOL V3000 to keep them";
+  return out;
+}
+
+SaveOutcome save_sdf_type(AppState& app, const std::string& path, const quorvane::FileFormat&) {
+  SaveOutcome out;
+  std::string error;
+  const MoleculeGraph* g = structure_to_export(app, error);
+  if (!g) {
+    set_status(app, error, 5);
+    out.reported = true;
+    return out;
+  }
+  out.ok = save_sdf_2d_file(*g, path, smiles_or_empty(*g), app.mol_version);
+  if (quorvane::needs_v3000(*g) && app.mol_version == 1)
+    out.note = "note: V2000 forced - enhanced stereo / dative / hydrogen bonds were dropped";
+  return out;
+}
+
+SaveOutcome save_cdxml_type(AppState& app, const std::string& path, const quorvane::FileFormat&) {
+  store_editor_to_sheet(app);
+  std::string scratch;
+  return {.ok = save_cdxml_file(app.document, path, scratch)};
+}
+
+SaveOutcome save_cdx_type(AppState& app, const std::string& path, const quorvane::FileFormat&) {
+  store_editor_to_sheet(app);
+  std::string scratch;
+  return {.ok = save_cdx_file(app.document, path, scratch)};
+}
+
+SaveOutcome save_reactions_type(AppState& app, const std::string& path, const quorvane::FileFormat& type) {
+  SaveOutcome out;
+  out.ok = write_reactions(app, type.variant == 1, path, out.label, out.note, out.reported);
+  return out;
+}
+
+SaveOutcome save_sheet_image_type(AppState& app, const std::string& path, const quorvane::FileFormat& type) {
+  SaveOutcome out;
+  out.deferred = true;
+  store_editor_to_sheet(app);
+  begin_sheet_image_export(app, path);
+  if (app.sheet_export_state == 3) {
+    app.sheet_export_image.crop = true;
+    app.sheet_export_image.crop_format = type.variant;
+  } else {
+    set_status(app, "ERROR: no sheet to export", 5);
+  }
+  return out;
+}
+
+SaveOutcome save_picture_type(AppState& app, const std::string& path, const quorvane::FileFormat& type) {
+  return {.ok = write_structure_picture(app, type.variant, path)};
+}
+
+SaveOutcome save_3d_type(AppState& app, const std::string& path, const quorvane::FileFormat& type) {
+  SaveOutcome out;
+  out.ok = write_3d(app, type.variant, path, out.label, out.reported);
+  return out;
+}
+
 void cmd_save_export_as(AppState& app) {
   const std::string filter = quorvane::save_type_filter();
   const SaveDialogResult chosen =
       choose_save_file(app.window, filter.c_str(), "molecule", "Save / Export As");
   if (chosen.path.empty()) return;
-  const int type = chosen.filter_index;
-  if (type < 1 || type > 25) {
+  const std::span<const quorvane::FileFormat> types = quorvane::save_types();
+  const int number = chosen.filter_index;
+  const quorvane::FileFormat* t =
+      number >= 1 && size_t(number) <= types.size() ? &types[size_t(number - 1)] : nullptr;
+  if (!t || !t->save) {
     set_status(app, "pick a format from the 'Save as type' dropdown", 4);
     return;
   }
-  const quorvane::SaveType& t = quorvane::save_types()[size_t(type - 1)];
-  const std::string path = quorvane::with_extension(chosen.path, t.extension);
+  const std::string path = quorvane::with_extension(chosen.path, t->extension);
   if (!quorvane::same_path_ignoring_case(path, chosen.path) && quorvane::file_exists(path) &&
       !confirm_box(app.window, "Save / Export As", path + "\n\nThis file already exists. Overwrite it?",
                    1))
     return;
-  const std::string smiles = smiles_or_empty(app.editor.graph);
-  std::string label = t.report_label, note, error;
-  bool ok = false, message_shown = false;
-  if (type == 1) {
-    store_editor_to_sheet(app);
-    ok = quorvane::save_document(app.document, path);
-    if (ok) {
-      app.document_path = path;
-      app.saved_count = app.edit_count;
-    }
-  } else if (type >= 2 && type <= 4) {
-    const MoleculeGraph* g = structure_to_export(app, error);
-    if (!g) {
-      set_status(app, error, 5);
-      return;
-    }
-    const std::string name = smiles_or_empty(*g);
-    const bool v3000_needed = quorvane::needs_v3000(*g);
-    if (type == 4) {
-      ok = save_sdf_2d_file(*g, path, name, app.mol_version);
-      if (v3000_needed && app.mol_version == 1)
-        note = "note: V2000 forced - enhanced stereo / dative / hydrogen bonds were dropped";
-    } else {
-      bool rgfile = false;
-      ok = write_structure_molfile(app, *g, path, name, type == 2 ? 1 : 2, rgfile);
-      if (rgfile) label += type == 2 ? " R-group file (RGfile)" : " with R-groups";
-      if (type == 2 && v3000_needed)
-        note = "note: V2000 forced - enhanced stereo / dative / hydrogen bonds were dropped; pick "
-               "MOL V3000 to keep them";
-    }
-  } else if (type == 5 || type == 6) {
-    store_editor_to_sheet(app);
-    std::string scratch = smiles;
-    ok = type == 5 ? save_cdxml_file(app.document, path, scratch)
-                   : save_cdx_file(app.document, path, scratch);
-  } else if (type == 7 || type == 8) {
-    ok = write_reactions(app, type, path, label, note, message_shown);
-  } else if (type >= 9 && type <= 11) {
-    store_editor_to_sheet(app);
-    begin_sheet_image_export(app, path);
-    if (app.sheet_export_state == 3) {
-      app.sheet_export_image.crop = true;
-      app.sheet_export_image.crop_format = type - 9;
-    } else {
-      set_status(app, "ERROR: no sheet to export", 5);
-    }
-    return;
-  } else if (type >= 12 && type <= 14) {
-    ok = write_structure_picture(app, type, path);
-  } else {
-    ok = write_3d(app, type, path, smiles, label, message_shown);
-  }
-  if (ok) {
-    std::string text = "saved " + label + ": " + path;
-    if (!note.empty()) text += "  (" + note + ")";
-    set_status(app, text, note.empty() ? 4 : 6);
-  } else if (!message_shown) {
+  const SaveOutcome out = t->save(app, path, *t);
+  if (out.deferred) return;
+  if (out.ok) {
+    std::string text = "saved " + (out.label.empty() ? std::string(t->report_label) : out.label) + ": " + path;
+    if (!out.note.empty()) text += "  (" + out.note + ")";
+    set_status(app, text, out.note.empty() ? 4 : 6);
+  } else if (!out.reported) {
     set_status(app, "ERROR: could not write " + path, 5);
   }
 }

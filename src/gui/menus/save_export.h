@@ -8,10 +8,30 @@
 
 #include "core/document_records.h"
 #include "core/graph.h"
+#include "gui/menus/file_types.h"
 
 struct AppState;
 
+using quorvane::SaveOutcome;
+
 void cmd_save_export_as(AppState& app);
+
+// The writers of the Save / Export As types (the file-type table names them), each
+// with the chosen path (its extension forced) and its type row.
+SaveOutcome save_native_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+// Variant 1 V2000, 2 V3000; an RGfile when R-group definitions are drawn.
+SaveOutcome save_molfile_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+SaveOutcome save_sdf_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+SaveOutcome save_cdxml_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+SaveOutcome save_cdx_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+// Variant 0 RXN (the first reaction), 1 RDF.
+SaveOutcome save_reactions_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+// Starts the cropped sheet-image export; variant 0 PNG, 1 JPEG, 2 TIFF.
+SaveOutcome save_sheet_image_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+// The editor's structure; variant 0 SVG, 1 EMF, 2 PDF.
+SaveOutcome save_picture_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
+// The 3D kinds in dialog order (0 SDF ... 10 one ORCA input per conformer).
+SaveOutcome save_3d_type(AppState& app, const std::string& path, const quorvane::FileFormat& type);
 
 // The structure the single-structure types write: the first selected placed
 // structure with atoms, else the editor's structure when it has atoms, else the

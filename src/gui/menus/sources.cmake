@@ -2,7 +2,7 @@
 list(APPEND QV_GUI_SOURCES
   menus/command_guard.cpp
   menus/file_types.cpp
-  menus/save_type_table.cpp
+  menus/file_format_table.cpp
   menus/file_dialogs.cpp
   menus/sheet_scenes.cpp
   menus/sheet_export.cpp
@@ -22,5 +22,4 @@ list(APPEND QV_GUI_SOURCES
   menus/quick_smiles.cpp
   menus/style_menu.cpp
   menus/condition_icon_menu.cpp
-  menus/main_menu.cpp
 )

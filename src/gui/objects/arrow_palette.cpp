@@ -5,7 +5,7 @@
 
 #include "app/settings.h"
 #include "depict/arrows.h"
-#include "gui/objects/draw_list_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/objects/palette_tables.h"
 #include "gui/objects/strip_popups.h"
 #include "platform/ui/imgui_compat.h"
@@ -82,8 +82,8 @@ void draw_arrow_preset(ImDrawList* dl, ImVec2 centre, float scale, int preset, i
   const std::vector<VecPt> path = quorvane::arrow_path_points(a, t);
   const float w = std::max(std::max(width, 0.05f) * 0.21166667f * scale, 1.0f);
   // The painter takes 0xAARRGGBB; the draw list's colour has red and blue swapped.
-  const uint32_t argb = quorvane::guirender::argb_to_im(colour);
-  quorvane::guirender::DrawListPainter painter(dl);
+  const uint32_t argb = quorvane::argb_to_imgui(colour);
+  quorvane::DrawListPainter painter(dl);
   quorvane::draw_arrow_object(painter, path, uint8_t(kind), w, argb);
   quorvane::draw_arrow_tails(painter, a, t, w, argb);
 }

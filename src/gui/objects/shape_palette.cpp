@@ -9,7 +9,7 @@
 #include "depict/graphics.h"
 #include "gui/commands/colour_menu.h"
 #include "gui/objects/condition_clipart.h"
-#include "gui/objects/draw_list_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/objects/palette_tables.h"
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
@@ -57,7 +57,7 @@ void shape_preview_button(AppState& app, const ShapeCell& cell, int id, float si
   } else {
     g.x = 1.2f, g.y = 2.6f, g.w = 7.6f, g.h = 4.8f;
   }
-  quorvane::guirender::DrawListPainter painter(dl);
+  quorvane::DrawListPainter painter(dl);
   quorvane::draw_graphic_object(painter, g, quorvane::ViewTransform{size / 10, lo.x, lo.y});
   if (clicked) {
     ss.kind = cell.kind;

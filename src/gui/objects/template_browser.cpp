@@ -7,7 +7,7 @@
 
 #include "core/graph_transfer.h"
 #include "depict/structure_scene.h"
-#include "gui/objects/draw_list_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/objects/template_loader.h"
 #include "platform/files.h"
 #include "platform/ui/imgui_compat.h"
@@ -134,7 +134,7 @@ void draw_template_thumb(AppState& app, ImDrawList* dl, const MoleculeGraph& gra
   const float k = std::clamp(std::min((p1.x - p0.x - 12) / w, (p1.y - p0.y - 12) / h), 2 / ms, 22 / ms);
   const ImVec2 offset(cc.x - k * t.scene.width / 2, cc.y - k * t.scene.height / 2);
   dl->PushClipRect(p0, p1, true);
-  quorvane::guirender::draw_scene_items(dl, t.scene.items, k, offset);
+  quorvane::paint_scene_items(dl, t.scene.items, k, offset);
   dl->PopClipRect();
 }
 

@@ -14,6 +14,7 @@
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
 #include "gui/tools/selection_queries.h"
+#include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -130,28 +131,29 @@ void orbitals_button(Strip& st) {
 
 void tool_buttons(Strip& st) {
   AppState& app = st.app;
-  for (const quorvane::ToolButtonRow& row : quorvane::kToolButtonRows) {
-    if (!bit_set(app, row.bit)) continue;
+  for (const ToolRow* tool : strip_tool_rows()) {
+    const ToolRow& row = *tool;
+    if (!bit_set(app, row.strip_bit)) continue;
     st.slot(38 * st.s);
     IconGlyph glyph = IconGlyph::by_id();
-    if (row.tool == TOOL_HIGHLIGHT_BRUSH) {
+    if (row.id == TOOL_HIGHLIGHT_BRUSH) {
       glyph = IconGlyph::of(IconGlyph::HIGHLIGHT, 0);
       glyph.rgb = app.highlight_settings.colour;
-    } else if (row.tool == TOOL_ARROW) {
+    } else if (row.id == TOOL_ARROW) {
       glyph = IconGlyph::of(IconGlyph::ARROW, app.arrow_kind);
-    } else if (row.tool == TOOL_SHAPE) {
+    } else if (row.id == TOOL_SHAPE) {
       glyph = IconGlyph::of(IconGlyph::SHAPE, app.shape_settings.kind);
     }
-    if (quorvane::icon_button(row.id, app.current_tool == row.tool, st.button, glyph)) {
-      app.current_tool = row.tool;
-      if (row.tool == TOOL_HIGHLIGHT_BRUSH) ImGui::OpenPopup("##hlsettings");
-      if (row.tool == TOOL_ARROW) ImGui::OpenPopup("##arrowkind");
-      if (row.tool == TOOL_SHAPE) ImGui::OpenPopup("##shapekind");
+    if (quorvane::icon_button(row.icon, app.current_tool == row.id, st.button, glyph)) {
+      app.current_tool = row.id;
+      if (row.id == TOOL_HIGHLIGHT_BRUSH) ImGui::OpenPopup("##hlsettings");
+      if (row.id == TOOL_ARROW) ImGui::OpenPopup("##arrowkind");
+      if (row.id == TOOL_SHAPE) ImGui::OpenPopup("##shapekind");
     }
     quorvane::imgui_compat::set_item_tooltip("%s", row.tooltip);
-    if (row.tool == TOOL_HIGHLIGHT_BRUSH) draw_highlight_settings_popup(app, st.s);
-    if (row.tool == TOOL_ARROW) draw_arrow_kind_popup(app, st.s);
-    if (row.tool != TOOL_SHAPE) continue;
+    if (row.id == TOOL_HIGHLIGHT_BRUSH) draw_highlight_settings_popup(app, st.s);
+    if (row.id == TOOL_ARROW) draw_arrow_kind_popup(app, st.s);
+    if (row.id != TOOL_SHAPE) continue;
     draw_shape_kind_popup(app, st.s);
     orbitals_button(st);
     std::vector<quorvane::PlacedGraphic*> graphics;

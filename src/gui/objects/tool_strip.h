@@ -33,15 +33,6 @@ struct RingTile {
 };
 extern const std::array<RingTile, 7> kRingTiles;
 
-struct ToolButtonRow {
-  int32_t bit;
-  const char* id;
-  int32_t tool;
-  const char* tooltip;
-};
-// Select to Shapes, in strip order.
-extern const std::array<ToolButtonRow, 11> kToolButtonRows;
-
 struct ReadoutSwitchRow {
   int32_t bit;
   const char* id;

@@ -37,48 +37,6 @@ const std::array<RingTile, 7> kRingTiles = {{
     {6, true, "Benzene / phenyl", 27},
 }};
 
-const std::array<ToolButtonRow, 11> kToolButtonRows = {{
-    {4, "sel", TOOL_SELECT,
-     "Select / move\nClick: select | drag: move | box-select on empty space\ndouble-click: select whole "
-     "molecule | grey wheel: rotate\nAlt+click a bond: select the half on that side\nA selected shape "
-     "gets resize handles on its corners"},
-    {5, "hand", TOOL_HAND,
-     "Hand (pan)\nDrag to move the view \xE2\x80\x94 nothing in the document changes\nMiddle-drag pans from "
-     "any tool; right-click: back to Select"},
-    {6, "lasso", TOOL_LASSO,
-     "Lasso select (drag a freeform outline)\nAtoms by centre, bonds when both ends are caught,\narrows "
-     "and other molecules only when fully inside\nShift: add to the selection"},
-    {7, "eraser", TOOL_ERASER,
-     "Eraser (hold and sweep)\nAtoms, bonds, arrows, text and shapes go as the\nbrush touches them; the "
-     "whole stroke is one undo\nBrushing another molecule switches to it first\nRight-click on the canvas: "
-     "back to Select"},
-    {33, "abbrev", TOOL_ABBREV_BRUSH,
-     "Abbreviation brush (hold and sweep)\nLeft-drag: contract known groups under the brush\n  "
-     "(CH3->Me, cyclohexyl->Cy, OAc, NHBoc, TBS, ...)\nRight-drag: expand them again\nA substituted group "
-     "is not contracted; the whole\nstroke is one undo   Esc: back to Select"},
-    {34, "hlbrush", TOOL_HIGHLIGHT_BRUSH,
-     "Highlight brush (hold and sweep)\nClick to arm it and set colour / thickness / depth\nLeft-drag: "
-     "paint   Right-drag: wipe\nEsc: back to Select"},
-    {36, "atommap", TOOL_ATOM_MAP,
-     "Atom-atom mapping\nClick an atom, then the SAME atom in the product:\nboth take one map "
-     "number\nRight-click an atom: unmap it   Esc: back to Select\nReaction > Map Reaction does the whole "
-     "scheme at once"},
-    {8, "chain", TOOL_CHAIN,
-     "Chain (drag out a carbon zig-zag)\nDrag from an atom to grow off it, or from empty\nspace for a free "
-     "chain; the count follows the drag\nRight-click on the canvas: back to Select"},
-    {9, "text", TOOL_TEXT,
-     "Text\nClick an atom: edit its label (OAc, tBu, ...)\nClick empty space: sheet text (reagent above an "
-     "arrow, caption)\nDouble-click a sheet text to edit it"},
-    {10, "arrow", TOOL_ARROW,
-     "Arrows (drag on empty space)\nClick to arm and pick a kind\nStays armed, same kind, until "
-     "Esc\nMECHANISM arrows are drawn as arcs and are\ncosmetic - reaction analysis ignores them\nDrag an "
-     "arrow's middle handle to bend it"},
-    {11, "shape", TOOL_SHAPE,
-     "Shapes (drag to draw)\nClick to arm and pick a kind\nShift: square / circle, or 15-degree "
-     "line\nBRACKETS come as a PAIR: drag a box and you get\n\"[ ]\" around it \xE2\x80\x94 A -> [TS] -> B. "
-     "Select either\nhalf and the handles resize both\nRight-click on the canvas: back to Select"},
-}};
-
 const std::array<ReadoutSwitchRow, 5> kReadoutSwitchRows = {{
     {0, "tg_ez", "E/Z", 15, true, "(E)/(Z) labels on stereogenic double bonds: %s"},
     {1, "tg_rs", "R/S", 15, true, "(R)/(S) labels on flagged stereocentres: %s"},

@@ -4,7 +4,7 @@
 #include "gui/tools/editor_tools.h"
 #include "gui/tools/label_editing.h"
 #include "gui/commands/charge_mark_handles.h"
-#include "gui/tools/tool_frames.h"
+#include "gui/tools/tool_table.h"
 #include "workspace/app_state.h"
 
 void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
@@ -29,10 +29,7 @@ void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
                        ImGui::IsMouseDown(ImGuiMouseButton_Left), ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left),
                        io.KeyShift))
     return;
-  if (app.current_tool != TOOL_ERASER) end_eraser_stroke(app);
-  if (app.current_tool != TOOL_ABBREV_BRUSH) end_abbrev_stroke(app);
-  if (app.current_tool != TOOL_HIGHLIGHT_BRUSH) end_highlight_stroke(app);
-  if (app.current_tool != TOOL_ATOM_MAP) reset_map_pick(app);
+  end_strokes_of_other_tools(app);
   quorvane::ToolContext ctx;
   build_tool_context(ctx, app, origin, size);
   tool_by_id(app.current_tool)->on_canvas(ctx);

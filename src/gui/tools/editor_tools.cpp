@@ -1,7 +1,9 @@
 #include "gui/tools/editor_tools.h"
 
+#include <array>
+
 #include "gui/tools/pointer_gestures.h"
-#include "gui/tools/tool_frames.h"
+#include "gui/tools/tool_table.h"
 #include "workspace/app_state.h"
 
 using quorvane::EditorTool;
@@ -32,44 +34,27 @@ class ArrowDrawTool final : public PointerTool {
   bool places_arrows() const override { return true; }
 };
 
-// The other thirteen tools: a name, an id and a per-frame handler.
-template <int Id, bool (*Frame)(ToolContext&)>
+// The other thirteen tools: a row of the tool table with a per-frame handler.
 class FrameTool final : public EditorTool {
  public:
-  constexpr explicit FrameTool(const char* tool_name) : name_(tool_name) {}
-  const char* name() const override { return name_; }
-  int id() const override { return Id; }
+  constexpr FrameTool() = default;
+  constexpr explicit FrameTool(const ToolRow* row) : row_(row) {}
+  const char* name() const override { return row_->name; }
+  int id() const override { return row_->id; }
   bool on_canvas(ToolContext& ctx) const override {
-    Frame(ctx);
+    row_->frame(ctx);
     return true;
   }
 
  private:
-  const char* name_;
+  const ToolRow* row_ = nullptr;
 };
 
 constinit SelectTool select_tool;
 constinit DrawAtomTool draw_tool;
 constinit ArrowDrawTool arrow_tool;
-constinit FrameTool<TOOL_RING, ring_tool_frame> ring_tool("Ring");
-constinit FrameTool<TOOL_TEXT, text_tool_frame> text_tool("Text");
-constinit FrameTool<TOOL_SHAPE, shape_tool_frame> shape_tool("Shape");
-constinit FrameTool<TOOL_LASSO, lasso_tool_frame> lasso_tool("Lasso");
-constinit FrameTool<TOOL_ERASER, eraser_tool_frame> eraser_tool("Eraser");
-constinit FrameTool<TOOL_CHAIN, chain_tool_frame> chain_tool("Chain");
-constinit FrameTool<TOOL_HAND, hand_tool_frame> hand_tool("Hand");
-constinit FrameTool<TOOL_ABBREV_BRUSH, abbrev_brush_frame> abbrev_tool("Abbreviate");
-constinit FrameTool<TOOL_HIGHLIGHT_BRUSH, highlight_brush_frame> highlight_tool("Highlight brush");
-constinit FrameTool<TOOL_COORD_SPHERE, coord_sphere_tool_frame> coord_tool("Coordination sphere");
-constinit FrameTool<TOOL_ATOM_MAP, atom_map_tool_frame> atom_map_tool("Atom map");
-constinit FrameTool<TOOL_ORBITAL, orbital_tool_frame> orbital_tool("Orbitals");
-constinit FrameTool<TOOL_TEMPLATE, template_tool_frame> template_tool("Template");
 
-constinit EditorTool* const kTools[16] = {
-    &select_tool, &draw_tool,    &arrow_tool,     &ring_tool,      &text_tool,   &shape_tool,
-    &lasso_tool,  &eraser_tool,  &chain_tool,     &hand_tool,      &abbrev_tool, &highlight_tool,
-    &coord_tool,  &atom_map_tool, &orbital_tool, &template_tool,
-};
+constexpr int kToolCount = 16;
 
 }  // namespace
 
@@ -78,8 +63,24 @@ bool PointerTool::on_canvas(ToolContext& ctx) const {
 }
 
 EditorTool* tool_by_id(int id) {
-  if (id < 0 || id >= 16) return &select_tool;
-  return kTools[id];
+  // The tools by id: the pointer tools and one frame tool per row with a handler.
+  struct Registry {
+    std::array<FrameTool, kToolCount> frame_tools;
+    std::array<EditorTool*, kToolCount> by_id{};
+    Registry() {
+      by_id.fill(&select_tool);
+      by_id[TOOL_DRAW_ATOM] = &draw_tool;
+      by_id[TOOL_ARROW] = &arrow_tool;
+      for (const ToolRow& row : tool_rows())
+        if (row.frame && row.id >= 0 && row.id < kToolCount) {
+          frame_tools[size_t(row.id)] = FrameTool(&row);
+          by_id[size_t(row.id)] = &frame_tools[size_t(row.id)];
+        }
+    }
+  };
+  static const Registry registry;
+  if (id < 0 || id >= kToolCount) return &select_tool;
+  return registry.by_id[size_t(id)];
 }
 
 bool pointer_gesture_in_progress(const AppState& app) {

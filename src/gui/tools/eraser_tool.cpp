@@ -64,12 +64,6 @@ void end_eraser_stroke(AppState& app) {
   app.undo_suppression = std::max(app.undo_suppression - 1, 0);
 }
 
-void end_tool_strokes(AppState& app) {
-  end_eraser_stroke(app);
-  end_abbrev_stroke(app);
-  end_highlight_stroke(app);
-}
-
 bool eraser_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
   if (ctx.hovered && ctx.left_pressed && !app.eraser_active) {

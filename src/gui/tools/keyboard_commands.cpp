@@ -1,4 +1,3 @@
-#include "gui/commands/command_targets.h"
 #include "gui/tools/keyboard_commands.h"
 
 #include <imgui.h>
@@ -8,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
 #include "app/key_bindings.h"
 #include "edit/atom_edits.h"
 #include "edit/atom_geometry.h"
@@ -18,9 +16,6 @@
 #include "gui/canvas/picking.h"
 #include "gui/clipboard/clipboard_copy.h"
 #include "gui/clipboard/clipboard_paste.h"
-#include "gui/menus/main_menu.h"
-#include "gui/menus/package_commands.h"
-#include "gui/menus/style_presets.h"
 #include "gui/tools/bond_styles.h"
 #include "gui/tools/canvas_commands.h"
 #include "gui/tools/delete_commands.h"
@@ -28,18 +23,16 @@
 #include "gui/tools/label_editing.h"
 #include "gui/commands/quick_reaction_step.h"
 #include "gui/objects/handle_drag.h"
-#include "gui/menus/save_export.h"
-#include "gui/menus/printing.h"
 #include "gui/commands/arrange_commands.h"
+#include "gui/commands/command_table.h"
+#include "gui/commands/command_targets.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/selection_queries.h"
-#include "gui/tools/tool_frames.h"
+#include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
-#include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
-#include "workspace/undo_history.h"
 
 using namespace quorvane;
 
@@ -79,40 +72,19 @@ struct Target {
   int bond = -1;
 };
 
-void set_tool(AppState& app, int tool) {
-  end_tool_strokes(app);
-  app.current_tool = tool;
-}
-
-// The tool keys: the first row whose key is pressed with its Shift state ends them.
+// The tool keys: the first key of the tool table pressed with its Shift state ends
+// them, also when its condition does not hold.
 void tool_keys(AppState& app, bool shift, bool has_target) {
-  struct Row {
-    int key;
-    bool shift;
-  };
-  auto row = [&](int key, bool with_shift) { return shift == with_shift && pressed(key, false); };
-  if (row(kSpace, false)) {
-    set_tool(app, TOOL_SELECT);
-  } else if (row(letter('X'), true)) {
-    set_tool(app, TOOL_CHAIN);
-  } else if (row(letter('X'), false)) {
-    set_tool(app, TOOL_DRAW_ATOM);
-    app.draw_bond_style = 0;
-  } else if (row(letter('J'), false)) {
-    set_tool(app, TOOL_RING);
-    app.ring_size = 6;
-    app.ring_aromatic = true;
-  } else if (row(letter('T'), true)) {
-    choose_shape_kind(app, 5);
-  } else if (row(letter('T'), false)) {
-    if (!has_target) set_tool(app, TOOL_TEXT);
-  } else if (row(letter('E'), true)) {
-    choose_shape_kind(app, 8);
-  } else if (row(letter('E'), false)) {
-    if (!has_target) set_tool(app, TOOL_ARROW);
-  } else if (row(letter('G'), true)) {
-    set_tool(app, TOOL_ORBITAL);
-  }
+  for (const ToolRow& row : tool_rows())
+    for (const ToolKey& key : row.keys) {
+      if (key.key == 0 || key.shift != shift || !pressed(key.key, false)) continue;
+      if (key.needs_no_target && has_target) return;
+      if (key.pick)
+        key.pick(app);
+      else
+        pick_tool(app, row.id);
+      return;
+    }
 }
 
 void escape_key(AppState& app) {
@@ -129,44 +101,12 @@ void escape_key(AppState& app) {
     set_status(app, "numbering stopped", 2.5);
     return;
   }
-  switch (app.current_tool) {
-    case TOOL_RING:
-    case TOOL_ORBITAL: app.current_tool = TOOL_SELECT; break;
-    case TOOL_TEMPLATE:  // as a right click: the template is put down
-      app.current_tool = TOOL_SELECT;
-      app.template_entry_index = -1;
-      break;
-    case TOOL_SHAPE:
-      app.shape_drag.active = false;
-      app.current_tool = TOOL_SELECT;
-      break;
-    case TOOL_LASSO:
-      app.lasso_active = false;
-      app.lasso_points.clear();
-      app.current_tool = TOOL_SELECT;
-      break;
-    case TOOL_ERASER:
-    case TOOL_ABBREV_BRUSH:
-    case TOOL_HIGHLIGHT_BRUSH:
-      end_tool_strokes(app);
-      app.current_tool = TOOL_SELECT;
-      break;
-    case TOOL_ATOM_MAP:
-      if (app.map_pick.atom < 0)
-        app.current_tool = TOOL_SELECT;
-      else
-        reset_map_pick(app);
-      break;
-    case TOOL_CHAIN:
-      app.chain_drag.active = false;
-      app.current_tool = TOOL_SELECT;
-      break;
-    default:
-      if (app.bond_draw.active)
-        app.bond_draw = BondDraw{};
-      else
-        app.selection.clear();
-      break;
+  if (const ToolRow* row = tool_row(app.current_tool); row && row->escape) {
+    row->escape(app);
+  } else if (app.bond_draw.active) {
+    app.bond_draw = BondDraw{};
+  } else {
+    app.selection.clear();
   }
 }
 
@@ -264,30 +204,16 @@ void bond_keys(AppState& app, const ImGuiIO& io, int b) {
   }
 }
 
-void rebindable_commands(AppState& app, const ImGuiIO& io) {
-  if (binding_pressed(app, 9) && app.selection.current_atom >= 0) begin_atom_label_edit(app, app.selection.current_atom);
-  if (binding_pressed(app, 7)) select_all(app);
-  if (binding_pressed(app, 3)) undo(app);
-  if (binding_pressed(app, 4)) redo(app);
-  if (io.KeyCtrl && !io.KeyAlt && pressed(letter('G'), false)) {
-    if (io.KeyShift)
-      cmd_ungroup(app);
-    else
-      cmd_group(app);
-  }
-  if (binding_pressed(app, 2)) {
-    if (!app.embedding_path.empty())
-      save_embedded_drawing(app, false);
-    else
-      cmd_save_export_as(app);
-  }
-  if (binding_pressed(app, 10)) cmd_print(app);
-  if (binding_pressed(app, 0)) {
-    new_document(app);
-    apply_selected_style_preset(app);
-  }
-  if (binding_pressed(app, 1)) cmd_open_document(app);
-  if (binding_pressed(app, 8)) clean_up_structures(app);
+// The rebindable commands, in the order their keys have always been tried (a key
+// bound twice runs both); the fixed keys of the command table between them.
+void rebindable_commands(AppState& app) {
+  auto bound = [&](int binding) {
+    if (!binding_pressed(app, binding)) return;
+    if (const Command* c = command_of_binding(binding)) c->run(app);
+  };
+  for (int binding : {9, 7, 3, 4}) bound(binding);
+  run_command_keys(app);
+  for (int binding : {2, 10, 0, 1, 8}) bound(binding);
 }
 
 void reset_key_cycle(AppState& app) {
@@ -475,7 +401,7 @@ void keyboard_commands(AppState& app) {
   }
   if (bond_step) bond_keys(app, io, target.bond);
 
-  rebindable_commands(app, io);
+  rebindable_commands(app);
 
   if (target.atom >= 0) {
     if (io.KeyShift && !io.KeyCtrl && !io.KeyAlt) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "chem/ring_cache.h"
+#include "chem/ring_hits.h"
 #include "core/elements.h"
 #include "edit/atom_edits.h"
 #include "edit/atom_geometry.h"
@@ -31,42 +33,11 @@ using namespace quorvane;
 
 namespace {
 
-
 float segment_distance(ImVec2 p, ImVec2 a, ImVec2 b) {
   const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
   if (std::sqrt(l2) < 0.1f) return screen_distance(p, a);
   const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0f, 1.0f);
   return screen_distance(p, ImVec2(a.x + t * dx, a.y + t * dy));
-}
-
-bool point_in_polygon(const std::vector<VecPt>& poly, float x, float y) {
-  bool inside = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const VecPt& p = poly[j];
-    const VecPt& q = poly[i];
-    if ((y < p.y) != (y < q.y)) {
-      const float cx = p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y + 1e-9f);
-      if (x < cx) inside = !inside;
-    }
-  }
-  return inside;
-}
-
-std::vector<VecPt> ring_polygon(const MoleculeGraph& g, const std::vector<int32_t>& ring) {
-  std::vector<VecPt> poly;
-  for (int32_t a : ring)
-    if (g.is_atom_live(a)) poly.push_back({g.atoms[size_t(a)].x, g.atoms[size_t(a)].y});
-  return poly;
-}
-
-// True when (x, y) in the graph's own units lies inside one of its smallest rings.
-bool point_in_ring(const MoleculeGraph& g, RingCache& cache, float x, float y) {
-  if (g.live_atom_count < 3) return false;
-  for (const std::vector<int32_t>& ring : cached_sssr_quietly(g, cache)) {
-    const std::vector<VecPt> poly = ring_polygon(g, ring);
-    if (poly.size() >= 3 && point_in_polygon(poly, x, y)) return true;
-  }
-  return false;
 }
 
 bool is_fragment_id(const AppState& app, int id) {
@@ -203,7 +174,7 @@ bool switch_to_structure_under_mouse(ToolContext& ctx, bool by_area) {
   if (r.object > 0 && (r.atom >= 0 || r.bond >= 0)) {
     target = r.object;
   } else if (by_area && app.view_zoom > 0 &&
-             !point_in_ring(app.editor.graph, app.ring_cache, ctx.graph_pos.x, ctx.graph_pos.y)) {
+             !rings_at_point(app.editor.graph, ctx.graph_pos.x, ctx.graph_pos.y, nullptr, &app.ring_cache)) {
     refresh_sheet_object_index(app);
     std::vector<int32_t> ids;
     app.sheet_object_index.query_radius(ctx.sheet_pos.x, ctx.sheet_pos.y, 0, ids);
@@ -211,8 +182,8 @@ bool switch_to_structure_under_mouse(ToolContext& ctx, bool by_area) {
       if (id == app.edited_fragment_id) continue;
       PlacedFragment* f = find_placed_fragment(app, id);
       if (!f || !(f->scale > 0)) continue;
-      if (point_in_ring(f->graph, app.placed_ring_caches[f->graph.topology_hash()],
-                        (ctx.sheet_pos.x - f->x) / f->scale, (ctx.sheet_pos.y - f->y) / f->scale)) {
+      if (rings_at_point(f->graph, (ctx.sheet_pos.x - f->x) / f->scale, (ctx.sheet_pos.y - f->y) / f->scale, nullptr,
+                         &app.placed_ring_caches[f->graph.topology_hash()])) {
         target = id;
         break;
       }
@@ -487,18 +458,15 @@ void pointer_tool_right_click(ToolContext& ctx) {
     const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
     c.sheet_point = VecPt{(p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom};
   }
-  if (h.atom < 0 && g.live_atom_count > 2) {
+  if (h.atom < 0 && h.bond < 0) {
+    rings_at_point(g, gp.x, gp.y, &c.rings, &app.ring_cache);
+  } else if (h.atom < 0 && g.live_atom_count > 2) {
+    const int32_t a1 = g.bonds[size_t(h.bond)].atom1, a2 = g.bonds[size_t(h.bond)].atom2;
     for (const std::vector<int32_t>& ring : cached_sssr_quietly(g, app.ring_cache)) {
       bool take = false;
-      if (h.bond < 0) {
-        const std::vector<VecPt> poly = ring_polygon(g, ring);
-        take = poly.size() >= 3 && point_in_polygon(poly, gp.x, gp.y);
-      } else {
-        const int32_t a1 = g.bonds[size_t(h.bond)].atom1, a2 = g.bonds[size_t(h.bond)].atom2;
-        for (size_t i = 0; i < ring.size() && !take; ++i) {
-          const int32_t x = ring[i], y = ring[(i + 1) % ring.size()];
-          take = (x == a1 && y == a2) || (x == a2 && y == a1);
-        }
+      for (size_t i = 0; i < ring.size() && !take; ++i) {
+        const int32_t x = ring[i], y = ring[(i + 1) % ring.size()];
+        take = (x == a1 && y == a2) || (x == a2 && y == a1);
       }
       if (take) c.rings.push_back(ring);
     }

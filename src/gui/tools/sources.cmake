@@ -28,4 +28,5 @@ list(APPEND QV_GUI_SOURCES
   tools/template_tool.cpp
   tools/text_tool.cpp
   tools/tool_previews.cpp
+  tools/tool_table.cpp
 )

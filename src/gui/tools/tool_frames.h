@@ -28,5 +28,5 @@ void end_abbrev_stroke(AppState& app);
 void end_highlight_stroke(AppState& app);
 // Drops a pending first pick of the atom-map tool.
 void reset_map_pick(AppState& app);
-// Ends all three strokes (a tool change).
+// Ends the stroke of every tool that has one (a tool change).
 void end_tool_strokes(AppState& app);

@@ -5,7 +5,7 @@
 
 #include "depict/arrows.h"
 #include "depict/graphics.h"
-#include "gui/canvas/imdrawlist_painter.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
 #include "depict/arrow_presets.h"
@@ -82,7 +82,7 @@ void draw_arrow_preview(ImDrawList* list, ImVec2 centre, float scale, int preset
   const ViewTransform t{scale, centre.x, centre.y};
   const std::vector<VecPt> path = arrow_path_points(a, t);
   const float w = std::max(std::max(width, 0.05f) * 0.21166667f * scale, 1.0f);
-  ImDrawListPainter painter(list);
+  DrawListPainter painter(list);
   draw_arrow_object(painter, path, uint8_t(kind), w, swap_rb(colour));
   draw_arrow_tails(painter, a, t, w, swap_rb(colour));
 }
@@ -91,7 +91,7 @@ void draw_arrow_path(ImDrawList* list, const std::vector<ImVec2>& points, int ki
   std::vector<VecPt> path;
   path.reserve(points.size());
   for (const ImVec2& p : points) path.push_back({p.x, p.y});
-  ImDrawListPainter painter(list);
+  DrawListPainter painter(list);
   draw_arrow_object(painter, path, uint8_t(kind), width, swap_rb(colour));
 }
 
@@ -142,6 +142,6 @@ void draw_graphic_on_canvas(AppState& app, ImVec2 origin, const PlacedGraphic& g
   t.scale = app.view_zoom > 0 ? app.view_zoom : 1.0f;
   t.dx = origin.x + app.view_pan.x;
   t.dy = origin.y + app.view_pan.y;
-  ImDrawListPainter painter(ImGui::GetWindowDrawList());
+  DrawListPainter painter(ImGui::GetWindowDrawList());
   draw_graphic_object(painter, graphic, t);
 }

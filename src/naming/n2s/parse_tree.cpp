@@ -73,6 +73,18 @@ void PtNode::remove_from_parent() {
   parent->detach_child(size_t(parent->index_of_child(this)));
 }
 
+std::unique_ptr<PtNode> PtNode::detach_from_parent() {
+  if (!parent) throw std::logic_error("PtNode has no parent to detach from");
+  return parent->detach_child(size_t(parent->index_of_child(this)));
+}
+
+void PtNode::replace_child(PtNode* old_child, std::unique_ptr<PtNode> new_child) {
+  const int i = index_of_child(old_child);
+  if (i < 0) throw std::logic_error("PtNode::replace_child: not a child");
+  detach_child(size_t(i));
+  insert_child(size_t(i), std::move(new_child));
+}
+
 void PtNode::clear_children() { children.clear(); }
 
 std::vector<PtNode*> PtNode::children_named(std::string_view element_name) const {
@@ -115,6 +127,59 @@ PtNode* PtNode::previous_sibling() const {
   const int i = parent->index_of_child(this);
   if (i <= 0) return nullptr;
   return parent->children[size_t(i) - 1].get();
+}
+
+namespace {
+bool named_in(const PtNode& n, std::initializer_list<std::string_view> names) {
+  for (std::string_view s : names)
+    if (n.name == s) return true;
+  return false;
+}
+}  // namespace
+
+PtNode* PtNode::next_sibling_named(std::string_view element_name) const {
+  for (PtNode* s = next_sibling(); s; s = s->next_sibling())
+    if (s->name == element_name) return s;
+  return nullptr;
+}
+
+PtNode* PtNode::previous_sibling_named(std::string_view element_name) const {
+  for (PtNode* s = previous_sibling(); s; s = s->previous_sibling())
+    if (s->name == element_name) return s;
+  return nullptr;
+}
+
+PtNode* PtNode::next_sibling_skipping(std::initializer_list<std::string_view> skipped) const {
+  if (!parent) return nullptr;
+  const auto& sibs = parent->children;
+  for (size_t i = size_t(parent->index_of_child(this)) + 1; i < sibs.size(); ++i)
+    if (!named_in(*sibs[i], skipped)) return sibs[i].get();
+  return nullptr;
+}
+
+PtNode* PtNode::previous_sibling_skipping(std::initializer_list<std::string_view> skipped) const {
+  if (!parent) return nullptr;
+  const auto& sibs = parent->children;
+  for (int i = parent->index_of_child(this) - 1; i >= 0; --i)
+    if (!named_in(*sibs[size_t(i)], skipped)) return sibs[size_t(i)].get();
+  return nullptr;
+}
+
+std::vector<PtNode*> PtNode::children_named_any(std::initializer_list<std::string_view> names) const {
+  std::vector<PtNode*> out;
+  for (const auto& c : children)
+    if (named_in(*c, names)) out.push_back(c.get());
+  return out;
+}
+
+std::vector<PtNode*> PtNode::children_named_either(std::string_view a, std::string_view b) const {
+  return children_named_any({a, b});
+}
+
+PtNode* PtNode::last_child_named_any(std::initializer_list<std::string_view> names) const {
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (named_in(**it, names)) return it->get();
+  return nullptr;
 }
 
 PtNode* PtNode::deepest_last_descendant() const {

@@ -3,6 +3,7 @@
 // stage reads and edits these trees.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ struct PtNode {
   std::unique_ptr<PtNode> detach_child(size_t index);
   // Detaches this node from its parent and destroys it with its subtree.
   void remove_from_parent();
+  // Detaches this node from its parent and hands it over with its subtree.
+  std::unique_ptr<PtNode> detach_from_parent();
+  // Destroys old_child and puts new_child at its position.
+  void replace_child(PtNode* old_child, std::unique_ptr<PtNode> new_child);
   void clear_children();
 
   std::vector<PtNode*> children_named(std::string_view element_name) const;
@@ -46,6 +51,19 @@ struct PtNode {
   int index_of_child(const PtNode* child) const;
   PtNode* next_sibling() const;
   PtNode* previous_sibling() const;
+  PtNode* next_sibling_named(std::string_view element_name) const;
+  PtNode* previous_sibling_named(std::string_view element_name) const;
+  // The nearest sibling whose name is none of the list (an empty list: the plain
+  // neighbour).
+  PtNode* next_sibling_skipping(std::initializer_list<std::string_view> skipped) const;
+  PtNode* previous_sibling_skipping(std::initializer_list<std::string_view> skipped) const;
+  std::vector<PtNode*> children_named_any(std::initializer_list<std::string_view> names) const;
+  std::vector<PtNode*> children_named_either(std::string_view a, std::string_view b) const;
+  PtNode* last_child_named_any(std::initializer_list<std::string_view> names) const;
+  // The first following "suffix" sibling whose "type" is not "charge", or null.
+  PtNode* next_non_charge_suffix() const;
+  // The "group" after this element in document order within its "molecule", or null.
+  PtNode* next_group() const;
   // Follows the last child down to a leaf; the node must have a child.
   PtNode* deepest_last_descendant() const;
   std::unique_ptr<PtNode> clone() const;

@@ -14,23 +14,8 @@ namespace {
 
 }  // namespace
 
-// The build state of structure building, empty until that stage arrives.
-struct BuildState {
-  std::vector<std::string> warnings;
-  std::vector<std::string> pending_axial_descriptors;
-  bool unlocanted_rs_as_axial = false;
-};
-
-void BuildStateDeleter::operator()(BuildState* state) const { delete state; }
-BuildStatePtr make_build_state() { return BuildStatePtr(new BuildState()); }
-
-void generate_components(PtNode&) { phase_missing("component_generate"); }
 void process_components(BuildState&, PtNode&) { phase_missing("component_process"); }
 BuiltMolecule build_molecule(BuildState&, PtNode&) { phase_missing("build_molecule"); }
-
-std::vector<std::string> take_build_warnings(BuildState& state) { return std::move(state.warnings); }
-std::vector<std::string> pending_axial_descriptors(const BuildState& state) { return state.pending_axial_descriptors; }
-bool unlocanted_rs_as_axial(const BuildState& state) { return state.unlocanted_rs_as_axial; }
 
 void apply_axial_descriptors(MoleculeGraph&, const std::vector<std::string>& descriptors) {
   if (!descriptors.empty()) phase_missing("axial stereo");

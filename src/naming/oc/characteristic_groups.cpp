@@ -183,6 +183,11 @@ int first_nitrogen_atom(const Molecule& m, const GroupMatch& group) {
   return -1;
 }
 
+bool search_parent_candidate(const Molecule&, const std::set<int>&, const std::set<int>&, const std::set<int>&,
+                             ParentSelection&) {
+  return false;
+}
+
 std::set<std::string> parse_disabled_features(const std::string& value) {
   std::set<std::string> out;
   std::string item;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "naming/oc/molecule.h"
+#include "naming/oc/parent_selection.h"
 
 namespace quorvane::naming::oc {
 
@@ -33,6 +34,11 @@ void split_groups_for_parent(const std::vector<GroupMatch>& groups, const std::s
                              std::set<int>& suffix_anchors, std::vector<GroupMatch>& others);
 // The first nitrogen of the group (ascending); -1 when none.
 int first_nitrogen_atom(const Molecule& molecule, const GroupMatch& group);
+
+// An acyclic parent built on heteroatom chains (replacement nomenclature) through
+// the atoms; not searched yet, so always false.
+bool search_parent_candidate(const Molecule& molecule, const std::set<int>& atoms, const std::set<int>& first,
+                             const std::set<int>& second, ParentSelection& out);
 
 // True when the feature is listed in OC_DISABLE (read once per process; items
 // separated by "," or ";", blanks and tabs around them trimmed).

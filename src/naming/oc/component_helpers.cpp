@@ -9,7 +9,11 @@
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
-#include "naming/oc/retained_parents.h"
+#include "naming/oc/baked_documents.h"
+#include "naming/oc/hantzsch_widman.h"
+#include "naming/oc/retained_fused_templates.h"
+#include "naming/oc/retained_ring_specs.h"
+#include "naming/oc/spiro_side_components.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -142,10 +146,24 @@ std::vector<std::vector<int>> chain_candidates_through(const Molecule& m, int at
 }
 
 bool name_special_branch(const Molecule& m, int root, std::vector<int>& candidates, const std::set<int>& excluded1,
-                         const std::set<int>& excluded2, std::set<int>&, PrefixEntry&) {
-  std::pair<int, int> pair;
-  if (!find_spiro_side_junction(m, root, candidates, excluded1, excluded2, pair)) return false;
-  throw OcUnported("spiro side components are not named yet");
+                         const std::set<int>& excluded2, std::set<int>& claimed, PrefixEntry& entry) {
+  std::array<int, 2> pair{-1, -1};
+  if (!m.find_linked_neighbour_pair(root, candidates, excluded1, excluded2, pair)) return false;
+  const std::set<int> side = spiro_side_component_atoms(m, root, pair[0], excluded1, excluded2);
+  entry = PrefixEntry{};
+  for (const int a : side)
+    if (a != root) entry.atoms.insert(a);
+  entry.special = true;
+  const SpiroComponentName name = name_spiro_side_component(m, root, side);
+  entry.special_texts = {name.text, name.spiro_locant, name.parent};
+  entry.special_list = name.prefixes;
+  entry.special_pairs = name.suffixes;
+  claimed.insert(entry.atoms.begin(), entry.atoms.end());
+  std::vector<int> kept;
+  for (const int a : candidates)
+    if (!side.count(a)) kept.push_back(a);
+  candidates = kept;
+  return true;
 }
 
 bool is_ring_carbonyl_carbon(const Molecule& m, int a, const std::set<int>& s) {
@@ -336,6 +354,80 @@ void cite_oxo_added_hydrogen(NameParts& parts, const std::vector<int>& added, co
   if (!h.empty()) cite_additive(parts, h, "Saturation beyond the parent is cited as a hydro prefix.");
 }
 
+void check_stated_saturation(const Molecule& m, const NameParts& parts, const std::vector<int>& parent,
+                             const LocantMap& locants) {
+  if (!parts.ring_system || !parts.has_parent_name || parts.parent_name.empty()) return;
+  const std::string& name = parts.parent_name;
+  const std::set<int> in(parent.begin(), parent.end());
+  const auto ring_double = [&](int a) {
+    for (const int n : m.neighbors(a))
+      if (in.count(n) && bond_order(m, a, n) == 2) return true;
+    return false;
+  };
+  const auto chalcogen = [&](int a) {
+    const std::string& s = m.atom(a).symbol;
+    return s == "O" || s == "S" || s == "Se" || s == "Te";
+  };
+  const auto refuse = [&](const std::string& why) {
+    throw OcUnported("the name '" + name + "' does not state the saturation of the drawn ring (" + why + ")");
+  };
+  if (parts.ring_assembly) {
+    for (const char* saturated : {"cyclo", "piperidine", "morpholine", "piperazine"})
+      if (name.find(saturated) != std::string::npos) return;
+    for (const int a : parent)
+      if (!ring_double(a) && !chalcogen(a)) refuse("a saturated position in an aromatic ring assembly");
+    return;
+  }
+  // The named parent's own saturated positions, and whether it has double bonds.
+  std::set<std::string> own = indicated_hydrogen_locants(name);
+  const RetainedFusedTemplate* tmpl = nullptr;
+  for (const RetainedFusedTemplate& t : retained_fused_templates(true))
+    if (t.name == name) {
+      tmpl = &t;
+      break;
+    }
+  // A name without its indicated-hydrogen token stands for the parent it was taken
+  // from ("indole" for 1H-indole); a parent named by a tautomeric name of its own
+  // ("pyran", "purine") states no saturated position.
+  bool states_own = true;
+  for (const oc_json::Value& p : baked_document("retained_fused_graph_templates.json").at("parents").as_array())
+    if (const oc_json::Value* ih = p.find("indicated_hydrogen_name"); ih && ih->kind == oc_json::kString &&
+                                                                      ih->text == name) {
+      const std::string& owner = p.at("name").as_string();
+      if (owner == name) {
+        states_own = false;
+      } else if (!tmpl) {
+        for (const RetainedFusedTemplate& t : retained_fused_templates(true))
+          if (t.name == owner) tmpl = &t;
+      }
+    }
+  if (tmpl) {
+    if (!tmpl->has_mancude_double_bonds) return;
+    for (const RetainedFusedTemplateAtom& a : tmpl->atoms)
+      if (!a.aromatic && states_own) own.insert(a.locant);
+  } else {
+    for (const oc_json::Value& row : namer_rules().retained_monocycle_specs->as_array())
+      if (row.at("name").as_string() == name && row.at("double_bonds").as_int() == 0) return;
+    RetainedRingSpec spec;
+    if (find_retained_ring_spec(name, spec) && spec.double_bonds == 0) return;
+  }
+  std::set<std::string> cited;
+  for (const HydrogenCitation& c : parts.hydrogen_citations) cited.insert(c.locants.begin(), c.locants.end());
+  std::set<int> suffix_atoms;
+  if (parts.has_principal_group) suffix_atoms = parts.principal_group.atoms;
+  for (const int a : parent) {
+    const std::string l = locants.locant_of(a);
+    const bool double_bonded = ring_double(a);
+    if (cited.count(l) && double_bonded) refuse("hydrogen cited at " + l + ", a position with a ring double bond");
+    if (double_bonded || chalcogen(a) || own.count(l) || cited.count(l)) continue;
+    int ring_degree = 0;
+    for (const int n : m.neighbors(a)) ring_degree += in.count(n) > 0;
+    if (m.atom(a).symbol != "C" && ring_degree >= 3 && m.atom(a).total_h == 0) continue;
+    if (suffix_atoms.count(a) && has_exocyclic_double_bond(m, a, in)) continue;
+    refuse("position " + l + " is saturated");
+  }
+}
+
 void apply_added_hydrogen(const Molecule& m, NameParts& parts, const std::vector<int>& P, const LocantMap& locants) {
   const std::set<int> V(P.begin(), P.end());
   const std::string N = parts.has_parent_name ? parts.parent_name : std::string();
@@ -344,9 +436,9 @@ void apply_added_hydrogen(const Molecule& m, NameParts& parts, const std::vector
   std::set<std::string> G, F;
   int supported_meta = 0, mancude = 0;
   if (meta) {
-    G.insert(parts.retained_template.default_h_locants.begin(), parts.retained_template.default_h_locants.end());
-    F.insert(parts.retained_template.fusion_locants.begin(), parts.retained_template.fusion_locants.end());
-    supported_meta = parts.retained_template.supported_h_count;
+    G.insert(parts.retained_template.default_indicated_h.begin(), parts.retained_template.default_indicated_h.end());
+    F.insert(parts.retained_template.fusion_atoms.begin(), parts.retained_template.fusion_atoms.end());
+    supported_meta = parts.retained_template.hydrogen_position_count;
     mancude = parts.retained_template.mancude_double_bonds;
   }
   int indicated = 0, added = 0;

@@ -52,6 +52,15 @@ std::set<std::string> hydrogen_capable_locants(const Molecule& molecule, const s
                                                const std::set<int>& set, const LocantMap& locants);
 void sort_locant_entries(std::vector<LocantEntry>& entries);
 
+// Refuses a ring parent named as a whole whose drawn saturation the name does not
+// state: every parent atom without a ring double bond must be a chalcogen, a
+// hydrogen-free heteroatom of three ring bonds, a suffix atom with its exocyclic
+// double bond, or a position the name saturates (indicated, added or hydro
+// hydrogen, or the named parent's own saturated positions); and no cited position
+// may carry a ring double bond.
+void check_stated_saturation(const Molecule& molecule, const NameParts& parts, const std::vector<int>& parent,
+                             const LocantMap& locants);
+
 // The isotope descriptor of the numbered parent.
 void apply_isotope_labels(const Molecule& molecule, NameParts& parts, const std::set<int>& atoms,
                           const std::set<int>& parent_atoms, const LocantMap& locants);

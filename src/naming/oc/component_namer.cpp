@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include "naming/oc/component_helpers.h"
+#include "naming/oc/fused_parent_namer.h"
+#include "naming/oc/group_exclusions.h"
+#include "naming/oc/locant_omission.h"
 #include "naming/oc/name_assembly.h"
+#include "naming/oc/name_postprocess.h"
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
+#include "naming/oc/parent_numbering.h"
 #include "naming/oc/parent_selection.h"
+#include "naming/oc/retained_fused_matching.h"
+#include "naming/oc/retained_rings.h"
+#include "naming/oc/ring_assembly.h"
+#include "naming/oc/ring_candidates.h"
 #include "naming/oc/shortcut_namers.h"
 #include "naming/oc/vocabulary.h"
 #include "platform/thread_stack.h"
@@ -176,40 +185,50 @@ bool name_anhydride(const Molecule& m, const std::vector<GroupMatch>& groups, bo
   return false;
 }
 
-std::string name_parent_of_choice(const Molecule& m, const ParentChoice& u, std::vector<LocantList>& numberings,
-                                  bool& explicit_numbering, RetainedTemplate& tmpl, bool& with_template,
+std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, std::vector<LocantList>& numberings,
+                                  bool& explicit_numbering, RetainedFusedTemplateSummary& summary, bool& with_template,
                                   const ParentNameHint* hint) {
   numberings.clear();
   explicit_numbering = false;
-  tmpl = RetainedTemplate{};
+  summary = RetainedFusedTemplateSummary{};
   with_template = false;
-  if (u.has_fixed_name) {
-    for (const std::vector<int>& n : u.fixed_numberings) {
-      LocantList list;
-      for (size_t i = 0; i < n.size(); ++i) set_locant(list, n[i], std::to_string(i + 1));
-      numberings.push_back(std::move(list));
-    }
+  if (u.ring_assembly) {
+    numberings = u.ring_assembly_numberings;
     explicit_numbering = true;
-    return u.fixed_name;
+    return u.ring_assembly_name;
   }
-  const std::vector<int>& first = u.numberings.front();
+  const std::vector<int>& first = u.paths.at(0);
   RetainedRingMatch match;
-  if (match_retained_ring_checked(m, first, u.ring_system, u.bicyclo, u.polycyclo, match)) {
-    explicit_numbering = match.explicit_numbering;
-    RetainedFusedMatch fused;
-    if (!oc_feature_disabled("fused_parent") && name_fused_parent(m, first, fused) && fused.name == match.name &&
-        !fused.numberings.empty()) {
+  if (match_retained_ring_checked(m, first, u.ring, u.bicycle, u.polycycle, match)) {
+    numberings = match.numberings;
+    explicit_numbering = match.numbered;
+    if (!match.numbered && (u.bicycle || u.spiro || u.polycycle)) {
+      // A polycyclic name without a numbering of its own (pyrene, anthracene): the
+      // retained template of that name lays its locants on.
+      const std::set<int> ring(first.begin(), first.end());
+      for (const bool relaxed : {false, true}) {
+        for (const RetainedFusedCandidate& c : match_retained_fused_templates(m, ring, true, relaxed))
+          if (c.tmpl->name == match.name) numberings.push_back(c.atom_locants);
+        if (!numberings.empty()) break;
+      }
+      explicit_numbering = !numberings.empty();
+    }
+    FusedParentResult fused;
+    if (!oc_feature_disabled("fused_parent") && name_systematic_fused_parent(m, first, fused) &&
+        fused.name == match.name && !fused.numberings.empty()) {
       numberings = fused.numberings;
       explicit_numbering = true;
     }
-    with_template = lookup_retained_fused_template(match.name, tmpl);
+    if (!explicit_numbering && (u.bicycle || u.spiro || u.polycycle))
+      throw OcUnported("retained polycyclic parent '" + match.name + "' has no numbering of its own yet");
+    with_template = lookup_retained_fused_template(match.name, summary);
     return match.name;
   }
   if (hint) {
     RetainedFusedMatch fused;
     if (match_retained_fused_parent(m, first, hint->atoms, hint->groups, hint->suffix_key, !hint->suffix_key.empty(),
                                     hint->texts, fused, -1)) {
-      tmpl = fused.tmpl;
+      summary = fused.summary;
       with_template = true;
       numberings = fused.numberings;
       explicit_numbering = true;
@@ -217,11 +236,11 @@ std::string name_parent_of_choice(const Molecule& m, const ParentChoice& u, std:
     }
   }
   if (!oc_feature_disabled("fused_parent")) {
-    RetainedFusedMatch fused;
-    if (name_fused_parent(m, first, fused)) {
+    FusedParentResult fused;
+    if (name_systematic_fused_parent(m, first, fused)) {
       numberings = fused.numberings;
       explicit_numbering = true;
-      with_template = lookup_retained_fused_template(fused.name, tmpl);
+      if (fused.look_up_template) with_template = lookup_retained_fused_template(fused.name, summary);
       return fused.name;
     }
   }
@@ -422,12 +441,12 @@ void apply_double_bond_descriptors(const Molecule& m, NameParts& parts, const st
 }
 
 bool select_substituent_parent(const Molecule& m, int root, const std::set<int>& chain_atoms,
-                               const std::set<int>& excluded2, ParentChoice& u) {
+                               const std::set<int>& excluded2, ParentSelection& u) {
   const std::set<int> cyc = m.cyclic_atoms(excluded2);
   if (!cyc.count(root)) {
     const std::vector<std::vector<int>> chains = chain_candidates_through(m, root, chain_atoms, cyc, excluded2);
     if (!chains.empty() && select_ring_parent(m, chains, {}, {root}, u)) {
-      u.special = false;
+      u.fixed_numberings = false;
       return true;
     }
     return false;
@@ -436,11 +455,23 @@ bool select_substituent_parent(const Molecule& m, int root, const std::set<int>&
   for (RingParentCandidate& r : ring_parent_candidates(m, excluded2))
     if (r.atoms.count(root)) rings.push_back(std::move(r));
   if (!rings.empty() && select_ring_parent(m, {}, rings, {root}, u)) {
-    u.special = u.is_special();
+    u.fixed_numberings = u.bicycle || u.spiro || u.polycycle;
     return true;
   }
   return false;
 }
+
+namespace {
+
+void take_ring_assembly(ParentSelection& u, RingAssemblyName assembly) {
+  u.ring_assembly = true;
+  u.ring_assembly_name = std::move(assembly.name);
+  u.ring_assembly_numberings = std::move(assembly.numberings);
+  u.paths = {std::move(assembly.atom_order)};
+  u.bicycle = u.spiro = u.polycycle = u.fixed_numberings = false;
+}
+
+}  // namespace
 
 std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes) {
   const bool labelled = isotopes && has_isotope_labels(m, atoms);
@@ -468,20 +499,25 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   std::set<int> excluded = outside(m, atoms);
   const std::set<int> outside_atoms = excluded;
   const std::set<int> cyclic = m.cyclic_atoms();
-  if (!oc_feature_disabled("component_group_exclusions")) exclude_external_carbonyls(m, groups, principal, excluded, cyclic);
+  const bool exclusions = !oc_feature_disabled("component_group_exclusions");
+  if (exclusions) reanchor_chain_external_carbonyls(m, groups, principal, excluded, cyclic);
   std::vector<GroupMatch> rest;
-  const std::set<int> principal_anchors = split_groups_by_key(groups, principal, rest);
-  if (!oc_feature_disabled("component_group_exclusions")) exclude_group_atoms(m, groups, excluded, cyclic);
+  split_groups_by_key(groups, principal, rest);
+  std::vector<int> principal_anchors;
+  for (const GroupMatch& g : groups)
+    if (!principal.empty() && g.kind == principal) principal_anchors.push_back(g.anchor_atom);
+  if (exclusions) add_group_connection_exclusions(m, groups, excluded, cyclic);
 
-  const std::vector<ChainCandidate> chains = chain_parent_candidates(m, excluded);
+  const std::vector<std::vector<int>> chains = chain_parent_paths(m, excluded);
   const std::vector<RingParentCandidate> rings = ring_parent_candidates(m, excluded);
-  ParentChoice u;
+  ParentSelection u;
   if (!select_ring_parent(m, chains, rings, principal_anchors, u))
     throw OcUnported("no supported parent skeleton for this component");
-  if (!oc_feature_disabled("ring_assembly") && name_ring_assembly(m, rings, u)) {
-    u.bicyclo = u.spiro = u.polycyclo = u.special = false;
+  if (!oc_feature_disabled("ring_assembly")) {
+    RingAssemblyName assembly;
+    if (name_ring_assembly(m, rings, u, assembly)) take_ring_assembly(u, std::move(assembly));
   }
-  if (!u.ring_system && !u.bicyclo && !u.spiro && !u.polycyclo) {
+  if (!u.ring && !u.bicycle && !u.spiro && !u.polycycle) {
     // Another chain that holds at least as many principal groups may stand in.
     const std::set<int> current = first_candidate_set(u);
     std::set<int> f, e, c, d, b;
@@ -501,7 +537,7 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
         }
     }
     for (const auto& [first, second] : {std::pair{&f, &e}, {&d, &c}, {&b, &c}}) {
-      ParentChoice y;
+      ParentSelection y;
       if (!search_parent_candidate(m, atoms, *first, *second, y)) continue;
       const std::set<int> ya = first_candidate_set(y);
       std::vector<GroupMatch> kept;
@@ -543,7 +579,7 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
     if (g.kind == s) suffix_group_atoms.insert(g.atoms.begin(), g.atoms.end());
   std::vector<BranchRecord> branches;
   if (!oc_feature_disabled("branch_substituents")) {
-    for (const int a : u.numberings.front()) {
+    for (const int a : u.paths.front()) {
       std::vector<int> roots;
       for (const int n : m.neighbors(a))
         if (!parent_set.count(n) && !extra.count(n) && !consumed.count(n) && !suffix_group_atoms.count(n))
@@ -573,13 +609,13 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   const ParentNameHint hint{atoms, w, s, texts};
   std::vector<LocantList> numberings;
   bool explicit_numbering = false, with_template = false;
-  RetainedTemplate tmpl;
+  RetainedFusedTemplateSummary tmpl;
   const std::string parent_name = name_parent_of_choice(m, u, numberings, explicit_numbering, tmpl, with_template, &hint);
   LocantList locant_list;
   bool use_list = false;
   const std::vector<int> numbering =
-      choose_parent_numbering(m, u, o_atoms, texts, explicit_numbering ? &numberings : nullptr, u.ring_system,
-                              u.bicyclo, u.spiro, u.polycyclo, parent_name, u.is_special(), locant_list, use_list);
+      choose_parent_numbering(m, u, o_atoms, texts, explicit_numbering ? &numberings : nullptr, u.ring, u.bicycle,
+                              u.spiro, u.polycycle, parent_name, u.fixed_numbering(), locant_list, use_list);
   const LocantMap locants(numbering, &locant_list, use_list);
 
   NameParts parts;
@@ -587,7 +623,7 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   set_parent_name(parts, parent_name, tmpl, with_template);
   apply_double_bond_descriptors(m, parts, numbering, locants, -1);
   apply_lambda_convention(m, parts, numbering, locants);
-  apply_unsaturation(m, parts, numbering, locants, u.bicyclo, u.spiro, u.polycyclo);
+  apply_unsaturation(m, parts, numbering, locants, u.bicycle, u.spiro, u.polycycle);
   const std::set<int> numbered(numbering.begin(), numbering.end());
   if (!s.empty()) {
     std::vector<std::string> suffix_locants;
@@ -639,7 +675,8 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
     throw OcUnported("component name would leave atoms unnamed (substituents need namer.name_subgraph, not ported): " +
                      missing);
 
-  apply_lowest_locants(parts);
+  check_stated_saturation(m, parts, numbering, locants);
+  omit_redundant_locants(parts);
   std::string text = assemble_name(parts);
   text = apply_charge_spelling(text, m, numbering, locants, parts.has_parent_name ? parts.parent_name : std::string());
   text = postprocess_name(text);
@@ -705,15 +742,32 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   std::set<int> excluded2 = others;
   for (const int a : branch)
     if (!chain_atoms.count(a)) excluded2.insert(a);
-  ParentChoice u;
+  ParentSelection u;
   if (!select_substituent_parent(m, root, chain_atoms, excluded2, u)) return "";
+  bool try_assembly = u.ring && !oc_feature_disabled("ring_assembly");
+  if (!u.ring && !u.bicycle && !u.spiro && !u.polycycle) {
+    ParentSelection y;
+    if (search_parent_candidate(m, branch, {root}, {}, y)) {
+      u = y;
+      try_assembly = u.ring && !oc_feature_disabled("ring_assembly");
+    }
+  }
+  if (try_assembly) {
+    const std::set<int> in_parent = first_candidate_set(u);
+    bool linked = false;
+    for (const int a : in_parent)
+      for (const int n : m.neighbors(a)) linked = linked || (chain_atoms.count(n) && !in_parent.count(n) && cyclic.count(n));
+    RingAssemblyName assembly;
+    if (linked && name_ring_assembly(m, ring_parent_candidates(m, excluded2), u, assembly))
+      take_ring_assembly(u, std::move(assembly));
+  }
   if (hetero)
     throw OcUnported(
         "heteroatom-rooted substituent branch that would render (heteroatom_subgraphs / _acylamino_amido_prefix, not "
         "ported)");
   std::vector<LocantList> numberings;
   bool explicit_numbering = false, with_template = false;
-  RetainedTemplate tmpl;
+  RetainedFusedTemplateSummary tmpl;
   const std::string parent_name = name_parent_of_choice(m, u, numberings, explicit_numbering, tmpl, with_template, nullptr);
   const std::set<int> p = first_candidate_set(u);
 
@@ -736,7 +790,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   }
   std::set<int> excluded3 = others;
   excluded3.insert(p.begin(), p.end());
-  for (const int x : u.numberings.front()) {
+  for (const int x : u.paths.front()) {
     std::vector<int> roots;
     for (const int n : m.neighbors(x))
       if (!p.count(n) && !others.count(n) && !group_atoms.count(n)) roots.push_back(n);
@@ -761,17 +815,17 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   decline_acid_derivative_prefixes(texts);
   std::string parent_text = parent_name;
   RetainedFusedMatch fused;
-  if (match_retained_fused_parent(m, u.numberings.front(), branch, {}, "", false, texts, fused, root)) {
+  if (match_retained_fused_parent(m, u.paths.front(), branch, {}, "", false, texts, fused, root)) {
     parent_text = fused.name;
     numberings = fused.numberings;
-    tmpl = fused.tmpl;
+    tmpl = fused.summary;
     explicit_numbering = with_template = true;
   }
   LocantList locant_list;
   bool use_list = false;
   const std::vector<int> numbering =
-      choose_parent_numbering(m, u, {root}, texts, explicit_numbering ? &numberings : nullptr, u.ring_system, u.bicyclo,
-                              u.spiro, u.polycyclo, parent_text, u.is_special(), locant_list, use_list);
+      choose_parent_numbering(m, u, {root}, texts, explicit_numbering ? &numberings : nullptr, u.ring, u.bicycle,
+                              u.spiro, u.polycycle, parent_text, u.fixed_numbering(), locant_list, use_list);
   const LocantMap locants(numbering, &locant_list, use_list);
   NameParts parts;
   build_name_parts(parts, m, numbering, locants, u, root, attachment);
@@ -782,7 +836,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   if (isotope_citation_enabled() && has_isotope_labels(m, numbered))
     apply_isotope_labels(m, parts, numbered, numbered, locants);
   apply_lambda_convention(m, parts, numbering, locants);
-  apply_unsaturation(m, parts, numbering, locants, u.bicyclo, u.spiro, u.polycyclo);
+  apply_unsaturation(m, parts, numbering, locants, u.bicycle, u.spiro, u.polycycle);
   for (const BranchRecord& rec : records) add_branch(parts, rec, locants);
   std::set<int> covered = parts.parent_atoms;
   for (const auto* list : {&parts.replacement_prefixes, &parts.substituent_prefixes})
@@ -790,6 +844,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   for (const int a : branch)
     if (m.atom(a).symbol != "H" && !covered.count(a))
       throw OcUnported("substituent branch would leave atom " + std::to_string(a) + " unnamed");
+  check_stated_saturation(m, parts, numbering, locants);
   std::string text = assemble_name(parts);
   const std::string anionic = anionic_substituent_form(m, parts, numbering, locants);
   if (!anionic.empty()) text = anionic;

@@ -15,8 +15,8 @@
 #include "naming/oc/molecule.h"
 #include "naming/oc/name_parts.h"
 #include "naming/oc/oc_unported.h"
-#include "naming/oc/parent_choice.h"
-#include "naming/oc/retained_parents.h"
+#include "naming/oc/parent_selection.h"
+#include "naming/oc/retained_fused_templates.h"
 
 namespace quorvane::naming::oc {
 
@@ -29,7 +29,7 @@ std::string name_subgraph(const Molecule& molecule, int root, const std::set<int
 bool enough_naming_stack();
 
 bool select_substituent_parent(const Molecule& molecule, int root, const std::set<int>& chain_atoms,
-                               const std::set<int>& excluded, ParentChoice& out);
+                               const std::set<int>& excluded, ParentSelection& out);
 // "cis-", "trans-" or "" from the ring relations of the atoms.
 std::string ring_cis_trans_prefix(const Molecule& molecule, const std::vector<int>& atoms);
 std::set<int> extend_parent_for_ring_hydrazones(const Molecule& molecule, const std::vector<GroupMatch>& suffix_groups,
@@ -42,9 +42,10 @@ struct ParentNameHint {
   std::string suffix_key;
   std::map<int, std::vector<std::string>> texts;
 };
-std::string name_parent_of_choice(const Molecule& molecule, const ParentChoice& choice,
+std::string name_parent_of_choice(const Molecule& molecule, const ParentSelection& selection,
                                   std::vector<LocantList>& numberings, bool& explicit_numbering,
-                                  RetainedTemplate& tmpl, bool& with_template, const ParentNameHint* hint);
+                                  RetainedFusedTemplateSummary& summary, bool& with_template,
+                                  const ParentNameHint* hint);
 
 // The acid word of one acyl side of an anhydride ("acetic").
 std::string acid_stem(const Molecule& molecule, int carbon, int oxygen, bool isotopes);

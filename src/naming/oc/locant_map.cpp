@@ -6,7 +6,6 @@
 
 #include "naming/oc/name_text.h"
 #include "naming/oc/oc_unported.h"
-#include "naming/oc/parent_choice.h"
 
 namespace quorvane::naming::oc {
 
@@ -36,11 +35,10 @@ std::vector<int> locant_list_atoms(const LocantList& list) {
   return out;
 }
 
-bool locant_text_less(const std::string& a, const std::string& b) { return locant_sort_key(a) < locant_sort_key(b); }
-
-std::set<int> first_candidate_set(const ParentChoice& choice) {
-  if (choice.numberings.empty()) throw std::out_of_range("parent choice has no numbering");
-  return {choice.numberings.front().begin(), choice.numberings.front().end()};
+bool locant_text_less(const std::string& a, const std::string& b) {
+  // An empty locant (a descriptor without one) sorts before every numbered locant.
+  const auto key = [](const std::string& s) { return s.empty() ? LocantSortKey{0, 0.0, ""} : locant_sort_key(s); };
+  return key(a) < key(b);
 }
 
 }  // namespace quorvane::naming::oc

@@ -5,6 +5,7 @@
 // molecules with the same two insertion operations.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -70,6 +71,14 @@ class Molecule {
   std::set<int> cyclic_atoms(const std::set<int>& excluded = {}) const;
 
   static uint64_t pair_key(int a, int b);
+
+  // Two of the candidates joined by a path that avoids `a` and both excluded sets
+  // (a spiro union at `a`), in list order; the first such pair by index.
+  bool find_linked_neighbour_pair(int a, const std::vector<int>& candidates, const std::set<int>& excluded_a,
+                                  const std::set<int>& excluded_b, std::array<int, 2>& pair) const;
+  // Some atom of the set lies on an aromatic ring inside the set that holds a
+  // heteroatom and a double bond.
+  bool set_has_heteroaromatic_ring(const std::set<int>& atoms) const;
 };
 
 // Atoms of `allowed` on a cycle made only of atoms of `allowed`.

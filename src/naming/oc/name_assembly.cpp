@@ -1,212 +1,167 @@
 #include "naming/oc/name_assembly.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
-#include "naming/oc/characteristic_groups.h"
+#include "naming/oc/assembly_texts.h"
+#include "naming/oc/baked_documents.h"
+#include "naming/oc/hydrogen_texts.h"
 #include "naming/oc/name_text.h"
-#include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
-#include "naming/oc/parent_selection.h"
-#include "naming/oc/rule_regex.h"
-#include "naming/oc/shortcut_namers.h"
-#include "naming/oc/vocabulary.h"
 
 namespace quorvane::naming::oc {
-namespace {
 
-bool starts_with_vowel_letter(const std::string& s) {
-  return !s.empty() && std::string("aeiouy").find(s.front()) != std::string::npos;
-}
-
-std::string joined_locants(std::vector<std::string> locants) {
-  std::stable_sort(locants.begin(), locants.end(), locant_text_less);
+std::string join_strings(const std::vector<std::string>& texts, char separator) {
   std::string out;
-  for (size_t i = 0; i < locants.size(); ++i) out += (i ? "," : "") + locants[i];
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += separator;
+    out += texts[i];
+  }
   return out;
 }
 
-bool is_ring(const NameParts& p) {
-  return p.parent_atom_count >= 3 && p.parent_bonds.size() == size_t(p.parent_atom_count);
+std::string alphanumeric_sort_key(const std::string& word) {
+  std::string w = word;
+  if (w.rfind("tert-", 0) == 0) {
+    w.erase(0, 5);
+  } else if (w.rfind("sec-", 0) == 0) {
+    w.erase(0, 4);
+  }
+  size_t i = 0;
+  while (i < w.size() && (w[i] == '(' || w[i] == '[')) ++i;
+  w.erase(0, i);
+  for (char& c : w) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return w;
 }
 
-// The stem with its "ane", "ene" and "yne" endings, without the final "e".
-std::string skeleton_text(const NameParts& p) {
-  std::string text = (is_ring(p) ? "cyclo" : "") + alkane_stem(p.parent_atom_count);
-  if (p.multiple_bonds.empty()) return text + "an";
-  bool first = true;
-  for (const char* kind : {"double", "triple"}) {
-    for (const MultipleBondCitation& c : p.multiple_bonds) {
-      if (c.kind != kind) continue;
-      std::string infix = bond_infix(kind, int32_t(c.locants.size()));
-      if (infix[0] == 'a' && infix.size() > 2) {
-        if (first) text += "a";
-        infix = infix.substr(1);
-      }
-      if (p.omitted_unsaturation_kinds.count(kind)) {
-        text += infix;
+std::string apply_stereo_descriptors(const NameParts& p, const std::string& name) {
+  if (p.stereo_descriptors.empty()) return name;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& d : p.stereo_descriptors)
+    if (std::find(pairs.begin(), pairs.end(), d) == pairs.end()) pairs.push_back(d);
+  std::vector<std::string> unlocated;
+  for (const auto& [locant, descriptor] : pairs)
+    if (locant.empty()) unlocated.push_back(descriptor);
+  if (!unlocated.empty())
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const auto& d) {
+                                 return d.first == "1" &&
+                                        std::find(unlocated.begin(), unlocated.end(), d.second) != unlocated.end();
+                               }),
+                pairs.end());
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return locant_text_less(a.first, b.first); });
+  std::vector<std::string> items;
+  for (const auto& [locant, descriptor] : pairs) items.push_back(locant + descriptor);
+  return "(" + join_strings(items, ',') + ")-" + name;
+}
+
+std::string apply_leading_prefixes(const NameParts& p, const std::string& name) {
+  if (p.leading_prefixes.empty()) return name;
+  std::vector<std::string> kept;
+  for (const std::string& t : p.leading_prefixes)
+    if (std::find(kept.begin(), kept.end(), t) == kept.end()) kept.push_back(t);
+  std::string out;
+  for (const std::string& t : kept) out += t + "-";
+  return out + name;
+}
+
+std::string apply_front_modifiers(const NameParts& p, const std::string& name) {
+  const std::vector<std::string>& words = p.front_modifier_names;
+  if (words.empty()) return name;
+  const std::vector<std::string>& locants = p.front_modifier_locants;
+  std::vector<std::string> distinct;
+  for (const std::string& w : words)
+    if (std::find(distinct.begin(), distinct.end(), w) == distinct.end()) distinct.push_back(w);
+  const bool with_locants = locants.size() == words.size() &&
+                            std::none_of(locants.begin(), locants.end(), [](const std::string& l) { return l.empty(); }) &&
+                            distinct.size() > 1;
+  std::vector<std::string> texts;
+  if (!with_locants) {
+    std::map<std::string, int> counts;
+    for (const std::string& w : words) ++counts[w];
+    for (const auto& [w, n] : counts) texts.push_back(n == 1 ? w : multiply_prefix(w, n, true));
+  } else {
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (size_t i = 0; i < words.size(); ++i) {
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == words[i]; });
+      if (it == groups.end()) {
+        groups.emplace_back(words[i], std::vector<std::string>{locants[i]});
       } else {
-        text += "-" + joined_locants(c.locants) + "-" + infix;
+        it->second.push_back(locants[i]);
       }
-      first = false;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+      return alphanumeric_sort_key(a.first) < alphanumeric_sort_key(b.first);
+    });
+    for (auto& [w, l] : groups) {
+      std::stable_sort(l.begin(), l.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+      });
+      const std::string word = l.size() == 1 ? w : multiply_prefix(w, int32_t(l.size()), true);
+      texts.push_back(join_strings(l, ',') + "-" + word);
     }
   }
-  return text;
+  return join_strings(texts, ' ') + " " + name;
 }
 
-// Retained names of a benzene or one- and two-carbon chain parent with one
-// principal group and nothing else to cite on the parent.
-std::string retained_functional_parent(const NameParts& p) {
-  if (!p.has_principal_group || p.principal_group.locants.size() != 1 || !p.multiple_bonds.empty()) return "";
-  const std::string& k = p.principal_group.key;
-  if (p.has_parent_name && p.parent_name == "benzene") {
-    static const std::map<std::string, std::string> benzene = {{"alcohol", "phenol"},
-                                                               {"amine", "aniline"},
-                                                               {"ring_carboxylic_acid", "benzoic acid"},
-                                                               {"ring_aldehyde", "benzaldehyde"},
-                                                               {"ring_nitrile", "benzonitrile"}};
-    const auto it = benzene.find(k);
-    return it == benzene.end() ? "" : it->second;
-  }
-  if (p.has_parent_name) return "";
-  if (p.parent_atom_count == 1) {
-    if (k == "carboxylic_acid") return "formic acid";
-    if (k == "aldehyde") return "formaldehyde";
-  }
-  if (p.parent_atom_count == 2 && p.substituent_prefixes.empty()) {
-    if (k == "carboxylic_acid") return "acetic acid";
-    if (k == "aldehyde") return "acetaldehyde";
-    if (k == "nitrile") return "acetonitrile";
-  }
-  return "";
-}
-
-std::string parent_and_endings(const NameParts& p) {
-  const bool retained = p.has_parent_name && !p.parent_name.empty();
-  if (p.is_substituent) {
-    if (p.has_principal_group) throw OcUnported("a substituent branch with a suffix group");
-    const std::string ending = p.attached_by_double ? "ylidene" : p.attached_by_triple ? "ylidyne" : "yl";
-    if (retained) {
-      if (p.attached_by_double || p.attached_by_triple)
-        throw OcUnported("ylidene substituents of retained rings are not written yet");
-      const auto& stems = namer_rules().retained_substituent_stems;
-      if (const auto it = stems.find(p.parent_name); it != stems.end() && it->first == "benzene") return "phenyl";
-      std::string stem = p.parent_name;
-      if (!stem.empty() && stem.back() == 'e') stem.pop_back();
-      return stem + "-" + p.attachment_locant + "-" + ending;
+std::string assemble_name(NameParts& p) {
+  if (p.has_parent_name && !p.parent_name.empty() && p.parent_name != "benzene" &&
+      baked_document("fused_ion_templates.json").find(p.parent_name))
+    throw OcUnported("fused ion operation for retained parent '" + p.parent_name + "' (phase P8)");
+  fold_acyl_oxo_prefix(p);
+  fold_amidine_prefixes(p);
+  fold_one_carbon_acyl(p);
+  apply_functional_parent(p);
+  const std::vector<PrefixEntry> entries = build_prefix_entries(p);
+  const std::string prefix_text = compose_prefix_text(p, entries);
+  const std::string replacement_text = compose_replacement_prefix_text(p);
+  retain_benzene_parent(p);
+  std::string s;
+  if (p.has_override_text) {
+    s = p.override_text;
+  } else if (p.has_second_parent_text) {
+    s = p.second_parent_text;
+  } else {
+    std::string r, t;
+    oc_assembly_parent(p, r, t);
+    r = p.ring_system ? join_replacement_prefix(r, replacement_text) : replacement_text + r;
+    std::string u, q;
+    if (p.is_substituent) {
+      compose_substituent_endings(p, r, t, entries, u, q);
+    } else {
+      compose_parent_endings(p, r, t, entries, u, q);
     }
-    const std::string text = skeleton_text(p);
-    if (p.multiple_bonds.empty() && p.attachment_locant == "1") return text.substr(0, text.size() - 2) + ending;
-    return text + "-" + p.attachment_locant + "-" + ending;
-  }
-  const std::string special = retained_functional_parent(p);
-  if (!special.empty()) return special;
-  std::string base = retained ? p.parent_name : skeleton_text(p) + "e";
-  if (!p.has_principal_group) return base;
-  const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
-  if (!spec.has_suffix) throw OcUnported("principal group without a suffix: " + spec.key);
-  const size_t count = p.principal_group.locants.size();
-  std::string suffix = (count > 1 ? simple_multiplier(int32_t(count)) : std::string()) + spec.suffix;
-  if (starts_with_vowel_letter(suffix) && !base.empty() && base.back() == 'e') base.pop_back();
-  if (!spec.suffix_with_locant || p.omit_suffix_locants) return base + suffix;
-  return base + "-" + joined_locants(p.principal_group.locants) + "-" + suffix;
-}
-
-std::string prefix_block(const NameParts& p) {
-  std::vector<const PrefixEntry*> entries;
-  for (const PrefixEntry& e : p.substituent_prefixes) {
-    if (e.special) throw OcUnported("special prefixes are not written yet");
-    entries.push_back(&e);
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const PrefixEntry* a, const PrefixEntry* b) {
-    return prefix_sort_key(a->text) < prefix_sort_key(b->text);
-  });
-  std::string out;
-  for (const PrefixEntry* e : entries) {
-    std::string piece = multiply_prefix(e->text, int32_t(e->locants.size()), false);
-    // On a one-atom parent every locant is implied ("trichloromethyl").
-    if (!p.omitted_prefix_locants.count(e->text) && p.parent_atom_count != 1) {
-      piece = joined_locants(e->locants) + "-" + piece;
-    } else if (!out.empty() && !is_fully_parenthesized(piece)) {
-      // Without a locant between them two prefixes would read as one compound
-      // prefix ("cyclohexylphenyl"): the later one is enclosed.
-      piece = "(" + piece + ")";
+    if (p.bracketed_parent && entries.empty()) {
+      if (p.is_substituent) {
+        std::string rest = t;
+        if (!rest.empty() && rest.front() == '-') {
+          const size_t next = rest.find('-', 1);
+          if (next != std::string::npos) rest = rest.substr(next + 1);
+        }
+        r = "[" + r + "]";
+        t = "-" + p.attachment_locant + "-" + rest;
+      } else if (!q.empty()) {
+        r = "[" + r + t + "]";
+        t.clear();
+        if (q.front() != '-') q = "-" + q;
+      }
     }
-    if (needs_hyphen_join(out, piece)) out += "-";
-    out += piece;
+    s = compose_parent_with_endings(r, u, t, entries);
+    s = apply_hydro_and_indicated_hydrogen(p, s);
+    apply_added_hydrogen_text(p, s, q);
+    s += q;
   }
-  return out;
-}
-
-std::string stereo_prefix(const NameParts& p) {
-  if (p.stereo_descriptors.empty()) return "";
-  std::vector<std::pair<std::string, std::string>> d = p.stereo_descriptors;
-  std::stable_sort(d.begin(), d.end(), [](const auto& a, const auto& b) { return locant_text_less(a.first, b.first); });
-  std::string out = "(";
-  for (size_t i = 0; i < d.size(); ++i) out += (i ? "," : "") + d[i].first + d[i].second;
-  return out + ")-";
-}
-
-}  // namespace
-
-std::string assemble_name(const NameParts& p) {
-  if (!p.replacement_prefixes.empty()) throw OcUnported("skeletal replacement names are not written yet");
-  if (!p.hydrogen_citations.empty() || !p.indicated_h_locants.empty())
-    throw OcUnported("indicated and added hydrogen are not written yet");
-  if (p.bicyclo || p.spiro || p.polycyclo || p.has_parent_descriptor || p.ring_system)
-    throw OcUnported("polycyclic parents are not written yet");
-  if (!p.n_locant_prefixes.empty()) throw OcUnported("N-locant prefixes are not written yet");
-  if (p.has_override_text) return p.override_text;
-  const std::string parent = parent_and_endings(p);
-  std::string prefixes = prefix_block(p);
-  std::string text = prefixes;
-  if (needs_hyphen_join(prefixes, parent)) text += "-";
-  text += parent;
-  if (!p.isotope_descriptor.empty()) text = p.isotope_descriptor + text;
-  return stereo_prefix(p) + text;
-}
-
-std::string postprocess_name(const std::string& text) {
-  if (oc_feature_disabled("postprocess")) return text;
-  check_rule_text_length(text);
-  struct Compiled {
-    RulePattern pattern;
-    std::string replacement;
-  };
-  static const std::vector<Compiled>* regex_rows = [] {
-    auto* rows = new std::vector<Compiled>;
-    for (const PostprocessReplacement& r : namer_rules().postprocess_regex_replacements)
-      rows->push_back(Compiled{RulePattern(r.pattern), r.replacement});
-    return rows;
-  }();
-  std::string out = text;
-  for (const PostprocessReplacement& r : namer_rules().postprocess_literal_replacements)
-    out = replace_all_literal(out, r.pattern, r.replacement);
-  for (const Compiled& r : *regex_rows) out = r.pattern.replace_all(out, r.replacement);
-  for (const PostprocessReplacement& r : namer_rules().postprocess_exact_replacements)
-    if (out == r.pattern) out = r.replacement;
-  return hyphenate_stereo_descriptors(out);
-}
-
-void exclude_external_carbonyls(const Molecule&, const std::vector<GroupMatch>& groups,
-                                const std::string& principal_key, std::set<int>& excluded,
-                                const std::set<int>& cyclic) {
-  const NamerRules& rules = namer_rules();
-  for (const GroupMatch& g : groups) {
-    const FunctionalGroupSpec* spec = rules.functional_groups.find(g.kind);
-    if (!spec || !spec->in_family("chain_external_carbonyl")) continue;
-    // A chain group other than the principal one is a prefix whose carbon the
-    // parent must not take ("cyano", "carboxy").
-    if (g.kind != principal_key && !cyclic.count(g.anchor_atom) && g.kind.rfind("ring_", 0) != 0)
-      excluded.insert(g.anchor_atom);
-  }
-}
-
-void exclude_group_atoms(const Molecule&, const std::vector<GroupMatch>& groups, std::set<int>& excluded,
-                         const std::set<int>& cyclic) {
-  for (const GroupMatch& g : groups)
-    for (const int a : g.atoms)
-      if (a != g.anchor_atom && !cyclic.count(a)) excluded.insert(a);
+  if (!p.leading_text.empty()) s = p.leading_text + s;
+  const bool forced = !prefix_text.empty() && !nitrogen_attached_items(p).empty() && p.has_parent_name &&
+                      !p.parent_name.empty() && !p.indicated_h_locants.empty();
+  std::string n = !prefix_text.empty() && (needs_hyphen_join(prefix_text, s) || forced) ? prefix_text + "-" + s
+                                                                                       : prefix_text + s;
+  // The isotope descriptor stands in front of the substituted parent.
+  if (!p.isotope_descriptor.empty()) n = p.isotope_descriptor + n;
+  n = apply_stereo_descriptors(p, n);
+  n = apply_leading_prefixes(p, n);
+  return apply_front_modifiers(p, n);
 }
 
 }  // namespace quorvane::naming::oc

@@ -9,7 +9,7 @@
 namespace quorvane::naming::oc {
 
 void build_name_parts(NameParts& out, const Molecule& m, const std::vector<int>& parent, const LocantMap& locants,
-                      const ParentChoice& choice, int attachment, int outside) {
+                      const ParentSelection& choice, int attachment, int outside) {
   out = NameParts{};
   if (attachment >= 0) {
     out.is_substituent = true;
@@ -21,14 +21,15 @@ void build_name_parts(NameParts& out, const Molecule& m, const std::vector<int>&
     out.attachment_locant = locants.locant_of(attachment);
   }
   out.parent_atom_count = int(parent.size());
-  out.ring_system = choice.ring_system;
-  out.bicyclo = choice.bicyclo;
+  out.ring_system = choice.ring;
+  out.bicyclo = choice.bicycle;
   out.spiro = choice.spiro;
-  out.polycyclo = choice.polycyclo;
+  out.polycyclo = choice.polycycle;
   if (out.bicyclo) out.bicyclo_numbers = choice.descriptor_numbers;
   if (out.spiro) out.spiro_numbers = {choice.descriptor_numbers[0], choice.descriptor_numbers[1]};
-  out.parent_descriptor = choice.descriptor_text;
-  out.has_parent_descriptor = choice.has_descriptor_text;
+  out.ring_assembly = out.bracketed_parent = choice.ring_assembly;
+  out.parent_descriptor = choice.descriptor;
+  out.has_parent_descriptor = choice.has_descriptor;
   out.parent_atoms.insert(parent.begin(), parent.end());
   for (const int g : parent)
     for (const int h : m.neighbors(g))
@@ -56,7 +57,8 @@ void build_name_parts(NameParts& out, const Molecule& m, const std::vector<int>&
   }
 }
 
-void set_parent_name(NameParts& parts, const std::string& name, const RetainedTemplate& tmpl, bool with_template) {
+void set_parent_name(NameParts& parts, const std::string& name, const RetainedFusedTemplateSummary& tmpl,
+                     bool with_template) {
   if (name.empty()) return;
   parts.parent_name = name;
   parts.has_parent_name = true;

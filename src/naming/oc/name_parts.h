@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "naming/oc/locant_map.h"
-#include "naming/oc/parent_choice.h"
+#include "naming/oc/parent_selection.h"
+#include "naming/oc/retained_fused_templates.h"
 
 namespace quorvane::naming {
 class Molecule;
 }
 
 namespace quorvane::naming::oc {
-
-struct RetainedTemplate {
-  std::vector<std::string> default_h_locants;
-  std::vector<std::string> fusion_locants;
-  std::string derivative_stem;
-  bool has_derivative_stem = false;
-  int supported_h_count = 0;
-  int mancude_double_bonds = 0;
-};
 
 struct HydrogenCitation {
   std::string kind;  // "indicated_hydrogen", "added_hydrogen" or "additive_hydrogen"
@@ -98,7 +90,7 @@ struct NameParts {
   bool has_second_parent_text = false;
   std::string parent_name;
   bool has_parent_name = false;
-  RetainedTemplate retained_template;
+  RetainedFusedTemplateSummary retained_template;
   bool has_retained_template = false;
   std::string isotope_descriptor;
   std::vector<PrefixEntry> replacement_prefixes;
@@ -125,13 +117,26 @@ struct NameParts {
   std::set<std::string> omitted_unsaturation_kinds;
   bool omit_suffix_locants = false;
   std::set<std::string> omitted_prefix_locants;
+  // Texts around the parent: put directly in front of the parent text, in front of
+  // the whole name with a hyphen, and the front-modifier words of functional-class
+  // names (the alkyl words of esters) with the locant each stands at.
+  std::string leading_text;
+  std::vector<std::string> leading_prefixes;
+  std::vector<std::string> front_modifier_names;
+  std::vector<std::string> front_modifier_locants;
+  std::vector<PrefixEntry> lambda_descriptors;
+  // The parent text goes in square brackets when no prefix is cited.
+  bool bracketed_parent = false;
+  // The parent is a ring assembly (its locants are always cited).
+  bool ring_assembly = false;
 };
 
 // A fresh record for the numbered parent; attachment and outside are -1 for a
 // component.
 void build_name_parts(NameParts& out, const Molecule& molecule, const std::vector<int>& parent,
-                      const LocantMap& locants, const ParentChoice& choice, int attachment, int outside);
-void set_parent_name(NameParts& parts, const std::string& name, const RetainedTemplate& tmpl, bool with_template);
+                      const LocantMap& locants, const ParentSelection& selection, int attachment, int outside);
+void set_parent_name(NameParts& parts, const std::string& name, const RetainedFusedTemplateSummary& summary,
+                     bool with_template);
 
 // Replacement prefixes ("oxa", "1lambda^6-thia") of a parent named from its skeleton.
 void apply_lambda_convention(const Molecule& molecule, NameParts& parts, const std::vector<int>& parent,

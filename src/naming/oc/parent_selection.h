@@ -1,56 +1,54 @@
-// Parent candidates, parent selection and numbering, and locant omission.
-//
-// This first version handles acyclic carbon chains and monocycles: a ring system
-// of more than one ring is offered as a candidate only so that it can be
-// recognised and declined. The seniority and numbering criteria are those of the
-// rule document's lists, evaluated for chains and monocycles.
+// The choice of the parent of a component or substituent branch among its carbon
+// chains and ring systems, by the seniority criteria of the rule document, and the
+// record of the winner that numbering and naming read.
 #pragma once
 
-#include <map>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "naming/oc/criterion_value.h"
 #include "naming/oc/locant_map.h"
 #include "naming/oc/molecule.h"
-#include "naming/oc/name_parts.h"
-#include "naming/oc/parent_choice.h"
+#include "naming/oc/parent_seniority.h"
+#include "naming/oc/ring_candidates.h"
 
 namespace quorvane::naming::oc {
 
-struct RingParentCandidate {
-  std::set<int> atoms;
-  std::vector<std::vector<int>> paths;  // a monocycle: once round the ring
-  bool polycyclic = false;
+struct ParentSelection {
+  std::vector<std::vector<int>> paths;  // a chain: its one path
+  bool ring = false;
+  bool bicycle = false;
+  bool spiro = false;
+  bool polycycle = false;
+  std::array<int, 3> descriptor_numbers{0, 0, 0};
+  std::string descriptor;
+  bool has_descriptor = false;
+  // The paths are the candidate numberings as they stand (set by the namer).
+  bool fixed_numberings = false;
+  ParentSeniorityProfile profile;
+  CriteriaKey key;
+  // Filled by the namer when the parent is named as a ring assembly.
+  bool ring_assembly = false;
+  std::string ring_assembly_name;
+  std::vector<LocantList> ring_assembly_numberings;
+
+  // The numbering candidates are fixed: by the namer or by the ring kind.
+  bool fixed_numbering() const { return fixed_numberings || bicycle || spiro || polycycle; }
 };
 
-using ChainCandidate = std::vector<int>;
-
-std::vector<ChainCandidate> chain_parent_candidates(const Molecule& molecule, const std::set<int>& excluded);
-std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& molecule, const std::set<int>& excluded);
-
-// The senior parent among the candidates; false when there is none.
-bool select_ring_parent(const Molecule& molecule, const std::vector<ChainCandidate>& chains,
-                        const std::vector<RingParentCandidate>& rings, const std::set<int>& principal_atoms,
-                        ParentChoice& out);
-bool search_parent_candidate(const Molecule& molecule, const std::set<int>& atoms, const std::set<int>& first,
-                             const std::set<int>& second, ParentChoice& out);
-bool name_ring_assembly(const Molecule& molecule, const std::vector<RingParentCandidate>& rings, ParentChoice& choice);
-
-// The numbering of the parent by the numbering criteria (candidate orders: both
-// directions of a chain, every rotation and direction of a ring).
-std::vector<int> choose_parent_numbering(const Molecule& molecule, const ParentChoice& choice,
-                                         const std::set<int>& principal_atoms,
-                                         const std::map<int, std::vector<std::string>>& prefix_texts,
-                                         const std::vector<LocantList>* explicit_numberings, bool ring_system,
-                                         bool bicyclo, bool spiro, bool polycyclo, const std::string& parent_name,
-                                         bool special, LocantList& locants_out, bool& explicit_out);
-
-// Marks the locant groups the name may leave out.
-void apply_lowest_locants(NameParts& parts);
-
-// The alphanumerical sort key of a prefix (multipliers of simple prefixes and
-// italic descriptors left out).
-std::string prefix_sort_key(const std::string& prefix);
+// False when there is no candidate at all (the selection is then untouched).
+// std::runtime_error "oc_parent_selection: winning ring candidate has no matching
+// ring system" when the winner's path is no ring system's first path.
+bool select_ring_parent(const Molecule& molecule, const std::vector<std::vector<int>>& chains,
+                        const std::vector<RingParentCandidate>& rings, const std::vector<int>& principal_atoms,
+                        ParentSelection& out);
+// Among ring systems that overlap others and tie on principal groups, the one
+// overlapping most others, then with more rings, more atoms, the lower path.
+std::vector<ParentCandidate> prefer_overlapping_ring_candidates(std::vector<ParentCandidate> candidates,
+                                                                const std::vector<RingParentCandidate>& rings);
+// The atoms of the first path; std::out_of_range without one.
+std::set<int> first_candidate_set(const ParentSelection& selection);
 
 }  // namespace quorvane::naming::oc

@@ -123,11 +123,4 @@ bool name_heteroatom_prefix(const Molecule& m, int root, const std::set<int>&, i
   return false;
 }
 
-std::string replace_all_literal(std::string text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 }  // namespace quorvane::naming::oc

@@ -15,6 +15,7 @@
 #include "naming/oc/locant_map.h"
 #include "naming/oc/molecule.h"
 #include "naming/oc/name_parts.h"
+#include "naming/oc/text_rewrites.h"
 
 namespace quorvane::naming::oc {
 
@@ -29,6 +30,5 @@ std::string anionic_substituent_form(const Molecule& molecule, const NameParts& 
                                      const std::vector<int>& numbering, const LocantMap& locants);
 bool name_heteroatom_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                             const SubgraphNamer& namer, std::string& out);
-std::string replace_all_literal(std::string text, const std::string& from, const std::string& to);
 
 }  // namespace quorvane::naming::oc

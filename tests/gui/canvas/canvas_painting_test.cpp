@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "gui/canvas/canvas_fixture.h"
-#include "gui/canvas/structure_painters.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/text_display.h"
 #include "support/graph_builder.h"
 

@@ -41,3 +41,31 @@ TEST(FileTypesTest, TheSaveDialogListsTwentySixTypesInPairs) {
   EXPECT_EQ(std::count(filter.begin(), filter.end(), '\0'), 53);
   EXPECT_EQ(filter.substr(filter.size() - 5), std::string("*.*\0\0", 5));
 }
+
+TEST(FileTypesTest, EachOpenedExtensionHasOneReaderAndEachImportEntryADialog) {
+  using quorvane::format_opening;
+  const std::pair<const char*, const char*> opened[] = {
+      {"qvd", "Quorvane Document (*.qvd)"},  {"cdxml", "CDX / CDXML drawing..."},
+      {"cdx", "CDX / CDXML drawing..."},     {"rxn", "Reaction (RXN / RDF)..."},
+      {"rdf", "Reaction (RXN / RDF)..."},    {"docx", "Drawing inside a .docx document..."},
+      {"sdf", "MOL / SDF structure..."},     {"mol", "MOL / SDF structure..."},
+      {"xyz", "XYZ..."},                     {"cif", "CIF crystal structure..."},
+      {"smi", "SMILES text"},                {"smiles", "SMILES text"},
+      {"txt", "SMILES text"},                {"png", "Images"},
+      {"jpg", "Images"},                     {"jpeg", "Images"},
+      {"bmp", "Images"},                     {"gif", "Images"},
+  };
+  for (const auto& [ext, label] : opened) {
+    const quorvane::FileFormat* f = format_opening(ext);
+    ASSERT_NE(f, nullptr) << ext;
+    EXPECT_STREQ(f->label, label) << ext;
+  }
+  for (const char* ext : {"pdf", "svg", "inp", "pdb", "tif", "", "mo"}) EXPECT_EQ(format_opening(ext), nullptr) << ext;
+  int entries = 0;
+  for (const quorvane::FileFormat& f : quorvane::file_formats())
+    if (f.roles & quorvane::kImportEntry) {
+      ++entries;
+      EXPECT_TRUE(f.open && f.dialog_filter) << f.label;
+    }
+  EXPECT_EQ(entries, 6);
+}

@@ -11,7 +11,6 @@ list(APPEND QV_GUI_TESTS
   menus/package_commands_test.cpp
   menus/printing_test.cpp
   menus/style_presets_test.cpp
-  menus/main_menu_test.cpp
   menus/quick_smiles_test.cpp
   menus/about_window_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/app/app_test_support.cpp

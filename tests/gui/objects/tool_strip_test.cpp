@@ -8,6 +8,7 @@
 
 #include "document/document_fixtures.h"
 #include "gui/commands/menu_trace.h"
+#include "gui/tools/tool_table.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
 
@@ -49,7 +50,7 @@ class ToolStripTest : public ::testing::Test {
     add("", 6);
     add("element", 30);
     add("", 6);
-    for (const ToolButtonRow& row : kToolButtonRows) add(row.id, 38);
+    for (const ToolRow* row : strip_tool_rows()) add(row->icon, 38);
     add("orbitals", 38);
     std::vector<PlacedGraphic*> shapes;
     if (app.current_tool == TOOL_SHAPE || selected_graphics(app, shapes) > 0) add("shapestyle", 38);
@@ -115,10 +116,10 @@ class ToolStripTest : public ::testing::Test {
 
 TEST_F(ToolStripTest, EveryToolButtonArmsItsTool) {
   frame();
-  for (const ToolButtonRow& row : kToolButtonRows) {
+  for (const ToolRow* row : strip_tool_rows()) {
     app.current_tool = TOOL_DRAW_ATOM;
-    click(row.id);
-    EXPECT_EQ(app.current_tool, row.tool) << row.id;
+    click(row->icon);
+    EXPECT_EQ(app.current_tool, row->id) << row->icon;
     close_popups();
   }
   app.current_tool = TOOL_RING;

@@ -159,7 +159,7 @@ TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
       parse_name(name);
       ADD_FAILURE() << name;
     } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "ZODEV port: deferred phase: component_generate is not built yet") << name;
+      EXPECT_STREQ(e.what(), "ZODEV port: deferred phase: component_process is not built yet") << name;
     }
   }
   try {

@@ -63,8 +63,8 @@ TEST(NameParts, BuiltFromANumberedParent) {
   m.atoms.at(3).charge = -1;
   const std::vector<int> order = {3, 2, 1, 0};
   const LocantMap locants(order, nullptr, false);
-  ParentChoice choice;
-  choice.numberings = {order};
+  ParentSelection choice;
+  choice.paths = {order};
   NameParts p;
   build_name_parts(p, m, order, locants, choice, -1, -1);
   EXPECT_FALSE(p.is_substituent);

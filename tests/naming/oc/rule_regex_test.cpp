@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "naming/oc/name_assembly.h"
+#include "naming/oc/name_postprocess.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
 #include "naming/oc/test_molecules.h"

@@ -1,0 +1,166 @@
+#include "bridge/live_place.h"
+
+#include <algorithm>
+
+#include "bridge/live_handlers.h"
+#include "bridge/live_objects.h"
+#include "bridge/live_structures.h"
+#include "chem/smiles_reader.h"
+#include "edit/display_records.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/menus/style_presets.h"
+#include "workspace/active_sheet_merge.h"
+#include "workspace/editor_document.h"
+#include "workspace/placement.h"
+#include "workspace/undo_history.h"
+
+namespace quorvane::live {
+
+int32_t lowest_live_serial(const AppState& app, const IdSet& atoms) {
+  const MoleculeGraph& g = app.editor.graph;
+  uint32_t low = 0xFFFFFFFFu;
+  for (int32_t a : atoms)
+    if (g.is_atom_live(a)) low = std::min(low, uint32_t(g.atoms[size_t(a)].serial));
+  return int32_t(low);
+}
+
+void place_centred(AppState& app, const std::vector<LiveTarget>& targets, float x, float y) {
+  const SheetBox box = targets_box(app, targets);
+  if (!box.valid) return;
+  const float dx = x - (box.x0 + box.x1) / 2, dy = y - (box.y0 + box.y1) / 2;
+  for (const LiveTarget& t : targets) move_target_by(app, t, dx, dy);
+}
+
+void move_target_by(AppState& app, const LiveTarget& t, float dx, float dy) {
+  if (t.kind == LiveTarget::kObject) {
+    Sheet* sheet = app.document.current_sheet();
+    if (SheetObject* o = sheet ? sheet->object_by_id(t.object) : nullptr) {
+      translate_sheet_object(*o, dx, dy);
+      ++app.sheet_object_generation;
+    }
+    return;
+  }
+  const PlacedFragment* e = edited_placed_structure(app);
+  if (!e || !(e->scale > 0)) return;
+  MoleculeGraph& g = app.editor.graph;
+  std::vector<int32_t> atoms = t.atoms;
+  if (t.kind == LiveTarget::kBond && g.is_bond_live(t.bond)) {
+    atoms.push_back(g.bonds[size_t(t.bond)].atom1);
+    atoms.push_back(g.bonds[size_t(t.bond)].atom2);
+  }
+  for (int32_t a : atoms)
+    if (g.is_atom_live(a)) {
+      g.atoms[size_t(a)].x += dx / e->scale;
+      g.atoms[size_t(a)].y += dy / e->scale;
+    }
+}
+
+void apply_preset_to_targets(AppState& app, const std::vector<LiveTarget>& targets, const std::string& name) {
+  select_targets(app, targets);
+  const std::string key = name.find(':') != std::string::npos ? name : "builtin:" + name;
+  if (!apply_style_preset_to_selection(app, key))
+    throw LiveError("style preset '" + name + "' not found (doc_status lists them)");
+}
+
+void invalidate_label_texts(AppState& app) {
+  app.label_text_cache.texts.clear();
+  app.label_text_cache.valid = false;
+}
+
+std::string live_add_structure(AppState& app, const Json& request) {
+  const std::string smiles = string_arg(request, "smiles", "");
+  if (smiles.empty()) throw LiveError("give 'smiles'");
+  MoleculeGraph graph;
+  try {
+    graph = parse_smiles(smiles);
+  } catch (const std::exception& e) {
+    throw LiveError(std::string("SMILES not read: ") + e.what());
+  }
+  if (graph.live_atom_count <= 0) throw LiveError("SMILES not read");
+  float x = 0, y = 0;
+  const bool at = point_arg(request, "at", x, y);
+  push_undo(app);
+  if (at)
+    add_fragment_centred_at(app, graph, x, y);
+  else
+    add_fragment_beside_content(app, graph, nullptr);
+  merge_active_sheet_fragments(app);
+  const int32_t first = lowest_live_serial(app, app.selection.atoms);
+  if (first == -1) throw LiveError("the structure was not placed");
+  const LiveTarget t = resolve_id(app, "m" + std::to_string(uint32_t(first)));
+  if (at) place_centred(app, {t}, x, y);
+  if (opt_member(request, "preset")) apply_preset_to_targets(app, {t}, string_arg(request, "preset", ""));
+  if (opt_member(request, "color")) {
+    const uint32_t colour = colour_arg(request, "color");
+    const MoleculeGraph& g = app.editor.graph;
+    std::vector<int32_t> bonds;
+    for (int32_t b : g.bond_slots())
+      if (std::binary_search(t.atoms.begin(), t.atoms.end(), g.bonds[size_t(b)].atom1)) bonds.push_back(b);
+    set_color(app.editor, t.atoms, bonds, int32_t(colour));
+  }
+  store_editor_to_sheet(app);
+  ++app.sheet_change_counter;
+  invalidate_label_texts(app);
+  return "{\"structure\":" + structure_json_by_number(app, uint32_t(first), false) + "}";
+}
+
+void apply_text_options(PlacedText& t, const Json& o) {
+  if (const Json* v = opt_member(o, "text")) t.text = v->kind == oc_json::kString ? v->text : std::string();
+  if (const Json* v = opt_member(o, "size_pt")) {
+    const std::optional<double> size = finite_number(*v, "size_pt");
+    t.font_size = size ? float(std::clamp(*size, 3.0, 200.0)) : 10.0f;
+  }
+  if (opt_member(o, "color")) t.color = colour_arg(o, "color");
+  FlagArg::apply(o, "bold", t.tflags, 1);
+  FlagArg::apply(o, "italic", t.tflags, 2);
+  if (const Json* v = opt_member(o, "chemical")) t.tchem = v->kind == oc_json::kBool ? v->flag : true;
+  if (const Json* v = opt_member(o, "wrap_mm")) {
+    const std::optional<double> wrap = finite_number(*v, "wrap_mm");
+    t.twrap = wrap ? float(std::max(*wrap, 0.0)) : 0.0f;
+  }
+  if (const Json* v = opt_member(o, "align")) {
+    const std::string word = v->kind == oc_json::kString ? v->text : "";
+    t.talign = word == "center" || word == "centre" ? 1 : word == "right" ? 2 : 0;
+  }
+}
+
+int32_t add_text_object(AppState& app, const Json& options, float x, float y, int32_t group) {
+  PlacedText t;
+  t.x = x, t.y = y;
+  t.text.clear();
+  t.font_size = app.text_edit_size;
+  t.color = 0x1A1A1A;
+  t.group = group;
+  t.tflags = app.text_edit_flags;
+  t.tfamily = app.text_edit_family;
+  t.tchem = true;
+  t.talign = 1;
+  apply_text_options(t, options);
+  if (t.text.empty()) throw LiveError("give 'text'");
+  Sheet* sheet = app.document.current_sheet();
+  if (!sheet) throw LiveError("no sheet");
+  t.id = app.document.take_next_object_id();
+  const int32_t id = t.id;
+  sheet->objects.emplace_back(std::move(t));
+  ++app.sheet_object_generation;
+  LiveTarget target;
+  target.kind = LiveTarget::kObject;
+  target.object = id;
+  place_centred(app, {target}, x, y);
+  ++app.sheet_change_counter;
+  return id;
+}
+
+std::string live_add_text(AppState& app, const Json& request) {
+  float x = 0, y = 0;
+  if (!point_arg(request, "at", x, y)) throw LiveError("give 'at': [x, y] mm (the text's centre)");
+  // The options are checked before the undo step, so that a refused text leaves
+  // the document and its edit count as they were.
+  PlacedText probe;
+  apply_text_options(probe, request);
+  if (probe.text.empty()) throw LiveError("give 'text'");
+  push_undo(app);
+  return object_reply_json(app, "text", add_text_object(app, request, x, y, 0));
+}
+
+}  // namespace quorvane::live

@@ -1,0 +1,207 @@
+#include "depict/plan_cache.h"
+
+#include <cstring>
+
+#include "chem/ring_cache.h"
+#include "core/checksums.h"
+
+namespace quorvane {
+
+namespace {
+
+struct KeyHash {
+  Fnv1a64 h;
+  void i(int64_t v) { h.word(uint64_t(v)); }
+  void f(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h.word(bits);
+  }
+  void s(const std::string& t) {
+    h.word(t.size());
+    for (char c : t) h.byte(uint8_t(c));
+  }
+  template <typename T>
+  void ints(const std::vector<T>& v) {
+    h.word(v.size());
+    for (const T& x : v) i(int64_t(x));
+  }
+};
+
+void hash_atom(KeyHash& k, const AtomRecord& a) {
+  k.i(a.elem);
+  k.i(a.iso);
+  k.i(a.charge);
+  k.i(a.radical);
+  k.i(a.explicit_h);
+  k.i(a.chirality);
+  k.i(a.stereocentre);
+  k.i(a.aromatic);
+  k.f(a.x);
+  k.f(a.y);
+  k.f(a.z);
+  k.i(a.atom_map);
+  k.i(a.color);
+  k.i(a.label_flags);
+  k.i(a.label_show);
+  k.i(a.group);
+  k.i(a.spin);
+  k.i(a.flags);
+  k.i(a.mol_slot);
+  k.i(a.cycle_tag);
+}
+
+void hash_bond(KeyHash& k, const BondRecord& b) {
+  k.i(b.atom1);
+  k.i(b.atom2);
+  k.i(b.order);
+  k.i(b.bond_type);
+  k.i(b.stereo);
+  k.i(b.color);
+  k.i(b.depth);
+  k.i(b.dblpos);
+  k.i(b.aromatic);
+}
+
+uint64_t text_map_key(const std::unordered_map<int32_t, std::string>* texts) {
+  if (!texts) return 0;
+  uint64_t sum = 0x51ed27u;
+  for (const auto& [atom, text] : *texts) {
+    KeyHash k;
+    k.i(atom);
+    k.s(text);
+    sum += k.h.value;  // order-free: the map's iteration order is not fixed
+  }
+  return sum ^ texts->size();
+}
+
+}  // namespace
+
+uint64_t depiction_key(const MoleculeGraph& g) {
+  KeyHash k;
+  k.i(g.atom_slot_count);
+  k.i(g.bond_slot_count);
+  for (int32_t a : g.atom_slots()) {
+    k.i(a);
+    hash_atom(k, g.atoms[size_t(a)]);
+  }
+  for (int32_t b : g.bond_slots()) {
+    k.i(b);
+    hash_bond(k, g.bonds[size_t(b)]);
+  }
+  for (const Contraction& c : g.contractions) {
+    k.i(c.head);
+    k.s(c.label);
+    k.ints(c.hidden);
+    k.i(c.relabel_only);
+  }
+  for (const PolymerSGroup& p : g.polymer_sgroups) {
+    k.i(p.type);
+    k.ints(p.atoms);
+    k.s(p.label);
+    k.i(p.connect);
+    k.i(p.subtype);
+    k.i(p.parent);
+  }
+  for (const RingFill& r : g.ring_fills) {
+    k.ints(r.atoms);
+    k.i(r.color_rgb);
+  }
+  for (const Highlight& h : g.highlights) {
+    k.ints(h.atoms);
+    k.ints(h.bonds);
+    k.i(h.color_rgb);
+    k.f(h.width);
+    k.f(h.atom_scale);
+    k.i(h.mark);
+    k.i(h.in_front);
+  }
+  for (const OrbitalRecord& o : g.orbitals) {
+    k.i(o.atom);
+    k.i(o.kind);
+    k.i(o.ref_atom);
+    k.i(o.index);
+    k.i(o.phase);
+    k.i(o.occupancy);
+    k.f(o.scale);
+    k.f(o.stretch);
+    k.i(o.layer);
+    k.i(o.flags);
+    k.i(o.color_rgb);
+    k.i(o.hyb_override);
+  }
+  k.i(int64_t(g.orbitals.size()));
+  for (const auto& [a, t] : g.atom_numbers) {
+    k.i(a);
+    k.s(t);
+  }
+  for (const auto& [a, t] : g.label_family) {
+    k.i(a);
+    k.s(t);
+  }
+  for (const auto& [a, m] : g.charge_marks) {
+    k.i(a);
+    k.f(m.dx);
+    k.f(m.dy);
+    k.f(m.scale);
+  }
+  for (const auto& [b, m] : g.reaction_centers) {
+    k.i(b);
+    k.i(m);
+  }
+  for (const auto& [a, q] : g.atom_queries) {
+    k.i(a);
+    k.i(q.kind);
+    k.ints(q.r_numbers);
+    k.s(q.group_label);
+    k.ints(q.elements);
+    k.i(q.negated);
+    k.s(q.smarts);
+  }
+  for (const auto& [b, q] : g.bond_queries) {
+    k.i(b);
+    k.i(q.kind);
+    k.i(q.topology);
+    k.s(q.smarts);
+  }
+  for (const auto& [a, p] : g.attachment_points) {
+    k.i(a);
+    k.i(p);
+  }
+  return k.h.value;
+}
+
+const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const MoleculeGraph& graph,
+                                           const RingCache& rings, const Style& style, const TextMeasure& measure,
+                                           const labelink::GlyphInkProvider& glyph_ink, const PlanOptions& options,
+                                           uint64_t text_key) {
+  KeyHash k;
+  k.h.word(depiction_key(graph));
+  k.h.word(rings.ring_key);
+  k.h.word(rings.hash);
+  k.i(int64_t(rings.rings.size()));
+  k.s(rings.perception_error);
+  k.i(options.width);
+  k.i(options.height);
+  k.i(options.graph_origin);
+  k.i(options.chemical_text);
+  k.h.word(text_map_key(options.label_texts));
+  k.h.word(text_map_key(options.typed));
+  k.h.word(text_key);
+  PlanCache::Entry& e = cache.entries[slot];
+  e.used = cache.frame;
+  if (e.built && e.key == k.h.value && e.style == style) return e.plan;
+  e.built = true;
+  e.key = k.h.value;
+  e.style = style;
+  e.plan = build_structure_plan(graph, rings, style, measure, glyph_ink, options);
+  return e.plan;
+}
+
+void next_plan_frame(PlanCache& cache, uint64_t keep) {
+  ++cache.frame;
+  for (auto it = cache.entries.begin(); it != cache.entries.end();)
+    it = cache.frame - it->second.used > keep ? cache.entries.erase(it) : std::next(it);
+}
+
+}  // namespace quorvane

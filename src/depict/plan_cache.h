@@ -1,0 +1,42 @@
+// The structure plans of one painter, kept while what they draw stays the same:
+// a painter that redraws every frame (the canvas) builds a structure's plan
+// again only when the structure, its ring record, its Style, the plan options
+// or the caller's text metrics changed.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "depict/structure_plan.h"
+
+namespace quorvane {
+
+// A hash of everything the drawing reads of a graph: atom and bond records with
+// their coordinates, colours and marks, the live slots and the display records
+// (contractions, brackets, fills, highlights, orbitals, numbers, label families,
+// charge marks, reaction centres, queries).
+uint64_t depiction_key(const MoleculeGraph& graph);
+
+struct PlanCache {
+  struct Entry {
+    bool built = false;
+    uint64_t key = 0;
+    Style style;
+    StructurePlan plan;
+    uint64_t used = 0;  // the frame it was last asked for
+  };
+  std::unordered_map<int64_t, Entry> entries;  // by the caller's slot
+  uint64_t frame = 0;
+};
+
+// The plan of the graph in the caller's slot, built again when any input
+// changed. text_key stands for the measurer and the glyph ink, which cannot be
+// compared: the caller changes it when its fonts change.
+const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const MoleculeGraph& graph,
+                                           const RingCache& rings, const Style& style, const TextMeasure& measure,
+                                           const labelink::GlyphInkProvider& glyph_ink, const PlanOptions& options,
+                                           uint64_t text_key);
+// Starts a frame, dropping the entries no frame asked for in the last `keep`.
+void next_plan_frame(PlanCache& cache, uint64_t keep = 120);
+
+}  // namespace quorvane

@@ -1,0 +1,113 @@
+// Shared state of one build_structure_plan call: the Style copy, the transform
+// from model to plan coordinates, the tables the passes read, and the sink that
+// appends tagged items to the plan.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "chem/ring_cache.h"
+#include "depict/structure_plan.h"
+#include "depict/structure_scene.h"
+
+namespace quorvane::plan_detail {
+
+// Appends items tagged with the current part, atom and bond.
+struct PlanSink {
+  StructurePlan& plan;
+  PlanPart part = PlanPart::kBond;
+  int32_t atom = -1, bond = -1;
+
+  explicit PlanSink(StructurePlan& p) : plan(p) {}
+  void at(PlanPart p, int32_t a = -1, int32_t b = -1) {
+    part = p;
+    atom = a;
+    bond = b;
+  }
+  // The item with its paint colour read from colour.
+  SceneItem& push(SceneItem&& item, const std::string& colour);
+  SceneItem& push(SceneItem&& item, const std::string& colour, uint32_t argb);
+  SceneItem& line(float x1, float y1, float x2, float y2, const std::string& stroke, float width);
+  void circle(float cx, float cy, float r, const std::string& fill);
+  void polygon(std::vector<VecPt> points, const std::string& fill);
+  // A closed outline without fill.
+  void outline(std::vector<VecPt> points, const std::string& stroke, float width);
+
+ private:
+  std::string last_text_;
+  uint32_t last_argb_ = 0;
+};
+
+struct LabelRecord {
+  std::string text;  // after colour markup
+  std::vector<SceneTextRun> runs;
+  VecPt size;
+  float shift = 0;
+  std::string colour;
+  VecPt centre, top_left;
+  std::vector<labelink::InkBox> ink;
+  bool typed = false;
+};
+
+struct PlanContext {
+  const MoleculeGraph& graph;
+  const RingSet& rings;
+  const PlanOptions& options;
+  Style style;
+  TextMeasure measure;
+  labelink::GlyphInkProvider glyph_ink;
+  float scale = 40, dx = 0, dy = 0;
+  float f = 27, w = 2, W = 6, mL = 0;
+  std::vector<uint8_t> has_label;  // the atom's base label is not empty
+  std::vector<VecPt> pos;          // plan positions by atom slot
+  std::map<int, LabelRecord> labels;
+  // The record's Kekulé orders when some ring is aromatic throughout, else none.
+  const std::map<int, int>& kekule;
+  const std::unordered_map<int, int>& ring_of_bond;
+  std::vector<VecPt> ring_centres;
+
+  PlanContext(const MoleculeGraph& g, const RingCache& perception, const PlanOptions& o);
+  VecPt map(float x, float y) const { return {scale * x + dx, scale * y + dy}; }
+  bool labelled(int atom) const { return atom >= 0 && size_t(atom) < has_label.size() && has_label[size_t(atom)]; }
+  // The base label (atom_base_label or the caller's text) and the label as drawn.
+  std::string base_label(int atom) const;
+  std::string label_text(int atom) const;
+  bool typed(int atom) const;
+  // The side of an NH's H moved above or below (nh_vertical_side), 0 for typed labels.
+  int vertical_side(int atom) const;
+  std::vector<ChemRun> runs_of(const std::string& text) const;
+};
+
+// A label's runs laid out with the measurer; its anchor shift with a layout
+// of its own.
+LabelLayout layout_of(const std::vector<ChemRun>& runs, const std::string& text, float font_size,
+                      const TextMeasure& measure);
+LabelAnchor anchor_of(const MoleculeGraph& graph, int atom, const std::string& label, const Style& style,
+                      const TextMeasure& measure, const std::function<LabelLayout(const std::string&)>& layout);
+// layout_label_runs and label_runs_and_anchor with the plan's measurer and its
+// reading of label texts.
+LabelLayout layout_runs(const PlanContext& c, const std::string& text, float font_size);
+LabelAnchor anchor_label(const PlanContext& c, int atom, const std::string& text);
+
+void build_label_records(PlanContext& c);
+void draw_bonds(PlanContext& c, PlanSink& out);             // steps 4 to 8
+void draw_bracket_labels(PlanContext& c, PlanSink& out);    // step 9
+void draw_joint_discs(PlanContext& c, PlanSink& out);       // step 10
+void draw_atom_marks(PlanContext& c, PlanSink& out);        // step 11
+void draw_numbers_and_maps(PlanContext& c, PlanSink& out);  // steps 12 and 13
+void draw_ring_fills(PlanContext& c, PlanSink& out);        // step 1
+void draw_highlights(PlanContext& c, PlanSink& out, int layer);
+void draw_orbitals(PlanContext& c, PlanSink& out, bool front);
+void draw_reaction_centres(PlanContext& c, PlanSink& out);  // step 14
+
+// A charge text at (left, top), plain or with a ringed sign; at_mark moves and
+// scales it by the atom's charge mark.
+void draw_charge_text(PlanSink& out, const TextMeasure& measure, const Style& style, const std::string& text,
+                      const std::string& colour, float left, float top);
+void draw_charge_at_mark(PlanSink& out, const TextMeasure& measure, const Style& style, const MoleculeGraph& graph,
+                         int atom, float scale, const std::string& text, const std::string& colour, float left,
+                         float top);
+
+}  // namespace quorvane::plan_detail

@@ -1,0 +1,378 @@
+// Atom labels, charges, radical dots, bracket labels, atom numbers and atom
+// maps of a structure plan.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "depict/atom_labels.h"
+#include "depict/bond_strokes.h"
+#include "depict/polymer_brackets.h"
+#include "depict/rich_markup.h"
+#include "depict/structure_plan_context.h"
+
+namespace quorvane::plan_detail {
+
+namespace {
+
+bool ascii_letter(char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }
+
+SceneItem text_item(VecPt at, const std::string& fill, const std::string& family) {
+  SceneItem it;
+  it.kind = kSceneText;
+  it.points = {at};
+  it.fill = fill;
+  it.font_family = family;
+  return it;
+}
+
+SceneTextRun plain_run(const std::string& text, float size) {
+  SceneTextRun r;
+  r.text = text;
+  r.size = size;
+  return r;
+}
+
+}  // namespace
+
+LabelLayout layout_of(const std::vector<ChemRun>& runs, const std::string& text, float f, const TextMeasure& measure) {
+  LabelLayout out;
+  const VecPt whole = measure(text, f);
+  float x = 0;
+  for (const ChemRun& r : runs) {
+    SceneTextRun run;
+    run.text = r.text;
+    run.size = script_font_size(f, r.script) * r.size;
+    run.dx = x;
+    run.dy = script_baseline_offset(f, r.script);
+    run.weight = r.bold;
+    run.slant = r.italic;
+    run.family = r.family;
+    if (r.colour & 0x1000000) run.color = rgb_hex_upper(uint32_t(r.colour));
+    x += measure(r.text, run.size).x;
+    out.runs.push_back(std::move(run));
+  }
+  out.size = {x, whole.y};
+  return out;
+}
+
+LabelAnchor anchor_of(const MoleculeGraph& g, int atom, const std::string& label, const Style& style,
+                      const TextMeasure& measure, const std::function<LabelLayout(const std::string&)>& layout) {
+  const float f = style.font_size;
+  LabelLayout lay = layout(label);
+  LabelAnchor out;
+  out.runs = std::move(lay.runs);
+  out.size = lay.size;
+  float dx = 0, dy = 0;
+  g.neighbor_direction_sum(atom, dx, dy);
+  const std::string plain = strip_rich_markup(label);
+  std::string tail;
+  for (size_t i = plain.size(); i-- > 0;)
+    if (ascii_letter(plain[i])) {
+      tail = plain.substr(i);
+      break;
+    }
+  const float c = tail.empty() ? 0 : layout(tail).size.x;
+  const float gw = tail.empty() ? 0 : measure(tail.substr(0, 1), f).x;
+  const bool prefixed = is_isomer_alkyl_at(plain, 0);
+  const float fp = prefixed ? measure(plain.substr(0, 1), script_font_size(f, 1)).x : 0;
+  const size_t head_at = prefixed ? 1 : 0;
+  const float D = head_at < plain.size() ? measure(plain.substr(head_at, 1), f).x : 0;
+  const float W = out.size.x;
+  if (dx > 0.45f && c > 0)
+    out.shift = -(W / 2 - c + gw / 2);
+  else if ((dx < -0.45f || dy > 0.45f || dy < -0.45f) && D > 0)
+    out.shift = W / 2 - fp - D / 2;
+  else
+    out.shift = 0;
+  return out;
+}
+
+}  // namespace quorvane::plan_detail
+
+namespace quorvane {
+
+using plan_detail::PlanSink;
+
+LabelLayout layout_label_runs(const std::string& text, float f, const TextMeasure& measure) {
+  return plan_detail::layout_of(chem_label_runs(text), text, f, measure);
+}
+
+LabelAnchor label_runs_and_anchor(const MoleculeGraph& g, int atom, const std::string& label, const Style& style,
+                                  const TextMeasure& measure) {
+  return plan_detail::anchor_of(g, atom, label, style, measure, [&](const std::string& t) {
+    return layout_label_runs(t, style.font_size, measure);
+  });
+}
+
+bool split_trailing_charge(const std::string& label, std::string& body, std::string& sign) {
+  body.clear();
+  sign.clear();
+  if (label.empty() || (label.back() != '+' && label.back() != '-')) return false;
+  body = label.substr(0, label.size() - 1);
+  sign = label.substr(label.size() - 1);
+  return true;
+}
+
+float charge_text_width(const TextMeasure& measure, const Style& style, const std::string& text) {
+  if (text.empty()) return 0;
+  const float c = 0.72f * style.font_size;
+  std::string body, sign;
+  if (!style.charge_circled || !split_trailing_charge(text, body, sign)) return measure(text, c).x;
+  return 0.84f * c + (body.empty() ? 0 : measure(body, c).x + 0.22f * c);
+}
+
+void VectorScene::add_charge_text(const TextMeasure& measure, const Style& style, const std::string& text,
+                                  const std::string& colour, float left, float top) {
+  StructurePlan plan;
+  PlanSink out(plan);
+  plan_detail::draw_charge_text(out, measure, style, text, colour, left, top);
+  for (PlanItem& it : plan.items) items.push_back(std::move(it.shape));
+}
+
+void fallback_glyph_ink(const TextMeasure& measure, const ChemRun& run, float z, std::vector<labelink::GlyphInk>& out) {
+  for (char ch : run.text) {
+    const float a = measure(std::string(1, ch), z).x;
+    labelink::GlyphInk g;
+    g.advance = a;
+    g.visible = ch != ' ';
+    g.x0 = 0.06f * a;
+    g.y0 = 0.08f * z;
+    g.x1 = 0.94f * a;
+    g.y1 = 0.8f * z;
+    g.is_round = ch == '0' || ch == 'O' || ch == 'Q' || ch == 'o';
+    out.push_back(g);
+  }
+}
+
+RadicalDots radical_dot_row(int dots, float font_size, float cx, float cy, float half) {
+  RadicalDots d;
+  d.count = std::clamp(dots, 0, 3);
+  d.radius = std::max(1.6f, 0.085f * font_size);
+  d.y = half >= 0 ? cy - half - 2.2f * d.radius : cy - 0.55f * font_size;
+  for (int i = 0; i < d.count; ++i) d.x[i] = cx + 3 * d.radius * (float(i) - float(d.count - 1) / 2);
+  return d;
+}
+
+}  // namespace quorvane
+
+namespace quorvane::plan_detail {
+
+LabelLayout layout_runs(const PlanContext& c, const std::string& text, float f) {
+  return layout_of(c.runs_of(text), text, f, c.measure);
+}
+
+LabelAnchor anchor_label(const PlanContext& c, int atom, const std::string& text) {
+  return anchor_of(c.graph, atom, text, c.style, c.measure,
+                   [&c](const std::string& t) { return layout_runs(c, t, c.style.font_size); });
+}
+
+void draw_charge_text(PlanSink& out, const TextMeasure& measure, const Style& style, const std::string& text,
+                      const std::string& colour_in, float left, float top) {
+  if (text.empty()) return;
+  const float c = 0.72f * style.font_size;
+  const std::string colour = style.charge_color.empty() ? colour_in : style.charge_color;
+  std::string body, sign;
+  if (style.charge_circled && split_trailing_charge(text, body, sign)) {
+    const float k = 0.075f * (style.charge_bold ? 1.8f : 1.0f);
+    float g = 0;
+    if (!body.empty()) {
+      SceneItem it = text_item({left, top}, colour, style.font_family);
+      it.runs.push_back(plain_run(body, c));
+      out.push(std::move(it), colour);
+      g = measure(body, c).x + 0.22f * c;
+    }
+    const float R = 0.42f * c;
+    const VecPt centre{left + g + R, top + 0.5f * c};
+    const float lw = std::max(k * c, 0.5f);
+    auto bar = [&](float hx, float hy) {
+      out.polygon({{centre.x - hx, centre.y - hy}, {centre.x + hx, centre.y - hy}, {centre.x + hx, centre.y + hy},
+                   {centre.x - hx, centre.y + hy}},
+                  colour);
+    };
+    bar(0.56f * R, lw / 2);
+    if (sign == "+") bar(lw / 2, 0.56f * R);
+    std::vector<VecPt> ring;
+    ring.reserve(28);
+    for (int i = 0; i < 28; ++i) {
+      const double a = 2 * M_PI * i / 28;
+      ring.push_back({centre.x + R * float(std::cos(a)), centre.y + R * float(std::sin(a))});
+    }
+    out.outline(std::move(ring), colour, lw);
+    return;
+  }
+  SceneItem it = text_item({left, top}, colour, style.font_family);
+  it.runs.push_back(plain_run(text, c));
+  out.push(std::move(it), colour);
+}
+
+void draw_charge_at_mark(PlanSink& out, const TextMeasure& measure, const Style& style, const MoleculeGraph& graph,
+                         int atom, float s, const std::string& text, const std::string& colour, float left,
+                         float top) {
+  const auto it = graph.charge_marks.find(atom);
+  if (it == graph.charge_marks.end()) {
+    draw_charge_text(out, measure, style, text, colour, left, top);
+    return;
+  }
+  const ChargeMark& mark = it->second;
+  const float c = 0.72f * style.font_size;
+  const float wq = charge_text_width(measure, style, text);
+  const VecPt centre{left + wq / 2 + s * mark.dx, top + c / 2 + s * mark.dy};
+  Style scaled = style;
+  scaled.font_size = style.font_size * mark.scale;
+  draw_charge_text(out, measure, scaled, text, colour, centre.x - charge_text_width(measure, scaled, text) / 2,
+                   centre.y - 0.72f * scaled.font_size / 2);
+}
+
+void build_label_records(PlanContext& c) {
+  const MoleculeGraph& g = c.graph;
+  for (int32_t a : g.atom_slots()) {
+    if (g.atom_hidden_by_contraction(a)) continue;
+    const std::string text = c.label_text(a);
+    if (text.empty()) continue;
+    LabelRecord rec;
+    rec.colour = c.style.bond_color;
+    rec.text = atom_label_color_markup(g, a, c.style, text, rec.colour);
+    rec.typed = c.typed(a);
+    LabelAnchor la = anchor_label(c, a, rec.text);
+    rec.runs = std::move(la.runs);
+    rec.size = la.size;
+    rec.shift = la.shift;
+    const VecPt p = c.pos[size_t(a)];
+    rec.centre = {p.x + rec.shift, p.y};
+    rec.top_left = {rec.centre.x - rec.size.x / 2, rec.centre.y - rec.size.y / 2};
+    rec.ink = runs_ink_boxes(c.runs_of(rec.text), c.f, rec.top_left.x, rec.top_left.y, c.glyph_ink);
+    if (const int v = c.vertical_side(a); v != 0) {
+      const VecPt hs = layout_runs(c, "H", c.f).size;
+      const auto h_ink = runs_ink_boxes(c.runs_of("H"), c.f, rec.centre.x - hs.x / 2,
+                                        rec.centre.y + float(v) * 0.64f * c.f - hs.y / 2, c.glyph_ink);
+      rec.ink.insert(rec.ink.end(), h_ink.begin(), h_ink.end());
+    }
+    c.labels.emplace(a, std::move(rec));
+  }
+}
+
+void draw_bracket_labels(PlanContext& c, PlanSink& out) {
+  if (c.graph.polymer_sgroups.empty()) return;
+  out.at(PlanPart::kBracket);
+  for (const BracketLabel& l : group_label_anchors(c.graph).labels) {
+    SceneItem it = text_item({c.scale * (l.x + 0.08f * l.nx * l.bond_length) + c.dx,
+                              c.scale * l.y + c.dy - 0.15f * 0.85f * c.f},
+                             c.style.bond_color, c.style.font_family);
+    it.italic = true;
+    it.runs.push_back(plain_run(l.text, 0.85f * c.f));
+    out.push(std::move(it), c.style.bond_color);
+  }
+}
+
+void draw_atom_marks(PlanContext& c, PlanSink& out) {
+  const MoleculeGraph& g = c.graph;
+  const Style& st = c.style;
+  for (int32_t a : g.atom_slots()) {
+    if (g.atom_hidden_by_contraction(a)) continue;
+    const AtomRecord& rec = g.atoms[size_t(a)];
+    const VecPt P = c.pos[size_t(a)];
+    const std::string q = atom_charge_label(g, a, st);
+    const auto lit = c.labels.find(a);
+    if (lit == c.labels.end()) {
+      if (q.empty() && g.incident_bonds(a).empty()) {
+        out.at(PlanPart::kLoneAtom, a);
+        out.circle(P.x, P.y, 3.5f, st.bond_color);
+      }
+      if (!q.empty()) {
+        const VecPt dir = g.free_direction(a);
+        const float cx = P.x + 0.75f * c.f * dir.x;
+        const float top = P.y + 0.75f * c.f * dir.y - 0.36f * c.f;
+        out.at(PlanPart::kCharge, a);
+        draw_charge_at_mark(out, c.measure, st, g, a, c.scale, q, st.bond_color,
+                            cx - charge_text_width(c.measure, st, q) / 2, top);
+      }
+      if (rec.radical > 0) {
+        out.at(PlanPart::kRadical, a);
+        const RadicalDots d = radical_dot_row(rec.radical, c.f, P.x, P.y, -1);
+        for (int i = 0; i < d.count; ++i) out.circle(d.x[i], d.y, d.radius, st.bond_color);
+      }
+      continue;
+    }
+    const LabelRecord& L = lit->second;
+    SceneItem it;
+    it.kind = kSceneText;
+    it.points = {L.top_left};
+    it.fill = L.colour;
+    const auto fam = g.label_family.find(a);
+    it.font_family = (fam != g.label_family.end() && !fam->second.empty()) ? fam->second : st.font_family;
+    it.bold = st.label_bold || (rec.label_flags & 1);
+    it.italic = st.label_italic || (rec.label_flags & 2);
+    it.runs = L.runs;
+    const bool marked = g.charge_marks.count(a) != 0;
+    if (!q.empty() && !st.charge_circled && !marked) {
+      SceneTextRun r = plain_run(q, 0.72f * c.f);
+      r.dx = L.size.x + 1;
+      r.dy = script_baseline_offset(c.f, 1);
+      r.color = st.charge_color;
+      it.runs.push_back(std::move(r));
+    }
+    const int v = c.vertical_side(a);
+    SceneItem h_item;
+    if (v != 0) {
+      const LabelLayout hl = layout_runs(c, "H", c.f);
+      h_item = it;
+      h_item.runs = hl.runs;
+      h_item.points = {{L.centre.x - hl.size.x / 2, L.centre.y + float(v) * 0.64f * c.f - hl.size.y / 2}};
+      h_item.fill = nh_hydrogen_color(g, a, st);
+    }
+    out.at(PlanPart::kLabel, a);
+    const std::string fill = it.fill;
+    out.push(std::move(it), fill);
+    if (v != 0) {
+      const std::string h_fill = h_item.fill;
+      out.push(std::move(h_item), h_fill);
+    }
+    if (rec.radical > 0) {
+      out.at(PlanPart::kRadical, a);
+      const RadicalDots d = radical_dot_row(rec.radical, c.f, L.centre.x, L.centre.y, L.size.y / 2);
+      for (int i = 0; i < d.count; ++i) out.circle(d.x[i], d.y, d.radius, L.colour);
+    }
+    if (!q.empty() && (st.charge_circled || marked)) {
+      out.at(PlanPart::kCharge, a);
+      const float b = st.charge_circled ? 0.216f * c.f : 1.0f;
+      draw_charge_at_mark(out, c.measure, st, g, a, c.scale, q, L.colour, L.top_left.x + L.size.x + b,
+                          L.top_left.y + script_baseline_offset(c.f, 1));
+    }
+  }
+}
+
+void draw_numbers_and_maps(PlanContext& c, PlanSink& out) {
+  const MoleculeGraph& g = c.graph;
+  const Style& st = c.style;
+  if (st.atom_number_mode != 0)
+    for (int32_t a : g.atom_slots()) {
+      if (g.atom_hidden_by_contraction(a)) continue;
+      const std::string t = atom_number_label(g, a, st);
+      if (t.empty()) continue;
+      const VecPt dir = g.free_direction(a);
+      const VecPt P = c.pos[size_t(a)];
+      const VecPt centre{P.x + 0.75f * c.f * dir.x, P.y + 0.75f * c.f * dir.y};
+      const VecPt sz = c.measure(t, 0.55f * c.f);
+      SceneItem it = text_item({centre.x - sz.x / 2, centre.y - sz.y / 2}, st.bond_color, st.font_family);
+      it.runs.push_back(plain_run(t, 0.55f * c.f));
+      out.at(PlanPart::kAtomNumber, a);
+      out.push(std::move(it), st.bond_color);
+    }
+  if (st.atom_map_mode != 0)
+    for (int32_t a : g.atom_slots()) {
+      if (g.atom_hidden_by_contraction(a)) continue;
+      const std::string t = atom_map_label(g, a, st);
+      if (t.empty()) continue;
+      const VecPt dir = g.free_direction_nth(a, atom_number_label(g, a, st).empty() ? 0 : 1);
+      const VecPt P = c.pos[size_t(a)];
+      const VecPt centre{P.x + 0.8f * c.f * dir.x, P.y + 0.8f * c.f * dir.y};
+      const VecPt sz = c.measure(t, 0.48f * c.f);
+      static const std::string kMapColour = "#7b1fa2";
+      SceneItem it = text_item({centre.x - sz.x / 2, centre.y - sz.y / 2}, kMapColour, st.font_family);
+      it.runs.push_back(plain_run(t, 0.48f * c.f));
+      out.at(PlanPart::kAtomMap, a);
+      out.push(std::move(it), kMapColour);
+    }
+}
+
+}  // namespace quorvane::plan_detail

@@ -1,0 +1,546 @@
+// The rows of the command table: the menu bar in menu order, then the commands
+// only keys, context menus and the bridge run.
+#include <imgui.h>
+
+#include <cmath>
+#include <optional>
+
+#include "app/dialogs.h"
+#include "app/key_bindings.h"
+#include "app/settings.h"
+#include "app/ui_theme.h"
+#include "edit/display_records.h"
+#include "edit/group_contraction.h"
+#include "edit/structure_cleanup.h"
+#include "gui/clipboard/clipboard_copy.h"
+#include "gui/clipboard/clipboard_paste.h"
+#include "gui/commands/arrange_commands.h"
+#include "gui/commands/atom_dialogs.h"
+#include "gui/commands/command_table.h"
+#include "gui/commands/command_targets.h"
+#include "gui/commands/cycle_menus.h"
+#include "gui/commands/main_menu.h"
+#include "gui/commands/menu_entries.h"
+#include "gui/commands/reaction_commands.h"
+#include "gui/commands/structure_commands.h"
+#include "gui/menus/about_window.h"
+#include "gui/menus/condition_icon_menu.h"
+#include "gui/menus/crystal_commands.h"
+#include "gui/menus/file_dialogs.h"
+#include "gui/menus/file_types.h"
+#include "gui/menus/image_placement.h"
+#include "gui/menus/molecule_import.h"
+#include "gui/menus/open_by_type.h"
+#include "gui/menus/package_commands.h"
+#include "gui/menus/printing.h"
+#include "gui/menus/save_export.h"
+#include "gui/menus/sheet_scenes.h"
+#include "gui/menus/style_menu.h"
+#include "gui/menus/style_presets.h"
+#include "gui/objects/energy_diagram_editor.h"
+#include "gui/objects/template_browser.h"
+#include "gui/tools/delete_commands.h"
+#include "gui/tools/label_editing.h"
+#include "platform/ui/gl_window.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+using menu_entries::check;
+using menu_entries::item;
+using menu_entries::submenu;
+using K = CommandKind;
+
+namespace {
+
+constexpr int kNew = 0, kOpen = 1, kSave = 2, kUndo = 3, kRedo = 4, kCopy = 5, kPaste = 6, kCleanUp = 8,
+              kPrint = 10;
+
+std::string counted(int n, const char* noun, const char* verb) {
+  return std::string(verb) + " " + std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// A command whose count or flag the menu does not need.
+template <auto F>
+void ignore_result(AppState& app) {
+  (void)F(app);
+}
+
+bool embedding(AppState& app) { return !app.embedding_path.empty(); }
+bool has_atoms(AppState& app) { return app.editor.graph.live_atom_count > 0; }
+bool editable(AppState& app) { return has_atoms(app) && !app.view_3d; }
+// A structure to edit or a selected arrow or object.
+bool something(AppState& app) {
+  const Selection& sel = app.selection;
+  return editable(app) || sel.current_arrow > 0 || sel.current_object > 0 || !sel.arrows.empty() ||
+         !sel.objects.empty();
+}
+bool atoms_selected(AppState& app) { return !app.selection.atoms.empty() || app.selection.current_atom >= 0; }
+
+void toggle_saved(AppState& app, bool& flag) {
+  flag = !flag;
+  save_settings(app);
+}
+
+// --- bodies of the menus that follow the model
+
+void insert_image(AppState& app) {
+  const std::string path =
+      choose_open_file("Images (*.png;*.jpg;*.jpeg;*.bmp;*.gif)\0*.png;*.jpg;*.jpeg;*.bmp;*.gif\0\0", "png");
+  if (path.empty()) return;
+  if (insert_image_file(app, path))
+    set_status(app, "placed image: " + path, 3);
+  else
+    set_status(app, "ERROR: could not decode image " + path, 4);
+}
+
+void screenshot(AppState& app) {
+  std::string path = choose_xyz_file(app.window, true, app.view_3d ? "view3d.png" : "canvas.png",
+                                     "PNG image (*.png)", "png", "Save view as PNG");
+  if (path.empty()) return;
+  path = quorvane::with_extension(path, "png");
+  app.capture_request = CaptureRequest{2,
+                                       app.view_3d,
+                                       int(app.canvas_origin.x),
+                                       int(app.canvas_origin.y),
+                                       int(app.canvas_size.x),
+                                       int(app.canvas_size.y),
+                                       path};
+}
+
+// "SMILES..." and the file types' Import entries, in table order.
+void import_menu(AppState& app) {
+  if (item("SMILES...")) app.show_load_smiles = true;
+  for (const quorvane::FileFormat& f : quorvane::file_formats()) {
+    if (!(f.roles & quorvane::kImportEntry)) continue;
+    if (f.roles & quorvane::kStartsGroup) ImGui::Separator();
+    if (item(f.label)) {
+      const std::string path = choose_xyz_file(app.window, false, "", f.dialog_filter, f.extension, nullptr);
+      if (!path.empty()) f.open(app, path);
+    }
+    if (!(f.roles & quorvane::kStepsRecords)) continue;
+    if (const size_t n = app.sd_records.records.size(); n >= 2) {
+      const int shown = app.sd_records.shown;
+      const std::string at = std::to_string(shown + 1) + " of " + std::to_string(n);
+      if (item("Previous SD record", at, shown > 0)) step_sd_record(app, -1);
+      if (item("Next SD record", at, size_t(shown) + 1 < n)) step_sd_record(app, 1);
+    }
+  }
+}
+
+void sheet_count(AppState& app) {
+  ImGui::Text("Sheet %d of %zu", app.document.active_sheet + 1, app.document.sheets.size());
+  ImGui::Separator();
+}
+
+void page_sizes(AppState& app) {
+  quorvane::Sheet* s = app.document.current_sheet();
+  if (!s) return;
+  struct Page {
+    const char* label;
+    uint8_t kind;
+    float w, h;
+  };
+  constexpr Page pages[] = {{"A4 Landscape (297 x 210 mm)", 0, 297.0f, 210.0f},
+                            {"A4 Portrait (210 x 297 mm)", 1, 210.0f, 297.0f},
+                            {"Letter Landscape (11 x 8.5 in)", 2, 279.4f, 215.9f}};
+  for (const Page& p : pages)
+    if (check(p.label, s->size == p.kind)) {
+      s->size = p.kind;
+      s->page_width = p.w;
+      s->page_height = p.h;
+      app.view_zoom = 0;
+    }
+}
+
+bool has_next_sheet(AppState& app) { return app.document.active_sheet + 1 < int(app.document.sheets.size()); }
+bool has_previous_sheet(AppState& app) { return app.document.active_sheet > 0; }
+
+void align_menu(AppState& app) {
+  constexpr const char* kEdges[] = {"Left edges", "Horizontal centres", "Right edges",
+                                    "Top edges",  "Vertical centres",   "Bottom edges"};
+  for (int edge = 0; edge < 6; ++edge) {
+    if (edge == 3) ImGui::Separator();
+    if (item(kEdges[edge])) cmd_align(app, edge);
+  }
+}
+
+void grid_menu(AppState& app) {
+  constexpr float kGridGap = 6.0f;
+  if (item("Auto columns")) cmd_grid(app, 0, kGridGap);
+  for (int n = 2; n <= 6; ++n) {
+    const std::string label = std::to_string(n) + " columns";
+    if (item(label.c_str())) cmd_grid(app, n, kGridGap);
+  }
+}
+
+bool has_depth(AppState& app) {
+  const quorvane::MoleculeGraph& g = app.editor.graph;
+  for (int32_t a : g.atom_slots())
+    if (std::isfinite(g.atoms[size_t(a)].z) && std::fabs(g.atoms[size_t(a)].z) > 0.01f) return true;
+  return false;
+}
+
+void info_sections(AppState& app) {
+  const std::pair<const char*, uint32_t> sections[] = {
+      {"Active tool", 1},   {"Basic properties", 2}, {"Advanced metrics / pKa", 4},
+      {"logP / ASO / UV", 8}, {"Bond BDE list", 16},  {"NMR shift list", 32},
+      {"3D minimization", 64}, {"SMILES", 128},       {"IUPAC name", 256}};
+  for (const auto& [label, bit] : sections)
+    if (check(label, (app.infopanel_sections & bit) != 0)) app.infopanel_sections ^= bit;
+  ImGui::Separator();
+  if (item("More in Preferences...")) app.show_preferences = true, app.preferences_page = 2;
+}
+
+void stoich_table_menu(AppState& app) {
+  if (check("Layout: rows (one row per species)", !app.stoich_layout)) {
+    app.stoich_layout = false;
+    save_settings(app);
+  }
+  if (check("Layout: columns (one column per species)", app.stoich_layout)) {
+    app.stoich_layout = true;
+    save_settings(app);
+  }
+  ImGui::Separator();
+  const std::pair<const char*, uint32_t> columns[] = {
+      {"%Content (sample assay)", 1}, {"Concentration (M)", 2},     {"Density (g/mL)", 4},
+      {"Volume (mL)", 8},             {"%Conversion (products)", 16}, {"%Purity (products)", 32},
+      {"Exact (monoisotopic) mass", 64}};
+  for (const auto& [label, bit] : columns)
+    if (check(label, (app.stoich_columns & bit) != 0)) {
+      app.stoich_columns ^= bit;
+      save_settings(app);
+    }
+  ImGui::Separator();
+  if (item("More in Preferences...")) app.show_preferences = true, app.preferences_page = 3;
+}
+
+// The context menu's structure target: the atoms its commands act on.
+bool context_atoms(AppState& app) { return !command_atoms(app).empty(); }
+
+constexpr Command kCommands[] = {
+    // --- the bar
+    {.id = "file", .label = "File", .menu = "bar", .kind = K::submenu},
+    {.id = "edit", .label = "Edit", .menu = "bar", .kind = K::submenu},
+    {.id = "style", .menu = "bar", .kind = K::body, .run = draw_style_menu},  // guards its file command itself
+    {.id = "structure", .label = "Structure", .menu = "bar", .kind = K::submenu},
+    {.id = "settings", .label = "Settings", .menu = "bar", .kind = K::submenu},
+
+    // --- File
+    {.id = "file.new", .label = "New", .menu = "file", .binding = kNew,
+     .run = [](AppState& app) {
+       new_document(app);
+       apply_selected_style_preset(app);
+     }},
+    {.id = "file.open", .label = "Open .qvd...", .menu = "file", .binding = kOpen, .run = cmd_open_document},
+    {.id = "file.import", .label = "Import", .menu = "file", .kind = K::submenu},
+    {.id = "file.import.types", .menu = "file.import", .kind = K::body, .run = import_menu},
+    {.id = "file.insert_image", .label = "Insert Image...", .menu = "file", .run = insert_image},
+    {.menu = "file", .kind = K::separator},
+    {.id = "file.save_back", .menu = "file",
+     .enabled = [](AppState& app) {
+       return !app.document_info.package_path.empty() && !app.document_info.package.objects.empty();
+     },
+     .label_of = [](AppState& app) {
+       std::string back = "Save drawing back into the document";
+       if (!app.document_info.package_path.empty())
+         back += " (" + quorvane::file_name_of(app.document_info.package_path) + ")";
+       return back;
+     },
+     .run = cmd_save_back_into_document},
+    {.id = "file.update_embedded", .menu = "file", .binding = kSave, .shown = embedding,
+     .label_of = [](AppState& app) {
+       return "Update " + (app.embedding_host.empty() ? std::string("embedded drawing") : app.embedding_host);
+     },
+     .run = [](AppState& app) { save_embedded_drawing(app, false); }},
+    {.id = "file.save_as", .label = "Save / Export As...", .menu = "file",
+     .shortcut_of = [](AppState& app) {
+       return embedding(app) ? std::string() : shortcut_text(app.key_bindings[size_t(kSave)]);
+     },
+     .run = cmd_save_export_as},
+    {.id = "file.export_sheet", .label = "Export Sheet (whole page)...", .menu = "file",
+     .enabled = [](AppState& app) { return !app.view_3d; },
+     .run = [](AppState& app) { app.show_export_sheet = true; }},
+    {.id = "file.print", .label = "Print...", .menu = "file", .binding = kPrint,
+     .run = [](AppState& app) { cmd_print(app); }},
+    {.id = "file.quick_png", .label = "Quick PNG (molecule)...", .menu = "file", .shortcut = "Ctrl+Shift+E",
+     .enabled = has_atoms, .run = cmd_quick_png},
+    {.id = "file.screenshot", .label = "Screenshot (current view PNG)...", .menu = "file", .run = screenshot},
+    {.menu = "file", .kind = K::separator},
+    {.id = "file.sheets", .label = "Sheets", .menu = "file", .kind = K::submenu},
+    {.id = "file.sheets.count", .menu = "file.sheets", .kind = K::body, .run = sheet_count},
+    {.id = "file.add_sheet", .label = "Add Sheet", .menu = "file.sheets", .shortcut = "Ctrl+T", .run = add_sheet},
+    {.id = "file.duplicate_sheet", .label = "Duplicate Sheet", .menu = "file.sheets", .run = duplicate_sheet},
+    {.id = "file.delete_sheet", .label = "Delete Sheet", .menu = "file.sheets",
+     .enabled = [](AppState& app) { return app.document.sheets.size() > 1; }, .run = delete_sheet},
+    {.id = "file.next_sheet", .label = "Next Sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgDn",
+     .enabled = has_next_sheet,
+     .run = [](AppState& app) { switch_sheet(app, app.document.active_sheet + 1); }},
+    {.id = "file.previous_sheet", .label = "Previous Sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgUp",
+     .enabled = has_previous_sheet,
+     .run = [](AppState& app) { switch_sheet(app, app.document.active_sheet - 1); }},
+    {.menu = "file.sheets", .kind = K::separator},
+    {.id = "file.page_size", .label = "Page Size", .menu = "file.sheets", .kind = K::submenu},
+    {.id = "file.page_size.list", .menu = "file.page_size", .kind = K::body, .run = page_sizes},
+    {.menu = "file", .kind = K::separator},
+    {.id = "file.quit", .label = "Quit", .menu = "file",
+     .run = [](AppState& app) {
+       quorvane::request_window_close(app.window ? app.window : quorvane::main_window_handle());
+     }},
+
+    // --- Edit
+    {.id = "edit.undo", .label = "Undo", .menu = "edit", .binding = kUndo, .run = undo},
+    {.id = "edit.redo", .label = "Redo", .menu = "edit", .binding = kRedo, .run = redo},
+    {.menu = "edit", .kind = K::separator},
+    {.id = "edit.copy", .label = "Copy", .menu = "edit", .binding = kCopy, .enabled = something, .run = cmd_copy},
+    {.id = "edit.cut", .label = "Cut", .menu = "edit", .shortcut = "Ctrl+X", .enabled = something, .run = cmd_cut},
+    {.id = "edit.paste", .label = "Paste", .menu = "edit", .binding = kPaste,
+     .run = [](AppState& app) { cmd_paste(app, std::nullopt); }},
+    {.id = "edit.paste_smiles", .label = "Paste SMILES (text)", .menu = "edit",
+     .run = [](AppState& app) { paste_clipboard_text(app, std::nullopt); }},
+    {.id = "edit.copy_smarts", .label = "Copy as SMARTS", .menu = "edit", .enabled = something,
+     .run = cmd_copy_smarts},
+    {.id = "edit.paste_smarts", .label = "Paste SMARTS (as query)", .menu = "edit", .run = cmd_paste_smarts},
+    {.menu = "edit", .kind = K::separator},
+    {.id = "edit.select_all", .label = "Select All", .menu = "edit", .shortcut = "Ctrl+A", .enabled = something,
+     .run = select_all},
+    {.menu = "edit", .kind = K::separator},
+    {.id = "edit.align", .label = "Align", .menu = "edit", .kind = K::submenu,
+     .enabled = [](AppState& app) { return alignable_object_count(app) > 1; },
+     .disabled_tooltip = "Select two or more molecules or objects to\nalign them (Ctrl+A selects everything)."},
+    {.id = "edit.align.edges", .menu = "edit.align", .kind = K::body, .run = align_menu},
+    {.id = "edit.distribute", .label = "Distribute", .menu = "edit", .kind = K::submenu,
+     .enabled = [](AppState& app) { return alignable_object_count(app) > 2; }},
+    {.id = "edit.distribute.horizontal", .label = "Horizontally (equal gaps)", .menu = "edit.distribute",
+     .run = [](AppState& app) { cmd_distribute(app, 0); }},
+    {.id = "edit.distribute.vertical", .label = "Vertically (equal gaps)", .menu = "edit.distribute",
+     .run = [](AppState& app) { cmd_distribute(app, 1); }},
+    {.id = "edit.grid", .label = "Grid", .menu = "edit", .kind = K::submenu,
+     .enabled = [](AppState& app) { return alignable_object_count(app) > 1; }},
+    {.id = "edit.grid.columns", .menu = "edit.grid", .kind = K::body, .run = grid_menu},
+    {.id = "edit.condition_icon", .label = "Insert Condition Icon", .menu = "edit", .kind = K::submenu},
+    {.id = "edit.condition_icon.list", .menu = "edit.condition_icon", .kind = K::body,
+     .run = draw_condition_icon_menu},
+    {.id = "edit.energy_diagram", .label = "Insert Energy Diagram", .menu = "edit", .run = insert_energy_diagram},
+    {.id = "edit.edit_energy_diagram", .label = "Edit Energy Diagram...", .menu = "edit",
+     .shown = [](AppState& app) { return selected_energy_diagram_tag(app) != 0; },
+     .run = [](AppState& app) { app.energy_diagram_editor_tag = selected_energy_diagram_tag(app); }},
+    {.id = "edit.cycle", .label = "Catalytic Cycle", .menu = "edit", .kind = K::submenu},
+    {.id = "edit.cycle.list", .menu = "edit.cycle", .kind = K::body, .run = cycle_menu},
+    {.id = "edit.arrange", .label = "Arrange", .menu = "edit", .kind = K::submenu,
+     .enabled = [](AppState& app) { return selected_object_count(app) > 0; }},
+    {.id = "edit.bring_to_front", .label = "Bring to Front", .menu = "edit.arrange",
+     .run = [](AppState& app) { cmd_arrange(app, 0); }},
+    {.id = "edit.bring_forward", .label = "Bring Forward", .menu = "edit.arrange",
+     .run = [](AppState& app) { cmd_arrange(app, 2); }},
+    {.id = "edit.send_backward", .label = "Send Backward", .menu = "edit.arrange",
+     .run = [](AppState& app) { cmd_arrange(app, 3); }},
+    {.id = "edit.send_to_back", .label = "Send to Back", .menu = "edit.arrange",
+     .run = [](AppState& app) { cmd_arrange(app, 1); }},
+    {.id = "edit.crossing", .label = "Crossing Bonds", .menu = "edit", .kind = K::submenu,
+     .enabled = [](AppState& app) { return !selected_bond_ids(app).empty(); }},
+    {.id = "edit.bond_in_front", .label = "Bring Bond in Front", .menu = "edit.crossing", .shortcut = "F",
+     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, true, nullptr); }},
+    {.id = "edit.bond_behind", .label = "Send Bond Behind", .menu = "edit.crossing", .shortcut = "Shift+F",
+     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, false, nullptr); }},
+    {.menu = "edit", .kind = K::separator},
+    {.id = "edit.flip_horizontal", .label = "Flip Horizontal", .menu = "edit", .enabled = something,
+     .run = [](AppState& app) { cmd_flip_selection(app, true, false); }},
+    {.id = "edit.flip_vertical", .label = "Flip Vertical", .menu = "edit", .enabled = something,
+     .run = [](AppState& app) { cmd_flip_selection(app, false, false); }},
+    {.id = "edit.rotate_vertical_axis", .label = "Rotate 180 about Vertical Axis (keep stereo)", .menu = "edit",
+     .enabled = something, .run = [](AppState& app) { cmd_flip_selection(app, true, true); }},
+    {.id = "edit.rotate_horizontal_axis", .label = "Rotate 180 about Horizontal Axis (keep stereo)",
+     .menu = "edit", .enabled = something, .run = [](AppState& app) { cmd_flip_selection(app, false, true); }},
+    {.menu = "edit", .kind = K::separator},
+    {.id = "edit.stereo", .label = "Enhanced Stereochemistry", .menu = "edit", .kind = K::submenu},
+    {.id = "edit.stereo.groups", .menu = "edit.stereo", .kind = K::body, .run = stereo_group_menu},
+    {.id = "edit.group", .label = "Group", .menu = "edit", .key = {552, true, false, false}, .shortcut = "Ctrl+G",
+     .enabled = [](AppState& app) { return anything_selected(app); }, .run = ignore_result<cmd_group>},
+    {.id = "edit.ungroup", .label = "Ungroup", .menu = "edit", .key = {552, true, true, false},
+     .shortcut = "Shift+Ctrl+G", .enabled = [](AppState& app) { return selection_has_groups(app); },
+     .run = ignore_result<cmd_ungroup>},
+    {.menu = "edit", .kind = K::separator},
+    {.id = "edit.highlight", .label = "Highlight Selection", .menu = "edit",
+     .enabled = [](AppState& app) {
+       const Selection& sel = app.selection;
+       const bool marked = !sel.atoms.empty() || !sel.bonds.empty() || sel.current_atom >= 0 || sel.current_bond >= 0;
+       return editable(app) && marked;
+     },
+     .run = cmd_highlight_selection},
+    {.id = "edit.remove_highlights", .label = "Remove All Highlights", .menu = "edit",
+     .enabled = [](AppState& app) { return !app.editor.graph.highlights.empty(); },
+     .run = [](AppState& app) {
+       const int n = quorvane::remove_all_highlights(app.editor);
+       if (n > 0) set_status(app, counted(n, "highlight", "removed"), 2.5);
+     }},
+    {.menu = "edit", .kind = K::separator},
+    {.id = "edit.align_toolbox", .label = "Align Toolbox", .menu = "edit", .kind = K::check,
+     .checked = [](AppState& app) { return app.align_palette; },
+     .run = [](AppState& app) { toggle_saved(app, app.align_palette); }},
+    {.id = "edit.reaction_table", .label = "Reaction Table", .menu = "edit", .kind = K::check,
+     .checked = [](AppState& app) { return app.reaction_panel; },
+     .run = [](AppState& app) { toggle_saved(app, app.reaction_panel); }},
+
+    // --- Structure
+    {.id = "structure.load_smiles", .label = "Load SMILES...", .menu = "structure",
+     .run = [](AppState& app) { app.show_load_smiles = true; }},
+    {.id = "structure.draw_crystal", .label = "Draw Crystal Molecules", .menu = "structure",
+     .enabled = [](AppState& app) { return !app.crystal.blocks.empty(); },
+     .shown = [](AppState& app) { return app.view_3d; }, .run = draw_crystal_molecules_command},
+    {.id = "structure.templates", .label = "Templates", .menu = "structure", .kind = K::check,
+     .checked = [](AppState& app) { return app.templates_open; }, .run = toggle_templates_window},
+    {.id = "structure.clean_up", .label = "Clean Up Structure", .menu = "structure", .binding = kCleanUp,
+     .run = clean_up_structures},
+    {.menu = "structure", .kind = K::separator},
+    {.id = "structure.add_hydrogens", .menu = "structure",
+     .label_of = [](AppState& app) {
+       return std::string(atoms_selected(app) ? "Add Explicit Hydrogens (selection)" : "Add Explicit Hydrogens");
+     },
+     .run = cmd_add_explicit_hydrogens},
+    {.id = "structure.remove_hydrogens", .menu = "structure",
+     .label_of = [](AppState& app) {
+       return std::string(atoms_selected(app) ? "Remove Explicit Hydrogens (selection)"
+                                              : "Remove Explicit Hydrogens");
+     },
+     .run = cmd_remove_explicit_hydrogens},
+    {.id = "structure.contract_groups", .menu = "structure",
+     .label_of = [](AppState& app) {
+       return std::string(app.selection.atoms.empty() ? "Contract Known Groups"
+                                                      : "Contract Known Groups (selection)");
+     },
+     .tooltip = "Collapse recognized substituents (OAc, OBn, OTBS, NHBoc, Ph, ...) into their labels. "
+                "Display only: formula, 3D and naming still see every atom. Plain alkyls (Me, tBu) are "
+                "left alone \xE2\x80\x94 use the right-click menu for those.",
+     .run = [](AppState& app) {
+       const int n = quorvane::contract_known_groups(app.editor, app.selection.atoms.order);
+       set_status(app, n > 0 ? counted(n, "group", "contracted") : "no known groups to contract", 2.5);
+     }},
+    {.id = "structure.expand_groups", .label = "Expand All Groups", .menu = "structure",
+     .enabled = [](AppState& app) { return !app.editor.graph.contractions.empty(); },
+     .run = [](AppState& app) {
+       const int n = quorvane::expand_all_groups(app.editor);
+       set_status(app, counted(n, "group", "expanded"), 2.5);
+     }},
+    {.id = "structure.aromatize", .label = "Aromatize", .menu = "structure", .run = cmd_aromatize},
+    {.id = "structure.dearomatize", .label = "Dearomatize (write Kekule orders)", .menu = "structure",
+     .run = cmd_dearomatize},
+    {.id = "structure.check", .label = "Check Structure...", .menu = "structure", .run = run_structure_check},
+    {.id = "structure.stoichiometry", .label = "Analyze Stoichiometry", .menu = "structure",
+     .run = cmd_analyze_stoichiometry},
+    {.id = "structure.numbering", .label = "Numbering...", .menu = "structure", .kind = K::check,
+     .checked = [](AppState& app) { return app.numbering_panel_open; },
+     .tooltip = "COMPOUNDS: numbers the structures on this sheet (71, 72,\n73, ...) under each molecule, in "
+                "reading order or in\nreaction order - along the arrows, so a starting material\nis numbered "
+                "before its product.\nATOMS: numbers the focused molecule's skeleton, by the\nlocants of its "
+                "own systematic name or in canonical order,\nprinted as numbers or as NMR hydrogen labels.",
+     .run = [](AppState& app) { app.numbering_panel_open = !app.numbering_panel_open; }},
+    {.id = "structure.clean_up_reaction", .label = "Clean Up Reaction", .menu = "structure",
+     .tooltip = "Lays every reaction on the sheet out along its arrow:\nstarting materials and products in a row "
+                "on the shaft line,\nevenly spaced with the \"+\" signs between them, reagents\nand conditions "
+                "centred above and below an arrow long\nenough for them. A multi-step scheme comes out as one "
+                "row.\nOne undo step.",
+     .run = ignore_result<cmd_clean_up_reactions>},
+    {.id = "structure.map_reaction", .label = "Map Reaction Atoms", .menu = "structure",
+     .tooltip = "Works out which starting-material atom is which product\natom, for every arrow on the sheet, "
+                "and numbers both.\nMulti-step schemes keep one number per atom all the way\nthrough. Pairs you "
+                "mapped BY HAND are kept and used as\nanchors; everything else is recomputed.\nAtoms it cannot "
+                "settle are left unmapped and counted -\nfinish those with the atom-mapping tool rather than\n"
+                "trusting a guess.",
+     .run = ignore_result<cmd_map_reaction>},
+    {.id = "structure.clear_mapping", .label = "Clear Atom Mapping", .menu = "structure",
+     .run = ignore_result<cmd_clear_atom_mapping>},
+    {.id = "structure.mark_centres", .label = "Mark Reaction Centers", .menu = "structure",
+     .tooltip = "Marks the bonds the reaction made, broke or changed the\norder of - a red x on a bond that was "
+                "cut, a green x on one\nthat formed, an amber stroke where only the order moved.\nRead off the "
+                "mapping ON THE PAGE, so corrections you made\nby hand are what gets compared. Maps the sheet "
+                "first if\nnothing is mapped yet.\nBonds to an UNMAPPED atom are left unmarked rather than\n"
+                "called broken - the mapper leaves an atom unmapped exactly\nwhen it could not tell what became "
+                "of it.",
+     .run = ignore_result<cmd_mark_reaction_centres>},
+    {.id = "structure.clear_centres", .label = "Clear Reaction Centers", .menu = "structure",
+     .run = ignore_result<cmd_clear_reaction_centres>},
+    {.menu = "structure", .kind = K::separator},
+    {.id = "structure.flatten", .label = "Flatten (remove 3D depth)", .menu = "structure", .enabled = has_depth,
+     .run = [](AppState& app) { quorvane::flatten_structure(app.editor); }},
+
+    // --- Settings
+    {.id = "settings.preferences", .label = "Preferences...", .menu = "settings",
+     .run = [](AppState& app) {
+       app.show_preferences = true;
+       app.preferences_page = 0;
+     }},
+    {.menu = "settings", .kind = K::separator},
+    {.id = "settings.inspector", .label = "Show Inspector", .menu = "settings", .kind = K::check,
+     .checked = [](AppState& app) { return app.show_inspector; },
+     .run = [](AppState& app) { app.show_inspector = !app.show_inspector; }},
+    {.id = "settings.zoom_strip", .label = "Show Zoom Strip", .menu = "settings", .kind = K::check,
+     .checked = [](AppState& app) { return app.zoom_panel; },
+     .run = [](AppState& app) { toggle_saved(app, app.zoom_panel); }},
+    {.id = "settings.shortcuts", .label = "Keyboard Shortcuts...", .menu = "settings",
+     .run = [](AppState& app) { app.show_keyboard_shortcuts = true; }},
+    {.menu = "settings", .kind = K::separator},
+    {.id = "settings.dark_theme", .label = "Dark Theme", .menu = "settings", .kind = K::check,
+     .checked = [](AppState& app) { return app.ui_dark; },
+     .run = [](AppState& app) {
+       app.ui_dark = !app.ui_dark;
+       quorvane::apply_ui_theme(app.ui_dark);
+     }},
+    {.menu = "settings", .kind = K::separator},
+    {.id = "settings.info_sections", .label = "Info Panel Sections", .menu = "settings", .kind = K::submenu},
+    {.id = "settings.info_sections.list", .menu = "settings.info_sections", .kind = K::body,
+     .run = info_sections},
+    {.id = "settings.toolbar_buttons", .label = "Toolbar Buttons...", .menu = "settings",
+     .run = [](AppState& app) { app.show_preferences = true, app.preferences_page = 1; }},
+    {.id = "settings.stoich_table", .label = "Stoichiometry Table", .menu = "settings", .kind = K::submenu},
+    {.id = "settings.stoich_table.list", .menu = "settings.stoich_table", .kind = K::body,
+     .run = stoich_table_menu},
+    {.menu = "settings", .kind = K::separator},
+    {.id = "settings.about", .label = "About Quorvane...", .menu = "settings",
+     .run = [](AppState&) { request_about_window(); }},
+
+    // --- commands of the keys
+    {.id = "file.save", .label = "Save / Export",
+     .run = [](AppState& app) {
+       if (embedding(app))
+         save_embedded_drawing(app, false);
+       else
+         cmd_save_export_as(app);
+     }},
+    {.id = "edit.atom_label", .label = "Edit atom label",
+     .enabled = [](AppState& app) { return app.selection.current_atom >= 0; },
+     .run = [](AppState& app) {
+       if (app.selection.current_atom >= 0) begin_atom_label_edit(app, app.selection.current_atom);
+     }},
+
+    // --- the canvas context menu of a structure
+    {.id = "context.copy_smiles", .label = "Copy SMILES", .binding = kCopy, .enabled = context_atoms,
+     .run = cmd_copy},
+    {.id = "context.copy_smarts", .label = "Copy as SMARTS", .enabled = context_atoms, .run = cmd_copy_smarts},
+    {.id = "context.paste", .label = "Paste", .binding = kPaste,
+     .run = [](AppState& app) { cmd_paste_at(app, app.context_target.sheet_point); }},
+    {.id = "context.flip_horizontal", .label = "Flip Horizontal", .enabled = context_atoms,
+     .run = [](AppState& app) { cmd_flip_selection(app, true, false); }},
+    {.id = "context.flip_vertical", .label = "Flip Vertical", .enabled = context_atoms,
+     .run = [](AppState& app) { cmd_flip_selection(app, false, false); }},
+    {.id = "context.rotate_vertical_axis", .label = "Rotate 180 about Vertical Axis (keep stereo)",
+     .enabled = context_atoms, .run = [](AppState& app) { cmd_flip_selection(app, true, true); }},
+    {.id = "context.rotate_horizontal_axis", .label = "Rotate 180 about Horizontal Axis (keep stereo)",
+     .enabled = context_atoms, .run = [](AppState& app) { cmd_flip_selection(app, false, true); }},
+    {.id = "context.group", .label = "Group", .shortcut = "Ctrl+G",
+     .enabled = [](AppState& app) { return anything_selected(app); }, .run = ignore_result<cmd_group>},
+    {.id = "context.ungroup", .label = "Ungroup", .shortcut = "Shift+Ctrl+G",
+     .enabled = [](AppState& app) { return selection_has_groups(app); }, .run = ignore_result<cmd_ungroup>},
+    {.id = "context.bond_in_front", .label = "Bring in Front", .shortcut = "F",
+     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, true, nullptr); }},
+    {.id = "context.bond_behind", .label = "Send Behind", .shortcut = "Shift+F",
+     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, false, nullptr); }},
+    {.id = "context.delete", .label = "Delete", .shortcut = "Del", .enabled = context_atoms,
+     .run = cmd_delete_selection},
+};
+
+}  // namespace
+
+std::span<const Command> commands() { return kCommands; }

@@ -1,0 +1,68 @@
+#include "gui/commands/command_table.h"
+
+#include "app/key_bindings.h"
+#include "gui/commands/menu_trace.h"
+#include "gui/menus/command_guard.h"
+#include "workspace/app_state.h"
+
+namespace {
+
+// The command each rebindable key runs, by binding number.
+constexpr const char* kBindingCommands[kKeyBindingCount] = {
+    "file.new",           "file.open",       "file.save",        "edit.undo",
+    "edit.redo",          "edit.copy",       nullptr,            "edit.select_all",
+    "structure.clean_up", "edit.atom_label", "file.print",       nullptr,
+};
+
+}  // namespace
+
+const Command* command_by_id(std::string_view id) {
+  for (const Command& c : commands())
+    if (c.id && id == c.id) return &c;
+  return nullptr;
+}
+
+const Command* command_of_binding(int binding) {
+  if (binding < 0 || binding >= kKeyBindingCount || !kBindingCommands[binding]) return nullptr;
+  return command_by_id(kBindingCommands[binding]);
+}
+
+std::string command_label(AppState& app, const Command& c) {
+  if (c.label_of) return c.label_of(app);
+  return c.label ? c.label : "";
+}
+
+std::string command_shortcut(AppState& app, const Command& c) {
+  if (c.shortcut_of) return c.shortcut_of(app);
+  if (c.binding >= 0 && c.binding < kKeyBindingCount) return shortcut_text(app.key_bindings[size_t(c.binding)]);
+  if (c.shortcut) return c.shortcut;
+  if (c.key.key != 0) return shortcut_text(c.key);
+  return {};
+}
+
+bool command_enabled(AppState& app, const Command& c) { return !c.enabled || c.enabled(app); }
+
+CommandResult run_command(AppState& app, std::string_view id) {
+  const Command* c = command_by_id(id);
+  if (!c || !c->run || (c->kind != CommandKind::item && c->kind != CommandKind::check))
+    return {false, "unknown command " + std::string(id)};
+  if ((c->shown && !c->shown(app)) || !command_enabled(app, *c))
+    return {false, "command " + std::string(id) + " is not available now"};
+  run_guarded(app, [&] { c->run(app); });
+  return {true, {}};
+}
+
+void run_command_keys(AppState& app) {
+  for (const Command& c : commands())
+    if (c.key.key != 0 && c.run && key_binding_pressed(c.key)) c.run(app);
+}
+
+void command_menu_item(AppState& app, std::string_view id) {
+  const Command* c = command_by_id(id);
+  if (!c) return;
+  const std::string label = command_label(app, *c), shortcut = command_shortcut(app, *c);
+  if (menu_trace::item(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(), false,
+                       command_enabled(app, *c)) &&
+      c->run)
+    c->run(app);
+}

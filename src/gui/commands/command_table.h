@@ -1,0 +1,75 @@
+// The editor's commands, one row each. The menu bar, the rebindable keys, the
+// context menus, the tool strip and the assistant bridge name a command by its id
+// and take its label, shortcut, enabled state and action from its row.
+//
+// The menu bar is the rows whose `menu` is set, in table order: a row's `menu` is
+// the id of the submenu row that shows it ("bar" for the bar itself); separators,
+// submenus and bodies drawn by code (lists that follow the model) are rows too. A
+// command with a fixed `key` shows it beside its label and runs on it: the keyboard
+// commands try those keys after the rebindable ones. So a new menu command with a
+// key is one row.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "workspace/key_binding.h"
+
+struct AppState;
+
+enum class CommandKind : uint8_t {
+  item,       // runs `run` when chosen
+  check,      // an item with a check mark (`checked`)
+  submenu,    // opens the rows whose `menu` is its id
+  separator,  // a line between entries
+  body,       // `run` draws entries of its own inside the open menu
+};
+
+struct Command {
+  const char* id = nullptr;     // "edit.copy"; unique
+  const char* label = nullptr;  // the entry's text
+  const char* menu = nullptr;   // the submenu (by id) that shows it; null: no menu-bar entry
+  CommandKind kind = CommandKind::item;
+  int binding = -1;             // the rebindable key (0..11) shown beside it; -1 none
+  KeyBinding key{};             // a fixed key: shown beside it and run by the keyboard commands
+  const char* shortcut = nullptr;  // a fixed shortcut text whose key another handler owns
+  bool (*enabled)(AppState&) = nullptr;  // null: always
+  bool (*checked)(AppState&) = nullptr;  // check entries
+  bool (*shown)(AppState&) = nullptr;    // null: always shown
+  std::string (*label_of)(AppState&) = nullptr;     // a label that follows the state
+  std::string (*shortcut_of)(AppState&) = nullptr;  // a shortcut text that follows the state
+  const char* tooltip = nullptr;           // shown while the entry is hovered
+  const char* disabled_tooltip = nullptr;  // shown while it is hovered and disabled
+  void (*run)(AppState&) = nullptr;
+};
+
+// Every row, in table order.
+std::span<const Command> commands();
+// The row of that id, or null.
+const Command* command_by_id(std::string_view id);
+// The command a rebindable key runs (0..11), or null (Paste and the assistant
+// panel are served by the canvas and the panel themselves).
+const Command* command_of_binding(int binding);
+
+// The entry's label, shortcut text and enabled state now.
+std::string command_label(AppState& app, const Command& c);
+std::string command_shortcut(AppState& app, const Command& c);
+bool command_enabled(AppState& app, const Command& c);
+
+// What running a command by id did: false with a message for an unknown id or a
+// disabled command; otherwise true (the command posts its own status).
+struct CommandResult {
+  bool ok = false;
+  std::string message;
+};
+CommandResult run_command(AppState& app, std::string_view id);
+
+// An entry of a context menu for the row: its label, shortcut and enabled state;
+// runs the command when chosen.
+void command_menu_item(AppState& app, std::string_view id);
+
+// The keyboard's part: runs each command whose fixed key went down this frame
+// with exactly its modifiers, in table order, when it is enabled.
+void run_command_keys(AppState& app);

@@ -1,0 +1,330 @@
+#include "naming/oc/assembly_texts.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "naming/oc/name_text.h"
+#include "naming/oc/namer_rules.h"
+#include "naming/oc/oc_unported.h"
+#include "naming/oc/symmetric_locants.h"
+#include "naming/oc/vocabulary.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+bool all_digits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> locant_sorted(std::vector<std::string> locants) {
+  std::stable_sort(locants.begin(), locants.end(), locant_text_less);
+  return locants;
+}
+
+std::string join(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+  return out;
+}
+
+bool retained(const NameParts& p) { return p.has_parent_name && !p.parent_name.empty(); }
+
+bool is_halogen_text(const std::string& t) { return t == "fluoro" || t == "chloro" || t == "bromo" || t == "iodo"; }
+
+bool substituent_needs_locant(const NameParts& p) {
+  if (p.parent_atom_count == 1) return false;
+  if (p.bicyclo || p.spiro || p.polycyclo) return true;
+  if (p.ring_system && (!p.replacement_prefixes.empty() || (retained(p) && p.parent_name != "benzene"))) return true;
+  return false;
+}
+
+// The locant text of one prefix group, empty when the locants are implied.
+std::string prefix_locant_text(const NameParts& p, const std::string& text, const std::vector<std::string>& locants,
+                               size_t groups) {
+  if (p.omitted_prefix_locants.count(text)) return "";
+  const bool numeric = std::all_of(locants.begin(), locants.end(), all_digits);
+  if (p.ring_assembly) return join(locants);
+  if (p.parent_atom_count == 1 && numeric && p.replacement_prefixes.empty() &&
+      !(retained(p) && p.parent_name == "guanidine")) {
+    if (!p.has_principal_group) return "";
+    const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
+    if (!spec.has_suffix) return "";
+    bool fragment = false;
+    for (const char* f : {"amid", "amin", "imin", "hydrazon", "hydrazid", "amidin", "acid"})
+      fragment = fragment || spec.suffix.find(f) != std::string::npos;
+    if (!fragment) return "";
+  }
+  size_t total = 0;
+  bool all_simple = true;
+  for (const PrefixEntry& e : p.substituent_prefixes) {
+    total += e.locants.size();
+    all_simple = all_simple && !is_complex_prefix(e.text);
+  }
+  if (p.parent_atom_count == 2 && !p.ring_system && !p.is_substituent && !p.has_principal_group &&
+      p.replacement_prefixes.empty() && numeric) {
+    const size_t full = p.multiple_bonds.empty() ? 6 : p.multiple_bonds.front().kind == "double" ? 4 : 2;
+    if (all_simple && groups == 1 && (locants.size() == 1 || total == full)) return "";
+  }
+  // A single prefix at 1 of a plain ring; on a retained ring other than benzene the
+  // position may matter, so it stays.
+  const bool blocked = retained(p) && p.parent_name != "benzene";
+  if (locants == std::vector<std::string>{"1"} && p.ring_system && !p.has_principal_group && p.multiple_bonds.empty() &&
+      !p.is_substituent && p.replacement_prefixes.empty() && groups == 1 && !p.bicyclo && !p.spiro && !p.polycyclo &&
+      !blocked)
+    return "";
+  if (prefix_locants_omittable(p, locants, int(groups), false)) return "";
+  return join(locants);
+}
+
+// The suffix with the multiplier of n in front of each multiplied word.
+std::string multiplied_suffix_text(const FunctionalGroupSpec& spec, int n) {
+  if (!spec.has_suffix) return "";
+  if (n <= 1) return spec.suffix;
+  std::vector<std::string> words;
+  for (size_t start = 0;;) {
+    const size_t space = spec.suffix.find(' ', start);
+    words.push_back(spec.suffix.substr(start, space == std::string::npos ? std::string::npos : space - start));
+    if (space == std::string::npos) break;
+    start = space + 1;
+  }
+  std::vector<int32_t> positions = spec.multiplier_positions;
+  if (positions.empty()) positions = {0};
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i) out += " ";
+    if (std::find(positions.begin(), positions.end(), int32_t(i)) != positions.end()) out += simple_multiplier(n);
+    out += words[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void fold_acyl_oxo_prefix(NameParts&) {}
+void fold_amidine_prefixes(NameParts&) {}
+void fold_one_carbon_acyl(NameParts&) {}
+void apply_functional_parent(NameParts&) {}
+
+void retain_benzene_parent(NameParts& p) {
+  if (!p.ring_system || p.bicyclo || p.spiro || p.parent_atom_count != 6 || !p.lambda_descriptors.empty()) return;
+  if (p.multiple_bonds.size() != 1 || p.multiple_bonds.front().kind != "double") return;
+  if (locant_sorted(p.multiple_bonds.front().locants) != std::vector<std::string>{"1", "3", "5"}) return;
+  p.parent_name = "benzene";
+  p.has_parent_name = true;
+  p.multiple_bonds.clear();
+}
+
+std::vector<PrefixEntry> build_prefix_entries(const NameParts& p) { return p.substituent_prefixes; }
+
+std::string compose_prefix_text(const NameParts& p, const std::vector<PrefixEntry>& entries) {
+  if (!p.n_locant_prefixes.empty()) throw OcUnported("N-locant prefixes are not written yet");
+  std::vector<const PrefixEntry*> groups;
+  for (const PrefixEntry& e : entries) {
+    if (e.special) throw OcUnported("special prefixes are not written yet");
+    groups.push_back(&e);
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const PrefixEntry* a, const PrefixEntry* b) {
+    return prefix_sort_key(a->text) < prefix_sort_key(b->text);
+  });
+  std::string out;
+  for (const PrefixEntry* g : groups) {
+    const std::vector<std::string> locants = locant_sorted(g->locants);
+    const bool bridging = g->text.find("diyl") != std::string::npos && g->text.find("ylidene") == std::string::npos;
+    int count = int(locants.empty() ? 1 : locants.size());
+    if (bridging) count /= 2;
+    const bool complex = is_complex_prefix(g->text);
+    const std::string multiplier =
+        count <= 1 ? "" : complex ? complex_multiplier(count) : simple_multiplier(count);
+    const std::string locant_text = prefix_locant_text(p, g->text, locants, groups.size());
+    std::string body = g->text;
+    std::string piece;
+    if (!complex || is_fully_parenthesized(body)) {
+      if (!locant_text.empty()) {
+        piece = locant_text + "-" + multiplier + body;
+      } else {
+        if (groups.size() > 1 && !is_fully_parenthesized(body) && !is_halogen_text(g->text)) body = "(" + body + ")";
+        piece = multiplier + body;
+      }
+    } else if (count > 1 || !locant_text.empty()) {
+      piece = (locant_text.empty() ? "" : locant_text + "-") + multiplier + "(" + body + ")";
+    } else {
+      piece = body;
+    }
+    if (needs_hyphen_join(out, piece)) out += "-";
+    out += piece;
+  }
+  return out;
+}
+
+std::string compose_replacement_prefix_text(const NameParts& p) {
+  if (!p.replacement_prefixes.empty()) throw OcUnported("skeletal replacement names are not written yet");
+  return "";
+}
+
+std::string join_replacement_prefix(const std::string& parent, const std::string& prefix) {
+  if (prefix.empty()) return parent;
+  if (starts_with_vowel(parent) && prefix.back() == 'a') return prefix.substr(0, prefix.size() - 1) + parent;
+  return prefix + parent;
+}
+
+std::string oc_assembly_parent(const NameParts& p, std::string& parent, std::string& tail) {
+  tail = "e";
+  if (retained(p)) {
+    const auto& stems = namer_rules().retained_substituent_stems;
+    if (const auto it = stems.find(p.parent_name); p.is_substituent && it != stems.end() && !it->second.first.empty()) {
+      parent = it->second.first;
+      tail = it->second.second;
+    } else if (p.parent_name.back() == 'e') {
+      parent = p.parent_name.substr(0, p.parent_name.size() - 1);
+    } else {
+      parent = p.parent_name;
+      tail.clear();
+    }
+    return parent;
+  }
+  const std::string& stem = alkane_stem(p.parent_atom_count);
+  if (p.bicyclo || p.spiro) throw OcUnported("von Baeyer and spiro parents are not written yet");
+  if (p.polycyclo) {
+    if (!p.has_parent_descriptor || p.parent_descriptor.empty())
+      throw std::runtime_error("oc_assembly_parent: polycyclic parent has no audited descriptor");
+    parent = p.parent_descriptor + stem;
+  } else {
+    parent = (p.ring_system ? "cyclo" : "") + stem;
+  }
+  return parent;
+}
+
+void unsaturation_infix_text(const NameParts& p, std::string& parent, std::string& infix, bool omit_all) {
+  const std::map<std::string, int32_t>& order = namer_rules().unsaturation_order;
+  std::vector<const MultipleBondCitation*> items;
+  for (const MultipleBondCitation& c : p.multiple_bonds) items.push_back(&c);
+  const auto rank = [&](const MultipleBondCitation* c) {
+    const auto it = order.find(c->kind);
+    return it == order.end() ? 99 : it->second;
+  };
+  std::stable_sort(items.begin(), items.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+  std::vector<std::string> texts;
+  for (const MultipleBondCitation* c : items) {
+    std::string t = bond_infix(c->kind, int32_t(c->locants.empty() ? 1 : c->locants.size()));
+    if (!t.empty() && t.front() == 'a') t.erase(0, 1);
+    texts.push_back(t);
+  }
+  if (!texts.empty() && !starts_with_vowel(texts.front())) parent += "a";
+  infix.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const MultipleBondCitation& c = *items[i];
+    if (c.locants.empty() || omit_all || p.omitted_unsaturation_kinds.count(c.kind)) {
+      infix += texts[i];
+    } else {
+      infix += "-" + join(locant_sorted(c.locants)) + "-" + texts[i];
+    }
+  }
+}
+
+void compose_parent_endings(const NameParts& p, std::string& parent, std::string& tail,
+                            const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
+  infix.clear();
+  suffix.clear();
+  if (!retained(p)) {
+    if (p.multiple_bonds.empty()) {
+      infix = bond_type_entry("single").parent_infix;
+    } else {
+      unsaturation_infix_text(p, parent, infix, false);
+    }
+  }
+  if (!p.has_principal_group) return;
+  const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
+  if (!spec.has_suffix) throw OcUnported("principal group without a suffix: " + spec.key);
+  const std::vector<std::string> locants = locant_sorted(p.principal_group.locants);
+  bool omit = p.parent_atom_count == 1;
+  if (!omit && locants == std::vector<std::string>{"1"} && spec.suffix_with_locant) {
+    const bool plain_ring = p.ring_system && p.multiple_bonds.empty() && !p.bicyclo && !p.spiro && !p.polycyclo &&
+                            !retained(p);
+    bool numbered_prefix = false;
+    for (const PrefixEntry& e : p.substituent_prefixes)
+      for (const std::string& l : e.locants)
+        numbered_prefix = numbered_prefix || l.empty() || std::string("NOSP").find(l.front()) == std::string::npos;
+    if (plain_ring) {
+      omit = true;
+    } else if (!numbered_prefix && p.replacement_prefixes.empty()) {
+      omit = p.ring_system ? p.multiple_bonds.empty() && retained(p) && p.parent_name == "benzene"
+                           : p.parent_atom_count == 2 && p.charged_atoms.empty();
+    }
+  }
+  const std::string text = multiplied_suffix_text(spec, int(locants.size()));
+  if (starts_with_vowel(text)) tail.clear();
+  omit = omit || p.omit_suffix_locants;
+  if (!spec.suffix_with_locant) {
+    const std::vector<std::string> ends{"1", std::to_string(p.parent_atom_count)};
+    if (!p.ring_system && !p.replacement_prefixes.empty() && !locants.empty() &&
+        locants != std::vector<std::string>{"1"} && locants != ends) {
+      suffix = "-" + join(locants) + "-" + text;
+    } else {
+      suffix = text;
+    }
+  } else if (locants.empty() || omit) {
+    suffix = text;
+  } else {
+    suffix = "-" + join(locants) + "-" + text;
+  }
+}
+
+void compose_substituent_endings(const NameParts& p, std::string& parent, std::string& tail,
+                                 const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
+  if (p.has_principal_group) throw OcUnported("a substituent branch with a suffix group");
+  if (retained(p) && (p.attached_by_double || p.attached_by_triple))
+    throw OcUnported("ylidene substituents of retained rings are not written yet");
+  const std::string ending = p.attached_by_triple ? "ylidyne" : p.attached_by_double ? "ylidene" : "yl";
+  const bool needs_locant = substituent_needs_locant(p);
+  if (retained(p) && p.parent_name == "benzene") {
+    tail = "yl";
+  } else if (p.attachment_locant == "1" && p.multiple_bonds.empty() && !needs_locant) {
+    tail = ending;
+  } else if (p.parent_atom_count > 1) {
+    tail = "-" + p.attachment_locant + "-" + ending;
+  } else {
+    tail = ending;
+  }
+  infix.clear();
+  if (!retained(p)) {
+    if (!p.multiple_bonds.empty()) {
+      unsaturation_infix_text(p, parent, infix, false);
+    } else if (p.parent_atom_count > 1 &&
+               !(p.attachment_locant == "1" && !p.bicyclo && !p.spiro && !p.polycyclo && !needs_locant)) {
+      infix = bond_type_entry("single").parent_infix;
+    }
+  }
+  suffix.clear();
+}
+
+std::string compose_parent_with_endings(const std::string& parent, const std::string& infix, const std::string& tail,
+                                        const std::vector<PrefixEntry>&) {
+  return parent + infix + tail;
+}
+
+std::string prefix_sort_key(const std::string& prefix) {
+  static const std::regex ignored(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
+  std::string text = strip_outer_parentheses(prefix);
+  // Leading locants and italic descriptors ("tert-", "2,3-") do not count.
+  for (int guard = 0; guard < 8; ++guard) {
+    std::smatch m;
+    if (!std::regex_search(text, m, ignored) || m.length(0) == 0) break;
+    text = text.substr(size_t(m.length(0)));
+  }
+  // A multiplier of a simple prefix does not count; a complex prefix is
+  // alphabetised at its first letter.
+  if (!is_complex_prefix(prefix))
+    for (int n = 20; n >= 2; --n) {
+      const std::string& mult = simple_multiplier(n);
+      if (text.rfind(mult, 0) == 0 && text.size() > mult.size()) {
+        text = text.substr(mult.size());
+        break;
+      }
+    }
+  std::string key;
+  for (const char c : text)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) key.push_back(char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  return key;
+}
+
+}  // namespace quorvane::naming::oc

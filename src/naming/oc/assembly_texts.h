@@ -1,0 +1,48 @@
+// The text builders the final assembly asks for: the parent stem and its endings,
+// the unsaturation infixes, the substituent-prefix text, the skeletal replacement
+// text and the record rewrites that run before them.
+//
+// This first version covers chains, monocycles and retained parents named as a
+// whole: a parent with skeletal replacement prefixes, a von Baeyer or spiro
+// descriptor, a cation part, N-locant or spiro prefixes, or an acyl substituent is
+// declined with OcUnported; the acyl and functional-parent rewrites do nothing yet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "naming/oc/name_parts.h"
+
+namespace quorvane::naming::oc {
+
+void fold_acyl_oxo_prefix(NameParts& parts);
+void fold_amidine_prefixes(NameParts& parts);
+void fold_one_carbon_acyl(NameParts& parts);
+void apply_functional_parent(NameParts& parts);
+// A six-atom monocycle whose only unsaturation is double bonds at 1, 3 and 5
+// becomes the retained parent "benzene".
+void retain_benzene_parent(NameParts& parts);
+
+std::vector<PrefixEntry> build_prefix_entries(const NameParts& parts);
+// The substituent prefixes, ordered, multiplied and with their locants.
+std::string compose_prefix_text(const NameParts& parts, const std::vector<PrefixEntry>& entries);
+std::string compose_replacement_prefix_text(const NameParts& parts);
+std::string join_replacement_prefix(const std::string& parent_text, const std::string& prefix_text);
+// The parent text (stem) and its terminal letter ("e" or empty).
+std::string oc_assembly_parent(const NameParts& parts, std::string& parent_text, std::string& parent_tail);
+void compose_parent_endings(const NameParts& parts, std::string& parent_text, std::string& parent_tail,
+                            const std::vector<PrefixEntry>& entries, std::string& unsaturation_text,
+                            std::string& suffix_text);
+void compose_substituent_endings(const NameParts& parts, std::string& parent_text, std::string& parent_tail,
+                                 const std::vector<PrefixEntry>& entries, std::string& unsaturation_text,
+                                 std::string& suffix_text);
+std::string compose_parent_with_endings(const std::string& parent_text, const std::string& unsaturation_text,
+                                        const std::string& parent_tail, const std::vector<PrefixEntry>& entries);
+// "en"/"yn" infixes with their locants; may append "a" to the parent text.
+void unsaturation_infix_text(const NameParts& parts, std::string& parent_text, std::string& infix_text,
+                             bool omit_all_locants);
+// The alphanumerical sort key of a prefix (multipliers of simple prefixes and
+// italic descriptors left out).
+std::string prefix_sort_key(const std::string& prefix);
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,38 @@
+// The candidate parents of a component or branch: the acyclic carbon chains, and
+// one candidate per ring system with the atom orders in which it may be numbered.
+//
+// The ring-system candidates are a first version: monocycles walk round the ring
+// from their lowest atom; a system of two or more rings is offered with one walk
+// round its periphery when it has one (fused systems), else its atoms in
+// ascending order; bicycles and spiro unions are flagged, but their von Baeyer
+// and spiro numberings and descriptor texts are not built yet.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "naming/oc/molecule.h"
+
+namespace quorvane::naming::oc {
+
+struct RingParentCandidate {
+  std::set<int> atoms;
+  bool bicyclic = false;
+  bool monospiro = false;
+  bool polycyclic = false;
+  // Bicycle: the three bridge lengths, largest first; spiro: the smaller and the
+  // larger ring without the spiro atom.
+  std::array<int, 3> descriptor_numbers{0, 0, 0};
+  std::vector<std::vector<int>> numbering_paths;
+  std::vector<int> bridges;  // a polycycle counts max(3, size + 1) rings
+  std::string descriptor;
+  bool descriptor_numbered = false;
+};
+
+// Every maximal path through acyclic carbons from a chain end, each once.
+std::vector<std::vector<int>> chain_parent_paths(const Molecule& molecule, const std::set<int>& excluded);
+std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& molecule, const std::set<int>& excluded);
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,71 @@
+// An editor for the bridge's tests: the change callback records undo steps as the
+// program installs it, each request is served in a frame of its own, and the
+// replies are read back with the program's JSON reader.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bridge/live_dispatch.h"
+#include "core/oc_json.h"
+#include "workspace/app_state.h"
+#include "workspace/undo_history.h"
+
+namespace qvtest {
+
+using quorvane::oc_json::Value;
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  BridgeTest() {
+    AppState* self = &app;
+    app.editor.on_change = [self] { push_undo(*self); };
+  }
+
+  // One request in a new frame, the reply as text.
+  std::string ask(const std::string& request) {
+    ++app.frame_count;
+    return quorvane::live::dispatch_live_request(app, request);
+  }
+  // One request that must succeed; its reply parsed.
+  Value ok(const std::string& request) {
+    const std::string reply = ask(request);
+    Value v;
+    try {
+      v = quorvane::oc_json::parse(reply);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "reply is no JSON: " << reply;
+      return v;
+    }
+    const Value* flag = v.find("ok");
+    EXPECT_TRUE(flag && flag->kind == quorvane::oc_json::kBool && flag->flag) << request << "\n-> " << reply;
+    return v;
+  }
+  // The error text of a request that must fail.
+  std::string error(const std::string& request) {
+    const std::string reply = ask(request);
+    const Value v = quorvane::oc_json::parse(reply);
+    const Value* flag = v.find("ok");
+    EXPECT_TRUE(flag && !flag->flag) << request << "\n-> " << reply;
+    const Value* e = v.find("error");
+    return e && e->kind == quorvane::oc_json::kString ? e->text : std::string("(no error)");
+  }
+  // The id of the structure an add_structure reply describes.
+  std::string add(const std::string& smiles, const std::string& extra = "") {
+    const Value v = ok("{\"cmd\":\"add_structure\",\"smiles\":\"" + smiles + "\"" + extra + "}");
+    const Value* s = v.find("structure");
+    return s && s->find("id") ? s->at("id").as_string() : std::string();
+  }
+
+  AppState app;
+};
+
+// Numbers of a JSON array of numbers.
+inline std::vector<double> numbers(const Value& array) {
+  std::vector<double> out;
+  for (const Value& e : array.as_array()) out.push_back(e.as_number());
+  return out;
+}
+
+}  // namespace qvtest

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "bridge/bridge_fixture.h"
+#include "document/qvd_reader.h"
+#include "document/qvd_writer.h"
+#include "platform/files.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using namespace quorvane;
+using qvtest::BridgeTest;
+using qvtest::numbers;
+using qvtest::Value;
+
+std::string command(const std::string& name, const std::string& extra = "") {
+  return "{\"cmd\":\"command\",\"name\":\"" + name + "\"" + extra + "}";
+}
+
+std::string document_text(const Document& doc) {
+  std::ostringstream out;
+  write_document(out, doc);
+  return out.str();
+}
+
+std::string head(const std::string& path, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  std::string s(n, '\0');
+  in.read(s.data(), std::streamsize(n));
+  s.resize(size_t(in.gcount()));
+  return s;
+}
+
+TEST_F(BridgeTest, SaveAndExportGoByExtension) {
+  test::ScratchFolder folder;
+  add("CCO", ",\"at\":[50,50]");
+  EXPECT_EQ(error(command("save")), "give 'path' (the document has never been saved)");
+  EXPECT_EQ(error(command("export", ",\"path\":\"" + folder.file("noext") + "\"")),
+            "save as .qvd, .cdxml, .svg, .pdf, .emf or .png");
+  EXPECT_EQ(error(command("export", ",\"path\":\"/nonexistent/dir/a.qvd\"")), "could not write /nonexistent/dir/a.qvd");
+  const struct {
+    const char* file;
+    const char* magic;
+  } outputs[] = {{"a.PNG", "\x89PNG"}, {"a.pdf", "%PDF"}, {"a.svg", "<svg"}, {"a.cdxml", "<?xm"}, {"a.emf", "\x01\0\0\0"}};
+  for (const auto& o : outputs) {
+    const std::string path = folder.file(o.file);
+    EXPECT_EQ(ask(command("export", ",\"path\":\"" + path + "\"")), "{\"ok\":true,\"written\":\"" + path + "\"}");
+    EXPECT_EQ(head(path, 4), std::string(o.magic, 4)) << o.file;
+  }
+  // Exporting a native file leaves the document unsaved; saving it makes it clean and its path.
+  const std::string qvd = folder.file("doc.qvd");
+  ok(command("export", ",\"path\":\"" + qvd + "\""));
+  EXPECT_TRUE(ok("{\"cmd\":\"status\"}").at("unsaved_changes").as_bool());
+  ok(command("save", ",\"path\":\"" + qvd + "\""));
+  const Value status = ok("{\"cmd\":\"status\"}");
+  EXPECT_FALSE(status.at("unsaved_changes").as_bool());
+  EXPECT_EQ(status.at("document").as_string(), qvd);
+  Document read;
+  ASSERT_TRUE(read_document(qvd, read));
+  EXPECT_EQ(document_text(read), document_text(app.document));
+  EXPECT_EQ(ask(command("save")), "{\"ok\":true,\"written\":\"" + qvd + "\"}");
+}
+
+TEST_F(BridgeTest, NamedCommands) {
+  EXPECT_EQ(ask(command("undo")), "{\"ok\":true,\"done\":\"undo\"}");
+  EXPECT_EQ(ask(command("check")), "{\"ok\":true,\"issues\":[]}");
+  EXPECT_EQ(error(command("show")), "nothing to show");
+  EXPECT_EQ(error(command("frobnicate")),
+            "command 'frobnicate' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, "
+            "stoichiometry, group, ungroup, save, export, new_sheet, switch_sheet)");
+  add("CCO", ",\"at\":[50,50]");
+  add("c1ccccc1", ",\"at\":[150,50]");
+  EXPECT_EQ(ask(command("group", ",\"ids\":[\"m1\",\"m4\"]")), "{\"ok\":true,\"group\":2}");
+  EXPECT_EQ(ok("{\"cmd\":\"status\"}").at("selection").as_string_list(), (std::vector<std::string>{"m1", "m4"}));
+  app.canvas_size = {800, 600};
+  const Value shown = ok(command("show", ",\"ids\":\"m4\""));
+  const std::vector<double> b = numbers(shown.at("shown"));
+  EXPECT_NEAR(app.view_pan.x + (b[0] + b[2]) / 2 * app.view_zoom, 400, 0.5);
+  // A bare carbon with five bonds is over-valent; the issue names its atom.
+  ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"set_atom\",\"atom\":\"a3\",\"element\":\"C\"},"
+     "{\"op\":\"add_atom\",\"to\":\"a2\"},{\"op\":\"add_atom\",\"to\":\"a2\"},{\"op\":\"add_atom\",\"to\":\"a2\"}]}");
+  const Value issues = ok(command("check"));
+  ASSERT_FALSE(issues.at("issues").as_array().empty());
+  EXPECT_EQ(issues.at("issues").as_array()[0].at("atom").as_string(), "a2");
+  EXPECT_EQ(ask(command("new_sheet")), "{\"ok\":true,\"done\":\"new_sheet\"}");
+  EXPECT_EQ(app.document.sheets.size(), 2u);
+  EXPECT_EQ(error(command("switch_sheet", ",\"index\":\"1\"")), "no sheet with that index");
+  EXPECT_EQ(error(command("switch_sheet", ",\"index\":1e400")), "no sheet with that index");
+  ok(command("switch_sheet", ",\"index\":0.7"));
+  EXPECT_EQ(app.document.active_sheet, 0);
+  ok(command("undo"));
+  EXPECT_EQ(app.document.active_sheet, 1);
+}
+
+}  // namespace

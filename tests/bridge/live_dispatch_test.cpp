@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "bridge/bridge_fixture.h"
+#include "workspace/editor_document.h"
+
+namespace {
+
+using qvtest::BridgeTest;
+
+TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
+  add_sheet(app);  // two sheets, the second active
+  const struct {
+    const char* request;
+    const char* error;
+  } cases[] = {
+      {"hello", "oc_json: expected a value at byte 0"},
+      {"{\"cmd\":\"list\"", "oc_json: expected '}' at byte 13"},
+      {"[1]", "request must be a JSON object"},
+      {"\"list\"", "request must be a JSON object"},
+      {"{}", "unknown cmd ''"},
+      {"{\"cmd\":7}", "unknown cmd ''"},
+      {"{\"cmd\":\"LIST\"}", "unknown cmd 'LIST'"},
+      {"{\"cmd\":\"list\",\"sheet\":\"1\"}", "no sheet -1 (doc_status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":2}", "no sheet 2 (doc_status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":-1.5}", "no sheet -1 (doc_status lists them)"},
+      // Saturated before the range check: no wrap-around to a valid index.
+      {"{\"cmd\":\"list\",\"sheet\":1e400}", "no sheet 2147483647 (doc_status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":-4294967296}", "no sheet -2147483648 (doc_status lists them)"},
+      {"{\"cmd\":\"list\",\"sheet\":4294967296}", "no sheet 2147483647 (doc_status lists them)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(error(c.request), c.error) << c.request;
+  EXPECT_EQ(app.document.active_sheet, 1);
+
+  app.allow_assistants = false;
+  EXPECT_EQ(error("{}"), "the user has switched assistant access off (Quorvane Preferences > General > Assistants)");
+  const qvtest::Value status = ok("{\"cmd\":\"status\"}");
+  EXPECT_FALSE(status.at("assistants_allowed").as_bool());
+
+  app.document.sheets.clear();
+  EXPECT_EQ(error("{\"cmd\":\"status\"}"), "no document open");
+}
+
+TEST_F(BridgeTest, TheSheetMemberSwitchesFirstAndCountsAsOneUndoStep) {
+  add_sheet(app);
+  const size_t undo_before = app.undo_stack.size();
+  EXPECT_EQ(ask("{\"cmd\":\"status\",\"sheet\":0.9}").rfind("{\"ok\":true,\"document\":\"(unsaved)\"", 0), 0u);
+  EXPECT_EQ(app.document.active_sheet, 0);
+  EXPECT_EQ(app.undo_stack.size(), undo_before + 1);
+  // A command in the same request as a switch shares the switch's undo step.
+  ok("{\"cmd\":\"add_text\",\"sheet\":1,\"at\":[10,10],\"text\":\"x\"}");
+  EXPECT_EQ(app.document.active_sheet, 1);
+  EXPECT_EQ(app.undo_stack.size(), undo_before + 2);
+  EXPECT_EQ(app.document.sheets[1].objects.back().kind(), quorvane::SheetObject::TEXT);
+  EXPECT_TRUE(app.document.sheets[0].objects.empty() ||
+              app.document.sheets[0].objects.back().kind() != quorvane::SheetObject::TEXT);
+}
+
+TEST_F(BridgeTest, OnlyChangingCommandsCountAsEdits) {
+  const struct {
+    const char* request;
+    int edits;
+  } cases[] = {
+      {"{\"cmd\":\"status\"}", 0},
+      {"{\"cmd\":\"list\"}", 0},
+      {"{\"cmd\":\"select\",\"ids\":[]}", 0},
+      {"{\"cmd\":\"view\",\"region\":\"page\",\"px_per_mm\":1}", 0},
+      {"{\"cmd\":\"command\",\"name\":\"undo\"}", 0},
+      {"{\"cmd\":\"command\",\"name\":\"check\"}", 0},
+      {"{\"cmd\":\"add_text\",\"at\":[10,10]}", 0},  // refused
+      {"{\"cmd\":\"add_text\",\"at\":[10,10],\"text\":\"x\"}", 2},  // its undo step and the dispatcher
+      {"{\"cmd\":\"command\",\"name\":\"new_sheet\"}", 2},
+  };
+  for (const auto& c : cases) {
+    const int before = app.edit_count;
+    ask(c.request);
+    EXPECT_EQ(app.edit_count - before, c.edits) << c.request;
+  }
+  const std::string reply = ask("{\"cmd\":\"select\",\"ids\":[]}");
+  EXPECT_EQ(reply, "{\"ok\":true,\"selection\":[]}");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "bridge/bridge_fixture.h"
+#include "bridge/live_structures.h"
+#include "workspace/editor_document.h"
+
+namespace {
+
+using namespace quorvane;
+using qvtest::BridgeTest;
+using qvtest::numbers;
+using qvtest::Value;
+
+std::string ops(const std::string& list) { return "{\"cmd\":\"edit_structure\",\"ops\":[" + list + "]}"; }
+
+TEST_F(BridgeTest, EditStructureOperations) {
+  ASSERT_EQ(add("CCO", ",\"at\":[50,50]"), "m1");
+  const size_t undo_before = app.undo_stack.size();
+  const struct {
+    const char* ops;
+    const char* error;
+  } refused[] = {
+      {"", "give 'ops': [...]"},
+      {"{\"op\":\"grow\"}", "op 'grow' unknown (set_atom, add_atom, add_bond, set_bond, delete, replace, clean_up)"},
+      {"{\"op\":\"set_atom\",\"atom\":\"m1\"}", "'atom' must be an atom id (a..)"},
+      {"{\"op\":\"set_atom\"}", "unknown id '' (ids look like m12, a40, b7, o3)"},
+      {"{\"op\":\"set_atom\",\"atom\":\"a1\",\"element\":\"CL\"}", "element 'CL' unknown"},
+      {"{\"op\":\"add_atom\",\"to\":\"a1\",\"element\":\"Xx\"}", "element unknown"},
+      {"{\"op\":\"set_bond\",\"bond\":\"a1\"}", "'bond' must be a bond id (b..)"},
+      {"{\"op\":\"set_bond\",\"bond\":\"b1\",\"order\":4294967297}", "'order' must be 1, 2 or 3"},
+      {"{\"op\":\"set_bond\",\"bond\":\"b1\",\"order\":0}", "'order' must be 1, 2 or 3"},
+      {"{\"op\":\"set_atom\",\"atom\":\"a1\",\"isotope\":65549}", "'isotope' must be a mass number from 0 to 999"},
+      {"{\"op\":\"delete\",\"ids\":[\"m1\"]}", "'delete' takes atom and bond ids; use doc_delete for molecules"},
+      {"{\"op\":\"replace\",\"id\":\"a1\"}", "'replace' needs a molecule id (m..)"},
+      {"{\"op\":\"replace\",\"id\":\"m1\",\"smiles\":\"\"}", "SMILES not read"},
+      {"{\"op\":\"clean_up\",\"id\":\"b1\"}", "'clean_up' needs a molecule id (m..)"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(error(ops(c.ops)), c.error) << c.ops;
+  EXPECT_EQ(error("{\"cmd\":\"edit_structure\"}"), "give 'ops': [...]");
+  EXPECT_EQ(live::live_structures(app).size(), 1u);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 3);
+  EXPECT_EQ(app.undo_stack.size(), undo_before + std::size(refused) - 1);  // all but the empty list pushed one
+
+  // Nitrogen for the oxygen, a charge truncated toward zero, a new carbon on it,
+  // a double bond: one undo step, described under the lowest touched serial.
+  const Value v = ok(ops("{\"op\":\"set_atom\",\"atom\":\"a3\",\"element\":\"N\",\"charge\":-1.7},"
+                         "{\"op\":\"add_atom\",\"to\":\"a3\"},"
+                         "{\"op\":\"set_bond\",\"bond\":\"b1\",\"order\":2.9}"));
+  EXPECT_EQ(v.at("ops").as_int(), 3);
+  const Value& s = v.at("structure");
+  EXPECT_EQ(s.at("id").as_string(), "m1");
+  EXPECT_EQ(s.at("formula").as_string(), "C3H6N");
+  EXPECT_EQ(s.at("atom_list").as_array()[2].at("charge").as_int(), -1);
+  EXPECT_EQ(s.at("atom_list").as_array().size(), 4u);
+  EXPECT_EQ(s.at("bond_list").as_array()[0].at("order").as_int(), 2);
+  // add_bond on bonded atoms only changes the order, and without an order nothing.
+  ok(ops("{\"op\":\"add_bond\",\"a1\":\"a1\",\"a2\":\"a2\"}"));
+  EXPECT_EQ(app.editor.graph.live_bond_count, 3);
+  // Deleting the same atom twice fails on the second, after the first went.
+  EXPECT_EQ(error(ops("{\"op\":\"delete\",\"ids\":[\"a4\",\"a4\"]}")), "no atom a4");
+  EXPECT_EQ(app.editor.graph.live_atom_count, 3);
+  const Value replaced = ok(ops("{\"op\":\"replace\",\"id\":\"m2\",\"smiles\":\"c1ccccc1\"}"));
+  EXPECT_EQ(replaced.at("structure").at("formula").as_string(), "C6H6");
+  EXPECT_EQ(live::live_structures(app).size(), 1u);
+}
+
+TEST_F(BridgeTest, ModifyMovesTurnsRestylesAndRestacks) {
+  add("CCO", ",\"at\":[50,50]");
+  const int32_t arrow = ok("{\"cmd\":\"add_arrow\",\"from\":[0,0],\"to\":[10,0]}").at("arrow").at("id").as_string()[1] - '0';
+  ok("{\"cmd\":\"add_text\",\"at\":[100,100],\"text\":\"note\"}");
+  const struct {
+    const char* request;
+    const char* error;
+  } refused[] = {
+      {"{\"cmd\":\"modify\"}", "give 'ids'"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"o2\"],\"flip\":\"horizontal\"}", "flip mirrors structures (m.. ids)"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"m1\"],\"flip\":\"sideways\"}", "flip: horizontal or vertical"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"o2\"],\"depiction\":\"lines\"}", "depiction restyles structures (m.. ids)"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"m1\"],\"depiction\":\"wire\"}", "depiction: lines, ball_and_stick or tubes"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"m1\"],\"highlight\":\"glow\"}", "highlight colour 'glow' not understood"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"o2\"],\"kind\":\"zigzag\"}", "arrow kind 'zigzag' unknown"},
+      {"{\"cmd\":\"modify\",\"ids\":[\"o2\"],\"rotate\":1e400}", "'rotate' must be a finite number"},
+  };
+  for (const auto& c : refused) EXPECT_EQ(error(c.request).rfind(c.error, 0), 0u) << c.request;
+  ASSERT_EQ(arrow, 2);
+
+  const Value moved = ok("{\"cmd\":\"modify\",\"ids\":[\"m1\",\"o2\"],\"move_to\":[150,120]}");
+  ASSERT_EQ(moved.at("changed").as_array().size(), 2u);
+  const std::vector<double> m = numbers(moved.at("changed").as_array()[0].at("box"));
+  const std::vector<double> a = numbers(moved.at("changed").as_array()[1].at("box"));
+  EXPECT_NEAR((std::min(m[0], a[0]) + std::max(m[2], a[2])) / 2, 150, 0.05);
+
+  const Value curved = ok("{\"cmd\":\"modify\",\"ids\":\"o2\",\"from\":[0,0],\"to\":[10,0],\"curve\":0.5,\"width_pt\":\"thick\"}");
+  const PlacedArrow& pa = app.document.current_sheet()->object_by_id(2)->get<PlacedArrow>();
+  EXPECT_FLOAT_EQ(pa.cx, 5);
+  EXPECT_FLOAT_EQ(pa.cy, -5);
+  EXPECT_FLOAT_EQ(pa.stroke, 1.05f / 0.6f);
+  EXPECT_TRUE(curved.at("changed").as_array()[0].at("curved").as_bool());
+
+  // Turning an arrow alone turns it about its own box centre.
+  ok("{\"cmd\":\"modify\",\"ids\":\"o2\",\"curve\":0,\"rotate\":90}");
+  EXPECT_NEAR(pa.x1, pa.x2, 0.01);
+  // A text grows about its own centre.
+  const Value before = ok("{\"cmd\":\"list\",\"ids\":\"o3\"}");
+  const std::vector<double> b0 = numbers(before.at("objects").as_array()[0].at("box"));
+  const Value grown = ok("{\"cmd\":\"modify\",\"ids\":\"o3\",\"size_pt\":30}");
+  const std::vector<double> b1 = numbers(grown.at("changed").as_array()[0].at("box"));
+  EXPECT_NEAR((b0[0] + b0[2]) / 2, (b1[0] + b1[2]) / 2, 0.05);
+  EXPECT_GT(b1[2] - b1[0], b0[2] - b0[0]);
+
+  ok("{\"cmd\":\"modify\",\"ids\":[\"o2\",\"o3\"],\"z\":\"back\"}");
+  const Sheet& sheet = *app.document.current_sheet();
+  EXPECT_EQ(sheet.object_by_id(2)->z_order(), sheet.object_by_id(3)->z_order());
+  EXPECT_LE(sheet.object_by_id(2)->z_order(), -1);
+  ok("{\"cmd\":\"modify\",\"ids\":[\"o3\"],\"z\":1}");
+  EXPECT_GE(sheet.object_by_id(3)->z_order(), 1);
+
+  ok("{\"cmd\":\"modify\",\"ids\":\"m1\",\"color\":\"blue\",\"highlight\":\"yellow\"}");
+  EXPECT_EQ(uint32_t(app.editor.graph.atoms[0].color), 0x1F5FBFu);
+  EXPECT_EQ(app.editor.graph.highlights.size(), 1u);
+  ok("{\"cmd\":\"modify\",\"ids\":\"m1\",\"highlight\":\"none\"}");
+  EXPECT_TRUE(app.editor.graph.highlights.empty());
+}
+
+TEST_F(BridgeTest, ArrangeRowsSchemesAndWarnings) {
+  add("CCCC", ",\"at\":[40,60]");
+  add("C1CCCCC1", ",\"at\":[40,120]");
+  add("CC(=O)O", ",\"at\":[40,170]");
+  const Value first = ok("{\"cmd\":\"list\"}");
+  const std::vector<std::string> ids = {first.at("structures").as_array()[0].at("id").as_string(),
+                                        first.at("structures").as_array()[1].at("id").as_string(),
+                                        first.at("structures").as_array()[2].at("id").as_string()};
+  const std::string list = "[\"" + ids[0] + "\",\"" + ids[1] + "\",\"" + ids[2] + "\"]";
+  EXPECT_EQ(error("{\"cmd\":\"arrange\",\"ids\":" + list + "}"), "give 'align', 'distribute' or 'layout'");
+  EXPECT_EQ(error("{\"cmd\":\"arrange\",\"ids\":" + list + ",\"align\":\"Left\"}"),
+            "align: left, center, right, top, middle or bottom");
+  EXPECT_EQ(error("{\"cmd\":\"arrange\",\"ids\":" + list + ",\"layout\":\"grid\"}"), "layout: row, column or scheme");
+  // An arrow between the first two before the layout is drawn between them after it.
+  const Value arrow = ok("{\"cmd\":\"add_arrow\",\"between\":[\"" + ids[0] + "\",\"" + ids[1] + "\"],\"above\":\"heat\"}");
+  const std::string arrow_id = arrow.at("arrow").at("id").as_string();
+  const Value v = ok("{\"cmd\":\"arrange\",\"ids\":" + list + ",\"layout\":\"scheme\",\"gap_mm\":30}");
+  const auto& arranged = v.at("arranged").as_array();
+  ASSERT_EQ(arranged.size(), 3u);
+  const std::vector<double> b0 = numbers(arranged[0].at("box")), b1 = numbers(arranged[1].at("box")),
+                            b2 = numbers(arranged[2].at("box"));
+  EXPECT_NEAR(b1[0] - b0[2], 30, 0.02);
+  EXPECT_NEAR(b2[0] - b1[2], 30, 0.02);
+  EXPECT_NEAR((b0[1] + b0[3]) / 2, (b2[1] + b2[3]) / 2, 0.02);
+  EXPECT_EQ(v.find("warning"), nullptr);
+  const Value after = ok("{\"cmd\":\"list\",\"ids\":[\"" + arrow_id + "\"]}");
+  const Value& moved_arrow = after.at("objects").as_array()[0];
+  EXPECT_NEAR(numbers(moved_arrow.at("from"))[0], b0[2] + 3, 0.05);
+  EXPECT_NEAR(numbers(moved_arrow.at("to"))[0], b1[0] - 3, 0.05);
+  const Value caption = ok("{\"cmd\":\"list\"}").at("objects");
+  for (const Value& o : caption.as_array())
+    if (o.at("type").as_string() == "text") {
+      EXPECT_NEAR(numbers(o.at("box"))[3], numbers(moved_arrow.at("from"))[1] - 1.2, 0.05);  // still above
+    }
+  const Value wide = ok("{\"cmd\":\"arrange\",\"ids\":" + list + ",\"layout\":\"row\",\"gap_mm\":120}");
+  EXPECT_EQ(wide.at("warning").as_string().rfind("the row ends at x = ", 0), 0u);
+  EXPECT_EQ(ok("{\"cmd\":\"arrange\",\"ids\":" + list + ",\"layout\":\"column\",\"gap_mm\":120}").find("warning"), nullptr);
+}
+
+TEST_F(BridgeTest, DeleteResolvesEverythingFirst) {
+  add("CCO", ",\"at\":[50,50]");
+  EXPECT_EQ(error("{\"cmd\":\"delete\"}"), "give 'ids'");
+  EXPECT_EQ(error("{\"cmd\":\"delete\",\"ids\":[\"a3\",\"a999\"]}"), "no atom a999");
+  EXPECT_EQ(app.editor.graph.live_atom_count, 3);
+  EXPECT_EQ(ask("{\"cmd\":\"delete\",\"ids\":[\"a3\",\"a3\"]}"), "{\"ok\":true,\"deleted\":2}");
+  EXPECT_EQ(app.editor.graph.live_atom_count, 2);
+  EXPECT_EQ(ask("{\"cmd\":\"delete\",\"ids\":\"m1\"}"), "{\"ok\":true,\"deleted\":1}");
+  EXPECT_EQ(live::live_structures(app).size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// RDKit as a black-box judge of structures: each pair of SMILES must give one
+// canonical form.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/oracle.h"
+
+namespace quorvane::naming::fixture {
+
+// "same" per pair, else "differs " + ours + " " + RDKit's reading of ours.
+inline std::vector<std::string> rdkit_compare(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  const std::string script =
+      "import sys\n"
+      "from rdkit import Chem\n"
+      "a = sys.argv[1:]\n"
+      "for i in range(0, len(a), 2):\n"
+      "    x, y = Chem.MolFromSmiles(a[i]), Chem.MolFromSmiles(a[i + 1])\n"
+      "    ok = x is not None and y is not None and Chem.MolToSmiles(x) == Chem.MolToSmiles(y)\n"
+      "    print('same' if ok else 'differs ' + a[i] + ' ' + (Chem.MolToSmiles(x) if x else 'unreadable'))\n";
+  std::string args;
+  for (const auto& [ours, theirs] : pairs) args += " '" + ours + "' '" + theirs + "'";
+  const auto r = test::run_python(script, args);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < r.output.size()) {
+    const size_t end = r.output.find('\n', start);
+    lines.push_back(r.output.substr(start, end - start));
+    start = end == std::string::npos ? r.output.size() : end + 1;
+  }
+  return lines;
+}
+
+inline void expect_rdkit_equal(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  const std::vector<std::string> lines = rdkit_compare(pairs);
+  ASSERT_EQ(lines.size(), pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(lines[i], "same") << pairs[i].first << " vs " << pairs[i].second;
+}
+
+}  // namespace quorvane::naming::fixture

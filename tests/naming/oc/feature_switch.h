@@ -1,0 +1,29 @@
+// Feature switches of the namer are read once per process, so a test of a switched
+// off feature runs in a child process of the test program with OC_DISABLE set.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/oracle.h"
+
+namespace quorvane::naming::oc::test {
+
+// True in the child (OC_DISABLE set): the caller then checks the switched-off
+// behaviour. In the parent it runs the same test in a child and expects it to pass.
+inline bool in_switched_off_child(const std::string& features) {
+  if (std::getenv("OC_DISABLE")) return true;
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+  const ::quorvane::test::CommandResult r = ::quorvane::test::run_command(
+      "OC_DISABLE='" + features + "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
+      "' --gtest_filter='" + filter + "' 2>&1");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+  return false;
+}
+
+}  // namespace quorvane::naming::oc::test

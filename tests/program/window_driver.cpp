@@ -1,0 +1,98 @@
+#include "window_driver.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "program/program_session.h"
+#include "support/oracle.h"
+#include "workspace/app_state.h"
+
+namespace qvtest {
+
+using quorvane::test::run_command;
+
+namespace {
+
+template <typename Test>
+int count_in(const RgbPicture& p, int x0, int y0, int x1, int y1, Test test) {
+  int n = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, p.h); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, p.w); ++x) n += test(p.at(x, y), x, y);
+  return n;
+}
+
+bool xdotool(const std::string& args) { return run_command("xdotool " + args + " >/dev/null 2>&1").status == 0; }
+
+}  // namespace
+
+int RgbPicture::dark_in(int x0, int y0, int x1, int y1) const {
+  return count_in(*this, x0, y0, x1, y1, [](const unsigned char* p, int, int) { return p[0] + p[1] + p[2] < 3 * 110; });
+}
+
+int RgbPicture::marked(int x0, int y0, int x1, int y1) const {
+  return count_in(*this, x0, y0, x1, y1,
+                  [](const unsigned char* p, int, int) { return p[0] < 200 || p[1] < 200 || p[2] < 200; });
+}
+
+int RgbPicture::differing(const RgbPicture& o, int x0, int y0, int x1, int y1) const {
+  if (o.w != w || o.h != h) return (std::min(x1, w) - std::max(x0, 0)) * (std::min(y1, h) - std::max(y0, 0));
+  return count_in(*this, x0, y0, x1, y1,
+                  [&](const unsigned char* p, int x, int y) { return std::memcmp(p, o.at(x, y), 3) != 0; });
+}
+
+bool RgbPicture::blank(int x0, int y0, int x1, int y1) const {
+  const unsigned char* first = at(x0, y0);
+  if (first[0] + first[1] + first[2] < 3 * 180) return false;
+  return count_in(*this, x0, y0, x1, y1,
+                  [&](const unsigned char* p, int, int) { return std::memcmp(p, first, 3) != 0; }) == 0;
+}
+
+RgbPicture read_png(const std::string& path) {
+  RgbPicture p;
+  int n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+  if (!px) return RgbPicture{};
+  p.rgb.assign(px, px + size_t(p.w) * size_t(p.h) * 3);
+  stbi_image_free(px);
+  return p;
+}
+
+RgbPicture capture_window(ProgramSession& session, const std::string& png) {
+  session.app()->capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
+  session.run_frame();
+  return read_png(png);
+}
+
+bool move_pointer(ProgramSession& session, int x, int y) {
+  const bool ok = xdotool("search --sync --name '^Quorvane' mousemove --window %1 " + std::to_string(x) + " " +
+                          std::to_string(y)) &&
+                  xdotool("click 8");
+  for (int i = 0; i < 3; ++i) session.run_frame();
+  return ok;
+}
+
+bool hover_item(ProgramSession& session, const char* window, const char* label, bool menu_bar, int x0, int y0,
+                int dx, int dy, int steps) {
+  for (int i = 0; i < steps; ++i) {
+    if (!move_pointer(session, x0 + dx * i, y0 + dy * i)) return false;
+    ImGuiWindow* w = ImGui::FindWindowByName(window);
+    if (!w) continue;
+    const ImGuiID id = menu_bar ? ImHashStr(label, 0, w->GetID("##menubar")) : w->GetID(label);
+    if (GImGui->HoveredIdPreviousFrame == id) return true;
+  }
+  return false;
+}
+
+bool click_window(ProgramSession& session, int x, int y) {
+  const bool moved =
+      xdotool("search --sync --name '^Quorvane' mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y));
+  session.run_frame();
+  session.run_frame();
+  return moved && xdotool("click 1");
+}
+
+}  // namespace qvtest
