@@ -89,7 +89,7 @@ std::string save_or_export(AppState& app, const Json& request, bool save) {
     // Only "save" of a native file takes the path over and marks the document saved.
     const std::string kept_path = app.document_path;
     const int32_t kept_saved = app.saved_count;
-    ok = type->save(app, path, *type).ok;
+    ok = type->save(app, path, *type, save_context(app)).ok;
     if (!(save && ext == "qvd")) {
       app.document_path = kept_path;
       app.saved_count = kept_saved;
