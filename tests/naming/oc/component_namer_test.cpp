@@ -83,9 +83,18 @@ TEST(ComponentNaming, NamesOfChainsRingsAndTheirGroups) {
       {"C(C)(C)C1CCCCC1", "(propan-2-yl)cyclohexane"},
       {"O=C(C1CCCCC1)c1ccccc1", "(cyclohexyl)(phenyl)methanone"},
       {"C1CCN(CC1)C(C2=CC=CC=C2)C3=CC=CC=C3", "1-(diphenylmethyl)piperidine"},
-      {"CC(=O)Nc1ccccc1", "acetamidobenzene"},
-      {"O=CNc1ccccc1", "formamidobenzene"},
-      {"CN(C(C)=O)c1ccccc1", "(N-methylacetamido)benzene"},
+      {"CC(=O)Nc1ccccc1", "N-phenylacetamide"},
+      {"O=CNc1ccccc1", "N-phenylmethanamide"},
+      {"CN(C(C)=O)c1ccccc1", "N-methyl-N-phenylacetamide"},
+      {"CC(=O)OC", "methyl acetate"},
+      {"CCOC(=O)c1ccccc1C(=O)O", "2-(ethoxycarbonyl)benzoic acid"},
+      {"CN(C)C(=O)c1ccccc1C(=O)O", "2-(dimethylcarbamoyl)benzoic acid"},
+      {"ClC(Cl)Cl", "trichloromethane"},
+      {"CC(=O)Cl", "acetyl chloride"},
+      {"CS(=O)(=O)N", "methanesulfonamide"},
+      {"CS(=O)(=O)OC", "methyl methanesulfonate"},
+      {"NC(N)=O", "urea"},
+      {"NC(=N)N", "guanidine"},
       {"O=Nc1ccccc1", "nitrosobenzene"},
       {"C[C@H](O)CC", "(2S)-butan-2-ol"},
       {"C/C=C/C", "(2E)-but-2-ene"},
@@ -125,13 +134,17 @@ TEST(ComponentNaming, RingParentsNamedAsAWhole) {
       {"Clc1ccc(-c2ccccc2)cc1", "4-chloro-1,1'-biphenyl"},
       {"Oc1ccc(-c2ccccc2)cc1", "[1,1'-biphenyl]-4-ol"},
       {"c1ccc(-c2ccccn2)nc1", "2,2'-bipyridine"},
+      // A ring ketone, lactone or lactam states the saturation of its carbon.
+      {"O=c1cccco1", "pyran-2-one"},
+      {"O=C1C=CC(=O)N1", "1H-pyrrole-2,5-dione"},
+      {"O=c1cc[nH]c(=O)[nH]1", "1H,3H-pyrimidine-2,4-dione"},
   };
   for (const auto& [smiles, name] : cases) {
     std::string got;
     const std::string error = error_of([&] { got = named(smiles); });
     EXPECT_EQ(got, name) << smiles << " " << error;
   }
-  for (const char* smiles : {"O=c1cccco1", "C1=Nc2ccccc2C1", "O=C1C=CC(=O)N1", "O=c1cc[nH]c(=O)[nH]1"})
+  for (const char* smiles : {"C1=Nc2ccccc2C1"})
     EXPECT_NE(error_of([&] { named(smiles); }).find("does not state the saturation"), std::string::npos) << smiles;
 }
 
