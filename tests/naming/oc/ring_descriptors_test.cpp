@@ -8,6 +8,7 @@
 #include "naming/oc/ring_descriptors.h"
 #include "naming/oc/ring_numberings.h"
 #include "naming/oc/test_molecules.h"
+#include "naming/oc/von_baeyer_search.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming::oc {
@@ -300,6 +301,53 @@ TEST(RingNumberings, CandidatesOfBicyclesSpiroAndDispiroSystems) {
       EXPECT_THROW(audit_descriptor("dispiro", l.numbers, {}, edges, nullptr), std::out_of_range) << "no locants";
     }
   }
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
+
+namespace quorvane::naming::oc {
+namespace {
+
+TEST(VonBaeyerSearch, PolycyclesGetTheirBestDescriptor) {
+  struct Case {
+    const char* smiles;
+    const char* text;
+    std::vector<int> main_numbers;
+    std::vector<int> bridgehead_locants;
+  };
+  const Case cases[] = {
+      {"C1C2CC3CC1CC(C2)C3", "tricyclo[3.3.1.1^{3,7}]", {3, 3, 1}, {1, 5}},
+      {"C1C2CC3C1C3C2", "tricyclo[2.2.1.0^{2,6}]", {2, 2, 1}, {1, 4}},
+      {"C1CC2C(C1)C1CCC2C1", "tricyclo[5.2.1.0^{2,6}]", {5, 2, 1}, {1, 7}},
+  };
+  for (const Case& c : cases) {
+    const Molecule m = molecule_of(c.smiles);
+    const auto [atoms, bonds] = ring_system_of(m);
+    const std::vector<VonBaeyerCandidate> found = von_baeyer_polycycle_candidates(m, atoms, bonds);
+    ASSERT_FALSE(found.empty()) << c.smiles;
+    const VonBaeyerCandidate& best = found.front();
+    EXPECT_EQ(best.text, c.text) << c.smiles;
+    EXPECT_EQ(best.main_numbers, c.main_numbers) << c.smiles;
+    EXPECT_TRUE(best.audit.audited) << c.smiles;
+    EXPECT_EQ(best.audit.bridgehead_locants, c.bridgehead_locants) << c.smiles;
+    const std::map<int, int> loc = best.audit.atom_locants;
+    EXPECT_EQ(loc.at(best.bridgehead1), 1);
+    EXPECT_EQ(loc.at(best.bridgehead2), c.bridgehead_locants[1]);
+    for (const VonBaeyerCandidate& other : found) {
+      EXPECT_TRUE(other.audit.audited);
+      EXPECT_FALSE(rank_key_less(other.rank, best.rank)) << other.text;
+    }
+  }
+  // Two rings, an aromatic atom, a spiro atom: no reading.
+  for (const char* smiles : {"C1CC2CCC1C2", "c1ccc2c(c1)C1CCC2C1", "C1CC2(C1)CC1CCC1C2"}) {
+    const Molecule m = molecule_of(smiles);
+    const auto [atoms, bonds] = ring_system_of(m);
+    EXPECT_TRUE(von_baeyer_polycycle_candidates(m, atoms, bonds).empty()) << smiles;
+  }
+  EXPECT_TRUE(paths_form_bicycle({0, 1, 2}, {0, 3, 2}, {0, 2}));
+  EXPECT_FALSE(paths_form_bicycle({0, 1, 2}, {0, 1, 2}, {0, 2}));
+  EXPECT_FALSE(paths_form_bicycle({0, 1, 2}, {0, 3, 2}, {}));
 }
 
 }  // namespace
