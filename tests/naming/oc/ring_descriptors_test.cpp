@@ -1,10 +1,13 @@
 // Ring descriptors: texts parsed back into numbers, the ring bonds a descriptor
 // implies rebuilt into graphs that RDKit compares with the structures, the
 // audits, and the numbering candidates of bicycles, spiro and dispiro systems.
+#include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "naming/oc/polyspiro.h"
 #include "naming/oc/ring_descriptors.h"
 #include "naming/oc/ring_numberings.h"
 #include "naming/oc/test_molecules.h"
@@ -348,6 +351,52 @@ TEST(VonBaeyerSearch, PolycyclesGetTheirBestDescriptor) {
   EXPECT_TRUE(paths_form_bicycle({0, 1, 2}, {0, 3, 2}, {0, 2}));
   EXPECT_FALSE(paths_form_bicycle({0, 1, 2}, {0, 1, 2}, {0, 2}));
   EXPECT_FALSE(paths_form_bicycle({0, 1, 2}, {0, 3, 2}, {}));
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
+
+namespace quorvane::naming::oc {
+namespace {
+
+TEST(Polyspiro, TrispiroDescriptorPathsAndRefusals) {
+  const Molecule m = molecule_of("C1CC12CC21CC12CC2");
+  const auto [atoms, bonds] = ring_system_of(m);
+  std::string descriptor;
+  std::vector<std::vector<int>> paths;
+  ASSERT_TRUE(get_polyspiro_descriptor_and_paths(m, atoms, bonds, descriptor, paths));
+  EXPECT_EQ(descriptor, "trispiro[2.0.0.2^{5}.1^{4}.1^{3}]");
+  EXPECT_EQ(paths.size(), 8u);
+  std::vector<SpiroEntry> entries{{2, 0}, {0, 0}, {0, 0}, {2, 5}, {1, 4}, {1, 3}};
+  std::set<std::pair<int, int>> by_locant;
+  ASSERT_TRUE(polyspiro_descriptor_bonds(entries, 9, by_locant));
+  for (const std::vector<int>& p : paths) {
+    std::set<std::pair<int, int>> by_atom;
+    for (const auto& [a, b] : by_locant)
+      by_atom.insert({std::min(p[size_t(a - 1)], p[size_t(b - 1)]), std::max(p[size_t(a - 1)], p[size_t(b - 1)])});
+    EXPECT_EQ(by_atom, bonds);
+  }
+  EXPECT_FALSE(polyspiro_descriptor_bonds(entries, 10, by_locant));
+  EXPECT_FALSE(polyspiro_descriptor_bonds({{1, 0}}, 2, by_locant)) << "a first ring of one atom";
+  EXPECT_TRUE(polyspiro_descriptor_bonds({}, 0, by_locant));
+  // A dispiro system, fused rings, fewer than nine atoms: not polyspiro.
+  for (const char* smiles : {"C1CCC2(C1)CC1(CCCC1)C2", "C1CCC2CCCCC2C1", "C1CC11CC12CC2"}) {
+    const Molecule other = molecule_of(smiles);
+    const auto [oa, ob] = ring_system_of(other);
+    descriptor = "x";
+    paths = {{1}};
+    EXPECT_FALSE(get_polyspiro_descriptor_and_paths(other, oa, ob, descriptor, paths)) << smiles;
+    EXPECT_TRUE(descriptor.empty() && paths.empty()) << smiles;
+  }
+}
+
+TEST(Polyspiro, TheSwitchTurnsTheBuilderOff) {
+  if (!std::getenv("QUORVANE_NO_POLYSPIRO")) GTEST_SKIP() << "run by ctest with QUORVANE_NO_POLYSPIRO set";
+  const Molecule m = molecule_of("C1CC12CC21CC12CC2");
+  const auto [atoms, bonds] = ring_system_of(m);
+  std::string descriptor;
+  std::vector<std::vector<int>> paths;
+  EXPECT_FALSE(get_polyspiro_descriptor_and_paths(m, atoms, bonds, descriptor, paths));
 }
 
 }  // namespace
