@@ -1,12 +1,14 @@
 // Ring descriptors: texts parsed back into numbers, the ring bonds a descriptor
 // implies rebuilt into graphs that RDKit compares with the structures, the
 // audits, and the numbering candidates of bicycles, spiro and dispiro systems.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "naming/oc/component_namer.h"
 #include "naming/oc/polyspiro.h"
 #include "naming/oc/ring_descriptors.h"
 #include "naming/oc/ring_numberings.h"
@@ -397,6 +399,33 @@ TEST(Polyspiro, TheSwitchTurnsTheBuilderOff) {
   std::string descriptor;
   std::vector<std::vector<int>> paths;
   EXPECT_FALSE(get_polyspiro_descriptor_and_paths(m, atoms, bonds, descriptor, paths));
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
+
+namespace quorvane::naming::oc {
+namespace {
+
+// A fullerene: every ring search is bounded, so the namer declines it instead of
+// enumerating its cycles.
+TEST(RingSearches, AFullereneIsDeclined) {
+  const std::string c60 =
+      "c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%10c5c5c1c1c6c6c%11c2c2c7c3c3c8c4"
+      "c4c9c5c1c1c6c2c3c41";
+  std::string perhydro = c60;
+  std::transform(perhydro.begin(), perhydro.end(), perhydro.begin(), [](char c) { return c == 'c' ? 'C' : c; });
+  for (const std::string& smiles : {c60, perhydro}) {
+    const Molecule m = molecule_of(smiles);
+    const auto [atoms, bonds] = ring_system_of(m);
+    ASSERT_EQ(atoms.size(), 60u);
+    ASSERT_EQ(bonds.size(), 90u);
+    EXPECT_TRUE(von_baeyer_polycycle_candidates(m, atoms, bonds).empty()) << "31 rings is past the search's cap";
+    std::string descriptor;
+    std::vector<std::vector<int>> paths;
+    EXPECT_FALSE(get_polyspiro_descriptor_and_paths(m, atoms, bonds, descriptor, paths));
+    EXPECT_NE(test::error_of([&] { name_component(m, atoms, nullptr, true); }), "") << smiles;
+  }
 }
 
 }  // namespace
