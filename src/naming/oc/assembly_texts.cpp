@@ -233,8 +233,9 @@ std::string oc_assembly_parent(const NameParts& p, std::string& parent, std::str
     return parent;
   }
   const std::string& stem = alkane_stem(p.parent_atom_count);
-  if (p.bicyclo || p.spiro) throw OcUnported("von Baeyer and spiro parents are not written yet");
-  if (p.polycyclo) {
+  if ((p.bicyclo || p.spiro) && !p.has_parent_descriptor)
+    throw OcUnported("von Baeyer and spiro parents are not written yet");
+  if (p.polycyclo || p.bicyclo || p.spiro) {
     if (!p.has_parent_descriptor || p.parent_descriptor.empty())
       throw std::runtime_error("oc_assembly_parent: polycyclic parent has no audited descriptor");
     parent = p.parent_descriptor + stem;

@@ -134,6 +134,18 @@ TEST(ComponentNaming, RingParentsNamedAsAWhole) {
       {"Clc1ccc(-c2ccccc2)cc1", "4-chloro-1,1'-biphenyl"},
       {"Oc1ccc(-c2ccccc2)cc1", "[1,1'-biphenyl]-4-ol"},
       {"c1ccc(-c2ccccn2)nc1", "2,2'-bipyridine"},
+      // Von Baeyer and spiro parents, numbered by their descriptors.
+      {"C1CC2CCC1C2", "bicyclo[2.2.1]heptane"},
+      {"CC1(C)C2CCC1(C)C(=O)C2", "1,7,7-trimethylbicyclo[2.2.1]heptan-2-one"},
+      {"C1=CC2CC1C=C2", "bicyclo[2.2.1]hepta-2,5-diene"},
+      {"OC1C2CCC1CC2", "bicyclo[2.2.1]heptan-7-ol"},
+      {"CC12CCC(CC1)CC2", "1-methylbicyclo[2.2.2]octane"},
+      {"OC1CCCC12CCCCC2", "spiro[4.5]decan-1-ol"},
+      {"OC1CCC2(CC1)CCCC2", "spiro[4.5]decan-8-ol"},
+      {"C1=CCC2(C1)CCCCC2", "spiro[4.5]dec-2-ene"},
+      {"C1C2CC3C1C3C2", "tricyclo[2.2.1.0^{2,6}]heptane"},
+      {"CC1CC2CC1C1CCCCC21", "9-methyltricyclo[6.2.1.0^{2,7}]undecane"},
+      {"C1CC12CC21CC12CC2", "trispiro[2.0.0.2^{5}.1^{4}.1^{3}]nonane"},
       // A ring ketone, lactone or lactam states the saturation of its carbon.
       {"O=c1cccco1", "pyran-2-one"},
       {"O=C1C=CC(=O)N1", "1H-pyrrole-2,5-dione"},
@@ -160,8 +172,8 @@ TEST(ComponentNaming, DeclinesWhatItCannotName) {
                        0),
             0u);
   EXPECT_NE(error_of([] { named("CCOCC"); }).find(":O"), std::string::npos) << "the ether oxygen is listed";
-  EXPECT_EQ(error_of([] { named("C1CC2CCC1C2"); }),
-            "vadezedevuv port (unported): von Baeyer and spiro parents are not written yet");
+  EXPECT_EQ(error_of([] { named("C1CC2CC1O2"); }),
+            "vadezedevuv port (unported): skeletal replacement names are not written yet");
   EXPECT_EQ(error_of([] { named("[SiH4]"); }), "vadezedevuv port (unported): no supported parent skeleton for this component");
   EXPECT_EQ(error_of([] {
               const Molecule m = molecule_of("[37Cl-]");

@@ -117,6 +117,10 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"4-amino-N-(5-methyl-1,2-oxazol-3-yl)benzene-1-sulfonamide",
        "4-amino-N-(5-methylisoxazol-3-yl)benzenesulfonamide"},
       {"5-fluoropyrimidine-2,4(1H,3H)-dione", "5-fluoro-1H,3H-pyrimidine-2,4-dione"},
+      // A saturated fused skeleton without a fusion name of ours takes its von
+      // Baeyer name.
+      {"androst-4-ene-3,17-dione",
+       "(1S,2R,10R,11S,15S)-2,15-dimethyltetracyclo[8.7.0.0^{2,7}.0^{11,15}]heptadec-6-ene-5,14-dione"},
   };
   std::ifstream list(std::string(QV_SOURCE_DIR) + "/data/naming/names-dev.tsv");
   ASSERT_TRUE(list) << "data/naming/names-dev.tsv";
