@@ -5,10 +5,12 @@
 #include "naming/oc/component_helpers.h"
 #include "naming/oc/fused_parent_namer.h"
 #include "naming/oc/group_exclusions.h"
+#include "naming/oc/group_prefixes.h"
 #include "naming/oc/locant_omission.h"
 #include "naming/oc/name_assembly.h"
 #include "naming/oc/name_postprocess.h"
 #include "naming/oc/name_text.h"
+#include "naming/oc/nitrogen_locants.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/parent_numbering.h"
 #include "naming/oc/parent_selection.h"
@@ -74,6 +76,13 @@ void decline_acid_derivative_prefixes(const std::map<int, std::vector<std::strin
     }
     if (d && h) throw OcUnported("acid derivatives (amides, acids, acyl halides) as prefixes on one carbon are not named yet");
   }
+}
+
+BranchNamer branch_namer() {
+  return [](const Molecule& m, int root, const std::set<int>& excluded, int attachment) {
+    bool stereo = false;
+    return name_subgraph(m, root, excluded, attachment, stereo);
+  };
 }
 
 SubgraphNamer subgraph_namer() {
@@ -247,19 +256,6 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
   return "";
 }
 
-void collect_prefixes(const Molecule&, const std::vector<GroupMatch>& groups, const std::set<int>& parent,
-                      const std::set<int>&, std::map<int, std::vector<CollectedPrefix>>& by_atom,
-                      std::set<int>& consumed) {
-  const FunctionalGroupTable& table = namer_rules().functional_groups;
-  for (const GroupMatch& g : groups) {
-    if (!parent.count(g.anchor_atom)) continue;
-    std::string text;
-    if (!table.bracketed_prefix(g.kind, text) || text.empty()) continue;
-    by_atom[g.anchor_atom].push_back(CollectedPrefix{g.anchor_atom, text, g.atoms, false});
-    consumed.insert(g.atoms.begin(), g.atoms.end());
-  }
-}
-
 bool acid_to_amido_prefix(const std::string& acid, std::string& out) {
   static const std::pair<const char*, const char*> table[] = {
       {"carboxylic acid", "carboxamido"}, {"oic acid", "amido"}, {"ic acid", "amido"}};
@@ -378,7 +374,12 @@ bool name_amide_like_branch(const Molecule& m, int root, const std::set<int>& br
       }
       continue;
     }
-    const int n = first_nitrogen_atom(m, g);
+    // The prefix base names the group attached through its carbon or sulfur; a
+    // branch rooted at the group's nitrogen is an acylamino branch, whose acyl side
+    // the base would leave out.
+    if (m.atom(root).symbol == "N") continue;
+    int n = -1;
+    first_nitrogen_atom(m, g, n);
     const std::string* base = rules.functional_groups.prefix_of(g.kind);
     if (n < 0 || !base || base->empty()) continue;
     std::vector<int> subs;
@@ -566,12 +567,13 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   std::set<int> blocked = outside_atoms;
   blocked.insert(parent_set.begin(), parent_set.end());
   blocked.insert(extra.begin(), extra.end());
-  std::map<int, std::vector<CollectedPrefix>> collected;
+  std::map<int, std::vector<PrefixEntry>> collected;
   std::set<int> consumed;
-  if (!oc_feature_disabled("prefix_collection")) collect_prefixes(m, v, parent_set, blocked, collected, consumed);
+  if (!oc_feature_disabled("prefix_collection"))
+    collect_group_prefixes(m, v, u.paths.front(), blocked, branch_namer(), collected, consumed);
   std::map<int, std::vector<std::string>> texts;
   for (const auto& [atom, list] : collected)
-    for (const CollectedPrefix& p : list) texts[atom].push_back(p.text);
+    for (const PrefixEntry& p : list) texts[atom].push_back(p.text);
 
   // The atoms of the suffix groups are cited by the suffix, never again as branches.
   std::set<int> suffix_group_atoms;
@@ -653,11 +655,13 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
     parts.principal_group = PrincipalGroup{s, suffix_locants, suffix_atoms};
     parts.has_principal_group = true;
   }
+  add_front_modifiers(m, parts, w, s, blocked, locants);
+  add_nitrogen_substituents(m, parts, w, s, numbering, locants, blocked);
   apply_added_hydrogen(m, parts, numbering, locants);
   if (labelled) apply_isotope_labels(m, parts, atoms, numbered, locants);
   for (const int a : numbered)
     if (const auto it = collected.find(a); it != collected.end())
-      for (const CollectedPrefix& p : it->second) add_prefix(parts, p.text, locants.locant_of(a), p.atoms, p.has_stereo);
+      for (const PrefixEntry& p : it->second) add_prefix(parts, p.text, locants.locant_of(a), p.atoms, p.has_stereo);
   for (const int a : numbered)
     for (const BranchRecord& r : branches)
       if (r.atom == a) add_branch(parts, r, locants);
@@ -665,6 +669,7 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   std::set<int> covered = parts.parent_atoms;
   if (parts.has_principal_group) covered.insert(parts.principal_group.atoms.begin(), parts.principal_group.atoms.end());
   covered.insert(parts.n_locant_front_atoms.begin(), parts.n_locant_front_atoms.end());
+  covered.insert(parts.front_modifier_atoms.begin(), parts.front_modifier_atoms.end());
   for (const auto* list : {&parts.n_locant_prefixes, &parts.replacement_prefixes, &parts.substituent_prefixes})
     for (const PrefixEntry& e : *list) covered.insert(e.atoms.begin(), e.atoms.end());
   std::string missing;
