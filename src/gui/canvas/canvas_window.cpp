@@ -7,12 +7,8 @@
 #include <exception>
 
 #include "app/key_bindings.h"
-#include "chem/aromaticity.h"
-#include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
-#include "chem/sssr.h"
 #include "chem/stereo_perception.h"
-#include "layout2d/coordgen_layout.h"
 #include "edit/structure_check.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "gui/canvas/canvas_painting.h"
@@ -27,9 +23,8 @@
 #include "gui/menus/sheet_scenes.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
-#include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
-#include "workspace/placement.h"
+#include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 
 using namespace quorvane;
@@ -221,28 +216,10 @@ void request_page_capture(AppState& app, ImVec2 origin, ImVec2 size) {
 }  // namespace
 
 bool load_smiles_from_dialog(AppState& app, const std::string& text) {
-  try {
-    MoleculeGraph g = parse_smiles(text);
-    const MoleculeGraph written = g;
-    perceive_aromaticity(g, find_sssr(g));
-    if (g.live_atom_count <= 0) {
-      set_status(app, "SMILES parse error: empty structure", 4);
-      return false;
-    }
-    const std::string warning = quorvane::kekule_failure_warning(written, g);
-    lay_out_then(app, std::move(g), "the SMILES", [warning](AppState& a, MoleculeGraph&& laid) {
-      place_molecule(a, laid, nullptr);
-      a.selection.clear();
-      a.atom_label_texts.clear();
-      if (!warning.empty()) set_status(a, warning, 6);
-    });
-    return true;
-  } catch (const std::exception& e) {
-    set_status(app, std::string("SMILES parse error: ") + e.what(), 4);
-  } catch (...) {
-    set_status(app, "SMILES parse error: <unknown>", 4);
-  }
-  return false;
+  SmilesPlacing how;
+  how.error_prefix = "SMILES parse error: ";
+  how.clear_selection = true;
+  return place_smiles_on_sheet(app, text, how).ok;
 }
 
 void draw_canvas_window(AppState& app) {
