@@ -12,7 +12,7 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_support.h"
-#include "gui/rich_text_editor.h"
+#include "gui/canvas/rich_text_editor.h"
 #include "layout2d/coordgen_layout.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/placement.h"

@@ -1,4 +1,4 @@
-#include "gui/canvas/inplace_editor.h"
+#include "gui/commands/inplace_editor.h"
 
 #include <imgui.h>
 
@@ -9,7 +9,7 @@
 #include "app/font_registry.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/rich_text_editor.h"
+#include "gui/canvas/rich_text_editor.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/undo_history.h"

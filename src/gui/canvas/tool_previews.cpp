@@ -1,4 +1,4 @@
-#include "gui/tools/tool_previews.h"
+#include "gui/canvas/tool_previews.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "depict/graphics.h"
 #include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/tools/arrow_handles.h"
+#include "gui/canvas/arrow_handles.h"
 #include "depict/arrow_presets.h"
 #include "workspace/arrow_drop.h"
 #include "workspace/app_state.h"

@@ -1,4 +1,4 @@
-#include "gui/objects/numbering_panel.h"
+#include "gui/commands/numbering_panel.h"
 
 #include <imgui.h>
 

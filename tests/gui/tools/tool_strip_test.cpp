@@ -1,4 +1,4 @@
-#include "gui/objects/tool_strip.h"
+#include "gui/tools/tool_strip.h"
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -7,10 +7,11 @@
 #include <string>
 
 #include "document/document_fixtures.h"
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "gui/tools/tool_table.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
+#include "workspace/selection_queries.h"
 
 using namespace quorvane;
 

@@ -1,7 +1,7 @@
 // Element colours by atomic number, 1 to 118, in the CPK convention of molecular
 // graphics as its values are commonly published (see data/README.md for the
 // source); from meitnerium (109) on every element takes 0xEB0026.
-#include "gui/objects/element_picker.h"
+#include "gui/canvas/element_colours.h"
 
 namespace quorvane {
 
@@ -22,5 +22,15 @@ const std::array<uint32_t, 118> kElementColours = {
     0xD1004F, 0xD90045, 0xE00038, 0xE6002E, 0xEB0026, 0xEB0026, 0xEB0026, 0xEB0026,
     0xEB0026, 0xEB0026, 0xEB0026, 0xEB0026, 0xEB0026, 0xEB0026,
 };
+
+ImU32 element_color_u32(int z) {
+  const uint32_t rgb = z >= 1 && z <= 118 ? kElementColours[size_t(z - 1)] : 0x909090u;
+  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+ImU32 contrast_text_color(ImU32 c) {
+  const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
+  return (299 * r + 587 * g + 114 * b) / 1000 <= 140 ? 0xFFFFFFFFu : 0xFF141414u;
+}
 
 }  // namespace quorvane

@@ -1,8 +1,8 @@
-#include "gui/commands/colour_menu.h"
+#include "gui/canvas/colour_menu.h"
 
 #include <imgui.h>
 
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 

@@ -1,4 +1,4 @@
-#include "gui/snap_guides.h"
+#include "gui/tools/snap_guides.h"
 
 #include <algorithm>
 #include <cmath>

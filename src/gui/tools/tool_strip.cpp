@@ -1,4 +1,4 @@
-#include "gui/objects/tool_strip.h"
+#include "gui/tools/tool_strip.h"
 
 #include <imgui.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "edit/bond_edits.h"
-#include "gui/commands/colour_menu.h"
+#include "gui/canvas/colour_menu.h"
 #include "gui/commands/context_menu.h"
 #include "gui/commands/orbital_panels.h"
 #include "gui/objects/element_picker.h"
@@ -23,20 +23,6 @@
 
 using quorvane::IconGlyph;
 using quorvane::StripFlow;
-
-namespace quorvane {
-
-void place_strip_slot(StripFlow& flow, float h, float& x, float& y) {
-  if (flow.y > 0 && flow.y + h > flow.content_height) {
-    ++flow.column;
-    flow.y = 0;
-  }
-  x = float(flow.column) * flow.pitch;
-  y = flow.y;
-  flow.y += h;
-}
-
-}  // namespace quorvane
 
 namespace {
 
@@ -250,23 +236,6 @@ void ring_tiles(Strip& st) {
 }
 
 }  // namespace
-
-int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out) {
-  quorvane::Sheet* sheet = app.document.current_sheet();
-  if (!sheet) return 0;
-  int count = 0;
-  auto take = [&](int32_t id) {
-    quorvane::SheetObject* o = sheet->object_by_id(id);
-    quorvane::PlacedGraphic* g = o ? o->as_graphic() : nullptr;
-    if (!g || std::find(out.begin(), out.end(), g) != out.end()) return;
-    out.push_back(g);
-    ++count;
-  };
-  for (int32_t id : app.selection.objects) take(id);
-  if (app.selection.current_object > 0 && !app.selection.objects.contains(app.selection.current_object))
-    take(app.selection.current_object);
-  return count;
-}
 
 void draw_tool_strip(AppState& app) {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |

@@ -1,9 +1,9 @@
 // The floating in-place editor of the canvas window, over an atom label or a text
 // object. Opening, closing and committing it are the label editing's
-// (gui/tools/label_editing.h).
+// (gui/commands/label_editing.h).
 #pragma once
 
-#include "gui/tools/label_editing.h"
+#include "gui/commands/label_editing.h"
 
 struct AppState;
 

@@ -1,4 +1,4 @@
-#include "gui/canvas/canvas_window.h"
+#include "gui/canvas_window.h"
 
 #include <gtest/gtest.h>
 

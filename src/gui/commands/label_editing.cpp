@@ -1,4 +1,4 @@
-#include "gui/tools/label_editing.h"
+#include "gui/commands/label_editing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@
 #include "edit/atom_geometry.h"
 #include "edit/display_records.h"
 #include "edit/substituent_text.h"
-#include "gui/rich_text_editor.h"
+#include "gui/canvas/rich_text_editor.h"
 #include "gui/commands/rgroup_windows.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"

@@ -1,4 +1,4 @@
-#include "gui/objects/number_fields.h"
+#include "workspace/number_fields.h"
 
 #include <gtest/gtest.h>
 

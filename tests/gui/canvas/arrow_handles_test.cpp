@@ -1,4 +1,4 @@
-#include "gui/tools/arrow_handles.h"
+#include "gui/canvas/arrow_handles.h"
 
 #include <gtest/gtest.h>
 

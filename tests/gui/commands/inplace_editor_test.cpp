@@ -1,4 +1,4 @@
-#include "gui/canvas/inplace_editor.h"
+#include "gui/commands/inplace_editor.h"
 
 #include <gtest/gtest.h>
 

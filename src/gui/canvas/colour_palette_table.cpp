@@ -1,4 +1,4 @@
-#include "gui/commands/colour_menu.h"
+#include "gui/canvas/colour_menu.h"
 
 const std::array<uint32_t, 24> kColourPalette = {
     0x1a1a1a, 0x6b7280, 0x9ca3af, 0xef4444, 0xf97316, 0xf59e0b,  //

@@ -1,4 +1,4 @@
-#include "gui/canvas/canvas_window.h"
+#include "gui/canvas_window.h"
 
 #include <imgui.h>
 
@@ -12,7 +12,7 @@
 #include "edit/structure_check.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "gui/canvas/canvas_painting.h"
-#include "gui/canvas/inplace_editor.h"
+#include "gui/commands/inplace_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/commands/command_windows.h"
 #include "gui/commands/structure_commands.h"

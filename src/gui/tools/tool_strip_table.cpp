@@ -1,4 +1,4 @@
-#include "gui/objects/tool_strip.h"
+#include "gui/tools/tool_strip.h"
 
 #include "core/graph_records.h"
 #include "workspace/editor_states.h"

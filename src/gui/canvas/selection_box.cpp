@@ -1,4 +1,4 @@
-#include "gui/objects/selection_box.h"
+#include "gui/canvas/selection_box.h"
 
 #include <algorithm>
 #include <cmath>

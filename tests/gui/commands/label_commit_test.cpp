@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gui/tools/label_editing.h"
+#include "gui/commands/label_editing.h"
 #include "workspace/app_state.h"
 #include "workspace/undo_history.h"
 

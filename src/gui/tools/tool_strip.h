@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "gui/objects/strip_popups.h"
 
 struct AppState;
 
@@ -43,22 +44,8 @@ struct ReadoutSwitchRow {
 };
 extern const std::array<ReadoutSwitchRow, 5> kReadoutSwitchRows;
 
-// The strip's column flow: slots fill a column top to bottom and spill into the
-// next column, pitch apart, when the next slot would pass the content height.
-struct StripFlow {
-  float pitch = 48;
-  float content_height = 0;
-  float y = 0;
-  int32_t column = 0;
-};
-// The slot's position relative to the content's origin; advances the flow.
-void place_strip_slot(StripFlow& flow, float height, float& x, float& y);
-
 }  // namespace quorvane
 
 // Draws the strip for this frame and applies its clicks at once; the frame loop
 // sets the window's position and size first.
 void draw_tool_strip(AppState& app);
-// The graphics of the active sheet the selection holds (its object set in order,
-// then the current object); returns how many were appended.
-int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out);

@@ -1,4 +1,4 @@
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 
 namespace menu_trace {
 

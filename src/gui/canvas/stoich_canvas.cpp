@@ -1,4 +1,4 @@
-#include "gui/objects/stoich_canvas.h"
+#include "gui/canvas/stoich_canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "gui/rich_text_editor.h"
+#include "gui/canvas/rich_text_editor.h"
 
 #include <imgui.h>
 
@@ -10,7 +10,7 @@
 #include "app/font_registry.h"
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
-#include "gui/commands/colour_menu.h"
+#include "gui/canvas/colour_menu.h"
 #include "platform/ui/imgui_compat.h"
 
 using quorvane::RichCell;

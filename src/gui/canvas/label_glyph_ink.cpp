@@ -1,4 +1,4 @@
-#include "gui/label_glyph_ink.h"
+#include "gui/canvas/label_glyph_ink.h"
 
 #include <imgui.h>
 
