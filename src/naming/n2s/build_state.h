@@ -149,6 +149,9 @@ struct Frag {
   // The valency the atom can still give, never negative; 0 on atoms that may carry
   // no hydrogen.
   int free_valency(int32_t atom) const;
+  // The larger of the used valency and the element's valence at its charge.
+  int max_valency(int32_t atom) const;
+  bool has_single_monovalent_carbon_out_atom() const;
   std::vector<int32_t> suitable_atoms_among(const std::vector<int32_t>& atoms, int32_t preferred, int count,
                                             int valency, bool count_out_atoms, bool no_fallback,
                                             const std::map<int32_t, int>* promised) const;

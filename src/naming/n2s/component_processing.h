@@ -69,4 +69,61 @@ void multiply_word_level_substituent(BuildState& state, PtNode* word, int word_c
 bool locants_belong_to_word(BuildState& state, PtNode* element, const std::vector<PtNode*>& locants);
 bool has_biochemical_linkage(const PtNode* element);
 
+// Detachable prefixes, multiplied elements and nucleoside deoxy.
+PtNode* first_group_child(const PtNode* element);
+bool group_has_ring_atom(BuildState& state, const PtNode* group);
+bool process_detachable_hydro(BuildState& state, PtNode* substituent);
+bool process_detachable_subtractive_prefix(PtNode* substituent);
+bool process_detachable_ring_bridge(BuildState& state, PtNode* substituent);
+PtNode* find_subtractive_prefix_target(PtNode* substituent);
+void expand_multiplied_elements(PtNode* component);
+void apply_nucleoside_deoxy(BuildState& state, const std::vector<PtNode*>& groups);
+// Locanted deoxy: the terminal atom of the element next to the locant's atom goes.
+void apply_deoxy_at_locant(BuildState& state, Frag& frag, int element, const std::string& locant);
+
+// Word-level processing.
+void process_word_rules(BuildState& state, PtNode* root);
+void split_divalent_functional_group_word(BuildState& state, PtNode* word_rule);
+void detect_unspaced_ester(BuildState& state, PtNode* word_rule);
+void split_ester_substituents(BuildState& state, PtNode* word_rule, const std::vector<PtNode*>& components);
+bool looks_like_alkyl_ester(PtNode* group, PtNode* component, PtNode* acid_group, int leading_count);
+bool is_monovalent_carbon_substituent(BuildState& state, const PtNode* component, int largest_multiplier);
+bool first_component_overfills(BuildState& state, const std::vector<PtNode*>& leading, Frag* acid, int acid_multiplier);
+bool substitution_needs_locants(const Frag* frag, const std::string* multiplier);
+std::vector<int32_t> free_valence_sites(const Frag* frag);
+int multiplier_value(const PtNode* component);
+PtNode* last_group_of(const PtNode* component);
+PtNode* last_group_in_bracket(const PtNode* bracket);
+std::string subtree_text(const PtNode* element);
+
+// Locants and their owners.
+void assign_multiple_locants(BuildState& state, PtNode* final_component, PtNode* component);
+bool resolve_unmultiplied_locants(BuildState& state, PtNode* locant, const std::vector<std::string>& texts,
+                                  PtNode* final_component);
+bool make_multiplicative_locant(PtNode* locant, const std::vector<std::string>& texts, PtNode* final_component);
+void assign_heteroatom_and_item_locants(BuildState& state, PtNode* component);
+void attach_single_locants(std::vector<PtNode*>& locants);
+void assign_locants_before_group(BuildState& state, PtNode* component);
+std::vector<PtNode*> locants_before_group(const PtNode* component);
+std::vector<PtNode*> locant_targets(const PtNode* component, const PtNode* locant);
+bool root_has_equivalent_atoms(BuildState& state, const PtNode* component);
+
+// Conjunctive nomenclature and chain joiners.
+void prepare_conjunctive_group(BuildState& state, PtNode* component);
+void attach_conjunctive_groups(BuildState& state, PtNode* component);
+void set_joiner_chain_in_atoms(BuildState& state, const std::vector<PtNode*>& groups);
+
+// Hantzsch-Widman rings.
+void process_hantzsch_widman_rings(BuildState& state, PtNode* component);
+int hantzsch_widman_heteroatom_element(const std::string& value);
+
+// Charge and oxidation-number specifiers, the lambda convention, element-symbol locants.
+void apply_charge_and_oxidation_specifiers(BuildState& state, PtNode* group, Frag& frag);
+void apply_lambda_convention(BuildState& state, PtNode* component);
+void assign_element_locants(Frag& frag);
+
+// Ring bridges.
+int numeric_locant_value(const Frag& frag, int32_t atom);
+void process_ring_bridges(BuildState& state, PtNode* component);
+
 }  // namespace quorvane::naming

@@ -106,11 +106,6 @@ bool is_component(const PtNode* e) {
   return e && (e->name == "substituent" || e->name == "bracket" || e->name == "root");
 }
 
-PtNode* first_group_child(const PtNode* e) {
-  const std::vector<PtNode*> g = e->children_named("group");
-  return g.empty() ? nullptr : g.front();
-}
-
 bool has_locant_atom(const Frag* f, const std::string& locant) { return f && f->atom_position_by_locant(locant) >= 0; }
 
 bool has_capital(const std::string& t) {
@@ -168,7 +163,7 @@ int Frag::free_valency(int32_t atom) const {
   const int used = incoming_valency(atom) + explicit_out_valency(atom);
   const AtomRecord& r = graph.atoms[size_t(atom)];
   int limit = valence_for_charge(r.elem, r.charge);
-  if (limit <= 0) limit = max_valency(r.elem);
+  if (limit <= 0) limit = naming::max_valency(r.elem);
   return std::max(0, limit - used);
 }
 

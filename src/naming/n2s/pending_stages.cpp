@@ -36,8 +36,4 @@ bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom) {
   return h <= 1 && int(graph.incident_bonds(atom).size()) + h == 4;
 }
 
-// Component processing's suffix rules answer this; until they exist no suffix is
-// known to add such a bond.
-bool suffix_adds_hetero_multiple_bond(const PtNode*, const std::string&, const std::string&) { return false; }
-
 }  // namespace quorvane::naming

@@ -179,7 +179,7 @@ int Frag::expected_valency(int32_t atom) const {
   if (ev >= 0) return ev;
   const AtomRecord& rec = graph.atoms[size_t(atom)];
   const int v = valence_for_charge(rec.elem, rec.charge);
-  return v > 0 ? v : max_valency(rec.elem);
+  return v > 0 ? v : naming::max_valency(rec.elem);
 }
 
 int Frag::explicit_out_valency(int32_t atom) const {
@@ -199,7 +199,7 @@ int Frag::substitutable_hydrogen_count(int32_t atom, int extra) const {
     if (c > 0 && used <= c) {
       v = c;
     } else {
-      const int m = max_valency(rec.elem);
+      const int m = naming::max_valency(rec.elem);
       if (m > 0 && m != 99) v = std::max(m, used);
     }
   }
