@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "document/cycle_layout.h"
-#include "gui/commands/arrange_commands.h"
+#include "workspace/arrange_commands.h"
 #include "workspace/editor_document.h"
 
 using namespace quorvane;

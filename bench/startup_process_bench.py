@@ -7,7 +7,11 @@ program prints with QUORVANE_STARTUP_TRACE set: the script's clock before the
 exec and the program's at each step are the same clock (CLOCK_MONOTONIC). The
 process is killed once its first frame is presented. Prints the best and the
 median of --runs runs for every step, in milliseconds after the exec.
-Usage: startup_process_bench.py [--runs N] [PROGRAM]
+
+The floor on the machine is measured in the same run, its runs alternating with
+the editor's: build/bench/startup_floor starts SDL2's video, opens a window of
+the same size with the same OpenGL context, clears it and presents one frame.
+Usage: startup_process_bench.py [--runs N] [PROGRAM [FLOOR_PROGRAM]]
 """
 import argparse
 import os
@@ -20,9 +24,10 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 parser = argparse.ArgumentParser()
 parser.add_argument("program", nargs="?", default=os.path.join(here, "..", "build", "quorvane"))
+parser.add_argument("floor", nargs="?", default=os.path.join(here, "..", "build", "bench", "startup_floor"))
 parser.add_argument("--runs", type=int, default=15)
 args = parser.parse_args()
-program = os.path.abspath(args.program)
+programs = [os.path.abspath(p) for p in (args.program, args.floor) if os.path.exists(p)]
 
 
 def start_xvfb():
@@ -39,7 +44,7 @@ def start_xvfb():
     raise RuntimeError("no free display for Xvfb")
 
 
-def one_run(display):
+def one_run(display, program):
     home = tempfile.mkdtemp(prefix="qv-startup-")
     env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, ".local/share"), XDG_RUNTIME_DIR=home,
@@ -62,12 +67,17 @@ def one_run(display):
 
 server, display = start_xvfb()
 try:
-    one_run(display)  # the first exec warms the page cache
-    runs = [one_run(display) for _ in range(args.runs)]
+    for program in programs:
+        one_run(display, program)  # the first exec warms the page cache
+    runs = {program: [] for program in programs}
+    for _ in range(args.runs):
+        for program in programs:
+            runs[program].append(one_run(display, program))
 finally:
     server.kill()
     server.wait()
-print("start-up of %s, %d fresh processes, ms after exec" % (os.path.relpath(program), len(runs)))
-for step in runs[0]:
-    values = [r[step] for r in runs]
-    print("  %-12s best %7.1f   median %7.1f" % (step, min(values), statistics.median(values)))
+for program in programs:
+    print("start-up of %s, %d fresh processes, ms after exec" % (os.path.relpath(program), args.runs))
+    for step in runs[program][0]:
+        values = [r[step] for r in runs[program]]
+        print("  %-12s best %7.1f   median %7.1f" % (step, min(values), statistics.median(values)))

@@ -32,6 +32,17 @@ const ImWchar kLabelGlyphRanges[] = {
     0x21CC, 0x21CC, 0x2212, 0x2212, 0x2248, 0x2248, 0x2261, 0x2261, 0,
 };
 
+// The style files of the built-in families 1 to 4 (Serif, Mono, Arial, Verdana):
+// regular, bold, italic, bold italic.
+const char* const kBuiltinNames[4] = {"Serif", "Mono", "Arial", "Verdana"};
+const char* const kBuiltinFiles[4][4] = {
+    {"Aptos-Serif.ttf", "Aptos-Serif-Bold.ttf", "Aptos-Serif-Italic.ttf",
+     "Aptos-Serif-Bold-Italic.ttf"},
+    {"Aptos-Mono.ttf", "Aptos-Mono-Bold.ttf", "Aptos-Mono-Italic.ttf", "Aptos-Mono-Bold-Italic.ttf"},
+    {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"},
+    {"verdana.ttf", "verdanab.ttf", "verdanai.ttf", "verdanaz.ttf"},
+};
+
 // Font files read once and kept for the whole run: the atlas keeps pointers into
 // them (it does not own the data), so one file serves all its sizes.
 struct FontFile {
@@ -65,10 +76,15 @@ const FontFile* font_file(const std::string& path) {
 ImFont* add_face(const std::string& path, ImFontConfig cfg, const ImWchar* ranges) {
   const FontFile* file = font_file(path);
   if (!file->valid) return nullptr;
-  cfg.FontDataOwnedByAtlas = false;
-  ImFont* face = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(
-      const_cast<unsigned char*>(file->bytes.data()), int(file->bytes.size()), cfg.SizePixels, &cfg,
-      ranges);
+  // The atlas copies font data it does not own, a whole file per face; told it
+  // owns the data it takes the pointer, and is told otherwise once the face is in,
+  // so that the file read once serves every size and is never freed by the atlas.
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  cfg.FontDataOwnedByAtlas = true;
+  const int configs = atlas->ConfigData.Size;
+  ImFont* face = atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(file->bytes.data()),
+                                             int(file->bytes.size()), cfg.SizePixels, &cfg, ranges);
+  if (atlas->ConfigData.Size > configs) atlas->ConfigData.back().FontDataOwnedByAtlas = false;
   if (face) {
     auto& used = files_in_use();
     if (std::find(used.begin(), used.end(), path) == used.end()) used.push_back(path);
@@ -84,19 +100,23 @@ ImFontConfig ladder_config(float nominal, float ui_scale) {
   return cfg;
 }
 
-// Walks the candidate paths of a file name: the name itself in every folder, then
-// each free substitute in every folder.
-template <class Fn>
-ImFont* first_loading(const std::string& file_name, Fn&& add) {
+// The candidate paths of a file name that exist: the name itself in every
+// folder, then each free substitute in every folder.
+std::vector<std::string> candidate_paths(const std::string& file_name) {
   std::vector<std::string> names{file_name};
   for (std::string& s : font_file_substitutes(file_name)) names.push_back(std::move(s));
   const std::vector<std::string> folders = font_search_folders();
+  std::vector<std::string> paths;
   for (const std::string& name : names)
-    for (const std::string& folder : folders) {
-      const std::string path = folder + name;
-      if (!file_exists(path)) continue;
-      if (ImFont* face = add(path)) return face;
-    }
+    for (const std::string& folder : folders)
+      if (file_exists(folder + name)) paths.push_back(folder + name);
+  return paths;
+}
+
+template <class Fn>
+ImFont* first_loading(const std::string& file_name, Fn&& add) {
+  for (const std::string& path : candidate_paths(file_name))
+    if (ImFont* face = add(path)) return face;
   return nullptr;
 }
 
@@ -147,25 +167,20 @@ FaceLadder load_fine_from_path(const std::string& path, float ui_scale) {
   return ladder;
 }
 
+// A built-in family's four styles, each from the first of its file's folders and
+// substitutes that loads, else the Sans style's copy; true when any loaded.
+bool load_builtin_block(int family, float ui_scale) {
+  std::vector<FaceLadder>& blocks = family_style_blocks();
+  bool any = false;
+  for (int s = 0; s < 4; ++s) {
+    const FaceLadder ladder = load_coarse_ladder({kBuiltinFiles[family - 1][s]}, ui_scale);
+    any = any || !ladder.empty();
+    blocks[size_t(family) * 4 + size_t(s)] = ladder.empty() ? blocks[size_t(s)] : ladder;
+  }
+  return any;
+}
+
 }  // namespace
-
-std::vector<std::string> font_search_folders() {
-  const std::string p = exe_folder();
-  std::vector<std::string> folders = {p + "/data/fonts/", p + "/fonts/", p + "/../../fonts/",
-                                      "fonts/"};
-  for (const std::string& s : system_font_folders()) folders.push_back(s);
-  return folders;
-}
-
-std::string find_font_path(const std::string& file_name) {
-  std::vector<std::string> names{file_name};
-  for (std::string& s : font_file_substitutes(file_name)) names.push_back(std::move(s));
-  const std::vector<std::string> folders = font_search_folders();
-  for (const std::string& name : names)
-    for (const std::string& folder : folders)
-      if (file_exists(folder + name)) return folder + name;
-  return {};
-}
 
 ImFont* load_interface_face(const std::string& file_name, float ui_scale) {
   return first_loading(file_name, [&](const std::string& path) {
@@ -223,27 +238,18 @@ void build_font_atlas(float ui_scale) {
   if (sans[3].empty())
     sans[3] = load_coarse_ladder({"Aptos-Bold-Italic.ttf", "Aptos-Italic.ttf"}, ui_scale);
 
-  static const char* const kFiles[4][4] = {
-      {"Aptos-Serif.ttf", "Aptos-Serif-Bold.ttf", "Aptos-Serif-Italic.ttf",
-       "Aptos-Serif-Bold-Italic.ttf"},
-      {"Aptos-Mono.ttf", "Aptos-Mono-Bold.ttf", "Aptos-Mono-Italic.ttf",
-       "Aptos-Mono-Bold-Italic.ttf"},
-      {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"},
-      {"verdana.ttf", "verdanab.ttf", "verdanai.ttf", "verdanaz.ttf"},
-  };
-  FaceLadder blocks[4][4];
-  for (int f = 0; f < 4; ++f)
-    for (int s = 0; s < 4; ++s) {
-      blocks[f][s] = load_coarse_ladder({kFiles[f][s]}, ui_scale);
-      if (blocks[f][s].empty()) blocks[f][s] = sans[s];
-    }
-
+  // Families 1 to 4 hold copies of the Sans styles until first asked for: their
+  // 48 faces were three quarters of the atlas that the first frame waited for,
+  // and a drawing uses one or two families. A family none of whose files exists
+  // has nothing to load: the copies are its block for good.
   set_family_style_block(0, "Sans", sans[0], sans[1], sans[2], sans[3]);
-  static const char* const kNames[4] = {"Serif", "Mono", "Arial", "Verdana"};
-  for (int f = 0; f < 4; ++f)
-    set_family_style_block(f + 1, kNames[f], blocks[f][0], blocks[f][1], blocks[f][2],
-                           blocks[f][3]);
-  for (int f = 0; f < 4; ++f) set_family_file(f + 1, find_font_path(kFiles[f][0]));
+  for (int f = 0; f < 4; ++f) {
+    set_family_style_block(f + 1, kBuiltinNames[f], sans[0], sans[1], sans[2], sans[3]);
+    bool any_file = false;
+    for (const char* file : kBuiltinFiles[f]) any_file = any_file || !find_font_path(file).empty();
+    font_registry()[size_t(f) + 1].faces_loaded = !any_file;
+    set_family_file(f + 1, find_font_path(kBuiltinFiles[f][0]));
+  }
 
   const std::vector<std::string> folders = font_search_folders();
   discover_font_families({folders[0], folders[1], folders[2]});
@@ -255,6 +261,11 @@ bool load_requested_fonts(float ui_scale) {
   for (size_t i = 0; i < families.size(); ++i) {
     FontFamily& f = families[i];
     if (!f.faces_requested || f.faces_loaded) continue;
+    f.faces_loaded = true;
+    if (i >= 1 && i <= 4) {
+      stored = load_builtin_block(int(i), ui_scale) || stored;
+      continue;
+    }
     FaceLadder ladders[4] = {load_coarse_from_path(f.regular_file, ui_scale),
                              load_coarse_from_path(f.bold_file, ui_scale),
                              load_coarse_from_path(f.italic_file, ui_scale),
@@ -263,7 +274,6 @@ bool load_requested_fonts(float ui_scale) {
       for (int s = 0; s < 4; ++s) family_style_blocks()[i * 4 + size_t(s)] = ladders[s];
       stored = true;
     }
-    f.faces_loaded = true;
   }
   for (FontFamily& f : families) f.faces_requested = false;
   std::vector<FaceLadder>& labels = family_label_ladders();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/face_ladder.h"
+#include "export/font_files.h"  // font_search_folders, find_font_path
 
 struct ImFont;
 
@@ -25,13 +26,6 @@ extern bool font_rebuild_requested;
 inline constexpr float kFineSizes[] = {8, 11, 16, 22, 32, 48, 72, 96};
 inline constexpr float kCoarseSizes[] = {16, 40, 96};
 
-// The folder prefixes a font file name is tried in, in order: the program's
-// "data/fonts/", "fonts/" and "../../fonts/", the working folder's "fonts/", then
-// the system font folders of the free font packages.
-std::vector<std::string> font_search_folders();
-// Folder + file for the first folder that holds the file itself, else the first
-// that holds one of its free substitutes; "" when none.
-std::string find_font_path(const std::string& file_name);
 
 ImFont* load_interface_face(const std::string& file_name, float ui_scale);
 ImFont* load_ladder_face(const std::string& file_name, float nominal_size, float ui_scale);

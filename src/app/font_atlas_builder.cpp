@@ -32,6 +32,34 @@ struct DestData {
   std::vector<bool> glyph_set;
 };
 
+// Glyph rectangles of every source in rows of one width, tallest first, below
+// `top` and above `height_max`; returns the height used. The glyphs of a few dozen
+// faces are some 20,000 rectangles, and rows of nearly equal heights pack them
+// about as tightly as a skyline does, in a sort instead of a search of the
+// skyline per rectangle.
+int pack_in_shelves(std::vector<SourceData>& src, int width, int top, int height_max) {
+  std::vector<stbrp_rect*> order;
+  for (SourceData& s : src)
+    for (stbrp_rect& r : s.rects) order.push_back(&r);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const stbrp_rect* a, const stbrp_rect* b) { return a->h > b->h; });
+  int x = 0, y = top, row = 0;
+  for (stbrp_rect* r : order) {
+    if (x + r->w > width) {
+      x = 0;
+      y += row;
+      row = 0;
+    }
+    r->was_packed = r->w <= width && y + r->h <= height_max;
+    if (!r->was_packed) continue;
+    r->x = x;
+    r->y = y;
+    x += r->w;
+    row = std::max(row, int(r->h));
+  }
+  return y + row;
+}
+
 bool build_atlas(ImFontAtlas* atlas) {
   IM_ASSERT(atlas->ConfigData.Size > 0);
   ImFontAtlasBuildInit(atlas);
@@ -124,13 +152,10 @@ bool build_atlas(ImFontAtlas* atlas) {
   stbtt_PackBegin(&spc, nullptr, atlas->TexWidth, kTexHeightMax, 0, atlas->TexGlyphPadding,
                   nullptr);
   ImFontAtlasBuildPackCustomRects(atlas, spc.pack_info);
-  for (SourceData& s : src) {
-    if (s.rects.empty()) continue;
-    stbrp_pack_rects(static_cast<stbrp_context*>(spc.pack_info), s.rects.data(),
-                     int(s.rects.size()));
-    for (const stbrp_rect& r : s.rects)
-      if (r.was_packed) atlas->TexHeight = std::max(atlas->TexHeight, int(r.y) + int(r.h));
-  }
+  int top = 0;
+  for (const ImFontAtlasCustomRect& r : atlas->CustomRects)
+    if (r.IsPacked()) top = std::max(top, int(r.Y) + int(r.Height));
+  atlas->TexHeight = pack_in_shelves(src, atlas->TexWidth, top, kTexHeightMax);
   atlas->TexHeight = (atlas->Flags & ImFontAtlasFlags_NoPowerOfTwoHeight)
                          ? atlas->TexHeight + 1
                          : ImUpperPowerOfTwo(atlas->TexHeight);

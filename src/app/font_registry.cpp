@@ -178,7 +178,9 @@ const FaceLadder* label_face_for_family(int family) {
     f.label_requested = true;
     font_rebuild_requested = true;
   }
-  const FaceLadder* regular = f.faces_loaded ? &block_of(family)[0] : &block_of(0)[0];
+  // The family's regular style meanwhile: until it is loaded, a built-in family's
+  // holds the Sans copy, a discovered family's nothing.
+  const FaceLadder* regular = !block_of(family)[0].empty() ? &block_of(family)[0] : &block_of(0)[0];
   return regular->empty() ? &ui_label_ladder : regular;
 }
 

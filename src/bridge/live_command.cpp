@@ -7,19 +7,19 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
 #include "chem/stereo_perception.h"
-#include "document/qvd_writer.h"
 #include "edit/structure_check.h"
 #include "export/scene_raster.h"
 #include "gui/canvas/canvas_navigation.h"
-#include "gui/commands/arrange_commands.h"
+#include "workspace/arrange_commands.h"
+#include "gui/commands/command_table.h"
 #include "gui/commands/compound_numbers.h"
-#include "gui/commands/reaction_commands.h"
+#include "workspace/file_types.h"
+#include "workspace/reaction_commands.h"
 #include "gui/menus/save_export.h"
 #include "gui/menus/sheet_export.h"
 #include "gui/menus/sheet_scenes.h"
 #include "platform/files.h"
 #include "workspace/editor_document.h"
-#include "workspace/placement.h"
 #include "workspace/undo_history.h"
 
 namespace quorvane::live {
@@ -41,15 +41,6 @@ std::string check_reply(AppState& app) {
   return "{\"issues\":" + json_array(entries) + "}";
 }
 
-std::string lower_extension(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return "";
-  std::string ext = path.substr(dot);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return ext;
-}
-
 bool write_sheet_png(AppState& app, const std::string& path) {
   const VectorScene scene = active_sheet_scene(app);
   std::vector<uint8_t> png;
@@ -66,34 +57,47 @@ bool write_sheet_vector(AppState& app, int format, const std::string& path) {
   return ok;
 }
 
+// The native document and CDXML go through the Save / Export As table's writers.
+// The page types have writers of their own here: the table's entries of those
+// extensions write the working structure alone, or the PNG over later frames,
+// where the assistant is promised the whole page, written before the reply.
+const FileFormat* table_save_type(const std::string& ext) {
+  if (ext != "qvd" && ext != "cdxml") return nullptr;
+  for (const FileFormat& f : save_types())
+    if (f.save && pattern_has_extension(f.pattern, ext)) return &f;
+  return nullptr;
+}
+
 std::string save_or_export(AppState& app, const Json& request, bool save) {
   std::string path = string_arg(request, "path", "");
   if (path.empty()) path = app.document_path;
   if (path.empty()) throw LiveError("give 'path' (the document has never been saved)");
-  const std::string ext = lower_extension(path);
-  struct Writer {
+  const std::string ext = file_extension_lower(path);
+  struct PageWriter {
     const char* ext;
-    int format;  // 0 native, 1 CDXML, 2 PNG, else the sheet export's code
+    int format;  // the sheet export's code; 0 the PNG at 300 pixels per inch
   };
-  static constexpr Writer kWriters[] = {{".qvd", 0}, {".cdxml", 1}, {".svg", 4}, {".pdf", 3}, {".emf", 5}, {".png", 2}};
-  const Writer* w = nullptr;
-  for (const Writer& c : kWriters)
-    if (ext == c.ext) w = &c;
-  if (!w) throw LiveError("save as .qvd, .cdxml, .svg, .pdf, .emf or .png");
+  static constexpr PageWriter kPageWriters[] = {{"svg", 4}, {"pdf", 3}, {"emf", 5}, {"png", 0}};
+  const PageWriter* page = nullptr;
+  for (const PageWriter& w : kPageWriters)
+    if (ext == w.ext) page = &w;
+  const FileFormat* type = table_save_type(ext);
+  if (!page && !type) throw LiveError("save as .qvd, .cdxml, .svg, .pdf, .emf or .png");
   store_editor_to_sheet(app);
   bool ok = false;
-  std::string error;
-  switch (w->format) {
-    case 0: ok = save_document(app.document, path); break;
-    case 1: ok = save_cdxml_file(app.document, path, error); break;
-    case 2: ok = write_sheet_png(app, path); break;
-    default: ok = write_sheet_vector(app, w->format, path); break;
+  if (type) {
+    // Only "save" of a native file takes the path over and marks the document saved.
+    const std::string kept_path = app.document_path;
+    const int32_t kept_saved = app.saved_count;
+    ok = type->save(app, path, *type, save_context(app)).ok;
+    if (!(save && ext == "qvd")) {
+      app.document_path = kept_path;
+      app.saved_count = kept_saved;
+    }
+  } else {
+    ok = page->format == 0 ? write_sheet_png(app, path) : write_sheet_vector(app, page->format, path);
   }
   if (!ok) throw LiveError("could not write " + path);
-  if (save && w->format == 0) {
-    app.document_path = path;
-    app.saved_count = app.edit_count;
-  }
   return "{\"written\":" + json_string(path) + "}";
 }
 
@@ -125,27 +129,31 @@ std::string switch_sheet_to(AppState& app, const Json& request) {
   return done("switch_sheet");
 }
 
-// The named commands; bump: the sheet-change counter goes up after the run.
+// The assistant's names of the editor's commands. A row with a command id runs
+// that command of the command table; the others need what their function returns
+// (counts, issues, the path or region given).
 struct NamedCommand {
   const char* name;
-  bool bump;
+  const char* command_id;
+  bool bump;  // the sheet-change counter goes up after it
   std::string (*run)(AppState&, const Json&);
 };
 
 constexpr NamedCommand kNamedCommands[] = {
-    {"clean_up", true, [](AppState& a, const Json&) { return clean_up_structures(a), done("clean_up"); }},
-    {"number_compounds", false,
+    {"clean_up", "structure.clean_up", true, nullptr},
+    {"number_compounds", nullptr, false,
      [](AppState& a, const Json&) { return "{\"numbered\":" + std::to_string(cmd_number_compounds(a)) + "}"; }},
-    {"clear_numbers", false,
+    {"clear_numbers", nullptr, false,
      [](AppState& a, const Json&) { return "{\"cleared\":" + std::to_string(clear_compound_numbers(a)) + "}"; }},
-    {"stoichiometry", true, [](AppState& a, const Json&) { return cmd_analyze_stoichiometry(a), done("stoichiometry"); }},
-    {"group", false, [](AppState& a, const Json&) { return "{\"group\":" + std::to_string(cmd_group(a)) + "}"; }},
-    {"ungroup", false, [](AppState& a, const Json&) { return "{\"ungrouped\":" + std::to_string(cmd_ungroup(a)) + "}"; }},
-    {"save", false, [](AppState& a, const Json& r) { return save_or_export(a, r, true); }},
-    {"export", false, [](AppState& a, const Json& r) { return save_or_export(a, r, false); }},
-    {"show", false, show},
-    {"new_sheet", true, [](AppState& a, const Json&) { return add_sheet(a), done("new_sheet"); }},
-    {"switch_sheet", true, switch_sheet_to},
+    {"stoichiometry", "structure.stoichiometry", true, nullptr},
+    {"group", nullptr, false, [](AppState& a, const Json&) { return "{\"group\":" + std::to_string(cmd_group(a)) + "}"; }},
+    {"ungroup", nullptr, false,
+     [](AppState& a, const Json&) { return "{\"ungrouped\":" + std::to_string(cmd_ungroup(a)) + "}"; }},
+    {"save", nullptr, false, [](AppState& a, const Json& r) { return save_or_export(a, r, true); }},
+    {"export", nullptr, false, [](AppState& a, const Json& r) { return save_or_export(a, r, false); }},
+    {"show", nullptr, false, show},
+    {"new_sheet", "file.add_sheet", true, nullptr},
+    {"switch_sheet", nullptr, true, switch_sheet_to},
 };
 
 }  // namespace
@@ -154,13 +162,13 @@ std::string live_command(AppState& app, const Json& request) {
   const std::string name = string_arg(request, "name", "");
   const std::vector<std::string> ids = id_list_arg(request, "ids");
   if (!ids.empty()) select_targets(app, resolve_ids(app, ids));
-  if (name == "undo") return undo(app), done("undo");
-  if (name == "redo") return redo(app), done("redo");
+  // Undo and redo answer the same whether or not there was a step to take.
+  if (name == "undo" || name == "redo") return run_command(app, "edit." + name), done(name.c_str());
   if (name == "check") return check_reply(app);
   if (name != "show" && name != "save" && name != "export") push_undo(app);
   for (const NamedCommand& c : kNamedCommands) {
     if (name != c.name) continue;
-    std::string body = c.run(app, request);
+    std::string body = c.command_id ? (run_command(app, c.command_id), done(c.name)) : c.run(app, request);
     if (c.bump) ++app.sheet_change_counter;
     return body;
   }

@@ -12,8 +12,8 @@
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/commands/arrange_commands.h"
-#include "gui/objects/editor_stubs.h"
+#include "workspace/arrange_commands.h"
+#include "workspace/editor_stubs.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 
 #include "chem/smiles_writer.h"
 #include "core/elements.h"
@@ -69,6 +70,21 @@ SheetBox structure_box(const PlacedFragment& e, const MoleculeGraph& g, const Li
 
 namespace {
 
+// Naming a structure takes milliseconds; the name follows from the structure
+// alone, which its SMILES writes out whole (stereo, charges, isotopes), so names
+// are kept by SMILES for the next description. Bounded: emptied when full.
+const std::string& name_of(const MoleculeGraph& part, const std::string& smiles) {
+  static std::unordered_map<std::string, std::string> names;
+  if (smiles.empty()) {
+    static std::string name;
+    name = naming::oc::structure_name(part);
+    return name;
+  }
+  if (auto it = names.find(smiles); it != names.end()) return it->second;
+  if (names.size() >= 4096) names.clear();
+  return names.emplace(smiles, naming::oc::structure_name(part)).first->second;
+}
+
 std::string serial_id(char letter, int32_t serial) {
   return std::string(1, letter) + std::to_string(uint32_t(serial));
 }
@@ -110,7 +126,7 @@ std::string structure_json(const AppState& app, const LiveStructure& s, bool wit
                     json_string(smiles) + ",\"formula\":" +
                     json_string(ElementCounts::from_atoms(g, s.atoms).hill_formula()) +
                     ",\"atoms\":" + std::to_string(s.atoms.size());
-  if (const std::string name = naming::oc::structure_name(part); !name.empty())
+  if (const std::string& name = name_of(part, smiles); !name.empty())
     out += ",\"name\":" + json_string(name);
   const PlacedFragment* e = edited_placed_structure(app);
   if (!e) return out + "}";

@@ -9,7 +9,7 @@
 #include "bridge/live_structures.h"
 #include "core/base64.h"
 #include "export/scene_raster.h"
-#include "gui/menus/image_placement.h"
+#include "workspace/image_placement.h"
 #include "gui/menus/sheet_scenes.h"
 #include "workspace/editor_document.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -611,10 +610,10 @@ void select_independent_rings(const std::vector<RingCandidate>& candidates,
 }
 
 namespace {
-std::atomic<uint64_t> sssr_calls{0};
+thread_local uint64_t sssr_calls = 0;
 }  // namespace
 
-uint64_t sssr_perception_count() { return sssr_calls.load(std::memory_order_relaxed); }
+uint64_t sssr_perception_count() { return sssr_calls; }
 
 namespace {
 
@@ -757,7 +756,7 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
 }  // namespace
 
 RingSet sssr_in_any_order(const MoleculeGraph& graph) {
-  sssr_calls.fetch_add(1, std::memory_order_relaxed);
+  ++sssr_calls;
   Workspace& w = sssr_workspace();
   const int64_t rank = prepare_rings(graph, w);
   if (rank <= 0) return {};
@@ -793,7 +792,7 @@ RingSet sssr_in_any_order(const MoleculeGraph& graph) {
 }
 
 RingSet find_sssr(const MoleculeGraph& graph) {
-  sssr_calls.fetch_add(1, std::memory_order_relaxed);
+  ++sssr_calls;
   Workspace& w = sssr_workspace();
   const int64_t rank = prepare_rings(graph, w);
   if (rank <= 0) return {};

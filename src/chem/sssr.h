@@ -32,8 +32,9 @@ RingSet find_sssr(const MoleculeGraph& graph);
 // those cycles without the search (and without its atom classes); any other
 // graph gets find_sssr's list.
 RingSet sssr_in_any_order(const MoleculeGraph& graph);
-// Calls of find_sssr so far in this process (all threads): tests count ring
-// perceptions on a path with it.
+// Calls of find_sssr so far on the calling thread: tests count the ring
+// perceptions of a path with it, whatever other threads (the template loader,
+// layouts off the frame) perceive meanwhile.
 uint64_t sssr_perception_count();
 
 // Bond i joins ring atom i and i+1 (the last closes the ring); a pair without a

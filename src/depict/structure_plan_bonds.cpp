@@ -125,7 +125,19 @@ void special_bonds(PlanContext& c, PlanSink& out) {
         for (size_t i = 1; i + 1 < pts.size(); ++i) out.circle(pts[i].x, pts[i].y, w / 2, colour);
         break;
       }
-      case 8: out.line(A.x, A.y, B.x, B.y, colour, w); break;
+      case 8: {
+        // A row of dots 0.55 w in radius about 6 units apart, both ends dotted.
+        const VecPt d = B - A;
+        const float len = length(d);
+        if (!(len >= 0.1f)) break;
+        int dots = bounded_piece_count(double(len) / 6.0, 0, false);
+        if (dots < 3) dots = 2;
+        for (int i = 0; i <= dots; ++i) {
+          const VecPt p = A + d * (float(i) / float(dots));
+          out.circle(p.x, p.y, 0.55f * w, colour);
+        }
+        break;
+      }
       case 9: out.line(A.x, A.y, B.x, B.y, colour, std::max(w, 2 * std::max(W / 2, w))); break;
       default: break;
     }

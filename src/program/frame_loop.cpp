@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "export/raster_files.h"
 #include "app/embedded_drawing.h"
 #include "app/font_atlas.h"
 #include "app/preferences_window.h"
@@ -18,13 +17,13 @@
 #include "app/textures.h"
 #include "app/ui_scale.h"
 #include "bridge/live_bridge.h"
+#include "export/raster_files.h"
 #include "gui/canvas/canvas_window.h"
 #include "gui/canvas/structure_upkeep.h"
+#include "gui/commands/main_menu.h"
 #include "gui/inspector.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/package_commands.h"
-#include "gui/commands/main_menu.h"
-#include "gui/objects/editor_stubs.h"
 #include "gui/objects/number_fields.h"
 #include "gui/objects/template_browser.h"
 #include "gui/objects/template_loader.h"
@@ -36,6 +35,7 @@
 #include "workspace/active_sheet_merge.h"
 #include "workspace/app_state.h"
 #include "workspace/background_layout.h"
+#include "workspace/editor_stubs.h"
 #include "workspace/recovery.h"
 #include "workspace/status_line.h"
 

@@ -16,13 +16,13 @@
 #include "app/textures.h"
 #include "app/ui_scale.h"
 #include "core/env_switch.h"
-#include "gui/menus/open_by_type.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"
 #include "program/frame_loop.h"
 #include "program/startup.h"
 #include "workspace/app_state.h"
+#include "workspace/open_by_type.h"
 #include "workspace/status_line.h"
 
 AppState* current_app = nullptr;

@@ -160,6 +160,7 @@ struct AppState {
   std::string status_text;
   double status_until = 0;
   int32_t status_error = 0;  // 1: the message is a failure whatever its words (set_status clears it)
+  uint64_t status_serial = 0;  // counts the messages posted (the result of a command is the one it posted)
   std::unique_ptr<quorvane::RecoveryStore> recovery;
   int32_t recovery_copy_edit = -1;   // edit_count of the last recovery copy
   double recovery_copy_time = -1e9;  // user-interface clock of the last attempt

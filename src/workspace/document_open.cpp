@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "document/qvd_reader.h"
+#include "formats/cdxml/cdxml_reader.h"
+#include "formats/office/docx_package.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -59,5 +61,25 @@ bool open_native_document(AppState& app, const std::string& path) {
   }
   app.document_path = path;
   set_status(app, "opened: " + path, 3);
+  return true;
+}
+
+bool cmd_open_docx_drawing(AppState& app, const std::string& path) {
+  quorvane::Document doc;
+  doc.next_object_id = 1;
+  quorvane::DocxImportState state;
+  quorvane::CdxmlImportReport report;
+  std::string message;
+  if (!quorvane::open_docx_drawing(path, doc, &state, &report, &message)) {
+    set_status(app, "ERROR: " + message, 6);
+    return false;
+  }
+  load_document(app, std::move(doc));
+  app.document_info.package_path = state.path.empty() ? path : state.path;
+  app.document_info.package = std::move(state);
+  set_status(app,
+             "opened the drawing in " + app.document_info.package_path + ": " +
+                 app.document_info.package.summary() + " | " + report.summary(),
+             6);
   return true;
 }

@@ -1,4 +1,4 @@
-// Opening a native document (.qvd) into the editor, with a message that says why a
+// Opening a native document (.qvd) or the drawing of a .docx package into the editor, with a message that says why a
 // file does not open: missing, a folder, not readable, or not a document at all.
 #pragma once
 
@@ -16,3 +16,6 @@ std::string native_document_problem(const std::string& path, std::string* text =
 // what could be read with an "ERROR: " + path + " ends early" message and gets no
 // document path, so that Save does not write the shortened document over it.
 bool open_native_document(AppState& app, const std::string& path);
+// Opens the drawings embedded in a .docx package as the document (the package is
+// kept for writing back).
+bool cmd_open_docx_drawing(AppState& app, const std::string& path);

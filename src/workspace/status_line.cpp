@@ -7,6 +7,7 @@ double set_status(AppState& app, const std::string& text, double seconds) {
   app.status_text = text;
   app.status_until = app.frame_time + seconds;
   app.status_error = 0;
+  ++app.status_serial;
   return app.status_until;
 }
 

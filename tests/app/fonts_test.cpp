@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +133,8 @@ TEST_F(FontsTest, WindowsFacesLoadTheirFreeSubstitutesAndTheProgramFolderWins) {
   EXPECT_EQ(reg[2].regular_file,
             "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf");
   EXPECT_TRUE(reg[0].regular_file.empty());
+  quorvane::font_family_face(2);  // the Mono styles load once asked for
+  EXPECT_TRUE(quorvane::load_requested_fonts(1.0f));
   const auto& blocks = quorvane::family_style_blocks();
   EXPECT_EQ(blocks[2 * 4 + 1].count, 3);  // Mono bold, coarse sizes
   EXPECT_FLOAT_EQ(blocks[2 * 4 + 1].sizes[2], 96.0f);
@@ -208,6 +211,9 @@ TEST_F(FontsTest, DiscoveredFamiliesFillStyleSlotsAndLoadWhenAskedFor) {
 
 TEST_F(FontsTest, StyledRunsPickTheirFamilyAndStyle) {
   quorvane::build_font_atlas(1.0f);
+  quorvane::font_family_face(1);  // Serif and Mono load once asked for
+  quorvane::font_family_face(2);
+  quorvane::load_requested_fonts(1.0f);
   const FaceLadder* serif = quorvane::font_family_face(1);
   quorvane::ChemRun plain;
   plain.text = "O";
@@ -226,7 +232,40 @@ TEST_F(FontsTest, StyledRunsPickTheirFamilyAndStyle) {
             mono[0].nearest_face(16));
 }
 
-TEST_F(FontsTest, TheThreadedBuilderMakesTheSameAtlasAsTheLibrarysOwn) {
+TEST_F(FontsTest, BuiltInFamiliesShowTheSansStylesUntilTheirOwnLoad) {
+  quorvane::build_font_atlas(1.0f);
+  const auto& blocks = quorvane::family_style_blocks();
+  const auto& reg = quorvane::font_registry();
+  for (int f = 1; f <= 4; ++f) {
+    EXPECT_FALSE(reg[size_t(f)].faces_loaded) << f;
+    for (int s = 0; s < 4; ++s) EXPECT_TRUE(same_ladder(blocks[size_t(f * 4 + s)], blocks[size_t(s)]));
+  }
+  EXPECT_EQ(quorvane::font_family_face(3), &blocks[0]);  // Arial: the Sans styles this frame
+  EXPECT_TRUE(quorvane::font_rebuild_requested);
+  EXPECT_TRUE(quorvane::load_requested_fonts(1.0f));
+  const FaceLadder* arial = quorvane::font_family_face(3);
+  ASSERT_EQ(arial, &quorvane::family_style_blocks()[3 * 4]);
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_EQ(arial[s].count, 3) << s;
+    EXPECT_NE(arial[s].faces[0], blocks[size_t(s)].faces[0]) << s;
+  }
+  EXPECT_FALSE(reg[1].faces_loaded);  // Serif was not asked for
+  EXPECT_FALSE(quorvane::load_requested_fonts(1.0f));
+
+  // A built-in family none of whose files exists keeps the copies without a request.
+  quorvane::reset_font_registry();
+  quorvane::font_rebuild_requested = false;  // cleared by the frame start
+  ImGui::GetIO().Fonts->Clear();
+  const std::vector<std::string> none;
+  quorvane::set_system_font_folders(&none);
+  quorvane::build_font_atlas(1.0f);
+  quorvane::font_family_face(1);
+  EXPECT_FALSE(quorvane::font_rebuild_requested);
+}
+
+// The threaded builder packs the glyphs its own way; each glyph has the library's
+// metrics and bitmap, wherever it sits in the texture.
+TEST_F(FontsTest, TheThreadedBuilderDrawsTheSameGlyphsAsTheLibrarysOwn) {
   auto fill = [](ImFontAtlas& atlas) {
     atlas.TexGlyphPadding = 2;
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
@@ -246,17 +285,40 @@ TEST_F(FontsTest, TheThreadedBuilderMakesTheSameAtlasAsTheLibrarysOwn) {
   ASSERT_TRUE(reference.Build());
   ASSERT_TRUE(threaded.Build());
   ASSERT_EQ(threaded.TexWidth, reference.TexWidth);
-  ASSERT_EQ(threaded.TexHeight, reference.TexHeight);
-  EXPECT_EQ(std::memcmp(threaded.TexPixelsAlpha8, reference.TexPixelsAlpha8,
-                        size_t(reference.TexWidth) * size_t(reference.TexHeight)),
-            0);
+  // Packed about as tightly.
+  EXPECT_LE(threaded.TexHeight, reference.TexHeight * 11 / 10);
+  // The bitmap of a glyph: its texture rectangle's pixels, row by row.
+  auto bitmap = [](const ImFontAtlas& atlas, const ImFontGlyph& g) {
+    const int x0 = int(std::lround(g.U0 * float(atlas.TexWidth)));
+    const int x1 = int(std::lround(g.U1 * float(atlas.TexWidth)));
+    const int y0 = int(std::lround(g.V0 * float(atlas.TexHeight)));
+    const int y1 = int(std::lround(g.V1 * float(atlas.TexHeight)));
+    std::vector<unsigned char> px;
+    for (int y = y0; y < y1; ++y)
+      px.insert(px.end(), atlas.TexPixelsAlpha8 + size_t(y) * size_t(atlas.TexWidth) + size_t(x0),
+                atlas.TexPixelsAlpha8 + size_t(y) * size_t(atlas.TexWidth) + size_t(x1));
+    return std::make_pair(std::make_pair(x1 - x0, y1 - y0), px);
+  };
+  int inked = 0;
   for (int f = 0; f < reference.Fonts.Size; ++f) {
     const ImFont* a = reference.Fonts[f];
     const ImFont* b = threaded.Fonts[f];
     ASSERT_EQ(a->Glyphs.Size, b->Glyphs.Size);
     EXPECT_EQ(a->Ascent, b->Ascent);
-    EXPECT_EQ(
-        std::memcmp(a->Glyphs.Data, b->Glyphs.Data, size_t(a->Glyphs.Size) * sizeof(ImFontGlyph)),
-        0);
+    for (int i = 0; i < a->Glyphs.Size; ++i) {
+      const ImFontGlyph& ga = a->Glyphs[i];
+      const ImFontGlyph& gb = b->Glyphs[i];
+      SCOPED_TRACE(testing::Message() << "font " << f << " glyph " << ga.Codepoint);
+      ASSERT_EQ(ga.Codepoint, gb.Codepoint);
+      EXPECT_EQ(ga.AdvanceX, gb.AdvanceX);
+      EXPECT_EQ(ga.X0, gb.X0);
+      EXPECT_EQ(ga.Y0, gb.Y0);
+      EXPECT_EQ(ga.X1, gb.X1);
+      EXPECT_EQ(ga.Y1, gb.Y1);
+      const auto pa = bitmap(reference, ga);
+      EXPECT_EQ(pa, bitmap(threaded, gb));
+      inked += std::count_if(pa.second.begin(), pa.second.end(), [](unsigned char c) { return c > 128; }) > 0;
+    }
   }
+  EXPECT_GT(inked, 500);
 }

@@ -218,6 +218,15 @@ TEST_F(BridgeTest, ShapesBracketsAndFills) {
       EXPECT_EQ(reply.find(l.absent), std::string::npos) << reply;
     }
   }
+  // A pictogram is an image of the given height, above everything else.
+  const Value lamp = ok("{\"cmd\":\"add_shape\",\"kind\":\"lamp\",\"at\":[200,150],\"size_mm\":10}");
+  EXPECT_EQ(lamp.at("shapes").as_array()[0].at("type").as_string(), "image");
+  const PlacedImage& image = sheet.objects.back().get<PlacedImage>();
+  EXPECT_FLOAT_EQ(image.h, 10);
+  for (const SheetObject& o : sheet.objects)
+    if (o.id() != image.id) {
+      EXPECT_LT(o.z_order(), image.z);
+    }
   ok("{\"cmd\":\"add_shape\",\"kind\":\"line\",\"box\":[0,0,1,1],\"from\":[10,10],\"to\":[40,20]}");
   const PlacedGraphic& line = sheet.objects.back().get<PlacedGraphic>();
   EXPECT_EQ(line.x, 10);

@@ -172,6 +172,18 @@ TEST(StructureSceneBonds, CrossedHollowAndWedges) {
   EXPECT_TRUE(outline[0].fill.empty());
   EXPECT_FLOAT_EQ(outline[0].stroke_width, 1.6f);
 
+  // A dotted bond is a row of dots 0.55 w in radius, 40 units in 6 steps.
+  MoleculeGraph dotted = pair("C", "C");
+  dotted.add_bond(0, 1, 1, BT_SINGLE, BS_DOTTED);
+  s = build_vector_scene(dotted, Style{}, 0, 0);
+  EXPECT_TRUE(items_of(s, kSceneLine).empty());
+  const auto dots = items_of(s, kSceneCircle);
+  ASSERT_EQ(dots.size(), 7u);
+  for (size_t i = 0; i < dots.size(); ++i) {
+    EXPECT_FLOAT_EQ(dots[i].radius, 1.1f);
+    EXPECT_NEAR(dots[i].points[0].x - dots[0].points[0].x, 40.0f * float(i) / 6, 1e-4f);
+  }
+
   MoleculeGraph plain = pair("C", "C");
   plain.add_bond(0, 1, 1, BT_SINGLE, 1);
   s = build_vector_scene(plain, Style{}, 0, 0);

@@ -15,6 +15,7 @@
 #include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_minimize.h"
 #include "support/oracle.h"
+#include "support/sanitized_build.h"
 
 using namespace quorvane;
 
@@ -64,8 +65,12 @@ CipLabels labels_from_conformer(const MoleculeGraph& g, const Conformer& c) {
 TEST(EmbeddingQuality, StereochemistryKeptOnNciStereoisomers) {
   std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/geom3d/nci_stereo_1000.smi");
   ASSERT_TRUE(in.good());
-  int structures = 0, embedded = 0, kept = 0;
+  int structures = 0, embedded = 0, kept = 0, line = 0;
+  // Every structure here; every 20th under the sanitizers (the whole file takes
+  // minutes there).
+  const int stride = 1000 / test::scaled(1000, 20);
   for (std::string smiles; std::getline(in, smiles);) {
+    if (line++ % stride != 0) continue;
     const MoleculeGraph g = parse_smiles(smiles);
     ++structures;
     const std::vector<Conformer> cs = etkdg_embed(g, feasibility_params(), nullptr);
@@ -76,8 +81,8 @@ TEST(EmbeddingQuality, StereochemistryKeptOnNciStereoisomers) {
     else ADD_FAILURE() << smiles;
   }
   std::printf("embedded %d of %d stereoisomers; %d of them keep every CIP label\n", embedded, structures, kept);
-  EXPECT_EQ(structures, 1000);
-  EXPECT_GE(embedded, 985);
+  EXPECT_EQ(structures, test::scaled(1000, 20));
+  EXPECT_GE(embedded, structures - (structures + 66) / 67);  // at most 1.5 %, rounded up, fail
   EXPECT_GE(kept, int(std::ceil(0.995 * embedded)));
 }
 
@@ -109,8 +114,8 @@ TEST(EmbeddingQuality, MinimisedBondLengthsBesideToolkit) {
       "        out.append('%d,%d,%.5f' % (i, j, (c.GetAtomPosition(i) - c.GetAtomPosition(j)).Length()))\n"
       "    print(smi, ' '.join(out))\n"
       "    n += 1\n"
-      "    if n >= 200: break\n",
-      nci);
+      "    if n >= int(sys.argv[2]): break\n",
+      nci + " " + std::to_string(test::scaled(200, 5)));
   ASSERT_EQ(r.status, 0) << r.output;
   std::istringstream lines(r.output);
   std::vector<double> diffs;
@@ -154,6 +159,6 @@ TEST(EmbeddingQuality, MinimisedBondLengthsBesideToolkit) {
   const double median = diffs[diffs.size() / 2];
   std::printf("bond lengths of %d molecules (%zu bonds): median difference %.5f A, 95th percentile %.4f A\n",
               molecules, diffs.size(), median, diffs[diffs.size() * 95 / 100]);
-  EXPECT_GE(molecules, 190);
+  EXPECT_GE(molecules, test::scaled(190, 5));
   EXPECT_LT(median, 0.02);
 }

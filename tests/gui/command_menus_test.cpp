@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "gui/command_fixtures.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/colour_menu.h"
 #include "gui/commands/context_menu.h"
-#include "gui/commands/cycle_commands.h"
 #include "gui/commands/cycle_menus.h"
 #include "gui/commands/object_menus.h"
 #include "gui/menu_walk.h"
+#include "workspace/command_fixtures.h"
+#include "workspace/cycle_commands.h"
 #include "workspace/editor_document.h"
 
 using qvtest::MenuWalk;

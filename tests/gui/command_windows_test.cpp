@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "gui/command_fixtures.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/charge_mark_handles.h"
 #include "gui/objects/energy_diagram_editor.h"
 #include "support/imgui_harness.h"
+#include "workspace/command_fixtures.h"
 #include "workspace/editor_document.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/command_fixtures.h"
-#include "gui/canvas/structure_helpers.h"
 #include "gui/canvas/text_display.h"
 #include "gui/commands/atom_number_labels.h"
-#include "gui/commands/cycle_commands.h"
 #include "gui/menu_walk.h"
+#include "workspace/command_fixtures.h"
+#include "workspace/cycle_commands.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
+#include "workspace/structure_helpers.h"
 #include "workspace/undo_history.h"
 
 using qvtest::MenuWalk;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/command_fixtures.h"
+#include "workspace/command_fixtures.h"
 #include "workspace/undo_history.h"
 
 using quorvane::MoleculeGraph;

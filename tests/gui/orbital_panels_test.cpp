@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "edit/orbital_records.h"
-#include "gui/command_fixtures.h"
 #include "gui/commands/context_menu.h"
 #include "gui/menu_walk.h"
+#include "workspace/command_fixtures.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
 

@@ -3,17 +3,17 @@
 #include <imgui_internal.h>
 
 #include "chem/smiles_reader.h"
-#include "command_fixtures.h"
 #include "depict/object_bounds.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/compound_numbers.h"
 #include "gui/commands/quick_reaction_step.h"
-#include "gui/commands/reaction_commands.h"
 #include "gui/objects/numbering_panel.h"
 #include "gui/objects/reaction_panel.h"
 #include "gui/objects/stoich_canvas.h"
 #include "support/imgui_harness.h"
+#include "workspace/command_fixtures.h"
 #include "workspace/editor_document.h"
+#include "workspace/reaction_commands.h"
 #include "workspace/undo_history.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "gui/command_fixtures.h"
-#include "gui/canvas/selection_helpers.h"
 #include "gui/commands/markush_commands.h"
 #include "gui/menu_walk.h"
+#include "workspace/command_fixtures.h"
 #include "workspace/editor_document.h"
+#include "workspace/selection_helpers.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::PlacedFragment;

@@ -4,17 +4,20 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/settings.h"
 #include "app/textures.h"
-#include "chem/sssr.h"
-#include "gui/menus/open_by_type.h"
 #include "app_test_support.h"
+#include "chem/sssr.h"
 #include "document/document_fixtures.h"
 #include "gui/objects/template_loader.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
+#include "workspace/open_by_type.h"
 
 using qvtest::ScratchFolder;
 

@@ -10,11 +10,11 @@
 #include <filesystem>
 
 #include "app_test_support.h"
-#include "support/oracle.h"
-#include "gui/menus/open_by_type.h"
 #include "program/program_session.h"
+#include "support/oracle.h"
 #include "window_driver.h"
 #include "workspace/app_state.h"
+#include "workspace/open_by_type.h"
 
 using qvtest::ScratchFolder;
 

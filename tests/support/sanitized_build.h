@@ -4,8 +4,15 @@
 
 namespace quorvane::test {
 
+// gcc defines __SANITIZE_ADDRESS__; clang answers __has_feature instead.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
 #else
 inline constexpr bool kSanitizedBuild = false;
 #endif

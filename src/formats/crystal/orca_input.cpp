@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "core/elements.h"
+#include "core/text_files.h"
 #include "formats/crystal/number_text.h"
-#include "formats/crystal/text_output.h"
 
 namespace quorvane {
 

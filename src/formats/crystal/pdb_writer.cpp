@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "core/elements.h"
+#include "core/text_files.h"
 #include "formats/crystal/number_text.h"
-#include "formats/crystal/text_output.h"
 
 namespace quorvane {
 

@@ -11,7 +11,6 @@ list(APPEND QV_FORMATS_SOURCES
   crystal/crystal_charge_table.cpp
   crystal/crystal_bond_orders.cpp
   crystal/crystal_molecules.cpp
-  crystal/text_output.cpp
   crystal/pdb_writer.cpp
   crystal/orca_input.cpp
   crystal/crystal_import.cpp

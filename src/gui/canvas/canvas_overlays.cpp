@@ -7,18 +7,19 @@
 #include <cmath>
 
 #include "depict/arrows.h"
-#include "gui/commands/command_targets.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/canvas_painting.h"
 #include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/picking.h"
-#include "gui/canvas/selection_helpers.h"
+#include "gui/canvas/selection_screen.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/objects/selection_box.h"
-#include "gui/tools/selection_queries.h"
 #include "gui/tools/tool_previews.h"
 #include "workspace/app_state.h"
+#include "workspace/command_targets.h"
 #include "workspace/placement.h"
+#include "workspace/selection_helpers.h"
+#include "workspace/selection_queries.h"
 #include "workspace/status_line.h"
 
 using namespace quorvane;

@@ -232,22 +232,6 @@ bool sheet_object_screen_rect_padded(AppState& app, ImVec2 origin, int id, ImVec
   return true;
 }
 
-void translate_sheet_object(SheetObject& o, float dx, float dy) {
-  std::visit(
-      [&](auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, PlacedArrow>) {
-          v.x1 += dx, v.y1 += dy, v.x2 += dx, v.y2 += dy, v.cx += dx, v.cy += dy;
-          for (std::vector<float>* list : {&v.spline, &v.nodes, &v.tails})
-            for (size_t i = 0; i + 1 < list->size(); i += 2) (*list)[i] += dx, (*list)[i + 1] += dy;
-        } else {
-          v.x += dx;
-          v.y += dy;
-        }
-      },
-      o.value);
-}
-
 void move_sheet_object_by_screen_delta(AppState& app, int id, float dx, float dy) {
   if (!(app.view_zoom > 0)) return;
   Sheet* sheet = app.document.current_sheet();
@@ -255,57 +239,6 @@ void move_sheet_object_by_screen_delta(AppState& app, int id, float dx, float dy
   if (!o) return;
   translate_sheet_object(*o, dx / app.view_zoom, dy / app.view_zoom);
   ++app.sheet_object_generation;
-}
-
-std::vector<int> arrow_object_ids(const AppState& app) {
-  std::vector<int> ids;
-  if (const Sheet* s = app.document.current_sheet())
-    for (const SheetObject& o : s->objects)
-      if (o.kind() == SheetObject::ARROW) ids.push_back(o.id());
-  return ids;
-}
-
-int graphic_pair_of(const Sheet& sheet, int id) {
-  const SheetObject* o = sheet.object_by_id(id);
-  const PlacedGraphic* g = o ? o->as_graphic() : nullptr;
-  return g ? g->pair : 0;
-}
-
-std::vector<int> graphic_ids_in_pair(const Sheet& sheet, int pair) {
-  std::vector<int> ids;
-  if (pair == 0) return ids;
-  for (const SheetObject& o : sheet.objects)
-    if (const PlacedGraphic* g = o.as_graphic(); g && g->pair == pair) ids.push_back(g->id);
-  return ids;
-}
-
-std::vector<int> pair_member_ids(const AppState& app, int id) {
-  if (const Sheet* s = app.document.current_sheet()) {
-    const std::vector<int> ids = graphic_ids_in_pair(*s, graphic_pair_of(*s, id));
-    if (!ids.empty()) return ids;
-  }
-  return {id};
-}
-
-bool delete_arrow_object(AppState& app, int id) {
-  Sheet* sheet = app.document.current_sheet();
-  if (!sheet || id <= 0) return false;
-  const int index = sheet->object_index(id);
-  if (index < 0 || sheet->objects[size_t(index)].kind() != SheetObject::ARROW) return false;
-  sheet->objects.erase(sheet->objects.begin() + index);
-  Selection& s = app.selection;
-  s.arrows.remove(id);
-  s.objects.remove(id);
-  if (s.current_arrow == id) s.current_arrow = -1;
-  if (s.current_object == id) s.current_object = -1;
-  if (app.arrow_handle_drag.arrow == id) {
-    app.arrow_handle_drag.arrow = -1;
-    app.arrow_handle_drag.handle = 0;
-  }
-  if (app.pressed_arrow == id) app.pressed_arrow = -1;
-  if (app.object_press.object == id) app.object_press = ObjectPress{};
-  ++app.sheet_object_generation;
-  return true;
 }
 
 void graphic_outline_quad(const AppState& app, const PlacedGraphic& g, float margin_px, SheetQuad& out) {

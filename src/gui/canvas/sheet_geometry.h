@@ -1,8 +1,8 @@
 // The geometry of the active sheet on the canvas: sheet millimetres to the screen,
 // the screen rectangles of objects, the upkeep of the sheet-object index that
 // narrows hit tests to nearby objects, the hit test of every object kind, moving an
-// object by pixels, and small queries on the sheet's arrows and paired graphics.
-// Canvas-local points are screen points minus the canvas origin.
+// object by pixels (the queries on the sheet's arrows and paired graphics are
+// workspace/sheet_objects.h). Canvas-local points are screen points minus the canvas origin.
 #pragma once
 
 #include <imgui.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "workspace/sheet_objects.h"
 
 struct AppState;
 
@@ -38,14 +39,5 @@ float symbol_half_size(const quorvane::PlacedGraphic& graphic);
 bool sheet_object_screen_rect(AppState& app, ImVec2 origin, int id, ImVec2& min, ImVec2& max);
 bool sheet_object_screen_rect_padded(AppState& app, ImVec2 origin, int id, ImVec2& min, ImVec2& max);
 void move_sheet_object_by_screen_delta(AppState& app, int id, float dx, float dy);
-// Moves any kind of sheet object by (dx, dy) mm: its position, or an arrow's end,
-// control, spline, node and tail points.
-void translate_sheet_object(quorvane::SheetObject& object, float dx, float dy);
 
-std::vector<int> arrow_object_ids(const AppState& app);
-std::vector<int> pair_member_ids(const AppState& app, int id);
-// Removes one arrow and every reference the editor keeps to it; no undo step.
-bool delete_arrow_object(AppState& app, int id);
-int graphic_pair_of(const quorvane::Sheet& sheet, int id);
-std::vector<int> graphic_ids_in_pair(const quorvane::Sheet& sheet, int pair);
 void graphic_outline_quad(const AppState& app, const quorvane::PlacedGraphic& graphic, float margin_px, SheetQuad& out);

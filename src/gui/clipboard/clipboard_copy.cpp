@@ -12,16 +12,17 @@
 #include "depict/structure_scene.h"
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdxml_writer.h"
-#include "gui/canvas/selection_helpers.h"
-#include "gui/canvas/structure_helpers.h"
-#include "gui/commands/command_targets.h"
-#include "gui/clipboard/clipboard_support.h"
 #include "gui/clipboard/clipboard_paste.h"
+#include "gui/clipboard/clipboard_support.h"
 #include "gui/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
+#include "workspace/command_targets.h"
+#include "workspace/delete_commands.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
+#include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
+#include "workspace/structure_helpers.h"
 
 using namespace clipboard_support;
 using quorvane::Document;
@@ -297,4 +298,9 @@ void install_clipboard_commands() {
     return quorvane::set_clipboard_text_and_html(nullptr, text, html);
   };
   sv.read_clipboard_format = [](const char* format) { return quorvane::read_clipboard_format(nullptr, format); };
+}
+
+void cmd_cut(AppState& app) {
+  cmd_copy(app);
+  cmd_delete_selection(app);
 }

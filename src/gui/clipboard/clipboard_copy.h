@@ -11,6 +11,8 @@
 #include "workspace/app_state.h"
 
 void cmd_copy(AppState& app);
+// Copies the selection, then deletes it.
+void cmd_cut(AppState& app);
 void cmd_copy_smarts(AppState& app);
 
 // The publishing of a copy with sheet content: pictures of the sheet, the CDXML

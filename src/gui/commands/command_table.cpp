@@ -2,8 +2,8 @@
 
 #include "app/key_bindings.h"
 #include "gui/commands/menu_trace.h"
-#include "gui/menus/command_guard.h"
 #include "workspace/app_state.h"
+#include "workspace/command_guard.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ CommandResult run_command(AppState& app, std::string_view id) {
     return {false, "unknown command " + std::string(id)};
   if ((c->shown && !c->shown(app)) || !command_enabled(app, *c))
     return {false, "command " + std::string(id) + " is not available now"};
-  run_guarded(app, [&] { c->run(app); });
-  return {true, {}};
+  return run_reported(app, [&] { c->run(app); });
 }
 
 void run_command_keys(AppState& app) {

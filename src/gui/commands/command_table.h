@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "workspace/command_guard.h"
 #include "workspace/key_binding.h"
 
 struct AppState;
@@ -58,12 +59,8 @@ std::string command_label(AppState& app, const Command& c);
 std::string command_shortcut(AppState& app, const Command& c);
 bool command_enabled(AppState& app, const Command& c);
 
-// What running a command by id did: false with a message for an unknown id or a
-// disabled command; otherwise true (the command posts its own status).
-struct CommandResult {
-  bool ok = false;
-  std::string message;
-};
+// Runs a command by id, guarded: false with a message for an unknown id or a
+// command that is not available now; otherwise what the command reported.
 CommandResult run_command(AppState& app, std::string_view id);
 
 // An entry of a context menu for the row: its label, shortcut and enabled state;

@@ -4,13 +4,13 @@
 #include <limits>
 #include <set>
 
-#include "gui/canvas/selection_helpers.h"
-#include "gui/commands/reaction_commands.h"
 #include "gui/tools/label_editing.h"
-#include "gui/tools/selection_queries.h"
 #include "reaction/compound_fields.h"
 #include "reaction/compound_numbering.h"
 #include "workspace/editor_document.h"
+#include "workspace/reaction_commands.h"
+#include "workspace/selection_helpers.h"
+#include "workspace/selection_queries.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 

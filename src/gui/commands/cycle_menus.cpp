@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "gui/commands/cycle_commands.h"
 #include "gui/commands/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/cycle_commands.h"
 #include "workspace/undo_history.h"
 
 namespace ik = quorvane::imgui_compat;

@@ -11,12 +11,12 @@
 #include "app/textures.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/commands/menu_entries.h"
-#include "gui/menus/command_guard.h"
-#include "gui/menus/crystal_commands.h"
 #include "gui/menus/quick_smiles.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
+#include "workspace/command_guard.h"
+#include "workspace/crystal_commands.h"
 #include "workspace/document_open.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "chem/rgroup_enumeration.h"
-#include "gui/canvas/structure_helpers.h"  // has_rgroup_atoms
 #include "workspace/app_state.h"
+#include "workspace/structure_helpers.h"  // has_rgroup_atoms
 
 inline constexpr size_t kEnumerationLimit = 200;
 inline constexpr size_t kStructuresPerSheet = 24;

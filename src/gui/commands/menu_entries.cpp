@@ -6,8 +6,8 @@
 
 #include "gui/commands/command_table.h"
 #include "gui/commands/main_menu.h"
-#include "gui/menus/command_guard.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/command_guard.h"
 
 namespace menu_entries {
 

@@ -2,9 +2,9 @@
 
 #include "depict/arrow_presets.h"
 #include "depict/object_bounds.h"
-#include "gui/commands/reaction_commands.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
+#include "workspace/reaction_commands.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 

@@ -1,8 +1,6 @@
 #include "gui/menus/file_dialogs.h"
 
 #include "app/dialogs.h"
-#include "formats/crystal/text_output.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -33,20 +31,3 @@ std::string choose_xyz_file(void* owner, bool save, const std::string& initial_n
   }
   return choose_open_file(list.c_str(), ext);
 }
-
-namespace quorvane {
-
-bool save_text_file(const std::string& path, std::string_view text) {
-  return platform::write_file_atomic(path, with_crlf(text));
-}
-
-bool save_binary_file(const std::string& path, std::string_view bytes) {
-  return platform::write_file_atomic(path, bytes);
-}
-
-bool save_binary_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return save_binary_file(
-      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-}  // namespace quorvane

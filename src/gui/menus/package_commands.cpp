@@ -36,26 +36,6 @@ bool save_embedded_drawing(AppState& app, bool quiet) {
   return ok;
 }
 
-bool cmd_open_docx_drawing(AppState& app, const std::string& path) {
-  quorvane::Document doc;
-  doc.next_object_id = 1;
-  quorvane::DocxImportState state;
-  quorvane::CdxmlImportReport report;
-  std::string message;
-  if (!quorvane::open_docx_drawing(path, doc, &state, &report, &message)) {
-    set_status(app, "ERROR: " + message, 6);
-    return false;
-  }
-  load_document(app, std::move(doc));
-  app.document_info.package_path = state.path.empty() ? path : state.path;
-  app.document_info.package = std::move(state);
-  set_status(app,
-             "opened the drawing in " + app.document_info.package_path + ": " +
-                 app.document_info.package.summary() + " | " + report.summary(),
-             6);
-  return true;
-}
-
 quorvane::DocxPreviewRenderer docx_preview_renderer(AppState& app) {
   AppState* self = &app;
   return [self](const quorvane::Sheet& sheet, const std::string& format, const std::string& old,

@@ -1,5 +1,5 @@
-// Drawings that live inside other files: a .docx package opened as a document and
-// written back with fresh previews, and the embedded drawing of an office program
+// Drawings that live inside other files: a .docx package (opened by
+// cmd_open_docx_drawing, workspace/document_open.h) written back with fresh previews, and the embedded drawing of an office program
 // (-embedding-edit) written back to its file.
 #pragma once
 
@@ -13,8 +13,6 @@ struct AppState;
 // unless the file there is not a document (embedded_file_replaceable): that is
 // refused with a message. quiet suppresses the status message. True when written.
 bool save_embedded_drawing(AppState& app, bool quiet);
-// Opens the drawings embedded in a .docx package as the document.
-bool cmd_open_docx_drawing(AppState& app, const std::string& path);
 // "Save drawing back into the document": rewrites the package the document came from.
 void cmd_save_back_into_document(AppState& app);
 // New EMF previews of sheets for the write-back, padded to the old preview's aspect.

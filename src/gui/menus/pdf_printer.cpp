@@ -6,12 +6,13 @@
 #include <deque>
 
 #include "app/dialogs.h"
+#include "core/text_files.h"
 #include "export/emf_picture.h"
 #include "export/pdf_writer.h"
 #include "gui/menus/file_dialogs.h"
-#include "gui/menus/file_types.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "workspace/file_types.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <charconv>
 
 #include "export/sheet_scene.h"
-#include "gui/menus/file_types.h"
 #include "gui/menus/pdf_printer.h"
 #include "gui/menus/sheet_scenes.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
 namespace {

@@ -6,15 +6,16 @@
 #include <cmath>
 
 #include "app/dialogs.h"
+#include "core/text_files.h"
 #include "depict/svg_writer.h"
 #include "export/emf_picture.h"
 #include "export/pdf_writer.h"
 #include "export/raster_files.h"
-#include "gui/menus/command_guard.h"
 #include "gui/menus/file_dialogs.h"
-#include "gui/menus/file_types.h"
 #include "gui/menus/sheet_scenes.h"
 #include "workspace/app_state.h"
+#include "workspace/command_guard.h"
+#include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
 namespace {
@@ -64,30 +65,15 @@ void page_size(const AppState& app, float& w, float& h) {
 
 }  // namespace
 
-void sheet_export_scale_for(float W, float H, float d, float Dx, float Dy, float Cx, float Cy,
-                            float& render_scale, float& p) {
-  p = std::max(d / 25.4f, 1.0f);
-  const float mx = std::max(Dx - Cx, 0.0f), my = std::max(Dy - Cy, 0.0f);
-  const float t = std::max({(p * W + mx + 4) / std::max(Dx, 1.0f),
-                            (p * H + my + 4) / std::max(Dy, 1.0f), 1.0f});
-  const double u = std::ceil(double(t) * Dx), v = std::ceil(double(t) * Dy);
-  double b = 1;
-  if (u > 16384) b = std::min(b, 16384 / u);
-  if (v > 16384) b = std::min(b, 16384 / v);
-  if (u * v > 1.8e8) b = std::min(b, std::sqrt(1.8e8 / (u * v)));
-  if (b < 0.999) {
-    render_scale = float(t * b);
-    p = std::max(std::min((render_scale * Dx - mx - 4) / W, (render_scale * Dy - my - 4) / H), 1.0f);
-  } else {
-    render_scale = t;
-  }
+quorvane::VecPt display_size(const AppState& app) {
+  // Without a user interface (a scripted run) the canvas is the whole display.
+  if (!ImGui::GetCurrentContext()) return app.canvas_size;
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  return {d.x, d.y};
 }
 
 void sheet_export_scale(AppState& app, float W, float H, float d, float& render_scale, float& p) {
-  // Without a user interface (a scripted run) the canvas is the whole display.
-  const ImVec2 display = ImGui::GetCurrentContext()
-                             ? ImGui::GetIO().DisplaySize
-                             : ImVec2(app.canvas_size.x, app.canvas_size.y);
+  const quorvane::VecPt display = display_size(app);
   sheet_export_scale_for(W, H, d, display.x, display.y, app.canvas_size.x, app.canvas_size.y,
                          render_scale, p);
 }
@@ -125,29 +111,7 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
 }
 
 void begin_sheet_image_export(AppState& app, const std::string& path) {
-  const quorvane::Sheet* sheet = app.document.current_sheet();
-  if (!sheet || path.empty() || !(sheet->page_width > 0) || !(sheet->page_height > 0)) return;
-  float scale = 1, p = 1;
-  sheet_export_scale(app, sheet->page_width, sheet->page_height, float(app.sheet_export_dpi), scale,
-                     p);
-  SheetImageRequest& r = app.sheet_export_image;
-  r.width = std::max(int(std::lround(p * sheet->page_width)), 1);
-  r.height = std::max(int(std::lround(p * sheet->page_height)), 1);
-  if (r.width < 2) r.width = 1;
-  if (r.height < 2) r.height = 1;
-  r.crop = false;
-  // The canvas captures at most the page's own pixels in the export frame.
-  app.capture_max_width = r.width;
-  app.capture_max_height = r.height;
-  app.sheet_export_render_scale = scale;
-  app.sheet_export_zoom = p;
-  app.sheet_export_path = path;
-  app.sheet_export_offscreen = true;
-  // The page sits at the canvas origin in the export frame; the canvas may set a
-  // more exact region when it draws that frame.
-  app.capture_request = CaptureRequest{0, false, int(app.canvas_origin.x), int(app.canvas_origin.y),
-                                       r.width, r.height, path};
-  app.sheet_export_state = 3;
+  start_sheet_image_export(app, path, display_size(app));
 }
 
 void crop_to_content(quorvane::RasterImage& image, int margin) {

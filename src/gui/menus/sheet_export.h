@@ -6,6 +6,7 @@
 
 #include "core/raster_image.h"
 #include "export/sheet_scene.h"
+#include "workspace/sheet_image_export.h"
 
 struct AppState;
 
@@ -14,16 +15,13 @@ void cmd_export_sheet(AppState& app);
 // Writes the active sheet to sheet_export_path: 3 PDF, 4 SVG, anything else EMF.
 // `message` receives the note to show after the path, or the reason of a failure.
 bool export_sheet_file(AppState& app, int format, std::string& message);
-// Starts the offscreen export of the active sheet as a picture at `path`.
+// Starts the offscreen export of the active sheet as a picture at `path`
+// (start_sheet_image_export for the current window).
 void begin_sheet_image_export(AppState& app, const std::string& path);
 
-// The render scale of the offscreen frame and the pixels per millimetre of the
-// page, for a page of w x h mm at `dpi` in a window of display size (dx, dy) whose
-// canvas measures (cx, cy): the frame grows until the page fits the canvas, and is
-// capped at 16384 pixels a side and 1.8e8 pixels in all.
-void sheet_export_scale_for(float page_w, float page_h, float dpi, float dx, float dy, float cx,
-                            float cy, float& render_scale, float& px_per_mm);
-// The same for the current window and canvas.
+// The window's size in pixels (the canvas's without a user interface).
+quorvane::VecPt display_size(const AppState& app);
+// sheet_export_scale_for (workspace/sheet_image_export.h) for the current window and canvas.
 void sheet_export_scale(AppState& app, float page_w, float page_h, float dpi, float& render_scale,
                         float& px_per_mm);
 

@@ -8,17 +8,18 @@
 #include "app/face_ladder.h"
 #include "app/font_atlas.h"
 #include "app/font_registry.h"
+#include "export/font_files.h"
 #include "export/label_font.h"
 #include "export/raster_files.h"
 #include "export/structure_raster.h"
 #include "gui/label_glyph_ink.h"
 #include "gui/menus/file_dialogs.h"
-#include "gui/menus/file_types.h"
 #include "gui/objects/number_fields.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
 using quorvane::Sheet;
@@ -29,18 +30,6 @@ using quorvane::VectorScene;
 namespace labelink = quorvane::labelink;
 
 namespace {
-
-// Regular, bold, italic and bold italic files of the five built-in families.
-constexpr std::array<std::array<const char*, 4>, 5> kFamilyFiles = {{
-    {"Aptos-SemiBold.ttf", "Aptos-Bold.ttf", "Aptos-SemiBold-Italic.ttf", "Aptos-Bold-Italic.ttf"},
-    {"Aptos-Serif.ttf", "Aptos-Serif-Bold.ttf", "Aptos-Serif-Italic.ttf",
-     "Aptos-Serif-Bold-Italic.ttf"},
-    {"Aptos-Mono.ttf", "Aptos-Mono-Bold.ttf", "Aptos-Mono-Italic.ttf", "Aptos-Mono-Bold-Italic.ttf"},
-    {"arial.ttf", "arialbd.ttf", "ariali.ttf", "arialbi.ttf"},
-    {"verdana.ttf", "verdanab.ttf", "verdanai.ttf", "verdanaz.ttf"},
-}};
-constexpr const char* kFallbackFiles[] = {"Aptos-SemiBold.ttf", "Aptos.ttf", "segoeui.ttf",
-                                          "arial.ttf"};
 
 VectorScene empty_white_scene() {
   VectorScene s;
@@ -72,19 +61,7 @@ const FaceLadder* ui_face_set(const std::string& family, bool bold, bool italic)
 }  // namespace
 
 std::string find_font_file(const std::string& family, bool bold, bool italic) {
-  if (!family.empty()) {
-    const int index = quorvane::font_family_index(family);
-    if (index >= 0 && index < 5) {
-      const char* file = kFamilyFiles[size_t(index)][size_t((bold ? 1 : 0) + (italic ? 2 : 0))];
-      std::string path = quorvane::find_font_path(file);
-      if (!path.empty()) return path;
-    }
-  }
-  for (const char* file : kFallbackFiles) {
-    std::string path = quorvane::find_font_path(file);
-    if (!path.empty()) return path;
-  }
-  return {};
+  return quorvane::builtin_font_file(family.empty() ? -1 : quorvane::font_family_index(family), bold, italic);
 }
 
 std::string default_font_file(bool bold) {

@@ -5,10 +5,10 @@
 
 #include "app/dialogs.h"
 #include "core/style_preset.h"
-#include "gui/menus/file_types.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
+#include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <imgui.h>
 
-#include "gui/commands/arrange_commands.h"
 #include "gui/objects/tool_icons.h"
 #include "workspace/app_state.h"
+#include "workspace/arrange_commands.h"
 #include "workspace/placement.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/compound_numbers.h"
-#include "gui/commands/reaction_commands.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/reaction_commands.h"
 
 namespace ik = quorvane::imgui_compat;
 

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "core/utf8_cut.h"
-#include "gui/commands/reaction_commands.h"
 #include "platform/ui/imgui_compat.h"
 #include "reaction/reaction_balance.h"
 #include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
 #include "reaction/stoich_painter.h"
+#include "workspace/reaction_commands.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;

@@ -329,6 +329,8 @@ void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, 
         else
           app.text_edit_family = i;
       }
+      // The built-in families load their faces once listed, to show their own letter.
+      if (i < 5) quorvane::font_family_face(i);
       ImFont* f = family_letter_face(i, 15 * s, true);
       if (!f) f = family_letter_face(0, 15 * s, false);
       ImGui::GetWindowDrawList()->AddText(f ? f : ImGui::GetFont(), 15 * s, ImVec2(row.x + 2 * s, row.y),

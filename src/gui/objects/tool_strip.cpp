@@ -6,19 +6,19 @@
 #include <cstdio>
 
 #include "edit/bond_edits.h"
-#include "gui/canvas/selection_helpers.h"
 #include "gui/commands/colour_menu.h"
 #include "gui/commands/context_menu.h"
 #include "gui/commands/orbital_panels.h"
 #include "gui/objects/element_picker.h"
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
-#include "gui/tools/selection_queries.h"
 #include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
+#include "workspace/selection_helpers.h"
+#include "workspace/selection_queries.h"
 #include "workspace/status_line.h"
 
 using quorvane::IconGlyph;

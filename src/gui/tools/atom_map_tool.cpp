@@ -4,11 +4,11 @@
 #include <string>
 
 #include "gui/canvas/picking.h"
-#include "gui/canvas/selection_helpers.h"
-#include "gui/commands/reaction_commands.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
+#include "workspace/reaction_commands.h"
+#include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
 
 using namespace quorvane;

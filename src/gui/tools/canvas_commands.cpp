@@ -6,11 +6,11 @@
 #include "edit/edit_frame.h"
 #include "edit/rgroup_rows.h"
 #include "edit/ring_builder.h"
-#include "gui/canvas/selection_helpers.h"
-#include "gui/canvas/structure_helpers.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
+#include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
+#include "workspace/structure_helpers.h"
 
 using namespace quorvane;
 

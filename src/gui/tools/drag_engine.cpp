@@ -1,17 +1,17 @@
-#include "gui/commands/command_targets.h"
 #include "gui/tools/drag_engine.h"
+#include "workspace/command_targets.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "edit/atom_geometry.h"
-#include "gui/canvas/selection_helpers.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/snap_guides.h"
 #include "gui/tools/arrow_handles.h"
-#include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
+#include "workspace/selection_helpers.h"
+#include "workspace/selection_queries.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;

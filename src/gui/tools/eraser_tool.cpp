@@ -4,10 +4,10 @@
 
 #include "gui/canvas/picking.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/tools/delete_commands.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
+#include "workspace/delete_commands.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;

@@ -4,11 +4,11 @@
 
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/tools/arrow_handles.h"
-#include "gui/tools/selection_queries.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
+#include "workspace/selection_queries.h"
 
 using namespace quorvane;
 

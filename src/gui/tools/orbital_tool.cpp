@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "gui/canvas/picking.h"
-#include "gui/tools/selection_queries.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
+#include "workspace/selection_queries.h"
 #include "workspace/status_line.h"
 
 bool orbital_tool_frame(quorvane::ToolContext& ctx) {

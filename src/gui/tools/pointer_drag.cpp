@@ -6,21 +6,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "edit/atom_geometry.h"
-#include "edit/edit_frame.h"
-#include "gui/commands/command_targets.h"
-#include "gui/commands/cycle_commands.h"
-#include "gui/canvas/picking.h"
-#include "gui/canvas/sheet_geometry.h"
-#include "gui/tools/arrow_handles.h"
-#include "gui/tools/drag_engine.h"
-#include "gui/objects/handle_drag.h"
 #include "document/cycle_layout.h"
 #include "document/sheet_arrangement.h"
+#include "edit/atom_geometry.h"
+#include "edit/edit_frame.h"
+#include "gui/canvas/picking.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/objects/handle_drag.h"
+#include "gui/tools/arrow_handles.h"
+#include "gui/tools/drag_engine.h"
 #include "gui/tools/pointer_gestures.h"
-#include "gui/tools/selection_queries.h"
 #include "workspace/app_state.h"
+#include "workspace/command_targets.h"
+#include "workspace/cycle_commands.h"
 #include "workspace/placement.h"
+#include "workspace/selection_queries.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;

@@ -3,16 +3,13 @@ list(APPEND QV_GUI_SOURCES
   tools/abbrev_brush_tool.cpp
   tools/arrow_handles.cpp
   tools/atom_map_tool.cpp
-  tools/bond_styles.cpp
   tools/canvas_commands.cpp
   tools/canvas_input.cpp
   tools/chain_tool.cpp
   tools/click_edit.cpp
   tools/coord_sphere_tool.cpp
-  tools/delete_commands.cpp
   tools/drag_engine.cpp
   tools/editor_tools.cpp
-  tools/element_key_table.cpp
   tools/eraser_tool.cpp
   tools/hand_tool.cpp
   tools/highlight_brush_tool.cpp
@@ -23,7 +20,6 @@ list(APPEND QV_GUI_SOURCES
   tools/pointer_drag.cpp
   tools/pointer_press.cpp
   tools/ring_tool.cpp
-  tools/selection_queries.cpp
   tools/shape_tool.cpp
   tools/template_tool.cpp
   tools/text_tool.cpp

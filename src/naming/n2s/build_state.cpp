@@ -67,12 +67,6 @@ int Frag::total_charge() const {
 
 std::string Frag::sub_type() const { return token ? token->attribute_or("subType", "") : std::string(); }
 
-int Frag::equivalence_valency(int32_t atom) const {
-  const int ev = explicit_valency(atom);
-  if (ev >= 0) return ev;
-  return std::max(expected_valency(atom), incoming_valency(atom) + placed_out_valency(atom));
-}
-
 bool Frag::has_atom_for_valency(int valency) const {
   return !next_suitable_atom(default_in_atom, 1, valency, true, false, nullptr).empty();
 }

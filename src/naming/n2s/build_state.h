@@ -149,6 +149,7 @@ struct Frag {
   // The valency the atom can still give, never negative; 0 on atoms that may carry
   // no hydrogen.
   int free_valency(int32_t atom) const;
+  int equivalence_valency(int32_t atom) const;
   // The larger of the used valency and the element's valence at its charge.
   int max_valency(int32_t atom) const;
   bool has_single_monovalent_carbon_out_atom() const;
@@ -192,7 +193,6 @@ struct Frag {
 
   // Structure building: bonding, parities, unsaturation and the group attributes.
   std::string sub_type() const;  // the "subType" of the group element, "" without one
-  int equivalence_valency(int32_t atom) const;
   bool has_atom_for_valency(int valency) const;
   void merge_out_atoms_for_substitution(PtNode* group);
   void resolve_pending_parities();
@@ -345,6 +345,23 @@ FragmentSmiles read_fragment_smiles(const std::string& text);
 std::string rewrite_valency_annotations(const std::string& text, bool leading, bool trailing,
                                         std::vector<int>& valencies);
 std::vector<int32_t> atoms_in_smiles_order(const MoleculeGraph& graph);
+
+// Atom classes by iterative refinement over the part of a fragment the seeds reach.
+struct SubstitutionEquivalence {
+  const Frag& frag;
+  std::vector<int32_t> atoms;
+  std::unordered_map<int32_t, uint64_t> classes;
+  SubstitutionEquivalence(const Frag& frag, const std::vector<int32_t>& seeds);
+  void collect_atoms(const std::vector<int32_t>& seeds);
+  void refine_classes();
+  size_t distinct_class_count() const;
+  bool all_equivalent(const std::vector<int32_t>& atoms) const;
+};
+bool atoms_equivalent_for_substitution(const Frag& frag, const std::vector<int32_t>& atoms);
+bool unlocanted_substitution_is_ambiguous(const Frag& frag, const std::vector<int32_t>& candidates, int count);
+std::vector<int32_t> choose_equivalent_atoms(const Frag& frag, const std::vector<int32_t>& candidates, int count);
+std::vector<int32_t> atoms_of_unique_class(const Frag& frag, const std::vector<int32_t>& candidates, int count);
+std::vector<int32_t> atoms_of_unique_environment(const Frag& frag, const std::vector<int32_t>& candidates, int count);
 
 // Isotope specifications of a name.
 struct IsotopeSpec {

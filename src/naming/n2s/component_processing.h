@@ -123,7 +123,15 @@ void apply_lambda_convention(BuildState& state, PtNode* component);
 void assign_element_locants(Frag& frag);
 
 // Ring bridges.
+std::pair<int32_t, int32_t> form_bridge(BuildState& state, Frag& bridge, Frag& target, int32_t first_target_atom);
 int numeric_locant_value(const Frag& frag, int32_t atom);
 void process_ring_bridges(BuildState& state, PtNode* component);
+
+// What structure building asks of a suffix: does its addgroup join the dummy atom
+// to a heteroatom by a multiple bond.
+inline bool suffix_adds_hetero_multiple_bond(const PtNode* suffix, const std::string& group_type,
+                                             const std::string& group_subtype) {
+  return suffix_bonds_multiply_to_heteroatom(suffix, group_type, group_subtype);
+}
 
 }  // namespace quorvane::naming

@@ -3,6 +3,7 @@
 // and alkane chains, homology labels, and elementary atoms that carry no hydrogen.
 #include <stdexcept>
 
+#include "naming/n2s/component_processing.h"
 #include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
 

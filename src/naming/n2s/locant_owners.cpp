@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "naming/n2s/component_processing.h"
-#include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
 
 namespace quorvane::naming {

@@ -6,10 +6,42 @@
 #include <stdexcept>
 
 #include "naming/n2s/component_processing.h"
-#include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
 
 namespace quorvane::naming {
+
+std::pair<int32_t, int32_t> form_bridge(BuildState& state, Frag& b, Frag& t, int32_t a) {
+  const std::vector<int32_t> l = t.live_atom_list();
+  if (l.size() == 1) throw std::runtime_error("Epoxides must be formed between two different atoms");
+  if (b.out_atoms.size() < 2) throw std::runtime_error("Ring bridge fragment did not have two attachment points");
+  const OutAtom first = b.out_atoms[0];
+  if (!first.locant.empty()) a = t.atom_position_by_locant_or_throw(first.locant);
+  b.remove_out_atom_at(0);
+  state.add_bond(&b, first.atom, &t, a, first.valency);
+  int32_t second_target = -1;
+  if (!b.out_atoms[0].locant.empty()) {
+    second_target = t.atom_position_by_locant_or_throw(b.out_atoms[0].locant);
+  } else {
+    const auto at = std::find(l.begin(), l.end(), a);
+    int32_t preferred = l.back();
+    if (at != l.end()) preferred = at + 1 != l.end() ? *(at + 1) : *(at - 1);
+    std::vector<int32_t> candidates = t.next_suitable_atom(preferred, 1, 1, true, false, nullptr);
+    std::erase(candidates, a);
+    if (candidates.empty()) throw std::runtime_error("Unable to find suitable atom to form bridge");
+    if (candidates.size() > 1) state.warnings.push_back("Addition of bridge to fragment");
+    second_target = candidates.front();
+  }
+  const OutAtom second = b.out_atoms[0];
+  b.remove_out_atom_at(0);
+  if (first.atom == second.atom && second_target == a)
+    throw std::runtime_error("Epoxides must be formed between two different atoms");
+  auto spare = [](const Frag& f, int32_t x) { return size_t(x) < f.spare_valency.size() && f.spare_valency[size_t(x)]; };
+  const int order = spare(b, second.atom) && !spare(t, second_target) ? 2 : second.valency;
+  state.add_bond(&b, second.atom, &t, second_target, order);
+  for (int32_t x : b.live_atom_list())
+    if (size_t(x) < b.in_ring.size()) b.in_ring[size_t(x)] = 0;
+  return {a, second_target};
+}
 
 int numeric_locant_value(const Frag& f, int32_t atom) {
   const std::string l = f.first_locant_at(atom);
@@ -75,12 +107,12 @@ void process_ring_bridges(BuildState& state, PtNode* c) {
         const std::vector<int32_t> found = r->next_suitable_atom(preferred, 1, 1, false, false, nullptr);
         if (found.empty()) throw std::runtime_error("Unable to find suitable atom to form bridge");
         if (found.size() > 1) state.warnings.push_back("Addition of bridge to: " + group->value);
-        heads = form_bridge(state, f, r, found.front());
+        heads = form_bridge(state, *f, *r, found.front());
       } else {
         if (f->out_atoms.size() < 2) throw std::runtime_error("Ring bridge fragment did not have two attachment points");
         f->out_atoms[0].locant = pairs[size_t(i)].first;
         f->out_atoms[1].locant = pairs[size_t(i)].second;
-        heads = form_bridge(state, f, r, r->default_in_atom >= 0 ? r->default_in_atom : r->first_atom_id());
+        heads = form_bridge(state, *f, *r, r->default_in_atom >= 0 ? r->default_in_atom : r->first_atom_id());
       }
       const size_t before = r->atoms.size();
       state.merge_fragment_into(f, r, nullptr);

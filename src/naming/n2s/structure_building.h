@@ -26,9 +26,6 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result,
                            const std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
 // Whether the stereo stage accepts the atom as a possible tetrahedral stereocentre.
 bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom);
-// Whether the suffix's first addGroup rule puts a multiple bond from its first atom to
-// a heteroatom (component processing's suffix rules).
-bool suffix_adds_hetero_multiple_bond(const PtNode* suffix, const std::string& type, const std::string& sub_type);
 
 // ---- scope and substitutive bonding ------------------------------------------------
 PtNode* bracket_group(const PtNode* bracket);
@@ -40,26 +37,7 @@ bool is_numeric_locant(std::string_view locant);
 // (unlocanted groups, locanted groups), each from the rightmost sibling leftwards.
 std::pair<std::vector<PtNode*>, std::vector<PtNode*>> groups_in_substitution_scope(const PtNode* element);
 
-// ---- equivalent atoms for unlocanted substitution ------------------------------------
-class SubstitutionEquivalence {
- public:
-  SubstitutionEquivalence(const Frag& frag, const std::vector<int32_t>& seeds);
-  void collect_atoms(const std::vector<int32_t>& seeds);
-  void refine_classes();
-  size_t distinct_class_count() const;
-  bool all_equivalent(const std::vector<int32_t>& atoms) const;
-  uint64_t class_of(int32_t atom) const;
-
- private:
-  const Frag& frag_;
-  std::vector<int32_t> atoms_;
-  std::unordered_map<int32_t, uint64_t> classes_;
-};
-bool atoms_equivalent_for_substitution(const Frag& frag, const std::vector<int32_t>& atoms);
-bool unlocanted_substitution_is_ambiguous(const Frag& frag, const std::vector<int32_t>& candidates, int count);
-std::vector<int32_t> choose_equivalent_atoms(const Frag& frag, const std::vector<int32_t>& candidates, int count);
-std::vector<int32_t> atoms_of_unique_class(const Frag& frag, const std::vector<int32_t>& candidates, int count);
-std::vector<int32_t> atoms_of_unique_environment(const Frag& frag, const std::vector<int32_t>& candidates, int count);
+// ---- unlocanted substitution ---------------------------------------------------------
 std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*, int32_t>>& candidates);
 
 // ---- additive and multiplicative bonding ------------------------------------------
@@ -90,7 +68,6 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root);
 void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root);
 std::string read_digit_run(const std::string& text, size_t& cursor);
 
-std::pair<int32_t, int32_t> form_bridge(BuildState& state, Frag* bridge, Frag* target, int32_t first_target_atom);
 void close_carbohydrate_ring(Frag* frag, PtNode* ring_size_element, int32_t carbonyl_atom, int ring_size);
 
 // ---- group attributes and add instructions -------------------------------------------

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/elements.h"
+#include "naming/n2s/component_processing.h"
 #include "naming/n2s/structure_building.h"
 
 namespace quorvane::naming {
@@ -22,12 +23,6 @@ std::vector<PtNode*> following_components(const PtNode* x, const PtNode* after) 
     std::erase_if(out, [&](PtNode* c) { return x->index_of_child(c) <= at; });
   }
   return out;
-}
-
-PtNode* first_group_child(const PtNode* x) {
-  for (const auto& c : x->children)
-    if (c->name == "group") return c.get();
-  return nullptr;
 }
 
 bool is_chalcogen(int z) { return z == 8 || z == 16 || z == 34 || z == 52; }
@@ -253,7 +248,7 @@ int32_t BuildState::out_atom_position(Frag* f, const OutAtom& out) {
 
 void BuildState::form_substitutive_bond(Frag* s, Frag* p, int32_t a) {
   if (s->token && s->token->attribute_or("subType", "") == "epoxyLike") {
-    form_bridge(*this, s, p, a);
+    form_bridge(*this, *s, *p, a);
     return;
   }
   if (s->out_atoms.size() != 1)

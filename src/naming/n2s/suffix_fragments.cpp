@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "naming/n2s/component_processing.h"
-#include "naming/n2s/structure_building.h"
 #include "naming/n2s/suffix_rules.h"
 #include "naming/n2s/tree_edits.h"
 
@@ -184,13 +183,6 @@ bool suffix_bonds_multiply_to_heteroatom(const PtNode* suffix, const std::string
   } catch (const std::exception&) {
   }
   return false;
-}
-
-// What structure building asks of a suffix: does its addgroup join the dummy atom to
-// a heteroatom by a multiple bond.
-bool suffix_adds_hetero_multiple_bond(const PtNode* suffix, const std::string& group_type,
-                                      const std::string& group_subtype) {
-  return suffix_bonds_multiply_to_heteroatom(suffix, group_type, group_subtype);
 }
 
 }  // namespace quorvane::naming

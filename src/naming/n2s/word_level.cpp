@@ -7,7 +7,6 @@
 
 #include "core/valence_limits.h"
 #include "naming/n2s/component_processing.h"
-#include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
 
 namespace quorvane::naming {

@@ -15,15 +15,7 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string regex_all(const std::string& text, const char* pattern, const char* format) {
-  return std::regex_replace(text, std::regex(pattern, std::regex::ECMAScript), format);
-}
-
-// The regex of the pattern in the calling thread's cache.
-const std::regex& cached_regex(const std::string& pattern) {
-  thread_local std::map<std::string, std::regex> cache;
-  auto it = cache.find(pattern);
-  if (it == cache.end()) it = cache.emplace(pattern, std::regex(pattern, std::regex::ECMAScript)).first;
-  return it->second;
+  return std::regex_replace(text, cached_regex(pattern), format);
 }
 
 bool left_mode_passes(const std::string& text, size_t p, int mode) {
@@ -287,7 +279,7 @@ std::string apply_postprocess_rewrites(const std::string& name) {
   t = regex_all(t, "-1-formate\\b", "-formate");                                           // 4
   t = contract_oxo_methyl(t);                                                              // 5
   t = replace_all_literal(t, "(oxo)methyl", "formyl");                                     // 6
-  t = regex_replace_if(t, std::regex("oxomethyl\\b", std::regex::ECMAScript), "formyl",
+  t = regex_replace_if(t, cached_regex("oxomethyl\\b"), "formyl",
                        left_not_preceded_by("thi"));                                       // 7
   t = replace_all_literal(t, "thioxomethyl", "carbonothioyl");                             // 8
   for (const LiteralRow& row : small_ring_literals()) t = replace_all_literal(t, row.from, row.to);  // 9
@@ -310,7 +302,7 @@ std::string apply_postprocess_rewrites(const std::string& name) {
   t = regex_all(t, "\\bbenzenecarbonitrile\\b", "benzonitrile");                           // 17
   t = regex_all(t, "\\bbenzenecarboxamide\\b", "benzamide");
   for (const LiteralRow& row : acetyl_regex_rows())
-    t = regex_replace_if(t, std::regex(row.from, std::regex::ECMAScript), row.to, left_not_preceded_by("m"));  // 18
+    t = regex_replace_if(t, cached_regex(row.from), row.to, left_not_preceded_by("m"));  // 18
   t = apply_acyl_amido_terms(t);                                                           // 19
   t = regex_all(t, "\\b1-methanethiol\\b", "methanethiol");                                // 20
   t = regex_all(t, "-1-methanethiol\\b", "methanethiol");

@@ -323,6 +323,33 @@ bool name_spiro_side_cycloalkane(const Molecule& m, int spiro_atom, const std::s
   return true;
 }
 
+std::string remove_spiro_marker(const std::string& marked, std::string& spiro_locant) {
+  std::smatch match;
+  if (!std::regex_search(marked, match, marker_finder())) {
+    spiro_locant = "1";
+    return marked;
+  }
+  // A second "sil" would be cut out with the marker ("trimethylsilyl" losing its
+  // silyl), and the spiro locant could be the wrong one's.
+  if (std::distance(std::sregex_iterator(marked.begin(), marked.end(), marker_finder()), std::sregex_iterator()) > 1)
+    throw OcUnported("spiro side component name '" + marked + "' holds more than one silicon marker");
+  const std::string digits = match[2].matched ? match.str(2) : "";
+  spiro_locant = digits.empty() ? "1" : digits;
+  std::string text;
+  if (!digits.empty()) {
+    text = std::regex_replace(marked, std::regex("(^|-)" + digits + "-sil[a]?-?", std::regex::ECMAScript), "$1");
+  } else {
+    static const std::regex bare("sil[a]?-?", std::regex::ECMAScript);
+    text = std::regex_replace(marked, bare, "");
+  }
+  text = replace_all_occurrences(text, "--", "-");
+  while (!text.empty() && text.front() == '-') text.erase(0, 1);
+  while (!text.empty() && text.back() == '-') text.pop_back();
+  text = replace_all_occurrences(text, "-cyclo", "cyclo");
+  if (text.empty()) throw std::runtime_error("vadezedevuv: spiro side component marker removal left no named parent");
+  return text;
+}
+
 SpiroComponentName name_spiro_side_component(const Molecule& m, int spiro_atom, const std::set<int>& side_atoms) {
   SpiroComponentName r;
   if (name_spiro_side_ring_cation(m, spiro_atom, side_atoms, r)) return r;
@@ -346,28 +373,7 @@ SpiroComponentName name_spiro_side_component(const Molecule& m, int spiro_atom, 
         copy.add_bond(u, v, b->order, -1, b->stereo, b->in_small_ring);
       }
   const std::string marked = name_component(copy, side_atoms, nullptr, false);
-  std::smatch match;
-  if (!std::regex_search(marked, match, marker_finder())) {
-    r.spiro_locant = "1";
-    split_component_name(marked, r.prefixes, r.parent, r.suffixes);
-    return r;
-  }
-  if (std::distance(std::sregex_iterator(marked.begin(), marked.end(), marker_finder()), std::sregex_iterator()) > 1)
-    throw OcUnported("spiro side component name '" + marked + "' holds more than one silicon marker");
-  const std::string digits = match[2].matched ? match.str(2) : "";
-  r.spiro_locant = digits.empty() ? "1" : digits;
-  std::string text;
-  if (!digits.empty()) {
-    text = std::regex_replace(marked, std::regex("(^|-)" + digits + "-sil[a]?-?", std::regex::ECMAScript), "$1");
-  } else {
-    static const std::regex bare("sil[a]?-?", std::regex::ECMAScript);
-    text = std::regex_replace(marked, bare, "");
-  }
-  text = replace_all_occurrences(text, "--", "-");
-  while (!text.empty() && text.front() == '-') text.erase(0, 1);
-  while (!text.empty() && text.back() == '-') text.pop_back();
-  text = replace_all_occurrences(text, "-cyclo", "cyclo");
-  if (text.empty()) throw std::runtime_error("vadezedevuv: spiro side component marker removal left no named parent");
+  const std::string text = remove_spiro_marker(marked, r.spiro_locant);
   split_component_name(text, r.prefixes, r.parent, r.suffixes);
   return r;
 }

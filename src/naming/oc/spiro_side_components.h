@@ -46,6 +46,11 @@ std::vector<std::string> side_ring_substituent_prefixes(const Molecule& molecule
 std::string heteroaromatic_ring_prefix(const Molecule& molecule, int ring_atom, int parent_atom,
                                        const std::set<int>& allowed);
 
+// The marked name of a side component whose spiro atom was named as silicon, with
+// its marker cut out; the marker's locant goes to spiro_locant ("1" without one).
+// OcUnported for a second marker, std::runtime_error for an empty result.
+std::string remove_spiro_marker(const std::string& marked, std::string& spiro_locant);
+
 // The substituent prefixes (locants primed), the parent text and the suffix parts
 // of a whole ring-component name. This first version keeps the whole text as the
 // parent.

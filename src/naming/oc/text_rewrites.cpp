@@ -1,6 +1,7 @@
 #include "naming/oc/text_rewrites.h"
 
 #include <cctype>
+#include <map>
 
 #include "naming/oc/namer_rules.h"
 
@@ -19,6 +20,13 @@ std::string trimmed(const std::string& s) {
 }
 
 }  // namespace
+
+const std::regex& cached_regex(const std::string& pattern) {
+  thread_local std::map<std::string, std::regex> cache;
+  auto it = cache.find(pattern);
+  if (it == cache.end()) it = cache.emplace(pattern, std::regex(pattern, std::regex::ECMAScript)).first;
+  return it->second;
+}
 
 std::string replace_all_literal(std::string text, const std::string& pattern, const std::string& replacement) {
   if (pattern.empty()) return text;
@@ -149,7 +157,7 @@ std::string apply_rule_table_replacements(const std::string& name) {
     std::string pattern = row.pattern;
     std::string format = rule_replacement_format(row.replacement);
     emulate_leading_lookbehind(pattern, format);
-    text = std::regex_replace(text, std::regex(pattern, std::regex::ECMAScript), format);
+    text = std::regex_replace(text, cached_regex(pattern), format);
   }
   const std::string bare = trimmed(text);
   for (const PostprocessReplacement& row : rules.postprocess_exact_replacements)
@@ -158,7 +166,7 @@ std::string apply_rule_table_replacements(const std::string& name) {
 }
 
 std::string rewrite_acylamino(const std::string& name, const std::string& term, bool bracketed) {
-  const std::regex re(bracketed ? "\\(([^()]*" + term + ")\\)amino" : "([^()]*" + term + ")amino", std::regex::ECMAScript);
+  const std::regex& re = cached_regex(bracketed ? "\\(([^()]*" + term + ")\\)amino" : "([^()]*" + term + ")amino");
   std::string out;
   size_t last = 0;
   for (auto it = std::sregex_iterator(name.begin(), name.end(), re); it != std::sregex_iterator(); ++it) {
@@ -196,7 +204,7 @@ std::string mark_n_substituent_brackets(const std::string& name) {
   if (suffixes.empty()) return name;
   std::string alternation;
   for (size_t i = 0; i < suffixes.size(); ++i) alternation += (i ? "|" : "") + suffixes[i];
-  const std::regex re("\\(\\(([^()]+)\\)([^()]*?(?:" + alternation + "))\\)", std::regex::ECMAScript);
+  const std::regex& re = cached_regex("\\(\\(([^()]+)\\)([^()]*?(?:" + alternation + "))\\)");
   return std::regex_replace(name, re, "(N-$1$2)");
 }
 

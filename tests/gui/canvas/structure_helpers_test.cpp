@@ -1,10 +1,10 @@
-#include "gui/canvas/structure_helpers.h"
+#include "workspace/structure_helpers.h"
 
 #include <gtest/gtest.h>
 
-#include "gui/canvas/selection_helpers.h"
 #include "support/graph_builder.h"
 #include "workspace/app_state.h"
+#include "workspace/selection_helpers.h"
 
 using namespace quorvane;
 

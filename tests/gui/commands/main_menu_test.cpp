@@ -8,16 +8,16 @@
 
 #include "app/key_bindings.h"
 #include "depict/object_bounds.h"
-#include "gui/commands/arrange_commands.h"
 #include "gui/menus/condition_icon_menu.h"
-#include "gui/menus/crystal_commands.h"
-#include "gui/menus/open_by_type.h"
-#include "gui/menus/file_types.h"
 #include "menu_fixtures.h"
-#include "support/imgui_harness.h"
 #include "platform/ui/desktop_clipboard.h"
+#include "support/imgui_harness.h"
 #include "support/oracle.h"
+#include "workspace/arrange_commands.h"
+#include "workspace/crystal_commands.h"
 #include "workspace/editor_document.h"
+#include "workspace/file_types.h"
+#include "workspace/open_by_type.h"
 #include "workspace/undo_history.h"
 
 namespace {

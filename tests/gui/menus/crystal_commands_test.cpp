@@ -1,11 +1,11 @@
 // CIF imports in the editor: the block list, the cell repeat, the 3D view flag
 // and the molecules drawn on the sheet.
-#include "gui/menus/crystal_commands.h"
+#include "workspace/crystal_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "menu_fixtures.h"
-#include "gui/menus/open_by_type.h"
+#include "workspace/open_by_type.h"
 
 namespace {
 

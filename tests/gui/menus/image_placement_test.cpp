@@ -1,4 +1,4 @@
-#include "gui/menus/image_placement.h"
+#include "workspace/image_placement.h"
 
 #include <gtest/gtest.h>
 

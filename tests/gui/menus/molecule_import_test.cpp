@@ -1,6 +1,6 @@
 // Molfile, SD and XYZ imports into the editor: 2D replaces, 3D overlays a
 // matching drawing or replaces it, frames become conformers.
-#include "gui/menus/molecule_import.h"
+#include "workspace/molecule_import.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Opening by extension: every readable type opens or imports, in order, and an
 // unreadable or unsupported file leaves the open document as it was.
-#include "gui/menus/open_by_type.h"
+#include "workspace/open_by_type.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "chem/smiles_writer.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_writer.h"
-#include "menu_fixtures.h"
 #include "gui/canvas/canvas_window.h"
 #include "gui/clipboard/clipboard_paste.h"
 #include "gui/menus/quick_smiles.h"
+#include "menu_fixtures.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/editor_document.h"
 

@@ -11,11 +11,11 @@
 #include "chem/smiles_writer.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_reader.h"
-#include "gui/menus/file_types.h"
 #include "layout2d/coordgen_layout.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
 #include "workspace/editor_document.h"
+#include "workspace/file_types.h"
 #include "workspace/placement.h"
 
 using quorvane::test::have_program;

@@ -1,7 +1,6 @@
 # Tests of the menu bar and the file commands, relative to tests/gui.
 list(APPEND QV_GUI_TESTS
   menus/menu_fixtures.cpp
-  menus/file_types_test.cpp
   menus/save_export_test.cpp
   menus/open_by_type_test.cpp
   menus/molecule_import_test.cpp

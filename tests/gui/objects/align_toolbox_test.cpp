@@ -4,11 +4,11 @@
 #include <imgui_internal.h>
 
 #include "document/document_fixtures.h"
-#include "gui/command_fixtures.h"
-#include "gui/commands/arrange_commands.h"
-#include "workspace/placement.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
+#include "workspace/arrange_commands.h"
+#include "workspace/command_fixtures.h"
+#include "workspace/placement.h"
 
 using namespace quorvane;
 

@@ -1,4 +1,4 @@
-#include "gui/objects/editor_stubs.h"
+#include "workspace/editor_stubs.h"
 
 #include <gtest/gtest.h>
 

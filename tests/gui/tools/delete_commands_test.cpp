@@ -1,15 +1,16 @@
 // Deleting the selection, cut, joining atoms and the object flip on a small
 // structure and sheet, with the editor's change callback recording undo steps as
 // the program does.
-#include "gui/tools/delete_commands.h"
+#include "workspace/delete_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "edit/edit_helpers.h"
-#include "gui/commands/arrange_commands.h"
-#include "gui/tools/selection_queries.h"
+#include "gui/clipboard/clipboard_copy.h"
 #include "workspace/app_state.h"
+#include "workspace/arrange_commands.h"
 #include "workspace/placement.h"
+#include "workspace/selection_queries.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/command_fixtures.h"
-#include "gui/commands/cycle_commands.h"
 #include "tool_rig.h"
+#include "workspace/command_fixtures.h"
+#include "workspace/cycle_commands.h"
 
 using quorvane::imgui_compat::Key;
 using qvtest::ToolRig;

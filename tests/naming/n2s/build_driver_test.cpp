@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "build_fixture.h"
+#include "naming/n2s/component_processing.h"
 #include "chem/smiles_reader.h"
 
 namespace quorvane::naming {
@@ -215,7 +216,7 @@ TEST(SubstitutionEquivalence, ClassesMatchRdkitSymmetryClasses) {
     std::map<uint64_t, int> index;
     std::string sig;
     for (int32_t a : f->atoms) {
-      auto it = index.emplace(eq.class_of(a), int(index.size())).first;
+      auto it = index.emplace(eq.classes.at(a), int(index.size())).first;
       sig += std::to_string(it->second) + ",";
     }
     ours.push_back(sig);
@@ -363,17 +364,17 @@ TEST(Bridges, FormedAcrossTwoAtoms) {
   epoxy->add_out_atom(epoxy->atoms[0], 1, true);
   epoxy->add_out_atom(epoxy->atoms[0], 1, true);
   Frag* ethane = s.build_smiles_fragment("CC", k2.get(), "none");
-  const auto [a, b] = form_bridge(s, epoxy, ethane, ethane->atoms[0]);
+  const auto [a, b] = form_bridge(s, *epoxy, *ethane, ethane->atoms[0]);
   EXPECT_EQ(a, ethane->atoms[0]);
   EXPECT_EQ(b, ethane->atoms[1]);
   EXPECT_EQ(s.warnings, std::vector<std::string>{"Addition of bridge to fragment"});
   // A bridge needs two attachment points; a one-atom target cannot take it.
   Frag* half = s.build_smiles_fragment("-O", k3.get(), "none");
-  EXPECT_EQ(error_of([&] { form_bridge(s, half, ethane, ethane->atoms[0]); }),
-            "A bridge needs two attachment points but its fragment has 1");
+  EXPECT_EQ(error_of([&] { form_bridge(s, *half, *ethane, ethane->atoms[0]); }),
+            "Ring bridge fragment did not have two attachment points");
   half->add_out_atom(half->atoms[0], 1, true);
   Frag* one = s.build_smiles_fragment("C", k1.get(), "none");
-  EXPECT_EQ(error_of([&] { form_bridge(s, half, one, one->atoms[0]); }), "Epoxides must be formed between two different atoms");
+  EXPECT_EQ(error_of([&] { form_bridge(s, *half, *one, one->atoms[0]); }), "Epoxides must be formed between two different atoms");
 }
 
 TEST(CarbohydrateRings, LocantPairsAndTheDefaultRing) {

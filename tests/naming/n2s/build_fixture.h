@@ -1,6 +1,6 @@
 // Structure building on fixture trees: a decorated parse tree written as XML, whose
 // groups get their fragments as component processing would build them, run through
-// the structure-building stage; and RDKit as the judge of the structures built.
+// the structure-building stage; RDKit judges the structures built.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "naming/n2s/parse_tree_xml.h"
 #include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
+#include "rdkit_compare.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming::fixture {
@@ -66,25 +67,9 @@ inline Built build_tree_xml(const std::string& xml) {
 // For each pair (ours, expected): whether RDKit reads both to the same canonical
 // isomeric SMILES; a text that RDKit cannot read is never equal.
 inline std::vector<bool> rdkit_equal(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::string args;
-  for (const auto& [a, b] : pairs) args += " '" + a + "' '" + b + "'";
-  const std::string script =
-      "import sys\n"
-      "from rdkit import Chem, RDLogger\n"
-      "RDLogger.DisableLog('rdApp.*')\n"
-      "a = sys.argv[1:]\n"
-      "for i in range(0, len(a), 2):\n"
-      "    m, n = Chem.MolFromSmiles(a[i]), Chem.MolFromSmiles(a[i + 1])\n"
-      "    same = m is not None and n is not None and Chem.MolToSmiles(m) == Chem.MolToSmiles(n)\n"
-      "    print('same' if same else 'differs')\n";
-  const auto r = test::run_python(script, args);
+  const std::vector<std::string> lines = rdkit_compare(pairs);
   std::vector<bool> out;
-  size_t at = 0;
-  while (at < r.output.size()) {
-    const size_t nl = r.output.find('\n', at);
-    out.push_back(r.output.substr(at, nl - at) == "same");
-    at = nl == std::string::npos ? r.output.size() : nl + 1;
-  }
+  for (const std::string& l : lines) out.push_back(l == "same");
   out.resize(pairs.size(), false);
   return out;
 }

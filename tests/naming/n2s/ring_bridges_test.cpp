@@ -6,7 +6,6 @@
 
 #include "naming/n2s/component_processing.h"
 #include "naming/n2s/parse_tree_xml.h"
-#include "naming/n2s/structure_building.h"
 #include "tree_fixture.h"
 
 namespace quorvane::naming {
@@ -87,7 +86,7 @@ TEST(RingBridges, BridgesTakeTheirPlacesAndNumbers) {
               Frag* t = s.build_smiles_fragment("C", nullptr, "none");
               PtNode holder("fusedRingBridge");
               Frag* o = s.build_smiles_fragment("-O-", &holder, "none");
-              form_bridge(s, o, t, t->first_atom_id());
+              form_bridge(s, *o, *t, t->first_atom_id());
             }),
             "Epoxides must be formed between two different atoms");
 }

@@ -148,7 +148,7 @@ TEST(RingTexts, AnnulenesAndSemiTrivialFusedHydrocarbons) {
                                 {"18annulen", "Invalid annulen tag"},
                                 {"[18annulen", "Invalid annulen tag"},
                                 {"[8]annul", "Invalid annulen tag"}})
-    EXPECT_EQ(error_of([&] { annulene(token); }), message) << token;
+    EXPECT_EQ(error_of([t = token] { annulene(t); }), message) << token;
   EXPECT_EQ(semi_trivial("polyacene", 4), "c1cccc2cc3cc4ccccc4cc3cc12");
   EXPECT_EQ(semi_trivial("polyaphene", 4), "c1cccc2ccc3cc4ccccc4cc3c12");
   EXPECT_EQ(semi_trivial("polyaphene", 5), "c1cccc2cc3ccc4cc5ccccc5cc4c3cc12");
@@ -161,7 +161,7 @@ TEST(RingTexts, AnnulenesAndSemiTrivialFusedHydrocarbons) {
         {"polyalene", 4, "Invalid polyalene"}, {"polyphenylene", 1, "Invalid polyphenylene"},
         {"polynaphthylene", 2, "Invalid polynaphthylene"}, {"polyhelicene", 3, "Invalid polyhelicene"},
         {"polyx", 4, "Unknown semi-trivially named hydrocarbon fused ring system"}})
-    EXPECT_EQ(error_of([&] { semi_trivial(cls, count); }), message) << cls;
+    EXPECT_EQ(error_of([c = cls, n = count] { semi_trivial(c, n); }), message) << cls;
   EXPECT_EQ(fixture::after_pass("<root><hydrocarbonFusedRingSystem value=\"polyacene\"/></root>", "root",
                              build_semi_trivial_hydrocarbon_rings),
             "!Invalid semi-trivially named hydrocarbon fused ring system");

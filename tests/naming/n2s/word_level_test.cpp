@@ -5,7 +5,6 @@
 #include <string>
 
 #include "naming/n2s/component_processing.h"
-#include "naming/n2s/structure_building.h"
 #include "naming/n2s/parse_tree_xml.h"
 #include "tree_fixture.h"
 

@@ -294,6 +294,9 @@ TEST(SaltsAndChargeBalance, ElementaryAtomsAndRepeatedWordsBalanceTheCharge) {
                 "<wordRule wordRule=\"simple\"><word type=\"full\"><root><group value=\"[Cl-]\">chlor</group></root></word>"
                 "</wordRule>"),
        "[Fe+3].[Cl-].[Cl-].[Cl-]"},
+      {"aluminium oxide (both words repeated: charges +3 and -2)",
+       molecule(rule("simple", element("aluminium", "[Al]", "3:3")) + rule("simple", full_word("oxide", "[O-2]"))),
+       "[Al+3].[Al+3].[O-2].[O-2].[O-2]"},
       {"potassium triiodide",
        molecule(rule("simple", element("potassium", "[K]", "1:1")) +
                 "<wordRule wordRule=\"simple\" value=\"triiodide\">" + iodide + iodide + iodide + "</wordRule>"),

@@ -5,6 +5,7 @@
 #include "naming/oc/component_driver.h"
 #include "naming/oc/component_helpers.h"
 #include "naming/oc/composition.h"
+#include "naming/oc/feature_switch.h"
 #include "naming/oc/test_molecules.h"
 #include "support/thread_with_stack.h"
 
@@ -97,6 +98,46 @@ TEST(ComponentNaming, NamesOfChainsRingsAndTheirGroups) {
     const std::string error = error_of([&] { got = named(smiles); });
     EXPECT_EQ(got, name) << smiles << " " << error;
   }
+}
+
+// Ring parents named as a whole: retained and fused parents with their numberings
+// and hydrogen, ring assemblies; and the refusal of a name that would not state the
+// drawn saturation of its ring.
+TEST(ComponentNaming, RingParentsNamedAsAWhole) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"c1ccc2ccccc2c1", "naphthalene"},
+      {"Cc1ccc2ccccc2c1", "2-methylnaphthalene"},
+      {"Oc1cccc2ccccc12", "naphthalen-1-ol"},
+      {"O=C(O)c1ccc2ccccc2c1", "naphthalene-2-carboxylic acid"},
+      {"CC1=CC(=O)c2ccccc2C1=O", "2-methylnaphthalene-1,4-dione"},
+      {"Nc1ccc2ncccc2c1", "quinolin-6-amine"},
+      {"Oc1cccc2ncccc12", "quinolin-5-ol"},
+      {"Cc1ccc2[nH]ccc2c1", "5-methyl-1H-indole"},
+      {"C1Cc2ccccc2C1", "indane"},
+      {"Oc1ccc2c(c1)CCC2", "2,3-dihydro-1H-inden-5-ol"},
+      {"C1Cc2cccc3cccc1c23", "1,2-dihydroacenaphthylene"},
+      {"C1CCC2CCCCC2C1", "decahydronaphthalene"},
+      {"c1ccc2cc3ccccc3cc2c1", "anthracene"},
+      {"Clc1ccc2cc3ccccc3cc2c1", "2-chloroanthracene"},
+      {"c1ccc2c(c1)Cc1ccccc1-2", "9H-fluorene"},
+      {"C1C2CC3CC1CC(C2)C3", "adamantane"},
+      {"c1ccc(-c2ccccc2)cc1", "1,1'-biphenyl"},
+      {"Clc1ccc(-c2ccccc2)cc1", "4-chloro-1,1'-biphenyl"},
+      {"Oc1ccc(-c2ccccc2)cc1", "[1,1'-biphenyl]-4-ol"},
+      {"c1ccc(-c2ccccn2)nc1", "2,2'-bipyridine"},
+  };
+  for (const auto& [smiles, name] : cases) {
+    std::string got;
+    const std::string error = error_of([&] { got = named(smiles); });
+    EXPECT_EQ(got, name) << smiles << " " << error;
+  }
+  for (const char* smiles : {"O=c1cccco1", "C1=Nc2ccccc2C1", "O=C1C=CC(=O)N1", "O=c1cc[nH]c(=O)[nH]1"})
+    EXPECT_NE(error_of([&] { named(smiles); }).find("does not state the saturation"), std::string::npos) << smiles;
+}
+
+TEST(ComponentNaming, WithoutRingAssembliesBiphenylIsASubstitutedBenzene) {
+  if (!test::in_switched_off_child("ring_assembly")) return;
+  EXPECT_EQ(named("c1ccc(-c2ccccc2)cc1"), "phenylbenzene");
 }
 
 TEST(ComponentNaming, DeclinesWhatItCannotName) {

@@ -31,6 +31,10 @@ class FakeNameParser : public NameParser {
       std::string locant = map < 100 ? std::to_string(map) : std::to_string(map / 100) + char('a' + map % 100 - 1);
       out.locants[a].push_back(locant);
       out.graph.atoms[size_t(a)].atom_map = 0;
+      // The bracket the map number needs states no hydrogen count of its own on a
+      // neutral carbon.
+      if (out.graph.atoms[size_t(a)].elem == 6 && out.graph.atoms[size_t(a)].charge == 0)
+        out.graph.atoms[size_t(a)].explicit_h = -1;
     }
     return out;
   }

@@ -115,6 +115,14 @@ TEST(NameAssembly, OuterLayers) {
   EXPECT_EQ(join_strings({}, ','), "");
 }
 
+TEST(NameAssembly, TheFusedIonRegistryRefusesByTopLevelName) {
+  NameParts p = retained_ring("templates", 6);
+  EXPECT_EQ(test::error_of([&] { assemble_name(p); }),
+            "vadezedevuv port (unported): fused ion operation for retained parent 'templates' (phase P8)");
+  NameParts quinoline = retained_ring("quinoline", 10);
+  EXPECT_EQ(assemble_name(quinoline), "quinoline") << "the rows themselves refuse nothing";
+}
+
 TEST(NameAssembly, PresetTextsAndHyphens) {
   NameParts urea;
   urea.second_parent_text = "urea";

@@ -1,0 +1,100 @@
+#include "workspace/crystal_commands.h"
+
+#include "formats/crystal/crystal_import.h"
+#include "formats/crystal/crystal_molecules.h"
+#include "platform/files.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/molecule_import.h"
+#include "workspace/open_by_type.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+bool import_cif_file(AppState& app, const std::string& path, std::string& report) {
+  std::vector<unsigned char> bytes;
+  if (!quorvane::read_file_bytes(path, bytes)) {
+    report = "ERROR: cannot open " + path;
+    return false;
+  }
+  std::vector<quorvane::CifBlock> blocks;
+  std::string error;
+  if (!quorvane::read_cif_file(std::string(bytes.begin(), bytes.end()), blocks, error)) {
+    report = "ERROR: " + error + " (" + path + ")";
+    return false;
+  }
+  CrystalView& crystal = app.crystal;
+  crystal.blocks = std::move(blocks);
+  crystal.source_path = path;
+  crystal.selected = -1;
+  std::string first_failure;
+  for (size_t i = 0; i < crystal.blocks.size(); ++i) {
+    std::string one;
+    if (crystal_block_report(app, int(i), one)) {
+      report = one;
+      if (i > 0) report += "  (" + std::to_string(i) + " unbuildable blocks skipped)";
+      return true;
+    }
+    if (i == 0) first_failure = one;
+  }
+  report = first_failure;
+  crystal.blocks.clear();
+  crystal.source_path.clear();
+  return false;
+}
+
+bool crystal_block_report(AppState& app, int block, std::string& report) {
+  CrystalView& crystal = app.crystal;
+  quorvane::CrystalBlockLoad load =
+      quorvane::crystal_block_report(crystal.blocks, block, std::clamp(crystal.cells, 1, 3));
+  report = load.report;
+  if (!load.ok) return false;
+  crystal.selected = block;
+  load_imported_graph(app, load.graph.copy_structure());
+  set_single_conformer(app, load.conformer);
+  crystal.stamp = app.editor.graph.topology_hash();
+  app.view_3d = true;
+  return true;
+}
+
+bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
+  quorvane::CrystalDrawing drawing =
+      quorvane::crystal_molecules_for_drawing(app.crystal.blocks, app.crystal.selected);
+  report = drawing.report;
+  if (!drawing.ok) return false;
+  push_undo(app);
+  const quorvane::Style kept = app.editor.style;
+  for (quorvane::CrystalMolecule& m : drawing.molecules) {
+    add_fragment_beside_content(app, m.graph, nullptr);
+    app.editor.style = kept;
+    quorvane::apply_crystal_molecule_looks(app.editor.style, m);
+    quorvane::PlacedFragment* f = active_fragment(app);
+    f->style = app.editor.style;
+    if (m.complex && m.net_charge != 0 && app.editor.graph.live_atom_count > 0) {
+      float x0, y0, x1, y1;
+      app.editor.graph.bounding_box(x0, y0, x1, y1);
+      if (quorvane::Sheet* sheet = app.document.current_sheet())
+        quorvane::add_charge_brackets(app.document, *sheet, f->x + f->scale * x0 - 1.5f,
+                                      f->y + f->scale * y0 - 1.5f, f->x + f->scale * x1 + 1.5f,
+                                      f->y + f->scale * y1 + 1.5f, m.net_charge, 10.0f);
+    }
+  }
+  ++app.sheet_change_counter;
+  app.view_3d = false;
+  return true;
+}
+
+void open_cif_crystal(AppState& app, const std::string& path) {
+  std::string report;
+  const bool ok = import_cif_file(app, path, report);
+  if (ok) app.view_3d = true;
+  report_import(app, ok, report);
+  if (ok) set_status(app, kCrystalViewHint, 12);
+}
+
+void draw_crystal_molecules_command(AppState& app) {
+  std::string report;
+  const bool ok = cmd_draw_crystal_molecules(app, report);
+  report_import(app, ok, report);
+  if (ok) set_status(app, report, 5);  // in place of the crystal view's hint
+}

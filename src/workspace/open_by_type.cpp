@@ -1,0 +1,134 @@
+#include "workspace/open_by_type.h"
+
+#include <fstream>
+
+#include "chem/aromaticity.h"
+#include "chem/kekule_warning.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
+#include "formats/cdxml/cdx_transcode.h"
+#include "formats/cdxml/cdxml_reader.h"
+#include "formats/molfile/reaction_import.h"
+#include "formats/molfile/rxn_reader.h"
+#include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
+#include "workspace/background_layout.h"
+#include "workspace/command_guard.h"
+#include "workspace/crystal_commands.h"
+#include "workspace/document_open.h"
+#include "workspace/editor_document.h"
+#include "workspace/file_types.h"
+#include "workspace/image_placement.h"
+#include "workspace/molecule_import.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+
+bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
+  quorvane::Document doc;
+  quorvane::CdxmlImportReport report;
+  const bool cdx = quorvane::file_extension_lower(path) == "cdx";
+  const bool ok = cdx ? quorvane::import_cdx_file(path, doc, &report)
+                      : quorvane::read_cdxml_file(path, doc, &report);
+  if (!ok) {
+    set_status(app, "ERROR: no readable " + std::string(cdx ? "CDX" : "CDXML") + " page in " + path,
+               4);
+    return false;
+  }
+  load_document(app, std::move(doc));
+  app.view_zoom = 0;
+  set_status(app, "imported " + path + ": " + report.summary(), 5);
+  return true;
+}
+
+void import_reactions_file(AppState& app, const std::string& path) {
+  quorvane::Document doc;
+  quorvane::RxnImportReport report;
+  std::string error;
+  if (!quorvane::import_rxn_file(path, doc, &report, &error)) {
+    set_status(app, "ERROR: " + error + " (" + path + ")", 5);
+    return;
+  }
+  load_document(app, std::move(doc));
+  app.view_zoom = 0;
+  set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);
+}
+
+void import_smiles_text_file(AppState& app, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.empty()) {
+    set_status(app, "ERROR: no SMILES in " + path, 4);
+    return;
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  quorvane::MoleculeGraph g;
+  std::string warning;
+  try {
+    g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
+    const quorvane::MoleculeGraph written = g;
+    quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
+    warning = quorvane::kekule_failure_warning(written, g);
+  } catch (const std::exception& e) {
+    set_status(app, std::string("SMILES error: ") + e.what(), 4);
+    return;
+  }
+  const std::string done = warning.empty() ? "loaded SMILES from " + path : warning;
+  lay_out_then(app, std::move(g), "the SMILES of " + path,
+               [done, shown = warning.empty() ? 3.0 : 6.0](AppState& a, quorvane::MoleculeGraph&& laid) {
+                 place_molecule(a, laid, nullptr);
+                 set_status(a, done, shown);
+               });
+}
+
+void report_import(AppState& app, bool ok, const std::string& report) {
+  app.view3d.message = report;
+  // An error already on the status line (an earlier file of the same open) stays.
+  const bool error_shown = app.status_text.rfind("ERROR", 0) == 0 && app.status_until > app.frame_time;
+  if (!ok && !error_shown) {
+    set_status(app, report, 6);
+    app.status_error = 1;
+  }
+}
+
+void open_molfile(AppState& app, const std::string& path) {
+  std::string report;
+  report_import(app, import_molfile_sdf(app, path, report), report);
+}
+
+void open_xyz(AppState& app, const std::string& path) {
+  std::string report;
+  report_import(app, import_xyz_into_editor(app, path, report), report);
+}
+
+void open_cdx_drawing(AppState& app, const std::string& path) {
+  if (import_cdx_or_cdxml(app, path)) app.fit_drawing_request = true;
+}
+
+void open_reactions_file(AppState& app, const std::string& path) {
+  import_reactions_file(app, path);
+  app.fit_drawing_request = true;
+}
+
+void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
+
+void open_image(AppState& app, const std::string& path) {
+  if (insert_image_file(app, path))
+    set_status(app, "placed image: " + path, 3);
+  else
+    set_status(app, "ERROR: could not decode image " + path, 4);
+}
+
+void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const std::string e = quorvane::file_extension_lower(path);
+    run_guarded(app, [&] {
+      // A native document keeps the view it was saved with; an imported drawing is
+      // fitted into the view.
+      app.fit_drawing_request = e != "qvd" && e != "docx";
+      if (const quorvane::FileFormat* f = quorvane::format_opening(e))
+        f->open(app, path);
+      else
+        set_status(app, "unsupported drop type: " + e + " (" + path + ")", 4);
+    });
+  }
+}
