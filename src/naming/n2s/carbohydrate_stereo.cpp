@@ -40,7 +40,7 @@ std::vector<PrefixRecord> configurational_prefixes_of(const PtNode* g, std::vect
   for (PtNode* a = g->previous_sibling(); is_stereo_of_type(a, "carbohydrateConfigurationalPrefix");) {
     PtNode* b = a->previous_sibling();
     if (is_stereo_of_type(b, "dlStereochemistry")) {
-      records.push_back({b, a, b->attribute_or("value", ""), a->attribute_or("value", "")});
+      records.push_back({b, a, to_lower_ascii(b->attribute_or("value", "")), a->attribute_or("value", "")});
       a = b->previous_sibling();
     } else {
       records.push_back({nullptr, a, "", a->attribute_or("value", "")});
@@ -111,7 +111,7 @@ void apply_carbohydrate_dl_prefixes(BuildState& state, PtNode* element) {
     if (g->attribute_or("type", "") != "carbohydrate") continue;
     PtNode* p = g->previous_sibling();
     if (!is_stereo_of_type(p, "dlStereochemistry")) continue;
-    const std::string v = p->attribute_or("value", "");
+    const std::string v = to_lower_ascii(p->attribute_or("value", ""));
     if (v == "dl") continue;
     const bool wants_l = v == "l" || v == "lg";
     const bool built_l = g->attribute_or("naturalEntIsOpposite", "") == "yes";
