@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "naming/n2s/build_state.h"
@@ -139,6 +140,16 @@ void process_polycyclic_spiro(BuildState& state, PtNode* component);
 std::string expand_superscript_locants(const std::string& text);
 void add_superscript_locants(Frag& frag);
 std::vector<std::string> split_locant_groups(const std::string& text);
+// Spiro helpers and the notations of polycyclic spiro systems.
+std::vector<PtNode*> following_siblings_until(PtNode* element, std::string_view name);
+void append_to_numeric_locants(Frag& frag, const std::string& text);
+bool split_spiro_added_hydrogen(PtNode* element, std::string& locant, int primes, bool before);
+void process_spiro_component_tokens(BuildState& state, const std::vector<PtNode*>& tokens);
+void process_tokens_after_spiro_descriptor(BuildState& state, PtNode* descriptor);
+void process_bracketed_spiro(BuildState& state, PtNode* descriptor);
+void process_spiro_old_method(BuildState& state, const std::vector<PtNode*>& descriptors);
+void process_identical_component_spiro(BuildState& state, PtNode* descriptor, int count);
+void process_dispiroter(BuildState& state, PtNode* descriptor);
 std::unique_ptr<PtNode> gather_ring_assembly_tokens(BuildState& state, PtNode* multiplier, size_t pairs,
                                                     size_t out_atoms);
 

@@ -17,16 +17,13 @@ namespace {
 
 }  // namespace
 
-// Fused ring systems, phanes and polycyclic spiro systems are not built yet: a component that needs them is
+// Fused ring systems and phanes are not built yet: a component that needs them is
 // declined here instead of being built from its parts.
 void process_fused_ring_components(BuildState&, PtNode* component) {
   if (!component->children_named("fusion").empty()) phase_missing("fused ring components");
 }
 void process_phane_nomenclature(BuildState&, PtNode* component) {
   if (!component->children_named("phaneLocants").empty()) phase_missing("phane nomenclature");
-}
-void process_polycyclic_spiro(BuildState&, PtNode* component) {
-  if (!component->children_named("polyCyclicSpiro").empty()) phase_missing("polycyclic spiro");
 }
 
 void apply_axial_descriptors(MoleculeGraph&, const std::vector<std::string>& descriptors) {
