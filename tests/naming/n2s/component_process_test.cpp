@@ -132,6 +132,12 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
       {"2,2'-bipyridine", "c1ccc(nc1)-c1ccccn1"},
       {"[1,1'-biphenyl]-4,4'-diamine", "Nc1ccc(cc1)-c1ccc(N)cc1"},
       {"2-methylpropan-2-ol", "CC(C)(C)O"},
+      {"spirobi[cyclopentane]", "C1CCC2(C1)CCCC2"},
+      {"1,1'-spirobi[indene]", "C1=CC2(C=CC3=CC=CC=C23)C2=CC=CC=C12"},
+      {"2,2',3,3'-tetrahydro-1,1'-spirobi[indene]", "C1CC2(CCc3ccccc32)c2ccccc21"},
+      {"1,1'-spirobi[cyclohexane]-4-ol", "OC1CCC2(CC1)CCCCC2"},
+      {"spiro[cyclohexane-1,1'-indene]", "C1CCC2(CC1)C=Cc1ccccc12"},
+      {"spiro[cyclopentane-1,1'-cyclohexane]", "C1CCC2(CC1)CCCC2"},
   };
   std::vector<std::pair<std::string, std::string>> pairs;
   for (const auto& [name, smiles] : names) {
