@@ -132,6 +132,7 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
       {"2,2'-bipyridine", "c1ccc(nc1)-c1ccccn1"},
       {"[1,1'-biphenyl]-4,4'-diamine", "Nc1ccc(cc1)-c1ccc(N)cc1"},
       {"2-methylpropan-2-ol", "CC(C)(C)O"},
+      {"adamantane", "C1C2CC3CC1CC(C2)C3"},
       {"spirobi[cyclopentane]", "C1CCC2(C1)CCCC2"},
       {"1,1'-spirobi[indene]", "C1=CC2(C=CC3=CC=CC=C23)C2=CC=CC=C12"},
       {"2,2',3,3'-tetrahydro-1,1'-spirobi[indene]", "C1CC2(CCc3ccccc32)c2ccccc21"},
