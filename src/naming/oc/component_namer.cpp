@@ -626,9 +626,11 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   apply_unsaturation(m, parts, numbering, locants, u.bicycle, u.spiro, u.polycycle);
   const std::set<int> numbered(numbering.begin(), numbering.end());
   if (!s.empty()) {
+    // One locant per group, so that two groups on one atom (a gem-diol) both count.
     std::vector<std::string> suffix_locants;
-    for (const int a : o_atoms) {
-      const std::string l = locants.locant_of(a);
+    for (const GroupMatch& g : w) {
+      if (g.kind != s || !o_atoms.count(g.anchor_atom)) continue;
+      const std::string l = locants.locant_of(g.anchor_atom);
       if (!l.empty()) suffix_locants.push_back(l);
     }
     std::stable_sort(suffix_locants.begin(), suffix_locants.end(), locant_text_less);

@@ -45,6 +45,8 @@ TEST(ComponentNaming, NamesOfChainsRingsAndTheirGroups) {
       {"C=Cc1ccccc1", "ethenylbenzene"},
       {"ClCc1ccccc1", "(chloromethyl)benzene"},
       {"CC(C)O", "propan-2-ol"},
+      {"CC(C)(O)O", "propane-2,2-diol"},  // two groups on one atom keep both locants
+      {"OC(=O)C1(CCOCC1)C(O)=O", "oxane-4,4-dicarboxylic acid"},
       {"OCC(O)CO", "propane-1,2,3-triol"},
       {"C#CCO", "prop-2-yn-1-ol"},
       {"Oc1ccccc1", "phenol"},

@@ -104,6 +104,8 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"2H-1-benzopyran-2-one", "2-oxo-2H-1-benzopyran"},
       {"2-benzofuran-1(3H)-one", "3-oxo-1,3-dihydro-2-benzofuran"},
       {"2-benzofuran-1,3-dione", "1,3-dioxo-1,3-dihydro-2-benzofuran"},
+      {"Phenol, 4-nitro-", "4-nitrophenol"},
+      {"2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethan-1-ol", "2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethanol"},
       {"beta-D-glucopyranose", "(2R,3R,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"alpha-D-mannopyranose", "(2S,3S,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"L-tryptophan", "(2S)-2-amino-3-(1H-indol-3-yl)propanoic acid"},
