@@ -3,6 +3,7 @@
 // is acceptable; a wrong structure never is. The shares per class are printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -81,6 +82,14 @@ TEST(NamesDevAccuracy, NoNameReadsToAWrongStructure) {
               << t.wrong << "\n";
   std::cout << std::setw(24) << "all" << " " << std::setw(5) << all.right << " " << std::setw(7) << all.refused << " "
             << all.wrong << " of " << rows.size() << "\n";
+  // The commonest reasons for refusing, to show where reading stops.
+  std::map<std::string, int> reasons;
+  for (const std::string& r : refusal)
+    if (!r.empty()) ++reasons[r.substr(0, 90)];
+  std::vector<std::pair<int, std::string>> ranked;
+  for (const auto& [text, count] : reasons) ranked.emplace_back(-count, text);
+  std::sort(ranked.begin(), ranked.end());
+  for (size_t i = 0; i < ranked.size() && i < 15; ++i) std::cout << std::setw(4) << -ranked[i].first << "  " << ranked[i].second << "\n";
   RecordProperty("names_right", all.right);
   RecordProperty("names_refused", all.refused);
   RecordProperty("names_wrong", all.wrong);
