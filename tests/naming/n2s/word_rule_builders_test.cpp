@@ -120,6 +120,21 @@ TEST(EsterWordRules, AnAcidWithoutFunctionalAtomsLeftIsAnError) {
   EXPECT_EQ(b.error, "Ester formation failed: an acid word has no functional atom left for substituent 3");
 }
 
+// A full word without functional atoms where an ate word is due, and a glycol whose
+// substituent has one out-atom, are refused with clear texts.
+TEST(EsterWordRules, ListsShorterThanTheRuleNeedsAreClearErrors) {
+  const std::string ethane = full_word("ethane", "CC", "type=\"chain\"");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("ester", ethane + kAcetate))).error,
+            "bug? ate group did not have any functional atoms!");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("ester", kEthyl + ethane))).error,
+            "bug? ate group did not have any functional atoms!");
+  const std::string glycol = term_word("glycol", "<functionalClass value=\"O\">glycol</functionalClass>");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("glycol", sub_word("ethyl", "-CC") + glycol))).error,
+            "Glycol class names (e.g. ethylene glycol) expect two outAtoms. Found: 1");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("glycol", sub_word("ethylene", "-CC-")))).error,
+            "Glycol functionalTerm word expected");
+}
+
 TEST(AnhydrideWordRules, SymmetricCyclicMixedAndPeroxideAnhydrides) {
   const std::string anhydride = term_word("anhydride", functional_group("O", "anhydride"));
   const std::string propanoic = full_word("propanoic acid", "CCC(=O)O", "type=\"acidStem\" functionalIDs=\"5\"");
