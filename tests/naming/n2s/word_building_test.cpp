@@ -236,5 +236,19 @@ TEST(StructuralModifiers, UnsaturationHydroDeoxyIsotopesAndRingModifications) {
   });
 }
 
+// abeo- moves one bond of its atom: from the old partner to the new one; a bond that
+// does not exist, or one that is there already, is refused.
+TEST(StructuralModifiers, AbeoMovesABond) {
+  const std::string ring = g("C1CCCCC1", "type=\"ring\" labels=\"numeric\"");
+  auto abeo = [&](const char* text) {
+    return word(root(ring + "<ringModification type=\"abeo\">" + std::string(text) + "</ringModification>"));
+  };
+  expect_cases({{"1(2->3)abeo contracts cyclohexane to methylcyclopentane", abeo("1(2->3)abeo"), "CC1CCCC1"}});
+  EXPECT_EQ(fixture::build_tree_xml(abeo("1(3->4)abeo")).error,
+            "ZODEV port: abeo- moves the bond at 1 from 3, but those are not bonded");
+  EXPECT_EQ(fixture::build_tree_xml(abeo("1(2->6)abeo")).error,
+            "ZODEV port: abeo- would move the bond at 1 onto 6, which it is already bonded to");
+}
+
 }  // namespace
 }  // namespace quorvane::naming
