@@ -250,5 +250,45 @@ TEST(StructuralModifiers, AbeoMovesABond) {
             "ZODEV port: abeo- would move the bond at 1 onto 6, which it is already bonded to");
 }
 
+// An oxido ligand becomes an oxide anion beside a cationic nitrogen, or a double-bonded
+// oxygen on a phosphorus or sulfur with valency to spare.
+TEST(OxidoGroups, ChargeOrDoubleBondByTheNeighbour) {
+  auto oxido = [](const char* locant, const std::string& parent) {
+    return word(sub(g("-[O-]", "subType=\"oxidoLike\"", "oxido"), std::string("locant=\"") + locant + "\"") +
+                root(parent));
+  };
+  expect_cases({
+      {"N-oxido on trimethylamine", oxido("N", g("CN(C)C", "labels=\"/N//\"")), "C[N+](C)(C)[O-]"},
+      {"1-oxido on pyridine (a ring nitrogen with spare valency)",
+       oxido("1", g("n1ccccc1", "type=\"ring\" labels=\"1/2/3/4/5/6\"")), "[O-][n+]1ccccc1"},
+      {"P-oxido on trimethylphosphane", oxido("P", g("CP(C)C", "labels=\"/P//\"")), "CP(C)(C)=O"},
+      {"S-oxido on dimethyl sulfide", oxido("S", g("CSC", "labels=\"/S/\"")), "CS(C)=O"},
+  });
+}
+
+// A lone element atom with an oxidation number takes the charge the number leaves
+// after its bonds; bonds to carbonyl ligands do not count.
+TEST(OxidoGroups, OxidationNumbersOfElementaryAtoms) {
+  struct Row {
+    const char* what;
+    int bonds;           // chlorines bonded to the metal (made in its fragment)
+    int carbonyls;       // C#O ligands, queued
+    int expected;
+  };
+  for (const Row& r : std::vector<Row>{{"iron(III)", 0, 0, 3}, {"iron(III) with three chlorines", 3, 0, 0},
+                                       {"iron(III) with a carbonyl ligand", 0, 1, 3}, {"iron(III), two Cl, one CO", 2, 1, 1}}) {
+    auto root = parse_tree_from_xml("<molecule><group type=\"elementaryAtom\">iron</group><group>carbon monoxide</group></molecule>");
+    BuildState s;
+    std::string smiles = "[Fe]";
+    for (int i = 0; i < r.bonds; ++i) smiles += "(Cl)";
+    Frag* iron = s.build_smiles_fragment(smiles, root->children[0].get(), "none");
+    iron->oxidation_numbers[iron->atoms[0]] = 3;
+    Frag* co = s.build_smiles_fragment("[C-]#[O+]", root->children[1].get(), "none");
+    for (int i = 0; i < r.carbonyls; ++i) s.add_bond(iron, iron->atoms[0], co, co->atoms[0], 1);
+    s.apply_oxidation_numbers(root.get());
+    EXPECT_EQ(int(iron->graph.atoms[size_t(iron->atoms[0])].charge), r.expected) << r.what;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::naming
