@@ -290,5 +290,27 @@ TEST(OxidoGroups, OxidationNumbersOfElementaryAtoms) {
   }
 }
 
+// dehydro- takes hydrogens away: two adjacent saturated atoms get a double bond, a
+// benzene's adjacent pair a triple bond (benzyne), a sugar's hydroxy carbon a ketone.
+TEST(StructuralModifiers, DehydroDoubleTripleAndKetose) {
+  auto dehydro = [](const char* locant) {
+    return std::string("<subtractivePrefix type=\"dehydro\" locant=\"") + locant + "\">dehydro</subtractivePrefix>";
+  };
+  const std::string hexane = chain(6);
+  expect_cases({
+      {"2,3-didehydrohexane", word(root(hexane + dehydro("2") + dehydro("3"))), "CC=CCCC"},
+      {"1,2-didehydrobenzene", word(root(kBenzene + dehydro("1") + dehydro("2"))), "C1#CC=CC=C1"},
+      {"3-dehydro on a sugar chain makes the ketose",
+       word(root(g("OCC(O)C(O)C=O", "type=\"carbohydrate\" labels=\"O4/4/3/O3/2/O2/1/\"") + dehydro("3"))),
+       "OCC(=O)C(O)C=O"},
+  });
+  EXPECT_EQ(fixture::build_tree_xml(word(root(hexane + dehydro("2")))).error,
+            "Unexpected use of dehydro; two adjacent atoms were not unsaturated such as to form a double bond");
+  EXPECT_EQ(fixture::build_tree_xml(word(root(kBenzene + dehydro("1")))).error,
+            "dehydro indicated atom should form a triple bond but no adjacent atoms also had hydrogen removed!");
+  EXPECT_EQ(fixture::build_tree_xml(word(root(hexane + "<subtractivePrefix type=\"dehydro\">dehydro</subtractivePrefix>"))).error,
+            "locants are assumed to be required for the use of dehydro to be unambiguous");
+}
+
 }  // namespace
 }  // namespace quorvane::naming
