@@ -319,6 +319,21 @@ TEST(SaltsAndChargeBalance, ElementaryAtomsAndRepeatedWordsBalanceTheCharge) {
   });
 }
 
+// With the sodium word unrepeatable (its first leaf is a multiplier), the net charge
+// of -1 is removed from the acetylide: one of its carbons takes a hydrogen.
+TEST(SaltsAndChargeBalance, AnAcetylideTakesBackAProton) {
+  const std::string sodium =
+      "<wordRule wordRule=\"simple\"><word type=\"full\"><root><multiplier value=\"1\">mono</multiplier>"
+      "<group value=\"[Na]\" type=\"elementaryAtom\" commonOxidationStatesAndMax=\"1:1\">sodium</group></root></word>"
+      "</wordRule>";
+  const std::string acetylide =
+      "<wordRule wordRule=\"simple\" value=\"acetylide\">" + full_word("acetylide", "[C-]#[C-]") + "</wordRule>";
+  expect_rdkit_equal({{"monosodium acetylide", molecule(sodium + acetylide), "[Na+].[C-]#C"}});
+  const std::string two_groups = "<wordRule wordRule=\"simple\" value=\"acetylide\">" + full_word("a", "[C-]") +
+                                 full_word("b", "[C-]") + "</wordRule>";
+  EXPECT_EQ(fixture::build_tree_xml(molecule(sodium + two_groups)).error, "ZODEV Bug: Unexpected acetylide representation");
+}
+
 TEST(AdditionCompounds, GroupsFillTheCentralAtom) {
   auto element = [](const char* text, const char* smiles, const char* states) {
     return full_word(text, smiles, std::string("type=\"elementaryAtom\" commonOxidationStatesAndMax=\"") + states + "\"");
