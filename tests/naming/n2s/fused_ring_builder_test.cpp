@@ -1,0 +1,172 @@
+// The fused-ring builder on fixture trees of fusion names: the components'
+// fragments are fused, merged and numbered, and the structure built from the tree
+// is judged by RDKit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "build_fixture.h"
+#include "naming/n2s/fused_ring_builder.h"
+#include "tree_fixture.h"
+
+namespace quorvane::naming {
+namespace {
+
+const char* kBenzo = R"(<group type="ring" subType="fusionRing" value="c1ccccc1" labels="1/2/3/4/5/6">benzo</group>)";
+const char* kFuro = R"(<group type="ring" subType="fusionRing" value="o1cccc1" labels="1/2/3/4/5">furo</group>)";
+const char* kFuran = R"(<group type="ring" subType="ring" value="o1cccc1" labels="1/2/3/4/5">furan</group>)";
+const char* kPyridine = R"(<group type="ring" subType="ring" value="n1ccccc1" labels="1/2/3/4/5/6">pyridine</group>)";
+const char* kNaphthalene =
+    R"(<group type="ring" subType="ring" value="c1cccc2ccccc12" labels="1/2/3/4/4a/5/6/7/8/8a">naphthalene</group>)";
+const char* kPhenanthrene =
+    R"(<group type="ring" subType="ring" value="c1cccc2c3ccccc3ccc12" labels="1/2/3/4/4a/4b/5/6/7/8/8a/9/10/10a">phenanthrene</group>)";
+
+std::string word(const std::string& root) {
+  return "<molecule><wordRule wordRule=\"simple\"><word type=\"full\"><root>" + root +
+         "</root></word></wordRule></molecule>";
+}
+
+struct FusedBuild {
+  std::string smiles, error, base_text, base_type;
+  std::vector<std::string> locants;  // the fused fragment's atom list, as locants
+  size_t groups_left = 0;
+};
+
+FusedBuild build_fused(const std::string& xml) {
+  FusedBuild out;
+  std::unique_ptr<PtNode> root = parse_tree_from_xml(xml);
+  BuildState state;
+  try {
+    fixture::build_group_fragments(state, *root);
+    for (PtNode* r : root->descendants_named("root")) process_fused_ring_components(state, r);
+    const std::vector<PtNode*> groups = root->descendants_named("group");
+    out.groups_left = groups.size();
+    if (!groups.empty()) {
+      out.base_text = groups.back()->value;
+      out.base_type = groups.back()->attribute_or("type", "");
+      if (Frag* f = state.frag_of(groups.back()))
+        for (int32_t a : f->live_atom_list()) out.locants.push_back(f->first_locant_at(a));
+    }
+    Frag result = build_molecule(state, root.get());
+    out.smiles = write_smiles(result.graph);
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  return out;
+}
+
+TEST(FusedRingBuilder, FusionNamesGiveTheirStructures) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  struct Case {
+    std::string name, tree, smiles;
+  };
+  const std::string di = R"(<multiplier type="group" value="2">di</multiplier>)";
+  const std::vector<Case> cases = {
+      {"furo[3,2-b]pyridine", std::string(kFuro) + "<fusion>[3,2-b]</fusion>" + kPyridine, "o1ccc2ncccc12"},
+      {"furo[2,3-b]pyridine", std::string(kFuro) + "<fusion>[2,3-b]</fusion>" + kPyridine, "o1ccc2cccnc12"},
+      {"benzo[b]naphthalene", std::string(kBenzo) + "<fusion>[b]</fusion>" + kNaphthalene, "c1ccc2cc3ccccc3cc2c1"},
+      {"benzo[a]naphthalene", std::string(kBenzo) + "<fusion>[a]</fusion>" + kNaphthalene, "c1ccc2c(c1)ccc1ccccc12"},
+      {"benzo[def]phenanthrene", std::string(kBenzo) + "<fusion>[def]</fusion>" + kPhenanthrene,
+       "c1cc2ccc3cccc4ccc(c1)c2c34"},
+      {"dibenzo[b,d]furan", di + kBenzo + "<fusion>[b,d]</fusion>" + kFuran, "c1ccc2c(c1)oc1ccccc12"},
+      {"benzo[1,2-c:3,4-c']difuran",
+       std::string(kBenzo) + "<fusion>[1,2-c:3,4-c']</fusion>" + R"(<multiplier value="2">di</multiplier>)" + kFuran,
+       "c1cc2cocc2c2cocc12"},
+      {"benzofuran", std::string(kBenzo) + kFuran, "c1ccc2occc2c1"},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Case& c : cases) {
+    const FusedBuild b = build_fused(word(c.tree));
+    EXPECT_EQ(b.error, "") << c.name;
+    EXPECT_EQ(b.groups_left, 1u) << c.name;
+    EXPECT_EQ(b.base_text, c.name);
+    EXPECT_EQ(b.base_type, "ring") << c.name;
+    pairs.push_back({b.smiles, c.smiles});
+  }
+  fixture::expect_rdkit_equal(pairs);
+}
+
+TEST(FusedRingBuilder, FusedSystemIsNumbered) {
+  const FusedBuild b = build_fused(word(std::string(kFuro) + "<fusion>[3,2-b]</fusion>" + kPyridine));
+  ASSERT_EQ(b.error, "");
+  EXPECT_EQ(b.locants, (std::vector<std::string>{"1", "2", "3", "3a", "4", "5", "6", "7", "7a"}));
+}
+
+TEST(FusedRingBuilder, DescriptorFailures) {
+  struct Case {
+    std::string tree, error;
+  };
+  const std::string d = "ZODEV port: deferred feature: fused ring: ";
+  const std::vector<Case> cases = {
+      {std::string(kFuro) + "<fusion>[2-b]</fusion>" + kPyridine, d + "at least two numerical locants are required to perform fusion"},
+      {std::string(kFuro) + "<fusion>[2,3-k]</fusion>" + kPyridine, d + "fusion letter locant out of range for the parent ring"},
+      {std::string(kFuro) + "<fusion>[3,9-b]</fusion>" + kPyridine, "Unable to find atom with locant: 9"},
+      {std::string(kBenzo) + "<fusion>[1,2-c:3,4-c']</fusion>" + R"(<multiplier value="3">tri</multiplier>)" + kFuran,
+       d + "number of locants disagrees with number of parents: 1,2-c:3,4-c'"},
+      {R"(<group type="chain" subType="alkaneStem" value="CCC" labels="1/2/3">prop</group>)" +
+           std::string("<fusion>[b]</fusion>") + kPyridine,
+       d + "a fusion component has a non-cyclic atom"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(build_fused(word(c.tree)).error, c.error) << c.tree;
+}
+
+TEST(FusedRingDescriptors, TextHelpers) {
+  EXPECT_EQ(split_fusion_descriptor("2,3-b"), (std::pair<std::string, std::string>{"2,3", "b"}));
+  EXPECT_EQ(split_fusion_descriptor("b"), (std::pair<std::string, std::string>{"", "b"}));
+  EXPECT_EQ(split_fusion_descriptor("1,2"), (std::pair<std::string, std::string>{"1,2", ""}));
+  EXPECT_EQ(split_multiplied_descriptor("1,2-c:3,4-c'"), (std::vector<std::string>{"1,2-c", "3,4-c'"}));
+  EXPECT_EQ(split_multiplied_descriptor("b,d"), (std::vector<std::string>{"b", "d"}));
+  EXPECT_TRUE(split_multiplied_descriptor("b").empty());
+  EXPECT_EQ(count_terminal_primes("c''"), 2);
+  EXPECT_EQ(count_terminal_primes("'"), 0);
+  EXPECT_EQ(strip_primes("1',2'"), "1,2");
+  PtNode fusion("fusion", "[3,2-B]");
+  EXPECT_EQ(fusion_descriptor_text(fusion), "3,2-b");
+}
+
+TEST(FusedRingDescriptors, PrimesAndImplicitPositions) {
+  BuildState state;
+  Frag* furan = state.build_smiles_fragment("o1cccc1", nullptr, "1/2/3/4/5");
+  furan->add_locant(furan->atoms[0], "O");
+  add_fusion_primes(*furan, 1);
+  EXPECT_EQ(furan->locants_at(furan->atoms[0]), (std::vector<std::string>{"1'", "O"}));
+  EXPECT_EQ(furan->first_locant_at(furan->atoms[3]), "4'");
+  Frag* f2 = state.build_smiles_fragment("o1cccc1", nullptr, "1/2/3/4/5");
+  EXPECT_EQ(implicit_fusion_letters(state, *f2, 1), (std::vector<std::string>{"d"}));
+  Frag* benzene = state.build_smiles_fragment("c1ccccc1", nullptr, "1/2/3/4/5/6");
+  EXPECT_EQ(implicit_fusion_locants(state, *benzene, 1), (std::vector<std::string>{"1", "2"}));
+  // Opposite atoms of a six-membered ring without a count: the forward path.
+  EXPECT_EQ(atoms_for_locants(*benzene, {"1", "4"}, -1).size(), 4u);
+}
+
+TEST(FusionContext, FuseAtomsChecksAndCounts) {
+  BuildState state;
+  Frag* pyridine = state.build_smiles_fragment("n1ccccc1", nullptr, "1/2/3/4/5/6");
+  Frag* benzene = state.build_smiles_fragment("c1ccccc1", nullptr, "1/2/3/4/5/6");
+  const auto ref = [](Frag* f, const char* l) { return AtomRef{f, f->atom_position_by_locant_or_throw(l)}; };
+  try {
+    fuse_atoms(state, {ref(benzene, "1")}, {ref(pyridine, "2")});
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "ZODEV port: deferred feature: fused ring: internal: fusion outside a fused-ring build");
+  }
+  FusionContext context;
+  FusionScope scope(context);
+  try {
+    fuse_atoms(state, {ref(benzene, "1")}, {ref(pyridine, "1")});
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "ZODEV port: deferred feature: fused ring: heteroatom placement is ambiguous (element "
+                           "mismatch across the fusion bond)");
+  }
+  context = FusionContext{};
+  EXPECT_THROW(fuse_atoms(state, {ref(benzene, "1")}, {ref(pyridine, "2"), ref(pyridine, "3")}), std::runtime_error);
+  fuse_atoms(state, {ref(benzene, "1"), ref(benzene, "2")}, {ref(pyridine, "2"), ref(pyridine, "3")});
+  EXPECT_EQ(fusion_bond_count(state, *benzene, ref(benzene, "1").atom), 3);
+  EXPECT_EQ(fusion_bond_count(state, *benzene, ref(benzene, "2").atom), 3);
+  EXPECT_EQ(context.atoms_to_remove.size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvane::naming
