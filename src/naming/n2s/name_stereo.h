@@ -16,6 +16,7 @@
 
 #include "chem/sssr.h"
 #include "core/graph.h"
+#include "naming/n2s/build_stages.h"
 #include "naming/n2s/build_state.h"
 #include "naming/n2s/parse_tree.h"
 
@@ -191,5 +192,9 @@ bool is_usable_stereo_element(const MoleculeGraph& graph, const StereoElement& e
 std::string stereo_element_descriptor_text(const MoleculeGraph& graph, const StereoElement& element);
 std::vector<int32_t> stereo_element_atoms(const StereoElement& element);
 bool same_element_atoms(const StereoElement& a, const StereoElement& b);
+// The usable stored elements as sorted records (kind, descriptor text, canonical
+// ranks of their atoms): two builds of one name compare by it.
+using StereoFingerprintEntry = StereoElementDescriptor;
+std::vector<StereoFingerprintEntry> stereo_element_fingerprint(const MoleculeGraph& graph);
 
 }  // namespace quorvane::naming

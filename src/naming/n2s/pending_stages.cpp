@@ -19,10 +19,6 @@ namespace {
 
 void process_components(BuildState&, PtNode&) { phase_missing("component_process"); }
 
-void apply_axial_descriptors(MoleculeGraph&, const std::vector<std::string>& descriptors) {
-  if (!descriptors.empty()) phase_missing("axial stereo");
-}
-
 // Component processing's step for carbohydrate configurational prefixes; the stereo
 // stage calls it when a name has such prefixes.
 void apply_carbohydrate_prefix_stereo(BuildState&, PtNode*, Frag&, const FragmentAtomMap&, StereoRegistry&) {

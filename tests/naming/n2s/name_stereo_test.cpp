@@ -280,3 +280,74 @@ TEST(NameStereoDriver, NamedErrors) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+int32_t biaryl_axis_atom(const MoleculeGraph& g, bool low) {
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord& r = g.bonds[size_t(b)];
+    if (r.order == 1 && g.atoms[size_t(r.atom1)].aromatic && g.atoms[size_t(r.atom2)].aromatic &&
+        g.bond_in_ring(r.atom1, r.atom2) == false)
+      return low ? std::min(r.atom1, r.atom2) : std::max(r.atom1, r.atom2);
+  }
+  return -1;
+}
+
+TEST(NameStereoAxial, BarrierEstimates) {
+  struct Row {
+    const char* smiles;
+    double barrier;
+    int cls;
+    bool stable;
+  };
+  for (const Row& r : {Row{"c1ccccc1-c1ccccc1", 4.53, 1, false}, Row{"Cc1cccc(C)c1-c1c(C)cccc1C", 25.25, 2, true},
+                       Row{"CC(C)(C)c1cccc(C(C)(C)C)c1-c1c(C(C)(C)C)cccc1C(C)(C)C", 59.49, 3, true}}) {
+    const MoleculeGraph g = parse_smiles(r.smiles);
+    const AxisAssessment a = assess_stereogenic_axis(g, biaryl_axis_atom(g, true), biaryl_axis_atom(g, false));
+    EXPECT_EQ(a.bond_type, "biaryl") << r.smiles;
+    EXPECT_NEAR(a.barrier, r.barrier, 1e-9) << r.smiles;
+    EXPECT_EQ(a.stability_class, r.cls) << r.smiles;
+    EXPECT_EQ(is_stable_axis(a), r.stable) << r.smiles;
+  }
+  const MoleculeGraph alkyl = parse_smiles("c1ccccc1C(C)CC");
+  int32_t ring_atom = -1, chain_atom = -1;
+  for (int32_t b : alkyl.bond_slots()) {
+    const BondRecord& r = alkyl.bonds[size_t(b)];
+    if (alkyl.atoms[size_t(r.atom1)].aromatic != alkyl.atoms[size_t(r.atom2)].aromatic)
+      ring_atom = r.atom1, chain_atom = r.atom2;
+  }
+  EXPECT_FALSE(is_stable_axis(assess_stereogenic_axis(alkyl, ring_atom, chain_atom)));
+  EXPECT_EQ(ortho_size("no such label"), 7.0);
+}
+
+std::string error_of(MoleculeGraph& g, const std::vector<std::string>& texts) {
+  try {
+    apply_unlocanted_element_descriptors(g, texts);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(NameStereoAxial, UnlocantedDescriptorsFindTheirElement) {
+  const std::string d = "ZODEV port: deferred feature: ";
+  for (const char* text : {"Ra", "Sa"}) {
+    MoleculeGraph g = parse_smiles("Cc1cccc(Cl)c1-c1c(C)cccc1Cl");
+    ASSERT_EQ(error_of(g, {text}), "") << text;
+    ASSERT_EQ(g.stereo_elements.size(), 1u);
+    EXPECT_EQ(stereo_element_descriptor_text(g, g.stereo_elements[0]), text);
+    EXPECT_EQ(stereo_element_fingerprint(g).size(), 1u);
+    // The element is taken: a second descriptor finds nothing free.
+    EXPECT_EQ(error_of(g, {"Ra"}), d + "unlocanted 'Ra' with no free stereogenic axis, helix or plane to apply it to");
+  }
+  MoleculeGraph two = parse_smiles("Cc1cccc(Cl)c1-c1c(C)c(Cl)c(-c2c(C)cccc2Cl)c(C)c1Cl");
+  EXPECT_EQ(error_of(two, {"Sa"}), d + "unlocanted 'Sa' is ambiguous: 2 candidate elements");
+  MoleculeGraph biphenyl = parse_smiles("c1ccccc1-c1ccccc1");
+  EXPECT_EQ(error_of(biphenyl, {"Ra"}), d + "unlocanted 'Ra' with no free stereogenic axis, helix or plane to apply it to");
+  EXPECT_EQ(error_of(biphenyl, {"Rp"}), d + "unlocanted 'Rp' with no free stereogenic axis, helix or plane to apply it to");
+  EXPECT_EQ(error_of(biphenyl, {}), "");
+}
+
+}  // namespace
+}  // namespace quorvane::naming
