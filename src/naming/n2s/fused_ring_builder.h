@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,17 @@ std::pair<int, PtNode*> component_multiplier(const PtNode* group);
 int value_attribute_int(const PtNode* node);
 void numbering_guard(Frag& base, bool considered, bool strict);
 bool ends_with(const std::string& text, const char* suffix);
+
+// ---- phane nomenclature ---------------------------------------------------------------------
+struct SuperatomRecord {
+  int node = 0;                       // the skeleton node it replaces, from 1
+  std::vector<std::string> locants;   // attachment locants of the amplificant
+  Frag* amplificant = nullptr;
+};
+std::vector<SuperatomRecord> parse_superatom_locants(std::string text, int node_count);
+void collect_plain_numbers(const std::string& text, std::set<std::string>& out);
+void warn_ambiguous_amplificant_locants(BuildState& state, const PtNode* element, const std::set<std::string>& ambiguous);
+void build_phane_system(BuildState& state, PtNode* element);
 
 // What component processing calls for each "substituent" or "root": its fusion
 // components become one fused ring system; then its phane skeleton takes its

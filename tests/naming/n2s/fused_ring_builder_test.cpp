@@ -170,3 +170,92 @@ TEST(FusionContext, FuseAtomsChecksAndCounts) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+const char* kPhaneBenzene = R"(<group type="ring" subType="ring" value="c1ccccc1" labels="1/2/3/4/5/6">benzena</group>)";
+const char* kSkeleton6 =
+    R"(<group type="ring" subType="phane" value="C1CCCCC1" labels="1/2/3/4/5/6">cyclohexaphane</group>)";
+
+struct PhaneBuild {
+  std::string smiles, error;
+  std::vector<std::string> warnings;
+  size_t children = 0;
+};
+
+PhaneBuild build_phane(const std::string& root_inner, const std::string& extra_word = "") {
+  PhaneBuild out;
+  std::unique_ptr<PtNode> root = parse_tree_from_xml(
+      "<molecule><wordRule wordRule=\"simple\"><word type=\"full\"><root>" + root_inner + "</root>" + extra_word +
+      "</word></wordRule></molecule>");
+  BuildState state;
+  try {
+    fixture::build_group_fragments(state, *root);
+    for (PtNode* r : root->descendants_named("root")) {
+      process_fused_ring_components(state, r);
+      process_phane_nomenclature(state, r);
+      out.children = r->children.size();
+    }
+    Frag result = build_molecule(state, root.get());
+    out.smiles = write_smiles(result.graph);
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  out.warnings = state.warnings;
+  return out;
+}
+
+TEST(PhaneNomenclature, DibenzenacyclohexaphaneIsTheCyclophane) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const PhaneBuild b = build_phane(std::string("<phaneLocants>1(1,3),4(1,4)-</phaneLocants>") +
+                                   R"(<multiplier value="2">di</multiplier>)" + kPhaneBenzene + kSkeleton6);
+  ASSERT_EQ(b.error, "");
+  EXPECT_EQ(b.children, 1u);  // only the skeleton group is left
+  fixture::expect_rdkit_equal({{b.smiles, "c1cc2cc(c1)CCc1ccc(cc1)CC2"}});
+}
+
+TEST(PhaneNomenclature, SuperatomLocantsAndRefusals) {
+  const std::vector<SuperatomRecord> r = parse_superatom_locants("1,4(1,4)-", 6);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].node, 4);
+  EXPECT_EQ(r[1].locants, (std::vector<std::string>{"1", "4"}));
+  EXPECT_EQ(parse_superatom_locants("1(1,3),4(1,4)", 6)[0].locants, (std::vector<std::string>{"1", "3"}));
+  struct Case {
+    std::string inner, error;
+  };
+  const std::vector<Case> cases = {
+      {std::string("<phaneLocants>7(1,4)-</phaneLocants>") + kPhaneBenzene + kSkeleton6,
+       "Superatom locant 7 exceeds the number of skeleton nodes: 6"},
+      {std::string("<phaneLocants>1(1,3),4(1,4)-</phaneLocants>") + kPhaneBenzene + kSkeleton6,
+       "Disagreement between the multiplier and the number of superatoms of the amplificant"},
+      {std::string(kPhaneBenzene) + kSkeleton6, "Amplificant benzena has no locants indicating the superatoms it replaces"},
+      {std::string("<phaneLocants>1(1,2,3)-</phaneLocants>") + kPhaneBenzene + kSkeleton6,
+       "Superatom 1 is bonded to 2 skeleton nodes but 3 attachment locants were given"},
+      {std::string("<phaneLocants>1(1,1)-</phaneLocants>") + kPhaneBenzene + kSkeleton6,
+       "The mancude amplificant atom 1 cannot form the requested number of bonds to the simplified skeleton"},
+      {std::string("<phaneLocants>1(1,4)-</phaneLocants>") + R"(<multiplier value="2">di</multiplier>)" + kPhaneBenzene +
+           "<phaneLocants>1(1,4)-</phaneLocants>" + kPhaneBenzene + kSkeleton6,
+       "Disagreement between the multiplier and the number of superatoms of the amplificant"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(build_phane(c.inner).error, c.error) << c.inner;
+  // No amplification locants: tree and fragments untouched.
+  EXPECT_EQ(build_phane(kSkeleton6).children, 1u);
+}
+
+TEST(PhaneNomenclature, AmbiguousPlainLocantsWarn) {
+  // Fourteen nodes: the plain text 14 (node 1, amplificant atom 4) is also skeleton node 14.
+  const std::string skeleton14 = R"(<group type="ring" subType="phane" value="C1CCCCCCCCCCCCC1" )"
+                                 R"(labels="1/2/3/4/5/6/7/8/9/10/11/12/13/14">cyclotetradecaphane</group>)";
+  const std::string inner = std::string("<phaneLocants>1(1,4)-</phaneLocants>") + kPhaneBenzene + skeleton14;
+  EXPECT_TRUE(build_phane(inner).warnings.empty());
+  const PhaneBuild written = build_phane(std::string("<locant>14</locant>") + inner);
+  ASSERT_EQ(written.warnings.size(), 1u) << written.error;
+  EXPECT_EQ(written.warnings[0],
+            "The locant 14 could refer to an atom of the simplified skeleton or to an atom of an amplificant "
+            "(superscript locants should be written e.g. 1^4)");
+  EXPECT_TRUE(build_phane(std::string("<locant>1^4</locant><locant>14</locant>") + inner).warnings.empty());
+}
+
+}  // namespace
+}  // namespace quorvane::naming
