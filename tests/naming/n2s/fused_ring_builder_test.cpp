@@ -3,11 +3,13 @@
 // is judged by RDKit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "build_fixture.h"
 #include "naming/n2s/fused_ring_builder.h"
+#include "naming/n2s/fused_ring_numbering.h"
 #include "tree_fixture.h"
 
 namespace quorvane::naming {
@@ -255,6 +257,31 @@ TEST(PhaneNomenclature, AmbiguousPlainLocantsWarn) {
             "The locant 14 could refer to an atom of the simplified skeleton or to an atom of an amplificant "
             "(superscript locants should be written e.g. 1^4)");
   EXPECT_TRUE(build_phane(std::string("<locant>1^4</locant><locant>14</locant>") + inner).warnings.empty());
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+TEST(FusedRingBuilder, NumberingGuardDropsCrowdedNumberings) {
+  BuildState state;
+  Frag* pyrene = state.build_smiles_fragment("c1cc2ccc3cccc4ccc(c1)c2c34", nullptr, "none");
+  number_fused_ring(*pyrene);
+  const auto numbered = [&]() { return !pyrene->first_locant_at(pyrene->atoms.front()).empty(); };
+  ASSERT_TRUE(numbered());
+  unsetenv("QUORVANE_NUMBERING_GUARD");
+  numbering_guard(*pyrene, true, true);
+  EXPECT_TRUE(numbered());
+  setenv("QUORVANE_NUMBERING_GUARD", "1", 1);
+  numbering_guard(*pyrene, false, true);  // not a multi-parent or higher-order build
+  EXPECT_TRUE(numbered());
+  numbering_guard(*pyrene, true, false);  // atoms in three rings, but no ring of seven
+  EXPECT_TRUE(numbered());
+  numbering_guard(*pyrene, true, true);
+  EXPECT_FALSE(numbered());
+  unsetenv("QUORVANE_NUMBERING_GUARD");
 }
 
 }  // namespace
