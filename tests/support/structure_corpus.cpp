@@ -176,7 +176,12 @@ std::string build_kind(Builder& b, int kind, bool hard) {
     case 3: {
       auto r = b.ring(b.pick(4, 6));
       auto s = b.spiro(r[0], b.pick(4, 6));
-      if (hard && b.chance(0.4)) b.spiro(s[size_t(b.pick(2, int(s.size()) - 1))], b.pick(3, 6));
+      if (hard && b.chance(0.4)) {
+        // One draw per statement: the order of a call's arguments is the compiler's.
+        const int size = b.pick(3, 6);
+        const int at = b.pick(2, int(s.size()) - 1);
+        b.spiro(s[size_t(at)], size);
+      }
       b.decorate(b.live_atoms(), b.pick(0, 2));
       return "spiro";
     }

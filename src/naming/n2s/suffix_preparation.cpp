@@ -3,6 +3,8 @@
 // conversions of non-carboxylic acids, and the early suffix rules of chalcogen acid
 // stems and "oxal".
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 #include "naming/n2s/component_processing.h"
@@ -79,7 +81,9 @@ void expand_polyacid_suffixes(BuildState&, PtNode* group, std::vector<PtNode*>& 
     r->set_attribute("locantID", targets[0] + "," + targets[1]);
     return;
   }
-  const std::string* additional = r->attribute("additionalValue");
+  // A copy: setting the locant below may move the suffix's attribute storage.
+  const std::optional<std::string> additional =
+      r->attribute("additionalValue") ? std::optional<std::string>(*r->attribute("additionalValue")) : std::nullopt;
   if (additional && targets.size() < 2) inappropriate(r);
   if (!r->attribute("locant")) r->set_attribute("locantID", targets[0]);
   for (size_t i = 1; i < targets.size(); ++i) {

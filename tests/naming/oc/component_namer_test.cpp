@@ -128,7 +128,7 @@ TEST(ComponentNaming, RingParentsNamedAsAWhole) {
   };
   for (const auto& [smiles, name] : cases) {
     std::string got;
-    const std::string error = error_of([&] { got = named(smiles); });
+    const std::string error = error_of([&got, s = smiles] { got = named(s); });
     EXPECT_EQ(got, name) << smiles << " " << error;
   }
   for (const char* smiles : {"O=c1cccco1", "C1=Nc2ccccc2C1", "O=C1C=CC(=O)N1", "O=c1cc[nH]c(=O)[nH]1"})
