@@ -286,3 +286,24 @@ TEST(FusedRingBuilder, NumberingGuardDropsCrowdedNumberings) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+TEST(FusedRingBuilder, LocantsBeforeBenzoPlaceTheHeteroatoms) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const char* oxepine = R"(<group type="ring" subType="ring" value="o1cccccc1" labels="1/2/3/4/5/6/7">oxepine</group>)";
+  const FusedBuild plain = build_fused(word(std::string(kBenzo) + oxepine));
+  const FusedBuild placed = build_fused(word(std::string("<locant>3</locant>") + kBenzo + oxepine));
+  const FusedBuild furan = build_fused(word(std::string("<locant>2</locant>") + kBenzo + kFuran));
+  for (const FusedBuild* b : {&plain, &placed, &furan}) EXPECT_EQ(b->error, "");
+  fixture::expect_rdkit_equal({{plain.smiles, "c1ccc2c(c1)OC=CC=C2"},
+                               {placed.smiles, "c1ccc2c(c1)C=COC=C2"},
+                               {furan.smiles, "c1ccc2cocc2c1"}});
+  // Two locants for one heteroatom.
+  EXPECT_EQ(build_fused(word(std::string("<locant>2,3</locant>") + kBenzo + kFuran)).error,
+            "Unable to assign all locants to benzo-fused ring or multiplier was missing");
+}
+
+}  // namespace
+}  // namespace quorvane::naming
