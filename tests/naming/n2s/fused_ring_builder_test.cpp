@@ -307,3 +307,28 @@ TEST(FusedRingBuilder, LocantsBeforeBenzoPlaceTheHeteroatoms) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+TEST(FusedRingBuilder, SeveralPrefixesAndHigherOrderFusion) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const std::string thieno = R"(<group type="ring" subType="fusionRing" value="s1cccc1" labels="1/2/3/4/5">thieno</group>)";
+  const std::string pyrido = R"(<group type="ring" subType="fusionRing" value="n1ccccc1" labels="1/2/3/4/5/6">pyrido</group>)";
+  const std::string imidazo =
+      R"(<group type="ring" subType="fusionRing" value="[nH]1cncc1" labels="1/2/3/4/5">imidazo</group>)";
+  const std::string quinoxaline =
+      R"(<group type="ring" subType="ring" value="n1ccnc2ccccc12" labels="1/2/3/4/4a/5/6/7/8/8a">quinoxaline</group>)";
+  const FusedBuild two = build_fused(word(std::string(kFuro) + "<fusion>[3,2-b]</fusion>" + thieno +
+                                          "<fusion>[2,3-e]</fusion>" + kPyridine));
+  const FusedBuild higher = build_fused(word(pyrido + "<fusion>[1',2':1,2]</fusion>" + imidazo +
+                                             "<fusion>[4,5-b]</fusion>" + quinoxaline));
+  EXPECT_EQ(two.error, "");
+  EXPECT_EQ(two.base_text, "furo[3,2-b]thieno[2,3-e]pyridine");
+  EXPECT_EQ(higher.error, "");
+  EXPECT_EQ(higher.base_text, "pyrido[1',2':1,2]imidazo[4,5-b]quinoxaline");
+  fixture::expect_rdkit_equal({{two.smiles, "n1c2ccoc2cc2sccc12"}, {higher.smiles, "c1ccc2nc3nc4ccccn4c3nc2c1"}});
+}
+
+}  // namespace
+}  // namespace quorvane::naming
