@@ -351,3 +351,57 @@ TEST(NameStereoAxial, UnlocantedDescriptorsFindTheirElement) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+std::string cyclohexanol(const char* extra) {
+  return std::string("<group type=\"ring\" value=\"OC1CCCCC1C\" labels=\"/1/2/3/4/5/6/\" ") + extra + ">g</group>";
+}
+
+TEST(NameStereoDriver, AlphaBetaRacemicAndEnt) {
+  const char* ordering = "alphaBetaClockWiseAtomOrdering=\"1/2/3/4/5/6\"";
+  const fixture::Built alpha = fixture::build_tree_xml(
+      tree(stereo("alphaOrBeta", "1alpha", " locant=\"1\" value=\"alpha\""), cyclohexanol(ordering)));
+  const fixture::Built beta = fixture::build_tree_xml(
+      tree(stereo("alphaOrBeta", "1beta", " locant=\"1\" value=\"beta\""), cyclohexanol(ordering)));
+  ASSERT_EQ(alpha.error, "");
+  ASSERT_EQ(beta.error, "");
+  EXPECT_NE(alpha.smiles, beta.smiles);
+  int32_t c1 = -1;
+  for (int32_t a : alpha.graph.atom_slots())
+    if (alpha.graph.atoms[size_t(a)].chirality) c1 = a;
+  ASSERT_GE(c1, 0);
+  EXPECT_EQ(alpha.graph.reference_order(c1).size(), 3u);  // the implicit hydrogen never stays in the order
+  const fixture::Built xi =
+      fixture::build_tree_xml(tree(stereo("alphaOrBeta", "1xi", " locant=\"1\" value=\"xi\""), cyclohexanol(ordering)));
+  EXPECT_EQ(xi.smiles.find('@'), std::string::npos);
+  const std::string d = "ZODEV port: deferred feature: ";
+  EXPECT_EQ(fixture::build_tree_xml(tree(stereo("alphaOrBeta", "1beta", " locant=\"1\" value=\"beta\""), cyclohexanol("")))
+                .error,
+            d + "identified fragment is not known to be able to support alpha/beta stereochemistry");
+  EXPECT_EQ(fixture::build_tree_xml(tree(stereo("alphaOrBeta", "beta", " value=\"beta\""), cyclohexanol(ordering))).error,
+            d + "alpha/beta stereochemistry without a locant");
+  EXPECT_EQ(fixture::build_tree_xml(tree(stereo("alphaOrBeta", "4beta", " locant=\"4\" value=\"beta\""), cyclohexanol(ordering)))
+                .error,
+            d + "could not find the atom alpha/beta '4' refers to");
+
+  // rac- with one unspecified candidate: R and a racemic group.
+  const fixture::Built rac = fixture::build_tree_xml(tree(stereo("RAC", "rac"), group("CC(O)CC", "1/2//3/4")));
+  ASSERT_EQ(rac.error, "");
+  int32_t centre = -1;
+  for (int32_t a : rac.graph.atom_slots())
+    if (rac.graph.atoms[size_t(a)].chirality) centre = a;
+  ASSERT_GE(centre, 0);
+  EXPECT_EQ(rac.graph.stereo_group(centre), pack_stereo_group(1, 1));
+  // ent- inverts what the descriptors set.
+  const fixture::Built r = fixture::build_tree_xml(tree(stereo("stereochemistryBracket", "(2R)"), group("CC(O)CC", "1/2//3/4")));
+  const fixture::Built ent = fixture::build_tree_xml(
+      tree(stereo("entStereochemistry", "ent") + stereo("stereochemistryBracket", "(2R)"), group("CC(O)CC", "1/2//3/4")));
+  const fixture::Built s = fixture::build_tree_xml(tree(stereo("stereochemistryBracket", "(2S)"), group("CC(O)CC", "1/2//3/4")));
+  EXPECT_EQ(ent.smiles, s.smiles);
+  EXPECT_NE(r.smiles, s.smiles);
+}
+
+}  // namespace
+}  // namespace quorvane::naming
