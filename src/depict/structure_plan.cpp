@@ -290,6 +290,10 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
 
   if (!options.graph_origin) frame_plan(c, plan, options);
   plan.map = {s, c.dx, c.dy};
+  // About one and a half outlines per bond (double bonds have two) and a mark
+  // or label for some atoms: reserving them spares moving every item as the
+  // list grows.
+  plan.items.reserve(size_t(graph.live_bond_count) * 3 / 2 + size_t(graph.live_atom_count) / 4 + 16);
 
   // Derived tables.
   c.pos.assign(size_t(graph.atom_slot_count), VecPt{NAN, NAN});
