@@ -29,13 +29,17 @@ struct Interval {
 // A uniform grid over output space that files items by their boxes, so that
 // crossing and label tests only look at things near a segment. Results are
 // the same as testing every item: items whose box misses the segment's box
-// can produce no interruption.
+// can produce no interruption. A few items are tested one by one: filing
+// them costs more than the tests it saves.
 class BoxGrid {
  public:
   void build(const std::vector<std::array<float, 4>>& boxes, float cell) {
     boxes_ = &boxes;
     cell_ = cell > 1e-6f ? cell : 1.0f;
     cells_.clear();
+    big_.clear();
+    linear_ = boxes.size() <= kLinearItems;
+    if (linear_) return;
     for (size_t i = 0; i < boxes.size(); ++i) {
       const auto& b = boxes[i];
       if (!valid(b)) continue;
@@ -53,6 +57,13 @@ class BoxGrid {
   void query(float x0, float y0, float x1, float y1, std::vector<int>& out) {
     out.clear();
     if (!boxes_ || boxes_->empty()) return;
+    if (linear_) {
+      for (size_t i = 0; i < boxes_->size(); ++i) {
+        const auto& b = (*boxes_)[i];
+        if (valid(b) && b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) out.push_back(int(i));
+      }
+      return;
+    }
     ++stamp_;
     auto take = [&](int i) {
       if (seen_[size_t(i)] == stamp_) return;
@@ -85,7 +96,9 @@ class BoxGrid {
     return (long long)std::clamp(c, -1e15, 1e15);
   }
   static uint64_t key(long long c, long long r) { return (uint64_t(c) << 32) ^ uint64_t(uint32_t(r)); }
+  static constexpr size_t kLinearItems = 48;
   const std::vector<std::array<float, 4>>* boxes_ = nullptr;
+  bool linear_ = false;
   float cell_ = 1;
   std::unordered_map<uint64_t, std::vector<int>> cells_;
   std::vector<int> big_;

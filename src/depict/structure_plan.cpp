@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "depict/atom_labels.h"
 #include "depict/label_tokens.h"
@@ -326,7 +327,11 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
   return plan;
 }
 
-VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map) {
+namespace {
+
+// The scene of the plan; take(item) gives each item's shape, copied or moved.
+template <typename Take>
+VectorScene scene_of_plan(const StructurePlan& plan, SceneMap* scene_map, Take take) {
   VectorScene scene;
   scene.width = plan.width;
   scene.height = plan.height;
@@ -342,14 +347,24 @@ VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map) {
     const float ox = plan.width / 2 * (1 - k), oy = plan.height / 2 * (1 - k);
     std::vector<SceneItem> drawn;
     drawn.reserve(plan.items.size());
-    for (const PlanItem& it : plan.items) drawn.push_back(it.shape);
+    for (size_t i = 0; i < plan.items.size(); ++i) drawn.push_back(take(i));
     scene.append_items(drawn, k, ox, oy);
     if (scene_map) *scene_map = {k * plan.map.scale, k * plan.map.dx + ox, k * plan.map.dy + oy};
     return scene;
   }
   scene.items.reserve(plan.items.size());
-  for (const PlanItem& it : plan.items) scene.items.push_back(it.shape);
+  for (size_t i = 0; i < plan.items.size(); ++i) scene.items.push_back(take(i));
   return scene;
+}
+
+}  // namespace
+
+VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map) {
+  return scene_of_plan(plan, scene_map, [&plan](size_t i) { return plan.items[i].shape; });
+}
+
+VectorScene scene_from_plan(StructurePlan&& plan, SceneMap* scene_map) {
+  return scene_of_plan(plan, scene_map, [&plan](size_t i) { return std::move(plan.items[i].shape); });
 }
 
 }  // namespace quorvane

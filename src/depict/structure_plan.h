@@ -95,6 +95,8 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
 // is scaled down about the page's centre to fit, and scene_map (when given)
 // receives the graph-to-scene map.
 VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map = nullptr);
+// The same, moving the items out of a plan that is not kept.
+VectorScene scene_from_plan(StructurePlan&& plan, SceneMap* scene_map = nullptr);
 
 // 0xAARRGGBB of a colour text as parse_color reads it, opaque; 0 for none.
 uint32_t colour_argb(const std::string& text);
