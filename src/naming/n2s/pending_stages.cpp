@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "naming/n2s/build_stages.h"
+#include "naming/n2s/name_stereo.h"
 #include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
 
@@ -16,24 +17,10 @@ namespace {
 
 }  // namespace
 
-void process_components(BuildState&, PtNode&) { phase_missing("component_process"); }
-
-void apply_axial_descriptors(MoleculeGraph&, const std::vector<std::string>& descriptors) {
-  if (!descriptors.empty()) phase_missing("axial stereo");
-}
-
-// Until the stereo stage applies descriptors, a name that has any is declined rather
-// than built without its stereochemistry.
-void apply_stereochemistry(BuildState&, PtNode* root, Frag&, const std::unordered_map<const Frag*, std::vector<int32_t>>&) {
-  if (!root->descendants_named("stereoChemistry").empty()) phase_missing("apply stereochemistry");
-}
-
-// The stereo stage's own test replaces this: four substituents, implicit hydrogens
-// counted, at most one of them a hydrogen.
-bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom) {
-  if (!graph.can_be_stereocentre(atom)) return false;
-  const int h = graph.implicit_hydrogens(atom);
-  return h <= 1 && int(graph.incident_bonds(atom).size()) + h == 4;
+// Component processing's step for carbohydrate configurational prefixes; the stereo
+// stage calls it when a name has such prefixes.
+void apply_carbohydrate_prefix_stereo(BuildState&, PtNode*, Frag&, const FragmentAtomMap&, StereoRegistry&) {
+  phase_missing("carbohydrate configurational prefixes");
 }
 
 }  // namespace quorvane::naming

@@ -6,6 +6,7 @@
 #include "naming/oc/fused_parent_namer.h"
 #include "naming/oc/group_exclusions.h"
 #include "naming/oc/group_prefixes.h"
+#include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/locant_omission.h"
 #include "naming/oc/name_assembly.h"
 #include "naming/oc/name_postprocess.h"
@@ -491,6 +492,13 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   }
   std::vector<GroupMatch> groups = component_groups(m, atoms);
   const std::string principal = principal_group_key(groups);
+  // The amine pass also takes a nitrogen joined to one of its carbons by a double
+  // bond (an azine nitrogen); an amine suffix there would lose that double bond.
+  if (principal == "amine" || principal == "aminium")
+    for (const GroupMatch& g : groups)
+      if (g.kind == principal && m.atom(g.anchor_atom).symbol == "C" &&
+          m.bond_order(g.anchor_atom, *g.atoms.begin()) != 1)
+        throw OcUnported("amine nitrogen joined to its parent atom by a multiple bond");
   if (principal == "anhydride" && name_anhydride(m, groups, isotopes, name)) {
     if (labelled)
       throw OcUnported("isotope label on the anhydride component shortcut (isotope nomenclature not wired to this path)");
@@ -628,10 +636,19 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   apply_unsaturation(m, parts, numbering, locants, u.bicycle, u.spiro, u.polycycle);
   const std::set<int> numbered(numbering.begin(), numbering.end());
   if (!s.empty()) {
+    // One locant per principal group, so two groups on one atom are both cited
+    // ("cyclohexane-1,1-dicarboxylic acid").
     std::vector<std::string> suffix_locants;
+    std::set<std::set<int>> cited;
+    for (const GroupMatch& g : w) {
+      if (g.kind != s || !o_atoms.count(g.anchor_atom) || !cited.insert(g.atoms).second) continue;
+      const std::string l = locants.locant_of(g.anchor_atom);
+      if (!l.empty()) suffix_locants.push_back(l);
+    }
     for (const int a : o_atoms) {
       const std::string l = locants.locant_of(a);
-      if (!l.empty()) suffix_locants.push_back(l);
+      if (!l.empty() && std::find(suffix_locants.begin(), suffix_locants.end(), l) == suffix_locants.end())
+        suffix_locants.push_back(l);
     }
     std::stable_sort(suffix_locants.begin(), suffix_locants.end(), locant_text_less);
     std::set<int> suffix_atoms;
@@ -722,7 +739,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
     }
     std::string text;
     if (name_heteroatom_branch(m, root, excluded, attachment, text)) return text;
-    if (name_heteroatom_prefix(m, root, excluded, attachment, subgraph_namer(), text)) return text;
+    if (name_heteroatom_centred_prefix(m, root, excluded, attachment, subgraph_namer(), text)) return text;
   }
   std::string amide;
   if (name_amide_like_branch(m, root, branch, amide)) return amide;
@@ -782,6 +799,9 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   const FunctionalGroupTable& table = namer_rules().functional_groups;
   for (const GroupMatch& g : perceive_characteristic_groups(m)) {
     if (!p.count(g.anchor_atom) || g.principal_candidate) continue;
+    // A group reaching past the branch (into the part already named) is not the
+    // branch's to cite.
+    if (!std::all_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return branch.count(a) > 0; })) continue;
     const FunctionalGroupSpec* spec = table.find(g.kind);
     if (!spec || spec->role != "prefix" || spec->prefix.empty()) continue;
     std::string text = spec->prefix;

@@ -45,6 +45,8 @@ TEST(ComponentNaming, NamesOfChainsRingsAndTheirGroups) {
       {"C=Cc1ccccc1", "ethenylbenzene"},
       {"ClCc1ccccc1", "(chloromethyl)benzene"},
       {"CC(C)O", "propan-2-ol"},
+      {"CC(C)(O)O", "propane-2,2-diol"},  // two groups on one atom keep both locants
+      {"OC(=O)C1(CCOCC1)C(O)=O", "oxane-4,4-dicarboxylic acid"},
       {"OCC(O)CO", "propane-1,2,3-triol"},
       {"C#CCO", "prop-2-yn-1-ol"},
       {"Oc1ccccc1", "phenol"},
@@ -166,12 +168,12 @@ TEST(ComponentNaming, WithoutRingAssembliesBiphenylIsASubstitutedBenzene) {
 }
 
 TEST(ComponentNaming, DeclinesWhatItCannotName) {
-  EXPECT_EQ(error_of([] { named("CCOCC"); })
+  EXPECT_EQ(error_of([] { named("CCSCC"); })
                 .rfind("vadezedevuv port (unported): component name would leave atoms unnamed (substituents need "
                        "namer.name_subgraph, not ported): ",
                        0),
             0u);
-  EXPECT_NE(error_of([] { named("CCOCC"); }).find(":O"), std::string::npos) << "the ether oxygen is listed";
+  EXPECT_NE(error_of([] { named("CCSCC"); }).find(":S"), std::string::npos) << "the thioether sulfur is listed";
   EXPECT_EQ(error_of([] { named("C1CC2CC1O2"); }),
             "vadezedevuv port (unported): skeletal replacement names are not written yet");
   // Silane itself is a one-atom parent hydride now; two silicon centres are not.
@@ -192,7 +194,7 @@ TEST(ComponentNaming, DeclinesWhatItCannotName) {
 
 TEST(ComponentNaming, TheIsotopeSwitchIsRestoredOnEveryExit) {
   ASSERT_FALSE(isotope_citation_enabled());
-  EXPECT_ANY_THROW(named("[13CH3]OC"));
+  EXPECT_ANY_THROW(named("[13CH3]SC"));
   EXPECT_FALSE(isotope_citation_enabled());
   EXPECT_EQ(named("[13CH3]C"), "(1-13C)ethane") << "the label takes the lower locant";
   EXPECT_FALSE(isotope_citation_enabled());

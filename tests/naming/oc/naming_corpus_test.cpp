@@ -96,6 +96,8 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"1,3-thiazole", "thiazole"},
       {"1,3-thiazolidine", "thiazolidine"},
       {"1H-indole", "indole"},
+      {"Phenol, 4-nitro-", "4-nitrophenol"},
+      {"2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethan-1-ol", "2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethanol"},
       {"beta-D-glucopyranose", "(2R,3R,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"alpha-D-mannopyranose", "(2S,3S,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"L-tryptophan", "(2S)-2-amino-3-(1H-indol-3-yl)propanoic acid"},
@@ -125,6 +127,25 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"5-fluoropyrimidine-2,4(1H,3H)-dione", "5-fluoro-1H,3H-pyrimidine-2,4-dione"},
       // A saturated fused skeleton without a fusion name of ours takes its von
       // Baeyer name.
+      // Substituents on oxygen and nitrogen named as prefixes, where the list has a
+      // functional-class or retained name.
+      {"isocyanatomethane", "(methylimino)(oxo)methane"},
+      {"4-(phenyldiazenyl)aniline", "N'-(phenylimino)benzene-1,4-diamine"},
+      {"dimethyl carbonate", "methyl methoxymethanoate"},
+      {"ethane-1,2-diyl diacetate", "2-(acetyloxy)ethyl acetate"},
+      {"propane-1,2,3-triyl triacetate", "2,3-bis(acetyloxy)propyl acetate"},
+      {"diethyl ether", "ethoxyethane"},
+      {"acetone semicarbazone", "1-amino-N-((propan-2-ylidene)amino)formamide"},
+      {"O-methyl ethanethioate", "1-methoxy-1-sulfanylideneethane"},
+      {"dimethyl sulfate", "(methoxysulfonyloxy)methane"},
+      {"ethyl nitrite", "1-(nitrosooxy)ethane"},
+      {"methyl hydrogen sulfate", "(hydroxysulfonyloxy)methane"},
+      {"methyl L-alpha-aspartyl-L-phenylalaninate",
+       "(3S)-3-amino-3-(((2S)-1-methoxy-1-oxo-3-phenylpropan-2-yl)carbamoyl)propanoic acid"},
+      {"2-(diethylamino)ethyl 4-aminobenzoate", "2-(diethylamino)ethyl 4-aminobenzene-1-carboxylate"},
+      {"2-(diphenylmethoxy)-N,N-dimethylethan-1-amine", "2-((diphenylmethyl)oxy)-N,N-dimethylethan-1-amine"},
+      {"4-[2-(tert-butylamino)-1-hydroxyethyl]-2-(hydroxymethyl)phenol",
+       "2-(hydroxymethyl)-4-(1-hydroxy-2-((tert-butyl)amino)ethyl)phenol"},
       {"androst-4-ene-3,17-dione",
        "(1S,2R,10R,11S,15S)-2,15-dimethyltetracyclo[8.7.0.0^{2,7}.0^{11,15}]heptadec-6-ene-5,14-dione"},
   };
