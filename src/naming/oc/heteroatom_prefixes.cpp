@@ -51,13 +51,13 @@ std::vector<int> substituent_neighbours(const Molecule& m, int centre, const std
   return out;
 }
 
-std::string name_branch(const SubgraphNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+std::string name_branch(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
                         int attachment) {
   bool flag = false;
   return namer(m, root, excluded, attachment, flag);
 }
 
-std::string name_branch_stripped(const SubgraphNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+std::string name_branch_stripped(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
                                  int attachment) {
   if (root < 0) return "";
   return strip_outer_parentheses(name_branch(namer, m, root, excluded, attachment));
@@ -157,7 +157,7 @@ std::string isocyanate_prefix(const Molecule& m, int nitrogen, const std::set<in
 
 std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, const std::vector<int>& thio,
                                 const std::set<int>& excluded, const std::string& ending, const std::string& fallback,
-                                const SubgraphNamer& namer, bool bracket, const std::string& amino_replacement) {
+                                const SubstituentNamer& namer, bool bracket, const std::string& amino_replacement) {
   std::set<int> skip{heteroatom};
   skip.insert(thio.begin(), thio.end());
   std::set<int> extended = plus(excluded, {heteroatom, carbon});
@@ -174,7 +174,7 @@ std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, c
 }
 
 std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment,
-                                    const SubgraphNamer& namer) {
+                                    const SubstituentNamer& namer) {
   const int q = attachment_order(m, nitrogen, attachment);
   const std::vector<int> subs = substituent_neighbours(m, nitrogen, excluded, attachment, {});
   const int charge = m.atom(nitrogen).charge;
@@ -217,7 +217,7 @@ std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::
 }
 
 std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<int>& excluded, int attachment,
-                                  const SubgraphNamer& namer) {
+                                  const SubstituentNamer& namer) {
   const int q = attachment_order(m, oxygen, attachment);
   const std::vector<int> subs = substituent_neighbours(m, oxygen, excluded, attachment, {});
   if (subs.size() >= 2) return "";  // an oxonium centre: no prefix form, the branch is declined
@@ -258,7 +258,7 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
 }
 
 bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
-                                    const SubgraphNamer& namer, std::string& out) {
+                                    const SubstituentNamer& namer, std::string& out) {
   out.clear();
   const Molecule::Atom& atom = m.atom(root);
   const std::string& s = atom.symbol;

@@ -67,7 +67,7 @@ TEST(HeteroatomPrefixes, CentresThatCannotBeNamedDecline) {
     if (oxonium.atom(a).symbol == "O" && oxonium.atom(a).charge == 1) oxygen = a;
   for (const int n : oxonium.neighbors(oxygen))
     if (oxonium.degree(n) == 2) carbon = n;
-  const SubgraphNamer namer = [](const Molecule& mm, int root, const std::set<int>& excluded, int attachment,
+  const SubstituentNamer namer = [](const Molecule& mm, int root, const std::set<int>& excluded, int attachment,
                                  bool& stereo) { return name_subgraph(mm, root, excluded, attachment, stereo); };
   EXPECT_EQ(oxygen_centred_prefix(oxonium, oxygen, {}, carbon, namer), "");
   std::string text = "x";
