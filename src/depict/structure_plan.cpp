@@ -303,12 +303,6 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
 
   if (!options.graph_origin) frame_plan(c, plan, options);
   plan.map = {s, c.dx, c.dy};
-  // About one and a half outlines per bond (double bonds have two) and a mark
-  // or label for some atoms: reserving them spares moving every item as the
-  // list grows.
-  const size_t expected = size_t(graph.live_bond_count) * 3 / 2 + size_t(graph.live_atom_count) / 4 + 16;
-  plan.shapes.reserve(expected);
-  plan.tags.reserve(expected);
 
   // Derived tables.
   c.pos.assign(size_t(graph.atom_slot_count), VecPt{NAN, NAN});
