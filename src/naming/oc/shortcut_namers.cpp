@@ -2,6 +2,7 @@
 
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
+#include "naming/oc/organic_oxoacids.h"
 #include "naming/oc/oxoacid_names.h"
 #include "naming/oc/parent_hydrides.h"
 #include "naming/oc/vocabulary.h"
@@ -78,6 +79,9 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   // sulfoxide namer, the substituted parent hydride is the last resort.
   if (name_oxoacid_ester(m, atoms, namer, out)) return true;
   if (name_free_oxoacid(m, atoms, out)) return true;
+  if (name_phosphinic_acid(m, atoms, out)) return true;
+  if (name_phosphonic_acid_or_ester(m, atoms, namer, out)) return true;
+  if (name_boronic_or_borinic_acid(m, atoms, namer, out)) return true;
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "naming/oc/alkyl_prefixes.h"
 #include "naming/oc/oxoacid_centres.h"
+#include "naming/oc/organic_oxoacids.h"
 #include "naming/oc/oxoacid_names.h"
 #include "naming/oc/parent_hydrides.h"
 #include "naming/oc/shortcut_namers.h"
@@ -151,6 +152,42 @@ TEST(OxoacidNames, EstersAsFunctionalClassNames) {
       {"COOCl(=O)=O", "declined"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(shortcut_name(smiles, phenyl_or_alkyl), name) << smiles;
+}
+
+TEST(OrganicOxoacids, BoronicBorinicPhosphinicAndPhosphonicAcids) {
+  const std::vector<std::pair<std::string, std::string>> with_namer = {
+      {"OB(O)c1ccccc1", "phenylboronic acid"},
+      {"OB(c1ccccc1)c1ccccc1", "diphenylborinic acid"},
+      {"CCB(C)O", "ethylmethylborinic acid"},
+      {"COB(O)c1ccccc1", "declined"},
+      {"O[B-](O)(O)c1ccccc1", "declined"},
+      {"OB1OCCO1", "declined"},
+      {"OB(O)CB(O)O", "declined"},
+      {"C[PH](=O)O", "methylphosphinic acid"},
+      {"O=[PH](O)c1ccccc1", "declined"},
+      {"CO[PH](C)=O", "declined"},
+      {"CP(O)(O)=O", "methylphosphonic acid"},
+      {"C[P+](O)(O)[O-]", "methylphosphonic acid"},
+      {"COP(C)(=O)OC", "dimethyl methylphosphonate"},
+      {"CCOP(O)(=O)c1ccccc1", "ethyl hydrogen phenylphosphonate"},
+      {"CCOP(=O)(OC)c1ccccc1", "ethyl methyl phenylphosphonate"},
+      {"OC(=O)CP(O)(O)=O", "declined"},
+      {"OP1(=O)CCCC1", "declined"},
+      {"[O-]P(C)(=O)O", "declined"},
+  };
+  for (const auto& [smiles, name] : with_namer) EXPECT_EQ(shortcut_name(smiles, phenyl_or_alkyl), name) << smiles;
+  EXPECT_EQ(shortcut_name("CB(O)O"), "methylboronic acid");
+  const SubstituentNamer nothing = [](const Molecule&, int, const std::set<int>&, int, bool&) { return std::string(); };
+  EXPECT_EQ(shortcut_name("OP(O)(=O)c1ccccc1", nothing), "declined") << "no name for the aryl group";
+  const Molecule aryl = test::molecule_of("OP(O)(=O)c1ccccc1");
+  std::string out = "untouched";
+  EXPECT_FALSE(name_phosphonic_acid_or_ester(aryl, all_atoms(aryl), {}, out));
+  EXPECT_EQ(out, "untouched");
+  const SubstituentNamer tolyl = [](const Molecule& m, int root, const std::set<int>&, int, bool&) {
+    return std::string(m.atom(root).aromatic ? "4-methylphenyl" : "");
+  };
+  EXPECT_EQ(shortcut_name("Cc1ccc(B(O)O)cc1", tolyl), "(4-methylphenyl)boronic acid");
+  EXPECT_EQ(shortcut_name("Cc1ccc(B(O)c2ccc(C)cc2)cc1", tolyl), "bis(4-methylphenyl)borinic acid");
 }
 
 TEST(OxoacidCentres, LigandKindsAndStrictForm) {
