@@ -5,6 +5,7 @@
 #include "naming/oc/organic_oxoacids.h"
 #include "naming/oc/oxoacid_names.h"
 #include "naming/oc/parent_hydrides.h"
+#include "naming/oc/sulfur_oxides.h"
 #include "naming/oc/vocabulary.h"
 
 namespace quorvane::naming::oc {
@@ -82,6 +83,8 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (name_phosphinic_acid(m, atoms, out)) return true;
   if (name_phosphonic_acid_or_ester(m, atoms, namer, out)) return true;
   if (name_boronic_or_borinic_acid(m, atoms, namer, out)) return true;
+  if (name_sulfoximine(m, atoms, namer, out)) return true;
+  if (name_sulfoxide(m, atoms, out)) return true;
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
   return false;
 }

@@ -47,7 +47,8 @@ TEST(HeteroatomPrefixes, NamesThroughTheComponentNamer) {
       {"COOc1ccccc1C(=O)O", "2-(methylperoxy)benzoic acid"},
       {"N=C(C)CCC(=O)O", "4-iminopentanoic acid"},
       {"NC(=S)Nc1ccccc1C(=O)O", "2-(carbamothioylamino)benzoic acid"},
-      {"COS(=O)(=O)OC", "(methoxysulfonyloxy)methane"},
+      // The oxoacid-ester shortcut names a sulfate diester before the general road.
+      {"COS(=O)(=O)OC", "dimethyl sulfate"},
       // Two groups of the principal kind on one atom are both cited.
       {"OC(=O)C1(CCCCC1)C(O)=O", "cyclohexane-1,1-dicarboxylic acid"},
       {"N#CC1(CCCCC1)C#N", "cyclohexane-1,1-dicarbonitrile"},

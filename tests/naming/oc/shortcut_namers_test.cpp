@@ -13,6 +13,7 @@
 #include "naming/oc/shortcut_namers.h"
 #include "naming/oc/shortcut_texts.h"
 #include "naming/oc/shortcut_walks.h"
+#include "naming/oc/sulfur_oxides.h"
 #include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
@@ -109,7 +110,10 @@ TEST(SubstitutedParentHydrides, RingsTwoCentresAndStereoDecline) {
   EXPECT_EQ(out, "untouched");
   EXPECT_EQ(shortcut_name("C[Si](C)(C)O[Si](C)(C)C"), "declined");
   EXPECT_EQ(shortcut_name("CP(C)P(C)C"), "declined");
-  EXPECT_EQ(shortcut_name("C[S@@](=O)CC", phenyl_or_alkyl), "declined");
+  const Molecule chiral = test::molecule_of("C[P@](F)Cl");
+  const Molecule::Atom& p = chiral.atom(test::atoms_with(chiral, "P")[0]);
+  ASSERT_FALSE(p.cip_label.empty() && p.chirality.empty());
+  EXPECT_FALSE(name_substituted_parent_hydride(chiral, all_atoms(chiral), phenyl_or_alkyl, out));
   // The oxide of a centre in a component that has a principal group is not cited.
   EXPECT_EQ(shortcut_name("CP(C)(=O)CC(=O)O", phenyl_or_alkyl), "declined");
 }
@@ -188,6 +192,31 @@ TEST(OrganicOxoacids, BoronicBorinicPhosphinicAndPhosphonicAcids) {
   };
   EXPECT_EQ(shortcut_name("Cc1ccc(B(O)O)cc1", tolyl), "(4-methylphenyl)boronic acid");
   EXPECT_EQ(shortcut_name("Cc1ccc(B(O)c2ccc(C)cc2)cc1", tolyl), "bis(4-methylphenyl)borinic acid");
+}
+
+TEST(SulfurOxides, SulfoximinesAndSulfoxides) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"CS(C)(=O)=N", "imino(dimethyl)-lambda6-sulfanone"},
+      {"CS(=O)(=N)c1ccccc1", "imino(methyl)(phenyl)-lambda6-sulfanone"},
+      {"CS(C)(=O)=[N+](C)C", "declined"},
+      {"CS(C)(=O)=N(C)C", "declined"},
+      {"O=S1(=N)CCCC1", "declined"},
+      {"CS(=O)(=O)C", "declined"},
+      {"CS(C)=O", "dimethyl sulfoxide"},
+      {"C[S+](C)[O-]", "dimethyl sulfoxide"},
+      {"CCS(C)=O", "ethyl methyl sulfoxide"},
+      {"CCC[S](=O)C(C)C", "propan-2-yl propyl sulfoxide"},
+      {"O=S1CCCC1", "declined"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(shortcut_name(smiles, phenyl_or_alkyl), name) << smiles;
+  const Molecule chiral = test::molecule_of("CC[S@](C)=O");
+  ASSERT_FALSE(chiral.atom(test::atoms_with(chiral, "S")[0]).cip_label.empty());
+  std::string out;
+  ASSERT_TRUE(name_sulfoxide(chiral, all_atoms(chiral), out));
+  EXPECT_EQ(out, "(" + chiral.atom(test::atoms_with(chiral, "S")[0]).cip_label + ")-ethyl methyl sulfoxide");
+  const Molecule phenyl = test::molecule_of("CS(=O)c1ccccc1");
+  EXPECT_FALSE(name_sulfoxide(phenyl, all_atoms(phenyl), out));
+  EXPECT_FALSE(name_sulfoximine(test::molecule_of("CS(C)(=O)=N"), {}, {}, out));
 }
 
 TEST(OxoacidCentres, LigandKindsAndStrictForm) {
