@@ -1,5 +1,6 @@
 #include "naming/oc/shortcut_namers.h"
 
+#include "naming/oc/homonuclear_chains.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
 #include "naming/oc/organic_oxoacids.h"
@@ -85,6 +86,7 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (name_boronic_or_borinic_acid(m, atoms, namer, out)) return true;
   if (name_sulfoximine(m, atoms, namer, out)) return true;
   if (name_sulfoxide(m, atoms, out)) return true;
+  if (name_homonuclear_chain_parent(m, atoms, namer, out)) return true;
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
   return false;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "naming/oc/alkyl_prefixes.h"
+#include "naming/oc/homonuclear_chains.h"
 #include "naming/oc/oxoacid_centres.h"
 #include "naming/oc/organic_oxoacids.h"
 #include "naming/oc/oxoacid_names.h"
@@ -109,7 +110,9 @@ TEST(SubstitutedParentHydrides, RingsTwoCentresAndStereoDecline) {
   EXPECT_FALSE(name_substituted_parent_hydride(ring, all_atoms(ring), phenyl_or_alkyl, out));
   EXPECT_EQ(out, "untouched");
   EXPECT_EQ(shortcut_name("C[Si](C)(C)O[Si](C)(C)C"), "declined");
-  EXPECT_EQ(shortcut_name("CP(C)P(C)C"), "declined");
+  const Molecule two = test::molecule_of("CP(C)P(C)C");
+  EXPECT_FALSE(name_substituted_parent_hydride(two, all_atoms(two), phenyl_or_alkyl, out));
+  EXPECT_EQ(shortcut_name("CP(C)P(C)C"), "1,1,2,2-tetramethyldiphosphane") << "a homonuclear chain instead";
   const Molecule chiral = test::molecule_of("C[P@](F)Cl");
   const Molecule::Atom& p = chiral.atom(test::atoms_with(chiral, "P")[0]);
   ASSERT_FALSE(p.cip_label.empty() && p.chirality.empty());
@@ -217,6 +220,40 @@ TEST(SulfurOxides, SulfoximinesAndSulfoxides) {
   const Molecule phenyl = test::molecule_of("CS(=O)c1ccccc1");
   EXPECT_FALSE(name_sulfoxide(phenyl, all_atoms(phenyl), out));
   EXPECT_FALSE(name_sulfoximine(test::molecule_of("CS(C)(=O)=N"), {}, {}, out));
+}
+
+TEST(HomonuclearChains, ParentNamesFromElementLengthAndBonds) {
+  EXPECT_EQ(homonuclear_chain_parent_name("N", 2, {1}), "hydrazine");
+  EXPECT_EQ(homonuclear_chain_parent_name("N", 2, {2}), "diazene");
+  EXPECT_EQ(homonuclear_chain_parent_name("N", 3, {1, 1}), "triazane");
+  EXPECT_EQ(homonuclear_chain_parent_name("N", 3, {2, 1}), "triaz-1-ene");
+  EXPECT_EQ(homonuclear_chain_parent_name("N", 3, {1, 2}), "triaz-2-ene");
+  EXPECT_EQ(homonuclear_chain_parent_name("Si", 2, {3}), "disilyne");
+  EXPECT_EQ(homonuclear_chain_parent_name("Si", 3, {2, 2}), "");
+  EXPECT_EQ(homonuclear_chain_parent_name("O", 2, {1}), "dioxidane");
+  EXPECT_EQ(homonuclear_chain_parent_name("C", 2, {1}), "");
+  EXPECT_EQ(homonuclear_chain_parent_name("Si", 1, {}), "");
+}
+
+TEST(HomonuclearChains, SubstitutedChainsOxidesAndStereo) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"NN", "hydrazine"},
+      {"N=N", "diazene"},
+      {"SS", "disulfane"},
+      {"[SiH3][SiH3]", "disilane"},
+      {"CNNC", "1,2-dimethylhydrazine"},
+      {"C/N=N/C", "(1E)-1,2-dimethyldiazene"},
+      {"Cl[SiH2][SiH2][SiH3]", "1-chlorotrisilane"},
+      {"N[NH+]([O-])N", "triazane 2-oxide"},
+      {"C[N-]NC", "declined"},
+      {"N[N+]([O-])([O-])N", "declined"},
+      {"[SiH3][PH]P", "declined"},
+      {"C1NNC1", "declined"},
+      {"C(=C)=NN", "declined"},
+      {"OC(=O)CNN", "declined"},
+      {"c1ccccc1NN", "1-phenylhydrazine"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(shortcut_name(smiles, phenyl_or_alkyl), name) << smiles;
 }
 
 TEST(OxoacidCentres, LigandKindsAndStrictForm) {
