@@ -24,6 +24,10 @@ std::set<int> plus(std::set<int> s, std::initializer_list<int> atoms) {
 
 // No heavy neighbour besides the given ones: the group is what its fallback word
 // says (a formyl carbon, a bare hydroperoxy oxygen).
+// A complex substituent name keeps its own brackets inside a composed prefix, so
+// its locants cannot be read as the composed prefix's: "((4-methylphenyl)sulfonyl)".
+std::string enclosed_if_complex(const std::string& name) { return is_complex_prefix(name) ? "(" + name + ")" : name; }
+
 bool bare_besides(const Molecule& m, int atom, const std::set<int>& allowed) {
   for (const int n : m.neighbors(atom))
     if (!allowed.count(n) && m.atom(n).symbol != "H") return false;
@@ -170,7 +174,7 @@ std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, c
   if (n.empty()) return "";  // the fallback word would leave v out of the name
   if (!amino_replacement.empty() && n.size() >= 5 && ends_with(n, "amino"))
     return "(" + n.substr(0, n.size() - 5) + amino_replacement + ")";
-  return bracket ? "(" + n + ending + ")" : n + ending;
+  return bracket ? "(" + enclosed_if_complex(n) + ending + ")" : enclosed_if_complex(n) + ending;
 }
 
 int bonding_number(const Molecule& m, int atom) {
@@ -194,11 +198,28 @@ std::string lambda_prefix(const Molecule& m, int centre, const std::vector<std::
 
 std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<int>& excluded, int attachment,
                                   const SubgraphNamer& namer) {
+  const int q = attachment_order(m, sulfur, attachment);
+  std::vector<int> oxo;
   for (const int n : m.neighbors(sulfur)) {
     if (n == attachment || excluded.count(n)) continue;
-    if (m.atom(n).symbol == "O" || (m.atom(n).symbol == "N" && m.bond_order(sulfur, n) == 2)) return "";
+    const Molecule::Atom& a = m.atom(n);
+    if (a.symbol == "N" && m.bond_order(sulfur, n) == 2) return "";
+    if (a.symbol != "O") continue;
+    // Only terminal S=O oxygens are read here; hydroxy, oxido and ester oxygens
+    // need the oxoacid analysis.
+    if (m.bond_order(sulfur, n) != 2 || m.degree(n) != 1 || a.charge != 0) return "";
+    oxo.push_back(n);
   }
-  const int q = attachment_order(m, sulfur, attachment);
+  if (!oxo.empty()) {
+    // A sulfinyl or sulfonyl between the parent and one substituent.
+    const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, {oxo.begin(), oxo.end()});
+    if (q != 1 || oxo.size() > 2 || subs.size() != 1 || m.atom(sulfur).charge != 0) return "";
+    std::set<int> ex = plus(excluded, {sulfur});
+    ex.insert(oxo.begin(), oxo.end());
+    const std::string n = name_branch_stripped(namer, m, subs[0], ex, sulfur);
+    if (n.empty()) return "";
+    return "(" + cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl") + ")";
+  }
   const bool ylidene = q == 2;
   const int charge = m.atom(sulfur).charge;
   const std::string cip = cip_prefix(m.atom(sulfur));
@@ -239,7 +260,7 @@ std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfu
   e.insert(oxo.begin(), oxo.end());
   const std::string n = name_branch_stripped(namer, m, rest[0], e, sulfur);
   if (n.empty()) return "";
-  return cip_prefix(m.atom(sulfur)) + n + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl");
+  return cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl");
 }
 
 std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment,
@@ -305,7 +326,8 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
     std::set<int> ex = plus(excluded, {oxygen, a});
     ex.insert(l.begin(), l.end());
     const std::string n = name_branch_stripped(namer, m, g, ex, a);
-    if (!n.empty()) return "(" + cip_prefix(m.atom(a)) + n + (l.size() == 2 ? "sulfonyl" : "sulfinyl") + "oxy)";
+    if (!n.empty())
+      return "(" + cip_prefix(m.atom(a)) + enclosed_if_complex(n) + (l.size() == 2 ? "sulfonyl" : "sulfinyl") + "oxy)";
     return g < 0 ? "sulfooxy" : "";
   }
   if (s == "C" && double_bonded_neighbours(m, a, "O").size() == 1) {
@@ -319,7 +341,7 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
   if (s == "O") {
     const int b = first_neighbour_outside(m, a, {oxygen}, false);
     const std::string n = name_branch_stripped(namer, m, b, plus(excluded, {oxygen, a}), a);
-    if (!n.empty()) return "(" + n + "peroxy)";
+    if (!n.empty()) return "(" + enclosed_if_complex(n) + "peroxy)";
     return b < 0 || m.atom(b).symbol == "H" ? "hydroperoxy" : "";
   }
   const std::string n = name_branch(namer, m, a, plus(excluded, {oxygen}), oxygen);

@@ -52,8 +52,9 @@ int bonding_number(const Molecule& molecule, int atom);
 std::string lambda_prefix(const Molecule& molecule, int centre, const std::vector<std::string>& names,
                           const std::string& cip, const std::string& ending);
 // Sulfanyl, thioxo, sulfaniumyl and the lambda forms of a sulfur without oxygen or
-// doubly bonded nitrogen; empty for the sulfur oxides and imides, whose oxoacid
-// analysis is not built.
+// doubly bonded nitrogen, and the sulfinyl and sulfonyl between the parent and one
+// substituent; empty for the other oxides and the imides, whose oxoacid analysis is
+// not built.
 std::string sulfur_centred_prefix(const Molecule& molecule, int sulfur, const std::set<int>& excluded, int attachment,
                                   const SubgraphNamer& namer);
 // The singly bonded S(=O) or S(=O)2 on a nitrogen: "methylsulfonyl"; empty otherwise.

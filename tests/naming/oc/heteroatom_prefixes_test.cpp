@@ -65,6 +65,12 @@ TEST(HeteroatomPrefixes, NamesThroughTheComponentNamer) {
       {"CSCCC(N)C(=O)O", "2-amino-4-(methylsulfanyl)butanoic acid"},
       {"S=C(C)CC(=O)O", "3-thioxobutanoic acid"},
       {"CS(C)c1ccccc1", "(dimethyl-lambda^4-sulfanyl)benzene"},
+      {"CS(=O)(=O)c1ccccc1", "(methylsulfonyl)benzene"},
+      {"CS(=O)c1ccccc1", "(methylsulfinyl)benzene"},
+      {"CS(=O)(=O)CCO", "2-(methylsulfonyl)ethanol"},
+      // A complex substituent keeps its brackets inside the composed prefix.
+      {"CC1=CC=C(C=C1)S(=O)(=O)C2=CC=C(C)C=C2", "1-methyl-4-((4-methylphenyl)sulfonyl)benzene"},
+      {"CN(N=O)S(=O)(=O)C1=CC=C(C)C=C1", "N-((4-methylphenyl)sulfonyl)-N-nitrosomethanamine"},
       // Two groups of the principal kind on one atom are both cited.
       {"OC(=O)C1(CCCCC1)C(O)=O", "cyclohexane-1,1-dicarboxylic acid"},
       {"N#CC1(CCCCC1)C#N", "cyclohexane-1,1-dicarbonitrile"},
@@ -94,7 +100,7 @@ TEST(HeteroatomPrefixes, CentresThatCannotBeNamedDecline) {
   // A sulfur oxide or imide (its oxoacid analysis is not built): the prefix
   // declines rather than leaving the oxygen or the sulfur out.
   EXPECT_NE(test::error_of([] { named("CS(C)(=O)=Nc1ccc(cc1)C(=O)O"); }), "");
-  EXPECT_NE(test::error_of([] { named("CS(=O)c1ccccc1"); }), "");
+  EXPECT_NE(test::error_of([] { named("OS(=O)c1ccccc1C"); }), "") << "a sulfinic acid";
   // An azine nitrogen would lose its double bond in an amine suffix.
   EXPECT_NE(test::error_of([] { named("CC(C)=NN=C(C)C"); }), "");
   EXPECT_THROW(nitrogen_centred_prefix(molecule_of("CNN=N"), 1, {0}, 0, namer), OcUnported);

@@ -131,6 +131,8 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"1,1'-sulfanediyldibenzene", "(phenylsulfanyl)benzene"},
       {"carbonothioyl dichloride", "dichloro(thioxo)methane"},
       {"L-methionine", "(2S)-2-amino-4-(methylsulfanyl)butanoic acid"},
+      {"(methanesulfinyl)benzene", "(methylsulfinyl)benzene"},
+      {"(methanesulfonyl)methane", "(methylsulfonyl)methane"},
       {"dimethyl sulfate", "(methoxysulfonyloxy)methane"},
       {"ethyl nitrite", "1-(nitrosooxy)ethane"},
       {"methyl hydrogen sulfate", "(hydroxysulfonyloxy)methane"},
