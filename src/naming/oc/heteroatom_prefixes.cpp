@@ -197,7 +197,7 @@ std::string lambda_prefix(const Molecule& m, int centre, const std::vector<std::
 }
 
 std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<int>& excluded, int attachment,
-                                  const SubgraphNamer& namer) {
+                                  const SubstituentNamer& namer) {
   const int q = attachment_order(m, sulfur, attachment);
   std::vector<int> oxo;
   for (const int n : m.neighbors(sulfur)) {
@@ -248,7 +248,7 @@ std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<
 }
 
 std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfur, const std::set<int>& excluded,
-                                      const std::vector<int>& oxo, const SubgraphNamer& namer) {
+                                      const std::vector<int>& oxo, const SubstituentNamer& namer) {
   if (m.bond_order(nitrogen, sulfur) != 1) return "";  // N=S forms are not built
   std::set<int> skip{nitrogen};
   skip.insert(oxo.begin(), oxo.end());

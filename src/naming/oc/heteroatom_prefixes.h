@@ -56,10 +56,10 @@ std::string lambda_prefix(const Molecule& molecule, int centre, const std::vecto
 // substituent; empty for the other oxides and the imides, whose oxoacid analysis is
 // not built.
 std::string sulfur_centred_prefix(const Molecule& molecule, int sulfur, const std::set<int>& excluded, int attachment,
-                                  const SubgraphNamer& namer);
+                                  const SubstituentNamer& namer);
 // The singly bonded S(=O) or S(=O)2 on a nitrogen: "methylsulfonyl"; empty otherwise.
 std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, int sulfur, const std::set<int>& excluded,
-                                      const std::vector<int>& oxo, const SubgraphNamer& namer);
+                                      const std::vector<int>& oxo, const SubstituentNamer& namer);
 
 // The element namer for the root's symbol; false with an empty text when none
 // applies or it names nothing. Oxygen, nitrogen and plain sulfur have their namers
