@@ -1,11 +1,14 @@
 #include "naming/oc/shortcut_namers.h"
 
+#include "naming/oc/characteristic_groups.h"
 #include "naming/oc/homonuclear_chains.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
 #include "naming/oc/organic_oxoacids.h"
 #include "naming/oc/oxoacid_names.h"
 #include "naming/oc/parent_hydrides.h"
+#include "naming/oc/retained_rings.h"
+#include "naming/oc/shortcut_walks.h"
 #include "naming/oc/sulfur_oxides.h"
 #include "naming/oc/vocabulary.h"
 
@@ -75,10 +78,36 @@ bool name_simple_inorganic_species(const Molecule& m, const std::set<int>& atoms
   return true;
 }
 
+bool name_biphenyl_assembly(const Molecule& m, const std::set<int>& atoms, std::string& out) {
+  if (atoms.size() != 12) return false;
+  for (const int a : atoms)
+    if (m.atom(a).symbol != "C") return false;
+  std::vector<std::pair<int, int>> links;
+  for (const int a : atoms)
+    for (const int n : m.neighbors(a)) {
+      if (!atoms.count(n) || n <= a) continue;
+      const Molecule::Bond* bond = m.bond_between(a, n);
+      if (bond && !bond->in_small_ring) links.emplace_back(a, n);
+    }
+  if (links.size() != 1) return false;
+  const auto [first, second] = links[0];
+  for (const auto& [end, other] : {std::pair<int, int>{first, second}, std::pair<int, int>{second, first}}) {
+    const std::set<int> side = branch_atoms_avoiding(m, atoms, end, {other});
+    if (side.size() != 6) return false;
+    const std::vector<int> ring = ring_cycle_order(m, side);
+    RetainedRingMatch match;
+    if (ring.empty() || !get_retained_ring(m, ring, match) || match.name != "benzene") return false;
+  }
+  out = "1,1'-biphenyl";
+  return true;
+}
+
 bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
                        std::string& out) {
   // The fixed order of the chain; the sulfoximine namer must run before the
   // sulfoxide namer, the substituted parent hydride is the last resort.
+  // Switching ring assemblies off switches their shortcut off too.
+  if (!oc_feature_disabled("ring_assembly") && name_biphenyl_assembly(m, atoms, out)) return true;
   if (name_oxoacid_ester(m, atoms, namer, out)) return true;
   if (name_free_oxoacid(m, atoms, out)) return true;
   if (name_phosphinic_acid(m, atoms, out)) return true;

@@ -19,6 +19,8 @@
 
 namespace quorvane::naming::oc {
 
+// The unsubstituted assembly of two benzene rings joined by one bond.
+bool name_biphenyl_assembly(const Molecule& molecule, const std::set<int>& atoms, std::string& out);
 // Clears out; true with a name for a one-atom component.
 bool name_simple_inorganic_species(const Molecule& molecule, const std::set<int>& atoms, std::string& out);
 // The shortcut namers in their fixed order; the first that names the component

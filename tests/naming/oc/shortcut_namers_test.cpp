@@ -256,6 +256,22 @@ TEST(HomonuclearChains, SubstitutedChainsOxidesAndStereo) {
   for (const auto& [smiles, name] : cases) EXPECT_EQ(shortcut_name(smiles, phenyl_or_alkyl), name) << smiles;
 }
 
+TEST(RingAssemblyShortcut, OnlyUnsubstitutedBiphenyl) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"c1ccc(cc1)-c1ccccc1", "1,1'-biphenyl"},
+      {"Cc1ccc(cc1)-c1ccccc1", "declined"},
+      {"C1CCC(CC1)C1CCCCC1", "declined"},
+      {"CCCCCCc1ccccc1", "declined"},
+      {"C1CCCCCCCCCCC1", "declined"},
+      {"c1ccc(nc1)-c1ccccc1", "declined"},
+  };
+  for (const auto& [smiles, name] : cases) {
+    const Molecule m = test::molecule_of(smiles);
+    std::string out;
+    EXPECT_EQ(name_biphenyl_assembly(m, all_atoms(m), out) ? out : "declined", name) << smiles;
+  }
+}
+
 TEST(OxoacidCentres, LigandKindsAndStrictForm) {
   const Molecule sulfate = test::molecule_of("[O-]S(=O)(=O)[O-]");
   const std::vector<OxoacidCentre> centres = find_oxoacid_centres(sulfate, all_atoms(sulfate));
