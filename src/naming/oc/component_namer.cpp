@@ -516,6 +516,10 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   for (const GroupMatch& g : groups)
     if (!principal.empty() && g.kind == principal) principal_anchors.push_back(g.anchor_atom);
   if (exclusions) add_group_connection_exclusions(m, groups, excluded, cyclic);
+  // The carbon of a cyanato-type group is the group's own, never a parent atom.
+  const std::set<std::string> direct = namer_rules().functional_groups.keys_in_family("direct_prefix");
+  for (const GroupMatch& g : groups)
+    if (direct.count(g.kind)) excluded.insert(g.atoms.begin(), g.atoms.end());
 
   const std::vector<std::vector<int>> chains = chain_parent_paths(m, excluded);
   const std::vector<RingParentCandidate> rings = ring_parent_candidates(m, excluded);

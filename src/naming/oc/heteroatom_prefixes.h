@@ -46,9 +46,24 @@ std::string nitrogen_centred_prefix(const Molecule& molecule, int nitrogen, cons
 std::string oxygen_centred_prefix(const Molecule& molecule, int oxygen, const std::set<int>& excluded, int attachment,
                                   const SubgraphNamer& namer);
 
+// The sum of the bond orders and hydrogens (without hydrogens for the S+ of a
+// sulfonium ylide).
+int bonding_number(const Molecule& molecule, int atom);
+std::string lambda_prefix(const Molecule& molecule, int centre, const std::vector<std::string>& names,
+                          const std::string& cip, const std::string& ending);
+// Sulfanyl, thioxo, sulfaniumyl and the lambda forms of a sulfur without oxygen or
+// doubly bonded nitrogen, and the sulfinyl and sulfonyl between the parent and one
+// substituent; empty for the other oxides and the imides, whose oxoacid analysis is
+// not built.
+std::string sulfur_centred_prefix(const Molecule& molecule, int sulfur, const std::set<int>& excluded, int attachment,
+                                  const SubgraphNamer& namer);
+// The singly bonded S(=O) or S(=O)2 on a nitrogen: "methylsulfonyl"; empty otherwise.
+std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, int sulfur, const std::set<int>& excluded,
+                                      const std::vector<int>& oxo, const SubgraphNamer& namer);
+
 // The element namer for the root's symbol; false with an empty text when none
-// applies or it names nothing. Oxygen and nitrogen have their namers here; the
-// other elements keep the terminal-atom forms of the shortcut namers.
+// applies or it names nothing. Oxygen, nitrogen and plain sulfur have their namers
+// here; the other elements keep the terminal-atom forms of the shortcut namers.
 bool name_heteroatom_centred_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                                     const SubgraphNamer& namer, std::string& out);
 
