@@ -134,6 +134,7 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
       {"2-methylpropan-2-ol", "CC(C)(C)O"},
       {"adamantane", "C1C2CC3CC1CC(C2)C3"},
       {"ethanethiol", "CCS"},
+      {"dimethyl carbonate", "COC(=O)OC"},
       {"benzenecarbothioamide", "NC(=S)c1ccccc1"},
       {"ethanimidic acid", "CC(=N)O"},
       {"spirobi[cyclopentane]", "C1CCC2(C1)CCCC2"},
