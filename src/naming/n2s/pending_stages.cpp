@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "naming/n2s/build_stages.h"
-#include "naming/n2s/component_processing.h"
+#include "naming/n2s/name_stereo.h"
 #include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
 
@@ -17,34 +17,10 @@ namespace {
 
 }  // namespace
 
-// Fused ring systems and phanes are not built yet: a component that needs them is
-// declined here instead of being built from its parts.
-void process_fused_ring_components(BuildState&, PtNode* component) {
-  if (!component->children_named("fusion").empty()) phase_missing("fused ring components");
-}
-void process_phane_nomenclature(BuildState&, PtNode* component) {
-  if (!component->children_named("phaneLocants").empty()) phase_missing("phane nomenclature");
-}
-
-void apply_axial_descriptors(MoleculeGraph&, const std::vector<std::string>& descriptors) {
-  if (!descriptors.empty()) phase_missing("axial stereo");
-}
-
-// Until the stereo stage applies descriptors, a name that has any is declined rather
-// than built without its stereochemistry; so is a natural-product skeleton, whose
-// implied configuration that stage supplies.
-void apply_stereochemistry(BuildState&, PtNode* root, Frag&, const std::unordered_map<const Frag*, std::vector<int32_t>>&) {
-  if (!root->descendants_named("stereoChemistry").empty()) phase_missing("apply stereochemistry");
-  for (const PtNode* g : root->descendants_named("group"))
-    if (g->attribute_or("subType", "") == "naturalProduct") phase_missing("apply stereochemistry");
-}
-
-// The stereo stage's own test replaces this: four substituents, implicit hydrogens
-// counted, at most one of them a hydrogen.
-bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom) {
-  if (!graph.can_be_stereocentre(atom)) return false;
-  const int h = graph.implicit_hydrogens(atom);
-  return h <= 1 && int(graph.incident_bonds(atom).size()) + h == 4;
+// Component processing's step for carbohydrate configurational prefixes; the stereo
+// stage calls it when a name has such prefixes.
+void apply_carbohydrate_prefix_stereo(BuildState&, PtNode*, Frag&, const FragmentAtomMap&, StereoRegistry&) {
+  phase_missing("carbohydrate configurational prefixes");
 }
 
 }  // namespace quorvane::naming
