@@ -59,7 +59,8 @@ TEST(ComponentProcess, WordsAndFinalComponent) {
             "Multiple roots, but only 0 or 1 were expected");
   EXPECT_EQ(run_word("<word><substituent><group value=\"C\"/></substituent><bracket><hyphen/></bracket></word>"),
             "Unable to find finalSubOrRootInWord");
-  EXPECT_EQ(run_word("<word><root><group type=\"ring\" value=\"C1CC1\">cycloprop</group><group type=\"ring\" value=\"C1CCC1\">cyclobut</group>"
+  EXPECT_EQ(run_word("<word><root><group type=\"ring\" value=\"C1CC1\">cycloprop</group><hyphen/>"
+                     "<group type=\"ring\" value=\"C1CCC1\">cyclobut</group>"
                      "</root></word>"),
             "Unable to combine ring components: cycloprop and cyclobut");
 }
@@ -122,6 +123,8 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
   const std::pair<const char*, const char*> names[] = {
       {"glycine", "NCC(=O)O"},
       {"glycylglycine", "NCC(=O)NCC(=O)O"},
+      {"D-alanine", "C[C@@H](N)C(=O)O"},
+      {"L-tryptophan", "N[C@@H](Cc1c[nH]c2ccccc12)C(=O)O"},
       {"beta-D-glucopyranose", "OC[C@H]1O[C@@H](O)[C@H](O)[C@@H](O)[C@@H]1O"},
       {"L-arabinose", "O=C[C@H](O)[C@@H](O)[C@@H](O)CO"},
       {"sodium hydroxide", "[Na+].[OH-]"},
@@ -159,6 +162,8 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
     }
   }
   fixture::expect_rdkit_equal(pairs);
+  // a steroid skeleton's implied configuration is not applied: refused, not built flat
+  EXPECT_THROW(parse_name("androst-4-ene-3,17-dione"), std::runtime_error);
 }
 
 }  // namespace
