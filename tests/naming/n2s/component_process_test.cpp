@@ -164,6 +164,14 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
   fixture::expect_rdkit_equal(pairs);
   // a steroid skeleton's implied configuration is not applied: refused, not built flat
   EXPECT_THROW(parse_name("androst-4-ene-3,17-dione"), std::runtime_error);
+  // a centre written in front of a substituent whose own atom of that locant cannot
+  // carry it: refused or read right, never read without its centre
+  std::vector<std::pair<std::string, std::string>> right_or_refused;
+  try {
+    right_or_refused.push_back({write_smiles(parse_name("(1S)-1-phenylethan-1-amine").graph), "C[C@H](N)c1ccccc1"});
+  } catch (const std::runtime_error&) {
+  }
+  if (!right_or_refused.empty()) fixture::expect_rdkit_equal(right_or_refused);
 }
 
 }  // namespace
