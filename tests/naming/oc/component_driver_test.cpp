@@ -162,7 +162,12 @@ TEST(ComponentDriver, ReadBackRefusals) {
   // builds pass, the others are refused.
   EXPECT_EQ(name_of("[Na+].[Cl-]"), "sodium chloride");
   EXPECT_EQ(name_of("C[N+](=O)[O-]"), "nitromethane");
-  EXPECT_NE(error_of([] { name_of("[Cu+2].[O-]S(=O)(=O)[O-]"); }).find("does not read back"), std::string::npos);
+  {
+    // A parser that reads no name: the copper salt's name does not read back.
+    test::FakeNameParser none;
+    ScopedNameParser scoped(none);
+    EXPECT_NE(error_of([] { name_of("[Cu+2].[O-]S(=O)(=O)[O-]"); }).find("does not read back"), std::string::npos);
+  }
   EXPECT_EQ(name_of("CCO"), "ethanol") << "a neutral molecule without metal needs no read-back";
   {
     test::FakeNameParser wrong;
@@ -188,7 +193,11 @@ TEST(ComponentDriver, ReadBackRefusals) {
             "vadezedevuv port (unported): metal cation with neutral ligand components (a coordination compound drawn "
             "disconnected): additive nomenclature not supported");
   std::vector<NamedComponent> records{NamedComponent{}};
-  EXPECT_ANY_THROW(name_molecule_components(molecule_of("[Cu+2].[O-]S(=O)(=O)[O-]"), records, true));
+  {
+    test::FakeNameParser none;
+    ScopedNameParser scoped(none);
+    EXPECT_ANY_THROW(name_molecule_components(molecule_of("[Cu+2].[O-]S(=O)(=O)[O-]"), records, true));
+  }
   EXPECT_TRUE(records.empty()) << "a refusal leaves the records empty";
   EXPECT_EQ(name_molecule_components(Molecule{}, records, true), "");
 }
