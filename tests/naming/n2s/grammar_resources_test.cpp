@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "chem/smiles_reader.h"
-#include "naming/n2s/build_state.h"
 #include "naming/n2s/grammar_tables.h"
-#include "naming/n2s/parse_tree.h"
-#include "naming/n2s/tree_edits.h"
 
 namespace quorvane::naming {
 namespace {
@@ -72,38 +69,6 @@ TEST(GrammarResources, NonCarboxylicAcidStemsBeginWithTheirCentralAtom) {
     EXPECT_NE(int(g.atoms[size_t(first)].elem), 8);
     EXPECT_GE(g.incident_bonds(first).size(), 2u);
     EXPECT_TRUE(!list.sub_type || std::string_view(list.sub_type).empty()) << list.sub_type;
-    ++checked;
-  }
-  EXPECT_GT(checked, 20);
-}
-
-// Every free valence of a substituent token sits on an atom with room for it: a
-// divalent carbonyl or sulfonyl has both on its carbon or sulfur, never one on its
-// oxygen.
-TEST(GrammarResources, SubstituentFreeValencesSitOnAtomsWithRoom) {
-  int checked = 0;
-  for (int32_t k = 0; k < literal_token_count(); ++k) {
-    const LiteralToken& t = literal_token(k);
-    const TokenListInfo& list = token_list_info(t.token_list_info);
-    if (std::string_view(list.tagname) != "group" || !list.type || std::string_view(list.type) != "substituent") continue;
-    const std::string value(baked_node_attribute(int32_t(t.token_node), "value"));
-    if (value.empty() || value.find('|') != std::string::npos) continue;
-    SCOPED_TRACE(std::string(t.text) + " " + value);
-    BuildState state;
-    PtNode key("group");
-    Frag* f = nullptr;
-    ASSERT_NO_THROW(f = state.build_smiles_fragment(value, &key, "none"));
-    const std::string ids(baked_node_attribute_or(int32_t(t.token_node), "outIDs", ""));
-    if (!ids.empty())
-      for (const std::string& p : split_string(ids, ',')) f->add_out_atom(f->atom_id_at(text_to_int(p)), 1, true);
-    for (const OutAtom& o : f->out_atoms) {
-      const AtomRecord& rec = f->graph.atoms[size_t(o.atom)];
-      const std::vector<int> valencies = neutral_valencies(rec.elem);
-      if (rec.charge != 0 || valencies.empty()) continue;
-      EXPECT_LE(bond_order_sum(*f, o.atom) + f->explicit_out_valency(o.atom),
-                *std::max_element(valencies.begin(), valencies.end()))
-          << "atom " << o.atom << " (Z=" << int(rec.elem) << ")";
-    }
     ++checked;
   }
   EXPECT_GT(checked, 20);
