@@ -230,7 +230,9 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
                                  ", which is not a defined stereocentre");
       p = uint8_t(3 - p);
     } else if (t == "dlStereochemistry") {
-      const std::string v = e->attribute_or("value", "");
+      // The parser keeps the letters as written: D-alanine and d-alanine alike.
+      std::string v = e->attribute_or("value", "");
+      for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
       PtNode* group = e->next_sibling();
       while (group && group->name == "stereoChemistry") group = group->next_sibling();
       const std::string gt = group ? type_of(group) : "";
