@@ -405,3 +405,50 @@ TEST(NameStereoDriver, AlphaBetaRacemicAndEnt) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+TEST(NameStereoDriver, PseudoAsymmetricCentreSolvedByTheMaskSearch) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const fixture::Built r = fixture::build_tree_xml(
+      tree(stereo("stereochemistryBracket", "(2R,3r,4S)"), group("CC(O)C(O)C(C)O", "1/2//3//4/5/")));
+  const fixture::Built s = fixture::build_tree_xml(
+      tree(stereo("stereochemistryBracket", "(2R,3s,4S)"), group("CC(O)C(O)C(C)O", "1/2//3//4/5/")));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(s.error, "");
+  fixture::expect_rdkit_equal({{r.smiles, "C[C@@H](O)[C@H](O)[C@H](C)O"}, {s.smiles, "C[C@@H](O)[C@@H](O)[C@H](C)O"}});
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+// The two centres of butane-2,3-diol differ only by their stereo: each stamp must
+// read its label off its own atom, or (2R,3R) comes out meso.
+TEST(NameStereoStamping, SymmetricCentresKeepTheirOwnLabels) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  std::string args;
+  for (const char* want : {"RS", "RR", "SS", "SR"}) {
+    MoleculeGraph g = parse_smiles("CC(O)C(O)C");
+    std::vector<int32_t> c;
+    for (int32_t a : g.atom_slots())
+      if (g.atoms[size_t(a)].elem == 6 && g.neighbors(a).size() == 3) c.push_back(a);
+    ASSERT_EQ(c.size(), 2u);
+    stamp_atom_rs(g, c[0], want[0]);
+    stamp_atom_rs(g, c[1], want[1]);
+    args += " '" + write_smiles(g) + "'";
+  }
+  const auto r = test::run_python(
+      "import sys\nfrom rdkit import Chem\nfrom rdkit.Chem import rdCIPLabeler\n"
+      "for s in sys.argv[1:]:\n"
+      "    m = Chem.MolFromSmiles(s); rdCIPLabeler.AssignCIPLabels(m)\n"
+      "    print(''.join(sorted(a.GetProp('_CIPCode') for a in m.GetAtoms() if a.HasProp('_CIPCode'))))\n",
+      args);
+  EXPECT_EQ(r.output, "RS\nRR\nSS\nRS\n");
+}
+
+}  // namespace
+}  // namespace quorvane::naming
