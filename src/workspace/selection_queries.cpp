@@ -161,3 +161,20 @@ void select_bond_side(AppState& app, int bond, float x, float y) {
       s.bonds.insert(other);
   set_status(app, "selected " + std::to_string(side.size()) + " atoms", 2.5);
 }
+
+int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out) {
+  quorvane::Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return 0;
+  int count = 0;
+  auto take = [&](int32_t id) {
+    quorvane::SheetObject* o = sheet->object_by_id(id);
+    quorvane::PlacedGraphic* g = o ? o->as_graphic() : nullptr;
+    if (!g || std::find(out.begin(), out.end(), g) != out.end()) return;
+    out.push_back(g);
+    ++count;
+  };
+  for (int32_t id : app.selection.objects) take(id);
+  if (app.selection.current_object > 0 && !app.selection.objects.contains(app.selection.current_object))
+    take(app.selection.current_object);
+  return count;
+}

@@ -5,8 +5,9 @@
 // selection of one side of a bond. Canvas-local points are screen minus origin.
 #pragma once
 
-
 #include <vector>
+
+#include "core/document_records.h"
 
 struct AppState;
 
@@ -38,3 +39,6 @@ std::vector<std::vector<int>> atom_components(const AppState& app, const std::ve
 // Selects the atoms on the side of the bond nearer the canvas-local point, with
 // the bonds among them; a ring bond has no sides and is reported.
 void select_bond_side(AppState& app, int bond, float x, float y);
+// The graphics of the active sheet the selection holds (its object set in order,
+// then the current object); returns how many were appended.
+int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out);

@@ -46,7 +46,7 @@ TEST_F(DescribeTest, StructuresAreConnectedPartsNamedByTheirSmallestSerial) {
   EXPECT_EQ(structure_id_text(all[2]), "m4");
   EXPECT_EQ(structure_json(app, all[0], true),
             "{\"id\":\"m1\",\"type\":\"structure\",\"smiles\":\"[OH-]\",\"formula\":\"HO\",\"atoms\":1,"
-            "\"box\":[8.68,18.68,11.32,21.32],\"bond_length_mm\":4,"
+            "\"name\":\"hydroxide\",\"box\":[8.68,18.68,11.32,21.32],\"bond_length_mm\":4,"
             "\"atom_list\":[{\"id\":\"a1\",\"el\":\"O\",\"x\":10,\"y\":20,\"charge\":-1,\"color\":\"#D62728\"}],"
             "\"bond_list\":[]}");
   // The hydrogen bond is listed with the structure of its first atom; an atom of

@@ -3,7 +3,7 @@
 
 #include "app/face_ladder.h"
 #include "gui/inspector.h"
-#include "gui/label_glyph_ink.h"
+#include "gui/canvas/label_glyph_ink.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
 

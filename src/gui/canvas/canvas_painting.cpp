@@ -95,11 +95,8 @@ void scale_style(CanvasFrame& f) {
                    &s.hash_spacing, &s.font_size})
     *v *= f.r;
   s.font_size = std::max(s.font_size, 6.0f);
-  f.family = font_family_index(f.app.editor.style.font_family);
-  f.ladder = label_face_for_family(f.family);
+  f.ladder = label_face_for_family(font_family_index(f.app.editor.style.font_family));
   f.top = f.capture ? 1e6f : ladder_top_size(f.ladder);
-  f.label_px = std::min(f.top, s.font_size);
-  f.margin = f.app.editor.style.label_margin * f.label_px;
 }
 
 void paint_empty_sheet_hint(CanvasFrame& f) {

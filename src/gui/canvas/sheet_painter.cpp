@@ -14,7 +14,7 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/text_display.h"
 #include "platform/ui/imgui_compat.h"
-#include "gui/objects/stoich_canvas.h"
+#include "gui/canvas/stoich_canvas.h"
 #include "workspace/app_state.h"
 
 using namespace quorvane;

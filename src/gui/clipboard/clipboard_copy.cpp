@@ -14,7 +14,7 @@
 #include "formats/cdxml/cdxml_writer.h"
 #include "gui/clipboard/clipboard_paste.h"
 #include "gui/clipboard/clipboard_support.h"
-#include "gui/rich_text_editor.h"
+#include "gui/canvas/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/command_targets.h"
 #include "workspace/delete_commands.h"

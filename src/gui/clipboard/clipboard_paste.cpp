@@ -4,7 +4,6 @@
 
 #include "app/clipboard.h"
 #include "chem/aromaticity.h"
-#include "chem/kekule_warning.h"
 #include "chem/smarts_writer.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
@@ -13,10 +12,11 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_support.h"
-#include "gui/rich_text_editor.h"
+#include "gui/canvas/rich_text_editor.h"
 #include "layout2d/coordgen_layout.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/placement.h"
+#include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
@@ -168,18 +168,16 @@ void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
     set_status(app, "clipboard is empty", 2.5);
     return;
   }
-  MoleculeGraph molecule;
-  std::string warning;
+  SheetSmiles read;
   try {
-    molecule = quorvane::parse_smiles(token);
-    const MoleculeGraph written = molecule;
-    quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
-    warning = quorvane::kekule_failure_warning(written, molecule);
-    quorvane::layout_2d(molecule, 1.0f);
+    read = read_sheet_smiles(token);
+    quorvane::layout_2d(read.graph, 1.0f);
   } catch (const std::exception&) {
     paste_as_text_at(app, at, text_object_text(text));
     return;
   }
+  MoleculeGraph& molecule = read.graph;
+  const std::string& warning = read.warning;
   quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
   push_undo(app);
   if (at)

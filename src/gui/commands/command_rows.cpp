@@ -31,7 +31,7 @@
 #include "gui/menus/style_presets.h"
 #include "gui/objects/energy_diagram_editor.h"
 #include "gui/objects/template_browser.h"
-#include "gui/tools/label_editing.h"
+#include "gui/commands/label_editing.h"
 #include "platform/ui/gl_window.h"
 #include "workspace/app_state.h"
 #include "workspace/arrange_commands.h"

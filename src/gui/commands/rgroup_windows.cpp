@@ -13,7 +13,7 @@
 #include "edit/edit_frame.h"
 #include "edit/substituent_text.h"
 #include "gui/commands/markush_commands.h"
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/command_targets.h"
 #include "workspace/editor_document.h"

@@ -12,7 +12,7 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/rgroup_windows.h"
-#include "gui/tools/arrow_handles.h"
+#include "gui/canvas/arrow_handles.h"
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/pointer_gestures.h"
 #include "workspace/app_state.h"

@@ -21,7 +21,7 @@
 #include "gui/objects/handle_drag.h"
 #include "gui/tools/canvas_commands.h"
 #include "gui/tools/drag_engine.h"
-#include "gui/tools/label_editing.h"
+#include "gui/commands/label_editing.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"

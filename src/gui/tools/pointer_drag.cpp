@@ -13,7 +13,7 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/objects/handle_drag.h"
-#include "gui/tools/arrow_handles.h"
+#include "gui/canvas/arrow_handles.h"
 #include "gui/tools/drag_engine.h"
 #include "gui/tools/pointer_gestures.h"
 #include "workspace/app_state.h"

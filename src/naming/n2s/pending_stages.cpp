@@ -17,8 +17,6 @@ namespace {
 
 }  // namespace
 
-void process_components(BuildState&, PtNode&) { phase_missing("component_process"); }
-
 // Component processing's step for carbohydrate configurational prefixes; the stereo
 // stage calls it when a name has such prefixes.
 void apply_carbohydrate_prefix_stereo(BuildState&, PtNode*, Frag&, const FragmentAtomMap&, StereoRegistry&) {

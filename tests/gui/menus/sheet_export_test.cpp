@@ -11,7 +11,7 @@
 #include "app/dialogs.h"
 #include "document/document_fixtures.h"
 #include "gui/menus/sheet_scenes.h"
-#include "gui/objects/number_fields.h"
+#include "workspace/number_fields.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
 #include "workspace/editor_document.h"
