@@ -86,7 +86,7 @@ BranchNamer branch_namer() {
   };
 }
 
-SubgraphNamer subgraph_namer() {
+SubstituentNamer subgraph_namer() {
   return [](const Molecule& m, int root, const std::set<int>& excluded, int attachment, bool& stereo) {
     return name_subgraph(m, root, excluded, attachment, stereo);
   };
@@ -479,12 +479,12 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   const bool labelled = isotopes && has_isotope_labels(m, atoms);
   IsotopeSwitch isotope_switch(labelled);
   std::string name;
-  if (name_single_atom_species(m, atoms, name)) {
+  if (name_simple_inorganic_species(m, atoms, name)) {
     if (labelled) throw OcUnported("isotope label on a single-atom component (isotope nomenclature not wired to this path)");
     record_shortcut(record, name, atoms);
     return name;
   }
-  if (name_by_shortcut(m, atoms, subgraph_namer(), name)) {
+  if (name_by_shortcuts(m, atoms, subgraph_namer(), name)) {
     if (labelled)
       throw OcUnported("isotope label on a replacement-parent shortcut (isotope nomenclature not wired to this path)");
     record_shortcut(record, name, atoms);

@@ -55,13 +55,13 @@ std::vector<int> substituent_neighbours(const Molecule& m, int centre, const std
   return out;
 }
 
-std::string name_branch(const SubgraphNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+std::string name_branch(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
                         int attachment) {
   bool flag = false;
   return namer(m, root, excluded, attachment, flag);
 }
 
-std::string name_branch_stripped(const SubgraphNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+std::string name_branch_stripped(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
                                  int attachment) {
   if (root < 0) return "";
   return strip_outer_parentheses(name_branch(namer, m, root, excluded, attachment));
@@ -161,7 +161,7 @@ std::string isocyanate_prefix(const Molecule& m, int nitrogen, const std::set<in
 
 std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, const std::vector<int>& thio,
                                 const std::set<int>& excluded, const std::string& ending, const std::string& fallback,
-                                const SubgraphNamer& namer, bool bracket, const std::string& amino_replacement) {
+                                const SubstituentNamer& namer, bool bracket, const std::string& amino_replacement) {
   std::set<int> skip{heteroatom};
   skip.insert(thio.begin(), thio.end());
   std::set<int> extended = plus(excluded, {heteroatom, carbon});
@@ -197,7 +197,7 @@ std::string lambda_prefix(const Molecule& m, int centre, const std::vector<std::
 }
 
 std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<int>& excluded, int attachment,
-                                  const SubgraphNamer& namer) {
+                                  const SubstituentNamer& namer) {
   const int q = attachment_order(m, sulfur, attachment);
   std::vector<int> oxo;
   for (const int n : m.neighbors(sulfur)) {
@@ -248,7 +248,7 @@ std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<
 }
 
 std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfur, const std::set<int>& excluded,
-                                      const std::vector<int>& oxo, const SubgraphNamer& namer) {
+                                      const std::vector<int>& oxo, const SubstituentNamer& namer) {
   if (m.bond_order(nitrogen, sulfur) != 1) return "";  // N=S forms are not built
   std::set<int> skip{nitrogen};
   skip.insert(oxo.begin(), oxo.end());
@@ -264,7 +264,7 @@ std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfu
 }
 
 std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment,
-                                    const SubgraphNamer& namer) {
+                                    const SubstituentNamer& namer) {
   const int q = attachment_order(m, nitrogen, attachment);
   const std::vector<int> subs = substituent_neighbours(m, nitrogen, excluded, attachment, {});
   const int charge = m.atom(nitrogen).charge;
@@ -307,7 +307,7 @@ std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::
 }
 
 std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<int>& excluded, int attachment,
-                                  const SubgraphNamer& namer) {
+                                  const SubstituentNamer& namer) {
   const int q = attachment_order(m, oxygen, attachment);
   const std::vector<int> subs = substituent_neighbours(m, oxygen, excluded, attachment, {});
   if (subs.size() >= 2) return "";  // an oxonium centre: no prefix form, the branch is declined
@@ -349,7 +349,7 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
 }
 
 bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
-                                    const SubgraphNamer& namer, std::string& out) {
+                                    const SubstituentNamer& namer, std::string& out) {
   out.clear();
   const Molecule::Atom& atom = m.atom(root);
   const std::string& s = atom.symbol;

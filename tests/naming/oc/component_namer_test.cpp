@@ -176,7 +176,9 @@ TEST(ComponentNaming, DeclinesWhatItCannotName) {
   EXPECT_NE(error_of([] { named("CC[PH]CC"); }).find(":P"), std::string::npos) << "the phosphane phosphorus is listed";
   EXPECT_EQ(error_of([] { named("C1CC2CC1O2"); }),
             "vadezedevuv port (unported): skeletal replacement names are not written yet");
-  EXPECT_EQ(error_of([] { named("[SiH4]"); }), "vadezedevuv port (unported): no supported parent skeleton for this component");
+  // Silane itself is a one-atom parent hydride now; two silicon centres are not.
+  EXPECT_EQ(error_of([] { named("[SiH3]O[SiH3]"); }),
+            "vadezedevuv port (unported): no supported parent skeleton for this component");
   EXPECT_EQ(error_of([] {
               const Molecule m = molecule_of("[37Cl-]");
               name_component(m, {0}, nullptr, true);

@@ -59,7 +59,8 @@ TEST(HeteroatomPrefixes, NamesThroughTheComponentNamer) {
       {"COOc1ccccc1C(=O)O", "2-(methylperoxy)benzoic acid"},
       {"N=C(C)CCC(=O)O", "4-iminopentanoic acid"},
       {"NC(=S)Nc1ccccc1C(=O)O", "2-(carbamothioylamino)benzoic acid"},
-      {"COS(=O)(=O)OC", "(methoxysulfonyloxy)methane"},
+      // The oxoacid-ester shortcut names a sulfate diester before the general road.
+      {"COS(=O)(=O)OC", "dimethyl sulfate"},
       {"CS(=O)(=O)Nc1ccc(cc1)C(=O)O", "4-methylsulfonylaminobenzoic acid"},
       {"CSc1ccccc1", "(methylsulfanyl)benzene"},
       {"CSCCC(N)C(=O)O", "2-amino-4-(methylsulfanyl)butanoic acid"},
@@ -90,7 +91,7 @@ TEST(HeteroatomPrefixes, CentresThatCannotBeNamedDecline) {
     if (oxonium.atom(a).symbol == "O" && oxonium.atom(a).charge == 1) oxygen = a;
   for (const int n : oxonium.neighbors(oxygen))
     if (oxonium.degree(n) == 2) carbon = n;
-  const SubgraphNamer namer = [](const Molecule& mm, int root, const std::set<int>& excluded, int attachment,
+  const SubstituentNamer namer = [](const Molecule& mm, int root, const std::set<int>& excluded, int attachment,
                                  bool& stereo) { return name_subgraph(mm, root, excluded, attachment, stereo); };
   EXPECT_EQ(oxygen_centred_prefix(oxonium, oxygen, {}, carbon, namer), "");
   std::string text = "x";

@@ -57,6 +57,12 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"ethyl methyl ketone", "butan-2-one"},
       {"tert-butyl alcohol", "2-methylpropan-2-ol"},
       {"methyl iodide", "iodomethane"},
+      // Substituted mononuclear parent hydrides: nitrogen centres are azanes, and a
+      // prefix that occurs once among several distinct ones is bracketed.
+      {"N-methylmethanamine", "dimethylazane"},
+      {"chlorotrimethylsilane", "(chloro)trimethylsilane"},
+      // Homonuclear chain parents cite every prefix locant.
+      {"phenylhydrazine", "1-phenylhydrazine"},
       {"(2H4)methane", "(1,1,1,1-2H4)methane"},
       {"D-fructose", "(3S,4R,5R)-1,3,4,5,6-pentahydroxyhexan-2-one"},
       {"D-ribose", "(2R,3R,4R)-2,3,4,5-tetrahydroxypentanal"},
