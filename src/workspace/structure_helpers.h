@@ -57,8 +57,6 @@ namespace quorvane {
 int saturation_valence(int element, int charge);
 // With path halving; every id must have an entry.
 int32_t union_find_root(std::unordered_map<int32_t, int32_t>& parent, int32_t id);
-// The union of two optional boxes.
-void merge_box(ObjectBounds& accumulated, const ObjectBounds& box);
 // The first ring-colour record holding exactly the ring's atoms (in any order), -1 for none.
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring);
 // The first live bond at a (hydrogen bonds included) whose other end is b; -1 for none.

@@ -31,15 +31,7 @@ namespace {
 
 struct Union {
   ObjectBounds box;
-  void add(const ObjectBounds& b) {
-    if (!b.valid) return;
-    if (!box.valid) {
-      box = b;
-      return;
-    }
-    box.x0 = std::min(box.x0, b.x0), box.y0 = std::min(box.y0, b.y0);
-    box.x1 = std::max(box.x1, b.x1), box.y1 = std::max(box.y1, b.y1);
-  }
+  void add(const ObjectBounds& b) { quorvane::merge_box(box, b); }
   VecPt centre() const { return {(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2}; }
 };
 
