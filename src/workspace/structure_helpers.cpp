@@ -241,14 +241,6 @@ int saturation_valence(int z, int q) {
   return valence_for_charge(z, q);
 }
 
-int32_t union_find_root(std::unordered_map<int32_t, int32_t>& parent, int32_t x) {
-  while (parent[x] != x) {
-    parent[x] = parent[parent[x]];
-    x = parent[x];
-  }
-  return x;
-}
-
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring) {
   const std::set<int32_t> want(ring.begin(), ring.end());
   for (size_t i = 0; i < records.size(); ++i)
