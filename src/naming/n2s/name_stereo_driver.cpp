@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "chem/cip_labels.h"
+#include "chem/smiles_reader.h"
 #include "naming/n2s/component_processing.h"
 #include "naming/n2s/name_stereo.h"
 #include "naming/n2s/structure_building.h"
@@ -98,6 +99,13 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
       }
       throw_deferred_feature("unable to assign stereo locant '" + r.locant + "'");
     }
+    if ((l == 'R' || l == 'S') && r.lowercase && run.graph.atoms[size_t(atom)].chirality == 0) {
+      // r and s name pseudo-asymmetric centres, which the round trip cannot label:
+      // they are settled with the deferred centres, whose search labels r and s.
+      run.deferred.push_back({atom, char(std::tolower(l)), r.locant});
+      run.registry.free_centres.erase(atom);
+      continue;
+    }
     if (l == 'R' || l == 'S') {
       if (run.before_atoms.count(atom) && !run.assigned.count(atom)) run.graph.clear_atom_stereo(atom);
       run.assigned.insert(atom);
@@ -118,15 +126,29 @@ void solve_deferred_centres(StereoRun& run) {
   MoleculeGraph& g = run.graph;
   for (const DeferredCentre& c : run.deferred) {
     const std::vector<int32_t> n = g.neighbors(c.atom);
-    if (n.size() != 3 && n.size() != 4) throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
+    // Three neighbours make a centre only with a hydrogen as the fourth (not an aromatic
+    // ring carbon that a locant of the wrong component named).
+    if ((n.size() != 3 && n.size() != 4) || (n.size() == 3 && g.implicit_hydrogens(c.atom) == 0))
+      throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
     g.set_reference_order(c.atom, n);
   }
+  // Each labelling reads the structure back from its SMILES, as the stamping does:
+  // the labeller then sees the parities as written, whatever reference orders the
+  // stamps left on the graph.
   for (uint32_t mask = 0; mask < (1u << m); ++mask) {
     for (size_t j = 0; j < m; ++j) g.atoms[size_t(run.deferred[j].atom)].chirality = (mask >> j) & 1 ? 1 : 2;
-    const CipLabels labels = assign_cip_labels(g);
     bool all = true;
-    for (const DeferredCentre& c : run.deferred)
-      all = all && size_t(c.atom) < labels.atom_labels.size() && labels.atom_labels[size_t(c.atom)] == c.letter;
+    try {
+      std::vector<int32_t> order;
+      const MoleculeGraph parsed = parse_smiles(smiles_with_order(g, order));
+      const CipLabels labels = assign_cip_labels(parsed);
+      for (const DeferredCentre& c : run.deferred) {
+        const int32_t p = image_in_text_order(order, parsed, g, c.atom);
+        all = all && p >= 0 && size_t(p) < labels.atom_labels.size() && labels.atom_labels[size_t(p)] == c.letter;
+      }
+    } catch (const std::exception&) {
+      all = false;
+    }
     if (all) return;
   }
   for (const DeferredCentre& c : run.deferred) {
@@ -227,7 +249,9 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
                                  ", which is not a defined stereocentre");
       p = uint8_t(3 - p);
     } else if (t == "dlStereochemistry") {
-      const std::string v = e->attribute_or("value", "");
+      // The parser keeps the letters as written: D-alanine and d-alanine alike.
+      std::string v = e->attribute_or("value", "");
+      for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
       PtNode* group = e->next_sibling();
       while (group && group->name == "stereoChemistry") group = group->next_sibling();
       const std::string gt = group ? type_of(group) : "";

@@ -48,6 +48,30 @@ char label_or_dash(char c) { return c ? c : '-'; }
 
 }  // namespace
 
+// The SMILES of a graph with the ids of its atoms in text order: the graph read
+// back from that text knows each atom's place in it. Canonical ranks of stereo-free
+// copies cannot tell apart atoms that only their stereo distinguishes (the two
+// centres of butane-2,3-diol), so the stamping finds its atom by this order first.
+std::string smiles_with_order(const MoleculeGraph& graph, std::vector<int32_t>& order) {
+  order.clear();
+  std::string text = write_smiles_with_order(prepare_for_smiles(graph), false, &order);
+  if (text.empty() && graph.live_atom_count > 0) throw std::runtime_error("empty SMILES");
+  return text;
+}
+
+int32_t image_in_text_order(const std::vector<int32_t>& order, const MoleculeGraph& parsed, const MoleculeGraph& source,
+                            int32_t atom) {
+  const auto it = std::find(order.begin(), order.end(), atom);
+  if (it == order.end()) return -1;
+  // The reader keeps each atom's place in the text as its input index.
+  const int32_t k = int32_t(it - order.begin());
+  for (int32_t a : parsed.atom_slots())
+    if (parsed.atoms[size_t(a)].input_index == k)
+      return parsed.atoms[size_t(a)].elem == source.atoms[size_t(atom)].elem ? a : -1;
+  return -1;
+}
+
+
 bool stamp_trace_enabled() {
   static const bool on = env_value("QV_STAMP_TRACE") != nullptr;
   return on;
@@ -114,8 +138,9 @@ char round_trip_cip_label(const MoleculeGraph& graph, int32_t x, uint8_t p) {
   g1.atoms[size_t(x)].chirality = p;
   const MoleculeGraph z = copy_without_parities(g1);
   std::string t;
+  std::vector<int32_t> order;
   try {
-    t = write_smiles(g1);
+    t = smiles_with_order(g1, order);
   } catch (const std::exception&) {
     if (stamp_trace_enabled()) std::fprintf(stderr, "[stamp] atom %d flag %d: write_smiles threw\n", x, p);
     return 0;
@@ -127,7 +152,8 @@ char round_trip_cip_label(const MoleculeGraph& graph, int32_t x, uint8_t p) {
     if (stamp_trace_enabled()) std::fprintf(stderr, "[stamp] atom %d flag %d: parse threw on %s\n", x, p, t.c_str());
     return 0;
   }
-  const int32_t c = map_atom_by_canonical_rank(parsed, z, x);
+  int32_t c = image_in_text_order(order, parsed, g1, x);
+  if (c < 0) c = map_atom_by_canonical_rank(parsed, z, x);
   char label = 0;
   int32_t at = -1;
   if (c >= 0 && parsed.atoms[size_t(c)].chirality != 0) {
@@ -288,15 +314,18 @@ void stamp_bond_ez(MoleculeGraph& graph, int32_t a, char letter) {
       if (!ka) set_directional_marks(g, a, b, sa);
       if (!kb) set_directional_marks(g, b, a, sb);
       std::string t;
+      std::vector<int32_t> order;
       MoleculeGraph n;
       try {
-        t = write_smiles(g);
+        t = smiles_with_order(g, order);
         n = parse_smiles(t);
         perceive_stereo(n);
       } catch (const std::exception&) {
         continue;
       }
-      int32_t gm = map_atom_by_canonical_rank(n, z, a), mm = map_atom_by_canonical_rank(n, z, b);
+      int32_t gm = image_in_text_order(order, n, g, a), mm = image_in_text_order(order, n, g, b);
+      if (gm < 0 || mm < 0 || n.bond_between(gm, mm) < 0)
+        gm = map_atom_by_canonical_rank(n, z, a), mm = map_atom_by_canonical_rank(n, z, b);
       const int32_t joined = gm >= 0 && mm >= 0 ? n.bond_between(gm, mm) : -1;
       if (joined < 0 || n.bonds[size_t(joined)].order != 2) {
         gm = mm = -1;

@@ -134,6 +134,11 @@ TEST(FusedRingDescriptors, PrimesAndImplicitPositions) {
   add_fusion_primes(*furan, 1);
   EXPECT_EQ(furan->locants_at(furan->atoms[0]), (std::vector<std::string>{"1'", "O"}));
   EXPECT_EQ(furan->first_locant_at(furan->atoms[3]), "4'");
+  Frag* labelled = state.build_smiles_fragment("c1ccccc1", nullptr, "10b/^1/4ab/2'/N/6");
+  add_fusion_primes(*labelled, 2);
+  std::vector<std::string> relabelled;
+  for (int32_t a : labelled->atoms) relabelled.push_back(labelled->first_locant_at(a));
+  EXPECT_EQ(relabelled, (std::vector<std::string>{"10b''", "^1", "4ab", "2'''", "N", "6''"}));
   Frag* f2 = state.build_smiles_fragment("o1cccc1", nullptr, "1/2/3/4/5");
   EXPECT_EQ(implicit_fusion_letters(state, *f2, 1), (std::vector<std::string>{"d"}));
   Frag* benzene = state.build_smiles_fragment("c1ccccc1", nullptr, "1/2/3/4/5/6");

@@ -34,3 +34,26 @@ TEST(BuildSwitches, FusedRingOwnRingPerception) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+#include <cstdlib>
+
+#include "naming/n2s/name_stereo.h"
+
+namespace quorvane::naming {
+namespace {
+
+// QV_STAMP_TRACE (read once per process): one "[stamp]" line per tried parity.
+TEST(BuildSwitches, StampTrace) {
+  MoleculeGraph g = parse_smiles("CC(O)CC");
+  int32_t centre = -1;
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].elem == 6 && g.neighbors(a).size() == 3) centre = a;
+  testing::internal::CaptureStderr();
+  stamp_atom_rs(g, centre, 'R');
+  const std::string err = testing::internal::GetCapturedStderr();
+  const bool on = std::getenv("QV_STAMP_TRACE") != nullptr;
+  EXPECT_EQ(err.find("[stamp] atom ") != std::string::npos, on) << err;
+}
+
+}  // namespace
+}  // namespace quorvane::naming

@@ -227,6 +227,11 @@ TEST(NameStereoDriver, NamesGiveTheirConfigurations) {
       {tree(stereo("stereochemistryBracket", "(2S)"), group("CC(O)CC", "1/2//3/4")), "C[C@H](O)CC"},
       {tree(stereo("stereochemistryBracket", "(2E)"), group("CC=CCC", "1/2/3/4/5")), "C/C=C/CC"},
       {tree(stereo("stereochemistryBracket", "(Z)"), group("CC=CCC", "1/2/3/4/5")), "C/C=C\\CC"},
+      {tree(stereo("stereochemistryBracket", "(2E,4Z)"), group("CC=CC=CC", "1/2/3/4/5/6")), "C/C=C/C=C\\C"},
+      {tree(stereo("stereochemistryBracket", "(2Z,4Z)"), group("CC=CC=CC", "1/2/3/4/5/6")), "C/C=C\\C=C/C"},
+      {tree(stereo("stereochemistryBracket", "(2E,4E)"), group("CC=CC=CC", "1/2/3/4/5/6")), "C/C=C/C=C/C"},
+      {tree(stereo("stereochemistryBracket", "(2R,3S)"), group("CC(O)C(O)C", "1/2//3//4")), "C[C@@H](O)[C@@H](O)C"},
+      {tree(stereo("stereochemistryBracket", "(2R,3R)"), group("CC(O)C(O)C", "1/2//3//4")), "C[C@@H](O)[C@H](O)C"},
       {tree(stereo("stereochemistryBracket", "(R)"), group("CC(O)CC", "1/2//3/4")), "C[C@@H](O)CC"},
       {tree(stereo("stereochemistryBracket", "(1R,2S)"), group("C1CCC(O)C1O", "5/4/3/2//1/")),
        "O[C@@H]1CCC[C@@H]1O"},
@@ -401,6 +406,53 @@ TEST(NameStereoDriver, AlphaBetaRacemicAndEnt) {
   const fixture::Built s = fixture::build_tree_xml(tree(stereo("stereochemistryBracket", "(2S)"), group("CC(O)CC", "1/2//3/4")));
   EXPECT_EQ(ent.smiles, s.smiles);
   EXPECT_NE(r.smiles, s.smiles);
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+TEST(NameStereoDriver, PseudoAsymmetricCentreSolvedByTheMaskSearch) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const fixture::Built r = fixture::build_tree_xml(
+      tree(stereo("stereochemistryBracket", "(2R,3r,4S)"), group("CC(O)C(O)C(C)O", "1/2//3//4/5/")));
+  const fixture::Built s = fixture::build_tree_xml(
+      tree(stereo("stereochemistryBracket", "(2R,3s,4S)"), group("CC(O)C(O)C(C)O", "1/2//3//4/5/")));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(s.error, "");
+  fixture::expect_rdkit_equal({{r.smiles, "C[C@@H](O)[C@H](O)[C@H](C)O"}, {s.smiles, "C[C@@H](O)[C@@H](O)[C@H](C)O"}});
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+// The two centres of butane-2,3-diol differ only by their stereo: each stamp must
+// read its label off its own atom, or (2R,3R) comes out meso.
+TEST(NameStereoStamping, SymmetricCentresKeepTheirOwnLabels) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  std::string args;
+  for (const char* want : {"RS", "RR", "SS", "SR"}) {
+    MoleculeGraph g = parse_smiles("CC(O)C(O)C");
+    std::vector<int32_t> c;
+    for (int32_t a : g.atom_slots())
+      if (g.atoms[size_t(a)].elem == 6 && g.neighbors(a).size() == 3) c.push_back(a);
+    ASSERT_EQ(c.size(), 2u);
+    stamp_atom_rs(g, c[0], want[0]);
+    stamp_atom_rs(g, c[1], want[1]);
+    args += " '" + write_smiles(g) + "'";
+  }
+  const auto r = test::run_python(
+      "import sys\nfrom rdkit import Chem\nfrom rdkit.Chem import rdCIPLabeler\n"
+      "for s in sys.argv[1:]:\n"
+      "    m = Chem.MolFromSmiles(s); rdCIPLabeler.AssignCIPLabels(m)\n"
+      "    print(''.join(sorted(a.GetProp('_CIPCode') for a in m.GetAtoms() if a.HasProp('_CIPCode'))))\n",
+      args);
+  EXPECT_EQ(r.output, "RS\nRR\nSS\nRS\n");
 }
 
 }  // namespace

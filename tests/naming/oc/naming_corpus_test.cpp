@@ -102,6 +102,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"1,3-thiazolidine", "thiazolidine"},
       {"1H-indole", "indole"},
       {"Phenol, 4-nitro-", "4-nitrophenol"},
+      {"anilinium chloride", "benzenaminium chloride"},
       {"2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethan-1-ol", "2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethanol"},
       {"beta-D-glucopyranose", "(2R,3R,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"alpha-D-mannopyranose", "(2S,3S,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
