@@ -156,9 +156,16 @@ void solve_deferred_centres(StereoRun& run) {
 }
 
 void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const FragmentAtomMap& positions) {
+  // A natural-product parent implies configurations of its own, which this stage
+  // does not supply yet: the name is declined rather than built without them.
+  for (const PtNode* g : root->descendants_named("group"))
+    if (g->attribute_or("subType", "") == "naturalProduct")
+      throw_deferred_feature("the implied configuration of a natural-product parent is not built yet");
   std::vector<PtNode*> elements = root->descendants_named("stereoChemistry");
+  // A bracket or prefix that says only cis or trans ("(cis)", "trans-") is the
+  // ring-or-alkene relation of a cis/trans element.
   for (PtNode* e : elements) {
-    if (type_of(e) != "stereochemistryBracket") continue;
+    if (type_of(e) != "stereochemistryBracket" && type_of(e) != "relativeCisTrans") continue;
     std::string key;
     for (char c : e->value)
       if (std::string(" ()-[]").find(c) == std::string::npos) key += char(std::tolower(static_cast<unsigned char>(c)));
@@ -225,7 +232,18 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
   run.rings = find_sssr(g);
   for (const auto& r : run.rings) run.ring_atoms.insert(r.begin(), r.end());
 
+  // Multiplying a substituent ("di" in cis-1,2-dimethyl..., (2R,3R)-2,3-dihydroxy...)
+  // copies the stereo prefix written before it into every copy; it is applied once.
+  const auto copied_prefix = [](const PtNode* e) {
+    const PtNode* p = e->parent;
+    if (!p || p->name != "substituent" || p->children.empty() || p->children.front().get() != e) return false;
+    const PtNode* before = p->previous_sibling();
+    if (!before || before->name != "substituent" || before->children.empty()) return false;
+    const PtNode* twin = before->children.front().get();
+    return twin->name == "stereoChemistry" && twin->value == e->value && type_of(twin) == type_of(e);
+  };
   for (PtNode* e : list) {
+    if (e && copied_prefix(e)) continue;
     if (!e) {
       apply_carbohydrate_prefix_stereo(state, root, result, positions, run.registry);
       continue;
@@ -246,7 +264,7 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
                                  ", which is not a defined stereocentre");
       p = uint8_t(3 - p);
     } else if (t == "dlStereochemistry") {
-      const std::string v = e->attribute_or("value", "");
+      const std::string v = to_lower_ascii(e->attribute_or("value", ""));  // the grammar writes "D", "L", "DL"
       PtNode* group = e->next_sibling();
       while (group && group->name == "stereoChemistry") group = group->next_sibling();
       const std::string gt = group ? type_of(group) : "";

@@ -298,7 +298,8 @@ void apply_special_group_rules(PtNode* g) {
   else if (t == "pyruv") thiopyruvic(g);
   else if (type == "aminoAcid" && attr(g, "subType") == "endInIc") amino_acid_ending_in_ic(g);
   else if (type == "aminoAcid" && t == "asparag") aspartic_acid(g);
-  else if (type == "aminoAcid" && attr(g, "subType") == "endInIne") amino_acid_ending_in_ine(g);
+  else if (type == "aminoAcid" && (attr(g, "subType") == "endInIne" || attr(g, "subType") == "endInAn"))
+    amino_acid_ending_in_ine(g);  // "tryptophan" ends in "an" as "alanine" in "ine": both are the acid
   else if (t == "ethylene" || t == "ethylen") polyethylene(g);
 }
 

@@ -156,12 +156,8 @@ TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
   EXPECT_EQ(parse_name("BF3-etherate").graph.live_atom_count, 9);
   for (const auto& [name, atoms] : {std::pair{"ethanol", 3}, {"Carbon dioxide", 3}, {"ethyl acetate", 6}})
     EXPECT_EQ(parse_name(name).graph.live_atom_count, atoms) << name;
-  try {
-    parse_name("(2E)-but-2-ene");
-    ADD_FAILURE();
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "ZODEV port: deferred phase: apply stereochemistry is not built yet");
-  }
+  // The stereo stage is built: a stereodescriptor is applied, not declined.
+  EXPECT_EQ(parse_name("(2E)-but-2-ene").graph.live_atom_count, 4);
   try {
     parse_name("  ");
     ADD_FAILURE();
