@@ -18,24 +18,24 @@
 #include "app/ui_scale.h"
 #include "bridge/live_bridge.h"
 #include "export/raster_files.h"
-#include "gui/canvas_window.h"
 #include "gui/canvas/structure_upkeep.h"
+#include "gui/canvas_window.h"
 #include "gui/commands/main_menu.h"
 #include "gui/inspector.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/package_commands.h"
-#include "workspace/number_fields.h"
 #include "gui/objects/template_browser.h"
 #include "gui/objects/template_loader.h"
 #include "gui/objects/tool_icons.h"
-#include "gui/tools/tool_strip.h"
 #include "gui/tools/keyboard_commands.h"
+#include "gui/tools/tool_strip.h"
 #include "platform/ui/gl_window.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/active_sheet_merge.h"
 #include "workspace/app_state.h"
 #include "workspace/background_layout.h"
 #include "workspace/editor_stubs.h"
+#include "workspace/number_fields.h"
 #include "workspace/recovery.h"
 #include "workspace/status_line.h"
 
@@ -249,7 +249,9 @@ void draw_frame_ui(AppState& app) {
     ImGui::SetNextWindowSize(ImVec2(W - C, 200));
     draw_inspector(app);
   }
-  poll_template_loader(app);
+  // The loader thread starts once the first frame is on the screen: under a
+  // software renderer the first frame's drawing runs on every core.
+  if (app.frame_count > 1) poll_template_loader(app);
   draw_templates_window(app);
   if (!app.toolstrip_horizontal) draw_splitter(app, C, M, H);
   draw_preferences_window(app);

@@ -24,9 +24,7 @@ void recovery_autosave(AppState& app) {
     }
     return;
   }
-  if (app.edit_count == app.recovery_copy_edit || app.gesture_in_progress() ||
-      app.inline_edit_active)
-    return;
+  if (app.edit_count == app.recovery_copy_edit || app.editor_busy()) return;
   if (app.frame_time - app.recovery_copy_time < kCopyInterval) return;
   app.recovery_copy_time = app.frame_time;
   if (app.recovery->save_entry(flushed_document(app), document_display_name(app)))

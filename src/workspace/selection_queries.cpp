@@ -88,15 +88,6 @@ bool selection_has_atoms_or_bonds(const AppState& app) {
   return !atoms.empty() || !bonds.empty();
 }
 
-std::vector<int> selected_live_bonds(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  std::vector<int> out;
-  for (int32_t b : app.selection.bonds)
-    if (g.is_bond_live(b)) out.push_back(b);
-  if (out.empty() && g.is_bond_live(app.selection.current_bond)) out.push_back(app.selection.current_bond);
-  return out;
-}
-
 void enter_selected_fragment(AppState& app) {
   Selection& s = app.selection;
   const Sheet* sheet = app.document.current_sheet();

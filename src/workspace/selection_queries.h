@@ -26,8 +26,6 @@ std::vector<int> selected_sheet_object_ids(const AppState& app);
 // the current bond plus every live bond whose ends are both in the atom list.
 void selection_atoms_and_bonds(const AppState& app, std::vector<int>& atoms, std::vector<int>& bonds);
 bool selection_has_atoms_or_bonds(const AppState& app);
-// The live bonds of the bond set in order; when none is live, the current bond when live.
-std::vector<int> selected_live_bonds(const AppState& app);
 
 // With no atom or bond selected and exactly one selected object a placed structure of
 // the active sheet: that structure becomes the edited one with all its atoms selected,

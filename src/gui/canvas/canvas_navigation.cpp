@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/selection_box.h"
+#include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 

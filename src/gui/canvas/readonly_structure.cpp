@@ -8,9 +8,9 @@
 #include "core/checksums.h"
 #include "depict/plan_cache.h"
 #include "export/model3d_scene.h"
+#include "gui/canvas/label_glyph_ink.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/structure_upkeep.h"
-#include "gui/canvas/label_glyph_ink.h"
 #include "layout2d/coordination.h"
 #include "workspace/app_state.h"
 

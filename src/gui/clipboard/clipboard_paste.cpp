@@ -10,9 +10,9 @@
 #include "core/utf8_cut.h"
 #include "depict/object_bounds.h"
 #include "formats/cdxml/cdxml_reader.h"
+#include "gui/canvas/rich_text_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_support.h"
-#include "gui/canvas/rich_text_editor.h"
 #include "layout2d/coordgen_layout.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/placement.h"
@@ -31,15 +31,7 @@ namespace {
 
 struct Union {
   ObjectBounds box;
-  void add(const ObjectBounds& b) {
-    if (!b.valid) return;
-    if (!box.valid) {
-      box = b;
-      return;
-    }
-    box.x0 = std::min(box.x0, b.x0), box.y0 = std::min(box.y0, b.y0);
-    box.x1 = std::max(box.x1, b.x1), box.y1 = std::max(box.y1, b.y1);
-  }
+  void add(const ObjectBounds& b) { quorvane::merge_box(box, b); }
   VecPt centre() const { return {(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2}; }
 };
 

@@ -14,12 +14,12 @@
 #include "export/structure_raster.h"
 #include "gui/canvas/label_glyph_ink.h"
 #include "gui/menus/file_dialogs.h"
-#include "workspace/number_fields.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/file_types.h"
+#include "workspace/number_fields.h"
 #include "workspace/status_line.h"
 
 using quorvane::Sheet;

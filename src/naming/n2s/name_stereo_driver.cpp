@@ -126,7 +126,10 @@ void solve_deferred_centres(StereoRun& run) {
   MoleculeGraph& g = run.graph;
   for (const DeferredCentre& c : run.deferred) {
     const std::vector<int32_t> n = g.neighbors(c.atom);
-    if (n.size() != 3 && n.size() != 4) throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
+    // Three neighbours make a centre only with a hydrogen as the fourth (not an aromatic
+    // ring carbon that a locant of the wrong component named).
+    if ((n.size() != 3 && n.size() != 4) || (n.size() == 3 && g.implicit_hydrogens(c.atom) == 0))
+      throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
     g.set_reference_order(c.atom, n);
   }
   // Each labelling reads the structure back from its SMILES, as the stamping does:
@@ -156,11 +159,6 @@ void solve_deferred_centres(StereoRun& run) {
 }
 
 void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const FragmentAtomMap& positions) {
-  // A natural-product parent implies configurations of its own, which this stage
-  // does not supply yet: the name is declined rather than built without them.
-  for (const PtNode* g : root->descendants_named("group"))
-    if (g->attribute_or("subType", "") == "naturalProduct")
-      throw_deferred_feature("the implied configuration of a natural-product parent is not built yet");
   std::vector<PtNode*> elements = root->descendants_named("stereoChemistry");
   // A bracket or prefix that says only cis or trans ("(cis)", "trans-") is the
   // ring-or-alkene relation of a cis/trans element.
@@ -264,7 +262,9 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
                                  ", which is not a defined stereocentre");
       p = uint8_t(3 - p);
     } else if (t == "dlStereochemistry") {
-      const std::string v = to_lower_ascii(e->attribute_or("value", ""));  // the grammar writes "D", "L", "DL"
+      // The parser keeps the letters as written: D-alanine and d-alanine alike.
+      std::string v = e->attribute_or("value", "");
+      for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
       PtNode* group = e->next_sibling();
       while (group && group->name == "stereoChemistry") group = group->next_sibling();
       const std::string gt = group ? type_of(group) : "";

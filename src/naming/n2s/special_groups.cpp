@@ -230,7 +230,8 @@ void amino_acid_ending_in_ic(PtNode* g) {
 }
 
 // Our amino-acid stems carry the acid carbon bare for the suffix to complete; an
-// "ine" that ends the name (glycine, N-acetylglycine) is the acid itself.
+// "ine" (or "an") that ends the name (glycine, N-acetylglycine, tryptophan) is the
+// acid itself.
 void amino_acid_ending_in_ine(PtNode* g) {
   PtNode* n = g->next_sibling();
   if (!is(n, "ine") || n->next_sibling()) return;
@@ -299,7 +300,7 @@ void apply_special_group_rules(PtNode* g) {
   else if (type == "aminoAcid" && attr(g, "subType") == "endInIc") amino_acid_ending_in_ic(g);
   else if (type == "aminoAcid" && t == "asparag") aspartic_acid(g);
   else if (type == "aminoAcid" && (attr(g, "subType") == "endInIne" || attr(g, "subType") == "endInAn"))
-    amino_acid_ending_in_ine(g);  // "tryptophan" ends in "an" as "alanine" in "ine": both are the acid
+    amino_acid_ending_in_ine(g);
   else if (t == "ethylene" || t == "ethylen") polyethylene(g);
 }
 

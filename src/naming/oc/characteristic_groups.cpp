@@ -102,7 +102,7 @@ void hydrazide_pass(Perception& p) {
 }
 
 void nitrogen_chain_pass(Perception& p) {
-  for (NitrogenChainMatch& r : find_nitrogen_chain_groups(p.m, p.cyclic, p.consumed)) {
+  for (NitrogenChainMatch& r : perceive_nitrogen_chain_groups(p.m, p.cyclic, p.consumed)) {
     GroupMatch g(r.kind, r.principal_candidate, r.anchor_atom, r.atoms);
     g.pattern = r.pattern;
     g.family = "nitrogen_chain";

@@ -86,7 +86,7 @@ BranchNamer branch_namer() {
   };
 }
 
-SubgraphNamer subgraph_namer() {
+SubstituentNamer subgraph_namer() {
   return [](const Molecule& m, int root, const std::set<int>& excluded, int attachment, bool& stereo) {
     return name_subgraph(m, root, excluded, attachment, stereo);
   };
@@ -479,12 +479,12 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   const bool labelled = isotopes && has_isotope_labels(m, atoms);
   IsotopeSwitch isotope_switch(labelled);
   std::string name;
-  if (name_single_atom_species(m, atoms, name)) {
+  if (name_simple_inorganic_species(m, atoms, name)) {
     if (labelled) throw OcUnported("isotope label on a single-atom component (isotope nomenclature not wired to this path)");
     record_shortcut(record, name, atoms);
     return name;
   }
-  if (name_by_shortcut(m, atoms, subgraph_namer(), name)) {
+  if (name_by_shortcuts(m, atoms, subgraph_namer(), name)) {
     if (labelled)
       throw OcUnported("isotope label on a replacement-parent shortcut (isotope nomenclature not wired to this path)");
     record_shortcut(record, name, atoms);
@@ -516,6 +516,10 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   for (const GroupMatch& g : groups)
     if (!principal.empty() && g.kind == principal) principal_anchors.push_back(g.anchor_atom);
   if (exclusions) add_group_connection_exclusions(m, groups, excluded, cyclic);
+  // The carbon of a cyanato-type group is the group's own, never a parent atom.
+  const std::set<std::string> direct = namer_rules().functional_groups.keys_in_family("direct_prefix");
+  for (const GroupMatch& g : groups)
+    if (direct.count(g.kind)) excluded.insert(g.atoms.begin(), g.atoms.end());
 
   const std::vector<std::vector<int>> chains = chain_parent_paths(m, excluded);
   const std::vector<RingParentCandidate> rings = ring_parent_candidates(m, excluded);

@@ -24,6 +24,10 @@ std::set<int> plus(std::set<int> s, std::initializer_list<int> atoms) {
 
 // No heavy neighbour besides the given ones: the group is what its fallback word
 // says (a formyl carbon, a bare hydroperoxy oxygen).
+// A complex substituent name keeps its own brackets inside a composed prefix, so
+// its locants cannot be read as the composed prefix's: "((4-methylphenyl)sulfonyl)".
+std::string enclosed_if_complex(const std::string& name) { return is_complex_prefix(name) ? "(" + name + ")" : name; }
+
 bool bare_besides(const Molecule& m, int atom, const std::set<int>& allowed) {
   for (const int n : m.neighbors(atom))
     if (!allowed.count(n) && m.atom(n).symbol != "H") return false;
@@ -51,13 +55,13 @@ std::vector<int> substituent_neighbours(const Molecule& m, int centre, const std
   return out;
 }
 
-std::string name_branch(const SubgraphNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+std::string name_branch(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
                         int attachment) {
   bool flag = false;
   return namer(m, root, excluded, attachment, flag);
 }
 
-std::string name_branch_stripped(const SubgraphNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+std::string name_branch_stripped(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
                                  int attachment) {
   if (root < 0) return "";
   return strip_outer_parentheses(name_branch(namer, m, root, excluded, attachment));
@@ -157,7 +161,7 @@ std::string isocyanate_prefix(const Molecule& m, int nitrogen, const std::set<in
 
 std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, const std::vector<int>& thio,
                                 const std::set<int>& excluded, const std::string& ending, const std::string& fallback,
-                                const SubgraphNamer& namer, bool bracket, const std::string& amino_replacement) {
+                                const SubstituentNamer& namer, bool bracket, const std::string& amino_replacement) {
   std::set<int> skip{heteroatom};
   skip.insert(thio.begin(), thio.end());
   std::set<int> extended = plus(excluded, {heteroatom, carbon});
@@ -170,11 +174,97 @@ std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, c
   if (n.empty()) return "";  // the fallback word would leave v out of the name
   if (!amino_replacement.empty() && n.size() >= 5 && ends_with(n, "amino"))
     return "(" + n.substr(0, n.size() - 5) + amino_replacement + ")";
-  return bracket ? "(" + n + ending + ")" : n + ending;
+  return bracket ? "(" + enclosed_if_complex(n) + ending + ")" : enclosed_if_complex(n) + ending;
+}
+
+int bonding_number(const Molecule& m, int atom) {
+  int sum = 0;
+  bool ylide = false;
+  const Molecule::Atom& a = m.atom(atom);
+  for (const int n : m.neighbors(atom)) {
+    const int order = m.bond_order(atom, n);
+    sum += order;
+    ylide = ylide || (m.atom(n).symbol == "C" && m.atom(n).charge < 0 && order == 2);
+  }
+  if (a.symbol == "S" && a.charge > 0 && ylide) return sum;
+  return sum + a.total_h;
+}
+
+std::string lambda_prefix(const Molecule& m, int centre, const std::vector<std::string>& names, const std::string& cip,
+                          const std::string& ending) {
+  return "(" + cip + join_multiplied_prefixes(names) + "-lambda^" + std::to_string(bonding_number(m, centre)) + "-" +
+         ending + ")";
+}
+
+std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<int>& excluded, int attachment,
+                                  const SubstituentNamer& namer) {
+  const int q = attachment_order(m, sulfur, attachment);
+  std::vector<int> oxo;
+  for (const int n : m.neighbors(sulfur)) {
+    if (n == attachment || excluded.count(n)) continue;
+    const Molecule::Atom& a = m.atom(n);
+    if (a.symbol == "N" && m.bond_order(sulfur, n) == 2) return "";
+    if (a.symbol != "O") continue;
+    // Only terminal S=O oxygens are read here; hydroxy, oxido and ester oxygens
+    // need the oxoacid analysis.
+    if (m.bond_order(sulfur, n) != 2 || m.degree(n) != 1 || a.charge != 0) return "";
+    oxo.push_back(n);
+  }
+  if (!oxo.empty()) {
+    // A sulfinyl or sulfonyl between the parent and one substituent.
+    const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, {oxo.begin(), oxo.end()});
+    if (q != 1 || oxo.size() > 2 || subs.size() != 1 || m.atom(sulfur).charge != 0) return "";
+    std::set<int> ex = plus(excluded, {sulfur});
+    ex.insert(oxo.begin(), oxo.end());
+    const std::string n = name_branch_stripped(namer, m, subs[0], ex, sulfur);
+    if (n.empty()) return "";
+    return "(" + cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl") + ")";
+  }
+  const bool ylidene = q == 2;
+  const int charge = m.atom(sulfur).charge;
+  const std::string cip = cip_prefix(m.atom(sulfur));
+  const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, {});
+  if (subs.empty()) {
+    if (ylidene) return "thioxo";
+    if (q == 3) return "";
+    return cip + (charge < 1 ? "sulfanyl" : "sulfaniumyl");
+  }
+  std::vector<std::string> names;
+  for (const int s : subs) {
+    const std::string n = name_branch(namer, m, s, plus(excluded, {sulfur}), sulfur);
+    if (n.empty()) return "";  // a substituent left out would change the structure
+    names.push_back(n);
+  }
+  if (subs.size() == 1) {
+    const std::string& n = names[0];
+    if (ylidene || charge < 1) {
+      if (namer_rules().simple_sulfanyl_prefixes.count(n)) return "(" + cip + n + "sulfanyl" + (ylidene ? "idene" : "") + ")";
+      return compose_heteroatom_prefix(cip, n, "sulfanyl", ylidene);
+    }
+    return "(" + cip + n + "sulfaniumyl)";
+  }
+  if (ylidene || charge < 1) return lambda_prefix(m, sulfur, names, cip, ylidene ? "sulfanylidene" : "sulfanyl");
+  return "(" + cip + join_multiplied_prefixes(names) + "sulfaniumyl)";
+}
+
+std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfur, const std::set<int>& excluded,
+                                      const std::vector<int>& oxo, const SubstituentNamer& namer) {
+  if (m.bond_order(nitrogen, sulfur) != 1) return "";  // N=S forms are not built
+  std::set<int> skip{nitrogen};
+  skip.insert(oxo.begin(), oxo.end());
+  std::vector<int> rest;
+  for (const int n : m.neighbors(sulfur))
+    if (!skip.count(n) && m.atom(n).symbol != "H") rest.push_back(n);
+  if (rest.size() != 1 || excluded.count(rest[0])) return "";
+  std::set<int> e = plus(excluded, {nitrogen, sulfur});
+  e.insert(oxo.begin(), oxo.end());
+  const std::string n = name_branch_stripped(namer, m, rest[0], e, sulfur);
+  if (n.empty()) return "";
+  return cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl");
 }
 
 std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment,
-                                    const SubgraphNamer& namer) {
+                                    const SubstituentNamer& namer) {
   const int q = attachment_order(m, nitrogen, attachment);
   const std::vector<int> subs = substituent_neighbours(m, nitrogen, excluded, attachment, {});
   const int charge = m.atom(nitrogen).charge;
@@ -205,7 +295,7 @@ std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::
       name = thiocarbonyl_prefix(m, c, nitrogen, double_bonded_neighbours(m, c, "S"), excluded, "carbonothioyl",
                                  "methanethioyl", namer, false, "carbamothioyl");
     } else if (s == "S" && !double_bonded_neighbours(m, c, "O").empty()) {
-      name = "";  // sulfonyl and sulfinyl on nitrogen: the sulfur namer is not built yet
+      name = sulfur_on_nitrogen_prefix(m, nitrogen, c, excluded, double_bonded_neighbours(m, c, "O"), namer);
     } else {
       name = name_branch(namer, m, c, plus(excluded, {nitrogen}), nitrogen);
     }
@@ -217,7 +307,7 @@ std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::
 }
 
 std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<int>& excluded, int attachment,
-                                  const SubgraphNamer& namer) {
+                                  const SubstituentNamer& namer) {
   const int q = attachment_order(m, oxygen, attachment);
   const std::vector<int> subs = substituent_neighbours(m, oxygen, excluded, attachment, {});
   if (subs.size() >= 2) return "";  // an oxonium centre: no prefix form, the branch is declined
@@ -236,7 +326,8 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
     std::set<int> ex = plus(excluded, {oxygen, a});
     ex.insert(l.begin(), l.end());
     const std::string n = name_branch_stripped(namer, m, g, ex, a);
-    if (!n.empty()) return "(" + cip_prefix(m.atom(a)) + n + (l.size() == 2 ? "sulfonyl" : "sulfinyl") + "oxy)";
+    if (!n.empty())
+      return "(" + cip_prefix(m.atom(a)) + enclosed_if_complex(n) + (l.size() == 2 ? "sulfonyl" : "sulfinyl") + "oxy)";
     return g < 0 ? "sulfooxy" : "";
   }
   if (s == "C" && double_bonded_neighbours(m, a, "O").size() == 1) {
@@ -250,7 +341,7 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
   if (s == "O") {
     const int b = first_neighbour_outside(m, a, {oxygen}, false);
     const std::string n = name_branch_stripped(namer, m, b, plus(excluded, {oxygen, a}), a);
-    if (!n.empty()) return "(" + n + "peroxy)";
+    if (!n.empty()) return "(" + enclosed_if_complex(n) + "peroxy)";
     return b < 0 || m.atom(b).symbol == "H" ? "hydroperoxy" : "";
   }
   const std::string n = name_branch(namer, m, a, plus(excluded, {oxygen}), oxygen);
@@ -258,7 +349,7 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
 }
 
 bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
-                                    const SubgraphNamer& namer, std::string& out) {
+                                    const SubstituentNamer& namer, std::string& out) {
   out.clear();
   const Molecule::Atom& atom = m.atom(root);
   const std::string& s = atom.symbol;
@@ -268,6 +359,8 @@ bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<
     out = oxygen_centred_prefix(m, root, excluded, attachment, namer);
   } else if (s == "N") {
     out = nitrogen_centred_prefix(m, root, excluded, attachment, namer);
+  } else if (s == "S") {
+    out = sulfur_centred_prefix(m, root, excluded, attachment, namer);
   } else {
     return name_heteroatom_prefix(m, root, excluded, attachment, namer, out);
   }

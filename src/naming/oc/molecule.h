@@ -84,6 +84,9 @@ class Molecule {
   // Some atom of the set lies on an aromatic ring inside the set that holds a
   // heteroatom and a double bond.
   bool set_has_heteroaromatic_ring(const std::set<int>& atoms) const;
+  // A Cl, Br or I centre singly bonded to a terminal O-: read as oxo, not oxido
+  // (defined with the oxoacid centres).
+  bool is_halogen_oxo_bond(int centre, int oxygen) const;
 };
 
 // Atoms of `allowed` on a cycle made only of atoms of `allowed`.

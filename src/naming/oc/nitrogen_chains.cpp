@@ -2,7 +2,7 @@
 
 namespace quorvane::naming::oc {
 
-std::vector<NitrogenChainMatch> find_nitrogen_chain_groups(const Molecule&, const std::set<int>&,
+std::vector<NitrogenChainMatch> perceive_nitrogen_chain_groups(const Molecule&, const std::set<int>&,
                                                            const std::set<int>&) {
   return {};
 }

@@ -24,7 +24,7 @@ struct NitrogenChainMatch {
   std::string note;
 };
 
-std::vector<NitrogenChainMatch> find_nitrogen_chain_groups(const Molecule& molecule, const std::set<int>& cyclic,
+std::vector<NitrogenChainMatch> perceive_nitrogen_chain_groups(const Molecule& molecule, const std::set<int>& cyclic,
                                                            const std::set<int>& consumed);
 
 }  // namespace quorvane::naming::oc

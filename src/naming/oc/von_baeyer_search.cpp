@@ -15,6 +15,17 @@ constexpr int kPathCap = 96;
 constexpr int kMaxRings = 8;
 constexpr size_t kMaxBranchAtoms = 12;
 constexpr int kVisitBudget = 200000;
+// Readings built per search: past it the search declines, so a large cage (a
+// perhydro coronene) cannot hold the window for seconds.
+constexpr int kBuildBudget = 4000;
+// Walk steps of the path search between two bridgeheads; a pair whose paths take
+// more is dropped like one with too many paths.
+constexpr int kPathSteps = 20000;
+
+// Depth-first visits left to the bridge walks of the current search, shared by
+// every reading it builds (the walk's own cap is per call); -1 outside a search.
+thread_local long search_visits_left = -1;
+constexpr long kSearchVisits = 2000000;
 
 std::pair<int, int> ordered(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
@@ -108,7 +119,12 @@ bool polycycle_bridge_search_applies(const Molecule& molecule, const std::set<in
 std::vector<std::vector<int>> bridgehead_paths(int from, int to, const Adjacency& adjacency, int cap) {
   std::vector<std::vector<int>> found;
   std::vector<std::pair<int, std::vector<int>>> stack{{from, {from}}};
+  int steps = 0;
   while (!stack.empty() && int(found.size()) < cap) {
+    if (++steps > kPathSteps) {
+      found.resize(size_t(cap));  // reported as a full list: the pair is dropped
+      break;
+    }
     const auto [atom, path] = stack.back();
     stack.pop_back();
     const auto it = adjacency.find(atom);
@@ -155,8 +171,9 @@ std::vector<int> longest_component_path(const std::set<int>& atoms, int from, in
   std::set<int> visited;
   int budget = kVisitBudget;
   std::function<void(int)> visit = [&](int atom) {
-    if (budget <= 0) return;
+    if (budget <= 0 || search_visits_left == 0) return;
     --budget;
+    if (search_visits_left > 0) --search_visits_left;
     if (ends.count(atom) && path.size() > best.size()) best = path;
     for (const int n : adjacency.at(atom)) {
       if (visited.count(n)) continue;
@@ -373,7 +390,18 @@ std::vector<VonBaeyerCandidate> von_baeyer_polycycle_candidates(const Molecule& 
   for (const auto& [a, n] : adjacency)
     if (n.size() >= 3) branches.push_back(a);
   if (rings > kMaxRings || branches.size() > kMaxBranchAtoms) return {};
+  struct VisitScope {
+    VisitScope() { search_visits_left = kSearchVisits; }
+    ~VisitScope() { search_visits_left = -1; }
+  } scope;
   std::vector<VonBaeyerCandidate> kept;
+  int builds = 0;
+  const auto build = [&](const std::vector<int>& x, const std::vector<int>& y, const std::vector<int>& bridge, int h1,
+                         int h2) {
+    ++builds;
+    for (VonBaeyerCandidate& v : build_von_baeyer_candidate(molecule, atoms, bonds, x, y, bridge, h1, h2, rings))
+      kept.push_back(std::move(v));
+  };
   for (size_t i = 0; i < branches.size(); ++i)
     for (size_t j = i + 1; j < branches.size(); ++j) {
       const int g = branches[i], h = branches[j];
@@ -383,10 +411,27 @@ std::vector<VonBaeyerCandidate> von_baeyer_polycycle_candidates(const Molecule& 
           std::fprintf(stderr, "[vb] reject path cap (%d) for bridgehead pair %d,%d\n", kPathCap, g, h);
         continue;
       }
+      // Every path runs from g to h, so three form a bicycle when their interiors
+      // are pairwise disjoint (paths_form_bicycle); the pairs are tested once.
+      std::vector<std::vector<int>> inner;
+      for (const std::vector<int>& p : paths) {
+        std::vector<int> in = interior(p);
+        std::sort(in.begin(), in.end());
+        inner.push_back(std::move(in));
+      }
+      std::vector<std::vector<bool>> disjoint(paths.size(), std::vector<bool>(paths.size(), false));
+      for (size_t a = 0; a < paths.size(); ++a)
+        for (size_t b = a + 1; b < paths.size(); ++b) {
+          std::vector<int> common;
+          std::set_intersection(inner[a].begin(), inner[a].end(), inner[b].begin(), inner[b].end(),
+                                std::back_inserter(common));
+          disjoint[a][b] = disjoint[b][a] = common.empty();
+        }
       for (size_t o = 0; o < paths.size(); ++o)
-        for (size_t t = o + 1; t < paths.size(); ++t)
+        for (size_t t = o + 1; t < paths.size(); ++t) {
+          if (!disjoint[o][t]) continue;
           for (size_t u = t + 1; u < paths.size(); ++u) {
-            if (!paths_form_bicycle(paths[o], paths[t], paths[u])) continue;
+            if (!disjoint[o][u] || !disjoint[t][u]) continue;
             if (vb_trace_enabled())
               std::fprintf(stderr, "[vb] triple %d,%d interiors %d/%d/%d\n", g, h, int(paths[o].size()) - 2,
                            int(paths[t].size()) - 2, int(paths[u].size()) - 2);
@@ -399,16 +444,16 @@ std::vector<VonBaeyerCandidate> von_baeyer_polycycle_candidates(const Molecule& 
               for (const auto& [h1, h2] : {std::make_pair(g, h), std::make_pair(h, g)}) {
                 const std::vector<int>& x = paths[others[0]];
                 const std::vector<int>& y = paths[others[1]];
-                for (VonBaeyerCandidate& v :
-                     build_von_baeyer_candidate(molecule, atoms, bonds, x, y, main_bridge, h1, h2, rings))
-                  kept.push_back(std::move(v));
-                if (x.size() != y.size()) continue;
-                for (VonBaeyerCandidate& v :
-                     build_von_baeyer_candidate(molecule, atoms, bonds, y, x, main_bridge, h1, h2, rings))
-                  kept.push_back(std::move(v));
+                build(x, y, main_bridge, h1, h2);
+                if (x.size() == y.size()) build(y, x, main_bridge, h1, h2);
+                if (builds > kBuildBudget || search_visits_left == 0) {
+                  if (vb_trace_enabled()) std::fprintf(stderr, "[vb] reject search budget\n");
+                  return {};
+                }
               }
             }
           }
+        }
     }
   std::vector<VonBaeyerCandidate> unique;
   for (VonBaeyerCandidate& c : kept) {

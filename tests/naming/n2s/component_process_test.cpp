@@ -59,9 +59,10 @@ TEST(ComponentProcess, WordsAndFinalComponent) {
             "Multiple roots, but only 0 or 1 were expected");
   EXPECT_EQ(run_word("<word><substituent><group value=\"C\"/></substituent><bracket><hyphen/></bracket></word>"),
             "Unable to find finalSubOrRootInWord");
-  EXPECT_EQ(run_word("<word><root><group type=\"ring\" value=\"C1CC1\">cycloprop</group><group type=\"ring\" value=\"C1CCC1\">cyclobut</group>"
+  EXPECT_EQ(run_word("<word><root><group type=\"ring\" value=\"C1CC1\">cycloprop</group><hyphen/>"
+                     "<group type=\"ring\" value=\"C1CCC1\">cyclobut</group>"
                      "</root></word>"),
-            "Unable to find atom with locant: ");  // the two rings are read as a fusion name first
+            "Unable to combine ring components: cycloprop and cyclobut");
 }
 
 TEST(ComponentProcess, PerGroupRewrites) {
@@ -122,6 +123,8 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
   const std::pair<const char*, const char*> names[] = {
       {"glycine", "NCC(=O)O"},
       {"glycylglycine", "NCC(=O)NCC(=O)O"},
+      {"D-alanine", "C[C@@H](N)C(=O)O"},
+      {"L-tryptophan", "N[C@@H](Cc1c[nH]c2ccccc12)C(=O)O"},
       {"beta-D-glucopyranose", "OC[C@H]1O[C@@H](O)[C@H](O)[C@@H](O)[C@@H]1O"},
       {"L-arabinose", "O=C[C@H](O)[C@@H](O)[C@@H](O)CO"},
       {"sodium hydroxide", "[Na+].[OH-]"},
@@ -134,6 +137,13 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
       {"2-methylpropan-2-ol", "CC(C)(C)O"},
       {"adamantane", "C1C2CC3CC1CC(C2)C3"},
       {"ethanethiol", "CCS"},
+      {"dimethyl carbonate", "COC(=O)OC"},
+      {"sodium carbonate", "[Na+].[Na+].[O-]C([O-])=O"},
+      {"sulfuric acid", "OS(=O)(=O)O"},
+      {"dimethyl sulfate", "COS(=O)(=O)OC"},
+      {"trisodium phosphate", "[Na+].[Na+].[Na+].[O-]P([O-])([O-])=O"},
+      {"sodium hypochlorite", "[Na+].[O-]Cl"},
+      {"sodium sulfite", "[Na+].[Na+].[O-]S([O-])=O"},
       {"benzenecarbothioamide", "NC(=S)c1ccccc1"},
       {"ethanimidic acid", "CC(=N)O"},
       {"spirobi[cyclopentane]", "C1CCC2(C1)CCCC2"},
@@ -152,6 +162,16 @@ TEST(ComponentProcess, WholeNamesBuildTheirStructures) {
     }
   }
   fixture::expect_rdkit_equal(pairs);
+  // a steroid skeleton's implied configuration is not applied: refused, not built flat
+  EXPECT_THROW(parse_name("androst-4-ene-3,17-dione"), std::runtime_error);
+  // a centre written in front of a substituent whose own atom of that locant cannot
+  // carry it: refused or read right, never read without its centre
+  std::vector<std::pair<std::string, std::string>> right_or_refused;
+  try {
+    right_or_refused.push_back({write_smiles(parse_name("(1S)-1-phenylethan-1-amine").graph), "C[C@H](N)c1ccccc1"});
+  } catch (const std::runtime_error&) {
+  }
+  if (!right_or_refused.empty()) fixture::expect_rdkit_equal(right_or_refused);
 }
 
 }  // namespace

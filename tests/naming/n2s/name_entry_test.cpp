@@ -146,7 +146,7 @@ TEST(NameEntry, RefusesNondeterministicBuildsAndReadsSwitches) {
 }
 
 // The real pipeline: fixed tables answer at once; everything else goes through the
-// stages (a name that needs one not built yet stops there).
+// stages.
 TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
   const NameParseResult co2 = parse_name("carbon dioxide");
   EXPECT_EQ(co2.graph.live_atom_count, 3);
@@ -156,7 +156,6 @@ TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
   EXPECT_EQ(parse_name("BF3-etherate").graph.live_atom_count, 9);
   for (const auto& [name, atoms] : {std::pair{"ethanol", 3}, {"Carbon dioxide", 3}, {"ethyl acetate", 6}})
     EXPECT_EQ(parse_name(name).graph.live_atom_count, atoms) << name;
-  // The stereo stage is built: a stereodescriptor is applied, not declined.
   EXPECT_EQ(parse_name("(2E)-but-2-ene").graph.live_atom_count, 4);
   try {
     parse_name("  ");

@@ -43,10 +43,9 @@ struct Tally {
   int right = 0, refused = 0, wrong = 0;
 };
 
-TEST(NamesDevAccuracy, NoNameReadsToAWrongStructure) {
-  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
-  const std::vector<Row> rows = rows_of(QV_SOURCE_DIR "/data/naming/names-dev.tsv");
-  ASSERT_GT(rows.size(), 300u);
+// Reads every row, prints the shares per class and the commonest refusals, and fails
+// for every wrong structure.
+void judge_list(const std::vector<Row>& rows) {
   std::vector<std::string> built(rows.size());
   std::vector<std::string> refusal(rows.size());
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -61,7 +60,10 @@ TEST(NamesDevAccuracy, NoNameReadsToAWrongStructure) {
     }
   }
   const std::vector<std::string> verdicts = pairs.empty() ? std::vector<std::string>{} : fixture::rdkit_compare(pairs);
-  ASSERT_EQ(verdicts.size(), pairs.size());
+  if (verdicts.size() != pairs.size()) {
+    ADD_FAILURE() << "RDKit gave " << verdicts.size() << " verdicts for " << pairs.size() << " structures";
+    return;
+  }
   std::map<std::string, Tally> by_class;
   Tally all;
   for (size_t i = 0; i < rows.size(); ++i) by_class[rows[i].cls];
@@ -90,10 +92,24 @@ TEST(NamesDevAccuracy, NoNameReadsToAWrongStructure) {
   for (const auto& [text, count] : reasons) ranked.emplace_back(-count, text);
   std::sort(ranked.begin(), ranked.end());
   for (size_t i = 0; i < ranked.size() && i < 15; ++i) std::cout << std::setw(4) << -ranked[i].first << "  " << ranked[i].second << "\n";
-  RecordProperty("names_right", all.right);
-  RecordProperty("names_refused", all.refused);
-  RecordProperty("names_wrong", all.wrong);
+  ::testing::Test::RecordProperty("names_right", all.right);
+  ::testing::Test::RecordProperty("names_refused", all.refused);
+  ::testing::Test::RecordProperty("names_wrong", all.wrong);
   EXPECT_EQ(all.wrong, 0);
+}
+
+TEST(NamesDevAccuracy, NoNameReadsToAWrongStructure) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<Row> rows = rows_of(QV_SOURCE_DIR "/data/naming/names-dev.tsv");
+  ASSERT_GT(rows.size(), 300u);
+  judge_list(rows);
+}
+
+TEST(NamesDevAccuracy, NoExtraNameReadsToAWrongStructure) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<Row> rows = rows_of(QV_SOURCE_DIR "/data/naming/names-dev-extra.tsv");
+  ASSERT_GT(rows.size(), 20u);
+  judge_list(rows);
 }
 
 }  // namespace

@@ -168,15 +168,17 @@ TEST(ComponentNaming, WithoutRingAssembliesBiphenylIsASubstitutedBenzene) {
 }
 
 TEST(ComponentNaming, DeclinesWhatItCannotName) {
-  EXPECT_EQ(error_of([] { named("CCSCC"); })
+  EXPECT_EQ(error_of([] { named("CC[PH]CC"); })
                 .rfind("vadezedevuv port (unported): component name would leave atoms unnamed (substituents need "
                        "namer.name_subgraph, not ported): ",
                        0),
             0u);
-  EXPECT_NE(error_of([] { named("CCSCC"); }).find(":S"), std::string::npos) << "the thioether sulfur is listed";
+  EXPECT_NE(error_of([] { named("CC[PH]CC"); }).find(":P"), std::string::npos) << "the phosphane phosphorus is listed";
   EXPECT_EQ(error_of([] { named("C1CC2CC1O2"); }),
             "vadezedevuv port (unported): skeletal replacement names are not written yet");
-  EXPECT_EQ(error_of([] { named("[SiH4]"); }), "vadezedevuv port (unported): no supported parent skeleton for this component");
+  // Silane itself is a one-atom parent hydride now; two silicon centres are not.
+  EXPECT_EQ(error_of([] { named("[SiH3]O[SiH3]"); }),
+            "vadezedevuv port (unported): no supported parent skeleton for this component");
   EXPECT_EQ(error_of([] {
               const Molecule m = molecule_of("[37Cl-]");
               name_component(m, {0}, nullptr, true);
@@ -192,7 +194,7 @@ TEST(ComponentNaming, DeclinesWhatItCannotName) {
 
 TEST(ComponentNaming, TheIsotopeSwitchIsRestoredOnEveryExit) {
   ASSERT_FALSE(isotope_citation_enabled());
-  EXPECT_ANY_THROW(named("[13CH3]SC"));
+  EXPECT_ANY_THROW(named("[13CH3][PH]C"));
   EXPECT_FALSE(isotope_citation_enabled());
   EXPECT_EQ(named("[13CH3]C"), "(1-13C)ethane") << "the label takes the lower locant";
   EXPECT_FALSE(isotope_citation_enabled());

@@ -57,6 +57,12 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"ethyl methyl ketone", "butan-2-one"},
       {"tert-butyl alcohol", "2-methylpropan-2-ol"},
       {"methyl iodide", "iodomethane"},
+      // Substituted mononuclear parent hydrides: nitrogen centres are azanes, and a
+      // prefix that occurs once among several distinct ones is bracketed.
+      {"N-methylmethanamine", "dimethylazane"},
+      {"chlorotrimethylsilane", "(chloro)trimethylsilane"},
+      // Homonuclear chain parents cite every prefix locant.
+      {"phenylhydrazine", "1-phenylhydrazine"},
       {"(2H4)methane", "(1,1,1,1-2H4)methane"},
       {"D-fructose", "(3S,4R,5R)-1,3,4,5,6-pentahydroxyhexan-2-one"},
       {"D-ribose", "(2R,3R,4R)-2,3,4,5-tetrahydroxypentanal"},
@@ -91,6 +97,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"1,3-thiazolidine", "thiazolidine"},
       {"1H-indole", "indole"},
       {"Phenol, 4-nitro-", "4-nitrophenol"},
+      {"anilinium chloride", "benzenaminium chloride"},
       {"2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethan-1-ol", "2-(2-methyl-5-nitro-1H-imidazol-1-yl)ethanol"},
       {"beta-D-glucopyranose", "(2R,3R,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"alpha-D-mannopyranose", "(2S,3S,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
@@ -109,7 +116,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"methyl 2-hydroxybenzoate", "methyl 2-hydroxybenzene-1-carboxylate"},
       {"chloroacetyl chloride", "2-chloroacetyl chloride"},
       {"benzaldehyde phenylhydrazone", "N-phenylbenzenecarbaldehyde hydrazone"},
-      {"ethanethioic O-acid", "1-sulfanylideneethan-1-ol"},
+      {"ethanethioic O-acid", "1-thioxoethan-1-ol"},
       {"uridine", "1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)-1H,3H-pyrimidine-2,4-dione"},
       {"cytidine", "4-amino-1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)-1H-pyrimidin-2-one"},
       {"thymidine", "5-methyl-1-((2R,4S,5R)-4-hydroxy-5-(hydroxymethyl)oxolan-2-yl)-1H,3H-pyrimidine-2,4-dione"},
@@ -123,14 +130,18 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       // Baeyer name.
       // Substituents on oxygen and nitrogen named as prefixes, where the list has a
       // functional-class or retained name.
-      {"isocyanatomethane", "(methylimino)(oxo)methane"},
       {"4-(phenyldiazenyl)aniline", "N'-(phenylimino)benzene-1,4-diamine"},
       {"dimethyl carbonate", "methyl methoxymethanoate"},
       {"ethane-1,2-diyl diacetate", "2-(acetyloxy)ethyl acetate"},
       {"propane-1,2,3-triyl triacetate", "2,3-bis(acetyloxy)propyl acetate"},
       {"diethyl ether", "ethoxyethane"},
       {"acetone semicarbazone", "1-amino-N-((propan-2-ylidene)amino)formamide"},
-      {"O-methyl ethanethioate", "1-methoxy-1-sulfanylideneethane"},
+      {"O-methyl ethanethioate", "1-methoxy-1-thioxoethane"},
+      {"1,1'-sulfanediyldibenzene", "(phenylsulfanyl)benzene"},
+      {"carbonothioyl dichloride", "dichloro(thioxo)methane"},
+      {"L-methionine", "(2S)-2-amino-4-(methylsulfanyl)butanoic acid"},
+      {"(methanesulfinyl)benzene", "(methylsulfinyl)benzene"},
+      {"(methanesulfonyl)methane", "(methylsulfonyl)methane"},
       {"dimethyl sulfate", "(methoxysulfonyloxy)methane"},
       {"ethyl nitrite", "1-(nitrosooxy)ethane"},
       {"methyl hydrogen sulfate", "(hydroxysulfonyloxy)methane"},
