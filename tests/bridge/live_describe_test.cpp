@@ -103,9 +103,9 @@ TEST_F(BridgeTest, StructuresCarryTheirSystematicNames) {
                             "\",\"smiles\":\"NCC(=O)O\"}]}");
   EXPECT_EQ(replaced.at("structure").at("name").as_string(), naming::oc::structure_name(parse_smiles("NCC(=O)O")));
   EXPECT_NE(replaced.at("structure").at("name").as_string(), expected);
-  ASSERT_EQ(naming::oc::structure_name(parse_smiles("CC[CH2+]")), "");
+  ASSERT_EQ(naming::oc::structure_name(parse_smiles("[CH3]")), "") << "a radical centre is declined";
   ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"replace\",\"id\":\"" +
-     replaced.at("structure").at("id").as_string() + "\",\"smiles\":\"CC[CH2+]\"}]}");
+     replaced.at("structure").at("id").as_string() + "\",\"smiles\":\"[CH3]\"}]}");
   EXPECT_EQ(ok("{\"cmd\":\"list\"}").at("structures").as_array().at(0).find("name"), nullptr);
 }
 

@@ -22,9 +22,9 @@ std::string refusal_of(const char* name) {
 }
 
 TEST(StereoGuards, ParitiesOffStereocentresAndUnconfiguredSteroidsAreRefused) {
-  // The descriptor of the ethane carbon lands on the phenyl ring.
-  EXPECT_EQ(refusal_of("(1S)-1-phenylethan-1-ol").rfind("ZODEV port: deferred feature: a stereo parity landed on atom ", 0),
-            0u);
+  // The descriptor of the ethane carbon reaches it from the first substituent (it
+  // once landed on the phenyl ring and was refused); the structure is checked below.
+  EXPECT_EQ(refusal_of("(1S)-1-phenylethan-1-ol"), "");
   EXPECT_EQ(refusal_of("androst-4-ene-3,17-dione"),
             "ZODEV port: deferred feature: the implied configuration of the steroid skeleton androst");
   // A skeleton of fewer rings has no implied configuration to lose.
@@ -38,6 +38,7 @@ TEST(StereoGuards, AminoAcidsByTheirLetterAndEnding) {
       {write_smiles(parse_name("d-alanine").graph), "C[C@@H](N)C(=O)O"},
       {write_smiles(parse_name("L-alanine").graph), "C[C@H](N)C(=O)O"},
       {write_smiles(parse_name("L-tryptophan").graph), "N[C@@H](Cc1c[nH]c2ccccc12)C(=O)O"},
+      {write_smiles(parse_name("(1S)-1-phenylethan-1-ol").graph), "C[C@H](O)c1ccccc1"},
   });
 }
 
