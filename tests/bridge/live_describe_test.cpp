@@ -103,9 +103,9 @@ TEST_F(BridgeTest, StructuresCarryTheirSystematicNames) {
                             "\",\"smiles\":\"NCC(=O)O\"}]}");
   EXPECT_EQ(replaced.at("structure").at("name").as_string(), naming::oc::structure_name(parse_smiles("NCC(=O)O")));
   EXPECT_NE(replaced.at("structure").at("name").as_string(), expected);
-  ASSERT_EQ(naming::oc::structure_name(parse_smiles("C[N+]#[C-]")), "");
+  ASSERT_EQ(naming::oc::structure_name(parse_smiles("C[CH2]")), "");
   ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"replace\",\"id\":\"" +
-     replaced.at("structure").at("id").as_string() + "\",\"smiles\":\"C[N+]#[C-]\"}]}");
+     replaced.at("structure").at("id").as_string() + "\",\"smiles\":\"C[CH2]\"}]}");
   EXPECT_EQ(ok("{\"cmd\":\"list\"}").at("structures").as_array().at(0).find("name"), nullptr);
 }
 
