@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <new>
-#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -41,13 +40,19 @@ bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache) {
 void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
   cache.bond_ring.clear();
   cache.ring_bond_starts.clear();
+  // The ring each atom was last seen on, in place of a set of every ring's atoms.
+  std::vector<int32_t> on_ring(size_t(std::max(graph.atom_slot_count, 0)), -1);
+  auto member = [&on_ring](int32_t a, int32_t ring) {
+    return a >= 0 && size_t(a) < on_ring.size() && on_ring[size_t(a)] == ring;
+  };
   for (size_t i = 0; i < cache.rings.size(); ++i) {
     const Ring& ring = cache.rings[i];
-    const std::set<int32_t> members(ring.begin(), ring.end());
+    for (int32_t a : ring)
+      if (a >= 0 && size_t(a) < on_ring.size()) on_ring[size_t(a)] = int32_t(i);
     for (int32_t a : ring)
       for (int32_t b : graph.incident_bonds(a)) {
         const BondRecord& br = graph.bonds[size_t(b)];
-        if (members.count(br.atom1) && members.count(br.atom2)) cache.bond_ring[b] = int32_t(i);
+        if (member(br.atom1, int32_t(i)) && member(br.atom2, int32_t(i))) cache.bond_ring[b] = int32_t(i);
       }
   }
   // A bond joining two atoms of one ring lies on a cycle, and every bond on a

@@ -29,13 +29,17 @@ struct Interval {
 // A uniform grid over output space that files items by their boxes, so that
 // crossing and label tests only look at things near a segment. Results are
 // the same as testing every item: items whose box misses the segment's box
-// can produce no interruption.
+// can produce no interruption. A few items are tested one by one: filing
+// them costs more than the tests it saves.
 class BoxGrid {
  public:
   void build(const std::vector<std::array<float, 4>>& boxes, float cell) {
     boxes_ = &boxes;
     cell_ = cell > 1e-6f ? cell : 1.0f;
     cells_.clear();
+    big_.clear();
+    linear_ = boxes.size() <= kLinearItems;
+    if (linear_) return;
     for (size_t i = 0; i < boxes.size(); ++i) {
       const auto& b = boxes[i];
       if (!valid(b)) continue;
@@ -53,6 +57,13 @@ class BoxGrid {
   void query(float x0, float y0, float x1, float y1, std::vector<int>& out) {
     out.clear();
     if (!boxes_ || boxes_->empty()) return;
+    if (linear_) {
+      for (size_t i = 0; i < boxes_->size(); ++i) {
+        const auto& b = (*boxes_)[i];
+        if (valid(b) && b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) out.push_back(int(i));
+      }
+      return;
+    }
     ++stamp_;
     auto take = [&](int i) {
       if (seen_[size_t(i)] == stamp_) return;
@@ -85,7 +96,9 @@ class BoxGrid {
     return (long long)std::clamp(c, -1e15, 1e15);
   }
   static uint64_t key(long long c, long long r) { return (uint64_t(c) << 32) ^ uint64_t(uint32_t(r)); }
+  static constexpr size_t kLinearItems = 48;
   const std::vector<std::array<float, 4>>* boxes_ = nullptr;
+  bool linear_ = false;
   float cell_ = 1;
   std::unordered_map<uint64_t, std::vector<int>> cells_;
   std::vector<int> big_;
@@ -110,11 +123,16 @@ class MiterBuilder {
       pos_[size_t(a)] = map ? map(r.x, r.y) : Pt{r.x, r.y};
     }
     labelled_.assign(size_t(g.atom_slot_count), 0);
-    incident_count_.assign(size_t(g.atom_slot_count), 0);
+    incident_start_.assign(size_t(g.atom_slot_count) + 1, 0);
     for (int32_t a : g.atom_slots()) {
       labelled_[size_t(a)] = has_label_ && has_label_(a) ? 1 : 0;
-      incident_count_[size_t(a)] = int(g.incident_bonds(a).size());
+      const std::vector<int32_t> around = g.incident_bonds(a);
+      incident_start_[size_t(a)] = int(incident_.size());
+      incident_.insert(incident_.end(), around.begin(), around.end());
+      incident_start_[size_t(a) + 1] = int(incident_.size());
     }
+    for (size_t a = 1; a < incident_start_.size(); ++a)
+      incident_start_[a] = std::max(incident_start_[a], incident_start_[a - 1]);
   }
 
   void run(std::vector<BondPolygon>& out) {
@@ -128,6 +146,26 @@ class MiterBuilder {
  private:
   bool decorated(int32_t b) const { return bond_has_decoration(g_.bonds[size_t(b)]); }
 
+  // incident_bonds(atom), listed once for the whole call (the graph's own list is
+  // a fresh vector every time).
+  struct Span {
+    const int32_t* first;
+    const int32_t* last;
+    const int32_t* begin() const { return first; }
+    const int32_t* end() const { return last; }
+    size_t size() const { return size_t(last - first); }
+  };
+  Span around(int atom) const {
+    const int32_t* base = incident_.data();
+    return {base + incident_start_[size_t(atom)], base + incident_start_[size_t(atom) + 1]};
+  }
+  // Indices into segs_ of one bond's segments, ascending.
+  Span segments_of(int bond) const {
+    if (bond < 0 || size_t(bond) + 1 >= seg_start_.size()) return {nullptr, nullptr};
+    const int32_t* base = seg_index_.data();
+    return {base + seg_start_[size_t(bond)], base + seg_start_[size_t(bond) + 1]};
+  }
+
   void push(int bond, Pt s, Pt e, float h, float off, bool j1, bool j2, bool dashed) {
     const BondRecord& r = g_.bonds[size_t(bond)];
     segs_.push_back({bond, r.atom1, r.atom2, s, e, h, off, j1, j2, dashed});
@@ -137,7 +175,7 @@ class MiterBuilder {
     const float t0 = (1 - p_.inner_bond_length_ratio) * length / 2;
     float best = -2;
     bool any = false;
-    for (int32_t o : g_.incident_bonds(atom)) {
+    for (int32_t o : around(atom)) {
       if (o == bond) continue;
       if (!g_.contractions.empty() && g_.bond_hidden_by_contraction(o)) continue;
       const Pt q = pos_[size_t(g_.other_atom(o, atom))];
@@ -339,14 +377,16 @@ class MiterBuilder {
     bond_grid.build(bond_boxes, cell);
     label_grid.build(label_boxes, cell);
 
-    std::unordered_map<int, std::vector<int>> occluders;  // bond -> bonds in front of it
+    // bond -> bonds in front of it, found when first asked for.
+    std::vector<std::vector<int>> occluders(size_t(g_.bond_slot_count));
+    std::vector<uint8_t> occluders_found(size_t(g_.bond_slot_count), 0);
+    std::vector<int> cand;
     auto occluders_of = [&](int bond) -> const std::vector<int>& {
-      auto it = occluders.find(bond);
-      if (it != occluders.end()) return it->second;
-      std::vector<int> list;
+      std::vector<int>& list = occluders[size_t(bond)];
+      if (occluders_found[size_t(bond)]) return list;
+      occluders_found[size_t(bond)] = 1;
       const BondRecord& r = g_.bonds[size_t(bond)];
       const auto& bb = bond_boxes[size_t(bond)];
-      std::vector<int> cand;
       // Offset lines lie up to a gap beside the axis.
       const float pad = std::fabs(gap_) + hw_ + hw_in_;
       bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad, cand);
@@ -360,13 +400,14 @@ class MiterBuilder {
         if (decorated(o) && p_.wedge_width <= 0) continue;
         list.push_back(o);
       }
-      return occluders.emplace(bond, std::move(list)).first->second;
+      return list;
     };
 
     std::vector<StrokeSegment> out;
     out.reserve(segs_.size());
     std::vector<Interval> iv;
     std::vector<int> near_boxes;
+    std::vector<Interval> merged;
     for (const StrokeSegment& s : segs_) {
       const Pt d = s.end - s.start;
       const float L = length(d);
@@ -426,7 +467,7 @@ class MiterBuilder {
         continue;
       }
       std::sort(iv.begin(), iv.end(), [](const Interval& x, const Interval& y) { return x.a < y.a; });
-      std::vector<Interval> merged;
+      merged.clear();
       for (const Interval& x : iv) {
         if (!merged.empty() && x.a <= merged.back().b) merged.back().b = std::max(merged.back().b, x.b);
         else merged.push_back(x);
@@ -455,14 +496,17 @@ class MiterBuilder {
   }
 
   void index_segments() {
-    by_bond_.clear();
-    for (size_t i = 0; i < segs_.size(); ++i) by_bond_[segs_[i].bond].push_back(int(i));
+    seg_start_.assign(size_t(g_.bond_slot_count) + 2, 0);
+    for (const StrokeSegment& t : segs_) ++seg_start_[size_t(t.bond) + 2];
+    for (size_t b = 2; b < seg_start_.size(); ++b) seg_start_[b] += seg_start_[b - 1];
+    seg_index_.assign(segs_.size(), 0);
+    for (size_t i = 0; i < segs_.size(); ++i) seg_index_[size_t(seg_start_[size_t(segs_[i].bond) + 1]++)] = int(i);
   }
 
   bool joined_end(const StrokeSegment& s, bool at_start) const {
     const int atom = at_start ? s.atom1 : s.atom2;
     const bool flag = at_start ? s.join_start : s.join_end;
-    return flag && !labelled_[size_t(atom)] && incident_count_[size_t(atom)] >= 2;
+    return flag && !labelled_[size_t(atom)] && around(atom).size() >= 2;
   }
 
   // Nearest neighbour bond around atom on side sigma from direction v.
@@ -470,7 +514,7 @@ class MiterBuilder {
     const Pt P = pos_[size_t(atom)];
     float best = 1e9f;
     bool found = false;
-    for (int32_t o : g_.incident_bonds(atom)) {
+    for (int32_t o : around(atom)) {
       if (o == bond || decorated(o)) continue;
       const Pt q = pos_[size_t(g_.other_atom(o, atom))];
       const Pt dq = q - P;
@@ -478,15 +522,14 @@ class MiterBuilder {
       if (!(l >= 0.1f)) continue;
       if (need_axis_join) {
         bool ok = false;
-        if (auto it = by_bond_.find(o); it != by_bond_.end())
-          for (int si : it->second) {
+        for (int si : segments_of(o)) {
             const StrokeSegment& t = segs_[size_t(si)];
             if (std::fabs(t.offset) > 1e-6f) continue;
-            if ((t.atom1 == atom && t.join_start) || (t.atom2 == atom && t.join_end)) {
-              ok = true;
-              break;
-            }
+          if ((t.atom1 == atom && t.join_start) || (t.atom2 == atom && t.join_end)) {
+            ok = true;
+            break;
           }
+        }
         if (!ok) continue;
       }
       const Pt w = dq * (1 / l);
@@ -546,8 +589,8 @@ class MiterBuilder {
     bool have = false;
     Pt foot{};
     float best = -1e30f;
-    if (auto it = by_bond_.find(nb); it != by_bond_.end()) {
-      for (int si : it->second) {
+    {
+      for (int si : segments_of(nb)) {
         const StrokeSegment& t = segs_[size_t(si)];
         const bool joined = (t.atom1 == atom) ? t.join_start : t.join_end;
         if (!joined) continue;
@@ -623,9 +666,11 @@ class MiterBuilder {
   float hw_ = 1, hw_in_ = 1, gap_ = 6;
   std::vector<Pt> pos_;
   std::vector<uint8_t> labelled_;
-  std::vector<int> incident_count_;
+  std::vector<int32_t> incident_;
+  std::vector<int> incident_start_;  // atom -> its first entry in incident_
   std::vector<StrokeSegment> segs_;
-  std::unordered_map<int, std::vector<int>> by_bond_;
+  std::vector<int32_t> seg_index_;  // segs_ indices by bond
+  std::vector<int> seg_start_;      // bond -> its first entry in seg_index_
 };
 
 }  // namespace

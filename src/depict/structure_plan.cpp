@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "depict/atom_labels.h"
 #include "depict/label_tokens.h"

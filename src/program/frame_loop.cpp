@@ -249,7 +249,9 @@ void draw_frame_ui(AppState& app) {
     ImGui::SetNextWindowSize(ImVec2(W - C, 200));
     draw_inspector(app);
   }
-  poll_template_loader(app);
+  // The loader thread starts once the first frame is on the screen: under a
+  // software renderer the first frame's drawing runs on every core.
+  if (app.frame_count > 1) poll_template_loader(app);
   draw_templates_window(app);
   if (!app.toolstrip_horizontal) draw_splitter(app, C, M, H);
   draw_preferences_window(app);
