@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "chem/aromaticity.h"
@@ -56,10 +57,16 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
   if (chiral.empty()) return;
   MoleculeGraph copy = g.copy_structure();
   perceive_aromaticity(copy, RingSet{});
+  // Ring atoms whose parities pair up as a cis/trans relation (1,4-disubstituted
+  // cyclohexanes) are no stereocentres, yet their parities mean something.
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  non_stereogenic_centres(copy, &pairs);
+  std::set<int32_t> related;
+  for (const auto& [x, y] : pairs) related.insert({x, y});
   clear_parities(copy);  // a stored parity alone would make any atom a stereocentre
   mark_stereocentres(copy);
   for (int32_t a : chiral)
-    if (copy.atoms[size_t(a)].stereocentre < 1)
+    if (copy.atoms[size_t(a)].stereocentre < 1 && !related.count(a))
       throw std::runtime_error("ZODEV port: deferred feature: a stereo parity landed on atom " + std::to_string(a) +
                                ", which is no stereocentre");
 }

@@ -126,10 +126,7 @@ void solve_deferred_centres(StereoRun& run) {
   MoleculeGraph& g = run.graph;
   for (const DeferredCentre& c : run.deferred) {
     const std::vector<int32_t> n = g.neighbors(c.atom);
-    // Three neighbours make a centre only with a hydrogen as the fourth (not an aromatic
-    // ring carbon that a locant of the wrong component named).
-    if ((n.size() != 3 && n.size() != 4) || (n.size() == 3 && g.implicit_hydrogens(c.atom) == 0))
-      throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
+    if (n.size() != 3 && n.size() != 4) throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
     g.set_reference_order(c.atom, n);
   }
   // Each labelling reads the structure back from its SMILES, as the stamping does:
@@ -160,8 +157,10 @@ void solve_deferred_centres(StereoRun& run) {
 
 void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const FragmentAtomMap& positions) {
   std::vector<PtNode*> elements = root->descendants_named("stereoChemistry");
+  // A bracket or prefix that says only cis or trans ("(cis)", "trans-") is the
+  // ring-or-alkene relation of a cis/trans element.
   for (PtNode* e : elements) {
-    if (type_of(e) != "stereochemistryBracket") continue;
+    if (type_of(e) != "stereochemistryBracket" && type_of(e) != "relativeCisTrans") continue;
     std::string key;
     for (char c : e->value)
       if (std::string(" ()-[]").find(c) == std::string::npos) key += char(std::tolower(static_cast<unsigned char>(c)));
@@ -228,7 +227,18 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
   run.rings = find_sssr(g);
   for (const auto& r : run.rings) run.ring_atoms.insert(r.begin(), r.end());
 
+  // Multiplying a substituent ("di" in cis-1,2-dimethyl..., (2R,3R)-2,3-dihydroxy...)
+  // copies the stereo prefix written before it into every copy; it is applied once.
+  const auto copied_prefix = [](const PtNode* e) {
+    const PtNode* p = e->parent;
+    if (!p || p->name != "substituent" || p->children.empty() || p->children.front().get() != e) return false;
+    const PtNode* before = p->previous_sibling();
+    if (!before || before->name != "substituent" || before->children.empty()) return false;
+    const PtNode* twin = before->children.front().get();
+    return twin->name == "stereoChemistry" && twin->value == e->value && type_of(twin) == type_of(e);
+  };
   for (PtNode* e : list) {
+    if (e && copied_prefix(e)) continue;
     if (!e) {
       apply_carbohydrate_prefix_stereo(state, root, result, positions, run.registry);
       continue;

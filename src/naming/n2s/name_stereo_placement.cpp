@@ -31,6 +31,10 @@ std::vector<const Frag*> candidate_fragments_for_descriptor(StereoRun& run, cons
     for (const auto& c : w->parent->children)
       if (c->name == "word" && c->attribute_or("type", "") == "full") append_group_fragments(run, c.get(), out);
   }
+  // A descriptor written before the substituents of a word ((2S)-2-hydroxypropanoic
+  // acid) stands in the first substituent; what it names is in the parts after it.
+  if (!w->children.empty() && w->children.front().get() == p)
+    for (const PtNode* s = p->next_sibling(); s; s = s->next_sibling()) append_group_fragments(run, s, out);
   return out;
 }
 

@@ -289,6 +289,12 @@ bool apply_bare_ring_cis_trans(StereoRun& run, PtNode* element, const std::strin
         if (apply_ring_cis_trans_to_fragment(run, f, value)) return true;
     }
   }
+  // A prefix written before the substituents of a word (cis-1,2-dimethylcyclohexane)
+  // stands in the first substituent; the ring it relates is in the parts after it.
+  if (word && word->name == "word")
+    for (PtNode* sib = parent->next_sibling(); sib; sib = sib->next_sibling())
+      for (const Frag* f : group_fragments_last_first(run.state, sib))
+        if (apply_ring_cis_trans_to_fragment(run, f, value)) return true;
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "chem/canonical_ranking.h"
+#include "chem/cip_labels.h"
 #include "chem/double_bond_marks.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
@@ -179,24 +180,42 @@ char round_trip_cip_label(const MoleculeGraph& graph, int32_t x, uint8_t p) {
   return label == 'R' || label == 'S' ? label : 0;
 }
 
-void settle_reference_order(MoleculeGraph& graph, int32_t x, char letter) {
+namespace {
+
+// The CIP label of every atom, read on the structure written as SMILES and read
+// back (per atom slot, 0 for none); empty when the round trip fails.
+std::vector<char> round_trip_labels(const MoleculeGraph& graph) {
+  try {
+    std::vector<int32_t> order;
+    const MoleculeGraph parsed = parse_smiles(smiles_with_order(graph, order));
+    const CipLabels labels = assign_cip_labels(parsed);
+    std::vector<char> out(size_t(graph.atom_slot_count), 0);
+    for (int32_t a : graph.atom_slots()) {
+      const int32_t p = image_in_text_order(order, parsed, graph, a);
+      if (p >= 0 && size_t(p) < labels.atom_labels.size()) out[size_t(a)] = labels.atom_labels[size_t(p)];
+    }
+    return out;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+// The stored parity gets an explicit reference order that keeps the configuration.
+// A configuration is compared by the labels of every centre after a round trip:
+// the SMILES text of a meso structure can change with the order alone.
+void settle_reference_order(MoleculeGraph& graph, int32_t x, char) {
   if (!graph.reference_order(x).empty()) return;
   const uint8_t remembered = graph.atoms[size_t(x)].chirality;
-  std::string before;
-  try {
-    before = write_smiles(graph);
-  } catch (const std::exception&) {
-    return;
-  }
+  const std::vector<char> before = round_trip_labels(graph);
+  if (before.empty() || before[size_t(x)] == 0) return;
   const std::vector<int32_t> n = graph.neighbors(x);
   if (n.size() == 3 || n.size() == 4) {
     for (uint8_t p : {uint8_t(1), uint8_t(2)}) {
       graph.atoms[size_t(x)].chirality = p;
       graph.set_reference_order(x, n);
-      try {
-        if (cip_atom_label(graph, x) == letter && write_smiles(graph) == before) return;
-      } catch (const std::exception&) {
-      }
+      if (round_trip_labels(graph) == before) return;
     }
   }
   graph.atoms[size_t(x)].chirality = remembered;
@@ -234,6 +253,21 @@ int32_t lowest_ranked_neighbour_unique(const MoleculeGraph& graph, int32_t atom,
   return choice;
 }
 
+int32_t highest_ranked_neighbour_unique(const MoleculeGraph& graph, int32_t atom, int32_t exclude, bool& unique) {
+  std::vector<int32_t> c;
+  for (int32_t b : graph.incident_bonds(atom))
+    if (const int32_t n = graph.other_atom(b, atom); n != exclude) c.push_back(n);
+  unique = false;
+  if (c.empty()) return -1;
+  int32_t choice = c.front();
+  for (size_t i = 1; i < c.size(); ++i)
+    if (cip_priority(graph, atom, c[i], choice) > 0) choice = c[i];
+  unique = true;
+  for (int32_t n : c)
+    if (n != choice && cip_priority(graph, atom, choice, n) == 0) unique = false;
+  return choice;
+}
+
 bool has_conjugated_directional_bond(const MoleculeGraph& graph, int32_t atom, int32_t exclude) {
   for (int32_t b : graph.incident_bonds(atom)) {
     const BondRecord& r = graph.bonds[size_t(b)];
@@ -248,9 +282,13 @@ bool has_conjugated_directional_bond(const MoleculeGraph& graph, int32_t atom, i
 char ez_letter_from_mark(const MoleculeGraph& graph, int32_t bond) {
   const BondRecord& r = graph.bonds[size_t(bond)];
   if (r.stereo != 6 && r.stereo != 7) return 0;
+  // The CIP-highest neighbour of each end. (The lowest-ranked one at both ends gives
+  // the same relation only when both ends carry two substituents; at an end with
+  // one substituent and a hydrogen, that one is the highest, and a trisubstituted
+  // double bond would read inverted.)
   bool u1 = false, u2 = false;
-  const int32_t l1 = lowest_ranked_neighbour_unique(graph, r.atom1, r.atom2, u1);
-  const int32_t l2 = lowest_ranked_neighbour_unique(graph, r.atom2, r.atom1, u2);
+  const int32_t l1 = highest_ranked_neighbour_unique(graph, r.atom1, r.atom2, u1);
+  const int32_t l2 = highest_ranked_neighbour_unique(graph, r.atom2, r.atom1, u2);
   if (!u1 || !u2) return 0;
   const std::vector<int32_t> s1 = smiles_neighbor_order(graph, r.atom1, r.atom2);
   const std::vector<int32_t> s2 = smiles_neighbor_order(graph, r.atom2, r.atom1);

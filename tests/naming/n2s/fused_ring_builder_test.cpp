@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,47 @@ TEST(FusedRingBuilder, SeveralPrefixesAndHigherOrderFusion) {
   EXPECT_EQ(higher.error, "");
   EXPECT_EQ(higher.base_text, "pyrido[1',2':1,2]imidazo[4,5-b]quinoxaline");
   fixture::expect_rdkit_equal({{two.smiles, "n1c2ccoc2cc2sccc12"}, {higher.smiles, "c1ccc2nc3nc4ccccn4c3nc2c1"}});
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+#include "naming/n2s/name_entry.h"
+
+namespace quorvane::naming {
+namespace {
+
+TEST(FusedRingNames, WholeNamesGiveTheirStructuresAndLocants) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"naphthalene", "c1ccc2ccccc2c1"},
+      {"anthracene", "c1ccc2cc3ccccc3cc2c1"},
+      {"phenanthrene", "c1ccc2c(c1)ccc1ccccc12"},
+      {"pyrene", "c1cc2ccc3cccc4ccc(c1)c2c34"},
+      {"furo[3,2-b]pyridine", "o1ccc2ncccc12"},
+      {"benzo[1,2-c:3,4-c']difuran", "c1cc2cocc2c2cocc12"},
+      {"dibenzo[b,d]furan", "c1ccc2c(c1)oc1ccccc12"},
+      {"naphtho[2,3-b]furan", "c1ccc2cc3occc3cc2c1"},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [name, expected] : cases) {
+    std::string ours;
+    try {
+      ours = write_smiles(parse_name(name).graph);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << name << ": " << e.what();
+    }
+    pairs.push_back({ours, expected});
+  }
+  fixture::expect_rdkit_equal(pairs);
+  // The fusion name's own numbering: O1 and N4 of furo[3,2-b]pyridine.
+  const NameParseResult furo = parse_name("furo[3,2-b]pyridine");
+  std::map<std::string, int> element_of;
+  for (const auto& [atom, locants] : furo.atom_locants)
+    element_of[locants.front()] = furo.graph.atoms[size_t(atom)].elem;
+  EXPECT_EQ(element_of["1"], 8);
+  EXPECT_EQ(element_of["4"], 7);
+  for (const char* l : {"2", "3", "3a", "5", "6", "7", "7a"}) EXPECT_EQ(element_of[l], 6) << l;
 }
 
 }  // namespace
