@@ -138,13 +138,7 @@ void process_word_components(BuildState& state, PtNode* word, int word_count) {
   WordLists w;
   w.collect(word);
   if (w.roots.size() > 1) throw std::runtime_error("Multiple roots, but only 0 or 1 were expected");
-  for (PtNode* g : w.groups) {
-    // A natural-product skeleton implies a configuration its stem does not carry yet:
-    // declined rather than built without it.
-    if (g->attribute_or("subType", "") == "naturalProduct" && g->attribute_or("value", "").find('@') == std::string::npos)
-      throw_deferred_feature("the implied configuration of a natural-product skeleton is not applied");
-    apply_charge_and_oxidation_specifiers(state, g, *state.build_group_fragment(g));
-  }
+  for (PtNode* g : w.groups) apply_charge_and_oxidation_specifiers(state, g, *state.build_group_fragment(g));
   for (PtNode* c : w.components) process_carbohydrates(state, c);
   for (PtNode* c : w.components) apply_carbohydrate_dl_prefixes(state, c);
   for (PtNode* c : w.components) apply_configurational_prefixes(state, c);

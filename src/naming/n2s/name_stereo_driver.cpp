@@ -126,10 +126,7 @@ void solve_deferred_centres(StereoRun& run) {
   MoleculeGraph& g = run.graph;
   for (const DeferredCentre& c : run.deferred) {
     const std::vector<int32_t> n = g.neighbors(c.atom);
-    // Three neighbours make a centre only with a hydrogen as the fourth (not an aromatic
-    // ring carbon that a locant of the wrong component named).
-    if ((n.size() != 3 && n.size() != 4) || (n.size() == 3 && g.implicit_hydrogens(c.atom) == 0))
-      throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
+    if (n.size() != 3 && n.size() != 4) throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
     g.set_reference_order(c.atom, n);
   }
   // Each labelling reads the structure back from its SMILES, as the stamping does:
