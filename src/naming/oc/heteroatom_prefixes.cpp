@@ -104,6 +104,17 @@ std::string join_amino_substituents(const std::vector<std::string>& names) {
   return join_multiplied_prefixes(names);
 }
 
+// A substituted amino or carbamoyl keeps its marks inside another amino:
+// "methylaminoamino" reads as methyl and amino on one nitrogen, and
+// "aminocarbamoylamino" as amino and carbamoyl on one.
+namespace {
+bool substituted_nitrogen_prefix(const std::string& n) {
+  for (const std::string tail : {"amino", "carbamoyl", "carbamothioyl"})
+    if (n.size() > tail.size() && ends_with(n, tail)) return true;
+  return false;
+}
+}  // namespace
+
 std::string ammonio_prefix(const std::vector<std::string>& names) {
   if (names.empty()) return "ammonio";
   return "(" + join_multiplied_prefixes(names) + "ammonio)";
@@ -137,7 +148,7 @@ std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool 
     const std::string& n = stripped[0];
     for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl"})
       if (ends_with(n, tail)) return n + "amino";
-    return is_complex_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
+    return is_complex_prefix(n) || substituted_nitrogen_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
   }
   return "(" + join_amino_substituents(names) + "amino)";
 }
