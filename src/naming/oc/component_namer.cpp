@@ -8,6 +8,7 @@
 #include "naming/oc/fused_parent_namer.h"
 #include "naming/oc/group_exclusions.h"
 #include "naming/oc/group_prefixes.h"
+#include "naming/oc/heteroatom_chains.h"
 #include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/locant_omission.h"
 #include "naming/oc/name_assembly.h"
