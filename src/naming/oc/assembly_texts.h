@@ -3,8 +3,7 @@
 // text and the record rewrites that run before them.
 //
 // This first version covers chains, monocycles and retained parents named as a
-// whole: a parent with skeletal replacement prefixes, a von Baeyer or spiro
-// descriptor, a cation part, N-locant or spiro prefixes, or an acyl substituent is
+// whole: a von Baeyer or spiro parent without its descriptor, a cation part, N-locant or spiro prefixes, or an acyl substituent is
 // declined with OcUnported; the acyl and functional-parent rewrites do nothing yet.
 #pragma once
 
