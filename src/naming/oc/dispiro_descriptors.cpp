@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "naming/oc/polyspiro.h"
+#include "naming/oc/ring_blocks.h"
 #include "naming/oc/ring_numberings.h"
 #include "naming/oc/ring_paths.h"
 #include "naming/oc/ring_system_analysis.h"
@@ -47,6 +49,58 @@ std::vector<int> reversed(std::vector<int> path) {
 }
 
 }  // namespace
+
+std::vector<RingParentCandidate> merge_spiro_assemblies(const std::vector<RingParentCandidate>& candidates,
+                                                        const Molecule& molecule) {
+  if (candidates.size() < 2) return candidates;
+  const auto share_atoms = [](const std::set<int>& x, const std::set<int>& y) {
+    for (const int a : x)
+      if (y.count(a)) return true;
+    return false;
+  };
+  std::vector<bool> grouped(candidates.size(), false);
+  std::vector<RingParentCandidate> out;
+  for (size_t first = 0; first < candidates.size(); ++first) {
+    if (grouped[first]) continue;
+    grouped[first] = true;
+    std::vector<size_t> group{first};
+    std::deque<size_t> queue{first};
+    while (!queue.empty()) {
+      const size_t member = queue.front();
+      queue.pop_front();
+      for (size_t j = 0; j < candidates.size(); ++j)
+        if (!grouped[j] && share_atoms(candidates[member].atoms, candidates[j].atoms)) {
+          grouped[j] = true;
+          group.push_back(j);
+          queue.push_back(j);
+        }
+    }
+    std::sort(group.begin(), group.end());
+    if (group.size() > 1) {
+      std::set<int> atoms;
+      for (const size_t i : group) atoms.insert(candidates[i].atoms.begin(), candidates[i].atoms.end());
+      const EdgeSet bonds = induced_ring_edges(molecule, atoms);
+      std::string descriptor;
+      std::vector<std::vector<int>> paths;
+      if (has_two_quaternary_ring_atoms(atoms, bonds) &&
+          (get_dispiro_descriptor_and_paths(molecule, atoms, bonds, descriptor, paths) ||
+           get_polyspiro_descriptor_and_paths(molecule, atoms, bonds, descriptor, paths))) {
+        RingParentCandidate merged;
+        merged.atoms = atoms;
+        merged.polycyclic = true;
+        merged.numbering_paths = paths;
+        merged.descriptor = descriptor;
+        merged.descriptor_numbered = true;
+        merged.ring_parent = make_ring_parent("dispiro", atoms, descriptor, true, paths, {});
+        merged.has_ring_parent = true;
+        out.push_back(std::move(merged));
+        continue;
+      }
+    }
+    for (const size_t i : group) out.push_back(candidates[i]);
+  }
+  return out;
+}
 
 bool has_heteroatom(const Molecule& molecule, const std::set<int>& atoms) {
   for (const int a : atoms)

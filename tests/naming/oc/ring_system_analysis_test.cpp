@@ -145,3 +145,59 @@ TEST(DispiroDescriptors, LinearDispiroSystemsAndRefusals) {
 
 }  // namespace
 }  // namespace quorvane::naming::oc
+
+namespace quorvane::naming::oc {
+namespace {
+
+// One candidate per ring of a spiro assembly, in the order of the rings' atoms.
+std::vector<RingParentCandidate> ring_candidates_of(const Molecule& m) {
+  const std::set<int> atoms = m.cyclic_atoms();
+  std::vector<RingParentCandidate> out;
+  for (const std::vector<int>& cycle : all_simple_cycles(atoms, induced_ring_edges(m, atoms))) {
+    RingParentCandidate c;
+    c.atoms = {cycle.begin(), cycle.end()};
+    out.push_back(c);
+  }
+  return out;
+}
+
+TEST(SpiroAssemblies, MergedWhenADispiroOrPolyspiroDescriptorFits) {
+  const Molecule row = test::molecule_of("C1CCC2(C1)CC1(CCCC1)C2");
+  const std::vector<RingParentCandidate> rings = ring_candidates_of(row);
+  ASSERT_EQ(rings.size(), 3u);
+  const std::vector<RingParentCandidate> merged = merge_spiro_assemblies(rings, row);
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(merged[0].atoms, row.cyclic_atoms());
+  EXPECT_TRUE(merged[0].polycyclic && merged[0].descriptor_numbered && merged[0].has_ring_parent);
+  EXPECT_EQ(merged[0].descriptor, "dispiro[4.1.4.1]");
+  EXPECT_EQ(merged[0].ring_parent.kind, "dispiro");
+  EXPECT_FALSE(merged[0].numbering_paths.empty());
+
+  const Molecule trispiro = test::molecule_of("C1CC12CC21CC12CC2");
+  const std::vector<RingParentCandidate> four = merge_spiro_assemblies(ring_candidates_of(trispiro), trispiro);
+  ASSERT_EQ(four.size(), 1u);
+  EXPECT_EQ(four[0].ring_parent.kind, "dispiro") << "a polyspiro result takes the same kind";
+  EXPECT_EQ(four[0].descriptor.rfind("trispiro[", 0), 0u) << four[0].descriptor;
+
+  // Two rings at one spiro atom stay apart; a group that is not merged comes out
+  // together at its first member's place.
+  const Molecule spiro = test::molecule_of("C1CCCC12CCCCC2.C1CC1");
+  const std::vector<RingParentCandidate> three = ring_candidates_of(spiro);
+  ASSERT_EQ(three.size(), 3u);
+  const auto of_size = [&](size_t n) {
+    for (const RingParentCandidate& c : three)
+      if (c.atoms.size() == n) return c;
+    return RingParentCandidate{};
+  };
+  const RingParentCandidate r5 = of_size(5), r6 = of_size(6), r3 = of_size(3);
+  const std::vector<RingParentCandidate> kept = merge_spiro_assemblies({r5, r3, r6}, spiro);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].atoms, r5.atoms);
+  EXPECT_EQ(kept[1].atoms, r6.atoms);
+  EXPECT_EQ(kept[2].atoms, r3.atoms);
+  EXPECT_FALSE(kept[0].has_ring_parent);
+  EXPECT_EQ(merge_spiro_assemblies({three[0]}, spiro).size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
