@@ -3,8 +3,9 @@
 // text and the record rewrites that run before them.
 //
 // This first version covers chains, monocycles and retained parents named as a
-// whole: a von Baeyer or spiro parent without its descriptor, a cation part, N-locant or spiro prefixes, or an acyl substituent is
-// declined with OcUnported; the acyl and functional-parent rewrites do nothing yet.
+// whole: a von Baeyer or spiro parent without its descriptor, a cation part,
+// N-locant or spiro prefixes, or an acyl substituent is declined with OcUnported;
+// the acyl and functional-parent rewrites do nothing yet.
 #pragma once
 
 #include <string>
