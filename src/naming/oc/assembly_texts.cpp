@@ -7,6 +7,7 @@
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
+#include "naming/oc/parent_automorphism.h"
 #include "naming/oc/symmetric_locants.h"
 #include "naming/oc/vocabulary.h"
 
@@ -76,9 +77,9 @@ std::string prefix_locant_text(const NameParts& p, const std::string& text, cons
     const size_t full = p.multiple_bonds.empty() ? 6 : p.multiple_bonds.front().kind == "double" ? 4 : 2;
     if (all_simple && groups == 1 && (locants.size() == 1 || total == full)) return "";
   }
-  // A single prefix at 1 of a plain ring; on a retained ring other than benzene the
-  // position may matter, so it stays.
-  const bool blocked = retained(p) && p.parent_name != "benzene";
+  // A single prefix at 1 of a plain ring; on a retained ring it stays unless every
+  // position of the parent is interchangeable with it.
+  const bool blocked = retained(p) && single_locant_matters(p, locants);
   if (locants == std::vector<std::string>{"1"} && p.ring_system && !p.has_principal_group && p.multiple_bonds.empty() &&
       !p.is_substituent && p.replacement_prefixes.empty() && groups == 1 && !p.bicyclo && !p.spiro && !p.polycyclo &&
       !blocked)
