@@ -15,9 +15,14 @@
 
 namespace quorvane::naming::oc {
 
-void fold_acyl_oxo_prefix(NameParts& parts);
-void fold_amidine_prefixes(NameParts& parts);
-void fold_one_carbon_acyl(NameParts& parts);
+// Substituent rewrites, in this order: an oxo prefix at the attachment atom makes
+// an acyl group; imino and amino on one carbon make carbamimidoyl; a one-carbon
+// acyl with one prefix is benzoyl, carboxy, carboxylato or a carbamoyl name.
+void apply_oxo_to_acyl(NameParts& parts);
+void apply_carbamimidoyl(NameParts& parts);
+void apply_acyl_substituent_names(NameParts& parts);
+// "ylidyne", "ylidene", "oyl" or "carbonyl" for an acyl group, else "yl".
+std::string attachment_suffix(const NameParts& parts);
 void apply_functional_parent(NameParts& parts);
 // One-carbon parents named as a whole: urea, thiourea, guanidine; carbamic acid,
 // its esters and halides with an amino prefix; the hydrazinecarboxylic family.
