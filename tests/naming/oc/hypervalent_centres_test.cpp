@@ -1,7 +1,8 @@
 // The ligands of phosphorus, sulfur, selenium and heavier-halogen centres.
+#include "naming/oc/hypervalent_centres.h"
+
 #include <gtest/gtest.h>
 
-#include "naming/oc/hypervalent_centres.h"
 #include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
@@ -10,7 +11,9 @@ namespace {
 using test::atoms_with;
 using test::molecule_of;
 
-std::set<int> all_atoms(const Molecule& m) { return {m.atom_indices.begin(), m.atom_indices.end()}; }
+std::set<int> all_atoms(const Molecule& m) {
+  return {m.atom_indices.begin(), m.atom_indices.end()};
+}
 
 // The kind texts of the centre's ligands in their sorted order, "-" when absent.
 std::string kinds_of(const std::string& smiles, const std::string& centre_symbol) {
@@ -19,7 +22,8 @@ std::string kinds_of(const std::string& smiles, const std::string& centre_symbol
       analyse_hypervalent_centre(m, all_atoms(m), atoms_with(m, centre_symbol).front());
   if (!c) return "-";
   std::string out;
-  for (const CentreLigand& l : c->ligands) out += (out.empty() ? "" : " ") + ligand_kind_name(l.kind);
+  for (const CentreLigand& l : c->ligands)
+    out += (out.empty() ? "" : " ") + ligand_kind_name(l.kind);
   return out;
 }
 
@@ -45,7 +49,7 @@ TEST(HypervalentCentres, LigandKindsInTheirOrder) {
       {"CS(=O)(=O)[N-]C", "S", "imido oxo oxo sigma"},
       {"[O-][Cl+3]([O-])([O-])[O-]", "Cl", "oxo oxo oxo oxo"},
       {"O=Cl(=O)(=O)=O", "Cl", "oxo oxo oxo oxo"},
-      {"CP(C)(C)=[Se]", "P", "-"},  // a double bond to selenium is no thioxo
+      {"CP(C)(C)=[Se]", "P", "-"},   // a double bond to selenium is no thioxo
       {"C[O+](C)S(=O)C", "S", "-"},  // an oxonium oxygen
       {"C[N+](C)(C)[O-]", "N", "-"},
       {"CB(C)C", "B", "-"},
@@ -56,7 +60,8 @@ TEST(HypervalentCentres, LigandKindsInTheirOrder) {
 TEST(HypervalentCentres, PartnersBondsAndTheAllowedSet) {
   const Molecule ester = molecule_of("CS(=O)(=O)OC");
   const int sulfur = atoms_with(ester, "S").front();
-  const std::optional<HypervalentCentre> c = analyse_hypervalent_centre(ester, all_atoms(ester), sulfur);
+  const std::optional<HypervalentCentre> c =
+      analyse_hypervalent_centre(ester, all_atoms(ester), sulfur);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->element, "S");
   const CentreLigand& alkoxy = c->ligands.front();
