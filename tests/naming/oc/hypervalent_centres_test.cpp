@@ -1,8 +1,10 @@
-// The ligands of phosphorus, sulfur, selenium and heavier-halogen centres.
+// The ligands of phosphorus, sulfur, selenium and heavier-halogen centres, and the
+// prefixes the heteroatom substituent document gives heteroatom and oxoacid centres.
 #include "naming/oc/hypervalent_centres.h"
 
 #include <gtest/gtest.h>
 
+#include "naming/oc/heteroatom_substituent_document.h"
 #include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
@@ -84,6 +86,36 @@ TEST(HypervalentCentres, PartnersBondsAndTheAllowedSet) {
   EXPECT_THROW(analyse_hypervalent_centre(ester, {99}, 99), std::out_of_range);
   EXPECT_EQ(ligand_kind_name(10), "");
   EXPECT_EQ(ligand_kind_name(-1), "");
+}
+
+OxoacidCentre centre_of(const std::string& symbol, const std::vector<int>& kinds) {
+  OxoacidCentre c;
+  c.symbol = symbol;
+  for (size_t i = 0; i < kinds.size(); ++i) c.ligands.push_back({int(i) + 10, kinds[i], -1});
+  return c;
+}
+
+TEST(HeteroatomSubstituentDocument, PrefixWordsAndOxoacidClasses) {
+  EXPECT_EQ(unsubstituted_prefix("S", 2), "sulfonyl");
+  EXPECT_EQ(unsubstituted_prefix("S", 3), "");
+  EXPECT_EQ(unsubstituted_prefix("Cl", 0), "");
+  EXPECT_EQ(unsubstituted_prefix("P", -1), "");
+  EXPECT_EQ(unsubstituted_prefix("O", 0), "hydroxy");
+  EXPECT_EQ(ligand_deficient_prefix("P", 1), "phosphinoyl");
+  EXPECT_EQ(ligand_deficient_prefix("P", 2), "");
+  EXPECT_EQ(ligand_deficient_prefix("S", 1), "");
+  const std::pair<OxoacidCentre, const char*> cases[] = {
+      {centre_of("S", {oxo, oxo, hydroxy}), "sulfo"},
+      {centre_of("S", {oxo, oxo, alkoxy}), ""},
+      {centre_of("S", {oxo, oxido, oxo}), "sulfonato"},
+      {centre_of("P", {oxo, oxido}), "oxido(oxo)phosphanyl"},  // not the oxo-only row before it
+      {centre_of("P", {oxo}), "oxophosphanyl"},
+      {centre_of("P", {hydroxy, oxo, hydroxy}), "dihydroxyphosphoryl"},
+      {centre_of("Te", {oxo, hydroxy}), "(hydroxy)(oxo)-lambda^4-tellanyl"},
+      {centre_of("N", {oxo}), ""},
+  };
+  for (const auto& [centre, prefix] : cases)
+    EXPECT_EQ(central_oxo_class_prefix(centre), prefix) << prefix;
 }
 
 }  // namespace
