@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "naming/oc/consumed_oxygens.h"
 #include "naming/oc/heteroatom_substituent_document.h"
 #include "naming/oc/test_molecules.h"
 
@@ -116,6 +117,35 @@ TEST(HeteroatomSubstituentDocument, PrefixWordsAndOxoacidClasses) {
   };
   for (const auto& [centre, prefix] : cases)
     EXPECT_EQ(central_oxo_class_prefix(centre), prefix) << prefix;
+}
+
+// How many oxygens each centre absorbs into its prefix word, seen from the branch
+// attachment.
+TEST(ConsumedOxygens, WhatEachCentreAbsorbs) {
+  struct Case {
+    const char* smiles;
+    const char* centre;
+    size_t consumed;
+  };
+  const Case cases[] = {
+      {"CS(=O)(=O)O", "S", 3},       // sulfo: every ligand oxygen
+      {"CS(=O)(=O)OC", "S", 2},      // no class row: the hypervalent centre's two oxo
+      {"CS(=O)C", "S", 1},           // sulfinyl
+      {"CP(=O)([O-])[O-]", "P", 3},  // phosphonato
+      {"CSC", "S", 0},
+      {"C[S+](C)[O-]", "S", 1},  // the S+-O- bond counts as oxo
+  };
+  for (const Case& c : cases) {
+    const Molecule m = molecule_of(c.smiles);
+    // The branch hangs on its first carbon neighbour of the centre.
+    const int centre = atoms_with(m, c.centre).front();
+    int attachment = -1;
+    for (const int n : m.neighbors(centre))
+      if (m.atom(n).symbol == "C" && attachment < 0) attachment = n;
+    const std::vector<int> consumed = consumed_oxygen_ligands(m, centre, {attachment});
+    EXPECT_EQ(consumed.size(), c.consumed) << c.smiles;
+    for (const int o : consumed) EXPECT_EQ(m.atom(o).symbol, "O") << c.smiles;
+  }
 }
 
 }  // namespace
