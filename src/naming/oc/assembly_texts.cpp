@@ -432,6 +432,17 @@ void principal_suffix_endings(const NameParts& p, std::string& tail, std::string
 
 }  // namespace
 
+bool single_unsaturation_locant_omissible(const NameParts& p) {
+  if (p.multiple_bonds.size() != 1 || p.multiple_bonds.front().locants.size() != 1 || !p.replacement_prefixes.empty())
+    return false;
+  static const std::set<std::string> groups = {"alcohol", "thiol",    "amine",  "ketone",
+                                               "olate",   "thiolate", "aminium"};
+  if (!p.ring_system)
+    return p.parent_atom_count == 2 && (!p.has_principal_group || groups.count(p.principal_group.key) > 0);
+  return !p.bicyclo && !p.spiro && !p.polycyclo && p.substituent_prefixes.empty() && !p.has_principal_group &&
+         p.charged_atoms.empty();
+}
+
 void compose_parent_endings(const NameParts& p, std::string& parent, std::string& tail,
                             const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
   infix.clear();
@@ -440,7 +451,7 @@ void compose_parent_endings(const NameParts& p, std::string& parent, std::string
     if (p.multiple_bonds.empty()) {
       infix = bond_type_entry("single").parent_infix;
     } else {
-      unsaturation_infix_text(p, parent, infix, false);
+      unsaturation_infix_text(p, parent, infix, single_unsaturation_locant_omissible(p));
     }
   }
   principal_suffix_endings(p, tail, suffix);

@@ -30,6 +30,8 @@ void apply_carbonic_parent_names(NameParts& parts);
 // A six-atom monocycle whose only unsaturation is double bonds at 1, 3 and 5
 // becomes the retained parent "benzene".
 void retain_benzene_parent(NameParts& parts);
+// The locant of a lone multiple bond is implied: ethene, ethenol, cyclohexene.
+bool single_unsaturation_locant_omissible(const NameParts& parts);
 
 std::vector<PrefixEntry> build_prefix_entries(const NameParts& parts);
 // The substituent prefixes, ordered, multiplied and with their locants.

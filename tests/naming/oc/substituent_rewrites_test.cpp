@@ -85,3 +85,52 @@ TEST(SubstituentRewrites, AcylGroupsAndTheirEndings) {
 
 }  // namespace
 }  // namespace quorvane::naming::oc
+
+namespace quorvane::naming::oc {
+namespace {
+
+TEST(ParentCompoundRewrites, LoneUnsaturationAndCarbonicParents) {
+  const auto parent = [](int atoms, bool ring, const char* principal, std::vector<std::string> bond) {
+    NameParts p;
+    p.parent_atom_count = atoms;
+    p.ring_system = ring;
+    if (principal) {
+      p.has_principal_group = true;
+      p.principal_group.key = principal;
+      p.principal_group.locants = {"1"};
+    }
+    if (!bond.empty()) p.multiple_bonds.push_back({"double", std::move(bond), {}, {}});
+    return p;
+  };
+  EXPECT_TRUE(single_unsaturation_locant_omissible(parent(2, false, nullptr, {"1"})));
+  EXPECT_TRUE(single_unsaturation_locant_omissible(parent(2, false, "alcohol", {"1"})));
+  EXPECT_TRUE(single_unsaturation_locant_omissible(parent(2, false, "amine", {"1"})));
+  EXPECT_FALSE(single_unsaturation_locant_omissible(parent(2, false, "carboxylic_acid", {"1"})));
+  EXPECT_FALSE(single_unsaturation_locant_omissible(parent(3, false, nullptr, {"1"})));
+  EXPECT_TRUE(single_unsaturation_locant_omissible(parent(6, true, nullptr, {"1"})));
+  NameParts methyl = parent(6, true, nullptr, {"1"});
+  methyl.substituent_prefixes.push_back(item("methyl", {"1"}));
+  EXPECT_FALSE(single_unsaturation_locant_omissible(methyl));
+  EXPECT_FALSE(single_unsaturation_locant_omissible(parent(6, true, nullptr, {})));
+
+  NameParts triene = parent(6, true, nullptr, {"1", "3", "5"});
+  retain_benzene_parent(triene);
+  EXPECT_EQ(triene.parent_name, "benzene");
+  EXPECT_TRUE(triene.multiple_bonds.empty());
+  NameParts other = parent(6, true, nullptr, {"1", "2", "4"});
+  retain_benzene_parent(other);
+  EXPECT_FALSE(other.has_parent_name);
+
+  NameParts carbamic = parent(1, false, "carboxylic_acid", {});
+  carbamic.substituent_prefixes.push_back(item("amino", {"1"}));
+  apply_carbonic_parent_names(carbamic);
+  EXPECT_EQ(carbamic.override_text, "carbamic acid");
+  NameParts urea = parent(1, false, "urea", {});
+  urea.substituent_prefixes.push_back(item("methyl", {"N"}));
+  apply_carbonic_parent_names(urea);
+  EXPECT_EQ(urea.override_text, "urea");
+  EXPECT_EQ(urea.substituent_prefixes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
