@@ -15,8 +15,8 @@
 #include "canvas_sheets.h"
 #include "edit/atom_edits.h"
 #include "gui/canvas/canvas_painting.h"
-#include "gui/canvas/canvas_window.h"
-#include "gui/objects/number_fields.h"
+#include "gui/canvas_window.h"
+#include "workspace/number_fields.h"
 
 namespace {
 

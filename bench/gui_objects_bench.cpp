@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "gui/objects/template_browser.h"
-#include "gui/objects/tool_strip.h"
+#include "gui/tools/tool_strip.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/key_bindings.h"
 #include "canvas_sheets.h"
-#include "gui/canvas/canvas_window.h"
+#include "gui/canvas_window.h"
 #include "workspace/undo_history.h"
 
 namespace {

@@ -11,7 +11,10 @@ program, on top. A file fails when it includes
   - a header of a library above its own,
   - Dear ImGui (or a header of platform's user-interface half that exposes it) from
     a library below gui, other than that half and the shell (app) under the windows,
-  - an operating-system header outside src/platform/.
+  - an operating-system header outside src/platform/,
+  - within gui, a header of a subfolder above its own in GUI_FLOORS, or of the
+    windows directly in src/gui/ (which sit on top of every subfolder); a gui
+    subfolder missing from GUI_FLOORS fails too, so the order stays written down.
 Each failure is printed as "FILE:LINE: message"; the exit code is 1 when there is one.
 """
 
@@ -22,6 +25,10 @@ import sys
 UI_HALF = "platform/ui"  # the one library below the shell that may use Dear ImGui
 SHELL = "app"  # fonts, textures, dialogs and Preferences: drawn with Dear ImGui below gui
 WINDOWS = "gui"  # from here up every library may use Dear ImGui
+# The subfolders of gui, bottom to top: the canvas (painting, picking and the
+# widgets it shares) knows no tool, command or sheet-object code; the files
+# directly in src/gui/ (the canvas window, the inspector) sit on top of them all.
+GUI_FLOORS = ["canvas", "objects", "clipboard", "menus", "commands", "tools"]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
 
@@ -83,6 +90,17 @@ def library_of(rel_path, order):
         if rel_path.startswith(lib + "/") and (best is None or len(lib) > len(best)):
             best = lib
     return best
+
+
+def gui_floor(rel_path):
+    """(rank, name) of a src-relative path within gui: its subfolder's place in
+    GUI_FLOORS, len(GUI_FLOORS) for a file directly in src/gui/; None outside gui."""
+    parts = rel_path.split("/")
+    if parts[0] != WINDOWS:
+        return None
+    if len(parts) == 2:
+        return len(GUI_FLOORS), "the windows"
+    return (GUI_FLOORS.index(parts[1]) if parts[1] in GUI_FLOORS else -1), parts[1]
 
 
 def matches(name, patterns):
@@ -166,6 +184,10 @@ def main(argv):
 
     violations = []
     for rel in files:
+        floor = gui_floor(rel)
+        if floor is not None and floor[0] < 0 and rel.endswith(SOURCE_SUFFIXES):
+            violations.append(("src/" + rel, 1, f"gui subfolder {floor[1]} is not in GUI_FLOORS"))
+    for rel in files:
         lib = library_of(rel, order)
         own_rank = top if lib is None else rank[lib]
         shown = "src/" + rel
@@ -204,6 +226,12 @@ def main(argv):
             if rank[target_lib] > own_rank:
                 violations.append((shown, number,
                                    f"{lib} includes {name} of {target_lib}, a library above it"))
+            elif lib == WINDOWS and target_lib == WINDOWS:
+                own_floor, target_floor = gui_floor(rel), gui_floor(target)
+                if own_floor[0] >= 0 and target_floor[0] > own_floor[0]:
+                    violations.append((shown, number,
+                                       f"gui/{own_floor[1]} includes {name} of {target_floor[1]}, "
+                                       f"above it in GUI_FLOORS"))
             elif target in imgui_headers and not may_use_imgui(lib):
                 violations.append((shown, number,
                                    f"{lib} includes Dear ImGui through {name}; below {WINDOWS} "

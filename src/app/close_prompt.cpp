@@ -36,8 +36,7 @@ bool confirm_close(AppState& app) {
     if (path.empty()) return false;
     if (!ends_with_qvd(path)) path += ".qvd";
   }
-  store_editor_to_sheet(app);
-  if (!quorvane::save_document(app.document, path)) {
+  if (!quorvane::save_document(flushed_document(app), path)) {
     set_status(app, "ERROR: could not save " + path + " - not closing", 6);
     return false;
   }

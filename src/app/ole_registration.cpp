@@ -24,14 +24,14 @@ std::string ole_server_key() {
   return std::string("Software\\Classes\\CLSID\\") + kQuorvaneClsid + "\\LocalServer32";
 }
 
-void register_ole_server() {
+bool register_ole_server() {
   const std::string folder = exe_folder();
-  if (folder.empty()) return;
+  if (folder.empty()) return false;
   const std::string server = (folder == "/" ? std::string() : folder) + "/quorvane_ole";
-  if (!file_exists(server)) return;
+  if (!file_exists(server)) return false;
   const auto value = registry_read_value(ole_server_key(), "@");
-  if (value && equal_ignoring_case(*value, "\"" + server + "\"")) return;
-  spawn_detached(server, {"/regserver"}, folder);
+  if (value && equal_ignoring_case(*value, "\"" + server + "\"")) return false;
+  return spawn_detached(server, {"/regserver"}, folder);
 }
 
 }  // namespace quorvane

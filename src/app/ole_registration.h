@@ -15,7 +15,8 @@ inline constexpr const char* kQuorvaneClsid = kQuorvaneOleClsid.data();
 // "Software\Classes\CLSID\" + class id + "\LocalServer32".
 std::string ole_server_key();
 
-// Silent in every failure; never waits for the server.
-void register_ole_server();
+// Silent in every failure; never waits for the server. True when it started the
+// server (so that a caller can tell "not needed" from "started" without waiting).
+bool register_ole_server();
 
 }  // namespace quorvane

@@ -35,6 +35,8 @@ constexpr size_t kChunk = 65536;
 
 }  // namespace
 
+Clock::time_point PipeServer::now() const { return limits.clock ? limits.clock() : Clock::now(); }
+
 bool PipeServer::answer(PipeClient& c) {
   std::string reply;
   if (c.too_large) {
@@ -43,10 +45,10 @@ bool PipeServer::answer(PipeClient& c) {
     while (!c.request.empty() && (c.request.back() == '\n' || c.request.back() == '\r'))
       c.request.pop_back();
     if (c.request.empty()) return false;  // only line breaks: no reply
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point start = now();
     reply = handler ? handler(c.request) : std::string();
     // The time the handler took is the server's, not the waiting clients'.
-    const Clock::duration spent = Clock::now() - start;
+    const Clock::duration spent = now() - start;
     for (PipeClient& other : clients)
       if (&other != &c) other.deadline += spent;
   }
@@ -55,7 +57,7 @@ bool PipeServer::answer(PipeClient& c) {
   c.reply += '\n';
   c.sent = 0;
   c.writing = true;
-  c.deadline = Clock::now() + limits.client_time;
+  c.deadline = now() + limits.client_time;
   return write_reply(c);
 }
 
@@ -102,7 +104,7 @@ void PipeServer::accept_clients() {
       case AcceptResult::client: {
         PipeClient c;
         c.fd = fd;
-        c.deadline = Clock::now() + limits.client_time;
+        c.deadline = now() + limits.client_time;
         clients.push_back(std::move(c));
         break;
       }
@@ -124,10 +126,10 @@ void PipeServer::serve_once(int timeout_ms) {
   for (const PipeClient& c : clients) items.push_back({c.fd, c.writing, false});
   if (listening) items.push_back({pipe.fd, false, false});
   // Wake up for the nearest deadline.
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point turn_start = now();
   int wait = timeout_ms;
   for (const PipeClient& c : clients) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(c.deadline - now).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(c.deadline - turn_start).count();
     const int ms = left <= 0 ? 0 : int(std::min<long long>(left, 1 << 30));
     if (wait < 0 || ms < wait) wait = ms;
   }
@@ -137,7 +139,7 @@ void PipeServer::serve_once(int timeout_ms) {
   }
   // A client is out of time when its deadline had passed by the time it was seen
   // not ready: what arrives while the handler runs is still read.
-  const Clock::time_point polled_at = Clock::now();
+  const Clock::time_point polled_at = now();
   const size_t polled = clients.size();
   for (size_t i = 0; i < polled; ++i) {
     PipeClient& c = clients[i];

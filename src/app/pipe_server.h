@@ -34,6 +34,9 @@ struct PipeLimits {
   std::chrono::milliseconds client_time{10000};
   // Connections held at once; further clients wait in the listener's queue.
   size_t max_clients = 64;
+  // The clock the client times run on: steady_clock when empty. Tests pass one that
+  // moves only when they move it, so that a time-out comes when they say, not by load.
+  std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // The socket's full path: the per-user socket folder + "/quorvane-live-" + the
@@ -75,6 +78,7 @@ struct PipeServer {
   bool write_reply(PipeClient& c);
   // The request is complete: the handler's reply, or none for an empty request.
   bool answer(PipeClient& c);
+  std::chrono::steady_clock::time_point now() const;
 };
 
 // Creates the socket as the first instance for this user and starts the detached

@@ -36,10 +36,6 @@ const char* const kBusyError =
     "{\"ok\":false,\"error\":\"the editor is busy (a drag, a text being typed, or a modal dialog) "
     "\xE2\x80\x94 try again in a moment\"";
 
-bool editor_busy(const AppState& a) {
-  return a.gesture_in_progress() || a.inline_edit_active || a.label_edit_atom >= 0;
-}
-
 bool sets_no_status(const std::string& cmd) { return cmd == "status" || cmd == "list" || cmd == "view"; }
 
 }  // namespace
@@ -69,7 +65,7 @@ void pump_live_requests(AppState& app) {
   std::shared_ptr<Job> job;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.jobs.empty() || editor_busy(app)) return;
+    if (q.jobs.empty() || app.editor_busy()) return;
     job = q.jobs.front();
     q.jobs.pop_front();
   }

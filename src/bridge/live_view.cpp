@@ -61,8 +61,7 @@ void grid_lines(double from, double to, Fn&& line) {
 }  // namespace
 
 std::string live_view(AppState& app, const Json& request) {
-  store_editor_to_sheet(app);
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = flushed_document(app).current_sheet();
   if (!sheet) throw LiveError("no sheet");
   VectorScene s = active_sheet_scene(app);
   SheetBox region{0, 0, sheet->page_width, sheet->page_height, true};

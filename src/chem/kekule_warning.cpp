@@ -7,6 +7,7 @@
 #include "chem/smiles_writer.h"
 #include "chem/sssr.h"
 #include "core/graph_transfer.h"
+#include "core/union_find.h"
 
 namespace quorvane {
 
@@ -26,10 +27,7 @@ bool keeps_bonds(const MoleculeGraph& g) {
 std::string kekule_failure_warning(const MoleculeGraph& written, const MoleculeGraph& perceived) {
   // Ring systems of the bonds written aromatic: atoms joined by them (union-find).
   std::map<int32_t, int32_t> parent;
-  auto find = [&](int32_t a) {
-    while (parent[a] != a) a = parent[a] = parent[parent[a]];
-    return a;
-  };
+  auto find = [&](int32_t a) { return union_find_root(parent, a); };
   for (int32_t b : written.bond_slots()) {
     const BondRecord& r = written.bonds[size_t(b)];
     if (!aromatic_bond(r)) continue;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <set>
 
 #include "chem/aromaticity.h"
+#include "chem/canonical_renumber.h"
 #include "core/graph_transfer.h"
 
 namespace quorvane {
@@ -120,23 +120,8 @@ MoleculeGraph build_product(const MoleculeGraph& root, const RGroupMembers& memb
 }  // namespace
 
 std::vector<std::vector<int32_t>> connected_components(const MoleculeGraph& graph) {
-  std::vector<std::vector<int32_t>> out;
-  std::set<int32_t> visited;
-  for (int32_t start : graph.atom_slots()) {
-    if (visited.count(start)) continue;
-    std::vector<int32_t> part;
-    std::deque<int32_t> queue{start};
-    visited.insert(start);
-    while (!queue.empty()) {
-      const int32_t a = queue.front();
-      queue.pop_front();
-      part.push_back(a);
-      for (int32_t n : graph.neighbors(a))
-        if (visited.insert(n).second) queue.push_back(n);
-    }
-    std::sort(part.begin(), part.end());
-    out.push_back(std::move(part));
-  }
+  std::vector<std::vector<int32_t>> out = molecule_components(graph);
+  for (std::vector<int32_t>& part : out) std::sort(part.begin(), part.end());
   return out;
 }
 

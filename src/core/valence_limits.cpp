@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/elements.h"
 #include "core/graph.h"
 
 namespace quorvane {
@@ -51,6 +52,22 @@ void MoleculeGraph::add_contraction_members(std::vector<int32_t>& list) const {
     for (int32_t h : c.hidden)
       if (is_atom_live(h) && present.insert(h).second) list.push_back(h);
   }
+}
+
+int group_valence_limit(int z) {
+  switch (z) {
+    case 6: case 5: case 7: case 14: return 4;
+    case 1: case 9: return 1;
+    case 8: case 81: return 3;
+    case 15: case 16: case 32: case 33: case 34: case 50: case 51: case 52: case 82: case 83: case 84:
+      return 6;
+    case 17: case 35: case 53: case 85: return 7;
+    default: break;
+  }
+  if ((z >= 21 && z <= 30) || (z >= 39 && z <= 48) || (z >= 57 && z <= 80) || (z >= 89 && z <= 112))
+    return 99;
+  const int v = element_default_valence(z);
+  return v == 0 ? 99 : v;
 }
 
 }  // namespace quorvane

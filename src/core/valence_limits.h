@@ -9,6 +9,12 @@ namespace quorvane {
 // metals, lanthanides, actinides, noble gases and unknown element numbers).
 int valence_for_charge(int element, int charge);
 
+// The highest bond-order sum the editor lets an atom reach when it adds groups or
+// reads fragments: 4 for carbon and its neighbours, otherwise by the element's
+// group; 99 for the transition metals, lanthanides, actinides and elements with
+// no default valence.
+int group_valence_limit(int element);
+
 // Most bonds an aromatic atom may carry: 2 for oxygen and sulfur, 3 otherwise.
 int ring_degree_limit(int element);
 

@@ -139,4 +139,14 @@ ObjectBounds sheet_object_bounds(const SheetObject* o, const MoleculeGraph* grap
   return {};
 }
 
+void merge_box(ObjectBounds& acc, const ObjectBounds& box) {
+  if (!box.valid) return;
+  if (!acc.valid) {
+    acc = box;
+    return;
+  }
+  acc.x0 = std::min(acc.x0, box.x0), acc.y0 = std::min(acc.y0, box.y0);
+  acc.x1 = std::max(acc.x1, box.x1), acc.y1 = std::max(acc.y1, box.y1);
+}
+
 }  // namespace quorvane

@@ -14,6 +14,8 @@ struct ObjectBounds {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool valid = false;
 };
+// Grows accumulated to hold box; an invalid box adds nothing.
+void merge_box(ObjectBounds& accumulated, const ObjectBounds& box);
 
 // The real-font box of a text object in millimetres; false when it cannot measure.
 using TextBoundsHook = std::function<bool(const PlacedText&, float& width, float& height)>;

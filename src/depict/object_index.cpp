@@ -107,16 +107,7 @@ void SheetObjectGrid::rebuild(const Sheet& sheet, const MoleculeGraph* editor_gr
     } else {
       e.bounds = sheet_object_bounds(&o, nullptr);
     }
-    if (e.bounds.valid) {
-      if (!extent.valid) {
-        extent = e.bounds;
-      } else {
-        extent.x0 = std::min(extent.x0, e.bounds.x0);
-        extent.y0 = std::min(extent.y0, e.bounds.y0);
-        extent.x1 = std::max(extent.x1, e.bounds.x1);
-        extent.y1 = std::max(extent.y1, e.bounds.y1);
-      }
-    }
+    merge_box(extent, e.bounds);
     id_to_entry[e.id] = int32_t(entries.size());
     entries.push_back(e);
   }

@@ -183,63 +183,75 @@ std::vector<ChemRun> PlanContext::runs_of(const std::string& text) const {
   return options.chemical_text ? chem_label_runs(text) : styled_text_runs(text, false);
 }
 
-SceneItem& PlanSink::push(SceneItem&& item, const std::string& colour) {
+uint32_t PlanSink::argb_of(const std::string& colour) {
   if (colour != last_text_) {
     last_text_ = colour;
     last_argb_ = colour_argb(colour);
   }
-  return push(std::move(item), colour, last_argb_);
+  return last_argb_;
 }
 
-SceneItem& PlanSink::push(SceneItem&& item, const std::string&, uint32_t argb) {
-  PlanItem p;
-  p.shape = std::move(item);
-  p.argb = argb;
-  p.atom = atom;
-  p.bond = bond;
-  p.part = part;
-  plan.items.push_back(std::move(p));
-  return plan.items.back().shape;
+SceneItem& PlanSink::add(uint32_t kind, uint32_t argb) {
+  plan.tags.push_back({argb, atom, bond, part});
+  SceneItem& s = plan.shapes.emplace_back();
+  s.kind = kind;
+  return s;
+}
+
+SceneItem& PlanSink::push(SceneItem&& item, const std::string& colour) {
+  return push_argb(std::move(item), argb_of(colour));
+}
+
+SceneItem& PlanSink::push_argb(SceneItem&& item, uint32_t argb) {
+  SceneItem& s = add(item.kind, argb);
+  s = std::move(item);
+  return s;
 }
 
 SceneItem& PlanSink::line(float x1, float y1, float x2, float y2, const std::string& stroke, float width) {
-  SceneItem it;
-  it.kind = kSceneLine;
+  SceneItem& it = add(kSceneLine, argb_of(stroke));
   it.points = {{x1, y1}, {x2, y2}};
   it.stroke = stroke;
   it.stroke_width = width;
-  return push(std::move(it), stroke);
+  return it;
 }
 
 void PlanSink::circle(float cx, float cy, float r, const std::string& fill) {
-  SceneItem it;
-  it.kind = kSceneCircle;
+  SceneItem& it = add(kSceneCircle, argb_of(fill));
   it.points = {{cx, cy}};
   it.radius = r;
   it.fill = fill;
-  push(std::move(it), fill);
 }
 
 void PlanSink::polygon(std::vector<VecPt> points, const std::string& fill) {
-  SceneItem it;
-  it.kind = kScenePolygon;
+  SceneItem& it = add(kScenePolygon, argb_of(fill));
   it.points = std::move(points);
   it.fill = fill;
-  push(std::move(it), fill);
 }
 
 void PlanSink::outline(std::vector<VecPt> points, const std::string& stroke, float width) {
-  SceneItem it;
-  it.kind = kScenePolygon;
+  SceneItem& it = add(kScenePolygon, argb_of(stroke));
   it.points = std::move(points);
   it.stroke = stroke;
   it.stroke_width = width;
-  push(std::move(it), stroke);
 }
 
 }  // namespace plan_detail
 
 uint32_t colour_argb(const std::string& text) {
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  if (text.size() == 7 && text[0] == '#') {  // the common form, read without parse_color's copies
+    uint32_t v = 0;
+    bool ok = true;
+    for (size_t i = 1; i < 7; ++i) {
+      const int h = hex(text[i]);
+      ok = ok && h >= 0;
+      v = v * 16 + uint32_t(h < 0 ? 0 : h);
+    }
+    if (ok) return 0xFF000000u | v;
+  }
   float r, g, b;
   if (!parse_color(text, r, g, b)) return 0;
   auto ch = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -291,10 +303,6 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
 
   if (!options.graph_origin) frame_plan(c, plan, options);
   plan.map = {s, c.dx, c.dy};
-  // About one and a half outlines per bond (double bonds have two) and a mark
-  // or label for some atoms: reserving them spares moving every item as the
-  // list grows.
-  plan.items.reserve(size_t(graph.live_bond_count) * 3 / 2 + size_t(graph.live_atom_count) / 4 + 16);
 
   // Derived tables.
   c.pos.assign(size_t(graph.atom_slot_count), VecPt{NAN, NAN});
@@ -311,6 +319,9 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
   plan_detail::build_label_records(c);
 
   // Drawing order.
+  const size_t expected = size_t(graph.live_bond_count) * 2 + size_t(graph.live_atom_count) / 2 + 16;
+  plan.shapes.reserve(expected);
+  plan.tags.reserve(expected);
   PlanSink out(plan);
   plan_detail::draw_ring_fills(c, out);
   plan_detail::draw_highlights(c, out, 0);
@@ -318,7 +329,7 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
   plan_detail::draw_bonds(c, out);
   plan_detail::draw_bracket_labels(c, out);
   plan_detail::draw_joint_discs(c, out);
-  plan.first_atom_item = plan.items.size();
+  plan.first_atom_item = plan.shapes.size();
   plan_detail::draw_atom_marks(c, out);
   plan_detail::draw_numbers_and_maps(c, out);
   plan_detail::draw_reaction_centres(c, out);
@@ -329,42 +340,38 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
 
 namespace {
 
-// The scene of the plan; take(item) gives each item's shape, copied or moved.
-template <typename Take>
-VectorScene scene_of_plan(const StructurePlan& plan, SceneMap* scene_map, Take take) {
+VectorScene scene_of(const StructurePlan& plan, std::vector<SceneItem> shapes, SceneMap* scene_map) {
   VectorScene scene;
   scene.width = plan.width;
   scene.height = plan.height;
   scene.background = plan.background;
   scene.perception_error = plan.perception_error;
+  scene.items = std::move(shapes);
   if (scene_map) *scene_map = plan.map;
-  const float k = plan.fixed_page ? std::min(plan.width / (plan.content_width + 2 * plan.margin),
-                                             plan.height / (plan.content_height + 2 * plan.margin))
-                                  : 1.0f;
-  if (plan.fixed_page && k < 1) {
+  if (!plan.fixed_page) return scene;
+  const float k = std::min(plan.width / (plan.content_width + 2 * plan.margin),
+                           plan.height / (plan.content_height + 2 * plan.margin));
+  if (k < 1) {
     // A drawing larger than a page of fixed size is scaled down about the page's
     // centre to fit with its margins, instead of running off the page.
     const float ox = plan.width / 2 * (1 - k), oy = plan.height / 2 * (1 - k);
     std::vector<SceneItem> drawn;
-    drawn.reserve(plan.items.size());
-    for (size_t i = 0; i < plan.items.size(); ++i) drawn.push_back(take(i));
+    drawn.swap(scene.items);
     scene.append_items(drawn, k, ox, oy);
     if (scene_map) *scene_map = {k * plan.map.scale, k * plan.map.dx + ox, k * plan.map.dy + oy};
-    return scene;
   }
-  scene.items.reserve(plan.items.size());
-  for (size_t i = 0; i < plan.items.size(); ++i) scene.items.push_back(take(i));
   return scene;
 }
 
 }  // namespace
 
 VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map) {
-  return scene_of_plan(plan, scene_map, [&plan](size_t i) { return plan.items[i].shape; });
+  return scene_of(plan, plan.shapes, scene_map);
 }
 
 VectorScene scene_from_plan(StructurePlan&& plan, SceneMap* scene_map) {
-  return scene_of_plan(plan, scene_map, [&plan](size_t i) { return std::move(plan.items[i].shape); });
+  std::vector<SceneItem> shapes = std::move(plan.shapes);
+  return scene_of(plan, std::move(shapes), scene_map);
 }
 
 }  // namespace quorvane

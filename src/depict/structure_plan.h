@@ -41,8 +41,8 @@ enum class PlanPart : uint8_t {
   kReactionCentre,
 };
 
-struct PlanItem {
-  SceneItem shape;  // as the vector scene holds it
+// What a shape of the plan draws.
+struct PlanTag {
   // The colour it paints with, 0xAARRGGBB: the fill of polygons, circles and
   // text, the stroke of lines and outlines. Translucent where the screen blends
   // (orbital shading) while the shape's colour is the same blended over white.
@@ -56,8 +56,9 @@ struct StructurePlan {
   float width = 0, height = 0;  // the page
   std::string background = "white";
   SceneMap map;                 // graph to plan
-  std::vector<PlanItem> items;  // in painting order
-  // Items before this index paint under the atom labels (fills, highlights and
+  std::vector<SceneItem> shapes;  // in painting order, as the vector scene holds them
+  std::vector<PlanTag> tags;      // one per shape
+  // Shapes before this index paint under the atom labels (fills, highlights and
   // orbitals behind, bonds, brackets, joint discs); the rest over them.
   size_t first_atom_item = 0;
   // The drawing's extents and margin on a page of fixed size, for scaling a
@@ -91,11 +92,11 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
                                    const TextMeasure& measure = {}, const labelink::GlyphInkProvider& glyph_ink = {},
                                    const PlanOptions& options = {});
 
-// The plan's items as a scene on its page; a drawing larger than a fixed page
+// The plan's shapes as a scene on its page; a drawing larger than a fixed page
 // is scaled down about the page's centre to fit, and scene_map (when given)
 // receives the graph-to-scene map.
 VectorScene scene_from_plan(const StructurePlan& plan, SceneMap* scene_map = nullptr);
-// The same, moving the items out of a plan that is not kept.
+// The same, taking the plan's shapes over.
 VectorScene scene_from_plan(StructurePlan&& plan, SceneMap* scene_map = nullptr);
 
 // 0xAARRGGBB of a colour text as parse_color reads it, opaque; 0 for none.

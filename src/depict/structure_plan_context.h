@@ -26,9 +26,9 @@ struct PlanSink {
     atom = a;
     bond = b;
   }
-  // The item with its paint colour read from colour.
+  // The item with its paint colour read from colour, or given.
   SceneItem& push(SceneItem&& item, const std::string& colour);
-  SceneItem& push(SceneItem&& item, const std::string& colour, uint32_t argb);
+  SceneItem& push_argb(SceneItem&& item, uint32_t argb);
   SceneItem& line(float x1, float y1, float x2, float y2, const std::string& stroke, float width);
   void circle(float cx, float cy, float r, const std::string& fill);
   void polygon(std::vector<VecPt> points, const std::string& fill);
@@ -36,6 +36,8 @@ struct PlanSink {
   void outline(std::vector<VecPt> points, const std::string& stroke, float width);
 
  private:
+  uint32_t argb_of(const std::string& colour);
+  SceneItem& add(uint32_t kind, uint32_t argb);
   std::string last_text_;
   uint32_t last_argb_ = 0;
 };

@@ -126,7 +126,7 @@ void VectorScene::add_charge_text(const TextMeasure& measure, const Style& style
   StructurePlan plan;
   PlanSink out(plan);
   plan_detail::draw_charge_text(out, measure, style, text, colour, left, top);
-  for (PlanItem& it : plan.items) items.push_back(std::move(it.shape));
+  for (SceneItem& it : plan.shapes) items.push_back(std::move(it));
 }
 
 void fallback_glyph_ink(const TextMeasure& measure, const ChemRun& run, float z, std::vector<labelink::GlyphInk>& out) {

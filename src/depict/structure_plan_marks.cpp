@@ -100,8 +100,7 @@ void draw_orbitals(PlanContext& c, PlanSink& out, bool front) {
       shade.kind = kScenePolygon;
       shade.points = outline;
       shade.fill = tint_of(rgb);
-      const std::string fill = shade.fill;
-      out.push(std::move(shade), fill, kShadeAlpha | rgb);
+      out.push_argb(std::move(shade), kShadeAlpha | rgb);
       for (const auto& [a, b] : sh.hatch) {
         const VecPt p = map(a), q = map(b);
         out.line(p.x, p.y, q.x, q.y, colour, hw);

@@ -4,6 +4,8 @@
 #include <map>
 #include <numeric>
 
+#include "core/union_find.h"
+
 namespace quorvane {
 
 namespace {
@@ -18,14 +20,6 @@ FragmentLook look_scaled(const Style& style, const CompoundIdentifiers& ids, int
   l.identifiers = ids;
   l.group = group;
   return l;
-}
-
-int32_t find_root(std::unordered_map<int32_t, int32_t>& parent, int32_t id) {
-  while (parent[id] != id) {
-    parent[id] = parent[parent[id]];
-    id = parent[id];
-  }
-  return id;
 }
 
 }  // namespace
@@ -85,13 +79,13 @@ int split_fragment_looks(Sheet& sheet) {
     std::unordered_map<int32_t, int32_t> parent;
     for (int32_t a : g.atom_slots()) parent[a] = a;
     for (int32_t b : g.bond_slots()) {
-      const int32_t r1 = find_root(parent, g.bonds[size_t(b)].atom1);
-      const int32_t r2 = find_root(parent, g.bonds[size_t(b)].atom2);
+      const int32_t r1 = union_find_root(parent, g.bonds[size_t(b)].atom1);
+      const int32_t r2 = union_find_root(parent, g.bonds[size_t(b)].atom2);
       if (r1 != r2) parent[std::max(r1, r2)] = std::min(r1, r2);
     }
     // Each connected part goes with the slot most of its atoms have (lowest on a tie).
     std::map<int32_t, std::map<uint16_t, int>> counts;
-    for (int32_t a : g.atom_slots()) ++counts[find_root(parent, a)][g.atoms[size_t(a)].mol_slot];
+    for (int32_t a : g.atom_slots()) ++counts[union_find_root(parent, a)][g.atoms[size_t(a)].mol_slot];
     std::map<int32_t, uint16_t> part_slot;
     for (const auto& [root, per_slot] : counts) {
       uint16_t best = 0;
@@ -102,7 +96,7 @@ int split_fragment_looks(Sheet& sheet) {
     }
     std::map<uint16_t, std::vector<uint8_t>> masks;
     for (int32_t a : g.atom_slots()) {
-      std::vector<uint8_t>& mask = masks[part_slot[find_root(parent, a)]];
+      std::vector<uint8_t>& mask = masks[part_slot[union_find_root(parent, a)]];
       mask.resize(size_t(g.atom_slot_count), 0);
       mask[size_t(a)] = 1;
     }

@@ -9,6 +9,7 @@
 #include "chem/sssr.h"
 #include "chem/stereo_recheck.h"
 #include "core/env_switch.h"
+#include "core/union_find.h"
 #include "edit/atom_geometry.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
@@ -18,14 +19,6 @@
 namespace quorvane {
 
 namespace {
-
-int32_t find_root(std::vector<int32_t>& parent, int32_t a) {
-  while (parent[size_t(a)] != a) {
-    parent[size_t(a)] = parent[size_t(parent[size_t(a)])];
-    a = parent[size_t(a)];
-  }
-  return a;
-}
 
 bool finite_xy(const AtomRecord& a) { return std::isfinite(a.x) && std::isfinite(a.y); }
 
@@ -159,16 +152,16 @@ void clean_up_structure(GraphWithStyle& ed, const std::vector<int32_t>* atoms) {
   std::vector<int32_t> parent(size_t(g.atom_slot_count));
   for (int32_t a = 0; a < g.atom_slot_count; ++a) parent[size_t(a)] = a;
   for (int32_t b : g.bond_slots()) {
-    const int32_t r1 = find_root(parent, g.bonds[size_t(b)].atom1);
-    const int32_t r2 = find_root(parent, g.bonds[size_t(b)].atom2);
+    const int32_t r1 = union_find_root(parent, g.bonds[size_t(b)].atom1);
+    const int32_t r2 = union_find_root(parent, g.bonds[size_t(b)].atom2);
     if (r1 != r2) parent[size_t(std::max(r1, r2))] = std::min(r1, r2);
   }
   std::map<int32_t, std::vector<int32_t>> components;  // root -> atoms ascending
-  for (int32_t a : g.atom_slots()) components[find_root(parent, a)].push_back(a);
+  for (int32_t a : g.atom_slots()) components[union_find_root(parent, a)].push_back(a);
   std::set<int32_t> chosen;
   if (atoms) {
     for (int32_t a : *atoms)
-      if (g.is_atom_live(a)) chosen.insert(find_root(parent, a));
+      if (g.is_atom_live(a)) chosen.insert(union_find_root(parent, a));
   } else {
     for (const auto& [root, list] : components) chosen.insert(root);
   }

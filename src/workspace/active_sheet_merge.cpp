@@ -8,9 +8,8 @@ using quorvane::MergeRecord;
 bool merge_active_sheet_fragments(AppState& app) {
   quorvane::Sheet* sheet = app.document.current_sheet();
   if (!sheet || quorvane::free_structures(*sheet).size() < 2) return false;
-  if (app.gesture_in_progress() || app.inline_edit_active) return false;
-  store_editor_to_sheet(app);
-  sheet = app.document.current_sheet();
+  if (app.editor_busy()) return false;
+  sheet = flushed_document(app).current_sheet();
   const int32_t e = app.edited_fragment_id;
   std::vector<MergeRecord> records;
   quorvane::merge_free_fragments(*sheet, &records);

@@ -440,6 +440,10 @@ struct AppState {
            rubber_band.active || lasso_active || eraser_active || object_press.object > 0 ||
            arrow_handle_drag.arrow > 0;
   }
+  // The user is in the middle of something: a gesture, or a label or text being
+  // typed in the in-place editor. What would change the editor under their hands
+  // waits (the bridge's requests, the active sheet's merge, the recovery copy).
+  bool editor_busy() const { return gesture_in_progress() || inline_edit_active || label_edit_atom >= 0; }
   // One more than the highest group number on the active sheet (its objects, the
   // atoms of its structures and the working structure); 1 when none is in use.
   int32_t max_group_number() const {

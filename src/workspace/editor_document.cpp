@@ -79,6 +79,11 @@ void refresh_editor_stereo(AppState& app) {
   }
 }
 
+quorvane::Document& flushed_document(AppState& app) {
+  store_editor_to_sheet(app);
+  return app.document;
+}
+
 void store_editor_to_sheet(AppState& app) {
   if (!valid_sheet(app)) return;
   refresh_editor_stereo(app);

@@ -12,6 +12,10 @@
 quorvane::PlacedFragment* active_fragment(AppState& app);
 // Writes the working structure back to its record and the view to the sheet.
 void store_editor_to_sheet(AppState& app);
+// The document with the working structure and the view written back: what a
+// reader of the whole document (saving, exporting, printing, the recovery copy,
+// the bridge's views) takes, instead of app.document as the editor left it.
+quorvane::Document& flushed_document(AppState& app);
 // Re-checks stereo of the working structure when its stereo geometry changed.
 void refresh_editor_stereo(AppState& app);
 void load_active_sheet_into_editor(AppState& app);

@@ -19,8 +19,6 @@ bool stub_3d_geometry(AppState& app) {
 
 void stub_online_lookup(AppState& app) { show_feature_unavailable(app, "online lookup"); }
 
-std::string stub_structure_name(const quorvane::MoleculeGraph&) { return {}; }
-
 // std::thread::join raises the standard errors itself (resource deadlock from the
 // thread's own context, no such process when the join fails).
 void join_conformer_worker(AppState& app) {

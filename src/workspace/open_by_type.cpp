@@ -2,17 +2,12 @@
 
 #include <fstream>
 
-#include "chem/aromaticity.h"
-#include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
-#include "chem/sssr.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/molfile/reaction_import.h"
 #include "formats/molfile/rxn_reader.h"
-#include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
-#include "workspace/background_layout.h"
 #include "workspace/command_guard.h"
 #include "workspace/crystal_commands.h"
 #include "workspace/document_open.h"
@@ -21,6 +16,7 @@
 #include "workspace/image_placement.h"
 #include "workspace/molecule_import.h"
 #include "workspace/placement.h"
+#include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 
 bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
@@ -61,23 +57,11 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
     return;
   }
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  quorvane::MoleculeGraph g;
-  std::string warning;
-  try {
-    g = quorvane::parse_smiles(quorvane::extract_smiles_token(line));
-    const quorvane::MoleculeGraph written = g;
-    quorvane::perceive_aromaticity(g, quorvane::find_sssr(g));
-    warning = quorvane::kekule_failure_warning(written, g);
-  } catch (const std::exception& e) {
-    set_status(app, std::string("SMILES error: ") + e.what(), 4);
-    return;
-  }
-  const std::string done = warning.empty() ? "loaded SMILES from " + path : warning;
-  lay_out_then(app, std::move(g), "the SMILES of " + path,
-               [done, shown = warning.empty() ? 3.0 : 6.0](AppState& a, quorvane::MoleculeGraph&& laid) {
-                 place_molecule(a, laid, nullptr);
-                 set_status(a, done, shown);
-               });
+  SmilesPlacing how;
+  how.what = "the SMILES of " + path;
+  how.done = "loaded SMILES from " + path;
+  how.error_prefix = "SMILES error: ";
+  place_smiles_on_sheet(app, quorvane::extract_smiles_token(line), how);
 }
 
 void report_import(AppState& app, bool ok, const std::string& report) {

@@ -24,13 +24,10 @@ void recovery_autosave(AppState& app) {
     }
     return;
   }
-  if (app.edit_count == app.recovery_copy_edit || app.gesture_in_progress() ||
-      app.inline_edit_active)
-    return;
+  if (app.edit_count == app.recovery_copy_edit || app.editor_busy()) return;
   if (app.frame_time - app.recovery_copy_time < kCopyInterval) return;
   app.recovery_copy_time = app.frame_time;
-  store_editor_to_sheet(app);
-  if (app.recovery->save_entry(app.document, document_display_name(app)))
+  if (app.recovery->save_entry(flushed_document(app), document_display_name(app)))
     app.recovery_copy_edit = app.edit_count;
 }
 
@@ -39,8 +36,7 @@ void recovery_at_shutdown(AppState& app) {
   if (app.edit_count == app.saved_count || app.discard_on_close) {
     app.recovery->remove_own_entry();
   } else {
-    store_editor_to_sheet(app);
-    app.recovery->save_entry(app.document, document_display_name(app));
+    app.recovery->save_entry(flushed_document(app), document_display_name(app));
   }
   app.recovery.reset();  // releases the lock
 }

@@ -206,8 +206,7 @@ bool write_3d(AppState& app, int kind, const std::string& path, std::string& lab
 const MoleculeGraph* current_3d_structure(AppState&) { return nullptr; }
 
 const MoleculeGraph* structure_to_export(AppState& app, std::string& error) {
-  store_editor_to_sheet(app);
-  if (const quorvane::Sheet* sheet = app.document.current_sheet()) {
+  if (const quorvane::Sheet* sheet = flushed_document(app).current_sheet()) {
     for (int32_t id : app.selection.objects) {
       if (id <= 0 || id == app.edited_fragment_id) continue;
       const quorvane::SheetObject* o = sheet->object_by_id(id);
@@ -347,8 +346,7 @@ int save_orca_inputs(const MoleculeGraph& g, const std::string& path, const std:
 SaveOutcome save_native_type(AppState& app, const std::string& path, const quorvane::FileFormat&,
                              const quorvane::SaveContext&) {
   SaveOutcome out;
-  store_editor_to_sheet(app);
-  out.ok = quorvane::save_document(app.document, path);
+  out.ok = quorvane::save_document(flushed_document(app), path);
   if (out.ok) {
     app.document_path = path;
     app.saved_count = app.edit_count;
@@ -394,16 +392,14 @@ SaveOutcome save_sdf_type(AppState& app, const std::string& path, const quorvane
 
 SaveOutcome save_cdxml_type(AppState& app, const std::string& path, const quorvane::FileFormat&,
                             const quorvane::SaveContext&) {
-  store_editor_to_sheet(app);
   std::string scratch;
-  return {.ok = save_cdxml_file(app.document, path, scratch)};
+  return {.ok = save_cdxml_file(flushed_document(app), path, scratch)};
 }
 
 SaveOutcome save_cdx_type(AppState& app, const std::string& path, const quorvane::FileFormat&,
                           const quorvane::SaveContext&) {
-  store_editor_to_sheet(app);
   std::string scratch;
-  return {.ok = save_cdx_file(app.document, path, scratch)};
+  return {.ok = save_cdx_file(flushed_document(app), path, scratch)};
 }
 
 SaveOutcome save_reactions_type(AppState& app, const std::string& path, const quorvane::FileFormat& type,

@@ -88,15 +88,6 @@ bool selection_has_atoms_or_bonds(const AppState& app) {
   return !atoms.empty() || !bonds.empty();
 }
 
-std::vector<int> selected_live_bonds(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  std::vector<int> out;
-  for (int32_t b : app.selection.bonds)
-    if (g.is_bond_live(b)) out.push_back(b);
-  if (out.empty() && g.is_bond_live(app.selection.current_bond)) out.push_back(app.selection.current_bond);
-  return out;
-}
-
 void enter_selected_fragment(AppState& app) {
   Selection& s = app.selection;
   const Sheet* sheet = app.document.current_sheet();
@@ -160,4 +151,21 @@ void select_bond_side(AppState& app, int bond, float x, float y) {
     if (other != bond && in.count(g.bonds[size_t(other)].atom1) && in.count(g.bonds[size_t(other)].atom2))
       s.bonds.insert(other);
   set_status(app, "selected " + std::to_string(side.size()) + " atoms", 2.5);
+}
+
+int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out) {
+  quorvane::Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return 0;
+  int count = 0;
+  auto take = [&](int32_t id) {
+    quorvane::SheetObject* o = sheet->object_by_id(id);
+    quorvane::PlacedGraphic* g = o ? o->as_graphic() : nullptr;
+    if (!g || std::find(out.begin(), out.end(), g) != out.end()) return;
+    out.push_back(g);
+    ++count;
+  };
+  for (int32_t id : app.selection.objects) take(id);
+  if (app.selection.current_object > 0 && !app.selection.objects.contains(app.selection.current_object))
+    take(app.selection.current_object);
+  return count;
 }

@@ -5,8 +5,9 @@
 // selection of one side of a bond. Canvas-local points are screen minus origin.
 #pragma once
 
-
 #include <vector>
+
+#include "core/document_records.h"
 
 struct AppState;
 
@@ -25,8 +26,6 @@ std::vector<int> selected_sheet_object_ids(const AppState& app);
 // the current bond plus every live bond whose ends are both in the atom list.
 void selection_atoms_and_bonds(const AppState& app, std::vector<int>& atoms, std::vector<int>& bonds);
 bool selection_has_atoms_or_bonds(const AppState& app);
-// The live bonds of the bond set in order; when none is live, the current bond when live.
-std::vector<int> selected_live_bonds(const AppState& app);
 
 // With no atom or bond selected and exactly one selected object a placed structure of
 // the active sheet: that structure becomes the edited one with all its atoms selected,
@@ -38,3 +37,6 @@ std::vector<std::vector<int>> atom_components(const AppState& app, const std::ve
 // Selects the atoms on the side of the bond nearer the canvas-local point, with
 // the bonds among them; a ring bond has no sides and is reported.
 void select_bond_side(AppState& app, int bond, float x, float y);
+// The graphics of the active sheet the selection holds (its object set in order,
+// then the current object); returns how many were appended.
+int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out);

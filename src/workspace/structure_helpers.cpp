@@ -241,24 +241,6 @@ int saturation_valence(int z, int q) {
   return valence_for_charge(z, q);
 }
 
-int32_t union_find_root(std::unordered_map<int32_t, int32_t>& parent, int32_t x) {
-  while (parent[x] != x) {
-    parent[x] = parent[parent[x]];
-    x = parent[x];
-  }
-  return x;
-}
-
-void merge_box(ObjectBounds& acc, const ObjectBounds& box) {
-  if (!box.valid) return;
-  if (!acc.valid) {
-    acc = box;
-    return;
-  }
-  acc.x0 = std::min(acc.x0, box.x0), acc.y0 = std::min(acc.y0, box.y0);
-  acc.x1 = std::max(acc.x1, box.x1), acc.y1 = std::max(acc.y1, box.y1);
-}
-
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring) {
   const std::set<int32_t> want(ring.begin(), ring.end());
   for (size_t i = 0; i < records.size(); ++i)

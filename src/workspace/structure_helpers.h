@@ -13,6 +13,7 @@
 
 #include "core/formula.h"
 #include "core/graph.h"
+#include "core/union_find.h"
 #include "depict/object_bounds.h"
 
 struct AppState;
@@ -55,10 +56,6 @@ int color_selected_shapes(AppState& app, uint32_t colour);
 namespace quorvane {
 
 int saturation_valence(int element, int charge);
-// With path halving; every id must have an entry.
-int32_t union_find_root(std::unordered_map<int32_t, int32_t>& parent, int32_t id);
-// The union of two optional boxes.
-void merge_box(ObjectBounds& accumulated, const ObjectBounds& box);
 // The first ring-colour record holding exactly the ring's atoms (in any order), -1 for none.
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring);
 // The first live bond at a (hydrogen bonds included) whose other end is b; -1 for none.

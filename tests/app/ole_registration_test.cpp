@@ -52,8 +52,7 @@ TEST_F(OleRegistrationTest, RegistryValuesRoundTripInTheConfigFolder) {
 }
 
 TEST_F(OleRegistrationTest, AMissingServerIsNeitherReadNorStarted) {
-  quorvane::register_ole_server();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(quorvane::register_ole_server());
   EXPECT_FALSE(std::filesystem::exists(marker()));
   EXPECT_FALSE(std::filesystem::exists(quorvane::registry_file_path()));
 }
@@ -62,7 +61,7 @@ TEST_F(OleRegistrationTest, AnUnquotedOrStaleValueStartsTheServerToRegister) {
   install_server();
   ASSERT_TRUE(quorvane::registry_write_value(quorvane::ole_server_key(), "@",
                                              exe.path() + "/quorvane_ole"));
-  quorvane::register_ole_server();
+  EXPECT_TRUE(quorvane::register_ole_server());
   EXPECT_EQ(wait_for_marker(), "/regserver " + exe.path() + "\n");
 }
 
@@ -70,7 +69,6 @@ TEST_F(OleRegistrationTest, TheSameServerInOtherLetterCaseCountsAsRegistered) {
   install_server();
   std::string value = "\"" + exe.path() + "/QUORVANE_OLE\"";
   ASSERT_TRUE(quorvane::registry_write_value(quorvane::ole_server_key(), "@", value));
-  quorvane::register_ole_server();
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_FALSE(quorvane::register_ole_server());
   EXPECT_FALSE(std::filesystem::exists(marker()));
 }

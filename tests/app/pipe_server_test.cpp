@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -101,6 +102,15 @@ int connect_without_waiting(const std::string& path) {
   return fd;
 }
 
+// A server clock that stands still until the test moves it (in milliseconds), so
+// that no client runs out of time however loaded the machine is. The server
+// thread outlives the test, so it shares the count.
+std::shared_ptr<std::atomic<int64_t>> stopped_clock(quorvane::PipeLimits& limits) {
+  auto ms = std::make_shared<std::atomic<int64_t>>(0);
+  limits.clock = [ms] { return Clock::time_point(std::chrono::milliseconds(ms->load())); };
+  return ms;
+}
+
 // Each test serves its own socket in its own private folder.
 class PipeServerTest : public ::testing::Test {
  protected:
@@ -154,10 +164,15 @@ TEST_F(PipeServerTest, OneRequestLineInOneReplyLineOut) {
 TEST_F(PipeServerTest, OversizedRequestsAreRefused) {
   std::atomic<int> calls{0};
   const std::string path = runtime.file("big.sock");
-  ASSERT_TRUE(quorvane::start_pipe_server_at(path, [&](const std::string&) {
-    ++calls;
-    return std::string("{}");
-  }));
+  quorvane::PipeLimits limits;
+  stopped_clock(limits);  // sending 40 MB may take long: no time-out here
+  ASSERT_TRUE(quorvane::start_pipe_server_at(
+      path,
+      [&](const std::string&) {
+        ++calls;
+        return std::string("{}");
+      },
+      limits));
   const std::string reply =
       round_trip(path, std::string(quorvane::kPipeMaxRequestBytes + 70000, 'a') + "\n");
   EXPECT_EQ(reply, std::string(quorvane::kPipeTooLargeReply) + "\n");
@@ -175,6 +190,7 @@ TEST_F(PipeServerTest, ARequestBeyondTheDiscardBoundIsRefusedAndCut) {
   quorvane::PipeLimits limits;
   limits.max_request_bytes = 64 << 10;
   limits.max_discard_bytes = 256 << 10;
+  stopped_clock(limits);
   ASSERT_TRUE(quorvane::start_pipe_server_at(
       path,
       [&](const std::string&) {
@@ -196,26 +212,31 @@ TEST_F(PipeServerTest, IdleAndStuckClientsDoNotHoldUpTheOthers) {
   const std::string path = runtime.file("idle.sock");
   quorvane::PipeLimits limits;
   limits.client_time = std::chrono::seconds(3);
+  const auto clock_ms = stopped_clock(limits);
   ASSERT_TRUE(quorvane::start_pipe_server_at(
       path,
       [](const std::string& r) { return r == "big" ? std::string(8 << 20, 'x') : "re:" + r; },
       limits));
   // One client connects and then says nothing; another asks for a large reply and
-  // never reads it.
+  // never reads it. Once that reply begins to arrive the server has taken both.
   const int idle = quorvane::local_connect(path);
   const int stuck = quorvane::local_connect(path);
   ASSERT_GE(idle, 0);
   ASSERT_GE(stuck, 0);
   ASSERT_EQ(quorvane::local_write(stuck, "big\n", 4), 4);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the server has taken both
+  pollfd s{stuck, POLLIN, 0};
+  ASSERT_EQ(::poll(&s, 1, 20000), 1);
+  // The others are answered while the server's clock stands still, so a server
+  // that waited for the idle client before serving them would never answer.
   for (int i = 0; i < 10; ++i)
     ASSERT_EQ(timed_round_trip(path, "n" + std::to_string(i) + "\n", std::chrono::seconds(20)),
               "re:n" + std::to_string(i) + "\n");
-  // All of them were answered while the idle client still waited: the server did
-  // not sit out its time first.
   pollfd p{idle, POLLIN, 0};
-  EXPECT_EQ(::poll(&p, 1, 0), 0) << "the idle client was let go before the others were answered";
-  // When its time is up the idle client is disconnected without a reply.
+  EXPECT_EQ(::poll(&p, 1, 0), 0) << "the idle client was let go before its time";
+  // Its time up, the idle client is disconnected without a reply the next time the
+  // server looks (a new client wakes it).
+  *clock_ms += 3000;
+  EXPECT_EQ(timed_round_trip(path, "w\n", std::chrono::seconds(20)), "re:w\n");
   ASSERT_EQ(::poll(&p, 1, 20000), 1);
   char c;
   EXPECT_EQ(quorvane::local_read(idle, &c, 1), 0);
@@ -227,6 +248,7 @@ TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
   const std::string path = runtime.file("slow.sock");
   quorvane::PipeLimits limits;
   limits.client_time = std::chrono::milliseconds(1500);
+  const auto clock_ms = stopped_clock(limits);
   std::mutex m;
   std::condition_variable cv;
   bool release = false;
@@ -242,22 +264,23 @@ TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
         return "re:" + r;
       },
       limits));
-  // Three clients are taken by the server; the first asks, and the handler holds
-  // (until the test lets it go) for twice a client's time. The second asks while it
-  // holds, the third only after it has answered: neither may have run out of time.
+  // Three clients are taken by the server (they were queued before a client it has
+  // answered); the first asks, and the handler holds for twice a client's time by
+  // the server's clock. The second asks while it holds, the third only after it has
+  // answered: neither may have run out of time.
   const int first = quorvane::local_connect(path);
   const int during = quorvane::local_connect(path);
   const int after = quorvane::local_connect(path);
   ASSERT_GE(first, 0);
   ASSERT_GE(during, 0);
   ASSERT_GE(after, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(timed_round_trip(path, "taken\n", std::chrono::seconds(20)), "re:taken\n");
   ASSERT_EQ(quorvane::local_write(first, "slow\n", 5), 5);
   while (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(quorvane::local_write(during, "d\n", 2), 2);
-  std::this_thread::sleep_for(2 * limits.client_time);
   {
     std::lock_guard<std::mutex> lock(m);
+    *clock_ms += 2 * limits.client_time.count();
     release = true;
   }
   cv.notify_all();
@@ -274,8 +297,9 @@ TEST_F(PipeServerTest, TheHandlersTimeDoesNotCountAgainstWaitingClients) {
     return reply;
   };
   EXPECT_EQ(reply_of(first), "re:slow\n");
-  // The server has looked at the waiting clients again by now.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A client answered after that one was taken in a later turn: by then the
+  // server has looked at the waiting clients again, past their first deadline.
+  ASSERT_EQ(timed_round_trip(path, "later\n", std::chrono::seconds(20)), "re:later\n");
   ASSERT_EQ(quorvane::local_write(after, "a\n", 2), 2);
   EXPECT_EQ(reply_of(during), "re:d\n");
   EXPECT_EQ(reply_of(after), "re:a\n");

@@ -95,4 +95,39 @@ TEST_F(BridgeTest, NamedCommands) {
   EXPECT_EQ(app.document.active_sheet, 1);
 }
 
+// Numbering and stoichiometry run the reaction library's perception on the sheet:
+// a reactant and a product around a reaction arrow.
+TEST_F(BridgeTest, ReactionCommandsNumberAndTabulateTheScheme) {
+  const std::string reactant = add("CCO", ",\"at\":[60,80]");
+  const std::string product = add("CC=O", ",\"at\":[160,80]");
+  ok("{\"cmd\":\"add_arrow\",\"between\":[\"" + reactant + "\",\"" + product + "\"]}");
+  auto counts = [&] { return ok("{\"cmd\":\"status\"}").at("counts"); };
+  auto numbers_on_sheet = [&] {
+    std::vector<int64_t> out;
+    for (const Value& o : ok("{\"cmd\":\"list\"}").at("objects").as_array())
+      if (const Value* n = o.find("compound_number")) out.push_back(n->as_int());
+    return out;
+  };
+  const size_t undo_before = app.undo_stack.size();
+  EXPECT_EQ(ask(command("number_compounds")), "{\"ok\":true,\"numbered\":2}");
+  EXPECT_EQ(app.undo_stack.size(), undo_before + 1);
+  const std::vector<int64_t> numbered = numbers_on_sheet();
+  ASSERT_EQ(numbered.size(), 2u);
+  EXPECT_LT(numbered[0], numbered[1]);  // the reactant before its product
+  EXPECT_EQ(ask(command("number_compounds")), "{\"ok\":true,\"numbered\":2}");
+  EXPECT_EQ(numbers_on_sheet(), numbered);  // a re-run renumbers in place
+  EXPECT_EQ(counts().at("tables").as_int(), 0);
+  EXPECT_EQ(ask(command("stoichiometry")), "{\"ok\":true,\"done\":\"stoichiometry\"}");
+  EXPECT_EQ(counts().at("tables").as_int(), 1);
+  EXPECT_EQ(ask(command("clear_numbers")), "{\"ok\":true,\"cleared\":2}");
+  EXPECT_TRUE(numbers_on_sheet().empty());
+  EXPECT_EQ(ask(command("clear_numbers")), "{\"ok\":true,\"cleared\":0}");
+  // Each request is one undo step.
+  ok(command("undo"));
+  ok(command("undo"));
+  EXPECT_EQ(numbers_on_sheet(), numbered);
+  ok(command("undo"));
+  EXPECT_EQ(counts().at("tables").as_int(), 0);
+}
+
 }  // namespace

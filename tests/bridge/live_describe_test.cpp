@@ -3,6 +3,8 @@
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
+#include "chem/smiles_reader.h"
+#include "naming/oc/number_atoms.h"
 #include "workspace/editor_document.h"
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 using namespace quorvane;
 using namespace quorvane::live;
 using qvtest::BridgeTest;
+using qvtest::Value;
 
 // A working structure placed at (10, 20) with 4 mm bonds: a charged oxygen alone,
 // and two waters joined only by a hydrogen bond.
@@ -43,7 +46,7 @@ TEST_F(DescribeTest, StructuresAreConnectedPartsNamedByTheirSmallestSerial) {
   EXPECT_EQ(structure_id_text(all[2]), "m4");
   EXPECT_EQ(structure_json(app, all[0], true),
             "{\"id\":\"m1\",\"type\":\"structure\",\"smiles\":\"[OH-]\",\"formula\":\"HO\",\"atoms\":1,"
-            "\"box\":[8.68,18.68,11.32,21.32],\"bond_length_mm\":4,"
+            "\"name\":\"hydroxide\",\"box\":[8.68,18.68,11.32,21.32],\"bond_length_mm\":4,"
             "\"atom_list\":[{\"id\":\"a1\",\"el\":\"O\",\"x\":10,\"y\":20,\"charge\":-1,\"color\":\"#D62728\"}],"
             "\"bond_list\":[]}");
   // The hydrogen bond is listed with the structure of its first atom; an atom of
@@ -80,6 +83,30 @@ TEST_F(DescribeTest, TargetBoxes) {
   app.edited_fragment_id = 999;  // no placed structure being edited
   EXPECT_FALSE(target_box(app, resolve_id(app, "m2")).valid);
   EXPECT_EQ(structure_json_by_number(app, 3, true).find("box"), std::string::npos);
+}
+
+TEST_F(BridgeTest, StructuresCarryTheirSystematicNames) {
+  // The namer's own answer for the same structure, and the same on every listing
+  // (the second comes from the names kept between descriptions).
+  const std::string id = add("OCC(=O)O", ",\"at\":[60,60]");
+  const std::string expected = naming::oc::structure_name(parse_smiles("OCC(=O)O"));
+  ASSERT_FALSE(expected.empty());
+  for (int round = 0; round < 2; ++round) {
+    const Value listed = ok("{\"cmd\":\"list\"}").at("structures").as_array().at(0);
+    EXPECT_EQ(listed.at("id").as_string(), id);
+    EXPECT_EQ(listed.at("name").as_string(), expected);
+  }
+  EXPECT_EQ(expected, "2-hydroxyacetic acid");
+  // An edit renames: the name follows the structure, not its id; a structure the
+  // namer declines is described without a name.
+  const Value replaced = ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"replace\",\"id\":\"" + id +
+                            "\",\"smiles\":\"NCC(=O)O\"}]}");
+  EXPECT_EQ(replaced.at("structure").at("name").as_string(), naming::oc::structure_name(parse_smiles("NCC(=O)O")));
+  EXPECT_NE(replaced.at("structure").at("name").as_string(), expected);
+  ASSERT_EQ(naming::oc::structure_name(parse_smiles("[CH3]")), "") << "a radical centre is declined";
+  ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"replace\",\"id\":\"" +
+     replaced.at("structure").at("id").as_string() + "\",\"smiles\":\"[CH3]\"}]}");
+  EXPECT_EQ(ok("{\"cmd\":\"list\"}").at("structures").as_array().at(0).find("name"), nullptr);
 }
 
 TEST_F(BridgeTest, ObjectDescriptions) {

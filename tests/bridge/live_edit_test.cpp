@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_structures.h"
 #include "workspace/editor_document.h"
@@ -170,6 +172,67 @@ TEST_F(BridgeTest, DeleteResolvesEverythingFirst) {
   EXPECT_EQ(app.editor.graph.live_atom_count, 2);
   EXPECT_EQ(ask("{\"cmd\":\"delete\",\"ids\":\"m1\"}"), "{\"ok\":true,\"deleted\":1}");
   EXPECT_EQ(live::live_structures(app).size(), 0u);
+}
+
+// The paths that hand over to the editor's own commands: Flip, the 3D depiction
+// styles (a notice in this build), style presets, Align, Distribute, Group.
+TEST_F(BridgeTest, ModifyAndArrangeHandOverToTheEditorsCommands) {
+  const std::string id = add("C[C@H](O)CC", ",\"at\":[80,80]");
+  auto described = [&](const std::string& ids, bool atoms) {
+    return ok("{\"cmd\":\"list\",\"ids\":" + ids + (atoms ? ",\"atoms\":true}" : "}")).at("structures").as_array();
+  };
+  const Value before = described("\"" + id + "\"", true).at(0);
+  const Value flipped = ok("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"flip\":\"horizontal\"}");
+  EXPECT_EQ(flipped.at("changed").as_array().at(0).at("smiles").as_string(), before.at("smiles").as_string());
+  const std::vector<double> box = numbers(before.at("box"));
+  const Value after = described("\"" + id + "\"", true).at(0);
+  for (size_t i = 0; i < before.at("atom_list").as_array().size(); ++i)
+    EXPECT_NEAR(after.at("atom_list").as_array()[i].at("x").as_number(),
+                box[0] + box[2] - before.at("atom_list").as_array()[i].at("x").as_number(), 0.02);
+  // A true mirror image turns the stereocentre round.
+  const Value mirrored = ok("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"flip\":\"horizontal\",\"keep_stereo\":false}");
+  EXPECT_NE(mirrored.at("changed").as_array().at(0).at("smiles").as_string(), before.at("smiles").as_string());
+  ok("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"depiction\":\"Ball-and-Stick\"}");
+  EXPECT_EQ(app.status_text, "3D depiction styles is not available in the editor-only build");
+  EXPECT_EQ(described("[]", false).at(0).find("depiction"), nullptr);
+  ok("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"preset\":\"ACS Document 1996\"}");
+  EXPECT_EQ(error("{\"cmd\":\"modify\",\"ids\":\"" + id + "\",\"preset\":\"Nope\"}"),
+            "style preset 'Nope' not found (doc_status lists them)");
+
+  add("CCCC", ",\"at\":[150,60]");
+  add("CCCC", ",\"at\":[200,95]");
+  std::string ids;
+  for (const Value& s : described("[]", false)) ids += (ids.empty() ? "[\"" : ",\"") + s.at("id").as_string() + "\"";
+  ids += "]";
+  auto boxes = [&](const Value& reply) {
+    std::vector<std::vector<double>> out;
+    for (const Value& e : reply.at("arranged").as_array()) out.push_back(numbers(e.at("box")));
+    return out;
+  };
+  const auto top = boxes(ok("{\"cmd\":\"arrange\",\"ids\":" + ids + ",\"align\":\"top\"}"));
+  EXPECT_NEAR(top[0][1], top[1][1], 0.02);
+  EXPECT_NEAR(top[0][1], top[2][1], 0.02);
+  const auto spread = boxes(ok("{\"cmd\":\"arrange\",\"ids\":" + ids + ",\"distribute\":\"horizontal\"}"));
+  EXPECT_NEAR((spread[1][0] + spread[1][2]) - (spread[0][0] + spread[0][2]),
+              (spread[2][0] + spread[2][2]) - (spread[1][0] + spread[1][2]), 0.05);
+  const auto row = boxes(ok("{\"cmd\":\"arrange\",\"ids\":" + ids + ",\"layout\":\"row\",\"start\":[50,80]}"));
+  EXPECT_NEAR((row[0][0] + row[0][2]) / 2, 50, 0.02);
+  EXPECT_NEAR((row[0][1] + row[0][3]) / 2, 80, 0.02);
+  EXPECT_NEAR(row[1][0] - row[0][2], 10, 0.02);
+  EXPECT_EQ(ask("{\"cmd\":\"command\",\"name\":\"group\",\"ids\":" + ids + "}"), "{\"ok\":true,\"group\":3}");
+  EXPECT_EQ(ask("{\"cmd\":\"command\",\"name\":\"ungroup\"}"), "{\"ok\":true,\"ungrouped\":1}");
+  // Grouping marks the atoms (the descriptions' "group" is the placed structure's).
+  auto atom_groups = [&] {
+    std::set<int> groups;
+    for (int32_t a : app.editor.graph.atom_slots()) groups.insert(app.editor.graph.atoms[size_t(a)].group);
+    return groups;
+  };
+  EXPECT_EQ(atom_groups(), std::set<int>{0});
+  ok("{\"cmd\":\"command\",\"name\":\"undo\"}");
+  ASSERT_EQ(atom_groups().size(), 1u);
+  EXPECT_NE(*atom_groups().begin(), 0);
+  EXPECT_EQ(ask("{\"cmd\":\"command\",\"name\":\"redo\"}"), "{\"ok\":true,\"done\":\"redo\"}");
+  EXPECT_EQ(atom_groups(), std::set<int>{0});
 }
 
 }  // namespace

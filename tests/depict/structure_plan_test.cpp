@@ -34,15 +34,19 @@ MoleculeGraph amine_alcohol() {
   return g;
 }
 
-const PlanItem* label_of(const StructurePlan& p, int atom) {
-  for (const PlanItem& it : p.items)
-    if (it.part == PlanPart::kLabel && it.atom == atom) return &it;
+// The first label shape of an atom, its index in the plan.
+const SceneItem* label_of(const StructurePlan& p, int atom, size_t* at = nullptr) {
+  for (size_t i = 0; i < p.tags.size(); ++i)
+    if (p.tags[i].part == PlanPart::kLabel && p.tags[i].atom == atom) {
+      if (at) *at = i;
+      return &p.shapes[i];
+    }
   return nullptr;
 }
 
 int label_items(const StructurePlan& p, int atom) {
   int n = 0;
-  for (const PlanItem& it : p.items) n += it.part == PlanPart::kLabel && it.atom == atom;
+  for (const PlanTag& t : p.tags) n += t.part == PlanPart::kLabel && t.atom == atom;
   return n;
 }
 
@@ -51,10 +55,11 @@ TEST(StructurePlan, ItemsCarryTheirAtomOrBondAndPaintInPartOrder) {
   g.highlights.push_back({{0}, {}, 0xFFD54A, 1, 5, 0, 1});
   const StructurePlan p = plan_of(g);
   ASSERT_GT(p.first_atom_item, 0u);
-  ASSERT_LT(p.first_atom_item, p.items.size());
+  ASSERT_EQ(p.tags.size(), p.shapes.size());
+  ASSERT_LT(p.first_atom_item, p.shapes.size());
   std::vector<int> bonds_drawn(size_t(g.bond_slot_count), 0);
-  for (size_t i = 0; i < p.items.size(); ++i) {
-    const PlanItem& it = p.items[i];
+  for (size_t i = 0; i < p.tags.size(); ++i) {
+    const PlanTag& it = p.tags[i];
     const bool atom_part = it.part == PlanPart::kLabel || it.part == PlanPart::kCharge ||
                            it.part == PlanPart::kRadical || it.part == PlanPart::kLoneAtom;
     if (atom_part) {
@@ -69,13 +74,15 @@ TEST(StructurePlan, ItemsCarryTheirAtomOrBondAndPaintInPartOrder) {
   }
   for (int32_t b : g.bond_slots()) EXPECT_GT(bonds_drawn[size_t(b)], 0) << "bond " << b;
   // The highlight in front paints last, over the labels.
-  EXPECT_EQ(p.items.back().part, PlanPart::kHighlight);
-  EXPECT_EQ(p.items.back().atom, 0);
-  const PlanItem* oh = nullptr;
-  for (int32_t a : g.atom_slots())
-    if (const PlanItem* l = label_of(p, a); l && l->shape.runs[0].text == "OH") oh = l;
-  ASSERT_NE(oh, nullptr);
-  EXPECT_EQ(oh->argb, 0xFF1A1A1Au);
+  EXPECT_EQ(p.tags.back().part, PlanPart::kHighlight);
+  EXPECT_EQ(p.tags.back().atom, 0);
+  size_t oh = p.shapes.size();
+  for (int32_t a : g.atom_slots()) {
+    size_t at = 0;
+    if (const SceneItem* l = label_of(p, a, &at); l && l->runs[0].text == "OH") oh = at;
+  }
+  ASSERT_LT(oh, p.shapes.size());
+  EXPECT_EQ(p.tags[oh].argb, 0xFF1A1A1Au);
 }
 
 TEST(StructurePlan, TheGraphOriginFrameIsThePageFrameMoved) {
@@ -88,11 +95,11 @@ TEST(StructurePlan, TheGraphOriginFrameIsThePageFrameMoved) {
   EXPECT_EQ(origin.map.dx, 0);
   EXPECT_EQ(origin.map.dy, 0);
   EXPECT_EQ(origin.width, 0);
-  ASSERT_EQ(origin.items.size(), page.items.size());
+  ASSERT_EQ(origin.shapes.size(), page.shapes.size());
   EXPECT_EQ(origin.first_atom_item, page.first_atom_item);
-  for (size_t i = 0; i < page.items.size(); ++i) {
-    const auto& a = page.items[i].shape.points;
-    const auto& b = origin.items[i].shape.points;
+  for (size_t i = 0; i < page.shapes.size(); ++i) {
+    const auto& a = page.shapes[i].points;
+    const auto& b = origin.shapes[i].points;
     ASSERT_EQ(a.size(), b.size());
     for (size_t k = 0; k < a.size(); ++k) {
       EXPECT_NEAR(a[k].x - page.map.dx, b[k].x, 1e-3f);
@@ -106,7 +113,7 @@ TEST(StructurePlan, CallerLabelTextsTypedLabelsAndPlainText) {
   // The drawing's own texts: the NH's H goes above the N as an item of its own.
   const StructurePlan own = plan_of(g);
   EXPECT_EQ(label_items(own, 0), 2);
-  EXPECT_EQ(label_of(own, 0)->shape.runs[0].text, "N");
+  EXPECT_EQ(label_of(own, 0)->runs[0].text, "N");
 
   std::unordered_map<int32_t, std::string> texts = {{0, "NH"}, {3, "OH"}};
   PlanOptions given;
@@ -121,7 +128,7 @@ TEST(StructurePlan, CallerLabelTextsTypedLabelsAndPlainText) {
   given.typed = &typed;
   p = plan_of(g, Style{}, given);
   EXPECT_EQ(label_items(p, 0), 1);
-  EXPECT_EQ(label_of(p, 0)->shape.runs[0].text, "NH");
+  EXPECT_EQ(label_of(p, 0)->runs[0].text, "NH");
   EXPECT_EQ(label_of(p, 3), nullptr);
 
   // Read chemically a count is a subscript run; as plain text it stays in one run.
@@ -129,11 +136,11 @@ TEST(StructurePlan, CallerLabelTextsTypedLabelsAndPlainText) {
   given.typed = nullptr;
   p = plan_of(g, Style{}, given);
   ASSERT_NE(label_of(p, 3), nullptr);
-  EXPECT_GT(label_of(p, 3)->shape.runs.size(), 1u);
+  EXPECT_GT(label_of(p, 3)->runs.size(), 1u);
   given.chemical_text = false;
   p = plan_of(g, Style{}, given);
-  ASSERT_EQ(label_of(p, 3)->shape.runs.size(), 1u);
-  EXPECT_EQ(label_of(p, 3)->shape.runs[0].text, "CH3");
+  ASSERT_EQ(label_of(p, 3)->runs.size(), 1u);
+  EXPECT_EQ(label_of(p, 3)->runs[0].text, "CH3");
 }
 
 TEST(StructurePlan, ColoursForTheScreen) {
@@ -154,11 +161,11 @@ TEST(StructurePlan, ColoursForTheScreen) {
   g.orbitals.push_back(orb);
   const StructurePlan p = plan_of(g);
   int shades = 0;
-  for (const PlanItem& it : p.items)
-    if (it.part == PlanPart::kOrbital && it.shape.kind == kScenePolygon && !it.shape.fill.empty()) {
+  for (size_t i = 0; i < p.shapes.size(); ++i)
+    if (p.tags[i].part == PlanPart::kOrbital && p.shapes[i].kind == kScenePolygon && !p.shapes[i].fill.empty()) {
       ++shades;
-      EXPECT_EQ(it.argb, 0x222040C0u);
-      EXPECT_NE(colour_argb(it.shape.fill) & 0xFFFFFF, 0x2040C0u);
+      EXPECT_EQ(p.tags[i].argb, 0x222040C0u);
+      EXPECT_NE(colour_argb(p.shapes[i].fill) & 0xFFFFFF, 0x2040C0u);
     }
   EXPECT_GT(shades, 0);
 }

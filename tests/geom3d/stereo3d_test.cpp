@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
 #include <cmath>
 
@@ -123,7 +122,6 @@ TEST(StereoFeasibility, InversionsThatCanAndCannotExist) {
   int32_t centre = -1;
   for (int32_t a : cis.atom_slots())
     if (cis.atoms[size_t(a)].chirality) centre = a;
-  const auto t0 = std::chrono::steady_clock::now();
   EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(cis, centre), cis, 0.4, 40.0));
 
   // A trans double bond in cyclohexene cannot be built.
@@ -143,7 +141,6 @@ TEST(StereoFeasibility, InversionsThatCanAndCannotExist) {
     if (boronic.atoms[size_t(a)].chirality) b_centre = a;
   EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(boronic, b_centre), boronic, 0.4, 40.0));
   EXPECT_FALSE(build_mmff94s_terms(boronic).ok);
-  (void)t0;
 }
 
 TEST(StereoFrom3d, StagesOnRealCoordinates) {

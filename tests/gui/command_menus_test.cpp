@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "gui/canvas/colour_menu.h"
 #include "gui/commands/atom_dialogs.h"
-#include "gui/commands/colour_menu.h"
 #include "gui/commands/context_menu.h"
 #include "gui/commands/cycle_menus.h"
 #include "gui/commands/object_menus.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "gui/glide_frame.h"
-#include "gui/snap_guides.h"
+#include "gui/tools/snap_guides.h"
 
 using namespace quorvane;
 

@@ -2,8 +2,8 @@
 #include <imgui_internal.h>
 
 #include "app/face_ladder.h"
+#include "gui/canvas/label_glyph_ink.h"
 #include "gui/inspector.h"
-#include "gui/label_glyph_ink.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "support/imgui_harness.h"
 
 namespace qvtest {

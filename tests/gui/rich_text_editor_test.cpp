@@ -1,4 +1,4 @@
-#include "gui/rich_text_editor.h"
+#include "gui/canvas/rich_text_editor.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

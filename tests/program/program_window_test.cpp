@@ -96,23 +96,26 @@ int count_colour(const unsigned char* px, int width, int x0, int y0, int x1, int
   return n;
 }
 
-TEST(ProgramRun, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
+// In a session the click comes in a frame of the test's choosing, after the
+// start-up splash and before the picture: no machine load can move it past the shot.
+TEST(ProgramSessionTest, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
   QV_NEED_ORACLE(quorvane::test::have_program("xdotool"), "xdotool");
   ScratchFolder work;
-  const std::string shot = work.file("picker.png");
-  // The element button sits below the five readout switches and a gap; the click
-  // comes after the start-up splash and before the shot, 3 s after the first frame.
-  const std::string script = work.write(
-      "session.sh", "'" + std::string(QV_PROGRAM) + "' -dev-shot '" + shot +
-                        "' &\nP=$!\nW=$(timeout 20 xdotool search --sync --name Quorvane | head -1)\n"
-                        "sleep 1.6\nxdotool mousemove --window \"$W\" 30 243 click 1\nsleep 0.2\n"
-                        "xdotool mousemove --window \"$W\" 900 700\nwait $P\n");
-  const RunResult r = run_program({}, work.path(), {}, script);
-  ASSERT_EQ(r.code, 0) << r.output;
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
-  ASSERT_NE(px, nullptr);
-  ASSERT_EQ(std::pair(w, h), std::pair(1280, 800));
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  // The element button sits below the five readout switches and a gap.
+  ASSERT_TRUE(qvtest::click_window(session, 30, 243));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_TRUE(qvtest::move_pointer(session, 900, 700));
+  const qvtest::RgbPicture pic = qvtest::capture_window(session, work.file("picker.png"));
+  session.finish();
+  ASSERT_EQ(std::pair(pic.w, pic.h), std::pair(1280, 800));
+  const unsigned char* px = pic.rgb.data();
+  const int w = pic.w;
   // The popup: nitrogen's blue and carbon's grey tiles (a quick row and the table).
   EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0x30, 0x50, 0xF8), 600);
   EXPECT_GT(count_colour(px, w, 0, 200, 700, 640, 0x90, 0x90, 0x90), 600);
@@ -125,7 +128,6 @@ TEST(ProgramRun, TheToolStripShowsItsIconsAndTheElementPickerOpensOnAClick) {
   for (int y = 575; y < 640; ++y)
     for (int x = 8; x < 56; ++x) ink += px[(size_t(y) * size_t(w) + size_t(x)) * 3] < 90;
   EXPECT_GT(ink, 40);
-  stbi_image_free(px);
 }
 
 TEST(ProgramRun, AnIdleWindowUsesNextToNoProcessorTime) {

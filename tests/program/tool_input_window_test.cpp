@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "gui/objects/selection_box.h"
 #include "app_test_support.h"
+#include "gui/canvas/selection_box.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"

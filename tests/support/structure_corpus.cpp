@@ -176,7 +176,12 @@ std::string build_kind(Builder& b, int kind, bool hard) {
     case 3: {
       auto r = b.ring(b.pick(4, 6));
       auto s = b.spiro(r[0], b.pick(4, 6));
-      if (hard && b.chance(0.4)) b.spiro(s[size_t(b.pick(2, int(s.size()) - 1))], b.pick(3, 6));
+      if (hard && b.chance(0.4)) {
+        // One draw after the other: the order of a call's arguments differs between
+        // compilers, and so would the corpus.
+        const int n = b.pick(3, 6);
+        b.spiro(s[size_t(b.pick(2, int(s.size()) - 1))], n);
+      }
       b.decorate(b.live_atoms(), b.pick(0, 2));
       return "spiro";
     }

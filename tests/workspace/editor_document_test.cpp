@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "document/qvd_reader.h"
 #include "support/scratch_folder.h"
@@ -152,4 +154,35 @@ TEST(EditorDocument, StereoRefreshFollowsTheGeometry) {
   app.editor.graph.atoms[2].x += 0.5f;
   refresh_editor_stereo(app);
   EXPECT_NE(app.stereo_stamp, stamp);
+}
+
+// A reader of the whole document sees the working structure's edits; the editor
+// is busy while a gesture runs or a label or text is being typed.
+TEST(EditorDocument, TheFlushedDocumentHoldsTheWorkingStructureAndBusyMeansMidGesture) {
+  AppState app;
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  const int32_t id = app.edited_fragment_id;
+  const int32_t first = *app.editor.graph.atom_slots().begin();
+  app.editor.graph.atoms[size_t(first)].charge = 1;
+  EXPECT_EQ(app.document.current_sheet()->object_by_id(id)->as_fragment()->graph.atoms[size_t(first)].charge, 0);
+  const Document& doc = flushed_document(app);
+  EXPECT_EQ(&doc, &app.document);
+  const PlacedFragment* f = doc.current_sheet()->object_by_id(id)->as_fragment();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->graph.atoms[size_t(first)].charge, 1);
+
+  EXPECT_FALSE(app.editor_busy());
+  const std::pair<const char*, std::function<void(AppState&, bool)>> states[] = {
+      {"an atom press that moved", [](AppState& a, bool on) { a.atom_press.moved = on; }},
+      {"a rubber band", [](AppState& a, bool on) { a.rubber_band.active = on; }},
+      {"a lasso", [](AppState& a, bool on) { a.lasso_active = on; }},
+      {"the in-place editor", [](AppState& a, bool on) { a.inline_edit_active = on; }},
+      {"a label being typed", [](AppState& a, bool on) { a.label_edit_atom = on ? 0 : -1; }},
+  };
+  for (const auto& [what, set] : states) {
+    set(app, true);
+    EXPECT_TRUE(app.editor_busy()) << what;
+    set(app, false);
+    EXPECT_FALSE(app.editor_busy()) << what;
+  }
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "core/elements.h"
+#include "core/valence_limits.h"
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader_context.h"
 #include "chem/double_bond_marks.h"
@@ -68,24 +69,6 @@ bool is_carbon_label(const std::string& s) {
 int int_attr(const XmlNode& n, const char* name, int fallback) {
   const double v = attribute_number(n, name, fallback);
   return std::isfinite(v) ? int(std::clamp(v, -2e9, 2e9)) : fallback;
-}
-
-// The highest valence the editor lets an atom reach: 4 for carbon and its
-// neighbours, otherwise by the element's group.
-int group_valence_limit(int z) {
-  switch (z) {
-    case 6: case 5: case 7: case 14: return 4;
-    case 1: case 9: return 1;
-    case 8: case 81: return 3;
-    case 15: case 16: case 32: case 33: case 34: case 50: case 51: case 52: case 82: case 83:
-    case 84: return 6;
-    case 17: case 35: case 53: case 85: return 7;
-    default: break;
-  }
-  if ((z >= 21 && z <= 30) || (z >= 39 && z <= 48) || (z >= 57 && z <= 80) || (z >= 89 && z <= 112))
-    return 99;
-  const int v = element_default_valence(z);
-  return v == 0 ? 99 : v;
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ void paint_structure_atoms(CanvasFrame& f) {
         f.warning_colours[size_t(a)] = kWarningArgb;
       }
   f.view.atom_colours = f.warning_colours.empty() ? nullptr : &f.warning_colours;
-  paint_plan(f.list, *f.plan, f.view, f.plan->first_atom_item, f.plan->items.size());
+  paint_plan(f.list, *f.plan, f.view, f.plan->first_atom_item, f.plan->shapes.size());
   f.view.atom_colours = nullptr;
 
   ImDrawList* list = f.list;

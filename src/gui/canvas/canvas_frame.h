@@ -35,11 +35,8 @@ struct CanvasFrame {
 
   quorvane::Style style;  // the scaled copy of the working structure's style
   float r = 1;            // pixels per style unit
-  const FaceLadder* ladder = nullptr;
-  int family = 0;
+  const FaceLadder* ladder = nullptr;  // the label ladder of the style's family
   float top = 0;          // the label ladder's top size (1e6 in the capture frame)
-  float label_px = 6;
-  float margin = 0;       // label margin px
 
   quorvane::GraphToScreen map;
   quorvane::RingCache* rings = nullptr;

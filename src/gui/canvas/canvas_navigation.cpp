@@ -1,13 +1,13 @@
 #include "gui/canvas/canvas_navigation.h"
 
-#include "gui/objects/selection_box.h"
+#include "gui/canvas/selection_box.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "gui/canvas/selection_box.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/objects/selection_box.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 

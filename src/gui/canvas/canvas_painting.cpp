@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/font_registry.h"
+#include "core/union_find.h"
 #include "depict/atom_labels.h"
 #include "depict/plan_cache.h"
 #include "gui/canvas/canvas_frame.h"
@@ -27,14 +28,6 @@ const PlacedFragment* edited_fragment(const AppState& app) {
   return o ? o->as_fragment() : nullptr;
 }
 
-int32_t find_root(std::vector<int32_t>& parent, int32_t x) {
-  while (parent[size_t(x)] != x) {
-    parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
-    x = parent[size_t(x)];
-  }
-  return x;
-}
-
 // Atoms whose molecule mostly carries another look are painted with that look.
 void split_looks(CanvasFrame& f) {
   const MoleculeGraph& g = f.app.editor.graph;
@@ -46,14 +39,14 @@ void split_looks(CanvasFrame& f) {
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
     if (!g.is_atom_live(r.atom1) || !g.is_atom_live(r.atom2)) continue;
-    const int32_t ra = find_root(parent, r.atom1), rb = find_root(parent, r.atom2);
+    const int32_t ra = union_find_root(parent, r.atom1), rb = union_find_root(parent, r.atom2);
     if (ra != rb) parent[size_t(std::max(ra, rb))] = std::min(ra, rb);
   }
   std::unordered_map<int32_t, std::map<int, int>> counts;
-  for (int32_t a : g.atom_slots()) ++counts[find_root(parent, a)][int(g.atoms[size_t(a)].mol_slot)];
+  for (int32_t a : g.atom_slots()) ++counts[union_find_root(parent, a)][int(g.atoms[size_t(a)].mol_slot)];
   bool any = false;
   for (int32_t a : g.atom_slots()) {
-    const std::map<int, int>& c = counts[find_root(parent, a)];
+    const std::map<int, int>& c = counts[union_find_root(parent, a)];
     int look = 0, best = -1;
     for (const auto& [n, k] : c)
       if (k > best) best = k, look = n;  // ascending order: ties keep the smaller look
@@ -95,11 +88,8 @@ void scale_style(CanvasFrame& f) {
                    &s.hash_spacing, &s.font_size})
     *v *= f.r;
   s.font_size = std::max(s.font_size, 6.0f);
-  f.family = font_family_index(f.app.editor.style.font_family);
-  f.ladder = label_face_for_family(f.family);
+  f.ladder = label_face_for_family(font_family_index(f.app.editor.style.font_family));
   f.top = f.capture ? 1e6f : ladder_top_size(f.ladder);
-  f.label_px = std::min(f.top, s.font_size);
-  f.margin = f.app.editor.style.label_margin * f.label_px;
 }
 
 void paint_empty_sheet_hint(CanvasFrame& f) {

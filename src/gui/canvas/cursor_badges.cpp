@@ -4,7 +4,7 @@
 
 #include "core/elements.h"
 #include "gui/canvas/canvas_frame.h"
-#include "gui/objects/element_picker.h"
+#include "gui/canvas/element_colours.h"
 #include "workspace/app_state.h"
 
 void paint_element_badge(CanvasFrame& f) {

@@ -316,16 +316,16 @@ void paint_scene_items(ImDrawList* list, const std::vector<SceneItem>& items, fl
 }
 
 void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& v, size_t begin, size_t end) {
-  end = std::min(end, plan.items.size());
+  end = std::min(end, std::min(plan.shapes.size(), plan.tags.size()));
   const float k = v.k;
   std::vector<ImVec2> pts;
   for (size_t i = begin; i < end; ++i) {
-    const PlanItem& item = plan.items[i];
-    const SceneItem& s = item.shape;
-    uint32_t argb = item.argb;
+    const SceneItem& s = plan.shapes[i];
+    const PlanTag& tag = plan.tags[i];
+    uint32_t argb = tag.argb;
     bool recoloured = false;
-    if (v.atom_colours && item.atom >= 0 && size_t(item.atom) < v.atom_colours->size() && atom_part(item.part))
-      if (const uint32_t c = (*v.atom_colours)[size_t(item.atom)]) {
+    if (v.atom_colours && tag.atom >= 0 && size_t(tag.atom) < v.atom_colours->size() && atom_part(tag.part))
+      if (const uint32_t c = (*v.atom_colours)[size_t(tag.atom)]) {
         argb = c;
         recoloured = true;
       }

@@ -82,7 +82,7 @@ struct PlanView {
   const std::vector<uint32_t>* atom_colours = nullptr;
 };
 
-// Items [begin, end) of the plan.
+// Shapes [begin, end) of the plan.
 void paint_plan(ImDrawList* list, const StructurePlan& plan, const PlanView& view, size_t begin, size_t end);
 
 }  // namespace quorvane

@@ -8,9 +8,9 @@
 #include "core/checksums.h"
 #include "depict/plan_cache.h"
 #include "export/model3d_scene.h"
+#include "gui/canvas/label_glyph_ink.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/structure_upkeep.h"
-#include "gui/label_glyph_ink.h"
 #include "layout2d/coordination.h"
 #include "workspace/app_state.h"
 
@@ -99,7 +99,7 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
   view.k = scale / std::max(plan.map.scale, 1e-6f);
   view.offset = to_screen(0, 0);
   view.ladder = ladder;
-  paint_plan(list, plan, view, 0, plan.items.size());
+  paint_plan(list, plan, view, 0, plan.shapes.size());
 }
 
 void draw_fragment_readonly(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFragment& f, bool selected) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/tools/arrow_handles.h"
 #include "workspace/command_targets.h"
 #include "workspace/placement.h"
 #include "workspace/selection_queries.h"

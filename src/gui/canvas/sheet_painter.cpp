@@ -12,9 +12,9 @@
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/canvas/stoich_canvas.h"
 #include "gui/canvas/text_display.h"
 #include "platform/ui/imgui_compat.h"
-#include "gui/objects/stoich_canvas.h"
 #include "workspace/app_state.h"
 
 using namespace quorvane;

@@ -13,8 +13,8 @@
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/objects/number_fields.h"
 #include "workspace/app_state.h"
+#include "workspace/number_fields.h"
 #include "workspace/placement.h"
 
 namespace quorvane {

@@ -4,19 +4,19 @@
 
 #include "app/clipboard.h"
 #include "chem/aromaticity.h"
-#include "chem/kekule_warning.h"
 #include "chem/smarts_writer.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
 #include "core/utf8_cut.h"
 #include "depict/object_bounds.h"
 #include "formats/cdxml/cdxml_reader.h"
+#include "gui/canvas/rich_text_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_support.h"
-#include "gui/rich_text_editor.h"
 #include "layout2d/coordgen_layout.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "workspace/placement.h"
+#include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
@@ -31,15 +31,7 @@ namespace {
 
 struct Union {
   ObjectBounds box;
-  void add(const ObjectBounds& b) {
-    if (!b.valid) return;
-    if (!box.valid) {
-      box = b;
-      return;
-    }
-    box.x0 = std::min(box.x0, b.x0), box.y0 = std::min(box.y0, b.y0);
-    box.x1 = std::max(box.x1, b.x1), box.y1 = std::max(box.y1, b.y1);
-  }
+  void add(const ObjectBounds& b) { quorvane::merge_box(box, b); }
   VecPt centre() const { return {(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2}; }
 };
 
@@ -168,18 +160,16 @@ void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
     set_status(app, "clipboard is empty", 2.5);
     return;
   }
-  MoleculeGraph molecule;
-  std::string warning;
+  SheetSmiles read;
   try {
-    molecule = quorvane::parse_smiles(token);
-    const MoleculeGraph written = molecule;
-    quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
-    warning = quorvane::kekule_failure_warning(written, molecule);
-    quorvane::layout_2d(molecule, 1.0f);
+    read = read_sheet_smiles(token);
+    quorvane::layout_2d(read.graph, 1.0f);
   } catch (const std::exception&) {
     paste_as_text_at(app, at, text_object_text(text));
     return;
   }
+  MoleculeGraph& molecule = read.graph;
+  const std::string& warning = read.warning;
   quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
   push_undo(app);
   if (at)

@@ -12,7 +12,7 @@
 #include "edit/atom_edits.h"
 #include "edit/display_records.h"
 #include "edit/structure_transforms.h"
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "gui/commands/structure_commands.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/status_line.h"

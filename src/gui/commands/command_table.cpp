@@ -1,7 +1,7 @@
 #include "gui/commands/command_table.h"
 
 #include "app/key_bindings.h"
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "workspace/app_state.h"
 #include "workspace/command_guard.h"
 

@@ -1,14 +1,14 @@
 #include "gui/commands/command_windows.h"
 
+#include "gui/canvas/stoich_canvas.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/atom_number_labels.h"
 #include "gui/commands/context_menu.h"
+#include "gui/commands/numbering_panel.h"
 #include "gui/commands/rgroup_windows.h"
 #include "gui/objects/align_toolbox.h"
-#include "gui/objects/numbering_panel.h"
-#include "gui/objects/reaction_panel.h"
-#include "gui/objects/stoich_canvas.h"
 #include "gui/objects/energy_diagram_editor.h"
+#include "gui/objects/reaction_panel.h"
 
 void draw_canvas_command_windows(AppState& app, quorvane::VecPt origin) {
   draw_canvas_context_menu(app);

@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "gui/tools/label_editing.h"
+#include "gui/commands/label_editing.h"
 #include "reaction/compound_fields.h"
 #include "reaction/compound_numbering.h"
 #include "workspace/editor_document.h"

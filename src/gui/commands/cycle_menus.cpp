@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/cycle_commands.h"
 #include "workspace/undo_history.h"

@@ -8,11 +8,11 @@
 
 #include "app/key_bindings.h"
 #include "app/settings.h"
+#include "gui/canvas/colour_menu.h"
+#include "gui/canvas/menu_trace.h"
 #include "gui/clipboard/clipboard_copy.h"
 #include "gui/clipboard/clipboard_paste.h"
-#include "gui/commands/colour_menu.h"
 #include "gui/commands/cycle_menus.h"
-#include "gui/commands/menu_trace.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/arrange_commands.h"

@@ -8,8 +8,8 @@
 #include "edit/display_records.h"
 #include "edit/edit_frame.h"
 #include "edit/orbital_records.h"
-#include "gui/commands/colour_menu.h"
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/colour_menu.h"
+#include "gui/canvas/menu_trace.h"
 #include "workspace/status_line.h"
 
 using quorvane::OrbitalChoice;

@@ -9,7 +9,7 @@
 #include "chem/smarts_writer.h"
 #include "edit/atom_edits.h"
 #include "edit/display_records.h"
-#include "gui/commands/menu_trace.h"
+#include "gui/canvas/menu_trace.h"
 #include "workspace/status_line.h"
 
 using quorvane::AtomQuery;

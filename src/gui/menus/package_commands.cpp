@@ -22,9 +22,8 @@ bool save_embedded_drawing(AppState& app, bool quiet) {
                  6);
     return false;
   }
-  store_editor_to_sheet(app);
   // One atomic write, which sweeps the temporaries that dead saves left beside the file.
-  const bool ok = quorvane::save_document(app.document, app.embedding_path);
+  const bool ok = quorvane::save_document(flushed_document(app), app.embedding_path);
   if (ok) app.saved_count = app.edit_count;
   if (!quiet) {
     const std::string host = app.embedding_host.empty() ? "the document" : app.embedding_host;

@@ -68,8 +68,7 @@ bool parse_page_ranges(const std::string& text, std::vector<std::pair<int, int>>
 }
 
 void cmd_print(AppState& app, Printer& printer) {
-  store_editor_to_sheet(app);
-  const int n = int(app.document.sheets.size());
+  const int n = int(flushed_document(app).sheets.size());
   if (n == 0) {
     set_status(app, "nothing to print", 2.5);
     return;

@@ -2,14 +2,8 @@
 
 #include <imgui.h>
 
-#include "chem/aromaticity.h"
-#include "chem/kekule_warning.h"
-#include "chem/smiles_reader.h"
-#include "chem/sssr.h"
-#include "layout2d/coordgen_layout.h"
 #include "workspace/app_state.h"
-#include "workspace/background_layout.h"
-#include "workspace/placement.h"
+#include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 
 namespace {
@@ -45,25 +39,9 @@ std::string trim_quick_entry(const std::string& text) {
 }
 
 bool place_smiles(AppState& app, const std::string& smiles, const std::string& label) {
-  quorvane::MoleculeGraph g;
-  std::string warning;
-  try {
-    g = quorvane::parse_smiles(smiles);
-    if (g.live_atom_count <= 0) return false;
-    // What the placement's perception will make of the written aromatic bonds.
-    quorvane::MoleculeGraph perceived = g;
-    quorvane::perceive_aromaticity(perceived, quorvane::find_sssr(perceived));
-    warning = quorvane::kekule_failure_warning(g, perceived);
-  } catch (const std::exception&) {
-    return false;
-  }
-  const std::string done = warning.empty() ? "placed: " + (label.empty() ? smiles : label) : warning;
-  lay_out_then(app, std::move(g), "the SMILES",
-               [done, shown = warning.empty() ? 3.0 : 6.0](AppState& a, quorvane::MoleculeGraph&& laid) {
-                 place_molecule(a, laid, nullptr);
-                 set_status(a, done, shown);
-               });
-  return true;
+  SmilesPlacing how;
+  how.done = "placed: " + (label.empty() ? smiles : label);
+  return place_smiles_on_sheet(app, smiles, how).ok;
 }
 
 void draw_quick_smiles_entry(AppState& app) {

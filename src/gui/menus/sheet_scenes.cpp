@@ -12,14 +12,14 @@
 #include "export/label_font.h"
 #include "export/raster_files.h"
 #include "export/structure_raster.h"
-#include "gui/label_glyph_ink.h"
+#include "gui/canvas/label_glyph_ink.h"
 #include "gui/menus/file_dialogs.h"
-#include "gui/objects/number_fields.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/file_types.h"
+#include "workspace/number_fields.h"
 #include "workspace/status_line.h"
 
 using quorvane::Sheet;
@@ -130,16 +130,15 @@ VectorScene sheet_scene_of(AppState& app, const Sheet& sheet, bool opaque_backgr
 }
 
 VectorScene sheet_scene_now(AppState& app, SheetSceneReport& report) {
-  store_editor_to_sheet(app);
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = flushed_document(app).current_sheet();
   if (!sheet) return empty_white_scene();
   return sheet_scene_of(app, *sheet, true, report);
 }
 
 VectorScene sheet_scene_at(AppState& app, int index, SheetSceneReport& report) {
-  store_editor_to_sheet(app);
-  if (index < 0 || index >= int(app.document.sheets.size())) return empty_white_scene();
-  return sheet_scene_of(app, app.document.sheets[size_t(index)], false, report);
+  const std::vector<Sheet>& sheets = flushed_document(app).sheets;
+  if (index < 0 || index >= int(sheets.size())) return empty_white_scene();
+  return sheet_scene_of(app, sheets[size_t(index)], false, report);
 }
 
 VectorScene active_sheet_scene(AppState& app) {

@@ -9,7 +9,7 @@
 #include "app/style_values.h"
 #include "core/elements.h"
 #include "depict/vector_scene.h"
-#include "gui/commands/colour_menu.h"
+#include "gui/canvas/colour_menu.h"
 #include "gui/menus/style_presets.h"
 #include "gui/menus/style_sheet.h"
 #include "gui/objects/element_picker.h"

@@ -43,16 +43,6 @@ ImVec4 scaled(ImVec4 c, float f, float add) {
 
 }  // namespace
 
-ImU32 element_color_u32(int z) {
-  const uint32_t rgb = z >= 1 && z <= 118 ? kElementColours[size_t(z - 1)] : 0x909090u;
-  return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
-ImU32 contrast_text_color(ImU32 c) {
-  const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
-  return (299 * r + 587 * g + 114 * b) / 1000 <= 140 ? 0xFFFFFFFFu : 0xFF141414u;
-}
-
 int periodic_grid_cell(int row, int column) {
   if (row < 0 || row >= 10 || column < 0 || column >= 18) return 0;
   return grid()[size_t(row)][size_t(column)];

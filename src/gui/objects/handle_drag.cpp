@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "core/graphic_shapes.h"
+#include "gui/canvas/selection_box.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/text_display.h"
-#include "gui/objects/selection_box.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
 #include "workspace/undo_history.h"

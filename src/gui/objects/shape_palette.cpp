@@ -7,14 +7,15 @@
 
 #include "app/textures.h"
 #include "depict/graphics.h"
-#include "gui/commands/colour_menu.h"
-#include "gui/objects/condition_clipart.h"
+#include "gui/canvas/colour_menu.h"
 #include "gui/canvas/draw_list_painter.h"
+#include "gui/objects/condition_clipart.h"
 #include "gui/objects/palette_tables.h"
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
+#include "workspace/selection_queries.h"
 #include "workspace/undo_history.h"
 
 using quorvane::PlacedGraphic;

@@ -8,9 +8,22 @@
 #include <cstdint>
 
 #include "core/document_records.h"
-#include "gui/objects/tool_strip.h"
-
 struct AppState;
+
+namespace quorvane {
+
+// The strip's column flow: slots fill a column top to bottom and spill into the
+// next column, pitch apart, when the next slot would pass the content height.
+struct StripFlow {
+  float pitch = 48;
+  float content_height = 0;
+  float y = 0;
+  int32_t column = 0;
+};
+// The slot's position relative to the content's origin; advances the flow.
+void place_strip_slot(StripFlow& flow, float height, float& x, float& y);
+
+}  // namespace quorvane
 
 // Arrow kinds, width and the twelve presets (drag payload QV_ARROW_PRESET).
 void draw_arrow_kind_popup(AppState& app, float s);

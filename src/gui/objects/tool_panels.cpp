@@ -12,7 +12,7 @@
 #include "app/font_registry.h"
 #include "core/elements.h"
 #include "edit/coordination_sphere.h"
-#include "gui/commands/colour_menu.h"
+#include "gui/canvas/colour_menu.h"
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
 #include "platform/ui/imgui_compat.h"
@@ -32,6 +32,20 @@ HighlightPreview highlight_preview(float bond_width, float stroke_factor, float 
   p.mark_radius = std::max(p.half, 2.0f);
   p.height = std::max(2 * p.mark, p.stroke) + 6 * s;
   return p;
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+void place_strip_slot(StripFlow& flow, float h, float& x, float& y) {
+  if (flow.y > 0 && flow.y + h > flow.content_height) {
+    ++flow.column;
+    flow.y = 0;
+  }
+  x = float(flow.column) * flow.pitch;
+  y = flow.y;
+  flow.y += h;
 }
 
 }  // namespace quorvane

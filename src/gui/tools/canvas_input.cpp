@@ -1,9 +1,9 @@
 #include "gui/tools/canvas_input.h"
 
 #include "gui/canvas/canvas_navigation.h"
-#include "gui/tools/editor_tools.h"
-#include "gui/tools/label_editing.h"
 #include "gui/commands/charge_mark_handles.h"
+#include "gui/commands/label_editing.h"
+#include "gui/tools/editor_tools.h"
 #include "gui/tools/tool_table.h"
 #include "workspace/app_state.h"
 

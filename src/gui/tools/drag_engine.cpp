@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "edit/atom_geometry.h"
+#include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/snap_guides.h"
-#include "gui/tools/arrow_handles.h"
+#include "gui/tools/snap_guides.h"
 #include "workspace/app_state.h"
 #include "workspace/placement.h"
 #include "workspace/selection_helpers.h"

@@ -2,8 +2,8 @@
 // encloses.
 #include <vector>
 
+#include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/tools/arrow_handles.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"

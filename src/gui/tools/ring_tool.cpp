@@ -3,8 +3,8 @@
 #include "edit/edit_frame.h"
 #include "edit/ring_builder.h"
 #include "gui/canvas/picking.h"
+#include "gui/canvas/tool_previews.h"
 #include "gui/tools/tool_frames.h"
-#include "gui/tools/tool_previews.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 

@@ -8,9 +8,9 @@
 #include "core/graphic_shapes.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/canvas/tool_previews.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
-#include "gui/tools/tool_previews.h"
 #include "workspace/app_state.h"
 #include "workspace/undo_history.h"
 

@@ -1,7 +1,7 @@
 # The editor tools, the canvas input dispatch and the keyboard commands, relative to src/gui.
 list(APPEND QV_GUI_SOURCES
   tools/abbrev_brush_tool.cpp
-  tools/arrow_handles.cpp
+  canvas/arrow_handles.cpp
   tools/atom_map_tool.cpp
   tools/canvas_commands.cpp
   tools/canvas_input.cpp
@@ -14,7 +14,7 @@ list(APPEND QV_GUI_SOURCES
   tools/hand_tool.cpp
   tools/highlight_brush_tool.cpp
   tools/keyboard_commands.cpp
-  tools/label_editing.cpp
+  commands/label_editing.cpp
   tools/lasso_tool.cpp
   tools/orbital_tool.cpp
   tools/pointer_drag.cpp
@@ -23,6 +23,6 @@ list(APPEND QV_GUI_SOURCES
   tools/shape_tool.cpp
   tools/template_tool.cpp
   tools/text_tool.cpp
-  tools/tool_previews.cpp
+  canvas/tool_previews.cpp
   tools/tool_table.cpp
 )

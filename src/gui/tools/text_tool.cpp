@@ -1,7 +1,7 @@
 // The Text tool: a click starts a new text object at the mouse, or edits the label
 // of the atom under it (Shift always starts a new text).
 #include "gui/canvas/picking.h"
-#include "gui/tools/label_editing.h"
+#include "gui/commands/label_editing.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 

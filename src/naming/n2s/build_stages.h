@@ -1,9 +1,8 @@
 // The stages that turn one parse tree into a structure, as the per-name pipeline
 // calls them: component generation, component processing, structure building and
 // the axial stereo step, with the per-tree build state they share. Each stage
-// provides its functions here; until it does, pending_stages.cpp stands in for it
-// and reports that the phase is not built yet, so the pipeline's own code never
-// changes when a stage arrives.
+// provides its functions here, so the pipeline's own code never changes when a
+// stage changes.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 // are the steps the per-word driver runs, exposed for their fixture tests.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "naming/n2s/build_state.h"
@@ -126,6 +128,34 @@ void assign_element_locants(Frag& frag);
 std::pair<int32_t, int32_t> form_bridge(BuildState& state, Frag& bridge, Frag& target, int32_t first_target_atom);
 int numeric_locant_value(const Frag& frag, int32_t atom);
 void process_ring_bridges(BuildState& state, PtNode* component);
+
+// Ring components that combine several groups into one ring system: fused rings,
+// phanes, ring assemblies and polycyclic spiro systems.
+void process_fused_ring_components(BuildState& state, PtNode* component);
+void process_phane_nomenclature(BuildState& state, PtNode* component);
+void process_ring_assemblies(BuildState& state, PtNode* component);
+void process_polycyclic_spiro(BuildState& state, PtNode* component);
+// Ring assembly helpers: "1^2,2^3" as "2,3'"; each primed locant also as
+// "copy^locant"; locant groups split at ":" and ";".
+std::string expand_superscript_locants(const std::string& text);
+void add_superscript_locants(Frag& frag);
+std::vector<std::string> split_locant_groups(const std::string& text);
+// Spiro helpers and the notations of polycyclic spiro systems.
+std::vector<PtNode*> following_siblings_until(PtNode* element, std::string_view name);
+void append_to_numeric_locants(Frag& frag, const std::string& text);
+bool split_spiro_added_hydrogen(PtNode* element, std::string& locant, int primes, bool before);
+void process_spiro_component_tokens(BuildState& state, const std::vector<PtNode*>& tokens);
+void process_tokens_after_spiro_descriptor(BuildState& state, PtNode* descriptor);
+void process_bracketed_spiro(BuildState& state, PtNode* descriptor);
+void process_spiro_old_method(BuildState& state, const std::vector<PtNode*>& descriptors);
+void process_identical_component_spiro(BuildState& state, PtNode* descriptor, int count);
+void process_dispiroter(BuildState& state, PtNode* descriptor);
+std::unique_ptr<PtNode> gather_ring_assembly_tokens(BuildState& state, PtNode* multiplier, size_t pairs,
+                                                    size_t out_atoms);
+
+// The driver: every word of the tree, the last first, then the word-level pass.
+void component_process(BuildState& state, PtNode* root);
+void process_word_components(BuildState& state, PtNode* word, int word_count);
 
 // What structure building asks of a suffix: does its addgroup join the dummy atom
 // to a heteroatom by a multiple bond.

@@ -3,6 +3,7 @@
 // and alkane chains, homology labels, and elementary atoms that carry no hydrogen.
 #include <stdexcept>
 
+#include "chem/sssr.h"
 #include "naming/n2s/component_processing.h"
 #include "naming/n2s/structure_building.h"
 #include "naming/n2s/tree_edits.h"
@@ -14,10 +15,24 @@ constexpr const char* kGreek[] = {"alpha", "beta", "gamma", "delta", "epsilon", 
 
 }  // namespace
 
+namespace {
+
+// A steroid parent name implies the natural configuration of its ring fusions; a
+// skeleton written without it would give the structure without its stereocentres.
+void refuse_steroid_without_configuration(const PtNode* group, const Frag& f) {
+  if (group->attribute_or("subType", "") != "naturalProduct" || find_sssr(f.graph).size() < 4) return;
+  for (int32_t a : f.graph.atom_slots())
+    if (f.graph.atoms[size_t(a)].chirality != 0) return;
+  throw_deferred_feature("the implied configuration of the steroid skeleton " + group->value);
+}
+
+}  // namespace
+
 Frag* BuildState::build_group_fragment(PtNode* group) {
   const std::string labels = group->attribute_or("labels", "none");
   const std::string value = group->attribute_or("value", "");
   Frag* f = build_smiles_fragment(value, group, labels);
+  refuse_steroid_without_configuration(group, *f);
   apply_add_instructions(group, f);
   f->apply_default_in_atom(group);
   apply_functional_ids(group, f);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "chem/aromaticity.h"
@@ -46,6 +47,30 @@ void clear_parities(MoleculeGraph& g) {
     if (g.is_atom_live(a)) g.atoms[size_t(a)].chirality = 0;
 }
 
+// A parity the build placed on an atom that is no stereocentre (a descriptor put on
+// the wrong atom) is not written, and the structure would lack the stereo the name
+// asks for: the reading is refused instead.
+void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
+  std::vector<int32_t> chiral;
+  for (int32_t a = 0; a < g.atom_slot_count; ++a)
+    if (g.is_atom_live(a) && g.atoms[size_t(a)].chirality != 0) chiral.push_back(a);
+  if (chiral.empty()) return;
+  MoleculeGraph copy = g.copy_structure();
+  perceive_aromaticity(copy, RingSet{});
+  // Ring atoms whose parities pair up as a cis/trans relation (1,4-disubstituted
+  // cyclohexanes) are no stereocentres, yet their parities mean something.
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  non_stereogenic_centres(copy, &pairs);
+  std::set<int32_t> related;
+  for (const auto& [x, y] : pairs) related.insert({x, y});
+  clear_parities(copy);  // a stored parity alone would make any atom a stereocentre
+  mark_stereocentres(copy);
+  for (int32_t a : chiral)
+    if (copy.atoms[size_t(a)].stereocentre < 1 && !related.count(a))
+      throw std::runtime_error("ZODEV port: deferred feature: a stereo parity landed on atom " + std::to_string(a) +
+                               ", which is no stereocentre");
+}
+
 // Builds one tree into a result; throws to drop it.
 NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   BuildStatePtr state = make_build_state();
@@ -74,6 +99,7 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
     if (g.implicit_hydrogens(a) != old) g.atoms[size_t(a)].explicit_h = old;
   }
   timer.line("assign_ez + H chase");
+  refuse_parities_off_stereocentres(g);
   fill_neighbor_orders(g);
   timer.line("neighbor_orders");
   apply_axial_descriptors(g, pending_axial_descriptors(*state));

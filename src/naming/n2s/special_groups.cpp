@@ -229,6 +229,18 @@ void amino_acid_ending_in_ic(PtNode* g) {
     n->set_attribute("additionalValue", "ic");
 }
 
+// Our amino-acid stems carry the acid carbon bare for the suffix to complete; an
+// "ine" (or "an") that ends the name (glycine, N-acetylglycine, tryptophan) is the
+// acid itself.
+void amino_acid_ending_in_ine(PtNode* g) {
+  PtNode* n = g->next_sibling();
+  if (!is(n, "ine") || n->next_sibling()) return;
+  auto acid = make_node("suffix");
+  acid->set_attribute("type", "root");
+  acid->set_attribute("value", "ic");
+  n->insert_after(std::move(acid));
+}
+
 void aspartic_acid(PtNode* g) {
   PtNode* n = g->next_sibling();
   if (is(n, "ine") && is(n->next_sibling(), "suffix") && n->next_sibling()->value == "ic acid")
@@ -287,6 +299,8 @@ void apply_special_group_rules(PtNode* g) {
   else if (t == "pyruv") thiopyruvic(g);
   else if (type == "aminoAcid" && attr(g, "subType") == "endInIc") amino_acid_ending_in_ic(g);
   else if (type == "aminoAcid" && t == "asparag") aspartic_acid(g);
+  else if (type == "aminoAcid" && (attr(g, "subType") == "endInIne" || attr(g, "subType") == "endInAn"))
+    amino_acid_ending_in_ine(g);
   else if (t == "ethylene" || t == "ethylen") polyethylene(g);
 }
 

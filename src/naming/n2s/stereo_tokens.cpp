@@ -16,12 +16,15 @@ void mark_racemic_optical_rotation(PtNode* rotation) {
 }
 
 void expand_alpha_beta_stereo(PtNode* a) {
-  std::vector<std::string> numbers;
+  std::vector<std::string> numbers, anomeric;
   bool unrecognised = false;
   for (const std::string& piece : split_at_commas(strip_trailing_hyphen(a->value))) {
     size_t d = 0;
     while (d < piece.size() && std::isdigit(static_cast<unsigned char>(piece[d]))) ++d;
-    if (d == 0) continue;
+    if (d == 0) {
+      anomeric.push_back(to_lower_ascii(piece));
+      continue;
+    }
     const std::string number = piece.substr(0, d);
     numbers.push_back(number);
     std::string greek;
@@ -40,6 +43,17 @@ void expand_alpha_beta_stereo(PtNode* a) {
     s->set_attribute("type", "alphaOrBeta");
     s->set_attribute("value", word);
     a->insert_before(std::move(s));
+  }
+  // An unnumbered alpha or beta (alpha-D-glucopyranose) names the anomeric centre of
+  // the sugar after it: it goes on as the locant the sugar passes read.
+  const PtNode* sugar = a->next_sibling_skipping({"stereoChemistry"});
+  if (numbers.empty() && !anomeric.empty() && sugar && sugar->name == "group" &&
+      sugar->attribute_or("type", "") == "carbohydrate") {
+    for (const std::string& w : anomeric)
+      if (w != "alpha" && w != "beta") throw_deferred_feature("unrecognised anomeric descriptor: " + a->value);
+    a->insert_after(make_node("locant", join_with_commas(anomeric)));
+    a->remove_from_parent();
+    return;
   }
   bool hand_on = true;
   if (!unrecognised)

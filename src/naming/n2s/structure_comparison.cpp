@@ -219,30 +219,6 @@ StereoSignature stereo_signature(MoleculeGraph g) {
   return s;
 }
 
-std::vector<StereoElementDescriptor> stereo_element_descriptors(const MoleculeGraph& graph) {
-  std::vector<StereoElementDescriptor> out;
-  if (graph.stereo_elements.empty()) return out;
-  const RankMap ranks = canonical_atom_ranks(graph);
-  for (const StereoElement& e : graph.stereo_elements) {
-    if (!graph.is_stereo_element_valid(e)) continue;
-    StereoElementDescriptor d;
-    d.kind = e.kind;
-    const char label = stereo_element_label(graph, e, false);
-    if (label) d.descriptor = std::string(1, label);
-    std::vector<int32_t> atoms = e.atoms;
-    for (int32_t x : {e.focus, e.end0, e.end1})
-      if (x >= 0) atoms.push_back(x);
-    for (int32_t x : atoms) {
-      const auto it = ranks.find(x);
-      if (it != ranks.end()) d.ranks.push_back(it->second);
-    }
-    std::sort(d.ranks.begin(), d.ranks.end());
-    out.push_back(std::move(d));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 StructureComparison compare_structures(const MoleculeGraph& a, const MoleculeGraph& b) {
   const MoleculeGraph na = normalise_for_comparison(a);
   const MoleculeGraph nb = normalise_for_comparison(b);

@@ -3,7 +3,9 @@
 // conversions of non-carboxylic acids, and the early suffix rules of chalcogen acid
 // stems and "oxal".
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "naming/n2s/component_processing.h"
 #include "naming/n2s/suffix_rules.h"
@@ -79,7 +81,10 @@ void expand_polyacid_suffixes(BuildState&, PtNode* group, std::vector<PtNode*>& 
     r->set_attribute("locantID", targets[0] + "," + targets[1]);
     return;
   }
-  const std::string* additional = r->attribute("additionalValue");
+  // A copy: setting an attribute of r below may move its attribute storage.
+  const std::string* additional_attr = r->attribute("additionalValue");
+  const std::optional<std::string> additional =
+      additional_attr ? std::optional<std::string>(*additional_attr) : std::nullopt;
   if (additional && targets.size() < 2) inappropriate(r);
   if (!r->attribute("locant")) r->set_attribute("locantID", targets[0]);
   for (size_t i = 1; i < targets.size(); ++i) {

@@ -70,6 +70,29 @@ void BuildState::remove_terminal_atom(Frag* frag, int32_t atom) {
   frag->remove_atom_with_bonds(atom);
 }
 
+namespace {
+
+// An acid written with a charge-separated oxo pair ([N+](=O)[O-]) that loses its
+// double-bonded oxygen keeps the pair as its own oxo group: N+ and O- become N=O
+// (nitric to nitrous acid), not a two-bonded cation.
+void restore_charge_separated_double_bond(Frag& frag, int32_t atom) {
+  if (frag.graph.atoms[size_t(atom)].charge != 1) return;
+  for (int32_t b : frag.graph.incident_bonds(atom)) {
+    const int32_t o = frag.graph.other_atom(b, atom);
+    AtomRecord& rec = frag.graph.atoms[size_t(o)];
+    if (rec.elem != 8 || rec.charge != -1 || frag.graph.bonds[size_t(b)].order != 1 || frag.graph.incident_bonds(o).size() != 1)
+      continue;
+    frag.clear_charge(o);
+    frag.clear_charge(atom);
+    BondRecord& bond = frag.graph.bonds[size_t(b)];
+    bond.order = 2;
+    if (bond.bond_type <= BT_TRIPLE) bond.bond_type = BT_DOUBLE;
+    return;
+  }
+}
+
+}  // namespace
+
 void remove_terminal_oxygen(BuildState& state, Frag& frag, int32_t atom, int order) {
   for (const BondedPartner& p : state.bonded_partners(&frag, atom)) {
     const AtomRecord& rec = p.frag->graph.atoms[size_t(p.atom)];
@@ -80,6 +103,7 @@ void remove_terminal_oxygen(BuildState& state, Frag& frag, int32_t atom, int ord
       return (q.frag_a == p.frag && q.atom_a == p.atom) || (q.frag_b == p.frag && q.atom_b == p.atom);
     });
     p.frag->remove_atom_with_bonds(p.atom);
+    restore_charge_separated_double_bond(frag, atom);
     return;
   }
   throw std::runtime_error(std::string(order == 2 ? "Double bonded oxygen" : "Hydroxy oxygen") +

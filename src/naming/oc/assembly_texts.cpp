@@ -44,6 +44,16 @@ std::string prefix_locant_text(const NameParts& p, const std::string& text, cons
   if (p.omitted_prefix_locants.count(text)) return "";
   const bool numeric = std::all_of(locants.begin(), locants.end(), all_digits);
   if (p.ring_assembly) return join(locants);
+  if (p.parent_atom_count == 1 && !p.ring_system && p.has_principal_group &&
+      (p.principal_group.key == "urea" || p.principal_group.key == "thiourea" ||
+       p.principal_group.key == "guanidine")) {
+    size_t total = 0;
+    for (const PrefixEntry& e : p.substituent_prefixes) total += e.locants.size();
+    const bool letters = std::all_of(text.begin(), text.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    return total == 1 && numeric && letters ? "" : join(locants);
+  }
   if (p.parent_atom_count == 1 && numeric && p.replacement_prefixes.empty() &&
       !(retained(p) && p.parent_name == "guanidine")) {
     if (!p.has_principal_group) return "";
@@ -104,6 +114,46 @@ void fold_acyl_oxo_prefix(NameParts&) {}
 void fold_amidine_prefixes(NameParts&) {}
 void fold_one_carbon_acyl(NameParts&) {}
 void apply_functional_parent(NameParts&) {}
+
+void apply_carbonic_parent_names(NameParts& p) {
+  if (p.is_substituent || !p.has_principal_group || p.has_override_text || p.ring_system ||
+      p.parent_atom_count != 1 || !p.multiple_bonds.empty())
+    return;
+  const std::string& key = p.principal_group.key;
+  if (key == "urea" || key == "thiourea" || key == "guanidine") {
+    p.override_text = key;
+    p.has_override_text = true;
+    return;
+  }
+  if (retained(p) || !p.replacement_prefixes.empty()) return;
+  for (const ChargedAtom& c : p.charged_atoms)
+    if (c.charge < 0) return;
+  if (p.principal_group.locants != std::vector<std::string>{"1"}) return;
+  if (p.substituent_prefixes.size() != 1 || p.substituent_prefixes[0].locants != std::vector<std::string>{"1"})
+    return;
+  static const std::map<std::string, std::string> amino = {
+      {"carboxylic_acid", "carbamic acid"}, {"ester", "carbamate"},
+      {"carboxylate", "carbamate"},         {"acid_chloride", "carbamic chloride"},
+      {"acid_fluoride", "carbamic fluoride"}, {"acid_bromide", "carbamic bromide"}};
+  static const std::map<std::string, std::string> hydrazinyl = {{"amide", "hydrazinecarboxamide"},
+                                                                {"thioamide", "hydrazinecarbothioamide"},
+                                                                {"ester", "hydrazinecarboxylate"},
+                                                                {"carboxylic_acid", "hydrazinecarboxylic acid"}};
+  const std::string& text = p.substituent_prefixes[0].text;
+  const std::map<std::string, std::string>& table = text == "hydrazinyl" ? hydrazinyl : amino;
+  const auto it = table.find(key);
+  if (it == table.end()) return;
+  if (text == "hydrazinyl") {
+    p.override_text = it->second;
+  } else {
+    const std::string inner = strip_outer_parentheses(text);
+    if (inner.size() < 5 || inner.compare(inner.size() - 5, 5, "amino") != 0) return;
+    if (inner.rfind("N-", 0) == 0 || inner.rfind("N,", 0) == 0) return;
+    p.override_text = inner.substr(0, inner.size() - 5) + it->second;
+  }
+  p.has_override_text = true;
+  p.substituent_prefixes.clear();
+}
 
 void retain_benzene_parent(NameParts& p) {
   if (!p.ring_system || p.bicyclo || p.spiro || p.parent_atom_count != 6 || !p.lambda_descriptors.empty()) return;
@@ -183,8 +233,9 @@ std::string oc_assembly_parent(const NameParts& p, std::string& parent, std::str
     return parent;
   }
   const std::string& stem = alkane_stem(p.parent_atom_count);
-  if (p.bicyclo || p.spiro) throw OcUnported("von Baeyer and spiro parents are not written yet");
-  if (p.polycyclo) {
+  if ((p.bicyclo || p.spiro) && !p.has_parent_descriptor)
+    throw OcUnported("von Baeyer and spiro parents are not written yet");
+  if (p.polycyclo || p.bicyclo || p.spiro) {
     if (!p.has_parent_descriptor || p.parent_descriptor.empty())
       throw std::runtime_error("oc_assembly_parent: polycyclic parent has no audited descriptor");
     parent = p.parent_descriptor + stem;

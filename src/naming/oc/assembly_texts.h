@@ -19,6 +19,9 @@ void fold_acyl_oxo_prefix(NameParts& parts);
 void fold_amidine_prefixes(NameParts& parts);
 void fold_one_carbon_acyl(NameParts& parts);
 void apply_functional_parent(NameParts& parts);
+// One-carbon parents named as a whole: urea, thiourea, guanidine; carbamic acid,
+// its esters and halides with an amino prefix; the hydrazinecarboxylic family.
+void apply_carbonic_parent_names(NameParts& parts);
 // A six-atom monocycle whose only unsaturation is double bonds at 1, 3 and 5
 // becomes the retained parent "benzene".
 void retain_benzene_parent(NameParts& parts);

@@ -1,9 +1,11 @@
 // Characteristic groups of a naming molecule and the switches of the namer.
 //
-// This first version perceives the groups the component namer handles so far:
-// halogen and nitro prefixes, and as principal groups carboxylic acids, aldehydes,
-// ketones, nitriles, alcohols and primary amines on acyclic carbons. Everything
-// else is left unperceived, so the component namer's coverage check declines it.
+// The perception runs seventeen passes over the atoms in a fixed order (nitro,
+// hydrazides, nitrogen chains, imino prefixes, azides, anhydrides, sulfur acids,
+// cumulated and amidine carbons, nitriles, carbonyl derivatives, imines and
+// hydrazones, hydrazine prefixes, terminal O and S, amines, ethers, thioethers,
+// halogens); an atom claimed by a pass is consumed for the later ones. Cationic
+// groups of inner salts are then demoted to prefix-only.
 #pragma once
 
 #include <set>
@@ -16,13 +18,25 @@
 namespace quorvane::naming::oc {
 
 struct GroupMatch {
+  GroupMatch() = default;
+  GroupMatch(std::string kind, bool principal_candidate, int anchor_atom, std::set<int> atoms);
+
   std::string kind;
   bool principal_candidate = false;
-  int anchor_atom = -1;
+  int anchor_atom = -1;  // the atom the group is cited at
   std::set<int> atoms;
+  // Provenance only: the pattern variant, the perception family and one note.
+  std::string pattern;
+  std::string family;
+  std::vector<std::string> notes;
 };
 
 std::vector<GroupMatch> perceive_characteristic_groups(const Molecule& molecule);
+std::vector<GroupMatch> find_characteristic_groups(const Molecule& molecule);
+// Clears the principal flag of aminium, iminium and diazonio groups from whose
+// anchor an anionic group's anchor is reachable.
+void demote_zwitterion_cations(const Molecule& molecule, std::vector<GroupMatch>& groups);
+std::set<int> group_atoms_with_anchor(const GroupMatch& match);
 // The groups whose anchor lies among the atoms.
 std::vector<GroupMatch> component_groups(const Molecule& molecule, const std::set<int>& atoms);
 // The most senior key among the groups that may be principal ("" for none).
@@ -32,8 +46,6 @@ std::set<int> split_groups_by_key(const std::vector<GroupMatch>& groups, const s
 void split_groups_for_parent(const std::vector<GroupMatch>& groups, const std::set<int>& parent_atoms, bool none,
                              std::vector<GroupMatch>& suffix_groups, std::string& suffix_key,
                              std::set<int>& suffix_anchors, std::vector<GroupMatch>& others);
-// The first nitrogen of the group (ascending); -1 when none.
-int first_nitrogen_atom(const Molecule& molecule, const GroupMatch& group);
 
 // An acyclic parent built on heteroatom chains (replacement nomenclature) through
 // the atoms; not searched yet, so always false.

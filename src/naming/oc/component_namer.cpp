@@ -5,10 +5,13 @@
 #include "naming/oc/component_helpers.h"
 #include "naming/oc/fused_parent_namer.h"
 #include "naming/oc/group_exclusions.h"
+#include "naming/oc/group_prefixes.h"
+#include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/locant_omission.h"
 #include "naming/oc/name_assembly.h"
 #include "naming/oc/name_postprocess.h"
 #include "naming/oc/name_text.h"
+#include "naming/oc/nitrogen_locants.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/parent_numbering.h"
 #include "naming/oc/parent_selection.h"
@@ -76,7 +79,14 @@ void decline_acid_derivative_prefixes(const std::map<int, std::vector<std::strin
   }
 }
 
-SubgraphNamer subgraph_namer() {
+BranchNamer branch_namer() {
+  return [](const Molecule& m, int root, const std::set<int>& excluded, int attachment) {
+    bool stereo = false;
+    return name_subgraph(m, root, excluded, attachment, stereo);
+  };
+}
+
+SubstituentNamer subgraph_namer() {
   return [](const Molecule& m, int root, const std::set<int>& excluded, int attachment, bool& stereo) {
     return name_subgraph(m, root, excluded, attachment, stereo);
   };
@@ -247,19 +257,6 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
   return "";
 }
 
-void collect_prefixes(const Molecule&, const std::vector<GroupMatch>& groups, const std::set<int>& parent,
-                      const std::set<int>&, std::map<int, std::vector<CollectedPrefix>>& by_atom,
-                      std::set<int>& consumed) {
-  const FunctionalGroupTable& table = namer_rules().functional_groups;
-  for (const GroupMatch& g : groups) {
-    if (!parent.count(g.anchor_atom)) continue;
-    std::string text;
-    if (!table.bracketed_prefix(g.kind, text) || text.empty()) continue;
-    by_atom[g.anchor_atom].push_back(CollectedPrefix{g.anchor_atom, text, g.atoms, false});
-    consumed.insert(g.atoms.begin(), g.atoms.end());
-  }
-}
-
 bool acid_to_amido_prefix(const std::string& acid, std::string& out) {
   static const std::pair<const char*, const char*> table[] = {
       {"carboxylic acid", "carboxamido"}, {"oic acid", "amido"}, {"ic acid", "amido"}};
@@ -378,7 +375,12 @@ bool name_amide_like_branch(const Molecule& m, int root, const std::set<int>& br
       }
       continue;
     }
-    const int n = first_nitrogen_atom(m, g);
+    // The prefix base names the group attached through its carbon or sulfur; a
+    // branch rooted at the group's nitrogen is an acylamino branch, whose acyl side
+    // the base would leave out.
+    if (m.atom(root).symbol == "N") continue;
+    int n = -1;
+    first_nitrogen_atom(m, g, n);
     const std::string* base = rules.functional_groups.prefix_of(g.kind);
     if (n < 0 || !base || base->empty()) continue;
     std::vector<int> subs;
@@ -477,12 +479,12 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   const bool labelled = isotopes && has_isotope_labels(m, atoms);
   IsotopeSwitch isotope_switch(labelled);
   std::string name;
-  if (name_single_atom_species(m, atoms, name)) {
+  if (name_simple_inorganic_species(m, atoms, name)) {
     if (labelled) throw OcUnported("isotope label on a single-atom component (isotope nomenclature not wired to this path)");
     record_shortcut(record, name, atoms);
     return name;
   }
-  if (name_by_shortcut(m, atoms, subgraph_namer(), name)) {
+  if (name_by_shortcuts(m, atoms, subgraph_namer(), name)) {
     if (labelled)
       throw OcUnported("isotope label on a replacement-parent shortcut (isotope nomenclature not wired to this path)");
     record_shortcut(record, name, atoms);
@@ -490,6 +492,13 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   }
   std::vector<GroupMatch> groups = component_groups(m, atoms);
   const std::string principal = principal_group_key(groups);
+  // The amine pass also takes a nitrogen joined to one of its carbons by a double
+  // bond (an azine nitrogen); an amine suffix there would lose that double bond.
+  if (principal == "amine" || principal == "aminium")
+    for (const GroupMatch& g : groups)
+      if (g.kind == principal && m.atom(g.anchor_atom).symbol == "C" &&
+          m.bond_order(g.anchor_atom, *g.atoms.begin()) != 1)
+        throw OcUnported("amine nitrogen joined to its parent atom by a multiple bond");
   if (principal == "anhydride" && name_anhydride(m, groups, isotopes, name)) {
     if (labelled)
       throw OcUnported("isotope label on the anhydride component shortcut (isotope nomenclature not wired to this path)");
@@ -507,6 +516,10 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   for (const GroupMatch& g : groups)
     if (!principal.empty() && g.kind == principal) principal_anchors.push_back(g.anchor_atom);
   if (exclusions) add_group_connection_exclusions(m, groups, excluded, cyclic);
+  // The carbon of a cyanato-type group is the group's own, never a parent atom.
+  const std::set<std::string> direct = namer_rules().functional_groups.keys_in_family("direct_prefix");
+  for (const GroupMatch& g : groups)
+    if (direct.count(g.kind)) excluded.insert(g.atoms.begin(), g.atoms.end());
 
   const std::vector<std::vector<int>> chains = chain_parent_paths(m, excluded);
   const std::vector<RingParentCandidate> rings = ring_parent_candidates(m, excluded);
@@ -566,12 +579,13 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   std::set<int> blocked = outside_atoms;
   blocked.insert(parent_set.begin(), parent_set.end());
   blocked.insert(extra.begin(), extra.end());
-  std::map<int, std::vector<CollectedPrefix>> collected;
+  std::map<int, std::vector<PrefixEntry>> collected;
   std::set<int> consumed;
-  if (!oc_feature_disabled("prefix_collection")) collect_prefixes(m, v, parent_set, blocked, collected, consumed);
+  if (!oc_feature_disabled("prefix_collection"))
+    collect_group_prefixes(m, v, u.paths.front(), blocked, branch_namer(), collected, consumed);
   std::map<int, std::vector<std::string>> texts;
   for (const auto& [atom, list] : collected)
-    for (const CollectedPrefix& p : list) texts[atom].push_back(p.text);
+    for (const PrefixEntry& p : list) texts[atom].push_back(p.text);
 
   // The atoms of the suffix groups are cited by the suffix, never again as branches.
   std::set<int> suffix_group_atoms;
@@ -626,10 +640,19 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   apply_unsaturation(m, parts, numbering, locants, u.bicycle, u.spiro, u.polycycle);
   const std::set<int> numbered(numbering.begin(), numbering.end());
   if (!s.empty()) {
+    // One locant per principal group, so two groups on one atom are both cited
+    // ("cyclohexane-1,1-dicarboxylic acid").
     std::vector<std::string> suffix_locants;
+    std::set<std::set<int>> cited;
+    for (const GroupMatch& g : w) {
+      if (g.kind != s || !o_atoms.count(g.anchor_atom) || !cited.insert(g.atoms).second) continue;
+      const std::string l = locants.locant_of(g.anchor_atom);
+      if (!l.empty()) suffix_locants.push_back(l);
+    }
     for (const int a : o_atoms) {
       const std::string l = locants.locant_of(a);
-      if (!l.empty()) suffix_locants.push_back(l);
+      if (!l.empty() && std::find(suffix_locants.begin(), suffix_locants.end(), l) == suffix_locants.end())
+        suffix_locants.push_back(l);
     }
     std::stable_sort(suffix_locants.begin(), suffix_locants.end(), locant_text_less);
     std::set<int> suffix_atoms;
@@ -653,11 +676,13 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
     parts.principal_group = PrincipalGroup{s, suffix_locants, suffix_atoms};
     parts.has_principal_group = true;
   }
+  add_front_modifiers(m, parts, w, s, blocked, locants);
+  add_nitrogen_substituents(m, parts, w, s, numbering, locants, blocked);
   apply_added_hydrogen(m, parts, numbering, locants);
   if (labelled) apply_isotope_labels(m, parts, atoms, numbered, locants);
   for (const int a : numbered)
     if (const auto it = collected.find(a); it != collected.end())
-      for (const CollectedPrefix& p : it->second) add_prefix(parts, p.text, locants.locant_of(a), p.atoms, p.has_stereo);
+      for (const PrefixEntry& p : it->second) add_prefix(parts, p.text, locants.locant_of(a), p.atoms, p.has_stereo);
   for (const int a : numbered)
     for (const BranchRecord& r : branches)
       if (r.atom == a) add_branch(parts, r, locants);
@@ -665,6 +690,7 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   std::set<int> covered = parts.parent_atoms;
   if (parts.has_principal_group) covered.insert(parts.principal_group.atoms.begin(), parts.principal_group.atoms.end());
   covered.insert(parts.n_locant_front_atoms.begin(), parts.n_locant_front_atoms.end());
+  covered.insert(parts.front_modifier_atoms.begin(), parts.front_modifier_atoms.end());
   for (const auto* list : {&parts.n_locant_prefixes, &parts.replacement_prefixes, &parts.substituent_prefixes})
     for (const PrefixEntry& e : *list) covered.insert(e.atoms.begin(), e.atoms.end());
   std::string missing;
@@ -717,7 +743,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
     }
     std::string text;
     if (name_heteroatom_branch(m, root, excluded, attachment, text)) return text;
-    if (name_heteroatom_prefix(m, root, excluded, attachment, subgraph_namer(), text)) return text;
+    if (name_heteroatom_centred_prefix(m, root, excluded, attachment, subgraph_namer(), text)) return text;
   }
   std::string amide;
   if (name_amide_like_branch(m, root, branch, amide)) return amide;
@@ -777,6 +803,9 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   const FunctionalGroupTable& table = namer_rules().functional_groups;
   for (const GroupMatch& g : perceive_characteristic_groups(m)) {
     if (!p.count(g.anchor_atom) || g.principal_candidate) continue;
+    // A group reaching past the branch (into the part already named) is not the
+    // branch's to cite.
+    if (!std::all_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return branch.count(a) > 0; })) continue;
     const FunctionalGroupSpec* spec = table.find(g.kind);
     if (!spec || spec->role != "prefix" || spec->prefix.empty()) continue;
     std::string text = spec->prefix;

@@ -61,16 +61,4 @@ std::string substituent_prefix_form(const std::string& prefix, const NameParts& 
 void apply_double_bond_descriptors(const Molecule& molecule, NameParts& parts, const std::vector<int>& atoms,
                                    const LocantMap& locants, int attachment);
 
-struct CollectedPrefix {
-  int atom = -1;
-  std::string text;
-  std::set<int> atoms;
-  bool has_stereo = false;
-};
-// The prefixes of the groups on the parent ("hydroxy", "chloro", "oxo"), by parent
-// atom; the group atoms go into the consumed set.
-void collect_prefixes(const Molecule& molecule, const std::vector<GroupMatch>& groups, const std::set<int>& parent,
-                      const std::set<int>& excluded, std::map<int, std::vector<CollectedPrefix>>& by_atom,
-                      std::set<int>& consumed);
-
 }  // namespace quorvane::naming::oc

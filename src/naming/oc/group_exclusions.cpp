@@ -1,5 +1,6 @@
 #include "naming/oc/group_exclusions.h"
 
+#include "naming/oc/group_prefixes.h"
 #include "naming/oc/namer_rules.h"
 
 namespace quorvane::naming::oc {
@@ -22,24 +23,6 @@ void reanchor_chain_external_carbonyls(const Molecule& m, std::vector<GroupMatch
   }
 }
 
-bool ester_link_oxygen(const Molecule& m, const GroupMatch& g, int& atom) {
-  const bool peroxy = namer_rules().prefix_groups.peroxy_ester_groups.count(g.kind) > 0;
-  for (const int a : g.atoms) {
-    const Molecule::Atom& at = m.atom(a);
-    if (at.symbol != "O") continue;
-    if (peroxy) {
-      if (m.degree(a) == 2 && !m.bond_between(a, g.anchor_atom)) {
-        atom = a;
-        return true;
-      }
-    } else if (m.degree(a) == 2 || at.charge == -1) {
-      atom = a;
-      return true;
-    }
-  }
-  return false;
-}
-
 bool group_connection_atom(const Molecule& m, const GroupMatch& g, int& atom) {
   atom = -1;
   const FunctionalGroupTable& table = namer_rules().functional_groups;
@@ -54,7 +37,7 @@ bool group_connection_atom(const Molecule& m, const GroupMatch& g, int& atom) {
   if (table.keys_in_family("amide_like").count(g.kind)) return first_with("N", false);
   if (table.keys_in_family("sulfonyl").count(g.kind)) return first_with("S", false);
   if (table.keys_in_family("peroxy_ester").count(g.kind) || table.keys_in_family("ester_like").count(g.kind))
-    return ester_link_oxygen(m, g, atom);
+    return ester_oxygen_atom(m, g, atom);
   if (g.kind == "anhydride") return first_with("O", true);
   return false;
 }

@@ -19,8 +19,5 @@ void reanchor_chain_external_carbonyls(const Molecule& molecule, std::vector<Gro
 void add_group_connection_exclusions(const Molecule& molecule, const std::vector<GroupMatch>& groups,
                                      std::set<int>& excluded, const std::set<int>& ring_atoms);
 bool group_connection_atom(const Molecule& molecule, const GroupMatch& group, int& atom);
-// The linking oxygen of an ester-like group (for a peroxy ester the one not bonded
-// to the anchor).
-bool ester_link_oxygen(const Molecule& molecule, const GroupMatch& group, int& atom);
 
 }  // namespace quorvane::naming::oc

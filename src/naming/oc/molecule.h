@@ -62,6 +62,11 @@ class Molecule {
   // std::out_of_range for an index that is not in the molecule.
   const Atom& atom(int index) const { return atoms.at(index); }
   const Bond* bond_between(int a, int b) const;
+  // The order of the bond joining them, 0 when they are not bonded.
+  int bond_order(int a, int b) const {
+    const Bond* bond = bond_between(a, b);
+    return bond ? bond->order : 0;
+  }
   // An index without neighbours gives one shared empty list.
   const std::vector<int>& neighbors(int a) const;
   int degree(int a) const { return int(neighbors(a).size()); }
@@ -79,6 +84,9 @@ class Molecule {
   // Some atom of the set lies on an aromatic ring inside the set that holds a
   // heteroatom and a double bond.
   bool set_has_heteroaromatic_ring(const std::set<int>& atoms) const;
+  // A Cl, Br or I centre singly bonded to a terminal O-: read as oxo, not oxido
+  // (defined with the oxoacid centres).
+  bool is_halogen_oxo_bond(int centre, int oxygen) const;
 };
 
 // Atoms of `allowed` on a cycle made only of atoms of `allowed`.

@@ -98,7 +98,14 @@ std::string apply_front_modifiers(const NameParts& p, const std::string& name) {
       std::stable_sort(l.begin(), l.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
       });
-      const std::string word = l.size() == 1 ? w : multiply_prefix(w, int32_t(l.size()), true);
+      // A word that begins with a locant of its own is enclosed behind the group's
+      // locant: "2-(2-methylpropyl)", never "2-2-methylpropyl".
+      const bool own_locant =
+          !w.empty() && (std::isdigit(static_cast<unsigned char>(w[0])) ||
+                         (w.size() > 1 && std::isupper(static_cast<unsigned char>(w[0])) &&
+                          (w[1] == ',' || w[1] == '-' || w[1] == '\'')));
+      const std::string word = l.size() == 1 ? (own_locant ? "(" + w + ")" : w)
+                                             : multiply_prefix(w, int32_t(l.size()), true);
       texts.push_back(join_strings(l, ',') + "-" + word);
     }
   }
@@ -113,6 +120,7 @@ std::string assemble_name(NameParts& p) {
   fold_amidine_prefixes(p);
   fold_one_carbon_acyl(p);
   apply_functional_parent(p);
+  apply_carbonic_parent_names(p);
   const std::vector<PrefixEntry> entries = build_prefix_entries(p);
   const std::string prefix_text = compose_prefix_text(p, entries);
   const std::string replacement_text = compose_replacement_prefix_text(p);

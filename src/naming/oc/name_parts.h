@@ -124,6 +124,11 @@ struct NameParts {
   std::vector<std::string> leading_prefixes;
   std::vector<std::string> front_modifier_names;
   std::vector<std::string> front_modifier_locants;
+  std::set<int> front_modifier_atoms;
+  std::set<int> front_modifier_charged_atoms;
+  // N-substituents of a hydrazone principal group on a parent holding nitrogen,
+  // cited without locants by the hydrazone assembly.
+  std::vector<PrefixEntry> hydrazone_n_substituents;
   std::vector<PrefixEntry> lambda_descriptors;
   // The parent text goes in square brackets when no prefix is cited.
   bool bracketed_parent = false;

@@ -235,7 +235,10 @@ std::string apply_legacy_replacements(const std::string& input) {
       text = replace_literal_if(text, "-" + from, row.to, accept_any_position, not_followed_by_letter);
       if (text.find(from) == std::string::npos) continue;
     }
-    const int mode = row.left_mode;
+    // A row that starts with a locant ("1-oxoethyl") is the whole of a prefix: behind
+    // a hyphen it is the tail of a longer one ("2-bromo-1-oxoethyl"), which the
+    // replacement would break into "2-bromo-acetyl".
+    const int mode = row.left_mode == 0 && is_digit(from.front()) ? 1 : row.left_mode;
     text = replace_literal_if(
         text, from, row.to, [mode](const std::string& t, size_t p) { return left_mode_passes(t, p, mode); },
         not_followed_by_letter);

@@ -122,7 +122,7 @@ bool select_ring_parent(const Molecule& m, const std::vector<std::vector<int>>& 
     out.spiro = winner.spiro;
     out.polycycle = winner.polycycle;
     out.descriptor_numbers = winner.descriptor_numbers;
-    if (system->polycyclic && system->descriptor_numbered) {
+    if (system->descriptor_numbered) {
       out.descriptor = system->descriptor;
       out.has_descriptor = true;
     }

@@ -6,6 +6,10 @@
 #include <map>
 #include <stdexcept>
 
+#include "naming/oc/polyspiro.h"
+#include "naming/oc/ring_numberings.h"
+#include "naming/oc/von_baeyer_search.h"
+
 namespace quorvane::naming::oc {
 namespace {
 
@@ -26,8 +30,6 @@ void extend_chain_paths(const Molecule& m, const std::set<int>& allowed, int a, 
     path.pop_back();
   }
 }
-
-using Adjacency = std::map<int, std::set<int>>;
 
 // One cycle through every atom of the system (a peripheral walk of a fused
 // system), starting at its lowest atom toward the lower neighbour; empty when the
@@ -91,6 +93,56 @@ std::vector<std::vector<int>> chain_parent_paths(const Molecule& m, const std::s
   }
   return out;
 }
+
+namespace {
+
+// A saturated or partly unsaturated ring system without aromatic atoms gets its
+// von Baeyer or spiro descriptor and every numbering its descriptor audits; fused
+// aromatic systems keep their fusion names.
+void describe_ring_system(const Molecule& m, const Adjacency& adj, RingParentCandidate& c) {
+  for (const int a : c.atoms)
+    if (m.atom(a).aromatic) return;
+  EdgeSet bonds;
+  for (const auto& [a, ns] : adj)
+    for (const int b : ns)
+      if (a < b) bonds.insert({a, b});
+  std::vector<std::vector<int>> paths;
+  std::string descriptor;
+  const auto audited = [&](const std::string& kind, const std::vector<int>& numbers,
+                           const std::vector<std::vector<int>>& candidates) {
+    for (const std::vector<int>& p : candidates)
+      if (p.size() == c.atoms.size() && audit_descriptor(kind, numbers, p, bonds, &m).audited) paths.push_back(p);
+  };
+  if (c.bicyclic) {
+    BicyclicNumbering b;
+    if (!find_bicyclic_numberings(c.atoms, bonds, b)) return;
+    audited("bicyclo", b.numbers, b.candidates);
+    descriptor = bicyclo_descriptor_text(b.numbers);
+    c.descriptor_numbers = {b.numbers[0], b.numbers[1], b.numbers[2]};
+  } else if (c.monospiro) {
+    MonospiroNumbering s;
+    if (!find_monospiro_numberings(c.atoms, bonds, s)) return;
+    audited("spiro", s.numbers, s.candidates);
+    descriptor = spiro_descriptor_text(s.numbers);
+    c.descriptor_numbers = {s.numbers[0], s.numbers[1], 0};
+  } else if (c.polycyclic) {
+    const std::vector<VonBaeyerCandidate> found = von_baeyer_polycycle_candidates(m, c.atoms, bonds);
+    if (!found.empty()) {
+      descriptor = found.front().text;
+      for (const VonBaeyerCandidate& v : found)
+        if (v.text == descriptor && v.audit.audited) paths.push_back(v.numbering);
+    } else if (!get_polyspiro_descriptor_and_paths(m, c.atoms, bonds, descriptor, paths)) {
+      return;
+    }
+  }
+  paths = unique_paths(paths);
+  if (paths.empty()) return;
+  c.numbering_paths = std::move(paths);
+  c.descriptor = descriptor;
+  c.descriptor_numbered = true;
+}
+
+}  // namespace
 
 std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& m, const std::set<int>& excluded) {
   const std::set<int> cyclic = m.cyclic_atoms(excluded);
@@ -179,6 +231,7 @@ std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& m, const
       }
       if (walk.empty()) walk.assign(c.atoms.begin(), c.atoms.end());
       c.numbering_paths.push_back(std::move(walk));
+      describe_ring_system(m, adj, c);
     }
     out.push_back(std::move(c));
   }

@@ -1,7 +1,16 @@
 #include "naming/oc/shortcut_namers.h"
 
+#include "naming/oc/characteristic_groups.h"
+#include "naming/oc/homonuclear_chains.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
+#include "naming/oc/organic_oxoacids.h"
+#include "naming/oc/oxoacid_names.h"
+#include "naming/oc/parent_hydrides.h"
+#include "naming/oc/retained_rings.h"
+#include "naming/oc/shortcut_walks.h"
+#include "naming/oc/sulfur_oxides.h"
+#include "naming/oc/vocabulary.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -13,18 +22,31 @@ int bond_order(const Molecule& m, int a, int b) {
 
 }  // namespace
 
-bool name_single_atom_species(const Molecule& m, const std::set<int>& atoms, std::string& out) {
+bool name_simple_inorganic_species(const Molecule& m, const std::set<int>& atoms, std::string& out) {
+  out.clear();
   if (atoms.size() != 1) return false;
   const Molecule::Atom& a = m.atom(*atoms.begin());
+  const NamerRules& rules = namer_rules();
+  if (rules.single_atom_cations.count(a.symbol) && a.charge >= 1) {
+    out = element_entry(a.symbol).name;
+    return true;
+  }
+  if (a.charge < 0)
+    if (const std::string* anion = rules_text_find(rules.single_atom_anions.map, a.symbol)) {
+      out = *anion;
+      return true;
+    }
   struct Row {
     const char* symbol;
     int charge, hydrogens;
     const char* name;
   };
   static const Row rows[] = {
-      {"O", 0, 2, "water"},     {"O", -1, 1, "hydroxide"}, {"O", -2, 0, "oxide"},       {"N", 1, 4, "ammonium"},
-      {"N", 0, 3, "ammonia"},   {"N", -1, 2, "azanide"},   {"S", -2, 0, "sulfide"},     {"S", -1, 1, "sulfanide"},
-      {"S", 0, 2, "hydrogen sulfide"}, {"F", 0, 1, "hydrogen fluoride"}, {"Cl", 0, 1, "hydrogen chloride"},
+      {"N", 1, 4, "ammonium"},          {"N", 0, 3, "ammonia"},           {"O", -1, 1, "hydroxide"},
+      {"O", 0, 2, "water"},             {"O", -2, 0, "oxide"},            {"S", -2, 0, "sulfide"},
+      {"N", -1, 2, "azanide"},          {"O", 1, 3, "oxonium"},           {"S", -1, 1, "sulfanide"},
+      {"P", 1, 4, "phosphanium"},       {"H", 1, 0, "hydron"},            {"H", -1, 0, "hydride"},
+      {"Se", -2, 0, "selenide"},        {"F", 0, 1, "hydrogen fluoride"}, {"Cl", 0, 1, "hydrogen chloride"},
       {"Br", 0, 1, "hydrogen bromide"}, {"I", 0, 1, "hydrogen iodide"},
   };
   for (const Row& r : rows)
@@ -32,62 +54,69 @@ bool name_single_atom_species(const Molecule& m, const std::set<int>& atoms, std
       out = r.name;
       return true;
     }
-  if (a.charge == -1 && a.total_h == 0)
-    if (const std::string* anion = rules_text_find(namer_rules().single_atom_anions.map, a.symbol)) {
-      out = *anion;
-      return true;
-    }
-  return false;
+  if (a.charge == 0 && element_entry(a.symbol).bonding_number != a.total_h) return false;
+  const std::string* hydride = rules_text_find(rules.parent_groups.mononuclear_parent_hydrides.map, a.symbol);
+  if (!hydride || hydride->empty()) return false;
+  if (a.charge != 0 && a.charge != 1 && a.charge != -1) {
+    // Other charges are not spelled by a hydride ending: decline rather than
+    // write the neutral parent's name for an ion.
+    return false;
+  }
+  out = *hydride;
+  if (a.charge == 0) return true;
+  const int b = element_entry(a.symbol).bonding_number, h = a.total_h;
+  const char* ending = a.charge == 1 && h == b + 1    ? "ium"
+                       : a.charge == -1 && h == b - 1 ? "ide"
+                       : a.charge == -1 && h == b + 1 ? "uide"
+                                                      : nullptr;
+  if (!ending) {
+    out.clear();
+    return false;
+  }
+  if (out.size() > 1 && out.back() == 'e') out.pop_back();
+  out += ending;
+  return true;
 }
 
-bool name_by_shortcut(const Molecule& m, const std::set<int>& atoms, const SubgraphNamer&, std::string& out) {
-  // An oxoacid or its anion: a central atom bonded only to terminal oxygens.
-  int central = -1;
+bool name_biphenyl_assembly(const Molecule& m, const std::set<int>& atoms, std::string& out) {
+  if (atoms.size() != 12) return false;
   for (const int a : atoms)
-    if (m.atom(a).symbol != "O") {
-      if (central >= 0) return false;
-      central = a;
+    if (m.atom(a).symbol != "C") return false;
+  std::vector<std::pair<int, int>> links;
+  for (const int a : atoms)
+    for (const int n : m.neighbors(a)) {
+      if (!atoms.count(n) || n <= a) continue;
+      const Molecule::Bond* bond = m.bond_between(a, n);
+      if (bond && !bond->in_small_ring) links.emplace_back(a, n);
     }
-  if (central < 0) return false;
-  const Molecule::Atom& c = m.atom(central);
-  if (c.total_h != 0 || c.isotope != 0) return false;
-  int single = 0, doubled = 0, hydroxy = 0, charge = c.charge;
-  for (const int o : atoms) {
-    if (o == central) continue;
-    const Molecule::Atom& oa = m.atom(o);
-    if (m.degree(o) != 1 || oa.isotope != 0 || !oa.h_isotopes.empty()) return false;
-    const int order = bond_order(m, central, o);
-    charge += oa.charge;
-    if (order == 2 && oa.charge == 0 && oa.total_h == 0) {
-      ++doubled;
-    } else if (order == 1 && ((oa.charge == 0 && oa.total_h == 1) || (oa.charge == -1 && oa.total_h == 0))) {
-      ++single;
-      hydroxy += oa.total_h;
-    } else {
-      return false;
-    }
+  if (links.size() != 1) return false;
+  const auto [first, second] = links[0];
+  for (const auto& [end, other] : {std::pair<int, int>{first, second}, std::pair<int, int>{second, first}}) {
+    const std::set<int> side = branch_atoms_avoiding(m, atoms, end, {other});
+    if (side.size() != 6) return false;
+    const std::vector<int> ring = ring_cycle_order(m, side);
+    RetainedRingMatch match;
+    if (ring.empty() || !get_retained_ring(m, ring, match) || match.name != "benzene") return false;
   }
-  if (int(atoms.size()) != 1 + single + doubled) return false;
-  for (const oc_json::Value& spec : namer_rules().parent_groups.replacement_parent_oxoacid_specs->as_array()) {
-    const oc_json::Value* want_charge = spec.find("charge");
-    if (spec.at("central").as_string() != c.symbol || spec.at("single_o").as_int() != single ||
-        spec.at("double_o").as_int() != doubled || c.charge != (want_charge ? want_charge->as_int() : 0))
-      continue;
-    const std::string& acid = spec.at("name").as_string();
-    const std::string& anion = spec.at("ester_suffix").as_string();
-    if (charge == 0 && hydroxy == single - c.charge) {
-      out = acid;
-    } else if (hydroxy == 0 && charge == -(single - c.charge)) {
-      out = anion;
-    } else if (hydroxy == 1 && charge < 0) {
-      out = "hydrogen " + anion;
-    } else if (hydroxy == 2 && charge < 0) {
-      out = "dihydrogen " + anion;
-    } else {
-      return false;
-    }
-    return true;
-  }
+  out = "1,1'-biphenyl";
+  return true;
+}
+
+bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
+                       std::string& out) {
+  // The fixed order of the chain; the sulfoximine namer must run before the
+  // sulfoxide namer, the substituted parent hydride is the last resort.
+  // Switching ring assemblies off switches their shortcut off too.
+  if (!oc_feature_disabled("ring_assembly") && name_biphenyl_assembly(m, atoms, out)) return true;
+  if (name_oxoacid_ester(m, atoms, namer, out)) return true;
+  if (name_free_oxoacid(m, atoms, out)) return true;
+  if (name_phosphinic_acid(m, atoms, out)) return true;
+  if (name_phosphonic_acid_or_ester(m, atoms, namer, out)) return true;
+  if (name_boronic_or_borinic_acid(m, atoms, namer, out)) return true;
+  if (name_sulfoximine(m, atoms, namer, out)) return true;
+  if (name_sulfoxide(m, atoms, out)) return true;
+  if (name_homonuclear_chain_parent(m, atoms, namer, out)) return true;
+  if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
   return false;
 }
 
@@ -102,7 +131,7 @@ std::string anionic_substituent_form(const Molecule&, const NameParts&, const st
   return "";
 }
 
-bool name_heteroatom_prefix(const Molecule& m, int root, const std::set<int>&, int attachment, const SubgraphNamer&,
+bool name_heteroatom_prefix(const Molecule& m, int root, const std::set<int>&, int attachment, const SubstituentNamer&,
                             std::string& out) {
   // A terminal O, N or S on the attachment atom.
   const Molecule::Atom& a = m.atom(root);

@@ -81,6 +81,12 @@ TEST_F(CanvasPainting, TextsAlignLeftCentreAndRightOnTheirAnchor) {
         EXPECT_NEAR(ink[align], d.anchor.x, 3) << markup << ", alignment " << int(align);
         if (align == 0) left_x0 = b.x0;
         shift[align] = left_x0 - b.x0;
+        // The box that selection and hit tests use covers the same ink.
+        ImVec2 lo, hi;
+        text_object_screen_rect(app, origin, t, lo, hi);
+        EXPECT_LE(lo.x, b.x0 + 1) << markup << ", alignment " << int(align);
+        EXPECT_GE(hi.x, b.x1 - 1) << markup << ", alignment " << int(align);
+        EXPECT_NEAR((lo.x + hi.x) / 2, (b.x0 + b.x1) / 2, 3) << markup << ", alignment " << int(align);
       });
     }
     // Centred moves the text by half its width, right by all of it.

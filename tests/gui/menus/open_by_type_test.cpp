@@ -10,7 +10,7 @@
 #include "chem/smiles_writer.h"
 #include "document/document_fixtures.h"
 #include "document/qvd_writer.h"
-#include "gui/canvas/canvas_window.h"
+#include "gui/canvas_window.h"
 #include "gui/clipboard/clipboard_paste.h"
 #include "gui/menus/quick_smiles.h"
 #include "menu_fixtures.h"

@@ -11,10 +11,10 @@
 #include "app/dialogs.h"
 #include "document/document_fixtures.h"
 #include "gui/menus/sheet_scenes.h"
-#include "gui/objects/number_fields.h"
 #include "menu_fixtures.h"
 #include "support/oracle.h"
 #include "workspace/editor_document.h"
+#include "workspace/number_fields.h"
 
 using quorvane::test::have_program;
 using quorvane::test::run_command;

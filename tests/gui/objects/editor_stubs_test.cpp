@@ -24,7 +24,6 @@ TEST(EditorStubs, EachFeatureReportsOnTheStatusLineForFourSeconds) {
     EXPECT_EQ(app.document.sheets.size(), before.sheets.size());
     EXPECT_TRUE(app.undo_stack.empty());
   }
-  EXPECT_EQ(stub_structure_name(quorvane::MoleculeGraph{}), "");
 }
 
 TEST(EditorStubs, JoiningTheUnstartedWorkerReturnsAtOnce) {

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "gui/canvas/canvas_fixture.h"
+#include "gui/canvas/selection_box.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/objects/selection_box.h"
 #include "workspace/app_state.h"
 
 namespace qvtest {

@@ -7,7 +7,7 @@
 #include <imgui_internal.h>
 
 #include "app/key_bindings.h"
-#include "gui/canvas/canvas_window.h"
+#include "gui/canvas_window.h"
 #include "gui/tools/keyboard_commands.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"

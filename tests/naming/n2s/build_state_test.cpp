@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "chem/smiles_writer.h"
+
 namespace quorvane::naming {
 namespace {
 
@@ -192,6 +194,15 @@ TEST(TerminalAtoms, RemovalKeepsHydrogensAndParities) {
   EXPECT_FALSE(acid->graph.is_atom_live(at(*acid, 2)));
   EXPECT_EQ(error_of([&] { remove_terminal_oxygen(s, *acid, at(*acid, 1), 2); }),
             "Double bonded oxygen not found at suffix attachment position (ZODEV port removeTerminalOxygen)");
+  // Nitric acid written charge-separated loses its oxo oxygen to nitrous acid: the
+  // N+ O- pair becomes the N=O of the result, not a two-bonded cation.
+  Frag* nitric = s.build_smiles_fragment("[N+](=O)([O-])O", nullptr, "none");
+  remove_terminal_oxygen(s, *nitric, at(*nitric, 0), 2);
+  EXPECT_EQ(write_smiles(nitric->graph), "N(=O)O");
+  // A central atom without such a pair only loses the oxygen.
+  Frag* sulfuric = s.build_smiles_fragment("S(=O)(=O)(O)O", nullptr, "none");
+  remove_terminal_oxygen(s, *sulfuric, at(*sulfuric, 0), 2);
+  EXPECT_EQ(write_smiles(sulfuric->graph), "O=S(O)O");
   // A centre with four listed neighbours flips when it loses the first or third.
   Frag* chiral = s.build_smiles_fragment("F[C@](Cl)(Br)I", nullptr, "none");
   const int32_t centre = at(*chiral, 1);

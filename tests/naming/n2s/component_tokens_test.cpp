@@ -339,7 +339,13 @@ TEST(StereoTokens, RacematesAndAlphaBetaLists) {
           "<substituent><stereoChemistry locant=\"5\" type=\"alphaOrBeta\" value=\"alpha\">5alpha</stereoChemistry>"
           "<locant>3,5</locant><group alphaBetaClockWiseAtomOrdering=\"\"/></substituent>"},
          {"<substituent><stereoChemistry type=\"alphaOrBeta\">alpha,xi</stereoChemistry><group/></substituent>",
-          "<substituent><group/></substituent>"}});
+          "<substituent><group/></substituent>"},
+         // before a sugar an unnumbered alpha or beta names its anomeric centre
+         {"<substituent><stereoChemistry type=\"alphaOrBeta\">Beta-</stereoChemistry><stereoChemistry type=\"dlStereochemistry\"/>"
+          "<group type=\"carbohydrate\"/></substituent>",
+          "<substituent><locant>beta</locant><stereoChemistry type=\"dlStereochemistry\"/><group type=\"carbohydrate\"/></substituent>"},
+         {"<substituent><stereoChemistry type=\"alphaOrBeta\">alpha,beta-</stereoChemistry><group type=\"carbohydrate\"/></substituent>",
+          "<substituent><locant>alpha,beta</locant><group type=\"carbohydrate\"/></substituent>"}});
 }
 
 }  // namespace

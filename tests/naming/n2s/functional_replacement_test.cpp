@@ -14,6 +14,7 @@
 #include "naming/n2s/parse_tree_xml.h"
 #include "naming/n2s/tree_edits.h"
 #include "support/oracle.h"
+#include "rdkit_compare.h"
 #include "tree_fixture.h"
 
 namespace quorvane::naming {
@@ -57,36 +58,6 @@ std::string error_of(auto&& call) {
     return e.what();
   }
   return "";
-}
-
-// "same" per pair when RDKit gives both SMILES one canonical form.
-std::vector<std::string> rdkit_compare(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  const std::string script =
-      "import sys\n"
-      "from rdkit import Chem\n"
-      "a = sys.argv[1:]\n"
-      "for i in range(0, len(a), 2):\n"
-      "    x, y = Chem.MolFromSmiles(a[i]), Chem.MolFromSmiles(a[i + 1])\n"
-      "    ok = x is not None and y is not None and Chem.MolToSmiles(x) == Chem.MolToSmiles(y)\n"
-      "    print('same' if ok else 'differs ' + a[i] + ' ' + (Chem.MolToSmiles(x) if x else 'unreadable'))\n";
-  std::string args;
-  for (const auto& [ours, theirs] : pairs) args += " '" + ours + "' '" + theirs + "'";
-  const auto r = test::run_python(script, args);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < r.output.size()) {
-    const size_t end = r.output.find('\n', start);
-    lines.push_back(r.output.substr(start, end - start));
-    start = end == std::string::npos ? r.output.size() : end + 1;
-  }
-  return lines;
-}
-
-void expect_rdkit_equal(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  const std::vector<std::string> lines = rdkit_compare(pairs);
-  ASSERT_EQ(lines.size(), pairs.size());
-  for (size_t i = 0; i < pairs.size(); ++i)
-    EXPECT_EQ(lines[i], "same") << pairs[i].first << " vs " << pairs[i].second;
 }
 
 const char* kThioPrefix = "<group value=\"-S-\" usableAsAJoiner=\"yes\">thio</group>";
@@ -158,7 +129,7 @@ TEST(FunctionalReplacement, PrefixesReplaceAcidOxygens) {
     EXPECT_EQ(replace_oxygens_by_prefix_fragment(f.state, f.first("group"), no_locant, 1, "#N"), 1);
     structures.emplace_back(f.smiles_of("suffix"), "C#N");
   }
-  expect_rdkit_equal(structures);
+  fixture::expect_rdkit_equal(structures);
 }
 
 TEST(FunctionalReplacement, PrefixesThatStayOrAreRefused) {
@@ -320,7 +291,7 @@ TEST(FunctionalReplacement, AcidReplacingFunctionalClassWords) {
     run(f);
     structures.emplace_back(f.smiles_of("group"), "CC(=O)Nc1ccccc1");
   }
-  expect_rdkit_equal(structures);
+  fixture::expect_rdkit_equal(structures);
 }
 
 TEST(FunctionalReplacement, AcidReplacingWordsRefuseWhatTheyCannotPlace) {

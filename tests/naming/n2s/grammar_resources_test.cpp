@@ -50,6 +50,30 @@ TEST(GrammarResources, GroupValuesReadAndLabelsFitTheirAtoms) {
   EXPECT_GT(checked, 100);
 }
 
+// The suffixes of a non-carboxylic acid (ate, ite, ic acid, yl) work on the stem's
+// first atom: its central atom, never one of its hydroxy oxygens.
+TEST(GrammarResources, NonCarboxylicAcidStemsBeginWithTheirCentralAtom) {
+  int checked = 0;
+  for (int32_t k = 0; k < literal_token_count(); ++k) {
+    const LiteralToken& t = literal_token(k);
+    const TokenListInfo& list = token_list_info(t.token_list_info);
+    if (std::string_view(list.tagname) != "group" || !list.type || std::string_view(list.type) != "nonCarboxylicAcid")
+      continue;
+    const std::string value(baked_node_attribute(int32_t(t.token_node), "value"));
+    SCOPED_TRACE(std::string(t.text) + " " + value);
+    const MoleculeGraph g = parse_smiles(plain_smiles(value));
+    int32_t first = -1;  // the atom written first
+    for (int32_t a = 0; a < g.atom_slot_count; ++a)
+      if (g.is_atom_live(a) && (first < 0 || g.atoms[size_t(a)].input_index < g.atoms[size_t(first)].input_index)) first = a;
+    ASSERT_GE(first, 0);
+    EXPECT_NE(int(g.atoms[size_t(first)].elem), 8);
+    EXPECT_GE(g.incident_bonds(first).size(), 2u);
+    EXPECT_TRUE(!list.sub_type || std::string_view(list.sub_type).empty()) << list.sub_type;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+}
+
 // Every suffix value a token can carry has a row in the applicability table for at
 // least one group type, and every rule it names exists.
 TEST(GrammarResources, SuffixValuesHaveApplicabilityRows) {

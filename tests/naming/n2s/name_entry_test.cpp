@@ -145,8 +145,8 @@ TEST(NameEntry, RefusesNondeterministicBuildsAndReadsSwitches) {
   EXPECT_TRUE(determinism_switch_on(nullptr));
 }
 
-// The real pipeline: fixed tables answer at once; everything else stops at the
-// first stage that is not built yet.
+// The real pipeline: fixed tables answer at once; everything else goes through the
+// stages.
 TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
   const NameParseResult co2 = parse_name("carbon dioxide");
   EXPECT_EQ(co2.graph.live_atom_count, 3);
@@ -154,14 +154,9 @@ TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
   EXPECT_TRUE(co2.atom_locants.empty());
   EXPECT_EQ(name_to_graph("CISPLATIN").live_atom_count, 5);
   EXPECT_EQ(parse_name("BF3-etherate").graph.live_atom_count, 9);
-  for (const char* name : {"ethanol", "Carbon dioxide", "ethyl acetate"}) {
-    try {
-      parse_name(name);
-      ADD_FAILURE() << name;
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "ZODEV port: deferred phase: component_process is not built yet") << name;
-    }
-  }
+  for (const auto& [name, atoms] : {std::pair{"ethanol", 3}, {"Carbon dioxide", 3}, {"ethyl acetate", 6}})
+    EXPECT_EQ(parse_name(name).graph.live_atom_count, atoms) << name;
+  EXPECT_EQ(parse_name("(2E)-but-2-ene").graph.live_atom_count, 4);
   try {
     parse_name("  ");
     ADD_FAILURE();

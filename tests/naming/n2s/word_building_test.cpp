@@ -236,5 +236,81 @@ TEST(StructuralModifiers, UnsaturationHydroDeoxyIsotopesAndRingModifications) {
   });
 }
 
+// abeo- moves one bond of its atom: from the old partner to the new one; a bond that
+// does not exist, or one that is there already, is refused.
+TEST(StructuralModifiers, AbeoMovesABond) {
+  const std::string ring = g("C1CCCCC1", "type=\"ring\" labels=\"numeric\"");
+  auto abeo = [&](const char* text) {
+    return word(root(ring + "<ringModification type=\"abeo\">" + std::string(text) + "</ringModification>"));
+  };
+  expect_cases({{"1(2->3)abeo contracts cyclohexane to methylcyclopentane", abeo("1(2->3)abeo"), "CC1CCCC1"}});
+  EXPECT_EQ(fixture::build_tree_xml(abeo("1(3->4)abeo")).error,
+            "ZODEV port: abeo- moves the bond at 1 from 3, but those are not bonded");
+  EXPECT_EQ(fixture::build_tree_xml(abeo("1(2->6)abeo")).error,
+            "ZODEV port: abeo- would move the bond at 1 onto 6, which it is already bonded to");
+}
+
+// An oxido ligand becomes an oxide anion beside a cationic nitrogen, or a double-bonded
+// oxygen on a phosphorus or sulfur with valency to spare.
+TEST(OxidoGroups, ChargeOrDoubleBondByTheNeighbour) {
+  auto oxido = [](const char* locant, const std::string& parent) {
+    return word(sub(g("-[O-]", "subType=\"oxidoLike\"", "oxido"), std::string("locant=\"") + locant + "\"") +
+                root(parent));
+  };
+  expect_cases({
+      {"N-oxido on trimethylamine", oxido("N", g("CN(C)C", "labels=\"/N//\"")), "C[N+](C)(C)[O-]"},
+      {"1-oxido on pyridine (a ring nitrogen with spare valency)",
+       oxido("1", g("n1ccccc1", "type=\"ring\" labels=\"1/2/3/4/5/6\"")), "[O-][n+]1ccccc1"},
+      {"P-oxido on trimethylphosphane", oxido("P", g("CP(C)C", "labels=\"/P//\"")), "CP(C)(C)=O"},
+      {"S-oxido on dimethyl sulfide", oxido("S", g("CSC", "labels=\"/S/\"")), "CS(C)=O"},
+  });
+}
+
+// A lone element atom with an oxidation number takes the charge the number leaves
+// after its bonds; bonds to carbonyl ligands do not count.
+TEST(OxidoGroups, OxidationNumbersOfElementaryAtoms) {
+  struct Row {
+    const char* what;
+    int bonds;           // chlorines bonded to the metal (made in its fragment)
+    int carbonyls;       // C#O ligands, queued
+    int expected;
+  };
+  for (const Row& r : std::vector<Row>{{"iron(III)", 0, 0, 3}, {"iron(III) with three chlorines", 3, 0, 0},
+                                       {"iron(III) with a carbonyl ligand", 0, 1, 3}, {"iron(III), two Cl, one CO", 2, 1, 1}}) {
+    auto root = parse_tree_from_xml("<molecule><group type=\"elementaryAtom\">iron</group><group>carbon monoxide</group></molecule>");
+    BuildState s;
+    std::string smiles = "[Fe]";
+    for (int i = 0; i < r.bonds; ++i) smiles += "(Cl)";
+    Frag* iron = s.build_smiles_fragment(smiles, root->children[0].get(), "none");
+    iron->oxidation_numbers[iron->atoms[0]] = 3;
+    Frag* co = s.build_smiles_fragment("[C-]#[O+]", root->children[1].get(), "none");
+    for (int i = 0; i < r.carbonyls; ++i) s.add_bond(iron, iron->atoms[0], co, co->atoms[0], 1);
+    s.apply_oxidation_numbers(root.get());
+    EXPECT_EQ(int(iron->graph.atoms[size_t(iron->atoms[0])].charge), r.expected) << r.what;
+  }
+}
+
+// dehydro- takes hydrogens away: two adjacent saturated atoms get a double bond, a
+// benzene's adjacent pair a triple bond (benzyne), a sugar's hydroxy carbon a ketone.
+TEST(StructuralModifiers, DehydroDoubleTripleAndKetose) {
+  auto dehydro = [](const char* locant) {
+    return std::string("<subtractivePrefix type=\"dehydro\" locant=\"") + locant + "\">dehydro</subtractivePrefix>";
+  };
+  const std::string hexane = chain(6);
+  expect_cases({
+      {"2,3-didehydrohexane", word(root(hexane + dehydro("2") + dehydro("3"))), "CC=CCCC"},
+      {"1,2-didehydrobenzene", word(root(kBenzene + dehydro("1") + dehydro("2"))), "C1#CC=CC=C1"},
+      {"3-dehydro on a sugar chain makes the ketose",
+       word(root(g("OCC(O)C(O)C=O", "type=\"carbohydrate\" labels=\"O4/4/3/O3/2/O2/1/\"") + dehydro("3"))),
+       "OCC(=O)C(O)C=O"},
+  });
+  EXPECT_EQ(fixture::build_tree_xml(word(root(hexane + dehydro("2")))).error,
+            "Unexpected use of dehydro; two adjacent atoms were not unsaturated such as to form a double bond");
+  EXPECT_EQ(fixture::build_tree_xml(word(root(kBenzene + dehydro("1")))).error,
+            "dehydro indicated atom should form a triple bond but no adjacent atoms also had hydrogen removed!");
+  EXPECT_EQ(fixture::build_tree_xml(word(root(hexane + "<subtractivePrefix type=\"dehydro\">dehydro</subtractivePrefix>"))).error,
+            "locants are assumed to be required for the use of dehydro to be unambiguous");
+}
+
 }  // namespace
 }  // namespace quorvane::naming

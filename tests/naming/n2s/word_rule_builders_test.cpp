@@ -120,6 +120,21 @@ TEST(EsterWordRules, AnAcidWithoutFunctionalAtomsLeftIsAnError) {
   EXPECT_EQ(b.error, "Ester formation failed: an acid word has no functional atom left for substituent 3");
 }
 
+// A full word without functional atoms where an ate word is due, and a glycol whose
+// substituent has one out-atom, are refused with clear texts.
+TEST(EsterWordRules, ListsShorterThanTheRuleNeedsAreClearErrors) {
+  const std::string ethane = full_word("ethane", "CC", "type=\"chain\"");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("ester", ethane + kAcetate))).error,
+            "bug? ate group did not have any functional atoms!");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("ester", kEthyl + ethane))).error,
+            "bug? ate group did not have any functional atoms!");
+  const std::string glycol = term_word("glycol", "<functionalClass value=\"O\">glycol</functionalClass>");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("glycol", sub_word("ethyl", "-CC") + glycol))).error,
+            "Glycol class names (e.g. ethylene glycol) expect two outAtoms. Found: 1");
+  EXPECT_EQ(fixture::build_tree_xml(molecule(rule("glycol", sub_word("ethylene", "-CC-")))).error,
+            "Glycol functionalTerm word expected");
+}
+
 TEST(AnhydrideWordRules, SymmetricCyclicMixedAndPeroxideAnhydrides) {
   const std::string anhydride = term_word("anhydride", functional_group("O", "anhydride"));
   const std::string propanoic = full_word("propanoic acid", "CCC(=O)O", "type=\"acidStem\" functionalIDs=\"5\"");
@@ -302,6 +317,21 @@ TEST(SaltsAndChargeBalance, ElementaryAtomsAndRepeatedWordsBalanceTheCharge) {
                 "<wordRule wordRule=\"simple\" value=\"triiodide\">" + iodide + iodide + iodide + "</wordRule>"),
        "[K+].I[I-]I"},
   });
+}
+
+// With the sodium word unrepeatable (its first leaf is a multiplier), the net charge
+// of -1 is removed from the acetylide: one of its carbons takes a hydrogen.
+TEST(SaltsAndChargeBalance, AnAcetylideTakesBackAProton) {
+  const std::string sodium =
+      "<wordRule wordRule=\"simple\"><word type=\"full\"><root><multiplier value=\"1\">mono</multiplier>"
+      "<group value=\"[Na]\" type=\"elementaryAtom\" commonOxidationStatesAndMax=\"1:1\">sodium</group></root></word>"
+      "</wordRule>";
+  const std::string acetylide =
+      "<wordRule wordRule=\"simple\" value=\"acetylide\">" + full_word("acetylide", "[C-]#[C-]") + "</wordRule>";
+  expect_rdkit_equal({{"monosodium acetylide", molecule(sodium + acetylide), "[Na+].[C-]#C"}});
+  const std::string two_groups = "<wordRule wordRule=\"simple\" value=\"acetylide\">" + full_word("a", "[C-]") +
+                                 full_word("b", "[C-]") + "</wordRule>";
+  EXPECT_EQ(fixture::build_tree_xml(molecule(sodium + two_groups)).error, "ZODEV Bug: Unexpected acetylide representation");
 }
 
 TEST(AdditionCompounds, GroupsFillTheCentralAtom) {

@@ -45,6 +45,8 @@ TEST(ComponentNaming, NamesOfChainsRingsAndTheirGroups) {
       {"C=Cc1ccccc1", "ethenylbenzene"},
       {"ClCc1ccccc1", "(chloromethyl)benzene"},
       {"CC(C)O", "propan-2-ol"},
+      {"CC(C)(O)O", "propane-2,2-diol"},  // two groups on one atom keep both locants
+      {"OC(=O)C1(CCOCC1)C(O)=O", "oxane-4,4-dicarboxylic acid"},
       {"OCC(O)CO", "propane-1,2,3-triol"},
       {"C#CCO", "prop-2-yn-1-ol"},
       {"Oc1ccccc1", "phenol"},
@@ -83,9 +85,18 @@ TEST(ComponentNaming, NamesOfChainsRingsAndTheirGroups) {
       {"C(C)(C)C1CCCCC1", "(propan-2-yl)cyclohexane"},
       {"O=C(C1CCCCC1)c1ccccc1", "(cyclohexyl)(phenyl)methanone"},
       {"C1CCN(CC1)C(C2=CC=CC=C2)C3=CC=CC=C3", "1-(diphenylmethyl)piperidine"},
-      {"CC(=O)Nc1ccccc1", "acetamidobenzene"},
-      {"O=CNc1ccccc1", "formamidobenzene"},
-      {"CN(C(C)=O)c1ccccc1", "(N-methylacetamido)benzene"},
+      {"CC(=O)Nc1ccccc1", "N-phenylacetamide"},
+      {"O=CNc1ccccc1", "N-phenylmethanamide"},
+      {"CN(C(C)=O)c1ccccc1", "N-methyl-N-phenylacetamide"},
+      {"CC(=O)OC", "methyl acetate"},
+      {"CCOC(=O)c1ccccc1C(=O)O", "2-(ethoxycarbonyl)benzoic acid"},
+      {"CN(C)C(=O)c1ccccc1C(=O)O", "2-(dimethylcarbamoyl)benzoic acid"},
+      {"ClC(Cl)Cl", "trichloromethane"},
+      {"CC(=O)Cl", "acetyl chloride"},
+      {"CS(=O)(=O)N", "methanesulfonamide"},
+      {"CS(=O)(=O)OC", "methyl methanesulfonate"},
+      {"NC(N)=O", "urea"},
+      {"NC(=N)N", "guanidine"},
       {"O=Nc1ccccc1", "nitrosobenzene"},
       {"C[C@H](O)CC", "(2S)-butan-2-ol"},
       {"C/C=C/C", "(2E)-but-2-ene"},
@@ -125,13 +136,29 @@ TEST(ComponentNaming, RingParentsNamedAsAWhole) {
       {"Clc1ccc(-c2ccccc2)cc1", "4-chloro-1,1'-biphenyl"},
       {"Oc1ccc(-c2ccccc2)cc1", "[1,1'-biphenyl]-4-ol"},
       {"c1ccc(-c2ccccn2)nc1", "2,2'-bipyridine"},
+      // Von Baeyer and spiro parents, numbered by their descriptors.
+      {"C1CC2CCC1C2", "bicyclo[2.2.1]heptane"},
+      {"CC1(C)C2CCC1(C)C(=O)C2", "1,7,7-trimethylbicyclo[2.2.1]heptan-2-one"},
+      {"C1=CC2CC1C=C2", "bicyclo[2.2.1]hepta-2,5-diene"},
+      {"OC1C2CCC1CC2", "bicyclo[2.2.1]heptan-7-ol"},
+      {"CC12CCC(CC1)CC2", "1-methylbicyclo[2.2.2]octane"},
+      {"OC1CCCC12CCCCC2", "spiro[4.5]decan-1-ol"},
+      {"OC1CCC2(CC1)CCCC2", "spiro[4.5]decan-8-ol"},
+      {"C1=CCC2(C1)CCCCC2", "spiro[4.5]dec-2-ene"},
+      {"C1C2CC3C1C3C2", "tricyclo[2.2.1.0^{2,6}]heptane"},
+      {"CC1CC2CC1C1CCCCC21", "9-methyltricyclo[6.2.1.0^{2,7}]undecane"},
+      {"C1CC12CC21CC12CC2", "trispiro[2.0.0.2^{5}.1^{4}.1^{3}]nonane"},
+      // A ring ketone, lactone or lactam states the saturation of its carbon.
+      {"O=c1cccco1", "pyran-2-one"},
+      {"O=C1C=CC(=O)N1", "1H-pyrrole-2,5-dione"},
+      {"O=c1cc[nH]c(=O)[nH]1", "1H,3H-pyrimidine-2,4-dione"},
   };
   for (const auto& [smiles, name] : cases) {
     std::string got;
-    const std::string error = error_of([&] { got = named(smiles); });
+    const std::string error = error_of([&got, s = smiles] { got = named(s); });
     EXPECT_EQ(got, name) << smiles << " " << error;
   }
-  for (const char* smiles : {"O=c1cccco1", "C1=Nc2ccccc2C1", "O=C1C=CC(=O)N1", "O=c1cc[nH]c(=O)[nH]1"})
+  for (const char* smiles : {"C1=Nc2ccccc2C1"})
     EXPECT_NE(error_of([&] { named(smiles); }).find("does not state the saturation"), std::string::npos) << smiles;
 }
 
@@ -141,15 +168,17 @@ TEST(ComponentNaming, WithoutRingAssembliesBiphenylIsASubstitutedBenzene) {
 }
 
 TEST(ComponentNaming, DeclinesWhatItCannotName) {
-  EXPECT_EQ(error_of([] { named("CCOCC"); })
+  EXPECT_EQ(error_of([] { named("CC[PH]CC"); })
                 .rfind("vadezedevuv port (unported): component name would leave atoms unnamed (substituents need "
                        "namer.name_subgraph, not ported): ",
                        0),
             0u);
-  EXPECT_NE(error_of([] { named("CCOCC"); }).find(":O"), std::string::npos) << "the ether oxygen is listed";
-  EXPECT_EQ(error_of([] { named("C1CC2CCC1C2"); }),
-            "vadezedevuv port (unported): von Baeyer and spiro parents are not written yet");
-  EXPECT_EQ(error_of([] { named("[SiH4]"); }), "vadezedevuv port (unported): no supported parent skeleton for this component");
+  EXPECT_NE(error_of([] { named("CC[PH]CC"); }).find(":P"), std::string::npos) << "the phosphane phosphorus is listed";
+  EXPECT_EQ(error_of([] { named("C1CC2CC1O2"); }),
+            "vadezedevuv port (unported): skeletal replacement names are not written yet");
+  // Silane itself is a one-atom parent hydride now; two silicon centres are not.
+  EXPECT_EQ(error_of([] { named("[SiH3]O[SiH3]"); }),
+            "vadezedevuv port (unported): no supported parent skeleton for this component");
   EXPECT_EQ(error_of([] {
               const Molecule m = molecule_of("[37Cl-]");
               name_component(m, {0}, nullptr, true);
@@ -165,7 +194,7 @@ TEST(ComponentNaming, DeclinesWhatItCannotName) {
 
 TEST(ComponentNaming, TheIsotopeSwitchIsRestoredOnEveryExit) {
   ASSERT_FALSE(isotope_citation_enabled());
-  EXPECT_ANY_THROW(named("[13CH3]OC"));
+  EXPECT_ANY_THROW(named("[13CH3][PH]C"));
   EXPECT_FALSE(isotope_citation_enabled());
   EXPECT_EQ(named("[13CH3]C"), "(1-13C)ethane") << "the label takes the lower locant";
   EXPECT_FALSE(isotope_citation_enabled());

@@ -120,8 +120,10 @@ TEST(NaturalProductNumbering, LargestContainedSkeletonNumbersTheDrawing) {
   EXPECT_FALSE(number_by_natural_product(drawing, out, {})) << "no skeleton parses";
 }
 
-TEST(NaturalProductNumbering, TheProgramParserBuildsNoSkeletonYet) {
-  EXPECT_TRUE(natural_product_skeletons().empty());
+// The program's parser builds the skeletons without implied configuration
+// (monoterpenes); the steroids it refuses until their configuration is applied.
+TEST(NaturalProductNumbering, TheProgramParserBuildsTheSkeletonsItCan) {
+  EXPECT_FALSE(natural_product_skeletons().empty());
   NpNumbering out;
   EXPECT_FALSE(number_by_natural_product(parse_smiles("C1CCCCC1"), out));
 }

@@ -1,0 +1,197 @@
+#include "gui/canvas/stoich_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui/canvas/rich_label.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "platform/ui/imgui_compat.h"
+#include "reaction/stoich_painter.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+using namespace quorvane;
+namespace ik = quorvane::imgui_compat;
+
+namespace {
+
+class CanvasStoichPainter : public stoichtab::StoichPainter {
+ public:
+  CanvasStoichPainter(const AppState& app, ImVec2 origin, ImDrawList* list, std::vector<CellHitBox>* boxes)
+      : app_(app), origin_(origin), list_(list), boxes_(boxes) {}
+  void fill_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding) override {
+    list_->AddRectFilled(p(x0, y0), p(x1, y1), colour, rounding * z());
+  }
+  void stroke_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding, float width) override {
+    list_->AddRect(p(x0, y0), p(x1, y1), colour, rounding * z(), 0, std::max(width * z(), 1.0f));
+  }
+  void line(float x0, float y0, float x1, float y1, uint32_t colour, float width) override {
+    list_->AddLine(p(x0, y0), p(x1, y1), colour, std::max(width * z(), 1.0f));
+  }
+  float text_width(const std::string& text, float size) override {
+    const float px = size * z();
+    if (!(px > 0)) return 0;
+    return face_text_size(ImGui::GetFont(), px, text.c_str()).x / z();
+  }
+  void text(float x, float y, float size, uint32_t colour, const std::string& text) override {
+    const float px = size * z();
+    if (px >= 2.5f) list_->AddText(ImGui::GetFont(), px, p(x, y), colour, text.c_str());
+  }
+  void cell_frame(float x, float y, float width) override {
+    list_->AddRect(p(x - 0.5f, y + 0.3f), p(x + width - 0.9f, y + 4.5f), 0x96D0B296u, 0.6f * z(), 0,
+                   std::max(0.14f * z(), 1.0f));
+  }
+  void cell_hit_box(int entry, int column, bool product, float x0, float y0, float x1, float y1) override {
+    if (boxes_) boxes_->push_back({entry, column, product, x0, y0, x1, y1});
+  }
+
+ private:
+  float z() const { return app_.view_zoom > 0 ? app_.view_zoom : 1.0f; }
+  ImVec2 p(float x, float y) const { return sheet_to_screen(app_, origin_, x, y); }
+  const AppState& app_;
+  ImVec2 origin_;
+  ImDrawList* list_;
+  std::vector<CellHitBox>* boxes_;
+};
+
+stoichtab::TableStyle settings_style(const AppState& app) { return {app.stoich_columns, app.stoich_layout}; }
+
+void close_editor(AppState& app) {
+  StoichCellEditor& e = app.stoich_cell_editor;
+  e.table = e.entry = e.column = -1;
+  e.text[0] = 0;
+}
+
+const CellHitBox* editor_box(AppState& app) {
+  const StoichCellEditor& e = app.stoich_cell_editor;
+  const PlacedStoichTable* t = stoich_table_by_id(app, e.table);
+  const auto boxes = app.stoich_hit_boxes.find(e.table);
+  if (!t || boxes == app.stoich_hit_boxes.end() || e.entry < 0 || size_t(e.entry) >= t->rows.size()) return nullptr;
+  for (const CellHitBox& b : boxes->second)
+    if (b.entry == e.entry && b.column == e.column && b.product == e.product) return &b;
+  return nullptr;
+}
+
+void commit_editor(AppState& app) {
+  StoichCellEditor& e = app.stoich_cell_editor;
+  PlacedStoichTable* t = stoich_table_by_id(app, e.table);
+  if (t && e.entry >= 0 && size_t(e.entry) < t->rows.size()) {
+    double fallback = 0;
+    double* value = stoichtab::cell_value(t->rows[size_t(e.entry)], e.column, e.product, fallback);
+    if (value) {
+      char* end = nullptr;
+      double typed = std::strtod(e.text, &end);
+      if (end == e.text || !(typed > 0)) typed = fallback;  // nothing, zero or negative restore the default
+      if (std::fabs(typed - *value) > 1e-12) {
+        push_undo(app);
+        // The undo step holds the table; look it up again in case the snapshot moved it.
+        t = stoich_table_by_id(app, e.table);
+        value = t ? stoichtab::cell_value(t->rows[size_t(e.entry)], e.column, e.product, fallback) : nullptr;
+        if (value) *value = typed;
+        ++app.sheet_change_counter;
+      }
+    }
+  }
+  close_editor(app);
+}
+
+}  // namespace
+
+void draw_stoich_table_on_canvas(AppState& app, ImVec2 origin, PlacedStoichTable& table) {
+  const stoichtab::TableStyle style = settings_style(app);
+  const stoichtab::TableLayout layout = stoichtab::layout_table(style, table);
+  if (std::fabs(table.w - layout.width) > 0.01f || std::fabs(table.h - layout.height) > 0.01f) {
+    table.w = layout.width;
+    table.h = layout.height;
+    ++app.sheet_object_generation;
+  }
+  table.view_columns = app.stoich_columns;
+  table.view_layout = app.stoich_layout ? 1 : 0;
+  if (table.rows.empty()) return;
+  std::vector<CellHitBox>& boxes = app.stoich_hit_boxes[table.id];
+  boxes.clear();
+  CanvasStoichPainter painter(app, origin, ImGui::GetWindowDrawList(), &boxes);
+  stoichtab::paint_table(table, style, painter);
+}
+
+PlacedStoichTable* stoich_table_by_id(AppState& app, int32_t id) {
+  Sheet* sheet = app.document.current_sheet();
+  const int at = sheet ? sheet->object_index(id) : -1;
+  return at < 0 ? nullptr : sheet->objects[size_t(at)].get_if<PlacedStoichTable>();
+}
+
+bool edit_stoich_cell_at(AppState& app, int32_t table_id, float x, float y) {
+  PlacedStoichTable* t = stoich_table_by_id(app, table_id);
+  const auto boxes = app.stoich_hit_boxes.find(table_id);
+  if (!t || boxes == app.stoich_hit_boxes.end()) return false;
+  const CellHitBox* hit = nullptr;
+  for (const CellHitBox& b : boxes->second)
+    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) {
+      hit = &b;
+      break;
+    }
+  if (!hit || hit->entry < 0 || size_t(hit->entry) >= t->rows.size()) return false;
+  if (hit->column == 3 && !hit->product) {
+    const int32_t entry = hit->entry;
+    push_undo(app);
+    t = stoich_table_by_id(app, table_id);
+    stoichtab::StoichEntry& e = t->rows[size_t(entry)];
+    e.limiting = stoichtab::next_limiting_mode(e.limiting);
+    ++app.sheet_change_counter;
+    using stoichtab::LimitingMode;
+    const std::string mode = e.limiting == LimitingMode::Forced     ? "forced"
+                             : e.limiting == LimitingMode::Excluded ? "excluded"
+                             : e.limiting == LimitingMode::Solvent  ? "the solvent - put the reaction volume in vol mL"
+                                                                    : "auto";
+    set_status(app, "limiting: " + mode, 2.5);
+    return true;
+  }
+  double fallback = 0;
+  const double* value = stoichtab::cell_value(t->rows[size_t(hit->entry)], hit->column, hit->product, fallback);
+  if (!value) return false;
+  StoichCellEditor& ed = app.stoich_cell_editor;
+  ed.table = table_id;
+  ed.entry = hit->entry;
+  ed.column = hit->column;
+  ed.product = hit->product;
+  ed.focus = true;
+  ed.text[0] = 0;
+  if (*value > 0) std::snprintf(ed.text, sizeof ed.text, "%g", *value);
+  return true;
+}
+
+void draw_stoich_cell_editor(AppState& app, ImVec2 origin) {
+  StoichCellEditor& ed = app.stoich_cell_editor;
+  if (ed.table <= 0) return;
+  const CellHitBox* box = editor_box(app);
+  if (!box) {
+    close_editor(app);
+    return;
+  }
+  const ImVec2 at = sheet_to_screen(app, origin, box->x0, box->y0);
+  ImGui::SetNextWindowPos(ImVec2(at.x - 4, at.y - 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(5, 4));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 5);
+  if (ImGui::Begin("##stoichcell", nullptr,
+                   ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                       ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    const bool focus = ed.focus;
+    if (focus) {
+      ImGui::SetKeyboardFocusHere();
+      ed.focus = false;
+    }
+    ImGui::SetNextItemWidth(72);
+    const bool enter = ImGui::InputText("##v", ed.text, sizeof ed.text,
+                                        ImGuiInputTextFlags_CharsDecimal | ImGuiInputTextFlags_EnterReturnsTrue);
+    if (enter)
+      commit_editor(app);
+    else if (ik::is_key_pressed(ik::Key::Escape, true))
+      close_editor(app);
+    else if (!focus && !ImGui::IsItemActive() && !ImGui::IsWindowFocused())
+      commit_editor(app);  // a click elsewhere
+  }
+  ImGui::End();
+  ImGui::PopStyleVar(2);
+}

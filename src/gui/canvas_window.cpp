@@ -1,0 +1,280 @@
+#include "gui/canvas_window.h"
+
+#include <imgui.h>
+
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "app/key_bindings.h"
+#include "chem/smiles_reader.h"
+#include "chem/stereo_perception.h"
+#include "edit/structure_check.h"
+#include "gui/canvas/canvas_navigation.h"
+#include "gui/canvas/canvas_painting.h"
+#include "gui/commands/inplace_editor.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/commands/command_windows.h"
+#include "gui/commands/structure_commands.h"
+#include "gui/glide_frame.h"
+#include "depict/arrow_presets.h"
+#include "workspace/arrow_drop.h"
+#include "gui/tools/canvas_input.h"
+#include "gui/menus/sheet_scenes.h"
+#include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/smiles_to_sheet.h"
+#include "workspace/status_line.h"
+
+using namespace quorvane;
+using quorvane::imgui_compat::Key;
+
+namespace {
+
+void centre_next_window() {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x / 2, vp->Pos.y + vp->Size.y / 2), ImGuiCond_Appearing,
+                          ImVec2(0.5f, 0.5f));
+}
+
+void load_smiles_dialog(AppState& app) {
+  if (app.show_load_smiles) {
+    ImGui::OpenPopup("Load SMILES");
+    app.show_load_smiles = false;
+  }
+  centre_next_window();
+  if (!ImGui::BeginPopupModal("Load SMILES", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  ImGui::TextUnformatted("Paste a SMILES string:");
+  static char buffer[256];
+  static bool loaded = false;
+  if (!loaded || ImGui::IsWindowAppearing()) {
+    std::snprintf(buffer, sizeof buffer, "%s", app.load_smiles_text.c_str());
+    loaded = true;
+  }
+  ImGui::SetNextItemWidth(380);
+  bool go = ImGui::InputText("##smiles_modal", buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+  app.load_smiles_text = buffer;
+  go = ImGui::Button("Load", ImVec2(120, 0)) || go;
+  if (go && load_smiles_from_dialog(app, app.load_smiles_text)) ImGui::CloseCurrentPopup();
+  ImGui::SameLine();
+  if (ImGui::Button("Cancel", ImVec2(120, 0))) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+void check_structure_dialog(AppState& app) {
+  if (app.show_check_structure) {
+    ImGui::OpenPopup("Check Structure");
+    app.show_check_structure = false;
+  }
+  centre_next_window();
+  if (!ImGui::BeginPopupModal("Check Structure", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  if (app.structure_issues.empty()) {
+    ImGui::TextColored(ImVec4(0.2f, 0.7f, 0.3f, 1), "No problems found.");
+    ImGui::TextDisabled("Valences, stereocentres, stray atoms and overlapping atoms all check out.");
+  } else {
+    const size_t n = app.structure_issues.size();
+    ImGui::Text("%d issue%s found - click one to select it:", int(n), n == 1 ? "" : "s");
+    ImGui::Separator();
+    ImGui::BeginChild("##check_list", ImVec2(520, 260), true);
+    for (size_t i = 0; i < n; ++i) {
+      const ::StructureIssue& issue = app.structure_issues[i];
+      const bool red = issue.kind == 0 || issue.kind == 4;
+      ImGui::PushStyleColor(ImGuiCol_Text, red ? ImVec4(0.85f, 0.3f, 0.3f, 1) : ImVec4(0.85f, 0.65f, 0.2f, 1));
+      ImGui::PushID(int(i));
+      // A long message wraps inside the list instead of running past its edge;
+      // the line's whole height stays one selectable.
+      const float wrap = ImGui::GetContentRegionAvail().x;
+      const ImVec2 text = ImGui::CalcTextSize(issue.message.c_str(), nullptr, false, wrap);
+      const ImVec2 at = ImGui::GetCursorScreenPos();
+      if (ImGui::Selectable("##issue", false, 0, ImVec2(0, text.y)) && app.editor.graph.is_atom_live(issue.atom)) {
+        app.selection.clear();
+        app.selection.current_atom = issue.atom;
+      }
+      ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, ImGui::GetColorU32(ImGuiCol_Text),
+                                          issue.message.c_str(), nullptr, wrap);
+      ImGui::PopID();
+      ImGui::PopStyleColor();
+    }
+    ImGui::EndChild();
+  }
+  ImGui::Separator();
+  if (ImGui::Button("Re-check", ImVec2(120, 0))) {
+    run_structure_check(app);
+    app.show_check_structure = false;
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Close", ImVec2(120, 0))) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+void keyboard_shortcuts_dialog(AppState& app) {
+  if (app.show_keyboard_shortcuts) {
+    ImGui::OpenPopup("Keyboard Shortcuts");
+    app.show_keyboard_shortcuts = false;
+  }
+  centre_next_window();
+  if (!ImGui::BeginPopupModal("Keyboard Shortcuts", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  ImGui::TextUnformatted("Click Change, then press the new key combination.");
+  ImGui::TextDisabled("Drawing keys (digits, element letters, w/H) are fixed defaults.");
+  ImGui::Separator();
+  for (int i = 0; i < kKeyBindingCount; ++i) {
+    ImGui::PushID(i);
+    ImGui::TextUnformatted(command_name(i));
+    ImGui::SameLine(220);
+    if (app.binding_capture == i)
+      ImGui::TextColored(ImVec4(0.3f, 0.6f, 1, 1), "press a key... (Esc cancels, Del unbinds)");
+    else
+      ImGui::TextUnformatted(shortcut_text(app.key_bindings[size_t(i)]).c_str());
+    ImGui::SameLine(520);
+    if (ImGui::SmallButton("Change")) app.binding_capture = i;
+    ImGui::PopID();
+  }
+  ImGui::Separator();
+  if (ImGui::Button("Reset all to defaults", ImVec2(180, 0))) {
+    reset_key_bindings(app);
+    app.binding_capture = -1;
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Close", ImVec2(120, 0))) {
+    app.binding_capture = -1;
+    ImGui::CloseCurrentPopup();
+  }
+  if (app.binding_capture >= 0) capture_binding_key(app);
+  ImGui::EndPopup();
+}
+
+void canvas_shortcuts(AppState& app) {
+  const ImGuiIO& io = ImGui::GetIO();
+  if (!io.KeyCtrl || io.WantTextInput || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
+  const ImVec2 size(app.canvas_size.x, app.canvas_size.y);
+  if (io.KeyShift && imgui_compat::is_key_pressed(Key::E, false)) {
+    cmd_quick_png(app);
+    return;
+  }
+  if (imgui_compat::is_key_pressed(Key::T, false)) {
+    add_sheet(app);
+    return;
+  }
+  const int sheets = int(app.document.sheets.size());
+  if (imgui_compat::is_key_pressed(Key::PageDown) && app.document.active_sheet + 1 < sheets)
+    switch_sheet(app, app.document.active_sheet + 1);
+  else if (imgui_compat::is_key_pressed(Key::PageUp) && app.document.active_sheet > 0)
+    switch_sheet(app, app.document.active_sheet - 1);
+  if (imgui_compat::is_key_pressed(Key::Equal) || imgui_compat::is_key_pressed(Key::KeypadAdd))
+    zoom_by_factor(app, 1.25f, size);
+  if (imgui_compat::is_key_pressed(Key::Minus) || imgui_compat::is_key_pressed(Key::KeypadSubtract))
+    zoom_by_factor(app, 0.8f, size);
+  auto repeating = [](int key_code) {
+    const int slot = imgui_compat::key_code_slot(key_code);
+    return slot >= 0 && ImGui::IsKeyPressed(slot, true);
+  };
+  if (repeating(536) || repeating(612)) zoom_actual_size(app, size);  // "0" and "Keypad0"
+}
+
+// An arrow preset dragged from the tool strip lands where it is dropped.
+void accept_arrow_preset_drop(AppState& app, ImVec2 origin) {
+  if (!ImGui::BeginDragDropTarget()) return;
+  if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload("QV_ARROW_PRESET");
+      p && p->DataSize == int(sizeof(int32_t))) {
+    int32_t preset = 0;
+    std::memcpy(&preset, p->Data, sizeof preset);
+    const ImVec2 m = ImGui::GetIO().MousePos;
+    const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+    add_arrow_object(app, preset, (m.x - origin.x - app.view_pan.x) / zoom, (m.y - origin.y - app.view_pan.y) / zoom);
+    app.pending_arrow_preset = -1;
+    app.arrow_preset_dropped = true;
+  }
+  ImGui::EndDragDropTarget();
+}
+
+// The page clipped to the canvas, rounded halves away from zero.
+void request_page_capture(AppState& app, ImVec2 origin, ImVec2 size) {
+  const Sheet* sheet = app.document.current_sheet();
+  if (sheet) {
+    const ImVec2 a = sheet_to_screen(app, origin, 0, 0);
+    const ImVec2 b = sheet_to_screen(app, origin, sheet->page_width, sheet->page_height);
+    const int x0 = int(std::round(std::max(origin.x, a.x))), y0 = int(std::round(std::max(origin.y, a.y)));
+    const int x1 = int(std::round(std::min(origin.x + size.x, b.x)));
+    const int y1 = int(std::round(std::min(origin.y + size.y, b.y)));
+    CaptureRequest& req = app.capture_request;
+    req.countdown = 1;
+    req.to_message = false;
+    req.x = x0;
+    req.y = y0;
+    req.w = x1 - x0;
+    req.h = y1 - y0;
+    if (app.sheet_export_offscreen) {
+      req.w = std::min(req.w, app.capture_max_width);
+      req.h = std::min(req.h, app.capture_max_height);
+    }
+    req.path = app.sheet_export_path;
+  }
+  app.sheet_export_state = 2;
+}
+
+}  // namespace
+
+bool load_smiles_from_dialog(AppState& app, const std::string& text) {
+  SmilesPlacing how;
+  how.error_prefix = "SMILES parse error: ";
+  how.clear_selection = true;
+  return place_smiles_on_sheet(app, text, how).ok;
+}
+
+void draw_canvas_window(AppState& app) {
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoCollapse |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                                 ImGuiWindowFlags_NoScrollWithMouse;
+  if (ImGui::Begin("Canvas", nullptr, flags)) {
+    load_smiles_dialog(app);
+    check_structure_dialog(app);
+    keyboard_shortcuts_dialog(app);
+    canvas_shortcuts(app);
+    if (ImGui::BeginTabBar("##canvastabs")) {
+      if (ImGui::BeginTabItem("Canvas")) {
+        app.canvas_visible = true;
+        const ImVec2 origin = ImGui::GetCursorScreenPos();
+        ImVec2 size = ImGui::GetContentRegionAvail();
+        size = ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f));
+        app.canvas_origin = VecPt{origin.x, origin.y};
+        app.canvas_size = VecPt{size.x, size.y};
+        ImGui::InvisibleButton("canvas", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                                   ImGuiButtonFlags_MouseButtonMiddle);
+        accept_arrow_preset_drop(app, origin);
+        if (app.view_3d) {
+          // The 3D view draws nothing in this build and takes no input; it says
+          // how to go on, and shows the status line.
+          ImDrawList* list = ImGui::GetWindowDrawList();
+          const char* hint = "Structure > Draw Crystal Molecules draws this crystal's molecules on the page";
+          const ImVec2 t = ImGui::CalcTextSize(hint);
+          list->AddText(ImVec2(origin.x + (size.x - t.x) / 2, origin.y + size.y / 2), IM_COL32(0x60, 0x66, 0x70, 0xFF), hint);
+          draw_status_band(app, origin, size.x);
+        } else if (app.sheet_export_state == 1) {
+          app.hovered_atom = app.hovered_bond = -1;
+          draw_canvas(app, origin, size);
+          request_page_capture(app, origin, size);
+        } else {
+          refresh_editor_stereo(app);
+          if (app.fit_drawing_request) {
+            app.fit_drawing_request = false;
+            update_canvas_view(app, size.x, size.y);  // a page fit first, when one is pending
+            fit_view_to_drawing(app, size);
+          }
+          {
+            GlideFrame glide = begin_glide_frame(app);
+            draw_canvas(app, origin, size);
+          }
+          dispatch_canvas_input(app, origin, size);
+          draw_canvas_command_windows(app, VecPt{origin.x, origin.y});
+          if (app.zoom_panel && !app.capture_in_progress) draw_zoom_panel(app, origin, size);
+          draw_inplace_editor(app);
+        }
+        ImGui::EndTabItem();
+      }
+      ImGui::EndTabBar();
+    }
+  }
+  ImGui::End();
+}

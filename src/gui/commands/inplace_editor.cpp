@@ -1,0 +1,83 @@
+#include "gui/commands/inplace_editor.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/font_registry.h"
+#include "gui/canvas/readonly_structure.h"
+#include "gui/canvas/sheet_geometry.h"
+#include "gui/canvas/rich_text_editor.h"
+#include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
+#include "workspace/undo_history.h"
+
+using namespace quorvane;
+
+void draw_inplace_editor(AppState& app) {
+  if (!app.inline_edit_active) return;
+  MoleculeGraph& g = app.editor.graph;
+  const bool atom = app.label_edit_atom >= 0 && g.is_atom_live(app.label_edit_atom);
+  const ImVec2 origin(app.canvas_origin.x, app.canvas_origin.y);
+  ImVec2 anchor;
+  char* buffer;
+  int size;
+  if (atom) {
+    const AtomRecord& a = g.atoms[size_t(app.label_edit_atom)];
+    anchor = ImVec2(origin.x + app.graph_offset.x + app.graph_scale * a.x, origin.y + app.graph_offset.y + app.graph_scale * a.y);
+    buffer = app.label_edit_text;
+    size = int(sizeof app.label_edit_text);
+  } else {
+    anchor = sheet_to_screen(app, origin, app.text_edit_anchor.x, app.text_edit_anchor.y);
+    buffer = app.text_edit_buffer;
+    size = int(sizeof app.text_edit_buffer);
+  }
+  const float w = std::clamp(ImGui::CalcTextSize(buffer).x + 28, 64.0f, 320.0f);
+  ImGui::SetNextWindowPos(ImVec2(anchor.x - 0.5f * w, anchor.y - 0.85f * ImGui::GetFontSize()));
+  ImGui::SetNextWindowBgAlpha(0.96f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(3, 3));
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse |
+                                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                                 ImGuiWindowFlags_NoNav;
+  if (ImGui::Begin("###InlineTextEdit", nullptr, flags)) {
+    // The styled state is loaded from the buffer whenever the editor opens on a
+    // target it was not showing in the frame before.
+    static struct {
+      const AppState* app = nullptr;
+      int atom = -2, target = -2, frame = -10;
+    } shown;
+    const int frame = ImGui::GetFrameCount();
+    if (shown.app != &app || shown.atom != app.label_edit_atom || shown.target != app.text_edit_target ||
+        shown.frame < frame - 1) {
+      ImGui::SetWindowFocus();
+      // The opening code fills the styled state; a buffer set without it wins.
+      if (app.styled_edit_state.text() != buffer) {
+        app.styled_edit_state.load_markup(buffer);
+        app.styled_edit_state.select_all();
+      }
+    }
+    shown = {&app, app.label_edit_atom, app.text_edit_target, frame};
+    const FaceLadder* ladder = atom ? label_face_for_family(font_family_index(app.editor.style.font_family))
+                                    : font_family_face(app.text_edit_family);
+    const FaceLadder empty;
+    const FaceLadder& faces = ladder ? *ladder : empty;
+    const float px = std::min(ladder_top_size(ladder), std::max(11.0f, app.editor.style.font_size));
+    const int family = atom ? font_family_index(app.editor.style.font_family) : app.text_edit_family;
+    if (styled_text_editor(app, app.styled_edit_state, buffer, size, px, faces, family,
+                           ImGui::GetColorU32(ImGuiCol_Text), 420, !atom)) {
+      commit_atom_label_edit(app);
+    } else if (imgui_compat::is_key_pressed(imgui_compat::Key::Escape)) {
+      close_inplace_editor(app);
+    }
+    const ImVec2 p = ImGui::GetWindowPos(), s = ImGui::GetWindowSize();
+    app.inline_edit_rect[0] = p.x;
+    app.inline_edit_rect[1] = p.y;
+    app.inline_edit_rect[2] = p.x + s.x;
+    app.inline_edit_rect[3] = p.y + s.y;
+  }
+  ImGui::End();
+  ImGui::PopStyleVar();
+}

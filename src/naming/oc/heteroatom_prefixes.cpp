@@ -1,0 +1,370 @@
+#include "naming/oc/heteroatom_prefixes.h"
+
+#include <algorithm>
+
+#include "naming/oc/name_text.h"
+#include "naming/oc/namer_rules.h"
+#include "naming/oc/oc_unported.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int attachment_order(const Molecule& m, int root, int attachment) {
+  return attachment < 0 ? 0 : m.bond_order(root, attachment);
+}
+
+std::set<int> plus(std::set<int> s, std::initializer_list<int> atoms) {
+  s.insert(atoms.begin(), atoms.end());
+  return s;
+}
+
+// No heavy neighbour besides the given ones: the group is what its fallback word
+// says (a formyl carbon, a bare hydroperoxy oxygen).
+// A complex substituent name keeps its own brackets inside a composed prefix, so
+// its locants cannot be read as the composed prefix's: "((4-methylphenyl)sulfonyl)".
+std::string enclosed_if_complex(const std::string& name) { return is_complex_prefix(name) ? "(" + name + ")" : name; }
+
+bool bare_besides(const Molecule& m, int atom, const std::set<int>& allowed) {
+  for (const int n : m.neighbors(atom))
+    if (!allowed.count(n) && m.atom(n).symbol != "H") return false;
+  return true;
+}
+
+int cumulated_chalcogen_partner(const Molecule& m, int carbon, int nitrogen, const std::set<int>& excluded) {
+  std::vector<int> found;
+  for (const int n : m.neighbors(carbon)) {
+    if (n == nitrogen || excluded.count(n)) continue;
+    const std::string& s = m.atom(n).symbol;
+    if ((s != "O" && s != "S" && s != "Se") || m.bond_order(carbon, n) != 2) return -1;
+    found.push_back(n);
+  }
+  return found.size() == 1 ? found.front() : -1;
+}
+
+}  // namespace
+
+std::vector<int> substituent_neighbours(const Molecule& m, int centre, const std::set<int>& excluded, int attachment,
+                                        const std::set<int>& skip) {
+  std::vector<int> out;
+  for (const int n : m.neighbors(centre))
+    if (!excluded.count(n) && n != attachment && !skip.count(n) && m.atom(n).symbol != "H") out.push_back(n);
+  return out;
+}
+
+std::string name_branch(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+                        int attachment) {
+  bool flag = false;
+  return namer(m, root, excluded, attachment, flag);
+}
+
+std::string name_branch_stripped(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
+                                 int attachment) {
+  if (root < 0) return "";
+  return strip_outer_parentheses(name_branch(namer, m, root, excluded, attachment));
+}
+
+std::string cip_prefix(const Molecule::Atom& atom) { return atom.cip_label.empty() ? "" : "(" + atom.cip_label + ")-"; }
+
+std::vector<int> double_bonded_neighbours(const Molecule& m, int atom, const std::string& symbol) {
+  std::vector<int> out;
+  for (const int n : m.neighbors(atom))
+    if (m.atom(n).symbol == symbol && m.bond_order(atom, n) == 2) out.push_back(n);
+  return out;
+}
+
+int first_neighbour_outside(const Molecule& m, int atom, const std::set<int>& set, bool carbon_only) {
+  for (const int n : m.neighbors(atom))
+    if (!set.count(n) && (!carbon_only || m.atom(n).symbol == "C")) return n;
+  return -1;
+}
+
+std::optional<std::string> heteroatom_charge_prefix(const std::string& symbol, int charge, const std::string& bond_word) {
+  const std::string key = symbol + ":" + (charge > 0 ? "+" : "-") + ":" + bond_word;
+  if (const std::string* text = rules_text_find(namer_rules().heteroatom_charge_prefixes.map, key)) return *text;
+  return std::nullopt;
+}
+
+std::string nitrogen_charge_prefix_or(int charge, const std::string& bond_word, const std::string& fallback) {
+  return heteroatom_charge_prefix("N", charge, bond_word).value_or(fallback);
+}
+
+std::string join_amino_substituents(const std::vector<std::string>& names) {
+  std::vector<std::string> stripped;
+  for (const std::string& n : names) stripped.push_back(strip_outer_parentheses(n));
+  const bool all_formyl = std::all_of(stripped.begin(), stripped.end(), [](const std::string& s) { return s == "formyl"; });
+  if (stripped.size() >= 2 && all_formyl) {
+    std::string locants = "N";
+    for (size_t i = 1; i < stripped.size(); ++i) locants += ",N";
+    return locants + "-" + join_multiplied_prefixes(stripped);
+  }
+  return join_multiplied_prefixes(names);
+}
+
+std::string ammonio_prefix(const std::vector<std::string>& names) {
+  if (names.empty()) return "ammonio";
+  return "(" + join_multiplied_prefixes(names) + "ammonio)";
+}
+
+std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool double_attached, bool cation,
+                                    bool anion) {
+  std::vector<std::string> stripped;
+  for (const std::string& n : names) stripped.push_back(strip_outer_parentheses(n));
+  if (double_attached && cation) {
+    const std::string t = nitrogen_charge_prefix_or(1, "double", "iminio");
+    if (stripped.size() == 1)
+      return is_complex_prefix(stripped[0]) ? "((" + stripped[0] + ")" + t + ")" : "(" + stripped[0] + t + ")";
+    if (stripped.empty()) return t;
+    return "(" + join_multiplied_prefixes(stripped) + t + ")";
+  }
+  if (double_attached) {
+    if (stripped.size() == 1)
+      return is_complex_prefix(stripped[0]) ? "((" + stripped[0] + ")imino)" : "(" + stripped[0] + "imino)";
+    return "imino";
+  }
+  if (cation) {
+    const std::string t = nitrogen_charge_prefix_or(1, "single", "ammonio");
+    return t != "ammonio" ? t : ammonio_prefix(stripped);
+  }
+  if (anion) {
+    const std::string t = nitrogen_charge_prefix_or(-1, "single", "azanidyl");
+    return stripped.empty() ? t : "(" + join_multiplied_prefixes(stripped) + t + ")";
+  }
+  if (stripped.size() == 1) {
+    const std::string& n = stripped[0];
+    for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl"})
+      if (ends_with(n, tail)) return n + "amino";
+    return is_complex_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
+  }
+  return "(" + join_amino_substituents(names) + "amino)";
+}
+
+std::string isocyanate_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment) {
+  if (attachment < 0 || m.atom(nitrogen).symbol != "N" || m.bond_order(nitrogen, attachment) != 1) return "";
+  std::vector<int> partners;
+  for (const int h : m.neighbors(nitrogen)) {
+    if (h == attachment || excluded.count(h)) continue;
+    if (m.atom(h).symbol != "C" || m.bond_order(nitrogen, h) != 2) continue;
+    const int p = cumulated_chalcogen_partner(m, h, nitrogen, excluded);
+    if (p >= 0) partners.push_back(p);
+  }
+  if (partners.size() != 1) return "";
+  const std::string& s = m.atom(partners[0]).symbol;
+  if (s == "O") return "isocyanato";
+  if (s == "S") return "isothiocyanato";
+  if (s == "Se") return "isoselenocyanato";
+  return "";
+}
+
+std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, const std::vector<int>& thio,
+                                const std::set<int>& excluded, const std::string& ending, const std::string& fallback,
+                                const SubstituentNamer& namer, bool bracket, const std::string& amino_replacement) {
+  std::set<int> skip{heteroatom};
+  skip.insert(thio.begin(), thio.end());
+  std::set<int> extended = plus(excluded, {heteroatom, carbon});
+  extended.insert(thio.begin(), thio.end());
+  int v = first_neighbour_outside(m, carbon, plus(skip, {}), true);
+  if (v < 0) v = first_neighbour_outside(m, carbon, skip, false);
+  if (v >= 0 && m.atom(v).symbol == "H") v = -1;
+  if (v < 0) return fallback;
+  const std::string n = name_branch_stripped(namer, m, v, extended, carbon);
+  if (n.empty()) return "";  // the fallback word would leave v out of the name
+  if (!amino_replacement.empty() && n.size() >= 5 && ends_with(n, "amino"))
+    return "(" + n.substr(0, n.size() - 5) + amino_replacement + ")";
+  return bracket ? "(" + enclosed_if_complex(n) + ending + ")" : enclosed_if_complex(n) + ending;
+}
+
+int bonding_number(const Molecule& m, int atom) {
+  int sum = 0;
+  bool ylide = false;
+  const Molecule::Atom& a = m.atom(atom);
+  for (const int n : m.neighbors(atom)) {
+    const int order = m.bond_order(atom, n);
+    sum += order;
+    ylide = ylide || (m.atom(n).symbol == "C" && m.atom(n).charge < 0 && order == 2);
+  }
+  if (a.symbol == "S" && a.charge > 0 && ylide) return sum;
+  return sum + a.total_h;
+}
+
+std::string lambda_prefix(const Molecule& m, int centre, const std::vector<std::string>& names, const std::string& cip,
+                          const std::string& ending) {
+  return "(" + cip + join_multiplied_prefixes(names) + "-lambda^" + std::to_string(bonding_number(m, centre)) + "-" +
+         ending + ")";
+}
+
+std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<int>& excluded, int attachment,
+                                  const SubstituentNamer& namer) {
+  const int q = attachment_order(m, sulfur, attachment);
+  std::vector<int> oxo;
+  for (const int n : m.neighbors(sulfur)) {
+    if (n == attachment || excluded.count(n)) continue;
+    const Molecule::Atom& a = m.atom(n);
+    if (a.symbol == "N" && m.bond_order(sulfur, n) == 2) return "";
+    if (a.symbol != "O") continue;
+    // Only terminal S=O oxygens are read here; hydroxy, oxido and ester oxygens
+    // need the oxoacid analysis.
+    if (m.bond_order(sulfur, n) != 2 || m.degree(n) != 1 || a.charge != 0) return "";
+    oxo.push_back(n);
+  }
+  if (!oxo.empty()) {
+    // A sulfinyl or sulfonyl between the parent and one substituent.
+    const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, {oxo.begin(), oxo.end()});
+    if (q != 1 || oxo.size() > 2 || subs.size() != 1 || m.atom(sulfur).charge != 0) return "";
+    std::set<int> ex = plus(excluded, {sulfur});
+    ex.insert(oxo.begin(), oxo.end());
+    const std::string n = name_branch_stripped(namer, m, subs[0], ex, sulfur);
+    if (n.empty()) return "";
+    return "(" + cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl") + ")";
+  }
+  const bool ylidene = q == 2;
+  const int charge = m.atom(sulfur).charge;
+  const std::string cip = cip_prefix(m.atom(sulfur));
+  const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, {});
+  if (subs.empty()) {
+    if (ylidene) return "thioxo";
+    if (q == 3) return "";
+    return cip + (charge < 1 ? "sulfanyl" : "sulfaniumyl");
+  }
+  std::vector<std::string> names;
+  for (const int s : subs) {
+    const std::string n = name_branch(namer, m, s, plus(excluded, {sulfur}), sulfur);
+    if (n.empty()) return "";  // a substituent left out would change the structure
+    names.push_back(n);
+  }
+  if (subs.size() == 1) {
+    const std::string& n = names[0];
+    if (ylidene || charge < 1) {
+      if (namer_rules().simple_sulfanyl_prefixes.count(n)) return "(" + cip + n + "sulfanyl" + (ylidene ? "idene" : "") + ")";
+      return compose_heteroatom_prefix(cip, n, "sulfanyl", ylidene);
+    }
+    return "(" + cip + n + "sulfaniumyl)";
+  }
+  if (ylidene || charge < 1) return lambda_prefix(m, sulfur, names, cip, ylidene ? "sulfanylidene" : "sulfanyl");
+  return "(" + cip + join_multiplied_prefixes(names) + "sulfaniumyl)";
+}
+
+std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfur, const std::set<int>& excluded,
+                                      const std::vector<int>& oxo, const SubstituentNamer& namer) {
+  if (m.bond_order(nitrogen, sulfur) != 1) return "";  // N=S forms are not built
+  std::set<int> skip{nitrogen};
+  skip.insert(oxo.begin(), oxo.end());
+  std::vector<int> rest;
+  for (const int n : m.neighbors(sulfur))
+    if (!skip.count(n) && m.atom(n).symbol != "H") rest.push_back(n);
+  if (rest.size() != 1 || excluded.count(rest[0])) return "";
+  std::set<int> e = plus(excluded, {nitrogen, sulfur});
+  e.insert(oxo.begin(), oxo.end());
+  const std::string n = name_branch_stripped(namer, m, rest[0], e, sulfur);
+  if (n.empty()) return "";
+  return cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl");
+}
+
+std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment,
+                                    const SubstituentNamer& namer) {
+  const int q = attachment_order(m, nitrogen, attachment);
+  const std::vector<int> subs = substituent_neighbours(m, nitrogen, excluded, attachment, {});
+  const int charge = m.atom(nitrogen).charge;
+  for (const int u : m.neighbors(nitrogen)) {
+    if (u == attachment || excluded.count(u) || m.atom(u).symbol != "N") continue;
+    for (const int w : m.neighbors(u))
+      if (w != nitrogen && m.atom(w).symbol == "N")
+        throw OcUnported("terminal N-N-N substituent needs nitrogen_roles.terminal_n3_substituent_role (not ported)");
+  }
+  const std::string iso = isocyanate_prefix(m, nitrogen, excluded, attachment);
+  if (!iso.empty()) return iso;
+  if (subs.empty()) {
+    if (q == 2) return "imino";
+    if (q == 3) return "nitrilo";
+    if (charge < 0) return heteroatom_charge_prefix("N", -1, "single").value_or("azanidyl");
+    if (charge > 0) return heteroatom_charge_prefix("N", 1, "single").value_or("ammonio");
+    return "amino";
+  }
+  std::vector<std::string> names;
+  for (const int c : subs) {
+    const std::string& s = m.atom(c).symbol;
+    std::string name;
+    if (s == "C" && double_bonded_neighbours(m, c, "O").size() == 1) {
+      name = name_branch_stripped(namer, m, c, plus(excluded, {nitrogen}), nitrogen);
+      const std::vector<int> oxo = double_bonded_neighbours(m, c, "O");
+      if (name.empty() && bare_besides(m, c, {nitrogen, oxo[0]})) name = "formyl";
+    } else if (s == "C" && double_bonded_neighbours(m, c, "S").size() == 1) {
+      name = thiocarbonyl_prefix(m, c, nitrogen, double_bonded_neighbours(m, c, "S"), excluded, "carbonothioyl",
+                                 "methanethioyl", namer, false, "carbamothioyl");
+    } else if (s == "S" && !double_bonded_neighbours(m, c, "O").empty()) {
+      name = sulfur_on_nitrogen_prefix(m, nitrogen, c, excluded, double_bonded_neighbours(m, c, "O"), namer);
+    } else {
+      name = name_branch(namer, m, c, plus(excluded, {nitrogen}), nitrogen);
+    }
+    // A substituent that cannot be named declines the whole prefix.
+    if (name.empty()) return "";
+    names.push_back(name);
+  }
+  return compose_nitrogen_prefix(names, q == 2, charge > 0, charge < 0);
+}
+
+std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<int>& excluded, int attachment,
+                                  const SubstituentNamer& namer) {
+  const int q = attachment_order(m, oxygen, attachment);
+  const std::vector<int> subs = substituent_neighbours(m, oxygen, excluded, attachment, {});
+  if (subs.size() >= 2) return "";  // an oxonium centre: no prefix form, the branch is declined
+  if (subs.empty()) {
+    if (q == 2) return "oxo";
+    if (m.atom(oxygen).charge == -1) return heteroatom_charge_prefix("O", -1, "single").value_or("oxido");
+    return "hydroxy";
+  }
+  const int a = subs[0];
+  const std::string& s = m.atom(a).symbol;
+  if (s == "S" && !double_bonded_neighbours(m, a, "O").empty()) {
+    const std::vector<int> l = double_bonded_neighbours(m, a, "O");
+    std::set<int> skip{oxygen};
+    skip.insert(l.begin(), l.end());
+    const int g = first_neighbour_outside(m, a, skip, false);
+    std::set<int> ex = plus(excluded, {oxygen, a});
+    ex.insert(l.begin(), l.end());
+    const std::string n = name_branch_stripped(namer, m, g, ex, a);
+    if (!n.empty())
+      return "(" + cip_prefix(m.atom(a)) + enclosed_if_complex(n) + (l.size() == 2 ? "sulfonyl" : "sulfinyl") + "oxy)";
+    return g < 0 ? "sulfooxy" : "";
+  }
+  if (s == "C" && double_bonded_neighbours(m, a, "O").size() == 1) {
+    const std::string n = name_branch_stripped(namer, m, a, plus(excluded, {oxygen}), oxygen);
+    if (!n.empty()) return oxy_prefix_of(n);
+    return bare_besides(m, a, {oxygen, double_bonded_neighbours(m, a, "O")[0]}) ? "formyloxy" : "";
+  }
+  if (s == "C" && double_bonded_neighbours(m, a, "S").size() == 1)
+    return thiocarbonyl_prefix(m, a, oxygen, double_bonded_neighbours(m, a, "S"), excluded, "carbonothioyloxy",
+                               "methanethioyloxy", namer, true, "");
+  if (s == "O") {
+    const int b = first_neighbour_outside(m, a, {oxygen}, false);
+    const std::string n = name_branch_stripped(namer, m, b, plus(excluded, {oxygen, a}), a);
+    if (!n.empty()) return "(" + enclosed_if_complex(n) + "peroxy)";
+    return b < 0 || m.atom(b).symbol == "H" ? "hydroperoxy" : "";
+  }
+  const std::string n = name_branch(namer, m, a, plus(excluded, {oxygen}), oxygen);
+  return n.empty() ? "" : oxy_prefix_of(n);
+}
+
+bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
+                                    const SubstituentNamer& namer, std::string& out) {
+  out.clear();
+  const Molecule::Atom& atom = m.atom(root);
+  const std::string& s = atom.symbol;
+  // An isotope label on the centre has no place in these prefixes.
+  if (atom.isotope != 0 || !atom.h_isotopes.empty()) return false;
+  if (s == "O") {
+    out = oxygen_centred_prefix(m, root, excluded, attachment, namer);
+  } else if (s == "N") {
+    out = nitrogen_centred_prefix(m, root, excluded, attachment, namer);
+  } else if (s == "S") {
+    out = sulfur_centred_prefix(m, root, excluded, attachment, namer);
+  } else {
+    return name_heteroatom_prefix(m, root, excluded, attachment, namer, out);
+  }
+  return !out.empty();
+}
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,70 @@
+// Prefixes of substituent branches rooted at a heteroatom: the shared rules of
+// heteroatom centres (their substituents, named through the recursive branch
+// namer; CIP and charged forms), and the nitrogen- and oxygen-centred prefixes
+// (amino and its substituted, acylated, charged and imino forms, isocyanato;
+// hydroxy, oxido, oxo, alkoxy, acyloxy, sulfonyloxy, peroxy).
+//
+// A centre any of whose substituents cannot be named gives the empty text, so the
+// branch is declined rather than named without that substituent.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "naming/oc/molecule.h"
+#include "naming/oc/shortcut_namers.h"
+
+namespace quorvane::naming::oc {
+
+std::vector<int> substituent_neighbours(const Molecule& molecule, int centre, const std::set<int>& excluded,
+                                        int attachment, const std::set<int>& skip);
+std::string name_branch(const SubstituentNamer& namer, const Molecule& molecule, int root, const std::set<int>& excluded,
+                        int attachment);
+std::string name_branch_stripped(const SubstituentNamer& namer, const Molecule& molecule, int root,
+                                 const std::set<int>& excluded, int attachment);
+std::string cip_prefix(const Molecule::Atom& atom);
+std::vector<int> double_bonded_neighbours(const Molecule& molecule, int atom, const std::string& symbol);
+int first_neighbour_outside(const Molecule& molecule, int atom, const std::set<int>& set, bool carbon_only);
+std::optional<std::string> heteroatom_charge_prefix(const std::string& symbol, int charge, const std::string& bond_word);
+std::string nitrogen_charge_prefix_or(int charge, const std::string& bond_word, const std::string& fallback);
+
+std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool double_attached, bool cation,
+                                    bool anion);
+std::string join_amino_substituents(const std::vector<std::string>& names);
+std::string ammonio_prefix(const std::vector<std::string>& names);
+std::string isocyanate_prefix(const Molecule& molecule, int nitrogen, const std::set<int>& excluded, int attachment);
+std::string thiocarbonyl_prefix(const Molecule& molecule, int carbon, int heteroatom, const std::vector<int>& thio,
+                                const std::set<int>& excluded, const std::string& ending, const std::string& fallback,
+                                const SubstituentNamer& namer, bool bracket, const std::string& amino_replacement);
+
+// OcUnported for a nitrogen substituent bonded to a third nitrogen.
+std::string nitrogen_centred_prefix(const Molecule& molecule, int nitrogen, const std::set<int>& excluded,
+                                    int attachment, const SubstituentNamer& namer);
+// Empty for an oxygen with two or more substituents (an oxonium).
+std::string oxygen_centred_prefix(const Molecule& molecule, int oxygen, const std::set<int>& excluded, int attachment,
+                                  const SubstituentNamer& namer);
+
+// The sum of the bond orders and hydrogens (without hydrogens for the S+ of a
+// sulfonium ylide).
+int bonding_number(const Molecule& molecule, int atom);
+std::string lambda_prefix(const Molecule& molecule, int centre, const std::vector<std::string>& names,
+                          const std::string& cip, const std::string& ending);
+// Sulfanyl, thioxo, sulfaniumyl and the lambda forms of a sulfur without oxygen or
+// doubly bonded nitrogen, and the sulfinyl and sulfonyl between the parent and one
+// substituent; empty for the other oxides and the imides, whose oxoacid analysis is
+// not built.
+std::string sulfur_centred_prefix(const Molecule& molecule, int sulfur, const std::set<int>& excluded, int attachment,
+                                  const SubstituentNamer& namer);
+// The singly bonded S(=O) or S(=O)2 on a nitrogen: "methylsulfonyl"; empty otherwise.
+std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, int sulfur, const std::set<int>& excluded,
+                                      const std::vector<int>& oxo, const SubstituentNamer& namer);
+
+// The element namer for the root's symbol; false with an empty text when none
+// applies or it names nothing. Oxygen, nitrogen and plain sulfur have their namers
+// here; the other elements keep the terminal-atom forms of the shortcut namers.
+bool name_heteroatom_centred_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
+                                    const SubstituentNamer& namer, std::string& out);
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,2 @@
+// In no floor of the order.
+#include "gui/canvas/canvas.h"

@@ -1,0 +1,2 @@
+#include "gui/tools/tool.h"
+#include "gui/canvas/canvas.h"

@@ -1,0 +1,4 @@
+// A tool, above the canvas.
+#pragma once
+
+#include "gui/canvas/canvas.h"

@@ -1,0 +1,4 @@
+// A window on top of every gui subfolder.
+#pragma once
+
+#include "gui/tools/tool.h"

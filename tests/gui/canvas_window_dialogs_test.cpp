@@ -1,0 +1,49 @@
+#include "gui/canvas_window.h"
+
+#include <gtest/gtest.h>
+
+#include "support/imgui_harness.h"
+#include "workspace/app_state.h"
+
+TEST(CanvasWindowDialogs, LoadSmilesPlacesTheStructureOrSaysWhyNot) {
+  AppState app;
+  EXPECT_FALSE(load_smiles_from_dialog(app, ""));
+  EXPECT_EQ(app.status_text, "SMILES parse error: empty structure");
+  EXPECT_FALSE(load_smiles_from_dialog(app, "C1CC"));
+  EXPECT_EQ(app.status_text.rfind("SMILES parse error: ", 0), 0u);
+  EXPECT_NE(app.status_text, "SMILES parse error: empty structure");
+  app.atom_label_texts[0] = "X";
+  app.selection.current_atom = 0;
+  EXPECT_TRUE(load_smiles_from_dialog(app, "CCO"));
+  EXPECT_EQ(app.editor.graph.live_atom_count, 3);
+  EXPECT_TRUE(app.atom_label_texts.empty());
+  EXPECT_EQ(app.selection.current_atom, -1);
+}
+
+TEST(CanvasWindowDialogs, TheWindowPaintsAndTheCaptureFrameRequestsThePage) {
+  qvtest::ImGuiHarness ui(ImVec2(1000, 700));
+  AppState app;
+  auto frame = [&] {
+    ui.frame([&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(1000, 700));
+      draw_canvas_window(app);
+    });
+  };
+  frame();
+  EXPECT_TRUE(app.canvas_visible);
+  EXPECT_GT(app.canvas_size.x, 900);
+  EXPECT_GT(app.view_zoom, 0);  // the page was fitted
+  app.sheet_export_state = 1;
+  frame();
+  EXPECT_EQ(app.sheet_export_state, 2);
+  EXPECT_EQ(app.capture_request.countdown, 1);
+  EXPECT_GT(app.capture_request.w, 0);
+  EXPECT_LE(app.capture_request.w, int(app.canvas_size.x) + 1);
+  EXPECT_EQ(app.hovered_atom, -1);
+  app.view_3d = true;  // the empty 3D view paints nothing and keeps the request as it is
+  app.capture_request.countdown = 0;
+  app.sheet_export_state = 1;
+  frame();
+  EXPECT_EQ(app.sheet_export_state, 1);
+}

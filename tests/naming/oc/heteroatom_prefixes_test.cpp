@@ -1,0 +1,111 @@
+// Prefixes of branches rooted at oxygen, nitrogen and sulfur: the composed texts, and the
+// names they give through the component namer; a centre with a substituent that
+// cannot be named, or an oxonium centre, declines the branch.
+#include <gtest/gtest.h>
+
+#include "naming/oc/component_namer.h"
+#include "naming/oc/heteroatom_prefixes.h"
+#include "naming/oc/test_molecules.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+using test::molecule_of;
+
+std::string named(const std::string& smiles) {
+  const Molecule m = molecule_of(smiles);
+  return name_component(m, collect_reachable_atoms(m, m.atom_indices.front(), {}), nullptr, true);
+}
+
+TEST(HeteroatomPrefixes, ComposedNitrogenTexts) {
+  EXPECT_EQ(compose_nitrogen_prefix({"methyl", "methyl"}, false, false, false), "(dimethylamino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"formyl", "formyl"}, false, false, false), "(N,N-diformylamino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"formyl"}, false, false, false), "(formylamino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"methylsulfonyl"}, false, false, false), "methylsulfonylamino");
+  EXPECT_EQ(compose_nitrogen_prefix({"(carbamothioyl)"}, false, false, false), "(carbamothioylamino)");
+  EXPECT_EQ(compose_nitrogen_prefix({}, false, true, false), "ammonio");
+  EXPECT_EQ(compose_nitrogen_prefix({"methyl", "methyl", "methyl"}, false, true, false), "(trimethylammonio)");
+  EXPECT_EQ(compose_nitrogen_prefix({}, false, false, true), "azanidyl");
+  EXPECT_EQ(compose_nitrogen_prefix({"methyl"}, true, false, false), "(methylimino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"methyl", "methyl"}, true, true, false), "(dimethyliminio)");
+  EXPECT_EQ(compose_nitrogen_prefix({}, true, true, false), "iminio");
+  // A sulfonium ylide built by hand (the adapter takes no carbanion of three bonds).
+  Molecule ylide;
+  ylide.add_atom("S", 1, 1, "", "", false, 0, 0, 0);
+  ylide.add_atom("C", 2, -1, "", "", false, 1, 1, 0);
+  ylide.add_atom("C", 3, 0, "", "", false, 3, 3, 0);
+  ylide.add_atom("C", 4, 0, "", "", false, 3, 3, 0);
+  ylide.add_bond(1, 2, 2, -1, "", false);
+  ylide.add_bond(1, 3, 1, -1, "", false);
+  ylide.add_bond(1, 4, 1, -1, "", false);
+  EXPECT_EQ(bonding_number(ylide, 1), 4) << "the ylide's sulfur counts no hydrogens";
+  EXPECT_EQ(lambda_prefix(ylide, 1, {"methyl", "methyl"}, "", "sulfanylidene"), "(dimethyl-lambda^4-sulfanylidene)");
+  EXPECT_EQ(bonding_number(molecule_of("CS"), 1), 2);
+  const Molecule chiral = molecule_of("C[C@H](N)O");
+  EXPECT_EQ(cip_prefix(chiral.atom(1)), "(" + chiral.atom(1).cip_label + ")-");
+  EXPECT_FALSE(chiral.atom(1).cip_label.empty());
+  EXPECT_EQ(cip_prefix(chiral.atom(0)), "");
+}
+
+TEST(HeteroatomPrefixes, NamesThroughTheComponentNamer) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"COc1ccccc1", "methoxybenzene"},
+      {"CCOCC", "ethoxyethane"},
+      {"COCCO", "2-methoxyethan-1-ol"},
+      {"CC(=O)Oc1ccccc1C(=O)O", "2-(acetyloxy)benzoic acid"},
+      {"CN(C)CCC(=O)O", "3-(dimethylamino)propanoic acid"},
+      {"O=C=NCCC(=O)O", "3-isocyanatopropanoic acid"},
+      {"OOc1ccccc1C(=O)O", "2-hydroperoxybenzoic acid"},
+      {"COOc1ccccc1C(=O)O", "2-(methylperoxy)benzoic acid"},
+      {"N=C(C)CCC(=O)O", "4-iminopentanoic acid"},
+      {"NC(=S)Nc1ccccc1C(=O)O", "2-(carbamothioylamino)benzoic acid"},
+      // The oxoacid-ester shortcut names a sulfate diester before the general road.
+      {"COS(=O)(=O)OC", "dimethyl sulfate"},
+      {"CS(=O)(=O)Nc1ccc(cc1)C(=O)O", "4-methylsulfonylaminobenzoic acid"},
+      {"CSc1ccccc1", "(methylsulfanyl)benzene"},
+      {"CSCCC(N)C(=O)O", "2-amino-4-(methylsulfanyl)butanoic acid"},
+      {"S=C(C)CC(=O)O", "3-thioxobutanoic acid"},
+      {"CS(C)c1ccccc1", "(dimethyl-lambda^4-sulfanyl)benzene"},
+      {"CS(=O)(=O)c1ccccc1", "(methylsulfonyl)benzene"},
+      {"CS(=O)c1ccccc1", "(methylsulfinyl)benzene"},
+      {"CS(=O)(=O)CCO", "2-(methylsulfonyl)ethanol"},
+      // A complex substituent keeps its brackets inside the composed prefix.
+      {"CC1=CC=C(C=C1)S(=O)(=O)C2=CC=C(C)C=C2", "1-methyl-4-((4-methylphenyl)sulfonyl)benzene"},
+      {"CN(N=O)S(=O)(=O)C1=CC=C(C)C=C1", "N-((4-methylphenyl)sulfonyl)-N-nitrosomethanamine"},
+      // Two groups of the principal kind on one atom are both cited.
+      {"OC(=O)C1(CCCCC1)C(O)=O", "cyclohexane-1,1-dicarboxylic acid"},
+      {"N#CC1(CCCCC1)C#N", "cyclohexane-1,1-dicarbonitrile"},
+  };
+  for (const auto& [smiles, name] : cases) {
+    std::string got;
+    const std::string error = test::error_of([&, s = std::string(smiles)] { got = named(s); });
+    EXPECT_EQ(got, name) << smiles << " " << error;
+  }
+}
+
+TEST(HeteroatomPrefixes, CentresThatCannotBeNamedDecline) {
+  // An oxonium centre: its second substituent has no place in an oxy prefix.
+  const Molecule oxonium = molecule_of("C[O+](C)CC(=O)O");
+  int oxygen = -1, carbon = -1;
+  for (const int a : oxonium.atom_indices)
+    if (oxonium.atom(a).symbol == "O" && oxonium.atom(a).charge == 1) oxygen = a;
+  for (const int n : oxonium.neighbors(oxygen))
+    if (oxonium.degree(n) == 2) carbon = n;
+  const SubstituentNamer namer = [](const Molecule& mm, int root, const std::set<int>& excluded, int attachment,
+                                 bool& stereo) { return name_subgraph(mm, root, excluded, attachment, stereo); };
+  EXPECT_EQ(oxygen_centred_prefix(oxonium, oxygen, {}, carbon, namer), "");
+  std::string text = "x";
+  EXPECT_FALSE(name_heteroatom_centred_prefix(oxonium, oxygen, {}, carbon, namer, text));
+  EXPECT_EQ(text, "");
+  EXPECT_NE(test::error_of([] { named("C[O+](C)CC(=O)O"); }), "");
+  // A sulfur oxide or imide (its oxoacid analysis is not built): the prefix
+  // declines rather than leaving the oxygen or the sulfur out.
+  EXPECT_NE(test::error_of([] { named("CS(C)(=O)=Nc1ccc(cc1)C(=O)O"); }), "");
+  EXPECT_NE(test::error_of([] { named("OS(=O)c1ccccc1C"); }), "") << "a sulfinic acid";
+  // An azine nitrogen would lose its double bond in an amine suffix.
+  EXPECT_NE(test::error_of([] { named("CC(C)=NN=C(C)C"); }), "");
+  EXPECT_THROW(nitrogen_centred_prefix(molecule_of("CNN=N"), 1, {0}, 0, namer), OcUnported);
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
