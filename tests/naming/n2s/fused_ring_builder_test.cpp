@@ -383,6 +383,48 @@ TEST(FusedRingNames, WholeNamesGiveTheirStructuresAndLocants) {
 namespace quorvane::naming {
 namespace {
 
+// Naphthyridine and phenanthroline are the carbon skeletons with nitrogens at the
+// locants written in front (1,8 and 1,10 when none are written).
+TEST(FusedRingNames, LocantsInFrontPlaceTheNitrogens) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1,8-naphthyridine", "c1cnc2ncccc2c1"},
+      {"1,5-naphthyridine", "c1cnc2cccnc2c1"},
+      {"2,6-naphthyridine", "c1cc2cnccc2cn1"},
+      {"naphthyridine", "c1cnc2ncccc2c1"},
+      {"1,8-naphthyridin-2-amine", "Nc1ccc2cccnc2n1"},
+      {"1,10-phenanthroline", "c1cnc2c(c1)ccc1cccnc12"},
+      {"4,7-phenanthroline", "c1cnc2ccc3ncccc3c2c1"},
+      {"2-methyl-1,10-phenanthroline", "Cc1ccc2ccc3cccnc3c2n1"},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [name, expected] : cases) {
+    std::string ours;
+    try {
+      ours = write_smiles(parse_name(name).graph);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << name << ": " << e.what();
+    }
+    pairs.push_back({ours, expected});
+  }
+  fixture::expect_rdkit_equal(pairs);
+  EXPECT_EQ(parse_name("naphthyridine").warnings, (std::vector<std::string>{"naphthyridin describes multiple structures"}));
+  EXPECT_TRUE(parse_name("1,8-naphthyridine").warnings.empty());
+  for (const char* refused : {"1,1-naphthyridine", "1,9-naphthyridine", "1,2,3-naphthyridine"}) {
+    try {
+      parse_name(refused);
+      ADD_FAILURE() << refused << " was read";
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
 TEST(PhaneNames, WholeNamesGiveTheirCyclophanes) {
   QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
   const std::vector<std::pair<std::string, std::string>> cases = {
