@@ -18,7 +18,7 @@
 #include "app/ui_scale.h"
 #include "bridge/live_bridge.h"
 #include "export/raster_files.h"
-#include "gui/canvas/structure_upkeep.h"
+#include "workspace/structure_upkeep.h"
 #include "gui/canvas_window.h"
 #include "gui/commands/main_menu.h"
 #include "gui/inspector.h"

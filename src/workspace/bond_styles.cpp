@@ -1,6 +1,7 @@
 #include "workspace/bond_styles.h"
 #include "workspace/command_targets.h"
 
+#include <algorithm>
 #include <string>
 
 #include "chem/query_labels.h"
@@ -131,39 +132,51 @@ bool cycle_atom_by_key(AppState& app, int key, int atom) {
 }
 
 void apply_color(AppState& app, uint32_t colour) {
-  std::vector<int> atoms, bonds;
-  selection_atoms_and_bonds(app, atoms, bonds);
-  const std::string suffix = " back to automatic (black)";
-  if (atoms.empty() && bonds.empty()) {
-    const std::vector<int> arrows = selected_arrow_ids(app);
-    const int arrow_id = app.selection.current_arrow > 0 ? app.selection.current_arrow
-                                                         : arrows.empty() ? -1 : arrows.front();
-    if (PlacedArrow* arrow = arrow_by_id(app, arrow_id)) {
-      push_undo(app);
-      arrow->color = colour;
-      ++app.sheet_change_counter;
-      set_status(app, colour ? "colored arrow" : "arrow back to automatic (black)", 2.5);
-      return;
+  std::vector<int32_t> atoms, bonds;
+  selected_atoms_and_bonds(app, atoms, bonds);
+  quorvane::Sheet* sheet = app.document.current_sheet();
+  std::vector<PlacedArrow*> arrows;
+  std::vector<quorvane::PlacedGraphic*> shapes;
+  if (sheet) {
+    std::vector<int32_t> ids = selected_arrow_ids(app);
+    for (int32_t id : selected_object_ids(app)) ids.push_back(id);
+    for (int32_t id : ids) {
+      quorvane::SheetObject* o = sheet->object_by_id(id);
+      if (PlacedArrow* arrow = o ? o->get_if<PlacedArrow>() : nullptr) {
+        if (std::find(arrows.begin(), arrows.end(), arrow) == arrows.end()) arrows.push_back(arrow);
+      } else if (quorvane::PlacedGraphic* g = o ? o->as_graphic() : nullptr) {
+        if (std::find(shapes.begin(), shapes.end(), g) == shapes.end()) shapes.push_back(g);
+      }
     }
-    const int n = color_selected_shapes(app, colour);
-    if (n > 0)
-      set_status(app,
-                 colour ? "colored " + std::to_string(n) + (n == 1 ? " shape" : " shapes")
-                        : std::string("shape back to automatic (black)"),
-                 2.5);
-    else
-      set_status(app, "color: nothing selected \xE2\x80\x94 click a bond, atom or arrow first", 2.5);
+  }
+  if (atoms.empty() && bonds.empty() && arrows.empty() && shapes.empty()) {
+    set_status(app, "color: nothing selected \xE2\x80\x94 click a bond, atom or arrow first", 2.5);
     return;
   }
-  set_color(app.editor, std::vector<int32_t>(atoms.begin(), atoms.end()),
-            std::vector<int32_t>(bonds.begin(), bonds.end()), int32_t(colour));
-  std::string subject;
-  if (!atoms.empty() && !bonds.empty())
-    subject = std::to_string(atoms.size()) + " atoms, " + std::to_string(bonds.size()) + " bonds";
-  else if (!bonds.empty())
-    subject = bonds.size() == 1 ? "bond" : std::to_string(bonds.size()) + " bonds";
-  else
-    subject = atoms.size() == 1 ? "atom label (labels only \xE2\x80\x94 bare carbons show nothing)"
-                                : std::to_string(atoms.size()) + " atom labels";
-  set_status(app, colour ? "colored " + subject : subject + suffix, 2.5);
+  if (!atoms.empty() || !bonds.empty()) set_color(app.editor, atoms, bonds, int32_t(colour));
+  if (!arrows.empty() || !shapes.empty()) {
+    push_undo(app);  // joins the structure's step of this frame
+    for (PlacedArrow* arrow : arrows) arrow->color = colour;
+    for (quorvane::PlacedGraphic* g : shapes) g->color = colour;
+    ++app.sheet_change_counter;
+  }
+  std::string text;
+  if (!atoms.empty() || !bonds.empty()) {
+    std::string subject;
+    if (!atoms.empty() && !bonds.empty())
+      subject = std::to_string(atoms.size()) + " atoms, " + std::to_string(bonds.size()) + " bonds";
+    else if (!bonds.empty())
+      subject = bonds.size() == 1 ? "bond" : std::to_string(bonds.size()) + " bonds";
+    else
+      subject = atoms.size() == 1 ? "atom label (labels only \xE2\x80\x94 bare carbons show nothing)"
+                                  : std::to_string(atoms.size()) + " atom labels";
+    text = colour ? "colored " + subject : subject + " back to automatic (black)";
+  } else if (!arrows.empty()) {
+    text = colour ? "colored arrow" : "arrow back to automatic (black)";
+  } else {
+    const size_t n = shapes.size();
+    text = colour ? "colored " + std::to_string(n) + (n == 1 ? " shape" : " shapes")
+                  : std::string("shape back to automatic (black)");
+  }
+  set_status(app, text, 2.5);
 }

@@ -17,8 +17,10 @@ bool bond_has_style(const AppState& app, int bond, int code);
 // The next entry of the letter's list on the atom; false for a key without a list
 // (key: the letter's stored key number) or a dead atom.
 bool cycle_atom_by_key(AppState& app, int key, int atom);
-// Colours the selected atoms and bonds, else the selected arrow, else the selected
-// shapes; colour 0xRRGGBB, 0 automatic.
+// Colours the selected atoms and bonds (the current ones included), arrows and
+// shapes, as one undo step, and says what it coloured: the atoms and bonds, else
+// the arrow, else the shapes ("colored 2 bonds", "arrow back to automatic
+// (black)"); or that nothing is selected. Colour 0xRRGGBB, 0 automatic.
 void apply_color(AppState& app, uint32_t colour);
 
 namespace quorvane {

@@ -84,3 +84,19 @@ void clear_history(AppState& app) {
   app.undo_stack.clear();
   app.redo_stack.clear();
 }
+
+void begin_stroke_undo(AppState& app) {
+  app.stroke_undo = capture_undo_snapshot(app);
+  ++app.undo_suppression;
+}
+
+void record_stroke_undo(AppState& app) {
+  if (!app.stroke_undo) return;
+  record_undo_snapshot(app, std::move(*app.stroke_undo));
+  app.stroke_undo.reset();
+}
+
+void end_stroke_undo(AppState& app) {
+  app.stroke_undo.reset();
+  app.undo_suppression = std::max(app.undo_suppression - 1, 0);
+}

@@ -12,6 +12,12 @@ void push_undo(AppState& app);
 // it has changed something); the same limits as push_undo apply, but not the
 // suppression.
 void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot);
+// A brush stroke is one undo step, recorded at its first change: begin takes the
+// snapshot and suppresses the steps of the stroke's own edits, record (before each
+// change) records it once, end drops it if nothing changed and lifts the suppression.
+void begin_stroke_undo(AppState& app);
+void record_stroke_undo(AppState& app);
+void end_stroke_undo(AppState& app);
 void undo(AppState& app);
 void redo(AppState& app);
 void clear_history(AppState& app);

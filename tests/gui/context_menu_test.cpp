@@ -279,6 +279,41 @@ TEST_F(ContextMenuTest, GroupLineAndColourOfArrowsAndAtoms) {
   EXPECT_EQ(app.status_text.rfind("color: nothing selected", 0), 0u);
 }
 
+// The colour pick says what it coloured, as Color does: the atoms and bonds first,
+// else the arrow.
+TEST_F(ContextMenuTest, TheColourPickSaysWhatItColoured) {
+  ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+  quorvane::PlacedArrow arrow;
+  arrow.x2 = 20, arrow.cx = 10;
+  const int32_t id = add_arrow_to_sheet(app, arrow);
+  struct Case {
+    std::vector<int32_t> atoms, bonds;
+    bool with_arrow;
+    uint32_t colour;
+    const char* status;
+  };
+  const Case cases[] = {
+      {{2}, {}, true, 0xef4444, "colored atom label (labels only \xE2\x80\x94 bare carbons show nothing)"},
+      {{0, 1}, {}, false, 0, "2 atom labels back to automatic (black)"},
+      {{}, {0}, false, 0x2244ff, "colored bond"},
+      {{0}, {0, 1}, false, 0x2244ff, "colored 1 atoms, 2 bonds"},
+      {{}, {}, true, 0x2244ff, "colored arrow"},
+      {{}, {}, true, 0, "arrow back to automatic (black)"},
+  };
+  for (const Case& c : cases) {
+    qvtest::next_frame(app);
+    app.selection.clear();
+    for (int32_t a : c.atoms) app.selection.atoms.insert(a);
+    for (int32_t b : c.bonds) app.selection.bonds.insert(b);
+    if (c.with_arrow) app.selection.arrows.insert(id);
+    apply_color_to_selection(app, c.colour);
+    EXPECT_EQ(app.status_text, c.status);
+    if (c.with_arrow) {
+      EXPECT_EQ(app.document.current_sheet()->object_by_id(id)->get<quorvane::PlacedArrow>().color, c.colour);
+    }
+  }
+}
+
 TEST_F(ContextMenuTest, OnlineLookupReportsThatThisBuildHasNone) {
   ASSERT_TRUE(load_smiles_into_editor(app, "c1ccccc1"));
   right_click_atom(app, 0);

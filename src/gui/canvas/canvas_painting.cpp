@@ -14,7 +14,7 @@
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/sheet_painter.h"
-#include "gui/canvas/structure_upkeep.h"
+#include "workspace/structure_upkeep.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 

@@ -13,7 +13,7 @@
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/readonly_structure.h"
 #include "gui/canvas/rich_label.h"
-#include "gui/canvas/structure_upkeep.h"
+#include "workspace/structure_upkeep.h"
 #include "workspace/app_state.h"
 
 using namespace quorvane;

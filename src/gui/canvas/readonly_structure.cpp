@@ -10,7 +10,7 @@
 #include "export/model3d_scene.h"
 #include "gui/canvas/label_glyph_ink.h"
 #include "gui/canvas/rich_label.h"
-#include "gui/canvas/structure_upkeep.h"
+#include "workspace/structure_upkeep.h"
 #include "layout2d/coordination.h"
 #include "workspace/app_state.h"
 

@@ -29,6 +29,7 @@
 #include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/arrange_commands.h"
+#include "workspace/bond_styles.h"
 #include "workspace/command_targets.h"
 #include "workspace/editor_stubs.h"
 #include "workspace/placement.h"
@@ -371,31 +372,7 @@ std::vector<int> listed_isotopes(int element) {
   return out;
 }
 
-void apply_color_to_selection(AppState& app, uint32_t colour) {
-  std::vector<int32_t> atoms, bonds;
-  selected_atoms_and_bonds(app, atoms, bonds);
-  quorvane::Sheet* sheet = app.document.current_sheet();
-  std::vector<quorvane::SheetObject*> drawn;  // arrows and shapes
-  if (sheet) {
-    std::vector<int32_t> ids = selected_arrow_ids(app);
-    for (int32_t id : selected_object_ids(app)) ids.push_back(id);
-    for (int32_t id : ids)
-      if (quorvane::SheetObject* o = sheet->object_by_id(id); o && (o->get_if<quorvane::PlacedArrow>() || o->as_graphic()))
-        drawn.push_back(o);
-  }
-  if (atoms.empty() && bonds.empty() && drawn.empty()) {
-    set_status(app, "color: nothing selected \xE2\x80\x94 click a bond, atom or arrow first", 2.5);
-    return;
-  }
-  if (!atoms.empty() || !bonds.empty()) quorvane::set_color(app.editor, atoms, bonds, int32_t(colour));
-  if (drawn.empty()) return;
-  push_undo(app);  // joins the structure's step of this frame
-  for (quorvane::SheetObject* o : drawn) {
-    if (quorvane::PlacedArrow* a = o->get_if<quorvane::PlacedArrow>()) a->color = colour;
-    if (quorvane::PlacedGraphic* g = o->as_graphic()) g->color = colour;
-  }
-  ++app.sheet_change_counter;
-}
+void apply_color_to_selection(AppState& app, uint32_t colour) { apply_color(app, colour); }
 
 void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour) {
   quorvane::push_undo_snapshot(app.editor);

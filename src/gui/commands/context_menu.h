@@ -20,8 +20,7 @@ void draw_canvas_context_menu(AppState& app);
 
 // The mass numbers the Isotope menu lists for the element (empty: none).
 std::vector<int> listed_isotopes(int element);
-// Colours the selected atoms and bonds (the current ones included), arrows and
-// shapes, as one undo step; says so when nothing is selected.
+// The context menu's and the tool strip's colour pick: apply_color.
 void apply_color_to_selection(AppState& app, uint32_t colour);
 // Gives the ring its fill colour (a graph undo step), or appends a fill.
 void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour);

@@ -17,8 +17,6 @@ using namespace quorvane;
 
 namespace {
 
-void record_stroke_step(AppState& app);
-
 void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
   GraphWithStyle& ed = app.editor;
@@ -48,23 +46,15 @@ void brush_step(ToolContext& ctx) {
     }
   }
   if (changed == 0) return;
-  record_stroke_step(app);
+  record_stroke_undo(app);
   if (app.abbrev_stroke < 0)
     set_status(app, "expanded a group", 2.5);
   else
     set_status(app, label.empty() ? std::string("contracted a group") : "contracted " + label, 2.5);
 }
 
-// The stroke's one undo step, recorded at its first change.
-void record_stroke_step(AppState& app) {
-  if (!app.stroke_undo) return;
-  record_undo_snapshot(app, std::move(*app.stroke_undo));
-  app.stroke_undo.reset();
-}
-
 void start_stroke(AppState& app, int direction) {
-  app.stroke_undo = capture_undo_snapshot(app);
-  ++app.undo_suppression;
+  begin_stroke_undo(app);
   app.abbrev_stroke = direction;
 }
 
@@ -73,8 +63,7 @@ void start_stroke(AppState& app, int direction) {
 void end_abbrev_stroke(AppState& app) {
   if (app.abbrev_stroke == 0) return;
   app.abbrev_stroke = 0;
-  app.stroke_undo.reset();
-  app.undo_suppression = std::max(app.undo_suppression - 1, 0);
+  end_stroke_undo(app);
 }
 
 bool abbrev_brush_frame(ToolContext& ctx) {

@@ -266,7 +266,6 @@ void release_atom_press(ToolContext& ctx, const EditorTool* tool) {
 
 void release_rubber_band(ToolContext& ctx, const EditorTool* tool) {
   AppState& app = *ctx.app;
-  const MoleculeGraph& g = app.editor.graph;
   Selection& s = app.selection;
   const RubberBand band = app.rubber_band;
   app.rubber_band = RubberBand{};
@@ -276,40 +275,9 @@ void release_rubber_band(ToolContext& ctx, const EditorTool* tool) {
     if (tool->click_toggles()) s.clear();
     return;
   }
-  if (ctx.shift)
-    s.absorb_current();
-  else
-    s.clear();
-  std::vector<uint8_t> caught(size_t(g.atom_slot_count), 0);
-  for (int32_t a : g.atom_slots()) {
-    if (g.atom_hidden_by_contraction(a)) continue;
-    const AtomRecord& r = g.atoms[size_t(a)];
-    const ImVec2 p(ctx.origin.x + app.graph_scale * r.x + app.graph_offset.x,
-                   ctx.origin.y + app.graph_scale * r.y + app.graph_offset.y);
-    if (inside(p, lo, hi)) {
-      s.atoms.insert(a);
-      caught[size_t(a)] = 1;
-    }
-  }
-  for (int32_t b : g.bond_slots())
-    if (caught[size_t(g.bonds[size_t(b)].atom1)] && caught[size_t(g.bonds[size_t(b)].atom2)]) s.bonds.insert(b);
-  for (int id : arrow_object_ids(app))
-    if (const PlacedArrow* arrow = arrow_by_id(app, id)) {
-      ImVec2 a, b;
-      if (arrow_screen_bounds(app, ctx.origin, *arrow, a, b) && inside(a, lo, hi) && inside(b, lo, hi))
-        s.arrows.insert(id);
-    }
-  if (const Sheet* sheet = app.document.current_sheet())
-    for (const SheetObject& o : sheet->objects) {
-      if (o.kind() == SheetObject::ARROW || o.id() == app.edited_fragment_id) continue;
-      ImVec2 a, b;
-      if (sheet_object_screen_rect(app, ctx.origin, o.id(), a, b) && inside(a, lo, hi) && inside(b, lo, hi))
-        s.objects.insert(o.id());
-    }
-  if (!s.atoms.empty() || !s.bonds.empty()) s.current_atom = s.current_bond = -1;
-  if (!s.arrows.empty()) s.current_arrow = -1;
-  if (!s.objects.empty()) s.current_object = -1;
-  enter_selected_fragment(app);
+  select_in_screen_region(
+      ctx, [&](ImVec2 p) { return inside(p, lo, hi); },
+      [&](ImVec2 a, ImVec2 b) { return inside(a, lo, hi) && inside(b, lo, hi); });
 }
 
 void release_bond_press(ToolContext& ctx, const EditorTool* tool) {
@@ -393,6 +361,45 @@ void release_plain_click(ToolContext& ctx, const EditorTool* tool) {
 }
 
 }  // namespace
+
+void select_in_screen_region(ToolContext& ctx, const std::function<bool(ImVec2)>& holds_point,
+                             const std::function<bool(ImVec2, ImVec2)>& holds_box) {
+  AppState& app = *ctx.app;
+  const MoleculeGraph& g = app.editor.graph;
+  Selection& s = app.selection;
+  if (ctx.shift)
+    s.absorb_current();
+  else
+    s.clear();
+  std::vector<uint8_t> caught(size_t(g.atom_slot_count), 0);
+  for (int32_t a : g.atom_slots()) {
+    if (g.atom_hidden_by_contraction(a)) continue;
+    const AtomRecord& r = g.atoms[size_t(a)];
+    const ImVec2 p(ctx.origin.x + app.graph_scale * r.x + app.graph_offset.x,
+                   ctx.origin.y + app.graph_scale * r.y + app.graph_offset.y);
+    if (holds_point(p)) {
+      s.atoms.insert(a);
+      caught[size_t(a)] = 1;
+    }
+  }
+  for (int32_t b : g.bond_slots())
+    if (caught[size_t(g.bonds[size_t(b)].atom1)] && caught[size_t(g.bonds[size_t(b)].atom2)]) s.bonds.insert(b);
+  for (int id : arrow_object_ids(app))
+    if (const PlacedArrow* arrow = arrow_by_id(app, id)) {
+      ImVec2 a, b;
+      if (arrow_screen_bounds(app, ctx.origin, *arrow, a, b) && holds_box(a, b)) s.arrows.insert(id);
+    }
+  if (const Sheet* sheet = app.document.current_sheet())
+    for (const SheetObject& o : sheet->objects) {
+      if (o.kind() == SheetObject::ARROW || o.id() == app.edited_fragment_id) continue;
+      ImVec2 a, b;
+      if (sheet_object_screen_rect(app, ctx.origin, o.id(), a, b) && holds_box(a, b)) s.objects.insert(o.id());
+    }
+  if (!s.atoms.empty() || !s.bonds.empty()) s.current_atom = s.current_bond = -1;
+  if (!s.arrows.empty()) s.current_arrow = -1;
+  if (!s.objects.empty()) s.current_object = -1;
+  enter_selected_fragment(app);
+}
 
 void handle_click_edit(ToolContext& ctx, const EditorTool* tool) {
   AppState& app = *ctx.app;

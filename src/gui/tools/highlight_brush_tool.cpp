@@ -14,8 +14,6 @@ using namespace quorvane;
 
 namespace {
 
-void record_stroke_step(AppState& app);
-
 void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
   GraphWithStyle& ed = app.editor;
@@ -40,7 +38,7 @@ void brush_step(ToolContext& ctx) {
     }
   if (atoms.empty() && bonds.empty()) return;
   if (app.highlight_stroke < 0) {
-    if (remove_highlight(ed, atoms, bonds) > 0) record_stroke_step(app);
+    if (remove_highlight(ed, atoms, bonds) > 0) record_stroke_undo(app);
     return;
   }
   bool appended = false;
@@ -56,22 +54,14 @@ void brush_step(ToolContext& ctx) {
       app.highlight_stroke_bonds.push_back(b);
       appended = true;
     }
-  if (appended) record_stroke_step(app);  // the snapshot is from before the stroke
+  if (appended) record_stroke_undo(app);  // the snapshot is from before the stroke
   if (appended)
     add_highlight(ed, app.highlight_stroke_atoms, app.highlight_stroke_bonds, int32_t(hs.colour), hs.size,
                   hs.mark_factor, hs.in_front, hs.mark_style, hs.atom_marks);
 }
 
-// The stroke's one undo step, recorded at its first change.
-void record_stroke_step(AppState& app) {
-  if (!app.stroke_undo) return;
-  record_undo_snapshot(app, std::move(*app.stroke_undo));
-  app.stroke_undo.reset();
-}
-
 void start_stroke(AppState& app, int direction) {
-  app.stroke_undo = capture_undo_snapshot(app);
-  ++app.undo_suppression;
+  begin_stroke_undo(app);
   app.highlight_stroke = direction;
   app.highlight_stroke_atoms.clear();
   app.highlight_stroke_bonds.clear();
@@ -82,10 +72,9 @@ void start_stroke(AppState& app, int direction) {
 void end_highlight_stroke(AppState& app) {
   if (app.highlight_stroke == 0) return;
   app.highlight_stroke = 0;
-  app.stroke_undo.reset();
   app.highlight_stroke_atoms.clear();
   app.highlight_stroke_bonds.clear();
-  app.undo_suppression = std::max(app.undo_suppression - 1, 0);
+  end_stroke_undo(app);
 }
 
 bool highlight_brush_frame(ToolContext& ctx) {

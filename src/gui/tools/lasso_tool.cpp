@@ -4,6 +4,7 @@
 
 #include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
@@ -43,41 +44,18 @@ void add_point(AppState& app, ImVec2 m) {
 }
 
 void select_enclosed(ToolContext& ctx) {
-  AppState& app = *ctx.app;
-  const std::vector<VecPt>& loop = app.lasso_points;
-  Selection& s = app.selection;
-  if (ctx.shift)
-    s.absorb_current();
-  else
-    s.clear();
-  if (loop.size() < 3) return;
-  const MoleculeGraph& g = app.editor.graph;
-  std::vector<uint8_t> caught(size_t(g.atom_slot_count), 0);
-  for (int32_t a : g.atom_slots()) {
-    if (g.atom_hidden_by_contraction(a)) continue;
-    const AtomRecord& r = g.atoms[size_t(a)];
-    if (in_loop(loop, ctx.origin.x + app.graph_offset.x + app.graph_scale * r.x,
-                ctx.origin.y + app.graph_offset.y + app.graph_scale * r.y)) {
-      s.atoms.insert(a);
-      caught[size_t(a)] = 1;
-    }
+  const std::vector<VecPt>& loop = ctx.app->lasso_points;
+  if (loop.size() < 3) {
+    Selection& s = ctx.app->selection;
+    if (ctx.shift)
+      s.absorb_current();
+    else
+      s.clear();
+    return;
   }
-  for (int32_t b : g.bond_slots())
-    if (caught[size_t(g.bonds[size_t(b)].atom1)] && caught[size_t(g.bonds[size_t(b)].atom2)]) s.bonds.insert(b);
-  for (int id : arrow_object_ids(app))
-    if (const PlacedArrow* arrow = arrow_by_id(app, id)) {
-      ImVec2 lo, hi;
-      if (arrow_screen_bounds(app, ctx.origin, *arrow, lo, hi) && box_in_loop(loop, lo, hi)) s.arrows.insert(id);
-    }
-  if (const Sheet* sheet = app.document.current_sheet())
-    for (const SheetObject& o : sheet->objects) {
-      if (o.kind() == SheetObject::ARROW || o.id() == app.edited_fragment_id) continue;
-      ImVec2 lo, hi;
-      if (sheet_object_screen_rect(app, ctx.origin, o.id(), lo, hi) && box_in_loop(loop, lo, hi))
-        s.objects.insert(o.id());
-    }
-  if (!s.atoms.empty() || !s.bonds.empty()) s.current_atom = s.current_bond = -1;
-  enter_selected_fragment(app);
+  select_in_screen_region(
+      ctx, [&](ImVec2 p) { return in_loop(loop, p.x, p.y); },
+      [&](ImVec2 lo, ImVec2 hi) { return box_in_loop(loop, lo, hi); });
 }
 
 }  // namespace

@@ -7,12 +7,20 @@
 
 #include <imgui.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/document_records.h"
 #include "gui/tools/editor_tools.h"
 
 struct AppState;
+
+// Selects what a screen region holds, for the rubber band and the lasso: Shift
+// adds to the selection (its single items folded in), else it starts anew; atoms
+// by their centre, bonds with both ends caught, arrows and the other sheet objects
+// by their whole screen box; a structure selected alone then becomes the edited one.
+void select_in_screen_region(quorvane::ToolContext& ctx, const std::function<bool(ImVec2)>& holds_point,
+                             const std::function<bool(ImVec2 lo, ImVec2 hi)>& holds_box);
 
 // Rotation handle, cycle arc handles, double-click and press may each take the
 // frame; otherwise the drag, the release editing and the right-click run. True.

@@ -13,10 +13,13 @@
 struct AppState;
 
 // Brings the working structure into canonical atom order (component by component)
-// when its topology hash changed and the editor is idle, carrying the ids the
-// editor keeps outside the graph (selection, hover, the atom press, the label edit,
-// typed labels, pinned bonds) to the new numbering.
+// when its topology hash changed and the editor is not busy, carrying the ids the
+// editor keeps outside the graph to the new numbering (remap_editor_ids).
 void canonicalize_editor_graph(AppState& app);
+// The one place the ids the editor keeps outside the working graph follow a
+// renumbering of it: selection, hover, the atom press, the label edit, typed
+// labels and pinned bonds. An id the maps drop becomes -1 (or leaves its set).
+void remap_editor_ids(AppState& app, const quorvane::MoleculeGraph::IdMaps& maps);
 
 namespace quorvane {
 

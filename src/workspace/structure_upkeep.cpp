@@ -1,4 +1,4 @@
-#include "gui/canvas/structure_upkeep.h"
+#include "workspace/structure_upkeep.h"
 
 #include <set>
 #include <unordered_set>
@@ -28,11 +28,6 @@ using quorvane::MoleculeGraph;
 
 namespace {
 
-bool editor_idle(const AppState& app) {
-  return !app.atom_press.moved && !app.selection_drag_active && !app.rotation_drag.active &&
-         !app.rubber_band.active && !app.inline_edit_active;
-}
-
 bool identity(const MoleculeGraph::IdMaps& maps) {
   for (const auto& [a, b] : maps.atoms)
     if (a != b) return false;
@@ -46,7 +41,7 @@ bool identity(const MoleculeGraph::IdMaps& maps) {
 void canonicalize_editor_graph(AppState& app) {
   MoleculeGraph& g = app.editor.graph;
   const uint64_t h = g.topology_hash();
-  if (h == app.canonical_hash || !editor_idle(app)) return;
+  if (h == app.canonical_hash || app.editor_busy()) return;
   // A graph put back in canonical order (an undone edit) needs no ranking.
   if (quorvane::known_canonical(g)) {
     app.canonical_hash = h;
@@ -57,7 +52,10 @@ void canonicalize_editor_graph(AppState& app) {
   const bool unchanged = identity(maps);
   g = std::move(renumbered);
   app.canonical_hash = g.topology_hash();
-  if (unchanged) return;
+  if (!unchanged) remap_editor_ids(app, maps);
+}
+
+void remap_editor_ids(AppState& app, const MoleculeGraph::IdMaps& maps) {
   auto atom = [&](int32_t id) { return quorvane::map_atom_id(maps, id); };
   auto bond = [&](int32_t id) { return quorvane::map_bond_id(maps, id); };
   Selection& s = app.selection;
