@@ -107,6 +107,17 @@ TEST(NamePipeline, NeighbourOrdersOfSymmetricCentres) {
     }
     EXPECT_EQ(write_smiles(g), before) << smiles;
   }
+  // Through the parser, both centres of either diol keep an order of their three neighbours.
+  for (const char* name : {"(2R,3R)-butane-2,3-diol", "(2R,3S)-butane-2,3-diol"}) {
+    const MoleculeGraph g = parse_name_candidates(name).front().graph;
+    int centres = 0;
+    for (int32_t a = 0; a < g.atom_slot_count; ++a)
+      if (g.is_atom_live(a) && g.atoms[size_t(a)].chirality != 0) {
+        ++centres;
+        EXPECT_EQ(g.reference_order(a).size(), 3u) << name << " atom " << a;
+      }
+    EXPECT_EQ(centres, 2) << name;
+  }
 }
 
 }  // namespace
