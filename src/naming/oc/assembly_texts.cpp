@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "naming/oc/cation_suffixes.h"
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
@@ -219,6 +220,11 @@ std::string join_replacement_prefix(const std::string& parent, const std::string
 
 std::string oc_assembly_parent(const NameParts& p, std::string& parent, std::string& tail) {
   tail = "e";
+  if (uses_retained_ionic_n_parent(p)) {
+    parent = *rules_text_find(namer_rules().retained_ionic_n_parents.map, p.parent_name);
+    tail.clear();
+    return parent;
+  }
   if (retained(p)) {
     const auto& stems = namer_rules().retained_substituent_stems;
     if (const auto it = stems.find(p.parent_name); p.is_substituent && it != stems.end() && !it->second.first.empty()) {
@@ -272,6 +278,12 @@ void unsaturation_infix_text(const NameParts& p, std::string& parent, std::strin
   }
 }
 
+namespace {
+
+void principal_suffix_endings(const NameParts& p, std::string& tail, std::string& suffix);
+
+}  // namespace
+
 void compose_parent_endings(const NameParts& p, std::string& parent, std::string& tail,
                             const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
   infix.clear();
@@ -283,6 +295,18 @@ void compose_parent_endings(const NameParts& p, std::string& parent, std::string
       unsaturation_infix_text(p, parent, infix, false);
     }
   }
+  principal_suffix_endings(p, tail, suffix);
+  // A cationic parent: the "ium" part goes in front of the suffix and takes the
+  // place of the terminal letter (pyridin-1-ium-3-carboxylic acid).
+  if (!cation_suffix_operations(p).empty()) {
+    tail.clear();
+    suffix = with_cation_suffixes(p, suffix);
+  }
+}
+
+namespace {
+
+void principal_suffix_endings(const NameParts& p, std::string& tail, std::string& suffix) {
   if (!p.has_principal_group) return;
   const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
   if (!spec.has_suffix) throw OcUnported("principal group without a suffix: " + spec.key);
@@ -320,6 +344,8 @@ void compose_parent_endings(const NameParts& p, std::string& parent, std::string
   }
 }
 
+}  // namespace
+
 void compose_substituent_endings(const NameParts& p, std::string& parent, std::string& tail,
                                  const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
   if (p.has_principal_group) throw OcUnported("a substituent branch with a suffix group");
@@ -345,6 +371,7 @@ void compose_substituent_endings(const NameParts& p, std::string& parent, std::s
       infix = bond_type_entry("single").parent_infix;
     }
   }
+  tail = with_cation_suffixes(p, tail);
   suffix.clear();
 }
 

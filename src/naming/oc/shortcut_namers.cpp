@@ -1,5 +1,6 @@
 #include "naming/oc/shortcut_namers.h"
 
+#include "naming/oc/cation_suffixes.h"
 #include "naming/oc/characteristic_groups.h"
 #include "naming/oc/homonuclear_chains.h"
 #include "naming/oc/namer_rules.h"
@@ -122,8 +123,14 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
 
 std::string apply_charge_spelling(const std::string& text, const Molecule& m, const std::vector<int>& numbering,
                                   const LocantMap&, const std::string&) {
-  for (const int a : numbering)
-    if (m.atom(a).charge != 0) throw OcUnported("charged parent atoms are not spelled yet");
+  // Positive onium atoms of the parent are spelled by the cation suffixes of the
+  // assembly (the driver reads the name back to check the charges); anions and
+  // carbocations are not spelled yet.
+  for (const int a : numbering) {
+    const Molecule::Atom& atom = m.atom(a);
+    if (atom.charge != 0 && !(atom.charge > 0 && is_onium_element(atom.symbol)))
+      throw OcUnported("charged parent atoms are not spelled yet");
+  }
   return text;
 }
 

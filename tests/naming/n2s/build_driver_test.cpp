@@ -13,18 +13,12 @@
 #include "build_fixture.h"
 #include "naming/n2s/component_processing.h"
 #include "chem/smiles_reader.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
 
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 std::string word(const std::string& inner) {
   return "<molecule><wordRule wordRule=\"simple\"><word type=\"full\">" + inner + "</word></wordRule></molecule>";

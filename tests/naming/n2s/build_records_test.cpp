@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "naming/n2s/structure_building.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
 
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 // A build state with fragments registered under groups the test owns.
 struct Build {

@@ -9,18 +9,12 @@
 #include <string>
 
 #include "chem/smiles_writer.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 // The atom written at position i (from 0) of the fragment's SMILES.
 int32_t at(const Frag& f, size_t i) { return f.atoms.at(i); }

@@ -9,6 +9,7 @@
 #include "naming/n2s/parse_tree_xml.h"
 #include "rdkit_compare.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
@@ -67,14 +68,7 @@ struct Tree {
   std::string xml() { return parse_tree_to_xml(*root); }
 };
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 TEST(Carbohydrates, RingsCloseWhereTheNameAsks) {
   QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");

@@ -8,6 +8,7 @@
 #include "naming/n2s/parse_tree_xml.h"
 #include "rdkit_compare.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
@@ -22,14 +23,7 @@ struct Tree {
   PtNode* first(std::string_view name) { return fixture::first_named(*root, name); }
 };
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 const char* kCyclohexaneacetic =
     "<root><group type=\"ring\" subType=\"alkaneStem\" value=\"C1CCCCC1\" labels=\"numeric\">cyclohexane</group>"

@@ -7,6 +7,7 @@
 #include "naming/n2s/component_processing.h"
 #include "naming/n2s/parse_tree_xml.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
@@ -22,14 +23,7 @@ struct Tree {
   std::string xml() const { return parse_tree_to_xml(*root); }
 };
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 const char* kRing = "<group value=\"c1ccccc1\">benzen</group>";
 const char* kChain = "<group value=\"CCC\">prop</group>";

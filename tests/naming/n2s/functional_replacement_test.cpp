@@ -16,6 +16,7 @@
 #include "support/oracle.h"
 #include "rdkit_compare.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
@@ -51,14 +52,7 @@ struct Fixture {
   std::string xml() const { return parse_tree_to_xml(*root); }
 };
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 const char* kThioPrefix = "<group value=\"-S-\" usableAsAJoiner=\"yes\">thio</group>";
 

@@ -7,6 +7,7 @@
 #include "naming/n2s/component_processing.h"
 #include "naming/n2s/parse_tree_xml.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
@@ -32,14 +33,7 @@ struct Bridged {
   }
 };
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 TEST(RingBridges, BridgesTakeTheirPlacesAndNumbers) {
   {

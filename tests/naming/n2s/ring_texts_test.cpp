@@ -11,18 +11,12 @@
 #include "naming/n2s/name_normalisation.h"
 #include "naming/n2s/word_trees.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 std::string semi_trivial(const char* cls, int count) {
   const std::string xml = "<root><multiplier value=\"" + std::to_string(count) +

@@ -11,18 +11,12 @@
 #include "naming/n2s/parse_tree_xml.h"
 #include "rdkit_compare.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 struct Prepared {
   BuildState state;

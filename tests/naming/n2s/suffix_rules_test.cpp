@@ -14,18 +14,12 @@
 #include "naming/n2s/suffix_rules.h"
 #include "support/oracle.h"
 #include "tree_fixture.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming {
 namespace {
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 std::vector<std::string> names_of(const std::vector<SuffixInstruction>& list) {
   std::vector<std::string> out;

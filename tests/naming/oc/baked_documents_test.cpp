@@ -6,18 +6,12 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include "support/error_text.h"
 
 namespace quorvane::naming::oc {
 namespace {
 
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 TEST(BakedDocuments, HoldsTheFiveDocumentsInChunksOf4000) {
   ASSERT_EQ(baked_document_count, 5u);

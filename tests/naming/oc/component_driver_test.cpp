@@ -12,7 +12,7 @@
 namespace quorvane::naming::oc {
 namespace {
 
-using test::error_of;
+using ::quorvane::test::error_of;
 using test::molecule_of;
 
 // The names the fake parser reads back, with the structures they stand for.

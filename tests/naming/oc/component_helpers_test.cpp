@@ -8,7 +8,7 @@ namespace quorvane::naming::oc {
 namespace {
 
 using test::atoms_with;
-using test::error_of;
+using ::quorvane::test::error_of;
 using test::molecule_of;
 
 std::set<int> all_atoms(const Molecule& m) { return {m.atom_indices.begin(), m.atom_indices.end()}; }

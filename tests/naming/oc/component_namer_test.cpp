@@ -12,7 +12,7 @@
 namespace quorvane::naming::oc {
 namespace {
 
-using test::error_of;
+using ::quorvane::test::error_of;
 using test::molecule_of;
 
 std::string named(const std::string& smiles) {

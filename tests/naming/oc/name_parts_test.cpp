@@ -9,7 +9,7 @@
 namespace quorvane::naming::oc {
 namespace {
 
-using test::error_of;
+using ::quorvane::test::error_of;
 
 Molecule built(const std::vector<std::string>& symbols, const std::vector<std::array<int, 3>>& bonds) {
   Molecule m;

@@ -4,18 +4,12 @@
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+#include "support/error_text.h"
 
 namespace quorvane::naming::oc {
 namespace {
 
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 TEST(NamerRules, CountsOfTheShippedContent) {
   const NamerRules& r = namer_rules();

@@ -11,18 +11,12 @@
 #include "chem/sssr.h"
 #include "naming/oc/ring_relation.h"
 #include "support/oracle.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming::oc {
 namespace {
 
-std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 int count_symbol(const Molecule& m, const std::string& s) {
   int n = 0;

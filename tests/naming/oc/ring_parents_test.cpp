@@ -17,7 +17,7 @@
 namespace quorvane::naming::oc {
 namespace {
 
-using test::error_of;
+using ::quorvane::test::error_of;
 using test::molecule_of;
 
 std::vector<int> ring_of(const Molecule& m) { return ring_parent_candidates(m, {}).at(0).numbering_paths.at(0); }

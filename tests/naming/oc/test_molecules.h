@@ -6,19 +6,13 @@
 
 #include "chem/smiles_reader.h"
 #include "naming/oc/naming_adapter.h"
+#include "support/error_text.h"
 
 namespace quorvane::naming::oc::test {
 
 inline Molecule molecule_of(const std::string& smiles) { return to_naming_molecule(parse_smiles(smiles)).molecule; }
 
-inline std::string error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
+using ::quorvane::test::error_of;
 
 // The atoms of the molecule in index order with the symbol, for building sets.
 inline std::vector<int> atoms_with(const Molecule& m, const std::string& symbol) {
