@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "naming/oc/number_atoms.h"
 
 using namespace quorvane;
@@ -74,7 +75,35 @@ void BM_SlowestStructure(benchmark::State& state) {
   }
   for (auto _ : state) benchmark::DoNotOptimize(naming::oc::number_atoms_by_name(set[slowest], locants()));
   state.counters["index"] = double(slowest);
+  state.counters["first_pass_s"] = worst;
+  state.SetLabel(write_smiles(set[slowest]));
 }
 BENCHMARK(BM_SlowestStructure)->Unit(benchmark::kMillisecond);
+
+// Names per second over the first 3,000 structures of the NCI sample, as the
+// corpus test names them (declined structures included).
+void BM_StructureNamesOverNci(benchmark::State& state) {
+  static const std::vector<MoleculeGraph> set = [] {
+    std::vector<MoleculeGraph> out;
+    std::ifstream in("/usr/share/RDKit/Data/NCI/first_5K.smi");
+    std::string line;
+    while (out.size() < 3000 && std::getline(in, line)) {
+      try {
+        out.push_back(parse_smiles(line.substr(0, line.find_first_of(" \t"))));
+      } catch (const std::exception&) {
+      }
+    }
+    return out;
+  }();
+  int named = 0;
+  for (auto _ : state) {
+    named = 0;
+    for (const MoleculeGraph& g : set) named += !naming::oc::structure_name(g).empty();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(set.size()));
+  state.counters["structures"] = double(set.size());
+  state.counters["named"] = double(named);
+}
+BENCHMARK(BM_StructureNamesOverNci)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "naming/oc/cation_suffixes.h"
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
@@ -206,9 +207,43 @@ std::string compose_prefix_text(const NameParts& p, const std::vector<PrefixEntr
   return out;
 }
 
-std::string compose_replacement_prefix_text(const NameParts& p) {
-  if (!p.replacement_prefixes.empty()) throw OcUnported("skeletal replacement names are not written yet");
-  return "";
+std::string replacement_prefix_text(const NameParts& p) {
+  if (p.replacement_prefixes.empty()) return "";
+  std::string cation_parent;
+  if (saturated_n_ring_ionic_parent(p, cation_parent)) return "";
+  const std::set<std::string> charged = charged_aza_locants(p);
+  const NamerRules& rules = namer_rules();
+  struct Group {
+    std::string text;
+    std::vector<std::string> locants;
+  };
+  std::vector<Group> groups;
+  for (const PrefixEntry& item : p.replacement_prefixes) {
+    std::string text = item.text;
+    if (text == "aza" && !item.locants.empty() && charged.count(item.locants.front()))
+      if (const std::string* charged_text = rules_text_find(rules.replacement_charge_prefixes.map, "aza:+"))
+        text = *charged_text;
+    const auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.text == text; });
+    if (it != groups.end()) {
+      it->locants.insert(it->locants.end(), item.locants.begin(), item.locants.end());
+    } else {
+      groups.push_back({text, item.locants});
+    }
+  }
+  const auto rank = [&](const Group& g) {
+    const auto it = rules.replacement_prefix_order.find(g.text);
+    return it == rules.replacement_prefix_order.end() ? 99 : it->second;
+  };
+  std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) { return rank(a) < rank(b); });
+  std::string out;
+  for (const Group& g : groups) {
+    const std::vector<std::string> locants = locant_sorted(g.locants);
+    std::string joined;
+    for (const std::string& l : locants) joined += (joined.empty() ? "" : ",") + l;
+    const int n = int(locants.size());
+    out += (out.empty() ? "" : "-") + joined + "-" + (n > 1 ? simple_multiplier(n) : std::string()) + g.text;
+  }
+  return out;
 }
 
 std::string join_replacement_prefix(const std::string& parent, const std::string& prefix) {
@@ -219,6 +254,11 @@ std::string join_replacement_prefix(const std::string& parent, const std::string
 
 std::string oc_assembly_parent(const NameParts& p, std::string& parent, std::string& tail) {
   tail = "e";
+  if (uses_retained_ionic_n_parent(p)) {
+    parent = *rules_text_find(namer_rules().retained_ionic_n_parents.map, p.parent_name);
+    tail.clear();
+    return parent;
+  }
   if (retained(p)) {
     const auto& stems = namer_rules().retained_substituent_stems;
     if (const auto it = stems.find(p.parent_name); p.is_substituent && it != stems.end() && !it->second.first.empty()) {
@@ -272,6 +312,12 @@ void unsaturation_infix_text(const NameParts& p, std::string& parent, std::strin
   }
 }
 
+namespace {
+
+void principal_suffix_endings(const NameParts& p, std::string& tail, std::string& suffix);
+
+}  // namespace
+
 void compose_parent_endings(const NameParts& p, std::string& parent, std::string& tail,
                             const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
   infix.clear();
@@ -283,6 +329,18 @@ void compose_parent_endings(const NameParts& p, std::string& parent, std::string
       unsaturation_infix_text(p, parent, infix, false);
     }
   }
+  principal_suffix_endings(p, tail, suffix);
+  // A cationic parent: the "ium" part goes in front of the suffix and takes the
+  // place of the terminal letter (pyridin-1-ium-3-carboxylic acid).
+  if (!cation_suffix_operations(p).empty()) {
+    tail.clear();
+    suffix = with_cation_suffixes(p, suffix);
+  }
+}
+
+namespace {
+
+void principal_suffix_endings(const NameParts& p, std::string& tail, std::string& suffix) {
   if (!p.has_principal_group) return;
   const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
   if (!spec.has_suffix) throw OcUnported("principal group without a suffix: " + spec.key);
@@ -320,6 +378,8 @@ void compose_parent_endings(const NameParts& p, std::string& parent, std::string
   }
 }
 
+}  // namespace
+
 void compose_substituent_endings(const NameParts& p, std::string& parent, std::string& tail,
                                  const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
   if (p.has_principal_group) throw OcUnported("a substituent branch with a suffix group");
@@ -345,6 +405,7 @@ void compose_substituent_endings(const NameParts& p, std::string& parent, std::s
       infix = bond_type_entry("single").parent_infix;
     }
   }
+  tail = with_cation_suffixes(p, tail);
   suffix.clear();
 }
 

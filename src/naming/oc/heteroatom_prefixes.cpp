@@ -147,7 +147,13 @@ std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool 
   if (stripped.size() == 1) {
     const std::string& n = stripped[0];
     for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl"})
-      if (ends_with(n, tail)) return n + "amino";
+      if (ends_with(n, tail)) {
+        // An acyl whose own head is a substituted amino keeps it apart from this
+        // nitrogen ("((aminoaminocarbonyl)amino)", not "aminoaminocarbonylamino").
+        const std::string head = n.substr(0, n.size() - std::string(tail).size());
+        if (head != "amino" && head.find("amino") != std::string::npos) return "((" + n + ")amino)";
+        return n + "amino";
+      }
     return is_complex_prefix(n) || substituted_nitrogen_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
   }
   return "(" + join_amino_substituents(names) + "amino)";

@@ -52,7 +52,6 @@ bool name_boronic_or_borinic_acid(const Molecule& m, const std::set<int>& atoms,
   if (boron < 0) return false;
   const Molecule::Atom& b = m.atom(boron);
   if (b.charge != 0 || b.total_h != 0 || m.cyclic_atoms().count(boron)) return false;
-  if (other_principal_group(m, atoms, boron)) return false;
   std::vector<int> hydroxy, carbons;
   for (const int n : m.neighbors(boron)) {
     const Molecule::Atom& u = m.atom(n);
@@ -67,7 +66,8 @@ bool name_boronic_or_borinic_acid(const Molecule& m, const std::set<int>& atoms,
   }
   const bool boronic = hydroxy.size() == 2 && carbons.size() == 1;
   const bool borinic = hydroxy.size() == 1 && carbons.size() == 2;
-  if (!boronic && !borinic) return false;
+  // The shape first: perceiving the groups of the whole molecule costs more.
+  if ((!boronic && !borinic) || other_principal_group(m, atoms, boron)) return false;
   std::set<int> excluded(hydroxy.begin(), hydroxy.end());
   excluded.insert(boron);
   std::vector<std::string> names;
@@ -122,7 +122,6 @@ bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms
   if (p < 0) return false;
   const Molecule::Atom& a = m.atom(p);
   if (a.total_h != 0 || m.cyclic_atoms().count(p) || !a.cip_label.empty() || !a.chirality.empty()) return false;
-  if (other_principal_group(m, atoms, p)) return false;
   std::vector<int> oxo, hydroxy, esters, carbons;
   bool oxido = false;
   for (const int n : m.neighbors(p)) {
@@ -146,6 +145,7 @@ bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms
   }
   if (oxo.size() != 1 || carbons.size() != 1 || hydroxy.size() + esters.size() != 2) return false;
   if (a.charge != 0 && !(a.charge == 1 && oxido)) return false;
+  if (other_principal_group(m, atoms, p)) return false;
   std::set<int> excluded{p};
   for (const auto* list : {&oxo, &hydroxy, &esters}) excluded.insert(list->begin(), list->end());
   const std::string r = substituent_prefix_alkyl_first(m, atoms, carbons[0], p, excluded, namer);

@@ -1,5 +1,6 @@
 #include "naming/oc/shortcut_namers.h"
 
+#include "naming/oc/cation_suffixes.h"
 #include "naming/oc/characteristic_groups.h"
 #include "naming/oc/homonuclear_chains.h"
 #include "naming/oc/namer_rules.h"
@@ -118,17 +119,6 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (name_homonuclear_chain_parent(m, atoms, namer, out)) return true;
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
   return false;
-}
-
-std::string apply_charge_spelling(const std::string& text, const Molecule& m, const std::vector<int>& numbering,
-                                  const LocantMap&, const std::string&) {
-  for (const int a : numbering)
-    if (m.atom(a).charge != 0) throw OcUnported("charged parent atoms are not spelled yet");
-  return text;
-}
-
-std::string anionic_substituent_form(const Molecule&, const NameParts&, const std::vector<int>&, const LocantMap&) {
-  return "";
 }
 
 bool name_heteroatom_prefix(const Molecule& m, int root, const std::set<int>&, int attachment, const SubstituentNamer&,

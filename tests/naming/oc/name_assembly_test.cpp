@@ -55,7 +55,7 @@ TEST(NameAssembly, HydroIndicatedAndAddedHydrogen) {
   NameParts pyridinium = retained_ring("pyridine", 6);
   pyridinium.indicated_h_locants = {"1"};
   pyridinium.charged_atoms = {ChargedAtom{"1", "N", 1, 0}};
-  EXPECT_EQ(assemble_name(pyridinium), "pyridine") << "no indicated hydrogen on a charged nitrogen";
+  EXPECT_EQ(assemble_name(pyridinium), "pyridin-1-ium") << "no indicated hydrogen on a charged nitrogen";
 }
 
 TEST(NameAssembly, HydrogenTextHelpers) {
@@ -141,7 +141,7 @@ TEST(NameAssembly, PresetTextsAndHyphens) {
   forced.substituent_prefixes = {PrefixEntry{"methyl", {"1"}, {}, {}, {}, false, {}, {}, {}, false}};
   forced.charged_atoms = {ChargedAtom{"1", "N", 1, 0}};
   forced.indicated_h_locants = {"1"};
-  EXPECT_EQ(assemble_name(forced), "1-methyl-indole");
+  EXPECT_EQ(assemble_name(forced), "1-methyl-indol-1-ium");
   forced.charged_atoms.clear();
   forced.indicated_h_locants.clear();
   EXPECT_EQ(assemble_name(forced), "1-methylindole");

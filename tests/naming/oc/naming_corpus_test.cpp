@@ -61,6 +61,11 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       // prefix that occurs once among several distinct ones is bracketed.
       {"N-methylmethanamine", "dimethylazane"},
       {"chlorotrimethylsilane", "(chloro)trimethylsilane"},
+      // The retained "aniline" is not used for its cation yet.
+      {"anilinium chloride", "benzenaminium chloride"},
+      // A retained cation name carries the charge of its nitrogen.
+      {"piperidin-1-ium", "piperidinium"},
+      {"1,1-dimethylpiperidin-1-ium iodide", "1,1-dimethylpiperidinium iodide"},
       // Homonuclear chain parents cite every prefix locant.
       {"phenylhydrazine", "1-phenylhydrazine"},
       {"(2H4)methane", "(1,1,1,1-2H4)methane"},
