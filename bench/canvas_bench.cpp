@@ -88,7 +88,7 @@ void BM_CanvasFrameCycleSheet(benchmark::State& state) {
   }
   app.edited_fragment_id = 1;
   app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
-  app.view_zoom = 1.5f;
+  app.view.view_zoom = 1.5f;
   qvbench::label_with_harness_font(ui);
   auto frame = [&] {
     ui.frame([&] {
@@ -113,7 +113,7 @@ void BM_CanvasFrameOneStructure(benchmark::State& state) {
   place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
   app.edited_fragment_id = 1;
   app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
-  app.view_zoom = 0.5f;
+  app.view.view_zoom = 0.5f;
   run_frames(state, app, ui);
 }
 BENCHMARK(BM_CanvasFrameOneStructure)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -127,7 +127,7 @@ void BM_CanvasFrameAfterEdit(benchmark::State& state) {
   place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
   app.edited_fragment_id = 1;
   app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
-  app.view_zoom = 0.5f;
+  app.view.view_zoom = 0.5f;
   qvbench::label_with_harness_font(ui);
   auto frame = [&] {
     ++app.frame_count;

@@ -31,7 +31,7 @@ inline void place_busy_sheet(AppState& app) {
           20 + 60 * float(i / 4));
   app.edited_fragment_id = 1;
   app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
-  app.view_zoom = 1.5f;
+  app.view.view_zoom = 1.5f;
 }
 
 // Labels draw with the harness font (a high cap: the bitmap font scales); the

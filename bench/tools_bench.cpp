@@ -43,8 +43,8 @@ void BM_DragFrameOnBusySheet(benchmark::State& state) {
     first = a;
     break;
   }
-  const ImVec2 atom(app.canvas_origin.x + app.graph_offset.x + app.graph_scale * g.atoms[size_t(first)].x,
-                    app.canvas_origin.y + app.graph_offset.y + app.graph_scale * g.atoms[size_t(first)].y);
+  const ImVec2 atom(app.view.canvas_origin.x + app.view.graph_offset.x + app.view.graph_scale * g.atoms[size_t(first)].x,
+                    app.view.canvas_origin.y + app.view.graph_offset.y + app.view.graph_scale * g.atoms[size_t(first)].y);
   ImVec2 start = atom;
   switch (state.range(0)) {
     case 0:
@@ -54,7 +54,7 @@ void BM_DragFrameOnBusySheet(benchmark::State& state) {
       break;
     case 1:
       app.current_tool = TOOL_SELECT;
-      start = ImVec2(app.canvas_origin.x + 30, app.canvas_origin.y + app.canvas_size.y - 30);
+      start = ImVec2(app.view.canvas_origin.x + 30, app.view.canvas_origin.y + app.view.canvas_size.y - 30);
       break;
     case 2: app.current_tool = TOOL_DRAW_ATOM; break;
     default:

@@ -114,9 +114,9 @@ std::string show(AppState& app, const Json& request) {
         if (o.id() != app.edited_fragment_id) region = box_union(region, object_box(app, o));
   }
   if (!region.valid) throw LiveError("nothing to show");
-  if (app.canvas_size.x > 0 && app.canvas_size.y > 0)
+  if (app.view.canvas_size.x > 0 && app.view.canvas_size.y > 0)
     fit_view_to_rect(app, {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true},
-                     ImVec2(app.canvas_size.x, app.canvas_size.y));
+                     ImVec2(app.view.canvas_size.x, app.view.canvas_size.y));
   return "{\"shown\":" + box_json(region) + "}";
 }
 

@@ -12,6 +12,14 @@ using Pt = bondgeom::Pt;
 
 Pt lerp(Pt a, Pt b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
+// A pseudo-angle of the direction (d, c) = (cos, sin) times a length: 0 up to 4
+// for angles 0 up to a full turn, rising with the angle, and about the angle
+// itself near 0.
+float turn_from(float c, float d) {
+  if (c >= 0) return d >= 0 ? (c + d > 0 ? c / (c + d) : 0.0f) : 1 + -d / (c - d);
+  return d < 0 ? 2 + -c / (-c - d) : 3 + d / (d - c);
+}
+
 struct StrokeSegment {
   int bond = -1;
   int atom1 = -1, atom2 = -1;
@@ -533,9 +541,12 @@ class MiterBuilder {
         if (!ok) continue;
       }
       const Pt w = dq * (1 / l);
-      float phi = std::atan2(cross(v, w), dot(v, w));
-      if (phi <= 0) phi += 2 * float(M_PI);
-      if (sigma < 1) phi = 2 * float(M_PI) - phi;
+      // The turn from v to w, counter-clockwise, as a pseudo-angle in (0, 4]
+      // (a full turn is 4, a straight continuation 0 counted as a full turn):
+      // it orders directions as the angle does, without an arctangent.
+      float phi = turn_from(cross(v, w), dot(v, w));
+      if (phi <= 0) phi += 4;
+      if (sigma < 1) phi = 4 - phi;
       if (phi >= 1e-9f && phi < best) {
         best = phi;
         w_out = w;

@@ -147,7 +147,7 @@ void keyboard_shortcuts_dialog(AppState& app) {
 void canvas_shortcuts(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
   if (!io.KeyCtrl || io.WantTextInput || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
-  const ImVec2 size(app.canvas_size.x, app.canvas_size.y);
+  const ImVec2 size(app.view.canvas_size.x, app.view.canvas_size.y);
   if (io.KeyShift && imgui_compat::is_key_pressed(Key::E, false)) {
     cmd_quick_png(app);
     return;
@@ -180,8 +180,8 @@ void accept_arrow_preset_drop(AppState& app, ImVec2 origin) {
     int32_t preset = 0;
     std::memcpy(&preset, p->Data, sizeof preset);
     const ImVec2 m = ImGui::GetIO().MousePos;
-    const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-    add_arrow_object(app, preset, (m.x - origin.x - app.view_pan.x) / zoom, (m.y - origin.y - app.view_pan.y) / zoom);
+    const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+    add_arrow_object(app, preset, (m.x - origin.x - app.view.view_pan.x) / zoom, (m.y - origin.y - app.view.view_pan.y) / zoom);
     app.pending_arrow_preset = -1;
     app.arrow_preset_dropped = true;
   }
@@ -234,16 +234,16 @@ void draw_canvas_window(AppState& app) {
     canvas_shortcuts(app);
     if (ImGui::BeginTabBar("##canvastabs")) {
       if (ImGui::BeginTabItem("Canvas")) {
-        app.canvas_visible = true;
+        app.view.canvas_visible = true;
         const ImVec2 origin = ImGui::GetCursorScreenPos();
         ImVec2 size = ImGui::GetContentRegionAvail();
         size = ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f));
-        app.canvas_origin = VecPt{origin.x, origin.y};
-        app.canvas_size = VecPt{size.x, size.y};
+        app.view.canvas_origin = VecPt{origin.x, origin.y};
+        app.view.canvas_size = VecPt{size.x, size.y};
         ImGui::InvisibleButton("canvas", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                                    ImGuiButtonFlags_MouseButtonMiddle);
         accept_arrow_preset_drop(app, origin);
-        if (app.view_3d) {
+        if (app.view.view_3d) {
           // The 3D view draws nothing in this build and takes no input; it says
           // how to go on, and shows the status line.
           ImDrawList* list = ImGui::GetWindowDrawList();
@@ -257,8 +257,8 @@ void draw_canvas_window(AppState& app) {
           request_page_capture(app, origin, size);
         } else {
           refresh_editor_stereo(app);
-          if (app.fit_drawing_request) {
-            app.fit_drawing_request = false;
+          if (app.view.fit_drawing_request) {
+            app.view.fit_drawing_request = false;
             update_canvas_view(app, size.x, size.y);  // a page fit first, when one is pending
             fit_view_to_drawing(app, size);
           }

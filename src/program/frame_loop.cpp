@@ -146,11 +146,11 @@ bool begin_frame(AppState& app) {
   bool offscreen;
   if (app.sheet_export_state == 3) {
     app.sheet_export_saved_selection = app.selection;
-    app.sheet_export_saved_zoom = app.view_zoom;
-    app.sheet_export_saved_pan = app.view_pan;
+    app.sheet_export_saved_zoom = app.view.view_zoom;
+    app.sheet_export_saved_pan = app.view.view_pan;
     app.selection.clear();
-    app.view_zoom = app.sheet_export_zoom;
-    app.view_pan = quorvane::VecPt{0, 0};
+    app.view.view_zoom = app.sheet_export_zoom;
+    app.view.view_pan = quorvane::VecPt{0, 0};
     app.sheet_export_state = 1;
     offscreen = app.sheet_export_offscreen;
   } else {
@@ -199,8 +199,8 @@ void draw_frame_ui(AppState& app) {
   app.capture_in_progress = app.sheet_export_state == 1 || app.capture_request.countdown == 1;
   if (app.sheet_export_state == 2) {
     app.selection = app.sheet_export_saved_selection;
-    app.view_zoom = app.sheet_export_saved_zoom;
-    app.view_pan = app.sheet_export_saved_pan;
+    app.view.view_zoom = app.sheet_export_saved_zoom;
+    app.view.view_pan = app.sheet_export_saved_pan;
     app.sheet_export_state = 0;
   }
   merge_active_sheet_fragments(app);

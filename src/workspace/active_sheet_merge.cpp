@@ -27,10 +27,10 @@ bool merge_active_sheet_fragments(AppState& app) {
     for (const auto& [from, to] : r.bonds) app.selection.bonds.insert(to);
   };
   auto set_transform = [&] {
-    if (app.view_zoom > 0) {
-      app.graph_scale = app.view_zoom * t.scale;
-      app.graph_offset = {app.view_zoom * t.x + app.view_pan.x,
-                          app.view_zoom * t.y + app.view_pan.y};
+    if (app.view.view_zoom > 0) {
+      app.view.graph_scale = app.view.view_zoom * t.scale;
+      app.view.graph_offset = {app.view.view_zoom * t.x + app.view.view_pan.x,
+                          app.view.view_zoom * t.y + app.view.view_pan.y};
     }
   };
   if (const MergeRecord* edited = record_of(e)) {

@@ -58,6 +58,25 @@ struct CanvasNavigation {
   bool chord = false;        // the pan began with both main buttons
 };
 
+// The canvas's view of the sheet: zoom and pan, the working structure's map onto
+// the canvas, where the canvas sits on screen, and the navigation under way.
+struct ViewState {
+  float view_zoom = 0;  // px per mm; 0 or less: fit the page on the next frame
+  quorvane::VecPt view_pan;
+  quorvane::VecPt graph_offset{30, 30};
+  float graph_scale = 40;
+  bool recenter_request = false;
+  // Set when a drawing was imported (not a native document, which keeps its
+  // view): the canvas's next frame fits the view to the drawing (at most twice
+  // actual size) instead of showing the whole page.
+  bool fit_drawing_request = false;
+  quorvane::VecPt canvas_origin;
+  quorvane::VecPt canvas_size;
+  bool canvas_visible = false;
+  bool view_3d = false;
+  CanvasNavigation navigation;
+};
+
 // The office package a document came from, for writing it back: its path and
 // what the import kept of it (parts, embedded drawings with their unread counts).
 struct DocumentInfo {
@@ -171,22 +190,9 @@ struct AppState {
   Selection selection;
   int32_t hovered_atom = -1;
   int32_t hovered_bond = -1;
-  float view_zoom = 0;  // px per mm; 0 or less: fit the page on the next frame
-  quorvane::VecPt view_pan;
-  quorvane::VecPt graph_offset{30, 30};
-  float graph_scale = 40;
-  bool recenter_request = false;
-  // Set when a drawing was imported (not a native document, which keeps its
-  // view): the canvas's next frame fits the view to the drawing (at most twice
-  // actual size) instead of showing the whole page.
-  bool fit_drawing_request = false;
+  ViewState view;
   uint64_t stereo_stamp = 0;
-  quorvane::VecPt canvas_origin;
-  quorvane::VecPt canvas_size;
-  bool canvas_visible = false;
-  bool view_3d = false;
   bool show_inspector = false;
-  CanvasNavigation navigation;
   // Raised whenever sheet objects change in a way the sheet-object index must see.
   uint64_t sheet_object_generation = 0;
   quorvane::SheetObjectGrid sheet_object_index;

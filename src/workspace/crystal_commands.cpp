@@ -53,7 +53,7 @@ bool crystal_block_report(AppState& app, int block, std::string& report) {
   load_imported_graph(app, load.graph.copy_structure());
   set_single_conformer(app, load.conformer);
   crystal.stamp = app.editor.graph.topology_hash();
-  app.view_3d = true;
+  app.view.view_3d = true;
   return true;
 }
 
@@ -80,14 +80,14 @@ bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
     }
   }
   ++app.sheet_change_counter;
-  app.view_3d = false;
+  app.view.view_3d = false;
   return true;
 }
 
 void open_cif_crystal(AppState& app, const std::string& path) {
   std::string report;
   const bool ok = import_cif_file(app, path, report);
-  if (ok) app.view_3d = true;
+  if (ok) app.view.view_3d = true;
   report_import(app, ok, report);
   if (ok) set_status(app, kCrystalViewHint, 12);
 }

@@ -553,7 +553,7 @@ bool pick_cycle_arc(const AppState& app, float x, float y, CycleArrowRole* hit, 
   if (!s || s->cycles.empty()) return false;
   std::vector<CycleArrowRole> roles;
   const std::vector<PlacedArrow> arcs = sheet_cycle_arcs(app, &roles);
-  const quorvane::ViewTransform view{app.view_zoom, app.view_pan.x, app.view_pan.y};
+  const quorvane::ViewTransform view{app.view.view_zoom, app.view.view_pan.x, app.view.view_pan.y};
   float best = 7;
   bool found = false;
   for (size_t i = 0; i < arcs.size() && i < roles.size(); ++i) {

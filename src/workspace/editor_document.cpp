@@ -39,8 +39,8 @@ PlacedFragment& append_working_copy(AppState& app, Sheet& s) {
 }
 
 void set_transform_from(AppState& app, const PlacedFragment& f) {
-  app.graph_scale = app.view_zoom * f.scale;
-  app.graph_offset = {app.view_zoom * f.x + app.view_pan.x, app.view_zoom * f.y + app.view_pan.y};
+  app.view.graph_scale = app.view.view_zoom * f.scale;
+  app.view.graph_offset = {app.view.view_zoom * f.x + app.view.view_pan.x, app.view.view_zoom * f.y + app.view.view_pan.y};
 }
 
 std::string number(int64_t v) { return quorvane::qvd::format_int(v); }
@@ -92,9 +92,9 @@ void store_editor_to_sheet(AppState& app) {
   f->style = app.editor.style;
   ++app.sheet_change_counter;
   Sheet& s = *valid_sheet(app);
-  s.zoom = app.view_zoom;
-  s.scroll_x = app.view_pan.x;
-  s.scroll_y = app.view_pan.y;
+  s.zoom = app.view.view_zoom;
+  s.scroll_x = app.view.view_pan.x;
+  s.scroll_y = app.view.view_pan.y;
 }
 
 void load_active_sheet_into_editor(AppState& app) {
@@ -121,10 +121,10 @@ void load_active_sheet_into_editor(AppState& app) {
   app.object_press.object = -1;
   app.atom_label_texts.clear();
   if (s.zoom > 0 && std::isfinite(s.zoom) && std::isfinite(s.scroll_x) && std::isfinite(s.scroll_y)) {
-    app.view_zoom = std::clamp(s.zoom, quorvane::kMinViewZoom, quorvane::kMaxViewZoom);
-    app.view_pan = {s.scroll_x, s.scroll_y};
+    app.view.view_zoom = std::clamp(s.zoom, quorvane::kMinViewZoom, quorvane::kMaxViewZoom);
+    app.view.view_pan = {s.scroll_x, s.scroll_y};
   } else {
-    app.view_zoom = 0;
+    app.view.view_zoom = 0;
   }
 }
 
@@ -148,34 +148,34 @@ void set_edited_fragment(AppState& app, int32_t id) {
   app.selection.clear();
   app.atom_label_texts.clear();
   app.hovered_atom = app.hovered_bond = -1;
-  if (app.view_zoom > 0) set_transform_from(app, *target);
+  if (app.view.view_zoom > 0) set_transform_from(app, *target);
 }
 
 float update_canvas_view(AppState& app, float width, float height) {
   const Sheet* sheet = app.document.current_sheet();
   const float W = sheet ? sheet->page_width : 297.0f, H = sheet ? sheet->page_height : 210.0f;
-  if (app.view_zoom <= 0) {
-    app.view_zoom = std::max(std::min({(width - 48) / W, (height - 48) / H, 8.0f}), 0.2f);
-    app.view_pan = {(width - app.view_zoom * W) / 2, (height - app.view_zoom * H) / 2};
+  if (app.view.view_zoom <= 0) {
+    app.view.view_zoom = std::max(std::min({(width - 48) / W, (height - 48) / H, 8.0f}), 0.2f);
+    app.view.view_pan = {(width - app.view.view_zoom * W) / 2, (height - app.view.view_zoom * H) / 2};
   }
   PlacedFragment* f = active_fragment(app);
-  if (app.recenter_request) {
-    app.recenter_request = false;
-    if (app.editor.graph.live_atom_count > 0 && app.view_zoom > 0) {
+  if (app.view.recenter_request) {
+    app.view.recenter_request = false;
+    if (app.editor.graph.live_atom_count > 0 && app.view.view_zoom > 0) {
       float gx0, gy0, gx1, gy1;
       app.editor.graph.bounding_box(gx0, gy0, gx1, gy1);
       const float left = f->x + f->scale * gx0, right = f->x + f->scale * gx1;
       const float top = f->y + f->scale * gy0, bottom = f->y + f->scale * gy1;
-      const float z = app.view_zoom;
-      const float vis_left = -app.view_pan.x / z, vis_right = (width - app.view_pan.x) / z;
-      const float vis_top = -app.view_pan.y / z, vis_bottom = (height - app.view_pan.y) / z;
+      const float z = app.view.view_zoom;
+      const float vis_left = -app.view.view_pan.x / z, vis_right = (width - app.view.view_pan.x) / z;
+      const float vis_top = -app.view.view_pan.y / z, vis_bottom = (height - app.view.view_pan.y) / z;
       if (vis_left > left - 6 || right + 6 > vis_right || vis_top > top - 6 ||
           bottom + 6 > vis_bottom)
-        app.view_pan = {width / 2 - z * (left + right) / 2, height / 2 - z * (top + bottom) / 2};
+        app.view.view_pan = {width / 2 - z * (left + right) / 2, height / 2 - z * (top + bottom) / 2};
     }
   }
   set_transform_from(app, *f);
-  return app.graph_scale;
+  return app.view.graph_scale;
 }
 
 void add_sheet(AppState& app) {
@@ -184,7 +184,7 @@ void add_sheet(AppState& app) {
   app.document.sheets.emplace_back();
   app.document.active_sheet = int32_t(app.document.sheets.size()) - 1;
   load_active_sheet_into_editor(app);
-  app.view_zoom = 0;
+  app.view.view_zoom = 0;
   set_status(app, "added sheet " + number(int64_t(app.document.sheets.size())), 2);
 }
 
@@ -199,7 +199,7 @@ void delete_sheet(AppState& app) {
   doc.sheets.erase(doc.sheets.begin() + at);
   doc.active_sheet = std::min(doc.active_sheet, int32_t(doc.sheets.size()) - 1);
   load_active_sheet_into_editor(app);
-  app.view_zoom = 0;
+  app.view.view_zoom = 0;
   set_status(app,
              "deleted sheet \xE2\x80\x94 now " + number(doc.active_sheet + 1) + "/" +
                  number(int64_t(doc.sheets.size())),
@@ -243,8 +243,8 @@ void new_document(AppState& app) {
   app.object_press = ObjectPress{};
   app.fragment_press = FragmentPress{};
   ++app.sheet_change_counter;
-  app.view_zoom = 0;
-  app.view_pan = {0, 0};
+  app.view.view_zoom = 0;
+  app.view.view_pan = {0, 0};
   app.document_path.clear();
   app.saved_count = app.edit_count;
 }

@@ -31,7 +31,7 @@ bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
     return false;
   }
   load_document(app, std::move(doc));
-  app.view_zoom = 0;
+  app.view.view_zoom = 0;
   set_status(app, "imported " + path + ": " + report.summary(), 5);
   return true;
 }
@@ -45,7 +45,7 @@ void import_reactions_file(AppState& app, const std::string& path) {
     return;
   }
   load_document(app, std::move(doc));
-  app.view_zoom = 0;
+  app.view.view_zoom = 0;
   set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);
 }
 
@@ -85,12 +85,12 @@ void open_xyz(AppState& app, const std::string& path) {
 }
 
 void open_cdx_drawing(AppState& app, const std::string& path) {
-  if (import_cdx_or_cdxml(app, path)) app.fit_drawing_request = true;
+  if (import_cdx_or_cdxml(app, path)) app.view.fit_drawing_request = true;
 }
 
 void open_reactions_file(AppState& app, const std::string& path) {
   import_reactions_file(app, path);
-  app.fit_drawing_request = true;
+  app.view.fit_drawing_request = true;
 }
 
 void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
@@ -108,7 +108,7 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
     run_guarded(app, [&] {
       // A native document keeps the view it was saved with; an imported drawing is
       // fitted into the view.
-      app.fit_drawing_request = e != "qvd" && e != "docx";
+      app.view.fit_drawing_request = e != "qvd" && e != "docx";
       if (const quorvane::FileFormat* f = quorvane::format_opening(e))
         f->open(app, path);
       else

@@ -114,7 +114,7 @@ void place_structure_on_sheet(AppState& app, Sheet& sheet, const MoleculeGraph& 
   app.selection.clear();
   for (int32_t a : app.editor.graph.atom_slots()) app.selection.atoms.insert(a);
   for (int32_t b : app.editor.graph.bond_slots()) app.selection.bonds.insert(b);
-  app.recenter_request = true;
+  app.view.recenter_request = true;
 }
 
 namespace {
@@ -265,7 +265,7 @@ bool arrow_bounds(AppState& app, const quorvane::PlacedArrow& arrow, ObjectBound
   for (const VecPt& p : path) box.add(p.x, p.y, p.x, p.y);
   for (size_t i = 0; i + 1 < arrow.tails.size(); i += 2)
     box.add(arrow.tails[i], arrow.tails[i + 1], arrow.tails[i], arrow.tails[i + 1]);
-  const float pad = 8 / std::max(app.view_zoom, 0.01f);
+  const float pad = 8 / std::max(app.view.view_zoom, 0.01f);
   out = {box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad, true};
   return true;
 }

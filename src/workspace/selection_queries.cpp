@@ -133,7 +133,7 @@ void select_bond_side(AppState& app, int bond, float x, float y) {
   // Canvas-local positions of the bond's ends.
   auto local = [&](int32_t atom) {
     const AtomRecord& p = g.atoms[size_t(atom)];
-    return VecPt{app.graph_offset.x + app.graph_scale * p.x, app.graph_offset.y + app.graph_scale * p.y};
+    return VecPt{app.view.graph_offset.x + app.view.graph_scale * p.x, app.view.graph_offset.y + app.view.graph_scale * p.y};
   };
   const VecPt a = local(r.atom1), b = local(r.atom2);
   const float da = std::hypot(x - a.x, y - a.y), db = std::hypot(x - b.x, y - b.y);

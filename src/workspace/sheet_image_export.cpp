@@ -29,7 +29,7 @@ void start_sheet_image_export(AppState& app, const std::string& path, quorvane::
   if (!sheet || path.empty() || !(sheet->page_width > 0) || !(sheet->page_height > 0)) return;
   float scale = 1, p = 1;
   sheet_export_scale_for(sheet->page_width, sheet->page_height, float(app.sheet_export_dpi), display.x,
-                         display.y, app.canvas_size.x, app.canvas_size.y, scale, p);
+                         display.y, app.view.canvas_size.x, app.view.canvas_size.y, scale, p);
   SheetImageRequest& r = app.sheet_export_image;
   r.width = std::max(int(std::lround(p * sheet->page_width)), 1);
   r.height = std::max(int(std::lround(p * sheet->page_height)), 1);
@@ -45,7 +45,7 @@ void start_sheet_image_export(AppState& app, const std::string& path, quorvane::
   app.sheet_export_offscreen = true;
   // The page sits at the canvas origin in the export frame; the canvas may set a
   // more exact region when it draws that frame.
-  app.capture_request = CaptureRequest{0, false, int(app.canvas_origin.x), int(app.canvas_origin.y),
+  app.capture_request = CaptureRequest{0, false, int(app.view.canvas_origin.x), int(app.view.canvas_origin.y),
                                        r.width, r.height, path};
   app.sheet_export_state = 3;
 }

@@ -75,10 +75,10 @@ TEST_F(BridgeTest, NamedCommands) {
   add("c1ccccc1", ",\"at\":[150,50]");
   EXPECT_EQ(ask(command("group", ",\"ids\":[\"m1\",\"m4\"]")), "{\"ok\":true,\"group\":2}");
   EXPECT_EQ(ok("{\"cmd\":\"status\"}").at("selection").as_string_list(), (std::vector<std::string>{"m1", "m4"}));
-  app.canvas_size = {800, 600};
+  app.view.canvas_size = {800, 600};
   const Value shown = ok(command("show", ",\"ids\":\"m4\""));
   const std::vector<double> b = numbers(shown.at("shown"));
-  EXPECT_NEAR(app.view_pan.x + (b[0] + b[2]) / 2 * app.view_zoom, 400, 0.5);
+  EXPECT_NEAR(app.view.view_pan.x + (b[0] + b[2]) / 2 * app.view.view_zoom, 400, 0.5);
   // A bare carbon with five bonds is over-valent; the issue names its atom.
   ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"set_atom\",\"atom\":\"a3\",\"element\":\"C\"},"
      "{\"op\":\"add_atom\",\"to\":\"a2\"},{\"op\":\"add_atom\",\"to\":\"a2\"},{\"op\":\"add_atom\",\"to\":\"a2\"}]}");
@@ -104,7 +104,8 @@ TEST_F(BridgeTest, ReactionCommandsNumberAndTabulateTheScheme) {
   auto counts = [&] { return ok("{\"cmd\":\"status\"}").at("counts"); };
   auto numbers_on_sheet = [&] {
     std::vector<int64_t> out;
-    for (const Value& o : ok("{\"cmd\":\"list\"}").at("objects").as_array())
+    const Value listed = ok("{\"cmd\":\"list\"}");  // kept: the loop runs over its members
+    for (const Value& o : listed.at("objects").as_array())
       if (const Value* n = o.find("compound_number")) out.push_back(n->as_int());
     return out;
   };

@@ -12,7 +12,7 @@ struct ChargeCanvas {
   int32_t atom = -1;
   ChargeCanvas() {
     app.current_tool = 0;
-    app.graph_scale = 40;
+    app.view.graph_scale = 40;
     atom = app.editor.graph.add_atom(7, 0, 1, 0, -1, 0, false, 0, 0);
     app.charge_hit_boxes = {{atom, 95, 95, 105, 105}};
   }

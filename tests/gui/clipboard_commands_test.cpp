@@ -53,11 +53,11 @@ class ClipboardCommands : public ::testing::Test {
   }
   // A canvas at (100, 50), 800 x 600 pixels, 2 pixels per mm, not scrolled.
   void lay_out_canvas() {
-    app.canvas_visible = true;
-    app.canvas_origin = {100, 50};
-    app.canvas_size = {800, 600};
-    app.view_zoom = 2;
-    app.view_pan = {0, 0};
+    app.view.canvas_visible = true;
+    app.view.canvas_origin = {100, 50};
+    app.view.canvas_size = {800, 600};
+    app.view.view_zoom = 2;
+    app.view.view_pan = {0, 0};
   }
 
   quorvane::test::ScratchFolder config;

@@ -333,7 +333,7 @@ class TableEditing : public ReactionCommands {
 };
 
 TEST_F(TableEditing, DoubleClicksStepTheLimitingModeAndEditAmounts) {
-  app.view_zoom = 4;
+  app.view.view_zoom = 4;
   place(app, "CCO", 0, 50);
   arrow(app, 15, 50, 40, 50);
   place(app, "CC=O", 45, 50);

@@ -57,13 +57,13 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   ASSERT_EQ(closed.w, 1280);
   float x0, y0, x1, y1;
   app.editor.graph.bounding_box(x0, y0, x1, y1);
-  const float s = app.graph_scale;
-  const int bx0 = int(app.canvas_origin.x + app.graph_offset.x + s * x0) - 8;
-  const int by0 = int(app.canvas_origin.y + app.graph_offset.y + s * y0) - 8;
-  const int bx1 = int(app.canvas_origin.x + app.graph_offset.x + s * x1) + 8;
-  const int by1 = int(app.canvas_origin.y + app.graph_offset.y + s * y1) + 8;
+  const float s = app.view.graph_scale;
+  const int bx0 = int(app.view.canvas_origin.x + app.view.graph_offset.x + s * x0) - 8;
+  const int by0 = int(app.view.canvas_origin.y + app.view.graph_offset.y + s * y0) - 8;
+  const int bx1 = int(app.view.canvas_origin.x + app.view.graph_offset.x + s * x1) + 8;
+  const int by1 = int(app.view.canvas_origin.y + app.view.graph_offset.y + s * y1) + 8;
   EXPECT_GT(closed.dark_in(bx0, by0, bx1, by1), 60) << "no molecule at " << bx0 << "," << by0;
-  EXPECT_GT(closed.dark_in(int(app.canvas_origin.x), int(app.canvas_origin.y), 1280, 800) -
+  EXPECT_GT(closed.dark_in(int(app.view.canvas_origin.x), int(app.view.canvas_origin.y), 1280, 800) -
                 closed.dark_in(bx0, by0, bx1, by1),
             60)
       << "nothing else of the document is drawn";

@@ -89,8 +89,8 @@ TEST_F(FrameLoopTest, CaptureCountsDownReportsAndExitsWithItsResult) {
 TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   app->selection.atoms.insert(4);
   app->selection.current_object = 7;
-  app->view_zoom = 2.5f;
-  app->view_pan.x = 30;
+  app->view.view_zoom = 2.5f;
+  app->view.view_pan.x = 30;
   app->sheet_export_zoom = 11;
   app->sheet_export_offscreen = true;
   app->sheet_export_state = 3;
@@ -98,8 +98,8 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   EXPECT_EQ(app->sheet_export_state, 1);
   EXPECT_TRUE(app->selection.atoms.empty());
   EXPECT_EQ(app->selection.current_object, -1);
-  EXPECT_EQ(app->view_zoom, 11);
-  EXPECT_EQ(app->view_pan.x, 0);
+  EXPECT_EQ(app->view.view_zoom, 11);
+  EXPECT_EQ(app->view.view_pan.x, 0);
   EXPECT_TRUE(begin_frame(*app));  // the export frame repeats its answer
   ui.frame([&] { draw_frame_ui(*app); });
   EXPECT_TRUE(app->capture_in_progress);
@@ -108,8 +108,8 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   EXPECT_EQ(app->sheet_export_state, 0);
   EXPECT_TRUE(app->selection.atoms.contains(4));
   EXPECT_EQ(app->selection.current_object, 7);
-  EXPECT_EQ(app->view_zoom, 2.5f);
-  EXPECT_EQ(app->view_pan.x, 30);
+  EXPECT_EQ(app->view.view_zoom, 2.5f);
+  EXPECT_EQ(app->view.view_pan.x, 30);
   EXPECT_FALSE(begin_frame(*app));
 }
 
@@ -137,7 +137,7 @@ TEST_F(FrameLoopTest, OneFrameFoldsTheSheetSavesSettingsAndPlacesTheWindows) {
   EXPECT_EQ(std::pair(canvas->Pos.x, canvas->Pos.y), std::pair(64.0f, M));
   // Without the inspector the canvas reaches the bottom of the window.
   EXPECT_EQ(std::pair(canvas->Size.x, canvas->Size.y), std::pair(1024 - 64.0f, 768 - M));
-  EXPECT_GT(app->canvas_size.x, 0);  // the canvas told where it draws
+  EXPECT_GT(app->view.canvas_size.x, 0);  // the canvas told where it draws
   EXPECT_EQ(window("Inspector"), nullptr);
   app->show_inspector = true;
   ui.frame([&] { draw_frame_ui(*app); });
@@ -231,8 +231,8 @@ TEST_F(FrameLoopTest, HostileDocumentsOpenAndPaint) {
         }
     }
     ui.frames(2, [&] { draw_frame_ui(*app); });
-    EXPECT_TRUE(std::isfinite(app->view_zoom) && std::isfinite(app->view_pan.x) &&
-                std::isfinite(app->view_pan.y));
+    EXPECT_TRUE(std::isfinite(app->view.view_zoom) && std::isfinite(app->view.view_pan.x) &&
+                std::isfinite(app->view.view_pan.y));
   }
 }
 
@@ -256,7 +256,7 @@ TEST_F(FrameLoopTest, OutOfMemoryStopsTheActionNotTheProgram) {
 TEST_F(FrameLoopTest, RingsOfALargeNetworkArePerceivedOnceNotEveryFrame) {
   open_files_by_type(*app, {QV_TEST_DATA_DIR "/crystal_corpus/cubic-grid8.cif"});
   ASSERT_EQ(app->editor.graph.live_atom_count, 512) << app->status_text;
-  app->view_3d = false;
+  app->view.view_3d = false;
   // Frames until one perceives nothing (the first ones may still perceive: the
   // canonical renumbering waits for an idle editor, which a loaded machine
   // reaches a few frames later); a frame loop that perceives every frame never

@@ -56,8 +56,8 @@ TEST(NamingWindowTest, TheNumberingWindowPrintsTheLocantsOfTheName) {
   app.editor.graph.bounding_box(x0, y0, x1, y1);
   const quorvane::PlacedFragment* placed = app.document.current_sheet()->object_by_id(app.edited_fragment_id)->as_fragment();
   ASSERT_NE(placed, nullptr);
-  auto sx = [&](float x) { return int(app.canvas_origin.x + app.view_pan.x + app.view_zoom * (placed->x + placed->scale * x)); };
-  auto sy = [&](float y) { return int(app.canvas_origin.y + app.view_pan.y + app.view_zoom * (placed->y + placed->scale * y)); };
+  auto sx = [&](float x) { return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * (placed->x + placed->scale * x)); };
+  auto sy = [&](float y) { return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * (placed->y + placed->scale * y)); };
   const int bx0 = sx(x0) - 30, by0 = sy(y0) - 30, bx1 = sx(x1) + 30, by1 = sy(y1) + 30;
   const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before.png"));
 

@@ -177,7 +177,7 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/crystal_corpus/p21c.cif"}));
   AppState& app = *session.app();
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
-  ASSERT_TRUE(app.view_3d);
+  ASSERT_TRUE(app.view.view_3d);
   const std::string png = work.file("crystal.png");
   app.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
   ASSERT_TRUE(session.run_frame());
@@ -186,8 +186,8 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   // The crystal bar ("Cells ...", "Draw 2D") follows the menus at the left of the
   // bar, where it can be seen, and the hint stands on the canvas's status band.
   EXPECT_GT(pic.dark_in(310, 2, 540, 22), 60) << "no crystal bar after the menus";
-  const int band_y = int(app.canvas_origin.y) + 12;
-  EXPECT_GT(pic.dark_in(int(app.canvas_origin.x) + 8, band_y - 8, int(app.canvas_origin.x) + 600, band_y + 8), 200)
+  const int band_y = int(app.view.canvas_origin.y) + 12;
+  EXPECT_GT(pic.dark_in(int(app.view.canvas_origin.x) + 8, band_y - 8, int(app.view.canvas_origin.x) + 600, band_y + 8), 200)
       << "no status line in the crystal view";
   session.finish();
 }
@@ -202,11 +202,11 @@ TEST(ProgramSessionTest, AFileOpenedAtStartIsFittedIntoTheView) {
   AppState& app = *session.app();
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.run_frame());
   const quorvane::Sheet& sheet = *app.document.current_sheet();
-  const float page_fit = std::min((app.canvas_size.x - 48) / sheet.page_width, (app.canvas_size.y - 48) / sheet.page_height);
+  const float page_fit = std::min((app.view.canvas_size.x - 48) / sheet.page_width, (app.view.canvas_size.y - 48) / sheet.page_height);
   // Zoomed in on the drawing, not on the whole page, and no further than twice
   // actual size.
-  EXPECT_GT(app.view_zoom, 1.2f * page_fit);
-  EXPECT_LE(app.view_zoom, 2 * 3.7795277f + 1e-3f);
+  EXPECT_GT(app.view.view_zoom, 1.2f * page_fit);
+  EXPECT_LE(app.view.view_zoom, 2 * 3.7795277f + 1e-3f);
   session.finish();
 }
 

@@ -74,13 +74,13 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
 
   // The region under the arrow, where the table goes: blank before.
   auto to_screen = [&](float x, float y) {
-    return std::pair<int, int>{int(app.canvas_origin.x + app.view_pan.x + app.view_zoom * x),
-                               int(app.canvas_origin.y + app.view_pan.y + app.view_zoom * y)};
+    return std::pair<int, int>{int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x),
+                               int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y)};
   };
   const auto [ax0, ay] = to_screen(100, 62);
   const auto [ax1, ay_unused] = to_screen(130, 62);
   (void)ay_unused;
-  const int below = ay + int(app.view_zoom * 15), bottom = ay + int(app.view_zoom * 60);
+  const int below = ay + int(app.view.view_zoom * 15), bottom = ay + int(app.view.view_zoom * 60);
   EXPECT_LT(before.dark_in(ax0, below, ax1, bottom), 10);
 
   ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "Structure", true, 60, 11, 6, 0, 60));

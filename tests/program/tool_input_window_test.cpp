@@ -65,8 +65,8 @@ class ToolInputWindow : public ::testing::Test {
   qvtest::RgbPicture capture(const std::string& name) { return qvtest::capture_window(session, work.file(name)); }
   // A spot of the page well away from the start-up structure (upper left).
   void free_spot(int& x, int& y) const {
-    x = int(app->canvas_origin.x + 0.62f * app->canvas_size.x);
-    y = int(app->canvas_origin.y + 0.62f * app->canvas_size.y);
+    x = int(app->view.canvas_origin.x + 0.62f * app->view.canvas_size.x);
+    y = int(app->view.canvas_origin.y + 0.62f * app->view.canvas_size.y);
   }
 
   ScratchFolder work;
@@ -122,8 +122,8 @@ TEST_F(ToolInputWindow, ADragWithTheDrawToolMakesABondAndALetterOverItsEndSetsTh
   int end = -1;
   for (int32_t a : app->editor.graph.atom_slots()) end = a;
   const quorvane::AtomRecord& e = app->editor.graph.atoms[size_t(end)];
-  const int ex = int(app->canvas_origin.x + app->graph_offset.x + app->graph_scale * e.x);
-  const int ey = int(app->canvas_origin.y + app->graph_offset.y + app->graph_scale * e.y);
+  const int ex = int(app->view.canvas_origin.x + app->view.graph_offset.x + app->view.graph_scale * e.x);
+  const int ey = int(app->view.canvas_origin.y + app->view.graph_offset.y + app->view.graph_scale * e.y);
   EXPECT_GT(ex, x + 5);
   EXPECT_NEAR(ey, y, 2);
   move(x + 200, y + 150);
@@ -204,12 +204,12 @@ TEST_F(ToolInputWindow, TheTopHandleDraggedPastTheBottomNeverCollapsesTheRing) {
   xdo("key --window %1 --delay 0 ctrl+a");
   ObjectBox box;
   ASSERT_TRUE(selection_box(*app, box));
-  const ImVec2 origin(app->canvas_origin.x, app->canvas_origin.y);
+  const ImVec2 origin(app->view.canvas_origin.x, app->view.canvas_origin.y);
   const std::array<ImVec2, 8> handles = box_handle_points(*app, origin, box);
   const quorvane::MoleculeGraph& g = app->editor.graph;
   for (int32_t a : g.atom_slots()) {
-    const ImVec2 atom(app->canvas_origin.x + app->graph_offset.x + app->graph_scale * g.atoms[size_t(a)].x,
-                      app->canvas_origin.y + app->graph_offset.y + app->graph_scale * g.atoms[size_t(a)].y);
+    const ImVec2 atom(app->view.canvas_origin.x + app->view.graph_offset.x + app->view.graph_scale * g.atoms[size_t(a)].x,
+                      app->view.canvas_origin.y + app->view.graph_offset.y + app->view.graph_scale * g.atoms[size_t(a)].y);
     for (const ImVec2 h : handles) EXPECT_GT(std::hypot(h.x - atom.x, h.y - atom.y), 10) << "a handle on atom " << a;
   }
   auto span = [&](int32_t p, int32_t q) {

@@ -15,7 +15,7 @@ TEST(ActiveSheetMerge, PerFrameDriverKeepsTheSelection) {
   s.objects.emplace_back(placed(1, carbon_chain(2)));
   s.objects.emplace_back(placed(2, carbon_chain(4), 100, 60));
   app.document.next_object_id = 3;
-  app.view_zoom = 2;
+  app.view.view_zoom = 2;
   load_active_sheet_into_editor(app);
   set_edited_fragment(app, 2);
   for (int a : {0, 1, 3}) app.selection.atoms.insert(a);

@@ -23,7 +23,7 @@ struct CycleSheet {
     const float pts[4][2] = {{100, 60}, {140, 100}, {100, 140}, {60, 100}};
     for (const auto& p : pts) atoms.push_back(add_point_atom(app, p[0], p[1]));
     for (int i : order) app.selection.atoms.insert(atoms[size_t(i)]);
-    app.view_zoom = 1;
+    app.view.view_zoom = 1;
     app.undo_stack.clear();
     next_frame(app);
   }
@@ -221,8 +221,8 @@ TEST(CycleCommands, AttachingStructuresAndTexts) {
 TEST(CycleCommands, ArcPickingWithinSevenPixels) {
   CycleSheet s;
   ASSERT_TRUE(s.make());
-  s.app.view_zoom = 1;
-  s.app.view_pan = {0, 0};
+  s.app.view.view_zoom = 1;
+  s.app.view.view_pan = {0, 0};
   // The arc of step 1 passes 45 degrees at radius 40 from the centre.
   const float r = 40, a = -3.14159265f / 4;
   const float x = 100 + r * std::cos(a), y = 100 + r * std::sin(a);

@@ -39,7 +39,7 @@ TEST(EditorDocument, SheetCommands) {
   delete_sheet(app);
   EXPECT_EQ(app.document.active_sheet, 1);
   EXPECT_EQ(app.status_text, "deleted sheet \xE2\x80\x94 now 2/2");
-  EXPECT_EQ(app.view_zoom, 0);
+  EXPECT_EQ(app.view.view_zoom, 0);
 
   const size_t steps = app.undo_stack.size();
   next_frame(app);
@@ -61,15 +61,15 @@ TEST(EditorDocument, WorkingCopyGoesHomeAndDuplicatesKeepIds) {
   EXPECT_EQ(app.edited_fragment_id, 1);  // ids were given, the first structure edited
   EXPECT_EQ(app.editor.graph.live_atom_count, 2);
   app.editor.graph.add_atom(8);
-  app.view_zoom = 2;
-  app.view_pan = {5, 6};
+  app.view.view_zoom = 2;
+  app.view.view_pan = {5, 6};
   next_frame(app);
   set_edited_fragment(app, 2);
   EXPECT_EQ(app.undo_stack.size(), 1u);
   EXPECT_EQ(app.document.sheets[0].objects[0].as_fragment()->graph.live_atom_count, 3);
   EXPECT_EQ(app.editor.graph.live_atom_count, 3);
-  EXPECT_FLOAT_EQ(app.graph_scale, 2 * 5.08f);
-  EXPECT_FLOAT_EQ(app.graph_offset.x, 2 * 50 + 5);
+  EXPECT_FLOAT_EQ(app.view.graph_scale, 2 * 5.08f);
+  EXPECT_FLOAT_EQ(app.view.graph_offset.x, 2 * 50 + 5);
 
   next_frame(app);
   duplicate_sheet(app);
@@ -77,7 +77,7 @@ TEST(EditorDocument, WorkingCopyGoesHomeAndDuplicatesKeepIds) {
   EXPECT_EQ(app.document.active_sheet, 1);
   EXPECT_EQ(app.document.sheets[1].objects[1].id(), 2);
   EXPECT_EQ(app.status_text, "duplicated to sheet 2");
-  EXPECT_EQ(app.view_zoom, 2);  // the copy keeps its stored view
+  EXPECT_EQ(app.view.view_zoom, 2);  // the copy keeps its stored view
 }
 
 TEST(EditorDocument, EmptySheetAndStoredViews) {
@@ -93,13 +93,13 @@ TEST(EditorDocument, EmptySheetAndStoredViews) {
   for (auto [stored, loaded] : {std::pair{100.0f, 60.0f}, {0.05f, 0.2f}, {3.0f, 3.0f}}) {
     app.document.sheets[0].zoom = stored;
     load_active_sheet_into_editor(app);
-    EXPECT_FLOAT_EQ(app.view_zoom, loaded);
+    EXPECT_FLOAT_EQ(app.view.view_zoom, loaded);
   }
   // Fitting the page: 297 x 210 mm into 1000 x 800 px.
-  app.view_zoom = 0;
+  app.view.view_zoom = 0;
   update_canvas_view(app, 1000, 800);
-  EXPECT_FLOAT_EQ(app.view_zoom, (1000 - 48) / 297.0f);
-  EXPECT_FLOAT_EQ(app.view_pan.x, (1000 - app.view_zoom * 297) / 2);
+  EXPECT_FLOAT_EQ(app.view.view_zoom, (1000 - 48) / 297.0f);
+  EXPECT_FLOAT_EQ(app.view.view_pan.x, (1000 - app.view.view_zoom * 297) / 2);
 }
 
 TEST(EditorDocument, NewAndLoadedDocuments) {

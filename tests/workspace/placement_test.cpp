@@ -78,7 +78,7 @@ TEST(Placement, IntoTheEditorOrBesideTheContent) {
   EXPECT_FLOAT_EQ(f->y, top);
   EXPECT_EQ(app.edited_fragment_id, f->id);
   EXPECT_EQ(app.selection.atoms.size(), 2u);
-  EXPECT_TRUE(app.recenter_request);
+  EXPECT_TRUE(app.view.recenter_request);
   const float second_top = f->y;
 
   // One that would pass the right margin goes below, at x = 15.

@@ -17,9 +17,9 @@ namespace {
 
 std::vector<ImVec2> arrow_screen_polyline(const AppState& app, ImVec2 origin, const PlacedArrow& arrow) {
   ViewTransform t;
-  t.scale = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-  t.dx = origin.x + app.view_pan.x;
-  t.dy = origin.y + app.view_pan.y;
+  t.scale = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+  t.dx = origin.x + app.view.view_pan.x;
+  t.dy = origin.y + app.view.view_pan.y;
   std::vector<ImVec2> out;
   for (const VecPt& p : arrow_path_points(arrow, t)) out.emplace_back(p.x, p.y);
   return out;

@@ -78,5 +78,5 @@ void paint_structure_atoms(CanvasFrame& f) {
 }
 
 void paint_structure_front(CanvasFrame& f) {
-  draw_query_annotations(f.list, *f.painted, f.map, f.app.graph_scale, kInk, f.app.ap_mark_style);
+  draw_query_annotations(f.list, *f.painted, f.map, f.app.view.graph_scale, kInk, f.app.ap_mark_style);
 }

@@ -21,8 +21,8 @@ float page_extent(const AppState& app, int axis) {
   return page + 40;
 }
 
-float& scroll_of(AppState& app, int axis) { return axis == 1 ? app.view_pan.x : app.view_pan.y; }
-float scroll_of(const AppState& app, int axis) { return axis == 1 ? app.view_pan.x : app.view_pan.y; }
+float& scroll_of(AppState& app, int axis) { return axis == 1 ? app.view.view_pan.x : app.view.view_pan.y; }
+float scroll_of(const AppState& app, int axis) { return axis == 1 ? app.view.view_pan.x : app.view.view_pan.y; }
 
 bool canvas_window_hovered() {
   return ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem | ImGuiHoveredFlags_ChildWindows);
@@ -47,20 +47,20 @@ void cancel_pointer_gestures(AppState& app) {
 }  // namespace
 
 void zoom_about_point(AppState& app, float zoom, float px, float py) {
-  const float old = app.view_zoom;
+  const float old = app.view.view_zoom;
   if (!(old > 0)) {
-    app.view_zoom = zoom;
+    app.view.view_zoom = zoom;
     return;
   }
   if (!std::isfinite(zoom)) return;
   const float z = std::clamp(zoom, kMinZoom, kMaxZoom);
-  app.view_pan.x = px - (px - app.view_pan.x) / old * z;
-  app.view_pan.y = py - (py - app.view_pan.y) / old * z;
-  app.view_zoom = z;
+  app.view.view_pan.x = px - (px - app.view.view_pan.x) / old * z;
+  app.view.view_pan.y = py - (py - app.view.view_pan.y) / old * z;
+  app.view.view_zoom = z;
 }
 
 void zoom_by_factor(AppState& app, float factor, ImVec2 size) {
-  zoom_about_point(app, factor * app.view_zoom, size.x / 2, size.y / 2);
+  zoom_about_point(app, factor * app.view.view_zoom, size.x / 2, size.y / 2);
 }
 
 void zoom_actual_size(AppState& app, ImVec2 size) { zoom_about_point(app, kActualSizeZoom, size.x / 2, size.y / 2); }
@@ -71,8 +71,8 @@ void fit_view_to_rect(AppState& app, const ObjectBounds& box, ImVec2 size) {
   float z = std::min((size.y - 80) / std::max(bh, 1.0f), (size.x - 80) / std::max(bw, 1.0f));
   if (!std::isfinite(z)) return;
   z = std::clamp(z, kMinZoom, kMaxZoom);
-  app.view_zoom = z;
-  app.view_pan = {size.x / 2 - (box.x0 + box.x1) / 2 * z, size.y / 2 - (box.y0 + box.y1) / 2 * z};
+  app.view.view_zoom = z;
+  app.view.view_pan = {size.x / 2 - (box.x0 + box.x1) / 2 * z, size.y / 2 - (box.y0 + box.y1) / 2 * z};
 }
 
 void fit_view_to_drawing(AppState& app, ImVec2 size) {
@@ -84,7 +84,7 @@ void fit_view_to_drawing(AppState& app, ImVec2 size) {
   if (!objects_box(app, ids, box)) return;
   fit_view_to_rect(app, box, size);
   const float most = 2 * kActualSizeZoom;
-  if (app.view_zoom > most) zoom_about_point(app, most, size.x / 2, size.y / 2);
+  if (app.view.view_zoom > most) zoom_about_point(app, most, size.x / 2, size.y / 2);
 }
 
 bool selection_sheet_box(AppState& app, ObjectBounds& box) {
@@ -152,18 +152,18 @@ void draw_zoom_panel(AppState& app, ImVec2 origin, ImVec2 size) {
                                  ImGuiWindowFlags_NoNavFocus;
   if (ImGui::Begin("##zoompanel", nullptr, flags)) {
     const float cx = size.x / 2, cy = size.y / 2;
-    if (ImGui::SmallButton("-")) zoom_about_point(app, app.view_zoom * 0.8f, cx, cy);
+    if (ImGui::SmallButton("-")) zoom_about_point(app, app.view.view_zoom * 0.8f, cx, cy);
     imgui_compat::set_item_tooltip("Zoom out (Ctrl+-)");
     ImGui::SameLine();
-    ImGui::TextUnformatted(zoom_percent_text(app.view_zoom).c_str());
+    ImGui::TextUnformatted(zoom_percent_text(app.view.view_zoom).c_str());
     ImGui::SameLine();
-    if (ImGui::SmallButton("+")) zoom_about_point(app, app.view_zoom * 1.25f, cx, cy);
+    if (ImGui::SmallButton("+")) zoom_about_point(app, app.view.view_zoom * 1.25f, cx, cy);
     imgui_compat::set_item_tooltip("Zoom in (Ctrl+=)");
     ImGui::SameLine();
     if (ImGui::SmallButton("100%")) zoom_about_point(app, kActualSizeZoom, cx, cy);
     imgui_compat::set_item_tooltip("Actual size \xE2\x80\x94 1 sheet-mm on screen (Ctrl+0)");
     ImGui::SameLine();
-    if (ImGui::SmallButton("Fit")) app.view_zoom = 0;
+    if (ImGui::SmallButton("Fit")) app.view.view_zoom = 0;
     imgui_compat::set_item_tooltip("Fit the sheet in the window");
     ImGui::SameLine();
     ObjectBounds box;
@@ -186,7 +186,7 @@ ScrollbarGeometry scrollbar_geometry(const AppState& app, ImVec2 size, int axis)
   ScrollbarGeometry g;
   const float E = axis == 1 ? size.x : size.y, X = axis == 1 ? size.y : size.x;
   const float K = page_extent(app, axis);
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   if (!(z > 0) || E / z >= K) return g;
   g.visible = true;
   g.track_start = 2;
@@ -227,7 +227,7 @@ void draw_canvas_scrollbars(AppState& app, ImVec2 origin, ImVec2 size) {
     const auto track = rect(g.track_start, g.track_start + g.track_length);
     list->AddRectFilled(track.first, track.second, IM_COL32(0, 0, 0, 0x12), 3);
     const auto thumb = rect(g.track_start + g.thumb_start, g.track_start + g.thumb_start + g.thumb_length);
-    const bool active = app.navigation.scroll_axis == axis || hot == axis;
+    const bool active = app.view.navigation.scroll_axis == axis || hot == axis;
     list->AddRectFilled(thumb.first, thumb.second, active ? IM_COL32(0x4A, 0x90, 0xD9, 0xB4) : IM_COL32(0x46, 0x46, 0x50, 0x6E),
                         3);
   }
@@ -237,7 +237,7 @@ bool handle_canvas_navigation(AppState& app, ImVec2 origin, ImVec2 size) {
   const ImGuiIO& io = ImGui::GetIO();
   const ImVec2 l(io.MousePos.x - origin.x, io.MousePos.y - origin.y);
   const bool hovered = l.x >= 0 && l.x < size.x && l.y >= 0 && l.y < size.y && canvas_window_hovered();
-  CanvasNavigation& nav = app.navigation;
+  CanvasNavigation& nav = app.view.navigation;
   if (nav.scroll_axis != 0) {
     if (!io.MouseDown[0]) {
       nav.scroll_axis = 0;
@@ -247,7 +247,7 @@ bool handle_canvas_navigation(AppState& app, ImVec2 origin, ImVec2 size) {
     const ScrollbarGeometry g = scrollbar_geometry(app, size, axis);
     const float along = axis == 1 ? l.x : l.y;
     if (g.track_length > 0)
-      scroll_of(app, axis) = nav.scroll_start_offset - (along - nav.scroll_start_pointer) * app.view_zoom *
+      scroll_of(app, axis) = nav.scroll_start_offset - (along - nav.scroll_start_pointer) * app.view.view_zoom *
                                                            page_extent(app, axis) / g.track_length;
     return true;
   }
@@ -258,14 +258,14 @@ bool handle_canvas_navigation(AppState& app, ImVec2 origin, ImVec2 size) {
     const float m = along - g.track_start;
     if ((m < g.thumb_start || m > g.thumb_start + g.thumb_length) && g.track_length > 0)
       scroll_of(app, axis) =
-          -((m - g.thumb_length / 2) / g.track_length * page_extent(app, axis) - 20) * app.view_zoom;
+          -((m - g.thumb_length / 2) / g.track_length * page_extent(app, axis) - 20) * app.view.view_zoom;
     nav.scroll_axis = axis;
     nav.scroll_start_pointer = along;
     nav.scroll_start_offset = scroll_of(app, axis);
     return true;
   }
-  if (hovered && io.MouseWheel != 0 && app.view_zoom > 0)
-    zoom_about_point(app, app.view_zoom * std::pow(1.18f, io.MouseWheel), l.x, l.y);
+  if (hovered && io.MouseWheel != 0 && app.view.view_zoom > 0)
+    zoom_about_point(app, app.view.view_zoom * std::pow(1.18f, io.MouseWheel), l.x, l.y);
   const bool middle = io.MouseDown[2];
   const bool chord = io.MouseDown[0] && io.MouseDown[1];
   if (!nav.panning) {
@@ -289,8 +289,8 @@ bool handle_canvas_navigation(AppState& app, ImVec2 origin, ImVec2 size) {
     nav.panning = false;
     return true;
   }
-  app.view_pan.x += io.MousePos.x - nav.pan_last.x;
-  app.view_pan.y += io.MousePos.y - nav.pan_last.y;
+  app.view.view_pan.x += io.MousePos.x - nav.pan_last.x;
+  app.view.view_pan.y += io.MousePos.y - nav.pan_last.y;
   nav.pan_last = {io.MousePos.x, io.MousePos.y};
   return true;
 }

@@ -31,9 +31,9 @@ constexpr uint32_t kInkArgb = 0xFF1A1A1A;
 
 ViewTransform sheet_transform(const CanvasFrame& f) {
   ViewTransform t;
-  t.scale = f.app.view_zoom > 0 ? f.app.view_zoom : 1.0f;
-  t.dx = f.origin.x + f.app.view_pan.x;
-  t.dy = f.origin.y + f.app.view_pan.y;
+  t.scale = f.app.view.view_zoom > 0 ? f.app.view.view_zoom : 1.0f;
+  t.dx = f.origin.x + f.app.view.view_pan.x;
+  t.dy = f.origin.y + f.app.view.view_pan.y;
   return t;
 }
 
@@ -53,7 +53,7 @@ void paint_sheet_arrows(CanvasFrame& f) {
     const PlacedArrow& a = o->get<PlacedArrow>();
     const bool selected = app.selection.current_arrow == id || app.selection.arrows.contains(id);
     const std::vector<VecPt> path = arrow_path_points(a, t);
-    const float w = arrow_width_px(a.stroke, app.view_zoom);
+    const float w = arrow_width_px(a.stroke, app.view.view_zoom);
     const uint32_t colour = a.color ? 0xFF000000u | (a.color & 0xFFFFFF) : kInkArgb;
     draw_arrow_object(painter, path, a.type, w, colour);
     if (a.tails.size() >= 4) draw_arrow_tails(painter, a, t, w, colour);
@@ -72,12 +72,12 @@ void paint_tool_previews(CanvasFrame& f) {
   if (f.capture) return;
   if (app.current_tool == 2 && app.pending_arrow_preset >= 0 &&
       ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
-    draw_arrow_preview(f.list, ImGui::GetIO().MousePos, app.view_zoom, app.pending_arrow_preset, app.arrow_kind,
+    draw_arrow_preview(f.list, ImGui::GetIO().MousePos, app.view.view_zoom, app.pending_arrow_preset, app.arrow_kind,
                        app.arrow_width, IM_COL32(0x4A, 0x90, 0xD9, 0xAA));
   if (!app.arrow_drag_out.active) return;
   const VecPt a = app.arrow_drag_out.start, b = app.arrow_drag_out.end;
   draw_arrow_path(f.list, {ImVec2(a.x, a.y), ImVec2(b.x, b.y)}, app.arrow_kind,
-                  std::max(app.arrow_width * 0.21166667f * app.view_zoom, 0.5f), IM_COL32(0x1A, 0x1A, 0x1A, 0xFF));
+                  std::max(app.arrow_width * 0.21166667f * app.view.view_zoom, 0.5f), IM_COL32(0x1A, 0x1A, 0x1A, 0xFF));
 }
 
 void draw_status_band(AppState& app, ImVec2 origin, float width) {

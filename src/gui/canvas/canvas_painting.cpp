@@ -75,13 +75,13 @@ void paint_looks(CanvasFrame& f) {
     part.merge_from(g, options);
     const Style& style =
         frag && look >= 1 && size_t(look) <= frag->looks.size() ? frag->looks[size_t(look - 1)].style : f.app.editor.style;
-    draw_graph_readonly(f.app, f.list, part, style, f.app.graph_scale, f.map, look_plan_slot(look));
+    draw_graph_readonly(f.app, f.list, part, style, f.app.view.graph_scale, f.map, look_plan_slot(look));
   }
 }
 
 void scale_style(CanvasFrame& f) {
   f.style = f.app.editor.style;
-  f.r = f.app.graph_scale / std::max(f.style.bond_length, 1.0f);
+  f.r = f.app.view.graph_scale / std::max(f.style.bond_length, 1.0f);
   if (!std::isfinite(f.r)) f.r = 1;
   Style& s = f.style;
   for (float* v : {&s.bond_width, &s.triple_bond_gap, &s.inner_bond_gap, &s.inner_bond_width, &s.wedge_width,
@@ -170,7 +170,7 @@ void plan_working_structure(CanvasFrame& f) {
   options.typed = &app.atom_label_texts;
   options.chemical_text = app.interpret_text_chemically;
   f.plan = &screen_plan(app, kWorkingPlanSlot, *f.painted, *f.rings, app.editor.style, f.r, f.top, false, options);
-  f.view.k = app.graph_scale / std::max(f.plan->map.scale, 1e-6f);
+  f.view.k = app.view.graph_scale / std::max(f.plan->map.scale, 1e-6f);
   f.view.offset = f.map(0, 0);
   f.view.ladder = f.ladder;
 }
@@ -199,8 +199,8 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   draw_sheet_page(app, origin, size, 0);
   scale_style(f);
   paint_empty_sheet_hint(f);
-  const float* scale = &app.graph_scale;
-  const VecPt* offset = &app.graph_offset;
+  const float* scale = &app.view.graph_scale;
+  const VecPt* offset = &app.view.graph_offset;
   const ImVec2 o = origin;
   f.map = [scale, offset, o](float x, float y) { return ImVec2(*scale * x + o.x + offset->x, *scale * y + o.y + offset->y); };
   f.rings = &quorvane::update_ring_cache(*f.painted, app.ring_cache);

@@ -36,11 +36,11 @@ void paint_cycle_arcs(CanvasFrame& f) {
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet || sheet->cycles.empty()) return;
   DrawListPainter painter(f.list);
-  const ViewTransform t{app.view_zoom > 0 ? app.view_zoom : 1.0f, f.origin.x + app.view_pan.x,
-                        f.origin.y + app.view_pan.y};
+  const ViewTransform t{app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f, f.origin.x + app.view.view_pan.x,
+                        f.origin.y + app.view.view_pan.y};
   for (const PlacedArrow& a : sheet_cycle_arcs(app, nullptr)) {
     const std::vector<VecPt> path = arrow_path_points(a, t);
-    const float w = std::max(std::max(a.stroke, 0.05f) * 0.21166667f * app.view_zoom, 0.5f);
+    const float w = std::max(std::max(a.stroke, 0.05f) * 0.21166667f * app.view.view_zoom, 0.5f);
     draw_arrow_object(painter, path, a.type, w, a.color ? 0xFF000000u | (a.color & 0xFFFFFF) : kInkArgb);
   }
 

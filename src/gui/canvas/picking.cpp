@@ -118,8 +118,8 @@ AtomBondPick pick_atom_or_bond(AppState& app, float x, float y, float atom_radiu
   const MoleculeGraph& g = app.editor.graph;
   AtomBondGrid& grid = app.graph_grid;
   if (!grid.is_current(g)) grid.build(g, 0);
-  const float s = app.graph_scale;
-  const float ox = app.graph_offset.x, oy = app.graph_offset.y;
+  const float s = app.view.graph_scale;
+  const float ox = app.view.graph_offset.x, oy = app.view.graph_offset.y;
   if (!(s > 0) || !grid.built) return pick_in_placed_structure(g, ox, oy, s, x, y, atom_radius, bond_radius);
   thread_local std::vector<int32_t> atoms, bonds;
   const float qx = (x - ox) / s, qy = (y - oy) / s;
@@ -137,17 +137,17 @@ StructurePick pick_structure_item(AppState& app, float x, float y, float atom_ra
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet) return {};
   refresh_sheet_object_index(app);
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   const float zs = std::max(z, 1e-6f);
   std::vector<int32_t> ids;
-  app.sheet_object_index.query_radius((x - app.view_pan.x) / zs, (y - app.view_pan.y) / zs,
+  app.sheet_object_index.query_radius((x - app.view.view_pan.x) / zs, (y - app.view.view_pan.y) / zs,
                                       z > 0 ? atom_radius / z : atom_radius, ids);
   for (int32_t id : ids) {
     if (id == app.edited_fragment_id) continue;
     const SheetObject* o = sheet->object_by_id(id);
     const PlacedFragment* f = o ? o->as_fragment() : nullptr;
     if (!f) continue;
-    const AtomBondPick p = pick_in_placed_structure(f->graph, z * f->x + app.view_pan.x, z * f->y + app.view_pan.y,
+    const AtomBondPick p = pick_in_placed_structure(f->graph, z * f->x + app.view.view_pan.x, z * f->y + app.view.view_pan.y,
                                                     z * f->scale, x, y, atom_radius, bond_radius);
     if (p.atom >= 0 || p.bond >= 0) return {id, p.atom, p.bond};
   }
@@ -160,8 +160,8 @@ int nearest_atom_within(AppState& app, float x, float y, int excluded, float rad
   float best_d = radius;
   for (int32_t a : g.atom_slots()) {
     if (a == excluded || g.atom_hidden_by_contraction(a)) continue;
-    const float px = app.graph_scale * g.atoms[size_t(a)].x + app.graph_offset.x;
-    const float py = app.graph_scale * g.atoms[size_t(a)].y + app.graph_offset.y;
+    const float px = app.view.graph_scale * g.atoms[size_t(a)].x + app.view.graph_offset.x;
+    const float py = app.view.graph_scale * g.atoms[size_t(a)].y + app.view.graph_offset.y;
     const float d = std::hypot(px - x, py - y);
     if (d < best_d) {
       best_d = d;
@@ -172,10 +172,10 @@ int nearest_atom_within(AppState& app, float x, float y, int excluded, float rad
 }
 
 bool canvas_point_to_sheet(const AppState& app, const ImVec2* p, float& x_mm, float& y_mm) {
-  if (!p || app.view_3d || !app.canvas_visible || !(app.view_zoom > 0)) return false;
-  const VecPt o = app.canvas_origin, s = app.canvas_size;
+  if (!p || app.view.view_3d || !app.view.canvas_visible || !(app.view.view_zoom > 0)) return false;
+  const VecPt o = app.view.canvas_origin, s = app.view.canvas_size;
   if (p->x < o.x || p->y < o.y || p->x >= o.x + s.x || p->y >= o.y + s.y) return false;
-  x_mm = (p->x - o.x - app.view_pan.x) / app.view_zoom;
-  y_mm = (p->y - o.y - app.view_pan.y) / app.view_zoom;
+  x_mm = (p->x - o.x - app.view.view_pan.x) / app.view.view_zoom;
+  y_mm = (p->y - o.y - app.view.view_pan.y) / app.view.view_zoom;
   return true;
 }

@@ -104,9 +104,9 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
 
 void draw_fragment_readonly(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFragment& f, bool selected) {
   if (f.graph.live_atom_count <= 0) return;
-  const float zoom = app.view_zoom;
+  const float zoom = app.view.view_zoom;
   const float s = f.scale;
-  const ImVec2 o(origin.x + app.view_pan.x, origin.y + app.view_pan.y);
+  const ImVec2 o(origin.x + app.view.view_pan.x, origin.y + app.view.view_pan.y);
   const GraphToScreen map = [&](float x, float y) {
     return ImVec2((s * x + f.x) * zoom + o.x, (s * y + f.y) * zoom + o.y);
   };

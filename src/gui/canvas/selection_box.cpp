@@ -210,7 +210,7 @@ bool objects_box(AppState& app, const std::vector<int>& ids, ObjectBox& out) {
 bool atom_handle_box(AppState& app, const std::vector<int>& atoms, ObjectBox& out) {
   const std::vector<int32_t> ids(atoms.begin(), atoms.end());
   if (!atoms_sheet_bounds(app, ids, out)) return false;
-  const float gap = kAtomHandleGap / (app.view_zoom > 0 ? app.view_zoom : 1.0f);
+  const float gap = kAtomHandleGap / (app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f);
   out.x0 -= gap, out.y0 -= gap, out.x1 += gap, out.y1 += gap;
   return true;
 }

@@ -21,8 +21,8 @@ void sort_unique(std::vector<int>& ids) {
 
 ImVec2 atom_screen(const AppState& app, ImVec2 origin, int atom) {
   const AtomRecord& a = app.editor.graph.atoms[size_t(atom)];
-  return ImVec2(origin.x + app.graph_offset.x + app.graph_scale * a.x,
-                origin.y + app.graph_offset.y + app.graph_scale * a.y);
+  return ImVec2(origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x,
+                origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y);
 }
 
 struct ScreenUnion {

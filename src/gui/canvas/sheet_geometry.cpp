@@ -24,13 +24,13 @@ bool inside(float x, float y, ImVec2 a, ImVec2 b) {
 
 // Canvas-local point of a sheet point.
 ImVec2 local(const AppState& app, float x, float y) {
-  return ImVec2(app.view_pan.x + app.view_zoom * x, app.view_pan.y + app.view_zoom * y);
+  return ImVec2(app.view.view_pan.x + app.view.view_zoom * x, app.view.view_pan.y + app.view.view_zoom * y);
 }
 
 }  // namespace
 
 ImVec2 sheet_to_screen(const AppState& app, ImVec2 origin, float x, float y) {
-  return ImVec2(origin.x + app.view_pan.x + app.view_zoom * x, origin.y + app.view_pan.y + app.view_zoom * y);
+  return ImVec2(origin.x + app.view.view_pan.x + app.view.view_zoom * x, origin.y + app.view.view_pan.y + app.view.view_zoom * y);
 }
 
 float screen_distance(ImVec2 a, ImVec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -53,7 +53,7 @@ float symbol_half_size(const PlacedGraphic& g) {
 }
 
 bool graphic_hit_test(AppState& app, ImVec2 /*origin*/, const PlacedGraphic& g, float px, float py) {
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   float s = z * std::max(g.stroke, 0.05f) * 0.21166667f * 0.5f;
   if (g.gflags & 2) s *= 2;
   const float T = s + 6;
@@ -124,10 +124,10 @@ int object_at_screen_point(AppState& app, ImVec2 origin, float lx, float ly) {
   Sheet* sheet = app.document.current_sheet();
   if (!sheet) return -1;
   refresh_sheet_object_index(app);
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   const float zs = std::max(z, 1e-6f);
   std::vector<int32_t> ids;
-  app.sheet_object_index.query_radius((lx - app.view_pan.x) / zs, (ly - app.view_pan.y) / zs, z > 0 ? 14 / z : 14,
+  app.sheet_object_index.query_radius((lx - app.view.view_pan.x) / zs, (ly - app.view.view_pan.y) / zs, z > 0 ? 14 / z : 14,
                                       ids);
   int hit = -1;
   for (int32_t id : ids) {
@@ -233,11 +233,11 @@ bool sheet_object_screen_rect_padded(AppState& app, ImVec2 origin, int id, ImVec
 }
 
 void move_sheet_object_by_screen_delta(AppState& app, int id, float dx, float dy) {
-  if (!(app.view_zoom > 0)) return;
+  if (!(app.view.view_zoom > 0)) return;
   Sheet* sheet = app.document.current_sheet();
   SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
   if (!o) return;
-  translate_sheet_object(*o, dx / app.view_zoom, dy / app.view_zoom);
+  translate_sheet_object(*o, dx / app.view.view_zoom, dy / app.view.view_zoom);
   ++app.sheet_object_generation;
 }
 
@@ -245,7 +245,7 @@ void graphic_outline_quad(const AppState& app, const PlacedGraphic& g, float mar
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!g.outline_bounds(x0, y0, x1, y1)) x0 = y0 = x1 = y1 = 0;
   const Mat2 m = g.linear_map();
-  const float mm = margin_px / std::max(app.view_zoom, 0.0001f);
+  const float mm = margin_px / std::max(app.view.view_zoom, 0.0001f);
   const float mx = mm / std::max(std::hypot(m.m00, m.m10), 0.2f);
   const float my = mm / std::max(std::hypot(m.m01, m.m11), 0.2f);
   x0 -= mx, x1 += mx, y0 -= my, y1 += my;

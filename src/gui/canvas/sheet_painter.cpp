@@ -47,9 +47,9 @@ void paint_text(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedText
 
 void paint_graphic(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedGraphic& g, bool selected) {
   ViewTransform t;
-  t.scale = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-  t.dx = origin.x + app.view_pan.x;
-  t.dy = origin.y + app.view_pan.y;
+  t.scale = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+  t.dx = origin.x + app.view.view_pan.x;
+  t.dy = origin.y + app.view.view_pan.y;
   DrawListPainter painter(list);
   draw_graphic_object(painter, g, t);
   if (!selected) return;
@@ -96,7 +96,7 @@ void paint_figure(AppState& app, ImDrawList* list, ImVec2 origin, const PlacedFi
     const float x0 = std::min(f.x, f.x + f.w) + (aw - scene->width * fit) / 2;
     const float y0 = std::min(f.y, f.y + f.h) + (ah - scene->height * fit) / 2;
     const ImVec2 tl = sheet_to_screen(app, origin, x0, y0);
-    const float zoom = app.view_zoom;
+    const float zoom = app.view.view_zoom;
     const ImVec2 br(tl.x + zoom * fit * scene->width, tl.y + zoom * fit * scene->height);
     const float scale = (br.x - tl.x) / scene->width;
     if (!scene->background.empty() && scene->background != "none") list->AddRectFilled(tl, br, IM_COL32_WHITE);
@@ -221,10 +221,10 @@ void draw_sheet_object_list(AppState& app, ImVec2 origin, ImVec2 size, int pass)
   refresh_sheet_object_index(app);
   const SheetObjectGrid& index = app.sheet_object_index;
   std::vector<int32_t> ids;
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   if (z > 0) {
-    const ObjectBounds view{(-app.view_pan.x) / z - 8, (-app.view_pan.y) / z - 8, (size.x - app.view_pan.x) / z + 8,
-                            (size.y - app.view_pan.y) / z + 8, true};
+    const ObjectBounds view{(-app.view.view_pan.x) / z - 8, (-app.view.view_pan.y) / z - 8, (size.x - app.view.view_pan.x) / z + 8,
+                            (size.y - app.view.view_pan.y) / z + 8, true};
     index.query_rect(view, ids);
   } else {
     ids = index.z_order;

@@ -48,7 +48,7 @@ class CanvasStoichPainter : public stoichtab::StoichPainter {
   }
 
  private:
-  float z() const { return app_.view_zoom > 0 ? app_.view_zoom : 1.0f; }
+  float z() const { return app_.view.view_zoom > 0 ? app_.view.view_zoom : 1.0f; }
   ImVec2 p(float x, float y) const { return sheet_to_screen(app_, origin_, x, y); }
   const AppState& app_;
   ImVec2 origin_;

@@ -193,7 +193,7 @@ TextDisplay text_display(const AppState& app, ImVec2 origin, const PlacedText& t
   TextDisplay d;
   d.ladder = FaceLadder::face_for_style(font_family_face(t.tfamily), t.tflags);
   const float em = family_em_ratio(t.tfamily);
-  float size = std::max(6.0f, t.font_size * kMmPerPt * app.view_zoom / em);
+  float size = std::max(6.0f, t.font_size * kMmPerPt * app.view.view_zoom / em);
   if (app.sheet_export_state != 1) {
     const float top = ladder_top_size(d.ladder);
     if (top > 0) size = std::min(size, top);
@@ -219,9 +219,9 @@ ObjectBounds text_object_sheet_rect(const AppState& app, const PlacedText& t) {
   ImVec2 a, b;
   text_object_screen_rect(app, ImVec2(0, 0), t, a, b);
   if (b.x - a.x > 0 && b.y - a.y > 0) {
-    const float z = std::max(app.view_zoom, 0.0001f);
-    return {(a.x - app.view_pan.x) / z, (a.y - app.view_pan.y) / z, (b.x - app.view_pan.x) / z,
-            (b.y - app.view_pan.y) / z, true};
+    const float z = std::max(app.view.view_zoom, 0.0001f);
+    return {(a.x - app.view.view_pan.x) / z, (a.y - app.view.view_pan.y) / z, (b.x - app.view.view_pan.x) / z,
+            (b.y - app.view.view_pan.y) / z, true};
   }
   const SheetObject o(t);
   return sheet_object_bounds(&o, nullptr);

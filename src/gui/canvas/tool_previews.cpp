@@ -37,9 +37,9 @@ void draw_ring_preview(AppState& app, ImVec2 origin) {
     return;
   }
   const MoleculeGraph& g = app.editor.graph;
-  const float s = app.graph_scale;
+  const float s = app.view.graph_scale;
   auto map = [&](float x, float y) {
-    return ImVec2(s * x + origin.x + app.graph_offset.x, s * y + origin.y + app.graph_offset.y);
+    return ImVec2(s * x + origin.x + app.view.graph_offset.x, s * y + origin.y + app.view.graph_offset.y);
   };
   auto atom_point = [&](int a) { return map(g.atoms[size_t(a)].x, g.atoms[size_t(a)].y); };
   std::vector<ImVec2> q;
@@ -139,9 +139,9 @@ void draw_arrow_handles(AppState& app, ImVec2 origin, const PlacedArrow& a) {
 
 void draw_graphic_on_canvas(AppState& app, ImVec2 origin, const PlacedGraphic& graphic) {
   ViewTransform t;
-  t.scale = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-  t.dx = origin.x + app.view_pan.x;
-  t.dy = origin.y + app.view_pan.y;
+  t.scale = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+  t.dx = origin.x + app.view.view_pan.x;
+  t.dy = origin.y + app.view.view_pan.y;
   DrawListPainter painter(ImGui::GetWindowDrawList());
   draw_graphic_object(painter, graphic, t);
 }

@@ -264,8 +264,8 @@ void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string&
   if (at) {
     pos = *at;
   } else {
-    const float z = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-    pos = {(app.canvas_size.x / 2 - app.view_pan.x) / z, (app.canvas_size.y / 2 - app.view_pan.y) / z};
+    const float z = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+    pos = {(app.view.canvas_size.x / 2 - app.view.view_pan.x) / z, (app.view.canvas_size.y / 2 - app.view.view_pan.y) / z};
   }
   push_undo(app);
   quorvane::PlacedText t;

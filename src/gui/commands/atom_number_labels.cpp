@@ -83,8 +83,8 @@ void atom_number_prompt_window(AppState& app) {
     return;
   }
   const quorvane::AtomRecord& a = g.atoms[size_t(app.number_prompt_atom)];
-  ImGui::SetNextWindowPos(ImVec2(app.canvas_origin.x + app.graph_offset.x + app.graph_scale * a.x + 12,
-                                 app.canvas_origin.y + app.graph_offset.y + app.graph_scale * a.y - 14));
+  ImGui::SetNextWindowPos(ImVec2(app.view.canvas_origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x + 12,
+                                 app.view.canvas_origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y - 14));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(5, 4));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 5);
   if (ImGui::Begin("##atomnum", nullptr,

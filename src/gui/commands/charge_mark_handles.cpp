@@ -80,7 +80,7 @@ bool drag_charge_mark(AppState& app, quorvane::VecPt mouse, bool hovered, bool c
   }
   quorvane::ChargeMark m{d.dx, d.dy, d.scale};
   if (d.mode == 1) {
-    const float s = std::max(app.graph_scale, 0.001f);
+    const float s = std::max(app.view.graph_scale, 0.001f);
     m.dx = d.dx + (mouse.x - d.press.x) / s;
     m.dy = d.dy + (mouse.y - d.press.y) / s;
   } else {

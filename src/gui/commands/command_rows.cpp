@@ -70,7 +70,7 @@ void ignore_result(AppState& app) {
 
 bool embedding(AppState& app) { return !app.embedding_path.empty(); }
 bool has_atoms(AppState& app) { return app.editor.graph.live_atom_count > 0; }
-bool editable(AppState& app) { return has_atoms(app) && !app.view_3d; }
+bool editable(AppState& app) { return has_atoms(app) && !app.view.view_3d; }
 // A structure to edit or a selected arrow or object.
 bool something(AppState& app) {
   const Selection& sel = app.selection;
@@ -97,16 +97,16 @@ void insert_image(AppState& app) {
 }
 
 void screenshot(AppState& app) {
-  std::string path = choose_xyz_file(app.window, true, app.view_3d ? "view3d.png" : "canvas.png",
+  std::string path = choose_xyz_file(app.window, true, app.view.view_3d ? "view3d.png" : "canvas.png",
                                      "PNG image (*.png)", "png", "Save view as PNG");
   if (path.empty()) return;
   path = quorvane::with_extension(path, "png");
   app.capture_request = CaptureRequest{2,
-                                       app.view_3d,
-                                       int(app.canvas_origin.x),
-                                       int(app.canvas_origin.y),
-                                       int(app.canvas_size.x),
-                                       int(app.canvas_size.y),
+                                       app.view.view_3d,
+                                       int(app.view.canvas_origin.x),
+                                       int(app.view.canvas_origin.y),
+                                       int(app.view.canvas_size.x),
+                                       int(app.view.canvas_size.y),
                                        path};
 }
 
@@ -151,7 +151,7 @@ void page_sizes(AppState& app) {
       s->size = p.kind;
       s->page_width = p.w;
       s->page_height = p.h;
-      app.view_zoom = 0;
+      app.view.view_zoom = 0;
     }
 }
 
@@ -261,7 +261,7 @@ constexpr Command kCommands[] = {
      },
      .run = cmd_save_export_as},
     {.id = "file.export_sheet", .label = "Export Sheet (whole page)...", .menu = "file",
-     .enabled = [](AppState& app) { return !app.view_3d; },
+     .enabled = [](AppState& app) { return !app.view.view_3d; },
      .run = [](AppState& app) { app.show_export_sheet = true; }},
     {.id = "file.print", .label = "Print...", .menu = "file", .binding = kPrint,
      .run = [](AppState& app) { cmd_print(app); }},
@@ -389,7 +389,7 @@ constexpr Command kCommands[] = {
      .run = [](AppState& app) { app.show_load_smiles = true; }},
     {.id = "structure.draw_crystal", .label = "Draw Crystal Molecules", .menu = "structure",
      .enabled = [](AppState& app) { return !app.crystal.blocks.empty(); },
-     .shown = [](AppState& app) { return app.view_3d; }, .run = draw_crystal_molecules_command},
+     .shown = [](AppState& app) { return app.view.view_3d; }, .run = draw_crystal_molecules_command},
     {.id = "structure.templates", .label = "Templates", .menu = "structure", .kind = K::check,
      .checked = [](AppState& app) { return app.templates_open; }, .run = toggle_templates_window},
     {.id = "structure.clean_up", .label = "Clean Up Structure", .menu = "structure", .binding = kCleanUp,

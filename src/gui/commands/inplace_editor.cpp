@@ -20,13 +20,13 @@ void draw_inplace_editor(AppState& app) {
   if (!app.inline_edit_active) return;
   MoleculeGraph& g = app.editor.graph;
   const bool atom = app.label_edit_atom >= 0 && g.is_atom_live(app.label_edit_atom);
-  const ImVec2 origin(app.canvas_origin.x, app.canvas_origin.y);
+  const ImVec2 origin(app.view.canvas_origin.x, app.view.canvas_origin.y);
   ImVec2 anchor;
   char* buffer;
   int size;
   if (atom) {
     const AtomRecord& a = g.atoms[size_t(app.label_edit_atom)];
-    anchor = ImVec2(origin.x + app.graph_offset.x + app.graph_scale * a.x, origin.y + app.graph_offset.y + app.graph_scale * a.y);
+    anchor = ImVec2(origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x, origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y);
     buffer = app.label_edit_text;
     size = int(sizeof app.label_edit_text);
   } else {

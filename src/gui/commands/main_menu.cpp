@@ -139,7 +139,7 @@ void draw_main_menu(AppState& app) {
   if (ImGui::BeginMainMenuBar()) {
     draw_logo(app.ui_dark);
     menu_entries::draw_rows(app, "bar");
-    if (app.view_3d) crystal_bar(app);
+    if (app.view.view_3d) crystal_bar(app);
     const char* label = app.show_inspector ? "Hide Inspect" : "Inspect";
     const float pad = ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(ImGui::GetWindowWidth() - (2 * pad + ImGui::CalcTextSize(label).x + 12) - 6);

@@ -364,8 +364,8 @@ void rgroup_prompt_window(AppState& app, float canvas_x, float canvas_y) {
     ImVec2 at(canvas_x + 80, canvas_y + 80);
     if (p.root == app.edited_fragment_id && g.is_atom_live(p.site_atom)) {
       const quorvane::AtomRecord& r = g.atoms[size_t(p.site_atom)];
-      at = ImVec2(app.graph_scale * r.x + canvas_x + app.graph_offset.x + 24,
-                  app.graph_scale * r.y + canvas_y + app.graph_offset.y + 18);
+      at = ImVec2(app.view.graph_scale * r.x + canvas_x + app.view.graph_offset.x + 24,
+                  app.view.graph_scale * r.y + canvas_y + app.view.graph_offset.y + 18);
     }
     ImGui::SetNextWindowPos(at, ImGuiCond_Always, ImVec2(0, 0));
   }

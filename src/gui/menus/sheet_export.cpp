@@ -67,14 +67,14 @@ void page_size(const AppState& app, float& w, float& h) {
 
 quorvane::VecPt display_size(const AppState& app) {
   // Without a user interface (a scripted run) the canvas is the whole display.
-  if (!ImGui::GetCurrentContext()) return app.canvas_size;
+  if (!ImGui::GetCurrentContext()) return app.view.canvas_size;
   const ImVec2 d = ImGui::GetIO().DisplaySize;
   return {d.x, d.y};
 }
 
 void sheet_export_scale(AppState& app, float W, float H, float d, float& render_scale, float& p) {
   const quorvane::VecPt display = display_size(app);
-  sheet_export_scale_for(W, H, d, display.x, display.y, app.canvas_size.x, app.canvas_size.y,
+  sheet_export_scale_for(W, H, d, display.x, display.y, app.view.canvas_size.x, app.view.canvas_size.y,
                          render_scale, p);
 }
 

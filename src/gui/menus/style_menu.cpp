@@ -230,7 +230,7 @@ void draw_3d_view(AppState& app) {
   if (ImGui::Combo("Auto-rotate", &item, axes, 4)) app.view3d.spin_axis = item - 1;
   ImGui::SliderFloat("Spin speed", &app.style3d_spin_speed, -180, 180, "%.0f deg/s");
   ImGui::PopItemWidth();
-  if (ImGui::MenuItem("Export 3D Image / GIF...", nullptr, false, app.view_3d))
+  if (ImGui::MenuItem("Export 3D Image / GIF...", nullptr, false, app.view.view_3d))
     app.view3d.image_export_request = true;  // no part of this build serves it
 }
 

@@ -88,9 +88,9 @@ int32_t place_condition_item(AppState& app, int index) {
         break;
       }
   if (!above_arrow) {
-    const float zoom = std::max(app.view_zoom, 0.0001f);
-    x = (300 - app.view_pan.x) / zoom;
-    y = (200 - app.view_pan.y) / zoom;
+    const float zoom = std::max(app.view.view_zoom, 0.0001f);
+    x = (300 - app.view.view_pan.x) / zoom;
+    y = (200 - app.view.view_pan.y) / zoom;
   }
   if (!sheet->objects.empty())
     for (int test = 0; test < 8; ++test) {

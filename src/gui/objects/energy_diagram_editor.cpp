@@ -38,9 +38,9 @@ void insert_energy_diagram(AppState& app) {
   Sheet* sheet = app.document.current_sheet();
   if (!sheet) return;
   push_undo(app);
-  const float z = std::max(app.view_zoom, 0.0001f);
-  const float x = std::max(std::min((160 - app.view_pan.x) / z, sheet->page_width - 80), 10.0f);
-  const float y = std::max(std::min((520 - app.view_pan.y) / z, sheet->page_height - 10), 90.0f);
+  const float z = std::max(app.view.view_zoom, 0.0001f);
+  const float x = std::max(std::min((160 - app.view.view_pan.x) / z, sheet->page_width - 80), 10.0f);
+  const float y = std::max(std::min((520 - app.view.view_pan.y) / z, sheet->page_height - 10), 90.0f);
   std::vector<EnergyLevel> levels(3);
   levels[0].name = "A", levels[0].value = 0;
   levels[1].name = "TS", levels[1].value = 12;

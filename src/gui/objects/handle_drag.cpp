@@ -28,7 +28,7 @@ float snap_angle(float a) { return std::round(a / kSnapStep) * kSnapStep; }
 
 bool shift_held() { return ImGui::GetCurrentContext() && ImGui::GetIO().KeyShift; }
 
-float view_zoom_or_one(const AppState& app) { return app.view_zoom > 0 ? app.view_zoom : 1.0f; }
+float view_zoom_or_one(const AppState& app) { return app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f; }
 
 bool drag_fails(AppState& app) {
   app.object_handle_drag = 0;

@@ -25,8 +25,8 @@ void brush_step(ToolContext& ctx) {
   std::vector<std::pair<float, int32_t>> under;
   for (int32_t a : g.atom_slots()) {
     const AtomRecord& r = g.atoms[size_t(a)];
-    const float dx = app.graph_offset.x + app.graph_scale * r.x - ctx.local.x;
-    const float dy = app.graph_offset.y + app.graph_scale * r.y - ctx.local.y;
+    const float dx = app.view.graph_offset.x + app.view.graph_scale * r.x - ctx.local.x;
+    const float dy = app.view.graph_offset.y + app.view.graph_scale * r.y - ctx.local.y;
     const float d2 = dx * dx + dy * dy;
     if (d2 <= r2) under.emplace_back(d2, a);
   }

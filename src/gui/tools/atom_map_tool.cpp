@@ -36,8 +36,8 @@ void paint_overlay(ToolContext& ctx, int hovered_atom) {
   if (pick.atom >= 0) {
     if (pick.structure == app.edited_fragment_id && app.editor.graph.is_atom_live(pick.atom)) {
       const AtomRecord& a = app.editor.graph.atoms[size_t(pick.atom)];
-      ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + app.graph_offset.x + app.graph_scale * a.x,
-                                      ctx.origin.y + app.graph_offset.y + app.graph_scale * a.y),
+      ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x,
+                                      ctx.origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y),
                                11, kPurple, 20, 2.2f);
     } else if (const PlacedFragment* f = find_placed_fragment(app, pick.structure);
                f && f->graph.is_atom_live(pick.atom)) {
@@ -46,8 +46,8 @@ void paint_overlay(ToolContext& ctx, int hovered_atom) {
   }
   if (ctx.hovered && app.editor.graph.is_atom_live(hovered_atom)) {
     const AtomRecord& a = app.editor.graph.atoms[size_t(hovered_atom)];
-    ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + app.graph_offset.x + app.graph_scale * a.x,
-                                    ctx.origin.y + app.graph_offset.y + app.graph_scale * a.y),
+    ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x,
+                                    ctx.origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y),
                              9, kFaintPurple, 20, 1.6f);
   }
 }

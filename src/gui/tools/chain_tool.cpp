@@ -19,8 +19,8 @@ void draw_chain_preview(AppState& app, ToolContext& ctx, const ChainPlan& plan) 
   if (plan.points.empty() || !ctx.draw_list) return;
   ImDrawList* list = ctx.draw_list;
   auto map = [&](VecPt p) {
-    return ImVec2(ctx.origin.x + app.graph_offset.x + app.graph_scale * p.x,
-                  ctx.origin.y + app.graph_offset.y + app.graph_scale * p.y);
+    return ImVec2(ctx.origin.x + app.view.graph_offset.x + app.view.graph_scale * p.x,
+                  ctx.origin.y + app.view.graph_offset.y + app.view.graph_scale * p.y);
   };
   const ImU32 colour = plan.ok ? IM_COL32(74, 144, 217, 220) : IM_COL32(200, 60, 60, 220);
   const float w = std::max(0.6f * app.editor.style.bond_width, 1.0f);

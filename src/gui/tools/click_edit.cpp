@@ -136,9 +136,9 @@ void release_arrow_drag_out(ToolContext& ctx) {
   AppState& app = *ctx.app;
   ArrowDragOut d = app.arrow_drag_out;
   app.arrow_drag_out = ArrowDragOut{};
-  const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+  const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
   auto sheet = [&](VecPt s) {
-    return VecPt{(s.x - ctx.origin.x - app.view_pan.x) / zoom, (s.y - ctx.origin.y - app.view_pan.y) / zoom};
+    return VecPt{(s.x - ctx.origin.x - app.view.view_pan.x) / zoom, (s.y - ctx.origin.y - app.view.view_pan.y) / zoom};
   };
   const VecPt a = sheet(d.start), b = sheet(d.end);
   const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
@@ -375,8 +375,8 @@ void select_in_screen_region(ToolContext& ctx, const std::function<bool(ImVec2)>
   for (int32_t a : g.atom_slots()) {
     if (g.atom_hidden_by_contraction(a)) continue;
     const AtomRecord& r = g.atoms[size_t(a)];
-    const ImVec2 p(ctx.origin.x + app.graph_scale * r.x + app.graph_offset.x,
-                   ctx.origin.y + app.graph_scale * r.y + app.graph_offset.y);
+    const ImVec2 p(ctx.origin.x + app.view.graph_scale * r.x + app.view.graph_offset.x,
+                   ctx.origin.y + app.view.graph_scale * r.y + app.view.graph_offset.y);
     if (holds_point(p)) {
       s.atoms.insert(a);
       caught[size_t(a)] = 1;

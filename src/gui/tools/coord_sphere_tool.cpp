@@ -39,9 +39,9 @@ void draw_coord_preview(AppState& app, ToolContext& ctx) {
     list->AddText(label_at, kErrorRed, plan.error.c_str());
     return;
   }
-  const float S = app.graph_scale, w = app.editor.style.bond_width;
+  const float S = app.view.graph_scale, w = app.editor.style.bond_width;
   auto map = [&](VecPt p) {
-    return ImVec2(ctx.origin.x + app.graph_offset.x + S * p.x, ctx.origin.y + app.graph_offset.y + S * p.y);
+    return ImVec2(ctx.origin.x + app.view.graph_offset.x + S * p.x, ctx.origin.y + app.view.graph_offset.y + S * p.y);
   };
   const ImVec2 M = map(plan.metal);
   const bool eta = plan.hapto_ring_size != 0;

@@ -30,12 +30,12 @@ struct BoxBuilder {
   }
 };
 
-ImVec2 origin_of(const AppState& app) { return ImVec2(app.canvas_origin.x, app.canvas_origin.y); }
+ImVec2 origin_of(const AppState& app) { return ImVec2(app.view.canvas_origin.x, app.view.canvas_origin.y); }
 
 ImVec2 atom_screen(const AppState& app, int atom) {
   const AtomRecord& a = app.editor.graph.atoms[size_t(atom)];
-  return ImVec2(app.canvas_origin.x + app.graph_offset.x + app.graph_scale * a.x,
-                app.canvas_origin.y + app.graph_offset.y + app.graph_scale * a.y);
+  return ImVec2(app.view.canvas_origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x,
+                app.view.canvas_origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y);
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ VecPt drag_delta_with_guides(AppState& app, float x, float y, bool no_guides) {
   app.align_guides.clear();
   VecPt total{x - app.drag_anchor.x, y - app.drag_anchor.y};
   if (app.guides_ready && app.auto_align && !no_guides) {
-    const float tolerance = std::min(std::max(app.view_zoom, 0.0f) * 1.5f, 6.0f);
+    const float tolerance = std::min(std::max(app.view.view_zoom, 0.0f) * 1.5f, 6.0f);
     const ScreenBox& m = app.moving_box;
     std::vector<SnapBox> targets;
     for (const ScreenBox& b : app.guide_targets) targets.push_back({b[0], b[1], b[2], b[3]});
@@ -164,11 +164,11 @@ void move_selection_by_screen_delta(AppState& app, float dx, float dy, bool reco
   for (int32_t a : app.selection.atoms)
     if (g.is_atom_live(a)) atoms.push_back(a);
   if (!app.selection.atoms.empty()) {
-    translate_atoms(app.editor, atoms, dx / app.graph_scale, dy / app.graph_scale, record_undo);
+    translate_atoms(app.editor, atoms, dx / app.view.graph_scale, dy / app.view.graph_scale, record_undo);
   } else if (record_undo) {
     push_undo(app);
   }
-  const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+  const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
   bool moved = false;
   for (int id : selected_arrow_ids(app))
     if (PlacedArrow* arrow = arrow_by_id(app, id)) {

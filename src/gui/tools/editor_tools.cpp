@@ -99,10 +99,10 @@ ToolContext& build_tool_context(ToolContext& c, AppState& app, ImVec2 origin, Im
   c.size = size;
   c.local = ImVec2(c.mouse.x - origin.x, c.mouse.y - origin.y);
   c.inside = c.local.x >= 0 && c.local.x < size.x && c.local.y >= 0 && c.local.y < size.y;
-  c.graph_pos = ImVec2((c.local.x - app.graph_offset.x) / app.graph_scale,
-                       (c.local.y - app.graph_offset.y) / app.graph_scale);
-  const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-  c.sheet_pos = ImVec2((c.local.x - app.view_pan.x) / zoom, (c.local.y - app.view_pan.y) / zoom);
+  c.graph_pos = ImVec2((c.local.x - app.view.graph_offset.x) / app.view.graph_scale,
+                       (c.local.y - app.view.graph_offset.y) / app.view.graph_scale);
+  const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+  c.sheet_pos = ImVec2((c.local.x - app.view.view_pan.x) / zoom, (c.local.y - app.view.view_pan.y) / zoom);
   c.clicked = ImGui::IsItemClicked(ImGuiMouseButton_Left) && c.inside;
   c.hovered = ImGui::IsItemHovered() && c.inside;
   c.left_down = ImGui::IsMouseDown(ImGuiMouseButton_Left);

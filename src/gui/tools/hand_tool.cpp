@@ -11,8 +11,8 @@ bool hand_tool_frame(quorvane::ToolContext& ctx) {
     d.last = {ctx.mouse.x, ctx.mouse.y};
   }
   if (d.active && ctx.left_down) {
-    app.view_pan.x += ctx.mouse.x - d.last.x;
-    app.view_pan.y += ctx.mouse.y - d.last.y;
+    app.view.view_pan.x += ctx.mouse.x - d.last.x;
+    app.view.view_pan.y += ctx.mouse.y - d.last.y;
     d.last = {ctx.mouse.x, ctx.mouse.y};
   }
   if (ctx.released) d.active = false;

@@ -21,8 +21,8 @@ void brush_step(ToolContext& ctx) {
   const HighlightSettings& hs = app.highlight_settings;
   const float r2 = app.highlight_radius * app.highlight_radius;
   auto within = [&](float x, float y) {
-    const float dx = app.graph_offset.x + app.graph_scale * x - ctx.local.x;
-    const float dy = app.graph_offset.y + app.graph_scale * y - ctx.local.y;
+    const float dx = app.view.graph_offset.x + app.view.graph_scale * x - ctx.local.x;
+    const float dy = app.view.graph_offset.y + app.view.graph_scale * y - ctx.local.y;
     return dx * dx + dy * dy <= r2;
   };
   std::vector<int32_t> atoms, bonds;
@@ -99,7 +99,7 @@ bool highlight_brush_frame(ToolContext& ctx) {
       list->AddCircle(ctx.mouse, r, IM_COL32(R, G, B, 230), 28, 1.6f);
       if (app.highlight_settings.atom_marks) {
         const Style& st = app.editor.style;
-        const float mark = std::max(app.graph_scale * st.bond_width / std::max(st.bond_length, 1.0f) *
+        const float mark = std::max(app.view.graph_scale * st.bond_width / std::max(st.bond_length, 1.0f) *
                                         app.highlight_settings.size * 0.5f * app.highlight_settings.mark_factor,
                                     1.0f);
         list->AddCircle(ctx.mouse, mark, IM_COL32(R, G, B, 140), 24, 1.2f);

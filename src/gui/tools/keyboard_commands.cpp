@@ -256,7 +256,7 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
   int k = -1;
   for (int i = 0; i < 4 && k < 0; ++i)
     if (pressed(kKeys[i], true)) k = i;
-  if (k < 0 || io.KeyCtrl || app.view_3d || !app.canvas_visible) return;
+  if (k < 0 || io.KeyCtrl || app.view.view_3d || !app.view.canvas_visible) return;
   const float dx = kDir[k][0], dy = kDir[k][1];
   const MoleculeGraph& g = app.editor.graph;
   const bool selected =
@@ -276,7 +276,7 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
       rotate_atoms(app.editor, atoms, cx / float(atoms.size()), cy / float(atoms.size()),
                    degrees * 3.14159265f / 180.0f, true);
     } else {
-      const float step = 0.35277778f * app.view_zoom * (io.KeyShift ? 10.0f : 1.0f);
+      const float step = 0.35277778f * app.view.view_zoom * (io.KeyShift ? 10.0f : 1.0f);
       move_selection_by_screen_delta(app, dx * step, dy * step, true);
     }
     return;
@@ -309,7 +309,7 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
 void keyboard_commands(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
   if (io.WantTextInput || app.inline_edit_active || app.binding_capture >= 0) return;
-  const bool canvas = !app.view_3d && app.canvas_visible;
+  const bool canvas = !app.view.view_3d && app.view.canvas_visible;
   if (canvas) {
     if (binding_pressed(app, 5)) {
       cmd_copy(app);
@@ -328,8 +328,8 @@ void keyboard_commands(AppState& app) {
   int hovered_atom = -1, hovered_bond = -1;
   if (canvas) {
     const ImVec2 m = io.MousePos;
-    const float lx = m.x - app.canvas_origin.x, ly = m.y - app.canvas_origin.y;
-    if (lx >= 0 && ly >= 0 && lx < app.canvas_size.x && ly < app.canvas_size.y) {
+    const float lx = m.x - app.view.canvas_origin.x, ly = m.y - app.view.canvas_origin.y;
+    if (lx >= 0 && ly >= 0 && lx < app.view.canvas_size.x && ly < app.view.canvas_size.y) {
       const AtomBondPick h = pick_atom_or_bond(app, lx, ly, 16, 10);
       hovered_atom = h.atom;
       hovered_bond = h.bond;

@@ -47,8 +47,8 @@ void drag_arrow_handle(ToolContext& ctx) {
     return;
   }
   const ImVec2 p = ctx.local;
-  const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-  const VecPt s{(p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom};
+  const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+  const VecPt s{(p.x - app.view.view_pan.x) / zoom, (p.y - app.view.view_pan.y) / zoom};
   const int h = d.handle;
   if (h == ARROW_HANDLE_START || h == ARROW_HANDLE_END) {
     const bool start = h == ARROW_HANDLE_START;
@@ -182,8 +182,8 @@ void pointer_tool_drag(ToolContext& ctx) {
   }
   if (app.arrow_handle_drag.arrow > 0) drag_arrow_handle(ctx);
   if (app.object_handle_drag != 0) {
-    const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-    drag_handle(app, (p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom);
+    const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+    drag_handle(app, (p.x - app.view.view_pan.x) / zoom, (p.y - app.view.view_pan.y) / zoom);
   }
   ObjectPress& op = app.object_press;
   if (op.object > 0) {
@@ -231,8 +231,8 @@ bool drag_rotation_handle(ToolContext& ctx) {
       const std::vector<int32_t> atoms(live.begin(), live.end());
       std::vector<int> objects = selected_object_ids(app);
       for (int id : selected_arrow_ids(app)) objects.push_back(id);
-      const float px = (r.pivot.x - ctx.origin.x - app.graph_offset.x) / app.graph_scale;
-      const float py = (r.pivot.y - ctx.origin.y - app.graph_offset.y) / app.graph_scale;
+      const float px = (r.pivot.x - ctx.origin.x - app.view.graph_offset.x) / app.view.graph_scale;
+      const float py = (r.pivot.y - ctx.origin.y - app.view.graph_offset.y) / app.view.graph_scale;
       if (!r.moved && !objects.empty()) push_undo(app);
       rotate_atoms(app.editor, atoms, px, py, t - r.total_angle, !r.moved);
       Sheet* sheet = app.document.current_sheet();
@@ -268,7 +268,7 @@ bool drag_cycle_arc_handles(ToolContext& ctx, const EditorTool* tool) {
     f = CycleHandleFocus{};
     return false;
   }
-  const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
+  const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
   const float sx = ctx.sheet_pos.x, sy = ctx.sheet_pos.y;
   if (f.drag_handle >= 0) {
     Sheet* edited = app.document.current_sheet();

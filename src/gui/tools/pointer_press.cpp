@@ -49,8 +49,8 @@ bool is_fragment_id(const AppState& app, int id) {
 
 void refresh_graph_pos(ToolContext& ctx) {
   const AppState& app = *ctx.app;
-  ctx.graph_pos = ImVec2((ctx.local.x - app.graph_offset.x) / app.graph_scale,
-                         (ctx.local.y - app.graph_offset.y) / app.graph_scale);
+  ctx.graph_pos = ImVec2((ctx.local.x - app.view.graph_offset.x) / app.view.graph_scale,
+                         (ctx.local.y - app.view.graph_offset.y) / app.view.graph_scale);
 }
 
 }  // namespace
@@ -100,8 +100,8 @@ PlacedFragment* find_placed_fragment(AppState& app, int id) {
 
 ImVec2 placed_atom_screen_point(AppState& app, ImVec2 origin, const PlacedFragment& f, int atom) {
   const AtomRecord& a = f.graph.atoms[size_t(atom)];
-  return ImVec2((f.scale * a.x + f.x) * app.view_zoom + origin.x + app.view_pan.x,
-                (f.scale * a.y + f.y) * app.view_zoom + origin.y + app.view_pan.y);
+  return ImVec2((f.scale * a.x + f.x) * app.view.view_zoom + origin.x + app.view.view_pan.x,
+                (f.scale * a.y + f.y) * app.view.view_zoom + origin.y + app.view.view_pan.y);
 }
 
 void mirror_placed_fragment(PlacedFragment& f, bool horizontal, bool keep_stereo, float axis) {
@@ -174,7 +174,7 @@ bool switch_to_structure_under_mouse(ToolContext& ctx, bool by_area) {
   int target = -1;
   if (r.object > 0 && (r.atom >= 0 || r.bond >= 0)) {
     target = r.object;
-  } else if (by_area && app.view_zoom > 0 &&
+  } else if (by_area && app.view.view_zoom > 0 &&
              !rings_at_point(app.editor.graph, ctx.graph_pos.x, ctx.graph_pos.y, nullptr, &app.ring_cache)) {
     refresh_sheet_object_index(app);
     std::vector<int32_t> ids;
@@ -375,8 +375,8 @@ bool pointer_tool_press(ToolContext& ctx, const EditorTool* tool) {
     app.object_press = {o, {p.x, p.y}, false, false};
     app.fragment_press = FragmentPress{};
     if (const PlacedFragment* f = find_placed_fragment(app, o)) {
-      const float z = app.view_zoom;
-      const AtomBondPick in = pick_in_placed_structure(f->graph, z * f->x + app.view_pan.x, z * f->y + app.view_pan.y,
+      const float z = app.view.view_zoom;
+      const AtomBondPick in = pick_in_placed_structure(f->graph, z * f->x + app.view.view_pan.x, z * f->y + app.view.view_pan.y,
                                                        z * f->scale, p.x, p.y, 10, 12);
       app.fragment_press = {o, in.atom, in.bond};
     }
@@ -406,8 +406,8 @@ bool pointer_tool_double_click(ToolContext& ctx, const EditorTool* tool) {
       return true;
     }
     if (obj && obj->kind() == SheetObject::STOICH_TABLE) {
-      const float zoom = std::max(app.view_zoom, 1e-6f);
-      if (edit_stoich_cell_at(app, o, (p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom)) return true;
+      const float zoom = std::max(app.view.view_zoom, 1e-6f);
+      if (edit_stoich_cell_at(app, o, (p.x - app.view.view_pan.x) / zoom, (p.y - app.view.view_pan.y) / zoom)) return true;
     }
   }
   if (!tool->double_click_selects()) return false;
@@ -456,8 +456,8 @@ void pointer_tool_right_click(ToolContext& ctx) {
   c.id = -1;
   {
     // Where the menu opens, in sheet mm (a paste from the menu lands there).
-    const float zoom = app.view_zoom > 0 ? app.view_zoom : 1.0f;
-    c.sheet_point = VecPt{(p.x - app.view_pan.x) / zoom, (p.y - app.view_pan.y) / zoom};
+    const float zoom = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+    c.sheet_point = VecPt{(p.x - app.view.view_pan.x) / zoom, (p.y - app.view.view_pan.y) / zoom};
   }
   if (h.atom < 0 && h.bond < 0) {
     rings_at_point(g, gp.x, gp.y, &c.rings, &app.ring_cache);

@@ -31,21 +31,21 @@ Snap atom_snap(AppState& app, ImVec2 p) {
   const AtomBondPick h = pick_atom_or_bond(app, p.x, p.y, 9, 0);
   const MoleculeGraph& g = app.editor.graph;
   if (g.is_atom_live(h.atom)) {
-    const float zoom = std::max(app.view_zoom, 1e-6f);
+    const float zoom = std::max(app.view.view_zoom, 1e-6f);
     const AtomRecord& a = g.atoms[size_t(h.atom)];
     s.found = true;
-    s.centre = {(app.graph_scale * a.x + app.graph_offset.x - app.view_pan.x) / zoom,
-                (app.graph_scale * a.y + app.graph_offset.y - app.view_pan.y) / zoom};
-    s.radius = 0.45f * app.graph_scale / zoom;
+    s.centre = {(app.view.graph_scale * a.x + app.view.graph_offset.x - app.view.view_pan.x) / zoom,
+                (app.view.graph_scale * a.y + app.view.graph_offset.y - app.view.view_pan.y) / zoom};
+    s.radius = 0.45f * app.view.graph_scale / zoom;
     return s;
   }
   const Sheet* sheet = app.document.current_sheet();
   if (!sheet) return s;
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   for (auto it = sheet->objects.rbegin(); it != sheet->objects.rend(); ++it) {
     const PlacedFragment* f = it->as_fragment();
     if (!f || f->id == app.edited_fragment_id) continue;
-    const AtomBondPick q = pick_in_placed_structure(f->graph, z * f->x + app.view_pan.x, z * f->y + app.view_pan.y,
+    const AtomBondPick q = pick_in_placed_structure(f->graph, z * f->x + app.view.view_pan.x, z * f->y + app.view.view_pan.y,
                                                     z * f->scale, p.x, p.y, 9, 0);
     if (f->graph.is_atom_live(q.atom)) {
       const AtomRecord& a = f->graph.atoms[size_t(q.atom)];
@@ -186,7 +186,7 @@ bool shape_tool_frame(ToolContext& ctx) {
   if (!d.active && ctx.hovered && ctx.draw_list && (kind == 1 || kind == 2)) {
     const Snap s = atom_snap(app, ctx.local);
     if (s.found)
-      ctx.draw_list->AddCircle(sheet_to_screen(app, ctx.origin, s.centre.x, s.centre.y), s.radius * app.view_zoom,
+      ctx.draw_list->AddCircle(sheet_to_screen(app, ctx.origin, s.centre.x, s.centre.y), s.radius * app.view.view_zoom,
                                IM_COL32(74, 144, 217, 200), 0, 1.5f);
   }
   if (d.active && ctx.left_down) {

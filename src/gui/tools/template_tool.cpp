@@ -35,8 +35,8 @@ void draw_template_preview(AppState& app, ToolContext& ctx, const TemplateEntry&
   const MoleculeGraph& g = app.editor.graph;
   const MoleculeGraph& t = entry.graph;
   auto map = [&](float x, float y) {
-    return ImVec2(ctx.origin.x + app.graph_offset.x + app.graph_scale * x,
-                  ctx.origin.y + app.graph_offset.y + app.graph_scale * y);
+    return ImVec2(ctx.origin.x + app.view.graph_offset.x + app.view.graph_scale * x,
+                  ctx.origin.y + app.view.graph_offset.y + app.view.graph_scale * y);
   };
   auto lands = [&](int a) {
     const int32_t target = size_t(a) < plan.targets.size() ? plan.targets[size_t(a)] : -1;
@@ -59,7 +59,7 @@ void draw_template_preview(AppState& app, ToolContext& ctx, const TemplateEntry&
     list->AddLine(p, q, kGrey, w);
     const float dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
     if (r.aromatic || r.order < 2 || len < 0.001f) continue;
-    const float h = std::max(0.15f * app.graph_scale, 3.0f);
+    const float h = std::max(0.15f * app.view.graph_scale, 3.0f);
     const float nx = dy / len * h, ny = -dx / len * h;
     const ImVec2 a(p.x + 0.15f * dx, p.y + 0.15f * dy), c(q.x - 0.15f * dx, q.y - 0.15f * dy);
     list->AddLine(ImVec2(a.x + nx, a.y + ny), ImVec2(c.x + nx, c.y + ny), kGrey, w);

@@ -25,8 +25,8 @@ float distance_to_path(ImVec2 p, const std::vector<ImVec2>& path) {
 
 TEST(ArrowHandles, TheBendHandleSitsOnTheDrawnCurveAndEachHandleIsFoundAtItsPoint) {
   AppState app;
-  app.view_zoom = 4;
-  app.view_pan = {30, 20};
+  app.view.view_zoom = 4;
+  app.view.view_pan = {30, 20};
   const ImVec2 origin(100, 50);
   const struct {
     float x1, y1, x2, y2, cx, cy;

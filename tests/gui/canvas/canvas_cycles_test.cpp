@@ -47,7 +47,7 @@ class CanvasCycles : public CanvasFixture {
     ADD_FAILURE() << "no arc for step " << step;
     return {};
   }
-  ImVec2 screen(float x, float y) const { return ImVec2(app.view_zoom * x, app.view_zoom * y); }
+  ImVec2 screen(float x, float y) const { return ImVec2(app.view.view_zoom * x, app.view.view_zoom * y); }
 };
 
 }  // namespace

@@ -41,15 +41,15 @@ class CanvasFixture : public ::testing::Test {
     app.document.sheets[0].objects.emplace_back(std::move(f));
     app.document.next_object_id = 2;
     app.edited_fragment_id = 1;
-    app.view_zoom = 4;
-    app.view_pan = {0, 0};
+    app.view.view_zoom = 4;
+    app.view.view_pan = {0, 0};
   }
   void TearDown() override { quorvane::ui_label_ladder = FaceLadder{}; }
 
   // Screen point of a graph point of the working structure (placement 20, 20 mm, scale 10).
   ImVec2 at(float x, float y) const {
-    return ImVec2(origin.x + app.view_zoom * (20 + 10 * x) + app.view_pan.x,
-                  origin.y + app.view_zoom * (20 + 10 * y) + app.view_pan.y);
+    return ImVec2(origin.x + app.view.view_zoom * (20 + 10 * x) + app.view.view_pan.x,
+                  origin.y + app.view.view_zoom * (20 + 10 * y) + app.view.view_pan.y);
   }
 
   // One frame: draw_canvas into a full window, then look at what it drew.

@@ -39,7 +39,7 @@ TEST_F(CanvasHitTest, PickingRules) {
   g.add_atom(6, 0, 0, 0, -1, 0, false, 0.75f, 0, 0);  // a 30 px bond
   g.add_bond(0, 1);
   sync_view();
-  const float ox = app.graph_offset.x, oy = app.graph_offset.y;
+  const float ox = app.view.graph_offset.x, oy = app.view.graph_offset.y;
   // No bond near: an atom 9 px away is picked.
   AtomBondPick p = pick_atom_or_bond(app, ox - 9, oy, 16, 10);
   EXPECT_EQ(p.atom, 0);
@@ -54,7 +54,7 @@ TEST_F(CanvasHitTest, PickingRules) {
   EXPECT_EQ(nearest_atom_within(app, ox + 35, oy, -1, 18), 1);
   EXPECT_EQ(nearest_atom_within(app, ox + 35, oy, 1, 18), -1);
   // Without a scale the picker works by brute force.
-  app.graph_scale = 0;
+  app.view.graph_scale = 0;
   EXPECT_EQ(pick_atom_or_bond(app, ox, oy, 16, 10).atom, 0);
 }
 
@@ -86,7 +86,7 @@ TEST_F(CanvasHitTest, SheetObjectsUnderThePointer) {
   text.text = "label";
   app.document.sheets[0].objects.emplace_back(text);
   sync_view();
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   EXPECT_EQ(object_at_screen_point(app, origin, 50 * z + 13, 50 * z), placed);
   EXPECT_EQ(object_at_screen_point(app, origin, 50 * z, 50 * z - 14), -1);  // no bond within 8 px there
   EXPECT_EQ(object_at_screen_point(app, origin, 20 * z, 20 * z), -1);       // never the edited structure
@@ -111,7 +111,7 @@ TEST_F(CanvasHitTest, SheetObjectsUnderThePointer) {
 
 TEST_F(CanvasHitTest, GraphicsByTheirStrokeFillOrSymbolBox) {
   sync_view();
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   PlacedGraphic rect;
   rect.kind = 1;
   rect.x = 10, rect.y = 10, rect.w = 20, rect.h = 20;
@@ -126,10 +126,10 @@ TEST_F(CanvasHitTest, GraphicsByTheirStrokeFillOrSymbolBox) {
   EXPECT_TRUE(graphic_hit_test(app, origin, symbol, 40 * z + reach, 40 * z - reach));
   EXPECT_FALSE(graphic_hit_test(app, origin, symbol, 40 * z + reach + 1, 40 * z));
   float x = 0, y = 0;
-  app.canvas_visible = true;
-  app.canvas_origin = {origin.x, origin.y};
-  app.canvas_size = {size.x, size.y};
-  const ImVec2 p(10 * z + app.view_pan.x, 30 * z + app.view_pan.y);
+  app.view.canvas_visible = true;
+  app.view.canvas_origin = {origin.x, origin.y};
+  app.view.canvas_size = {size.x, size.y};
+  const ImVec2 p(10 * z + app.view.view_pan.x, 30 * z + app.view.view_pan.y);
   ASSERT_TRUE(canvas_point_to_sheet(app, &p, x, y));
   EXPECT_NEAR(x, 10, 1e-4);
   EXPECT_NEAR(y, 30, 1e-4);
@@ -141,7 +141,7 @@ TEST_F(CanvasHitTest, GraphicsByTheirStrokeFillOrSymbolBox) {
 // edge is 6 px plus half the stroke (0.74 px).
 TEST_F(CanvasHitTest, EveryGraphicKindIsHitNearWhatItDrawsOnly) {
   sync_view();
-  const float z = app.view_zoom;
+  const float z = app.view.view_zoom;
   struct Probe {
     float x_mm, y_mm, dx, dy;  // a sheet point and a pixel offset from it
     bool hit;
@@ -177,7 +177,7 @@ TEST_F(CanvasHitTest, EveryGraphicKindIsHitNearWhatItDrawsOnly) {
     g.x = c.x, g.y = c.y, g.w = c.w, g.h = c.h;
     g.gflags = c.flags;
     for (const Probe& p : c.probes)
-      EXPECT_EQ(graphic_hit_test(app, origin, g, app.view_pan.x + p.x_mm * z + p.dx, app.view_pan.y + p.y_mm * z + p.dy),
+      EXPECT_EQ(graphic_hit_test(app, origin, g, app.view.view_pan.x + p.x_mm * z + p.dx, app.view.view_pan.y + p.y_mm * z + p.dy),
                 p.hit)
           << "kind " << int(c.kind) << " flags " << int(c.flags) << " at (" << p.x_mm << ", " << p.y_mm << ") + ("
           << p.dx << ", " << p.dy << ")";
@@ -193,9 +193,9 @@ TEST_F(CanvasHitTest, EveryGraphicKindIsHitNearWhatItDrawsOnly) {
     g.outline_on_sheet(outline, closed);
     ASSERT_GE(outline.size(), 2u) << int(kind);
     const VecPt on = outline[outline.size() / 2];
-    EXPECT_TRUE(graphic_hit_test(app, origin, g, app.view_pan.x + on.x * z, app.view_pan.y + on.y * z + 4))
+    EXPECT_TRUE(graphic_hit_test(app, origin, g, app.view.view_pan.x + on.x * z, app.view.view_pan.y + on.y * z + 4))
         << int(kind);
-    EXPECT_FALSE(graphic_hit_test(app, origin, g, app.view_pan.x + 90 * z, app.view_pan.y + 90 * z)) << int(kind);
+    EXPECT_FALSE(graphic_hit_test(app, origin, g, app.view.view_pan.x + 90 * z, app.view.view_pan.y + 90 * z)) << int(kind);
   }
 }
 

@@ -31,42 +31,42 @@ class ViewNavigation : public qvtest::CanvasFixture {
 }  // namespace
 
 TEST_F(ViewNavigation, ZoomStepsClampAndKeepThePointUnderThePointer) {
-  app.view_zoom = 50;
+  app.view.view_zoom = 50;
   zoom_by_factor(app, 1.25f, ImVec2(1000, 600));
-  EXPECT_FLOAT_EQ(app.view_zoom, 60);
-  app.view_zoom = 4;
-  app.view_pan = {10, 20};
+  EXPECT_FLOAT_EQ(app.view.view_zoom, 60);
+  app.view.view_zoom = 4;
+  app.view.view_pan = {10, 20};
   zoom_about_point(app, 8, 110, 220);
-  EXPECT_FLOAT_EQ(app.view_pan.x, 110 - 100 * 2);  // sheet point (25, 50) stays at (110, 220)
-  EXPECT_FLOAT_EQ(app.view_pan.y, 220 - 200 * 2);
+  EXPECT_FLOAT_EQ(app.view.view_pan.x, 110 - 100 * 2);  // sheet point (25, 50) stays at (110, 220)
+  EXPECT_FLOAT_EQ(app.view.view_pan.y, 220 - 200 * 2);
   zoom_about_point(app, 0.01f, 0, 0);
-  EXPECT_FLOAT_EQ(app.view_zoom, kMinZoom);
-  app.view_zoom = 0;  // not fitted yet: only stored
+  EXPECT_FLOAT_EQ(app.view.view_zoom, kMinZoom);
+  app.view.view_zoom = 0;  // not fitted yet: only stored
   zoom_about_point(app, 123, 0, 0);
-  EXPECT_FLOAT_EQ(app.view_zoom, 123);
+  EXPECT_FLOAT_EQ(app.view.view_zoom, 123);
   zoom_actual_size(app, ImVec2(800, 600));
-  EXPECT_FLOAT_EQ(app.view_zoom, kActualSizeZoom);
+  EXPECT_FLOAT_EQ(app.view.view_zoom, kActualSizeZoom);
 }
 
 TEST_F(ViewNavigation, FittingThePageAndABox) {
-  app.view_zoom = 0;
+  app.view.view_zoom = 0;
   update_canvas_view(app, 1200, 800);
-  EXPECT_NEAR(app.view_zoom, 3.580952f, 1e-5);  // min(1152 / 297, 752 / 210)
-  EXPECT_NEAR(app.view_pan.x + app.view_zoom * 297 / 2, 600, 1e-3);
+  EXPECT_NEAR(app.view.view_zoom, 3.580952f, 1e-5);  // min(1152 / 297, 752 / 210)
+  EXPECT_NEAR(app.view.view_pan.x + app.view.view_zoom * 297 / 2, 600, 1e-3);
   fit_view_to_rect(app, ObjectBounds{10, 10, 20, 20, true}, ImVec2(1000, 600));
-  EXPECT_FLOAT_EQ(app.view_zoom, 52);
-  EXPECT_FLOAT_EQ(app.view_pan.x, 500 - 15 * 52);
-  const float before = app.view_zoom;
+  EXPECT_FLOAT_EQ(app.view.view_zoom, 52);
+  EXPECT_FLOAT_EQ(app.view.view_pan.x, 500 - 15 * 52);
+  const float before = app.view.view_zoom;
   fit_view_to_rect(app, ObjectBounds{}, ImVec2(1000, 600));
-  EXPECT_EQ(app.view_zoom, before);
+  EXPECT_EQ(app.view.view_zoom, before);
   ObjectBounds box;
   EXPECT_FALSE(selection_sheet_box(app, box));  // "Sel" is disabled with nothing selected
 }
 
 TEST_F(ViewNavigation, ScrollBarsOnlyWhenThePageDoesNotFit) {
-  app.view_zoom = 2;  // 900 px show 450 mm: the whole A4 page plus margins fits
+  app.view.view_zoom = 2;  // 900 px show 450 mm: the whole A4 page plus margins fits
   EXPECT_FALSE(scrollbar_geometry(app, size, 1).visible);
-  app.view_zoom = 10;
+  app.view.view_zoom = 10;
   const ScrollbarGeometry g = scrollbar_geometry(app, size, 1);
   ASSERT_TRUE(g.visible);
   EXPECT_FLOAT_EQ(g.track_length, size.x - 4);
@@ -76,29 +76,29 @@ TEST_F(ViewNavigation, ScrollBarsOnlyWhenThePageDoesNotFit) {
   EXPECT_TRUE(scrollbar_at(app, ImVec2(3, size.y - 10), size, axis));  // the whole band, even at the far left
   EXPECT_EQ(axis, 1);
   EXPECT_FALSE(scrollbar_at(app, ImVec2(3, size.y - 20), size, axis));
-  app.view_zoom = 0;
+  app.view.view_zoom = 0;
   EXPECT_FALSE(scrollbar_geometry(app, size, 2).visible);
 }
 
 TEST_F(ViewNavigation, WheelZoomsAboutThePointerAndAChordPanSwallowsTheButtons) {
-  app.view_zoom = 4;
+  app.view.view_zoom = 4;
   ui.mouse_move(ImVec2(300, 200));
   navigate();  // the window becomes hovered
   ImGui::SetCurrentContext(ui.context());
   ImGui::GetIO().MouseWheel = 1;
   navigate();
-  EXPECT_NEAR(app.view_zoom, 4 * 1.18f, 1e-4);
-  EXPECT_NEAR((300 - app.view_pan.x) / app.view_zoom, 300.0f / 4, 1e-3);
+  EXPECT_NEAR(app.view.view_zoom, 4 * 1.18f, 1e-4);
+  EXPECT_NEAR((300 - app.view.view_pan.x) / app.view.view_zoom, 300.0f / 4, 1e-3);
 
   app.rubber_band.active = true;
   ui.mouse_down(0);
   ui.mouse_down(1);
   EXPECT_TRUE(navigate());
   EXPECT_FALSE(app.rubber_band.active);
-  const VecPt pan = app.view_pan;
+  const VecPt pan = app.view.view_pan;
   ui.mouse_move(ImVec2(330, 210));
   EXPECT_TRUE(navigate());
-  EXPECT_FLOAT_EQ(app.view_pan.x, pan.x + 30);
+  EXPECT_FLOAT_EQ(app.view.view_pan.x, pan.x + 30);
   ui.mouse_up(1);
   EXPECT_TRUE(navigate());  // the pan ends
   EXPECT_TRUE(navigate());  // the left button stays swallowed until it is released

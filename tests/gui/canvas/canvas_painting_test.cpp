@@ -51,7 +51,7 @@ TEST_F(CanvasPainting, EmptySheetHintAndBackground) {
     EXPECT_FALSE(p.has_colour(hint));
     EXPECT_TRUE(p.has_colour(IM_COL32(0x1C, 0x21, 0x2A, 0xFF)));
   });
-  app.view_pan = {-5000, 0};  // the page scrolled far away: the hint stays inside the canvas
+  app.view.view_pan = {-5000, 0};  // the page scrolled far away: the hint stays inside the canvas
   app.document.sheets[0].objects.pop_back();
   paint([&](DrawProbe& p) {
     const DrawBox b = p.box(hint);
@@ -105,7 +105,7 @@ TEST_F(CanvasPainting, DoublingTheZoomDoublesStrokesButLabelsKeepAFloor) {
   };
   const float at4 = thickness();
   EXPECT_NEAR(at4, 1.8f, 0.05f);
-  app.view_zoom = 8;
+  app.view.view_zoom = 8;
   EXPECT_NEAR(thickness(), 2 * at4, 0.05f);
 }
 
@@ -309,7 +309,7 @@ TEST_F(CanvasPainting, DamagedInputStillPaintsAndNeverHangs) {
   app.editor.graph = g;
   app.label_rs = app.label_ez = app.label_ch_pka = app.live_warnings = true;
   for (float zoom : {4.0f, 0.0f, 1e-30f, 60.0f}) {
-    app.view_zoom = zoom;
+    app.view.view_zoom = zoom;
     paint([](DrawProbe& p) { EXPECT_GT(p.vertices(), 0); });
   }
   app.document.sheets.clear();  // no active sheet at all

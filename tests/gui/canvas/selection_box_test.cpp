@@ -100,7 +100,7 @@ TEST_F(SelectionBox, PairedGraphicsComeAlongAndArrowsJoinTheBox) {
   ASSERT_TRUE(selection_box(app, box));
   EXPECT_FLOAT_EQ(box.x0, 10);
   EXPECT_FLOAT_EQ(box.y0, 10);
-  EXPECT_FLOAT_EQ(box.x1, 70 + 8 / app.view_zoom);  // arrows are widened by 8 px
+  EXPECT_FLOAT_EQ(box.x1, 70 + 8 / app.view.view_zoom);  // arrows are widened by 8 px
 }
 
 TEST_F(SelectionBox, ARotatedRectangleHasItsHandlesAndKnobsOnItsOwnBox) {

@@ -16,9 +16,9 @@ void open_on_atom(AppState& app, const char* text) {
   app.inline_edit_active = true;
   app.label_edit_atom = 0;
   std::snprintf(app.label_edit_text, sizeof app.label_edit_text, "%s", text);
-  app.canvas_origin = {10, 10};
-  app.graph_offset = {100, 100};
-  app.graph_scale = 40;
+  app.view.canvas_origin = {10, 10};
+  app.view.graph_offset = {100, 100};
+  app.view.graph_scale = 40;
 }
 
 }  // namespace

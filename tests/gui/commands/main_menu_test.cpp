@@ -70,7 +70,7 @@ TEST_F(MainMenuTest, SheetEntriesFollowTheSheetCountAndTheActiveSheet) {
   show(draw_file_menu, "A4 Portrait (210 x 297 mm)");
   EXPECT_EQ(app->document.sheets[1].page_width, 210);
   EXPECT_EQ(app->document.sheets[1].page_height, 297);
-  EXPECT_EQ(app->view_zoom, 0);
+  EXPECT_EQ(app->view.view_zoom, 0);
   show(draw_file_menu);
   EXPECT_TRUE(entry("A4 Portrait (210 x 297 mm)").checked);
   EXPECT_FALSE(entry("A4 Landscape (297 x 210 mm)").checked);
@@ -116,7 +116,7 @@ TEST_F(MainMenuTest, EntriesNeedAStructureOrASelectedObject) {
   draw("c1ccccc1");
   show(draw_file_menu);
   EXPECT_TRUE(entry("Quick PNG (molecule)...").enabled);
-  app->view_3d = true;  // a structure in the 3D view is not editable here
+  app->view.view_3d = true;  // a structure in the 3D view is not editable here
   show(draw_edit_menu);
   EXPECT_FALSE(entry("Select All").enabled);
   show(draw_file_menu);
@@ -178,7 +178,7 @@ TEST_F(MainMenuTest, CancelledDialogsAndFailedOpensChangeNothing) {
   EXPECT_EQ(app->editor.graph.live_atom_count, 3);
   queue_dialog_answer(dir.write("bad.cif", "data_x\n"));
   show(draw_file_menu, "CIF crystal structure...");
-  EXPECT_FALSE(app->view_3d);
+  EXPECT_FALSE(app->view.view_3d);
 }
 
 TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
@@ -192,8 +192,8 @@ TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
       "'" + dir.file("phenol.png") + "'");
   EXPECT_EQ(r.output, "PNG\n");
   queue_dialog_answer(dir.file("view.PNG"));
-  app->canvas_origin = {64.7f, 24.2f};
-  app->canvas_size = {1000.9f, 700.1f};
+  app->view.canvas_origin = {64.7f, 24.2f};
+  app->view.canvas_size = {1000.9f, 700.1f};
   show(draw_file_menu, "Screenshot (current view PNG)...");
   const CaptureRequest& c = app->capture_request;
   EXPECT_EQ(c.countdown, 2);
@@ -463,10 +463,10 @@ TEST_F(MainMenuTest, TheCrystalViewSaysWhatToDoAndTheStructureMenuDrawsItsMolecu
   show(draw_structure_menu);
   EXPECT_EQ(probe.find("Draw Crystal Molecules"), nullptr) << "only in the crystal view";
   open_files_by_type(*app, {path});
-  ASSERT_TRUE(app->view_3d);
+  ASSERT_TRUE(app->view.view_3d);
   EXPECT_EQ(status(), kCrystalViewHint);
   show(draw_structure_menu, "Draw Crystal Molecules");
-  EXPECT_FALSE(app->view_3d) << "the sheet is back";
+  EXPECT_FALSE(app->view.view_3d) << "the sheet is back";
   int waters = 0;
   for (const quorvane::SheetObject& o : app->document.current_sheet()->objects)
     if (const quorvane::PlacedFragment* f = o.as_fragment(); f && f->graph.live_atom_count > 0) ++waters;

@@ -67,12 +67,12 @@ TEST_F(CrystalCommandsTest, UnbuildableFilesEmptyTheListAndUnreadableOnesKeepIt)
 
 TEST_F(CrystalCommandsTest, DrawTwoDPlacesTheMoleculesOfOneCellAndLeavesTheThreeDView) {
   open_files_by_type(*app, {dir.write("ice.cif", kWater)});
-  ASSERT_TRUE(app->view_3d) << app->view3d.message;
+  ASSERT_TRUE(app->view.view_3d) << app->view3d.message;
   app->crystal.cells = 3;
   std::string report;
   ASSERT_TRUE(cmd_draw_crystal_molecules(*app, report)) << report;
   EXPECT_EQ(report, "drew 1 molecule of data_ice");  // the two waters are one distinct molecule
-  EXPECT_FALSE(app->view_3d);
+  EXPECT_FALSE(app->view.view_3d);
   EXPECT_FALSE(app->undo_stack.empty());
   // The placed water is the structure being edited.
   const quorvane::MoleculeGraph& g = app->editor.graph;

@@ -44,10 +44,10 @@ TEST_F(OpenByTypeTest, DocumentsAndDrawingsReplaceTheDocument) {
   EXPECT_EQ(app->saved_count, app->edit_count);
 
   for (const char* file : {"cdxml_corpus/benzene.cdxml", "cdx_corpus/ethanal.cdx"}) {
-    app->view_zoom = 3;
+    app->view.view_zoom = 3;
     open(corpus(file));
     EXPECT_EQ(status().rfind("imported " + corpus(file) + ": 1 page(s), ", 0), 0u) << status();
-    EXPECT_EQ(app->view_zoom, 0);
+    EXPECT_EQ(app->view.view_zoom, 0);
   }
   open(corpus("molfile_corpus/reactions_v2000.rdf"));
   EXPECT_EQ(status().rfind("imported " + corpus("molfile_corpus/reactions_v2000.rdf") + ": ", 0), 0u)
@@ -65,9 +65,9 @@ TEST_F(OpenByTypeTest, MoleculesCrystalsSmilesAndPicturesGoIntoTheDocument) {
             "imported 3 atoms from " + corpus("crystal_corpus/water.xyz") + "  (Regen 3D recomputes)");
   EXPECT_EQ(app->editor.graph.conformers.size(), 1u);
 
-  EXPECT_FALSE(app->view_3d);
+  EXPECT_FALSE(app->view.view_3d);
   open(corpus("crystal_corpus/nacl.cif"));
-  EXPECT_TRUE(app->view_3d);
+  EXPECT_TRUE(app->view.view_3d);
   EXPECT_EQ(app->view3d.message.rfind("unit cell of data_NaCl: ", 0), 0u) << app->view3d.message;
 
   new_document(*app);
@@ -115,7 +115,7 @@ TEST_F(OpenByTypeTest, FailuresLeaveTheOpenDocumentAsItWas) {
   EXPECT_EQ(status().rfind("ERROR: ", 0), 0u);
   EXPECT_NE(status().find(" (" + bad_rxn + ")"), std::string::npos) << status();
   open(cif);
-  EXPECT_FALSE(app->view_3d);
+  EXPECT_FALSE(app->view.view_3d);
   EXPECT_EQ(app->view3d.message.rfind("ERROR: ", 0), 0u);
   EXPECT_EQ(quorvane::testing::document_text(app->document), before);
 }

@@ -34,7 +34,7 @@ const PlacedText* label_of(const AppState& app, int32_t group) {
 // A view at zoom 1 without scrolling: the item goes to (300, 200) mm.
 struct ClipArtTest : ::testing::Test {
   AppState app;
-  void SetUp() override { app.view_zoom = 1; }
+  void SetUp() override { app.view.view_zoom = 1; }
 };
 
 }  // namespace

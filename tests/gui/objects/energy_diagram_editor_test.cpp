@@ -10,8 +10,8 @@ using namespace quorvane;
 
 TEST(EnergyDiagramEditor, InsertingKeepsTheDiagramOnThePageAndOpensTheEditor) {
   AppState app;
-  app.view_zoom = 1;
-  app.view_pan = {-5000, 0};  // scrolled far right
+  app.view.view_zoom = 1;
+  app.view.view_pan = {-5000, 0};  // scrolled far right
   insert_energy_diagram(app);
   const Sheet& sheet = app.document.sheets[0];
   ASSERT_EQ(sheet.energy_diagrams.size(), 1u);
@@ -31,7 +31,7 @@ TEST(EnergyDiagramEditor, InsertingKeepsTheDiagramOnThePageAndOpensTheEditor) {
     }
   EXPECT_EQ(selected_energy_diagram_tag(app), d.id);
   // Near the page's upper left the point is held 10 mm in and 90 mm down.
-  app.view_pan = {2000, 2000};
+  app.view.view_pan = {2000, 2000};
   app.frame_count = 1;
   insert_energy_diagram(app);
   EXPECT_FLOAT_EQ(app.document.sheets[0].energy_diagrams[1].x, 10);

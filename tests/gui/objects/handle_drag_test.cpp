@@ -169,7 +169,7 @@ TEST_F(HandleDrag, TheStrokeKnobSetsTheStrokeOfEverySymbol) {
   // Symbols without a size were given the box they are drawn in.
   EXPECT_FLOAT_EQ(object<PlacedGraphic>(a).x, 48.4f);
   EXPECT_FLOAT_EQ(object<PlacedGraphic>(a).w, 3.2f);
-  const float right = app.handle_drag.x1, z = app.view_zoom;
+  const float right = app.handle_drag.x1, z = app.view.view_zoom;
   EXPECT_FLOAT_EQ(right, 61.6f);
   const struct {
     float px;

@@ -50,8 +50,8 @@ class HandleFixture : public CanvasFixture {
   int pick(ImVec2 p) { return handle_at(app, origin, p.x - origin.x, p.y - origin.y); }
   // The sheet point under a screen point.
   quorvane::VecPt sheet_point(ImVec2 p) const {
-    return {(p.x - origin.x - app.view_pan.x) / app.view_zoom,
-            (p.y - origin.y - app.view_pan.y) / app.view_zoom};
+    return {(p.x - origin.x - app.view.view_pan.x) / app.view.view_zoom,
+            (p.y - origin.y - app.view.view_pan.y) / app.view.view_zoom};
   }
 };
 

@@ -22,10 +22,10 @@ void two_pairs(AppState& app) {
   g.add_atom(6, 0, 0, 0, -1, 0, false, 5, 0.5f);
   g.add_bond(0, 1, 1);
   g.add_bond(2, 3, 1);
-  app.graph_scale = 40;
-  app.graph_offset = {100, 100};
-  app.canvas_origin = {0, 0};
-  app.view_zoom = 2;
+  app.view.graph_scale = 40;
+  app.view.graph_offset = {100, 100};
+  app.view.canvas_origin = {0, 0};
+  app.view.view_zoom = 2;
 }
 
 }  // namespace

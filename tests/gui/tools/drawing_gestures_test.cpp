@@ -116,7 +116,7 @@ TEST(ChainTool, TheChainGrowsWithTheDragAndAReleaseOnThePressPointAddsNothing) {
   rig.hover(rig.at(200, 300));
   rig.key(Key::X, {.shift = true});
   ASSERT_EQ(rig.app.current_tool, TOOL_CHAIN);
-  const float unit = rig.app.graph_scale;
+  const float unit = rig.app.view.graph_scale;
   rig.drag(rig.at(200, 300), rig.at(200 + 2.2f * unit, 300));
   const int short_chain = rig.atoms();
   EXPECT_GE(short_chain, 3);

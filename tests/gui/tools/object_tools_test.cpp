@@ -78,10 +78,10 @@ TEST(TextTool, AClickOnEmptyCanvasOpensANewTextAndOneOnAnAtomItsLabel) {
 TEST(HandTool, ADragPansTheViewWithoutAnUndoStep) {
   ToolRig rig;
   rig.app.current_tool = TOOL_HAND;
-  const quorvane::VecPt before = rig.app.view_pan;
+  const quorvane::VecPt before = rig.app.view.view_pan;
   rig.drag(rig.at(400, 300), rig.at(460, 340));
-  EXPECT_NEAR(rig.app.view_pan.x - before.x, 60, 1);
-  EXPECT_NEAR(rig.app.view_pan.y - before.y, 40, 1);
+  EXPECT_NEAR(rig.app.view.view_pan.x - before.x, 60, 1);
+  EXPECT_NEAR(rig.app.view.view_pan.y - before.y, 40, 1);
   EXPECT_EQ(rig.undo_steps(), 0u);
 }
 
@@ -147,7 +147,7 @@ TEST(BrushStrokes, AStrokeOverNothingRecordsNoStepAndToolChangesEndIt) {
 
 TEST(AbbreviationBrush, ASweepOverAKnownGroupContractsItOnceAsOneStep) {
   ToolRig rig;
-  rig.app.view_zoom *= 3;
+  rig.app.view.view_zoom *= 3;
   rig.frame();
   rig.app.current_tool = TOOL_DRAW_ATOM;
   rig.click(rig.at(300, 300));

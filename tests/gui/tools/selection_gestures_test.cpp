@@ -141,7 +141,7 @@ TEST(SelectTool, AnAtomDroppedOnAnotherFusesIntoOne) {
 TEST(ArrowTool, ADragOfMoreThanTwoMillimetresMakesTheCurrentArrowAndAShortOneNothing) {
   ToolRig rig;
   rig.app.current_tool = TOOL_ARROW;
-  const float mm = rig.app.view_zoom;  // pixels per sheet millimetre
+  const float mm = rig.app.view.view_zoom;  // pixels per sheet millimetre
   ASSERT_GT(mm, 0);
   auto arrows = [&] {
     std::vector<int> ids;
@@ -160,7 +160,7 @@ TEST(ArrowTool, ADragOfMoreThanTwoMillimetresMakesTheCurrentArrowAndAShortOneNot
 
 TEST(RightClick, SetsTheContextTargetByWhatLiesUnderTheMouse) {
   ToolRig rig;
-  rig.app.view_zoom *= 4;  // bonds long enough to click inside the ring
+  rig.app.view.view_zoom *= 4;  // bonds long enough to click inside the ring
   rig.frame();
   place_benzene(rig, 300, 300);
   rig.app.current_tool = TOOL_SELECT;
@@ -203,7 +203,7 @@ TEST(CycleArcs, ThePointerOverAnArcFocusesItsHandlesAndARightClickThereIsTheArcC
   const std::vector<quorvane::CycleArcGeometry> arcs = catalytic_cycle_layouts(rig.app);
   ASSERT_FALSE(arcs.empty());
   const quorvane::CycleArcGeometry& arc = arcs[0];
-  const ImVec2 bow = sheet_to_screen(rig.app, ImVec2(rig.app.canvas_origin.x, rig.app.canvas_origin.y), arc.bow_x,
+  const ImVec2 bow = sheet_to_screen(rig.app, ImVec2(rig.app.view.canvas_origin.x, rig.app.view.canvas_origin.y), arc.bow_x,
                                      arc.bow_y);
   rig.hover(bow);
   rig.frame();
@@ -232,7 +232,7 @@ TEST(CycleArcs, DraggingTheBowHandleBowsTheArcInOneUndoStep) {
   rig.app.current_tool = TOOL_SELECT;
   rig.frame();
   const quorvane::CycleArcGeometry arc = catalytic_cycle_layouts(rig.app).at(0);
-  const ImVec2 origin(rig.app.canvas_origin.x, rig.app.canvas_origin.y);
+  const ImVec2 origin(rig.app.view.canvas_origin.x, rig.app.view.canvas_origin.y);
   const ImVec2 bow = sheet_to_screen(rig.app, origin, arc.bow_x, arc.bow_y);
   rig.hover(bow);  // focuses the arc, so its handles take a press
   const size_t steps = rig.undo_steps();

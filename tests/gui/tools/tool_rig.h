@@ -42,12 +42,12 @@ class ToolRig {
     frame();
   }
   // A canvas point given relative to its top-left corner, as a screen point.
-  ImVec2 at(float x, float y) const { return ImVec2(app.canvas_origin.x + x, app.canvas_origin.y + y); }
+  ImVec2 at(float x, float y) const { return ImVec2(app.view.canvas_origin.x + x, app.view.canvas_origin.y + y); }
   // Where an atom of the working structure shows on the screen.
   ImVec2 atom_point(int atom) const {
     const auto& a = app.editor.graph.atoms[size_t(atom)];
-    return ImVec2(app.canvas_origin.x + app.graph_offset.x + app.graph_scale * a.x,
-                  app.canvas_origin.y + app.graph_offset.y + app.graph_scale * a.y);
+    return ImVec2(app.view.canvas_origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x,
+                  app.view.canvas_origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y);
   }
   ImVec2 bond_point(int bond) const {
     const auto& b = app.editor.graph.bonds[size_t(bond)];

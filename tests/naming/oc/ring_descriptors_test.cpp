@@ -424,7 +424,7 @@ TEST(RingSearches, AFullereneIsDeclined) {
     std::string descriptor;
     std::vector<std::vector<int>> paths;
     EXPECT_FALSE(get_polyspiro_descriptor_and_paths(m, atoms, bonds, descriptor, paths));
-    EXPECT_NE(test::error_of([&] { name_component(m, atoms, nullptr, true); }), "") << smiles;
+    EXPECT_NE(test::error_of([&m, &a = atoms] { name_component(m, a, nullptr, true); }), "") << smiles;
   }
 }
 
