@@ -86,7 +86,7 @@ void BM_ExportSheetPng300dpi(benchmark::State& state) {
   for (auto _ : state) {
     std::filesystem::remove(path);
     begin_sheet_image_export(app, path);
-    for (int frames = 0; frames < 20 && (app.sheet_export_state != 0 || !std::filesystem::exists(path)); ++frames)
+    for (int frames = 0; frames < 20 && (app.export_frame.sheet_export_state != 0 || !std::filesystem::exists(path)); ++frames)
       session.run_frame();
     if (!std::filesystem::exists(path)) {
       state.SkipWithError("the export wrote no file");

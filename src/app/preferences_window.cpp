@@ -251,7 +251,7 @@ void draw_preferences_general(AppState& app) {
                      "and undefined stereocentres, stray atoms and\noverlapping atoms are marked "
                      "as you draw; hover a "
                      "mark\nto read what is wrong."))
-    app.live_warning_cache = LiveWarningCache{};
+    app.caches.live_warning_cache = LiveWarningCache{};
 
   section("Assistants");
   checkbox_saved(app, "Let AI assistants edit the open document", app.allow_assistants,

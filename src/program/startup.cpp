@@ -31,7 +31,7 @@ std::vector<std::string> read_command_line(AppState& app, const std::vector<std:
     else if (a == "-host" && has_next)
       app.embedding_host = args[++i];
     else if (a == "-dev-shot" && has_next)
-      app.dev_shot_path = args[++i];
+      app.export_frame.dev_shot_path = args[++i];
     else if (a == "-dev-about")
       request_about_window();
     else if (a == "-dev-ask" && has_next)

@@ -77,6 +77,41 @@ struct ViewState {
   CanvasNavigation navigation;
 };
 
+// A sheet export or a window capture running over frames: the request, the
+// view it replaced (restored after the export frame) and the capture limits.
+struct ExportFrame {
+  int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
+  std::string sheet_export_path;
+  bool sheet_export_offscreen = false;
+  float sheet_export_render_scale = 1.0f;
+  float sheet_export_zoom = 1.0f;
+  SheetImageRequest sheet_export_image;
+  Selection sheet_export_saved_selection;
+  float sheet_export_saved_zoom = 0;
+  quorvane::VecPt sheet_export_saved_pan;
+  int32_t capture_max_width = 0;
+  int32_t capture_max_height = 0;
+  bool capture_in_progress = false;
+  CaptureRequest capture_request;
+  std::string capture_message;
+  std::string dev_shot_path;
+  double dev_shot_start = -1;
+  bool exit_after_capture = false;
+};
+
+// What the canvas derives from the structures and keeps between frames.
+struct CanvasCaches {
+  bool canvas_cache_valid = false;
+  uint64_t canonical_hash = 0;
+  quorvane::RingCache ring_cache;
+  StereoCache stereo_cache;
+  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
+  LabelTextCache label_text_cache;
+  LiveWarningCache live_warning_cache;
+  PkaCache pka_cache;
+  quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
+};
+
 // The office package a document came from, for writing it back: its path and
 // what the import kept of it (parts, embedded drawings with their unread counts).
 struct DocumentInfo {
@@ -339,23 +374,7 @@ struct AppState {
   int32_t label_font_family = 0;  // font registry index
 
   // --- frame-level state of the frame loop
-  int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
-  std::string sheet_export_path;
-  bool sheet_export_offscreen = false;
-  float sheet_export_render_scale = 1.0f;
-  float sheet_export_zoom = 1.0f;
-  SheetImageRequest sheet_export_image;
-  Selection sheet_export_saved_selection;
-  float sheet_export_saved_zoom = 0;
-  quorvane::VecPt sheet_export_saved_pan;
-  int32_t capture_max_width = 0;
-  int32_t capture_max_height = 0;
-  bool capture_in_progress = false;
-  CaptureRequest capture_request;
-  std::string capture_message;
-  std::string dev_shot_path;
-  double dev_shot_start = -1;
-  bool exit_after_capture = false;
+  ExportFrame export_frame;
   // The user interface's clock, set by the frame loop at the start of each frame.
   int32_t frame_count = 0;
   double frame_time = 0;
@@ -363,15 +382,7 @@ struct AppState {
   std::thread conformer_worker;
 
   // --- canvas caches
-  bool canvas_cache_valid = false;
-  uint64_t canonical_hash = 0;
-  quorvane::RingCache ring_cache;
-  StereoCache stereo_cache;
-  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
-  LabelTextCache label_text_cache;
-  LiveWarningCache live_warning_cache;
-  PkaCache pka_cache;
-  quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
+  CanvasCaches caches;
 
   // --- settings: one member per settings key, named like the key
   float style3d_atom_scale = 0.7f;

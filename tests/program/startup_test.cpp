@@ -93,7 +93,7 @@ TEST_F(StartupTest, CommandLineTable) {
     EXPECT_EQ(read_command_line(*a, c.args), c.files);
     EXPECT_EQ(a->embedding_path, c.embedding);
     EXPECT_EQ(a->embedding_host, c.host);
-    EXPECT_EQ(a->dev_shot_path, c.shot);
+    EXPECT_EQ(a->export_frame.dev_shot_path, c.shot);
   }
   EXPECT_TRUE(about_window_requested());  // "-dev-about"
 }

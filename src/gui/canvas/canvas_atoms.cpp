@@ -26,7 +26,7 @@ void update_live_warnings(CanvasFrame& f) {
   f.issues.clear();
   if (!app.live_warnings) return;
   const MoleculeGraph& g = *f.painted;
-  LiveWarningCache& cache = app.live_warning_cache;
+  LiveWarningCache& cache = app.caches.live_warning_cache;
   const uint64_t h = g.topology_hash();
   if (!ImGui::IsMouseDown(0) && (!cache.valid || cache.hash != h)) {
     MoleculeGraph copy = g;

@@ -98,7 +98,7 @@ void paint_stereo_descriptors(CanvasFrame& f) {
   const MoleculeGraph& g = *f.painted;
   const ImU32 colour = IM_COL32(0x5A, 0x5A, 0x6E, 0xFF);
   if (app.label_ez || app.label_rs) {
-    const StereoCache& cache = update_stereo_cache(g, app.stereo_cache);
+    const StereoCache& cache = update_stereo_cache(g, app.caches.stereo_cache);
     const FaceLadder* ladder = ui_italic_ladder.empty() ? f.ladder : &ui_italic_ladder;
     const float px = std::min(f.capture ? 1e6f : ladder_top_size(ladder), 0.62f * f.style.font_size);
     ImFont* face = ladder_face(ladder, px);

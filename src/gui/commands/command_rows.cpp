@@ -101,7 +101,7 @@ void screenshot(AppState& app) {
                                      "PNG image (*.png)", "png", "Save view as PNG");
   if (path.empty()) return;
   path = quorvane::with_extension(path, "png");
-  app.capture_request = CaptureRequest{2,
+  app.export_frame.capture_request = CaptureRequest{2,
                                        app.view.view_3d,
                                        int(app.view.canvas_origin.x),
                                        int(app.view.canvas_origin.y),

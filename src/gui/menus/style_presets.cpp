@@ -62,9 +62,9 @@ void apply_selected_style_preset(AppState& app) {
 }
 
 void invalidate_canvas_cache(AppState& app) {
-  app.label_text_cache.texts.clear();
-  app.label_text_cache.valid = false;
-  app.canvas_cache_valid = false;
+  app.caches.label_text_cache.texts.clear();
+  app.caches.label_text_cache.valid = false;
+  app.caches.canvas_cache_valid = false;
 }
 
 bool apply_style_preset_to_selection(AppState& app, const std::string& key) {

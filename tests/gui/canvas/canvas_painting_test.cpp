@@ -259,24 +259,24 @@ TEST_F(CanvasPainting, LiveWarningsMarkATexasCarbonOnlyAfterTheButtonIsReleased)
   app.live_warnings = true;
   ui.mouse_down(0);
   paint(nullptr);
-  EXPECT_FALSE(app.live_warning_cache.valid);  // not while the button is held
+  EXPECT_FALSE(app.caches.live_warning_cache.valid);  // not while the button is held
   ui.mouse_up(0);
   paint([&](DrawProbe& p) {
     EXPECT_TRUE(p.near(ring, at(0, 0), 14));
     EXPECT_TRUE(p.near(star, ImVec2(at(0, 0).x + 11, at(0, 0).y - 13), 7));
   });
-  EXPECT_TRUE(app.live_warning_cache.valid);
+  EXPECT_TRUE(app.caches.live_warning_cache.valid);
 }
 
 TEST_F(CanvasPainting, TypedLabelsBypassTheLabelCacheAndLooksPaintWithTheirOwnStyle) {
   app.editor.graph = two_atoms(6, 8);
   paint(nullptr);
-  EXPECT_TRUE(app.label_text_cache.valid);
+  EXPECT_TRUE(app.caches.label_text_cache.valid);
   app.atom_label_texts[0] = "Me";
   int with_typed = 0;
   paint([&](DrawProbe& p) { with_typed = p.vertices(); });
-  EXPECT_FALSE(app.label_text_cache.valid);
-  EXPECT_TRUE(app.label_text_cache.texts.count(0) == 0);
+  EXPECT_FALSE(app.caches.label_text_cache.valid);
+  EXPECT_TRUE(app.caches.label_text_cache.texts.count(0) == 0);
   EXPECT_GT(with_typed, 0);
   app.atom_label_texts.clear();
 

@@ -169,7 +169,7 @@ TEST_F(MainMenuTest, CancelledDialogsAndFailedOpensChangeNothing) {
     show(draw_file_menu, label);
     EXPECT_EQ(status(), "unchanged") << label;
   }
-  EXPECT_EQ(app->capture_request.countdown, 0);
+  EXPECT_EQ(app->export_frame.capture_request.countdown, 0);
   const std::string missing = dir.file("missing.qvd");
   queue_dialog_answer(missing);
   show(draw_file_menu, "Open .qvd...");
@@ -195,7 +195,7 @@ TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
   app->view.canvas_origin = {64.7f, 24.2f};
   app->view.canvas_size = {1000.9f, 700.1f};
   show(draw_file_menu, "Screenshot (current view PNG)...");
-  const CaptureRequest& c = app->capture_request;
+  const CaptureRequest& c = app->export_frame.capture_request;
   EXPECT_EQ(c.countdown, 2);
   EXPECT_EQ(std::tuple(c.x, c.y, c.w, c.h), std::tuple(64, 24, 1000, 700));
   EXPECT_EQ(c.path, dir.file("view.PNG"));
