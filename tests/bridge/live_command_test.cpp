@@ -104,7 +104,8 @@ TEST_F(BridgeTest, ReactionCommandsNumberAndTabulateTheScheme) {
   auto counts = [&] { return ok("{\"cmd\":\"status\"}").at("counts"); };
   auto numbers_on_sheet = [&] {
     std::vector<int64_t> out;
-    for (const Value& o : ok("{\"cmd\":\"list\"}").at("objects").as_array())
+    const Value listed = ok("{\"cmd\":\"list\"}");  // kept: the loop runs over its members
+    for (const Value& o : listed.at("objects").as_array())
       if (const Value* n = o.find("compound_number")) out.push_back(n->as_int());
     return out;
   };

@@ -147,8 +147,13 @@ void BuildState::apply_add_instructions(PtNode* group, Frag* target) {
     std::vector<AtomReference*> refs;
     for (auto& r : records) refs.push_back(&r.second);
     take_locants_from_name(target, group, refs, false);
+    std::vector<int32_t> replaced;
     for (auto& [smiles, ref] : records) {
       const int32_t x = target->resolve_atom_reference(ref, t, default_used);
+      // A locant written twice (1,1-naphthyridine) would leave one heteroatom short.
+      if (std::find(replaced.begin(), replaced.end(), x) != replaced.end())
+        throw std::runtime_error(t + " places two heteroatoms on the atom with locant " + target->first_locant_at(x));
+      replaced.push_back(x);
       FragmentSmiles fs = read_fragment_smiles(smiles);
       if (fs.graph.live_atom_count != 1)
         throw std::runtime_error("Heteroatom smiles described a fragment with multiple atoms!");

@@ -17,6 +17,7 @@
 #include "naming/n2s/build_stages.h"
 #include "naming/n2s/fixed_name_tables.h"
 #include "naming/n2s/name_normalisation.h"
+#include "naming/n2s/name_stereo.h"
 #include "naming/n2s/word_trees.h"
 
 namespace quorvane::naming {
@@ -156,45 +157,39 @@ bool tree_precedes(const PtNode& a, const PtNode& b) {
   return na < nb;
 }
 
+// Each centre's neighbours are found in the round trip by their place in the text:
+// stereo-free ranks cannot tell apart centres that only their stereo distinguishes
+// (the two of butane-2,3-diol) and would hand one centre the other's order.
 void fill_neighbor_orders(MoleculeGraph& g) {
   bool any = false;
   for (int32_t a = 0; a < g.atom_slot_count && !any; ++a) any = g.is_atom_live(a) && g.atoms[size_t(a)].chirality != 0;
   if (!any) return;
-  const MoleculeGraph g2 = parse_smiles(write_smiles(g));
-  MoleculeGraph plain_a = g.copy_structure();
-  clear_parities(plain_a);
-  MoleculeGraph plain_b = g2.copy_structure();
-  clear_parities(plain_b);
-  const RankMap ra = canonical_atom_ranks(plain_a);
-  const RankMap rb = canonical_atom_ranks(plain_b);
-  std::map<int, int32_t> atom_of_rank_b;  // the highest id wins
-  for (const auto& [atom, rank] : rb) atom_of_rank_b[rank] = atom;
-  std::map<int, int32_t> lowest_of_rank_a;
-  for (const auto& [atom, rank] : ra)
-    if (!lowest_of_rank_a.count(rank)) lowest_of_rank_a[rank] = atom;
+  std::vector<int32_t> order;
+  const MoleculeGraph g2 = parse_smiles(smiles_with_order(g, order));
   for (int32_t a = 0; a < g.atom_slot_count; ++a) {
     if (!g.is_atom_live(a) || g.atoms[size_t(a)].chirality == 0 || !g.reference_order(a).empty()) continue;
-    const auto rank_a = ra.find(a);
-    if (rank_a == ra.end()) continue;
-    const auto b = atom_of_rank_b.find(rank_a->second);
-    if (b == atom_of_rank_b.end()) continue;
+    const int32_t b = image_in_text_order(order, g2, g, a);
+    if (b < 0) continue;
     std::vector<int32_t> mapped;
     bool ok = true;
-    for (int32_t n : g2.reference_order(b->second)) {
-      const auto rank_n = rb.find(n);
-      const auto m = rank_n == rb.end() ? lowest_of_rank_a.end() : lowest_of_rank_a.find(rank_n->second);
-      if (m == lowest_of_rank_a.end()) {
+    for (int32_t n : g2.reference_order(b)) {
+      const int32_t k = g2.is_atom_live(n) ? g2.atoms[size_t(n)].input_index : -1;
+      if (k < 0 || size_t(k) >= order.size()) {
         ok = false;
         break;
       }
-      mapped.push_back(m->second);
+      mapped.push_back(order[size_t(k)]);
     }
     if (!ok || mapped.empty()) continue;
     std::vector<int32_t> sorted_mapped = mapped;
     std::vector<int32_t> neighbours = g.neighbors(a);
     std::sort(sorted_mapped.begin(), sorted_mapped.end());
     std::sort(neighbours.begin(), neighbours.end());
-    if (sorted_mapped == neighbours) g.set_reference_order(a, mapped);
+    if (sorted_mapped != neighbours) continue;
+    // The text's parity goes with the text's order: the two differ in sense where an
+    // implicit hydrogen leads (a first atom written [C@H]).
+    g.set_reference_order(a, mapped);
+    g.atoms[size_t(a)].chirality = g2.atoms[size_t(b)].chirality;
   }
   g.drop_stale_reference_orders();
 }

@@ -207,9 +207,43 @@ std::string compose_prefix_text(const NameParts& p, const std::vector<PrefixEntr
   return out;
 }
 
-std::string compose_replacement_prefix_text(const NameParts& p) {
-  if (!p.replacement_prefixes.empty()) throw OcUnported("skeletal replacement names are not written yet");
-  return "";
+std::string replacement_prefix_text(const NameParts& p) {
+  if (p.replacement_prefixes.empty()) return "";
+  std::string cation_parent;
+  if (saturated_n_ring_ionic_parent(p, cation_parent)) return "";
+  const std::set<std::string> charged = charged_aza_locants(p);
+  const NamerRules& rules = namer_rules();
+  struct Group {
+    std::string text;
+    std::vector<std::string> locants;
+  };
+  std::vector<Group> groups;
+  for (const PrefixEntry& item : p.replacement_prefixes) {
+    std::string text = item.text;
+    if (text == "aza" && !item.locants.empty() && charged.count(item.locants.front()))
+      if (const std::string* charged_text = rules_text_find(rules.replacement_charge_prefixes.map, "aza:+"))
+        text = *charged_text;
+    const auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.text == text; });
+    if (it != groups.end()) {
+      it->locants.insert(it->locants.end(), item.locants.begin(), item.locants.end());
+    } else {
+      groups.push_back({text, item.locants});
+    }
+  }
+  const auto rank = [&](const Group& g) {
+    const auto it = rules.replacement_prefix_order.find(g.text);
+    return it == rules.replacement_prefix_order.end() ? 99 : it->second;
+  };
+  std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) { return rank(a) < rank(b); });
+  std::string out;
+  for (const Group& g : groups) {
+    const std::vector<std::string> locants = locant_sorted(g.locants);
+    std::string joined;
+    for (const std::string& l : locants) joined += (joined.empty() ? "" : ",") + l;
+    const int n = int(locants.size());
+    out += (out.empty() ? "" : "-") + joined + "-" + (n > 1 ? simple_multiplier(n) : std::string()) + g.text;
+  }
+  return out;
 }
 
 std::string join_replacement_prefix(const std::string& parent, const std::string& prefix) {

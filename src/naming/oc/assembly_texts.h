@@ -29,7 +29,9 @@ void retain_benzene_parent(NameParts& parts);
 std::vector<PrefixEntry> build_prefix_entries(const NameParts& parts);
 // The substituent prefixes, ordered, multiplied and with their locants.
 std::string compose_prefix_text(const NameParts& parts, const std::vector<PrefixEntry>& entries);
-std::string compose_replacement_prefix_text(const NameParts& parts);
+// The skeletal replacement prefixes ("2-oxa-1,4-diaza"), ordered by the rules'
+// seniority of replacement prefixes; a charged ring nitrogen is "azonia".
+std::string replacement_prefix_text(const NameParts& parts);
 std::string join_replacement_prefix(const std::string& parent_text, const std::string& prefix_text);
 // The parent text (stem) and its terminal letter ("e" or empty).
 std::string oc_assembly_parent(const NameParts& parts, std::string& parent_text, std::string& parent_tail);

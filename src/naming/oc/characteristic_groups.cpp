@@ -606,11 +606,6 @@ void split_groups_for_parent(const std::vector<GroupMatch>& groups, const std::s
   suffix_anchors = split_groups_by_key(suffix_groups, suffix_key, others);
 }
 
-bool search_parent_candidate(const Molecule&, const std::set<int>&, const std::set<int>&, const std::set<int>&,
-                             ParentSelection&) {
-  return false;
-}
-
 std::set<std::string> parse_disabled_features(const std::string& value) {
   std::set<std::string> out;
   std::string item;

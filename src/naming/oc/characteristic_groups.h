@@ -47,11 +47,6 @@ void split_groups_for_parent(const std::vector<GroupMatch>& groups, const std::s
                              std::vector<GroupMatch>& suffix_groups, std::string& suffix_key,
                              std::set<int>& suffix_anchors, std::vector<GroupMatch>& others);
 
-// An acyclic parent built on heteroatom chains (replacement nomenclature) through
-// the atoms; not searched yet, so always false.
-bool search_parent_candidate(const Molecule& molecule, const std::set<int>& atoms, const std::set<int>& first,
-                             const std::set<int>& second, ParentSelection& out);
-
 // True when the feature is listed in OC_DISABLE (read once per process; items
 // separated by "," or ";", blanks and tabs around them trimmed).
 bool oc_feature_disabled(const std::string& feature);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "naming/oc/anion_spelling.h"
+#include "naming/oc/charge_spelling.h"
 #include "naming/oc/component_helpers.h"
 #include "naming/oc/fused_parent_namer.h"
 #include "naming/oc/group_exclusions.h"
 #include "naming/oc/group_prefixes.h"
+#include "naming/oc/heteroatom_chains.h"
 #include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/locant_omission.h"
 #include "naming/oc/name_assembly.h"
@@ -875,7 +878,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
       throw OcUnported("substituent branch would leave atom " + std::to_string(a) + " unnamed");
   check_stated_saturation(m, parts, numbering, locants);
   std::string text = assemble_name(parts);
-  const std::string anionic = anionic_substituent_form(m, parts, numbering, locants);
+  const std::string anionic = carbanion_substituent_name(m, parts, numbering, locants);
   if (!anionic.empty()) text = anionic;
   std::string prefix = substituent_prefix_form(text, parts);
   prefix = apply_charge_spelling(prefix, m, numbering, locants, parts.has_parent_name ? parts.parent_name : std::string());

@@ -104,6 +104,17 @@ std::string join_amino_substituents(const std::vector<std::string>& names) {
   return join_multiplied_prefixes(names);
 }
 
+// A substituted amino or carbamoyl keeps its marks inside another amino:
+// "methylaminoamino" reads as methyl and amino on one nitrogen, and
+// "aminocarbamoylamino" as amino and carbamoyl on one.
+namespace {
+bool substituted_nitrogen_prefix(const std::string& n) {
+  for (const std::string tail : {"amino", "carbamoyl", "carbamothioyl"})
+    if (n.size() > tail.size() && ends_with(n, tail)) return true;
+  return false;
+}
+}  // namespace
+
 std::string ammonio_prefix(const std::vector<std::string>& names) {
   if (names.empty()) return "ammonio";
   return "(" + join_multiplied_prefixes(names) + "ammonio)";
@@ -143,10 +154,7 @@ std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool 
         if (head != "amino" && head.find("amino") != std::string::npos) return "((" + n + ")amino)";
         return n + "amino";
       }
-    // A substituted amino on the nitrogen keeps its own brackets: "methylaminoamino"
-    // would read as a methyl on the first nitrogen.
-    const bool nested_amino = n != "amino" && ends_with(n, "amino");
-    return is_complex_prefix(n) || nested_amino ? "((" + n + ")amino)" : "(" + n + "amino)";
+    return is_complex_prefix(n) || substituted_nitrogen_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
   }
   return "(" + join_amino_substituents(names) + "amino)";
 }

@@ -123,7 +123,7 @@ std::string assemble_name(NameParts& p) {
   apply_carbonic_parent_names(p);
   const std::vector<PrefixEntry> entries = build_prefix_entries(p);
   const std::string prefix_text = compose_prefix_text(p, entries);
-  const std::string replacement_text = compose_replacement_prefix_text(p);
+  const std::string replacement_text = replacement_prefix_text(p);
   retain_benzene_parent(p);
   std::string s;
   if (p.has_override_text) {

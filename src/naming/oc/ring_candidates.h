@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "naming/oc/molecule.h"
+#include "naming/oc/ring_parent.h"
 
 namespace quorvane::naming::oc {
 
@@ -29,6 +30,8 @@ struct RingParentCandidate {
   std::vector<int> bridges;  // a polycycle counts max(3, size + 1) rings
   std::string descriptor;
   bool descriptor_numbered = false;
+  RingParent ring_parent;
+  bool has_ring_parent = false;
 };
 
 // Every maximal path through acyclic carbons from a chain end, each once.

@@ -121,23 +121,6 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   return false;
 }
 
-std::string apply_charge_spelling(const std::string& text, const Molecule& m, const std::vector<int>& numbering,
-                                  const LocantMap&, const std::string&) {
-  // Positive onium atoms of the parent are spelled by the cation suffixes of the
-  // assembly (the driver reads the name back to check the charges); anions and
-  // carbocations are not spelled yet.
-  for (const int a : numbering) {
-    const Molecule::Atom& atom = m.atom(a);
-    if (atom.charge != 0 && !(atom.charge > 0 && is_onium_element(atom.symbol)))
-      throw OcUnported("charged parent atoms are not spelled yet");
-  }
-  return text;
-}
-
-std::string anionic_substituent_form(const Molecule&, const NameParts&, const std::vector<int>&, const LocantMap&) {
-  return "";
-}
-
 bool name_heteroatom_prefix(const Molecule& m, int root, const std::set<int>&, int attachment, const SubstituentNamer&,
                             std::string& out) {
   // A terminal O, N or S on the attachment atom.

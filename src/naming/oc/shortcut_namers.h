@@ -2,9 +2,7 @@
 // halides, fixed names such as "water" and "hydron", mononuclear parent hydrides
 // with their "ium", "ide" and "uide" endings) and the chain of shortcut namers
 // for special classes, tried in a fixed order before the general road. Also the
-// charge spelling of a finished name and the heteroatom-centred prefixes.
-//
-// Charged atoms on a parent named by the general road are still declined.
+// heteroatom-centred prefixes.
 #pragma once
 
 #include <set>
@@ -27,10 +25,6 @@ bool name_simple_inorganic_species(const Molecule& molecule, const std::set<int>
 // ends the chain.
 bool name_by_shortcuts(const Molecule& molecule, const std::set<int>& atoms, const SubstituentNamer& namer,
                        std::string& out);
-std::string apply_charge_spelling(const std::string& text, const Molecule& molecule, const std::vector<int>& numbering,
-                                  const LocantMap& locants, const std::string& parent_name);
-std::string anionic_substituent_form(const Molecule& molecule, const NameParts& parts,
-                                     const std::vector<int>& numbering, const LocantMap& locants);
 bool name_heteroatom_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                             const SubstituentNamer& namer, std::string& out);
 

@@ -379,3 +379,98 @@ TEST(FusedRingNames, WholeNamesGiveTheirStructuresAndLocants) {
 
 }  // namespace
 }  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+// Naphthyridine and phenanthroline are the carbon skeletons with nitrogens at the
+// locants written in front (1,8 and 1,10 when none are written).
+TEST(FusedRingNames, LocantsInFrontPlaceTheNitrogens) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1,8-naphthyridine", "c1cnc2ncccc2c1"},
+      {"1,5-naphthyridine", "c1cnc2cccnc2c1"},
+      {"2,6-naphthyridine", "c1cc2cnccc2cn1"},
+      {"naphthyridine", "c1cnc2ncccc2c1"},
+      {"1,8-naphthyridin-2-amine", "Nc1ccc2cccnc2n1"},
+      {"1,10-phenanthroline", "c1cnc2c(c1)ccc1cccnc12"},
+      {"4,7-phenanthroline", "c1cnc2ccc3ncccc3c2c1"},
+      {"2-methyl-1,10-phenanthroline", "Cc1ccc2ccc3cccnc3c2n1"},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [name, expected] : cases) {
+    std::string ours;
+    try {
+      ours = write_smiles(parse_name(name).graph);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << name << ": " << e.what();
+    }
+    pairs.push_back({ours, expected});
+  }
+  fixture::expect_rdkit_equal(pairs);
+  EXPECT_EQ(parse_name("naphthyridine").warnings, (std::vector<std::string>{"naphthyridin describes multiple structures"}));
+  EXPECT_TRUE(parse_name("1,8-naphthyridine").warnings.empty());
+  for (const char* refused : {"1,1-naphthyridine", "1,9-naphthyridine", "1,2,3-naphthyridine"}) {
+    try {
+      parse_name(refused);
+      ADD_FAILURE() << refused << " was read";
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::naming
+
+namespace quorvane::naming {
+namespace {
+
+TEST(PhaneNames, WholeNamesGiveTheirCyclophanes) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1(1,3),4(1,4)-dibenzenacyclohexaphane", "c1cc2cc(c1)CCc1ccc(cc1)CC2"},
+      {"1,4(1,4)-dibenzenacyclohexaphane", "c1cc2ccc1CCc1ccc(cc1)CC2"},
+      {"1(2,6)-pyridina-4(1,4)-benzenacyclohexaphane", "c1cc2nc(c1)CCc1ccc(cc1)CC2"},
+      {"1(1,4)-benzenacyclohexaphane", "c1cc2ccc1CCCCC2"},
+      {"1(2,7)-naphthalenacyclooctaphane", "c1cc2ccc3cc2cc1CCCCCCC3"},
+      {"1(1,4)-benzena-4(1,4)-cyclohexanacyclohexaphane", "c1cc2ccc1CCC1CCC(CC2)CC1"},
+      {"1,5(1)-dibenzenapentaphane", "c1ccc(cc1)CCCc1ccccc1"},  // a chain skeleton: end nodes take one bond
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [name, expected] : cases) {
+    std::string ours;
+    try {
+      ours = write_smiles(parse_name(name).graph);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << name << ": " << e.what();
+    }
+    pairs.push_back({ours, expected});
+  }
+  fixture::expect_rdkit_equal(pairs);
+  // Amplificant atoms carry superscript locants; the remaining skeleton nodes keep theirs.
+  const NameParseResult p = parse_name("1(1,3),4(1,4)-dibenzenacyclohexaphane");
+  std::map<std::string, int> element_of;
+  for (const auto& [atom, locants] : p.atom_locants)
+    for (const std::string& l : locants) element_of[l] = p.graph.atoms[size_t(atom)].elem;
+  for (const char* l : {"1^1", "1^3", "4^1", "4^4", "2", "3", "5", "6"}) EXPECT_EQ(element_of.count(l), 1u) << l;
+  EXPECT_EQ(element_of.count("1"), 0u);
+}
+
+TEST(PhaneNames, RefusedPhaneNames) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"7(1,4)-benzenacyclohexaphane", "Superatom locant 7 exceeds the number of skeleton nodes: 6"},
+      {"1(1,3)-benzenacyclodiphane", "Phane skeleton has too few nodes: 2"},
+      {"1(1,3),4(1,4)-benzenacyclohexaphane", "Disagreement between the multiplier and the number of superatoms"},
+  };
+  for (const auto& [name, error] : cases) {
+    try {
+      parse_name(name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << name << ": " << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::naming

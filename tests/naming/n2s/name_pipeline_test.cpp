@@ -86,5 +86,39 @@ TEST(NamePipeline, RestoresNeighbourOrdersOfStoredParities) {
   EXPECT_EQ(write_smiles(plain), write_smiles(parse_smiles("CCO")));
 }
 
+// Centres that only their stereo tells apart (the two of butane-2,3-diol) are
+// mapped through the round trip by their place in the text, not by ranks.
+TEST(NamePipeline, NeighbourOrdersOfSymmetricCentres) {
+  for (const char* smiles : {"C[C@@H](O)[C@@H](O)C", "C[C@@H](O)[C@H](O)C", "O[C@@H](C)[C@H](C)O",
+                             "[C@@H](O)(C)[C@@H](O)C", "C[C@H]1CCCC[C@@H]1C", "F[C@H](Cl)[C@@H](F)Cl"}) {
+    MoleculeGraph g = parse_smiles(smiles);
+    std::vector<int32_t> centres;
+    for (int32_t a = 0; a < g.atom_slot_count; ++a)
+      if (g.is_atom_live(a) && g.atoms[size_t(a)].chirality != 0) centres.push_back(a);
+    ASSERT_EQ(centres.size(), 2u) << smiles;
+    for (int32_t c : centres) g.set_reference_order(c, {});  // parities as the build leaves them
+    const std::string before = write_smiles(g);
+    fill_neighbor_orders(g);
+    for (int32_t c : centres) {
+      std::vector<int32_t> order = g.reference_order(c), neighbours = g.neighbors(c);
+      std::sort(order.begin(), order.end());
+      std::sort(neighbours.begin(), neighbours.end());
+      EXPECT_EQ(order, neighbours) << smiles << " atom " << c;
+    }
+    EXPECT_EQ(write_smiles(g), before) << smiles;
+  }
+  // Through the parser, both centres of either diol keep an order of their three neighbours.
+  for (const char* name : {"(2R,3R)-butane-2,3-diol", "(2R,3S)-butane-2,3-diol"}) {
+    const MoleculeGraph g = parse_name_candidates(name).front().graph;
+    int centres = 0;
+    for (int32_t a = 0; a < g.atom_slot_count; ++a)
+      if (g.is_atom_live(a) && g.atoms[size_t(a)].chirality != 0) {
+        ++centres;
+        EXPECT_EQ(g.reference_order(a).size(), 3u) << name << " atom " << a;
+      }
+    EXPECT_EQ(centres, 2) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -174,8 +174,8 @@ TEST(ComponentNaming, DeclinesWhatItCannotName) {
                        0),
             0u);
   EXPECT_NE(error_of([] { named("CC[PH]CC"); }).find(":P"), std::string::npos) << "the phosphane phosphorus is listed";
-  EXPECT_EQ(error_of([] { named("C1CC2CC1O2"); }),
-            "vadezedevuv port (unported): skeletal replacement names are not written yet");
+  // Skeletal replacement is written now: the oxygen bridge gets the lowest locant.
+  EXPECT_EQ(named("C1CC2CC1O2"), "5-oxabicyclo[2.1.1]hexane");
   // Silane itself is a one-atom parent hydride now; two silicon centres are not.
   EXPECT_EQ(error_of([] { named("[SiH3]O[SiH3]"); }),
             "vadezedevuv port (unported): no supported parent skeleton for this component");

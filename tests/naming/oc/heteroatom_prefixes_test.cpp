@@ -47,6 +47,23 @@ TEST(HeteroatomPrefixes, ComposedNitrogenTexts) {
   EXPECT_EQ(cip_prefix(chiral.atom(0)), "");
 }
 
+// "methylaminoamino" would read as methyl and amino on one nitrogen (and the
+// rule table's "aminoamino" -> "hydrazinyl" would hide the place of the methyl).
+TEST(HeteroatomPrefixes, SubstitutedAminoInsideAminoKeepsItsMarks) {
+  EXPECT_EQ(compose_nitrogen_prefix({"(methylamino)"}, false, false, false), "((methylamino)amino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"(aminocarbamoyl)"}, false, false, false), "((aminocarbamoyl)amino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"amino"}, false, false, false), "(aminoamino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"carbamoyl"}, false, false, false), "(carbamoylamino)");
+  const std::pair<const char*, const char*> cases[] = {
+      {"CNNc1ccncc1", "4-((methylamino)amino)pyridine"},
+      {"c1ccccc1NNc1ccncc1", "4-((phenylamino)amino)pyridine"},
+      {"NNc1ccncc1", "4-hydrazinylpyridine"},
+      {"NNC(=O)NNC(N)=O", "1-amino-N-((aminocarbamoyl)amino)formamide"},
+      {"CNNC(=O)NC", "N-methyl-1-((methylamino)amino)formamide"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(named(smiles), name) << smiles;
+}
+
 TEST(HeteroatomPrefixes, NamesThroughTheComponentNamer) {
   const std::pair<const char*, const char*> cases[] = {
       {"COc1ccccc1", "methoxybenzene"},

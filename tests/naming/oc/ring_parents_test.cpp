@@ -139,14 +139,6 @@ TEST(RingHelpers, PathsRingsAndSignatures) {
   EXPECT_EQ(smallest_ring_sizes(indane, indane.atom_indices, iall), (std::vector<int>{5, 5, 5, 5, 5, 6, 6, 6, 6}));
 }
 
-// The atoms of the side component at the spiro atom, away from the first ring.
-std::set<int> side_of(const Molecule& m, int spiro, const std::vector<int>& first_ring) {
-  const std::set<int> parent(first_ring.begin(), first_ring.end());
-  for (const int n : m.neighbors(spiro))
-    if (!parent.count(n)) return spiro_side_component_atoms(m, spiro, n, parent, {});
-  return {};
-}
-
 // The spiro atom of a molecule of two rings and the larger side component (the
 // ring with its substituents, with the spiro atom).
 std::pair<int, std::set<int>> spiro_and_side(const Molecule& m) {
