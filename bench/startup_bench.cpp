@@ -81,8 +81,8 @@ void BM_ExportSheetPng300dpi(benchmark::State& state) {
     sheet.objects.push_back(std::move(f));
   }
   for (int i = 0; i < 3; ++i) session.run_frame();  // the sheet drawn once, its caches filled
-  app.sheet_export_fmt = 0;
-  app.sheet_export_dpi = 300;
+  app.settings.sheet_export_fmt = 0;
+  app.settings.sheet_export_dpi = 300;
   for (auto _ : state) {
     std::filesystem::remove(path);
     begin_sheet_image_export(app, path);

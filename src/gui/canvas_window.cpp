@@ -125,7 +125,7 @@ void keyboard_shortcuts_dialog(AppState& app) {
     if (app.binding_capture == i)
       ImGui::TextColored(ImVec4(0.3f, 0.6f, 1, 1), "press a key... (Esc cancels, Del unbinds)");
     else
-      ImGui::TextUnformatted(shortcut_text(app.key_bindings[size_t(i)]).c_str());
+      ImGui::TextUnformatted(shortcut_text(app.settings.key_bindings[size_t(i)]).c_str());
     ImGui::SameLine(520);
     if (ImGui::SmallButton("Change")) app.binding_capture = i;
     ImGui::PopID();
@@ -268,7 +268,7 @@ void draw_canvas_window(AppState& app) {
           }
           dispatch_canvas_input(app, origin, size);
           draw_canvas_command_windows(app, VecPt{origin.x, origin.y});
-          if (app.zoom_panel && !app.export_frame.capture_in_progress) draw_zoom_panel(app, origin, size);
+          if (app.settings.zoom_panel && !app.export_frame.capture_in_progress) draw_zoom_panel(app, origin, size);
           draw_inplace_editor(app);
         }
         ImGui::EndTabItem();

@@ -77,15 +77,15 @@ void draw_splitter(AppState& app, float C, float M, float H) {
     if (hovered || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
     if (hovered) quorvane::imgui_compat::set_item_tooltip("Drag to resize the toolbar");
     if (held) {
-      const float s = app.toolbar_icon_scale;
-      const float F = app.toolstrip_width + ImGui::GetIO().MouseDelta.x;
+      const float s = app.settings.toolbar_icon_scale;
+      const float F = app.settings.toolstrip_width + ImGui::GetIO().MouseDelta.x;
       app.toolstrip_fits_columns = false;
-      app.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
+      app.settings.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
     }
     const ImU32 colour =
         (hovered || held)
             ? ImGui::GetColorU32(ImVec4(0.25f, 0.47f, 0.78f, 0.9f))
-            : ImGui::GetColorU32(app.ui_dark ? ImVec4(1, 1, 1, 0.14f) : ImVec4(0, 0, 0, 0.14f));
+            : ImGui::GetColorU32(app.settings.ui_dark ? ImVec4(1, 1, 1, 0.14f) : ImVec4(0, 0, 0, 0.14f));
     ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x + 5, pos.y + 6),
                                         ImVec2(pos.x + 5, pos.y + (H - M) - 6), colour,
                                         (hovered || held) ? 2.5f : 1.5f);
@@ -221,15 +221,15 @@ void draw_frame_ui(AppState& app) {
   if (!app.toolstrip_horizontal) {
     if (app.toolstrip_fits_columns) {
       // Wide enough for every column of buttons (48 px each at the icon scale).
-      const float s = quorvane::effective_icon_scale(app.toolbar_icon_scale);
+      const float s = quorvane::effective_icon_scale(app.settings.toolbar_icon_scale);
       const float fit = 2 * ImGui::GetStyle().WindowPadding.x + float(app.toolstrip_columns) * 48 * s;
-      app.toolstrip_width = std::clamp(fit, 56 * s, 320 * s);
+      app.settings.toolstrip_width = std::clamp(fit, 56 * s, 320 * s);
     }
-    C = app.toolstrip_width;
+    C = app.settings.toolstrip_width;
     B = 0;
   } else {
     C = 0;
-    float s = app.toolbar_icon_scale;
+    float s = app.settings.toolbar_icon_scale;
     s = s > 0 ? std::clamp(s, 0.75f, 2.0f) : 1.0f;
     B = 2 * ImGui::GetStyle().WindowPadding.y + float(std::max(app.toolstrip_rows, 1)) * 40 * s;
   }

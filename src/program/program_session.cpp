@@ -156,9 +156,9 @@ bool ProgramSession::run_frame() {
     // again: with a software renderer the drawing is nearly all of an idle
     // frame's work. A capture always draws (it reads the frame back).
     const bool quiet = quiet_frames_ >= 2 && app.export_frame.capture_request.countdown == 0;
-    const uint64_t drawn = quiet ? quorvane::draw_data_hash() ^ uint64_t(app.ui_dark) : 0;
+    const uint64_t drawn = quiet ? quorvane::draw_data_hash() ^ uint64_t(app.settings.ui_dark) : 0;
     if (!quiet || drawn != presented_hash_) {
-      if (app.ui_dark)
+      if (app.settings.ui_dark)
         quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
       else
         quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);

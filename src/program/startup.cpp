@@ -58,7 +58,7 @@ void app_start(AppState& app) {
   } mark_clean{app};
 
   apply_selected_style_preset(app);
-  quorvane::apply_ui_theme(app.ui_dark);
+  quorvane::apply_ui_theme(app.settings.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };

@@ -28,7 +28,7 @@ void start_sheet_image_export(AppState& app, const std::string& path, quorvane::
   const quorvane::Sheet* sheet = app.document.current_sheet();
   if (!sheet || path.empty() || !(sheet->page_width > 0) || !(sheet->page_height > 0)) return;
   float scale = 1, p = 1;
-  sheet_export_scale_for(sheet->page_width, sheet->page_height, float(app.sheet_export_dpi), display.x,
+  sheet_export_scale_for(sheet->page_width, sheet->page_height, float(app.settings.sheet_export_dpi), display.x,
                          display.y, app.view.canvas_size.x, app.view.canvas_size.y, scale, p);
   SheetImageRequest& r = app.export_frame.sheet_export_image;
   r.width = std::max(int(std::lround(p * sheet->page_width)), 1);

@@ -153,7 +153,7 @@ class SheetExportWindow : public ::testing::Test {
 
 TEST_F(SheetExportWindow, ThePagePngHoldsThePageAndEveryObjectOnIt) {
   const std::string out = work.file("sheet.png");
-  app->sheet_export_dpi = 300;
+  app->settings.sheet_export_dpi = 300;
   begin_sheet_image_export(*app, out);
   run_image_export();
   const Picture pic = read_png(out);
@@ -170,7 +170,7 @@ TEST_F(SheetExportWindow, ThePagePngHoldsThePageAndEveryObjectOnIt) {
 
 TEST_F(SheetExportWindow, TheCroppedPngHoldsTheDrawingWithEvenMargins) {
   const std::string out = work.file("drawing.png");
-  app->sheet_export_dpi = 300;
+  app->settings.sheet_export_dpi = 300;
   begin_sheet_image_export(*app, out);
   app->export_frame.sheet_export_image.crop = true;  // as Save / Export As starts it
   app->export_frame.sheet_export_image.crop_format = 0;
@@ -202,7 +202,7 @@ TEST_F(SheetExportWindow, EveryObjectOfTheSheetHasInkInTheVectorAndPictureExport
   ASSERT_EQ(run_command("rsvg-convert -o '" + work.file("from_svg.png") + "' '" + work.file("sheet.svg") + "'").status, 0);
   expect_ink_in_every_part(work.file("from_svg.png"), "SVG");
 
-  app->sheet_export_dpi = 96;
+  app->settings.sheet_export_dpi = 96;
   begin_sheet_image_export(*app, work.file("sheet.png"));
   run_image_export();
   expect_ink_in_every_part(work.file("sheet.png"), "PNG");

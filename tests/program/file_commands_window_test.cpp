@@ -88,7 +88,7 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
 
   // A sheet picture: at 96 dpi a page is asked for at 96 / 25.4 pixels per
   // millimetre; the frame drawn offscreen is read back, cropped and saved.
-  app.sheet_export_dpi = 96;
+  app.settings.sheet_export_dpi = 96;
   app.status_text.clear();  // the canvas shows the status line
   const std::string picture = work.file("page");
   queue_dialog_answer(picture, 9);

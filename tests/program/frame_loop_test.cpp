@@ -154,22 +154,22 @@ TEST_F(FrameLoopTest, OneFrameFoldsTheSheetSavesSettingsAndPlacesTheWindows) {
 }
 
 TEST_F(FrameLoopTest, TheSplitterResizesTheToolStripWithinItsLimits) {
-  app->toolbar_icon_scale = 1.0f;
+  app->settings.toolbar_icon_scale = 1.0f;
   const float M = 30;
-  ui.mouse_move(ImVec2(app->toolstrip_width - 3, 300));
+  ui.mouse_move(ImVec2(app->settings.toolstrip_width - 3, 300));
   ui.frame([&] { draw_frame_ui(*app); });
   ui.mouse_down();
   ui.frame([&] { draw_frame_ui(*app); });
   for (int i = 0; i < 3; ++i) {
-    ui.mouse_move(ImVec2(app->toolstrip_width - 3 - 40, 300));
+    ui.mouse_move(ImVec2(app->settings.toolstrip_width - 3 - 40, 300));
     ui.frame([&] { draw_frame_ui(*app); });
   }
-  EXPECT_EQ(app->toolstrip_width, 56.0f);
+  EXPECT_EQ(app->settings.toolstrip_width, 56.0f);
   for (int i = 0; i < 4; ++i) {
-    ui.mouse_move(ImVec2(app->toolstrip_width - 3 + 100, 300 + M));
+    ui.mouse_move(ImVec2(app->settings.toolstrip_width - 3 + 100, 300 + M));
     ui.frame([&] { draw_frame_ui(*app); });
   }
-  EXPECT_EQ(app->toolstrip_width, 320.0f);
+  EXPECT_EQ(app->settings.toolstrip_width, 320.0f);
   ui.mouse_up();
   ui.frame([&] { draw_frame_ui(*app); });
 }

@@ -194,7 +194,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   split_looks(f);
   f.list->PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
   f.list->AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y),
-                        app.ui_dark ? IM_COL32(0x1C, 0x21, 0x2A, 0xFF) : IM_COL32(0x6A, 0x6D, 0x76, 0xFF));
+                        app.settings.ui_dark ? IM_COL32(0x1C, 0x21, 0x2A, 0xFF) : IM_COL32(0x6A, 0x6D, 0x76, 0xFF));
   update_canvas_view(app, size.x, size.y);
   draw_sheet_page(app, origin, size, 0);
   scale_style(f);

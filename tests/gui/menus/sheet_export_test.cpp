@@ -120,7 +120,7 @@ TEST_F(SheetExportTest, ACroppedCaptureIsSavedInTheCropFormat) {
   page.pixels.assign(300 * 200 * 3, 255);
   for (int y = 90; y < 110; ++y)
     for (int x = 140; x < 160; ++x) page.pixels[(size_t(y) * 300 + size_t(x)) * 3] = 0;
-  app->sheet_export_dpi = 300;  // a 2 mm margin is 24 pixels
+  app->settings.sheet_export_dpi = 300;  // a 2 mm margin is 24 pixels
   app->export_frame.sheet_export_image.crop = true;
   app->export_frame.sheet_export_image.crop_format = 1;
   app->export_frame.sheet_export_path = dir.file("crop.jpg");
