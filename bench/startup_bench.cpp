@@ -81,12 +81,12 @@ void BM_ExportSheetPng300dpi(benchmark::State& state) {
     sheet.objects.push_back(std::move(f));
   }
   for (int i = 0; i < 3; ++i) session.run_frame();  // the sheet drawn once, its caches filled
-  app.sheet_export_fmt = 0;
-  app.sheet_export_dpi = 300;
+  app.settings.sheet_export_fmt = 0;
+  app.settings.sheet_export_dpi = 300;
   for (auto _ : state) {
     std::filesystem::remove(path);
     begin_sheet_image_export(app, path);
-    for (int frames = 0; frames < 20 && (app.sheet_export_state != 0 || !std::filesystem::exists(path)); ++frames)
+    for (int frames = 0; frames < 20 && (app.export_frame.sheet_export_state != 0 || !std::filesystem::exists(path)); ++frames)
       session.run_frame();
     if (!std::filesystem::exists(path)) {
       state.SkipWithError("the export wrote no file");

@@ -49,7 +49,7 @@ void BM_DragFrameOnBusySheet(benchmark::State& state) {
   switch (state.range(0)) {
     case 0:
       app.current_tool = TOOL_SELECT;
-      app.auto_align = true;
+      app.settings.auto_align = true;
       for (int32_t a : g.atom_slots()) app.selection.atoms.insert(a);
       break;
     case 1:

@@ -35,7 +35,7 @@ constexpr int kDelete = 522;
 }  // namespace
 
 void reset_key_bindings(AppState& app) {
-  for (int i = 0; i < kKeyBindingCount; ++i) app.key_bindings[size_t(i)] = kCommands[i].binding;
+  for (int i = 0; i < kKeyBindingCount; ++i) app.settings.key_bindings[size_t(i)] = kCommands[i].binding;
 }
 
 const char* command_name(int index) {
@@ -57,7 +57,7 @@ std::string shortcut_text(const KeyBinding& b) {
 
 bool binding_pressed(AppState& app, int index) {
   if (index < 0 || index >= kKeyBindingCount) return false;
-  return key_binding_pressed(app.key_bindings[size_t(index)]);
+  return key_binding_pressed(app.settings.key_bindings[size_t(index)]);
 }
 
 bool key_binding_pressed(const KeyBinding& b) {
@@ -70,7 +70,7 @@ bool key_binding_pressed(const KeyBinding& b) {
 bool capture_binding_key(AppState& app) {
   if (app.binding_capture < 0 || app.binding_capture >= kKeyBindingCount) return false;
   using quorvane::imgui_compat::key_code_pressed;
-  KeyBinding& b = app.key_bindings[size_t(app.binding_capture)];
+  KeyBinding& b = app.settings.key_bindings[size_t(app.binding_capture)];
   if (key_code_pressed(kEscape)) {
     app.binding_capture = -1;
     return false;

@@ -73,7 +73,7 @@ void load_settings_text(AppState& app, const std::string& text) {
         break;
       }
   }
-  apply_toolstrip_rule(app.toolbar_icon_scale, app.toolstrip_width);
+  apply_toolstrip_rule(app.settings.toolbar_icon_scale, app.settings.toolstrip_width);
 }
 
 void load_settings(AppState& app) {

@@ -23,8 +23,8 @@ int for_each_target(AppState& app, bool whole_sheet,
     ++count;
   }
   app.sheet_change_counter += 1;
-  app.label_text_cache.texts.clear();
-  app.label_text_cache.valid = false;
+  app.caches.label_text_cache.texts.clear();
+  app.caches.label_text_cache.valid = false;
   return count;
 }
 

@@ -49,11 +49,11 @@ bool write_sheet_png(AppState& app, const std::string& path) {
 }
 
 bool write_sheet_vector(AppState& app, int format, const std::string& path) {
-  const std::string kept = app.sheet_export_path;
-  app.sheet_export_path = path;
+  const std::string kept = app.export_frame.sheet_export_path;
+  app.export_frame.sheet_export_path = path;
   std::string message;
   const bool ok = export_sheet_file(app, format, message);
-  app.sheet_export_path = kept;
+  app.export_frame.sheet_export_path = kept;
   return ok;
 }
 

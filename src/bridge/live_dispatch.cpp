@@ -49,7 +49,7 @@ std::string dispatch(AppState& app, const std::string& text, std::string& done_c
   const Document& doc = app.document;
   if (doc.sheets.empty() || doc.active_sheet < 0 || size_t(doc.active_sheet) >= doc.sheets.size())
     throw LiveError("no document open");
-  if (!app.allow_assistants && cmd != "status")
+  if (!app.settings.allow_assistants && cmd != "status")
     throw LiveError("the user has switched assistant access off (Quorvane Preferences > General > Assistants)");
   if (const Json* sheet = opt_member(request, "sheet")) {
     int32_t n = -1;

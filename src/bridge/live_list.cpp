@@ -30,7 +30,7 @@ std::string live_status(AppState& app, const Json&) {
          ",\"images\":" + std::to_string(counts[SheetObject::IMAGE]) +
          ",\"tables\":" + std::to_string(counts[SheetObject::STOICH_TABLE]) + "}";
   out += ",\"default_bond_length_mm\":" + json_number(app.new_fragment_scale) +
-         ",\"assistants_allowed\":" + (app.allow_assistants ? "true" : "false") +
+         ",\"assistants_allowed\":" + (app.settings.allow_assistants ? "true" : "false") +
          ",\"selection\":" + json_array(selection_ids(app)) + ",\"style_presets\":" + json_array(presets) + "}";
   return out;
 }

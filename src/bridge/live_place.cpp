@@ -63,8 +63,8 @@ void apply_preset_to_targets(AppState& app, const std::vector<LiveTarget>& targe
 }
 
 void invalidate_label_texts(AppState& app) {
-  app.label_text_cache.texts.clear();
-  app.label_text_cache.valid = false;
+  app.caches.label_text_cache.texts.clear();
+  app.caches.label_text_cache.valid = false;
 }
 
 std::string live_add_structure(AppState& app, const Json& request) {

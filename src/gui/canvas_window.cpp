@@ -125,7 +125,7 @@ void keyboard_shortcuts_dialog(AppState& app) {
     if (app.binding_capture == i)
       ImGui::TextColored(ImVec4(0.3f, 0.6f, 1, 1), "press a key... (Esc cancels, Del unbinds)");
     else
-      ImGui::TextUnformatted(shortcut_text(app.key_bindings[size_t(i)]).c_str());
+      ImGui::TextUnformatted(shortcut_text(app.settings.key_bindings[size_t(i)]).c_str());
     ImGui::SameLine(520);
     if (ImGui::SmallButton("Change")) app.binding_capture = i;
     ImGui::PopID();
@@ -197,20 +197,20 @@ void request_page_capture(AppState& app, ImVec2 origin, ImVec2 size) {
     const int x0 = int(std::round(std::max(origin.x, a.x))), y0 = int(std::round(std::max(origin.y, a.y)));
     const int x1 = int(std::round(std::min(origin.x + size.x, b.x)));
     const int y1 = int(std::round(std::min(origin.y + size.y, b.y)));
-    CaptureRequest& req = app.capture_request;
+    CaptureRequest& req = app.export_frame.capture_request;
     req.countdown = 1;
     req.to_message = false;
     req.x = x0;
     req.y = y0;
     req.w = x1 - x0;
     req.h = y1 - y0;
-    if (app.sheet_export_offscreen) {
-      req.w = std::min(req.w, app.capture_max_width);
-      req.h = std::min(req.h, app.capture_max_height);
+    if (app.export_frame.sheet_export_offscreen) {
+      req.w = std::min(req.w, app.export_frame.capture_max_width);
+      req.h = std::min(req.h, app.export_frame.capture_max_height);
     }
-    req.path = app.sheet_export_path;
+    req.path = app.export_frame.sheet_export_path;
   }
-  app.sheet_export_state = 2;
+  app.export_frame.sheet_export_state = 2;
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ void draw_canvas_window(AppState& app) {
           const ImVec2 t = ImGui::CalcTextSize(hint);
           list->AddText(ImVec2(origin.x + (size.x - t.x) / 2, origin.y + size.y / 2), IM_COL32(0x60, 0x66, 0x70, 0xFF), hint);
           draw_status_band(app, origin, size.x);
-        } else if (app.sheet_export_state == 1) {
+        } else if (app.export_frame.sheet_export_state == 1) {
           app.hovered_atom = app.hovered_bond = -1;
           draw_canvas(app, origin, size);
           request_page_capture(app, origin, size);
@@ -268,7 +268,7 @@ void draw_canvas_window(AppState& app) {
           }
           dispatch_canvas_input(app, origin, size);
           draw_canvas_command_windows(app, VecPt{origin.x, origin.y});
-          if (app.zoom_panel && !app.capture_in_progress) draw_zoom_panel(app, origin, size);
+          if (app.settings.zoom_panel && !app.export_frame.capture_in_progress) draw_zoom_panel(app, origin, size);
           draw_inplace_editor(app);
         }
         ImGui::EndTabItem();

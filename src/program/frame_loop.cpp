@@ -77,15 +77,15 @@ void draw_splitter(AppState& app, float C, float M, float H) {
     if (hovered || held) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
     if (hovered) quorvane::imgui_compat::set_item_tooltip("Drag to resize the toolbar");
     if (held) {
-      const float s = app.toolbar_icon_scale;
-      const float F = app.toolstrip_width + ImGui::GetIO().MouseDelta.x;
+      const float s = app.settings.toolbar_icon_scale;
+      const float F = app.settings.toolstrip_width + ImGui::GetIO().MouseDelta.x;
       app.toolstrip_fits_columns = false;
-      app.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
+      app.settings.toolstrip_width = (F > 0 && F >= 56 * s) ? std::min(320 * s, F) : 56 * s;
     }
     const ImU32 colour =
         (hovered || held)
             ? ImGui::GetColorU32(ImVec4(0.25f, 0.47f, 0.78f, 0.9f))
-            : ImGui::GetColorU32(app.ui_dark ? ImVec4(1, 1, 1, 0.14f) : ImVec4(0, 0, 0, 0.14f));
+            : ImGui::GetColorU32(app.settings.ui_dark ? ImVec4(1, 1, 1, 0.14f) : ImVec4(0, 0, 0, 0.14f));
     ImGui::GetWindowDrawList()->AddLine(ImVec2(pos.x + 5, pos.y + 6),
                                         ImVec2(pos.x + 5, pos.y + (H - M) - 6), colour,
                                         (hovered || held) ? 2.5f : 1.5f);
@@ -105,7 +105,7 @@ void draw_splash(AppState& app) {
   if (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2) ||
       key_code_pressed(526) || key_code_pressed(525) || key_code_pressed(524))
     sp.dismissed = true;
-  if (t >= 1.3f || sp.dismissed || app.capture_in_progress) return;
+  if (t >= 1.3f || sp.dismissed || app.export_frame.capture_in_progress) return;
   const float c = smoothstep(std::min(t / 0.18f, 1.0f));
   const float d = smoothstep(std::min((1.3f - t) / 0.45f, 1.0f));
   const float a = c * d;
@@ -126,15 +126,15 @@ void draw_splash(AppState& app) {
 double idle_wait_seconds(const AppState& app, double now) {
   const Splash& sp = splash();
   if (!sp.dismissed && (sp.start < 0 || now - sp.start < 1.3)) return 0;
-  if (app.sheet_export_state != 0 || app.capture_request.countdown > 0 || app.exit_after_capture ||
+  if (app.export_frame.sheet_export_state != 0 || app.export_frame.capture_request.countdown > 0 || app.export_frame.exit_after_capture ||
       !app.glide.atoms.empty() || !app.object_glides.empty() || app.gesture_in_progress() ||
       quorvane::font_rebuild_requested)
     return 0;
   double wait = ImGui::GetIO().WantTextInput ? 0.25 : 1.0;
   // A layout off the frame is looked at often, so that its result shows at once.
   if (background_layout_running(app)) wait = 0.1;
-  if (!app.dev_shot_path.empty())
-    wait = std::min(wait, app.dev_shot_start < 0 ? 0.0 : 3.0 - (now - app.dev_shot_start));
+  if (!app.export_frame.dev_shot_path.empty())
+    wait = std::min(wait, app.export_frame.dev_shot_start < 0 ? 0.0 : 3.0 - (now - app.export_frame.dev_shot_start));
   if (app.status_until > now) wait = std::min(wait, app.status_until - now);
   return std::max(wait, 0.0);
 }
@@ -144,17 +144,17 @@ void reset_splash() { splash() = Splash{}; }
 
 bool begin_frame(AppState& app) {
   bool offscreen;
-  if (app.sheet_export_state == 3) {
-    app.sheet_export_saved_selection = app.selection;
-    app.sheet_export_saved_zoom = app.view.view_zoom;
-    app.sheet_export_saved_pan = app.view.view_pan;
+  if (app.export_frame.sheet_export_state == 3) {
+    app.export_frame.sheet_export_saved_selection = app.selection;
+    app.export_frame.sheet_export_saved_zoom = app.view.view_zoom;
+    app.export_frame.sheet_export_saved_pan = app.view.view_pan;
     app.selection.clear();
-    app.view.view_zoom = app.sheet_export_zoom;
+    app.view.view_zoom = app.export_frame.sheet_export_zoom;
     app.view.view_pan = quorvane::VecPt{0, 0};
-    app.sheet_export_state = 1;
-    offscreen = app.sheet_export_offscreen;
+    app.export_frame.sheet_export_state = 1;
+    offscreen = app.export_frame.sheet_export_offscreen;
   } else {
-    offscreen = app.sheet_export_state == 1 && app.sheet_export_offscreen;
+    offscreen = app.export_frame.sheet_export_state == 1 && app.export_frame.sheet_export_offscreen;
   }
   if (quorvane::font_rebuild_requested) {
     if (quorvane::load_requested_fonts(ui_scale)) quorvane::invalidate_ui_device_objects();
@@ -181,27 +181,27 @@ bool run_frame_work(AppState& app, const std::function<void()>& work) {
 
 void draw_frame(AppState& app) {
   draw_frame_ui(app);
-  if (app.dev_shot_path.empty()) return;
+  if (app.export_frame.dev_shot_path.empty()) return;
   const double now = ImGui::GetTime();
-  if (app.dev_shot_start < 0) app.dev_shot_start = now;
-  if (now - app.dev_shot_start > 3.0) {
+  if (app.export_frame.dev_shot_start < 0) app.export_frame.dev_shot_start = now;
+  if (now - app.export_frame.dev_shot_start > 3.0) {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
-    app.capture_request =
-        CaptureRequest{2, false, 0, 0, int(size.x), int(size.y), app.dev_shot_path};
-    app.exit_after_capture = true;
-    app.dev_shot_path.clear();
+    app.export_frame.capture_request =
+        CaptureRequest{2, false, 0, 0, int(size.x), int(size.y), app.export_frame.dev_shot_path};
+    app.export_frame.exit_after_capture = true;
+    app.export_frame.dev_shot_path.clear();
   }
 }
 
 void draw_frame_ui(AppState& app) {
   app.frame_count = ImGui::GetFrameCount();
   app.frame_time = ImGui::GetTime();
-  app.capture_in_progress = app.sheet_export_state == 1 || app.capture_request.countdown == 1;
-  if (app.sheet_export_state == 2) {
-    app.selection = app.sheet_export_saved_selection;
-    app.view.view_zoom = app.sheet_export_saved_zoom;
-    app.view.view_pan = app.sheet_export_saved_pan;
-    app.sheet_export_state = 0;
+  app.export_frame.capture_in_progress = app.export_frame.sheet_export_state == 1 || app.export_frame.capture_request.countdown == 1;
+  if (app.export_frame.sheet_export_state == 2) {
+    app.selection = app.export_frame.sheet_export_saved_selection;
+    app.view.view_zoom = app.export_frame.sheet_export_saved_zoom;
+    app.view.view_pan = app.export_frame.sheet_export_saved_pan;
+    app.export_frame.sheet_export_state = 0;
   }
   merge_active_sheet_fragments(app);
   canonicalize_editor_graph(app);
@@ -221,15 +221,15 @@ void draw_frame_ui(AppState& app) {
   if (!app.toolstrip_horizontal) {
     if (app.toolstrip_fits_columns) {
       // Wide enough for every column of buttons (48 px each at the icon scale).
-      const float s = quorvane::effective_icon_scale(app.toolbar_icon_scale);
+      const float s = quorvane::effective_icon_scale(app.settings.toolbar_icon_scale);
       const float fit = 2 * ImGui::GetStyle().WindowPadding.x + float(app.toolstrip_columns) * 48 * s;
-      app.toolstrip_width = std::clamp(fit, 56 * s, 320 * s);
+      app.settings.toolstrip_width = std::clamp(fit, 56 * s, 320 * s);
     }
-    C = app.toolstrip_width;
+    C = app.settings.toolstrip_width;
     B = 0;
   } else {
     C = 0;
-    float s = app.toolbar_icon_scale;
+    float s = app.settings.toolbar_icon_scale;
     s = s > 0 ? std::clamp(s, 0.75f, 2.0f) : 1.0f;
     B = 2 * ImGui::GetStyle().WindowPadding.y + float(std::max(app.toolstrip_rows, 1)) * 40 * s;
   }
@@ -266,7 +266,7 @@ bool capture_back_buffer_region(int x, int y, int w, int h, quorvane::RasterImag
 }
 
 void finish_dev_shot(AppState& app) {
-  CaptureRequest& req = app.capture_request;
+  CaptureRequest& req = app.export_frame.capture_request;
   if (req.countdown <= 0) return;
   const int before = req.countdown--;
   if (before != 1) return;
@@ -277,13 +277,13 @@ void finish_dev_shot(AppState& app) {
                                     image.width * 3);
   std::string report;
   if (req.to_message) {
-    app.capture_message = ok ? "saved: " + req.path : "ERROR: PNG capture failed for " + req.path;
-    report = app.capture_message;
+    app.export_frame.capture_message = ok ? "saved: " + req.path : "ERROR: PNG capture failed for " + req.path;
+    report = app.export_frame.capture_message;
   } else {
     report = ok ? "saved PNG: " + req.path : "PNG capture failed: " + req.path;
     set_status(app, report, 4);
   }
-  if (!app.exit_after_capture) return;
+  if (!app.export_frame.exit_after_capture) return;
   if (app.recovery) app.recovery->remove_own_entry();
   // The process ends here, so the report also goes to standard error.
   std::fprintf(stderr, "%s\n", report.c_str());

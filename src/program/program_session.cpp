@@ -138,8 +138,8 @@ bool ProgramSession::run_frame() {
   quorvane::ui_backends_new_frame();
   if (offscreen) {
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize.x = std::ceil(io.DisplaySize.x * app.sheet_export_render_scale);
-    io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.sheet_export_render_scale);
+    io.DisplaySize.x = std::ceil(io.DisplaySize.x * app.export_frame.sheet_export_render_scale);
+    io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.export_frame.sheet_export_render_scale);
   }
   ImGui::NewFrame();
   run_frame_work(app, [&] {
@@ -155,10 +155,10 @@ bool ProgramSession::run_frame() {
     // A quiet frame that would draw what the window already shows is not drawn
     // again: with a software renderer the drawing is nearly all of an idle
     // frame's work. A capture always draws (it reads the frame back).
-    const bool quiet = quiet_frames_ >= 2 && app.capture_request.countdown == 0;
-    const uint64_t drawn = quiet ? quorvane::draw_data_hash() ^ uint64_t(app.ui_dark) : 0;
+    const bool quiet = quiet_frames_ >= 2 && app.export_frame.capture_request.countdown == 0;
+    const uint64_t drawn = quiet ? quorvane::draw_data_hash() ^ uint64_t(app.settings.ui_dark) : 0;
     if (!quiet || drawn != presented_hash_) {
-      if (app.ui_dark)
+      if (app.settings.ui_dark)
         quorvane::render_to_window(0.045f, 0.06f, 0.085f, 1.0f);
       else
         quorvane::render_to_window(0.94f, 0.94f, 0.94f, 1.0f);
@@ -191,7 +191,7 @@ void ProgramSession::offscreen_frame() {
   quorvane::OffscreenTarget target;
   if (w > 0 && h > 0 && quorvane::create_offscreen_target(w, h, target)) {
     quorvane::render_to_offscreen(target, 1, 1, 1, 1);
-    const CaptureRequest& r = app.capture_request;
+    const CaptureRequest& r = app.export_frame.capture_request;
     quorvane::RasterImage image;
     if (!quorvane::read_back_offscreen_region(target, r.x, r.y, r.w, r.h, image.width, image.height,
                                               image.pixels)) {
@@ -200,7 +200,7 @@ void ProgramSession::offscreen_frame() {
       ok = true;
       set_status(app,
                  "saved " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                     " px sheet: " + app.sheet_export_path,
+                     " px sheet: " + app.export_frame.sheet_export_path,
                  5);
     } else {
       error = "could not write the file";
@@ -208,11 +208,11 @@ void ProgramSession::offscreen_frame() {
   }
   quorvane::destroy_offscreen_target(target);
   if (!ok) set_status(app, "sheet export failed: " + error + " - try a lower resolution", 7);
-  app.sheet_export_offscreen = false;
-  app.sheet_export_render_scale = 1.0f;
+  app.export_frame.sheet_export_offscreen = false;
+  app.export_frame.sheet_export_render_scale = 1.0f;
   // The offscreen frame wrote the export itself: the window capture armed for the
   // same path must not overwrite it with a window-sized picture next frame.
-  app.capture_request.countdown = 0;
+  app.export_frame.capture_request.countdown = 0;
 }
 
 void ProgramSession::finish() {

@@ -31,7 +31,7 @@ std::vector<std::string> read_command_line(AppState& app, const std::vector<std:
     else if (a == "-host" && has_next)
       app.embedding_host = args[++i];
     else if (a == "-dev-shot" && has_next)
-      app.dev_shot_path = args[++i];
+      app.export_frame.dev_shot_path = args[++i];
     else if (a == "-dev-about")
       request_about_window();
     else if (a == "-dev-ask" && has_next)
@@ -58,7 +58,7 @@ void app_start(AppState& app) {
   } mark_clean{app};
 
   apply_selected_style_preset(app);
-  quorvane::apply_ui_theme(app.ui_dark);
+  quorvane::apply_ui_theme(app.settings.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };

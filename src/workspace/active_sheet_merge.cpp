@@ -81,6 +81,6 @@ bool merge_active_sheet_fragments(AppState& app) {
   if (record_of(app.object_press.object)) app.object_press.object = -1;
   if (record_of(app.fragment_press.fragment)) app.fragment_press = FragmentPress{};
   ++app.sheet_change_counter;
-  app.canvas_cache_valid = false;
+  app.caches.canvas_cache_valid = false;
   return !records.empty();
 }

@@ -77,6 +77,41 @@ struct ViewState {
   CanvasNavigation navigation;
 };
 
+// A sheet export or a window capture running over frames: the request, the
+// view it replaced (restored after the export frame) and the capture limits.
+struct ExportFrame {
+  int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
+  std::string sheet_export_path;
+  bool sheet_export_offscreen = false;
+  float sheet_export_render_scale = 1.0f;
+  float sheet_export_zoom = 1.0f;
+  SheetImageRequest sheet_export_image;
+  Selection sheet_export_saved_selection;
+  float sheet_export_saved_zoom = 0;
+  quorvane::VecPt sheet_export_saved_pan;
+  int32_t capture_max_width = 0;
+  int32_t capture_max_height = 0;
+  bool capture_in_progress = false;
+  CaptureRequest capture_request;
+  std::string capture_message;
+  std::string dev_shot_path;
+  double dev_shot_start = -1;
+  bool exit_after_capture = false;
+};
+
+// What the canvas derives from the structures and keeps between frames.
+struct CanvasCaches {
+  bool canvas_cache_valid = false;
+  uint64_t canonical_hash = 0;
+  quorvane::RingCache ring_cache;
+  StereoCache stereo_cache;
+  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
+  LabelTextCache label_text_cache;
+  LiveWarningCache live_warning_cache;
+  PkaCache pka_cache;
+  quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
+};
+
 // The office package a document came from, for writing it back: its path and
 // what the import kept of it (parts, embedded drawings with their unread counts).
 struct DocumentInfo {
@@ -142,6 +177,66 @@ struct Export3dGif {
   int32_t frames = 72;
   float seconds = 6;
   int32_t mode = 1;
+};
+
+// The settings: one member per settings key, named like the key (the settings
+// table reads and writes them); the key bindings are the "hotkey" rows.
+struct Settings {
+  float style3d_atom_scale = 0.7f;
+  float style3d_bond_width = 10;
+  Style3dLook style3d_look;
+  int32_t style3d_quality = 3;
+  bool style3d_ensemble_cloud = false;
+  float style3d_cloud_opacity = 0.5f;
+  bool style3d_bg_custom = false;
+  float style3d_bg_rgb[3] = {1, 1, 1};
+  float style3d_spin_speed = 30;
+  int32_t export3d_scale = 2;
+  bool export3d_transparent = true;
+  bool export3d_crop = true;
+  Export3dGif export3d_gif;
+  bool label_ez = false;
+  bool label_rs = false;
+  int32_t ap_mark_style = 0;
+  bool fixed_bonds = true;
+  bool auto_align = false;
+  bool label_ch_pka = false;
+  float toolstrip_width = 64;
+  float infopanel_width = 260;
+  float tpl_thumb_px = 84;
+  bool tpl_floating = false;
+  bool ui_dark = false;
+  std::array<uint32_t, 10> custom_colors{};  // key custom_color; 0 = empty slot
+  uint32_t infopanel_sections = 0xFFFFFFFFu;
+  bool align_palette = false;
+  bool allow_assistants = true;
+  bool live_warnings = false;
+  bool assistant_panel = false;
+  float assistant_panel_width = 220;
+  float arrow_width = 1.75f;
+  int32_t arrow_kind = 0;
+  bool zoom_panel = true;
+  int32_t sheet_export_dpi = 300;
+  int32_t sheet_export_fmt = 0;
+  int32_t sheet_export_jpegq = 95;
+  bool reaction_panel = false;
+  uint32_t stoich_columns = 0xBF;
+  bool stoich_layout = false;
+  bool scheme_number_order = false;
+  bool scheme_number_reagents = false;
+  float scheme_number_gap = 4;
+  int32_t atom_number_scheme = 0;
+  bool atom_number_carbons = true;
+  int32_t mol_version = 0;
+  int32_t copy_image_mode = 2;
+  int32_t copy_image_quality = 4;
+  bool copy_vector = true;
+  bool copy_vector_opaque = false;
+  uint64_t toolbar_buttons = ~uint64_t(0);
+  float toolbar_icon_scale = 1.0f;
+  int32_t toolbar_button_style = 0;
+  std::string default_style_preset;
+  std::array<KeyBinding, kKeyBindingCount> key_bindings{};  // unbound until app_start resets them
 };
 
 struct BackgroundLayout;  // workspace/background_layout.h
@@ -290,7 +385,6 @@ struct AppState {
   bool show_check_structure = false;
   std::vector<StructureIssue> structure_issues;
   bool show_keyboard_shortcuts = false;
-  std::array<KeyBinding, kKeyBindingCount> key_bindings{};  // unbound until app_start resets them
   int32_t binding_capture = -1;
   bool show_preferences = false;
   int32_t preferences_page = 0;
@@ -339,23 +433,7 @@ struct AppState {
   int32_t label_font_family = 0;  // font registry index
 
   // --- frame-level state of the frame loop
-  int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
-  std::string sheet_export_path;
-  bool sheet_export_offscreen = false;
-  float sheet_export_render_scale = 1.0f;
-  float sheet_export_zoom = 1.0f;
-  SheetImageRequest sheet_export_image;
-  Selection sheet_export_saved_selection;
-  float sheet_export_saved_zoom = 0;
-  quorvane::VecPt sheet_export_saved_pan;
-  int32_t capture_max_width = 0;
-  int32_t capture_max_height = 0;
-  bool capture_in_progress = false;
-  CaptureRequest capture_request;
-  std::string capture_message;
-  std::string dev_shot_path;
-  double dev_shot_start = -1;
-  bool exit_after_capture = false;
+  ExportFrame export_frame;
   // The user interface's clock, set by the frame loop at the start of each frame.
   int32_t frame_count = 0;
   double frame_time = 0;
@@ -363,76 +441,16 @@ struct AppState {
   std::thread conformer_worker;
 
   // --- canvas caches
-  bool canvas_cache_valid = false;
-  uint64_t canonical_hash = 0;
-  quorvane::RingCache ring_cache;
-  StereoCache stereo_cache;
-  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
-  LabelTextCache label_text_cache;
-  LiveWarningCache live_warning_cache;
-  PkaCache pka_cache;
-  quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
+  CanvasCaches caches;
 
-  // --- settings: one member per settings key, named like the key
-  float style3d_atom_scale = 0.7f;
-  float style3d_bond_width = 10;
-  Style3dLook style3d_look;
-  int32_t style3d_quality = 3;
-  bool style3d_ensemble_cloud = false;
-  float style3d_cloud_opacity = 0.5f;
-  bool style3d_bg_custom = false;
-  float style3d_bg_rgb[3] = {1, 1, 1};
-  float style3d_spin_speed = 30;
-  int32_t export3d_scale = 2;
-  bool export3d_transparent = true;
-  bool export3d_crop = true;
-  Export3dGif export3d_gif;
-  bool label_ez = false;
-  bool label_rs = false;
-  int32_t ap_mark_style = 0;
-  bool fixed_bonds = true;
-  bool auto_align = false;
-  bool label_ch_pka = false;
-  float toolstrip_width = 64;
+  // --- settings: the rows of the settings file
+  Settings settings;
+  // --- the tool strip's fit to its buttons
   // Set by start-up when it read no settings file (a first start): until the user
   // sets the width (splitter, Preferences) the strip is as wide as the columns
   // its buttons fill (toolstrip_columns, the count of the last frame).
   bool toolstrip_fits_columns = false;
   int32_t toolstrip_columns = 1;
-  float infopanel_width = 260;
-  float tpl_thumb_px = 84;
-  bool tpl_floating = false;
-  bool ui_dark = false;
-  std::array<uint32_t, 10> custom_colors{};  // key custom_color; 0 = empty slot
-  uint32_t infopanel_sections = 0xFFFFFFFFu;
-  bool align_palette = false;
-  bool allow_assistants = true;
-  bool live_warnings = false;
-  bool assistant_panel = false;
-  float assistant_panel_width = 220;
-  float arrow_width = 1.75f;
-  int32_t arrow_kind = 0;
-  bool zoom_panel = true;
-  int32_t sheet_export_dpi = 300;
-  int32_t sheet_export_fmt = 0;
-  int32_t sheet_export_jpegq = 95;
-  bool reaction_panel = false;
-  uint32_t stoich_columns = 0xBF;
-  bool stoich_layout = false;
-  bool scheme_number_order = false;
-  bool scheme_number_reagents = false;
-  float scheme_number_gap = 4;
-  int32_t atom_number_scheme = 0;
-  bool atom_number_carbons = true;
-  int32_t mol_version = 0;
-  int32_t copy_image_mode = 2;
-  int32_t copy_image_quality = 4;
-  bool copy_vector = true;
-  bool copy_vector_opaque = false;
-  uint64_t toolbar_buttons = ~uint64_t(0);
-  float toolbar_icon_scale = 1.0f;
-  int32_t toolbar_button_style = 0;
-  std::string default_style_preset;
 
   AppState() = default;
   AppState(const AppState&) = delete;

@@ -8,7 +8,7 @@ int32_t add_arrow_object(AppState& app, int preset, float x, float y) {
   if (preset < 0 || preset > 11) return -1;
   push_undo(app);
   const int32_t id =
-      add_arrow_to_sheet(app, quorvane::make_default_arrow(preset, app.arrow_kind, x, y, app.arrow_width, 1.0f));
+      add_arrow_to_sheet(app, quorvane::make_default_arrow(preset, app.settings.arrow_kind, x, y, app.settings.arrow_width, 1.0f));
   if (id < 0) return -1;
   app.selection.clear();
   app.selection.arrows.insert(id);

@@ -52,7 +52,7 @@ void cmd_analyze_stoichiometry(AppState& app) {
   push_undo(app);
   const stoichtab::AnalyzeCounts n = stoichtab::analyze_stoichiometry(
       *app.document.current_sheet(), arrows, reactions, edited_structure(app), app.panel_amounts,
-      {app.stoich_columns, app.stoich_layout}, app.document.next_object_id);
+      {app.settings.stoich_columns, app.settings.stoich_layout}, app.document.next_object_id);
   sheet_changed(app);
   set_status(app,
              "stoichiometry: " + std::to_string(n.placed) + " placed, " + std::to_string(n.refreshed) +

@@ -111,7 +111,7 @@ bool write_structure_picture(AppState& app, int variant, const std::string& path
   if (app.editor.graph.live_atom_count <= 0) return false;
   std::vector<uint8_t> bytes;
   if (variant == 1) {
-    bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{app.copy_vector_opaque, 16, true});
+    bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{app.settings.copy_vector_opaque, 16, true});
   } else {
     quorvane::PdfOptions options;
     options.font_family = style.font_family;
@@ -135,8 +135,8 @@ bool write_reactions(AppState& app, bool rdf, const std::string& path, std::stri
   }
   std::ostringstream text;
   const quorvane::RxnWriteResult result =
-      !rdf ? quorvane::write_rxn(records.front(), text, app.mol_version)
-           : quorvane::write_rdf(records, text, app.mol_version);
+      !rdf ? quorvane::write_rxn(records.front(), text, app.settings.mol_version)
+           : quorvane::write_rdf(records, text, app.settings.mol_version);
   if (!result.ok) {
     set_status(app, "RXN export: " + result.error, 5);
     message_shown = true;
@@ -384,8 +384,8 @@ SaveOutcome save_sdf_type(AppState& app, const std::string& path, const quorvane
     out.reported = true;
     return out;
   }
-  out.ok = save_sdf_2d_file(*g, path, smiles_or_empty(*g), app.mol_version);
-  if (quorvane::needs_v3000(*g) && app.mol_version == 1)
+  out.ok = save_sdf_2d_file(*g, path, smiles_or_empty(*g), app.settings.mol_version);
+  if (quorvane::needs_v3000(*g) && app.settings.mol_version == 1)
     out.note = "note: V2000 forced - enhanced stereo / dative / hydrogen bonds were dropped";
   return out;
 }
@@ -415,9 +415,9 @@ SaveOutcome save_sheet_image_type(AppState& app, const std::string& path, const 
   out.deferred = true;
   store_editor_to_sheet(app);
   start_sheet_image_export(app, path, context.display);
-  if (app.sheet_export_state == 3) {
-    app.sheet_export_image.crop = true;
-    app.sheet_export_image.crop_format = type.variant;
+  if (app.export_frame.sheet_export_state == 3) {
+    app.export_frame.sheet_export_image.crop = true;
+    app.export_frame.sheet_export_image.crop_format = type.variant;
   } else {
     set_status(app, "ERROR: no sheet to export", 5);
   }

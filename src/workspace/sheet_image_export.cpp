@@ -28,25 +28,25 @@ void start_sheet_image_export(AppState& app, const std::string& path, quorvane::
   const quorvane::Sheet* sheet = app.document.current_sheet();
   if (!sheet || path.empty() || !(sheet->page_width > 0) || !(sheet->page_height > 0)) return;
   float scale = 1, p = 1;
-  sheet_export_scale_for(sheet->page_width, sheet->page_height, float(app.sheet_export_dpi), display.x,
+  sheet_export_scale_for(sheet->page_width, sheet->page_height, float(app.settings.sheet_export_dpi), display.x,
                          display.y, app.view.canvas_size.x, app.view.canvas_size.y, scale, p);
-  SheetImageRequest& r = app.sheet_export_image;
+  SheetImageRequest& r = app.export_frame.sheet_export_image;
   r.width = std::max(int(std::lround(p * sheet->page_width)), 1);
   r.height = std::max(int(std::lround(p * sheet->page_height)), 1);
   if (r.width < 2) r.width = 1;
   if (r.height < 2) r.height = 1;
   r.crop = false;
   // The canvas captures at most the page's own pixels in the export frame.
-  app.capture_max_width = r.width;
-  app.capture_max_height = r.height;
-  app.sheet_export_render_scale = scale;
-  app.sheet_export_zoom = p;
-  app.sheet_export_path = path;
-  app.sheet_export_offscreen = true;
+  app.export_frame.capture_max_width = r.width;
+  app.export_frame.capture_max_height = r.height;
+  app.export_frame.sheet_export_render_scale = scale;
+  app.export_frame.sheet_export_zoom = p;
+  app.export_frame.sheet_export_path = path;
+  app.export_frame.sheet_export_offscreen = true;
   // The page sits at the canvas origin in the export frame; the canvas may set a
   // more exact region when it draws that frame.
-  app.capture_request = CaptureRequest{0, false, int(app.view.canvas_origin.x), int(app.view.canvas_origin.y),
+  app.export_frame.capture_request = CaptureRequest{0, false, int(app.view.canvas_origin.x), int(app.view.canvas_origin.y),
                                        r.width, r.height, path};
-  app.sheet_export_state = 3;
+  app.export_frame.sheet_export_state = 3;
 }
 

@@ -130,7 +130,7 @@ bool has_rgroup_atoms(const AppState& app) {
 }
 
 void warn_if_over_valence(AppState& app, int a, int b) {
-  if (!app.live_warnings) return;
+  if (!app.settings.live_warnings) return;
   const MoleculeGraph& g = app.editor.graph;
   for (int atom : {a, b}) {
     if (atom < 0 || !g.is_atom_live(atom)) continue;

@@ -41,17 +41,17 @@ bool identity(const MoleculeGraph::IdMaps& maps) {
 void canonicalize_editor_graph(AppState& app) {
   MoleculeGraph& g = app.editor.graph;
   const uint64_t h = g.topology_hash();
-  if (h == app.canonical_hash || app.editor_busy()) return;
+  if (h == app.caches.canonical_hash || app.editor_busy()) return;
   // A graph put back in canonical order (an undone edit) needs no ranking.
   if (quorvane::known_canonical(g)) {
-    app.canonical_hash = h;
+    app.caches.canonical_hash = h;
     return;
   }
   MoleculeGraph::IdMaps maps;
   MoleculeGraph renumbered = quorvane::canonical_renumber_components(g, &maps);
   const bool unchanged = identity(maps);
   g = std::move(renumbered);
-  app.canonical_hash = g.topology_hash();
+  app.caches.canonical_hash = g.topology_hash();
   if (!unchanged) remap_editor_ids(app, maps);
 }
 
@@ -112,6 +112,6 @@ StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache)
 }
 
 quorvane::RingCache& placed_ring_cache(AppState& app, const MoleculeGraph& graph) {
-  quorvane::RingCache& entry = app.placed_ring_caches[graph.topology_hash()];
+  quorvane::RingCache& entry = app.caches.placed_ring_caches[graph.topology_hash()];
   return quorvane::update_ring_cache(graph, entry);
 }

@@ -45,7 +45,7 @@ void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& s) {
   app.pressed_arrow = -1;
   app.object_press.object = -1;
   ++app.sheet_change_counter;
-  app.canvas_cache_valid = false;
+  app.caches.canvas_cache_valid = false;
 }
 
 void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot) {

@@ -28,17 +28,17 @@ class KeyBindingsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(KeyBindingsTest, DefaultsNamesAndTexts) {
-  EXPECT_EQ(app->key_bindings[3], (KeyBinding{kZ, true, false, false}));
-  EXPECT_EQ(shortcut_text(app->key_bindings[8]), "Ctrl+Shift+K");
-  EXPECT_EQ(shortcut_text(app->key_bindings[9]), "Enter");
-  EXPECT_EQ(shortcut_text(app->key_bindings[11]), "Ctrl+Shift+A");
+  EXPECT_EQ(app->settings.key_bindings[3], (KeyBinding{kZ, true, false, false}));
+  EXPECT_EQ(shortcut_text(app->settings.key_bindings[8]), "Ctrl+Shift+K");
+  EXPECT_EQ(shortcut_text(app->settings.key_bindings[9]), "Enter");
+  EXPECT_EQ(shortcut_text(app->settings.key_bindings[11]), "Ctrl+Shift+A");
   EXPECT_EQ(shortcut_text(KeyBinding{kF5, false, false, true}), "Alt+F5");
   EXPECT_EQ(shortcut_text(KeyBinding{0, true, true, true}), "(none)");
   EXPECT_STREQ(command_name(0), "New document");
   EXPECT_STREQ(command_name(11), "Assistant panel");
   EXPECT_STREQ(command_name(12), "?");
   EXPECT_STREQ(command_name(-1), "?");
-  for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_FALSE(app->key_bindings[size_t(i)].alt);
+  for (int i = 0; i < kKeyBindingCount; ++i) EXPECT_FALSE(app->settings.key_bindings[size_t(i)].alt);
 }
 
 TEST_F(KeyBindingsTest, TheTwelveDefaultsAndNoTwoAlike) {
@@ -64,14 +64,14 @@ TEST_F(KeyBindingsTest, TheTwelveDefaultsAndNoTwoAlike) {
   for (int i = 0; i < kKeyBindingCount; ++i) {
     SCOPED_TRACE(table[i].name);
     EXPECT_STREQ(command_name(i), table[i].name);
-    EXPECT_EQ(app->key_bindings[size_t(i)], table[i].binding);
+    EXPECT_EQ(app->settings.key_bindings[size_t(i)], table[i].binding);
     EXPECT_EQ(default_key_binding(i), table[i].binding);
-    EXPECT_EQ(shortcut_text(app->key_bindings[size_t(i)]), table[i].text);
+    EXPECT_EQ(shortcut_text(app->settings.key_bindings[size_t(i)]), table[i].text);
   }
   // One key press may run only one command.
   for (int i = 0; i < kKeyBindingCount; ++i)
     for (int j = i + 1; j < kKeyBindingCount; ++j)
-      EXPECT_NE(app->key_bindings[size_t(i)], app->key_bindings[size_t(j)])
+      EXPECT_NE(app->settings.key_bindings[size_t(i)], app->settings.key_bindings[size_t(j)])
           << command_name(i) << " and " << command_name(j) << " share a key";
   EXPECT_EQ(default_key_binding(12), KeyBinding{});
 }
@@ -87,7 +87,7 @@ TEST_F(KeyBindingsTest, PressesNeedTheExactModifiers) {
   EXPECT_TRUE(pressed);
   ui.frame([&] { pressed = binding_pressed(*app, 3); });
   EXPECT_FALSE(pressed);  // released
-  app->key_bindings[3].key = 0;
+  app->settings.key_bindings[3].key = 0;
   ui.frame(nullptr);
   ui.tap_key_code(kZ, Mods{true, false, false});
   ui.frame([&] { pressed = binding_pressed(*app, 3) || binding_pressed(*app, 12); });
@@ -100,38 +100,38 @@ TEST_F(KeyBindingsTest, CaptureBindsCancelsAndUnbinds) {
   EXPECT_EQ(app->binding_capture, 8);
   ui.tap_key_code(kK, Mods{true, true, false});
   ui.frame([&] { EXPECT_TRUE(capture_binding_key(*app)); });
-  EXPECT_EQ(app->key_bindings[8], (KeyBinding{kK, true, true, false}));
+  EXPECT_EQ(app->settings.key_bindings[8], (KeyBinding{kK, true, true, false}));
   EXPECT_EQ(app->binding_capture, -1);
 
   app->binding_capture = 2;
   ui.tap_key_code(kEscape);
   ui.frame([&] { EXPECT_FALSE(capture_binding_key(*app)); });
   EXPECT_EQ(app->binding_capture, -1);
-  EXPECT_EQ(shortcut_text(app->key_bindings[2]), "Ctrl+S");
+  EXPECT_EQ(shortcut_text(app->settings.key_bindings[2]), "Ctrl+S");
 
   app->binding_capture = 2;
   ui.tap_key_code(kDelete);
   ui.frame([&] { EXPECT_TRUE(capture_binding_key(*app)); });
-  EXPECT_EQ(shortcut_text(app->key_bindings[2]), "(none)");
-  EXPECT_TRUE(app->key_bindings[2].ctrl);  // the flags stay
+  EXPECT_EQ(shortcut_text(app->settings.key_bindings[2]), "(none)");
+  EXPECT_TRUE(app->settings.key_bindings[2].ctrl);  // the flags stay
 
   app->binding_capture = 1;
   ui.tap_key_code(kLeftCtrl, Mods{true, false, false});
   ui.frame([&] { EXPECT_TRUE(capture_binding_key(*app)); });
-  EXPECT_EQ(shortcut_text(app->key_bindings[1]), "Ctrl+LeftCtrl");
+  EXPECT_EQ(shortcut_text(app->settings.key_bindings[1]), "Ctrl+LeftCtrl");
 }
 
 TEST_F(KeyBindingsTest, ACapturedBindingSurvivesARestart) {
   app->binding_capture = 3;
   ui.tap_key_code(kF5, Mods{false, true, false});
   ui.frame([&] { capture_binding_key(*app); });
-  ASSERT_EQ(app->key_bindings[3], (KeyBinding{kF5, false, true, false}));
+  ASSERT_EQ(app->settings.key_bindings[3], (KeyBinding{kF5, false, true, false}));
 
   // The next run: defaults first, then the settings file.
   auto next = std::make_unique<AppState>();
   reset_key_bindings(*next);
   load_settings(*next);
-  EXPECT_EQ(next->key_bindings[3], (KeyBinding{kF5, false, true, false}));
-  EXPECT_EQ(shortcut_text(next->key_bindings[3]), "Shift+F5");
-  EXPECT_EQ(next->key_bindings[4], app->key_bindings[4]);
+  EXPECT_EQ(next->settings.key_bindings[3], (KeyBinding{kF5, false, true, false}));
+  EXPECT_EQ(shortcut_text(next->settings.key_bindings[3]), "Shift+F5");
+  EXPECT_EQ(next->settings.key_bindings[4], app->settings.key_bindings[4]);
 }

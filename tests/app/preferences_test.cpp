@@ -11,16 +11,16 @@
 
 TEST(Preferences, IconScaleButtonsKeepTheToolStripWithinItsRange) {
   auto app = std::make_unique<AppState>();
-  app->toolstrip_width = 60;
+  app->settings.toolstrip_width = 60;
   set_toolbar_icon_percent(*app, 200);
-  EXPECT_EQ(app->toolbar_icon_scale, 2.0f);
-  EXPECT_EQ(app->toolstrip_width, 112.0f);
-  app->toolbar_icon_scale = 1;
-  app->toolstrip_width = 300;
+  EXPECT_EQ(app->settings.toolbar_icon_scale, 2.0f);
+  EXPECT_EQ(app->settings.toolstrip_width, 112.0f);
+  app->settings.toolbar_icon_scale = 1;
+  app->settings.toolstrip_width = 300;
   set_toolbar_icon_percent(*app, 75);
-  EXPECT_EQ(app->toolstrip_width, 240.0f);
+  EXPECT_EQ(app->settings.toolstrip_width, 240.0f);
   set_toolbar_icon_percent(*app, 0);
-  EXPECT_EQ(app->toolbar_icon_scale, 1.0f);
+  EXPECT_EQ(app->settings.toolbar_icon_scale, 1.0f);
 }
 
 TEST(Preferences, ToolbarButtonGroupsCoverTheirBitsOnce) {

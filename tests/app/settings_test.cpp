@@ -37,20 +37,20 @@ TEST_F(SettingsTest, WriteReadAndRewriteAreIdentical) {
   a->editor.style.font_family = "Liberation Sans";
   a->editor.style.element_color = {{8, "#ff0d0d"}};
   a->editor.style.charge_color = "#123456";
-  a->style3d_look = Style3dLook{{1, 2, 0, 1}, true, {0.25f, 1.0f}};
-  a->style3d_bg_rgb[1] = 0.5f;
-  a->export3d_gif = Export3dGif{100, 2.5f, 2};
-  a->toolstrip_width = 123.5f;
-  a->custom_colors[2] = 0xABCDEF;
-  a->custom_colors[9] = 1;
-  a->infopanel_sections = 0x1234;
-  a->assistant_panel = true;
-  a->assistant_panel_width = 300;
-  a->toolbar_buttons = 0x8000000000000001ull;
-  a->toolbar_icon_scale = 1.25f;
-  a->default_style_preset = "user:My Style";
-  a->key_bindings[3] = KeyBinding{600, false, true, true};
-  a->key_bindings[7] = KeyBinding{};
+  a->settings.style3d_look = Style3dLook{{1, 2, 0, 1}, true, {0.25f, 1.0f}};
+  a->settings.style3d_bg_rgb[1] = 0.5f;
+  a->settings.export3d_gif = Export3dGif{100, 2.5f, 2};
+  a->settings.toolstrip_width = 123.5f;
+  a->settings.custom_colors[2] = 0xABCDEF;
+  a->settings.custom_colors[9] = 1;
+  a->settings.infopanel_sections = 0x1234;
+  a->settings.assistant_panel = true;
+  a->settings.assistant_panel_width = 300;
+  a->settings.toolbar_buttons = 0x8000000000000001ull;
+  a->settings.toolbar_icon_scale = 1.25f;
+  a->settings.default_style_preset = "user:My Style";
+  a->settings.key_bindings[3] = KeyBinding{600, false, true, true};
+  a->settings.key_bindings[7] = KeyBinding{};
   const std::string text = serialize_settings(*a);
   save_settings(*a);
   EXPECT_EQ(dir.read("presets/__settings__.style"), text);
@@ -158,80 +158,80 @@ TEST_F(SettingsTest, ReadRules) {
   const Case cases[] = {
       {"hotkey 12 571 1 0 0\nhotkey 3 571 1 0 0\nhotkey 4 570 1\n",
        [](const AppState& a) {
-         EXPECT_EQ(a.key_bindings[3], (KeyBinding{571, true, false, false}));
-         EXPECT_EQ(a.key_bindings[4], KeyBinding{});  // a line that does not read whole is ignored
+         EXPECT_EQ(a.settings.key_bindings[3], (KeyBinding{571, true, false, false}));
+         EXPECT_EQ(a.settings.key_bindings[4], KeyBinding{});  // a line that does not read whole is ignored
        }},
-      {"sheet_export_dpi 50\n", [](const AppState& a) { EXPECT_EQ(a.sheet_export_dpi, 300); }},
-      {"sheet_export_dpi 1201\n", [](const AppState& a) { EXPECT_EQ(a.sheet_export_dpi, 300); }},
-      {"sheet_export_dpi 1200\n", [](const AppState& a) { EXPECT_EQ(a.sheet_export_dpi, 1200); }},
-      {"toolbar_icon_scale 3\n", [](const AppState& a) { EXPECT_EQ(a.toolbar_icon_scale, 2.0f); }},
+      {"sheet_export_dpi 50\n", [](const AppState& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 300); }},
+      {"sheet_export_dpi 1201\n", [](const AppState& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 300); }},
+      {"sheet_export_dpi 1200\n", [](const AppState& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 1200); }},
+      {"toolbar_icon_scale 3\n", [](const AppState& a) { EXPECT_EQ(a.settings.toolbar_icon_scale, 2.0f); }},
       {"toolbar_icon_scale 0\ntoolstrip_width 20\n",
        [](const AppState& a) {
-         EXPECT_EQ(a.toolbar_icon_scale, 1.0f);
-         EXPECT_EQ(a.toolstrip_width, 56.0f);
+         EXPECT_EQ(a.settings.toolbar_icon_scale, 1.0f);
+         EXPECT_EQ(a.settings.toolstrip_width, 56.0f);
        }},
-      {"toolstrip_width 400\n", [](const AppState& a) { EXPECT_EQ(a.toolstrip_width, 320.0f); }},
+      {"toolstrip_width 400\n", [](const AppState& a) { EXPECT_EQ(a.settings.toolstrip_width, 320.0f); }},
       {"toolbar_icon_scale 2\ntoolstrip_width 60\n",
-       [](const AppState& a) { EXPECT_EQ(a.toolstrip_width, 112.0f); }},
+       [](const AppState& a) { EXPECT_EQ(a.settings.toolstrip_width, 112.0f); }},
       {"custom_color 10 255\ncustom_color 2 4278190335\n",
        [](const AppState& a) {
-         EXPECT_EQ(a.custom_colors[2], 255u);
-         EXPECT_EQ(std::count(a.custom_colors.begin(), a.custom_colors.end(), 0u), 9);
+         EXPECT_EQ(a.settings.custom_colors[2], 255u);
+         EXPECT_EQ(std::count(a.settings.custom_colors.begin(), a.settings.custom_colors.end(), 0u), 9);
        }},
       {"default_style_preset   builtin:ACS Document 1996  \r\n",
-       [](const AppState& a) { EXPECT_EQ(a.default_style_preset, "builtin:ACS Document 1996"); }},
+       [](const AppState& a) { EXPECT_EQ(a.settings.default_style_preset, "builtin:ACS Document 1996"); }},
       {"label_ez yes\nfixed_bonds 0\n",
        [](const AppState& a) {
-         EXPECT_FALSE(a.label_ez);
-         EXPECT_FALSE(a.fixed_bonds);
+         EXPECT_FALSE(a.settings.label_ez);
+         EXPECT_FALSE(a.settings.fixed_bonds);
        }},
       {"label_ez -3\nallow_assistants\n",
        [](const AppState& a) {
-         EXPECT_TRUE(a.label_ez);
-         EXPECT_FALSE(a.allow_assistants);  // a missing flag reads as off
+         EXPECT_TRUE(a.settings.label_ez);
+         EXPECT_FALSE(a.settings.allow_assistants);  // a missing flag reads as off
        }},
       {"style3d_quality 9\nexport3d_scale x\nstyle3d_atom_scale\ninfopanel_width 10\ntpl_thumb_px "
        "500\n",
        [](const AppState& a) {
-         EXPECT_EQ(a.style3d_quality, 4);
-         EXPECT_EQ(a.export3d_scale, 1);  // not a number reads 0, then the clamp
-         EXPECT_FLOAT_EQ(a.style3d_atom_scale, 0.7f);
-         EXPECT_EQ(a.infopanel_width, 160.0f);
-         EXPECT_EQ(a.tpl_thumb_px, 160.0f);
+         EXPECT_EQ(a.settings.style3d_quality, 4);
+         EXPECT_EQ(a.settings.export3d_scale, 1);  // not a number reads 0, then the clamp
+         EXPECT_FLOAT_EQ(a.settings.style3d_atom_scale, 0.7f);
+         EXPECT_EQ(a.settings.infopanel_width, 160.0f);
+         EXPECT_EQ(a.settings.tpl_thumb_px, 160.0f);
        }},
       {"style3d_look 5 -1 2 3 1 2 -1\nstyle3d_bg_rgb 2 0.5\nexport3d_gif 500 0.2 7\n",
        [](const AppState& a) {
-         EXPECT_EQ(a.style3d_look.modes, (std::array<int32_t, 4>{1, 0, 2, 2}));
-         EXPECT_TRUE(a.style3d_look.flag);
-         EXPECT_EQ(a.style3d_look.values, (std::array<float, 2>{1.0f, 0.0f}));
-         EXPECT_EQ(a.style3d_bg_rgb[0], 1.0f);  // two values of three: the line is ignored
-         EXPECT_EQ(a.export3d_gif.frames, 180);
-         EXPECT_EQ(a.export3d_gif.seconds, 1.0f);
-         EXPECT_EQ(a.export3d_gif.mode, 2);
+         EXPECT_EQ(a.settings.style3d_look.modes, (std::array<int32_t, 4>{1, 0, 2, 2}));
+         EXPECT_TRUE(a.settings.style3d_look.flag);
+         EXPECT_EQ(a.settings.style3d_look.values, (std::array<float, 2>{1.0f, 0.0f}));
+         EXPECT_EQ(a.settings.style3d_bg_rgb[0], 1.0f);  // two values of three: the line is ignored
+         EXPECT_EQ(a.settings.export3d_gif.frames, 180);
+         EXPECT_EQ(a.settings.export3d_gif.seconds, 1.0f);
+         EXPECT_EQ(a.settings.export3d_gif.mode, 2);
        }},
       {"export3d_gif 24 10\nassistant_panel 1 50\narrow_width 0.05\narrow_kind 11\n",
        [](const AppState& a) {
-         EXPECT_EQ(a.export3d_gif.frames, 24);
-         EXPECT_EQ(a.export3d_gif.mode, 1);  // the third value is optional
-         EXPECT_TRUE(a.assistant_panel);
-         EXPECT_EQ(a.assistant_panel_width, 220.0f);
-         EXPECT_EQ(a.arrow_width, 1.75f);
-         EXPECT_EQ(a.arrow_kind, 0);
+         EXPECT_EQ(a.settings.export3d_gif.frames, 24);
+         EXPECT_EQ(a.settings.export3d_gif.mode, 1);  // the third value is optional
+         EXPECT_TRUE(a.settings.assistant_panel);
+         EXPECT_EQ(a.settings.assistant_panel_width, 220.0f);
+         EXPECT_EQ(a.settings.arrow_width, 1.75f);
+         EXPECT_EQ(a.settings.arrow_kind, 0);
        }},
       {"tpl_floating 1\ntoolbar_button_style 7\ntoolbar_buttons -\nscheme_number_gap "
        "99\ncopy_image_quality 0\n",
        [](const AppState& a) {
-         EXPECT_TRUE(a.tpl_floating);
+         EXPECT_TRUE(a.settings.tpl_floating);
          EXPECT_TRUE(a.templates_open);
-         EXPECT_EQ(a.toolbar_button_style, 0);
-         EXPECT_EQ(a.toolbar_buttons, ~uint64_t(0));
-         EXPECT_EQ(a.scheme_number_gap, 40.0f);
-         EXPECT_EQ(a.copy_image_quality, 1);
+         EXPECT_EQ(a.settings.toolbar_button_style, 0);
+         EXPECT_EQ(a.settings.toolbar_buttons, ~uint64_t(0));
+         EXPECT_EQ(a.settings.scheme_number_gap, 40.0f);
+         EXPECT_EQ(a.settings.copy_image_quality, 1);
        }},
       {"bond_length 12\nunknown_key 5\n# hotkey 0 1 1 1 1\n",
        [](const AppState& a) {
          EXPECT_EQ(a.editor.style.bond_length, 40);  // Style keys are not application settings
-         EXPECT_EQ(a.key_bindings[0], KeyBinding{});
+         EXPECT_EQ(a.settings.key_bindings[0], KeyBinding{});
        }},
   };
   for (const Case& c : cases) {
@@ -244,15 +244,15 @@ TEST_F(SettingsTest, ReadRules) {
 
 TEST_F(SettingsTest, HeaderOnlyFileStillAppliesTheToolStripRule) {
   auto a = std::make_unique<AppState>();
-  a->toolstrip_width = 10;
+  a->settings.toolstrip_width = 10;
   dir.write("presets/__settings__.style", "# Quorvane style preset: __settings__\n");
   load_settings(*a);
-  EXPECT_EQ(a->toolstrip_width, 56.0f);
+  EXPECT_EQ(a->settings.toolstrip_width, 56.0f);
   auto b = std::make_unique<AppState>();
-  b->toolstrip_width = 10;
+  b->settings.toolstrip_width = 10;
   std::filesystem::remove(settings_file());
   load_settings(*b);  // no file: nothing changes, not even the rule
-  EXPECT_EQ(b->toolstrip_width, 10.0f);
+  EXPECT_EQ(b->settings.toolstrip_width, 10.0f);
 }
 
 TEST_F(SettingsTest, AutosaveWritesOnceTheTextHasBeenStillForASecond) {
@@ -264,9 +264,9 @@ TEST_F(SettingsTest, AutosaveWritesOnceTheTextHasBeenStillForASecond) {
   ASSERT_TRUE(std::filesystem::exists(settings_file()));
   EXPECT_EQ(dir.read("presets/__settings__.style"), serialize_settings(*a));
 
-  a->ui_dark = true;
+  a->settings.ui_dark = true;
   autosave_settings_at(*a, 12.0);
-  a->label_rs = true;  // changes again: the second counts from here
+  a->settings.label_rs = true;  // changes again: the second counts from here
   autosave_settings_at(*a, 12.5);
   autosave_settings_at(*a, 13.4);
   EXPECT_EQ(dir.read("presets/__settings__.style").find("label_rs 1"), std::string::npos);

@@ -22,15 +22,15 @@ class StyleValuesTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(StyleValuesTest, PageValuesConvertByBondLengthAndScale) {
-  app->label_text_cache.valid = true;
-  app->label_text_cache.texts[3] = "OH";
+  app->caches.label_text_cache.valid = true;
+  app->caches.label_text_cache.texts[3] = "OH";
   EXPECT_EQ(apply_bond_spacing(*app, false, 18), 1);
   EXPECT_FLOAT_EQ(target.double_bond_gap, 7.2f);
   EXPECT_FLOAT_EQ(target.triple_bond_gap, 7.2f);
   EXPECT_FLOAT_EQ(target.inner_bond_gap, 7.2f);
   EXPECT_EQ(app->sheet_change_counter, 1u);
-  EXPECT_FALSE(app->label_text_cache.valid);
-  EXPECT_TRUE(app->label_text_cache.texts.empty());
+  EXPECT_FALSE(app->caches.label_text_cache.valid);
+  EXPECT_TRUE(app->caches.label_text_cache.texts.empty());
 
   apply_label_size(*app, false, 10);
   EXPECT_NEAR(target.font_size, 10 * 0.35277778f / 5.08f * 40, 1e-3f);

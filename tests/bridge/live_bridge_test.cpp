@@ -25,11 +25,11 @@ const char* const kBusy =
 TEST(LiveBridge, TheFrameAnswersOnlyWhileTheEditorIsIdle) {
   AppState app;
   EXPECT_EQ(served(app, "{\"cmd\":\"doc_info\"}"), "{\"ok\":false,\"error\":\"unknown cmd 'doc_info'\"}");
-  app.allow_assistants = false;
+  app.settings.allow_assistants = false;
   EXPECT_NE(served(app, "{}").find("switched assistant access off"), std::string::npos);
 
   // While a drag is under way the request waits in the queue.
-  app.allow_assistants = true;
+  app.settings.allow_assistants = true;
   app.selection_drag_active = true;
   auto reply = std::async(std::launch::async, [] { return queue_live_request("{\"cmd\":\"status\"}"); });
   for (int i = 0; i < 20; ++i) {

@@ -31,7 +31,7 @@ TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
   for (const auto& c : cases) EXPECT_EQ(error(c.request), c.error) << c.request;
   EXPECT_EQ(app.document.active_sheet, 1);
 
-  app.allow_assistants = false;
+  app.settings.allow_assistants = false;
   EXPECT_EQ(error("{}"), "the user has switched assistant access off (Quorvane Preferences > General > Assistants)");
   const qvtest::Value status = ok("{\"cmd\":\"status\"}");
   EXPECT_FALSE(status.at("assistants_allowed").as_bool());

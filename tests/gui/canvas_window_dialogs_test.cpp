@@ -34,16 +34,16 @@ TEST(CanvasWindowDialogs, TheWindowPaintsAndTheCaptureFrameRequestsThePage) {
   EXPECT_TRUE(app.view.canvas_visible);
   EXPECT_GT(app.view.canvas_size.x, 900);
   EXPECT_GT(app.view.view_zoom, 0);  // the page was fitted
-  app.sheet_export_state = 1;
+  app.export_frame.sheet_export_state = 1;
   frame();
-  EXPECT_EQ(app.sheet_export_state, 2);
-  EXPECT_EQ(app.capture_request.countdown, 1);
-  EXPECT_GT(app.capture_request.w, 0);
-  EXPECT_LE(app.capture_request.w, int(app.view.canvas_size.x) + 1);
+  EXPECT_EQ(app.export_frame.sheet_export_state, 2);
+  EXPECT_EQ(app.export_frame.capture_request.countdown, 1);
+  EXPECT_GT(app.export_frame.capture_request.w, 0);
+  EXPECT_LE(app.export_frame.capture_request.w, int(app.view.canvas_size.x) + 1);
   EXPECT_EQ(app.hovered_atom, -1);
   app.view.view_3d = true;  // the empty 3D view paints nothing and keeps the request as it is
-  app.capture_request.countdown = 0;
-  app.sheet_export_state = 1;
+  app.export_frame.capture_request.countdown = 0;
+  app.export_frame.sheet_export_state = 1;
   frame();
-  EXPECT_EQ(app.sheet_export_state, 1);
+  EXPECT_EQ(app.export_frame.sheet_export_state, 1);
 }

@@ -175,14 +175,14 @@ TEST_F(ClipboardCommands, WhatACopyCollects) {
 
 TEST_F(ClipboardCommands, ImageModesAndTheEmbeddedRoute) {
   load("CCO");
-  app.copy_image_mode = 0;  // text and chemistry only
+  app.settings.copy_image_mode = 0;  // text and chemistry only
   cmd_copy(app);
   EXPECT_EQ(quorvane::clipboard_store_formats(),
             (std::vector<std::string>{"CF_TEXT", "Quorvane CDXML", "CDX Interchange Format"}));
   EXPECT_EQ(app.status_text, "copied 3 atoms");
 
   ASSERT_TRUE(quorvane::registry_write_value(quorvane::ole_server_key(), "@", "/x/quorvane_ole"));
-  app.copy_image_mode = 1;  // pictures, no text
+  app.settings.copy_image_mode = 1;  // pictures, no text
   cmd_copy(app);
   EXPECT_EQ(quorvane::clipboard_store_formats(),
             (std::vector<std::string>{"Embed Source", "Object Descriptor", "CF_ENHMETAFILE", "CF_DIB",
@@ -278,7 +278,7 @@ TEST_F(ClipboardCommands, TextThatIsNotAStructure) {
 
 TEST_F(ClipboardCommands, CdxmlOnTheClipboardPastesItsStructures) {
   load("CCO");
-  app.copy_image_mode = 0;
+  app.settings.copy_image_mode = 0;
   cmd_copy(app);
   app.internal_clipboard.has_content = false;  // as if another session had copied
   cmd_paste(app, std::nullopt);

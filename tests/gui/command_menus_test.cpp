@@ -177,7 +177,7 @@ TEST(ColourMenu, SavedColoursAndAutomatic) {
   MenuWalk walk(in_popup([&] { picked = color_picker_menu(app, &chosen) || picked; }));
   walk.open();
   EXPECT_FALSE(walk.entry("Custom"));
-  app.custom_colors[3] = 0x123456;
+  app.settings.custom_colors[3] = 0x123456;
   walk.frame();
   EXPECT_TRUE(walk.entry("Custom"));
   ASSERT_TRUE(walk.click("Automatic (black)"));

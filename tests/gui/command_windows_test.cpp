@@ -73,7 +73,7 @@ TEST_F(CommandWindows, EachWindowOpensOnItsRequest) {
   // A new window takes the focus, which closes the menu as a click elsewhere would.
   open_atom_properties(app, 0);
   insert_energy_diagram(app);
-  app.align_palette = true;
+  app.settings.align_palette = true;
   app.subst_table_open = true;
   frame();
   frame();

@@ -210,13 +210,13 @@ TEST_F(ReactionCommands, KeyingAStructureGivesItOneFieldCaption) {
 
 TEST_F(ReactionCommands, AtomNumbersByCanonicalOrderByHandAndTyped) {
   ASSERT_TRUE(load_smiles_into_editor(app, "OCCN"));
-  app.atom_number_scheme = 1;
-  app.atom_number_carbons = true;
+  app.settings.atom_number_scheme = 1;
+  app.settings.atom_number_carbons = true;
   app.atom_number_first = 3;
   EXPECT_EQ(cmd_number_atoms(app), 2);
   EXPECT_EQ(app.status_text, "numbered 2 carbons (canonical order)");
   EXPECT_EQ(app.editor.style.atom_number_mode, 1);
-  app.atom_number_carbons = false;
+  app.settings.atom_number_carbons = false;
   EXPECT_EQ(cmd_number_atoms(app), 4);
   EXPECT_EQ(cmd_remove_atom_numbers(app), 4);
   EXPECT_EQ(app.editor.style.atom_number_mode, 0);
@@ -224,11 +224,11 @@ TEST_F(ReactionCommands, AtomNumbersByCanonicalOrderByHandAndTyped) {
   EXPECT_EQ(app.status_text, "this molecule carries no atom numbers");
   // The name-based schemes come from the structure's own name (2-aminoethan-1-ol)
   // or say why there is none.
-  app.atom_number_scheme = 0;
+  app.settings.atom_number_scheme = 0;
   EXPECT_EQ(cmd_number_atoms(app), 2);
   EXPECT_EQ(app.status_text, "numbered 2 atoms (IUPAC locants)");
   EXPECT_EQ(cmd_remove_atom_numbers(app), 2);
-  app.atom_number_scheme = 3;
+  app.settings.atom_number_scheme = 3;
   EXPECT_EQ(cmd_number_atoms(app), 0);
   EXPECT_EQ(app.status_text,
             "Number Atoms: no natural-product skeleton recognised here (steroid, terpene, alkaloid families only)");
@@ -241,10 +241,10 @@ TEST_F(ReactionCommands, AtomNumbersByCanonicalOrderByHandAndTyped) {
   app.editor.graph.atom_numbers[2] = "12345678901234\xCE\xB1\xCE\xB2";
   open_atom_number_prompt(app, 2);
   EXPECT_STREQ(app.number_prompt_text, "12345678901234");
-  app.atom_number_scheme = 1;
+  app.settings.atom_number_scheme = 1;
   MoleculeGraph no_carbon = parse_smiles("O");
   app.editor.graph = no_carbon;
-  app.atom_number_carbons = true;
+  app.settings.atom_number_carbons = true;
   EXPECT_EQ(cmd_number_atoms(app), 0);
   EXPECT_EQ(app.status_text, "Number Atoms: no carbon atoms to number");
 }
@@ -254,7 +254,7 @@ TEST_F(ReactionCommands, QuickReactionStepDrawsTheArrowAndTheCopy) {
     int chosen, made;
   };
   for (const Kind k : {Kind{5, 5}, Kind{4, 4}, Kind{3, 0}, Kind{6, 0}, Kind{7, 0}, Kind{8, 0}}) {
-    app.arrow_kind = k.chosen;
+    app.settings.arrow_kind = k.chosen;
     ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
     ++app.frame_count;
     const size_t before = steps();
@@ -341,8 +341,8 @@ TEST_F(TableEditing, DoubleClicksStepTheLimitingModeAndEditAmounts) {
   EXPECT_EQ(app.status_text, "stoichiometry: 1 placed, 0 refreshed - double-click a cell to enter amounts");
   table().w = 1;  // a stale size takes the layout's on the next paint
   paint();
-  EXPECT_FLOAT_EQ(table().w, stoichtab::layout_table({app.stoich_columns, app.stoich_layout}, table()).width);
-  EXPECT_EQ(table().view_columns, app.stoich_columns);
+  EXPECT_FLOAT_EQ(table().w, stoichtab::layout_table({app.settings.stoich_columns, app.settings.stoich_layout}, table()).width);
+  EXPECT_EQ(table().view_columns, app.settings.stoich_columns);
   const size_t before = steps();
   const char* messages[] = {"limiting: forced", "limiting: excluded",
                             "limiting: the solvent - put the reaction volume in vol mL", "limiting: auto"};
@@ -414,7 +414,7 @@ TEST_F(TableEditing, TheReactionAndNumberingWindowsReadTheSheetEveryFrame) {
   place(app, "CCO", 0, 50);
   arrow(app, 15, 50, 40, 50);
   place(app, "CC=O", 45, 50);
-  app.reaction_panel = true;
+  app.settings.reaction_panel = true;
   app.numbering_panel_open = true;
   auto windows = [&] {
     draw_reaction_panel(app);

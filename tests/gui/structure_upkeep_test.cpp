@@ -19,15 +19,15 @@ TEST(StructureUpkeep, RenumberingCarriesTheEditorsIdsAndWaitsForDrags) {
   app.atom_label_texts[3] = "OH";
   app.atom_press.moved = true;  // an atom drag: wait
   canonicalize_editor_graph(app);
-  EXPECT_EQ(app.canonical_hash, 0u);
+  EXPECT_EQ(app.caches.canonical_hash, 0u);
   app.atom_press.moved = false;
   app.eraser_active = true;  // an eraser stroke, like every busy state: wait too
   canonicalize_editor_graph(app);
-  EXPECT_EQ(app.canonical_hash, 0u);
+  EXPECT_EQ(app.caches.canonical_hash, 0u);
   app.eraser_active = false;
   canonicalize_editor_graph(app);
   const MoleculeGraph& g = app.editor.graph;
-  EXPECT_EQ(app.canonical_hash, g.topology_hash());
+  EXPECT_EQ(app.caches.canonical_hash, g.topology_hash());
   ASSERT_TRUE(g.is_atom_live(app.hovered_atom));
   EXPECT_EQ(g.atoms[size_t(app.hovered_atom)].elem, 8);
   EXPECT_EQ(app.selection.atoms.size(), 2u);
@@ -36,9 +36,9 @@ TEST(StructureUpkeep, RenumberingCarriesTheEditorsIdsAndWaitsForDrags) {
   ASSERT_TRUE(g.is_bond_live(app.selection.current_bond));
   const BondRecord& b = g.bonds[size_t(app.selection.current_bond)];
   EXPECT_TRUE(g.atoms[size_t(b.atom1)].elem == 8 || g.atoms[size_t(b.atom2)].elem == 8);
-  const uint64_t h = app.canonical_hash;
+  const uint64_t h = app.caches.canonical_hash;
   canonicalize_editor_graph(app);  // unchanged: nothing to do
-  EXPECT_EQ(app.canonical_hash, h);
+  EXPECT_EQ(app.caches.canonical_hash, h);
 }
 
 TEST(StructureUpkeep, RingAndStereoCachesFollowTheTopologyHash) {

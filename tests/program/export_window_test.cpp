@@ -128,8 +128,8 @@ class SheetExportWindow : public ::testing::Test {
   }
   // Runs an image export through the frame loop until it is done.
   void run_image_export() {
-    for (int i = 0; i < 20 && app->sheet_export_state != 0; ++i) ASSERT_TRUE(session.run_frame());
-    ASSERT_EQ(app->sheet_export_state, 0);
+    for (int i = 0; i < 20 && app->export_frame.sheet_export_state != 0; ++i) ASSERT_TRUE(session.run_frame());
+    ASSERT_EQ(app->export_frame.sheet_export_state, 0);
   }
 
   void expect_ink_in_every_part(const std::string& png, const std::string& what) {
@@ -153,11 +153,11 @@ class SheetExportWindow : public ::testing::Test {
 
 TEST_F(SheetExportWindow, ThePagePngHoldsThePageAndEveryObjectOnIt) {
   const std::string out = work.file("sheet.png");
-  app->sheet_export_dpi = 300;
+  app->settings.sheet_export_dpi = 300;
   begin_sheet_image_export(*app, out);
   run_image_export();
   const Picture pic = read_png(out);
-  ASSERT_EQ(std::pair(pic.w, pic.h), std::pair(app->sheet_export_image.width, app->sheet_export_image.height));
+  ASSERT_EQ(std::pair(pic.w, pic.h), std::pair(app->export_frame.sheet_export_image.width, app->export_frame.sheet_export_image.height));
   // Every quarter holds its object, and the page's edges are bare page.
   EXPECT_GT(pic.ink(0.05f, 0.1f, 0.35f, 0.4f), 30) << "structure";
   EXPECT_GT(pic.ink(0.55f, 0.15f, 0.9f, 0.35f), 30) << "arrow";
@@ -170,10 +170,10 @@ TEST_F(SheetExportWindow, ThePagePngHoldsThePageAndEveryObjectOnIt) {
 
 TEST_F(SheetExportWindow, TheCroppedPngHoldsTheDrawingWithEvenMargins) {
   const std::string out = work.file("drawing.png");
-  app->sheet_export_dpi = 300;
+  app->settings.sheet_export_dpi = 300;
   begin_sheet_image_export(*app, out);
-  app->sheet_export_image.crop = true;  // as Save / Export As starts it
-  app->sheet_export_image.crop_format = 0;
+  app->export_frame.sheet_export_image.crop = true;  // as Save / Export As starts it
+  app->export_frame.sheet_export_image.crop_format = 0;
   run_image_export();
   const Picture pic = read_png(out);
   ASSERT_GT(pic.w, 0);
@@ -188,7 +188,7 @@ TEST_F(SheetExportWindow, EveryObjectOfTheSheetHasInkInTheVectorAndPictureExport
   QV_NEED_ORACLE(have_program("rsvg-convert"), "librsvg2-bin");
   QV_NEED_ORACLE(have_python_module("PIL"), "python3-pil");
   std::string message;
-  app->sheet_export_path = work.file("sheet.pdf");
+  app->export_frame.sheet_export_path = work.file("sheet.pdf");
   ASSERT_TRUE(export_sheet_file(*app, 3, message)) << message;
   ASSERT_EQ(run_command("pdftoppm -r 40 -png -singlefile '" + work.file("sheet.pdf") + "' '" +
                         work.file("from_pdf") + "'").status, 0);
@@ -197,12 +197,12 @@ TEST_F(SheetExportWindow, EveryObjectOfTheSheetHasInkInTheVectorAndPictureExport
   const std::string info = run_command("pdfinfo '" + work.file("sheet.pdf") + "'").output;
   EXPECT_NE(info.find("1133.86 x 595.276 pts"), std::string::npos) << info;
 
-  app->sheet_export_path = work.file("sheet.svg");
+  app->export_frame.sheet_export_path = work.file("sheet.svg");
   ASSERT_TRUE(export_sheet_file(*app, 4, message)) << message;
   ASSERT_EQ(run_command("rsvg-convert -o '" + work.file("from_svg.png") + "' '" + work.file("sheet.svg") + "'").status, 0);
   expect_ink_in_every_part(work.file("from_svg.png"), "SVG");
 
-  app->sheet_export_dpi = 96;
+  app->settings.sheet_export_dpi = 96;
   begin_sheet_image_export(*app, work.file("sheet.png"));
   run_image_export();
   expect_ink_in_every_part(work.file("sheet.png"), "PNG");

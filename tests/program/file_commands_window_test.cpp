@@ -88,7 +88,7 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
 
   // A sheet picture: at 96 dpi a page is asked for at 96 / 25.4 pixels per
   // millimetre; the frame drawn offscreen is read back, cropped and saved.
-  app.sheet_export_dpi = 96;
+  app.settings.sheet_export_dpi = 96;
   app.status_text.clear();  // the canvas shows the status line
   const std::string picture = work.file("page");
   queue_dialog_answer(picture, 9);
@@ -103,11 +103,11 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   ASSERT_NE(px, nullptr);
   stbi_image_free(px);
   const quorvane::Sheet& page = *app.document.current_sheet();
-  EXPECT_EQ(std::pair(app.sheet_export_image.width, app.sheet_export_image.height),
+  EXPECT_EQ(std::pair(app.export_frame.sheet_export_image.width, app.export_frame.sheet_export_image.height),
             std::pair(int(std::lround(page.page_width * 96 / 25.4)),
                       int(std::lround(page.page_height * 96 / 25.4))));
   EXPECT_EQ(app.status_text, "saved " + std::to_string(w) + " x " + std::to_string(h) +
                                  " px sheet: " + picture + ".png");
-  EXPECT_FALSE(app.sheet_export_image.crop);
+  EXPECT_FALSE(app.export_frame.sheet_export_image.crop);
   session.finish();
 }

@@ -48,41 +48,41 @@ class FrameLoopTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(FrameLoopTest, DevShotArmsThreeSecondsAfterTheFirstFrame) {
-  app->dev_shot_path = "shot.png";
-  EXPECT_LT(app->dev_shot_start, 0);
+  app->export_frame.dev_shot_path = "shot.png";
+  EXPECT_LT(app->export_frame.dev_shot_start, 0);
   ui.set_frame_time(1.0f);
   ui.frames(4, [&] { draw_frame(*app); });  // 3 s after the first frame: not yet
-  EXPECT_GE(app->dev_shot_start, 0);
-  EXPECT_EQ(app->capture_request.countdown, 0);
+  EXPECT_GE(app->export_frame.dev_shot_start, 0);
+  EXPECT_EQ(app->export_frame.capture_request.countdown, 0);
   ui.frame([&] { draw_frame(*app); });  // more than 3 s
-  const CaptureRequest& r = app->capture_request;
+  const CaptureRequest& r = app->export_frame.capture_request;
   EXPECT_EQ(r.countdown, 2);
   EXPECT_EQ(std::tuple(r.x, r.y, r.w, r.h), std::tuple(0, 0, 1024, 768));
   EXPECT_EQ(r.path, "shot.png");
   EXPECT_FALSE(r.to_message);
-  EXPECT_TRUE(app->exit_after_capture);
-  EXPECT_TRUE(app->dev_shot_path.empty());
+  EXPECT_TRUE(app->export_frame.exit_after_capture);
+  EXPECT_TRUE(app->export_frame.dev_shot_path.empty());
 }
 
 TEST_F(FrameLoopTest, CaptureCountsDownReportsAndExitsWithItsResult) {
   // Without a window the read-back fails: the report and the exit code say so.
-  app->capture_request = CaptureRequest{2, false, 0, 0, 10, 10, "nowhere.png"};
-  app->exit_after_capture = true;
+  app->export_frame.capture_request = CaptureRequest{2, false, 0, 0, 10, 10, "nowhere.png"};
+  app->export_frame.exit_after_capture = true;
   ui.frame([&] {
     finish_dev_shot(*app);
     EXPECT_TRUE(exit_codes.empty());
     draw_frame_ui(*app);
-    EXPECT_TRUE(app->capture_in_progress);  // the frame before the capture hides overlays
+    EXPECT_TRUE(app->export_frame.capture_in_progress);  // the frame before the capture hides overlays
     finish_dev_shot(*app);
   });
   EXPECT_EQ(exit_codes, std::vector<int>{1});
   EXPECT_EQ(app->status_text, "PNG capture failed: nowhere.png");
-  EXPECT_EQ(app->capture_request.countdown, 0);
+  EXPECT_EQ(app->export_frame.capture_request.countdown, 0);
 
-  app->exit_after_capture = false;
-  app->capture_request = CaptureRequest{1, true, 0, 0, 10, 10, "msg.png"};
+  app->export_frame.exit_after_capture = false;
+  app->export_frame.capture_request = CaptureRequest{1, true, 0, 0, 10, 10, "msg.png"};
   ui.frame([&] { finish_dev_shot(*app); });
-  EXPECT_EQ(app->capture_message, "ERROR: PNG capture failed for msg.png");
+  EXPECT_EQ(app->export_frame.capture_message, "ERROR: PNG capture failed for msg.png");
   EXPECT_EQ(exit_codes.size(), 1u);
 }
 
@@ -91,21 +91,21 @@ TEST_F(FrameLoopTest, SheetExportFrameSavesAndRestoresTheView) {
   app->selection.current_object = 7;
   app->view.view_zoom = 2.5f;
   app->view.view_pan.x = 30;
-  app->sheet_export_zoom = 11;
-  app->sheet_export_offscreen = true;
-  app->sheet_export_state = 3;
+  app->export_frame.sheet_export_zoom = 11;
+  app->export_frame.sheet_export_offscreen = true;
+  app->export_frame.sheet_export_state = 3;
   EXPECT_TRUE(begin_frame(*app));
-  EXPECT_EQ(app->sheet_export_state, 1);
+  EXPECT_EQ(app->export_frame.sheet_export_state, 1);
   EXPECT_TRUE(app->selection.atoms.empty());
   EXPECT_EQ(app->selection.current_object, -1);
   EXPECT_EQ(app->view.view_zoom, 11);
   EXPECT_EQ(app->view.view_pan.x, 0);
   EXPECT_TRUE(begin_frame(*app));  // the export frame repeats its answer
   ui.frame([&] { draw_frame_ui(*app); });
-  EXPECT_TRUE(app->capture_in_progress);
-  app->sheet_export_state = 2;  // what the canvas does once it has armed its capture
+  EXPECT_TRUE(app->export_frame.capture_in_progress);
+  app->export_frame.sheet_export_state = 2;  // what the canvas does once it has armed its capture
   ui.frame([&] { draw_frame_ui(*app); });
-  EXPECT_EQ(app->sheet_export_state, 0);
+  EXPECT_EQ(app->export_frame.sheet_export_state, 0);
   EXPECT_TRUE(app->selection.atoms.contains(4));
   EXPECT_EQ(app->selection.current_object, 7);
   EXPECT_EQ(app->view.view_zoom, 2.5f);
@@ -154,22 +154,22 @@ TEST_F(FrameLoopTest, OneFrameFoldsTheSheetSavesSettingsAndPlacesTheWindows) {
 }
 
 TEST_F(FrameLoopTest, TheSplitterResizesTheToolStripWithinItsLimits) {
-  app->toolbar_icon_scale = 1.0f;
+  app->settings.toolbar_icon_scale = 1.0f;
   const float M = 30;
-  ui.mouse_move(ImVec2(app->toolstrip_width - 3, 300));
+  ui.mouse_move(ImVec2(app->settings.toolstrip_width - 3, 300));
   ui.frame([&] { draw_frame_ui(*app); });
   ui.mouse_down();
   ui.frame([&] { draw_frame_ui(*app); });
   for (int i = 0; i < 3; ++i) {
-    ui.mouse_move(ImVec2(app->toolstrip_width - 3 - 40, 300));
+    ui.mouse_move(ImVec2(app->settings.toolstrip_width - 3 - 40, 300));
     ui.frame([&] { draw_frame_ui(*app); });
   }
-  EXPECT_EQ(app->toolstrip_width, 56.0f);
+  EXPECT_EQ(app->settings.toolstrip_width, 56.0f);
   for (int i = 0; i < 4; ++i) {
-    ui.mouse_move(ImVec2(app->toolstrip_width - 3 + 100, 300 + M));
+    ui.mouse_move(ImVec2(app->settings.toolstrip_width - 3 + 100, 300 + M));
     ui.frame([&] { draw_frame_ui(*app); });
   }
-  EXPECT_EQ(app->toolstrip_width, 320.0f);
+  EXPECT_EQ(app->settings.toolstrip_width, 320.0f);
   ui.mouse_up();
   ui.frame([&] { draw_frame_ui(*app); });
 }
@@ -189,9 +189,9 @@ TEST_F(FrameLoopTest, SplashFadesForOnePointThreeSecondsAndAClickEndsItForGood) 
   ui.set_frame_time(0.1f);
   splash_drawn();  // starts the splash (fully faded out at its first moment)
   EXPECT_TRUE(splash_drawn());
-  app->capture_request.countdown = 1;  // the frame before a capture hides it
+  app->export_frame.capture_request.countdown = 1;  // the frame before a capture hides it
   EXPECT_FALSE(splash_drawn());
-  app->capture_request.countdown = 0;
+  app->export_frame.capture_request.countdown = 0;
   EXPECT_TRUE(splash_drawn());
   ui.mouse_move(ImVec2(500, 400));
   ui.mouse_down(1);

@@ -50,7 +50,7 @@ TEST(NamingWindowTest, TheNumberingWindowPrintsTheLocantsOfTheName) {
                                  0, 4, 150));
   ASSERT_EQ(run_command("xdotool click 1 >/dev/null 2>&1").status, 0);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
-  EXPECT_EQ(app.atom_number_scheme, 0);
+  EXPECT_EQ(app.settings.atom_number_scheme, 0);
   // The structure's box on the screen, before and after numbering.
   float x0, y0, x1, y1;
   app.editor.graph.bounding_box(x0, y0, x1, y1);

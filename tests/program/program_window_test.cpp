@@ -179,7 +179,7 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
   ASSERT_TRUE(app.view.view_3d);
   const std::string png = work.file("crystal.png");
-  app.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
+  app.export_frame.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
   ASSERT_TRUE(session.run_frame());
   const qvtest::RgbPicture pic = qvtest::read_png(png);
   ASSERT_EQ(pic.w, 1280);
@@ -262,23 +262,23 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   const std::string out = work.file("sheet.png");
   // What the export's start sets: the page's size in pixels at the export zoom; the
   // canvas requests the capture of the page region in the export frame, at most that big.
-  app.capture_request = CaptureRequest{1, false, 0, 0, 300, 200, out};
-  app.capture_max_width = 300;
-  app.capture_max_height = 200;
-  app.sheet_export_zoom = 2;
-  app.sheet_export_path = out;
-  app.sheet_export_offscreen = true;
-  app.sheet_export_render_scale = 2.0f;
-  app.sheet_export_state = 3;
+  app.export_frame.capture_request = CaptureRequest{1, false, 0, 0, 300, 200, out};
+  app.export_frame.capture_max_width = 300;
+  app.export_frame.capture_max_height = 200;
+  app.export_frame.sheet_export_zoom = 2;
+  app.export_frame.sheet_export_path = out;
+  app.export_frame.sheet_export_offscreen = true;
+  app.export_frame.sheet_export_render_scale = 2.0f;
+  app.export_frame.sheet_export_state = 3;
   ASSERT_TRUE(session.run_frame());  // the export frame, rendered offscreen
   EXPECT_EQ(app.status_text, "saved 300 x 200 px sheet: " + out);
-  EXPECT_EQ(app.capture_request.countdown, 0);
-  EXPECT_EQ(app.sheet_export_render_scale, 1.0f);
-  app.sheet_export_state = 2;  // the canvas marks the export frame drawn
+  EXPECT_EQ(app.export_frame.capture_request.countdown, 0);
+  EXPECT_EQ(app.export_frame.sheet_export_render_scale, 1.0f);
+  app.export_frame.sheet_export_state = 2;  // the canvas marks the export frame drawn
   const auto written = std::filesystem::last_write_time(out);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
   EXPECT_EQ(std::filesystem::last_write_time(out), written);  // no second write over the export
-  EXPECT_EQ(app.sheet_export_state, 0);
+  EXPECT_EQ(app.export_frame.sheet_export_state, 0);
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(out.c_str(), &w, &h, &n, 3);
   ASSERT_NE(px, nullptr);

@@ -59,13 +59,13 @@ TEST_F(StartupTest, RunsInOrderAndLeavesACleanDocumentWithBenzene) {
   start({});
   EXPECT_EQ(app->editor.style.font_size, 21);
   EXPECT_EQ(app->editor.style.bond_width, 3);
-  EXPECT_TRUE(app->ui_dark);
+  EXPECT_TRUE(app->settings.ui_dark);
   EXPECT_FLOAT_EQ(ImGui::GetStyle().Colors[ImGuiCol_Text].x, 0.9f);  // the dark theme
   ASSERT_NE(app->recovery, nullptr);
   EXPECT_TRUE(std::filesystem::exists(quorvane::live_pipe_name()));  // the bridge listens
   EXPECT_EQ(app->edit_count, 1);  // benzene recorded its step through the change callback
   EXPECT_EQ(app->saved_count, app->edit_count);
-  EXPECT_EQ(app->key_bindings[0], (KeyBinding{559, true, false, false}));
+  EXPECT_EQ(app->settings.key_bindings[0], (KeyBinding{559, true, false, false}));
   EXPECT_EQ(app->current_tool, 1);
   ASSERT_EQ(app->document.sheets.size(), 1u);
   EXPECT_EQ(app->editor.graph.live_atom_count, 6);
@@ -93,7 +93,7 @@ TEST_F(StartupTest, CommandLineTable) {
     EXPECT_EQ(read_command_line(*a, c.args), c.files);
     EXPECT_EQ(a->embedding_path, c.embedding);
     EXPECT_EQ(a->embedding_host, c.host);
-    EXPECT_EQ(a->dev_shot_path, c.shot);
+    EXPECT_EQ(a->export_frame.dev_shot_path, c.shot);
   }
   EXPECT_TRUE(about_window_requested());  // "-dev-about"
 }
@@ -219,7 +219,7 @@ TEST_F(StartupTest, TheDefaultStylePresetIsTheShippedAcsStyle) {
       std::string(QV_SOURCE_DIR) + "/data/style-presets/ACS Document 1996.style";
   std::filesystem::create_directories(dir.file("data/style-presets"));
   std::filesystem::copy_file(shipped, dir.file("data/style-presets/ACS Document 1996.style"));
-  app->default_style_preset = "user:Missing";  // falls back to the default preset
+  app->settings.default_style_preset = "user:Missing";  // falls back to the default preset
   app->new_fragment_scale = 1;
   apply_selected_style_preset(*app);
   EXPECT_NEAR(app->editor.style.font_size, 27.78f, 0.01f);

@@ -184,13 +184,13 @@ TEST_F(ToolInputWindow, CtrlShiftEOverTheCanvasSavesTheQuickPng) {
 TEST_F(ToolInputWindow, AtFirstStartTheToolStripShowsEveryColumnOfButtons) {
   // No settings file in the scratch folder: the strip is as wide as its buttons.
   ASSERT_GE(app->toolstrip_columns, 3);
-  EXPECT_GE(app->toolstrip_width, 16 + 48.0f * float(app->toolstrip_columns));
+  EXPECT_GE(app->settings.toolstrip_width, 16 + 48.0f * float(app->toolstrip_columns));
   const qvtest::RgbPicture f = capture("strip.png");
   // The last column's first buttons (benzene, the coordination sphere) are drawn
   // left of the splitter.
   const int x0 = 8 + 48 * (app->toolstrip_columns - 1);
   EXPECT_GT(f.dark_in(x0, 30, x0 + 44, 110), 40) << "the last column is hidden";
-  EXPECT_LT(x0 + 44, int(app->toolstrip_width) - 7);
+  EXPECT_LT(x0 + 44, int(app->settings.toolstrip_width) - 7);
 }
 
 // The start-up benzene selected whole: its box handles stand off its atoms, and

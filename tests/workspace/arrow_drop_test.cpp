@@ -4,8 +4,8 @@
 
 TEST(ArrowDrop, APresetArrowIsOneUndoableSelectedStep) {
   AppState app;
-  app.arrow_kind = 5;
-  app.arrow_width = 2;
+  app.settings.arrow_kind = 5;
+  app.settings.arrow_width = 2;
   EXPECT_EQ(add_arrow_object(app, 12, 50, 50), -1);
   EXPECT_EQ(add_arrow_object(app, -1, 50, 50), -1);
   EXPECT_TRUE(app.undo_stack.empty());

@@ -68,7 +68,7 @@ TEST(UndoHistory, RestoreKeepsIdsFreshAndDropsConformers) {
   EXPECT_EQ(app.editor.graph.live_atom_count, 3);
   EXPECT_TRUE(app.selection.atoms.empty());
   EXPECT_EQ(app.object_press.object, -1);
-  EXPECT_FALSE(app.canvas_cache_valid);
+  EXPECT_FALSE(app.caches.canvas_cache_valid);
   // The redo snapshot holds id 40: after redo the next id lies above it.
   redo(app);
   EXPECT_EQ(app.document.next_object_id, 41);

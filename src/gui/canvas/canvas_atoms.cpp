@@ -24,9 +24,9 @@ constexpr float kPi = 3.14159265f;
 void update_live_warnings(CanvasFrame& f) {
   AppState& app = f.app;
   f.issues.clear();
-  if (!app.live_warnings) return;
+  if (!app.settings.live_warnings) return;
   const MoleculeGraph& g = *f.painted;
-  LiveWarningCache& cache = app.live_warning_cache;
+  LiveWarningCache& cache = app.caches.live_warning_cache;
   const uint64_t h = g.topology_hash();
   if (!ImGui::IsMouseDown(0) && (!cache.valid || cache.hash != h)) {
     MoleculeGraph copy = g;
@@ -44,7 +44,7 @@ void paint_structure_atoms(CanvasFrame& f) {
   const MoleculeGraph& g = *f.painted;
   // Atoms above their valence draw their label, charge and dots in the warning colour.
   f.warning_colours.clear();
-  if (app.live_warnings)
+  if (app.settings.live_warnings)
     for (int32_t a : g.atom_slots())
       if (g.exceeds_valence(a)) {
         if (f.warning_colours.empty()) f.warning_colours.assign(size_t(g.atom_slot_count), 0);
@@ -78,5 +78,5 @@ void paint_structure_atoms(CanvasFrame& f) {
 }
 
 void paint_structure_front(CanvasFrame& f) {
-  draw_query_annotations(f.list, *f.painted, f.map, f.app.view.graph_scale, kInk, f.app.ap_mark_style);
+  draw_query_annotations(f.list, *f.painted, f.map, f.app.view.graph_scale, kInk, f.app.settings.ap_mark_style);
 }

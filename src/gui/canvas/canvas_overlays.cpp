@@ -72,12 +72,12 @@ void paint_tool_previews(CanvasFrame& f) {
   if (f.capture) return;
   if (app.current_tool == 2 && app.pending_arrow_preset >= 0 &&
       ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
-    draw_arrow_preview(f.list, ImGui::GetIO().MousePos, app.view.view_zoom, app.pending_arrow_preset, app.arrow_kind,
-                       app.arrow_width, IM_COL32(0x4A, 0x90, 0xD9, 0xAA));
+    draw_arrow_preview(f.list, ImGui::GetIO().MousePos, app.view.view_zoom, app.pending_arrow_preset, app.settings.arrow_kind,
+                       app.settings.arrow_width, IM_COL32(0x4A, 0x90, 0xD9, 0xAA));
   if (!app.arrow_drag_out.active) return;
   const VecPt a = app.arrow_drag_out.start, b = app.arrow_drag_out.end;
-  draw_arrow_path(f.list, {ImVec2(a.x, a.y), ImVec2(b.x, b.y)}, app.arrow_kind,
-                  std::max(app.arrow_width * 0.21166667f * app.view.view_zoom, 0.5f), IM_COL32(0x1A, 0x1A, 0x1A, 0xFF));
+  draw_arrow_path(f.list, {ImVec2(a.x, a.y), ImVec2(b.x, b.y)}, app.settings.arrow_kind,
+                  std::max(app.settings.arrow_width * 0.21166667f * app.view.view_zoom, 0.5f), IM_COL32(0x1A, 0x1A, 0x1A, 0xFF));
 }
 
 void draw_status_band(AppState& app, ImVec2 origin, float width) {
@@ -186,7 +186,7 @@ void paint_interaction_overlays(CanvasFrame& f) {
   }
 
   // Alignment guides of a drag under way.
-  if (app.auto_align && app.guides_ready &&
+  if (app.settings.auto_align && app.guides_ready &&
       ((app.selection_drag_active && app.atom_press.moved) || (app.object_press.object > 0 && app.object_press.moved)))
     for (const AlignGuide& guide : app.align_guides) {
       const ImU32 c = IM_COL32(0x78, 0x36, 0xE2, 0xE6);

@@ -140,7 +140,7 @@ void fill_label_texts(const AppState& app, const MoleculeGraph& g, std::unordere
 void find_label_texts(CanvasFrame& f) {
   AppState& app = f.app;
   const MoleculeGraph& g = *f.painted;
-  LabelTextCache& cache = app.label_text_cache;
+  LabelTextCache& cache = app.caches.label_text_cache;
   const bool usable = app.atom_label_texts.empty() && g.contractions.empty() && g.atom_queries.empty();
   if (!usable) {
     cache.valid = false;
@@ -185,16 +185,16 @@ ImVec2 CanvasFrame::atom_point(int atom) const {
 void paint_structure_bonds(CanvasFrame& f) { paint_plan(f.list, *f.plan, f.view, 0, f.plan->first_atom_item); }
 
 void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
-  next_plan_frame(app.plan_cache);
+  next_plan_frame(app.caches.plan_cache);
   CanvasFrame f(app);
   f.origin = origin;
   f.size = size;
   f.list = ImGui::GetWindowDrawList();
-  f.capture = app.sheet_export_state == 1;
+  f.capture = app.export_frame.sheet_export_state == 1;
   split_looks(f);
   f.list->PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
   f.list->AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y),
-                        app.ui_dark ? IM_COL32(0x1C, 0x21, 0x2A, 0xFF) : IM_COL32(0x6A, 0x6D, 0x76, 0xFF));
+                        app.settings.ui_dark ? IM_COL32(0x1C, 0x21, 0x2A, 0xFF) : IM_COL32(0x6A, 0x6D, 0x76, 0xFF));
   update_canvas_view(app, size.x, size.y);
   draw_sheet_page(app, origin, size, 0);
   scale_style(f);
@@ -203,7 +203,7 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   const VecPt* offset = &app.view.graph_offset;
   const ImVec2 o = origin;
   f.map = [scale, offset, o](float x, float y) { return ImVec2(*scale * x + o.x + offset->x, *scale * y + o.y + offset->y); };
-  f.rings = &quorvane::update_ring_cache(*f.painted, app.ring_cache);
+  f.rings = &quorvane::update_ring_cache(*f.painted, app.caches.ring_cache);
   plan_working_structure(f);
   paint_structure_bonds(f);
   paint_cycle_arcs(f);

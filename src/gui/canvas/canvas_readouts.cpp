@@ -43,7 +43,7 @@ ImU32 pka_colour(float v) {
 
 void paint_pka_readouts(CanvasFrame& f) {
   AppState& app = f.app;
-  if (!app.label_ch_pka) return;
+  if (!app.settings.label_ch_pka) return;
   const MoleculeGraph& g = *f.painted;
   PkaReadouts& cache = pka_readouts();
   const uint64_t h = g.topology_hash();
@@ -97,8 +97,8 @@ void paint_stereo_descriptors(CanvasFrame& f) {
   AppState& app = f.app;
   const MoleculeGraph& g = *f.painted;
   const ImU32 colour = IM_COL32(0x5A, 0x5A, 0x6E, 0xFF);
-  if (app.label_ez || app.label_rs) {
-    const StereoCache& cache = update_stereo_cache(g, app.stereo_cache);
+  if (app.settings.label_ez || app.settings.label_rs) {
+    const StereoCache& cache = update_stereo_cache(g, app.caches.stereo_cache);
     const FaceLadder* ladder = ui_italic_ladder.empty() ? f.ladder : &ui_italic_ladder;
     const float px = std::min(f.capture ? 1e6f : ladder_top_size(ladder), 0.62f * f.style.font_size);
     ImFont* face = ladder_face(ladder, px);
@@ -106,7 +106,7 @@ void paint_stereo_descriptors(CanvasFrame& f) {
       const ImVec2 s = face_text_size(face, px, t.c_str());
       f.list->AddText(face, px, ImVec2(centre.x - s.x / 2, centre.y - s.y / 2), colour, t.c_str());
     };
-    if (app.label_ez && px > 0)
+    if (app.settings.label_ez && px > 0)
       for (const StereoCache::DoubleBond& d : cache.double_bonds) {
         if (!g.is_bond_live(d.bond)) continue;
         const char c = drawn_ez_letter(g, d.bond, d.ref_first, d.ref_second);
@@ -118,7 +118,7 @@ void paint_stereo_descriptors(CanvasFrame& f) {
         put(std::string("(") + c + ")",
             L > 0.1f ? ImVec2(m.x - (b.y - a.y) / L * 12, m.y + (b.x - a.x) / L * 12) : ImVec2(m.x, m.y - 11));
       }
-    if (app.label_rs && px > 0) {
+    if (app.settings.label_rs && px > 0) {
       for (const auto& [atom, letter] : cache.atom_labels) {
         if (!g.is_atom_live(atom)) continue;
         const ImVec2 p = f.atom_point(atom);

@@ -69,7 +69,7 @@ const StructurePlan& screen_plan(AppState& app, int64_t slot, const MoleculeGrap
   options.graph_origin = true;
   // The hapto groups come from the coordination record, a cache kept inside the graph.
   perceive_coordination(const_cast<MoleculeGraph&>(graph));
-  return cached_structure_plan(app.plan_cache, slot, graph, rings, screen_style(style, k, top, thin_floor), measure,
+  return cached_structure_plan(app.caches.plan_cache, slot, graph, rings, screen_style(style, k, top, thin_floor), measure,
                                make_label_glyph_ink(source), options, fonts.value);
 }
 
@@ -90,7 +90,7 @@ void draw_graph_readonly(AppState& app, ImDrawList* list, const MoleculeGraph& g
   }
   const FaceLadder* ladder = label_face_for_family(font_family_index(style.font_family));
   const float k = scale / std::max(style.bond_length, 1.0f);
-  const float top = app.sheet_export_state == 1 ? 1e6f : ladder_top_size(ladder);
+  const float top = app.export_frame.sheet_export_state == 1 ? 1e6f : ladder_top_size(ladder);
   PlanOptions options;
   options.chemical_text = app.interpret_text_chemically;
   const StructurePlan& plan =

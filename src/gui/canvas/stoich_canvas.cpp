@@ -56,7 +56,7 @@ class CanvasStoichPainter : public stoichtab::StoichPainter {
   std::vector<CellHitBox>* boxes_;
 };
 
-stoichtab::TableStyle settings_style(const AppState& app) { return {app.stoich_columns, app.stoich_layout}; }
+stoichtab::TableStyle settings_style(const AppState& app) { return {app.settings.stoich_columns, app.settings.stoich_layout}; }
 
 void close_editor(AppState& app) {
   StoichCellEditor& e = app.stoich_cell_editor;
@@ -107,8 +107,8 @@ void draw_stoich_table_on_canvas(AppState& app, ImVec2 origin, PlacedStoichTable
     table.h = layout.height;
     ++app.sheet_object_generation;
   }
-  table.view_columns = app.stoich_columns;
-  table.view_layout = app.stoich_layout ? 1 : 0;
+  table.view_columns = app.settings.stoich_columns;
+  table.view_layout = app.settings.stoich_layout ? 1 : 0;
   if (table.rows.empty()) return;
   std::vector<CellHitBox>& boxes = app.stoich_hit_boxes[table.id];
   boxes.clear();

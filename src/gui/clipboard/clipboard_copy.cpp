@@ -37,7 +37,7 @@ constexpr int kMaxBitmapSide = 8000;
 
 quorvane::EmfOptions clipboard_emf_options(const AppState& app) {
   quorvane::EmfOptions o;
-  o.background = app.copy_vector_opaque;
+  o.background = app.settings.copy_vector_opaque;
   o.supersample = 16;
   o.use_gdiplus = true;
   return o;
@@ -72,7 +72,7 @@ bool publish(AppState& app, const std::string& text, const RasterImage& image,
              std::optional<quorvane::EmfPicture> emf, const std::string& cdxml,
              const quorvane::EmbedPayload& embed) {
   const bool has_image = image.width > 0 && image.height > 0 && !image.pixels.empty();
-  return quorvane::write_clipboard_formats(app.window, app.copy_image_mode == 1 ? std::string() : text,
+  return quorvane::write_clipboard_formats(app.window, app.settings.copy_image_mode == 1 ? std::string() : text,
                                            has_image ? &image : nullptr, std::move(emf), cdxml,
                                            embed.document.empty() ? nullptr : &embed);
 }
@@ -95,21 +95,21 @@ bool copy_embedded_object(AppState& app, const std::string& text, const Sheet& s
   RasterImage image;
   std::optional<quorvane::EmfPicture> emf;
   quorvane::EmbedPayload embed;
-  if (app.copy_image_mode != 0) {
+  if (app.settings.copy_image_mode != 0) {
     const LabelMetrics metrics = editor_label_metrics(app);
     const quorvane::VectorScene scene =
         quorvane::crop_scene_to_content(sheet_scene_of(app, sheet, false), metrics.measure, 4.0f);
     if (scene.width > 0 && scene.height > 0) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     if (emf) {
       int w = 0, h = 0;
-      copy_bitmap_size(scene.width, scene.height, app.copy_image_quality, w, h);
+      copy_bitmap_size(scene.width, scene.height, app.settings.copy_image_quality, w, h);
       if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels)) {
         image.width = w;
         image.height = h;
       } else {
         image = {};
       }
-      if (!app.copy_vector) emf.reset();
+      if (!app.settings.copy_vector) emf.reset();
     }
     // The embedded document is written in memory: no file is made for it.
     Document doc;
@@ -126,13 +126,13 @@ bool copy_embedded_molecule(AppState& app, const std::string& text, const Molecu
   RasterImage image;
   std::optional<quorvane::EmfPicture> emf;
   quorvane::EmbedPayload embed;
-  if (app.copy_image_mode != 0 && graph) {
-    render_molecule_image(app, *graph, image, app.copy_image_quality);
+  if (app.settings.copy_image_mode != 0 && graph) {
+    render_molecule_image(app, *graph, image, app.settings.copy_image_quality);
     const LabelMetrics metrics = editor_label_metrics(app);
     MoleculeGraph drawn = graph->copy_structure();
     const quorvane::VectorScene scene = quorvane::build_vector_scene(drawn, app.editor.style, 0, 0, metrics.measure,
                                                                      nullptr, metrics.glyph_ink);
-    if (app.copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
+    if (app.settings.copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     Document doc;
     doc.sheets = {Sheet{}};
     quorvane::PlacedFragment f;

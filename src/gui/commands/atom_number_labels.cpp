@@ -125,8 +125,8 @@ int cmd_number_atoms(AppState& app) {
   }
   namespace oc = quorvane::naming::oc;
   oc::AtomNumberingOptions options;
-  options.mode = uint8_t(app.atom_number_scheme);
-  options.all_heavy_atoms = !app.atom_number_carbons;
+  options.mode = uint8_t(app.settings.atom_number_scheme);
+  options.all_heavy_atoms = !app.settings.atom_number_carbons;
   options.first_number = app.atom_number_first;
   const oc::AtomNumbering result = oc::number_atoms_by_name(g, options);
   set_status(app, oc::atom_numbering_status(result, options.all_heavy_atoms), 2.5);

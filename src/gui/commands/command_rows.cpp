@@ -101,7 +101,7 @@ void screenshot(AppState& app) {
                                      "PNG image (*.png)", "png", "Save view as PNG");
   if (path.empty()) return;
   path = quorvane::with_extension(path, "png");
-  app.capture_request = CaptureRequest{2,
+  app.export_frame.capture_request = CaptureRequest{2,
                                        app.view.view_3d,
                                        int(app.view.canvas_origin.x),
                                        int(app.view.canvas_origin.y),
@@ -189,18 +189,18 @@ void info_sections(AppState& app) {
       {"logP / ASO / UV", 8}, {"Bond BDE list", 16},  {"NMR shift list", 32},
       {"3D minimization", 64}, {"SMILES", 128},       {"IUPAC name", 256}};
   for (const auto& [label, bit] : sections)
-    if (check(label, (app.infopanel_sections & bit) != 0)) app.infopanel_sections ^= bit;
+    if (check(label, (app.settings.infopanel_sections & bit) != 0)) app.settings.infopanel_sections ^= bit;
   ImGui::Separator();
   if (item("More in Preferences...")) app.show_preferences = true, app.preferences_page = 2;
 }
 
 void stoich_table_menu(AppState& app) {
-  if (check("Layout: rows (one row per species)", !app.stoich_layout)) {
-    app.stoich_layout = false;
+  if (check("Layout: rows (one row per species)", !app.settings.stoich_layout)) {
+    app.settings.stoich_layout = false;
     save_settings(app);
   }
-  if (check("Layout: columns (one column per species)", app.stoich_layout)) {
-    app.stoich_layout = true;
+  if (check("Layout: columns (one column per species)", app.settings.stoich_layout)) {
+    app.settings.stoich_layout = true;
     save_settings(app);
   }
   ImGui::Separator();
@@ -209,8 +209,8 @@ void stoich_table_menu(AppState& app) {
       {"Volume (mL)", 8},             {"%Conversion (products)", 16}, {"%Purity (products)", 32},
       {"Exact (monoisotopic) mass", 64}};
   for (const auto& [label, bit] : columns)
-    if (check(label, (app.stoich_columns & bit) != 0)) {
-      app.stoich_columns ^= bit;
+    if (check(label, (app.settings.stoich_columns & bit) != 0)) {
+      app.settings.stoich_columns ^= bit;
       save_settings(app);
     }
   ImGui::Separator();
@@ -257,7 +257,7 @@ constexpr Command kCommands[] = {
      .run = [](AppState& app) { save_embedded_drawing(app, false); }},
     {.id = "file.save_as", .label = "Save / Export As...", .menu = "file",
      .shortcut_of = [](AppState& app) {
-       return embedding(app) ? std::string() : shortcut_text(app.key_bindings[size_t(kSave)]);
+       return embedding(app) ? std::string() : shortcut_text(app.settings.key_bindings[size_t(kSave)]);
      },
      .run = cmd_save_export_as},
     {.id = "file.export_sheet", .label = "Export Sheet (whole page)...", .menu = "file",
@@ -378,11 +378,11 @@ constexpr Command kCommands[] = {
      }},
     {.menu = "edit", .kind = K::separator},
     {.id = "edit.align_toolbox", .label = "Align Toolbox", .menu = "edit", .kind = K::check,
-     .checked = [](AppState& app) { return app.align_palette; },
-     .run = [](AppState& app) { toggle_saved(app, app.align_palette); }},
+     .checked = [](AppState& app) { return app.settings.align_palette; },
+     .run = [](AppState& app) { toggle_saved(app, app.settings.align_palette); }},
     {.id = "edit.reaction_table", .label = "Reaction Table", .menu = "edit", .kind = K::check,
-     .checked = [](AppState& app) { return app.reaction_panel; },
-     .run = [](AppState& app) { toggle_saved(app, app.reaction_panel); }},
+     .checked = [](AppState& app) { return app.settings.reaction_panel; },
+     .run = [](AppState& app) { toggle_saved(app, app.settings.reaction_panel); }},
 
     // --- Structure
     {.id = "structure.load_smiles", .label = "Load SMILES...", .menu = "structure",
@@ -477,16 +477,16 @@ constexpr Command kCommands[] = {
      .checked = [](AppState& app) { return app.show_inspector; },
      .run = [](AppState& app) { app.show_inspector = !app.show_inspector; }},
     {.id = "settings.zoom_strip", .label = "Show Zoom Strip", .menu = "settings", .kind = K::check,
-     .checked = [](AppState& app) { return app.zoom_panel; },
-     .run = [](AppState& app) { toggle_saved(app, app.zoom_panel); }},
+     .checked = [](AppState& app) { return app.settings.zoom_panel; },
+     .run = [](AppState& app) { toggle_saved(app, app.settings.zoom_panel); }},
     {.id = "settings.shortcuts", .label = "Keyboard Shortcuts...", .menu = "settings",
      .run = [](AppState& app) { app.show_keyboard_shortcuts = true; }},
     {.menu = "settings", .kind = K::separator},
     {.id = "settings.dark_theme", .label = "Dark Theme", .menu = "settings", .kind = K::check,
-     .checked = [](AppState& app) { return app.ui_dark; },
+     .checked = [](AppState& app) { return app.settings.ui_dark; },
      .run = [](AppState& app) {
-       app.ui_dark = !app.ui_dark;
-       quorvane::apply_ui_theme(app.ui_dark);
+       app.settings.ui_dark = !app.settings.ui_dark;
+       quorvane::apply_ui_theme(app.settings.ui_dark);
      }},
     {.menu = "settings", .kind = K::separator},
     {.id = "settings.info_sections", .label = "Info Panel Sections", .menu = "settings", .kind = K::submenu},

@@ -77,9 +77,9 @@ int cmd_number_compounds(AppState& app) {
   }
   CompoundNumberingOptions options;
   options.start = std::max(app.compound_number_start, 1);
-  options.reaction_order = app.scheme_number_order;
-  options.number_reagents = app.scheme_number_reagents;
-  options.gap_mm = app.scheme_number_gap;
+  options.reaction_order = app.settings.scheme_number_order;
+  options.number_reagents = app.settings.scheme_number_reagents;
+  options.gap_mm = app.settings.scheme_number_gap;
   options.row_tolerance_mm = 8;
   const std::vector<NumberedCompound> numbered = number_compounds(compounds, reactions, options);
   if (numbered.empty()) {
@@ -216,7 +216,7 @@ void cmd_key_structure(AppState& app) {
     x0 = std::min(x0, x), x1 = std::max(x1, x), y1 = std::max(y1, y);
   }
   const PlacedText caption =
-      new_caption(app, field, (x0 + x1) / 2, y1 + app.scheme_number_gap + 0.33f * f->scale, group, 1);
+      new_caption(app, field, (x0 + x1) / 2, y1 + app.settings.scheme_number_gap + 0.33f * f->scale, group, 1);
   app.document.current_sheet()->objects.emplace_back(caption);
   store_editor_to_sheet(app);
   ++app.sheet_change_counter;

@@ -137,7 +137,7 @@ void select_all(AppState& app) {
 
 void draw_main_menu(AppState& app) {
   if (ImGui::BeginMainMenuBar()) {
-    draw_logo(app.ui_dark);
+    draw_logo(app.settings.ui_dark);
     menu_entries::draw_rows(app, "bar");
     if (app.view.view_3d) crystal_bar(app);
     const char* label = app.show_inspector ? "Hide Inspect" : "Inspect";

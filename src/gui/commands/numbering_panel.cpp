@@ -49,17 +49,17 @@ void compound_section(AppState& app) {
   tip("The first number. A scheme in a paper continues the numbering of the ones before it.");
   ImGui::TextUnformatted("order");
   ImGui::SameLine();
-  if (ImGui::RadioButton("reading (rows, left to right)", !app.scheme_number_order)) app.scheme_number_order = false;
+  if (ImGui::RadioButton("reading (rows, left to right)", !app.settings.scheme_number_order)) app.settings.scheme_number_order = false;
   ImGui::SameLine();
-  if (ImGui::RadioButton("reaction (along the arrows)", app.scheme_number_order)) app.scheme_number_order = true;
+  if (ImGui::RadioButton("reaction (along the arrows)", app.settings.scheme_number_order)) app.settings.scheme_number_order = true;
   tip("Starting material, then its product, then the next step's product -\nthe sequence a scheme actually numbers. "
       "Falls back to reading order\nfor anything no arrow claims.");
-  ImGui::Checkbox("number the drawn reagents too", &app.scheme_number_reagents);
+  ImGui::Checkbox("number the drawn reagents too", &app.settings.scheme_number_reagents);
   tip("Species drawn above or below the arrow. Off by default: a reagent\nover an arrow is usually written out, not "
       "numbered.");
   ImGui::SetNextItemWidth(80);
-  if (ImGui::InputFloat("gap (mm)", &app.scheme_number_gap, 0, 0, "%.1f"))
-    app.scheme_number_gap = std::clamp(app.scheme_number_gap, 0.0f, 40.0f);
+  if (ImGui::InputFloat("gap (mm)", &app.settings.scheme_number_gap, 0, 0, "%.1f"))
+    app.settings.scheme_number_gap = std::clamp(app.settings.scheme_number_gap, 0.0f, 40.0f);
   tip("Distance from the structure to its number.");
   ImGui::Separator();
   if (ImGui::Button("Number / Refresh")) cmd_number_compounds(app);
@@ -77,7 +77,7 @@ void atom_section(AppState& app) {
   ImGui::TextWrapped(
       "Numbers the atoms and prints each number beside its atom - the skeleton numbering a paper or an NMR "
       "assignment uses.");
-  int& scheme = app.atom_number_scheme;
+  int& scheme = app.settings.atom_number_scheme;
   if (ImGui::RadioButton("IUPAC locants (from this molecule's own name)", scheme == 0)) scheme = 0;
   tip("The numbering the systematic NAME uses, taken from the namer\nitself - so the locants in the name and the "
       "numbers on the\ndrawing agree. Covers the parent skeleton. Declines (and says\nwhy) on a structure the namer "
@@ -89,7 +89,7 @@ void atom_section(AppState& app) {
   if (ImGui::RadioButton("canonical order (always available)", scheme == 1 || scheme == 2)) scheme = 1;
   tip("Our own canonical atom order, 1..n. Reproducible, but NOT a\npublished numbering - use it to have every atom "
       "labelled.");
-  ImGui::Checkbox("carbons only", &app.atom_number_carbons);
+  ImGui::Checkbox("carbons only", &app.settings.atom_number_carbons);
   tip("Off numbers every heavy atom, including ring heteroatoms.");
   if (scheme == 1) {
     const ImGuiStyle& st = ImGui::GetStyle();

@@ -136,7 +136,7 @@ void arrow_context_menu(AppState& app) {
       if (menu_trace::item(quorvane::arrow_type_label(t), nullptr, a->type == t)) {
         push_undo(app);
         a->type = t;
-        app.arrow_kind = t;
+        app.settings.arrow_kind = t;
         save_settings(app);
       }
     ImGui::EndMenu();
@@ -211,7 +211,7 @@ void object_context_menu(AppState& app) {
 }
 
 void sheet_context_menu(AppState& app) {
-  const std::string paste_keys = shortcut_text(app.key_bindings[kPasteBinding]);
+  const std::string paste_keys = shortcut_text(app.settings.key_bindings[kPasteBinding]);
   if (menu_trace::item("Paste", paste_keys.c_str())) cmd_paste_at(app, app.context_target.sheet_point);
   if (menu_trace::item("Paste SMILES (text)")) paste_clipboard_text_at(app, app.context_target.sheet_point);
   ImGui::Separator();

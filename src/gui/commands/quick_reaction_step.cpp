@@ -47,11 +47,11 @@ int cmd_quick_reaction_step(AppState& app) {
   copy.scale = source->scale;
   push_undo(app);
 
-  int kind = app.arrow_kind;
+  int kind = app.settings.arrow_kind;
   if (kind == ARROW_RESONANCE || kind == ARROW_FISHHOOK || kind == ARROW_MECH2E || kind == ARROW_MECH1E)
     kind = ARROW_SIMPLE;
   const int32_t arrow_id =
-      add_arrow_to_sheet(app, make_default_arrow(1, kind, box.x1 + 6 + 12.5f, (box.y0 + box.y1) / 2, app.arrow_width, 1));
+      add_arrow_to_sheet(app, make_default_arrow(1, kind, box.x1 + 6 + 12.5f, (box.y0 + box.y1) / 2, app.settings.arrow_width, 1));
 
   copy.id = app.document.take_next_object_id();
   const int32_t copy_id = copy.id;

@@ -92,7 +92,7 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
   }
   bool ok = false;
   if (format == 4) {
-    ok = quorvane::save_text_file(app.sheet_export_path, quorvane::write_svg(scene));
+    ok = quorvane::save_text_file(app.export_frame.sheet_export_path, quorvane::write_svg(scene));
   } else {
     std::vector<uint8_t> bytes;
     if (format == 3) {
@@ -104,7 +104,7 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
     } else {
       bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true});
     }
-    ok = !bytes.empty() && quorvane::save_binary_file(app.sheet_export_path, bytes);
+    ok = !bytes.empty() && quorvane::save_binary_file(app.export_frame.sheet_export_path, bytes);
   }
   message = ok ? export_report_note(report, format) : "could not write the file";
   return ok;
@@ -141,21 +141,21 @@ void crop_to_content(quorvane::RasterImage& image, int margin) {
 }
 
 bool write_capture_png(AppState& app, quorvane::RasterImage& image) {
-  const bool crop = app.sheet_export_image.crop;
-  app.sheet_export_image.crop = false;
+  const bool crop = app.export_frame.sheet_export_image.crop;
+  app.export_frame.sheet_export_image.crop = false;
   if (image.width < 1 || image.height < 1 || image.pixels.empty()) return false;
-  int format = crop ? app.sheet_export_image.crop_format : app.sheet_export_fmt;
+  int format = crop ? app.export_frame.sheet_export_image.crop_format : app.settings.sheet_export_fmt;
   if (format != 1 && format != 2) format = 0;
   if (crop) {
-    int m = int(std::lround(2.0 * app.sheet_export_dpi / 25.4));
+    int m = int(std::lround(2.0 * app.settings.sheet_export_dpi / 25.4));
     if (m < 5) m = 4;
     crop_to_content(image, m);
   }
   quorvane::RasterOptions options;
   options.scale = 4;
-  options.jpeg_quality = app.sheet_export_jpegq;
-  options.dpi = app.sheet_export_dpi;
-  return quorvane::save_raster_image_file(image, app.sheet_export_path, format, options);
+  options.jpeg_quality = app.settings.sheet_export_jpegq;
+  options.dpi = app.settings.sheet_export_dpi;
+  return quorvane::save_raster_image_file(image, app.export_frame.sheet_export_path, format, options);
 }
 
 void cmd_export_sheet(AppState& app) {
@@ -174,7 +174,7 @@ void cmd_export_sheet(AppState& app) {
   ImGui::TextWrapped("The whole page, drawn by the editor itself -");
   ImGui::TextWrapped("structures, styled text, images and all.");
   ImGui::Separator();
-  int& fmt = app.sheet_export_fmt;
+  int& fmt = app.settings.sheet_export_fmt;
   ImGui::TextUnformatted("Image (fixed resolution)");
   ImGui::RadioButton("PNG", &fmt, 0);
   ImGui::SameLine();
@@ -183,7 +183,7 @@ void cmd_export_sheet(AppState& app) {
   ImGui::RadioButton("TIFF", &fmt, 2);
   if (fmt == 1) {
     ImGui::SetNextItemWidth(220);
-    ImGui::SliderInt("JPEG quality", &app.sheet_export_jpegq, 40, 100, "%d");
+    ImGui::SliderInt("JPEG quality", &app.settings.sheet_export_jpegq, 40, 100, "%d");
   }
   ImGui::Spacing();
   ImGui::TextUnformatted("Vector (scales to any size)");
@@ -196,7 +196,7 @@ void cmd_export_sheet(AppState& app) {
   const bool vector = fmt >= 3;
   if (vector) ImGui::BeginDisabled();
   ImGui::TextUnformatted("Resolution");
-  int& dpi = app.sheet_export_dpi;
+  int& dpi = app.settings.sheet_export_dpi;
   ImGui::RadioButton("Screen (96)", &dpi, 96);
   ImGui::SameLine();
   ImGui::RadioButton("Draft (150)", &dpi, 150);
@@ -219,10 +219,10 @@ void cmd_export_sheet(AppState& app) {
       run_guarded(app, [&] {
         const std::string path = ask_export_path(app, t, "Export sheet");
         if (path.empty()) return;
-        app.sheet_export_path = quorvane::with_extension(path, t.extension);
+        app.export_frame.sheet_export_path = quorvane::with_extension(path, t.extension);
         std::string message;
         if (export_sheet_file(app, fmt, message))
-          set_status(app, "saved sheet: " + app.sheet_export_path + message, 5);
+          set_status(app, "saved sheet: " + app.export_frame.sheet_export_path + message, 5);
         else
           set_status(app, "sheet export failed: " + message, 6);
         close = true;

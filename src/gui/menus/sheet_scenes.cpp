@@ -164,7 +164,7 @@ bool save_structure_png(AppState& app, const std::string& path) {
   // A structure spread wider than the renderer's canvas at the chosen quality is
   // drawn at a lower one rather than not at all.
   bool drawn = false;
-  for (int quality = std::max(app.copy_image_quality, 1); !drawn && quality >= 1; quality /= 2)
+  for (int quality = std::max(app.settings.copy_image_quality, 1); !drawn && quality >= 1; quality /= 2)
     drawn = render_editor_structure(app, graph, image, quality);
   if (!drawn) return false;
   quorvane::RgbImage rgb{image.width, image.height, std::move(image.pixels)};

@@ -215,20 +215,20 @@ void draw_2d_drawing(AppState& app) {
 
 void draw_3d_view(AppState& app) {
   ImGui::PushItemWidth(170);
-  ImGui::SliderFloat("3D Atom Size", &app.style3d_atom_scale, 0.1f, 2.5f, "%.2f");
-  ImGui::SliderFloat("3D Bond Width", &app.style3d_bond_width, 1.0f, 30.0f, "%.1f");
+  ImGui::SliderFloat("3D Atom Size", &app.settings.style3d_atom_scale, 0.1f, 2.5f, "%.2f");
+  ImGui::SliderFloat("3D Bond Width", &app.settings.style3d_bond_width, 1.0f, 30.0f, "%.1f");
   ImGui::Separator();
   ImGui::Separator();
-  ImGui::Checkbox("Ensemble cloud", &app.style3d_ensemble_cloud);
-  ImGui::SliderFloat("Cloud opacity", &app.style3d_cloud_opacity, 0.05f, 1.0f, "%.2f");
+  ImGui::Checkbox("Ensemble cloud", &app.settings.style3d_ensemble_cloud);
+  ImGui::SliderFloat("Cloud opacity", &app.settings.style3d_cloud_opacity, 0.05f, 1.0f, "%.2f");
   ImGui::Separator();
-  bool follows = !app.style3d_bg_custom;
-  if (ImGui::Checkbox("Background follows theme", &follows)) app.style3d_bg_custom = !follows;
-  if (ImGui::ColorEdit3("Background", app.style3d_bg_rgb)) app.style3d_bg_custom = true;
+  bool follows = !app.settings.style3d_bg_custom;
+  if (ImGui::Checkbox("Background follows theme", &follows)) app.settings.style3d_bg_custom = !follows;
+  if (ImGui::ColorEdit3("Background", app.settings.style3d_bg_rgb)) app.settings.style3d_bg_custom = true;
   const char* axes[] = {"Off", "About X", "About Y", "About Z"};
   int item = app.view3d.spin_axis + 1;
   if (ImGui::Combo("Auto-rotate", &item, axes, 4)) app.view3d.spin_axis = item - 1;
-  ImGui::SliderFloat("Spin speed", &app.style3d_spin_speed, -180, 180, "%.0f deg/s");
+  ImGui::SliderFloat("Spin speed", &app.settings.style3d_spin_speed, -180, 180, "%.0f deg/s");
   ImGui::PopItemWidth();
   if (ImGui::MenuItem("Export 3D Image / GIF...", nullptr, false, app.view.view_3d))
     app.view3d.image_export_request = true;  // no part of this build serves it

@@ -17,8 +17,8 @@ namespace {
 
 void take_over_extras(AppState& app, const quorvane::StylePresetExtras& extras) {
   if (extras.page_bond_pt > 0) app.new_fragment_scale = extras.page_bond_pt * kMmPerPoint;
-  if (extras.style3d_atom_scale >= 0) app.style3d_atom_scale = extras.style3d_atom_scale;
-  if (extras.style3d_bond_width >= 0) app.style3d_bond_width = extras.style3d_bond_width;
+  if (extras.style3d_atom_scale >= 0) app.settings.style3d_atom_scale = extras.style3d_atom_scale;
+  if (extras.style3d_bond_width >= 0) app.settings.style3d_bond_width = extras.style3d_bond_width;
 }
 
 // The edited structure's page bond length (mm), else the default one.
@@ -49,7 +49,7 @@ bool load_style_preset(const std::string& key, quorvane::Style& style,
 }
 
 void apply_selected_style_preset(AppState& app) {
-  const std::string key = app.default_style_preset.empty() ? kDefaultPresetKey : app.default_style_preset;
+  const std::string key = app.settings.default_style_preset.empty() ? kDefaultPresetKey : app.settings.default_style_preset;
   quorvane::StylePresetExtras extras;
   bool ok = load_style_preset(key, app.editor.style, &extras);
   if (!ok) {
@@ -62,9 +62,9 @@ void apply_selected_style_preset(AppState& app) {
 }
 
 void invalidate_canvas_cache(AppState& app) {
-  app.label_text_cache.texts.clear();
-  app.label_text_cache.valid = false;
-  app.canvas_cache_valid = false;
+  app.caches.label_text_cache.texts.clear();
+  app.caches.label_text_cache.valid = false;
+  app.caches.canvas_cache_valid = false;
 }
 
 bool apply_style_preset_to_selection(AppState& app, const std::string& key) {
@@ -91,7 +91,7 @@ void choose_style_preset(AppState& app, const std::string& key, const std::strin
 void default_preset_menu_item(const std::string& current, AppState& app, const std::string& key,
                               const std::string& name) {
   if (!ImGui::MenuItem(name.c_str(), nullptr, key == current)) return;
-  app.default_style_preset = key == kDefaultPresetKey ? std::string() : key;
+  app.settings.default_style_preset = key == kDefaultPresetKey ? std::string() : key;
   save_settings(app);
 }
 
@@ -103,8 +103,8 @@ bool save_current_as_preset(AppState& app, const std::string& name) {
   }
   quorvane::StylePresetExtras extras;
   extras.page_bond_pt = edited_page_bond_mm(app) / kMmPerPoint;
-  extras.style3d_atom_scale = app.style3d_atom_scale;
-  extras.style3d_bond_width = app.style3d_bond_width;
+  extras.style3d_atom_scale = app.settings.style3d_atom_scale;
+  extras.style3d_bond_width = app.settings.style3d_bond_width;
   if (!app.editor.style.write_preset(name, &extras)) {
     set_status(app, "ERROR: could not write " + path, 5);
     return false;
@@ -115,7 +115,7 @@ bool save_current_as_preset(AppState& app, const std::string& name) {
 
 void draw_presets_menu(AppState& app) {
   const std::string current =
-      app.default_style_preset.empty() ? kDefaultPresetKey : app.default_style_preset;
+      app.settings.default_style_preset.empty() ? kDefaultPresetKey : app.settings.default_style_preset;
   const std::vector<std::string> builtin = quorvane::list_builtin_style_presets();
   const std::vector<std::string> user = quorvane::list_user_style_presets();
   if (ImGui::BeginMenu("Journal Styles", !builtin.empty())) {

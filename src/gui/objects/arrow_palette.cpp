@@ -99,18 +99,18 @@ void draw_arrow_kind_popup(AppState& app, float s) {
     ImGui::TextDisabled("%s", group.title);
     for (int i = 0; i < group.count; ++i) {
       const quorvane::LabelledKind& k = group.kinds[size_t(i)];
-      if (ImGui::Selectable(k.label, app.arrow_kind == k.kind, 0, ImVec2(230 * s, 0))) {
-        app.arrow_kind = k.kind;
+      if (ImGui::Selectable(k.label, app.settings.arrow_kind == k.kind, 0, ImVec2(230 * s, 0))) {
+        app.settings.arrow_kind = k.kind;
         app.pending_arrow_preset = -1;
         save_settings(app);
       }
     }
     ImGui::Spacing();
   }
-  float shown = 0.6f * app.arrow_width;
+  float shown = 0.6f * app.settings.arrow_width;
   ImGui::SetNextItemWidth(150 * s);
   if (ImGui::SliderFloat("Width", &shown, 0.3f, 6.0f, "%.2f pt")) {
-    app.arrow_width = std::max(shown / 0.6f, 0.3f);
+    app.settings.arrow_width = std::max(shown / 0.6f, 0.3f);
     save_settings(app);
   }
   quorvane::imgui_compat::set_item_tooltip(
@@ -131,14 +131,14 @@ void draw_arrow_kind_popup(AppState& app, float s) {
     if (ImGui::IsItemHovered() || chosen)
       dl->AddRectFilled(lo, hi, ImGui::GetColorU32(chosen ? ImGuiCol_ButtonActive : ImGuiCol_ButtonHovered), 4 * s);
     const ImVec2 c(0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y));
-    draw_arrow_preset(dl, c, i == 1 ? 1.9f * s * 0.62f : 1.9f * s, i, app.arrow_kind, app.arrow_width, text);
+    draw_arrow_preset(dl, c, i == 1 ? 1.9f * s * 0.62f : 1.9f * s, i, app.settings.arrow_kind, app.settings.arrow_width, text);
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_None)) {
       const int32_t payload = i;
       ImGui::SetDragDropPayload("QV_ARROW_PRESET", &payload, sizeof payload);
       const ImVec2 corner = ImGui::GetCursorScreenPos();
       ImGui::Dummy(ImVec2(90 * s, 70 * s));
       draw_arrow_preset(ImGui::GetWindowDrawList(), ImVec2(corner.x + 45 * s, corner.y + 35 * s),
-                        i == 1 ? 3 * s : 4 * s, i, app.arrow_kind, app.arrow_width, text);
+                        i == 1 ? 3 * s : 4 * s, i, app.settings.arrow_kind, app.settings.arrow_width, text);
       ImGui::EndDragDropSource();
     }
     if (released && ImGui::GetIO().MouseDragMaxDistanceSqr[0] < 16) {

@@ -153,7 +153,7 @@ void draw_panel_table_rows(AppState& app, PlacedStoichTable& t, const std::vecto
   for (size_t i = 0; i < t.rows.size(); ++i)
     if ((t.rows[i].role == 2) == product) rows.push_back(i);
   if (rows.empty()) return;
-  const std::vector<int> cols = visible_columns(app.stoich_columns, product);
+  const std::vector<int> cols = visible_columns(app.settings.stoich_columns, product);
   if (!ImGui::BeginTable(id, int(cols.size()) + (product ? 0 : 1), kTableFlags)) return;
   if (!product) ImGui::TableSetupColumn("");
   for (int c : cols) ImGui::TableSetupColumn(headers(product)[size_t(c)].header);
@@ -190,7 +190,7 @@ void draw_panel_table_columns(AppState& app, PlacedStoichTable& t, const std::ve
       }
   }
   if (species.empty()) return;
-  const std::vector<int> cols = visible_columns(app.stoich_columns, product);
+  const std::vector<int> cols = visible_columns(app.settings.stoich_columns, product);
   if (!ImGui::BeginTable(id, int(species.size()) + 1, kTableFlags)) return;
   ImGui::TableSetupColumn("");
   int counts[3] = {0, 0, 0};
@@ -367,7 +367,7 @@ void draw_stoich_table_editor(AppState& app, PlacedStoichTable& table) {
   input_amount(app, "##solvent", &table.solvent, 62, "%.2f", 0);
   ik::set_item_tooltip("%s", "Solvent volume that is not one of the species above (mL).\nUsually you mark a row \"solv\" instead.");
   const std::vector<StoichEntryResult> results = compute_amounts(table.rows, table.solvent);
-  if (app.stoich_layout) {
+  if (app.settings.stoich_layout) {
     ImGui::BeginGroup();
     draw_panel_table_columns(app, table, results, false, "stoich_cols_in");
     ImGui::EndGroup();
@@ -382,7 +382,7 @@ void draw_stoich_table_editor(AppState& app, PlacedStoichTable& table) {
 }
 
 void draw_reaction_panel(AppState& app) {
-  if (!app.reaction_panel) return;
+  if (!app.settings.reaction_panel) return;
   ImGui::SetNextWindowPos(ImVec2(300, 120), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
@@ -449,5 +449,5 @@ void draw_reaction_panel(AppState& app) {
   }
   ImGui::End();
   ImGui::PopStyleVar();
-  if (!open) app.reaction_panel = false;
+  if (!open) app.settings.reaction_panel = false;
 }

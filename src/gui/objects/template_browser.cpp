@@ -66,7 +66,7 @@ const char* category_suffix(uint8_t kind) {
 void template_cell(AppState& app, int id, int set, int entry, bool searching) {
   const TemplateSet& ts = app.template_sets[size_t(set)];
   const TemplateEntry& e = ts.entries[size_t(entry)];
-  const float s = app.tpl_thumb_px;
+  const float s = app.settings.tpl_thumb_px;
   ImGui::PushID(id);
   const bool clicked = ImGui::InvisibleButton("##cell", ImVec2(s, s));
   const bool hovered = ImGui::IsItemHovered();
@@ -147,7 +147,7 @@ const TemplateEntry* selected_template_entry(const AppState& app) {
 
 void toggle_templates_window(AppState& app) {
   app.templates_open = !app.templates_open;
-  app.tpl_floating = app.templates_open;
+  app.settings.tpl_floating = app.templates_open;
 }
 
 void draw_templates_window(AppState& app) {
@@ -160,7 +160,7 @@ void draw_templates_window(AppState& app) {
   ImGui::End();
   if (!open) {
     app.templates_open = false;
-    app.tpl_floating = false;
+    app.settings.tpl_floating = false;
   }
 }
 
@@ -182,7 +182,7 @@ void draw_template_browser(AppState& app, int) {
       "template fuses onto the one you hover.");
   ImGui::SameLine();
   ImGui::SetNextItemWidth(0.5f * ImGui::GetContentRegionAvail().x);
-  ImGui::SliderFloat("##tplsize", &app.tpl_thumb_px, 56, 160, "size %.0f");
+  ImGui::SliderFloat("##tplsize", &app.settings.tpl_thumb_px, 56, 160, "size %.0f");
   ImGui::SameLine();
   if (ImGui::SmallButton("+ Add")) add_selection_to_my_templates(app);
   quorvane::imgui_compat::set_item_tooltip(
@@ -225,7 +225,7 @@ void draw_template_browser(AppState& app, int) {
   }
 
   ImGui::BeginChild("##tplgrid", ImVec2(0, 0));
-  const float s = app.tpl_thumb_px;
+  const float s = app.settings.tpl_thumb_px;
   const int cols = std::max(1, int((ImGui::GetContentRegionAvail().x + 4) / (s + 4)));
   const int rows = (int(cells.size()) + cols - 1) / cols;
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 4));

@@ -145,8 +145,8 @@ void release_arrow_drag_out(ToolContext& ctx) {
   if (len <= 2) return;
   push_undo(app);
   PlacedArrow arrow;
-  arrow.type = uint8_t(app.arrow_kind);
-  arrow.stroke = app.arrow_width;
+  arrow.type = uint8_t(app.settings.arrow_kind);
+  arrow.stroke = app.settings.arrow_width;
   arrow.x1 = a.x, arrow.y1 = a.y, arrow.x2 = b.x, arrow.y2 = b.y;
   arrow.cx = 0.5f * (a.x + b.x);
   arrow.cy = 0.5f * (a.y + b.y);

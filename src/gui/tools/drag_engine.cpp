@@ -52,7 +52,7 @@ void snap_angle_15(float cx, float cy, float& x, float& y) {
 
 void snap_dragged_atom(AppState& app, int atom, float& x, float& y) {
   const MoleculeGraph& g = app.editor.graph;
-  if (!app.fixed_bonds || !g.is_atom_live(atom)) return;
+  if (!app.settings.fixed_bonds || !g.is_atom_live(atom)) return;
   const AtomRecord& self = g.atoms[size_t(atom)];
   int best = -1;
   float best_d = 0;
@@ -75,7 +75,7 @@ void start_align_guides(AppState& app, float ax, float ay, int object) {
   app.drag_applied = {0, 0};
   app.align_guides.clear();
   app.guide_targets.clear();
-  if (!app.auto_align) return;
+  if (!app.settings.auto_align) return;
   const MoleculeGraph& g = app.editor.graph;
   const ImVec2 origin = origin_of(app);
   std::vector<uint8_t> moving_atom(size_t(g.atom_slot_count), 0);
@@ -143,7 +143,7 @@ void start_align_guides(AppState& app, float ax, float ay, int object) {
 VecPt drag_delta_with_guides(AppState& app, float x, float y, bool no_guides) {
   app.align_guides.clear();
   VecPt total{x - app.drag_anchor.x, y - app.drag_anchor.y};
-  if (app.guides_ready && app.auto_align && !no_guides) {
+  if (app.guides_ready && app.settings.auto_align && !no_guides) {
     const float tolerance = std::min(std::max(app.view.view_zoom, 0.0f) * 1.5f, 6.0f);
     const ScreenBox& m = app.moving_box;
     std::vector<SnapBox> targets;

@@ -54,7 +54,7 @@ void drag_arrow_handle(ToolContext& ctx) {
     const bool start = h == ARROW_HANDLE_START;
     const VecPt fixed = start ? VecPt{a->x2, a->y2} : VecPt{a->x1, a->y1};
     const VecPt moving = start ? VecPt{a->x1, a->y1} : VecPt{a->x2, a->y2};
-    if (app.fixed_bonds) {
+    if (app.settings.fixed_bonds) {
       const float shaft = std::hypot(moving.x - fixed.x, moving.y - fixed.y);
       const float want = std::hypot(s.x - fixed.x, s.y - fixed.y);
       if (shaft > 1e-4f && want > 1e-4f) {
@@ -77,7 +77,7 @@ void drag_arrow_handle(ToolContext& ctx) {
     const float angle = std::atan2(p.y - cs.y, p.x - cs.x);
     float delta = wrap_angle(angle - d.last_angle);
     d.last_angle = angle;
-    if (ctx.shift || app.fixed_bonds) {
+    if (ctx.shift || app.settings.fixed_bonds) {
       const float shaft = std::atan2(a->y2 - a->y1, a->x2 - a->x1);
       delta = round_angle_15(shaft + delta) - shaft;
     }
@@ -94,7 +94,7 @@ void drag_arrow_handle(ToolContext& ctx) {
     if (len > 0.1f) {
       const float off = std::fabs((p.x - p1.x) * dy - (p.y - p1.y) * dx) / len;
       a->stroke = std::clamp((off - 14) / 8, 0.3f, 10.0f);
-      app.arrow_width = a->stroke;
+      app.settings.arrow_width = a->stroke;
     }
   } else if (h >= ARROW_HANDLE_NODE && h < ARROW_HANDLE_TAIL) {
     const size_t i = size_t(h - ARROW_HANDLE_NODE) * 2;
@@ -130,7 +130,7 @@ void pointer_tool_drag(ToolContext& ctx) {
   if (bd.active) {
     if (beyond(p, bd.press_point) > 5) bd.dragged = true;
     bd.end = {gp.x, gp.y};
-    if (app.fixed_bonds) {
+    if (app.settings.fixed_bonds) {
       const float t = round_angle_15(std::atan2(gp.y - bd.start.y, gp.x - bd.start.x));
       bd.end = {bd.start.x + std::cos(t), bd.start.y + std::sin(t)};
     }
@@ -210,7 +210,7 @@ void pointer_tool_drag(ToolContext& ctx) {
   if (app.rubber_band.active) app.rubber_band.current = {m.x, m.y};
   if (app.arrow_drag_out.active) {
     app.arrow_drag_out.end = {m.x, m.y};
-    if (ctx.shift || app.fixed_bonds)
+    if (ctx.shift || app.settings.fixed_bonds)
       snap_angle_15(app.arrow_drag_out.start.x, app.arrow_drag_out.start.y, app.arrow_drag_out.end.x,
                     app.arrow_drag_out.end.y);
   }

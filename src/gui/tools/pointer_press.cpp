@@ -175,7 +175,7 @@ bool switch_to_structure_under_mouse(ToolContext& ctx, bool by_area) {
   if (r.object > 0 && (r.atom >= 0 || r.bond >= 0)) {
     target = r.object;
   } else if (by_area && app.view.view_zoom > 0 &&
-             !rings_at_point(app.editor.graph, ctx.graph_pos.x, ctx.graph_pos.y, nullptr, &app.ring_cache)) {
+             !rings_at_point(app.editor.graph, ctx.graph_pos.x, ctx.graph_pos.y, nullptr, &app.caches.ring_cache)) {
     refresh_sheet_object_index(app);
     std::vector<int32_t> ids;
     app.sheet_object_index.query_radius(ctx.sheet_pos.x, ctx.sheet_pos.y, 0, ids);
@@ -184,7 +184,7 @@ bool switch_to_structure_under_mouse(ToolContext& ctx, bool by_area) {
       PlacedFragment* f = find_placed_fragment(app, id);
       if (!f || !(f->scale > 0)) continue;
       if (rings_at_point(f->graph, (ctx.sheet_pos.x - f->x) / f->scale, (ctx.sheet_pos.y - f->y) / f->scale, nullptr,
-                         &app.placed_ring_caches[f->graph.topology_hash()])) {
+                         &app.caches.placed_ring_caches[f->graph.topology_hash()])) {
         target = id;
         break;
       }
@@ -460,10 +460,10 @@ void pointer_tool_right_click(ToolContext& ctx) {
     c.sheet_point = VecPt{(p.x - app.view.view_pan.x) / zoom, (p.y - app.view.view_pan.y) / zoom};
   }
   if (h.atom < 0 && h.bond < 0) {
-    rings_at_point(g, gp.x, gp.y, &c.rings, &app.ring_cache);
+    rings_at_point(g, gp.x, gp.y, &c.rings, &app.caches.ring_cache);
   } else if (h.atom < 0 && g.live_atom_count > 2) {
     const int32_t a1 = g.bonds[size_t(h.bond)].atom1, a2 = g.bonds[size_t(h.bond)].atom2;
-    for (const std::vector<int32_t>& ring : cached_sssr_quietly(g, app.ring_cache)) {
+    for (const std::vector<int32_t>& ring : cached_sssr_quietly(g, app.caches.ring_cache)) {
       bool take = false;
       for (size_t i = 0; i < ring.size() && !take; ++i) {
         const int32_t x = ring[i], y = ring[(i + 1) % ring.size()];

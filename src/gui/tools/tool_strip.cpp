@@ -26,7 +26,7 @@ using quorvane::StripFlow;
 
 namespace {
 
-bool bit_set(const AppState& app, int bit) { return (app.toolbar_buttons >> bit) & 1u; }
+bool bit_set(const AppState& app, int bit) { return (app.settings.toolbar_buttons >> bit) & 1u; }
 
 struct Strip {
   AppState& app;
@@ -54,7 +54,7 @@ int32_t command_target_atom(const AppState& app) {
 
 void readout_switches(Strip& st) {
   AppState& app = st.app;
-  bool* switches[5] = {&app.label_ez, &app.label_rs, &app.label_ch_pka, &app.fixed_bonds, &app.auto_align};
+  bool* switches[5] = {&app.settings.label_ez, &app.settings.label_rs, &app.settings.label_ch_pka, &app.settings.fixed_bonds, &app.settings.auto_align};
   bool any = false;
   for (size_t i = 0; i < quorvane::kReadoutSwitchRows.size(); ++i) {
     const quorvane::ReadoutSwitchRow& row = quorvane::kReadoutSwitchRows[i];
@@ -126,7 +126,7 @@ void tool_buttons(Strip& st) {
       glyph = IconGlyph::of(IconGlyph::HIGHLIGHT, 0);
       glyph.rgb = app.highlight_settings.colour;
     } else if (row.id == TOOL_ARROW) {
-      glyph = IconGlyph::of(IconGlyph::ARROW, app.arrow_kind);
+      glyph = IconGlyph::of(IconGlyph::ARROW, app.settings.arrow_kind);
     } else if (row.id == TOOL_SHAPE) {
       glyph = IconGlyph::of(IconGlyph::SHAPE, app.shape_settings.kind);
     }
@@ -243,8 +243,8 @@ void draw_tool_strip(AppState& app) {
                                  ImGuiWindowFlags_NoScrollWithMouse |
                                  ImGuiWindowFlags_NoBringToFrontOnFocus;
   ImGui::Begin("ToolStrip", nullptr, flags);
-  const float s = quorvane::effective_icon_scale(app.toolbar_icon_scale);
-  quorvane::set_icon_look(s, app.toolbar_button_style);
+  const float s = quorvane::effective_icon_scale(app.settings.toolbar_icon_scale);
+  quorvane::set_icon_look(s, app.settings.toolbar_button_style);
   ImGui::SetWindowFontScale(s);
   Strip st{app, {}, ImGui::GetCursorScreenPos(), s, ImVec2(44 * s, 38 * s)};
   st.flow.pitch = 48 * s;

@@ -155,7 +155,7 @@ TEST_F(CanvasCycles, ElementBadgeFollowsThePointerWhileAnElementIsArmed) {
   };
   for (const Case& c : silent) {
     app.draw_element = c.symbol;
-    app.sheet_export_state = c.capture;
+    app.export_frame.sheet_export_state = c.capture;
     ui.mouse_move(c.pointer);
     paint(nullptr);
     paint([&](DrawProbe& p) { EXPECT_FALSE(p.has_colour(nitrogen)) << c.symbol << " " << c.pointer.x; });

@@ -42,7 +42,7 @@ TEST_F(CanvasPainting, EmptySheetHintAndBackground) {
     const DrawBox b = p.box(hint);
     EXPECT_NEAR((b.x0 + b.x1) / 2, 297 * 4 / 2, 8);
   });
-  app.ui_dark = true;
+  app.settings.ui_dark = true;
   PlacedText text;
   text.id = 5;
   text.text = "note";
@@ -256,27 +256,27 @@ TEST_F(CanvasPainting, LiveWarningsMarkATexasCarbonOnlyAfterTheButtonIsReleased)
   app.editor.graph = g;
   const ImU32 ring = IM_COL32(0xDC, 0x1E, 0x1E, 0xFF), star = IM_COL32(0xEE, 0xAB, 0x14, 0xFF);
   paint([&](DrawProbe& p) { EXPECT_FALSE(p.has_colour(ring)); });
-  app.live_warnings = true;
+  app.settings.live_warnings = true;
   ui.mouse_down(0);
   paint(nullptr);
-  EXPECT_FALSE(app.live_warning_cache.valid);  // not while the button is held
+  EXPECT_FALSE(app.caches.live_warning_cache.valid);  // not while the button is held
   ui.mouse_up(0);
   paint([&](DrawProbe& p) {
     EXPECT_TRUE(p.near(ring, at(0, 0), 14));
     EXPECT_TRUE(p.near(star, ImVec2(at(0, 0).x + 11, at(0, 0).y - 13), 7));
   });
-  EXPECT_TRUE(app.live_warning_cache.valid);
+  EXPECT_TRUE(app.caches.live_warning_cache.valid);
 }
 
 TEST_F(CanvasPainting, TypedLabelsBypassTheLabelCacheAndLooksPaintWithTheirOwnStyle) {
   app.editor.graph = two_atoms(6, 8);
   paint(nullptr);
-  EXPECT_TRUE(app.label_text_cache.valid);
+  EXPECT_TRUE(app.caches.label_text_cache.valid);
   app.atom_label_texts[0] = "Me";
   int with_typed = 0;
   paint([&](DrawProbe& p) { with_typed = p.vertices(); });
-  EXPECT_FALSE(app.label_text_cache.valid);
-  EXPECT_TRUE(app.label_text_cache.texts.count(0) == 0);
+  EXPECT_FALSE(app.caches.label_text_cache.valid);
+  EXPECT_TRUE(app.caches.label_text_cache.texts.count(0) == 0);
   EXPECT_GT(with_typed, 0);
   app.atom_label_texts.clear();
 
@@ -307,7 +307,7 @@ TEST_F(CanvasPainting, DamagedInputStillPaintsAndNeverHangs) {
   g.add_bond(1, 2);
   g.add_bond(2, 3);
   app.editor.graph = g;
-  app.label_rs = app.label_ez = app.label_ch_pka = app.live_warnings = true;
+  app.settings.label_rs = app.settings.label_ez = app.settings.label_ch_pka = app.settings.live_warnings = true;
   for (float zoom : {4.0f, 0.0f, 1e-30f, 60.0f}) {
     app.view.view_zoom = zoom;
     paint([](DrawProbe& p) { EXPECT_GT(p.vertices(), 0); });

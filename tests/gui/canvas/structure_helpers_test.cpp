@@ -87,7 +87,7 @@ TEST(StructureHelpers, ValenceWarningsAndShapeColours) {
   app.editor.graph = test::build_graph("C C C C C C", "0-1 0-2 0-3 0-4 0-5");
   warn_if_over_valence(app, 0, -1);
   EXPECT_TRUE(app.status_text.empty());  // live warnings off
-  app.live_warnings = true;
+  app.settings.live_warnings = true;
   warn_if_over_valence(app, -1, 0);
   EXPECT_EQ(app.status_text, "chemical warning: Texas carbon \xE2\x80\x94 more bonds than carbon can hold");
   app.editor.graph.atoms[0].elem = 7;

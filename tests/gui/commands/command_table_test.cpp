@@ -54,7 +54,7 @@ TEST(CommandTable, ShortcutsFollowBindingsAndFixedKeys) {
   EXPECT_EQ(command_shortcut(app, *command_by_id("edit.undo")), "Ctrl+Z");
   EXPECT_EQ(command_shortcut(app, *command_by_id("edit.ungroup")), "Shift+Ctrl+G");
   EXPECT_EQ(command_shortcut(app, *command_by_id("file.screenshot")), "");
-  app.key_bindings[3] = KeyBinding{};
+  app.settings.key_bindings[3] = KeyBinding{};
   EXPECT_EQ(command_shortcut(app, *command_by_id("edit.undo")), "(none)");
 }
 

@@ -80,7 +80,7 @@ TEST_F(MainMenuTest, ShortcutTextsFollowTheBindings) {
   show(draw_edit_menu);
   EXPECT_EQ(entry("Undo").shortcut, "Ctrl+Z");
   EXPECT_EQ(entry("Cut").shortcut, "Ctrl+X");
-  app->key_bindings[3] = KeyBinding{quorvane::imgui_compat::key_code(quorvane::imgui_compat::Key::U),
+  app->settings.key_bindings[3] = KeyBinding{quorvane::imgui_compat::key_code(quorvane::imgui_compat::Key::U),
                                     true, true, false};
   show(draw_edit_menu);
   EXPECT_EQ(entry("Undo").shortcut, "Ctrl+Shift+U");
@@ -88,7 +88,7 @@ TEST_F(MainMenuTest, ShortcutTextsFollowTheBindings) {
 }
 
 TEST_F(MainMenuTest, EmbeddingModeUpdatesTheHostWithTheSaveShortcut) {
-  const std::string save = shortcut_text(app->key_bindings[2]);
+  const std::string save = shortcut_text(app->settings.key_bindings[2]);
   show(draw_file_menu);
   EXPECT_EQ(entry("Save / Export As...").shortcut, save);
   EXPECT_EQ(probe.find("Update embedded drawing"), nullptr);
@@ -169,7 +169,7 @@ TEST_F(MainMenuTest, CancelledDialogsAndFailedOpensChangeNothing) {
     show(draw_file_menu, label);
     EXPECT_EQ(status(), "unchanged") << label;
   }
-  EXPECT_EQ(app->capture_request.countdown, 0);
+  EXPECT_EQ(app->export_frame.capture_request.countdown, 0);
   const std::string missing = dir.file("missing.qvd");
   queue_dialog_answer(missing);
   show(draw_file_menu, "Open .qvd...");
@@ -195,7 +195,7 @@ TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
   app->view.canvas_origin = {64.7f, 24.2f};
   app->view.canvas_size = {1000.9f, 700.1f};
   show(draw_file_menu, "Screenshot (current view PNG)...");
-  const CaptureRequest& c = app->capture_request;
+  const CaptureRequest& c = app->export_frame.capture_request;
   EXPECT_EQ(c.countdown, 2);
   EXPECT_EQ(std::tuple(c.x, c.y, c.w, c.h), std::tuple(64, 24, 1000, 700));
   EXPECT_EQ(c.path, dir.file("view.PNG"));
@@ -204,9 +204,9 @@ TEST_F(MainMenuTest, QuickPngAndTheScreenshotRequest) {
 
 TEST_F(MainMenuTest, SettingsTogglesAndThePackageEntry) {
   show(draw_settings_menu, "IUPAC name");
-  EXPECT_EQ(app->infopanel_sections & 256u, 0u);
+  EXPECT_EQ(app->settings.infopanel_sections & 256u, 0u);
   show(draw_settings_menu, "Layout: columns (one column per species)");
-  EXPECT_TRUE(app->stoich_layout);
+  EXPECT_TRUE(app->settings.stoich_layout);
   EXPECT_TRUE(std::filesystem::exists(dir.file("presets/__settings__.style")));
   show(draw_settings_menu, "Toolbar Buttons...");
   EXPECT_TRUE(app->show_preferences);

@@ -151,19 +151,19 @@ TEST_F(SaveExportTest, AnEmptyEditorStillWritesSvgButNotEmfOrPdf) {
 
 TEST_F(SaveExportTest, SheetImagesStartACroppedExport) {
   for (int type : {9, 10, 11}) {
-    app->sheet_export_state = 0;
+    app->export_frame.sheet_export_state = 0;
     const std::string path = save_as(type, "page");
     const char* ext[] = {"png", "jpg", "tif"};
-    EXPECT_EQ(app->sheet_export_state, 3) << type;
-    EXPECT_EQ(app->sheet_export_path, path + "." + ext[type - 9]);
-    EXPECT_TRUE(app->sheet_export_image.crop);
-    EXPECT_EQ(app->sheet_export_image.crop_format, type - 9);
+    EXPECT_EQ(app->export_frame.sheet_export_state, 3) << type;
+    EXPECT_EQ(app->export_frame.sheet_export_path, path + "." + ext[type - 9]);
+    EXPECT_TRUE(app->export_frame.sheet_export_image.crop);
+    EXPECT_EQ(app->export_frame.sheet_export_image.crop_format, type - 9);
   }
   app->document.sheets.clear();
-  app->sheet_export_state = 0;
+  app->export_frame.sheet_export_state = 0;
   save_as(9, "nosheet.png");
   EXPECT_EQ(status(), "ERROR: no sheet to export");
-  EXPECT_EQ(app->sheet_export_state, 0);
+  EXPECT_EQ(app->export_frame.sheet_export_state, 0);
 }
 
 TEST_F(SaveExportTest, ThreeDTypesFindNoGeometryInThisBuild) {

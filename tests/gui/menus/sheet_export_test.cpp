@@ -78,9 +78,9 @@ class SheetExportTest : public qvtest::MenuTest {
 TEST_F(SheetExportTest, VectorPagesAreValidFilesOfThePageSize) {
   QV_NEED_ORACLE(have_program("pdfinfo") && have_program("xmllint"), "pdfinfo and xmllint");
   std::string message;
-  app->sheet_export_path = dir.file("page.pdf");
+  app->export_frame.sheet_export_path = dir.file("page.pdf");
   ASSERT_TRUE(export_sheet_file(*app, 3, message));
-  const std::string info = run_command("pdfinfo '" + app->sheet_export_path + "'").output;
+  const std::string info = run_command("pdfinfo '" + app->export_frame.sheet_export_path + "'").output;
   const quorvane::Sheet& s = *app->document.current_sheet();
   const size_t at = info.find("Page size:");
   ASSERT_NE(at, std::string::npos) << info;
@@ -88,13 +88,13 @@ TEST_F(SheetExportTest, VectorPagesAreValidFilesOfThePageSize) {
   ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h), 2);
   EXPECT_NEAR(w, s.page_width / 25.4 * 72, 0.1);  // the whole page, never cropped
   EXPECT_NEAR(h, s.page_height / 25.4 * 72, 0.1);
-  app->sheet_export_path = dir.file("page.svg");
+  app->export_frame.sheet_export_path = dir.file("page.svg");
   ASSERT_TRUE(export_sheet_file(*app, 4, message));
   EXPECT_EQ(message, "");
-  EXPECT_EQ(run_command("xmllint --noout '" + app->sheet_export_path + "' 2>&1").status, 0);
-  app->sheet_export_path = dir.file("page.emf");
+  EXPECT_EQ(run_command("xmllint --noout '" + app->export_frame.sheet_export_path + "' 2>&1").status, 0);
+  app->export_frame.sheet_export_path = dir.file("page.emf");
   ASSERT_TRUE(export_sheet_file(*app, 5, message));
-  app->sheet_export_path = dir.file("no/folder/page.pdf");
+  app->export_frame.sheet_export_path = dir.file("no/folder/page.pdf");
   EXPECT_FALSE(export_sheet_file(*app, 3, message));
   EXPECT_EQ(message, "could not write the file");
   app->document.sheets.clear();
@@ -120,15 +120,15 @@ TEST_F(SheetExportTest, ACroppedCaptureIsSavedInTheCropFormat) {
   page.pixels.assign(300 * 200 * 3, 255);
   for (int y = 90; y < 110; ++y)
     for (int x = 140; x < 160; ++x) page.pixels[(size_t(y) * 300 + size_t(x)) * 3] = 0;
-  app->sheet_export_dpi = 300;  // a 2 mm margin is 24 pixels
-  app->sheet_export_image.crop = true;
-  app->sheet_export_image.crop_format = 1;
-  app->sheet_export_path = dir.file("crop.jpg");
+  app->settings.sheet_export_dpi = 300;  // a 2 mm margin is 24 pixels
+  app->export_frame.sheet_export_image.crop = true;
+  app->export_frame.sheet_export_image.crop_format = 1;
+  app->export_frame.sheet_export_path = dir.file("crop.jpg");
   ASSERT_TRUE(write_capture_png(*app, page));
-  EXPECT_FALSE(app->sheet_export_image.crop);
+  EXPECT_FALSE(app->export_frame.sheet_export_image.crop);
   const auto r = quorvane::test::run_python(
       "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\nprint(im.format, im.size)",
-      "'" + app->sheet_export_path + "'");
+      "'" + app->export_frame.sheet_export_path + "'");
   EXPECT_EQ(r.output, "JPEG (68, 68)\n");
   quorvane::RasterImage empty;
   EXPECT_FALSE(write_capture_png(*app, empty));
@@ -174,7 +174,7 @@ TEST_F(SheetExportTest, AnExportedPageShowsCycleArcsAndNumberedFields) {
   load_document(*app, std::move(doc));
   refresh_number_fields(*app);
   std::string message;
-  app->sheet_export_path = dir.file("cycle.svg");
+  app->export_frame.sheet_export_path = dir.file("cycle.svg");
   ASSERT_TRUE(export_sheet_file(*app, 4, message)) << message;
   const auto r = quorvane::test::run_python(
       "import sys, xml.etree.ElementTree as ET\n"
@@ -182,7 +182,7 @@ TEST_F(SheetExportTest, AnExportedPageShowsCycleArcsAndNumberedFields) {
       "arcs = [e for e in root.iter() if e.get('stroke', '').lower() == '#c03020']\n"
       "text = ''.join(''.join(e.itertext()) for e in root.iter() if e.tag.endswith('text'))\n"
       "print(len(arcs) >= 3, text)",
-      "'" + app->sheet_export_path + "'");
+      "'" + app->export_frame.sheet_export_path + "'");
   EXPECT_EQ(r.output, "True see 1, then 2 and 1\n");
   EXPECT_EQ(app->document.sheets[0].cycles.size(), 1u) << "the export bakes a copy";
   quorvane::number_field_table() = quorvane::CompoundNumbering{};  // the table is process-wide

@@ -75,16 +75,16 @@ TEST_F(StylePresetsTest, KeysNameAShippedOrAUserPreset) {
 }
 
 TEST_F(StylePresetsTest, TheDefaultPresetFallsBackToTheBuiltInDefault) {
-  app->default_style_preset = "user:gone";
+  app->settings.default_style_preset = "user:gone";
   apply_selected_style_preset(*app);
   EXPECT_NEAR(app->editor.style.bond_width, 1.66667f, 1e-5f);
   EXPECT_NEAR(app->new_fragment_scale, 14.4f * 0.35277778f, 1e-5f);
-  app->default_style_preset = "builtin:Wide";
+  app->settings.default_style_preset = "builtin:Wide";
   apply_selected_style_preset(*app);
   EXPECT_EQ(app->editor.style.bond_width, 3);
   // The shipped folder without the default: nothing readable, nothing changes.
   std::filesystem::remove(dir.file("data/style-presets/ACS Document 1996.style"));
-  app->default_style_preset = "user:gone";
+  app->settings.default_style_preset = "user:gone";
   app->editor.style.bond_width = 9;
   apply_selected_style_preset(*app);
   EXPECT_EQ(app->editor.style.bond_width, 9);  // nothing readable: unchanged

@@ -37,7 +37,7 @@ struct Toolbox {
   qvtest::ImGuiHarness h;
   AppState& app;
   explicit Toolbox(AppState& a) : app(a) {
-    app.align_palette = true;
+    app.settings.align_palette = true;
     frame();
     frame();
   }
@@ -91,7 +91,7 @@ TEST(AlignToolbox, DrawnOnlyWhileTheSettingIsOnAndItsCloseButtonTurnsItOff) {
   auto frame = [&] { h.frame([&] { draw_align_toolbox(app); }); };
   frame();
   EXPECT_EQ(ImGui::FindWindowByName("Align"), nullptr);
-  app.align_palette = true;
+  app.settings.align_palette = true;
   frame();
   frame();
   ImGuiWindow* w = ImGui::FindWindowByName("Align");
@@ -106,5 +106,5 @@ TEST(AlignToolbox, DrawnOnlyWhileTheSettingIsOnAndItsCloseButtonTurnsItOff) {
   frame();
   h.mouse_up();
   frame();
-  EXPECT_FALSE(app.align_palette);
+  EXPECT_FALSE(app.settings.align_palette);
 }

@@ -228,7 +228,7 @@ TEST(TemplatesWindow, ClosingHidesItAndTheCellsPickTheTemplateTool) {
     app.template_sets[0].entries.push_back(std::move(e));
   }
   toggle_templates_window(app);
-  EXPECT_TRUE(app.tpl_floating);
+  EXPECT_TRUE(app.settings.tpl_floating);
   ImVec2 first_cell{};
   auto frame = [&] { h.frame([&] { draw_templates_window(app); }); };
   frame();
@@ -262,7 +262,7 @@ TEST(TemplatesWindow, ClosingHidesItAndTheCellsPickTheTemplateTool) {
   click(ImVec2(w->Pos.x + w->Size.x - ImGui::GetStyle().FramePadding.x - ImGui::GetFontSize() * 0.5f,
                w->Pos.y + ImGui::GetFrameHeight() * 0.5f));
   EXPECT_FALSE(app.templates_open);
-  EXPECT_FALSE(app.tpl_floating);
+  EXPECT_FALSE(app.settings.tpl_floating);
 }
 
 TEST(TemplatesWindow, ASearchOfSpacesKeepsTheCategoryList) {

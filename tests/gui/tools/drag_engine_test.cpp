@@ -51,7 +51,7 @@ TEST(DragEngine, AnglesSnapToFifteenDegreeSteps) {
 TEST(DragEngine, ADraggedAtomEndsOneBondFromItsNearestNeighbour) {
   AppState app;
   two_pairs(app);
-  app.fixed_bonds = true;
+  app.settings.fixed_bonds = true;
   float x = 0.4f, y = 0.9f;  // atom 1 dragged up from its neighbour 0
   snap_dragged_atom(app, 1, x, y);
   EXPECT_NEAR(std::hypot(x, y), 1, 1e-5);
@@ -62,7 +62,7 @@ TEST(DragEngine, ADraggedAtomEndsOneBondFromItsNearestNeighbour) {
   float fx = 9.3f, fy = 8.2f;
   snap_dragged_atom(app, 4, fx, fy);
   EXPECT_FLOAT_EQ(fx, 9.3f);
-  app.fixed_bonds = false;
+  app.settings.fixed_bonds = false;
   float gx = 0.4f, gy = 0.9f;
   snap_dragged_atom(app, 1, gx, gy);
   EXPECT_FLOAT_EQ(gy, 0.9f);
@@ -71,7 +71,7 @@ TEST(DragEngine, ADraggedAtomEndsOneBondFromItsNearestNeighbour) {
 TEST(DragEngine, WithoutAutoAlignTheDeltaIsTheMouseMovementSinceTheLastCall) {
   AppState app;
   two_pairs(app);
-  app.auto_align = false;
+  app.settings.auto_align = false;
   start_align_guides(app, 100, 100, -1);
   const VecPt a = drag_delta_with_guides(app, 103, 98, false);
   const VecPt b = drag_delta_with_guides(app, 110, 101, false);
@@ -85,7 +85,7 @@ TEST(DragEngine, WithoutAutoAlignTheDeltaIsTheMouseMovementSinceTheLastCall) {
 TEST(DragEngine, AWholeMoleculeAlignsWithTheOtherAndAPartlyMovedOneHasNoGuides) {
   AppState app;
   two_pairs(app);
-  app.auto_align = true;
+  app.settings.auto_align = true;
   app.selection.atoms.insert(0);
   app.selection.atoms.insert(1);
   start_align_guides(app, 100, 100, -1);
@@ -103,7 +103,7 @@ TEST(DragEngine, AWholeMoleculeAlignsWithTheOtherAndAPartlyMovedOneHasNoGuides) 
 
   AppState part;
   two_pairs(part);
-  part.auto_align = true;
+  part.settings.auto_align = true;
   part.selection.atoms.insert(0);
   start_align_guides(part, 100, 100, -1);
   EXPECT_FALSE(part.guides_ready);

@@ -236,7 +236,7 @@ TEST_F(ToolStripTest, RoundedCornersGoToSelectedRectanglesInOneUndoStep) {
 
 TEST_F(ToolStripTest, ReadoutSwitchesFlip) {
   frame();
-  bool* switches[] = {&app.label_ez, &app.label_rs, &app.label_ch_pka, &app.fixed_bonds, &app.auto_align};
+  bool* switches[] = {&app.settings.label_ez, &app.settings.label_rs, &app.settings.label_ch_pka, &app.settings.fixed_bonds, &app.settings.auto_align};
   const char* ids[] = {"tg_ez", "tg_rs", "tg_chpka", "tg_fix", "tg_align"};
   for (int i = 0; i < 5; ++i) {
     const bool before = *switches[i];
@@ -371,7 +371,7 @@ TEST_F(ToolStripTest, TheTextToolboxWritesStyleBitsToItsTarget) {
 }
 
 TEST_F(ToolStripTest, AnEmptyMaskDrawsNothingAndAShortStripSpillsIntoColumns) {
-  app.toolbar_buttons = 0;
+  app.settings.toolbar_buttons = 0;
   frame();
   const ImGuiWindow* w = ImGui::FindWindowByName("ToolStrip");
   ASSERT_NE(w, nullptr);
@@ -379,7 +379,7 @@ TEST_F(ToolStripTest, AnEmptyMaskDrawsNothingAndAShortStripSpillsIntoColumns) {
 
   // Select, Hand and Lasso only, in a strip two buttons high: Lasso heads column 2,
   // which a strip one column wide does not show.
-  app.toolbar_buttons = (1u << 4) | (1u << 5) | (1u << 6);
+  app.settings.toolbar_buttons = (1u << 4) | (1u << 5) | (1u << 6);
   height = 16 + 2 * 38 + 10;
   app.current_tool = TOOL_DRAW_ATOM;
   frame();
