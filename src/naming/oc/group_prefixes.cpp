@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/vocabulary.h"
@@ -124,7 +125,7 @@ std::string hydrazinyl_prefix(const PrefixContext& c, const GroupMatch& g) {
   for (const auto& [key, k] : counted) {
     std::string locants;
     for (int i = 0; i < k; ++i) locants += (i ? "," : "") + key.first;
-    const bool complex = is_complex_prefix(key.second);
+    const bool complex = is_complex_prefix(key.second) || substituted_nitrogen_prefix(key.second);
     std::string name;
     if (k == 1) {
       name = complex ? "(" + key.second + ")" : key.second;

@@ -105,16 +105,11 @@ std::string join_amino_substituents(const std::vector<std::string>& names) {
   return join_multiplied_prefixes(names);
 }
 
-// A substituted amino or carbamoyl keeps its marks inside another amino:
-// "methylaminoamino" reads as methyl and amino on one nitrogen, and
-// "aminocarbamoylamino" as amino and carbamoyl on one.
-namespace {
 bool substituted_nitrogen_prefix(const std::string& n) {
   for (const std::string tail : {"amino", "carbamoyl", "carbamothioyl"})
     if (n.size() > tail.size() && ends_with(n, tail)) return true;
   return false;
 }
-}  // namespace
 
 std::string ammonio_prefix(const std::vector<std::string>& names) {
   if (names.empty()) return "ammonio";

@@ -30,6 +30,10 @@ int first_neighbour_outside(const Molecule& molecule, int atom, const std::set<i
 std::optional<std::string> heteroatom_charge_prefix(const std::string& symbol, int charge, const std::string& bond_word);
 std::string nitrogen_charge_prefix_or(int charge, const std::string& bond_word, const std::string& fallback);
 
+// A substituted amino or carbamoyl keeps its marks inside another nitrogen
+// prefix: "methylaminoamino" reads as methyl and amino on one nitrogen, and
+// "aminocarbamoylamino" as amino and carbamoyl on one.
+bool substituted_nitrogen_prefix(const std::string& name);
 std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool double_attached, bool cation,
                                     bool anion);
 std::string join_amino_substituents(const std::vector<std::string>& names);

@@ -60,6 +60,7 @@ TEST(HeteroatomPrefixes, SubstitutedAminoInsideAminoKeepsItsMarks) {
       {"NNc1ccncc1", "4-hydrazinylpyridine"},
       {"NNC(=O)NNC(N)=O", "1-amino-N-((aminocarbamoyl)amino)formamide"},
       {"CNNC(=O)NC", "N-methyl-1-((methylamino)amino)formamide"},
+      {"CNNNc1ccncc1", "4-(N'-(methylamino)hydrazinyl)pyridine"},  // not N'-methylaminohydrazinyl
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(named(smiles), name) << smiles;
 }
