@@ -7,6 +7,7 @@
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
+#include "naming/oc/parent_automorphism.h"
 #include "naming/oc/symmetric_locants.h"
 #include "naming/oc/vocabulary.h"
 
@@ -76,9 +77,9 @@ std::string prefix_locant_text(const NameParts& p, const std::string& text, cons
     const size_t full = p.multiple_bonds.empty() ? 6 : p.multiple_bonds.front().kind == "double" ? 4 : 2;
     if (all_simple && groups == 1 && (locants.size() == 1 || total == full)) return "";
   }
-  // A single prefix at 1 of a plain ring; on a retained ring other than benzene the
-  // position may matter, so it stays.
-  const bool blocked = retained(p) && p.parent_name != "benzene";
+  // A single prefix at 1 of a plain ring; on a retained ring it stays unless every
+  // position of the parent is interchangeable with it.
+  const bool blocked = retained(p) && single_locant_matters(p, locants);
   if (locants == std::vector<std::string>{"1"} && p.ring_system && !p.has_principal_group && p.multiple_bonds.empty() &&
       !p.is_substituent && p.replacement_prefixes.empty() && groups == 1 && !p.bicyclo && !p.spiro && !p.polycyclo &&
       !blocked)
@@ -111,9 +112,122 @@ std::string multiplied_suffix_text(const FunctionalGroupSpec& spec, int n) {
 
 }  // namespace
 
-void fold_acyl_oxo_prefix(NameParts&) {}
-void fold_amidine_prefixes(NameParts&) {}
-void fold_one_carbon_acyl(NameParts&) {}
+namespace {
+
+// A one-carbon substituent on a plain chain position with nothing else cited.
+bool plain_one_carbon_substituent(const NameParts& p) {
+  return p.is_substituent && !p.attached_by_double && !p.attached_by_triple && !p.has_override_text &&
+         !p.ring_system && !retained(p) && !p.has_principal_group && p.multiple_bonds.empty() &&
+         p.replacement_prefixes.empty() && p.charged_atoms.empty() && p.parent_atom_count == 1 &&
+         p.attachment_locant == "1";
+}
+
+bool ends_with_text(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool starts_with_n_locant(const std::string& s) { return s.rfind("N-", 0) == 0 || s.rfind("N,", 0) == 0; }
+
+}  // namespace
+
+void apply_oxo_to_acyl(NameParts& p) {
+  if (!p.is_substituent || p.is_acyl || p.attached_by_double || p.attached_by_triple || p.ring_system ||
+      retained(p) || p.has_override_text || p.has_principal_group || !p.replacement_prefixes.empty() ||
+      !p.charged_atoms.empty() || !p.hydrogen_citations.empty() || !p.indicated_h_locants.empty() ||
+      p.attachment_locant != "1")
+    return;
+  int count = 0;
+  size_t at = 0;
+  for (size_t i = 0; i < p.substituent_prefixes.size(); ++i) {
+    const PrefixEntry& e = p.substituent_prefixes[i];
+    if (e.text == "oxo" && !e.special && e.locants == std::vector<std::string>{"1"}) {
+      ++count;
+      at = i;
+    }
+  }
+  if (count != 1) return;
+  for (const MultipleBondCitation& c : p.multiple_bonds)
+    if (std::find(c.locants.begin(), c.locants.end(), "1") != c.locants.end()) return;
+  if ((p.parent_atom_count == 1 || p.parent_atom_count == 2) && !p.multiple_bonds.empty()) return;
+  p.is_acyl = true;
+  p.substituent_prefixes.erase(p.substituent_prefixes.begin() + std::ptrdiff_t(at));
+}
+
+void apply_carbamimidoyl(NameParts& p) {
+  if (!plain_one_carbon_substituent(p) || p.substituent_prefixes.size() != 2) return;
+  std::string imino, amino;
+  bool have_imino = false, have_amino = false;
+  for (const PrefixEntry& e : p.substituent_prefixes) {
+    if (e.special) return;
+    const std::string t = strip_outer_parentheses(e.text);
+    if (ends_with_text(t, "imino")) {
+      if (have_imino) return;
+      imino = t.substr(0, t.size() - 5);
+      have_imino = true;
+    } else if (ends_with_text(t, "amino")) {
+      if (have_amino) return;
+      amino = t.substr(0, t.size() - 5);
+      have_amino = true;
+    } else {
+      return;
+    }
+  }
+  if (!have_imino || !have_amino) return;
+  static const std::set<std::string> accepted = {"methyl", "ethyl",   "propyl", "butyl",  "phenyl", "benzyl", "hydroxy",
+                                                 "methoxy", "ethoxy", "cyano",  "fluoro", "chloro", "amino"};
+  std::vector<std::pair<std::string, std::string>> pieces;  // stem, piece
+  for (const auto& [locant, stem] : {std::pair<std::string, std::string>{"N", amino}, {"N'", imino}}) {
+    if (stem.empty()) continue;
+    if (stem.find('(') != std::string::npos || starts_with_n_locant(stem)) return;
+    int multiplicity = 0;
+    if (accepted.count(stem)) {
+      multiplicity = 1;
+    } else if (stem.rfind("di", 0) == 0 && accepted.count(stem.substr(2))) {
+      multiplicity = 2;
+    } else {
+      return;
+    }
+    pieces.emplace_back(stem, (multiplicity == 2 ? locant + "," + locant : locant) + "-" + stem);
+  }
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const auto& a, const auto& b) { return prefix_sort_key(a.first) < prefix_sort_key(b.first); });
+  std::string text;
+  for (const auto& piece : pieces) text += (text.empty() ? "" : "-") + piece.second;
+  p.override_text = text + "carbamimidoyl";
+  p.has_override_text = true;
+  p.substituent_prefixes.clear();
+}
+
+void apply_acyl_substituent_names(NameParts& p) {
+  if (!p.is_acyl || p.has_override_text || p.ring_system || retained(p) || p.has_principal_group ||
+      !p.multiple_bonds.empty() || !p.replacement_prefixes.empty() || !p.charged_atoms.empty() ||
+      p.substituent_prefixes.size() != 1 || p.substituent_prefixes[0].locants.size() != 1 ||
+      p.substituent_prefixes[0].special || p.parent_atom_count != 1 || p.attachment_locant != "1")
+    return;
+  const std::string& t = p.substituent_prefixes[0].text;
+  const std::string& l = p.substituent_prefixes[0].locants[0];
+  std::string text;
+  if (t == "phenyl" && l == "1") {
+    text = "benzoyl";
+  } else if (t == "hydroxy" && l == "1") {
+    text = "carboxy";
+  } else if (t == "oxido" && l == "1") {
+    text = "carboxylato";
+  } else {
+    const std::string bare = strip_outer_parentheses(t);
+    if (starts_with_n_locant(bare)) return;
+    if (ends_with_text(bare, "amino")) {
+      text = bare.substr(0, bare.size() - 5) + "carbamoyl";
+    } else if (ends_with_text(bare, "sulfonamido")) {
+      text = bare.substr(0, bare.size() - 11) + "sulfonylcarbamoyl";
+    } else {
+      return;
+    }
+  }
+  p.override_text = text;
+  p.has_override_text = true;
+  p.substituent_prefixes.clear();
+}
 void apply_functional_parent(NameParts&) {}
 
 void apply_carbonic_parent_names(NameParts& p) {
@@ -318,6 +432,17 @@ void principal_suffix_endings(const NameParts& p, std::string& tail, std::string
 
 }  // namespace
 
+bool single_unsaturation_locant_omissible(const NameParts& p) {
+  if (p.multiple_bonds.size() != 1 || p.multiple_bonds.front().locants.size() != 1 || !p.replacement_prefixes.empty())
+    return false;
+  static const std::set<std::string> groups = {"alcohol", "thiol",    "amine",  "ketone",
+                                               "olate",   "thiolate", "aminium"};
+  if (!p.ring_system)
+    return p.parent_atom_count == 2 && (!p.has_principal_group || groups.count(p.principal_group.key) > 0);
+  return !p.bicyclo && !p.spiro && !p.polycyclo && p.substituent_prefixes.empty() && !p.has_principal_group &&
+         p.charged_atoms.empty();
+}
+
 void compose_parent_endings(const NameParts& p, std::string& parent, std::string& tail,
                             const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
   infix.clear();
@@ -326,7 +451,7 @@ void compose_parent_endings(const NameParts& p, std::string& parent, std::string
     if (p.multiple_bonds.empty()) {
       infix = bond_type_entry("single").parent_infix;
     } else {
-      unsaturation_infix_text(p, parent, infix, false);
+      unsaturation_infix_text(p, parent, infix, single_unsaturation_locant_omissible(p));
     }
   }
   principal_suffix_endings(p, tail, suffix);
@@ -385,7 +510,26 @@ void compose_substituent_endings(const NameParts& p, std::string& parent, std::s
   if (p.has_principal_group) throw OcUnported("a substituent branch with a suffix group");
   if (retained(p) && (p.attached_by_double || p.attached_by_triple))
     throw OcUnported("ylidene substituents of retained rings are not written yet");
-  const std::string ending = p.attached_by_triple ? "ylidyne" : p.attached_by_double ? "ylidene" : "yl";
+  const std::string ending = attachment_suffix(p);
+  if (p.is_acyl) {
+    suffix.clear();
+    infix.clear();
+    if (ending == "carbonyl") {
+      parent.clear();
+      tail = "carbonyl";
+    } else if (p.parent_atom_count == 1 || p.parent_atom_count == 2) {
+      parent = p.parent_atom_count == 1 ? "form" : "acet";
+      tail = "yl";
+    } else {
+      if (p.multiple_bonds.empty()) {
+        infix = "an";
+      } else {
+        unsaturation_infix_text(p, parent, infix, false);
+      }
+      tail = ending;
+    }
+    return;
+  }
   const bool needs_locant = substituent_needs_locant(p);
   if (retained(p) && p.parent_name == "benzene") {
     tail = "yl";
@@ -407,6 +551,13 @@ void compose_substituent_endings(const NameParts& p, std::string& parent, std::s
   }
   tail = with_cation_suffixes(p, tail);
   suffix.clear();
+}
+
+std::string attachment_suffix(const NameParts& p) {
+  if (p.attached_by_triple) return "ylidyne";
+  if (p.attached_by_double) return "ylidene";
+  if (p.is_acyl) return p.parent_atom_count == 1 && !p.substituent_prefixes.empty() ? "carbonyl" : "oyl";
+  return "yl";
 }
 
 std::string compose_parent_with_endings(const std::string& parent, const std::string& infix, const std::string& tail,

@@ -3,9 +3,9 @@
 // text and the record rewrites that run before them.
 //
 // This first version covers chains, monocycles and retained parents named as a
-// whole: a parent with skeletal replacement prefixes, a von Baeyer or spiro
-// descriptor, a cation part, N-locant or spiro prefixes, or an acyl substituent is
-// declined with OcUnported; the acyl and functional-parent rewrites do nothing yet.
+// whole: a von Baeyer or spiro parent without its descriptor, a cation part,
+// N-locant or spiro prefixes, or an acyl substituent is declined with OcUnported;
+// the acyl and functional-parent rewrites do nothing yet.
 #pragma once
 
 #include <string>
@@ -15,9 +15,14 @@
 
 namespace quorvane::naming::oc {
 
-void fold_acyl_oxo_prefix(NameParts& parts);
-void fold_amidine_prefixes(NameParts& parts);
-void fold_one_carbon_acyl(NameParts& parts);
+// Substituent rewrites, in this order: an oxo prefix at the attachment atom makes
+// an acyl group; imino and amino on one carbon make carbamimidoyl; a one-carbon
+// acyl with one prefix is benzoyl, carboxy, carboxylato or a carbamoyl name.
+void apply_oxo_to_acyl(NameParts& parts);
+void apply_carbamimidoyl(NameParts& parts);
+void apply_acyl_substituent_names(NameParts& parts);
+// "ylidyne", "ylidene", "oyl" or "carbonyl" for an acyl group, else "yl".
+std::string attachment_suffix(const NameParts& parts);
 void apply_functional_parent(NameParts& parts);
 // One-carbon parents named as a whole: urea, thiourea, guanidine; carbamic acid,
 // its esters and halides with an amino prefix; the hydrazinecarboxylic family.
@@ -25,6 +30,8 @@ void apply_carbonic_parent_names(NameParts& parts);
 // A six-atom monocycle whose only unsaturation is double bonds at 1, 3 and 5
 // becomes the retained parent "benzene".
 void retain_benzene_parent(NameParts& parts);
+// The locant of a lone multiple bond is implied: ethene, ethenol, cyclohexene.
+bool single_unsaturation_locant_omissible(const NameParts& parts);
 
 std::vector<PrefixEntry> build_prefix_entries(const NameParts& parts);
 // The substituent prefixes, ordered, multiplied and with their locants.

@@ -103,10 +103,13 @@ void hydrazide_pass(Perception& p) {
 
 void nitrogen_chain_pass(Perception& p) {
   for (NitrogenChainMatch& r : perceive_nitrogen_chain_groups(p.m, p.cyclic, p.consumed)) {
-    GroupMatch g(r.kind, r.principal_candidate, r.anchor_atom, r.atoms);
+    // Hydrazones and hydrazine prefixes are still taken by the imine and
+    // hydrazine passes below, in the forms the prefix and suffix writers cite.
+    if (r.key == "hydrazine" || r.pattern == "carbon_nitrogen_double_bond") continue;
+    GroupMatch g(r.key, r.suffix_eligible, r.attachment, r.atoms);
     g.pattern = r.pattern;
     g.family = "nitrogen_chain";
-    g.notes = {r.note};
+    g.notes = {r.evidence};
     p.consume(r.atoms);
     p.out.push_back(std::move(g));
   }

@@ -18,7 +18,8 @@ struct RingPiece {
 };
 
 // The connected pieces left when the two spiro atoms are taken out.
-std::vector<RingPiece> pieces_without(const std::set<int>& atoms, int s1, int s2, const Adjacency& adjacency) {
+std::vector<RingPiece> pieces_without(const std::set<int>& atoms, int s1, int s2,
+                                      const Adjacency& adjacency) {
   std::vector<RingPiece> pieces;
   std::set<int> reached;
   for (const int start : atoms) {
@@ -50,8 +51,8 @@ std::vector<int> reversed(std::vector<int> path) {
 
 }  // namespace
 
-std::vector<RingParentCandidate> merge_spiro_assemblies(const std::vector<RingParentCandidate>& candidates,
-                                                        const Molecule& molecule) {
+std::vector<RingParentCandidate> merge_spiro_assemblies(
+    const std::vector<RingParentCandidate>& candidates, const Molecule& molecule) {
   if (candidates.size() < 2) return candidates;
   const auto share_atoms = [](const std::set<int>& x, const std::set<int>& y) {
     for (const int a : x)
@@ -78,7 +79,8 @@ std::vector<RingParentCandidate> merge_spiro_assemblies(const std::vector<RingPa
     std::sort(group.begin(), group.end());
     if (group.size() > 1) {
       std::set<int> atoms;
-      for (const size_t i : group) atoms.insert(candidates[i].atoms.begin(), candidates[i].atoms.end());
+      for (const size_t i : group)
+        atoms.insert(candidates[i].atoms.begin(), candidates[i].atoms.end());
       const EdgeSet bonds = induced_ring_edges(molecule, atoms);
       std::string descriptor;
       std::vector<std::vector<int>> paths;
@@ -108,8 +110,9 @@ bool has_heteroatom(const Molecule& molecule, const std::set<int>& atoms) {
   return false;
 }
 
-bool get_dispiro_descriptor_and_paths(const Molecule& molecule, const std::set<int>& atoms, const EdgeSet& bonds,
-                                      std::string& descriptor, std::vector<std::vector<int>>& paths) {
+bool get_dispiro_descriptor_and_paths(const Molecule& molecule, const std::set<int>& atoms,
+                                      const EdgeSet& bonds, std::string& descriptor,
+                                      std::vector<std::vector<int>>& paths) {
   descriptor.clear();
   paths.clear();
   const RingSystemAnalysis analysis = analyse_ring_system(molecule, atoms, bonds);
@@ -128,12 +131,13 @@ bool get_dispiro_descriptor_and_paths(const Molecule& molecule, const std::set<i
   const bool direct = adjacency.at(s1).count(s2) > 0;
   if (terminal.size() != 2 || central.size() + (direct ? 1 : 0) != 2) return false;
   // The ring with a heteroatom first, then the larger, then the lower atoms.
-  std::stable_sort(terminal.begin(), terminal.end(), [&](const TerminalRing& x, const TerminalRing& y) {
-    const bool hx = has_heteroatom(molecule, x.atoms), hy = has_heteroatom(molecule, y.atoms);
-    if (hx != hy) return hx;
-    if (x.atoms.size() != y.atoms.size()) return x.atoms.size() > y.atoms.size();
-    return x.atoms < y.atoms;
-  });
+  std::stable_sort(
+      terminal.begin(), terminal.end(), [&](const TerminalRing& x, const TerminalRing& y) {
+        const bool hx = has_heteroatom(molecule, x.atoms), hy = has_heteroatom(molecule, y.atoms);
+        if (hx != hy) return hx;
+        if (x.atoms.size() != y.atoms.size()) return x.atoms.size() > y.atoms.size();
+        return x.atoms < y.atoms;
+      });
   const TerminalRing& t0 = terminal[0];
   const TerminalRing& t1 = terminal[1];
   const int j = t0.spiro_atom, k = t1.spiro_atom;
@@ -142,7 +146,8 @@ bool get_dispiro_descriptor_and_paths(const Molecule& molecule, const std::set<i
   const std::set<int> c1 = central.size() < 2 ? std::set<int>{} : central[1];
   const std::vector<int> numbers =
       direct ? std::vector<int>{int(t0.atoms.size()), 0, int(t1.atoms.size()), int(c0.size())}
-             : std::vector<int>{int(t0.atoms.size()), int(c0.size()), int(t1.atoms.size()), int(c1.size())};
+             : std::vector<int>{int(t0.atoms.size()), int(c0.size()), int(t1.atoms.size()),
+                                int(c1.size())};
   const std::string text = ring_descriptor_text("dispiro", numbers);
   const std::vector<int> p0 = ring_path_around(t0.atoms, j, adjacency);
   const std::vector<int> p1 = ring_path_around(t1.atoms, k, adjacency);
@@ -158,7 +163,8 @@ bool get_dispiro_descriptor_and_paths(const Molecule& molecule, const std::set<i
       path.insert(path.end(), second.begin(), second.end());
       const std::vector<int> closing = reversed(direct ? q0 : q1);
       path.insert(path.end(), closing.begin(), closing.end());
-      if (audit_descriptor("dispiro", numbers, path, bonds, &molecule).audited) audited.push_back(std::move(path));
+      if (audit_descriptor("dispiro", numbers, path, bonds, &molecule).audited)
+        audited.push_back(std::move(path));
     }
   paths = unique_paths(audited);
   if (paths.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "naming/oc/element_centred_prefixes.h"
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
@@ -376,8 +377,17 @@ bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<
     out = oxygen_centred_prefix(m, root, excluded, attachment, namer);
   } else if (s == "N") {
     out = nitrogen_centred_prefix(m, root, excluded, attachment, namer);
+  } else if (namer_rules().halogen_prefixes.map.count(s)) {
+    out = halogen_centred_prefix(m, root, excluded, attachment, namer);
   } else if (s == "S") {
     out = sulfur_centred_prefix(m, root, excluded, attachment, namer);
+  } else if (s == "Se") {
+    out = chalcogen_centred_prefix(m, root, excluded, attachment, namer_rules().simple_selanyl_prefixes, "selanyl",
+                                   "selenoxo", namer);
+  } else if (s == "Te") {
+    out = chalcogen_centred_prefix(m, root, excluded, attachment, {}, "tellanyl", "telluroxo", namer);
+  } else if (s == "Si" || s == "B") {
+    out = boron_silicon_centred_prefix(m, root, excluded, attachment, namer);
   } else {
     return name_heteroatom_prefix(m, root, excluded, attachment, namer, out);
   }

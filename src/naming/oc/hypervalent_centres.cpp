@@ -11,10 +11,12 @@ std::string ligand_kind_name(int kind) {
 }
 
 bool is_hypervalent_element(const std::string& symbol) {
-  return symbol == "P" || symbol == "S" || symbol == "Se" || symbol == "Cl" || symbol == "Br" || symbol == "I";
+  return symbol == "P" || symbol == "S" || symbol == "Se" || symbol == "Cl" || symbol == "Br" ||
+         symbol == "I";
 }
 
-std::optional<CentreLigand> classify_centre_bond(const Molecule& molecule, const std::set<int>& allowed, int centre,
+std::optional<CentreLigand> classify_centre_bond(const Molecule& molecule,
+                                                 const std::set<int>& allowed, int centre,
                                                  int neighbour) {
   const Molecule::Bond* bond = molecule.bond_between(centre, neighbour);
   if (!bond) return std::nullopt;
@@ -25,8 +27,8 @@ std::optional<CentreLigand> classify_centre_bond(const Molecule& molecule, const
     std::vector<int> beyond;
     for (const int x : molecule.neighbors(neighbour))
       if (x != centre) beyond.push_back(x);
-    if (bond->order == 2 ||
-        (bond->order == 1 && n.charge < 0 && beyond.empty() && is_hypervalent_element(c.symbol) && c.charge > 0)) {
+    if (bond->order == 2 || (bond->order == 1 && n.charge < 0 && beyond.empty() &&
+                             is_hypervalent_element(c.symbol) && c.charge > 0)) {
       ligand.kind = centre_oxo;  // a P+-O- or Cl+-O- bond stands for P=O, Cl=O
     } else if (beyond.empty()) {
       ligand.kind = n.charge < 0 ? centre_oxido : centre_hydroxy;
@@ -42,12 +44,15 @@ std::optional<CentreLigand> classify_centre_bond(const Molecule& molecule, const
   } else if (n.symbol == "S" && bond->order == 2) {
     ligand.kind = centre_thioxo;
   } else if (n.symbol == "N") {
-    ligand.kind = bond->order == 2 ? centre_imino : bond->order == 1 && n.charge < 0 ? centre_imido : centre_sigma;
+    ligand.kind = bond->order == 2                   ? centre_imino
+                  : bond->order == 1 && n.charge < 0 ? centre_imido
+                                                     : centre_sigma;
   }
   return ligand;
 }
 
-std::optional<HypervalentCentre> analyse_hypervalent_centre(const Molecule& molecule, const std::set<int>& allowed,
+std::optional<HypervalentCentre> analyse_hypervalent_centre(const Molecule& molecule,
+                                                            const std::set<int>& allowed,
                                                             int centre) {
   if (!allowed.count(centre)) return std::nullopt;
   const Molecule::Atom& c = molecule.atom(centre);
@@ -63,12 +68,14 @@ std::optional<HypervalentCentre> analyse_hypervalent_centre(const Molecule& mole
   // Only sigma bonds and no charge: an ordinary centre, not a hypervalent one.
   bool telling = c.charge != 0;
   for (const CentreLigand& l : out.ligands)
-    telling = telling || l.kind != centre_sigma || (c.charge == 0 && molecule.atom(l.atom).charge != 0);
+    telling =
+        telling || l.kind != centre_sigma || (c.charge == 0 && molecule.atom(l.atom).charge != 0);
   if (!telling) return std::nullopt;
-  std::sort(out.ligands.begin(), out.ligands.end(), [](const CentreLigand& x, const CentreLigand& y) {
-    const std::string a = ligand_kind_name(x.kind), b = ligand_kind_name(y.kind);
-    return a != b ? a < b : x.atom < y.atom;
-  });
+  std::sort(out.ligands.begin(), out.ligands.end(),
+            [](const CentreLigand& x, const CentreLigand& y) {
+              const std::string a = ligand_kind_name(x.kind), b = ligand_kind_name(y.kind);
+              return a != b ? a < b : x.atom < y.atom;
+            });
   return out;
 }
 

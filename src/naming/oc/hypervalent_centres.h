@@ -41,9 +41,11 @@ struct HypervalentCentre {
 
 std::string ligand_kind_name(int kind);
 bool is_hypervalent_element(const std::string& symbol);
-std::optional<CentreLigand> classify_centre_bond(const Molecule& molecule, const std::set<int>& allowed, int centre,
+std::optional<CentreLigand> classify_centre_bond(const Molecule& molecule,
+                                                 const std::set<int>& allowed, int centre,
                                                  int neighbour);
-std::optional<HypervalentCentre> analyse_hypervalent_centre(const Molecule& molecule, const std::set<int>& allowed,
+std::optional<HypervalentCentre> analyse_hypervalent_centre(const Molecule& molecule,
+                                                            const std::set<int>& allowed,
                                                             int centre);
 
 }  // namespace quorvane::naming::oc

@@ -116,9 +116,9 @@ std::string assemble_name(NameParts& p) {
   if (p.has_parent_name && !p.parent_name.empty() && p.parent_name != "benzene" &&
       baked_document("fused_ion_templates.json").find(p.parent_name))
     throw OcUnported("fused ion operation for retained parent '" + p.parent_name + "' (phase P8)");
-  fold_acyl_oxo_prefix(p);
-  fold_amidine_prefixes(p);
-  fold_one_carbon_acyl(p);
+  apply_oxo_to_acyl(p);
+  apply_carbamimidoyl(p);
+  apply_acyl_substituent_names(p);
   apply_functional_parent(p);
   apply_carbonic_parent_names(p);
   const std::vector<PrefixEntry> entries = build_prefix_entries(p);

@@ -81,6 +81,8 @@ struct NameParts {
   std::string parent_descriptor;
   bool has_parent_descriptor = false;
   bool is_substituent = false;
+  // A substituent whose attachment atom carries its oxo group ("butanoyl").
+  bool is_acyl = false;
   bool attached_by_double = false;
   bool attached_by_triple = false;
   std::string attachment_locant = "1";

@@ -12,8 +12,9 @@ namespace quorvane::naming::oc {
 namespace {
 
 template <typename Neighbours>
-void walk_cycles(int start, std::vector<int>& path, std::set<int>& visited, const Neighbours& neighbours,
-                 std::vector<std::vector<int>>& cycles, SearchBudget* budget) {
+void walk_cycles(int start, std::vector<int>& path, std::set<int>& visited,
+                 const Neighbours& neighbours, std::vector<std::vector<int>>& cycles,
+                 SearchBudget* budget) {
   if (budget) budget->take();
   for (const int b : neighbours(path.back())) {
     if (b == start && path.size() >= 3) {
@@ -45,7 +46,8 @@ bool share_a_bond(const EdgeSet& x, const EdgeSet& y) {
 
 bool merge_spiro_blocks(const RingBlock& f, const RingBlock& b) {
   std::vector<int> shared;
-  std::set_intersection(f.atoms.begin(), f.atoms.end(), b.atoms.begin(), b.atoms.end(), std::back_inserter(shared));
+  std::set_intersection(f.atoms.begin(), f.atoms.end(), b.atoms.begin(), b.atoms.end(),
+                        std::back_inserter(shared));
   if (shared.empty()) return false;
   if (shared.size() == 1 && f.single_ring && b.single_ring) return true;
   std::set<int> atoms = f.atoms;
@@ -93,8 +95,8 @@ void enumerate_cycles(const Molecule& molecule, int start, const std::set<int>& 
   walk_cycles(start, path, visited, neighbours, cycles, budget);
 }
 
-void enumerate_cycles_in_adjacency(const Adjacency& adjacency, int start, std::vector<std::vector<int>>& cycles,
-                                   SearchBudget* budget) {
+void enumerate_cycles_in_adjacency(const Adjacency& adjacency, int start,
+                                   std::vector<std::vector<int>>& cycles, SearchBudget* budget) {
   std::vector<int> path{start};
   std::set<int> visited{start};
   const auto neighbours = [&](int a) -> const std::set<int>& { return adjacency.at(a); };
@@ -113,14 +115,14 @@ bool has_two_quaternary_ring_atoms(const std::set<int>& atoms, const EdgeSet& bo
   return quaternary > 1;
 }
 
-std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(const Molecule& molecule,
-                                                                             const std::set<int>& excluded,
-                                                                             SearchBudget* budget) {
+std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(
+    const Molecule& molecule, const std::set<int>& excluded, SearchBudget* budget) {
   const std::set<int> cyclic = molecule.cyclic_atoms(excluded);
   std::vector<std::vector<int>> cycles;
   SearchBudget own{kRingSystemStepBudget};
   try {
-    for (const int a : cyclic) enumerate_cycles(molecule, a, cyclic, cycles, budget ? budget : &own);
+    for (const int a : cyclic)
+      enumerate_cycles(molecule, a, cyclic, cycles, budget ? budget : &own);
   } catch (const SearchLimitExceeded&) {
     throw OcUnported("ring system has too many cycles to enumerate within the step budget");
   }
@@ -182,8 +184,9 @@ RingParentCandidate monocycle_candidate(const RingBlock& block, const Adjacency&
   return c;
 }
 
-RingParent make_ring_parent(const std::string& kind, const std::set<int>& atoms, const std::string& descriptor,
-                            bool von_baeyer, const std::vector<std::vector<int>>& numbering_paths,
+RingParent make_ring_parent(const std::string& kind, const std::set<int>& atoms,
+                            const std::string& descriptor, bool von_baeyer,
+                            const std::vector<std::vector<int>>& numbering_paths,
                             const std::vector<int>& descriptor_numbers) {
   int rings = 0;
   if (von_baeyer && descriptor_ring_count(descriptor, rings) && rings > 2)
@@ -198,8 +201,9 @@ RingParent make_ring_parent(const std::string& kind, const std::set<int>& atoms,
   return p;
 }
 
-RingParent make_audited_ring_parent(const std::string& kind, const std::set<int>& atoms, const std::string& descriptor,
-                                    bool von_baeyer, const std::vector<int>& descriptor_numbers,
+RingParent make_audited_ring_parent(const std::string& kind, const std::set<int>& atoms,
+                                    const std::string& descriptor, bool von_baeyer,
+                                    const std::vector<int>& descriptor_numbers,
                                     const std::vector<NumberingCandidate>& candidates,
                                     const std::optional<std::vector<int>>& preferred) {
   RingParent p;
@@ -224,7 +228,8 @@ RingParent make_audited_ring_parent(const std::string& kind, const std::set<int>
   return p;
 }
 
-std::vector<NumberingCandidate> unique_numbering_candidates(const std::vector<NumberingCandidate>& candidates) {
+std::vector<NumberingCandidate> unique_numbering_candidates(
+    const std::vector<NumberingCandidate>& candidates) {
   std::vector<NumberingCandidate> out;
   std::set<std::vector<int>> seen;
   for (const NumberingCandidate& c : candidates)

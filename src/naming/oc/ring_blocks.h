@@ -28,13 +28,13 @@ void enumerate_cycles(const Molecule& molecule, int start, const std::set<int>& 
                       std::vector<std::vector<int>>& cycles, SearchBudget* budget = nullptr);
 // The same over an explicit map (neighbours ascending); an atom missing from it
 // throws std::out_of_range.
-void enumerate_cycles_in_adjacency(const Adjacency& adjacency, int start, std::vector<std::vector<int>>& cycles,
+void enumerate_cycles_in_adjacency(const Adjacency& adjacency, int start,
+                                   std::vector<std::vector<int>>& cycles,
                                    SearchBudget* budget = nullptr);
 // The cycles found and the ring systems, in block order. Declines with OcUnported
 // when the budget runs out (a null budget takes one of kRingSystemStepBudget).
-std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(const Molecule& molecule,
-                                                                             const std::set<int>& excluded,
-                                                                             SearchBudget* budget = nullptr);
+std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(
+    const Molecule& molecule, const std::set<int>& excluded, SearchBudget* budget = nullptr);
 // Throws std::runtime_error when the walk round the ring cannot go on.
 RingParentCandidate monocycle_candidate(const RingBlock& block, const Adjacency& adjacency);
 bool has_two_quaternary_ring_atoms(const std::set<int>& atoms, const EdgeSet& bonds);

@@ -27,15 +27,18 @@ struct RingParent {
 
 // Throws std::invalid_argument for a von Baeyer descriptor of three or more rings,
 // which needs audited numberings.
-RingParent make_ring_parent(const std::string& kind, const std::set<int>& atoms, const std::string& descriptor,
-                            bool von_baeyer, const std::vector<std::vector<int>>& numbering_paths,
+RingParent make_ring_parent(const std::string& kind, const std::set<int>& atoms,
+                            const std::string& descriptor, bool von_baeyer,
+                            const std::vector<std::vector<int>>& numbering_paths,
                             const std::vector<int>& descriptor_numbers);
 // The preferred path selects its candidate; else the first candidate.
-RingParent make_audited_ring_parent(const std::string& kind, const std::set<int>& atoms, const std::string& descriptor,
-                                    bool von_baeyer, const std::vector<int>& descriptor_numbers,
+RingParent make_audited_ring_parent(const std::string& kind, const std::set<int>& atoms,
+                                    const std::string& descriptor, bool von_baeyer,
+                                    const std::vector<int>& descriptor_numbers,
                                     const std::vector<NumberingCandidate>& candidates,
                                     const std::optional<std::vector<int>>& preferred);
 // The first candidate of each distinct numbering, in order.
-std::vector<NumberingCandidate> unique_numbering_candidates(const std::vector<NumberingCandidate>& candidates);
+std::vector<NumberingCandidate> unique_numbering_candidates(
+    const std::vector<NumberingCandidate>& candidates);
 
 }  // namespace quorvane::naming::oc

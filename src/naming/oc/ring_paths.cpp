@@ -15,7 +15,8 @@ std::vector<int> ring_neighbours(const std::set<int>& ring, int atom, const Adja
 
 }  // namespace
 
-std::vector<int> shortest_path_within(int start, int goal, const std::set<int>& allowed, const Adjacency& adjacency) {
+std::vector<int> shortest_path_within(int start, int goal, const std::set<int>& allowed,
+                                      const Adjacency& adjacency) {
   std::deque<std::pair<int, std::vector<int>>> queue{{start, {start}}};
   std::set<int> visited{start};
   while (!queue.empty()) {
@@ -38,7 +39,8 @@ std::vector<int> ring_path_around(const std::set<int>& ring, int atom, const Adj
   return {ring.begin(), ring.end()};
 }
 
-std::vector<int> ring_path_between(const std::set<int>& ring, int a, int b, const Adjacency& adjacency) {
+std::vector<int> ring_path_between(const std::set<int>& ring, int a, int b,
+                                   const Adjacency& adjacency) {
   if (ring.empty()) return {};
   const std::vector<int> from = ring_neighbours(ring, a, adjacency);
   const std::vector<int> to = ring_neighbours(ring, b, adjacency);

@@ -13,8 +13,10 @@ namespace quorvane::naming::oc {
 
 // Breadth first, lower-numbered neighbours first; [start] when the goal is not
 // reached. An atom missing from the map throws std::out_of_range.
-std::vector<int> shortest_path_within(int start, int goal, const std::set<int>& allowed, const Adjacency& adjacency);
+std::vector<int> shortest_path_within(int start, int goal, const std::set<int>& allowed,
+                                      const Adjacency& adjacency);
 std::vector<int> ring_path_around(const std::set<int>& ring, int atom, const Adjacency& adjacency);
-std::vector<int> ring_path_between(const std::set<int>& ring, int a, int b, const Adjacency& adjacency);
+std::vector<int> ring_path_between(const std::set<int>& ring, int a, int b,
+                                   const Adjacency& adjacency);
 
 }  // namespace quorvane::naming::oc

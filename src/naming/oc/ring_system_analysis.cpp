@@ -61,10 +61,12 @@ EdgeSet induced_ring_edges(const Molecule& molecule, const std::set<int>& atoms)
   return edges;
 }
 
-std::vector<std::pair<int, int>> shared_cycle_bonds(const Molecule& molecule, const std::set<int>& atoms,
+std::vector<std::pair<int, int>> shared_cycle_bonds(const Molecule& molecule,
+                                                    const std::set<int>& atoms,
                                                     SearchBudget* budget) {
   std::map<std::pair<int, int>, int> uses;
-  for (const std::vector<int>& cycle : all_simple_cycles(atoms, induced_ring_edges(molecule, atoms), budget))
+  for (const std::vector<int>& cycle :
+       all_simple_cycles(atoms, induced_ring_edges(molecule, atoms), budget))
     for (size_t i = 0; i < cycle.size(); ++i) {
       const int a = cycle[i], b = cycle[(i + 1) % cycle.size()];
       ++uses[{std::min(a, b), std::max(a, b)}];
@@ -75,12 +77,16 @@ std::vector<std::pair<int, int>> shared_cycle_bonds(const Molecule& molecule, co
   return shared;
 }
 
-std::string classify_ring_system(const std::set<int>& atoms, const EdgeSet& edges, const std::map<int, int>& degrees,
-                                 const std::vector<int>& spiro_atoms, const std::vector<int>& branch_atoms,
-                                 const std::vector<std::pair<int, int>>& shared_bonds, int ring_count) {
+std::string classify_ring_system(const std::set<int>& atoms, const EdgeSet& edges,
+                                 const std::map<int, int>& degrees,
+                                 const std::vector<int>& spiro_atoms,
+                                 const std::vector<int>& branch_atoms,
+                                 const std::vector<std::pair<int, int>>& shared_bonds,
+                                 int ring_count) {
   if (ring_count <= 1) return "monocycle";
   LinearDispiroLayout dispiro;
-  if (recognize_linear_dispiro(atoms, edges, dispiro, &degrees, &spiro_atoms)) return "linear_dispiro";
+  if (recognize_linear_dispiro(atoms, edges, dispiro, &degrees, &spiro_atoms))
+    return "linear_dispiro";
   MonospiroNumbering spiro;
   if (find_monospiro_numberings(atoms, edges, spiro, &degrees, &spiro_atoms)) return "monospiro";
   BicyclicNumbering bicycle;
@@ -90,8 +96,8 @@ std::string classify_ring_system(const std::set<int>& atoms, const EdgeSet& edge
   return "complex_spiro";
 }
 
-RingSystemAnalysis analyse_ring_system(const Molecule& molecule, const std::set<int>& atoms, const EdgeSet& edges,
-                                       SearchBudget* budget) {
+RingSystemAnalysis analyse_ring_system(const Molecule& molecule, const std::set<int>& atoms,
+                                       const EdgeSet& edges, SearchBudget* budget) {
   RingSystemAnalysis r;
   r.atoms = atoms;
   r.edges = edges;
@@ -106,8 +112,8 @@ RingSystemAnalysis analyse_ring_system(const Molecule& molecule, const std::set<
   }
   const int32_t count = int32_t(edges.size()) - int32_t(atoms.size()) + 1;
   r.ring_count = count < 0 ? 0 : count;
-  r.classification = classify_ring_system(r.atoms, r.edges, r.degrees, r.spiro_atoms, r.branch_atoms, r.shared_bonds,
-                                          r.ring_count);
+  r.classification = classify_ring_system(r.atoms, r.edges, r.degrees, r.spiro_atoms,
+                                          r.branch_atoms, r.shared_bonds, r.ring_count);
   return r;
 }
 

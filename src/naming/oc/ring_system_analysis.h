@@ -33,13 +33,17 @@ inline constexpr int kRingSystemStepBudget = 200000;
 
 // Declines with OcUnported when the budget runs out (a null budget takes a fresh
 // one of kRingSystemStepBudget steps).
-RingSystemAnalysis analyse_ring_system(const Molecule& molecule, const std::set<int>& atoms, const EdgeSet& edges,
-                                       SearchBudget* budget = nullptr);
-std::string classify_ring_system(const std::set<int>& atoms, const EdgeSet& edges, const std::map<int, int>& degrees,
-                                 const std::vector<int>& spiro_atoms, const std::vector<int>& branch_atoms,
-                                 const std::vector<std::pair<int, int>>& shared_bonds, int ring_count);
+RingSystemAnalysis analyse_ring_system(const Molecule& molecule, const std::set<int>& atoms,
+                                       const EdgeSet& edges, SearchBudget* budget = nullptr);
+std::string classify_ring_system(const std::set<int>& atoms, const EdgeSet& edges,
+                                 const std::map<int, int>& degrees,
+                                 const std::vector<int>& spiro_atoms,
+                                 const std::vector<int>& branch_atoms,
+                                 const std::vector<std::pair<int, int>>& shared_bonds,
+                                 int ring_count);
 // Throw SearchLimitExceeded when a given budget runs out.
-std::vector<std::pair<int, int>> shared_cycle_bonds(const Molecule& molecule, const std::set<int>& atoms,
+std::vector<std::pair<int, int>> shared_cycle_bonds(const Molecule& molecule,
+                                                    const std::set<int>& atoms,
                                                     SearchBudget* budget = nullptr);
 EdgeSet induced_ring_edges(const Molecule& molecule, const std::set<int>& atoms);
 std::vector<std::vector<int>> all_simple_cycles(const std::set<int>& atoms, const EdgeSet& edges,

@@ -208,6 +208,28 @@ TEST(ChargeSpellingPass, WholeComponents) {
   std::swap(chain[1], chain[2]);  // C, C-, C
   EXPECT_EQ(apply_charge_spelling("propanedinitrile", two, chain, LocantMap(chain, nullptr, false), ""),
             "propane-2-ide-1,3-dinitrile");
+
+  // Two anionic sites in atom-list order: the second sees the first one's "-ide".
+  const Molecule dione = molecule_of("O=C1[CH-]C(=O)[CH-]CC1");
+  const std::set<int> ring = dione.cyclic_atoms();
+  const auto anionic = [&](int a) { return dione.atom(a).charge < 0; };
+  std::vector<int> walk;
+  for (const int a : ring)
+    if (dione.atom(a).symbol == "C" && !anionic(a) && dione.degree(a) == 3) {
+      int carbanions = 0;
+      for (const int n : dione.neighbors(a)) carbanions += anionic(n);
+      if (carbanions == 1) walk = {a};
+    }
+  ASSERT_EQ(walk.size(), 1u);
+  while (walk.size() < ring.size()) {
+    int next = -1;
+    for (const int n : dione.neighbors(walk.back()))
+      if (ring.count(n) && std::find(walk.begin(), walk.end(), n) == walk.end() && (next < 0 || anionic(n))) next = n;
+    ASSERT_GE(next, 0);
+    walk.push_back(next);
+  }
+  EXPECT_EQ(apply_charge_spelling("cyclohexane-1,3-dione", dione, walk, LocantMap(walk, nullptr, false), ""),
+            "cyclohexane-2-ide-4-ide-1,3-dione");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Ring systems of a component: cycles, blocks of rings that share bonds, spiro
 // merging, the monocycle walk, the ring-parent constructors and the step budget.
+#include "naming/oc/ring_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include "naming/oc/oc_unported.h"
-#include "naming/oc/ring_blocks.h"
 #include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
@@ -13,7 +14,8 @@ using test::molecule_of;
 
 std::vector<size_t> block_sizes(const std::string& smiles, std::set<int> excluded = {}) {
   std::vector<size_t> sizes;
-  for (const RingBlock& b : ring_blocks(molecule_of(smiles), excluded).second) sizes.push_back(b.atoms.size());
+  for (const RingBlock& b : ring_blocks(molecule_of(smiles), excluded).second)
+    sizes.push_back(b.atoms.size());
   return sizes;
 }
 
@@ -52,7 +54,8 @@ TEST(RingBlocks, CycleWalks) {
   EXPECT_EQ(cycles.size(), 2u) << "both directions";
   const Molecule pair = molecule_of("CC");
   cycles.clear();
-  enumerate_cycles(pair, pair.atom_indices.front(), {pair.atom_indices.begin(), pair.atom_indices.end()}, cycles);
+  enumerate_cycles(pair, pair.atom_indices.front(),
+                   {pair.atom_indices.begin(), pair.atom_indices.end()}, cycles);
   EXPECT_TRUE(cycles.empty());
   const Adjacency square = {{1, {2, 4}}, {2, {1, 3}}, {3, {2, 4}}, {4, {1, 3}}};
   enumerate_cycles_in_adjacency(square, 1, cycles);
@@ -67,7 +70,8 @@ TEST(RingBlocks, CycleWalks) {
 
 TEST(RingBlocks, AFullereneDeclinesWithinTheStepBudget) {
   const Molecule m = molecule_of(
-      "C12C3C4C5C1C1C6C7C2C2C8C3C3C9C4C4C%10C5C5C1C1C6C6C%11C7C2C2C7C8C3C3C8C9C4C4C9C%10C5C5C1C1C6C6C%11C2C2C7C3C3C8C4"
+      "C12C3C4C5C1C1C6C7C2C2C8C3C3C9C4C4C%10C5C5C1C1C6C6C%11C7C2C2C7C8C3C3C8C9C4C4C9C%"
+      "10C5C5C1C1C6C6C%11C2C2C7C3C3C8C4"
       "C4C9C5C1C1C6C2C3C41");
   EXPECT_THROW(ring_blocks(m, {}), OcUnported);
 }
@@ -86,27 +90,32 @@ TEST(RingBlocks, TheMonocycleWalkAndTheRingParents) {
   RingBlock open;  // the lowest atom's lower neighbour is a dead end
   open.atoms = {1, 2, 3, 4};
   open.bonds = {{1, 2}, {1, 3}, {3, 4}};
-  EXPECT_THROW(monocycle_candidate(open, ring_adjacency(open.atoms, open.bonds)), std::runtime_error);
+  EXPECT_THROW(monocycle_candidate(open, ring_adjacency(open.atoms, open.bonds)),
+               std::runtime_error);
 
   EXPECT_THROW(make_ring_parent("polycycle", {1}, "tricyclo[3.3.1.1^{3,7}]decane", true, {}, {}),
                std::invalid_argument);
   EXPECT_NO_THROW(make_ring_parent("bicyclo", {1}, "bicyclo[2.2.1]", true, {}, {2, 2, 1}));
-  EXPECT_NO_THROW(make_ring_parent("dispiro", {1}, "dispiro[4.1.4.1]", true, {}, {})) << "no von Baeyer text";
-  EXPECT_NO_THROW(make_ring_parent("polycycle", {1}, "tricyclo[3.3.1.1^{3,7}]decane", false, {}, {}));
+  EXPECT_NO_THROW(make_ring_parent("dispiro", {1}, "dispiro[4.1.4.1]", true, {}, {}))
+      << "no von Baeyer text";
+  EXPECT_NO_THROW(
+      make_ring_parent("polycycle", {1}, "tricyclo[3.3.1.1^{3,7}]decane", false, {}, {}));
   NumberingCandidate a, b, again;
   a.numbering = {1, 2, 3};
   b.numbering = {3, 2, 1};
   again.numbering = {1, 2, 3};
   again.kind = "later";
   EXPECT_EQ(unique_numbering_candidates({a, b, again}).size(), 2u);
-  const RingParent preferred = make_audited_ring_parent("bicyclo", {1, 2, 3}, "bicyclo[1.1.0]", true, {1, 1, 0},
-                                                        {a, b}, std::vector<int>{3, 2, 1});
+  const RingParent preferred = make_audited_ring_parent(
+      "bicyclo", {1, 2, 3}, "bicyclo[1.1.0]", true, {1, 1, 0}, {a, b}, std::vector<int>{3, 2, 1});
   EXPECT_TRUE(preferred.has_selected);
   EXPECT_EQ(preferred.selected.numbering, b.numbering);
   EXPECT_EQ(preferred.numbering_paths.size(), 2u);
-  const RingParent first = make_audited_ring_parent("bicyclo", {1, 2, 3}, "", true, {}, {a, b}, std::vector<int>{9});
+  const RingParent first =
+      make_audited_ring_parent("bicyclo", {1, 2, 3}, "", true, {}, {a, b}, std::vector<int>{9});
   EXPECT_EQ(first.selected.numbering, a.numbering);
-  EXPECT_FALSE(make_audited_ring_parent("bicyclo", {}, "", true, {}, {}, std::nullopt).has_selected);
+  EXPECT_FALSE(
+      make_audited_ring_parent("bicyclo", {}, "", true, {}, {}, std::nullopt).has_selected);
 }
 
 }  // namespace
