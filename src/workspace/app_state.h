@@ -265,6 +265,22 @@ struct AtomNumberingToolState {
   int32_t next_atom_number = 1;
 };
 
+// The in-place editor: an atom label or a text object typed on the canvas.
+struct InplaceEditorState {
+  bool inline_edit_active = false;
+  int32_t label_edit_atom = -1;
+  char label_edit_text[128] = {};
+  int32_t text_edit_target = -1;
+  quorvane::VecPt text_edit_anchor;
+  char text_edit_buffer[4096] = {};
+  StyledEditState styled_edit_state;
+  float inline_edit_rect[4] = {0, 0, 0, 0};
+  bool text_edit_chem = true;
+  int32_t text_edit_family = 0;
+  uint8_t text_edit_flags = 0;
+  float text_edit_size = 10;
+};
+
 // Multi-value settings (the settings file writes each as one line of values).
 struct Style3dLook {
   std::array<int32_t, 4> modes{0, 0, 1, 0};
@@ -438,18 +454,7 @@ struct AppState {
   QuerySmartsField query_smarts;
 
   // --- in-place editor
-  bool inline_edit_active = false;
-  int32_t label_edit_atom = -1;
-  char label_edit_text[128] = {};
-  int32_t text_edit_target = -1;
-  quorvane::VecPt text_edit_anchor;
-  char text_edit_buffer[4096] = {};
-  StyledEditState styled_edit_state;
-  float inline_edit_rect[4] = {0, 0, 0, 0};
-  bool text_edit_chem = true;
-  int32_t text_edit_family = 0;
-  uint8_t text_edit_flags = 0;
-  float text_edit_size = 10;
+  InplaceEditorState inplace;
   std::unordered_map<int32_t, std::string> atom_label_texts;
 
   // --- dialogs and windows
@@ -525,13 +530,15 @@ struct AppState {
   // object or an arrow handle.
   bool gesture_in_progress() const {
     return atom_press.moved || selection_drag_active || rotation_drag.active ||
-           rubber_band.active || lasso_tool.lasso_active || eraser_tool.eraser_active || object_press.object > 0 ||
-           arrow_handle_drag.arrow > 0;
+           rubber_band.active || lasso_tool.lasso_active || eraser_tool.eraser_active ||
+           object_press.object > 0 || arrow_handle_drag.arrow > 0;
   }
   // The user is in the middle of something: a gesture, or a label or text being
   // typed in the in-place editor. What would change the editor under their hands
   // waits (the bridge's requests, the active sheet's merge, the recovery copy).
-  bool editor_busy() const { return gesture_in_progress() || inline_edit_active || label_edit_atom >= 0; }
+  bool editor_busy() const {
+    return gesture_in_progress() || inplace.inline_edit_active || inplace.label_edit_atom >= 0;
+  }
   // One more than the highest group number on the active sheet (its objects, the
   // atoms of its structures and the working structure); 1 when none is in use.
   int32_t max_group_number() const {

@@ -308,7 +308,7 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
 
 void keyboard_commands(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
-  if (io.WantTextInput || app.inline_edit_active || app.binding_capture >= 0) return;
+  if (io.WantTextInput || app.inplace.inline_edit_active || app.binding_capture >= 0) return;
   const bool canvas = !app.view.view_3d && app.view.canvas_visible;
   if (canvas) {
     if (binding_pressed(app, 5)) {

@@ -363,10 +363,10 @@ TEST_F(ToolStripTest, TheTextToolboxWritesStyleBitsToItsTarget) {
   const size_t steps = app.undo_stack.size();
   frame();
   click(tile(slots(), 7));
-  EXPECT_FALSE(app.text_edit_chem);
+  EXPECT_FALSE(app.inplace.text_edit_chem);
   EXPECT_EQ(app.undo_stack.size(), steps);
   click(tile(slots(), 1));
-  EXPECT_EQ(app.text_edit_flags, 0x02);
+  EXPECT_EQ(app.inplace.text_edit_flags, 0x02);
   EXPECT_EQ(app.undo_stack.size(), steps + 1);
 }
 
