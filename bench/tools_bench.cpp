@@ -76,7 +76,7 @@ void BM_DragFrameOnBusySheet(benchmark::State& state) {
   const bool under_way = state.range(0) == 0   ? app.selection_drag_active
                          : state.range(0) == 1 ? app.rubber_band.active
                          : state.range(0) == 2 ? app.bond_draw.active
-                                               : app.lasso_active;
+                                               : app.lasso_tool.lasso_active;
   if (!under_way) state.SkipWithError("the gesture did not start");
   ui.mouse_up();
   frame();

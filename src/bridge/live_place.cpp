@@ -128,11 +128,11 @@ int32_t add_text_object(AppState& app, const Json& options, float x, float y, in
   PlacedText t;
   t.x = x, t.y = y;
   t.text.clear();
-  t.font_size = app.text_edit_size;
+  t.font_size = app.inplace.text_edit_size;
   t.color = 0x1A1A1A;
   t.group = group;
-  t.tflags = app.text_edit_flags;
-  t.tfamily = app.text_edit_family;
+  t.tflags = app.inplace.text_edit_flags;
+  t.tfamily = app.inplace.text_edit_family;
   t.tchem = true;
   t.talign = 1;
   apply_text_options(t, options);

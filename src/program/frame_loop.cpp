@@ -69,7 +69,7 @@ void draw_splitter(AppState& app, float C, float M, float H) {
   if (ImGui::Begin("##toolstrip_split", nullptr, flags)) {
     const bool popup_open =
         ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
-    if (!app.inline_edit_active && !popup_open)
+    if (!app.inplace.inline_edit_active && !popup_open)
       ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ImVec2 pos = ImGui::GetWindowPos();
     ImGui::InvisibleButton("##splitbtn", ImVec2(7, std::max(1.0f, H - M)));

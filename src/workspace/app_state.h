@@ -167,6 +167,120 @@ struct ShapeSettings {
   quorvane::PlacedGraphic style_template;
 };
 
+// The Draw tool: the element and bond style it draws.
+struct DrawToolState {
+  std::string draw_element = "C";
+  bool element_armed = false;
+  int32_t draw_bond_style = 0;
+  ElementKeyCycle element_key_cycle;
+};
+
+// The Ring tool: the ring it places and its plan.
+struct RingToolState {
+  int32_t ring_size = 6;
+  bool ring_aromatic = false;
+  quorvane::RingPlan ring_plan;
+};
+
+// The Template tool: how the entry is anchored and its plan.
+struct TemplateToolState {
+  int32_t template_anchor_index = 0;
+  bool template_mirror = false;
+  quorvane::TemplatePlan template_plan;
+};
+
+// The coordination-sphere tool.
+struct CoordSphereToolState {
+  CoordSphereSettings coord_sphere_settings;
+  quorvane::CoordSpherePlan coord_sphere_plan;
+};
+
+// The shape tool: its settings and the shape being drawn.
+struct ShapeToolState {
+  ShapeSettings shape_settings;
+  ShapeDrag shape_drag;
+};
+
+// The eraser: its stroke and brush.
+struct EraserToolState {
+  bool eraser_active = false;
+  bool eraser_recorded = false;  // the stroke has recorded its undo step
+  float eraser_radius = 13;
+};
+
+// The lasso: its stroke.
+struct LassoToolState {
+  bool lasso_active = false;
+  std::vector<quorvane::VecPt> lasso_points;
+};
+
+// The abbreviation brush.
+struct AbbrevToolState {
+  int32_t abbrev_stroke = 0;
+  float abbrev_radius = 26;
+};
+
+// The highlight brush: its settings and the stroke under way.
+struct HighlightToolState {
+  HighlightSettings highlight_settings;
+  float highlight_radius = 18;
+  int32_t highlight_stroke = 0;
+  std::vector<int32_t> highlight_stroke_atoms;
+  std::vector<int32_t> highlight_stroke_bonds;
+};
+
+// The orbital tool and its menu.
+struct OrbitalToolState {
+  int32_t orbital_target_atom = -1;
+  bool orbital_apply_to_selection = false;
+  bool orbital_editor_open = false;
+  // A hybridisation chosen in the orbital menu before the atom had orbitals.
+  int32_t orbital_pending_atom = -1;
+  int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
+};
+
+// The drag engine's alignment guides (screen pixels).
+struct DragGuideState {
+  bool guides_ready = false;
+  quorvane::VecPt drag_anchor;
+  quorvane::VecPt drag_applied;
+  ScreenBox moving_box{};
+  std::vector<ScreenBox> guide_targets;
+  std::vector<AlignGuide> align_guides;
+};
+
+// The condition-icon badges: the look, colours and label new badges take.
+struct BadgeToolState {
+  int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
+  uint32_t badge_colour = 0;     // 0: each item's colours
+  int32_t badge_label_family = 0;
+  float badge_label_size = 0;  // pt; 0 or less: automatic
+  int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
+  char badge_custom_label[32] = {};
+};
+
+// Numbering atoms by click.
+struct AtomNumberingToolState {
+  bool number_atoms_by_click = false;
+  int32_t next_atom_number = 1;
+};
+
+// The in-place editor: an atom label or a text object typed on the canvas.
+struct InplaceEditorState {
+  bool inline_edit_active = false;
+  int32_t label_edit_atom = -1;
+  char label_edit_text[128] = {};
+  int32_t text_edit_target = -1;
+  quorvane::VecPt text_edit_anchor;
+  char text_edit_buffer[4096] = {};
+  StyledEditState styled_edit_state;
+  float inline_edit_rect[4] = {0, 0, 0, 0};
+  bool text_edit_chem = true;
+  int32_t text_edit_family = 0;
+  uint8_t text_edit_flags = 0;
+  float text_edit_size = 10;
+};
+
 // Multi-value settings (the settings file writes each as one line of values).
 struct Style3dLook {
   std::array<int32_t, 4> modes{0, 0, 1, 0};
@@ -296,41 +410,25 @@ struct AppState {
   bool interpret_text_chemically = true;
 
   // --- tools and gestures
+  DrawToolState draw_tool;
+  RingToolState ring_tool;
+  TemplateToolState template_tool;
+  CoordSphereToolState coord_sphere_tool;
+  ShapeToolState shape_tool;
+  EraserToolState eraser_tool;
+  LassoToolState lasso_tool;
+  AbbrevToolState abbrev_tool;
+  HighlightToolState highlight_tool;
+  OrbitalToolState orbital_tool;
+  DragGuideState drag_guides;
+  BadgeToolState badge_tool;
+  AtomNumberingToolState atom_numbering;
   int32_t current_tool = 1;  // Draw
-  std::string draw_element = "C";
-  bool element_armed = false;
-  int32_t draw_bond_style = 0;
-  ElementKeyCycle element_key_cycle;
-  int32_t ring_size = 6;
-  bool ring_aromatic = false;
-  quorvane::RingPlan ring_plan;
   ChainDrag chain_drag;
-  int32_t template_anchor_index = 0;
-  bool template_mirror = false;
-  quorvane::TemplatePlan template_plan;
-  CoordSphereSettings coord_sphere_settings;
-  quorvane::CoordSpherePlan coord_sphere_plan;
-  ShapeSettings shape_settings;
-  ShapeDrag shape_drag;
   HandDrag hand_drag;
-  bool eraser_active = false;
-  bool eraser_recorded = false;  // the stroke has recorded its undo step
   // The state before a brush stroke, recorded as its undo step at its first change.
   std::optional<quorvane::UndoSnapshot> stroke_undo;
-  float eraser_radius = 13;
-  bool lasso_active = false;
-  std::vector<quorvane::VecPt> lasso_points;
-  int32_t abbrev_stroke = 0;
-  float abbrev_radius = 26;
-  HighlightSettings highlight_settings;
-  float highlight_radius = 18;
-  int32_t highlight_stroke = 0;
-  std::vector<int32_t> highlight_stroke_atoms;
-  std::vector<int32_t> highlight_stroke_bonds;
   MapPick map_pick;
-  int32_t orbital_target_atom = -1;
-  bool orbital_apply_to_selection = false;
-  bool orbital_editor_open = false;
   AtomPress atom_press;
   FragmentPress fragment_press;
   BondDraw bond_draw;
@@ -350,33 +448,13 @@ struct AppState {
   bool arrow_preset_dropped = false;
   ChargeMarkDrag charge_mark_drag;
   std::vector<ChargeHitBox> charge_hit_boxes;
-  // The drag engine's alignment guides (screen pixels).
-  bool guides_ready = false;
-  quorvane::VecPt drag_anchor;
-  quorvane::VecPt drag_applied;
-  ScreenBox moving_box{};
-  std::vector<ScreenBox> guide_targets;
-  std::vector<AlignGuide> align_guides;
   AtomPropertiesForm atom_properties;
   RGroupPrompt rgroup_prompt;
   bool subst_table_open = false;
   QuerySmartsField query_smarts;
-  bool number_atoms_by_click = false;
-  int32_t next_atom_number = 1;
 
   // --- in-place editor
-  bool inline_edit_active = false;
-  int32_t label_edit_atom = -1;
-  char label_edit_text[128] = {};
-  int32_t text_edit_target = -1;
-  quorvane::VecPt text_edit_anchor;
-  char text_edit_buffer[4096] = {};
-  StyledEditState styled_edit_state;
-  float inline_edit_rect[4] = {0, 0, 0, 0};
-  bool text_edit_chem = true;
-  int32_t text_edit_family = 0;
-  uint8_t text_edit_flags = 0;
-  float text_edit_size = 10;
+  InplaceEditorState inplace;
   std::unordered_map<int32_t, std::string> atom_label_texts;
 
   // --- dialogs and windows
@@ -395,16 +473,7 @@ struct AppState {
   int32_t template_entry_index = -1;  // the Template tool's entry in that set
   char template_search[64] = {};
   // --- tool strip and sheet-object editing
-  int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
-  uint32_t badge_colour = 0;     // 0: each item's colours
-  int32_t badge_label_family = 0;
-  float badge_label_size = 0;  // pt; 0 or less: automatic
-  int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
-  char badge_custom_label[32] = {};
   uint8_t energy_diagram_editor_tag = 0;  // 0: the Energy Diagram editor is closed
-  // A hybridisation chosen in the orbital menu before the atom had orbitals.
-  int32_t orbital_pending_atom = -1;
-  int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
   // The atom-number editor beside its atom: the atom (-1 closed), the focus request
   // of its opening frame and the typed locant (at most 15 bytes).
   int32_t number_prompt_atom = -1;
@@ -461,13 +530,15 @@ struct AppState {
   // object or an arrow handle.
   bool gesture_in_progress() const {
     return atom_press.moved || selection_drag_active || rotation_drag.active ||
-           rubber_band.active || lasso_active || eraser_active || object_press.object > 0 ||
-           arrow_handle_drag.arrow > 0;
+           rubber_band.active || lasso_tool.lasso_active || eraser_tool.eraser_active ||
+           object_press.object > 0 || arrow_handle_drag.arrow > 0;
   }
   // The user is in the middle of something: a gesture, or a label or text being
   // typed in the in-place editor. What would change the editor under their hands
   // waits (the bridge's requests, the active sheet's merge, the recovery copy).
-  bool editor_busy() const { return gesture_in_progress() || inline_edit_active || label_edit_atom >= 0; }
+  bool editor_busy() const {
+    return gesture_in_progress() || inplace.inline_edit_active || inplace.label_edit_atom >= 0;
+  }
   // One more than the highest group number on the active sheet (its objects, the
   // atoms of its structures and the working structure); 1 when none is in use.
   int32_t max_group_number() const {

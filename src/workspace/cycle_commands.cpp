@@ -56,11 +56,11 @@ void open_text_editor(AppState& app, int32_t id) {
   SheetObject* o = s ? s->object_by_id(id) : nullptr;
   PlacedText* t = o ? o->get_if<PlacedText>() : nullptr;
   if (!t) return;
-  app.text_edit_target = id;
-  app.text_edit_anchor = {t->x, t->y};
-  std::snprintf(app.text_edit_buffer, sizeof app.text_edit_buffer, "%s", t->text.c_str());
-  app.text_edit_chem = t->tchem;
-  app.inline_edit_active = true;
+  app.inplace.text_edit_target = id;
+  app.inplace.text_edit_anchor = {t->x, t->y};
+  std::snprintf(app.inplace.text_edit_buffer, sizeof app.inplace.text_edit_buffer, "%s", t->text.c_str());
+  app.inplace.text_edit_chem = t->tchem;
+  app.inplace.inline_edit_active = true;
 }
 
 // A new text in the new-text style, tagged into a cycle; returns its id.
@@ -70,9 +70,9 @@ int32_t add_cycle_text(AppState& app, const std::string& text, float x, float y,
   t.id = app.document.next_object_id++;
   t.x = x, t.y = y;
   t.text = text;
-  t.font_size = app.text_edit_size;
-  t.tfamily = app.text_edit_family;
-  t.tflags = app.text_edit_flags;
+  t.font_size = app.inplace.text_edit_size;
+  t.tfamily = app.inplace.text_edit_family;
+  t.tflags = app.inplace.text_edit_flags;
   t.color = 0x1A1A1A;
   t.tchem = true;
   t.talign = 1;

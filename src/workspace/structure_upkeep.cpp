@@ -68,7 +68,7 @@ void remap_editor_ids(AppState& app, const MoleculeGraph::IdMaps& maps) {
   app.atom_press.atom = atom(app.atom_press.atom);
   app.atom_press.bond = bond(app.atom_press.bond);
   app.atom_press.fuse_target = atom(app.atom_press.fuse_target);
-  app.label_edit_atom = atom(app.label_edit_atom);
+  app.inplace.label_edit_atom = atom(app.inplace.label_edit_atom);
   std::unordered_map<int32_t, std::string> texts;
   for (auto& [id, text] : app.atom_label_texts) {
     const int32_t n = atom(id);

@@ -193,7 +193,7 @@ TEST_F(ReactionCommands, KeyingAStructureGivesItOneFieldCaption) {
   EXPECT_FALSE(caption->tchem);
   EXPECT_EQ(caption->talign, 1);
   EXPECT_TRUE(caption->tflags & 1);
-  EXPECT_EQ(app.text_edit_target, caption->id);
+  EXPECT_EQ(app.inplace.text_edit_target, caption->id);
   // The molecule joined the caption's group; the other molecule did not.
   const MoleculeGraph& g = app.editor.graph;
   EXPECT_EQ(g.atoms[1].group, caption->group);

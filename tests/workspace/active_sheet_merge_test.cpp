@@ -24,9 +24,9 @@ TEST(ActiveSheetMerge, PerFrameDriverKeepsTheSelection) {
   app.atom_press.moved = true;  // a drag is under way: wait
   EXPECT_FALSE(merge_active_sheet_fragments(app));
   app.atom_press.moved = false;
-  app.inline_edit_active = true;
+  app.inplace.inline_edit_active = true;
   EXPECT_FALSE(merge_active_sheet_fragments(app));
-  app.inline_edit_active = false;
+  app.inplace.inline_edit_active = false;
 
   app.editor.graph.atoms[3].y = 7;  // an edit not yet stored goes along
   ASSERT_TRUE(merge_active_sheet_fragments(app));

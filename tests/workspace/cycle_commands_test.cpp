@@ -126,15 +126,15 @@ TEST(CycleCommands, CentreLabelAndRemoval) {
   CycleSheet s;
   ASSERT_TRUE(s.make());
   EXPECT_TRUE(add_cycle_centre_label(s.app, 0));
-  EXPECT_TRUE(s.app.inline_edit_active);
-  const int32_t label = s.app.text_edit_target;
+  EXPECT_TRUE(s.app.inplace.inline_edit_active);
+  const int32_t label = s.app.inplace.text_edit_target;
   EXPECT_EQ(qvtest::text_by_id(s.app, label).text, "catalyst");
   EXPECT_NEAR(qvtest::text_by_id(s.app, label).x, 100, 1e-3);
   next_frame(s.app);
   const size_t steps = s.app.undo_stack.size();
-  s.app.text_edit_target = -1;
+  s.app.inplace.text_edit_target = -1;
   EXPECT_FALSE(add_cycle_centre_label(s.app, 0));  // opens the one there
-  EXPECT_EQ(s.app.text_edit_target, label);
+  EXPECT_EQ(s.app.inplace.text_edit_target, label);
   EXPECT_EQ(s.app.undo_stack.size(), steps);
 
   next_frame(s.app);
@@ -151,7 +151,7 @@ TEST(CycleCommands, SideArrowsNamesAndTheBranchKeyLimit) {
   add_cycle_branch(s.app, 0, 0, 0, 0.02f);
   ASSERT_EQ(s.cycle().branches.size(), 1u);
   EXPECT_FLOAT_EQ(s.cycle().branches[0].position, 0.05f);
-  const int32_t reagent_text = s.app.text_edit_target;
+  const int32_t reagent_text = s.app.inplace.text_edit_target;
   EXPECT_EQ(qvtest::text_by_id(s.app, reagent_text).text, "reagent");
   EXPECT_EQ(qvtest::text_by_id(s.app, reagent_text).tcycle, quorvane::cycle_tag(1, 128));
   next_frame(s.app);
@@ -166,7 +166,7 @@ TEST(CycleCommands, SideArrowsNamesAndTheBranchKeyLimit) {
 
   next_frame(s.app);
   name_cycle_step(s.app, 0, 2);
-  const int32_t name = s.app.text_edit_target;
+  const int32_t name = s.app.inplace.text_edit_target;
   EXPECT_EQ(qvtest::text_by_id(s.app, name).text, "step 3");
   next_frame(s.app);
   const size_t before = s.cycle().branches.size();

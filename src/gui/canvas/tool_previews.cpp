@@ -30,7 +30,7 @@ void round_handle(ImDrawList* list, ImVec2 p, float r) {
 
 void draw_ring_preview(AppState& app, ImVec2 origin) {
   ImDrawList* list = ImGui::GetWindowDrawList();
-  const RingPlan& plan = app.ring_plan;
+  const RingPlan& plan = app.ring_tool.ring_plan;
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   if (!plan.ok) {
     list->AddText(ImVec2(mouse.x + 14, mouse.y + 10), 0xFF1E1EC8, plan.error.c_str());

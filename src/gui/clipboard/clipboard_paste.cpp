@@ -273,9 +273,9 @@ void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string&
   t.x = pos.x;
   t.y = pos.y;
   t.text = text;
-  t.font_size = app.text_edit_size;
-  t.tflags = app.text_edit_flags;
-  t.tfamily = app.text_edit_family;
+  t.font_size = app.inplace.text_edit_size;
+  t.tflags = app.inplace.text_edit_flags;
+  t.tfamily = app.inplace.text_edit_family;
   t.color = 0x1A1A1A;
   t.tchem = true;
   t.talign = 1;

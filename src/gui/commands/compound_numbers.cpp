@@ -25,12 +25,12 @@ PlacedText new_caption(AppState& app, const std::string& text, float x, float y,
   t.id = app.document.take_next_object_id();
   t.x = x, t.y = y;
   t.text = text;
-  t.font_size = app.text_edit_size;
+  t.font_size = app.inplace.text_edit_size;
   t.color = 0x1a1a1a;
   t.z = 0;
   t.group = group;
-  t.tflags = uint8_t(app.text_edit_flags | 1);
-  t.tfamily = app.text_edit_family;
+  t.tflags = uint8_t(app.inplace.text_edit_flags | 1);
+  t.tfamily = app.inplace.text_edit_family;
   t.tchem = false;
   t.talign = 1;
   t.tnum = number;

@@ -71,21 +71,21 @@ bool read_rsite_suffix(const std::string& t, int& element, AtomQuery& query, std
 }
 
 void close_atom_editor(AppState& app) {
-  app.label_edit_atom = -1;
-  app.inline_edit_active = false;
+  app.inplace.label_edit_atom = -1;
+  app.inplace.inline_edit_active = false;
   app.current_tool = TOOL_SELECT;
 }
 
 void commit_atom_label(AppState& app) {
   GraphWithStyle& ed = app.editor;
   MoleculeGraph& g = ed.graph;
-  const int atom = app.label_edit_atom;
+  const int atom = app.inplace.label_edit_atom;
   if (!g.is_atom_live(atom)) {
     close_atom_editor(app);
     return;
   }
-  const std::string raw = app.label_edit_text;
-  const std::string markup = edit_result_markup(app.styled_edit_state, app.label_edit_text);
+  const std::string raw = app.inplace.label_edit_text;
+  const std::string markup = edit_result_markup(app.inplace.styled_edit_state, app.inplace.label_edit_text);
 
   int element = 0;
   AtomQuery query;
@@ -170,9 +170,9 @@ void commit_atom_label(AppState& app) {
 }
 
 void commit_text(AppState& app) {
-  const std::string text = trim_text(edit_result_markup(app.styled_edit_state, app.text_edit_buffer));
+  const std::string text = trim_text(edit_result_markup(app.inplace.styled_edit_state, app.inplace.text_edit_buffer));
   if (Sheet* sheet = app.document.current_sheet()) {
-    const int index = sheet->object_index(app.text_edit_target);
+    const int index = sheet->object_index(app.inplace.text_edit_target);
     PlacedText* t = index >= 0 ? sheet->objects[size_t(index)].get_if<PlacedText>() : nullptr;
     if (t) {
       if (text.empty()) {
@@ -189,12 +189,12 @@ void commit_text(AppState& app) {
       push_undo(app);
       PlacedText n;
       n.id = app.document.take_next_object_id();
-      n.x = app.text_edit_anchor.x;
-      n.y = app.text_edit_anchor.y;
+      n.x = app.inplace.text_edit_anchor.x;
+      n.y = app.inplace.text_edit_anchor.y;
       n.text = text;
-      n.font_size = app.text_edit_size;
-      n.tflags = app.text_edit_flags;
-      n.tfamily = app.text_edit_family;
+      n.font_size = app.inplace.text_edit_size;
+      n.tflags = app.inplace.text_edit_flags;
+      n.tfamily = app.inplace.text_edit_family;
       n.color = 0x1A1A1A;
       n.tchem = true;
       sheet->objects.emplace_back(std::move(n));
@@ -202,8 +202,8 @@ void commit_text(AppState& app) {
     ++app.sheet_change_counter;
     ++app.sheet_object_generation;
   }
-  app.text_edit_target = -1;
-  app.inline_edit_active = false;
+  app.inplace.text_edit_target = -1;
+  app.inplace.inline_edit_active = false;
   app.current_tool = TOOL_SELECT;
 }
 
@@ -215,16 +215,16 @@ void begin_atom_label_edit(AppState& app, int atom) {
     set_status(app, "this label is a contracted group \xE2\x80\x94 right-click > Expand it before editing", 2.5);
     return;
   }
-  app.label_edit_atom = atom;
-  app.text_edit_target = -1;
-  app.inline_edit_active = true;
-  std::fill(std::begin(app.inline_edit_rect), std::end(app.inline_edit_rect), 0.0f);
+  app.inplace.label_edit_atom = atom;
+  app.inplace.text_edit_target = -1;
+  app.inplace.inline_edit_active = true;
+  std::fill(std::begin(app.inplace.inline_edit_rect), std::end(app.inplace.inline_edit_rect), 0.0f);
   std::string start;
   if (const auto it = app.atom_label_texts.find(atom); it != app.atom_label_texts.end())
     start = it->second;
   else if (g.is_atom_live(atom) && g.atoms[size_t(atom)].elem <= 118)
     start = element_symbol(g.atoms[size_t(atom)].elem);
-  StyledEditState& st = app.styled_edit_state;
+  StyledEditState& st = app.inplace.styled_edit_state;
   st.load_markup(start);
   st.select_all();
   st.chem_format = true;
@@ -239,41 +239,41 @@ void begin_atom_label_edit(AppState& app, int atom) {
       if (c.family.empty() && fam != g.label_family.end()) c.family = fam->second;
     }
   }
-  copy_text(st.text(), app.label_edit_text, int(sizeof app.label_edit_text));
+  copy_text(st.text(), app.inplace.label_edit_text, int(sizeof app.inplace.label_edit_text));
 }
 
 void begin_text_edit(AppState& app, int text_id, float x, float y, const char* markup) {
-  app.text_edit_target = text_id;
-  app.text_edit_anchor = {x, y};
-  app.label_edit_atom = -1;
-  app.inline_edit_active = true;
-  std::fill(std::begin(app.inline_edit_rect), std::end(app.inline_edit_rect), 0.0f);
-  StyledEditState& st = app.styled_edit_state;
+  app.inplace.text_edit_target = text_id;
+  app.inplace.text_edit_anchor = {x, y};
+  app.inplace.label_edit_atom = -1;
+  app.inplace.inline_edit_active = true;
+  std::fill(std::begin(app.inplace.inline_edit_rect), std::end(app.inplace.inline_edit_rect), 0.0f);
+  StyledEditState& st = app.inplace.styled_edit_state;
   st.load_markup(markup ? markup : "");
   st.select_all();
   const Sheet* sheet = app.document.current_sheet();
   const SheetObject* o = sheet ? sheet->object_by_id(text_id) : nullptr;
   if (const PlacedText* t = o ? o->get_if<PlacedText>() : nullptr) {
-    st.chem_format = app.text_edit_chem && t->tchem;
+    st.chem_format = app.inplace.text_edit_chem && t->tchem;
     st.line_factor = t->tlsp > 0 ? t->tlsp : 1.15f;
   } else {
-    st.chem_format = app.text_edit_chem;
+    st.chem_format = app.inplace.text_edit_chem;
     st.line_factor = 1.15f;
   }
-  copy_text(st.text(), app.text_edit_buffer, int(sizeof app.text_edit_buffer));
+  copy_text(st.text(), app.inplace.text_edit_buffer, int(sizeof app.inplace.text_edit_buffer));
 }
 
 void begin_new_text_edit(AppState& app, float x, float y) { begin_text_edit(app, -1, x, y, ""); }
 
 void close_inplace_editor(AppState& app) {
-  app.label_edit_atom = -1;
-  app.text_edit_target = -1;
-  app.inline_edit_active = false;
+  app.inplace.label_edit_atom = -1;
+  app.inplace.text_edit_target = -1;
+  app.inplace.inline_edit_active = false;
   app.current_tool = TOOL_SELECT;
 }
 
 void commit_atom_label_edit(AppState& app) {
-  if (app.label_edit_atom >= 0)
+  if (app.inplace.label_edit_atom >= 0)
     commit_atom_label(app);
   else
     commit_text(app);

@@ -109,9 +109,9 @@ int draw_substituent_table_compounds(AppState& app) {
     caption.x = f->x + f->scale * (x0 + x1) / 2;
     caption.y = f->y + f->scale * y1 + 5;
     caption.text = built[j].first;
-    caption.font_size = app.text_edit_size;
-    caption.tflags = uint8_t(app.text_edit_flags | 0x01);
-    caption.tfamily = app.text_edit_family;
+    caption.font_size = app.inplace.text_edit_size;
+    caption.tflags = uint8_t(app.inplace.text_edit_flags | 0x01);
+    caption.tfamily = app.inplace.text_edit_family;
     caption.color = 0x1A1A1A;
     caption.tchem = false;
     caption.talign = 1;

@@ -65,7 +65,7 @@ ImU32 rgb_to_im(uint32_t rgb, unsigned alpha = 0xFF) {
 }
 
 void highlight_preview_strip(AppState& app, float s) {
-  const HighlightSettings& h = app.highlight_settings;
+  const HighlightSettings& h = app.highlight_tool.highlight_settings;
   const quorvane::HighlightPreview p =
       quorvane::highlight_preview(app.editor.style.bond_width, h.size, h.mark_factor, s);
   const ImVec2 lo = ImGui::GetCursorScreenPos();
@@ -189,7 +189,7 @@ void alignment_picture(int align, ImVec2 lo, ImVec2 hi, float s) {
 
 void draw_highlight_settings_popup(AppState& app, float s) {
   if (!ImGui::BeginPopup("##hlsettings")) return;
-  HighlightSettings& h = app.highlight_settings;
+  HighlightSettings& h = app.highlight_tool.highlight_settings;
   ImGui::TextDisabled("Highlight brush");
   ImGui::Separator();
   if (ImGui::RadioButton("Stroke (bonds + atoms)", !h.atom_marks)) h.atom_marks = false;
@@ -232,7 +232,7 @@ void draw_highlight_settings_popup(AppState& app, float s) {
 }
 
 void draw_coordination_sphere_section(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, float s) {
-  CoordSphereSettings& cs = app.coord_sphere_settings;
+  CoordSphereSettings& cs = app.coord_sphere_tool.coord_sphere_settings;
   ImGui::PushID("coord_sphere");
   place(flow, origin, 38 * s);
   if (quorvane::icon_button("coordsphere", app.current_tool == TOOL_COORD_SPHERE, ImVec2(44 * s, 38 * s),
@@ -317,7 +317,7 @@ void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, 
   if (!text && !labels && !new_text) return;
 
   place(flow, origin, 6 * s);
-  int family = text ? text->tfamily : app.text_edit_family;
+  int family = text ? text->tfamily : app.inplace.text_edit_family;
   if (family < 0 || family >= quorvane::font_family_count()) family = 0;
   place(flow, origin, 34 * s);
   if (ImGui::Button("##tfam_btn", ImVec2(44 * s, 32 * s))) ImGui::OpenPopup("##tfam_pop");
@@ -341,7 +341,7 @@ void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, 
         if (text)
           text->tfamily = i;
         else
-          app.text_edit_family = i;
+          app.inplace.text_edit_family = i;
       }
       // The built-in families load their faces once listed, to show their own letter.
       if (i < 5) quorvane::font_family_face(i);
@@ -363,7 +363,7 @@ void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, 
     ImGui::DragFloat("##tsz", &app.editor.style.font_size, 0.25f, 8, 48, "%.0f");
     quorvane::imgui_compat::set_item_tooltip("Atom label size (all labels)");
   } else {
-    ImGui::DragFloat("##tsz", &app.text_edit_size, 0.25f, 6, 48, "%.0f");
+    ImGui::DragFloat("##tsz", &app.inplace.text_edit_size, 0.25f, 6, 48, "%.0f");
     quorvane::imgui_compat::set_item_tooltip("Size (pt) for NEW sheet text");
   }
 
@@ -371,8 +371,8 @@ void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, 
   if (label_atom < 0 && !app.selection.atoms.empty()) label_atom = app.selection.atoms.order[0];
   uint8_t bits = text ? text->tflags
                  : labels ? (g.is_atom_live(label_atom) ? g.atoms[size_t(label_atom)].label_flags : uint8_t(0))
-                          : app.text_edit_flags;
-  const bool chem = text ? text->tchem : app.text_edit_chem;
+                          : app.inplace.text_edit_flags;
+  const bool chem = text ? text->tchem : app.inplace.text_edit_chem;
   static const char* const kTips[8] = {"Bold", "Italic", "Underline", "Strikethrough", "3D drop shadow",
                                        "Subscript (whole text)", "Superscript (whole text)",
                                        "Interpret chemically (auto sub/superscripts)\nCH2Cl2 -> subscript 2s, NH4+ -> superscript +"};
@@ -393,7 +393,7 @@ void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, 
         push_undo(app);
         text->tchem = !text->tchem;
       } else {
-        app.text_edit_chem = !app.text_edit_chem;
+        app.inplace.text_edit_chem = !app.inplace.text_edit_chem;
       }
       continue;
     }
@@ -408,7 +408,7 @@ void draw_text_toolbox(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, 
       for (int32_t a : app.selection.atoms)
         if (g.is_atom_live(a)) g.atoms[size_t(a)].label_flags = next;
     } else {
-      app.text_edit_flags = next;
+      app.inplace.text_edit_flags = next;
     }
     bits = next;
   }

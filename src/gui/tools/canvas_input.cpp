@@ -14,9 +14,9 @@ void dispatch_canvas_input(AppState& app, ImVec2 origin, ImVec2 size) {
       mouse.x >= origin.x && mouse.x < origin.x + size.x && mouse.y >= origin.y && mouse.y < origin.y + size.y;
   const bool over = ImGui::IsItemHovered() && inside;
   if (handle_canvas_navigation(app, origin, size)) return;
-  if (app.inline_edit_active) {
+  if (app.inplace.inline_edit_active) {
     if (ImGui::IsMouseClicked(ImGuiMouseButton_Left, false) || ImGui::IsMouseClicked(ImGuiMouseButton_Right, false)) {
-      const float* r = app.inline_edit_rect;
+      const float* r = app.inplace.inline_edit_rect;
       if (!(r[2] > r[0]) && !(r[3] > r[1])) return;
       if (mouse.x >= r[0] && mouse.x <= r[2] && mouse.y >= r[1] && mouse.y <= r[3]) return;
       if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))

@@ -92,12 +92,12 @@ void escape_key(AppState& app) {
     end_object_drag(app);
     return;
   }
-  if (app.element_armed) {
-    app.element_armed = false;
+  if (app.draw_tool.element_armed) {
+    app.draw_tool.element_armed = false;
     return;
   }
-  if (app.number_atoms_by_click) {
-    app.number_atoms_by_click = false;
+  if (app.atom_numbering.number_atoms_by_click) {
+    app.atom_numbering.number_atoms_by_click = false;
     set_status(app, "numbering stopped", 2.5);
     return;
   }
@@ -217,8 +217,8 @@ void rebindable_commands(AppState& app) {
 }
 
 void reset_key_cycle(AppState& app) {
-  app.element_key_cycle.last_key = 0;
-  app.element_key_cycle.last_atom = -1;
+  app.draw_tool.element_key_cycle.last_key = 0;
+  app.draw_tool.element_key_cycle.last_atom = -1;
 }
 
 // Shift+letter groups and elements over an atom.
@@ -308,7 +308,7 @@ void arrow_keys(AppState& app, const ImGuiIO& io) {
 
 void keyboard_commands(AppState& app) {
   const ImGuiIO& io = ImGui::GetIO();
-  if (io.WantTextInput || app.inline_edit_active || app.binding_capture >= 0) return;
+  if (io.WantTextInput || app.inplace.inline_edit_active || app.binding_capture >= 0) return;
   const bool canvas = !app.view.view_3d && app.view.canvas_visible;
   if (canvas) {
     if (binding_pressed(app, 5)) {
@@ -348,8 +348,8 @@ void keyboard_commands(AppState& app) {
 
   if (canvas && !io.KeyCtrl && !io.KeyAlt) tool_keys(app, io.KeyShift, has_target);
   if (!io.KeyCtrl && !io.KeyAlt) {
-    if (pressed(kLeftBracket, true)) app.eraser_radius = std::max(app.eraser_radius - 3, 4.0f);
-    if (pressed(kRightBracket, true)) app.eraser_radius = std::min(app.eraser_radius + 3, 60.0f);
+    if (pressed(kLeftBracket, true)) app.eraser_tool.eraser_radius = std::max(app.eraser_tool.eraser_radius - 3, 4.0f);
+    if (pressed(kRightBracket, true)) app.eraser_tool.eraser_radius = std::min(app.eraser_tool.eraser_radius + 3, 60.0f);
   }
   if (pressed(kDelete, true) || pressed(kBackspace, true)) {
     if (hovered_atom >= 0) {
@@ -393,8 +393,8 @@ void keyboard_commands(AppState& app) {
   } else {
     for (int n = 3; n <= 8; ++n)
       if (pressed(digit(n), n == 3)) {
-        app.ring_size = n;
-        app.ring_aromatic = false;
+        app.ring_tool.ring_size = n;
+        app.ring_tool.ring_aromatic = false;
         break;
       }
     bond_step = target.bond >= 0;
@@ -412,7 +412,7 @@ void keyboard_commands(AppState& app) {
         return;
       }
     } else if (!io.KeyShift && !io.KeyCtrl && !io.KeyAlt) {
-      if (target.atom != app.element_key_cycle.last_atom) reset_key_cycle(app);
+      if (target.atom != app.draw_tool.element_key_cycle.last_atom) reset_key_cycle(app);
       for (char c = 'A'; c <= 'Z'; ++c)
         if (pressed(letter(c), true) && cycle_atom_by_key(app, letter(c), target.atom)) break;
     }

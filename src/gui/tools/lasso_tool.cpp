@@ -35,7 +35,7 @@ bool box_in_loop(const std::vector<VecPt>& loop, ImVec2 lo, ImVec2 hi) {
 }
 
 void add_point(AppState& app, ImVec2 m) {
-  std::vector<VecPt>& pts = app.lasso_points;
+  std::vector<VecPt>& pts = app.lasso_tool.lasso_points;
   if (!pts.empty()) {
     const float dx = m.x - pts.back().x, dy = m.y - pts.back().y;
     if (dx * dx + dy * dy < 9) return;
@@ -44,7 +44,7 @@ void add_point(AppState& app, ImVec2 m) {
 }
 
 void select_enclosed(ToolContext& ctx) {
-  const std::vector<VecPt>& loop = ctx.app->lasso_points;
+  const std::vector<VecPt>& loop = ctx.app->lasso_tool.lasso_points;
   if (loop.size() < 3) {
     Selection& s = ctx.app->selection;
     if (ctx.shift)
@@ -63,25 +63,25 @@ void select_enclosed(ToolContext& ctx) {
 bool lasso_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
   if (ctx.hovered && ctx.left_pressed) {
-    app.lasso_active = true;
-    app.lasso_points.clear();
+    app.lasso_tool.lasso_active = true;
+    app.lasso_tool.lasso_points.clear();
     add_point(app, ctx.mouse);
   }
-  if (app.lasso_active && ctx.left_down) add_point(app, ctx.mouse);
-  if (app.lasso_active && ctx.released) {
-    app.lasso_active = false;
+  if (app.lasso_tool.lasso_active && ctx.left_down) add_point(app, ctx.mouse);
+  if (app.lasso_tool.lasso_active && ctx.released) {
+    app.lasso_tool.lasso_active = false;
     select_enclosed(ctx);
-    app.lasso_points.clear();
+    app.lasso_tool.lasso_points.clear();
   }
-  if (app.lasso_active && ctx.draw_list && app.lasso_points.size() >= 2) {
+  if (app.lasso_tool.lasso_active && ctx.draw_list && app.lasso_tool.lasso_points.size() >= 2) {
     std::vector<ImVec2> pts;
-    for (const VecPt& p : app.lasso_points) pts.emplace_back(p.x, p.y);
+    for (const VecPt& p : app.lasso_tool.lasso_points) pts.emplace_back(p.x, p.y);
     imgui_compat::add_concave_poly_filled(ctx.draw_list, pts.data(), int(pts.size()), IM_COL32(74, 144, 217, 25));
     ctx.draw_list->AddPolyline(pts.data(), int(pts.size()), IM_COL32(74, 144, 217, 200), ImDrawFlags_Closed, 1.4f);
   }
   if (ctx.hovered && ctx.right_pressed) {
-    app.lasso_active = false;
-    app.lasso_points.clear();
+    app.lasso_tool.lasso_active = false;
+    app.lasso_tool.lasso_points.clear();
     app.current_tool = TOOL_SELECT;
   }
   return true;

@@ -21,13 +21,13 @@ bool orbital_tool_frame(quorvane::ToolContext& ctx) {
   atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
   if (atoms.size() == 1) atoms.clear();
   if (std::find(atoms.begin(), atoms.end(), atom) != atoms.end()) {
-    app.orbital_apply_to_selection = true;
+    app.orbital_tool.orbital_apply_to_selection = true;
   } else {
-    app.orbital_apply_to_selection = false;
+    app.orbital_tool.orbital_apply_to_selection = false;
     app.selection.clear();
     app.selection.current_atom = atom;
   }
-  app.orbital_target_atom = atom;
-  app.orbital_editor_open = true;
+  app.orbital_tool.orbital_target_atom = atom;
+  app.orbital_tool.orbital_editor_open = true;
   return true;
 }

@@ -20,7 +20,7 @@ struct Commit {
     app.editor.graph.add_bond(0, 1, 1);
     app.current_tool = TOOL_DRAW_ATOM;
     begin_atom_label_edit(app, 0);
-    std::snprintf(app.label_edit_text, sizeof app.label_edit_text, "%s", typed);
+    std::snprintf(app.inplace.label_edit_text, sizeof app.inplace.label_edit_text, "%s", typed);
     ++app.frame_count;
     commit_atom_label_edit(app);
   }
@@ -63,8 +63,8 @@ TEST(LabelCommit, TypedTextsAreReadByTheRulesInOrder) {
     EXPECT_EQ(k.atom().charge, 0);
     EXPECT_EQ(k.atom().iso, 0);
     // Every path closes the editor and leaves the Select tool current.
-    EXPECT_FALSE(k.app.inline_edit_active);
-    EXPECT_EQ(k.app.label_edit_atom, -1);
+    EXPECT_FALSE(k.app.inplace.inline_edit_active);
+    EXPECT_EQ(k.app.inplace.label_edit_atom, -1);
     EXPECT_EQ(k.app.current_tool, TOOL_SELECT);
   }
 }
@@ -111,7 +111,7 @@ TEST(LabelCommit, AGroupSaysSoAndAnUnchangedLabelRecordsNoStep) {
   Commit same("Nx");
   ASSERT_EQ(same.app.undo_stack.size(), 1u);
   begin_atom_label_edit(same.app, 0);
-  EXPECT_STREQ(same.app.label_edit_text, "Nx");
+  EXPECT_STREQ(same.app.inplace.label_edit_text, "Nx");
   ++same.app.frame_count;
   commit_atom_label_edit(same.app);
   EXPECT_EQ(same.app.undo_stack.size(), 1u);
@@ -122,10 +122,10 @@ TEST(LabelCommit, AnAtomDeletedWhileTheEditorWasOpenOnlyClosesIt) {
   AppState app;
   app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
   begin_atom_label_edit(app, 0);
-  std::snprintf(app.label_edit_text, sizeof app.label_edit_text, "%s", "N");
+  std::snprintf(app.inplace.label_edit_text, sizeof app.inplace.label_edit_text, "%s", "N");
   app.editor.graph.remove_atom(0);
   commit_atom_label_edit(app);
-  EXPECT_FALSE(app.inline_edit_active);
+  EXPECT_FALSE(app.inplace.inline_edit_active);
   EXPECT_TRUE(app.undo_stack.empty());
   EXPECT_TRUE(app.atom_label_texts.empty());
 }

@@ -45,7 +45,7 @@ TEST(ShapeTool, ClicksAndDragsByKind) {
     SCOPED_TRACE(c.what);
     ToolRig rig;
     rig.app.current_tool = TOOL_SHAPE;
-    rig.app.shape_settings.kind = c.kind;
+    rig.app.shape_tool.shape_settings.kind = c.kind;
     const ImVec2 a = rig.at(400, 300);
     if (c.dx == 0 && c.dy == 0)
       rig.click(a);
@@ -53,7 +53,7 @@ TEST(ShapeTool, ClicksAndDragsByKind) {
       rig.drag(a, ImVec2(a.x + c.dx, a.y + c.dy));
     EXPECT_EQ(graphics(rig.app), c.added);
     EXPECT_EQ(rig.undo_steps(), c.added > 0 ? 1u : 0u);
-    EXPECT_FALSE(rig.app.shape_drag.active);
+    EXPECT_FALSE(rig.app.shape_tool.shape_drag.active);
   }
 }
 
@@ -63,15 +63,15 @@ TEST(TextTool, AClickOnEmptyCanvasOpensANewTextAndOneOnAnAtomItsLabel) {
   rig.click(rig.at(300, 300));
   rig.app.current_tool = TOOL_TEXT;
   rig.click(rig.at(600, 400));
-  EXPECT_TRUE(rig.app.inline_edit_active);
-  EXPECT_EQ(rig.app.label_edit_atom, -1);
-  EXPECT_EQ(rig.app.text_edit_target, -1);
+  EXPECT_TRUE(rig.app.inplace.inline_edit_active);
+  EXPECT_EQ(rig.app.inplace.label_edit_atom, -1);
+  EXPECT_EQ(rig.app.inplace.text_edit_target, -1);
   rig.key(Key::Escape);
-  EXPECT_FALSE(rig.app.inline_edit_active);
+  EXPECT_FALSE(rig.app.inplace.inline_edit_active);
   rig.app.current_tool = TOOL_TEXT;
   rig.click(rig.atom_point(0));
-  EXPECT_TRUE(rig.app.inline_edit_active);
-  EXPECT_EQ(rig.app.label_edit_atom, 0);
+  EXPECT_TRUE(rig.app.inplace.inline_edit_active);
+  EXPECT_EQ(rig.app.inplace.label_edit_atom, 0);
   EXPECT_TRUE(rig.app.undo_stack.size() == 1u);  // opening edits nothing
 }
 
@@ -90,7 +90,7 @@ TEST(HighlightBrush, OneStrokeOverARingIsOneHighlightAndOneUndoStep) {
   place_benzene(rig, 300, 300);
   const size_t steps = rig.undo_steps();
   rig.app.current_tool = TOOL_HIGHLIGHT_BRUSH;
-  rig.app.highlight_radius = 40;
+  rig.app.highlight_tool.highlight_radius = 40;
   rig.drag(rig.at(260, 280), rig.at(340, 320), 20);
   EXPECT_EQ(rig.undo_steps(), steps + 1);
   EXPECT_EQ(rig.app.undo_suppression, 0);
@@ -156,7 +156,7 @@ TEST(AbbreviationBrush, ASweepOverAKnownGroupContractsItOnceAsOneStep) {
   ASSERT_GT(rig.atoms(), 5);
   const size_t steps = rig.undo_steps();
   rig.app.current_tool = TOOL_ABBREV_BRUSH;
-  rig.app.abbrev_radius = 30;
+  rig.app.abbrev_tool.abbrev_radius = 30;
   // Sweep over the ring atoms.
   ImVec2 far = rig.atom_point(1);
   for (int a = 1; a < rig.atoms(); ++a) {
@@ -189,10 +189,10 @@ TEST(CoordSphereTool, AClickPlacesTheComplexAsOneStepAndAnImpossiblePlanOnlyRepo
   EXPECT_EQ(rig.app.status_text.rfind("placed as ", 0), 0u) << rig.app.status_text;
   const int metal = rig.app.selection.current_atom;
   ASSERT_GE(metal, 0);
-  EXPECT_EQ(rig.app.editor.graph.atoms[size_t(metal)].elem, rig.app.coord_sphere_settings.metal);
+  EXPECT_EQ(rig.app.editor.graph.atoms[size_t(metal)].elem, rig.app.coord_sphere_tool.coord_sphere_settings.metal);
   // No element: the planner's message, nothing placed.
   const int atoms = rig.atoms();
-  rig.app.coord_sphere_settings.metal = 0;
+  rig.app.coord_sphere_tool.coord_sphere_settings.metal = 0;
   rig.click(rig.at(700, 500));
   EXPECT_EQ(rig.atoms(), atoms);
   EXPECT_EQ(rig.app.status_text, "no such element");

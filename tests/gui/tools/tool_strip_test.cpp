@@ -229,7 +229,7 @@ TEST_F(ToolStripTest, RoundedCornersGoToSelectedRectanglesInOneUndoStep) {
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(find_item(popup, ImHashStr("Drop shadow", 0, popup->ID), at));
   click(at);
-  EXPECT_EQ(app.shape_settings.style_template.gflags & 0x04, 0x04);
+  EXPECT_EQ(app.shape_tool.shape_settings.style_template.gflags & 0x04, 0x04);
   EXPECT_EQ(flags(0) & 0x04, 0);
   EXPECT_EQ(app.undo_stack.size(), 1u);
 }
@@ -251,7 +251,7 @@ TEST_F(ToolStripTest, BondTilesArmDrawModeAndChangeTheCurrentBond) {
   frame();
   click("b2");
   EXPECT_EQ(app.current_tool, TOOL_DRAW_ATOM);
-  EXPECT_EQ(app.draw_bond_style, 1);
+  EXPECT_EQ(app.draw_tool.draw_bond_style, 1);
   EXPECT_EQ(app.editor.graph.bonds[0].order, 2);
   click("bv2");
   EXPECT_EQ(app.editor.graph.bonds[0].bond_type, BT_DATIVE);
@@ -261,7 +261,7 @@ TEST_F(ToolStripTest, BondTilesArmDrawModeAndChangeTheCurrentBond) {
   EXPECT_EQ(app.editor.graph.bonds[0].atom2, a1);
   click("bw");
   EXPECT_EQ(app.editor.graph.bonds[0].stereo, BS_WEDGE);
-  EXPECT_EQ(app.draw_bond_style, 3);
+  EXPECT_EQ(app.draw_tool.draw_bond_style, 3);
 }
 
 TEST_F(ToolStripTest, RingTilesArmTheRingToolAndEmptyTheAtomSelection) {
@@ -271,13 +271,13 @@ TEST_F(ToolStripTest, RingTilesArmTheRingToolAndEmptyTheAtomSelection) {
   frame();
   click("ring6");  // benzene
   EXPECT_EQ(app.current_tool, TOOL_RING);
-  EXPECT_EQ(app.ring_size, 6);
-  EXPECT_TRUE(app.ring_aromatic);
+  EXPECT_EQ(app.ring_tool.ring_size, 6);
+  EXPECT_TRUE(app.ring_tool.ring_aromatic);
   EXPECT_TRUE(app.selection.atoms.empty());
   EXPECT_EQ(app.selection.current_atom, -1);
   click("ring2");
-  EXPECT_EQ(app.ring_size, 5);
-  EXPECT_FALSE(app.ring_aromatic);
+  EXPECT_EQ(app.ring_tool.ring_size, 5);
+  EXPECT_FALSE(app.ring_tool.ring_aromatic);
 }
 
 TEST_F(ToolStripTest, TheOrbitalsButtonTogglesTheToolWithNothingSelected) {
@@ -301,7 +301,7 @@ TEST_F(ToolStripTest, TheCoordinationSphereButtonTogglesAndShowsItsPanel) {
 TEST_F(ToolStripTest, TheCoordinationSpherePanelKeepsItsSettingsInRange) {
   app.current_tool = TOOL_COORD_SPHERE;
   frame();
-  CoordSphereSettings& cs = app.coord_sphere_settings;
+  CoordSphereSettings& cs = app.coord_sphere_tool.coord_sphere_settings;
   auto type_into = [&](const char* field, const std::string& text) {
     click(field);
     h.tap(imgui_compat::Key::A, qvtest::Mods{true, false, false});
@@ -363,10 +363,10 @@ TEST_F(ToolStripTest, TheTextToolboxWritesStyleBitsToItsTarget) {
   const size_t steps = app.undo_stack.size();
   frame();
   click(tile(slots(), 7));
-  EXPECT_FALSE(app.text_edit_chem);
+  EXPECT_FALSE(app.inplace.text_edit_chem);
   EXPECT_EQ(app.undo_stack.size(), steps);
   click(tile(slots(), 1));
-  EXPECT_EQ(app.text_edit_flags, 0x02);
+  EXPECT_EQ(app.inplace.text_edit_flags, 0x02);
   EXPECT_EQ(app.undo_stack.size(), steps + 1);
 }
 
