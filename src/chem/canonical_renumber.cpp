@@ -562,4 +562,22 @@ bool known_canonical(const MoleculeGraph& graph) {
   return graph.canonical_stamp != 0 && graph.canonical_stamp == canonical_order_key(graph);
 }
 
+bool single_plain_part(const MoleculeGraph& graph) {
+  if (graph.live_atom_count == 0 || graph.live_atom_count != graph.atom_slot_count ||
+      graph.live_bond_count != graph.bond_slot_count)
+    return false;
+  if (!graph.stereo_elements.empty() || graph.has_stereo_groups()) return false;
+  for (int32_t a : graph.atom_slots())
+    if (graph.atoms[size_t(a)].chirality != 0) return false;
+  for (int32_t b : graph.bond_slots())
+    if (graph.bonds[size_t(b)].stereo != BS_NONE) return false;
+  return molecule_components(graph).size() == 1;
+}
+
+void stamp_renumbered_plain_part(MoleculeGraph& graph) {
+  graph.canonical_stamp = 0;
+  if (renumbering_off() || !single_plain_part(graph)) return;
+  graph.canonical_stamp = canonical_order_key(graph);
+}
+
 }  // namespace quorvane

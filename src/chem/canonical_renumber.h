@@ -34,6 +34,14 @@ uint64_t canonical_order_key(const MoleculeGraph& graph);
 // Whether the graph carries that stamp and has not changed since: renumbering it
 // again would give it back unchanged.
 bool known_canonical(const MoleculeGraph& graph);
+// Whether the graph is one connected part with dense slots and no stereo of any
+// kind (parities, stereo elements and groups, bond marks): there one ranking of
+// the whole graph and one of its single part agree, and canonical_renumber's
+// result renumbers to itself.
+bool single_plain_part(const MoleculeGraph& graph);
+// The stamp for a graph that canonical_renumber just returned, when it is a
+// single plain part (and renumbering is on); otherwise the graph stays unstamped.
+void stamp_renumbered_plain_part(MoleculeGraph& graph);
 // Connected components (hydrogen bonds not followed), in order of their first
 // atom, each in the order of a stack-driven depth-first walk.
 std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph);

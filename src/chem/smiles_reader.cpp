@@ -675,7 +675,11 @@ MoleculeGraph parse_smiles(std::string_view text) {
     rings_current = true;
   }
   add_radicals_from_hydrogen_counts(g);
-  return canonical_renumber(g, nullptr, rings_current ? sssr : AtomRings{});
+  MoleculeGraph out = canonical_renumber(g, nullptr, rings_current ? sssr : AtomRings{});
+  // Without stereo the one pass leaves a single part in its canonical order: the
+  // stamp lets the writers skip ranking it again.
+  stamp_renumbered_plain_part(out);
+  return out;
 }
 
 }  // namespace quorvane

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/canonical_renumber.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "core/checksums.h"
@@ -75,6 +76,32 @@ std::string digest_of(const std::string& set, const std::vector<std::string>& in
   return buf;
 }
 
+// The writer takes a stamped graph's atom order as its ranking: for every input
+// of the set the text is the same with the stamp and with the stamp cleared, and
+// every stamp the reader sets holds (renumbering the parts again moves nothing).
+// Returns how many reads came back stamped.
+size_t check_stamped_writes(const std::string& path) {
+  size_t stamped = 0;
+  for (const std::string& s : smiles_lines(path)) {
+    MoleculeGraph g;
+    try {
+      g = parse_smiles(s);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (!known_canonical(g)) continue;
+    ++stamped;
+    MoleculeGraph::IdMaps maps;
+    canonical_renumber_components(g, &maps);
+    for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << s;
+    for (const auto& [from, to] : maps.bonds) EXPECT_EQ(from, to) << s;
+    MoleculeGraph unstamped = g;
+    unstamped.canonical_stamp = 0;
+    EXPECT_EQ(write_smiles(g), write_smiles(unstamped)) << s;
+  }
+  return stamped;
+}
+
 void check_set(const std::string& name, const std::string& path) {
   const std::vector<std::string> inputs = smiles_lines(path);
   ASSERT_FALSE(inputs.empty()) << path;
@@ -98,5 +125,15 @@ TEST(CanonicalDigest, TestCorpora) {
   for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
     SCOPED_TRACE(name);
     check_set(name, std::string(QV_TEST_DATA_DIR "/") + name + ".smi");
+  }
+}
+
+TEST(CanonicalDigest, StampedReadsWriteTheSameText) {
+  QV_NEED_ORACLE(std::ifstream(kNciSample).good(), std::string("rdkit-data (") + kNciSample + ")");
+  // Most NCI structures have no stereo: the shortcut must be taken, not only safe.
+  EXPECT_GT(check_stamped_writes(kNciSample), 2000u);
+  for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
+    SCOPED_TRACE(name);
+    check_stamped_writes(std::string(QV_TEST_DATA_DIR "/") + name + ".smi");
   }
 }
