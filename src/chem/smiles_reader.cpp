@@ -675,11 +675,9 @@ MoleculeGraph parse_smiles(std::string_view text) {
     rings_current = true;
   }
   add_radicals_from_hydrogen_counts(g);
-  MoleculeGraph out = canonical_renumber(g, nullptr, rings_current ? sssr : AtomRings{});
-  // Without stereo the one pass leaves a single part in its canonical order: the
-  // stamp lets the writers skip ranking it again.
-  stamp_renumbered_plain_part(out);
-  return out;
+  // A part without stereo that the one pass leaves in canonical order is stamped:
+  // the writers then skip ranking it again.
+  return canonical_renumber_stamped(g, rings_current ? sssr : AtomRings{});
 }
 
 }  // namespace quorvane

@@ -795,7 +795,7 @@ std::string write_smiles(const MoleculeGraph& graph) {
   if (use_shared) shared_busy = true;
   // A single plain part in canonical order (the reader's result) ranks in its own
   // atom order: ranking the prepared copy again would give the ids back.
-  const bool in_order = single_plain_part(graph) && known_canonical(graph);
+  const bool in_order = single_plain_part(graph) && known_smiles_order(graph);
   prepare_into(graph, q);
   std::string text;
   if (in_order && single_plain_part(q)) {

@@ -79,18 +79,20 @@ std::string digest_of(const std::string& set, const std::vector<std::string>& in
 // The writer takes a stamped graph's atom order as its ranking: for every input
 // of the set the text is the same with the stamp and with the stamp cleared, and
 // every stamp the reader sets holds (renumbering the parts again moves nothing).
+// The reader's stamp is the SMILES writer's alone: known_canonical stays false.
 // Returns how many reads came back stamped.
-size_t check_stamped_writes(const std::string& path) {
+size_t check_stamped_writes(const std::vector<std::string>& inputs) {
   size_t stamped = 0;
-  for (const std::string& s : smiles_lines(path)) {
+  for (const std::string& s : inputs) {
     MoleculeGraph g;
     try {
       g = parse_smiles(s);
     } catch (const std::exception&) {
       continue;
     }
-    if (!known_canonical(g)) continue;
+    if (!known_smiles_order(g)) continue;
     ++stamped;
+    EXPECT_FALSE(known_canonical(g)) << s;
     MoleculeGraph::IdMaps maps;
     canonical_renumber_components(g, &maps);
     for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << s;
@@ -130,10 +132,15 @@ TEST(CanonicalDigest, TestCorpora) {
 
 TEST(CanonicalDigest, StampedReadsWriteTheSameText) {
   QV_NEED_ORACLE(std::ifstream(kNciSample).good(), std::string("rdkit-data (") + kNciSample + ")");
-  // Most NCI structures have no stereo: the shortcut must be taken, not only safe.
-  EXPECT_GT(check_stamped_writes(kNciSample), 2000u);
+  // NCI has no stereo, and about a fifth of it is read in the form the ranking's
+  // copy has (no Kekule rings): the shortcut must be taken, not only be safe.
+  EXPECT_GT(check_stamped_writes(smiles_lines(kNciSample)), 800u);
   for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
     SCOPED_TRACE(name);
-    check_stamped_writes(std::string(QV_TEST_DATA_DIR "/") + name + ".smi");
+    check_stamped_writes(smiles_lines(std::string(QV_TEST_DATA_DIR "/") + name + ".smi"));
   }
+  // Aromatic input that perception does not keep: the graph and the ranking's
+  // copy differ, one pass does not settle it, and the reader must not stamp it.
+  check_stamped_writes({"c1ccc2nccncc2c1", "c1ccc(C(CC(N(C)C)C)(c2ccccccc2)C(C)O)cc1",
+                        "c1c[nH]nc1", "c1cn[nH]c1", "C2=c1ccccc1=NC=CN2"});
 }
