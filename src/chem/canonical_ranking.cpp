@@ -1620,21 +1620,29 @@ std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, Molec
 
 namespace {
 
-// Whether the graph and its ranking copy agree in every field the ranking reads
-// from the original (bond orders, types and aromatic flags; hydrogen counts and
-// aromatic flags of the copy's atoms).
-bool same_as_copy(const MoleculeGraph& graph, const MoleculeGraph& copy) {
+// Whether the ranking's copy follows from the graph whatever its atom order: the
+// graph agrees with the copy in every field the ranking reads from the original
+// (bond orders, types and aromatic flags; hydrogen counts and aromatic flags of
+// the copy's atoms), or differs only where aromaticity was perceived on a graph
+// that carried no aromatic flag (plain Kekule rings, whose bond orders then
+// decide between leaves the copy cannot tell apart, in any atom order alike).
+bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& copy) {
+  bool kekule = true;
+  for (int32_t b : graph.bond_slots()) kekule = kekule && !graph.bonds[size_t(b)].aromatic;
+  for (int32_t a : graph.atom_slots()) kekule = kekule && !graph.atoms[size_t(a)].aromatic;
   for (int32_t b : copy.bond_slots()) {
     if (!graph.is_bond_live(b)) return false;
     const BondRecord& o = graph.bonds[size_t(b)];
     const BondRecord& p = copy.bonds[size_t(b)];
-    if (o.order != p.order || o.bond_type != p.bond_type || o.aromatic != p.aromatic) return false;
+    if (o.order != p.order || o.bond_type != p.bond_type || o.aromatic != p.aromatic)
+      if (!kekule || !p.aromatic) return false;
   }
   for (int32_t a : copy.atom_slots()) {
     if (!graph.is_atom_live(a)) return false;
     const AtomRecord& o = graph.atoms[size_t(a)];
     const AtomRecord& p = copy.atoms[size_t(a)];
-    if (o.explicit_h != p.explicit_h || o.aromatic != p.aromatic) return false;
+    if (o.explicit_h != p.explicit_h) return false;
+    if (o.aromatic != p.aromatic && (!kekule || !p.aromatic)) return false;
   }
   return true;
 }
@@ -1652,7 +1660,7 @@ std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, Molec
   if (!structure_alone) return rank_graph(copy, &graph, true);
   bool exact = true;
   std::vector<int> ranks = rank_graph(copy, &graph, true, &exact);
-  *structure_alone = exact && same_as_copy(graph, copy);
+  *structure_alone = exact && copy_follows_from_graph(graph, copy);
   return ranks;
 }
 

@@ -132,9 +132,10 @@ TEST(CanonicalDigest, TestCorpora) {
 
 TEST(CanonicalDigest, StampedReadsWriteTheSameText) {
   QV_NEED_ORACLE(std::ifstream(kNciSample).good(), std::string("rdkit-data (") + kNciSample + ")");
-  // NCI has no stereo, and about a fifth of it is read in the form the ranking's
-  // copy has (no Kekule rings): the shortcut must be taken, not only be safe.
-  EXPECT_GT(check_stamped_writes(smiles_lines(kNciSample)), 800u);
+  // NCI has no stereo and is written with Kekule rings; 3,140 of its 4,999 come
+  // back stamped (the rest state hydrogen counts the ranking's copy drops, or
+  // hold several parts): the shortcut must be taken, not only be safe.
+  EXPECT_GT(check_stamped_writes(smiles_lines(kNciSample)), 3000u);
   for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
     SCOPED_TRACE(name);
     check_stamped_writes(smiles_lines(std::string(QV_TEST_DATA_DIR "/") + name + ".smi"));
