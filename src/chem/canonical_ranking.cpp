@@ -452,6 +452,9 @@ class CanonicalSearch {
     return best_ranks_;
   }
 
+  // Whether the search stayed within its budget (beyond it, it went greedy).
+  bool exact() const { return work_ <= budget_; }
+
   // The leaf that keeps the positions in their current order within the cells
   // of `start` (the cells keep their order in every leaf).
   static std::vector<int> current_order(const std::vector<int>& start) {
@@ -1544,8 +1547,9 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
 }
 
 // keep_current: of leaves that differ only by a symmetry, the current atom order.
+// exact (when given) is cleared when a search went beyond its budget.
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
-                            bool keep_current = false);
+                            bool keep_current = false, bool* exact = nullptr);
 
 }  // namespace
 
@@ -1611,13 +1615,53 @@ MoleculeGraph aromatic_rank_copy(const MoleculeGraph& graph,
 }
 
 std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy) {
+  return rank_slots_from_aromatic_copy(graph, std::move(copy), nullptr);
+}
+
+namespace {
+
+// Whether the ranking's copy follows from the graph whatever its atom order: the
+// graph agrees with the copy in every field the ranking reads from the original
+// (bond orders, types and aromatic flags; hydrogen counts and aromatic flags of
+// the copy's atoms), or differs only where aromaticity was perceived on a graph
+// that carried no aromatic flag (plain Kekule rings, whose bond orders then
+// decide between leaves the copy cannot tell apart, in any atom order alike).
+bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& copy) {
+  bool kekule = true;
+  for (int32_t b : graph.bond_slots()) kekule = kekule && !graph.bonds[size_t(b)].aromatic;
+  for (int32_t a : graph.atom_slots()) kekule = kekule && !graph.atoms[size_t(a)].aromatic;
+  for (int32_t b : copy.bond_slots()) {
+    if (!graph.is_bond_live(b)) return false;
+    const BondRecord& o = graph.bonds[size_t(b)];
+    const BondRecord& p = copy.bonds[size_t(b)];
+    if (o.order != p.order || o.bond_type != p.bond_type || o.aromatic != p.aromatic)
+      if (!kekule || !p.aromatic) return false;
+  }
+  for (int32_t a : copy.atom_slots()) {
+    if (!graph.is_atom_live(a)) return false;
+    const AtomRecord& o = graph.atoms[size_t(a)];
+    const AtomRecord& p = copy.atoms[size_t(a)];
+    if (o.explicit_h != p.explicit_h) return false;
+    if (o.aromatic != p.aromatic && (!kekule || !p.aromatic)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy,
+                                               bool* structure_alone) {
   fold_hydrogens_keeping_double_bond_marks(copy);
   normalise_hydrogen_counts(copy);
   for (int32_t a : non_stereogenic_centres(copy)) {
     copy.atoms[size_t(a)].chirality = 0;
     copy.set_reference_order(a, {});
   }
-  return rank_graph(copy, &graph, true);
+  if (!structure_alone) return rank_graph(copy, &graph, true);
+  bool exact = true;
+  std::vector<int> ranks = rank_graph(copy, &graph, true, &exact);
+  *structure_alone = exact && copy_follows_from_graph(graph, copy);
+  return ranks;
 }
 
 RankMap rank_prepared_graph(const MoleculeGraph& graph) { return rank_map(rank_graph(graph, nullptr)); }
@@ -1672,7 +1716,7 @@ struct InvariantPool {
 
 // Ranks per atom slot, -1 for atoms without one.
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
-                            bool keep_current) {
+                            bool keep_current, bool* exact) {
   thread_local InvariantPool pool;
   pool.collect(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
@@ -1707,8 +1751,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
       }
     }
     if (reached == n) {
-      const std::vector<int> ranks =
-          CanonicalSearch(c, inv, original, &initial, keep_current).run(classes, false);
+      CanonicalSearch search(c, inv, original, &initial, keep_current);
+      const std::vector<int> ranks = search.run(classes, false);
+      if (exact && !search.exact()) *exact = false;
       for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
       return out;
     }
@@ -1735,8 +1780,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     comps.push_back(std::move(members));
   }
   if (comps.size() == 1) {
-    const std::vector<int> ranks =
-        CanonicalSearch(c, inv, original, &initial, keep_current).run(classes, false);
+    CanonicalSearch search(c, inv, original, &initial, keep_current);
+    const std::vector<int> ranks = search.run(classes, false);
+    if (exact && !search.exact()) *exact = false;
     for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
     return out;
   }
@@ -1763,6 +1809,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
     CanonicalSearch search(sc, sub_inv, original, &sub_initial, keep_current);
     const std::vector<int> r = search.run(std::move(start));
+    if (exact && !search.exact()) *exact = false;
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
     forms[k] = search.best();
   }

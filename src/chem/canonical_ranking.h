@@ -45,6 +45,11 @@ std::vector<int> prepared_rank_slots(const MoleculeGraph& graph);
 MoleculeGraph aromatic_rank_copy(const MoleculeGraph& graph,
                                  const std::vector<std::vector<int32_t>>& sssr);
 std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy);
+// The same; *structure_alone tells whether the ranks follow from the copy alone:
+// the graph agrees with the copy wherever the ranking looks at it, and the search
+// stayed exact (within its budget).
+std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy,
+                                               bool* structure_alone);
 
 // The eight ranking invariants of every live atom, in id order: atom_list gets
 // the atoms, index each atom's position in it.

@@ -102,9 +102,11 @@ struct PerceivedFields {
 // copy for the result when the pass moved atoms, so that ranking the result
 // again perceives nothing.
 // new_ids (when given) receives old -> new atom ids by slot, -1 for dead slots.
+// structure_alone (when given): see rank_slots_from_aromatic_copy.
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
                             MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
-                            std::vector<int32_t>* new_ids = nullptr);
+                            std::vector<int32_t>* new_ids = nullptr,
+                            bool* structure_alone = nullptr);
 
 }  // namespace
 
@@ -123,10 +125,11 @@ namespace {
 
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
                             MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
-                            std::vector<int32_t>* new_ids) {
+                            std::vector<int32_t>* new_ids, bool* structure_alone) {
   PerceivedFields perceived;
   if (next_aromatic) perceived = PerceivedFields::of(aromatic);
-  const std::vector<int> ranks = rank_slots_from_aromatic_copy(graph, std::move(aromatic));
+  const std::vector<int> ranks =
+      rank_slots_from_aromatic_copy(graph, std::move(aromatic), structure_alone);
 
   std::vector<std::tuple<int, int, int32_t>> keys;
   keys.reserve(size_t(graph.live_atom_count));
@@ -560,6 +563,37 @@ uint64_t canonical_order_key(const MoleculeGraph& graph) {
 
 bool known_canonical(const MoleculeGraph& graph) {
   return graph.canonical_stamp != 0 && graph.canonical_stamp == canonical_order_key(graph);
+}
+
+bool single_plain_part(const MoleculeGraph& graph) {
+  if (graph.live_atom_count == 0 || graph.live_atom_count != graph.atom_slot_count ||
+      graph.live_bond_count != graph.bond_slot_count)
+    return false;
+  if (!graph.stereo_elements.empty() || graph.has_stereo_groups()) return false;
+  for (int32_t a : graph.atom_slots())
+    if (graph.atoms[size_t(a)].chirality != 0) return false;
+  for (int32_t b : graph.bond_slots())
+    if (graph.bonds[size_t(b)].stereo != BS_NONE) return false;
+  return molecule_components(graph).size() == 1;
+}
+
+MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
+                                         const std::vector<std::vector<int32_t>>& sssr) {
+  if (renumbering_off() || graph.live_atom_count < 2) return canonical_renumber(graph, nullptr, sssr);
+  bool structure_alone = false;
+  MoleculeGraph out = renumber_pass(graph, nullptr, aromatic_rank_copy(graph, sssr), nullptr,
+                                    nullptr, &structure_alone);
+  out.canonical_stamp = structure_alone && single_plain_part(out) ? smiles_order_key(out) : 0;
+  return out;
+}
+
+uint64_t smiles_order_key(const MoleculeGraph& graph) {
+  const uint64_t h = canonical_order_key(graph) ^ 0x5a11e5c0de0f0001ULL;
+  return h == 0 ? 2 : h;
+}
+
+bool known_smiles_order(const MoleculeGraph& graph) {
+  return graph.canonical_stamp != 0 && graph.canonical_stamp == smiles_order_key(graph);
 }
 
 }  // namespace quorvane

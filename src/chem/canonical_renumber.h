@@ -34,6 +34,22 @@ uint64_t canonical_order_key(const MoleculeGraph& graph);
 // Whether the graph carries that stamp and has not changed since: renumbering it
 // again would give it back unchanged.
 bool known_canonical(const MoleculeGraph& graph);
+// Whether the graph is one connected part with dense slots and no stereo of any
+// kind (parities, stereo elements and groups, bond marks): there one ranking of
+// the whole graph and one of its single part agree, and canonical_renumber's
+// result renumbers to itself.
+bool single_plain_part(const MoleculeGraph& graph);
+// canonical_renumber for the SMILES reader: the result is stamped with
+// smiles_order_key when it is a single plain part whose ranks followed from its
+// structure alone (the graph agreed with the ranking's copy, and the search was
+// exact), for then ranking it again gives its own atom order back.
+MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
+                                         const std::vector<std::vector<int32_t>>& sssr);
+// canonical_order_key salted: a stamp the SMILES writer trusts and known_canonical
+// does not (the component order of a document is not claimed).
+uint64_t smiles_order_key(const MoleculeGraph& graph);
+// Whether the graph carries that stamp and has not changed since.
+bool known_smiles_order(const MoleculeGraph& graph);
 // Connected components (hydrogen bonds not followed), in order of their first
 // atom, each in the order of a stack-driven depth-first walk.
 std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph);

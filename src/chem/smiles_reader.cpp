@@ -675,7 +675,9 @@ MoleculeGraph parse_smiles(std::string_view text) {
     rings_current = true;
   }
   add_radicals_from_hydrogen_counts(g);
-  return canonical_renumber(g, nullptr, rings_current ? sssr : AtomRings{});
+  // A part without stereo that the one pass leaves in canonical order is stamped:
+  // the writers then skip ranking it again.
+  return canonical_renumber_stamped(g, rings_current ? sssr : AtomRings{});
 }
 
 }  // namespace quorvane

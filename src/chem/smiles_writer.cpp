@@ -594,9 +594,24 @@ std::string write_component_canonical(const MoleculeGraph& graph,
   return w.run(output_order);
 }
 
+namespace {
+
+std::string write_ranked_components(const std::vector<std::vector<int32_t>>& components,
+                                    const MoleculeGraph& graph, const std::vector<int>& ranks,
+                                    std::vector<int32_t>* output_order);
+
+}  // namespace
+
 std::string write_components(const std::vector<std::vector<int32_t>>& components,
                              const MoleculeGraph& graph, std::vector<int32_t>* output_order) {
-  const std::vector<int> ranks = prepared_rank_slots(graph);
+  return write_ranked_components(components, graph, prepared_rank_slots(graph), output_order);
+}
+
+namespace {
+
+std::string write_ranked_components(const std::vector<std::vector<int32_t>>& components,
+                                    const MoleculeGraph& graph, const std::vector<int>& ranks,
+                                    std::vector<int32_t>* output_order) {
   if (components.size() == 1) {
     // One component is its own text: nothing to sort or join.
     ComponentWrite w(graph, components.front(), ranks);
@@ -621,6 +636,8 @@ std::string write_components(const std::vector<std::vector<int32_t>>& components
   }
   return out;
 }
+
+}  // namespace
 
 namespace {
 
@@ -776,8 +793,18 @@ std::string write_smiles(const MoleculeGraph& graph) {
     }
   } release{use_shared};
   if (use_shared) shared_busy = true;
+  // A single plain part in canonical order (the reader's result) ranks in its own
+  // atom order: ranking the prepared copy again would give the ids back.
+  const bool in_order = single_plain_part(graph) && known_smiles_order(graph);
   prepare_into(graph, q);
-  std::string text = write_smiles_with_order(q, false, nullptr);
+  std::string text;
+  if (in_order && single_plain_part(q)) {
+    std::vector<int> ranks(size_t(q.atom_slot_count), -1);
+    for (int32_t a : q.atom_slots()) ranks[size_t(a)] = a;
+    text = write_ranked_components(molecule_components(q), q, ranks, nullptr);
+  } else {
+    text = write_smiles_with_order(q, false, nullptr);
+  }
   if (text.empty() && graph.live_atom_count > 0)
     throw std::runtime_error(
         "ZODEV: write_smiles produced an empty string for a non-empty graph (corrupt build); "

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "chem/canonical_renumber.h"
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "core/checksums.h"
@@ -75,6 +76,34 @@ std::string digest_of(const std::string& set, const std::vector<std::string>& in
   return buf;
 }
 
+// The writer takes a stamped graph's atom order as its ranking: for every input
+// of the set the text is the same with the stamp and with the stamp cleared, and
+// every stamp the reader sets holds (renumbering the parts again moves nothing).
+// The reader's stamp is the SMILES writer's alone: known_canonical stays false.
+// Returns how many reads came back stamped.
+size_t check_stamped_writes(const std::vector<std::string>& inputs) {
+  size_t stamped = 0;
+  for (const std::string& s : inputs) {
+    MoleculeGraph g;
+    try {
+      g = parse_smiles(s);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (!known_smiles_order(g)) continue;
+    ++stamped;
+    EXPECT_FALSE(known_canonical(g)) << s;
+    MoleculeGraph::IdMaps maps;
+    canonical_renumber_components(g, &maps);
+    for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << s;
+    for (const auto& [from, to] : maps.bonds) EXPECT_EQ(from, to) << s;
+    MoleculeGraph unstamped = g;
+    unstamped.canonical_stamp = 0;
+    EXPECT_EQ(write_smiles(g), write_smiles(unstamped)) << s;
+  }
+  return stamped;
+}
+
 void check_set(const std::string& name, const std::string& path) {
   const std::vector<std::string> inputs = smiles_lines(path);
   ASSERT_FALSE(inputs.empty()) << path;
@@ -99,4 +128,20 @@ TEST(CanonicalDigest, TestCorpora) {
     SCOPED_TRACE(name);
     check_set(name, std::string(QV_TEST_DATA_DIR "/") + name + ".smi");
   }
+}
+
+TEST(CanonicalDigest, StampedReadsWriteTheSameText) {
+  QV_NEED_ORACLE(std::ifstream(kNciSample).good(), std::string("rdkit-data (") + kNciSample + ")");
+  // NCI has no stereo and is written with Kekule rings; 3,140 of its 4,999 come
+  // back stamped (the rest state hydrogen counts the ranking's copy drops, or
+  // hold several parts): the shortcut must be taken, not only be safe.
+  EXPECT_GT(check_stamped_writes(smiles_lines(kNciSample)), 3000u);
+  for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
+    SCOPED_TRACE(name);
+    check_stamped_writes(smiles_lines(std::string(QV_TEST_DATA_DIR "/") + name + ".smi"));
+  }
+  // Aromatic input that perception does not keep: the graph and the ranking's
+  // copy differ, one pass does not settle it, and the reader must not stamp it.
+  check_stamped_writes({"c1ccc2nccncc2c1", "c1ccc(C(CC(N(C)C)C)(c2ccccccc2)C(C)O)cc1",
+                        "c1c[nH]nc1", "c1cn[nH]c1", "C2=c1ccccc1=NC=CN2"});
 }
