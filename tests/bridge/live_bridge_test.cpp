@@ -46,7 +46,8 @@ TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
   AppState app;
   app.inplace.label_edit_atom = 3;  // an atom label is being typed
   const std::string request = "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}";
-  EXPECT_EQ(queue_live_request(request, std::chrono::milliseconds(20)), kBusy);
+  // Nothing pumps the queue here, so the request runs out of its (zero) wait.
+  EXPECT_EQ(queue_live_request(request, std::chrono::milliseconds::zero()), kBusy);
   app.inplace.label_edit_atom = -1;
   for (int i = 0; i < 5; ++i) pump_live_requests(app);
   EXPECT_TRUE(app.document.current_sheet()->objects.empty());

@@ -64,7 +64,7 @@ std::string superscript_digits_to_ascii(std::string text) {
 
 IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& raw) {
   std::string text = superscript_digits_to_ascii(raw);
-  // Names write the specification in brackets, "(2H4)" or "[13C]"; the patterns read
+  // Names write the isotope label in brackets, "(2H4)" or "[13C]"; the patterns read
   // what stands inside them.
   if (text.size() >= 2 && ((text.front() == '(' && text.back() == ')') || (text.front() == '[' && text.back() == ']')))
     text = text.substr(1, text.size() - 2);

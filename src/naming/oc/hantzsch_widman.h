@@ -21,10 +21,10 @@ std::vector<NumberedHeteroatom> hantzsch_widman_numbering(const Molecule& molecu
 std::string hantzsch_widman_ending(int ring_size, bool saturated, const std::vector<std::string>& symbols);
 std::string hantzsch_widman_name(int ring_size, bool saturated, const std::vector<NumberedHeteroatom>& heteroatoms);
 
-// The spec of the ring (registered on this thread); false, nothing changed, when the
-// ring cannot have such a name.
+// The ring's retained-ring record (registered on this thread); false, nothing
+// changed, when the ring cannot have such a name.
 bool hantzsch_widman_ring_spec(const Molecule& molecule, const std::vector<int>& ring, RetainedRingSpec& spec);
-// The spec's name when the ring is a plain monocycle with the spec's double bonds.
+// The record's name when the ring is a plain monocycle with its double bonds.
 bool name_hantzsch_widman_ring(const Molecule& molecule, const std::vector<int>& ring, int atom_count, int bond_count,
                                int double_bond_count, std::string& name);
 bool find_retained_ring_spec(const std::string& name, RetainedRingSpec& spec);

@@ -1,7 +1,7 @@
-// Small helpers over ring atoms that the retained-ring recognition and the spec
+// Small helpers over ring atoms that the retained-ring recognition and the ring-record
 // matchers share: element and bond counts, cumulated and exocyclic multiple bonds,
 // the split of a two-ring fused system into its rings, heteroatom distance and gap
-// signatures, spec rows as records, locant helpers; the smallest-ring profile and
+// signatures, record rows as records, locant helpers; the smallest-ring profile and
 // the ordering of candidate numberings; and the records of a recognition.
 #pragma once
 

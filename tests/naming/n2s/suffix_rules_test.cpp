@@ -247,7 +247,7 @@ TEST(Isotopes, SpecificationsAndTheirAtoms) {
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "\u00b9\u00b3C").mass, 13);
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "2H3").count, 3);
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "13Xx").element, 0);
-  // Names write the specification in brackets: (2H4)methane, [1-13C]ethanol.
+  // Names write the isotope label in brackets: (2H4)methane, [1-13C]ethanol.
   const IsotopeSpec bracketed = parse_isotope_specification("iupacSystem", "(2H4)");
   EXPECT_EQ(bracketed.element, 1);
   EXPECT_EQ(bracketed.count, 4);
