@@ -83,7 +83,8 @@ void settle_reference_order(MoleculeGraph& graph, int32_t atom, char letter);
 char ez_letter_from_mark(const MoleculeGraph& graph, int32_t bond);
 void set_directional_marks(MoleculeGraph& graph, int32_t atom, int32_t partner, int sign);
 bool stamp_trace_enabled();
-int32_t lowest_ranked_neighbour_unique(const MoleculeGraph& graph, int32_t atom, int32_t exclude, bool& unique);
+// The neighbour of highest CIP priority other than exclude; unique says whether no
+// other neighbour ties with it. E/Z is read against these neighbours.
 int32_t highest_ranked_neighbour_unique(const MoleculeGraph& graph, int32_t atom, int32_t exclude, bool& unique);
 bool has_conjugated_directional_bond(const MoleculeGraph& graph, int32_t atom, int32_t exclude);
 // The SMILES of a graph and its atom ids in text order; the image of one of them in

@@ -238,21 +238,6 @@ void stamp_atom_rs(MoleculeGraph& graph, int32_t atom, char letter) {
   if (now != 0 && now != letter) throw_deferred_feature("conflicting stereo re-assignment on atom");
 }
 
-int32_t lowest_ranked_neighbour_unique(const MoleculeGraph& graph, int32_t atom, int32_t exclude, bool& unique) {
-  std::vector<int32_t> c;
-  for (int32_t b : graph.incident_bonds(atom))
-    if (const int32_t n = graph.other_atom(b, atom); n != exclude) c.push_back(n);
-  unique = false;
-  if (c.empty()) return -1;
-  int32_t choice = c.front();
-  for (size_t i = 1; i < c.size(); ++i)
-    if (cip_priority(graph, atom, choice, c[i]) > 0) choice = c[i];
-  unique = true;
-  for (int32_t n : c)
-    if (n != choice && cip_priority(graph, atom, choice, n) == 0) unique = false;
-  return choice;
-}
-
 int32_t highest_ranked_neighbour_unique(const MoleculeGraph& graph, int32_t atom, int32_t exclude, bool& unique) {
   std::vector<int32_t> c;
   for (int32_t b : graph.incident_bonds(atom))

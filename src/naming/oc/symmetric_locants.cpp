@@ -88,12 +88,6 @@ std::set<std::string> automorphism_orbit(const std::string& x, const SymmetryCon
   return out;
 }
 
-long count_automorphisms(const SymmetryContext& c, long limit) {
-  long n = 0;
-  search_mappings({}, {}, c, [&](const auto&) { return ++n >= limit; });
-  return n;
-}
-
 bool prefix_locants_omittable(const NameParts& p, const std::vector<std::string>& locants, int count, bool flag) {
   if (p.has_parent_name && !p.parent_name.empty() && p.parent_name != "benzene") return false;
   if (locants.empty() || count != 1 || flag || p.is_substituent || p.bicyclo || p.spiro || p.polycyclo ||

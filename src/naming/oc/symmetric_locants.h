@@ -35,7 +35,5 @@ bool has_set_automorphism_mapping(const std::set<std::string>& a, const std::set
                                   const SymmetryContext& context);
 std::set<std::string> automorphism_orbit(const std::string& x, const SymmetryContext& context,
                                          const std::vector<std::string>& locants);
-// The number of automorphisms of the parent graph (labels kept).
-long count_automorphisms(const SymmetryContext& context, long limit);
 
 }  // namespace quorvane::naming::oc

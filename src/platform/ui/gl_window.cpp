@@ -4,15 +4,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -110,24 +107,6 @@ bool read_region(int buffer_w, int buffer_h, int x, int y, int w, int h, int& ou
 }
 
 }  // namespace
-
-void preload_graphics_driver() {
-  // Loaded as the vendor dispatch loads it; the driver as Mesa's loader does.
-  void* glx = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!glx) return;
-  std::string folder;
-  if (const char* path = std::getenv("LIBGL_DRIVERS_PATH"); path && *path) {
-    folder = path;
-    folder = folder.substr(0, folder.find(':'));
-  } else {
-    link_map* map = nullptr;
-    if (dlinfo(glx, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return;
-    folder = map->l_name;
-    folder = folder.substr(0, folder.rfind('/') + 1) + "dri";
-  }
-  // The handles stay open: the context takes the libraries over.
-  dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
-}
 
 bool init_video(std::string& error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;

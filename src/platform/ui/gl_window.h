@@ -18,12 +18,6 @@ struct TextureRef {
   int height = 0;
 };
 
-// Loads the OpenGL driver libraries that making the main window's context loads:
-// Mesa's GLX vendor library and its rendering driver (one file for all of Mesa's
-// drivers, with the compiler libraries it needs). Loading and relocating them
-// takes about as long as starting the video subsystem, so a helper thread does
-// it meanwhile and the context finds them loaded. Does nothing without Mesa.
-void preload_graphics_driver();
 // Starts the video subsystem (open_main_window does it too when needed).
 bool init_video(std::string& error);
 // The DPI scale of a display before any window exists (1 when unknown).
