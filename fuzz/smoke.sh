@@ -1,7 +1,11 @@
 #!/bin/sh
 # One fixed fuzz run of a target, as scripts/test runs it: a fixed seed, the
 # committed corpus, and a budget of runs counted past that corpus, so that the
-# target really fuzzes and a failure comes back on every run.
+# target really fuzzes and a failure comes back on every run. Where address
+# randomisation cannot be switched off (some CI containers), the same seed drifts
+# and may breed inputs that take seconds each (dense XYZ frames); a cap on the
+# whole run's time keeps the stage bounded there, and the run still has to fuzz
+# past its corpus.
 #   smoke.sh FUZZER WORK_DIR RUNS SEED MAX_LEN CORPUS_DIR...
 # New inputs and crash files go to WORK_DIR, emptied first.
 set -eu
@@ -11,7 +15,7 @@ shift 5
 rm -rf "$work"
 mkdir -p "$work/found"
 loaded=$(find "$@" -type f | wc -l)
-set -- -seed="$seed" -runs=$((loaded + runs)) -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+set -- -seed="$seed" -runs=$((loaded + runs)) -max_len="$max_len" -timeout=10 -max_total_time=90 -rss_limit_mb=2048 \
   -reload=0 -artifact_prefix="$work/" "$work/found" "$@"
 # Without address randomisation the same seed takes the same path (with it, two
 # runs of one seed drift apart).
