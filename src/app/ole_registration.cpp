@@ -20,10 +20,6 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string ole_server_key() {
-  return std::string("Software\\Classes\\CLSID\\") + kQuorvaneClsid + "\\LocalServer32";
-}
-
 bool register_ole_server() {
   const std::string folder = exe_folder();
   if (folder.empty()) return false;

@@ -5,15 +5,14 @@
 
 #include <string>
 
-#include "formats/office/clip_data.h"
+#include "formats/office/clipboard.h"
 
 namespace quorvane {
 
 // The program's class id, in registry form; quorvane_ole registers under it and
 // the clipboard's embedded form carries it: one value for both.
 inline constexpr const char* kQuorvaneClsid = kQuorvaneOleClsid.data();
-// "Software\Classes\CLSID\" + class id + "\LocalServer32".
-std::string ole_server_key();
+// The key it registers under is ole_server_key() (formats/office/clipboard.h).
 
 // Silent in every failure; never waits for the server. True when it started the
 // server (so that a caller can tell "not needed" from "started" without waiting).

@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
-#include "gui/clipboard/clipboard_copy.h"
+#include "gui/clipboard/clipboard_commands.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"

@@ -3,13 +3,12 @@
 // CDXML and SMARTS paths of paste.
 #include <gtest/gtest.h>
 
-#include "app/clipboard.h"
+#include "formats/office/clipboard.h"
 #include "app/ole_registration.h"
 #include "chem/cxsmiles_writer.h"
 #include "core/utf8_cut.h"
 #include "depict/object_bounds.h"
-#include "gui/clipboard/clipboard_copy.h"
-#include "gui/clipboard/clipboard_paste.h"
+#include "gui/clipboard/clipboard_commands.h"
 #include "platform/registry.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "support/scratch_folder.h"

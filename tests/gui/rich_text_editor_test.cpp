@@ -14,6 +14,9 @@
 namespace {
 
 using quorvane::RichCell;
+using quorvane::markup_for_pasted_text;
+using quorvane::rich_clipboard_memory;
+using quorvane::RichClipboardMemory;
 
 RichCell rc(const std::string& t) {
   RichCell c;

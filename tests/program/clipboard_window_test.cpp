@@ -8,8 +8,7 @@
 #include <thread>
 
 #include "app_test_support.h"
-#include "gui/clipboard/clipboard_copy.h"
-#include "gui/clipboard/clipboard_paste.h"
+#include "gui/clipboard/clipboard_commands.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "program/program_session.h"
 #include "support/oracle.h"

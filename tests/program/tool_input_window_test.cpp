@@ -181,6 +181,27 @@ TEST_F(ToolInputWindow, CtrlShiftEOverTheCanvasSavesTheQuickPng) {
   EXPECT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << "no PNG written";
 }
 
+// Ctrl+C with nothing selected copies the whole structure; Ctrl+V over the
+// canvas puts the copy where the pointer is, and the frame shows it there.
+TEST_F(ToolInputWindow, CtrlCAndCtrlVPasteTheStructureAtThePointer) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  const qvtest::RgbPicture before = capture("before_paste.png");
+  const int atoms = app->editor.graph.live_atom_count;
+  xdo("key --window %1 --delay 0 ctrl+c");
+  EXPECT_EQ(app->status_text.substr(0, 7 + std::to_string(atoms).size()), "copied " + std::to_string(atoms));
+  xdo("key --window %1 --delay 0 ctrl+v");
+  frames(3);
+  EXPECT_EQ(app->status_text, "pasted 1 object");
+  // The frames fold the pasted structure into the working one.
+  EXPECT_EQ(app->editor.graph.live_atom_count, 2 * atoms);
+  const qvtest::RgbPicture after = capture("after_paste.png");
+  // The copy is drawn around the pointer, where the page was blank.
+  EXPECT_TRUE(before.blank(x - 40, y - 40, x + 40, y + 40));
+  EXPECT_GT(after.dark_in(x - 60, y - 60, x + 60, y + 60), 80);
+}
+
 TEST_F(ToolInputWindow, AtFirstStartTheToolStripShowsEveryColumnOfButtons) {
   // No settings file in the scratch folder: the strip is as wide as its buttons.
   ASSERT_GE(app->toolstrip_columns, 3);

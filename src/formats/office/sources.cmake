@@ -6,6 +6,7 @@ list(APPEND QV_FORMATS_SOURCES
   office/compound_file.cpp
   office/comp_obj_stream.cpp
   office/clip_data.cpp
+  office/clipboard.cpp
   office/docx_import.cpp
   office/docx_write_back.cpp
 )

@@ -9,7 +9,6 @@
 
 #include "app/font_registry.h"
 #include "depict/html_format.h"
-#include "depict/rich_markup_convert.h"
 #include "gui/canvas/colour_menu.h"
 #include "platform/ui/imgui_compat.h"
 
@@ -69,7 +68,7 @@ void paste(StyledEditState& state, bool plain_only) {
     if (!clip.empty()) state.insert_text(clip);
     return;
   }
-  RichClipboardMemory& memory = rich_clipboard_memory();
+  quorvane::RichClipboardMemory& memory = quorvane::rich_clipboard_memory();
   if (!clip.empty() && clip == memory.text) {
     state.insert_cells(memory.cells, true);
     return;
@@ -101,13 +100,8 @@ StyledEditorServices& styled_editor_services() {
   return services;
 }
 
-RichClipboardMemory& rich_clipboard_memory() {
-  static RichClipboardMemory memory;
-  return memory;
-}
-
 void copy_rich_selection(StyledEditState& state) {
-  RichClipboardMemory& memory = rich_clipboard_memory();
+  quorvane::RichClipboardMemory& memory = quorvane::rich_clipboard_memory();
   memory.text = state.selected_text();
   memory.cells = state.selected_cells();
   const std::string fragment = quorvane::export_html_fragment(memory.cells);
@@ -115,12 +109,6 @@ void copy_rich_selection(StyledEditState& state) {
   bool placed =
       sv.set_clipboard_text_and_html && sv.set_clipboard_text_and_html(memory.text, fragment);
   if (!placed) ImGui::SetClipboardText(memory.text.c_str());
-}
-
-std::string markup_for_pasted_text(const std::string& text) {
-  const RichClipboardMemory& memory = rich_clipboard_memory();
-  if (!text.empty() && text == memory.text) return quorvane::cells_to_markup(memory.cells);
-  return {};
 }
 
 bool styled_editor_keys(StyledEditState& state, const RichLayout& layout, bool multiline) {

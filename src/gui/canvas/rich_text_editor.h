@@ -1,7 +1,8 @@
 // The in-place styled text editor drawn with Dear ImGui: a framed box with the
 // styled text, selection and blinking caret, and a toolbar below it. It drives a
 // StyledEditState from keys, mouse and toolbar and exchanges styled text with the
-// clipboard.
+// clipboard (the last copy it made is the clipboard layer's rich_clipboard_memory,
+// formats/office/clipboard.h).
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,10 @@
 #include "depict/chem_label.h"
 #include "depict/rich_edit.h"
 #include "depict/rich_layout.h"
+#include "formats/office/clipboard.h"
 
 struct ImFont;
 struct AppState;
-
-// The last copy the editor made, so that pasting it back keeps colour, family and
-// size, which "HTML Format" does not carry.
-struct RichClipboardMemory {
-  std::string text;
-  std::vector<quorvane::RichCell> cells;
-};
 
 // The system clipboard's "HTML Format" entry. The clipboard code of the office
 // formats fills these once it is built; while they are empty the editor copies and
@@ -35,14 +30,11 @@ struct StyledEditorServices {
 };
 StyledEditorServices& styled_editor_services();
 
-RichClipboardMemory& rich_clipboard_memory();
-
 bool styled_text_editor(AppState& app, StyledEditState& state, char* buffer, int buffer_size,
                         float font_px, const FaceLadder& faces, int family, unsigned int colour,
                         float unused_width, bool multiline);
 bool styled_editor_keys(StyledEditState& state, const quorvane::RichLayout& layout, bool multiline);
 void copy_rich_selection(StyledEditState& state);
-std::string markup_for_pasted_text(const std::string& text);
 
 namespace quorvane {
 

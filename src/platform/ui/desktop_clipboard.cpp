@@ -19,64 +19,10 @@ std::optional<std::string> desktop_text() {
   return text;
 }
 
-std::string up_to_zero(const std::string& bytes) { return bytes.substr(0, bytes.find('\0')); }
-
-std::string text_of(const std::vector<ClipboardEntry>& entries) {
-  for (const ClipboardEntry& e : entries)
-    if (e.format == "CF_TEXT") return up_to_zero(e.bytes);
-  for (const ClipboardEntry& e : entries)
-    if (e.format == "CF_UNICODETEXT") return utf16le_to_utf8(e.bytes);
-  return {};
-}
-
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | cp >> 6);
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | cp >> 12);
-    out += char(0x80 | (cp >> 6 & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | cp >> 18);
-    out += char(0x80 | (cp >> 12 & 0x3F));
-    out += char(0x80 | (cp >> 6 & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
-std::string bounded_clipboard_text(std::string_view text) {
-  if (text.size() <= kMaxDesktopClipboardText) return std::string(text);
-  size_t end = kMaxDesktopClipboardText;
-  while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end));
-}
-
-std::string utf16le_to_utf8(std::string_view bytes) {
-  std::string out;
-  auto unit = [&](size_t i) { return uint32_t(uint8_t(bytes[i])) | uint32_t(uint8_t(bytes[i + 1])) << 8; };
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    uint32_t u = unit(i);
-    if (u == 0) break;
-    if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
-      const uint32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    append_utf8(out, u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
-  }
-  return out;
-}
-
 bool publish_clipboard(std::vector<ClipboardEntry> entries) {
-  std::string text = text_of(entries);
+  std::string text = clipboard_entries_text(entries);
   bool ok = true;
   if (desktop_available()) ok = SDL_SetClipboardText(text.c_str()) == 0;
   // Remembered as it will read back: cut at a zero byte and to the bound.
@@ -103,7 +49,7 @@ void sync_clipboard_with_desktop() {
 
 std::string clipboard_plain_text() {
   sync_clipboard_with_desktop();
-  return text_of(clipboard_store_entries());
+  return clipboard_entries_text(clipboard_store_entries());
 }
 
 std::optional<std::string> clipboard_format_bytes(std::string_view format) {
@@ -125,6 +71,25 @@ void install_imgui_clipboard_hooks() {
     return held.c_str();
   };
   io.ClipboardUserData = nullptr;
+}
+
+namespace {
+
+class DesktopClipboard final : public Clipboard {
+ public:
+  bool publish(std::vector<ClipboardEntry> entries) override { return publish_clipboard(std::move(entries)); }
+  std::vector<ClipboardEntry> entries() override {
+    sync_clipboard_with_desktop();
+    return clipboard_store_entries();
+  }
+  uint32_t change_number() override { return clipboard_change_number(); }
+};
+
+}  // namespace
+
+Clipboard& desktop_clipboard() {
+  static DesktopClipboard clipboard;
+  return clipboard;
 }
 
 }  // namespace quorvane

@@ -13,12 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clipboard_store.h"
+#include "platform/clipboard.h"
 
 namespace quorvane {
-
-// The most bytes of desktop clipboard text taken in (cut between characters).
-inline constexpr size_t kMaxDesktopClipboardText = size_t(1) << 20;
 
 // Replaces the clipboard with the entries and puts their text on the desktop
 // clipboard: the "CF_TEXT" bytes up to their first zero byte, else "CF_UNICODETEXT"
@@ -41,10 +38,7 @@ uint32_t clipboard_change_number();
 // Dear ImGui's text fields copy and paste through the functions above.
 void install_imgui_clipboard_hooks();
 
-// Outside text as it is taken in: cut to kMaxDesktopClipboardText bytes, backing
-// off so that no character is split.
-std::string bounded_clipboard_text(std::string_view text);
-// UTF-16LE bytes (up to a zero code unit) to UTF-8; unpaired surrogates become U+FFFD.
-std::string utf16le_to_utf8(std::string_view bytes);
+// The functions above as the commands' clipboard (platform/clipboard.h).
+Clipboard& desktop_clipboard();
 
 }  // namespace quorvane

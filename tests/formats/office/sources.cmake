@@ -7,5 +7,6 @@ list(APPEND QV_FORMATS_TESTS
   office/compound_file_test.cpp
   office/compound_file_oracle_test.cpp
   office/clip_data_test.cpp
+  office/clipboard_test.cpp
   office/docx_package_test.cpp
 )

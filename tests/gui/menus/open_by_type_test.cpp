@@ -11,7 +11,7 @@
 #include "document/document_fixtures.h"
 #include "document/qvd_writer.h"
 #include "gui/canvas_window.h"
-#include "gui/clipboard/clipboard_paste.h"
+#include "gui/clipboard/clipboard_commands.h"
 #include "gui/menus/quick_smiles.h"
 #include "menu_fixtures.h"
 #include "platform/ui/desktop_clipboard.h"

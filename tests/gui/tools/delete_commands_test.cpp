@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/edit_helpers.h"
-#include "gui/clipboard/clipboard_copy.h"
+#include "gui/clipboard/clipboard_commands.h"
 #include "workspace/app_state.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/placement.h"

@@ -1,14 +1,13 @@
-#include "app/clipboard.h"
+#include "formats/office/clipboard.h"
 
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "app/ole_registration.h"
 #include "export/raster_files.h"
+#include "depict/rich_markup_convert.h"
 #include "formats/cdxml/cdx_transcode.h"
 #include "platform/registry.h"
-#include "platform/ui/desktop_clipboard.h"
 
 namespace quorvane {
 
@@ -37,24 +36,39 @@ std::string cdx_of(std::string_view cdxml) {
   return cdx;
 }
 
+// One hand-over of a data object: its forms, and on failure the status code
+// and the name of the step that failed (0 and empty when nothing failed).
+struct ClipDataHandle {
+  ClipData data;
+  uint32_t hresult = 0;
+  std::string failed_step;
+};
+
+// Puts every form of the data object on the clipboard at once ("Embed Source"
+// as compound-file bytes). A failure would leave its step and code in the
+// handle; the clipboard takes every form, so this returns true.
+bool set_ole_clipboard(Clipboard& clipboard, ClipDataHandle& handle) {
+  // The store takes every form as bytes and cannot refuse them; the desktop
+  // half only carries text, which this route never offers, so its refusal does
+  // not fail the hand-over either.
+  handle.hresult = 0;
+  handle.failed_step.clear();
+  clipboard.publish(entries_of(handle.data));
+  return true;
+}
+
 }  // namespace
+
+std::string ole_server_key() {
+  return std::string("Software\\Classes\\CLSID\\") + std::string(kQuorvaneOleClsid) + "\\LocalServer32";
+}
 
 bool is_ole_server_registered() {
   const std::optional<std::string> server = registry_read_value(ole_server_key(), "@");
   return server && !server->empty();
 }
 
-bool set_ole_clipboard(ClipDataHandle& handle) {
-  // The store takes every form as bytes and cannot refuse them; the desktop
-  // half only carries text, which this route never offers, so its refusal does
-  // not fail the hand-over either.
-  handle.hresult = 0;
-  handle.failed_step.clear();
-  publish_clipboard(entries_of(handle.data));
-  return true;
-}
-
-bool write_clipboard_formats(void*, const std::string& text, const RasterImage* image,
+bool write_clipboard_formats(Clipboard& clipboard, const std::string& text, const RasterImage* image,
                              std::optional<EmfPicture> emf, const std::string& cdxml,
                              const EmbedPayload* embed) {
   ClipboardInputs in;
@@ -71,12 +85,12 @@ bool write_clipboard_formats(void*, const std::string& text, const RasterImage* 
 
   if (forms.route == ClipRoute::Classic) {
     const bool any = !forms.data.formats().empty();
-    publish_clipboard(entries_of(forms.data));
+    clipboard.publish(entries_of(forms.data));
     return any;
   }
-  ClipDataHandle handle = ClipDataHandle::create();
+  ClipDataHandle handle;
   handle.data = std::move(forms.data);
-  if (!set_ole_clipboard(handle)) {
+  if (!set_ole_clipboard(clipboard, handle)) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "Quorvane object FAILED (%s 0x%08lX)", handle.failed_step.c_str(),
                   static_cast<unsigned long>(handle.hresult));
@@ -86,21 +100,30 @@ bool write_clipboard_formats(void*, const std::string& text, const RasterImage* 
   return true;
 }
 
-bool set_clipboard_text_and_html(void*, const std::string& text, const std::string& html_fragment) {
+bool set_clipboard_text_and_html(Clipboard& clipboard, const std::string& text, const std::string& html_fragment) {
   const ClipData data = text_and_html_forms(text, html_fragment);
-  publish_clipboard(entries_of(data));
+  clipboard.publish(entries_of(data));
   return !data.formats().empty();
 }
 
-std::string read_clipboard_format(void*, const char* format) {
+std::string read_clipboard_format(Clipboard& clipboard, const char* format) {
   if (!format) return {};
-  const std::optional<std::string> bytes = clipboard_format_bytes(format);
+  const std::optional<std::string> bytes = clipboard.format_bytes(format);
   if (!bytes) return {};
   return bytes->substr(0, bytes->find('\0'));
 }
 
-uint32_t clipboard_sequence_number() { return clipboard_change_number(); }
-
 std::string last_clipboard_note() { return clipboard_note(); }
+
+RichClipboardMemory& rich_clipboard_memory() {
+  static RichClipboardMemory memory;
+  return memory;
+}
+
+std::string markup_for_pasted_text(const std::string& text) {
+  const RichClipboardMemory& memory = rich_clipboard_memory();
+  if (!text.empty() && text == memory.text) return cells_to_markup(memory.cells);
+  return {};
+}
 
 }  // namespace quorvane

@@ -1,21 +1,18 @@
-#include "gui/clipboard/clipboard_copy.h"
+#include "workspace/clipboard_copy.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
 
-#include "app/clipboard.h"
 #include "chem/cxsmiles_writer.h"
 #include "chem/smarts_writer.h"
 #include "core/utf8_cut.h"
 #include "depict/structure_scene.h"
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdxml_writer.h"
-#include "gui/canvas/rich_text_editor.h"
-#include "gui/clipboard/clipboard_paste.h"
-#include "gui/clipboard/clipboard_support.h"
-#include "platform/ui/desktop_clipboard.h"
+#include "formats/office/clipboard.h"
+#include "workspace/clipboard_pictures.h"
 #include "workspace/command_targets.h"
 #include "workspace/delete_commands.h"
 #include "workspace/editor_document.h"
@@ -68,11 +65,11 @@ std::string cut_for_status(const std::string& text, size_t chars) {
   return std::string(quorvane::utf8_prefix_chars(text, chars)) + "...";
 }
 
-bool publish(AppState& app, const std::string& text, const RasterImage& image,
+bool publish(AppState& app, quorvane::Clipboard& clipboard, const std::string& text, const RasterImage& image,
              std::optional<quorvane::EmfPicture> emf, const std::string& cdxml,
              const quorvane::EmbedPayload& embed) {
   const bool has_image = image.width > 0 && image.height > 0 && !image.pixels.empty();
-  return quorvane::write_clipboard_formats(app.window, app.settings.copy_image_mode == 1 ? std::string() : text,
+  return quorvane::write_clipboard_formats(clipboard, app.settings.copy_image_mode == 1 ? std::string() : text,
                                            has_image ? &image : nullptr, std::move(emf), cdxml,
                                            embed.document.empty() ? nullptr : &embed);
 }
@@ -91,14 +88,15 @@ void copy_bitmap_size(float width, float height, int quality, int& w, int& h) {
   h = int(bh);
 }
 
-bool copy_embedded_object(AppState& app, const std::string& text, const Sheet& sheet, const MoleculeGraph* graph) {
+bool copy_embedded_object(AppState& app, const ClipboardContext& context, const std::string& text, const Sheet& sheet,
+                          const MoleculeGraph* graph) {
   RasterImage image;
   std::optional<quorvane::EmfPicture> emf;
   quorvane::EmbedPayload embed;
   if (app.settings.copy_image_mode != 0) {
-    const LabelMetrics metrics = editor_label_metrics(app);
-    const quorvane::VectorScene scene =
-        quorvane::crop_scene_to_content(sheet_scene_of(app, sheet, false), metrics.measure, 4.0f);
+    const LabelMetrics metrics = label_metrics_of(context.label_font_file);
+    const quorvane::VectorScene scene = quorvane::crop_scene_to_content(
+        sheet_scene_of(app, sheet, false, context.label_font_file), metrics.measure, 4.0f);
     if (scene.width > 0 && scene.height > 0) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     if (emf) {
       int w = 0, h = 0;
@@ -119,16 +117,17 @@ bool copy_embedded_object(AppState& app, const std::string& text, const Sheet& s
     embed = quorvane::make_embed_payload(doc, scene.width * 25.4f / 96.0f, scene.height * 25.4f / 96.0f);
   }
   const std::string cdxml = cdxml_or_empty(app, graph, text);
-  return publish(app, text, image, std::move(emf), cdxml, embed);
+  return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed);
 }
 
-bool copy_embedded_molecule(AppState& app, const std::string& text, const MoleculeGraph* graph) {
+bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, const std::string& text,
+                            const MoleculeGraph* graph) {
   RasterImage image;
   std::optional<quorvane::EmfPicture> emf;
   quorvane::EmbedPayload embed;
   if (app.settings.copy_image_mode != 0 && graph) {
-    render_molecule_image(app, *graph, image, app.settings.copy_image_quality);
-    const LabelMetrics metrics = editor_label_metrics(app);
+    render_molecule_image(app, *graph, image, app.settings.copy_image_quality, context.label_font_file);
+    const LabelMetrics metrics = label_metrics_of(context.label_font_file);
     MoleculeGraph drawn = graph->copy_structure();
     const quorvane::VectorScene scene = quorvane::build_vector_scene(drawn, app.editor.style, 0, 0, metrics.measure,
                                                                      nullptr, metrics.glyph_ink);
@@ -146,10 +145,12 @@ bool copy_embedded_molecule(AppState& app, const std::string& text, const Molecu
     embed = quorvane::make_embed_payload(doc, scene.width * 25.4f / 96.0f, scene.height * 25.4f / 96.0f);
   }
   const std::string cdxml = cdxml_or_empty(app, graph, text);
-  return publish(app, text, image, std::move(emf), cdxml, embed);
+  return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed);
 }
 
-void cmd_copy(AppState& app) {
+namespace {
+
+void copy_now(AppState& app, const ClipboardContext& context) {
   const MoleculeGraph& editor = app.editor.graph;
   const Selection& sel = app.selection;
 
@@ -223,7 +224,7 @@ void cmd_copy(AppState& app) {
   const MoleculeGraph* graph = clip.graph.live_atom_count > 0 ? &clip.graph : nullptr;
   bool published;
   if (clip.objects.empty() && (!graph || !(clip.scale > 0))) {
-    published = copy_embedded_molecule(app, text, graph);
+    published = copy_embedded_molecule(app, context, text, graph);
   } else {
     Sheet sheet;
     if (const Sheet* active = app.document.current_sheet()) {
@@ -241,10 +242,10 @@ void cmd_copy(AppState& app) {
       sheet.objects.emplace_back(std::move(f));
     }
     for (const SheetObject& o : clip.objects) sheet.objects.push_back(o);
-    published = copy_embedded_object(app, text, sheet, graph);
+    published = copy_embedded_object(app, context, text, sheet, graph);
   }
-  if (!published) quorvane::set_clipboard_plain_text(text);
-  clip.sequence_number = quorvane::clipboard_sequence_number();
+  if (!published) context.clipboard->set_plain_text(text);
+  clip.sequence_number = context.clipboard->change_number();
 
   std::string parts;
   auto add = [&](size_t n, const char* what) {
@@ -261,7 +262,7 @@ void cmd_copy(AppState& app) {
   set_status(app, status, note.find("FAILED") != std::string::npos ? 6.0 : 2.5);
 }
 
-void cmd_copy_smarts(AppState& app) {
+void copy_smarts_now(AppState& app, quorvane::Clipboard& clipboard) {
   const MoleculeGraph& editor = app.editor.graph;
   const Selection& sel = app.selection;
   std::vector<int32_t> atoms = selected_live_atoms(app);
@@ -288,19 +289,23 @@ void cmd_copy_smarts(AppState& app) {
     set_status(app, "could not write SMARTS for this", 2.5);
     return;
   }
-  quorvane::set_clipboard_plain_text(smarts);
+  clipboard.set_plain_text(smarts);
   set_status(app, "copied SMARTS: " + cut_for_status(smarts, 60), 4.0);
 }
 
-void install_clipboard_commands() {
-  StyledEditorServices& sv = styled_editor_services();
-  sv.set_clipboard_text_and_html = [](const std::string& text, const std::string& html) {
-    return quorvane::set_clipboard_text_and_html(nullptr, text, html);
-  };
-  sv.read_clipboard_format = [](const char* format) { return quorvane::read_clipboard_format(nullptr, format); };
+}  // namespace
+
+CommandResult copy_selection(AppState& app, const ClipboardContext& context) {
+  return run_reported(app, [&] { copy_now(app, context); });
 }
 
-void cmd_cut(AppState& app) {
-  cmd_copy(app);
-  cmd_delete_selection(app);
+CommandResult cut_selection(AppState& app, const ClipboardContext& context) {
+  return run_reported(app, [&] {
+    copy_now(app, context);
+    cmd_delete_selection(app);
+  });
+}
+
+CommandResult copy_selection_smarts(AppState& app, quorvane::Clipboard& clipboard) {
+  return run_reported(app, [&] { copy_smarts_now(app, clipboard); });
 }

@@ -1,8 +1,7 @@
-#include "gui/clipboard/clipboard_paste.h"
+#include "workspace/clipboard_paste.h"
 
 #include <map>
 
-#include "app/clipboard.h"
 #include "chem/aromaticity.h"
 #include "chem/smarts_writer.h"
 #include "chem/smiles_reader.h"
@@ -10,12 +9,11 @@
 #include "core/utf8_cut.h"
 #include "depict/object_bounds.h"
 #include "formats/cdxml/cdxml_reader.h"
-#include "gui/canvas/rich_text_editor.h"
-#include "gui/canvas/sheet_geometry.h"
-#include "gui/clipboard/clipboard_support.h"
+#include "formats/office/clipboard.h"
 #include "layout2d/coordgen_layout.h"
-#include "platform/ui/desktop_clipboard.h"
+#include "workspace/clipboard_pictures.h"
 #include "workspace/placement.h"
+#include "workspace/sheet_objects.h"
 #include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
@@ -117,40 +115,28 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   set_status(app, "pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), 2.5);
 }
 
-}  // namespace
+void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at);
 
-void cmd_paste(AppState& app, std::optional<VecPt> at) { cmd_paste_at(app, screen_to_sheet_point(app, at)); }
-
-void paste_clipboard_text(AppState& app, std::optional<VecPt> at) {
-  paste_clipboard_text_at(app, screen_to_sheet_point(app, at));
-}
-
-bool paste_cdxml(AppState& app, std::optional<VecPt> at) { return paste_cdxml_at(app, screen_to_sheet_point(app, at)); }
-
-void paste_as_text(AppState& app, std::optional<VecPt> at, const std::string& text) {
-  paste_as_text_at(app, screen_to_sheet_point(app, at), text);
-}
-
-void cmd_paste_at(AppState& app, std::optional<VecPt> at) {
-  const std::string text = quorvane::clipboard_plain_text();
-  const uint32_t sequence = quorvane::clipboard_sequence_number();
+void paste_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
+  const std::string text = clipboard.plain_text();
+  const uint32_t sequence = clipboard.change_number();
   const InternalClipboard& clip = app.internal_clipboard;
   const bool ours = clip.has_content && (text == clip.text || (sequence != 0 && sequence == clip.sequence_number));
   if (!ours) {
-    paste_clipboard_text_at(app, at);
+    paste_text_now(app, clipboard, at);
     return;
   }
   paste_internal(app, at);
 }
 
-void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
-  if (paste_cdxml_at(app, at)) return;
-  const std::string text = quorvane::clipboard_plain_text();
+void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
+  if (paste_cdxml_at(app, clipboard, at)) return;
+  const std::string text = clipboard.plain_text();
   if (text.empty()) {
     set_status(app, "clipboard is empty", 2.5);
     return;
   }
-  const std::string markup = markup_for_pasted_text(text);
+  const std::string markup = quorvane::markup_for_pasted_text(text);
   if (!markup.empty()) {
     paste_as_text_at(app, at, markup);
     return;
@@ -182,8 +168,10 @@ void paste_clipboard_text_at(AppState& app, std::optional<VecPt> at) {
     set_status(app, "pasted: " + cut_for_status(token, 48), 2.5);
 }
 
-bool paste_cdxml_at(AppState& app, std::optional<VecPt> target) {
-  const std::string cdxml = quorvane::read_clipboard_format(app.window, "Quorvane CDXML");
+}  // namespace
+
+bool paste_cdxml_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> target) {
+  const std::string cdxml = quorvane::read_clipboard_format(clipboard, "Quorvane CDXML");
   if (cdxml.empty()) return false;
   quorvane::Document doc;
   if (!quorvane::parse_cdxml(cdxml, doc)) return false;
@@ -229,8 +217,10 @@ bool paste_cdxml_at(AppState& app, std::optional<VecPt> target) {
   return true;
 }
 
-void cmd_paste_smarts(AppState& app) {
-  const std::string text = quorvane::clipboard_plain_text();
+namespace {
+
+void paste_smarts_now(AppState& app, quorvane::Clipboard& clipboard) {
+  const std::string text = clipboard.plain_text();
   size_t begin = 0;
   while (begin < text.size() && is_blank(text[begin])) ++begin;
   size_t end = begin;
@@ -255,6 +245,21 @@ void cmd_paste_smarts(AppState& app) {
   push_undo(app);
   place_molecule(app, query, nullptr);
   set_status(app, "pasted SMARTS query: " + cut_for_status(word, 60), 4.0);
+}
+
+}  // namespace
+
+CommandResult paste_from_clipboard(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> sheet_point) {
+  return run_reported(app, [&] { paste_now(app, clipboard, sheet_point); });
+}
+
+CommandResult paste_clipboard_text_from(AppState& app, quorvane::Clipboard& clipboard,
+                                        std::optional<VecPt> sheet_point) {
+  return run_reported(app, [&] { paste_text_now(app, clipboard, sheet_point); });
+}
+
+CommandResult paste_clipboard_smarts(AppState& app, quorvane::Clipboard& clipboard) {
+  return run_reported(app, [&] { paste_smarts_now(app, clipboard); });
 }
 
 void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string& text) {

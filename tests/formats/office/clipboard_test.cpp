@@ -1,17 +1,15 @@
 // The clipboard layer over the process-wide store: which forms a copy offers in
 // which order on each route, the note it leaves, styled text, reads of one
 // format and the sequence number.
-#include "app/clipboard.h"
+#include "formats/office/clipboard.h"
 
 #include <gtest/gtest.h>
 
-#include "app/ole_registration.h"
-#include "app_test_support.h"
+#include <cstdlib>
+
 #include "formats/office/compound_file.h"
 #include "platform/registry.h"
-#include "platform/ui/desktop_clipboard.h"
-
-using qvtest::ScratchFolder;
+#include "support/scratch_folder.h"
 
 namespace quorvane {
 namespace {
@@ -37,14 +35,20 @@ class ClipboardTest : public ::testing::Test {
     return p;
   }
 
-  ScratchFolder config;
-  qvtest::ScopedEnv env{"XDG_CONFIG_HOME", config.path()};
+  void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
+  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+  static bool set_clipboard_plain_text(std::string_view text) { return store_clipboard().set_plain_text(text); }
+  static std::string clipboard_plain_text() { return store_clipboard().plain_text(); }
+  static uint32_t clipboard_sequence_number() { return store_clipboard().change_number(); }
+
+  test::ScratchFolder config;
+  Clipboard& clip = store_clipboard();
 };
 
 TEST_F(ClipboardTest, ClassicRouteOffersEveryFormInOrder) {
   const RasterImage im = image_2x1();
   const EmbedPayload e = embed(10, 5);  // no server registered: classic route
-  ASSERT_TRUE(write_clipboard_formats(nullptr, "CCO", &im, emf(), kCdxml, &e));
+  ASSERT_TRUE(write_clipboard_formats(clip, "CCO", &im, emf(), kCdxml, &e));
   EXPECT_EQ(clipboard_store_formats(),
             (std::vector<std::string>{"CF_ENHMETAFILE", "CF_TEXT", "CF_DIB", "PNG", "Quorvane CDXML",
                                       "CDX Interchange Format"}));
@@ -52,7 +56,7 @@ TEST_F(ClipboardTest, ClassicRouteOffersEveryFormInOrder) {
   EXPECT_EQ(*clipboard_store_get("CF_TEXT"), std::string("CCO", 4));  // with its zero byte
   EXPECT_EQ(clipboard_store_get("PNG")->substr(1, 3), "PNG");
   EXPECT_EQ(clipboard_store_get("CDX Interchange Format")->substr(0, 8), "VjCD0100");
-  EXPECT_EQ(read_clipboard_format(nullptr, "Quorvane CDXML"), kCdxml);
+  EXPECT_EQ(read_clipboard_format(clip, "Quorvane CDXML"), kCdxml);
   EXPECT_EQ(clipboard_plain_text(), "CCO");
 }
 
@@ -61,7 +65,7 @@ TEST_F(ClipboardTest, RegisteredServerTakesTheEmbeddedObjectRoute) {
   ASSERT_TRUE(is_ole_server_registered());
   const RasterImage im = image_2x1();
   const EmbedPayload e = embed(12.345f, 6.0f);
-  ASSERT_TRUE(write_clipboard_formats(nullptr, "CCO", &im, emf(), kCdxml, &e));
+  ASSERT_TRUE(write_clipboard_formats(clip, "CCO", &im, emf(), kCdxml, &e));
   EXPECT_EQ(last_clipboard_note(), "as Quorvane object");
   // No text and no PNG on this route.
   EXPECT_EQ(clipboard_store_formats(),
@@ -81,7 +85,7 @@ TEST_F(ClipboardTest, RegisteredServerTakesTheEmbeddedObjectRoute) {
 
   // A drawing without a size still goes this way, without the embedded forms.
   const EmbedPayload flat = embed(0, 5);
-  ASSERT_TRUE(write_clipboard_formats(nullptr, "CCO", nullptr, std::nullopt, kCdxml, &flat));
+  ASSERT_TRUE(write_clipboard_formats(clip, "CCO", nullptr, std::nullopt, kCdxml, &flat));
   EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"Quorvane CDXML", "CDX Interchange Format"}));
 }
 
@@ -90,26 +94,26 @@ TEST_F(ClipboardTest, EmptyServerValueAndMissingPartsKeepTheClassicRoute) {
   EXPECT_FALSE(is_ole_server_registered());
   // Nothing to offer: the clipboard is emptied and the call says nothing was placed.
   ASSERT_TRUE(set_clipboard_plain_text("old"));
-  EXPECT_FALSE(write_clipboard_formats(nullptr, "", nullptr, std::nullopt, "", nullptr));
+  EXPECT_FALSE(write_clipboard_formats(clip, "", nullptr, std::nullopt, "", nullptr));
   EXPECT_TRUE(clipboard_store_formats().empty());
   EXPECT_EQ(last_clipboard_note(), "");
   // CDXML that does not transcode keeps its own form only.
-  ASSERT_TRUE(write_clipboard_formats(nullptr, "", nullptr, std::nullopt, "<not cdxml", nullptr));
+  ASSERT_TRUE(write_clipboard_formats(clip, "", nullptr, std::nullopt, "<not cdxml", nullptr));
   EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"Quorvane CDXML"}));
 }
 
 TEST_F(ClipboardTest, StyledTextAndFormatReads) {
-  ASSERT_TRUE(set_clipboard_text_and_html(nullptr, "H\xE2\x82\x82O", "H<sub>2</sub>O"));
+  ASSERT_TRUE(set_clipboard_text_and_html(clip, "H\xE2\x82\x82O", "H<sub>2</sub>O"));
   EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"CF_UNICODETEXT", "HTML Format"}));
   // The desktop half gets the text back as UTF-8.
   EXPECT_EQ(clipboard_plain_text(), "H\xE2\x82\x82O");
-  const std::string html = read_clipboard_format(nullptr, "HTML Format");
+  const std::string html = read_clipboard_format(clip, "HTML Format");
   EXPECT_EQ(html.substr(0, 12), "Version:0.9\r");
   EXPECT_NE(html.find("H<sub>2</sub>O<!--EndFragment-->"), std::string::npos);
-  EXPECT_EQ(read_clipboard_format(nullptr, "PNG"), "");
-  EXPECT_EQ(read_clipboard_format(nullptr, nullptr), "");
+  EXPECT_EQ(read_clipboard_format(clip, "PNG"), "");
+  EXPECT_EQ(read_clipboard_format(clip, nullptr), "");
   // An empty fragment: the text alone.
-  ASSERT_TRUE(set_clipboard_text_and_html(nullptr, "x", ""));
+  ASSERT_TRUE(set_clipboard_text_and_html(clip, "x", ""));
   EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"CF_UNICODETEXT"}));
 }
 
@@ -117,31 +121,11 @@ TEST_F(ClipboardTest, SequenceNumberChangesWithEveryWrite) {
   const uint32_t a = clipboard_sequence_number();
   EXPECT_NE(a, 0u);
   EXPECT_EQ(clipboard_sequence_number(), a);  // reading changes nothing
-  write_clipboard_formats(nullptr, "C", nullptr, std::nullopt, "", nullptr);
+  write_clipboard_formats(clip, "C", nullptr, std::nullopt, "", nullptr);
   const uint32_t b = clipboard_sequence_number();
   EXPECT_NE(b, a);
   set_clipboard_plain_text("C");
   EXPECT_NE(clipboard_sequence_number(), b);
-}
-
-TEST(OutsideText, IsCutToTheBoundBetweenCharacters) {
-  const size_t bound = kMaxDesktopClipboardText;
-  EXPECT_EQ(bounded_clipboard_text("short"), "short");
-  EXPECT_EQ(bounded_clipboard_text(std::string(bound, 'a')).size(), bound);
-  // Two-byte characters after one ASCII byte: the bound falls inside one.
-  std::string text = "x";
-  while (text.size() < bound + 100) text += "\xC3\xA9";
-  const std::string cut = bounded_clipboard_text(text);
-  EXPECT_EQ(cut.size(), bound - 1);
-  EXPECT_EQ(cut.back(), '\xA9');
-  EXPECT_EQ(cut, text.substr(0, cut.size()));
-}
-
-TEST(Utf16Text, DecodesPairsAndStopsAtTheTerminator) {
-  // "a", U+20AC, U+1D11E as a surrogate pair, a lone high surrogate, then the
-  // terminator and bytes after it.
-  const std::string le("a\0\xAC\x20\x34\xD8\x1E\xDD\x00\xD8\0\0z\0", 14);
-  EXPECT_EQ(utf16le_to_utf8(le), "a\xE2\x82\xAC\xF0\x9D\x84\x9E\xEF\xBF\xBD");
 }
 
 }  // namespace
