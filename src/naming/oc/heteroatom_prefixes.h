@@ -55,12 +55,17 @@ std::string oxygen_centred_prefix(const Molecule& molecule, int oxygen, const st
 int bonding_number(const Molecule& molecule, int atom);
 std::string lambda_prefix(const Molecule& molecule, int centre, const std::vector<std::string>& names,
                           const std::string& cip, const std::string& ending);
-// Sulfanyl, thioxo, sulfaniumyl and the lambda forms of a sulfur without oxygen or
-// doubly bonded nitrogen, and the sulfinyl and sulfonyl between the parent and one
-// substituent; empty for the other oxides and the imides, whose oxoacid analysis is
-// not built.
+// Sulfanyl, thioxo, sulfaniumyl and their lambda forms; the oxides by their
+// class word (sulfinyl, sulfonyl, sulfo, sulfonato) or the lambda form; the
+// sulfonimidoyl and imino forms. Empty for a shape these words cannot carry
+// whole (an ester oxygen without a class word, imino beside two oxygens, a
+// substituent that cannot be named).
 std::string sulfur_centred_prefix(const Molecule& molecule, int sulfur, const std::set<int>& excluded, int attachment,
                                   const SubstituentNamer& namer);
+std::string sulfonyl_or_sulfinyl(int count);
+// "N-<name>-" for the one substituent of a sulfonimidoyl's imino nitrogen.
+std::optional<std::string> imino_locant_prefix(const Molecule& molecule, int imino, const std::set<int>& exclusion,
+                                               const SubstituentNamer& namer);
 // The singly bonded S(=O) or S(=O)2 on a nitrogen: "methylsulfonyl"; empty otherwise.
 std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, int sulfur, const std::set<int>& excluded,
                                       const std::vector<int>& oxo, const SubstituentNamer& namer);
