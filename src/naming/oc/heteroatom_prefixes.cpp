@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "naming/oc/characteristic_groups.h"
 #include "naming/oc/consumed_oxygens.h"
 #include "naming/oc/element_centred_prefixes.h"
 #include "naming/oc/heteroatom_substituent_document.h"
@@ -468,6 +469,16 @@ bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<
                                    "selenoxo", namer);
   } else if (s == "Te") {
     out = chalcogen_centred_prefix(m, root, excluded, attachment, {}, "tellanyl", "telluroxo", namer);
+  } else if (s == "P") {
+    // Without a principal group of its own the carbon part is not the parent: the
+    // phosphane is the senior parent hydride ("triphenylphosphane", never
+    // "(diphenylphosphanyl)benzene"), so its prefix would misname the component.
+    const std::set<int> component = collect_reachable_atoms(m, root, {});
+    const std::vector<GroupMatch> groups = perceive_characteristic_groups(m);
+    if (std::none_of(groups.begin(), groups.end(),
+                     [&](const GroupMatch& g) { return g.principal_candidate && component.count(g.anchor_atom); }))
+      return false;
+    out = phosphorus_centred_prefix(m, root, excluded, attachment, namer);
   } else if (s == "Si" || s == "B") {
     out = boron_silicon_centred_prefix(m, root, excluded, attachment, namer);
   } else {

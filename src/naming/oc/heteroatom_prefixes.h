@@ -71,8 +71,8 @@ std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, in
                                       const std::vector<int>& oxo, const SubstituentNamer& namer);
 
 // The element namer for the root's symbol; false with an empty text when none
-// applies or it names nothing. Oxygen, nitrogen, the halogens, plain sulfur,
-// selenium, tellurium, silicon and boron have their namers; phosphorus and the
+// applies or it names nothing. Oxygen, nitrogen, the halogens, sulfur,
+// phosphorus, selenium, tellurium, silicon and boron have their namers; the
 // other elements keep the terminal-atom forms of the shortcut namers.
 bool name_heteroatom_centred_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                                     const SubstituentNamer& namer, std::string& out);
