@@ -1,6 +1,8 @@
 #include "naming/oc/heteroatom_prefixes.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 
 #include "naming/oc/characteristic_groups.h"
 #include "naming/oc/consumed_oxygens.h"
@@ -348,17 +350,71 @@ std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<
   return "(" + cip + join_multiplied_prefixes(names) + "sulfaniumyl)";
 }
 
+std::vector<int> single_bond_carbon_path(const Molecule& m, int start, int goal, const std::set<int>& forbidden) {
+  std::deque<std::pair<int, std::vector<int>>> queue{{start, {start}}};
+  std::set<int> visited{start};
+  while (!queue.empty()) {
+    auto [d, path] = queue.front();
+    queue.pop_front();
+    if (d == goal) {
+      for (size_t i = 0; i < path.size(); ++i)
+        if (m.atom(path[i]).symbol != "C" || (i > 0 && m.bond_order(path[i - 1], path[i]) != 1)) return {};
+      return path;
+    }
+    for (const int t : m.neighbors(d)) {
+      if (forbidden.count(t) || visited.count(t) || m.bond_order(d, t) != 1 || m.atom(t).symbol != "C") continue;
+      visited.insert(t);
+      std::vector<int> longer = path;
+      longer.push_back(t);
+      queue.emplace_back(t, std::move(longer));
+    }
+  }
+  return {};
+}
+
+std::string thiacycle_ylidene_prefix(const Molecule& m, int sulfur, int nitrogen, const std::vector<int>& subs,
+                                     const std::vector<int>& oxo) {
+  static const std::map<int, std::string> names = {{3, "thiirane"}, {4, "thietane"}, {5, "thiolane"},
+                                                   {6, "thiane"},   {7, "thiepane"}, {8, "thiocane"}};
+  if (subs.size() != 2) return "";
+  std::set<int> forbidden{sulfur, nitrogen};
+  forbidden.insert(oxo.begin(), oxo.end());
+  const std::vector<int> path = single_bond_carbon_path(m, subs[0], subs[1], forbidden);
+  if (path.empty()) return "";
+  const auto ring = names.find(int(path.size()) + 1);
+  if (ring == names.end()) return "";
+  // Every ring atom must be on the path: a branch off the ring would be lost.
+  for (const int a : path)
+    for (const int n : m.neighbors(a))
+      if (n != sulfur && m.atom(n).symbol != "H" && std::find(path.begin(), path.end(), n) == path.end()) return "";
+  const std::string oxo_part =
+      oxo.empty() ? "" : "1-" + (oxo.size() == 1 ? std::string("oxo") : simple_multiplier(int(oxo.size())) + "oxo") + "-";
+  return oxo_part + "1lambda^" + std::to_string(bonding_number(m, sulfur)) + "-" + ring->second + "-1-ylidene";
+}
+
 std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfur, const std::set<int>& excluded,
                                       const std::vector<int>& oxo, const SubstituentNamer& namer) {
-  if (m.bond_order(nitrogen, sulfur) != 1) return "";  // N=S forms are not built
+  const int order = m.bond_order(nitrogen, sulfur);
+  if (order != 1 && order != 2) return "";
+  std::set<int> e = plus(excluded, {nitrogen, sulfur});
+  e.insert(oxo.begin(), oxo.end());
+  if (order == 2) {
+    const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, nitrogen, {oxo.begin(), oxo.end()});
+    const std::string t = thiacycle_ylidene_prefix(m, sulfur, nitrogen, subs, oxo);
+    if (!t.empty()) return t;
+    // The lambda form of a substituted N=S sulfur ("dimethyl(oxo)-lambda^6-
+    // sulfanylidene") is not written yet: the branch declines.
+    if (!subs.empty()) return "";
+    const std::vector<std::string> names(oxo.size(), "oxo");
+    return names.empty() ? "sulfanylidene" : join_multiplied_prefixes(names) + "sulfanylidene";
+  }
   std::set<int> skip{nitrogen};
   skip.insert(oxo.begin(), oxo.end());
   std::vector<int> rest;
   for (const int n : m.neighbors(sulfur))
     if (!skip.count(n) && m.atom(n).symbol != "H") rest.push_back(n);
+  // The sulfur with no neighbour of its own is not sulfo (that needs its hydroxy).
   if (rest.size() != 1 || excluded.count(rest[0])) return "";
-  std::set<int> e = plus(excluded, {nitrogen, sulfur});
-  e.insert(oxo.begin(), oxo.end());
   const std::string n = name_branch_stripped(namer, m, rest[0], e, sulfur);
   if (n.empty()) return "";
   return cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + sulfonyl_or_sulfinyl(int(oxo.size()));

@@ -63,10 +63,18 @@ std::string lambda_prefix(const Molecule& molecule, int centre, const std::vecto
 std::string sulfur_centred_prefix(const Molecule& molecule, int sulfur, const std::set<int>& excluded, int attachment,
                                   const SubstituentNamer& namer);
 std::string sulfonyl_or_sulfinyl(int count);
+// The shortest path of singly bonded carbons from start to goal; empty when none.
+std::vector<int> single_bond_carbon_path(const Molecule& molecule, int start, int goal, const std::set<int>& forbidden);
+// Empty unless the two substituents close a saturated ring of 3 to 8 atoms with
+// the sulfur.
+std::string thiacycle_ylidene_prefix(const Molecule& molecule, int sulfur, int nitrogen, const std::vector<int>& subs,
+                                     const std::vector<int>& oxo);
 // "N-<name>-" for the one substituent of a sulfonimidoyl's imino nitrogen.
 std::optional<std::string> imino_locant_prefix(const Molecule& molecule, int imino, const std::set<int>& exclusion,
                                                const SubstituentNamer& namer);
-// The singly bonded S(=O) or S(=O)2 on a nitrogen: "methylsulfonyl"; empty otherwise.
+// The S(=O) substituent of a nitrogen: singly bonded "methylsulfonyl"; doubly
+// bonded "oxosulfanylidene", the lambda form, or the ring form
+// "1-oxo-1lambda^6-thiolane-1-ylidene"; empty otherwise.
 std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, int sulfur, const std::set<int>& excluded,
                                       const std::vector<int>& oxo, const SubstituentNamer& namer);
 

@@ -88,6 +88,13 @@ TEST(HeteroatomPrefixes, SulfurOxidesAndImides) {
       {"[13CH3]S(=NC)C", ""},
   };
   for (const auto& [smiles, prefix] : cases) EXPECT_EQ(sulfur_prefix_on_label(smiles), prefix) << smiles;
+  // On a nitrogen: N=S=O, and a saturated thiacycle of 3 to 8 atoms.
+  EXPECT_EQ(named("O=S=Nc1ccc(cc1)C(=O)O"), "4-(oxosulfanylideneamino)benzoic acid");
+  EXPECT_EQ(named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCC1"), "2-((1-oxo-1lambda^6-thiolan-1-ylidene)amino)benzoic acid");
+  // Nine ring atoms have no ring name, and the two branches would each be named
+  // with the whole ring; a ring substituent would be lost from the ring name.
+  EXPECT_NE(test::error_of([] { named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCCCCCC1"); }), "");
+  EXPECT_NE(test::error_of([] { named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCC1C"); }), "");
 }
 
 // "methylaminoamino" would read as methyl and amino on one nitrogen (and the
