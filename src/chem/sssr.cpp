@@ -297,6 +297,12 @@ std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
 // Atoms times bonds that the full candidate search may take on (a periodic grid
 // of 512 atoms and 1536 bonds is 786,432, about half a second).
 constexpr size_t kHortonBudget = 4000000;
+// Choosing the independent rings from those candidates grows with the cycle
+// rank as well: atoms times bonds times rank. Dense garbage (an XYZ frame of
+// atoms half an angstrom apart: 216 atoms, 8,852 bonds) passes the budget above
+// and then holds the window for a minute; 125 atoms and 4,273 bonds (2.2e9) take
+// about a second and a half.
+constexpr double kHortonSelectBudget = 2.5e9;
 
 // Adds the cycle as a candidate unless a ring with the same bond set was seen.
 void add_candidate(Context& ctx, const Ring& ring) {
@@ -737,7 +743,7 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     // periodic network of thousands of atoms) it would hold the window for
     // seconds or more, so the structure goes without ring perception.
     const size_t work = size_t(graph.live_atom_count) * connections.size();
-    if (work > kHortonBudget)
+    if (work > kHortonBudget || double(work) * double(rank) > kHortonSelectBudget)
       throw std::runtime_error("ring perception stopped: " +
                                std::to_string(graph.live_atom_count) + " atoms and " +
                                std::to_string(connections.size()) +
