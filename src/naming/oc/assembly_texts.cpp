@@ -566,27 +566,18 @@ std::string compose_parent_with_endings(const std::string& parent, const std::st
 }
 
 std::string prefix_sort_key(const std::string& prefix) {
-  static const std::regex ignored(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
-  std::string text = strip_outer_parentheses(prefix);
-  // Leading locants and italic descriptors ("tert-", "2,3-") do not count.
-  for (int guard = 0; guard < 8; ++guard) {
-    std::smatch m;
-    if (!std::regex_search(text, m, ignored) || m.length(0) == 0) break;
-    text = text.substr(size_t(m.length(0)));
-  }
-  // A multiplier of a simple prefix does not count; a complex prefix is
-  // alphabetised at its first letter.
-  if (!is_complex_prefix(prefix))
-    for (int n = 20; n >= 2; --n) {
-      const std::string& mult = simple_multiplier(n);
-      if (text.rfind(mult, 0) == 0 && text.size() > mult.size()) {
-        text = text.substr(mult.size());
-        break;
-      }
-    }
-  std::string key;
-  for (const char c : text)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) key.push_back(char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  // Case, the leading enclosing marks and the leading locants and italic
+  // descriptors ("2,3-", "tert-", "(2E)-") do not count; everything after them,
+  // hyphens and inner brackets included, does.
+  static const std::regex brackets("^[\\(\\[\\{\\)]+", std::regex::ECMAScript);
+  static const std::regex descriptor(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
+  std::string key = prefix;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  key = std::regex_replace(key, brackets, "");
+  std::smatch m;
+  while (std::regex_search(key, m, descriptor, std::regex_constants::match_continuous) && m.length(0) > 0)
+    key = std::regex_replace(key.substr(size_t(m.length(0))), brackets, "");
   return key;
 }
 
