@@ -128,6 +128,30 @@ bool ends_with_text(const std::string& s, const std::string& tail) {
 
 bool starts_with_n_locant(const std::string& s) { return s.rfind("N-", 0) == 0 || s.rfind("N,", 0) == 0; }
 
+// The isotope descriptor "(1-13C,1,1-2H2)" with every label at locant 1 written
+// without its locant: "(13C,2H2)". Labels at other locants keep theirs.
+std::string isotope_labels_without_locant_one(const std::string& descriptor) {
+  static const std::regex label("((?:[0-9]+[a-z]?'*)(?:,[0-9]+[a-z]?'*)*)-([0-9]+[A-Z][a-z]?[0-9]*)");
+  if (descriptor.size() < 2 || descriptor.front() != '(' || descriptor.back() != ')') return descriptor;
+  const std::string inner = descriptor.substr(1, descriptor.size() - 2);
+  std::string out;
+  size_t at = 0;
+  for (std::sregex_iterator it(inner.begin(), inner.end(), label), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    if (size_t(m.position(0)) != at + (at ? 1 : 0)) return descriptor;  // not a plain label list
+    bool all_one = true;
+    for (size_t start = 0; start <= m.str(1).size();) {
+      const size_t comma = m.str(1).find(',', start);
+      all_one = all_one && m.str(1).substr(start, comma - start) == "1";
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    out += (out.empty() ? "" : ",") + (all_one ? m.str(2) : m.str(0));
+    at = size_t(m.position(0) + m.length(0));
+  }
+  return at == inner.size() ? "(" + out + ")" : descriptor;
+}
+
 }  // namespace
 
 void apply_oxo_to_acyl(NameParts& p) {
@@ -195,6 +219,8 @@ void apply_carbamimidoyl(NameParts& p) {
   for (const auto& piece : pieces) text += (text.empty() ? "" : "-") + piece.second;
   p.override_text = text + "carbamimidoyl";
   p.has_override_text = true;
+  // The carbamimidoyl carbon has no locant of its own.
+  p.isotope_descriptor = isotope_labels_without_locant_one(p.isotope_descriptor);
   p.substituent_prefixes.clear();
 }
 

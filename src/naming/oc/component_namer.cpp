@@ -478,7 +478,37 @@ void take_ring_assembly(ParentSelection& u, RingAssemblyName assembly) {
 
 }  // namespace
 
+namespace {
+
+std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                    bool isotopes);
+
+}  // namespace
+
 std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes) {
+  if (!isotopes || !has_isotope_labels(m, atoms)) return name_labelled_component(m, atoms, record, isotopes);
+  // Labels on atoms that no parent numbering covers (a suffix or prefix group's
+  // own atoms) would vanish from the name: refuse rather than name another
+  // isotopologue.
+  std::set<int> outer;
+  outer.swap(isotope_cited_atoms());
+  struct Restore {
+    std::set<int>& outer;
+    ~Restore() { outer.swap(isotope_cited_atoms()); }
+  } restore{outer};
+  const std::string name = name_labelled_component(m, atoms, record, isotopes);
+  for (const int a : atoms) {
+    const Molecule::Atom& at = m.atom(a);
+    if ((at.isotope != 0 || !at.h_isotopes.empty()) && !isotope_cited_atoms().count(a))
+      throw OcUnported("isotope label on atom " + std::to_string(a) + " that the name does not cite");
+  }
+  return name;
+}
+
+namespace {
+
+std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                    bool isotopes) {
   const bool labelled = isotopes && has_isotope_labels(m, atoms);
   IsotopeSwitch isotope_switch(labelled);
   std::string name;
@@ -719,6 +749,8 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   return text;
 }
 
+}  // namespace
+
 std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
                           bool& has_stereo) {
   has_stereo = false;
@@ -814,7 +846,10 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
     std::string text = spec->prefix;
     if (g.atoms.size() == 1) {
       const Molecule::Atom& a = m.atom(*g.atoms.begin());
-      if (a.isotope != 0) text = "(" + std::to_string(a.isotope) + a.symbol + ")" + text;
+      if (a.isotope != 0) {
+        text = "(" + std::to_string(a.isotope) + a.symbol + ")" + text;
+        if (a.h_isotopes.empty()) isotope_cited_atoms().insert(*g.atoms.begin());
+      }
     }
     records.push_back(BranchRecord{g.anchor_atom, text, g.atoms, false, false, {}});
     texts[g.anchor_atom].push_back(text);
