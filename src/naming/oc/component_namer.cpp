@@ -523,7 +523,7 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
     record_shortcut(record, name, atoms);
     return name;
   }
-  std::vector<GroupMatch> groups = component_groups(m, atoms);
+  std::vector<GroupMatch> groups = component_group_candidates(m, atoms);
   const std::string principal = principal_group_key(groups);
   // The amine pass also takes a nitrogen joined to one of its carbons by a double
   // bond (an azine nitrogen); an amine suffix there would lose that double bond.
@@ -544,10 +544,8 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   const bool exclusions = !oc_feature_disabled("component_group_exclusions");
   if (exclusions) reanchor_chain_external_carbonyls(m, groups, principal, excluded, cyclic);
   std::vector<GroupMatch> rest;
-  split_groups_by_key(groups, principal, rest);
   std::vector<int> principal_anchors;
-  for (const GroupMatch& g : groups)
-    if (!principal.empty() && g.kind == principal) principal_anchors.push_back(g.anchor_atom);
+  split_groups_by_key(groups, principal, principal_anchors, rest);
   if (exclusions) add_group_connection_exclusions(m, groups, excluded, cyclic);
   // The carbon of a cyanato-type group is the group's own, never a parent atom.
   const std::set<std::string> direct = namer_rules().functional_groups.keys_in_family("direct_prefix");
@@ -605,8 +603,9 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   const std::set<int> parent_set = first_candidate_set(u);
   std::vector<GroupMatch> w, v;
   std::string s;
-  std::set<int> o_atoms;
-  split_groups_for_parent(groups, parent_set, false, w, s, o_atoms, v);
+  std::vector<int> suffix_attachments;
+  split_groups_on_parent(groups, parent_set, w, s, suffix_attachments, v);
+  const std::set<int> o_atoms(suffix_attachments.begin(), suffix_attachments.end());
   const std::set<int> extra = extend_parent_for_ring_hydrazones(m, w, s, parent_set);
 
   std::set<int> blocked = outside_atoms;
