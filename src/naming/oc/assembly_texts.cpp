@@ -128,6 +128,30 @@ bool ends_with_text(const std::string& s, const std::string& tail) {
 
 bool starts_with_n_locant(const std::string& s) { return s.rfind("N-", 0) == 0 || s.rfind("N,", 0) == 0; }
 
+// The isotope descriptor "(1-13C,1,1-2H2)" with every label at locant 1 written
+// without its locant: "(13C,2H2)". Labels at other locants keep theirs.
+std::string isotope_labels_without_locant_one(const std::string& descriptor) {
+  static const std::regex label("((?:[0-9]+[a-z]?'*)(?:,[0-9]+[a-z]?'*)*)-([0-9]+[A-Z][a-z]?[0-9]*)");
+  if (descriptor.size() < 2 || descriptor.front() != '(' || descriptor.back() != ')') return descriptor;
+  const std::string inner = descriptor.substr(1, descriptor.size() - 2);
+  std::string out;
+  size_t at = 0;
+  for (std::sregex_iterator it(inner.begin(), inner.end(), label), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    if (size_t(m.position(0)) != at + (at ? 1 : 0)) return descriptor;  // not a plain label list
+    bool all_one = true;
+    for (size_t start = 0; start <= m.str(1).size();) {
+      const size_t comma = m.str(1).find(',', start);
+      all_one = all_one && m.str(1).substr(start, comma - start) == "1";
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    out += (out.empty() ? "" : ",") + (all_one ? m.str(2) : m.str(0));
+    at = size_t(m.position(0) + m.length(0));
+  }
+  return at == inner.size() ? "(" + out + ")" : descriptor;
+}
+
 }  // namespace
 
 void apply_oxo_to_acyl(NameParts& p) {
@@ -195,6 +219,8 @@ void apply_carbamimidoyl(NameParts& p) {
   for (const auto& piece : pieces) text += (text.empty() ? "" : "-") + piece.second;
   p.override_text = text + "carbamimidoyl";
   p.has_override_text = true;
+  // The carbamimidoyl carbon has no locant of its own.
+  p.isotope_descriptor = isotope_labels_without_locant_one(p.isotope_descriptor);
   p.substituent_prefixes.clear();
 }
 
@@ -566,27 +592,18 @@ std::string compose_parent_with_endings(const std::string& parent, const std::st
 }
 
 std::string prefix_sort_key(const std::string& prefix) {
-  static const std::regex ignored(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
-  std::string text = strip_outer_parentheses(prefix);
-  // Leading locants and italic descriptors ("tert-", "2,3-") do not count.
-  for (int guard = 0; guard < 8; ++guard) {
-    std::smatch m;
-    if (!std::regex_search(text, m, ignored) || m.length(0) == 0) break;
-    text = text.substr(size_t(m.length(0)));
-  }
-  // A multiplier of a simple prefix does not count; a complex prefix is
-  // alphabetised at its first letter.
-  if (!is_complex_prefix(prefix))
-    for (int n = 20; n >= 2; --n) {
-      const std::string& mult = simple_multiplier(n);
-      if (text.rfind(mult, 0) == 0 && text.size() > mult.size()) {
-        text = text.substr(mult.size());
-        break;
-      }
-    }
-  std::string key;
-  for (const char c : text)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) key.push_back(char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  // Case, the leading enclosing marks and the leading locants and italic
+  // descriptors ("2,3-", "tert-", "(2E)-") do not count; everything after them,
+  // hyphens and inner brackets included, does.
+  static const std::regex brackets("^[\\(\\[\\{\\)]+", std::regex::ECMAScript);
+  static const std::regex descriptor(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
+  std::string key = prefix;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  key = std::regex_replace(key, brackets, "");
+  std::smatch m;
+  while (std::regex_search(key, m, descriptor, std::regex_constants::match_continuous) && m.length(0) > 0)
+    key = std::regex_replace(key.substr(size_t(m.length(0))), brackets, "");
   return key;
 }
 

@@ -53,8 +53,9 @@ std::string compose_parent_with_endings(const std::string& parent_text, const st
 // "en"/"yn" infixes with their locants; may append "a" to the parent text.
 void unsaturation_infix_text(const NameParts& parts, std::string& parent_text, std::string& infix_text,
                              bool omit_all_locants);
-// The alphanumerical sort key of a prefix (multipliers of simple prefixes and
-// italic descriptors left out).
+// The alphanumerical sort key of a prefix: lower case, without the leading
+// enclosing marks, locants and italic descriptors; names compare by their keys
+// byte by byte.
 std::string prefix_sort_key(const std::string& prefix);
 
 }  // namespace quorvane::naming::oc
