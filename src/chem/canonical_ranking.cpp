@@ -1623,9 +1623,12 @@ namespace {
 // Whether the ranking's copy follows from the graph whatever its atom order: the
 // graph agrees with the copy in every field the ranking reads from the original
 // (bond orders, types and aromatic flags; hydrogen counts and aromatic flags of
-// the copy's atoms), or differs only where aromaticity was perceived on a graph
-// that carried no aromatic flag (plain Kekule rings, whose bond orders then
-// decide between leaves the copy cannot tell apart, in any atom order alike).
+// the copy's atoms), or differs only by steps that look at one atom and its
+// bonds alone: aromaticity perceived on a graph that carried no aromatic flag
+// (plain Kekule rings, whose bond orders then decide between leaves the copy
+// cannot tell apart, in any atom order alike; the hydrogen a pyrrole-type atom
+// keeps there), and a stated hydrogen count the copy drops because the valence
+// model gives it anyway ("[N+](=O)[O-]", "C[NH3+]").
 bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& copy) {
   bool kekule = true;
   for (int32_t b : graph.bond_slots()) kekule = kekule && !graph.bonds[size_t(b)].aromatic;
@@ -1641,7 +1644,11 @@ bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& co
     if (!graph.is_atom_live(a)) return false;
     const AtomRecord& o = graph.atoms[size_t(a)];
     const AtomRecord& p = copy.atoms[size_t(a)];
-    if (o.explicit_h != p.explicit_h) return false;
+    if (o.explicit_h != p.explicit_h) {
+      const bool normalised = p.explicit_h < 0 && copy.implicit_hydrogens(a) == o.explicit_h;
+      const bool pyrrole_type = kekule && p.aromatic && o.explicit_h < 0;
+      if (!normalised && !pyrrole_type) return false;
+    }
     if (o.aromatic != p.aromatic && (!kekule || !p.aromatic)) return false;
   }
   return true;

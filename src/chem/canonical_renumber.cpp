@@ -565,25 +565,47 @@ bool known_canonical(const MoleculeGraph& graph) {
   return graph.canonical_stamp != 0 && graph.canonical_stamp == canonical_order_key(graph);
 }
 
-bool single_plain_part(const MoleculeGraph& graph) {
+bool smiles_stamp_shape(const MoleculeGraph& graph) {
   if (graph.live_atom_count == 0 || graph.live_atom_count != graph.atom_slot_count ||
       graph.live_bond_count != graph.bond_slot_count)
     return false;
   if (!graph.stereo_elements.empty() || graph.has_stereo_groups()) return false;
-  for (int32_t a : graph.atom_slots())
-    if (graph.atoms[size_t(a)].chirality != 0) return false;
   for (int32_t b : graph.bond_slots())
     if (graph.bonds[size_t(b)].stereo != BS_NONE) return false;
-  return molecule_components(graph).size() == 1;
+  return true;
 }
+
+namespace {
+
+// Whether every connected part holds one run of consecutive ids. The ranking
+// orders atoms by refined class first, so the parts of a salt interleave unless
+// their classes do not (a counter-ion of an element the rest lacks).
+bool parts_in_runs(const MoleculeGraph& graph) {
+  const std::vector<std::vector<int32_t>> parts = molecule_components(graph);
+  if (parts.size() == 1) return true;
+  for (const std::vector<int32_t>& part : parts) {
+    const auto [lo, hi] = std::minmax_element(part.begin(), part.end());
+    if (*hi - *lo + 1 != int32_t(part.size())) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr) {
-  if (renumbering_off() || graph.live_atom_count < 2) return canonical_renumber(graph, nullptr, sssr);
+  if (renumbering_off()) return canonical_renumber(graph, nullptr, sssr);
+  if (graph.live_atom_count < 2) {
+    // One atom is in every order at once.
+    MoleculeGraph out = graph;
+    out.canonical_stamp = smiles_stamp_shape(out) ? smiles_order_key(out) : 0;
+    return out;
+  }
   bool structure_alone = false;
   MoleculeGraph out = renumber_pass(graph, nullptr, aromatic_rank_copy(graph, sssr), nullptr,
                                     nullptr, &structure_alone);
-  out.canonical_stamp = structure_alone && single_plain_part(out) ? smiles_order_key(out) : 0;
+  out.canonical_stamp =
+      structure_alone && smiles_stamp_shape(out) && parts_in_runs(out) ? smiles_order_key(out) : 0;
   return out;
 }
 

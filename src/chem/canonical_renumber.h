@@ -34,15 +34,17 @@ uint64_t canonical_order_key(const MoleculeGraph& graph);
 // Whether the graph carries that stamp and has not changed since: renumbering it
 // again would give it back unchanged.
 bool known_canonical(const MoleculeGraph& graph);
-// Whether the graph is one connected part with dense slots and no stereo of any
-// kind (parities, stereo elements and groups, bond marks): there one ranking of
-// the whole graph and one of its single part agree, and canonical_renumber's
-// result renumbers to itself.
-bool single_plain_part(const MoleculeGraph& graph);
+// Whether the graph has dense slots, at least one atom and no stereo beyond atom
+// parities (no stereo elements or groups, no bond marks): the graphs the SMILES
+// reader may stamp. There the writer's copy keeps the graph's ids, the writer
+// ranks it as a whole (no direction marks to assign afresh), and the parities it
+// drops are those the ranking's copy dropped.
+bool smiles_stamp_shape(const MoleculeGraph& graph);
 // canonical_renumber for the SMILES reader: the result is stamped with
-// smiles_order_key when it is a single plain part whose ranks followed from its
+// smiles_order_key when it has the stamp shape, its ranks followed from its
 // structure alone (the graph agreed with the ranking's copy, and the search was
-// exact), for then ranking it again gives its own atom order back.
+// exact) and each of its parts holds one run of ids, for then ranking it again,
+// as a whole or part by part, gives its own atom order back.
 MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr);
 // canonical_order_key salted: a stamp the SMILES writer trusts and known_canonical
