@@ -47,6 +47,24 @@ bool smiles_stamp_shape(const MoleculeGraph& graph);
 // as a whole or part by part, gives its own atom order back.
 MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr);
+// What aromaticity perception sets on a graph, per atom and per bond.
+struct StampedReadAromaticity {
+  struct AtomFields {
+    uint8_t aromatic = 0;
+    int8_t explicit_h = -1;
+  };
+  struct BondFields {
+    uint8_t order = 1;
+    uint8_t bond_type = 0;
+    uint8_t aromatic = 0;
+  };
+};
+// When the graph is the last one this thread's canonical_renumber_stamped stamped
+// (the stamp still holds) and that read kept its perception (Kekule input whose
+// rings it knew): sets on `copy`, a structure copy of the graph, the fields that
+// perceiving aromaticity on it would set, and returns true. The SMILES writer
+// writes what was just read without perceiving it once more.
+bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy);
 // canonical_order_key salted: a stamp the SMILES writer trusts and known_canonical
 // does not (the component order of a document is not claimed).
 uint64_t smiles_order_key(const MoleculeGraph& graph);

@@ -753,13 +753,16 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
 
 namespace {
 
-// prepare_for_smiles into q, whose storage the copy reuses.
-void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q) {
+// prepare_for_smiles into q, whose storage the copy reuses. A graph just read and
+// stamped takes the perception its reading made.
+void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = false) {
   graph.copy_structure_to(q);
-  try {
-    perceive_aromaticity(q, RingSet{});
-  } catch (const std::exception&) {
-    // The copy is written in whatever state perception left it.
+  if (!stamped || !apply_stamped_read_aromaticity(graph, q)) {
+    try {
+      perceive_aromaticity(q, RingSet{});
+    } catch (const std::exception&) {
+      // The copy is written in whatever state perception left it.
+    }
   }
   fold_hydrogens_keeping_double_bond_marks(q);
   normalise_hydrogen_counts(q);
@@ -807,7 +810,7 @@ std::string write_smiles(const MoleculeGraph& graph) {
   // A graph the reader left in canonical order (see smiles_stamp_shape) ranks in
   // its own atom order: ranking the prepared copy again would give the ids back.
   const bool in_order = smiles_stamp_shape(graph) && known_smiles_order(graph);
-  prepare_into(graph, q);
+  prepare_into(graph, q, in_order);
   const std::string text = in_order && smiles_stamp_shape(q)
                                ? write_in_given_order(q, false, nullptr, true)
                                : write_smiles_with_order(q, false, nullptr);
