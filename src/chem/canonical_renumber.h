@@ -44,7 +44,8 @@ bool smiles_stamp_shape(const MoleculeGraph& graph);
 // smiles_order_key when it has the stamp shape, its ranks followed from its
 // structure alone (the graph agreed with the ranking's copy, and the search was
 // exact) and each of its parts holds one run of ids, for then ranking it again,
-// as a whole or part by part, gives its own atom order back.
+// as a whole or part by part, gives its own atom order back. sssr holds the
+// graph's rings in any order (sssr_in_any_order), or nothing.
 MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr);
 // What aromaticity perception sets on a graph, per atom and per bond.
