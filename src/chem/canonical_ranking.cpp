@@ -367,6 +367,8 @@ struct Leaf {
   std::vector<uint64_t> path;
   std::vector<int64_t> cert;
   std::vector<int> ranks;  // the leaf's ranks (not compared)
+  // Whether cert was written out for this leaf (not taken from one it is an image of).
+  bool direct = false;
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
@@ -469,9 +471,20 @@ class CanonicalSearch {
   // Leaves with the best certificate differ by a symmetry of the structure. Of
   // them the current order wins, so that a graph already in canonical order maps
   // onto itself instead of trading equivalent atoms on every pass.
+  // best_, when set, is the leaf of `ranks`.
   std::vector<int> keep_current_order(std::vector<int> ranks, const std::vector<int>& current) {
     if (!keep_current_ || ranks == current || ranks.size() != current.size()) return ranks;
-    if (certificate(current) != certificate(ranks)) return ranks;
+    // The best leaf's certificate is certificate(ranks) when it was written for it.
+    std::vector<int64_t> written;
+    if (!best_ || !best_->direct) written = certificate(ranks);
+    const std::vector<int64_t>& theirs = best_ && best_->direct ? best_->cert : written;
+    // Both open with the signature: a difference there settles it.
+    image_cert_.resize(sig_len_);
+    ValueWriter w{image_cert_.data()};
+    signature(current, w);
+    if (theirs.size() < sig_len_ || !std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin()))
+      return ranks;
+    if (certificate(current) != theirs) return ranks;
     if (best_) {
       auto kept = std::make_shared<Leaf>(*best_);
       if (!kept->ranks.empty()) kept->ranks = current;
@@ -557,6 +570,7 @@ class CanonicalSearch {
       made->path = std::move(path);
       structure_certificate(ranks, made->cert);
       append_original(ranks, made->cert);
+      made->direct = true;
       best_ = std::move(made);
     }
     best_ranks_ = ranks;
@@ -1001,6 +1015,7 @@ class CanonicalSearch {
       l.cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
       structure_certificate(ranks, l.cert, sig);
       append_original(ranks, l.cert);
+      l.direct = true;
     }
     if (memo_on_) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
@@ -1623,9 +1638,12 @@ namespace {
 // Whether the ranking's copy follows from the graph whatever its atom order: the
 // graph agrees with the copy in every field the ranking reads from the original
 // (bond orders, types and aromatic flags; hydrogen counts and aromatic flags of
-// the copy's atoms), or differs only where aromaticity was perceived on a graph
-// that carried no aromatic flag (plain Kekule rings, whose bond orders then
-// decide between leaves the copy cannot tell apart, in any atom order alike).
+// the copy's atoms), or differs only by steps that look at one atom and its
+// bonds alone: aromaticity perceived on a graph that carried no aromatic flag
+// (plain Kekule rings, whose bond orders then decide between leaves the copy
+// cannot tell apart, in any atom order alike; the hydrogen a pyrrole-type atom
+// keeps there), and a stated hydrogen count the copy drops because the valence
+// model gives it anyway ("[N+](=O)[O-]", "C[NH3+]").
 bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& copy) {
   bool kekule = true;
   for (int32_t b : graph.bond_slots()) kekule = kekule && !graph.bonds[size_t(b)].aromatic;
@@ -1641,7 +1659,11 @@ bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& co
     if (!graph.is_atom_live(a)) return false;
     const AtomRecord& o = graph.atoms[size_t(a)];
     const AtomRecord& p = copy.atoms[size_t(a)];
-    if (o.explicit_h != p.explicit_h) return false;
+    if (o.explicit_h != p.explicit_h) {
+      const bool normalised = p.explicit_h < 0 && copy.implicit_hydrogens(a) == o.explicit_h;
+      const bool pyrrole_type = kekule && p.aromatic && o.explicit_h < 0;
+      if (!normalised && !pyrrole_type) return false;
+    }
     if (o.aromatic != p.aromatic && (!kekule || !p.aromatic)) return false;
   }
   return true;
