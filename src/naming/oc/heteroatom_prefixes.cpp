@@ -526,13 +526,15 @@ bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<
   } else if (s == "Te") {
     out = chalcogen_centred_prefix(m, root, excluded, attachment, {}, "tellanyl", "telluroxo", namer);
   } else if (s == "P") {
-    // Without a principal group of its own the carbon part is not the parent: the
-    // phosphane is the senior parent hydride ("triphenylphosphane", never
-    // "(diphenylphosphanyl)benzene"), so its prefix would misname the component.
+    // Only a parent that carries a principal group outranks the phosphane; else
+    // the phosphane is the senior parent hydride ("triphenylphosphane", never
+    // "(diphenylphosphanyl)benzene"), and a principal group on the phosphorus
+    // side ("dimethylphosphanamine") belongs to it too.
     const std::set<int> component = collect_reachable_atoms(m, root, {});
     const std::vector<GroupMatch> groups = perceive_characteristic_groups(m);
-    if (std::none_of(groups.begin(), groups.end(),
-                     [&](const GroupMatch& g) { return g.principal_candidate && component.count(g.anchor_atom); }))
+    if (std::none_of(groups.begin(), groups.end(), [&](const GroupMatch& g) {
+          return g.principal_candidate && component.count(g.anchor_atom) && excluded.count(g.anchor_atom);
+        }))
       return false;
     out = phosphorus_centred_prefix(m, root, excluded, attachment, namer);
   } else if (s == "Si" || s == "B") {

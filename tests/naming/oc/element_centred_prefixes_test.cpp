@@ -108,7 +108,8 @@ TEST(ElementCentredPrefixes, TheEntryPicksTheNamerByElement) {
   int chain = -1;
   for (const int n : acid.neighbors(p))
     if (acid.degree(n) > 1) chain = n;
-  EXPECT_TRUE(name_heteroatom_centred_prefix(acid, p, {chain}, chain, namer, out));
+  // The part already named (the acid's chain) carries the principal group.
+  EXPECT_TRUE(name_heteroatom_centred_prefix(acid, p, collect_reachable_atoms(acid, chain, {p}), chain, namer, out));
   EXPECT_EQ(out, "(dimethylphosphanyl)");
   EXPECT_FALSE(entry("C[Ge](C)(C)C", "Ge", out));
 }
@@ -134,8 +135,9 @@ TEST(ElementCentredPrefixes, PhosphorusAndSulfurNamesReadBackToTheStructureInRdk
     ASSERT_EQ(component_name(smiles), name) << smiles;
     args += std::string(" '") + smiles + "' '" + write_smiles(name_to_graph(name)) + "'";
   }
-  // Without another principal group the phosphane is the parent: declined here.
-  for (const char* smiles : {"CC[PH]CC", "c1ccc(P(c2ccccc2)c2ccccc2)cc1", "CP(C)(=O)O"})
+  // Without a principal group on the carbon part the phosphane is the parent:
+  // declined here (a phosphanamine's amine is its own).
+  for (const char* smiles : {"CC[PH]CC", "c1ccc(P(c2ccccc2)c2ccccc2)cc1", "CP(C)(=O)O", "NP(C)C", "NP(N)(=O)c1ccccc1"})
     EXPECT_ANY_THROW(component_name(smiles)) << smiles;
   const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(
       "import sys\nfrom rdkit import Chem\na = sys.argv[1:]\nfor x, y in zip(a[0::2], a[1::2]):\n"
