@@ -1,6 +1,7 @@
 #include "naming/oc/assembly_texts.h"
 
 #include <algorithm>
+#include <map>
 #include <regex>
 
 #include "naming/oc/cation_suffixes.h"
@@ -498,6 +499,22 @@ void assemble_parent_endings(const NameParts& p, std::string& parent, std::strin
   }
 }
 
+std::string hydrazone_substituent_text(const NameParts& p) {
+  std::map<std::pair<std::string, std::vector<std::string>>, int> counts;
+  for (const PrefixEntry& e : p.hydrazone_n_substituents) ++counts[{e.text, e.locants}];
+  std::string out;
+  for (const auto& [key, count] : counts) {
+    const auto& [name, locants] = key;
+    std::vector<std::string> repeated;
+    for (int i = 0; i < count; ++i) repeated.insert(repeated.end(), locants.begin(), locants.end());
+    std::string piece = repeated.empty() ? "" : join(repeated) + "-";
+    piece += (count > 1 ? simple_multiplier(count) : std::string()) + name;
+    if (needs_hyphen_join(out, piece)) out += "-";
+    out += piece;
+  }
+  return out;
+}
+
 bool is_urea_like_group(const std::string& key) { return key == "urea" || key == "thiourea" || key == "guanidine"; }
 
 void principal_suffix_text(const NameParts& p, std::string& tail, std::string& suffix) {
@@ -521,7 +538,16 @@ void principal_suffix_text(const NameParts& p, std::string& tail, std::string& s
                            : p.parent_atom_count == 2 && p.charged_atoms.empty();
     }
   }
-  const std::string text = multiplied_suffix_text(spec, int(locants.size()));
+  std::string text = multiplied_suffix_text(spec, int(locants.size()));
+  // The N-substituents of a hydrazone on a parent holding nitrogen stand in the
+  // suffix word: "... N,N-dimethylhydrazone".
+  if (!p.hydrazone_n_substituents.empty() &&
+      namer_rules().functional_groups.keys_in_family("hydrazone").count(p.principal_group.key)) {
+    if (locants.size() != 1) throw OcUnported("N-substituents of several hydrazone groups are not written yet");
+    const std::string substituents = hydrazone_substituent_text(p);
+    if (!substituents.empty() && ends_with_text(text, "hydrazone"))
+      text = text.substr(0, text.size() - 9) + substituents + "hydrazone";
+  }
   if (starts_with_vowel(text)) tail.clear();
   omit = omit || p.omit_suffix_locants;
   if (!spec.suffix_with_locant) {

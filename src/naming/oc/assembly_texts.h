@@ -63,6 +63,8 @@ bool substituent_needs_locant(const NameParts& parts);
 // The principal suffix with its multiplier and (unless implied) locants; clears
 // the terminal letter before a suffix that begins with a vowel.
 void principal_suffix_text(const NameParts& parts, std::string& parent_tail, std::string& suffix_text);
+// The N-substituent text of a hydrazone suffix ("N,N-dimethyl", "N-methyl-N'-phenyl").
+std::string hydrazone_substituent_text(const NameParts& parts);
 // "urea", "thiourea" and "guanidine".
 bool is_urea_like_group(const std::string& key);
 // The rank of an unsaturation kind in the rules' order (99 when not listed).

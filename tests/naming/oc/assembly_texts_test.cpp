@@ -162,6 +162,20 @@ TEST(PrincipalSuffixText, LocantsAreLeftOutWhereImplied) {
   EXPECT_EQ(tail, "e") << "nitrile keeps the terminal e";
   principal_suffix_text(with_group(chain(6), "carboxylic_acid", {"1"}), tail, suffix);
   EXPECT_EQ(tail, "") << "oic acid drops it";
+  NameParts hydrazone = with_group(chain(3), "hydrazone", {"2"});
+  hydrazone.hydrazone_n_substituents = {item("methyl", {"N"}), item("methyl", {"N"})};
+  EXPECT_EQ(hydrazone_substituent_text(hydrazone), "N,N-dimethyl");
+  principal_suffix_text(hydrazone, tail, suffix);
+  EXPECT_EQ(suffix, "-2-one N,N-dimethylhydrazone");
+  hydrazone.hydrazone_n_substituents = {item("phenyl", {"N'"}), item("methyl", {"N"})};
+  EXPECT_EQ(hydrazone_substituent_text(hydrazone), "N-methyl-N'-phenyl");
+  hydrazone.hydrazone_n_substituents = {item("methyl", {})};
+  principal_suffix_text(hydrazone, tail, suffix);
+  EXPECT_EQ(suffix, "-2-one methylhydrazone") << "items without locants";
+  NameParts alcohol = with_group(chain(3), "alcohol", {"2"});
+  alcohol.hydrazone_n_substituents = {item("methyl", {"N"})};
+  principal_suffix_text(alcohol, tail, suffix);
+  EXPECT_EQ(suffix, "-2-ol") << "not a hydrazone: the items are ignored";
   EXPECT_TRUE(is_urea_like_group("urea") && is_urea_like_group("thiourea") && is_urea_like_group("guanidine"));
   EXPECT_FALSE(is_urea_like_group("Urea") || is_urea_like_group("ureas") || is_urea_like_group("amide"));
 }
