@@ -637,15 +637,21 @@ std::string prefix_sort_key(const std::string& prefix) {
   // Case, the leading enclosing marks and the leading locants and italic
   // descriptors ("2,3-", "tert-", "(2E)-") do not count; everything after them,
   // hyphens and inner brackets included, does.
-  static const std::regex brackets("^[\\(\\[\\{\\)]+", std::regex::ECMAScript);
   static const std::regex descriptor(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
   std::string key = prefix;
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  key = std::regex_replace(key, brackets, "");
+  const auto strip_brackets = [](std::string& t) {
+    size_t n = 0;
+    while (n < t.size() && (t[n] == '(' || t[n] == '[' || t[n] == '{' || t[n] == ')')) ++n;
+    t.erase(0, n);
+  };
+  strip_brackets(key);
   std::smatch m;
-  while (std::regex_search(key, m, descriptor, std::regex_constants::match_continuous) && m.length(0) > 0)
-    key = std::regex_replace(key.substr(size_t(m.length(0))), brackets, "");
+  while (std::regex_search(key, m, descriptor, std::regex_constants::match_continuous) && m.length(0) > 0) {
+    key.erase(0, size_t(m.length(0)));
+    strip_brackets(key);
+  }
   return key;
 }
 
