@@ -723,7 +723,8 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   if (parts.has_principal_group) covered.insert(parts.principal_group.atoms.begin(), parts.principal_group.atoms.end());
   covered.insert(parts.n_locant_front_atoms.begin(), parts.n_locant_front_atoms.end());
   covered.insert(parts.front_modifier_atoms.begin(), parts.front_modifier_atoms.end());
-  for (const auto* list : {&parts.n_locant_prefixes, &parts.replacement_prefixes, &parts.substituent_prefixes})
+  for (const auto* list : {&parts.n_locant_prefixes, &parts.replacement_prefixes, &parts.substituent_prefixes,
+                           &parts.hydrazone_n_substituents})
     for (const PrefixEntry& e : *list) covered.insert(e.atoms.begin(), e.atoms.end());
   std::string missing;
   for (const int a : atoms)

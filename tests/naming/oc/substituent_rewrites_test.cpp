@@ -86,7 +86,7 @@ TEST(SubstituentRewrites, AcylGroupsAndTheirEndings) {
     ASSERT_TRUE(p.is_acyl);
     EXPECT_TRUE(p.substituent_prefixes.empty());
     std::string parent = r.atoms == 4 ? "but" : "meth", tail = "e", infix, suffix;
-    compose_substituent_endings(p, parent, tail, {}, infix, suffix);
+    assemble_substituent_endings(p, parent, tail, infix, suffix);
     EXPECT_EQ(parent + infix + tail, r.expected);
     EXPECT_EQ(attachment_suffix(p), "oyl");
   }
