@@ -28,6 +28,7 @@
 #include "formats/office/docx_package.h"
 #include "layout2d/template_palette.h"
 #include "reaction/stoich_analysis.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_ids.h"
 #include "workspace/editor_states.h"
 #include "workspace/file_command_states.h"
@@ -347,23 +348,13 @@ struct Settings {
 
 struct BackgroundLayout;  // workspace/background_layout.h
 
-// The ids of the working structure kept outside its graph are one record,
-// EditorIds (workspace/editor_ids.h), whose members read as AppState's own
-// (app.selection, app.hovered_atom, ...).
-struct AppState : EditorIds {
-  // --- working structure and document
-  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
-  quorvane::Document document;      // one empty sheet, active 0, next object id 1
-  int32_t edited_fragment_id = -1;
-  uint64_t sheet_change_counter = 0;
-  int32_t edit_count = 0;
-  int32_t saved_count = 0;  // clean while equal to edit_count
-  std::string document_path;
-  float new_fragment_scale = 5.08f;  // mm per working-structure unit
-  int32_t undo_suppression = 0;
-  std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
-  std::vector<quorvane::UndoSnapshot> redo_stack;
-  int32_t last_undo_frame = -1;
+// Two records are bases, so that their members read as AppState's own: the
+// document state (workspace/document_state.h: app.editor, app.document, the
+// counters and undo stacks) and the ids of the working structure kept outside
+// its graph (workspace/editor_ids.h: app.selection, app.hovered_atom, ...).
+struct AppState : DocumentState, EditorIds {
+  // --- beside the document (the working structure, document, counters and undo
+  // stacks are DocumentState)
   InternalClipboard internal_clipboard;
   GlidePlan glide;
   std::vector<ObjectGlide> object_glides;
