@@ -28,6 +28,8 @@
 #include "formats/office/docx_package.h"
 #include "layout2d/template_palette.h"
 #include "reaction/stoich_analysis.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 #include "workspace/editor_states.h"
 #include "workspace/file_command_states.h"
 #include "workspace/key_binding.h"
@@ -119,16 +121,8 @@ struct DocumentInfo {
   quorvane::DocxImportState package;
 };
 
-// Pointer gestures between frames (canvas-local pixels unless noted).
-struct AtomPress {
-  bool moved = false;
-  int32_t atom = -1;
-  int32_t bond = -1;
-  bool bond_drags_selection = false;
-  quorvane::VecPt press_point;
-  bool first_move_done = false;
-  int32_t fuse_target = -1;
-};
+// Pointer gestures between frames (canvas-local pixels unless noted; the atom
+// press is in workspace/editor_ids.h).
 struct FragmentPress {
   int32_t fragment = -1;  // below 1: none
   int32_t atom = -1;
@@ -268,8 +262,7 @@ struct AtomNumberingToolState {
 // The in-place editor: an atom label or a text object typed on the canvas.
 struct InplaceEditorState {
   bool inline_edit_active = false;
-  int32_t label_edit_atom = -1;
-  char label_edit_text[128] = {};
+  char label_edit_text[128] = {};  // for the atom EditorIds::label_edit_atom
   int32_t text_edit_target = -1;
   quorvane::VecPt text_edit_anchor;
   char text_edit_buffer[4096] = {};
@@ -355,20 +348,13 @@ struct Settings {
 
 struct BackgroundLayout;  // workspace/background_layout.h
 
-struct AppState {
-  // --- working structure and document
-  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
-  quorvane::Document document;      // one empty sheet, active 0, next object id 1
-  int32_t edited_fragment_id = -1;
-  uint64_t sheet_change_counter = 0;
-  int32_t edit_count = 0;
-  int32_t saved_count = 0;  // clean while equal to edit_count
-  std::string document_path;
-  float new_fragment_scale = 5.08f;  // mm per working-structure unit
-  int32_t undo_suppression = 0;
-  std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
-  std::vector<quorvane::UndoSnapshot> redo_stack;
-  int32_t last_undo_frame = -1;
+// Two records are bases, so that their members read as AppState's own: the
+// document state (workspace/document_state.h: app.editor, app.document, the
+// counters and undo stacks) and the ids of the working structure kept outside
+// its graph (workspace/editor_ids.h: app.selection, app.hovered_atom, ...).
+struct AppState : DocumentState, EditorIds {
+  // --- beside the document (the working structure, document, counters and undo
+  // stacks are DocumentState)
   InternalClipboard internal_clipboard;
   GlidePlan glide;
   std::vector<ObjectGlide> object_glides;
@@ -395,10 +381,7 @@ struct AppState {
   std::vector<quorvane::RecoveryEntry> recovery_entries;  // kept drawings offered
   bool discard_on_close = false;
 
-  // --- selection, hover and view
-  Selection selection;
-  int32_t hovered_atom = -1;
-  int32_t hovered_bond = -1;
+  // --- view (the selection and hover are EditorIds)
   ViewState view;
   uint64_t stereo_stamp = 0;
   bool show_inspector = false;
@@ -429,7 +412,6 @@ struct AppState {
   // The state before a brush stroke, recorded as its undo step at its first change.
   std::optional<quorvane::UndoSnapshot> stroke_undo;
   MapPick map_pick;
-  AtomPress atom_press;
   FragmentPress fragment_press;
   BondDraw bond_draw;
   RubberBand rubber_band;
@@ -455,7 +437,6 @@ struct AppState {
 
   // --- in-place editor
   InplaceEditorState inplace;
-  std::unordered_map<int32_t, std::string> atom_label_texts;
 
   // --- dialogs and windows
   bool show_load_smiles = false;
@@ -537,7 +518,7 @@ struct AppState {
   // typed in the in-place editor. What would change the editor under their hands
   // waits (the bridge's requests, the active sheet's merge, the recovery copy).
   bool editor_busy() const {
-    return gesture_in_progress() || inplace.inline_edit_active || inplace.label_edit_atom >= 0;
+    return gesture_in_progress() || inplace.inline_edit_active || label_edit_atom >= 0;
   }
   // One more than the highest group number on the active sheet (its objects, the
   // atoms of its structures and the working structure); 1 when none is in use.

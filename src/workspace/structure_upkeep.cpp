@@ -55,29 +55,32 @@ void canonicalize_editor_graph(AppState& app) {
   if (!unchanged) remap_editor_ids(app, maps);
 }
 
-void remap_editor_ids(AppState& app, const MoleculeGraph::IdMaps& maps) {
+void EditorIds::remap(const MoleculeGraph::IdMaps& maps) {
   auto atom = [&](int32_t id) { return quorvane::map_atom_id(maps, id); };
   auto bond = [&](int32_t id) { return quorvane::map_bond_id(maps, id); };
-  Selection& s = app.selection;
-  s.current_atom = atom(s.current_atom);
-  s.current_bond = bond(s.current_bond);
-  s.atoms.remap(atom);
-  s.bonds.remap(bond);
-  app.hovered_atom = atom(app.hovered_atom);
-  app.hovered_bond = bond(app.hovered_bond);
-  app.atom_press.atom = atom(app.atom_press.atom);
-  app.atom_press.bond = bond(app.atom_press.bond);
-  app.atom_press.fuse_target = atom(app.atom_press.fuse_target);
-  app.inplace.label_edit_atom = atom(app.inplace.label_edit_atom);
+  selection.current_atom = atom(selection.current_atom);
+  selection.current_bond = bond(selection.current_bond);
+  selection.atoms.remap(atom);
+  selection.bonds.remap(bond);
+  hovered_atom = atom(hovered_atom);
+  hovered_bond = bond(hovered_bond);
+  atom_press.atom = atom(atom_press.atom);
+  atom_press.bond = bond(atom_press.bond);
+  atom_press.fuse_target = atom(atom_press.fuse_target);
+  label_edit_atom = atom(label_edit_atom);
   std::unordered_map<int32_t, std::string> texts;
-  for (auto& [id, text] : app.atom_label_texts) {
+  for (auto& [id, text] : atom_label_texts) {
     const int32_t n = atom(id);
     if (n >= 0) texts[n] = std::move(text);
   }
-  app.atom_label_texts = std::move(texts);
+  atom_label_texts = std::move(texts);
+}
+
+void remap_editor_ids(AppState& app, const MoleculeGraph::IdMaps& maps) {
+  app.EditorIds::remap(maps);
   std::set<int32_t> pinned;
   for (int32_t b : app.editor.pinned_bonds) {
-    const int32_t n = bond(b);
+    const int32_t n = quorvane::map_bond_id(maps, b);
     if (n >= 0) pinned.insert(n);
   }
   app.editor.pinned_bonds = std::move(pinned);

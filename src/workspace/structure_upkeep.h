@@ -17,8 +17,9 @@ struct AppState;
 // editor keeps outside the graph to the new numbering (remap_editor_ids).
 void canonicalize_editor_graph(AppState& app);
 // The one place the ids the editor keeps outside the working graph follow a
-// renumbering of it: selection, hover, the atom press, the label edit, typed
-// labels and pinned bonds. An id the maps drop becomes -1 (or leaves its set).
+// renumbering of it: the EditorIds record (selection, hover, the atom press, the
+// label edit, typed labels) and the working structure's pinned bonds. An id the
+// maps drop becomes -1 (or leaves its set).
 void remap_editor_ids(AppState& app, const quorvane::MoleculeGraph::IdMaps& maps);
 
 namespace quorvane {

@@ -44,11 +44,11 @@ TEST(LiveBridge, TheFrameAnswersOnlyWhileTheEditorIsIdle) {
 // A client told that the editor was busy must not see its edit happen later.
 TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
   AppState app;
-  app.inplace.label_edit_atom = 3;  // an atom label is being typed
+  app.label_edit_atom = 3;  // an atom label is being typed
   const std::string request = "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}";
   // Nothing pumps the queue here, so the request runs out of its (zero) wait.
   EXPECT_EQ(queue_live_request(request, std::chrono::milliseconds::zero()), kBusy);
-  app.inplace.label_edit_atom = -1;
+  app.label_edit_atom = -1;
   for (int i = 0; i < 5; ++i) pump_live_requests(app);
   EXPECT_TRUE(app.document.current_sheet()->objects.empty());
   EXPECT_EQ(app.edit_count, 0);

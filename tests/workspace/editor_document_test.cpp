@@ -177,7 +177,7 @@ TEST(EditorDocument, TheFlushedDocumentHoldsTheWorkingStructureAndBusyMeansMidGe
       {"a rubber band", [](AppState& a, bool on) { a.rubber_band.active = on; }},
       {"a lasso", [](AppState& a, bool on) { a.lasso_tool.lasso_active = on; }},
       {"the in-place editor", [](AppState& a, bool on) { a.inplace.inline_edit_active = on; }},
-      {"a label being typed", [](AppState& a, bool on) { a.inplace.label_edit_atom = on ? 0 : -1; }},
+      {"a label being typed", [](AppState& a, bool on) { a.label_edit_atom = on ? 0 : -1; }},
   };
   for (const auto& [what, set] : states) {
     set(app, true);

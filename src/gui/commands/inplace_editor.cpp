@@ -19,13 +19,13 @@ using namespace quorvane;
 void draw_inplace_editor(AppState& app) {
   if (!app.inplace.inline_edit_active) return;
   MoleculeGraph& g = app.editor.graph;
-  const bool atom = app.inplace.label_edit_atom >= 0 && g.is_atom_live(app.inplace.label_edit_atom);
+  const bool atom = app.label_edit_atom >= 0 && g.is_atom_live(app.label_edit_atom);
   const ImVec2 origin(app.view.canvas_origin.x, app.view.canvas_origin.y);
   ImVec2 anchor;
   char* buffer;
   int size;
   if (atom) {
-    const AtomRecord& a = g.atoms[size_t(app.inplace.label_edit_atom)];
+    const AtomRecord& a = g.atoms[size_t(app.label_edit_atom)];
     anchor = ImVec2(origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x, origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y);
     buffer = app.inplace.label_edit_text;
     size = int(sizeof app.inplace.label_edit_text);
@@ -50,7 +50,7 @@ void draw_inplace_editor(AppState& app) {
       int atom = -2, target = -2, frame = -10;
     } shown;
     const int frame = ImGui::GetFrameCount();
-    if (shown.app != &app || shown.atom != app.inplace.label_edit_atom || shown.target != app.inplace.text_edit_target ||
+    if (shown.app != &app || shown.atom != app.label_edit_atom || shown.target != app.inplace.text_edit_target ||
         shown.frame < frame - 1) {
       ImGui::SetWindowFocus();
       // The opening code fills the styled state; a buffer set without it wins.
@@ -59,7 +59,7 @@ void draw_inplace_editor(AppState& app) {
         app.inplace.styled_edit_state.select_all();
       }
     }
-    shown = {&app, app.inplace.label_edit_atom, app.inplace.text_edit_target, frame};
+    shown = {&app, app.label_edit_atom, app.inplace.text_edit_target, frame};
     const FaceLadder* ladder = atom ? label_face_for_family(font_family_index(app.editor.style.font_family))
                                     : font_family_face(app.inplace.text_edit_family);
     const FaceLadder empty;

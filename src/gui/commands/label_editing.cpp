@@ -71,7 +71,7 @@ bool read_rsite_suffix(const std::string& t, int& element, AtomQuery& query, std
 }
 
 void close_atom_editor(AppState& app) {
-  app.inplace.label_edit_atom = -1;
+  app.label_edit_atom = -1;
   app.inplace.inline_edit_active = false;
   app.current_tool = TOOL_SELECT;
 }
@@ -79,7 +79,7 @@ void close_atom_editor(AppState& app) {
 void commit_atom_label(AppState& app) {
   GraphWithStyle& ed = app.editor;
   MoleculeGraph& g = ed.graph;
-  const int atom = app.inplace.label_edit_atom;
+  const int atom = app.label_edit_atom;
   if (!g.is_atom_live(atom)) {
     close_atom_editor(app);
     return;
@@ -215,7 +215,7 @@ void begin_atom_label_edit(AppState& app, int atom) {
     set_status(app, "this label is a contracted group \xE2\x80\x94 right-click > Expand it before editing", 2.5);
     return;
   }
-  app.inplace.label_edit_atom = atom;
+  app.label_edit_atom = atom;
   app.inplace.text_edit_target = -1;
   app.inplace.inline_edit_active = true;
   std::fill(std::begin(app.inplace.inline_edit_rect), std::end(app.inplace.inline_edit_rect), 0.0f);
@@ -245,7 +245,7 @@ void begin_atom_label_edit(AppState& app, int atom) {
 void begin_text_edit(AppState& app, int text_id, float x, float y, const char* markup) {
   app.inplace.text_edit_target = text_id;
   app.inplace.text_edit_anchor = {x, y};
-  app.inplace.label_edit_atom = -1;
+  app.label_edit_atom = -1;
   app.inplace.inline_edit_active = true;
   std::fill(std::begin(app.inplace.inline_edit_rect), std::end(app.inplace.inline_edit_rect), 0.0f);
   StyledEditState& st = app.inplace.styled_edit_state;
@@ -266,14 +266,14 @@ void begin_text_edit(AppState& app, int text_id, float x, float y, const char* m
 void begin_new_text_edit(AppState& app, float x, float y) { begin_text_edit(app, -1, x, y, ""); }
 
 void close_inplace_editor(AppState& app) {
-  app.inplace.label_edit_atom = -1;
+  app.label_edit_atom = -1;
   app.inplace.text_edit_target = -1;
   app.inplace.inline_edit_active = false;
   app.current_tool = TOOL_SELECT;
 }
 
 void commit_atom_label_edit(AppState& app) {
-  if (app.inplace.label_edit_atom >= 0)
+  if (app.label_edit_atom >= 0)
     commit_atom_label(app);
   else
     commit_text(app);

@@ -248,7 +248,7 @@ void release_atom_press(ToolContext& ctx, const EditorTool* tool) {
         app.atom_label_texts.erase(target);
         if (s.current_atom == target) s.current_atom = -1;
         s.atoms.remove(target);
-        if (app.inplace.label_edit_atom == target) app.inplace.label_edit_atom = -1;
+        if (app.label_edit_atom == target) app.label_edit_atom = -1;
       } else {
         set_status(app, "could not fuse those two atoms", 2.5);
       }

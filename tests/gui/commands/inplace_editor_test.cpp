@@ -14,7 +14,7 @@ namespace {
 void open_on_atom(AppState& app, const char* text) {
   app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0, 0);
   app.inplace.inline_edit_active = true;
-  app.inplace.label_edit_atom = 0;
+  app.label_edit_atom = 0;
   std::snprintf(app.inplace.label_edit_text, sizeof app.inplace.label_edit_text, "%s", text);
   app.view.canvas_origin = {10, 10};
   app.view.graph_offset = {100, 100};

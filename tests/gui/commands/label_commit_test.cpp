@@ -64,7 +64,7 @@ TEST(LabelCommit, TypedTextsAreReadByTheRulesInOrder) {
     EXPECT_EQ(k.atom().iso, 0);
     // Every path closes the editor and leaves the Select tool current.
     EXPECT_FALSE(k.app.inplace.inline_edit_active);
-    EXPECT_EQ(k.app.inplace.label_edit_atom, -1);
+    EXPECT_EQ(k.app.label_edit_atom, -1);
     EXPECT_EQ(k.app.current_tool, TOOL_SELECT);
   }
 }

@@ -64,14 +64,14 @@ TEST(TextTool, AClickOnEmptyCanvasOpensANewTextAndOneOnAnAtomItsLabel) {
   rig.app.current_tool = TOOL_TEXT;
   rig.click(rig.at(600, 400));
   EXPECT_TRUE(rig.app.inplace.inline_edit_active);
-  EXPECT_EQ(rig.app.inplace.label_edit_atom, -1);
+  EXPECT_EQ(rig.app.label_edit_atom, -1);
   EXPECT_EQ(rig.app.inplace.text_edit_target, -1);
   rig.key(Key::Escape);
   EXPECT_FALSE(rig.app.inplace.inline_edit_active);
   rig.app.current_tool = TOOL_TEXT;
   rig.click(rig.atom_point(0));
   EXPECT_TRUE(rig.app.inplace.inline_edit_active);
-  EXPECT_EQ(rig.app.inplace.label_edit_atom, 0);
+  EXPECT_EQ(rig.app.label_edit_atom, 0);
   EXPECT_TRUE(rig.app.undo_stack.size() == 1u);  // opening edits nothing
 }
 

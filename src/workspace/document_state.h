@@ -1,0 +1,28 @@
+// The document as the editor holds it, in one record: the working structure (the
+// structure being edited, lifted out of its sheet), the document with its sheets,
+// which placed structure the working one is, the counters that tell a change and
+// a clean document, the file it came from, and the whole-document undo stacks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/document_records.h"
+#include "core/graph_with_style.h"
+#include "document/undo_snapshot.h"
+
+struct DocumentState {
+  quorvane::GraphWithStyle editor;  // bond width 1.8, font size 15; callback set by app_start
+  quorvane::Document document;      // one empty sheet, active 0, next object id 1
+  int32_t edited_fragment_id = -1;
+  uint64_t sheet_change_counter = 0;
+  int32_t edit_count = 0;
+  int32_t saved_count = 0;  // clean while equal to edit_count
+  std::string document_path;
+  float new_fragment_scale = 5.08f;  // mm per working-structure unit
+  int32_t undo_suppression = 0;
+  std::vector<quorvane::UndoSnapshot> undo_stack;  // newest last
+  std::vector<quorvane::UndoSnapshot> redo_stack;
+  int32_t last_undo_frame = -1;
+};
