@@ -112,6 +112,22 @@ const std::vector<std::pair<const char*, Edit>>& chain_edits() {
        }},
       {"ring fused", [](MoleculeGraph& g) { fuse_ring(g, ring_atom(21, 4), ring_atom(21, 5)); }},
       {"colour", [](MoleculeGraph& g) { g.atoms[size_t(substituent(22))].color = 0xC02020; }},
+      {"neighbour of a label moved", [](MoleculeGraph& g) {
+         // The O's bond now leaves it to the right: its label anchors the other way.
+         AtomRecord& o = g.atoms[size_t(substituent(23))];
+         g.atoms[size_t(ring_atom(23, 1))].x = o.x + 1.0f;
+         g.atoms[size_t(ring_atom(23, 1))].y = o.y;
+       }},
+      {"bond laid across a ring, cutting a bond at its end", [](MoleculeGraph& g) {
+         // The Cl of unit 27 pulled over ring 26: its long bond passes in front of
+         // the link from ring 25 close to where the link meets ring 26.
+         g.atoms[size_t(substituent(27))].x = 3.0f * 25 + 1.45f;
+         g.atoms[size_t(substituent(27))].y = 0.1f;
+       }},
+      {"carbon charged, then its neighbour moved", [](MoleculeGraph& g) {
+         g.atoms[size_t(ring_atom(24, 3))].charge = 1;
+         g.atoms[size_t(ring_atom(24, 2))].y += 0.5f;
+       }},
   };
   return edits;
 }
@@ -171,6 +187,60 @@ TEST(PlanUpdate, EditsInARowStayEqualToTheWholeDrawing) {
   EXPECT_TRUE(update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 7));
   expect_same_plan(plan, build_structure_plan(g, rings, style, {}, {}, options), "typed label");
   EXPECT_FALSE(update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 8));
+}
+
+// Edits at random places (a fixed sequence): atoms pulled far across other
+// bonds, bonds made double or triple or wedged, atoms and bonds deleted and
+// added, charges and elements, each drawn over the last.
+TEST(PlanUpdate, RandomEditsStayEqualToTheWholeDrawing) {
+  RingCache rings;
+  MoleculeGraph g = prepared(testing::ring_chain_fixture(7 * kUnits), rings);
+  const Style style;
+  PlanOptions options;
+  options.graph_origin = true;
+  StructurePlan plan;
+  std::shared_ptr<PlanTrace> trace;
+  update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 1);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto live_atom = [&] {
+    for (;;)
+      if (const int32_t a = int32_t(next(uint32_t(g.atom_slot_count))); g.is_atom_live(a)) return a;
+  };
+  auto live_bond = [&] {
+    for (;;)
+      if (const int32_t b = int32_t(next(uint32_t(g.bond_slot_count))); g.is_bond_live(b)) return b;
+  };
+  int partial = 0;
+  for (int step = 0; step < 60; ++step) {
+    switch (next(7)) {
+      case 0: {
+        AtomRecord& a = g.atoms[size_t(live_atom())];
+        a.x += float(int(next(200)) - 100) / 40;
+        a.y += float(int(next(200)) - 100) / 60;
+        break;
+      }
+      case 1: g.bonds[size_t(live_bond())].order = uint8_t(1 + next(3)); break;
+      case 2: g.bonds[size_t(live_bond())].stereo = next(2) ? BS_WEDGE : BS_HASH; break;
+      case 3: g.remove_atom(live_atom()); break;
+      case 4: {
+        const int32_t a = live_atom();
+        const AtomRecord r = g.atoms[size_t(a)];
+        g.add_bond(a, g.add_atom(int16_t(next(2) ? 6 : 8), 0, 0, 0, -1, 0, false, r.x + 0.5f, r.y + 0.8f), 1);
+        break;
+      }
+      case 5: g.atoms[size_t(live_atom())].charge = int8_t(int(next(3)) - 1); break;
+      default: g.atoms[size_t(live_atom())].elem = int16_t(next(2) ? 7 : 6); break;
+    }
+    g = prepared(std::move(g), rings);
+    partial += update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 1);
+    expect_same_plan(plan, build_structure_plan(g, rings, style, {}, {}, options), "step " + std::to_string(step));
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(partial, 40);
 }
 
 // Wedges, hashes and ring labels of a small drawn structure (drawn in part or
