@@ -916,8 +916,9 @@ class CanonicalSearch {
     stack_.pop_back();
   }
 
+  // The root is never looked up (an image's frames lie below a candidate).
   void remember(const Frame& f) {
-    if (!memo_on_ || frame_memo_.size() >= kMemoLimit) return;
+    if (!memo_on_ || f.seq.empty() || frame_memo_.size() >= kMemoLimit) return;
     MemoFrame& m = frame_memo_[f.seq];
     m.invariant = f.invariant;
     m.candidates = f.candidates;
@@ -1019,7 +1020,8 @@ class CanonicalSearch {
     }
     if (memo_on_) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
-    if (memo_on_ && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
+    // Leaves looked up lie below an image's frame, two or more steps down.
+    if (memo_on_ && seq.size() >= 2 && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;

@@ -677,7 +677,7 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
 
 bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy) {
   const StampedPerception& kept = last_stamped_perception();
-  if (kept.stamp == 0 || graph.canonical_stamp != kept.stamp || !known_smiles_order(graph) ||
+  if (kept.stamp == 0 || graph.canonical_stamp != kept.stamp ||
       kept.atoms.size() != size_t(graph.atom_slot_count) ||
       kept.bonds.size() != size_t(graph.bond_slot_count) ||
       copy.atom_slot_count != graph.atom_slot_count || copy.bond_slot_count != graph.bond_slot_count)

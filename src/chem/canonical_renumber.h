@@ -61,10 +61,11 @@ struct StampedReadAromaticity {
   };
 };
 // When the graph is the last one this thread's canonical_renumber_stamped stamped
-// (the stamp still holds) and that read kept its perception (Kekule input whose
-// rings it knew): sets on `copy`, a structure copy of the graph, the fields that
-// perceiving aromaticity on it would set, and returns true. The SMILES writer
-// writes what was just read without perceiving it once more.
+// and that read kept its perception (Kekule input whose rings it knew): sets on
+// `copy`, a structure copy of the graph, the fields that perceiving aromaticity
+// on it would set, and returns true. The caller has found that the stamp still
+// holds (known_smiles_order). The SMILES writer writes what was just read
+// without perceiving it once more.
 bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy);
 // canonical_order_key salted: a stamp the SMILES writer trusts and known_canonical
 // does not (the component order of a document is not claimed).
