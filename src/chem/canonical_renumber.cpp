@@ -663,8 +663,9 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
   thread_local std::vector<int32_t> amap, bmap;
   MoleculeGraph out = renumber_pass(graph, nullptr, std::move(aromatic), nullptr, &amap,
                                     &structure_alone, &bmap);
-  out.canonical_stamp =
-      structure_alone && smiles_stamp_shape(out) && parts_in_runs(out) ? smiles_order_key(out) : 0;
+  out.canonical_stamp = 0;
+  if (structure_alone && smiles_stamp_shape(out))
+    out.canonical_stamp = parts_in_runs(out) ? smiles_order_key(out) : smiles_part_order_key(out);
   if (keep && out.canonical_stamp != 0) {
     kept.atoms.resize(size_t(out.atom_slot_count));
     kept.bonds.resize(size_t(out.bond_slot_count));
@@ -697,13 +698,35 @@ bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& c
   return true;
 }
 
-uint64_t smiles_order_key(const MoleculeGraph& graph) {
-  const uint64_t h = canonical_order_key(graph) ^ 0x5a11e5c0de0f0001ULL;
+namespace {
+
+uint64_t salted(uint64_t key, uint64_t salt) {
+  const uint64_t h = key ^ salt;
   return h == 0 ? 2 : h;
+}
+
+constexpr uint64_t kWholeSalt = 0x5a11e5c0de0f0001ULL;
+constexpr uint64_t kPartSalt = 0x5a11e5c0de0f0002ULL;
+
+}  // namespace
+
+uint64_t smiles_order_key(const MoleculeGraph& graph) {
+  return salted(canonical_order_key(graph), kWholeSalt);
+}
+
+uint64_t smiles_part_order_key(const MoleculeGraph& graph) {
+  return salted(canonical_order_key(graph), kPartSalt);
 }
 
 bool known_smiles_order(const MoleculeGraph& graph) {
   return graph.canonical_stamp != 0 && graph.canonical_stamp == smiles_order_key(graph);
+}
+
+bool known_smiles_part_order(const MoleculeGraph& graph) {
+  if (graph.canonical_stamp == 0) return false;
+  const uint64_t key = canonical_order_key(graph);
+  return graph.canonical_stamp == salted(key, kWholeSalt) ||
+         graph.canonical_stamp == salted(key, kPartSalt);
 }
 
 }  // namespace quorvane
