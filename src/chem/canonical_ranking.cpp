@@ -484,7 +484,11 @@ class CanonicalSearch {
     signature(current, w);
     if (theirs.size() < sig_len_ || !std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin()))
       return ranks;
-    if (certificate(current) != theirs) return ranks;
+    std::vector<int64_t> mine;
+    mine.reserve(theirs.size());
+    structure_certificate(current, mine, image_cert_.data());
+    append_original(current, mine);
+    if (mine != theirs) return ranks;
     if (best_) {
       auto kept = std::make_shared<Leaf>(*best_);
       if (!kept->ranks.empty()) kept->ranks = current;

@@ -552,10 +552,12 @@ uint64_t canonical_order_key(const MoleculeGraph& graph) {
   uint64_t h = graph.topology_hash();
   auto mix = [&h](uint64_t v) { h = (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL; };
   mix(uint64_t(uint32_t(graph.atom_slot_count)) << 32 | uint32_t(graph.bond_slot_count));
+  const bool any_order = !graph.smiles_order.empty();
   for (int32_t a : graph.atom_slots()) {
     const AtomRecord& r = graph.atoms[size_t(a)];
     mix(uint64_t(r.radical) << 32 | uint32_t(r.atom_map));
-    if (auto it = graph.smiles_order.find(a); it != graph.smiles_order.end()) {
+    if (auto it = any_order ? graph.smiles_order.find(a) : graph.smiles_order.end();
+        it != graph.smiles_order.end()) {
       mix(0x5eedULL + it->second.size());
       for (int32_t n : it->second) mix(uint64_t(uint32_t(n)));
     }
