@@ -484,7 +484,11 @@ class CanonicalSearch {
     signature(current, w);
     if (theirs.size() < sig_len_ || !std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin()))
       return ranks;
-    if (certificate(current) != theirs) return ranks;
+    std::vector<int64_t> mine;
+    mine.reserve(theirs.size());
+    structure_certificate(current, mine, image_cert_.data());
+    append_original(current, mine);
+    if (mine != theirs) return ranks;
     if (best_) {
       auto kept = std::make_shared<Leaf>(*best_);
       if (!kept->ranks.empty()) kept->ranks = current;
@@ -916,8 +920,9 @@ class CanonicalSearch {
     stack_.pop_back();
   }
 
+  // The root is never looked up (an image's frames lie below a candidate).
   void remember(const Frame& f) {
-    if (!memo_on_ || frame_memo_.size() >= kMemoLimit) return;
+    if (!memo_on_ || f.seq.empty() || frame_memo_.size() >= kMemoLimit) return;
     MemoFrame& m = frame_memo_[f.seq];
     m.invariant = f.invariant;
     m.candidates = f.candidates;
@@ -1019,7 +1024,8 @@ class CanonicalSearch {
     }
     if (memo_on_) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
-    if (memo_on_ && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
+    // Leaves looked up lie below an image's frame, two or more steps down.
+    if (memo_on_ && seq.size() >= 2 && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
@@ -1248,29 +1254,51 @@ class CanonicalSearch {
   }
 
   void append_original(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+    if (!original_) return;
     const MoleculeGraph& g = c_.g;
-    if (original_) {
-      std::vector<std::array<int64_t, 5>>& drawn = marks_;
-      drawn.clear();
-      for (int32_t b : diff_bonds_) {
-        const BondRecord& o = original_->bonds[size_t(b)];
-        const BondRecord& p = g.bonds[size_t(b)];
-        const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
-        if (r1 < 0 || r2 < 0) continue;
-        drawn.push_back({std::min(r1, r2), std::max(r1, r2), o.order, o.bond_type, o.aromatic});
+    // The drawn bonds by (lower rank, higher rank), then by their fields; the
+    // pair packed into one key sorts them as the five values would.
+    std::vector<std::pair<uint64_t, int32_t>>& drawn = drawn_;
+    drawn.clear();
+    for (int32_t b : diff_bonds_) {
+      const BondRecord& p = g.bonds[size_t(b)];
+      const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
+      if (r1 < 0 || r2 < 0) continue;
+      const uint64_t lo = uint32_t(std::min(r1, r2)), hi = uint32_t(std::max(r1, r2));
+      drawn.emplace_back(lo << 32 | hi, b);
+    }
+    auto fields = [&](int32_t b) {
+      const BondRecord& o = original_->bonds[size_t(b)];
+      return std::make_tuple(int64_t(o.order), int64_t(o.bond_type), int64_t(o.aromatic));
+    };
+    for (size_t i = 1; i < drawn.size(); ++i)
+      for (size_t j = i; j > 0; --j) {
+        const auto& x = drawn[j - 1];
+        const auto& y = drawn[j];
+        if (x.first < y.first || (x.first == y.first && !(fields(y.second) < fields(x.second)))) break;
+        std::swap(drawn[j - 1], drawn[j]);
       }
-      std::sort(drawn.begin(), drawn.end());
-      for (const auto& d : drawn) {
-        cert.push_back(-8);
-        cert.insert(cert.end(), d.begin(), d.end());
-      }
-      by_rank_.clear();
-      for (int p : diff_atom_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
-      std::sort(by_rank_.begin(), by_rank_.end());
-      for (const auto& [r, p] : by_rank_) {
-        const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
-        cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
-      }
+    by_rank_.clear();
+    for (int p : diff_atom_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
+    std::sort(by_rank_.begin(), by_rank_.end());
+    const size_t at = cert.size();
+    cert.resize(at + 6 * drawn.size() + 4 * by_rank_.size());
+    int64_t* out = cert.data() + at;
+    for (const auto& [key, b] : drawn) {
+      const auto [order, type, aromatic] = fields(b);
+      *out++ = -8;
+      *out++ = int64_t(key >> 32);
+      *out++ = int64_t(key & 0xffffffffu);
+      *out++ = order;
+      *out++ = type;
+      *out++ = aromatic;
+    }
+    for (const auto& [r, p] : by_rank_) {
+      const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+      *out++ = -9;
+      *out++ = r;
+      *out++ = o.explicit_h;
+      *out++ = o.aromatic;
     }
   }
 
@@ -1320,6 +1348,7 @@ class CanonicalSearch {
     std::vector<int32_t> mark_bonds, diff_bonds;
     std::vector<std::pair<int, int>> by_rank;
     std::vector<std::array<int64_t, 5>> marks;
+    std::vector<std::pair<uint64_t, int32_t>> drawn;
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
@@ -1378,6 +1407,7 @@ class CanonicalSearch {
   std::vector<int32_t>& diff_bonds_ = s_.diff_bonds;
   std::vector<std::pair<int, int>>& by_rank_ = s_.by_rank;
   std::vector<std::array<int64_t, 5>>& marks_ = s_.marks;
+  std::vector<std::pair<uint64_t, int32_t>>& drawn_ = s_.drawn;
   std::vector<int64_t>& all_sigs_ = s_.all_sigs;
   std::vector<int32_t>& twin_of_ = s_.twin_of;
   // Most signature values push_frame writes out at once.

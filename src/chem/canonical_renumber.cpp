@@ -552,10 +552,12 @@ uint64_t canonical_order_key(const MoleculeGraph& graph) {
   uint64_t h = graph.topology_hash();
   auto mix = [&h](uint64_t v) { h = (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL; };
   mix(uint64_t(uint32_t(graph.atom_slot_count)) << 32 | uint32_t(graph.bond_slot_count));
+  const bool any_order = !graph.smiles_order.empty();
   for (int32_t a : graph.atom_slots()) {
     const AtomRecord& r = graph.atoms[size_t(a)];
     mix(uint64_t(r.radical) << 32 | uint32_t(r.atom_map));
-    if (auto it = graph.smiles_order.find(a); it != graph.smiles_order.end()) {
+    if (auto it = any_order ? graph.smiles_order.find(a) : graph.smiles_order.end();
+        it != graph.smiles_order.end()) {
       mix(0x5eedULL + it->second.size());
       for (int32_t n : it->second) mix(uint64_t(uint32_t(n)));
     }
@@ -663,8 +665,9 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
   thread_local std::vector<int32_t> amap, bmap;
   MoleculeGraph out = renumber_pass(graph, nullptr, std::move(aromatic), nullptr, &amap,
                                     &structure_alone, &bmap);
-  out.canonical_stamp =
-      structure_alone && smiles_stamp_shape(out) && parts_in_runs(out) ? smiles_order_key(out) : 0;
+  out.canonical_stamp = 0;
+  if (structure_alone && smiles_stamp_shape(out))
+    out.canonical_stamp = parts_in_runs(out) ? smiles_order_key(out) : smiles_part_order_key(out);
   if (keep && out.canonical_stamp != 0) {
     kept.atoms.resize(size_t(out.atom_slot_count));
     kept.bonds.resize(size_t(out.bond_slot_count));
@@ -677,7 +680,7 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
 
 bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy) {
   const StampedPerception& kept = last_stamped_perception();
-  if (kept.stamp == 0 || graph.canonical_stamp != kept.stamp || !known_smiles_order(graph) ||
+  if (kept.stamp == 0 || graph.canonical_stamp != kept.stamp ||
       kept.atoms.size() != size_t(graph.atom_slot_count) ||
       kept.bonds.size() != size_t(graph.bond_slot_count) ||
       copy.atom_slot_count != graph.atom_slot_count || copy.bond_slot_count != graph.bond_slot_count)
@@ -697,13 +700,35 @@ bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& c
   return true;
 }
 
-uint64_t smiles_order_key(const MoleculeGraph& graph) {
-  const uint64_t h = canonical_order_key(graph) ^ 0x5a11e5c0de0f0001ULL;
+namespace {
+
+uint64_t salted(uint64_t key, uint64_t salt) {
+  const uint64_t h = key ^ salt;
   return h == 0 ? 2 : h;
+}
+
+constexpr uint64_t kWholeSalt = 0x5a11e5c0de0f0001ULL;
+constexpr uint64_t kPartSalt = 0x5a11e5c0de0f0002ULL;
+
+}  // namespace
+
+uint64_t smiles_order_key(const MoleculeGraph& graph) {
+  return salted(canonical_order_key(graph), kWholeSalt);
+}
+
+uint64_t smiles_part_order_key(const MoleculeGraph& graph) {
+  return salted(canonical_order_key(graph), kPartSalt);
 }
 
 bool known_smiles_order(const MoleculeGraph& graph) {
   return graph.canonical_stamp != 0 && graph.canonical_stamp == smiles_order_key(graph);
+}
+
+bool known_smiles_part_order(const MoleculeGraph& graph) {
+  if (graph.canonical_stamp == 0) return false;
+  const uint64_t key = canonical_order_key(graph);
+  return graph.canonical_stamp == salted(key, kWholeSalt) ||
+         graph.canonical_stamp == salted(key, kPartSalt);
 }
 
 }  // namespace quorvane

@@ -563,7 +563,7 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
     sssr = sssr_rings(g);
   } else {
     try {
-      sssr = sssr_in_any_order(g);
+      sssr = sssr_in_any_order(g, true);
     } catch (const std::exception&) {
       sssr.clear();  // as sssr_rings: no ring set short of the cycle rank
     }

@@ -807,9 +807,11 @@ std::string write_smiles(const MoleculeGraph& graph) {
     }
   } release{use_shared};
   if (use_shared) shared_busy = true;
-  // A graph the reader left in canonical order (see smiles_stamp_shape) ranks in
-  // its own atom order: ranking the prepared copy again would give the ids back.
-  const bool in_order = smiles_stamp_shape(graph) && known_smiles_order(graph);
+  // A graph the reader left with each part in canonical order (see
+  // canonical_renumber_stamped) ranks, part by part, in its own atom order:
+  // ranking the prepared copy again would give each part's order back, and the
+  // parts are written one by one.
+  const bool in_order = smiles_stamp_shape(graph) && known_smiles_part_order(graph);
   prepare_into(graph, q, in_order);
   const std::string text = in_order && smiles_stamp_shape(q)
                                ? write_in_given_order(q, false, nullptr, true)
