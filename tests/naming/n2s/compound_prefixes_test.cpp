@@ -66,5 +66,19 @@ TEST(CompoundPrefixes, UnbracketedPrefixesGoOntoTheJoiner) {
   });
 }
 
+// Hydro prefixes inside a bracketed substituent; several replacement prefixes with
+// their own locants; bonding numbers written as superscripts.
+TEST(CompoundPrefixes, HydroReplacementAndLambdaPrefixes) {
+  expect_names({
+      {"1-(9,10-dihydrophenanthren-2-yl)ethan-1-one", "CC(=O)c1ccc2c(c1)CCc1ccccc1-2"},
+      {"(2,3-dihydro-1,4-benzodioxin-2-yl)methanol", "OCC1COc2ccccc2O1"},
+      {"2-thia-4-azabicyclo[4.2.2]decane", "C1CC2CCC1CNCS2"},
+      {"3,6-dioxa-9-thiadecane", "CCOCCOCCSC"},
+      {"1,1-dioxo-1lambda^6-thiane", "O=S1(=O)CCCCC1"},
+      {"1,1-dioxo-1lambda^{6}-thiolane", "O=S1(=O)CCCC1"},
+      {"1-fluoro-4-((4-fluorophenyl)-lambda^2-iodanyl)benzene", "Fc1ccc(cc1)[I]c1ccc(F)cc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
