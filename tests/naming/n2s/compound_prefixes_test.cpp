@@ -80,5 +80,15 @@ TEST(CompoundPrefixes, HydroReplacementAndLambdaPrefixes) {
   });
 }
 
+// A compound locant names both ends of a double bond that does not run to the next
+// atom of a von Baeyer skeleton.
+TEST(CompoundPrefixes, CompoundLocantsOfDoubleBonds) {
+  expect_names({
+      {"bicyclo[4.4.0]dec-1(6)-ene", "C1CCC2=C(C1)CCCC2"},
+      {"tricyclo[8.4.0.0^{2,7}]tetradeca-1(10),11,13-triene", "c1ccc2c(c1)CCC1CCCCC21"},
+      {"11-thiatricyclo[8.4.0.0^{2,7}]tetradeca-1(10),2,4,6,8-pentaene", "C1CSC2=C(C1)C3=C(C=CC=C3)C=C2"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
