@@ -72,7 +72,8 @@ int32_t substituent(int unit) { return 7 * unit + 6; }
 
 void fuse_ring(MoleculeGraph& g, int32_t a, int32_t b) {
   // Four atoms beyond the bond a-b, on the side away from its ring.
-  const AtomRecord &p = g.atoms[size_t(a)], &q = g.atoms[size_t(b)];
+  // Copies: adding atoms moves the atom records.
+  const AtomRecord p = g.atoms[size_t(a)], q = g.atoms[size_t(b)];
   const float dx = q.x - p.x, dy = q.y - p.y;
   const float nx = dy, ny = -dx;
   int32_t prev = a;
