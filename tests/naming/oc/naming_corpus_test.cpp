@@ -16,6 +16,7 @@
 #include "naming/oc/name_parser.h"
 #include "naming/oc/naming_adapter.h"
 #include "support/oracle.h"
+#include "support/sanitized_build.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -208,7 +209,9 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
   std::string line;
   int total = 0, named = 0, declined = 0, read_same = 0, unread = 0, wrong = 0;
   std::map<std::string, int> reasons;
-  while (total < 3000 && std::getline(in, line)) {
+  // The sanitizer build takes the first 1,000: all 3,000 take it over two minutes.
+  const int wanted = test::scaled(3000, 3);
+  while (total < wanted && std::getline(in, line)) {
     const std::string smiles = line.substr(0, line.find_first_of(" \t"));
     MoleculeGraph g;
     try {
@@ -242,9 +245,9 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
   }
   std::printf("NCI: %d structures, %d named (%d read back the same, %d not readable yet, %d wrong), %d declined\n", total,
               named, read_same, unread, wrong, declined);
-  EXPECT_EQ(total, 3000);
+  EXPECT_EQ(total, wanted);
   EXPECT_EQ(wrong, 0);
-  EXPECT_GE(named, 600) << "a drop here means structures the namer named before are lost";
+  EXPECT_GE(named, test::scaled(600, 3)) << "a drop here means structures the namer named before are lost";
 }
 
 }  // namespace
