@@ -249,7 +249,7 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
   }
   // Aromaticity reads which rings there are, not their order or the way each
   // is listed.
-  aromatize(graph, sssr_in_any_order(graph));
+  aromatize(graph, sssr_in_any_order(graph, true));
 }
 
 void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {

@@ -367,6 +367,8 @@ struct Leaf {
   std::vector<uint64_t> path;
   std::vector<int64_t> cert;
   std::vector<int> ranks;  // the leaf's ranks (not compared)
+  // Whether cert was written out for this leaf (not taken from one it is an image of).
+  bool direct = false;
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
@@ -469,9 +471,24 @@ class CanonicalSearch {
   // Leaves with the best certificate differ by a symmetry of the structure. Of
   // them the current order wins, so that a graph already in canonical order maps
   // onto itself instead of trading equivalent atoms on every pass.
+  // best_, when set, is the leaf of `ranks`.
   std::vector<int> keep_current_order(std::vector<int> ranks, const std::vector<int>& current) {
     if (!keep_current_ || ranks == current || ranks.size() != current.size()) return ranks;
-    if (certificate(current) != certificate(ranks)) return ranks;
+    // The best leaf's certificate is certificate(ranks) when it was written for it.
+    std::vector<int64_t> written;
+    if (!best_ || !best_->direct) written = certificate(ranks);
+    const std::vector<int64_t>& theirs = best_ && best_->direct ? best_->cert : written;
+    // Both open with the signature: a difference there settles it.
+    image_cert_.resize(sig_len_);
+    ValueWriter w{image_cert_.data()};
+    signature(current, w);
+    if (theirs.size() < sig_len_ || !std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin()))
+      return ranks;
+    std::vector<int64_t> mine;
+    mine.reserve(theirs.size());
+    structure_certificate(current, mine, image_cert_.data());
+    append_original(current, mine);
+    if (mine != theirs) return ranks;
     if (best_) {
       auto kept = std::make_shared<Leaf>(*best_);
       if (!kept->ranks.empty()) kept->ranks = current;
@@ -557,6 +574,7 @@ class CanonicalSearch {
       made->path = std::move(path);
       structure_certificate(ranks, made->cert);
       append_original(ranks, made->cert);
+      made->direct = true;
       best_ = std::move(made);
     }
     best_ranks_ = ranks;
@@ -902,8 +920,9 @@ class CanonicalSearch {
     stack_.pop_back();
   }
 
+  // The root is never looked up (an image's frames lie below a candidate).
   void remember(const Frame& f) {
-    if (!memo_on_ || frame_memo_.size() >= kMemoLimit) return;
+    if (!memo_on_ || f.seq.empty() || frame_memo_.size() >= kMemoLimit) return;
     MemoFrame& m = frame_memo_[f.seq];
     m.invariant = f.invariant;
     m.candidates = f.candidates;
@@ -1001,10 +1020,12 @@ class CanonicalSearch {
       l.cert.reserve(inv_flat_.size() + size_t(c_.n) * 2 + 4 * c_.arcs.size() + 16);
       structure_certificate(ranks, l.cert, sig);
       append_original(ranks, l.cert);
+      l.direct = true;
     }
     if (memo_on_) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
-    if (memo_on_ && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
+    // Leaves looked up lie below an image's frame, two or more steps down.
+    if (memo_on_ && seq.size() >= 2 && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
@@ -1233,29 +1254,51 @@ class CanonicalSearch {
   }
 
   void append_original(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
+    if (!original_) return;
     const MoleculeGraph& g = c_.g;
-    if (original_) {
-      std::vector<std::array<int64_t, 5>>& drawn = marks_;
-      drawn.clear();
-      for (int32_t b : diff_bonds_) {
-        const BondRecord& o = original_->bonds[size_t(b)];
-        const BondRecord& p = g.bonds[size_t(b)];
-        const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
-        if (r1 < 0 || r2 < 0) continue;
-        drawn.push_back({std::min(r1, r2), std::max(r1, r2), o.order, o.bond_type, o.aromatic});
+    // The drawn bonds by (lower rank, higher rank), then by their fields; the
+    // pair packed into one key sorts them as the five values would.
+    std::vector<std::pair<uint64_t, int32_t>>& drawn = drawn_;
+    drawn.clear();
+    for (int32_t b : diff_bonds_) {
+      const BondRecord& p = g.bonds[size_t(b)];
+      const int32_t r1 = rank_of(ranks, p.atom1), r2 = rank_of(ranks, p.atom2);
+      if (r1 < 0 || r2 < 0) continue;
+      const uint64_t lo = uint32_t(std::min(r1, r2)), hi = uint32_t(std::max(r1, r2));
+      drawn.emplace_back(lo << 32 | hi, b);
+    }
+    auto fields = [&](int32_t b) {
+      const BondRecord& o = original_->bonds[size_t(b)];
+      return std::make_tuple(int64_t(o.order), int64_t(o.bond_type), int64_t(o.aromatic));
+    };
+    for (size_t i = 1; i < drawn.size(); ++i)
+      for (size_t j = i; j > 0; --j) {
+        const auto& x = drawn[j - 1];
+        const auto& y = drawn[j];
+        if (x.first < y.first || (x.first == y.first && !(fields(y.second) < fields(x.second)))) break;
+        std::swap(drawn[j - 1], drawn[j]);
       }
-      std::sort(drawn.begin(), drawn.end());
-      for (const auto& d : drawn) {
-        cert.push_back(-8);
-        cert.insert(cert.end(), d.begin(), d.end());
-      }
-      by_rank_.clear();
-      for (int p : diff_atom_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
-      std::sort(by_rank_.begin(), by_rank_.end());
-      for (const auto& [r, p] : by_rank_) {
-        const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
-        cert.insert(cert.end(), {-9, r, o.explicit_h, o.aromatic});
-      }
+    by_rank_.clear();
+    for (int p : diff_atom_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
+    std::sort(by_rank_.begin(), by_rank_.end());
+    const size_t at = cert.size();
+    cert.resize(at + 6 * drawn.size() + 4 * by_rank_.size());
+    int64_t* out = cert.data() + at;
+    for (const auto& [key, b] : drawn) {
+      const auto [order, type, aromatic] = fields(b);
+      *out++ = -8;
+      *out++ = int64_t(key >> 32);
+      *out++ = int64_t(key & 0xffffffffu);
+      *out++ = order;
+      *out++ = type;
+      *out++ = aromatic;
+    }
+    for (const auto& [r, p] : by_rank_) {
+      const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+      *out++ = -9;
+      *out++ = r;
+      *out++ = o.explicit_h;
+      *out++ = o.aromatic;
     }
   }
 
@@ -1305,6 +1348,7 @@ class CanonicalSearch {
     std::vector<int32_t> mark_bonds, diff_bonds;
     std::vector<std::pair<int, int>> by_rank;
     std::vector<std::array<int64_t, 5>> marks;
+    std::vector<std::pair<uint64_t, int32_t>> drawn;
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
@@ -1363,6 +1407,7 @@ class CanonicalSearch {
   std::vector<int32_t>& diff_bonds_ = s_.diff_bonds;
   std::vector<std::pair<int, int>>& by_rank_ = s_.by_rank;
   std::vector<std::array<int64_t, 5>>& marks_ = s_.marks;
+  std::vector<std::pair<uint64_t, int32_t>>& drawn_ = s_.drawn;
   std::vector<int64_t>& all_sigs_ = s_.all_sigs;
   std::vector<int32_t>& twin_of_ = s_.twin_of;
   // Most signature values push_frame writes out at once.
@@ -1623,9 +1668,12 @@ namespace {
 // Whether the ranking's copy follows from the graph whatever its atom order: the
 // graph agrees with the copy in every field the ranking reads from the original
 // (bond orders, types and aromatic flags; hydrogen counts and aromatic flags of
-// the copy's atoms), or differs only where aromaticity was perceived on a graph
-// that carried no aromatic flag (plain Kekule rings, whose bond orders then
-// decide between leaves the copy cannot tell apart, in any atom order alike).
+// the copy's atoms), or differs only by steps that look at one atom and its
+// bonds alone: aromaticity perceived on a graph that carried no aromatic flag
+// (plain Kekule rings, whose bond orders then decide between leaves the copy
+// cannot tell apart, in any atom order alike; the hydrogen a pyrrole-type atom
+// keeps there), and a stated hydrogen count the copy drops because the valence
+// model gives it anyway ("[N+](=O)[O-]", "C[NH3+]").
 bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& copy) {
   bool kekule = true;
   for (int32_t b : graph.bond_slots()) kekule = kekule && !graph.bonds[size_t(b)].aromatic;
@@ -1641,7 +1689,11 @@ bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& co
     if (!graph.is_atom_live(a)) return false;
     const AtomRecord& o = graph.atoms[size_t(a)];
     const AtomRecord& p = copy.atoms[size_t(a)];
-    if (o.explicit_h != p.explicit_h) return false;
+    if (o.explicit_h != p.explicit_h) {
+      const bool normalised = p.explicit_h < 0 && copy.implicit_hydrogens(a) == o.explicit_h;
+      const bool pyrrole_type = kekule && p.aromatic && o.explicit_h < 0;
+      if (!normalised && !pyrrole_type) return false;
+    }
     if (o.aromatic != p.aromatic && (!kekule || !p.aromatic)) return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "chem/aromaticity.h"
 #include "chem/canonical_ranking.h"
 #include "chem/ring_closure.h"
 #include "chem/stereo_perception.h"
@@ -106,7 +107,8 @@ struct PerceivedFields {
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
                             MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
                             std::vector<int32_t>* new_ids = nullptr,
-                            bool* structure_alone = nullptr);
+                            bool* structure_alone = nullptr,
+                            std::vector<int32_t>* new_bond_ids = nullptr);
 
 }  // namespace
 
@@ -125,7 +127,8 @@ namespace {
 
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
                             MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
-                            std::vector<int32_t>* new_ids, bool* structure_alone) {
+                            std::vector<int32_t>* new_ids, bool* structure_alone,
+                            std::vector<int32_t>* new_bond_ids) {
   PerceivedFields perceived;
   if (next_aromatic) perceived = PerceivedFields::of(aromatic);
   const std::vector<int> ranks =
@@ -293,6 +296,7 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   for (int32_t a : graph.atom_slots()) moved = moved || amap[size_t(a)] != a;
   if (next_aromatic && moved) *next_aromatic = perceived.carried_onto(graph, amap, bmap, out);
   if (new_ids) *new_ids = std::move(amap);
+  if (new_bond_ids) *new_bond_ids = std::move(bmap);
   return out;
 }
 
@@ -548,10 +552,12 @@ uint64_t canonical_order_key(const MoleculeGraph& graph) {
   uint64_t h = graph.topology_hash();
   auto mix = [&h](uint64_t v) { h = (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL; };
   mix(uint64_t(uint32_t(graph.atom_slot_count)) << 32 | uint32_t(graph.bond_slot_count));
+  const bool any_order = !graph.smiles_order.empty();
   for (int32_t a : graph.atom_slots()) {
     const AtomRecord& r = graph.atoms[size_t(a)];
     mix(uint64_t(r.radical) << 32 | uint32_t(r.atom_map));
-    if (auto it = graph.smiles_order.find(a); it != graph.smiles_order.end()) {
+    if (auto it = any_order ? graph.smiles_order.find(a) : graph.smiles_order.end();
+        it != graph.smiles_order.end()) {
       mix(0x5eedULL + it->second.size());
       for (int32_t n : it->second) mix(uint64_t(uint32_t(n)));
     }
@@ -565,35 +571,164 @@ bool known_canonical(const MoleculeGraph& graph) {
   return graph.canonical_stamp != 0 && graph.canonical_stamp == canonical_order_key(graph);
 }
 
-bool single_plain_part(const MoleculeGraph& graph) {
+bool smiles_stamp_shape(const MoleculeGraph& graph) {
   if (graph.live_atom_count == 0 || graph.live_atom_count != graph.atom_slot_count ||
       graph.live_bond_count != graph.bond_slot_count)
     return false;
   if (!graph.stereo_elements.empty() || graph.has_stereo_groups()) return false;
-  for (int32_t a : graph.atom_slots())
-    if (graph.atoms[size_t(a)].chirality != 0) return false;
   for (int32_t b : graph.bond_slots())
     if (graph.bonds[size_t(b)].stereo != BS_NONE) return false;
-  return molecule_components(graph).size() == 1;
+  return true;
 }
+
+namespace {
+
+// Whether every connected part holds one run of consecutive ids. The ranking
+// orders atoms by refined class first, so the parts of a salt interleave unless
+// their classes do not (a counter-ion of an element the rest lacks).
+bool parts_in_runs(const MoleculeGraph& graph) {
+  const std::vector<std::vector<int32_t>> parts = molecule_components(graph);
+  if (parts.size() == 1) return true;
+  for (const std::vector<int32_t>& part : parts) {
+    const auto [lo, hi] = std::minmax_element(part.begin(), part.end());
+    if (*hi - *lo + 1 != int32_t(part.size())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The aromaticity perceived for the last read this thread stamped, by slot of the
+// stamped graph; stamp 0 when there is none.
+struct StampedPerception {
+  uint64_t stamp = 0;
+  std::vector<StampedReadAromaticity::AtomFields> atoms;
+  std::vector<StampedReadAromaticity::BondFields> bonds;
+};
+
+StampedPerception& last_stamped_perception() {
+  thread_local StampedPerception kept;
+  return kept;
+}
+
+bool carries_aromatic_flags(const MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots())
+    if (graph.atoms[size_t(a)].aromatic) return true;
+  for (int32_t b : graph.bond_slots())
+    if (is_aromatic_bond(graph.bonds[size_t(b)])) return true;
+  return false;
+}
+
+}  // namespace
 
 MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr) {
-  if (renumbering_off() || graph.live_atom_count < 2) return canonical_renumber(graph, nullptr, sssr);
+  StampedPerception& kept = last_stamped_perception();
+  kept.stamp = 0;
+  if (renumbering_off()) return canonical_renumber(graph, nullptr, sssr);
+  if (graph.live_atom_count < 2) {
+    // One atom is in every order at once.
+    MoleculeGraph out = graph;
+    out.canonical_stamp = smiles_stamp_shape(out) ? smiles_order_key(out) : 0;
+    return out;
+  }
+  // Kekule input with its rings known: the perception on the ranking's copy is the
+  // one the writer would make on the result (it reads which rings there are, and
+  // without aromatic input no Kekule form is chosen first), so it is kept for it.
+  MoleculeGraph aromatic;
+  bool keep = !sssr.empty() && !carries_aromatic_flags(graph);
+  if (keep) {
+    aromatic = graph.copy_structure();
+    try {
+      perceive_aromaticity(aromatic, sssr);
+    } catch (const std::exception&) {
+      keep = false;  // the ranking goes on with the copy as perception left it
+    }
+  } else {
+    aromatic = aromatic_rank_copy(graph, sssr);
+  }
+  thread_local std::vector<StampedReadAromaticity::AtomFields> atoms;
+  thread_local std::vector<StampedReadAromaticity::BondFields> bonds;
+  if (keep) {
+    atoms.resize(size_t(aromatic.atom_slot_count));
+    bonds.resize(size_t(aromatic.bond_slot_count));
+    for (int32_t a : aromatic.atom_slots())
+      atoms[size_t(a)] = {aromatic.atoms[size_t(a)].aromatic, aromatic.atoms[size_t(a)].explicit_h};
+    for (int32_t b : aromatic.bond_slots()) {
+      const BondRecord& r = aromatic.bonds[size_t(b)];
+      bonds[size_t(b)] = {r.order, r.bond_type, r.aromatic};
+    }
+  }
   bool structure_alone = false;
-  MoleculeGraph out = renumber_pass(graph, nullptr, aromatic_rank_copy(graph, sssr), nullptr,
-                                    nullptr, &structure_alone);
-  out.canonical_stamp = structure_alone && single_plain_part(out) ? smiles_order_key(out) : 0;
+  thread_local std::vector<int32_t> amap, bmap;
+  MoleculeGraph out = renumber_pass(graph, nullptr, std::move(aromatic), nullptr, &amap,
+                                    &structure_alone, &bmap);
+  out.canonical_stamp = 0;
+  if (structure_alone && smiles_stamp_shape(out))
+    out.canonical_stamp = parts_in_runs(out) ? smiles_order_key(out) : smiles_part_order_key(out);
+  if (keep && out.canonical_stamp != 0) {
+    kept.atoms.resize(size_t(out.atom_slot_count));
+    kept.bonds.resize(size_t(out.bond_slot_count));
+    for (int32_t a : graph.atom_slots()) kept.atoms[size_t(amap[size_t(a)])] = atoms[size_t(a)];
+    for (int32_t b : graph.bond_slots()) kept.bonds[size_t(bmap[size_t(b)])] = bonds[size_t(b)];
+    kept.stamp = out.canonical_stamp;
+  }
   return out;
 }
 
-uint64_t smiles_order_key(const MoleculeGraph& graph) {
-  const uint64_t h = canonical_order_key(graph) ^ 0x5a11e5c0de0f0001ULL;
+bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy) {
+  const StampedPerception& kept = last_stamped_perception();
+  if (kept.stamp == 0 || graph.canonical_stamp != kept.stamp ||
+      kept.atoms.size() != size_t(graph.atom_slot_count) ||
+      kept.bonds.size() != size_t(graph.bond_slot_count) ||
+      copy.atom_slot_count != graph.atom_slot_count || copy.bond_slot_count != graph.bond_slot_count)
+    return false;
+  for (int32_t a : copy.atom_slots()) {
+    AtomRecord& r = copy.atoms[size_t(a)];
+    r.aromatic = kept.atoms[size_t(a)].aromatic;
+    r.explicit_h = kept.atoms[size_t(a)].explicit_h;
+  }
+  for (int32_t b : copy.bond_slots()) {
+    BondRecord& r = copy.bonds[size_t(b)];
+    const StampedReadAromaticity::BondFields& f = kept.bonds[size_t(b)];
+    r.order = f.order;
+    r.bond_type = f.bond_type;
+    r.aromatic = f.aromatic;
+  }
+  return true;
+}
+
+namespace {
+
+uint64_t salted(uint64_t key, uint64_t salt) {
+  const uint64_t h = key ^ salt;
   return h == 0 ? 2 : h;
+}
+
+constexpr uint64_t kWholeSalt = 0x5a11e5c0de0f0001ULL;
+constexpr uint64_t kPartSalt = 0x5a11e5c0de0f0002ULL;
+
+}  // namespace
+
+uint64_t smiles_order_key(const MoleculeGraph& graph) {
+  return salted(canonical_order_key(graph), kWholeSalt);
+}
+
+uint64_t smiles_part_order_key(const MoleculeGraph& graph) {
+  return salted(canonical_order_key(graph), kPartSalt);
 }
 
 bool known_smiles_order(const MoleculeGraph& graph) {
   return graph.canonical_stamp != 0 && graph.canonical_stamp == smiles_order_key(graph);
+}
+
+bool known_smiles_part_order(const MoleculeGraph& graph) {
+  if (graph.canonical_stamp == 0) return false;
+  const uint64_t key = canonical_order_key(graph);
+  return graph.canonical_stamp == salted(key, kWholeSalt) ||
+         graph.canonical_stamp == salted(key, kPartSalt);
 }
 
 }  // namespace quorvane

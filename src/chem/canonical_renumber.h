@@ -34,22 +34,53 @@ uint64_t canonical_order_key(const MoleculeGraph& graph);
 // Whether the graph carries that stamp and has not changed since: renumbering it
 // again would give it back unchanged.
 bool known_canonical(const MoleculeGraph& graph);
-// Whether the graph is one connected part with dense slots and no stereo of any
-// kind (parities, stereo elements and groups, bond marks): there one ranking of
-// the whole graph and one of its single part agree, and canonical_renumber's
-// result renumbers to itself.
-bool single_plain_part(const MoleculeGraph& graph);
-// canonical_renumber for the SMILES reader: the result is stamped with
-// smiles_order_key when it is a single plain part whose ranks followed from its
-// structure alone (the graph agreed with the ranking's copy, and the search was
-// exact), for then ranking it again gives its own atom order back.
+// Whether the graph has dense slots, at least one atom and no stereo beyond atom
+// parities (no stereo elements or groups, no bond marks): the graphs the SMILES
+// reader may stamp. There the writer's copy keeps the graph's ids, the writer
+// ranks it as a whole (no direction marks to assign afresh), and the parities it
+// drops are those the ranking's copy dropped.
+bool smiles_stamp_shape(const MoleculeGraph& graph);
+// canonical_renumber for the SMILES reader: the result is stamped when it has
+// the stamp shape and its ranks followed from its structure alone (the graph
+// agreed with the ranking's copy, and the search was exact). Where each of its
+// parts holds one run of ids the stamp is smiles_order_key, for then ranking it
+// again, as a whole or part by part, gives its own atom order back; where parts
+// interleave (the ranking orders atoms by refined class first: a salt whose
+// ions share elements) it is smiles_part_order_key, for the atoms of each part
+// still come in that part's own canonical order, which is all the SMILES writer
+// reads of a ranking. sssr holds the graph's rings in any order
+// (sssr_in_any_order), or nothing.
 MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr);
+// What aromaticity perception sets on a graph, per atom and per bond.
+struct StampedReadAromaticity {
+  struct AtomFields {
+    uint8_t aromatic = 0;
+    int8_t explicit_h = -1;
+  };
+  struct BondFields {
+    uint8_t order = 1;
+    uint8_t bond_type = 0;
+    uint8_t aromatic = 0;
+  };
+};
+// When the graph is the last one this thread's canonical_renumber_stamped stamped
+// and that read kept its perception (Kekule input whose rings it knew): sets on
+// `copy`, a structure copy of the graph, the fields that perceiving aromaticity
+// on it would set, and returns true. The caller has found that the stamp still
+// holds (known_smiles_part_order). The SMILES writer writes what was just read
+// without perceiving it once more.
+bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy);
 // canonical_order_key salted: a stamp the SMILES writer trusts and known_canonical
 // does not (the component order of a document is not claimed).
 uint64_t smiles_order_key(const MoleculeGraph& graph);
 // Whether the graph carries that stamp and has not changed since.
 bool known_smiles_order(const MoleculeGraph& graph);
+// The stamp of a read whose parts interleave, salted apart from both others.
+uint64_t smiles_part_order_key(const MoleculeGraph& graph);
+// Whether the graph carries either SMILES stamp and has not changed since: the
+// atoms of each part come in that part's canonical order.
+bool known_smiles_part_order(const MoleculeGraph& graph);
 // Connected components (hydrogen bonds not followed), in order of their first
 // atom, each in the order of a stack-driven depth-first walk.
 std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph);

@@ -11,6 +11,7 @@
 #include "chem/cip_labels.h"
 #include "chem/direction_marks.h"
 #include "chem/ring_inputs.h"
+#include "chem/sssr.h"
 #include "core/adjacency_table.h"
 #include "core/env_switch.h"
 #include "core/hydrogen_folding.h"
@@ -554,11 +555,22 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
     if (st == BS_UP || st == BS_DOWN) any_direction_mark = true;
   }
   // One ring perception serves the configurations and the remaining marks: the
-  // marks set in between change no ring.
-  sssr = sssr_rings(g);
+  // marks set in between change no ring. Without a direction mark the rings only
+  // go on to the caller's aromaticity perception, which reads which rings there
+  // are and not their order: isolated rings are then taken without the search.
+  const bool marked = any_direction_mark || ez_debug();
+  if (marked) {
+    sssr = sssr_rings(g);
+  } else {
+    try {
+      sssr = sssr_in_any_order(g, true);
+    } catch (const std::exception&) {
+      sssr.clear();  // as sssr_rings: no ring set short of the cycle rank
+    }
+  }
   // Configurations come from direction marks alone: without any there is none to
   // find, and only the trace would tell the difference.
-  if (any_direction_mark || ez_debug()) {
+  if (marked) {
     const StereoHydrogenCounts h = stereo_hydrogen_counts(g);
     const std::vector<uint64_t> cls = atom_symmetry_classes(g);
     const AtomRings rings = extended_rings(g, sssr);
@@ -569,7 +581,7 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
     }
   }
   // The remaining marks are read from direction marks too: none, nothing to read.
-  if (!any_direction_mark && !ez_debug()) return;
+  if (!marked) return;
   // The central bond of an odd cumulene takes its configuration from the marks
   // at the chain's two ends; the CIP labeller keeps it where it is stereogenic.
   std::vector<int32_t> cumulenes;

@@ -51,7 +51,9 @@ bool double_bond_marks_possible(const MoleculeGraph& graph);
 
 // perceive_stereo, handing back the SSSR it perceived on the way
 // (sssr_rings of the graph, which the stereo pass does not change), so that a
-// caller going on to rank the same graph need not perceive it again.
+// caller going on to rank the same graph need not perceive it again. Without a
+// direction mark the rings come in any order (sssr_in_any_order): enough for
+// aromaticity perception, not for what reads the order of the list.
 void perceive_stereo_keeping_rings(MoleculeGraph& graph, AtomRings& sssr);
 
 // The CIP labeller's bond descriptors (one byte per bond slot, 0 = none), which

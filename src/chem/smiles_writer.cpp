@@ -646,8 +646,16 @@ bool configured_double_bond(const BondRecord& b) {
          (b.stereo == BS_DB_CONF1 || b.stereo == BS_DB_CONF2);
 }
 
+// in_order: the graph ranks in its own atom order (see write_smiles), and so does
+// its copy with the parities that mean nothing dropped.
 std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_groups,
-                                 std::vector<int32_t>* output_order);
+                                 std::vector<int32_t>* output_order, bool in_order = false);
+
+std::vector<int> identity_ranks(const MoleculeGraph& graph) {
+  std::vector<int> ranks(size_t(graph.atom_slot_count), -1);
+  for (int32_t a : graph.atom_slots()) ranks[size_t(a)] = a;
+  return ranks;
+}
 
 }  // namespace
 
@@ -688,7 +696,7 @@ std::string write_smiles_with_order(const MoleculeGraph& graph, bool keep_stereo
 namespace {
 
 std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_groups,
-                                 std::vector<int32_t>* output_order) {
+                                 std::vector<int32_t>* output_order, bool in_order) {
   const std::vector<std::vector<int32_t>> components = molecule_components(graph);
   if (components.empty()) return "";
   bool any_parity = false;
@@ -697,7 +705,8 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
   // Nothing below changes a graph without parities, stereo elements or stereo
   // groups: such a graph is written as it is, without a working copy.
   if (!any_parity && graph.stereo_elements.empty() && !graph.has_stereo_groups())
-    return write_components(components, graph, output_order);
+    return in_order ? write_ranked_components(components, graph, identity_ranks(graph), output_order)
+                    : write_components(components, graph, output_order);
   MoleculeGraph q(graph);
   std::vector<std::pair<int32_t, int32_t>> pairs;
   // Without a stored parity there is nothing to drop and no centre pair (and the
@@ -715,7 +724,9 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
   if (!keep_stereo_groups) clear_single_member_group_stereo(q);
 
   std::vector<int32_t> best_order;
-  std::string best = write_components(components, q, output_order ? &best_order : nullptr);
+  std::string best =
+      in_order ? write_ranked_components(components, q, identity_ranks(q), output_order ? &best_order : nullptr)
+               : write_components(components, q, output_order ? &best_order : nullptr);
   // A cis/trans pair of ring centres reads the same with both parities inverted:
   // trying both forms and keeping the smaller text makes the result independent
   // of which one was stored.
@@ -742,13 +753,16 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
 
 namespace {
 
-// prepare_for_smiles into q, whose storage the copy reuses.
-void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q) {
+// prepare_for_smiles into q, whose storage the copy reuses. A graph just read and
+// stamped takes the perception its reading made.
+void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = false) {
   graph.copy_structure_to(q);
-  try {
-    perceive_aromaticity(q, RingSet{});
-  } catch (const std::exception&) {
-    // The copy is written in whatever state perception left it.
+  if (!stamped || !apply_stamped_read_aromaticity(graph, q)) {
+    try {
+      perceive_aromaticity(q, RingSet{});
+    } catch (const std::exception&) {
+      // The copy is written in whatever state perception left it.
+    }
   }
   fold_hydrogens_keeping_double_bond_marks(q);
   normalise_hydrogen_counts(q);
@@ -793,18 +807,15 @@ std::string write_smiles(const MoleculeGraph& graph) {
     }
   } release{use_shared};
   if (use_shared) shared_busy = true;
-  // A single plain part in canonical order (the reader's result) ranks in its own
-  // atom order: ranking the prepared copy again would give the ids back.
-  const bool in_order = single_plain_part(graph) && known_smiles_order(graph);
-  prepare_into(graph, q);
-  std::string text;
-  if (in_order && single_plain_part(q)) {
-    std::vector<int> ranks(size_t(q.atom_slot_count), -1);
-    for (int32_t a : q.atom_slots()) ranks[size_t(a)] = a;
-    text = write_ranked_components(molecule_components(q), q, ranks, nullptr);
-  } else {
-    text = write_smiles_with_order(q, false, nullptr);
-  }
+  // A graph the reader left with each part in canonical order (see
+  // canonical_renumber_stamped) ranks, part by part, in its own atom order:
+  // ranking the prepared copy again would give each part's order back, and the
+  // parts are written one by one.
+  const bool in_order = smiles_stamp_shape(graph) && known_smiles_part_order(graph);
+  prepare_into(graph, q, in_order);
+  const std::string text = in_order && smiles_stamp_shape(q)
+                               ? write_in_given_order(q, false, nullptr, true)
+                               : write_smiles_with_order(q, false, nullptr);
   if (text.empty() && graph.live_atom_count > 0)
     throw std::runtime_error(
         "ZODEV: write_smiles produced an empty string for a non-empty graph (corrupt build); "

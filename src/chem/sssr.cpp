@@ -297,6 +297,12 @@ std::vector<int64_t> smallest_rotation(const std::vector<int64_t>& c) {
 // Atoms times bonds that the full candidate search may take on (a periodic grid
 // of 512 atoms and 1536 bonds is 786,432, about half a second).
 constexpr size_t kHortonBudget = 4000000;
+// Choosing the independent rings from those candidates grows with the cycle
+// rank as well: atoms times bonds times rank. Dense garbage (an XYZ frame of
+// atoms half an angstrom apart: 216 atoms, 8,852 bonds) passes the budget above
+// and then holds the window for a minute; 125 atoms and 4,273 bonds (2.2e9) take
+// about a second and a half.
+constexpr double kHortonSelectBudget = 2.5e9;
 
 // Adds the cycle as a candidate unless a ring with the same bond set was seen.
 void add_candidate(Context& ctx, const Ring& ring) {
@@ -737,7 +743,7 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     // periodic network of thousands of atoms) it would hold the window for
     // seconds or more, so the structure goes without ring perception.
     const size_t work = size_t(graph.live_atom_count) * connections.size();
-    if (work > kHortonBudget)
+    if (work > kHortonBudget || double(work) * double(rank) > kHortonSelectBudget)
       throw std::runtime_error("ring perception stopped: " +
                                std::to_string(graph.live_atom_count) + " atoms and " +
                                std::to_string(connections.size()) +
@@ -753,9 +759,65 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
   return result;
 }
 
+// The two rings of block k when it is a theta (two branch atoms joined by three
+// paths: the shape of every block with two independent cycles) whose shortest
+// path is shorter than both others, for then the shortest path with each of the
+// others makes the block's only pair of smallest rings (naphthalene, indole).
+// False, and nothing added, otherwise.
+bool theta_rings(const MoleculeGraph& graph, const Workspace& w, int32_t k, RingSet& out) {
+  int32_t ends[2] = {-1, -1};
+  int found = 0;
+  for (int32_t a : graph.atom_slots()) {
+    int degree = 0;
+    for (const AdjacentBond& ab : w.adj[a]) degree += ab.bond >= 0 && w.block[size_t(ab.bond)] == k;
+    if (degree == 3) {
+      if (found == 2) return false;
+      ends[found++] = a;
+    } else if (degree != 0 && degree != 2) {
+      return false;
+    }
+  }
+  if (found != 2) return false;
+  // The atoms inside each path, from ends[0] towards ends[1].
+  Ring paths[3];
+  int p = 0;
+  for (const AdjacentBond& ab : w.adj[ends[0]]) {
+    if (ab.bond < 0 || w.block[size_t(ab.bond)] != k) continue;
+    if (p == 3) return false;
+    Ring& path = paths[p++];
+    int32_t at = ab.other, via = ab.bond;
+    while (at != ends[1]) {
+      if (at == ends[0] || path.size() > size_t(w.block_size[size_t(k)])) return false;
+      path.push_back(at);
+      int32_t next = -1, next_bond = -1;
+      for (const AdjacentBond& x : w.adj[at])
+        if (x.bond != via && x.bond >= 0 && w.block[size_t(x.bond)] == k) {
+          next = x.other;
+          next_bond = x.bond;
+          break;
+        }
+      if (next < 0) return false;
+      at = next;
+      via = next_bond;
+    }
+  }
+  if (p != 3) return false;
+  std::sort(std::begin(paths), std::end(paths),
+            [](const Ring& x, const Ring& y) { return x.size() < y.size(); });
+  if (paths[0].size() == paths[1].size()) return false;
+  for (int j = 1; j <= 2; ++j) {
+    Ring ring{ends[0]};
+    ring.insert(ring.end(), paths[0].begin(), paths[0].end());
+    ring.push_back(ends[1]);
+    ring.insert(ring.end(), paths[j].rbegin(), paths[j].rend());
+    out.push_back(std::move(ring));
+  }
+  return true;
+}
+
 }  // namespace
 
-RingSet sssr_in_any_order(const MoleculeGraph& graph) {
+RingSet sssr_in_any_order(const MoleculeGraph& graph, bool fused_pairs) {
   ++sssr_calls;
   Workspace& w = sssr_workspace();
   const int64_t rank = prepare_rings(graph, w);
@@ -766,24 +828,33 @@ RingSet sssr_in_any_order(const MoleculeGraph& graph) {
   if (rank == 1) return sssr_after_blocks(graph, w, rank);
   count_block_atoms(graph, w);
   const std::vector<int32_t>& block_atoms = w.block_atoms;
-  // Only when every block on a cycle is one plain cycle of three or more atoms:
-  // then each such block holds exactly one ring, and those rings are the SSSR.
-  int64_t plain = 0;
+  // Only when every block on a cycle is one plain cycle of three or more atoms,
+  // or a theta of two cycles (see theta_rings): then each block's smallest rings
+  // are its only ones, and together they are the SSSR.
+  int64_t found = 0;
   for (size_t k = 0; k < w.block_size.size(); ++k) {
     const int32_t bonds = w.block_size[k];
     if (bonds < 2) continue;
-    if (bonds < 3 || block_atoms[k] != bonds) return sssr_after_blocks(graph, w, rank);
-    ++plain;
+    if (bonds >= 3 && block_atoms[k] == bonds)
+      found += 1;
+    else if (fused_pairs && bonds >= 5 && block_atoms[k] == bonds - 1)
+      found += 2;
+    else
+      return sssr_after_blocks(graph, w, rank);
   }
-  if (plain != rank) return sssr_after_blocks(graph, w, rank);
+  if (found != rank) return sssr_after_blocks(graph, w, rank);
   RingSet result;
-  result.reserve(size_t(plain));
+  result.reserve(size_t(found));
   std::vector<char>& block_done = w.block_done;
   block_done.assign(w.block_size.size(), 0);
   for (int32_t bond : connections) {
     const int32_t k = w.block[size_t(bond)];
     if (k < 0 || w.block_size[size_t(k)] < 3 || block_done[size_t(k)]) continue;
     block_done[size_t(k)] = 1;
+    if (block_atoms[size_t(k)] != w.block_size[size_t(k)]) {
+      if (!theta_rings(graph, w, k, result)) return sssr_after_blocks(graph, w, rank);
+      continue;
+    }
     Ring ring = walk_around_cycle(graph, w, bond, k);
     if (ring.size() != size_t(w.block_size[size_t(k)])) return sssr_after_blocks(graph, w, rank);
     result.push_back(std::move(ring));

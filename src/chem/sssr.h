@@ -30,8 +30,11 @@ RingSet find_sssr(const MoleculeGraph& graph);
 // The same rings where their order and the start and direction of each do not
 // matter: a graph whose every block on a cycle is a single plain cycle gets
 // those cycles without the search (and without its atom classes); any other
-// graph gets find_sssr's list.
-RingSet sssr_in_any_order(const MoleculeGraph& graph);
+// graph gets find_sssr's list. With fused_pairs a block of two fused rings
+// whose shared path is shorter than both others (naphthalene, indole,
+// norbornane) gets its two rings without the search too, and only the set of
+// rings is find_sssr's.
+RingSet sssr_in_any_order(const MoleculeGraph& graph, bool fused_pairs = false);
 // Calls of find_sssr so far on the calling thread: tests count the ring
 // perceptions of a path with it, whatever other threads (the template loader,
 // layouts off the frame) perceive meanwhile.

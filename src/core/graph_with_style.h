@@ -12,6 +12,19 @@
 
 namespace quorvane {
 
+struct RingCache;  // chem/ring_cache.h
+
+// Where the edits of a working structure leave their ring perception, so that
+// the painter of that structure finds it current instead of perceiving the
+// rings again. A copy of the structure does not inherit the link: its edits
+// perceive into records of their own.
+struct RingRecordLink {
+  RingCache* record = nullptr;
+  RingRecordLink() = default;
+  RingRecordLink(const RingRecordLink&) {}
+  RingRecordLink& operator=(const RingRecordLink&) { return *this; }
+};
+
 struct GraphWithStyle {
   static constexpr size_t kHistoryLimit = 50;
 
@@ -22,6 +35,7 @@ struct GraphWithStyle {
   std::string source_text;
   std::vector<MoleculeGraph> undo_history;
   std::vector<MoleculeGraph> redo_history;
+  RingRecordLink rings;  // the canvas lends its record of this structure
 
   GraphWithStyle() {
     style.bond_width = 1.8f;

@@ -41,12 +41,13 @@ struct Interval {
 // them costs more than the tests it saves.
 class BoxGrid {
  public:
-  void build(const std::vector<std::array<float, 4>>& boxes, float cell) {
+  // linear: test every item (a few queries cost less than filing them all).
+  void build(const std::vector<std::array<float, 4>>& boxes, float cell, bool linear = false) {
     boxes_ = &boxes;
     cell_ = cell > 1e-6f ? cell : 1.0f;
     cells_.clear();
     big_.clear();
-    linear_ = boxes.size() <= kLinearItems;
+    linear_ = linear || boxes.size() <= kLinearItems;
     if (linear_) return;
     for (size_t i = 0; i < boxes.size(); ++i) {
       const auto& b = boxes[i];
@@ -119,9 +120,10 @@ class MiterBuilder {
   MiterBuilder(const MoleculeGraph& g, const std::map<int, int>& kekule, const std::unordered_map<int, int>& rings,
                const std::vector<Pt>& centres, const ScreenMap& map, const std::function<bool(int)>& has_label,
                const std::map<int, Pt>* half_sizes, const std::map<int, Pt>* offsets, float margin,
-               const guirender::MiterStrokeParams& p, const std::map<int, std::vector<labelink::InkBox>>* ink)
+               const guirender::MiterStrokeParams& p, const std::map<int, std::vector<labelink::InkBox>>* ink,
+               const BondSubset* subset)
       : g_(g), kekule_(kekule), rings_(rings), centres_(centres), has_label_(has_label), half_sizes_(half_sizes),
-        offsets_(offsets), margin_(margin), p_(p), ink_(ink) {
+        offsets_(offsets), margin_(margin), p_(p), ink_(ink), subset_(subset) {
     hw_ = 0.5f * p.bond_width;
     hw_in_ = 0.5f * (p.inner_bond_width > 0 ? p.inner_bond_width : p.bond_width);
     gap_ = p.inner_bond_gap;
@@ -144,14 +146,19 @@ class MiterBuilder {
   }
 
   void run(std::vector<BondPolygon>& out) {
-    for (int32_t b : g_.bond_slots()) build_lines(b);
+    for (int32_t b : g_.bond_slots())
+      if (!subset_ || flagged(subset_->lines, b)) build_lines(b);
     apply_dashes();
     if (p_.crossing_gap > 0) apply_interruptions();
     index_segments();
-    for (size_t i = 0; i < segs_.size(); ++i) outline(segs_[i], out);
+    for (size_t i = 0; i < segs_.size(); ++i)
+      if (!subset_ || flagged(subset_->emit, segs_[i].bond)) outline(segs_[i], out);
   }
 
  private:
+  static bool flagged(const std::vector<uint8_t>* flags, int32_t id) {
+    return flags && id >= 0 && size_t(id) < flags->size() && (*flags)[size_t(id)];
+  }
   bool decorated(int32_t b) const { return bond_has_decoration(g_.bonds[size_t(b)]); }
 
   // incident_bonds(atom), listed once for the whole call (the graph's own list is
@@ -382,8 +389,8 @@ class MiterBuilder {
       cell = lengths[lengths.size() / 2];
     }
     BoxGrid bond_grid, label_grid;
-    bond_grid.build(bond_boxes, cell);
-    label_grid.build(label_boxes, cell);
+    bond_grid.build(bond_boxes, cell, subset_ != nullptr);
+    label_grid.build(label_boxes, cell, subset_ != nullptr);
 
     // bond -> bonds in front of it, found when first asked for.
     std::vector<std::vector<int>> occluders(size_t(g_.bond_slot_count));
@@ -674,6 +681,7 @@ class MiterBuilder {
   float margin_;
   const guirender::MiterStrokeParams& p_;
   const std::map<int, std::vector<labelink::InkBox>>* ink_;
+  const BondSubset* subset_;
   float hw_ = 1, hw_in_ = 1, gap_ = 6;
   std::vector<Pt> pos_;
   std::vector<uint8_t> labelled_;
@@ -693,15 +701,16 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
                                    const std::map<int, bondgeom::Pt>* label_half_sizes,
                                    const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
                                    const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
-                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink) {
+                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink,
+                                   const BondSubset* subset) {
   MiterBuilder b(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, label_half_sizes,
-                 label_offsets, label_margin, params, label_ink);
+                 label_offsets, label_margin, params, label_ink, subset);
   b.run(out);
 }
 
 void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_screen,
                                 const std::function<bool(int)>& atom_has_label, float r,
-                                std::vector<BondPolygon>& out) {
+                                std::vector<BondPolygon>& out, const std::vector<uint8_t>* only_atoms) {
   auto map = [&](int a) {
     const AtomRecord& rec = g.atoms[size_t(a)];
     return to_screen ? to_screen(rec.x, rec.y) : Pt{rec.x, rec.y};
@@ -713,6 +722,7 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
   };
   std::vector<Dir> dirs;
   for (int32_t a : g.atom_slots()) {
+    if (only_atoms && (size_t(a) >= only_atoms->size() || !(*only_atoms)[size_t(a)])) continue;
     if (atom_has_label && atom_has_label(a)) continue;
     if (g.atom_hidden_by_contraction(a)) continue;
     const Pt P = map(a);
@@ -743,6 +753,7 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
       const Pt X = C + wi * (cross(D - C, wj) / c);
       BondPolygon poly;
       poly.bond = di.bond;
+      poly.atom = a;
       if (length(X - P) > 4 * r)
         poly.points = {P, C, D};
       else

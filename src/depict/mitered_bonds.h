@@ -32,6 +32,15 @@ struct MiterStrokeParams {
 struct BondPolygon {
   std::vector<bondgeom::Pt> points;
   int bond = -1;
+  int atom = -1;  // the atom a wide join fills
+};
+
+// Outlines of some bonds only, the same as the whole call gives them: flags by
+// bond id of the bonds to outline (emit) and of the bonds whose lines they read
+// (lines: emit and every bond sharing an atom with one of them).
+struct BondSubset {
+  const std::vector<uint8_t>* emit = nullptr;
+  const std::vector<uint8_t>* lines = nullptr;
 };
 
 using ScreenMap = std::function<bondgeom::Pt(float, float)>;
@@ -43,11 +52,13 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
                                    const std::map<int, bondgeom::Pt>* label_half_sizes,
                                    const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
                                    const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
-                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink);
+                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink,
+                                   const BondSubset* subset = nullptr);
 
-// Corner fills where two or more wide strokes (bold bonds, wide wedge ends) meet.
+// Corner fills where two or more wide strokes (bold bonds, wide wedge ends) meet,
+// at the atoms flagged in only_atoms when given.
 void compute_wide_join_geometry(const MoleculeGraph& graph, const ScreenMap& to_screen,
                                 const std::function<bool(int)>& atom_has_label, float join_half_width,
-                                std::vector<BondPolygon>& out);
+                                std::vector<BondPolygon>& out, const std::vector<uint8_t>* only_atoms = nullptr);
 
 }  // namespace quorvane

@@ -1,67 +1,16 @@
 #include "depict/plan_cache.h"
 
-#include <cstring>
-
 #include "chem/ring_cache.h"
-#include "core/checksums.h"
+#include "depict/depiction_hash.h"
+#include "depict/plan_update.h"
 
 namespace quorvane {
 
 namespace {
 
-struct KeyHash {
-  Fnv1a64 h;
-  void i(int64_t v) { h.word(uint64_t(v)); }
-  void f(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    h.word(bits);
-  }
-  void s(const std::string& t) {
-    h.word(t.size());
-    for (char c : t) h.byte(uint8_t(c));
-  }
-  template <typename T>
-  void ints(const std::vector<T>& v) {
-    h.word(v.size());
-    for (const T& x : v) i(int64_t(x));
-  }
-};
-
-void hash_atom(KeyHash& k, const AtomRecord& a) {
-  k.i(a.elem);
-  k.i(a.iso);
-  k.i(a.charge);
-  k.i(a.radical);
-  k.i(a.explicit_h);
-  k.i(a.chirality);
-  k.i(a.stereocentre);
-  k.i(a.aromatic);
-  k.f(a.x);
-  k.f(a.y);
-  k.f(a.z);
-  k.i(a.atom_map);
-  k.i(a.color);
-  k.i(a.label_flags);
-  k.i(a.label_show);
-  k.i(a.group);
-  k.i(a.spin);
-  k.i(a.flags);
-  k.i(a.mol_slot);
-  k.i(a.cycle_tag);
-}
-
-void hash_bond(KeyHash& k, const BondRecord& b) {
-  k.i(b.atom1);
-  k.i(b.atom2);
-  k.i(b.order);
-  k.i(b.bond_type);
-  k.i(b.stereo);
-  k.i(b.color);
-  k.i(b.depth);
-  k.i(b.dblpos);
-  k.i(b.aromatic);
-}
+using plan_detail::KeyHash;
+using plan_detail::hash_atom;
+using plan_detail::hash_bond;
 
 uint64_t text_map_key(const std::unordered_map<int32_t, std::string>* texts) {
   if (!texts) return 0;
@@ -194,7 +143,7 @@ const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const
   e.built = true;
   e.key = k.h.value;
   e.style = style;
-  e.plan = build_structure_plan(graph, rings, style, measure, glyph_ink, options);
+  update_structure_plan(e.plan, e.trace, graph, rings, style, measure, glyph_ink, options, text_key);
   return e.plan;
 }
 

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "depict/structure_plan.h"
 
 namespace quorvane {
+
+struct PlanTrace;  // depict/plan_update.h
 
 // A hash of everything the drawing reads of a graph: atom and bond records with
 // their coordinates, colours and marks, the live slots and the display records
@@ -23,6 +26,7 @@ struct PlanCache {
     uint64_t key = 0;
     Style style;
     StructurePlan plan;
+    std::shared_ptr<PlanTrace> trace;  // what the plan was drawn from, for drawing it again in part
     uint64_t used = 0;  // the frame it was last asked for
   };
   std::unordered_map<int64_t, Entry> entries;  // by the caller's slot
@@ -30,7 +34,8 @@ struct PlanCache {
 };
 
 // The plan of the graph in the caller's slot, built again when any input
-// changed. text_key stands for the measurer and the glyph ink, which cannot be
+// changed (drawn again only where the graph changed, when it can be:
+// update_structure_plan). text_key stands for the measurer and the glyph ink, which cannot be
 // compared: the caller changes it when its fonts change.
 const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const MoleculeGraph& graph,
                                            const RingCache& rings, const Style& style, const TextMeasure& measure,

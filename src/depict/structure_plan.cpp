@@ -261,14 +261,26 @@ uint32_t colour_argb(const std::string& text) {
 StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
                                    const TextMeasure& measure, const labelink::GlyphInkProvider& glyph_ink,
                                    const PlanOptions& options) {
+  return plan_detail::build_plan(graph, rings, style, measure, glyph_ink, options, nullptr);
+}
+
+StructurePlan plan_detail::build_plan(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
+                                      const TextMeasure& measure, const labelink::GlyphInkProvider& glyph_ink,
+                                      const PlanOptions& options, PlanBuild* build) {
   if (graph.coordination.stamp != graph.topology_hash()) {
     // Hidden hapto bonds come from the coordination cache: draw a copy that has one.
     MoleculeGraph prepared = graph;
     perceive_coordination(prepared);
-    return build_structure_plan(static_cast<const MoleculeGraph&>(prepared), rings, style, measure, glyph_ink,
-                                options);
+    return build_plan(static_cast<const MoleculeGraph&>(prepared), rings, style, measure, glyph_ink, options,
+                      build);
   }
   PlanContext c(graph, rings, options);
+  if (build) {
+    c.only_atoms = build->only_atoms;
+    c.only_bonds = build->only_bonds;
+    c.line_bonds = build->line_bonds;
+    build->runs.clear();
+  }
   c.style = style;
   float r, g, b;
   if (!parse_color(c.style.bond_color, r, g, b)) c.style.bond_color = "#1a1a1a";
@@ -316,6 +328,12 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
     const float n = float(std::max<size_t>(c.rings[i].size(), 1));
     c.ring_centres.push_back({centre.x / n, centre.y / n});
   }
+  if (build && c.only_atoms) {
+    // The labels of the atoms not drawn again stay as they were.
+    c.labels = std::move(build->labels);
+    for (auto it = c.labels.begin(); it != c.labels.end();)
+      it = c.draws_atom(it->first) || it->first >= graph.atom_slot_count ? c.labels.erase(it) : std::next(it);
+  }
   plan_detail::build_label_records(c);
 
   // Drawing order.
@@ -323,6 +341,7 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
   plan.shapes.reserve(expected);
   plan.tags.reserve(expected);
   PlanSink out(plan);
+  if (build) out.runs = &build->runs;
   plan_detail::draw_ring_fills(c, out);
   plan_detail::draw_highlights(c, out, 0);
   plan_detail::draw_orbitals(c, out, false);
@@ -335,6 +354,10 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
   plan_detail::draw_reaction_centres(c, out);
   plan_detail::draw_orbitals(c, out, true);
   plan_detail::draw_highlights(c, out, 1);
+  if (build) {
+    build->labels = std::move(c.labels);
+    build->pos = std::move(c.pos);
+  }
   return plan;
 }
 

@@ -77,7 +77,8 @@ void special_bonds(PlanContext& c, PlanSink& out) {
   for (int32_t b : g.bond_slots()) {
     if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
     const BondRecord& r = g.bonds[size_t(b)];
-    if (!special_bond(r)) continue;
+    if (!special_bond(r) || !c.draws_bond(b)) continue;
+    out.owner(OwnedPass::kSpecialBonds, b);
     out.at(PlanPart::kBond, -1, b);
     const std::string colour = bond_color_text(g, b, c.style);
     VecPt A = c.pos[size_t(r.atom1)], B = c.pos[size_t(r.atom2)];
@@ -182,8 +183,10 @@ void draw_bonds(PlanContext& c, PlanSink& out) {
   const ScreenMap to_scene = [&c](float x, float y) { return c.map(x, y); };
 
   std::vector<BondPolygon> joins;
-  compute_wide_join_geometry(g, to_scene, has_label, std::max(c.W / 2, std::max(c.w / 2, 0.6f) + 0.5f), joins);
+  compute_wide_join_geometry(g, to_scene, has_label, std::max(c.W / 2, std::max(c.w / 2, 0.6f) + 0.5f), joins,
+                             c.only_atoms);
   for (BondPolygon& p : joins) {
+    out.owner(OwnedPass::kWideJoins, p.atom);
     out.at(PlanPart::kBond, -1, p.bond);
     out.polygon(std::move(p.points),
                 depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, bond_color_text(g, p.bond, c.style)));
@@ -205,9 +208,11 @@ void draw_bonds(PlanContext& c, PlanSink& out) {
   params.wedge_width = c.W;
   params.crossing_gap = 1.25f * c.w;
   std::vector<BondPolygon> polys;
+  const BondSubset subset{c.only_bonds, c.line_bonds};
   compute_mitered_bond_geometry(g, c.kekule, c.ring_of_bond, c.ring_centres, to_scene, has_label, &half_sizes,
-                                &shifts, c.mL, params, polys, &ink);
+                                &shifts, c.mL, params, polys, &ink, c.only_bonds ? &subset : nullptr);
   for (BondPolygon& p : polys) {
+    out.owner(OwnedPass::kBondLines, p.bond);
     const bool own = p.bond >= 0 && p.bond < g.bond_slot_count && g.bonds[size_t(p.bond)].color != 0;
     const std::string colour = own ? rgb_hex_upper(uint32_t(g.bonds[size_t(p.bond)].color)) : c.style.bond_color;
     out.at(PlanPart::kBond, -1, p.bond);
@@ -216,6 +221,7 @@ void draw_bonds(PlanContext& c, PlanSink& out) {
 
   // Hapto lines, from the coordination perception of the preparation; the
   // centroids from the coordinates as they are now.
+  out.owner(OwnedPass::kShared, -1);
   for (const MoleculeGraph::HaptoRingCentre& h : g.coordination.ring_centres) {
     if (!g.is_atom_live(h.metal)) continue;
     const VecPt M = c.pos[size_t(h.metal)];
@@ -244,7 +250,7 @@ void draw_joint_discs(PlanContext& c, PlanSink& out) {
   if (!c.style.joint_discs) return;
   const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
-    if (g.atom_hidden_by_contraction(a) || c.labelled(a)) continue;
+    if (g.atom_hidden_by_contraction(a) || c.labelled(a) || !c.draws_atom(a)) continue;
     const std::vector<int32_t> bonds = g.incident_bonds(a);
     if (bonds.size() < 2) continue;
     float r = c.w / 2;
@@ -262,6 +268,7 @@ void draw_joint_discs(PlanContext& c, PlanSink& out) {
       if (br.stereo == BS_WEDGE || br.stereo == BS_HASH || br.stereo == BS_BOLD) r = std::max(r, c.W / 2);
     }
     const VecPt P = c.pos[size_t(a)];
+    out.owner(OwnedPass::kJointDiscs, a);
     out.at(PlanPart::kJointDisc, a);
     out.circle(P.x, P.y, r, c.style.bond_color);
   }

@@ -14,13 +14,45 @@
 
 namespace quorvane::plan_detail {
 
+// The passes of the drawing whose items belong to one atom or one bond each, in
+// painting order; a plan rebuilt for a few changed atoms and bonds draws these
+// again only for them (plan_update.h).
+enum class OwnedPass : uint8_t {
+  kSpecialBonds,  // by bond
+  kWideJoins,     // by atom
+  kBondLines,     // by bond
+  kJointDiscs,    // by atom
+  kAtomMarks,     // by atom
+  kNumbers,       // by atom
+  kMaps,          // by atom
+  kReactionCentres,  // by bond
+  kShared,        // items of no one atom or bond (fills, highlights, orbitals, hapto, brackets)
+};
+constexpr int kOwnedPasses = 8;
+constexpr bool pass_by_bond(OwnedPass p) {
+  return p == OwnedPass::kSpecialBonds || p == OwnedPass::kBondLines || p == OwnedPass::kReactionCentres;
+}
+
+// Where the items of one owner start in the plan.
+struct PlanRun {
+  OwnedPass pass = OwnedPass::kShared;
+  int32_t owner = -1;
+  uint32_t first = 0;
+};
+
 // Appends items tagged with the current part, atom and bond.
 struct PlanSink {
   StructurePlan& plan;
   PlanPart part = PlanPart::kBond;
   int32_t atom = -1, bond = -1;
+  std::vector<PlanRun>* runs = nullptr;  // owners recorded when set
 
   explicit PlanSink(StructurePlan& p) : plan(p) {}
+  // The items from here on belong to the owner (an atom or bond id) of the pass.
+  void owner(OwnedPass pass, int32_t id) {
+    if (runs && (runs->empty() || runs->back().pass != pass || runs->back().owner != id))
+      runs->push_back({pass, id, uint32_t(plan.shapes.size())});
+  }
   void at(PlanPart p, int32_t a = -1, int32_t b = -1) {
     part = p;
     atom = a;
@@ -69,6 +101,13 @@ struct PlanContext {
   const std::map<int, int>& kekule;
   const std::unordered_map<int, int>& ring_of_bond;
   std::vector<VecPt> ring_centres;
+  // Set when only some owners are drawn (a rebuild for what changed): atoms and
+  // bonds to draw, and the bonds whose lines the outlines of those read.
+  const std::vector<uint8_t>* only_atoms = nullptr;
+  const std::vector<uint8_t>* only_bonds = nullptr;
+  const std::vector<uint8_t>* line_bonds = nullptr;
+  bool draws_atom(int32_t a) const { return !only_atoms || (size_t(a) < only_atoms->size() && (*only_atoms)[size_t(a)]); }
+  bool draws_bond(int32_t b) const { return !only_bonds || (size_t(b) < only_bonds->size() && (*only_bonds)[size_t(b)]); }
 
   PlanContext(const MoleculeGraph& g, const RingCache& perception, const PlanOptions& o);
   VecPt map(float x, float y) const { return {scale * x + dx, scale * y + dy}; }
@@ -82,6 +121,21 @@ struct PlanContext {
   std::vector<ChemRun> runs_of(const std::string& text) const;
 };
 
+// A build of a plan that records its owners or draws only some of them: the
+// labels of the atoms it does not draw come from labels (which receives every
+// label record afterwards), pos the plan positions by atom.
+struct PlanBuild {
+  std::vector<PlanRun> runs;
+  const std::vector<uint8_t>* only_atoms = nullptr;
+  const std::vector<uint8_t>* only_bonds = nullptr;
+  const std::vector<uint8_t>* line_bonds = nullptr;
+  std::map<int, LabelRecord> labels;
+  std::vector<VecPt> pos;
+};
+StructurePlan build_plan(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
+                         const TextMeasure& measure, const labelink::GlyphInkProvider& glyph_ink,
+                         const PlanOptions& options, PlanBuild* build);
+
 // A label's runs laid out with the measurer; its anchor shift with a layout
 // of its own.
 LabelLayout layout_of(const std::vector<ChemRun>& runs, const std::string& text, float font_size,
@@ -93,6 +147,7 @@ LabelAnchor anchor_of(const MoleculeGraph& graph, int atom, const std::string& l
 LabelLayout layout_runs(const PlanContext& c, const std::string& text, float font_size);
 LabelAnchor anchor_label(const PlanContext& c, int atom, const std::string& text);
 
+// Label records of the atoms the context draws (all, or only_atoms).
 void build_label_records(PlanContext& c);
 void draw_bonds(PlanContext& c, PlanSink& out);             // steps 4 to 8
 void draw_bracket_labels(PlanContext& c, PlanSink& out);    // step 9

@@ -226,7 +226,7 @@ void draw_charge_at_mark(PlanSink& out, const TextMeasure& measure, const Style&
 void build_label_records(PlanContext& c) {
   const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
-    if (g.atom_hidden_by_contraction(a)) continue;
+    if (g.atom_hidden_by_contraction(a) || !c.draws_atom(a)) continue;
     const std::string text = c.label_text(a);
     if (text.empty()) continue;
     LabelRecord rec;
@@ -254,6 +254,7 @@ void build_label_records(PlanContext& c) {
 void draw_bracket_labels(PlanContext& c, PlanSink& out) {
   if (c.graph.polymer_sgroups.empty()) return;
   out.at(PlanPart::kBracket);
+  out.owner(OwnedPass::kShared, -1);
   for (const BracketLabel& l : group_label_anchors(c.graph).labels) {
     SceneItem it = text_item({c.scale * (l.x + 0.08f * l.nx * l.bond_length) + c.dx,
                               c.scale * l.y + c.dy - 0.15f * 0.85f * c.f},
@@ -268,7 +269,8 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
   const MoleculeGraph& g = c.graph;
   const Style& st = c.style;
   for (int32_t a : g.atom_slots()) {
-    if (g.atom_hidden_by_contraction(a)) continue;
+    if (g.atom_hidden_by_contraction(a) || !c.draws_atom(a)) continue;
+    out.owner(OwnedPass::kAtomMarks, a);
     const AtomRecord& rec = g.atoms[size_t(a)];
     const VecPt P = c.pos[size_t(a)];
     const std::string q = atom_charge_label(g, a, st);
@@ -346,9 +348,10 @@ void draw_numbers_and_maps(PlanContext& c, PlanSink& out) {
   const Style& st = c.style;
   if (st.atom_number_mode != 0)
     for (int32_t a : g.atom_slots()) {
-      if (g.atom_hidden_by_contraction(a)) continue;
+      if (g.atom_hidden_by_contraction(a) || !c.draws_atom(a)) continue;
       const std::string t = atom_number_label(g, a, st);
       if (t.empty()) continue;
+      out.owner(OwnedPass::kNumbers, a);
       const VecPt dir = g.free_direction(a);
       const VecPt P = c.pos[size_t(a)];
       const VecPt centre{P.x + 0.75f * c.f * dir.x, P.y + 0.75f * c.f * dir.y};
@@ -360,9 +363,10 @@ void draw_numbers_and_maps(PlanContext& c, PlanSink& out) {
     }
   if (st.atom_map_mode != 0)
     for (int32_t a : g.atom_slots()) {
-      if (g.atom_hidden_by_contraction(a)) continue;
+      if (g.atom_hidden_by_contraction(a) || !c.draws_atom(a)) continue;
       const std::string t = atom_map_label(g, a, st);
       if (t.empty()) continue;
+      out.owner(OwnedPass::kMaps, a);
       const VecPt dir = g.free_direction_nth(a, atom_number_label(g, a, st).empty() ? 0 : 1);
       const VecPt P = c.pos[size_t(a)];
       const VecPt centre{P.x + 0.8f * c.f * dir.x, P.y + 0.8f * c.f * dir.y};

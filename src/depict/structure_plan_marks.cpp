@@ -34,6 +34,7 @@ constexpr uint32_t kShadeAlpha = 0x22u << 24;
 }  // namespace
 
 void draw_highlights(PlanContext& c, PlanSink& out, int layer) {
+  out.owner(OwnedPass::kShared, -1);
   const MoleculeGraph& g = c.graph;
   const float s = c.scale, dx = c.dx, dy = c.dy;
   const float unit = s / 40 * c.style.bond_width;
@@ -78,6 +79,7 @@ void draw_highlights(PlanContext& c, PlanSink& out, int layer) {
 }
 
 void draw_orbitals(PlanContext& c, PlanSink& out, bool front) {
+  out.owner(OwnedPass::kShared, -1);
   const MoleculeGraph& g = c.graph;
   if (g.orbitals.empty()) return;
   const float s = c.scale, dx = c.dx, dy = c.dy;
@@ -136,6 +138,7 @@ void draw_orbitals(PlanContext& c, PlanSink& out, bool front) {
 }
 
 void draw_ring_fills(PlanContext& c, PlanSink& out) {
+  out.owner(OwnedPass::kShared, -1);
   out.at(PlanPart::kRingFill);
   for (const RingFill& rf : c.graph.ring_fills) {
     if (!c.graph.is_atom_cycle(rf.atoms)) continue;
@@ -149,8 +152,10 @@ void draw_reaction_centres(PlanContext& c, PlanSink& out) {
   if (c.style.reaction_center_mode == 0) return;
   const MoleculeGraph& g = c.graph;
   for (int32_t b : g.bond_slots()) {
+    if (!c.draws_bond(b)) continue;
     const uint8_t m = g.reaction_center_mark(b, c.style);
     if (m == 0) continue;
+    out.owner(OwnedPass::kReactionCentres, b);
     const BondRecord& r = g.bonds[size_t(b)];
     if (!g.is_atom_live(r.atom1) || !g.is_atom_live(r.atom2)) continue;
     VecPt A = c.pos[size_t(r.atom1)], B = c.pos[size_t(r.atom2)];

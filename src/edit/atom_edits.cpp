@@ -231,8 +231,10 @@ void set_atom_element(GraphWithStyle& ed, int32_t atom, int element) {
   // leaves every ring bond single.
   KekuleOrderMap orders;
   if (g.atoms[size_t(atom)].aromatic) {
-    const RingSet rings = find_sssr(g);
-    const KekuleOrderMap kekule = compute_kekule_orders(g, rings);
+    RingCache local;
+    RingCache& record = edit_ring_record(ed, local);
+    const KekuleOrderMap kekule = edit_kekule_orders(g, record);
+    const RingSet rings = record.rings;
     int sum = 0;
     for (int32_t b : g.incident_bonds(atom)) {
       const auto it = kekule.find(b);

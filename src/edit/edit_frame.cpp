@@ -166,6 +166,22 @@ std::vector<int32_t> aromatic_double_bonds(const GraphWithStyle& ed) {
   return out;
 }
 
+RingCache& edit_ring_record(GraphWithStyle& ed, RingCache& local) {
+  return ed.rings.record ? *ed.rings.record : local;
+}
+
+const std::map<int32_t, int>& edit_kekule_orders(const MoleculeGraph& graph, RingCache& record) {
+  const RingSet& rings = cached_sssr(graph, record);
+  const uint64_t h = graph.topology_hash();
+  if (record.kekule_valid && record.hash == h) return record.kekule;
+  // As update_ring_cache leaves the record (its perception error included).
+  record.kekule = compute_kekule_orders(graph, rings);
+  record.kekule_valid = true;
+  record.hash = h;
+  record.perception_error.clear();
+  return record.kekule;
+}
+
 void refresh_aromaticity(GraphWithStyle& ed) {
   MoleculeGraph& g = ed.graph;
   const std::vector<int32_t> drawn_double = aromatic_double_bonds(ed);
@@ -173,8 +189,9 @@ void refresh_aromaticity(GraphWithStyle& ed) {
   for (int32_t b : g.bond_slots())
     if (is_aromatic_bond(g.bonds[size_t(b)])) aromatic.push_back(b);
   std::map<int32_t, int> kekule;
-  RingCache rings;
-  if (!aromatic.empty()) kekule = compute_kekule_orders(g, cached_sssr(g, rings));
+  RingCache local;
+  RingCache& rings = edit_ring_record(ed, local);
+  if (!aromatic.empty()) kekule = edit_kekule_orders(g, rings);
   perceive_aromaticity(g, rings);
   for (int32_t b : drawn_double)
     if (g.is_bond_live(b) && g.bonds[size_t(b)].bond_type == BT_AROMATIC) g.bonds[size_t(b)].order = 2;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "core/graph_with_style.h"
 
@@ -73,6 +74,13 @@ class WedgeRepairGuard {
 };
 
 // ---- post-edit helpers -------------------------------------------------------
+// The record the structure's painter lends it (GraphWithStyle::rings), else
+// local: edits perceive into it, so that the painter finds the rings of the
+// edited graph current.
+RingCache& edit_ring_record(GraphWithStyle& ed, RingCache& local);
+// The Kekulé orders of the graph over the record's rings, computed only when the
+// record holds none for the graph as it stands; kept in the record.
+const std::map<int32_t, int>& edit_kekule_orders(const MoleculeGraph& graph, RingCache& record);
 // Configuration marks of the free double bonds from their coordinates.
 void refresh_double_bond_stereo(GraphWithStyle& ed);
 // Re-perceives aromaticity; aromatic bonds drawn double stay double, bonds that

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
 #include "core/checksums.h"
+#include "core/graph_transfer.h"
 #include "support/oracle.h"
 
 using namespace quorvane;
@@ -104,6 +108,59 @@ size_t check_stamped_writes(const std::vector<std::string>& inputs) {
   return stamped;
 }
 
+// The same for reads stamped with interleaved parts: the text is the same with
+// the stamp and without it, and each part taken out on its own (in id order)
+// renumbers to itself. Returns how many reads came back stamped so.
+size_t check_part_stamped_writes(const std::vector<std::string>& inputs) {
+  size_t stamped = 0;
+  for (const std::string& s : inputs) {
+    MoleculeGraph g;
+    try {
+      g = parse_smiles(s);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (!known_smiles_part_order(g) || known_smiles_order(g)) continue;
+    ++stamped;
+    EXPECT_FALSE(known_canonical(g)) << s;
+    for (std::vector<int32_t> part : molecule_components(g)) {
+      std::sort(part.begin(), part.end());
+      const MoleculeGraph alone = extract_subgraph(g, part);
+      MoleculeGraph::IdMaps maps;
+      canonical_renumber_components(alone, &maps);
+      for (const auto& [from, to] : maps.atoms) EXPECT_EQ(from, to) << s;
+    }
+    MoleculeGraph unstamped = g;
+    unstamped.canonical_stamp = 0;
+    EXPECT_EQ(write_smiles(g), write_smiles(unstamped)) << s;
+  }
+  return stamped;
+}
+
+// The same structure as another text: every part walked in a random atom order,
+// the parts joined in a random order. Empty when the text does not read.
+std::string reordered_text(const std::string& smiles, std::mt19937& rng) {
+  MoleculeGraph g;
+  try {
+    g = parse_smiles(smiles);
+  } catch (const std::exception&) {
+    return "";
+  }
+  std::vector<int> order(size_t(g.atom_slot_count));
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), rng);
+  std::map<int32_t, int> ranks;
+  for (int32_t a : g.atom_slots()) ranks[a] = order[size_t(a)];
+  std::vector<std::vector<int32_t>> parts = molecule_components(g);
+  std::shuffle(parts.begin(), parts.end(), rng);
+  std::string out;
+  for (const std::vector<int32_t>& part : parts) {
+    if (!out.empty()) out += '.';
+    out += write_component_canonical(g, part, ranks, nullptr);
+  }
+  return out;
+}
+
 void check_set(const std::string& name, const std::string& path) {
   const std::vector<std::string> inputs = smiles_lines(path);
   ASSERT_FALSE(inputs.empty()) << path;
@@ -132,16 +189,66 @@ TEST(CanonicalDigest, TestCorpora) {
 
 TEST(CanonicalDigest, StampedReadsWriteTheSameText) {
   QV_NEED_ORACLE(std::ifstream(kNciSample).good(), std::string("rdkit-data (") + kNciSample + ")");
-  // NCI has no stereo and is written with Kekule rings; 3,140 of its 4,999 come
-  // back stamped (the rest state hydrogen counts the ranking's copy drops, or
-  // hold several parts): the shortcut must be taken, not only be safe.
-  EXPECT_GT(check_stamped_writes(smiles_lines(kNciSample)), 3000u);
+  // NCI has no stereo and is written with Kekule rings; 4,881 of its 4,999 come
+  // back stamped (the rest hold several parts whose atoms interleave in rank
+  // order): the shortcut must be taken, not only be safe.
+  EXPECT_GT(check_stamped_writes(smiles_lines(kNciSample)), 4800u);
+  EXPECT_GT(check_part_stamped_writes(smiles_lines(kNciSample)), 100u);
   for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
     SCOPED_TRACE(name);
     check_stamped_writes(smiles_lines(std::string(QV_TEST_DATA_DIR "/") + name + ".smi"));
+    check_part_stamped_writes(smiles_lines(std::string(QV_TEST_DATA_DIR "/") + name + ".smi"));
   }
   // Aromatic input that perception does not keep: the graph and the ranking's
   // copy differ, one pass does not settle it, and the reader must not stamp it.
   check_stamped_writes({"c1ccc2nccncc2c1", "c1ccc(C(CC(N(C)C)C)(c2ccccccc2)C(C)O)cc1",
                         "c1c[nH]nc1", "c1cn[nH]c1", "C2=c1ccccc1=NC=CN2"});
+}
+
+// Each kind of read the reader stamps, with the shortcut taken and not: stated
+// hydrogen counts the valence model gives anyway, pyrrole-type atoms of Kekule
+// rings, parts that each hold one run of ids, atom parities (cis/trans ring
+// centre pairs among them), single atoms, and parts that interleave.
+TEST(CanonicalDigest, EveryStampedKindWritesTheSameText) {
+  const std::vector<std::string> kinds = {
+      "C[NH3+]", "[O-][N+](=O)C1=CC=CC=C1", "[O-][N+](=O)c1ccccc1", "C[N+](C)(C)CC1=CC=CC=C1",
+      "N1C=CC=C1", "C1=CC2=C(N1)C=CC=C2", "NC1=NC(=C2N=CNC2=N1)N",
+      "CC(=O)[O-].[Na+]", "C[NH3+].[Br-]", "OC(=O)C1=CC=CC=C1.[K+]", "OC[C@H](N)C(=O)O.Cl",
+      "c1ccccc1.c1ccccc1",
+      "C[C@H](N)C(=O)O", "N[C@@H](Cc1ccccc1)C(=O)O", "C[C@H](O)[C@@H](C)O",
+      "C[C@H]1CC[C@@H](C)CC1", "C[C@@H]1CC[C@@H](C)CC1", "OC[C@H]1OC(O)[C@H](O)[C@@H](O)[C@@H]1O",
+      "[13CH4]", "O", "[Na+]"};
+  EXPECT_EQ(check_stamped_writes(kinds), kinds.size());
+  // Parts that interleave in rank order get the stamp of their parts' order only.
+  const std::vector<std::string> interleaved = {
+      "CC(=O)[O-].CC(=O)[O-].[Ca+2]", "C[NH3+].OC(=O)C[O-]", "CCO.CCO",
+      "C[N+](C)(C)C.C[N+](C)(C)C.[O-]S(=O)(=O)[O-]", "N[C@@H](C)C(=O)O.N[C@@H](C)C(=O)O",
+      "CC1=CC=C(C=C1)S(=O)(=O)[O-].C[N+]1=CC=CC=C1"};
+  EXPECT_EQ(check_stamped_writes(interleaved), 0u);
+  EXPECT_EQ(check_part_stamped_writes(interleaved), interleaved.size());
+}
+
+// The stamp does not depend on the order a text states its atoms in: the same
+// structures written in random atom and part orders read back stamped as often,
+// and write the same text with the stamp and without it.
+TEST(CanonicalDigest, StampedReadsOfReorderedTextsWriteTheSameText) {
+  std::mt19937 rng(47);
+  std::vector<std::string> inputs;
+  std::vector<std::string> sources = smiles_lines(QV_TEST_DATA_DIR "/smiles_corpus.smi");
+  for (const char* name : {"smiles_structures", "cip_structures"}) {
+    const std::vector<std::string> more = smiles_lines(std::string(QV_TEST_DATA_DIR "/") + name + ".smi");
+    sources.insert(sources.end(), more.begin(), more.end());
+  }
+  if (std::ifstream(kNciSample).good()) {
+    const std::vector<std::string> nci = smiles_lines(kNciSample);
+    for (size_t i = 0; i < nci.size(); i += 5) sources.push_back(nci[i]);
+  }
+  for (const std::string& s : sources)
+    for (int round = 0; round < 2; ++round) {
+      const std::string text = reordered_text(s, rng);
+      if (!text.empty()) inputs.push_back(text);
+    }
+  ASSERT_GT(inputs.size(), 7000u);
+  EXPECT_GT(check_stamped_writes(inputs), inputs.size() * 3 / 4);
+  check_part_stamped_writes(inputs);
 }

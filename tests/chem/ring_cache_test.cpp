@@ -139,6 +139,19 @@ MoleculeGraph periodic_grid(int n) {
   return g;
 }
 
+// Every pair of lattice points closer than `reach` lattice steps is bonded: the
+// graph an XYZ frame of atoms half an angstrom apart gives.
+MoleculeGraph dense_cluster(int n, double reach) {
+  MoleculeGraph g;
+  for (int i = 0; i < n * n * n; ++i) g.add_atom(6);
+  for (int a = 0; a < n * n * n; ++a)
+    for (int b = a + 1; b < n * n * n; ++b) {
+      const int dx = a / (n * n) - b / (n * n), dy = a / n % n - b / n % n, dz = a % n - b % n;
+      if (dx * dx + dy * dy + dz * dz < reach * reach) g.add_bond(a, b);
+    }
+  return g;
+}
+
 // A failed perception is remembered: frames that make the record current again
 // do not perceive the same structure again. A network beyond the perception's
 // budget fails at once with a reason that says so; one within it is perceived.
@@ -160,6 +173,14 @@ TEST(RingCache, FailuresAreKeptAndLargeNetworksHaveABudget) {
   EXPECT_NE(big_cache.perception_error.find("ring perception stopped: 1728 atoms and 5184 bonds"),
             std::string::npos)
       << big_cache.perception_error;
+  // Few atoms but thousands of bonds: choosing among the candidate rings would
+  // take a minute, so this too is beyond the budget.
+  const MoleculeGraph dense = dense_cluster(6, 3.45);
+  RingCache dense_cache;
+  update_ring_cache(dense, dense_cache);
+  EXPECT_NE(dense_cache.perception_error.find("ring perception stopped: 216 atoms and 8852 bonds"),
+            std::string::npos)
+      << dense_cache.perception_error;
   const MoleculeGraph grid = periodic_grid(8);  // 512 atoms: within the budget
   EXPECT_EQ(find_sssr(grid).size(), 1025u);
 }

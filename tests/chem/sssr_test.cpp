@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <stdexcept>
 
+#include "chem/smiles_reader.h"
 #include "fixtures.h"
 
 using namespace quorvane;
@@ -226,4 +229,56 @@ TEST(SssrTest, SelectionSkipsDependentRings) {
   result.clear();
   select_independent_rings(list, bit, 1, result);
   EXPECT_EQ(result.size(), 1u);
+}
+
+namespace {
+
+RingSet as_ring_set(RingSet rings) {
+  for (Ring& r : rings) std::sort(r.begin(), r.end());
+  std::sort(rings.begin(), rings.end());
+  return rings;
+}
+
+}  // namespace
+
+TEST(SssrTest, FusedPairsInAnyOrderAreFindSssrsRings) {
+  // Blocks of two fused rings take the short path where their shared path is the
+  // shortest of three (the first group); equal paths (bicyclo[2.2.2]octane) and
+  // blocks of three or more rings take the search. The set is find_sssr's always.
+  const char* const cases[] = {
+      "c1ccc2ccccc2c1", "c1ccc2[nH]ccc2c1", "C1CC2CCC1C2", "C1CC2CCC(C1)C2", "C1CCC2CCCCC2C1",
+      "c1ccc2c(c1)oc1ccccc12", "C1CC2CC1C1CCCCC21", "c1ccc(cc1)-c1ccc2ccccc2c1", "C12CC1C2",
+      "C1CC2CCC1CC2", "c1ccc2cc3ccccc3cc2c1", "C12C3C4C1C5C2C3C45", "C1CC11CC1", "C1CC2(C1)CCC2"};
+  for (const char* smiles : cases) {
+    SCOPED_TRACE(smiles);
+    const MoleculeGraph g = parse_smiles(smiles);
+    const RingSet any = sssr_in_any_order(g, true);
+    EXPECT_EQ(as_ring_set(any), as_ring_set(find_sssr(g)));
+    expect_valid_rings(g, any);
+  }
+  for (const char* name : {"smiles_corpus", "smiles_structures", "cip_structures"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(QV_TEST_DATA_DIR "/") + name + ".smi");
+    std::string line;
+    size_t compared = 0;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      MoleculeGraph g;
+      try {
+        g = parse_smiles(line.substr(0, line.find('\t')));
+      } catch (const std::exception&) {
+        continue;
+      }
+      RingSet expected;
+      try {
+        expected = find_sssr(g);
+      } catch (const std::exception&) {
+        EXPECT_THROW(sssr_in_any_order(g, true), std::exception) << line;
+        continue;
+      }
+      EXPECT_EQ(as_ring_set(sssr_in_any_order(g, true)), as_ring_set(expected)) << line;
+      ++compared;
+    }
+    EXPECT_GT(compared, 300u);
+  }
 }

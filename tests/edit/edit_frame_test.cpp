@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chem/kekule_patterns.h"
+#include "chem/ring_cache.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
 #include "edit/atom_edits.h"
@@ -149,6 +150,31 @@ TEST_F(EditFrame, ChargeOnAromaticSystemKeepsItsKekuleOrders) {
     EXPECT_TRUE(g().bonds[size_t(bond)].aromatic) << bond;
     EXPECT_EQ(g().bonds[size_t(bond)].order, order) << bond;
   }
+}
+
+// The painter lends its ring record: what the edit perceived is current for the
+// edited graph, equal to a fresh perception, and the painter perceives nothing
+// again. A copy of the structure perceives into a record of its own.
+TEST_F(EditFrame, EditsPerceiveIntoTheLentRingRecord) {
+  load("c1ccccc1CCO");
+  RingCache record;
+  ed.rings.record = &record;
+  update_ring_cache(g(), record);
+  int32_t o = -1;
+  for (int32_t a : g().atom_slots())
+    if (g().atoms[size_t(a)].elem == 8) o = a;
+  set_atom_element(ed, o, 7);
+  ASSERT_EQ(g().atoms[size_t(o)].elem, 7);
+  const uint64_t perceived = sssr_perception_count();
+  const RingCache& now = update_ring_cache(g(), record);
+  EXPECT_EQ(sssr_perception_count(), perceived);
+  EXPECT_EQ(now.rings, find_sssr(g()));
+  EXPECT_EQ(now.kekule, compute_kekule_orders(g(), find_sssr(g())));
+
+  GraphWithStyle copy = ed;
+  EXPECT_EQ(copy.rings.record, nullptr);
+  set_atom_element(copy, o, 8);
+  EXPECT_EQ(record.hash, g().topology_hash());
 }
 
 TEST_F(EditFrame, HandSetHydrogenCountFallsWithTheBondOrder) {

@@ -203,6 +203,9 @@ void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size) {
   const VecPt* offset = &app.view.graph_offset;
   const ImVec2 o = origin;
   f.map = [scale, offset, o](float x, float y) { return ImVec2(*scale * x + o.x + offset->x, *scale * y + o.y + offset->y); };
+  // The edits of the working structure perceive into the canvas's record: what
+  // they perceived is not perceived again here.
+  app.editor.rings.record = &app.caches.ring_cache;
   f.rings = &quorvane::update_ring_cache(*f.painted, app.caches.ring_cache);
   plan_working_structure(f);
   paint_structure_bonds(f);

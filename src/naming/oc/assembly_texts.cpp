@@ -1,6 +1,7 @@
 #include "naming/oc/assembly_texts.h"
 
 #include <algorithm>
+#include <map>
 #include <regex>
 
 #include "naming/oc/cation_suffixes.h"
@@ -33,13 +34,6 @@ bool retained(const NameParts& p) { return p.has_parent_name && !p.parent_name.e
 
 bool is_halogen_text(const std::string& t) { return t == "fluoro" || t == "chloro" || t == "bromo" || t == "iodo"; }
 
-bool substituent_needs_locant(const NameParts& p) {
-  if (p.parent_atom_count == 1) return false;
-  if (p.bicyclo || p.spiro || p.polycyclo) return true;
-  if (p.ring_system && (!p.replacement_prefixes.empty() || (retained(p) && p.parent_name != "benzene"))) return true;
-  return false;
-}
-
 // The locant text of one prefix group, empty when the locants are implied.
 std::string prefix_locant_text(const NameParts& p, const std::string& text, const std::vector<std::string>& locants,
                                size_t groups) {
@@ -47,8 +41,7 @@ std::string prefix_locant_text(const NameParts& p, const std::string& text, cons
   const bool numeric = std::all_of(locants.begin(), locants.end(), all_digits);
   if (p.ring_assembly) return join(locants);
   if (p.parent_atom_count == 1 && !p.ring_system && p.has_principal_group &&
-      (p.principal_group.key == "urea" || p.principal_group.key == "thiourea" ||
-       p.principal_group.key == "guanidine")) {
+      is_urea_like_group(p.principal_group.key)) {
     size_t total = 0;
     for (const PrefixEntry& e : p.substituent_prefixes) total += e.locants.size();
     const bool letters = std::all_of(text.begin(), text.end(), [](char c) {
@@ -128,6 +121,30 @@ bool ends_with_text(const std::string& s, const std::string& tail) {
 
 bool starts_with_n_locant(const std::string& s) { return s.rfind("N-", 0) == 0 || s.rfind("N,", 0) == 0; }
 
+// The isotope descriptor "(1-13C,1,1-2H2)" with every label at locant 1 written
+// without its locant: "(13C,2H2)". Labels at other locants keep theirs.
+std::string isotope_labels_without_locant_one(const std::string& descriptor) {
+  static const std::regex label("((?:[0-9]+[a-z]?'*)(?:,[0-9]+[a-z]?'*)*)-([0-9]+[A-Z][a-z]?[0-9]*)");
+  if (descriptor.size() < 2 || descriptor.front() != '(' || descriptor.back() != ')') return descriptor;
+  const std::string inner = descriptor.substr(1, descriptor.size() - 2);
+  std::string out;
+  size_t at = 0;
+  for (std::sregex_iterator it(inner.begin(), inner.end(), label), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    if (size_t(m.position(0)) != at + (at ? 1 : 0)) return descriptor;  // not a plain label list
+    bool all_one = true;
+    for (size_t start = 0; start <= m.str(1).size();) {
+      const size_t comma = m.str(1).find(',', start);
+      all_one = all_one && m.str(1).substr(start, comma - start) == "1";
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    out += (out.empty() ? "" : ",") + (all_one ? m.str(2) : m.str(0));
+    at = size_t(m.position(0) + m.length(0));
+  }
+  return at == inner.size() ? "(" + out + ")" : descriptor;
+}
+
 }  // namespace
 
 void apply_oxo_to_acyl(NameParts& p) {
@@ -195,6 +212,8 @@ void apply_carbamimidoyl(NameParts& p) {
   for (const auto& piece : pieces) text += (text.empty() ? "" : "-") + piece.second;
   p.override_text = text + "carbamimidoyl";
   p.has_override_text = true;
+  // The carbamimidoyl carbon has no locant of its own.
+  p.isotope_descriptor = isotope_labels_without_locant_one(p.isotope_descriptor);
   p.substituent_prefixes.clear();
 }
 
@@ -279,35 +298,49 @@ void retain_benzene_parent(NameParts& p) {
   p.multiple_bonds.clear();
 }
 
-std::vector<PrefixEntry> build_prefix_entries(const NameParts& p) { return p.substituent_prefixes; }
-
-std::string compose_prefix_text(const NameParts& p, const std::vector<PrefixEntry>& entries) {
-  if (!p.n_locant_prefixes.empty()) throw OcUnported("N-locant prefixes are not written yet");
-  std::vector<const PrefixEntry*> groups;
-  for (const PrefixEntry& e : entries) {
-    if (e.special) throw OcUnported("special prefixes are not written yet");
-    groups.push_back(&e);
+std::vector<PrefixGroup> group_prefixes_by_text(const std::vector<PrefixEntry>& items) {
+  std::vector<PrefixGroup> groups;
+  for (const PrefixEntry& e : items) {
+    const auto it = std::find_if(groups.begin(), groups.end(), [&](const PrefixGroup& g) { return g.text == e.text; });
+    if (it != groups.end()) {
+      it->items.push_back(&e);
+    } else {
+      groups.push_back({e.text, {&e}});
+    }
   }
-  std::stable_sort(groups.begin(), groups.end(), [](const PrefixEntry* a, const PrefixEntry* b) {
-    return prefix_sort_key(a->text) < prefix_sort_key(b->text);
+  return groups;
+}
+
+std::string detachable_prefix_text(const NameParts& p) {
+  if (!p.n_locant_prefixes.empty()) throw OcUnported("N-locant prefixes are not written yet");
+  for (const PrefixEntry& e : p.substituent_prefixes)
+    if (e.special) throw OcUnported("special prefixes are not written yet");
+  std::vector<PrefixGroup> groups = group_prefixes_by_text(p.substituent_prefixes);
+  std::stable_sort(groups.begin(), groups.end(), [](const PrefixGroup& a, const PrefixGroup& b) {
+    return prefix_sort_key(a.text) < prefix_sort_key(b.text);
   });
   std::string out;
-  for (const PrefixEntry* g : groups) {
-    const std::vector<std::string> locants = locant_sorted(g->locants);
-    const bool bridging = g->text.find("diyl") != std::string::npos && g->text.find("ylidene") == std::string::npos;
-    int count = int(locants.empty() ? 1 : locants.size());
+  for (const PrefixGroup& g : groups) {
+    std::vector<std::string> collected;
+    for (const PrefixEntry* e : g.items) collected.insert(collected.end(), e->locants.begin(), e->locants.end());
+    const std::vector<std::string> locants = locant_sorted(collected);
+    const bool bridging = g.text.find("diyl") != std::string::npos && g.text.find("ylidene") == std::string::npos;
+    int count = int(locants.empty() ? g.items.size() : locants.size());
     if (bridging) count /= 2;
-    const bool complex = is_complex_prefix(g->text);
+    const bool complex = is_complex_prefix(g.text);
     const std::string multiplier =
         count <= 1 ? "" : complex ? complex_multiplier(count) : simple_multiplier(count);
-    const std::string locant_text = prefix_locant_text(p, g->text, locants, groups.size());
-    std::string body = g->text;
+    const std::string locant_text = prefix_locant_text(p, g.text, locants, groups.size());
+    // No prefix builder marks its parentheses optional yet, so a sole bracketed
+    // group keeps them.
+    const std::string& body = g.text;
     std::string piece;
     if (!complex || is_fully_parenthesized(body)) {
       if (!locant_text.empty()) {
         piece = locant_text + "-" + multiplier + body;
+      } else if (groups.size() > 1 && !is_fully_parenthesized(body) && !is_halogen_text(g.text)) {
+        piece = multiplier + "(" + body + ")";
       } else {
-        if (groups.size() > 1 && !is_fully_parenthesized(body) && !is_halogen_text(g->text)) body = "(" + body + ")";
         piece = multiplier + body;
       }
     } else if (count > 1 || !locant_text.empty()) {
@@ -360,7 +393,7 @@ std::string replacement_prefix_text(const NameParts& p) {
   return out;
 }
 
-std::string join_replacement_prefix(const std::string& parent, const std::string& prefix) {
+std::string join_replacement_prefixes(const std::string& prefix, const std::string& parent) {
   if (prefix.empty()) return parent;
   if (starts_with_vowel(parent) && prefix.back() == 'a') return prefix.substr(0, prefix.size() - 1) + parent;
   return prefix + parent;
@@ -368,8 +401,15 @@ std::string join_replacement_prefix(const std::string& parent, const std::string
 
 std::string oc_assembly_parent(const NameParts& p, std::string& parent, std::string& tail) {
   tail = "e";
+  std::string cation;
+  const bool cation_named = saturated_n_ring_ionic_parent(p, cation);
   if (uses_retained_ionic_n_parent(p)) {
-    parent = *rules_text_find(namer_rules().retained_ionic_n_parents.map, p.parent_name);
+    parent = rules_text_at(namer_rules().retained_ionic_n_parents.map, p.parent_name);
+    tail.clear();
+    return parent;
+  }
+  if (cation_named) {
+    parent = cation;
     tail.clear();
     return parent;
   }
@@ -399,15 +439,17 @@ std::string oc_assembly_parent(const NameParts& p, std::string& parent, std::str
   return parent;
 }
 
-void unsaturation_infix_text(const NameParts& p, std::string& parent, std::string& infix, bool omit_all) {
+int unsaturation_rank(const MultipleBondCitation& item) {
   const std::map<std::string, int32_t>& order = namer_rules().unsaturation_order;
+  const auto it = order.find(item.kind);
+  return it == order.end() ? 99 : it->second;
+}
+
+void unsaturation_infix_text(const NameParts& p, std::string& parent, std::string& infix, bool omit_all) {
   std::vector<const MultipleBondCitation*> items;
   for (const MultipleBondCitation& c : p.multiple_bonds) items.push_back(&c);
-  const auto rank = [&](const MultipleBondCitation* c) {
-    const auto it = order.find(c->kind);
-    return it == order.end() ? 99 : it->second;
-  };
-  std::stable_sort(items.begin(), items.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+  std::stable_sort(items.begin(), items.end(),
+                   [](auto* a, auto* b) { return unsaturation_rank(*a) < unsaturation_rank(*b); });
   std::vector<std::string> texts;
   for (const MultipleBondCitation* c : items) {
     std::string t = bond_infix(c->kind, int32_t(c->locants.empty() ? 1 : c->locants.size()));
@@ -426,12 +468,6 @@ void unsaturation_infix_text(const NameParts& p, std::string& parent, std::strin
   }
 }
 
-namespace {
-
-void principal_suffix_endings(const NameParts& p, std::string& tail, std::string& suffix);
-
-}  // namespace
-
 bool single_unsaturation_locant_omissible(const NameParts& p) {
   if (p.multiple_bonds.size() != 1 || p.multiple_bonds.front().locants.size() != 1 || !p.replacement_prefixes.empty())
     return false;
@@ -443,18 +479,18 @@ bool single_unsaturation_locant_omissible(const NameParts& p) {
          p.charged_atoms.empty();
 }
 
-void compose_parent_endings(const NameParts& p, std::string& parent, std::string& tail,
-                            const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
+void assemble_parent_endings(const NameParts& p, std::string& parent, std::string& tail, std::string& infix,
+                             std::string& suffix) {
   infix.clear();
   suffix.clear();
-  if (!retained(p)) {
+  if (!parent_carries_own_ending(p)) {
     if (p.multiple_bonds.empty()) {
       infix = bond_type_entry("single").parent_infix;
     } else {
       unsaturation_infix_text(p, parent, infix, single_unsaturation_locant_omissible(p));
     }
   }
-  principal_suffix_endings(p, tail, suffix);
+  principal_suffix_text(p, tail, suffix);
   // A cationic parent: the "ium" part goes in front of the suffix and takes the
   // place of the terminal letter (pyridin-1-ium-3-carboxylic acid).
   if (!cation_suffix_operations(p).empty()) {
@@ -463,9 +499,26 @@ void compose_parent_endings(const NameParts& p, std::string& parent, std::string
   }
 }
 
-namespace {
+std::string hydrazone_substituent_text(const NameParts& p) {
+  std::map<std::pair<std::string, std::vector<std::string>>, int> counts;
+  for (const PrefixEntry& e : p.hydrazone_n_substituents) ++counts[{e.text, e.locants}];
+  std::string out;
+  for (const auto& [key, count] : counts) {
+    const auto& [name, locants] = key;
+    std::vector<std::string> repeated;
+    for (int i = 0; i < count; ++i) repeated.insert(repeated.end(), locants.begin(), locants.end());
+    std::string piece = repeated.empty() ? "" : join(repeated) + "-";
+    piece += (count > 1 ? simple_multiplier(count) : std::string()) + name;
+    if (needs_hyphen_join(out, piece)) out += "-";
+    out += piece;
+  }
+  return out;
+}
 
-void principal_suffix_endings(const NameParts& p, std::string& tail, std::string& suffix) {
+bool is_urea_like_group(const std::string& key) { return key == "urea" || key == "thiourea" || key == "guanidine"; }
+
+void principal_suffix_text(const NameParts& p, std::string& tail, std::string& suffix) {
+  suffix.clear();
   if (!p.has_principal_group) return;
   const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
   if (!spec.has_suffix) throw OcUnported("principal group without a suffix: " + spec.key);
@@ -485,7 +538,16 @@ void principal_suffix_endings(const NameParts& p, std::string& tail, std::string
                            : p.parent_atom_count == 2 && p.charged_atoms.empty();
     }
   }
-  const std::string text = multiplied_suffix_text(spec, int(locants.size()));
+  std::string text = multiplied_suffix_text(spec, int(locants.size()));
+  // The N-substituents of a hydrazone on a parent holding nitrogen stand in the
+  // suffix word: "... N,N-dimethylhydrazone".
+  if (!p.hydrazone_n_substituents.empty() &&
+      namer_rules().functional_groups.keys_in_family("hydrazone").count(p.principal_group.key)) {
+    if (locants.size() != 1) throw OcUnported("N-substituents of several hydrazone groups are not written yet");
+    const std::string substituents = hydrazone_substituent_text(p);
+    if (!substituents.empty() && ends_with_text(text, "hydrazone"))
+      text = text.substr(0, text.size() - 9) + substituents + "hydrazone";
+  }
   if (starts_with_vowel(text)) tail.clear();
   omit = omit || p.omit_suffix_locants;
   if (!spec.suffix_with_locant) {
@@ -503,10 +565,21 @@ void principal_suffix_endings(const NameParts& p, std::string& tail, std::string
   }
 }
 
-}  // namespace
+bool substituent_needs_locant(const NameParts& p) {
+  if (p.parent_atom_count == 1) return false;
+  if (p.bicyclo || p.spiro || p.polycyclo) return true;
+  if (p.ring_system && (!p.replacement_prefixes.empty() || (retained(p) && p.parent_name != "benzene"))) return true;
+  // A stem that joins its substituent at more than one kind of position.
+  std::string stem, tail;
+  oc_assembly_parent(p, stem, tail);
+  for (const std::string& ambiguous : namer_rules().ambiguous_connection_substituent_stems)
+    if (stem.size() >= ambiguous.size() && stem.compare(stem.size() - ambiguous.size(), ambiguous.size(), ambiguous) == 0)
+      return true;
+  return false;
+}
 
-void compose_substituent_endings(const NameParts& p, std::string& parent, std::string& tail,
-                                 const std::vector<PrefixEntry>&, std::string& infix, std::string& suffix) {
+void assemble_substituent_endings(const NameParts& p, std::string& parent, std::string& tail, std::string& infix,
+                                  std::string& suffix) {
   if (p.has_principal_group) throw OcUnported("a substituent branch with a suffix group");
   if (retained(p) && (p.attached_by_double || p.attached_by_triple))
     throw OcUnported("ylidene substituents of retained rings are not written yet");
@@ -541,7 +614,7 @@ void compose_substituent_endings(const NameParts& p, std::string& parent, std::s
     tail = ending;
   }
   infix.clear();
-  if (!retained(p)) {
+  if (!parent_carries_own_ending(p)) {
     if (!p.multiple_bonds.empty()) {
       unsaturation_infix_text(p, parent, infix, false);
     } else if (p.parent_atom_count > 1 &&
@@ -560,33 +633,25 @@ std::string attachment_suffix(const NameParts& p) {
   return "yl";
 }
 
-std::string compose_parent_with_endings(const std::string& parent, const std::string& infix, const std::string& tail,
-                                        const std::vector<PrefixEntry>&) {
-  return parent + infix + tail;
-}
-
 std::string prefix_sort_key(const std::string& prefix) {
-  static const std::regex ignored(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
-  std::string text = strip_outer_parentheses(prefix);
-  // Leading locants and italic descriptors ("tert-", "2,3-") do not count.
-  for (int guard = 0; guard < 8; ++guard) {
-    std::smatch m;
-    if (!std::regex_search(text, m, ignored) || m.length(0) == 0) break;
-    text = text.substr(size_t(m.length(0)));
+  // Case, the leading enclosing marks and the leading locants and italic
+  // descriptors ("2,3-", "tert-", "(2E)-") do not count; everything after them,
+  // hyphens and inner brackets included, does.
+  static const std::regex descriptor(namer_rules().substituent_sort_prefix_pattern, std::regex::ECMAScript);
+  std::string key = prefix;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  const auto strip_brackets = [](std::string& t) {
+    size_t n = 0;
+    while (n < t.size() && (t[n] == '(' || t[n] == '[' || t[n] == '{' || t[n] == ')')) ++n;
+    t.erase(0, n);
+  };
+  strip_brackets(key);
+  std::smatch m;
+  while (std::regex_search(key, m, descriptor, std::regex_constants::match_continuous) && m.length(0) > 0) {
+    key.erase(0, size_t(m.length(0)));
+    strip_brackets(key);
   }
-  // A multiplier of a simple prefix does not count; a complex prefix is
-  // alphabetised at its first letter.
-  if (!is_complex_prefix(prefix))
-    for (int n = 20; n >= 2; --n) {
-      const std::string& mult = simple_multiplier(n);
-      if (text.rfind(mult, 0) == 0 && text.size() > mult.size()) {
-        text = text.substr(mult.size());
-        break;
-      }
-    }
-  std::string key;
-  for (const char c : text)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) key.push_back(char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
   return key;
 }
 

@@ -2,10 +2,10 @@
 // the unsaturation infixes, the substituent-prefix text, the skeletal replacement
 // text and the record rewrites that run before them.
 //
-// This first version covers chains, monocycles and retained parents named as a
-// whole: a von Baeyer or spiro parent without its descriptor, a cation part,
-// N-locant or spiro prefixes, or an acyl substituent is declined with OcUnported;
-// the acyl and functional-parent rewrites do nothing yet.
+// Declined with OcUnported: a von Baeyer or spiro parent without its descriptor,
+// N-locant and special prefixes in the prefix text, a principal group without a
+// suffix, a substituent branch carrying a suffix group, and ylidene substituents
+// of retained rings.
 #pragma once
 
 #include <string>
@@ -33,28 +33,48 @@ void retain_benzene_parent(NameParts& parts);
 // The locant of a lone multiple bond is implied: ethene, ethenol, cyclohexene.
 bool single_unsaturation_locant_omissible(const NameParts& parts);
 
-std::vector<PrefixEntry> build_prefix_entries(const NameParts& parts);
-// The substituent prefixes, ordered, multiplied and with their locants.
-std::string compose_prefix_text(const NameParts& parts, const std::vector<PrefixEntry>& entries);
+// Prefix items of one text, in item order.
+struct PrefixGroup {
+  std::string text;
+  std::vector<const PrefixEntry*> items;
+};
+// The groups in order of the first appearance of each text.
+std::vector<PrefixGroup> group_prefixes_by_text(const std::vector<PrefixEntry>& items);
+// The substituent prefixes, grouped by text, ordered by their sort keys,
+// multiplied and with their locants ("2-chloro-4-methyl", "trichloro(methyl)").
+std::string detachable_prefix_text(const NameParts& parts);
 // The skeletal replacement prefixes ("2-oxa-1,4-diaza"), ordered by the rules'
 // seniority of replacement prefixes; a charged ring nitrogen is "azonia".
 std::string replacement_prefix_text(const NameParts& parts);
-std::string join_replacement_prefix(const std::string& parent_text, const std::string& prefix_text);
+// The replacement prefix text in front of a ring parent, its final "a" dropped
+// before a vowel.
+std::string join_replacement_prefixes(const std::string& prefix_text, const std::string& parent_text);
 // The parent text (stem) and its terminal letter ("e" or empty).
 std::string oc_assembly_parent(const NameParts& parts, std::string& parent_text, std::string& parent_tail);
-void compose_parent_endings(const NameParts& parts, std::string& parent_text, std::string& parent_tail,
-                            const std::vector<PrefixEntry>& entries, std::string& unsaturation_text,
-                            std::string& suffix_text);
-void compose_substituent_endings(const NameParts& parts, std::string& parent_text, std::string& parent_tail,
-                                 const std::vector<PrefixEntry>& entries, std::string& unsaturation_text,
-                                 std::string& suffix_text);
-std::string compose_parent_with_endings(const std::string& parent_text, const std::string& unsaturation_text,
-                                        const std::string& parent_tail, const std::vector<PrefixEntry>& entries);
+// The rest of a parent compound's own text: infix ("an" or the unsaturation),
+// terminal letter, principal suffix with the cation part in front.
+void assemble_parent_endings(const NameParts& parts, std::string& parent_text, std::string& parent_tail,
+                             std::string& infix_text, std::string& suffix_text);
+// The same for a substituent: its attachment ending and locant, or an acyl form.
+void assemble_substituent_endings(const NameParts& parts, std::string& parent_text, std::string& parent_tail,
+                                  std::string& infix_text, std::string& suffix_text);
+// Whether a substituent cites its attachment locant 1.
+bool substituent_needs_locant(const NameParts& parts);
+// The principal suffix with its multiplier and (unless implied) locants; clears
+// the terminal letter before a suffix that begins with a vowel.
+void principal_suffix_text(const NameParts& parts, std::string& parent_tail, std::string& suffix_text);
+// The N-substituent text of a hydrazone suffix ("N,N-dimethyl", "N-methyl-N'-phenyl").
+std::string hydrazone_substituent_text(const NameParts& parts);
+// "urea", "thiourea" and "guanidine".
+bool is_urea_like_group(const std::string& key);
+// The rank of an unsaturation kind in the rules' order (99 when not listed).
+int unsaturation_rank(const MultipleBondCitation& item);
 // "en"/"yn" infixes with their locants; may append "a" to the parent text.
 void unsaturation_infix_text(const NameParts& parts, std::string& parent_text, std::string& infix_text,
                              bool omit_all_locants);
-// The alphanumerical sort key of a prefix (multipliers of simple prefixes and
-// italic descriptors left out).
+// The alphanumerical sort key of a prefix: lower case, without the leading
+// enclosing marks, locants and italic descriptors; names compare by their keys
+// byte by byte.
 std::string prefix_sort_key(const std::string& prefix);
 
 }  // namespace quorvane::naming::oc

@@ -569,15 +569,14 @@ std::vector<GroupMatch> perceive_characteristic_groups(const Molecule& m) {
   return groups;
 }
 
-std::vector<GroupMatch> component_groups(const Molecule& m, const std::set<int>& atoms) {
+std::vector<GroupMatch> component_group_candidates(const Molecule& m, const std::set<int>& atoms) {
   std::vector<GroupMatch> out;
   for (GroupMatch& g : perceive_characteristic_groups(m))
     if (atoms.count(g.anchor_atom)) out.push_back(std::move(g));
   return out;
 }
 
-std::string principal_group_key(const std::vector<GroupMatch>& groups, bool none) {
-  if (none) return "";
+std::string principal_group_key(const std::vector<GroupMatch>& groups) {
   std::vector<std::string> keys;
   for (const GroupMatch& g : groups)
     if (g.principal_candidate) keys.push_back(g.kind);
@@ -585,28 +584,27 @@ std::string principal_group_key(const std::vector<GroupMatch>& groups, bool none
   return namer_rules().functional_groups.most_senior(keys).key;
 }
 
-std::set<int> split_groups_by_key(const std::vector<GroupMatch>& groups, const std::string& key,
-                                  std::vector<GroupMatch>& rest) {
-  std::set<int> anchors;
-  rest.clear();
+void split_groups_by_key(const std::vector<GroupMatch>& groups, const std::string& key,
+                         std::vector<int>& principal_attachments, std::vector<GroupMatch>& others) {
+  principal_attachments.clear();
+  others.clear();
   for (const GroupMatch& g : groups) {
     if (!key.empty() && g.kind == key) {
-      anchors.insert(g.anchor_atom);
+      principal_attachments.push_back(g.anchor_atom);
     } else {
-      rest.push_back(g);
+      others.push_back(g);
     }
   }
-  return anchors;
 }
 
-void split_groups_for_parent(const std::vector<GroupMatch>& groups, const std::set<int>& parent_atoms, bool none,
-                             std::vector<GroupMatch>& suffix_groups, std::string& suffix_key,
-                             std::set<int>& suffix_anchors, std::vector<GroupMatch>& others) {
-  suffix_groups.clear();
+void split_groups_on_parent(const std::vector<GroupMatch>& groups, const std::set<int>& parent_atoms,
+                            std::vector<GroupMatch>& on_parent, std::string& principal_key,
+                            std::vector<int>& principal_attachments, std::vector<GroupMatch>& others) {
+  on_parent.clear();
   for (const GroupMatch& g : groups)
-    if (parent_atoms.count(g.anchor_atom)) suffix_groups.push_back(g);
-  suffix_key = principal_group_key(suffix_groups, none);
-  suffix_anchors = split_groups_by_key(suffix_groups, suffix_key, others);
+    if (parent_atoms.count(g.anchor_atom)) on_parent.push_back(g);
+  principal_key = principal_group_key(on_parent);
+  split_groups_by_key(on_parent, principal_key, principal_attachments, others);
 }
 
 std::set<std::string> parse_disabled_features(const std::string& value) {

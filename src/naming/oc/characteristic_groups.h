@@ -37,15 +37,20 @@ std::vector<GroupMatch> find_characteristic_groups(const Molecule& molecule);
 // anchor an anionic group's anchor is reachable.
 void demote_zwitterion_cations(const Molecule& molecule, std::vector<GroupMatch>& groups);
 std::set<int> group_atoms_with_anchor(const GroupMatch& match);
-// The groups whose anchor lies among the atoms.
-std::vector<GroupMatch> component_groups(const Molecule& molecule, const std::set<int>& atoms);
-// The most senior key among the groups that may be principal ("" for none).
-std::string principal_group_key(const std::vector<GroupMatch>& groups, bool none = false);
-std::set<int> split_groups_by_key(const std::vector<GroupMatch>& groups, const std::string& key,
-                                  std::vector<GroupMatch>& rest);
-void split_groups_for_parent(const std::vector<GroupMatch>& groups, const std::set<int>& parent_atoms, bool none,
-                             std::vector<GroupMatch>& suffix_groups, std::string& suffix_key,
-                             std::set<int>& suffix_anchors, std::vector<GroupMatch>& others);
+// The groups of one component: those perceived in the whole molecule whose
+// attachment atom lies among the component's atoms, in perception order.
+std::vector<GroupMatch> component_group_candidates(const Molecule& molecule, const std::set<int>& atoms);
+// The most senior key among the groups that may be cited as a suffix ("" for none).
+std::string principal_group_key(const std::vector<GroupMatch>& groups);
+// Fills the attachment atoms of the groups with the key (one entry per group, in
+// group order, so an atom carrying two of them is listed twice) and the others.
+void split_groups_by_key(const std::vector<GroupMatch>& groups, const std::string& key,
+                         std::vector<int>& principal_attachments, std::vector<GroupMatch>& others);
+// The same split for the groups attached to the parent's atoms, with their own
+// principal key; groups attached off the parent land in no output.
+void split_groups_on_parent(const std::vector<GroupMatch>& groups, const std::set<int>& parent_atoms,
+                            std::vector<GroupMatch>& on_parent, std::string& principal_key,
+                            std::vector<int>& principal_attachments, std::vector<GroupMatch>& others);
 
 // True when the feature is listed in OC_DISABLE (read once per process; items
 // separated by "," or ";", blanks and tabs around them trimmed).

@@ -62,6 +62,11 @@ bool& isotope_citation_enabled() {
   return enabled;
 }
 
+std::set<int>& isotope_cited_atoms() {
+  thread_local std::set<int> cited;
+  return cited;
+}
+
 bool has_isotope_labels(const Molecule& m, const std::set<int>& atoms) {
   for (const int a : atoms) {
     const Molecule::Atom& at = m.atom(a);
@@ -308,6 +313,7 @@ void apply_isotope_labels(const Molecule& m, NameParts& parts, const std::set<in
     if (at.isotope == 0 && at.h_isotopes.empty()) continue;
     const std::string l = parent_atoms.count(a) ? locants.locant_of(a) : std::string();
     if (!l.empty()) {
+      isotope_cited_atoms().insert(a);
       if (at.isotope != 0) elements.emplace_back(l, std::to_string(at.isotope) + at.symbol);
       for (const int mass : at.h_isotopes) hydrogens[mass].push_back(l);
     } else if (!isotope_citation_enabled()) {

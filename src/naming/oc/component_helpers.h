@@ -22,6 +22,9 @@ using LocantEntry = std::pair<std::string, int>;
 bool& isotope_citation_enabled();
 
 bool has_isotope_labels(const Molecule& molecule, const std::set<int>& atoms);
+// The labelled atoms whose labels a name cited so far on this thread (filled by
+// apply_isotope_labels); name_component checks that none of its labels was lost.
+std::set<int>& isotope_cited_atoms();
 bool is_carbon_atom(const Molecule::Atom& atom);
 int hydrazone_carbon(const Molecule& molecule, const GroupMatch& group);
 bool hydrazone_has_stereo_partner(const Molecule& molecule, const GroupMatch& group, int carbon);

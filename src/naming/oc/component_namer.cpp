@@ -478,7 +478,37 @@ void take_ring_assembly(ParentSelection& u, RingAssemblyName assembly) {
 
 }  // namespace
 
+namespace {
+
+std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                    bool isotopes);
+
+}  // namespace
+
 std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes) {
+  if (!isotopes || !has_isotope_labels(m, atoms)) return name_labelled_component(m, atoms, record, isotopes);
+  // Labels on atoms that no parent numbering covers (a suffix or prefix group's
+  // own atoms) would vanish from the name: refuse rather than name another
+  // isotopologue.
+  std::set<int> outer;
+  outer.swap(isotope_cited_atoms());
+  struct Restore {
+    std::set<int>& outer;
+    ~Restore() { outer.swap(isotope_cited_atoms()); }
+  } restore{outer};
+  const std::string name = name_labelled_component(m, atoms, record, isotopes);
+  for (const int a : atoms) {
+    const Molecule::Atom& at = m.atom(a);
+    if ((at.isotope != 0 || !at.h_isotopes.empty()) && !isotope_cited_atoms().count(a))
+      throw OcUnported("isotope label on atom " + std::to_string(a) + " that the name does not cite");
+  }
+  return name;
+}
+
+namespace {
+
+std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                    bool isotopes) {
   const bool labelled = isotopes && has_isotope_labels(m, atoms);
   IsotopeSwitch isotope_switch(labelled);
   std::string name;
@@ -493,7 +523,7 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
     record_shortcut(record, name, atoms);
     return name;
   }
-  std::vector<GroupMatch> groups = component_groups(m, atoms);
+  std::vector<GroupMatch> groups = component_group_candidates(m, atoms);
   const std::string principal = principal_group_key(groups);
   // The amine pass also takes a nitrogen joined to one of its carbons by a double
   // bond (an azine nitrogen); an amine suffix there would lose that double bond.
@@ -514,10 +544,8 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   const bool exclusions = !oc_feature_disabled("component_group_exclusions");
   if (exclusions) reanchor_chain_external_carbonyls(m, groups, principal, excluded, cyclic);
   std::vector<GroupMatch> rest;
-  split_groups_by_key(groups, principal, rest);
   std::vector<int> principal_anchors;
-  for (const GroupMatch& g : groups)
-    if (!principal.empty() && g.kind == principal) principal_anchors.push_back(g.anchor_atom);
+  split_groups_by_key(groups, principal, principal_anchors, rest);
   if (exclusions) add_group_connection_exclusions(m, groups, excluded, cyclic);
   // The carbon of a cyanato-type group is the group's own, never a parent atom.
   const std::set<std::string> direct = namer_rules().functional_groups.keys_in_family("direct_prefix");
@@ -575,8 +603,9 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   const std::set<int> parent_set = first_candidate_set(u);
   std::vector<GroupMatch> w, v;
   std::string s;
-  std::set<int> o_atoms;
-  split_groups_for_parent(groups, parent_set, false, w, s, o_atoms, v);
+  std::vector<int> suffix_attachments;
+  split_groups_on_parent(groups, parent_set, w, s, suffix_attachments, v);
+  const std::set<int> o_atoms(suffix_attachments.begin(), suffix_attachments.end());
   const std::set<int> extra = extend_parent_for_ring_hydrazones(m, w, s, parent_set);
 
   std::set<int> blocked = outside_atoms;
@@ -694,7 +723,8 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   if (parts.has_principal_group) covered.insert(parts.principal_group.atoms.begin(), parts.principal_group.atoms.end());
   covered.insert(parts.n_locant_front_atoms.begin(), parts.n_locant_front_atoms.end());
   covered.insert(parts.front_modifier_atoms.begin(), parts.front_modifier_atoms.end());
-  for (const auto* list : {&parts.n_locant_prefixes, &parts.replacement_prefixes, &parts.substituent_prefixes})
+  for (const auto* list : {&parts.n_locant_prefixes, &parts.replacement_prefixes, &parts.substituent_prefixes,
+                           &parts.hydrazone_n_substituents})
     for (const PrefixEntry& e : *list) covered.insert(e.atoms.begin(), e.atoms.end());
   std::string missing;
   for (const int a : atoms)
@@ -718,6 +748,8 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   }
   return text;
 }
+
+}  // namespace
 
 std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
                           bool& has_stereo) {
@@ -814,7 +846,10 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
     std::string text = spec->prefix;
     if (g.atoms.size() == 1) {
       const Molecule::Atom& a = m.atom(*g.atoms.begin());
-      if (a.isotope != 0) text = "(" + std::to_string(a.isotope) + a.symbol + ")" + text;
+      if (a.isotope != 0) {
+        text = "(" + std::to_string(a.isotope) + a.symbol + ")" + text;
+        if (a.h_isotopes.empty()) isotope_cited_atoms().insert(*g.atoms.begin());
+      }
     }
     records.push_back(BranchRecord{g.anchor_atom, text, g.atoms, false, false, {}});
     texts[g.anchor_atom].push_back(text);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "naming/oc/component_helpers.h"
 #include "naming/oc/consumed_oxygens.h"
 #include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/heteroatom_substituent_document.h"
@@ -131,7 +132,10 @@ std::string halogen_centred_prefix(const Molecule& m, int x, const std::set<int>
            (s == suffixes.end() ? "" : s->second) + ")";
   }
   if (h == halogens.end()) return "";
-  if (atom.isotope != 0) return "(" + std::to_string(atom.isotope) + atom.symbol + ")" + h->second;
+  if (atom.isotope != 0) {
+    if (atom.h_isotopes.empty()) isotope_cited_atoms().insert(x);
+    return "(" + std::to_string(atom.isotope) + atom.symbol + ")" + h->second;
+  }
   return h->second;
 }
 

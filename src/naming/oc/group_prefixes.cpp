@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "naming/oc/component_helpers.h"
 #include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
@@ -195,7 +196,10 @@ void collect_group_prefixes(const Molecule& m, const std::vector<GroupMatch>& gr
     if (text.empty()) continue;
     if (g.atoms.size() == 1) {
       const Molecule::Atom& a = m.atom(*g.atoms.begin());
-      if (a.isotope != 0) text = "(" + std::to_string(a.isotope) + a.symbol + ")" + text;
+      if (a.isotope != 0) {
+        text = "(" + std::to_string(a.isotope) + a.symbol + ")" + text;
+        if (a.h_isotopes.empty()) isotope_cited_atoms().insert(*g.atoms.begin());
+      }
     }
     std::set<int> atoms = g.atoms;
     for (const int o : g.atoms)

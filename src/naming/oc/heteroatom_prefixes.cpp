@@ -1,11 +1,17 @@
 #include "naming/oc/heteroatom_prefixes.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 
+#include "naming/oc/characteristic_groups.h"
+#include "naming/oc/consumed_oxygens.h"
 #include "naming/oc/element_centred_prefixes.h"
+#include "naming/oc/heteroatom_substituent_document.h"
 #include "naming/oc/name_text.h"
 #include "naming/oc/namer_rules.h"
 #include "naming/oc/oc_unported.h"
+#include "naming/oc/vocabulary.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -209,71 +215,209 @@ std::string lambda_prefix(const Molecule& m, int centre, const std::vector<std::
          ending + ")";
 }
 
+std::string sulfonyl_or_sulfinyl(int count) { return count == 2 ? "sulfonyl" : "sulfinyl"; }
+
+std::optional<std::string> imino_locant_prefix(const Molecule& m, int imino, const std::set<int>& exclusion,
+                                               const SubstituentNamer& namer) {
+  std::vector<int> found;
+  for (const int n : m.neighbors(imino))
+    if (!exclusion.count(n) && m.atom(n).symbol != "H") found.push_back(n);
+  if (found.size() != 1) return std::nullopt;
+  const std::string n = strip_outer_parentheses(name_branch_stripped(namer, m, found[0], plus(exclusion, {imino}), imino));
+  if (n.empty()) return std::nullopt;
+  return "N-" + n + "-";
+}
+
+namespace {
+
+// The heavy neighbours of an imino nitrogen besides the sulfur and the named part.
+int imino_substituent_count(const Molecule& m, int imino, const std::set<int>& exclusion) {
+  int count = 0;
+  for (const int n : m.neighbors(imino)) count += !exclusion.count(n) && m.atom(n).symbol != "H";
+  return count;
+}
+
+// Every substituent named, or none at all: a name without one would lose its atoms.
+bool raw_branch_names(const SubstituentNamer& namer, const Molecule& m, const std::vector<int>& subs,
+                      const std::set<int>& exclusion, int centre, std::vector<std::string>& names) {
+  names.clear();
+  for (const int s : subs) {
+    names.push_back(name_branch(namer, m, s, exclusion, centre));
+    if (names.back().empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<int>& excluded, int attachment,
                                   const SubstituentNamer& namer) {
   const int q = attachment_order(m, sulfur, attachment);
-  std::vector<int> oxo;
-  for (const int n : m.neighbors(sulfur)) {
-    if (n == attachment || excluded.count(n)) continue;
-    const Molecule::Atom& a = m.atom(n);
-    if (a.symbol == "N" && m.bond_order(sulfur, n) == 2) return "";
-    if (a.symbol != "O") continue;
-    // Only terminal S=O oxygens are read here; hydroxy, oxido and ester oxygens
-    // need the oxoacid analysis.
-    if (m.bond_order(sulfur, n) != 2 || m.degree(n) != 1 || a.charge != 0) return "";
-    oxo.push_back(n);
-  }
-  if (!oxo.empty()) {
-    // A sulfinyl or sulfonyl between the parent and one substituent.
-    const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, {oxo.begin(), oxo.end()});
-    if (q != 1 || oxo.size() > 2 || subs.size() != 1 || m.atom(sulfur).charge != 0) return "";
-    std::set<int> ex = plus(excluded, {sulfur});
-    ex.insert(oxo.begin(), oxo.end());
-    const std::string n = name_branch_stripped(namer, m, subs[0], ex, sulfur);
-    if (n.empty()) return "";
-    return "(" + cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl") + ")";
-  }
   const bool ylidene = q == 2;
-  const int charge = m.atom(sulfur).charge;
-  const std::string cip = cip_prefix(m.atom(sulfur));
-  const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, {});
+  const std::string idene = ylidene ? "idene" : "";
+  const std::string lambda_end = ylidene ? "sulfanylidene" : "sulfanyl";
+  const Molecule::Atom& centre = m.atom(sulfur);
+  const std::vector<int> oc = consumed_oxygen_ligands(m, sulfur, excluded);
+  const int k = int(oc.size());
+  std::vector<int> imino;
+  for (const int n : double_bonded_neighbours(m, sulfur, "N"))
+    if (n != attachment && !excluded.count(n)) imino.push_back(n);
+  std::set<int> skip(oc.begin(), oc.end());
+  skip.insert(imino.begin(), imino.end());
+  const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, attachment, skip);
+  const std::string cip = cip_prefix(centre);
+  const std::optional<OxoacidCentre> oxo_centre = oxo_centre_in_branch(m, sulfur, excluded);
+  const std::string K = oxo_centre ? central_oxo_class_prefix(*oxo_centre) : "";
+  if (q == 3 || (centre.charge != 0 && (k > 0 || !imino.empty()))) return "";
+  // Without a class word the prefix says sulfinyl or sulfonyl: only plain S=O
+  // oxygens may be absorbed, else an ester or hydroxy oxygen would be lost.
+  if (K.empty())
+    for (const int o : oc)
+      if (m.bond_order(sulfur, o) != 2 || m.degree(o) != 1 || m.atom(o).charge != 0) return "";
+  if (K.empty() && k > 2) return "";
+  std::set<int> ex = plus(excluded, {sulfur});
+  ex.insert(oc.begin(), oc.end());
+  for (const int n : imino)
+    if (m.atom(n).charge != 0) return "";
+  std::vector<std::string> names;
+
+  if (k == 1 && imino.size() == 1) {  // sulfonimidoyl
+    const std::string base = "sulfonimidoyl" + idene;
+    const int n_imino = imino.front();
+    const std::optional<std::string> t = imino_locant_prefix(m, n_imino, ex, namer);
+    // An imino nitrogen whose substituent has no N- locant text would lose it.
+    if (!t && imino_substituent_count(m, n_imino, ex) > 0) return "";
+    const std::set<int> ex_all = plus(ex, {n_imino});
+    // Enclosed, so that the N- locant cannot be read as the parent's.
+    if (subs.empty()) return t ? "(" + cip + t->substr(0, t->size() - 1) + base + ")" : cip + base;
+    if (subs.size() == 1) {
+      const std::string n = name_branch_stripped(namer, m, subs[0], ex_all, sulfur);
+      if (n.empty()) return "";
+      if (!t) return "(" + cip + enclosed_if_complex(n) + base + ")";
+      return "(" + cip + *t + "S-" + strip_outer_parentheses(n) + base + ")";
+    }
+    if (t) return "";  // the lambda form has no place for the imino substituent
+    if (!raw_branch_names(namer, m, subs, ex_all, sulfur, names)) return "";
+    names.push_back("oxo");
+    names.push_back("imino");
+    return lambda_prefix(m, sulfur, names, cip, lambda_end);
+  }
+  if (k >= 1) {  // sulfur oxides
+    // An imino nitrogen beside two or more oxygens has no place in these words.
+    if (!imino.empty()) return "";
+    // A hydroxy left on the oxide is an acid with a class word of its own
+    // (sulfino), which the substituent document does not hold.
+    if (K.empty())
+      for (const int x : subs)
+        if (m.atom(x).symbol == "O" && bare_besides(m, x, {sulfur})) return "";
+    const std::string u = (K.empty() ? sulfonyl_or_sulfinyl(k) : K) + idene;
+    if (subs.empty()) return cip + u;
+    if (subs.size() == 1) {
+      const std::string n = name_branch_stripped(namer, m, subs[0], ex, sulfur);
+      if (n.empty()) return "";
+      return "(" + cip + enclosed_if_complex(n) + u + ")";
+    }
+    if (!raw_branch_names(namer, m, subs, ex, sulfur, names)) return "";
+    for (int i = 0; i < k; ++i) names.push_back("oxo");
+    return lambda_prefix(m, sulfur, names, cip, lambda_end);
+  }
+  if (!imino.empty()) {  // imino sulfur: always hypervalent, so always the lambda form
+    for (const int n : imino)
+      if (imino_substituent_count(m, n, ex) > 0) return "";
+    std::set<int> ex_all = ex;
+    ex_all.insert(imino.begin(), imino.end());
+    if (!raw_branch_names(namer, m, subs, ex_all, sulfur, names)) return "";
+    names.insert(names.begin(), imino.size() == 1 ? "imino" : simple_multiplier(int(imino.size())) + "imino");
+    return lambda_prefix(m, sulfur, names, cip, lambda_end);
+  }
+  const int charge = centre.charge;
   if (subs.empty()) {
     if (ylidene) return "thioxo";
-    if (q == 3) return "";
-    return cip + (charge < 1 ? "sulfanyl" : "sulfaniumyl");
+    if (charge >= 1) return cip + "sulfaniumyl";
+    const std::string plain = unsubstituted_prefix("S", 0);
+    return cip + (plain.empty() ? "sulfanyl" : plain);
   }
-  std::vector<std::string> names;
-  for (const int s : subs) {
-    const std::string n = name_branch(namer, m, s, plus(excluded, {sulfur}), sulfur);
-    if (n.empty()) return "";  // a substituent left out would change the structure
-    names.push_back(n);
-  }
+  if (!raw_branch_names(namer, m, subs, ex, sulfur, names)) return "";
   if (subs.size() == 1) {
     const std::string& n = names[0];
     if (ylidene || charge < 1) {
-      if (namer_rules().simple_sulfanyl_prefixes.count(n)) return "(" + cip + n + "sulfanyl" + (ylidene ? "idene" : "") + ")";
+      if (namer_rules().simple_sulfanyl_prefixes.count(n)) return "(" + cip + n + "sulfanyl" + idene + ")";
       return compose_heteroatom_prefix(cip, n, "sulfanyl", ylidene);
     }
     return "(" + cip + n + "sulfaniumyl)";
   }
-  if (ylidene || charge < 1) return lambda_prefix(m, sulfur, names, cip, ylidene ? "sulfanylidene" : "sulfanyl");
+  if (ylidene || charge < 1) return lambda_prefix(m, sulfur, names, cip, lambda_end);
   return "(" + cip + join_multiplied_prefixes(names) + "sulfaniumyl)";
+}
+
+std::vector<int> single_bond_carbon_path(const Molecule& m, int start, int goal, const std::set<int>& forbidden) {
+  std::deque<std::pair<int, std::vector<int>>> queue{{start, {start}}};
+  std::set<int> visited{start};
+  while (!queue.empty()) {
+    auto [d, path] = queue.front();
+    queue.pop_front();
+    if (d == goal) {
+      for (size_t i = 0; i < path.size(); ++i)
+        if (m.atom(path[i]).symbol != "C" || (i > 0 && m.bond_order(path[i - 1], path[i]) != 1)) return {};
+      return path;
+    }
+    for (const int t : m.neighbors(d)) {
+      if (forbidden.count(t) || visited.count(t) || m.bond_order(d, t) != 1 || m.atom(t).symbol != "C") continue;
+      visited.insert(t);
+      std::vector<int> longer = path;
+      longer.push_back(t);
+      queue.emplace_back(t, std::move(longer));
+    }
+  }
+  return {};
+}
+
+std::string thiacycle_ylidene_prefix(const Molecule& m, int sulfur, int nitrogen, const std::vector<int>& subs,
+                                     const std::vector<int>& oxo) {
+  static const std::map<int, std::string> names = {{3, "thiirane"}, {4, "thietane"}, {5, "thiolane"},
+                                                   {6, "thiane"},   {7, "thiepane"}, {8, "thiocane"}};
+  if (subs.size() != 2) return "";
+  std::set<int> forbidden{sulfur, nitrogen};
+  forbidden.insert(oxo.begin(), oxo.end());
+  const std::vector<int> path = single_bond_carbon_path(m, subs[0], subs[1], forbidden);
+  if (path.empty()) return "";
+  const auto ring = names.find(int(path.size()) + 1);
+  if (ring == names.end()) return "";
+  // Every ring atom must be on the path: a branch off the ring would be lost.
+  for (const int a : path)
+    for (const int n : m.neighbors(a))
+      if (n != sulfur && m.atom(n).symbol != "H" && std::find(path.begin(), path.end(), n) == path.end()) return "";
+  const std::string oxo_part =
+      oxo.empty() ? "" : "1-" + (oxo.size() == 1 ? std::string("oxo") : simple_multiplier(int(oxo.size())) + "oxo") + "-";
+  return oxo_part + "1lambda^" + std::to_string(bonding_number(m, sulfur)) + "-" + ring->second + "-1-ylidene";
 }
 
 std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfur, const std::set<int>& excluded,
                                       const std::vector<int>& oxo, const SubstituentNamer& namer) {
-  if (m.bond_order(nitrogen, sulfur) != 1) return "";  // N=S forms are not built
+  const int order = m.bond_order(nitrogen, sulfur);
+  if (order != 1 && order != 2) return "";
+  std::set<int> e = plus(excluded, {nitrogen, sulfur});
+  e.insert(oxo.begin(), oxo.end());
+  if (order == 2) {
+    const std::vector<int> subs = substituent_neighbours(m, sulfur, excluded, nitrogen, {oxo.begin(), oxo.end()});
+    const std::string t = thiacycle_ylidene_prefix(m, sulfur, nitrogen, subs, oxo);
+    if (!t.empty()) return t;
+    // The lambda form of a substituted N=S sulfur ("dimethyl(oxo)-lambda^6-
+    // sulfanylidene") is not written yet: the branch declines.
+    if (!subs.empty()) return "";
+    const std::vector<std::string> names(oxo.size(), "oxo");
+    return names.empty() ? "sulfanylidene" : join_multiplied_prefixes(names) + "sulfanylidene";
+  }
   std::set<int> skip{nitrogen};
   skip.insert(oxo.begin(), oxo.end());
   std::vector<int> rest;
   for (const int n : m.neighbors(sulfur))
     if (!skip.count(n) && m.atom(n).symbol != "H") rest.push_back(n);
+  // The sulfur with no neighbour of its own is not sulfo (that needs its hydroxy).
   if (rest.size() != 1 || excluded.count(rest[0])) return "";
-  std::set<int> e = plus(excluded, {nitrogen, sulfur});
-  e.insert(oxo.begin(), oxo.end());
   const std::string n = name_branch_stripped(namer, m, rest[0], e, sulfur);
   if (n.empty()) return "";
-  return cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + (oxo.size() == 2 ? "sulfonyl" : "sulfinyl");
+  return cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + sulfonyl_or_sulfinyl(int(oxo.size()));
 }
 
 std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment,
@@ -381,6 +525,18 @@ bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<
                                    "selenoxo", namer);
   } else if (s == "Te") {
     out = chalcogen_centred_prefix(m, root, excluded, attachment, {}, "tellanyl", "telluroxo", namer);
+  } else if (s == "P") {
+    // Only a parent that carries a principal group outranks the phosphane; else
+    // the phosphane is the senior parent hydride ("triphenylphosphane", never
+    // "(diphenylphosphanyl)benzene"), and a principal group on the phosphorus
+    // side ("dimethylphosphanamine") belongs to it too.
+    const std::set<int> component = collect_reachable_atoms(m, root, {});
+    const std::vector<GroupMatch> groups = perceive_characteristic_groups(m);
+    if (std::none_of(groups.begin(), groups.end(), [&](const GroupMatch& g) {
+          return g.principal_candidate && component.count(g.anchor_atom) && excluded.count(g.anchor_atom);
+        }))
+      return false;
+    out = phosphorus_centred_prefix(m, root, excluded, attachment, namer);
   } else if (s == "Si" || s == "B") {
     out = boron_silicon_centred_prefix(m, root, excluded, attachment, namer);
   } else {

@@ -55,19 +55,32 @@ std::string oxygen_centred_prefix(const Molecule& molecule, int oxygen, const st
 int bonding_number(const Molecule& molecule, int atom);
 std::string lambda_prefix(const Molecule& molecule, int centre, const std::vector<std::string>& names,
                           const std::string& cip, const std::string& ending);
-// Sulfanyl, thioxo, sulfaniumyl and the lambda forms of a sulfur without oxygen or
-// doubly bonded nitrogen, and the sulfinyl and sulfonyl between the parent and one
-// substituent; empty for the other oxides and the imides, whose oxoacid analysis is
-// not built.
+// Sulfanyl, thioxo, sulfaniumyl and their lambda forms; the oxides by their
+// class word (sulfinyl, sulfonyl, sulfo, sulfonato) or the lambda form; the
+// sulfonimidoyl and imino forms. Empty for a shape these words cannot carry
+// whole (an ester oxygen without a class word, imino beside two oxygens, a
+// substituent that cannot be named).
 std::string sulfur_centred_prefix(const Molecule& molecule, int sulfur, const std::set<int>& excluded, int attachment,
                                   const SubstituentNamer& namer);
-// The singly bonded S(=O) or S(=O)2 on a nitrogen: "methylsulfonyl"; empty otherwise.
+std::string sulfonyl_or_sulfinyl(int count);
+// The shortest path of singly bonded carbons from start to goal; empty when none.
+std::vector<int> single_bond_carbon_path(const Molecule& molecule, int start, int goal, const std::set<int>& forbidden);
+// Empty unless the two substituents close a saturated ring of 3 to 8 atoms with
+// the sulfur.
+std::string thiacycle_ylidene_prefix(const Molecule& molecule, int sulfur, int nitrogen, const std::vector<int>& subs,
+                                     const std::vector<int>& oxo);
+// "N-<name>-" for the one substituent of a sulfonimidoyl's imino nitrogen.
+std::optional<std::string> imino_locant_prefix(const Molecule& molecule, int imino, const std::set<int>& exclusion,
+                                               const SubstituentNamer& namer);
+// The S(=O) substituent of a nitrogen: singly bonded "methylsulfonyl"; doubly
+// bonded "oxosulfanylidene", the lambda form, or the ring form
+// "1-oxo-1lambda^6-thiolane-1-ylidene"; empty otherwise.
 std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, int sulfur, const std::set<int>& excluded,
                                       const std::vector<int>& oxo, const SubstituentNamer& namer);
 
 // The element namer for the root's symbol; false with an empty text when none
-// applies or it names nothing. Oxygen, nitrogen, the halogens, plain sulfur,
-// selenium, tellurium, silicon and boron have their namers; phosphorus and the
+// applies or it names nothing. Oxygen, nitrogen, the halogens, sulfur,
+// phosphorus, selenium, tellurium, silicon and boron have their namers; the
 // other elements keep the terminal-atom forms of the shortcut namers.
 bool name_heteroatom_centred_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                                     const SubstituentNamer& namer, std::string& out);

@@ -121,8 +121,7 @@ std::string assemble_name(NameParts& p) {
   apply_acyl_substituent_names(p);
   apply_functional_parent(p);
   apply_carbonic_parent_names(p);
-  const std::vector<PrefixEntry> entries = build_prefix_entries(p);
-  const std::string prefix_text = compose_prefix_text(p, entries);
+  const std::string prefix_text = detachable_prefix_text(p);
   const std::string replacement_text = replacement_prefix_text(p);
   retain_benzene_parent(p);
   std::string s;
@@ -133,14 +132,14 @@ std::string assemble_name(NameParts& p) {
   } else {
     std::string r, t;
     oc_assembly_parent(p, r, t);
-    r = p.ring_system ? join_replacement_prefix(r, replacement_text) : replacement_text + r;
+    r = p.ring_system ? join_replacement_prefixes(replacement_text, r) : replacement_text + r;
     std::string u, q;
     if (p.is_substituent) {
-      compose_substituent_endings(p, r, t, entries, u, q);
+      assemble_substituent_endings(p, r, t, u, q);
     } else {
-      compose_parent_endings(p, r, t, entries, u, q);
+      assemble_parent_endings(p, r, t, u, q);
     }
-    if (p.bracketed_parent && entries.empty()) {
+    if (p.bracketed_parent && p.substituent_prefixes.empty()) {
       if (p.is_substituent) {
         std::string rest = t;
         if (!rest.empty() && rest.front() == '-') {
@@ -155,7 +154,7 @@ std::string assemble_name(NameParts& p) {
         if (q.front() != '-') q = "-" + q;
       }
     }
-    s = compose_parent_with_endings(r, u, t, entries);
+    s = r + u + t;
     s = apply_hydro_and_indicated_hydrogen(p, s);
     apply_added_hydrogen_text(p, s, q);
     s += q;

@@ -125,6 +125,11 @@ bool select_ring_parent(const Molecule& m, const std::vector<std::vector<int>>& 
     if (system->descriptor_numbered) {
       out.descriptor = system->descriptor;
       out.has_descriptor = true;
+    } else if (system->has_ring_parent && system->ring_parent.von_baeyer &&
+               !system->ring_parent.descriptor.empty() && !system->ring_parent.numbering_candidates.empty()) {
+      // A two-ring system keeps its audited spiro or bicyclo text in its ring parent.
+      out.descriptor = system->ring_parent.descriptor;
+      out.has_descriptor = true;
     }
   } else {
     out.paths = {winner.path};

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <deque>
-#include <functional>
 #include <map>
 #include <stdexcept>
 
-#include "naming/oc/polyspiro.h"
+#include "naming/oc/bicyclic_candidates.h"
+#include "naming/oc/dispiro_descriptors.h"
+#include "naming/oc/polycycle_dispatch.h"
+#include "naming/oc/retained_rings.h"
+#include "naming/oc/ring_blocks.h"
 #include "naming/oc/ring_numberings.h"
-#include "naming/oc/von_baeyer_search.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -29,32 +31,6 @@ void extend_chain_paths(const Molecule& m, const std::set<int>& allowed, int a, 
     visited.erase(n);
     path.pop_back();
   }
-}
-
-// One cycle through every atom of the system (a peripheral walk of a fused
-// system), starting at its lowest atom toward the lower neighbour; empty when the
-// search finds none within its step budget.
-std::vector<int> hamiltonian_walk(const Adjacency& adj) {
-  const size_t n = adj.size();
-  const int start = adj.begin()->first;
-  std::vector<int> path{start};
-  std::set<int> on_path{start};
-  long steps = 0;
-  std::function<bool()> extend = [&]() -> bool {
-    if (++steps > 20000) return false;
-    const int last = path.back();
-    if (path.size() == n) return adj.at(last).count(start) > 0;
-    for (const int x : adj.at(last)) {
-      if (on_path.count(x)) continue;
-      path.push_back(x);
-      on_path.insert(x);
-      if (extend()) return true;
-      on_path.erase(x);
-      path.pop_back();
-    }
-    return false;
-  };
-  return extend() ? path : std::vector<int>{};
 }
 
 }  // namespace
@@ -96,146 +72,83 @@ std::vector<std::vector<int>> chain_parent_paths(const Molecule& m, const std::s
 
 namespace {
 
-// A saturated or partly unsaturated ring system without aromatic atoms gets its
-// von Baeyer or spiro descriptor and every numbering its descriptor audits; fused
-// aromatic systems keep their fusion names.
-void describe_ring_system(const Molecule& m, const Adjacency& adj, RingParentCandidate& c) {
-  for (const int a : c.atoms)
-    if (m.atom(a).aromatic) return;
-  EdgeSet bonds;
-  for (const auto& [a, ns] : adj)
-    for (const int b : ns)
-      if (a < b) bonds.insert({a, b});
-  std::vector<std::vector<int>> paths;
-  std::string descriptor;
-  const auto audited = [&](const std::string& kind, const std::vector<int>& numbers,
-                           const std::vector<std::vector<int>>& candidates) {
-    for (const std::vector<int>& p : candidates)
-      if (p.size() == c.atoms.size() && audit_descriptor(kind, numbers, p, bonds, &m).audited) paths.push_back(p);
+// A polycycle's candidate from its descriptor: the retained-ring numbering when
+// the recogniser knows the system, else the audited or descriptor numberings,
+// else one plain path.
+RingParentCandidate polycycle_candidate(const Molecule& m, const RingBlock& block,
+                                        const std::vector<std::vector<int>>& cycles) {
+  const PolycycleDescriptor d = describe_polycycle(m, block.atoms, block.bonds);
+  RingParentCandidate c;
+  c.atoms = block.atoms;
+  c.polycyclic = true;
+  c.has_ring_parent = true;
+  const auto numbers = [&]() { return d.candidates.empty() ? std::vector<int>{} : d.candidates.front().numbers; };
+  const auto take = [&](std::vector<std::vector<int>> paths, const std::string& descriptor, bool numbered) {
+    c.numbering_paths = std::move(paths);
+    c.descriptor = descriptor;
+    c.descriptor_numbered = numbered;
   };
-  if (c.bicyclic) {
-    BicyclicNumbering b;
-    if (!find_bicyclic_numberings(c.atoms, bonds, b)) return;
-    audited("bicyclo", b.numbers, b.candidates);
-    descriptor = bicyclo_descriptor_text(b.numbers);
-    c.descriptor_numbers = {b.numbers[0], b.numbers[1], b.numbers[2]};
-  } else if (c.monospiro) {
-    MonospiroNumbering s;
-    if (!find_monospiro_numberings(c.atoms, bonds, s)) return;
-    audited("spiro", s.numbers, s.candidates);
-    descriptor = spiro_descriptor_text(s.numbers);
-    c.descriptor_numbers = {s.numbers[0], s.numbers[1], 0};
-  } else if (c.polycyclic) {
-    const std::vector<VonBaeyerCandidate> found = von_baeyer_polycycle_candidates(m, c.atoms, bonds);
-    if (!found.empty()) {
-      descriptor = found.front().text;
-      for (const VonBaeyerCandidate& v : found)
-        if (v.text == descriptor && v.audit.audited) paths.push_back(v.numbering);
-    } else if (!get_polyspiro_descriptor_and_paths(m, c.atoms, bonds, descriptor, paths)) {
-      return;
+  if (d.usable() && !d.paths.empty() && is_retained_ring(m, d.paths.front())) {
+    take({d.paths.front()}, d.descriptor, d.descriptor_numbered);
+    c.ring_parent = d.audited ? make_audited_ring_parent("polycycle", c.atoms, d.descriptor, d.descriptor_numbered,
+                                                         numbers(), d.candidates, d.paths.front())
+                              : make_ring_parent("polycycle", c.atoms, d.descriptor, d.descriptor_numbered,
+                                                 {d.paths.front()}, {});
+    return c;
+  }
+  if (d.audited && d.descriptor_numbered && !d.descriptor.empty() && !d.candidates.empty()) {
+    std::vector<std::vector<int>> paths;
+    for (const NumberingCandidate& n : d.candidates) paths.push_back(n.numbering);
+    paths = unique_paths(paths);
+    const std::vector<int> first = paths.front();
+    take(std::move(paths), d.descriptor, true);
+    c.ring_parent = make_audited_ring_parent("polycycle", c.atoms, d.descriptor, true, numbers(), d.candidates, first);
+    return c;
+  }
+  if (!d.audited) {
+    for (const std::vector<int>& cycle : cycles)
+      if (cycle.size() == block.atoms.size() && std::set<int>(cycle.begin(), cycle.end()) == block.atoms &&
+          is_retained_ring(m, cycle)) {
+        take({cycle}, d.descriptor, d.descriptor_numbered);
+        c.ring_parent = make_ring_parent("polycycle", c.atoms, d.descriptor, d.descriptor_numbered, {cycle}, {});
+        return c;
+      }
+    if (d.descriptor_numbered && !d.descriptor.empty()) {
+      take(d.paths, d.descriptor, true);
+      c.ring_parent = make_ring_parent("polycycle", c.atoms, d.descriptor, true, d.paths, {});
+      return c;
     }
   }
-  paths = unique_paths(paths);
-  if (paths.empty()) return;
-  c.numbering_paths = std::move(paths);
-  c.descriptor = descriptor;
-  c.descriptor_numbered = true;
+  const std::vector<int> path =
+      d.paths.empty() ? std::vector<int>(block.atoms.begin(), block.atoms.end()) : d.paths.front();
+  take({path}, "", false);
+  c.ring_parent = make_ring_parent("polycycle", c.atoms, "", false, {path}, {});
+  return c;
 }
 
 }  // namespace
 
 std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& m, const std::set<int>& excluded) {
-  const std::set<int> cyclic = m.cyclic_atoms(excluded);
+  const auto [cycles, blocks] = ring_blocks(m, excluded);
   std::vector<RingParentCandidate> out;
-  std::set<int> seen;
-  for (const int first : cyclic) {
-    if (seen.count(first)) continue;
-    // The atoms of one ring system: cyclic atoms joined by ring bonds (a bond
-    // between two cyclic atoms that lies on a cycle of them).
-    RingParentCandidate c;
-    std::deque<int> queue{first};
-    seen.insert(first);
-    Adjacency adj;
-    while (!queue.empty()) {
-      const int a = queue.front();
-      queue.pop_front();
-      c.atoms.insert(a);
-      adj[a];
-      for (const int n : m.neighbors(a)) {
-        if (!cyclic.count(n)) continue;
-        // A bond between two cyclic atoms is a ring bond when the two stay joined
-        // without it.
-        std::set<int> reach{a};
-        std::deque<int> q{a};
-        bool joined = false;
-        while (!q.empty() && !joined) {
-          const int x = q.front();
-          q.pop_front();
-          for (const int y : m.neighbors(x)) {
-            if (!cyclic.count(y) || (x == a && y == n) || reach.count(y)) continue;
-            if (y == n) {
-              joined = true;
-              break;
-            }
-            reach.insert(y);
-            q.push_back(y);
-          }
-        }
-        if (!joined) continue;
-        adj[a].insert(n);
-        if (seen.insert(n).second) queue.push_back(n);
-      }
-    }
-    size_t bonds = 0;
-    for (const auto& [a, ns] : adj) bonds += ns.size();
-    bonds /= 2;
-    const size_t n = c.atoms.size();
+  for (const RingBlock& block : blocks) {
+    const Adjacency adj = ring_adjacency(block.atoms, block.bonds);
+    const size_t n = block.atoms.size(), bonds = block.bonds.size();
     if (bonds == n) {
-      // The walk starts at the lowest atom and goes first to its lower neighbour.
-      std::vector<int> path{*c.atoms.begin()};
-      std::set<int> visited{path.front()};
-      while (path.size() < n) {
-        int next = -1;
-        for (const int x : adj.at(path.back()))
-          if (!visited.count(x)) {
-            next = x;
-            break;
-          }
-        if (next < 0) throw std::runtime_error("monocycle walk found no unvisited neighbour");
-        path.push_back(next);
-        visited.insert(next);
-      }
-      c.numbering_paths.push_back(std::move(path));
-    } else {
-      int quaternary = 0;
-      for (const auto& [a, ns] : adj) quaternary += ns.size() >= 4;
-      std::vector<int> walk = hamiltonian_walk(adj);
-      if (bonds == n + 1 && quaternary == 1) {
-        c.monospiro = true;
-      } else if (bonds == n + 1) {
-        c.bicyclic = true;
-        if (!walk.empty()) {
-          // A fused bicycle: the two rings share one bond (bridge of length 0).
-          std::vector<int> fusion;
-          for (const int a : walk)
-            if (adj.at(a).size() == 3) fusion.push_back(a);
-          if (fusion.size() == 2) {
-            const auto at = [&](int a) { return int(std::find(walk.begin(), walk.end(), a) - walk.begin()); };
-            const int d = std::abs(at(fusion[0]) - at(fusion[1]));
-            const int x = d - 1, y = int(n) - d - 1;
-            c.descriptor_numbers = {std::max(x, y), std::min(x, y), 0};
-          }
-        }
+      out.push_back(monocycle_candidate(block, adj));
+    } else if (bonds == n + 1) {
+      RingParentCandidate c;
+      if (bicyclic_candidate(m, block.atoms, block.bonds, c)) {
+        out.push_back(std::move(c));
       } else {
-        c.polycyclic = true;
+        RingParentCandidate g;
+        if (bicyclic_candidate_from_graph(m, block, adj, g)) out.push_back(std::move(g));
       }
-      if (walk.empty()) walk.assign(c.atoms.begin(), c.atoms.end());
-      c.numbering_paths.push_back(std::move(walk));
-      describe_ring_system(m, adj, c);
+    } else if (bonds > n + 1) {
+      out.push_back(polycycle_candidate(m, block, cycles));
     }
-    out.push_back(std::move(c));
   }
-  return out;
+  return merge_spiro_assemblies(out, m);
 }
 
 }  // namespace quorvane::naming::oc

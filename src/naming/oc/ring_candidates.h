@@ -1,11 +1,8 @@
 // The candidate parents of a component or branch: the acyclic carbon chains, and
 // one candidate per ring system with the atom orders in which it may be numbered.
-//
-// The ring-system candidates are a first version: monocycles walk round the ring
-// from their lowest atom; a system of two or more rings is offered with one walk
-// round its periphery when it has one (fused systems), else its atoms in
-// ascending order; bicycles and spiro unions are flagged, but their von Baeyer
-// and spiro numberings and descriptor texts are not built yet.
+// Monocycles walk round the ring from their lowest atom; two-ring systems carry
+// their spiro or bicyclo descriptor in their ring parent; polycycles their
+// dispiro, polyspiro or von Baeyer descriptor; spiro assemblies are merged last.
 #pragma once
 
 #include <array>

@@ -200,6 +200,22 @@ TEST(ComponentNaming, TheIsotopeSwitchIsRestoredOnEveryExit) {
   EXPECT_FALSE(isotope_citation_enabled());
 }
 
+// A label on an atom that no numbering covers (an atom of the suffix group or of a
+// prefix group) would silently drop out of the name, which then stands for
+// another isotopologue: such structures are declined.
+TEST(ComponentNaming, EveryIsotopeLabelIsCitedOrTheComponentIsDeclined) {
+  const std::pair<const char*, const char*> named_cases[] = {
+      {"Clc1ccccc1[37Cl]", "2-chloro-1-((37Cl)chloro)benzene"},
+      {"O=C(O)c1ccc([125I])cc1", "4-((125I)iodo)benzoic acid"},
+      {"OC(=O)C[13CH3]", "(3-13C)propanoic acid"},
+  };
+  for (const auto& [smiles, name] : named_cases) EXPECT_EQ(named(smiles), name) << smiles;
+  for (const char* smiles : {"O=[13C](O)c1ccccc1", "N=[13C](N)c1ccccc1", "N#[13C]c1ccccc1", "CC(=O)[18OH]",
+                             "CC(=[18O])C", "CC[15NH2]", "CC#[15N]", "O=[15N+]([O-])c1ccccc1", "[2H]OC"})
+    EXPECT_NE(error_of([&] { named(smiles); }).find("that the name does not cite"), std::string::npos) << smiles;
+  EXPECT_EQ(named("O=C(O)c1ccccc1"), "benzoic acid") << "the check only runs for labelled structures";
+}
+
 TEST(ComponentNaming, RecordCarriesTheLocantsOfTheParent) {
   const Molecule m = molecule_of("OCC");
   NamedComponent record;

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "naming/oc/component_driver.h"
 #include "naming/oc/component_namer.h"
 #include "naming/oc/heteroatom_prefixes.h"
 #include "naming/oc/namer_rules.h"
+#include "naming/oc/name_parser.h"
+#include "naming/oc/naming_adapter.h"
 #include "naming/oc/test_molecules.h"
+#include "support/oracle.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -91,9 +99,55 @@ TEST(ElementCentredPrefixes, TheEntryPicksTheNamerByElement) {
   EXPECT_EQ(out, "(difluoro-lambda^3-iodanyl)");
   EXPECT_TRUE(entry("C[Se]C", "Se", out));
   EXPECT_EQ(out, "(methylselanyl)");
-  EXPECT_FALSE(entry("CP(C)C", "P", out)) << "phosphorus is not wired into the entry yet";
+  // A phosphane whose component has no principal group elsewhere is the parent
+  // itself, never a prefix on a carbon parent.
+  EXPECT_FALSE(entry("CP(C)C", "P", out)) << "a phosphane without a principal group elsewhere";
   EXPECT_EQ(out, "");
+  const Molecule acid = molecule_of("CP(C)CC(=O)O");
+  const int p = atoms_with(acid, "P").front();
+  int chain = -1;
+  for (const int n : acid.neighbors(p))
+    if (acid.degree(n) > 1) chain = n;
+  // The part already named (the acid's chain) carries the principal group.
+  EXPECT_TRUE(name_heteroatom_centred_prefix(acid, p, collect_reachable_atoms(acid, chain, {p}), chain, namer, out));
+  EXPECT_EQ(out, "(dimethylphosphanyl)");
   EXPECT_FALSE(entry("C[Ge](C)(C)C", "Ge", out));
+}
+
+std::string component_name(const std::string& smiles) {
+  std::vector<NamedComponent> records;
+  return name_molecule_components(to_naming_molecule(parse_smiles(smiles)).molecule, records, true);
+}
+
+TEST(ElementCentredPrefixes, PhosphorusAndSulfurNamesReadBackToTheStructureInRdkit) {
+  QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::pair<const char*, const char*> cases[] = {
+      {"CP(C)c1ccccc1C(=O)O", "2-(dimethylphosphanyl)benzoic acid"},
+      {"CP(C)(=O)c1ccccc1C(=O)O", "2-(dimethyloxophosphanyl)benzoic acid"},
+      {"Pc1ccccc1C(=O)O", "2-phosphanylbenzoic acid"},
+      {"OCCP(c1ccccc1)c1ccccc1", "2-(diphenylphosphanyl)ethanol"},
+      {"Nc1ccccc1P(c1ccccc1)c1ccccc1", "2-(diphenylphosphanyl)aniline"},
+      {"OC(=O)c1ccccc1S(N)(=O)=O", "2-sulfamoylbenzoic acid"},
+      {"OS(=O)(=O)c1ccccc1C(=O)O", "2-sulfobenzoic acid"},
+  };
+  std::string args;
+  for (const auto& [smiles, name] : cases) {
+    ASSERT_EQ(component_name(smiles), name) << smiles;
+    args += std::string(" '") + smiles + "' '" + write_smiles(name_to_graph(name)) + "'";
+  }
+  // Without a principal group on the carbon part the phosphane is the parent:
+  // declined here (a phosphanamine's amine is its own).
+  for (const char* smiles : {"CC[PH]CC", "c1ccc(P(c2ccccc2)c2ccccc2)cc1", "CP(C)(=O)O", "NP(C)C", "NP(N)(=O)c1ccccc1"})
+    EXPECT_ANY_THROW(component_name(smiles)) << smiles;
+  const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(
+      "import sys\nfrom rdkit import Chem\na = sys.argv[1:]\nfor x, y in zip(a[0::2], a[1::2]):\n"
+      "    print('same' if Chem.CanonSmiles(x) == Chem.CanonSmiles(y) else 'differs ' + x + ' ' + y)\n",
+      args);
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::istringstream in(r.output);
+  size_t lines = 0;
+  for (std::string line; std::getline(in, line); ++lines) EXPECT_EQ(line, "same");
+  EXPECT_EQ(lines, std::size(cases));
 }
 
 }  // namespace

@@ -204,6 +204,45 @@ TEST(GroupPerception, InnerSaltCationsAreDemoted) {
   EXPECT_EQ(cations, 4);
 }
 
+TEST(PrincipalGroupChoice, CandidatesKeysAndSplits) {
+  const auto g = [](const std::string& key, bool suffix, int at) { return GroupMatch(key, suffix, at, {at + 100}); };
+  EXPECT_EQ(principal_group_key({g("nitro", false, 1), g("nitroso", false, 2), g("isocyanato", false, 3)}), "");
+  EXPECT_EQ(principal_group_key({g("alcohol", true, 1), g("carboxylic_acid", true, 2)}), "carboxylic_acid");
+  EXPECT_EQ(principal_group_key({g("ring_carboxylic_acid", true, 1), g("carboxylic_acid", true, 2)}),
+            "ring_carboxylic_acid")
+      << "equal seniority: the group perceived first";
+  EXPECT_EQ(principal_group_key({g("no_such_group", true, 1), g("alcohol", true, 2)}), "alcohol");
+
+  std::vector<int> attachments{99};
+  std::vector<GroupMatch> others;
+  split_groups_by_key({g("alcohol", true, 4), g("chloro", false, 5), g("alcohol", true, 4)}, "alcohol", attachments,
+                      others);
+  EXPECT_EQ(attachments, (std::vector<int>{4, 4})) << "two groups on one atom: the atom twice";
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0].kind, "chloro");
+  split_groups_by_key({g("nitro", false, 1)}, "", attachments, others);
+  EXPECT_TRUE(attachments.empty());
+  EXPECT_EQ(others.size(), 1u);
+
+  std::vector<GroupMatch> on_parent{g("x", true, 0)};
+  std::string key = "stale";
+  split_groups_on_parent({g("alcohol", true, 7)}, {1, 2}, on_parent, key, attachments, others);
+  EXPECT_TRUE(on_parent.empty() && key.empty() && attachments.empty() && others.empty());
+  split_groups_on_parent({g("alcohol", true, 1), g("amine", true, 9), g("chloro", false, 2)}, {1, 2}, on_parent, key,
+                         attachments, others);
+  EXPECT_EQ(on_parent.size(), 2u);
+  EXPECT_EQ(key, "alcohol");
+  EXPECT_EQ(attachments, (std::vector<int>{1}));
+  ASSERT_EQ(others.size(), 1u) << "the amine attached off the parent lands in no output";
+
+  // A group attached outside the component is no candidate, whatever atoms it spans.
+  const Molecule m = molecule_of("OCC.CCO");
+  const std::vector<GroupMatch> first = component_group_candidates(m, {0, 1, 2});
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].kind, "alcohol");
+  EXPECT_LE(first[0].anchor_atom, 2);
+}
+
 TEST(GroupRecognisers, RefusalsAndTieBreaks) {
   const auto hydrazide = [](const char* smiles) {
     return count_of(perceive_characteristic_groups(molecule_of(smiles)), "hydrazide");

@@ -1,4 +1,5 @@
-// Prefixes of branches rooted at oxygen, nitrogen and sulfur: the composed texts, and the
+// Prefixes of branches rooted at oxygen, nitrogen and sulfur (its oxides and imides
+// too): the composed texts, and the
 // names they give through the component namer; a centre with a substituent that
 // cannot be named, or an oxonium centre, declines the branch.
 #include <gtest/gtest.h>
@@ -45,6 +46,55 @@ TEST(HeteroatomPrefixes, ComposedNitrogenTexts) {
   EXPECT_EQ(cip_prefix(chiral.atom(1)), "(" + chiral.atom(1).cip_label + ")-");
   EXPECT_FALSE(chiral.atom(1).cip_label.empty());
   EXPECT_EQ(cip_prefix(chiral.atom(0)), "");
+}
+
+// The sulfur prefix of the branch on the 13C atom (the part already named).
+std::string sulfur_prefix_on_label(const std::string& smiles) {
+  const Molecule m = molecule_of(smiles);
+  int attachment = -1, sulfur = -1;
+  for (const int a : m.atom_indices)
+    if (m.atom(a).isotope == 13) attachment = a;
+  for (const int n : m.neighbors(attachment))
+    if (m.atom(n).symbol == "S") sulfur = n;
+  const SubstituentNamer namer = [](const Molecule& mm, int root, const std::set<int>& excluded, int at,
+                                 bool& stereo) { return name_subgraph(mm, root, excluded, at, stereo); };
+  return sulfur_centred_prefix(m, sulfur, {attachment}, attachment, namer);
+}
+
+TEST(HeteroatomPrefixes, SulfurOxidesAndImides) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[13CH3]SC", "(methylsulfanyl)"},
+      {"[13CH3]S", "sulfanyl"},
+      {"[13CH2]=S", "thioxo"},
+      {"[13CH3][SH2+]", "sulfaniumyl"},
+      {"[13CH3]S(=O)(=O)C", "(methylsulfonyl)"},
+      {"[13CH3]S(=O)C", "(methylsulfinyl)"},
+      {"[13CH3]S(=O)(=O)O", "sulfo"},
+      {"[13CH3]S(=O)(=O)[O-]", "sulfonato"},
+      {"[13CH3]S(=O)(=O)OC", "(methoxysulfonyl)"},
+      {"[13CH3]S(=O)(=O)N", "(aminosulfonyl)"},
+      {"[13CH3]S(=O)(=NC)C", "(N-methyl-S-methylsulfonimidoyl)"},
+      {"[13CH3]S(=O)(=N)C", "(methylsulfonimidoyl)"},
+      {"[13CH3]S(=O)(=NC)", "(N-methylsulfonimidoyl)"},
+      {"[13CH2]=S(C)C", "(dimethyl-lambda^4-sulfanylidene)"},
+      {"[13CH3]S(=N)C", "((imino)(methyl)-lambda^4-sulfanyl)"},
+      // The acid's own word (sulfino) is not in the substituent document.
+      {"[13CH3]S(=O)O", ""},
+      // Two oxygens and an imino nitrogen: sulfonyl would leave the nitrogen out.
+      {"[13CH3]S(=O)(=O)=N", ""},
+      {"[13CH3]S(=O)(=N)=N", ""},
+      // A substituted imino nitrogen has no place in the lambda form.
+      {"[13CH3]S(=O)(=NC)(C)C", ""},
+      {"[13CH3]S(=NC)C", ""},
+  };
+  for (const auto& [smiles, prefix] : cases) EXPECT_EQ(sulfur_prefix_on_label(smiles), prefix) << smiles;
+  // On a nitrogen: N=S=O, and a saturated thiacycle of 3 to 8 atoms.
+  EXPECT_EQ(named("O=S=Nc1ccc(cc1)C(=O)O"), "4-(oxosulfanylideneamino)benzoic acid");
+  EXPECT_EQ(named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCC1"), "2-((1-oxo-1lambda^6-thiolan-1-ylidene)amino)benzoic acid");
+  // Nine ring atoms have no ring name, and the two branches would each be named
+  // with the whole ring; a ring substituent would be lost from the ring name.
+  EXPECT_NE(test::error_of([] { named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCCCCCC1"); }), "");
+  EXPECT_NE(test::error_of([] { named("O=S1(=NC2=CC=CC=C2C(=O)O)CCCC1C"); }), "");
 }
 
 // "methylaminoamino" would read as methyl and amino on one nitrogen (and the
@@ -116,8 +166,9 @@ TEST(HeteroatomPrefixes, CentresThatCannotBeNamedDecline) {
   EXPECT_FALSE(name_heteroatom_centred_prefix(oxonium, oxygen, {}, carbon, namer, text));
   EXPECT_EQ(text, "");
   EXPECT_NE(test::error_of([] { named("C[O+](C)CC(=O)O"); }), "");
-  // A sulfur oxide or imide (its oxoacid analysis is not built): the prefix
-  // declines rather than leaving the oxygen or the sulfur out.
+  // A sulfur imide on a ring nitrogen, and a sulfinic acid (its word, sulfino, is
+  // not in the substituent document): declined rather than an oxygen or the
+  // sulfur left out.
   EXPECT_NE(test::error_of([] { named("CS(C)(=O)=Nc1ccc(cc1)C(=O)O"); }), "");
   EXPECT_NE(test::error_of([] { named("OS(=O)c1ccccc1C"); }), "") << "a sulfinic acid";
   // An azine nitrogen would lose its double bond in an amine suffix.

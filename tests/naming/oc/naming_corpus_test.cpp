@@ -128,7 +128,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"ethanethioic O-acid", "1-thioxoethan-1-ol"},
       {"uridine", "1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)-1H,3H-pyrimidine-2,4-dione"},
       {"cytidine", "4-amino-1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)-1H-pyrimidin-2-one"},
-      {"thymidine", "5-methyl-1-((2R,4S,5R)-4-hydroxy-5-(hydroxymethyl)oxolan-2-yl)-1H,3H-pyrimidine-2,4-dione"},
+      {"thymidine", "1-((2R,4S,5R)-4-hydroxy-5-(hydroxymethyl)oxolan-2-yl)-5-methyl-1H,3H-pyrimidine-2,4-dione"},
       {"L-glutamine", "(2S)-2-amino-4-carbamoylbutanoic acid"},
       {"2-Propenoic acid, 2-methyl-, methyl ester", "methyl 2-methylprop-2-enoate"},
       {"ethyl 4-aminobenzoate", "ethyl 4-aminobenzene-1-carboxylate"},
@@ -159,7 +159,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"2-(diethylamino)ethyl 4-aminobenzoate", "2-(diethylamino)ethyl 4-aminobenzene-1-carboxylate"},
       {"2-(diphenylmethoxy)-N,N-dimethylethan-1-amine", "2-((diphenylmethyl)oxy)-N,N-dimethylethan-1-amine"},
       {"4-[2-(tert-butylamino)-1-hydroxyethyl]-2-(hydroxymethyl)phenol",
-       "2-(hydroxymethyl)-4-(1-hydroxy-2-((tert-butyl)amino)ethyl)phenol"},
+       "4-(2-((tert-butyl)amino)-1-hydroxyethyl)-2-(hydroxymethyl)phenol"},
       {"androst-4-ene-3,17-dione",
        "(1S,2R,10R,11S,15S)-2,15-dimethyltetracyclo[8.7.0.0^{2,7}.0^{11,15}]heptadec-6-ene-5,14-dione"},
   };
@@ -176,6 +176,8 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
     std::getline(fields, smiles, '\t');
     const std::string ours = name_or_empty(parse_smiles(smiles));
     std::array<int, 3>& counts = by_class[cls];
+    if (std::getenv("QV_CORPUS_TRACE") && normalised(ours) != normalised(name))
+      std::printf("dev %s | %s | %s | %s\n", cls.c_str(), name.c_str(), ours.c_str(), smiles.c_str());
     if (ours.empty()) {
       ++counts[2];
     } else if (normalised(ours) == normalised(name)) {

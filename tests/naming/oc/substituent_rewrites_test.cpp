@@ -49,6 +49,22 @@ TEST(SubstituentRewrites, OneCarbonNames) {
   for (const Row& r : rows) EXPECT_EQ(rewritten(substituent(1, r.prefixes)), r.expected) << r.expected;
 }
 
+TEST(SubstituentRewrites, CarbamimidoylIsotopeLabelsLoseLocantOne) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"(1-13C)", "(13C)"},
+      {"(1,1-2H2,1-13C)", "(2H2,13C)"},
+      {"(2-15N)", "(2-15N)"},
+      {"", ""},
+  };
+  for (const auto& [before, after] : cases) {
+    NameParts p = substituent(1, {item("imino", {"1"}), item("amino", {"1"})});
+    p.isotope_descriptor = before;
+    apply_carbamimidoyl(p);
+    EXPECT_EQ(p.override_text, "carbamimidoyl");
+    EXPECT_EQ(p.isotope_descriptor, after) << before;
+  }
+}
+
 TEST(SubstituentRewrites, AcylGroupsAndTheirEndings) {
   // Two oxo items, or one oxo item with two locants, make no acyl group.
   EXPECT_EQ(rewritten(substituent(4, {item("oxo", {"1"}), item("oxo", {"1"})})), "unchanged");
@@ -70,7 +86,7 @@ TEST(SubstituentRewrites, AcylGroupsAndTheirEndings) {
     ASSERT_TRUE(p.is_acyl);
     EXPECT_TRUE(p.substituent_prefixes.empty());
     std::string parent = r.atoms == 4 ? "but" : "meth", tail = "e", infix, suffix;
-    compose_substituent_endings(p, parent, tail, {}, infix, suffix);
+    assemble_substituent_endings(p, parent, tail, infix, suffix);
     EXPECT_EQ(parent + infix + tail, r.expected);
     EXPECT_EQ(attachment_suffix(p), "oyl");
   }
