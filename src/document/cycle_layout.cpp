@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
+#include "core/graph_components.h"
 #include "depict/object_bounds.h"
 
 namespace quorvane {
@@ -128,18 +128,15 @@ CycleItemBounds tagged_structure_bounds(const Sheet& sheet, uint16_t tag,
     const PlacedFragment* f = o.as_fragment();
     if (!f) continue;
     const MoleculeGraph& g = graph_of(*f, edited, edited_id);
-    std::vector<uint8_t> seen(size_t(std::max(g.atom_slot_count, 0)), 0);
-    std::deque<int32_t> queue;
+    // The whole molecules of the tagged atoms.
+    std::vector<uint8_t> seen;
+    std::vector<int32_t> reached;
     for (int32_t a : g.atom_slots())
-      if (g.atoms[size_t(a)].cycle_tag == tag) {
-        seen[size_t(a)] = 1;
-        queue.push_back(a);
-      }
-    if (queue.empty()) continue;
+      if (g.atoms[size_t(a)].cycle_tag == tag)
+        for (int32_t m : component_atoms(g, a, seen)) reached.push_back(m);
+    if (reached.empty()) continue;
     bool any = false;
-    while (!queue.empty()) {
-      const int32_t a = queue.front();
-      queue.pop_front();
+    for (int32_t a : reached) {
       const AtomRecord& r = g.atoms[size_t(a)];
       const float x = f->scale * r.x + f->x, y = f->scale * r.y + f->y;
       if (std::isfinite(x) && std::isfinite(y)) {
@@ -151,11 +148,6 @@ CycleItemBounds tagged_structure_bounds(const Sheet& sheet, uint16_t tag,
         out.x0 = std::min(out.x0, x), out.x1 = std::max(out.x1, x);
         out.y0 = std::min(out.y0, y), out.y1 = std::max(out.y1, y);
       }
-      for (int32_t n : g.neighbors(a))
-        if (n >= 0 && size_t(n) < seen.size() && !seen[size_t(n)]) {
-          seen[size_t(n)] = 1;
-          queue.push_back(n);
-        }
     }
     if (!any) return out;
     const float grow = 0.35f * L;

@@ -8,6 +8,7 @@
 #include "chem/kekule_patterns.h"
 #include "chem/smiles_reader.h"
 #include "chem/stereo_recheck.h"
+#include "core/graph_components.h"
 #include "edit/edit_helpers.h"
 #include "layout2d/coordgen_layout.h"
 #include "layout2d/drawn_coordinates.h"
@@ -283,21 +284,9 @@ void adjust_explicit_hydrogens(GraphWithStyle& ed, int32_t atom, float old_sum) 
 
 void unify_component_groups(GraphWithStyle& ed) {
   MoleculeGraph& g = ed.graph;
-  std::vector<uint8_t> seen(size_t(g.atom_slot_count), 0);
+  std::vector<uint8_t> seen;
   for (int32_t start : g.atom_slots()) {
-    if (seen[size_t(start)]) continue;
-    std::vector<int32_t> component, stack{start};
-    seen[size_t(start)] = 1;
-    while (!stack.empty()) {
-      const int32_t a = stack.back();
-      stack.pop_back();
-      component.push_back(a);
-      for (int32_t n : g.neighbors(a))
-        if (!seen[size_t(n)]) {
-          seen[size_t(n)] = 1;
-          stack.push_back(n);
-        }
-    }
+    const std::vector<int32_t> component = component_atoms(g, start, seen);
     uint16_t smallest = 0;
     for (int32_t a : component) {
       const uint16_t grp = g.atoms[size_t(a)].group;

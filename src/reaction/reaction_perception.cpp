@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/graph_components.h"
 #include "depict/object_bounds.h"
 
 namespace quorvane {
@@ -71,22 +72,8 @@ std::vector<PlacedArrow> sheet_arrows(const Sheet& sheet) {
   return out;
 }
 
-std::vector<int32_t> mark_component(const MoleculeGraph& graph, int32_t start_atom, std::vector<char>& visited) {
-  std::vector<int32_t> out;
-  if (!graph.is_atom_live(start_atom)) return out;
-  if (visited.size() < size_t(graph.atom_slot_count)) visited.resize(size_t(graph.atom_slot_count), 0);
-  std::vector<int32_t> stack{start_atom};
-  visited[size_t(start_atom)] = 1;
-  while (!stack.empty()) {
-    const int32_t a = stack.back();
-    stack.pop_back();
-    out.push_back(a);
-    for (int32_t n : graph.neighbors(a))
-      if (!visited[size_t(n)]) {
-        visited[size_t(n)] = 1;
-        stack.push_back(n);
-      }
-  }
+std::vector<int32_t> mark_component(const MoleculeGraph& graph, int32_t start_atom, std::vector<uint8_t>& visited) {
+  std::vector<int32_t> out = component_atoms(graph, start_atom, visited);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -99,7 +86,7 @@ std::vector<ReactionSpecies> collect_sheet_species(const Sheet& sheet, const Edi
     const MoleculeGraph& g = edited.graph_of(*f);
     if (g.live_atom_count <= 0) continue;
     const size_t first_new = out.size();
-    std::vector<char> visited(size_t(g.atom_slot_count), 0);
+    std::vector<uint8_t> visited(size_t(g.atom_slot_count), 0);
     std::vector<std::pair<uint16_t, size_t>> group_species;  // group -> index in out
     for (int32_t a : g.atom_slots()) {
       if (visited[size_t(a)]) continue;

@@ -64,7 +64,7 @@ std::vector<PerceivedReaction> perceive_reactions(const Sheet& sheet, const std:
 // Every species of every placed structure, structure by structure in object order.
 std::vector<ReactionSpecies> collect_sheet_species(const Sheet& sheet, const EditedStructure& edited = {});
 // The atoms connected to start_atom, ascending; each is marked in visited.
-std::vector<int32_t> mark_component(const MoleculeGraph& graph, int32_t start_atom, std::vector<char>& visited);
+std::vector<int32_t> mark_component(const MoleculeGraph& graph, int32_t start_atom, std::vector<uint8_t>& visited);
 bool straight_arrow_frame(const PlacedArrow& arrow, ArrowFrame& frame);
 ArrowFrameBox box_in_arrow_frame(const ArrowFrame& frame, const std::array<float, 4>& box);
 ArrowSide classify_arrow_side(const ArrowFrame& frame, const ArrowFrameBox& box);

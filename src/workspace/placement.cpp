@@ -6,6 +6,7 @@
 
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
+#include "core/graph_components.h"
 #include "depict/arrows.h"
 #include "edit/edit_frame.h"
 #include "edit/structure_cleanup.h"
@@ -167,24 +168,13 @@ std::vector<int32_t> selected_text_ids(const AppState& app) {
 void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIdentifiers* ids) {
   if (m.live_atom_count == 0) return;
   // Parts whose charges do not cancel (a salt, an ion pair) stay together as a group.
-  std::vector<int32_t> part(size_t(m.atom_slot_count), -1);
+  std::vector<uint8_t> seen;
   std::vector<int> charge;
   for (int32_t a : m.atom_slots()) {
-    if (part[size_t(a)] >= 0) continue;
-    const int32_t p = int32_t(charge.size());
+    const std::vector<int32_t> part = quorvane::component_atoms(m, a, seen);
+    if (part.empty()) continue;
     charge.push_back(0);
-    std::vector<int32_t> stack{a};
-    part[size_t(a)] = p;
-    while (!stack.empty()) {
-      const int32_t v = stack.back();
-      stack.pop_back();
-      charge[size_t(p)] += m.atoms[size_t(v)].charge;
-      for (int32_t n : m.neighbors(v))
-        if (part[size_t(n)] < 0) {
-          part[size_t(n)] = p;
-          stack.push_back(n);
-        }
-    }
+    for (int32_t v : part) charge.back() += m.atoms[size_t(v)].charge;
   }
   if (charge.size() >= 2 &&
       std::any_of(charge.begin(), charge.end(), [](int c) { return c != 0; })) {

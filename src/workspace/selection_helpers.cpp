@@ -71,26 +71,6 @@ int command_target_atom(const AppState& app, int remembered, bool use_remembered
 
 namespace quorvane {
 
-std::vector<int32_t> component_atoms(const MoleculeGraph& g, int32_t atom) {
-  std::vector<int32_t> out;
-  if (!g.is_atom_live(atom)) return out;
-  std::vector<uint8_t> seen(size_t(g.atom_slot_count), 0);
-  std::vector<int32_t> stack{atom};
-  seen[size_t(atom)] = 1;
-  while (!stack.empty()) {
-    const int32_t a = stack.back();
-    stack.pop_back();
-    out.push_back(a);
-    const std::vector<int32_t> nb = g.neighbors(a, false);
-    for (auto it = nb.rbegin(); it != nb.rend(); ++it)
-      if (!seen[size_t(*it)]) {
-        seen[size_t(*it)] = 1;
-        stack.push_back(*it);
-      }
-  }
-  return out;
-}
-
 std::vector<int> rgroup_numbers_in_use(const MoleculeGraph& g) {
   std::vector<int> out;
   for (const auto& [atom, q] : g.atom_queries)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/graph.h"
+#include "core/graph_components.h"  // component_atoms
 #include "workspace/selection_queries.h"
 
 struct AppState;
@@ -28,9 +29,6 @@ void keep_if(IdSet& set, Pred pred);
 
 namespace quorvane {
 
-// The live atoms of an atom's molecule (hydrogen bonds not followed), depth first
-// from the atom; empty for a dead atom.
-std::vector<int32_t> component_atoms(const MoleculeGraph& graph, int32_t atom);
 // The first R number of every live R-site atom, ascending and distinct.
 std::vector<int> rgroup_numbers_in_use(const MoleculeGraph& graph);
 // Largest x of the live atoms, contracted labels widened by 0.3 per character; -1e9 without atoms.

@@ -228,17 +228,11 @@ int color_selected_shapes(AppState& app, uint32_t colour) {
 namespace quorvane {
 
 int saturation_valence(int z, int q) {
-  switch (z) {
-    case 9: case 17: case 35: case 53: case 85: return q >= 0 ? 1 : 0;
-    case 14: case 32: return 4;
-    case 15: case 33: case 51: case 83: return q <= 0 ? 3 : 4;
-    case 16: case 34: case 52: case 84: return q > 0 ? 3 : q == 0 ? 2 : std::max(2 + q, 0);
-    case 50: case 82: return q == 0 ? 2 : 0;
-    case 81: return q == 0 ? 1 : 0;
-    default: break;
-  }
-  if (q > 0 && z != 1 && z != 5 && z != 6 && z != 7 && z != 8) return 0;
-  return valence_for_charge(z, q);
+  const int v = normal_valence(z, q);
+  // normal_valence gives the elements it has no valence for 0; a neutral or
+  // negative one of them (a metal, a noble gas) has no bound here.
+  if (v == 0 && q <= 0 && valence_for_charge(z, q) == 99) return 99;  // 99: no limit
+  return v;
 }
 
 int find_ring_color_record(const std::vector<RingFill>& records, const std::vector<int32_t>& ring) {

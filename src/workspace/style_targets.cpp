@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/graph_components.h"
 #include "workspace/app_state.h"
 
 using quorvane::FragmentLook;
@@ -44,17 +45,9 @@ std::set<int32_t> touched_atoms(const AppState& app) {
   if (sel.current_bond >= 0) bond_ends(sel.current_bond);
   std::sort(seeds.begin(), seeds.end());
   std::set<int32_t> touched;
-  for (int32_t seed : seeds) {
-    if (!g.is_atom_live(seed) || touched.count(seed)) continue;
-    std::vector<int32_t> stack{seed};
-    touched.insert(seed);
-    while (!stack.empty()) {
-      const int32_t a = stack.back();
-      stack.pop_back();
-      for (int32_t n : g.neighbors(a))
-        if (touched.insert(n).second) stack.push_back(n);
-    }
-  }
+  std::vector<uint8_t> seen;
+  for (int32_t seed : seeds)
+    for (int32_t a : quorvane::component_atoms(g, seed, seen)) touched.insert(a);
   return touched;
 }
 

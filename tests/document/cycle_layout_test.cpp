@@ -257,3 +257,26 @@ TEST(CycleEditing, ArcToBezierStaysOnTheCircle) {
   const float mx = (p[0] + 3 * p[2] + 3 * p[4] + p[6]) / 8, my = (p[1] + 3 * p[3] + 3 * p[5] + p[7]) / 8;
   EXPECT_NEAR(dist(1, 2, mx, my), 10, 0.01);
 }
+
+TEST(CycleLayout, TaggedBoundsCoverTheWholeMoleculesOfTheTaggedAtoms) {
+  // Two molecules, a stick 0-1 and a lone atom 2; only atom 1 carries the tag.
+  PlacedFragment f;
+  f.id = 4;
+  f.x = 10, f.y = 20, f.scale = 2;
+  MoleculeGraph& g = f.graph;
+  const int32_t a = g.add_atom(6), b = g.add_atom(6), c = g.add_atom(8);
+  g.add_bond(a, b);
+  g.atoms[size_t(a)].x = 0, g.atoms[size_t(a)].y = 0;
+  g.atoms[size_t(b)].x = 3, g.atoms[size_t(b)].y = 1;
+  g.atoms[size_t(c)].x = 9, g.atoms[size_t(c)].y = 9;
+  g.atoms[size_t(b)].cycle_tag = 7;
+  Sheet sheet;
+  sheet.objects.emplace_back(f);
+  const CycleItemBounds box = tagged_structure_bounds(sheet, 7, nullptr, -1, 1.0f);
+  ASSERT_TRUE(box.found);
+  EXPECT_FLOAT_EQ(box.x0, 10 - 0.35f);
+  EXPECT_FLOAT_EQ(box.y0, 20 - 0.35f);
+  EXPECT_FLOAT_EQ(box.x1, 16 + 0.35f);
+  EXPECT_FLOAT_EQ(box.y1, 22 + 0.35f);
+  EXPECT_FALSE(tagged_structure_bounds(sheet, 8, nullptr, -1, 1.0f).found);
+}

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "chem/sssr.h"
+#include "core/graph_components.h"
 #include "core/graph_transfer.h"
 #include "layout2d/coordgen_layout.h"
 #include "layout2d/drawn_coordinates.h"
@@ -84,22 +85,10 @@ void translate_graph(MoleculeGraph& graph, float dx, float dy) {
 
 std::vector<MoleculeGraph> split_components(const MoleculeGraph& graph) {
   std::vector<MoleculeGraph> out;
-  std::vector<uint8_t> seen(size_t(graph.atom_slot_count), 0);
+  std::vector<uint8_t> seen;
   for (int32_t start : graph.atom_slots()) {
-    if (seen[size_t(start)]) continue;
-    std::vector<int32_t> order, stack{start};
-    seen[size_t(start)] = 1;
-    while (!stack.empty()) {
-      const int32_t a = stack.back();
-      stack.pop_back();
-      order.push_back(a);
-      const std::vector<int32_t> nb = graph.neighbors(a, false);
-      for (auto it = nb.rbegin(); it != nb.rend(); ++it)
-        if (!seen[size_t(*it)]) {
-          seen[size_t(*it)] = 1;
-          stack.push_back(*it);
-        }
-    }
+    const std::vector<int32_t> order = component_atoms(graph, start, seen);
+    if (order.empty()) continue;
     std::vector<int32_t> source_bonds;
     MoleculeGraph part = extract_subgraph(graph, order, nullptr, &source_bonds);
     for (size_t nb = 0; nb < source_bonds.size(); ++nb) {

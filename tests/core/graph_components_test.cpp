@@ -1,0 +1,30 @@
+// The one molecule walk: depth first into the first neighbour first, hydrogen
+// bonds not followed, and one record of what was reached across start atoms.
+#include "core/graph_components.h"
+
+#include <gtest/gtest.h>
+
+#include "support/graph_builder.h"
+
+namespace quorvane {
+namespace {
+
+TEST(ComponentAtoms, WalksDepthFirstAndSharesWhatItReached) {
+  // A branched chain 0-1-2, 1-3-4, a hydrogen bond 4~5 to a second molecule 5-6.
+  MoleculeGraph g = test::build_graph("C C C C O O C", "0-1-2 1-3-4 4~5 5-6");
+  EXPECT_EQ(component_atoms(g, 0), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(component_atoms(g, 3), (std::vector<int32_t>{3, 1, 0, 2, 4}));
+  EXPECT_EQ(component_atoms(g, 6), (std::vector<int32_t>{6, 5}));
+  g.remove_atom(2);
+  EXPECT_TRUE(component_atoms(g, 2).empty());
+
+  std::vector<uint8_t> seen;
+  std::vector<std::vector<int32_t>> parts;
+  for (int32_t a : g.atom_slots())
+    if (std::vector<int32_t> part = component_atoms(g, a, seen); !part.empty()) parts.push_back(part);
+  EXPECT_EQ(parts, (std::vector<std::vector<int32_t>>{{0, 1, 3, 4}, {5, 6}}));
+  EXPECT_TRUE(component_atoms(g, 4, seen).empty());  // already reached
+}
+
+}  // namespace
+}  // namespace quorvane
