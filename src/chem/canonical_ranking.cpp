@@ -1703,6 +1703,11 @@ bool copy_follows_from_graph(const MoleculeGraph& graph, const MoleculeGraph& co
 
 std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy,
                                                bool* structure_alone) {
+  return rank_slots_from_aromatic_copy_in_place(graph, copy, structure_alone);
+}
+
+std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
+                                                        MoleculeGraph& copy, bool* structure_alone) {
   fold_hydrogens_keeping_double_bond_marks(copy);
   normalise_hydrogen_counts(copy);
   for (int32_t a : non_stereogenic_centres(copy)) {

@@ -50,6 +50,11 @@ std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, Molec
 // stayed exact (within its budget).
 std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, MoleculeGraph copy,
                                                bool* structure_alone);
+// The same on a copy the caller keeps (its storage serves the next ranking): the
+// copy is left prepared (hydrogens folded, counts normalised, parities that mean
+// nothing dropped).
+std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
+                                                        MoleculeGraph& copy, bool* structure_alone);
 
 // The eight ranking invariants of every live atom, in id order: atom_list gets
 // the atoms, index each atom's position in it.

@@ -10,6 +10,7 @@
 #include "chem/aromaticity.h"
 #include "chem/canonical_ranking.h"
 #include "chem/ring_closure.h"
+#include "chem/ring_inputs.h"
 #include "chem/stereo_perception.h"
 #include "core/adjacency_table.h"
 #include "core/env_switch.h"
@@ -99,13 +100,13 @@ struct PerceivedFields {
 };
 
 // One pass of canonical_renumber, ranking the graph through `aromatic`
-// (aromatic_rank_copy of the graph). next_aromatic, when given, receives the same
+// (aromatic_rank_copy of the graph, used up by the ranking). next_aromatic, when given, receives the same
 // copy for the result when the pass moved atoms, so that ranking the result
 // again perceives nothing.
 // new_ids (when given) receives old -> new atom ids by slot, -1 for dead slots.
 // structure_alone (when given): see rank_slots_from_aromatic_copy.
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
-                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
+                            MoleculeGraph& aromatic, MoleculeGraph* next_aromatic,
                             std::vector<int32_t>* new_ids = nullptr,
                             bool* structure_alone = nullptr,
                             std::vector<int32_t>* new_bond_ids = nullptr);
@@ -120,19 +121,20 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
     for (int32_t a : graph.atom_slots()) (*atom_map)[a] = a;
   }
   if (renumbering_off() || graph.live_atom_count < 2) return graph;
-  return renumber_pass(graph, atom_map, aromatic_rank_copy(graph, sssr), nullptr);
+  MoleculeGraph aromatic = aromatic_rank_copy(graph, sssr);
+  return renumber_pass(graph, atom_map, aromatic, nullptr);
 }
 
 namespace {
 
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
-                            MoleculeGraph aromatic, MoleculeGraph* next_aromatic,
+                            MoleculeGraph& aromatic, MoleculeGraph* next_aromatic,
                             std::vector<int32_t>* new_ids, bool* structure_alone,
                             std::vector<int32_t>* new_bond_ids) {
   PerceivedFields perceived;
   if (next_aromatic) perceived = PerceivedFields::of(aromatic);
   const std::vector<int> ranks =
-      rank_slots_from_aromatic_copy(graph, std::move(aromatic), structure_alone);
+      rank_slots_from_aromatic_copy_in_place(graph, aromatic, structure_alone);
 
   std::vector<std::tuple<int, int, int32_t>> keys;
   keys.reserve(size_t(graph.live_atom_count));
@@ -388,7 +390,7 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
       std::vector<int32_t> step;
       for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
         MoleculeGraph next_aromatic;
-        MoleculeGraph next = renumber_pass(cur, nullptr, std::move(aromatic), &next_aromatic, &step);
+        MoleculeGraph next = renumber_pass(cur, nullptr, aromatic, &next_aromatic, &step);
         settled = true;
         for (int32_t a : cur.atom_slots()) settled = settled && step[size_t(a)] == a;
         if (settled) break;
@@ -637,17 +639,18 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
   // Kekule input with its rings known: the perception on the ranking's copy is the
   // one the writer would make on the result (it reads which rings there are, and
   // without aromatic input no Kekule form is chosen first), so it is kept for it.
-  MoleculeGraph aromatic;
+  // The ranking's copy (aromatic_rank_copy) in storage kept per thread.
+  thread_local MoleculeGraph aromatic;
+  graph.copy_structure_to(aromatic);
   bool keep = !sssr.empty() && !carries_aromatic_flags(graph);
   if (keep) {
-    aromatic = graph.copy_structure();
     try {
       perceive_aromaticity(aromatic, sssr);
     } catch (const std::exception&) {
       keep = false;  // the ranking goes on with the copy as perception left it
     }
   } else {
-    aromatic = aromatic_rank_copy(graph, sssr);
+    perceive_aromaticity_quietly(aromatic, sssr);
   }
   thread_local std::vector<StampedReadAromaticity::AtomFields> atoms;
   thread_local std::vector<StampedReadAromaticity::BondFields> bonds;
@@ -663,8 +666,7 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
   }
   bool structure_alone = false;
   thread_local std::vector<int32_t> amap, bmap;
-  MoleculeGraph out = renumber_pass(graph, nullptr, std::move(aromatic), nullptr, &amap,
-                                    &structure_alone, &bmap);
+  MoleculeGraph out = renumber_pass(graph, nullptr, aromatic, nullptr, &amap, &structure_alone, &bmap);
   out.canonical_stamp = 0;
   if (structure_alone && smiles_stamp_shape(out))
     out.canonical_stamp = parts_in_runs(out) ? smiles_order_key(out) : smiles_part_order_key(out);

@@ -22,6 +22,7 @@
 #include "chem/smiles_writer.h"
 #include "core/checksums.h"
 #include "core/graph_transfer.h"
+#include "support/fixture_graph.h"
 #include "support/oracle.h"
 
 using namespace quorvane;
@@ -137,15 +138,9 @@ size_t check_part_stamped_writes(const std::vector<std::string>& inputs) {
   return stamped;
 }
 
-// The same structure as another text: every part walked in a random atom order,
-// the parts joined in a random order. Empty when the text does not read.
-std::string reordered_text(const std::string& smiles, std::mt19937& rng) {
-  MoleculeGraph g;
-  try {
-    g = parse_smiles(smiles);
-  } catch (const std::exception&) {
-    return "";
-  }
+// The structure of a read as another text: every part walked in a random atom
+// order, the parts joined in a random order.
+std::string reordered_text(const MoleculeGraph& g, std::mt19937& rng) {
   std::vector<int> order(size_t(g.atom_slot_count));
   std::iota(order.begin(), order.end(), 0);
   std::shuffle(order.begin(), order.end(), rng);
@@ -159,6 +154,15 @@ std::string reordered_text(const std::string& smiles, std::mt19937& rng) {
     out += write_component_canonical(g, part, ranks, nullptr);
   }
   return out;
+}
+
+// The same from a text; empty when it does not read.
+std::string reordered_text(const std::string& smiles, std::mt19937& rng) {
+  try {
+    return reordered_text(parse_smiles(smiles), rng);
+  } catch (const std::exception&) {
+    return "";
+  }
 }
 
 void check_set(const std::string& name, const std::string& path) {
@@ -251,4 +255,23 @@ TEST(CanonicalDigest, StampedReadsOfReorderedTextsWriteTheSameText) {
   ASSERT_GT(inputs.size(), 7000u);
   EXPECT_GT(check_stamped_writes(inputs), inputs.size() * 3 / 4);
   check_part_stamped_writes(inputs);
+}
+
+// Random structures (symmetric copies of fragments, rings, parities, several
+// parts) read from texts in random orders: whatever the reader stamps writes the
+// same text with the stamp and without it.
+TEST(CanonicalDigest, StampedReadsOfRandomStructuresWriteTheSameText) {
+  std::mt19937 rng(4711);
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 600; ++i) {
+    const MoleculeGraph g = quorvane::testing::random_structure(rng, 30);
+    try {
+      const MoleculeGraph read = parse_smiles(write_smiles(g));
+      for (int round = 0; round < 2; ++round) inputs.push_back(reordered_text(read, rng));
+    } catch (const std::exception&) {
+    }
+  }
+  ASSERT_GT(inputs.size(), 1000u);
+  const size_t stamped = check_stamped_writes(inputs) + check_part_stamped_writes(inputs);
+  EXPECT_GT(stamped, inputs.size() / 3);
 }
