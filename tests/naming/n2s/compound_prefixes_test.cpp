@@ -90,5 +90,20 @@ TEST(CompoundPrefixes, CompoundLocantsOfDoubleBonds) {
   });
 }
 
+// Acylamino prefixes of retained acid stems and of carboxamides; hydrazono and
+// hydrazinylidene prefixes; an N locant of a hydrazone's prefixes names its free
+// nitrogen.
+TEST(CompoundPrefixes, AcylaminoAndHydrazonoPrefixes) {
+  expect_names({
+      {"diethyl 2-benzamidopropanedioate", "CCOC(=O)C(NC(=O)c1ccccc1)C(=O)OCC"},
+      {"2-(cyclohexanecarboxamido)benzoic acid", "OC(=O)c1ccccc1NC(=O)C1CCCCC1"},
+      {"benzylbenzene", "C(c1ccccc1)c1ccccc1"},
+      {"2-(phenylhydrazono)propanoic acid", "CC(=NNc1ccccc1)C(=O)O"},
+      {"2-(2-phenylhydrazinylidene)propanoic acid", "CC(=NNc1ccccc1)C(=O)O"},
+      {"acetaldehyde hydrazone", "CC=NN"},
+      {"N-methylacetaldehyde hydrazone", "CC=NNC"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
