@@ -105,5 +105,22 @@ TEST(CompoundPrefixes, AcylaminoAndHydrazonoPrefixes) {
   });
 }
 
+// Urea and guanidine number their atoms N1, C2, N3 beside N and N'; phosphoryl
+// takes the prefixes before it; a multiplier that starts with a vowel follows
+// the unsaturation locants without the stem's "a".
+TEST(CompoundPrefixes, UreaLocantsPhosphorylAndElidedStemA) {
+  expect_names({
+      {"1,3-diethylurea", "CCNC(=O)NCC"},
+      {"1-(4-ethoxyphenyl)urea", "CCOc1ccc(NC(N)=O)cc1"},
+      {"N,N'-diethylurea", "CCNC(=O)NCC"},
+      {"1,1-diethyl-3-(phenanthren-9-yl)guanidine", "CCN(CC)C(=N)Nc1cc2ccccc2c2ccccc12"},
+      {"N,N'-diphenylguanidine", "N=C(Nc1ccccc1)Nc1ccccc1"},
+      {"N-(diethoxyphosphoryl)cyclohexanamine", "CCOP(=O)(NC1CCCCC1)OCC"},
+      {"4-(dihydroxyphosphoryl)aniline", "Nc1ccc(cc1)P(=O)(O)O"},
+      {"2-thia-13-azatetracyclo[12.4.0.0^{3,12}.0^{4,9}]octadec-1(18),3(12),4,6,8,10,14,16-octaene",
+       "c1ccc2c(c1)Nc1ccc3ccccc3c1S2"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
