@@ -122,5 +122,16 @@ TEST(CompoundPrefixes, UreaLocantsPhosphorylAndElidedStemA) {
   });
 }
 
+// Monocycles of a ring assembly in their own brackets; hydrazinecarboxylic acid.
+TEST(CompoundPrefixes, BracketedAssemblyRingsAndHydrazinecarboxylates) {
+  expect_names({
+      {"[1,1'-bi(cyclohexane)]-1,1'-diol", "OC1(CCCCC1)C1(O)CCCCC1"},
+      {"1,1'-bi(cyclohex-2-ene)", "C1=CC(CCC1)C1C=CCCC1"},
+      {"1,1'-bi(cyclopropane)-1-carboxylic acid", "OC(=O)C1(CC1)C1CC1"},
+      {"ethyl hydrazinecarboxylate", "CCOC(=O)NN"},
+      {"2-phenylhydrazinecarboxylic acid", "OC(=O)NNc1ccccc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
