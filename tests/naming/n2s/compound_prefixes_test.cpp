@@ -133,5 +133,17 @@ TEST(CompoundPrefixes, BracketedAssemblyRingsAndHydrazinecarboxylates) {
   });
 }
 
+// Joining locants of ring assemblies of three rings; phenoxathiine's numbering
+// (oxygen 5, sulfur 10).
+TEST(CompoundPrefixes, TerAssembliesAndPhenoxathiine) {
+  expect_names({
+      {"1,1':4',1''-terphenyl", "c1ccc(cc1)-c1ccc(cc1)-c1ccccc1"},
+      {"4'-phenyl-3,2':6',3''-terpyridine", "c1ccc(cc1)-c1cc(nc(c1)-c1cccnc1)-c1cccnc1"},
+      {"[1,1':4',1''-terphenyl]-4-ol", "Oc1ccc(cc1)-c1ccc(cc1)-c1ccccc1"},
+      {"10,10-dioxophenoxathiine", "O=S1(=O)c2ccccc2Oc2ccccc21"},
+      {"phenoxathiin-2-ol", "Oc1ccc2Oc3ccccc3Sc2c1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
