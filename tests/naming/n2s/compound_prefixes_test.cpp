@@ -145,5 +145,19 @@ TEST(CompoundPrefixes, TerAssembliesAndPhenoxathiine) {
   });
 }
 
+// An N locant that the implicit bracket round an unbracketed "dimethylamino" took
+// over finds only the bracket's own nitrogen: the name is refused, no bond is made
+// from an atom to itself.
+TEST(CompoundPrefixes, OwnAtomIsNoPlaceForALocantedBracket) {
+  for (const char* name : {"N,N-dimethylaminobenzene", "N-methyl-N-phenylaminoacetic acid"}) {
+    try {
+      (void)parse_name(name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot find in scope fragment with atom with locant N.") << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::naming
