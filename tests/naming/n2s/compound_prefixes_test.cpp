@@ -105,7 +105,8 @@ TEST(CompoundPrefixes, AcylaminoAndHydrazonoPrefixes) {
   });
 }
 
-// Urea and guanidine number their atoms N1, C2, N3 beside N and N'; phosphoryl
+// Urea numbers its atoms N1, C2, N3 beside N and N', guanidine its nitrogens 1, 3
+// and 2 (the imino one) beside N, N' and N''; phosphoryl
 // takes the prefixes before it; a multiplier that starts with a vowel follows
 // the unsaturation locants without the stem's "a".
 TEST(CompoundPrefixes, UreaLocantsPhosphorylAndElidedStemA) {
@@ -115,6 +116,7 @@ TEST(CompoundPrefixes, UreaLocantsPhosphorylAndElidedStemA) {
       {"N,N'-diethylurea", "CCNC(=O)NCC"},
       {"1,1-diethyl-3-(phenanthren-9-yl)guanidine", "CCN(CC)C(=N)Nc1cc2ccccc2c2ccccc12"},
       {"N,N'-diphenylguanidine", "N=C(Nc1ccccc1)Nc1ccccc1"},
+      {"2-methylguanidine", "CN=C(N)N"},
       {"N-(diethoxyphosphoryl)cyclohexanamine", "CCOP(=O)(NC1CCCCC1)OCC"},
       {"4-(dihydroxyphosphoryl)aniline", "Nc1ccc(cc1)P(=O)(O)O"},
       {"2-thia-13-azatetracyclo[12.4.0.0^{3,12}.0^{4,9}]octadec-1(18),3(12),4,6,8,10,14,16-octaene",
