@@ -318,7 +318,9 @@ void form_locanted_bond_in_scope(BuildState& state, PtNode* e) {
   }
   int32_t x = -1;
   if (!t) {
-    if (!is_element_symbol_like(l) || !state.find_atom_by_element_locant(e, l, t, x))
+    // The element's own atom is no place to bond it to (an implicit bracket that took over the N of
+    // "N,N-dimethylaminobenzene" finds only its own nitrogen).
+    if (!is_element_symbol_like(l) || !state.find_atom_by_element_locant(e, l, t, x) || t == f)
       throw std::runtime_error("Cannot find in scope fragment with atom with locant " + l + ".");
   }
   g->set_attribute("resolved", "yes");

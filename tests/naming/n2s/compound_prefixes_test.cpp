@@ -90,5 +90,76 @@ TEST(CompoundPrefixes, CompoundLocantsOfDoubleBonds) {
   });
 }
 
+// Acylamino prefixes of retained acid stems and of carboxamides; hydrazono and
+// hydrazinylidene prefixes; an N locant of a hydrazone's prefixes names its free
+// nitrogen.
+TEST(CompoundPrefixes, AcylaminoAndHydrazonoPrefixes) {
+  expect_names({
+      {"diethyl 2-benzamidopropanedioate", "CCOC(=O)C(NC(=O)c1ccccc1)C(=O)OCC"},
+      {"2-(cyclohexanecarboxamido)benzoic acid", "OC(=O)c1ccccc1NC(=O)C1CCCCC1"},
+      {"benzylbenzene", "C(c1ccccc1)c1ccccc1"},
+      {"2-(phenylhydrazono)propanoic acid", "CC(=NNc1ccccc1)C(=O)O"},
+      {"2-(2-phenylhydrazinylidene)propanoic acid", "CC(=NNc1ccccc1)C(=O)O"},
+      {"acetaldehyde hydrazone", "CC=NN"},
+      {"N-methylacetaldehyde hydrazone", "CC=NNC"},
+  });
+}
+
+// Urea numbers its atoms N1, C2, N3 beside N and N', guanidine its nitrogens 1, 3
+// and 2 (the imino one) beside N, N' and N''; phosphoryl
+// takes the prefixes before it; a multiplier that starts with a vowel follows
+// the unsaturation locants without the stem's "a".
+TEST(CompoundPrefixes, UreaLocantsPhosphorylAndElidedStemA) {
+  expect_names({
+      {"1,3-diethylurea", "CCNC(=O)NCC"},
+      {"1-(4-ethoxyphenyl)urea", "CCOc1ccc(NC(N)=O)cc1"},
+      {"N,N'-diethylurea", "CCNC(=O)NCC"},
+      {"1,1-diethyl-3-(phenanthren-9-yl)guanidine", "CCN(CC)C(=N)Nc1cc2ccccc2c2ccccc12"},
+      {"N,N'-diphenylguanidine", "N=C(Nc1ccccc1)Nc1ccccc1"},
+      {"2-methylguanidine", "CN=C(N)N"},
+      {"N-(diethoxyphosphoryl)cyclohexanamine", "CCOP(=O)(NC1CCCCC1)OCC"},
+      {"4-(dihydroxyphosphoryl)aniline", "Nc1ccc(cc1)P(=O)(O)O"},
+      {"2-thia-13-azatetracyclo[12.4.0.0^{3,12}.0^{4,9}]octadec-1(18),3(12),4,6,8,10,14,16-octaene",
+       "c1ccc2c(c1)Nc1ccc3ccccc3c1S2"},
+  });
+}
+
+// Monocycles of a ring assembly in their own brackets; hydrazinecarboxylic acid.
+TEST(CompoundPrefixes, BracketedAssemblyRingsAndHydrazinecarboxylates) {
+  expect_names({
+      {"[1,1'-bi(cyclohexane)]-1,1'-diol", "OC1(CCCCC1)C1(O)CCCCC1"},
+      {"1,1'-bi(cyclohex-2-ene)", "C1=CC(CCC1)C1C=CCCC1"},
+      {"1,1'-bi(cyclopropane)-1-carboxylic acid", "OC(=O)C1(CC1)C1CC1"},
+      {"ethyl hydrazinecarboxylate", "CCOC(=O)NN"},
+      {"2-phenylhydrazinecarboxylic acid", "OC(=O)NNc1ccccc1"},
+  });
+}
+
+// Joining locants of ring assemblies of three rings; phenoxathiine's numbering
+// (oxygen 5, sulfur 10).
+TEST(CompoundPrefixes, TerAssembliesAndPhenoxathiine) {
+  expect_names({
+      {"1,1':4',1''-terphenyl", "c1ccc(cc1)-c1ccc(cc1)-c1ccccc1"},
+      {"4'-phenyl-3,2':6',3''-terpyridine", "c1ccc(cc1)-c1cc(nc(c1)-c1cccnc1)-c1cccnc1"},
+      {"[1,1':4',1''-terphenyl]-4-ol", "Oc1ccc(cc1)-c1ccc(cc1)-c1ccccc1"},
+      {"10,10-dioxophenoxathiine", "O=S1(=O)c2ccccc2Oc2ccccc21"},
+      {"phenoxathiin-2-ol", "Oc1ccc2Oc3ccccc3Sc2c1"},
+  });
+}
+
+// An N locant that the implicit bracket round an unbracketed "dimethylamino" took
+// over finds only the bracket's own nitrogen: the name is refused, no bond is made
+// from an atom to itself.
+TEST(CompoundPrefixes, OwnAtomIsNoPlaceForALocantedBracket) {
+  for (const char* name : {"N,N-dimethylaminobenzene", "N-methyl-N-phenylaminoacetic acid"}) {
+    try {
+      (void)parse_name(name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot find in scope fragment with atom with locant N.") << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::naming
