@@ -112,6 +112,55 @@ std::string apply_front_modifiers(const NameParts& p, const std::string& name) {
   return join_strings(texts, ' ') + " " + name;
 }
 
+// A named parent whose ring atoms exceed their standard bonding number carries
+// lambda descriptors: merged into the parent's own heteroatom locants where it has
+// them (1lambda^6,3lambda^6,5lambda^6-trithiane), else in front of the name after
+// its indicated hydrogen (10H-5lambda^4-phenothiazine, 1lambda^6-thiolane).
+std::string with_lambda_descriptors(const NameParts& p, const std::string& parent) {
+  if (p.lambda_descriptors.empty()) return parent;
+  std::map<std::string, std::string> lambda;
+  std::vector<std::string> order;
+  for (const PrefixEntry& d : p.lambda_descriptors)
+    for (const std::string& l : d.locants) {
+      if (!lambda.count(l)) order.push_back(l);
+      lambda[l] = d.text;
+    }
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  size_t at = 0;  // after the indicated hydrogen
+  {
+    size_t i = 0;
+    while (i < parent.size() && (digit(parent[i]) || parent[i] == ',' || parent[i] == 'H' ||
+                                 (parent[i] >= 'a' && parent[i] <= 'z' && i > 0 && digit(parent[i - 1]))))
+      ++i;
+    if (i > 1 && i < parent.size() && parent[i] == '-' && parent[i - 1] == 'H') at = i + 1;
+  }
+  size_t j = at;
+  while (j < parent.size() && (digit(parent[j]) || parent[j] == ',')) ++j;
+  if (j > at && j < parent.size() && parent[j] == '-') {
+    std::vector<std::string> own;
+    std::string cur;
+    for (size_t k = at; k < j; ++k) {
+      if (parent[k] == ',') {
+        own.push_back(cur);
+        cur.clear();
+      } else {
+        cur += parent[k];
+      }
+    }
+    own.push_back(cur);
+    size_t covered = 0;
+    for (const std::string& l : own) covered += lambda.count(l);
+    if (covered == lambda.size()) {
+      std::string merged;
+      for (const std::string& l : own) merged += (merged.empty() ? "" : ",") + l + (lambda.count(l) ? lambda[l] : "");
+      return parent.substr(0, at) + merged + parent.substr(j);
+    }
+  }
+  std::string text;
+  for (const std::string& l : order) text += (text.empty() ? "" : ",") + l + lambda[l];
+  return parent.substr(0, at) + text + "-" + parent.substr(at);
+}
+
 std::string assemble_name(NameParts& p) {
   if (p.has_parent_name && !p.parent_name.empty() && p.parent_name != "benzene" &&
       baked_document("fused_ion_templates.json").find(p.parent_name))
@@ -133,6 +182,7 @@ std::string assemble_name(NameParts& p) {
     std::string r, t;
     oc_assembly_parent(p, r, t);
     r = p.ring_system ? join_replacement_prefixes(replacement_text, r) : replacement_text + r;
+    r = with_lambda_descriptors(p, r);
     std::string u, q;
     if (p.is_substituent) {
       assemble_substituent_endings(p, r, t, u, q);

@@ -56,5 +56,26 @@ TEST(PrefixEnclosing, SubstitutedAlkoxyAndPhenoxyAreContracted) {
 }
 
 
+
+
+TEST(PrefixEnclosing, Probe) {
+  if (!std::getenv("QV_PROBE")) return;
+  for (const char* s : {"CN1C2=C(C=CC=C2)S(=O)C3=C1C=CC=C3","O=S1(=O)CS(=O)(=O)CS(=O)(=O)C1","CC1=C(N2CCCCC2)S(=O)(=O)C2=CC=CC=C2C1","O=S1(=O)CCCC1","O=S1CCSCC1"}) std::printf("probe %s | %s\n", s, full_name(s).c_str());
+}
+
+// A hypervalent ring atom of a named parent says so with a lambda descriptor.
+TEST(PrefixEnclosing, NamedRingParentsCarryTheirLambdaDescriptors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"O=S1(=O)CCCC1", "1,1-dioxo-1lambda^6-thiolane"},
+      {"CC(=O)NC1CCS(=O)(=O)C1", "N-(1,1-dioxo-1lambda^6-thiolan-3-yl)acetamide"},
+      {"O=S1(=O)C2=CC=CC=C2OC3=C1C=CC=C3", "10,10-dioxo-10lambda^6-phenoxathiine"},
+      {"CN1C2=C(C=CC=C2)S(=O)C3=C1C=CC=C3", "10-methyl-5-oxo-10H-5lambda^4-phenothiazine"},
+      {"O=S1(=O)CS(=O)(=O)CS(=O)(=O)C1", "1,1,3,3,5,5-hexaoxo-1lambda^6,3lambda^6,5lambda^6-trithiane"},
+      {"O=S1CCSCC1", "1-oxo-1lambda^4,4-dithiane"},
+      {"C1CCSC1", "thiolane"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
+}
+
 }  // namespace
 }  // namespace quorvane::naming::oc
