@@ -162,12 +162,19 @@ std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool 
   }
   if (stripped.size() == 1) {
     const std::string& n = stripped[0];
+    // A doubly bonded nitrogen on this one makes an azo group: ((aryl)diazenyl),
+    // not ((aryl)imino)amino.
+    if (n.size() > 5 && ends_with(n, "imino")) {
+      const std::string head = n.substr(0, n.size() - 5);
+      if (is_fully_parenthesized(head)) return "(" + head + "diazenyl)";
+      return is_complex_prefix(head) ? "((" + head + ")diazenyl)" : "(" + head + "diazenyl)";
+    }
     for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl"})
       if (ends_with(n, tail)) {
         // An acyl with a head of its own (methoxycarbonyl, methylsulfonyl) is a
         // compound prefix and keeps its marks: ((methoxycarbonyl)amino), never
         // methoxycarbonylamino, which reads as methoxy on a carbonylamino.
-        if (n.size() > std::string(tail).size()) return "((" + n + ")amino)";
+        if (is_compound_acyl_prefix(n)) return "((" + n + ")amino)";
         return n + "amino";
       }
     return is_complex_prefix(n) || substituted_nitrogen_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";

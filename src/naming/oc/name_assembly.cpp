@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "naming/oc/assembly_texts.h"
 #include "naming/oc/baked_documents.h"
@@ -161,6 +162,28 @@ std::string with_lambda_descriptors(const NameParts& p, const std::string& paren
   return parent.substr(0, at) + text + "-" + parent.substr(at);
 }
 
+// Formic acid and its esters take no substituent on their carbon: what would be
+// 1-(ethoxycarbonyl)formic acid or (methoxy)formate is named from oxalic or
+// carbonic acid (2-ethoxy-2-oxoacetic acid, dimethyl carbonate), which is not
+// written here, so such a parent is refused. Hydroxy (carbonic acid) and the amino
+// and hydrazinyl forms of the carbonic parents are named already; the amides keep
+// their urea-like names (1-amino-N-phenylformamide).
+void refuse_substituted_formic_parent(const NameParts& p) {
+  static const std::set<std::string> keys = {"carboxylic_acid", "carboxylate", "ester", "peroxy_acid",
+                                             "peroxy_ester"};
+  if (p.is_substituent || !p.has_principal_group || p.has_override_text || p.has_second_parent_text ||
+      p.ring_system || p.parent_atom_count != 1 || (p.has_parent_name && !p.parent_name.empty()) ||
+      !keys.count(p.principal_group.key))
+    return;
+  for (const PrefixEntry& e : p.substituent_prefixes) {
+    const bool on_carbon = std::find(e.locants.begin(), e.locants.end(), "1") != e.locants.end();
+    if (!on_carbon || e.special) continue;
+    const std::string text = strip_outer_parentheses(e.text);
+    if (text == "hydroxy" || text == "oxido") continue;
+    throw OcUnported("substituted formic acid parent ('" + e.text + "') needs carbonic or oxalic acid names");
+  }
+}
+
 std::string assemble_name(NameParts& p) {
   if (p.has_parent_name && !p.parent_name.empty() && p.parent_name != "benzene" &&
       baked_document("fused_ion_templates.json").find(p.parent_name))
@@ -170,6 +193,7 @@ std::string assemble_name(NameParts& p) {
   apply_acyl_substituent_names(p);
   apply_functional_parent(p);
   apply_carbonic_parent_names(p);
+  refuse_substituted_formic_parent(p);
   const std::string prefix_text = detachable_prefix_text(p);
   const std::string replacement_text = replacement_prefix_text(p);
   retain_benzene_parent(p);

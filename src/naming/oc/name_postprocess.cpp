@@ -1,5 +1,6 @@
 #include "naming/oc/name_postprocess.h"
 
+#include <cctype>
 #include <map>
 #include <regex>
 
@@ -275,12 +276,41 @@ std::string contract_oxo_methyl(const std::string& t) {
   return out;
 }
 
+std::string contract_substituted_benzoyl(const std::string& t) {
+  static const std::string phenyl = "phenyl)", carbonyl = "carbonyl";
+  std::string out;
+  size_t i = 0;
+  while (i < t.size()) {
+    if (t[i] == '(') {
+      const size_t end = group_end(t, i);
+      if (end != std::string::npos && end - i > phenyl.size() + 1 &&
+          t.compare(end - phenyl.size(), phenyl.size(), phenyl) == 0 && t.compare(end, carbonyl.size(), carbonyl) == 0 &&
+          !word_continues(t, end + carbonyl.size())) {
+        // (4-chlorophenyl)carbonyl is 4-chlorobenzoyl: the ring keeps its numbering.
+        const std::string head = t.substr(i + 1, end - phenyl.size() - i - 1);
+        const char last = head.back();
+        const bool substituted = (last == ')' || last == ']' || last == 'o' || last == 'y' || last == 'l') &&
+                                 std::isdigit(static_cast<unsigned char>(head.front())) &&
+                                 head.compare(head.size() - std::min<size_t>(2, head.size()), 2, "bi") != 0;
+        if (substituted) {
+          out += head + "benzoyl";
+          i = end + carbonyl.size();
+          continue;
+        }
+      }
+    }
+    out += t[i++];
+  }
+  return out;
+}
+
 std::string apply_postprocess_rewrites(const std::string& name) {
   std::string t = apply_rule_table_replacements(name);                                     // 1
   t = hyphenate_stereo_descriptors(t);                                                     // 2
   for (const RegexRule& rule : postprocess_regex_rules()) t = apply_cached_regex_rule(t, rule);  // 3
   t = regex_all(t, "-1-formate\\b", "-formate");                                           // 4
   t = contract_oxo_methyl(t);                                                              // 5
+  t = contract_substituted_benzoyl(t);
   t = replace_all_literal(t, "(oxo)methyl", "formyl");                                     // 6
   t = regex_replace_if(t, cached_regex("oxomethyl\\b"), "formyl",
                        left_not_preceded_by("thi"));                                       // 7
@@ -297,6 +327,7 @@ std::string apply_postprocess_rewrites(const std::string& name) {
            {"benzenol\\b", "phenol"},
            {"benzenamine\\b", "aniline"},
            {"benzene-1-carboxylic acid\\b", "benzoic acid"},
+           {"benzene-1-carboxylate\\b", "benzoate"},
            {"benzene-1-carbaldehyde\\b", "benzaldehyde"},
            {"benzene-1-carboxamide\\b", "benzamide"},
            {"benzene-1-carbonitrile\\b", "benzonitrile"}})

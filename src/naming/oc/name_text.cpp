@@ -138,6 +138,12 @@ bool hydroxyalkyl_oxy_prefix(const std::string& name, std::string& out) {
   return false;
 }
 
+bool is_compound_acyl_prefix(const std::string& name) {
+  for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl", "carbamoyl", "sulfamoyl"})
+    if (name.size() > std::string(tail).size() && ends_with(name, tail)) return true;
+  return false;
+}
+
 bool contracted_oxy_prefix(const std::string& name, std::string& out) {
   static const std::pair<const char*, const char*> stems[] = {
       {"methyl", "methoxy"}, {"ethyl", "ethoxy"}, {"propyl", "propoxy"}, {"butyl", "butoxy"}, {"phenyl", "phenoxy"}};
@@ -165,9 +171,7 @@ std::string oxy_prefix_of(const std::string& name) {
   if (hydroxyalkyl_oxy_prefix(inner, out)) return out;
   if (contracted_oxy_prefix(inner, out)) return out;
   if (is_complex_prefix(inner)) return "((" + inner + ")oxy)";
-  // An acyl with a head of its own is a compound prefix: ((methoxycarbonyl)oxy).
-  for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl", "carbamoyl", "sulfamoyl"})
-    if (inner.size() > std::string(tail).size() && ends_with(inner, tail)) return "((" + inner + ")oxy)";
+  if (is_compound_acyl_prefix(inner)) return "((" + inner + ")oxy)";
   return "(" + inner + "oxy)";
 }
 

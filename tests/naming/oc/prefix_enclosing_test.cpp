@@ -58,9 +58,32 @@ TEST(PrefixEnclosing, SubstitutedAlkoxyAndPhenoxyAreContracted) {
 
 
 
-TEST(PrefixEnclosing, Probe) {
-  if (!std::getenv("QV_PROBE")) return;
-  for (const char* s : {"CN1C2=C(C=CC=C2)S(=O)C3=C1C=CC=C3","O=S1(=O)CS(=O)(=O)CS(=O)(=O)C1","CC1=C(N2CCCCC2)S(=O)(=O)C2=CC=CC=C2C1","O=S1(=O)CCCC1","O=S1CCSCC1"}) std::printf("probe %s | %s\n", s, full_name(s).c_str());
+
+TEST(PrefixEnclosing, AzoBenzoylAndPrefixOrderUnderTheirFinalNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      // diazenyl sorts before hydrazono, whatever the words were composed from
+      {"CC(=O)C(=NNC1=CC=CC=C1)N=NC2=CC=CC=C2", "1-(phenyldiazenyl)-1-(phenylhydrazono)propan-2-one"},
+      {"NC1=NC(=C(N=NC2=CC=C(C=C2)C(=O)N)C(=N1)O)N", "4-((2,4-diamino-6-hydroxypyrimidin-5-yl)diazenyl)benzamide"},
+      {"OC(=O)C1=CC=C(C=C1)C(=O)C2=CC=C(C=C2)C(=O)C3=CC=C(C=C3)C(O)=O",
+       "4-(4-(4-carboxybenzoyl)benzoyl)benzoic acid"},
+      {"CC(=O)OC1=CC=C(C=C1)C(=O)C2=CC=C(OC(C)=O)C=C2", "4-(4-(acetyloxy)benzoyl)phenyl acetate"},
+      {"OC1=C(C=CC=C1)C(=O)OC2=CC=CC(=C2)OC(=O)C3=C(O)C=CC=C3", "3-((2-hydroxybenzoyl)oxy)phenyl 2-hydroxybenzoate"},
+      {"OC(=O)C1=CC=C(C=C1)C(=O)C2=CC=CC=C2", "4-benzoylbenzoic acid"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
+}
+
+// A formic acid or ester with a substituent on its carbon is an oxalic or carbonic
+// acid derivative; without those names the structure is declined, not misnamed.
+TEST(PrefixEnclosing, SubstitutedFormicAcidsAreDeclined) {
+  for (const char* smiles : {"COC(=O)OCC=CCOC(=O)OC", "CCOC(=O)NNC(=O)OCC", "CCOC(=O)C(O)=O"})
+    EXPECT_EQ(full_name(smiles), "") << smiles;
+  const std::pair<const char*, const char*> named[] = {
+      {"CCOC(=O)C(=O)N(CCC(O)=O)C1=CC=CC=C1", "3-((2-ethoxy-1,2-dioxoethyl)(phenyl)amino)propanoic acid"},
+      {"CCOC(=O)NC", "ethyl methylcarbamate"},
+      {"OC(=O)O", "carbonic acid"},
+  };
+  for (const auto& [smiles, name] : named) EXPECT_EQ(full_name(smiles), name) << smiles;
 }
 
 // A hypervalent ring atom of a named parent says so with a lambda descriptor.
@@ -75,6 +98,15 @@ TEST(PrefixEnclosing, NamedRingParentsCarryTheirLambdaDescriptors) {
       {"C1CCSC1", "thiolane"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
+}
+
+
+
+
+
+TEST(PrefixEnclosing, Probe) {
+  if (!std::getenv("QV_PROBE")) return;
+  for (const char* s : {"CCOC(=O)NNC(=O)OCC","CCOC(=O)NNC(N)=O","CS(=O)(=O)NNC(=O)c1ccccc1"}) std::printf("probe %s | %s\n", s, full_name(s).c_str());
 }
 
 }  // namespace
