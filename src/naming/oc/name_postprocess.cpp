@@ -315,7 +315,14 @@ std::string apply_postprocess_rewrites(const std::string& name) {
   t = regex_replace_if(t, cached_regex("oxomethyl\\b"), "formyl",
                        left_not_preceded_by("thi"));                                       // 7
   t = replace_all_literal(t, "thioxomethyl", "carbonothioyl");                             // 8
-  for (const LiteralRow& row : small_ring_literals()) t = replace_all_literal(t, row.from, row.to);  // 9
+  for (const LiteralRow& row : small_ring_literals()) {  // 9
+    // A row that drops the ring's locants takes the hyphen before them with it
+    // (2-methyl-1-oxacyclopropane is 2-methyloxirane, not 2-methyl-oxirane).
+    const std::string from = row.from, to = row.to;
+    if (std::isdigit(static_cast<unsigned char>(from.front())) && !std::isdigit(static_cast<unsigned char>(to.front())))
+      t = replace_all_literal(t, "-" + from, to);
+    t = replace_all_literal(t, from, to);
+  }
   t = regex_all(t, "\\b1-\\((.*?)amino\\)methanenitrile\\b", "$1cyanamide");               // 10
   t = regex_all(t, "\\b1-([a-zA-Z0-9\\-\\[\\]\\(\\)\\,]+?)aminomethanenitrile\\b", "$1cyanamide");  // 11
   t = replace_all_literal(t, "aminomethanenitrile", "cyanamide");                          // 12

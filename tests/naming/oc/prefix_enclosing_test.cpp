@@ -100,6 +100,14 @@ TEST(PrefixEnclosing, NamedRingParentsCarryTheirLambdaDescriptors) {
   for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
 }
 
+// A ring name rewrite that drops the ring's locants drops the hyphen before them.
+TEST(PrefixEnclosing, RingRewritesLeaveNoDanglingHyphen) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"S=C1NCCS1", "2-thioxothiazolidine"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
+}
+
 
 
 
