@@ -646,6 +646,12 @@ std::string prefix_sort_key(const std::string& prefix) {
     while (n < t.size() && (t[n] == '(' || t[n] == '[' || t[n] == '{' || t[n] == ')')) ++n;
     t.erase(0, n);
   };
+  // The nitrogen-chain words are ordered under the names they end up with
+  // (phenyldiazenyl before phenylhydrazono), not their composed spelling.
+  for (const auto& [composed, final_word] : {std::pair<const char*, const char*>{"aminoimino", "hydrazono"},
+                                             std::pair<const char*, const char*>{"iminoamino", "diazenyl"}})
+    for (size_t at = key.find(composed); at != std::string::npos; at = key.find(composed, at))
+      key.replace(at, std::string(composed).size(), final_word);
   strip_brackets(key);
   std::smatch m;
   while (std::regex_search(key, m, descriptor, std::regex_constants::match_continuous) && m.length(0) > 0) {

@@ -126,7 +126,8 @@ std::string hydrazinyl_prefix(const PrefixContext& c, const GroupMatch& g) {
   for (const auto& [key, k] : counted) {
     std::string locants;
     for (int i = 0; i < k; ++i) locants += (i ? "," : "") + key.first;
-    const bool complex = is_complex_prefix(key.second) || substituted_nitrogen_prefix(key.second);
+    const bool complex = is_complex_prefix(key.second) || substituted_nitrogen_prefix(key.second) ||
+                         is_compound_acyl_prefix(key.second);
     std::string name;
     if (k == 1) {
       name = complex ? "(" + key.second + ")" : key.second;

@@ -68,6 +68,20 @@ std::string name_branch(const SubstituentNamer& namer, const Molecule& m, int ro
   return namer(m, root, excluded, attachment, flag);
 }
 
+// The branch name ready to carry a further ending: the namer already encloses a
+// compound prefix such as (chloromethyl); a complex bare name is enclosed here.
+// An amino or hydrazinyl head stays bare: with the acyl word after it, it forms
+// the group's own name (ethylsulfamoyl, aminosulfamoyl).
+std::string name_branch_enclosed(const SubstituentNamer& namer, const Molecule& m, int root,
+                                 const std::set<int>& excluded, int attachment) {
+  if (root < 0) return "";
+  const std::string raw = name_branch(namer, m, root, excluded, attachment);
+  const std::string inner = strip_outer_parentheses(raw);
+  if (inner == "hydrazinyl" || (inner.size() > 5 && ends_with(inner, "amino"))) return inner;
+  if (raw.empty() || is_fully_parenthesized(raw)) return raw;
+  return enclosed_if_complex(raw);
+}
+
 std::string name_branch_stripped(const SubstituentNamer& namer, const Molecule& m, int root, const std::set<int>& excluded,
                                  int attachment) {
   if (root < 0) return "";
@@ -148,12 +162,19 @@ std::string compose_nitrogen_prefix(const std::vector<std::string>& names, bool 
   }
   if (stripped.size() == 1) {
     const std::string& n = stripped[0];
+    // A doubly bonded nitrogen on this one makes an azo group: ((aryl)diazenyl),
+    // not ((aryl)imino)amino.
+    if (n.size() > 5 && ends_with(n, "imino")) {
+      const std::string head = n.substr(0, n.size() - 5);
+      if (is_fully_parenthesized(head)) return "(" + head + "diazenyl)";
+      return is_complex_prefix(head) ? "((" + head + ")diazenyl)" : "(" + head + "diazenyl)";
+    }
     for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl"})
       if (ends_with(n, tail)) {
-        // An acyl whose own head is a substituted amino keeps it apart from this
-        // nitrogen ("((aminoaminocarbonyl)amino)", not "aminoaminocarbonylamino").
-        const std::string head = n.substr(0, n.size() - std::string(tail).size());
-        if (head != "amino" && head.find("amino") != std::string::npos) return "((" + n + ")amino)";
+        // An acyl with a head of its own (methoxycarbonyl, methylsulfonyl) is a
+        // compound prefix and keeps its marks: ((methoxycarbonyl)amino), never
+        // methoxycarbonylamino, which reads as methoxy on a carbonylamino.
+        if (is_compound_acyl_prefix(n)) return "((" + n + ")amino)";
         return n + "amino";
       }
     return is_complex_prefix(n) || substituted_nitrogen_prefix(n) ? "((" + n + ")amino)" : "(" + n + "amino)";
@@ -189,11 +210,12 @@ std::string thiocarbonyl_prefix(const Molecule& m, int carbon, int heteroatom, c
   if (v < 0) v = first_neighbour_outside(m, carbon, skip, false);
   if (v >= 0 && m.atom(v).symbol == "H") v = -1;
   if (v < 0) return fallback;
-  const std::string n = name_branch_stripped(namer, m, v, extended, carbon);
+  const std::string head = name_branch_enclosed(namer, m, v, extended, carbon);
+  const std::string n = strip_outer_parentheses(head);
   if (n.empty()) return "";  // the fallback word would leave v out of the name
   if (!amino_replacement.empty() && n.size() >= 5 && ends_with(n, "amino"))
     return "(" + n.substr(0, n.size() - 5) + amino_replacement + ")";
-  return bracket ? "(" + enclosed_if_complex(n) + ending + ")" : enclosed_if_complex(n) + ending;
+  return bracket ? "(" + head + ending + ")" : head + ending;
 }
 
 int bonding_number(const Molecule& m, int atom) {
@@ -291,9 +313,10 @@ std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<
     // Enclosed, so that the N- locant cannot be read as the parent's.
     if (subs.empty()) return t ? "(" + cip + t->substr(0, t->size() - 1) + base + ")" : cip + base;
     if (subs.size() == 1) {
-      const std::string n = name_branch_stripped(namer, m, subs[0], ex_all, sulfur);
+      const std::string head = name_branch_enclosed(namer, m, subs[0], ex_all, sulfur);
+      const std::string n = strip_outer_parentheses(head);
       if (n.empty()) return "";
-      if (!t) return "(" + cip + enclosed_if_complex(n) + base + ")";
+      if (!t) return "(" + cip + head + base + ")";
       return "(" + cip + *t + "S-" + strip_outer_parentheses(n) + base + ")";
     }
     if (t) return "";  // the lambda form has no place for the imino substituent
@@ -313,9 +336,9 @@ std::string sulfur_centred_prefix(const Molecule& m, int sulfur, const std::set<
     const std::string u = (K.empty() ? sulfonyl_or_sulfinyl(k) : K) + idene;
     if (subs.empty()) return cip + u;
     if (subs.size() == 1) {
-      const std::string n = name_branch_stripped(namer, m, subs[0], ex, sulfur);
+      const std::string n = name_branch_enclosed(namer, m, subs[0], ex, sulfur);
       if (n.empty()) return "";
-      return "(" + cip + enclosed_if_complex(n) + u + ")";
+      return "(" + cip + n + u + ")";
     }
     if (!raw_branch_names(namer, m, subs, ex, sulfur, names)) return "";
     for (int i = 0; i < k; ++i) names.push_back("oxo");
@@ -415,9 +438,9 @@ std::string sulfur_on_nitrogen_prefix(const Molecule& m, int nitrogen, int sulfu
     if (!skip.count(n) && m.atom(n).symbol != "H") rest.push_back(n);
   // The sulfur with no neighbour of its own is not sulfo (that needs its hydroxy).
   if (rest.size() != 1 || excluded.count(rest[0])) return "";
-  const std::string n = name_branch_stripped(namer, m, rest[0], e, sulfur);
+  const std::string n = name_branch_enclosed(namer, m, rest[0], e, sulfur);
   if (n.empty()) return "";
-  return cip_prefix(m.atom(sulfur)) + enclosed_if_complex(n) + sulfonyl_or_sulfinyl(int(oxo.size()));
+  return cip_prefix(m.atom(sulfur)) + n + sulfonyl_or_sulfinyl(int(oxo.size()));
 }
 
 std::string nitrogen_centred_prefix(const Molecule& m, int nitrogen, const std::set<int>& excluded, int attachment,
@@ -482,9 +505,10 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
     const int g = first_neighbour_outside(m, a, skip, false);
     std::set<int> ex = plus(excluded, {oxygen, a});
     ex.insert(l.begin(), l.end());
-    const std::string n = name_branch_stripped(namer, m, g, ex, a);
+    const std::string n = name_branch_enclosed(namer, m, g, ex, a);
+    // The sulfonyl group is a compound prefix of its own: ((methylsulfonyl)oxy).
     if (!n.empty())
-      return "(" + cip_prefix(m.atom(a)) + enclosed_if_complex(n) + (l.size() == 2 ? "sulfonyl" : "sulfinyl") + "oxy)";
+      return "((" + cip_prefix(m.atom(a)) + n + (l.size() == 2 ? "sulfonyl" : "sulfinyl") + ")oxy)";
     return g < 0 ? "sulfooxy" : "";
   }
   if (s == "C" && double_bonded_neighbours(m, a, "O").size() == 1) {
@@ -497,8 +521,8 @@ std::string oxygen_centred_prefix(const Molecule& m, int oxygen, const std::set<
                                "methanethioyloxy", namer, true, "");
   if (s == "O") {
     const int b = first_neighbour_outside(m, a, {oxygen}, false);
-    const std::string n = name_branch_stripped(namer, m, b, plus(excluded, {oxygen, a}), a);
-    if (!n.empty()) return "(" + enclosed_if_complex(n) + "peroxy)";
+    const std::string n = name_branch_enclosed(namer, m, b, plus(excluded, {oxygen, a}), a);
+    if (!n.empty()) return "(" + n + "peroxy)";
     return b < 0 || m.atom(b).symbol == "H" ? "hydroperoxy" : "";
   }
   const std::string n = name_branch(namer, m, a, plus(excluded, {oxygen}), oxygen);

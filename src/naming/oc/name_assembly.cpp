@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "naming/oc/assembly_texts.h"
 #include "naming/oc/baked_documents.h"
@@ -112,6 +113,77 @@ std::string apply_front_modifiers(const NameParts& p, const std::string& name) {
   return join_strings(texts, ' ') + " " + name;
 }
 
+// A named parent whose ring atoms exceed their standard bonding number carries
+// lambda descriptors: merged into the parent's own heteroatom locants where it has
+// them (1lambda^6,3lambda^6,5lambda^6-trithiane), else in front of the name after
+// its indicated hydrogen (10H-5lambda^4-phenothiazine, 1lambda^6-thiolane).
+std::string with_lambda_descriptors(const NameParts& p, const std::string& parent) {
+  if (p.lambda_descriptors.empty()) return parent;
+  std::map<std::string, std::string> lambda;
+  std::vector<std::string> order;
+  for (const PrefixEntry& d : p.lambda_descriptors)
+    for (const std::string& l : d.locants) {
+      if (!lambda.count(l)) order.push_back(l);
+      lambda[l] = d.text;
+    }
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  size_t at = 0;  // after the indicated hydrogen
+  {
+    size_t i = 0;
+    while (i < parent.size() && (digit(parent[i]) || parent[i] == ',' || parent[i] == 'H' ||
+                                 (parent[i] >= 'a' && parent[i] <= 'z' && i > 0 && digit(parent[i - 1]))))
+      ++i;
+    if (i > 1 && i < parent.size() && parent[i] == '-' && parent[i - 1] == 'H') at = i + 1;
+  }
+  size_t j = at;
+  while (j < parent.size() && (digit(parent[j]) || parent[j] == ',')) ++j;
+  if (j > at && j < parent.size() && parent[j] == '-') {
+    std::vector<std::string> own;
+    std::string cur;
+    for (size_t k = at; k < j; ++k) {
+      if (parent[k] == ',') {
+        own.push_back(cur);
+        cur.clear();
+      } else {
+        cur += parent[k];
+      }
+    }
+    own.push_back(cur);
+    size_t covered = 0;
+    for (const std::string& l : own) covered += lambda.count(l);
+    if (covered == lambda.size()) {
+      std::string merged;
+      for (const std::string& l : own) merged += (merged.empty() ? "" : ",") + l + (lambda.count(l) ? lambda[l] : "");
+      return parent.substr(0, at) + merged + parent.substr(j);
+    }
+  }
+  std::string text;
+  for (const std::string& l : order) text += (text.empty() ? "" : ",") + l + lambda[l];
+  return parent.substr(0, at) + text + "-" + parent.substr(at);
+}
+
+// Formic acid and its esters take no substituent on their carbon: what would be
+// 1-(ethoxycarbonyl)formic acid or (methoxy)formate is named from oxalic or
+// carbonic acid (2-ethoxy-2-oxoacetic acid, dimethyl carbonate), which is not
+// written here, so such a parent is refused. Hydroxy (carbonic acid) and the amino
+// and hydrazinyl forms of the carbonic parents are named already; the amides keep
+// their urea-like names (1-amino-N-phenylformamide).
+void refuse_substituted_formic_parent(const NameParts& p) {
+  static const std::set<std::string> keys = {"carboxylic_acid", "carboxylate", "ester", "peroxy_acid",
+                                             "peroxy_ester"};
+  if (p.is_substituent || !p.has_principal_group || p.has_override_text || p.has_second_parent_text ||
+      p.ring_system || p.parent_atom_count != 1 || (p.has_parent_name && !p.parent_name.empty()) ||
+      !keys.count(p.principal_group.key))
+    return;
+  for (const PrefixEntry& e : p.substituent_prefixes) {
+    const bool on_carbon = std::find(e.locants.begin(), e.locants.end(), "1") != e.locants.end();
+    if (!on_carbon || e.special) continue;
+    const std::string text = strip_outer_parentheses(e.text);
+    if (text == "hydroxy" || text == "oxido") continue;
+    throw OcUnported("substituted formic acid parent ('" + e.text + "') needs carbonic or oxalic acid names");
+  }
+}
+
 std::string assemble_name(NameParts& p) {
   if (p.has_parent_name && !p.parent_name.empty() && p.parent_name != "benzene" &&
       baked_document("fused_ion_templates.json").find(p.parent_name))
@@ -121,6 +193,7 @@ std::string assemble_name(NameParts& p) {
   apply_acyl_substituent_names(p);
   apply_functional_parent(p);
   apply_carbonic_parent_names(p);
+  refuse_substituted_formic_parent(p);
   const std::string prefix_text = detachable_prefix_text(p);
   const std::string replacement_text = replacement_prefix_text(p);
   retain_benzene_parent(p);
@@ -133,6 +206,7 @@ std::string assemble_name(NameParts& p) {
     std::string r, t;
     oc_assembly_parent(p, r, t);
     r = p.ring_system ? join_replacement_prefixes(replacement_text, r) : replacement_text + r;
+    r = with_lambda_descriptors(p, r);
     std::string u, q;
     if (p.is_substituent) {
       assemble_substituent_endings(p, r, t, u, q);

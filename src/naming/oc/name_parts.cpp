@@ -70,7 +70,7 @@ void set_parent_name(NameParts& parts, const std::string& name, const RetainedFu
 
 void apply_lambda_convention(const Molecule& m, NameParts& parts, const std::vector<int>& parent,
                              const LocantMap& locants) {
-  if (parts.has_parent_name && !parts.parent_name.empty()) return;
+  const bool named = parts.has_parent_name && !parts.parent_name.empty();
   for (const int b : parent) {
     const Molecule::Atom& a = m.atom(b);
     if (a.symbol == "C") continue;
@@ -78,8 +78,21 @@ void apply_lambda_convention(const Molecule& m, NameParts& parts, const std::vec
     if (!e.has_replacement_prefix) continue;
     int sum = 0;
     for (const int n : m.neighbors(b)) sum += m.bond_between(b, n)->order;
+    const bool lambda = a.charge == 0 && e.bonding_number < sum;
+    // A named parent (thiolane, phenoxathiine) has no replacement prefix to carry
+    // the bonding number; it stands in front of the name (1lambda^6-thiolane),
+    // else "1,1-dioxothiolane" would not say the sulfur is hypervalent.
+    if (named) {
+      if (!lambda) continue;
+      PrefixEntry d;
+      d.text = "lambda^" + std::to_string(sum);
+      d.locants = {locants.locant_of(b)};
+      d.atoms = {b};
+      parts.lambda_descriptors.push_back(std::move(d));
+      continue;
+    }
     std::string l = locants.locant_of(b);
-    if (a.charge == 0 && e.bonding_number < sum) l += "lambda^" + std::to_string(sum);
+    if (lambda) l += "lambda^" + std::to_string(sum);
     PrefixEntry p;
     p.text = e.replacement_prefix;
     p.locants = {l};

@@ -1,5 +1,6 @@
 #include "naming/oc/name_postprocess.h"
 
+#include <cctype>
 #include <map>
 #include <regex>
 
@@ -275,17 +276,53 @@ std::string contract_oxo_methyl(const std::string& t) {
   return out;
 }
 
+std::string contract_substituted_benzoyl(const std::string& t) {
+  static const std::string phenyl = "phenyl)", carbonyl = "carbonyl";
+  std::string out;
+  size_t i = 0;
+  while (i < t.size()) {
+    if (t[i] == '(') {
+      const size_t end = group_end(t, i);
+      if (end != std::string::npos && end - i > phenyl.size() + 1 &&
+          t.compare(end - phenyl.size(), phenyl.size(), phenyl) == 0 && t.compare(end, carbonyl.size(), carbonyl) == 0 &&
+          !word_continues(t, end + carbonyl.size())) {
+        // (4-chlorophenyl)carbonyl is 4-chlorobenzoyl: the ring keeps its numbering.
+        const std::string head = t.substr(i + 1, end - phenyl.size() - i - 1);
+        const char last = head.back();
+        const bool substituted = (last == ')' || last == ']' || last == 'o' || last == 'y' || last == 'l') &&
+                                 std::isdigit(static_cast<unsigned char>(head.front())) &&
+                                 head.compare(head.size() - std::min<size_t>(2, head.size()), 2, "bi") != 0;
+        if (substituted) {
+          out += head + "benzoyl";
+          i = end + carbonyl.size();
+          continue;
+        }
+      }
+    }
+    out += t[i++];
+  }
+  return out;
+}
+
 std::string apply_postprocess_rewrites(const std::string& name) {
   std::string t = apply_rule_table_replacements(name);                                     // 1
   t = hyphenate_stereo_descriptors(t);                                                     // 2
   for (const RegexRule& rule : postprocess_regex_rules()) t = apply_cached_regex_rule(t, rule);  // 3
   t = regex_all(t, "-1-formate\\b", "-formate");                                           // 4
   t = contract_oxo_methyl(t);                                                              // 5
+  t = contract_substituted_benzoyl(t);
   t = replace_all_literal(t, "(oxo)methyl", "formyl");                                     // 6
   t = regex_replace_if(t, cached_regex("oxomethyl\\b"), "formyl",
                        left_not_preceded_by("thi"));                                       // 7
   t = replace_all_literal(t, "thioxomethyl", "carbonothioyl");                             // 8
-  for (const LiteralRow& row : small_ring_literals()) t = replace_all_literal(t, row.from, row.to);  // 9
+  for (const LiteralRow& row : small_ring_literals()) {  // 9
+    // A row that drops the ring's locants takes the hyphen before them with it
+    // (2-methyl-1-oxacyclopropane is 2-methyloxirane, not 2-methyl-oxirane).
+    const std::string from = row.from, to = row.to;
+    if (std::isdigit(static_cast<unsigned char>(from.front())) && !std::isdigit(static_cast<unsigned char>(to.front())))
+      t = replace_all_literal(t, "-" + from, to);
+    t = replace_all_literal(t, from, to);
+  }
   t = regex_all(t, "\\b1-\\((.*?)amino\\)methanenitrile\\b", "$1cyanamide");               // 10
   t = regex_all(t, "\\b1-([a-zA-Z0-9\\-\\[\\]\\(\\)\\,]+?)aminomethanenitrile\\b", "$1cyanamide");  // 11
   t = replace_all_literal(t, "aminomethanenitrile", "cyanamide");                          // 12
@@ -297,6 +334,7 @@ std::string apply_postprocess_rewrites(const std::string& name) {
            {"benzenol\\b", "phenol"},
            {"benzenamine\\b", "aniline"},
            {"benzene-1-carboxylic acid\\b", "benzoic acid"},
+           {"benzene-1-carboxylate\\b", "benzoate"},
            {"benzene-1-carbaldehyde\\b", "benzaldehyde"},
            {"benzene-1-carboxamide\\b", "benzamide"},
            {"benzene-1-carbonitrile\\b", "benzonitrile"}})

@@ -42,5 +42,7 @@ std::string apply_postprocess_rewrites(const std::string& name);
 std::string apply_legacy_replacements(const std::string& text);
 std::string apply_cached_regex_rule(const std::string& text, const RegexRule& rule);
 std::string contract_oxo_methyl(const std::string& text);
+// (4-chlorophenyl)carbonyl to 4-chlorobenzoyl.
+std::string contract_substituted_benzoyl(const std::string& text);
 
 }  // namespace quorvane::naming::oc

@@ -14,6 +14,10 @@ namespace {
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 bool is_vowel_letter(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y'; }
 
 const std::string* alkyl_oxy(const std::string& name) {
@@ -134,13 +138,40 @@ bool hydroxyalkyl_oxy_prefix(const std::string& name, std::string& out) {
   return false;
 }
 
+bool is_compound_acyl_prefix(const std::string& name) {
+  for (const char* tail : {"carbonyl", "sulfonyl", "sulfinyl", "carbonothioyl", "carbamoyl", "sulfamoyl"})
+    if (name.size() > std::string(tail).size() && ends_with(name, tail)) return true;
+  return false;
+}
+
+bool contracted_oxy_prefix(const std::string& name, std::string& out) {
+  static const std::pair<const char*, const char*> stems[] = {
+      {"methyl", "methoxy"}, {"ethyl", "ethoxy"}, {"propyl", "propoxy"}, {"butyl", "butoxy"}, {"phenyl", "phenoxy"}};
+  for (const auto& [yl, oxy] : stems) {
+    const std::string ending = yl;
+    if (name.size() <= ending.size() || !ends_with(name, ending)) continue;
+    const std::string head = name.substr(0, name.size() - ending.size());
+    // The head must end a prefix of its own (chloro, 2-methyl, (4-nitrophenyl));
+    // cyclo-, iso-, bi- and neo- make other parents, and "m" + ethyl is methyl.
+    const char last = head.back();
+    if (last != ')' && last != ']' && last != 'o' && last != 'y' && last != 'l') return false;
+    for (const char* other : {"cyclo", "iso", "bi", "neo"})
+      if (ends_with(head, other)) return false;
+    out = "(" + head + oxy + ")";
+    return true;
+  }
+  return false;
+}
+
 std::string oxy_prefix_of(const std::string& name) {
   if (const std::string* v = alkyl_oxy(name)) return *v;
   const std::string inner = strip_outer_parentheses(name);
   if (const std::string* v = alkyl_oxy(inner)) return *v;
   std::string out;
   if (hydroxyalkyl_oxy_prefix(inner, out)) return out;
+  if (contracted_oxy_prefix(inner, out)) return out;
   if (is_complex_prefix(inner)) return "((" + inner + ")oxy)";
+  if (is_compound_acyl_prefix(inner)) return "((" + inner + ")oxy)";
   return "(" + inner + "oxy)";
 }
 

@@ -32,6 +32,12 @@ std::string join_multiplied_prefixes(const std::vector<std::string>& names);
 bool needs_hyphen_join(const std::string& left, const std::string& right);
 std::string oxy_prefix_of(const std::string& name);
 bool hydroxyalkyl_oxy_prefix(const std::string& name, std::string& out);
+// Substituted methyl, ethyl, propyl, butyl and phenyl as their contracted oxy
+// prefixes: (2-chloroethoxy), (4-nitrophenoxy).
+bool contracted_oxy_prefix(const std::string& name, std::string& out);
+// An acyl word with a head of its own (methoxycarbonyl, methylsulfonyl): a compound
+// prefix that keeps its enclosing marks inside a further prefix.
+bool is_compound_acyl_prefix(const std::string& name);
 std::string compose_heteroatom_prefix(const std::string& lead, const std::string& substituent,
                                       const std::string& ending, bool with_idene);
 // "(2R,3S)butane" -> "(2R,3S)-butane".

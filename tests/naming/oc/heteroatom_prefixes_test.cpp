@@ -22,7 +22,10 @@ TEST(HeteroatomPrefixes, ComposedNitrogenTexts) {
   EXPECT_EQ(compose_nitrogen_prefix({"methyl", "methyl"}, false, false, false), "(dimethylamino)");
   EXPECT_EQ(compose_nitrogen_prefix({"formyl", "formyl"}, false, false, false), "(N,N-diformylamino)");
   EXPECT_EQ(compose_nitrogen_prefix({"formyl"}, false, false, false), "(formylamino)");
-  EXPECT_EQ(compose_nitrogen_prefix({"methylsulfonyl"}, false, false, false), "methylsulfonylamino");
+  // A compound acyl keeps its own marks: methylsulfonylamino would not say where methyl sits.
+  EXPECT_EQ(compose_nitrogen_prefix({"methylsulfonyl"}, false, false, false), "((methylsulfonyl)amino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"(benzyloxycarbonyl)"}, false, false, false), "((benzyloxycarbonyl)amino)");
+  EXPECT_EQ(compose_nitrogen_prefix({"acetyl"}, false, false, false), "(acetylamino)");
   EXPECT_EQ(compose_nitrogen_prefix({"(carbamothioyl)"}, false, false, false), "(carbamothioylamino)");
   EXPECT_EQ(compose_nitrogen_prefix({}, false, true, false), "ammonio");
   EXPECT_EQ(compose_nitrogen_prefix({"methyl", "methyl", "methyl"}, false, true, false), "(trimethylammonio)");
@@ -129,7 +132,7 @@ TEST(HeteroatomPrefixes, NamesThroughTheComponentNamer) {
       {"NC(=S)Nc1ccccc1C(=O)O", "2-(carbamothioylamino)benzoic acid"},
       // The oxoacid-ester shortcut names a sulfate diester before the general road.
       {"COS(=O)(=O)OC", "dimethyl sulfate"},
-      {"CS(=O)(=O)Nc1ccc(cc1)C(=O)O", "4-methylsulfonylaminobenzoic acid"},
+      {"CS(=O)(=O)Nc1ccc(cc1)C(=O)O", "4-((methylsulfonyl)amino)benzoic acid"},
       {"CSc1ccccc1", "(methylsulfanyl)benzene"},
       {"CSCCC(N)C(=O)O", "2-amino-4-(methylsulfanyl)butanoic acid"},
       {"S=C(C)CC(=O)O", "3-thioxobutanoic acid"},

@@ -209,6 +209,12 @@ TEST(Postprocess, RewritesInTheirOrder) {
       {"butane-2-yl", "butan-2-yl"},
       {"ethyl 1-(4-chlorophenyl)cyclopropane-1-carboxylate", "ethyl 1-(4-chlorophenyl)cyclopropane-1-carboxylate"},
       {"(2R)butan-2-ol", "(2R)-butan-2-ol"},
+      // a rewrite that drops the ring locants takes their hyphen too
+      {"2-methyl-1-oxacyclopropane", "2-methyloxirane"},
+      {"2-thioxo-1,3-thiazolidine", "2-thioxothiazolidine"},
+      {"2-methyl-1,3-dioxacyclopentane", "2-methyl-1,3-dioxolane"},
+      {"4-((4-chlorophenyl)carbonyl)benzoic acid", "4-(4-chlorobenzoyl)benzoic acid"},
+      {"bis((2,4-dichlorophenyl)carbonyl)", "bis(2,4-dichlorobenzoyl)"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(postprocess_name(in), out) << in;
 }

@@ -81,7 +81,9 @@ TEST(NameText, HyphensOxyFormsAndHeteroatomPrefixes) {
   const std::pair<const char*, const char*> oxy[] = {
       {"methyl", "methoxy"},           {"2-methylpropan-2-yl", "tert-butoxy"}, {"(propan-2-yl)", "isopropoxy"},
       {"2-hydroxyethyl", "(2-hydroxyethoxy)"}, {"hydroxymethyl", "(hydroxymethoxy)"}, {"pentyl", "(pentyloxy)"},
-      {"2-chloroethyl", "((2-chloroethyl)oxy)"}};
+      {"2-chloroethyl", "(2-chloroethoxy)"},   {"(4-nitrophenyl)", "(4-nitrophenoxy)"},
+      {"chloromethyl", "(chloromethoxy)"},     {"2-methylcyclopropyl", "((2-methylcyclopropyl)oxy)"},
+      {"pentan-2-yl", "((pentan-2-yl)oxy)"},   {"methoxycarbonyl", "((methoxycarbonyl)oxy)"}};
   for (const auto& [name, form] : oxy) EXPECT_EQ(oxy_prefix_of(name), form) << name;
   std::string out;
   EXPECT_FALSE(hydroxyalkyl_oxy_prefix("hydroxy", out));

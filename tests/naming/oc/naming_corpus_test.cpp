@@ -228,6 +228,7 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
       continue;
     }
     ++named;
+    if (std::getenv("QV_CORPUS_ALL")) std::printf("name %s | %s\n", smiles.c_str(), name.c_str());
     MoleculeGraph back;
     try {
       back = name_to_graph(name);
