@@ -21,7 +21,7 @@ void section(const char* title) {
 }
 
 void tooltip(const char* text) {
-  if (text) set_item_tooltip(text);
+  if (text) set_item_tooltip("%s", text);
 }
 
 bool checkbox_saved(AppState& app, const char* label, bool& value, const char* tip = nullptr) {

@@ -27,7 +27,6 @@ namespace ik = quorvane::imgui_compat;
 
 namespace {
 
-constexpr int kCopyBinding = 5;
 constexpr int kPasteBinding = 6;
 
 void flip_items(AppState& app, int32_t id) {
