@@ -360,6 +360,33 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   // it was drawn again, else from the last plan.
   const OwnerRanges old_items(t.runs, plan.shapes.size(), t.atom_keys.size(), t.bond_keys.size());
   const OwnerRanges new_items(build.runs, part.shapes.size(), atoms, bonds);
+  t.labels = std::move(build.labels);
+  t.pos = std::move(pos);
+  // Where every owner drawn again has as many items as before (an element, a
+  // charge, an atom moved), they take the old items' places.
+  bool same_counts = atoms == t.atom_keys.size() && bonds == t.bond_keys.size();
+  for (int p = 0; p < plan_detail::kOwnedPasses && same_counts; ++p) {
+    const Flags& redrawn = plan_detail::pass_by_bond(OwnedPass(p)) ? outlined : redraw_atoms;
+    const auto& before = old_items.by_pass[size_t(p)];
+    const auto& now = new_items.by_pass[size_t(p)];
+    for (size_t k = 0; k < now.size() && same_counts; ++k)
+      same_counts = !redrawn[k] || now[k].second - now[k].first == before[k].second - before[k].first;
+  }
+  if (same_counts) {
+    for (int p = 0; p < plan_detail::kOwnedPasses; ++p) {
+      const Flags& redrawn = plan_detail::pass_by_bond(OwnedPass(p)) ? outlined : redraw_atoms;
+      const auto& before = old_items.by_pass[size_t(p)];
+      const auto& now = new_items.by_pass[size_t(p)];
+      for (size_t k = 0; k < now.size(); ++k) {
+        if (!redrawn[k]) continue;
+        for (uint32_t i = now[k].first, j = before[k].first; i < now[k].second; ++i, ++j) {
+          plan.shapes[j] = std::move(part.shapes[i]);
+          plan.tags[j] = part.tags[i];
+        }
+      }
+    }
+    return finish(true);
+  }
   StructurePlan next;
   next.width = part.width;
   next.height = part.height;
@@ -392,8 +419,6 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   }
   plan = std::move(next);
   t.runs = std::move(runs);
-  t.labels = std::move(build.labels);
-  t.pos = std::move(pos);
   return finish(true);
 }
 
