@@ -6,6 +6,8 @@
 // hit them. BM_CanvasFrameAfterEdit times the frame that follows an edit of one
 // atom of the working structure (the canvas window with its stereo upkeep and
 // tool dispatch, as in the editor), the edit itself left out; budget 4 ms.
+// BM_CanvasFrameAfterEditRenumbered adds the renumbering the frame loop does
+// after an edit.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -17,6 +19,7 @@
 #include "gui/canvas/canvas_painting.h"
 #include "gui/canvas_window.h"
 #include "workspace/number_fields.h"
+#include "workspace/structure_upkeep.h"
 
 namespace {
 
@@ -154,5 +157,48 @@ void BM_CanvasFrameAfterEdit(benchmark::State& state) {
   ui_label_ladder = FaceLadder{};
 }
 BENCHMARK(BM_CanvasFrameAfterEdit)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The same edit followed by what the frame loop does first, the renumbering of
+// the working structure into canonical order (timed with the canvas frame):
+// the frame after an edit as the editor has it.
+void BM_CanvasFrameAfterEditRenumbered(benchmark::State& state) {
+  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
+  AppState app;
+  app.document = Document{};
+  place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
+  app.edited_fragment_id = 1;
+  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
+  app.view.view_zoom = 0.5f;
+  qvbench::label_with_harness_font(ui);
+  auto frame = [&] {
+    ++app.frame_count;
+    canonicalize_editor_graph(app);
+    ui.frame([&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(1600, 1000));
+      draw_canvas_window(app);
+    });
+  };
+  frame();
+  frame();
+  // The atom to edit is found again after every renumbering by where it lies.
+  int32_t atom = -1;
+  for (int32_t a : app.editor.graph.atom_slots())
+    if (app.editor.graph.atoms[size_t(a)].elem == 6) atom = a;
+  const float x = app.editor.graph.atoms[size_t(atom)].x, y = app.editor.graph.atoms[size_t(atom)].y;
+  int element = 7;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int32_t a : app.editor.graph.atom_slots())
+      if (app.editor.graph.atoms[size_t(a)].x == x && app.editor.graph.atoms[size_t(a)].y == y) atom = a;
+    set_atom_element(app.editor, atom, element);
+    element = element == 7 ? 6 : 7;
+    state.ResumeTiming();
+    frame();
+  }
+  state.counters["atoms"] = app.editor.graph.live_atom_count;
+  ui_label_ladder = FaceLadder{};
+}
+BENCHMARK(BM_CanvasFrameAfterEditRenumbered)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -147,6 +147,11 @@ const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const
   return e.plan;
 }
 
+void remap_cached_plan(PlanCache& cache, int64_t slot, const MoleculeGraph::IdMaps& maps) {
+  const auto it = cache.entries.find(slot);
+  if (it != cache.entries.end()) remap_plan_trace(it->second.plan, it->second.trace, maps);
+}
+
 void next_plan_frame(PlanCache& cache, uint64_t keep) {
   ++cache.frame;
   for (auto it = cache.entries.begin(); it != cache.entries.end();)

@@ -41,6 +41,10 @@ const StructurePlan& cached_structure_plan(PlanCache& cache, int64_t slot, const
                                            const RingCache& rings, const Style& style, const TextMeasure& measure,
                                            const labelink::GlyphInkProvider& glyph_ink, const PlanOptions& options,
                                            uint64_t text_key);
+// The slot of the working structure's plan on the canvas.
+inline constexpr int64_t kWorkingStructurePlanSlot = -1;
+// The plan in the slot follows a renumbering of its graph (remap_plan_trace).
+void remap_cached_plan(PlanCache& cache, int64_t slot, const MoleculeGraph::IdMaps& maps);
 // Starts a frame, dropping the entries no frame asked for in the last `keep`.
 void next_plan_frame(PlanCache& cache, uint64_t keep = 120);
 

@@ -18,6 +18,7 @@ using plan_detail::PlanRun;
 
 struct PlanTrace {
   bool in_part = false;  // the last plan can be drawn again in part
+  bool renumbered = false;  // its items are in the order of ids the graph no longer has
   uint64_t shared = 0;   // what every item reads, Style apart
   Style style;
   std::vector<uint64_t> atom_keys, bond_keys;  // by slot; 0 for a dead slot
@@ -81,7 +82,14 @@ uint64_t bond_key(const MoleculeGraph& g, int32_t b, const std::map<int, int>& k
   if (!g.is_bond_live(b)) return 0;
   KeyHash k;
   const BondRecord& r = g.bonds[size_t(b)];
-  plan_detail::hash_bond(k, r);
+  // Its ends are compared apart (bond_ends), so that a renumbering keeps the key.
+  k.i(r.order);
+  k.i(r.bond_type);
+  k.i(r.stereo);
+  k.i(r.color);
+  k.i(r.depth);
+  k.i(r.dblpos);
+  k.i(r.aromatic);
   k.i(r.serial);
   k.i(drawn_bond_order(g, kekule, b));
   const auto ring = ring_of_bond.find(b);
@@ -224,6 +232,7 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   PlanTrace& t = *trace;
   auto finish = [&](bool partial) {
     t.in_part = !whole;
+    t.renumbered = false;
     t.shared = shared;
     t.style = style;
     t.atom_keys = std::move(atom_keys);
@@ -248,13 +257,15 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   }
   for (size_t b = 0; b < changed_bond.size(); ++b) {
     const uint64_t now = b < bonds ? bond_keys[b] : 0, before = b < t.bond_keys.size() ? t.bond_keys[b] : 0;
-    if (now == before) continue;
+    const bool same_ends = (b < bonds ? ends[b] : std::pair<int32_t, int32_t>{-1, -1}) ==
+                           (b < t.bond_ends.size() ? t.bond_ends[b] : std::pair<int32_t, int32_t>{-1, -1});
+    if (now == before && same_ends) continue;
     changed_bond[b] = 1;
     ++changes;
     if (b < bonds) flag(touched, ends[b].first), flag(touched, ends[b].second);
     if (b < t.bond_ends.size()) flag(touched, t.bond_ends[b].first), flag(touched, t.bond_ends[b].second);
   }
-  if (changes == 0) return finish(true);  // the same drawing
+  if (changes == 0 && !t.renumbered) return finish(true);  // the same drawing
   Flags redraw_atoms = touched;
   for (int32_t b : g.bond_slots()) {
     const auto [p, q] = ends[size_t(b)];
@@ -360,6 +371,33 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   // it was drawn again, else from the last plan.
   const OwnerRanges old_items(t.runs, plan.shapes.size(), t.atom_keys.size(), t.bond_keys.size());
   const OwnerRanges new_items(build.runs, part.shapes.size(), atoms, bonds);
+  t.labels = std::move(build.labels);
+  t.pos = std::move(pos);
+  // Where every owner drawn again has as many items as before (an element, a
+  // charge, an atom moved), they take the old items' places.
+  bool same_counts = atoms == t.atom_keys.size() && bonds == t.bond_keys.size() && !t.renumbered;
+  for (int p = 0; p < plan_detail::kOwnedPasses && same_counts; ++p) {
+    const Flags& redrawn = plan_detail::pass_by_bond(OwnedPass(p)) ? outlined : redraw_atoms;
+    const auto& before = old_items.by_pass[size_t(p)];
+    const auto& now = new_items.by_pass[size_t(p)];
+    for (size_t k = 0; k < now.size() && same_counts; ++k)
+      same_counts = !redrawn[k] || now[k].second - now[k].first == before[k].second - before[k].first;
+  }
+  if (same_counts) {
+    for (int p = 0; p < plan_detail::kOwnedPasses; ++p) {
+      const Flags& redrawn = plan_detail::pass_by_bond(OwnedPass(p)) ? outlined : redraw_atoms;
+      const auto& before = old_items.by_pass[size_t(p)];
+      const auto& now = new_items.by_pass[size_t(p)];
+      for (size_t k = 0; k < now.size(); ++k) {
+        if (!redrawn[k]) continue;
+        for (uint32_t i = now[k].first, j = before[k].first; i < now[k].second; ++i, ++j) {
+          plan.shapes[j] = std::move(part.shapes[i]);
+          plan.tags[j] = part.tags[i];
+        }
+      }
+    }
+    return finish(true);
+  }
   StructurePlan next;
   next.width = part.width;
   next.height = part.height;
@@ -392,9 +430,59 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   }
   plan = std::move(next);
   t.runs = std::move(runs);
-  t.labels = std::move(build.labels);
-  t.pos = std::move(pos);
   return finish(true);
+}
+
+void remap_plan_trace(StructurePlan& plan, const std::shared_ptr<PlanTrace>& trace,
+                      const MoleculeGraph::IdMaps& maps) {
+  if (!trace) return;
+  PlanTrace& t = *trace;
+  auto atom = [&](int32_t id) {
+    const auto it = maps.atoms.find(id);
+    return it == maps.atoms.end() ? -1 : it->second;
+  };
+  auto bond = [&](int32_t id) {
+    const auto it = maps.bonds.find(id);
+    return it == maps.bonds.end() ? -1 : it->second;
+  };
+  size_t atoms = 0, bonds = 0;
+  for (const auto& [from, to] : maps.atoms) atoms = std::max(atoms, size_t(to) + 1);
+  for (const auto& [from, to] : maps.bonds) bonds = std::max(bonds, size_t(to) + 1);
+  std::vector<uint64_t> atom_keys(atoms, 0), bond_keys(bonds, 0);
+  std::vector<VecPt> pos(atoms, VecPt{NAN, NAN});
+  std::vector<std::pair<int32_t, int32_t>> ends(bonds, {-1, -1});
+  for (size_t a = 0; a < t.atom_keys.size(); ++a)
+    if (const int32_t n = atom(int32_t(a)); n >= 0) {
+      atom_keys[size_t(n)] = t.atom_keys[a];
+      if (a < t.pos.size()) pos[size_t(n)] = t.pos[a];
+    }
+  for (size_t b = 0; b < t.bond_keys.size(); ++b)
+    if (const int32_t n = bond(int32_t(b)); n >= 0) {
+      bond_keys[size_t(n)] = t.bond_keys[b];
+      if (b < t.bond_ends.size()) ends[size_t(n)] = {atom(t.bond_ends[b].first), atom(t.bond_ends[b].second)};
+    }
+  std::map<int, plan_detail::LabelRecord> labels;
+  for (auto& [a, label] : t.labels)
+    if (const int32_t n = atom(a); n >= 0) labels.emplace(n, std::move(label));
+  std::vector<PlanRun> runs;
+  runs.reserve(t.runs.size());
+  for (const PlanRun& r : t.runs) {
+    PlanRun m = r;
+    if (r.pass != OwnedPass::kShared) m.owner = plan_detail::pass_by_bond(r.pass) ? bond(r.owner) : atom(r.owner);
+    if (m.owner < 0) m.pass = OwnedPass::kShared;  // still bounds the run before it
+    runs.push_back(m);
+  }
+  for (PlanTag& tag : plan.tags) {
+    if (tag.atom >= 0) tag.atom = atom(tag.atom);
+    if (tag.bond >= 0) tag.bond = bond(tag.bond);
+  }
+  t.atom_keys = std::move(atom_keys);
+  t.bond_keys = std::move(bond_keys);
+  t.pos = std::move(pos);
+  t.bond_ends = std::move(ends);
+  t.labels = std::move(labels);
+  t.runs = std::move(runs);
+  t.renumbered = true;
 }
 
 }  // namespace quorvane

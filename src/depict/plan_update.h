@@ -28,4 +28,10 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
                            const labelink::GlyphInkProvider& glyph_ink, const PlanOptions& options,
                            uint64_t text_key);
 
+// The plan and its trace made to follow a renumbering of the graph's atoms and
+// bonds (old id -> new id; ids missing are gone): the next update draws again
+// only what changed apart from the ids.
+void remap_plan_trace(StructurePlan& plan, const std::shared_ptr<PlanTrace>& trace,
+                      const MoleculeGraph::IdMaps& maps);
+
 }  // namespace quorvane

@@ -6,6 +6,7 @@
 #include "chem/canonical_renumber.h"
 #include "chem/cip_labels.h"
 #include "chem/stereo_descriptors.h"
+#include "depict/plan_cache.h"
 #include "workspace/app_state.h"
 
 namespace quorvane {
@@ -84,6 +85,9 @@ void remap_editor_ids(AppState& app, const MoleculeGraph::IdMaps& maps) {
     if (n >= 0) pinned.insert(n);
   }
   app.editor.pinned_bonds = std::move(pinned);
+  // The canvas's plan of the working structure, so that the frame after an edit
+  // draws again what the edit changed, not every renumbered atom.
+  quorvane::remap_cached_plan(app.caches.plan_cache, quorvane::kWorkingStructurePlanSlot, maps);
 }
 
 StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache) {

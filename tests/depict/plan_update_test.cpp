@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "chem/canonical_renumber.h"
 #include "chem/ring_cache.h"
 #include "depict/atom_labels.h"
 #include "depict/structure_scene.h"
@@ -188,6 +189,32 @@ TEST(PlanUpdate, EditsInARowStayEqualToTheWholeDrawing) {
   EXPECT_TRUE(update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 7));
   expect_same_plan(plan, build_structure_plan(g, rings, style, {}, {}, options), "typed label");
   EXPECT_FALSE(update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 8));
+}
+
+// The editor renumbers its structure into canonical order after an edit,
+// which moves nearly every id: the plan follows the renumbering and is drawn
+// again only where the edit changed it, in the order of the new ids.
+TEST(PlanUpdate, ARenumberedStructureIsDrawnAgainOnlyWhereItChanged) {
+  RingCache rings;
+  MoleculeGraph g = prepared(canonical_renumber_components(testing::ring_chain_fixture(7 * kUnits)), rings);
+  const Style style;
+  PlanOptions options;
+  options.graph_origin = true;
+  StructurePlan plan;
+  std::shared_ptr<PlanTrace> trace;
+  update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 1);
+  for (int32_t a : {ring_atom(8, 2), ring_atom(20, 4)}) {
+    g.atoms[size_t(a)].elem = 7;
+    MoleculeGraph::IdMaps maps;
+    g = canonical_renumber_components(g, &maps);
+    int moved = 0;
+    for (const auto& [from, to] : maps.atoms) moved += from != to;
+    EXPECT_GT(moved, 7 * kUnits / 2);
+    remap_plan_trace(plan, trace, maps);
+    g = prepared(std::move(g), rings);
+    EXPECT_TRUE(update_structure_plan(plan, trace, g, rings, style, {}, {}, options, 1));
+    expect_same_plan(plan, build_structure_plan(g, rings, style, {}, {}, options), "renumbered");
+  }
 }
 
 // Edits at random places (a fixed sequence): atoms pulled far across other

@@ -14,6 +14,7 @@
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
+#include "depict/plan_cache.h"
 #include "depict/structure_plan.h"
 #include "gui/canvas/draw_list_painter.h"
 
@@ -24,7 +25,7 @@ namespace quorvane {
 struct RingCache;
 
 // Slots of the plan cache besides the placed structures' object ids.
-inline constexpr int64_t kWorkingPlanSlot = -1;
+inline constexpr int64_t kWorkingPlanSlot = kWorkingStructurePlanSlot;
 inline int64_t look_plan_slot(int look) { return -16 - int64_t(look); }
 
 // The style a structure is planned with when drawn at k screen pixels per style
