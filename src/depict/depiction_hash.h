@@ -67,4 +67,25 @@ inline void hash_bond(KeyHash& k, const BondRecord& b) {
   k.i(b.aromatic);
 }
 
+inline void hash_charge_mark(KeyHash& k, const ChargeMark& m) {
+  k.f(m.dx);
+  k.f(m.dy);
+  k.f(m.scale);
+}
+
+inline void hash_atom_query(KeyHash& k, const AtomQuery& q) {
+  k.i(q.kind);
+  k.ints(q.r_numbers);
+  k.s(q.group_label);
+  k.ints(q.elements);
+  k.i(q.negated);
+  k.s(q.smarts);
+}
+
+inline void hash_bond_query(KeyHash& k, const BondQuery& q) {
+  k.i(q.kind);
+  k.i(q.topology);
+  k.s(q.smarts);
+}
+
 }  // namespace quorvane::plan_detail

@@ -37,6 +37,7 @@ uint64_t depiction_key(const MoleculeGraph& g) {
   for (int32_t b : g.bond_slots()) {
     k.i(b);
     hash_bond(k, g.bonds[size_t(b)]);
+    k.i(g.bonds[size_t(b)].serial);  // which of two crossing bonds is drawn on top
   }
   for (const Contraction& c : g.contractions) {
     k.i(c.head);
@@ -90,9 +91,7 @@ uint64_t depiction_key(const MoleculeGraph& g) {
   }
   for (const auto& [a, m] : g.charge_marks) {
     k.i(a);
-    k.f(m.dx);
-    k.f(m.dy);
-    k.f(m.scale);
+    plan_detail::hash_charge_mark(k, m);
   }
   for (const auto& [b, m] : g.reaction_centers) {
     k.i(b);
@@ -100,18 +99,11 @@ uint64_t depiction_key(const MoleculeGraph& g) {
   }
   for (const auto& [a, q] : g.atom_queries) {
     k.i(a);
-    k.i(q.kind);
-    k.ints(q.r_numbers);
-    k.s(q.group_label);
-    k.ints(q.elements);
-    k.i(q.negated);
-    k.s(q.smarts);
+    plan_detail::hash_atom_query(k, q);
   }
   for (const auto& [b, q] : g.bond_queries) {
     k.i(b);
-    k.i(q.kind);
-    k.i(q.topology);
-    k.s(q.smarts);
+    plan_detail::hash_bond_query(k, q);
   }
   for (const auto& [a, p] : g.attachment_points) {
     k.i(a);

@@ -58,19 +58,8 @@ uint64_t atom_key(const MoleculeGraph& g, int32_t a, const PlanOptions& o) {
   k.i(o.typed && o.typed->count(a));
   hash_entry(k, g.atom_numbers, a, [&](const std::string& t) { k.s(t); });
   hash_entry(k, g.label_family, a, [&](const std::string& t) { k.s(t); });
-  hash_entry(k, g.charge_marks, a, [&](const ChargeMark& m) {
-    k.f(m.dx);
-    k.f(m.dy);
-    k.f(m.scale);
-  });
-  hash_entry(k, g.atom_queries, a, [&](const AtomQuery& q) {
-    k.i(q.kind);
-    k.ints(q.r_numbers);
-    k.s(q.group_label);
-    k.ints(q.elements);
-    k.i(q.negated);
-    k.s(q.smarts);
-  });
+  hash_entry(k, g.charge_marks, a, [&](const ChargeMark& m) { plan_detail::hash_charge_mark(k, m); });
+  hash_entry(k, g.atom_queries, a, [&](const AtomQuery& q) { plan_detail::hash_atom_query(k, q); });
   hash_entry(k, g.attachment_points, a, [&](uint8_t p) { k.i(p); });
   return k.h.value | 1;  // never 0, the key of a dead slot
 }
@@ -98,11 +87,7 @@ uint64_t bond_key(const MoleculeGraph& g, int32_t b, const std::map<int, int>& k
     k.f(centres[size_t(ring->second)].x);
     k.f(centres[size_t(ring->second)].y);
   }
-  hash_entry(k, g.bond_queries, b, [&](const BondQuery& q) {
-    k.i(q.kind);
-    k.i(q.topology);
-    k.s(q.smarts);
-  });
+  hash_entry(k, g.bond_queries, b, [&](const BondQuery& q) { plan_detail::hash_bond_query(k, q); });
   hash_entry(k, g.reaction_centers, b, [&](uint8_t m) { k.i(m); });
   return k.h.value | 1;
 }

@@ -31,6 +31,7 @@ TEST(DepictionKey, EveryDrawnRecordChangesIt) {
       {"bond colour", [](MoleculeGraph& g) { g.bonds[2].color = 0x00FF00; }},
       {"second line side", [](MoleculeGraph& g) { g.bonds[2].dblpos = 2; }},
       {"bond removed", [](MoleculeGraph& g) { g.remove_bond(2); }},
+      {"bond drawn on top", [](MoleculeGraph& g) { g.bonds[2].serial += 100; }},
       {"highlight", [](MoleculeGraph& g) { g.highlights.push_back({{1}, {}, 0xFFD54A, 8, 1, 0, 0}); }},
       {"ring fill", [](MoleculeGraph& g) { g.ring_fills.push_back({{0, 1, 2}, 0x3060F0}); }},
       {"orbital", [](MoleculeGraph& g) { g.orbitals.push_back(OrbitalRecord{}); }},
