@@ -52,11 +52,11 @@ std::string prefix_locant_text(const NameParts& p, const std::string& text, cons
   if (p.parent_atom_count == 1 && numeric && p.replacement_prefixes.empty() &&
       !(retained(p) && p.parent_name == "guanidine")) {
     if (!p.has_principal_group) return "";
-    const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
-    if (!spec.has_suffix) return "";
+    const FunctionalGroupSpec& rule = namer_rules().functional_groups.at(p.principal_group.key);
+    if (!rule.has_suffix) return "";
     bool fragment = false;
     for (const char* f : {"amid", "amin", "imin", "hydrazon", "hydrazid", "amidin", "acid"})
-      fragment = fragment || spec.suffix.find(f) != std::string::npos;
+      fragment = fragment || rule.suffix.find(f) != std::string::npos;
     if (!fragment) return "";
   }
   size_t total = 0;
@@ -82,17 +82,17 @@ std::string prefix_locant_text(const NameParts& p, const std::string& text, cons
 }
 
 // The suffix with the multiplier of n in front of each multiplied word.
-std::string multiplied_suffix_text(const FunctionalGroupSpec& spec, int n) {
-  if (!spec.has_suffix) return "";
-  if (n <= 1) return spec.suffix;
+std::string multiplied_suffix_text(const FunctionalGroupSpec& rule, int n) {
+  if (!rule.has_suffix) return "";
+  if (n <= 1) return rule.suffix;
   std::vector<std::string> words;
   for (size_t start = 0;;) {
-    const size_t space = spec.suffix.find(' ', start);
-    words.push_back(spec.suffix.substr(start, space == std::string::npos ? std::string::npos : space - start));
+    const size_t space = rule.suffix.find(' ', start);
+    words.push_back(rule.suffix.substr(start, space == std::string::npos ? std::string::npos : space - start));
     if (space == std::string::npos) break;
     start = space + 1;
   }
-  std::vector<int32_t> positions = spec.multiplier_positions;
+  std::vector<int32_t> positions = rule.multiplier_positions;
   if (positions.empty()) positions = {0};
   std::string out;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -192,7 +192,7 @@ void apply_carbamimidoyl(NameParts& p) {
   if (!have_imino || !have_amino) return;
   static const std::set<std::string> accepted = {"methyl", "ethyl",   "propyl", "butyl",  "phenyl", "benzyl", "hydroxy",
                                                  "methoxy", "ethoxy", "cyano",  "fluoro", "chloro", "amino"};
-  std::vector<std::pair<std::string, std::string>> pieces;  // stem, piece
+  std::vector<std::pair<std::string, std::string>> parts;  // stem, chunk
   for (const auto& [locant, stem] : {std::pair<std::string, std::string>{"N", amino}, {"N'", imino}}) {
     if (stem.empty()) continue;
     if (stem.find('(') != std::string::npos || starts_with_n_locant(stem)) return;
@@ -204,12 +204,12 @@ void apply_carbamimidoyl(NameParts& p) {
     } else {
       return;
     }
-    pieces.emplace_back(stem, (multiplicity == 2 ? locant + "," + locant : locant) + "-" + stem);
+    parts.emplace_back(stem, (multiplicity == 2 ? locant + "," + locant : locant) + "-" + stem);
   }
-  std::stable_sort(pieces.begin(), pieces.end(),
+  std::stable_sort(parts.begin(), parts.end(),
                    [](const auto& a, const auto& b) { return prefix_sort_key(a.first) < prefix_sort_key(b.first); });
   std::string text;
-  for (const auto& piece : pieces) text += (text.empty() ? "" : "-") + piece.second;
+  for (const auto& chunk : parts) text += (text.empty() ? "" : "-") + chunk.second;
   p.override_text = text + "carbamimidoyl";
   p.has_override_text = true;
   // The carbamimidoyl carbon has no locant of its own.
@@ -334,22 +334,22 @@ std::string detachable_prefix_text(const NameParts& p) {
     // No prefix builder marks its parentheses optional yet, so a sole bracketed
     // group keeps them.
     const std::string& body = g.text;
-    std::string piece;
+    std::string chunk;
     if (!complex || is_fully_parenthesized(body)) {
       if (!locant_text.empty()) {
-        piece = locant_text + "-" + multiplier + body;
+        chunk = locant_text + "-" + multiplier + body;
       } else if (groups.size() > 1 && !is_fully_parenthesized(body) && !is_halogen_text(g.text)) {
-        piece = multiplier + "(" + body + ")";
+        chunk = multiplier + "(" + body + ")";
       } else {
-        piece = multiplier + body;
+        chunk = multiplier + body;
       }
     } else if (count > 1 || !locant_text.empty()) {
-      piece = (locant_text.empty() ? "" : locant_text + "-") + multiplier + "(" + body + ")";
+      chunk = (locant_text.empty() ? "" : locant_text + "-") + multiplier + "(" + body + ")";
     } else {
-      piece = body;
+      chunk = body;
     }
-    if (needs_hyphen_join(out, piece)) out += "-";
-    out += piece;
+    if (needs_hyphen_join(out, chunk)) out += "-";
+    out += chunk;
   }
   return out;
 }
@@ -507,10 +507,10 @@ std::string hydrazone_substituent_text(const NameParts& p) {
     const auto& [name, locants] = key;
     std::vector<std::string> repeated;
     for (int i = 0; i < count; ++i) repeated.insert(repeated.end(), locants.begin(), locants.end());
-    std::string piece = repeated.empty() ? "" : join(repeated) + "-";
-    piece += (count > 1 ? simple_multiplier(count) : std::string()) + name;
-    if (needs_hyphen_join(out, piece)) out += "-";
-    out += piece;
+    std::string chunk = repeated.empty() ? "" : join(repeated) + "-";
+    chunk += (count > 1 ? simple_multiplier(count) : std::string()) + name;
+    if (needs_hyphen_join(out, chunk)) out += "-";
+    out += chunk;
   }
   return out;
 }
@@ -520,11 +520,11 @@ bool is_urea_like_group(const std::string& key) { return key == "urea" || key ==
 void principal_suffix_text(const NameParts& p, std::string& tail, std::string& suffix) {
   suffix.clear();
   if (!p.has_principal_group) return;
-  const FunctionalGroupSpec& spec = namer_rules().functional_groups.at(p.principal_group.key);
-  if (!spec.has_suffix) throw OcUnported("principal group without a suffix: " + spec.key);
+  const FunctionalGroupSpec& rule = namer_rules().functional_groups.at(p.principal_group.key);
+  if (!rule.has_suffix) throw OcUnported("principal group without a suffix: " + rule.key);
   const std::vector<std::string> locants = locant_sorted(p.principal_group.locants);
   bool omit = p.parent_atom_count == 1;
-  if (!omit && locants == std::vector<std::string>{"1"} && spec.suffix_with_locant) {
+  if (!omit && locants == std::vector<std::string>{"1"} && rule.suffix_with_locant) {
     const bool plain_ring = p.ring_system && p.multiple_bonds.empty() && !p.bicyclo && !p.spiro && !p.polycyclo &&
                             !retained(p);
     bool numbered_prefix = false;
@@ -538,7 +538,7 @@ void principal_suffix_text(const NameParts& p, std::string& tail, std::string& s
                            : p.parent_atom_count == 2 && p.charged_atoms.empty();
     }
   }
-  std::string text = multiplied_suffix_text(spec, int(locants.size()));
+  std::string text = multiplied_suffix_text(rule, int(locants.size()));
   // The N-substituents of a hydrazone on a parent holding nitrogen stand in the
   // suffix word: "... N,N-dimethylhydrazone".
   if (!p.hydrazone_n_substituents.empty() &&
@@ -550,7 +550,7 @@ void principal_suffix_text(const NameParts& p, std::string& tail, std::string& s
   }
   if (starts_with_vowel(text)) tail.clear();
   omit = omit || p.omit_suffix_locants;
-  if (!spec.suffix_with_locant) {
+  if (!rule.suffix_with_locant) {
     const std::vector<std::string> ends{"1", std::to_string(p.parent_atom_count)};
     if (!p.ring_system && !p.replacement_prefixes.empty() && !locants.empty() &&
         locants != std::vector<std::string>{"1"} && locants != ends) {

@@ -22,35 +22,35 @@ std::vector<int> joined(std::initializer_list<std::vector<int>> parts) {
   return out;
 }
 
-// The pieces left when the cut atoms are taken out, each in the order a breadth-
+// The fragments left when the cut atoms are taken out, each in the order a breadth-
 // first search from its lowest atom reaches it.
 std::vector<std::vector<int>> pieces_without(const std::set<int>& atoms, const Adjacency& adj,
                                              const std::set<int>& cut) {
-  std::vector<std::vector<int>> pieces;
+  std::vector<std::vector<int>> fragments;
   std::set<int> seen(cut);
   for (const int start : atoms) {
     if (seen.count(start)) continue;
-    std::vector<int> piece;
+    std::vector<int> fragment;
     std::deque<int> queue{start};
     seen.insert(start);
     while (!queue.empty()) {
       const int a = queue.front();
       queue.pop_front();
-      piece.push_back(a);
+      fragment.push_back(a);
       for (const int n : adj.at(a))
         if (seen.insert(n).second) queue.push_back(n);
     }
-    pieces.push_back(std::move(piece));
+    fragments.push_back(std::move(fragment));
   }
-  return pieces;
+  return fragments;
 }
 
-// From the first atom, always to the lowest neighbour in the piece not yet walked.
-std::vector<int> walk_piece(const std::vector<int>& piece, int first, const Adjacency& adj) {
-  const std::set<int> inside(piece.begin(), piece.end());
+// From the first atom, always to the lowest neighbour in the fragment not yet walked.
+std::vector<int> walk_piece(const std::vector<int>& fragment, int first, const Adjacency& adj) {
+  const std::set<int> inside(fragment.begin(), fragment.end());
   std::vector<int> walk{first};
   std::set<int> on{first};
-  while (walk.size() < piece.size()) {
+  while (walk.size() < fragment.size()) {
     int next = -1;
     for (const int n : adj.at(walk.back()))
       if (inside.count(n) && !on.count(n)) {
@@ -64,9 +64,9 @@ std::vector<int> walk_piece(const std::vector<int>& piece, int first, const Adja
   return walk;
 }
 
-std::vector<int> adjacent_in_order(const std::vector<int>& piece, int atom, const Adjacency& adj) {
+std::vector<int> adjacent_in_order(const std::vector<int>& fragment, int atom, const Adjacency& adj) {
   std::vector<int> out;
-  for (const int a : piece)
+  for (const int a : fragment)
     if (adj.at(atom).count(a)) out.push_back(a);
   return out;
 }
@@ -107,9 +107,9 @@ bool bicyclic_candidate_from_graph(const Molecule& m, const RingBlock& block, co
   if (spiro.size() == 1) {
     const int j = spiro.front();
     std::vector<std::vector<int>> walks;
-    for (const std::vector<int>& piece : pieces_without(block.atoms, adj, {j})) {
-      const std::vector<int> ends = adjacent_in_order(piece, j, adj);
-      if (ends.size() == 2) walks.push_back(walk_piece(piece, ends.front(), adj));
+    for (const std::vector<int>& fragment : pieces_without(block.atoms, adj, {j})) {
+      const std::vector<int> ends = adjacent_in_order(fragment, j, adj);
+      if (ends.size() == 2) walks.push_back(walk_piece(fragment, ends.front(), adj));
     }
     if (walks.size() != 2) return false;
     std::vector<int> d = walks[0], e = walks[1];
@@ -125,10 +125,10 @@ bool bicyclic_candidate_from_graph(const Molecule& m, const RingBlock& block, co
   const int a = heads[0], b = heads[1];
   std::vector<std::vector<int>> bridges;
   if (adj.at(a).count(b)) bridges.emplace_back();
-  for (const std::vector<int>& piece : pieces_without(block.atoms, adj, {a, b})) {
-    const std::vector<int> from_a = adjacent_in_order(piece, a, adj);
+  for (const std::vector<int>& fragment : pieces_without(block.atoms, adj, {a, b})) {
+    const std::vector<int> from_a = adjacent_in_order(fragment, a, adj);
     if (from_a.empty()) continue;
-    std::vector<int> walk = walk_piece(piece, from_a.front(), adj);
+    std::vector<int> walk = walk_piece(fragment, from_a.front(), adj);
     if (!adj.at(b).count(walk.back())) walk = reversed(walk);
     bridges.push_back(std::move(walk));
   }

@@ -22,7 +22,7 @@ std::vector<std::vector<int>> paths_of(const std::vector<NumberingCandidate>& ca
   return unique_paths(paths);
 }
 
-// The bridges of a main ring: chords, then each piece off the ring that holds on
+// The bridges of a main ring: chords, then each fragment off the ring that holds on
 // at two or more ring atoms (its further attachments as one-bond bridges).
 std::vector<PolycycleBridge> bridges_of(const std::vector<int>& ring, const std::set<int>& atoms,
                                         const EdgeSet& bonds, const Adjacency& adj) {
@@ -38,24 +38,24 @@ std::vector<PolycycleBridge> bridges_of(const std::vector<int>& ring, const std:
   std::set<int> reached;
   for (const int start : atoms) {
     if (on_ring.count(start) || reached.count(start)) continue;
-    std::vector<int> piece;
+    std::vector<int> fragment;
     std::deque<int> queue{start};
     reached.insert(start);
     while (!queue.empty()) {
       const int a = queue.front();
       queue.pop_front();
-      piece.push_back(a);
+      fragment.push_back(a);
       for (const int n : adj.at(a))
         if (!on_ring.count(n) && reached.insert(n).second) queue.push_back(n);
     }
-    std::vector<int> sorted = piece;
+    std::vector<int> sorted = fragment;
     std::sort(sorted.begin(), sorted.end());
     std::vector<std::pair<int, int>> attachments;
     for (const int a : sorted)
       for (const int n : adj.at(a))
         if (on_ring.count(n)) attachments.emplace_back(a, n);
     if (attachments.size() < 2) continue;
-    bridges.push_back({piece, attachments[0].second, attachments[1].second, int(piece.size())});
+    bridges.push_back({fragment, attachments[0].second, attachments[1].second, int(fragment.size())});
     for (size_t k = 2; k < attachments.size(); ++k)
       bridges.push_back({{}, attachments[k].first, attachments[k].second, 0});
   }

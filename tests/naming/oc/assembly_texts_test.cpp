@@ -1,4 +1,4 @@
-// The text pieces of the final assembly: the prefix sort key and locant order,
+// The text parts of the final assembly: the prefix sort key and locant order,
 // unsaturation infixes, the principal suffix, parent and substituent endings,
 // prefix locants, the detachable-prefix text and the parent stem.
 #include <tuple>

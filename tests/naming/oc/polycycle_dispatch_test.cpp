@@ -39,7 +39,7 @@ std::vector<int> range_path(int from, int to) {
 TEST(PolycycleDispatch, MainRingReadings) {
   std::string text;
   std::vector<std::vector<int>> paths;
-  // The longest cycle 1..6 with the piece {7} on 1 and 4 and the chord 2-6.
+  // The longest cycle 1..6 with the fragment {7} on 1 and 4 and the chord 2-6.
   const EdgeSet one = edges_of({{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {1, 6}, {1, 7}, {4, 7}, {2, 6}});
   ASSERT_TRUE(main_ring_polycycle_descriptor(range_set(1, 7), one, text, paths));
   EXPECT_EQ(text, "tricyclo[2.2.1.0^{2,6}]");
