@@ -122,8 +122,11 @@ void BM_CanvasFrameOneStructure(benchmark::State& state) {
 BENCHMARK(BM_CanvasFrameOneStructure)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // One atom changes element (carbon, nitrogen, carbon, ...) before every frame:
-// the frame after it redraws what changed.
-void BM_CanvasFrameAfterEdit(benchmark::State& state) {
+// the frame after it redraws what changed. With `renumber`, the frame first does
+// what the frame loop does after an edit, the renumbering of the working
+// structure into canonical order (timed with the canvas frame): the frame after
+// an edit as the editor has it.
+void run_after_edit(benchmark::State& state, bool renumber) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
   AppState app;
   app.document = Document{};
@@ -134,45 +137,7 @@ void BM_CanvasFrameAfterEdit(benchmark::State& state) {
   qvbench::label_with_harness_font(ui);
   auto frame = [&] {
     ++app.frame_count;
-    ui.frame([&] {
-      ImGui::SetNextWindowPos(ImVec2(0, 0));
-      ImGui::SetNextWindowSize(ImVec2(1600, 1000));
-      draw_canvas_window(app);
-    });
-  };
-  frame();
-  frame();
-  int32_t atom = -1;
-  for (int32_t a : app.editor.graph.atom_slots())
-    if (app.editor.graph.atoms[size_t(a)].elem == 6) atom = a;
-  int element = 7;
-  for (auto _ : state) {
-    state.PauseTiming();
-    set_atom_element(app.editor, atom, element);
-    element = element == 7 ? 6 : 7;
-    state.ResumeTiming();
-    frame();
-  }
-  state.counters["atoms"] = app.editor.graph.live_atom_count;
-  ui_label_ladder = FaceLadder{};
-}
-BENCHMARK(BM_CanvasFrameAfterEdit)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-// The same edit followed by what the frame loop does first, the renumbering of
-// the working structure into canonical order (timed with the canvas frame):
-// the frame after an edit as the editor has it.
-void BM_CanvasFrameAfterEditRenumbered(benchmark::State& state) {
-  qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
-  AppState app;
-  app.document = Document{};
-  place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
-  app.edited_fragment_id = 1;
-  app.editor.graph = app.document.sheets[0].objects[0].as_fragment()->graph;
-  app.view.view_zoom = 0.5f;
-  qvbench::label_with_harness_font(ui);
-  auto frame = [&] {
-    ++app.frame_count;
-    canonicalize_editor_graph(app);
+    if (renumber) canonicalize_editor_graph(app);
     ui.frame([&] {
       ImGui::SetNextWindowPos(ImVec2(0, 0));
       ImGui::SetNextWindowSize(ImVec2(1600, 1000));
@@ -189,8 +154,9 @@ void BM_CanvasFrameAfterEditRenumbered(benchmark::State& state) {
   int element = 7;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int32_t a : app.editor.graph.atom_slots())
-      if (app.editor.graph.atoms[size_t(a)].x == x && app.editor.graph.atoms[size_t(a)].y == y) atom = a;
+    if (renumber)
+      for (int32_t a : app.editor.graph.atom_slots())
+        if (app.editor.graph.atoms[size_t(a)].x == x && app.editor.graph.atoms[size_t(a)].y == y) atom = a;
     set_atom_element(app.editor, atom, element);
     element = element == 7 ? 6 : 7;
     state.ResumeTiming();
@@ -199,6 +165,11 @@ void BM_CanvasFrameAfterEditRenumbered(benchmark::State& state) {
   state.counters["atoms"] = app.editor.graph.live_atom_count;
   ui_label_ladder = FaceLadder{};
 }
+
+void BM_CanvasFrameAfterEdit(benchmark::State& state) { run_after_edit(state, false); }
+BENCHMARK(BM_CanvasFrameAfterEdit)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasFrameAfterEditRenumbered(benchmark::State& state) { run_after_edit(state, true); }
 BENCHMARK(BM_CanvasFrameAfterEditRenumbered)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
