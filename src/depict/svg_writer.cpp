@@ -3,10 +3,44 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace quorvane {
 
 namespace {
+
+// Writes the number as append_svg_number does at p (room for 64 bytes) and
+// returns the end.
+char* put_svg_number(char* p, float v) {
+  if (!std::isfinite(v)) {
+    std::memcpy(p, "0.0", 3);
+    return p + 3;
+  }
+  // Ten times a float is exact in a double, so its rounding to an integer is the
+  // exact one; only an exact half goes to the library (which rounds it to even).
+  const double y = std::fabs(double(v)) * 10.0;
+  if (y < 1e15) {
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    if (fraction != 0.5) {
+      uint64_t tenths = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+      if (std::signbit(v)) *p++ = '-';
+      const char last = char('0' + tenths % 10);
+      tenths /= 10;
+      char digits[20];
+      int n = 0;
+      do {
+        digits[n++] = char('0' + tenths % 10);
+        tenths /= 10;
+      } while (tenths);
+      while (n) *p++ = digits[--n];
+      *p++ = '.';
+      *p++ = last;
+      return p;
+    }
+  }
+  return std::to_chars(p, p + 64, v, std::chars_format::fixed, 1).ptr;
+}
 
 // Appends the XML-legal characters of text, escaping the markup characters.
 // Malformed UTF-8 and code points XML 1.0 forbids are dropped so that no
@@ -102,12 +136,20 @@ void attr_num(std::string& out, const char* name, float v) {
 
 void attr_points(std::string& out, const std::vector<VecPt>& pts) {
   out += " points=\"";
+  // Points go through a local buffer, a few at a time.
+  char buf[1024];
+  char* p = buf;
   for (size_t i = 0; i < pts.size(); ++i) {
-    if (i) out += ' ';
-    append_svg_number(out, pts[i].x);
-    out += ',';
-    append_svg_number(out, pts[i].y);
+    if (p > buf + sizeof buf - 140) {
+      out.append(buf, p);
+      p = buf;
+    }
+    if (i) *p++ = ' ';
+    p = put_svg_number(p, pts[i].x);
+    *p++ = ',';
+    p = put_svg_number(p, pts[i].y);
   }
+  out.append(buf, p);
   out += '"';
 }
 
@@ -127,31 +169,8 @@ std::string short_general(float v) {
 }  // namespace
 
 void append_svg_number(std::string& out, float v) {
-  if (!std::isfinite(v)) {
-    out += "0.0";
-    return;
-  }
-  // Ten times a float is exact in a double, so its rounding to an integer is the
-  // exact one; only an exact half goes to the library (which rounds it to even).
-  const double y = std::fabs(double(v)) * 10.0;
-  if (y < 1e15) {
-    const double whole = std::floor(y);
-    const double fraction = y - whole;
-    if (fraction != 0.5) {
-      const uint64_t tenths = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
-      char buf[32];
-      char* p = buf;
-      if (std::signbit(v)) *p++ = '-';
-      p = std::to_chars(p, buf + sizeof buf, tenths / 10).ptr;
-      *p++ = '.';
-      *p++ = char('0' + tenths % 10);
-      out.append(buf, size_t(p - buf));
-      return;
-    }
-  }
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-  out.append(buf, r.ptr);
+  out.append(buf, put_svg_number(buf, v));
 }
 
 std::string svg_number(float v) {
