@@ -5,6 +5,8 @@
 #include <array>
 #include <climits>
 
+#include "core/adjacency_table.h"
+
 namespace quorvane {
 
 namespace {
@@ -178,11 +180,11 @@ class MiterBuilder {
     }
     labelled_.assign(size_t(g.atom_slot_count), 0);
     incident_start_.assign(size_t(g.atom_slot_count) + 1, 0);
+    incident_.reserve(2 * size_t(g.bond_slot_count));
     for (int32_t a : g.atom_slots()) {
       labelled_[size_t(a)] = has_label_ && has_label_(a) ? 1 : 0;
-      const std::vector<int32_t> around = g.incident_bonds(a);
       incident_start_[size_t(a)] = int(incident_.size());
-      incident_.insert(incident_.end(), around.begin(), around.end());
+      for (const auto& e : BondsAt(g, a, false)) incident_.push_back(e.first);
       incident_start_[size_t(a) + 1] = int(incident_.size());
     }
     for (size_t a = 1; a < incident_start_.size(); ++a)
@@ -269,9 +271,9 @@ class MiterBuilder {
     int plus = 0, minus = 0;
     for (int32_t e : {r.atom1, r.atom2}) {
       const Pt pe = pos_[size_t(e)];
-      for (int32_t o : g_.incident_bonds(e, true)) {
+      for (const auto& [o, other] : BondsAt(g_, e, true)) {
         if (o == bond) continue;
-        const float d = dot(pos_[size_t(g_.other_atom(o, e))] - pe, n);
+        const float d = dot(pos_[size_t(other)] - pe, n);
         if (d > 1e-6f) ++plus;
         else if (d < -1e-6f) ++minus;
       }
@@ -700,6 +702,7 @@ class MiterBuilder {
     BondPolygon poly;
     poly.bond = s.bond;
     if (std::fabs(s.offset) < 1e-6f) {
+      poly.points.reserve(size_t(4 + j1 + j2));
       poly.points.push_back(j1 ? miter_corner(s, true, 1) : (s.start + ns * h));
       if (j1) poly.points.push_back(pos_[size_t(s.atom1)]);
       poly.points.push_back(j1 ? miter_corner(s, true, -1) : (s.start - ns * h));
@@ -771,11 +774,11 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
     if (g.atom_hidden_by_contraction(a)) continue;
     const Pt P = map(a);
     dirs.clear();
-    for (int32_t b : g.incident_bonds(a)) {
+    for (const auto& [b, other] : BondsAt(g, a, false)) {
       const BondRecord& rec = g.bonds[size_t(b)];
       if (!(rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a))) continue;
       if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
-      const Pt d = map(g.other_atom(b, a)) - P;
+      const Pt d = map(other) - P;
       const float l = length(d);
       if (!(l >= 0.1f)) continue;
       const Pt w = d * (1 / l);

@@ -378,9 +378,7 @@ VectorScene scene_of(const StructurePlan& plan, std::vector<SceneItem> shapes, S
     // A drawing larger than a page of fixed size is scaled down about the page's
     // centre to fit with its margins, instead of running off the page.
     const float ox = plan.width / 2 * (1 - k), oy = plan.height / 2 * (1 - k);
-    std::vector<SceneItem> drawn;
-    drawn.swap(scene.items);
-    scene.append_items(drawn, k, ox, oy);
+    for (SceneItem& it : scene.items) map_scene_item(it, k, ox, oy);
     if (scene_map) *scene_map = {k * plan.map.scale, k * plan.map.dx + ox, k * plan.map.dy + oy};
   }
   return scene;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/adjacency_table.h"
 #include "depict/atom_labels.h"
 #include "depict/bond_strokes.h"
 #include "depict/polymer_brackets.h"
@@ -276,7 +277,7 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
     const std::string q = atom_charge_label(g, a, st);
     const auto lit = c.labels.find(a);
     if (lit == c.labels.end()) {
-      if (q.empty() && g.incident_bonds(a).empty()) {
+      if (q.empty() && BondsAt(g, a, false).count() == 0) {
         out.at(PlanPart::kLoneAtom, a);
         out.circle(P.x, P.y, 3.5f, st.bond_color);
       }
