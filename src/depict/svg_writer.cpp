@@ -47,8 +47,19 @@ char* put_svg_number(char* p, float v) {
 // document text can break the file.
 void append_escaped(std::string& out, std::string_view text, bool attribute) {
   const size_t n = text.size();
+  auto plain = [](unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  };
   size_t i = 0;
   while (i < n) {
+    // Runs of characters that pass unchanged go in one piece.
+    size_t j = i;
+    while (j < n && plain(static_cast<unsigned char>(text[j]))) ++j;
+    if (j > i) {
+      out.append(text.data() + i, j - i);
+      i = j;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       ++i;
@@ -212,8 +223,9 @@ std::string svg_font_family(const std::string& family) {
   return out;
 }
 
-std::string svg_fill_attributes(const SceneItem& item) {
-  std::string out;
+namespace {
+
+void append_fill_attributes(std::string& out, const SceneItem& item) {
   if (!item.fill_translucent.empty() && item.fill_opacity < 0.999f) {
     attr_doc(out, "fill", item.fill_translucent);
     attr_num(out, "fill-opacity", item.fill_opacity);
@@ -222,6 +234,20 @@ std::string svg_fill_attributes(const SceneItem& item) {
   } else {
     attr_doc(out, "fill", item.fill);
   }
+}
+
+// Room for the whole document, so that it is not moved while it grows.
+size_t svg_size_estimate(const VectorScene& scene) {
+  size_t n = 512;
+  for (const SceneItem& it : scene.items) n += 128 + 16 * it.points.size() + 192 * it.runs.size();
+  return n;
+}
+
+}  // namespace
+
+std::string svg_fill_attributes(const SceneItem& item) {
+  std::string out;
+  append_fill_attributes(out, item);
   return out;
 }
 
@@ -236,7 +262,7 @@ const char* image_mime_type(const std::vector<uint8_t>& b) {
 
 std::string write_svg(const VectorScene& scene) {
   std::string out;
-  out.reserve(256 + scene.items.size() * 96);
+  out.reserve(svg_size_estimate(scene));
   const std::string w = page_int(scene.width), h = page_int(scene.height);
   out += "<svg";
   attr(out, "xmlns", "http://www.w3.org/2000/svg");
@@ -256,7 +282,7 @@ std::string write_svg(const VectorScene& scene) {
       case kScenePolygon:
         out += "<polygon";
         attr_points(out, it.points);
-        out += svg_fill_attributes(it);
+        append_fill_attributes(out, it);
         if (it.stroke.empty()) {
           attr(out, "stroke", "none");
         } else {
@@ -286,7 +312,7 @@ std::string write_svg(const VectorScene& scene) {
         attr_num(out, "cx", it.points[0].x);
         attr_num(out, "cy", it.points[0].y);
         attr_num(out, "r", it.radius);
-        out += svg_fill_attributes(it);
+        append_fill_attributes(out, it);
         attr(out, "stroke", "none");
         out += "/>";
         break;
@@ -322,7 +348,7 @@ std::string write_svg(const VectorScene& scene) {
           attr_num(out, "rx", it.radius);
           attr_num(out, "ry", it.radius);
         }
-        out += svg_fill_attributes(it);
+        append_fill_attributes(out, it);
         attr(out, "stroke", "none");
         out += "/>";
         break;
