@@ -172,9 +172,9 @@ std::string PlanContext::label_text(int atom) const {
   const AtomRecord& a = graph.atoms[size_t(atom)];
   if (!typed(atom) && base == atom_symbol_text(a, style) + "H" && graph.nh_vertical_side(atom, style) != 0)
     return base.substr(0, base.size() - 1);
-  if (style.label_flip && a.elem != 0) {
+  if (style.label_flip && a.elem != 0 && graph.hydrogens_on_left(atom)) {
     const std::string flipped = label_display_markup(base);
-    if (!flipped.empty() && graph.hydrogens_on_left(atom)) return flipped;
+    if (!flipped.empty()) return flipped;
   }
   return base;
 }
