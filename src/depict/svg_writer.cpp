@@ -20,10 +20,11 @@ char* put_svg_number(char* p, float v) {
   // exact one; only an exact half goes to the library (which rounds it to even).
   const double y = std::fabs(double(v)) * 10.0;
   if (y < 1e15) {
-    const double whole = std::floor(y);
-    const double fraction = y - whole;
+    // Truncation is the floor here (y is not negative), without a library call.
+    const uint64_t whole = uint64_t(y);
+    const double fraction = y - double(whole);
     if (fraction != 0.5) {
-      uint64_t tenths = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+      uint64_t tenths = whole + (fraction > 0.5 ? 1 : 0);
       if (std::signbit(v)) *p++ = '-';
       const char last = char('0' + tenths % 10);
       tenths /= 10;
