@@ -101,9 +101,9 @@ std::string atom_label_text(const MoleculeGraph& g, int atom, const Style& style
   const AtomRecord& a = g.atoms[size_t(atom)];
   if (base == atom_symbol_text(a, style) + "H" && g.nh_vertical_side(atom, style) != 0)
     return base.substr(0, base.size() - 1);
-  if (style.label_flip && a.elem != 0) {
+  if (style.label_flip && a.elem != 0 && g.hydrogens_on_left(atom)) {
     const std::string flipped = label_display_markup(base);
-    if (!flipped.empty() && g.hydrogens_on_left(atom)) return flipped;
+    if (!flipped.empty()) return flipped;
   }
   return base;
 }

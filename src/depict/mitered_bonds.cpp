@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <climits>
+
+#include "core/adjacency_table.h"
 
 namespace quorvane {
 
@@ -38,39 +41,79 @@ struct Interval {
 // crossing and label tests only look at things near a segment. Results are
 // the same as testing every item: items whose box misses the segment's box
 // can produce no interruption. A few items are tested one by one: filing
-// them costs more than the tests it saves.
+// them costs more than the tests it saves. Cells are one dense array over the
+// items' extent, each cell's ids in one shared list.
 class BoxGrid {
  public:
   // linear: test every item (a few queries cost less than filing them all).
   void build(const std::vector<std::array<float, 4>>& boxes, float cell, bool linear = false) {
-    boxes_ = &boxes;
     cell_ = cell > 1e-6f ? cell : 1.0f;
-    cells_.clear();
+    live_.clear();
+    ids_.clear();
     big_.clear();
+    cell_start_.clear();
+    cell_items_.clear();
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (valid(boxes[i])) {
+        live_.push_back(boxes[i]);
+        ids_.push_back(int(i));
+      }
     linear_ = linear || boxes.size() <= kLinearItems;
-    if (linear_) return;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      const auto& b = boxes[i];
-      if (!valid(b)) continue;
-      const long long c0 = coord(b[0]), c1 = coord(b[2]), r0 = coord(b[1]), r1 = coord(b[3]);
-      if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096) {
-        big_.push_back(int(i));
+    if (linear_ || live_.empty()) return;
+    boxes_ = &boxes;
+    // Extent in cells of the filed boxes.
+    long long c_lo = LLONG_MAX, c_hi = LLONG_MIN, r_lo = LLONG_MAX, r_hi = LLONG_MIN;
+    std::vector<std::array<long long, 4>> span(live_.size());
+    std::vector<int> filed;
+    for (size_t k = 0; k < live_.size(); ++k) {
+      const auto& b = live_[k];
+      span[k] = {coord(b[0]), coord(b[1]), coord(b[2]), coord(b[3])};
+      if (double(span[k][2] - span[k][0] + 1) * double(span[k][3] - span[k][1] + 1) > 4096) {
+        big_.push_back(ids_[k]);
         continue;
       }
-      for (long long c = c0; c <= c1; ++c)
-        for (long long r = r0; r <= r1; ++r) cells_[key(c, r)].push_back(int(i));
+      filed.push_back(int(k));
+      c_lo = std::min(c_lo, span[k][0]);
+      c_hi = std::max(c_hi, span[k][2]);
+      r_lo = std::min(r_lo, span[k][1]);
+      r_hi = std::max(r_hi, span[k][3]);
     }
+    if (filed.empty() || double(c_hi - c_lo + 1) * double(r_hi - r_lo + 1) > double(1 << 20)) {
+      // Too spread out for a dense grid: test every item.
+      linear_ = true;
+      big_.clear();
+      return;
+    }
+    c0_ = c_lo;
+    r0_ = r_lo;
+    cols_ = c_hi - c_lo + 1;
+    rows_ = r_hi - r_lo + 1;
+    cell_start_.assign(size_t(cols_ * rows_) + 1, 0);
+    for (int k : filed)
+      for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
+        for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r) ++cell_start_[cell_of(c, r) + 1];
+    for (size_t i = 1; i < cell_start_.size(); ++i) cell_start_[i] += cell_start_[i - 1];
+    cell_items_.resize(size_t(cell_start_.back()));
+    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
+    for (int k : filed)
+      for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
+        for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r)
+          cell_items_[size_t(fill[cell_of(c, r)]++)] = ids_[size_t(k)];
     seen_.assign(boxes.size(), 0);
   }
   // Ids whose boxes overlap the query box, each once, ascending.
   void query(float x0, float y0, float x1, float y1, std::vector<int>& out) {
     out.clear();
-    if (!boxes_ || boxes_->empty()) return;
+    if (live_.empty()) return;
     if (linear_) {
-      for (size_t i = 0; i < boxes_->size(); ++i) {
-        const auto& b = (*boxes_)[i];
-        if (valid(b) && b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) out.push_back(int(i));
+      out.resize(live_.size());
+      size_t n = 0;
+      for (size_t k = 0; k < live_.size(); ++k) {
+        const auto& b = live_[k];
+        out[n] = ids_[k];
+        n += size_t((b[0] <= x1) & (b[2] >= x0) & (b[1] <= y1) & (b[3] >= y0));
       }
+      out.resize(n);
       return;
     }
     ++stamp_;
@@ -81,16 +124,15 @@ class BoxGrid {
       if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) out.push_back(i);
     };
     for (int i : big_) take(i);
-    const long long c0 = coord(x0), c1 = coord(x1), r0 = coord(y0), r1 = coord(y1);
-    if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096) {
-      for (size_t i = 0; i < boxes_->size(); ++i)
-        if (valid((*boxes_)[i])) take(int(i));
+    const long long c0 = std::max(coord(x0), c0_), c1 = std::min(coord(x1), c0_ + cols_ - 1);
+    const long long r0 = std::max(coord(y0), r0_), r1 = std::min(coord(y1), r0_ + rows_ - 1);
+    if (c0 <= c1 && r0 <= r1 && double(c1 - c0 + 1) * double(r1 - r0 + 1) > double(live_.size())) {
+      for (int i : ids_) take(i);
     } else {
       for (long long c = c0; c <= c1; ++c)
         for (long long r = r0; r <= r1; ++r) {
-          const auto it = cells_.find(key(c, r));
-          if (it == cells_.end()) continue;
-          for (int i : it->second) take(i);
+          const size_t cell = cell_of(c, r);
+          for (int j = cell_start_[cell]; j < cell_start_[cell + 1]; ++j) take(cell_items_[size_t(j)]);
         }
     }
     std::sort(out.begin(), out.end());
@@ -104,12 +146,16 @@ class BoxGrid {
     const double c = std::floor(double(v) / double(cell_));
     return (long long)std::clamp(c, -1e15, 1e15);
   }
-  static uint64_t key(long long c, long long r) { return (uint64_t(c) << 32) ^ uint64_t(uint32_t(r)); }
+  size_t cell_of(long long c, long long r) const { return size_t((r - r0_) * cols_ + (c - c0_)); }
   static constexpr size_t kLinearItems = 48;
   const std::vector<std::array<float, 4>>* boxes_ = nullptr;
   bool linear_ = false;
   float cell_ = 1;
-  std::unordered_map<uint64_t, std::vector<int>> cells_;
+  std::vector<std::array<float, 4>> live_;  // the valid boxes, by ascending id
+  std::vector<int> ids_;                    // id of each entry of live_
+  long long c0_ = 0, r0_ = 0, cols_ = 0, rows_ = 0;
+  std::vector<int> cell_start_;  // cell -> its first entry in cell_items_
+  std::vector<int> cell_items_;
   std::vector<int> big_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
@@ -134,11 +180,11 @@ class MiterBuilder {
     }
     labelled_.assign(size_t(g.atom_slot_count), 0);
     incident_start_.assign(size_t(g.atom_slot_count) + 1, 0);
+    incident_.reserve(2 * size_t(g.bond_slot_count));
     for (int32_t a : g.atom_slots()) {
       labelled_[size_t(a)] = has_label_ && has_label_(a) ? 1 : 0;
-      const std::vector<int32_t> around = g.incident_bonds(a);
       incident_start_[size_t(a)] = int(incident_.size());
-      incident_.insert(incident_.end(), around.begin(), around.end());
+      for (const auto& e : BondsAt(g, a, false)) incident_.push_back(e.first);
       incident_start_[size_t(a) + 1] = int(incident_.size());
     }
     for (size_t a = 1; a < incident_start_.size(); ++a)
@@ -225,9 +271,9 @@ class MiterBuilder {
     int plus = 0, minus = 0;
     for (int32_t e : {r.atom1, r.atom2}) {
       const Pt pe = pos_[size_t(e)];
-      for (int32_t o : g_.incident_bonds(e, true)) {
+      for (const auto& [o, other] : BondsAt(g_, e, true)) {
         if (o == bond) continue;
-        const float d = dot(pos_[size_t(g_.other_atom(o, e))] - pe, n);
+        const float d = dot(pos_[size_t(other)] - pe, n);
         if (d > 1e-6f) ++plus;
         else if (d < -1e-6f) ++minus;
       }
@@ -656,6 +702,7 @@ class MiterBuilder {
     BondPolygon poly;
     poly.bond = s.bond;
     if (std::fabs(s.offset) < 1e-6f) {
+      poly.points.reserve(size_t(4 + j1 + j2));
       poly.points.push_back(j1 ? miter_corner(s, true, 1) : (s.start + ns * h));
       if (j1) poly.points.push_back(pos_[size_t(s.atom1)]);
       poly.points.push_back(j1 ? miter_corner(s, true, -1) : (s.start - ns * h));
@@ -727,11 +774,11 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
     if (g.atom_hidden_by_contraction(a)) continue;
     const Pt P = map(a);
     dirs.clear();
-    for (int32_t b : g.incident_bonds(a)) {
+    for (const auto& [b, other] : BondsAt(g, a, false)) {
       const BondRecord& rec = g.bonds[size_t(b)];
       if (!(rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a))) continue;
       if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
-      const Pt d = map(g.other_atom(b, a)) - P;
+      const Pt d = map(other) - P;
       const float l = length(d);
       if (!(l >= 0.1f)) continue;
       const Pt w = d * (1 / l);

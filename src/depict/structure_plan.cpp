@@ -172,9 +172,9 @@ std::string PlanContext::label_text(int atom) const {
   const AtomRecord& a = graph.atoms[size_t(atom)];
   if (!typed(atom) && base == atom_symbol_text(a, style) + "H" && graph.nh_vertical_side(atom, style) != 0)
     return base.substr(0, base.size() - 1);
-  if (style.label_flip && a.elem != 0) {
+  if (style.label_flip && a.elem != 0 && graph.hydrogens_on_left(atom)) {
     const std::string flipped = label_display_markup(base);
-    if (!flipped.empty() && graph.hydrogens_on_left(atom)) return flipped;
+    if (!flipped.empty()) return flipped;
   }
   return base;
 }
@@ -378,9 +378,7 @@ VectorScene scene_of(const StructurePlan& plan, std::vector<SceneItem> shapes, S
     // A drawing larger than a page of fixed size is scaled down about the page's
     // centre to fit with its margins, instead of running off the page.
     const float ox = plan.width / 2 * (1 - k), oy = plan.height / 2 * (1 - k);
-    std::vector<SceneItem> drawn;
-    drawn.swap(scene.items);
-    scene.append_items(drawn, k, ox, oy);
+    for (SceneItem& it : scene.items) map_scene_item(it, k, ox, oy);
     if (scene_map) *scene_map = {k * plan.map.scale, k * plan.map.dx + ox, k * plan.map.dy + oy};
   }
   return scene;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/adjacency_table.h"
 #include "depict/atom_labels.h"
 #include "depict/bond_strokes.h"
 #include "depict/polymer_brackets.h"
@@ -71,19 +72,22 @@ LabelAnchor anchor_of(const MoleculeGraph& g, int atom, const std::string& label
       tail = plain.substr(i);
       break;
     }
-  const float c = tail.empty() ? 0 : layout(tail).size.x;
-  const float gw = tail.empty() ? 0 : measure(tail.substr(0, 1), f).x;
-  const bool prefixed = is_isomer_alkyl_at(plain, 0);
-  const float fp = prefixed ? measure(plain.substr(0, 1), script_font_size(f, 1)).x : 0;
-  const size_t head_at = prefixed ? 1 : 0;
-  const float D = head_at < plain.size() ? measure(plain.substr(head_at, 1), f).x : 0;
+  // Each side's widths are measured only when the label is anchored on that side.
   const float W = out.size.x;
-  if (dx > 0.45f && c > 0)
+  out.shift = 0;
+  const float c = dx > 0.45f && !tail.empty() ? layout(tail).size.x : 0;
+  if (dx > 0.45f && c > 0) {
+    const float gw = measure(tail.substr(0, 1), f).x;
     out.shift = -(W / 2 - c + gw / 2);
-  else if ((dx < -0.45f || dy > 0.45f || dy < -0.45f) && D > 0)
-    out.shift = W / 2 - fp - D / 2;
-  else
-    out.shift = 0;
+  } else if (dx < -0.45f || dy > 0.45f || dy < -0.45f) {
+    const bool prefixed = is_isomer_alkyl_at(plain, 0);
+    const size_t head_at = prefixed ? 1 : 0;
+    const float D = head_at < plain.size() ? measure(plain.substr(head_at, 1), f).x : 0;
+    if (D > 0) {
+      const float fp = prefixed ? measure(plain.substr(0, 1), script_font_size(f, 1)).x : 0;
+      out.shift = W / 2 - fp - D / 2;
+    }
+  }
   return out;
 }
 
@@ -276,7 +280,7 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
     const std::string q = atom_charge_label(g, a, st);
     const auto lit = c.labels.find(a);
     if (lit == c.labels.end()) {
-      if (q.empty() && g.incident_bonds(a).empty()) {
+      if (q.empty() && BondsAt(g, a, false).count() == 0) {
         out.at(PlanPart::kLoneAtom, a);
         out.circle(P.x, P.y, 3.5f, st.bond_color);
       }

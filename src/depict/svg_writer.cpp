@@ -3,18 +3,64 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace quorvane {
 
 namespace {
+
+// Writes the number as append_svg_number does at p (room for 64 bytes) and
+// returns the end.
+char* put_svg_number(char* p, float v) {
+  if (!std::isfinite(v)) {
+    std::memcpy(p, "0.0", 3);
+    return p + 3;
+  }
+  // Ten times a float is exact in a double, so its rounding to an integer is the
+  // exact one; only an exact half goes to the library (which rounds it to even).
+  const double y = std::fabs(double(v)) * 10.0;
+  if (y < 1e15) {
+    // Truncation is the floor here (y is not negative), without a library call.
+    const uint64_t whole = uint64_t(y);
+    const double fraction = y - double(whole);
+    if (fraction != 0.5) {
+      uint64_t tenths = whole + (fraction > 0.5 ? 1 : 0);
+      if (std::signbit(v)) *p++ = '-';
+      const char last = char('0' + tenths % 10);
+      tenths /= 10;
+      char digits[20];
+      int n = 0;
+      do {
+        digits[n++] = char('0' + tenths % 10);
+        tenths /= 10;
+      } while (tenths);
+      while (n) *p++ = digits[--n];
+      *p++ = '.';
+      *p++ = last;
+      return p;
+    }
+  }
+  return std::to_chars(p, p + 64, v, std::chars_format::fixed, 1).ptr;
+}
 
 // Appends the XML-legal characters of text, escaping the markup characters.
 // Malformed UTF-8 and code points XML 1.0 forbids are dropped so that no
 // document text can break the file.
 void append_escaped(std::string& out, std::string_view text, bool attribute) {
   const size_t n = text.size();
+  auto plain = [](unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  };
   size_t i = 0;
   while (i < n) {
+    // Runs of characters that pass unchanged go in one piece.
+    size_t j = i;
+    while (j < n && plain(static_cast<unsigned char>(text[j]))) ++j;
+    if (j > i) {
+      out.append(text.data() + i, j - i);
+      i = j;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       ++i;
@@ -102,12 +148,20 @@ void attr_num(std::string& out, const char* name, float v) {
 
 void attr_points(std::string& out, const std::vector<VecPt>& pts) {
   out += " points=\"";
+  // Points go through a local buffer, a few at a time.
+  char buf[1024];
+  char* p = buf;
   for (size_t i = 0; i < pts.size(); ++i) {
-    if (i) out += ' ';
-    append_svg_number(out, pts[i].x);
-    out += ',';
-    append_svg_number(out, pts[i].y);
+    if (p > buf + sizeof buf - 140) {
+      out.append(buf, p);
+      p = buf;
+    }
+    if (i) *p++ = ' ';
+    p = put_svg_number(p, pts[i].x);
+    *p++ = ',';
+    p = put_svg_number(p, pts[i].y);
   }
+  out.append(buf, p);
   out += '"';
 }
 
@@ -127,31 +181,8 @@ std::string short_general(float v) {
 }  // namespace
 
 void append_svg_number(std::string& out, float v) {
-  if (!std::isfinite(v)) {
-    out += "0.0";
-    return;
-  }
-  // Ten times a float is exact in a double, so its rounding to an integer is the
-  // exact one; only an exact half goes to the library (which rounds it to even).
-  const double y = std::fabs(double(v)) * 10.0;
-  if (y < 1e15) {
-    const double whole = std::floor(y);
-    const double fraction = y - whole;
-    if (fraction != 0.5) {
-      const uint64_t tenths = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
-      char buf[32];
-      char* p = buf;
-      if (std::signbit(v)) *p++ = '-';
-      p = std::to_chars(p, buf + sizeof buf, tenths / 10).ptr;
-      *p++ = '.';
-      *p++ = char('0' + tenths % 10);
-      out.append(buf, size_t(p - buf));
-      return;
-    }
-  }
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-  out.append(buf, r.ptr);
+  out.append(buf, put_svg_number(buf, v));
 }
 
 std::string svg_number(float v) {
@@ -193,8 +224,9 @@ std::string svg_font_family(const std::string& family) {
   return out;
 }
 
-std::string svg_fill_attributes(const SceneItem& item) {
-  std::string out;
+namespace {
+
+void append_fill_attributes(std::string& out, const SceneItem& item) {
   if (!item.fill_translucent.empty() && item.fill_opacity < 0.999f) {
     attr_doc(out, "fill", item.fill_translucent);
     attr_num(out, "fill-opacity", item.fill_opacity);
@@ -203,6 +235,20 @@ std::string svg_fill_attributes(const SceneItem& item) {
   } else {
     attr_doc(out, "fill", item.fill);
   }
+}
+
+// Room for the whole document, so that it is not moved while it grows.
+size_t svg_size_estimate(const VectorScene& scene) {
+  size_t n = 512;
+  for (const SceneItem& it : scene.items) n += 128 + 16 * it.points.size() + 192 * it.runs.size();
+  return n;
+}
+
+}  // namespace
+
+std::string svg_fill_attributes(const SceneItem& item) {
+  std::string out;
+  append_fill_attributes(out, item);
   return out;
 }
 
@@ -217,7 +263,7 @@ const char* image_mime_type(const std::vector<uint8_t>& b) {
 
 std::string write_svg(const VectorScene& scene) {
   std::string out;
-  out.reserve(256 + scene.items.size() * 96);
+  out.reserve(svg_size_estimate(scene));
   const std::string w = page_int(scene.width), h = page_int(scene.height);
   out += "<svg";
   attr(out, "xmlns", "http://www.w3.org/2000/svg");
@@ -237,7 +283,7 @@ std::string write_svg(const VectorScene& scene) {
       case kScenePolygon:
         out += "<polygon";
         attr_points(out, it.points);
-        out += svg_fill_attributes(it);
+        append_fill_attributes(out, it);
         if (it.stroke.empty()) {
           attr(out, "stroke", "none");
         } else {
@@ -267,7 +313,7 @@ std::string write_svg(const VectorScene& scene) {
         attr_num(out, "cx", it.points[0].x);
         attr_num(out, "cy", it.points[0].y);
         attr_num(out, "r", it.radius);
-        out += svg_fill_attributes(it);
+        append_fill_attributes(out, it);
         attr(out, "stroke", "none");
         out += "/>";
         break;
@@ -303,7 +349,7 @@ std::string write_svg(const VectorScene& scene) {
           attr_num(out, "rx", it.radius);
           attr_num(out, "ry", it.radius);
         }
-        out += svg_fill_attributes(it);
+        append_fill_attributes(out, it);
         attr(out, "stroke", "none");
         out += "/>";
         break;

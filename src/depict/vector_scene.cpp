@@ -68,21 +68,24 @@ void VectorScene::append_items(const std::vector<SceneItem>& src, float s, float
   }
   items.reserve(items.size() + src.size());
   for (const SceneItem& from : src) {
-    SceneItem it = from;
-    for (VecPt& p : it.points) {
-      p.x = s * p.x + dx;
-      p.y = s * p.y + dy;
-    }
-    it.radius *= s;
-    it.stroke_width *= s;
-    it.dash *= s;
-    it.gap *= s;
-    for (SceneTextRun& r : it.runs) {
-      r.size *= s;
-      r.dx *= s;
-      r.dy *= s;
-    }
-    items.push_back(std::move(it));
+    items.push_back(from);
+    map_scene_item(items.back(), s, dx, dy);
+  }
+}
+
+void map_scene_item(SceneItem& it, float s, float dx, float dy) {
+  for (VecPt& p : it.points) {
+    p.x = s * p.x + dx;
+    p.y = s * p.y + dy;
+  }
+  it.radius *= s;
+  it.stroke_width *= s;
+  it.dash *= s;
+  it.gap *= s;
+  for (SceneTextRun& r : it.runs) {
+    r.size *= s;
+    r.dx *= s;
+    r.dy *= s;
   }
 }
 

@@ -100,6 +100,9 @@ struct VectorScene {
                        const std::string& colour, float left, float top);
 };
 
+// Maps one item in place as append_items maps its copies.
+void map_scene_item(SceneItem& item, float s, float dx, float dy);
+
 // (0.55 * size * byte length, size).
 VecPt approx_text_size(const std::string& text, float size);
 
