@@ -1000,7 +1000,7 @@ class CanonicalSearch {
   void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1,
             const int64_t* sig = nullptr) {
     // One copy of each leaf, shared by the frames that refer to it.
-    auto made = std::make_shared<Leaf>();
+    std::shared_ptr<Leaf> made = spare_leaf();
     Leaf& l = *made;
     l.path.reserve(stack_.size());
     for (const Frame& f : stack_) l.path.push_back(f.invariant);
@@ -1044,6 +1044,23 @@ class CanonicalSearch {
         }
       }
     }
+  }
+
+  // An empty leaf, reusing one of the thread's earlier leaves that nothing refers
+  // to any more (its lists keep their storage).
+  std::shared_ptr<Leaf> spare_leaf() {
+    std::vector<std::shared_ptr<Leaf>>& pool = s_.leaf_pool;
+    for (std::shared_ptr<Leaf>& kept : pool)
+      if (kept.use_count() == 1) {
+        kept->path.clear();
+        kept->cert.clear();
+        kept->ranks.clear();
+        kept->direct = false;
+        return kept;
+      }
+    auto made = std::make_shared<Leaf>();
+    if (pool.size() < kLeafPool) pool.push_back(made);
+    return made;
   }
 
   // A degree-one atom whose swap with a like atom on the same neighbour leaves
@@ -1352,7 +1369,9 @@ class CanonicalSearch {
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
+    std::vector<std::shared_ptr<Leaf>> leaf_pool;
   };
+  static constexpr size_t kLeafPool = 16;
   // Scratch of searches on up to 64 atoms stays allocated between searches.
   static constexpr size_t kKeptInvariantValues = 8 * 64;
   class ScratchLease {
