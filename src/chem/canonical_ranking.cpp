@@ -407,7 +407,9 @@ class CanonicalSearch {
     }
     prepare_signature();
     prepare_certificate();
-    const std::vector<int> current = keep_current_ ? current_order(start) : std::vector<int>{};
+    std::vector<int>& current = s_.current;
+    current.clear();
+    if (keep_current_) current_order(start, current);
     if (plain_tree()) return keep_current_order(descend(std::move(start), want_form), current);
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
@@ -459,6 +461,27 @@ class CanonicalSearch {
 
   // The leaf that keeps the positions in their current order within the cells
   // of `start` (the cells keep their order in every leaf).
+  void current_order(const std::vector<int>& start, std::vector<int>& ranks) {
+    // Ranks lie in [0, n) here: counted into place, ties in position order.
+    const int n = int(start.size());
+    std::vector<int>& at = s_.current_at;
+    at.assign(size_t(n) + 1, 0);
+    bool dense = true;
+    for (int r : start) {
+      if (r < 0 || r >= n) {
+        dense = false;
+        break;
+      }
+      ++at[size_t(r) + 1];
+    }
+    if (dense) {
+      for (int r = 0; r < n; ++r) at[size_t(r) + 1] += at[size_t(r)];
+      ranks.resize(size_t(n));
+      for (int p = 0; p < n; ++p) ranks[size_t(p)] = at[size_t(start[size_t(p)])]++;
+      return;
+    }
+    ranks = current_order(start);
+  }
   static std::vector<int> current_order(const std::vector<int>& start) {
     std::vector<int> order(start.size()), ranks(start.size());
     std::iota(order.begin(), order.end(), 0);
@@ -1370,6 +1393,7 @@ class CanonicalSearch {
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
+    std::vector<int> current, current_at;
   };
   static constexpr size_t kLeafPool = 16;
   // Scratch of searches on up to 64 atoms stays allocated between searches.
@@ -1804,14 +1828,16 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   RankContext c(graph, atoms, &kept);
   const int n = int(atoms.size());
   const std::vector<int> initial = pool.initial();
-  const std::vector<int> classes = refine_from(c, initial);
+  std::vector<int> classes = refine_from(c, initial);
 
   // Connected components are put in canonical form one by one and then ordered
-  // by that form, so that many like parts cost one search each.
-  std::vector<int> comp_of(size_t(n), -1);
+  // by that form, so that many like parts cost one search each. The walk's
+  // arrays are kept per thread, as the pool is.
+  thread_local std::vector<int> comp_of, stack;
+  comp_of.assign(size_t(n), -1);
   {
     // One component (the usual case) needs no member lists.
-    std::vector<int> stack{0};
+    stack.assign(1, 0);
     comp_of[0] = 0;
     int reached = 0;
     while (!stack.empty()) {
@@ -1828,7 +1854,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     }
     if (reached == n) {
       CanonicalSearch search(c, inv, original, &initial, keep_current);
-      const std::vector<int> ranks = search.run(classes, false);
+      const std::vector<int> ranks = search.run(std::move(classes), false);
       if (exact && !search.exact()) *exact = false;
       for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
       return out;
@@ -1838,7 +1864,8 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   std::vector<std::vector<int>> comps;
   for (int start = 0; start < n; ++start) {
     if (comp_of[size_t(start)] >= 0) continue;
-    std::vector<int> members, stack{start};
+    std::vector<int> members;
+    stack.assign(1, start);
     comp_of[size_t(start)] = int(comps.size());
     while (!stack.empty()) {
       const int p = stack.back();
@@ -1857,7 +1884,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   }
   if (comps.size() == 1) {
     CanonicalSearch search(c, inv, original, &initial, keep_current);
-    const std::vector<int> ranks = search.run(classes, false);
+    const std::vector<int> ranks = search.run(std::move(classes), false);
     if (exact && !search.exact()) *exact = false;
     for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
     return out;
