@@ -392,7 +392,12 @@ class CanonicalSearch {
         given_classes_(inv_classes),
         keep_current_(keep_current) {
     budget_ = 20000000 + 2000 * size_t(c.n);
+    stack_.clear();
   }
+  // Frames left by a search cut short keep no leaves alive in the thread's scratch.
+  ~CanonicalSearch() { stack_.clear(); }
+  CanonicalSearch(const CanonicalSearch&) = delete;
+  CanonicalSearch& operator=(const CanonicalSearch&) = delete;
 
   // With want_form false the caller needs the ranks only, not best(): a start
   // without ties is then its own answer and no certificate is written for it.
@@ -1394,6 +1399,11 @@ class CanonicalSearch {
     std::vector<int32_t> twin_of;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
     std::vector<int> current, current_at;
+    std::vector<int64_t> twin_key;
+    std::vector<char> stereo_ref;
+    std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
+    // The search's frames (empty between searches).
+    std::vector<Frame> stack;
   };
   static constexpr size_t kLeafPool = 16;
   // Scratch of searches on up to 64 atoms stays allocated between searches.
@@ -1466,10 +1476,10 @@ class CanonicalSearch {
   std::map<std::vector<int>, std::shared_ptr<const Leaf>> leaf_memo_;
   std::vector<std::vector<int>> maps_, inverses_;
   std::vector<int> unmapped_, order_idx_;
-  std::vector<int64_t> twin_key_;
-  std::vector<char> stereo_ref_;
-  std::vector<std::tuple<int, int32_t, int64_t>> twin_keys_;
-  std::vector<Frame> stack_;
+  std::vector<int64_t>& twin_key_ = s_.twin_key;
+  std::vector<char>& stereo_ref_ = s_.stereo_ref;
+  std::vector<std::tuple<int, int32_t, int64_t>>& twin_keys_ = s_.twin_keys;
+  std::vector<Frame>& stack_ = s_.stack;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
