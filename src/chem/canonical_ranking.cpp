@@ -419,7 +419,8 @@ class CanonicalSearch {
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
     push_frame(start, -1, {}, -1);
-    std::vector<int> child, child_seq;
+    std::vector<int>& child = s_.child;
+    std::vector<int>& child_seq = s_.child_seq;
     while (!stack_.empty()) {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
@@ -512,7 +513,8 @@ class CanonicalSearch {
     signature(current, w);
     if (theirs.size() < sig_len_ || !std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin()))
       return ranks;
-    std::vector<int64_t> mine;
+    std::vector<int64_t>& mine = s_.mine;
+    mine.clear();
     mine.reserve(theirs.size());
     structure_certificate(current, mine, image_cert_.data());
     append_original(current, mine);
@@ -1398,8 +1400,8 @@ class CanonicalSearch {
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
-    std::vector<int> current, current_at;
-    std::vector<int64_t> twin_key;
+    std::vector<int> current, current_at, child, child_seq;
+    std::vector<int64_t> twin_key, mine;
     std::vector<char> stereo_ref;
     std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
     // The search's frames (empty between searches).
