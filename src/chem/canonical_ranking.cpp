@@ -1909,6 +1909,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     std::vector<int32_t> sub_atoms;
     RankInvariants sub_inv;
     std::vector<int> start;
+    sub_atoms.reserve(members.size());
+    sub_inv.reserve(members.size());
+    start.reserve(members.size());
     for (int p : members) {
       sub_atoms.push_back(atoms[size_t(p)]);
       sub_inv.push_back(inv[size_t(p)]);
@@ -1921,6 +1924,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
     RankContext sc(graph, sub_atoms);
     std::vector<int> sub_initial;
+    sub_initial.reserve(members.size());
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
     CanonicalSearch search(sc, sub_inv, original, &sub_initial, keep_current);
     const std::vector<int> r = search.run(std::move(start));

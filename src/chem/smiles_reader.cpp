@@ -699,7 +699,8 @@ MoleculeGraph parse_smiles(std::string_view text) {
   add_radicals_from_hydrogen_counts(g);
   // A part without stereo that the one pass leaves in canonical order is stamped:
   // the writers then skip ranking it again.
-  return canonical_renumber_stamped(g, rings_current ? sssr : AtomRings{});
+  static const AtomRings no_rings;
+  return canonical_renumber_stamped(g, rings_current ? sssr : no_rings);
 }
 
 }  // namespace quorvane
