@@ -358,11 +358,13 @@ MoleculeGraph SmilesBuilder::build() {
     BondFields fields;
   };
   std::vector<Frame> branches;  // explicit stack: nesting depth never touches the call stack
-  size_t atom_tokens = 0, ring_tokens = 0;
+  size_t atom_tokens = 0, ring_tokens = 0, branch_tokens = 0;
   for (const SmilesToken& t : tokens_) {
     atom_tokens += t.kind == SmilesToken::Atom;
     ring_tokens += t.kind == SmilesToken::RingClosure;
+    branch_tokens += t.kind == SmilesToken::BranchOpen;
   }
+  branches.reserve(branch_tokens);
   graph_.atoms.reserve(atom_tokens);
   graph_.atom_live.reserve(atom_tokens);
   graph_.bonds.reserve(atom_tokens + 8);
