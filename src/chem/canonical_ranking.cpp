@@ -824,7 +824,9 @@ class CanonicalSearch {
     // and a discrete child's signature opens its leaf's certificate. Cells too
     // large for that are hashed as they come.
     const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
-    all_sigs_.clear();
+    // Values in use at the front of all_sigs_: the list keeps its size from one
+    // frame to the next, so that it is not zeroed before every signature.
+    size_t sigs_used = 0;
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
@@ -848,8 +850,9 @@ class CanonicalSearch {
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       uint64_t hash = 0;
       if (buffered) {
-        const size_t at = all_sigs_.size();
-        all_sigs_.resize(at + sig_len_);
+        const size_t at = sigs_used;
+        sigs_used += sig_len_;
+        if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
         ValueWriter w{all_sigs_.data() + at};
         signature(r, w);
       } else {
