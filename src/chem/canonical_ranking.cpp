@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <array>
 #include <map>
 #include <memory>
@@ -363,6 +364,19 @@ bool all_distinct(std::vector<int64_t> v) {
 // ---------------------------------------------------------------------------
 // The canonical completion.
 
+// a < b in lexicographic order. Leaves that compare are mostly images of each
+// other with equal certificates: equal blocks are passed over with memcmp.
+bool values_less(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
+  constexpr size_t kBlock = 32;
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock * sizeof(int64_t)) == 0)
+    i += kBlock;
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i];
+  return a.size() < b.size();
+}
+
 struct Leaf {
   std::vector<uint64_t> path;
   std::vector<int64_t> cert;
@@ -372,7 +386,7 @@ struct Leaf {
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
-    return cert < o.cert;
+    return values_less(cert, o.cert);
   }
 };
 
