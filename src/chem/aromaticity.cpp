@@ -325,6 +325,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   classified.assign(atom_slots, 0);
   candidate.assign(atom_slots, 0);
   std::vector<CandidateRing> candidates;
+  candidates.reserve(rings.size());
   for (size_t i = 0; i < rings.size(); ++i) {
     bool all = true;
     for (int32_t a : rings[i]) {
@@ -356,9 +357,11 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   UseCounts& counts = w.counts;
   counts.atom_uses.assign(size_t(graph.atom_slot_count), 0);
   counts.bond_uses.assign(size_t(graph.bond_slot_count), 0);
+  std::vector<size_t> members, stack;
   for (size_t start = 0; start < candidates.size(); ++start) {
     if (system_of[start] >= 0) continue;
-    std::vector<size_t> members, stack{start};
+    members.clear();
+    stack.assign(1, start);
     system_of[start] = systems;
     while (!stack.empty()) {
       const size_t r = stack.back();

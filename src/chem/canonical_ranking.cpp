@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <array>
 #include <map>
 #include <memory>
@@ -363,6 +364,19 @@ bool all_distinct(std::vector<int64_t> v) {
 // ---------------------------------------------------------------------------
 // The canonical completion.
 
+// a < b in lexicographic order. Leaves that compare are mostly images of each
+// other with equal certificates: equal blocks are passed over with memcmp.
+bool values_less(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
+  constexpr size_t kBlock = 32;
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock * sizeof(int64_t)) == 0)
+    i += kBlock;
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i];
+  return a.size() < b.size();
+}
+
 struct Leaf {
   std::vector<uint64_t> path;
   std::vector<int64_t> cert;
@@ -372,7 +386,7 @@ struct Leaf {
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
-    return cert < o.cert;
+    return values_less(cert, o.cert);
   }
 };
 
@@ -392,7 +406,12 @@ class CanonicalSearch {
         given_classes_(inv_classes),
         keep_current_(keep_current) {
     budget_ = 20000000 + 2000 * size_t(c.n);
+    stack_.clear();
   }
+  // Frames left by a search cut short keep no leaves alive in the thread's scratch.
+  ~CanonicalSearch() { stack_.clear(); }
+  CanonicalSearch(const CanonicalSearch&) = delete;
+  CanonicalSearch& operator=(const CanonicalSearch&) = delete;
 
   // With want_form false the caller needs the ranks only, not best(): a start
   // without ties is then its own answer and no certificate is written for it.
@@ -407,12 +426,15 @@ class CanonicalSearch {
     }
     prepare_signature();
     prepare_certificate();
-    const std::vector<int> current = keep_current_ ? current_order(start) : std::vector<int>{};
+    std::vector<int>& current = s_.current;
+    current.clear();
+    if (keep_current_) current_order(start, current);
     if (plain_tree()) return keep_current_order(descend(std::move(start), want_form), current);
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
     push_frame(start, -1, {}, -1);
-    std::vector<int> child, child_seq;
+    std::vector<int>& child = s_.child;
+    std::vector<int>& child_seq = s_.child_seq;
     while (!stack_.empty()) {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
@@ -459,6 +481,27 @@ class CanonicalSearch {
 
   // The leaf that keeps the positions in their current order within the cells
   // of `start` (the cells keep their order in every leaf).
+  void current_order(const std::vector<int>& start, std::vector<int>& ranks) {
+    // Ranks lie in [0, n) here: counted into place, ties in position order.
+    const int n = int(start.size());
+    std::vector<int>& at = s_.current_at;
+    at.assign(size_t(n) + 1, 0);
+    bool dense = true;
+    for (int r : start) {
+      if (r < 0 || r >= n) {
+        dense = false;
+        break;
+      }
+      ++at[size_t(r) + 1];
+    }
+    if (dense) {
+      for (int r = 0; r < n; ++r) at[size_t(r) + 1] += at[size_t(r)];
+      ranks.resize(size_t(n));
+      for (int p = 0; p < n; ++p) ranks[size_t(p)] = at[size_t(start[size_t(p)])]++;
+      return;
+    }
+    ranks = current_order(start);
+  }
   static std::vector<int> current_order(const std::vector<int>& start) {
     std::vector<int> order(start.size()), ranks(start.size());
     std::iota(order.begin(), order.end(), 0);
@@ -484,7 +527,8 @@ class CanonicalSearch {
     signature(current, w);
     if (theirs.size() < sig_len_ || !std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin()))
       return ranks;
-    std::vector<int64_t> mine;
+    std::vector<int64_t>& mine = s_.mine;
+    mine.clear();
     mine.reserve(theirs.size());
     structure_certificate(current, mine, image_cert_.data());
     append_original(current, mine);
@@ -794,7 +838,9 @@ class CanonicalSearch {
     // and a discrete child's signature opens its leaf's certificate. Cells too
     // large for that are hashed as they come.
     const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
-    all_sigs_.clear();
+    // Values in use at the front of all_sigs_: the list keeps its size from one
+    // frame to the next, so that it is not zeroed before every signature.
+    size_t sigs_used = 0;
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
@@ -818,8 +864,9 @@ class CanonicalSearch {
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       uint64_t hash = 0;
       if (buffered) {
-        const size_t at = all_sigs_.size();
-        all_sigs_.resize(at + sig_len_);
+        const size_t at = sigs_used;
+        sigs_used += sig_len_;
+        if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
         ValueWriter w{all_sigs_.data() + at};
         signature(r, w);
       } else {
@@ -1000,7 +1047,7 @@ class CanonicalSearch {
   void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1,
             const int64_t* sig = nullptr) {
     // One copy of each leaf, shared by the frames that refer to it.
-    auto made = std::make_shared<Leaf>();
+    std::shared_ptr<Leaf> made = spare_leaf();
     Leaf& l = *made;
     l.path.reserve(stack_.size());
     for (const Frame& f : stack_) l.path.push_back(f.invariant);
@@ -1044,6 +1091,23 @@ class CanonicalSearch {
         }
       }
     }
+  }
+
+  // An empty leaf, reusing one of the thread's earlier leaves that nothing refers
+  // to any more (its lists keep their storage).
+  std::shared_ptr<Leaf> spare_leaf() {
+    std::vector<std::shared_ptr<Leaf>>& pool = s_.leaf_pool;
+    for (std::shared_ptr<Leaf>& kept : pool)
+      if (kept.use_count() == 1) {
+        kept->path.clear();
+        kept->cert.clear();
+        kept->ranks.clear();
+        kept->direct = false;
+        return kept;
+      }
+    auto made = std::make_shared<Leaf>();
+    if (pool.size() < kLeafPool) pool.push_back(made);
+    return made;
   }
 
   // A degree-one atom whose swap with a like atom on the same neighbour leaves
@@ -1352,7 +1416,15 @@ class CanonicalSearch {
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
+    std::vector<std::shared_ptr<Leaf>> leaf_pool;
+    std::vector<int> current, current_at, child, child_seq;
+    std::vector<int64_t> twin_key, mine;
+    std::vector<char> stereo_ref;
+    std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
+    // The search's frames (empty between searches).
+    std::vector<Frame> stack;
   };
+  static constexpr size_t kLeafPool = 16;
   // Scratch of searches on up to 64 atoms stays allocated between searches.
   static constexpr size_t kKeptInvariantValues = 8 * 64;
   class ScratchLease {
@@ -1423,10 +1495,10 @@ class CanonicalSearch {
   std::map<std::vector<int>, std::shared_ptr<const Leaf>> leaf_memo_;
   std::vector<std::vector<int>> maps_, inverses_;
   std::vector<int> unmapped_, order_idx_;
-  std::vector<int64_t> twin_key_;
-  std::vector<char> stereo_ref_;
-  std::vector<std::tuple<int, int32_t, int64_t>> twin_keys_;
-  std::vector<Frame> stack_;
+  std::vector<int64_t>& twin_key_ = s_.twin_key;
+  std::vector<char>& stereo_ref_ = s_.stereo_ref;
+  std::vector<std::tuple<int, int32_t, int64_t>>& twin_keys_ = s_.twin_keys;
+  std::vector<Frame>& stack_ = s_.stack;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
@@ -1785,14 +1857,16 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   RankContext c(graph, atoms, &kept);
   const int n = int(atoms.size());
   const std::vector<int> initial = pool.initial();
-  const std::vector<int> classes = refine_from(c, initial);
+  std::vector<int> classes = refine_from(c, initial);
 
   // Connected components are put in canonical form one by one and then ordered
-  // by that form, so that many like parts cost one search each.
-  std::vector<int> comp_of(size_t(n), -1);
+  // by that form, so that many like parts cost one search each. The walk's
+  // arrays are kept per thread, as the pool is.
+  thread_local std::vector<int> comp_of, stack;
+  comp_of.assign(size_t(n), -1);
   {
     // One component (the usual case) needs no member lists.
-    std::vector<int> stack{0};
+    stack.assign(1, 0);
     comp_of[0] = 0;
     int reached = 0;
     while (!stack.empty()) {
@@ -1809,7 +1883,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     }
     if (reached == n) {
       CanonicalSearch search(c, inv, original, &initial, keep_current);
-      const std::vector<int> ranks = search.run(classes, false);
+      const std::vector<int> ranks = search.run(std::move(classes), false);
       if (exact && !search.exact()) *exact = false;
       for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
       return out;
@@ -1819,7 +1893,8 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   std::vector<std::vector<int>> comps;
   for (int start = 0; start < n; ++start) {
     if (comp_of[size_t(start)] >= 0) continue;
-    std::vector<int> members, stack{start};
+    std::vector<int> members;
+    stack.assign(1, start);
     comp_of[size_t(start)] = int(comps.size());
     while (!stack.empty()) {
       const int p = stack.back();
@@ -1838,7 +1913,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   }
   if (comps.size() == 1) {
     CanonicalSearch search(c, inv, original, &initial, keep_current);
-    const std::vector<int> ranks = search.run(classes, false);
+    const std::vector<int> ranks = search.run(std::move(classes), false);
     if (exact && !search.exact()) *exact = false;
     for (int p = 0; p < n; ++p) out[size_t(atoms[size_t(p)])] = ranks[size_t(p)];
     return out;
@@ -1851,6 +1926,9 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     std::vector<int32_t> sub_atoms;
     RankInvariants sub_inv;
     std::vector<int> start;
+    sub_atoms.reserve(members.size());
+    sub_inv.reserve(members.size());
+    start.reserve(members.size());
     for (int p : members) {
       sub_atoms.push_back(atoms[size_t(p)]);
       sub_inv.push_back(inv[size_t(p)]);
@@ -1863,6 +1941,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
     RankContext sc(graph, sub_atoms);
     std::vector<int> sub_initial;
+    sub_initial.reserve(members.size());
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
     CanonicalSearch search(sc, sub_inv, original, &sub_initial, keep_current);
     const std::vector<int> r = search.run(std::move(start));

@@ -136,7 +136,9 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   const std::vector<int> ranks =
       rank_slots_from_aromatic_copy_in_place(graph, aromatic, structure_alone);
 
-  std::vector<std::tuple<int, int, int32_t>> keys;
+  // The sort keys are kept per thread: every read renumbers once or twice.
+  thread_local std::vector<std::tuple<int, int, int32_t>> keys;
+  keys.clear();
   keys.reserve(size_t(graph.live_atom_count));
   for (int32_t a : graph.atom_slots()) {
     if (ranks[size_t(a)] >= 0) {
@@ -157,6 +159,7 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   out.atom_live.reserve(keys.size());
   out.bonds.reserve(size_t(graph.live_bond_count));
   out.bond_live.reserve(size_t(graph.live_bond_count));
+  out.adjacency.reserve(keys.size());
   std::vector<int32_t> amap(size_t(graph.atom_slot_count), -1);
   for (const auto& [primary, secondary, a] : keys) {
     (void)primary;
@@ -173,7 +176,8 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
     return old_id >= 0 && old_id < graph.atom_slot_count ? amap[size_t(old_id)] : -1;
   };
 
-  std::vector<std::tuple<int32_t, int32_t, int32_t>> bond_keys;
+  thread_local std::vector<std::tuple<int32_t, int32_t, int32_t>> bond_keys;
+  bond_keys.clear();
   bond_keys.reserve(size_t(graph.live_bond_count));
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];

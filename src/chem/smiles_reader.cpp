@@ -203,6 +203,12 @@ std::pair<std::string_view, std::string_view> split_cxsmiles_tail(std::string_vi
 
 std::vector<SmilesToken> tokenize_smiles(std::string_view s) {
   std::vector<SmilesToken> out;
+  tokenize_smiles_into(s, out);
+  return out;
+}
+
+void tokenize_smiles_into(std::string_view s, std::vector<SmilesToken>& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   // Each pass reads at most one token; it starts where the pass started.
@@ -288,7 +294,6 @@ std::vector<SmilesToken> tokenize_smiles(std::string_view s) {
     out.push_back(t);
   }
   if (out.size() > positioned) out.back().position = int32_t(token_start);
-  return out;
 }
 
 // ---- builder ------------------------------------------------------------------
@@ -353,14 +358,20 @@ MoleculeGraph SmilesBuilder::build() {
     BondFields fields;
   };
   std::vector<Frame> branches;  // explicit stack: nesting depth never touches the call stack
-  size_t atom_tokens = 0;
-  for (const SmilesToken& t : tokens_) atom_tokens += t.kind == SmilesToken::Atom;
+  size_t atom_tokens = 0, ring_tokens = 0, branch_tokens = 0;
+  for (const SmilesToken& t : tokens_) {
+    atom_tokens += t.kind == SmilesToken::Atom;
+    ring_tokens += t.kind == SmilesToken::RingClosure;
+    branch_tokens += t.kind == SmilesToken::BranchOpen;
+  }
+  branches.reserve(branch_tokens);
   graph_.atoms.reserve(atom_tokens);
   graph_.atom_live.reserve(atom_tokens);
   graph_.bonds.reserve(atom_tokens + 8);
   graph_.bond_live.reserve(atom_tokens + 8);
   graph_.adjacency.reserve(atom_tokens);
   chain_start_.reserve(atom_tokens);
+  open_rings_.reserve(ring_tokens / 2);
   int32_t current = -1;
   bool pending = false;
   BondFields pending_fields;
@@ -387,18 +398,20 @@ MoleculeGraph SmilesBuilder::build() {
       case SmilesToken::RingClosure: {
         if (current < 0) throw std::invalid_argument("ring closure with no preceding atom");
         const int n = t.ring_number;
-        auto it = open_rings_.find(n);
+        auto it = std::find_if(open_rings_.begin(), open_rings_.end(),
+                               [n](const auto& o) { return o.first == n; });
         if (it == open_rings_.end()) {
           OpenRing r;
           r.atom = current;
           r.fields = pending ? pending_fields : BondFields{};
           r.had_symbol = pending;
-          open_rings_.emplace(n, r);
+          open_rings_.emplace_back(n, r);
           if (auto tr = tracked_.find(current); tr != tracked_.end())
             tr->second.ring_slots.emplace_back(n, -1);
         } else {
           const OpenRing r = it->second;
-          open_rings_.erase(it);
+          *it = open_rings_.back();
+          open_rings_.pop_back();
           BondFields f;
           int32_t symbol_atom = -1;
           if (pending) {
@@ -638,12 +651,23 @@ void aromatic_ring_dummies(MoleculeGraph& g) {
 
 }  // namespace
 
+// Token lists of texts up to this length keep their storage between reads.
+constexpr size_t kKeptTokens = 512;
+
 MoleculeGraph parse_smiles(std::string_view text) {
   const auto [smiles, tail] = split_cxsmiles_tail(text);
-  std::vector<SmilesToken> tokens = tokenize_smiles(smiles);
+  // The token list's storage is kept per thread from one text to the next (a
+  // text that fails leaves it to be allocated again).
+  thread_local std::vector<SmilesToken> kept_tokens;
+  std::vector<SmilesToken> tokens = std::move(kept_tokens);
+  tokenize_smiles_into(smiles, tokens);
   if (tokens.empty()) return MoleculeGraph();
   SmilesBuilder builder(std::move(tokens));
   MoleculeGraph g = build_smiles_graph(builder);
+  if (kept_tokens.capacity() == 0) {
+    kept_tokens = builder.release_tokens();
+    if (kept_tokens.capacity() > kKeptTokens) kept_tokens = {};
+  }
   for (int32_t a : g.atom_slots()) g.atoms[size_t(a)].input_index = a;
   aromatic_ring_dummies(g);
 
@@ -677,7 +701,8 @@ MoleculeGraph parse_smiles(std::string_view text) {
   add_radicals_from_hydrogen_counts(g);
   // A part without stereo that the one pass leaves in canonical order is stamped:
   // the writers then skip ranking it again.
-  return canonical_renumber_stamped(g, rings_current ? sssr : AtomRings{});
+  static const AtomRings no_rings;
+  return canonical_renumber_stamped(g, rings_current ? sssr : no_rings);
 }
 
 }  // namespace quorvane

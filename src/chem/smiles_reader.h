@@ -43,6 +43,8 @@ std::string extract_smiles_token(std::string_view text);
 // (SMILES part, tail between the bars); the tail is empty when there is none.
 std::pair<std::string_view, std::string_view> split_cxsmiles_tail(std::string_view text);
 std::vector<SmilesToken> tokenize_smiles(std::string_view smiles);
+// The same into `out` (cleared first; its storage is reused).
+void tokenize_smiles_into(std::string_view smiles, std::vector<SmilesToken>& out);
 
 // Builds one graph from a token list. The neighbour orders and chain starts stay
 // readable after the build: the allene pass reads them from a second build.
@@ -59,6 +61,8 @@ class SmilesBuilder {
   const std::unordered_map<int32_t, std::vector<int32_t>>& extra_orders() const {
     return extra_orders_;
   }
+  // The token list, handed back after the build for its storage.
+  std::vector<SmilesToken> release_tokens() { return std::move(tokens_); }
   bool is_chain_start(int32_t atom) const {
     return atom >= 0 && size_t(atom) < chain_start_.size() && chain_start_[size_t(atom)] != 0;
   }
@@ -91,7 +95,8 @@ class SmilesBuilder {
 
   std::vector<SmilesToken> tokens_;
   MoleculeGraph graph_;
-  std::unordered_map<int, OpenRing> open_rings_;
+  // (ring number, open end): a few at a time, looked up by a scan.
+  std::vector<std::pair<int, OpenRing>> open_rings_;
   std::unordered_map<int32_t, Tracked> tracked_;
   std::vector<uint8_t> chain_start_;
   std::unordered_map<int32_t, std::vector<int32_t>> extra_orders_;

@@ -665,7 +665,10 @@ void count_block_atoms(const MoleculeGraph& graph, Workspace& w) {
 // second; empty when the walk does not come back there.
 Ring walk_around_cycle(const MoleculeGraph& graph, const Workspace& w, int32_t bond, int32_t k) {
   const BondRecord& first = graph.bonds[size_t(bond)];
-  Ring ring{first.atom1};
+  // At most the block's atoms and one more before the walk gives up: one allocation.
+  Ring ring;
+  ring.reserve(size_t(std::max(w.block_size[size_t(k)], 0)) + 1);
+  ring.push_back(first.atom1);
   int32_t at = first.atom1, via = bond;
   while (ring.size() <= size_t(w.block_size[size_t(k)])) {
     int32_t next = -1, next_bond = -1;
