@@ -55,9 +55,9 @@ inline void hash_atom(KeyHash& k, const AtomRecord& a) {
   k.i(a.cycle_tag);
 }
 
-inline void hash_bond(KeyHash& k, const BondRecord& b) {
-  k.i(b.atom1);
-  k.i(b.atom2);
+// A bond's drawn fields without its ends (a key that must survive a renumbering
+// compares the ends apart).
+inline void hash_bond_fields(KeyHash& k, const BondRecord& b) {
   k.i(b.order);
   k.i(b.bond_type);
   k.i(b.stereo);
@@ -65,6 +65,12 @@ inline void hash_bond(KeyHash& k, const BondRecord& b) {
   k.i(b.depth);
   k.i(b.dblpos);
   k.i(b.aromatic);
+}
+
+inline void hash_bond(KeyHash& k, const BondRecord& b) {
+  k.i(b.atom1);
+  k.i(b.atom2);
+  hash_bond_fields(k, b);
 }
 
 inline void hash_charge_mark(KeyHash& k, const ChargeMark& m) {

@@ -72,13 +72,7 @@ uint64_t bond_key(const MoleculeGraph& g, int32_t b, const std::map<int, int>& k
   KeyHash k;
   const BondRecord& r = g.bonds[size_t(b)];
   // Its ends are compared apart (bond_ends), so that a renumbering keeps the key.
-  k.i(r.order);
-  k.i(r.bond_type);
-  k.i(r.stereo);
-  k.i(r.color);
-  k.i(r.depth);
-  k.i(r.dblpos);
-  k.i(r.aromatic);
+  plan_detail::hash_bond_fields(k, r);
   k.i(r.serial);
   k.i(drawn_bond_order(g, kekule, b));
   const auto ring = ring_of_bond.find(b);
