@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "chem/counting_sort.h"
 #include "chem/partition_refinement.h"
 #include "chem/ring_inputs.h"
 #include "chem/stereo_perception.h"
@@ -484,22 +485,8 @@ class CanonicalSearch {
   void current_order(const std::vector<int>& start, std::vector<int>& ranks) {
     // Ranks lie in [0, n) here: counted into place, ties in position order.
     const int n = int(start.size());
-    std::vector<int>& at = s_.current_at;
-    at.assign(size_t(n) + 1, 0);
-    bool dense = true;
-    for (int r : start) {
-      if (r < 0 || r >= n) {
-        dense = false;
-        break;
-      }
-      ++at[size_t(r) + 1];
-    }
-    if (dense) {
-      for (int r = 0; r < n; ++r) at[size_t(r) + 1] += at[size_t(r)];
-      ranks.resize(size_t(n));
-      for (int p = 0; p < n; ++p) ranks[size_t(p)] = at[size_t(start[size_t(p)])]++;
-      return;
-    }
+    ranks.resize(size_t(n));
+    if (place_by_dense_keys(start, n, s_.current_at, [&](int p, int slot) { ranks[size_t(p)] = slot; })) return;
     ranks = current_order(start);
   }
   static std::vector<int> current_order(const std::vector<int>& start) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "chem/counting_sort.h"
+
 namespace quorvane {
 
 namespace {
@@ -23,19 +25,7 @@ class Refiner {
     touched_cells_.clear();
     order_.resize(size_t(n_));
     // Counting sort: classes in [0, n) keep position order within each class.
-    count_.assign(size_t(n_) + 1, 0);
-    bool in_range = true;
-    for (int c : classes) {
-      if (c < 0 || c >= n_) {
-        in_range = false;
-        break;
-      }
-      ++count_[size_t(c) + 1];
-    }
-    if (in_range) {
-      for (int32_t c = 0; c < n_; ++c) count_[size_t(c) + 1] += count_[size_t(c)];
-      for (int32_t p = 0; p < n_; ++p) order_[size_t(count_[size_t(classes[size_t(p)])]++)] = p;
-    } else {
+    if (!place_by_dense_keys(classes, n_, count_, [&](int p, int slot) { order_[size_t(slot)] = p; })) {
       std::iota(order_.begin(), order_.end(), 0);
       std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
         const int ca = classes[size_t(a)], cb = classes[size_t(b)];
