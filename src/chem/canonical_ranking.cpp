@@ -1196,6 +1196,38 @@ class CanonicalSearch {
         const AtomRecord& q = g.atoms[size_t(a)];
         if (o.explicit_h != q.explicit_h || o.aromatic != q.aromatic) diff_atom_pos_.push_back(p);
       }
+    prepare_original_rows();
+  }
+
+  // The original's part by position, for append_original: the drawn bonds at each
+  // position (far position and the bond's fields packed so that they compare as
+  // the three values do; a bond from an atom to itself is listed once) and the
+  // -9 record of every atom that differs.
+  void prepare_original_rows() {
+    const int n = c_.n;
+    drawn_at_.assign(size_t(n) + 1, 0);
+    drawn_rows_.resize(2 * diff_bonds_.size());
+    atom_row_.assign(size_t(n), -1);
+    if (!original_) return;
+    auto ends = [&](int32_t b) {
+      const BondRecord& br = c_.g.bonds[size_t(b)];
+      return std::pair{c_.position(br.atom1), c_.position(br.atom2)};
+    };
+    for (int32_t b : diff_bonds_) {
+      const auto [u, v] = ends(b);
+      ++drawn_at_[size_t(u) + 1];
+      if (v != u) ++drawn_at_[size_t(v) + 1];
+    }
+    for (int p = 0; p < n; ++p) drawn_at_[size_t(p) + 1] += drawn_at_[size_t(p)];
+    fill_.assign(drawn_at_.begin(), drawn_at_.end() - 1);
+    for (int32_t b : diff_bonds_) {
+      const BondRecord& o = original_->bonds[size_t(b)];
+      const uint32_t fields = uint32_t(o.order) << 16 | uint32_t(o.bond_type) << 8 | uint32_t(o.aromatic);
+      const auto [u, v] = ends(b);
+      drawn_rows_[size_t(fill_[size_t(u)]++)] = {v, fields};
+      if (v != u) drawn_rows_[size_t(fill_[size_t(v)]++)] = {u, fields};
+    }
+    for (size_t k = 0; k < diff_atom_pos_.size(); ++k) atom_row_[size_t(diff_atom_pos_[k])] = int32_t(k);
   }
 
   void structure_certificate(const std::vector<int>& ranks, std::vector<int64_t>& cert,
@@ -1304,9 +1336,66 @@ class CanonicalSearch {
     structure_length_ = cert.size();
   }
 
+  // The original graph's part: its drawn bonds by (lower rank, higher rank, order,
+  // type, aromatic flag), then its atoms that differ by rank. `ranks` is a leaf
+  // (every rank once), so both lists come out of one walk in rank order.
   void append_original(const std::vector<int>& ranks, std::vector<int64_t>& cert) {
     if (!original_) return;
+    const int n = c_.n;
+    const size_t at = cert.size();
+    pos_of_rank_.assign(size_t(n), -1);
+    for (int p = 0; p < n; ++p) {
+      const int r = ranks[size_t(p)];
+      if (r < 0 || r >= n || pos_of_rank_[size_t(r)] >= 0) {
+        append_original_sorted(ranks, cert, at);
+        return;
+      }
+      pos_of_rank_[size_t(r)] = p;
+    }
+    cert.resize(at + 6 * diff_bonds_.size() + 4 * diff_atom_pos_.size());
+    int64_t* bond_out = cert.data() + at;
+    int64_t* atom_out = bond_out + 6 * diff_bonds_.size();
+    // (higher rank, fields) of the bonds at one atom, sorted.
+    uint64_t up[16];
+    for (int r = 0; r < n; ++r) {
+      const int p = pos_of_rank_[size_t(r)];
+      const int32_t b = drawn_at_[size_t(p)], e = drawn_at_[size_t(p) + 1];
+      if (e - b > 16) {
+        append_original_sorted(ranks, cert, at);
+        return;
+      }
+      int k = 0;
+      for (int32_t i = b; i < e; ++i) {
+        const DrawnRow& d = drawn_rows_[size_t(i)];
+        const int far = ranks[size_t(d.far)];
+        if (far < r) continue;
+        const uint64_t key = uint64_t(uint32_t(far)) << 24 | d.fields;
+        int j = k++;
+        for (; j > 0 && key < up[j - 1]; --j) up[j] = up[j - 1];
+        up[j] = key;
+      }
+      for (int j = 0; j < k; ++j) {
+        *bond_out++ = -8;
+        *bond_out++ = r;
+        *bond_out++ = int64_t(up[j] >> 24);
+        *bond_out++ = int64_t(up[j] >> 16 & 0xff);
+        *bond_out++ = int64_t(up[j] >> 8 & 0xff);
+        *bond_out++ = int64_t(up[j] & 0xff);
+      }
+      if (atom_row_[size_t(p)] < 0) continue;
+      const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+      *atom_out++ = -9;
+      *atom_out++ = r;
+      *atom_out++ = o.explicit_h;
+      *atom_out++ = o.aromatic;
+    }
+  }
+
+  // The same by sorting, for an atom with more drawn bonds than the walk holds;
+  // the part starts at cert[at].
+  void append_original_sorted(const std::vector<int>& ranks, std::vector<int64_t>& cert, size_t at) {
     const MoleculeGraph& g = c_.g;
+    cert.resize(at);
     // The drawn bonds by (lower rank, higher rank), then by their fields; the
     // pair packed into one key sorts them as the five values would.
     std::vector<std::pair<uint64_t, int32_t>>& drawn = drawn_;
@@ -1322,17 +1411,12 @@ class CanonicalSearch {
       const BondRecord& o = original_->bonds[size_t(b)];
       return std::make_tuple(int64_t(o.order), int64_t(o.bond_type), int64_t(o.aromatic));
     };
-    for (size_t i = 1; i < drawn.size(); ++i)
-      for (size_t j = i; j > 0; --j) {
-        const auto& x = drawn[j - 1];
-        const auto& y = drawn[j];
-        if (x.first < y.first || (x.first == y.first && !(fields(y.second) < fields(x.second)))) break;
-        std::swap(drawn[j - 1], drawn[j]);
-      }
+    std::stable_sort(drawn.begin(), drawn.end(), [&](const auto& x, const auto& y) {
+      return x.first != y.first ? x.first < y.first : fields(x.second) < fields(y.second);
+    });
     by_rank_.clear();
     for (int p : diff_atom_pos_) by_rank_.emplace_back(ranks[size_t(p)], p);
     std::sort(by_rank_.begin(), by_rank_.end());
-    const size_t at = cert.size();
     cert.resize(at + 6 * drawn.size() + 4 * by_rank_.size());
     int64_t* out = cert.data() + at;
     for (const auto& [key, b] : drawn) {
@@ -1368,6 +1452,13 @@ class CanonicalSearch {
     return flip ? int64_t(mark == BS_DB_CONF1 ? BS_DB_CONF2 : BS_DB_CONF1) : int64_t(mark);
   }
 
+  // A drawn bond at a position: the far end's position, and order, type and
+  // aromatic flag of the original bond as one key.
+  struct DrawnRow {
+    int32_t far;
+    uint32_t fields;
+  };
+
   struct Scored {
     uint64_t hash;
     int position;
@@ -1400,6 +1491,8 @@ class CanonicalSearch {
     std::vector<std::pair<int, int>> by_rank;
     std::vector<std::array<int64_t, 5>> marks;
     std::vector<std::pair<uint64_t, int32_t>> drawn;
+    std::vector<int32_t> drawn_at, atom_row;
+    std::vector<DrawnRow> drawn_rows;
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of;
@@ -1467,6 +1560,9 @@ class CanonicalSearch {
   std::vector<std::pair<int, int>>& by_rank_ = s_.by_rank;
   std::vector<std::array<int64_t, 5>>& marks_ = s_.marks;
   std::vector<std::pair<uint64_t, int32_t>>& drawn_ = s_.drawn;
+  std::vector<int32_t>& drawn_at_ = s_.drawn_at;
+  std::vector<int32_t>& atom_row_ = s_.atom_row;
+  std::vector<DrawnRow>& drawn_rows_ = s_.drawn_rows;
   std::vector<int64_t>& all_sigs_ = s_.all_sigs;
   std::vector<int32_t>& twin_of_ = s_.twin_of;
   // Most signature values push_frame writes out at once.
