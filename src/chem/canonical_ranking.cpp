@@ -828,6 +828,11 @@ class CanonicalSearch {
     // Values in use at the front of all_sigs_: the list keeps its size from one
     // frame to the next, so that it is not zeroed before every signature.
     size_t sigs_used = 0;
+    // Candidates refined here (indices into scored_): a later candidate that an
+    // automorphism keeping the frame's ranks takes one of them to has the image
+    // of that one's child (refinement commutes with automorphisms), and so its
+    // signature and hash.
+    refined_here_.clear();
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
@@ -837,10 +842,28 @@ class CanonicalSearch {
                                [&](const auto& t) { return t.first == tk; });
         if (it != twin_done_.end()) {
           twin_of_.push_back(int32_t(it->second));
-          scored_.push_back({0, p, -1});
+          scored_.push_back({0, p, -1, -1});
           continue;
         }
         twin_done_.emplace_back(tk, scored_.size());
+      }
+      int32_t image_of = -1;
+      for (int32_t k : refined_here_)
+        if (forced_map(ranks, scored_[size_t(k)].position, p)) {
+          image_of = k;
+          break;
+        }
+      if (image_of >= 0) {
+        const Scored& base = scored_[size_t(image_of)];
+        const int32_t slice = int32_t(all_discrete_.size());
+        all_children_.resize(all_children_.size() + size_t(n));
+        const int* from = all_children_.data() + size_t(base.slice) * size_t(n);
+        int* to = all_children_.data() + size_t(slice) * size_t(n);
+        for (int q = 0; q < n; ++q) to[sigma_[size_t(q)]] = from[q];
+        all_discrete_.push_back(all_discrete_[size_t(base.slice)]);
+        twin_of_.push_back(image_of);
+        scored_.push_back({0, p, slice, base.sig});
+        continue;
       }
       std::vector<int>& r = refined_;
       r.resize(size_t(n));
@@ -850,8 +873,10 @@ class CanonicalSearch {
       // so only p's neighbours need looking at first.
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       uint64_t hash = 0;
+      size_t at_sig = 0;
       if (buffered) {
         const size_t at = sigs_used;
+        at_sig = at;
         sigs_used += sig_len_;
         if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
         ValueWriter w{all_sigs_.data() + at};
@@ -865,29 +890,30 @@ class CanonicalSearch {
       all_children_.insert(all_children_.end(), r.begin(), r.end());
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
-      scored_.push_back({hash, p, slice});
+      refined_here_.push_back(int32_t(scored_.size()));
+      scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1});
     }
     if (buffered) {
       const int64_t* sigs = all_sigs_.data();
       size_t pending = SIZE_MAX;
       for (size_t k = 0; k < scored_.size(); ++k) {
-        if (scored_[k].slice < 0) continue;
+        if (scored_[k].slice < 0 || twin_of_[k] >= 0) continue;
         if (pending == SIZE_MAX) {
           pending = k;
           continue;
         }
-        hash_two(sigs + size_t(scored_[pending].slice) * sig_len_,
-                 sigs + size_t(scored_[k].slice) * sig_len_, scored_[pending].hash, scored_[k].hash);
+        hash_two(sigs + size_t(scored_[pending].sig) * sig_len_,
+                 sigs + size_t(scored_[k].sig) * sig_len_, scored_[pending].hash, scored_[k].hash);
         pending = SIZE_MAX;
       }
       if (pending != SIZE_MAX) {
         ValueHash h;
-        const int64_t* v = sigs + size_t(scored_[pending].slice) * sig_len_;
+        const int64_t* v = sigs + size_t(scored_[pending].sig) * sig_len_;
         for (size_t i = 0; i < sig_len_; ++i) h.push_back(v[i]);
         scored_[pending].hash = h.h;
       }
     }
-    // A later twin hashes as its first twin.
+    // A later twin hashes as its first twin, an image as the child it is the image of.
     for (size_t k = 0; k < scored_.size(); ++k)
       if (twin_of_[k] >= 0) scored_[k].hash = scored_[size_t(twin_of_[k])].hash;
     uint64_t best = scored_[0].hash;
@@ -905,7 +931,7 @@ class CanonicalSearch {
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
       f.discrete.push_back(all_discrete_[size_t(s.slice)]);
-      f.sig_slice.push_back(buffered ? s.slice : -1);
+      f.sig_slice.push_back(buffered ? s.sig : -1);
       const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
       f.children.insert(f.children.end(), from, from + n);
     }
@@ -913,6 +939,58 @@ class CanonicalSearch {
     if (buffered) std::swap(f.sigs, all_sigs_);
     remember(f);
     stack_.push_back(std::move(f));
+  }
+
+  // An automorphism of the coloured graph that keeps every rank of `ranks` and
+  // takes position `from` to `to`, grown outward from that pair: each arc of a
+  // matched atom goes to an unused arc of its image with the same bond class
+  // and, for a far end not matched yet, the same rank (the first such when
+  // there are more). Every arc is checked on the way, so a map that completes
+  // is an automorphism; one that fails (a choice went wrong) gives false.
+  // sigma_[q] is then the image of q.
+  bool forced_map(const std::vector<int>& ranks, int from, int to) {
+    const int n = c_.n;
+    if (ranks[size_t(from)] != ranks[size_t(to)]) return false;
+    sigma_.assign(size_t(n), -1);
+    sigma_inv_.assign(size_t(n), -1);
+    queue_.clear();
+    sigma_[size_t(from)] = to;
+    sigma_inv_[size_t(to)] = from;
+    queue_.push_back(from);
+    for (size_t head = 0; head < queue_.size(); ++head) {
+      const int x = queue_[head], y = sigma_[size_t(x)];
+      const auto nx = c_.neigh(x), ny = c_.neigh(y);
+      const size_t d = nx.size();
+      if (ny.size() != d || d > 32) return false;
+      uint32_t used = 0, done = 0;
+      // Arcs to atoms already matched first: they must have their images' arcs.
+      for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < d; ++i) {
+          if (done >> i & 1) continue;
+          const int64_t cls = nx[i].first;
+          const int u = nx[i].second;
+          const int image = sigma_[size_t(u)];
+          if (pass == 0 && image < 0) continue;
+          done |= uint32_t(1) << i;
+          size_t match = d;
+          for (size_t j = 0; j < d; ++j) {
+            if (used >> j & 1 || ny[j].first != cls) continue;
+            const int v = ny[j].second;
+            if (image >= 0 ? v == image : ranks[size_t(v)] == ranks[size_t(u)] && sigma_inv_[size_t(v)] < 0) {
+              match = j;
+              break;
+            }
+          }
+          if (match == d) return false;
+          used |= uint32_t(1) << match;
+          if (image >= 0) continue;
+          const int v = ny[match].second;
+          sigma_[size_t(u)] = v;
+          sigma_inv_[size_t(v)] = u;
+          queue_.push_back(u);
+        }
+    }
+    return queue_.size() == size_t(n);
   }
 
   // Two signature hashes computed side by side.
@@ -1459,10 +1537,14 @@ class CanonicalSearch {
     uint32_t fields;
   };
 
+  // A candidate of push_frame: its child's hash, its position, its child's slice
+  // in all_children_ (-1 for a later twin) and its signature's in all_sigs_ (-1
+  // when not kept).
   struct Scored {
     uint64_t hash;
     int position;
     int32_t slice;
+    int32_t sig;
   };
 
   const RankContext& c_;
@@ -1495,7 +1577,8 @@ class CanonicalSearch {
     std::vector<DrawnRow> drawn_rows;
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
-    std::vector<int32_t> twin_of;
+    std::vector<int32_t> twin_of, refined_here;
+    std::vector<int> sigma, sigma_inv, queue;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
     std::vector<int> current, current_at, child, child_seq;
     std::vector<int64_t> twin_key, mine;
@@ -1565,6 +1648,10 @@ class CanonicalSearch {
   std::vector<DrawnRow>& drawn_rows_ = s_.drawn_rows;
   std::vector<int64_t>& all_sigs_ = s_.all_sigs;
   std::vector<int32_t>& twin_of_ = s_.twin_of;
+  std::vector<int32_t>& refined_here_ = s_.refined_here;
+  std::vector<int>& sigma_ = s_.sigma;
+  std::vector<int>& sigma_inv_ = s_.sigma_inv;
+  std::vector<int>& queue_ = s_.queue;
   // Most signature values push_frame writes out at once.
   static constexpr size_t kMaxBufferedValues = size_t(1) << 20;
   static constexpr int kImageTries = 2;
