@@ -433,6 +433,7 @@ class CanonicalSearch {
     if (plain_tree()) return keep_current_order(descend(std::move(start), want_form), current);
     prepare_twins();
     memo_on_ = original_ != nullptr && has_original_differences();
+    want_form_ = want_form;
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
     std::vector<int>& child_seq = s_.child_seq;
@@ -508,16 +509,22 @@ class CanonicalSearch {
     std::vector<int64_t> written;
     if (!best_ || !best_->direct) written = certificate(ranks);
     const std::vector<int64_t>& theirs = best_ && best_->direct ? best_->cert : written;
-    // Both open with the signature: a difference there settles it.
-    image_cert_.resize(sig_len_);
-    ValueWriter w{image_cert_.data()};
-    signature(current, w);
-    if (theirs.size() < sig_len_ || !std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin()))
-      return ranks;
+    // Both open with the signature: a difference there settles it. The two are
+    // equal exactly when matching the atoms rank by rank keeps the coloured
+    // graph, which is checked without writing the signature out.
+    if (theirs.size() < sig_len_) return ranks;
+    const int same = same_coloured_graph(ranks, current);
+    if (same == 0) return ranks;
+    if (same < 0) {
+      image_cert_.resize(sig_len_);
+      ValueWriter w{image_cert_.data()};
+      signature(current, w);
+      if (!std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin())) return ranks;
+    }
     std::vector<int64_t>& mine = s_.mine;
     mine.clear();
     mine.reserve(theirs.size());
-    structure_certificate(current, mine, image_cert_.data());
+    structure_certificate(current, mine, theirs.data());
     append_original(current, mine);
     if (mine != theirs) return ranks;
     if (best_) {
@@ -526,6 +533,48 @@ class CanonicalSearch {
       best_ = std::move(kept);
     }
     return current;
+  }
+
+  // Whether the atom of each rank in `a` and the atom of that rank in `b` map
+  // the coloured graph onto itself (invariant classes, bonds and their classes),
+  // which is when a and b have the same signature: 1 or 0, or -1 when a or b is
+  // not a leaf or an atom has too many bonds to tell here.
+  int same_coloured_graph(const std::vector<int>& a, const std::vector<int>& b) {
+    const int n = c_.n;
+    if (int(a.size()) != n || int(b.size()) != n) return -1;
+    std::vector<int>& at_rank = sigma_inv_;
+    at_rank.assign(size_t(n), -1);
+    for (int p = 0; p < n; ++p) {
+      const int r = b[size_t(p)];
+      if (r < 0 || r >= n || at_rank[size_t(r)] >= 0) return -1;
+      at_rank[size_t(r)] = p;
+    }
+    // image[p]: the atom of b with p's rank in a.
+    std::vector<int>& image = sigma_;
+    image.resize(size_t(n));
+    for (int p = 0; p < n; ++p) {
+      const int r = a[size_t(p)];
+      if (r < 0 || r >= n) return -1;
+      image[size_t(p)] = at_rank[size_t(r)];
+    }
+    for (int p = 0; p < n; ++p)
+      if (c_.neigh(p).size() > 32) return -1;
+    for (int p = 0; p < n; ++p) {
+      const int q = image[size_t(p)];
+      if (q < 0) return -1;
+      if (inv_class_[size_t(p)] != inv_class_[size_t(q)]) return 0;
+      const auto np = c_.neigh(p), nq = c_.neigh(q);
+      if (np.size() != nq.size()) return 0;
+      uint32_t used = 0;
+      for (const auto& [cls, u] : np) {
+        const int v = image[size_t(u)];
+        size_t j = 0;
+        while (j < nq.size() && (used >> j & 1 || nq[j].first != cls || nq[j].second != v)) ++j;
+        if (j == nq.size()) return 0;
+        used |= uint32_t(1) << j;
+      }
+    }
+    return 1;
   }
 
   // The smallest leaf found: the structure in canonical form.
@@ -893,7 +942,11 @@ class CanonicalSearch {
       refined_here_.push_back(int32_t(scored_.size()));
       scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1});
     }
-    if (buffered) {
+    // The root's invariant opens every leaf's path, so within the search it
+    // tells nothing apart: when its candidates all share one child (up to
+    // automorphism) and no caller compares the form, it is left at 0 unhashed.
+    const bool unhashed_root = stack_.empty() && !want_form_ && refined_here_.size() == 1;
+    if (buffered && !unhashed_root) {
       const int64_t* sigs = all_sigs_.data();
       size_t pending = SIZE_MAX;
       for (size_t k = 0; k < scored_.size(); ++k) {
@@ -1660,6 +1713,7 @@ class CanonicalSearch {
   // the maps between subtrees; used when the original graph has its own part.
   static constexpr size_t kMemoLimit = 4096;
   bool memo_on_ = false;
+  bool want_form_ = true;
   size_t structure_length_ = 0;
   std::map<std::vector<int>, MemoFrame> frame_memo_;
   std::map<std::vector<int>, std::shared_ptr<const Leaf>> leaf_memo_;
