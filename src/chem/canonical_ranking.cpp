@@ -756,6 +756,22 @@ class CanonicalSearch {
       const auto nb = c_.neigh(p);
       const size_t d = nb.size();
       out.push_back(int64_t(d));
+      if (d <= 16) {
+        // (bond class, rank) packed into one key that sorts as the pair does:
+        // classes are bond orders and ranks are dense.
+        uint64_t keys[16];
+        for (size_t i = 0; i < d; ++i) {
+          const uint64_t v = uint64_t(nb[i].first) << 32 | uint32_t(ranks[size_t(nb[i].second)]);
+          size_t j = i;
+          for (; j > 0 && v < keys[j - 1]; --j) keys[j] = keys[j - 1];
+          keys[j] = v;
+        }
+        for (size_t i = 0; i < d; ++i) {
+          out.push_back(int64_t(keys[i] >> 32));
+          out.push_back(int64_t(keys[i] & 0xffffffffu));
+        }
+        continue;
+      }
       pairs_.resize(d);
       for (size_t i = 0; i < d; ++i) {
         const std::pair<int64_t, int64_t> v(nb[i].first, ranks[size_t(nb[i].second)]);
