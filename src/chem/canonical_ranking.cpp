@@ -432,7 +432,12 @@ class CanonicalSearch {
     if (keep_current_) current_order(start, current);
     if (plain_tree()) return keep_current_order(descend(std::move(start), want_form), current);
     prepare_twins();
-    memo_on_ = original_ != nullptr && has_original_differences();
+    // The lists of prepare_certificate hold every difference when every bond has
+    // both ends listed.
+    memo_on_ = original_ != nullptr &&
+               (!diff_bonds_.empty() || !diff_atom_pos_.empty() ||
+                (!all_bonds_listed_ && has_original_differences()));
+    no_stereo_ = chiral_pos_.empty() && mark_bonds_.empty() && c_.g.stereo_elements.empty();
     want_form_ = want_form;
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
@@ -816,16 +821,34 @@ class CanonicalSearch {
         descent_[size_t(q)] += (descent_[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
       refine_individualized(c_.refine, RefineKey::CodeThenClass, descent_, p);
     }
-    image_cert_.clear();
-    structure_certificate(descent_, image_cert_);
-    const size_t length = image_cert_.size();
-    if (first.cert.size() < length ||
-        !std::equal(image_cert_.begin(), image_cert_.end(), first.cert.begin())) {
-      ++image_misses_;
-      return {};
+    // Without stored stereo the structure part is the signature, which the two
+    // leaves share exactly when matching their atoms rank by rank keeps the
+    // coloured graph; then only the original's parts are compared.
+    const int same = no_stereo_ && first.ranks.size() == size_t(n) && first.cert.size() >= sig_len_
+                         ? same_coloured_graph(first.ranks, descent_)
+                         : -1;
+    if (same >= 0) {
+      if (same == 0) {
+        ++image_misses_;
+        return {};
+      }
+      image_cert_.clear();
+      append_original(descent_, image_cert_);
+      if (first.cert.size() == sig_len_ + image_cert_.size() &&
+          std::equal(image_cert_.begin(), image_cert_.end(), first.cert.begin() + long(sig_len_)))
+        return {Image::Whole, -1};
+    } else {
+      image_cert_.clear();
+      structure_certificate(descent_, image_cert_);
+      const size_t length = image_cert_.size();
+      if (first.cert.size() < length ||
+          !std::equal(image_cert_.begin(), image_cert_.end(), first.cert.begin())) {
+        ++image_misses_;
+        return {};
+      }
+      append_original(descent_, image_cert_);
+      if (image_cert_ == first.cert) return {Image::Whole, -1};
     }
-    append_original(descent_, image_cert_);
-    if (image_cert_ == first.cert) return {Image::Whole, -1};
     if (!memo_on_ || first.ranks.size() != size_t(n) || maps_.size() >= kMemoLimit) {
       ++image_misses_;
       return {};
@@ -1324,9 +1347,13 @@ class CanonicalSearch {
       if (g.atoms[size_t(c_.atoms[size_t(p)])].chirality != 0) chiral_pos_.push_back(p);
     mark_bonds_.clear();
     diff_bonds_.clear();
+    all_bonds_listed_ = true;
     for (int32_t b : g.bond_slots()) {
       const BondRecord& br = g.bonds[size_t(b)];
-      if (c_.position(br.atom1) < 0 || c_.position(br.atom2) < 0) continue;
+      if (c_.position(br.atom1) < 0 || c_.position(br.atom2) < 0) {
+        all_bonds_listed_ = false;
+        continue;
+      }
       if (br.bond_type == BT_HYDROGEN || br.stereo != BS_NONE || br.bond_type == BT_DATIVE)
         mark_bonds_.push_back(b);
       if (!original_ || !original_->is_bond_live(b)) continue;
@@ -1729,6 +1756,11 @@ class CanonicalSearch {
   // the maps between subtrees; used when the original graph has its own part.
   static constexpr size_t kMemoLimit = 4096;
   bool memo_on_ = false;
+  // Whether every live bond of the graph has both ends in the search.
+  bool all_bonds_listed_ = false;
+  // No parities, marked, hydrogen or dative bonds and no stereo elements: a
+  // leaf's structure part is its signature.
+  bool no_stereo_ = false;
   bool want_form_ = true;
   size_t structure_length_ = 0;
   std::map<std::vector<int>, MemoFrame> frame_memo_;
