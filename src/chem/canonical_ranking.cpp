@@ -562,14 +562,13 @@ class CanonicalSearch {
       if (r < 0 || r >= n) return -1;
       image[size_t(p)] = at_rank[size_t(r)];
     }
-    for (int p = 0; p < n; ++p)
-      if (c_.neigh(p).size() > 32) return -1;
     for (int p = 0; p < n; ++p) {
       const int q = image[size_t(p)];
       if (q < 0) return -1;
       if (inv_class_[size_t(p)] != inv_class_[size_t(q)]) return 0;
       const auto np = c_.neigh(p), nq = c_.neigh(q);
       if (np.size() != nq.size()) return 0;
+      if (np.size() > 32) return -1;
       uint32_t used = 0;
       for (const auto& [cls, u] : np) {
         const int v = image[size_t(u)];
@@ -1049,38 +1048,39 @@ class CanonicalSearch {
     sigma_[size_t(from)] = to;
     sigma_inv_[size_t(to)] = from;
     queue_.push_back(from);
+    const int* rank = ranks.data();
+    int* image_of = sigma_.data();
+    int* source_of = sigma_inv_.data();
     for (size_t head = 0; head < queue_.size(); ++head) {
-      const int x = queue_[head], y = sigma_[size_t(x)];
+      const int x = queue_[head], y = image_of[x];
       const auto nx = c_.neigh(x), ny = c_.neigh(y);
       const size_t d = nx.size();
       if (ny.size() != d || d > 32) return false;
-      uint32_t used = 0, done = 0;
-      // Arcs to atoms already matched first: they must have their images' arcs.
-      for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < d; ++i) {
-          if (done >> i & 1) continue;
-          const int64_t cls = nx[i].first;
-          const int u = nx[i].second;
-          const int image = sigma_[size_t(u)];
-          if (pass == 0 && image < 0) continue;
-          done |= uint32_t(1) << i;
-          size_t match = d;
-          for (size_t j = 0; j < d; ++j) {
-            if (used >> j & 1 || ny[j].first != cls) continue;
-            const int v = ny[j].second;
-            if (image >= 0 ? v == image : ranks[size_t(v)] == ranks[size_t(u)] && sigma_inv_[size_t(v)] < 0) {
-              match = j;
-              break;
-            }
-          }
-          if (match == d) return false;
-          used |= uint32_t(1) << match;
-          if (image >= 0) continue;
-          const int v = ny[match].second;
-          sigma_[size_t(u)] = v;
-          sigma_inv_[size_t(v)] = u;
-          queue_.push_back(u);
+      // An arc to a matched atom takes the arc to its image; one to an atom not
+      // matched yet takes an arc to an atom that is no image yet, so the two
+      // kinds never compete for an arc and one pass does.
+      uint32_t used = 0;
+      for (size_t i = 0; i < d; ++i) {
+        const int64_t cls = nx[i].first;
+        const int u = nx[i].second;
+        const int image = image_of[u];
+        size_t j = 0;
+        if (image >= 0) {
+          while (j < d && (used >> j & 1 || ny[j].second != image || ny[j].first != cls)) ++j;
+        } else {
+          const int r = rank[u];
+          while (j < d && (used >> j & 1 || ny[j].first != cls || rank[ny[j].second] != r ||
+                           source_of[ny[j].second] >= 0))
+            ++j;
         }
+        if (j == d) return false;
+        used |= uint32_t(1) << j;
+        if (image >= 0) continue;
+        const int v = ny[j].second;
+        image_of[u] = v;
+        source_of[v] = u;
+        queue_.push_back(u);
+      }
     }
     return queue_.size() == size_t(n);
   }
