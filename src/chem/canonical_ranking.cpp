@@ -427,6 +427,8 @@ class CanonicalSearch {
     }
     prepare_signature();
     prepare_certificate();
+    no_stereo_ = chiral_pos_.empty() && mark_bonds_.empty() && c_.g.stereo_elements.empty();
+    want_form_ = want_form;
     std::vector<int>& current = s_.current;
     current.clear();
     if (keep_current_) current_order(start, current);
@@ -437,8 +439,6 @@ class CanonicalSearch {
     memo_on_ = original_ != nullptr &&
                (!diff_bonds_.empty() || !diff_atom_pos_.empty() ||
                 (!all_bonds_listed_ && has_original_differences()));
-    no_stereo_ = chiral_pos_.empty() && mark_bonds_.empty() && c_.g.stereo_elements.empty();
-    want_form_ = want_form;
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
     std::vector<int>& child_seq = s_.child_seq;
@@ -510,6 +510,27 @@ class CanonicalSearch {
   // best_, when set, is the leaf of `ranks`.
   std::vector<int> keep_current_order(std::vector<int> ranks, const std::vector<int>& current) {
     if (!keep_current_ || ranks == current || ranks.size() != current.size()) return ranks;
+    if (no_stereo_) {
+      // The structure parts are the signatures: when they agree, the original's
+      // parts decide (the best leaf's is the tail of its certificate).
+      const int same = same_coloured_graph(ranks, current);
+      if (same == 0) return ranks;
+      if (same > 0) {
+        std::vector<int64_t>& mine = s_.mine;
+        mine.clear();
+        append_original(current, mine);
+        std::vector<int64_t>& theirs = image_cert_;
+        if (best_ && best_->cert.size() >= sig_len_) {
+          theirs.assign(best_->cert.begin() + long(sig_len_), best_->cert.end());
+        } else {
+          theirs.clear();
+          append_original(ranks, theirs);
+        }
+        if (mine != theirs) return ranks;
+        keep_best_as(current);
+        return current;
+      }
+    }
     // The best leaf's certificate is certificate(ranks) when it was written for it.
     std::vector<int64_t> written;
     if (!best_ || !best_->direct) written = certificate(ranks);
@@ -532,12 +553,16 @@ class CanonicalSearch {
     structure_certificate(current, mine, theirs.data());
     append_original(current, mine);
     if (mine != theirs) return ranks;
-    if (best_) {
-      auto kept = std::make_shared<Leaf>(*best_);
-      if (!kept->ranks.empty()) kept->ranks = current;
-      best_ = std::move(kept);
-    }
+    keep_best_as(current);
     return current;
+  }
+
+  // The best leaf, for best(), as the leaf of `ranks` (which has its certificate).
+  void keep_best_as(const std::vector<int>& ranks) {
+    if (!best_ || !want_form_) return;
+    auto kept = std::make_shared<Leaf>(*best_);
+    if (!kept->ranks.empty()) kept->ranks = ranks;
+    best_ = std::move(kept);
   }
 
   // Whether the atom of each rank in `a` and the atom of that rank in `b` map
