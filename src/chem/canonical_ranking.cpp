@@ -945,6 +945,9 @@ class CanonicalSearch {
     // of that one's child (refinement commutes with automorphisms), and so its
     // signature and hash.
     refined_here_.clear();
+    // At a root whose invariant may stay unhashed (see below) the signatures are
+    // written after the candidates are known, only where they are needed.
+    const bool maybe_unhashed = buffered && stack_.empty() && !want_form_;
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
@@ -991,8 +994,10 @@ class CanonicalSearch {
         at_sig = at;
         sigs_used += sig_len_;
         if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
-        ValueWriter w{all_sigs_.data() + at};
-        signature(r, w);
+        if (!maybe_unhashed) {
+          ValueWriter w{all_sigs_.data() + at};
+          signature(r, w);
+        }
       } else {
         ValueHash h;
         signature(r, h);
@@ -1009,6 +1014,16 @@ class CanonicalSearch {
     // tells nothing apart: when its candidates all share one child (up to
     // automorphism) and no caller compares the form, it is left at 0 unhashed.
     const bool unhashed_root = stack_.empty() && !want_form_ && refined_here_.size() == 1;
+    if (maybe_unhashed)
+      for (int32_t k : refined_here_) {
+        // Signatures open the leaves of discrete children and give the hashes.
+        const Scored& c = scored_[size_t(k)];
+        if (unhashed_root && !all_discrete_[size_t(c.slice)]) continue;
+        const int* child = all_children_.data() + size_t(c.slice) * size_t(n);
+        refined_.assign(child, child + n);
+        ValueWriter w{all_sigs_.data() + size_t(c.sig) * sig_len_};
+        signature(refined_, w);
+      }
     if (buffered && !unhashed_root) {
       const int64_t* sigs = all_sigs_.data();
       size_t pending = SIZE_MAX;
