@@ -579,12 +579,14 @@ class CanonicalSearch {
       if (r < 0 || r >= n || at_rank[size_t(r)] >= 0) return -1;
       at_rank[size_t(r)] = p;
     }
-    // image[p]: the atom of b with p's rank in a.
+    // image[p]: the atom of b with p's rank in a (each rank once in a too).
     std::vector<int>& image = sigma_;
     image.resize(size_t(n));
+    seen_.assign(size_t(n), 0);
     for (int p = 0; p < n; ++p) {
       const int r = a[size_t(p)];
-      if (r < 0 || r >= n) return -1;
+      if (r < 0 || r >= n || seen_[size_t(r)]) return -1;
+      seen_[size_t(r)] = 1;
       image[size_t(p)] = at_rank[size_t(r)];
     }
     for (int p = 0; p < n; ++p) {
