@@ -161,6 +161,19 @@ int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_
   return id;
 }
 
+int32_t MoleculeGraph::add_atom_record(const AtomRecord& record) {
+  const int32_t id = atom_slot_count;
+  atoms.push_back(record);
+  AtomRecord& a = atoms.back();
+  a.serial = next_atom_serial++;
+  a.alive = 1;
+  atom_live.push_back(1);
+  ++atom_slot_count;
+  ++live_atom_count;
+  adjacency[id];
+  return id;
+}
+
 int32_t MoleculeGraph::add_bond(int32_t atom1, int32_t atom2, uint8_t order, uint8_t bond_type,
                                 uint8_t stereo, bool aromatic) {
   if (atom1 == atom2) throw std::invalid_argument("bond endpoints must differ");
@@ -326,7 +339,8 @@ uint64_t MoleculeGraph::topology_hash() const {
   for (int32_t id : atom_slots()) {
     const AtomRecord& a = atoms[size_t(id)];
     uint64_t g = 0;
-    if (auto it = stereo_groups.find(id); it != stereo_groups.end()) {
+    if (auto it = stereo_groups.empty() ? stereo_groups.end() : stereo_groups.find(id);
+        it != stereo_groups.end()) {
       const uint64_t t = stereo_group_type(it->second);
       const uint64_t n = stereo_group_number(it->second);
       if (t != 0) g = (t * 1000003ULL + n) * 16777619ULL;
