@@ -8,6 +8,7 @@
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
 #include "core/elements.h"
+#include "core/env_switch.h"
 #include "core/rounding.h"
 #include "core/valence_model.h"
 
@@ -301,22 +302,34 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   }
   std::vector<int>& expected = w.expected;
   expected.assign(atom_slots, 0);
-  for (int32_t a : ring_atoms) expected[size_t(a)] = expected_valence(graph, a, graph.implicit_hydrogens(a));
-
-  // Kekulé form first, so that aromatic and alternating input end alike.
-  const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
-  for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].aromatic = 0;
-  for (int32_t b : graph.bond_slots()) {
-    BondRecord& r = graph.bonds[size_t(b)];
-    if (!is_aromatic_bond(r)) continue;
-    r.aromatic = 0;
-    const bool dbl = doubles.count(b) != 0;
-    r.order = dbl ? 2 : 1;
-    r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
-  }
   std::vector<int>& h_after = w.h_after;
   h_after.assign(atom_slots, 0);
-  for (int32_t a : ring_atoms) h_after[size_t(a)] = graph.implicit_hydrogens(a);
+  for (int32_t a : ring_atoms) {
+    h_after[size_t(a)] = graph.implicit_hydrogens(a);
+    expected[size_t(a)] = expected_valence(graph, a, h_after[size_t(a)]);
+  }
+
+  // Kekulé form first, so that aromatic and alternating input end alike. Kekulé
+  // input (no aromatic atom or bond) is left as it is, and so are its hydrogen
+  // counts; the assignment's trace is still written when asked for.
+  bool aromatic_input = false;
+  for (int32_t a : graph.atom_slots()) aromatic_input = aromatic_input || graph.atoms[size_t(a)].aromatic;
+  for (int32_t b : graph.bond_slots()) aromatic_input = aromatic_input || is_aromatic_bond(graph.bonds[size_t(b)]);
+  static const bool trace_kekule = env_value("QUORVANE_AROM_DEBUG") != nullptr;
+  if (aromatic_input || trace_kekule) {
+    const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
+    for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].aromatic = 0;
+    for (int32_t b : graph.bond_slots()) {
+      BondRecord& r = graph.bonds[size_t(b)];
+      if (!is_aromatic_bond(r)) continue;
+      r.aromatic = 0;
+      const bool dbl = doubles.count(b) != 0;
+      r.order = dbl ? 2 : 1;
+      r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
+    }
+    if (aromatic_input)
+      for (int32_t a : ring_atoms) h_after[size_t(a)] = graph.implicit_hydrogens(a);
+  }
 
   std::vector<Donor>& donor = w.donor;
   donor.assign(atom_slots, Donor::None);
