@@ -194,15 +194,42 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
     return old_id >= 0 && old_id < graph.atom_slot_count ? amap[size_t(old_id)] : -1;
   };
 
+  // Bonds by (lower new end, higher new end, old id): counted into runs by the
+  // lower end, each run (a handful of bonds) sorted on its own.
   thread_local std::vector<std::tuple<int32_t, int32_t, int32_t>> bond_keys;
-  bond_keys.clear();
-  bond_keys.reserve(size_t(graph.live_bond_count));
+  thread_local std::vector<int32_t> run_at;
+  run_at.assign(keys.size() + 1, 0);
+  size_t bond_count = 0;
+  bool ends_placed = true;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    const int32_t x = amap[size_t(br.atom1)], y = amap[size_t(br.atom2)];
-    bond_keys.emplace_back(std::min(x, y), std::max(x, y), b);
+    const int32_t lo = std::min(amap[size_t(br.atom1)], amap[size_t(br.atom2)]);
+    if (lo < 0) ends_placed = false;
+    else ++run_at[size_t(lo) + 1];
+    ++bond_count;
   }
-  std::sort(bond_keys.begin(), bond_keys.end());
+  bond_keys.resize(bond_count);
+  if (ends_placed) {
+    for (size_t i = 1; i < run_at.size(); ++i) run_at[i] += run_at[i - 1];
+    for (int32_t b : graph.bond_slots()) {
+      const BondRecord& br = graph.bonds[size_t(b)];
+      const int32_t x = amap[size_t(br.atom1)], y = amap[size_t(br.atom2)];
+      bond_keys[size_t(run_at[size_t(std::min(x, y))]++)] = {std::min(x, y), std::max(x, y), b};
+    }
+    for (size_t i = 0, first = 0; i < keys.size(); first = size_t(run_at[i++])) {
+      const auto begin = bond_keys.begin() + long(first), end = bond_keys.begin() + run_at[i];
+      for (auto it = begin; it < end; ++it)
+        for (auto j = it; j > begin && *j < *(j - 1); --j) std::iter_swap(j, j - 1);
+    }
+  } else {
+    bond_keys.clear();
+    for (int32_t b : graph.bond_slots()) {
+      const BondRecord& br = graph.bonds[size_t(b)];
+      const int32_t x = amap[size_t(br.atom1)], y = amap[size_t(br.atom2)];
+      bond_keys.emplace_back(std::min(x, y), std::max(x, y), b);
+    }
+    std::sort(bond_keys.begin(), bond_keys.end());
+  }
   std::vector<int32_t>& bmap = new_bond_ids ? *new_bond_ids : own_bmap;
   bmap.assign(size_t(graph.bond_slot_count), -1);
   for (const auto& [lo, hi, b] : bond_keys) {
