@@ -17,7 +17,6 @@
 #include "chem/aromaticity.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
-#include "core/rounding.h"
 #include "chem/ring_closure.h"
 
 namespace quorvane {
@@ -524,18 +523,27 @@ void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, i
   const int p = parity == -1 ? a.chirality : parity;
   bool bare = organic_subset(z) && a.iso == 0 && a.charge == 0 && a.radical == 0 &&
               a.atom_map == 0 && p == 0 && a.explicit_h == -1;
-  if (bare && !a.aromatic) {
-    const int dv = organic_default_valence(z);
-    const int sum = round_half_away(g.bond_order_sum(atom));
-    if (dv != 0 && sum > dv) bare = false;
-    // A bare symbol must give every reader our hydrogen count (a two-bonded iodine
-    // written "I" reads with a hydrogen elsewhere).
-    if (bare && z != 0 && bare_atom_hydrogens(z, sum) != g.implicit_hydrogens(atom)) bare = false;
-  }
   if (bare) {
+    // One walk over the bonds: bond_order_sum (in half units) and whether a
+    // dative bond, which a bare symbol cannot carry, ends here.
+    int sum2 = 0;
+    bool dative = false;
     for_each_bond(g, atom, [&](int32_t bond, int32_t) {
-      if (g.bonds[size_t(bond)].bond_type == BT_DATIVE) bare = false;
+      const BondRecord& b = g.bonds[size_t(bond)];
+      if (b.bond_type == BT_DATIVE)
+        dative = true;
+      else
+        sum2 += is_aromatic_bond(b) ? 3 : 2 * int(b.order);
     });
+    if (!a.aromatic) {
+      const int dv = organic_default_valence(z);
+      const int sum = (sum2 + 1) / 2;
+      if (dv != 0 && sum > dv) bare = false;
+      // A bare symbol must give every reader our hydrogen count (a two-bonded
+      // iodine written "I" reads with a hydrogen elsewhere).
+      if (bare && z != 0 && bare_atom_hydrogens(z, sum) != g.implicit_hydrogens(atom)) bare = false;
+    }
+    if (dative) bare = false;
   }
   if (!bare) {
     out += '[';

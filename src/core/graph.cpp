@@ -185,7 +185,10 @@ int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_
   atom_live.push_back(1);
   ++atom_slot_count;
   ++live_atom_count;
-  adjacency[id];
+  if (size_t(id) == adjacency.size())
+    adjacency.push_empty();
+  else
+    adjacency[id];
   return id;
 }
 
@@ -198,7 +201,10 @@ int32_t MoleculeGraph::add_atom_record(const AtomRecord& record) {
   atom_live.push_back(1);
   ++atom_slot_count;
   ++live_atom_count;
-  adjacency[id];
+  if (size_t(id) == adjacency.size())
+    adjacency.push_empty();
+  else
+    adjacency[id];
   return id;
 }
 
