@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <utility>
 
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
 #include "core/elements.h"
+#include "core/env_switch.h"
 #include "core/rounding.h"
 #include "core/valence_model.h"
 
@@ -64,9 +66,10 @@ bool is_aromatic_candidate(const MoleculeGraph& g, int32_t atom, Donor donor, in
   return multiple < 2;
 }
 
+// Views of a ring and its bonds, which outlive the candidates.
 struct CandidateRing {
-  std::vector<int32_t> atoms;
-  std::vector<int32_t> bonds;
+  std::span<const int32_t> atoms;
+  std::span<const int32_t> bonds;
   std::vector<size_t> neighbours;  // candidate-ring indices sharing exactly one bond
 };
 
@@ -266,6 +269,10 @@ struct AromatizeScratch {
   std::vector<int> expected, h_after;
   std::vector<Donor> donor;
   UseCounts counts;
+  std::vector<std::vector<int32_t>> bonds_of;
+  std::vector<CandidateRing> candidates;
+  std::vector<int> system_of;
+  std::vector<size_t> members, stack;
 };
 
 void aromatize(MoleculeGraph& graph, const RingSet& rings) {
@@ -294,29 +301,42 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   }
   std::vector<char>& ring_bond = w.ring_bond;
   ring_bond.assign(size_t(graph.bond_slot_count), 0);
-  std::vector<std::vector<int32_t>> bonds_of(rings.size());
+  std::vector<std::vector<int32_t>>& bonds_of = w.bonds_of;
+  if (bonds_of.size() < rings.size()) bonds_of.resize(rings.size());
   for (size_t i = 0; i < rings.size(); ++i) {
-    bonds_of[i] = ring_bonds(graph, rings[i]);
+    ring_bonds_into(graph, rings[i], bonds_of[i]);
     for (int32_t b : bonds_of[i]) ring_bond[size_t(b)] = 1;
   }
   std::vector<int>& expected = w.expected;
   expected.assign(atom_slots, 0);
-  for (int32_t a : ring_atoms) expected[size_t(a)] = expected_valence(graph, a, graph.implicit_hydrogens(a));
-
-  // Kekulé form first, so that aromatic and alternating input end alike.
-  const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
-  for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].aromatic = 0;
-  for (int32_t b : graph.bond_slots()) {
-    BondRecord& r = graph.bonds[size_t(b)];
-    if (!is_aromatic_bond(r)) continue;
-    r.aromatic = 0;
-    const bool dbl = doubles.count(b) != 0;
-    r.order = dbl ? 2 : 1;
-    r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
-  }
   std::vector<int>& h_after = w.h_after;
   h_after.assign(atom_slots, 0);
-  for (int32_t a : ring_atoms) h_after[size_t(a)] = graph.implicit_hydrogens(a);
+  for (int32_t a : ring_atoms) {
+    h_after[size_t(a)] = graph.implicit_hydrogens(a);
+    expected[size_t(a)] = expected_valence(graph, a, h_after[size_t(a)]);
+  }
+
+  // Kekulé form first, so that aromatic and alternating input end alike. Kekulé
+  // input (no aromatic atom or bond) is left as it is, and so are its hydrogen
+  // counts; the assignment's trace is still written when asked for.
+  bool aromatic_input = false;
+  for (int32_t a : graph.atom_slots()) aromatic_input = aromatic_input || graph.atoms[size_t(a)].aromatic;
+  for (int32_t b : graph.bond_slots()) aromatic_input = aromatic_input || is_aromatic_bond(graph.bonds[size_t(b)]);
+  static const bool trace_kekule = env_value("QUORVANE_AROM_DEBUG") != nullptr;
+  if (aromatic_input || trace_kekule) {
+    const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
+    for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].aromatic = 0;
+    for (int32_t b : graph.bond_slots()) {
+      BondRecord& r = graph.bonds[size_t(b)];
+      if (!is_aromatic_bond(r)) continue;
+      r.aromatic = 0;
+      const bool dbl = doubles.count(b) != 0;
+      r.order = dbl ? 2 : 1;
+      r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
+    }
+    if (aromatic_input)
+      for (int32_t a : ring_atoms) h_after[size_t(a)] = graph.implicit_hydrogens(a);
+  }
 
   std::vector<Donor>& donor = w.donor;
   donor.assign(atom_slots, Donor::None);
@@ -324,8 +344,8 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   std::vector<char>& candidate = w.candidate;
   classified.assign(atom_slots, 0);
   candidate.assign(atom_slots, 0);
-  std::vector<CandidateRing> candidates;
-  candidates.reserve(rings.size());
+  std::vector<CandidateRing>& candidates = w.candidates;
+  candidates.clear();
   for (size_t i = 0; i < rings.size(); ++i) {
     bool all = true;
     for (int32_t a : rings[i]) {
@@ -336,7 +356,7 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
       }
       all = all && candidate[size_t(a)];
     }
-    if (all) candidates.push_back({rings[i], std::move(bonds_of[i]), {}});
+    if (all) candidates.push_back({rings[i], bonds_of[i], {}});
   }
   if (candidates.empty()) return;
 
@@ -352,12 +372,14 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
       candidates[j].neighbours.push_back(i);
     }
   }
-  std::vector<int> system_of(candidates.size(), -1);
+  std::vector<int>& system_of = w.system_of;
+  system_of.assign(candidates.size(), -1);
   int systems = 0;
   UseCounts& counts = w.counts;
   counts.atom_uses.assign(size_t(graph.atom_slot_count), 0);
   counts.bond_uses.assign(size_t(graph.bond_slot_count), 0);
-  std::vector<size_t> members, stack;
+  std::vector<size_t>& members = w.members;
+  std::vector<size_t>& stack = w.stack;
   for (size_t start = 0; start < candidates.size(); ++start) {
     if (system_of[start] >= 0) continue;
     members.clear();

@@ -140,17 +140,35 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   thread_local std::vector<std::tuple<int, int, int32_t>> keys;
   keys.clear();
   keys.reserve(size_t(graph.live_atom_count));
+  // Usually every atom has a rank of its own below the slot count: the order is
+  // then read off by rank, as the sort below would give it.
+  thread_local std::vector<int32_t> by_rank;
+  bool ranked_apart = true;
+  by_rank.assign(size_t(graph.atom_slot_count), -1);
   for (int32_t a : graph.atom_slots()) {
-    if (ranks[size_t(a)] >= 0) {
-      keys.emplace_back(ranks[size_t(a)], 0, a);
-      continue;
+    const int r = ranks[size_t(a)];
+    if (r < 0 || r >= graph.atom_slot_count || by_rank[size_t(r)] >= 0) {
+      ranked_apart = false;
+      break;
     }
-    int primary = kUnranked;
-    for (int32_t n : graph.neighbors(a, false))
-      if (ranks[size_t(n)] >= 0) primary = std::min(primary, ranks[size_t(n)]);
-    keys.emplace_back(primary, 1, a);
+    by_rank[size_t(r)] = a;
   }
-  std::sort(keys.begin(), keys.end());
+  if (ranked_apart) {
+    for (int32_t r = 0; r < graph.atom_slot_count; ++r)
+      if (by_rank[size_t(r)] >= 0) keys.emplace_back(r, 0, by_rank[size_t(r)]);
+  } else {
+    for (int32_t a : graph.atom_slots()) {
+      if (ranks[size_t(a)] >= 0) {
+        keys.emplace_back(ranks[size_t(a)], 0, a);
+        continue;
+      }
+      int primary = kUnranked;
+      for (int32_t n : graph.neighbors(a, false))
+        if (ranks[size_t(n)] >= 0) primary = std::min(primary, ranks[size_t(n)]);
+      keys.emplace_back(primary, 1, a);
+    }
+    std::sort(keys.begin(), keys.end());
+  }
 
   // Old -> new ids in arrays; the maps that the record-copying helpers take are
   // only built when there is something for them to carry.
@@ -160,14 +178,14 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   out.bonds.reserve(size_t(graph.live_bond_count));
   out.bond_live.reserve(size_t(graph.live_bond_count));
   out.adjacency.reserve(keys.size());
-  std::vector<int32_t> amap(size_t(graph.atom_slot_count), -1);
+  // The maps are built in the caller's arrays when it asks for them.
+  std::vector<int32_t> own_amap, own_bmap;
+  std::vector<int32_t>& amap = new_ids ? *new_ids : own_amap;
+  amap.assign(size_t(graph.atom_slot_count), -1);
   for (const auto& [primary, secondary, a] : keys) {
     (void)primary;
     (void)secondary;
-    const AtomRecord& r = graph.atoms[size_t(a)];
-    const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
-                                   r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
-    copy_atom_fields(r, out.atoms[size_t(n)]);
+    const int32_t n = out.add_atom_record(graph.atoms[size_t(a)]);
     if (auto it = graph.adjacency.find(a); it != graph.adjacency.end())
       out.adjacency[n].reserve(it->second.size());
     amap[size_t(a)] = n;
@@ -176,16 +194,44 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
     return old_id >= 0 && old_id < graph.atom_slot_count ? amap[size_t(old_id)] : -1;
   };
 
+  // Bonds by (lower new end, higher new end, old id): counted into runs by the
+  // lower end, each run (a handful of bonds) sorted on its own.
   thread_local std::vector<std::tuple<int32_t, int32_t, int32_t>> bond_keys;
-  bond_keys.clear();
-  bond_keys.reserve(size_t(graph.live_bond_count));
+  thread_local std::vector<int32_t> run_at;
+  run_at.assign(keys.size() + 1, 0);
+  size_t bond_count = 0;
+  bool ends_placed = true;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    const int32_t x = amap[size_t(br.atom1)], y = amap[size_t(br.atom2)];
-    bond_keys.emplace_back(std::min(x, y), std::max(x, y), b);
+    const int32_t lo = std::min(amap[size_t(br.atom1)], amap[size_t(br.atom2)]);
+    if (lo < 0) ends_placed = false;
+    else ++run_at[size_t(lo) + 1];
+    ++bond_count;
   }
-  std::sort(bond_keys.begin(), bond_keys.end());
-  std::vector<int32_t> bmap(size_t(graph.bond_slot_count), -1);
+  bond_keys.resize(bond_count);
+  if (ends_placed) {
+    for (size_t i = 1; i < run_at.size(); ++i) run_at[i] += run_at[i - 1];
+    for (int32_t b : graph.bond_slots()) {
+      const BondRecord& br = graph.bonds[size_t(b)];
+      const int32_t x = amap[size_t(br.atom1)], y = amap[size_t(br.atom2)];
+      bond_keys[size_t(run_at[size_t(std::min(x, y))]++)] = {std::min(x, y), std::max(x, y), b};
+    }
+    for (size_t i = 0, first = 0; i < keys.size(); first = size_t(run_at[i++])) {
+      const auto begin = bond_keys.begin() + long(first), end = bond_keys.begin() + run_at[i];
+      for (auto it = begin; it < end; ++it)
+        for (auto j = it; j > begin && *j < *(j - 1); --j) std::iter_swap(j, j - 1);
+    }
+  } else {
+    bond_keys.clear();
+    for (int32_t b : graph.bond_slots()) {
+      const BondRecord& br = graph.bonds[size_t(b)];
+      const int32_t x = amap[size_t(br.atom1)], y = amap[size_t(br.atom2)];
+      bond_keys.emplace_back(std::min(x, y), std::max(x, y), b);
+    }
+    std::sort(bond_keys.begin(), bond_keys.end());
+  }
+  std::vector<int32_t>& bmap = new_bond_ids ? *new_bond_ids : own_bmap;
+  bmap.assign(size_t(graph.bond_slot_count), -1);
   for (const auto& [lo, hi, b] : bond_keys) {
     const BondRecord& br = graph.bonds[size_t(b)];
     int32_t first = amap[size_t(br.atom1)], second = amap[size_t(br.atom2)];
@@ -271,17 +317,20 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
       out.bonds[size_t(nb)].stereo = br.stereo == BS_CUMULENE_CONF1 ? BS_CUMULENE_CONF2 : BS_CUMULENE_CONF1;
   }
 
-  for (int32_t a : graph.atom_slots()) {
-    const std::vector<int32_t> ref = graph.reference_order(a);
-    if (ref.empty()) continue;
-    std::vector<int32_t> mapped;
-    for (int32_t r : ref) mapped.push_back(new_atom(r));
-    out.set_reference_order(amap[size_t(a)], mapped);
-  }
-  for (int32_t a : graph.atom_slots()) {
-    const uint32_t packed = graph.stereo_group(a);
-    if (stereo_group_type(packed) != 0) out.set_stereo_group(amap[size_t(a)], packed);
-  }
+  // (Most graphs have no stored neighbour order and no stereo group at all.)
+  if (!graph.smiles_order.empty())
+    for (int32_t a : graph.atom_slots()) {
+      const std::vector<int32_t> ref = graph.reference_order(a);
+      if (ref.empty()) continue;
+      std::vector<int32_t> mapped;
+      for (int32_t r : ref) mapped.push_back(new_atom(r));
+      out.set_reference_order(amap[size_t(a)], mapped);
+    }
+  if (!graph.stereo_groups.empty())
+    for (int32_t a : graph.atom_slots()) {
+      const uint32_t packed = graph.stereo_group(a);
+      if (stereo_group_type(packed) != 0) out.set_stereo_group(amap[size_t(a)], packed);
+    }
   const bool want_atom_map = atom_map || !graph.stereo_elements.empty() ||
                              !graph.atom_queries.empty() || !graph.attachment_points.empty();
   std::unordered_map<int32_t, int32_t> atom_ids, bond_ids;
@@ -301,8 +350,6 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
   bool moved = false;
   for (int32_t a : graph.atom_slots()) moved = moved || amap[size_t(a)] != a;
   if (next_aromatic && moved) *next_aromatic = perceived.carried_onto(graph, amap, bmap, out);
-  if (new_ids) *new_ids = std::move(amap);
-  if (new_bond_ids) *new_bond_ids = std::move(bmap);
   return out;
 }
 
@@ -325,10 +372,11 @@ std::vector<std::vector<int32_t>> molecule_components(const MoleculeGraph& graph
       if (visited[size_t(a)]) continue;
       visited[size_t(a)] = 1;
       comp.push_back(a);
-      for (const auto [b, n] : bonds_at(graph, a)) {
-        (void)b;
-        if (!visited[size_t(n)]) stack.push_back(n);
-      }
+      // bonds_at(graph, a) without its checks: live bonds, hydrogen bonds left out.
+      if (const auto it = graph.adjacency.find(a); it != graph.adjacency.end())
+        for (const auto& [b, n] : it->second)
+          if (graph.is_bond_live(b) && graph.bonds[size_t(b)].bond_type != BT_HYDROGEN && !visited[size_t(n)])
+            stack.push_back(n);
     }
     out.emplace_back(comp.begin(), comp.end());
   }
@@ -567,8 +615,11 @@ uint64_t canonical_order_key(const MoleculeGraph& graph) {
       mix(0x5eedULL + it->second.size());
       for (int32_t n : it->second) mix(uint64_t(uint32_t(n)));
     }
-    // Stored marks read against the first neighbour in adjacency order.
-    for (const auto [b, n] : bonds_at(graph, a, true)) mix(uint64_t(uint32_t(b)) << 32 | uint32_t(n));
+    // Stored marks read against the first neighbour in adjacency order (the live
+    // bonds, hydrogen bonds included).
+    if (const auto it = graph.adjacency.find(a); it != graph.adjacency.end())
+      for (const auto& [b, n] : it->second)
+        if (graph.is_bond_live(b)) mix(uint64_t(uint32_t(b)) << 32 | uint32_t(n));
   }
   return h == 0 ? 1 : h;
 }
@@ -592,14 +643,36 @@ namespace {
 // Whether every connected part holds one run of consecutive ids. The ranking
 // orders atoms by refined class first, so the parts of a salt interleave unless
 // their classes do not (a counter-ion of an element the rest lacks).
+// The parts are those of molecule_components, walked here without listing them.
 bool parts_in_runs(const MoleculeGraph& graph) {
-  const std::vector<std::vector<int32_t>> parts = molecule_components(graph);
-  if (parts.size() == 1) return true;
-  for (const std::vector<int32_t>& part : parts) {
-    const auto [lo, hi] = std::minmax_element(part.begin(), part.end());
-    if (*hi - *lo + 1 != int32_t(part.size())) return false;
+  thread_local std::vector<uint8_t> seen;
+  thread_local std::vector<int32_t> stack;
+  seen.assign(size_t(graph.atom_slot_count), 0);
+  int32_t parts = 0;
+  bool runs = true;
+  for (int32_t start : graph.atom_slots()) {
+    if (seen[size_t(start)]) continue;
+    ++parts;
+    int32_t lo = start, hi = start, count = 0;
+    seen[size_t(start)] = 1;
+    stack.assign(1, start);
+    while (!stack.empty()) {
+      const int32_t a = stack.back();
+      stack.pop_back();
+      ++count;
+      lo = std::min(lo, a);
+      hi = std::max(hi, a);
+      for (const auto [b, n] : bonds_at(graph, a)) {
+        (void)b;
+        if (!seen[size_t(n)]) {
+          seen[size_t(n)] = 1;
+          stack.push_back(n);
+        }
+      }
+    }
+    runs = runs && hi - lo + 1 == count;
   }
-  return true;
+  return parts == 1 || runs;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "chem/counting_sort.h"
 
 namespace quorvane {
 
@@ -23,50 +22,24 @@ class Refiner {
     n_ = g.size();
     if (n_ <= 1) return false;
     touched_cells_.clear();
-    order_.resize(size_t(n_));
-    // Counting sort: classes in [0, n) keep position order within each class.
-    if (!place_by_dense_keys(classes, n_, count_, [&](int p, int slot) { order_[size_t(slot)] = p; })) {
-      std::iota(order_.begin(), order_.end(), 0);
-      std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
-        const int ca = classes[size_t(a)], cb = classes[size_t(b)];
-        return ca != cb ? ca < cb : a < b;
-      });
+    // Every scratch row is sized once for the graph; plan_cell indexes them.
+    if (order_.size() < size_t(n_)) {
+      order_.resize(size_t(n_));
+      where_.resize(size_t(n_));
+      cell_of_.resize(size_t(n_));
+      stamp_.resize(size_t(n_), -1);
+      computed_.resize(size_t(n_));
+      idx_.resize(size_t(n_));
+      key_at_.resize(size_t(n_) + 1);
     }
-    where_.resize(size_t(n_));
-    cell_of_.resize(size_t(n_));
-    stamp_.assign(size_t(n_), -1);
-    // Cells in order; the arrays are sized once and indexed (new parts are
-    // appended later by apply).
+    if (keys_.size() < g.arcs.size()) keys_.resize(g.arcs.size());
+    // Marks of this call are told from older ones by their epoch.
+    epoch_ = next_epoch_;
     start_.resize(size_t(n_));
     size_.resize(size_t(n_));
-    touched_.assign(size_t(n_), 0);
-    {
-      int32_t* const order = order_.data();
-      int32_t* const where = where_.data();
-      int32_t* const cell_of = cell_of_.data();
-      int32_t* const start = start_.data();
-      int32_t* const size = size_.data();
-      const int* const cls = classes.data();
-      int32_t cells = 0;
-      int previous = 0;
-      for (int32_t i = 0; i < n_; ++i) {
-        const int32_t p = order[i];
-        where[p] = i;
-        const int c = cls[p];
-        if (i == 0 || c != previous) {
-          start[cells] = i;
-          size[cells] = 0;
-          ++cells;
-          previous = c;
-        }
-        cell_of[p] = cells - 1;
-        ++size[cells - 1];
-      }
-      start_.resize(size_t(cells));
-      size_.resize(size_t(cells));
-      touched_.resize(size_t(cells));
-    }
+    if (!place_cells(classes, seed)) return false;
     if (int32_t(start_.size()) == n_) return false;
+    touched_.assign(start_.size(), 0);
 
     if (seed < 0) {
       // The first round looks at every member of every class.
@@ -77,10 +50,11 @@ class Refiner {
       }
     } else {
       for (int32_t a = g_->offsets[size_t(seed)]; a < g_->offsets[size_t(seed) + 1]; ++a)
-        mark(g_->arcs[size_t(a)].far, -2);
+        mark(g_->arcs[size_t(a)].far, -1);
     }
     bool split_any = false;
-    for (int32_t round = 0; !touched_cells_.empty(); ++round) {
+    int32_t round = 0;
+    for (; !touched_cells_.empty(); ++round) {
       plans_.clear();
       groups_.clear();
       members_.clear();
@@ -92,6 +66,7 @@ class Refiner {
       for (const Plan& p : plans_) apply(p);
       for (const Plan& p : plans_) mark_around(p, round);
     }
+    next_epoch_ = epoch_ + round + 2;
     if (!split_any) return false;
     int32_t dense = -1;
     {
@@ -123,14 +98,88 @@ class Refiner {
     int32_t groups = 0;
   };
 
+  // Orders the positions by class (position order within a class) and lays out
+  // the cells; start_ and size_ come back with one entry per cell. Returns false,
+  // having placed nothing, when the seed (>= 0) has no neighbour in a class of
+  // two or more: then no class can split.
+  bool place_cells(const std::vector<int>& classes, int32_t seed) {
+    int32_t* const order = order_.data();
+    int32_t* const where = where_.data();
+    int32_t* const cell_of = cell_of_.data();
+    int32_t* const start = start_.data();
+    int32_t* const size = size_.data();
+    const int* const cls = classes.data();
+    int32_t cells = 0;
+    // Counting sort when every class lies in [0, n): the cells come out of the
+    // counts, and the positions are placed in one pass.
+    count_.assign(size_t(n_), 0);
+    int32_t* const count = count_.data();
+    bool dense = true;
+    for (int32_t p = 0; p < n_; ++p) {
+      const int c = cls[p];
+      if (c < 0 || c >= n_) {
+        dense = false;
+        break;
+      }
+      ++count[c];
+    }
+    if (dense) {
+      cell_at_.resize(size_t(n_));
+      int32_t* const cell_at = cell_at_.data();
+      int32_t at = 0;
+      for (int32_t c = 0; c < n_; ++c) {
+        if (count[c] == 0) continue;
+        start[cells] = at;
+        size[cells] = count[c];
+        cell_at[c] = cells++;
+        count[c] = at;
+        at += size[cells - 1];
+      }
+      if (seed >= 0) {
+        bool any = false;
+        for (int32_t a = g_->offsets[size_t(seed)]; a < g_->offsets[size_t(seed) + 1] && !any; ++a)
+          any = size[cell_at[cls[g_->arcs[size_t(a)].far]]] >= 2;
+        if (!any) return false;
+      }
+      for (int32_t p = 0; p < n_; ++p) {
+        const int c = cls[p];
+        const int32_t slot = count[c]++;
+        order[slot] = p;
+        where[p] = slot;
+        cell_of[p] = cell_at[c];
+      }
+    } else {
+      std::iota(order, order + n_, 0);
+      std::sort(order, order + n_, [&](int32_t a, int32_t b) {
+        const int ca = cls[a], cb = cls[b];
+        return ca != cb ? ca < cb : a < b;
+      });
+      int previous = 0;
+      for (int32_t i = 0; i < n_; ++i) {
+        const int32_t p = order[i];
+        where[p] = i;
+        const int c = cls[p];
+        if (i == 0 || c != previous) {
+          start[cells] = i;
+          size[cells] = 0;
+          ++cells;
+          previous = c;
+        }
+        cell_of[p] = cells - 1;
+        ++size[cells - 1];
+      }
+    }
+    start_.resize(size_t(cells));
+    size_.resize(size_t(cells));
+    return true;
+  }
+
   void plan_cell(int32_t c) {
     const int32_t start = start_[size_t(c)], size = size_[size_t(c)];
     const int32_t marked = touched_[size_t(c)];
     const int32_t unmarked = size - marked;
     // The marked members, then one unmarked member standing for all of them.
     const int32_t m = marked + (unmarked > 0 ? 1 : 0);
-    computed_.resize(size_t(m));
-    key_at_.resize(size_t(m) + 1);
     int32_t* const computed = computed_.data();
     {
       int32_t k = 0;
@@ -142,9 +191,6 @@ class Refiner {
     // Keys in flat rows, one row per computed member, each sorted.
     const int32_t* const offsets = g_->offsets.data();
     const RefineArc* const arcs = g_->arcs.data();
-    size_t total = 0;
-    for (int32_t i = 0; i < m; ++i) total += size_t(offsets[computed[i] + 1] - offsets[computed[i]]);
-    keys_.resize(total);
     int64_t* const keys = keys_.data();
     int32_t* const key_at = key_at_.data();
     const int32_t* const cell_of = cell_of_.data();
@@ -167,8 +213,6 @@ class Refiner {
       }
     }
     key_at[m] = at;
-    idx_.resize(size_t(m));
-    std::iota(idx_.begin(), idx_.end(), 0);
     auto compare = [&](int32_t x, int32_t y) {
       const int32_t dx = key_at[x + 1] - key_at[x], dy = key_at[y + 1] - key_at[y];
       if (dx != dy) return dx < dy ? -1 : 1;
@@ -182,19 +226,21 @@ class Refiner {
     bool splits = false;
     for (int32_t i = 1; i < m && !splits; ++i) splits = compare(0, i) != 0;
     if (!splits) return;
-    std::sort(idx_.begin(), idx_.end(), [&](int32_t x, int32_t y) { return compare(x, y) < 0; });
+    int32_t* const idx = idx_.data();
+    std::iota(idx, idx + m, 0);
+    std::sort(idx, idx + m, [&](int32_t x, int32_t y) { return compare(x, y) < 0; });
 
     Plan plan;
     plan.cell = c;
     plan.first_group = int32_t(groups_.size());
-    for (size_t i = 0; i < idx_.size(); ++i) {
-      if (i == 0 || compare(idx_[i - 1], idx_[i]) != 0) {
+    for (int32_t i = 0; i < m; ++i) {
+      if (i == 0 || compare(idx[i - 1], idx[i]) != 0) {
         Group gr;
         gr.first = int32_t(members_.size());
         groups_.push_back(gr);
       }
       Group& gr = groups_.back();
-      const int32_t p = computed_[size_t(idx_[i])];
+      const int32_t p = computed[idx[i]];
       if (p == rep) {
         gr.untouched = true;
         gr.total += unmarked;
@@ -262,11 +308,13 @@ class Refiner {
     }
   }
 
+  // round -1: the marks around the seed, before the first round.
   void mark(int32_t p, int32_t round) {
-    if (stamp_[size_t(p)] == round) return;
+    const int64_t stamp = epoch_ + 1 + round;
+    if (stamp_[size_t(p)] == stamp) return;
     const int32_t c = cell_of_[size_t(p)];
     if (size_[size_t(c)] < 2) return;
-    stamp_[size_t(p)] = round;
+    stamp_[size_t(p)] = stamp;
     const int32_t tail = start_[size_t(c)] + size_[size_t(c)] - 1 - touched_[size_t(c)];
     const int32_t from = where_[size_t(p)];
     const int32_t q = order_[size_t(tail)];
@@ -301,13 +349,15 @@ class Refiner {
   const RefineGraph* g_ = nullptr;
   RefineKey key_ = RefineKey::CodeThenClass;
   int32_t n_ = 0;
-  std::vector<int32_t> order_, where_, cell_of_, stamp_;
+  std::vector<int32_t> order_, where_, cell_of_;
+  std::vector<int64_t> stamp_;
+  int64_t epoch_ = 0, next_epoch_ = 0;
   std::vector<int32_t> start_, size_, touched_;
   std::vector<int32_t> touched_cells_;
   std::vector<Plan> plans_;
   std::vector<Group> groups_;
   std::vector<int32_t> members_;
-  std::vector<int32_t> computed_, key_at_, idx_, part_, count_;
+  std::vector<int32_t> computed_, key_at_, idx_, part_, count_, cell_at_;
   std::vector<int64_t> keys_;
 };
 

@@ -77,7 +77,20 @@ struct WriteArrays {
   std::vector<int16_t> parity;      // 0 none; else the chirality code to write
   std::vector<char> open;
   std::vector<std::pair<int32_t, int32_t>> stack;
-  std::vector<std::pair<int, int32_t>> closures;
+  // Ring closures as (number, bond) per atom slot, by number: closure_list
+  // [closure_at[a], closure_at[a + 1]).
+  std::vector<int32_t> closure_at;
+  std::vector<std::pair<int, int32_t>> closure_list;
+  struct Closure {
+    int32_t hi, lo, bond;
+  };
+  std::vector<Closure> closure_order;
+  struct Frame {
+    int32_t atom;
+    size_t next;
+    bool close_paren;
+  };
+  std::vector<Frame> frames;
 };
 
 class WriteArraysLease {
@@ -152,7 +165,11 @@ class ComponentWrite {
   void choose_allene_parities();
   void write_text(int32_t start, std::vector<int32_t>* output_order, std::string& out);
   // The atom's ring closures as (number, bond), by number.
-  const std::vector<std::pair<int, int32_t>>& closures_at(int32_t atom) const;
+  std::span<const std::pair<int, int32_t>> closures_at(int32_t atom) const {
+    if (closure_count_ == 0) return {};
+    return {a_.closure_list.data() + a_.closure_at[size_t(atom)],
+            size_t(a_.closure_at[size_t(atom) + 1] - a_.closure_at[size_t(atom)])};
+  }
 
   const MoleculeGraph& g_;
   const std::vector<int32_t>& component_;
@@ -245,10 +262,9 @@ void ComponentWrite::walk(int32_t start) {
 }
 
 void ComponentWrite::number_ring_closures() {
-  struct Closure {
-    int32_t hi, lo, bond;
-  };
-  std::vector<Closure> closures;
+  using Closure = WriteArrays::Closure;
+  std::vector<Closure>& closures = a_.closure_order;
+  closures.clear();
   for (int32_t a : visiting_) {
     for_each_bond(g_, a, [&](int32_t bond, int32_t other) {
       if (other < a) return;  // each bond once, from its lower id
@@ -266,17 +282,24 @@ void ComponentWrite::number_ring_closures() {
   closure_number_.assign(size_t(g_.bond_slot_count), 0);
   closure_count_ = closures.size();
   for (size_t i = 0; i < closures.size(); ++i) closure_number_[size_t(closures[i].bond)] = int(i) + 1;
-}
-
-const std::vector<std::pair<int, int32_t>>& ComponentWrite::closures_at(int32_t atom) const {
-  std::vector<std::pair<int, int32_t>>& out = a_.closures;
-  out.clear();
-  if (closure_count_ == 0) return out;
-  for_each_bond(g_, atom, [&](int32_t bond, int32_t) {
-    if (const int number = closure_number_[size_t(bond)]; number > 0) out.emplace_back(number, bond);
-  });
-  std::sort(out.begin(), out.end());
-  return out;
+  if (closure_count_ == 0) return;
+  // Each atom's closures, listed once: in number order, they come out sorted.
+  std::vector<int32_t>& at = a_.closure_at;
+  at.assign(size_t(g_.atom_slot_count) + 1, 0);
+  for (const Closure& c : closures) {
+    const BondRecord& b = g_.bonds[size_t(c.bond)];
+    ++at[size_t(b.atom1) + 1];
+    ++at[size_t(b.atom2) + 1];
+  }
+  for (size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
+  std::vector<int32_t>& fill = a_.fill;
+  fill.assign(at.begin(), at.end() - 1);
+  a_.closure_list.resize(size_t(at.back()));
+  for (size_t i = 0; i < closures.size(); ++i) {
+    const BondRecord& b = g_.bonds[size_t(closures[i].bond)];
+    for (int32_t end : {b.atom1, b.atom2})
+      a_.closure_list[size_t(fill[size_t(end)]++)] = {int(i) + 1, closures[i].bond};
+  }
 }
 
 std::vector<int32_t> ComponentWrite::output_neighbour_order(int32_t atom) const {
@@ -381,13 +404,10 @@ void ComponentWrite::write_text(int32_t start, std::vector<int32_t>* output_orde
       append_ring_label(out, number);
     }
   };
-  struct Frame {
-    int32_t atom;
-    size_t next;
-    bool close_paren;
-  };
+  using Frame = WriteArrays::Frame;
   // An explicit stack: a chain of any length never deepens the call stack.
-  std::vector<Frame> stack;
+  std::vector<Frame>& stack = a_.frames;
+  stack.clear();
   emit_atom(start);
   stack.push_back({start, 0, false});
   while (!stack.empty()) {
@@ -503,31 +523,39 @@ void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, i
   const int p = parity == -1 ? a.chirality : parity;
   bool bare = organic_subset(z) && a.iso == 0 && a.charge == 0 && a.radical == 0 &&
               a.atom_map == 0 && p == 0 && a.explicit_h == -1;
-  if (bare && !a.aromatic) {
-    const int dv = organic_default_valence(z);
-    const int sum = int(std::lround(g.bond_order_sum(atom)));
-    if (dv != 0 && sum > dv) bare = false;
-    // A bare symbol must give every reader our hydrogen count (a two-bonded iodine
-    // written "I" reads with a hydrogen elsewhere).
-    if (bare && z != 0 && bare_atom_hydrogens(z, sum) != g.implicit_hydrogens(atom)) bare = false;
-  }
   if (bare) {
+    // One walk over the bonds: bond_order_sum (in half units) and whether a
+    // dative bond, which a bare symbol cannot carry, ends here.
+    int sum2 = 0;
+    bool dative = false;
     for_each_bond(g, atom, [&](int32_t bond, int32_t) {
-      if (g.bonds[size_t(bond)].bond_type == BT_DATIVE) bare = false;
+      const BondRecord& b = g.bonds[size_t(bond)];
+      if (b.bond_type == BT_DATIVE)
+        dative = true;
+      else
+        sum2 += is_aromatic_bond(b) ? 3 : 2 * int(b.order);
     });
+    if (!a.aromatic) {
+      const int dv = organic_default_valence(z);
+      const int sum = (sum2 + 1) / 2;
+      if (dv != 0 && sum > dv) bare = false;
+      // A bare symbol must give every reader our hydrogen count (a two-bonded
+      // iodine written "I" reads with a hydrogen elsewhere).
+      if (bare && z != 0 && bare_atom_hydrogens(z, sum) != g.implicit_hydrogens(atom)) bare = false;
+    }
+    if (dative) bare = false;
   }
   if (!bare) {
     out += '[';
     if (a.iso != 0) append_int(out, a.iso);
   }
-  const size_t symbol_at = out.size();
-  if (z == 0)
+  if (z == 0) {
     out += '*';
-  else if (z >= 1 && z <= 118)
-    out += element_symbols[size_t(z)];
-  if (a.aromatic && z != 0)
-    for (size_t i = symbol_at; i < out.size(); ++i)
-      out[i] = char(std::tolower(static_cast<unsigned char>(out[i])));
+  } else if (z >= 1 && z <= 118) {
+    // Symbols are ASCII letters; aromatic ones are written in lower case.
+    for (const char* c = element_symbols[size_t(z)]; *c; ++c)
+      out += a.aromatic && *c >= 'A' && *c <= 'Z' ? char(*c - 'A' + 'a') : *c;
+  }
   if (bare) return;
   if (p == 1) out += "@@";
   else if (p == 2) out += '@';

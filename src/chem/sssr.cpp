@@ -503,6 +503,12 @@ void select_independent(const std::vector<RingCandidate>& candidates,
 
 std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring) {
   std::vector<int32_t> out;
+  ring_bonds_into(graph, ring, out);
+  return out;
+}
+
+void ring_bonds_into(const MoleculeGraph& graph, const Ring& ring, std::vector<int32_t>& out) {
+  out.clear();
   const size_t n = ring.size();
   out.reserve(n);
   for (size_t i = 0; i < n; ++i) {
@@ -518,7 +524,6 @@ std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring) {
       break;
     }
   }
-  return out;
 }
 
 AtomClassTable ring_atom_classes(const MoleculeGraph& graph) {

@@ -43,6 +43,8 @@ uint64_t sssr_perception_count();
 // Bond i joins ring atom i and i+1 (the last closes the ring); a pair without a
 // bond adds nothing, so the result is then shorter than the ring.
 std::vector<int32_t> ring_bonds(const MoleculeGraph& graph, const Ring& ring);
+// The same into `out` (cleared first; its storage is reused).
+void ring_bonds_into(const MoleculeGraph& graph, const Ring& ring, std::vector<int32_t>& out);
 
 AtomClassTable ring_atom_classes(const MoleculeGraph& graph);
 

@@ -138,6 +138,12 @@ class AtomBondLists {
     }
     return lists_[size_t(atom)].second;
   }
+  // An empty list for the id after the last: what adding an atom asks (cheaper
+  // than operator[], which grows the table by resizing).
+  void push_empty() {
+    lists_.emplace_back();
+    lists_.back().first = int32_t(lists_.size() - 1);
+  }
   void reserve(size_t n) { lists_.reserve(n); }
   void clear() { lists_.clear(); }
 

@@ -58,8 +58,9 @@ MoleculeGraph& MoleculeGraph::operator=(MoleculeGraph&& other) noexcept {
 }
 
 void MoleculeGraph::reset_to_empty() {
-  MoleculeGraph empty;
-  // Member-wise assignment from a fresh graph; containers get fresh storage.
+  // The values of a fresh graph, read from one made once (every move of a graph
+  // ends here, so none is made per call).
+  static const MoleculeGraph empty;
   conformers.clear();
   active = empty.active;
   conformer_stamp = empty.conformer_stamp;
@@ -67,7 +68,11 @@ void MoleculeGraph::reset_to_empty() {
   canonical_stamp = empty.canonical_stamp;
   contractions.clear();
   polymer_sgroups.clear();
-  coordination = CoordinationCache{};
+  coordination.stamp = empty.coordination.stamp;
+  coordination.hidden_bonds.clear();
+  coordination.ring_centres.clear();
+  coordination.contact_bonds.clear();
+  coordination.ring_bonds.clear();
   ring_fills.clear();
   highlights.clear();
   orbitals.clear();
@@ -98,6 +103,25 @@ MoleculeGraph MoleculeGraph::copy_structure() const {
   return g;
 }
 
+namespace {
+
+// dst = src for the side tables, which are nearly always empty on both sides:
+// then nothing is called at all.
+template <class Table>
+void clear_table(Table& t) {
+  if (!t.empty()) t.clear();
+}
+
+template <class Table>
+void copy_table(Table& dst, const Table& src) {
+  if (!src.empty())
+    dst = src;
+  else if (!dst.empty())
+    dst.clear();
+}
+
+}  // namespace
+
 void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
   if (&g == this) return;
   g.conformers.clear();
@@ -105,21 +129,25 @@ void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
   g.conformer_stamp = 0;
   g.fallback = 0;
   g.canonical_stamp = canonical_stamp;
-  g.coordination = CoordinationCache{};
-  g.contractions = contractions;
-  g.polymer_sgroups = polymer_sgroups;
-  g.ring_fills = ring_fills;
-  g.highlights = highlights;
-  g.orbitals = orbitals;
-  g.atom_numbers = atom_numbers;
-  g.label_family = label_family;
-  g.charge_marks = charge_marks;
-  g.reaction_centers = reaction_centers;
-  g.atom_queries = atom_queries;
-  g.bond_queries = bond_queries;
-  g.attachment_points = attachment_points;
+  g.coordination.stamp = 0;
+  clear_table(g.coordination.hidden_bonds);
+  g.coordination.ring_centres.clear();
+  clear_table(g.coordination.contact_bonds);
+  clear_table(g.coordination.ring_bonds);
+  copy_table(g.contractions, contractions);
+  copy_table(g.polymer_sgroups, polymer_sgroups);
+  copy_table(g.ring_fills, ring_fills);
+  copy_table(g.highlights, highlights);
+  copy_table(g.orbitals, orbitals);
+  copy_table(g.atom_numbers, atom_numbers);
+  copy_table(g.label_family, label_family);
+  copy_table(g.charge_marks, charge_marks);
+  copy_table(g.reaction_centers, reaction_centers);
+  copy_table(g.atom_queries, atom_queries);
+  copy_table(g.bond_queries, bond_queries);
+  copy_table(g.attachment_points, attachment_points);
   g.member = member;
-  g.rgroup_rows = rgroup_rows;
+  copy_table(g.rgroup_rows, rgroup_rows);
   g.atoms = atoms;
   g.bonds = bonds;
   g.atom_live = atom_live;
@@ -131,9 +159,9 @@ void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
   g.next_atom_serial = next_atom_serial;
   g.next_bond_serial = next_bond_serial;
   g.adjacency = adjacency;
-  g.smiles_order = smiles_order;
-  g.stereo_groups = stereo_groups;
-  g.stereo_elements = stereo_elements;
+  copy_table(g.smiles_order, smiles_order);
+  copy_table(g.stereo_groups, stereo_groups);
+  copy_table(g.stereo_elements, stereo_elements);
 }
 
 int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_t radical,
@@ -157,7 +185,26 @@ int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_
   atom_live.push_back(1);
   ++atom_slot_count;
   ++live_atom_count;
-  adjacency[id];
+  if (size_t(id) == adjacency.size())
+    adjacency.push_empty();
+  else
+    adjacency[id];
+  return id;
+}
+
+int32_t MoleculeGraph::add_atom_record(const AtomRecord& record) {
+  const int32_t id = atom_slot_count;
+  atoms.push_back(record);
+  AtomRecord& a = atoms.back();
+  a.serial = next_atom_serial++;
+  a.alive = 1;
+  atom_live.push_back(1);
+  ++atom_slot_count;
+  ++live_atom_count;
+  if (size_t(id) == adjacency.size())
+    adjacency.push_empty();
+  else
+    adjacency[id];
   return id;
 }
 
@@ -326,7 +373,8 @@ uint64_t MoleculeGraph::topology_hash() const {
   for (int32_t id : atom_slots()) {
     const AtomRecord& a = atoms[size_t(id)];
     uint64_t g = 0;
-    if (auto it = stereo_groups.find(id); it != stereo_groups.end()) {
+    if (auto it = stereo_groups.empty() ? stereo_groups.end() : stereo_groups.find(id);
+        it != stereo_groups.end()) {
       const uint64_t t = stereo_group_type(it->second);
       const uint64_t n = stereo_group_number(it->second);
       if (t != 0) g = (t * 1000003ULL + n) * 16777619ULL;

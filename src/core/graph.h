@@ -107,6 +107,8 @@ class MoleculeGraph {
                    int8_t explicit_h = -1, uint8_t chirality = 0, bool aromatic = false,
                    float x = kNoCoord, float y = kNoCoord, float z = kNoCoord,
                    int32_t atom_map = 0);
+  // A copy of `record` as a new live atom, with a serial of this graph.
+  int32_t add_atom_record(const AtomRecord& record);
   int32_t add_bond(int32_t atom1, int32_t atom2, uint8_t order = 1, uint8_t bond_type = BT_SINGLE,
                    uint8_t stereo = BS_NONE, bool aromatic = false);
   void remove_atom(int32_t atom);

@@ -4,7 +4,6 @@
 
 #include "core/elements.h"
 #include "core/graph.h"
-#include "core/rounding.h"
 
 namespace quorvane {
 
@@ -101,8 +100,9 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
     return std::max(0, base - n);
   }
   // bond_order_sum over the list already found, and the dative bonds that end
-  // here, in one pass.
-  double sum = 0.0;
+  // here, in one pass; in half units (an aromatic bond is 3), so that the
+  // roundings of halves away from zero are exact integer steps.
+  int sum2 = 0;
   int dative_in = 0;
   if (adj != adjacency.end())
     for (const auto& [bond, other] : adj->second) {
@@ -114,12 +114,13 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
         continue;
       }
       if (b.bond_type == BT_HYDROGEN) continue;
-      sum += is_aromatic_bond(b) ? 1.5 : double(b.order);
+      sum2 += is_aromatic_bond(b) ? 3 : 2 * int(b.order);
     }
-  const int rounded = round_half_away(sum);
+  const int rounded = (sum2 + 1) / 2;
   const int target = target_valence(z, a.charge, rounded);
   if (target < 0) return 0;
-  int h = std::max(0, round_half_away(double(target) - sum));
+  const int missing2 = 2 * target - sum2;
+  int h = missing2 > 0 ? (missing2 + 1) / 2 : 0;
   // An uncharged second-row acceptor of dative bonds keeps its octet.
   if (a.charge == 0 && z >= 3 && z <= 10) {
     if (dative_in > 0) {

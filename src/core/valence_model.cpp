@@ -22,17 +22,6 @@ int valence_electrons(int z) {
   }
 }
 
-float bond_valence_weight(const BondRecord& bond) {
-  switch (bond.bond_type) {
-    case BT_SINGLE: return 1.0f;
-    case BT_DOUBLE: return 2.0f;
-    case BT_TRIPLE: return 3.0f;
-    case BT_AROMATIC: return 1.5f;
-    case BT_DATIVE: return 0.0f;
-    default: return 1.0f;
-  }
-}
-
 const std::vector<int>* allowed_valences(int z) {
   static const std::vector<std::vector<int>> table{
       {},        {1},       {0},          {1},         {2}, {3},

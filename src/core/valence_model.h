@@ -17,7 +17,17 @@ int valence_electrons(int atomic_number);
 
 // Contribution of a bond to its atoms' valence by bond type: double 2, triple 3,
 // aromatic 1.5, dative 0, anything else 1. The aromatic flag is not consulted.
-float bond_valence_weight(const BondRecord& bond);
+// (Inline: the perception loops ask it for every bond of every ring atom.)
+inline float bond_valence_weight(const BondRecord& bond) {
+  switch (bond.bond_type) {
+    case BT_SINGLE: return 1.0f;
+    case BT_DOUBLE: return 2.0f;
+    case BT_TRIPLE: return 3.0f;
+    case BT_AROMATIC: return 1.5f;
+    case BT_DATIVE: return 0.0f;
+    default: return 1.0f;
+  }
+}
 
 // Allowed valences of elements 0 to 17 in ascending order; nullptr for element
 // numbers without a row (18 and above, negative).
