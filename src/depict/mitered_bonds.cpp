@@ -53,12 +53,15 @@ class BoxGrid {
     big_.clear();
     cell_start_.clear();
     cell_items_.clear();
+    live_.reserve(boxes.size());
+    ids_.reserve(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i)
       if (valid(boxes[i])) {
         live_.push_back(boxes[i]);
         ids_.push_back(int(i));
       }
     linear_ = linear || boxes.size() <= kLinearItems;
+    hits_.resize(live_.size());
     if (linear_ || live_.empty()) return;
     boxes_ = &boxes;
     // Extent in cells of the filed boxes.
@@ -81,6 +84,7 @@ class BoxGrid {
     if (filed.empty() || double(c_hi - c_lo + 1) * double(r_hi - r_lo + 1) > double(1 << 20)) {
       // Too spread out for a dense grid: test every item.
       linear_ = true;
+      hits_.resize(live_.size());
       big_.clear();
       return;
     }
@@ -101,27 +105,35 @@ class BoxGrid {
           cell_items_[size_t(fill[cell_of(c, r)]++)] = ids_[size_t(k)];
     seen_.assign(boxes.size(), 0);
   }
-  // Ids whose boxes overlap the query box, each once, ascending.
-  void query(float x0, float y0, float x1, float y1, std::vector<int>& out) {
-    out.clear();
-    if (live_.empty()) return;
+  // Ids whose boxes overlap the query box, each once, ascending; valid until
+  // the next query.
+  struct Hits {
+    const int* first;
+    const int* last;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
+    bool empty() const { return first == last; }
+  };
+  Hits query(float x0, float y0, float x1, float y1) {
+    if (live_.empty()) return {nullptr, nullptr};
     if (linear_) {
-      out.resize(live_.size());
+      // hits_ holds room for every item: each id is written, and kept when it overlaps.
+      int* out = hits_.data();
       size_t n = 0;
       for (size_t k = 0; k < live_.size(); ++k) {
         const auto& b = live_[k];
         out[n] = ids_[k];
         n += size_t((b[0] <= x1) & (b[2] >= x0) & (b[1] <= y1) & (b[3] >= y0));
       }
-      out.resize(n);
-      return;
+      return {out, out + n};
     }
+    hits_.clear();
     ++stamp_;
     auto take = [&](int i) {
       if (seen_[size_t(i)] == stamp_) return;
       seen_[size_t(i)] = stamp_;
       const auto& b = (*boxes_)[size_t(i)];
-      if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) out.push_back(i);
+      if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) hits_.push_back(i);
     };
     for (int i : big_) take(i);
     const long long c0 = std::max(coord(x0), c0_), c1 = std::min(coord(x1), c0_ + cols_ - 1);
@@ -135,7 +147,8 @@ class BoxGrid {
           for (int j = cell_start_[cell]; j < cell_start_[cell + 1]; ++j) take(cell_items_[size_t(j)]);
         }
     }
-    std::sort(out.begin(), out.end());
+    std::sort(hits_.begin(), hits_.end());
+    return {hits_.data(), hits_.data() + hits_.size()};
   }
 
  private:
@@ -159,6 +172,7 @@ class BoxGrid {
   std::vector<int> big_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
+  std::vector<int> hits_;
 };
 
 class MiterBuilder {
@@ -189,14 +203,33 @@ class MiterBuilder {
     }
     for (size_t a = 1; a < incident_start_.size(); ++a)
       incident_start_[a] = std::max(incident_start_[a], incident_start_[a - 1]);
+    // The direction of each bond from each of its ends, once for every corner
+    // that looks for the nearest neighbour.
+    around_dir_.assign(incident_.size(), Pt{0, 0});
+    around_flags_.assign(incident_.size(), 0);
+    for (int32_t a : g.atom_slots()) {
+      const Pt P = pos_[size_t(a)];
+      for (int k = incident_start_[size_t(a)]; k < incident_start_[size_t(a) + 1]; ++k) {
+        const int32_t o = incident_[size_t(k)];
+        if (decorated(o)) continue;
+        const Pt dq = pos_[size_t(g.other_atom(o, a))] - P;
+        const float l = length(dq);
+        if (!(l >= 0.1f)) continue;
+        around_dir_[size_t(k)] = dq * (1 / l);
+        around_flags_[size_t(k)] = kUsable;
+      }
+    }
   }
 
   void run(std::vector<BondPolygon>& out) {
+    segs_.reserve(2 * size_t(g_.live_bond_count) + 8);
     for (int32_t b : g_.bond_slots())
       if (!subset_ || flagged(subset_->lines, b)) build_lines(b);
     apply_dashes();
     if (p_.crossing_gap > 0) apply_interruptions();
     index_segments();
+    flag_axis_joins();
+    out.reserve(out.size() + segs_.size() + segs_.size() / 4);
     for (size_t i = 0; i < segs_.size(); ++i)
       if (!subset_ || flagged(subset_->emit, segs_[i].bond)) outline(segs_[i], out);
   }
@@ -408,6 +441,8 @@ class MiterBuilder {
     std::vector<int> box_atom;
     std::vector<std::array<float, 4>> label_boxes;
     if (half_sizes_) {
+      box_atom.reserve(half_sizes_->size());
+      label_boxes.reserve(half_sizes_->size());
       for (const auto& [a, hs] : *half_sizes_) {
         if (!g_.is_atom_live(a)) continue;
         Pt c = pos_[size_t(a)];
@@ -422,6 +457,7 @@ class MiterBuilder {
     std::vector<std::array<float, 4>> bond_boxes(size_t(g_.bond_slot_count),
                                                  {NAN, NAN, NAN, NAN});
     std::vector<float> lengths;
+    lengths.reserve(size_t(g_.live_bond_count));
     for (int32_t b : g_.bond_slots()) {
       const BondRecord& r = g_.bonds[size_t(b)];
       const Pt a = pos_[size_t(r.atom1)], c = pos_[size_t(r.atom2)];
@@ -438,20 +474,18 @@ class MiterBuilder {
     bond_grid.build(bond_boxes, cell, subset_ != nullptr);
     label_grid.build(label_boxes, cell, subset_ != nullptr);
 
-    // bond -> bonds in front of it, found when first asked for.
-    std::vector<std::vector<int>> occluders(size_t(g_.bond_slot_count));
-    std::vector<uint8_t> occluders_found(size_t(g_.bond_slot_count), 0);
-    std::vector<int> cand;
-    auto occluders_of = [&](int bond) -> const std::vector<int>& {
-      std::vector<int>& list = occluders[size_t(bond)];
-      if (occluders_found[size_t(bond)]) return list;
-      occluders_found[size_t(bond)] = 1;
+    // bond -> bonds in front of it, found when first asked for: a range of one list.
+    std::vector<int> occluder_list;
+    std::vector<std::pair<int, int>> occluder_range(size_t(g_.bond_slot_count), {-1, 0});
+    auto occluders_of = [&](int bond) -> std::pair<int, int> {
+      std::pair<int, int>& range = occluder_range[size_t(bond)];
+      if (range.first >= 0) return range;
+      range.first = int(occluder_list.size());
       const BondRecord& r = g_.bonds[size_t(bond)];
       const auto& bb = bond_boxes[size_t(bond)];
       // Offset lines lie up to a gap beside the axis.
       const float pad = std::fabs(gap_) + hw_ + hw_in_;
-      bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad, cand);
-      for (int o : cand) {
+      for (int o : bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad)) {
         if (o == bond) continue;
         const BondRecord& q = g_.bonds[size_t(o)];
         if (q.atom1 == r.atom1 || q.atom1 == r.atom2 || q.atom2 == r.atom1 || q.atom2 == r.atom2) continue;
@@ -459,15 +493,15 @@ class MiterBuilder {
         // A bond that is not drawn leaves no gap in the bonds behind it.
         if (g_.bond_hidden_by_contraction(o) || g_.bond_in_skip_set(o)) continue;
         if (decorated(o) && p_.wedge_width <= 0) continue;
-        list.push_back(o);
+        occluder_list.push_back(o);
       }
-      return list;
+      range.second = int(occluder_list.size());
+      return range;
     };
 
     std::vector<StrokeSegment> out;
     out.reserve(segs_.size());
     std::vector<Interval> iv;
-    std::vector<int> near_boxes;
     std::vector<Interval> merged;
     for (const StrokeSegment& s : segs_) {
       const Pt d = s.end - s.start;
@@ -478,7 +512,9 @@ class MiterBuilder {
       }
       const Pt us = d * (1 / L);
       iv.clear();
-      for (int o : occluders_of(s.bond)) {
+      const std::pair<int, int> occluders = occluders_of(s.bond);
+      for (int j = occluders.first; j < occluders.second; ++j) {
+        const int o = occluder_list[size_t(j)];
         const BondRecord& q = g_.bonds[size_t(o)];
         const Pt a = pos_[size_t(q.atom1)], b = pos_[size_t(q.atom2)];
         const Pt od = b - a;
@@ -497,9 +533,8 @@ class MiterBuilder {
         if (f1 - f0 > 1e-4f) iv.push_back({f0, f1});
       }
       if (!label_boxes.empty()) {
-        label_grid.query(std::min(s.start.x, s.end.x), std::min(s.start.y, s.end.y), std::max(s.start.x, s.end.x),
-                         std::max(s.start.y, s.end.y), near_boxes);
-        for (int bi : near_boxes) {
+        for (int bi : label_grid.query(std::min(s.start.x, s.end.x), std::min(s.start.y, s.end.y),
+                                       std::max(s.start.x, s.end.x), std::max(s.start.y, s.end.y))) {
           const int atom = box_atom[size_t(bi)];
           if (atom == s.atom1 || atom == s.atom2) continue;
           const auto& bx = label_boxes[size_t(bi)];
@@ -570,30 +605,31 @@ class MiterBuilder {
     return flag && !labelled_[size_t(atom)] && around(atom).size() >= 2;
   }
 
-  // Nearest neighbour bond around atom on side sigma from direction v.
-  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, bool need_axis_join, Pt& w_out, int& nb_out) const {
-    const Pt P = pos_[size_t(atom)];
-    float best = 1e9f;
-    bool found = false;
-    for (int32_t o : around(atom)) {
-      if (o == bond || decorated(o)) continue;
-      const Pt q = pos_[size_t(g_.other_atom(o, atom))];
-      const Pt dq = q - P;
-      const float l = length(dq);
-      if (!(l >= 0.1f)) continue;
-      if (need_axis_join) {
-        bool ok = false;
-        for (int si : segments_of(o)) {
-            const StrokeSegment& t = segs_[size_t(si)];
-            if (std::fabs(t.offset) > 1e-6f) continue;
+  // Marks the incident bonds whose axis line is joined at the atom.
+  void flag_axis_joins() {
+    for (int32_t atom : g_.atom_slots())
+      for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
+        if (!(around_flags_[size_t(k)] & kUsable)) continue;
+        for (int si : segments_of(incident_[size_t(k)])) {
+          const StrokeSegment& t = segs_[size_t(si)];
+          if (std::fabs(t.offset) > 1e-6f) continue;
           if ((t.atom1 == atom && t.join_start) || (t.atom2 == atom && t.join_end)) {
-            ok = true;
+            around_flags_[size_t(k)] |= kAxisJoin;
             break;
           }
         }
-        if (!ok) continue;
       }
-      const Pt w = dq * (1 / l);
+  }
+
+  // Nearest neighbour bond around atom on side sigma from direction v.
+  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, bool need_axis_join, Pt& w_out, int& nb_out) const {
+    float best = 1e9f;
+    bool found = false;
+    const uint8_t need = need_axis_join ? kUsable | kAxisJoin : kUsable;
+    for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
+      const int32_t o = incident_[size_t(k)];
+      if (o == bond || (around_flags_[size_t(k)] & need) != need) continue;
+      const Pt w = around_dir_[size_t(k)];
       // The turn from v to w, counter-clockwise, as a pseudo-angle in (0, 4]
       // (a full turn is 4, a straight continuation 0 counted as a full turn):
       // it orders directions as the angle does, without an arctangent.
@@ -734,6 +770,9 @@ class MiterBuilder {
   std::vector<uint8_t> labelled_;
   std::vector<int32_t> incident_;
   std::vector<int> incident_start_;  // atom -> its first entry in incident_
+  static constexpr uint8_t kUsable = 1, kAxisJoin = 2;
+  std::vector<Pt> around_dir_;         // unit direction of each incident_ entry from its atom
+  std::vector<uint8_t> around_flags_;  // kUsable: not decorated, not too short; kAxisJoin
   std::vector<StrokeSegment> segs_;
   std::vector<int32_t> seg_index_;  // segs_ indices by bond
   std::vector<int> seg_start_;      // bond -> its first entry in seg_index_

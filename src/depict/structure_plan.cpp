@@ -61,9 +61,15 @@ Extents drawing_extents(PlanContext& c) {
     const float ax = s * rec.x, ay = s * rec.y;
     e.x(ax);
     e.y(ay);
-    const std::string text = c.label_text(a);
+    const std::string& text = c.drawn_label_text(a);
     if (!text.empty()) {
-      const LabelAnchor la = plan_detail::anchor_label(c, a, text);
+      if (c.frame_anchors.empty()) {
+        c.frame_anchors.resize(size_t(graph.atom_slot_count));
+        c.has_frame_anchor.assign(size_t(graph.atom_slot_count), 0);
+      }
+      c.frame_anchors[size_t(a)] = plan_detail::anchor_label(c, a, text);
+      c.has_frame_anchor[size_t(a)] = 1;
+      const LabelAnchor& la = c.frame_anchors[size_t(a)];
       e.x(ax + la.shift - la.size.x / 2);
       e.x(ax + la.shift + la.size.x / 2);
       e.y(ay - la.size.y / 2);
@@ -179,8 +185,23 @@ std::string PlanContext::label_text(int atom) const {
   return base;
 }
 
-std::vector<ChemRun> PlanContext::runs_of(const std::string& text) const {
-  return options.chemical_text ? chem_label_runs(text) : styled_text_runs(text, false);
+const std::vector<ChemRun>& PlanContext::runs_of(const std::string& text) const {
+  auto it = runs_.find(text);
+  if (it == runs_.end())
+    it = runs_.emplace(text, options.chemical_text ? chem_label_runs(text) : styled_text_runs(text, false)).first;
+  return it->second;
+}
+
+const std::string& PlanContext::drawn_label_text(int atom) {
+  if (label_texts_.empty()) {
+    label_texts_.resize(size_t(graph.atom_slot_count));
+    label_text_read_.assign(size_t(graph.atom_slot_count), 0);
+  }
+  if (!label_text_read_[size_t(atom)]) {
+    label_texts_[size_t(atom)] = label_text(atom);
+    label_text_read_[size_t(atom)] = 1;
+  }
+  return label_texts_[size_t(atom)];
 }
 
 uint32_t PlanSink::argb_of(const std::string& colour) {

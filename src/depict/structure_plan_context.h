@@ -118,7 +118,18 @@ struct PlanContext {
   bool typed(int atom) const;
   // The side of an NH's H moved above or below (nh_vertical_side), 0 for typed labels.
   int vertical_side(int atom) const;
-  std::vector<ChemRun> runs_of(const std::string& text) const;
+  const std::vector<ChemRun>& runs_of(const std::string& text) const;
+  // label_text of a drawn atom, read once for the frame and the label records.
+  const std::string& drawn_label_text(int atom);
+  // The frame's anchor of an atom's label text, kept for its label record.
+  std::vector<LabelAnchor> frame_anchors;
+  std::vector<uint8_t> has_frame_anchor;
+
+ private:
+  std::vector<std::string> label_texts_;
+  std::vector<uint8_t> label_text_read_;
+  // Label texts recur (O, N, OH, H): their runs are read once per plan.
+  mutable std::map<std::string, std::vector<ChemRun>, std::less<>> runs_;
 };
 
 // A build of a plan that records its owners or draws only some of them: the

@@ -231,13 +231,15 @@ void build_label_records(PlanContext& c) {
   const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
     if (g.atom_hidden_by_contraction(a) || !c.draws_atom(a)) continue;
-    const std::string text = c.label_text(a);
+    const std::string& text = c.drawn_label_text(a);
     if (text.empty()) continue;
     LabelRecord rec;
     rec.colour = c.style.bond_color;
     rec.text = atom_label_color_markup(g, a, c.style, text, rec.colour);
     rec.typed = c.typed(a);
-    LabelAnchor la = anchor_label(c, a, rec.text);
+    // The frame anchored the same text already unless colour markup changed it.
+    const bool anchored = size_t(a) < c.has_frame_anchor.size() && c.has_frame_anchor[size_t(a)] && rec.text == text;
+    LabelAnchor la = anchored ? std::move(c.frame_anchors[size_t(a)]) : anchor_label(c, a, rec.text);
     rec.runs = std::move(la.runs);
     rec.size = la.size;
     rec.shift = la.shift;
