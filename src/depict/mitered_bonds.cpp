@@ -195,12 +195,19 @@ class MiterBuilder {
     labelled_.assign(size_t(g.atom_slot_count), 0);
     incident_start_.assign(size_t(g.atom_slot_count) + 1, 0);
     incident_.reserve(2 * size_t(g.bond_slot_count));
+    std::vector<int32_t> far_end;  // the other atom of each incident_ entry
+    far_end.reserve(2 * size_t(g.bond_slot_count));
     for (int32_t a : g.atom_slots()) {
       labelled_[size_t(a)] = has_label_ && has_label_(a) ? 1 : 0;
       incident_start_[size_t(a)] = int(incident_.size());
-      for (const auto& e : BondsAt(g, a, false)) incident_.push_back(e.first);
+      for (const auto& e : BondsAt(g, a, false)) {
+        incident_.push_back(e.first);
+        far_end.push_back(e.second);
+      }
       incident_start_[size_t(a) + 1] = int(incident_.size());
     }
+    decorated_.assign(size_t(g.bond_slot_count), 0);
+    for (int32_t b : g.bond_slots()) decorated_[size_t(b)] = bond_has_decoration(g.bonds[size_t(b)]) ? 1 : 0;
     for (size_t a = 1; a < incident_start_.size(); ++a)
       incident_start_[a] = std::max(incident_start_[a], incident_start_[a - 1]);
     // The direction of each bond from each of its ends, once for every corner
@@ -212,7 +219,7 @@ class MiterBuilder {
       for (int k = incident_start_[size_t(a)]; k < incident_start_[size_t(a) + 1]; ++k) {
         const int32_t o = incident_[size_t(k)];
         if (decorated(o)) continue;
-        const Pt dq = pos_[size_t(g.other_atom(o, a))] - P;
+        const Pt dq = pos_[size_t(far_end[size_t(k)])] - P;
         const float l = length(dq);
         if (!(l >= 0.1f)) continue;
         around_dir_[size_t(k)] = dq * (1 / l);
@@ -238,7 +245,7 @@ class MiterBuilder {
   static bool flagged(const std::vector<uint8_t>* flags, int32_t id) {
     return flags && id >= 0 && size_t(id) < flags->size() && (*flags)[size_t(id)];
   }
-  bool decorated(int32_t b) const { return bond_has_decoration(g_.bonds[size_t(b)]); }
+  bool decorated(int32_t b) const { return decorated_[size_t(b)] != 0; }
 
   // incident_bonds(atom), listed once for the whole call (the graph's own list is
   // a fresh vector every time).
@@ -622,13 +629,12 @@ class MiterBuilder {
   }
 
   // Nearest neighbour bond around atom on side sigma from direction v.
-  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, bool need_axis_join, Pt& w_out, int& nb_out) const {
+  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, Pt& w_out, int& nb_out) const {
     float best = 1e9f;
     bool found = false;
-    const uint8_t need = need_axis_join ? kUsable | kAxisJoin : kUsable;
     for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
       const int32_t o = incident_[size_t(k)];
-      if (o == bond || (around_flags_[size_t(k)] & need) != need) continue;
+      if (o == bond || !(around_flags_[size_t(k)] & kUsable)) continue;
       const Pt w = around_dir_[size_t(k)];
       // The turn from v to w, counter-clockwise, as a pseudo-angle in (0, 4]
       // (a full turn is 4, a straight continuation 0 counted as a full turn):
@@ -646,29 +652,56 @@ class MiterBuilder {
     return found;
   }
 
-  Pt miter_corner(const StrokeSegment& s, bool at_start, float side) const {
+  // The corners on both sides of one end of an axis line, side +1 and side -1:
+  // one walk around the atom finds the nearest neighbour each way.
+  void miter_corners(const StrokeSegment& s, bool at_start, Pt& plus, Pt& minus) const {
     const int atom = at_start ? s.atom1 : s.atom2;
     const Pt P = pos_[size_t(atom)];
     const Pt E = at_start ? s.start : s.end;
     const Pt F = at_start ? s.end : s.start;
     const Pt v = (F - E) * (1 / length(F - E));
     const Pt m{-v.y, v.x};
-    const float sigma = at_start ? side : -side;
     const float h = s.half_width;
     const float d0 = dot(E - P, m);
-    const Pt E0 = P + m * (sigma * h + d0);
-    Pt w;
-    int nb;
-    if (!nearest_neighbour(atom, s.bond, v, sigma, true, w, nb)) return E0;
-    const Pt b = v + w;
-    const float lb = length(b);
-    if (lb < 0.001f) return E0;
-    const Pt bh = b * (1 / lb);
-    const float vb = cross(v, bh);
-    if (std::fabs(vb) < 0.001f) return E0;
-    const float lim = 3 * (std::fabs(d0) + h) + 2 * p_.bond_width;
-    const float lambda = std::clamp(cross(P - E0, bh) / vb, -lim, lim);
-    return E0 + v * lambda;
+    // Nearest neighbours counter-clockwise (sigma +1) and clockwise (sigma -1).
+    float best_ccw = 1e9f, best_cw = 1e9f;
+    Pt w_ccw{}, w_cw{};
+    bool ccw = false, cw = false;
+    for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
+      if (incident_[size_t(k)] == s.bond || (around_flags_[size_t(k)] & (kUsable | kAxisJoin)) != (kUsable | kAxisJoin))
+        continue;
+      const Pt w = around_dir_[size_t(k)];
+      float phi = turn_from(cross(v, w), dot(v, w));
+      if (phi <= 0) phi += 4;
+      if (phi >= 1e-9f && phi < best_ccw) {
+        best_ccw = phi;
+        w_ccw = w;
+        ccw = true;
+      }
+      const float back = 4 - phi;
+      if (back >= 1e-9f && back < best_cw) {
+        best_cw = back;
+        w_cw = w;
+        cw = true;
+      }
+    }
+    auto corner = [&](float sigma, bool found, Pt w) {
+      const Pt E0 = P + m * (sigma * h + d0);
+      if (!found) return E0;
+      const Pt b = v + w;
+      const float lb = length(b);
+      if (lb < 0.001f) return E0;
+      const Pt bh = b * (1 / lb);
+      const float vb = cross(v, bh);
+      if (std::fabs(vb) < 0.001f) return E0;
+      const float lim = 3 * (std::fabs(d0) + h) + 2 * p_.bond_width;
+      const float lambda = std::clamp(cross(P - E0, bh) / vb, -lim, lim);
+      return E0 + v * lambda;
+    };
+    const Pt c_ccw = corner(1, ccw, w_ccw), c_cw = corner(-1, cw, w_cw);
+    // Side +1 turns counter-clockwise at the start and clockwise at the end.
+    plus = at_start ? c_ccw : c_cw;
+    minus = at_start ? c_cw : c_ccw;
   }
 
   void end_fill(const StrokeSegment& s, bool at_start, Pt ns, std::vector<BondPolygon>& out) const {
@@ -683,7 +716,7 @@ class MiterBuilder {
     const float sigma = at_start ? o : -o;
     Pt w;
     int nb;
-    if (!nearest_neighbour(atom, s.bond, v, sigma, false, w, nb)) return;
+    if (!nearest_neighbour(atom, s.bond, v, sigma, w, nb)) return;
     if (dot(w, v) < -0.866f) return;
     const Pt perp{-v.y, v.x};
     bool have = false;
@@ -738,13 +771,17 @@ class MiterBuilder {
     BondPolygon poly;
     poly.bond = s.bond;
     if (std::fabs(s.offset) < 1e-6f) {
+      Pt a_plus = s.start + ns * h, a_minus = s.start - ns * h;
+      Pt b_plus = s.end + ns * h, b_minus = s.end - ns * h;
+      if (j1) miter_corners(s, true, a_plus, a_minus);
+      if (j2) miter_corners(s, false, b_plus, b_minus);
       poly.points.reserve(size_t(4 + j1 + j2));
-      poly.points.push_back(j1 ? miter_corner(s, true, 1) : (s.start + ns * h));
+      poly.points.push_back(a_plus);
       if (j1) poly.points.push_back(pos_[size_t(s.atom1)]);
-      poly.points.push_back(j1 ? miter_corner(s, true, -1) : (s.start - ns * h));
-      poly.points.push_back(j2 ? miter_corner(s, false, -1) : (s.end - ns * h));
+      poly.points.push_back(a_minus);
+      poly.points.push_back(b_minus);
       if (j2) poly.points.push_back(pos_[size_t(s.atom2)]);
-      poly.points.push_back(j2 ? miter_corner(s, false, 1) : (s.end + ns * h));
+      poly.points.push_back(b_plus);
       out.push_back(std::move(poly));
       return;
     }
@@ -768,6 +805,7 @@ class MiterBuilder {
   float hw_ = 1, hw_in_ = 1, gap_ = 6;
   std::vector<Pt> pos_;
   std::vector<uint8_t> labelled_;
+  std::vector<uint8_t> decorated_;  // bond_has_decoration by bond slot
   std::vector<int32_t> incident_;
   std::vector<int> incident_start_;  // atom -> its first entry in incident_
   static constexpr uint8_t kUsable = 1, kAxisJoin = 2;
