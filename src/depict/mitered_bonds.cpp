@@ -179,11 +179,10 @@ class MiterBuilder {
  public:
   MiterBuilder(const MoleculeGraph& g, const std::map<int, int>& kekule, const std::unordered_map<int, int>& rings,
                const std::vector<Pt>& centres, const ScreenMap& map, const std::function<bool(int)>& has_label,
-               const std::map<int, Pt>* half_sizes, const std::map<int, Pt>* offsets, float margin,
-               const guirender::MiterStrokeParams& p, const std::map<int, std::vector<labelink::InkBox>>* ink,
+               const BondLabels& labels, float margin, const guirender::MiterStrokeParams& p,
                const BondSubset* subset)
-      : g_(g), kekule_(kekule), rings_(rings), centres_(centres), has_label_(has_label), half_sizes_(half_sizes),
-        offsets_(offsets), margin_(margin), p_(p), ink_(ink), subset_(subset) {
+      : g_(g), kekule_(kekule), rings_(rings), centres_(centres), has_label_(has_label), labels_(labels),
+        margin_(margin), p_(p), subset_(subset) {
     hw_ = 0.5f * p.bond_width;
     hw_in_ = 0.5f * (p.inner_bond_width > 0 ? p.inner_bond_width : p.bond_width);
     gap_ = p.inner_bond_gap;
@@ -340,12 +339,9 @@ class MiterBuilder {
     const Pt n{-u.y, u.x};
     Pt start = p1, end = p2;
 
-    const std::vector<labelink::InkBox>* ink1 = nullptr;
-    const std::vector<labelink::InkBox>* ink2 = nullptr;
-    if (ink_) {
-      if (auto it = ink_->find(r.atom1); it != ink_->end()) ink1 = &it->second;
-      if (auto it = ink_->find(r.atom2); it != ink_->end()) ink2 = &it->second;
-    }
+    const uint8_t f1 = labels_.flags(r.atom1), f2 = labels_.flags(r.atom2);
+    const std::vector<labelink::InkBox>* ink1 = f1 & BondLabels::kInk ? labels_.ink[size_t(r.atom1)] : nullptr;
+    const std::vector<labelink::InkBox>* ink2 = f2 & BondLabels::kInk ? labels_.ink[size_t(r.atom2)] : nullptr;
     if (ink1 || ink2) {
       const float c1 = ink1 ? max_ray_clearance(p1.x, p1.y, u.x, u.y, *ink1, margin_, hw_, 0.5f * length) : 0;
       const float c2 = ink2 ? max_ray_clearance(p2.x, p2.y, -u.x, -u.y, *ink2, margin_, hw_, 0.5f * length) : 0;
@@ -353,17 +349,17 @@ class MiterBuilder {
         start = p1 + u * c1;
         end = p2 - u * c2;
       }
-    } else if (half_sizes_) {
-      auto offset_of = [&](int a) {
-        if (!offsets_) return Pt{0, 0};
-        const auto it = offsets_->find(a);
-        return it == offsets_->end() ? Pt{0, 0} : it->second;
-      };
+    } else if (labels_.boxes) {
+      auto offset_of = [&](int a, uint8_t f) { return f & BondLabels::kOffset ? labels_.offset[size_t(a)] : Pt{0, 0}; };
       float c1 = 0, c2 = 0;
-      if (auto it = half_sizes_->find(r.atom1); it != half_sizes_->end())
-        c1 = margin_ + std::fabs(u.x) * it->second.x + std::fabs(u.y) * it->second.y + dot(u, offset_of(r.atom1));
-      if (auto it = half_sizes_->find(r.atom2); it != half_sizes_->end())
-        c2 = margin_ + std::fabs(u.x) * it->second.x + std::fabs(u.y) * it->second.y - dot(u, offset_of(r.atom2));
+      if (f1 & BondLabels::kBox) {
+        const Pt hs = labels_.half_size[size_t(r.atom1)];
+        c1 = margin_ + std::fabs(u.x) * hs.x + std::fabs(u.y) * hs.y + dot(u, offset_of(r.atom1, f1));
+      }
+      if (f2 & BondLabels::kBox) {
+        const Pt hs = labels_.half_size[size_t(r.atom2)];
+        c2 = margin_ + std::fabs(u.x) * hs.x + std::fabs(u.y) * hs.y - dot(u, offset_of(r.atom2, f2));
+      }
       c1 = std::max(c1, 0.0f);
       c2 = std::max(c2, 0.0f);
       if (c1 + c2 < length - 2) {
@@ -447,16 +443,15 @@ class MiterBuilder {
     // Label boxes, once per call.
     std::vector<int> box_atom;
     std::vector<std::array<float, 4>> label_boxes;
-    if (half_sizes_) {
-      box_atom.reserve(half_sizes_->size());
-      label_boxes.reserve(half_sizes_->size());
-      for (const auto& [a, hs] : *half_sizes_) {
-        if (!g_.is_atom_live(a)) continue;
-        Pt c = pos_[size_t(a)];
-        if (offsets_)
-          if (auto it = offsets_->find(a); it != offsets_->end()) c = c + it->second;
+    if (labels_.boxes) {
+      for (size_t a = 0; a < labels_.has.size(); ++a) {
+        const uint8_t f = labels_.has[a];
+        if (!(f & BondLabels::kBox) || !g_.is_atom_live(int32_t(a))) continue;
+        Pt c = pos_[a];
+        if (f & BondLabels::kOffset) c = c + labels_.offset[a];
+        const Pt hs = labels_.half_size[a];
         const float hx = hs.x + hw_, hy = 0.68f * hs.y + hw_;
-        box_atom.push_back(a);
+        box_atom.push_back(int(a));
         label_boxes.push_back({c.x - hx, c.y - hy, c.x + hx, c.y + hy});
       }
     }
@@ -477,6 +472,15 @@ class MiterBuilder {
       std::nth_element(lengths.begin(), lengths.begin() + long(lengths.size() / 2), lengths.end());
       cell = lengths[lengths.size() / 2];
     }
+    // The box around every valid label box: a segment clear of it meets none.
+    float lx0 = INFINITY, ly0 = INFINITY, lx1 = -INFINITY, ly1 = -INFINITY;
+    for (const auto& b : label_boxes)
+      if (std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3])) {
+        lx0 = std::min(lx0, b[0]);
+        ly0 = std::min(ly0, b[1]);
+        lx1 = std::max(lx1, b[2]);
+        ly1 = std::max(ly1, b[3]);
+      }
     BoxGrid bond_grid, label_grid;
     bond_grid.build(bond_boxes, cell, subset_ != nullptr);
     label_grid.build(label_boxes, cell, subset_ != nullptr);
@@ -539,9 +543,10 @@ class MiterBuilder {
         const float f0 = std::max(0.0f, (t - h) / L), f1 = std::min(1.0f, (t + h) / L);
         if (f1 - f0 > 1e-4f) iv.push_back({f0, f1});
       }
-      if (!label_boxes.empty()) {
-        for (int bi : label_grid.query(std::min(s.start.x, s.end.x), std::min(s.start.y, s.end.y),
-                                       std::max(s.start.x, s.end.x), std::max(s.start.y, s.end.y))) {
+      const float sx0 = std::min(s.start.x, s.end.x), sy0 = std::min(s.start.y, s.end.y);
+      const float sx1 = std::max(s.start.x, s.end.x), sy1 = std::max(s.start.y, s.end.y);
+      if (lx0 <= sx1 && lx1 >= sx0 && ly0 <= sy1 && ly1 >= sy0) {
+        for (int bi : label_grid.query(sx0, sy0, sx1, sy1)) {
           const int atom = box_atom[size_t(bi)];
           if (atom == s.atom1 || atom == s.atom2) continue;
           const auto& bx = label_boxes[size_t(bi)];
@@ -796,11 +801,9 @@ class MiterBuilder {
   const std::unordered_map<int, int>& rings_;
   const std::vector<Pt>& centres_;
   const std::function<bool(int)>& has_label_;
-  const std::map<int, Pt>* half_sizes_;
-  const std::map<int, Pt>* offsets_;
+  const BondLabels& labels_;
   float margin_;
   const guirender::MiterStrokeParams& p_;
-  const std::map<int, std::vector<labelink::InkBox>>* ink_;
   const BondSubset* subset_;
   float hw_ = 1, hw_in_ = 1, gap_ = 6;
   std::vector<Pt> pos_;
@@ -821,15 +824,52 @@ class MiterBuilder {
 void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
                                    const std::unordered_map<int, int>& ring_of_bond,
                                    const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
+                                   const std::function<bool(int)>& atom_has_label, const BondLabels& labels,
+                                   float label_margin, const guirender::MiterStrokeParams& params,
+                                   std::vector<BondPolygon>& out, const BondSubset* subset) {
+  MiterBuilder b(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, labels, label_margin,
+                 params, subset);
+  b.run(out);
+}
+
+void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
+                                   const std::unordered_map<int, int>& ring_of_bond,
+                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
                                    const std::function<bool(int)>& atom_has_label,
                                    const std::map<int, bondgeom::Pt>* label_half_sizes,
                                    const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
                                    const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
                                    const std::map<int, std::vector<labelink::InkBox>>* label_ink,
                                    const BondSubset* subset) {
-  MiterBuilder b(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, label_half_sizes,
-                 label_offsets, label_margin, params, label_ink, subset);
-  b.run(out);
+  // Labels of atoms that are not live play no part: they are left out.
+  BondLabels labels;
+  labels.boxes = label_half_sizes != nullptr;
+  const size_t n = size_t(std::max(graph.atom_slot_count, 0));
+  labels.has.assign(n, 0);
+  labels.half_size.assign(n, Pt{0, 0});
+  labels.offset.assign(n, Pt{0, 0});
+  labels.ink.assign(n, nullptr);
+  auto slot = [&](int a) { return a >= 0 && size_t(a) < n; };
+  if (label_half_sizes)
+    for (const auto& [a, hs] : *label_half_sizes)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kBox;
+        labels.half_size[size_t(a)] = hs;
+      }
+  if (label_offsets)
+    for (const auto& [a, off] : *label_offsets)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kOffset;
+        labels.offset[size_t(a)] = off;
+      }
+  if (label_ink)
+    for (const auto& [a, boxes] : *label_ink)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kInk;
+        labels.ink[size_t(a)] = &boxes;
+      }
+  compute_mitered_bond_geometry(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, labels,
+                                label_margin, params, out, subset);
 }
 
 void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_screen,

@@ -45,6 +45,14 @@ bool has_aromatic_ring(const MoleculeGraph& graph, const RingSet& rings) {
   return false;
 }
 
+// Label texts recur from structure to structure (O, N, OH, NH2): each thread
+// keeps the runs of those it has read, chemically and as styled text. A plan
+// empties a list grown too long before it starts, so the runs it is given stay
+// valid while it is built.
+using RunsByText = std::map<std::string, std::vector<ChemRun>, std::less<>>;
+thread_local RunsByText t_chemical_runs, t_styled_runs;
+constexpr size_t kKeptLabelTexts = 1024;
+
 const std::map<int, int>& no_kekule_orders() {
   static const std::map<int, int> none;
   return none;
@@ -158,7 +166,10 @@ PlanContext::PlanContext(const MoleculeGraph& g, const RingCache& perception, co
       rings(perception.rings),
       options(o),
       kekule(has_aromatic_ring(g, perception.rings) ? perception.kekule : no_kekule_orders()),
-      ring_of_bond(perception.bond_ring) {}
+      ring_of_bond(perception.bond_ring) {
+  RunsByText& runs = options.chemical_text ? t_chemical_runs : t_styled_runs;
+  if (runs.size() > kKeptLabelTexts) runs.clear();
+}
 
 bool PlanContext::typed(int atom) const { return options.typed && options.typed->count(atom) != 0; }
 
@@ -186,9 +197,10 @@ std::string PlanContext::label_text(int atom) const {
 }
 
 const std::vector<ChemRun>& PlanContext::runs_of(const std::string& text) const {
-  auto it = runs_.find(text);
-  if (it == runs_.end())
-    it = runs_.emplace(text, options.chemical_text ? chem_label_runs(text) : styled_text_runs(text, false)).first;
+  RunsByText& runs = options.chemical_text ? t_chemical_runs : t_styled_runs;
+  auto it = runs.find(text);
+  if (it == runs.end())
+    it = runs.emplace(text, options.chemical_text ? chem_label_runs(text) : styled_text_runs(text, false)).first;
   return it->second;
 }
 

@@ -128,8 +128,6 @@ struct PlanContext {
  private:
   std::vector<std::string> label_texts_;
   std::vector<uint8_t> label_text_read_;
-  // Label texts recur (O, N, OH, H): their runs are read once per plan.
-  mutable std::map<std::string, std::vector<ChemRun>, std::less<>> runs_;
 };
 
 // A build of a plan that records its owners or draws only some of them: the

@@ -17,23 +17,28 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes n in decimal at p and returns the end: below 1000 (the usual page
-// coordinates) by branches, else digit pairs from the end.
+// The decimal digits of each value below 1000, left aligned in four bytes
+// whose last holds their count.
+constexpr std::array<char, 4000> kSmallNumbers = [] {
+  std::array<char, 4000> t{};
+  for (int n = 0; n < 1000; ++n) {
+    char* e = t.data() + 4 * n;
+    if (n >= 100) *e++ = char('0' + n / 100);
+    if (n >= 10) *e++ = char('0' + n / 10 % 10);
+    *e++ = char('0' + n % 10);
+    t[size_t(4 * n + 3)] = char(e - (t.data() + 4 * n));
+  }
+  return t;
+}();
+
+// Writes n in decimal at p (room for 4 bytes more than it needs) and returns
+// the end: below 1000 (the usual page coordinates) from the table, else digit
+// pairs from the end.
 template <typename U>
 char* put_decimal(char* p, U n) {
-  if (n < 100) {
-    if (n < 10) {
-      *p = char('0' + n);
-      return p + 1;
-    }
-    std::memcpy(p, kDigitPairs + 2 * n, 2);
-    return p + 2;
-  }
   if (n < 1000) {
-    const U hundreds = n / 100;
-    *p = char('0' + hundreds);
-    std::memcpy(p + 1, kDigitPairs + 2 * (n - 100 * hundreds), 2);
-    return p + 3;
+    std::memcpy(p, kSmallNumbers.data() + 4 * n, 4);
+    return p + p[3];
   }
   int len = 4;
   for (U t = n / 10000; t; t /= 10) ++len;
