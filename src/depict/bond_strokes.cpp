@@ -311,7 +311,11 @@ std::vector<labelink::InkBox> runs_ink_boxes(const std::vector<ChemRun>& runs, f
   std::vector<labelink::InkBox> out;
   if (!provider) return out;
   float pen = x;
+  size_t bytes = 0;
+  for (const ChemRun& r : runs) bytes += r.text.size();
+  out.reserve(bytes);
   std::vector<labelink::GlyphInk> glyphs;
+  glyphs.reserve(bytes);
   for (const ChemRun& r : runs) {
     glyphs.clear();
     provider(r, script_font_size(size, r.script) * r.size, glyphs);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <array>
 #include <climits>
+#include <memory>
 
 #include "core/adjacency_table.h"
 
@@ -53,6 +54,7 @@ class BoxGrid {
     big_.clear();
     cell_start_.clear();
     cell_items_.clear();
+    stamp_ = 0;
     live_.reserve(boxes.size());
     ids_.reserve(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i)
@@ -66,8 +68,10 @@ class BoxGrid {
     boxes_ = &boxes;
     // Extent in cells of the filed boxes.
     long long c_lo = LLONG_MAX, c_hi = LLONG_MIN, r_lo = LLONG_MAX, r_hi = LLONG_MIN;
-    std::vector<std::array<long long, 4>> span(live_.size());
-    std::vector<int> filed;
+    std::vector<std::array<long long, 4>>& span = span_;
+    std::vector<int>& filed = filed_;
+    span.resize(live_.size());
+    filed.clear();
     for (size_t k = 0; k < live_.size(); ++k) {
       const auto& b = live_[k];
       span[k] = {coord(b[0]), coord(b[1]), coord(b[2]), coord(b[3])};
@@ -98,7 +102,8 @@ class BoxGrid {
         for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r) ++cell_start_[cell_of(c, r) + 1];
     for (size_t i = 1; i < cell_start_.size(); ++i) cell_start_[i] += cell_start_[i - 1];
     cell_items_.resize(size_t(cell_start_.back()));
-    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
+    std::vector<int>& fill = fill_;
+    fill.assign(cell_start_.begin(), cell_start_.end() - 1);
     for (int k : filed)
       for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
         for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r)
@@ -173,7 +178,52 @@ class BoxGrid {
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
   std::vector<int> hits_;
+  // Working lists of build.
+  std::vector<std::array<long long, 4>> span_;
+  std::vector<int> filed_, fill_;
 };
+
+// The working lists of one outline computation. They are kept per thread
+// (a computation begun inside another takes a set of its own), so that drawing
+// structure after structure reuses their memory.
+struct MiterStore {
+  std::vector<Pt> pos, around_dir;
+  std::vector<uint8_t> labelled, decorated, around_flags;
+  std::vector<int32_t> incident, far_end, seg_index;
+  std::vector<int> incident_start, seg_start;
+  std::vector<StrokeSegment> segs, segs_out;
+  std::vector<int> box_atom, occluder_list;
+  std::vector<std::array<float, 4>> label_boxes, bond_boxes;
+  std::vector<float> lengths;
+  std::vector<std::pair<int, int>> occluder_range;
+  std::vector<Interval> iv, merged;
+  BoxGrid bond_grid, label_grid;
+};
+
+class MiterStoreLease {
+ public:
+  MiterStoreLease() {
+    if (in_use_ == stores_.size()) stores_.push_back(std::make_unique<MiterStore>());
+    store_ = stores_[in_use_++].get();
+  }
+  ~MiterStoreLease() {
+    --in_use_;
+    // A store grown for a very large structure is not kept.
+    if (store_->pos.capacity() > kKeptAtoms) *store_ = MiterStore{};
+  }
+  MiterStoreLease(const MiterStoreLease&) = delete;
+  MiterStoreLease& operator=(const MiterStoreLease&) = delete;
+  MiterStore& store() { return *store_; }
+
+ private:
+  static constexpr size_t kKeptAtoms = 20000;
+  static thread_local std::vector<std::unique_ptr<MiterStore>> stores_;
+  static thread_local size_t in_use_;
+  MiterStore* store_ = nullptr;
+};
+
+thread_local std::vector<std::unique_ptr<MiterStore>> MiterStoreLease::stores_;
+thread_local size_t MiterStoreLease::in_use_ = 0;
 
 class MiterBuilder {
  public:
@@ -182,7 +232,10 @@ class MiterBuilder {
                const BondLabels& labels, float margin, const guirender::MiterStrokeParams& p,
                const BondSubset* subset)
       : g_(g), kekule_(kekule), rings_(rings), centres_(centres), has_label_(has_label), labels_(labels),
-        margin_(margin), p_(p), subset_(subset) {
+        margin_(margin), p_(p), subset_(subset), w_(lease_.store()), pos_(w_.pos), labelled_(w_.labelled),
+        decorated_(w_.decorated), incident_(w_.incident), incident_start_(w_.incident_start),
+        around_dir_(w_.around_dir), around_flags_(w_.around_flags), segs_(w_.segs), seg_index_(w_.seg_index),
+        seg_start_(w_.seg_start) {
     hw_ = 0.5f * p.bond_width;
     hw_in_ = 0.5f * (p.inner_bond_width > 0 ? p.inner_bond_width : p.bond_width);
     gap_ = p.inner_bond_gap;
@@ -193,8 +246,10 @@ class MiterBuilder {
     }
     labelled_.assign(size_t(g.atom_slot_count), 0);
     incident_start_.assign(size_t(g.atom_slot_count) + 1, 0);
+    incident_.clear();
     incident_.reserve(2 * size_t(g.bond_slot_count));
-    std::vector<int32_t> far_end;  // the other atom of each incident_ entry
+    std::vector<int32_t>& far_end = w_.far_end;  // the other atom of each incident_ entry
+    far_end.clear();
     far_end.reserve(2 * size_t(g.bond_slot_count));
     for (int32_t a : g.atom_slots()) {
       labelled_[size_t(a)] = has_label_ && has_label_(a) ? 1 : 0;
@@ -228,6 +283,7 @@ class MiterBuilder {
   }
 
   void run(std::vector<BondPolygon>& out) {
+    segs_.clear();
     segs_.reserve(2 * size_t(g_.live_bond_count) + 8);
     for (int32_t b : g_.bond_slots())
       if (!subset_ || flagged(subset_->lines, b)) build_lines(b);
@@ -399,7 +455,8 @@ class MiterBuilder {
   }
 
   void apply_dashes() {
-    std::vector<StrokeSegment> out;
+    std::vector<StrokeSegment>& out = w_.segs_out;
+    out.clear();
     out.reserve(segs_.size());
     const float dash = std::max(1.25f * gap_, 2 * p_.bond_width);
     const float space = std::max(0.75f * gap_, 1.2f * p_.bond_width);
@@ -441,8 +498,10 @@ class MiterBuilder {
 
   void apply_interruptions() {
     // Label boxes, once per call.
-    std::vector<int> box_atom;
-    std::vector<std::array<float, 4>> label_boxes;
+    std::vector<int>& box_atom = w_.box_atom;
+    std::vector<std::array<float, 4>>& label_boxes = w_.label_boxes;
+    box_atom.clear();
+    label_boxes.clear();
     if (labels_.boxes) {
       for (size_t a = 0; a < labels_.has.size(); ++a) {
         const uint8_t f = labels_.has[a];
@@ -456,9 +515,10 @@ class MiterBuilder {
       }
     }
     // Bond centre lines, for finding crossing candidates.
-    std::vector<std::array<float, 4>> bond_boxes(size_t(g_.bond_slot_count),
-                                                 {NAN, NAN, NAN, NAN});
-    std::vector<float> lengths;
+    std::vector<std::array<float, 4>>& bond_boxes = w_.bond_boxes;
+    bond_boxes.assign(size_t(g_.bond_slot_count), {NAN, NAN, NAN, NAN});
+    std::vector<float>& lengths = w_.lengths;
+    lengths.clear();
     lengths.reserve(size_t(g_.live_bond_count));
     for (int32_t b : g_.bond_slots()) {
       const BondRecord& r = g_.bonds[size_t(b)];
@@ -481,13 +541,16 @@ class MiterBuilder {
         lx1 = std::max(lx1, b[2]);
         ly1 = std::max(ly1, b[3]);
       }
-    BoxGrid bond_grid, label_grid;
+    BoxGrid& bond_grid = w_.bond_grid;
+    BoxGrid& label_grid = w_.label_grid;
     bond_grid.build(bond_boxes, cell, subset_ != nullptr);
     label_grid.build(label_boxes, cell, subset_ != nullptr);
 
     // bond -> bonds in front of it, found when first asked for: a range of one list.
-    std::vector<int> occluder_list;
-    std::vector<std::pair<int, int>> occluder_range(size_t(g_.bond_slot_count), {-1, 0});
+    std::vector<int>& occluder_list = w_.occluder_list;
+    occluder_list.clear();
+    std::vector<std::pair<int, int>>& occluder_range = w_.occluder_range;
+    occluder_range.assign(size_t(g_.bond_slot_count), {-1, 0});
     auto occluders_of = [&](int bond) -> std::pair<int, int> {
       std::pair<int, int>& range = occluder_range[size_t(bond)];
       if (range.first >= 0) return range;
@@ -510,10 +573,11 @@ class MiterBuilder {
       return range;
     };
 
-    std::vector<StrokeSegment> out;
+    std::vector<StrokeSegment>& out = w_.segs_out;
+    out.clear();
     out.reserve(segs_.size());
-    std::vector<Interval> iv;
-    std::vector<Interval> merged;
+    std::vector<Interval>& iv = w_.iv;
+    std::vector<Interval>& merged = w_.merged;
     for (const StrokeSegment& s : segs_) {
       const Pt d = s.end - s.start;
       const float L = length(d);
@@ -806,17 +870,19 @@ class MiterBuilder {
   const guirender::MiterStrokeParams& p_;
   const BondSubset* subset_;
   float hw_ = 1, hw_in_ = 1, gap_ = 6;
-  std::vector<Pt> pos_;
-  std::vector<uint8_t> labelled_;
-  std::vector<uint8_t> decorated_;  // bond_has_decoration by bond slot
-  std::vector<int32_t> incident_;
-  std::vector<int> incident_start_;  // atom -> its first entry in incident_
+  MiterStoreLease lease_;
+  MiterStore& w_;
+  std::vector<Pt>& pos_;
+  std::vector<uint8_t>& labelled_;
+  std::vector<uint8_t>& decorated_;  // bond_has_decoration by bond slot
+  std::vector<int32_t>& incident_;
+  std::vector<int>& incident_start_;  // atom -> its first entry in incident_
   static constexpr uint8_t kUsable = 1, kAxisJoin = 2;
-  std::vector<Pt> around_dir_;         // unit direction of each incident_ entry from its atom
-  std::vector<uint8_t> around_flags_;  // kUsable: not decorated, not too short; kAxisJoin
-  std::vector<StrokeSegment> segs_;
-  std::vector<int32_t> seg_index_;  // segs_ indices by bond
-  std::vector<int> seg_start_;      // bond -> its first entry in seg_index_
+  std::vector<Pt>& around_dir_;         // unit direction of each incident_ entry from its atom
+  std::vector<uint8_t>& around_flags_;  // kUsable: not decorated, not too short; kAxisJoin
+  std::vector<StrokeSegment>& segs_;
+  std::vector<int32_t>& seg_index_;  // segs_ indices by bond
+  std::vector<int>& seg_start_;      // bond -> its first entry in seg_index_
 };
 
 }  // namespace

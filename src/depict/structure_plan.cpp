@@ -312,6 +312,7 @@ StructurePlan plan_detail::build_plan(const MoleculeGraph& graph, const RingCach
     c.only_atoms = build->only_atoms;
     c.only_bonds = build->only_bonds;
     c.line_bonds = build->line_bonds;
+    c.keeps_labels = true;
     build->runs.clear();
   }
   c.style = style;

@@ -106,6 +106,7 @@ struct PlanContext {
   const std::vector<uint8_t>* only_atoms = nullptr;
   const std::vector<uint8_t>* only_bonds = nullptr;
   const std::vector<uint8_t>* line_bonds = nullptr;
+  bool keeps_labels = false;  // the label records go to a PlanBuild afterwards
   bool draws_atom(int32_t a) const { return !only_atoms || (size_t(a) < only_atoms->size() && (*only_atoms)[size_t(a)]); }
   bool draws_bond(int32_t b) const { return !only_bonds || (size_t(b) < only_bonds->size() && (*only_bonds)[size_t(b)]); }
 

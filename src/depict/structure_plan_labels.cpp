@@ -301,7 +301,7 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
       }
       continue;
     }
-    const LabelRecord& L = lit->second;
+    LabelRecord& L = lit->second;
     SceneItem it;
     it.kind = kSceneText;
     it.points = {L.top_left};
@@ -310,7 +310,11 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
     it.font_family = (fam != g.label_family.end() && !fam->second.empty()) ? fam->second : st.font_family;
     it.bold = st.label_bold || (rec.label_flags & 1);
     it.italic = st.label_italic || (rec.label_flags & 2);
-    it.runs = L.runs;
+    // A build whose records outlive it keeps their runs; otherwise the item takes them.
+    if (c.keeps_labels)
+      it.runs = L.runs;
+    else
+      it.runs = std::move(L.runs);
     const bool marked = g.charge_marks.count(a) != 0;
     if (!q.empty() && !st.charge_circled && !marked) {
       SceneTextRun r = plain_run(q, 0.72f * c.f);
