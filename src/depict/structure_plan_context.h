@@ -142,9 +142,11 @@ struct PlanBuild {
   std::map<int, LabelRecord> labels;
   std::vector<VecPt> pos;
 };
+// coordination_current: the caller has just perceived the graph's coordination
+// (its stamp need not be checked).
 StructurePlan build_plan(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
                          const TextMeasure& measure, const labelink::GlyphInkProvider& glyph_ink,
-                         const PlanOptions& options, PlanBuild* build);
+                         const PlanOptions& options, PlanBuild* build, bool coordination_current = false);
 
 // A label's runs laid out with the measurer; its anchor shift with a layout
 // of its own.
