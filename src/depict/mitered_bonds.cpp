@@ -951,15 +951,22 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
     int bond;
   };
   std::vector<Dir> dirs;
+  auto wide_here = [&](int32_t a, const BondRecord& rec) {
+    return rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a);
+  };
   for (int32_t a : g.atom_slots()) {
     if (only_atoms && (size_t(a) >= only_atoms->size() || !(*only_atoms)[size_t(a)])) continue;
+    // Most atoms have fewer than two wide strokes: those are passed over first.
+    int wide = 0;
+    for (const auto& e : BondsAt(g, a, false)) wide += wide_here(a, g.bonds[size_t(e.first)]) ? 1 : 0;
+    if (wide < 2) continue;
     if (atom_has_label && atom_has_label(a)) continue;
     if (g.atom_hidden_by_contraction(a)) continue;
     const Pt P = map(a);
     dirs.clear();
     for (const auto& [b, other] : BondsAt(g, a, false)) {
       const BondRecord& rec = g.bonds[size_t(b)];
-      if (!(rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a))) continue;
+      if (!wide_here(a, rec)) continue;
       if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
       const Pt d = map(other) - P;
       const float l = length(d);
