@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/adjacency_table.h"
 #include "core/graph.h"
 
 namespace quorvane {
@@ -24,7 +25,9 @@ void MoleculeGraph::neighbor_direction_sum(int32_t atom, float& sum_x, float& su
   sum_y = 0.0f;
   if (!is_atom_live(atom)) return;
   const AtomRecord& a = atoms[size_t(atom)];
-  for (int32_t b : incident_bonds(atom)) {
+  // The bonds as incident_bonds lists them, without building the list.
+  for (const auto& [b, far] : BondsAt(*this, atom, false)) {
+    (void)far;
     const BondRecord& bond = bonds[size_t(b)];
     if (!contractions.empty() &&
         (hidden_by_contraction(*this, bond.atom1) || hidden_by_contraction(*this, bond.atom2)))

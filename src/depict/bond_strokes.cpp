@@ -275,10 +275,25 @@ float max_ray_clearance(float x, float y, float dx, float dy, const std::vector<
                         float margin, float width, float limit) {
   const float m = std::max(margin, 0.0f);
   const float h = width / 2;
+  // Each box is first met as its box grown by the margin and a slack far
+  // above the rounding of the exact test: when the ray misses that or leaves it
+  // no farther than the best exit so far, the exact test cannot raise the best.
+  const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(dx) && std::isfinite(dy) &&
+                      std::isfinite(m) && std::isfinite(h);
   float best = 0;
   for (int i = -2; i <= 2; ++i) {
     const float ox = x - float(i) * h * dy, oy = y + float(i) * h * dx;
-    for (const labelink::InkBox& b : boxes) best = std::max(best, ray_box_exit(ox, oy, dx, dy, b, m, limit));
+    const float slack = 1e-3f + 1e-5f * (std::fabs(ox) + std::fabs(oy) + std::fabs(limit));
+    for (const labelink::InkBox& b : boxes) {
+      if (finite && std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1) &&
+          b.x0 <= b.x1 && b.y0 <= b.y1) {
+        const float g = m + slack;
+        float enter, leave;
+        if (!rect_hit(ox, oy, dx, dy, b.x0 - g, b.y0 - g, b.x1 + g, b.y1 + g, enter, leave) || leave <= best)
+          continue;
+      }
+      best = std::max(best, ray_box_exit(ox, oy, dx, dy, b, m, limit));
+    }
   }
   return std::min(best, limit);
 }
@@ -296,7 +311,11 @@ std::vector<labelink::InkBox> runs_ink_boxes(const std::vector<ChemRun>& runs, f
   std::vector<labelink::InkBox> out;
   if (!provider) return out;
   float pen = x;
+  size_t bytes = 0;
+  for (const ChemRun& r : runs) bytes += r.text.size();
+  out.reserve(bytes);
   std::vector<labelink::GlyphInk> glyphs;
+  glyphs.reserve(bytes);
   for (const ChemRun& r : runs) {
     glyphs.clear();
     provider(r, script_font_size(size, r.script) * r.size, glyphs);

@@ -1,5 +1,6 @@
 #include "depict/label_tokens.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/elements.h"
@@ -15,8 +16,20 @@ bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_ascii_letter(char c) { return is_upper(c) || is_lower(c); }
 
+// The abbreviations by first byte, each list in the table's order, so that a
+// position is compared only with those that can match it.
+struct AbbreviationIndex {
+  std::array<std::vector<std::string_view>, 256> by_first;
+  AbbreviationIndex() {
+    for (std::string_view a : label_abbreviations())
+      if (!a.empty()) by_first[static_cast<unsigned char>(a[0])].push_back(a);
+  }
+};
+
 std::size_t abbreviation_at(std::string_view t, std::size_t p) {
-  for (std::string_view a : label_abbreviations())
+  static const AbbreviationIndex index;
+  if (p >= t.size()) return 0;
+  for (std::string_view a : index.by_first[static_cast<unsigned char>(t[p])])
     if (t.substr(p, a.size()) == a) return a.size();
   return 0;
 }

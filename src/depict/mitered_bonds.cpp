@@ -4,6 +4,7 @@
 #include <cmath>
 #include <array>
 #include <climits>
+#include <memory>
 
 #include "core/adjacency_table.h"
 
@@ -53,18 +54,24 @@ class BoxGrid {
     big_.clear();
     cell_start_.clear();
     cell_items_.clear();
+    stamp_ = 0;
+    live_.reserve(boxes.size());
+    ids_.reserve(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i)
       if (valid(boxes[i])) {
         live_.push_back(boxes[i]);
         ids_.push_back(int(i));
       }
     linear_ = linear || boxes.size() <= kLinearItems;
+    hits_.resize(live_.size());
     if (linear_ || live_.empty()) return;
     boxes_ = &boxes;
     // Extent in cells of the filed boxes.
     long long c_lo = LLONG_MAX, c_hi = LLONG_MIN, r_lo = LLONG_MAX, r_hi = LLONG_MIN;
-    std::vector<std::array<long long, 4>> span(live_.size());
-    std::vector<int> filed;
+    std::vector<std::array<long long, 4>>& span = span_;
+    std::vector<int>& filed = filed_;
+    span.resize(live_.size());
+    filed.clear();
     for (size_t k = 0; k < live_.size(); ++k) {
       const auto& b = live_[k];
       span[k] = {coord(b[0]), coord(b[1]), coord(b[2]), coord(b[3])};
@@ -81,6 +88,7 @@ class BoxGrid {
     if (filed.empty() || double(c_hi - c_lo + 1) * double(r_hi - r_lo + 1) > double(1 << 20)) {
       // Too spread out for a dense grid: test every item.
       linear_ = true;
+      hits_.resize(live_.size());
       big_.clear();
       return;
     }
@@ -94,34 +102,43 @@ class BoxGrid {
         for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r) ++cell_start_[cell_of(c, r) + 1];
     for (size_t i = 1; i < cell_start_.size(); ++i) cell_start_[i] += cell_start_[i - 1];
     cell_items_.resize(size_t(cell_start_.back()));
-    std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
+    std::vector<int>& fill = fill_;
+    fill.assign(cell_start_.begin(), cell_start_.end() - 1);
     for (int k : filed)
       for (long long c = span[size_t(k)][0]; c <= span[size_t(k)][2]; ++c)
         for (long long r = span[size_t(k)][1]; r <= span[size_t(k)][3]; ++r)
           cell_items_[size_t(fill[cell_of(c, r)]++)] = ids_[size_t(k)];
     seen_.assign(boxes.size(), 0);
   }
-  // Ids whose boxes overlap the query box, each once, ascending.
-  void query(float x0, float y0, float x1, float y1, std::vector<int>& out) {
-    out.clear();
-    if (live_.empty()) return;
+  // Ids whose boxes overlap the query box, each once, ascending; valid until
+  // the next query.
+  struct Hits {
+    const int* first;
+    const int* last;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
+    bool empty() const { return first == last; }
+  };
+  Hits query(float x0, float y0, float x1, float y1) {
+    if (live_.empty()) return {nullptr, nullptr};
     if (linear_) {
-      out.resize(live_.size());
+      // hits_ holds room for every item: each id is written, and kept when it overlaps.
+      int* out = hits_.data();
       size_t n = 0;
       for (size_t k = 0; k < live_.size(); ++k) {
         const auto& b = live_[k];
         out[n] = ids_[k];
         n += size_t((b[0] <= x1) & (b[2] >= x0) & (b[1] <= y1) & (b[3] >= y0));
       }
-      out.resize(n);
-      return;
+      return {out, out + n};
     }
+    hits_.clear();
     ++stamp_;
     auto take = [&](int i) {
       if (seen_[size_t(i)] == stamp_) return;
       seen_[size_t(i)] = stamp_;
       const auto& b = (*boxes_)[size_t(i)];
-      if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) out.push_back(i);
+      if (b[0] <= x1 && b[2] >= x0 && b[1] <= y1 && b[3] >= y0) hits_.push_back(i);
     };
     for (int i : big_) take(i);
     const long long c0 = std::max(coord(x0), c0_), c1 = std::min(coord(x1), c0_ + cols_ - 1);
@@ -135,7 +152,8 @@ class BoxGrid {
           for (int j = cell_start_[cell]; j < cell_start_[cell + 1]; ++j) take(cell_items_[size_t(j)]);
         }
     }
-    std::sort(out.begin(), out.end());
+    std::sort(hits_.begin(), hits_.end());
+    return {hits_.data(), hits_.data() + hits_.size()};
   }
 
  private:
@@ -159,17 +177,65 @@ class BoxGrid {
   std::vector<int> big_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
+  std::vector<int> hits_;
+  // Working lists of build.
+  std::vector<std::array<long long, 4>> span_;
+  std::vector<int> filed_, fill_;
 };
+
+// The working lists of one outline computation. They are kept per thread
+// (a computation begun inside another takes a set of its own), so that drawing
+// structure after structure reuses their memory.
+struct MiterStore {
+  std::vector<Pt> pos, around_dir;
+  std::vector<uint8_t> labelled, decorated, around_flags;
+  std::vector<int32_t> incident, far_end, seg_index;
+  std::vector<int> incident_start, seg_start;
+  std::vector<StrokeSegment> segs, segs_out;
+  std::vector<int> box_atom, occluder_list;
+  std::vector<std::array<float, 4>> label_boxes, bond_boxes;
+  std::vector<float> lengths;
+  std::vector<std::pair<int, int>> occluder_range;
+  std::vector<Interval> iv, merged;
+  BoxGrid bond_grid, label_grid;
+};
+
+class MiterStoreLease {
+ public:
+  MiterStoreLease() {
+    if (in_use_ == stores_.size()) stores_.push_back(std::make_unique<MiterStore>());
+    store_ = stores_[in_use_++].get();
+  }
+  ~MiterStoreLease() {
+    --in_use_;
+    // A store grown for a very large structure is not kept.
+    if (store_->pos.capacity() > kKeptAtoms) *store_ = MiterStore{};
+  }
+  MiterStoreLease(const MiterStoreLease&) = delete;
+  MiterStoreLease& operator=(const MiterStoreLease&) = delete;
+  MiterStore& store() { return *store_; }
+
+ private:
+  static constexpr size_t kKeptAtoms = 20000;
+  static thread_local std::vector<std::unique_ptr<MiterStore>> stores_;
+  static thread_local size_t in_use_;
+  MiterStore* store_ = nullptr;
+};
+
+thread_local std::vector<std::unique_ptr<MiterStore>> MiterStoreLease::stores_;
+thread_local size_t MiterStoreLease::in_use_ = 0;
 
 class MiterBuilder {
  public:
   MiterBuilder(const MoleculeGraph& g, const std::map<int, int>& kekule, const std::unordered_map<int, int>& rings,
                const std::vector<Pt>& centres, const ScreenMap& map, const std::function<bool(int)>& has_label,
-               const std::map<int, Pt>* half_sizes, const std::map<int, Pt>* offsets, float margin,
-               const guirender::MiterStrokeParams& p, const std::map<int, std::vector<labelink::InkBox>>* ink,
+               const BondLabels& labels, float margin, const guirender::MiterStrokeParams& p,
                const BondSubset* subset)
-      : g_(g), kekule_(kekule), rings_(rings), centres_(centres), has_label_(has_label), half_sizes_(half_sizes),
-        offsets_(offsets), margin_(margin), p_(p), ink_(ink), subset_(subset) {
+      : g_(g), kekule_(kekule), rings_(rings), centres_(centres), has_label_(has_label), labels_(labels),
+        margin_(margin), p_(p), subset_(subset), w_(lease_.store()), pos_(w_.pos), labelled_(w_.labelled),
+        decorated_(w_.decorated), incident_(w_.incident), incident_start_(w_.incident_start),
+        around_dir_(w_.around_dir), around_flags_(w_.around_flags), segs_(w_.segs), seg_index_(w_.seg_index),
+        seg_start_(w_.seg_start) {
     hw_ = 0.5f * p.bond_width;
     hw_in_ = 0.5f * (p.inner_bond_width > 0 ? p.inner_bond_width : p.bond_width);
     gap_ = p.inner_bond_gap;
@@ -180,23 +246,52 @@ class MiterBuilder {
     }
     labelled_.assign(size_t(g.atom_slot_count), 0);
     incident_start_.assign(size_t(g.atom_slot_count) + 1, 0);
+    incident_.clear();
     incident_.reserve(2 * size_t(g.bond_slot_count));
+    std::vector<int32_t>& far_end = w_.far_end;  // the other atom of each incident_ entry
+    far_end.clear();
+    far_end.reserve(2 * size_t(g.bond_slot_count));
     for (int32_t a : g.atom_slots()) {
       labelled_[size_t(a)] = has_label_ && has_label_(a) ? 1 : 0;
       incident_start_[size_t(a)] = int(incident_.size());
-      for (const auto& e : BondsAt(g, a, false)) incident_.push_back(e.first);
+      for (const auto& e : BondsAt(g, a, false)) {
+        incident_.push_back(e.first);
+        far_end.push_back(e.second);
+      }
       incident_start_[size_t(a) + 1] = int(incident_.size());
     }
+    decorated_.assign(size_t(g.bond_slot_count), 0);
+    for (int32_t b : g.bond_slots()) decorated_[size_t(b)] = bond_has_decoration(g.bonds[size_t(b)]) ? 1 : 0;
     for (size_t a = 1; a < incident_start_.size(); ++a)
       incident_start_[a] = std::max(incident_start_[a], incident_start_[a - 1]);
+    // The direction of each bond from each of its ends, once for every corner
+    // that looks for the nearest neighbour.
+    around_dir_.assign(incident_.size(), Pt{0, 0});
+    around_flags_.assign(incident_.size(), 0);
+    for (int32_t a : g.atom_slots()) {
+      const Pt P = pos_[size_t(a)];
+      for (int k = incident_start_[size_t(a)]; k < incident_start_[size_t(a) + 1]; ++k) {
+        const int32_t o = incident_[size_t(k)];
+        if (decorated(o)) continue;
+        const Pt dq = pos_[size_t(far_end[size_t(k)])] - P;
+        const float l = length(dq);
+        if (!(l >= 0.1f)) continue;
+        around_dir_[size_t(k)] = dq * (1 / l);
+        around_flags_[size_t(k)] = kUsable;
+      }
+    }
   }
 
   void run(std::vector<BondPolygon>& out) {
+    segs_.clear();
+    segs_.reserve(2 * size_t(g_.live_bond_count) + 8);
     for (int32_t b : g_.bond_slots())
       if (!subset_ || flagged(subset_->lines, b)) build_lines(b);
     apply_dashes();
     if (p_.crossing_gap > 0) apply_interruptions();
     index_segments();
+    flag_axis_joins();
+    out.reserve(out.size() + segs_.size() + segs_.size() / 4);
     for (size_t i = 0; i < segs_.size(); ++i)
       if (!subset_ || flagged(subset_->emit, segs_[i].bond)) outline(segs_[i], out);
   }
@@ -205,7 +300,7 @@ class MiterBuilder {
   static bool flagged(const std::vector<uint8_t>* flags, int32_t id) {
     return flags && id >= 0 && size_t(id) < flags->size() && (*flags)[size_t(id)];
   }
-  bool decorated(int32_t b) const { return bond_has_decoration(g_.bonds[size_t(b)]); }
+  bool decorated(int32_t b) const { return decorated_[size_t(b)] != 0; }
 
   // incident_bonds(atom), listed once for the whole call (the graph's own list is
   // a fresh vector every time).
@@ -300,12 +395,9 @@ class MiterBuilder {
     const Pt n{-u.y, u.x};
     Pt start = p1, end = p2;
 
-    const std::vector<labelink::InkBox>* ink1 = nullptr;
-    const std::vector<labelink::InkBox>* ink2 = nullptr;
-    if (ink_) {
-      if (auto it = ink_->find(r.atom1); it != ink_->end()) ink1 = &it->second;
-      if (auto it = ink_->find(r.atom2); it != ink_->end()) ink2 = &it->second;
-    }
+    const uint8_t f1 = labels_.flags(r.atom1), f2 = labels_.flags(r.atom2);
+    const std::vector<labelink::InkBox>* ink1 = f1 & BondLabels::kInk ? labels_.ink[size_t(r.atom1)] : nullptr;
+    const std::vector<labelink::InkBox>* ink2 = f2 & BondLabels::kInk ? labels_.ink[size_t(r.atom2)] : nullptr;
     if (ink1 || ink2) {
       const float c1 = ink1 ? max_ray_clearance(p1.x, p1.y, u.x, u.y, *ink1, margin_, hw_, 0.5f * length) : 0;
       const float c2 = ink2 ? max_ray_clearance(p2.x, p2.y, -u.x, -u.y, *ink2, margin_, hw_, 0.5f * length) : 0;
@@ -313,17 +405,17 @@ class MiterBuilder {
         start = p1 + u * c1;
         end = p2 - u * c2;
       }
-    } else if (half_sizes_) {
-      auto offset_of = [&](int a) {
-        if (!offsets_) return Pt{0, 0};
-        const auto it = offsets_->find(a);
-        return it == offsets_->end() ? Pt{0, 0} : it->second;
-      };
+    } else if (labels_.boxes) {
+      auto offset_of = [&](int a, uint8_t f) { return f & BondLabels::kOffset ? labels_.offset[size_t(a)] : Pt{0, 0}; };
       float c1 = 0, c2 = 0;
-      if (auto it = half_sizes_->find(r.atom1); it != half_sizes_->end())
-        c1 = margin_ + std::fabs(u.x) * it->second.x + std::fabs(u.y) * it->second.y + dot(u, offset_of(r.atom1));
-      if (auto it = half_sizes_->find(r.atom2); it != half_sizes_->end())
-        c2 = margin_ + std::fabs(u.x) * it->second.x + std::fabs(u.y) * it->second.y - dot(u, offset_of(r.atom2));
+      if (f1 & BondLabels::kBox) {
+        const Pt hs = labels_.half_size[size_t(r.atom1)];
+        c1 = margin_ + std::fabs(u.x) * hs.x + std::fabs(u.y) * hs.y + dot(u, offset_of(r.atom1, f1));
+      }
+      if (f2 & BondLabels::kBox) {
+        const Pt hs = labels_.half_size[size_t(r.atom2)];
+        c2 = margin_ + std::fabs(u.x) * hs.x + std::fabs(u.y) * hs.y - dot(u, offset_of(r.atom2, f2));
+      }
       c1 = std::max(c1, 0.0f);
       c2 = std::max(c2, 0.0f);
       if (c1 + c2 < length - 2) {
@@ -363,7 +455,8 @@ class MiterBuilder {
   }
 
   void apply_dashes() {
-    std::vector<StrokeSegment> out;
+    std::vector<StrokeSegment>& out = w_.segs_out;
+    out.clear();
     out.reserve(segs_.size());
     const float dash = std::max(1.25f * gap_, 2 * p_.bond_width);
     const float space = std::max(0.75f * gap_, 1.2f * p_.bond_width);
@@ -405,23 +498,28 @@ class MiterBuilder {
 
   void apply_interruptions() {
     // Label boxes, once per call.
-    std::vector<int> box_atom;
-    std::vector<std::array<float, 4>> label_boxes;
-    if (half_sizes_) {
-      for (const auto& [a, hs] : *half_sizes_) {
-        if (!g_.is_atom_live(a)) continue;
-        Pt c = pos_[size_t(a)];
-        if (offsets_)
-          if (auto it = offsets_->find(a); it != offsets_->end()) c = c + it->second;
+    std::vector<int>& box_atom = w_.box_atom;
+    std::vector<std::array<float, 4>>& label_boxes = w_.label_boxes;
+    box_atom.clear();
+    label_boxes.clear();
+    if (labels_.boxes) {
+      for (size_t a = 0; a < labels_.has.size(); ++a) {
+        const uint8_t f = labels_.has[a];
+        if (!(f & BondLabels::kBox) || !g_.is_atom_live(int32_t(a))) continue;
+        Pt c = pos_[a];
+        if (f & BondLabels::kOffset) c = c + labels_.offset[a];
+        const Pt hs = labels_.half_size[a];
         const float hx = hs.x + hw_, hy = 0.68f * hs.y + hw_;
-        box_atom.push_back(a);
+        box_atom.push_back(int(a));
         label_boxes.push_back({c.x - hx, c.y - hy, c.x + hx, c.y + hy});
       }
     }
     // Bond centre lines, for finding crossing candidates.
-    std::vector<std::array<float, 4>> bond_boxes(size_t(g_.bond_slot_count),
-                                                 {NAN, NAN, NAN, NAN});
-    std::vector<float> lengths;
+    std::vector<std::array<float, 4>>& bond_boxes = w_.bond_boxes;
+    bond_boxes.assign(size_t(g_.bond_slot_count), {NAN, NAN, NAN, NAN});
+    std::vector<float>& lengths = w_.lengths;
+    lengths.clear();
+    lengths.reserve(size_t(g_.live_bond_count));
     for (int32_t b : g_.bond_slots()) {
       const BondRecord& r = g_.bonds[size_t(b)];
       const Pt a = pos_[size_t(r.atom1)], c = pos_[size_t(r.atom2)];
@@ -434,24 +532,34 @@ class MiterBuilder {
       std::nth_element(lengths.begin(), lengths.begin() + long(lengths.size() / 2), lengths.end());
       cell = lengths[lengths.size() / 2];
     }
-    BoxGrid bond_grid, label_grid;
+    // The box around every valid label box: a segment clear of it meets none.
+    float lx0 = INFINITY, ly0 = INFINITY, lx1 = -INFINITY, ly1 = -INFINITY;
+    for (const auto& b : label_boxes)
+      if (std::isfinite(b[0]) && std::isfinite(b[1]) && std::isfinite(b[2]) && std::isfinite(b[3])) {
+        lx0 = std::min(lx0, b[0]);
+        ly0 = std::min(ly0, b[1]);
+        lx1 = std::max(lx1, b[2]);
+        ly1 = std::max(ly1, b[3]);
+      }
+    BoxGrid& bond_grid = w_.bond_grid;
+    BoxGrid& label_grid = w_.label_grid;
     bond_grid.build(bond_boxes, cell, subset_ != nullptr);
     label_grid.build(label_boxes, cell, subset_ != nullptr);
 
-    // bond -> bonds in front of it, found when first asked for.
-    std::vector<std::vector<int>> occluders(size_t(g_.bond_slot_count));
-    std::vector<uint8_t> occluders_found(size_t(g_.bond_slot_count), 0);
-    std::vector<int> cand;
-    auto occluders_of = [&](int bond) -> const std::vector<int>& {
-      std::vector<int>& list = occluders[size_t(bond)];
-      if (occluders_found[size_t(bond)]) return list;
-      occluders_found[size_t(bond)] = 1;
+    // bond -> bonds in front of it, found when first asked for: a range of one list.
+    std::vector<int>& occluder_list = w_.occluder_list;
+    occluder_list.clear();
+    std::vector<std::pair<int, int>>& occluder_range = w_.occluder_range;
+    occluder_range.assign(size_t(g_.bond_slot_count), {-1, 0});
+    auto occluders_of = [&](int bond) -> std::pair<int, int> {
+      std::pair<int, int>& range = occluder_range[size_t(bond)];
+      if (range.first >= 0) return range;
+      range.first = int(occluder_list.size());
       const BondRecord& r = g_.bonds[size_t(bond)];
       const auto& bb = bond_boxes[size_t(bond)];
       // Offset lines lie up to a gap beside the axis.
       const float pad = std::fabs(gap_) + hw_ + hw_in_;
-      bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad, cand);
-      for (int o : cand) {
+      for (int o : bond_grid.query(bb[0] - pad, bb[1] - pad, bb[2] + pad, bb[3] + pad)) {
         if (o == bond) continue;
         const BondRecord& q = g_.bonds[size_t(o)];
         if (q.atom1 == r.atom1 || q.atom1 == r.atom2 || q.atom2 == r.atom1 || q.atom2 == r.atom2) continue;
@@ -459,16 +567,17 @@ class MiterBuilder {
         // A bond that is not drawn leaves no gap in the bonds behind it.
         if (g_.bond_hidden_by_contraction(o) || g_.bond_in_skip_set(o)) continue;
         if (decorated(o) && p_.wedge_width <= 0) continue;
-        list.push_back(o);
+        occluder_list.push_back(o);
       }
-      return list;
+      range.second = int(occluder_list.size());
+      return range;
     };
 
-    std::vector<StrokeSegment> out;
+    std::vector<StrokeSegment>& out = w_.segs_out;
+    out.clear();
     out.reserve(segs_.size());
-    std::vector<Interval> iv;
-    std::vector<int> near_boxes;
-    std::vector<Interval> merged;
+    std::vector<Interval>& iv = w_.iv;
+    std::vector<Interval>& merged = w_.merged;
     for (const StrokeSegment& s : segs_) {
       const Pt d = s.end - s.start;
       const float L = length(d);
@@ -478,7 +587,9 @@ class MiterBuilder {
       }
       const Pt us = d * (1 / L);
       iv.clear();
-      for (int o : occluders_of(s.bond)) {
+      const std::pair<int, int> occluders = occluders_of(s.bond);
+      for (int j = occluders.first; j < occluders.second; ++j) {
+        const int o = occluder_list[size_t(j)];
         const BondRecord& q = g_.bonds[size_t(o)];
         const Pt a = pos_[size_t(q.atom1)], b = pos_[size_t(q.atom2)];
         const Pt od = b - a;
@@ -496,10 +607,10 @@ class MiterBuilder {
         const float f0 = std::max(0.0f, (t - h) / L), f1 = std::min(1.0f, (t + h) / L);
         if (f1 - f0 > 1e-4f) iv.push_back({f0, f1});
       }
-      if (!label_boxes.empty()) {
-        label_grid.query(std::min(s.start.x, s.end.x), std::min(s.start.y, s.end.y), std::max(s.start.x, s.end.x),
-                         std::max(s.start.y, s.end.y), near_boxes);
-        for (int bi : near_boxes) {
+      const float sx0 = std::min(s.start.x, s.end.x), sy0 = std::min(s.start.y, s.end.y);
+      const float sx1 = std::max(s.start.x, s.end.x), sy1 = std::max(s.start.y, s.end.y);
+      if (lx0 <= sx1 && lx1 >= sx0 && ly0 <= sy1 && ly1 >= sy0) {
+        for (int bi : label_grid.query(sx0, sy0, sx1, sy1)) {
           const int atom = box_atom[size_t(bi)];
           if (atom == s.atom1 || atom == s.atom2) continue;
           const auto& bx = label_boxes[size_t(bi)];
@@ -570,30 +681,30 @@ class MiterBuilder {
     return flag && !labelled_[size_t(atom)] && around(atom).size() >= 2;
   }
 
-  // Nearest neighbour bond around atom on side sigma from direction v.
-  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, bool need_axis_join, Pt& w_out, int& nb_out) const {
-    const Pt P = pos_[size_t(atom)];
-    float best = 1e9f;
-    bool found = false;
-    for (int32_t o : around(atom)) {
-      if (o == bond || decorated(o)) continue;
-      const Pt q = pos_[size_t(g_.other_atom(o, atom))];
-      const Pt dq = q - P;
-      const float l = length(dq);
-      if (!(l >= 0.1f)) continue;
-      if (need_axis_join) {
-        bool ok = false;
-        for (int si : segments_of(o)) {
-            const StrokeSegment& t = segs_[size_t(si)];
-            if (std::fabs(t.offset) > 1e-6f) continue;
+  // Marks the incident bonds whose axis line is joined at the atom.
+  void flag_axis_joins() {
+    for (int32_t atom : g_.atom_slots())
+      for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
+        if (!(around_flags_[size_t(k)] & kUsable)) continue;
+        for (int si : segments_of(incident_[size_t(k)])) {
+          const StrokeSegment& t = segs_[size_t(si)];
+          if (std::fabs(t.offset) > 1e-6f) continue;
           if ((t.atom1 == atom && t.join_start) || (t.atom2 == atom && t.join_end)) {
-            ok = true;
+            around_flags_[size_t(k)] |= kAxisJoin;
             break;
           }
         }
-        if (!ok) continue;
       }
-      const Pt w = dq * (1 / l);
+  }
+
+  // Nearest neighbour bond around atom on side sigma from direction v.
+  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, Pt& w_out, int& nb_out) const {
+    float best = 1e9f;
+    bool found = false;
+    for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
+      const int32_t o = incident_[size_t(k)];
+      if (o == bond || !(around_flags_[size_t(k)] & kUsable)) continue;
+      const Pt w = around_dir_[size_t(k)];
       // The turn from v to w, counter-clockwise, as a pseudo-angle in (0, 4]
       // (a full turn is 4, a straight continuation 0 counted as a full turn):
       // it orders directions as the angle does, without an arctangent.
@@ -610,29 +721,56 @@ class MiterBuilder {
     return found;
   }
 
-  Pt miter_corner(const StrokeSegment& s, bool at_start, float side) const {
+  // The corners on both sides of one end of an axis line, side +1 and side -1:
+  // one walk around the atom finds the nearest neighbour each way.
+  void miter_corners(const StrokeSegment& s, bool at_start, Pt& plus, Pt& minus) const {
     const int atom = at_start ? s.atom1 : s.atom2;
     const Pt P = pos_[size_t(atom)];
     const Pt E = at_start ? s.start : s.end;
     const Pt F = at_start ? s.end : s.start;
     const Pt v = (F - E) * (1 / length(F - E));
     const Pt m{-v.y, v.x};
-    const float sigma = at_start ? side : -side;
     const float h = s.half_width;
     const float d0 = dot(E - P, m);
-    const Pt E0 = P + m * (sigma * h + d0);
-    Pt w;
-    int nb;
-    if (!nearest_neighbour(atom, s.bond, v, sigma, true, w, nb)) return E0;
-    const Pt b = v + w;
-    const float lb = length(b);
-    if (lb < 0.001f) return E0;
-    const Pt bh = b * (1 / lb);
-    const float vb = cross(v, bh);
-    if (std::fabs(vb) < 0.001f) return E0;
-    const float lim = 3 * (std::fabs(d0) + h) + 2 * p_.bond_width;
-    const float lambda = std::clamp(cross(P - E0, bh) / vb, -lim, lim);
-    return E0 + v * lambda;
+    // Nearest neighbours counter-clockwise (sigma +1) and clockwise (sigma -1).
+    float best_ccw = 1e9f, best_cw = 1e9f;
+    Pt w_ccw{}, w_cw{};
+    bool ccw = false, cw = false;
+    for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
+      if (incident_[size_t(k)] == s.bond || (around_flags_[size_t(k)] & (kUsable | kAxisJoin)) != (kUsable | kAxisJoin))
+        continue;
+      const Pt w = around_dir_[size_t(k)];
+      float phi = turn_from(cross(v, w), dot(v, w));
+      if (phi <= 0) phi += 4;
+      if (phi >= 1e-9f && phi < best_ccw) {
+        best_ccw = phi;
+        w_ccw = w;
+        ccw = true;
+      }
+      const float back = 4 - phi;
+      if (back >= 1e-9f && back < best_cw) {
+        best_cw = back;
+        w_cw = w;
+        cw = true;
+      }
+    }
+    auto corner = [&](float sigma, bool found, Pt w) {
+      const Pt E0 = P + m * (sigma * h + d0);
+      if (!found) return E0;
+      const Pt b = v + w;
+      const float lb = length(b);
+      if (lb < 0.001f) return E0;
+      const Pt bh = b * (1 / lb);
+      const float vb = cross(v, bh);
+      if (std::fabs(vb) < 0.001f) return E0;
+      const float lim = 3 * (std::fabs(d0) + h) + 2 * p_.bond_width;
+      const float lambda = std::clamp(cross(P - E0, bh) / vb, -lim, lim);
+      return E0 + v * lambda;
+    };
+    const Pt c_ccw = corner(1, ccw, w_ccw), c_cw = corner(-1, cw, w_cw);
+    // Side +1 turns counter-clockwise at the start and clockwise at the end.
+    plus = at_start ? c_ccw : c_cw;
+    minus = at_start ? c_cw : c_ccw;
   }
 
   void end_fill(const StrokeSegment& s, bool at_start, Pt ns, std::vector<BondPolygon>& out) const {
@@ -647,7 +785,7 @@ class MiterBuilder {
     const float sigma = at_start ? o : -o;
     Pt w;
     int nb;
-    if (!nearest_neighbour(atom, s.bond, v, sigma, false, w, nb)) return;
+    if (!nearest_neighbour(atom, s.bond, v, sigma, w, nb)) return;
     if (dot(w, v) < -0.866f) return;
     const Pt perp{-v.y, v.x};
     bool have = false;
@@ -702,13 +840,17 @@ class MiterBuilder {
     BondPolygon poly;
     poly.bond = s.bond;
     if (std::fabs(s.offset) < 1e-6f) {
+      Pt a_plus = s.start + ns * h, a_minus = s.start - ns * h;
+      Pt b_plus = s.end + ns * h, b_minus = s.end - ns * h;
+      if (j1) miter_corners(s, true, a_plus, a_minus);
+      if (j2) miter_corners(s, false, b_plus, b_minus);
       poly.points.reserve(size_t(4 + j1 + j2));
-      poly.points.push_back(j1 ? miter_corner(s, true, 1) : (s.start + ns * h));
+      poly.points.push_back(a_plus);
       if (j1) poly.points.push_back(pos_[size_t(s.atom1)]);
-      poly.points.push_back(j1 ? miter_corner(s, true, -1) : (s.start - ns * h));
-      poly.points.push_back(j2 ? miter_corner(s, false, -1) : (s.end - ns * h));
+      poly.points.push_back(a_minus);
+      poly.points.push_back(b_minus);
       if (j2) poly.points.push_back(pos_[size_t(s.atom2)]);
-      poly.points.push_back(j2 ? miter_corner(s, false, 1) : (s.end + ns * h));
+      poly.points.push_back(b_plus);
       out.push_back(std::move(poly));
       return;
     }
@@ -723,23 +865,38 @@ class MiterBuilder {
   const std::unordered_map<int, int>& rings_;
   const std::vector<Pt>& centres_;
   const std::function<bool(int)>& has_label_;
-  const std::map<int, Pt>* half_sizes_;
-  const std::map<int, Pt>* offsets_;
+  const BondLabels& labels_;
   float margin_;
   const guirender::MiterStrokeParams& p_;
-  const std::map<int, std::vector<labelink::InkBox>>* ink_;
   const BondSubset* subset_;
   float hw_ = 1, hw_in_ = 1, gap_ = 6;
-  std::vector<Pt> pos_;
-  std::vector<uint8_t> labelled_;
-  std::vector<int32_t> incident_;
-  std::vector<int> incident_start_;  // atom -> its first entry in incident_
-  std::vector<StrokeSegment> segs_;
-  std::vector<int32_t> seg_index_;  // segs_ indices by bond
-  std::vector<int> seg_start_;      // bond -> its first entry in seg_index_
+  MiterStoreLease lease_;
+  MiterStore& w_;
+  std::vector<Pt>& pos_;
+  std::vector<uint8_t>& labelled_;
+  std::vector<uint8_t>& decorated_;  // bond_has_decoration by bond slot
+  std::vector<int32_t>& incident_;
+  std::vector<int>& incident_start_;  // atom -> its first entry in incident_
+  static constexpr uint8_t kUsable = 1, kAxisJoin = 2;
+  std::vector<Pt>& around_dir_;         // unit direction of each incident_ entry from its atom
+  std::vector<uint8_t>& around_flags_;  // kUsable: not decorated, not too short; kAxisJoin
+  std::vector<StrokeSegment>& segs_;
+  std::vector<int32_t>& seg_index_;  // segs_ indices by bond
+  std::vector<int>& seg_start_;      // bond -> its first entry in seg_index_
 };
 
 }  // namespace
+
+void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
+                                   const std::unordered_map<int, int>& ring_of_bond,
+                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
+                                   const std::function<bool(int)>& atom_has_label, const BondLabels& labels,
+                                   float label_margin, const guirender::MiterStrokeParams& params,
+                                   std::vector<BondPolygon>& out, const BondSubset* subset) {
+  MiterBuilder b(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, labels, label_margin,
+                 params, subset);
+  b.run(out);
+}
 
 void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
                                    const std::unordered_map<int, int>& ring_of_bond,
@@ -750,9 +907,35 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
                                    const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
                                    const std::map<int, std::vector<labelink::InkBox>>* label_ink,
                                    const BondSubset* subset) {
-  MiterBuilder b(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, label_half_sizes,
-                 label_offsets, label_margin, params, label_ink, subset);
-  b.run(out);
+  // Labels of atoms that are not live play no part: they are left out.
+  BondLabels labels;
+  labels.boxes = label_half_sizes != nullptr;
+  const size_t n = size_t(std::max(graph.atom_slot_count, 0));
+  labels.has.assign(n, 0);
+  labels.half_size.assign(n, Pt{0, 0});
+  labels.offset.assign(n, Pt{0, 0});
+  labels.ink.assign(n, nullptr);
+  auto slot = [&](int a) { return a >= 0 && size_t(a) < n; };
+  if (label_half_sizes)
+    for (const auto& [a, hs] : *label_half_sizes)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kBox;
+        labels.half_size[size_t(a)] = hs;
+      }
+  if (label_offsets)
+    for (const auto& [a, off] : *label_offsets)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kOffset;
+        labels.offset[size_t(a)] = off;
+      }
+  if (label_ink)
+    for (const auto& [a, boxes] : *label_ink)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kInk;
+        labels.ink[size_t(a)] = &boxes;
+      }
+  compute_mitered_bond_geometry(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, labels,
+                                label_margin, params, out, subset);
 }
 
 void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_screen,
@@ -768,15 +951,22 @@ void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_scre
     int bond;
   };
   std::vector<Dir> dirs;
+  auto wide_here = [&](int32_t a, const BondRecord& rec) {
+    return rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a);
+  };
   for (int32_t a : g.atom_slots()) {
     if (only_atoms && (size_t(a) >= only_atoms->size() || !(*only_atoms)[size_t(a)])) continue;
+    // Most atoms have fewer than two wide strokes: those are passed over first.
+    int wide = 0;
+    for (const auto& e : BondsAt(g, a, false)) wide += wide_here(a, g.bonds[size_t(e.first)]) ? 1 : 0;
+    if (wide < 2) continue;
     if (atom_has_label && atom_has_label(a)) continue;
     if (g.atom_hidden_by_contraction(a)) continue;
     const Pt P = map(a);
     dirs.clear();
     for (const auto& [b, other] : BondsAt(g, a, false)) {
       const BondRecord& rec = g.bonds[size_t(b)];
-      if (!(rec.stereo == BS_BOLD || (rec.stereo == BS_WEDGE && rec.atom2 == a))) continue;
+      if (!wide_here(a, rec)) continue;
       if (g.bond_hidden_by_contraction(b) || g.bond_in_skip_set(b)) continue;
       const Pt d = map(other) - P;
       const float l = length(d);

@@ -45,6 +45,19 @@ struct BondSubset {
 
 using ScreenMap = std::function<bondgeom::Pt(float, float)>;
 
+// The atom labels the outlines keep clear of, by atom slot: the box's half
+// extents and its centre's offset from the atom (cut-backs and gaps where a
+// line passes behind a label), and the glyph ink that cut-backs follow instead
+// of the box when an end has it.
+struct BondLabels {
+  static constexpr uint8_t kBox = 1, kOffset = 2, kInk = 4;
+  bool boxes = false;         // label boxes given at all
+  std::vector<uint8_t> has;   // kBox, kOffset, kInk by atom slot
+  std::vector<bondgeom::Pt> half_size, offset;
+  std::vector<const std::vector<labelink::InkBox>*> ink;
+  uint8_t flags(int atom) const { return atom >= 0 && size_t(atom) < has.size() ? has[size_t(atom)] : 0; }
+};
+
 void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
                                    const std::unordered_map<int, int>& ring_of_bond,
                                    const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
@@ -54,6 +67,14 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
                                    const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
                                    const std::map<int, std::vector<labelink::InkBox>>* label_ink,
                                    const BondSubset* subset = nullptr);
+
+// The same with the labels by atom slot.
+void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
+                                   const std::unordered_map<int, int>& ring_of_bond,
+                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
+                                   const std::function<bool(int)>& atom_has_label, const BondLabels& labels,
+                                   float label_margin, const guirender::MiterStrokeParams& params,
+                                   std::vector<BondPolygon>& out, const BondSubset* subset = nullptr);
 
 // Corner fills where two or more wide strokes (bold bonds, wide wedge ends) meet,
 // at the atoms flagged in only_atoms when given.

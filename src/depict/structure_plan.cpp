@@ -45,6 +45,14 @@ bool has_aromatic_ring(const MoleculeGraph& graph, const RingSet& rings) {
   return false;
 }
 
+// Label texts recur from structure to structure (O, N, OH, NH2): each thread
+// keeps the runs of those it has read, chemically and as styled text. A plan
+// empties a list grown too long before it starts, so the runs it is given stay
+// valid while it is built.
+using RunsByText = std::map<std::string, std::vector<ChemRun>, std::less<>>;
+thread_local RunsByText t_chemical_runs, t_styled_runs;
+constexpr size_t kKeptLabelTexts = 1024;
+
 const std::map<int, int>& no_kekule_orders() {
   static const std::map<int, int> none;
   return none;
@@ -61,9 +69,15 @@ Extents drawing_extents(PlanContext& c) {
     const float ax = s * rec.x, ay = s * rec.y;
     e.x(ax);
     e.y(ay);
-    const std::string text = c.label_text(a);
+    const std::string& text = c.drawn_label_text(a);
     if (!text.empty()) {
-      const LabelAnchor la = plan_detail::anchor_label(c, a, text);
+      if (c.frame_anchors.empty()) {
+        c.frame_anchors.resize(size_t(graph.atom_slot_count));
+        c.has_frame_anchor.assign(size_t(graph.atom_slot_count), 0);
+      }
+      c.frame_anchors[size_t(a)] = plan_detail::anchor_label(c, a, text);
+      c.has_frame_anchor[size_t(a)] = 1;
+      const LabelAnchor& la = c.frame_anchors[size_t(a)];
       e.x(ax + la.shift - la.size.x / 2);
       e.x(ax + la.shift + la.size.x / 2);
       e.y(ay - la.size.y / 2);
@@ -152,7 +166,10 @@ PlanContext::PlanContext(const MoleculeGraph& g, const RingCache& perception, co
       rings(perception.rings),
       options(o),
       kekule(has_aromatic_ring(g, perception.rings) ? perception.kekule : no_kekule_orders()),
-      ring_of_bond(perception.bond_ring) {}
+      ring_of_bond(perception.bond_ring) {
+  RunsByText& runs = options.chemical_text ? t_chemical_runs : t_styled_runs;
+  if (runs.size() > kKeptLabelTexts) runs.clear();
+}
 
 bool PlanContext::typed(int atom) const { return options.typed && options.typed->count(atom) != 0; }
 
@@ -179,8 +196,24 @@ std::string PlanContext::label_text(int atom) const {
   return base;
 }
 
-std::vector<ChemRun> PlanContext::runs_of(const std::string& text) const {
-  return options.chemical_text ? chem_label_runs(text) : styled_text_runs(text, false);
+const std::vector<ChemRun>& PlanContext::runs_of(const std::string& text) const {
+  RunsByText& runs = options.chemical_text ? t_chemical_runs : t_styled_runs;
+  auto it = runs.find(text);
+  if (it == runs.end())
+    it = runs.emplace(text, options.chemical_text ? chem_label_runs(text) : styled_text_runs(text, false)).first;
+  return it->second;
+}
+
+const std::string& PlanContext::drawn_label_text(int atom) {
+  if (label_texts_.empty()) {
+    label_texts_.resize(size_t(graph.atom_slot_count));
+    label_text_read_.assign(size_t(graph.atom_slot_count), 0);
+  }
+  if (!label_text_read_[size_t(atom)]) {
+    label_texts_[size_t(atom)] = label_text(atom);
+    label_text_read_[size_t(atom)] = 1;
+  }
+  return label_texts_[size_t(atom)];
 }
 
 uint32_t PlanSink::argb_of(const std::string& colour) {
@@ -266,8 +299,8 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
 
 StructurePlan plan_detail::build_plan(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
                                       const TextMeasure& measure, const labelink::GlyphInkProvider& glyph_ink,
-                                      const PlanOptions& options, PlanBuild* build) {
-  if (graph.coordination.stamp != graph.topology_hash()) {
+                                      const PlanOptions& options, PlanBuild* build, bool coordination_current) {
+  if (!coordination_current && graph.coordination.stamp != graph.topology_hash()) {
     // Hidden hapto bonds come from the coordination cache: draw a copy that has one.
     MoleculeGraph prepared = graph;
     perceive_coordination(prepared);
@@ -279,6 +312,7 @@ StructurePlan plan_detail::build_plan(const MoleculeGraph& graph, const RingCach
     c.only_atoms = build->only_atoms;
     c.only_bonds = build->only_bonds;
     c.line_bonds = build->line_bonds;
+    c.keeps_labels = true;
     build->runs.clear();
   }
   c.style = style;

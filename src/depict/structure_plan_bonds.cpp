@@ -192,12 +192,19 @@ void draw_bonds(PlanContext& c, PlanSink& out) {
                 depth_faded_color(g, p.bond, cue.enabled, cue.zmin, cue.zmax, bond_color_text(g, p.bond, c.style)));
   }
 
-  std::map<int, VecPt> half_sizes, shifts;
-  std::map<int, std::vector<labelink::InkBox>> ink;
+  BondLabels labels;
+  labels.boxes = true;
+  const size_t slots = size_t(g.atom_slot_count);
+  labels.has.assign(slots, 0);
+  labels.half_size.assign(slots, VecPt{0, 0});
+  labels.offset.assign(slots, VecPt{0, 0});
+  labels.ink.assign(slots, nullptr);
   for (const auto& [a, rec] : c.labels) {
-    half_sizes[a] = {rec.size.x / 2, rec.size.y / 2};
-    shifts[a] = {rec.shift, 0};
-    ink[a] = rec.ink;
+    if (a < 0 || size_t(a) >= slots) continue;
+    labels.has[size_t(a)] = BondLabels::kBox | BondLabels::kOffset | BondLabels::kInk;
+    labels.half_size[size_t(a)] = {rec.size.x / 2, rec.size.y / 2};
+    labels.offset[size_t(a)] = {rec.shift, 0};
+    labels.ink[size_t(a)] = &rec.ink;
   }
   guirender::MiterStrokeParams params;
   params.bond_width = c.w;
@@ -209,8 +216,8 @@ void draw_bonds(PlanContext& c, PlanSink& out) {
   params.crossing_gap = 1.25f * c.w;
   std::vector<BondPolygon> polys;
   const BondSubset subset{c.only_bonds, c.line_bonds};
-  compute_mitered_bond_geometry(g, c.kekule, c.ring_of_bond, c.ring_centres, to_scene, has_label, &half_sizes,
-                                &shifts, c.mL, params, polys, &ink, c.only_bonds ? &subset : nullptr);
+  compute_mitered_bond_geometry(g, c.kekule, c.ring_of_bond, c.ring_centres, to_scene, has_label, labels, c.mL,
+                                params, polys, c.only_bonds ? &subset : nullptr);
   for (BondPolygon& p : polys) {
     out.owner(OwnedPass::kBondLines, p.bond);
     const bool own = p.bond >= 0 && p.bond < g.bond_slot_count && g.bonds[size_t(p.bond)].color != 0;

@@ -106,6 +106,7 @@ struct PlanContext {
   const std::vector<uint8_t>* only_atoms = nullptr;
   const std::vector<uint8_t>* only_bonds = nullptr;
   const std::vector<uint8_t>* line_bonds = nullptr;
+  bool keeps_labels = false;  // the label records go to a PlanBuild afterwards
   bool draws_atom(int32_t a) const { return !only_atoms || (size_t(a) < only_atoms->size() && (*only_atoms)[size_t(a)]); }
   bool draws_bond(int32_t b) const { return !only_bonds || (size_t(b) < only_bonds->size() && (*only_bonds)[size_t(b)]); }
 
@@ -118,7 +119,16 @@ struct PlanContext {
   bool typed(int atom) const;
   // The side of an NH's H moved above or below (nh_vertical_side), 0 for typed labels.
   int vertical_side(int atom) const;
-  std::vector<ChemRun> runs_of(const std::string& text) const;
+  const std::vector<ChemRun>& runs_of(const std::string& text) const;
+  // label_text of a drawn atom, read once for the frame and the label records.
+  const std::string& drawn_label_text(int atom);
+  // The frame's anchor of an atom's label text, kept for its label record.
+  std::vector<LabelAnchor> frame_anchors;
+  std::vector<uint8_t> has_frame_anchor;
+
+ private:
+  std::vector<std::string> label_texts_;
+  std::vector<uint8_t> label_text_read_;
 };
 
 // A build of a plan that records its owners or draws only some of them: the
@@ -132,9 +142,11 @@ struct PlanBuild {
   std::map<int, LabelRecord> labels;
   std::vector<VecPt> pos;
 };
+// coordination_current: the caller has just perceived the graph's coordination
+// (its stamp need not be checked).
 StructurePlan build_plan(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
                          const TextMeasure& measure, const labelink::GlyphInkProvider& glyph_ink,
-                         const PlanOptions& options, PlanBuild* build);
+                         const PlanOptions& options, PlanBuild* build, bool coordination_current = false);
 
 // A label's runs laid out with the measurer; its anchor shift with a layout
 // of its own.

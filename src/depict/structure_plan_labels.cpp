@@ -231,13 +231,15 @@ void build_label_records(PlanContext& c) {
   const MoleculeGraph& g = c.graph;
   for (int32_t a : g.atom_slots()) {
     if (g.atom_hidden_by_contraction(a) || !c.draws_atom(a)) continue;
-    const std::string text = c.label_text(a);
+    const std::string& text = c.drawn_label_text(a);
     if (text.empty()) continue;
     LabelRecord rec;
     rec.colour = c.style.bond_color;
     rec.text = atom_label_color_markup(g, a, c.style, text, rec.colour);
     rec.typed = c.typed(a);
-    LabelAnchor la = anchor_label(c, a, rec.text);
+    // The frame anchored the same text already unless colour markup changed it.
+    const bool anchored = size_t(a) < c.has_frame_anchor.size() && c.has_frame_anchor[size_t(a)] && rec.text == text;
+    LabelAnchor la = anchored ? std::move(c.frame_anchors[size_t(a)]) : anchor_label(c, a, rec.text);
     rec.runs = std::move(la.runs);
     rec.size = la.size;
     rec.shift = la.shift;
@@ -299,7 +301,7 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
       }
       continue;
     }
-    const LabelRecord& L = lit->second;
+    LabelRecord& L = lit->second;
     SceneItem it;
     it.kind = kSceneText;
     it.points = {L.top_left};
@@ -308,7 +310,11 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
     it.font_family = (fam != g.label_family.end() && !fam->second.empty()) ? fam->second : st.font_family;
     it.bold = st.label_bold || (rec.label_flags & 1);
     it.italic = st.label_italic || (rec.label_flags & 2);
-    it.runs = L.runs;
+    // A build whose records outlive it keeps their runs; otherwise the item takes them.
+    if (c.keeps_labels)
+      it.runs = L.runs;
+    else
+      it.runs = std::move(L.runs);
     const bool marked = g.charge_marks.count(a) != 0;
     if (!q.empty() && !st.charge_circled && !marked) {
       SceneTextRun r = plain_run(q, 0.72f * c.f);

@@ -9,6 +9,7 @@
 #include "chem/ring_cache.h"
 #include "chem/sssr.h"
 #include "depict/structure_plan.h"
+#include "depict/structure_plan_context.h"
 #include "layout2d/coordgen_layout.h"
 #include "layout2d/coordination.h"
 
@@ -36,8 +37,10 @@ struct LayoutWithoutPerception {
 // Preparation steps 4 to 6. The drawing keeps the rings perceived before
 // aromaticity: when perception changed the graph, the returned record holds
 // those rings with the Kekulé orders of the graph as it is now; otherwise it is
-// the caller's record brought up to date.
-const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch) {
+// the caller's record brought up to date. A record of the call's own
+// (own_cache) is moved rather than copied.
+const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch,
+                                         bool own_cache) {
   cached_sssr(graph, cache);
   if (!any_aromatic_atom(graph)) perceive_aromaticity(graph, cache);
   perceive_coordination(graph);
@@ -53,7 +56,10 @@ const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache,
     perceive_coordination(graph);
   }
   if (ring_record_matches(graph, cache)) return update_ring_cache(graph, cache);
-  scratch = cache;
+  if (own_cache)
+    scratch = std::move(cache);
+  else
+    scratch = cache;
   scratch.kekule = compute_kekule_orders(graph, scratch.rings);
   scratch.kekule_valid = false;
   return scratch;
@@ -61,12 +67,16 @@ const RingCache& prepare_perceived_graph(MoleculeGraph& graph, RingCache& cache,
 
 // A structure whose rings or Kekulé structure cannot be perceived is drawn as it
 // stands, with coordinates from a layout when it has none, and the record says
-// why.
-const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch) {
+// why. coordination_current is set when the perception ran to its end (the
+// coordination cache then matches the graph).
+const RingCache& prepare_graph(MoleculeGraph& graph, RingCache& cache, RingCache& scratch,
+                               bool own_cache = false, bool* coordination_current = nullptr) {
   std::string why;
   try {
     cache.perception_error.clear();
-    return prepare_perceived_graph(graph, cache, scratch);
+    const RingCache& rings = prepare_perceived_graph(graph, cache, scratch, own_cache);
+    if (coordination_current) *coordination_current = true;
+    return rings;
   } catch (const LayoutWithoutPerception& e) {
     why = e.message;
   } catch (const std::exception& e) {
@@ -95,20 +105,33 @@ void prepare_for_depiction(MoleculeGraph& graph, RingCache& cache) {
   prepare_graph(graph, cache, scratch);
 }
 
+// The scene of a graph prepared here: its coordination was perceived just now
+// when the preparation ran to its end.
+VectorScene prepared_scene(MoleculeGraph& graph, RingCache& cache, bool own_cache, const Style& style,
+                           int32_t width, int32_t height, const TextMeasure& measure, SceneMap* scene_map,
+                           const labelink::GlyphInkProvider& glyph_ink) {
+  RingCache scratch;
+  bool coordination_current = false;
+  const RingCache& rings = prepare_graph(graph, cache, scratch, own_cache, &coordination_current);
+  PlanOptions options;
+  options.width = width;
+  options.height = height;
+  return scene_from_plan(
+      plan_detail::build_plan(graph, rings, style, measure, glyph_ink, options, nullptr, coordination_current),
+      scene_map);
+}
+
 VectorScene build_vector_scene(MoleculeGraph& graph, const Style& style, int32_t width, int32_t height,
                                const TextMeasure& measure, SceneMap* scene_map,
                                const labelink::GlyphInkProvider& glyph_ink) {
   RingCache cache;
-  return build_vector_scene(graph, cache, style, width, height, measure, scene_map, glyph_ink);
+  return prepared_scene(graph, cache, true, style, width, height, measure, scene_map, glyph_ink);
 }
 
 VectorScene build_vector_scene(MoleculeGraph& graph, RingCache& cache, const Style& style, int32_t width,
                                int32_t height, const TextMeasure& measure, SceneMap* scene_map,
                                const labelink::GlyphInkProvider& glyph_ink) {
-  RingCache scratch;
-  const RingCache& rings = prepare_graph(graph, cache, scratch);
-  return build_vector_scene(static_cast<const MoleculeGraph&>(graph), rings, style, width, height, measure,
-                            scene_map, glyph_ink);
+  return prepared_scene(graph, cache, false, style, width, height, measure, scene_map, glyph_ink);
 }
 
 VectorScene build_vector_scene(const MoleculeGraph& graph, const RingCache& rings, const Style& style,

@@ -1,17 +1,66 @@
 #include "depict/svg_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace quorvane {
 
 namespace {
 
+// Two decimal digits for each value below 100.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of each value below 1000, left aligned in four bytes
+// whose last holds their count.
+constexpr std::array<char, 4000> kSmallNumbers = [] {
+  std::array<char, 4000> t{};
+  for (int n = 0; n < 1000; ++n) {
+    char* e = t.data() + 4 * n;
+    if (n >= 100) *e++ = char('0' + n / 100);
+    if (n >= 10) *e++ = char('0' + n / 10 % 10);
+    *e++ = char('0' + n % 10);
+    t[size_t(4 * n + 3)] = char(e - (t.data() + 4 * n));
+  }
+  return t;
+}();
+
+// Writes n in decimal at p (room for 4 bytes more than it needs) and returns
+// the end: below 1000 (the usual page coordinates) from the table, else digit
+// pairs from the end.
+template <typename U>
+char* put_decimal(char* p, U n) {
+  if (n < 1000) {
+    std::memcpy(p, kSmallNumbers.data() + 4 * n, 4);
+    return p + p[3];
+  }
+  int len = 4;
+  for (U t = n / 10000; t; t /= 10) ++len;
+  char* const end = p + len;
+  char* q = end;
+  while (n >= 100) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    q -= 2;
+    std::memcpy(q, kDigitPairs + 2 * n, 2);
+  } else {
+    *--q = char('0' + n);
+  }
+  return end;
+}
+
 // Writes the number as append_svg_number does at p (room for 64 bytes) and
 // returns the end.
-char* put_svg_number(char* p, float v) {
+inline char* put_svg_number(char* p, float v) {
   if (!std::isfinite(v)) {
     std::memcpy(p, "0.0", 3);
     return p + 3;
@@ -19,26 +68,23 @@ char* put_svg_number(char* p, float v) {
   // Ten times a float is exact in a double, so its rounding to an integer is the
   // exact one; only an exact half goes to the library (which rounds it to even).
   const double y = std::fabs(double(v)) * 10.0;
-  if (y < 1e15) {
-    // Truncation is the floor here (y is not negative), without a library call.
-    const uint64_t whole = uint64_t(y);
+  auto put_tenths = [&](auto whole) {
     const double fraction = y - double(whole);
-    if (fraction != 0.5) {
-      uint64_t tenths = whole + (fraction > 0.5 ? 1 : 0);
-      if (std::signbit(v)) *p++ = '-';
-      const char last = char('0' + tenths % 10);
-      tenths /= 10;
-      char digits[20];
-      int n = 0;
-      do {
-        digits[n++] = char('0' + tenths % 10);
-        tenths /= 10;
-      } while (tenths);
-      while (n) *p++ = digits[--n];
-      *p++ = '.';
-      *p++ = last;
-      return p;
-    }
+    if (fraction == 0.5) return false;
+    const auto tenths = whole + (fraction > 0.5 ? 1 : 0);
+    if (std::signbit(v)) *p++ = '-';
+    p = put_decimal(p, tenths / 10);
+    p[0] = '.';
+    p[1] = char('0' + tenths % 10);
+    p += 2;
+    return true;
+  };
+  // Truncation is the floor here (y is not negative), without a library call;
+  // the usual magnitudes in 32-bit arithmetic.
+  if (y < 4e9) {
+    if (put_tenths(uint32_t(y))) return p;
+  } else if (y < 1e15) {
+    if (put_tenths(uint64_t(y))) return p;
   }
   return std::to_chars(p, p + 64, v, std::chars_format::fixed, 1).ptr;
 }
@@ -122,49 +168,6 @@ void append_escaped(std::string& out, std::string_view text, bool attribute) {
   }
 }
 
-void attr(std::string& out, const char* name, std::string_view value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  out += value;
-  out += '"';
-}
-
-void attr_doc(std::string& out, const char* name, std::string_view value) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  append_escaped(out, value, true);
-  out += '"';
-}
-
-void attr_num(std::string& out, const char* name, float v) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  append_svg_number(out, v);
-  out += '"';
-}
-
-void attr_points(std::string& out, const std::vector<VecPt>& pts) {
-  out += " points=\"";
-  // Points go through a local buffer, a few at a time.
-  char buf[1024];
-  char* p = buf;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    if (p > buf + sizeof buf - 140) {
-      out.append(buf, p);
-      p = buf;
-    }
-    if (i) *p++ = ' ';
-    p = put_svg_number(p, pts[i].x);
-    *p++ = ',';
-    p = put_svg_number(p, pts[i].y);
-  }
-  out.append(buf, p);
-  out += '"';
-}
-
 std::string page_int(float v) {
   if (!std::isfinite(v)) return "0";
   const double d = std::clamp(double(v), -2e9, 2e9);
@@ -226,17 +229,6 @@ std::string svg_font_family(const std::string& family) {
 
 namespace {
 
-void append_fill_attributes(std::string& out, const SceneItem& item) {
-  if (!item.fill_translucent.empty() && item.fill_opacity < 0.999f) {
-    attr_doc(out, "fill", item.fill_translucent);
-    attr_num(out, "fill-opacity", item.fill_opacity);
-  } else if (item.fill.empty()) {
-    attr(out, "fill", "none");
-  } else {
-    attr_doc(out, "fill", item.fill);
-  }
-}
-
 // Room for the whole document, so that it is not moved while it grows.
 size_t svg_size_estimate(const VectorScene& scene) {
   size_t n = 512;
@@ -244,12 +236,123 @@ size_t svg_size_estimate(const VectorScene& scene) {
   return n;
 }
 
+// Characters that pass unescaped: 1 in text, 2 in attribute values too.
+constexpr std::array<uint8_t, 256> kPlainChars = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0x20; c < 0x7F; ++c) t[size_t(c)] = 3;
+  t['&'] = t['<'] = t['>'] = 0;
+  t['"'] = t['\''] = 1;
+  return t;
+}();
+
+bool all_plain(std::string_view text, bool attribute) {
+  const uint8_t need = attribute ? 2 : 1;
+  for (const char c : text)
+    if (!(kPlainChars[static_cast<unsigned char>(c)] & need)) return false;
+  return true;
+}
+
+// A thread's buffer for documents, kept for the next one so that writing
+// neither zeroes nor grows memory once it is large enough.
+struct SvgScratch {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+};
+thread_local SvgScratch t_svg_scratch;
+
+// The document as it is written: the thread's buffer (a fresh one for a
+// document begun while another is open) filled through a cursor, grown when a
+// piece would not fit, and copied out at the end.
+class SvgDoc {
+ public:
+  explicit SvgDoc(size_t estimate) : buf_(std::move(t_svg_scratch)) {
+    t_svg_scratch = SvgScratch{};
+    if (buf_.size < estimate) {
+      buf_.data.reset(new char[estimate]);
+      buf_.size = estimate;
+    }
+    p_ = buf_.data.get();
+    end_ = p_ + buf_.size;
+  }
+  ~SvgDoc() {
+    if (!t_svg_scratch.data && buf_.size <= kKeptBytes) t_svg_scratch = std::move(buf_);
+  }
+  SvgDoc(const SvgDoc&) = delete;
+  SvgDoc& operator=(const SvgDoc&) = delete;
+  // Room for n more bytes at the cursor.
+  char* room(size_t n) {
+    if (size_t(end_ - p_) < n) grow(n);
+    return p_;
+  }
+  template <size_t N>
+  void lit(const char (&text)[N]) {
+    char* p = room(N - 1);
+    std::memcpy(p, text, N - 1);
+    p_ = p + N - 1;
+  }
+  void put(std::string_view text) {
+    char* p = room(text.size());
+    std::memcpy(p, text.data(), text.size());
+    p_ = p + text.size();
+  }
+  void num(float v) { p_ = put_svg_number(room(64), v); }
+  // Document text (attribute values also escape both quotes).
+  void text(std::string_view t, bool attribute) {
+    if (all_plain(t, attribute)) return put(t);
+    std::string escaped;
+    append_escaped(escaped, t, attribute);
+    put(escaped);
+  }
+  void points(const std::vector<VecPt>& pts) {
+    for (size_t i = 0; i < pts.size(); ++i) {
+      char* p = room(132);
+      if (i) *p++ = ' ';
+      p = put_svg_number(p, pts[i].x);
+      *p++ = ',';
+      p_ = put_svg_number(p, pts[i].y);
+    }
+  }
+  std::string finish() const { return std::string(buf_.data.get(), p_); }
+
+ private:
+  static constexpr size_t kKeptBytes = size_t(1) << 20;
+  void grow(size_t n) {
+    const size_t used = size_t(p_ - buf_.data.get());
+    const size_t size = std::max(2 * buf_.size, used + n + 256);
+    std::unique_ptr<char[]> bigger(new char[size]);
+    std::memcpy(bigger.get(), buf_.data.get(), used);
+    buf_.data = std::move(bigger);
+    buf_.size = size;
+    p_ = buf_.data.get() + used;
+    end_ = buf_.data.get() + size;
+  }
+  SvgScratch buf_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+};
+
+void put_fill_attributes(SvgDoc& out, const SceneItem& item) {
+  if (!item.fill_translucent.empty() && item.fill_opacity < 0.999f) {
+    out.lit(" fill=\"");
+    out.text(item.fill_translucent, true);
+    out.lit("\" fill-opacity=\"");
+    out.num(item.fill_opacity);
+    out.lit("\"");
+  } else if (item.fill.empty()) {
+    out.lit(" fill=\"none\"");
+  } else {
+    out.lit(" fill=\"");
+    out.text(item.fill, true);
+    out.lit("\"");
+  }
+}
+
 }  // namespace
 
 std::string svg_fill_attributes(const SceneItem& item) {
-  std::string out;
-  append_fill_attributes(out, item);
-  return out;
+  SvgDoc out(64);
+  put_fill_attributes(out, item);
+  return out.finish();
 }
 
 const char* image_mime_type(const std::vector<uint8_t>& b) {
@@ -262,60 +365,82 @@ const char* image_mime_type(const std::vector<uint8_t>& b) {
 }
 
 std::string write_svg(const VectorScene& scene) {
-  std::string out;
-  out.reserve(svg_size_estimate(scene));
+  SvgDoc out(svg_size_estimate(scene));
   const std::string w = page_int(scene.width), h = page_int(scene.height);
-  out += "<svg";
-  attr(out, "xmlns", "http://www.w3.org/2000/svg");
-  attr(out, "xmlns:xlink", "http://www.w3.org/1999/xlink");
-  attr(out, "width", w);
-  attr(out, "height", h);
-  attr(out, "viewBox", "0 0 " + w + " " + h);
-  out += '>';
-  out += "<rect";
-  attr(out, "width", "100%");
-  attr(out, "height", "100%");
-  attr_doc(out, "fill", scene.background);
-  out += "/>";
+  out.lit("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"");
+  out.put(w);
+  out.lit("\" height=\"");
+  out.put(h);
+  out.lit("\" viewBox=\"0 0 ");
+  out.put(w);
+  out.lit(" ");
+  out.put(h);
+  out.lit("\"><rect width=\"100%\" height=\"100%\" fill=\"");
+  out.text(scene.background, true);
+  out.lit("\"/>");
 
+  // Text runs mostly share one family and size: their attribute texts are
+  // made once for each change.
+  const std::string* family = nullptr;
+  std::string family_text;
+  float size = 0;
+  std::string size_text;
+  bool have_size = false;
   for (const SceneItem& it : scene.items) {
     switch (it.kind) {
       case kScenePolygon:
-        out += "<polygon";
-        attr_points(out, it.points);
-        append_fill_attributes(out, it);
+        out.lit("<polygon points=\"");
+        out.points(it.points);
+        out.lit("\"");
+        put_fill_attributes(out, it);
         if (it.stroke.empty()) {
-          attr(out, "stroke", "none");
+          out.lit(" stroke=\"none\"/>");
         } else {
-          attr_doc(out, "stroke", it.stroke);
-          attr_num(out, "stroke-width", it.stroke_width);
+          out.lit(" stroke=\"");
+          out.text(it.stroke, true);
+          out.lit("\" stroke-width=\"");
+          out.num(it.stroke_width);
+          out.lit("\"/>");
         }
-        out += "/>";
         break;
       case kSceneLine:
         if (it.points.size() < 2) break;
-        out += "<line";
-        attr_num(out, "x1", it.points[0].x);
-        attr_num(out, "y1", it.points[0].y);
-        attr_num(out, "x2", it.points[1].x);
-        attr_num(out, "y2", it.points[1].y);
-        attr_doc(out, "stroke", it.stroke);
-        attr_num(out, "stroke-width", it.stroke_width);
+        out.lit("<line x1=\"");
+        out.num(it.points[0].x);
+        out.lit("\" y1=\"");
+        out.num(it.points[0].y);
+        out.lit("\" x2=\"");
+        out.num(it.points[1].x);
+        out.lit("\" y2=\"");
+        out.num(it.points[1].y);
+        out.lit("\" stroke=\"");
+        out.text(it.stroke, true);
+        out.lit("\" stroke-width=\"");
+        out.num(it.stroke_width);
+        out.lit("\"");
         if (it.dash > 0) {
-          attr(out, "stroke-linecap", it.round_cap ? "round" : "butt");
-          attr(out, "stroke-dasharray", svg_number(it.dash) + "," + svg_number(it.gap));
+          if (it.round_cap)
+            out.lit(" stroke-linecap=\"round\" stroke-dasharray=\"");
+          else
+            out.lit(" stroke-linecap=\"butt\" stroke-dasharray=\"");
+          out.num(it.dash);
+          out.lit(",");
+          out.num(it.gap);
+          out.lit("\"");
         }
-        out += "/>";
+        out.lit("/>");
         break;
       case kSceneCircle:
         if (it.points.empty()) break;
-        out += "<circle";
-        attr_num(out, "cx", it.points[0].x);
-        attr_num(out, "cy", it.points[0].y);
-        attr_num(out, "r", it.radius);
-        append_fill_attributes(out, it);
-        attr(out, "stroke", "none");
-        out += "/>";
+        out.lit("<circle cx=\"");
+        out.num(it.points[0].x);
+        out.lit("\" cy=\"");
+        out.num(it.points[0].y);
+        out.lit("\" r=\"");
+        out.num(it.radius);
+        out.lit("\"");
+        put_fill_attributes(out, it);
+        out.lit(" stroke=\"none\"/>");
         break;
       case kSceneText: {
         if (it.points.empty()) break;
@@ -324,75 +449,93 @@ std::string write_svg(const VectorScene& scene) {
           if (r.text.empty()) continue;
           const bool bold = r.weight < 0 ? it.bold : r.weight == 1;
           const bool italic = r.slant < 0 ? it.italic : r.slant == 1;
-          out += "<text";
-          attr_num(out, "x", a.x + r.dx);
-          attr_num(out, "y", a.y + r.dy + 0.8f * r.size);
-          attr(out, "font-family", svg_font_family(r.family.empty() ? it.font_family : r.family));
-          attr(out, "font-size", short_general(r.size));
-          attr_doc(out, "fill", r.color.empty() ? it.fill : r.color);
-          if (bold) attr(out, "font-weight", "bold");
-          if (italic) attr(out, "font-style", "italic");
-          out += '>';
-          append_escaped(out, r.text, false);
-          out += "</text>";
+          const std::string& f = r.family.empty() ? it.font_family : r.family;
+          if (!family || *family != f) {
+            family = &f;
+            family_text = svg_font_family(f);
+          }
+          if (!have_size || std::memcmp(&size, &r.size, sizeof size) != 0) {
+            have_size = true;
+            size = r.size;
+            size_text = short_general(r.size);
+          }
+          out.lit("<text x=\"");
+          out.num(a.x + r.dx);
+          out.lit("\" y=\"");
+          out.num(a.y + r.dy + 0.8f * r.size);
+          out.lit("\" font-family=\"");
+          out.put(family_text);
+          out.lit("\" font-size=\"");
+          out.put(size_text);
+          out.lit("\" fill=\"");
+          out.text(r.color.empty() ? it.fill : r.color, true);
+          out.lit("\"");
+          if (bold) out.lit(" font-weight=\"bold\"");
+          if (italic) out.lit(" font-style=\"italic\"");
+          out.lit(">");
+          out.text(r.text, false);
+          out.lit("</text>");
         }
         break;
       }
       case kSceneRoundedRect:
         if (it.points.size() < 2) break;
-        out += "<rect";
-        attr_num(out, "x", it.points[0].x);
-        attr_num(out, "y", it.points[0].y);
-        attr_num(out, "width", it.points[1].x - it.points[0].x);
-        attr_num(out, "height", it.points[1].y - it.points[0].y);
+        out.lit("<rect x=\"");
+        out.num(it.points[0].x);
+        out.lit("\" y=\"");
+        out.num(it.points[0].y);
+        out.lit("\" width=\"");
+        out.num(it.points[1].x - it.points[0].x);
+        out.lit("\" height=\"");
+        out.num(it.points[1].y - it.points[0].y);
+        out.lit("\"");
         if (it.radius > 0) {
-          attr_num(out, "rx", it.radius);
-          attr_num(out, "ry", it.radius);
+          out.lit(" rx=\"");
+          out.num(it.radius);
+          out.lit("\" ry=\"");
+          out.num(it.radius);
+          out.lit("\"");
         }
-        append_fill_attributes(out, it);
-        attr(out, "stroke", "none");
-        out += "/>";
+        put_fill_attributes(out, it);
+        out.lit(" stroke=\"none\"/>");
         break;
       case kSceneImage: {
         if (it.image_bytes.empty() || it.points.size() < 2) break;
         const VecPt p0 = it.points[0], p1 = it.points[1];
-        out += "<image";
-        attr_num(out, "x", std::min(p0.x, p1.x));
-        attr_num(out, "y", std::min(p0.y, p1.y));
-        attr_num(out, "width", std::fabs(p1.x - p0.x));
-        attr_num(out, "height", std::fabs(p1.y - p0.y));
-        attr(out, "preserveAspectRatio", "none");
-        out += " xlink:href=\"data:";
-        out += image_mime_type(it.image_bytes);
-        out += ";base64,";
-        out += base64_encode(it.image_bytes);
-        out += '"';
-        out += "/>";
+        out.lit("<image x=\"");
+        out.num(std::min(p0.x, p1.x));
+        out.lit("\" y=\"");
+        out.num(std::min(p0.y, p1.y));
+        out.lit("\" width=\"");
+        out.num(std::fabs(p1.x - p0.x));
+        out.lit("\" height=\"");
+        out.num(std::fabs(p1.y - p0.y));
+        out.lit("\" preserveAspectRatio=\"none\" xlink:href=\"data:");
+        out.put(image_mime_type(it.image_bytes));
+        out.lit(";base64,");
+        out.put(base64_encode(it.image_bytes));
+        out.lit("\"/>");
         break;
       }
       case kSceneOpenPolyline:
         if (it.points.size() < 2) break;
-        out += "<polyline";
-        attr_points(out, it.points);
-        attr(out, "fill", "none");
-        attr_doc(out, "stroke", it.stroke);
-        attr_num(out, "stroke-width", it.stroke_width);
-        if (it.miter_join) {
-          attr(out, "stroke-linejoin", "miter");
-          attr(out, "stroke-miterlimit", "3");
-          attr(out, "stroke-linecap", "butt");
-        } else {
-          attr(out, "stroke-linejoin", "round");
-          attr(out, "stroke-linecap", "round");
-        }
-        out += "/>";
+        out.lit("<polyline points=\"");
+        out.points(it.points);
+        out.lit("\" fill=\"none\" stroke=\"");
+        out.text(it.stroke, true);
+        out.lit("\" stroke-width=\"");
+        out.num(it.stroke_width);
+        if (it.miter_join)
+          out.lit("\" stroke-linejoin=\"miter\" stroke-miterlimit=\"3\" stroke-linecap=\"butt\"/>");
+        else
+          out.lit("\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>");
         break;
       default:
         break;
     }
   }
-  out += "</svg>";
-  return out;
+  out.lit("</svg>");
+  return out.finish();
 }
 
 }  // namespace quorvane

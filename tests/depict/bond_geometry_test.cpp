@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "depict/bond_strokes.h"
 #include "depict/mitered_bonds.h"
@@ -108,6 +109,35 @@ TEST(BondStrokes, RayClearance) {
   EXPECT_FLOAT_EQ(max_ray_clearance(50, 50, 1, 0, boxes, 0, 1, 100), 0);
   // A wide stroke end is also tested with half the margin at its own width.
   EXPECT_FLOAT_EQ(label_clearance_along_bond({2, 100}, {0, 0}, {1, 0}, boxes, 1, 3), 7);
+}
+
+// The boxes passed over as out of reach never change the result: the clearance
+// equals the largest exit of every box on every ray, bit for bit, for random
+// glyph boxes near and far, round and square, with and without margin.
+TEST(BondStrokes, RayClearanceMatchesEveryBoxTested) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> coord(-60, 60), size(0.5f, 14), unit(-1, 1);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<labelink::InkBox> boxes;
+    const int n = 1 + trial % 5;
+    for (int i = 0; i < n; ++i) {
+      const float x = coord(random) / (trial % 3 + 1), y = coord(random) / (trial % 3 + 1);
+      boxes.push_back({x, y, x + size(random), y + size(random), (trial + i) % 3 == 0});
+    }
+    float dx = unit(random), dy = unit(random);
+    const float l = std::sqrt(dx * dx + dy * dy);
+    if (l < 1e-3f) continue;
+    dx /= l, dy /= l;
+    if (trial % 7 == 0) dx = 1, dy = 0;  // along an axis
+    const float x = coord(random) / 4, y = coord(random) / 4;
+    const float margin = float(trial % 4) * 1.7f, width = 2.5f, limit = 20 + float(trial % 40);
+    float best = 0;
+    for (int i = -2; i <= 2; ++i)
+      for (const labelink::InkBox& b : boxes)
+        best = std::max(best, ray_box_exit(x - float(i) * width / 2 * dy, y + float(i) * width / 2 * dx, dx, dy, b,
+                                           margin, limit));
+    ASSERT_EQ(max_ray_clearance(x, y, dx, dy, boxes, margin, width, limit), std::min(best, limit)) << trial;
+  }
 }
 
 TEST(BondStrokes, InkBoxesFollowThePen) {
@@ -282,6 +312,35 @@ TEST(MiteredBonds, DecoratedMultipleBondGetsOnlyItsSecondLine) {
   int lines0 = 0;
   for (const BondPolygon& p : geo.polys) lines0 += p.bond == 0;
   EXPECT_EQ(lines0, 1);
+}
+
+// The outline lists are kept from one structure to the next: a large
+// structure (its crossings found on a grid), a small one and the large one again
+// give the outlines they give on their own.
+TEST(MiteredBonds, OutlinesDoNotDependOnWhatWasDrawnBefore) {
+  const MoleculeGraph big = testing::ring_chain_fixture(120);
+  MoleculeGraph crossing = chain({{0, 0}, {2, 0}});
+  add_fixture_atom(crossing, "C", 1, -1);
+  add_fixture_atom(crossing, "C", 1, 1);
+  crossing.add_bond(2, 3, 1);
+  const std::map<int, VecPt> half{{0, {8, 8}}};
+  auto same = [](const Geometry& a, const Geometry& b) {
+    if (a.polys.size() != b.polys.size()) return false;
+    for (size_t i = 0; i < a.polys.size(); ++i) {
+      const auto& p = a.polys[i].points;
+      const auto& q = b.polys[i].points;
+      if (a.polys[i].bond != b.polys[i].bond || p.size() != q.size()) return false;
+      for (size_t k = 0; k < p.size(); ++k)
+        if (p[k].x != q[k].x || p[k].y != q[k].y) return false;
+    }
+    return true;
+  };
+  const Geometry big_first = mitered(big, {}, nullptr, &half);
+  const Geometry small_first = mitered(crossing);
+  EXPECT_TRUE(same(mitered(big, {}, nullptr, &half), big_first));
+  EXPECT_TRUE(same(mitered(crossing), small_first));
+  EXPECT_TRUE(same(mitered(big, {}, nullptr, &half), big_first));
+  EXPECT_GT(big_first.polys.size(), 120u);
 }
 
 TEST(WideJoins, BoldBondsMeetingAtAnAtom) {
