@@ -470,7 +470,9 @@ class CanonicalSearch {
         continue;
       }
       if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
-        const Image image = find_image(child, *f.first_leaf);
+        const Image image = find_image(child, *f.first_leaf,
+                                       f.children.data() + size_t(f.child_at[0]) * size_t(c_.n),
+                                       f.candidates[0], m);
         if (image.kind == Image::Whole) continue;
         if (image.kind == Image::Mapped) {
           push_frame(child, parent, child_seq, image.transport);
@@ -832,10 +834,27 @@ class CanonicalSearch {
     enum Kind { None, Whole, Mapped } kind = None;
     int transport = -1;
   };
-  Image find_image(const std::vector<int>& start, const Leaf& first) {
+  // first_child is the ranks of the frame's first child, whose subtree holds
+  // `first`; first_pos and pos the positions singled out for it and for start.
+  Image find_image(const std::vector<int>& start, const Leaf& first, const int* first_child,
+                   int first_pos, int pos) {
     const int n = c_.n;
-    descent_ = start;
-    while (!all_distinct_ranks(descent_)) {
+    // An automorphism of the coloured graph that takes the first child to this
+    // one takes the first leaf to a leaf here: that leaf is the descent, with no
+    // refining (when the first leaf's ranks are kept). Without stored stereo and
+    // without an original part, the certificates then agree whole.
+    const bool automorphic = forced_map(first_child, start.data(), first_pos, pos);
+    if (automorphic && first.ranks.size() != size_t(n) && no_stereo_ && diff_bonds_.empty() &&
+        diff_atom_pos_.empty())
+      return {Image::Whole, -1};
+    const bool moved = automorphic && first.ranks.size() == size_t(n);
+    if (moved) {
+      descent_.resize(size_t(n));
+      for (int q = 0; q < n; ++q) descent_[size_t(sigma_[size_t(q)])] = first.ranks[size_t(q)];
+    } else {
+      descent_ = start;
+    }
+    while (!moved && !all_distinct_ranks(descent_)) {
       cell_size_.assign(size_t(n), 0);
       for (int r : descent_) ++cell_size_[size_t(r)];
       int cell = -1;
@@ -851,7 +870,7 @@ class CanonicalSearch {
     // leaves share exactly when matching their atoms rank by rank keeps the
     // coloured graph; then only the original's parts are compared.
     const int same = no_stereo_ && first.ranks.size() == size_t(n) && first.cert.size() >= sig_len_
-                         ? same_coloured_graph(first.ranks, descent_)
+                         ? (moved ? 1 : same_coloured_graph(first.ranks, descent_))
                          : -1;
     if (same >= 0) {
       if (same == 0) {
@@ -1082,15 +1101,18 @@ class CanonicalSearch {
   // is an automorphism; one that fails (a choice went wrong) gives false.
   // sigma_[q] is then the image of q.
   bool forced_map(const std::vector<int>& ranks, int from, int to) {
+    return forced_map(ranks.data(), ranks.data(), from, to);
+  }
+  // The same from ranks `a` to ranks `b`: b[sigma_[q]] == a[q] for every q.
+  bool forced_map(const int* a, const int* b, int from, int to) {
     const int n = c_.n;
-    if (ranks[size_t(from)] != ranks[size_t(to)]) return false;
+    if (a[from] != b[to]) return false;
     sigma_.assign(size_t(n), -1);
     sigma_inv_.assign(size_t(n), -1);
     queue_.clear();
     sigma_[size_t(from)] = to;
     sigma_inv_[size_t(to)] = from;
     queue_.push_back(from);
-    const int* rank = ranks.data();
     int* image_of = sigma_.data();
     int* source_of = sigma_inv_.data();
     for (size_t head = 0; head < queue_.size(); ++head) {
@@ -1110,8 +1132,8 @@ class CanonicalSearch {
         if (image >= 0) {
           while (j < d && (used >> j & 1 || ny[j].second != image || ny[j].first != cls)) ++j;
         } else {
-          const int r = rank[u];
-          while (j < d && (used >> j & 1 || ny[j].first != cls || rank[ny[j].second] != r ||
+          const int r = a[u];
+          while (j < d && (used >> j & 1 || ny[j].first != cls || b[ny[j].second] != r ||
                            source_of[ny[j].second] >= 0))
             ++j;
         }
@@ -1268,7 +1290,8 @@ class CanonicalSearch {
       append_original(ranks, l.cert);
       l.direct = true;
     }
-    if (memo_on_) l.ranks = ranks;
+    // The ranks serve the image checks (and the memo's maps).
+    if (memo_on_ || !no_stereo_ || !diff_bonds_.empty() || !diff_atom_pos_.empty()) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
     // Leaves looked up lie below an image's frame, two or more steps down.
     if (memo_on_ && seq.size() >= 2 && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
