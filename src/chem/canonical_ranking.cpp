@@ -409,8 +409,15 @@ class CanonicalSearch {
     budget_ = 20000000 + 2000 * size_t(c.n);
     stack_.clear();
   }
-  // Frames left by a search cut short keep no leaves alive in the thread's scratch.
-  ~CanonicalSearch() { stack_.clear(); }
+  // Frames and memo left by a search keep no leaves alive in the thread's scratch.
+  ~CanonicalSearch() {
+    stack_.clear();
+    memo_nodes_.clear();
+    memo_frames_.clear();
+    memo_ints_.clear();
+    memo_bytes_.clear();
+    memo_leaves_.clear();
+  }
   CanonicalSearch(const CanonicalSearch&) = delete;
   CanonicalSearch& operator=(const CanonicalSearch&) = delete;
 
@@ -641,11 +648,25 @@ class CanonicalSearch {
 
   // What push_frame computed for a node, kept by the node's individualised
   // positions so that an image of the node can be made without refining.
+  // A view of the memo's arrays (see remember).
   struct MemoFrame {
     uint64_t invariant = 0;
-    std::vector<int> candidates, children;
-    std::vector<int32_t> child_at;
-    std::vector<uint8_t> discrete;
+    size_t count = 0;
+    const int* candidates = nullptr;
+    const int* children = nullptr;
+    const int32_t* child_at = nullptr;
+    const uint8_t* discrete = nullptr;
+  };
+  // A node of the memo's tree of individualised positions: its last position,
+  // its first child and next sibling, and its frame's record or leaf (-1 for none).
+  struct MemoNode {
+    int position;
+    int32_t first_child, next_sibling, frame, leaf;
+  };
+  // Where a remembered frame's lists lie in the memo's flat arrays.
+  struct MemoRecord {
+    uint64_t invariant;
+    uint32_t count, cand_at, children_at, discrete_at;
   };
 
   // A tree whose certificate is its signature alone: no parities, stereo
@@ -925,9 +946,13 @@ class CanonicalSearch {
     const int n = c_.n;
     if (transport >= 0) {
       unmap(seq, transport, unmapped_);
-      auto it = frame_memo_.find(unmapped_);
-      if (it != frame_memo_.end()) {
-        push_mapped_frame(ranks, abort_parent, seq, transport, it->second);
+      const int32_t node = memo_node(unmapped_, false);
+      if (node >= 0 && memo_nodes_[size_t(node)].frame >= 0) {
+        const MemoRecord& r = memo_frames_[size_t(memo_nodes_[size_t(node)].frame)];
+        const MemoFrame m{r.invariant, r.count, memo_ints_.data() + r.cand_at,
+                          memo_ints_.data() + r.children_at, memo_ints_.data() + r.cand_at + r.count,
+                          memo_bytes_.data() + r.discrete_at};
+        push_mapped_frame(ranks, abort_parent, seq, transport, m);
         return;
       }
     }
@@ -1189,14 +1214,44 @@ class CanonicalSearch {
   }
 
   // The root is never looked up (an image's frames lie below a candidate).
+  // The memo is a tree in the thread's scratch: frames and leaves by the
+  // positions individualised on the way to them, their lists in flat arrays
+  // (candidates and child slices side by side, then the children's ranks).
   void remember(const Frame& f) {
-    if (!memo_on_ || f.seq.empty() || frame_memo_.size() >= kMemoLimit) return;
-    MemoFrame& m = frame_memo_[f.seq];
-    m.invariant = f.invariant;
-    m.candidates = f.candidates;
-    m.children = f.children;
-    m.child_at = f.child_at;
-    m.discrete = f.discrete;
+    if (!memo_on_ || f.seq.empty() || memo_frames_.size() >= kMemoLimit) return;
+    const int32_t node = memo_node(f.seq, true);
+    if (node < 0) return;
+    const uint32_t count = uint32_t(f.candidates.size());
+    const uint32_t cand_at = uint32_t(memo_ints_.size());
+    memo_ints_.insert(memo_ints_.end(), f.candidates.begin(), f.candidates.end());
+    memo_ints_.insert(memo_ints_.end(), f.child_at.begin(), f.child_at.end());
+    const uint32_t children_at = uint32_t(memo_ints_.size());
+    memo_ints_.insert(memo_ints_.end(), f.children.begin(), f.children.end());
+    const uint32_t discrete_at = uint32_t(memo_bytes_.size());
+    memo_bytes_.insert(memo_bytes_.end(), f.discrete.begin(), f.discrete.end());
+    memo_nodes_[size_t(node)].frame = int32_t(memo_frames_.size());
+    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at});
+  }
+
+  // The memo's node of seq, -1 for none; with `make` a missing last step is
+  // added (when the rest of the way is there).
+  int32_t memo_node(const std::vector<int>& seq, bool make) {
+    int32_t parent = -1, node = -1;
+    for (size_t k = 0; k < seq.size(); ++k) {
+      node = parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child;
+      while (node >= 0 && memo_nodes_[size_t(node)].position != seq[k])
+        node = memo_nodes_[size_t(node)].next_sibling;
+      if (node < 0) {
+        if (!make || k + 1 < seq.size()) return -1;
+        node = int32_t(memo_nodes_.size());
+        const int32_t next = parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child;
+        memo_nodes_.push_back({seq[k], -1, next, -1, -1});
+        (parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child) = node;
+        return node;
+      }
+      parent = node;
+    }
+    return node;
   }
 
   // The frame at the image of a remembered node: the same invariant, the images
@@ -1213,7 +1268,7 @@ class CanonicalSearch {
     f.seq = seq;
     f.transport = transport;
     f.invariant = m.invariant;
-    order_idx_.resize(m.candidates.size());
+    order_idx_.resize(m.count);
     std::iota(order_idx_.begin(), order_idx_.end(), 0);
     std::sort(order_idx_.begin(), order_idx_.end(), [&](int x, int y) {
       return to[size_t(m.candidates[size_t(x)])] < to[size_t(m.candidates[size_t(y)])];
@@ -1236,7 +1291,7 @@ class CanonicalSearch {
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
       const bool known = m.discrete[size_t(i)] || !twin_dummy(m, size_t(i));
       if (known) {
-        map_ranks(m.children.data() + size_t(m.child_at[size_t(i)]) * size_t(n), transport,
+        map_ranks(m.children + size_t(m.child_at[size_t(i)]) * size_t(n), transport,
                   refined_);
       } else {
         std::vector<int>& r = refined_;
@@ -1275,9 +1330,9 @@ class CanonicalSearch {
     bool made_cert = false;
     if (transport >= 0) {
       unmap(seq, transport, unmapped_);
-      auto it = leaf_memo_.find(unmapped_);
-      if (it != leaf_memo_.end()) {
-        const std::vector<int64_t>& known = it->second->cert;
+      const int32_t node = memo_node(unmapped_, false);
+      if (node >= 0 && memo_nodes_[size_t(node)].leaf >= 0) {
+        const std::vector<int64_t>& known = memo_leaves_[size_t(memo_nodes_[size_t(node)].leaf)]->cert;
         l.cert.reserve(known.size());
         l.cert.assign(known.begin(), known.begin() + long(structure_length_));
         append_original(ranks, l.cert);
@@ -1294,7 +1349,13 @@ class CanonicalSearch {
     if (memo_on_ || !no_stereo_ || !diff_bonds_.empty() || !diff_atom_pos_.empty()) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
     // Leaves looked up lie below an image's frame, two or more steps down.
-    if (memo_on_ && seq.size() >= 2 && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
+    if (memo_on_ && seq.size() >= 2 && memo_leaves_.size() < kMemoLimit) {
+      const int32_t node = memo_node(seq, true);
+      if (node >= 0 && memo_nodes_[size_t(node)].leaf < 0) {
+        memo_nodes_[size_t(node)].leaf = int32_t(memo_leaves_.size());
+        memo_leaves_.push_back(shared);
+      }
+    }
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
@@ -1745,8 +1806,13 @@ class CanonicalSearch {
     std::vector<int64_t> twin_key, mine;
     std::vector<char> stereo_ref;
     std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
-    // The search's frames (empty between searches).
+    // The search's frames and memo (empty between searches).
     std::vector<Frame> stack;
+    std::vector<MemoNode> memo_nodes;
+    std::vector<MemoRecord> memo_frames;
+    std::vector<int> memo_ints;
+    std::vector<uint8_t> memo_bytes;
+    std::vector<std::shared_ptr<const Leaf>> memo_leaves;
   };
   static constexpr size_t kLeafPool = 16;
   // Scratch of searches on up to 64 atoms stays allocated between searches.
@@ -1828,8 +1894,12 @@ class CanonicalSearch {
   bool no_stereo_ = false;
   bool want_form_ = true;
   size_t structure_length_ = 0;
-  std::map<std::vector<int>, MemoFrame> frame_memo_;
-  std::map<std::vector<int>, std::shared_ptr<const Leaf>> leaf_memo_;
+  int32_t memo_first_ = -1;
+  std::vector<MemoNode>& memo_nodes_ = s_.memo_nodes;
+  std::vector<MemoRecord>& memo_frames_ = s_.memo_frames;
+  std::vector<int>& memo_ints_ = s_.memo_ints;
+  std::vector<uint8_t>& memo_bytes_ = s_.memo_bytes;
+  std::vector<std::shared_ptr<const Leaf>>& memo_leaves_ = s_.memo_leaves;
   std::vector<std::vector<int>> maps_, inverses_;
   std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t>& twin_key_ = s_.twin_key;
