@@ -2233,14 +2233,50 @@ struct InvariantPool {
     inv.resize(k);
   }
 
+  struct Key {
+    uint64_t hi, lo;
+    int index;
+  };
+  std::vector<Key> keys;
+  // A row as keys that order and compare as the row does: element, degree,
+  // hydrogens, charge, aromatic flag, isotope and radical in hi, the atom map
+  // in lo; false for values outside those fields.
+  static bool pack(const std::array<int64_t, 8>& v, Key& k) {
+    auto in = [](int64_t x, int64_t lo, int64_t hi) { return x >= lo && x <= hi; };
+    if (!in(v[0], 0, 255) || !in(v[1], 0, 255) || !in(v[2], 0, 255) || !in(v[3], -128, 127) ||
+        !in(v[4], 0, 255) || !in(v[5], 0, 65535) || !in(v[6], 0, 255) || v[7] < 0)
+      return false;
+    k.hi = uint64_t(v[0]) << 56 | uint64_t(v[1]) << 48 | uint64_t(v[2]) << 40 |
+           uint64_t(v[3] + 128) << 32 | uint64_t(v[4]) << 24 | uint64_t(v[5]) << 8 | uint64_t(v[6]);
+    k.lo = uint64_t(v[7]);
+    return true;
+  }
+
   // initial_ranks(inv), on the fixed rows.
   std::vector<int> initial() {
     const int n = int(rows.size());
     order.resize(size_t(n));
+    std::vector<int> ranks(size_t(n), 0);
+    // Rows whose values lie in the usual ranges sort as two packed keys.
+    keys.resize(size_t(n));
+    bool packed = true;
+    for (int p = 0; p < n && packed; ++p) packed = pack(rows[size_t(p)], keys[size_t(p)]);
+    if (packed) {
+      for (int p = 0; p < n; ++p) keys[size_t(p)].index = p;
+      std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+        return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+      });
+      int counter = -1;
+      for (int i = 0; i < n; ++i) {
+        const Key& k = keys[size_t(i)];
+        if (i == 0 || keys[size_t(i) - 1].hi != k.hi || keys[size_t(i) - 1].lo != k.lo) ++counter;
+        ranks[size_t(k.index)] = counter;
+      }
+      return ranks;
+    }
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
               [&](int a, int b) { return rows[size_t(a)] < rows[size_t(b)]; });
-    std::vector<int> ranks(size_t(n), 0);
     int counter = -1;
     for (int i = 0; i < n; ++i) {
       if (i == 0 || rows[size_t(order[size_t(i) - 1])] != rows[size_t(order[size_t(i)])]) ++counter;
