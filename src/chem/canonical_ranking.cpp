@@ -477,9 +477,11 @@ class CanonicalSearch {
         continue;
       }
       if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
+        const int32_t map = f.map_at.empty() ? -1 : f.map_at[i];
         const Image image = find_image(child, *f.first_leaf,
                                        f.children.data() + size_t(f.child_at[0]) * size_t(c_.n),
-                                       f.candidates[0], m);
+                                       f.candidates[0], m,
+                                       map >= 0 ? f.maps.data() + size_t(map) * size_t(c_.n) : nullptr);
         if (image.kind == Image::Whole) continue;
         if (image.kind == Image::Mapped) {
           push_frame(child, parent, child_seq, image.transport);
@@ -635,6 +637,10 @@ class CanonicalSearch {
     // the slice of its signature there (-1 for none; empty when not kept).
     std::vector<int64_t> sigs;
     std::vector<int32_t> sig_slice;
+    // Per candidate, the slice in `maps` (n values, -1 for none) of an
+    // automorphism keeping the frame's ranks that takes the first candidate to it.
+    std::vector<int> maps;
+    std::vector<int32_t> map_at;
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
@@ -856,22 +862,24 @@ class CanonicalSearch {
     int transport = -1;
   };
   // first_child is the ranks of the frame's first child, whose subtree holds
-  // `first`; first_pos and pos the positions singled out for it and for start.
+  // `first`; first_pos and pos the positions singled out for it and for start;
+  // known, when given, an automorphism from the first child to start.
   Image find_image(const std::vector<int>& start, const Leaf& first, const int* first_child,
-                   int first_pos, int pos) {
+                   int first_pos, int pos, const int* known) {
     const int n = c_.n;
     // An automorphism of the coloured graph that takes the first child to this
     // one takes the first leaf to a leaf here: that leaf is the descent, with no
     // refining (when the first leaf's ranks are kept). Without stored stereo and
     // without an original part, the certificates then agree whole.
-    const bool automorphic = forced_map(first_child, start.data(), first_pos, pos);
+    const bool automorphic = known || forced_map(first_child, start.data(), first_pos, pos);
+    const int* sigma = known ? known : sigma_.data();
     if (automorphic && first.ranks.size() != size_t(n) && no_stereo_ && diff_bonds_.empty() &&
         diff_atom_pos_.empty())
       return {Image::Whole, -1};
     const bool moved = automorphic && first.ranks.size() == size_t(n);
     if (moved) {
       descent_.resize(size_t(n));
-      for (int q = 0; q < n; ++q) descent_[size_t(sigma_[size_t(q)])] = first.ranks[size_t(q)];
+      for (int q = 0; q < n; ++q) descent_[size_t(sigma[q])] = first.ranks[size_t(q)];
     } else {
       descent_ = start;
     }
@@ -991,6 +999,7 @@ class CanonicalSearch {
     // of that one's child (refinement commutes with automorphisms), and so its
     // signature and hash.
     refined_here_.clear();
+    all_maps_.clear();
     // At a root whose invariant may stay unhashed (see below) the signatures are
     // written after the candidates are known, only where they are needed.
     const bool maybe_unhashed = buffered && stack_.empty() && !want_form_;
@@ -1003,7 +1012,7 @@ class CanonicalSearch {
                                [&](const auto& t) { return t.first == tk; });
         if (it != twin_done_.end()) {
           twin_of_.push_back(int32_t(it->second));
-          scored_.push_back({0, p, -1, -1});
+          scored_.push_back({0, p, -1, -1, -1});
           continue;
         }
         twin_done_.emplace_back(tk, scored_.size());
@@ -1023,7 +1032,9 @@ class CanonicalSearch {
         for (int q = 0; q < n; ++q) to[sigma_[size_t(q)]] = from[q];
         all_discrete_.push_back(all_discrete_[size_t(base.slice)]);
         twin_of_.push_back(image_of);
-        scored_.push_back({0, p, slice, base.sig});
+        const int32_t map = int32_t(all_maps_.size() / size_t(n));
+        all_maps_.insert(all_maps_.end(), sigma_.begin(), sigma_.end());
+        scored_.push_back({0, p, slice, base.sig, map});
         continue;
       }
       std::vector<int>& r = refined_;
@@ -1054,7 +1065,7 @@ class CanonicalSearch {
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
       refined_here_.push_back(int32_t(scored_.size()));
-      scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1});
+      scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1, -1});
     }
     // The root's invariant opens every leaf's path, so within the search it
     // tells nothing apart: when its candidates all share one child (up to
@@ -1096,15 +1107,26 @@ class CanonicalSearch {
     uint64_t best = scored_[0].hash;
     for (const Scored& s : scored_) best = std::min(best, s.hash);
     f.invariant = best;
-    for (const Scored& s : scored_) {
+    int32_t first = -1;
+    for (size_t k = 0; k < scored_.size(); ++k) {
+      const Scored& s = scored_[k];
       if (s.hash != best) continue;
+      if (first < 0) first = int32_t(k);
       f.candidates.push_back(s.position);
       if (s.slice < 0) {
         // A twin's child is never entered: the first twin stands for it.
         f.child_at.push_back(0);
         f.discrete.push_back(0);
         f.sig_slice.push_back(-1);
+        f.map_at.push_back(-1);
         continue;
+      }
+      if (s.map >= 0 && twin_of_[k] == first) {
+        f.map_at.push_back(int32_t(f.maps.size() / size_t(n)));
+        const int* map = all_maps_.data() + size_t(s.map) * size_t(n);
+        f.maps.insert(f.maps.end(), map, map + n);
+      } else {
+        f.map_at.push_back(-1);
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
       f.discrete.push_back(all_discrete_[size_t(s.slice)]);
@@ -1202,6 +1224,8 @@ class CanonicalSearch {
     f.first_leaf.reset();
     f.explored_twins.clear();
     f.sig_slice.clear();
+    f.maps.clear();
+    f.map_at.clear();
     f.seq.clear();
     f.transport = -1;
     return f;
@@ -1767,6 +1791,7 @@ class CanonicalSearch {
     int position;
     int32_t slice;
     int32_t sig;
+    int32_t map;
   };
 
   const RankContext& c_;
@@ -1800,6 +1825,7 @@ class CanonicalSearch {
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of, refined_here;
+    std::vector<int> all_maps;
     std::vector<int> sigma, sigma_inv, queue;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
     std::vector<int> current, current_at, child, child_seq;
@@ -1876,6 +1902,7 @@ class CanonicalSearch {
   std::vector<int64_t>& all_sigs_ = s_.all_sigs;
   std::vector<int32_t>& twin_of_ = s_.twin_of;
   std::vector<int32_t>& refined_here_ = s_.refined_here;
+  std::vector<int>& all_maps_ = s_.all_maps;
   std::vector<int>& sigma_ = s_.sigma;
   std::vector<int>& sigma_inv_ = s_.sigma_inv;
   std::vector<int>& queue_ = s_.queue;
