@@ -2244,20 +2244,26 @@ struct InvariantPool {
   std::vector<std::array<int64_t, 8>> rows;
   std::vector<int> order;
 
-  void collect(const MoleculeGraph& g) {
+  // The live atoms first, then their rows once the context of those atoms is
+  // built: every live atom is listed there, so an atom's arcs are its
+  // connection_degree bonds.
+  void collect_atoms(const MoleculeGraph& g) {
     atoms.clear();
+    for (int32_t a : g.atom_slots()) atoms.push_back(a);
+  }
+  void collect_rows(const MoleculeGraph& g, const RankContext& c) {
     rows.clear();
-    size_t k = 0;
-    for (int32_t a : g.atom_slots()) {
-      atoms.push_back(a);
-      if (inv.size() <= k) inv.emplace_back();
+    const size_t n = atoms.size();
+    if (inv.size() < n) inv.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+      const int32_t a = atoms[k];
       const AtomRecord& r = g.atoms[size_t(a)];
       const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
-      rows.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
-                      r.radical, r.atom_map});
-      inv[k++].assign(rows.back().begin(), rows.back().end());
+      rows.push_back({r.elem, int64_t(c.neigh(int(k)).size()), h, r.charge, r.aromatic ? 1 : 0,
+                      r.iso, r.radical, r.atom_map});
+      inv[k].assign(rows.back().begin(), rows.back().end());
     }
-    inv.resize(k);
+    inv.resize(n);
   }
 
   struct Key {
@@ -2317,7 +2323,7 @@ struct InvariantPool {
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
                             bool keep_current, bool* exact) {
   thread_local InvariantPool pool;
-  pool.collect(graph);
+  pool.collect_atoms(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
   const RankInvariants& inv = pool.inv;
   std::vector<int> out(size_t(graph.atom_slot_count), -1);
@@ -2325,6 +2331,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   // The lists of the context are kept per thread between rankings.
   thread_local RankLists kept;
   RankContext c(graph, atoms, &kept);
+  pool.collect_rows(graph, c);
   const int n = int(atoms.size());
   const std::vector<int> initial = pool.initial();
   std::vector<int> classes = refine_from(c, initial);
