@@ -2248,8 +2248,17 @@ struct InvariantPool {
   // built: every live atom is listed there, so an atom's arcs are its
   // connection_degree bonds.
   void collect_atoms(const MoleculeGraph& g) {
-    atoms.clear();
-    for (int32_t a : g.atom_slots()) atoms.push_back(a);
+    // Written in place: the list keeps its size from one ranking to the next.
+    atoms.resize(size_t(std::max(g.live_atom_count, 0)));
+    size_t k = 0;
+    for (int32_t a : g.atom_slots()) {
+      if (k < atoms.size())
+        atoms[k] = a;
+      else
+        atoms.push_back(a);
+      ++k;
+    }
+    atoms.resize(k);
   }
   void collect_rows(const MoleculeGraph& g, const RankContext& c) {
     rows.clear();
