@@ -409,8 +409,15 @@ class CanonicalSearch {
     budget_ = 20000000 + 2000 * size_t(c.n);
     stack_.clear();
   }
-  // Frames left by a search cut short keep no leaves alive in the thread's scratch.
-  ~CanonicalSearch() { stack_.clear(); }
+  // Frames and memo left by a search keep no leaves alive in the thread's scratch.
+  ~CanonicalSearch() {
+    stack_.clear();
+    memo_nodes_.clear();
+    memo_frames_.clear();
+    memo_ints_.clear();
+    memo_bytes_.clear();
+    memo_leaves_.clear();
+  }
   CanonicalSearch(const CanonicalSearch&) = delete;
   CanonicalSearch& operator=(const CanonicalSearch&) = delete;
 
@@ -470,7 +477,11 @@ class CanonicalSearch {
         continue;
       }
       if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
-        const Image image = find_image(child, *f.first_leaf);
+        const int32_t map = f.map_at.empty() ? -1 : f.map_at[i];
+        const Image image = find_image(child, *f.first_leaf,
+                                       f.children.data() + size_t(f.child_at[0]) * size_t(c_.n),
+                                       f.candidates[0], m,
+                                       map >= 0 ? f.maps.data() + size_t(map) * size_t(c_.n) : nullptr);
         if (image.kind == Image::Whole) continue;
         if (image.kind == Image::Mapped) {
           push_frame(child, parent, child_seq, image.transport);
@@ -626,6 +637,10 @@ class CanonicalSearch {
     // the slice of its signature there (-1 for none; empty when not kept).
     std::vector<int64_t> sigs;
     std::vector<int32_t> sig_slice;
+    // Per candidate, the slice in `maps` (n values, -1 for none) of an
+    // automorphism keeping the frame's ranks that takes the first candidate to it.
+    std::vector<int> maps;
+    std::vector<int32_t> map_at;
     uint64_t invariant = 0;
     size_t next = 0;
     int abort_parent = -1;
@@ -639,11 +654,25 @@ class CanonicalSearch {
 
   // What push_frame computed for a node, kept by the node's individualised
   // positions so that an image of the node can be made without refining.
+  // A view of the memo's arrays (see remember).
   struct MemoFrame {
     uint64_t invariant = 0;
-    std::vector<int> candidates, children;
-    std::vector<int32_t> child_at;
-    std::vector<uint8_t> discrete;
+    size_t count = 0;
+    const int* candidates = nullptr;
+    const int* children = nullptr;
+    const int32_t* child_at = nullptr;
+    const uint8_t* discrete = nullptr;
+  };
+  // A node of the memo's tree of individualised positions: its last position,
+  // its first child and next sibling, and its frame's record or leaf (-1 for none).
+  struct MemoNode {
+    int position;
+    int32_t first_child, next_sibling, frame, leaf;
+  };
+  // Where a remembered frame's lists lie in the memo's flat arrays.
+  struct MemoRecord {
+    uint64_t invariant;
+    uint32_t count, cand_at, children_at, discrete_at;
   };
 
   // A tree whose certificate is its signature alone: no parities, stereo
@@ -832,10 +861,29 @@ class CanonicalSearch {
     enum Kind { None, Whole, Mapped } kind = None;
     int transport = -1;
   };
-  Image find_image(const std::vector<int>& start, const Leaf& first) {
+  // first_child is the ranks of the frame's first child, whose subtree holds
+  // `first`; first_pos and pos the positions singled out for it and for start;
+  // known, when given, an automorphism from the first child to start.
+  Image find_image(const std::vector<int>& start, const Leaf& first, const int* first_child,
+                   int first_pos, int pos, const int* known) {
     const int n = c_.n;
-    descent_ = start;
-    while (!all_distinct_ranks(descent_)) {
+    // An automorphism of the coloured graph that takes the first child to this
+    // one takes the first leaf to a leaf here: that leaf is the descent, with no
+    // refining (when the first leaf's ranks are kept). Without stored stereo and
+    // without an original part, the certificates then agree whole.
+    const bool automorphic = known || forced_map(first_child, start.data(), first_pos, pos);
+    const int* sigma = known ? known : sigma_.data();
+    if (automorphic && first.ranks.size() != size_t(n) && no_stereo_ && diff_bonds_.empty() &&
+        diff_atom_pos_.empty())
+      return {Image::Whole, -1};
+    const bool moved = automorphic && first.ranks.size() == size_t(n);
+    if (moved) {
+      descent_.resize(size_t(n));
+      for (int q = 0; q < n; ++q) descent_[size_t(sigma[q])] = first.ranks[size_t(q)];
+    } else {
+      descent_ = start;
+    }
+    while (!moved && !all_distinct_ranks(descent_)) {
       cell_size_.assign(size_t(n), 0);
       for (int r : descent_) ++cell_size_[size_t(r)];
       int cell = -1;
@@ -851,7 +899,7 @@ class CanonicalSearch {
     // leaves share exactly when matching their atoms rank by rank keeps the
     // coloured graph; then only the original's parts are compared.
     const int same = no_stereo_ && first.ranks.size() == size_t(n) && first.cert.size() >= sig_len_
-                         ? same_coloured_graph(first.ranks, descent_)
+                         ? (moved ? 1 : same_coloured_graph(first.ranks, descent_))
                          : -1;
     if (same >= 0) {
       if (same == 0) {
@@ -906,9 +954,13 @@ class CanonicalSearch {
     const int n = c_.n;
     if (transport >= 0) {
       unmap(seq, transport, unmapped_);
-      auto it = frame_memo_.find(unmapped_);
-      if (it != frame_memo_.end()) {
-        push_mapped_frame(ranks, abort_parent, seq, transport, it->second);
+      const int32_t node = memo_node(unmapped_, false);
+      if (node >= 0 && memo_nodes_[size_t(node)].frame >= 0) {
+        const MemoRecord& r = memo_frames_[size_t(memo_nodes_[size_t(node)].frame)];
+        const MemoFrame m{r.invariant, r.count, memo_ints_.data() + r.cand_at,
+                          memo_ints_.data() + r.children_at, memo_ints_.data() + r.cand_at + r.count,
+                          memo_bytes_.data() + r.discrete_at};
+        push_mapped_frame(ranks, abort_parent, seq, transport, m);
         return;
       }
     }
@@ -947,6 +999,7 @@ class CanonicalSearch {
     // of that one's child (refinement commutes with automorphisms), and so its
     // signature and hash.
     refined_here_.clear();
+    all_maps_.clear();
     // At a root whose invariant may stay unhashed (see below) the signatures are
     // written after the candidates are known, only where they are needed.
     const bool maybe_unhashed = buffered && stack_.empty() && !want_form_;
@@ -959,7 +1012,7 @@ class CanonicalSearch {
                                [&](const auto& t) { return t.first == tk; });
         if (it != twin_done_.end()) {
           twin_of_.push_back(int32_t(it->second));
-          scored_.push_back({0, p, -1, -1});
+          scored_.push_back({0, p, -1, -1, -1});
           continue;
         }
         twin_done_.emplace_back(tk, scored_.size());
@@ -979,7 +1032,9 @@ class CanonicalSearch {
         for (int q = 0; q < n; ++q) to[sigma_[size_t(q)]] = from[q];
         all_discrete_.push_back(all_discrete_[size_t(base.slice)]);
         twin_of_.push_back(image_of);
-        scored_.push_back({0, p, slice, base.sig});
+        const int32_t map = int32_t(all_maps_.size() / size_t(n));
+        all_maps_.insert(all_maps_.end(), sigma_.begin(), sigma_.end());
+        scored_.push_back({0, p, slice, base.sig, map});
         continue;
       }
       std::vector<int>& r = refined_;
@@ -1010,7 +1065,7 @@ class CanonicalSearch {
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
       refined_here_.push_back(int32_t(scored_.size()));
-      scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1});
+      scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1, -1});
     }
     // The root's invariant opens every leaf's path, so within the search it
     // tells nothing apart: when its candidates all share one child (up to
@@ -1052,15 +1107,26 @@ class CanonicalSearch {
     uint64_t best = scored_[0].hash;
     for (const Scored& s : scored_) best = std::min(best, s.hash);
     f.invariant = best;
-    for (const Scored& s : scored_) {
+    int32_t first = -1;
+    for (size_t k = 0; k < scored_.size(); ++k) {
+      const Scored& s = scored_[k];
       if (s.hash != best) continue;
+      if (first < 0) first = int32_t(k);
       f.candidates.push_back(s.position);
       if (s.slice < 0) {
         // A twin's child is never entered: the first twin stands for it.
         f.child_at.push_back(0);
         f.discrete.push_back(0);
         f.sig_slice.push_back(-1);
+        f.map_at.push_back(-1);
         continue;
+      }
+      if (s.map >= 0 && twin_of_[k] == first) {
+        f.map_at.push_back(int32_t(f.maps.size() / size_t(n)));
+        const int* map = all_maps_.data() + size_t(s.map) * size_t(n);
+        f.maps.insert(f.maps.end(), map, map + n);
+      } else {
+        f.map_at.push_back(-1);
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
       f.discrete.push_back(all_discrete_[size_t(s.slice)]);
@@ -1082,15 +1148,18 @@ class CanonicalSearch {
   // is an automorphism; one that fails (a choice went wrong) gives false.
   // sigma_[q] is then the image of q.
   bool forced_map(const std::vector<int>& ranks, int from, int to) {
+    return forced_map(ranks.data(), ranks.data(), from, to);
+  }
+  // The same from ranks `a` to ranks `b`: b[sigma_[q]] == a[q] for every q.
+  bool forced_map(const int* a, const int* b, int from, int to) {
     const int n = c_.n;
-    if (ranks[size_t(from)] != ranks[size_t(to)]) return false;
+    if (a[from] != b[to]) return false;
     sigma_.assign(size_t(n), -1);
     sigma_inv_.assign(size_t(n), -1);
     queue_.clear();
     sigma_[size_t(from)] = to;
     sigma_inv_[size_t(to)] = from;
     queue_.push_back(from);
-    const int* rank = ranks.data();
     int* image_of = sigma_.data();
     int* source_of = sigma_inv_.data();
     for (size_t head = 0; head < queue_.size(); ++head) {
@@ -1110,8 +1179,8 @@ class CanonicalSearch {
         if (image >= 0) {
           while (j < d && (used >> j & 1 || ny[j].second != image || ny[j].first != cls)) ++j;
         } else {
-          const int r = rank[u];
-          while (j < d && (used >> j & 1 || ny[j].first != cls || rank[ny[j].second] != r ||
+          const int r = a[u];
+          while (j < d && (used >> j & 1 || ny[j].first != cls || b[ny[j].second] != r ||
                            source_of[ny[j].second] >= 0))
             ++j;
         }
@@ -1155,6 +1224,8 @@ class CanonicalSearch {
     f.first_leaf.reset();
     f.explored_twins.clear();
     f.sig_slice.clear();
+    f.maps.clear();
+    f.map_at.clear();
     f.seq.clear();
     f.transport = -1;
     return f;
@@ -1167,14 +1238,44 @@ class CanonicalSearch {
   }
 
   // The root is never looked up (an image's frames lie below a candidate).
+  // The memo is a tree in the thread's scratch: frames and leaves by the
+  // positions individualised on the way to them, their lists in flat arrays
+  // (candidates and child slices side by side, then the children's ranks).
   void remember(const Frame& f) {
-    if (!memo_on_ || f.seq.empty() || frame_memo_.size() >= kMemoLimit) return;
-    MemoFrame& m = frame_memo_[f.seq];
-    m.invariant = f.invariant;
-    m.candidates = f.candidates;
-    m.children = f.children;
-    m.child_at = f.child_at;
-    m.discrete = f.discrete;
+    if (!memo_on_ || f.seq.empty() || memo_frames_.size() >= kMemoLimit) return;
+    const int32_t node = memo_node(f.seq, true);
+    if (node < 0) return;
+    const uint32_t count = uint32_t(f.candidates.size());
+    const uint32_t cand_at = uint32_t(memo_ints_.size());
+    memo_ints_.insert(memo_ints_.end(), f.candidates.begin(), f.candidates.end());
+    memo_ints_.insert(memo_ints_.end(), f.child_at.begin(), f.child_at.end());
+    const uint32_t children_at = uint32_t(memo_ints_.size());
+    memo_ints_.insert(memo_ints_.end(), f.children.begin(), f.children.end());
+    const uint32_t discrete_at = uint32_t(memo_bytes_.size());
+    memo_bytes_.insert(memo_bytes_.end(), f.discrete.begin(), f.discrete.end());
+    memo_nodes_[size_t(node)].frame = int32_t(memo_frames_.size());
+    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at});
+  }
+
+  // The memo's node of seq, -1 for none; with `make` a missing last step is
+  // added (when the rest of the way is there).
+  int32_t memo_node(const std::vector<int>& seq, bool make) {
+    int32_t parent = -1, node = -1;
+    for (size_t k = 0; k < seq.size(); ++k) {
+      node = parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child;
+      while (node >= 0 && memo_nodes_[size_t(node)].position != seq[k])
+        node = memo_nodes_[size_t(node)].next_sibling;
+      if (node < 0) {
+        if (!make || k + 1 < seq.size()) return -1;
+        node = int32_t(memo_nodes_.size());
+        const int32_t next = parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child;
+        memo_nodes_.push_back({seq[k], -1, next, -1, -1});
+        (parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child) = node;
+        return node;
+      }
+      parent = node;
+    }
+    return node;
   }
 
   // The frame at the image of a remembered node: the same invariant, the images
@@ -1191,7 +1292,7 @@ class CanonicalSearch {
     f.seq = seq;
     f.transport = transport;
     f.invariant = m.invariant;
-    order_idx_.resize(m.candidates.size());
+    order_idx_.resize(m.count);
     std::iota(order_idx_.begin(), order_idx_.end(), 0);
     std::sort(order_idx_.begin(), order_idx_.end(), [&](int x, int y) {
       return to[size_t(m.candidates[size_t(x)])] < to[size_t(m.candidates[size_t(y)])];
@@ -1214,7 +1315,7 @@ class CanonicalSearch {
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
       const bool known = m.discrete[size_t(i)] || !twin_dummy(m, size_t(i));
       if (known) {
-        map_ranks(m.children.data() + size_t(m.child_at[size_t(i)]) * size_t(n), transport,
+        map_ranks(m.children + size_t(m.child_at[size_t(i)]) * size_t(n), transport,
                   refined_);
       } else {
         std::vector<int>& r = refined_;
@@ -1253,9 +1354,9 @@ class CanonicalSearch {
     bool made_cert = false;
     if (transport >= 0) {
       unmap(seq, transport, unmapped_);
-      auto it = leaf_memo_.find(unmapped_);
-      if (it != leaf_memo_.end()) {
-        const std::vector<int64_t>& known = it->second->cert;
+      const int32_t node = memo_node(unmapped_, false);
+      if (node >= 0 && memo_nodes_[size_t(node)].leaf >= 0) {
+        const std::vector<int64_t>& known = memo_leaves_[size_t(memo_nodes_[size_t(node)].leaf)]->cert;
         l.cert.reserve(known.size());
         l.cert.assign(known.begin(), known.begin() + long(structure_length_));
         append_original(ranks, l.cert);
@@ -1268,10 +1369,17 @@ class CanonicalSearch {
       append_original(ranks, l.cert);
       l.direct = true;
     }
-    if (memo_on_) l.ranks = ranks;
+    // The ranks serve the image checks (and the memo's maps).
+    if (memo_on_ || !no_stereo_ || !diff_bonds_.empty() || !diff_atom_pos_.empty()) l.ranks = ranks;
     std::shared_ptr<const Leaf> shared = std::move(made);
     // Leaves looked up lie below an image's frame, two or more steps down.
-    if (memo_on_ && seq.size() >= 2 && leaf_memo_.size() < kMemoLimit) leaf_memo_.emplace(seq, shared);
+    if (memo_on_ && seq.size() >= 2 && memo_leaves_.size() < kMemoLimit) {
+      const int32_t node = memo_node(seq, true);
+      if (node >= 0 && memo_nodes_[size_t(node)].leaf < 0) {
+        memo_nodes_[size_t(node)].leaf = int32_t(memo_leaves_.size());
+        memo_leaves_.push_back(shared);
+      }
+    }
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
@@ -1683,6 +1791,7 @@ class CanonicalSearch {
     int position;
     int32_t slice;
     int32_t sig;
+    int32_t map;
   };
 
   const RankContext& c_;
@@ -1716,14 +1825,20 @@ class CanonicalSearch {
     std::vector<Frame> spare_frames;
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of, refined_here;
+    std::vector<int> all_maps;
     std::vector<int> sigma, sigma_inv, queue;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
     std::vector<int> current, current_at, child, child_seq;
     std::vector<int64_t> twin_key, mine;
     std::vector<char> stereo_ref;
     std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
-    // The search's frames (empty between searches).
+    // The search's frames and memo (empty between searches).
     std::vector<Frame> stack;
+    std::vector<MemoNode> memo_nodes;
+    std::vector<MemoRecord> memo_frames;
+    std::vector<int> memo_ints;
+    std::vector<uint8_t> memo_bytes;
+    std::vector<std::shared_ptr<const Leaf>> memo_leaves;
   };
   static constexpr size_t kLeafPool = 16;
   // Scratch of searches on up to 64 atoms stays allocated between searches.
@@ -1787,6 +1902,7 @@ class CanonicalSearch {
   std::vector<int64_t>& all_sigs_ = s_.all_sigs;
   std::vector<int32_t>& twin_of_ = s_.twin_of;
   std::vector<int32_t>& refined_here_ = s_.refined_here;
+  std::vector<int>& all_maps_ = s_.all_maps;
   std::vector<int>& sigma_ = s_.sigma;
   std::vector<int>& sigma_inv_ = s_.sigma_inv;
   std::vector<int>& queue_ = s_.queue;
@@ -1805,8 +1921,12 @@ class CanonicalSearch {
   bool no_stereo_ = false;
   bool want_form_ = true;
   size_t structure_length_ = 0;
-  std::map<std::vector<int>, MemoFrame> frame_memo_;
-  std::map<std::vector<int>, std::shared_ptr<const Leaf>> leaf_memo_;
+  int32_t memo_first_ = -1;
+  std::vector<MemoNode>& memo_nodes_ = s_.memo_nodes;
+  std::vector<MemoRecord>& memo_frames_ = s_.memo_frames;
+  std::vector<int>& memo_ints_ = s_.memo_ints;
+  std::vector<uint8_t>& memo_bytes_ = s_.memo_bytes;
+  std::vector<std::shared_ptr<const Leaf>>& memo_leaves_ = s_.memo_leaves;
   std::vector<std::vector<int>> maps_, inverses_;
   std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t>& twin_key_ = s_.twin_key;
@@ -2124,30 +2244,81 @@ struct InvariantPool {
   std::vector<std::array<int64_t, 8>> rows;
   std::vector<int> order;
 
-  void collect(const MoleculeGraph& g) {
-    atoms.clear();
-    rows.clear();
+  // The live atoms first, then their rows once the context of those atoms is
+  // built: every live atom is listed there, so an atom's arcs are its
+  // connection_degree bonds.
+  void collect_atoms(const MoleculeGraph& g) {
+    // Written in place: the list keeps its size from one ranking to the next.
+    atoms.resize(size_t(std::max(g.live_atom_count, 0)));
     size_t k = 0;
     for (int32_t a : g.atom_slots()) {
-      atoms.push_back(a);
-      if (inv.size() <= k) inv.emplace_back();
+      if (k < atoms.size())
+        atoms[k] = a;
+      else
+        atoms.push_back(a);
+      ++k;
+    }
+    atoms.resize(k);
+  }
+  void collect_rows(const MoleculeGraph& g, const RankContext& c) {
+    rows.clear();
+    const size_t n = atoms.size();
+    if (inv.size() < n) inv.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+      const int32_t a = atoms[k];
       const AtomRecord& r = g.atoms[size_t(a)];
       const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
-      rows.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
-                      r.radical, r.atom_map});
-      inv[k++].assign(rows.back().begin(), rows.back().end());
+      rows.push_back({r.elem, int64_t(c.neigh(int(k)).size()), h, r.charge, r.aromatic ? 1 : 0,
+                      r.iso, r.radical, r.atom_map});
+      inv[k].assign(rows.back().begin(), rows.back().end());
     }
-    inv.resize(k);
+    inv.resize(n);
+  }
+
+  struct Key {
+    uint64_t hi, lo;
+    int index;
+  };
+  std::vector<Key> keys;
+  // A row as keys that order and compare as the row does: element, degree,
+  // hydrogens, charge, aromatic flag, isotope and radical in hi, the atom map
+  // in lo; false for values outside those fields.
+  static bool pack(const std::array<int64_t, 8>& v, Key& k) {
+    auto in = [](int64_t x, int64_t lo, int64_t hi) { return x >= lo && x <= hi; };
+    if (!in(v[0], 0, 255) || !in(v[1], 0, 255) || !in(v[2], 0, 255) || !in(v[3], -128, 127) ||
+        !in(v[4], 0, 255) || !in(v[5], 0, 65535) || !in(v[6], 0, 255) || v[7] < 0)
+      return false;
+    k.hi = uint64_t(v[0]) << 56 | uint64_t(v[1]) << 48 | uint64_t(v[2]) << 40 |
+           uint64_t(v[3] + 128) << 32 | uint64_t(v[4]) << 24 | uint64_t(v[5]) << 8 | uint64_t(v[6]);
+    k.lo = uint64_t(v[7]);
+    return true;
   }
 
   // initial_ranks(inv), on the fixed rows.
   std::vector<int> initial() {
     const int n = int(rows.size());
     order.resize(size_t(n));
+    std::vector<int> ranks(size_t(n), 0);
+    // Rows whose values lie in the usual ranges sort as two packed keys.
+    keys.resize(size_t(n));
+    bool packed = true;
+    for (int p = 0; p < n && packed; ++p) packed = pack(rows[size_t(p)], keys[size_t(p)]);
+    if (packed) {
+      for (int p = 0; p < n; ++p) keys[size_t(p)].index = p;
+      std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+        return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
+      });
+      int counter = -1;
+      for (int i = 0; i < n; ++i) {
+        const Key& k = keys[size_t(i)];
+        if (i == 0 || keys[size_t(i) - 1].hi != k.hi || keys[size_t(i) - 1].lo != k.lo) ++counter;
+        ranks[size_t(k.index)] = counter;
+      }
+      return ranks;
+    }
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
               [&](int a, int b) { return rows[size_t(a)] < rows[size_t(b)]; });
-    std::vector<int> ranks(size_t(n), 0);
     int counter = -1;
     for (int i = 0; i < n; ++i) {
       if (i == 0 || rows[size_t(order[size_t(i) - 1])] != rows[size_t(order[size_t(i)])]) ++counter;
@@ -2161,7 +2332,7 @@ struct InvariantPool {
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
                             bool keep_current, bool* exact) {
   thread_local InvariantPool pool;
-  pool.collect(graph);
+  pool.collect_atoms(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
   const RankInvariants& inv = pool.inv;
   std::vector<int> out(size_t(graph.atom_slot_count), -1);
@@ -2169,6 +2340,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   // The lists of the context are kept per thread between rankings.
   thread_local RankLists kept;
   RankContext c(graph, atoms, &kept);
+  pool.collect_rows(graph, c);
   const int n = int(atoms.size());
   const std::vector<int> initial = pool.initial();
   std::vector<int> classes = refine_from(c, initial);
