@@ -128,7 +128,7 @@ class BoxGrid {
       for (size_t k = 0; k < live_.size(); ++k) {
         const auto& b = live_[k];
         out[n] = ids_[k];
-        n += size_t((b[0] <= x1) & (b[2] >= x0) & (b[1] <= y1) & (b[3] >= y0));
+        n += size_t(int(b[0] <= x1) & int(b[2] >= x0) & int(b[1] <= y1) & int(b[3] >= y0));
       }
       return {out, out + n};
     }
