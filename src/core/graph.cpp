@@ -167,7 +167,6 @@ void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
 int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_t radical,
                                 int8_t explicit_h, uint8_t chirality, bool aromatic, float x,
                                 float y, float z, int32_t atom_map) {
-  const int32_t id = atom_slot_count;
   AtomRecord a;
   a.elem = elem;
   a.iso = iso;
@@ -180,16 +179,7 @@ int32_t MoleculeGraph::add_atom(int16_t elem, int16_t iso, int8_t charge, uint8_
   a.y = y;
   a.z = z;
   a.atom_map = atom_map;
-  a.serial = next_atom_serial++;
-  atoms.push_back(a);
-  atom_live.push_back(1);
-  ++atom_slot_count;
-  ++live_atom_count;
-  if (size_t(id) == adjacency.size())
-    adjacency.push_empty();
-  else
-    adjacency[id];
-  return id;
+  return add_atom_record(a);
 }
 
 int32_t MoleculeGraph::add_atom_record(const AtomRecord& record) {
