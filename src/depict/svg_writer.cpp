@@ -262,7 +262,7 @@ thread_local SvgScratch t_svg_scratch;
 
 // The document as it is written: the thread's buffer (a fresh one for a
 // document begun while another is open) filled through a cursor, grown when a
-// piece would not fit, and copied out at the end.
+// write would not fit, and copied out at the end.
 class SvgDoc {
  public:
   explicit SvgDoc(size_t estimate) : buf_(std::move(t_svg_scratch)) {
