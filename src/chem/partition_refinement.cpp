@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "chem/counting_sort.h"
 
 namespace quorvane {
 
@@ -111,29 +112,16 @@ class Refiner {
     const int* const cls = classes.data();
     int32_t cells = 0;
     // Counting sort when every class lies in [0, n): the cells come out of the
-    // counts, and the positions are placed in one pass.
-    count_.assign(size_t(n_), 0);
-    int32_t* const count = count_.data();
-    bool dense = true;
-    for (int32_t p = 0; p < n_; ++p) {
-      const int c = cls[p];
-      if (c < 0 || c >= n_) {
-        dense = false;
-        break;
-      }
-      ++count[c];
-    }
-    if (dense) {
+    // class starts, and the positions are placed in one pass.
+    if (dense_key_starts(classes, n_, count_)) {
+      int32_t* const count = count_.data();
       cell_at_.resize(size_t(n_));
       int32_t* const cell_at = cell_at_.data();
-      int32_t at = 0;
       for (int32_t c = 0; c < n_; ++c) {
-        if (count[c] == 0) continue;
-        start[cells] = at;
-        size[cells] = count[c];
+        if (count[c + 1] == count[c]) continue;
+        start[cells] = count[c];
+        size[cells] = count[c + 1] - count[c];
         cell_at[c] = cells++;
-        count[c] = at;
-        at += size[cells - 1];
       }
       if (seed >= 0) {
         bool any = false;
