@@ -533,7 +533,7 @@ void append_atom_token(std::string& out, const MoleculeGraph& g, int32_t atom, i
       if (b.bond_type == BT_DATIVE)
         dative = true;
       else
-        sum2 += is_aromatic_bond(b) ? 3 : 2 * int(b.order);
+        sum2 += bond_order_halves(b);
     });
     if (!a.aromatic) {
       const int dv = organic_default_valence(z);

@@ -100,6 +100,9 @@ struct BondRecord {
 
 // Aromatic flag set or bond type 3 (aromatic).
 inline bool is_aromatic_bond(const BondRecord& b) { return b.aromatic != 0 || b.bond_type == BT_AROMATIC; }
+// A bond's order in half units (aromatic 3), so that sums of orders and their
+// roundings of halves stay exact integers.
+inline int bond_order_halves(const BondRecord& b) { return is_aromatic_bond(b) ? 3 : 2 * int(b.order); }
 
 struct Conformer {
   std::vector<std::array<double, 3>> coords;

@@ -114,7 +114,7 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
         continue;
       }
       if (b.bond_type == BT_HYDROGEN) continue;
-      sum2 += is_aromatic_bond(b) ? 3 : 2 * int(b.order);
+      sum2 += bond_order_halves(b);
     }
   const int rounded = (sum2 + 1) / 2;
   const int target = target_valence(z, a.charge, rounded);
