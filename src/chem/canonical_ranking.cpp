@@ -521,49 +521,42 @@ class CanonicalSearch {
   // best_, when set, is the leaf of `ranks`.
   std::vector<int> keep_current_order(std::vector<int> ranks, const std::vector<int>& current) {
     if (!keep_current_ || ranks == current || ranks.size() != current.size()) return ranks;
-    if (no_stereo_) {
-      // The structure parts are the signatures: when they agree, the original's
-      // parts decide (the best leaf's is the tail of its certificate).
-      const int same = same_coloured_graph(ranks, current);
-      if (same == 0) return ranks;
-      if (same > 0) {
-        std::vector<int64_t>& mine = s_.mine;
-        mine.clear();
-        append_original(current, mine);
-        std::vector<int64_t>& theirs = image_cert_;
-        if (best_ && best_->cert.size() >= sig_len_) {
-          theirs.assign(best_->cert.begin() + long(sig_len_), best_->cert.end());
-        } else {
-          theirs.clear();
-          append_original(ranks, theirs);
-        }
-        if (mine != theirs) return ranks;
-        keep_best_as(current);
-        return current;
-      }
-    }
-    // The best leaf's certificate is certificate(ranks) when it was written for it.
-    std::vector<int64_t> written;
-    if (!best_ || !best_->direct) written = certificate(ranks);
-    const std::vector<int64_t>& theirs = best_ && best_->direct ? best_->cert : written;
-    // Both open with the signature: a difference there settles it. The two are
-    // equal exactly when matching the atoms rank by rank keeps the coloured
-    // graph, which is checked without writing the signature out.
-    if (theirs.size() < sig_len_) return ranks;
+    // Both certificates open with the signature. The two are equal exactly when
+    // matching the atoms rank by rank keeps the coloured graph, which is checked
+    // without writing the signature out: a difference there settles it.
     const int same = same_coloured_graph(ranks, current);
     if (same == 0) return ranks;
-    if (same < 0) {
-      image_cert_.resize(sig_len_);
-      ValueWriter w{image_cert_.data()};
-      signature(current, w);
-      if (!std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin())) return ranks;
-    }
     std::vector<int64_t>& mine = s_.mine;
     mine.clear();
-    mine.reserve(theirs.size());
-    structure_certificate(current, mine, theirs.data());
-    append_original(current, mine);
-    if (mine != theirs) return ranks;
+    if (no_stereo_ && same > 0) {
+      // The structure parts are the signatures, so the original's parts decide
+      // (the best leaf's is the tail of its certificate).
+      append_original(current, mine);
+      std::vector<int64_t>& theirs = image_cert_;
+      if (best_ && best_->cert.size() >= sig_len_) {
+        theirs.assign(best_->cert.begin() + long(sig_len_), best_->cert.end());
+      } else {
+        theirs.clear();
+        append_original(ranks, theirs);
+      }
+      if (mine != theirs) return ranks;
+    } else {
+      // The best leaf's certificate is certificate(ranks) when it was written for it.
+      std::vector<int64_t> written;
+      if (!best_ || !best_->direct) written = certificate(ranks);
+      const std::vector<int64_t>& theirs = best_ && best_->direct ? best_->cert : written;
+      if (theirs.size() < sig_len_) return ranks;
+      if (same < 0) {
+        image_cert_.resize(sig_len_);
+        ValueWriter w{image_cert_.data()};
+        signature(current, w);
+        if (!std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin())) return ranks;
+      }
+      mine.reserve(theirs.size());
+      structure_certificate(current, mine, theirs.data());
+      append_original(current, mine);
+      if (mine != theirs) return ranks;
+    }
     keep_best_as(current);
     return current;
   }
