@@ -575,27 +575,17 @@ class CanonicalSearch {
   // not a leaf or an atom has too many bonds to tell here.
   int same_coloured_graph(const std::vector<int>& a, const std::vector<int>& b) {
     const int n = c_.n;
-    if (int(a.size()) != n || int(b.size()) != n) return -1;
+    if (int(a.size()) != n || int(b.size()) != n || !all_distinct_ranks(a) || !all_distinct_ranks(b))
+      return -1;
     std::vector<int>& at_rank = sigma_inv_;
-    at_rank.assign(size_t(n), -1);
-    for (int p = 0; p < n; ++p) {
-      const int r = b[size_t(p)];
-      if (r < 0 || r >= n || at_rank[size_t(r)] >= 0) return -1;
-      at_rank[size_t(r)] = p;
-    }
-    // image[p]: the atom of b with p's rank in a (each rank once in a too).
+    at_rank.resize(size_t(n));
+    for (int p = 0; p < n; ++p) at_rank[size_t(b[size_t(p)])] = p;
+    // image[p]: the atom of b with p's rank in a.
     std::vector<int>& image = sigma_;
     image.resize(size_t(n));
-    seen_.assign(size_t(n), 0);
-    for (int p = 0; p < n; ++p) {
-      const int r = a[size_t(p)];
-      if (r < 0 || r >= n || seen_[size_t(r)]) return -1;
-      seen_[size_t(r)] = 1;
-      image[size_t(p)] = at_rank[size_t(r)];
-    }
+    for (int p = 0; p < n; ++p) image[size_t(p)] = at_rank[size_t(a[size_t(p)])];
     for (int p = 0; p < n; ++p) {
       const int q = image[size_t(p)];
-      if (q < 0) return -1;
       if (inv_class_[size_t(p)] != inv_class_[size_t(q)]) return 0;
       const auto np = c_.neigh(p), nq = c_.neigh(q);
       if (np.size() != nq.size()) return 0;
