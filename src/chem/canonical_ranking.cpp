@@ -1066,22 +1066,19 @@ class CanonicalSearch {
       }
     if (buffered && !unhashed_root) {
       const int64_t* sigs = all_sigs_.data();
-      size_t pending = SIZE_MAX;
-      for (size_t k = 0; k < scored_.size(); ++k) {
-        if (scored_[k].slice < 0 || twin_of_[k] >= 0) continue;
-        if (pending == SIZE_MAX) {
-          pending = k;
-          continue;
-        }
-        hash_two(sigs + size_t(scored_[pending].sig) * sig_len_,
-                 sigs + size_t(scored_[k].sig) * sig_len_, scored_[pending].hash, scored_[k].hash);
-        pending = SIZE_MAX;
+      // Only the children refined here have signatures of their own.
+      const size_t count = refined_here_.size();
+      for (size_t i = 0; i + 1 < count; i += 2) {
+        Scored& x = scored_[size_t(refined_here_[i])];
+        Scored& y = scored_[size_t(refined_here_[i + 1])];
+        hash_two(sigs + size_t(x.sig) * sig_len_, sigs + size_t(y.sig) * sig_len_, x.hash, y.hash);
       }
-      if (pending != SIZE_MAX) {
+      if (count % 2 == 1) {
+        Scored& x = scored_[size_t(refined_here_[count - 1])];
         ValueHash h;
-        const int64_t* v = sigs + size_t(scored_[pending].sig) * sig_len_;
+        const int64_t* v = sigs + size_t(x.sig) * sig_len_;
         for (size_t i = 0; i < sig_len_; ++i) h.push_back(v[i]);
-        scored_[pending].hash = h.h;
+        x.hash = h.h;
       }
     }
     // A later twin hashes as its first twin, an image as the child it is the image of.
