@@ -1028,10 +1028,10 @@ class CanonicalSearch {
       // so only p's neighbours need looking at first.
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       uint64_t hash = 0;
-      size_t at_sig = 0;
+      int32_t sig = -1;
       if (buffered) {
         const size_t at = sigs_used;
-        at_sig = at;
+        sig = int32_t(at / sig_len_);
         sigs_used += sig_len_;
         if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
         if (!maybe_unhashed) {
@@ -1048,7 +1048,7 @@ class CanonicalSearch {
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
       refined_here_.push_back(int32_t(scored_.size()));
-      scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1, -1});
+      scored_.push_back({hash, p, slice, sig, -1});
     }
     // The root's invariant opens every leaf's path, so within the search it
     // tells nothing apart: when its candidates all share one child (up to
