@@ -521,49 +521,42 @@ class CanonicalSearch {
   // best_, when set, is the leaf of `ranks`.
   std::vector<int> keep_current_order(std::vector<int> ranks, const std::vector<int>& current) {
     if (!keep_current_ || ranks == current || ranks.size() != current.size()) return ranks;
-    if (no_stereo_) {
-      // The structure parts are the signatures: when they agree, the original's
-      // parts decide (the best leaf's is the tail of its certificate).
-      const int same = same_coloured_graph(ranks, current);
-      if (same == 0) return ranks;
-      if (same > 0) {
-        std::vector<int64_t>& mine = s_.mine;
-        mine.clear();
-        append_original(current, mine);
-        std::vector<int64_t>& theirs = image_cert_;
-        if (best_ && best_->cert.size() >= sig_len_) {
-          theirs.assign(best_->cert.begin() + long(sig_len_), best_->cert.end());
-        } else {
-          theirs.clear();
-          append_original(ranks, theirs);
-        }
-        if (mine != theirs) return ranks;
-        keep_best_as(current);
-        return current;
-      }
-    }
-    // The best leaf's certificate is certificate(ranks) when it was written for it.
-    std::vector<int64_t> written;
-    if (!best_ || !best_->direct) written = certificate(ranks);
-    const std::vector<int64_t>& theirs = best_ && best_->direct ? best_->cert : written;
-    // Both open with the signature: a difference there settles it. The two are
-    // equal exactly when matching the atoms rank by rank keeps the coloured
-    // graph, which is checked without writing the signature out.
-    if (theirs.size() < sig_len_) return ranks;
+    // Both certificates open with the signature. The two are equal exactly when
+    // matching the atoms rank by rank keeps the coloured graph, which is checked
+    // without writing the signature out: a difference there settles it.
     const int same = same_coloured_graph(ranks, current);
     if (same == 0) return ranks;
-    if (same < 0) {
-      image_cert_.resize(sig_len_);
-      ValueWriter w{image_cert_.data()};
-      signature(current, w);
-      if (!std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin())) return ranks;
-    }
     std::vector<int64_t>& mine = s_.mine;
     mine.clear();
-    mine.reserve(theirs.size());
-    structure_certificate(current, mine, theirs.data());
-    append_original(current, mine);
-    if (mine != theirs) return ranks;
+    if (no_stereo_ && same > 0) {
+      // The structure parts are the signatures, so the original's parts decide
+      // (the best leaf's is the tail of its certificate).
+      append_original(current, mine);
+      std::vector<int64_t>& theirs = image_cert_;
+      if (best_ && best_->cert.size() >= sig_len_) {
+        theirs.assign(best_->cert.begin() + long(sig_len_), best_->cert.end());
+      } else {
+        theirs.clear();
+        append_original(ranks, theirs);
+      }
+      if (mine != theirs) return ranks;
+    } else {
+      // The best leaf's certificate is certificate(ranks) when it was written for it.
+      std::vector<int64_t> written;
+      if (!best_ || !best_->direct) written = certificate(ranks);
+      const std::vector<int64_t>& theirs = best_ && best_->direct ? best_->cert : written;
+      if (theirs.size() < sig_len_) return ranks;
+      if (same < 0) {
+        image_cert_.resize(sig_len_);
+        ValueWriter w{image_cert_.data()};
+        signature(current, w);
+        if (!std::equal(image_cert_.begin(), image_cert_.end(), theirs.begin())) return ranks;
+      }
+      mine.reserve(theirs.size());
+      structure_certificate(current, mine, theirs.data());
+      append_original(current, mine);
+      if (mine != theirs) return ranks;
+    }
     keep_best_as(current);
     return current;
   }
@@ -582,27 +575,17 @@ class CanonicalSearch {
   // not a leaf or an atom has too many bonds to tell here.
   int same_coloured_graph(const std::vector<int>& a, const std::vector<int>& b) {
     const int n = c_.n;
-    if (int(a.size()) != n || int(b.size()) != n) return -1;
+    if (int(a.size()) != n || int(b.size()) != n || !all_distinct_ranks(a) || !all_distinct_ranks(b))
+      return -1;
     std::vector<int>& at_rank = sigma_inv_;
-    at_rank.assign(size_t(n), -1);
-    for (int p = 0; p < n; ++p) {
-      const int r = b[size_t(p)];
-      if (r < 0 || r >= n || at_rank[size_t(r)] >= 0) return -1;
-      at_rank[size_t(r)] = p;
-    }
-    // image[p]: the atom of b with p's rank in a (each rank once in a too).
+    at_rank.resize(size_t(n));
+    for (int p = 0; p < n; ++p) at_rank[size_t(b[size_t(p)])] = p;
+    // image[p]: the atom of b with p's rank in a.
     std::vector<int>& image = sigma_;
     image.resize(size_t(n));
-    seen_.assign(size_t(n), 0);
-    for (int p = 0; p < n; ++p) {
-      const int r = a[size_t(p)];
-      if (r < 0 || r >= n || seen_[size_t(r)]) return -1;
-      seen_[size_t(r)] = 1;
-      image[size_t(p)] = at_rank[size_t(r)];
-    }
+    for (int p = 0; p < n; ++p) image[size_t(p)] = at_rank[size_t(a[size_t(p)])];
     for (int p = 0; p < n; ++p) {
       const int q = image[size_t(p)];
-      if (q < 0) return -1;
       if (inv_class_[size_t(p)] != inv_class_[size_t(q)]) return 0;
       const auto np = c_.neigh(p), nq = c_.neigh(q);
       if (np.size() != nq.size()) return 0;
@@ -882,18 +865,18 @@ class CanonicalSearch {
       for (int q = 0; q < n; ++q) descent_[size_t(sigma[q])] = first.ranks[size_t(q)];
     } else {
       descent_ = start;
-    }
-    while (!moved && !all_distinct_ranks(descent_)) {
-      cell_size_.assign(size_t(n), 0);
-      for (int r : descent_) ++cell_size_[size_t(r)];
-      int cell = -1;
-      for (int r = 0; r < n && cell < 0; ++r)
-        if (cell_size_[size_t(r)] >= 2) cell = r;
-      int p = 0;
-      while (descent_[size_t(p)] != cell) ++p;
-      for (int q = 0; q < n; ++q)
-        descent_[size_t(q)] += (descent_[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
-      refine_individualized(c_.refine, RefineKey::CodeThenClass, descent_, p);
+      while (!all_distinct_ranks(descent_)) {
+        cell_size_.assign(size_t(n), 0);
+        for (int r : descent_) ++cell_size_[size_t(r)];
+        int cell = -1;
+        for (int r = 0; r < n && cell < 0; ++r)
+          if (cell_size_[size_t(r)] >= 2) cell = r;
+        int p = 0;
+        while (descent_[size_t(p)] != cell) ++p;
+        for (int q = 0; q < n; ++q)
+          descent_[size_t(q)] += (descent_[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
+        refine_individualized(c_.refine, RefineKey::CodeThenClass, descent_, p);
+      }
     }
     // Without stored stereo the structure part is the signature, which the two
     // leaves share exactly when matching their atoms rank by rank keeps the
@@ -1045,10 +1028,10 @@ class CanonicalSearch {
       // so only p's neighbours need looking at first.
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       uint64_t hash = 0;
-      size_t at_sig = 0;
+      int32_t sig = -1;
       if (buffered) {
         const size_t at = sigs_used;
-        at_sig = at;
+        sig = int32_t(at / sig_len_);
         sigs_used += sig_len_;
         if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
         if (!maybe_unhashed) {
@@ -1065,7 +1048,7 @@ class CanonicalSearch {
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
       refined_here_.push_back(int32_t(scored_.size()));
-      scored_.push_back({hash, p, slice, buffered ? int32_t(at_sig / sig_len_) : -1, -1});
+      scored_.push_back({hash, p, slice, sig, -1});
     }
     // The root's invariant opens every leaf's path, so within the search it
     // tells nothing apart: when its candidates all share one child (up to
@@ -1083,22 +1066,19 @@ class CanonicalSearch {
       }
     if (buffered && !unhashed_root) {
       const int64_t* sigs = all_sigs_.data();
-      size_t pending = SIZE_MAX;
-      for (size_t k = 0; k < scored_.size(); ++k) {
-        if (scored_[k].slice < 0 || twin_of_[k] >= 0) continue;
-        if (pending == SIZE_MAX) {
-          pending = k;
-          continue;
-        }
-        hash_two(sigs + size_t(scored_[pending].sig) * sig_len_,
-                 sigs + size_t(scored_[k].sig) * sig_len_, scored_[pending].hash, scored_[k].hash);
-        pending = SIZE_MAX;
+      // Only the children refined here have signatures of their own.
+      const size_t count = refined_here_.size();
+      for (size_t i = 0; i + 1 < count; i += 2) {
+        Scored& x = scored_[size_t(refined_here_[i])];
+        Scored& y = scored_[size_t(refined_here_[i + 1])];
+        hash_two(sigs + size_t(x.sig) * sig_len_, sigs + size_t(y.sig) * sig_len_, x.hash, y.hash);
       }
-      if (pending != SIZE_MAX) {
+      if (count % 2 == 1) {
+        Scored& x = scored_[size_t(refined_here_[count - 1])];
         ValueHash h;
-        const int64_t* v = sigs + size_t(scored_[pending].sig) * sig_len_;
+        const int64_t* v = sigs + size_t(x.sig) * sig_len_;
         for (size_t i = 0; i < sig_len_; ++i) h.push_back(v[i]);
-        scored_[pending].hash = h.h;
+        x.hash = h.h;
       }
     }
     // A later twin hashes as its first twin, an image as the child it is the image of.
