@@ -88,7 +88,6 @@ class BoxGrid {
     if (filed.empty() || double(c_hi - c_lo + 1) * double(r_hi - r_lo + 1) > double(1 << 20)) {
       // Too spread out for a dense grid: test every item.
       linear_ = true;
-      hits_.resize(live_.size());
       big_.clear();
       return;
     }
