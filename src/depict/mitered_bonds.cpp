@@ -897,46 +897,6 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
   b.run(out);
 }
 
-void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
-                                   const std::unordered_map<int, int>& ring_of_bond,
-                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
-                                   const std::function<bool(int)>& atom_has_label,
-                                   const std::map<int, bondgeom::Pt>* label_half_sizes,
-                                   const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
-                                   const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
-                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink,
-                                   const BondSubset* subset) {
-  // Labels of atoms that are not live play no part: they are left out.
-  BondLabels labels;
-  labels.boxes = label_half_sizes != nullptr;
-  const size_t n = size_t(std::max(graph.atom_slot_count, 0));
-  labels.has.assign(n, 0);
-  labels.half_size.assign(n, Pt{0, 0});
-  labels.offset.assign(n, Pt{0, 0});
-  labels.ink.assign(n, nullptr);
-  auto slot = [&](int a) { return a >= 0 && size_t(a) < n; };
-  if (label_half_sizes)
-    for (const auto& [a, hs] : *label_half_sizes)
-      if (slot(a)) {
-        labels.has[size_t(a)] |= BondLabels::kBox;
-        labels.half_size[size_t(a)] = hs;
-      }
-  if (label_offsets)
-    for (const auto& [a, off] : *label_offsets)
-      if (slot(a)) {
-        labels.has[size_t(a)] |= BondLabels::kOffset;
-        labels.offset[size_t(a)] = off;
-      }
-  if (label_ink)
-    for (const auto& [a, boxes] : *label_ink)
-      if (slot(a)) {
-        labels.has[size_t(a)] |= BondLabels::kInk;
-        labels.ink[size_t(a)] = &boxes;
-      }
-  compute_mitered_bond_geometry(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, labels,
-                                label_margin, params, out, subset);
-}
-
 void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_screen,
                                 const std::function<bool(int)>& atom_has_label, float r,
                                 std::vector<BondPolygon>& out, const std::vector<uint8_t>* only_atoms) {
