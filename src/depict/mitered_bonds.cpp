@@ -696,28 +696,40 @@ class MiterBuilder {
       }
   }
 
-  // Nearest neighbour bond around atom on side sigma from direction v.
-  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, Pt& w_out, int& nb_out) const {
-    float best = 1e9f;
+  // The nearest neighbour bond around an atom on one side of direction v.
+  struct Neighbour {
+    float turn = 1e9f;
+    Pt w{};
+    int bond = -1;
     bool found = false;
+  };
+  // The nearest neighbours counter-clockwise (side +1) and clockwise (side -1)
+  // from v, among the incident entries other than bond whose flags hold need.
+  void nearest_neighbours(int atom, int bond, Pt v, uint8_t need, Neighbour& ccw, Neighbour& cw) const {
     for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
       const int32_t o = incident_[size_t(k)];
-      if (o == bond || !(around_flags_[size_t(k)] & kUsable)) continue;
+      if (o == bond || (around_flags_[size_t(k)] & need) != need) continue;
       const Pt w = around_dir_[size_t(k)];
       // The turn from v to w, counter-clockwise, as a pseudo-angle in (0, 4]
       // (a full turn is 4, a straight continuation 0 counted as a full turn):
       // it orders directions as the angle does, without an arctangent.
       float phi = turn_from(cross(v, w), dot(v, w));
       if (phi <= 0) phi += 4;
-      if (sigma < 1) phi = 4 - phi;
-      if (phi >= 1e-9f && phi < best) {
-        best = phi;
-        w_out = w;
-        nb_out = o;
-        found = true;
-      }
+      if (phi >= 1e-9f && phi < ccw.turn) ccw = {phi, w, o, true};
+      const float back = 4 - phi;
+      if (back >= 1e-9f && back < cw.turn) cw = {back, w, o, true};
     }
-    return found;
+  }
+
+  // Nearest neighbour bond around atom on side sigma from direction v.
+  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, Pt& w_out, int& nb_out) const {
+    Neighbour ccw, cw;
+    nearest_neighbours(atom, bond, v, kUsable, ccw, cw);
+    const Neighbour& n = sigma < 1 ? cw : ccw;
+    if (!n.found) return false;
+    w_out = n.w;
+    nb_out = n.bond;
+    return true;
   }
 
   // The corners on both sides of one end of an axis line, side +1 and side -1:
@@ -731,28 +743,8 @@ class MiterBuilder {
     const Pt m{-v.y, v.x};
     const float h = s.half_width;
     const float d0 = dot(E - P, m);
-    // Nearest neighbours counter-clockwise (sigma +1) and clockwise (sigma -1).
-    float best_ccw = 1e9f, best_cw = 1e9f;
-    Pt w_ccw{}, w_cw{};
-    bool ccw = false, cw = false;
-    for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
-      if (incident_[size_t(k)] == s.bond || (around_flags_[size_t(k)] & (kUsable | kAxisJoin)) != (kUsable | kAxisJoin))
-        continue;
-      const Pt w = around_dir_[size_t(k)];
-      float phi = turn_from(cross(v, w), dot(v, w));
-      if (phi <= 0) phi += 4;
-      if (phi >= 1e-9f && phi < best_ccw) {
-        best_ccw = phi;
-        w_ccw = w;
-        ccw = true;
-      }
-      const float back = 4 - phi;
-      if (back >= 1e-9f && back < best_cw) {
-        best_cw = back;
-        w_cw = w;
-        cw = true;
-      }
-    }
+    Neighbour ccw, cw;
+    nearest_neighbours(atom, s.bond, v, kUsable | kAxisJoin, ccw, cw);
     auto corner = [&](float sigma, bool found, Pt w) {
       const Pt E0 = P + m * (sigma * h + d0);
       if (!found) return E0;
@@ -766,7 +758,7 @@ class MiterBuilder {
       const float lambda = std::clamp(cross(P - E0, bh) / vb, -lim, lim);
       return E0 + v * lambda;
     };
-    const Pt c_ccw = corner(1, ccw, w_ccw), c_cw = corner(-1, cw, w_cw);
+    const Pt c_ccw = corner(1, ccw.found, ccw.w), c_cw = corner(-1, cw.found, cw.w);
     // Side +1 turns counter-clockwise at the start and clockwise at the end.
     plus = at_start ? c_ccw : c_cw;
     minus = at_start ? c_cw : c_ccw;
