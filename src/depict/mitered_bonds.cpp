@@ -88,7 +88,6 @@ class BoxGrid {
     if (filed.empty() || double(c_hi - c_lo + 1) * double(r_hi - r_lo + 1) > double(1 << 20)) {
       // Too spread out for a dense grid: test every item.
       linear_ = true;
-      hits_.resize(live_.size());
       big_.clear();
       return;
     }
@@ -697,28 +696,40 @@ class MiterBuilder {
       }
   }
 
-  // Nearest neighbour bond around atom on side sigma from direction v.
-  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, Pt& w_out, int& nb_out) const {
-    float best = 1e9f;
+  // The nearest neighbour bond around an atom on one side of direction v.
+  struct Neighbour {
+    float turn = 1e9f;
+    Pt w{};
+    int bond = -1;
     bool found = false;
+  };
+  // The nearest neighbours counter-clockwise (side +1) and clockwise (side -1)
+  // from v, among the incident entries other than bond whose flags hold need.
+  void nearest_neighbours(int atom, int bond, Pt v, uint8_t need, Neighbour& ccw, Neighbour& cw) const {
     for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
       const int32_t o = incident_[size_t(k)];
-      if (o == bond || !(around_flags_[size_t(k)] & kUsable)) continue;
+      if (o == bond || (around_flags_[size_t(k)] & need) != need) continue;
       const Pt w = around_dir_[size_t(k)];
       // The turn from v to w, counter-clockwise, as a pseudo-angle in (0, 4]
       // (a full turn is 4, a straight continuation 0 counted as a full turn):
       // it orders directions as the angle does, without an arctangent.
       float phi = turn_from(cross(v, w), dot(v, w));
       if (phi <= 0) phi += 4;
-      if (sigma < 1) phi = 4 - phi;
-      if (phi >= 1e-9f && phi < best) {
-        best = phi;
-        w_out = w;
-        nb_out = o;
-        found = true;
-      }
+      if (phi >= 1e-9f && phi < ccw.turn) ccw = {phi, w, o, true};
+      const float back = 4 - phi;
+      if (back >= 1e-9f && back < cw.turn) cw = {back, w, o, true};
     }
-    return found;
+  }
+
+  // Nearest neighbour bond around atom on side sigma from direction v.
+  bool nearest_neighbour(int atom, int bond, Pt v, float sigma, Pt& w_out, int& nb_out) const {
+    Neighbour ccw, cw;
+    nearest_neighbours(atom, bond, v, kUsable, ccw, cw);
+    const Neighbour& n = sigma < 1 ? cw : ccw;
+    if (!n.found) return false;
+    w_out = n.w;
+    nb_out = n.bond;
+    return true;
   }
 
   // The corners on both sides of one end of an axis line, side +1 and side -1:
@@ -732,28 +743,8 @@ class MiterBuilder {
     const Pt m{-v.y, v.x};
     const float h = s.half_width;
     const float d0 = dot(E - P, m);
-    // Nearest neighbours counter-clockwise (sigma +1) and clockwise (sigma -1).
-    float best_ccw = 1e9f, best_cw = 1e9f;
-    Pt w_ccw{}, w_cw{};
-    bool ccw = false, cw = false;
-    for (int k = incident_start_[size_t(atom)]; k < incident_start_[size_t(atom) + 1]; ++k) {
-      if (incident_[size_t(k)] == s.bond || (around_flags_[size_t(k)] & (kUsable | kAxisJoin)) != (kUsable | kAxisJoin))
-        continue;
-      const Pt w = around_dir_[size_t(k)];
-      float phi = turn_from(cross(v, w), dot(v, w));
-      if (phi <= 0) phi += 4;
-      if (phi >= 1e-9f && phi < best_ccw) {
-        best_ccw = phi;
-        w_ccw = w;
-        ccw = true;
-      }
-      const float back = 4 - phi;
-      if (back >= 1e-9f && back < best_cw) {
-        best_cw = back;
-        w_cw = w;
-        cw = true;
-      }
-    }
+    Neighbour ccw, cw;
+    nearest_neighbours(atom, s.bond, v, kUsable | kAxisJoin, ccw, cw);
     auto corner = [&](float sigma, bool found, Pt w) {
       const Pt E0 = P + m * (sigma * h + d0);
       if (!found) return E0;
@@ -767,7 +758,7 @@ class MiterBuilder {
       const float lambda = std::clamp(cross(P - E0, bh) / vb, -lim, lim);
       return E0 + v * lambda;
     };
-    const Pt c_ccw = corner(1, ccw, w_ccw), c_cw = corner(-1, cw, w_cw);
+    const Pt c_ccw = corner(1, ccw.found, ccw.w), c_cw = corner(-1, cw.found, cw.w);
     // Side +1 turns counter-clockwise at the start and clockwise at the end.
     plus = at_start ? c_ccw : c_cw;
     minus = at_start ? c_cw : c_ccw;
@@ -896,46 +887,6 @@ void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<in
   MiterBuilder b(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, labels, label_margin,
                  params, subset);
   b.run(out);
-}
-
-void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
-                                   const std::unordered_map<int, int>& ring_of_bond,
-                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
-                                   const std::function<bool(int)>& atom_has_label,
-                                   const std::map<int, bondgeom::Pt>* label_half_sizes,
-                                   const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
-                                   const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
-                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink,
-                                   const BondSubset* subset) {
-  // Labels of atoms that are not live play no part: they are left out.
-  BondLabels labels;
-  labels.boxes = label_half_sizes != nullptr;
-  const size_t n = size_t(std::max(graph.atom_slot_count, 0));
-  labels.has.assign(n, 0);
-  labels.half_size.assign(n, Pt{0, 0});
-  labels.offset.assign(n, Pt{0, 0});
-  labels.ink.assign(n, nullptr);
-  auto slot = [&](int a) { return a >= 0 && size_t(a) < n; };
-  if (label_half_sizes)
-    for (const auto& [a, hs] : *label_half_sizes)
-      if (slot(a)) {
-        labels.has[size_t(a)] |= BondLabels::kBox;
-        labels.half_size[size_t(a)] = hs;
-      }
-  if (label_offsets)
-    for (const auto& [a, off] : *label_offsets)
-      if (slot(a)) {
-        labels.has[size_t(a)] |= BondLabels::kOffset;
-        labels.offset[size_t(a)] = off;
-      }
-  if (label_ink)
-    for (const auto& [a, boxes] : *label_ink)
-      if (slot(a)) {
-        labels.has[size_t(a)] |= BondLabels::kInk;
-        labels.ink[size_t(a)] = &boxes;
-      }
-  compute_mitered_bond_geometry(graph, kekule_orders, ring_of_bond, ring_centres, to_screen, atom_has_label, labels,
-                                label_margin, params, out, subset);
 }
 
 void compute_wide_join_geometry(const MoleculeGraph& g, const ScreenMap& to_screen,

@@ -61,17 +61,6 @@ struct BondLabels {
 void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
                                    const std::unordered_map<int, int>& ring_of_bond,
                                    const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
-                                   const std::function<bool(int)>& atom_has_label,
-                                   const std::map<int, bondgeom::Pt>* label_half_sizes,
-                                   const std::map<int, bondgeom::Pt>* label_offsets, float label_margin,
-                                   const guirender::MiterStrokeParams& params, std::vector<BondPolygon>& out,
-                                   const std::map<int, std::vector<labelink::InkBox>>* label_ink,
-                                   const BondSubset* subset = nullptr);
-
-// The same with the labels by atom slot.
-void compute_mitered_bond_geometry(const MoleculeGraph& graph, const std::map<int, int>& kekule_orders,
-                                   const std::unordered_map<int, int>& ring_of_bond,
-                                   const std::vector<bondgeom::Pt>& ring_centres, const ScreenMap& to_screen,
                                    const std::function<bool(int)>& atom_has_label, const BondLabels& labels,
                                    float label_margin, const guirender::MiterStrokeParams& params,
                                    std::vector<BondPolygon>& out, const BondSubset* subset = nullptr);

@@ -89,14 +89,22 @@ inline char* put_svg_number(char* p, float v) {
   return std::to_chars(p, p + 64, v, std::chars_format::fixed, 1).ptr;
 }
 
+// Characters that pass unescaped: 1 in text, 2 in attribute values too.
+constexpr std::array<uint8_t, 256> kPlainChars = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0x20; c < 0x7F; ++c) t[size_t(c)] = 3;
+  t['&'] = t['<'] = t['>'] = 0;
+  t['"'] = t['\''] = 1;
+  return t;
+}();
+
 // Appends the XML-legal characters of text, escaping the markup characters.
 // Malformed UTF-8 and code points XML 1.0 forbids are dropped so that no
 // document text can break the file.
 void append_escaped(std::string& out, std::string_view text, bool attribute) {
   const size_t n = text.size();
-  auto plain = [](unsigned char c) {
-    return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
-  };
+  const uint8_t need = attribute ? 2 : 1;
+  auto plain = [need](unsigned char c) { return (kPlainChars[c] & need) != 0; };
   size_t i = 0;
   while (i < n) {
     // Runs of characters that pass unchanged go in one piece.
@@ -235,15 +243,6 @@ size_t svg_size_estimate(const VectorScene& scene) {
   for (const SceneItem& it : scene.items) n += 128 + 16 * it.points.size() + 192 * it.runs.size();
   return n;
 }
-
-// Characters that pass unescaped: 1 in text, 2 in attribute values too.
-constexpr std::array<uint8_t, 256> kPlainChars = [] {
-  std::array<uint8_t, 256> t{};
-  for (int c = 0x20; c < 0x7F; ++c) t[size_t(c)] = 3;
-  t['&'] = t['<'] = t['>'] = 0;
-  t['"'] = t['\''] = 1;
-  return t;
-}();
 
 bool all_plain(std::string_view text, bool attribute) {
   const uint8_t need = attribute ? 2 : 1;

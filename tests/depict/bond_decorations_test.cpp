@@ -136,7 +136,7 @@ TEST(BondDecorations, HugeBondsAreCutIntoABoundedNumberOfPieces) {
   g.add_bond(0, 1, 2, 0, 13);
   const ScreenMap map = [](float x, float y) { return bondgeom::Pt{x, y}; };
   std::vector<BondPolygon> polys;
-  compute_mitered_bond_geometry(g, {}, {}, {}, map, [](int) { return false; }, nullptr, nullptr, 0, {}, polys, nullptr);
+  compute_mitered_bond_geometry(g, {}, {}, {}, map, [](int) { return false; }, BondLabels{}, 0, {}, polys);
   EXPECT_LE(polys.size(), size_t(2 * kMaxBondPieces));
   EXPECT_EQ(bounded_piece_count(std::nan(""), 2, true), 2);
   EXPECT_EQ(bounded_piece_count(1e300, 2, true), kMaxBondPieces);

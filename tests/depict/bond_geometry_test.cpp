@@ -174,8 +174,29 @@ Geometry mitered(const MoleculeGraph& g, const std::function<bool(int)>& labelle
   p.crossing_gap = crossing;
   const std::map<int, int> kek;
   const std::unordered_map<int, int> rings;
+  // The label records by atom slot; atoms that have no slot are left out.
+  BondLabels labels;
+  labels.boxes = half != nullptr;
+  const size_t n = size_t(std::max(g.atom_slot_count, 0));
+  labels.has.assign(n, 0);
+  labels.half_size.assign(n, VecPt{0, 0});
+  labels.offset.assign(n, VecPt{0, 0});
+  labels.ink.assign(n, nullptr);
+  auto slot = [&](int a) { return a >= 0 && size_t(a) < n; };
+  if (half)
+    for (const auto& [a, hs] : *half)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kBox;
+        labels.half_size[size_t(a)] = hs;
+      }
+  if (ink)
+    for (const auto& [a, boxes] : *ink)
+      if (slot(a)) {
+        labels.has[size_t(a)] |= BondLabels::kInk;
+        labels.ink[size_t(a)] = &boxes;
+      }
   compute_mitered_bond_geometry(g, kek, rings, {}, [](float x, float y) { return VecPt{40 * x, 40 * y}; },
-                                labelled, half, nullptr, 3, p, out.polys, ink);
+                                labelled, labels, 3, p, out.polys);
   return out;
 }
 
