@@ -49,7 +49,7 @@ Document big_document() {
       f.x = float(10 + (k % 10) * 28);
       f.y = float(10 + (k / 10) * 20);
       f.scale = 5.08f;
-      f.identifiers.name = "compound " + std::to_string(n);
+      f.identifiers.edit().name = "compound " + std::to_string(n);
       s.objects.emplace_back(std::move(f));
     }
     PlacedText t;

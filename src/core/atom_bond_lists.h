@@ -3,13 +3,15 @@
 //
 // AtomBondLists answers the lookups the graph code makes of a map from atom id to
 // list (find, operator[], end, it->first, it->second) by indexing an array, and a
-// BondList keeps its first four entries inline: most atoms then cost no
-// allocation of their own, and a copy of a graph copies one array.
+// BondList keeps its first four entries inline (the heap pointer shares their
+// room): most atoms then cost no allocation of their own, and a copy of a graph
+// copies one array.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -23,9 +25,9 @@ class BondList {
   using const_iterator = const value_type*;
   static constexpr uint32_t kInline = 4;
 
-  BondList() = default;
-  BondList(const BondList& o) { append(o.data(), o.size_); }
-  BondList(BondList&& o) noexcept { take(o); }
+  BondList() : inline_{} {}
+  BondList(const BondList& o) : inline_{} { append(o.data(), o.size_); }
+  BondList(BondList&& o) noexcept : inline_{} { take(o); }
   BondList& operator=(const BondList& o) {
     if (this != &o) {
       size_ = 0;
@@ -40,10 +42,12 @@ class BondList {
     }
     return *this;
   }
-  ~BondList() { release(); }
+  ~BondList() {
+    if (on_heap()) delete[] heap_;
+  }
 
-  value_type* data() { return heap_ ? heap_ : inline_; }
-  const value_type* data() const { return heap_ ? heap_ : inline_; }
+  value_type* data() { return on_heap() ? heap_ : inline_; }
+  const value_type* data() const { return on_heap() ? heap_ : inline_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   iterator begin() { return data(); }
@@ -70,12 +74,18 @@ class BondList {
   }
 
  private:
+  bool on_heap() const { return capacity_ > kInline; }
   void grow(size_t n) {
     value_type* bigger = new value_type[n];
     std::copy(data(), data() + size_, bigger);
-    delete[] heap_;
+    if (on_heap()) delete[] heap_;
     heap_ = bigger;
     capacity_ = uint32_t(n);
+  }
+  // Makes the inline entries the live member again (after heap_ was).
+  void use_inline() {
+    for (value_type& v : inline_) new (&v) value_type();
+    capacity_ = kInline;
   }
   void append(const value_type* from, size_t n) {
     reserve(size_ + n);
@@ -83,29 +93,33 @@ class BondList {
     size_ += uint32_t(n);
   }
   void release() {
-    delete[] heap_;
-    heap_ = nullptr;
+    if (on_heap()) {
+      delete[] heap_;
+      use_inline();
+    }
     size_ = 0;
-    capacity_ = kInline;
   }
+  // Called with this list inline and empty.
   void take(BondList& o) {
     size_ = o.size_;
-    capacity_ = o.capacity_;
-    if (o.heap_) {
+    if (o.on_heap()) {
       heap_ = o.heap_;
-      o.heap_ = nullptr;
+      capacity_ = o.capacity_;
+      o.use_inline();
     } else {
       std::copy(o.inline_, o.inline_ + o.size_, inline_);
     }
     o.size_ = 0;
-    o.capacity_ = kInline;
   }
 
-  value_type* heap_ = nullptr;
   uint32_t size_ = 0;
-  uint32_t capacity_ = kInline;
-  value_type inline_[kInline];
+  uint32_t capacity_ = kInline;  // above kInline: the entries are on the heap
+  union {
+    value_type* heap_;
+    value_type inline_[kInline];
+  };
 };
+static_assert(sizeof(BondList) == 40);
 
 // Lists for atom ids 0 .. size()-1; operator[] makes room for a new id. Every id
 // below the size has a list (empty when the atom has no bonds).

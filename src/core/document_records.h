@@ -14,6 +14,7 @@
 
 #include "core/graph.h"
 #include "core/graphic_shapes.h"
+#include "core/sparse_value.h"
 #include "core/stoich_entry.h"
 #include "core/style.h"
 #include "core/vec_pt.h"
@@ -45,7 +46,8 @@ struct PlacedFragment {
   float scale = 1.0f;  // millimetres per graph unit
   int32_t z = 0;
   int32_t group = 0;
-  CompoundIdentifiers identifiers;
+  // Set by a lookup or a name; most structures have none.
+  SparseValue<CompoundIdentifiers> identifiers;
   std::vector<FragmentLook> looks;
 };
 

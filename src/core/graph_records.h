@@ -56,47 +56,51 @@ enum : uint8_t {
   RXN_CENTER_ORDER = 4,
 };
 
+// Fields are grouped by size so that the record has no padding inside: a
+// document keeps one per atom of every structure.
 struct AtomRecord {
+  float x = kNoCoord;
+  float y = kNoCoord;
+  float z = kNoCoord;
+  int32_t atom_map = 0;
+  int32_t color = 0;
+  int32_t input_index = -1;
+  int32_t serial = 0;
   int16_t elem = 0;
   int16_t iso = 0;
+  uint16_t group = 0;
+  uint16_t mol_slot = 0;
+  uint16_t cycle_tag = 0;
   int8_t charge = 0;
   uint8_t radical = 0;
   int8_t explicit_h = -1;
   uint8_t chirality = 0;
   uint8_t stereocentre = 0;
   uint8_t aromatic = 0;
-  float x = kNoCoord;
-  float y = kNoCoord;
-  float z = kNoCoord;
-  int32_t atom_map = 0;
-  int32_t color = 0;
   uint8_t label_flags = 0;
   uint8_t label_show = 0;
-  uint16_t group = 0;
   uint8_t spin = 255;
-  int32_t input_index = -1;
   // Bookkeeping bits that files do not save; bit 0 (AF_PARITY_FLIP) corrects the
   // reading of the stored parity.
   uint8_t flags = 0;
-  int32_t serial = 0;
-  uint16_t mol_slot = 0;
-  uint16_t cycle_tag = 0;
   uint8_t alive = 1;
 };
+static_assert(sizeof(AtomRecord) == 52);
 
 struct BondRecord {
   int32_t atom1 = -1;
   int32_t atom2 = -1;
+  int32_t color = 0;
+  int32_t serial = 0;
   uint8_t order = 1;
   uint8_t bond_type = BT_SINGLE;
   uint8_t stereo = BS_NONE;
-  int32_t color = 0;
   int8_t depth = 0;
   uint8_t dblpos = 0;
-  int32_t serial = 0;
   uint8_t aromatic = 0;
   uint8_t alive = 1;
 };
+static_assert(sizeof(BondRecord) == 24);
 
 // Aromatic flag set or bond type 3 (aromatic).
 inline bool is_aromatic_bond(const BondRecord& b) { return b.aromatic != 0 || b.bond_type == BT_AROMATIC; }

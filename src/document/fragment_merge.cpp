@@ -41,7 +41,7 @@ void merge_free_fragments(Sheet& sheet, std::vector<MergeRecord>* records) {
     const PlacedFragment& o = *sheet.objects[free[k]].as_fragment();
     const float d = o.scale;
     if (!(d > 0)) continue;
-    t.looks.push_back(look_scaled(o.style, o.identifiers, o.group, c / d));
+    t.looks.push_back(look_scaled(o.style, o.identifiers.get(), o.group, c / d));
     std::vector<uint16_t> slots{uint16_t(t.looks.size())};
     for (const FragmentLook& l : o.looks) {
       t.looks.push_back(look_scaled(l.style, l.identifiers, l.group, c / d));
@@ -113,7 +113,7 @@ int split_fragment_looks(Sheet& sheet) {
       const bool has_look = slot >= 1 && slot <= s->looks.size();
       const FragmentLook* look = has_look ? &s->looks[slot - 1] : nullptr;
       part.style = look ? look->style : s->style;
-      part.identifiers = look ? look->identifiers : s->identifiers;
+      part.identifiers = look ? look->identifiers : s->identifiers.get();
       part.group = look ? look->group : s->group;
       part.x = s->x;
       part.y = s->y;

@@ -85,9 +85,9 @@ void write_fragment(std::ostream& out, const PlacedFragment& f, int n) {
   if (f.group != 0) keyi(t, "group", f.group);
   out << t;
   write_molecule_sections(out, f.graph, f.style);
-  if (identifiers_worth_writing(f.identifiers)) {
+  if (identifiers_worth_writing(f.identifiers.get())) {
     out << "[identifiers]\n";
-    write_identifiers(out, f.identifiers);
+    write_identifiers(out, f.identifiers.get());
   }
   for (size_t k = 0; k < f.looks.size(); ++k) write_look_block(out, f.looks[k], int(k + 1));
 }
@@ -237,7 +237,7 @@ bool read_fragment_block(LineCursor& cursor, PlacedFragment& f) {
   parse_molecule_sections(cursor, f.graph, f.style);
   if (const std::string* l = cursor.peek_line(); l && *l == "[identifiers]") {
     cursor.index++;
-    read_identifier_lines(cursor, f.identifiers);
+    read_identifier_lines(cursor, f.identifiers.edit());
   }
   // A look number can be no larger than the count of look blocks that follow: the
   // table never holds more records than the file spells out.

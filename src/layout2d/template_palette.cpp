@@ -188,7 +188,7 @@ bool load_template_document(const std::string& path, uint8_t kind, TemplateSet& 
       if (!f || f->graph.live_atom_count == 0) continue;
       TemplateEntry e;
       e.graph = f->graph.copy_structure();
-      e.name = !f->identifiers.name.empty() ? f->identifiers.name
+      e.name = !f->identifiers.get().name.empty() ? f->identifiers.get().name
                                              : set.name + " " + std::to_string(set.entries.size() + 1);
       prepare_template_entry(e);
       e.search_key += " " + lower(set.name);
@@ -232,7 +232,7 @@ bool add_to_my_templates(const std::string& path, const MoleculeGraph& graph, co
   for (const SheetObject& o : sheet.objects) structures += o.as_fragment() ? 1 : 0;
   PlacedFragment f;
   f.graph = graph.copy_structure();
-  f.identifiers.name = name;
+  f.identifiers.edit().name = name;
   f.x = float((structures % 4) * 45 + 20);
   f.y = float((structures / 4) * 30 + 20);
   f.scale = 5.0f;

@@ -114,7 +114,7 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
     if (any_own) {
       FragmentLook look;
       look.style = app.editor.style;
-      look.identifiers = g->identifiers;
+      look.identifiers = g->identifiers.get();
       g->identifiers = quorvane::CompoundIdentifiers{};
       look.group = g->group;
       g->looks.push_back(std::move(look));

@@ -21,7 +21,7 @@ Sheet busy_sheet() {
   FragmentLook look;
   look.style.bond_width = 3;
   f.looks.push_back(look);
-  f.identifiers.ghs = {"H225"};
+  f.identifiers.edit().ghs = {"H225"};
   s.objects.emplace_back(std::move(f));
   PlacedArrow a;
   a.id = 2;

@@ -145,11 +145,11 @@ PlacedFragment busy_fragment() {
   f.style.font_family = "Liberation Sans";
   f.style.element_color[8] = "#ff0d0d";
   f.style.element_color[7] = "#3050f8";
-  f.identifiers.name = "line one\nline two \\ end";
-  f.identifiers.cas = "50-00-0";
-  f.identifiers.ghs = {"H225", "H319"};
-  f.identifiers.ghs_statement = {"Highly flammable\\liquid"};
-  f.identifiers.retrieved = "2024-01-02";
+  f.identifiers.edit().name = "line one\nline two \\ end";
+  f.identifiers.edit().cas = "50-00-0";
+  f.identifiers.edit().ghs = {"H225", "H319"};
+  f.identifiers.edit().ghs_statement = {"Highly flammable\\liquid"};
+  f.identifiers.edit().retrieved = "2024-01-02";
   FragmentLook look;
   look.style.bond_length = 30;
   look.group = 7;

@@ -14,7 +14,7 @@ TEST(FragmentMerge, FoldsIntoTheFirstWithALook) {
   PlacedFragment pasted = placed(2, carbon_chain(3, 1, 2), 30, 20);
   pasted.scale = 2.54f;  // half the first one's scale
   pasted.style.bond_length = 20;
-  pasted.identifiers.name = "propane";
+  pasted.identifiers.edit().name = "propane";
   pasted.group = 6;
   pasted.looks.push_back(FragmentLook{});
   pasted.graph.atoms[2].mol_slot = 1;
@@ -55,7 +55,7 @@ TEST(FragmentMerge, FoldsIntoTheFirstWithALook) {
   EXPECT_EQ(own.id, 1);
   EXPECT_EQ(own.graph.live_atom_count, 2);
   EXPECT_EQ(copy.objects[1].as_fragment()->id, 0);
-  EXPECT_EQ(copy.objects[1].as_fragment()->identifiers.name, "propane");
+  EXPECT_EQ(copy.objects[1].as_fragment()->identifiers.get().name, "propane");
   EXPECT_EQ(copy.objects[1].as_fragment()->graph.live_atom_count, 3);
   EXPECT_TRUE(copy.objects[1].as_fragment()->looks.empty());
   EXPECT_EQ(copy.objects[1].as_fragment()->graph.atoms[0].mol_slot, 0);

@@ -51,7 +51,7 @@ PlacedFragment fragment(const std::string& smiles, const std::string& name = {})
     f.graph.atoms[size_t(a)].y = float(i % 2);
     ++i;
   }
-  f.identifiers.name = name;
+  f.identifiers.edit().name = name;
   return f;
 }
 
@@ -140,7 +140,7 @@ TEST(TemplatePaletteTest, AddToMyTemplatesPlacesOnAGrid) {
   EXPECT_EQ(objects[4].as_fragment()->x, 20.0f);
   EXPECT_EQ(objects[4].as_fragment()->y, 50.0f);
   EXPECT_EQ(objects[4].as_fragment()->z, 4);
-  EXPECT_EQ(objects[4].as_fragment()->identifiers.name, "t4");
+  EXPECT_EQ(objects[4].as_fragment()->identifiers.get().name, "t4");
   EXPECT_NE(objects[3].id(), objects[4].id());
 
   // An existing file that does not read is left alone.

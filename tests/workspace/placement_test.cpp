@@ -61,7 +61,7 @@ TEST(Placement, IntoTheEditorOrBesideTheContent) {
   EXPECT_EQ(app.editor.graph.live_atom_count, 3);
   // Nothing was placed beside it: its record (made for the identifiers) holds it.
   ASSERT_EQ(app.document.sheets[0].objects.size(), 1u);
-  EXPECT_EQ(active_fragment(app)->identifiers.name, "propane");
+  EXPECT_EQ(active_fragment(app)->identifiers.get().name, "propane");
 
   // The first structure was laid out on its way into the editor; the next one goes
   // 12 mm right of the content, level with its top.

@@ -26,7 +26,7 @@ struct TwoMolecules {
     for (int32_t b : other.bond_slots())
       g.add_bond(base + other.bonds[size_t(b)].atom1, base + other.bonds[size_t(b)].atom2);
     PlacedFragment f = placed(1, std::move(g));
-    f.identifiers.name = "pair";
+    f.identifiers.edit().name = "pair";
     f.group = 3;
     app->document.sheets[0].objects.emplace_back(std::move(f));
     app->document.next_object_id = 2;
@@ -52,7 +52,7 @@ TEST(StyleTargets, NothingSelectedPinsTheDrawingOnceAndTargetsTheWorkingStyle) {
   EXPECT_EQ(look.style.bond_width, 2.5f);
   EXPECT_EQ(look.identifiers.name, "pair");
   EXPECT_EQ(look.group, 3);
-  EXPECT_TRUE(t.structure().identifiers.name.empty());
+  EXPECT_TRUE(t.structure().identifiers.get().name.empty());
   for (int a = 0; a < 5; ++a) EXPECT_EQ(t.slot(a), 1);
 }
 

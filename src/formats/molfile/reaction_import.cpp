@@ -252,7 +252,7 @@ void put_reaction_on_sheet(const ReactionLayout& layout, Sheet& sheet) {
     f.x = sx(b.min_x);
     f.y = sy(b.min_y);
     f.scale = kSheetScale;
-    f.identifiers.name = b.name;
+    f.identifiers.edit().name = b.name;
     sheet.objects.emplace_back(std::move(f));
   }
   for (const auto& [px, py] : layout.plus_signs) {

@@ -276,7 +276,7 @@ TEST(ReactionImport, KeepsAUsableDrawing) {
   ASSERT_EQ(p.arrows.size(), 1u);
   EXPECT_TRUE(p.texts.empty());
   EXPECT_EQ(report.arranged_in_row, 0);
-  EXPECT_EQ(p.fragments[0]->identifiers.name, "species");
+  EXPECT_EQ(p.fragments[0]->identifiers.get().name, "species");
   const PlacedArrow& arrow = *p.arrows[0];
   EXPECT_LT(arrow.x1, arrow.x2);
   EXPECT_FLOAT_EQ(arrow.y1, arrow.y2);

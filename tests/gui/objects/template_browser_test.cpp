@@ -49,7 +49,7 @@ class TemplateLoaderTest : public ::testing::Test {
     int id = 1;
     for (int n : chains) {
       PlacedFragment f = placed(id++, carbon_chain(n));
-      f.identifiers.name = "chain " + std::to_string(n);
+      f.identifiers.edit().name = "chain " + std::to_string(n);
       doc.sheets[0].objects.emplace_back(std::move(f));
     }
     std::filesystem::create_directories(std::filesystem::path(scratch.file(relative)).parent_path());
