@@ -602,11 +602,12 @@ void perceive_stereo_keeping_rings(MoleculeGraph& g, AtomRings& sssr) {
 namespace {
 
 // A mark needs an unmarked plain double bond with a neighbour beyond each end
-// (the reference atoms), and, given the rings, one in no ring of fewer than
-// eight atoms, or the centre of a cumulene (which sits between double bonds).
+// (the reference atoms), and one in no ring of fewer than eight atoms (the
+// ring test), or the centre of a cumulene (which sits between double bonds).
 // Without one there is nothing to perceive, and the ring and symmetry work is
 // skipped.
-bool any_markable_double_bond(const MoleculeGraph& graph, const AtomRings* sssr) {
+template <class InSmallRing>
+bool any_markable_double_bond(const MoleculeGraph& graph, InSmallRing in_small_ring) {
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
     if (!plain_double(br) || br.stereo != BS_NONE) continue;
@@ -620,19 +621,64 @@ bool any_markable_double_bond(const MoleculeGraph& graph, const AtomRings* sssr)
       }
       both = both && beyond;
     }
-    if (both && (!sssr || cumulated || smallest_ring_size_in(graph, b, *sssr) >= 8)) return true;
+    if (both && (cumulated || !in_small_ring(b))) return true;
   }
   return false;
 }
 
+bool no_ring_test(int32_t) { return false; }
+
+// Whether the bond closes a cycle of at most seven atoms: a breadth-first walk
+// of at most six bonds from one end to the other, not over the bond itself.
+bool on_cycle_of_seven_or_fewer(const MoleculeGraph& graph, int32_t bond) {
+  const BondRecord& br = graph.bonds[size_t(bond)];
+  thread_local std::vector<int32_t> frontier, next;
+  thread_local std::vector<uint32_t> seen;  // per atom slot: the walk that reached it
+  thread_local uint32_t walk = 0;
+  if (seen.size() < size_t(graph.atom_slot_count)) seen.resize(size_t(graph.atom_slot_count), 0);
+  if (++walk == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    walk = 1;
+  }
+  frontier.assign(1, br.atom1);
+  seen[size_t(br.atom1)] = walk;
+  for (int depth = 0; depth < 6 && !frontier.empty(); ++depth) {
+    next.clear();
+    for (int32_t a : frontier)
+      for (const auto [x, n] : bonds_at(graph, a)) {
+        if (x == bond || seen[size_t(n)] == walk) continue;
+        if (n == br.atom2) return true;
+        seen[size_t(n)] = walk;
+        next.push_back(n);
+      }
+    frontier.swap(next);
+  }
+  return false;
+}
+
+// Graphs this small always get their SSSR (no search budget is near), and an
+// SSSR is a minimum cycle basis, which holds a shortest cycle through every
+// bond: the walk above then answers the SSSR's ring test without the SSSR.
+bool sssr_surely_found(const MoleculeGraph& graph) {
+  return graph.live_atom_count <= 250 && graph.live_bond_count <= 300;
+}
+
 }  // namespace
 
-bool double_bond_marks_possible(const MoleculeGraph& graph) { return any_markable_double_bond(graph, nullptr); }
+bool double_bond_marks_possible(const MoleculeGraph& graph) {
+  return any_markable_double_bond(graph, no_ring_test);
+}
 
 int perceive_double_bond_marks(MoleculeGraph& graph) {
-  if (!any_markable_double_bond(graph, nullptr)) return 0;
+  if (!any_markable_double_bond(graph, no_ring_test)) return 0;
+  // Most such bonds lie in small rings (Kekulé aromatic rings): the walk finds
+  // those before any ring perception.
+  if (sssr_surely_found(graph) &&
+      !any_markable_double_bond(graph, [&](int32_t b) { return on_cycle_of_seven_or_fewer(graph, b); }))
+    return 0;
   const AtomRings sssr = sssr_rings(graph);
-  if (!any_markable_double_bond(graph, &sssr)) return 0;
+  if (!any_markable_double_bond(graph, [&](int32_t b) { return smallest_ring_size_in(graph, b, sssr) < 8; }))
+    return 0;
   const StereoHydrogenCounts h = stereo_hydrogen_counts(graph);
   LazyRings known(graph, &sssr);
   const AtomRings rings = extended_rings(graph, sssr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "chem/direction_marks.h"
@@ -172,4 +173,32 @@ TEST(DoubleBondMarksTest, RemainingBondsNeedTheLabeller) {
   MoleculeGraph again = fixture_graph("C/C(C)=C(/C)C.C/C(C)=C(/C)C");
   EXPECT_EQ(mark_remaining_double_bonds(again, {}, MarkSource::DirectionMarks), 0);
   for (int32_t b : again.bond_slots()) EXPECT_NE(again.bonds[size_t(b)].stereo, 6);
+}
+
+TEST(DoubleBondMarksTest, DrawnRingsUpToSevenAtomsGetNoMark) {
+  // Rings drawn as regular polygons: a ring double bond is cis in the drawing.
+  const struct { const char* smiles; int ring; int marks; } cases[] = {
+      {"C1=CCCCCC1", 7, 0},
+      {"C1=CCCCCCC1", 8, 1},
+  };
+  for (const auto& c : cases) {
+    MoleculeGraph g = fixture_graph(c.smiles);
+    for (int32_t a = 0; a < c.ring; ++a) {
+      const double t = 2 * M_PI * a / c.ring;
+      place(g, a, float(std::cos(t)), float(std::sin(t)));
+    }
+    EXPECT_EQ(perceive_double_bond_marks(g), c.marks) << c.smiles;
+    EXPECT_EQ(g.bonds[size_t(double_bond(g))].stereo, c.marks ? 6 : 0) << c.smiles;
+  }
+  // The Kekulé ring's double bonds are ruled out; the chain's is still marked.
+  MoleculeGraph styryl = fixture_graph("FC=CC1=CC=CC=C1");
+  place(styryl, 0, -0.5f, 0.87f);
+  place(styryl, 1, 0, 0);
+  place(styryl, 2, 1, 0);
+  for (int32_t k = 0; k < 6; ++k) {
+    const double t = M_PI / 2 + k * M_PI / 3;
+    place(styryl, 3 + k, float(1.5 + std::cos(t)), float(-1.87 + std::sin(t)));
+  }
+  EXPECT_EQ(perceive_double_bond_marks(styryl), 1);
+  EXPECT_EQ(styryl.bonds[1].stereo, 7);
 }
