@@ -358,13 +358,14 @@ bool parse_whole_tree(const std::string& text, std::vector<Sheet>& sheets, Ctx& 
 // At the end of the input its result is final, the same as on the whole text.
 template <class Step>
 bool read_step(xmlt::XmlReader& reader, TextWindow& window, const Step& step) {
-  const xmlt::XmlReader::Checkpoint at = reader.checkpoint();
+  xmlt::XmlReader::Checkpoint at = reader.checkpoint();
   for (;;) {
     const bool read = step();
     const bool stalled = !reader.ok || (!read && reader.open_depth() >= at.depth);
     if (!stalled || window.at_end()) return read;
     window.slide(at.pos);
     reader.resume(at, window.text(), at.pos);
+    at = reader.checkpoint();  // the same state, now at the window's front
   }
 }
 
