@@ -316,12 +316,23 @@ TextScan scan_text(TextWindow& window) {
     }
     for (size_t i = t.find('<'); i < limit; i = t.find('<', i + 1)) {
       const std::string_view at = t.substr(i);
-      const uint64_t abs = window.offset() + i;
       auto is = [&](std::string_view p) { return at.substr(0, p.size()) == p; };
-      if (is("<fragment")) scan.fragments.push_back(abs);
-      else if (is("</page>")) scan.page_ends.push_back(abs);
-      else if (is("<page")) first_page = std::min(first_page, abs);
-      else if (is("<colortable") || is("<fonttable")) last_table = abs;
+      const uint64_t abs = window.offset() + i;
+      switch (at.size() > 1 ? at[1] : 0) {
+        case 'f':
+          if (is("<fragment")) scan.fragments.push_back(abs);
+          else if (is("<fonttable")) last_table = abs;
+          break;
+        case '/':
+          if (is("</page>")) scan.page_ends.push_back(abs);
+          break;
+        case 'p':
+          if (is("<page")) first_page = std::min(first_page, abs);
+          break;
+        case 'c':
+          if (is("<colortable")) last_table = abs;
+          break;
+      }
     }
     if (window.at_end()) break;
     window.slide(limit);
