@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/cdxml/cdxml_writer.h"
@@ -17,7 +18,10 @@ namespace {
 struct Outcome {
   bool ok = false;
   std::string report, written;
-  bool operator==(const Outcome& o) const { return ok == o.ok && report == o.report && written == o.written; }
+  std::vector<size_t> room;  // each sheet's reserved objects
+  bool operator==(const Outcome& o) const {
+    return ok == o.ok && report == o.report && written == o.written && room == o.room;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
@@ -25,8 +29,9 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 }
 
 Outcome outcome(bool ok, const Document& doc, const CdxmlImportReport& report) {
-  Outcome o{ok, report.summary(), {}};
+  Outcome o{ok, report.summary(), {}, {}};
   if (ok) {
+    for (const Sheet& sheet : doc.sheets) o.room.push_back(sheet.objects.capacity());
     std::ostringstream out;
     write_cdxml_document(doc, out, "");
     o.written = out.str();
@@ -96,6 +101,9 @@ TEST(CdxmlWindow, SameDocumentWhereverTheWindowEnds) {
   const Outcome whole = parsed_whole(text);
   ASSERT_TRUE(whole.ok);
   EXPECT_EQ(whole.report.substr(0, 65), "3 page(s), 14 fragment(s), 14 arrow(s), 28 text(s), 28 graphic(s)");
+  // Room for every "<fragment" up to the next "</page>" (an empty page counts the
+  // next page's): 24, 4 and 4, then doubled as the other objects came.
+  EXPECT_EQ(whole.room, (std::vector<size_t>{96, 4, 16}));
   for (size_t window : kWindows) EXPECT_EQ(read_through(text, window), whole) << "window " << window;
 
   // A stream read from where it stands, for the size given.
