@@ -4,7 +4,9 @@
 // bench/cdxml_peer_bench.py times the same read and write against obabel.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -143,6 +145,26 @@ void BM_ReadWriteNci(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * fragments);
 }
 BENCHMARK(BM_ReadWriteNci)->Unit(benchmark::kMillisecond);
+
+// The same text read from a file (through the reader's window) and from memory.
+void BM_ReadNci(benchmark::State& state) {
+  const std::string& text = nci_cdxml();
+  const bool from_file = state.range(0) != 0;
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("quorvane-cdxml-bench-" + std::to_string(std::random_device{}()) + ".cdxml");
+  if (from_file) std::ofstream(path, std::ios::binary) << text;
+  for (auto _ : state) {
+    Document doc;
+    CdxmlImportReport report;
+    const bool read = from_file ? read_cdxml_file(path.string(), doc, &report) : parse_cdxml(text, doc, &report);
+    if (!read) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(report.fragments);
+  }
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  state.SetLabel(from_file ? "file" : "text");
+}
+BENCHMARK(BM_ReadNci)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader_context.h"
+#include "formats/cdxml/text_window.h"
 
 namespace quorvane {
 
@@ -266,32 +268,84 @@ void end_page(Sheet& sheet, std::vector<Sheet>& sheets, Ctx& ctx) {
 }
 
 void trace_parse(bool parsed, std::string_view root, size_t children, const xmlt::XmlReader& reader,
-                 const std::string& text) {
+                 const TextWindow& window) {
   if (!std::getenv("QUORVANE_CDXML_DEBUG")) return;
-  const size_t at = std::min(reader.pos, text.size());
-  std::fprintf(stderr, "[cdxml] parse ok=%d root='%.*s' children=%zu at=%zu near='%.40s'%s\n",
-               parsed ? 1 : 0, int(root.size()), root.data(), children, reader.pos, text.c_str() + at,
+  const std::string_view text = window.text();
+  const std::string_view near = text.substr(std::min(reader.pos, text.size()), 40);
+  std::fprintf(stderr, "[cdxml] parse ok=%d root='%.*s' children=%zu at=%llu near='%.*s'%s\n",
+               parsed ? 1 : 0, int(root.size()), root.data(), children,
+               static_cast<unsigned long long>(window.offset() + reader.pos), int(near.size()), near.data(),
                reader.over_budget ? " (over the element budget)" : "");
 }
 
-// Without superseded objects (whose pairing needs a look at the whole page first)
-// and with every table ahead of the first page, the pages can be converted object
-// by object as they are read, holding one object's tree at a time. The test is on
-// the text, so it can only err towards reading the whole tree.
-bool streamable(const std::string& text) {
-  if (text.find("SupersededBy") != std::string::npos) return false;
-  const size_t first_page = text.find("<page");
-  const size_t from = first_page == std::string::npos ? 0 : first_page;
-  for (const char* table : {"<colortable", "<fonttable"})
-    if (text.find(table, from) != std::string::npos) return false;
-  return true;
+// What the reader decides on the text before parsing it, found in one pass that
+// can run through a window: whether it streams, and where the fragments and page
+// ends are (to reserve a page's objects).
+struct TextScan {
+  // Without superseded objects (whose pairing needs a look at the whole page
+  // first) and with every table ahead of the first page, the pages can be
+  // converted object by object as they are read, holding one object's tree at a
+  // time. The test is on the text, so it can only err towards the whole tree.
+  bool streamable = true;
+  std::vector<uint64_t> fragments;  // where each "<fragment" begins
+  std::vector<uint64_t> page_ends;  // where each "</page>" begins
+
+  // "<fragment" from `at` up to the first "</page>" at or after it.
+  size_t page_fragments(uint64_t at) const {
+    const auto end = std::lower_bound(page_ends.begin(), page_ends.end(), at);
+    const auto from = std::lower_bound(fragments.begin(), fragments.end(), at);
+    return end == page_ends.end() ? size_t(fragments.end() - from)
+                                  : size_t(std::lower_bound(from, fragments.end(), *end) - from);
+  }
+};
+
+TextScan scan_text(TextWindow& window) {
+  static constexpr std::string_view kSuperseded = "SupersededBy";
+  // A pattern that starts before the last kOverlap bytes of a window lies wholly
+  // in it; the rest are found again when the window has moved on.
+  constexpr size_t kOverlap = kSuperseded.size() - 1;
+  constexpr uint64_t kNone = ~uint64_t(0);
+  TextScan scan;
+  uint64_t first_page = kNone, last_table = kNone;
+  for (;;) {
+    const std::string_view t = window.text();
+    const size_t limit = window.at_end() ? t.size() : t.size() - std::min(t.size(), kOverlap);
+    if (t.find(kSuperseded) < limit) {
+      scan.streamable = false;
+      return scan;
+    }
+    for (size_t i = t.find('<'); i < limit; i = t.find('<', i + 1)) {
+      const std::string_view at = t.substr(i);
+      auto is = [&](std::string_view p) { return at.substr(0, p.size()) == p; };
+      const uint64_t abs = window.offset() + i;
+      switch (at.size() > 1 ? at[1] : 0) {
+        case 'f':
+          if (is("<fragment")) scan.fragments.push_back(abs);
+          else if (is("<fonttable")) last_table = abs;
+          break;
+        case '/':
+          if (is("</page>")) scan.page_ends.push_back(abs);
+          break;
+        case 'p':
+          if (is("<page")) first_page = std::min(first_page, abs);
+          break;
+        case 'c':
+          if (is("<colortable")) last_table = abs;
+          break;
+      }
+    }
+    if (window.at_end()) break;
+    window.slide(limit);
+  }
+  if (last_table != kNone && (first_page == kNone || last_table >= first_page)) scan.streamable = false;
+  return scan;
 }
 
 bool parse_whole_tree(const std::string& text, std::vector<Sheet>& sheets, Ctx& ctx) {
   xmlt::XmlReader reader(text);
   XmlNode root;
   const bool parsed = reader.parse_element(root);
-  trace_parse(parsed, root.name, root.children.size(), reader, text);
+  trace_parse(parsed, root.name, root.children.size(), reader, TextWindow(text));
   if (!parsed || root.name != "CDXML") return false;
   read_root_settings(root, ctx);
   for (const char* table : {"colortable", "fonttable"})
@@ -309,34 +363,49 @@ bool parse_whole_tree(const std::string& text, std::vector<Sheet>& sheets, Ctx& 
   return true;
 }
 
-bool parse_streaming(const std::string& text, std::vector<Sheet>& sheets, Ctx& ctx) {
-  xmlt::XmlReader reader(text);
+// One step of the streaming reader. A step that stalls before the end of the
+// input may only have met the end of the window: it is tried again from where it
+// began, on the unread rest of the input moved to the front and more behind it.
+// At the end of the input its result is final, the same as on the whole text.
+template <class Step>
+bool read_step(xmlt::XmlReader& reader, TextWindow& window, const Step& step) {
+  xmlt::XmlReader::Checkpoint at = reader.checkpoint();
+  for (;;) {
+    const bool read = step();
+    const bool stalled = !reader.ok || (!read && reader.open_depth() >= at.depth);
+    if (!stalled || window.at_end()) return read;
+    window.slide(at.pos);
+    reader.resume(at, window.text(), at.pos);
+    at = reader.checkpoint();  // the same state, now at the window's front
+  }
+}
+
+bool parse_streaming(TextWindow& window, const TextScan& scan, std::vector<Sheet>& sheets, Ctx& ctx) {
+  xmlt::XmlReader reader(window.text());
   XmlNode root;
-  if (!reader.open_element(root) || root.name != "CDXML") {
-    trace_parse(false, root.name, 0, reader, text);
+  if (!read_step(reader, window, [&] { return reader.open_element(root); }) || root.name != "CDXML") {
+    trace_parse(false, root.name, 0, reader, window);
     return false;
   }
+  // Names and values view the window, which moves on: what is needed of an
+  // opened element is taken at once.
   read_root_settings(root, ctx);
   size_t children = 0;
   XmlNode child, object;
   for (;; ++children) {
     const xmlt::XmlReader::Mark before_child = reader.mark();
-    if (!reader.enter_child(child)) break;
-    const std::string_view name = child.name;
+    if (!read_step(reader, window, [&] { return reader.enter_child(child); })) break;
+    const std::string name(child.name);
     Sheet sheet;
     if (name == "page") {
       begin_page(child, sheet, ctx);
       // A page's objects are large: room for its fragments up front spares the
       // copies (and the doubled memory) of growing the list.
-      const size_t end = text.find("</page>", reader.pos);
-      size_t fragments = 0;
-      for (size_t at = text.find("<fragment", reader.pos); at < end; at = text.find("<fragment", at + 9))
-        ++fragments;
-      sheet.objects.reserve(fragments);
+      sheet.objects.reserve(scan.page_fragments(window.offset() + reader.pos));
     }
     for (;;) {
       const xmlt::XmlReader::Mark before = reader.mark();
-      if (!reader.next_child(object)) break;
+      if (!read_step(reader, window, [&] { return reader.next_child(object); })) break;
       if (name == "page") walk_cdxml_object(object, sheet, ctx, 0);
       else read_table_entry(name, object, ctx);
       reader.rewind(before);
@@ -346,8 +415,30 @@ bool parse_streaming(const std::string& text, std::vector<Sheet>& sheets, Ctx& c
     reader.rewind(before_child);
   }
   const bool parsed = reader.ok && reader.open_depth() == 0;
-  trace_parse(parsed, root.name, children, reader, text);
+  trace_parse(parsed, "CDXML", children, reader, window);
   return parsed;
+}
+
+bool take_sheets(bool parsed, std::vector<Sheet>& sheets, Document& doc) {
+  if (!parsed || sheets.empty()) return false;
+  doc.sheets = std::move(sheets);
+  doc.active_sheet = 0;
+  doc.next_object_id = 1;
+  return true;
+}
+
+// The input from `start`: in one piece where its size is known, so the text is
+// held once.
+std::string read_whole(std::istream& in, std::streampos start, std::streamoff size) {
+  if (size >= 0 && in.seekg(start)) {
+    std::string text(size_t(size), '\0');
+    if (in.read(text.data(), size)) return text;
+    in.clear();
+    in.seekg(start);
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 }  // namespace
@@ -356,28 +447,47 @@ bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* repo
   Ctx ctx;
   ctx.report = report;
   std::vector<Sheet> sheets;
-  const bool parsed = streamable(text) ? parse_streaming(text, sheets, ctx) : parse_whole_tree(text, sheets, ctx);
-  if (!parsed || sheets.empty()) return false;
-  doc.sheets = std::move(sheets);
-  doc.active_sheet = 0;
-  doc.next_object_id = 1;
-  return true;
+  TextWindow window(text);
+  const TextScan scan = scan_text(window);
+  const bool parsed = scan.streamable ? parse_streaming(window, scan, sheets, ctx) : parse_whole_tree(text, sheets, ctx);
+  return take_sheets(parsed, sheets, doc);
+}
+
+bool read_cdxml_stream(std::istream& in, uint64_t size, Document& doc, CdxmlImportReport* report,
+                       size_t window) {
+  const std::streampos start = in.tellg();
+  if (start < 0) return false;
+  Ctx ctx;
+  ctx.report = report;
+  std::vector<Sheet> sheets;
+  TextScan scan;
+  {
+    TextWindow first(in, size, window);
+    scan = scan_text(first);
+  }
+  in.clear();
+  if (!in.seekg(start)) return false;
+  if (scan.streamable) {
+    TextWindow second(in, size, window);
+    return take_sheets(parse_streaming(second, scan, sheets, ctx), sheets, doc);
+  }
+  // The whole tree is held anyway.
+  const std::string text = read_whole(in, start, std::streamoff(size));
+  return take_sheets(parse_whole_tree(text, sheets, ctx), sheets, doc);
+}
+
+bool read_cdxml_file(const std::string& path, Document& doc, CdxmlImportReport* report, size_t window) {
+  std::error_code error;
+  const bool regular = std::filesystem::is_regular_file(path, error);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  if (!f) return false;
+  const std::streamoff size = f.tellg();
+  if (regular && size >= 0 && f.seekg(0)) return read_cdxml_stream(f, uint64_t(size), doc, report, window);
+  return parse_cdxml(read_whole(f, 0, size), doc, report);
 }
 
 bool read_cdxml_file(const std::string& path, Document& doc, CdxmlImportReport* report) {
-  std::ifstream f(path, std::ios::binary | std::ios::ate);
-  if (!f) return false;
-  // Read in one piece where the size is known, so the text is held once.
-  const std::streamoff size = f.tellg();
-  if (size >= 0 && f.seekg(0)) {
-    std::string text(size_t(size), '\0');
-    if (f.read(text.data(), size)) return parse_cdxml(text, doc, report);
-    f.clear();
-    f.seekg(0);
-  }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return parse_cdxml(ss.str(), doc, report);
+  return read_cdxml_file(path, doc, report, kCdxmlReadWindow);
 }
 
 }  // namespace quorvane

@@ -3,7 +3,9 @@
 // placed, flattened, skipped and ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,15 @@ struct CdxmlImportReport {
 // its active sheet is 0 and its next object id 1. On false it is left as it was.
 bool parse_cdxml(const std::string& text, Document& doc, CdxmlImportReport* report = nullptr);
 bool read_cdxml_file(const std::string& path, Document& doc, CdxmlImportReport* report = nullptr);
+
+// A regular file is read through a window of this many bytes (growing only to
+// hold one object larger than it), so a large document is never held whole.
+inline constexpr size_t kCdxmlReadWindow = 128 * 1024;
+bool read_cdxml_file(const std::string& path, Document& doc, CdxmlImportReport* report, size_t window);
+// The same read on the next `size` bytes of a seekable stream: the result is
+// parse_cdxml's on those bytes.
+bool read_cdxml_stream(std::istream& in, uint64_t size, Document& doc, CdxmlImportReport* report,
+                       size_t window = kCdxmlReadWindow);
 
 // Without leading and trailing blanks, tabs, carriage returns and line feeds.
 std::string trim(std::string_view s);

@@ -4,6 +4,7 @@ list(APPEND QV_FORMATS_SOURCES
   cdxml/cdx_values.cpp
   cdxml/cdxml_to_cdx.cpp
   cdxml/cdx_to_cdxml.cpp
+  cdxml/text_window.cpp
   cdxml/cdxml_reader.cpp
   cdxml/cdxml_fragment_reader.cpp
   cdxml/cdxml_arrow_reader.cpp

@@ -263,6 +263,27 @@ void XmlReader::rewind(const Mark& m) {
   store_->live = m.live;
 }
 
+XmlReader::Checkpoint XmlReader::checkpoint() const {
+  Checkpoint c;
+  c.mark = mark();
+  c.pos = pos;
+  c.depth = open_.size();
+  c.top_closed = !open_.empty() && open_.back().closed;
+  return c;
+}
+
+void XmlReader::resume(const Checkpoint& c, std::string_view text, size_t dropped) {
+  rewind(c.mark);
+  text_ = text;
+  pos = c.pos - dropped;
+  ok = true;
+  over_budget = false;
+  // A step opens or closes one element at most, so only the top can differ; the
+  // element at index i has depth i.
+  open_.resize(c.depth);
+  if (c.depth > 0) open_.back() = Open{int(c.depth - 1), c.top_closed};
+}
+
 bool XmlReader::starts_with(std::string_view s) const {
   return text_.size() - pos >= s.size() && text_[pos] == s[0] &&
          std::memcmp(text_.data() + pos + 1, s.data() + 1, s.size() - 1) == 0;

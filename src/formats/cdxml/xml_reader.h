@@ -108,6 +108,19 @@ class XmlReader {
   // How many opened elements are not closed yet (0 once the first has ended).
   size_t open_depth() const { return open_.size(); }
 
+  // Reading through a window that slides over a longer input: the state before
+  // one step (open_element, next_child or enter_child), and a return to it on the
+  // window's new text, whose first byte is `dropped` bytes further into the input
+  // than the old one's. Names and values that viewed the old text are invalid then.
+  struct Checkpoint {
+    Mark mark;
+    size_t pos = 0;
+    size_t depth = 0;
+    bool top_closed = false;
+  };
+  Checkpoint checkpoint() const;
+  void resume(const Checkpoint& c, std::string_view text, size_t dropped);
+
   size_t pos = 0;
   bool ok = true;
   // Set, with ok cleared, when the input holds more elements than the budget.
