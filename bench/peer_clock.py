@@ -1,31 +1,39 @@
 """One clock for both sides of a peer comparison.
 
 Every peer script measures ours and the peer's work with the same clock: whole
-processes through `run_process` (wall time, CPU time of the child and its peak
-memory, from wait4), and work inside one process through `clock_pair` (wall and
-CPU time of the calling process). A Google Benchmark program is read through
+processes through `run_process` (wall time and CPU time of the child from
+wait4, its peak memory from GNU time), and work inside one process through
+`clock_pair` (wall and CPU time of the calling process). A Google Benchmark program is read through
 `benchmark_times`, which gives the same two clocks (real_time and cpu_time) per
 iteration. Ratios are taken wall against wall and CPU against CPU, never mixed.
 """
 import json
 import os
 import subprocess
+import tempfile
 import time
 
 
 def run_process(cmd, env=None, stdin=None):
-    """Runs cmd to its end; returns (wall s, CPU s, peak resident KiB)."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(cmd, env=env, stdin=stdin, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - start
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    err = proc.stderr.read().decode(errors="replace")
-    proc.stderr.close()
-    if proc.returncode != 0:
-        raise RuntimeError("%s failed (%d): %s" % (cmd[0], proc.returncode, err[-400:]))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    """Runs cmd to its end; returns (wall s, CPU s, peak resident KiB).
+
+    The peak is the command's own, taken by GNU time, which starts it: Linux
+    carries a process's peak across exec, so a child of this Python process
+    would report at least Python's own peak (some 25 MiB here) whatever it ran.
+    The clocks are this process's wait on time, which waits on the command."""
+    with tempfile.NamedTemporaryFile(mode="r") as peak:
+        start = time.perf_counter()
+        proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + list(cmd),
+                                env=env, stdin=stdin, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        err = proc.stderr.read().decode(errors="replace")
+        proc.stderr.close()
+        if proc.returncode != 0:
+            raise RuntimeError("%s failed (%d): %s" % (cmd[0], proc.returncode, err[-400:]))
+        return wall, usage.ru_utime + usage.ru_stime, int(peak.read().split()[-1])
 
 
 def clock_pair(step):
