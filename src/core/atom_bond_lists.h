@@ -3,15 +3,15 @@
 //
 // AtomBondLists answers the lookups the graph code makes of a map from atom id to
 // list (find, operator[], end, it->first, it->second) by indexing an array, and a
-// BondList keeps its first four entries inline (the heap pointer shares their
-// room): most atoms then cost no allocation of their own, and a copy of a graph
-// copies one array.
+// BondList keeps its first three entries inline (the address of a longer list
+// takes their room): most atoms then cost no allocation of their own, a copy of a
+// graph copies one array, and an atom's entry is 32 bytes.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <new>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -23,15 +23,15 @@ class BondList {
   using value_type = std::pair<int32_t, int32_t>;
   using iterator = value_type*;
   using const_iterator = const value_type*;
-  static constexpr uint32_t kInline = 4;
+  static constexpr uint32_t kInline = 3;
 
-  BondList() : inline_{} {}
-  BondList(const BondList& o) : inline_{} { append(o.data(), o.size_); }
-  BondList(BondList&& o) noexcept : inline_{} { take(o); }
+  BondList() = default;
+  BondList(const BondList& o) { append(o.data(), o.size()); }
+  BondList(BondList&& o) noexcept { take(o); }
   BondList& operator=(const BondList& o) {
     if (this != &o) {
-      size_ = 0;
-      append(o.data(), o.size_);
+      clear();
+      append(o.data(), o.size());
     }
     return *this;
   }
@@ -42,28 +42,28 @@ class BondList {
     }
     return *this;
   }
-  ~BondList() {
-    if (on_heap()) delete[] heap_;
-  }
+  ~BondList() { release(); }
 
-  value_type* data() { return on_heap() ? heap_ : inline_; }
-  const value_type* data() const { return on_heap() ? heap_ : inline_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  value_type* data() { return on_heap() ? block() + 1 : inline_; }
+  const value_type* data() const { return on_heap() ? block() + 1 : inline_; }
+  size_t size() const { return size_ & ~kHeapBit; }
+  bool empty() const { return size() == 0; }
   iterator begin() { return data(); }
-  iterator end() { return data() + size_; }
+  iterator end() { return data() + size(); }
   const_iterator begin() const { return data(); }
-  const_iterator end() const { return data() + size_; }
+  const_iterator end() const { return data() + size(); }
   value_type& operator[](size_t i) { return data()[i]; }
   const value_type& operator[](size_t i) const { return data()[i]; }
 
   void reserve(size_t n) {
-    if (n > capacity_) grow(n);
+    if (n > capacity()) grow(n);
   }
-  void clear() { size_ = 0; }
+  void clear() { size_ &= kHeapBit; }
   void emplace_back(int32_t bond, int32_t other) {
-    if (size_ == capacity_) grow(size_t(capacity_) * 2);
-    data()[size_++] = value_type(bond, other);
+    const size_t n = size();
+    if (n == capacity()) grow(n * 2);
+    data()[n] = value_type(bond, other);
+    ++size_;
   }
   void push_back(const value_type& v) { emplace_back(v.first, v.second); }
   // Removes [first, end()): the tail left by std::remove_if.
@@ -74,58 +74,59 @@ class BondList {
   }
 
  private:
-  bool on_heap() const { return capacity_ > kInline; }
-  void grow(size_t n) {
-    value_type* bigger = new value_type[n];
-    std::copy(data(), data() + size_, bigger);
-    if (on_heap()) delete[] heap_;
-    heap_ = bigger;
-    capacity_ = uint32_t(n);
+  // Set in size_ while the entries are on the heap: a block whose first slot
+  // holds its capacity, its address kept in the bytes of the inline entries.
+  static constexpr uint32_t kHeapBit = 0x80000000u;
+  bool on_heap() const { return (size_ & kHeapBit) != 0; }
+  value_type* block() const {
+    value_type* b;
+    std::memcpy(&b, inline_, sizeof b);
+    return b;
   }
-  // Makes the inline entries the live member again (after heap_ was).
-  void use_inline() {
-    for (value_type& v : inline_) new (&v) value_type();
-    capacity_ = kInline;
+  size_t capacity() const { return on_heap() ? size_t(block()[0].first) : kInline; }
+  void grow(size_t n) {
+    if (n >= kHeapBit - 1) throw std::length_error("too many bonds at one atom");
+    value_type* bigger = new value_type[n + 1];
+    bigger[0].first = int32_t(n);
+    std::copy(data(), data() + size(), bigger + 1);
+    if (on_heap()) delete[] block();
+    std::memcpy(static_cast<void*>(inline_), &bigger, sizeof bigger);
+    size_ |= kHeapBit;
   }
   void append(const value_type* from, size_t n) {
-    reserve(size_ + n);
-    std::copy(from, from + n, data() + size_);
+    reserve(size() + n);
+    std::copy(from, from + n, data() + size());
     size_ += uint32_t(n);
   }
   void release() {
-    if (on_heap()) {
-      delete[] heap_;
-      use_inline();
-    }
+    if (on_heap()) delete[] block();
     size_ = 0;
   }
-  // Called with this list inline and empty.
+  // Called with this list empty and inline.
   void take(BondList& o) {
     size_ = o.size_;
-    if (o.on_heap()) {
-      heap_ = o.heap_;
-      capacity_ = o.capacity_;
-      o.use_inline();
-    } else {
-      std::copy(o.inline_, o.inline_ + o.size_, inline_);
-    }
+    std::copy(o.inline_, o.inline_ + kInline, inline_);
     o.size_ = 0;
   }
 
   uint32_t size_ = 0;
-  uint32_t capacity_ = kInline;  // above kInline: the entries are on the heap
-  union {
-    value_type* heap_;
-    value_type inline_[kInline];
-  };
+  value_type inline_[kInline];
+  static_assert(sizeof(value_type*) <= sizeof(value_type) * kInline);
 };
-static_assert(sizeof(BondList) == 40);
+static_assert(sizeof(BondList) == 28);
+
+// An atom id and its bond list.
+struct AtomBonds {
+  int32_t first = 0;
+  BondList second;
+};
+static_assert(sizeof(AtomBonds) == 32);
 
 // Lists for atom ids 0 .. size()-1; operator[] makes room for a new id. Every id
 // below the size has a list (empty when the atom has no bonds).
 class AtomBondLists {
  public:
-  using value_type = std::pair<int32_t, BondList>;
+  using value_type = AtomBonds;
   using iterator = std::vector<value_type>::iterator;
   using const_iterator = std::vector<value_type>::const_iterator;
 
