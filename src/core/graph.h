@@ -18,6 +18,7 @@
 
 #include "core/atom_bond_lists.h"
 #include "core/graph_records.h"
+#include "core/lazy_map.h"
 #include "core/vec_pt.h"
 #include "core/stereo_types.h"
 
@@ -63,13 +64,13 @@ class MoleculeGraph {
   std::vector<RingFill> ring_fills;
   std::vector<Highlight> highlights;
   std::vector<OrbitalRecord> orbitals;
-  std::map<int32_t, std::string> atom_numbers;
-  std::map<int32_t, std::string> label_family;
-  std::map<int32_t, ChargeMark> charge_marks;
-  std::map<int32_t, uint8_t> reaction_centers;
-  std::map<int32_t, AtomQuery> atom_queries;
-  std::map<int32_t, BondQuery> bond_queries;
-  std::map<int32_t, uint8_t> attachment_points;
+  LazyMap<std::map<int32_t, std::string>> atom_numbers;
+  LazyMap<std::map<int32_t, std::string>> label_family;
+  LazyMap<std::map<int32_t, ChargeMark>> charge_marks;
+  LazyMap<std::map<int32_t, uint8_t>> reaction_centers;
+  LazyMap<std::map<int32_t, AtomQuery>> atom_queries;
+  LazyMap<std::map<int32_t, BondQuery>> bond_queries;
+  LazyMap<std::map<int32_t, uint8_t>> attachment_points;
   int32_t member = 0;
   std::vector<RGroupRow> rgroup_rows;
   std::vector<AtomRecord> atoms;
@@ -83,8 +84,8 @@ class MoleculeGraph {
   int32_t next_atom_serial = 1;
   int32_t next_bond_serial = 1;
   AtomBondLists adjacency;
-  std::unordered_map<int32_t, std::vector<int32_t>> smiles_order;
-  std::unordered_map<int32_t, uint32_t> stereo_groups;
+  LazyMap<std::unordered_map<int32_t, std::vector<int32_t>>> smiles_order;
+  LazyMap<std::unordered_map<int32_t, uint32_t>> stereo_groups;
   std::vector<StereoElement> stereo_elements;
 
   // ---- value semantics ----------------------------------------------------

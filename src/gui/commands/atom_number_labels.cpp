@@ -47,7 +47,7 @@ bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label
   if (label.empty()) {
     g.atom_numbers.erase(atom);
   } else {
-    std::erase_if(g.atom_numbers, [&](const auto& e) { return e.first != atom && e.second == label; });
+    g.atom_numbers.erase_if([&](const auto& e) { return e.first != atom && e.second == label; });
     g.atom_numbers[atom] = label;
     if (app.editor.style.atom_number_mode == 0) app.editor.style.atom_number_mode = 1;
   }
