@@ -68,11 +68,7 @@ void MoleculeGraph::reset_to_empty() {
   canonical_stamp = empty.canonical_stamp;
   contractions.clear();
   polymer_sgroups.clear();
-  coordination.stamp = empty.coordination.stamp;
-  coordination.hidden_bonds.clear();
-  coordination.ring_centres.clear();
-  coordination.contact_bonds.clear();
-  coordination.ring_bonds.clear();
+  coordination.reset();
   ring_fills.clear();
   highlights.clear();
   orbitals.clear();
@@ -129,11 +125,7 @@ void MoleculeGraph::copy_structure_to(MoleculeGraph& g) const {
   g.conformer_stamp = 0;
   g.fallback = 0;
   g.canonical_stamp = canonical_stamp;
-  g.coordination.stamp = 0;
-  clear_table(g.coordination.hidden_bonds);
-  g.coordination.ring_centres.clear();
-  clear_table(g.coordination.contact_bonds);
-  clear_table(g.coordination.ring_bonds);
+  g.coordination.reset();
   copy_table(g.contractions, contractions);
   copy_table(g.polymer_sgroups, polymer_sgroups);
   copy_table(g.ring_fills, ring_fills);

@@ -19,6 +19,7 @@
 #include "core/atom_bond_lists.h"
 #include "core/graph_records.h"
 #include "core/lazy_map.h"
+#include "core/sparse_value.h"
 #include "core/vec_pt.h"
 #include "core/stereo_types.h"
 
@@ -60,7 +61,8 @@ class MoleculeGraph {
   uint64_t canonical_stamp = 0;
   std::vector<Contraction> contractions;
   std::vector<PolymerSGroup> polymer_sgroups;
-  CoordinationCache coordination;
+  // Held once a perception has run (drawing, layout): most graphs of a document never need one.
+  SparseValue<CoordinationCache> coordination;
   std::vector<RingFill> ring_fills;
   std::vector<Highlight> highlights;
   std::vector<OrbitalRecord> orbitals;

@@ -37,7 +37,8 @@ bool MoleculeGraph::bond_hidden_by_contraction(int32_t bond) const {
 // rings, which the coordination perception records (and the depiction draws as
 // one line to the ring's centre instead).
 bool MoleculeGraph::bond_in_skip_set(int32_t bond) const {
-  return !coordination.hidden_bonds.empty() && coordination.hidden_bonds.count(bond) != 0;
+  const CoordinationCache& c = coordination.get();
+  return !c.hidden_bonds.empty() && c.hidden_bonds.count(bond) != 0;
 }
 
 int MoleculeGraph::charge_with_contraction(int32_t atom) const {

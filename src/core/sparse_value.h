@@ -2,6 +2,7 @@
 // default one costs a pointer. Copies are deep, so it keeps value semantics.
 #pragma once
 
+#include <concepts>
 #include <memory>
 
 namespace quorvane {
@@ -17,10 +18,15 @@ class SparseValue {
     return *this;
   }
   SparseValue& operator=(SparseValue&&) noexcept = default;
-  // A default value frees what was held.
+  // A default value frees what was held (where values can be compared).
   SparseValue& operator=(const T& v) {
-    if (v == T{}) held_.reset();
-    else if (held_) *held_ = v;
+    if constexpr (std::equality_comparable<T>) {
+      if (v == T{}) {
+        held_.reset();
+        return *this;
+      }
+    }
+    if (held_) *held_ = v;
     else held_ = std::make_unique<T>(v);
     return *this;
   }
@@ -34,6 +40,7 @@ class SparseValue {
     if (!held_) held_ = std::make_unique<T>();
     return *held_;
   }
+  void reset() { held_.reset(); }
   bool operator==(const SparseValue& o) const { return get() == o.get(); }
 
  private:

@@ -90,8 +90,8 @@ uint64_t bond_key(const MoleculeGraph& g, int32_t b, const std::map<int, int>& k
 // structures are drawn whole.
 bool drawn_whole(const MoleculeGraph& g, const Style& style, const PlanOptions& options) {
   return !options.graph_origin || !g.contractions.empty() || !g.polymer_sgroups.empty() || !g.ring_fills.empty() ||
-         !g.highlights.empty() || !g.orbitals.empty() || !g.coordination.ring_centres.empty() ||
-         !g.coordination.hidden_bonds.empty() || g.coordination.stamp != g.topology_hash() ||
+         !g.highlights.empty() || !g.orbitals.empty() || !g.coordination.get().ring_centres.empty() ||
+         !g.coordination.get().hidden_bonds.empty() || g.coordination.get().stamp != g.topology_hash() ||
          style.atom_number_mode != 0 || style.atom_map_mode != 0;
 }
 

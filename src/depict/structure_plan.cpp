@@ -300,7 +300,7 @@ StructurePlan build_structure_plan(const MoleculeGraph& graph, const RingCache& 
 StructurePlan plan_detail::build_plan(const MoleculeGraph& graph, const RingCache& rings, const Style& style,
                                       const TextMeasure& measure, const labelink::GlyphInkProvider& glyph_ink,
                                       const PlanOptions& options, PlanBuild* build, bool coordination_current) {
-  if (!coordination_current && graph.coordination.stamp != graph.topology_hash()) {
+  if (!coordination_current && graph.coordination.get().stamp != graph.topology_hash()) {
     // Hidden hapto bonds come from the coordination cache: draw a copy that has one.
     MoleculeGraph prepared = graph;
     perceive_coordination(prepared);

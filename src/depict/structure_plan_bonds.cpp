@@ -229,7 +229,7 @@ void draw_bonds(PlanContext& c, PlanSink& out) {
   // Hapto lines, from the coordination perception of the preparation; the
   // centroids from the coordinates as they are now.
   out.owner(OwnedPass::kShared, -1);
-  for (const MoleculeGraph::HaptoRingCentre& h : g.coordination.ring_centres) {
+  for (const MoleculeGraph::HaptoRingCentre& h : g.coordination.get().ring_centres) {
     if (!g.is_atom_live(h.metal)) continue;
     const VecPt M = c.pos[size_t(h.metal)];
     const VecPt centroid = hapto_ring_centroid(g, h.ring_atoms);

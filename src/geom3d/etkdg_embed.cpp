@@ -255,7 +255,7 @@ std::vector<Conformer> etkdg_embed(const MoleculeGraph& graph, const EtkdgParams
   out.reserve(size_t(params.attempts));
   std::vector<EtkdgAttemptSlot> slots(static_cast<size_t>(params.attempts));
   // Hapto metal-ligand bonds make the first-stage energy looser.
-  const double threshold = work.coordination.contact_bonds.empty() ? 0.05 : 0.15;
+  const double threshold = work.coordination.get().contact_bonds.empty() ? 0.05 : 0.15;
   EtkdgRun run{params, params.time_limit > 0, Clock::now(), slots, atoms, work, terms, bounds,
                best != nullptr, double_bonds, threshold};
   parallel_for(size_t(params.attempts), [&run](size_t i) { etkdg_attempt(run, i); });

@@ -184,7 +184,7 @@ int ligand_donor_code(const MoleculeGraph& g, int32_t bond, int32_t metal, int32
     return 7;
   }
   if (z != 6) return z;
-  if (g.coordination.contact_bonds.count(bond)) return 2006;
+  if (g.coordination.get().contact_bonds.count(bond)) return 2006;
   std::vector<int32_t> partners;  // non-metal neighbours other than the metal
   std::vector<int32_t> partner_bonds;
   for (int32_t b : g.incident_bonds(ligand)) {
@@ -353,7 +353,7 @@ float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond, int* so
     metal = a2;
     ligand = a1;
   }
-  const bool hapto = graph.coordination.contact_bonds.count(bond) > 0;
+  const bool hapto = graph.coordination.get().contact_bonds.count(bond) > 0;
   const int zm = metal >= 0 ? graph.atoms[size_t(metal)].elem : 0;
   const int zl = ligand >= 0 ? graph.atoms[size_t(ligand)].elem : 0;
 
@@ -397,7 +397,7 @@ float metal_ligand_bond_length(const MoleculeGraph& graph, int32_t bond, int* so
       if (v > 0.0f) return v;
     }
   }
-  if (graph.coordination.ring_bonds.count(bond)) {
+  if (graph.coordination.get().ring_bonds.count(bond)) {
     src = BLS_AROMATIC;
     return aromatic_bond_length(z1, z2);
   }

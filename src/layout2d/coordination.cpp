@@ -123,7 +123,7 @@ std::vector<EtaPair> find_eta2_pairs(const MoleculeGraph& g) {
 }
 
 MoleculeGraph::CoordinationCache& perceive_coordination(MoleculeGraph& g) {
-  MoleculeGraph::CoordinationCache& cache = g.coordination;
+  MoleculeGraph::CoordinationCache& cache = g.coordination.edit();
   const uint64_t hash = g.topology_hash();
   if (hash != cache.stamp) {
     // Stamp first: an error from ring perception leaves an empty cache for this

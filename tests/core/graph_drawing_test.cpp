@@ -82,7 +82,7 @@ TEST(GraphDrawing, ContractionsCyclesAndDepth) {
   EXPECT_TRUE(g.depth_range(lo, hi));
   EXPECT_FLOAT_EQ(hi, 0.06f);
   EXPECT_FALSE(g.bond_in_skip_set(0));
-  g.coordination.hidden_bonds.insert(0);
+  g.coordination.edit().hidden_bonds.insert(0);
   EXPECT_TRUE(g.bond_in_skip_set(0));
 }
 

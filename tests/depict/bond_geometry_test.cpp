@@ -320,7 +320,7 @@ TEST(MiteredBonds, CrossingBondsLeaveAGap) {
   EXPECT_EQ(pieces0, 2);
   EXPECT_EQ(pieces1, 1);
   EXPECT_EQ(mitered(g, {}, nullptr, nullptr, 0).polys.size(), 2u);  // no crossing gap: no interruptions
-  g.coordination.hidden_bonds.insert(1);  // a bond that is not drawn makes no gap
+  g.coordination.edit().hidden_bonds.insert(1);  // a bond that is not drawn makes no gap
   EXPECT_EQ(mitered(g).polys.size(), 1u);
 }
 

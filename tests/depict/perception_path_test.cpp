@@ -107,7 +107,7 @@ TEST(PerceptionPath, ConstBuilderOnAPreparedSandwich) {
   const std::string svg = write_svg(build_vector_scene(prepared, rings, Style{}, 0, 0));
 
   MoleculeGraph stale = g;
-  stale.coordination = {};
+  stale.coordination.reset();
   EXPECT_EQ(write_svg(build_vector_scene(static_cast<const MoleculeGraph&>(stale), rings, Style{}, 0, 0)), svg);
 
   MoleculeGraph moved = g;

@@ -236,7 +236,7 @@ TEST(StructureSceneBonds, HaptoLines) {
   MoleculeGraph g = testing::sandwich_fixture();
   SceneMap map;
   VectorScene s = build_vector_scene(g, Style{}, 0, 0, {}, &map);
-  EXPECT_EQ(g.coordination.ring_centres.size(), 2u);
+  EXPECT_EQ(g.coordination.get().ring_centres.size(), 2u);
   const auto lines = items_of(s, kSceneLine);
   ASSERT_EQ(lines.size(), 2u);  // the ten contact bonds are left out
   const float L = 1.6f * 40;

@@ -105,8 +105,8 @@ TEST(BondLengthTest, MetalHydrogenAndMetalMetalSkipTheTables) {
 TEST(BondLengthTest, HaptoContactOfFerrocene) {
   MoleculeGraph g = ferrocene();
   perceive_coordination(g);
-  const int32_t contact = *g.coordination.contact_bonds.begin();
-  const int32_t ring_bond = *g.coordination.ring_bonds.begin();
+  const int32_t contact = *g.coordination.get().contact_bonds.begin();
+  const int32_t ring_bond = *g.coordination.get().ring_bonds.begin();
   int source = -1;
   EXPECT_NEAR(length_of(g, contact, &source), 1.16 + 0.75 + 0.15, 1e-5);
   EXPECT_EQ(source, BLS_HAPTO);
@@ -211,7 +211,7 @@ TEST(BondLengthSwitchTest, HaptoExtraSwitch) {
   auto extra_is = [](float expected) {
     MoleculeGraph g = ferrocene();
     perceive_coordination(g);
-    const float len = metal_ligand_bond_length(g, *g.coordination.contact_bonds.begin());
+    const float len = metal_ligand_bond_length(g, *g.coordination.get().contact_bonds.begin());
     return std::abs(len - (1.16f + 0.75f + expected)) < 1e-5f;
   };
   EXPECT_WITH_ENV("QUORVANE_ETA_EXTRA", "0.3", [&] { return extra_is(0.3f); });

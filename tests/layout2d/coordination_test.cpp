@@ -31,8 +31,8 @@ TEST(HaptoTest, FerroceneCache) {
   EXPECT_TRUE(groups_of.merged);
   for (int size : groups_of.group_size) EXPECT_EQ(size, 5);
   // A copy made by copy_structure starts without the cache.
-  EXPECT_EQ(g.copy_structure().coordination.stamp, 0u);
-  EXPECT_EQ(MoleculeGraph(g).coordination.hidden_bonds.size(), 10u);
+  EXPECT_EQ(g.copy_structure().coordination.get().stamp, 0u);
+  EXPECT_EQ(MoleculeGraph(g).coordination.get().hidden_bonds.size(), 10u);
 }
 
 TEST(HaptoTest, CentroidsFollowCoordinatesWithoutRecomputing) {
@@ -42,12 +42,12 @@ TEST(HaptoTest, CentroidsFollowCoordinatesWithoutRecomputing) {
     g.atoms[size_t(a)].y = 0.0f;
   }
   perceive_coordination(g);
-  const float before = g.coordination.ring_centres[0].x;
-  const uint64_t stamp = g.coordination.stamp;
-  for (int32_t a : g.coordination.ring_centres[0].ring_atoms) g.atoms[size_t(a)].x += 10.0f;
+  const float before = g.coordination.get().ring_centres[0].x;
+  const uint64_t stamp = g.coordination.get().stamp;
+  for (int32_t a : g.coordination.get().ring_centres[0].ring_atoms) g.atoms[size_t(a)].x += 10.0f;
   perceive_coordination(g);
-  EXPECT_EQ(g.coordination.stamp, stamp);
-  EXPECT_FLOAT_EQ(g.coordination.ring_centres[0].x, before + 10.0f);
+  EXPECT_EQ(g.coordination.get().stamp, stamp);
+  EXPECT_FLOAT_EQ(g.coordination.get().ring_centres[0].x, before + 10.0f);
 }
 
 TEST(HaptoTest, PartialAndNonCarbonRings) {
