@@ -19,6 +19,7 @@
 #include "core/atom_bond_lists.h"
 #include "core/graph_records.h"
 #include "core/lazy_map.h"
+#include "core/lazy_vector.h"
 #include "core/sparse_value.h"
 #include "core/vec_pt.h"
 #include "core/stereo_types.h"
@@ -52,20 +53,20 @@ class MoleculeGraph {
   };
 
   // ---- members, in declaration order --------------------------------------
-  std::vector<Conformer> conformers;
+  LazyVector<Conformer> conformers;
   int32_t active = 0;
   uint64_t conformer_stamp = 0;
   uint8_t fallback = 0;
   // canonical_order_key (chem) of the graph when it was last found in canonical
   // atom order; any change to what that order depends on makes it stale.
   uint64_t canonical_stamp = 0;
-  std::vector<Contraction> contractions;
-  std::vector<PolymerSGroup> polymer_sgroups;
+  LazyVector<Contraction> contractions;
+  LazyVector<PolymerSGroup> polymer_sgroups;
   // Held once a perception has run (drawing, layout): most graphs of a document never need one.
   SparseValue<CoordinationCache> coordination;
-  std::vector<RingFill> ring_fills;
-  std::vector<Highlight> highlights;
-  std::vector<OrbitalRecord> orbitals;
+  LazyVector<RingFill> ring_fills;
+  LazyVector<Highlight> highlights;
+  LazyVector<OrbitalRecord> orbitals;
   LazyMap<std::map<int32_t, std::string>> atom_numbers;
   LazyMap<std::map<int32_t, std::string>> label_family;
   LazyMap<std::map<int32_t, ChargeMark>> charge_marks;
@@ -74,7 +75,7 @@ class MoleculeGraph {
   LazyMap<std::map<int32_t, BondQuery>> bond_queries;
   LazyMap<std::map<int32_t, uint8_t>> attachment_points;
   int32_t member = 0;
-  std::vector<RGroupRow> rgroup_rows;
+  LazyVector<RGroupRow> rgroup_rows;
   std::vector<AtomRecord> atoms;
   std::vector<BondRecord> bonds;
   std::vector<uint8_t> atom_live;

@@ -256,7 +256,7 @@ void remap_queries(const MoleculeGraph& from, MoleculeGraph& to, const IdMap& at
 }
 
 void remap_polymer_sgroups(const std::vector<PolymerSGroup>& groups,
-                           std::vector<PolymerSGroup>& target,
+                           LazyVector<PolymerSGroup>& target,
                            const std::function<int32_t(int32_t)>& map_id) {
   const int32_t base = int32_t(target.size());
   std::vector<int32_t> new_index(groups.size(), -1);

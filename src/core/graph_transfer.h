@@ -28,7 +28,7 @@ MoleculeGraph extract_subgraph(const MoleculeGraph& source, const std::vector<in
 void remap_display_records(const MoleculeGraph& from, MoleculeGraph& to, const IdMap& atom_map,
                            const IdMap& bond_map);
 void remap_polymer_sgroups(const std::vector<PolymerSGroup>& groups,
-                           std::vector<PolymerSGroup>& target,
+                           LazyVector<PolymerSGroup>& target,
                            const std::function<int32_t(int32_t)>& map_id);
 void remap_queries(const MoleculeGraph& from, MoleculeGraph& to, const IdMap& atom_map,
                    const IdMap& bond_map);

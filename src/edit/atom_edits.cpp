@@ -114,7 +114,7 @@ void prune_dead_display_records(MoleculeGraph& g) {
     std::erase_if(c.hidden, [&g](int32_t a) { return !g.is_atom_live(a); });
     if (c.hidden.empty() && !c.relabel_only) g.contractions.erase(g.contractions.begin() + ptrdiff_t(i));
   }
-  std::erase_if(g.ring_fills, [&g](const RingFill& f) {
+  g.ring_fills.erase_if([&g](const RingFill& f) {
     if (f.atoms.size() < 3) return true;
     for (size_t i = 0; i < f.atoms.size(); ++i) {
       const int32_t a = f.atoms[i], b = f.atoms[(i + 1) % f.atoms.size()];
@@ -128,7 +128,7 @@ void prune_dead_display_records(MoleculeGraph& g) {
     std::erase_if(h.bonds, [&g](int32_t b) { return !g.is_bond_live(b); });
     if (h.atoms.empty() && h.bonds.empty()) g.highlights.erase(g.highlights.begin() + ptrdiff_t(i));
   }
-  std::erase_if(g.orbitals, [&g](const OrbitalRecord& o) {
+  g.orbitals.erase_if([&g](const OrbitalRecord& o) {
     return !g.is_atom_live(o.atom) || (o.ref_atom >= 0 && !g.is_atom_live(o.ref_atom));
   });
   g.prune_dead_queries();

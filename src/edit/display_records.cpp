@@ -202,7 +202,7 @@ int remove_polymer_sgroups(GraphWithStyle& ed, const std::vector<int32_t>& atoms
   for (const PolymerSGroup& s : g.polymer_sgroups) count += sgroup_holds_any(s, atoms) ? 1 : 0;
   if (count == 0) return 0;
   push_undo_snapshot(ed);
-  std::erase_if(g.polymer_sgroups, [&](const PolymerSGroup& s) { return sgroup_holds_any(s, atoms); });
+  g.polymer_sgroups.erase_if([&](const PolymerSGroup& s) { return sgroup_holds_any(s, atoms); });
   return count;
 }
 

@@ -105,7 +105,7 @@ int remove_atom_orbitals(GraphWithStyle& ed, int32_t atom) {
                                       [atom](const OrbitalRecord& o) { return on_atom(o, atom); }));
   if (count == 0) return 0;
   push_undo_snapshot(ed);
-  std::erase_if(g.orbitals, [atom](const OrbitalRecord& o) { return on_atom(o, atom); });
+  g.orbitals.erase_if([atom](const OrbitalRecord& o) { return on_atom(o, atom); });
   return count;
 }
 

@@ -126,7 +126,7 @@ bool bracket_repeat_unit(GraphWithStyle& ed, const std::vector<int32_t>& atoms,
     r.radical = 0;
     r.explicit_h = 0;
   }
-  std::erase_if(g.polymer_sgroups, same_atoms);
+  g.polymer_sgroups.erase_if(same_atoms);
   g.polymer_sgroups.push_back(std::move(group));
   return true;
 }
