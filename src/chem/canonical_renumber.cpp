@@ -37,7 +37,6 @@ void copy_atom_fields(const AtomRecord& from, AtomRecord& to) {
   const int32_t serial = to.serial;
   to = from;
   to.serial = serial;
-  to.alive = 1;
 }
 
 // The atom on the new graph from which a direction mark reads.

@@ -179,7 +179,6 @@ int32_t MoleculeGraph::add_atom_record(const AtomRecord& record) {
   atoms.push_back(record);
   AtomRecord& a = atoms.back();
   a.serial = next_atom_serial++;
-  a.alive = 1;
   atom_live.push_back(1);
   ++atom_slot_count;
   ++live_atom_count;
@@ -253,7 +252,6 @@ void MoleculeGraph::remove_atom(int32_t atom) {
     (void)other;
     if (is_bond_live(bond)) remove_bond(bond);
   }
-  atoms[size_t(atom)].alive = 0;
   atom_live[size_t(atom)] = 0;
   --live_atom_count;
   adjacency[atom].clear();

@@ -57,7 +57,8 @@ enum : uint8_t {
 };
 
 // Fields are grouped by size so that the record has no padding inside: a
-// document keeps one per atom of every structure.
+// document keeps one per atom of every structure. Whether the atom is live is
+// MoleculeGraph::atom_live's alone.
 struct AtomRecord {
   float x = kNoCoord;
   float y = kNoCoord;
@@ -83,9 +84,8 @@ struct AtomRecord {
   // Bookkeeping bits that files do not save; bit 0 (AF_PARITY_FLIP) corrects the
   // reading of the stored parity.
   uint8_t flags = 0;
-  uint8_t alive = 1;
 };
-static_assert(sizeof(AtomRecord) == 52);
+static_assert(sizeof(AtomRecord) == 48);
 
 struct BondRecord {
   int32_t atom1 = -1;

@@ -50,7 +50,6 @@ TEST(GraphTest, IdsStayStableAndRemovedSlotsStayDead) {
   EXPECT_FALSE(g.is_atom_live(1));
   EXPECT_FALSE(g.is_atom_live(-1));
   EXPECT_FALSE(g.is_atom_live(4));
-  EXPECT_EQ(g.atoms[1].alive, 0);
   int n = g.add_atom(7);
   EXPECT_EQ(n, 4);  // never the removed slot
   EXPECT_EQ(g.atoms[4].serial, 5);
