@@ -28,7 +28,7 @@ BondList list_of(int n) {
 }  // namespace
 
 TEST(BondList, KeepsOrderAcrossGrowthCopiesAndMoves) {
-  for (int n : {0, 1, 4, 5, 9, 40}) {
+  for (int n : {0, 1, 3, 4, 5, 9, 40}) {
     SCOPED_TRACE(n);
     BondList a = list_of(n);
     std::vector<std::pair<int32_t, int32_t>> want;
