@@ -18,8 +18,7 @@
 
 #include "core/atom_bond_lists.h"
 #include "core/graph_records.h"
-#include "core/lazy_map.h"
-#include "core/lazy_vector.h"
+#include "core/lazy_containers.h"
 #include "core/sparse_value.h"
 #include "core/vec_pt.h"
 #include "core/stereo_types.h"

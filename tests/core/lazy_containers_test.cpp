@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "core/graph.h"
-#include "core/lazy_map.h"
-#include "core/lazy_vector.h"
+#include "core/lazy_containers.h"
 #include "core/sparse_value.h"
 
 using namespace quorvane;
