@@ -11,7 +11,7 @@
 
 #include "chem/aromaticity.h"
 #include "chem/smiles_writer.h"
-#include "naming/n2s/structure_comparison.h"
+#include "naming/n2s/parse/structure_comparison.h"
 #include "naming/oc/fusion_names.h"
 #include "naming/oc/name_parser.h"
 

@@ -2,7 +2,7 @@
 // of name to structure; these forward to it.
 #include "naming/oc/ring_relation.h"
 
-#include "naming/n2s/name_stereo.h"
+#include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming::oc {
 
