@@ -1,0 +1,37 @@
+// How the structure-to-name generator declines a structure, the record of one
+// named component, and the metals whose ions and hydrides it names.
+#pragma once
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "naming/oc/base/name_parts.h"
+
+namespace quorvane::naming::oc {
+
+// Thrown for every structure the generator declines; callers catch std::exception.
+class OcUnported : public std::runtime_error {
+ public:
+  explicit OcUnported(const std::string& text) : std::runtime_error("vadezedevuv port (unported): " + text) {}
+};
+
+struct NamedComponent {
+  std::string name;
+  std::set<int> atoms;
+  bool has_parts = false;  // named through parent and numbering, so parts is filled
+  NameParts parts;
+};
+
+struct MetalEntry {
+  const char* symbol;
+  const char* name;
+  int fixed_charge;  // 0: the name takes an oxidation-state numeral
+};
+
+const MetalEntry* metal_entry(const std::string& symbol);
+// "sodium" for Na at +1, "iron(III)" for Fe at +3; "" when the metal takes no
+// such state.
+std::string metal_cation_name(const MetalEntry& metal, int charge);
+
+}  // namespace quorvane::naming::oc
