@@ -56,4 +56,11 @@ struct StereoElementDescriptor {
 // Sorted; used by the structure comparison.
 std::vector<StereoElementDescriptor> stereo_element_descriptors(const MoleculeGraph& graph);
 
+// The SMILES of a graph and its atom ids in text order; the image of one of them in
+// the graph read back from that text (-1 when there is none). The pipeline's
+// neighbour orders and the stereo stage's stamping find atoms through them.
+std::string smiles_with_order(const MoleculeGraph& graph, std::vector<int32_t>& order);
+int32_t image_in_text_order(const std::vector<int32_t>& order, const MoleculeGraph& parsed, const MoleculeGraph& source,
+                            int32_t atom);
+
 }  // namespace quorvane::naming

@@ -384,6 +384,13 @@ void append_fragment_contents(const Frag& source, Frag& target, std::vector<int3
                               bool with_aromatic_hydrogen_atoms);
 void remove_terminal_oxygen(BuildState& state, Frag& frag, int32_t atom, int order);
 
+// Structure building's steps that component processing also runs: the structural
+// modifiers of a substituent or root (on the copies of ring assemblies and spiro
+// components), and the ring closure of a cyclic sugar.
+void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root);
+void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root);
+void close_carbohydrate_ring(Frag* frag, PtNode* ring_size_element, int32_t carbonyl_atom, int ring_size);
+
 // The sum of the orders of the atom's bonds, hydrogen bonds left out.
 int bond_order_sum(const Frag& frag, int32_t atom);
 // The longest run of atoms numbered 1, 2, ..., n each bonded to the one before.

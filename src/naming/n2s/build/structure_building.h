@@ -64,11 +64,8 @@ std::string element_symbol_string(int element);
 
 
 
-void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root);
-void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root);
 std::string read_digit_run(const std::string& text, size_t& cursor);
 
-void close_carbohydrate_ring(Frag* frag, PtNode* ring_size_element, int32_t carbonyl_atom, int ring_size);
 
 // ---- group attributes and add instructions -------------------------------------------
 void apply_functional_ids(PtNode* group, Frag* frag);

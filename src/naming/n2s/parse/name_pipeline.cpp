@@ -18,7 +18,6 @@
 #include "naming/n2s/parse/fixed_name_tables.h"
 #include "naming/n2s/parse/name_normalisation.h"
 #include "naming/n2s/parse/word_trees.h"
-#include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {
 namespace {

@@ -8,9 +8,7 @@
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
 #include "naming/n2s/processing/carbohydrates.h"
-#include "naming/n2s/stereo/name_stereo.h"
 
 namespace quorvane::naming {
 namespace {
@@ -175,17 +173,6 @@ void apply_configurational_prefixes_late(BuildState& state, PtNode* element, Mol
     }
     remove_prefix_elements(records);
   }
-}
-
-// The stereo stage's call: the late prefixes on the unified structure, with the
-// registry's free centres.
-void apply_carbohydrate_prefix_stereo(BuildState& state, PtNode* root, Frag& unified, const FragmentAtomMap& map,
-                                      StereoRegistry& registry) {
-  std::set<int32_t> free(registry.free_centres.begin(), registry.free_centres.end());
-  const std::set<int32_t> before = free;
-  apply_configurational_prefixes_late(state, root, unified.graph, map, free);
-  for (int32_t a : before)
-    if (!free.count(a)) registry.free_centres.erase(a);
 }
 
 int32_t reference_stereocentre(const Frag& frag) {

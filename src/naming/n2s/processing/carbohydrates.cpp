@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
 #include "naming/n2s/processing/carbohydrates.h"
 
 namespace quorvane::naming {

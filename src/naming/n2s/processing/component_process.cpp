@@ -7,7 +7,6 @@
 
 #include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
 #include "naming/n2s/components/functional_replacement.h"
 #include "naming/n2s/processing/carbohydrates.h"
 #include "naming/n2s/processing/component_processing.h"

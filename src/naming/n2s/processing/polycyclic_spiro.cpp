@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "naming/n2s/base/tree_edits.h"
-#include "naming/n2s/build/structure_building.h"
 #include "naming/n2s/processing/component_processing.h"
 
 namespace quorvane::naming {

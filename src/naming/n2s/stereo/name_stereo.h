@@ -87,11 +87,6 @@ bool stamp_trace_enabled();
 // other neighbour ties with it. E/Z is read against these neighbours.
 int32_t highest_ranked_neighbour_unique(const MoleculeGraph& graph, int32_t atom, int32_t exclude, bool& unique);
 bool has_conjugated_directional_bond(const MoleculeGraph& graph, int32_t atom, int32_t exclude);
-// The SMILES of a graph and its atom ids in text order; the image of one of them in
-// the graph read back from that text (-1 when there is none).
-std::string smiles_with_order(const MoleculeGraph& graph, std::vector<int32_t>& order);
-int32_t image_in_text_order(const std::vector<int32_t>& order, const MoleculeGraph& parsed, const MoleculeGraph& source,
-                            int32_t atom);
 
 // ---- reference frames and ring relations -------------------------------------------------
 using AtomPredicate = std::function<bool(int32_t)>;

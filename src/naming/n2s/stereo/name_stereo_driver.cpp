@@ -8,6 +8,7 @@
 #include "chem/smiles_reader.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/processing/carbohydrates.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/stereo/name_stereo.h"
 
@@ -318,6 +319,17 @@ void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const 
     if (g.is_atom_live(a) && !run.registry.centre_index.count(a)) g.clear_atom_stereo(a);
   for (int32_t b : before_bonds)
     if (g.is_bond_live(b) && !run.registry.bond_index.count(b)) g.bonds[size_t(b)].stereo = 0;
+}
+
+// The stereo stage's call: the late prefixes on the unified structure, with the
+// registry's free centres.
+void apply_carbohydrate_prefix_stereo(BuildState& state, PtNode* root, Frag& unified, const FragmentAtomMap& map,
+                                      StereoRegistry& registry) {
+  std::set<int32_t> free(registry.free_centres.begin(), registry.free_centres.end());
+  const std::set<int32_t> before = free;
+  apply_configurational_prefixes_late(state, root, unified.graph, map, free);
+  for (int32_t a : before)
+    if (!free.count(a)) registry.free_centres.erase(a);
 }
 
 }  // namespace quorvane::naming

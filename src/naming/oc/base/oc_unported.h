@@ -1,12 +1,10 @@
-// How the structure-to-name generator declines a structure, the record of one
-// named component, and the metals whose ions and hydrides it names.
+// How the structure-to-name generator declines a structure, and the metals whose
+// ions and hydrides it names.
 #pragma once
 
-#include <set>
 #include <stdexcept>
 #include <string>
 
-#include "naming/oc/base/name_parts.h"
 
 namespace quorvane::naming::oc {
 
@@ -14,13 +12,6 @@ namespace quorvane::naming::oc {
 class OcUnported : public std::runtime_error {
  public:
   explicit OcUnported(const std::string& text) : std::runtime_error("vadezedevuv port (unported): " + text) {}
-};
-
-struct NamedComponent {
-  std::string name;
-  std::set<int> atoms;
-  bool has_parts = false;  // named through parent and numbering, so parts is filled
-  NameParts parts;
 };
 
 struct MetalEntry {

@@ -3,6 +3,7 @@
 # record, locant maps, the refusal exception and metal names, rule expressions, the door
 # to the name parser and the namer's recursive entries.
 list(APPEND QV_NAMING_OC_SOURCES
+  base/recursive_naming.cpp
   base/baked_documents.cpp
   base/namer_rules.cpp
   base/vocabulary.cpp
@@ -11,6 +12,5 @@ list(APPEND QV_NAMING_OC_SOURCES
   base/name_parser.cpp
   base/locant_map.cpp
   base/metal_names.cpp
-  base/name_parts.cpp
   base/rule_regex.cpp
 )

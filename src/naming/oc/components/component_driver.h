@@ -11,6 +11,7 @@
 
 #include "naming/oc/base/molecule.h"
 #include "naming/oc/base/oc_unported.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <map>
 
+#include "naming/oc/base/baked_documents.h"
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
-#include "naming/oc/base/baked_documents.h"
 #include "naming/oc/retained/hantzsch_widman.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 #include "naming/oc/retained/retained_ring_specs.h"
@@ -56,16 +56,6 @@ void cite_additive(NameParts& parts, const std::vector<LocantEntry>& entries, co
 const char* const kRetainedRule = "Retained unsaturated parent requires indicated-hydrogen locant.";
 
 }  // namespace
-
-bool& isotope_citation_enabled() {
-  thread_local bool enabled = false;
-  return enabled;
-}
-
-std::set<int>& isotope_cited_atoms() {
-  thread_local std::set<int> cited;
-  return cited;
-}
 
 bool has_isotope_labels(const Molecule& m, const std::set<int>& atoms) {
   for (const int a : atoms) {

@@ -10,21 +10,15 @@
 
 #include "naming/oc/base/locant_map.h"
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/base/name_parts.h"
+#include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 
 using LocantEntry = std::pair<std::string, int>;
 
-// The calling thread's switch: isotope labels may be cited (name_component sets
-// it for one call).
-bool& isotope_citation_enabled();
-
 bool has_isotope_labels(const Molecule& molecule, const std::set<int>& atoms);
-// The labelled atoms whose labels a name cited so far on this thread (filled by
-// apply_isotope_labels); name_component checks that none of its labels was lost.
-std::set<int>& isotope_cited_atoms();
 bool is_carbon_atom(const Molecule::Atom& atom);
 int hydrazone_carbon(const Molecule& molecule, const GroupMatch& group);
 bool hydrazone_has_stereo_partner(const Molecule& molecule, const GroupMatch& group, int carbon);

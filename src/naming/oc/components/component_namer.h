@@ -12,18 +12,16 @@
 #include <vector>
 
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/base/name_parts.h"
 #include "naming/oc/base/oc_unported.h"
+#include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/numbering/name_parts.h"
 #include "naming/oc/numbering/parent_selection.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 
 namespace quorvane::naming::oc {
 
-std::string name_component(const Molecule& molecule, const std::set<int>& atoms, NamedComponent* record,
-                           bool isotopes);
-std::string name_subgraph(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
-                          bool& has_stereo);
+// name_component and name_subgraph: base/recursive_naming.h.
 
 // More than 256 KiB of the calling thread's stack left below this frame.
 bool enough_naming_stack();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "naming/oc/base/name_parts.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 

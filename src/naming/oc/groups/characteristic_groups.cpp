@@ -504,9 +504,6 @@ void halogen_pass(Perception& p) {
 
 }  // namespace
 
-GroupMatch::GroupMatch(std::string kind_, bool principal, int anchor, std::set<int> atoms_)
-    : kind(std::move(kind_)), principal_candidate(principal), anchor_atom(anchor), atoms(std::move(atoms_)) {}
-
 std::set<int> group_atoms_with_anchor(const GroupMatch& match) {
   std::set<int> atoms = match.atoms;
   atoms.insert(match.anchor_atom);

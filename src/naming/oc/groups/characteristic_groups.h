@@ -12,24 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "naming/oc/base/group_match.h"
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/numbering/parent_selection.h"
 
 namespace quorvane::naming::oc {
-
-struct GroupMatch {
-  GroupMatch() = default;
-  GroupMatch(std::string kind, bool principal_candidate, int anchor_atom, std::set<int> atoms);
-
-  std::string kind;
-  bool principal_candidate = false;
-  int anchor_atom = -1;  // the atom the group is cited at
-  std::set<int> atoms;
-  // Provenance only: the pattern variant, the perception family and one note.
-  std::string pattern;
-  std::string family;
-  std::vector<std::string> notes;
-};
 
 std::vector<GroupMatch> perceive_characteristic_groups(const Molecule& molecule);
 std::vector<GroupMatch> find_characteristic_groups(const Molecule& molecule);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/ions/shortcut_namers.h"
+#include "naming/oc/base/recursive_naming.h"
 
 namespace quorvane::naming::oc {
 

@@ -4,8 +4,8 @@
 
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
+#include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/base/vocabulary.h"
-#include "naming/oc/components/component_helpers.h"
 #include "naming/oc/groups/heteroatom_prefixes.h"
 
 namespace quorvane::naming::oc {

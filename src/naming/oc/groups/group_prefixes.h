@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/base/name_parts.h"
 #include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 

@@ -569,4 +569,25 @@ bool name_heteroatom_centred_prefix(const Molecule& m, int root, const std::set<
   return !out.empty();
 }
 
+bool name_heteroatom_prefix(const Molecule& m, int root, const std::set<int>&, int attachment, const SubstituentNamer&,
+                            std::string& out) {
+  // A terminal O, N or S on the attachment atom.
+  const Molecule::Atom& a = m.atom(root);
+  if (m.degree(root) != 1 || a.charge != 0 || a.isotope != 0 || !a.h_isotopes.empty()) return false;
+  const int order = m.bond_order(root, attachment);
+  struct Row {
+    const char* symbol;
+    int order, hydrogens;
+    const char* prefix;
+  };
+  static const Row rows[] = {{"O", 1, 1, "hydroxy"}, {"O", 2, 0, "oxo"},         {"N", 1, 2, "amino"},
+                             {"N", 2, 1, "imino"},   {"S", 1, 1, "sulfanyl"},    {"S", 2, 0, "sulfanylidene"}};
+  for (const Row& r : rows)
+    if (a.symbol == r.symbol && order == r.order && a.total_h == r.hydrogens) {
+      out = r.prefix;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace quorvane::naming::oc

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/ions/shortcut_namers.h"
+#include "naming/oc/base/recursive_naming.h"
 
 namespace quorvane::naming::oc {
 
@@ -82,6 +82,11 @@ std::string sulfur_on_nitrogen_prefix(const Molecule& molecule, int nitrogen, in
 // applies or it names nothing. Oxygen, nitrogen, the halogens, sulfur,
 // phosphorus, selenium, tellurium, silicon and boron have their namers; the
 // other elements keep the terminal-atom forms of the shortcut namers.
+// The terminal-atom forms ("hydroxy", "oxo", "amino", "imino", "sulfanyl",
+// "sulfanylidene") of an uncharged, unlabelled O, N or S bound only to the
+// attachment atom; false for any other root.
+bool name_heteroatom_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
+                            const SubstituentNamer& namer, std::string& out);
 bool name_heteroatom_centred_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                                     const SubstituentNamer& namer, std::string& out);
 

@@ -5,7 +5,7 @@
 
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
-#include "naming/oc/components/component_namer.h"
+#include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/groups/group_prefixes.h"
 
 namespace quorvane::naming::oc {

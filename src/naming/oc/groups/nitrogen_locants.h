@@ -10,8 +10,8 @@
 
 #include "naming/oc/base/locant_map.h"
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/base/name_parts.h"
 #include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 

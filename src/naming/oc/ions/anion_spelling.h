@@ -11,9 +11,9 @@
 
 #include "naming/oc/base/locant_map.h"
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/base/name_parts.h"
 #include "naming/oc/groups/cation_suffixes.h"
 #include "naming/oc/ions/charge_sites.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 

@@ -14,14 +14,6 @@
 #include "naming/oc/retained/retained_rings.h"
 
 namespace quorvane::naming::oc {
-namespace {
-
-int bond_order(const Molecule& m, int a, int b) {
-  const Molecule::Bond* bond = m.bond_between(a, b);
-  return bond ? bond->order : 0;
-}
-
-}  // namespace
 
 bool name_simple_inorganic_species(const Molecule& m, const std::set<int>& atoms, std::string& out) {
   out.clear();
@@ -118,27 +110,6 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (name_sulfoxide(m, atoms, out)) return true;
   if (name_homonuclear_chain_parent(m, atoms, namer, out)) return true;
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
-  return false;
-}
-
-bool name_heteroatom_prefix(const Molecule& m, int root, const std::set<int>&, int attachment, const SubstituentNamer&,
-                            std::string& out) {
-  // A terminal O, N or S on the attachment atom.
-  const Molecule::Atom& a = m.atom(root);
-  if (m.degree(root) != 1 || a.charge != 0 || a.isotope != 0 || !a.h_isotopes.empty()) return false;
-  const int order = bond_order(m, root, attachment);
-  struct Row {
-    const char* symbol;
-    int order, hydrogens;
-    const char* prefix;
-  };
-  static const Row rows[] = {{"O", 1, 1, "hydroxy"}, {"O", 2, 0, "oxo"},         {"N", 1, 2, "amino"},
-                             {"N", 2, 1, "imino"},   {"S", 1, 1, "sulfanyl"},    {"S", 2, 0, "sulfanylidene"}};
-  for (const Row& r : rows)
-    if (a.symbol == r.symbol && order == r.order && a.total_h == r.hydrogens) {
-      out = r.prefix;
-      return true;
-    }
   return false;
 }
 

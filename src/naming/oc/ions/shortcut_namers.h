@@ -11,9 +11,9 @@
 
 #include "naming/oc/base/locant_map.h"
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/base/name_parts.h"
 #include "naming/oc/ions/shortcut_texts.h"
 #include "naming/oc/ions/text_rewrites.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 
@@ -25,7 +25,5 @@ bool name_simple_inorganic_species(const Molecule& molecule, const std::set<int>
 // ends the chain.
 bool name_by_shortcuts(const Molecule& molecule, const std::set<int>& atoms, const SubstituentNamer& namer,
                        std::string& out);
-bool name_heteroatom_prefix(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
-                            const SubstituentNamer& namer, std::string& out);
 
 }  // namespace quorvane::naming::oc

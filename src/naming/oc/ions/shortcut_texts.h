@@ -12,13 +12,10 @@
 
 #include "core/oc_json.h"
 #include "naming/oc/base/molecule.h"
+#include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/ring_systems/oxoacid_centres.h"
 
 namespace quorvane::naming::oc {
-
-// (molecule, branch root, atoms not to enter, attachment atom, flag) -> the
-// branch's substituent prefix, or empty.
-using SubstituentNamer = std::function<std::string(const Molecule&, int, const std::set<int>&, int, bool&)>;
 
 // "fluoro", "chloro", "bromo", "iodo", or "methyl" for a carbon with one neighbour.
 std::string simple_substituent_name(const Molecule& molecule, int atom);

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "naming/oc/base/name_parts.h"
+#include "naming/oc/base/search_budget.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 
@@ -20,17 +21,6 @@ struct OmissionItem {
   std::vector<std::string> positions;
   std::vector<std::pair<std::string, std::string>> bond_pairs;
   bool operator==(const OmissionItem& o) const = default;
-};
-
-struct SearchLimitExceeded {};
-
-struct SearchBudget {
-  int steps = 0;
-  // One step, or SearchLimitExceeded when none is left.
-  void take() {
-    if (steps <= 0) throw SearchLimitExceeded{};
-    --steps;
-  }
 };
 
 inline constexpr int kLocantOmissionBudget = 10000;

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "naming/oc/base/group_match.h"
 #include "naming/oc/base/locant_map.h"
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/groups/characteristic_groups.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 
 namespace quorvane::naming::oc {

@@ -7,8 +7,8 @@
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
+#include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/base/vocabulary.h"
-#include "naming/oc/components/component_namer.h"
 #include "naming/oc/retained/hw_side_rings.h"
 
 namespace quorvane::naming {

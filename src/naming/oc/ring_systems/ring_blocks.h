@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/numbering/locant_omission.h"
+#include "naming/oc/base/search_budget.h"
 #include "naming/oc/ring_systems/ring_candidates.h"
 #include "naming/oc/ring_systems/ring_descriptors.h"
 #include "naming/oc/ring_systems/von_baeyer_search.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "naming/oc/base/molecule.h"
-#include "naming/oc/numbering/locant_omission.h"
+#include "naming/oc/base/search_budget.h"
 #include "naming/oc/ring_systems/ring_descriptors.h"
 
 namespace quorvane::naming::oc {

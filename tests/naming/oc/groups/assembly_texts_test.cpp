@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "naming/oc/base/name_parts.h"
 #include "naming/oc/groups/assembly_texts.h"
+#include "naming/oc/numbering/name_parts.h"
 
 namespace quorvane::naming::oc {
 namespace {

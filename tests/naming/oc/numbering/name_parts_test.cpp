@@ -1,4 +1,4 @@
-#include "naming/oc/base/name_parts.h"
+#include "naming/oc/numbering/name_parts.h"
 
 #include <gtest/gtest.h>
 

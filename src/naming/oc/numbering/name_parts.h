@@ -138,6 +138,15 @@ struct NameParts {
   bool ring_assembly = false;
 };
 
+// One named component: its name and atoms, and its parts when it was named through
+// a parent and its numbering.
+struct NamedComponent {
+  std::string name;
+  std::set<int> atoms;
+  bool has_parts = false;  // named through parent and numbering, so parts is filled
+  NameParts parts;
+};
+
 // A fresh record for the numbered parent; attachment and outside are -1 for a
 // component.
 void build_name_parts(NameParts& out, const Molecule& molecule, const std::vector<int>& parent,
