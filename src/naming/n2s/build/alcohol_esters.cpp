@@ -7,7 +7,6 @@
 #include <regex>
 #include <stdexcept>
 
-#include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/build/structure_building.h"
 
@@ -51,11 +50,24 @@ std::vector<int32_t> hydroxy_oxygens(const Frag& f) {
   return out;
 }
 
+bool mentions_trifluoroacetate(const std::string& text) {
+  static const std::regex re("tri-?fluoro-?acetate?", std::regex::ECMAScript | std::regex::icase);
+  return std::regex_search(text, re);
+}
+
+bool is_polybasic_ester_acid_word(const std::string& text) {
+  static const std::regex re(
+      "(ortho-?)?(bor|phosphor|phosphate?|phosphite?)|carbam|carbon|sulfur|sulfate?|sulfite?|"
+      "diphosphate?|triphosphate?",
+      std::regex::ECMAScript | std::regex::icase);
+  return std::regex_match(text, re);
+}
+
 bool word_can_esterify_alcohol(const PtNode* word, const WordGroups& acid, const std::string& group_text) {
   if (acid.functional_atoms.empty()) return false;
   if (word->attribute("locant")) return true;
-  if (acid.functional_atoms.size() == 1) return !std::regex_search(word->attribute_or("value", ""), trifluoroacetate_pattern());
-  return std::regex_match(group_text, ester_acid_word_pattern());
+  if (acid.functional_atoms.size() == 1) return !mentions_trifluoroacetate(word->attribute_or("value", ""));
+  return is_polybasic_ester_acid_word(group_text);
 }
 
 void split_alcohol_ester_words(const std::vector<PtNode*>& words) {

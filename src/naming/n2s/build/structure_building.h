@@ -99,6 +99,10 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words);
 void build_functional_class_ester(BuildState& state, const std::vector<PtNode*>& words);
 void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words);
 bool word_can_esterify_alcohol(const PtNode* word, const WordGroups& acid, const std::string& group_text);
+// The acid words an alcohol ester tests: trifluoroacetate anywhere in the word, and
+// the whole group text of a polybasic acid (phosphate, sulfate, carbonate ...).
+bool mentions_trifluoroacetate(const std::string& text);
+bool is_polybasic_ester_acid_word(const std::string& text);
 void split_alcohol_ester_words(const std::vector<PtNode*>& words);
 std::vector<int32_t> hydroxy_oxygens(const Frag& frag);
 void build_glycol(BuildState& state, const std::vector<PtNode*>& words);

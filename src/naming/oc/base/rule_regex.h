@@ -34,4 +34,9 @@ std::string ecmascript_replacement(const std::string& replacement);
 // Throws OcUnported when the text is too long for the rule patterns.
 void check_rule_text_length(const std::string& text);
 
+// The ECMAScript expression of the pattern, compiled once per thread and kept
+// (compiling is the dominant cost of the rewrites; the result is the same as a
+// fresh one). For the patterns built from locants, stems and rule rows.
+const std::regex& cached_regex(const std::string& pattern);
+
 }  // namespace quorvane::naming::oc

@@ -4,6 +4,7 @@
 
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
+#include "naming/oc/base/rule_regex.h"
 #include "naming/oc/base/vocabulary.h"
 
 namespace quorvane::naming::oc {
@@ -128,7 +129,7 @@ std::string insert_anion_before_suffix_stack(const std::string& name, const Pare
   if (op.suffix != "ide") return name;
   for (const AnionSuffixPlacement& row : namer_rules().anion_suffix_placements) {
     if (row.placement != "before_suffix" || row.suffix_pattern.empty()) continue;
-    const std::regex pattern("(?:" + row.suffix_pattern + ")");
+    const std::regex& pattern = cached_regex("(?:" + row.suffix_pattern + ")");
     for (size_t h = 1; h < name.size(); ++h) {
       std::smatch m;
       if (std::regex_search(name.cbegin() + std::ptrdiff_t(h), name.cend(), m, pattern,
@@ -154,7 +155,7 @@ std::string apply_substituent_parent_yl_ide(const std::string& name, const Charg
   std::string result = name;
   for (const std::string& l : sorted_keys(sites, ionic::locant_less)) {
     if (!sites.at(l).count("C")) continue;
-    const std::regex pattern(R"(([A-Za-z0-9,\-\[\]\^\{\}]+?an)-)" + regex_escape(l) + R"(-yl\b)");
+    const std::regex& pattern = cached_regex(R"(([A-Za-z0-9,\-\[\]\^\{\}]+?an)-)" + regex_escape(l) + R"(-yl\b)");
     result = regex_replace_first(result, pattern,
                                  [&](const std::smatch& m) { return group(m, 1) + "-" + l + "-ide-" + l + "-yl"; });
   }
@@ -174,7 +175,7 @@ std::string apply_stem_ide_fallback(const std::string& name, const std::string& 
 std::string replace_stem_with_ide(const std::string& name, const std::string& pattern_stem,
                                   const std::string& text_stem, const std::string& locant) {
   const std::string text = ends_with(text_stem, "e") ? text_stem.substr(0, text_stem.size() - 1) : text_stem;
-  const std::regex pattern(R"(((?:\d+H,)*\d+H-)?)" + regex_escape(pattern_stem) + R"(e?(?!-\d+-ide))");
+  const std::regex& pattern = cached_regex(R"(((?:\d+H,)*\d+H-)?)" + regex_escape(pattern_stem) + R"(e?(?!-\d+-ide))");
   return regex_replace_word_start(name, pattern, [&](const std::smatch& m, size_t) {
     std::string kept;
     const std::string g1 = group(m, 1);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <regex>
 
+#include "naming/oc/base/rule_regex.h"
 #include "naming/oc/ions/anion_spelling.h"
 
 namespace quorvane::naming::oc {
@@ -53,7 +54,7 @@ std::string apply_ring_parent_nitrogen_zwitterion_stack(const std::string& name,
                      [&](const ChargeSite& q) { return linked_within_three_bonds(m, s, n.atom, q.atom); }))
       return name;
   const std::string replacement = "-" + join_sorted_locants(neg_locants) + "-ide-" + p + "-ium";
-  return regex_replace_first(name, std::regex("-" + regex_escape(p) + R"(-ium\b)"),
+  return regex_replace_first(name, cached_regex("-" + regex_escape(p) + R"(-ium\b)"),
                              [&](const std::smatch&) { return replacement; });
 }
 
@@ -93,7 +94,7 @@ bool linked_within_three_bonds(const Molecule& m, const std::set<int>& s, int fr
 
 bool name_ends_with_ium_at(const std::string& name, const std::string& locants) {
   std::smatch m;
-  if (!std::regex_search(name, m, std::regex("-" + regex_escape(locants) + R"(-ium\b)"))) return false;
+  if (!std::regex_search(name, m, cached_regex("-" + regex_escape(locants) + R"(-ium\b)"))) return false;
   return size_t(m.position(0) + m.length(0)) == name.size();
 }
 

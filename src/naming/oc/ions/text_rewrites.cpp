@@ -21,13 +21,6 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-const std::regex& cached_regex(const std::string& pattern) {
-  thread_local std::map<std::string, std::regex> cache;
-  auto it = cache.find(pattern);
-  if (it == cache.end()) it = cache.emplace(pattern, std::regex(pattern, std::regex::ECMAScript)).first;
-  return it->second;
-}
-
 std::string replace_all_literal(std::string text, const std::string& pattern, const std::string& replacement) {
   if (pattern.empty()) return text;
   std::string out;

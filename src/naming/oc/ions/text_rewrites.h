@@ -10,6 +10,8 @@
 #include <regex>
 #include <string>
 
+#include "naming/oc/base/rule_regex.h"
+
 namespace quorvane::naming::oc {
 
 // Asked about one position of the whole text: the start of a match (left guards)
@@ -30,9 +32,6 @@ bool accept_any_position(const std::string& text, std::size_t position);
 // group references raised by one; false, nothing changed, for other patterns.
 bool emulate_leading_lookbehind(std::string& pattern, std::string& format);
 std::string shift_group_references(const std::string& format);
-// The ECMAScript expression of the pattern, compiled once per thread (compiling is
-// the dominant cost of the rewrites; the result is the same as a fresh one).
-const std::regex& cached_regex(const std::string& pattern);
 
 // "\1" becomes "$1", "$" becomes "$$".
 std::string rule_replacement_format(const std::string& replacement);

@@ -8,6 +8,7 @@
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/recursive_naming.h"
+#include "naming/oc/base/rule_regex.h"
 #include "naming/oc/base/vocabulary.h"
 #include "naming/oc/retained/hw_side_rings.h"
 
@@ -337,7 +338,7 @@ std::string remove_spiro_marker(const std::string& marked, std::string& spiro_lo
   spiro_locant = digits.empty() ? "1" : digits;
   std::string text;
   if (!digits.empty()) {
-    text = std::regex_replace(marked, std::regex("(^|-)" + digits + "-sil[a]?-?", std::regex::ECMAScript), "$1");
+    text = std::regex_replace(marked, cached_regex("(^|-)" + digits + "-sil[a]?-?"), "$1");
   } else {
     static const std::regex bare("sil[a]?-?", std::regex::ECMAScript);
     text = std::regex_replace(marked, bare, "");

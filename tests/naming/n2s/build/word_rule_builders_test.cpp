@@ -392,6 +392,16 @@ TEST(AlcoholEsterWordRule, EstersOrTwoComponents) {
   });
 }
 
+TEST(AlcoholEsterWordRule, AcidWordsItTests) {
+  EXPECT_TRUE(mentions_trifluoroacetate("Trifluoroacetat"));
+  EXPECT_TRUE(mentions_trifluoroacetate("ethyl tri-fluoro-acetate"));
+  EXPECT_FALSE(mentions_trifluoroacetate("fluoroacetate"));
+  EXPECT_TRUE(is_polybasic_ester_acid_word("orthophosphate"));
+  EXPECT_TRUE(is_polybasic_ester_acid_word("Sulfate"));
+  EXPECT_FALSE(is_polybasic_ester_acid_word("acetate"));
+  EXPECT_FALSE(is_polybasic_ester_acid_word("phosphatex"));
+}
+
 TEST(CyclicPeptidesAndPolymers, RingClosureAndLabelledEnds) {
   // A dipeptide chain with its last open end on the carbonyl carbon of the second
   // residue; the ring closes onto the nitrogen (default atom) of the first.
