@@ -32,20 +32,22 @@ struct TemplateSet {
   std::vector<TemplateEntry> entries;
 };
 
-// Reading and saving native documents belongs to the document library, which
-// installs these at start-up; without them no document reads and no save succeeds.
+// How template documents are read and saved: the native reader and writer, or the
+// store a test keeps in memory.
 struct TemplateDocumentIo {
   std::function<bool(const std::string& path, Document& out)> read;
   std::function<bool(const Document& doc, const std::string& path)> save;
 };
-void set_template_document_io(TemplateDocumentIo io);
+const TemplateDocumentIo& native_template_document_io();
 
 void build_skeleton_template_sets(std::vector<TemplateSet>& out);
 void load_template_documents(std::vector<TemplateSet>& out, const std::vector<std::string>& paths,
-                             uint8_t kind);
-bool load_template_document(const std::string& path, uint8_t kind, TemplateSet& set);
+                             uint8_t kind, const TemplateDocumentIo& io = native_template_document_io());
+bool load_template_document(const std::string& path, uint8_t kind, TemplateSet& set,
+                            const TemplateDocumentIo& io = native_template_document_io());
 void prepare_template_entry(TemplateEntry& entry);
-bool add_to_my_templates(const std::string& path, const MoleculeGraph& graph, const std::string& name);
+bool add_to_my_templates(const std::string& path, const MoleculeGraph& graph, const std::string& name,
+                         const TemplateDocumentIo& io = native_template_document_io());
 std::string file_stem(const std::string& path);
 
 }  // namespace quorvane

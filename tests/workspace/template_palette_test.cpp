@@ -1,4 +1,4 @@
-#include "layout2d/template_palette.h"
+#include "workspace/template_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +21,24 @@ struct FakeStore {
   std::map<std::string, Document> docs;
   std::set<std::string> unreadable;
   int saves = 0;
+  TemplateDocumentIo io;
 };
 
 FakeStore& install_fake_store() {
   static FakeStore store;
   store = FakeStore{};
-  set_template_document_io(
-      {[](const std::string& p, Document& out) {
-         auto it = store.docs.find(p);
-         if (it == store.docs.end()) return false;
-         out = it->second;
-         return true;
-       },
-       [](const Document& d, const std::string& p) {
-         ++store.saves;
-         store.docs[p] = d;
-         std::ofstream(p) << "x";
-         return true;
-       }});
+  store.io = {[](const std::string& p, Document& out) {
+                auto it = store.docs.find(p);
+                if (it == store.docs.end()) return false;
+                out = it->second;
+                return true;
+              },
+              [](const Document& d, const std::string& p) {
+                ++store.saves;
+                store.docs[p] = d;
+                std::ofstream(p) << "x";
+                return true;
+              }};
   return store;
 }
 
@@ -115,7 +115,7 @@ TEST(TemplatePaletteTest, DocumentsBecomeSets) {
   store.docs["/t/b.qvd"] = named;
   store.docs["/t/A.qvd"] = Document{};
   std::vector<TemplateSet> sets;
-  load_template_documents(sets, {"/t/b.qvd", "/t/missing.qvd", "/t/Drugs.qvd", "/t/A.qvd"}, 1);
+  load_template_documents(sets, {"/t/b.qvd", "/t/missing.qvd", "/t/Drugs.qvd", "/t/A.qvd"}, 1, store.io);
   ASSERT_EQ(sets.size(), 3u);
   EXPECT_EQ(sets[0].name, "A");
   EXPECT_TRUE(sets[0].entries.empty());
@@ -132,7 +132,7 @@ TEST(TemplatePaletteTest, AddToMyTemplatesPlacesOnAGrid) {
   const std::string path = quorvane::test::process_scratch().file("My Templates.qvd");
   std::remove(path.c_str());
   const MoleculeGraph g = build_sketch("c1ccccc1");
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(add_to_my_templates(path, g, "t" + std::to_string(i)));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(add_to_my_templates(path, g, "t" + std::to_string(i), store.io));
   const auto& objects = store.docs[path].sheets[0].objects;
   ASSERT_EQ(objects.size(), 5u);
   EXPECT_EQ(objects[1].as_fragment()->x, 65.0f);
@@ -147,6 +147,6 @@ TEST(TemplatePaletteTest, AddToMyTemplatesPlacesOnAGrid) {
   const std::string broken = quorvane::test::process_scratch().file("broken.qvd");
   std::ofstream(broken) << "not a document";
   const int saves = store.saves;
-  EXPECT_FALSE(add_to_my_templates(broken, g, "x"));
+  EXPECT_FALSE(add_to_my_templates(broken, g, "x", store.io));
   EXPECT_EQ(store.saves, saves);
 }

@@ -1,15 +1,16 @@
-#include "layout2d/template_palette.h"
+#include "workspace/template_palette.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <set>
 #include <sstream>
 
 #include "chem/aromaticity.h"
 #include "chem/sssr.h"
+#include "document/qvd_reader.h"
+#include "document/qvd_writer.h"
 #include "layout2d/ring_templates.h"
 
 namespace quorvane {
@@ -22,26 +23,13 @@ std::string lower(const std::string& s) {
   return out;
 }
 
-std::mutex& io_mutex() {
-  static std::mutex m;
-  return m;
-}
-
-TemplateDocumentIo& io() {
-  static TemplateDocumentIo value;
-  return value;
-}
-
-TemplateDocumentIo current_io() {
-  std::lock_guard<std::mutex> lock(io_mutex());
-  return io();
-}
-
 }  // namespace
 
-void set_template_document_io(TemplateDocumentIo value) {
-  std::lock_guard<std::mutex> lock(io_mutex());
-  io() = std::move(value);
+const TemplateDocumentIo& native_template_document_io() {
+  static const TemplateDocumentIo io{
+      [](const std::string& path, Document& out) { return read_document(path, out); },
+      [](const Document& doc, const std::string& path) { return save_document(doc, path); }};
+  return io;
 }
 
 std::string file_stem(const std::string& path) {
@@ -174,8 +162,7 @@ void build_skeleton_template_sets(std::vector<TemplateSet>& out) {
     if (!s.entries.empty()) out.push_back(std::move(s));
 }
 
-bool load_template_document(const std::string& path, uint8_t kind, TemplateSet& set) {
-  const TemplateDocumentIo doc_io = current_io();
+bool load_template_document(const std::string& path, uint8_t kind, TemplateSet& set, const TemplateDocumentIo& doc_io) {
   Document doc;
   if (!doc_io.read || !doc_io.read(path, doc)) return false;
   set.name = file_stem(path);
@@ -198,7 +185,7 @@ bool load_template_document(const std::string& path, uint8_t kind, TemplateSet& 
 }
 
 void load_template_documents(std::vector<TemplateSet>& out, const std::vector<std::string>& paths,
-                             uint8_t kind) {
+                             uint8_t kind, const TemplateDocumentIo& io) {
   std::vector<std::string> sorted = paths;
   std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
     return lower(file_stem(a)) < lower(file_stem(b));
@@ -208,12 +195,12 @@ void load_template_documents(std::vector<TemplateSet>& out, const std::vector<st
     set.kind = kind;
     set.name = file_stem(p);
     set.path = p;
-    if (load_template_document(p, kind, set)) out.push_back(std::move(set));
+    if (load_template_document(p, kind, set, io)) out.push_back(std::move(set));
   }
 }
 
-bool add_to_my_templates(const std::string& path, const MoleculeGraph& graph, const std::string& name) {
-  const TemplateDocumentIo doc_io = current_io();
+bool add_to_my_templates(const std::string& path, const MoleculeGraph& graph, const std::string& name,
+                         const TemplateDocumentIo& doc_io) {
   if (!doc_io.save) return false;
   Document doc;
   std::error_code ec;
