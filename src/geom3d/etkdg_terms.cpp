@@ -55,11 +55,11 @@ void build_etkdg_force_terms(ETKDGForceTerms& out, const MoleculeGraph& graph,
       const BondRecord& br = graph.bonds[size_t(m.bond)];
       const bool single = br.bond_type != BT_AROMATIC && !br.aromatic && (br.bond_type == BT_DATIVE || br.order < 2);
       auto ring = bond_rings.find(m.bond);
-      if (!single || (ring != bond_rings.end() && !ring->second.empty())) continue;
-      for (const std::vector<int32_t>& q : m.quadruples) {
-        const int32_t a = local(q[0]), b = local(q[1]), c = local(q[2]), d = local(q[3]);
-        if (a >= 0 && b >= 0 && c >= 0 && d >= 0) out.preference_terms.push_back({a, b, c, d, m.pattern});
-      }
+      if (!single || (ring != bond_rings.end() && !ring->second.empty()) || m.quadruples.empty()) continue;
+      // One quadruple per bond: the torsion it fixes fixes the others about the bond.
+      const std::vector<int32_t>& q = m.quadruples.front();
+      const int32_t a = local(q[0]), b = local(q[1]), c = local(q[2]), d = local(q[3]);
+      if (a >= 0 && b >= 0 && c >= 0 && d >= 0) out.preference_terms.push_back({a, b, c, d, m.pattern});
     }
   }
 
