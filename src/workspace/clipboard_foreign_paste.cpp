@@ -1,0 +1,103 @@
+#include "workspace/clipboard_foreign_paste.h"
+
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "document/qvd_reader.h"
+#include "export/raster_files.h"
+#include "formats/molfile/reaction_import.h"
+#include "formats/molfile/sd_reader.h"
+#include "layout2d/drawn_coordinates.h"
+#include "platform/clipboard_targets.h"
+#include "platform/image_decode.h"
+#include "platform/svg_decode.h"
+#include "workspace/image_placement.h"
+#include "workspace/placement.h"
+#include "workspace/status_line.h"
+#include "workspace/undo_history.h"
+
+using quorvane::SheetObject;
+using quorvane::VecPt;
+
+namespace {
+
+// The longer side of a pasted SVG picture in pixels.
+constexpr int kMaxSvgSide = 4096;
+
+bool pasted_kind(const SheetObject& o) { return o.kind() < 4; }
+
+std::vector<SheetObject> first_sheet_objects(quorvane::Document& doc) {
+  if (doc.sheets.empty()) return {};
+  std::vector<SheetObject>& objects = doc.sheets.front().objects;
+  for (const SheetObject& o : objects)
+    if (pasted_kind(o)) return std::move(objects);
+  return {};
+}
+
+}  // namespace
+
+std::vector<SheetObject> clipboard_drawing(quorvane::Clipboard& clipboard) {
+  if (std::optional<std::string> text = clipboard.format_bytes(quorvane::kMimeQuorvane)) {
+    quorvane::Document doc;
+    quorvane::read_document_text(*text, doc);
+    std::vector<SheetObject> objects = first_sheet_objects(doc);
+    if (!objects.empty()) return objects;
+  }
+  if (std::optional<std::string> text = clipboard.format_bytes(quorvane::kMimeRxnfile)) {
+    quorvane::Document doc;
+    std::string error;
+    try {
+      if (quorvane::parse_rxn_rdf(*text, doc, nullptr, &error)) return first_sheet_objects(doc);
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  return {};
+}
+
+bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
+  const std::optional<std::string> text = clipboard.format_bytes(quorvane::kMimeMolfile);
+  if (!text) return false;
+  std::vector<quorvane::MolfileRecord> records;
+  try {
+    records = quorvane::read_sdf(*text, nullptr);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (records.empty() || records.front().graph.live_atom_count == 0) return false;
+  quorvane::MoleculeGraph g = records.front().graph.copy_structure();
+  try {
+    quorvane::layout_2d_unless_drawn(g, 1.0f);
+  } catch (const std::exception&) {
+    return false;
+  }
+  push_undo(app);
+  if (at)
+    add_fragment_centred_at(app, g, at->x, at->y);
+  else
+    add_fragment_beside_content(app, g, nullptr);
+  set_status(app, "pasted structure (1 molecule)", 2.5);
+  return true;
+}
+
+bool paste_picture_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
+  std::vector<uint8_t> bytes;
+  if (std::optional<std::string> png = clipboard.format_bytes("PNG")) {
+    bytes.assign(png->begin(), png->end());
+  } else if (std::optional<std::string> svg = clipboard.format_bytes(quorvane::kMimeSvg)) {
+    quorvane::RasterImage image;
+    if (!quorvane::decode_svg_rgb(*svg, kMaxSvgSide, image.width, image.height, image.pixels)) return false;
+    bytes = quorvane::encode_png_bytes(image);
+  }
+  const float none = std::numeric_limits<float>::quiet_NaN();
+  const int32_t id = place_image_bytes(app, bytes, at ? at->x : none, at ? at->y : none, 0);
+  if (id == 0) return false;
+  const quorvane::SheetObject* o = app.document.current_sheet()->object_by_id(id);
+  const auto* image = o ? o->get_if<quorvane::PlacedImage>() : nullptr;
+  set_status(app,
+             image ? "pasted picture (" + std::to_string(image->pxw) + " x " + std::to_string(image->pxh) + " px)"
+                   : std::string("pasted picture"),
+             2.5);
+  return true;
+}
