@@ -103,7 +103,10 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
     if (emf) {
       int w = 0, h = 0;
       copy_bitmap_size(scene.width, scene.height, app.settings.copy_image_quality, w, h);
-      if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels)) {
+      // The labels are drawn with the label family's own faces.
+      const std::string& bold =
+          context.label_bold_font_file.empty() ? context.label_font_file : context.label_bold_font_file;
+      if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels, context.label_font_file, bold)) {
         image.width = w;
         image.height = h;
       } else {

@@ -25,26 +25,31 @@ namespace {
 // The longer side of a pasted SVG picture in pixels.
 constexpr int kMaxSvgSide = 4096;
 
-bool pasted_kind(const SheetObject& o) { return o.kind() < 4; }
+// What paste places: structures with atoms, arrows, texts and graphics.
+bool pasted_kind(const SheetObject& o) {
+  if (const quorvane::PlacedFragment* f = o.as_fragment()) return f->graph.live_atom_count > 0;
+  return o.kind() < 4;
+}
 
 std::vector<SheetObject> first_sheet_objects(quorvane::Document& doc) {
-  if (doc.sheets.empty()) return {};
-  std::vector<SheetObject>& objects = doc.sheets.front().objects;
-  for (const SheetObject& o : objects)
-    if (pasted_kind(o)) return std::move(objects);
-  return {};
+  std::vector<SheetObject> out;
+  if (doc.sheets.empty()) return out;
+  for (SheetObject& o : doc.sheets.front().objects)
+    if (pasted_kind(o)) out.push_back(std::move(o));
+  return out;
 }
 
 }  // namespace
 
 std::vector<SheetObject> clipboard_drawing(quorvane::Clipboard& clipboard) {
-  if (std::optional<std::string> text = clipboard.format_bytes(quorvane::kMimeQuorvane)) {
+  std::optional<std::string> text = clipboard.format_bytes(quorvane::kMimeQuorvane);
+  if (text && quorvane::is_document_header(std::string_view(*text).substr(0, text->find('\n')))) {
     quorvane::Document doc;
     quorvane::read_document_text(*text, doc);
     std::vector<SheetObject> objects = first_sheet_objects(doc);
     if (!objects.empty()) return objects;
   }
-  if (std::optional<std::string> text = clipboard.format_bytes(quorvane::kMimeRxnfile)) {
+  if ((text = clipboard.format_bytes(quorvane::kMimeRxnfile))) {
     quorvane::Document doc;
     std::string error;
     try {

@@ -26,7 +26,10 @@ ClipboardContext clipboard_context(const AppState& app) {
   context.clipboard = &quorvane::desktop_clipboard();
   const int family = quorvane::font_family_index(app.editor.style.font_family);
   const auto& families = quorvane::font_registry();
-  if (family >= 0 && size_t(family) < families.size()) context.label_font_file = families[size_t(family)].regular_file;
+  if (family >= 0 && size_t(family) < families.size()) {
+    context.label_font_file = families[size_t(family)].regular_file;
+    context.label_bold_font_file = families[size_t(family)].bold_file;
+  }
   return context;
 }
 

@@ -13,7 +13,7 @@
 #include "workspace/clipboard_copy.h"
 #include "workspace/clipboard_paste.h"
 
-// The desktop clipboard and the regular label face of the editor's font family.
+// The desktop clipboard and the regular and bold label faces of the editor's font family.
 ClipboardContext clipboard_context(const AppState& app);
 
 void cmd_copy(AppState& app);

@@ -257,7 +257,7 @@ bool SelectionOwner::hand_over(std::chrono::milliseconds wait) {
 
 void SelectionOwner::run() {
   Connection& x = *connection_;
-  State s(x, std::min<size_t>(size_t(256) << 10, x.max_request_bytes()));
+  State s(x, std::min(kLargestWholeForm, x.max_request_bytes()));
   auto answer_hand_over = [&](bool ok) {
     std::lock_guard<std::mutex> hold(lock_);
     hand_over_answered_ = s.hand_over;

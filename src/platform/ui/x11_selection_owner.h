@@ -19,6 +19,10 @@
 
 namespace quorvane::x11 {
 
+// Forms up to this size go in one piece; larger ones by INCR in pieces of this
+// size (or of the server's largest request, when that is smaller).
+inline constexpr size_t kLargestWholeForm = size_t(64) << 10;
+
 class SelectionOwner {
  public:
   // Null when no X display answers.

@@ -1,0 +1,106 @@
+// The desktop clipboard's two X11 halves on a real display (Xvfb), without a
+// window: the owner's thread answers every form, large ones in pieces, until
+// another program (xclip) takes the selection; the reader gets what another
+// program offers, and an owner that never answers costs a bounded wait once.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/ui/x11_selection_owner.h"
+#include "platform/ui/x11_selection_reader.h"
+#include "support/oracle.h"
+
+namespace quorvane::x11 {
+namespace {
+
+using std::chrono::seconds;
+using Clock = std::chrono::steady_clock;
+
+bool offers(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class X11Selection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owner = SelectionOwner::start();
+    reader = SelectionReader::open();
+    if (!owner || !reader) GTEST_SKIP() << "no X display";
+  }
+  // Waits until the reader sees another owner than the program's.
+  bool wait_for_other_owner() {
+    const auto until = Clock::now() + seconds(20);
+    while (Clock::now() < until) {
+      const uint32_t now = reader->owner();
+      if (now != 0 && now != owner->window()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  std::unique_ptr<SelectionOwner> owner;
+  std::unique_ptr<SelectionReader> reader;
+};
+
+TEST_F(X11Selection, EveryFormIsAnsweredWholeOrInPiecesUntilAnotherProgramTakesIt) {
+  QV_NEED_ORACLE(quorvane::test::have_program("xclip"), "xclip");
+  std::string large(kLargestWholeForm * 5 + 123, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = char(i * 7 % 251);
+  ASSERT_TRUE(owner->own({{"UTF8_STRING", "CCO"}, {"TEXT", "CCO"}, {"application/x-test", large}}, seconds(2)));
+  EXPECT_EQ(reader->owner(), owner->window());
+  const std::vector<std::string> names = reader->offered();
+  for (const char* n : {"TARGETS", "TIMESTAMP", "MULTIPLE", "UTF8_STRING", "TEXT", "application/x-test"})
+    EXPECT_TRUE(offers(names, n)) << n;
+  EXPECT_EQ(reader->read("UTF8_STRING", 1 << 20), "CCO");
+  EXPECT_TRUE(reader->read("application/x-test", 1 << 20) == large);
+  EXPECT_FALSE(reader->read("application/x-test", large.size() - 1));  // beyond the bound: refused
+  EXPECT_FALSE(reader->read("image/png", 1 << 20));                     // not offered
+  // xclip reads the pieces too.
+  EXPECT_TRUE(quorvane::test::run_command("timeout 20 xclip -selection clipboard -t application/x-test -o").output ==
+              large);
+
+  // Another program takes the selection: the reader gets its text, and there is
+  // nothing left for the clipboard manager.
+  ASSERT_EQ(quorvane::test::run_command("printf 'C1CC1' | xclip -selection clipboard -i >/dev/null 2>&1").status, 0);
+  ASSERT_TRUE(wait_for_other_owner());
+  EXPECT_EQ(reader->read("UTF8_STRING", 1 << 20), "C1CC1");
+  EXPECT_FALSE(owner->hand_over(std::chrono::milliseconds(2000)));
+  // Owning again ends xclip's turn.
+  ASSERT_TRUE(owner->own({}, seconds(2)));
+  EXPECT_EQ(reader->owner(), owner->window());
+}
+
+TEST_F(X11Selection, AnOwnerThatNeverAnswersCostsOneBoundedWait) {
+  // Another client takes the selection and never answers a request.
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  const xcb_window_t w = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_intern_atom_reply_t* a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr);
+  ASSERT_NE(a, nullptr);
+  xcb_set_selection_owner(c, w, a->atom, XCB_CURRENT_TIME);
+  free(a);
+  xcb_flush(c);
+  ASSERT_TRUE(wait_for_other_owner());
+
+  const auto start = Clock::now();
+  EXPECT_TRUE(reader->offered().empty());
+  EXPECT_LT(Clock::now() - start, seconds(20));  // no hang
+  // Remembered while that client holds the selection: the next paste does not wait again.
+  const auto again = Clock::now();
+  EXPECT_TRUE(reader->offered().empty());
+  EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(1500));
+  xcb_disconnect(c);
+
+  // Nobody holds it now: nothing is offered, nothing is read.
+  const auto until = Clock::now() + seconds(20);
+  while (reader->owner() != 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(reader->offered().empty());
+  EXPECT_FALSE(reader->read("UTF8_STRING", 1 << 20));
+}
+
+}  // namespace
+}  // namespace quorvane::x11
