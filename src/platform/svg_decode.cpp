@@ -16,7 +16,8 @@ bool svg_size(RsvgHandle* handle, double& w, double& h) {
   gboolean has_width = FALSE, has_height = FALSE, has_viewbox = FALSE;
   RsvgLength width, height;
   RsvgRectangle viewbox;
-  rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_viewbox, &viewbox);
+  rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height,
+                                       &has_viewbox, &viewbox);
   if (!has_viewbox || !(viewbox.width > 0) || !(viewbox.height > 0)) return false;
   w = viewbox.width;
   h = viewbox.height;
@@ -31,7 +32,8 @@ bool decode_svg_rgb(std::string_view svg, int largest_side, int& width, int& hei
   pixels.clear();
   if (svg.empty() || largest_side <= 0) return false;
   GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
   if (!handle) {
     if (error) g_error_free(error);
     return false;
@@ -59,7 +61,8 @@ bool decode_svg_rgb(std::string_view svg, int largest_side, int& width, int& hei
       for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
           // Native-endian 0x00RRGGBB words.
-          const uint32_t v = *reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride) + size_t(x) * 4);
+          const uint32_t v =
+              *reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride) + size_t(x) * 4);
           unsigned char* out = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 3];
           out[0] = uint8_t(v >> 16);
           out[1] = uint8_t(v >> 8);

@@ -47,8 +47,8 @@ std::string rxnfile_of(const AppState& app, const Sheet& sheet) {
         exported.reactions.empty())
       return {};
     std::ostringstream out;
-    const quorvane::RxnWriteResult written =
-        quorvane::write_rxn(quorvane::rxn_record(exported.reactions.front()), out, app.settings.mol_version);
+    const quorvane::RxnWriteResult written = quorvane::write_rxn(
+        quorvane::rxn_record(exported.reactions.front()), out, app.settings.mol_version);
     return written.ok && out ? out.str() : std::string();
   } catch (const std::exception&) {
     return {};
@@ -67,13 +67,16 @@ std::string document_of(const Sheet& sheet) {
 
 }  // namespace
 
-std::vector<ClipboardEntry> copy_desktop_forms(const AppState& app, const quorvane::VectorScene* scene,
-                                               const MoleculeGraph* graph, const Sheet* sheet, std::string document) {
+std::vector<ClipboardEntry> copy_desktop_forms(const AppState& app,
+                                               const quorvane::VectorScene* scene,
+                                               const MoleculeGraph* graph, const Sheet* sheet,
+                                               std::string document) {
   std::vector<ClipboardEntry> forms;
   auto add = [&](std::string_view name, std::string bytes) {
     if (!bytes.empty()) forms.push_back({std::string(name), std::move(bytes)});
   };
-  if (scene && scene->width > 0 && scene->height > 0 && app.settings.copy_image_mode != 0 && app.settings.copy_vector)
+  if (scene && scene->width > 0 && scene->height > 0 && app.settings.copy_image_mode != 0 &&
+      app.settings.copy_vector)
     add(quorvane::kMimeSvg, svg_of(app, *scene));
   if (graph) add(quorvane::kMimeMolfile, molfile_of(app, *graph));
   if (sheet) add(quorvane::kMimeRxnfile, rxnfile_of(app, *sheet));

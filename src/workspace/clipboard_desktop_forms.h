@@ -19,6 +19,8 @@
 // document text ("" to write it here). The picture follows the copy settings:
 // none in text-only mode or without the vector picture, its background only
 // when the vector picture is opaque. A writer that fails leaves its form out.
-std::vector<quorvane::ClipboardEntry> copy_desktop_forms(const AppState& app, const quorvane::VectorScene* scene,
+std::vector<quorvane::ClipboardEntry> copy_desktop_forms(const AppState& app,
+                                                         const quorvane::VectorScene* scene,
                                                          const quorvane::MoleculeGraph* graph,
-                                                         const quorvane::Sheet* sheet, std::string document);
+                                                         const quorvane::Sheet* sheet,
+                                                         std::string document);

@@ -87,22 +87,25 @@ bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::option
 }
 
 bool paste_picture_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
-  std::vector<uint8_t> bytes;
-  if (std::optional<std::string> png = clipboard.format_bytes("PNG")) {
-    bytes.assign(png->begin(), png->end());
-  } else if (std::optional<std::string> svg = clipboard.format_bytes(quorvane::kMimeSvg)) {
-    quorvane::RasterImage image;
-    if (!quorvane::decode_svg_rgb(*svg, kMaxSvgSide, image.width, image.height, image.pixels)) return false;
-    bytes = quorvane::encode_png_bytes(image);
-  }
   const float none = std::numeric_limits<float>::quiet_NaN();
-  const int32_t id = place_image_bytes(app, bytes, at ? at->x : none, at ? at->y : none, 0);
+  auto place = [&](const std::vector<uint8_t>& bytes) {
+    return place_image_bytes(app, bytes, at ? at->x : none, at ? at->y : none, 0);
+  };
+  int32_t id = 0;
+  if (std::optional<std::string> png = clipboard.format_bytes("PNG"))
+    id = place(std::vector<uint8_t>(png->begin(), png->end()));
+  if (id == 0)
+    if (std::optional<std::string> svg = clipboard.format_bytes(quorvane::kMimeSvg)) {
+      quorvane::RasterImage image;
+      if (quorvane::decode_svg_rgb(*svg, kMaxSvgSide, image.width, image.height, image.pixels))
+        id = place(quorvane::encode_png_bytes(image));
+    }
   if (id == 0) return false;
   const quorvane::SheetObject* o = app.document.current_sheet()->object_by_id(id);
-  const auto* image = o ? o->get_if<quorvane::PlacedImage>() : nullptr;
+  const quorvane::PlacedImage& image = o->get<quorvane::PlacedImage>();
   set_status(app,
-             image ? "pasted picture (" + std::to_string(image->pxw) + " x " + std::to_string(image->pxh) + " px)"
-                   : std::string("pasted picture"),
+             "pasted picture (" + std::to_string(image.pxw) + " x " + std::to_string(image.pxh) +
+                 " px)",
              2.5);
   return true;
 }

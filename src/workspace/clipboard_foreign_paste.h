@@ -19,6 +19,8 @@
 std::vector<quorvane::SheetObject> clipboard_drawing(quorvane::Clipboard& clipboard);
 // The molfile's first record centred on the sheet point (none: beside the
 // content), its drawing kept at the editor's bond length (laid out when it has none).
-bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<quorvane::VecPt> sheet_point);
+bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard,
+                      std::optional<quorvane::VecPt> sheet_point);
 // The picture centred on the sheet point (none: the page centre) at its natural size.
-bool paste_picture_at(AppState& app, quorvane::Clipboard& clipboard, std::optional<quorvane::VecPt> sheet_point);
+bool paste_picture_at(AppState& app, quorvane::Clipboard& clipboard,
+                      std::optional<quorvane::VecPt> sheet_point);

@@ -31,7 +31,8 @@ TEST(SvgDecode, PicturesDrawAtTheirSizeOverWhite) {
 
   // Only a view box: its size; a bound below it scales the longer side down to it.
   const std::string boxed =
-      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 400 200'><rect width='400' height='200'/></svg>";
+      "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 400 200'><rect width='400' "
+      "height='200'/></svg>";
   ASSERT_TRUE(quorvane::decode_svg_rgb(boxed, 4096, w, h, px));
   EXPECT_EQ(w, 400);
   EXPECT_EQ(h, 200);
@@ -42,8 +43,9 @@ TEST(SvgDecode, PicturesDrawAtTheirSizeOverWhite) {
 }
 
 TEST(SvgDecode, WhatIsNoPictureIsRefused) {
-  for (const std::string& bytes : {std::string(), std::string("not xml at all"), std::string("<svg"),
-                                   std::string("<svg xmlns='http://www.w3.org/2000/svg'/>")}) {
+  for (const std::string& bytes :
+       {std::string(), std::string("not xml at all"), std::string("<svg"),
+        std::string("<svg xmlns='http://www.w3.org/2000/svg'/>")}) {
     int w = -1, h = -1;
     std::vector<unsigned char> px = {1};
     EXPECT_FALSE(quorvane::decode_svg_rgb(bytes, 4096, w, h, px)) << bytes;

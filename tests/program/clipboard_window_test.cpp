@@ -423,3 +423,22 @@ TEST_F(DesktopClipboard, AManagerThatNeverAnswersDoesNotHoldUpTheWayOut) {
   EXPECT_FALSE(manager.confirmed());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
+
+TEST_F(DesktopClipboard, WithoutAnXDisplayOnlyTheTextGoesOutAndTheProgramSaysSo) {
+  quorvane::finish_desktop_clipboard();
+  {
+    // The clipboard finds no display of its own; the window keeps its connection.
+    qvtest::ScopedEnv no_display{"DISPLAY", ""};
+    EXPECT_EQ(quorvane::start_desktop_clipboard(),
+              "no X display: copies keep their pictures and structures inside the program");
+    cmd_copy(*app);
+  }
+  // The window library carries the text (answering in the frames); no other form.
+  EXPECT_EQ(run_while_serving("timeout 20 xclip -selection clipboard -o"), app->internal_clipboard.text);
+  EXPECT_EQ(run_while_serving("timeout 20 xclip -selection clipboard -t image/png -o 2>/dev/null"), "");
+  EXPECT_TRUE(quorvane::clipboard_store_get("PNG"));  // kept inside the program
+  EXPECT_FALSE(quorvane::clipboard_store_get("chemical/x-mdl-molfile"));
+  // The next use reaches the display again.
+  quorvane::finish_desktop_clipboard();
+  EXPECT_EQ(quorvane::start_desktop_clipboard(), "");
+}

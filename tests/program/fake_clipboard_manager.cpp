@@ -15,7 +15,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 xcb_atom_t intern(xcb_connection_t* c, const std::string& name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()), nullptr);
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.data()), nullptr);
   const xcb_atom_t a = r ? r->atom : 0;
   free(r);
   return a;
@@ -23,14 +24,16 @@ xcb_atom_t intern(xcb_connection_t* c, const std::string& name) {
 
 std::string atom_name(xcb_connection_t* c, xcb_atom_t a) {
   xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr);
-  std::string name = r ? std::string(xcb_get_atom_name_name(r), size_t(xcb_get_atom_name_name_length(r))) : "";
+  std::string name =
+      r ? std::string(xcb_get_atom_name_name(r), size_t(xcb_get_atom_name_name_length(r))) : "";
   free(r);
   return name;
 }
 
-bool get_property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t p, std::string& bytes, xcb_atom_t* type = nullptr) {
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, w, p, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 24), nullptr);
+bool get_property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t p, std::string& bytes,
+                  xcb_atom_t* type = nullptr) {
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, w, p, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 24), nullptr);
   if (!r || r->type == XCB_NONE) {
     free(r);
     return false;
@@ -99,13 +102,15 @@ void FakeClipboardManager::run() {
   }
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const xcb_window_t w = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
   const xcb_atom_t manager = intern(c, "CLIPBOARD_MANAGER"), clipboard = intern(c, "CLIPBOARD"),
                    save_targets = intern(c, "SAVE_TARGETS"), multiple = intern(c, "MULTIPLE"),
-                   targets = intern(c, "TARGETS"), atom_pair = intern(c, "ATOM_PAIR"), list = intern(c, "FAKE_LIST");
+                   targets = intern(c, "TARGETS"), atom_pair = intern(c, "ATOM_PAIR"),
+                   list = intern(c, "FAKE_LIST");
   xcb_set_selection_owner(c, w, manager, XCB_CURRENT_TIME);
-  xcb_get_selection_owner_reply_t* o = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr);
+  xcb_get_selection_owner_reply_t* o =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr);
   running_ = o && o->owner == w;
   free(o);
   started_ = true;
@@ -135,7 +140,8 @@ void FakeClipboardManager::run() {
         }
         continue;
       }
-      if (r.selection != manager || r.target != save_targets || !answers_) continue;  // silent: no answer
+      if (r.selection != manager || r.target != save_targets || !answers_)
+        continue;  // silent: no answer
       // The forms to keep: the list the program gave, fetched in one MULTIPLE request.
       std::string wanted;
       if (!get_property(c, r.requestor, r.property, wanted)) {
@@ -149,7 +155,8 @@ void FakeClipboardManager::run() {
         pairs.push_back(t);
         pairs.push_back(intern(c, "FAKE_FORM_" + std::to_string(i / 4)));
       }
-      xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, list, atom_pair, 32, uint32_t(pairs.size()), pairs.data());
+      xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, list, atom_pair, 32, uint32_t(pairs.size()),
+                          pairs.data());
       xcb_convert_selection(c, w, clipboard, multiple, list, r.time);
       xcb_flush(c);
       xcb_atom_t answered = XCB_NONE;

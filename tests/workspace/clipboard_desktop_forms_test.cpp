@@ -35,8 +35,11 @@ namespace {
 // Holds what is published, the desktop forms apart.
 class DesktopFake final : public quorvane::Clipboard {
  public:
-  bool publish(std::vector<ClipboardEntry> entries) override { return publish_with_desktop_forms(entries, {}); }
-  bool publish_with_desktop_forms(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> forms) override {
+  bool publish(std::vector<ClipboardEntry> entries) override {
+    return publish_with_desktop_forms(entries, {});
+  }
+  bool publish_with_desktop_forms(std::vector<ClipboardEntry> entries,
+                                  std::vector<ClipboardEntry> forms) override {
     held = std::move(entries);
     desktop = std::move(forms);
     ++changes;
@@ -93,7 +96,8 @@ MoleculeGraph laid_out(const std::string& smiles) {
 int dark_pixels(const std::string& png) {
   int w = 0, h = 0;
   std::vector<unsigned char> px;
-  if (!quorvane::decode_image_rgb(std::vector<unsigned char>(png.begin(), png.end()), w, h, px)) return -1;
+  if (!quorvane::decode_image_rgb(std::vector<unsigned char>(png.begin(), png.end()), w, h, px))
+    return -1;
   int n = 0;
   for (size_t i = 0; i + 2 < px.size(); i += 3) n += px[i] + px[i + 1] + px[i + 2] < 3 * 110;
   return n;
@@ -124,13 +128,15 @@ TEST_F(DesktopForms, ACopyPublishesItsDesktopFormsBesideTheFormats) {
   const std::string font = font_file();
   ASSERT_TRUE(copy_selection(app, {&clipboard, font, font}).ok);
   EXPECT_EQ(DesktopFake::names(clipboard.held),
-            (std::vector<std::string>{"CF_ENHMETAFILE", "CF_TEXT", "CF_DIB", "PNG", "Quorvane CDXML",
-                                      "CDX Interchange Format"}));
+            (std::vector<std::string>{"CF_ENHMETAFILE", "CF_TEXT", "CF_DIB", "PNG",
+                                      "Quorvane CDXML", "CDX Interchange Format"}));
   EXPECT_EQ(DesktopFake::names(clipboard.desktop),
-            (std::vector<std::string>{"image/svg+xml", "chemical/x-mdl-molfile", "application/x-quorvane"}));
+            (std::vector<std::string>{"image/svg+xml", "chemical/x-mdl-molfile",
+                                      "application/x-quorvane"}));
 
   // The molfile and the native document read back as the copied structure.
-  const std::vector<quorvane::MolfileRecord> records = quorvane::read_sdf(clipboard.form("chemical/x-mdl-molfile"), nullptr);
+  const std::vector<quorvane::MolfileRecord> records =
+      quorvane::read_sdf(clipboard.form("chemical/x-mdl-molfile"), nullptr);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(quorvane::write_cxsmiles(records[0].graph), quorvane::write_cxsmiles(app.editor.graph));
   quorvane::Document doc;
@@ -145,7 +151,8 @@ TEST_F(DesktopForms, ACopyPublishesItsDesktopFormsBesideTheFormats) {
   EXPECT_NE(svg.find("fill=\"none\"/>"), std::string::npos);
   app.settings.copy_vector_opaque = true;
   ASSERT_TRUE(copy_selection(app, {&clipboard, font, font}).ok);
-  EXPECT_NE(clipboard.form("image/svg+xml").find("height=\"100%\" fill=\"white\"/>"), std::string::npos);
+  EXPECT_NE(clipboard.form("image/svg+xml").find("height=\"100%\" fill=\"white\"/>"),
+            std::string::npos);
 
   // The bitmap draws the labels with the label font: the O's ink is missing without one.
   if (!font.empty()) {
@@ -179,7 +186,8 @@ TEST_F(DesktopForms, AReactionCopyAlsoOffersItsRxnfile) {
   std::string error;
   ASSERT_TRUE(quorvane::parse_rxn_rdf(rxn, doc, nullptr, &error)) << error;
   int structures = 0, arrows = 0;
-  for (const SheetObject& o : doc.sheets.at(0).objects) structures += o.kind() == 0, arrows += o.kind() == 1;
+  for (const SheetObject& o : doc.sheets.at(0).objects)
+    structures += o.kind() == 0, arrows += o.kind() == 1;
   EXPECT_EQ(structures, 2);
   EXPECT_EQ(arrows, 1);
   // A copy without an arrow offers none.
@@ -224,7 +232,9 @@ struct Forms {
     im.width = 2, im.height = 1, im.pixels = {255, 0, 0, 0, 0, 255};
     const std::vector<uint8_t> bytes = quorvane::encode_png_bytes(im);
     png.assign(bytes.begin(), bytes.end());
-    svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60'><circle cx='50' cy='30' r='20'/></svg>";
+    svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60'><circle cx='50' cy='30' "
+        "r='20'/></svg>";
   }
 };
 
@@ -237,25 +247,79 @@ TEST_F(DesktopForms, PasteTakesAnotherProgramsBestForm) {
     std::string status;
     int structures, arrows, images;  // placed on the sheet
   } cases[] = {
-      {"own form first", "C",
-       {{"application/x-quorvane", f.own}, {"chemical/x-mdl-rxnfile", f.rxn}, {"chemical/x-mdl-molfile", f.mol},
-        {"Quorvane CDXML", f.cdxml}, {"PNG", f.png}},
-       "pasted 2 objects", 1, 1, 0},
-      {"then the reaction", "C",
-       {{"chemical/x-mdl-rxnfile", f.rxn}, {"chemical/x-mdl-molfile", f.mol}, {"Quorvane CDXML", f.cdxml}},
-       "pasted 3 objects", 2, 1, 0},
-      {"then the molfile", "C", {{"chemical/x-mdl-molfile", f.mol}, {"Quorvane CDXML", f.cdxml}},
-       "pasted structure (1 molecule)", 1, 0, 0},
-      {"then CDXML", "C", {{"Quorvane CDXML", f.cdxml}, {"PNG", f.png}}, "pasted structure (1 molecule)", 1, 0, 0},
-      {"then the text", "C1CC1", {{"PNG", f.png}, {"image/svg+xml", f.svg}}, "pasted: C1CC1", 1, 0, 0},
-      {"then the bitmap", "", {{"PNG", f.png}, {"image/svg+xml", f.svg}}, "pasted picture (2 x 1 px)", 0, 0, 1},
+      {"own form first",
+       "C",
+       {{"application/x-quorvane", f.own},
+        {"chemical/x-mdl-rxnfile", f.rxn},
+        {"chemical/x-mdl-molfile", f.mol},
+        {"Quorvane CDXML", f.cdxml},
+        {"PNG", f.png}},
+       "pasted 2 objects",
+       1,
+       1,
+       0},
+      {"then the reaction",
+       "C",
+       {{"chemical/x-mdl-rxnfile", f.rxn},
+        {"chemical/x-mdl-molfile", f.mol},
+        {"Quorvane CDXML", f.cdxml}},
+       "pasted 3 objects",
+       2,
+       1,
+       0},
+      {"then the molfile",
+       "C",
+       {{"chemical/x-mdl-molfile", f.mol}, {"Quorvane CDXML", f.cdxml}},
+       "pasted structure (1 molecule)",
+       1,
+       0,
+       0},
+      {"then CDXML",
+       "C",
+       {{"Quorvane CDXML", f.cdxml}, {"PNG", f.png}},
+       "pasted structure (1 molecule)",
+       1,
+       0,
+       0},
+      {"then the text",
+       "C1CC1",
+       {{"PNG", f.png}, {"image/svg+xml", f.svg}},
+       "pasted: C1CC1",
+       1,
+       0,
+       0},
+      {"then the bitmap",
+       "",
+       {{"PNG", f.png}, {"image/svg+xml", f.svg}},
+       "pasted picture (2 x 1 px)",
+       0,
+       0,
+       1},
       {"then the SVG", "", {{"image/svg+xml", f.svg}}, "pasted picture (100 x 60 px)", 0, 0, 1},
-      {"broken forms are passed over", "CO",
-       {{"application/x-quorvane", "garbage"}, {"chemical/x-mdl-rxnfile", "$RXN\nbad"},
-        {"chemical/x-mdl-molfile", "not a molfile"}, {"PNG", "not a png"}},
-       "pasted: CO", 1, 0, 0},
-      {"a picture that does not read", "", {{"PNG", "not a png"}, {"image/svg+xml", "<svg"}}, "clipboard is empty", 0,
-       0, 0},
+      {"a bitmap that does not read gives way to the SVG",
+       "",
+       {{"PNG", "not a png"}, {"image/svg+xml", f.svg}},
+       "pasted picture (100 x 60 px)",
+       0,
+       0,
+       1},
+      {"broken forms are passed over",
+       "CO",
+       {{"application/x-quorvane", "garbage"},
+        {"chemical/x-mdl-rxnfile", "$RXN\nbad"},
+        {"chemical/x-mdl-molfile", "not a molfile"},
+        {"PNG", "not a png"}},
+       "pasted: CO",
+       1,
+       0,
+       0},
+      {"a picture that does not read",
+       "",
+       {{"PNG", "not a png"}, {"image/svg+xml", "<svg"}},
+       "clipboard is empty",
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     AppState fresh;
@@ -269,7 +333,8 @@ TEST_F(DesktopForms, PasteTakesAnotherProgramsBestForm) {
     int structures = 0, arrows = 0, images = 0;
     const std::vector<const SheetObject*> now = objects(fresh);
     for (size_t i = before; i < now.size(); ++i)
-      structures += now[i]->kind() == 0, arrows += now[i]->kind() == 1, images += now[i]->kind() == 4;
+      structures += now[i]->kind() == 0, arrows += now[i]->kind() == 1,
+          images += now[i]->kind() == 4;
     EXPECT_EQ(structures, c.structures) << c.what;
     EXPECT_EQ(arrows, c.arrows) << c.what;
     EXPECT_EQ(images, c.images) << c.what;
@@ -285,7 +350,8 @@ TEST_F(DesktopForms, PasteTakesAnotherProgramsBestForm) {
   AppState text_only;
   offer.text = "";
   offer.forms = {{"chemical/x-mdl-molfile", f.mol}, {"PNG", f.png}};
-  EXPECT_EQ(paste_clipboard_text_from(text_only, offer, std::nullopt).message, "clipboard is empty");
+  EXPECT_EQ(paste_clipboard_text_from(text_only, offer, std::nullopt).message,
+            "clipboard is empty");
 }
 
 TEST_F(DesktopForms, AnotherWindowsDrawingBecomesTheOwnCopyAndStepsOn) {

@@ -23,11 +23,11 @@ std::unique_ptr<Connection> Connection::open() {
   if (!it.rem) return nullptr;
   out->window_ = xcb_generate_id(c);
   const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, out->window_, it.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, out->window_, it.data->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
   const std::vector<xcb_atom_t> a =
-      out->intern({"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM_PAIR", "TEXT", "UTF8_STRING",
-                   "CLIPBOARD_MANAGER", "SAVE_TARGETS", "QUORVANE_SELECTION"});
+      out->intern({"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM_PAIR", "TEXT",
+                   "UTF8_STRING", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "QUORVANE_SELECTION"});
   if (std::find(a.begin(), a.end(), xcb_atom_t(0)) != a.end()) return nullptr;
   Atoms& n = out->atoms_;
   n = {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]};
@@ -42,7 +42,8 @@ Connection::~Connection() {
 }
 
 size_t Connection::max_request_bytes() const {
-  const size_t words = xcb_get_maximum_request_length(c_);  // with BIG-REQUESTS when the server has it
+  const size_t words =
+      xcb_get_maximum_request_length(c_);  // with BIG-REQUESTS when the server has it
   return words * 4 > 1024 ? words * 4 - 1024 : 1024;
 }
 
@@ -53,7 +54,9 @@ std::vector<xcb_atom_t> Connection::intern(const std::vector<std::string>& names
     if (auto it = by_name_.find(names[i]); it != by_name_.end()) {
       out[i] = it->second;
     } else {
-      asked.push_back({i, xcb_intern_atom(c_, 0, uint16_t(std::min<size_t>(names[i].size(), 0xFFFF)), names[i].data())});
+      asked.push_back(
+          {i, xcb_intern_atom(c_, 0, uint16_t(std::min<size_t>(names[i].size(), 0xFFFF)),
+                              names[i].data())});
     }
   }
   for (auto& [i, cookie] : asked) {
@@ -99,22 +102,24 @@ xcb_generic_event_t* Connection::wait_for(Clock::time_point deadline,
       free(e);
     }
     if (broken()) return nullptr;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return nullptr;
     pollfd p{fd(), POLLIN, 0};
     ::poll(&p, 1, int(std::min<long long>(left, 100)));
   }
 }
 
-std::optional<Connection::Property> Connection::read_property(xcb_window_t window, xcb_atom_t property, bool remove,
+std::optional<Connection::Property> Connection::read_property(xcb_window_t window,
+                                                              xcb_atom_t property, bool remove,
                                                               size_t max_bytes) {
   Property out;
-  uint32_t offset = 0;  // in 32-bit units
+  uint32_t offset = 0;                  // in 32-bit units
   constexpr uint32_t kWords = 1 << 20;  // 4 MiB a request
   for (;;) {
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, kWords),
-                               nullptr);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, kWords),
+        nullptr);
     if (!r) return std::nullopt;
     if (r->type == XCB_NONE) {
       free(r);

@@ -24,8 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 // The names the selection protocols use, interned once per connection.
 struct Atoms {
-  xcb_atom_t clipboard = 0, targets = 0, timestamp = 0, multiple = 0, incr = 0, atom_pair = 0, text = 0,
-             utf8_string = 0, clipboard_manager = 0, save_targets = 0, property = 0;
+  xcb_atom_t clipboard = 0, targets = 0, timestamp = 0, multiple = 0, incr = 0, atom_pair = 0,
+             text = 0, utf8_string = 0, clipboard_manager = 0, save_targets = 0, property = 0;
 };
 
 class Connection {
@@ -53,7 +53,8 @@ class Connection {
   // The next event that `want` takes (the caller frees it), waiting until the
   // deadline; every other event goes to `other`. Null at the deadline or when
   // the connection broke.
-  xcb_generic_event_t* wait_for(Clock::time_point deadline, const std::function<bool(xcb_generic_event_t*)>& want,
+  xcb_generic_event_t* wait_for(Clock::time_point deadline,
+                                const std::function<bool(xcb_generic_event_t*)>& want,
                                 const std::function<void(xcb_generic_event_t*)>& other);
 
   // A whole property of a window and its type (deleted afterwards when asked);
@@ -63,7 +64,8 @@ class Connection {
     uint8_t format = 0;
     std::string bytes;
   };
-  std::optional<Property> read_property(xcb_window_t window, xcb_atom_t property, bool remove, size_t max_bytes);
+  std::optional<Property> read_property(xcb_window_t window, xcb_atom_t property, bool remove,
+                                        size_t max_bytes);
 
  private:
   Connection() = default;

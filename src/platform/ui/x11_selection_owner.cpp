@@ -33,7 +33,8 @@ struct Transfer {
 
 // What only the thread touches.
 struct SelectionOwner::State {
-  State(Connection& connection, size_t piece_bytes) : x(connection), a(connection.atoms()), piece(piece_bytes) {}
+  State(Connection& connection, size_t piece_bytes)
+      : x(connection), a(connection.atoms()), piece(piece_bytes) {}
   Connection& x;
   const Atoms& a;
   size_t piece;  // the largest form sent whole, and the size of an INCR piece
@@ -65,14 +66,18 @@ struct SelectionOwner::State {
     xcb_change_window_attributes(x.c(), w, XCB_CW_EVENT_MASK, &mask);
   }
 
-  void put_bytes(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const std::shared_ptr<const std::string>& bytes) {
+  void put_bytes(xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                 const std::shared_ptr<const std::string>& bytes) {
     if (bytes->size() <= piece) {
-      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, property, type, 8, uint32_t(bytes->size()), bytes->data());
+      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, property, type, 8,
+                          uint32_t(bytes->size()), bytes->data());
       return;
     }
     // One transfer per window and property: a new request replaces an old one.
     transfers.erase(std::remove_if(transfers.begin(), transfers.end(),
-                                   [&](const Transfer& t) { return t.requestor == w && t.property == property; }),
+                                   [&](const Transfer& t) {
+                                     return t.requestor == w && t.property == property;
+                                   }),
                     transfers.end());
     listen_to(w, true);
     const uint32_t size = uint32_t(std::min<size_t>(bytes->size(), UINT32_MAX));
@@ -85,12 +90,13 @@ struct SelectionOwner::State {
     if (target == a.targets) {
       std::vector<xcb_atom_t> list{a.targets, a.timestamp, a.multiple};
       for (const Offered& o : offer) list.push_back(o.target);
-      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_ATOM, 32, uint32_t(list.size()),
-                          list.data());
+      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_ATOM, 32,
+                          uint32_t(list.size()), list.data());
       return true;
     }
     if (target == a.timestamp) {
-      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_INTEGER, 32, 1, &owned_since);
+      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_INTEGER, 32, 1,
+                          &owned_since);
       return true;
     }
     for (const Offered& o : offer)
@@ -102,7 +108,8 @@ struct SelectionOwner::State {
   }
 
   void answer(const xcb_selection_request_event_t& r) {
-    const xcb_atom_t property = r.property == XCB_NONE ? r.target : r.property;  // an old client's request
+    const xcb_atom_t property =
+        r.property == XCB_NONE ? r.target : r.property;  // an old client's request
     const bool ours = r.selection == a.clipboard && owning &&
                       (r.time == XCB_CURRENT_TIME || !time_before(r.time, owned_since));
     if (!ours) {
@@ -115,7 +122,8 @@ struct SelectionOwner::State {
     }
     // MULTIPLE: pairs of target and property; a pair that fails gets no property.
     const std::optional<Connection::Property> pairs =
-        r.property == XCB_NONE ? std::nullopt : x.read_property(r.requestor, property, false, 1 << 16);
+        r.property == XCB_NONE ? std::nullopt
+                               : x.read_property(r.requestor, property, false, 1 << 16);
     if (!pairs || pairs->format != 32) {
       send_notify(r, XCB_NONE);
       return;
@@ -123,9 +131,10 @@ struct SelectionOwner::State {
     std::vector<xcb_atom_t> list(pairs->bytes.size() / 4);
     std::memcpy(list.data(), pairs->bytes.data(), list.size() * 4);
     for (size_t i = 0; i + 1 < list.size(); i += 2)
-      if (list[i] == a.multiple || !convert(r.requestor, list[i], list[i + 1])) list[i + 1] = XCB_NONE;
-    xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, r.requestor, property, a.atom_pair, 32, uint32_t(list.size()),
-                        list.data());
+      if (list[i] == a.multiple || !convert(r.requestor, list[i], list[i + 1]))
+        list[i + 1] = XCB_NONE;
+    xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, r.requestor, property, a.atom_pair, 32,
+                        uint32_t(list.size()), list.data());
     send_notify(r, property);
   }
 
@@ -136,8 +145,8 @@ struct SelectionOwner::State {
       Transfer& t = transfers[i];
       if (t.requestor != e.window || t.property != e.atom) continue;
       const size_t n = std::min(piece, t.bytes->size() - t.offset);
-      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, t.requestor, t.property, t.type, 8, uint32_t(n),
-                          t.bytes->data() + t.offset);
+      xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, t.requestor, t.property, t.type, 8,
+                          uint32_t(n), t.bytes->data() + t.offset);
       t.offset += n;
       t.last = Clock::now();
       if (n == 0) end_transfer(i);
@@ -148,7 +157,8 @@ struct SelectionOwner::State {
   void end_transfer(size_t i) {
     const xcb_window_t w = transfers[i].requestor;
     transfers.erase(transfers.begin() + long(i));
-    if (std::none_of(transfers.begin(), transfers.end(), [&](const Transfer& t) { return t.requestor == w; }))
+    if (std::none_of(transfers.begin(), transfers.end(),
+                     [&](const Transfer& t) { return t.requestor == w; }))
       listen_to(w, false);
   }
 
@@ -158,38 +168,43 @@ struct SelectionOwner::State {
       if (now - transfers[i].last > kStalledTransfer) end_transfer(i);
   }
 
-  // Interns the new forms' names and asks for a time stamp: a property change
-  // on the window brings the server's time, with which the selection is taken.
+  // Asks for a time stamp: a property change on the window brings the server's
+  // time, with which finish_own takes the selection.
   void begin_own(std::shared_ptr<std::vector<DesktopTarget>> forms, uint64_t request) {
     pending = std::move(forms);
     pending_request = request;
-    xcb_change_property(x.c(), XCB_PROP_MODE_APPEND, x.window(), a.property, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_change_property(x.c(), XCB_PROP_MODE_APPEND, x.window(), a.property, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
   }
 
-  // True once the selection is the window's.
+  // Interns the forms' names and takes the selection; true once it is the window's.
   bool finish_own(xcb_timestamp_t time) {
     std::vector<std::string> names;
     for (const DesktopTarget& t : *pending) names.push_back(t.name);
     const std::vector<xcb_atom_t> atoms = x.intern(names);
     offer.clear();
     for (size_t i = 0; i < pending->size(); ++i)
-      if (atoms[i] != 0) offer.push_back({atoms[i], std::make_shared<const std::string>(std::move((*pending)[i].bytes))});
+      if (atoms[i] != 0)
+        offer.push_back(
+            {atoms[i], std::make_shared<const std::string>(std::move((*pending)[i].bytes))});
     pending.reset();
     xcb_set_selection_owner(x.c(), x.window(), a.clipboard, time);
     xcb_get_selection_owner_reply_t* r =
         xcb_get_selection_owner_reply(x.c(), xcb_get_selection_owner(x.c(), a.clipboard), nullptr);
     owning = r && r->owner == x.window();
     free(r);
-    if (owning) owned_since = time;
-    else offer.clear();
+    if (owning)
+      owned_since = time;
+    else
+      offer.clear();
     return owning;
   }
 
   // Asks the manager to take the forms; false when there is none to ask.
   bool begin_hand_over() {
     if (!owning) return false;
-    xcb_get_selection_owner_reply_t* r =
-        xcb_get_selection_owner_reply(x.c(), xcb_get_selection_owner(x.c(), a.clipboard_manager), nullptr);
+    xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(
+        x.c(), xcb_get_selection_owner(x.c(), a.clipboard_manager), nullptr);
     const bool manager = r && r->owner != XCB_NONE;
     free(r);
     if (!manager) return false;
@@ -198,7 +213,8 @@ struct SelectionOwner::State {
     for (const Offered& o : offer) list.push_back(o.target);
     xcb_change_property(x.c(), XCB_PROP_MODE_REPLACE, x.window(), a.property, XCB_ATOM_ATOM, 32,
                         uint32_t(list.size()), list.data());
-    xcb_convert_selection(x.c(), x.window(), a.clipboard_manager, a.save_targets, a.property, owned_since);
+    xcb_convert_selection(x.c(), x.window(), a.clipboard_manager, a.save_targets, a.property,
+                          owned_since);
     return true;
   }
 };
@@ -229,7 +245,8 @@ SelectionOwner::~SelectionOwner() {
 
 void SelectionOwner::wake() {
   const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(wake_pipe_[1], &byte, 1);  // a full pipe wakes the thread all the same
+  [[maybe_unused]] const ssize_t n =
+      ::write(wake_pipe_[1], &byte, 1);  // a full pipe wakes the thread all the same
 }
 
 bool SelectionOwner::own(std::vector<DesktopTarget> targets, std::chrono::milliseconds wait) {
@@ -251,7 +268,8 @@ bool SelectionOwner::hand_over(std::chrono::milliseconds wait) {
   wake();
   hold.lock();
   // The thread keeps its own deadline; this one only guards against a thread that stopped.
-  done_.wait_for(hold, wait + std::chrono::seconds(1), [&] { return hand_over_answered_ >= mine || dead_; });
+  done_.wait_for(hold, wait + std::chrono::seconds(1),
+                 [&] { return hand_over_answered_ >= mine || dead_; });
   return hand_over_answered_ >= mine && hand_over_ok_;
 }
 
@@ -305,8 +323,8 @@ void SelectionOwner::run() {
         }
         case XCB_PROPERTY_NOTIFY: {
           const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-          if (p->window == x.window() && p->atom == s.a.property && p->state == XCB_PROPERTY_NEW_VALUE &&
-              s.pending) {
+          if (p->window == x.window() && p->atom == s.a.property &&
+              p->state == XCB_PROPERTY_NEW_VALUE && s.pending) {
             const uint64_t request = s.pending_request;
             const bool ok = s.finish_own(p->time);
             std::lock_guard<std::mutex> hold(lock_);

@@ -25,10 +25,11 @@ std::unique_ptr<SelectionReader> SelectionReader::open() {
         xcb_xfixes_query_version_reply(x->c(), xcb_xfixes_query_version(x->c(), 1, 0), nullptr);
     if (v) {
       r->fixes_event_ = uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-      xcb_xfixes_select_selection_input(x->c(), x->window(), x->atoms().clipboard,
-                                        XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                            XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                            XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+      xcb_xfixes_select_selection_input(
+          x->c(), x->window(), x->atoms().clipboard,
+          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
       free(v);
     }
   }
@@ -41,8 +42,8 @@ void SelectionReader::forget_on_owner_change(const xcb_generic_event_t* e) {
 }
 
 uint32_t SelectionReader::owner() {
-  xcb_get_selection_owner_reply_t* r =
-      xcb_get_selection_owner_reply(x_->c(), xcb_get_selection_owner(x_->c(), x_->atoms().clipboard), nullptr);
+  xcb_get_selection_owner_reply_t* r = xcb_get_selection_owner_reply(
+      x_->c(), xcb_get_selection_owner(x_->c(), x_->atoms().clipboard), nullptr);
   const uint32_t owner = r ? r->owner : 0;
   free(r);
   // Owner changes the server reported before this answer are in the queue now.
@@ -121,7 +122,8 @@ std::optional<std::string> SelectionReader::convert(xcb_atom_t target, size_t ma
         other);
     if (!p) return std::nullopt;
     free(p);
-    std::optional<Connection::Property> piece = x.read_property(w, property, true, max_bytes - bytes.size());
+    std::optional<Connection::Property> piece =
+        x.read_property(w, property, true, max_bytes - bytes.size());
     if (!piece) return std::nullopt;
     if (piece->bytes.empty()) break;
     bytes += piece->bytes;
