@@ -27,9 +27,12 @@ inline std::string table_field(std::string text) {
   return text;
 }
 
-// The class of a refusal, e.g. "declined: <reason>": the message up to its first
-// quoted name or number (these vary from structure to structure).
-inline std::string reason_class(const std::string& outcome, const std::string& message) {
+// The class of a refusal, e.g. "declined: <reason>": the message, with the name
+// it refuses (`subject`) put as "<name>", up to its first quoted name or number
+// (these vary from structure to structure).
+inline std::string reason_class(const std::string& outcome, std::string message, const std::string& subject = "") {
+  for (size_t at; !subject.empty() && (at = message.find(subject)) != std::string::npos;)
+    message.replace(at, subject.size(), "<name>");
   std::string out = message.substr(0, message.find_first_of("'\"0123456789"));
   while (!out.empty() && std::string(" :(,-").find(out.back()) != std::string::npos) out.pop_back();
   return outcome + ": " + table_field(out);
