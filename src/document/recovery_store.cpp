@@ -72,6 +72,8 @@ RecoveryStore::RecoveryStore(const std::string& folder)
       id_(make_entry_id()),
       lock_((fs::path(folder_) / (id_ + ".lock")).string()) {
   sweep_ended_locks();
+  // And the temporaries of copies whose process was killed while writing them.
+  platform::remove_stale_saving_files(folder_);
 }
 
 void RecoveryStore::sweep_ended_locks() const {
