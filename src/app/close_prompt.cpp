@@ -3,6 +3,8 @@
 #include "app/dialogs.h"
 #include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
+#include "platform/files.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
 
@@ -36,8 +38,13 @@ bool confirm_close(AppState& app) {
     if (path.empty()) return false;
     if (!ends_with_qvd(path)) path += ".qvd";
   }
+  // The answer needs the outcome now: a save still being written goes first.
+  finish_background_saves(app);
   if (!quorvane::save_document(flushed_document(app), path)) {
-    set_status(app, "ERROR: could not save " + path + " - not closing", 6);
+    set_status(app,
+               "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() +
+                   " - not closing",
+               6);
     return false;
   }
   app.document_path = path;

@@ -294,6 +294,8 @@ bool replace_file(const std::string& from, const std::string& to) {
 
 int last_write_error() { return write_error; }
 
+void clear_last_write_error() { write_error = 0; }
+
 std::string write_error_text(int error) {
   switch (error) {
     case 0: return {};

@@ -79,6 +79,8 @@ bool replace_file(const std::string& from, const std::string& to);
 // thread failed, as errno said it (0 after a success): each of them sets it, so a
 // message composed above them can name the cause.
 int last_write_error();
+// Forgets it, so that a failure that wrote nothing is not given an older cause.
+void clear_last_write_error();
 // The cause in a few words for a status line: "read-only file system", "no space
 // left on the device", "no such folder", "name too long", "permission denied", ...
 // ("" for 0).

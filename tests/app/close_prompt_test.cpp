@@ -49,7 +49,7 @@ TEST(ClosePrompt, AsksSavesOrStaysOpen) {
   app.document_path = (dir / "missing/f.qvd").string();
   queue_choice_answer(0);
   EXPECT_FALSE(confirm_close(app));
-  EXPECT_EQ(app.status_text, "ERROR: could not save " + app.document_path + " - not closing");
+  EXPECT_EQ(app.status_text, "ERROR: could not save " + app.document_path + ": no such folder - not closing");
   // An embedded drawing is saved back on shut-down, so the window just closes.
   app.embedding_path = "emb.qvd";
   EXPECT_TRUE(confirm_close(app));
