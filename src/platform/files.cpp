@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include "platform/environment.h"
 
@@ -398,20 +400,49 @@ std::string temporary_name(const std::string& target) {
   return target.substr(0, base) + name + suffix;
 }
 
-std::mutex& atomic_write_mutex() {
-  static std::mutex m;
-  return m;
-}
+// The temporaries this process is writing: two writes of one file (a background
+// save and a save on the frame) would share one, so the second waits for the first;
+// writes of other files go on at once.
+class TemporaryClaim {
+ public:
+  explicit TemporaryClaim(std::string temp) : temp_(std::move(temp)) {
+    std::unique_lock<std::mutex> lock(mutex());
+    released().wait(lock, [&] { return !claimed().contains(temp_); });
+    claimed().insert(temp_);
+  }
+  ~TemporaryClaim() {
+    std::lock_guard<std::mutex> lock(mutex());
+    claimed().erase(temp_);
+    released().notify_all();
+  }
+  TemporaryClaim(const TemporaryClaim&) = delete;
+  TemporaryClaim& operator=(const TemporaryClaim&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& released() {
+    static std::condition_variable c;
+    return c;
+  }
+  static std::set<std::string>& claimed() {
+    static std::set<std::string> s;
+    return s;
+  }
+  std::string temp_;
+};
 
 }  // namespace
 
 bool write_file_atomic(const std::string& path, std::string_view bytes) {
-  std::lock_guard<std::mutex> one_at_a_time(atomic_write_mutex());
   write_error = 0;
   std::string target;
   if (!save_target(path, target)) return false;
-  remove_stale_saving_files(folder_of(target));
   const std::string temp = temporary_name(target);
+  const TemporaryClaim claim(temp);
+  remove_stale_saving_files(folder_of(target));
   if (!synced_write(temp, bytes)) {
     remove_file(temp);
     return false;

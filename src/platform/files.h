@@ -112,8 +112,8 @@ void set_durable_write_calls(const DurableWriteCalls* calls);
 // (ELOOP). The new file keeps the mode and (where permitted) the owner of the one
 // it replaces. The temporary files that dead processes left in that folder are
 // removed first. False on any failure (last_write_error says why), with `path`
-// untouched and no temporary file of ours left behind. Writes of one process run
-// one at a time, as they share the temporary names.
+// untouched and no temporary file of ours left behind. Two writes of one file in
+// one process (they would share the temporary) run one after the other.
 bool write_file_atomic(const std::string& path, std::string_view bytes);
 // Removes the "NAME.saving-PID" files of the folder (any NAME) whose process no
 // longer runs: what a save killed between writing and renaming leaves behind.

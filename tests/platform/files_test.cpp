@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scratch_folder.h"
@@ -276,6 +280,68 @@ TEST(AtomicWrite, SweepsDeadTemporariesOfEveryFileInTheFolder) {
   const std::string later = dir.write("late.qvd.saving-999999996", "x");
   quorvane::platform::remove_stale_saving_files(dir.path());
   EXPECT_FALSE(fs::exists(later));
+}
+
+// Writes of one process: one of another file goes on while a write is held by
+// its disk; a second write of the same file waits for the first and wins.
+struct HeldSync {
+  static inline std::mutex m;
+  static inline std::condition_variable cv;
+  static inline std::string hold;  // the temporary whose sync waits for `open`
+  static inline bool open = false, holding = false;
+  static const quorvane::platform::DurableWriteCalls& sys() {
+    return quorvane::platform::system_durable_write_calls();
+  }
+  static inline std::map<int, std::string> paths;
+  static constexpr quorvane::platform::DurableWriteCalls calls = {
+      [](const char* path) {
+        const int fd = sys().open_for_write(path);
+        std::lock_guard<std::mutex> lock(m);
+        paths[fd] = path;
+        return fd;
+      },
+      [](int fd, const char* data, size_t n) { return sys().write(fd, data, n); },
+      [](int fd) {
+        std::unique_lock<std::mutex> lock(m);
+        if (paths[fd] == hold && !open) {
+          holding = true;
+          cv.notify_all();
+          cv.wait(lock, [] { return open; });
+        }
+        return sys().fsync(fd);
+      },
+      [](int fd) { return sys().close(fd); },
+      [](const char* from, const char* to) { return sys().rename(from, to); },
+      [](const char* path) { return sys().open_folder(path); },
+  };
+};
+
+TEST(AtomicWrite, WritesOfOtherFilesGoOnAndOfTheSameFileWaitTheirTurn) {
+  ScratchFolder dir;
+  const std::string a = dir.file("a.qvd"), b = dir.file("b.qvd");
+  HeldSync::hold = a + ".saving-" + std::to_string(getpid());
+  HeldSync::open = HeldSync::holding = false;
+  quorvane::platform::set_durable_write_calls(&HeldSync::calls);
+  std::thread first([&] { EXPECT_TRUE(quorvane::platform::write_file_atomic(a, "first")); });
+  {
+    std::unique_lock<std::mutex> lock(HeldSync::m);
+    HeldSync::cv.wait(lock, [] { return HeldSync::holding; });
+  }
+  EXPECT_TRUE(quorvane::platform::write_file_atomic(b, "other"));  // not held up
+  EXPECT_EQ(dir.read("b.qvd"), "other");
+  std::thread second([&] { EXPECT_TRUE(quorvane::platform::write_file_atomic(a, "second")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(fs::exists(a));  // the second waits for the first
+  {
+    std::lock_guard<std::mutex> lock(HeldSync::m);
+    HeldSync::open = true;
+    HeldSync::cv.notify_all();
+  }
+  first.join();
+  second.join();
+  quorvane::platform::set_durable_write_calls(nullptr);
+  EXPECT_EQ(dir.read("a.qvd"), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 // A save replaces what is there as it is: the file keeps its mode, a symbolic
