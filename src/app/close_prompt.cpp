@@ -19,6 +19,8 @@ bool ends_with_qvd(const std::string& p) {
 }  // namespace
 
 bool confirm_close(AppState& app) {
+  // A save still being written settles first: once written, its content is saved.
+  finish_background_saves(app);
   if (app.edit_count == app.saved_count) return true;
   // An embedded drawing goes back to its file at shut-down, unless that file is
   // not a document: then the work is saved like any other.
@@ -38,8 +40,6 @@ bool confirm_close(AppState& app) {
     if (path.empty()) return false;
     if (!ends_with_qvd(path)) path += ".qvd";
   }
-  // The answer needs the outcome now: a save still being written goes first.
-  finish_background_saves(app);
   if (!quorvane::save_document(flushed_document(app), path)) {
     set_status(app,
                "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() +
