@@ -10,6 +10,7 @@
 #include "naming/oc/groups/group_prefixes.h"
 #include "naming/oc/groups/heteroatom_chains.h"
 #include "naming/oc/groups/heteroatom_prefixes.h"
+#include "naming/oc/groups/spiro_prefixes.h"
 #include "naming/oc/numbering/locant_omission.h"
 #include "naming/oc/components/name_assembly.h"
 #include "naming/oc/components/name_postprocess.h"
@@ -740,6 +741,7 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   text = apply_charge_spelling(text, m, numbering, locants, parts.has_parent_name ? parts.parent_name : std::string());
   text = postprocess_name(text);
   text = ring_cis_trans_prefix(m, numbering) + text;
+  check_spiro_read_back(m, atoms, text);
   if (record) {
     record->name = text;
     record->atoms = atoms;
