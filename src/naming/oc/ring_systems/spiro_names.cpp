@@ -121,6 +121,9 @@ std::string bracket_component_name(const std::string& name) {
   if (std::regex_search(name, von_baeyer)) return name;
   // The locants of a component name stand in square brackets: "[1,3]dioxolane".
   if (const std::string bracketed = locants_in_brackets(name); bracketed != name) return bracketed;
+  // A monocycle with its unsaturation reads as it stands: "cyclohex-2-ene".
+  static const std::regex unsaturated(R"(^cyclo[a-z]+-\d+(?:,\d+)*-(?:di|tri|tetra)?(?:en|yn)e$)");
+  if (std::regex_match(name, unsaturated)) return name;
   if (name.find('-') != std::string::npos || std::regex_search(name, digit)) return "(" + name + ")";
   return name;
 }

@@ -44,8 +44,9 @@ std::vector<std::string> mark_prefix_primes(const std::vector<std::string>& pref
 std::vector<std::string> prime_replacement_prefixes(const std::string& name, const std::vector<std::string>& prefixes);
 std::string prime_replacement_before_spiro(const std::string& name);
 std::string component_attachment_locant(const SpiroComponent& component);
-// Von Baeyer names stand bare, a name led by its locants takes them in square
-// brackets ("[1,3]dioxolane"), any other name with a hyphen or digit parentheses.
+// Von Baeyer names and monocycles with their unsaturation ("cyclohex-2-ene")
+// stand bare, a name led by its locants takes them in square brackets
+// ("[1,3]dioxolane"), any other name with a hyphen or digit parentheses.
 std::string bracket_component_name(const std::string& name);
 
 

@@ -135,7 +135,8 @@ TEST(SpiroNames, SpiroAndDispiroTexts) {
             "1-methyl-2'-oxaspiro[cyclopropane-1,1'-cyclohexane]");
   for (const char* same : {"cyclopropane", "bicyclo[2.2.1]heptane", "7,7-dimethylbicyclo[2.2.1]heptane", ""})
     EXPECT_EQ(bracket_component_name(same), same);
-  for (const char* bracketed : {"1H-indene", "cyclohex-2-ene", "pyrrolidin-1-ium"})
+  EXPECT_EQ(bracket_component_name("cyclohex-2-ene"), "cyclohex-2-ene");
+  for (const char* bracketed : {"1H-indene", "pyrrolidin-1-ium"})
     EXPECT_EQ(bracket_component_name(bracketed), "(" + std::string(bracketed) + ")");
   EXPECT_EQ(bracket_component_name("1,3-benzoxazole"), "[1,3]benzoxazole");
   EXPECT_EQ(bracket_component_name("1,3-dioxolane"), "[1,3]dioxolane");
