@@ -736,6 +736,9 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
                      missing);
 
   check_stated_saturation(m, parts, numbering, locants);
+  // With one spiro side component cited first, the parent's locants are primed.
+  if (spiro_parent_cited_second(m, parts, numbering, parent_name, u.bicycle || u.polycycle))
+    prime_parent_locants(parts);
   omit_redundant_locants(parts);
   std::string text = assemble_name(parts);
   text = apply_charge_spelling(text, m, numbering, locants, parts.has_parent_name ? parts.parent_name : std::string());

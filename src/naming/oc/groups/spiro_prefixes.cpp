@@ -10,6 +10,7 @@
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/recursive_naming.h"
+#include "naming/oc/base/vocabulary.h"
 
 namespace quorvane::naming::oc {
 
@@ -120,7 +121,8 @@ bool merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& com
   if (order.size() == 2 && spiro_component_before(*order[1], *order[0])) std::swap(order[0], order[1]);
   for (size_t k = 0; k < order.size(); ++k) {
     // A dispiro name numbers its first component unprimed, its second with "''".
-    const std::string mark = order.size() == 2 ? (k == 0 ? "" : "''") : "'";
+    const bool central_second = !order[k]->parent_locant.empty() && order[k]->parent_locant.back() == '\'';
+    const std::string mark = order.size() == 2 ? (k == 0 ? "" : "''") : central_second ? "" : "'";
     std::vector<std::string> kept;
     for (const std::string& text : order[k]->prefixes) {
       std::string rest_text;
@@ -146,6 +148,46 @@ bool merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& com
     order[k]->prefixes = kept;
   }
   return own;
+}
+
+bool spiro_parent_cited_second(const Molecule& m, const NameParts& parts, const std::vector<int>& parent,
+                               const std::string& parent_name, bool polycyclic) {
+  const PrefixEntry* component = nullptr;
+  for (const PrefixEntry& e : parts.substituent_prefixes)
+    if (e.special) {
+      if (component || e.locants.size() != 1) return false;
+      component = &e;
+    }
+  if (!component) return false;
+  std::string central = parent_name;
+  if (central.empty()) {
+    int senior = 99;
+    for (const int a : parent) {
+      const ElementVocabEntry& e = element_entry(m.atom(a).symbol);
+      if (e.has_replacement_prefix && e.replacement_seniority < senior) {
+        senior = e.replacement_seniority;
+        central = e.replacement_prefix;
+      }
+    }
+    central += std::string(polycyclic ? "bicyclo" : "cyclo") + alkane_stem(int32_t(parent.size())) + "ane";
+  }
+  return spiro_component_cited_first(component->special_texts[2], central);
+}
+
+void prime_parent_locants(NameParts& p) {
+  const auto prime = [](std::vector<std::string>& locants) {
+    for (std::string& l : locants)
+      if (!l.empty() && std::isdigit(static_cast<unsigned char>(l.front()))) l += "'";
+  };
+  for (PrefixEntry& e : p.substituent_prefixes) prime(e.locants);
+  prime(p.principal_group.locants);
+  for (HydrogenCitation& h : p.hydrogen_citations) prime(h.locants);
+  prime(p.indicated_h_locants);
+  for (auto& [locant, descriptor] : p.stereo_descriptors)
+    if (!locant.empty() && std::isdigit(static_cast<unsigned char>(locant.front()))) locant += "'";
+  for (ChargedAtom& c : p.charged_atoms)
+    if (!c.locant.empty() && std::isdigit(static_cast<unsigned char>(c.locant.front()))) c.locant += "'";
+  prime(p.front_modifier_locants);
 }
 
 void check_spiro_read_back(const Molecule& m, const std::set<int>& atoms, const std::string& name) {

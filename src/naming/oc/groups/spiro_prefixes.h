@@ -25,6 +25,17 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts);
 // parent had prefixes of its own before.
 bool merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& components);
 
+// Whether the central parent of a spiro name with one side component is cited
+// second (the component's name comes first in alphanumerical order), and then
+// takes primed locants. The parent's name is its retained name, else what its
+// heteroatoms and ring size make of it ("oxa...", "cyclohexane", "bicyclo...").
+bool spiro_parent_cited_second(const Molecule& molecule, const NameParts& parts, const std::vector<int>& parent,
+                               const std::string& parent_name, bool polycyclic);
+// Primes the parent's locants where the name cites them outside the spiro text:
+// prefixes, the spiro atoms, the suffix, hydrogen, stereodescriptors, charges.
+// Its unsaturation and replacement prefixes stay with the parent's own name.
+void prime_parent_locants(NameParts& parts);
+
 // A name that holds a spiro[...] text of ring components is given only when the
 // name parser reads it back to the component's constitution, with as many of each
 // CIP descriptor: OcUnported otherwise. Names of other forms pass unread.

@@ -109,6 +109,20 @@ std::string prime_replacement_before_spiro(const std::string& name) {
   return std::regex_replace(name, before, "$1$2'-$3spiro[");
 }
 
+bool spiro_component_cited_first(const std::string& component, const std::string& central) {
+  const auto letters = [](const std::string& name) {
+    static const std::regex lead(R"(^(?:\[[0-9,]+\]|[0-9]+[a-z]?(?:,[0-9]+[a-z]?)*-|[0-9]+[a-z]?H(?:,[0-9]+[a-z]?H)*-)+)");
+    std::string out;
+    for (const char c : std::regex_replace(name, lead, "")) {
+      if (c >= 'a' && c <= 'z') out.push_back(c);
+      if (c >= 'A' && c <= 'Z') out.push_back(char(c - 'A' + 'a'));
+    }
+    return out;
+  };
+  const std::string a = letters(component), b = letters(central);
+  return !a.empty() && !b.empty() && a < b;
+}
+
 std::string component_attachment_locant(const SpiroComponent& c) {
   const IonicParentInfo info = ionic_n_parent_lookup(c.name);
   if (c.component_locant == info.locant && info.ring_size != 0) return std::to_string(info.ring_size / 2 + 1);
@@ -185,8 +199,16 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
     suffix_out = suffix;
     return;
   }
+  // A component cited before the central parent (spiro_component_cited_first)
+  // comes with the parent's locant primed.
+  const bool central_second = components.size() == 1 && !components.front().parent_locant.empty() &&
+                              components.front().parent_locant.back() == '\'';
   std::set<std::string> spiro_locants;
-  for (const SpiroComponent& c : components) spiro_locants.insert(c.parent_locant);
+  for (const SpiroComponent& c : components) {
+    std::string l = c.parent_locant;
+    while (!l.empty() && l.back() == '\'') l.pop_back();
+    spiro_locants.insert(l);
+  }
   // The spiro atom takes the place of the parent's indicated hydrogen, which is
   // not cited there: spiro[indene-1,1'-cyclohexane], not spiro[1H-indene-...].
   std::string core = stem + infix + (ends_with(stem, "ium") ? "" : tail);
@@ -198,8 +220,13 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
   if (std::regex_search(core, hydro_match, hydro)) {
     hydro_text = hydro_match.str(0);
     core = core.substr(hydro_text.size());
+    if (central_second) {
+      const bool hyphen = hydro_text.back() == '-';
+      hydro_text = prime_prefix_locants(strip_trailing_hyphens(hydro_text), "'") + (hyphen ? "-" : "");
+    }
   }
-  core = locants_in_brackets(drop_spiro_indicated_hydrogen(core, spiro_locants));
+  core = drop_spiro_indicated_hydrogen(core, spiro_locants);
+  core = central_second ? bracket_component_name(core) : locants_in_brackets(core);
   if (core.rfind("spiro[", 0) == 0)
     throw OcUnported("spiro side components on a spiro parent would be left out of the name");
   if (components.size() > 2) throw OcUnported("three or more spiro side components on one parent");
@@ -213,8 +240,9 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
     return;
   }
   const SpiroComponent& c = components.front();
-  std::vector<std::string> prefixes = primed(c.prefixes, "'");
-  SuffixPairs pairs = mark_suffix_locants(c.suffixes, "'");
+  const std::string mark = central_second ? "" : "'";
+  std::vector<std::string> prefixes = primed(c.prefixes, mark);
+  SuffixPairs pairs = mark_suffix_locants(c.suffixes, mark);
   std::vector<std::string> p;
   std::string parent;
   SuffixPairs s;
@@ -222,11 +250,16 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
   SpiroComponent bare = c;
   if (!p.empty() || parent != c.name || !s.empty()) {
     prefixes.insert(prefixes.end(), p.begin(), p.end());
-    for (const auto& pair : mark_suffix_locants(s, "'")) pairs.push_back(pair);
+    for (const auto& pair : mark_suffix_locants(s, mark)) pairs.push_back(pair);
     bare.name = parent;
   }
-  core = hydro_text + "spiro[" + core + "-" + c.parent_locant + "," + component_attachment_locant(bare) + "'-" +
-         bracket_component_name(bare.name) + "]";
+  if (central_second) {
+    core = hydro_text + "spiro[" + bracket_component_name(bare.name) + "-" + component_attachment_locant(bare) + "," +
+           c.parent_locant + "-" + core + "]";
+  } else {
+    core = hydro_text + "spiro[" + core + "-" + c.parent_locant + "," + component_attachment_locant(bare) + "'-" +
+           bracket_component_name(bare.name) + "]";
+  }
   name = prime_replacement_before_spiro(finish_spiro_text(core, suffix, pairs, prefixes));
   suffix_out.clear();
 }

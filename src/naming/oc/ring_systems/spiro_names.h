@@ -44,6 +44,11 @@ std::vector<std::string> mark_prefix_primes(const std::vector<std::string>& pref
 std::vector<std::string> prime_replacement_prefixes(const std::string& name, const std::vector<std::string>& prefixes);
 std::string prime_replacement_before_spiro(const std::string& name);
 std::string component_attachment_locant(const SpiroComponent& component);
+// The component names of a spiro name are cited in alphanumerical order: true
+// when the side component comes before the central parent (the letters alone
+// count: "cyclohexane" before "1H-indene"). The central parent then takes the
+// primed locants.
+bool spiro_component_cited_first(const std::string& component, const std::string& central);
 // Von Baeyer names and monocycles with their unsaturation ("cyclohex-2-ene")
 // stand bare, a name led by its locants takes them in square brackets
 // ("[1,3]dioxolane"), any other name with a hyphen or digit parentheses.
