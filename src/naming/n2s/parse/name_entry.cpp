@@ -8,6 +8,7 @@
 
 #include "chem/smiles_writer.h"
 #include "core/env_switch.h"
+#include "naming/n2s/base/build_state.h"
 #include "naming/n2s/parse/name_rewrites.h"
 
 namespace quorvane::naming {
@@ -102,6 +103,15 @@ bool is_unasked_hemiketal_or_peroxide(const MoleculeGraph& g, std::string_view n
 
 NameParseResult parse_name(std::string_view name) {
   return parse_name_with(name, parse_name_candidates, {naming_strict_enabled(), naming_determinism_enabled()});
+}
+
+NameParseResult parse_name_constitution(std::string_view name) {
+  struct Scope {
+    bool previous = constitution_only_reading();
+    Scope() { constitution_only_reading() = true; }
+    ~Scope() { constitution_only_reading() = previous; }
+  } scope;
+  return parse_name(name);
 }
 
 NameParseResult parse_name_with(std::string_view name, const CandidateParser& parse_candidates,

@@ -122,7 +122,9 @@ std::vector<NpSkeleton> build_natural_product_skeletons(const NameParser& parser
   for (const std::string& name : natural_product_candidates()) {
     ParsedName parsed;
     try {
-      parsed = parser.parse_name(name);
+      // The numbering matches constitution alone, so the skeleton's name is read
+      // without its configuration (5alpha-, ent- and the implied one).
+      parsed = parser.parse_constitution(name);
     } catch (const std::exception&) {
       continue;
     }
