@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -111,7 +112,11 @@ NameParseResult parse_name_constitution(std::string_view name) {
     Scope() { constitution_only_reading() = true; }
     ~Scope() { constitution_only_reading() = previous; }
   } scope;
-  return parse_name(name);
+  // The configuration prefixes of a parent ("5alpha-", "5beta-", "ent-") say
+  // nothing of its constitution.
+  static const std::regex prefixes(R"(^(?:ent-|(?:\d+(?:alpha|beta)H?,)*\d+(?:alpha|beta)H?-)+)");
+  const std::string text(name);
+  return parse_name(std::regex_replace(text, prefixes, "", std::regex_constants::format_first_only));
 }
 
 NameParseResult parse_name_with(std::string_view name, const CandidateParser& parse_candidates,
