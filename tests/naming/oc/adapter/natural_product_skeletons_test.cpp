@@ -392,11 +392,11 @@ TEST(NaturalProductSkeletons, DrawnExamplesAreNumberedAfterTheirFamily) {
       // testosterone: the hydroxy carbon is 17, the ketone carbon 3
       {"C[C@]12CC[C@H]3[C@@H](CCC4=CC(=O)CC[C@@]34C)[C@@H]1CC[C@@H]2O", "androstane", 8, 1, {"17"}},
       {"C[C@]12CC[C@H]3[C@@H](CCC4=CC(=O)CC[C@@]34C)[C@@H]1CC[C@@H]2O", "androstane", 8, 2, {"3"}},
-      // abietic acid (a diterpene): the carboxy carbon is one of the two methyls on
-      // C4, which the constitution alone does not tell apart
-      {"CC(C)C1=CC2=CCC3C(C)(CCCC3(C)C(=O)O)C2CC1", "abietane", 8, 2, {"18", "19"}},
-      // menthol (a monoterpene): the hydroxy carbon is 3 (or 5, its mirror image)
-      {"CC(C)C1CCC(C)CC1O", "menthane", 8, 1, {"3", "5"}},
+      // abietic acid (a diterpene): of the two methyls on C4, which the constitution
+      // alone does not tell apart, the carboxy carbon takes the lower locant
+      {"CC(C)C1=CC2=CCC3C(C)(CCCC3(C)C(=O)O)C2CC1", "abietane", 8, 2, {"18"}},
+      // menthol (a monoterpene): the hydroxy carbon is 3 rather than its mirror image 5
+      {"CC(C)C1CCC(C)CC1O", "menthane", 8, 1, {"3"}},
       // morphine (an alkaloid): the nitrogen is 17
       {"CN1CCC23C4C1CC5=C2C(=C(C=C5)O)OC3C(C=C4)O", "morphinan", 7, 0, {"17"}},
       // benzylpenicillin: the sulfur is 1
