@@ -35,6 +35,8 @@ TEST(SpiroComponentNames, RingComponentsReadToTheirStructures) {
       {"spiro[indene-1,1'-cyclohex-2-ene]", "C1CC=CC2(C1)C=Cc1ccccc12"},
       {"1-(spiro[piperidine-4,1'-indane]-1-yl)ethan-1-one", "CC(=O)N1CCC2(CC1)CCc1ccccc12"},
       {"(spiro[cyclohexane-1,1'-indene]-4-yl)methanol", "OCC1CCC2(CC1)C=Cc1ccccc12"},
+      {"1,4-dioxadispiro[4.2.4.2]tetradecane", "C1CCC2(C1)CCC1(CC2)OCCO1"},
+      {"1,4,9,12-tetraoxadispiro[4.2.4^{8}.2^{5}]tetradecane", "C1CC2(CCC13OCCO3)OCCO2"},
       {"[2]benzofuran", "c1ccc2cocc2c1"},
       {"[2]benzopyran", "C1=COCc2ccccc12"},
       {"[1,3]benzodioxole", "C1Oc2ccccc2O1"},

@@ -61,6 +61,7 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"O=C1CCC2(CC1)OCCO2", "1,4-dioxaspiro[4.5]decan-8-one"},
       {"C1CCCC12CCCCC2", "spiro[4.5]decane"},
       {"C1CC12CCCCC2", "spiro[2.5]octane"},
+      {"C1CCC2(C1)CCC1(CC2)OCCO1", "1,4-dioxadispiro[4.2.4.2]tetradecane"},
   };
   std::vector<std::pair<std::string, std::string>> pairs;
   for (const auto& [smiles, name] : rows) {
