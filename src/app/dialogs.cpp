@@ -106,6 +106,7 @@ bool run_modal(const std::function<bool()>& frame) {
     }
     quorvane::secondary_ui_new_frame();
     ImGui::NewFrame();
+    quorvane::apply_event_clicks();
     done = frame();
     ImGui::Render();
     const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];

@@ -5,16 +5,21 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app_test_support.h"
 #include "chem/smiles_reader.h"
 #include "document/qvd_writer.h"
 #include "layout2d/coordgen_layout.h"
+#include "reaction/stoich_model.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "workspace/app_state.h"
+#include "workspace/reaction_commands.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -120,4 +125,76 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   EXPECT_EQ(app.editor.graph.live_atom_count, 2 * atoms);
   EXPECT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 2);
   EXPECT_EQ(app.status_text, "stoichiometry: 1 placed, 1 refreshed - double-click a cell to enter amounts");
+}
+
+// A double-click on an amount cell of a stoichiometry table opens the cell's
+// editor, however the two clicks fall across frames: both within one frame's
+// events, and 120 ms apart while each frame takes 250 ms. The Backspace that
+// follows edits the cell; it never deletes the table the first click selected.
+TEST(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  const std::string qvd = work.file("ester.qvd");
+  ASSERT_TRUE(quorvane::save_document(esterification(), qvd));
+  ProgramSession session;
+  ASSERT_TRUE(session.start({qvd}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  app.current_tool = TOOL_SELECT;
+  cmd_analyze_stoichiometry(app);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 1);
+  int32_t table = -1;
+  for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (o.kind() == quorvane::SheetObject::STOICH_TABLE) table = o.id();
+  // An amount cell of the first row (one the editor takes a number in).
+  const quorvane::PlacedStoichTable* t = app.document.current_sheet()->object_by_id(table)->get_if<quorvane::PlacedStoichTable>();
+  ASSERT_NE(t, nullptr);
+  CellHitBox cell;
+  for (const CellHitBox& b : app.stoich_hit_boxes[table]) {
+    quorvane::stoichtab::StoichEntry row = t->rows[size_t(std::max(b.entry, 0))];
+    double fallback = 0;
+    if (b.entry >= 0 && b.column != 3 && quorvane::stoichtab::cell_value(row, b.column, b.product, fallback)) {
+      cell = b;
+      break;
+    }
+  }
+  ASSERT_GE(cell.entry, 0);
+  const int cx = int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * 0.5f * (cell.x0 + cell.x1));
+  const int cy = int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * 0.5f * (cell.y0 + cell.y1));
+  ASSERT_TRUE(qvtest::move_pointer(session, cx, cy));
+
+  for (const bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "clicks 120 ms apart, frames of 250 ms" : "both clicks in one frame's events");
+    app.selection.clear();
+    if (!slow) {
+      ASSERT_EQ(run_command("xdotool click --repeat 2 --delay 30 1 >/dev/null 2>&1").status, 0);
+    } else {
+      std::atomic<bool> done{false};
+      std::thread clicks([&] {
+        run_command("xdotool click --repeat 2 --delay 120 1 >/dev/null 2>&1");
+        done = true;
+      });
+      while (!done) {
+        session.run_frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      }
+      clicks.join();
+    }
+    for (int i = 0; i < 8; ++i) {
+      ASSERT_TRUE(session.run_frame());
+      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(app.stoich_cell_editor.table, table) << "the double-click was lost";
+    EXPECT_EQ(app.stoich_cell_editor.entry, cell.entry);
+    ASSERT_EQ(run_command("xdotool key --delay 0 BackSpace >/dev/null 2>&1").status, 0);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+    EXPECT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 1) << "the Backspace deleted the table";
+    ASSERT_EQ(run_command("xdotool key --delay 0 Escape >/dev/null 2>&1").status, 0);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+    EXPECT_EQ(app.stoich_cell_editor.table, -1);
+  }
 }

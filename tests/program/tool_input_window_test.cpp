@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cmath>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -17,6 +19,7 @@
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "workspace/app_state.h"
+#include "workspace/undo_history.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -244,4 +247,45 @@ TEST_F(ToolInputWindow, TheTopHandleDraggedPastTheBottomNeverCollapsesTheRing) {
   button(false);
   EXPECT_NEAR(span(0, 3), 0.2f * d03, 0.02f * d03) << "not a fifth of the ring";
   EXPECT_NEAR(span(1, 4), 0.2f * d14, 0.02f * d14) << "the ring lost its shape";
+}
+
+// Twenty Ctrl+Z taps with no gap, each its own xdotool call (as a script or a
+// fast hand sends them), while the window runs its own loop, idle waits
+// included: the events fall across frames anywhere, and a frame can take a
+// key's press with the Ctrl release that follows it. Every tap undoes one step,
+// and the Z never reaches the hovered atom as an element key.
+TEST_F(ToolInputWindow, TwentyQuickCtrlZTapsUndoTwentyStepsAndChangeNoAtom) {
+  for (int i = 0; i < 44; ++i) {
+    push_undo(*app);
+    app->editor.graph.atoms[0].x += 0.01f;
+    frames(1);
+  }
+  const quorvane::AtomRecord& a = app->editor.graph.atoms[1];
+  move(int(app->view.canvas_origin.x + app->view.graph_offset.x + app->view.graph_scale * a.x),
+       int(app->view.canvas_origin.y + app->view.graph_offset.y + app->view.graph_scale * a.y));
+  ASSERT_EQ(app->hovered_atom, 1);
+  // Sent to the focused window (the test server's input) and, the second time,
+  // to the window itself (another client's events, which come in other bursts).
+  for (const char* aim : {"", "--window \"$W\" "}) {
+    const size_t steps = app->undo_stack.size();
+    std::atomic<bool> done{false};
+    std::thread taps([&] {
+      run_command(std::string("W=$(xdotool search --name '^Quorvane' | head -1); for i in $(seq 20); do xdotool key ") +
+                  aim + "--delay 0 ctrl+z; done");
+      done = true;
+    });
+    bool element_changed = false;
+    auto watch = [&] {
+      session.run_frame();
+      element_changed |= app->editor.graph.atoms[1].elem != 6;
+    };
+    while (!done) {
+      watch();
+      session.wait_while_idle();
+    }
+    taps.join();
+    for (int i = 0; i < 60; ++i) watch();  // the taps still queued take two frames each
+    EXPECT_EQ(steps - app->undo_stack.size(), 20u) << (*aim ? "to the window" : "to the focus");
+    EXPECT_FALSE(element_changed) << "a Z acted as an element key";
+  }
 }
