@@ -7,8 +7,10 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
+#include "depict/drawn_bounds.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "gui/menus/about_window.h"
+#include "gui/menus/sheet_scenes.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"
@@ -61,6 +63,8 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.settings.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands();
+  // Drawn boxes (spacing a reaction, fitting the view) measure labels as the exports draw them.
+  quorvane::set_label_measure_hook(scene_label_measurer);
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
