@@ -12,6 +12,7 @@ quorvane::SaveContext save_context(AppState& app) {
   context.label_measurer = scene_label_measurer;
   context.label_glyphs = scene_label_glyphs;
   context.display = display_size(app);
+  context.sheet_scene = [&app] { return active_sheet_scene(app); };
   return context;
 }
 
