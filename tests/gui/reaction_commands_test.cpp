@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include "chem/smiles_reader.h"
+#include "depict/drawn_bounds.h"
 #include "depict/object_bounds.h"
 #include "gui/canvas/stoich_canvas.h"
 #include "gui/commands/atom_number_labels.h"
@@ -298,7 +299,9 @@ TEST_F(ReactionCommands, CleanUpMovesWholeStructuresOrTheirSpecies) {
   const int32_t p = place(app, "CC=O.N", 70, 52, 12);  // two products in one structure
   EXPECT_EQ(cmd_clean_up_reactions(app), 1);
   EXPECT_EQ(app.status_text, "cleaned up 1 reaction");
-  EXPECT_NEAR(fragment(app, a).x + 10, 30 - 3, 1e-4);  // moved as a whole
+  // Moved as a whole, its drawing (the "OH" included) ending 3 mm before the arrow.
+  const SheetObject* moved = app.document.current_sheet()->object_by_id(a);
+  EXPECT_NEAR(drawn_object_bounds(moved).x1, 30 - 3, 1e-4);
   EXPECT_FLOAT_EQ(fragment(app, p).x, 70);             // its species moved atom by atom
   EXPECT_NE(fragment(app, p).graph.atoms[0].y, 0);
   AppState none;
