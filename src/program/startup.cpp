@@ -62,7 +62,7 @@ void app_start(AppState& app) {
   apply_selected_style_preset(app);
   quorvane::apply_ui_theme(app.settings.ui_dark);
   quorvane::register_ole_server();
-  install_clipboard_commands();
+  install_clipboard_commands(app);
   // Drawn boxes (spacing a reaction, fitting the view) measure labels as the exports draw them.
   quorvane::set_label_measure_hook(scene_label_measurer);
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };
