@@ -1,5 +1,6 @@
 #include "program/startup.h"
 
+#include "app/close_prompt.h"
 #include "app/embedded_drawing.h"
 #include "app/key_bindings.h"
 #include "app/ole_registration.h"
@@ -63,6 +64,7 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.settings.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands(app);
+  install_replace_question();
   // Drawn boxes (spacing a reaction, fitting the view) measure labels as the exports draw them.
   quorvane::set_label_measure_hook(scene_label_measurer);
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };

@@ -30,6 +30,7 @@ bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
                4);
     return false;
   }
+  if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
   app.view.view_zoom = 0;
   set_status(app, "imported " + path + ": " + report.summary(), 5);
@@ -44,6 +45,7 @@ void import_reactions_file(AppState& app, const std::string& path) {
     set_status(app, "ERROR: " + error + " (" + path + ")", 5);
     return;
   }
+  if (!may_replace_document(app)) return;
   load_document(app, std::move(doc));
   app.view.view_zoom = 0;
   set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);

@@ -2,12 +2,18 @@
 // open, and Save / Export As chosen with the pointer from the File menu writes a
 // native document, through the scripted file dialog, that reads back equal.
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <cstring>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app_test_support.h"
@@ -109,5 +115,127 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   EXPECT_EQ(app.status_text, "saved " + std::to_string(w) + " x " + std::to_string(h) +
                                  " px sheet: " + picture + ".png");
   EXPECT_FALSE(app.export_frame.sheet_export_image.crop);
+  session.finish();
+}
+
+namespace {
+
+// Input sent from a thread of its own while the window runs its frames: a
+// question box holds the frame that asked it in a loop of its own until it is
+// answered. The first command is sent at once; each later one once a dialog has
+// drawn a few frames since the command before (or after a short pause when none
+// is awaited).
+class WhileFramesRun {
+ public:
+  WhileFramesRun(std::vector<std::string> commands, bool answers_a_dialog)
+      : thread_([this, commands = std::move(commands), answers_a_dialog] {
+          for (size_t i = 0; i < commands.size(); ++i) {
+            if (i > 0 && answers_a_dialog) {
+              for (int wait = 0; wait < 200 && dialog_frames_drawn() < shown_ + 3; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            } else if (i > 0) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            shown_ = dialog_frames_drawn();
+            run_command("W=$(xdotool search --name '^Quorvane' | head -1); xdotool " + commands[i] + " >/dev/null 2>&1");
+          }
+          // A dialog still open after the last command would hold the test for
+          // good: Escape closes it, and the checks after it fail instead.
+          for (int tries = 0; tries < 5; ++tries) {
+            const unsigned long before = dialog_frames_drawn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            if (dialog_frames_drawn() == before) break;
+            run_command("xdotool key Escape >/dev/null 2>&1");
+          }
+          done_ = true;
+        }) {}
+  ~WhileFramesRun() { thread_.join(); }
+  void run(ProgramSession& session) {
+    while (!done_) session.run_frame();
+    for (int i = 0; i < 6; ++i) session.run_frame();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::atomic<unsigned long> shown_{0};
+  std::thread thread_;
+};
+
+// The centre of the question box's "No" button in window pixels, from the box
+// the dialogs' context showed last.
+bool no_button(int& x, int& y) {
+  ImGuiContext* outer = ImGui::GetCurrentContext();
+  ImGuiContext* dialogs = dialog_ui_context();
+  if (!dialogs) return false;
+  ImGui::SetCurrentContext(dialogs);
+  const ImGuiWindow* box = ImGui::FindWindowByName("Quorvane##choice");
+  bool found = false;
+  if (box) {
+    const ImGuiStyle& st = ImGui::GetStyle();
+    const float yes = ImGui::CalcTextSize("Yes").x + 2 * st.FramePadding.x;
+    const float no = ImGui::CalcTextSize("No").x + 2 * st.FramePadding.x;
+    x = int(box->Pos.x + st.WindowPadding.x + yes + st.ItemSpacing.x + no / 2);
+    y = int(box->Pos.y + box->Size.y - st.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+    found = true;
+  }
+  ImGui::SetCurrentContext(outer);
+  return found;
+}
+
+}  // namespace
+
+// New and Open with unsaved work ask the close prompt's question before they put
+// another document in its place: Cancel (Escape) keeps the drawing and its
+// unsaved state, No lets it go. Keys and clicks are real input.
+TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  const std::string qvd = work.file("scheme.qvd");
+  ASSERT_TRUE(quorvane::save_document(quorvane::testing::busy_document(), qvd));
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  // Work of the user's own: a second ring drawn with J and a click.
+  auto draw_ring = [&] {
+    const int x = int(app.view.canvas_origin.x + 0.62f * app.view.canvas_size.x);
+    const int y = int(app.view.canvas_origin.y + 0.62f * app.view.canvas_size.y);
+    const int before = app.editor.graph.live_atom_count;
+    ASSERT_TRUE(qvtest::move_pointer(session, x, y));
+    WhileFramesRun({"key --window \"$W\" --delay 0 j", "click 1"}, false).run(session);
+    ASSERT_EQ(app.editor.graph.live_atom_count, before + 6);
+    ASSERT_NE(app.edit_count, app.saved_count);
+  };
+  draw_ring();
+
+  // Ctrl+N, then Escape on the question: the drawing stays, still unsaved.
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+n", "key Escape"}, true).run(session);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 12) << "New went on after Cancel";
+  EXPECT_NE(app.edit_count, app.saved_count);
+  int nx = 0, ny = 0;
+  ASSERT_TRUE(no_button(nx, ny)) << "no question was shown";
+  // Ctrl+N, then a click on No: an empty document.
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+n",
+                  "mousemove --window \"$W\" " + std::to_string(nx) + " " + std::to_string(ny) + " click 1"}, true)
+      .run(session);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 0) << "No did not make a new document";
+  EXPECT_EQ(app.edit_count, app.saved_count);
+
+  // Open (Ctrl+O, the file chosen through the scripted open dialog): the same.
+  draw_ring();
+  const int atoms = app.editor.graph.live_atom_count;
+  queue_dialog_answer(qvd);
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+o", "key Escape"}, true).run(session);
+  EXPECT_EQ(app.editor.graph.live_atom_count, atoms) << "Open went on after Cancel";
+  EXPECT_TRUE(app.document_path.empty());
+  queue_dialog_answer(qvd);
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+o",
+                  "mousemove --window \"$W\" " + std::to_string(nx) + " " + std::to_string(ny) + " click 1"}, true)
+      .run(session);
+  EXPECT_EQ(app.document_path, qvd);
+  EXPECT_EQ(app.status_text, "opened: " + qvd);
   session.finish();
 }
