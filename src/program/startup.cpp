@@ -90,6 +90,9 @@ void app_start(AppState& app) {
   } else if (files.empty()) {
     load_smiles_into_editor(app, "c1ccccc1");
   } else {
+    // The start-up document holds nothing of the user's: the files take its place
+    // without a question.
+    app.saved_count = app.edit_count;
     open_files_by_type(app, files);
   }
 }

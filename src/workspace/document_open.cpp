@@ -54,6 +54,7 @@ bool open_native_document(AppState& app, const std::string& path) {
   if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
   ++app.sheet_object_generation;
+  app.view.fit_unless_shown = true;
   if (!cut.empty()) {
     // What could be read is shown; Save asks for a path rather than write the
     // shortened document over the file.

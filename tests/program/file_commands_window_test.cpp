@@ -21,12 +21,16 @@
 #include "document/document_fixtures.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
+#include "gui/canvas/canvas_navigation.h"
 #include "formats/molfile/molfile_writer.h"
 #include "layout2d/coordgen_layout.h"
 #include "program/program_session.h"
+#include "reaction/reaction_perception.h"
+#include "reaction/stoich_analysis.h"
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "workspace/app_state.h"
+#include "workspace/open_by_type.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -237,5 +241,122 @@ TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
       .run(session);
   EXPECT_EQ(app.document_path, qvd);
   EXPECT_EQ(app.status_text, "opened: " + qvd);
+  session.finish();
+}
+
+namespace {
+
+quorvane::PlacedFragment laid_out(int32_t id, const char* smiles, float x, float y) {
+  quorvane::PlacedFragment f;
+  f.id = id;
+  f.graph = quorvane::parse_smiles(smiles);
+  quorvane::layout_2d(f.graph, 1.0f);
+  f.x = x, f.y = y, f.scale = 5.08f;
+  return f;
+}
+
+// Screen x of a sheet x in the window's current view.
+int screen_x(const AppState& app, float x) { return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x); }
+int screen_y(const AppState& app, float y) { return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y); }
+
+}  // namespace
+
+// A document saved with a view that leaves part of it out (a larger window, a
+// table scrolled off at the right) opens fitted, every object inside the view
+// and clear of the scroll bars; a saved view that shows everything stays. A large
+// structure imported through the menus into a view zoomed far in is fitted once
+// its layout, off the frame, is done.
+TEST(FileCommandsWindowTest, OpenAndImportFitTheWholeDrawingWithAMargin) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  quorvane::Document doc;
+  quorvane::Sheet& sheet = doc.sheets[0];
+  sheet.objects.emplace_back(laid_out(1, "CC(=O)O", 40, 60));
+  quorvane::PlacedArrow a;
+  a.id = 2, a.x1 = 70, a.x2 = 100, a.y1 = a.y2 = 60, a.cx = 85, a.cy = 60;
+  sheet.objects.emplace_back(a);
+  sheet.objects.emplace_back(laid_out(3, "CCOC(C)=O", 120, 60));
+  doc.next_object_id = 4;
+  // The reaction's table under it, and a view at 99 % scrolled to the right.
+  const std::vector<quorvane::PlacedArrow> arrows = quorvane::sheet_arrows(sheet);
+  quorvane::stoichtab::analyze_stoichiometry(sheet, arrows, quorvane::perceive_reactions(sheet, arrows), {}, {}, {},
+                                             doc.next_object_id);
+  sheet.zoom = 3.75f;
+  sheet.scroll_x = 600, sheet.scroll_y = 24;
+  const std::string cut = work.file("cut.qvd");
+  ASSERT_TRUE(quorvane::save_document(doc, cut));
+
+  ProgramSession session;
+  ASSERT_TRUE(session.start({cut}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  const ImVec2 size(app.view.canvas_size.x, app.view.canvas_size.y);
+  EXPECT_TRUE(drawing_shown(app, size)) << "the table is still cut";
+  const quorvane::PlacedStoichTable* shown = nullptr;
+  for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (const auto* t = o.get_if<quorvane::PlacedStoichTable>()) shown = t;
+  ASSERT_NE(shown, nullptr);
+  const int right = screen_x(app, shown->x + shown->w), bottom = screen_y(app, shown->y + shown->h);
+  const int canvas_right = int(app.view.canvas_origin.x + app.view.canvas_size.x);
+  EXPECT_LE(right + 40, canvas_right - 14 + 1) << "no margin before the scroll bar";
+  const qvtest::RgbPicture fitted = qvtest::capture_window(session, work.file("fitted.png"));
+  // The table's right edge is drawn, with white page beyond it.
+  int edge = 0;  // the table's light frame: pixels off the page's white
+  for (int y = screen_y(app, shown->y) + 5; y < bottom - 5; ++y)
+    for (int x = right - 3; x < right + 2; ++x) {
+      const unsigned char* p = fitted.at(x, y);
+      edge += p[0] < 235 || p[1] < 235 || p[2] < 235;
+    }
+  EXPECT_GT(edge, 10) << "no table edge";
+  EXPECT_TRUE(fitted.blank(right + 6, screen_y(app, shown->y), right + 30, bottom)) << "ink past the table";
+
+  // Zoomed far in with the wheel, a structure without coordinates imported from
+  // the File menu: fitted when its layout is done.
+  ASSERT_TRUE(qvtest::move_pointer(session, int(app.view.canvas_origin.x + 200), int(app.view.canvas_origin.y + 200)));
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(run_command("xdotool click 4").status, 0);
+    ASSERT_TRUE(session.run_frame());
+  }
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_GT(app.view.view_zoom, 4 * 3.78f);
+  quorvane::MoleculeGraph big = quorvane::parse_smiles("C1CCC2C(C1)CCC1C2CCC2C1CCC1C2CCC2C1CCC1C2CCCC1C(C)(C)CC(O)CN");
+  std::ostringstream mol;
+  quorvane::write_molfile(big, mol, "rings", true, nullptr, 1);  // no coordinates: laid out off the frame
+  const std::string molfile = work.write("rings.mol", mol.str());
+  queue_dialog_answer(molfile);
+  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "File", true, 30, 11, 6, 0, 30));
+  ASSERT_EQ(run_command("xdotool click 1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* file_menu = ImGui::FindWindowByName("##Menu_00");
+  ASSERT_NE(file_menu, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", "Import", false, int(file_menu->Pos.x + 30),
+                                 int(file_menu->Pos.y + 6), 0, 4, 40));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* import = ImGui::FindWindowByName("##Menu_01");
+  ASSERT_NE(import, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_01", "MOL / SDF structure...", false, int(import->Pos.x + 30),
+                                 int(import->Pos.y + 6), 0, 4, 40));
+  ASSERT_EQ(run_command("xdotool click 1").status, 0);
+  const int atoms = app.editor.graph.live_atom_count;
+  for (int i = 0; i < 3000 && app.editor.graph.live_atom_count == atoms; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_GT(app.editor.graph.live_atom_count, atoms) << app.status_text;
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_TRUE(drawing_shown(app, ImVec2(app.view.canvas_size.x, app.view.canvas_size.y))) << "the import is not fitted";
+  EXPECT_LE(app.view.view_zoom, 2 * 3.78f);
+
+  // A document whose saved view shows all of it keeps that view (dropped on the
+  // window, its unsaved work let go first).
+  quorvane::Sheet& whole = doc.sheets[0];
+  whole.zoom = 1.5f, whole.scroll_x = 30, whole.scroll_y = 20;
+  const std::string kept = work.file("kept.qvd");
+  ASSERT_TRUE(quorvane::save_document(doc, kept));
+  app.saved_count = app.edit_count;
+  open_files_by_type(app, {kept});
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_FLOAT_EQ(app.view.view_zoom, 1.5f);
+  EXPECT_FLOAT_EQ(app.view.view_pan.x, 30);
   session.finish();
 }
