@@ -3,6 +3,8 @@
 // frames are compared before and after (ink where the tools drew, blank again
 // after Ctrl+Z).
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 
 #include <array>
@@ -288,4 +290,43 @@ TEST_F(ToolInputWindow, TwentyQuickCtrlZTapsUndoTwentyStepsAndChangeNoAtom) {
     EXPECT_EQ(steps - app->undo_stack.size(), 20u) << (*aim ? "to the window" : "to the focus");
     EXPECT_FALSE(element_changed) << "a Z acted as an element key";
   }
+}
+
+// The empty sheet's hint says "type a SMILES to load": typed on the empty sheet,
+// a SMILES opens the quick field holding it, and Enter places it. Space twice
+// opens the field inside the window. Escape closes an open menu.
+TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  xdo("key --window %1 --delay 0 ctrl+n");
+  ASSERT_EQ(app->editor.graph.live_atom_count, 0);
+  xdo("type --window %1 --delay 40 CCO");
+  frames(3);
+  ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
+  EXPECT_STREQ(app->quick_smiles.text, "CCO");
+  xdo("key --window %1 --delay 0 Return");
+  frames(3);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 3) << app->status_text;
+  EXPECT_EQ(app->status_text, "placed: CCO");
+
+  // Space twice (ethanol is drawn now, so letters act as keys again): the field,
+  // wholly inside the window.
+  xdo("key --window %1 --delay 100 space space");
+  frames(4);
+  ASSERT_TRUE(app->quick_smiles.open);
+  const ImGuiWindow* field = ImGui::FindWindowByName("##quick_input");
+  ASSERT_NE(field, nullptr);
+  EXPECT_GE(field->Pos.y, 0);
+  EXPECT_LE(field->Pos.y + field->Size.y, ImGui::GetIO().DisplaySize.y);
+  xdo("key --window %1 --delay 0 Escape");
+  frames(3);
+  EXPECT_FALSE(app->quick_smiles.open);
+
+  ASSERT_TRUE(qvtest::click_window(session, 58, 11));  // "File"
+  frames(4);
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "the File menu did not open";
+  xdo("key --window %1 --delay 0 Escape");
+  frames(3);
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "Escape left the menu open";
 }
