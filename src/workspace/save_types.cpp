@@ -117,9 +117,10 @@ bool write_structure_picture(AppState& app, int variant, const std::string& path
                            : quorvane::labelink::GlyphInkProvider{};
   const bool svg = variant == 0;
   const bool whole_sheet = context.sheet_scene && sheet_holds_more(app);
-  const quorvane::VectorScene scene =
+  quorvane::VectorScene scene =
       whole_sheet ? quorvane::crop_scene_to_content(context.sheet_scene(), measure, 2.0f * 96.0f / 25.4f)
                   : quorvane::build_vector_scene(graph, style, svg ? 900 : 0, svg ? 600 : 0, measure, nullptr, ink);
+  if (whole_sheet) scene.background = "white";  // the page's, as the PNG has it
   if (svg) return quorvane::save_text_file(path, quorvane::write_svg(scene));
   // A scene of an empty structure keeps its margins; EMF and PDF need a drawing.
   if (whole_sheet ? scene.items.empty() : app.editor.graph.live_atom_count <= 0) return false;

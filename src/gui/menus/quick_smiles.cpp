@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,20 @@ constexpr const char* kNotSmiles = "not a SMILES (name and CAS lookup are not in
 // Set when the field opens holding what was typed: the caret goes after it
 // (focusing a field selects its text, which the next key would replace).
 bool caret_to_end = false;
+// Until the field holds the keyboard (a frame or two after it opens), what is
+// typed is kept for it rather than lost.
+bool awaiting_focus = false;
+
+void keep_typed_for_field(QuickSmilesEntry& q) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.InputQueueCharacters.empty()) return;
+  size_t n = std::strlen(q.text);
+  for (ImWchar c : io.InputQueueCharacters)
+    if (c >= 32 && c < 127 && n + 1 < sizeof q.text) q.text[n++] = char(c);
+  q.text[n] = '\0';
+  io.InputQueueCharacters.resize(0);
+  caret_to_end = true;
+}
 
 int caret_callback(ImGuiInputTextCallbackData* data) {
   if (caret_to_end) {
@@ -66,6 +81,7 @@ void watch_for_double_space(AppState& app) {
     open_field(q);
     std::snprintf(q.text, sizeof q.text, "%s", typed.c_str());
     caret_to_end = true;
+    awaiting_focus = true;
     return;
   }
   if (io.KeyShift) return;
@@ -116,12 +132,14 @@ void draw_quick_smiles_entry(AppState& app) {
       ImGui::SetKeyboardFocusHere();
       q.focus_request = false;
     }
+    if (awaiting_focus) keep_typed_for_field(q);
     ImGui::SetNextItemWidth(460);
     if (q.busy) ImGui::BeginDisabled();
     const bool enter = ImGui::InputTextWithHint("##quick_field", "SMILES \xE2\x80\x94 Enter places it",
                                                 q.text, sizeof q.text,
                                                 ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
                                                 caret_callback);
+    if (ImGui::IsItemActive()) awaiting_focus = false;
     if (q.busy) ImGui::EndDisabled();
     if (enter && !q.busy) {
       const std::string text = trim_quick_entry(q.text);
@@ -149,5 +167,6 @@ void draw_quick_smiles_entry(AppState& app) {
   if (close) {
     q.busy = false;
     q.open = false;
+    awaiting_focus = false;
   }
 }

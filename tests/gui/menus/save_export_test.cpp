@@ -344,6 +344,13 @@ TEST_F(SaveExportTest, APictureOfAReactionSheetDrawsItsArrowAndReagentText) {
   for (const char* tag : {"<text", "<line", "<path", "<polygon", "<circle"})
     EXPECT_EQ(count(picture, tag), count(page, tag)) << tag;
   EXPECT_NE(picture.find(">SO<"), std::string::npos) << "no reagent text";
+  // Cropped to the drawing, as the PNG is: narrower than the page.
+  auto width_of = [](const std::string& svg) {
+    const size_t at = svg.find("width=\"");
+    return at == std::string::npos ? 0.0 : std::atof(svg.c_str() + at + 7);
+  };
+  EXPECT_GT(width_of(picture), 0);
+  EXPECT_LT(width_of(picture), 0.8 * width_of(page));
   EXPECT_GT(count(picture, "<text"), count(alone, "<text"));
   EXPECT_GT(count(picture, "<path") + count(picture, "<polygon") + count(picture, "<line"),
             count(alone, "<path") + count(alone, "<polygon") + count(alone, "<line"));
