@@ -12,7 +12,7 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
-#include "naming/oc/adapter/naming_adapter.h"
+#include "naming/oc/adapter/read_back.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/components/component_driver.h"
 #include "support/oracle.h"
@@ -23,9 +23,8 @@ namespace {
 
 std::string name_or_empty(const MoleculeGraph& g, std::string* reason = nullptr) {
   try {
-    const AdaptedMolecule a = to_naming_molecule(g);
     std::vector<NamedComponent> records;
-    return name_molecule_components(a.molecule, records, true);
+    return name_structure(g, records);
   } catch (const std::exception& e) {
     if (reason) *reason = e.what();
     return "";

@@ -1,0 +1,137 @@
+// The last gate of every name (the read-back through the name parser), and names
+// of structures this gate and the namer once got wrong or declined: each is named,
+// read back through our parser, and the structure it gives is compared with the
+// drawing by RDKit.
+#include "naming/oc/adapter/read_back.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "naming/oc/adapter/number_atoms.h"
+#include "naming/oc/base/name_parser.h"
+#include "naming/oc/fake_name_parser.h"
+#include "support/error_text.h"
+#include "support/oracle.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+using ::quorvane::test::error_of;
+
+std::string named(const std::string& smiles) {
+  std::vector<NamedComponent> records;
+  return name_structure(parse_smiles(smiles), records);
+}
+
+// RDKit's verdict on each pair of SMILES: "same" when its canonical SMILES agree.
+std::vector<std::string> rdkit_verdicts(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string args;
+  for (const auto& [a, b] : pairs) args += " '" + a + "' '" + b + "'";
+  const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(R"PY(
+import sys
+from rdkit import Chem
+a = sys.argv[1:]
+for x, y in zip(a[0::2], a[1::2]):
+    mx, my = Chem.MolFromSmiles(x), Chem.MolFromSmiles(y)
+    if mx is None or my is None:
+        print('unreadable')
+        continue
+    cx, cy = Chem.MolToSmiles(mx), Chem.MolToSmiles(my)
+    print('same' if cx == cy else 'differs: ' + cx + ' ' + cy)
+)PY",
+                                                                         args);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::vector<std::string> lines;
+  std::istringstream in(r.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct NamedCase {
+  const char* smiles;
+  const char* name;
+};
+
+// Each structure gets the name, and the name read back through our parser gives,
+// in RDKit's judgement, the structure drawn.
+void expect_named_and_read_back(const std::vector<NamedCase>& cases) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const NamedCase& c : cases) {
+    EXPECT_EQ(error_of([&] { EXPECT_EQ(named(c.smiles), c.name) << c.smiles; }), "") << c.smiles;
+    std::string back;
+    EXPECT_EQ(error_of([&] { back = write_smiles(name_to_graph(c.name)); }), "") << c.name;
+    pairs.emplace_back(c.smiles, back.empty() ? "?" : back);
+  }
+  QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<std::string> verdicts = rdkit_verdicts(pairs);
+  ASSERT_EQ(verdicts.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(verdicts[i], "same") << cases[i].name;
+}
+
+TEST(ReadBack, OneStructureDrawnTwoWaysHasOneIdentity) {
+  const std::pair<const char*, const char*> same[] = {
+      {"[O-][Cl+3]([O-])([O-])O", "O=Cl(=O)(=O)O"},
+      {"[Na]Cl", "[Na+].[Cl-]"},
+      {"CN(=O)=O", "C[N+](=O)[O-]"},
+      {"C[S+](C)[O-]", "CS(C)=O"},
+      {"[2H]C([2H])([2H])[2H]", "[2H]C([2H])([2H])[2H]"},
+  };
+  for (const auto& [a, b] : same)
+    EXPECT_EQ(read_back_identity(parse_smiles(a)), read_back_identity(parse_smiles(b))) << a << " " << b;
+  const std::pair<const char*, const char*> different[] = {
+      {"CNS(=O)(=O)c1ccccc1", "CN=[S](=O)(=O)c1ccccc1"},  // one hydrogen apart
+      {"C[N+](C)(C)C.[Cl-]", "CN(C)C.CCl"},              // the charges are the structure
+      {"[13CH4]", "C"},
+      {"C[C@H](N)O", "C[C@@H](N)O"},
+      {"C[CH2]", "CC"},  // a radical is not the molecule
+  };
+  for (const auto& [a, b] : different)
+    EXPECT_NE(read_back_identity(parse_smiles(a)), read_back_identity(parse_smiles(b))) << a << " " << b;
+}
+
+TEST(ReadBack, ANameThatGivesAnotherStructureIsNeverGiven) {
+  // A parser that reads "ethanol" as propane: the name is refused, not trusted.
+  test::FakeNameParser wrong;
+  wrong.add("ethanol", "CCC");
+  {
+    const ScopedNameParser scope(wrong);
+    EXPECT_EQ(error_of([] { named("CCO"); }),
+              "vadezedevuv port (unported): the name 'ethanol' reads back to another structure");
+    // The Number Atoms road stops at the same gate.
+    const AtomNumbering n = number_atoms_by_name(parse_smiles("CCO"), AtomNumberingOptions{});
+    EXPECT_TRUE(n.labels.empty());
+    EXPECT_EQ(n.message, "the namer declined this structure: vadezedevuv port (unported): the name 'ethanol' reads "
+                         "back to another structure");
+    EXPECT_EQ(structure_name(parse_smiles("CCO")), "");
+  }
+  test::FakeNameParser right;
+  right.add("ethanol", "OCC");
+  {
+    const ScopedNameParser scope(right);
+    EXPECT_EQ(named("CCO"), "ethanol");
+  }
+  // A name the parser does not read is kept: no structure came back to differ.
+  test::FakeNameParser none;
+  {
+    const ScopedNameParser scope(none);
+    EXPECT_EQ(named("CCO"), "ethanol");
+  }
+}
+
+TEST(ReadBack, OverValentAtomsAreDeclined) {
+  // CN=[S](c1ccccc1)(=O)=O is C7H8NO2S; N-methylbenzenesulfonamide is C7H9NO2S.
+  EXPECT_EQ(error_of([] { named("c1ccccc1S(=O)(=O)=NC"); }),
+            "vadezedevuv port (unported): a S atom of valence 7, more than its element takes");
+  EXPECT_EQ(error_of([] { named("CC(C)(C)(C)C"); }),
+            "vadezedevuv port (unported): a C atom of valence 5, more than its element takes");
+  // Hypervalent sulfur, phosphorus and chlorine up to their group's valence are named.
+  expect_named_and_read_back({{"CS(C)(=O)=O", "(methylsulfonyl)methane"},
+                              {"FS(F)(F)(F)(F)F", "hexafluoro-lambda6-sulfane"},
+                              {"OCl(=O)(=O)=O", "perchloric acid"}});
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
