@@ -133,5 +133,59 @@ TEST(ReadBack, OverValentAtomsAreDeclined) {
                               {"OCl(=O)(=O)=O", "perchloric acid"}});
 }
 
+TEST(ReadBack, HydroPrefixesOfRetainedFusedParents) {
+  // Benzo[7]annulene numbers its benzo ring 1-4 and its seven-membered ring 5-9:
+  // "2,3,4,5-tetrahydro-1H-benzo[7]annulene" would saturate the benzo ring.
+  expect_named_and_read_back({
+      {"c1ccc2c(c1)CCCCC2", "6,7,8,9-tetrahydro-5H-benzo[7]annulene"},
+      {"C1=CCc2ccccc2C=C1", "5H-benzo[7]annulene"},
+      {"Cc1ccc2c(c1)CCCCC2", "2-methyl-6,7,8,9-tetrahydro-5H-benzo[7]annulene"},
+      {"O=C1C=CC=Cc2ccccc21", "5H-benzo[7]annulen-5-one"},
+      {"C1CCc2ccccc2C1", "1,2,3,4-tetrahydronaphthalene"},
+      {"C1CCc2c(C1)ccc1ccccc21", "1,2,3,4-tetrahydrophenanthrene"},
+      {"C1CCc2c(C1)Cc1ccccc12", "1,2,3,4-tetrahydro-9H-fluorene"},
+      {"c1ccc2c(c1)Cc1ccccc12", "9H-fluorene"},
+      {"C1Cc2cccc3cccc1c23", "1,2-dihydroacenaphthylene"},
+      {"C1CCC2=C(C1)CC=C2", "4,5,6,7-tetrahydro-1H-indene"},
+      {"C1CCc2[nH]ccc2C1", "4,5,6,7-tetrahydro-1H-indole"},
+      {"C1CCc2ncccc2C1", "5,6,7,8-tetrahydroquinoline"},
+      {"c1ccc2c(c1)CCc1ccccc1C2", "10,11-dihydro-5H-dibenzo[a,d][7]annulene"},
+      // The sulfur of thiazolo[5,4-b]pyridine sits next to the pyridine nitrogen.
+      {"c1cnc2scnc2c1", "thiazolo[5,4-b]pyridine"},
+  });
+}
+
+TEST(ReadBack, RetainedRingsStateTheirIndicatedHydrogen) {
+  expect_named_and_read_back({
+      {"c1ccc2[nH]ncc2c1", "1H-indazole"},
+      {"c1ccc2c(c1)cn[nH]2", "1H-indazole"},
+      {"Cn1cc2ccccc2n1", "2-methyl-2H-indazole"},
+      {"c1ncc2nc[nH]c2n1", "9H-purine"},
+      {"c1ccc2c(c1)[nH]c1ccccc12", "9H-carbazole"},
+      {"c1ccc2c(c1)Cc1ccccc1O2", "9H-xanthene"},
+      {"c1nc[nH]n1", "1H-1,2,4-triazole"},
+      {"C1=CC=CNC=C1", "1H-azepine"},
+      {"c1ccc2[nH]ccc2c1", "1H-indole"},
+      {"c1ccc2[nH]cnc2c1", "1H-benzimidazole"},
+      {"C1=Nc2ccccc2C1", "3H-indole"},
+  });
+}
+
+TEST(ReadBack, SuffixesStateTheHydrogenTheyAdd) {
+  expect_named_and_read_back({
+      {"Cc1c[nH]c(=O)[nH]c1=O", "5-methylpyrimidine-2,4(1H,3H)-dione"},
+      {"O=C1C=CCN1", "1,5-dihydro-2H-pyrrol-2-one"},
+      {"O=c1ccc2ccccc2[nH]1", "quinolin-2(1H)-one"},
+      {"O=c1cccc[nH]1", "pyridin-2(1H)-one"},
+      {"O=c1cccco1", "2H-pyran-2-one"},
+      {"O=C1C=CCO1", "furan-2(5H)-one"},
+      {"O=C1OCc2ccccc21", "2-benzofuran-1(3H)-one"},
+      {"O=C1C=CC(=O)c2ccccc21", "naphthalene-1,4-dione"},
+      {"Cn1cnc2c1c(=O)[nH]c(=O)n2C", "3,7-dimethyl-3,7-dihydro-1H-purine-2,6-dione"},
+      {"CC1=NN(C(=O)C1)c1ccccc1", "5-methyl-2-phenyl-2,4-dihydro-3H-pyrazol-3-one"},
+      {"N=C1NC=CS1", "1,3-thiazol-2(3H)-imine"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming::oc
