@@ -23,6 +23,7 @@
 #include "naming/oc/numbering/ring_assembly.h"
 #include "naming/oc/ring_systems/ring_candidates.h"
 #include "naming/oc/ions/shortcut_namers.h"
+#include "naming/oc/ions/small_molecules.h"
 #include "naming/oc/base/vocabulary.h"
 #include "platform/thread_stack.h"
 
@@ -514,6 +515,11 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   std::string name;
   if (name_simple_inorganic_species(m, atoms, name)) {
     if (labelled) throw OcUnported("isotope label on a single-atom component (isotope nomenclature not wired to this path)");
+    record_shortcut(record, name, atoms);
+    return name;
+  }
+  // A small molecule with a name of its own (never isotope-labelled).
+  if (name_fixed_small_molecule(m, atoms, name)) {
     record_shortcut(record, name, atoms);
     return name;
   }

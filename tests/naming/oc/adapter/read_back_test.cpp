@@ -187,5 +187,55 @@ TEST(ReadBack, SuffixesStateTheHydrogenTheyAdd) {
   });
 }
 
+// The small molecules the rules name as a whole: the one-atom species and parent
+// hydrides, the oxoacids, the one-carbon parents (hydrogen cyanide, urea, thiourea,
+// guanidine, carbamic, carbonic and formic acid), and the molecules with names of
+// their own; the general road never gets to them ("methanedial" was carbon dioxide).
+TEST(ReadBack, SmallMoleculesByTheirOwnNames) {
+  expect_named_and_read_back({
+      {"O", "water"},
+      {"N", "ammonia"},
+      {"[NH4+]", "ammonium"},
+      {"[OH-]", "hydroxide"},
+      {"[OH3+]", "oxonium"},
+      {"[PH4+]", "phosphanium"},
+      {"Cl", "hydrogen chloride"},
+      {"[Cl-]", "chloride"},
+      {"[Na+]", "sodium(1+)"},
+      {"[SiH4]", "silane"},
+      {"[BH4-]", "boranuide"},
+      {"P", "phosphane"},
+      {"S", "sulfane"},
+      {"NN", "hydrazine"},
+      {"OC(O)=O", "carbonic acid"},
+      {"OS(O)(=O)=O", "sulfuric acid"},
+      {"O[N+]([O-])=O", "nitric acid"},
+      {"OP(O)(O)=O", "phosphoric acid"},
+      {"OCl(=O)(=O)=O", "perchloric acid"},
+      {"C", "methane"},
+      {"CO", "methanol"},
+      {"C#N", "hydrogen cyanide"},
+      {"OC=O", "formic acid"},
+      {"NC(N)=O", "urea"},
+      {"NC(N)=S", "thiourea"},
+      {"NC(N)=N", "guanidine"},
+      {"NC(=O)O", "carbamic acid"},
+      {"O=C=O", "carbon dioxide"},
+      {"[C-]#[O+]", "carbon monoxide"},
+      {"S=C=S", "carbon disulfide"},
+      {"O=C=S", "carbonyl sulfide"},
+      {"ClC(Cl)=O", "carbonyl dichloride"},
+      {"O=S=O", "sulfur dioxide"},
+      {"O=S(=O)=O", "sulfur trioxide"},
+      {"O=S(Cl)Cl", "thionyl chloride"},
+      {"O=S(=O)(Cl)Cl", "sulfuryl chloride"},
+      {"OO", "hydrogen peroxide"},
+      {"NO", "hydroxylamine"},
+      // A carbon without hydrogen carries no aldehyde.
+      {"C=C=O", "ethenone"},
+      {"CNC(=S)NC", "1,3-dimethylthiourea"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming::oc

@@ -116,7 +116,6 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       // names stand for, and ring ketones with the hydrogen the suffix implies.
       {"trifluoromethanesulfonic acid", "1,1,1-trifluoromethanesulfonic acid"},
       {"N,N'-dimethylurea", "1,3-dimethylurea"},
-      {"thiourea", "1-aminomethanethioamide"},
       {"N-phenylhydroxylamine", "N-hydroxyaniline"},
       {"phenylhydrazine", "hydrazinylbenzene"},
       {"methyl 2-hydroxybenzoate", "methyl 2-hydroxybenzene-1-carboxylate"},
