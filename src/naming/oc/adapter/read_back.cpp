@@ -88,7 +88,7 @@ std::string name_structure(const MoleculeGraph& graph, const AdaptedMolecule& ad
   if (name.empty()) return name;
   MoleculeGraph back;
   try {
-    back = name_to_graph(name);
+    back = read_whole_name(name);
   } catch (const std::exception&) {
     records = std::move(named);
     return name;

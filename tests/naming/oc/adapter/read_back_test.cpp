@@ -12,6 +12,7 @@
 #include "chem/smiles_writer.h"
 #include "naming/oc/adapter/number_atoms.h"
 #include "naming/oc/base/name_parser.h"
+#include "naming/oc/components/composition.h"
 #include "naming/oc/fake_name_parser.h"
 #include "support/error_text.h"
 #include "support/oracle.h"
@@ -62,7 +63,7 @@ void expect_named_and_read_back(const std::vector<NamedCase>& cases) {
   for (const NamedCase& c : cases) {
     EXPECT_EQ(error_of([&] { EXPECT_EQ(named(c.smiles), c.name) << c.smiles; }), "") << c.smiles;
     std::string back;
-    EXPECT_EQ(error_of([&] { back = write_smiles(name_to_graph(c.name)); }), "") << c.name;
+    EXPECT_EQ(error_of([&] { back = write_smiles(read_whole_name(c.name)); }), "") << c.name;
     pairs.emplace_back(c.smiles, back.empty() ? "?" : back);
   }
   QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
@@ -235,6 +236,24 @@ TEST(ReadBack, SmallMoleculesByTheirOwnNames) {
       {"C=C=O", "ethenone"},
       {"CNC(=S)NC", "1,3-dimethylthiourea"},
   });
+}
+
+// Salts drawn as separate ions with their waters and hydrogen halides: one
+// whole-molecule name, read back with the waters and halides its words state.
+TEST(ReadBack, HydratesAndHydrohalides) {
+  expect_named_and_read_back({
+      {"[Cu+2].[O-]S(=O)(=O)[O-].O.O.O.O.O", "copper(II) sulfate pentahydrate"},
+      {"[Na+].[Na+].[Cl-].[Cl-].O", "sodium chloride hemihydrate"},
+      {"[Ca+2].[Cl-].[Cl-].O.O", "calcium chloride dihydrate"},
+      {"CC(=O)[O-].[Na+].O.O.O", "sodium acetate trihydrate"},
+      {"OC(=O)C(=O)O.O.O", "oxalic acid dihydrate"},
+      {"c1ccncc1.Cl", "pyridine hydrochloride"},
+      {"c1ccncc1.Cl.Cl", "pyridine dihydrochloride"},
+  });
+  // The composition the words state must be the drawing's: thirteen waters have
+  // no word, and the components are named one by one.
+  EXPECT_EQ(named("[Na+].[Cl-].O.O.O.O.O.O.O.O.O.O.O.O.O"),
+            "sodium chloride water water water water water water water water water water water water water");
 }
 
 }  // namespace
