@@ -67,22 +67,6 @@ void add_branch(NameParts& parts, const BranchRecord& r, const LocantMap& locant
   }
 }
 
-// A carbon carrying both a doubly bonded prefix (oxo) and a heteroatom one (amino,
-// hydroxy, chloro) is an acid derivative: an amide, an acid or an acyl halide,
-// whose functional name the assembly does not write yet.
-void decline_acid_derivative_prefixes(const std::map<int, std::vector<std::string>>& texts) {
-  static const std::set<std::string> doubly = {"oxo", "sulfanylidene", "imino"};
-  static const std::set<std::string> hetero = {"amino", "hydroxy", "sulfanyl", "fluoro", "chloro", "bromo", "iodo"};
-  for (const auto& [atom, list] : texts) {
-    bool d = false, h = false;
-    for (const std::string& t : list) {
-      d = d || doubly.count(t) > 0;
-      h = h || hetero.count(t) > 0;
-    }
-    if (d && h) throw OcUnported("acid derivatives (amides, acids, acyl halides) as prefixes on one carbon are not named yet");
-  }
-}
-
 BranchNamer branch_namer() {
   return [](const Molecule& m, int root, const std::set<int>& excluded, int attachment) {
     bool stereo = false;
@@ -657,7 +641,6 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
     }
   }
 
-  decline_acid_derivative_prefixes(texts);
   const ParentNameHint hint{atoms, w, s, texts};
   std::vector<LocantList> numberings;
   bool explicit_numbering = false, with_template = false;
@@ -885,7 +868,6 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
       texts[x].push_back(sub);
     }
   }
-  decline_acid_derivative_prefixes(texts);
   std::string parent_text = parent_name;
   RetainedFusedMatch fused;
   if (match_retained_fused_parent(m, u.paths.front(), branch, {}, "", false, texts, fused, root)) {

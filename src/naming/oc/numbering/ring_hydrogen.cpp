@@ -23,9 +23,11 @@ int order_between(const Molecule& m, int a, int b) {
 }
 
 // A ring atom that takes one ring double bond in the mancude parent hydride: carbon
-// and the trivalent and tetravalent elements with room for it; never a ring
-// chalcogen or a neutral nitrogen with three ring bonds.
-bool takes_ring_double_bond(const std::string& symbol, int ring_degree) {
+// and the trivalent and tetravalent elements with room for it, and the onium
+// forms of nitrogen, oxygen and sulfur (pyridinium, pyrylium); never a neutral
+// ring chalcogen or a neutral nitrogen with three ring bonds.
+bool takes_ring_double_bond(const std::string& symbol, int charge, int ring_degree) {
+  if (charge > 0) return (symbol == "N" && ring_degree <= 3) || ((symbol == "O" || symbol == "S") && ring_degree == 2);
   if (symbol == "C" || symbol == "Si" || symbol == "Ge" || symbol == "Sn") return ring_degree <= 3;
   if (symbol == "N" || symbol == "P" || symbol == "As" || symbol == "Sb" || symbol == "B") return ring_degree == 2;
   return false;
@@ -204,11 +206,12 @@ std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& m, const std::
   std::map<int, int> bit;
   for (const int a : P) {
     const Molecule::Atom& at = m.atom(a);
-    if (at.charge != 0) return std::nullopt;
+    // An anionic ring atom (indazol-1-ide) is left to the charge spelling rules.
+    if (at.charge < 0) return std::nullopt;
     int ring_degree = 0;
     for (const int n : m.neighbors(a)) ring_degree += V.count(n) > 0;
     if (ring_degree < 2) return std::nullopt;
-    if (!takes_ring_double_bond(at.symbol, ring_degree)) continue;
+    if (!takes_ring_double_bond(at.symbol, at.charge, ring_degree)) continue;
     if (capable.size() == 64) return std::nullopt;
     bit[a] = int(capable.size());
     capable.push_back(a);

@@ -31,7 +31,7 @@ int named_double_bonds(const std::string& name, size_t ring_size);
 // ring (atoms of the molecule): indicated hydrogen, added hydrogen, hydro prefixes,
 // and the suffix atoms whose saturation their suffix carries. Chosen as
 // cite_mancude_ring_hydrogen says, with the locants the function gives; none when
-// the ring does not hold the named double bonds, or has a charged atom.
+// the ring does not hold the named double bonds, or has an anionic atom.
 struct RingHydrogen {
   std::vector<int> indicated;
   std::vector<int> added;
@@ -55,7 +55,8 @@ std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& molecule, cons
 // Fewest added hydrogens first, then indicated hydrogen on the suffix atoms, then
 // where the parent's name states it (2H-isoindole), then the lowest locants for
 // indicated and for added hydrogen. False (nothing
-// written) for other parents, charged parents, and rings it cannot resolve.
+// written) for other parents, parents with an anionic ring atom, and rings it
+// cannot resolve.
 bool cite_mancude_ring_hydrogen(const Molecule& molecule, NameParts& parts, const std::vector<int>& parent,
                                 const LocantMap& locants);
 

@@ -238,6 +238,20 @@ TEST(ReadBack, SmallMoleculesByTheirOwnNames) {
   });
 }
 
+// Acid, amide and amidine carbons cited as prefixes of a branch, and onium rings
+// with their indicated hydrogen.
+TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
+  expect_named_and_read_back({
+      {"N=C(N)NCCC[C@H](N)C(=O)O", "(2S)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
+      {"N=C(N)NCCC[C@@H](N)C(=O)O", "(2R)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
+      {"OC(=O)CN(CC(O)=O)CC(O)=O", "2-(bis(2-hydroxy-2-oxoethyl)amino)acetic acid"},
+      {"NC(=O)CCN(CCC(N)=O)CCC(N)=O", "3-(bis(3-amino-3-oxopropyl)amino)propanamide"},
+      {"CCOC(=O)NC(N)=O", "ethyl carbamoylcarbamate"},
+      {"c1ccc(cc1)N1N=C(N=[N+]1c1ccccc1)c1ccccc1", "2,3,5-triphenyl-2H-tetrazol-3-ium"},
+      {"c1ccc2[nH]c[nH+]c2c1", "1H-benzimidazol-3-ium"},
+  });
+}
+
 // Salts drawn as separate ions with their waters and hydrogen halides: one
 // whole-molecule name, read back with the waters and halides its words state.
 TEST(ReadBack, HydratesAndHydrohalides) {
