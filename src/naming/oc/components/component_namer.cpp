@@ -515,13 +515,6 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   }
   std::vector<GroupMatch> groups = component_group_candidates(m, atoms);
   const std::string principal = principal_group_key(groups);
-  // The amine pass also takes a nitrogen joined to one of its carbons by a double
-  // bond (an azine nitrogen); an amine suffix there would lose that double bond.
-  if (principal == "amine" || principal == "aminium")
-    for (const GroupMatch& g : groups)
-      if (g.kind == principal && m.atom(g.anchor_atom).symbol == "C" &&
-          m.bond_order(g.anchor_atom, *g.atoms.begin()) != 1)
-        throw OcUnported("amine nitrogen joined to its parent atom by a multiple bond");
   if (principal == "anhydride" && name_anhydride(m, groups, isotopes, name)) {
     if (labelled)
       throw OcUnported("isotope label on the anhydride component shortcut (isotope nomenclature not wired to this path)");

@@ -1,7 +1,6 @@
 #include "naming/oc/groups/characteristic_groups.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "naming/oc/base/namer_rules.h"
@@ -493,6 +492,11 @@ void terminal_chalcogen_pass(Perception& p) {
 void amine_pass(Perception& p) {
   for (const int n : p.m.atom_indices) {
     if (p.symbol(n) != "N" || !p.free(n) || p.ring(n) || p.m.neighbors(n).empty()) continue;
+    // A nitrogen of an azine (C=N-N=C), which the hydrazone pass leaves free, is no
+    // amine: an amine suffix on its carbon would lose the double bond. It is named
+    // as the imino or ylidene-amino prefix it is.
+    if (std::any_of(p.m.neighbors(n).begin(), p.m.neighbors(n).end(), [&](int b) { return p.order(n, b) >= 2; }))
+      continue;
     const std::string kind = p.m.atom(n).charge > 0 ? "aminium" : "amine";
     for (const int b : p.m.neighbors(n)) p.emit(kind, true, b, {n});
     p.consume({n});

@@ -249,6 +249,9 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
       {"CCOC(=O)NC(N)=O", "ethyl carbamoylcarbamate"},
       {"c1ccc(cc1)N1N=C(N=[N+]1c1ccccc1)c1ccccc1", "2,3,5-triphenyl-2H-tetrazol-3-ium"},
       {"c1ccc2[nH]c[nH+]c2c1", "1H-benzimidazol-3-ium"},
+      // Azine and azo nitrogens are no amines.
+      {"CC(C)=NN=C(C)C", "2-(((propan-2-ylidene)amino)imino)propane"},
+      {"Nc1ccc(N=Nc2ccccc2)cc1", "4-(phenyldiazenyl)aniline"},
   });
 }
 

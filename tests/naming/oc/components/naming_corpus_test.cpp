@@ -135,7 +135,6 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       // Baeyer name.
       // Substituents on oxygen and nitrogen named as prefixes, where the list has a
       // functional-class or retained name.
-      {"4-(phenyldiazenyl)aniline", "N'-(phenylimino)benzene-1,4-diamine"},
       {"dimethyl carbonate", "methyl methoxymethanoate"},
       {"ethane-1,2-diyl diacetate", "2-(acetyloxy)ethyl acetate"},
       {"propane-1,2,3-triyl triacetate", "2,3-bis(acetyloxy)propyl acetate"},
