@@ -249,6 +249,9 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
       {"CCOC(=O)NC(N)=O", "ethyl carbamoylcarbamate"},
       {"c1ccc(cc1)N1N=C(N=[N+]1c1ccccc1)c1ccccc1", "2,3,5-triphenyl-2H-tetrazol-3-ium"},
       {"c1ccc2[nH]c[nH+]c2c1", "1H-benzimidazol-3-ium"},
+      // A ylidene substituent of a retained ring, with the ring's hydrogen.
+      {"NC(=S)NN=C1C(=O)Nc2ccccc21", "1-amino-N-((2-oxo-1,2-dihydro-3H-indol-3-ylidene)amino)methanethioamide"},
+      {"CCOC(=O)C=C1C=Cc2ccccc21", "ethyl 2-(1H-inden-1-ylidene)acetate"},
       // Azine and azo nitrogens are no amines.
       {"CC(C)=NN=C(C)C", "2-(((propan-2-ylidene)amino)imino)propane"},
       {"Nc1ccc(N=Nc2ccccc2)cc1", "4-(phenyldiazenyl)aniline"},
