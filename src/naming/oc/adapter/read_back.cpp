@@ -86,12 +86,13 @@ std::string name_structure(const MoleculeGraph& graph, const AdaptedMolecule& ad
   std::vector<NamedComponent> named;
   const std::string name = name_molecule_components(adapted.molecule, named, true);
   if (name.empty()) return name;
+  // A name the parser cannot build is not given either: nothing would show that it
+  // stands for the drawing.
   MoleculeGraph back;
   try {
     back = read_whole_name(name);
-  } catch (const std::exception&) {
-    records = std::move(named);
-    return name;
+  } catch (const std::exception& e) {
+    throw OcUnported("the name '" + name + "' does not read back (" + e.what() + ")");
   }
   if (read_back_identity(back) != read_back_identity(graph))
     throw OcUnported("the name '" + name + "' reads back to another structure");

@@ -24,9 +24,10 @@ std::string read_back_identity(const MoleculeGraph& graph);
 void refuse_over_valent_atoms(const AdaptedMolecule& adapted);
 
 // Names the drawing (to_naming_molecule, name_molecule_components) and reads the
-// name back through the name parser. A name that gives another structure is
-// refused with OcUnported "the name '...' reads back to another structure"; a name
-// the parser cannot build is kept (the parser does not read every name we write).
+// name back through the name parser (read_whole_name). A name that gives another
+// structure is refused with OcUnported "the name '...' reads back to another
+// structure", and a name the parser cannot build with "the name '...' does not
+// read back (" + the parser's message + ")": an unchecked name is not given.
 // Throws what the adapter and the namer throw, and refuses over-valent atoms first. The records refer to the naming
 // molecule of the drawing; the second form takes the one already adapted.
 std::string name_structure(const MoleculeGraph& graph, std::vector<NamedComponent>& records);

@@ -355,7 +355,16 @@ bool name_amide_like_branch(const Molecule& m, int root, const std::set<int>& br
   for (const GroupMatch& g : perceive_characteristic_groups(m)) {
     if (!g.atoms.count(root)) continue;
     if (!std::all_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return branch.count(a) > 0; })) continue;
+    // The branch atoms on a group atom; a prefix that leaves any of them out would
+    // name less than the branch.
+    const auto branches_on = [&](int a) {
+      std::vector<int> found;
+      for (const int x : m.neighbors(a))
+        if (branch.count(x) && !g.atoms.count(x) && x != root && m.atom(x).symbol != "H") found.push_back(x);
+      return found;
+    };
     if (!rules.prefix_groups.amide_like_prefix_groups.count(g.kind)) {
+      if (std::any_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return !branches_on(a).empty(); })) continue;
       std::string prefix;
       if (rules.functional_groups.direct_prefix(g.kind, prefix) && !prefix.empty()) {
         out = prefix;
@@ -371,6 +380,7 @@ bool name_amide_like_branch(const Molecule& m, int root, const std::set<int>& br
     first_nitrogen_atom(m, g, n);
     const std::string* base = rules.functional_groups.prefix_of(g.kind);
     if (n < 0 || !base || base->empty()) continue;
+    if (std::any_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return a != n && !branches_on(a).empty(); })) continue;
     std::vector<int> subs;
     for (const int x : m.neighbors(n))
       if (branch.count(x) && !g.atoms.count(x) && m.atom(x).symbol != "H") subs.push_back(x);

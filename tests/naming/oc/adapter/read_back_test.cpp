@@ -114,11 +114,13 @@ TEST(ReadBack, ANameThatGivesAnotherStructureIsNeverGiven) {
     const ScopedNameParser scope(right);
     EXPECT_EQ(named("CCO"), "ethanol");
   }
-  // A name the parser does not read is kept: no structure came back to differ.
+  // Nor is a name the parser does not read: nothing shows what it stands for.
   test::FakeNameParser none;
   {
     const ScopedNameParser scope(none);
-    EXPECT_EQ(named("CCO"), "ethanol");
+    EXPECT_EQ(error_of([] { named("CCO"); }),
+              "vadezedevuv port (unported): the name 'ethanol' does not read back (fake parser: no structure for "
+              "'ethanol')");
   }
 }
 
