@@ -421,6 +421,8 @@ void check_stated_saturation(const Molecule& m, const NameParts& parts, const st
     for (const int n : m.neighbors(a)) ring_degree += in.count(n) > 0;
     if (m.atom(a).symbol != "C" && ring_degree >= 3 && m.atom(a).total_h == 0) continue;
     if (suffix_atoms.count(a) && has_exocyclic_double_bond(m, a, in)) continue;
+    // The ylidene attachment of a substituent states its own exocyclic double bond.
+    if (parts.is_substituent && parts.attached_by_double && l == parts.attachment_locant) continue;
     refuse("position " + l + " is saturated");
   }
 }

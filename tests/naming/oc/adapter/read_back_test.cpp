@@ -254,6 +254,7 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
       // A ylidene substituent of a retained ring, with the ring's hydrogen.
       {"NC(=S)NN=C1C(=O)Nc2ccccc21", "1-amino-N-((2-oxo-1,2-dihydro-3H-indol-3-ylidene)amino)methanethioamide"},
       {"CCOC(=O)C=C1C=Cc2ccccc21", "ethyl 2-(1H-inden-1-ylidene)acetate"},
+      {"CC(=O)NN=C1CCCc2ccccc12", "N-((3,4-dihydronaphthalen-1(2H)-ylidene)amino)acetamide"},
       // Azine and azo nitrogens are no amines.
       {"CC(C)=NN=C(C)C", "2-(((propan-2-ylidene)amino)imino)propane"},
       {"Nc1ccc(N=Nc2ccccc2)cc1", "4-(phenyldiazenyl)aniline"},
