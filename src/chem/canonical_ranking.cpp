@@ -1056,9 +1056,21 @@ class CanonicalSearch {
     // At a root whose invariant may stay unhashed (see below) the signatures are
     // written after the candidates are known, only where they are needed.
     const bool maybe_unhashed = buffered && stack_.empty() && !want_form_;
+    // Without stored stereo, an automorphism of the coloured graph that also
+    // keeps the original's part keeps whole leaves: a candidate in the orbit of
+    // one kept here (under such automorphisms found for this frame, all keeping
+    // its ranks) has a subtree whose leaves all repeat leaves of that one's, and
+    // is left out. The orbits are kept in a union-find over positions.
+    const bool orbits = no_stereo_;
+    if (orbits) {
+      orbit_up_.resize(size_t(n));
+      std::iota(orbit_up_.begin(), orbit_up_.end(), 0);
+      orbit_kept_.assign(size_t(n), 0);
+    }
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
+      if (orbits && orbit_kept_[size_t(orbit_root(p))]) continue;
       const int64_t tk = twin_key_[size_t(p)];
       if (tk >= 0) {
         auto it = std::find_if(twin_done_.begin(), twin_done_.end(),
@@ -1068,7 +1080,6 @@ class CanonicalSearch {
           scored_.push_back({0, p, -1, -1, -1});
           continue;
         }
-        twin_done_.emplace_back(tk, scored_.size());
       }
       int32_t image_of = -1;
       for (int32_t k : refined_here_)
@@ -1076,6 +1087,12 @@ class CanonicalSearch {
           image_of = k;
           break;
         }
+      if (image_of >= 0 && orbits && keeps_original_part(sigma_)) {
+        for (int q = 0; q < n; ++q) orbit_join(q, sigma_[size_t(q)]);
+        continue;
+      }
+      // The first of its twins here.
+      if (tk >= 0) twin_done_.emplace_back(tk, scored_.size());
       if (image_of >= 0) {
         const Scored& base = scored_[size_t(image_of)];
         const int32_t slice = int32_t(all_discrete_.size());
@@ -1117,6 +1134,7 @@ class CanonicalSearch {
       all_children_.insert(all_children_.end(), r.begin(), r.end());
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
+      if (orbits) orbit_kept_[size_t(orbit_root(p))] = 1;
       refined_here_.push_back(int32_t(scored_.size()));
       scored_.push_back({hash, p, slice, sig, -1});
     }
@@ -1250,6 +1268,55 @@ class CanonicalSearch {
       }
     }
     return queue_.size() == size_t(n);
+  }
+
+  // Whether the map (position -> image) takes the original's part of every leaf
+  // to that of its image: the drawn bonds at each position go to those at its
+  // image with the same fields, and differing atoms to differing atoms alike.
+  bool keeps_original_part(const std::vector<int>& map) const {
+    if (diff_bonds_.empty() && diff_atom_pos_.empty()) return true;
+    const int n = c_.n;
+    for (int p = 0; p < n; ++p) {
+      const int q = map[size_t(p)];
+      const int32_t pb = drawn_at_[size_t(p)], pe = drawn_at_[size_t(p) + 1];
+      const int32_t qb = drawn_at_[size_t(q)], qe = drawn_at_[size_t(q) + 1];
+      if (pe - pb != qe - qb || pe - pb > 32) return false;
+      uint32_t used = 0;
+      for (int32_t i = pb; i < pe; ++i) {
+        const DrawnRow& d = drawn_rows_[size_t(i)];
+        const int far = map[size_t(d.far)];
+        int32_t j = qb;
+        while (j < qe && (used >> (j - qb) & 1 || drawn_rows_[size_t(j)].far != far ||
+                          drawn_rows_[size_t(j)].fields != d.fields))
+          ++j;
+        if (j == qe) return false;
+        used |= uint32_t(1) << (j - qb);
+      }
+      const int32_t ap = atom_row_[size_t(p)], aq = atom_row_[size_t(q)];
+      if ((ap < 0) != (aq < 0)) return false;
+      if (ap >= 0) {
+        const AtomRecord& x = original_->atoms[size_t(c_.atoms[size_t(p)])];
+        const AtomRecord& y = original_->atoms[size_t(c_.atoms[size_t(q)])];
+        if (x.explicit_h != y.explicit_h || x.aromatic != y.aromatic) return false;
+      }
+    }
+    return true;
+  }
+
+  // The union-find of push_frame's orbits.
+  int orbit_root(int p) {
+    while (orbit_up_[size_t(p)] != p) {
+      orbit_up_[size_t(p)] = orbit_up_[size_t(orbit_up_[size_t(p)])];
+      p = orbit_up_[size_t(p)];
+    }
+    return p;
+  }
+  void orbit_join(int p, int q) {
+    p = orbit_root(p);
+    q = orbit_root(q);
+    if (p == q) return;
+    orbit_up_[size_t(q)] = p;
+    orbit_kept_[size_t(p)] |= orbit_kept_[size_t(q)];
   }
 
   // Two signature hashes computed side by side.
@@ -2179,7 +2246,8 @@ class CanonicalSearch {
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of, refined_here;
     std::vector<int> all_maps;
-    std::vector<int> sigma, sigma_inv, queue, span_at, span_pos;
+    std::vector<int> sigma, sigma_inv, queue, span_at, span_pos, orbit_up;
+    std::vector<uint8_t> orbit_kept;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
     std::vector<int> current, current_at, child, child_seq;
     std::vector<int64_t> twin_key, mine;
@@ -2260,6 +2328,8 @@ class CanonicalSearch {
   std::vector<int>& sigma_inv_ = s_.sigma_inv;
   std::vector<int>& queue_ = s_.queue;
   std::vector<int>& span_at_ = s_.span_at;
+  std::vector<int>& orbit_up_ = s_.orbit_up;
+  std::vector<uint8_t>& orbit_kept_ = s_.orbit_kept;
   std::vector<int>& span_pos_ = s_.span_pos;
   // Most signature values push_frame writes out at once.
   static constexpr size_t kMaxBufferedValues = size_t(1) << 20;
