@@ -125,12 +125,49 @@ double MoleculeGraph::reference_volume_with_centre(const std::vector<int32_t>& i
 
 namespace {
 
-// Classes of atom_equivalence_classes over the live atoms, by atom id.
-std::vector<int> classes_by_id(const MoleculeGraph& g, const LivePositions& live) {
-  const std::vector<int> cls = g.atom_equivalence_classes(live.ids);
-  std::vector<int> out(size_t(std::max(g.atom_slot_count, 0)), -1);
-  for (size_t i = 0; i < live.ids.size(); ++i) out[size_t(live.ids[i])] = cls[i];
-  return out;
+// Classes of atom_equivalence_classes over the live atoms, by atom id, worked
+// out when first asked for.
+class LiveClasses {
+ public:
+  LiveClasses(const MoleculeGraph& g, const LivePositions& live) : g_(g), live_(live) {}
+  const std::vector<int>& by_id() {
+    if (!done_) {
+      const std::vector<int> cls = g_.atom_equivalence_classes(live_.ids);
+      by_id_.assign(size_t(std::max(g_.atom_slot_count, 0)), -1);
+      for (size_t i = 0; i < live_.ids.size(); ++i) by_id_[size_t(live_.ids[i])] = cls[i];
+      done_ = true;
+    }
+    return by_id_;
+  }
+
+ private:
+  const MoleculeGraph& g_;
+  const LivePositions& live_;
+  std::vector<int> by_id_;
+  bool done_ = false;
+};
+
+// Whether two neighbours of an atom are alike in every pass of the
+// classification without running it: both end there (one bond each, of the same
+// order and kind) and have the same element, charge and aromatic flag.
+bool twin_ends(const MoleculeGraph& g, int32_t atom, const std::vector<int32_t>& nb) {
+  for (size_t i = 0; i < nb.size(); ++i) {
+    const AtomRecord& x = g.atoms[size_t(nb[i])];
+    const std::vector<int32_t> bi = g.incident_bonds(nb[i], false);
+    if (bi.size() != 1) continue;
+    const BondRecord& xb = g.bonds[size_t(bi[0])];
+    for (size_t j = i + 1; j < nb.size(); ++j) {
+      const AtomRecord& y = g.atoms[size_t(nb[j])];
+      if (x.elem != y.elem || x.charge != y.charge || (x.aromatic != 0) != (y.aromatic != 0)) continue;
+      const std::vector<int32_t> bj = g.incident_bonds(nb[j], false);
+      if (bj.size() != 1) continue;
+      const BondRecord& yb = g.bonds[size_t(bj[0])];
+      if (xb.order == yb.order && is_aromatic_bond(xb) == is_aromatic_bond(yb) &&
+          g.other_atom(bi[0], nb[i]) == atom && g.other_atom(bj[0], nb[j]) == atom)
+        return true;
+    }
+  }
+  return false;
 }
 
 void wedged_centres_from_3d(MoleculeGraph& g, const PositionIndex& pos) {
@@ -147,7 +184,7 @@ void wedged_centres_from_3d(MoleculeGraph& g, const PositionIndex& pos) {
   }
 }
 
-void elements_from_3d(MoleculeGraph& g, const PositionIndex& pos, const std::vector<int>& class_of) {
+void elements_from_3d(MoleculeGraph& g, const PositionIndex& pos, LiveClasses& classes) {
   for (const StereoCandidate& c : g.stereo_element_candidates()) {
     if (g.find_stereo_element(c.kind, c.end0, c.end1) >= 0) continue;
     StereoElement e;
@@ -166,6 +203,7 @@ void elements_from_3d(MoleculeGraph& g, const PositionIndex& pos, const std::vec
     if (c.kind == SE_CUMULENE) {
       // An end with two equal substituents makes the cumulene non-stereogenic.
       // (An atom without a class counts as class 0.)
+      const std::vector<int>& class_of = classes.by_id();
       auto class_at = [&](int32_t x) {
         return x >= 0 && size_t(x) < class_of.size() && class_of[size_t(x)] >= 0 ? class_of[size_t(x)] : 0;
       };
@@ -201,8 +239,8 @@ void MoleculeGraph::perceive_stereo_from_3d() {
   const LivePositions live = live_positions(*this);
   const PositionIndex pos(live.ids, live.points);
   wedged_centres_from_3d(*this, pos);
-  const std::vector<int> class_of = classes_by_id(*this, live);
-  elements_from_3d(*this, pos, class_of);
+  LiveClasses classes(*this, live);
+  elements_from_3d(*this, pos, classes);
 
   for (int32_t atom : atom_slots()) {
     const AtomRecord& a = atoms[size_t(atom)];
@@ -219,6 +257,9 @@ void MoleculeGraph::perceive_stereo_from_3d() {
     }
     if (!single_only) continue;
     if (nb.size() == 3 && implicit_hydrogens(atom) < 1) continue;
+    // Two hydrogens drawn on the atom, say, are alike whatever the rest.
+    if (twin_ends(*this, atom, nb)) continue;
+    const std::vector<int>& class_of = classes.by_id();
     bool distinct = true;
     for (size_t i = 0; i < nb.size() && distinct; ++i)
       for (size_t j = i + 1; j < nb.size() && distinct; ++j)
@@ -235,7 +276,8 @@ void MoleculeGraph::perceive_wedged_centres_from_3d() {
 
 void MoleculeGraph::perceive_elements_from_3d() {
   const LivePositions live = live_positions(*this);
-  elements_from_3d(*this, PositionIndex(live.ids, live.points), classes_by_id(*this, live));
+  LiveClasses classes(*this, live);
+  elements_from_3d(*this, PositionIndex(live.ids, live.points), classes);
 }
 
 }  // namespace quorvane
