@@ -1,5 +1,6 @@
 #include "chem/kekule_matching.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -219,17 +220,62 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
   }
 
   const size_t aromatic_atoms = atoms.size();
-  Matcher matcher(std::move(atoms), std::move(arcs));
-  matcher.run();
-  const bool ok = matcher.best_count() >= 0;
+  // The aromatic bonds fall apart into separate systems (each ring of a
+  // polyphenyl, say). The search takes atoms in id order and backs up to the
+  // last choice made, wherever it lies: a dead end in one system would have it
+  // retry every choice of the systems whose atoms come between. Each system is
+  // searched alone, its atoms in the same order; the first best assignment of
+  // the whole is the first best assignment of each system.
+  std::vector<int32_t> system(atoms.size(), -1);
+  std::vector<std::vector<int32_t>> systems;
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    if (system[i] >= 0) continue;
+    std::vector<int32_t> members{int32_t(i)};
+    system[i] = int32_t(systems.size());
+    for (size_t k = 0; k < members.size(); ++k) {
+      const Matcher::Atom& a = atoms[size_t(members[k])];
+      for (int32_t j = a.first_arc; j < a.first_arc + a.arc_count; ++j) {
+        const int32_t o = arcs[size_t(j)].second;
+        if (system[size_t(o)] < 0) {
+          system[size_t(o)] = system[i];
+          members.push_back(o);
+        }
+      }
+    }
+    std::sort(members.begin(), members.end());
+    systems.push_back(std::move(members));
+  }
+  bool ok = true;
+  long steps = 0;
   std::map<int32_t, int> result;
-  if (ok)
+  for (const std::vector<int32_t>& members : systems) {
+    std::vector<Matcher::Atom> sub_atoms;
+    std::vector<Matcher::Arc> sub_arcs;
+    std::vector<int32_t> local_of(atoms.size(), -1);
+    for (size_t k = 0; k < members.size(); ++k) local_of[size_t(members[k])] = int32_t(k);
+    for (int32_t i : members) {
+      Matcher::Atom a = atoms[size_t(i)];
+      const int32_t from = a.first_arc;
+      a.first_arc = int32_t(sub_arcs.size());
+      for (int32_t j = from; j < from + a.arc_count; ++j)
+        sub_arcs.emplace_back(arcs[size_t(j)].first, local_of[size_t(arcs[size_t(j)].second)]);
+      sub_atoms.push_back(a);
+    }
+    Matcher matcher(std::move(sub_atoms), std::move(sub_arcs));
+    matcher.run();
+    steps += matcher.steps();
+    if (matcher.best_count() < 0) {
+      ok = false;
+      result.clear();
+      break;
+    }
     for (int32_t b : matcher.best()) result[b] = 2;
+  }
   if (env_value("QUORVANE_AROM_DEBUG")) {
     std::fprintf(stderr,
                  "kekule_assign: ok=%d steps=%ld assigned=%zu aro_atoms=%zu aro_bonds=%zu "
                  "required=%d doubles:",
-                 ok ? 1 : 0, matcher.steps(), result.size(), aromatic_atoms, bonds.size(), required);
+                 ok ? 1 : 0, steps, result.size(), aromatic_atoms, bonds.size(), required);
     for (const auto& [b, order] : result) {
       (void)order;
       std::fprintf(stderr, " %d-%d", graph.bonds[size_t(b)].atom1, graph.bonds[size_t(b)].atom2);
