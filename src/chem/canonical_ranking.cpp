@@ -149,22 +149,6 @@ struct RankContext {
 // Live bonds at the atom other than hydrogen bonds (incident_bonds(atom).size()).
 int64_t connection_degree(const MoleculeGraph& g, int32_t atom);
 
-// collect_rank_invariants without the index.
-void collect_invariants(const MoleculeGraph& g, std::vector<int32_t>& atom_list,
-                        RankInvariants& invariants) {
-  atom_list.clear();
-  invariants.clear();
-  atom_list.reserve(size_t(g.live_atom_count));
-  invariants.reserve(size_t(g.live_atom_count));
-  for (int32_t a : g.atom_slots()) {
-    atom_list.push_back(a);
-    const AtomRecord& r = g.atoms[size_t(a)];
-    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
-    invariants.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
-                          r.radical, r.atom_map});
-  }
-}
-
 std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& ranks,
                                     RankInvariants& invariants, bool tie_breaking);
 
@@ -2918,17 +2902,29 @@ bool reachable_avoiding(const MoleculeGraph& graph, int32_t start, int32_t targe
 
 namespace {
 
-// Symmetry classes per atom id: refinement and stereo refinement, no tie-breaking.
-std::unordered_map<int32_t, int> symmetry_classes(const MoleculeGraph& graph) {
-  std::vector<int32_t> atoms;
-  RankInvariants inv;
-  collect_invariants(graph, atoms, inv);
-  const RankContext c(graph, atoms);
-  std::vector<int> ranks = refine_from(c, initial_ranks(inv));
-  refine_with_stereo(c, ranks, inv, false);
-  std::unordered_map<int32_t, int> out;
-  for (size_t p = 0; p < atoms.size(); ++p) out[atoms[p]] = ranks[p];
+// Symmetry classes per atom slot (-1 for none): refinement and stereo
+// refinement, no tie-breaking. `enough`, when given, sees the classes of the
+// plain refinement first; when it returns true they come back as they are
+// (the stereo passes only split classes further).
+template <class Enough>
+std::vector<int> symmetry_classes(const MoleculeGraph& graph, Enough enough) {
+  // The rows and lists keep their storage from one call to the next.
+  thread_local InvariantPool pool;
+  thread_local RankLists kept;
+  pool.collect_atoms(graph);
+  std::vector<int> out(size_t(std::max(graph.atom_slot_count, 0)), -1);
+  if (pool.atoms.empty()) return out;
+  const RankContext c(graph, pool.atoms, &kept);
+  pool.collect_rows(graph, c);
+  std::vector<int> ranks = refine_from(c, pool.initial());
+  for (size_t p = 0; p < pool.atoms.size(); ++p) out[size_t(pool.atoms[p])] = ranks[p];
+  if (enough(out)) return out;
+  refine_with_stereo(c, ranks, pool.inv, false);
+  for (size_t p = 0; p < pool.atoms.size(); ++p) out[size_t(pool.atoms[p])] = ranks[p];
   return out;
+}
+std::vector<int> symmetry_classes(const MoleculeGraph& graph) {
+  return symmetry_classes(graph, [](const std::vector<int>&) { return false; });
 }
 
 }  // namespace
@@ -2943,7 +2939,44 @@ std::vector<int32_t> meaningless_parities(const MoleculeGraph& graph,
   for (int32_t c : graph.atom_slots())
     if (graph.atoms[size_t(c)].chirality != 0) any_parity = true;
   if (!any_parity) return {};
-  const auto cls = symmetry_classes(graph);
+  // The symmetry classes only split the classes of the first invariants, and
+  // those of the plain refinement: a centre whose heavy neighbours differ there
+  // has them in classes of their own. When every centre is such, none can mean
+  // nothing.
+  std::vector<std::array<int64_t, 8>> rows;
+  bool alike = false;
+  for (int32_t c : graph.atom_slots()) {
+    if (graph.atoms[size_t(c)].chirality == 0) continue;
+    rows.clear();
+    for (const auto [b, n] : bonds_at(graph, c, false)) {
+      (void)b;
+      const AtomRecord& r = graph.atoms[size_t(n)];
+      if (r.elem < 2) continue;
+      const int64_t h = r.explicit_h >= 0 ? r.explicit_h : graph.implicit_hydrogens(n);
+      rows.push_back({r.elem, connection_degree(graph, n), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                      r.radical, r.atom_map});
+    }
+    for (size_t i = 0; i < rows.size() && !alike; ++i)
+      for (size_t j = i + 1; j < rows.size() && !alike; ++j) alike = rows[i] == rows[j];
+    if (alike) break;
+  }
+  if (!alike) return {};
+  bool split_plainly = false;
+  const std::vector<int> cls = symmetry_classes(graph, [&](const std::vector<int>& plain) {
+    for (int32_t c : graph.atom_slots()) {
+      if (graph.atoms[size_t(c)].chirality == 0) continue;
+      std::vector<int> seen;
+      for (const auto [b, n] : bonds_at(graph, c, false)) {
+        (void)b;
+        if (graph.atoms[size_t(n)].elem < 2) continue;
+        if (std::find(seen.begin(), seen.end(), plain[size_t(n)]) != seen.end()) return false;
+        seen.push_back(plain[size_t(n)]);
+      }
+    }
+    split_plainly = true;
+    return true;
+  });
+  if (split_plainly) return {};
   struct RingCentre {
     int32_t c, g0, g1;
   };
@@ -2955,7 +2988,7 @@ std::vector<int32_t> meaningless_parities(const MoleculeGraph& graph,
     int heavy = 0;
     for (int32_t n : graph.neighbors(c, false)) {
       if (graph.atoms[size_t(n)].elem < 2) continue;
-      groups[cls.at(n)].push_back(n);
+      groups[cls[size_t(n)]].push_back(n);
       ++heavy;
     }
     int multi = 0;
@@ -3034,7 +3067,7 @@ std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph) {
     std::vector<int32_t> rest;
     for (int32_t n : graph.neighbors(end, false))
       if (n != skip) rest.push_back(n);
-    return rest.size() == 2 && cls.at(rest[0]) == cls.at(rest[1]);
+    return rest.size() == 2 && cls[size_t(rest[0])] == cls[size_t(rest[1])];
   };
   for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
     const StereoElement& e = graph.stereo_elements[i];
