@@ -1045,16 +1045,13 @@ class CanonicalSearch {
     // one kept here (under such automorphisms found for this frame, all keeping
     // its ranks) has a subtree whose leaves all repeat leaves of that one's, and
     // is left out. The orbits are kept in a union-find over positions.
+    // The union-find is set up at the first such automorphism.
     const bool orbits = no_stereo_;
-    if (orbits) {
-      orbit_up_.resize(size_t(n));
-      std::iota(orbit_up_.begin(), orbit_up_.end(), 0);
-      orbit_kept_.assign(size_t(n), 0);
-    }
+    bool orbits_found = false;
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
-      if (orbits && orbit_kept_[size_t(orbit_root(p))]) continue;
+      if (orbits_found && orbit_kept_[size_t(orbit_root(p))]) continue;
       const int64_t tk = twin_key_[size_t(p)];
       if (tk >= 0) {
         auto it = std::find_if(twin_done_.begin(), twin_done_.end(),
@@ -1072,6 +1069,13 @@ class CanonicalSearch {
           break;
         }
       if (image_of >= 0 && orbits && keeps_original_part(sigma_)) {
+        if (!orbits_found) {
+          orbit_up_.resize(size_t(n));
+          std::iota(orbit_up_.begin(), orbit_up_.end(), 0);
+          orbit_kept_.assign(size_t(n), 0);
+          for (int32_t k : refined_here_) orbit_kept_[size_t(scored_[size_t(k)].position)] = 1;
+          orbits_found = true;
+        }
         for (int q = 0; q < n; ++q) orbit_join(q, sigma_[size_t(q)]);
         continue;
       }
@@ -1118,7 +1122,7 @@ class CanonicalSearch {
       all_children_.insert(all_children_.end(), r.begin(), r.end());
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
-      if (orbits) orbit_kept_[size_t(orbit_root(p))] = 1;
+      if (orbits_found) orbit_kept_[size_t(orbit_root(p))] = 1;
       refined_here_.push_back(int32_t(scored_.size()));
       scored_.push_back({hash, p, slice, sig, -1});
     }
@@ -1259,30 +1263,25 @@ class CanonicalSearch {
   // image with the same fields, and differing atoms to differing atoms alike.
   bool keeps_original_part(const std::vector<int>& map) const {
     if (diff_bonds_.empty() && diff_atom_pos_.empty()) return true;
-    const int n = c_.n;
-    for (int p = 0; p < n; ++p) {
+    // Each drawn bond goes to a drawn bond with the same fields (the map is one
+    // to one, so these are all of them), each differing atom to one alike.
+    for (int32_t b : diff_bonds_) {
+      const BondRecord& br = c_.g.bonds[size_t(b)];
+      const int32_t u = c_.position(br.atom1), v = c_.position(br.atom2);
+      const BondRecord& o = original_->bonds[size_t(b)];
+      const uint32_t fields = uint32_t(o.order) << 16 | uint32_t(o.bond_type) << 8 | uint32_t(o.aromatic);
+      const int fu = map[size_t(u)], fv = map[size_t(v)];
+      bool found = false;
+      for (int32_t j = drawn_at_[size_t(fu)]; j < drawn_at_[size_t(fu) + 1] && !found; ++j)
+        found = drawn_rows_[size_t(j)].far == fv && drawn_rows_[size_t(j)].fields == fields;
+      if (!found) return false;
+    }
+    for (int p : diff_atom_pos_) {
       const int q = map[size_t(p)];
-      const int32_t pb = drawn_at_[size_t(p)], pe = drawn_at_[size_t(p) + 1];
-      const int32_t qb = drawn_at_[size_t(q)], qe = drawn_at_[size_t(q) + 1];
-      if (pe - pb != qe - qb || pe - pb > 32) return false;
-      uint32_t used = 0;
-      for (int32_t i = pb; i < pe; ++i) {
-        const DrawnRow& d = drawn_rows_[size_t(i)];
-        const int far = map[size_t(d.far)];
-        int32_t j = qb;
-        while (j < qe && (used >> (j - qb) & 1 || drawn_rows_[size_t(j)].far != far ||
-                          drawn_rows_[size_t(j)].fields != d.fields))
-          ++j;
-        if (j == qe) return false;
-        used |= uint32_t(1) << (j - qb);
-      }
-      const int32_t ap = atom_row_[size_t(p)], aq = atom_row_[size_t(q)];
-      if ((ap < 0) != (aq < 0)) return false;
-      if (ap >= 0) {
-        const AtomRecord& x = original_->atoms[size_t(c_.atoms[size_t(p)])];
-        const AtomRecord& y = original_->atoms[size_t(c_.atoms[size_t(q)])];
-        if (x.explicit_h != y.explicit_h || x.aromatic != y.aromatic) return false;
-      }
+      if (atom_row_[size_t(q)] < 0) return false;
+      const AtomRecord& x = original_->atoms[size_t(c_.atoms[size_t(p)])];
+      const AtomRecord& y = original_->atoms[size_t(c_.atoms[size_t(q)])];
+      if (x.explicit_h != y.explicit_h || x.aromatic != y.aromatic) return false;
     }
     return true;
   }
