@@ -433,11 +433,12 @@ class CanonicalSearch {
                 (!all_bonds_listed_ && has_original_differences()));
     best_first_ = memo_on_;
     search(start);
-    if (out_of_order_ && exact() && best_) {
+    if (out_of_order_ && rival_ && exact() && best_) {
       // Images were searched best leaf first, so the smallest leaf is known; the
       // answer is the first leaf in the search's own order that equals it, which
       // a second search in that order finds, passing over every subtree that
-      // cannot hold it.
+      // cannot hold it. (Without a rival met below an image, the leaf found is
+      // the only one.)
       target_ = best_;
       std::vector<int> found_first = std::move(best_ranks_);
       restart();
@@ -1400,7 +1401,10 @@ class CanonicalSearch {
         if (structure_compare(*least, *best_) > 0) return true;
       }
     }
-    return original_part_not_below_best(ranks);
+    const Bound d = original_part_bound(ranks, *best_);
+    // Leaves below whose original part equals the best one's may equal it.
+    if (d == Bound::Equal) rival_ = true;
+    return d == Bound::Above || d == Bound::Equal;
   }
 
   // The root is never looked up (an image's frames lie below a candidate).
@@ -1580,9 +1584,11 @@ class CanonicalSearch {
       const int same = known ? structure_compare(*known, *best_) : 1;
       const Bound part = same == 0 || !known ? original_part_bound(ranks, *best_) : Bound::Above;
       if (same == 0 && part == Bound::Equal) {
-        note_leaf(best_, ranks);
+        rival_ = true;
+        note_leaf(best_, ranks, true);
         return;
       }
+      if (!known && part == Bound::Equal) rival_ = true;
       if ((same > 0 || part == Bound::Above || part == Bound::Equal) &&
           (stack_.empty() || stack_.back().first_leaf))
         return;
@@ -1629,15 +1635,20 @@ class CanonicalSearch {
       found_ = true;
       return;
     }
-    note_leaf(shared, ranks);
+    note_leaf(shared, ranks, transport >= 0);
   }
 
   // A leaf met by the search: the best one so far, the smallest of its frame's
   // subtree, the first of the frames above that have none.
-  void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks) {
+  // below_image: the leaf lies below an image (see rival_).
+  void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks,
+                 bool below_image) {
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
+      rival_ = false;
+    } else if (below_image && shared != best_ && *shared == *best_) {
+      rival_ = true;
     }
     if (!stack_.empty()) {
       Frame& top = stack_.back();
@@ -1652,6 +1663,9 @@ class CanonicalSearch {
       if (f.abort_parent >= 0) {
         const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
         if (other && *other == *shared) {
+          // The subtree passed over holds images of leaves seen: the best one's
+          // among them, perhaps.
+          if (f.transport >= 0) rival_ = true;
           while (stack_.size() > size_t(k)) drop_frame(false);
           break;
         }
@@ -2351,6 +2365,10 @@ class CanonicalSearch {
   bool best_first_ = false;
   bool out_of_order_ = false;
   bool over_budget_ = false;
+  // Whether, since the best leaf was last replaced, the first search met below
+  // an image a leaf equal to it, or passed over a subtree below an image that
+  // may hold one: there, its own order may put another such leaf first.
+  bool rival_ = false;
   std::shared_ptr<const Leaf> target_;
   bool found_ = false;
   std::vector<int64_t> part_values_;
