@@ -1198,7 +1198,7 @@ class CanonicalSearch {
       s_.spare_frames.push_back(std::move(f));
       return;
     }
-    order_by_bound(f);
+    order_by_bound(f, ranks);
     remember(f);
     stack_.push_back(std::move(f));
   }
@@ -1499,7 +1499,7 @@ class CanonicalSearch {
       f.discrete.push_back(all_distinct_ranks(refined_) ? 1 : 0);
       f.children.insert(f.children.end(), refined_.begin(), refined_.end());
     }
-    order_by_bound(f);
+    order_by_bound(f, ranks);
     remember(f);
     stack_.push_back(std::move(f));
   }
@@ -1507,24 +1507,44 @@ class CanonicalSearch {
   // For a frame below an image: its candidates in the order they are searched,
   // those whose original part may come lowest first (a later twin is never
   // searched). Seeing the best leaf early lets the bound pass over the rest.
-  void order_by_bound(Frame& f) {
+  void order_by_bound(Frame& f, const std::vector<int>& ranks) {
     f.visit.clear();
     if (!best_first_ || f.transport < 0 || f.candidates.size() < 2) return;
     const int n = c_.n;
     // Each candidate's original part as far as its child's cells fix it, in one
     // flat list: a span's lowest value stands for the span and ends the part.
+    // The frame's own cells already fix a first stretch, the same for every
+    // candidate: only the values after it are kept, and only the first of them,
+    // where the candidates part.
     struct Collect {
       std::vector<int64_t>& out;
+      size_t skip = 0, kept = 0;
       Bound exact(int64_t v) {
+        if (skip > 0) {
+          --skip;
+          return Bound::Equal;
+        }
+        if (kept++ == kOrderValues) return Bound::Undecided;
         out.push_back(v);
         return Bound::Equal;
       }
       Bound within(int64_t lo, int64_t, const int64_t* = nullptr) {
-        out.push_back(lo);
+        if (skip == 0 && kept < kOrderValues) out.push_back(lo);
         return Bound::Undecided;
       }
       Bound finish() const { return Bound::Equal; }
     } sink{part_values_};
+    // The stretch the frame fixes.
+    struct Count {
+      size_t n = 0;
+      Bound exact(int64_t) {
+        ++n;
+        return Bound::Equal;
+      }
+      Bound within(int64_t, int64_t, const int64_t* = nullptr) { return Bound::Undecided; }
+      Bound finish() const { return Bound::Equal; }
+    } fixed;
+    walk_original_part(ranks, fixed);
     part_values_.clear();
     part_at_.clear();
     twin_done_.clear();
@@ -1540,6 +1560,8 @@ class CanonicalSearch {
       refined_.assign(slice, slice + n);
       f.visit.push_back(int32_t(i));
       part_at_.push_back(part_values_.size());
+      sink.skip = fixed.n;
+      sink.kept = 0;
       walk_original_part(refined_, sink);
     }
     part_at_.push_back(part_values_.size());
@@ -2372,6 +2394,8 @@ class CanonicalSearch {
   std::shared_ptr<const Leaf> target_;
   bool found_ = false;
   std::vector<int64_t> part_values_;
+  // Values of each candidate's original part that order_by_bound compares.
+  static constexpr size_t kOrderValues = 96;
   std::vector<size_t> part_at_;
   size_t budget_ = 0;
 };
