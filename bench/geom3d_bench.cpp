@@ -91,8 +91,13 @@ BENCHMARK(BM_EmbedMinimise)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseR
 // The inversion test as the stereo perception asks it: the symmetry check, then
 // (when that finds the inverted centre a different molecule) the embedding test.
 void BM_StereoFeasibility(benchmark::State& state) {
-  static const char* const cases[] = {"C[C@H]1CCCCC1", "F[C@H](Cl)Br", "C[C@H](O)CC", "C[C@H]1C[C@@H](C)CCC1",
-                                      "C1=CCCCC1"};
+  static const std::string ring = "C[C@H]1C(=O)" + std::string(200, 'C');
+  static const std::string cases[] = {"C[C@H]1CCCCC1", "F[C@H](Cl)Br", "C[C@H](O)CC", "C[C@H]1C[C@@H](C)CCC1",
+                                      "C1=CCCCC1",
+                                      // Rings of 30, 60 and 100 atoms carrying a centre: the whole
+                                      // test, minimisations included, keeps to the limit.
+                                      ring.substr(0, 12 + 28) + "1", ring.substr(0, 12 + 58) + "1",
+                                      ring.substr(0, 12 + 98) + "1"};
   const MoleculeGraph g = parse_smiles(cases[state.range(0)]);
   MoleculeGraph v = g.copy_structure();
   bool centre = false;
@@ -109,12 +114,19 @@ void BM_StereoFeasibility(benchmark::State& state) {
         v.bonds[size_t(b)].stereo = BS_DB_CONF2;
         reference.bonds[size_t(b)].stereo = BS_DB_CONF1;
       }
+  int undecided = 0;
   for (auto _ : state) {
-    const bool real = !stereo_symmetry_check(reference, v) && stereo_variant_feasible_3d(v, reference, 0.4, 40.0);
-    benchmark::DoNotOptimize(real);
+    try {
+      const bool real = !stereo_symmetry_check(reference, v) && stereo_variant_feasible_3d(v, reference, 0.4, 40.0);
+      benchmark::DoNotOptimize(real);
+    } catch (const FeasibilityUndecided&) {
+      ++undecided;
+    }
   }
-  state.SetLabel(cases[state.range(0)]);
+  state.counters["undecided"] = undecided;
+  state.SetLabel(cases[state.range(0)].size() > 30 ? std::to_string(g.live_atom_count) + " atoms, ring"
+                                                   : cases[state.range(0)]);
 }
-BENCHMARK(BM_StereoFeasibility)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StereoFeasibility)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

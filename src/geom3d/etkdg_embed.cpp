@@ -34,10 +34,7 @@ int64_t microseconds_since(Clock::time_point t) {
 
 bool should_stop(const EtkdgRun& run) {
   if (run.params.cancel && *run.params.cancel) return true;
-  if (run.time_limited) {
-    const double elapsed = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - run.start).count()) / 1e9;
-    if (elapsed >= run.params.time_limit) return true;
-  }
+  if (run.time_limited && seconds_now(run.params.clock) - run.start >= run.params.time_limit) return true;
   return false;
 }
 
@@ -256,7 +253,7 @@ std::vector<Conformer> etkdg_embed(const MoleculeGraph& graph, const EtkdgParams
   std::vector<EtkdgAttemptSlot> slots(static_cast<size_t>(params.attempts));
   // Hapto metal-ligand bonds make the first-stage energy looser.
   const double threshold = work.coordination.get().contact_bonds.empty() ? 0.05 : 0.15;
-  EtkdgRun run{params, params.time_limit > 0, Clock::now(), slots, atoms, work, terms, bounds,
+  EtkdgRun run{params, params.time_limit > 0, seconds_now(params.clock), slots, atoms, work, terms, bounds,
                best != nullptr, double_bonds, threshold};
   parallel_for(size_t(params.attempts), [&run](size_t i) { etkdg_attempt(run, i); });
 

@@ -30,7 +30,7 @@ struct EtkdgAttemptSlot {
 struct EtkdgRun {
   const EtkdgParams& params;
   bool time_limited = false;
-  std::chrono::steady_clock::time_point start;
+  double start = 0.0;  // seconds on params.clock
   std::vector<EtkdgAttemptSlot>& slots;
   const std::vector<int>& atoms;
   const MoleculeGraph& graph;

@@ -131,6 +131,10 @@ LbfgsResult lbfgs_minimize(std::vector<double>& x, const LbfgsObjective& objecti
       result.converged = true;
       break;
     }
+    if (options.stop && options.stop()) {
+      result.stopped = true;
+      break;
+    }
     result.iterations = it + 1;
     // Two-loop recursion.
     q = g;

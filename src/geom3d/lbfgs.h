@@ -14,12 +14,14 @@ struct LbfgsOptions {
   int max_line_evaluations = 20;
   double c1 = 1e-4;  // sufficient decrease
   double c2 = 0.9;   // curvature
+  std::function<bool()> stop;  // asked before every iteration; true ends the run
 };
 
 struct LbfgsResult {
   int iterations = 0;   // iterations started
   int evaluations = 0;  // objective calls
   bool converged = false;
+  bool stopped = false;  // options.stop ended it
   double value = 0.0;
 };
 

@@ -2,6 +2,7 @@
 // molecule, minimising it there, and reading the caller's atoms back.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/vec_pt.h"
@@ -12,6 +13,7 @@ namespace quorvane {
 struct MMFFMinimizeReport {
   int iterations = 0;
   bool converged = false;
+  bool stopped = false;  // the stop test ended it before convergence
   double energy_before = 0.0;
   double energy_after = 0.0;
   double max_force = 0.0;  // largest absolute force component (kcal/mol/A)
@@ -23,8 +25,10 @@ struct MMFFMinimizeReport {
 std::vector<Vec3> mmff94s_lift_coords(const MMFF94sTermLists& terms,
                                       const std::vector<int>& caller_ids,
                                       const std::vector<Vec3>& caller_pos);
+// stop, when given, is asked before every iteration; true ends the minimisation.
 MMFFMinimizeReport mmff94s_minimize(const MMFF94sTermLists& terms, std::vector<Vec3>& coords,
-                                    int max_iterations, double force_tolerance);
+                                    int max_iterations, double force_tolerance,
+                                    const std::function<bool()>& stop = {});
 std::vector<Vec3> mmff94s_project_to_caller(const MMFF94sTermLists& terms,
                                             const std::vector<int>& caller_ids,
                                             const std::vector<Vec3>& coords);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/graph_records.h"
@@ -26,6 +27,12 @@ struct EtkdgStats {
   std::atomic<int64_t> stage3_us{0};
 };
 
+// Seconds on a monotonic clock; tests hand in their own to drive time limits.
+using SecondsClock = std::function<double()>;
+double steady_seconds();
+// clock() when given, else steady_seconds().
+double seconds_now(const SecondsClock& clock);
+
 struct EtkdgParams {
   int attempts = 1;             // independent attempts; at most this many conformers
   uint64_t seed = 42;           // base of every try's seed
@@ -36,6 +43,7 @@ struct EtkdgParams {
   bool macrocycle_torsions = true;
   std::shared_ptr<uint8_t> cancel;  // non-zero byte: stop before the next try
   EtkdgStats* stats = nullptr;
+  SecondsClock clock;               // what time_limit is measured on; empty: the steady clock
 };
 
 // The best candidate of a call.
