@@ -219,14 +219,15 @@ bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macro
   std::vector<int32_t> ids;
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
-    // A large structure is first drawn without the library's search over
-    // fragment flips, whose work grows steeply with the number of fragments
-    // (chains, peptides): a drawing that comes out free of clashes, or is freed
-    // of them by mirroring side branches, is kept; otherwise the library searches.
+    // First drawn without the library's search over fragment flips, which takes
+    // most of its time and grows steeply with the number of fragments (seconds on
+    // long chains and peptides): a drawing that comes out free of clashes, or is
+    // freed of them by mirroring side branches, is kept (on the NCI sample as
+    // many are clean as with the search, and the others differ little but in
+    // the last digits); otherwise the library searches.
     LibraryDrawing drawing;
-    const bool quick = int(ids.size()) > kQuickLayoutAtoms;
     const float gap = kClashGap * kLibraryBondLength;
-    bool ok = quick && library_drawing(graph, ids, open_macrocycles, false, drawing) &&
+    bool ok = library_drawing(graph, ids, open_macrocycles, false, drawing) &&
               (drawing_free_of_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap) ||
                flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap));
     if (!ok) ok = library_drawing(graph, ids, open_macrocycles, true, drawing);

@@ -24,14 +24,12 @@ struct LayoutFlagSnapshot {
 };
 
 // The library's precision for every layout: its coarse setting (its default where
-// others call it). Finer settings search more fragment arrangements and change
-// few drawings (51 of the 3,000 of the NCI sample between 1 and this, with as
-// many clean ones), at up to ten times the time on crowded structures.
+// others call it). Finer settings search more fragment arrangements, at up to ten
+// times the time on crowded structures, for the same share of clean drawings.
 inline constexpr float kLayoutPrecision = 0.01f;
-// Structures of more atoms are first drawn without the library's fragment-flip
-// search (see run_coordgen_layout), which still runs when that drawing keeps a
-// clash; those can take long, and callers lay them out off the frame.
-inline constexpr int kQuickLayoutAtoms = 100;
+// Structures of more atoms can take long to lay out when the library's
+// fragment-flip search has to run on them: callers lay them out off the frame.
+inline constexpr int kLongLayoutAtoms = 100;
 
 // Lays out the whole graph; false when the spiral fallback was used or a step
 // failed. A structure whose rings cannot be perceived is still laid out (by the
@@ -43,10 +41,10 @@ bool layout_2d(MoleculeGraph& graph, float bond_length);
 // perception_error says why the rings could not be perceived; empty when they
 // were.
 bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache);
-// Fresh library coordinates scaled to bond_length and centred on the origin.
-// Above kQuickLayoutAtoms the library first runs without its fragment-flip
-// search; a drawing left with clashes that mirroring side branches (across bonds
-// on no ring) cannot clear is made again with the search.
+// Fresh library coordinates scaled to bond_length and centred on the origin. The
+// library first runs without its fragment-flip search; a drawing left with
+// clashes that mirroring side branches (across bonds on no ring) cannot clear is
+// made again with the search.
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length);
 
 // Every live atom without a finite x or y goes onto a golden-angle spiral around

@@ -1,4 +1,4 @@
-// Layouts too long for a frame. A structure of more than kQuickLayoutAtoms
+// Layouts too long for a frame. A structure of more than kLongLayoutAtoms
 // atoms is laid out on a worker thread while frames go on: the status line shows
 // its size and the seconds so far, and the frame that finds the layout done hands
 // the laid-out graph to the caller's continuation. Smaller structures are laid

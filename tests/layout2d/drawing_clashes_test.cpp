@@ -61,15 +61,15 @@ TEST(DrawingClashes, BranchFlipsClearAFoldedDrawing) {
   EXPECT_FALSE(flip_away_clashes(square, ring, 1.0f, 0.6f));
 }
 
-// Chains and peptides above the quick-layout bound: drawn without the library's
-// flip search (which took seconds on them), with even bonds and no clash.
+// Chains and peptides of more than 100 atoms: drawn without the library's flip
+// search (which took seconds on them), with even bonds and no clash.
 TEST(DrawingClashes, LargeAcyclicStructuresComeOutClean) {
   std::string peptide;
   const char* const side[] = {"C", "CO", "C(C)C", "CC(C)C", "Cc1ccccc1", "CCCCN", "CC(=O)O", ""};
   for (int i = 0; i < 20; ++i) peptide += std::string("NC(") + side[i % 8] + ")C(=O)";
   for (const std::string& smiles : {std::string(250, 'C'), peptide + "O"}) {
     MoleculeGraph g = parse_smiles(smiles);
-    ASSERT_GT(g.live_atom_count, kQuickLayoutAtoms);
+    ASSERT_GT(g.live_atom_count, kLongLayoutAtoms);
     ASSERT_TRUE(layout_2d(g, 1.0f)) << smiles;
     EXPECT_EQ(quorvane::testing::layout_fault(g, 1.0f), "") << smiles;
     EXPECT_EQ(clashes_of(g), 0u) << smiles;

@@ -79,11 +79,10 @@ TEST(BackgroundLayout, ANewerLayoutReplacesARunningOne) {
   EXPECT_EQ(last, "second");
 }
 
-// Structures up to the quick-layout bound are laid out at once, larger ones off
-// the frame.
+// Structures up to the bound are laid out at once, larger ones off the frame.
 TEST(BackgroundLayout, LargeStructuresGoOffTheFrame) {
-  EXPECT_FALSE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kQuickLayoutAtoms, 'C'))));
-  EXPECT_TRUE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kQuickLayoutAtoms + 1, 'C'))));
+  EXPECT_FALSE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kLongLayoutAtoms, 'C'))));
+  EXPECT_TRUE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kLongLayoutAtoms + 1, 'C'))));
 }
 
 }  // namespace
