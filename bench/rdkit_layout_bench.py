@@ -103,6 +103,8 @@ print("ms per structure, CPU (wall); ratio = peer / ours")
 print("%-22s %5s  %-18s" % ("set", "n", "ours") + "".join("  %-30s" % p[0] for p in peers))
 for k, name in enumerate(names):
     n = len(sets[k])
+    if "BM_Layout2d/%d" % k not in ours:  # an older program with fewer sets
+        continue
     mw, mc = ours["BM_Layout2d/%d" % k]
     line = "%-22s %5d  %7.2f (%7.2f)  " % (name, n, 1e3 * mc / n, 1e3 * mw / n)
     for p in range(len(peers)):
