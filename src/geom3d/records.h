@@ -20,6 +20,7 @@ struct EtkdgStats {
   std::atomic<int32_t> chirality_rejects{0};
   std::atomic<int32_t> late_chirality_rejects{0};
   std::atomic<int32_t> double_bond_rejects{0};
+  std::atomic<int32_t> contact_rejects{0};
   std::atomic<int32_t> accepted{0};
   std::atomic<int64_t> embed_us{0};
   std::atomic<int64_t> stage1_us{0};
