@@ -26,7 +26,7 @@
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
 #include "formats/office/docx_package.h"
-#include "layout2d/template_palette.h"
+#include "workspace/template_palette.h"
 #include "reaction/stoich_analysis.h"
 #include "workspace/document_state.h"
 #include "workspace/editor_ids.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs scripts/check_layering.py on the fixture tree in tests/data/layering: every
 fault of expected.txt is reported, nothing else, with exit code 1; with the faulty
-files taken away the same tree passes silently."""
+files taken away the same tree passes silently, and so does the repository's own."""
 
 import os
 import shutil
@@ -48,6 +48,10 @@ def main():
         os.remove(os.path.join(tree, "src", "CMakeLists.txt"))
         if run(tree).returncode != 1:
             failures.append("tree without src/CMakeLists.txt passed")
+
+    result = run(ROOT)
+    if result.returncode != 0 or result.stdout:
+        failures.append(f"repository tree: exit code {result.returncode}, output:\n{result.stdout}")
 
     for f in failures:
         print(f)
