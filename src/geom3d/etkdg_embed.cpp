@@ -124,7 +124,10 @@ void etkdg_attempt(EtkdgRun& run, size_t attempt) {
   const bool has_elements = !run.graph.stereo_elements.empty();
   const double threshold = run.energy_threshold;
   auto score_of = [&](const std::vector<Vec3>& x) { return double(run.bounds.count_violations(x, 0.1)); };
-  for (int t = 0; t < tries; ++t) {
+  // A try rejected for folded heavy atoms adds a try, up to three times the count:
+  // flexible chains (esters, fluorinated tails) fold in most starts.
+  int limit = tries;
+  for (int t = 0; t < limit; ++t) {
     if (should_stop(run)) return;
     Conformer c = fresh_conformer();
     const uint64_t seed = etkdg_try_seed(run.params.seed, attempt, uint64_t(t));
@@ -206,6 +209,7 @@ void etkdg_attempt(EtkdgRun& run, size_t attempt) {
     // (a ring substituent inside a chain's loop) are no conformer to keep.
     if (run.far_pairs && has_close_contact(*run.far_pairs, c.coords)) {
       if (stats) ++stats->contact_rejects;
+      limit = std::min(limit + 1, 3 * tries);
       if (run.want_best) offer_fallback_candidate(slot, c, 0, false, score_of(c.coords));
       continue;
     }
