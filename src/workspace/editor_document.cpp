@@ -8,6 +8,7 @@
 #include "document/qvd_syntax.h"
 #include "document/qvd_writer.h"
 #include "edit/edit_frame.h"
+#include "workspace/background_save.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
@@ -229,6 +230,7 @@ void switch_sheet(AppState& app, int32_t index) {
 }
 
 void new_document(AppState& app) {
+  finish_background_saves(app);  // a save of the old document reports on it, not on this one
   app.document = Document();
   app.edited_fragment_id = -1;
   app.sd_records = SdRecordBrowser{};
@@ -259,6 +261,7 @@ bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
 }
 
 void load_document(AppState& app, Document&& read) {
+  finish_background_saves(app);
   Document& doc = app.document;
   doc.sheets = std::move(read.sheets);
   doc.active_sheet = read.active_sheet;
