@@ -11,9 +11,9 @@
 #include "export/scene_raster.h"
 #include "gui/canvas/canvas_navigation.h"
 #include "workspace/arrange_commands.h"
-#include "gui/commands/command_table.h"
 #include "gui/commands/compound_numbers.h"
 #include "workspace/file_types.h"
+#include "workspace/headless_commands.h"
 #include "workspace/reaction_commands.h"
 #include "gui/menus/save_export.h"
 #include "gui/menus/sheet_export.h"
@@ -163,12 +163,12 @@ std::string live_command(AppState& app, const Json& request) {
   const std::vector<std::string> ids = id_list_arg(request, "ids");
   if (!ids.empty()) select_targets(app, resolve_ids(app, ids));
   // Undo and redo answer the same whether or not there was a step to take.
-  if (name == "undo" || name == "redo") return run_command(app, "edit." + name), done(name.c_str());
+  if (name == "undo" || name == "redo") return run_headless_command(app, "edit." + name), done(name.c_str());
   if (name == "check") return check_reply(app);
   if (name != "show" && name != "save" && name != "export") push_undo(app);
   for (const NamedCommand& c : kNamedCommands) {
     if (name != c.name) continue;
-    std::string body = c.command_id ? (run_command(app, c.command_id), done(c.name)) : c.run(app, request);
+    std::string body = c.command_id ? (run_headless_command(app, c.command_id), done(c.name)) : c.run(app, request);
     if (c.bump) ++app.sheet_change_counter;
     return body;
   }

@@ -1,4 +1,4 @@
-#include "gui/commands/structure_commands.h"
+#include "workspace/structure_commands.h"
 
 #include <gtest/gtest.h>
 
