@@ -15,6 +15,8 @@ program, on top. A file fails when it includes
   - within gui, a header of a subfolder above its own in GUI_FLOORS, or of the
     windows directly in src/gui/ (which sit on top of every subfolder); a gui
     subfolder missing from GUI_FLOORS fails too, so the order stays written down.
+A library of BELOW_WINDOWS listed above gui in src/CMakeLists.txt fails there, so
+that the rules above keep every gui header and Dear ImGui out of it.
 Each failure is printed as "FILE:LINE: message"; the exit code is 1 when there is one.
 """
 
@@ -29,6 +31,9 @@ WINDOWS = "gui"  # from here up every library may use Dear ImGui
 # widgets it shares) knows no tool, command or sheet-object code; the files
 # directly in src/gui/ (the canvas window, the inspector) sit on top of them all.
 GUI_FLOORS = ["canvas", "objects", "clipboard", "menus", "commands", "tools"]
+# Libraries that run no window code: the assistant bridge runs the commands of
+# workspace/headless_commands.h, so it sits below gui and includes none of it.
+BELOW_WINDOWS = ["bridge"]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
 
@@ -183,6 +188,16 @@ def main(argv):
                 imgui_headers.add(rel)
 
     violations = []
+    for lib in BELOW_WINDOWS:
+        if lib in rank and WINDOWS in rank and rank[lib] > windows_rank:
+            line = 1
+            with open(os.path.join(src, "CMakeLists.txt"), encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    m = ADD_SUBDIRECTORY.match(text.split("#", 1)[0])
+                    if m and m.group(1) == lib:
+                        line = number
+            violations.append(("src/CMakeLists.txt", line,
+                               f"{lib} is listed above {WINDOWS}: it runs no window code and must sit below it"))
     for rel in files:
         floor = gui_floor(rel)
         if floor is not None and floor[0] < 0 and rel.endswith(SOURCE_SUFFIXES):

@@ -8,7 +8,7 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
-#include "gui/canvas/sheet_geometry.h"
+#include "workspace/sheet_objects.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"

@@ -8,7 +8,7 @@
 
 #include "app/pipe_server.h"
 #include "bridge/live_dispatch.h"
-#include "platform/ui/gl_window.h"
+#include "platform/ui/event_wake.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 

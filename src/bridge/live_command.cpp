@@ -9,18 +9,16 @@
 #include "chem/stereo_perception.h"
 #include "edit/structure_check.h"
 #include "export/scene_raster.h"
-#include "gui/canvas/canvas_navigation.h"
 #include "workspace/arrange_commands.h"
-#include "gui/commands/compound_numbers.h"
+#include "workspace/compound_number_commands.h"
 #include "workspace/file_types.h"
 #include "workspace/headless_commands.h"
 #include "workspace/reaction_commands.h"
-#include "gui/menus/save_export.h"
-#include "gui/menus/sheet_export.h"
-#include "gui/menus/sheet_scenes.h"
+#include "app/page_scenes.h"
 #include "platform/files.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_zoom.h"
 
 namespace quorvane::live {
 
@@ -115,8 +113,7 @@ std::string show(AppState& app, const Json& request) {
   }
   if (!region.valid) throw LiveError("nothing to show");
   if (app.view.canvas_size.x > 0 && app.view.canvas_size.y > 0)
-    fit_view_to_rect(app, {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true},
-                     ImVec2(app.view.canvas_size.x, app.view.canvas_size.y));
+    zoom_view_to_box(app, {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true}, app.view.canvas_size);
   return "{\"shown\":" + box_json(region) + "}";
 }
 
