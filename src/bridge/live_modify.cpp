@@ -15,7 +15,6 @@
 #include "workspace/arrange_commands.h"
 #include "workspace/editor_stubs.h"
 #include "workspace/editor_document.h"
-#include "workspace/undo_history.h"
 
 namespace quorvane::live {
 
@@ -118,7 +117,6 @@ void modify_arrow(PlacedArrow& arrow, const Json& request) {
 std::string live_modify(AppState& app, const Json& request) {
   std::vector<LiveTarget> targets = resolve_ids(app, id_list_arg(request, "ids"));
   if (targets.empty()) throw LiveError("give 'ids'");
-  push_undo(app);
   bool changed = false;
   float x, y;
   const bool move_to = point_arg(request, "move_to", x, y);
