@@ -169,9 +169,11 @@ const NamedCommand* named_command(const std::string& name) {
 
 }  // namespace
 
+// An unknown name is refused as a change would be: whatever its "ids" selected
+// goes back with the step.
 NamedCommandEffect named_command_effect(const std::string& name) {
   const NamedCommand* c = named_command(name);
-  return c ? c->effect : kNoChange;
+  return c ? c->effect : kChange;
 }
 
 std::string live_command(AppState& app, const Json& request) {
