@@ -185,7 +185,7 @@ std::string live_modify(AppState& app, const Json& request) {
       } else {
         uint32_t colour = 0;
         if (!parse_colour(text, colour)) throw LiveError("highlight colour '" + text + "' not understood");
-        const HighlightSettings& brush = app.highlight_tool.highlight_settings;
+        const HighlightSettings& brush = app.drawing.highlight_settings;
         add_highlight(app.editor, atoms, bonds, int32_t(colour), brush.size, brush.mark_factor, brush.in_front, 0,
                       true);
       }

@@ -17,11 +17,7 @@
 #include "core/graph.h"
 #include "core/style.h"
 #include "core/vec_pt.h"
-#include "edit/chain_builder.h"
-#include "edit/coordination_sphere.h"
-#include "edit/ring_builder.h"
 #include "edit/structure_check.h"
-#include "edit/template_attachment.h"
 
 // The ids of the editor tools (AppState::current_tool).
 enum EditorToolId : int32_t {
@@ -57,34 +53,12 @@ struct InternalClipboard {
 };
 
 // Gestures of the drawing tools (plans are the editing operations' records).
-// The chain tool's drag, in working-structure units.
-struct ChainDrag {
-  bool active = false;
-  bool zigzag = true;
-  int32_t start_atom = -1;  // -1: started on empty canvas
-  quorvane::VecPt start;
-  quorvane::VecPt end;
-};
 struct CoordSphereSettings {
   int32_t metal = 26;
   int32_t charge = 2;
   int32_t coordination_number = 6;
   uint8_t ligand = 1;
   bool perspective = false;
-};
-// The shape tool's drag in sheet mm; a centred drag is a circle about an atom.
-struct ShapeDrag {
-  bool active = false;
-  quorvane::VecPt start;
-  quorvane::VecPt end;
-  bool centred = false;
-  quorvane::VecPt centre;
-  float snap_radius = 0;
-};
-// The hand tool's pan: the last mouse position in screen pixels.
-struct HandDrag {
-  bool active = false;
-  quorvane::VecPt last;
 };
 struct HighlightSettings {
   uint32_t colour = 0xFFD54A;

@@ -345,7 +345,7 @@ int frame_selected_texts(AppState& app, int shape, float margin) {
     g.w = 2 * hw;
     g.h = 2 * hh;
     g.color = t.color == 0x1A1A1A ? 0 : t.color;
-    g.stroke = app.shape_tool.shape_settings.stroke;
+    g.stroke = app.drawing.shape_settings.stroke;
     g.z = t.z - 1;
     if (t.group == 0) t.group = app.max_group_number();
     g.group = t.group;
