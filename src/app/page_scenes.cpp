@@ -120,7 +120,9 @@ SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
   };
   for (int i = 0; i < quorvane::font_family_count(); ++i)
     o.font_families.push_back(quorvane::font_family_name(i));
-  o.resolve_fields = [](const std::string& text) { return quorvane::substitute_number_fields(text); };
+  o.resolve_fields = [fields = app.caches.number_fields](const std::string& text) {
+    return quorvane::substitute_number_fields(*fields, text);
+  };
   o.label_measurer = scene_label_measurer;
   o.label_glyphs = scene_label_glyphs;
   return o;

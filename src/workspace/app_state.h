@@ -27,6 +27,8 @@
 #include "document/undo_snapshot.h"
 #include "formats/office/docx_package.h"
 #include "layout2d/template_palette.h"
+#include "reaction/compound_fields.h"
+#include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
 #include "workspace/document_state.h"
 #include "workspace/drawing_choices.h"
@@ -114,6 +116,10 @@ struct CanvasCaches {
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;
   quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
+  // The document's "[[key]]" compound numbers (workspace/number_fields.h), one
+  // record for the editor's life, so that a measurer may keep a weak link to it.
+  std::shared_ptr<quorvane::CompoundNumbering> number_fields = std::make_shared<quorvane::CompoundNumbering>();
+  quorvane::ReagentReadoutCache reagent_readouts;  // the Reaction panel's read-outs by label
 };
 
 // The office package a document came from, for writing it back: its path and

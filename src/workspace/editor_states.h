@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "chem/pka_estimate.h"
 #include "chem/ring_cache.h"
 #include "core/document_records.h"
 #include "core/graph.h"
@@ -262,9 +263,12 @@ struct LiveWarningCache {
   bool valid = false;
   std::vector<quorvane::StructureIssue> issues;
 };
+// The C-H acidity read-outs of the working structure, recomputed when its
+// topology changes.
 struct PkaCache {
   uint64_t hash = 0;
   bool valid = false;
+  std::vector<quorvane::PkaEstimate> estimates;
 };
 
 struct StructureIssue {
