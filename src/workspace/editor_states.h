@@ -19,6 +19,7 @@
 #include "core/style.h"
 #include "core/vec_pt.h"
 #include "edit/structure_check.h"
+#include "reaction/stoich_painter.h"
 
 // The ids of the editor tools (AppState::current_tool).
 enum EditorToolId : int32_t {
@@ -75,12 +76,7 @@ struct MapPick {
   int32_t number = 0;
 };
 // One cell of a stoichiometry table as the canvas painted it, in sheet mm.
-struct CellHitBox {
-  int32_t entry = -1;
-  int32_t column = -1;
-  bool product = false;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+using CellHitBox = quorvane::stoichtab::TableCell;
 // The popup that edits one cell of a stoichiometry table (table -1: closed).
 struct StoichCellEditor {
   int32_t table = -1;
