@@ -14,7 +14,7 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/smiles_writer.h"
-#include "naming/oc/number_atoms.h"
+#include "naming/oc/adapter/number_atoms.h"
 
 using namespace quorvane;
 

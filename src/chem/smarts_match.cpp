@@ -15,6 +15,9 @@ namespace quorvane {
 
 namespace {
 
+// Candidate tries one search may make (some tens of milliseconds).
+constexpr size_t kSearchTries = size_t(1) << 20;
+
 struct MatchKeyHash {
   size_t operator()(const std::vector<int32_t>& key) const {
     Fnv1a64 h;
@@ -51,13 +54,19 @@ class SmartsMatcher {
   const std::vector<int32_t>& candidates(size_t p) const { return candidates_[p]; }
 
   // Depth-first search over the visiting order; root >= 0 fixes pattern atom 0.
+  // Mappings onto an atom set found before count for nothing, so the maximum
+  // alone does not bound the search: disconnected parts that tile the molecule in
+  // many ways ("*.**.*.***" over every atom) give one set in countless orders. A
+  // budget of candidate tries ends such a search with what it found.
   void search(size_t max_matches, std::vector<SmartsMatch>& out, int32_t root = -1) {
     const size_t n = order_.size();
     if (n == 0 || out.size() >= max_matches) return;
     std::unordered_set<std::vector<int32_t>, MatchKeyHash> seen;
     std::vector<size_t> next(n, 0);
     size_t depth = 0;
+    size_t tries_left = kSearchTries;
     for (;;) {
+      if (tries_left-- == 0) return;
       const int32_t p = order_[depth];
       if (mapping_[size_t(p)] >= 0) {
         used_[size_t(mapping_[size_t(p)])] = 0;

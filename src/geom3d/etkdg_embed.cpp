@@ -163,7 +163,8 @@ void etkdg_attempt(EtkdgRun& run, size_t attempt) {
       if (stats) stats->stage2_us += microseconds_since(mark);
       mark = Clock::now();
       refine_with_forces(run.graph, run.atoms, run.bounds, run.terms, c.coords, 300, nullptr, 0.0,
-                         run.terms.macrocycle_terms.empty() ? kTuningC : kTuningD, nullptr);
+                         run.terms.macrocycle_terms.empty() && run.terms.preference_terms.empty() ? kTuningC : kTuningD,
+                         nullptr);
       if (stats) stats->stage3_us += microseconds_since(mark);
       if (!check_chirality_3d(run.graph, run.atoms, c.coords)) {
         tetrahedral_reject(stats ? &stats->late_chirality_rejects : nullptr);
@@ -241,7 +242,7 @@ std::vector<Conformer> etkdg_embed(const MoleculeGraph& graph, const EtkdgParams
   if (!build_bounds_matrix(work, bounds, params.use_torsion_preferences, macro, &matches)) return out;
   const Clock::time_point t2 = Clock::now();
   ETKDGForceTerms terms;
-  build_etkdg_force_terms(terms, work, atoms, macro, &matches);
+  build_etkdg_force_terms(terms, work, atoms, macro, &matches, params.use_torsion_preferences);
   const Clock::time_point t3 = Clock::now();
   auto ms = [](Clock::time_point a, Clock::time_point b) {
     return double(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count()) / 1e6;

@@ -292,10 +292,11 @@ int refine_with_forces(const MoleculeGraph& graph, const std::vector<int>& atoms
         const int32_t ids[4] = {t.a, t.b, t.c, t.d};
         torsion_term(2, ids, 0);
       }
-      for (const PatternTorsionTerm& t : terms.macrocycle_terms) {
-        const int32_t ids[4] = {t.a, t.b, t.c, t.d};
-        torsion_term(3, ids, t.pattern);
-      }
+      for (const auto* list : {&terms.macrocycle_terms, &terms.preference_terms})
+        for (const PatternTorsionTerm& t : *list) {
+          const int32_t ids[4] = {t.a, t.b, t.c, t.d};
+          torsion_term(3, ids, t.pattern);
+        }
     }
     if (tuning.chiral_weight > 0)
       for (const ChiralTerm& t : terms.chiral) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "chem/ring_sets.h"
 #include "chem/sssr.h"
 #include "layout2d/bond_lengths.h"
 #include "layout2d/coordination.h"
@@ -12,7 +13,7 @@ namespace quorvane {
 
 void build_etkdg_force_terms(ETKDGForceTerms& out, const MoleculeGraph& graph,
                              const std::vector<int>& atoms, bool macrocycles,
-                             const TorsionMatches* matches) {
+                             const TorsionMatches* matches, bool torsion_preferences) {
   out = ETKDGForceTerms{};
   std::unordered_map<int32_t, int32_t> pos;
   for (size_t i = 0; i < atoms.size(); ++i) pos.emplace(atoms[i], int32_t(i));
@@ -32,18 +33,33 @@ void build_etkdg_force_terms(ETKDGForceTerms& out, const MoleculeGraph& graph,
   bool large_ring = false;
   for (const Ring& r : rings)
     if (r.size() >= 9) large_ring = true;
+  TorsionMatches own;
+  if (!matches && ((macrocycles && large_ring) || torsion_preferences)) {
+    own = match_torsion_preferences(graph, macrocycles);
+    matches = &own;
+  }
   if (macrocycles && large_ring) {
-    TorsionMatches own;
-    if (!matches) {
-      own = match_torsion_preferences(graph, true);
-      matches = &own;
-    }
     for (const TorsionMatch& m : *matches) {
       if (m.pattern < standard_torsion_pattern_count()) continue;
       for (const std::vector<int32_t>& q : m.quadruples) {
         const int32_t a = local(q[0]), b = local(q[1]), c = local(q[2]), d = local(q[3]);
         if (a >= 0 && b >= 0 && c >= 0 && d >= 0) out.macrocycle_terms.push_back({a, b, c, d, m.pattern});
       }
+    }
+  }
+
+  if (torsion_preferences) {
+    const RingMembership bond_rings = bond_ring_membership(graph, rings);
+    for (const TorsionMatch& m : *matches) {
+      if (m.pattern >= standard_torsion_pattern_count()) continue;
+      const BondRecord& br = graph.bonds[size_t(m.bond)];
+      const bool single = br.bond_type != BT_AROMATIC && !br.aromatic && (br.bond_type == BT_DATIVE || br.order < 2);
+      auto ring = bond_rings.find(m.bond);
+      if (!single || (ring != bond_rings.end() && !ring->second.empty()) || m.quadruples.empty()) continue;
+      // One quadruple per bond: the torsion it fixes fixes the others about the bond.
+      const std::vector<int32_t>& q = m.quadruples.front();
+      const int32_t a = local(q[0]), b = local(q[1]), c = local(q[2]), d = local(q[3]);
+      if (a >= 0 && b >= 0 && c >= 0 && d >= 0) out.preference_terms.push_back({a, b, c, d, m.pattern});
     }
   }
 

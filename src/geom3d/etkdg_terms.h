@@ -35,11 +35,15 @@ struct ETKDGForceTerms {
   std::vector<TorsionTerm> olefin;
   std::vector<TorsionTerm> cumulene;
   std::vector<PatternTorsionTerm> macrocycle_terms;
+  // Standard torsion preferences of acyclic single bonds: the 1-4 windows of the
+  // bounds leave a torsion free wherever the angles give, so the last stage holds
+  // the preferred torsion itself.
+  std::vector<PatternTorsionTerm> preference_terms;
   std::vector<ChiralTerm> chiral;
 };
 
 void build_etkdg_force_terms(ETKDGForceTerms& out, const MoleculeGraph& graph,
                              const std::vector<int>& atoms, bool macrocycles,
-                             const TorsionMatches* matches);
+                             const TorsionMatches* matches, bool torsion_preferences = false);
 
 }  // namespace quorvane

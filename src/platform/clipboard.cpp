@@ -43,8 +43,14 @@ bool Clipboard::set_plain_text(std::string_view text) {
 
 std::string Clipboard::plain_text() { return clipboard_entries_text(entries()); }
 
+bool Clipboard::publish_with_desktop_forms(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry>) {
+  return publish(std::move(entries));
+}
+
 std::optional<std::string> Clipboard::format_bytes(std::string_view format) {
   for (ClipboardEntry& e : entries())
+    if (e.format == format) return std::move(e.bytes);
+  for (ClipboardEntry& e : desktop_forms())
     if (e.format == format) return std::move(e.bytes);
   return std::nullopt;
 }

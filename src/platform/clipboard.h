@@ -1,8 +1,11 @@
 // The clipboard as the commands see it: a replaceable content of formats, read
 // back format by format, with a number that changes whenever the content changes
 // hands. store_clipboard() is the process-wide store alone (what runs without a
-// window); the desktop's (platform/ui/desktop_clipboard.h) also carries the text
+// window); the desktop's (platform/ui/desktop_clipboard.h) also carries every form
 // to and from other programs. Tests give the commands a clipboard of their own.
+// Beside its formats a content may carry desktop forms: forms only other programs
+// on the desktop take, named by their MIME types (platform/clipboard_targets.h),
+// kept apart so that the formats keep their order.
 #pragma once
 
 #include <cstddef>
@@ -22,17 +25,25 @@ class Clipboard {
   // Replaces everything (an empty list empties it). False when the desktop
   // refused the text; the content is held all the same.
   virtual bool publish(std::vector<ClipboardEntry> entries) = 0;
+  // The same with the desktop forms of the content; a clipboard that no other
+  // program reads drops them.
+  virtual bool publish_with_desktop_forms(std::vector<ClipboardEntry> entries,
+                                          std::vector<ClipboardEntry> desktop_forms);
   // The content now, in the order the formats were placed.
   virtual std::vector<ClipboardEntry> entries() = 0;
   // Never 0; changes with every change of content.
   virtual uint32_t change_number() = 0;
+  // The bytes of the first entry of that format, else of the desktop form of
+  // that name; nullopt when it is not offered. The desktop's reads another
+  // program's offer on demand.
+  virtual std::optional<std::string> format_bytes(std::string_view format);
+  // The desktop forms of the content now; none by default.
+  virtual std::vector<ClipboardEntry> desktop_forms() { return {}; }
 
   // The content becomes this one text ("CF_TEXT" with its zero byte).
   bool set_plain_text(std::string_view text);
   // "CF_TEXT" up to its zero byte, else the UTF-8 of "CF_UNICODETEXT"; "" when none.
   std::string plain_text();
-  // The bytes of the first entry of that format; nullopt when it is not offered.
-  std::optional<std::string> format_bytes(std::string_view format);
 };
 
 // The process-wide store (platform/clipboard_store.h) with no desktop behind it.

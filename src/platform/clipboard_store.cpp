@@ -9,6 +9,7 @@ namespace {
 struct Store {
   std::mutex lock;
   std::vector<ClipboardEntry> entries;
+  std::vector<ClipboardEntry> desktop_forms;
   std::optional<std::string> desktop_text;
   uint32_t sequence = 1;
 
@@ -24,10 +25,12 @@ Store& store() {
 
 }  // namespace
 
-void clipboard_store_replace(std::vector<ClipboardEntry> entries, std::string desktop_text) {
+void clipboard_store_replace(std::vector<ClipboardEntry> entries, std::string desktop_text,
+                             std::vector<ClipboardEntry> desktop_forms) {
   Store& s = store();
   std::lock_guard<std::mutex> hold(s.lock);
   s.entries = std::move(entries);
+  s.desktop_forms = std::move(desktop_forms);
   s.desktop_text = std::move(desktop_text);
   s.advance();
 }
@@ -36,6 +39,7 @@ void clipboard_store_clear() {
   Store& s = store();
   std::lock_guard<std::mutex> hold(s.lock);
   s.entries.clear();
+  s.desktop_forms.clear();
   s.desktop_text.reset();
   s.advance();
 }
@@ -45,6 +49,8 @@ std::optional<std::string> clipboard_store_get(std::string_view format) {
   std::lock_guard<std::mutex> hold(s.lock);
   for (const ClipboardEntry& e : s.entries)
     if (e.format == format) return e.bytes;
+  for (const ClipboardEntry& e : s.desktop_forms)
+    if (e.format == format) return e.bytes;
   return std::nullopt;
 }
 
@@ -52,6 +58,12 @@ std::vector<ClipboardEntry> clipboard_store_entries() {
   Store& s = store();
   std::lock_guard<std::mutex> hold(s.lock);
   return s.entries;
+}
+
+std::vector<ClipboardEntry> clipboard_store_desktop_forms() {
+  Store& s = store();
+  std::lock_guard<std::mutex> hold(s.lock);
+  return s.desktop_forms;
 }
 
 std::vector<std::string> clipboard_store_formats() {

@@ -20,6 +20,7 @@
 #include "export/raster_files.h"
 #include "workspace/structure_upkeep.h"
 #include "gui/canvas_window.h"
+#include "gui/clipboard/clipboard_commands.h"
 #include "gui/commands/main_menu.h"
 #include "gui/inspector.h"
 #include "gui/menus/about_window.h"
@@ -299,4 +300,5 @@ void app_shutdown(AppState& app) {
   recovery_at_shutdown(app);
   save_settings(app);
   join_conformer_worker(app);
+  finish_clipboard_commands();
 }

@@ -64,7 +64,7 @@ void app_start(AppState& app) {
   apply_selected_style_preset(app);
   quorvane::apply_ui_theme(app.settings.ui_dark);
   quorvane::register_ole_server();
-  install_clipboard_commands();
+  install_clipboard_commands(app);
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 

@@ -26,7 +26,6 @@
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
 #include "formats/office/docx_package.h"
-#include "layout2d/template_palette.h"
 #include "reaction/compound_fields.h"
 #include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
@@ -37,6 +36,7 @@
 #include "workspace/file_command_states.h"
 #include "workspace/key_binding.h"
 #include "workspace/selection.h"
+#include "workspace/template_palette.h"
 #include "workspace/tool_records.h"
 
 // The atoms a clean-up or arrangement moved, gliding from start to end.

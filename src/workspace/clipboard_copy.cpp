@@ -12,6 +12,7 @@
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdxml_writer.h"
 #include "formats/office/clipboard.h"
+#include "workspace/clipboard_desktop_forms.h"
 #include "workspace/clipboard_pictures.h"
 #include "workspace/command_targets.h"
 #include "workspace/delete_commands.h"
@@ -66,12 +67,12 @@ std::string cut_for_status(const std::string& text, size_t chars) {
 }
 
 bool publish(AppState& app, quorvane::Clipboard& clipboard, const std::string& text, const RasterImage& image,
-             std::optional<quorvane::EmfPicture> emf, const std::string& cdxml,
-             const quorvane::EmbedPayload& embed) {
+             std::optional<quorvane::EmfPicture> emf, const std::string& cdxml, const quorvane::EmbedPayload& embed,
+             std::vector<quorvane::ClipboardEntry> desktop_forms) {
   const bool has_image = image.width > 0 && image.height > 0 && !image.pixels.empty();
   return quorvane::write_clipboard_formats(clipboard, app.settings.copy_image_mode == 1 ? std::string() : text,
                                            has_image ? &image : nullptr, std::move(emf), cdxml,
-                                           embed.document.empty() ? nullptr : &embed);
+                                           embed.document.empty() ? nullptr : &embed, std::move(desktop_forms));
 }
 
 }  // namespace
@@ -93,15 +94,19 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
   RasterImage image;
   std::optional<quorvane::EmfPicture> emf;
   quorvane::EmbedPayload embed;
+  quorvane::VectorScene scene;
   if (app.settings.copy_image_mode != 0) {
     const LabelMetrics metrics = label_metrics_of(context.label_font_file);
-    const quorvane::VectorScene scene = quorvane::crop_scene_to_content(
-        sheet_scene_of(app, sheet, false, context.label_font_file), metrics.measure, 4.0f);
+    scene = quorvane::crop_scene_to_content(sheet_scene_of(app, sheet, false, context.label_font_file),
+                                            metrics.measure, 4.0f);
     if (scene.width > 0 && scene.height > 0) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     if (emf) {
       int w = 0, h = 0;
       copy_bitmap_size(scene.width, scene.height, app.settings.copy_image_quality, w, h);
-      if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels)) {
+      // The labels are drawn with the label family's own faces.
+      const std::string& bold =
+          context.label_bold_font_file.empty() ? context.label_font_file : context.label_bold_font_file;
+      if (quorvane::scene_clipboard_bitmap(&*emf, w, h, image.pixels, context.label_font_file, bold)) {
         image.width = w;
         image.height = h;
       } else {
@@ -117,7 +122,8 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
     embed = quorvane::make_embed_payload(doc, scene.width * 25.4f / 96.0f, scene.height * 25.4f / 96.0f);
   }
   const std::string cdxml = cdxml_or_empty(app, graph, text);
-  return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed);
+  std::vector<quorvane::ClipboardEntry> desktop = copy_desktop_forms(app, &scene, graph, &sheet, embed.document);
+  return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed, std::move(desktop));
 }
 
 bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, const std::string& text,
@@ -125,27 +131,33 @@ bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, cons
   RasterImage image;
   std::optional<quorvane::EmfPicture> emf;
   quorvane::EmbedPayload embed;
-  if (app.settings.copy_image_mode != 0 && graph) {
-    render_molecule_image(app, *graph, image, app.settings.copy_image_quality, context.label_font_file);
-    const LabelMetrics metrics = label_metrics_of(context.label_font_file);
-    MoleculeGraph drawn = graph->copy_structure();
-    const quorvane::VectorScene scene = quorvane::build_vector_scene(drawn, app.editor.style, 0, 0, metrics.measure,
-                                                                     nullptr, metrics.glyph_ink);
-    if (app.settings.copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
-    Document doc;
-    doc.sheets = {Sheet{}};
+  quorvane::VectorScene scene;
+  // The one-structure document of the embedded form, and of the desktop's native form.
+  Sheet one;
+  if (graph) {
     quorvane::PlacedFragment f;
     f.graph = graph->copy_structure();
     f.style = app.editor.style;
     f.x = 10;
     f.y = 10;
-    doc.sheets[0].objects.emplace_back(std::move(f));
+    one.objects.emplace_back(std::move(f));
+  }
+  if (app.settings.copy_image_mode != 0 && graph) {
+    render_molecule_image(app, *graph, image, app.settings.copy_image_quality, context.label_font_file);
+    const LabelMetrics metrics = label_metrics_of(context.label_font_file);
+    MoleculeGraph drawn = graph->copy_structure();
+    scene = quorvane::build_vector_scene(drawn, app.editor.style, 0, 0, metrics.measure, nullptr, metrics.glyph_ink);
+    if (app.settings.copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
+    Document doc;
+    doc.sheets = {one};
     doc.active_sheet = 0;
     doc.next_object_id = 1;
     embed = quorvane::make_embed_payload(doc, scene.width * 25.4f / 96.0f, scene.height * 25.4f / 96.0f);
   }
   const std::string cdxml = cdxml_or_empty(app, graph, text);
-  return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed);
+  std::vector<quorvane::ClipboardEntry> desktop =
+      copy_desktop_forms(app, &scene, graph, graph ? &one : nullptr, embed.document);
+  return publish(app, *context.clipboard, text, image, std::move(emf), cdxml, embed, std::move(desktop));
 }
 
 namespace {

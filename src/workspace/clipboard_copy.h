@@ -14,11 +14,13 @@
 #include "workspace/command_guard.h"
 
 // What a copy takes of the program around it: the clipboard it publishes to and
-// the label font file its pictures are drawn with (the regular face of the
-// editor's label family; "" for estimated sizes).
+// the label font files its pictures are drawn with (the regular and bold faces of
+// the editor's label family; "" for estimated sizes, and a bitmap without label
+// text).
 struct ClipboardContext {
   quorvane::Clipboard* clipboard = nullptr;
   std::string label_font_file;
+  std::string label_bold_font_file;
 };
 
 CommandResult copy_selection(AppState& app, const ClipboardContext& context);

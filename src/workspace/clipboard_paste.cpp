@@ -9,6 +9,7 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/office/clipboard.h"
 #include "layout2d/coordgen_layout.h"
+#include "workspace/clipboard_foreign_paste.h"
 #include "workspace/clipboard_pictures.h"
 #include "workspace/placement.h"
 #include "workspace/sheet_objects.h"
@@ -113,24 +114,38 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   set_status(app, "pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), 2.5);
 }
 
-void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at);
+void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at, bool pictures);
 
 void paste_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
   const std::string text = clipboard.plain_text();
   const uint32_t sequence = clipboard.change_number();
-  const InternalClipboard& clip = app.internal_clipboard;
+  InternalClipboard& clip = app.internal_clipboard;
   const bool ours = clip.has_content && (text == clip.text || (sequence != 0 && sequence == clip.sequence_number));
-  if (!ours) {
-    paste_text_now(app, clipboard, at);
+  if (ours) {
+    paste_internal(app, at);
     return;
   }
-  paste_internal(app, at);
+  // A drawing another window of the program copied (or a reaction) becomes this
+  // program's own copy, so that pasting it again steps on from it.
+  if (std::vector<SheetObject> objects = clipboard_drawing(clipboard); !objects.empty()) {
+    clip = InternalClipboard{};
+    clip.has_content = true;
+    clip.objects = std::move(objects);
+    clip.text = text;
+    clip.sequence_number = sequence;
+    paste_internal(app, at);
+    return;
+  }
+  if (paste_molfile_at(app, clipboard, at)) return;
+  paste_text_now(app, clipboard, at, true);
 }
 
-void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
+// CDXML, then the text; with `pictures`, a picture when there is no text.
+void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at, bool pictures) {
   if (paste_cdxml_at(app, clipboard, at)) return;
   const std::string text = clipboard.plain_text();
   if (text.empty()) {
+    if (pictures && paste_picture_at(app, clipboard, at)) return;
     set_status(app, "clipboard is empty", 2.5);
     return;
   }
@@ -240,7 +255,7 @@ CommandResult paste_from_clipboard(AppState& app, quorvane::Clipboard& clipboard
 
 CommandResult paste_clipboard_text_from(AppState& app, quorvane::Clipboard& clipboard,
                                         std::optional<VecPt> sheet_point) {
-  return run_reported(app, [&] { paste_text_now(app, clipboard, sheet_point); });
+  return run_reported(app, [&] { paste_text_now(app, clipboard, sheet_point, false); });
 }
 
 CommandResult paste_clipboard_smarts(AppState& app, quorvane::Clipboard& clipboard) {

@@ -1,7 +1,9 @@
 // Paste: the program's own copy re-created with new ids (as long as the
-// clipboard still holds it), else CDXML the program published, the text of a
-// styled-text copy, a SMILES laid out in 2D, and last any text as a text
-// object. Paste SMARTS places the clipboard's first word as a query structure.
+// clipboard still holds it), else what another program offers, best first: a
+// drawing another window of the program copied or an rxnfile's reaction (which
+// then becomes the program's own copy), a molfile, CDXML, the text of a
+// styled-text copy, a SMILES laid out in 2D, any other text as a text object,
+// and last a picture as an image object. Paste SMARTS places the clipboard's first word as a query structure.
 // The target is a sheet point in mm (none: beside the content, or stepping
 // away from the copy); the canvas turns the pointer into one. Each command
 // returns what it put on the status line.
@@ -20,7 +22,8 @@ inline constexpr size_t kMaxPastedTextBytes = 4000;
 
 CommandResult paste_from_clipboard(AppState& app, quorvane::Clipboard& clipboard,
                                    std::optional<quorvane::VecPt> sheet_point);
-// The clipboard's text (or CDXML) alone, never the program's own copy.
+// The clipboard's text (or CDXML) alone, never the program's own copy nor the
+// other forms.
 CommandResult paste_clipboard_text_from(AppState& app, quorvane::Clipboard& clipboard,
                                         std::optional<quorvane::VecPt> sheet_point);
 CommandResult paste_clipboard_smarts(AppState& app, quorvane::Clipboard& clipboard);

@@ -164,14 +164,12 @@ const Conformer* active_conformer(const MoleculeGraph& g) {
   return &g.conformers[size_t(i)];
 }
 
-// The 3D kinds, in dialog order: 0 to 4 one conformer, 5 to 8 the ensemble, 9 an
-// ORCA input, 10 one ORCA input per conformer. False after its own message when
-// there is no 3D structure; the SMILES title is written only once there is one.
+// False after its own message when there is no 3D structure; the SMILES title
+// is written only once there is one.
 bool write_3d(AppState& app, int kind, const std::string& path, std::string& label, bool& message_shown) {
   const MoleculeGraph* g = current_3d_structure(app);
   // The accessor answers none in this build, so the 3D check never runs.
-  const Conformer* c = g ? active_conformer(*g) : nullptr;
-  if (!c) {
+  if (!g || !active_conformer(*g)) {
     message_shown = true;
     if (kind >= 5 && kind <= 8) {
       app.view3d.message = "ERROR: could not generate 3D conformers";
@@ -181,29 +179,35 @@ bool write_3d(AppState& app, int kind, const std::string& path, std::string& lab
     }
     return false;
   }
-  const std::string smiles = smiles_or_empty(app.editor.graph);
-  switch (kind) {
-    case 0: return save_sdf_3d_file(*g, *c, path, smiles, 0);
-    case 1: return save_cdxml_3d_file(*g, *c, path, smiles);
-    case 2: return save_pdb_file(*g, *c, path, smiles);
-    case 3: return save_xyz_3d_file(*g, *c, path, true);
-    case 4: return save_xyz_3d_file(*g, *c, path, false);
-    case 5: return save_sdf_ensemble_file(*g, path, smiles);
-    case 6: return save_cdxml_ensemble_file(*g, path, smiles);
-    case 7: return save_pdb_ensemble_file(*g, path, smiles);
-    case 8: return save_xyz_ensemble_file(*g, path);
-    case 9: return quorvane::write_orca_input(*g, *c, path, smiles, kOrcaMethod);
-    default: {
-      const int written = save_orca_inputs(*g, path, smiles);
-      label = std::to_string(written) + " ORCA inputs";
-      return written == int(g->conformers.size());
-    }
-  }
+  return write_3d_kind(*g, kind, path, smiles_or_empty(app.editor.graph), label);
 }
 
 }  // namespace
 
 const MoleculeGraph* current_3d_structure(AppState&) { return nullptr; }
+
+bool write_3d_kind(const MoleculeGraph& g, int kind, const std::string& path, const std::string& title,
+                   std::string& label) {
+  const Conformer* c = active_conformer(g);
+  if (!c) return false;
+  switch (kind) {
+    case 0: return save_sdf_3d_file(g, *c, path, title, 0);
+    case 1: return save_cdxml_3d_file(g, *c, path, title);
+    case 2: return save_pdb_file(g, *c, path, title);
+    case 3: return save_xyz_3d_file(g, *c, path, true);
+    case 4: return save_xyz_3d_file(g, *c, path, false);
+    case 5: return save_sdf_ensemble_file(g, path, title);
+    case 6: return save_cdxml_ensemble_file(g, path, title);
+    case 7: return save_pdb_ensemble_file(g, path, title);
+    case 8: return save_xyz_ensemble_file(g, path);
+    case 9: return quorvane::write_orca_input(g, *c, path, title, kOrcaMethod);
+    default: {
+      const int written = save_orca_inputs(g, path, title);
+      label = std::to_string(written) + " ORCA inputs";
+      return written == int(g.conformers.size());
+    }
+  }
+}
 
 const MoleculeGraph* structure_to_export(AppState& app, std::string& error) {
   if (const quorvane::Sheet* sheet = flushed_document(app).current_sheet()) {

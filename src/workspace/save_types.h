@@ -40,6 +40,13 @@ const quorvane::MoleculeGraph* structure_to_export(AppState& app, std::string& e
 // The structure of the 3D view with its conformers; the editor-only build has no
 // 3D view, so there is none.
 const quorvane::MoleculeGraph* current_3d_structure(AppState& app);
+// What save_3d_type writes of a structure with conformers, by variant: 0 to 4 the
+// active conformer (SDF, CDXML, PDB, XYZ in the Chem3D dialect, XYZ), 5 to 8 all
+// of them (SDF, CDXML, PDB, XYZ), 9 an ORCA input of the active one, 10 one ORCA
+// input per conformer (`label` then counts them). False when nothing or not all
+// was written.
+bool write_3d_kind(const quorvane::MoleculeGraph& graph, int kind, const std::string& path,
+                   const std::string& title, std::string& label);
 
 // Per-format savers; each is true only when the whole file was written.
 bool save_sdf_2d_file(const quorvane::MoleculeGraph& graph, const std::string& path,

@@ -15,6 +15,8 @@ TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
   } cases[] = {
       {"hello", "oc_json: expected a value at byte 0"},
       {"{\"cmd\":\"list\"", "oc_json: expected '}' at byte 13"},
+      {"{\"cmd\":\"list\",}", "oc_json: expected '\"' at byte 14"},  // trailing commas
+      {"{\"cmd\":\"select\",\"ids\":[\"m1\",]}", "oc_json: expected a value at byte 28"},
       {"[1]", "request must be a JSON object"},
       {"\"list\"", "request must be a JSON object"},
       {"{}", "unknown cmd ''"},
@@ -38,6 +40,22 @@ TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
 
   app.document.sheets.clear();
   EXPECT_EQ(error("{\"cmd\":\"status\"}"), "no document open");
+}
+
+TEST_F(BridgeTest, WithAccessOffEveryCommandButStatusIsRefused) {
+  const char* const words[] = {"status", "list", "view", "add_structure", "add_text", "add_image", "add_arrow",
+                               "add_shape", "modify", "delete", "arrange", "select", "edit_structure", "command"};
+  const std::string off = "the user has switched assistant access off (Quorvane Preferences > General > Assistants)";
+  for (const char* w : words) {
+    const std::string request = std::string("{\"cmd\":\"") + w + "\"}";
+    app.settings.allow_assistants = true;
+    EXPECT_EQ(ask(request).find("unknown cmd"), std::string::npos) << w;  // a word the bridge knows
+    app.settings.allow_assistants = false;
+    if (std::string(w) == "status")
+      ok(request);
+    else
+      EXPECT_EQ(error(request), off) << w;
+  }
 }
 
 TEST_F(BridgeTest, TheSheetMemberSwitchesFirstAndCountsAsOneUndoStep) {

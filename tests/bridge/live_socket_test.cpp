@@ -11,7 +11,9 @@
 #include "app/pipe_server.h"
 #include "bridge/bridge_fixture.h"
 #include "bridge/live_bridge.h"
+#include "core/base64.h"
 #include "document/qvd_writer.h"
+#include "export/png_encoder.h"
 #include "platform/local_socket.h"
 #include "support/scratch_folder.h"
 #include "support/text_mutation.h"
@@ -150,6 +152,28 @@ TEST_F(SocketTest, AnIdleClientKeepsNobodyWaiting) {
   });
   EXPECT_EQ(reply.rfind("{\"ok\":true,\"page_mm\":[297,210]", 0), 0u);
   local_close(idle);
+}
+
+// A picture of a little over 1 MiB (noise does not deflate) sent whole over the
+// socket: a request of a few MiB is served, not refused as too large.
+TEST_F(SocketTest, ARequestOfAFewMegabytesIsAnswered) {
+  const std::string path = folder.file("image.sock");
+  PipeLimits limits;
+  limits.client_time = std::chrono::milliseconds(120000);  // loaded machines: no time-out here
+  ASSERT_TRUE(start_pipe_server_at(path, [](const std::string& r) { return queue_live_request(r); }, limits));
+  const int w = 600, h = 600;
+  std::vector<uint8_t> pixels(size_t(w) * h * 3);
+  std::mt19937 rng(5);
+  for (uint8_t& p : pixels) p = uint8_t(rng());
+  const std::vector<uint8_t> png = encode_png_rgb(pixels.data(), w, h, w * 3);
+  ASSERT_GE(png.size(), size_t(1) << 20);
+  const std::string request = "{\"cmd\":\"add_image\",\"png_base64\":\"" +
+                              base64_encode(png) + "\",\"width_mm\":60}\n";
+  std::string reply;
+  serve_while([&] { reply = round_trip(path, request); });
+  EXPECT_EQ(reply.rfind("{\"ok\":true,", 0), 0u) << reply.substr(0, 200);
+  ASSERT_FALSE(app.document.sheets[0].objects.empty());
+  EXPECT_NE(app.document.sheets[0].objects.back().get_if<PlacedImage>(), nullptr);
 }
 
 }  // namespace

@@ -10,58 +10,11 @@
 #include "chem/ring_cache.h"
 #include "depict/atom_labels.h"
 #include "depict/structure_scene.h"
+#include "plan_update_checks.h"
 #include "support/structure_fixtures.h"
 
 namespace quorvane {
 namespace {
-
-MoleculeGraph prepared(MoleculeGraph g, RingCache& rings) {
-  prepare_for_depiction(g, rings);
-  update_ring_cache(g, rings);
-  return g;
-}
-
-// Every field of every shape and tag, in order.
-void expect_same_plan(const StructurePlan& got, const StructurePlan& want, const std::string& what) {
-  ASSERT_EQ(got.shapes.size(), want.shapes.size()) << what;
-  ASSERT_EQ(got.tags.size(), want.tags.size()) << what;
-  EXPECT_EQ(got.first_atom_item, want.first_atom_item) << what;
-  EXPECT_EQ(got.map.scale, want.map.scale) << what;
-  for (size_t i = 0; i < want.shapes.size(); ++i) {
-    const SceneItem& a = got.shapes[i];
-    const SceneItem& b = want.shapes[i];
-    const std::string at = what + ", item " + std::to_string(i);
-    ASSERT_EQ(a.kind, b.kind) << at;
-    ASSERT_EQ(a.points.size(), b.points.size()) << at;
-    for (size_t k = 0; k < a.points.size(); ++k) {
-      EXPECT_EQ(a.points[k].x, b.points[k].x) << at;
-      EXPECT_EQ(a.points[k].y, b.points[k].y) << at;
-    }
-    EXPECT_EQ(a.fill, b.fill) << at;
-    EXPECT_EQ(a.stroke, b.stroke) << at;
-    EXPECT_EQ(a.stroke_width, b.stroke_width) << at;
-    EXPECT_EQ(a.radius, b.radius) << at;
-    EXPECT_EQ(a.dash, b.dash) << at;
-    EXPECT_EQ(a.gap, b.gap) << at;
-    EXPECT_EQ(a.round_cap, b.round_cap) << at;
-    EXPECT_EQ(a.font_family, b.font_family) << at;
-    EXPECT_EQ(a.bold, b.bold) << at;
-    EXPECT_EQ(a.italic, b.italic) << at;
-    ASSERT_EQ(a.runs.size(), b.runs.size()) << at;
-    for (size_t k = 0; k < a.runs.size(); ++k) {
-      EXPECT_EQ(a.runs[k].text, b.runs[k].text) << at;
-      EXPECT_EQ(a.runs[k].size, b.runs[k].size) << at;
-      EXPECT_EQ(a.runs[k].dx, b.runs[k].dx) << at;
-      EXPECT_EQ(a.runs[k].color, b.runs[k].color) << at;
-    }
-    const PlanTag& s = got.tags[i];
-    const PlanTag& t = want.tags[i];
-    EXPECT_EQ(s.argb, t.argb) << at;
-    EXPECT_EQ(s.atom, t.atom) << at;
-    EXPECT_EQ(s.bond, t.bond) << at;
-    EXPECT_EQ(int(s.part), int(t.part)) << at;
-  }
-}
 
 using Edit = std::function<void(MoleculeGraph&)>;
 
@@ -134,25 +87,30 @@ const std::vector<std::pair<const char*, Edit>>& chain_edits() {
   return edits;
 }
 
+// Each substituent stored as its bond's second atom, then as its first: an atom
+// drawn again for a neighbour's change is found from either end of their bond.
 TEST(PlanUpdate, APlanDrawnAgainForAnEditEqualsTheWholeDrawing) {
-  RingCache rings;
-  const MoleculeGraph base = prepared(testing::ring_chain_fixture(7 * kUnits), rings);
-  const Style style;
-  PlanOptions options;
-  options.graph_origin = true;
-  for (const auto& [what, edit] : chain_edits()) {
-    StructurePlan plan;
-    std::shared_ptr<PlanTrace> trace;
-    EXPECT_FALSE(update_structure_plan(plan, trace, base, rings, style, {}, {}, options, 1)) << what;
-    RingCache edited_rings;
-    MoleculeGraph g = base;
-    edit(g);
-    g = prepared(std::move(g), edited_rings);
-    EXPECT_TRUE(update_structure_plan(plan, trace, g, edited_rings, style, {}, {}, options, 1)) << what;
-    expect_same_plan(plan, build_structure_plan(g, edited_rings, style, {}, {}, options), what);
-    // Undone: the drawing of the structure as it was.
-    EXPECT_TRUE(update_structure_plan(plan, trace, base, rings, style, {}, {}, options, 1)) << what;
-    expect_same_plan(plan, build_structure_plan(base, rings, style, {}, {}, options), std::string(what) + " undone");
+  for (const bool substituent_first : {false, true}) {
+    RingCache rings;
+    const MoleculeGraph base = prepared(testing::ring_chain_fixture(7 * kUnits, substituent_first), rings);
+    const Style style;
+    PlanOptions options;
+    options.graph_origin = true;
+    for (const auto& [name, edit] : chain_edits()) {
+      const std::string what = std::string(name) + (substituent_first ? ", substituent first" : "");
+      StructurePlan plan;
+      std::shared_ptr<PlanTrace> trace;
+      EXPECT_FALSE(update_structure_plan(plan, trace, base, rings, style, {}, {}, options, 1)) << what;
+      RingCache edited_rings;
+      MoleculeGraph g = base;
+      edit(g);
+      g = prepared(std::move(g), edited_rings);
+      EXPECT_TRUE(update_structure_plan(plan, trace, g, edited_rings, style, {}, {}, options, 1)) << what;
+      expect_same_plan(plan, build_structure_plan(g, edited_rings, style, {}, {}, options), what);
+      // Undone: the drawing of the structure as it was.
+      EXPECT_TRUE(update_structure_plan(plan, trace, base, rings, style, {}, {}, options, 1)) << what;
+      expect_same_plan(plan, build_structure_plan(base, rings, style, {}, {}, options), what + " undone");
+    }
   }
 }
 

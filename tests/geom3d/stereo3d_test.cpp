@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "core/graph_transfer.h"
 #include "geom3d/etkdg_embed.h"
 #include "geom3d/mmff_minimize.h"
@@ -229,4 +230,35 @@ TEST(StereoChecks, CoordinatesAgainstTheStoredStereo) {
   EXPECT_EQ(c.wrong_centres.size(), 1u);
   EXPECT_TRUE(c.wrong_double_bonds.empty());
   EXPECT_EQ(find_stereo_mismatches_3d(g, ids, mirror).centres, c.wrong_centres);
+}
+
+// Coordinates of the heavy atoms alone, as PDB and XYZ files mostly bring them:
+// centres with three neighbours and an implicit hydrogen are read and pruned as
+// with the hydrogens there.
+TEST(StereoFrom3d, HeavyAtomCoordinatesGiveTheSameStereo) {
+  struct Case {
+    const char* smiles;
+    int centres, phantom;
+  };
+  const Case cases[] = {
+      {"C[C@H]1CC[C@@H](C)CC1", 2, 0},
+      {"C[C@H]1CC[C@H](C)CC1", 2, 0},
+      {"C[C@H]1C[C@@H](C)C[C@@H](C)C1", 3, 0},
+      {"C[C@H]1C[C@@H](C)C[C@H](C)C1", 2, 1},
+      {"C[C@H](O)CC", 1, 0},
+      {"O[C@H]1CC[C@@H](N)CC1", 2, 0},
+  };
+  for (const Case& c : cases) {
+    MoleculeGraph full = molecule_in_3d(c.smiles);
+    ASSERT_GT(full.live_atom_count, 0) << c.smiles;
+    MoleculeGraph heavy = full.copy_structure();
+    for (int32_t a : full.atom_slots())
+      if (full.atoms[size_t(a)].elem == 1) heavy.remove_atom(a);
+    for (int32_t a : heavy.atom_slots()) heavy.atoms[size_t(a)].explicit_h = -1;  // hydrogens from valence
+    const Stereo3dReport r = perceive_stereo_from_3d(heavy, true);
+    EXPECT_EQ(r.centres, c.centres) << c.smiles;
+    EXPECT_EQ(r.phantom, c.phantom) << c.smiles;
+    perceive_stereo_from_3d(full, true);
+    EXPECT_EQ(write_smiles(heavy), write_smiles(full)) << c.smiles;
+  }
 }

@@ -1,8 +1,11 @@
 // The pure halves of the clipboard: outside text cut to its bound between
-// characters, and UTF-16 text read as UTF-8.
+// characters, UTF-16 text read as UTF-8, and the forms under the names other
+// programs on the desktop use.
 #include "platform/clipboard.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/clipboard_targets.h"
 
 namespace quorvane {
 namespace {
@@ -25,6 +28,51 @@ TEST(Utf16Text, DecodesPairsAndStopsAtTheTerminator) {
   // terminator and bytes after it.
   const std::string le("a\0\xAC\x20\x34\xD8\x1E\xDD\x00\xD8\0\0z\0", 14);
   EXPECT_EQ(utf16le_to_utf8(le), "a\xE2\x82\xAC\xF0\x9D\x84\x9E\xEF\xBF\xBD");
+}
+
+std::vector<std::string> names_of(const std::vector<DesktopTarget>& targets) {
+  std::vector<std::string> names;
+  for (const DesktopTarget& t : targets) names.push_back(t.name);
+  return names;
+}
+
+TEST(DesktopTargets, TheFormsOtherProgramsReadInTheContentsOrder) {
+  const std::vector<ClipboardEntry> copy = {
+      {"CF_ENHMETAFILE", "emf"},   {"CF_TEXT", std::string("CCO\0", 4)},
+      {"CF_DIB", "dib"},           {"PNG", "\x89PNG"},
+      {"Quorvane CDXML", std::string("<CDXML/>\0", 9)}, {"CDX Interchange Format", "VjCD"}};
+  const std::vector<ClipboardEntry> desktop = {{"image/svg+xml", "<svg/>"}, {"chemical/x-mdl-molfile", "mol"},
+                                               {"application/x-quorvane", ""}};
+  const std::vector<DesktopTarget> targets = desktop_targets_of(copy, desktop);
+  // No Linux program reads the metafile, the DIB or binary CDX; an empty form is not offered.
+  EXPECT_EQ(names_of(targets),
+            (std::vector<std::string>{"text/plain;charset=utf-8", "UTF8_STRING", "TEXT", "image/png",
+                                      "chemical/x-cdxml", "image/svg+xml", "chemical/x-mdl-molfile"}));
+  EXPECT_EQ(targets[1].bytes, "CCO");  // without the zero byte
+  EXPECT_EQ(targets[4].bytes, "<CDXML/>");
+  EXPECT_EQ(targets[6].bytes, "mol");
+
+  // Styled text offers its UTF-16 text as UTF-8; a copy without text offers none.
+  const std::string utf16("H\0\x82\x20O\0\0\0", 8);
+  const std::vector<DesktopTarget> styled =
+      desktop_targets_of({{"CF_UNICODETEXT", utf16}, {"HTML Format", "<b>"}}, {});
+  ASSERT_EQ(styled.size(), 3u);
+  EXPECT_EQ(styled[0].bytes, "H\xE2\x82\x82O");
+  EXPECT_TRUE(desktop_targets_of({{"CF_DIB", "dib"}}, {}).empty());
+}
+
+TEST(DesktopTargets, NamesThatCarryAFormAndItsBytesAsStored) {
+  EXPECT_EQ(desktop_names_for("CF_TEXT"),
+            (std::vector<std::string_view>{"UTF8_STRING", "text/plain;charset=utf-8", "TEXT"}));
+  EXPECT_EQ(desktop_names_for("PNG"), (std::vector<std::string_view>{"image/png"}));
+  EXPECT_EQ(desktop_names_for("Quorvane CDXML"), (std::vector<std::string_view>{"chemical/x-cdxml"}));
+  EXPECT_EQ(desktop_names_for("chemical/x-mdl-rxnfile"), (std::vector<std::string_view>{"chemical/x-mdl-rxnfile"}));
+  for (const char* none : {"CF_DIB", "CF_ENHMETAFILE", "CDX Interchange Format", "Embed Source", "text/html"})
+    EXPECT_TRUE(desktop_names_for(none).empty()) << none;
+  // The texts and the CDXML are stored with one zero byte (a zero byte read ends them).
+  EXPECT_EQ(stored_form_bytes("CF_TEXT", std::string("C\0junk", 6)), std::string("C\0", 2));
+  EXPECT_EQ(stored_form_bytes("Quorvane CDXML", "<CDXML/>"), std::string("<CDXML/>\0", 9));
+  EXPECT_EQ(stored_form_bytes("PNG", std::string("\x89P\0NG", 6)), std::string("\x89P\0NG", 6));
 }
 
 }  // namespace

@@ -1,23 +1,80 @@
-// The desktop clipboard in a real session: text another program (xclip) put on
-// it pastes as a structure, and a copy made here can be read by that program.
+// The desktop clipboard in a real session, with xclip as the other program: a
+// copy made here offers every form (read back by independent readers: PIL,
+// librsvg, RDKit, Open Babel), large ones whole in pieces; what another program
+// offers pastes as a structure, with its drawing, or as a picture; and on the
+// way out the copy goes to a clipboard manager without the program hanging.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "app_test_support.h"
+#include "edit/edit_frame.h"
+#include "fake_clipboard_manager.h"
 #include "gui/clipboard/clipboard_commands.h"
+#include "platform/clipboard_targets.h"
 #include "platform/ui/desktop_clipboard.h"
+#include "platform/ui/x11_selection_owner.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
+#include "window_driver.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 
 using qvtest::ScratchFolder;
+using quorvane::test::have_program;
+using quorvane::test::have_python_module;
+using quorvane::test::run_command;
+using quorvane::test::run_python;
 
 namespace {
+
+constexpr const char* kCaffeine = "Cn1cnc2c1c(=O)n(C)c(=O)n2C";
+
+// Width, height, the box of dark ink (x0 y0 x1 y1) and its pixel count of a
+// picture, drawn over white where it is transparent.
+constexpr const char* kInkScript = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert('RGBA')
+im = Image.alpha_composite(Image.new('RGBA', im.size, 'white'), im).convert('L')
+dark = im.point(lambda v: 255 if v < 128 else 0)
+print(*im.size, *(dark.getbbox() or (0, 0, 0, 0)), sum(1 for v in dark.getdata() if v))
+)";
+
+// RDKit's canonical SMILES and atom count of a molfile.
+constexpr const char* kRdkitMolfileScript = R"(
+import sys
+from rdkit import Chem
+m = Chem.MolFromMolFile(sys.argv[1])
+print(Chem.MolToSmiles(m), m.GetNumAtoms()) if m else print('unreadable')
+)";
+
+// Open Babel's canonical SMILES of a file. Its CDXML reader gives atoms no
+// implicit hydrogens ("[C]"): bare bracket atoms are unbracketed and the text
+// canonicalised again, so that the skeleton and the bond orders are compared.
+std::string open_babel_canonical(const std::string& format, const std::string& path) {
+  std::string s = run_command("obabel -i" + format + " '" + path + "' -ocan 2>/dev/null").output;
+  s = s.substr(0, s.find_first_of("\t\n"));
+  if (format != "cdxml") return s;
+  s = std::regex_replace(s, std::regex(R"(\[([BCNOPSFI]|[cnops])\])"), "$1");
+  const std::string again = run_command("obabel -:'" + s + "' -ocan 2>/dev/null").output;
+  return again.substr(0, again.find_first_of("\t\n"));
+}
+
+std::vector<long> numbers_of(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<long> out;
+  for (long v; in >> v;) out.push_back(v);
+  return out;
+}
 
 // Element counts of every structure on the active sheet.
 std::map<int, int> sheet_elements(AppState& app) {
@@ -68,6 +125,56 @@ class DesktopClipboard : public ::testing::Test {
     return false;
   }
 
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(session.run_frame());
+  }
+  // Keys pressed in the program's window, and the frames that take them.
+  void keys(const std::string& k) {
+    ASSERT_EQ(
+        run_command("xdotool search --sync --name '^Quorvane' key --window %1 --delay 0 " + k + " >/dev/null 2>&1")
+            .status,
+        0);
+    frames(3);
+  }
+  // The structure drawn as the one being edited, with the splash gone so that
+  // keys reach the canvas.
+  void draw(const std::string& smiles) {
+    ASSERT_TRUE(load_smiles_into_editor(*app, smiles));
+    frames(90);
+  }
+  // A spot of the page well away from the start-up structure, with the pointer there.
+  void pointer_to_free_spot(int& x, int& y) {
+    x = int(app->view.canvas_origin.x + 0.62f * app->view.canvas_size.x);
+    y = int(app->view.canvas_origin.y + 0.62f * app->view.canvas_size.y);
+    ASSERT_TRUE(qvtest::move_pointer(session, x, y));
+  }
+  // One form as another program reads it. No frame runs meanwhile: the program
+  // answers from a thread of its own.
+  static std::string xclip_out(const std::string& target) {
+    return run_command("timeout 20 xclip -selection clipboard -t '" + target + "' -o 2>/dev/null").output;
+  }
+  // xclip offers the file under that name; true once the program reads it back
+  // as the store's format (20 s without it is a hang).
+  bool xclip_in(const std::string& target, const std::string& file, const std::string& format) {
+    if (run_command("xclip -selection clipboard -t '" + target + "' -i '" + file + "' >/dev/null 2>&1").status != 0)
+      return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+      if (quorvane::desktop_clipboard().format_bytes(format)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::string path = work.file(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
   ScratchFolder work;
   qvtest::ScopedEnv state{"LOCALAPPDATA", work.path()};
   qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
@@ -109,4 +216,229 @@ TEST_F(DesktopClipboard, CopyHereIsReadByAnotherProgramAndComesBackAsOurs) {
   ASSERT_TRUE(wait_for_desktop_prefix("not a"));
   cmd_paste(*app, std::nullopt);
   EXPECT_EQ(app->status_text, "pasted as text");
+}
+
+TEST_F(DesktopClipboard, ACopyOffersEveryFormToAnotherProgram) {
+  QV_NEED_ORACLE(have_python_module("rdkit") && have_python_module("PIL"), "RDKit and PIL");
+  QV_NEED_ORACLE(have_program("rsvg-convert") && have_program("obabel"), "rsvg-convert and Open Babel");
+  draw(kCaffeine);
+  keys("ctrl+c");
+  ASSERT_EQ(app->status_text.rfind("copied 14 atoms", 0), 0u) << app->status_text;
+
+  std::set<std::string> targets;
+  std::istringstream listed(xclip_out("TARGETS"));
+  for (std::string line; std::getline(listed, line);) targets.insert(line);
+  for (const char* t : {"TARGETS", "text/plain;charset=utf-8", "UTF8_STRING", "TEXT", "image/png", "image/svg+xml",
+                        "chemical/x-mdl-molfile", "chemical/x-cdxml", "application/x-quorvane"})
+    EXPECT_EQ(targets.count(t), 1u) << t;
+  EXPECT_EQ(targets.count("chemical/x-mdl-rxnfile"), 0u);  // the copy holds no reaction
+  EXPECT_EQ(xclip_out("UTF8_STRING"), app->internal_clipboard.text);
+  EXPECT_EQ(xclip_out("TEXT"), app->internal_clipboard.text);
+
+  // The bitmap: ink across the picture, which is cropped to the drawing.
+  const std::string png = xclip_out("image/png");
+  EXPECT_TRUE(png == quorvane::clipboard_store_get("PNG")) << png.size() << " bytes";
+  std::vector<long> ink = numbers_of(run_python(kInkScript, "'" + write("copy.png", png) + "'").output);
+  ASSERT_EQ(ink.size(), 7u);
+  EXPECT_GT(ink[4] - ink[2], ink[0] * 3 / 4);
+  EXPECT_GT(ink[5] - ink[3], ink[1] * 3 / 4);
+  EXPECT_GT(ink[6], 1000);
+
+  // The vector picture renders, with the drawing's ink.
+  const std::string svg = write("copy.svg", xclip_out("image/svg+xml"));
+  ASSERT_EQ(run_command("rsvg-convert '" + svg + "' -o '" + work.file("svg.png") + "'").status, 0);
+  ink = numbers_of(run_python(kInkScript, "'" + work.file("svg.png") + "'").output);
+  ASSERT_EQ(ink.size(), 7u);
+  EXPECT_GT(ink[4] - ink[2], ink[0] / 2);
+  EXPECT_GT(ink[6], 100);
+
+  // The chemistry reads as caffeine in both independent readers.
+  const std::string mol = write("copy.mol", xclip_out("chemical/x-mdl-molfile"));
+  const std::string expected =
+      run_python("from rdkit import Chem\nprint(Chem.MolToSmiles(Chem.MolFromSmiles('" + std::string(kCaffeine) +
+                 "')), 14)")
+          .output;
+  EXPECT_EQ(run_python(kRdkitMolfileScript, "'" + mol + "'").output, expected);
+  const std::string cdxml = write("copy.cdxml", xclip_out("chemical/x-cdxml"));
+  const std::string caffeine = open_babel_canonical("smi", write("caffeine.smi", std::string(kCaffeine) + "\n"));
+  ASSERT_FALSE(caffeine.empty());
+  EXPECT_EQ(open_babel_canonical("cdxml", cdxml), caffeine);
+}
+
+TEST_F(DesktopClipboard, ALargeCopyArrivesWholeInPieces) {
+  QV_NEED_ORACLE(have_python_module("rdkit"), "RDKit");
+  // A chain of 2,000 carbons drawn in rows.
+  quorvane::MoleculeGraph g;
+  for (int i = 0; i < 2000; ++i) {
+    const int row = i / 50, col = row % 2 ? 49 - i % 50 : i % 50;
+    const int32_t a = g.add_atom(6);
+    g.atoms[size_t(a)].x = float(col) * 0.866f;
+    g.atoms[size_t(a)].y = float(row) * 1.5f + (col % 2 ? 0.5f : 0.0f);
+    if (i > 0) g.add_bond(a - 1, a);
+  }
+  quorvane::load_graph_into_editor(app->editor, std::move(g));
+  frames(2);
+  cmd_copy(*app);
+  ASSERT_EQ(app->status_text.rfind("copied 2000 atoms", 0), 0u) << app->status_text;
+
+  std::set<std::string> in_pieces;
+  for (const quorvane::DesktopTarget& t :
+       quorvane::desktop_targets_of(quorvane::clipboard_store_entries(), quorvane::clipboard_store_desktop_forms())) {
+    const std::string read = xclip_out(t.name);
+    EXPECT_TRUE(read == t.bytes) << t.name << ": " << read.size() << " of " << t.bytes.size() << " bytes";
+    if (t.bytes.size() > quorvane::x11::kLargestWholeForm) in_pieces.insert(t.name);
+  }
+  // These went by INCR, many pieces each.
+  for (const char* t : {"image/png", "image/svg+xml", "chemical/x-cdxml", "chemical/x-mdl-molfile",
+                        "application/x-quorvane"})
+    EXPECT_EQ(in_pieces.count(t), 1u) << t;
+  const std::string mol = write("large.mol", xclip_out("chemical/x-mdl-molfile"));
+  const std::string read = run_python(kRdkitMolfileScript, "'" + mol + "'").output;
+  EXPECT_EQ(read.substr(read.find(' ') + 1), "2000\n");
+}
+
+TEST_F(DesktopClipboard, AMolfileFromAnotherProgramPastesWithItsDrawing) {
+  QV_NEED_ORACLE(have_python_module("rdkit"), "RDKit");
+  const std::string path = work.file("rdkit.mol");
+  ASSERT_EQ(run_python("import sys\nfrom rdkit import Chem\nfrom rdkit.Chem import AllChem\n"
+                       "m = Chem.MolFromSmiles('CC(=O)Nc1ccc(O)cc1')\nAllChem.Compute2DCoords(m)\n"
+                       "open(sys.argv[1], 'w').write(Chem.MolToMolBlock(m))",
+                       "'" + path + "'")
+                .status,
+            0);
+  // The atoms' x and y as the file has them (V2000 atom lines after the counts line).
+  std::vector<std::pair<double, double>> drawn;
+  {
+    std::istringstream in(file_bytes(path));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(in, line);
+    for (int i = 0; i < 11 && std::getline(in, line); ++i) drawn.push_back({std::stod(line.substr(0, 10)),
+                                                                             std::stod(line.substr(10, 10))});
+  }
+  ASSERT_EQ(drawn.size(), 11u);
+  ASSERT_TRUE(xclip_in("chemical/x-mdl-molfile", path, "chemical/x-mdl-molfile"));
+  frames(90);
+  const int32_t start_atoms = app->editor.graph.live_atom_count;  // the start-up benzene
+  int x = 0, y = 0;
+  pointer_to_free_spot(x, y);
+  const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before_molfile.png"));
+  keys("ctrl+v");
+  EXPECT_EQ(app->status_text, "pasted structure (1 molecule)");
+
+  // The frames fold the pasted structure into the working one, after the
+  // benzene's atoms: they stand as the file drew them (y grows downwards on the
+  // sheet), up to scale and place.
+  const quorvane::MoleculeGraph& g = app->editor.graph;
+  ASSERT_EQ(g.live_atom_count, start_atoms + 11);
+  auto normalised = [](std::vector<std::pair<double, double>> p) {
+    double cx = 0, cy = 0, r = 0;
+    for (auto& [px, py] : p) cx += px / double(p.size()), cy += py / double(p.size());
+    for (auto& [px, py] : p) r += (px - cx) * (px - cx) + (py - cy) * (py - cy);
+    r = std::sqrt(r / double(p.size()));
+    for (auto& [px, py] : p) px = (px - cx) / r, py = (py - cy) / r;
+    return p;
+  };
+  std::vector<std::pair<double, double>> placed;
+  for (int32_t a : g.atom_slots())
+    if (a >= start_atoms) placed.push_back({g.atoms[size_t(a)].x, -g.atoms[size_t(a)].y});
+  ASSERT_EQ(placed.size(), 11u);
+  // The fold may renumber the atoms: every drawn position has its atom.
+  const auto want = normalised(drawn), got = normalised(placed);
+  for (size_t i = 0; i < want.size(); ++i) {
+    double nearest = 1e9;
+    for (const auto& [gx, gy] : got) nearest = std::min(nearest, std::hypot(gx - want[i].first, gy - want[i].second));
+    EXPECT_LT(nearest, 1e-3) << "atom " << i + 1 << " of the file";
+  }
+  // Drawn at the pointer, where the page was blank.
+  const qvtest::RgbPicture after = qvtest::capture_window(session, work.file("after_molfile.png"));
+  EXPECT_TRUE(before.blank(x - 40, y - 40, x + 40, y + 40));
+  EXPECT_GT(after.dark_in(x - 80, y - 80, x + 80, y + 80), 80);
+}
+
+TEST_F(DesktopClipboard, PicturesFromAnotherProgramPasteAsImages) {
+  // A red PNG of 120 x 80 pixels.
+  const std::string png = qvtest::write_png(work.file("red.png"), 120, 80, [](int, int, uint8_t* p) {
+    p[0] = 220, p[1] = 20, p[2] = 20, p[3] = 255;
+  });
+  ASSERT_TRUE(xclip_in("image/png", png, "PNG"));
+  frames(90);
+  int x = 0, y = 0;
+  pointer_to_free_spot(x, y);
+  keys("ctrl+v");
+  EXPECT_EQ(app->status_text, "pasted picture (120 x 80 px)");
+  const quorvane::PlacedImage* image = nullptr;
+  for (const quorvane::SheetObject& o : app->document.current_sheet()->objects)
+    if (const auto* i = o.get_if<quorvane::PlacedImage>()) image = i;
+  ASSERT_NE(image, nullptr);
+  const std::string bytes = file_bytes(png);
+  EXPECT_TRUE(image->data == std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const qvtest::RgbPicture shot = qvtest::capture_window(session, work.file("after_png.png"));
+  int red = 0;
+  for (int py = y - 10; py < y + 10; ++py)
+    for (int px = x - 10; px < x + 10; ++px) red += shot.at(px, py)[0] > 180 && shot.at(px, py)[1] < 80;
+  EXPECT_EQ(red, 400);
+
+  // An SVG picture (a blue disc) becomes a picture too, drawn at its own size.
+  const std::string svg = write("disc.svg",
+                                "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60'>"
+                                "<circle cx='50' cy='30' r='28' fill='#1040e0'/></svg>");
+  ASSERT_TRUE(xclip_in("image/svg+xml", svg, "image/svg+xml"));
+  const int sx = x - 150, sy = y;
+  ASSERT_TRUE(qvtest::move_pointer(session, sx, sy));
+  keys("ctrl+v");
+  EXPECT_EQ(app->status_text, "pasted picture (100 x 60 px)");
+  const qvtest::RgbPicture both = qvtest::capture_window(session, work.file("after_svg.png"));
+  int blue = 0;
+  for (int py = sy - 5; py < sy + 5; ++py)
+    for (int px = sx - 5; px < sx + 5; ++px) blue += both.at(px, py)[2] > 180 && both.at(px, py)[0] < 80;
+  EXPECT_EQ(blue, 100);
+}
+
+TEST_F(DesktopClipboard, ACopyOutlivesTheProgramInTheClipboardManager) {
+  qvtest::FakeClipboardManager manager(true);
+  ASSERT_TRUE(manager.running());
+  draw(kCaffeine);
+  keys("ctrl+c");
+  const std::string text = app->internal_clipboard.text;
+  const std::optional<std::string> molfile = quorvane::clipboard_store_get("chemical/x-mdl-molfile");
+  ASSERT_TRUE(molfile);
+  session.finish();
+  app = nullptr;
+  EXPECT_TRUE(manager.confirmed());
+  std::map<std::string, std::string> saved = manager.saved();
+  EXPECT_EQ(saved["chemical/x-mdl-molfile"], *molfile);
+  EXPECT_EQ(saved["UTF8_STRING"], text);
+  EXPECT_EQ(saved.count("image/png"), 1u);
+  // The program is gone; its copy is still on the desktop.
+  EXPECT_EQ(xclip_out("chemical/x-mdl-molfile"), *molfile);
+}
+
+TEST_F(DesktopClipboard, AManagerThatNeverAnswersDoesNotHoldUpTheWayOut) {
+  qvtest::FakeClipboardManager manager(false);
+  ASSERT_TRUE(manager.running());
+  cmd_copy(*app);
+  const auto start = std::chrono::steady_clock::now();
+  session.finish();
+  app = nullptr;
+  EXPECT_FALSE(manager.confirmed());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(DesktopClipboard, WithoutAnXDisplayOnlyTheTextGoesOutAndTheProgramSaysSo) {
+  quorvane::finish_desktop_clipboard();
+  {
+    // The clipboard finds no display of its own; the window keeps its connection.
+    qvtest::ScopedEnv no_display{"DISPLAY", ""};
+    EXPECT_EQ(quorvane::start_desktop_clipboard(),
+              "no X display: copies keep their pictures and structures inside the program");
+    cmd_copy(*app);
+  }
+  // The window library carries the text (answering in the frames); no other form.
+  EXPECT_EQ(run_while_serving("timeout 20 xclip -selection clipboard -o"), app->internal_clipboard.text);
+  EXPECT_EQ(run_while_serving("timeout 20 xclip -selection clipboard -t image/png -o 2>/dev/null"), "");
+  EXPECT_TRUE(quorvane::clipboard_store_get("PNG"));  // kept inside the program
+  EXPECT_FALSE(quorvane::clipboard_store_get("chemical/x-mdl-molfile"));
+  // The next use reaches the display again.
+  quorvane::finish_desktop_clipboard();
+  EXPECT_EQ(quorvane::start_desktop_clipboard(), "");
 }

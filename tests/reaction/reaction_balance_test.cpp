@@ -30,6 +30,7 @@ TEST(ReactionBalance, ExcessTextsNameWhatEachSideHasLeft) {
       {{{"CCC"}}, {{"CCC"}, {"C"}}, false, "products +CH4"},
       {{{"[NH4+]"}}, {{"N"}}, false, "reactants +H, charge +1"},
       {{{"[O-2]"}}, {{"O"}}, false, "products +H2, charge -2"},
+      {{{"[Fe+2]"}}, {{"[Fe+3]"}}, false, "charge -1"},  // elements balance, the charge does not
       {{{"CC(=O)O"}, {"OCC"}}, {{"CCOC(C)=O"}, {"O"}}, true, ""},
       {{{"CCO"}}, {}, false, ""},
   };
@@ -51,6 +52,25 @@ TEST(ReactionBalance, ReagentsAreListedButNotCounted) {
   EXPECT_EQ(r.entries[3].formula, "C3H8");
   EXPECT_NEAR(r.entries[3].average_mass, 44.097, 0.01);
   EXPECT_NEAR(r.entries[3].exact_mass, 44.0626, 0.001);
+}
+
+TEST(ReactionBalance, EntriesWeighTheirSpecies) {
+  struct Case {
+    const char* smiles;
+    const char* formula;
+    double average, exact;
+  };
+  const Case cases[] = {
+      {"c1ccncc1", "C5H5N", 79.102, 79.04220},
+      {"NC(N)=O", "CH4N2O", 60.056, 60.03236},
+  };
+  for (const Case& c : cases) {
+    const BalanceResult r = balance_of(one_step({{c.smiles}}, {{"C"}}));
+    ASSERT_FALSE(r.entries.empty()) << c.smiles;
+    EXPECT_EQ(r.entries[0].formula, c.formula);
+    EXPECT_NEAR(r.entries[0].average_mass, c.average, 0.0005) << c.smiles;
+    EXPECT_NEAR(r.entries[0].exact_mass, c.exact, 0.00005) << c.smiles;
+  }
 }
 
 TEST(ReactionBalance, ChargesAndVanishedSpecies) {

@@ -54,6 +54,18 @@ TEST(StoichAmounts, LimitingChoice) {
   EXPECT_TRUE(r[1].is_limiting);
   EXPECT_DOUBLE_EQ(r[0].actual_equiv, 1.0);  // 2.0 mmol against 2.0 per equivalent
 
+  // Unequal amounts at equal equivalents: the smaller amount limits, in either order.
+  for (const bool small_first : {true, false}) {
+    std::vector<StoichEntry> rows = {row(0, 100), row(0, 100)};
+    rows[small_first ? 0 : 1].sample_mg = 100;  // 1 mmol
+    rows[small_first ? 1 : 0].sample_mg = 300;  // 3 mmol
+    r = compute_amounts(rows, 0);
+    const size_t small = small_first ? 0 : 1, large = 1 - small;
+    EXPECT_TRUE(r[small].is_limiting) << small_first;
+    EXPECT_FALSE(r[large].is_limiting) << small_first;
+    EXPECT_DOUBLE_EQ(r[large].actual_equiv, 3.0);
+  }
+
   std::vector<StoichEntry> forced_empty = {row(0, 100), row(0, 100)};
   forced_empty[0].limiting = LimitingMode::Forced;  // no amount: not limiting
   forced_empty[1].sample_mg = 100;

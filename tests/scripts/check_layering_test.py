@@ -2,7 +2,7 @@
 """Runs scripts/check_layering.py on the fixture tree in tests/data/layering: every
 fault of expected.txt is reported, nothing else, with exit code 1; with the faulty
 files taken away the same tree passes silently, and fails again with the bridge
-listed above gui."""
+listed above gui; the repository's own tree passes too."""
 
 import os
 import shutil
@@ -62,6 +62,10 @@ def main():
         os.remove(os.path.join(tree, "src", "CMakeLists.txt"))
         if run(tree).returncode != 1:
             failures.append("tree without src/CMakeLists.txt passed")
+
+    result = run(ROOT)
+    if result.returncode != 0 or result.stdout:
+        failures.append(f"repository tree: exit code {result.returncode}, output:\n{result.stdout}")
 
     for f in failures:
         print(f)

@@ -204,7 +204,7 @@ MoleculeGraph polymer_fixture() {
   return g;
 }
 
-MoleculeGraph ring_chain_fixture(int atoms) {
+MoleculeGraph ring_chain_fixture(int atoms, bool substituent_first) {
   MoleculeGraph g;
   const int units = std::max(1, atoms / 7);
   const char* subst[] = {"O", "N", "Cl"};
@@ -221,7 +221,7 @@ MoleculeGraph ring_chain_fixture(int atoms) {
     prev_link = ids[0];
     const VecPt v1{g.atoms[size_t(ids[1])].x - cx, g.atoms[size_t(ids[1])].y};
     const int x = add_fixture_atom(g, subst[u % 3], cx + 2 * v1.x, 2 * v1.y);
-    g.add_bond(ids[1], x, 1);
+    substituent_first ? g.add_bond(x, ids[1], 1) : g.add_bond(ids[1], x, 1);
   }
   return g;
 }

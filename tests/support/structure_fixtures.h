@@ -42,7 +42,8 @@ MoleculeGraph sandwich_fixture();
 MoleculeGraph polymer_fixture();  // -[CH2-CH2]n- between two methyl ends
 
 // About `atoms` atoms: a chain of para-linked benzene rings carrying OH, NH2 and
-// Cl substituents in turn.
-MoleculeGraph ring_chain_fixture(int atoms);
+// Cl substituents in turn; each substituent is its bond's second atom, or its
+// first with substituent_first.
+MoleculeGraph ring_chain_fixture(int atoms, bool substituent_first = false);
 
 }  // namespace quorvane::testing

@@ -47,13 +47,13 @@ struct ClipDataHandle {
 // Puts every form of the data object on the clipboard at once ("Embed Source"
 // as compound-file bytes). A failure would leave its step and code in the
 // handle; the clipboard takes every form, so this returns true.
-bool set_ole_clipboard(Clipboard& clipboard, ClipDataHandle& handle) {
-  // The store takes every form as bytes and cannot refuse them; the desktop
-  // half only carries text, which this route never offers, so its refusal does
-  // not fail the hand-over either.
+bool set_ole_clipboard(Clipboard& clipboard, ClipDataHandle& handle, std::vector<ClipboardEntry> desktop_forms) {
+  // The store takes every form as bytes and cannot refuse them; no desktop
+  // program reads the embedded object, so the desktop's refusal does not fail
+  // the hand-over either.
   handle.hresult = 0;
   handle.failed_step.clear();
-  clipboard.publish(entries_of(handle.data));
+  clipboard.publish_with_desktop_forms(entries_of(handle.data), std::move(desktop_forms));
   return true;
 }
 
@@ -70,7 +70,7 @@ bool is_ole_server_registered() {
 
 bool write_clipboard_formats(Clipboard& clipboard, const std::string& text, const RasterImage* image,
                              std::optional<EmfPicture> emf, const std::string& cdxml,
-                             const EmbedPayload* embed) {
+                             const EmbedPayload* embed, std::vector<ClipboardEntry> desktop_forms) {
   ClipboardInputs in;
   in.text = text;
   in.image = image;
@@ -85,12 +85,12 @@ bool write_clipboard_formats(Clipboard& clipboard, const std::string& text, cons
 
   if (forms.route == ClipRoute::Classic) {
     const bool any = !forms.data.formats().empty();
-    clipboard.publish(entries_of(forms.data));
+    clipboard.publish_with_desktop_forms(entries_of(forms.data), std::move(desktop_forms));
     return any;
   }
   ClipDataHandle handle;
   handle.data = std::move(forms.data);
-  if (!set_ole_clipboard(clipboard, handle)) {
+  if (!set_ole_clipboard(clipboard, handle, std::move(desktop_forms))) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "Quorvane object FAILED (%s 0x%08lX)", handle.failed_step.c_str(),
                   static_cast<unsigned long>(handle.hresult));

@@ -28,12 +28,13 @@ std::string ole_server_key();
 bool is_ole_server_registered();
 
 // Publishes one copied drawing. Absent parts: an empty text or CDXML, a null
-// image or embedded form, no metafile. False when the data object could not be
+// image or embedded form, no metafile. The desktop forms (platform/clipboard_targets.h)
+// go beside the formats on either route. False when the data object could not be
 // handed over; otherwise whether at least one format was placed. Always sets the
 // note that last_clipboard_note returns.
 bool write_clipboard_formats(Clipboard& clipboard, const std::string& text, const RasterImage* image,
                              std::optional<EmfPicture> emf, const std::string& cdxml,
-                             const EmbedPayload* embed);
+                             const EmbedPayload* embed, std::vector<ClipboardEntry> desktop_forms = {});
 // UTF-16 text (always, with its terminator) and, for a non-empty fragment,
 // "HTML Format"; true when something was placed.
 bool set_clipboard_text_and_html(Clipboard& clipboard, const std::string& text, const std::string& html_fragment);

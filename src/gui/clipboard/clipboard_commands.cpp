@@ -5,6 +5,7 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
+#include "workspace/status_line.h"
 
 using quorvane::VecPt;
 
@@ -25,7 +26,10 @@ ClipboardContext clipboard_context(const AppState& app) {
   context.clipboard = &quorvane::desktop_clipboard();
   const int family = quorvane::font_family_index(app.editor.style.font_family);
   const auto& families = quorvane::font_registry();
-  if (family >= 0 && size_t(family) < families.size()) context.label_font_file = families[size_t(family)].regular_file;
+  if (family >= 0 && size_t(family) < families.size()) {
+    context.label_font_file = families[size_t(family)].regular_file;
+    context.label_bold_font_file = families[size_t(family)].bold_file;
+  }
   return context;
 }
 
@@ -51,7 +55,8 @@ void paste_clipboard_text_at(AppState& app, std::optional<VecPt> sheet_point) {
   paste_clipboard_text_from(app, quorvane::desktop_clipboard(), sheet_point);
 }
 
-void install_clipboard_commands() {
+void install_clipboard_commands(AppState& app) {
+  if (const std::string note = quorvane::start_desktop_clipboard(); !note.empty()) set_status(app, note, 6);
   StyledEditorServices& sv = styled_editor_services();
   sv.set_clipboard_text_and_html = [](const std::string& text, const std::string& html) {
     return quorvane::set_clipboard_text_and_html(quorvane::desktop_clipboard(), text, html);
@@ -60,3 +65,5 @@ void install_clipboard_commands() {
     return quorvane::read_clipboard_format(quorvane::desktop_clipboard(), format);
   };
 }
+
+void finish_clipboard_commands() { quorvane::finish_desktop_clipboard(); }

@@ -13,7 +13,7 @@
 #include "workspace/clipboard_copy.h"
 #include "workspace/clipboard_paste.h"
 
-// The desktop clipboard and the regular label face of the editor's font family.
+// The desktop clipboard and the regular and bold label faces of the editor's font family.
 ClipboardContext clipboard_context(const AppState& app);
 
 void cmd_copy(AppState& app);
@@ -28,6 +28,11 @@ void cmd_paste_smarts(AppState& app);
 void cmd_paste_at(AppState& app, std::optional<quorvane::VecPt> sheet_point);
 void paste_clipboard_text_at(AppState& app, std::optional<quorvane::VecPt> sheet_point);
 
-// Called once at start-up: the styled text editor's clipboard services call the
-// clipboard layer's styled-text publish and format read on the desktop clipboard.
-void install_clipboard_commands();
+// Called once at start-up: reaches the desktop clipboard (saying on the status
+// line when there is no X display, so copies stay in the program), and points
+// the styled text editor's clipboard services at the clipboard layer's
+// styled-text publish and format read on the desktop clipboard.
+void install_clipboard_commands(AppState& app);
+// Called at shut-down: the last copy goes to the desktop's clipboard manager
+// where one runs, and the program stops answering other programs.
+void finish_clipboard_commands();

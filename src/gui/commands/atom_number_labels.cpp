@@ -7,7 +7,7 @@
 
 #include "core/utf8_cut.h"
 #include "edit/edit_frame.h"
-#include "naming/oc/number_atoms.h"
+#include "naming/oc/adapter/number_atoms.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"

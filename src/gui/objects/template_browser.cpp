@@ -278,7 +278,6 @@ void add_selection_to_my_templates(AppState& app) {
       return;
     }
   }
-  install_template_document_io();
   if (!quorvane::add_to_my_templates(path, templ, "Template " + std::to_string(count + 1))) {
     set_status(app, "could not write " + path, 2.5);
     return;

@@ -117,6 +117,39 @@ TEST_F(ClipboardTest, StyledTextAndFormatReads) {
   EXPECT_EQ(clipboard_store_formats(), (std::vector<std::string>{"CF_UNICODETEXT"}));
 }
 
+// Holds the desktop forms it is given.
+class DesktopFormsClipboard final : public Clipboard {
+ public:
+  bool publish(std::vector<ClipboardEntry> entries) override { return publish_with_desktop_forms(entries, {}); }
+  bool publish_with_desktop_forms(std::vector<ClipboardEntry> entries, std::vector<ClipboardEntry> forms) override {
+    held = std::move(entries);
+    desktop = std::move(forms);
+    return true;
+  }
+  std::vector<ClipboardEntry> entries() override { return held; }
+  uint32_t change_number() override { return 1; }
+  std::vector<ClipboardEntry> desktop_forms() override { return desktop; }
+  std::vector<ClipboardEntry> held, desktop;
+};
+
+TEST_F(ClipboardTest, DesktopFormsGoBesideTheFormatsOnEitherRoute) {
+  const std::vector<ClipboardEntry> forms = {{"chemical/x-mdl-molfile", "mol"}, {"application/x-quorvane", "qvd"}};
+  DesktopFormsClipboard desktop;
+  const EmbedPayload e = embed(10, 5);
+  ASSERT_TRUE(write_clipboard_formats(desktop, "CCO", nullptr, std::nullopt, kCdxml, &e, forms));
+  EXPECT_EQ(desktop.held.size(), 3u);  // CF_TEXT and the two CDXML forms, never the desktop ones
+  ASSERT_EQ(desktop.desktop.size(), 2u);
+  EXPECT_EQ(desktop.format_bytes("chemical/x-mdl-molfile"), "mol");
+  register_server("/opt/quorvane/quorvane_ole");
+  ASSERT_TRUE(write_clipboard_formats(desktop, "CCO", nullptr, std::nullopt, kCdxml, &e, forms));
+  EXPECT_EQ(desktop.held.front().format, "Embed Source");
+  EXPECT_EQ(desktop.desktop.size(), 2u);
+  // The process-wide store has no other program to read them: it drops them.
+  ASSERT_TRUE(write_clipboard_formats(clip, "CCO", nullptr, std::nullopt, kCdxml, nullptr, forms));
+  EXPECT_FALSE(clip.format_bytes("chemical/x-mdl-molfile"));
+  EXPECT_TRUE(clipboard_store_desktop_forms().empty());
+}
+
 TEST_F(ClipboardTest, SequenceNumberChangesWithEveryWrite) {
   const uint32_t a = clipboard_sequence_number();
   EXPECT_NE(a, 0u);

@@ -19,8 +19,9 @@ inline bool in_switched_off_child(const std::string& features) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
   const ::quorvane::test::CommandResult r = ::quorvane::test::run_command(
-      "OC_DISABLE='" + features + "' '" + std::filesystem::read_symlink("/proc/self/exe").string() +
-      "' --gtest_filter='" + filter + "' 2>&1");
+      // No sharding variables: the child runs this one test whatever shard the parent is.
+      "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHARD_STATUS_FILE OC_DISABLE='" + features +
+      "' '" + std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" + filter + "' 2>&1");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
   return false;

@@ -1,0 +1,238 @@
+#include "naming/oc/retained/fused_parent_namer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "chem/aromaticity.h"
+#include "chem/smiles_writer.h"
+#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/oc/base/name_parser.h"
+#include "naming/oc/retained/fusion_names.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+std::pair<long, std::string> split_locant_number(const std::string& l) {
+  size_t i = 0;
+  while (i < l.size() && l[i] >= '0' && l[i] <= '9') ++i;
+  return {i == 0 ? 0 : std::stol(l.substr(0, i)), l.substr(i)};
+}
+
+}  // namespace
+
+const std::vector<std::string>& listed_fused_names() {
+  static const std::vector<std::string> names = {
+      "pyrene",         "chrysene",   "perylene",      "fluoranthene", "naphthacene",
+      "triphenylene",   "coronene",   "azulene",       "acenaphthylene", "benzo[a]pyrene",
+      "s-indacene",     "as-indacene", "acenaphthene", "pleiadene",    "picene"};
+  return names;
+}
+
+bool fused_parent_trace_enabled() {
+  static const bool on = std::getenv("QV_FUSED_PARENT_TRACE") != nullptr;
+  return on;
+}
+
+bool fused_parent_decline(const std::string& reason) {
+  if (fused_parent_trace_enabled()) std::fprintf(stderr, "[fusedparent] decline: %s\n", reason.c_str());
+  return false;
+}
+
+int ring_element_number(const std::string& s) {
+  if (s == "C") return 6;
+  if (s == "N") return 7;
+  if (s == "O") return 8;
+  if (s == "S") return 16;
+  return 0;
+}
+
+bool locant_less(const std::string& a, const std::string& b) { return split_locant_number(a) < split_locant_number(b); }
+
+const FusedNameReadBack& read_back_fused_name(const std::string& name) {
+  thread_local std::map<std::string, FusedNameReadBack> cache;
+  if (const auto it = cache.find(name); it != cache.end()) return it->second;
+  FusedNameReadBack r;
+  try {
+    ParsedName parsed = parse_name(name);
+    const MoleculeGraph& g = parsed.graph;
+    std::vector<int> kept;
+    for (int32_t a = 0; a < g.atom_slot_count; ++a)
+      if (g.is_atom_live(a) && g.atoms[size_t(a)].elem != 1) kept.push_back(a);
+    std::map<int, int> position;
+    for (size_t i = 0; i < kept.size(); ++i) position[kept[i]] = int(i);
+    bool every_locant = true;
+    for (const int a : kept) {
+      r.skeleton.elements.push_back(g.atoms[size_t(a)].elem);
+      std::vector<int> ns;
+      for (const int32_t n : g.neighbors(a))
+        if (const auto it = position.find(n); it != position.end()) ns.push_back(it->second);
+      std::sort(ns.begin(), ns.end());
+      r.skeleton.neighbours.push_back(std::move(ns));
+      const auto l = parsed.locants.find(a);
+      if (l == parsed.locants.end() || l->second.empty()) {
+        every_locant = false;
+        r.locants.emplace_back();
+      } else {
+        r.locants.push_back(l->second.front());
+      }
+    }
+    r.ok = every_locant && !kept.empty();
+    r.graph = g.copy_structure();
+  } catch (const std::exception&) {
+    r = FusedNameReadBack{};
+  }
+  return cache.emplace(name, std::move(r)).first->second;
+}
+
+std::vector<std::vector<int>> skeleton_isomorphisms(const SkeletonGraph& p, const SkeletonGraph& t, size_t limit,
+                                                    long& budget) {
+  std::vector<std::vector<int>> results;
+  const size_t n = p.elements.size();
+  if (n != t.elements.size()) return results;
+  std::vector<int> visit;
+  std::vector<bool> seen(n, false);
+  for (size_t s = 0; s < n; ++s) {
+    if (seen[s]) continue;
+    std::deque<int> queue{int(s)};
+    seen[s] = true;
+    while (!queue.empty()) {
+      const int u = queue.front();
+      queue.pop_front();
+      visit.push_back(u);
+      for (const int v : p.neighbours[size_t(u)])
+        if (!seen[size_t(v)]) {
+          seen[size_t(v)] = true;
+          queue.push_back(v);
+        }
+    }
+  }
+  std::vector<int> mapping(n, -1);
+  std::vector<bool> used(n, false);
+  const auto adjacent = [](const SkeletonGraph& g, int a, int b) {
+    return std::binary_search(g.neighbours[size_t(a)].begin(), g.neighbours[size_t(a)].end(), b);
+  };
+  std::function<void(size_t)> step = [&](size_t d) {
+    if (results.size() >= limit || budget <= 0) return;
+    if (d == n) {
+      results.push_back(mapping);
+      return;
+    }
+    const int u = visit[d];
+    for (size_t t_pos = 0; t_pos < n; ++t_pos) {
+      if (used[t_pos]) continue;
+      if (--budget <= 0) return;
+      const int tv = int(t_pos);
+      bool ok = p.elements[size_t(u)] == t.elements[t_pos] &&
+                p.neighbours[size_t(u)].size() == t.neighbours[t_pos].size();
+      for (const int w : p.neighbours[size_t(u)])
+        if (ok && mapping[size_t(w)] >= 0 && !adjacent(t, mapping[size_t(w)], tv)) ok = false;
+      for (size_t e = 0; ok && e < d; ++e) {
+        const int w = visit[e];
+        if (adjacent(p, u, w) != adjacent(t, tv, mapping[size_t(w)])) ok = false;
+      }
+      if (!ok) continue;
+      mapping[size_t(u)] = tv;
+      used[t_pos] = true;
+      step(d + 1);
+      mapping[size_t(u)] = -1;
+      used[t_pos] = false;
+      if (results.size() >= limit || budget <= 0) return;
+    }
+  };
+  step(0);
+  return results;
+}
+
+std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int n) {
+  for (const std::string& name : listed_fused_names()) {
+    const FusedNameReadBack& r = read_back_fused_name(name);
+    if (!r.ok || int(r.skeleton.elements.size()) != n) continue;
+    if (naming::compare_structures(ring_graph, r.graph).same_constitution) return name;
+  }
+  return "";
+}
+
+const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int n) {
+  thread_local std::map<std::string, std::string> cache;
+  const std::string key = write_smiles(ring_graph);
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  std::string name = try_listed_fused_names(ring_graph, n);
+  if (name.empty()) {
+    const std::vector<std::string> names = fusion_namer(ring_graph);
+    if (!names.empty()) name = names.front();
+  }
+  return cache.emplace(key, std::move(name)).first->second;
+}
+
+bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& path, FusedParentResult& result) {
+  result = FusedParentResult{};
+  const int n = int(path.size());
+  if (n < 8 || n > 40) return false;
+  try {
+    std::vector<int> atoms = path;
+    std::sort(atoms.begin(), atoms.end());
+    atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+    if (int(atoms.size()) < n) return fused_parent_decline("parent path repeats an atom");
+    for (const int a : atoms) {
+      const Molecule::Atom& at = m.atom(a);
+      if (at.charge != 0) return fused_parent_decline("charged ring atom");
+      if (at.isotope != 0) return fused_parent_decline("isotope-labelled ring atom");
+      if (ring_element_number(at.symbol) == 0) return fused_parent_decline("element outside C/N/O/S");
+    }
+    MoleculeGraph ring;
+    SkeletonGraph target;
+    std::map<int, int> position;
+    for (size_t k = 0; k < atoms.size(); ++k) {
+      const int z = ring_element_number(m.atom(atoms[k]).symbol);
+      ring.add_atom(int16_t(z), 0, 0, 0, -1, 0, false, NAN, NAN, NAN, 0);
+      target.elements.push_back(z);
+      target.neighbours.emplace_back();
+      position[atoms[k]] = int(k);
+    }
+    for (size_t l = 0; l < atoms.size(); ++l)
+      for (const int x : m.neighbors(atoms[l])) {
+        const auto it = position.find(x);
+        if (it == position.end() || it->second <= int(l)) continue;
+        const Molecule::Bond* b = m.bond_between(atoms[l], x);
+        if (!b) continue;
+        ring.add_bond(int32_t(l), it->second, uint8_t(b->order), 0, 0, false);
+        target.neighbours[l].push_back(it->second);
+        target.neighbours[size_t(it->second)].push_back(int(l));
+      }
+    for (std::vector<int>& ns : target.neighbours) std::sort(ns.begin(), ns.end());
+    perceive_aromaticity(ring, RingSet{});
+    const std::string candidate = fused_parent_candidate_name(ring, n);
+    if (candidate.empty()) return fused_parent_decline("fusion_namer produced no verified name");
+    const FusedNameReadBack& back = read_back_fused_name(candidate);
+    if (!back.ok) return fused_parent_decline("reader numbered the name incompletely");
+    long budget = kFusedIsomorphismBudget;
+    const std::vector<std::vector<int>> maps =
+        skeleton_isomorphisms(back.skeleton, target, kFusedIsomorphismLimit, budget);
+    if (maps.empty()) return fused_parent_decline("name's skeleton is not isomorphic to the ring system");
+    std::vector<int> order(back.locants.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return locant_less(back.locants[size_t(a)], back.locants[size_t(b)]); });
+    for (const std::vector<int>& mapping : maps) {
+      LocantList list;
+      for (const int s : order) set_locant(list, atoms[size_t(mapping[size_t(s)])], back.locants[size_t(s)]);
+      result.numberings.push_back(std::move(list));
+    }
+    result.name = candidate;
+    if (fused_parent_trace_enabled())
+      std::fprintf(stderr, "[fusedparent] %s (%d numbering%s)\n", candidate.c_str(), int(result.numberings.size()),
+                   result.numberings.size() == 1 ? "" : "s");
+    return true;
+  } catch (const std::exception&) {
+    result = FusedParentResult{};
+    return fused_parent_decline("threw");
+  }
+}
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,26 @@
+// Paste of the forms other programs put on the desktop clipboard
+// (platform/clipboard_targets.h): a drawing, from another of the program's
+// windows (its native document) or an rxnfile's reaction; a molfile's structure
+// with its own drawing; and a picture (PNG, else SVG) as an image object. Each
+// returns false, changing nothing, when its form is not offered or does not read.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/document_records.h"
+#include "core/vec_pt.h"
+#include "platform/clipboard.h"
+#include "workspace/app_state.h"
+
+// The objects of the clipboard's drawing (the first sheet of the program's own
+// form, else of the rxnfile's first reaction); empty when neither is offered or
+// it holds nothing that paste places (structures, arrows, texts, graphics).
+std::vector<quorvane::SheetObject> clipboard_drawing(quorvane::Clipboard& clipboard);
+// The molfile's first record centred on the sheet point (none: beside the
+// content), its drawing kept at the editor's bond length (laid out when it has none).
+bool paste_molfile_at(AppState& app, quorvane::Clipboard& clipboard,
+                      std::optional<quorvane::VecPt> sheet_point);
+// The picture centred on the sheet point (none: the page centre) at its natural size.
+bool paste_picture_at(AppState& app, quorvane::Clipboard& clipboard,
+                      std::optional<quorvane::VecPt> sheet_point);
