@@ -246,6 +246,7 @@ struct Settings {
 };
 
 struct BackgroundLayout;  // workspace/background_layout.h
+struct SaveQueue;         // workspace/background_save.h
 
 // Two records are bases, so that their members read as AppState's own: the
 // document state (workspace/document_state.h: app.editor, app.document, the
@@ -267,6 +268,8 @@ struct AppState : DocumentState, EditorIds {
 
   // --- a layout running off the frame (lay_out_then)
   std::shared_ptr<BackgroundLayout> background_layout;
+  // --- files written off the frame (queue_background_save)
+  std::shared_ptr<SaveQueue> save_queue;
 
   // --- window, status line and recovery
   void* window = nullptr;

@@ -10,6 +10,7 @@
 #include "document/qvd_writer.h"
 #include "edit/edit_frame.h"
 #include "layout2d/coordgen_layout.h"
+#include "workspace/background_save.h"
 #include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
@@ -232,6 +233,7 @@ void switch_sheet(AppState& app, int32_t index) {
 }
 
 void new_document(AppState& app) {
+  finish_background_saves(app);  // a save of the old document reports on it, not on this one
   app.document = Document();
   app.edited_fragment_id = -1;
   app.sd_records = SdRecordBrowser{};
@@ -270,6 +272,7 @@ bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
 }
 
 void load_document(AppState& app, Document&& read) {
+  finish_background_saves(app);
   Document& doc = app.document;
   doc.sheets = std::move(read.sheets);
   doc.active_sheet = read.active_sheet;
