@@ -283,11 +283,35 @@ std::vector<int> choose_parent_numbering(const Molecule& m, const ParentSelectio
   } else {
     const std::vector<int>& p = selection.paths.at(0);
     if (ring) {
-      for (size_t c = 0; c < p.size(); ++c) {
+      // A numbering wins by giving locant 1 to an atom some criterion cites: with
+      // an unnamed ring, only the rotations that start at such an atom are
+      // compared (all of them, in their usual order), so that a ring of hundreds of
+      // atoms is not numbered hundreds of times over.
+      std::set<int> starts;
+      if (name.empty()) {
+        const std::set<int> in(p.begin(), p.end());
+        starts = principal;
+        for (const auto& [atom, texts] : prefixes) starts.insert(atom);
+        for (const int a : p) {
+          const Molecule::Atom& at = m.atom(a);
+          if (at.symbol != "C" || !at.cip_label.empty() || at.isotope != 0 || !at.h_isotopes.empty()) starts.insert(a);
+          for (const int b : m.neighbors(a))
+            if (in.count(b) && m.bond_order(a, b) >= 2) starts.insert(a);
+        }
+      }
+      // Without any such atom every numbering gives the same locants: the first
+      // one is taken, as the full comparison would.
+      const bool every_start = !name.empty();
+      if (!every_start && starts.empty()) starts.insert(p.front());
+      const size_t n = p.size();
+      for (size_t c = 0; c < n; ++c) {
+        const bool forward = every_start || starts.count(p[c]);
+        const bool backward = every_start || starts.count(p[(c + n - 1) % n]);
+        if (!forward && !backward) continue;
         std::vector<int> r(p.begin() + long(c), p.end());
         r.insert(r.end(), p.begin(), p.begin() + long(c));
-        candidates.push_back(r);
-        candidates.emplace_back(r.rbegin(), r.rend());
+        if (forward) candidates.push_back(r);
+        if (backward) candidates.emplace_back(r.rbegin(), r.rend());
       }
     } else {
       candidates = {p, std::vector<int>(p.rbegin(), p.rend())};
