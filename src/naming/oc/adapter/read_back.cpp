@@ -1,5 +1,6 @@
 #include "naming/oc/adapter/read_back.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "chem/smiles_writer.h"
@@ -42,6 +43,22 @@ std::string read_back_identity(const MoleculeGraph& graph) {
   MoleculeGraph g = graph.copy_structure();
   normalize_pentavalent_nitrogen(g);
   pin_hydrogen_counts(g);
+  // A metal hydride drawn with its hydrogens on the metal is the salt its name
+  // states (aluminium hydride: Al3+ and three H-).
+  const int32_t slots = g.atom_slot_count;
+  for (int32_t a = 0; a < slots; ++a) {
+    if (!g.is_atom_live(a) || !metal_element(g.atoms[size_t(a)].elem)) continue;
+    for (const int32_t h : g.neighbors(a))
+      if (g.atoms[size_t(h)].elem == 1) {
+        g.remove_bond(g.bond_between(a, h));
+        g.atoms[size_t(h)].charge = int8_t(g.atoms[size_t(h)].charge - 1);
+        g.atoms[size_t(a)].charge = int8_t(g.atoms[size_t(a)].charge + 1);
+      }
+    const int implicit = std::max<int>(0, g.atoms[size_t(a)].explicit_h);
+    g.atoms[size_t(a)].explicit_h = 0;
+    g.atoms[size_t(a)].charge = int8_t(g.atoms[size_t(a)].charge + implicit);
+    for (int i = 0; i < implicit; ++i) g.add_atom(1, 0, -1, 0, 0);
+  }
   for (int32_t b = 0; b < g.bond_slot_count; ++b) {
     if (!g.is_bond_live(b)) continue;
     const BondRecord& br = g.bonds[size_t(b)];
