@@ -286,6 +286,16 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
   });
 }
 
+// Where the rules leave the form of a name open, the structure is declined rather
+// than given a name that says less than it should ("N,N-diphenylbutane-2,3-dione
+// dihydrazone" puts both phenyls on one nitrogen).
+TEST(ReadBack, DeclinedWhereTheRulesLeaveTheNameOpen) {
+  EXPECT_EQ(error_of([] { named("CC(=NNc1ccccc1)C(C)=NNc1ccccc1"); }),
+            "vadezedevuv port (unported): N-substituents of several hydrazone groups are not written yet");
+  EXPECT_EQ(named("CC(=NN)C(C)=NN"), "butane-2,3-dione dihydrazone");
+  EXPECT_NE(error_of([] { named("CCOC(=O)C(O)=O"); }).find("substituted formic acid parent"), std::string::npos);
+}
+
 // Salts drawn as separate ions with their waters and hydrogen halides: one
 // whole-molecule name, read back with the waters and halides its words state.
 TEST(ReadBack, HydratesAndHydrohalides) {
