@@ -1,5 +1,6 @@
 #include "naming/oc/retained/fusion_components.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -82,6 +83,18 @@ int base_component_rank(const FusionComponent& row) {
   for (const char c : p) hetero += c != 'C';
   const int cls = p.find('N') != std::string::npos ? 0 : hetero > 0 ? 1 : 2;
   return cls * 1000000 - row.ring_count * 10000 - int(p.size()) * 100 - hetero * 10;
+}
+
+std::vector<int> base_component_tiebreak(const FusionComponent& row) {
+  const std::string p = row.pattern;
+  const auto count = [&](char c) { return int(std::count(p.begin(), p.end(), c)); };
+  const int o = count('O'), s = count('S'), n = count('N');
+  std::vector<int> key{n == 0 && o == 0 && s > 0 ? 1 : 0, -((o > 0) + (s > 0) + (n > 0)), -o, -s, -n};
+  const std::vector<std::string> locants = split_locants(row.locants);
+  for (size_t k = 0; k < p.size() && k < locants.size(); ++k)
+    if (p[k] != 'C') key.push_back(std::stoi(locants[k]));
+  std::sort(key.begin() + 5, key.end());
+  return key;
 }
 
 bool is_benz_named_component(const FusionComponent& row) {

@@ -23,6 +23,10 @@ const std::vector<FusionComponent>& fusion_component_table();
 // Smaller is more senior: nitrogenous first, then other heterocycles, then
 // carbocycles; within a class more rings, more atoms, more heteroatoms.
 int base_component_rank(const FusionComponent& row);
+// What decides between components of equal rank, smaller first: oxygen before
+// sulfur, a greater variety of heteroatoms, more oxygen, sulfur, nitrogen atoms
+// in that order, then lower locants for the heteroatoms.
+std::vector<int> base_component_tiebreak(const FusionComponent& row);
 // Named as a benzo-fused heterocycle ("1-benzofuran", "1H-benzimidazole").
 bool is_benz_named_component(const FusionComponent& row);
 // Cyclopenta and cyclohepta are only ever attached.

@@ -140,9 +140,10 @@ void names_for_base(const MoleculeGraph& g, const Rings& rings, const ComponentM
   if (split_locants(row.locants).size() != n) return;
   const int rank = base_component_rank(row);
   const bool benz = is_benz_named_component(row);
+  const std::vector<int> tiebreak = base_component_tiebreak(row);
   const std::vector<std::vector<int>> groups = attached_groups(rings, base.rings);
   if (groups.empty()) {
-    out.push_back({row.name, false, rank, 0, 0});
+    out.push_back({row.name, false, rank, tiebreak, 0, 0});
     return;
   }
   std::vector<std::vector<AttachmentOption>> options;
@@ -166,7 +167,7 @@ void names_for_base(const MoleculeGraph& g, const Rings& rings, const ComponentM
   if (options.size() == 1) {
     for (const AttachmentOption& o : options.front()) {
       const std::string locants = o.locant_text.empty() ? "" : o.locant_text + "-";
-      out.push_back({std::string(o.row->prefix) + "[" + locants + o.letter + "]" + base_name, benz, rank,
+      out.push_back({std::string(o.row->prefix) + "[" + locants + o.letter + "]" + base_name, benz, rank, tiebreak,
                      o.letter - 'a', o.lowest_locant});
     }
     return;
@@ -183,7 +184,7 @@ void names_for_base(const MoleculeGraph& g, const Rings& rings, const ComponentM
   static const char* const multipliers[] = {"", "", "di", "tri", "tetra"};
   std::string name = std::string(multipliers[letters.size()]) + "benzo[";
   for (size_t k = 0; k < letters.size(); ++k) name += (k ? "," : "") + std::string(1, letters[k]);
-  out.push_back({name + "]" + base_name, benz, rank, letters.front() - 'a', 0});
+  out.push_back({name + "]" + base_name, benz, rank, tiebreak, letters.front() - 'a', 0});
 }
 
 std::vector<FusionNameCandidate> fusion_candidates(const MoleculeGraph& g, const Rings& rings) {
@@ -205,8 +206,8 @@ std::vector<FusionNameCandidate> fusion_candidates(const MoleculeGraph& g, const
   std::vector<FusionNameCandidate> out;
   for (const ComponentMatch& base : bases) names_for_base(g, rings, base, out);
   std::stable_sort(out.begin(), out.end(), [](const FusionNameCandidate& x, const FusionNameCandidate& y) {
-    return std::tie(x.benz_base, x.base_rank, x.letter_index, x.lowest_locant, x.name) <
-           std::tie(y.benz_base, y.base_rank, y.letter_index, y.lowest_locant, y.name);
+    return std::tie(x.benz_base, x.base_rank, x.base_tiebreak, x.letter_index, x.lowest_locant, x.name) <
+           std::tie(y.benz_base, y.base_rank, y.base_tiebreak, y.letter_index, y.lowest_locant, y.name);
   });
   return out;
 }
@@ -288,24 +289,77 @@ std::vector<std::vector<int32_t>> match_fusion_component(const MoleculeGraph& gr
   return out;
 }
 
-bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name) {
+namespace {
+
+// The parse of a name when it builds the graph.
+bool parse_same(const MoleculeGraph& graph, const std::string& name, ParsedName& parsed) {
   try {
-    const StructureComparison c = compare_structures(graph, name_to_graph(name));
+    parsed = parse_name(name);
+    const StructureComparison c = compare_structures(graph, parsed.graph);
     return c.same_constitution && c.same_stereo;
   } catch (const std::exception&) {
     return false;
   }
 }
 
+// The hydrogen-bearing positions of a parsed structure (its bond orders are
+// explicit), with the first locant of each.
+std::vector<std::string> hydrogen_position_locants(const ParsedName& parsed) {
+  std::vector<std::string> out;
+  for (const int32_t a : parsed.graph.atom_slots()) {
+    if (!is_indicated_hydrogen_position(parsed.graph, a)) continue;
+    const auto it = parsed.locants.find(a);
+    out.push_back(it == parsed.locants.end() || it->second.empty() ? "" : it->second.front());
+  }
+  return out;
+}
+
+}  // namespace
+
+bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
+  const AtomRecord& at = g.atoms[size_t(atom)];
+  if (at.elem != 6 && at.elem != 7) return false;
+  int heavy = 0, hydrogens = g.implicit_hydrogens(atom);
+  for (const int32_t n : g.neighbors(atom)) (g.atoms[size_t(n)].elem == 1 ? hydrogens : heavy) += 1;
+  return hydrogens > 0 && heavy + hydrogens == (at.elem == 6 ? 4 : 3);
+}
+
+bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name) {
+  ParsedName parsed;
+  return parse_same(graph, name, parsed);
+}
+
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified) {
+  ParsedName parsed;
   for (int h = 0; h <= heavy_atoms; ++h) {
     if (budget < 1) return false;
     --budget;
     const std::string form = h == 0 ? name : std::to_string(h) + "H-" + name;
-    if (name_reads_back_to(graph, form)) {
+    if (!parse_same(graph, form, parsed)) continue;
+    const std::vector<std::string> positions = hydrogen_position_locants(parsed);
+    if (positions.size() > 1) return false;
+    if (h == 0 && positions.empty()) {
       verified = form;
       return true;
+    }
+    if (positions.empty() || positions.front().empty()) continue;
+    if (h > 0) {
+      if (positions.front() != std::to_string(h)) continue;
+      verified = form;
+      return true;
+    }
+    // The bare name builds the system with its hydrogen where the parser put
+    // it: the name must say so.
+    if (budget < 1) return false;
+    --budget;
+    const std::string stated = positions.front() + "H-" + name;
+    if (parse_same(graph, stated, parsed)) {
+      const std::vector<std::string> again = hydrogen_position_locants(parsed);
+      if (again.size() == 1 && again.front() == positions.front()) {
+        verified = stated;
+        return true;
+      }
     }
   }
   return false;

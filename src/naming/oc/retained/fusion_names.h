@@ -36,6 +36,7 @@ struct FusionNameCandidate {
   std::string name;
   bool benz_base = false;
   int base_rank = 0;
+  std::vector<int> base_tiebreak;
   int letter_index = 0;
   int lowest_locant = 0;
 };
@@ -57,9 +58,15 @@ std::vector<std::vector<int32_t>> match_fusion_component(const MoleculeGraph& gr
                                                          const std::vector<int32_t>& periphery,
                                                          const std::set<int32_t>& atoms, const FusionComponent& row);
 // The first of name, 1H-name, 2H-name, ... that reads back to the graph, each
-// attempt paid from the shared budget.
+// attempt paid from the shared budget. A system with a ring position that
+// carries hydrogen instead of a double bond must say where: only the form whose
+// indicated hydrogen stands on that position is taken, and with two such
+// positions no name is.
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified);
 bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name);
+// A carbon or nitrogen with hydrogen and without a double bond (its hydrogens
+// and neighbours fill its valence): a position that indicated hydrogen names.
+bool is_indicated_hydrogen_position(const MoleculeGraph& graph, int32_t atom);
 
 }  // namespace quorvane::naming::oc
