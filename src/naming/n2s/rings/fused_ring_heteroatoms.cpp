@@ -43,8 +43,7 @@ bool relocate_bracketed_heteroatoms(BuildState& state, PtNode* group) {
   std::vector<int> hetero;
   for (const int32_t a : ring)
     if (f->element(a) != 6) hetero.push_back(f->element(a));
-  if (hetero.size() != locants.size())
-    throw_deferred_feature("fused ring: heteroatom locants " + text + " do not match the component's heteroatoms");
+  if (hetero.size() != locants.size()) return false;
   std::stable_sort(hetero.begin(), hetero.end(),
                    [](int a, int b) { return heteroatom_seniority(a) < heteroatom_seniority(b); });
   std::vector<int32_t> targets;

@@ -14,6 +14,7 @@
 #include "naming/n2s/parse/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/retained/fusion_names.h"
+#include "naming/oc/retained/retained_fused_templates.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -24,7 +25,96 @@ std::pair<long, std::string> split_locant_number(const std::string& l) {
   return {i == 0 ? 0 : std::stol(l.substr(0, i)), l.substr(i)};
 }
 
+// Atoms that can take a ring double bond: carbon, and nitrogen with two ring
+// neighbours.
+bool may_take_double_bond(const MoleculeGraph& g, int32_t a) {
+  const int z = g.atoms[size_t(a)].elem;
+  return z == 6 || (z == 7 && g.neighbors(a).size() == 2);
+}
+
+// The drawn double bonds (Kekule orders of the naming molecule).
+bool drawn_double(const Molecule& m, const std::vector<int>& atoms, int32_t a, int32_t b) {
+  const Molecule::Bond* bond = m.bond_between(atoms[size_t(a)], atoms[size_t(b)]);
+  return bond && bond->order == 2;
+}
+
+std::string indicated_prefix_free(const std::string& name) {
+  const std::set<std::string> h = indicated_hydrogen_of(name);
+  return h.empty() ? name : name.substr(name.find('-') + 1);
+}
+
 }  // namespace
+
+std::set<std::string> indicated_hydrogen_of(const std::string& name) {
+  std::set<std::string> out;
+  size_t i = 0;
+  for (;;) {
+    const size_t start = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == start) return {};
+    if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
+    if (i >= name.size() || name[i] != 'H') return {};
+    out.insert(name.substr(start, i - start));
+    if (++i < name.size() && name[i] == ',') {
+      ++i;
+      continue;
+    }
+    return i < name.size() && name[i] == '-' ? out : std::set<std::string>{};
+  }
+}
+
+bool mancude_ring_graph(const Molecule& m, const std::vector<int>& atoms, const MoleculeGraph& ring,
+                        MoleculeGraph& out, int& double_bonds) {
+  const int n = int(atoms.size());
+  std::vector<std::vector<int32_t>> next(atoms.size());
+  int drawn = 0;
+  for (int32_t a = 0; a < n; ++a)
+    for (const int32_t b : ring.neighbors(a)) {
+      if (may_take_double_bond(ring, a) && may_take_double_bond(ring, b)) next[size_t(a)].push_back(b);
+      if (a < b && drawn_double(m, atoms, a, b)) ++drawn;
+    }
+  // Most double bonds, then most of the drawn ones kept; a bounded search.
+  std::vector<int32_t> mate(size_t(n), -1), best_mate;
+  int best = -1;
+  long steps = 0;
+  std::function<void(int32_t, int, int)> search = [&](int32_t a, int pairs, int kept) {
+    if (++steps > kMancudeSearchSteps) return;
+    while (a < n && (mate[size_t(a)] >= 0 || next[size_t(a)].empty())) ++a;
+    int open = 0;
+    for (int32_t x = a; x < n; ++x) open += mate[size_t(x)] < 0 && !next[size_t(x)].empty();
+    if ((pairs + open / 2) * 100 + kept + open / 2 <= best) return;
+    if (a >= n) {
+      best = pairs * 100 + kept;
+      best_mate = mate;
+      return;
+    }
+    std::vector<int32_t> order = next[size_t(a)];
+    std::stable_partition(order.begin(), order.end(), [&](int32_t b) { return drawn_double(m, atoms, a, b); });
+    for (const int32_t b : order) {
+      if (mate[size_t(b)] >= 0) continue;
+      mate[size_t(a)] = b;
+      mate[size_t(b)] = a;
+      search(a + 1, pairs + 1, kept + drawn_double(m, atoms, a, b));
+      mate[size_t(a)] = mate[size_t(b)] = -1;
+    }
+    mate[size_t(a)] = -2;  // left without a double bond
+    search(a + 1, pairs, kept);
+    mate[size_t(a)] = -1;
+  };
+  search(0, 0, 0);
+  if (best < 0 || best / 100 <= drawn) return false;
+  double_bonds = best / 100;
+  out = ring.copy_structure();
+  for (const int32_t b : out.bond_slots()) {
+    BondRecord& r = out.bonds[size_t(b)];
+    r.order = best_mate[size_t(r.atom1)] == r.atom2 ? 2 : 1;
+    r.bond_type = r.order == 2 ? BT_DOUBLE : BT_SINGLE;
+    r.aromatic = 0;
+  }
+  for (const int32_t a : out.atom_slots()) out.atoms[size_t(a)].aromatic = 0;
+  perceive_aromaticity(out, RingSet{});
+  return true;
+}
 
 const std::vector<std::string>& listed_fused_names() {
   static const std::vector<std::string> names = {
@@ -207,7 +297,18 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       }
     for (std::vector<int>& ns : target.neighbours) std::sort(ns.begin(), ns.end());
     perceive_aromaticity(ring, RingSet{});
-    const std::string candidate = fused_parent_candidate_name(ring, n);
+    std::string candidate = fused_parent_candidate_name(ring, n);
+    bool hydro_parent = false;
+    int mancude_double_bonds = 0;
+    if (candidate.empty()) {
+      // A partly saturated system is named by its mancude parent hydride; the
+      // saturation is cited against it as against a retained template.
+      MoleculeGraph mancude;
+      if (mancude_ring_graph(m, atoms, ring, mancude, mancude_double_bonds)) {
+        candidate = fused_parent_candidate_name(mancude, n);
+        hydro_parent = !candidate.empty();
+      }
+    }
     if (candidate.empty()) return fused_parent_decline("fusion_namer produced no verified name");
     const FusedNameReadBack& back = read_back_fused_name(candidate);
     if (!back.ok) return fused_parent_decline("reader numbered the name incompletely");
@@ -225,6 +326,18 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       result.numberings.push_back(std::move(list));
     }
     result.name = candidate;
+    if (hydro_parent) {
+      RetainedFusedTemplateSummary summary;
+      const std::set<std::string> indicated = indicated_hydrogen_of(candidate);
+      summary.default_indicated_h.assign(indicated.begin(), indicated.end());
+      for (size_t s = 0; s < back.locants.size(); ++s)
+        if (back.skeleton.neighbours[s].size() >= 3) summary.fusion_atoms.push_back(back.locants[s]);
+      summary.derivative_stem = indicated_prefix_free(candidate);
+      summary.hydrogen_position_count = int32_t(indicated.size());
+      summary.mancude_double_bonds = mancude_double_bonds;
+      register_fusion_parent_summary(candidate, summary);
+      result.look_up_template = true;
+    }
     if (fused_parent_trace_enabled())
       std::fprintf(stderr, "[fusedparent] %s (%d numbering%s)\n", candidate.c_str(), int(result.numberings.size()),
                    result.numberings.size() == 1 ? "" : "s");

@@ -5,6 +5,7 @@
 // parser's locants. Every refusal is a decline (false, empty result).
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,14 @@ struct FusedNameReadBack {
 struct FusedParentResult {
   std::string name;
   std::vector<LocantList> numberings;
-  bool look_up_template = false;  // left false
+  // Set when the name is the mancude parent of a partly saturated system: its
+  // summary is registered for the template lookup.
+  bool look_up_template = false;
 };
 
 inline constexpr int kFusedIsomorphismLimit = 8;
 inline constexpr int kFusedIsomorphismBudget = 200000;
+inline constexpr long kMancudeSearchSteps = 200000;
 
 bool name_systematic_fused_parent(const Molecule& molecule, const std::vector<int>& ring_path,
                                   FusedParentResult& result);
@@ -43,6 +47,13 @@ const FusedNameReadBack& read_back_fused_name(const std::string& name);
 std::vector<std::vector<int>> skeleton_isomorphisms(const SkeletonGraph& pattern, const SkeletonGraph& target,
                                                     size_t limit, long& budget);
 bool locant_less(const std::string& a, const std::string& b);
+// The ring graph (atoms in the order of `atoms`) with the most ring double bonds
+// its skeleton allows, the drawn ones kept where they can be; false when the
+// drawn system already has as many.
+bool mancude_ring_graph(const Molecule& molecule, const std::vector<int>& atoms, const MoleculeGraph& ring,
+                        MoleculeGraph& mancude, int& double_bonds);
+// The indicated-hydrogen locants a name starts with ("5H-..." gives {"5"}).
+std::set<std::string> indicated_hydrogen_of(const std::string& name);
 int ring_element_number(const std::string& symbol);
 bool fused_parent_decline(const std::string& reason);
 bool fused_parent_trace_enabled();
