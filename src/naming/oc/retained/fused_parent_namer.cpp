@@ -10,6 +10,7 @@
 #include <set>
 
 #include "chem/aromaticity.h"
+#include "chem/sssr.h"
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
@@ -36,6 +37,12 @@ bool may_take_double_bond(const MoleculeGraph& g, int32_t a) {
 bool drawn_double(const Molecule& m, const std::vector<int>& atoms, int32_t a, int32_t b) {
   const Molecule::Bond* bond = m.bond_between(atoms[size_t(a)], atoms[size_t(b)]);
   return bond && bond->order == 2;
+}
+
+bool has_aromatic_ring(const MoleculeGraph& g) {
+  for (const Ring& r : find_sssr(g))
+    if (std::all_of(r.begin(), r.end(), [&](int32_t a) { return g.atoms[size_t(a)].aromatic != 0; })) return true;
+  return false;
 }
 
 std::string indicated_prefix_free(const std::string& name) {
@@ -300,9 +307,10 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
     std::string candidate = fused_parent_candidate_name(ring, n);
     bool hydro_parent = false;
     int mancude_double_bonds = 0;
-    if (candidate.empty()) {
-      // A partly saturated system is named by its mancude parent hydride; the
-      // saturation is cited against it as against a retained template.
+    if (candidate.empty() && has_aromatic_ring(ring)) {
+      // A partly saturated system with an aromatic ring is named by its mancude
+      // parent hydride; the saturation is cited against it as against a
+      // retained template. One without keeps its von Baeyer name.
       MoleculeGraph mancude;
       if (mancude_ring_graph(m, atoms, ring, mancude, mancude_double_bonds)) {
         candidate = fused_parent_candidate_name(mancude, n);
