@@ -33,12 +33,6 @@ bool may_take_double_bond(const MoleculeGraph& g, int32_t a) {
   return z == 6 || (z == 7 && g.neighbors(a).size() == 2);
 }
 
-// The drawn double bonds (Kekule orders of the naming molecule).
-bool drawn_double(const Molecule& m, const std::vector<int>& atoms, int32_t a, int32_t b) {
-  const Molecule::Bond* bond = m.bond_between(atoms[size_t(a)], atoms[size_t(b)]);
-  return bond && bond->order == 2;
-}
-
 bool has_aromatic_ring(const MoleculeGraph& g) {
   for (const Ring& r : find_sssr(g))
     if (std::all_of(r.begin(), r.end(), [&](int32_t a) { return g.atoms[size_t(a)].aromatic != 0; })) return true;
@@ -50,7 +44,14 @@ std::string indicated_prefix_free(const std::string& name) {
   return h.empty() ? name : name.substr(name.find('-') + 1);
 }
 
+thread_local bool tl_no_mancude_parents = false;
+thread_local long tl_mancude_parents_given = 0;
+
 }  // namespace
+
+ScopedNoMancudeParents::ScopedNoMancudeParents() : previous_(tl_no_mancude_parents) { tl_no_mancude_parents = true; }
+ScopedNoMancudeParents::~ScopedNoMancudeParents() { tl_no_mancude_parents = previous_; }
+long mancude_parents_given() { return tl_mancude_parents_given; }
 
 std::set<std::string> indicated_hydrogen_of(const std::string& name) {
   std::set<std::string> out;
@@ -70,57 +71,63 @@ std::set<std::string> indicated_hydrogen_of(const std::string& name) {
   }
 }
 
-bool mancude_ring_graph(const Molecule& m, const std::vector<int>& atoms, const MoleculeGraph& ring,
-                        MoleculeGraph& out, int& double_bonds) {
-  const int n = int(atoms.size());
-  std::vector<std::vector<int32_t>> next(atoms.size());
-  int drawn = 0;
+std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int drawn_double_bonds,
+                                               int& double_bonds) {
+  const int n = ring.atom_slot_count;
+  std::vector<std::vector<int32_t>> next(size_t(std::max(n, 0)));
   for (int32_t a = 0; a < n; ++a)
-    for (const int32_t b : ring.neighbors(a)) {
+    for (const int32_t b : ring.neighbors(a))
       if (may_take_double_bond(ring, a) && may_take_double_bond(ring, b)) next[size_t(a)].push_back(b);
-      if (a < b && drawn_double(m, atoms, a, b)) ++drawn;
-    }
-  // Most double bonds, then most of the drawn ones kept; a bounded search.
-  std::vector<int32_t> mate(size_t(n), -1), best_mate;
+  // Every most-double-bonded form, one per set of positions left without a
+  // double bond; a bounded search.
+  std::vector<int32_t> mate(size_t(n), -1);
+  std::map<std::vector<int32_t>, std::vector<int32_t>> forms;
   int best = -1;
   long steps = 0;
-  std::function<void(int32_t, int, int)> search = [&](int32_t a, int pairs, int kept) {
-    if (++steps > kMancudeSearchSteps) return;
+  std::function<void(int32_t, int)> search = [&](int32_t a, int pairs) {
+    if (++steps > kMancudeSearchSteps || forms.size() > kMancudeForms) return;
     while (a < n && (mate[size_t(a)] >= 0 || next[size_t(a)].empty())) ++a;
     int open = 0;
-    for (int32_t x = a; x < n; ++x) open += mate[size_t(x)] < 0 && !next[size_t(x)].empty();
-    if ((pairs + open / 2) * 100 + kept + open / 2 <= best) return;
+    for (int32_t x = a; x < n; ++x) open += mate[size_t(x)] == -1 && !next[size_t(x)].empty();
+    if (pairs + open / 2 < best) return;
     if (a >= n) {
-      best = pairs * 100 + kept;
-      best_mate = mate;
+      if (pairs > best) forms.clear();
+      best = pairs;
+      std::vector<int32_t> left;
+      for (int32_t x = 0; x < n; ++x)
+        if (mate[size_t(x)] == -2) left.push_back(x);
+      forms.emplace(left, mate);
       return;
     }
-    std::vector<int32_t> order = next[size_t(a)];
-    std::stable_partition(order.begin(), order.end(), [&](int32_t b) { return drawn_double(m, atoms, a, b); });
-    for (const int32_t b : order) {
-      if (mate[size_t(b)] >= 0) continue;
+    for (const int32_t b : next[size_t(a)]) {
+      if (mate[size_t(b)] != -1) continue;
       mate[size_t(a)] = b;
       mate[size_t(b)] = a;
-      search(a + 1, pairs + 1, kept + drawn_double(m, atoms, a, b));
+      search(a + 1, pairs + 1);
       mate[size_t(a)] = mate[size_t(b)] = -1;
     }
     mate[size_t(a)] = -2;  // left without a double bond
-    search(a + 1, pairs, kept);
+    search(a + 1, pairs);
     mate[size_t(a)] = -1;
   };
-  search(0, 0, 0);
-  if (best < 0 || best / 100 <= drawn) return false;
-  double_bonds = best / 100;
-  out = ring.copy_structure();
-  for (const int32_t b : out.bond_slots()) {
-    BondRecord& r = out.bonds[size_t(b)];
-    r.order = best_mate[size_t(r.atom1)] == r.atom2 ? 2 : 1;
-    r.bond_type = r.order == 2 ? BT_DOUBLE : BT_SINGLE;
-    r.aromatic = 0;
+  search(0, 0);
+  std::vector<MoleculeGraph> out;
+  if (best <= drawn_double_bonds) return out;
+  double_bonds = best;
+  for (const auto& [left, form] : forms) {
+    if (out.size() >= kMancudeForms) break;
+    MoleculeGraph g = ring.copy_structure();
+    for (const int32_t b : g.bond_slots()) {
+      BondRecord& r = g.bonds[size_t(b)];
+      r.order = form[size_t(r.atom1)] == r.atom2 ? 2 : 1;
+      r.bond_type = r.order == 2 ? BT_DOUBLE : BT_SINGLE;
+      r.aromatic = 0;
+    }
+    for (const int32_t a : g.atom_slots()) g.atoms[size_t(a)].aromatic = 0;
+    perceive_aromaticity(g, RingSet{});
+    out.push_back(std::move(g));
   }
-  for (const int32_t a : out.atom_slots()) out.atoms[size_t(a)].aromatic = 0;
-  perceive_aromaticity(out, RingSet{});
-  return true;
+  return out;
 }
 
 const std::vector<std::string>& listed_fused_names() {
@@ -307,15 +314,30 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
     std::string candidate = fused_parent_candidate_name(ring, n);
     bool hydro_parent = false;
     int mancude_double_bonds = 0;
-    if (candidate.empty() && has_aromatic_ring(ring)) {
+    if (candidate.empty() && !tl_no_mancude_parents && has_aromatic_ring(ring)) {
       // A partly saturated system with an aromatic ring is named by its mancude
-      // parent hydride; the saturation is cited against it as against a
-      // retained template. One without keeps its von Baeyer name.
-      MoleculeGraph mancude;
-      if (mancude_ring_graph(m, atoms, ring, mancude, mancude_double_bonds)) {
-        candidate = fused_parent_candidate_name(mancude, n);
-        hydro_parent = !candidate.empty();
+      // parent hydride, the one whose indicated hydrogen has the lowest
+      // locants; the saturation is cited against it as against a retained
+      // template. One without keeps its von Baeyer name.
+      int drawn = 0;
+      for (const int32_t b : ring.bond_slots()) drawn += m.bond_between(atoms[size_t(ring.bonds[size_t(b)].atom1)],
+                                                                        atoms[size_t(ring.bonds[size_t(b)].atom2)])
+                                                             ->order == 2;
+      std::vector<std::string> lowest;
+      for (const MoleculeGraph& form : mancude_ring_graphs(ring, drawn, mancude_double_bonds)) {
+        const std::string& name = fused_parent_candidate_name(form, n);
+        if (name.empty()) continue;
+        const std::set<std::string> h = indicated_hydrogen_of(name);
+        std::vector<std::string> locants(h.begin(), h.end());
+        std::sort(locants.begin(), locants.end(), locant_less);
+        if (!candidate.empty() &&
+            !std::lexicographical_compare(locants.begin(), locants.end(), lowest.begin(), lowest.end(), locant_less))
+          continue;
+        candidate = name;
+        lowest = locants;
+        if (lowest.empty()) break;
       }
+      hydro_parent = !candidate.empty();
     }
     if (candidate.empty()) return fused_parent_decline("fusion_namer produced no verified name");
     const FusedNameReadBack& back = read_back_fused_name(candidate);
@@ -345,6 +367,7 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       summary.mancude_double_bonds = mancude_double_bonds;
       register_fusion_parent_summary(candidate, summary);
       result.look_up_template = true;
+      ++tl_mancude_parents_given;
     }
     if (fused_parent_trace_enabled())
       std::fprintf(stderr, "[fusedparent] %s (%d numbering%s)\n", candidate.c_str(), int(result.numberings.size()),

@@ -38,20 +38,36 @@ struct FusedParentResult {
 inline constexpr int kFusedIsomorphismLimit = 8;
 inline constexpr int kFusedIsomorphismBudget = 200000;
 inline constexpr long kMancudeSearchSteps = 200000;
+inline constexpr size_t kMancudeForms = 8;
 
 bool name_systematic_fused_parent(const Molecule& molecule, const std::vector<int>& ring_path,
                                   FusedParentResult& result);
+
+// While one lives on the thread, a partly saturated system gets no mancude
+// parent: the component namer's second try when the saturation could not be
+// cited against one.
+class ScopedNoMancudeParents {
+ public:
+  ScopedNoMancudeParents();
+  ~ScopedNoMancudeParents();
+  ScopedNoMancudeParents(const ScopedNoMancudeParents&) = delete;
+  ScopedNoMancudeParents& operator=(const ScopedNoMancudeParents&) = delete;
+
+ private:
+  bool previous_;
+};
+// Mancude parents handed out on this thread so far.
+long mancude_parents_given();
 const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int ring_atom_count);
 std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int ring_atom_count);
 const FusedNameReadBack& read_back_fused_name(const std::string& name);
 std::vector<std::vector<int>> skeleton_isomorphisms(const SkeletonGraph& pattern, const SkeletonGraph& target,
                                                     size_t limit, long& budget);
 bool locant_less(const std::string& a, const std::string& b);
-// The ring graph (atoms in the order of `atoms`) with the most ring double bonds
-// its skeleton allows, the drawn ones kept where they can be; false when the
-// drawn system already has as many.
-bool mancude_ring_graph(const Molecule& molecule, const std::vector<int>& atoms, const MoleculeGraph& ring,
-                        MoleculeGraph& mancude, int& double_bonds);
+// The ring graph with the most ring double bonds its skeleton allows, one form
+// for each set of positions left without one (at most kMancudeForms); none when
+// the drawn system already has as many double bonds.
+std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int drawn_double_bonds, int& double_bonds);
 // The indicated-hydrogen locants a name starts with ("5H-..." gives {"5"}).
 std::set<std::string> indicated_hydrogen_of(const std::string& name);
 int ring_element_number(const std::string& symbol);

@@ -143,7 +143,12 @@ void names_for_base(const MoleculeGraph& g, const Rings& rings, const ComponentM
   const std::vector<int> tiebreak = base_component_tiebreak(row);
   const std::vector<std::vector<int>> groups = attached_groups(rings, base.rings);
   if (groups.empty()) {
-    out.push_back({row.name, false, rank, tiebreak, 0, 0});
+    // The whole system is the component: its name without the indicated
+    // hydrogen, which the read-back puts where the system has it.
+    std::string own = row.name;
+    if (const size_t h = own.find("H-"); h != std::string::npos && h > 0 && own[0] >= '0' && own[0] <= '9')
+      own = own.substr(h + 2);
+    out.push_back({own, false, rank, tiebreak, 0, 0});
     return;
   }
   std::vector<std::vector<AttachmentOption>> options;
