@@ -262,6 +262,47 @@ std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int n) {
   return "";
 }
 
+std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
+  SkeletonGraph target;
+  std::map<int32_t, int> position;
+  for (const int32_t a : ring_graph.atom_slots())
+    if (ring_graph.atoms[size_t(a)].elem != 1) {
+      position[a] = int(target.elements.size());
+      target.elements.push_back(ring_graph.atoms[size_t(a)].elem);
+    }
+  target.neighbours.resize(target.elements.size());
+  for (const auto& [a, p] : position)
+    for (const int32_t x : ring_graph.neighbors(a))
+      if (const auto it = position.find(x); it != position.end()) target.neighbours[size_t(p)].push_back(it->second);
+  for (std::vector<int>& ns : target.neighbours) std::sort(ns.begin(), ns.end());
+  std::vector<int> elements = target.elements;
+  std::sort(elements.begin(), elements.end());
+  for (const RetainedFusedTemplate& t : retained_fused_templates(true)) {
+    if (int(t.atoms.size()) != n || !indicated_hydrogen_of(t.name).empty()) continue;
+    SkeletonGraph pattern;
+    std::map<std::string, int> index;
+    for (const RetainedFusedTemplateAtom& a : t.atoms) {
+      index[a.locant] = int(pattern.elements.size());
+      pattern.elements.push_back(ring_element_number(a.symbol));
+    }
+    std::vector<int> sorted = pattern.elements;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != elements) continue;
+    pattern.neighbours.resize(pattern.elements.size());
+    for (const RetainedFusedTemplateBond& b : t.bonds) {
+      const int x = index.at(b.first), y = index.at(b.second);
+      pattern.neighbours[size_t(x)].push_back(y);
+      pattern.neighbours[size_t(y)].push_back(x);
+    }
+    for (std::vector<int>& ns : pattern.neighbours) std::sort(ns.begin(), ns.end());
+    long budget = kFusedIsomorphismBudget;
+    if (skeleton_isomorphisms(pattern, target, 1, budget).empty()) continue;
+    const FusedNameReadBack& back = read_back_fused_name(t.name);
+    if (back.ok && naming::compare_structures(ring_graph, back.graph).same_constitution) return t.name;
+  }
+  return "";
+}
+
 const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int n) {
   thread_local std::map<std::string, std::string> cache;
   const std::string key = write_smiles(ring_graph);
@@ -270,6 +311,10 @@ const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, 
   if (name.empty()) {
     const std::vector<std::string> names = fusion_namer(ring_graph);
     if (!names.empty()) name = names.front();
+    // A system with a retained name of its own goes by it (the retained-ring
+    // recogniser may have missed it in the drawn bond orders).
+    if (!name.empty() && indicated_hydrogen_of(name).empty())
+      if (const std::string retained = retained_name_of_system(ring_graph, n); !retained.empty()) name = retained;
   }
   return cache.emplace(key, std::move(name)).first->second;
 }
