@@ -3,6 +3,8 @@
 #include "app/dialogs.h"
 #include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
+#include "platform/files.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
 
@@ -17,6 +19,8 @@ bool ends_with_qvd(const std::string& p) {
 }  // namespace
 
 bool confirm_close(AppState& app) {
+  // A save still being written settles first: once written, its content is saved.
+  finish_background_saves(app);
   if (app.edit_count == app.saved_count) return true;
   // An embedded drawing goes back to its file at shut-down, unless that file is
   // not a document: then the work is saved like any other.
@@ -37,7 +41,10 @@ bool confirm_close(AppState& app) {
     if (!ends_with_qvd(path)) path += ".qvd";
   }
   if (!quorvane::save_document(flushed_document(app), path)) {
-    set_status(app, "ERROR: could not save " + path + " - not closing", 6);
+    set_status(app,
+               "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() +
+                   " - not closing",
+               6);
     return false;
   }
   app.document_path = path;

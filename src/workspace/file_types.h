@@ -46,6 +46,9 @@ struct SaveContext {
   std::function<TextMeasure(const std::string& family, bool bold, bool italic)> label_measurer;
   std::function<labelink::GlyphInkProvider(const std::string& family, bool bold, bool italic)> label_glyphs;
   VecPt display;
+  // The command reports later results itself: a writer of a whole document may
+  // hand its bytes to a background save (the outcome is then deferred).
+  bool off_frame = false;
 };
 
 struct FileFormat;

@@ -157,8 +157,8 @@ bool locant_omission_applies(const NameParts& p) {
       if (reached.insert(y).second) queue.push_back(y);
   }
   if (reached.size() != graph.size()) return false;
+  // A ring: every locant has two neighbours (which needs three locants at least).
   if (p.ring_system) {
-    if (locants.size() < 3) return false;
     for (const auto& [node, ns] : graph)
       if (ns.size() != 2) return false;
     return true;

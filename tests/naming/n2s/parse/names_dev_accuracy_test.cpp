@@ -1,6 +1,12 @@
 // The whole parser over the development list: every name is read to a structure or
 // refused, and RDKit judges each structure against the list's SMILES. A refused name
 // is acceptable; a wrong structure never is. The shares per class are printed.
+//
+// Each list's results ("right" or "refused: <reason>") are compared row by row with
+// a committed table in tests/data/naming/ (names_dev_n2s.tsv,
+// names_dev_extra_n2s.tsv): a right name that becomes a refusal, or any other
+// change, fails with its row. After a change that improves reading, run with
+// QV_REWRITE_CORPUS_TABLES=1 to rewrite the tables and review the diff.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +21,7 @@
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/name_entry.h"
 #include "naming/n2s/rdkit_compare.h"
+#include "support/corpus_table.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming {
@@ -43,9 +50,9 @@ struct Tally {
   int right = 0, refused = 0, wrong = 0;
 };
 
-// Reads every row, prints the shares per class and the commonest refusals, and fails
-// for every wrong structure.
-void judge_list(const std::vector<Row>& rows) {
+// Reads every row, prints the shares per class and the commonest refusals, fails
+// for every wrong structure and compares the results with the table `table_file`.
+void judge_list(const std::vector<Row>& rows, const char* table_file) {
   std::vector<std::string> built(rows.size());
   std::vector<std::string> refusal(rows.size());
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -66,11 +73,16 @@ void judge_list(const std::vector<Row>& rows) {
   }
   std::map<std::string, Tally> by_class;
   Tally all;
+  test::CorpusTable table(std::string(QV_SOURCE_DIR "/tests/data/naming/") + table_file, "name\tresult");
   for (size_t i = 0; i < rows.size(); ++i) by_class[rows[i].cls];
   for (size_t i = 0; i < rows.size(); ++i)
-    if (!refusal[i].empty()) ++by_class[rows[i].cls].refused, ++all.refused;
+    if (!refusal[i].empty()) {
+      ++by_class[rows[i].cls].refused, ++all.refused;
+      table.add(rows[i].name, {test::reason_class("refused", refusal[i], rows[i].name)});
+    }
   for (size_t k = 0; k < judged.size(); ++k) {
     const Row& r = rows[judged[k]];
+    table.add(r.name, {verdicts[k] == "same" ? "right" : "wrong"});
     if (verdicts[k] == "same") {
       ++by_class[r.cls].right, ++all.right;
     } else {
@@ -96,20 +108,21 @@ void judge_list(const std::vector<Row>& rows) {
   ::testing::Test::RecordProperty("names_refused", all.refused);
   ::testing::Test::RecordProperty("names_wrong", all.wrong);
   EXPECT_EQ(all.wrong, 0);
+  table.check();
 }
 
 TEST(NamesDevAccuracy, NoNameReadsToAWrongStructure) {
   QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
   const std::vector<Row> rows = rows_of(QV_SOURCE_DIR "/data/naming/names-dev.tsv");
   ASSERT_GT(rows.size(), 300u);
-  judge_list(rows);
+  judge_list(rows, "names_dev_n2s.tsv");
 }
 
 TEST(NamesDevAccuracy, NoExtraNameReadsToAWrongStructure) {
   QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
   const std::vector<Row> rows = rows_of(QV_SOURCE_DIR "/data/naming/names-dev-extra.tsv");
   ASSERT_GT(rows.size(), 20u);
-  judge_list(rows);
+  judge_list(rows, "names_dev_extra_n2s.tsv");
 }
 
 }  // namespace

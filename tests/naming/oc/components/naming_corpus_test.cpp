@@ -2,6 +2,15 @@
 // structures (every name we give must be the list's or a listed alternative), and
 // 3,000 NCI structures, every name read back through the name parser (a name that
 // reads back to another structure is a fault; wrong must stay zero).
+//
+// Each test compares its results, row by row, with a committed table in
+// tests/data/naming/ (names_dev_oc.tsv, nci_oc.tsv): the name given or
+// "declined: <reason class>", and how the name reads back ("same", "not readable",
+// "wrong"). Any changed row fails, naming the row. After a change that improves
+// names, run with QV_REWRITE_CORPUS_TABLES=1 to rewrite the tables, and review the
+// diff: a row may only get better.
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +24,7 @@
 #include "naming/oc/adapter/naming_adapter.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/components/component_driver.h"
+#include "support/corpus_table.h"
 #include "support/oracle.h"
 #include "support/sanitized_build.h"
 
@@ -31,6 +41,20 @@ std::string name_or_empty(const MoleculeGraph& g, std::string* reason = nullptr)
     return "";
   }
 }
+
+// How a name reads back through the name parser: "same", "not readable" or
+// "wrong" (another structure).
+std::string read_back(const std::string& name, const MoleculeGraph& g) {
+  MoleculeGraph back;
+  try {
+    back = name_to_graph(name);
+  } catch (const std::exception&) {
+    return "not readable";
+  }
+  return write_smiles(back) == write_smiles(g) ? "same" : "wrong";
+}
+
+std::string table_path(const char* file) { return std::string(QV_SOURCE_DIR) + "/tests/data/naming/" + file; }
 
 // Case, blanks and the kind of enclosing mark do not count.
 std::string normalised(const std::string& name) {
@@ -169,19 +193,31 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
   std::string line;
   std::getline(list, line);
   std::map<std::string, std::array<int, 3>> by_class;  // equal, alternative, declined
+  test::CorpusTable table(table_path("names_dev_oc.tsv"), "listed name\tour name\tread back");
   while (std::getline(list, line)) {
     std::istringstream fields(line);
     std::string cls, name, smiles;
     std::getline(fields, cls, '\t');
     std::getline(fields, name, '\t');
     std::getline(fields, smiles, '\t');
-    const std::string ours = name_or_empty(parse_smiles(smiles));
+    const MoleculeGraph g = parse_smiles(smiles);
+    std::string reason;
+    const std::string ours = name_or_empty(g, &reason);
     std::array<int, 3>& counts = by_class[cls];
     if (std::getenv("QV_CORPUS_TRACE") && normalised(ours) != normalised(name))
       std::printf("dev %s | %s | %s | %s\n", cls.c_str(), name.c_str(), ours.c_str(), smiles.c_str());
     if (ours.empty()) {
       ++counts[2];
-    } else if (normalised(ours) == normalised(name)) {
+      table.add(name, {test::reason_class("declined", reason), "-"});
+      continue;
+    }
+    std::string back = read_back(ours, g);
+    // The list's own name read back to another drawing of the same substance (the
+    // charge-separated perchloric acid as the expanded-valence one) is no fault.
+    if (back == "wrong" && normalised(ours) == normalised(name)) back = "other drawing (listed name)";
+    EXPECT_NE(back, "wrong") << cls << ": '" << name << "' named '" << ours << "' reads back as another structure";
+    table.add(name, {ours, back});
+    if (normalised(ours) == normalised(name)) {
       ++counts[0];
     } else {
       ++counts[1];
@@ -199,7 +235,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
   }
   std::printf("names-dev: %d as listed, %d alternatives, %d declined (by class, as listed/alternative/declined: %s)\n",
               equal, alternative, declined, report.str().c_str());
-  EXPECT_GE(equal, 100) << "a drop here means names the namer wrote before are lost";
+  table.check();
 }
 
 TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
@@ -211,6 +247,7 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
   std::map<std::string, int> reasons;
   // The sanitizer build takes the first 1,000: all 3,000 take it over two minutes.
   const int wanted = test::scaled(3000, 3);
+  test::CorpusTable table(table_path("nci_oc.tsv"), "NCI id\tSMILES\tour name\tread back");
   while (total < wanted && std::getline(in, line)) {
     const std::string smiles = line.substr(0, line.find_first_of(" \t"));
     MoleculeGraph g;
@@ -220,11 +257,14 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
       continue;
     }
     ++total;
+    std::string id = line.substr(std::min(line.size(), smiles.size() + 1));
+    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
     std::string reason;
     const std::string name = name_or_empty(g, &reason);
     if (name.empty()) {
       ++declined;
       ++reasons[reason.substr(0, reason.find(':', 30))];
+      table.add(id, {smiles, test::reason_class("declined", reason), "-"});
       continue;
     }
     ++named;
@@ -235,12 +275,15 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
     } catch (const std::exception& e) {
       if (std::getenv("QV_CORPUS_TRACE")) std::printf("unread %s | %s | %s\n", smiles.c_str(), name.c_str(), e.what());
       ++unread;
+      table.add(id, {smiles, name, "not readable"});
       continue;
     }
     if (write_smiles(back) == write_smiles(g)) {
       ++read_same;
+      table.add(id, {smiles, name, "same"});
     } else {
       ++wrong;
+      table.add(id, {smiles, name, "wrong"});
       ADD_FAILURE() << smiles << " named '" << name << "' reads back as " << write_smiles(back);
     }
   }
@@ -248,7 +291,7 @@ TEST(NamingCorpus, NciStructuresNamedDeclinedAndNeverReadBackWrong) {
               named, read_same, unread, wrong, declined);
   EXPECT_EQ(total, wanted);
   EXPECT_EQ(wrong, 0);
-  EXPECT_GE(named, test::scaled(600, 3)) << "a drop here means structures the namer named before are lost";
+  table.check(wanted == 3000);
 }
 
 }  // namespace

@@ -108,14 +108,5 @@ TEST(PrefixEnclosing, RingRewritesLeaveNoDanglingHyphen) {
   for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
 }
 
-
-
-
-
-TEST(PrefixEnclosing, Probe) {
-  if (!std::getenv("QV_PROBE")) return;
-  for (const char* s : {"CCOC(=O)NNC(=O)OCC","CCOC(=O)NNC(N)=O","CS(=O)(=O)NNC(=O)c1ccccc1"}) std::printf("probe %s | %s\n", s, full_name(s).c_str());
-}
-
 }  // namespace
 }  // namespace quorvane::naming::oc

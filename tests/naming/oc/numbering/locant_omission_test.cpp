@@ -95,6 +95,10 @@ TEST(LocantOmission, LeavesOutExactlyTheLocantsEveryPlacementAgreesOn) {
       {"CCO", "ethanol", "CC", "atom O", true},
       {"CCCO", "propan-1-ol", "CCC", "atom O", true},
       {"OC1CCCCC1", "cyclohexanol", "C1CCCCC1", "atom O", true},
+      // The smallest rings go through the same search.
+      {"OC1CC1", "cyclopropanol", "C1CC1", "atom O", true},
+      {"C1=CC1", "cyclopropene", "C1CC1", "bond", false},
+      {"CC1C=C1", "3-methylcycloprop-1-ene", "CC1CC1", "bond", false},
       {"C=CC", "propene", "CCC", "bond", false},
       {"CC=CC", "but-2-ene", "CCCC", "bond", false},
       {"C1=CCCCC1", "cyclohexene", "C1CCCCC1", "bond", false},
