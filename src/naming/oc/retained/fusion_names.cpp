@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "chem/sssr.h"
 #include "naming/n2s/parse/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
+#include "naming/oc/retained/fused_parent_namer.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -296,19 +298,40 @@ std::vector<std::vector<int32_t>> match_fusion_component(const MoleculeGraph& gr
 
 namespace {
 
-// The parse of a name when it builds the graph.
-bool parse_same(const MoleculeGraph& graph, const std::string& name, ParsedName& parsed) {
+// One parse per name and thread: the trials of several candidates and systems
+// read the same names again. Null when the name does not parse. Only the
+// program's own parser is remembered (tests may put another in its place).
+const ParsedName* parsed_once(const std::string& name) {
+  thread_local std::map<std::string, std::optional<ParsedName>> cache;
+  thread_local std::optional<ParsedName> uncached;
+  const bool remember = &name_parser() == &program_name_parser();
+  if (remember)
+    if (const auto it = cache.find(name); it != cache.end()) return it->second ? &*it->second : nullptr;
+  std::optional<ParsedName> parsed;
   try {
     parsed = parse_name(name);
-    const StructureComparison c = compare_structures(graph, parsed.graph);
+  } catch (const std::exception&) {
+  }
+  if (!remember) {
+    uncached = std::move(parsed);
+    return uncached ? &*uncached : nullptr;
+  }
+  const auto& slot = cache.emplace(name, std::move(parsed)).first->second;
+  return slot ? &*slot : nullptr;
+}
+
+bool same_structure(const MoleculeGraph& graph, const ParsedName* parsed) {
+  if (!parsed) return false;
+  try {
+    const StructureComparison c = compare_structures(graph, parsed->graph);
     return c.same_constitution && c.same_stereo;
   } catch (const std::exception&) {
     return false;
   }
 }
 
-// The hydrogen-bearing positions of a parsed structure (its bond orders are
-// explicit), with the first locant of each.
+// The hydrogen-bearing positions of a parsed structure, with the first locant
+// of each.
 std::vector<std::string> hydrogen_position_locants(const ParsedName& parsed) {
   std::vector<std::string> out;
   for (const int32_t a : parsed.graph.atom_slots()) {
@@ -316,6 +339,43 @@ std::vector<std::string> hydrogen_position_locants(const ParsedName& parsed) {
     const auto it = parsed.locants.find(a);
     out.push_back(it == parsed.locants.end() || it->second.empty() ? "" : it->second.front());
   }
+  return out;
+}
+
+// The heavy atoms of a graph by ascending id, with their bonds.
+SkeletonGraph skeleton_of(const MoleculeGraph& g, std::vector<int32_t>& atoms) {
+  SkeletonGraph out;
+  std::map<int32_t, int> position;
+  atoms.clear();
+  for (const int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].elem != 1) {
+      position[a] = int(atoms.size());
+      atoms.push_back(a);
+      out.elements.push_back(g.atoms[size_t(a)].elem);
+    }
+  out.neighbours.resize(atoms.size());
+  for (size_t k = 0; k < atoms.size(); ++k) {
+    for (const int32_t n : g.neighbors(atoms[k]))
+      if (const auto it = position.find(n); it != position.end()) out.neighbours[k].push_back(it->second);
+    std::sort(out.neighbours[k].begin(), out.neighbours[k].end());
+  }
+  return out;
+}
+
+// The locants the bare name gives the system's one hydrogen-bearing atom, one
+// for each way the name's skeleton lies on the system.
+std::vector<std::string> hydrogen_locants_in(const MoleculeGraph& graph, int32_t position, const ParsedName& bare) {
+  std::vector<int32_t> ring_atoms, name_atoms;
+  const SkeletonGraph ring = skeleton_of(graph, ring_atoms), named = skeleton_of(bare.graph, name_atoms);
+  const size_t at = size_t(std::find(ring_atoms.begin(), ring_atoms.end(), position) - ring_atoms.begin());
+  long budget = kFusedIsomorphismBudget;
+  std::vector<std::string> out;
+  for (const std::vector<int>& mapping : skeleton_isomorphisms(ring, named, kFusedIsomorphismLimit, budget)) {
+    const auto it = bare.locants.find(name_atoms[size_t(mapping[at])]);
+    if (it == bare.locants.end() || it->second.empty()) continue;
+    if (std::find(out.begin(), out.end(), it->second.front()) == out.end()) out.push_back(it->second.front());
+  }
+  std::sort(out.begin(), out.end(), locant_less);
   return out;
 }
 
@@ -330,41 +390,40 @@ bool is_indicated_hydrogen_position(const MoleculeGraph& g, int32_t atom) {
 }
 
 bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name) {
-  ParsedName parsed;
-  return parse_same(graph, name, parsed);
+  return same_structure(graph, parsed_once(name));
 }
 
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified) {
-  ParsedName parsed;
-  for (int h = 0; h <= heavy_atoms; ++h) {
+  std::vector<int32_t> positions;
+  for (const int32_t a : graph.atom_slots())
+    if (is_indicated_hydrogen_position(graph, a)) positions.push_back(a);
+  if (positions.size() > 1 || budget < 1) return false;
+  --budget;
+  const ParsedName* bare = parsed_once(name);
+  if (positions.empty()) {
+    if (!same_structure(graph, bare) || !hydrogen_position_locants(*bare).empty()) return false;
+    verified = name;
+    return true;
+  }
+  // The hydrogen goes where the bare name's numbering puts the system's
+  // hydrogen-bearing atom; a bare name that does not parse leaves every locant.
+  std::vector<std::string> locants;
+  if (bare) {
+    locants = hydrogen_locants_in(graph, positions.front(), *bare);
+  } else {
+    for (int h = 1; h <= heavy_atoms; ++h) locants.push_back(std::to_string(h));
+  }
+  for (const std::string& l : locants) {
     if (budget < 1) return false;
     --budget;
-    const std::string form = h == 0 ? name : std::to_string(h) + "H-" + name;
-    if (!parse_same(graph, form, parsed)) continue;
-    const std::vector<std::string> positions = hydrogen_position_locants(parsed);
-    if (positions.size() > 1) return false;
-    if (h == 0 && positions.empty()) {
+    const std::string form = l + "H-" + name;
+    const ParsedName* parsed = parsed_once(form);
+    if (!same_structure(graph, parsed)) continue;
+    const std::vector<std::string> stated = hydrogen_position_locants(*parsed);
+    if (stated.size() == 1 && stated.front() == l) {
       verified = form;
       return true;
-    }
-    if (positions.empty() || positions.front().empty()) continue;
-    if (h > 0) {
-      if (positions.front() != std::to_string(h)) continue;
-      verified = form;
-      return true;
-    }
-    // The bare name builds the system with its hydrogen where the parser put
-    // it: the name must say so.
-    if (budget < 1) return false;
-    --budget;
-    const std::string stated = positions.front() + "H-" + name;
-    if (parse_same(graph, stated, parsed)) {
-      const std::vector<std::string> again = hydrogen_position_locants(parsed);
-      if (again.size() == 1 && again.front() == positions.front()) {
-        verified = stated;
-        return true;
-      }
     }
   }
   return false;

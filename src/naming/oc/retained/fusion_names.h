@@ -57,11 +57,12 @@ std::vector<int32_t> ring_set_periphery(const std::vector<std::vector<int32_t>>&
 std::vector<std::vector<int32_t>> match_fusion_component(const MoleculeGraph& graph,
                                                          const std::vector<int32_t>& periphery,
                                                          const std::set<int32_t>& atoms, const FusionComponent& row);
-// The first of name, 1H-name, 2H-name, ... that reads back to the graph, each
-// attempt paid from the shared budget. A system with a ring position that
-// carries hydrogen instead of a double bond must say where: only the form whose
-// indicated hydrogen stands on that position is taken, and with two such
-// positions no name is.
+// The name, or its form with indicated hydrogen, that reads back to the graph,
+// each parse paid from the shared budget. A system with a ring position that
+// carries hydrogen instead of a double bond must say where: the hydrogen goes
+// on the locants the bare name's numbering gives that position (every locant
+// from 1 when the bare name does not parse), and only a form whose indicated
+// hydrogen stands there is taken; with two such positions no name is.
 bool verify_fusion_name(const MoleculeGraph& graph, const std::string& name, int heavy_atoms, int& budget,
                         std::string& verified);
 bool name_reads_back_to(const MoleculeGraph& graph, const std::string& name);
