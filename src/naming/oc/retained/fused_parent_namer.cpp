@@ -368,10 +368,16 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       for (const int32_t b : ring.bond_slots()) drawn += m.bond_between(atoms[size_t(ring.bonds[size_t(b)].atom1)],
                                                                         atoms[size_t(ring.bonds[size_t(b)].atom2)])
                                                              ->order == 2;
+      // The trials run on the first form only; the others differ in where the
+      // hydrogen stands and are read back under the same name.
       std::vector<std::string> lowest;
-      for (const MoleculeGraph& form : mancude_ring_graphs(ring, drawn, mancude_double_bonds)) {
-        const std::string& name = fused_parent_candidate_name(form, n);
-        if (name.empty()) continue;
+      const std::vector<MoleculeGraph> forms = mancude_ring_graphs(ring, drawn, mancude_double_bonds);
+      const std::string first = forms.empty() ? std::string() : fused_parent_candidate_name(forms.front(), n);
+      const std::string base = indicated_prefix_free(first);
+      for (size_t k = 0; k < forms.size() && !first.empty(); ++k) {
+        std::string name = first;
+        int budget = kFusionFormReadBacks;
+        if (k > 0 && !verify_fusion_name(forms[k], base, n, budget, name)) continue;
         const std::set<std::string> h = indicated_hydrogen_of(name);
         std::vector<std::string> locants(h.begin(), h.end());
         std::sort(locants.begin(), locants.end(), locant_less);

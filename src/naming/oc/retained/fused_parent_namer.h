@@ -39,6 +39,8 @@ inline constexpr int kFusedIsomorphismLimit = 8;
 inline constexpr int kFusedIsomorphismBudget = 200000;
 inline constexpr long kMancudeSearchSteps = 200000;
 inline constexpr size_t kMancudeForms = 8;
+// Read-backs for each further mancude form, beyond the first form's trials.
+inline constexpr int kFusionFormReadBacks = 2;
 
 bool name_systematic_fused_parent(const Molecule& molecule, const std::vector<int>& ring_path,
                                   FusedParentResult& result);
