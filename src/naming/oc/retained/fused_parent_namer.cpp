@@ -92,11 +92,16 @@ std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int dr
     if (pairs + open / 2 < best) return;
     if (a >= n) {
       if (pairs > best) forms.clear();
-      best = pairs;
+      best = std::max(best, pairs);
       std::vector<int32_t> left;
+      bool drawn_left = true;
       for (int32_t x = 0; x < n; ++x)
-        if (mate[size_t(x)] == -2) left.push_back(x);
-      forms.emplace(left, mate);
+        if (mate[size_t(x)] == -2) {
+          left.push_back(x);
+          drawn_left = drawn_left && is_indicated_hydrogen_position(ring, x);
+        }
+      // The parent's hydrogen stands where the drawn system has hydrogen.
+      if (drawn_left) forms.emplace(left, mate);
       return;
     }
     for (const int32_t b : next[size_t(a)]) {
@@ -123,7 +128,11 @@ std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int dr
       r.bond_type = r.order == 2 ? BT_DOUBLE : BT_SINGLE;
       r.aromatic = 0;
     }
-    for (const int32_t a : g.atom_slots()) g.atoms[size_t(a)].aromatic = 0;
+    // Hydrogen counts follow the new bond orders.
+    for (const int32_t a : g.atom_slots()) {
+      g.atoms[size_t(a)].aromatic = 0;
+      g.atoms[size_t(a)].explicit_h = -1;
+    }
     perceive_aromaticity(g, RingSet{});
     out.push_back(std::move(g));
   }
