@@ -25,6 +25,10 @@ struct FusionName {
 };
 
 constexpr FusionName kNames[] = {
+    // heteroatom locants in brackets place the heteroatoms of the component
+    {"[1,2]oxazolo[4,5-b]pyridine", "c1cnc2cnoc2c1"},
+    {"benzo[e][1,2,4]triazine", "c1ccc2nncnc2c1"},
+    {"[1,2,4]triazolo[4,3-b]pyridazine", "c1cc2nncn2nc1"},
     {"telluropheno[2,3-b]pyrazine", "c1cnc2[te]ccc2n1"},
     {"[1,3]selenazolo[4,5-b]pyrazine", "c1cnc2nc[se]c2n1"},
     {"[1,3]tellurazolo[4,5-b]pyrazine", "c1cnc2nc[te]c2n1"},
