@@ -212,7 +212,7 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
       explicit_numbering = !numberings.empty();
     }
     FusedParentResult fused;
-    if (!oc_feature_disabled("fused_parent") && name_systematic_fused_parent(m, first, fused) &&
+    if (!explicit_numbering && !oc_feature_disabled("fused_parent") && name_systematic_fused_parent(m, first, fused) &&
         fused.name == match.name && !fused.numberings.empty()) {
       numberings = fused.numberings;
       explicit_numbering = true;
@@ -477,10 +477,28 @@ namespace {
 
 std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
                                     bool isotopes);
+std::string name_component_once(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                bool isotopes);
 
 }  // namespace
 
 std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes) {
+  // A partly saturated system named by its mancude fusion parent whose
+  // saturation cannot be cited is named again without one (von Baeyer).
+  const long given = mancude_parents_given();
+  try {
+    return name_component_once(m, atoms, record, isotopes);
+  } catch (const OcUnported&) {
+    if (mancude_parents_given() == given) throw;
+  }
+  ScopedNoMancudeParents without;
+  return name_component_once(m, atoms, record, isotopes);
+}
+
+namespace {
+
+std::string name_component_once(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                bool isotopes) {
   if (!isotopes || !has_isotope_labels(m, atoms)) return name_labelled_component(m, atoms, record, isotopes);
   // Labels on atoms that no parent numbering covers (a suffix or prefix group's
   // own atoms) would vanish from the name: refuse rather than name another
@@ -499,8 +517,6 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   }
   return name;
 }
-
-namespace {
 
 std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
                                     bool isotopes) {
