@@ -1,14 +1,24 @@
 // Per-frame work of the arrangement commands and the cycle layout: a catalytic
 // cycle of 12 steps with side arrows is laid out again every frame; aligning or
 // distributing 1,000 selected objects is one command. Both must stay well inside
-// one 16 ms frame.
+// one 16 ms frame. And the time a save of a 2.7 MB document holds the frame, written
+// on it or handed to the background save.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "document/cycle_layout.h"
+#include "document/qvd_reader.h"
+#include "document/qvd_writer.h"
+#include "platform/files.h"
 #include "workspace/arrange_commands.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
+#include "workspace/file_types.h"
+#include "workspace/save_types.h"
 
 using namespace quorvane;
 
@@ -93,5 +103,59 @@ void BM_DistributeThousandObjects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DistributeThousandObjects)->Unit(benchmark::kMillisecond);
+
+// 1,500 structures of 18 atoms on 15 sheets (2.7 MB of document text), read back
+// as a user's document is: opened from a file, in canonical order.
+Document saved_size_document() {
+  Document doc;
+  doc.sheets.resize(15);
+  for (size_t n = 0; n < 1500; ++n) {
+    PlacedFragment f;
+    int prev = -1;
+    for (int i = 0; i < 18; ++i) {
+      const int a = f.graph.add_atom(i % 5 == 4 ? 8 : 6, 0, 0, 0, -1, 0, false, 0.87f * float(i),
+                                     float((n + size_t(i)) % 7) * 0.1f - 0.5f * float(i % 2), 0);
+      if (prev >= 0) f.graph.add_bond(prev, a, i % 4 == 0 ? 2 : 1);
+      prev = a;
+    }
+    f.x = float(10 + (n % 10) * 28);
+    f.y = float(10 + (n / 10 % 10) * 20);
+    f.identifiers.edit().name = "compound " + std::to_string(n);
+    doc.sheets[n / 100].objects.emplace_back(std::move(f));
+  }
+  std::ostringstream text;
+  write_document(text, doc);
+  Document back;
+  read_document_text(text.str(), back);
+  return back;
+}
+
+// Save / Export As of the native document, as the command runs it: arg 0 writes
+// on the frame (what the command did before), 1 hands the bytes to the worker.
+// Only the frame's share is timed; the worker's write is waited for outside it.
+void BM_SaveDocumentOnTheFrame(benchmark::State& state) {
+  AppState app;
+  load_document(app, saved_size_document());
+  const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  const std::string path = folder + "/qv_bench_save_" + std::to_string(platform::process_id()) + ".qvd";
+  SaveContext context;
+  context.off_frame = state.range(0) == 1;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const SaveOutcome out = save_native_type(app, path, save_types()[0], context);
+    benchmark::DoNotOptimize(out.ok);
+    state.PauseTiming();
+    finish_background_saves(app);
+    if (bytes == 0) {
+      std::vector<unsigned char> written;
+      read_file_bytes(path, written);
+      bytes = written.size();
+    }
+    state.ResumeTiming();
+  }
+  std::remove(path.c_str());
+  state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_SaveDocumentOnTheFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "naming/n2s/name_normalisation.h"
-#include "naming/n2s/tokeniser.h"
-#include "naming/n2s/word_trees.h"
+#include "naming/n2s/parse/name_normalisation.h"
+#include "naming/n2s/parse/tokeniser.h"
+#include "naming/n2s/parse/word_trees.h"
 
 namespace {
 

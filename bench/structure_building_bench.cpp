@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "naming/n2s/build_state.h"
-#include "naming/n2s/parse_tree_xml.h"
-#include "naming/n2s/structure_building.h"
+#include "naming/n2s/base/build_state.h"
+#include "naming/n2s/base/parse_tree_xml.h"
+#include "naming/n2s/build/structure_building.h"
 
 namespace {
 

@@ -1,20 +1,16 @@
 // Any file reads as a pKa reference table: rows that do not read are rejected one
 // by one, never the process.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
 
 #include "chem/pka_table.h"
+#include "scratch_program_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The table reader takes a file: one scratch file per fuzzing process, removed at exit.
-  static const std::string path = "/tmp/qv_fuzz_pka_" + std::to_string(getpid()) + ".tsv";
-  static const struct Remove {
-    ~Remove() { unlink(path.c_str()); }
-  } remove_at_exit;
+  // The table reader takes a file: one in the run's scratch folder.
+  static const std::string path = scratch_folder("pka_table") + "/table.tsv";
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -7,13 +7,18 @@
 # whole run's time keeps the stage bounded there, and the run still has to fuzz
 # past its corpus.
 #   smoke.sh FUZZER WORK_DIR RUNS SEED MAX_LEN CORPUS_DIR...
-# New inputs and crash files go to WORK_DIR, emptied first.
+# New inputs and crash files go to WORK_DIR, emptied first; the files the target
+# writes (settings, presets, inputs handed over as files) go to WORK_DIR/scratch,
+# which is removed when the run ends, however it ends.
 set -eu
 again="sh $0 $*"
 fuzzer=$1 work=$2 runs=$3 seed=$4 max_len=$5
 shift 5
 rm -rf "$work"
-mkdir -p "$work/found"
+mkdir -p "$work/found" "$work/scratch"
+export QV_FUZZ_SCRATCH="$work/scratch"
+trap 'rm -rf "$work/scratch"' EXIT
+trap 'exit 1' INT TERM
 loaded=$(find "$@" -type f | wc -l)
 set -- -seed="$seed" -runs=$((loaded + runs)) -max_len="$max_len" -timeout=10 -max_total_time=90 -rss_limit_mb=2048 \
   -reload=0 -artifact_prefix="$work/" "$work/found" "$@"

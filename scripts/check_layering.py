@@ -14,7 +14,13 @@ program, on top. A file fails when it includes
   - an operating-system header outside src/platform/,
   - within gui, a header of a subfolder above its own in GUI_FLOORS, or of the
     windows directly in src/gui/ (which sit on top of every subfolder); a gui
-    subfolder missing from GUI_FLOORS fails too, so the order stays written down.
+    subfolder missing from GUI_FLOORS fails too, so the order stays written down,
+  - within a naming engine, a header of a stage after its own in NAMING_STAGES; a
+    file directly in the engine's folder or in a stage folder not listed fails too,
+  - <regex> outside src/naming/, or a header of src/naming/ that hands <regex> on
+    (itself or through the naming headers it includes) included from outside it.
+A library of BELOW_WINDOWS listed above gui in src/CMakeLists.txt fails there, so
+that the rules above keep every gui header and Dear ImGui out of it.
 Each failure is printed as "FILE:LINE: message"; the exit code is 1 when there is one.
 """
 
@@ -29,6 +35,21 @@ WINDOWS = "gui"  # from here up every library may use Dear ImGui
 # widgets it shares) knows no tool, command or sheet-object code; the files
 # directly in src/gui/ (the canvas window, the inspector) sit on top of them all.
 GUI_FLOORS = ["canvas", "objects", "clipboard", "menus", "commands", "tools"]
+# Libraries that run no window code: the assistant bridge runs the commands of
+# workspace/headless_commands.h, so it sits below gui and includes none of it.
+BELOW_WINDOWS = ["bridge"]
+# The stage folders of each naming engine, first to last: a stage may include its
+# own headers, those of earlier stages and base, never a later stage's. A later
+# stage's service that an earlier one needs is declared in base (n2s: the stage
+# interface of base/build_stages.h; oc: the recursive entries of
+# base/recursive_naming.h), so there are no exceptions.
+NAMING_STAGES = {
+    "naming/n2s": ["base", "parse", "components", "processing", "build", "rings", "stereo"],
+    "naming/oc": ["base", "retained", "ring_systems", "numbering", "groups", "ions", "components",
+                  "adapter"],
+}
+NAMING = "naming"  # the only folder whose files may use <regex>
+REGEX_HEADER = "regex"
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx")
 
@@ -101,6 +122,21 @@ def gui_floor(rel_path):
     if len(parts) == 2:
         return len(GUI_FLOORS), "the windows"
     return (GUI_FLOORS.index(parts[1]) if parts[1] in GUI_FLOORS else -1), parts[1]
+
+
+def naming_stage(rel_path):
+    """(engine, rank, stage) of a src-relative path inside a naming engine, with rank
+    -1 for a file outside its listed stage folders; None outside the engines."""
+    for engine, stages in NAMING_STAGES.items():
+        if rel_path.startswith(engine + "/"):
+            parts = rel_path[len(engine) + 1:].split("/")
+            stage = parts[0] if len(parts) > 1 else ""
+            return engine, (stages.index(stage) if stage in stages else -1), stage
+    return None
+
+
+def in_naming(rel_path):
+    return rel_path.startswith(NAMING + "/")
 
 
 def matches(name, patterns):
@@ -182,7 +218,47 @@ def main(argv):
             if any(matches(name, IMGUI_PATTERNS) for _, _, name in includes_of(os.path.join(src, rel))):
                 imgui_headers.add(rel)
 
+    # Headers of naming that hand <regex> on: including it, or including one that does.
+    def resolve(rel, bracket, name):
+        if bracket == '"':
+            beside = os.path.normpath(os.path.join(os.path.dirname(rel), name)).replace(os.sep, "/")
+            if not beside.startswith("..") and os.path.isfile(os.path.join(src, beside)):
+                return beside
+        candidate = os.path.normpath(name).replace(os.sep, "/")
+        if not candidate.startswith("..") and os.path.isfile(os.path.join(src, candidate)):
+            return candidate
+        return None
+
+    naming_headers = [rel for rel in files if in_naming(rel) and rel.endswith((".h", ".hpp"))]
+    header_includes = {rel: includes_of(os.path.join(src, rel)) for rel in naming_headers}
+    regex_headers = {rel for rel in naming_headers
+                     if any(b == "<" and n == REGEX_HEADER for _, b, n in header_includes[rel])}
+    grown = True
+    while grown:
+        grown = False
+        for rel in naming_headers:
+            if rel not in regex_headers and any(resolve(rel, b, n) in regex_headers
+                                                for _, b, n in header_includes[rel]):
+                regex_headers.add(rel)
+                grown = True
+
     violations = []
+    for lib in BELOW_WINDOWS:
+        if lib in rank and WINDOWS in rank and rank[lib] > windows_rank:
+            line = 1
+            with open(os.path.join(src, "CMakeLists.txt"), encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    m = ADD_SUBDIRECTORY.match(text.split("#", 1)[0])
+                    if m and m.group(1) == lib:
+                        line = number
+            violations.append(("src/CMakeLists.txt", line,
+                               f"{lib} is listed above {WINDOWS}: it runs no window code and must sit below it"))
+    for rel in files:
+        stage = naming_stage(rel)
+        if stage is not None and stage[1] < 0:
+            message = (f"{stage[0]} stage folder {stage[2]} is not in NAMING_STAGES" if stage[2] else
+                       f"{stage[0]} holds files only in its stage folders (NAMING_STAGES)")
+            violations.append(("src/" + rel, 1, message))
     for rel in files:
         floor = gui_floor(rel)
         if floor is not None and floor[0] < 0 and rel.endswith(SOURCE_SUFFIXES):
@@ -198,6 +274,10 @@ def main(argv):
                     violations.append((shown, number,
                                        f"{lib} includes Dear ImGui ({name}); below {WINDOWS} only "
                                        f"{UI_HALF} and {SHELL} may"))
+                continue
+            if bracket == "<" and name == REGEX_HEADER:
+                if not in_naming(rel):
+                    violations.append((shown, number, f"<regex> outside src/{NAMING}/"))
                 continue
             if name in OS_HEADERS or matches(name, OS_HEADER_PATTERNS):
                 if not in_platform:
@@ -219,6 +299,8 @@ def main(argv):
                     target = candidate
             if target is None:
                 continue
+            if target in regex_headers and not in_naming(rel):
+                violations.append((shown, number, f"{lib} includes <regex> through {name}"))
             target_lib = library_of(target, order)
             if target_lib is None:
                 violations.append((shown, number, f"{lib} includes {name} of the program"))
@@ -232,6 +314,12 @@ def main(argv):
                     violations.append((shown, number,
                                        f"gui/{own_floor[1]} includes {name} of {target_floor[1]}, "
                                        f"above it in GUI_FLOORS"))
+            elif lib in NAMING_STAGES and target_lib == lib:
+                own_stage, target_stage = naming_stage(rel), naming_stage(target)
+                if own_stage[1] >= 0 and target_stage[1] > own_stage[1]:
+                    violations.append((shown, number,
+                                       f"{own_stage[0]}/{own_stage[2]} includes {name} of "
+                                       f"{target_stage[2]}, a later stage in NAMING_STAGES"))
             elif target in imgui_headers and not may_use_imgui(lib):
                 violations.append((shown, number,
                                    f"{lib} includes Dear ImGui through {name}; below {WINDOWS} "

@@ -3,6 +3,8 @@
 #include "app/dialogs.h"
 #include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
+#include "platform/files.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
 
@@ -28,7 +30,7 @@ int ask_to_save(AppState& app, const char* failure) {
     if (!ends_with_qvd(path)) path += ".qvd";
   }
   if (!quorvane::save_document(flushed_document(app), path)) {
-    set_status(app, "ERROR: could not save " + path + failure, 6);
+    set_status(app, "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() + failure, 6);
     return -1;
   }
   app.document_path = path;
@@ -39,6 +41,8 @@ int ask_to_save(AppState& app, const char* failure) {
 }  // namespace
 
 bool confirm_close(AppState& app) {
+  // A save still being written settles first: once written, its content is saved.
+  finish_background_saves(app);
   if (app.edit_count == app.saved_count) return true;
   // An embedded drawing goes back to its file at shut-down, unless that file is
   // not a document: then the work is saved like any other.
@@ -49,6 +53,7 @@ bool confirm_close(AppState& app) {
 }
 
 bool confirm_replace_document(AppState& app) {
+  finish_background_saves(app);
   if (app.edit_count == app.saved_count) return true;
   const int answer = ask_to_save(app, " - the document stays open");
   return answer == 0 || answer == 1;

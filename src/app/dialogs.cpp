@@ -100,7 +100,8 @@ bool run_modal(const std::function<bool()>& frame) {
     started = quorvane::start_secondary_ui_backends();
   }
   ImGui::SetCurrentContext(ctx);
-  // Keys released after the last dialog closed went to the editor's context.
+  // The key that closed the last dialog was let go while the editor had the events:
+  // held here, it would repeat (an Enter accepting the next dialog at once).
   ImGui::GetIO().ClearInputKeys();
   if (outer) ImGui::GetStyle() = outer->Style;  // the editor's theme and scale
   bool closed = false;

@@ -78,6 +78,9 @@ void load_settings_text(AppState& app, const std::string& text) {
 
 void load_settings(AppState& app) {
   const std::string path = quorvane::preset_file_path(kSettingsPresetName);
+  // Saves of the settings and presets killed mid-write left their temporaries here.
+  if (const size_t slash = path.find_last_of('/'); slash != std::string::npos && slash > 0)
+    quorvane::platform::remove_stale_saving_files(path.substr(0, slash));
   std::ifstream file(path, std::ios::binary);
   if (path.empty() || !file) {
     app.toolstrip_fits_columns = true;  // a first start: every button shows

@@ -10,7 +10,7 @@
 #include "core/formula.h"
 #include "core/graph_transfer.h"
 #include "geom3d/depiction_names.h"
-#include "naming/oc/number_atoms.h"
+#include "naming/oc/adapter/number_atoms.h"
 
 namespace quorvane::live {
 

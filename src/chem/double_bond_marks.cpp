@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <mutex>
 #include <unordered_map>
 
 #include "chem/cip_labels.h"
@@ -28,24 +27,10 @@ bool plain_double(const BondRecord& b) {
 
 bool is_direction_mark(uint8_t s) { return s == BS_UP || s == BS_DOWN; }
 
-std::mutex& labeller_mutex() {
-  static std::mutex m;
-  return m;
-}
-CipBondLabeller& labeller_slot() {
-  static CipBondLabeller l;
-  return l;
-}
-
-std::vector<uint8_t> cip_bond_labels(const MoleculeGraph& g) {
-  CipBondLabeller l;
-  {
-    std::lock_guard<std::mutex> lock(labeller_mutex());
-    l = labeller_slot();
-  }
+std::vector<uint8_t> cip_bond_labels(const MoleculeGraph& g, const CipBondLabeller& labeller) {
   std::vector<uint8_t> labels;
-  if (l) {
-    labels = l(g);
+  if (labeller) {
+    labels = labeller(g);
   } else {
     const std::vector<char> cip = assign_cip_labels(g).bond_labels;
     labels.assign(cip.begin(), cip.end());
@@ -102,11 +87,6 @@ std::vector<int> bond_ring_sizes(const MoleculeGraph& g, const AtomRings& rings)
 
 }  // namespace
 
-void set_cip_bond_labeller(CipBondLabeller labeller) {
-  std::lock_guard<std::mutex> lock(labeller_mutex());
-  labeller_slot() = std::move(labeller);
-}
-
 namespace {
 
 // smallest_ring_size_of_bond over sssr = sssr_rings(graph).
@@ -149,7 +129,7 @@ class LazyRings {
 
 int perceive_mark(const MoleculeGraph& graph, int32_t bond, LazyRings& sssr);
 int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, MarkSource source,
-                   LazyRings& sssr);
+                   LazyRings& sssr, const CipBondLabeller& labeller = {});
 
 }  // namespace
 
@@ -431,15 +411,15 @@ int cumulene_mark(const MoleculeGraph& graph, int32_t bond) {
 }
 
 int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& given,
-                                MarkSource source) {
+                                MarkSource source, const CipBondLabeller& labeller) {
   LazyRings sssr(graph);
-  return mark_remaining(graph, given, source, sssr);
+  return mark_remaining(graph, given, source, sssr, labeller);
 }
 
 namespace {
 
 int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, MarkSource source,
-                   LazyRings& sssr) {
+                   LazyRings& sssr, const CipBondLabeller& labeller) {
   std::vector<int32_t> rest;
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
@@ -491,7 +471,7 @@ int mark_remaining(MoleculeGraph& graph, const std::vector<int32_t>& given, Mark
   // Only marks set here are checked against their CIP labels: without one the
   // labels are not needed.
   for (int pass = 0; pass < 6 && !d.empty(); ++pass) {
-    const std::vector<uint8_t> labels = cip_bond_labels(graph);
+    const std::vector<uint8_t> labels = cip_bond_labels(graph, labeller);
     bool removed = false;
     for (int32_t b : d) {
       if (!graph.is_bond_live(b) || graph.bonds[size_t(b)].stereo == BS_NONE) continue;

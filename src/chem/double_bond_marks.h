@@ -22,10 +22,14 @@ int configuration_from_direction_marks(const MoleculeGraph& graph, int32_t bond)
 int perceive_double_bond_mark(const MoleculeGraph& graph, int32_t bond);
 
 enum class MarkSource { DirectionMarks, Drawing };
+// The CIP labeller's bond descriptors (one byte per bond slot, 0 = none), which
+// decide whether a mark on a non-candidate bond is kept. An empty one stands for
+// the bond labels of assign_cip_labels.
+using CipBondLabeller = std::function<std::vector<uint8_t>(const MoleculeGraph&)>;
 // Marks double bonds the candidate test rejected and keeps them only where the
 // CIP labeller gives the bond a descriptor; returns how many bonds keep a mark.
 int mark_remaining_double_bonds(MoleculeGraph& graph, const std::vector<int32_t>& bonds,
-                                MarkSource source);
+                                MarkSource source, const CipBondLabeller& labeller = {});
 
 // The chain of cumulated double bonds whose central bond this is (odd chains of
 // three or more bonds only); empty otherwise.
@@ -55,11 +59,5 @@ bool double_bond_marks_possible(const MoleculeGraph& graph);
 // direction mark the rings come in any order (sssr_in_any_order): enough for
 // aromaticity perception, not for what reads the order of the list.
 void perceive_stereo_keeping_rings(MoleculeGraph& graph, AtomRings& sssr);
-
-// The CIP labeller's bond descriptors (one byte per bond slot, 0 = none), which
-// decide whether a mark on a non-candidate bond is kept. Without an installed
-// labeller the bond labels of assign_cip_labels decide.
-using CipBondLabeller = std::function<std::vector<uint8_t>(const MoleculeGraph&)>;
-void set_cip_bond_labeller(CipBondLabeller labeller);
 
 }  // namespace quorvane

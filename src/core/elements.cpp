@@ -95,17 +95,4 @@ const std::map<int, int>& valence_electron_table() {
   return t;
 }
 
-const std::regex& trifluoroacetate_pattern() {
-  static const std::regex re("tri-?fluoro-?acetate?", std::regex::ECMAScript | std::regex::icase);
-  return re;
-}
-
-const std::regex& ester_acid_word_pattern() {
-  static const std::regex re(
-      "(ortho-?)?(bor|phosphor|phosphate?|phosphite?)|carbam|carbon|sulfur|sulfate?|sulfite?|"
-      "diphosphate?|triphosphate?",
-      std::regex::ECMAScript | std::regex::icase);
-  return re;
-}
-
 }  // namespace quorvane

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -51,8 +50,5 @@ const std::set<int>& lone_pair_element_set();
 const std::array<std::array<double, 3>, 4>& tetrahedral_directions();
 const std::map<int, int>& default_valence_table();
 const std::map<int, int>& valence_electron_table();
-// Name patterns the name-to-structure builder tests acid words against.
-const std::regex& trifluoroacetate_pattern();
-const std::regex& ester_acid_word_pattern();
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "core/data_files.h"
@@ -72,6 +73,8 @@ RecoveryStore::RecoveryStore(const std::string& folder)
       id_(make_entry_id()),
       lock_((fs::path(folder_) / (id_ + ".lock")).string()) {
   sweep_ended_locks();
+  // And the temporaries of copies whose process was killed while writing them.
+  platform::remove_stale_saving_files(folder_);
 }
 
 void RecoveryStore::sweep_ended_locks() const {
@@ -99,19 +102,32 @@ std::string RecoveryStore::entry_path(const std::string& id, const std::string& 
   return (fs::path(folder_) / (id + extension)).string();
 }
 
-bool RecoveryStore::save_entry(const Document& doc, const std::string& name) {
-  if (!save_document(doc, entry_path(id_, ".qvd"))) return false;
-  const std::string meta = entry_path(id_, ".meta");
-  const std::string temp = meta + ".saving";
+RecoveryCopy RecoveryStore::copy_of(const Document& doc, const std::string& name) const {
+  RecoveryCopy copy;
+  copy.qvd_path = entry_path(id_, ".qvd");
+  std::ostringstream text;
+  write_document(text, doc);
+  copy.qvd_text = std::move(text).str();
+  copy.meta_path = entry_path(id_, ".meta");
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-  const std::string text = "name " + clean_name(name) + "\nat " + qvd::format_int(seconds) + "\n";
-  if (!platform::write_file_synced(temp, text)) {
+  copy.meta_text = "name " + clean_name(name) + "\nat " + qvd::format_int(seconds) + "\n";
+  return copy;
+}
+
+bool write_recovery_copy(const RecoveryCopy& copy) {
+  if (!platform::write_file_atomic(copy.qvd_path, copy.qvd_text)) return false;
+  const std::string temp = copy.meta_path + ".saving";
+  if (!platform::write_file_synced(temp, copy.meta_text)) {
     platform::remove_file(temp);
     return false;
   }
-  return platform::replace_file(temp, meta);
+  return platform::replace_file(temp, copy.meta_path);
+}
+
+bool RecoveryStore::save_entry(const Document& doc, const std::string& name) {
+  return write_recovery_copy(copy_of(doc, name));
 }
 
 bool RecoveryStore::load_entry(const std::string& id, Document& out) const {

@@ -24,6 +24,15 @@ std::string recovery_folder();
 // 1 to 40 hexadecimal digits.
 bool is_recovery_entry_id(const std::string& id);
 
+// A copy of a document as an entry holds it: made where the document lives (the
+// user-interface thread) and written by write_recovery_copy on any thread.
+struct RecoveryCopy {
+  std::string qvd_path, qvd_text;
+  std::string meta_path, meta_text;
+};
+// The document file atomically, then the ".meta" beside it; true when both are written.
+bool write_recovery_copy(const RecoveryCopy& copy);
+
 class RecoveryStore {
  public:
   // Creates the folder (errors ignored), makes the entry id from the start time and
@@ -41,6 +50,8 @@ class RecoveryStore {
   std::string entry_path(const std::string& id, const std::string& extension) const;
   // Writes the document and its ".meta" (display name and time) under the own id.
   bool save_entry(const Document& doc, const std::string& name);
+  // What save_entry writes, for a write off the user-interface thread.
+  RecoveryCopy copy_of(const Document& doc, const std::string& name) const;
   bool load_entry(const std::string& id, Document& out) const;
   bool remove_entry(const std::string& id);
   bool remove_own_entry();

@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include "platform/environment.h"
 
@@ -240,88 +243,207 @@ const std::vector<std::string>& system_font_folders() {
   return folders;
 }
 
-bool write_file_synced(const std::string& path, std::string_view bytes) {
+namespace {
+
+thread_local int write_error = 0;
+
+// Keeps the cause of a failed step (errno, or EIO when a call failed without one).
+bool failed(int error) {
+  write_error = error != 0 ? error : EIO;
+  return false;
+}
+
+bool synced_write(const std::string& path, std::string_view bytes) {
   const DurableWriteCalls& sys = calls();
   const int fd = sys.open_for_write(path.c_str());
-  if (fd < 0) return false;
+  if (fd < 0) return failed(errno);
   const char* p = bytes.data();
   size_t left = bytes.size();
-  bool ok = true;
+  int error = 0;
   while (left > 0) {
     const long n = sys.write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      error = n < 0 ? errno : ENOSPC;  // no progress: the device took nothing more
       break;
     }
     p += n;
     left -= size_t(n);
   }
   // The bytes must be on the disk before a rename can make them the file.
-  if (ok && sys.fsync(fd) != 0) ok = false;
-  if (sys.close(fd) != 0) ok = false;
-  return ok;
+  if (error == 0 && sys.fsync(fd) != 0) error = errno ? errno : EIO;
+  if (sys.close(fd) != 0 && error == 0) error = errno ? errno : EIO;
+  return error == 0 || failed(error);
 }
 
-bool replace_file(const std::string& from, const std::string& to) {
-  if (calls().rename(from.c_str(), to.c_str()) != 0) return false;
+bool rename_synced(const std::string& from, const std::string& to) {
+  if (calls().rename(from.c_str(), to.c_str()) != 0) return failed(errno);
   sync_folder(folder_of(to));  // the rename itself has happened; durability is best effort
   return true;
 }
 
+}  // namespace
+
+bool write_file_synced(const std::string& path, std::string_view bytes) {
+  write_error = 0;
+  return synced_write(path, bytes);
+}
+
+bool replace_file(const std::string& from, const std::string& to) {
+  write_error = 0;
+  return rename_synced(from, to);
+}
+
+int last_write_error() { return write_error; }
+
+void clear_last_write_error() { write_error = 0; }
+
+std::string write_error_text(int error) {
+  switch (error) {
+    case 0: return {};
+    case EROFS: return "read-only file system";
+    case ENOSPC: return "no space left on the device";
+    case EDQUOT: return "disk quota exceeded";
+    case EFBIG: return "file too large";
+    case ENOENT:
+    case ENOTDIR: return "no such folder";
+    case ENAMETOOLONG: return "name too long";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case ELOOP: return "a loop of symbolic links";
+    case EISDIR: return "a folder has that name";
+    case EIO: return "input/output error";
+    default: {
+      std::string text = std::strerror(error);
+      if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = char(text[0] - 'A' + 'a');
+      return text;
+    }
+  }
+}
+
+std::string last_write_error_suffix() {
+  const std::string text = write_error_text(write_error);
+  return text.empty() ? text : ": " + text;
+}
+
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
-namespace {
-
-// Removes "NAME.saving-PID" siblings of path whose process no longer runs.
-void remove_stale_saving_files(const std::string& path) {
-  const std::string folder = folder_of(path);
-  const size_t slash = path.find_last_of('/');
-  const std::string prefix =
-      (slash == std::string::npos ? path : path.substr(slash + 1)) + ".saving-";
+void remove_stale_saving_files(const std::string& folder) {
+  static constexpr std::string_view kMark = ".saving-";
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> stale;
   while (dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view name = e->d_name;
+    const size_t mark = name.rfind(kMark);
+    if (mark == std::string_view::npos || mark == 0) continue;
+    const std::string_view digits = name.substr(mark + kMark.size());
+    if (digits.empty() || digits.size() > 9) continue;
     long pid = 0;
-    bool digits = true;
-    for (size_t i = prefix.size(); i < name.size() && digits; ++i) {
-      digits = name[i] >= '0' && name[i] <= '9' && pid < 100000000;
-      pid = pid * 10 + (name[i] - '0');
-    }
-    if (!digits || pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) stale.push_back(folder + "/" + name);
+    for (char c : digits) pid = (pid < 0 || c < '0' || c > '9') ? -1 : pid * 10 + (c - '0');
+    if (pid <= 0 || pid == ::getpid()) continue;
+    // Only a regular file of this user: what a save of ours (or of another
+    // session of this user) can have left.
+    const std::string full = folder + "/" + std::string(name);
+    struct stat st;
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) stale.push_back(full);
   }
   ::closedir(dir);
   for (const std::string& f : stale) ::unlink(f.c_str());
 }
 
+namespace {
+
 // The file a save replaces: a symbolic link is followed to its end (a link
 // replaced by a regular file would leave its target stale), relative targets
-// against the link's folder. A loop of links ends at the 40th.
-std::string save_target(const std::string& path) {
+// against the link's folder. A link that cannot be read, or a chain longer than
+// the system follows (a loop), is refused: false with the cause kept.
+bool save_target(const std::string& path, std::string& target) {
   std::string p = path;
-  for (int hop = 0; hop < 40; ++hop) {
+  for (int hop = 0; hop <= 40; ++hop) {
     struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno != ENOENT) return failed(errno);
+      target = p;  // a new file, or the missing end of a link
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (S_ISDIR(st.st_mode)) return failed(EISDIR);
+      target = p;
+      return true;
+    }
     std::string link(size_t(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-    if (n <= 0 || size_t(n) >= link.size()) return p;
+    if (n <= 0) return failed(n < 0 ? errno : ENOENT);
+    if (size_t(n) >= link.size()) return failed(ENAMETOOLONG);  // the link grew while read
     link.resize(size_t(n));
     p = link[0] == '/' ? link : folder_of(p) + "/" + link;
   }
-  return p;
+  return failed(ELOOP);
 }
+
+// "NAME.saving-PID" beside the target, NAME cut (at a UTF-8 character boundary)
+// where the whole would pass the folder's longest name.
+std::string temporary_name(const std::string& target) {
+  const std::string suffix = ".saving-" + std::to_string(process_id());
+  const size_t slash = target.find_last_of('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const long limit = ::pathconf(folder_of(target).c_str(), _PC_NAME_MAX);
+  const size_t most = limit > 0 ? size_t(limit) : 255;
+  std::string name = target.substr(base);
+  if (name.size() <= most && name.size() + suffix.size() > most) {
+    size_t keep = most - suffix.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name.resize(keep);
+  }
+  return target.substr(0, base) + name + suffix;
+}
+
+// The temporaries this process is writing: two writes of one file (a background
+// save and a save on the frame) would share one, so the second waits for the first;
+// writes of other files go on at once.
+class TemporaryClaim {
+ public:
+  explicit TemporaryClaim(std::string temp) : temp_(std::move(temp)) {
+    std::unique_lock<std::mutex> lock(mutex());
+    released().wait(lock, [&] { return !claimed().contains(temp_); });
+    claimed().insert(temp_);
+  }
+  ~TemporaryClaim() {
+    std::lock_guard<std::mutex> lock(mutex());
+    claimed().erase(temp_);
+    released().notify_all();
+  }
+  TemporaryClaim(const TemporaryClaim&) = delete;
+  TemporaryClaim& operator=(const TemporaryClaim&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::condition_variable& released() {
+    static std::condition_variable c;
+    return c;
+  }
+  static std::set<std::string>& claimed() {
+    static std::set<std::string> s;
+    return s;
+  }
+  std::string temp_;
+};
 
 }  // namespace
 
 bool write_file_atomic(const std::string& path, std::string_view bytes) {
-  const std::string target = save_target(path);
-  remove_stale_saving_files(target);
-  const std::string temp = target + ".saving-" + std::to_string(process_id());
-  if (!write_file_synced(temp, bytes)) {
+  write_error = 0;
+  std::string target;
+  if (!save_target(path, target)) return false;
+  const std::string temp = temporary_name(target);
+  const TemporaryClaim claim(temp);
+  remove_stale_saving_files(folder_of(target));
+  if (!synced_write(temp, bytes)) {
     remove_file(temp);
     return false;
   }
@@ -334,7 +456,7 @@ bool write_file_atomic(const std::string& path, std::string_view bytes) {
       // Not permitted: the file stays this user's, with the mode kept.
     }
   }
-  if (!replace_file(temp, target)) {
+  if (!rename_synced(temp, target)) {
     remove_file(temp);
     return false;
   }

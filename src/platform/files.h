@@ -74,6 +74,19 @@ bool write_file_synced(const std::string& path, std::string_view bytes);
 // Renames from onto to, replacing it, then flushes the folder entry. A rename
 // across file systems fails (the callers keep both names in one folder).
 bool replace_file(const std::string& from, const std::string& to);
+
+// Why the last write_file_synced, replace_file or write_file_atomic of the calling
+// thread failed, as errno said it (0 after a success): each of them sets it, so a
+// message composed above them can name the cause.
+int last_write_error();
+// Forgets it, so that a failure that wrote nothing is not given an older cause.
+void clear_last_write_error();
+// The cause in a few words for a status line: "read-only file system", "no space
+// left on the device", "no such folder", "name too long", "permission denied", ...
+// ("" for 0).
+std::string write_error_text(int error);
+// ": " + write_error_text(last_write_error()), or "" when there is no cause.
+std::string last_write_error_suffix();
 // Removes a file; true when it is gone (also when it never existed).
 bool remove_file(const std::string& path);
 
@@ -93,13 +106,18 @@ const DurableWriteCalls& system_durable_write_calls();
 void set_durable_write_calls(const DurableWriteCalls* calls);
 
 // Writes the whole file so that `path` holds either its old bytes or all the new
-// ones: the bytes go to "PATH.saving-PID" in the same folder, are synced and
-// renamed over `path`. A symbolic link is written through to its target, and the
-// new file keeps the mode and (where permitted) the owner of the one it replaces.
-// Temporary files that earlier processes left beside `path` when they died
-// mid-save are removed first. False on any failure, with `path` untouched and no
-// temporary file of ours left behind.
+// ones: the bytes go to "PATH.saving-PID" in the same folder (the name shortened
+// where that suffix would make it too long), are synced and renamed over `path`.
+// A symbolic link is written through to its target; a loop of links is refused
+// (ELOOP). The new file keeps the mode and (where permitted) the owner of the one
+// it replaces. The temporary files that dead processes left in that folder are
+// removed first. False on any failure (last_write_error says why), with `path`
+// untouched and no temporary file of ours left behind. Two writes of one file in
+// one process (they would share the temporary) run one after the other.
 bool write_file_atomic(const std::string& path, std::string_view bytes);
+// Removes the "NAME.saving-PID" files of the folder (any NAME) whose process no
+// longer runs: what a save killed between writing and renaming leaves behind.
+void remove_stale_saving_files(const std::string& folder);
 
 // An exclusive advisory lock held through an open lock file. The file is created
 // when missing and removed when the lock is released; a process that dies loses

@@ -35,6 +35,7 @@
 #include "workspace/active_sheet_merge.h"
 #include "workspace/app_state.h"
 #include "workspace/background_layout.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_stubs.h"
 #include "workspace/number_fields.h"
 #include "workspace/recovery.h"
@@ -133,7 +134,7 @@ double idle_wait_seconds(const AppState& app, double now) {
     return 0;
   double wait = ImGui::GetIO().WantTextInput ? 0.25 : 1.0;
   // A layout off the frame is looked at often, so that its result shows at once.
-  if (background_layout_running(app)) wait = 0.1;
+  if (background_layout_running(app) || background_saves_pending(app)) wait = 0.1;
   if (!app.export_frame.dev_shot_path.empty())
     wait = std::min(wait, app.export_frame.dev_shot_start < 0 ? 0.0 : 3.0 - (now - app.export_frame.dev_shot_start));
   if (app.status_until > now) wait = std::min(wait, app.status_until - now);
@@ -208,6 +209,7 @@ void draw_frame_ui(AppState& app) {
   canonicalize_editor_graph(app);
   pump_live_requests(app);
   pump_background_layout(app);
+  pump_background_saves(app);
   refresh_number_fields(app);
   autosave_settings(app);
   recovery_autosave(app);
@@ -293,6 +295,8 @@ void finish_dev_shot(AppState& app) {
 }
 
 void app_shutdown(AppState& app) {
+  // A save still being written ends first, with its report and clean state.
+  finish_background_saves(app);
   // A template load still running would outlive the program's data at exit.
   reset_template_loader();
   // Only an edited drawing goes back, and never over a file that is not a document.

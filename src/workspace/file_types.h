@@ -48,6 +48,9 @@ struct SaveContext {
   VecPt display;
   // The active sheet drawn whole, as the sheet exports draw it (96 units per inch).
   std::function<VectorScene()> sheet_scene;
+  // The command reports later results itself: a writer of a whole document may
+  // hand its bytes to a background save (the outcome is then deferred).
+  bool off_frame = false;
 };
 
 struct FileFormat;

@@ -223,15 +223,19 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
     return false;
   }
   int skipped = 0;
-  std::vector<quorvane::MolfileRecord> records = quorvane::read_sdf(text, &skipped);
+  std::string refusal;
+  std::vector<quorvane::MolfileRecord> records = quorvane::read_sdf(text, &skipped, &refusal);
+  // The skipped count, with why the first record refused for a number was.
+  const std::string skipped_text =
+      std::to_string(skipped) + " skipped" + (refusal.empty() ? std::string() : ": " + refusal);
   if (records.empty()) {
     report = "ERROR: no readable V2000 records in " + path;
-    if (skipped > 0) report += " (" + std::to_string(skipped) + " skipped)";
+    if (skipped > 0) report += " (" + skipped_text + ")";
     return false;
   }
   std::string suffix;
   if (records.size() >= 2) suffix = "  (" + std::to_string(records.size()) + " records, showing #1)";
-  if (skipped > 0) suffix += "  (" + std::to_string(skipped) + " skipped)";
+  if (skipped > 0) suffix += "  (" + skipped_text + ")";
   const quorvane::MolfileRecord& rec = records.front();
   const int32_t atoms = rec.graph.live_atom_count;
   const MoleculeGraph& ed = app.editor.graph;

@@ -1,5 +1,6 @@
 #include "workspace/recovery.h"
 
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
 
@@ -27,8 +28,16 @@ void recovery_autosave(AppState& app) {
   if (app.edit_count == app.recovery_copy_edit || app.editor_busy()) return;
   if (app.frame_time - app.recovery_copy_time < kCopyInterval) return;
   app.recovery_copy_time = app.frame_time;
-  if (app.recovery->save_entry(flushed_document(app), document_display_name(app)))
-    app.recovery_copy_edit = app.edit_count;
+  // Made on the frame, written off it; the copy counts once it is on the disk.
+  const int32_t edits = app.edit_count;
+  quorvane::RecoveryCopy copy = app.recovery->copy_of(flushed_document(app), document_display_name(app));
+  BackgroundSave save;
+  save.target = copy.qvd_path;
+  save.write = [copy = std::move(copy)] { return quorvane::write_recovery_copy(copy); };
+  save.done = [edits](AppState& a, bool ok, int) {
+    if (ok && a.recovery) a.recovery_copy_edit = edits;
+  };
+  queue_background_save(app, std::move(save));
 }
 
 void recovery_at_shutdown(AppState& app) {
@@ -58,6 +67,7 @@ void recover_kept_drawing(AppState& app, size_t row) {
   // Copy the drawing under this program's own entry before the old one goes.
   app.recovery_copy_time = -1e9;
   recovery_autosave(app);
+  finish_background_saves(app);
   app.recovery->remove_entry(entry.id);
   set_status(app, "recovered: " + entry.name + " (not saved yet)", 4);
 }

@@ -23,7 +23,9 @@
 #include "formats/molfile/reaction_import.h"
 #include "formats/molfile/rxn_writer.h"
 #include "formats/molfile/sd_writer.h"
+#include "platform/files.h"
 #include "workspace/app_state.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/sheet_image_export.h"
 #include "workspace/sheet_reactions.h"
@@ -271,7 +273,7 @@ bool save_cdxml_file(const quorvane::Document& doc, const std::string& path, std
   std::ostringstream text;
   quorvane::write_cdxml_document(doc, text, "");
   if (!save_stream_text(path, text)) {
-    error = "could not write " + path;
+    error = "could not write " + path + quorvane::platform::last_write_error_suffix();
     return false;
   }
   return true;
@@ -284,7 +286,7 @@ bool save_cdx_file(const quorvane::Document& doc, const std::string& path, std::
     return false;
   }
   if (!quorvane::save_binary_file(path, bytes.str())) {
-    error = "could not write " + path;
+    error = "could not write " + path + quorvane::platform::last_write_error_suffix();
     return false;
   }
   return true;
@@ -362,9 +364,30 @@ int save_orca_inputs(const MoleculeGraph& g, const std::string& path, const std:
   return written;
 }
 
-SaveOutcome save_native_type(AppState& app, const std::string& path, const quorvane::FileFormat&,
-                             const quorvane::SaveContext&) {
+namespace {
+
+// A whole document's bytes, made on the frame, written by a background save that
+// reports itself; `document`: the native document, whose path and clean state follow.
+SaveOutcome write_off_frame(AppState& app, const std::string& path, std::string bytes,
+                            const quorvane::FileFormat& type, bool document) {
+  save_file_in_background(app, path, std::move(bytes),
+                          FileSaveReport{.label = type.report_label, .document = document, .takes_path = document});
+  return {.deferred = true};
+}
+
+}  // namespace
+
+SaveOutcome save_native_type(AppState& app, const std::string& path, const quorvane::FileFormat& type,
+                             const quorvane::SaveContext& context) {
   SaveOutcome out;
+  if (context.off_frame) {
+    std::ostringstream text;
+    quorvane::write_document(text, flushed_document(app));
+    if (!text) return out;
+    return write_off_frame(app, path, std::move(text).str(), type, true);
+  }
+  // A write still queued for this path must not land after this one.
+  finish_background_saves(app);
   out.ok = quorvane::save_document(flushed_document(app), path);
   if (out.ok) {
     app.document_path = path;
@@ -409,14 +432,27 @@ SaveOutcome save_sdf_type(AppState& app, const std::string& path, const quorvane
   return out;
 }
 
-SaveOutcome save_cdxml_type(AppState& app, const std::string& path, const quorvane::FileFormat&,
-                            const quorvane::SaveContext&) {
+SaveOutcome save_cdxml_type(AppState& app, const std::string& path, const quorvane::FileFormat& type,
+                            const quorvane::SaveContext& context) {
+  if (context.off_frame) {
+    std::ostringstream text;
+    quorvane::write_cdxml_document(flushed_document(app), text, "");
+    if (!text) return {};
+    return write_off_frame(app, path, quorvane::with_crlf(text.view()), type, false);
+  }
+  finish_background_saves(app);
   std::string scratch;
   return {.ok = save_cdxml_file(flushed_document(app), path, scratch)};
 }
 
-SaveOutcome save_cdx_type(AppState& app, const std::string& path, const quorvane::FileFormat&,
-                          const quorvane::SaveContext&) {
+SaveOutcome save_cdx_type(AppState& app, const std::string& path, const quorvane::FileFormat& type,
+                          const quorvane::SaveContext& context) {
+  if (context.off_frame) {
+    std::ostringstream bytes;
+    if (!quorvane::write_cdx_document(flushed_document(app), bytes, "")) return {};
+    return write_off_frame(app, path, std::move(bytes).str(), type, false);
+  }
+  finish_background_saves(app);
   std::string scratch;
   return {.ok = save_cdx_file(flushed_document(app), path, scratch)};
 }

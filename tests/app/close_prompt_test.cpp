@@ -15,6 +15,7 @@
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/open_by_type.h"
+#include "workspace/background_save.h"
 #include "workspace/recovery.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ TEST(ClosePrompt, AsksSavesOrStaysOpen) {
   app.document_path = (dir / "missing/f.qvd").string();
   queue_choice_answer(0);
   EXPECT_FALSE(confirm_close(app));
-  EXPECT_EQ(app.status_text, "ERROR: could not save " + app.document_path + " - not closing");
+  EXPECT_EQ(app.status_text, "ERROR: could not save " + app.document_path + ": no such folder - not closing");
   // An embedded drawing is saved back on shut-down, so the window just closes.
   app.embedding_path = "emb.qvd";
   EXPECT_TRUE(confirm_close(app));
@@ -133,4 +134,20 @@ TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
   EXPECT_TRUE(take_answered_questions().empty());
   EXPECT_EQ(clean.editor.graph.live_atom_count, 6);
   replace_document_question() = nullptr;
+}
+
+// Closing right after a save whose file is still being written asks nothing once
+// the write lands: the written content is the saved one.
+TEST(ClosePrompt, ASaveBeingWrittenSettlesBeforeTheQuestion) {
+  const quorvane::test::ScratchFolder scratch;
+  take_answered_questions();
+  AppState app;
+  app.edit_count = 4;
+  const std::string path = scratch.file("late.qvd");
+  save_file_in_background(app, path, "# Quorvane document file v3\n",
+                          FileSaveReport{.label = "document", .document = true, .takes_path = true});
+  EXPECT_TRUE(confirm_close(app));
+  EXPECT_TRUE(take_answered_questions().empty());
+  EXPECT_EQ(app.document_path, path);
+  EXPECT_EQ(app.status_text, "saved document: " + path);
 }

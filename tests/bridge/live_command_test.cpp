@@ -6,9 +6,9 @@
 #include "bridge/bridge_fixture.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
-#include "gui/canvas/canvas_navigation.h"
 #include "platform/files.h"
 #include "support/scratch_folder.h"
+#include "workspace/view_zoom.h"
 
 namespace {
 

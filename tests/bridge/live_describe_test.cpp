@@ -4,7 +4,7 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
 #include "chem/smiles_reader.h"
-#include "naming/oc/number_atoms.h"
+#include "naming/oc/adapter/number_atoms.h"
 #include "workspace/editor_document.h"
 
 namespace {

@@ -165,11 +165,10 @@ TEST(DoubleBondMarksTest, RemainingBondsNeedTheLabeller) {
   EXPECT_EQ(g.bonds[size_t(db)].stereo, 0);
   // A labeller that confirms every bond keeps marks the marks define.
   MoleculeGraph two = fixture_graph("C/C(C)=C(/C)C.C/C(C)=C(/C)C");
-  set_cip_bond_labeller([](const MoleculeGraph& m) {
+  const CipBondLabeller confirm_all = [](const MoleculeGraph& m) {
     return std::vector<uint8_t>(size_t(m.bond_slot_count), 1);
-  });
-  EXPECT_EQ(mark_remaining_double_bonds(two, {}, MarkSource::DirectionMarks), 2);
-  set_cip_bond_labeller(nullptr);
+  };
+  EXPECT_EQ(mark_remaining_double_bonds(two, {}, MarkSource::DirectionMarks, confirm_all), 2);
   MoleculeGraph again = fixture_graph("C/C(C)=C(/C)C.C/C(C)=C(/C)C");
   EXPECT_EQ(mark_remaining_double_bonds(again, {}, MarkSource::DirectionMarks), 0);
   for (int32_t b : again.bond_slots()) EXPECT_NE(again.bonds[size_t(b)].stereo, 6);

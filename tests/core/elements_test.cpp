@@ -110,8 +110,6 @@ TEST(ElementsTest, ConstantTables) {
   EXPECT_NEAR(tetrahedral_directions()[1][1], -0.5773502691896258, 1e-15);
   EXPECT_EQ(default_valence_table().at(86), 0);
   EXPECT_EQ(valence_electron_table().at(54), 8);
-  EXPECT_TRUE(std::regex_match("Trifluoroacetat", trifluoroacetate_pattern()));
-  EXPECT_TRUE(std::regex_match("orthophosphate", ester_acid_word_pattern()));
   EXPECT_EQ(isotope_table(26).front().mass_number, 56);
   EXPECT_EQ(isotope_table(78).front().mass_number, 195);
 }

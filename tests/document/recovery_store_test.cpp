@@ -170,3 +170,15 @@ TEST(RecoveryStore, EmptyLocksOfEndedSessionsAreSwept) {
   EXPECT_TRUE(fs::exists(dir.path / (store.id() + ".lock")));
   EXPECT_EQ(ids_of(store.list_entries()), std::vector<std::string>{"a1"});
 }
+
+// So are the temporaries of copies whose process was killed while writing them;
+// a running process's stays.
+TEST(RecoveryStore, TemporariesOfKilledCopiesAreSwept) {
+  TempFolder dir;
+  dir.touch("b1.qvd.saving-999999999", "# Quorvane document file v3\n");
+  const std::string live = "b2.qvd.saving-" + std::to_string(getppid());
+  dir.touch(live, "# Quorvane document file v3\n");
+  RecoveryStore store(dir.path.string());
+  EXPECT_FALSE(fs::exists(dir.path / "b1.qvd.saving-999999999"));
+  EXPECT_TRUE(fs::exists(dir.path / live));
+}

@@ -1,13 +1,19 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scratch_folder.h"
@@ -80,6 +86,7 @@ struct RecordedCalls {
   static inline std::vector<std::string> log;
   static inline std::map<int, std::string> roles;
   static inline std::string fail;  // e.g. "fsync temp"
+  static inline int fail_errno = EIO;
   static inline std::string file;  // the target's path
 
   static std::string role(const std::string& path) {
@@ -89,7 +96,7 @@ struct RecordedCalls {
   static bool record(const std::string& entry) {
     log.push_back(entry);
     if (entry != fail) return true;
-    errno = EIO;
+    errno = fail_errno;
     return false;
   }
   static const quorvane::platform::DurableWriteCalls& sys() {
@@ -128,6 +135,7 @@ class DurableWrite : public ::testing::Test {
   void SetUp() override {
     RecordedCalls::log.clear();
     RecordedCalls::fail.clear();
+    RecordedCalls::fail_errno = EIO;
     RecordedCalls::file = dir.write("doc.qvd", "old");
     quorvane::platform::set_durable_write_calls(&RecordedCalls::calls);
   }
@@ -165,6 +173,175 @@ TEST_F(DurableWrite, AFailedStepLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(dir.read("doc.qvd"), c.ok ? "new bytes" : "old");
     EXPECT_EQ(files_in_folder(), 1u);
   }
+}
+
+// A failed save keeps why: the step's errno, in words a status line can show.
+TEST_F(DurableWrite, AFailureKeepsItsCause) {
+  const struct {
+    const char* fail;
+    int error;
+    const char* text;
+  } cases[] = {
+      {"open temp", EROFS, "read-only file system"},
+      {"write temp", ENOSPC, "no space left on the device"},
+      {"close temp", EDQUOT, "disk quota exceeded"},  // a network file system reports late
+      {"rename temp file", EACCES, "permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fail);
+    RecordedCalls::fail = c.fail;
+    RecordedCalls::fail_errno = c.error;
+    EXPECT_FALSE(quorvane::platform::write_file_atomic(RecordedCalls::file, "new bytes"));
+    EXPECT_EQ(quorvane::platform::last_write_error(), c.error);
+    EXPECT_EQ(quorvane::platform::last_write_error_suffix(), std::string(": ") + c.text);
+    EXPECT_EQ(dir.read("doc.qvd"), "old");
+    EXPECT_EQ(files_in_folder(), 1u);
+  }
+  RecordedCalls::fail.clear();
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(RecordedCalls::file, "new bytes"));
+  EXPECT_EQ(quorvane::platform::last_write_error(), 0);
+  EXPECT_EQ(quorvane::platform::last_write_error_suffix(), "");
+}
+
+// Runs f in a child process and gives its exit code.
+template <typename F>
+int in_child(F f) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(f());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same causes made for real: a missing folder, a name longer than the file
+// system allows, a folder that may not be written, a loop of links (which is
+// refused and left as it is, not replaced by a file).
+TEST(AtomicWrite, RealFailuresSayWhy) {
+  ScratchFolder dir;
+  using quorvane::platform::last_write_error;
+  using quorvane::platform::write_file_atomic;
+  EXPECT_FALSE(write_file_atomic(dir.file("no/such/a.qvd"), "x"));
+  EXPECT_EQ(last_write_error(), ENOENT);
+  EXPECT_EQ(quorvane::platform::write_error_text(ENOENT), "no such folder");
+  EXPECT_FALSE(write_file_atomic(dir.file(std::string(300, 'n') + ".qvd"), "x"));
+  EXPECT_EQ(last_write_error(), ENAMETOOLONG);
+  EXPECT_EQ(quorvane::platform::write_error_text(ENAMETOOLONG), "name too long");
+
+  fs::create_symlink("loop-b.qvd", dir.file("loop-a.qvd"));
+  fs::create_symlink("loop-a.qvd", dir.file("loop-b.qvd"));
+  EXPECT_FALSE(write_file_atomic(dir.file("loop-a.qvd"), "x"));
+  EXPECT_EQ(last_write_error(), ELOOP);
+  EXPECT_TRUE(fs::is_symlink(dir.file("loop-a.qvd")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("loop-b.qvd")));
+  fs::create_directories(dir.file("folder.qvd"));
+  EXPECT_FALSE(write_file_atomic(dir.file("folder.qvd"), "x"));
+  EXPECT_EQ(last_write_error(), EISDIR);
+
+  fs::create_directories(dir.file("locked"));
+  const std::string kept = dir.write("locked/a.qvd", "old");
+  chmod(dir.file("locked").c_str(), 0555);
+  const int code = in_child([&] {
+    // Root writes anywhere: give the save to an ordinary user.
+    if (geteuid() == 0 && setuid(65534) != 0) return 2;
+    return write_file_atomic(kept, "new") ? 1 : last_write_error() == EACCES ? 0 : 3;
+  });
+  chmod(dir.file("locked").c_str(), 0755);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dir.read("locked/a.qvd"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("locked")), fs::directory_iterator()), 1);
+}
+
+// A name the file system takes is saved even when the temporary's suffix would
+// not fit beside it: the temporary's name is cut instead.
+TEST(AtomicWrite, ANameAtTheLengthLimitSaves) {
+  ScratchFolder dir;
+  const std::string name = std::string(251, 'l') + ".qvd";  // 255 bytes
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(dir.file(name), "long"));
+  EXPECT_EQ(dir.read(name), "long");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A save sweeps the temporaries that dead saves left in its folder, whatever file
+// they were for; a live process's, a folder and names that only look alike stay.
+TEST(AtomicWrite, SweepsDeadTemporariesOfEveryFileInTheFolder) {
+  ScratchFolder dir;
+  const std::string dead_other = dir.write("other.qvd.saving-999999999", "x");
+  const std::string dead_cut = dir.write("ccccc.saving-999999998", "x");
+  const std::string live = dir.write("other.qvd.saving-" + std::to_string(getppid()), "x");
+  const std::string lookalike = dir.write("notes.saving-draft", "x");
+  fs::create_directories(dir.file("box.saving-999999997"));
+  ASSERT_TRUE(quorvane::platform::write_file_atomic(dir.file("doc.qvd"), "new"));
+  EXPECT_FALSE(fs::exists(dead_other));
+  EXPECT_FALSE(fs::exists(dead_cut));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(lookalike));
+  EXPECT_TRUE(fs::is_directory(dir.file("box.saving-999999997")));
+  // The same sweep on its own, as the program runs it at start-up.
+  const std::string later = dir.write("late.qvd.saving-999999996", "x");
+  quorvane::platform::remove_stale_saving_files(dir.path());
+  EXPECT_FALSE(fs::exists(later));
+}
+
+// Writes of one process: one of another file goes on while a write is held by
+// its disk; a second write of the same file waits for the first and wins.
+struct HeldSync {
+  static inline std::mutex m;
+  static inline std::condition_variable cv;
+  static inline std::string hold;  // the temporary whose sync waits for `open`
+  static inline bool open = false, holding = false;
+  static const quorvane::platform::DurableWriteCalls& sys() {
+    return quorvane::platform::system_durable_write_calls();
+  }
+  static inline std::map<int, std::string> paths;
+  static constexpr quorvane::platform::DurableWriteCalls calls = {
+      [](const char* path) {
+        const int fd = sys().open_for_write(path);
+        std::lock_guard<std::mutex> lock(m);
+        paths[fd] = path;
+        return fd;
+      },
+      [](int fd, const char* data, size_t n) { return sys().write(fd, data, n); },
+      [](int fd) {
+        std::unique_lock<std::mutex> lock(m);
+        if (paths[fd] == hold && !open) {
+          holding = true;
+          cv.notify_all();
+          cv.wait(lock, [] { return open; });
+        }
+        return sys().fsync(fd);
+      },
+      [](int fd) { return sys().close(fd); },
+      [](const char* from, const char* to) { return sys().rename(from, to); },
+      [](const char* path) { return sys().open_folder(path); },
+  };
+};
+
+TEST(AtomicWrite, WritesOfOtherFilesGoOnAndOfTheSameFileWaitTheirTurn) {
+  ScratchFolder dir;
+  const std::string a = dir.file("a.qvd"), b = dir.file("b.qvd");
+  HeldSync::hold = a + ".saving-" + std::to_string(getpid());
+  HeldSync::open = HeldSync::holding = false;
+  quorvane::platform::set_durable_write_calls(&HeldSync::calls);
+  std::thread first([&] { EXPECT_TRUE(quorvane::platform::write_file_atomic(a, "first")); });
+  {
+    std::unique_lock<std::mutex> lock(HeldSync::m);
+    HeldSync::cv.wait(lock, [] { return HeldSync::holding; });
+  }
+  EXPECT_TRUE(quorvane::platform::write_file_atomic(b, "other"));  // not held up
+  EXPECT_EQ(dir.read("b.qvd"), "other");
+  std::thread second([&] { EXPECT_TRUE(quorvane::platform::write_file_atomic(a, "second")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(fs::exists(a));  // the second waits for the first
+  {
+    std::lock_guard<std::mutex> lock(HeldSync::m);
+    HeldSync::open = true;
+    HeldSync::cv.notify_all();
+  }
+  first.join();
+  second.join();
+  quorvane::platform::set_durable_write_calls(nullptr);
+  EXPECT_EQ(dir.read("a.qvd"), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 // A save replaces what is there as it is: the file keeps its mode, a symbolic

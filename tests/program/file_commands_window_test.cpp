@@ -88,7 +88,9 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   const std::string saved = work.file("saved");
   queue_dialog_answer(saved, 1);
   ASSERT_TRUE(qvtest::click_window(session, 100, 149));  // "Save / Export As..."
-  for (int i = 0; i < 6 && !std::filesystem::exists(saved + ".qvd"); ++i) ASSERT_TRUE(session.run_frame());
+  // The file is written off the frame; a frame after the write reports it.
+  for (int i = 0; i < 60 && app.status_text.rfind("saved document: ", 0) != 0; ++i)
+    ASSERT_TRUE(session.run_frame());
   ASSERT_TRUE(std::filesystem::exists(saved + ".qvd")) << app.status_text;
   EXPECT_EQ(app.status_text, "saved document: " + saved + ".qvd");
   EXPECT_EQ(app.document_path, saved + ".qvd");

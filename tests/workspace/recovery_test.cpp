@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/editor_fixtures.h"
 #include "workspace/undo_history.h"
@@ -52,6 +53,13 @@ struct Env {
   }
 };
 
+// A frame's copy, and the frames after it until the copy is on the disk (it is
+// written off the frame).
+void autosave(AppState& app) {
+  recovery_autosave(app);
+  finish_background_saves(app);
+}
+
 }  // namespace
 
 TEST(Recovery, AutosaveShutdownAndRecover) {
@@ -62,29 +70,29 @@ TEST(Recovery, AutosaveShutdownAndRecover) {
   recovery_at_start(app);
   ASSERT_TRUE(app.recovery);
   const std::string own = app.recovery->entry_path(app.recovery->id(), ".qvd");
-  recovery_autosave(app);
+  autosave(app);
   EXPECT_FALSE(fs::exists(own));  // clean: nothing to keep
   next_frame(app);
   push_undo(app);
   app.editor.graph = carbon_chain(2);
   app.atom_press.moved = true;
-  recovery_autosave(app);
+  autosave(app);
   EXPECT_FALSE(fs::exists(own));  // waits for the gesture
   app.atom_press.moved = false;
-  recovery_autosave(app);
+  autosave(app);
   EXPECT_TRUE(fs::exists(own));
   EXPECT_EQ(app.recovery_copy_edit, app.edit_count);
   const auto first_copy = fs::last_write_time(own);
   next_frame(app, 5);
   push_undo(app);
-  recovery_autosave(app);  // changed again, but only 5 s later
+  autosave(app);  // changed again, but only 5 s later
   EXPECT_EQ(fs::last_write_time(own), first_copy);
   EXPECT_NE(app.recovery_copy_edit, app.edit_count);
   next_frame(app, 6);
-  recovery_autosave(app);
+  autosave(app);
   EXPECT_EQ(app.recovery_copy_edit, app.edit_count);
   app.saved_count = app.edit_count;
-  recovery_autosave(app);
+  autosave(app);
   EXPECT_FALSE(fs::exists(own));
   EXPECT_EQ(app.recovery_copy_edit, -1);
 

@@ -232,7 +232,7 @@ void convert_curve(const XmlNode& n, Sheet& sheet, Ctx& ctx) {
   std::vector<float> values;
   qvd::FieldReader r(*pts);
   double v;
-  while (r.read(v)) values.push_back(f32(values.size() % 2 == 0 ? ctx.mm_x(v) : ctx.mm_y(v)));
+  while (read_finite(r, v)) values.push_back(f32(values.size() % 2 == 0 ? ctx.mm_x(v) : ctx.mm_y(v)));
   const size_t count = values.size() / 2;
   values.resize(count * 2);
   if (!(count >= 4 && ((count - 1) % 3 == 0 || count % 4 == 0))) {

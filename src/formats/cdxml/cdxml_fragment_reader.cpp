@@ -198,7 +198,7 @@ struct FragmentReader {
       if (const std::string_view* xyz = find_attribute(n, "xyz")) {
         qvd::FieldReader r(*xyz);
         double a, b, c;
-        if (r.read(a) && r.read(b) && r.read(c)) {
+        if (read_finite(r, a) && read_finite(r, b) && read_finite(r, c)) {
           rec.has_3d = true;
           rec.x3 = a;
           rec.y3 = b;
@@ -274,7 +274,8 @@ struct FragmentReader {
     if (const std::string_view* v = find_attribute(b, "id")) r.id = *v;
     if (const std::string_view* v = find_attribute(b, "B")) r.begin = *v;
     if (const std::string_view* v = find_attribute(b, "E")) r.end = *v;
-    if (const std::string_view* v = find_attribute(b, "Order")) r.order = qvd::parse_float(*v);
+    if (const std::string_view* v = find_attribute(b, "Order"))
+      if (const double order = qvd::parse_float(*v); std::isfinite(order)) r.order = order;
     if (const std::string_view* v = find_attribute(b, "Display")) r.display = *v;
     if (const std::string_view* v = find_attribute(b, "Display2")) r.display2 = *v;
     if (const std::string_view* v = find_attribute(b, "DoublePosition")) {

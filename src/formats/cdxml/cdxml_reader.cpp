@@ -61,7 +61,12 @@ const std::string_view* find_attribute(const XmlNode& node, std::string_view nam
 double attribute_number(const XmlNode& node, std::string_view name, double fallback) {
   const std::string_view* v = find_attribute(node, name);
   if (!v || v->empty()) return fallback;
-  return qvd::parse_float(*v);
+  const double d = qvd::parse_float(*v);
+  return std::isfinite(d) ? d : fallback;
+}
+
+bool read_finite(qvd::FieldReader& reader, double& value) {
+  return reader.read(value) && std::isfinite(value);
 }
 
 int attribute_z(const XmlNode& node) {
@@ -85,7 +90,7 @@ bool read_bounding_box(const XmlNode& node, double& left, double& top, double& r
   if (!v) return false;
   qvd::FieldReader r(*v);
   double a, b, c, d;
-  if (!r.read(a) || !r.read(b) || !r.read(c) || !r.read(d)) return false;
+  if (!read_finite(r, a) || !read_finite(r, b) || !read_finite(r, c) || !read_finite(r, d)) return false;
   left = a;
   top = b;
   right = c;
@@ -239,13 +244,13 @@ void begin_page(const XmlNode& page, Sheet& sheet, Ctx& ctx) {
   if (const std::string_view* box = find_attribute(page, "BoundingBox")) {
     qvd::FieldReader fr(*box);
     double v;
-    if (fr.read(v)) {
+    if (read_finite(fr, v)) {
       l = v;
-      if (fr.read(v)) {
+      if (read_finite(fr, v)) {
         t = v;
-        if (fr.read(v)) {
+        if (read_finite(fr, v)) {
           r = v;
-          if (fr.read(v)) b = v;
+          if (read_finite(fr, v)) b = v;
         }
       }
     }

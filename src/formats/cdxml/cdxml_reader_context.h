@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "document/qvd_syntax.h"
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/cdxml/xml_reader.h"
 
@@ -52,8 +53,14 @@ struct Ctx {
 };
 
 const std::string_view* find_attribute(const XmlNode& node, std::string_view name);
-// strtod of the value; the fallback when absent or empty.
+// strtod of the value; the fallback when absent, empty or not finite. A number
+// that is not finite is never taken from a CDXML file: where a position or size
+// needs one the object goes without it ("inf inf" is how some writers mark a node
+// without a 2D position), so no NaN or infinity reaches the document.
 double attribute_number(const XmlNode& node, std::string_view name, double fallback);
+// The next number of a list attribute; false at its end or at a number that is
+// not finite (the list ends there).
+bool read_finite(qvd::FieldReader& reader, double& value);
 // int of the Z attribute (0 when absent).
 int attribute_z(const XmlNode& node);
 bool read_point(std::string_view text, double& x, double& y);

@@ -2,8 +2,12 @@
 
 #include <gemmi/cif.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <functional>
 
+#include "core/checked_numbers.h"
 #include "core/elements.h"
 #include "formats/crystal/number_text.h"
 #include "formats/crystal/space_groups.h"
@@ -13,6 +17,8 @@ namespace quorvane {
 namespace cif = gemmi::cif;
 
 namespace {
+
+constexpr const char* kAddedHeader = "data_unnamed\n";
 
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -32,11 +38,84 @@ std::string with_block_header(const std::string& text) {
     if (first < end && text[first] != '#') {
       const std::string_view rest(text.data() + first, text.size() - first);
       if (rest.substr(0, 5) == "data_" || rest.substr(0, 5) == "DATA_") return text;
-      return "data_unnamed\n" + text;
+      return std::string(kAddedHeader) + text;
     }
     pos = end + 1;
   }
   return text;
+}
+
+// The line (from 1) of the value `index` of the loop that starts on line `first`
+// of the parsed text, found by walking its tokens as CIF separates them: blanks,
+// comments, quoted strings and text fields; -1 when the text ends first.
+long loop_value_line(const std::string& text, long first, size_t index) {
+  size_t pos = 0;
+  long line = 1;
+  while (line < first && pos < text.size())
+    if (text[pos++] == '\n') ++line;
+  bool values = false;
+  size_t n = 0;
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == '\n') {
+      ++line;
+      ++pos;
+      continue;
+    }
+    if (is_ws(c)) {
+      ++pos;
+      continue;
+    }
+    if (c == '#') {
+      while (pos < text.size() && text[pos] != '\n') ++pos;
+      continue;
+    }
+    const long at = line;
+    size_t end = pos + 1;
+    if (c == ';' && (pos == 0 || text[pos - 1] == '\n')) {
+      size_t close = text.find("\n;", pos);
+      end = close == std::string::npos ? text.size() : close + 2;
+    } else if (c == '\'' || c == '"') {
+      while (end < text.size() && !(text[end] == c && (end + 1 == text.size() || is_ws(text[end + 1]))))
+        ++end;
+      end = std::min(end + 1, text.size());
+    } else {
+      while (end < text.size() && !is_ws(text[end])) ++end;
+    }
+    for (size_t k = pos; k < end; ++k)
+      if (text[k] == '\n') ++line;
+    const std::string_view token(text.data() + pos, end - pos);
+    pos = end;
+    const bool keyword = token.size() == 5 && std::equal(token.begin(), token.end(), "loop_", [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) == y;
+    });
+    if (!values && (keyword || c == '_')) continue;  // the loop's keyword and its tags
+    values = true;
+    if (n++ == index) return at;
+  }
+  return -1;
+}
+
+// Where the reader's numbers come from in the file, for its refusals.
+struct SourceLines {
+  const std::string& text;  // as parsed
+  long shift;               // lines put in front of the file's own (the added header)
+  long of_item(const cif::Item& item) const { return long(item.line_number) - shift; }
+  long of_loop_value(const cif::Item& loop, size_t index) const {
+    const long at = loop_value_line(text, item_line(loop), index);
+    return (at < 0 ? item_line(loop) : at) - shift;
+  }
+  static long item_line(const cif::Item& item) { return long(item.line_number); }
+};
+
+// A number of the file where a finite one must stand: nothing for no number, and
+// false with the refusal for one that is not finite.
+bool finite_cif_number(std::string_view text, const std::function<long()>& line,
+                       std::optional<double>& out, std::string& error) {
+  out = parse_cif_number(text);
+  if (!out || std::isfinite(*out)) return true;
+  error = not_finite_text(line(), trim_copy(text));
+  return false;
 }
 
 std::string column_text(cif::Table::Row& row, size_t n) {
@@ -48,7 +127,25 @@ enum Column : size_t {
   kLabel, kType, kFx, kFy, kFz, kCx, kCy, kCz, kOccupancy, kGroup, kAssembly, kCalcFlag
 };
 
-bool read_block(cif::Block& block, CifBlock& out) {
+// A tag's value with the line it stands on (its pair, or the first value of its loop).
+struct TagValue {
+  std::string text;
+  std::function<long()> line;
+};
+
+TagValue tag_value(cif::Block& block, const std::string& tag, const SourceLines& lines) {
+  cif::Column c = block.find_values(tag);
+  const cif::Item* item = c.item();
+  if (!item) return {{}, [] { return 0L; }};
+  const std::string* v = block.find_value(tag);
+  std::string text = v ? cif::as_string(*v) : std::string();
+  if (item->type == cif::ItemType::Pair) return {std::move(text), [&lines, item] { return lines.of_item(*item); }};
+  const size_t col = c.col();
+  return {std::move(text), [&lines, item, col] { return lines.of_loop_value(*item, col); }};
+}
+
+// False, with the refusal in `error`, when a number the block needs is not finite.
+bool read_block(cif::Block& block, CifBlock& out, const SourceLines& lines, std::string& error) {
   cif::Table table = block.find("_atom_site_", {"label", "?type_symbol", "?fract_x", "?fract_y",
                                                 "?fract_z", "?Cartn_x", "?Cartn_y", "?Cartn_z",
                                                 "?occupancy", "?disorder_group",
@@ -72,19 +169,28 @@ bool read_block(cif::Block& block, CifBlock& out) {
       break;
     }
   }
-  if (const std::optional<double> z = parse_cif_number(block_text(block, "_cell_formula_units_Z")))
-    if (*z + 0.5 >= -2147483648.0 && *z + 0.5 < 2147483648.0) out.z = int(*z + 0.5);
-  const std::optional<double> a = parse_cif_number(block_text(block, "_cell_length_a"));
-  const std::optional<double> b = parse_cif_number(block_text(block, "_cell_length_b"));
-  const std::optional<double> c = parse_cif_number(block_text(block, "_cell_length_c"));
+  // Every number the crystal is built from must be finite: one that is not refuses
+  // the file, with its line.
+  auto number = [&](const char* tag, std::optional<double>& v) {
+    const TagValue t = tag_value(block, tag, lines);
+    return finite_cif_number(t.text, t.line, v, error);
+  };
+  std::optional<double> z, a, b, c, alpha, beta, gamma;
+  if (!number("_cell_formula_units_Z", z) || !number("_cell_length_a", a) ||
+      !number("_cell_length_b", b) || !number("_cell_length_c", c))
+    return false;
+  if (z && *z + 0.5 >= -2147483648.0 && *z + 0.5 < 2147483648.0) out.z = int(*z + 0.5);
   if (a && b && c) {
     out.has_cell = true;
     out.a = *a;
     out.b = *b;
     out.c = *c;
-    if (auto v = parse_cif_number(block_text(block, "_cell_angle_alpha"))) out.alpha = *v;
-    if (auto v = parse_cif_number(block_text(block, "_cell_angle_beta"))) out.beta = *v;
-    if (auto v = parse_cif_number(block_text(block, "_cell_angle_gamma"))) out.gamma = *v;
+    if (!number("_cell_angle_alpha", alpha) || !number("_cell_angle_beta", beta) ||
+        !number("_cell_angle_gamma", gamma))
+      return false;
+    if (alpha) out.alpha = *alpha;
+    if (beta) out.beta = *beta;
+    if (gamma) out.gamma = *gamma;
   }
   read_cif_symops(block, out.symops);
   if (out.symops.empty()) {
@@ -103,19 +209,28 @@ bool read_block(cif::Block& block, CifBlock& out) {
     site.label = column_text(row, kLabel);
     site.element = element_from_cif_type(column_text(row, kType), site.label);
     if (site.element == 0) continue;
-    const auto x = parse_cif_number(column_text(row, first_coord));
-    const auto y = parse_cif_number(column_text(row, first_coord + 1));
-    const auto z = parse_cif_number(column_text(row, first_coord + 2));
+    auto cell = [&](size_t column, std::optional<double>& v) {
+      const auto line = [&] {
+        const int pos = table.positions[column];
+        if (!table.loop_item) return lines.of_item(block.items[size_t(pos)]);
+        return lines.of_loop_value(*table.loop_item, r * table.loop_item->loop.width() + size_t(pos));
+      };
+      return finite_cif_number(column_text(row, column), line, v, error);
+    };
+    std::optional<double> x, y, z, occupancy;
+    if (!cell(first_coord, x) || !cell(first_coord + 1, y) || !cell(first_coord + 2, z) ||
+        !cell(kOccupancy, occupancy))
+      return false;
     if (!x || !y || !z) continue;
     site.x = *x;
     site.y = *y;
     site.z = *z;
-    if (auto occ = parse_cif_number(column_text(row, kOccupancy))) site.occupancy = *occ;
+    if (occupancy) site.occupancy = *occupancy;
     if (std::string g = column_text(row, kGroup); cif_value_present(g)) site.disorder_group = g;
     if (std::string s = column_text(row, kAssembly); cif_value_present(s)) site.disorder_assembly = s;
     out.sites.push_back(std::move(site));
   }
-  return !out.sites.empty();
+  return true;
 }
 
 }  // namespace
@@ -175,9 +290,17 @@ bool read_cif_file(const std::string& text, std::vector<CifBlock>& blocks, std::
     error = std::string("CIF syntax: ") + e.what();
     return false;
   }
+  const SourceLines lines{source, source.size() == text.size() ? 0L : 1L};
   for (cif::Block& block : doc.blocks) {
     CifBlock out;
-    if (read_block(block, out)) blocks.push_back(std::move(out));
+    std::string refusal;
+    if (read_block(block, out, lines, refusal)) {
+      if (!out.sites.empty()) blocks.push_back(std::move(out));
+    } else if (!refusal.empty()) {
+      blocks.clear();
+      error = refusal;
+      return false;
+    }
   }
   if (blocks.empty()) {
     error = "no structure block (atom sites + coordinates) in the file";

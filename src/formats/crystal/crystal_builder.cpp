@@ -94,8 +94,7 @@ class PeriodicBins {
 
  private:
   int cell_index(double f, int k) const {
-    const int v = int(f * n_[size_t(k)]);
-    return std::clamp(v, 0, n_[size_t(k)] - 1);
+    return int(std::clamp(f * n_[size_t(k)], 0.0, double(n_[size_t(k)] - 1)));  // f is finite here
   }
   std::array<int, 3> n_{1, 1, 1};
   std::vector<std::vector<int>> bins_;
@@ -446,8 +445,12 @@ class SiteCopies {
   std::array<int, 3> bin_of(const CrystalImage& m) const {
     const double f[3] = {m.fx, m.fy, m.fz};
     std::array<int, 3> b{};
-    for (int k = 0; k < 3; ++k)
-      b[size_t(k)] = std::clamp(int(f[k] * bins_[size_t(k)]), 0, bins_[size_t(k)] - 1);
+    // Clamped before the conversion: a position that is not finite (the reader
+    // refuses such numbers, but symmetry may still overflow one) falls in bin 0.
+    for (int k = 0; k < 3; ++k) {
+      const double v = f[k] * bins_[size_t(k)];
+      b[size_t(k)] = std::isfinite(v) ? int(std::clamp(v, 0.0, double(bins_[size_t(k)] - 1))) : 0;
+    }
     return b;
   }
   int64_t key_of(std::array<int, 3> b) const {

@@ -101,6 +101,25 @@ std::string trim_blanks(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
+namespace {
+
+// The line (from 1) that the stream has just read, counted from its start: only
+// for a message, so the stream is read again from the start and put back.
+long line_number(std::istream& in) {
+  in.clear();
+  const std::istream::pos_type here = in.tellg();
+  if (here < 0) return 0;
+  in.seekg(0);
+  long lines = 0;
+  for (std::istream::pos_type p = 0; p < here && in; p += 1)
+    if (in.get() == '\n') ++lines;
+  in.clear();
+  in.seekg(here);
+  return lines;
+}
+
+}  // namespace
+
 long parse_xyz_count(std::string_view line) {
   const std::string t = trim_blanks(line);
   if (!is_integer_token(t)) return 0;
@@ -108,7 +127,7 @@ long parse_xyz_count(std::string_view line) {
   return v > 0 ? v : 0;
 }
 
-bool parse_xyz_atom_line(std::string_view line, XyzAtom& atom) {
+bool parse_xyz_atom_line(std::string_view line, XyzAtom& atom, std::string_view* not_finite) {
   const std::vector<std::string_view> tok = split_tokens(line);
   if (tok.size() < 4) return false;
   bool dialect = false;
@@ -126,8 +145,14 @@ bool parse_xyz_atom_line(std::string_view line, XyzAtom& atom) {
         !parse_full_double(tok[s + 3], out.z))
       return false;
     // Coordinates in angstroms: finite, and within a kilometre of the origin.
-    for (double v : {out.x, out.y, out.z})
-      if (!std::isfinite(v) || std::fabs(v) > kMaxGraphCoord) return false;
+    const double v[3] = {out.x, out.y, out.z};
+    for (size_t k = 0; k < 3; ++k) {
+      if (!std::isfinite(v[k])) {
+        if (not_finite) *not_finite = tok[s + 1 + k];
+        return false;
+      }
+      if (std::fabs(v[k]) > kMaxGraphCoord) return false;
+    }
   }
   const size_t rest = s + 4;
   for (size_t i = rest; i < tok.size(); ++i) {
@@ -184,8 +209,10 @@ int read_xyz_frames(std::istream& in, XyzFrame& frame, std::string& error) {
       return -1;
     }
     XyzAtom atom;
-    if (!parse_xyz_atom_line(line, atom)) {
+    std::string_view not_finite;
+    if (!parse_xyz_atom_line(line, atom, &not_finite)) {
       error = "bad atom line " + std::to_string(i + 1);
+      if (!not_finite.empty()) error += " (" + not_finite_text(line_number(in), not_finite) + ")";
       return -1;
     }
     parsed.push_back(std::move(atom));

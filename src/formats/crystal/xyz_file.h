@@ -38,9 +38,13 @@ std::string trim_blanks(std::string_view text);
 // The atom count of a count line; 0 when the line is not one.
 long parse_xyz_count(std::string_view line);
 // False when the line is no atom line; connections only from the serial dialect.
-bool parse_xyz_atom_line(std::string_view line, XyzAtom& atom);
+// A coordinate that is not finite makes it none; `not_finite` (when given) then
+// holds its text.
+bool parse_xyz_atom_line(std::string_view line, XyzAtom& atom, std::string_view* not_finite = nullptr);
 
 // 1 a frame was read, 0 the input ended before another non-blank line, -1 error.
+// An atom line refused for a coordinate that is not finite names the file's line
+// too: "bad atom line 2 (line 4: inf is not a finite number)".
 int read_xyz_frames(std::istream& in, XyzFrame& frame, std::string& error);
 // Every frame of the text; an error after the first good frame is ignored.
 bool import_xyz_file(const std::string& text, std::vector<XyzFrame>& frames, std::string& error);

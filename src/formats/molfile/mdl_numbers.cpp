@@ -38,18 +38,39 @@ int32_t mdl_atol(std::string_view text) {
   return int32_t(value);
 }
 
-double mdl_atof(std::string_view text) {
+namespace {
+
+// The leading number as atof reads it, with from_chars's verdict.
+std::from_chars_result leading_number(std::string_view text, double& value, const char*& first) {
   size_t i = skip_space(text);
   if (i < text.size() && text[i] == '+') {
     ++i;
-    if (i < text.size() && text[i] == '-') return 0.0;  // "+-1" is no number
+    if (i < text.size() && text[i] == '-') return {text.data() + i, std::errc::invalid_argument};  // "+-1"
   }
+  first = text.data() + i;
+  return std::from_chars(first, text.data() + text.size(), value, std::chars_format::general);
+}
+
+}  // namespace
+
+double mdl_atof(std::string_view text) {
   double value = 0.0;
-  const char* first = text.data() + i;
-  const char* last = text.data() + text.size();
-  const auto r = std::from_chars(first, last, value, std::chars_format::general);
+  const char* first = nullptr;
+  const auto r = leading_number(text, value, first);
   if (r.ec != std::errc() || !std::isfinite(value)) return 0.0;
   return value;
+}
+
+bool mdl_not_finite(std::string_view text) {
+  double value = 0.0;
+  const char* first = nullptr;
+  const auto r = leading_number(text, value, first);
+  if (r.ec == std::errc()) return !std::isfinite(value);
+  if (r.ec != std::errc::result_out_of_range) return false;
+  // Out of range: too large unless the exponent is negative (then it is tiny).
+  const std::string_view used(first, size_t(r.ptr - first));
+  const size_t e = used.find_first_of("eE");
+  return e == std::string_view::npos || e + 1 >= used.size() || used[e + 1] != '-';
 }
 
 void append_mdl_int(std::string& out, int64_t value, int width) {

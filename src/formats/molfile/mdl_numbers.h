@@ -15,6 +15,9 @@ int32_t mdl_atol(std::string_view text);
 // Leading white space skipped, then the longest decimal number at the start; 0 when
 // there is none. Infinite or NaN results give 0.
 double mdl_atof(std::string_view text);
+// True when that number is not finite: an infinity or NaN as written, or a value
+// too large for a double (1e500); an underflow (1e-500) reads as 0 and is finite.
+bool mdl_not_finite(std::string_view text);
 
 // "%Nd": the value right-justified in `width` characters (wider values whole).
 std::string mdl_int(int64_t value, int width);

@@ -38,8 +38,12 @@ struct MolfileRecord {
 using MolfileLines = std::span<const std::string>;
 
 // Thrown by the molfile-family readers for a record that cannot be read; only the
-// per-record step of read_sdf catches it.
-struct BadRecord {};
+// per-record step of read_sdf catches it. A coordinate that is not finite refuses
+// the record with its text and, where the reader knows it, its line in the record.
+struct BadRecord {
+  std::string not_finite{};
+  size_t line = std::string::npos;
+};
 
 // Aromaticity (keeping every atom's hydrogen count), stereo from the wedges of a
 // 2D record or from the coordinates of a 3D one, and double-bond marks.

@@ -109,6 +109,9 @@ void read_molfile_v2000(MolfileRecord& out, MolfileLines lines, size_t& next_lin
   for (int k = 0; k < atom_count; ++k) {
     const std::string_view l = lines[size_t(4 + k)];
     AtomLine& a = atoms[size_t(k)];
+    for (size_t c = 0; c < 3; ++c)
+      if (const std::string_view field = column_text(l, 10 * c, 10); mdl_not_finite(field))
+        throw BadRecord{trim_field(field), size_t(4 + k)};
     a.x = column_double(l, 0, 10);
     a.y = column_double(l, 10, 10);
     a.z = column_double(l, 20, 10);

@@ -103,6 +103,8 @@ AtomText read_atom_text(const std::vector<std::string>& t) {
     a.element = element_from_symbol(symbol);
   }
   if (const std::string v = v30_attribute(t, "ATTCHPT"); !v.empty()) a.attachment = attachment_bits(mdl_atol(v));
+  for (size_t k = 2; k <= 4; ++k)
+    if (mdl_not_finite(t[k])) throw BadRecord{t[k]};  // the line is looked up by the record's reader
   a.x = mdl_atof(t[2]);
   a.y = mdl_atof(t[3]);
   a.z = mdl_atof(t[4]);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/checked_numbers.h"
 #include "document/line_cursor.h"
 #include "formats/molfile/mdl_numbers.h"
 #include "formats/molfile/molfile_v2000_reader.h"
@@ -26,10 +27,16 @@ MolfileRecord read_rgfile_ctab_block(MolfileLines lines, size_t& line,
     molfile.push_back(lines[k]);
   }
   if (k >= lines.size()) throw BadRecord{};
+  const size_t first = line + 1;  // the block's line after the three header lines
   line = k;
   MolfileRecord rec;
   size_t next = 0;
-  read_molfile_v2000(rec, molfile, next);
+  try {
+    read_molfile_v2000(rec, molfile, next);
+  } catch (BadRecord& e) {
+    if (e.line != std::string::npos && e.line >= 3) e.line = first + (e.line - 3);
+    throw;
+  }
   return rec;
 }
 
@@ -100,8 +107,27 @@ void read_rgfile(MolfileRecord& out, MolfileLines lines, size_t& next_line) {
   out.name = header[0];
 }
 
+namespace {
+
+// The line of a record where a refused number stands: the one the reader named, or
+// the first line holding it as a whole token.
+size_t line_holding(MolfileLines record, const BadRecord& e) {
+  if (e.line != std::string::npos) return e.line;
+  for (size_t k = 0; k < record.size(); ++k) {
+    const std::string& l = record[k];
+    for (size_t at = l.find(e.not_finite); at != std::string::npos; at = l.find(e.not_finite, at + 1)) {
+      const size_t end = at + e.not_finite.size();
+      if ((at == 0 || l[at - 1] == ' ' || l[at - 1] == '\t') && (end == l.size() || l[end] == ' ' || l[end] == '\t'))
+        return k;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
 void read_molfile(MolfileLines lines, size_t first, size_t last,
-                  std::vector<MolfileRecord>& records, int* skipped) {
+                  std::vector<MolfileRecord>& records, int* skipped, std::string* refusal) {
   while (last > first && trim_field(lines[last - 1]).empty()) --last;
   if (last == first) return;
   const MolfileLines record = lines.subspan(first, last - first);
@@ -112,8 +138,13 @@ void read_molfile(MolfileLines lines, size_t first, size_t last,
       read_rgfile(rec, record, next);
     else
       read_molfile_v2000(rec, record, next);
-  } catch (const BadRecord&) {
+  } catch (const BadRecord& e) {
     if (skipped) ++*skipped;
+    if (refusal && refusal->empty() && !e.not_finite.empty()) {
+      const size_t at = line_holding(record, e);
+      *refusal = at == std::string::npos ? e.not_finite + " is not a finite number"
+                                         : not_finite_text(long(first + at + 1), e.not_finite);
+    }
     return;
   } catch (const std::exception&) {
     // A record that the structure checks reject is skipped like a bad one, so
@@ -141,19 +172,20 @@ void read_molfile(MolfileLines lines, size_t first, size_t last,
   records.push_back(std::move(rec));
 }
 
-std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped) {
+std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped, std::string* refusal) {
   if (skipped) *skipped = 0;
+  if (refusal) refusal->clear();
   // A final '\n' gives no extra empty line.
   const std::vector<std::string> lines = LineCursor::from_text(text).lines;
   std::vector<MolfileRecord> records;
   size_t start = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (starts_with(lines[i], "$$$$")) {
-      read_molfile(lines, start, i, records, skipped);
+      read_molfile(lines, start, i, records, skipped, refusal);
       start = i + 1;
     }
   }
-  read_molfile(lines, start, lines.size(), records, skipped);
+  read_molfile(lines, start, lines.size(), records, skipped, refusal);
   return records;
 }
 

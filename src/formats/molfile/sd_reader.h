@@ -12,12 +12,15 @@
 namespace quorvane {
 
 // Every record that could be read, in file order; *skipped (when given) counts the
-// records that were refused. Records of blank lines only give nothing.
-std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped);
+// records that were refused. Records of blank lines only give nothing. *refusal
+// (when given) says why the first record refused for a coordinate that is not
+// finite was: "line N: TEXT is not a finite number" (N in the whole text); "" when
+// none was.
+std::vector<MolfileRecord> read_sdf(std::string_view text, int* skipped, std::string* refusal = nullptr);
 
 // The per-record step of read_sdf: lines [first, last) of `lines`.
 void read_molfile(MolfileLines lines, size_t first, size_t last,
-                  std::vector<MolfileRecord>& records, int* skipped);
+                  std::vector<MolfileRecord>& records, int* skipped, std::string* refusal = nullptr);
 
 // Reads an RGfile whose "$MDL" line is lines[0]; next_line is the line after
 // "$END MOL" (or the number of lines). Throws BadRecord.

@@ -65,16 +65,7 @@ void zoom_by_factor(AppState& app, float factor, ImVec2 size) {
 void zoom_actual_size(AppState& app, ImVec2 size) { zoom_about_point(app, kActualSizeZoom, size.x / 2, size.y / 2); }
 
 void fit_view_to_rect(AppState& app, const ObjectBounds& box, ImVec2 size) {
-  if (!box.valid) return;
-  // The box goes in the part of the canvas that the scroll bars leave, with a
-  // margin of kFitMargin on every side.
-  const ImVec2 room(size.x - kScrollbarBand, size.y - kScrollbarBand);
-  const float bw = box.x1 - box.x0, bh = box.y1 - box.y0;
-  float z = std::min((room.y - 2 * kFitMargin) / std::max(bh, 1.0f), (room.x - 2 * kFitMargin) / std::max(bw, 1.0f));
-  if (!std::isfinite(z)) return;
-  z = std::clamp(z, kMinZoom, kMaxZoom);
-  app.view.view_zoom = z;
-  app.view.view_pan = {room.x / 2 - (box.x0 + box.x1) / 2 * z, room.y / 2 - (box.y0 + box.y1) / 2 * z};
+  zoom_view_to_box(app, box, {size.x, size.y});
 }
 
 bool drawing_sheet_box(AppState& app, ObjectBounds& box) {

@@ -9,16 +9,9 @@
 #include <string>
 
 #include "depict/object_bounds.h"
+#include "workspace/view_zoom.h"  // the zoom limits
 
 struct AppState;
-
-inline constexpr float kActualSizeZoom = 3.7795277f;
-inline constexpr float kMinZoom = 0.2f;
-// A fitted view keeps this many pixels clear around the drawing, beside the
-// band the scroll bars take along the right and bottom edges.
-inline constexpr float kFitMargin = 40;
-inline constexpr float kScrollbarBand = 14;
-inline constexpr float kMaxZoom = 60.0f;
 
 struct ScrollbarGeometry {
   bool visible = false;

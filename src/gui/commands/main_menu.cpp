@@ -125,17 +125,6 @@ void cmd_open_document(AppState& app) {
 
 void set_menu_probe(MenuProbe* p) { menu_entries::set_probe(p); }
 
-void select_all(AppState& app) {
-  Selection& sel = app.selection;
-  sel.clear();
-  for (int32_t a : app.editor.graph.atom_slots()) sel.atoms.insert(a);
-  for (int id : arrow_object_ids(app)) sel.arrows.insert(id);
-  if (const quorvane::Sheet* s = app.document.current_sheet())
-    for (const quorvane::SheetObject& o : s->objects)
-      if (o.kind() != quorvane::SheetObject::ARROW && o.id() != app.edited_fragment_id)
-        sel.objects.insert(o.id());
-}
-
 namespace {
 
 // Escape closes an open menu (the bar's, a context menu, a drop-down) as it

@@ -7,6 +7,7 @@
 #include "gui/menus/sheet_scenes.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
 
@@ -22,7 +23,9 @@ bool save_embedded_drawing(AppState& app, bool quiet) {
                  6);
     return false;
   }
-  // One atomic write, which sweeps the temporaries that dead saves left beside the file.
+  // One atomic write, which sweeps the temporaries that dead saves left beside the
+  // file; a save still being written goes first.
+  finish_background_saves(app);
   const bool ok = quorvane::save_document(flushed_document(app), app.embedding_path);
   if (ok) app.saved_count = app.edit_count;
   if (!quiet) {
@@ -30,7 +33,9 @@ bool save_embedded_drawing(AppState& app, bool quiet) {
     if (ok)
       set_status(app, "updated in " + host, 2.5);
     else
-      set_status(app, "ERROR: could not update the drawing in " + host, 6);
+      set_status(app,
+                 "ERROR: could not update the drawing in " + host + quorvane::platform::last_write_error_suffix(),
+                 6);
   }
   return ok;
 }

@@ -7,19 +7,6 @@
 #include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
-quorvane::SaveContext save_context(AppState& app) {
-  quorvane::SaveContext context;
-  context.label_measurer = scene_label_measurer;
-  context.label_glyphs = scene_label_glyphs;
-  context.display = display_size(app);
-  // Without the page's white ground, which would be all the content a crop finds.
-  context.sheet_scene = [&app] {
-    quorvane::SheetSceneReport report;
-    return sheet_scene_at(app, app.document.active_sheet, report);
-  };
-  return context;
-}
-
 void cmd_save_export_as(AppState& app) {
   const std::string filter = quorvane::save_type_filter();
   const SaveDialogResult chosen =
@@ -38,13 +25,16 @@ void cmd_save_export_as(AppState& app) {
       !confirm_box(app.window, "Save / Export As", path + "\n\nThis file already exists. Overwrite it?",
                    1))
     return;
-  const SaveOutcome out = t->save(app, path, *t, save_context(app));
+  quorvane::SaveContext context = save_context(app);
+  context.off_frame = true;
+  quorvane::platform::clear_last_write_error();
+  const SaveOutcome out = t->save(app, path, *t, context);
   if (out.deferred) return;
   if (out.ok) {
     std::string text = "saved " + (out.label.empty() ? std::string(t->report_label) : out.label) + ": " + path;
     if (!out.note.empty()) text += "  (" + out.note + ")";
     set_status(app, text, out.note.empty() ? 4 : 6);
   } else if (!out.reported) {
-    set_status(app, "ERROR: could not write " + path, 5);
+    set_status(app, "ERROR: could not write " + path + quorvane::platform::last_write_error_suffix(), 5);
   }
 }

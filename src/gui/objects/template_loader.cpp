@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "document/qvd_reader.h"
-#include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
@@ -76,16 +74,6 @@ TemplateFileLists list_template_files() {
   return lists;
 }
 
-void install_template_document_io() {
-  quorvane::set_template_document_io(
-      {[](const std::string& path, quorvane::Document& out) {
-         return quorvane::read_document(path, out);
-       },
-       [](const quorvane::Document& doc, const std::string& path) {
-         return quorvane::save_document(doc, path);
-       }});
-}
-
 void TemplateLoadJob::run(const TemplateFileLists& lists) {
   try {
     std::vector<TemplateSet> local;
@@ -117,7 +105,6 @@ void start_template_loader() {
   TemplateLoadJob* old = current_job();
   current_job() = new TemplateLoadJob;
   retire_job(old);
-  install_template_document_io();
   TemplateLoadJob* job = current_job();
   // The worker owns its copy of the lists and the pointer to its job.
   auto body = [job, lists = list_template_files()] { job->run(lists); };

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "layout2d/template_palette.h"
+#include "workspace/template_palette.h"
 
 struct AppState;
 
@@ -51,8 +51,6 @@ void start_template_loader();
 // Replaces the template sets of AppState by the result; the Template tool gives
 // way to Select.
 void install_template_sets(AppState& app, std::vector<quorvane::TemplateSet>&& sets, uint8_t loaded);
-// Makes the native document reader and writer the template library's (idempotent).
-void install_template_document_io();
 
 // Test seams: how the worker thread is started (the default runs a std::thread),
 // and dropping the current job after joining it.

@@ -146,6 +146,47 @@ TEST(CdxmlReader, BenzeneAromaticAndDashedKekule) {
   EXPECT_EQ(doubles, 3);
 }
 
+// Numbers that are not finite are never taken from a file: an attribute falls
+// back to its default, a list ends before them, and what needs them goes without
+// (a curve without its points is skipped, a node without a position is laid out).
+TEST(CdxmlReader, NumbersThatAreNotFiniteNeverReachTheDocument) {
+  std::string nodes = "<fragment>";
+  for (int i = 1; i <= 3; ++i)
+    nodes += "<n id='" + std::to_string(i) + "' p='" + (i == 2 ? std::string("1e999 5") : std::to_string(10 * i) + " 10") +
+             "' xyz='1 nan 2'/>";
+  nodes += "<b B='1' E='2' Order='nan'/><b B='2' E='3' Order='inf'/></fragment>";
+  const Read r = read(nodes + "<curve CurvePoints='0 0 nan 1 2 2 3 3'/>"
+                              "<arrow BoundingBox='0 0 inf 10' ArrowheadHead='Full' AngularSize='nan'/>"
+                              "<graphic GraphicType='Rectangle' BoundingBox='0 0 nan 10' LineWidth='inf'/>"
+                              "<graphic GraphicType='Arc' BoundingBox='0 0 10 10' AngularSize='nan' CornerRadius='inf'/>"
+                              "<t p='nan 5'><s font='3' size='1e999'>x</s></t>",
+                      " LineWidth='nan' BondLength='inf'", " BoundingBox='0 0 nan 540'");
+  ASSERT_TRUE(r.ok);
+  auto finite = [](std::initializer_list<float> v) {
+    for (float f : v)
+      if (!std::isfinite(f)) return false;
+    return true;
+  };
+  const Sheet& sheet = r.doc.sheets[0];
+  EXPECT_TRUE(finite({sheet.page_width, sheet.page_height}));
+  EXPECT_GE(r.report.unsupported_skipped, 1);  // the curve
+  for (const SheetObject& o : sheet.objects) {
+    if (const PlacedFragment* f = o.get_if<PlacedFragment>()) {
+      EXPECT_TRUE(finite({f->x, f->y, f->scale}));
+      for (int32_t a : f->graph.atom_slots())
+        EXPECT_TRUE(finite({f->graph.atoms[size_t(a)].x, f->graph.atoms[size_t(a)].y})) << a;
+      for (const Conformer& c : f->graph.conformers)
+        for (const auto& p : c.coords) EXPECT_TRUE(std::isfinite(p[0] + p[1] + p[2]));
+    } else if (const PlacedArrow* a = o.get_if<PlacedArrow>()) {
+      EXPECT_TRUE(finite({a->x1, a->y1, a->x2, a->y2, a->cx, a->cy, a->stroke}));
+    } else if (const PlacedGraphic* g = o.get_if<PlacedGraphic>()) {
+      EXPECT_TRUE(finite({g->x, g->y, g->w, g->h, g->sweep, g->stroke}));
+    } else if (const PlacedText* t = o.get_if<PlacedText>()) {
+      EXPECT_TRUE(finite({t->x, t->y, t->font_size}));
+    }
+  }
+}
+
 TEST(CdxmlReader, FragmentsWithoutADrawingAreLaidOutOnThePage) {
   // What a writer without 2D coordinates gives: "inf inf", or no positions at all.
   for (const char* p : {" p='inf inf'", ""}) {

@@ -117,6 +117,54 @@ TEST(CifReader, Failures) {
   EXPECT_FALSE(read_cif_file("", blocks, error));
 }
 
+// A number that is not finite where the crystal needs one refuses the file, with
+// the line it stands on: in a loop (after quoted values, text fields and comments
+// that a line count must step over), in a pair, in a file without a block header.
+TEST(CifReader, NumbersThatAreNotFiniteAreRefusedWithTheirLine) {
+  const std::string sites =
+      "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+      "_atom_site_fract_y\n_atom_site_fract_z\n_atom_site_occupancy\n";
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"data_a\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n" + sites +
+           "C1 C 0.1 0.2 0.3 1\nC2 C 0.1E500 0.5 0.5 1\n",
+       "line 13: 0.1E500 is not a finite number"},
+      {"data_a\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n" + sites +
+           "'C 1' C 0.1 0.2 0.3 1 # a comment 1e999\nC2\n;\nC\n;\n0.5 nan 0.5 1\n",
+       "line 17: nan is not a finite number"},
+      {"data_a\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n" + sites +
+           "C1 C 0.1 0.2 0.3 -inf\n",
+       "line 12: -inf is not a finite number"},
+      {"data_a\n_cell_length_a 5\n_cell_length_b inf\n_cell_length_c 5\n" + sites + "C1 C 0 0 0 1\n",
+       "line 3: inf is not a finite number"},
+      {"_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_beta 1e400(3)\n" + sites +
+           "C1 C 0 0 0 1\n",
+       "line 4: 1e400(3) is not a finite number"},
+      {"data_a\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_atom_site_label C1\n"
+       "_atom_site_fract_x 0\n_atom_site_fract_y INF\n_atom_site_fract_z 0\n",
+       "line 7: INF is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<CifBlock> blocks;
+    std::string error;
+    EXPECT_FALSE(read_cif_file(c.text, blocks, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(blocks.empty());
+  }
+  // Values that are not numbers stay what they were: a row without coordinates is
+  // skipped, a missing occupancy is 1.
+  CifBlock b;
+  ASSERT_TRUE(read_one("data_a\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n" + sites +
+                           "C1 C ? 0 0 1\nC2 C 0.5 0.5 0.5 .\n",
+                       b));
+  ASSERT_EQ(b.sites.size(), 1u);
+  EXPECT_EQ(b.sites[0].occupancy, 1.0);
+}
+
 struct GroupCase {
   const char* head;
   size_t operations;

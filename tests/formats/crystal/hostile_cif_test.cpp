@@ -32,6 +32,8 @@ TEST(HostileCif, FilesAreRefusedWithTheReason) {
       {"symop-overflow.cif", "ERROR: data_a: unreadable symmetry op '99999999999999999999+x,y,z'"},
       {"symop-long-number.cif", ""},  // its first block is fine
       {"cubic-grid8.cif", ""},
+      // An infinite fractional coordinate once made an atom that was not finite.
+      {"cif-inf-coordinate.cif", "ERROR: line 11: 0.1E500 is not a finite number (" + corpus("cif-inf-coordinate.cif") + ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -54,6 +54,12 @@ TEST(XyzReader, ErrorsAndTheirTexts) {
       {"2\nc\nC 0 0 0\n6 1 0 0\n", "bad atom line 2"},
       {"2\nc\nC 0 0 0\n\n", "bad atom line 2"},
       {"1\nc\nC 0 0 zero\n", "bad atom line 1"},
+      {"1\nc\nC 1e7 0 0\n", "bad atom line 1"},  // finite, but beyond what is drawn
+      // A coordinate that is not finite names the file's line (the comment line
+      // may be missing, and a frame may follow a label).
+      {"1\nc\nC 0 0 1e400\n", "bad atom line 1 (line 3: 1e400 is not a finite number)"},
+      {"2\nc\nC 0 0 0\nO inf 0 0\n", "bad atom line 2 (line 4: inf is not a finite number)"},
+      {"water\n\n2\nC 0 0 0\r\nO 0 NaN 0\r\n", "bad atom line 2 (line 5: NaN is not a finite number)"},
   };
   for (const Case& c : cases) {
     std::vector<XyzFrame> frames;

@@ -195,6 +195,54 @@ TEST(RgFile, ReaderEdgeCases) {
   }
 }
 
+// A coordinate that is not finite refuses its record (atof would read inf or NaN),
+// and the reader says where: the line in the whole file, in V2000 fixed columns,
+// V3000 atom lines and an RGfile member's block alike. An underflow reads as 0.
+TEST(SdReader, CoordinatesThatAreNotFiniteRefuseTheRecordWithTheirLine) {
+  const std::string v2000 = "  2  1  0  0  0  0  0  0  0  0999 V2000\n";
+  auto atom = [](const char* x, const char* y, const char* z, const char* symbol) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%10s%10s%10s %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n", x, y, z, symbol);
+    return std::string(buf);
+  };
+  const std::string good = "good\n\n\n" + v2000 + atom("0.0000", "0.0000", "0.0000", "C") +
+                           atom("1.5000", "0.0000", "0.0000", "O") + "  1  2  1  0\nM  END\n$$$$\n";
+  const std::string v3000 =
+      "v3\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\n"
+      "M  V30 BEGIN ATOM\nM  V30 1 C 0 NaN 0 0\nM  V30 END ATOM\nM  V30 END CTAB\nM  END\n";
+  const std::string ctab = "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom("0.0000", "inf", "0.0000", "C") + "M  END\n";
+  const std::string rgfile = "$MDL  REV  1\n$MOL\n$HDR\n\n\n\n$END HDR\n$CTAB\n" + ctab + "$END CTAB\n$END MOL\n";
+  const struct {
+    const char* what;
+    std::string text;
+    size_t records;
+    const char* refusal;
+  } cases[] = {
+      {"x inf", good + "bad\n\n\n" + v2000 + atom("0.0000", "0.0000", "0.0000", "C") +
+                    atom("inf", "0.0000", "0.0000", "O") + "M  END\n",
+       1, "line 15: inf is not a finite number"},
+      {"z too large", "bad\n\n\n" + v2000 + atom("0.0000", "0.0000", "1e500", "C") +
+                          atom("0.0000", "0.0000", "0.0000", "O") + "M  END\n$$$$\n" + good,
+       1, "line 5: 1e500 is not a finite number"},
+      {"V3000 NaN", good + v3000, 1, "line 17: NaN is not a finite number"},
+      {"RGfile root", rgfile, 0, "line 10: inf is not a finite number"},
+      {"underflow", "tiny\n\n\n" + v2000 + atom("1e-500", "0.0000", "0.0000", "C") +
+                        atom("1.5000", "0.0000", "0.0000", "O") + "  1  2  1  0\nM  END\n",
+       1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int skipped = 0;
+    std::string refusal = "old";
+    const std::vector<MolfileRecord> r = read_sdf(c.text, &skipped, &refusal);
+    EXPECT_EQ(r.size(), c.records);
+    EXPECT_EQ(skipped, *c.refusal ? 1 : 0);
+    EXPECT_EQ(refusal, c.refusal);
+    for (const MolfileRecord& rec : r)
+      for (int32_t a : rec.graph.atom_slots()) EXPECT_TRUE(std::isfinite(rec.graph.atoms[size_t(a)].x));
+  }
+}
+
 TEST(SdReader, TruncationAtEveryLineNeverCrashes) {
   MoleculeGraph g = build_graph("C C O N Cl", "0-1=2 1-3 3-4");
   g.atoms[3].charge = 1;

@@ -2,6 +2,7 @@
 
 #include "gui/menus/save_export.h"
 #include "support/oracle.h"
+#include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
 
@@ -28,6 +29,8 @@ std::string MenuTest::save_as(int type, const std::string& name) {
   const std::string path = dir.file(name);
   queue_dialog_answer(path, type);
   cmd_save_export_as(*app);
+  // The frames that follow until a whole document's background write is done.
+  finish_background_saves(*app);
   return path;
 }
 

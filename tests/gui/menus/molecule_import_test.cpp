@@ -235,6 +235,13 @@ TEST_F(MoleculeImportTest, FailuresReportAndChangeNothing) {
   const std::string junk = dir.write("junk.sdf", "x\n\n\ngarbage\nM  END\n$$$$\n");
   EXPECT_FALSE(import_molfile_sdf(*app, junk, report));
   EXPECT_EQ(report, "ERROR: no readable V2000 records in " + junk + " (1 skipped)");
+  // A record refused for a coordinate that is not finite says where it is.
+  const std::string infinite = dir.write(
+      "infinite.mol", "x\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+                      "    0.0000    1e+500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\nM  END\n");
+  EXPECT_FALSE(import_molfile_sdf(*app, infinite, report));
+  EXPECT_EQ(report, "ERROR: no readable V2000 records in " + infinite +
+                        " (1 skipped: line 5: 1e+500 is not a finite number)");
   const std::string empty = dir.write("empty.xyz", "0\ncomment\n");
   EXPECT_FALSE(import_xyz_into_editor(*app, empty, report));
   EXPECT_EQ(report.rfind("ERROR: ", 0), 0u);

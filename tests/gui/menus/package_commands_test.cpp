@@ -123,7 +123,7 @@ TEST_F(PackageCommandsTest, RefusalsAndTheEmbeddedDrawing) {
   app->embedding_host = "Word";
   app->embedding_path = dir.file("no/folder/embedded.qvd");
   EXPECT_FALSE(save_embedded_drawing(*app, false));
-  EXPECT_EQ(status(), "ERROR: could not update the drawing in Word");
+  EXPECT_EQ(status(), "ERROR: could not update the drawing in Word: no such folder");
 }
 
 TEST_F(PackageCommandsTest, PreviewsAreEmfOnlyAndNeedSomethingDrawn) {

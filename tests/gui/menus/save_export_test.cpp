@@ -207,7 +207,7 @@ TEST_F(SaveExportTest, AFailedWriteIsReportedAndLeavesNoFile) {
   for (int type : {1, 2, 4, 5, 6, 12, 14}) {
     const std::string path = save_as(type, "missing/folder/out");
     const std::string written = quorvane::with_extension(path, quorvane::save_types()[size_t(type - 1)].extension);
-    EXPECT_EQ(status(), "ERROR: could not write " + written) << type;
+    EXPECT_EQ(status(), "ERROR: could not write " + written + ": no such folder") << type;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
   EXPECT_TRUE(app->document_path.empty());  // a failed native save keeps the document's path

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "chem/smiles_writer.h"
-#include "naming/n2s/build_state.h"
-#include "naming/n2s/parse_tree_xml.h"
-#include "naming/n2s/structure_building.h"
-#include "naming/n2s/tree_edits.h"
+#include "naming/n2s/base/build_state.h"
+#include "naming/n2s/base/parse_tree_xml.h"
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/build/structure_building.h"
 #include "rdkit_compare.h"
 #include "support/oracle.h"
 

@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "naming/n2s/parse_tree.h"
-#include "naming/n2s/parse_tree_xml.h"
+#include "naming/n2s/base/parse_tree.h"
+#include "naming/n2s/base/parse_tree_xml.h"
 
 namespace quorvane::naming::fixture {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chem/smiles_reader.h"
-#include "naming/oc/name_parser.h"
+#include "naming/oc/base/name_parser.h"
 
 namespace quorvane::naming::oc::test {
 

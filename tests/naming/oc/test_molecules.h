@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chem/smiles_reader.h"
-#include "naming/oc/naming_adapter.h"
+#include "naming/oc/adapter/naming_adapter.h"
 #include "support/error_text.h"
 
 namespace quorvane::naming::oc::test {

@@ -1,0 +1,131 @@
+// Acid halides and pseudohalides (each halide takes the place of an acidic oxygen)
+// and addition compounds (groups bonded to a central element, as many as its
+// charge, oxidation number or usual valency asks); with the functional-group word
+// reading that the monovalent-group rule shares.
+#include <stdexcept>
+
+#include "core/elements.h"
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/build/structure_building.h"
+
+namespace quorvane::naming {
+
+// Builds the fragment of a word's one functional group into `list`, with the copies
+// a multiplier before the group asks for; returns that multiplier (-1 for none).
+int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag*>& list) {
+  const std::vector<PtNode*> fgs = word->descendants_named("functionalGroup");
+  if (fgs.size() != 1) throw std::runtime_error("Expected exactly 1 functionalGroup. Found " + std::to_string(fgs.size()));
+  PtNode* g = fgs.front();
+  Frag* f = state.build_smiles_fragment(g->attribute_or("value", ""), g, "none");
+  if (g->attribute_or("type", "") == "monoValentStandaloneGroup") {
+    const int32_t a = f->default_atom();
+    if (a >= 0) f->atom_rec(a).charge = int8_t(f->charge(a) + 1);
+  }
+  list.push_back(f);
+  PtNode* before = g->previous_sibling();
+  if (!before || before->name != "multiplier") return -1;
+  const int n = text_to_int(before->attribute_or("value", ""));
+  for (int i = 1; i < n; ++i) list.push_back(state.add_plain_fragment_copy(f));
+  before->parent->detach_child(size_t(before->parent->index_of_child(before)));
+  return n;
+}
+
+void build_acid_halide(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.empty() || words.front()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  state.resolve_word(words.front());
+  WordGroups acid = state.word_groups(words.front());
+  const size_t k = acid.functional_atoms.size();
+  if (k == 0) throw std::runtime_error("No functionalAtoms detected!");
+  std::vector<Frag*> list;
+  bool explicit_single = false;
+  for (size_t i = 1; i < words.size(); ++i)
+    if (read_functional_group_word(state, words[i], list) == 1) explicit_single = true;
+  const std::string mismatch = "Mismatch between number of halide/pseudo halide fragments and acidic oxygens";
+  if (list.size() > k) throw std::runtime_error(mismatch);
+  if (list.size() < k && !explicit_single) {
+    if (list.size() != 1) throw std::runtime_error(mismatch);
+    for (size_t i = 1; i < k; ++i) list.push_back(state.add_plain_fragment_copy(list.front()));
+  }
+  for (int i = int(list.size()) - 1; i >= 0; --i) {
+    Frag* h = list[size_t(i)];
+    const auto [a, o] = acid.functional_atoms[size_t(i)];
+    if (a->element(o) != 8)
+      throw std::runtime_error("Atom type expected to be oxygen but was: " + element_symbol(a->element(o)));
+    std::erase(a->functional_atoms, o);
+    acid.functional_atoms.erase(acid.functional_atoms.begin() + i);
+    state.replace_atom_preserving_bonds(a, o, h, h->default_atom());
+    state.merge_fragment_into(h, a, nullptr);
+  }
+}
+
+void complete_tetrahydride_anion(BuildState& state, PtNode* w, Frag* c, int32_t x, std::vector<Frag*>& l) {
+  if ((c->element(x) != 5 && c->element(x) != 13) || c->charge(x) != 0) return;
+  if (l.size() != 3) return;
+  for (const Frag* f : l) {
+    const int32_t a = f->default_atom();
+    if (a < 0 || f->element(a) != 1) return;
+  }
+  PtNode* p = w->parent;
+  if (!p || !p->parent) return;
+  PtNode* s = p->previous_sibling();
+  if (!s || s->children.size() != 1) return;
+  const std::vector<PtNode*> word = s->children_named("word");
+  if (word.size() != 1 || word.front()->children.size() != 1) return;
+  const std::vector<PtNode*> root = word.front()->children_named("root");
+  if (root.size() != 1 || root.front()->children.size() != 1) return;
+  const std::vector<PtNode*> group = root.front()->children_named("group");
+  if (group.size() != 1 || group.front()->attribute_or("type", "") != "elementaryAtom") return;
+  const Frag* metal = state.frag_of(group.front());
+  if (!metal || metal->first_atom_id() < 0) return;
+  const int z = metal->element(metal->first_atom_id());
+  if (z != 3 && z != 11 && z != 19 && z != 37 && z != 55) return;
+  l.push_back(state.add_plain_fragment_copy(l.front()));
+  c->atom_rec(x).charge = -1;
+}
+
+void build_addition_compound(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.empty() || words.front()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  state.resolve_word(words.front());
+  PtNode* g = bracket_group(words.front());
+  if (!g) throw std::runtime_error("additionCompound: no group in the first word");
+  Frag* central = state.frag_of(g);
+  if (!central) throw std::runtime_error("additionCompound: first word built no fragment");
+  const int32_t x = central->first_atom_id();
+  if (x < 0) throw std::runtime_error("additionCompound: empty elementary fragment");
+  const int c0 = central->charge(x);
+  std::vector<Frag*> list;
+  for (size_t i = 1; i < words.size(); ++i) {
+    const int multiplier = read_functional_group_word(state, words[i], list);
+    if (multiplier >= 0 || words.size() != 2) continue;
+    const int used = state.bond_order_sum_with_pending(central, x);
+    int v = 0;
+    std::vector<int> states;
+    int max = 0;
+    if (c0 > 0) {
+      v = used + c0;
+    } else if (auto it = central->oxidation_numbers.find(x); it != central->oxidation_numbers.end()) {
+      v = it->second;
+    } else if (parse_common_oxidation_states(g->attribute_or("commonOxidationStatesAndMax", ""), states, max)) {
+      v = states.front();
+    } else {
+      const std::vector<int> nv = neutral_valencies(central->element(x));
+      if (nv.empty()) throw std::runtime_error("additionCompound: no valency known for the central element");
+      v = nv.front();
+    }
+    Frag* added = list.back();
+    for (int k = 0; k < v - used - 1; ++k) list.push_back(state.add_plain_fragment_copy(added));
+  }
+  if (c0 > 0) central->atom_rec(x).charge = int8_t(c0 - int(list.size()));
+  complete_tetrahydride_anion(state, words.front(), central, x, list);
+  if (central->charge(x) == 0) {
+    const std::vector<int> nv = neutral_valencies(central->element(x));
+    if (!nv.empty() && size_t(nv.back()) < list.size())
+      throw std::runtime_error("Too many halides/psuedo halides added to the central element");
+  }
+  for (int i = int(list.size()) - 1; i >= 0; --i)
+    state.merge_fragment_with_bond(list[size_t(i)], list[size_t(i)]->default_atom(), central, x, 1);
+}
+
+}  // namespace quorvane::naming

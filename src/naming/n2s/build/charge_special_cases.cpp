@@ -1,0 +1,202 @@
+// Charge balance of multi-word names: lone element atoms take the charge of their
+// first usable oxidation state, and a remaining net charge is removed, when one of
+// them fits, by a trihalide, another oxidation state, repeated words, a protonated
+// acetylide or neutralised functional atoms.
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/build/structure_building.h"
+
+namespace quorvane::naming {
+namespace {
+
+PtNode* first_leaf(const PtNode* n) {
+  while (!n->children.empty()) n = n->children.front().get();
+  return const_cast<PtNode*>(n);
+}
+
+std::string states_text(const Frag* f) { return f->token ? f->token->attribute_or("commonOxidationStatesAndMax", "") : ""; }
+
+}  // namespace
+
+int fragments_total_charge(const std::vector<Frag*>& frags) {
+  int sum = 0;
+  for (const Frag* f : frags) sum += f->total_charge();
+  return sum;
+}
+
+bool parse_common_oxidation_states(const std::string& text, std::vector<int>& states, int& max) {
+  const size_t colon = text.find(':');
+  if (text.empty() || colon == std::string::npos) return false;
+  states.clear();
+  for (const std::string& piece : split_string(text.substr(0, colon), ','))
+    if (!piece.empty()) states.push_back(text_to_int(piece));
+  max = text_to_int(text.substr(colon + 1));
+  return !states.empty();
+}
+
+std::vector<Frag*> chargeable_elementary_atoms(BuildState& state, PtNode* root) {
+  std::vector<Frag*> out;
+  for (Frag* f : state.fragments_of_element(root)) {
+    if (f->token->attribute_or("type", "") != "elementaryAtom" || !f->oxidation_numbers.empty()) continue;
+    std::vector<int> states;
+    int max = 0;
+    if (!parse_common_oxidation_states(states_text(f), states, max)) continue;
+    const int32_t a = f->first_atom_id();
+    if (!f->graph.is_atom_live(a) || f->charge(a) != 0) continue;
+    if (state.bond_order_sum_with_pending(f, a) < states.back()) out.push_back(f);
+  }
+  return out;
+}
+
+bool adjust_elementary_atom_charge(int h, Frag* f, bool common_only) {
+  std::vector<int> states;
+  int max = 0;
+  if (!parse_common_oxidation_states(states_text(f), states, max)) return false;
+  const int32_t a = f->first_atom_id();
+  const int n = f->charge(a) - h;
+  const bool ok = common_only ? std::find(states.begin(), states.end(), n) != states.end() : n >= 0 && n <= max;
+  if (!ok) return false;
+  f->atom_rec(a).charge = int8_t(n);
+  return true;
+}
+
+bool word_rule_can_be_duplicated(const PtNode* w) {
+  if (w->attribute_or("wordRule", "") == "simple") {
+    int full = 0;
+    for (PtNode* word : w->children_named("word"))
+      if (word->attribute_or("type", "") == "full") ++full;
+    if (full > 1) return false;
+  }
+  const PtNode* leaf = first_leaf(w);
+  return leaf->name != "multiplier" && leaf->name != "fractionalMultiplier";
+}
+
+bool balance_charge_by_duplication(BuildState& state, const std::vector<PtNode*>& negative,
+                                   const std::vector<PtNode*>& positive,
+                                   const std::unordered_map<const PtNode*, int>& charges, int h) {
+  PtNode* s = nullptr;
+  if (h <= 0) {
+    if (positive.size() != 1) return false;
+    s = positive.front();
+  } else {
+    if (negative.size() != 1) return false;
+    s = negative.front();
+  }
+  const int b = charges.at(s);
+  if (b == 0) return false;
+  if (h % b == 0) {
+    if (!word_rule_can_be_duplicated(s)) return false;
+    for (int i = 0; i < std::abs(h / b); ++i) state.duplicate_word_rule(s);
+    return true;
+  }
+  if (positive.size() == 1 && word_rule_can_be_duplicated(positive.front()) && negative.size() == 1 &&
+      word_rule_can_be_duplicated(negative.front())) {
+    const int d = charges.at(positive.front());
+    const int e = std::abs(charges.at(negative.front()));
+    if (d == 0 || e == 0) return false;
+    for (int i = 0; i < d - 1; ++i) state.duplicate_word_rule(negative.front());
+    for (int i = 0; i < e - 1; ++i) state.duplicate_word_rule(positive.front());
+    return true;
+  }
+  return false;
+}
+
+bool neutralize_acetylide(BuildState& state, const std::vector<PtNode*>& rules) {
+  for (PtNode* w : rules) {
+    const std::string v = w->attribute_or("value", "");
+    if (v != "acetylide" && v != "acetylid") continue;
+    const std::vector<PtNode*> groups = w->descendants_named("group");
+    if (groups.size() != 1) throw std::runtime_error("ZODEV Bug: Unexpected acetylide representation");
+    Frag* f = state.frag_of(groups.front());
+    if (f && f->total_charge() == -2 && f->first_atom_id() >= 0 && f->charge(f->first_atom_id()) == -1) {
+      f->clear_charge(f->first_atom_id());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool form_trihalide(BuildState& state, const std::vector<PtNode*>& rules) {
+  for (PtNode* w : rules) {
+    const std::string v = w->attribute_or("value", "");
+    if (w->children.size() != 3 || (v != "tribromide" && v != "tribromid" && v != "triiodide" && v != "triiodid"))
+      continue;
+    Frag* f[3];
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<PtNode*> groups = w->children[size_t(i)]->descendants_named("group");
+      f[i] = groups.size() == 1 ? state.frag_of(groups.front()) : nullptr;
+      if (!f[i] || f[i]->first_atom_id() < 0) throw std::runtime_error("ZODEV Bug: Unexpected trihalide representation");
+    }
+    for (int i = 1; i < 3; ++i) {
+      f[i]->clear_charge(f[i]->first_atom_id());
+      state.add_bond(f[0], f[0]->first_atom_id(), f[i], f[i]->first_atom_id(), 1);
+    }
+    return true;
+  }
+  return false;
+}
+
+void apply_charge_special_cases(BuildState& state, PtNode* root) {
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  if (rules.size() == 1) return;
+  int h = fragments_total_charge(state.fragments_of_element(root));
+  const std::vector<Frag*> elementary = chargeable_elementary_atoms(state, root);
+  for (Frag* f : elementary) {
+    std::vector<int> states;
+    int max = 0;
+    if (!parse_common_oxidation_states(states_text(f), states, max)) continue;
+    const int32_t a = f->first_atom_id();
+    const int v = state.bond_order_sum_with_pending(f, a);
+    for (int s : states)
+      if (s >= v) {
+        f->atom_rec(a).charge = int8_t(s - v);
+        h += s - v;
+        break;
+      }
+  }
+  if (h == 0) return;
+  if (h == -2 && form_trihalide(state, rules)) return;
+  std::unordered_map<const PtNode*, int> charges;
+  std::vector<std::vector<Frag*>> word_frags;
+  std::vector<PtNode*> positive, negative;
+  for (PtNode* w : rules) {
+    word_frags.push_back(state.fragments_of_element(w));
+    const int c = fragments_total_charge(word_frags.back());
+    charges[w] = c;
+    if (c > 0) positive.push_back(w);
+    if (c < 0) negative.push_back(w);
+  }
+  if (elementary.size() == 1 && h < 0) {
+    const bool flag = negative.size() == 1 && negative.front()->children_named("word").size() == 1;
+    if (adjust_elementary_atom_charge(h, elementary.front(), flag)) return;
+  }
+  const bool try_repeat = (positive.size() == 1 && ((elementary.empty() && !negative.empty()) ||
+                                                    (!elementary.empty() && negative.size() == 1))) ||
+                          (positive.size() >= 2 && negative.size() == 1);
+  if (try_repeat && balance_charge_by_duplication(state, negative, positive, charges, h)) return;
+  if (elementary.size() == 1 && adjust_elementary_atom_charge(h, elementary.front(), false)) return;
+  if (h >= 0) return;
+  if (h == -1 && neutralize_acetylide(state, rules)) return;
+  int f_sum = 0;
+  for (const auto& frags : word_frags)
+    for (const Frag* f : frags)
+      for (int32_t a : f->functional_atoms)
+        if (f->graph.is_atom_live(a)) f_sum += f->charge(a);
+  if (f_sum > h) return;
+  int r = h;
+  for (const auto& frags : word_frags)
+    for (Frag* f : frags)
+      for (int i = int(f->functional_atoms.size()) - 1; i >= 0; --i) {
+        if (r == 0) return;
+        const int32_t a = f->functional_atoms[size_t(i)];
+        if (!f->graph.is_atom_live(a)) continue;
+        r -= f->charge(a);
+        f->clear_charge(a);
+        f->functional_atoms.erase(f->functional_atoms.begin() + i);
+      }
+}
+
+}  // namespace quorvane::naming

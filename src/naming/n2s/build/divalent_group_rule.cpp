@@ -1,0 +1,87 @@
+// Two radicals joined through the divalent group of a functional term (ethyl methyl
+// ether); a single radical word stands for both ends (diethyl ether).
+#include <stdexcept>
+
+#include "naming/n2s/build/structure_building.h"
+
+namespace quorvane::naming {
+namespace {
+
+void require_valency_one(const OutAtom& o) {
+  if (o.valency != 1)
+    throw std::runtime_error("OutAtom has unexpected valency. Expected 1. Actual: " + std::to_string(o.valency));
+}
+
+}  // namespace
+
+void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> words, PtNode* rule) {
+  if (words.empty() || words.front()->attribute_or("type", "") != "substituent")
+    throw std::runtime_error("word: 0 was expected to be a substituent");
+  state.resolve_word(words.front());
+  WordGroups first = state.word_groups(words.front());
+  const int n = first.out_atom_count();
+  if (n == 0) throw std::runtime_error("Expected one outAtom. Found 0");
+  require_valency_one(first.out_atom(0));
+  WordGroups second_word;
+  bool second_in_first = false;
+  size_t term_index = 0;
+  if (n == 2) {
+    require_valency_one(first.out_atom(1));
+    second_in_first = true;
+    term_index = 1;
+  } else if (n == 1) {
+    if (words.size() < 2) throw std::runtime_error("<missing> was expected to be a functionalTerm");
+    if (words[1]->attribute_or("type", "") == "functionalTerm") {
+      PtNode* w0 = words.front();
+      PtNode* parent = w0->parent;
+      parent->insert_child(size_t(parent->index_of_child(w0)) + 1, state.clone_with_fragments(w0, 0));
+      words = rule->children_named_any({"word", "wordRule"});
+    } else {
+      state.resolve_word(words[1]);
+    }
+    second_word = state.word_groups(words[1]);
+    if (second_word.out_atom_count() != 1)
+      throw std::runtime_error("Expected one outAtom. Found " + std::to_string(second_word.out_atom_count()));
+    require_valency_one(second_word.out_atom(0));
+    term_index = 2;
+  } else {
+    throw std::runtime_error("Expected one outAtom. Found " + std::to_string(n));
+  }
+  if (term_index >= words.size()) throw std::runtime_error("<missing> was expected to be a functionalTerm");
+  PtNode* term = words[term_index];
+  if (term->attribute_or("type", "") != "functionalTerm")
+    throw std::runtime_error(term->value + " was expected to be a functionalTerm");
+  const std::vector<PtNode*> fgs = term->descendants_named("functionalGroup");
+  if (fgs.size() != 1)
+    throw std::runtime_error("Unexpected number of functionalGroups found, could be a bug in ZODEV's grammar");
+  Frag* f = state.build_smiles_fragment(fgs.front()->attribute_or("value", ""), fgs.front(), "none");
+  if (f->first_atom_id() < 0) throw std::runtime_error("The divalent functional group " + fgs.front()->value + " has no atoms");
+  Frag* f1 = first.out_atoms.front().first;
+  const int32_t a1 = state.out_atom_position(f1, first.out_atom(0));
+  first.take_out_atom(0);
+  Frag* f2 = nullptr;
+  int32_t a2 = -1;
+  if (second_in_first) {
+    f2 = first.out_atoms.front().first;
+    a2 = state.out_atom_position(f2, first.out_atom(0));
+    first.take_out_atom(0);
+  } else {
+    f2 = second_word.out_atoms.front().first;
+    a2 = state.out_atom_position(f2, second_word.out_atom(0));
+    second_word.take_out_atom(0);
+  }
+  if (f->out_atoms.size() == 1) {
+    const int32_t oa = f->out_atoms.front().atom;
+    state.add_bond(f1, a1, f, oa, 1);
+    f->remove_out_atom_at(0);
+    state.add_bond(f2, a2, f, f->first_atom_id(), 1);
+  } else if (f1 == f2 && a1 == a2) {
+    state.add_bond(f1, a1, f, f->first_atom_id(), 2);
+  } else {
+    state.add_bond(f1, a1, f, f->first_atom_id(), 1);
+    state.add_bond(f2, a2, f, f->first_atom_id(), 1);
+  }
+  state.merge_fragment_into(f, f1, nullptr);
+}
+
+}  // namespace quorvane::naming

@@ -1,0 +1,154 @@
+// Spare valencies to double bonds: the flagged atoms of a fragment are paired off
+// along bonds (a Kekule structure is chosen) and the aromatic marks removed, so
+// that aromaticity is perceived afresh on the final molecule.
+#include <algorithm>
+#include <stdexcept>
+
+#include "naming/n2s/base/build_state.h"
+#include "naming/n2s/base/tree_edits.h"
+
+namespace quorvane::naming {
+namespace {
+
+bool flagged(const Frag& f, int32_t a) { return size_t(a) < f.spare_valency.size() && f.spare_valency[size_t(a)] != 0; }
+bool ring(const Frag& f, int32_t a) { return size_t(a) < f.in_ring.size() && f.in_ring[size_t(a)] != 0; }
+
+std::vector<int32_t> flagged_neighbours(const Frag& f, int32_t a) {
+  std::vector<int32_t> out;
+  for (int32_t n : f.live_neighbours(a))
+    if (flagged(f, n)) out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
+std::vector<int32_t> Frag::live_neighbours(int32_t atom) const {
+  std::vector<int32_t> out;
+  for (int32_t n : graph.neighbors(atom))
+    if (graph.is_atom_live(n)) out.push_back(n);
+  return out;
+}
+
+void Frag::raise_bond_order(int32_t a, int32_t b) {
+  BondRecord* bond = bond_between(a, b);
+  if (!bond) throw std::runtime_error("ZODEV Bug: atoms to pair for a double bond are not bonded");
+  const uint8_t old = bond->order;
+  bond->order = uint8_t(old + 1);
+  if (bond->bond_type <= 2) bond->bond_type = old == 2 ? BT_TRIPLE : old == 1 ? BT_DOUBLE : BT_SINGLE;
+  for (int32_t x : {a, b}) {
+    int8_t& h = graph.atoms[size_t(x)].explicit_h;
+    if (h > 0) --h;
+    spare_valency[size_t(x)] = 0;
+  }
+}
+
+int32_t Frag::paired_ring_nitrogen(int32_t x) const {
+  if (graph.atoms[size_t(x)].elem != 7 || !ring(*this, x)) return -1;
+  for (int32_t y : live_neighbours(x)) {
+    if (!flagged(*this, y) || graph.atoms[size_t(y)].elem != 6 || !ring(*this, y)) continue;
+    for (int32_t z : live_neighbours(y)) {
+      const AtomRecord& r = graph.atoms[size_t(z)];
+      if (z != x && flagged(*this, z) && r.elem == 7 && ring(*this, z) && r.charge == 0) return z;
+    }
+  }
+  return -1;
+}
+
+int32_t Frag::atom_to_drop_spare_valency(const std::vector<int32_t>& list) const {
+  for (int32_t a : list)
+    if (flagged(*this, a) && flagged_neighbours(*this, a).size() == 1) return a;
+  for (int32_t a : list) {
+    if (!flagged(*this, a)) continue;
+    const std::vector<int32_t> n = live_neighbours(a);
+    if (n.size() == 2 && live_neighbours(n[0]).size() >= 3 && live_neighbours(n[1]).size() >= 3) return a;
+  }
+  for (int pass = 0; pass < 3; ++pass)
+    for (int32_t a : list) {
+      if (!flagged(*this, a)) continue;
+      const AtomRecord& r = graph.atoms[size_t(a)];
+      if (pass == 0 && (r.charge != 0 || r.elem == 6)) continue;
+      if (pass == 1 && (r.charge == 0 || r.elem == 6)) continue;
+      return a;
+    }
+  throw std::runtime_error("ZODEV Bug: No atom had spare valency!");
+}
+
+void BuildState::convert_spare_valencies(Frag* f) {
+  const size_t slots = size_t(f->graph.atom_slot_count);
+  if (f->spare_valency.size() < slots) f->spare_valency.resize(slots, 0);
+  if (f->proton_adjustment.size() < slots) f->proton_adjustment.resize(slots, 0);
+  const std::vector<int32_t> atoms = f->live_atom_list();
+  for (int32_t a : atoms) recheck_spare_valency(f, a, true);
+  for (int32_t a : atoms)
+    if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) f->spare_valency[size_t(a)] = 0;
+  std::vector<int32_t> h;
+  for (int32_t a : f->aromatic_hydrogen_atoms)
+    if (a >= 0 && size_t(a) < slots && f->graph.is_atom_live(a)) h.push_back(a);
+  std::vector<int32_t> c;
+  for (int32_t a : h)
+    if (flagged(*f, a) && f->graph.atoms[size_t(a)].charge == 0) c.push_back(a);
+  int32_t drop = c.size() == 1 ? c[0] : -1;
+  if (c.size() >= 2)
+    for (int32_t x : c) {
+      const AtomRecord& r = f->graph.atoms[size_t(x)];
+      if (r.elem != 7 || !ring(*f, x)) {
+        f->spare_valency[size_t(x)] = 0;
+        continue;
+      }
+      bool imine_partner = false;
+      for (int32_t y : f->live_neighbours(x)) {
+        if (f->graph.atoms[size_t(y)].elem != 6 || !ring(*f, y)) continue;
+        for (int32_t z : f->live_neighbours(y))
+          if (z != x && f->graph.atoms[size_t(z)].elem == 7 && ring(*f, z) &&
+              std::find(h.begin(), h.end(), z) == h.end())
+            imine_partner = true;
+      }
+      if (!imine_partner || f->paired_ring_nitrogen(x) >= 0) f->spare_valency[size_t(x)] = 0;
+    }
+  int t = 0;
+  for (int32_t a : atoms) t += flagged(*f, a) ? 1 : 0;
+  if (t % 2 == 1) {
+    const int32_t d = drop >= 0 ? drop : f->atom_to_drop_spare_valency(atoms);
+    f->spare_valency[size_t(d)] = 0;
+    --t;
+  }
+  while (t > 0) {
+    bool paired = false;
+    for (int32_t a : atoms) {
+      if (!flagged(*f, a)) continue;
+      const std::vector<int32_t> n = flagged_neighbours(*f, a);
+      if (n.size() == 1) {
+        f->raise_bond_order(a, n[0]);
+        t -= 2;
+        paired = true;
+      }
+    }
+    if (paired) continue;
+    auto pair_first = [&](bool short_only) {
+      for (int32_t a : atoms) {
+        if (!flagged(*f, a)) continue;
+        if (short_only && f->live_neighbours(a).size() >= 3) continue;
+        const std::vector<int32_t> n = flagged_neighbours(*f, a);
+        if (n.empty()) continue;
+        f->raise_bond_order(a, n[0]);
+        t -= 2;
+        return true;
+      }
+      return false;
+    };
+    if (pair_first(true) || pair_first(false)) continue;
+    throw_deferred_feature("Failed to assign all double bonds! (Check that indicated hydrogens have been appropriately specified)");
+  }
+  for (int32_t b = 0; b < f->graph.bond_slot_count; ++b) {
+    if (!f->graph.is_bond_live(b)) continue;
+    BondRecord& r = f->graph.bonds[size_t(b)];
+    if (r.aromatic || r.bond_type == BT_AROMATIC) {
+      r.aromatic = 0;
+      r.bond_type = r.order == 2 ? BT_DOUBLE : BT_SINGLE;
+    }
+  }
+  for (int32_t a = 0; a < f->graph.atom_slot_count; ++a)
+    if (f->graph.is_atom_live(a)) f->graph.atoms[size_t(a)].aromatic = 0;
+}
+
+}  // namespace quorvane::naming

@@ -1,0 +1,133 @@
+// Esters in substitutive form (ethyl acetate, 1-ethyl 4-methyl butanedioate) and in
+// functional-class form (acetic acid ethyl ester): each substituent out-atom bonds
+// singly to a functional atom of the acid, which is made neutral.
+#include <stdexcept>
+
+#include "naming/n2s/build/structure_building.h"
+
+namespace quorvane::naming {
+namespace {
+
+struct AteEntry {
+  WordGroups groups;
+  std::string locant;
+};
+
+std::string word_locant(const PtNode* word) { return word->attribute_or("locant", ""); }
+
+}  // namespace
+
+void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
+  WordGroups subs;  // only its out-atom entries are used
+  std::vector<AteEntry> ates;
+  bool substituent_phase = true;
+  for (PtNode* word : words) {
+    state.resolve_word(word);
+    WordGroups wg = state.word_groups(word);
+    if (substituent_phase && wg.functional_atoms.empty()) {
+      const std::string* type = word->attribute("type");
+      if (!type || (*type != "substituent" && *type != "full"))
+        throw std::runtime_error("ZODEV bug: Non substituent word found where substituent expected in ester");
+      if (*type == "full") throw std::runtime_error("bug? ate group did not have any functional atoms!");
+      bool split = false;
+      for (const auto& [f, index] : wg.out_atoms)
+        if (f->out_atoms[size_t(index)].valency > 1) {
+          f->split_out_atom(index);
+          split = true;
+        }
+      if (split) wg = state.word_groups(word);
+      if (wg.out_atoms.empty()) throw std::runtime_error("Substituent was expected to have at least one outAtom");
+      if (wg.out_atoms.size() == 1 && word->attribute("locant")) wg.out_atom(0).locant = word_locant(word);
+      subs.out_atoms.insert(subs.out_atoms.end(), wg.out_atoms.begin(), wg.out_atoms.end());
+      continue;
+    }
+    substituent_phase = false;
+    if (wg.functional_atoms.empty()) throw std::runtime_error("bug? ate group did not have any functional atoms!");
+    ates.push_back({std::move(wg), word_locant(word)});
+  }
+  if (ates.empty()) throw std::runtime_error("ZODEV bug: Missing ate group in ester");
+  if (subs.out_atoms.empty()) throw std::runtime_error("ZODEV bug: Missing outatom on ester substituents");
+  const size_t r = subs.out_atoms.size(), a = ates.size();
+  size_t f = 0;
+  for (const AteEntry& e : ates) f += e.groups.functional_atoms.size();
+  if (f < r)
+    throw std::runtime_error("There are more radicals in the substituents(" + std::to_string(r) +
+                             ") than there are places to form esters(" + std::to_string(f) + ")");
+  if (f > r && r % a != 0)
+    throw std::runtime_error("There are less radicals in the substituents(" + std::to_string(r) +
+                             ") than there are places to form esters(" + std::to_string(f) + ")");
+  for (size_t i = 0; i < r; ++i) {
+    AteEntry& ate = ates[i % a];
+    const std::string first_locant = subs.out_atom(0).locant;
+    std::pair<Frag*, int32_t> functional;
+    if (!first_locant.empty()) {
+      functional = take_functional_atom_by_locant(state, first_locant, ate.groups);
+    } else {
+      if (ate.groups.functional_atoms.empty())
+        throw std::runtime_error("Ester formation failed: an acid word has no functional atom left for substituent " +
+                                 std::to_string(i + 1));
+      functional = ate.groups.functional_atoms.front();
+      ate.groups.take_functional_atom(0);
+    }
+    int chosen = 0;
+    if (!ate.locant.empty()) {
+      chosen = -1;
+      for (int j = 0; j < subs.out_atom_count(); ++j) {
+        const auto& [sf, index] = subs.out_atoms[size_t(j)];
+        if (sf->atom_has_locant(sf->out_atoms[size_t(index)].atom, ate.locant)) {
+          chosen = j;
+          break;
+        }
+      }
+      if (chosen < 0) throw std::runtime_error("Unable to find substituent with locant: " + ate.locant + " to form ester!");
+    }
+    Frag* sf = subs.out_atoms[size_t(chosen)].first;
+    const OutAtom out = subs.out_atom(chosen);
+    const int32_t s_atom = state.out_atom_position(sf, out);
+    state.add_bond(functional.first, functional.second, sf, s_atom, 1);
+    subs.take_out_atom(chosen);
+    functional.first->clear_charge(functional.second);
+  }
+}
+
+void build_functional_class_ester(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.empty() || words.front()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  state.resolve_word(words.front());
+  WordGroups acid = state.word_groups(words.front());
+  if (acid.functional_atoms.empty()) throw std::runtime_error("No functionalAtoms detected!");
+  if (words.size() < 3 || words.back()->attribute_or("type", "") != "functionalTerm")
+    throw std::runtime_error("ZODEV Bug: 'ester' not found where expected in functionalClassEster");
+  for (size_t w = 1; w + 1 < words.size(); ++w) {
+    PtNode* word = words[w];
+    const std::string type = word->attribute_or("type", "");
+    if (type == "substituent") {
+      state.resolve_word(word);
+      WordGroups wg = state.word_groups(word);
+      if (wg.out_atoms.size() > acid.functional_atoms.size())
+        throw std::runtime_error("Insufficient functionalAtoms on acid");
+      for (int j = 0; j < wg.out_atom_count(); ++j) {
+        std::pair<Frag*, int32_t> functional;
+        if (const std::string* l = word->attribute("locant")) {
+          functional = take_functional_atom_by_locant(state, *l, acid);
+        } else {
+          functional = acid.functional_atoms.front();
+          acid.take_functional_atom(0);
+        }
+        const OutAtom out = wg.out_atom(j);
+        if (out.valency != 1) throw std::runtime_error("Substituent was expected to have only an outgoing valency of 1");
+        Frag* sf = wg.out_atoms[size_t(j)].first;
+        state.add_bond(functional.first, functional.second, sf, state.out_atom_position(sf, out), 1);
+        if (functional.first->charge(functional.second) == -1) functional.first->clear_charge(functional.second);
+      }
+      for (int j = wg.out_atom_count() - 1; j >= 0; --j) wg.take_out_atom(j);
+    } else if (type == "functionalTerm") {
+      const std::string v = word->attribute_or("value", "");
+      if (v != "ester" && v != "ESTER") throw std::runtime_error("ZODEV Bug: in functionalClassEster rule");
+    } else {
+      throw std::runtime_error("ZODEV Bug: in functionalClassEster rule");
+    }
+  }
+}
+
+}  // namespace quorvane::naming

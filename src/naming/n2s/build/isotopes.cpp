@@ -1,0 +1,187 @@
+// Isotope specifications ("(13C)", "2,3-d2"): hydrogen isotopes become new hydrogen
+// atoms on the labelled atoms; other isotopes set the mass of existing atoms.
+#include <regex>
+#include <stdexcept>
+
+#include "core/elements.h"
+#include "naming/n2s/base/build_state.h"
+#include "naming/n2s/base/tree_edits.h"
+
+namespace quorvane::naming {
+namespace {
+
+const std::regex& iupac_pattern() {
+  static const std::regex re("^(?:([^,]+(?:,[^,]+)*)-)?(\\d+)([A-Z][a-z]?)(\\d+)?$");
+  return re;
+}
+
+const std::regex& boughton_pattern() {
+  static const std::regex re("^-?([^,]+(?:,[^,]+)*)?-((\\d+)([A-Z][a-z]?)|d)(\\d+)?$");
+  return re;
+}
+
+void add_isotope_hydrogen(Frag& f, int32_t atom, int mass) {
+  const int32_t h = f.graph.add_atom(1, int16_t(mass), 0, 0, 0);
+  f.graph.add_bond(atom, h, 1, BT_SINGLE, BS_NONE, false);
+  int8_t& count = f.graph.atoms[size_t(atom)].explicit_h;
+  if (count > 0) --count;
+  f.adjust_reference_order_for_new_bond(atom, h);
+  f.atoms.push_back(h);
+}
+
+void apply_locanted(Frag& f, const IsotopeSpec& spec) {
+  for (const std::string& l : spec.locants) {
+    const int32_t a = f.atom_position_by_locant_or_throw(l);
+    if (spec.element == 1) {
+      add_isotope_hydrogen(f, a, spec.mass);
+    } else if (f.graph.atoms[size_t(a)].elem != spec.element) {
+      throw std::runtime_error("The atom at locant: " + l + " was not a " + element_symbol(spec.element));
+    } else {
+      f.graph.atoms[size_t(a)].iso = int16_t(spec.mass);
+    }
+  }
+  if (spec.element == 1) f.resize_atom_arrays();
+}
+
+[[noreturn]] void too_few_atoms(const IsotopeSpec& spec) {
+  if (spec.element == 1)
+    throw std::runtime_error("Failed to find sufficient hydrogen atoms for unlocanted hydrogen isotope replacement");
+  throw std::runtime_error("Failed to find sufficient atoms for " + element_symbol(spec.element) + " isotope replacement");
+}
+
+}  // namespace
+
+std::string superscript_digits_to_ascii(std::string text) {
+  static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  for (int d = 0; d < 10; ++d) {
+    const std::string sup = kDigits[d];
+    for (size_t at = text.find(sup); at != std::string::npos; at = text.find(sup, at + 1))
+      text.replace(at, sup.size(), std::string(1, char('0' + d)));
+  }
+  return text;
+}
+
+IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& raw) {
+  std::string text = superscript_digits_to_ascii(raw);
+  // Names write the isotope label in brackets, "(2H4)" or "[13C]"; the patterns read
+  // what stands inside them.
+  if (text.size() >= 2 && ((text.front() == '(' && text.back() == ')') || (text.front() == '[' && text.back() == ']')))
+    text = text.substr(1, text.size() - 2);
+  std::smatch m;
+  IsotopeSpec spec;
+  std::string locants, count;
+  if (type != "boughtonSystem") {
+    if (!std::regex_match(text, m, iupac_pattern())) throw std::runtime_error("Malformed isotope specification: " + text);
+    locants = m[1].str();
+    spec.mass = text_to_int(m[2].str());
+    spec.element = element_number(m[3].str());
+    count = m[4].str();
+  } else {
+    if (!std::regex_match(text, m, boughton_pattern())) throw std::runtime_error("Malformed isotope specification: " + text);
+    locants = m[1].str();
+    if (m[2].str() == "d") {
+      spec.element = 1;
+      spec.mass = 2;
+    } else {
+      spec.mass = text_to_int(m[3].str());
+      spec.element = element_number(m[4].str());
+    }
+    count = m[5].str();
+  }
+  spec.count = 1;
+  if (!locants.empty()) {
+    spec.has_locants = true;
+    spec.locants = split_at_commas(locants);
+    if (!count.empty() && count != std::to_string(spec.locants.size()))
+      throw std::runtime_error("Mismatch between number of locants: " + std::to_string(spec.locants.size()) +
+                               " and number of isotopes requested: " + count);
+    spec.count = int(spec.locants.size());
+  } else if (!count.empty()) {
+    spec.count = text_to_int(count);
+  }
+  return spec;
+}
+
+void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool locanted_pass) {
+  const IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
+  if (locanted_pass != spec.has_locants) return;
+  if (spec.has_locants) {
+    apply_locanted(f, spec);
+  } else if (spec.element == 1) {
+    std::map<int32_t, int> promised;
+    for (const InterFragmentBond& q : state.pending_bonds) {
+      if (q.frag_a == &f) promised[q.atom_a] += q.order;
+      if (q.frag_b == &f) promised[q.atom_b] += q.order;
+    }
+    const std::vector<int32_t> slots =
+        f.next_suitable_atom(f.default_in_atom, spec.count, 1, true, false, promised.empty() ? nullptr : &promised);
+    if (int(slots.size()) < spec.count) too_few_atoms(spec);
+    if (slots.size() >= 2) {
+      bool symmetric = false;
+      if (spec.count == 1 && !f.atoms.empty() && f.atoms.front() == slots[0]) {
+        const int32_t first = f.atoms.front();
+        const AtomRecord& r = f.graph.atoms[size_t(first)];
+        if (f.atoms.size() == 2 && f.graph.atoms[size_t(f.atoms[1])].elem == r.elem) symmetric = true;
+        if (!symmetric && size_t(first) < f.in_ring.size() && f.in_ring[size_t(first)]) {
+          bool alike = true;
+          const bool spare = size_t(first) < f.spare_valency.size() && f.spare_valency[size_t(first)];
+          for (size_t i = 1; i < f.atoms.size() && alike; ++i) {
+            const int32_t a = f.atoms[i];
+            const bool s = size_t(a) < f.spare_valency.size() && f.spare_valency[size_t(a)];
+            alike = f.graph.atoms[size_t(a)].elem == r.elem && bond_order_sum(f, a) == bond_order_sum(f, first) &&
+                    s == spare;
+          }
+          symmetric = alike;
+        }
+      }
+      if (!symmetric) state.warnings.push_back("Position of hydrogen isotope on " + element->value);
+    }
+    for (int i = 0; i < spec.count; ++i) add_isotope_hydrogen(f, slots[size_t(i)], spec.mass);
+    f.resize_atom_arrays();
+  } else {
+    std::vector<int32_t> candidates;
+    for (int32_t a = 0; a < f.graph.atom_slot_count; ++a)
+      if (f.graph.is_atom_live(a) && f.graph.atoms[size_t(a)].elem == spec.element) candidates.push_back(a);
+    if (int(candidates.size()) < spec.count) too_few_atoms(spec);
+    if (candidates.size() >= 2) state.warnings.push_back("Position of isotope on " + element->value);
+    for (int i = 0; i < spec.count; ++i) f.graph.atoms[size_t(candidates[size_t(i)])].iso = int16_t(spec.mass);
+  }
+  element->remove_from_parent();
+}
+
+bool apply_suffix_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool must_apply) {
+  const IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
+  if (spec.has_locants) {
+    if (!must_apply) return false;
+    apply_locanted(f, spec);
+    element->remove_from_parent();
+    return true;
+  }
+  const std::vector<int32_t> candidates(f.atoms.size() > 1 ? f.atoms.begin() + 1 : f.atoms.end(), f.atoms.end());
+  if (candidates.size() < 2) return false;
+  if (spec.element == 1) {
+    const std::vector<int32_t> slots = f.suitable_atoms_among(candidates, -1, spec.count, 1, true, false, nullptr);
+    if (int(slots.size()) < spec.count) {
+      if (must_apply) too_few_atoms(spec);
+      return false;
+    }
+    if (slots.size() >= 2) state.warnings.push_back("Position of hydrogen isotope on " + element->value);
+    for (int i = 0; i < spec.count; ++i) add_isotope_hydrogen(f, slots[size_t(i)], spec.mass);
+    f.resize_atom_arrays();
+  } else {
+    std::vector<int32_t> of_element;
+    for (int32_t a : candidates)
+      if (f.graph.is_atom_live(a) && f.graph.atoms[size_t(a)].elem == spec.element) of_element.push_back(a);
+    if (int(of_element.size()) < spec.count) {
+      if (must_apply) too_few_atoms(spec);
+      return false;
+    }
+    if (of_element.size() >= 2) state.warnings.push_back("Position of isotope on " + element->value);
+    for (int i = 0; i < spec.count; ++i) f.graph.atoms[size_t(of_element[size_t(i)])].iso = int16_t(spec.mass);
+  }
+  element->remove_from_parent();
+  return true;
+}
+
+}  // namespace quorvane::naming

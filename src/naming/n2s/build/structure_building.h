@@ -1,0 +1,135 @@
+// Structure building over a decorated parse tree: the driver, substitutive,
+// additive and multiplicative bonding, the equivalence tests of unlocanted
+// substitution, the structural modifiers of substituents and roots, the charge
+// special cases and the builders of the functional-class word rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "naming/n2s/base/build_state.h"
+
+namespace quorvane::naming {
+
+// ---- the driver --------------------------------------------------------------------
+// The whole stage on a "molecule" tree whose groups have their fragments.
+Frag build_molecule(BuildState& state, PtNode* root);
+// printf-style formatting into a text of whatever length the arguments need.
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- services of the neighbouring stages ---------------------------------------------
+// Stereo descriptors of the name applied to the unified result (the stereo stage).
+void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result,
+                           const std::unordered_map<const Frag*, std::vector<int32_t>>& positions);
+// Whether the stereo stage accepts the atom as a possible tetrahedral stereocentre.
+bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom);
+
+// ---- scope and substitutive bonding ------------------------------------------------
+PtNode* bracket_group(const PtNode* bracket);
+// The group an element bonds through: a bracket's bracket_group, else the first
+// "group" child.
+PtNode* group_of_element(const PtNode* element);
+std::vector<PtNode*> flatten_implicit_brackets(const PtNode* element);
+bool is_numeric_locant(std::string_view locant);
+// (unlocanted groups, locanted groups), each from the rightmost sibling leftwards.
+std::pair<std::vector<PtNode*>, std::vector<PtNode*>> groups_in_substitution_scope(const PtNode* element);
+
+// ---- unlocanted substitution ---------------------------------------------------------
+std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*, int32_t>>& candidates);
+
+// ---- additive and multiplicative bonding ------------------------------------------
+void form_additive_bonds(BuildState& state, PtNode* element);
+void form_locanted_bond_in_scope(BuildState& state, PtNode* element);
+void form_additive_bond(BuildState& state, Frag* from, Frag* to);
+void form_multiplied_additive_bonds(BuildState& state, PtNode* element, Frag* to);
+void resolve_multiplied_element(BuildState& state, PtNode* element);
+Frag* find_additive_partner(BuildState& state, PtNode* element);
+bool can_be_multiplicative_unit(BuildState& state, PtNode* element);
+std::string locant_without_bracket_primes(const PtNode* element, const std::string& locant);
+void form_multiplicative_bonds(BuildState& state, WordGroups& groups, PtNode* element);
+PtNode* multiplicative_group_of_bracket(BuildState& state, PtNode* bracket);
+std::vector<int32_t> atoms_for_default_in_locant(BuildState& state, PtNode* group, int valency, int copy_index);
+std::string chain_end_locant(const Frag& frag, int primes);
+std::vector<PtNode*> following_siblings_named(const PtNode* element, std::initializer_list<std::string_view> names);
+void add_primes_to_stereo_locants(PtNode* element, const std::string& primes);
+
+// ---- structural modifiers --------------------------------------------------------------
+void apply_unlocanted_unsaturation(BuildState& state, Frag* frag, int order, int count);
+std::vector<int32_t> find_bonds_to_unsaturate(const Frag& frag, int order, bool relaxed);
+void apply_hydro_prefixes(BuildState& state, Frag* frag, const std::vector<PtNode*>& hydro_elements);
+std::string element_symbol_string(int element);
+
+
+
+std::string read_digit_run(const std::string& text, size_t& cursor);
+
+
+// ---- group attributes and add instructions -------------------------------------------
+void apply_functional_ids(PtNode* group, Frag* frag);
+void add_greek_locants(PtNode* group, Frag* frag);
+void apply_homology_labels(PtNode* group, Frag* frag);
+std::vector<int32_t> carbon_neighbours_except(const MoleculeGraph& graph, int32_t atom, int32_t excluded);
+int parse_atom_reference_type(const std::string& text);
+bool locants_are_front_locants(const std::vector<std::string>& locants, const PtNode* group);
+
+// ---- charges and oxidation numbers -------------------------------------------------
+void apply_charge_special_cases(BuildState& state, PtNode* root);
+int fragments_total_charge(const std::vector<Frag*>& frags);
+bool parse_common_oxidation_states(const std::string& text, std::vector<int>& states, int& max);
+std::vector<Frag*> chargeable_elementary_atoms(BuildState& state, PtNode* root);
+bool adjust_elementary_atom_charge(int net_charge, Frag* frag, bool common_states_only);
+bool balance_charge_by_duplication(BuildState& state, const std::vector<PtNode*>& negative,
+                                   const std::vector<PtNode*>& positive,
+                                   const std::unordered_map<const PtNode*, int>& charges, int net_charge);
+bool word_rule_can_be_duplicated(const PtNode* word_rule);
+bool neutralize_acetylide(BuildState& state, const std::vector<PtNode*>& word_rules);
+bool form_trihalide(BuildState& state, const std::vector<PtNode*>& word_rules);
+void make_oxido_double_bonded(BuildState& state, Frag* oxido, int32_t oxygen, const BondedPartner& partner);
+
+// ---- functional atoms and the word-rule builders -------------------------------------
+std::pair<Frag*, int32_t> take_functional_atom_by_locant(BuildState& state, const std::string& locant,
+                                                         WordGroups& acid);
+bool functional_atom_matches_locant(const std::string& locant, BuildState& state, Frag* frag, int32_t atom);
+bool functional_atom_near_locant(BuildState& state, Frag* frag, int32_t atom, const std::string& locant);
+
+void build_ester(BuildState& state, const std::vector<PtNode*>& words);
+void build_functional_class_ester(BuildState& state, const std::vector<PtNode*>& words);
+void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words);
+bool word_can_esterify_alcohol(const PtNode* word, const WordGroups& acid, const std::string& group_text);
+// The acid words an alcohol ester tests: trifluoroacetate anywhere in the word, and
+// the whole group text of a polybasic acid (phosphate, sulfate, carbonate ...).
+bool mentions_trifluoroacetate(const std::string& text);
+bool is_polybasic_ester_acid_word(const std::string& text);
+void split_alcohol_ester_words(const std::vector<PtNode*>& words);
+std::vector<int32_t> hydroxy_oxygens(const Frag& frag);
+void build_glycol(BuildState& state, const std::vector<PtNode*>& words);
+void build_glycol_ether(BuildState& state, const std::vector<PtNode*>& words);
+void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> words, PtNode* rule);
+void build_acetal(BuildState& state, const std::vector<PtNode*>& words);
+std::vector<int32_t> carbonyl_oxygens(const Frag& frag);
+std::vector<int32_t> replace_carbonyl_oxygen(Frag* frag, int32_t oxygen, const std::vector<std::string>& chalcogens);
+void apply_acetal_replacement_prefixes(PtNode* functional_class, std::vector<std::string>& chalcogens);
+void attach_acetal_substituents(BuildState& state, Frag* acetal, const std::vector<int32_t>& atoms, WordGroups& subs,
+                                bool hemi);
+void build_carbonyl_derivative(BuildState& state, const std::vector<PtNode*>& words);
+bool is_element_locant(std::string_view locant);
+// The one functional group of a word built into `list`, with the copies a multiplier
+// before it asks for (the multiplier leaves the tree); the multiplier, -1 for none.
+int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag*>& list);
+void build_acid_halide(BuildState& state, const std::vector<PtNode*>& words);
+void build_addition_compound(BuildState& state, const std::vector<PtNode*>& words);
+void complete_tetrahydride_anion(BuildState& state, PtNode* first_word, Frag* central, int32_t central_atom,
+                                 std::vector<Frag*>& groups);
+void build_anhydride(BuildState& state, const std::vector<PtNode*>& words);
+void form_anhydride_linkage(BuildState& state, const std::string& smiles, Frag* a1, int32_t o1, Frag* a2, int32_t o2);
+void build_cyclic_peptide(BuildState& state, const std::vector<PtNode*>& words);
+void build_polymer(BuildState& state, const std::vector<PtNode*>& words);
+void add_polymer_end_atom(Frag* frag, int32_t atom, int order, int label);
+void build_monovalent_functional_group(BuildState& state, const std::vector<PtNode*>& words);
+void build_oxide(BuildState& state, const std::vector<PtNode*>& words);
+void add_oxide_to_atom(BuildState& state, Frag* target, int32_t atom, Frag* oxide, int32_t oxide_atom);
+
+}  // namespace quorvane::naming

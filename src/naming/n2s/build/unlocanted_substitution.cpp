@@ -1,0 +1,154 @@
+// Substituents without locants: the first fragment in scope with room takes the
+// bond (a warning when the choice among its atoms is arbitrary); multiplied copies
+// are placed together; perhalogeno replaces every substitutable hydrogen in scope.
+#include <stdexcept>
+
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/build/structure_building.h"
+
+namespace quorvane::naming {
+
+std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*, int32_t>>& c) {
+  std::vector<int32_t> out;
+  out.reserve(c.size());
+  for (const auto& e : c) out.push_back(e.second);
+  return out;
+}
+
+std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
+                                                                        int valency, bool no_fallback) const {
+  for (size_t i = 0; i < groups.size(); ++i) {
+    Frag* f = frag_of(groups[i]);
+    if (!f) continue;
+    if (groups[i]->parent && groups[i]->parent->name == "root")
+      for (size_t j = i + 1; j < groups.size(); ++j)
+        if (groups[j]->parent && groups[j]->parent->name == "root")
+          throw_deferred_feature("substitution onto multiple root groups at once");
+    const PromisedValency promised = queued_valency(f);
+    const std::vector<int32_t> slots = f->next_suitable_atom(f->default_in_atom, count, valency, true, no_fallback,
+                                                             promised.empty() ? nullptr : &promised);
+    if (slots.empty()) continue;
+    std::vector<std::pair<Frag*, int32_t>> out;
+    for (int32_t a : slots) out.emplace_back(f, a);
+    return out;
+  }
+  return {};
+}
+
+std::vector<std::pair<Frag*, int32_t>> BuildState::unlocanted_substitution_candidates(const PtNode* element, int count,
+                                                                                     int valency) const {
+  const auto [u, l] = groups_in_substitution_scope(element);
+  for (const auto* list : {&u, &l})
+    for (bool no_fallback : {true, false}) {
+      auto c = candidates_in_groups(*list, count, valency, no_fallback);
+      if (!c.empty()) return c;
+    }
+  return {};
+}
+
+void BuildState::unlocanted_substitution(PtNode* e) {
+  PtNode* g = group_of_element(e);
+  if (!g || g->attribute("resolved")) return;
+  Frag* s = frag_of_or_throw(g);
+  if (s->out_atoms.empty()) return;
+  if (e->attribute("locant"))
+    throw std::runtime_error(
+        "Substituent has an unused outAtom and has a locant but locanted substitution should already have been "
+        "performed!");
+  if (s->out_atoms.size() > 1) s->merge_out_atoms_for_substitution(g);
+  if (e->attribute("multiplier")) {
+    resolve_multiplied_element(*this, e);
+    return;
+  }
+  if (g->attribute_or("subType", "") == "perhalogeno") {
+    apply_perhalogeno(s, e);
+    g->set_attribute("resolved", "yes");
+    return;
+  }
+  std::vector<std::pair<Frag*, int32_t>> c;
+  if (g->attribute_or("subType", "") == "phospho" && s->out_atoms.front().valency == 1) {
+    for (Frag* f : fragments_in_scope(e)) {
+      for (int32_t a : f->live_atom_list()) {
+        const std::vector<int32_t> bonds = f->graph.incident_bonds(a);
+        if (f->element(a) == 8 && f->charge(a) == 0 && bonds.size() == 1 && f->graph.bonds[size_t(bonds[0])].order == 1) {
+          c = {{f, a}};
+          break;
+        }
+      }
+      if (!c.empty()) break;
+    }
+  }
+  if (c.empty()) {
+    c = unlocanted_substitution_candidates(e, 1, s->out_atoms.front().valency);
+    if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
+  }
+  if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
+    warnings.push_back("Ambiguous location for unlocanted substitution");
+  form_substitutive_bond(s, c.front().first, c.front().second);
+  g->set_attribute("resolved", "yes");
+}
+
+void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& copies) {
+  const int w = int(copies.size());
+  PtNode* e0 = copies.front();
+  PtNode* g0 = group_of_element(e0);
+  Frag* s0 = frag_of_or_throw(g0);
+  if (s0->out_atoms.empty()) return;
+  if (e0->attribute("locant"))
+    throw std::runtime_error(
+        "Substituent has an unused outAtom and has a locant but locanted substitution should already been "
+        "performed!");
+  if (g0->attribute_or("subType", "") == "perhalogeno") throw std::runtime_error(g0->value + " cannot be multiplied");
+  if (s0->out_atoms.size() > 1) s0->merge_out_atoms_for_substitution(g0);
+  std::vector<std::pair<Frag*, int32_t>> c = unlocanted_substitution_candidates(e0, w, s0->out_atoms.front().valency);
+  if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
+  if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
+  if (int(c.size()) > w) {
+    Frag* f = c.front().first;
+    const std::vector<int32_t> a = candidate_atom_positions(c);
+    if (unlocanted_substitution_is_ambiguous(*f, a, w)) {
+      warnings.push_back("Ambiguous location for multiplied unlocanted substitution");
+      const std::vector<int32_t> d = choose_equivalent_atoms(*f, a, w);
+      if (!d.empty()) {
+        c.clear();
+        for (int32_t x : d) c.emplace_back(f, x);
+      }
+    }
+  }
+  form_substitutive_bond(s0, c[0].first, c[0].second);
+  g0->set_attribute("resolved", "yes");
+  for (int i = 1; i < w; ++i) {
+    PtNode* gi = group_of_element(copies[size_t(i)]);
+    Frag* si = frag_of_or_throw(gi);
+    if (si->out_atoms.size() > 1) si->merge_out_atoms_for_substitution(gi);
+    form_substitutive_bond(si, c[size_t(i)].first, c[size_t(i)].second);
+    gi->set_attribute("resolved", "yes");
+  }
+}
+
+void BuildState::apply_perhalogeno(Frag* x, PtNode* e) {
+  std::vector<std::pair<Frag*, int32_t>> slots;
+  for (Frag* f : fragments_in_scope(e)) {
+    convert_spare_valencies(f);
+    const PromisedValency queued = queued_valency(f);
+    for (int32_t a : f->graph.atom_slots()) {
+      const int h = substitutable_hydrogen_count(f, a);
+      auto it = queued.find(a);
+      if (h > 0 && !f->is_unpreferred_atom(a, it == queued.end() ? 0 : it->second))
+        for (int k = 0; k < h; ++k) slots.emplace_back(f, a);
+    }
+  }
+  if (slots.empty()) throw std::runtime_error("Failed to find any substitutable hydrogen to apply perhalogeno to!");
+  std::vector<Frag*> halogens{x};
+  for (size_t i = 1; i < slots.size(); ++i) halogens.push_back(add_plain_fragment_copy(x));
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Frag* h = halogens[i];
+    if (h->out_atoms.empty()) throw std::runtime_error("perhalogeno: halogen without an out atom");
+    const int32_t atom = h->out_atoms.front().atom;
+    h->remove_out_atom_at(0);
+    add_bond(h, atom, slots[i].first, slots[i].second, 1);
+  }
+  for (size_t i = 1; i < halogens.size(); ++i) merge_fragment_into(halogens[i], x, nullptr);
+}
+
+}  // namespace quorvane::naming

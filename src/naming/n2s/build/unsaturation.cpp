@@ -1,0 +1,125 @@
+// Unsaturation: a locanted ene or yne raises the bond from its atom to the next one
+// of the numbering; unlocanted ones take bonds proposed by a strict search (new
+// multiple bonds kept apart) and, when that finds too few, a relaxed one.
+#include <algorithm>
+#include <stdexcept>
+
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/build/structure_building.h"
+
+namespace quorvane::naming {
+
+void Frag::drop_trigonal_chirality(int32_t atom) {
+  if (!graph.is_atom_live(atom) || atom_rec(atom).chirality == 0) return;
+  bool double_bond = false;
+  int heavy = 0;
+  for (int32_t b : graph.incident_bonds(atom)) {
+    if (graph.bonds[size_t(b)].order == 2) double_bond = true;
+    if (element(graph.other_atom(b, atom)) != 1) ++heavy;
+  }
+  if (double_bond && heavy == 3) graph.clear_atom_stereo(atom);
+}
+
+int32_t Frag::unsaturate_from_atom(int32_t x, int v) {
+  const std::string l = first_locant_at(x);
+  int32_t y = -1;
+  if (!l.empty()) {
+    size_t p = 0;
+    while (p < l.size() && l[l.size() - 1 - p] == '\'') ++p;
+    const std::string rest = l.substr(0, l.size() - p);
+    const bool digits = !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+      const std::string primes(p, '\'');
+      const int32_t c = atom_position_by_locant(std::to_string(text_to_int(rest) + 1) + primes);
+      if (c >= 0) {
+        if (bond_id_between(x, c) >= 0) y = c;
+      } else if (ring_atom(x)) {
+        const int32_t one = atom_position_by_locant("1" + primes);
+        if (one >= 0 && bond_id_between(x, one) >= 0) y = one;
+      }
+    }
+  }
+  if (y < 0) {
+    auto it = std::find(atoms.begin(), atoms.end(), x);
+    if (it != atoms.end() && it + 1 != atoms.end() && bond_id_between(x, *(it + 1)) >= 0) y = *(it + 1);
+  }
+  if (y < 0)
+    throw std::runtime_error(l.empty() ? std::string("Could not find bond to unsaturate")
+                                       : "Could not find bond to unsaturate starting from the atom with locant: " + l);
+  const int32_t id = bond_id_between(x, y);
+  BondRecord& b = graph.bonds[size_t(id)];
+  if (b.order != 1) throw std::runtime_error("Bond indicated to be unsaturated was already unsaturated");
+  b.order = uint8_t(v);
+  b.aromatic = 0;
+  for (int32_t a : {x, y}) {
+    AtomRecord& r = atom_rec(a);
+    if (r.explicit_h > 0) r.explicit_h = int8_t(std::max(0, r.explicit_h - (v - 1)));
+  }
+  drop_trigonal_chirality(x);
+  drop_trigonal_chirality(y);
+  return id;
+}
+
+std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed) {
+  const std::vector<int32_t> a = f.live_atom_list();
+  std::unordered_map<int32_t, int> index;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!index.count(a[i])) index[a[i]] = int(i);
+  std::vector<int32_t> result;
+  auto in_result = [&](int32_t b) { return std::find(result.begin(), result.end(), b) != result.end(); };
+  // Step 3 and 4 for one atom: false when the atom cannot be an end.
+  auto passes = [&](int32_t x) {
+    int sum = 0;
+    for (int32_t b : f.graph.incident_bonds(x)) {
+      const bool chosen = in_result(b);
+      const int order = f.graph.bonds[size_t(b)].order;
+      sum += chosen ? v : order;
+      if (!relaxed && (chosen || order != 1)) return false;
+    }
+    return v + sum + f.placed_out_valency(x) - 1 <= f.expected_valency(x);
+  };
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int32_t x = a[i];
+    if (f.spare(x)) continue;
+    std::vector<int32_t> bonds = f.graph.incident_bonds(x);
+    auto key = [&](int32_t b) {
+      const int32_t o = f.graph.other_atom(b, x);
+      auto it = index.find(o);
+      if (it == index.end()) return std::pair<int, int>{2, 0};
+      const int j = it->second;
+      return j < int(i) ? std::pair<int, int>{0, int(i) - j} : std::pair<int, int>{1, j - int(i)};
+    };
+    std::stable_sort(bonds.begin(), bonds.end(), [&](int32_t p, int32_t q) { return key(p) < key(q); });
+    if (!passes(x)) continue;
+    for (int32_t b : bonds) {
+      const int32_t y = f.graph.other_atom(b, x);
+      if (f.graph.bonds[size_t(b)].order != 1 || in_result(b) || !f.graph.is_atom_live(y) || f.spare(y)) continue;
+      if (!passes(y)) continue;
+      result.push_back(b);
+      break;
+    }
+  }
+  return result;
+}
+
+void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
+  std::vector<int32_t> r = find_bonds_to_unsaturate(*f, v, false);
+  if (int(r.size()) < n) r = find_bonds_to_unsaturate(*f, v, true);
+  if (int(r.size()) < n) throw std::runtime_error("Failed to find bond to change to a bond of order: " + std::to_string(v));
+  if (int(r.size()) > n) {
+    bool unambiguous = f->sub_type() == "hantzschWidman";
+    if (!unambiguous && n == 1) {
+      const BondRecord& b = f->graph.bonds[size_t(r.front())];
+      unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) &&
+                    (f->first_locant_at(b.atom1) == "1" || f->first_locant_at(b.atom2) == "1");
+    }
+    if (!unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");
+  }
+  for (int i = 0; i < n; ++i) {
+    BondRecord& b = f->graph.bonds[size_t(r[size_t(i)])];
+    b.order = uint8_t(v);
+    b.aromatic = 0;
+  }
+}
+
+}  // namespace quorvane::naming

@@ -1,0 +1,77 @@
+// Stereo tokens prepared for the stereo stage: a racemic optical rotation gets a
+// "RAC" companion, and an alpha/beta list is cut into one element per descriptor
+// with its numbers handed on as a locant unless the group numbers its own faces.
+#include <cctype>
+
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/components/component_generation.h"
+
+namespace quorvane::naming {
+
+void mark_racemic_optical_rotation(PtNode* rotation) {
+  if (!rotation->parent || !(rotation->value.starts_with("(+/-)") || rotation->value.starts_with("(+-)"))) return;
+  auto rac = make_node("stereoChemistry", rotation->value);
+  rac->set_attribute("type", "RAC");
+  rotation->insert_before(std::move(rac));
+}
+
+void expand_alpha_beta_stereo(PtNode* a) {
+  std::vector<std::string> numbers, anomeric;
+  bool unrecognised = false;
+  for (const std::string& piece : split_at_commas(strip_trailing_hyphen(a->value))) {
+    size_t d = 0;
+    while (d < piece.size() && std::isdigit(static_cast<unsigned char>(piece[d]))) ++d;
+    if (d == 0) {
+      anomeric.push_back(to_lower_ascii(piece));
+      continue;
+    }
+    const std::string number = piece.substr(0, d);
+    numbers.push_back(number);
+    std::string greek;
+    for (char c : piece)
+      if (!std::isdigit(static_cast<unsigned char>(c))) greek += char(std::tolower(static_cast<unsigned char>(c)));
+    const char* word = greek == "a" || greek == "alpha" ? "alpha"
+                       : greek == "b" || greek == "beta" ? "beta"
+                       : greek == "x" || greek == "xi"   ? "xi"
+                                                          : nullptr;
+    if (!word) {
+      unrecognised = true;
+      continue;
+    }
+    auto s = make_node("stereoChemistry", piece);
+    s->set_attribute("locant", number);
+    s->set_attribute("type", "alphaOrBeta");
+    s->set_attribute("value", word);
+    a->insert_before(std::move(s));
+  }
+  // An unnumbered alpha or beta (alpha-D-glucopyranose) names the anomeric centre of
+  // the sugar after it: it goes on as the locant the sugar passes read.
+  const PtNode* sugar = a->next_sibling_skipping({"stereoChemistry"});
+  if (numbers.empty() && !anomeric.empty() && sugar && sugar->name == "group" &&
+      sugar->attribute_or("type", "") == "carbohydrate") {
+    for (const std::string& w : anomeric)
+      if (w != "alpha" && w != "beta") throw_deferred_feature("unrecognised anomeric descriptor: " + a->value);
+    a->insert_after(make_node("locant", join_with_commas(anomeric)));
+    a->remove_from_parent();
+    return;
+  }
+  bool hand_on = true;
+  if (!unrecognised)
+    for (const PtNode* s = a->next_sibling(); s; s = s->next_sibling())
+      if (s->name == "group" && s->attribute("alphaBetaClockWiseAtomOrdering")) {
+        hand_on = false;
+        break;
+      }
+  if (hand_on && !numbers.empty()) a->insert_after(make_node("locant", join_with_commas(numbers)));
+  a->remove_from_parent();
+}
+
+void expand_stereo_tokens(PtNode* component) {
+  for (PtNode* s : component->children_named("stereoChemistry")) {
+    const std::string type = s->attribute_or("type", "");
+    if (type == "alphaOrBeta") expand_alpha_beta_stereo(s);
+    else if (type == "opticalRotation") mark_racemic_optical_rotation(s);
+  }
+}
+
+}  // namespace quorvane::naming

@@ -1,0 +1,134 @@
+#include "naming/n2s/parse/fixed_name_tables.h"
+
+namespace quorvane::naming {
+namespace {
+
+std::string lower_az(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+const std::vector<FixedNameRow>& cuprate_table() {
+  static const std::vector<FixedNameRow> table = [] {
+    static constexpr std::pair<const char*, const char*> kGroups[] = {
+        {"methyl", "C"},          {"ethyl", "CC"},          {"propyl", "CCC"},
+        {"isopropyl", "C(C)C"},   {"butyl", "CCCC"},        {"sec-butyl", "C(C)CC"},
+        {"isobutyl", "CC(C)C"},   {"tert-butyl", "C(C)(C)C"}, {"pentyl", "CCCCC"},
+        {"hexyl", "CCCCCC"},      {"phenyl", "c1ccccc1"},   {"benzyl", "Cc1ccccc1"},
+        {"vinyl", "C=C"},         {"allyl", "CC=C"}};
+    std::vector<FixedNameRow> rows;
+    for (const auto& [g, s] : kGroups)
+      rows.push_back({std::string("lithium di") + g + "cuprate",
+                      std::string("[Li+].[Cu-](") + s + ")" + s});
+    return rows;
+  }();
+  return table;
+}
+
+const std::vector<FixedNameRow>& small_molecule_table() {
+  static const std::vector<FixedNameRow> table = {
+      {"dihydrogen", "[H][H]"},
+      {"dinitrogen", "N#N"},
+      {"dioxygen", "O=O"},
+      {"difluorine", "FF"},
+      {"dichlorine", "ClCl"},
+      {"dibromine", "BrBr"},
+      {"diiodine", "II"},
+      {"ozone", "O=[O+][O-]"},
+      {"carbon", "[C]"},
+      {"carbon monoxide", "[C-]#[O+]"},
+      {"carbon dioxide", "O=C=O"},
+      {"carbon disulfide", "S=C=S"},
+      {"sulfur dioxide", "O=S=O"},
+      {"sulfur trioxide", "O=S(=O)=O"},
+      {"thionyl chloride", "O=S(Cl)Cl"},
+      {"silicon dioxide", "O=[Si]=O"},
+      {"hydrogen peroxide", "OO"},
+      {"boric acid", "OB(O)O"},
+      {"phosphorous acid", "OP(O)O"},
+      {"phosphonic acid", "O=[PH](O)O"},
+      {"phosphoronitridic acid", "N#P(O)O"},
+      {"hexafluorophosphoric acid", "F[P-](F)(F)(F)(F)F.[H+]"},
+      {"hexafluorosilicic acid", "F[Si-2](F)(F)(F)(F)F.[H+].[H+]"},
+      {"hydroxylamine", "NO"},
+      {"silylamine", "N[SiH3]"},
+      {"sodium peroxide", "[O-][O-].[Na+].[Na+]"},
+  };
+  return table;
+}
+
+const std::vector<FixedNameRow>& named_compound_table() {
+  // The platinum ammines carry their three hydrogens in brackets: a plain N bonded
+  // to platinum reads as NH2 and would give the wrong formula.
+  static const std::string kTetrakis =
+      "[Pd].P(c1ccccc1)(c1ccccc1)c1ccccc1.P(c1ccccc1)(c1ccccc1)c1ccccc1."
+      "P(c1ccccc1)(c1ccccc1)c1ccccc1.P(c1ccccc1)(c1ccccc1)c1ccccc1";
+  static const std::vector<FixedNameRow> table = {
+      {"cisplatin", "[NH3][Pt]([NH3])(Cl)Cl"},
+      {"cis-diamminedichloroplatinum(II)", "[NH3][Pt]([NH3])(Cl)Cl"},
+      {"carboplatin", "[NH3][Pt]1([NH3])OC(=O)C2(CCC2)C(=O)O1"},
+      {"oxaliplatin", "O=C1O[Pt]2(OC1=O)[NH2][C@@H]1CCCC[C@H]1[NH2]2"},
+      {"tetrakis(triphenylphosphine)palladium(0)", kTetrakis},
+      {"tetrakis(triphenylphosphine)palladium", kTetrakis},
+      {"palladium(II) acetate", "CC(=O)O[Pd]OC(=O)C"},
+      {"palladium acetate", "CC(=O)O[Pd]OC(=O)C"},
+      {"ferrocene", "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1"},
+      {"TEMPO", "CC1(C)CCCC(C)(C)N1[O]"},
+      {"2,2,6,6-tetramethylpiperidine-1-oxyl", "CC1(C)CCCC(C)(C)N1[O]"},
+      {"(2,2,6,6-tetramethylpiperidin-1-yl)oxyl", "CC1(C)CCCC(C)(C)N1[O]"},
+  };
+  return table;
+}
+
+const std::vector<FixedNameRow>& special_name_table() {
+  static const std::vector<FixedNameRow> table = {
+      {"borontrifluorideetherate", "B(F)(F)F.CCOCC"},
+      {"borontrifluoridediethyletherate", "B(F)(F)F.CCOCC"},
+      {"borontrifluoridediethylether", "B(F)(F)F.CCOCC"},
+      {"borontrifluoridediethylethercomplex", "B(F)(F)F.CCOCC"},
+      {"bf3etherate", "B(F)(F)F.CCOCC"},
+      {"bf3oet2", "B(F)(F)F.CCOCC"},
+      {"borontrifluoridedimethyletherate", "B(F)(F)F.COC"},
+      {"borontrifluoridedimethylether", "B(F)(F)F.COC"},
+      {"borontrifluoridetetrahydrofurancomplex", "B(F)(F)F.C1CCOC1"},
+      {"borontrifluoridethfcomplex", "B(F)(F)F.C1CCOC1"},
+  };
+  return table;
+}
+
+std::string lookup_fixed_name(std::string_view n) {
+  if (n.size() >= 7 && n.find("cuprate") != std::string_view::npos)
+    for (const FixedNameRow& row : cuprate_table())
+      if (row.name == n) return row.smiles;
+  for (const FixedNameRow& row : small_molecule_table())
+    if (row.name == n) return row.smiles;
+  const std::string key = lower_az(n);
+  for (const FixedNameRow& row : named_compound_table())
+    if (lower_az(row.name) == key) return row.smiles;
+  return {};
+}
+
+std::string special_name_key(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z') key += char(c - 'A' + 'a');
+    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
+  }
+  return key;
+}
+
+bool lookup_special_name(std::string_view name, std::string& smiles) {
+  const std::string key = special_name_key(name);
+  for (const FixedNameRow& row : special_name_table())
+    if (row.name == key) {
+      smiles = row.smiles;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace quorvane::naming

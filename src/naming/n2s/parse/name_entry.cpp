@@ -1,0 +1,168 @@
+#include "naming/n2s/parse/name_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "chem/smiles_writer.h"
+#include "core/env_switch.h"
+#include "naming/n2s/parse/name_rewrites.h"
+
+namespace quorvane::naming {
+namespace {
+
+const char* kStrictPrefix = "ZODEV (QV_NAMING_STRICT): ";
+
+void trace(const char* format, const std::string& a, const std::string& b = {}) {
+  if (!env_value_now("QV_ONO_DEBUG")) return;
+  std::fprintf(stderr, format, a.c_str(), b.c_str());
+}
+
+std::vector<std::string> fallback_candidates(std::string_view name) {
+  std::vector<std::string> out;
+  const std::string peptide = expand_peptide_shorthand(name);
+  if (!peptide.empty()) out.push_back(peptide);
+  for (std::string& s : o_locant_rewrites(name)) out.push_back(std::move(s));
+  for (const std::string& s : stereo_rewrites(name)) {
+    out.push_back(s);
+    for (std::string& o : o_locant_rewrites(s)) out.push_back(std::move(o));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool strict_switch_on(const char* v) { return v && std::strcmp(v, "1") == 0; }
+bool determinism_switch_on(const char* v) { return !(v && std::strcmp(v, "0") == 0); }
+bool naming_strict_enabled() { return strict_switch_on(env_value("QV_NAMING_STRICT")); }
+bool naming_determinism_enabled() { return determinism_switch_on(env_value("QV_NAMING_DETERMINISM")); }
+
+void promote_first_clean_result(std::vector<NameParseResult>& results) {
+  if (results.empty() || results.front().warnings.empty()) return;
+  for (size_t i = 1; i < results.size(); ++i)
+    if (results[i].warnings.empty()) {
+      std::rotate(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(i),
+                  results.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return;
+    }
+}
+
+bool is_ring_ether_oxygen(const MoleculeGraph& g, int32_t oxygen) {
+  const std::vector<int32_t> n = g.neighbors(oxygen);
+  if (n.size() != 2) return false;
+  std::vector<char> seen(size_t(g.atom_slot_count), 0);
+  seen[size_t(oxygen)] = 1;
+  std::vector<int32_t> stack{n[0]};
+  seen[size_t(n[0])] = 1;
+  while (!stack.empty()) {
+    const int32_t a = stack.back();
+    stack.pop_back();
+    if (a == n[1]) return true;
+    for (int32_t x : g.neighbors(a))
+      if (!seen[size_t(x)]) {
+        seen[size_t(x)] = 1;
+        stack.push_back(x);
+      }
+  }
+  return false;
+}
+
+bool is_unasked_hemiketal_or_peroxide(const MoleculeGraph& g, std::string_view name) {
+  bool asks_oo = false;
+  for (const char* w : {"peroxy", "dioxy", "peroxide", "dioxol", "dioxet"})
+    asks_oo = asks_oo || name.find(w) != std::string_view::npos;
+  for (int32_t a = 0; a < g.atom_slot_count; ++a) {
+    if (!g.is_atom_live(a)) continue;
+    const int elem = g.atoms[size_t(a)].elem;
+    if (elem == 8 && !asks_oo) {
+      for (int32_t x : g.neighbors(a))
+        if (g.atoms[size_t(x)].elem == 8) return true;
+    } else if (elem == 6) {
+      bool qualifies = true;
+      int k = 0, j = 0, c = 0;
+      for (int32_t b : g.incident_bonds(a)) {
+        const BondRecord& bond = g.bonds[size_t(b)];
+        if (bond.order != 1 || is_aromatic_bond(bond)) {
+          qualifies = false;
+          continue;
+        }
+        const int32_t o = g.other_atom(b, a);
+        if (g.atoms[size_t(o)].elem != 8) continue;
+        ++k;
+        if (g.neighbors(o).size() == 1) ++j;
+        else if (is_ring_ether_oxygen(g, o)) ++c;
+      }
+      if (qualifies && k >= 2 && j >= 1 && c == 0) return true;
+    }
+  }
+  return false;
+}
+
+NameParseResult parse_name(std::string_view name) {
+  return parse_name_with(name, parse_name_candidates, {naming_strict_enabled(), naming_determinism_enabled()});
+}
+
+NameParseResult parse_name_with(std::string_view name, const CandidateParser& parse_candidates,
+                                NameEntrySwitches switches) {
+  const std::string input(name);
+  std::string working = input;
+  std::vector<NameParseResult> results;
+  try {
+    results = parse_candidates(input);
+  } catch (const std::runtime_error& first) {
+    const std::vector<std::string> candidates = fallback_candidates(input);
+    if (env_value_now("QV_ONO_DEBUG"))
+      std::fprintf(stderr, "[o-prefix] %zu candidate(s) for '%s'\n", candidates.size(), input.c_str());
+    bool accepted = false;
+    for (const std::string& candidate : candidates) {
+      trace("[o-prefix]   try '%s'\n", candidate);
+      std::vector<NameParseResult> tried;
+      try {
+        tried = parse_candidates(candidate);
+      } catch (const std::runtime_error& e) {
+        trace("[o-prefix]   '%s' -> %s\n", candidate, e.what());
+        continue;
+      }
+      if (tried.empty()) continue;
+      if (is_unasked_hemiketal_or_peroxide(tried.front().graph, input)) {
+        trace("[o-prefix]   '%s' -> refused: hemiketal/peroxide the name does not ask for\n", candidate);
+        continue;
+      }
+      working = candidate;
+      tried.front().warnings.push_back("read as '" + candidate +
+                                       "': a shorthand / natural-product spelling is not accepted by ZODEV itself");
+      results = std::move(tried);
+      accepted = true;
+      break;
+    }
+    if (!accepted) throw;
+  }
+  promote_first_clean_result(results);
+  std::vector<std::string> distinct;
+  for (const NameParseResult& r : results) {
+    const std::string s = write_smiles(r.graph);
+    if (std::find(distinct.begin(), distinct.end(), s) == distinct.end()) distinct.push_back(s);
+  }
+  if (results.size() >= 2 && distinct.size() >= 2) {
+    const std::string message = "ambiguous name: " + std::to_string(distinct.size()) +
+                                " distinct structures parsed; returning the first (ZODEV precedence)";
+    if (switches.strict) throw std::runtime_error(kStrictPrefix + message);
+    results.front().warnings.push_back(message);
+  }
+  if (switches.strict && !results.front().warnings.empty())
+    throw std::runtime_error(kStrictPrefix + results.front().warnings.front());
+  if (switches.determinism) {
+    const std::string s1 = write_smiles(results.front().graph);
+    std::vector<NameParseResult> again = parse_candidates(working);
+    promote_first_clean_result(again);
+    if (write_smiles(again.front().graph) != s1)
+      throw std::runtime_error("ZODEV: nondeterministic build for '" + input + "'; refusing to emit an arbitrary molecule");
+  }
+  return std::move(results.front());
+}
+
+MoleculeGraph name_to_graph(std::string_view name) { return std::move(parse_name(name).graph); }
+
+}  // namespace quorvane::naming

@@ -1,0 +1,235 @@
+#include "naming/n2s/parse/name_pipeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "chem/aromaticity.h"
+#include "chem/canonical_ranking.h"
+#include "chem/double_bond_marks.h"
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "chem/stereo_perception.h"
+#include "core/env_switch.h"
+#include "naming/n2s/base/build_stages.h"
+#include "naming/n2s/parse/fixed_name_tables.h"
+#include "naming/n2s/parse/name_normalisation.h"
+#include "naming/n2s/parse/word_trees.h"
+
+namespace quorvane::naming {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Timing lines report the seconds since the mark and move the mark.
+struct PhaseTimer {
+  bool on = false;
+  Clock::time_point mark = Clock::now();
+  void line(const char* phase) {
+    if (!on) return;
+    const Clock::time_point now = Clock::now();
+    std::fprintf(stderr, "[n2s timing] %-22s %8.3fs\n", phase, std::chrono::duration<double>(now - mark).count());
+    mark = now;
+  }
+};
+
+std::vector<NameParseResult> single_result(const std::string& smiles) {
+  std::vector<NameParseResult> out(1);
+  out[0].graph = parse_smiles(smiles);
+  return out;
+}
+
+void clear_parities(MoleculeGraph& g) {
+  for (int32_t a = 0; a < g.atom_slot_count; ++a)
+    if (g.is_atom_live(a)) g.atoms[size_t(a)].chirality = 0;
+}
+
+// A parity the build placed on an atom that is no stereocentre (a descriptor put on
+// the wrong atom) is not written, and the structure would lack the stereo the name
+// asks for: the reading is refused instead.
+void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
+  std::vector<int32_t> chiral;
+  for (int32_t a = 0; a < g.atom_slot_count; ++a)
+    if (g.is_atom_live(a) && g.atoms[size_t(a)].chirality != 0) chiral.push_back(a);
+  if (chiral.empty()) return;
+  MoleculeGraph copy = g.copy_structure();
+  perceive_aromaticity(copy, RingSet{});
+  // Ring atoms whose parities pair up as a cis/trans relation (1,4-disubstituted
+  // cyclohexanes) are no stereocentres, yet their parities mean something.
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  non_stereogenic_centres(copy, &pairs);
+  std::set<int32_t> related;
+  for (const auto& [x, y] : pairs) related.insert({x, y});
+  clear_parities(copy);  // a stored parity alone would make any atom a stereocentre
+  mark_stereocentres(copy);
+  for (int32_t a : chiral)
+    if (copy.atoms[size_t(a)].stereocentre < 1 && !related.count(a))
+      throw std::runtime_error("ZODEV port: deferred feature: a stereo parity landed on atom " + std::to_string(a) +
+                               ", which is no stereocentre");
+}
+
+// Builds one tree into a result; throws to drop it.
+NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
+  BuildStatePtr state = make_build_state();
+  generate_components(tree);
+  timer.line("component_generate");
+  process_components(*state, tree);
+  timer.line("component_process");
+  BuiltMolecule built = build_molecule(*state, tree);
+  timer.line("build_molecule");
+  MoleculeGraph& g = built.graph;
+  perceive_aromaticity(g, RingSet{});
+  timer.line("perceive_aromaticity");
+  std::vector<std::pair<int32_t, uint8_t>> marks;
+  for (int32_t b = 0; b < g.bond_slot_count; ++b)
+    if (g.is_bond_live(b) && (g.bonds[size_t(b)].stereo == 6 || g.bonds[size_t(b)].stereo == 7))
+      marks.emplace_back(b, g.bonds[size_t(b)].stereo);
+  perceive_stereo(g);
+  for (const auto& [b, mark] : marks)
+    if (g.bonds[size_t(b)].stereo == 0) g.bonds[size_t(b)].stereo = mark;
+  // Hydrogen chase: an explicit count on an aromatic atom that the valence rules
+  // give anyway is dropped.
+  for (int32_t a = 0; a < g.atom_slot_count; ++a) {
+    if (!g.is_atom_live(a) || !g.atoms[size_t(a)].aromatic || g.atoms[size_t(a)].explicit_h < 0) continue;
+    const int8_t old = g.atoms[size_t(a)].explicit_h;
+    g.atoms[size_t(a)].explicit_h = -1;
+    if (g.implicit_hydrogens(a) != old) g.atoms[size_t(a)].explicit_h = old;
+  }
+  timer.line("assign_ez + H chase");
+  refuse_parities_off_stereocentres(g);
+  fill_neighbor_orders(g);
+  timer.line("neighbor_orders");
+  apply_axial_descriptors(g, pending_axial_descriptors(*state));
+  if (unlocanted_rs_as_axial(*state)) {
+    MoleculeGraph copy = g.copy_structure();
+    perceive_aromaticity(copy, RingSet{});
+    mark_stereocentres(copy);
+    for (int32_t a = 0; a < copy.atom_slot_count; ++a)
+      if (copy.is_atom_live(a) && copy.atoms[size_t(a)].stereocentre >= 1 && copy.atoms[size_t(a)].chirality == 0)
+        throw std::runtime_error(
+            "ZODEV port: deferred feature: unlocanted R/S taken as axial while a stereocentre is left unassigned");
+    for (const StereoElement& e : copy.stereo_elements)
+      if (e.kind != 2 || e.end0 < 0 || e.end1 < 0 || !copy.atoms[size_t(e.end0)].aromatic ||
+          !copy.atoms[size_t(e.end1)].aromatic)
+        throw std::runtime_error(
+            "ZODEV port: deferred feature: unlocanted R/S as axial stereo is only read on an aryl-aryl bond");
+  }
+  NameParseResult result;
+  result.warnings = take_build_warnings(*state);
+  if (env_value_now("QV_PARSE_TRACE"))
+    std::fprintf(stderr, "[parse %d] built, %d warning(s)%s%s\n", index, int(result.warnings.size()),
+                 result.warnings.empty() ? "" : ": ", result.warnings.empty() ? "" : result.warnings[0].c_str());
+  for (int32_t a = 0; a < g.atom_slot_count; ++a) {
+    if (!g.is_atom_live(a)) continue;
+    auto it = built.atom_locants.find(a);
+    if (it != built.atom_locants.end() && !it->second.empty()) result.atom_locants[a] = it->second;
+  }
+  result.graph = std::move(g);
+  return result;
+}
+
+}  // namespace
+
+bool is_substituent_word_rule(const PtNode& tree) {
+  for (const auto& c : tree.children)
+    if (c->name == "wordRule") return c->attribute_or("wordRule", "") == "substituent";
+  return false;
+}
+
+void count_nodes_and_leaves(const PtNode& tree, int& nodes, int& leaves) {
+  ++nodes;
+  if (tree.children.empty()) ++leaves;
+  for (const auto& c : tree.children) count_nodes_and_leaves(*c, nodes, leaves);
+}
+
+bool tree_precedes(const PtNode& a, const PtNode& b) {
+  const bool sa = is_substituent_word_rule(a);
+  const bool sb = is_substituent_word_rule(b);
+  if (sa != sb) return !sa;
+  int na = 0, la = 0, nb = 0, lb = 0;
+  count_nodes_and_leaves(a, na, la);
+  count_nodes_and_leaves(b, nb, lb);
+  if (la != lb) return la < lb;
+  return na < nb;
+}
+
+// Each centre's neighbours are found in the round trip by their place in the text:
+// stereo-free ranks cannot tell apart centres that only their stereo distinguishes
+// (the two of butane-2,3-diol) and would hand one centre the other's order.
+void fill_neighbor_orders(MoleculeGraph& g) {
+  bool any = false;
+  for (int32_t a = 0; a < g.atom_slot_count && !any; ++a) any = g.is_atom_live(a) && g.atoms[size_t(a)].chirality != 0;
+  if (!any) return;
+  std::vector<int32_t> order;
+  const MoleculeGraph g2 = parse_smiles(smiles_with_order(g, order));
+  for (int32_t a = 0; a < g.atom_slot_count; ++a) {
+    if (!g.is_atom_live(a) || g.atoms[size_t(a)].chirality == 0 || !g.reference_order(a).empty()) continue;
+    const int32_t b = image_in_text_order(order, g2, g, a);
+    if (b < 0) continue;
+    std::vector<int32_t> mapped;
+    bool ok = true;
+    for (int32_t n : g2.reference_order(b)) {
+      const int32_t k = g2.is_atom_live(n) ? g2.atoms[size_t(n)].input_index : -1;
+      if (k < 0 || size_t(k) >= order.size()) {
+        ok = false;
+        break;
+      }
+      mapped.push_back(order[size_t(k)]);
+    }
+    if (!ok || mapped.empty()) continue;
+    std::vector<int32_t> sorted_mapped = mapped;
+    std::vector<int32_t> neighbours = g.neighbors(a);
+    std::sort(sorted_mapped.begin(), sorted_mapped.end());
+    std::sort(neighbours.begin(), neighbours.end());
+    if (sorted_mapped != neighbours) continue;
+    // The text's parity goes with the text's order: the two differ in sense where an
+    // implicit hydrogen leads (a first atom written [C@H]).
+    g.set_reference_order(a, mapped);
+    g.atoms[size_t(a)].chirality = g2.atoms[size_t(b)].chirality;
+  }
+  g.drop_stale_reference_orders();
+}
+
+std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
+  PhaseTimer timer;
+  timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
+  timer.mark = Clock::now();
+  const std::string n = normalise_name(name);
+  const std::string fixed = lookup_fixed_name(n);
+  if (!fixed.empty()) return single_result(fixed);
+  std::vector<std::unique_ptr<PtNode>> trees;
+  std::string parser_error;
+  try {
+    trees = build_word_trees(n, false);
+    timer.line("parse");
+  } catch (const std::exception& e) {
+    parser_error = e.what();
+  }
+  std::string special;
+  if (trees.empty()) {
+    if (lookup_special_name(name, special)) return single_result(special);
+    throw std::runtime_error(parser_error.empty() ? "ZODEV: name did not parse to any structure" : parser_error);
+  }
+  std::stable_sort(trees.begin(), trees.end(),
+                   [](const std::unique_ptr<PtNode>& a, const std::unique_ptr<PtNode>& b) { return tree_precedes(*a, *b); });
+  std::vector<NameParseResult> results;
+  std::string last_error;
+  for (size_t i = 0; i < trees.size(); ++i) {
+    try {
+      results.push_back(build_tree(*trees[i], int(i), timer));
+    } catch (const std::exception& e) {
+      last_error = e.what();
+      if (env_value("QV_PARSE_TRACE")) std::fprintf(stderr, "[parse %d] %s\n", int(i), last_error.c_str());
+    }
+  }
+  if (results.empty()) {
+    if (lookup_special_name(name, special)) return single_result(special);
+    throw std::runtime_error(last_error.empty() ? "ZODEV: no parse tree built a structure" : last_error);
+  }
+  return results;
+}
+
+}  // namespace quorvane::naming

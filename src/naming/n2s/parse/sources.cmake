@@ -1,0 +1,21 @@
+# Normalisation, parsing and the per-name driver: fixed names, the compiled grammar,
+# annotator, tokeniser, word rules, rewrites, the pipeline and structure comparison.
+list(APPEND QV_NAMING_N2S_SOURCES
+  parse/name_normalisation.cpp
+  parse/fixed_name_tables.cpp
+  parse/grammar_tables.cpp
+  parse/annotator.cpp
+  parse/tokeniser.cpp
+  parse/word_interpretations.cpp
+  parse/word_rules.cpp
+  parse/word_rule_assignment.cpp
+  parse/cas_uninversion.cpp
+  parse/word_trees.cpp
+  parse/o_locant_rewrites.cpp
+  parse/stereo_rewrites.cpp
+  parse/ester_word_rewrite.cpp
+  parse/peptide_shorthand.cpp
+  parse/name_pipeline.cpp
+  parse/name_entry.cpp
+  parse/structure_comparison.cpp
+)

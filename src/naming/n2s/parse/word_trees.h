@@ -1,0 +1,32 @@
+// The parse phase: a normalised name becomes one "molecule" tree per reading, with
+// its words grouped under word rules and its component ratios stamped on them.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "naming/n2s/base/parse_tree.h"
+
+namespace quorvane::naming {
+
+// Names longer than this and brackets nested deeper than this are refused before any
+// regular expression or recursive stage sees them.
+constexpr size_t kMaxNameLength = 2048;
+constexpr int kMaxBracketDepth = 32;
+
+// Throws runtime errors with the parser's messages; at least one tree on success.
+std::vector<std::unique_ptr<PtNode>> build_word_trees(std::string_view name, bool allow_lone_substituent);
+
+// True when the name ends with a bracketed ratio list such as "(1:2)"; cut is where
+// the name is to be cut. Throws "Unexpected / in component ratio declaration" and
+// the integer conversion's errors.
+bool read_component_ratios(std::string_view name, std::vector<int>& ratios, size_t& cut);
+
+// Throws "ZODEV: name longer than 2048 bytes; refusing to parse it" and "ZODEV:
+// brackets nested more than 32 deep; refusing to parse the name".
+void check_name_bounds(std::string_view name);
+
+}  // namespace quorvane::naming

@@ -1,0 +1,201 @@
+// What the name says about single atoms of a fragment: charge and oxidation-number
+// specifiers (iron(3+), ferrous), the lambda convention (lambda5-phosphane), and the
+// element-symbol locants (O, O', N, P, C) that later substitution addresses.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "core/elements.h"
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/processing/component_processing.h"
+
+namespace quorvane::naming {
+namespace {
+
+bool is_element_symbol_locant(const std::string& t, std::string& symbol, int& primes) {
+  if (t.empty() || t[0] < 'A' || t[0] > 'Z') return false;
+  size_t i = 1;
+  if (i < t.size() && t[i] >= 'a' && t[i] <= 'z') ++i;
+  symbol = t.substr(0, i);
+  primes = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] != '\'') return false;
+    ++primes;
+  }
+  return true;
+}
+
+struct ElementLocantWalk {
+  Frag& f;
+  std::map<std::string, int> next_prime;
+  std::set<int32_t> taken;
+  std::map<int32_t, int> order_to_current;
+
+  std::string symbol_of(int32_t a) const { return element_symbol(f.graph.atoms[size_t(a)].elem); }
+
+  void assign_next(int32_t a) {
+    const std::string s = symbol_of(a);
+    f.add_locant(a, s + std::string(size_t(next_prime[s]), '\''));
+    ++next_prime[s];
+  }
+
+  // Neighbours in incident-bond order, their bond orders to the current atom noted.
+  std::vector<int32_t> neighbours(int32_t a) {
+    std::vector<int32_t> out;
+    for (int32_t b : f.graph.incident_bonds(a)) {
+      const int32_t n = f.graph.other_atom(b, a);
+      order_to_current[n] = f.graph.bonds[size_t(b)].order;
+      out.push_back(n);
+    }
+    return out;
+  }
+
+  void sort_by_attachment_preference(std::vector<int32_t>& atoms) {
+    std::stable_sort(atoms.begin(), atoms.end(), [&](int32_t x, int32_t y) {
+      if (order_to_current[x] != order_to_current[y]) return order_to_current[x] < order_to_current[y];
+      int vx = 0, vy = 0;
+      for (const OutAtom& o : f.out_atoms) {
+        if (o.atom == x) vx += o.valency;
+        if (o.atom == y) vy += o.valency;
+      }
+      if (vx != vy) return vx > vy;
+      return f.free_valency(x) > f.free_valency(y);
+    });
+  }
+};
+
+}  // namespace
+
+void apply_charge_and_oxidation_specifiers(BuildState&, PtNode* group, Frag& f) {
+  const int32_t a = f.first_atom_id();
+  if (a < 0) return;
+  if (group->attribute_or("subType", "") == "ousIcAtom") {
+    const std::string states = group->attribute_or("commonOxidationStatesAndMax", "");
+    if (states.empty()) throw std::runtime_error("commonOxidationStatesAndMax should be specified on: " + group->value);
+    f.oxidation_numbers[a] = text_to_int(states.substr(0, states.find(':')));
+  }
+  PtNode* n = group->next_sibling();
+  if (!n) return;
+  if (n->name == "chargeSpecifier") {
+    f.graph.atoms[size_t(a)].charge = int8_t(text_to_int(n->attribute_or("value", "")));
+    n->remove_from_parent();
+  } else if (n->name == "oxidationNumberSpecifier") {
+    f.oxidation_numbers[a] = text_to_int(n->attribute_or("value", ""));
+    n->remove_from_parent();
+  }
+}
+
+void apply_lambda_convention(BuildState& state, PtNode* component) {
+  for (PtNode* e : component->children_named("lambdaConvention")) {
+    const std::vector<PtNode*> groups = component->children_named("group");
+    Frag* f = groups.empty() ? nullptr : state.frag_of(groups.front());
+    if (!f) throw std::runtime_error("Lambda convention with no group to apply it to");
+    const int v = text_to_int(e->attribute_or("lambda", "0"));
+    int32_t a = -1;
+    if (const std::string* locant = e->attribute("locant")) {
+      a = f->atom_position_by_locant_or_throw(*locant);
+    } else {
+      if (f->atom_count() != 1)
+        throw std::runtime_error(
+            "Ambiguous use of lambda convention. Fragment has more than 1 atom but no locant was specified for the lambda");
+      a = f->first_atom_id();
+    }
+    if (a >= 0 && v > 0) f->explicit_valencies[a] = v;
+    e->remove_from_parent();
+  }
+}
+
+void assign_element_locants(Frag& f) {
+  ElementLocantWalk w{f, {}, {}, {}};
+  std::vector<int32_t> live;
+  for (int32_t a = 0; a < f.graph.atom_slot_count; ++a)
+    if (f.graph.is_atom_live(a)) live.push_back(a);
+  for (int32_t a : live)
+    for (const std::string& l : f.locants_at(a)) {
+      std::string symbol;
+      int primes = 0;
+      if (!is_element_symbol_locant(l, symbol, primes)) continue;
+      w.next_prime[symbol] = std::max(w.next_prime[symbol], primes + 1);
+      w.taken.insert(a);
+    }
+  if (!w.next_prime.empty())
+    for (int32_t a : live)
+      if (w.next_prime.count(w.symbol_of(a))) w.taken.insert(a);
+  const std::string type = f.token ? f.token->attribute_or("type", "") : "";
+  if (type == "nonCarboxylicAcid" || type == "chalcogenAcidStem") {
+    const int32_t v = f.first_atom_id();
+    if (v < 0) return;
+    std::set<int32_t> visited{v};
+    std::vector<int32_t> work = w.neighbours(v);
+    w.sort_by_attachment_preference(work);
+    while (!work.empty()) {
+      const int32_t a = work.front();
+      work.erase(work.begin());
+      visited.insert(a);
+      if (!w.taken.count(a)) w.assign_next(a);
+      std::vector<int32_t> next;
+      for (int32_t n : w.neighbours(a))
+        if (!visited.count(n)) next.push_back(n);
+      w.sort_by_attachment_preference(next);
+      work.insert(work.begin(), next.begin(), next.end());
+    }
+    if (!w.taken.count(v)) {
+      const int bonds = bond_order_sum(f, v);
+      int valency = f.atom_valency(v, bonds + f.explicit_out_valency(v));
+      const int h = f.graph.atoms[size_t(v)].explicit_h;
+      if (h > 0) valency = std::max(valency, h + bonds);
+      if (bonds < valency) w.assign_next(v);
+    }
+    return;
+  }
+  std::vector<int32_t> roots;
+  for (int32_t s : f.suffix_atoms) {
+    if (!f.graph.is_atom_live(s) || std::find(roots.begin(), roots.end(), s) != roots.end()) continue;
+    int root_order = -1;
+    for (int32_t b : f.graph.incident_bonds(s))
+      if (!f.suffix_atom_set.count(f.graph.other_atom(b, s))) root_order = f.graph.bonds[size_t(b)].order;
+    if (root_order < 0) continue;
+    w.order_to_current[s] = root_order;
+    roots.push_back(s);
+  }
+  w.sort_by_attachment_preference(roots);
+  std::set<int32_t> visited;
+  std::vector<int32_t> work = roots;
+  while (!work.empty()) {
+    const int32_t a = work.front();
+    work.erase(work.begin());
+    visited.insert(a);
+    if (!w.taken.count(a) && f.graph.atoms[size_t(a)].elem != 6) {
+      w.assign_next(a);
+      w.taken.insert(a);
+    }
+    std::vector<int32_t> next;
+    for (int32_t n : w.neighbours(a))
+      if (!visited.count(n) && f.suffix_atom_set.count(n)) next.push_back(n);
+    w.sort_by_attachment_preference(next);
+    work.insert(work.begin(), next.begin(), next.end());
+  }
+  std::vector<int32_t> all;
+  for (int32_t a : f.atoms)
+    if (f.graph.is_atom_live(a) && std::find(all.begin(), all.end(), a) == all.end()) all.push_back(a);
+  for (int32_t a : live)
+    if (std::find(all.begin(), all.end(), a) == all.end()) all.push_back(a);
+  std::stable_sort(all.begin(), all.end(), [&](int32_t x, int32_t y) {
+    const int zx = f.graph.atoms[size_t(x)].elem, zy = f.graph.atoms[size_t(y)].elem;
+    if (zx != zy) return zx < zy;
+    const bool fx = f.free_valency(x) > 0, fy = f.free_valency(y) > 0;
+    if (fx != fy) return fx;
+    const bool lx = f.locants_at(x).empty(), ly = f.locants_at(y).empty();
+    return lx && !ly;
+  });
+  std::vector<int32_t> carbons;
+  for (int32_t a : all) {
+    if (w.taken.count(a)) continue;
+    if (f.graph.atoms[size_t(a)].elem != 6) w.assign_next(a);
+    else carbons.push_back(a);
+  }
+  if (carbons.size() == 1) f.add_locant(carbons[0], "C");
+}
+
+}  // namespace quorvane::naming

@@ -1,0 +1,335 @@
+// The stereo stage of name to structure: every stereo element of the parse tree,
+// in its processing order, becomes a configuration of the unified structure;
+// R and S on atoms outside the registry are settled together at the end.
+#include <algorithm>
+#include <cctype>
+
+#include "chem/cip_labels.h"
+#include "chem/smiles_reader.h"
+#include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/processing/carbohydrates.h"
+#include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/stereo/name_stereo.h"
+
+namespace quorvane::naming {
+
+namespace {
+
+std::string type_of(const PtNode* e) { return e->attribute_or("type", ""); }
+
+int32_t unlocanted_centre(StereoRun& run, const PtNode* element) {
+  for (const Frag* f : candidate_fragments_for_descriptor(run, element, false))
+    for (int32_t a : run.structure_atoms(f))
+      if (run.registry.free_centres.count(a)) return a;
+  return -1;
+}
+
+int32_t unlocanted_bond(StereoRun& run, const PtNode* element) {
+  const MoleculeGraph& g = run.graph;
+  const auto usable = [&](int32_t b) { return run.registry.free_bonds.count(b) && g.bonds[size_t(b)].stereo == 0; };
+  for (const Frag* f : candidate_fragments_for_descriptor(run, element, true)) {
+    if (!run.atom_map.count(f)) continue;
+    const std::vector<int32_t> mapped = run.structure_atoms(f);
+    const std::set<int32_t> s(mapped.begin(), mapped.end());
+    for (int32_t b : g.bond_slots())
+      if (usable(b) && s.count(g.bonds[size_t(b)].atom1) && s.count(g.bonds[size_t(b)].atom2)) return b;
+    std::vector<int32_t> l1, l2;
+    for (int32_t b : g.bond_slots()) {
+      const bool in1 = s.count(g.bonds[size_t(b)].atom1) > 0, in2 = s.count(g.bonds[size_t(b)].atom2) > 0;
+      if (in1 && !in2) l1.push_back(b);
+      if (in2 && !in1) l2.push_back(b);
+    }
+    for (auto it = l1.rbegin(); it != l1.rend(); ++it)
+      if (usable(*it)) return *it;
+    for (int32_t b : l2)
+      if (usable(b)) return b;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void apply_descriptor_list(StereoRun& run, PtNode* element) {
+  const std::string text = element->value;
+  int k = 0;
+  bool whole = false;
+  std::vector<StereoDescriptor> records = parse_stereo_descriptors(text, &k, &whole);
+  const size_t n = records.size();
+  for (const StereoDescriptor& r : records)
+    if (r.letter == '~') {
+      if (k != 0) throw_deferred_feature("rac-/rel- on an axial, helical or planar descriptor in '" + text + "'");
+      run.state.deferred_axial_descriptors.push_back(r.text);
+    }
+  drop_set_aside_descriptors(records);
+  if (n > 0 && records.empty()) return;
+  if (whole) {
+    apply_racemic_or_relative(run, element, uint8_t(k));
+    return;
+  }
+  if (records.empty()) throw_deferred_feature("unsupported stereo descriptor in '" + text + "'");
+  for (const StereoDescriptor& r : records) {
+    const char l = r.letter;
+    if (l == 'A' || l == 'B' || l == 'a' || l == 'b' || l == 'x') {
+      if (r.locant.empty()) throw_deferred_feature("alpha/beta stereochemistry without a locant");
+      const char* value = (l == 'A' || l == 'a') ? "alpha" : (l == 'x' ? "xi" : "beta");
+      apply_alpha_beta(run, element, r.locant, value, l == 'A' || l == 'B');
+      continue;
+    }
+    int32_t atom = -1, bond = -1;
+    if ((l == 'R' || l == 'S') && r.locant.empty()) {
+      atom = unlocanted_centre(run, element);
+      if (atom < 0) {
+        if (k != 0 || r.group != 0 || r.lowercase)
+          throw_deferred_feature("unlocanted stereo descriptor with no free stereocentre to apply it to");
+        run.state.deferred_axial_descriptors.push_back(l == 'R' ? "Ra" : "Sa");
+        run.state.has_deferred_axial_descriptors = true;
+        continue;
+      }
+    } else if ((l == 'E' || l == 'Z') && r.locant.empty()) {
+      bond = unlocanted_bond(run, element);
+      if (bond < 0) throw_deferred_feature("unlocanted E/Z descriptor with no free stereogenic double bond to apply it to");
+      atom = run.graph.bonds[size_t(bond)].atom1;
+      run.registry.free_bonds.erase(bond);
+    } else if (!place_locanted_descriptor(run, element, r, false, atom, bond)) {
+      if ((l == 'R' || l == 'S') && place_locanted_descriptor(run, element, r, true, atom, bond)) {
+        if (run.graph.atoms[size_t(atom)].chirality != 0)
+          throw_deferred_feature("unable to assign stereo locant '" + r.locant + "'");
+        run.deferred.push_back({atom, r.lowercase ? char(std::tolower(l)) : l, r.locant});
+        continue;
+      }
+      throw_deferred_feature("unable to assign stereo locant '" + r.locant + "'");
+    }
+    if ((l == 'R' || l == 'S') && r.lowercase && run.graph.atoms[size_t(atom)].chirality == 0) {
+      // r and s name pseudo-asymmetric centres, which the round trip cannot label:
+      // they are settled with the deferred centres, whose search labels r and s.
+      run.deferred.push_back({atom, char(std::tolower(l)), r.locant});
+      run.registry.free_centres.erase(atom);
+      continue;
+    }
+    if (l == 'R' || l == 'S') {
+      if (run.before_atoms.count(atom) && !run.assigned.count(atom)) run.graph.clear_atom_stereo(atom);
+      run.assigned.insert(atom);
+      stamp_atom_rs(run.graph, atom, l);
+      if (r.group != 0) run.graph.set_stereo_group(atom, pack_stereo_group(r.group, 1));
+      run.registry.free_centres.erase(atom);
+    } else if (l == 'E' || l == 'Z') {
+      stamp_bond_ez(run.graph, atom, l);
+      if (bond >= 0) run.registry.free_bonds.erase(bond);
+    }
+  }
+}
+
+void solve_deferred_centres(StereoRun& run) {
+  const size_t m = run.deferred.size();
+  if (m == 0) return;
+  if (m > 10) throw_deferred_feature("too many centres outside the stereocentre registry");
+  MoleculeGraph& g = run.graph;
+  for (const DeferredCentre& c : run.deferred) {
+    const std::vector<int32_t> n = g.neighbors(c.atom);
+    if (n.size() != 3 && n.size() != 4) throw_deferred_feature("unable to assign stereo locant '" + c.locant + "'");
+    g.set_reference_order(c.atom, n);
+  }
+  // Each labelling reads the structure back from its SMILES, as the stamping does:
+  // the labeller then sees the parities as written, whatever reference orders the
+  // stamps left on the graph.
+  for (uint32_t mask = 0; mask < (1u << m); ++mask) {
+    for (size_t j = 0; j < m; ++j) g.atoms[size_t(run.deferred[j].atom)].chirality = (mask >> j) & 1 ? 1 : 2;
+    bool all = true;
+    try {
+      std::vector<int32_t> order;
+      const MoleculeGraph parsed = parse_smiles(smiles_with_order(g, order));
+      const CipLabels labels = assign_cip_labels(parsed);
+      for (const DeferredCentre& c : run.deferred) {
+        const int32_t p = image_in_text_order(order, parsed, g, c.atom);
+        all = all && p >= 0 && size_t(p) < labels.atom_labels.size() && labels.atom_labels[size_t(p)] == c.letter;
+      }
+    } catch (const std::exception&) {
+      all = false;
+    }
+    if (all) return;
+  }
+  for (const DeferredCentre& c : run.deferred) {
+    g.atoms[size_t(c.atom)].chirality = 0;
+    g.set_reference_order(c.atom, {});
+  }
+  throw_deferred_feature("unable to assign stereo locant '" + run.deferred.front().locant + "'");
+}
+
+void apply_stereochemistry(BuildState& state, PtNode* root, Frag& result, const FragmentAtomMap& positions) {
+  std::vector<PtNode*> elements = root->descendants_named("stereoChemistry");
+  // A bracket or prefix that says only cis or trans ("(cis)", "trans-") is the
+  // ring-or-alkene relation of a cis/trans element.
+  for (PtNode* e : elements) {
+    if (type_of(e) != "stereochemistryBracket" && type_of(e) != "relativeCisTrans") continue;
+    std::string key;
+    for (char c : e->value)
+      if (std::string(" ()-[]").find(c) == std::string::npos) key += char(std::tolower(static_cast<unsigned char>(c)));
+    if (key == "cis" || key == "trans") {
+      e->set_attribute("type", "cisOrTrans");
+      e->set_attribute("value", key);
+    }
+  }
+  std::vector<PtNode*> ordinary, racemic, ent_epi;
+  bool carbohydrate = false;
+  for (PtNode* e : elements) {
+    const std::string t = type_of(e);
+    if (t == "carbohydrateConfigurationalPrefix") {
+      carbohydrate = true;
+      continue;
+    }
+    if (t == "dlStereochemistry") {
+      const PtNode* next = e->next_sibling();
+      if (next && next->name == "stereoChemistry" && type_of(next) == "carbohydrateConfigurationalPrefix") continue;
+    }
+    if (t == "entStereochemistry" || t == "epiStereochemistry") {
+      ent_epi.push_back(e);
+      continue;
+    }
+    bool whole = false;
+    if (t == "stereochemistryBracket") parse_stereo_descriptors(e->value, nullptr, &whole);
+    if (whole || t == "RAC" || t == "REL")
+      racemic.push_back(e);
+    else
+      ordinary.push_back(e);
+  }
+  if (carbohydrate) {
+    std::vector<PtNode*> reordered;
+    for (PtNode* e : ordinary)
+      if (is_locanted_stereo_element(e)) reordered.push_back(e);
+    reordered.push_back(nullptr);
+    for (PtNode* e : ordinary)
+      if (!is_locanted_stereo_element(e)) reordered.push_back(e);
+    ordinary = std::move(reordered);
+  }
+  std::vector<PtNode*> list = ordinary;
+  list.insert(list.end(), racemic.begin(), racemic.end());
+  list.insert(list.end(), ent_epi.begin(), ent_epi.end());
+
+  MoleculeGraph& g = result.graph;
+  std::vector<int32_t> before_atoms, before_bonds;
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].chirality != 0) before_atoms.push_back(a);
+  for (int32_t b : g.bond_slots())
+    if (g.bonds[size_t(b)].stereo != 0) before_bonds.push_back(b);
+  if (elements.empty() && before_atoms.empty() && before_bonds.empty()) return;
+
+  StereoRun run{state, result, g, positions, build_stereo_registry(g), {before_atoms.begin(), before_atoms.end()},
+                {}, {}, true, {}, {}};
+  std::string first_value;
+  bool seen = false;
+  for (const PtNode* e : elements)
+    if (type_of(e) == "cisOrTrans") {
+      const std::string v = e->attribute_or("value", "");
+      if (seen && v != first_value) run.cis_trans_agree = false;
+      first_value = v;
+      seen = true;
+    }
+  run.rings = find_sssr(g);
+  for (const auto& r : run.rings) run.ring_atoms.insert(r.begin(), r.end());
+
+  // Multiplying a substituent ("di" in cis-1,2-dimethyl..., (2R,3R)-2,3-dihydroxy...)
+  // copies the stereo prefix written before it into every copy; it is applied once.
+  const auto copied_prefix = [](const PtNode* e) {
+    const PtNode* p = e->parent;
+    if (!p || p->name != "substituent" || p->children.empty() || p->children.front().get() != e) return false;
+    const PtNode* before = p->previous_sibling();
+    if (!before || before->name != "substituent" || before->children.empty()) return false;
+    const PtNode* twin = before->children.front().get();
+    return twin->name == "stereoChemistry" && twin->value == e->value && type_of(twin) == type_of(e);
+  };
+  for (PtNode* e : list) {
+    if (e && copied_prefix(e)) continue;
+    if (!e) {
+      apply_carbohydrate_prefix_stereo(state, root, result, positions, run.registry);
+      continue;
+    }
+    const std::string t = type_of(e);
+    if (t == "entStereochemistry") {
+      for (int32_t a : g.atom_slots()) {
+        uint8_t& p = g.atoms[size_t(a)].chirality;
+        if (p == 1 || p == 2) p = uint8_t(3 - p);
+      }
+    } else if (t == "epiStereochemistry") {
+      const std::string locant = e->value.substr(0, e->value.find('-'));
+      const int32_t a = result.atom_position_by_locant(locant);
+      if (a < 0) throw std::runtime_error("Unable to find atom with locant: " + locant + " for the epi- prefix");
+      uint8_t& p = g.atoms[size_t(a)].chirality;
+      if (p != 1 && p != 2)
+        throw std::runtime_error("ZODEV port: the epi- prefix names position " + locant +
+                                 ", which is not a defined stereocentre");
+      p = uint8_t(3 - p);
+    } else if (t == "dlStereochemistry") {
+      // The parser keeps the letters as written: D-alanine and d-alanine alike.
+      std::string v = e->attribute_or("value", "");
+      for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+      PtNode* group = e->next_sibling();
+      while (group && group->name == "stereoChemistry") group = group->next_sibling();
+      const std::string gt = group ? type_of(group) : "";
+      std::set<std::string> inverting;
+      if (gt == "aminoAcid")
+        inverting = {"d", "ds"};
+      else if (gt == "carbohydrate")
+        inverting = {"l", "lg"};
+      else
+        throw_deferred_feature("D/L stereochemistry before unsupported group type '" + gt + "'");
+      const bool racemic_dl = v == "dl";
+      bool invert = !racemic_dl && inverting.count(v);
+      if (group->attribute_or("naturalEntIsOpposite", "") == "yes") invert = !invert;
+      const Frag* f = state.frag_of(group);
+      if (!f || !positions.count(f)) throw_deferred_feature("D/L stereochemistry whose group has no fragment");
+      const std::vector<int32_t> atoms = run.structure_atoms(f);
+      if (invert)
+        for (int32_t a : atoms) {
+          uint8_t& p = g.atoms[size_t(a)].chirality;
+          if (p == 1 || p == 2) p = uint8_t(3 - p);
+        }
+      if (racemic_dl) {
+        ++state.stereo_group_count;
+        for (int32_t a : atoms)
+          if (g.atoms[size_t(a)].chirality != 0)
+            g.set_stereo_group(a, pack_stereo_group(1, uint16_t(state.stereo_group_count)));
+      }
+    } else if (t == "alphaOrBeta") {
+      apply_alpha_beta(run, e, e->attribute_or("locant", ""), e->attribute_or("value", ""), false);
+    } else if (t == "RAC" || t == "REL") {
+      apply_racemic_or_relative(run, e, t == "RAC" ? 1 : 2);
+    } else if (t == "opticalRotation") {
+    } else if (t == "cisOrTrans") {
+      const std::string v = e->attribute_or("value", "");
+      if (v != "cis" && v != "trans") throw_deferred_feature("unexpected cis/trans stereochemistry value '" + v + "'");
+      if (apply_bare_ring_cis_trans(run, e, v)) continue;
+      const int32_t a = find_bare_cis_trans_atom(run, e);
+      if (a < 0)
+        throw_deferred_feature("could not find a single unambiguous alkene bond for bare cis/trans '" + e->value + "'");
+      const int32_t b = double_bond_partner(g, a);
+      if (b < 0 || !has_hydrogen_other_than(g, a, b) || !has_hydrogen_other_than(g, b, a))
+        throw_deferred_feature("bare cis/trans on a bond without a hydrogen at each end is ambiguous (needs E/Z)");
+      stamp_bond_ez(g, a, v == "cis" ? 'Z' : 'E');
+      for (int32_t bond : g.incident_bonds(a))
+        if (g.other_atom(bond, a) == b) run.registry.free_bonds.erase(bond);
+    } else if (t == "stereochemistryBracket" || t == "RorS" || t == "EorZ") {
+      apply_descriptor_list(run, e);
+    } else {
+      throw_deferred_feature("unimplemented stereochemistry type '" + t + "' in '" + e->value + "'");
+    }
+  }
+  solve_deferred_centres(run);
+  for (int32_t a : before_atoms)
+    if (g.is_atom_live(a) && !run.registry.centre_index.count(a)) g.clear_atom_stereo(a);
+  for (int32_t b : before_bonds)
+    if (g.is_bond_live(b) && !run.registry.bond_index.count(b)) g.bonds[size_t(b)].stereo = 0;
+}
+
+// The stereo stage's call: the late prefixes on the unified structure, with the
+// registry's free centres.
+void apply_carbohydrate_prefix_stereo(BuildState& state, PtNode* root, Frag& unified, const FragmentAtomMap& map,
+                                      StereoRegistry& registry) {
+  std::set<int32_t> free(registry.free_centres.begin(), registry.free_centres.end());
+  const std::set<int32_t> before = free;
+  apply_configurational_prefixes_late(state, root, unified.graph, map, free);
+  for (int32_t a : before)
+    if (!free.count(a)) registry.free_centres.erase(a);
+}
+
+}  // namespace quorvane::naming

@@ -1,0 +1,27 @@
+// to_naming_molecule: the editor's MoleculeGraph as the naming graph. Works on a
+// private copy: charge-separated pentavalent nitrogen, drawn hydrogens folded into
+// their neighbours, Kekule orders for aromatic bonds, and the drawing's stereo as
+// text (CIP letters, CW/CCW parities, E/Z, ring cis/trans). Radicals, R-group atoms
+// and unknown elements are refused with std::invalid_argument.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/graph.h"
+#include "naming/oc/base/molecule.h"
+
+namespace quorvane::naming::oc {
+
+struct AdaptedMolecule {
+  Molecule molecule;
+  // For naming atom i, the MoleculeGraph atom it was made from (increasing).
+  std::vector<int32_t> source_atoms;
+};
+
+AdaptedMolecule to_naming_molecule(const MoleculeGraph& graph);
+
+// Nitro groups drawn N(=O)=O and azides drawn N=N#N get their charge-separated form.
+void normalize_pentavalent_nitrogen(MoleculeGraph& graph);
+
+}  // namespace quorvane::naming::oc

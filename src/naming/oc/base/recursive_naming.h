@@ -1,0 +1,35 @@
+// The namer's recursive entries and the state of one naming call. The ring, prefix
+// and shortcut namers below the component namer name the side components and
+// branches they meet through these; the component namer (components/) defines
+// name_component and name_subgraph, so none of them includes the conductor itself.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+namespace quorvane::naming {
+class Molecule;
+}
+
+namespace quorvane::naming::oc {
+
+struct NamedComponent;
+
+std::string name_component(const Molecule& molecule, const std::set<int>& atoms, NamedComponent* record,
+                           bool isotopes);
+std::string name_subgraph(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
+                          bool& has_stereo);
+
+// (molecule, branch root, atoms not to enter, attachment atom, flag) -> the
+// branch's substituent prefix, or empty.
+using SubstituentNamer = std::function<std::string(const Molecule&, int, const std::set<int>&, int, bool&)>;
+
+// The calling thread's switch: isotope labels may be cited (name_component sets
+// it for one call).
+bool& isotope_citation_enabled();
+// The labelled atoms whose labels a name cited so far on this thread (filled by
+// apply_isotope_labels); name_component checks that none of its labels was lost.
+std::set<int>& isotope_cited_atoms();
+
+}  // namespace quorvane::naming::oc

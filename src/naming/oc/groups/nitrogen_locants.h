@@ -1,0 +1,29 @@
+// What hangs off the principal groups themselves: the alkyl words of ester-like
+// groups written in front of the parent name (front modifiers), and the branches on
+// the nitrogens of principal groups cited with N-locants ("N", "N'", ...; "1", "2"
+// and "3" for ureas, thioureas and guanidines).
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "naming/oc/base/locant_map.h"
+#include "naming/oc/base/molecule.h"
+#include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/numbering/name_parts.h"
+
+namespace quorvane::naming::oc {
+
+void add_front_modifiers(const Molecule& molecule, NameParts& parts, const std::vector<GroupMatch>& groups,
+                         const std::string& principal_kind, const std::set<int>& excluded, const LocantMap& locants);
+void add_nitrogen_substituents(const Molecule& molecule, NameParts& parts, const std::vector<GroupMatch>& groups,
+                               const std::string& principal_kind, const std::vector<int>& numbering,
+                               const LocantMap& locants, const std::set<int>& excluded);
+std::string n_locant_text(const std::string& principal_kind, int group_count, int nitrogen_count, int position,
+                          int running_index);
+// "imino" for an N=NH root, else the branch namer's name.
+std::string nitrogen_substituent_name(const Molecule& molecule, int nitrogen, int root, const std::set<int>& excluded,
+                                      bool& stereo);
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,174 @@
+#include "naming/oc/ions/organic_oxoacids.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "naming/oc/base/name_text.h"
+#include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/ions/alkyl_prefixes.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+// The one atom of the element in the component, or -1.
+int sole_atom_of(const Molecule& m, const std::set<int>& atoms, const char* symbol) {
+  int found = -1;
+  for (const int a : atoms)
+    if (m.atom(a).symbol == symbol) {
+      if (found >= 0) return -1;
+      found = a;
+    }
+  return found;
+}
+
+// Another principal group of the component leaves it to the general road.
+bool other_principal_group(const Molecule& m, const std::set<int>& atoms, int centre) {
+  for (const GroupMatch& g : perceive_characteristic_groups(m))
+    if (g.principal_candidate && atoms.count(g.anchor_atom) && !g.atoms.count(centre) && g.anchor_atom != centre)
+      return true;
+  return false;
+}
+
+bool is_terminal(const Molecule& m, int atom) { return m.degree(atom) == 1; }
+
+}  // namespace
+
+std::string substituent_prefix_alkyl_first(const Molecule& m, const std::set<int>& component, int root,
+                                           int attachment, const std::set<int>& avoid, const SubstituentNamer& namer) {
+  std::string text = alkyl_branch_prefix(m, component, root, attachment);
+  if (!text.empty() || !namer) return text;
+  std::set<int> excluded = avoid;
+  for (const int a : m.atom_indices)
+    if (!component.count(a)) excluded.insert(a);
+  bool flag = false;
+  text = namer(m, root, excluded, attachment, flag);
+  return text.empty() ? text : strip_outer_parentheses(text);
+}
+
+bool name_boronic_or_borinic_acid(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
+                                  std::string& out) {
+  const int boron = sole_atom_of(m, atoms, "B");
+  if (boron < 0) return false;
+  const Molecule::Atom& b = m.atom(boron);
+  if (b.charge != 0 || b.total_h != 0 || m.cyclic_atoms().count(boron)) return false;
+  std::vector<int> hydroxy, carbons;
+  for (const int n : m.neighbors(boron)) {
+    const Molecule::Atom& u = m.atom(n);
+    if (!atoms.count(n) || m.bond_order(boron, n) != 1) return false;
+    if (u.symbol == "O" && u.charge == 0 && is_terminal(m, n)) {
+      hydroxy.push_back(n);
+    } else if (u.symbol == "C") {
+      carbons.push_back(n);
+    } else {
+      return false;
+    }
+  }
+  const bool boronic = hydroxy.size() == 2 && carbons.size() == 1;
+  const bool borinic = hydroxy.size() == 1 && carbons.size() == 2;
+  // The shape first: perceiving the groups of the whole molecule costs more.
+  if ((!boronic && !borinic) || other_principal_group(m, atoms, boron)) return false;
+  std::set<int> excluded(hydroxy.begin(), hydroxy.end());
+  excluded.insert(boron);
+  std::vector<std::string> names;
+  for (const int c : carbons) {
+    std::string name = substituent_prefix_alkyl_first(m, atoms, c, boron, excluded, namer);
+    if (name.empty()) return false;
+    if (std::any_of(name.begin(), name.end(), [](char ch) { return !((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')); }))
+      name = "(" + name + ")";
+    names.push_back(std::move(name));
+  }
+  std::stable_sort(names.begin(), names.end(), prefix_name_less);
+  std::string text;
+  if (names.size() == 2 && names[0] == names[1]) {
+    text = multiply_prefix(strip_outer_parentheses(names[0]), 2, true);
+  } else {
+    for (const std::string& n : names) text += n;
+  }
+  out = text + (boronic ? "boronic acid" : "borinic acid");
+  return true;
+}
+
+bool name_phosphinic_acid(const Molecule& m, const std::set<int>& atoms, std::string& out) {
+  const int p = sole_atom_of(m, atoms, "P");
+  if (p < 0) return false;
+  const Molecule::Atom& a = m.atom(p);
+  if ((a.total_h != 0 ? a.total_h : a.explicit_h) != 1) return false;
+  std::vector<int> oxo, hydroxy, carbons;
+  for (const int n : m.neighbors(p)) {
+    if (!atoms.count(n)) return false;
+    const Molecule::Atom& u = m.atom(n);
+    const int order = m.bond_order(p, n);
+    if (u.symbol == "O" && order == 2) {
+      oxo.push_back(n);
+    } else if (u.symbol == "O" && u.charge == 0 && order == 1 && is_terminal(m, n)) {
+      hydroxy.push_back(n);
+    } else if (u.symbol == "C" && order == 1) {
+      carbons.push_back(n);
+    } else {
+      return false;
+    }
+  }
+  if (oxo.size() != 1 || hydroxy.size() != 1 || carbons.size() != 1) return false;
+  const std::string name = alkyl_branch_prefix(m, atoms, carbons[0], p);
+  if (name.empty()) return false;
+  out = name + "phosphinic acid";
+  return true;
+}
+
+bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
+                                   std::string& out) {
+  const int p = sole_atom_of(m, atoms, "P");
+  if (p < 0) return false;
+  const Molecule::Atom& a = m.atom(p);
+  if (a.total_h != 0 || m.cyclic_atoms().count(p) || !a.cip_label.empty() || !a.chirality.empty()) return false;
+  std::vector<int> oxo, hydroxy, esters, carbons;
+  bool oxido = false;
+  for (const int n : m.neighbors(p)) {
+    if (!atoms.count(n)) return false;
+    const Molecule::Atom& u = m.atom(n);
+    const int order = m.bond_order(p, n);
+    if (u.symbol == "O" && order == 2) {
+      oxo.push_back(n);
+    } else if (u.symbol == "O" && order == 1 && u.charge == -1 && is_terminal(m, n)) {
+      oxo.push_back(n);
+      oxido = true;
+    } else if (u.symbol == "O" && order == 1 && u.charge == 0 && is_terminal(m, n)) {
+      hydroxy.push_back(n);
+    } else if (u.symbol == "O" && order == 1 && u.charge == 0 && m.degree(n) == 2) {
+      esters.push_back(n);
+    } else if (u.symbol == "C" && order == 1) {
+      carbons.push_back(n);
+    } else {
+      return false;
+    }
+  }
+  if (oxo.size() != 1 || carbons.size() != 1 || hydroxy.size() + esters.size() != 2) return false;
+  if (a.charge != 0 && !(a.charge == 1 && oxido)) return false;
+  if (other_principal_group(m, atoms, p)) return false;
+  std::set<int> excluded{p};
+  for (const auto* list : {&oxo, &hydroxy, &esters}) excluded.insert(list->begin(), list->end());
+  const std::string r = substituent_prefix_alkyl_first(m, atoms, carbons[0], p, excluded, namer);
+  if (r.empty()) return false;
+  if (esters.empty()) {
+    out = r + "phosphonic acid";
+    return true;
+  }
+  std::map<std::string, int> counts;
+  for (const int o : esters) {
+    int x = -1;
+    for (const int n : m.neighbors(o))
+      if (n != p) x = n;
+    const std::string name = substituent_prefix_via_callback(m, atoms, x, o, excluded, namer);
+    if (name.empty()) return false;
+    ++counts[name];
+  }
+  std::string text;
+  for (const auto& [name, count] : counts)
+    text += (text.empty() ? "" : " ") + (count == 1 ? name : multiply_prefix(name, count, true));
+  if (!hydroxy.empty()) text += " hydrogen";
+  out = text + " " + r + "phosphonate";
+  return true;
+}
+
+}  // namespace quorvane::naming::oc

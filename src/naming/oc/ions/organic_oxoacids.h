@@ -1,0 +1,24 @@
+// Boronic, borinic, phosphinic and phosphonic acids with one boron or phosphorus
+// atom, and the phosphonate esters, named by shortcut: "phenylboronic acid",
+// "diphenylborinic acid", "methylphosphinic acid", "dimethyl methylphosphonate".
+// On false the output is untouched.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "naming/oc/base/molecule.h"
+#include "naming/oc/ions/shortcut_texts.h"
+
+namespace quorvane::naming::oc {
+
+// The alkyl name first, the namer's name otherwise.
+std::string substituent_prefix_alkyl_first(const Molecule& molecule, const std::set<int>& component, int root,
+                                           int attachment, const std::set<int>& avoid, const SubstituentNamer& namer);
+bool name_boronic_or_borinic_acid(const Molecule& molecule, const std::set<int>& atoms,
+                                  const SubstituentNamer& namer, std::string& out);
+bool name_phosphinic_acid(const Molecule& molecule, const std::set<int>& atoms, std::string& out);
+bool name_phosphonic_acid_or_ester(const Molecule& molecule, const std::set<int>& atoms,
+                                   const SubstituentNamer& namer, std::string& out);
+
+}  // namespace quorvane::naming::oc

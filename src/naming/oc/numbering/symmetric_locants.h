@@ -1,0 +1,39 @@
+// Whether the locants of one prefix group may be left out because the symmetry of
+// the parent implies them (chlorobenzene, hexachlorobenzene, pentachlorobenzene;
+// not 1,2-dichlorobenzene): every placement of the same number of prefixes on the
+// positions that look like theirs must be an automorphic image of the real one.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "naming/oc/numbering/name_parts.h"
+
+namespace quorvane::naming::oc {
+
+struct SymmetryNodeLabel {
+  bool indicated_hydrogen = false;
+  int charge = 0;
+  std::string element;
+  bool operator==(const SymmetryNodeLabel& o) const = default;
+  bool operator<(const SymmetryNodeLabel& o) const;
+};
+
+struct SymmetryContext {
+  std::vector<std::string> nodes;
+  std::map<std::string, SymmetryNodeLabel> labels;
+  std::map<std::string, std::map<std::string, int>> adjacency;
+};
+
+// count: the distinct prefix names the caller cites; flag: spiro components are
+// cited.
+bool prefix_locants_omittable(const NameParts& parts, const std::vector<std::string>& locants, int count, bool flag);
+SymmetryContext build_symmetry_context(const NameParts& parts);
+bool has_set_automorphism_mapping(const std::set<std::string>& a, const std::set<std::string>& b,
+                                  const SymmetryContext& context);
+std::set<std::string> automorphism_orbit(const std::string& x, const SymmetryContext& context,
+                                         const std::vector<std::string>& locants);
+
+}  // namespace quorvane::naming::oc

@@ -1,0 +1,154 @@
+#include "naming/oc/ring_systems/ring_candidates.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <stdexcept>
+
+#include "naming/oc/retained/retained_rings.h"
+#include "naming/oc/ring_systems/bicyclic_candidates.h"
+#include "naming/oc/ring_systems/dispiro_descriptors.h"
+#include "naming/oc/ring_systems/polycycle_dispatch.h"
+#include "naming/oc/ring_systems/ring_blocks.h"
+#include "naming/oc/ring_systems/ring_numberings.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+void extend_chain_paths(const Molecule& m, const std::set<int>& allowed, int a, std::vector<int>& path,
+                        std::set<int>& visited, std::vector<std::vector<int>>& out) {
+  std::vector<int> next;
+  for (const int n : m.neighbors(a))
+    if (allowed.count(n) && !visited.count(n)) next.push_back(n);
+  if (next.empty()) {
+    out.push_back(path);
+    return;
+  }
+  for (const int n : next) {
+    path.push_back(n);
+    visited.insert(n);
+    extend_chain_paths(m, allowed, n, path, visited, out);
+    visited.erase(n);
+    path.pop_back();
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> chain_parent_paths(const Molecule& m, const std::set<int>& excluded) {
+  const std::set<int> cyclic = m.cyclic_atoms(excluded);
+  std::set<int> allowed;
+  for (const int a : m.atom_indices)
+    if (!excluded.count(a) && !cyclic.count(a) && m.atom(a).symbol == "C") allowed.insert(a);
+  if (allowed.empty()) return {};
+  std::vector<int> starts;
+  for (const int a : allowed) {
+    int inside = 0;
+    for (const int n : m.neighbors(a)) inside += allowed.count(n) > 0;
+    if (inside <= 1) starts.push_back(a);
+  }
+  if (starts.empty()) starts.assign(allowed.begin(), allowed.end());
+  std::vector<std::vector<int>> raw;
+  for (const int s : starts) {
+    std::vector<int> path{s};
+    std::set<int> visited{s};
+    extend_chain_paths(m, allowed, s, path, visited, raw);
+  }
+  std::vector<std::vector<int>> out;
+  std::vector<std::set<int>> seen;
+  for (const std::vector<int>& p : raw) {
+    const std::set<int> atoms(p.begin(), p.end());
+    bool drop = false;
+    for (size_t i = 0; i < out.size() && !drop; ++i) {
+      drop = std::includes(seen[i].begin(), seen[i].end(), atoms.begin(), atoms.end()) || out[i] == p ||
+             std::equal(out[i].begin(), out[i].end(), p.rbegin(), p.rend());
+    }
+    if (drop) continue;
+    out.push_back(p);
+    seen.push_back(atoms);
+  }
+  return out;
+}
+
+namespace {
+
+// A polycycle's candidate from its descriptor: the retained-ring numbering when
+// the recogniser knows the system, else the audited or descriptor numberings,
+// else one plain path.
+RingParentCandidate polycycle_candidate(const Molecule& m, const RingBlock& block,
+                                        const std::vector<std::vector<int>>& cycles) {
+  const PolycycleDescriptor d = describe_polycycle(m, block.atoms, block.bonds);
+  RingParentCandidate c;
+  c.atoms = block.atoms;
+  c.polycyclic = true;
+  c.has_ring_parent = true;
+  const auto numbers = [&]() { return d.candidates.empty() ? std::vector<int>{} : d.candidates.front().numbers; };
+  const auto take = [&](std::vector<std::vector<int>> paths, const std::string& descriptor, bool numbered) {
+    c.numbering_paths = std::move(paths);
+    c.descriptor = descriptor;
+    c.descriptor_numbered = numbered;
+  };
+  if (d.usable() && !d.paths.empty() && is_retained_ring(m, d.paths.front())) {
+    take({d.paths.front()}, d.descriptor, d.descriptor_numbered);
+    c.ring_parent = d.audited ? make_audited_ring_parent("polycycle", c.atoms, d.descriptor, d.descriptor_numbered,
+                                                         numbers(), d.candidates, d.paths.front())
+                              : make_ring_parent("polycycle", c.atoms, d.descriptor, d.descriptor_numbered,
+                                                 {d.paths.front()}, {});
+    return c;
+  }
+  if (d.audited && d.descriptor_numbered && !d.descriptor.empty() && !d.candidates.empty()) {
+    std::vector<std::vector<int>> paths;
+    for (const NumberingCandidate& n : d.candidates) paths.push_back(n.numbering);
+    paths = unique_paths(paths);
+    const std::vector<int> first = paths.front();
+    take(std::move(paths), d.descriptor, true);
+    c.ring_parent = make_audited_ring_parent("polycycle", c.atoms, d.descriptor, true, numbers(), d.candidates, first);
+    return c;
+  }
+  if (!d.audited) {
+    for (const std::vector<int>& cycle : cycles)
+      if (cycle.size() == block.atoms.size() && std::set<int>(cycle.begin(), cycle.end()) == block.atoms &&
+          is_retained_ring(m, cycle)) {
+        take({cycle}, d.descriptor, d.descriptor_numbered);
+        c.ring_parent = make_ring_parent("polycycle", c.atoms, d.descriptor, d.descriptor_numbered, {cycle}, {});
+        return c;
+      }
+    if (d.descriptor_numbered && !d.descriptor.empty()) {
+      take(d.paths, d.descriptor, true);
+      c.ring_parent = make_ring_parent("polycycle", c.atoms, d.descriptor, true, d.paths, {});
+      return c;
+    }
+  }
+  const std::vector<int> path =
+      d.paths.empty() ? std::vector<int>(block.atoms.begin(), block.atoms.end()) : d.paths.front();
+  take({path}, "", false);
+  c.ring_parent = make_ring_parent("polycycle", c.atoms, "", false, {path}, {});
+  return c;
+}
+
+}  // namespace
+
+std::vector<RingParentCandidate> ring_parent_candidates(const Molecule& m, const std::set<int>& excluded) {
+  const auto [cycles, blocks] = ring_blocks(m, excluded);
+  std::vector<RingParentCandidate> out;
+  for (const RingBlock& block : blocks) {
+    const Adjacency adj = ring_adjacency(block.atoms, block.bonds);
+    const size_t n = block.atoms.size(), bonds = block.bonds.size();
+    if (bonds == n) {
+      out.push_back(monocycle_candidate(block, adj));
+    } else if (bonds == n + 1) {
+      RingParentCandidate c;
+      if (bicyclic_candidate(m, block.atoms, block.bonds, c)) {
+        out.push_back(std::move(c));
+      } else {
+        RingParentCandidate g;
+        if (bicyclic_candidate_from_graph(m, block, adj, g)) out.push_back(std::move(g));
+      }
+    } else if (bonds > n + 1) {
+      out.push_back(polycycle_candidate(m, block, cycles));
+    }
+  }
+  return merge_spiro_assemblies(out, m);
+}
+
+}  // namespace quorvane::naming::oc

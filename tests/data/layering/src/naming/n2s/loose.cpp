@@ -1,0 +1,1 @@
+#include "naming/n2s/base/name.h"

@@ -1,1 +1,0 @@
-#include "naming/n2s/name.h"

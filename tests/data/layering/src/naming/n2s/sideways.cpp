@@ -1,1 +1,0 @@
-#include "naming/oc/oc.h"

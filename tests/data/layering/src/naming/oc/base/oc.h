@@ -1,0 +1,2 @@
+#pragma once
+#include "naming/n2s/base/name.h"

@@ -1,2 +1,0 @@
-#pragma once
-#include "naming/n2s/name.h"

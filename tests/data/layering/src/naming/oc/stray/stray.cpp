@@ -1,0 +1,1 @@
+#include "naming/oc/base/oc.h"

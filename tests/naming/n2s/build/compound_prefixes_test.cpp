@@ -1,0 +1,165 @@
+// Compound and complex substituent prefixes, judged by RDKit: prefixes cited in
+// front of a divalent prefix (sulfonyl, carbonyl, oxy, amino ...) belong to it,
+// with or without enclosing marks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chem/smiles_writer.h"
+#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/rdkit_compare.h"
+#include "support/oracle.h"
+
+namespace quorvane::naming {
+namespace {
+
+struct NameRow {
+  const char* name;
+  const char* smiles;
+};
+
+void expect_names(const std::vector<NameRow>& rows) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const NameRow& r : rows) {
+    try {
+      pairs.emplace_back(write_smiles(parse_name(r.name).graph), r.smiles);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << r.name << ": " << e.what();
+    }
+  }
+  fixture::expect_rdkit_equal(pairs);
+}
+
+TEST(CompoundPrefixes, SubstitutedDivalentPrefixes) {
+  expect_names({
+      {"(methylsulfonyl)benzene", "CS(=O)(=O)c1ccccc1"},
+      {"1-methyl-4-((4-methylphenyl)sulfonyl)benzene", "Cc1ccc(cc1)S(=O)(=O)c1ccc(C)cc1"},
+      {"((benzylsulfinyl)methyl)benzene", "O=S(Cc1ccccc1)Cc1ccccc1"},
+      {"1-chloro-2-(methylsulfinyl)ethane", "CS(=O)CCCl"},
+      {"3-(methoxycarbonyl)propanoic acid", "COC(=O)CCC(=O)O"},
+      {"4-((4-carboxyphenyl)carbonyl)benzoic acid", "OC(=O)c1ccc(cc1)C(=O)c1ccc(cc1)C(=O)O"},
+      {"(methylthio)benzene", "CSc1ccccc1"},
+      {"2-((tert-butyl)peroxy)-2-methylpropane", "CC(C)(C)OOC(C)(C)C"},
+      {"diethyl 2,3-bis(ethoxycarbonyl)butanedioate", "CCOC(=O)C(C(C(=O)OCC)C(=O)OCC)C(=O)OCC"},
+      {"N-((dimethylamino)sulfonyl)-N-methylmethanamine", "CN(C)S(=O)(=O)N(C)C"},
+  });
+}
+
+// The divalent prefixes still join two parents when multiplied.
+TEST(CompoundPrefixes, DivalentPrefixesStillMultiply) {
+  expect_names({
+      {"sulfonyldibenzene", "O=S(=O)(c1ccccc1)c1ccccc1"},
+      {"4,4'-carbonyldibenzoic acid", "OC(=O)c1ccc(cc1)C(=O)c1ccc(cc1)C(=O)O"},
+      {"4,4'-sulfinyldiphenol", "Oc1ccc(cc1)S(=O)c1ccc(O)cc1"},
+  });
+}
+
+// Without enclosing marks the prefixes before a joiner still go onto it.
+TEST(CompoundPrefixes, UnbracketedPrefixesGoOntoTheJoiner) {
+  expect_names({
+      {"2-benzyloxycarbonylaminoacetic acid", "OC(=O)CNC(=O)OCc1ccccc1"},
+      {"4-dimethylaminobenzoic acid", "CN(C)c1ccc(cc1)C(=O)O"},
+      {"ethyl 2-phenylsulfonylaminoacetate", "CCOC(=O)CNS(=O)(=O)c1ccccc1"},
+  });
+}
+
+// Hydro prefixes inside a bracketed substituent; several replacement prefixes with
+// their own locants; bonding numbers written as superscripts.
+TEST(CompoundPrefixes, HydroReplacementAndLambdaPrefixes) {
+  expect_names({
+      {"1-(9,10-dihydrophenanthren-2-yl)ethan-1-one", "CC(=O)c1ccc2c(c1)CCc1ccccc1-2"},
+      {"(2,3-dihydro-1,4-benzodioxin-2-yl)methanol", "OCC1COc2ccccc2O1"},
+      {"2-thia-4-azabicyclo[4.2.2]decane", "C1CC2CCC1CNCS2"},
+      {"3,6-dioxa-9-thiadecane", "CCOCCOCCSC"},
+      {"1,1-dioxo-1lambda^6-thiane", "O=S1(=O)CCCCC1"},
+      {"1,1-dioxo-1lambda^{6}-thiolane", "O=S1(=O)CCCC1"},
+      {"1-fluoro-4-((4-fluorophenyl)-lambda^2-iodanyl)benzene", "Fc1ccc(cc1)[I]c1ccc(F)cc1"},
+  });
+}
+
+// A compound locant names both ends of a double bond that does not run to the next
+// atom of a von Baeyer skeleton.
+TEST(CompoundPrefixes, CompoundLocantsOfDoubleBonds) {
+  expect_names({
+      {"bicyclo[4.4.0]dec-1(6)-ene", "C1CCC2=C(C1)CCCC2"},
+      {"tricyclo[8.4.0.0^{2,7}]tetradeca-1(10),11,13-triene", "c1ccc2c(c1)CCC1CCCCC21"},
+      {"11-thiatricyclo[8.4.0.0^{2,7}]tetradeca-1(10),2,4,6,8-pentaene", "C1CSC2=C(C1)C3=C(C=CC=C3)C=C2"},
+  });
+}
+
+// Acylamino prefixes of retained acid stems and of carboxamides; hydrazono and
+// hydrazinylidene prefixes; an N locant of a hydrazone's prefixes names its free
+// nitrogen.
+TEST(CompoundPrefixes, AcylaminoAndHydrazonoPrefixes) {
+  expect_names({
+      {"diethyl 2-benzamidopropanedioate", "CCOC(=O)C(NC(=O)c1ccccc1)C(=O)OCC"},
+      {"2-(cyclohexanecarboxamido)benzoic acid", "OC(=O)c1ccccc1NC(=O)C1CCCCC1"},
+      {"benzylbenzene", "C(c1ccccc1)c1ccccc1"},
+      {"2-(phenylhydrazono)propanoic acid", "CC(=NNc1ccccc1)C(=O)O"},
+      {"2-(2-phenylhydrazinylidene)propanoic acid", "CC(=NNc1ccccc1)C(=O)O"},
+      {"acetaldehyde hydrazone", "CC=NN"},
+      {"N-methylacetaldehyde hydrazone", "CC=NNC"},
+  });
+}
+
+// Urea numbers its atoms N1, C2, N3 beside N and N', guanidine its nitrogens 1, 3
+// and 2 (the imino one) beside N, N' and N''; phosphoryl
+// takes the prefixes before it; a multiplier that starts with a vowel follows
+// the unsaturation locants without the stem's "a".
+TEST(CompoundPrefixes, UreaLocantsPhosphorylAndElidedStemA) {
+  expect_names({
+      {"1,3-diethylurea", "CCNC(=O)NCC"},
+      {"1-(4-ethoxyphenyl)urea", "CCOc1ccc(NC(N)=O)cc1"},
+      {"N,N'-diethylurea", "CCNC(=O)NCC"},
+      {"1,1-diethyl-3-(phenanthren-9-yl)guanidine", "CCN(CC)C(=N)Nc1cc2ccccc2c2ccccc12"},
+      {"N,N'-diphenylguanidine", "N=C(Nc1ccccc1)Nc1ccccc1"},
+      {"2-methylguanidine", "CN=C(N)N"},
+      {"N-(diethoxyphosphoryl)cyclohexanamine", "CCOP(=O)(NC1CCCCC1)OCC"},
+      {"4-(dihydroxyphosphoryl)aniline", "Nc1ccc(cc1)P(=O)(O)O"},
+      {"2-thia-13-azatetracyclo[12.4.0.0^{3,12}.0^{4,9}]octadec-1(18),3(12),4,6,8,10,14,16-octaene",
+       "c1ccc2c(c1)Nc1ccc3ccccc3c1S2"},
+  });
+}
+
+// Monocycles of a ring assembly in their own brackets; hydrazinecarboxylic acid.
+TEST(CompoundPrefixes, BracketedAssemblyRingsAndHydrazinecarboxylates) {
+  expect_names({
+      {"[1,1'-bi(cyclohexane)]-1,1'-diol", "OC1(CCCCC1)C1(O)CCCCC1"},
+      {"1,1'-bi(cyclohex-2-ene)", "C1=CC(CCC1)C1C=CCCC1"},
+      {"1,1'-bi(cyclopropane)-1-carboxylic acid", "OC(=O)C1(CC1)C1CC1"},
+      {"ethyl hydrazinecarboxylate", "CCOC(=O)NN"},
+      {"2-phenylhydrazinecarboxylic acid", "OC(=O)NNc1ccccc1"},
+  });
+}
+
+// Joining locants of ring assemblies of three rings; phenoxathiine's numbering
+// (oxygen 5, sulfur 10).
+TEST(CompoundPrefixes, TerAssembliesAndPhenoxathiine) {
+  expect_names({
+      {"1,1':4',1''-terphenyl", "c1ccc(cc1)-c1ccc(cc1)-c1ccccc1"},
+      {"4'-phenyl-3,2':6',3''-terpyridine", "c1ccc(cc1)-c1cc(nc(c1)-c1cccnc1)-c1cccnc1"},
+      {"[1,1':4',1''-terphenyl]-4-ol", "Oc1ccc(cc1)-c1ccc(cc1)-c1ccccc1"},
+      {"10,10-dioxophenoxathiine", "O=S1(=O)c2ccccc2Oc2ccccc21"},
+      {"phenoxathiin-2-ol", "Oc1ccc2Oc3ccccc3Sc2c1"},
+  });
+}
+
+// An N locant that the implicit bracket round an unbracketed "dimethylamino" took
+// over finds only the bracket's own nitrogen: the name is refused, no bond is made
+// from an atom to itself.
+TEST(CompoundPrefixes, OwnAtomIsNoPlaceForALocantedBracket) {
+  for (const char* name : {"N,N-dimethylaminobenzene", "N-methyl-N-phenylaminoacetic acid"}) {
+    try {
+      (void)parse_name(name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot find in scope fragment with atom with locant N.") << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::naming

@@ -1,0 +1,43 @@
+// Von Baeyer names with two secondary bridges, judged by RDKit: the secondary
+// bridge atoms are numbered on from the main ring, the bridge at the higher
+// bridgehead first. In tetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-ene atom 11
+// bridges 7 and 10 (the saturated ring) and atom 12 bridges 2 and 5 (beside the
+// double bond), so a substituent at 11 or 12 tells the two orders apart.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chem/smiles_writer.h"
+#include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/rdkit_compare.h"
+#include "support/oracle.h"
+
+namespace quorvane::naming {
+namespace {
+
+TEST(VonBaeyerNames, SecondaryBridgesNumberedFromTheHigherBridgehead) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  // Written atom by atom in locant order 1-2(-12)-3=4-5-6-7(-11)-8-9-10.
+  const std::pair<const char*, const char*> rows[] = {
+      {"tetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-ene", "C12C(C3)C=CC3C2C(C4)CCC41"},
+      {"11-methyltetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-ene", "C12C(C3)C=CC3C2C(C4C)CCC41"},
+      {"12-methyltetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-ene", "C12C(C3C)C=CC3C2C(C4)CCC41"},
+      {"12-methyltetracyclo[4.4.0.1^2,5.1^7,10]dodec-3-ene", "C12C(C3C)C=CC3C2C(C4)CCC41"},
+      {"tetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-en-11-ol", "C12C(C3)C=CC3C2C(C4O)CCC41"},
+      {"tetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-en-12-one", "C12C(C3=O)C=CC3C2C(C4)CCC41"},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [name, smiles] : rows) {
+    try {
+      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << name << ": " << e.what();
+    }
+  }
+  fixture::expect_rdkit_equal(pairs);
+}
+
+}  // namespace
+}  // namespace quorvane::naming

@@ -1,0 +1,169 @@
+#include "naming/n2s/parse/name_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chem/smiles_reader.h"
+
+namespace quorvane::naming {
+namespace {
+
+NameParseResult result(const char* smiles, std::vector<std::string> warnings = {}) {
+  NameParseResult r;
+  r.graph = parse_smiles(smiles);
+  r.warnings = std::move(warnings);
+  return r;
+}
+
+// A scripted pipeline: the SMILES (and warnings) each name gives, in order; names
+// not in the script fail. Every call is recorded.
+struct Script {
+  std::map<std::string, std::vector<std::pair<const char*, std::vector<std::string>>>> names;
+  std::vector<std::string> calls;
+  std::map<std::string, int> second_call_smiles_index;  // a different build on the repeat
+  CandidateParser parser() {
+    return [this](std::string_view n) {
+      const std::string name(n);
+      calls.push_back(name);
+      const auto it = names.find(name);
+      if (it == names.end()) throw std::runtime_error("no parse for " + name);
+      std::vector<NameParseResult> out;
+      for (const auto& [smiles, warnings] : it->second) out.push_back(result(smiles, warnings));
+      const auto swap = second_call_smiles_index.find(name);
+      if (swap != second_call_smiles_index.end() && std::count(calls.begin(), calls.end(), name) > 1)
+        out.front() = result("CCCCCC");
+      return out;
+    };
+  }
+};
+
+std::string error_of(Script& script, const char* name, NameEntrySwitches sw = {}) {
+  try {
+    parse_name_with(name, script.parser(), sw);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(NameEntry, OrdersResultsAndWarnsOfAmbiguity) {
+  std::vector<NameParseResult> list;
+  list.push_back(result("C", {"w"}));
+  list.push_back(result("CC"));
+  list.push_back(result("CCC"));
+  promote_first_clean_result(list);
+  EXPECT_TRUE(list[0].warnings.empty());
+  EXPECT_EQ(list[1].warnings.size(), 1u);
+  EXPECT_EQ(list[0].graph.live_atom_count, 2);
+  EXPECT_EQ(list[1].graph.live_atom_count, 1);
+  std::vector<NameParseResult> warned;
+  warned.push_back(result("C", {"a"}));
+  warned.push_back(result("CC", {"b"}));
+  promote_first_clean_result(warned);
+  EXPECT_EQ(warned[0].warnings[0], "a");
+
+  Script script;
+  script.names["x"] = {{"CC", {}}, {"CCO", {}}, {"OCC", {}}};
+  script.names["y"] = {{"CC", {}}, {"CC", {}}};
+  const NameParseResult x = parse_name_with("x", script.parser(), {});
+  ASSERT_EQ(x.warnings.size(), 1u);
+  EXPECT_EQ(x.warnings[0], "ambiguous name: 2 distinct structures parsed; returning the first (ZODEV precedence)");
+  // Parsed on the first attempt: no rewrite tried, the name parsed again for the check.
+  EXPECT_EQ(script.calls, (std::vector<std::string>{"x", "x"}));
+  EXPECT_TRUE(parse_name_with("y", script.parser(), {}).warnings.empty());
+  EXPECT_EQ(error_of(script, "x", {true, true}),
+            "ZODEV (QV_NAMING_STRICT): ambiguous name: 2 distinct structures parsed; returning the first (ZODEV "
+            "precedence)");
+}
+
+TEST(NameEntry, TriesFallbackSpellingsInOrder) {
+  Script script;
+  script.names["(2E,4Z)-hexa-2,4-dienoic acid"] = {{"OC(=O)C=CC=CC", {}}};
+  const NameParseResult r = parse_name_with("hexa-2E,4Z-dienoic acid", script.parser(), {});
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_EQ(r.warnings[0],
+            "read as '(2E,4Z)-hexa-2,4-dienoic acid': a shorthand / natural-product spelling is not accepted by "
+            "ZODEV itself");
+  // The determinism check parses the accepted spelling, not the input.
+  EXPECT_EQ(script.calls.back(), "(2E,4Z)-hexa-2,4-dienoic acid");
+  EXPECT_EQ(script.calls.front(), "hexa-2E,4Z-dienoic acid");
+  EXPECT_EQ(error_of(script, "hexa-2E,4Z-dienoic acid", {true, true}),
+            "ZODEV (QV_NAMING_STRICT): read as '(2E,4Z)-hexa-2,4-dienoic acid': a shorthand / natural-product "
+            "spelling is not accepted by ZODEV itself");
+  // Peptide shorthand comes first among the candidates.
+  Script peptide;
+  peptide.names["L-alanyl-glycine"] = {{"CC(N)C(=O)NCC(=O)O", {}}};
+  EXPECT_EQ(parse_name_with("Ala-Gly", peptide.parser(), {}).warnings.size(), 1u);
+  EXPECT_EQ(peptide.calls[1], "L-alanyl-glycine");
+}
+
+TEST(NameEntry, RefusesUnaskedPeroxidesAndReportsTheFirstError) {
+  Script script;
+  script.names["(2S)-2-methoxypropane"] = {{"CC(C)OO", {}}};
+  script.names["(2S)-2-hydroperoxypropane"] = {{"CC(C)OO", {}}};
+  // The candidate holds an O-O bond the name does not ask for: the first attempt's
+  // error is what the caller sees. A name that asks for it takes the candidate.
+  EXPECT_EQ(error_of(script, "2S-methoxypropane"), "no parse for 2S-methoxypropane");
+  EXPECT_EQ(error_of(script, "2S-hydroperoxypropane"), "");
+  EXPECT_EQ(error_of(script, "ethanol"), "no parse for ethanol");  // no candidates at all
+  EXPECT_EQ(script.calls.back(), "ethanol");
+
+  EXPECT_TRUE(is_unasked_hemiketal_or_peroxide(parse_smiles("OO"), "x"));
+  EXPECT_FALSE(is_unasked_hemiketal_or_peroxide(parse_smiles("OO"), "hydrogen peroxide"));
+  EXPECT_TRUE(is_unasked_hemiketal_or_peroxide(parse_smiles("COC(C)O"), "x"));
+  EXPECT_TRUE(is_unasked_hemiketal_or_peroxide(parse_smiles("OC(O)C"), "peroxy"));
+  EXPECT_FALSE(is_unasked_hemiketal_or_peroxide(parse_smiles("OC1CCCCO1"), "x"));
+  EXPECT_FALSE(is_unasked_hemiketal_or_peroxide(parse_smiles("OCCO"), "x"));
+  EXPECT_FALSE(is_unasked_hemiketal_or_peroxide(parse_smiles("OC(=O)C"), "x"));
+  const MoleculeGraph ring = parse_smiles("C1CCOC1");
+  for (int32_t a = 0; a < ring.atom_slot_count; ++a)
+    if (ring.atoms[size_t(a)].elem == 8) {
+      EXPECT_TRUE(is_ring_ether_oxygen(ring, a));
+    }
+  const MoleculeGraph chain = parse_smiles("CCOCC");
+  for (int32_t a = 0; a < chain.atom_slot_count; ++a)
+    if (chain.atoms[size_t(a)].elem == 8) {
+      EXPECT_FALSE(is_ring_ether_oxygen(chain, a));
+    }
+}
+
+TEST(NameEntry, RefusesNondeterministicBuildsAndReadsSwitches) {
+  Script script;
+  script.names["x"] = {{"CC", {}}};
+  script.second_call_smiles_index["x"] = 1;
+  EXPECT_EQ(error_of(script, "x"), "ZODEV: nondeterministic build for 'x'; refusing to emit an arbitrary molecule");
+  EXPECT_EQ(error_of(script, "x", {false, false}), "");
+  EXPECT_TRUE(strict_switch_on("1"));
+  for (const char* off : {"true", "01", "", "0"}) EXPECT_FALSE(strict_switch_on(off)) << off;
+  EXPECT_FALSE(strict_switch_on(nullptr));
+  EXPECT_FALSE(determinism_switch_on("0"));
+  for (const char* on : {"", "00", "false", "1"}) EXPECT_TRUE(determinism_switch_on(on)) << on;
+  EXPECT_TRUE(determinism_switch_on(nullptr));
+}
+
+// The real pipeline: fixed tables answer at once; everything else goes through the
+// stages.
+TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
+  const NameParseResult co2 = parse_name("carbon dioxide");
+  EXPECT_EQ(co2.graph.live_atom_count, 3);
+  EXPECT_TRUE(co2.warnings.empty());
+  EXPECT_TRUE(co2.atom_locants.empty());
+  EXPECT_EQ(name_to_graph("CISPLATIN").live_atom_count, 5);
+  EXPECT_EQ(parse_name("BF3-etherate").graph.live_atom_count, 9);
+  for (const auto& [name, atoms] : {std::pair{"ethanol", 3}, {"Carbon dioxide", 3}, {"ethyl acetate", 6}})
+    EXPECT_EQ(parse_name(name).graph.live_atom_count, atoms) << name;
+  EXPECT_EQ(parse_name("(2E)-but-2-ene").graph.live_atom_count, 4);
+  try {
+    parse_name("  ");
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Input chemical name was blank!");
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::naming

@@ -1,0 +1,114 @@
+#include "naming/n2s/parse/name_normalisation.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace quorvane::naming {
+namespace {
+
+struct NormCase {
+  const char* input;
+  const char* expected;
+};
+
+TEST(NameNormalisation, CleansMarkupAndNonAsciiText) {
+  const NormCase cases[] = {
+      {"  benzene\t", "benzene"},
+      {"ethyl\tacetate", "ethyl acetate"},
+      {"$a-pinene", "alpha-pinene"},
+      {"&alpha;-pinene", "alpha-pinene"},
+      {"&ALPHA;-pinene", "alpha-pinene"},
+      {".alpha.-pinene", "alpha-pinene"},
+      {".a.-pinene", "alpha-pinene"},
+      {"\xCE\xB1-pinene", "alpha-pinene"},
+      {"&alphax;-pinene", "&alphax;-pinene"},
+      {"A.fwdarw.B", "A->B"},
+      {"2.5.", "2.5."},
+      {"Sulphuric acid", "sulfuric acid"},
+      {"SULPHURIC ACID", "sulfURIC ACID"},
+      {"Fe<SUP>3+</sup>", "Fe^3+"},
+      {"a<b>c", "a<b>c"},
+      {"x<", "x<"},
+      {"H\xE2\x82\x82O", "H2O"},               // subscript two
+      {"10\xC2\xB2", "10^2"},                   // superscript two after a digit
+      {"x\xC2\xB2", "x2"},                      // after a letter: plain digit
+      {"\xC2\xB2\xC2\xB3", "23"},               // two superscripts at the start
+      {"10\xC2\xB2\xC2\xB3", "10^23"},
+      {"2\xE2\x80\xB2", "2'"},                  // prime
+      {"2\xE2\x80\xB3", "2''"},                 // double prime
+      {"2\xE2\x80\xB4", "2'''"},
+      {"2\xE2\x81\x97", "2''''"},
+      {"2\"", "2''"},
+      {"2`", "2'"},
+      {"\xE2\x80\x98x\xE2\x80\x99", "'x'"},
+      {"\xC3\x9F-carotene", "beta-carotene"},   // sharp s reads as beta
+      {"\xCE\xB2-D-glucose", "beta-D-glucose"},
+      {"\xCF\x82", "stigma"},
+      {"\xCF\x89", "omega"},
+      {"caf\xC3\xA9ine", "cafeine"},
+      {"\xEF\xAC\x81ne", "fine"},               // fi ligature
+      {"a\xC2\xAD" "b", "ab"},                     // soft hyphen vanishes
+      {"a\xC2\xA0" "b", "a b"},
+      {"1\xE2\x80\x93" "2", "1-2"},             // en dash
+      {"\xEF\xBC\x88" "x\xEF\xBC\x89", "(x)"},
+      {"a\x01" "b", "ab"},
+      {"a\x7f", "a\x7f"},
+      {"\xC1\x81", "A"},                        // overlong A is ASCII
+  };
+  for (const NormCase& c : cases) EXPECT_EQ(normalise_name(c.input), c.expected) << c.input;
+}
+
+TEST(NameNormalisation, RefusesBlankNamesAndUnknownCharacters) {
+  for (const char* blank : {"", "   ", " \t\n\r "}) {
+    try {
+      normalise_name(blank);
+      FAIL() << "accepted a blank name";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Input chemical name was blank!");
+    }
+  }
+  const char* unknown[] = {"\xC3\x91" "a",  // N tilde
+                           "\xCE\x91",      // capital alpha
+                           "a\x80" "b",     // stray continuation byte
+                           "ab\xE2\x82",    // cut sequence
+                           "\xC2\x85"};     // C1 control
+  for (const char* name : unknown) {
+    try {
+      normalise_name(name);
+      FAIL() << "accepted " << name;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Unrecognised unicode character in chemical name");
+    }
+  }
+}
+
+TEST(NameNormalisation, ReplacementTableHas181CodePoints) {
+  int count = 0;
+  for (uint32_t cp = 0x80; cp < 0x10000; ++cp)
+    if (unicode_replacement(cp)) ++count;
+  EXPECT_EQ(count, 181);
+  EXPECT_FALSE(unicode_replacement(0x00D1));
+  EXPECT_FALSE(unicode_replacement(0x00D8));
+  EXPECT_EQ(*unicode_replacement(0x2089), "9");
+  EXPECT_EQ(*unicode_replacement(0x2079), "9");
+}
+
+TEST(NameNormalisation, DecodesUtf8ByTheLeadByte) {
+  const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF";
+  size_t pos = 0;
+  EXPECT_EQ(decode_utf8_at(text, pos), 'a');
+  EXPECT_EQ(decode_utf8_at(text, pos), 0xE9u);
+  EXPECT_EQ(decode_utf8_at(text, pos), 0x20ACu);
+  EXPECT_EQ(decode_utf8_at(text, pos), 0x1F600u);
+  EXPECT_EQ(decode_utf8_at(text, pos), 0xFFFDu);
+  EXPECT_EQ(pos, text.size());
+  const std::string cut = "\xE2\x82";
+  pos = 0;
+  EXPECT_EQ(decode_utf8_at(cut, pos), 0xFFFDu);
+  EXPECT_EQ(pos, cut.size());
+}
+
+}  // namespace
+}  // namespace quorvane::naming

@@ -1,0 +1,121 @@
+#include "naming/n2s/parse/name_rewrites.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvane::naming {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(OLocantRewrites, WritesEtherPrefixes) {
+  EXPECT_EQ(o_locant_rewrites("5,7-dihydroxy-3-O-methylflavone"), Texts{"5,7-dihydroxy-3-(methyloxy)flavone"});
+  EXPECT_EQ(o_locant_rewrites("2-O-methyl-2,3-dihydroxypropanal"), Texts{"2-(methyloxy)-3-hydroxypropanal"});
+  EXPECT_EQ(o_locant_rewrites("3-O-methyl-3beta,5alpha-dihydroxycholestane"),
+            Texts{"3beta-(methyloxy)-5alpha-hydroxycholestane"});
+  for (const char* none : {"2,3,4-tri-O-methylglucose", "x3-O-methylflavone", "3-O-acetone", "a-O", ""})
+    EXPECT_TRUE(o_locant_rewrites(none).empty()) << none;
+  // Both forms rewritten, never only the first; at most six candidates.
+  const Texts two = o_locant_rewrites("3-O-methyl-4-O-ethylglucitol");
+  ASSERT_FALSE(two.empty());
+  for (const std::string& t : two) EXPECT_EQ(t.find("-O-"), std::string::npos) << t;
+  EXPECT_LE(o_locant_rewrites("2-O-methyl-3-O-methyl-4-O-methyl-5-O-methyl-6-O-methylylylylglucitol").size(), 6u);
+  std::string suffix = "x";
+  EXPECT_EQ(drop_hydroxy_locant("4a-hydroxy-2-x", "4", suffix), "4a-hydroxy-2-x");
+  EXPECT_EQ(o_locant_start("3beta-O-", 5), 0);
+  EXPECT_EQ(o_locant_start("a3-O-", 2), -1);
+  EXPECT_EQ(o_locant_start("-O-", 0), -1);
+}
+
+TEST(StereoRewrites, MovesAndBracketsDescriptors) {
+  EXPECT_EQ(stereo_rewrites("hexa-2E,4Z-dienoic acid"),
+            (Texts{"(2E,4Z)-hexa-2,4-dienoic acid", "hexa-(2E,4Z)-2,4-dienoic acid"}));
+  EXPECT_EQ(stereo_rewrites("2S-aminopropanoic acid"),
+            (Texts{"(2S)-2-aminopropanoic acid", "(2S)-aminopropanoic acid"}));
+  EXPECT_EQ(stereo_rewrites("(2S)-hex-4E-enoic acid").front(), "(2S,4E)-hex-4-enoic acid");
+  EXPECT_EQ(stereo_rewrites("17-beta-hydroxyandrost-4-en-3-one"), Texts{"17beta-hydroxyandrost-4-en-3-one"});
+  EXPECT_EQ(stereo_rewrites("5alphaH-cholestane"), Texts{"(5alphaH)-cholestane"});
+  EXPECT_TRUE(find_stereo_locant_lists("2Ethyl-x").empty());
+  EXPECT_TRUE(find_stereo_locant_lists("(2E)-but-2-ene").empty());
+  EXPECT_TRUE(stereo_rewrites("ethanol").empty());
+  const auto lists = find_stereo_locant_lists("hexa-2E,4Z-dienoic acid");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].locants, "2,4");
+  EXPECT_EQ(lists[0].descriptors, (Texts{"2E", "4Z"}));
+  EXPECT_TRUE(lists[0].before_ending);
+  EXPECT_FALSE(lists[0].single);
+  EXPECT_EQ(merge_front_stereo_descriptors("(2S)-x", {"3R"}), "(2S,3R)-x");
+  EXPECT_EQ(merge_front_stereo_descriptors("(x)-y", {"3R"}), "(3R)-(x)-y");
+  // The ester-word rewrite comes after the placements.
+  EXPECT_EQ(stereo_rewrites("propane-1,2,3-triol 1,3-diacetate"), Texts{"1,3-bis(acetyloxy)propane-2-ol"});
+}
+
+TEST(PeptideShorthand, ExpandsResidueCodes) {
+  struct Case {
+    const char* shorthand;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Ala-Gly", "L-alanyl-glycine"},
+      {"H-Ala-Gly-OH", "L-alanyl-glycine"},
+      {"Ala", ""},
+      {"H-Ala", "L-alanine"},
+      {"Boc-Ala-OMe", "methyl N-(tert-butoxycarbonyl)-L-alaninate"},
+      {"Gly-OMe", "methyl glycinate"},
+      {"Gly-NH2", "glycinamide"},
+      {"Ac-Ala-NH2", "N2-acetyl-L-alaninamide"},
+      {"Z-Pro-NH2", "1-[(benzyloxy)carbonyl]-L-prolinamide"},
+      {"Ac-Trp-NH2", ""},
+      {"pGlu-His-Pro-NH2", "5-oxo-L-prolyl-L-histidyl-L-prolinamide"},
+      {"Ac-pGlu-Ala", ""},
+      {"D-Ala-DL-Leu", "D-alanyl-DL-leucine"},
+      {"D-Gly-Ala", ""},
+      {"Ala-Gly-D", ""},
+      {"Ala-beta-Ala", "L-alanyl-beta-alanine"},
+      {"ala-GLY", "L-alanyl-glycine"},
+      {"Ala-Asp-NH2", ""},
+      {"Ala-Asp", "L-alanyl-L-aspartic acid"},
+      {"cyclo(Gly-D-Pro)", "cyclo(glycyl-D-prolyl)"},
+      {"Cyclo[Gly-D-Pro]", "cyclo(glycyl-D-prolyl)"},
+      {"cyclo(Gly)", ""},
+      {"Ala Gly", ""},
+      {"  Ala-Gly\t", "L-alanyl-glycine"},
+      {"Ala--Gly", ""},
+      {"Ala-Xyz", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expand_peptide_shorthand(c.shorthand), c.expected) << c.shorthand;
+  EXPECT_EQ(split_at_hyphens("-a--b-"), (Texts{"", "a", "", "b", ""}));
+}
+
+TEST(EsterWordRewrite, TurnsAcylateWordsIntoPrefixes) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"5alpha-androstane-3beta,17beta-diol 17-acetate", "17beta-(acetyloxy)-5alpha-androstane-3beta-ol"},
+      {"propane-1,2,3-triol 1,3-diacetate", "1,3-bis(acetyloxy)propane-2-ol"},
+      {"17beta-hydroxy-5alpha-androstan-3-one 17-acetate", "17beta-(acetyloxy)-5alpha-androstan-3-one"},
+      {"(3beta)-cholest-5-en-3-ol 3-acetate", "(3beta)-3-(acetyloxy)cholest-5-ene"},
+      {"glycerol 1,3-diacetate", ""},
+      {"cholesterol", ""},
+      {"acetic acid 2-acetate", ""},
+      {"cholesterol acetate", ""},
+      {"estradiol 3-benzoate", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ester_word_rewrite(c.name), c.expected) << c.name;
+  EXPECT_EQ(acylate_to_acyl("benzoate"), "benzoyl");
+  EXPECT_EQ(acylate_to_acyl("acetate"), "acetyl");
+  EXPECT_EQ(acylate_to_acyl("chloroacetate"), "chloroacetyl");
+  EXPECT_EQ(acylate_to_acyl("ate"), "");
+  const auto pairs = split_locant_list("3beta,2',17");
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0].locant, "3");
+  EXPECT_EQ(pairs[0].suffix, "beta");
+  EXPECT_EQ(pairs[1].locant, "2'");
+}
+
+}  // namespace
+}  // namespace quorvane::naming

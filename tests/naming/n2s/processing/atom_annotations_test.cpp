@@ -1,0 +1,95 @@
+// Charge and oxidation-number specifiers, the lambda convention on fragments, and
+// element-symbol locants.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "naming/n2s/base/parse_tree_xml.h"
+#include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/tree_fixture.h"
+#include "support/error_text.h"
+
+namespace quorvane::naming {
+namespace {
+
+using ::quorvane::test::error_of;
+
+TEST(AtomAnnotations, ChargeOxidationAndLambda) {
+  BuildState s;
+  auto tree = parse_tree_from_xml("<root><group value=\"[Fe]\">iron</group><chargeSpecifier value=\"3\">(3+)</chargeSpecifier>"
+                                  "</root>");
+  PtNode* iron = tree->children[0].get();
+  Frag* f = s.build_smiles_fragment("[Fe]", iron, "none");
+  apply_charge_and_oxidation_specifiers(s, iron, *f);
+  EXPECT_EQ(f->graph.atoms[size_t(f->atoms[0])].charge, 3);
+  EXPECT_EQ(tree->children.size(), 1u);
+  auto ferrous = parse_tree_from_xml("<root><group subType=\"ousIcAtom\" commonOxidationStatesAndMax=\"2,3:6\">ferrous"
+                                     "</group><oxidationNumberSpecifier value=\"3\">(III)</oxidationNumberSpecifier></root>");
+  Frag* g = s.build_smiles_fragment("[Fe]", ferrous->children[0].get(), "none");
+  apply_charge_and_oxidation_specifiers(s, ferrous->children[0].get(), *g);
+  EXPECT_EQ(g->oxidation_numbers.at(g->atoms[0]), 3);
+  auto cuprous = parse_tree_from_xml("<root><group subType=\"ousIcAtom\" commonOxidationStatesAndMax=\"1:1\">cuprous</group>"
+                                     "</root>");
+  Frag* h = s.build_smiles_fragment("[Cu]", cuprous->children[0].get(), "none");
+  apply_charge_and_oxidation_specifiers(s, cuprous->children[0].get(), *h);
+  EXPECT_EQ(h->oxidation_numbers.at(h->atoms[0]), 1);
+  auto bare = parse_tree_from_xml("<root><group subType=\"ousIcAtom\">stannous</group></root>");
+  Frag* tin = s.build_smiles_fragment("[Sn]", bare->children[0].get(), "none");
+  EXPECT_EQ(error_of([&] { apply_charge_and_oxidation_specifiers(s, bare->children[0].get(), *tin); }),
+            "commonOxidationStatesAndMax should be specified on: stannous");
+
+  auto phosphane = parse_tree_from_xml("<root><lambdaConvention lambda=\"5\"/><group>phosph</group></root>");
+  Frag* p = s.build_smiles_fragment("P", phosphane->children[1].get(), "none");
+  apply_lambda_convention(s, phosphane.get());
+  EXPECT_EQ(p->explicit_valencies.at(p->atoms[0]), 5);
+  EXPECT_EQ(phosphane->children.size(), 1u);
+  auto thiophene = parse_tree_from_xml("<root><lambdaConvention lambda=\"4\" locant=\"1\"/><lambdaConvention lambda=\"6\" "
+                                       "locant=\"1\"/><group>thiophen</group></root>");
+  Frag* t = s.build_smiles_fragment("s1cccc1", thiophene->children[2].get(), "numeric");
+  apply_lambda_convention(s, thiophene.get());
+  EXPECT_EQ(t->explicit_valencies.at(t->atoms[0]), 6);
+  auto ring = parse_tree_from_xml("<root><lambdaConvention lambda=\"4\"/><group>thiophen</group></root>");
+  s.build_smiles_fragment("s1cccc1", ring->children[1].get(), "numeric");
+  EXPECT_EQ(error_of([&] { apply_lambda_convention(s, ring.get()); }),
+            "Ambiguous use of lambda convention. Fragment has more than 1 atom but no locant was specified for the lambda");
+  auto none = parse_tree_from_xml("<root><lambdaConvention lambda=\"4\"/></root>");
+  EXPECT_EQ(error_of([&] { apply_lambda_convention(s, none.get()); }), "Lambda convention with no group to apply it to");
+}
+
+TEST(AtomAnnotations, ElementSymbolLocants) {
+  BuildState s;
+  PtNode acid("group");
+  acid.set_attribute("type", "nonCarboxylicAcid");
+  Frag* phosphonic = s.build_smiles_fragment("[PH](=O)(O)O", &acid, "none");
+  assign_element_locants(*phosphonic);
+  const auto& l = phosphonic->locants;
+  EXPECT_EQ(l[size_t(phosphonic->atoms[0])], std::vector<std::string>{"P"});
+  EXPECT_EQ(l[size_t(phosphonic->atoms[1])], std::vector<std::string>{"O''"});
+  EXPECT_EQ(l[size_t(phosphonic->atoms[2])], std::vector<std::string>{"O"});
+  EXPECT_EQ(l[size_t(phosphonic->atoms[3])], std::vector<std::string>{"O'"});
+  PtNode acid2("group");
+  acid2.set_attribute("type", "nonCarboxylicAcid");
+  Frag* phosphoric = s.build_smiles_fragment("P(=O)(O)(O)O", &acid2, "none");
+  assign_element_locants(*phosphoric);
+  EXPECT_TRUE(phosphoric->locants[size_t(phosphoric->atoms[0])].empty());
+  // An amide suffix: its nitrogen is reached from the suffix root.
+  Frag* amide = s.build_smiles_fragment("CCC(=O)N", nullptr, "numeric");
+  for (size_t i : {3u, 4u}) {
+    amide->suffix_atoms.push_back(amide->atoms[i]);
+    amide->suffix_atom_set.insert(amide->atoms[i]);
+  }
+  assign_element_locants(*amide);
+  EXPECT_TRUE(amide->atom_has_locant(amide->atoms[4], "N"));
+  EXPECT_TRUE(amide->atom_has_locant(amide->atoms[3], "O"));
+  EXPECT_EQ(amide->atom_position_by_locant("C"), -1);
+  Frag* methyl = s.build_smiles_fragment("C", nullptr, "none");
+  assign_element_locants(*methyl);
+  EXPECT_TRUE(methyl->atom_has_locant(methyl->atoms[0], "C"));
+  Frag* labelled = s.build_smiles_fragment("OCCON", nullptr, "O////");
+  assign_element_locants(*labelled);
+  EXPECT_TRUE(labelled->locants[size_t(labelled->atoms[3])].empty());
+  EXPECT_TRUE(labelled->atom_has_locant(labelled->atoms[4], "N"));
+}
+
+}  // namespace
+}  // namespace quorvane::naming

@@ -1,0 +1,115 @@
+// Which element a locant belongs to: several texts and their multiplier or the
+// construct that takes them, ring heteroatoms, single items, and locants written
+// before a group.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "naming/n2s/base/parse_tree_xml.h"
+#include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/tree_fixture.h"
+
+namespace quorvane::naming {
+namespace {
+
+struct Tree {
+  BuildState state;
+  std::unique_ptr<PtNode> root;
+  explicit Tree(const std::string& xml) : root(parse_tree_from_xml(xml)) {
+    for (PtNode* g : root->descendants_named("group"))
+      if (const std::string* v = g->attribute("value")) state.build_smiles_fragment(*v, g, g->attribute_or("labels", "none"));
+  }
+  PtNode* first(std::string_view name) { return fixture::first_named(*root, name); }
+  std::string xml() const { return parse_tree_to_xml(*root); }
+};
+
+std::string multiple(const std::string& xml) {
+  Tree t(xml);
+  try {
+    assign_multiple_locants(t.state, nullptr, t.first("root") ? t.first("root") : t.first("substituent"));
+  } catch (const std::exception& e) {
+    return std::string("!") + e.what();
+  }
+  return t.xml();
+}
+
+TEST(LocantOwners, SeveralTextsFindTheirMultiplier) {
+  EXPECT_EQ(multiple("<root><locant>2,3</locant><multiplier value=\"2\"/><group/></root>"),
+            "<root><locant>2,3</locant><multiplier value=\"2\"/><group/></root>");
+  EXPECT_EQ(multiple("<root><locant>2,3</locant><group/><multiplier value=\"2\"/><suffix/></root>"),
+            "<root><group/><locant>2,3</locant><multiplier value=\"2\"/><suffix/></root>");
+  EXPECT_EQ(multiple("<root><locant>2,3,4</locant><multiplier value=\"2\"/><group/></root>"),
+            "!Mismatch between locant and multiplier counts (3 and 2):2,3,4");
+  EXPECT_EQ(multiple("<root><locant>1,3</locant><heteroatom/><heteroatom/><group subType=\"hantzschWidman\"/></root>"),
+            "<root><locant>1,3</locant><heteroatom/><heteroatom/><group subType=\"hantzschWidman\"/></root>");
+  EXPECT_EQ(multiple("<root><locant>1,3</locant><multiplier value=\"3\"/><heteroatom/><group subType=\"hantzschWidman\"/>"
+                     "</root>"),
+            "!Mismatch between locant and multiplier counts (2 and 3):1,3");
+  EXPECT_EQ(multiple("<root><locant>1,3</locant><group/></root>"), "!Multiple locants without a multiplier: 1,3");
+  EXPECT_EQ(multiple("<root><locant>1,4</locant><group value=\"CCCC\" labels=\"numeric\" outIDs=\"1,2\"/></root>"),
+            "<root><group value=\"CCCC\" labels=\"numeric\" outIDs=\"1,4\"/></root>");
+  EXPECT_EQ(multiple("<root><group/><locant>1,4</locant><suffix subType=\"cycleformer\"/></root>"),
+            "<root><group/><suffix subType=\"cycleformer\" locant=\"1,4\"/></root>");
+  EXPECT_EQ(multiple("<root><locant>1,2,3</locant><subtractivePrefix type=\"anhydro\"/><group/></root>"),
+            "!Two locants are required before an anhydro prefix, but found: 1,2,3");
+  EXPECT_EQ(multiple("<root><locant>2,3</locant><group subType=\"epoxyLike\"/></root>"),
+            "<root><locant>2,3</locant><group subType=\"epoxyLike\"/></root>");
+  EXPECT_EQ(multiple("<root><locant>2</locant><group/></root>"), "<root><locant>2</locant><group/></root>");
+}
+
+TEST(LocantOwners, HeteroatomsItemsAndFrontLocants) {
+  auto items = [](const std::string& xml) {
+    Tree t(xml);
+    try {
+      assign_heteroatom_and_item_locants(t.state, t.first("root"));
+    } catch (const std::exception& e) {
+      return std::string("!") + e.what();
+    }
+    return t.xml();
+  };
+  EXPECT_EQ(items("<root><locant>1,3</locant><heteroatom>ox</heteroatom><heteroatom>az</heteroatom>"
+                  "<group subType=\"hantzschWidman\">ole</group></root>"),
+            "<root><heteroatom locant=\"1\">ox</heteroatom><heteroatom locant=\"3\">az</heteroatom>"
+            "<group subType=\"hantzschWidman\">ole</group></root>");
+  EXPECT_EQ(items("<root><locant>1,2,4</locant><heteroatom/><heteroatom/><group subType=\"hantzschWidman\"/></root>"),
+            "!Mismatch between number of locants and Hantzsch-Widman heteroatoms");
+  EXPECT_EQ(items("<root><locant>1,2</locant><heteroatom/><group subType=\"hantzschWidman\"/></root>"),
+            "<root><locant>1,2</locant><heteroatom/><group subType=\"hantzschWidman\"/></root>");
+  EXPECT_EQ(items("<root><group/><locant>2</locant><suffix>ol</suffix></root>"),
+            "<root><group/><suffix locant=\"2\">ol</suffix></root>");
+  EXPECT_EQ(items("<root><group/><locant>2</locant><isotopeSpecification/><suffix>ol</suffix></root>"),
+            "<root><group/><isotopeSpecification/><suffix locant=\"2\">ol</suffix></root>");
+  EXPECT_EQ(items("<root><locant>2</locant><hydro>perhydro</hydro><group/></root>"),
+            "<root><locant>2</locant><hydro>perhydro</hydro><group/></root>");
+
+  auto front = [](const std::string& xml, const char* rule = "") {
+    Tree t(xml);
+    t.state.word_rule = rule;
+    assign_locants_before_group(t.state, t.first("root") ? t.first("root") : t.first("substituent"));
+    return t.xml();
+  };
+  const std::string prop = "<group value=\"CCC\" labels=\"numeric\">prop</group>";
+  EXPECT_EQ(front("<word><root><locant>2</locant>" + prop + "<unsaturator locant=\"1\"/><suffix>ol</suffix></root></word>"),
+            "<word><root>" + prop + "<unsaturator locant=\"1\"/><suffix locant=\"2\">ol</suffix></root></word>");
+  EXPECT_EQ(front("<word><root><locant>2,3</locant>" + prop + "<suffix>ol</suffix></root></word>"),
+            "<word><root><locant>2,3</locant>" + prop + "<suffix>ol</suffix></root></word>");
+  EXPECT_EQ(front("<word><root><locant>7</locant>" + prop + "<suffix>ol</suffix></root></word>"),
+            "<word><root><locant>7</locant>" + prop + "<suffix>ol</suffix></root></word>");
+  EXPECT_EQ(front("<word><root><locant>2</locant><multiplier/>" + prop + "<suffix>ol</suffix></root></word>"),
+            "<word><root><locant>2</locant><multiplier/>" + prop + "<suffix>ol</suffix></root></word>");
+  EXPECT_EQ(front("<word><root><locant>2</locant><group value=\"C\">meth</group><suffix>ol</suffix></root></word>"),
+            "<word><root><locant>2</locant><group value=\"C\">meth</group><suffix>ol</suffix></root></word>");
+  EXPECT_EQ(front("<word><root><locant>ortho</locant><group value=\"c1ccccc1\" frontLocantsExpected=\"2,ortho\">"
+                  "phenyl</group><suffix>ol</suffix></root></word>"),
+            "<word><root><group value=\"c1ccccc1\" frontLocantsExpected=\"2,ortho\">phenyl</group>"
+            "<suffix locant=\"ortho\">ol</suffix></root></word>");
+  // Under "multiEster" only an ortho/meta/para locant of a lone substituent moves.
+  EXPECT_EQ(front("<wordRule><word type=\"substituent\"><substituent><locant>2</locant>" + prop +
+                      "<suffix>yl</suffix></substituent></word></wordRule>",
+                  "multiEster"),
+            "<wordRule><word type=\"substituent\"><substituent><locant>2</locant>" + prop +
+                "<suffix>yl</suffix></substituent></word></wordRule>");
+}
+
+}  // namespace
+}  // namespace quorvane::naming

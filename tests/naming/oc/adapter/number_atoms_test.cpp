@@ -1,0 +1,127 @@
+#include "naming/oc/adapter/number_atoms.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "chem/smiles_reader.h"
+#include "naming/oc/fake_name_parser.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+AtomNumberingOptions options(uint8_t mode, bool all_heavy, int first = 1) {
+  AtomNumberingOptions o;
+  o.mode = mode;
+  o.all_heavy_atoms = all_heavy;
+  o.first_number = first;
+  return o;
+}
+
+int32_t first_atom_of(const MoleculeGraph& g, int elem) {
+  for (int32_t a = 0; a < g.atom_slot_count; ++a)
+    if (g.is_atom_live(a) && g.atoms[size_t(a)].elem == elem) return a;
+  return -1;
+}
+
+TEST(NumberAtoms, EthanolCarriesTheLocantsOfItsName) {
+  const MoleculeGraph ethanol = parse_smiles("CCO");
+  for (const bool all_heavy : {false, true}) {
+    const AtomNumbering r = number_atoms_by_name(ethanol, options(0, all_heavy));
+    EXPECT_EQ(r.mode, 0);
+    EXPECT_EQ(r.message, "");
+    ASSERT_EQ(r.labels.size(), 2u) << "the oxygen is no parent atom and gets no label";
+    const int32_t oxygen = first_atom_of(ethanol, 8);
+    const int32_t c1 = ethanol.neighbors(oxygen)[0];
+    EXPECT_EQ(r.labels.at(c1), "1");
+    for (const auto& [atom, label] : r.labels) EXPECT_EQ(label, atom == c1 ? "1" : "2");
+    EXPECT_EQ(atom_numbering_status(r, all_heavy),
+              all_heavy ? "numbered 2 atoms (IUPAC locants)" : "numbered 2 carbons (IUPAC locants)");
+  }
+  EXPECT_EQ(number_atoms_by_name(ethanol, options(7, false)).labels, number_atoms_by_name(ethanol, options(0, false)).labels)
+      << "an unknown mode is treated as the name mode";
+}
+
+TEST(NumberAtoms, CanonicalOrderFromTheFirstNumber) {
+  const MoleculeGraph g = parse_smiles("OCC(N)[H]");
+  for (const uint8_t mode : {uint8_t(1), uint8_t(2)}) {
+    const AtomNumbering carbons = number_atoms_by_name(g, options(mode, false, 5));
+    EXPECT_EQ(carbons.mode, 1);
+    ASSERT_EQ(carbons.labels.size(), 2u);
+    EXPECT_EQ(carbons.labels.begin()->second, "5");
+    EXPECT_EQ(std::prev(carbons.labels.end())->second, "6");
+    EXPECT_EQ(number_atoms_by_name(g, options(mode, true)).labels.size(), 4u);  // hydrogens never
+  }
+}
+
+TEST(NumberAtoms, MessagesInsteadOfLabels) {
+  struct Case {
+    const char* smiles;
+    uint8_t mode;
+    bool all_heavy;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[K+].[O-]C#N", 0, true, "the namer declined this structure: "},
+      {"O", 0, true, "the name carries no locants for these atoms (a one-atom or wholly retained parent)"},
+      {"c1ccccc1", 0, false, ""},
+      {"[CH3]", 0, false, "cannot be named: naming adapter: radical centre"},
+      {"c1ccc[cH+]cc1", 0, false, "the namer declined this structure: vadezedevuv port (unported): "},
+      {"O.N", 1, false, "no carbon atoms to number"},
+      {"[H+]", 1, true, "no atoms to number"},
+      {"C1CCCCC1", 3, false, "no natural-product skeleton recognised here (steroid, terpene, alkaloid families only)"},
+  };
+  for (const Case& c : cases) {
+    const AtomNumbering r = number_atoms_by_name(parse_smiles(c.smiles), options(c.mode, c.all_heavy));
+    if (std::string(c.message).empty()) continue;
+    EXPECT_TRUE(r.labels.empty()) << c.smiles;
+    EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << c.smiles << ": " << r.message;
+    EXPECT_EQ(atom_numbering_status(r, c.all_heavy), "Number Atoms: " + r.message);
+  }
+  EXPECT_EQ(number_atoms_by_name(MoleculeGraph{}, options(0, true)).message, "nothing drawn");
+  AtomNumbering empty;
+  EXPECT_EQ(atom_numbering_status(empty, true), "Number Atoms: nothing to number");
+}
+
+TEST(NumberAtoms, ALoneCationReadBackHasNoLocants) {
+  test::FakeNameParser parser;
+  parser.add("sodium(1+)", "[Na+]");
+  ScopedNameParser scoped(parser);
+  const AtomNumbering r = number_atoms_by_name(parse_smiles("[Na+]"), options(0, true));
+  EXPECT_TRUE(r.labels.empty());
+  EXPECT_EQ(r.message, "the name carries no locants for these atoms (a one-atom or wholly retained parent)");
+}
+
+TEST(NumberAtoms, BenzeneNumbersEveryRingAtomAndTwoComponentsEachTheirOwn) {
+  const AtomNumbering benzene = number_atoms_by_name(parse_smiles("Clc1ccccc1"), options(0, true));
+  EXPECT_EQ(benzene.labels.size(), 6u) << "the ring carbons; the chlorine is a prefix";
+  const MoleculeGraph two = parse_smiles("CCO.CCCO");
+  const AtomNumbering r = number_atoms_by_name(two, options(0, false));
+  ASSERT_EQ(r.labels.size(), 5u);
+  int ones = 0;
+  for (const auto& [atom, label] : r.labels) ones += label == "1";
+  EXPECT_EQ(ones, 2) << "each component is numbered from its own parent";
+}
+
+TEST(NumberAtoms, CanonicalOrder) {
+  MoleculeGraph propane = parse_smiles("CCC");
+  propane.add_bond(0, propane.add_atom(1));
+  const AtomNumbering r = number_atoms_by_name(propane, options(1, false, 5));
+  EXPECT_EQ(r.mode, 1);
+  EXPECT_EQ(r.labels, (std::map<int32_t, std::string>{{0, "5"}, {1, "6"}, {2, "7"}})) << "hydrogen atoms skipped";
+  EXPECT_EQ(number_atoms_by_name(propane, options(2, false, 5)).labels, r.labels) << "mode 2 is mode 1";
+  EXPECT_EQ(number_atoms_by_name(propane, options(1, false, -1)).labels.at(0), "-1");
+  EXPECT_EQ(atom_numbering_status(r, false), "numbered 3 carbons (canonical order)");
+  const MoleculeGraph mixed = parse_smiles("CNC");
+  EXPECT_EQ(number_in_canonical_order(mixed, options(1, true)).labels.size(), 3u);
+  EXPECT_EQ(number_in_canonical_order(mixed, options(1, false)).labels.size(), 2u);
+}
+
+TEST(NumberAtoms, StructureNames) {
+  EXPECT_EQ(structure_name(parse_smiles("CC(C)O")), "propan-2-ol");
+  EXPECT_EQ(structure_name(parse_smiles("[CH3]")), "") << "declined: no name";
+  EXPECT_EQ(structure_name(MoleculeGraph{}), "");
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
