@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/event_wake.h"  // wake_window_event_loop
+
 namespace quorvane {
 
 // An uploaded RGBA texture: its handle for the draw lists and its size in pixels.
@@ -52,17 +54,21 @@ struct WindowEvents {
   bool close_requested = false;
   std::vector<std::string> dropped_files;  // in drop order
 };
-// A key pressed and released within one drain counts as pressed in that frame:
-// a key's second change of state in a drain, and the events after it, are held
-// over to the next drain.
+// A key or mouse button pressed and released within one drain counts as pressed
+// in that frame, and a key with the modifiers of its own event: a key's or
+// button's second change of state in a drain, a change of the modifiers after a
+// key went down, and the events after it, are held over to the next drain. The
+// mouse buttons and, after a button event, the pointer are what the events taken
+// say, not the device's state now.
 void poll_window_events(WindowEvents& events);
+// After ImGui::NewFrame: a click's count (double-click) as the events' own times
+// and places tell, whatever the time between frames.
+void apply_event_clicks();
 // True when an event waits (held over or queued).
 bool window_events_pending();
 // Sleeps until an event arrives or the time (seconds, at most 10) has passed;
 // returns at once when an event is held over.
 void wait_for_window_event(double seconds);
-// Wakes a wait from another thread.
-void wake_window_event_loop();
 void ui_backends_new_frame();
 
 // A hash of the current draw data (every list's vertices, indices and commands):

@@ -232,20 +232,29 @@ std::string assemble_name(NameParts& p) {
         if (q.front() != '-') q = "-" + q;
       }
     }
-    if (spiro.empty()) {
-      s = r + u + t;
-    } else {
+    if (!spiro.empty()) {
       // The spiro text stands in for the parent and takes in its suffix.
       std::string rest;
       assemble_spiro_name(r, u, (t == "e" ? "" : t) + q, spiro, s, rest, parent_tail);
       q = rest;
+      const std::string unhydrogenated = s;
+      s = apply_hydro_and_indicated_hydrogen(p, s);
+      if (spiro.size() == 2 && (s != unhydrogenated || own_prefixes))
+        throw OcUnported("dispiro name whose central parent cites locants of its own");
+      apply_added_hydrogen_text(p, s, q);
+      s += q;
+    } else if (p.is_substituent && q.empty() && !t.empty() && t.front() == '-') {
+      // A substituent's attachment ending takes the added hydrogen as a suffix
+      // does: naphthalen-1(2H)-ylidene.
+      s = apply_hydro_and_indicated_hydrogen(p, r + u);
+      apply_added_hydrogen_text(p, s, t);
+      s += t;
+    } else {
+      s = r + u + t;
+      s = apply_hydro_and_indicated_hydrogen(p, s);
+      apply_added_hydrogen_text(p, s, q);
+      s += q;
     }
-    const std::string unhydrogenated = s;
-    s = apply_hydro_and_indicated_hydrogen(p, s);
-    if (spiro.size() == 2 && (s != unhydrogenated || own_prefixes))
-      throw OcUnported("dispiro name whose central parent cites locants of its own");
-    apply_added_hydrogen_text(p, s, q);
-    s += q;
   }
   if (!p.leading_text.empty()) s = p.leading_text + s;
   const bool forced = !prefix_text.empty() && !nitrogen_attached_items(p).empty() && p.has_parent_name &&

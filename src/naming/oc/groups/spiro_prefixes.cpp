@@ -1,5 +1,6 @@
 #include "naming/oc/groups/spiro_prefixes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <regex>
@@ -220,6 +221,21 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
   }
   parts.substituent_prefixes = std::move(kept);
   parts.spiro_union = parts.spiro_union || !out.empty();
+  // The spiro atom takes the place of the parent's indicated hydrogen, which is
+  // not cited there: spiro[cyclohexane-1,1'-indene], not 1'H-spiro[...].
+  std::set<std::string> at_spiro;
+  for (const SpiroComponent& c : out) at_spiro.insert(c.parent_locant);
+  const auto dropped = [&](const std::string& l) { return at_spiro.count(l) > 0; };
+  std::vector<HydrogenCitation> citations;
+  for (HydrogenCitation& h : parts.hydrogen_citations) {
+    if (h.kind == "indicated_hydrogen")
+      h.locants.erase(std::remove_if(h.locants.begin(), h.locants.end(), dropped), h.locants.end());
+    if (h.kind != "indicated_hydrogen" || !h.locants.empty()) citations.push_back(std::move(h));
+  }
+  parts.hydrogen_citations = std::move(citations);
+  parts.indicated_h_locants.erase(
+      std::remove_if(parts.indicated_h_locants.begin(), parts.indicated_h_locants.end(), dropped),
+      parts.indicated_h_locants.end());
   return out;
 }
 
