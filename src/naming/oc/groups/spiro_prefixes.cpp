@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "chem/cip_labels.h"
 #include "core/elements.h"
@@ -12,6 +13,7 @@
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/base/vocabulary.h"
+#include "naming/oc/ring_systems/ring_descriptors.h"
 
 namespace quorvane::naming::oc {
 
@@ -162,15 +164,26 @@ bool spiro_parent_cited_second(const Molecule& m, const NameParts& parts, const 
   if (!component) return false;
   std::string central = parent_name;
   if (central.empty()) {
-    int senior = 99;
+    // Its von Baeyer name as far as alphanumerical order reads it: the replacement
+    // prefixes senior first with their multipliers ("dioxa"), then the ring count
+    // ("pentacyclo") and the stem.
+    std::map<int, std::pair<std::string, int>> replacements;
+    const std::set<int> in_parent(parent.begin(), parent.end());
+    int bonds = 0;
     for (const int a : parent) {
       const ElementVocabEntry& e = element_entry(m.atom(a).symbol);
-      if (e.has_replacement_prefix && e.replacement_seniority < senior) {
-        senior = e.replacement_seniority;
-        central = e.replacement_prefix;
+      if (e.has_replacement_prefix) {
+        auto& [prefix, count] = replacements[e.replacement_seniority];
+        prefix = e.replacement_prefix;
+        ++count;
       }
+      for (const int b : m.neighbors(a)) bonds += a < b && in_parent.count(b) ? 1 : 0;
     }
-    central += std::string(polycyclic ? "bicyclo" : "cyclo") + alkane_stem(int32_t(parent.size())) + "ane";
+    for (const auto& [seniority, entry] : replacements)
+      central += (entry.second > 1 ? simple_multiplier(entry.second) : std::string()) + entry.first;
+    const int rings = bonds - int(parent.size()) + 1;
+    central += (polycyclic ? cyclo_prefix(std::max(rings, 2)) : std::string("cyclo")) +
+               alkane_stem(int32_t(parent.size())) + "ane";
   }
   return spiro_component_cited_first(component->special_texts[2], central);
 }
@@ -192,7 +205,7 @@ void prime_parent_locants(NameParts& p) {
 }
 
 void check_spiro_read_back(const Molecule& m, const std::set<int>& atoms, const std::string& name) {
-  static const std::regex component_spiro(R"(spiro\[(?![0-9.,^{}']+\]))");
+  static const std::regex component_spiro(R"(spiro(?:bi)?\[(?![0-9.,^{}']+\]))");
   if (!std::regex_search(name, component_spiro)) return;
   const std::string refusal = "spiro name does not read back to the same structure: '" + name + "'";
   MoleculeGraph back;

@@ -130,7 +130,7 @@ std::string component_attachment_locant(const SpiroComponent& c) {
 }
 
 std::string bracket_component_name(const std::string& name) {
-  static const std::regex von_baeyer(R"((?:^|\d+-[a-z]+)(?:bi|tri|tetra)cyclo\[)");
+  static const std::regex von_baeyer(R"((?:^|\d+-)[a-z]*cyclo\[)");
   static const std::regex digit(R"(\d)");
   if (std::regex_search(name, von_baeyer)) return name;
   // The locants of a component name stand in square brackets: "[1,3]dioxolane".
@@ -239,14 +239,36 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
     suffix_out.clear();
     return;
   }
-  const SpiroComponent& c = components.front();
+  SpiroComponent c = components.front();
+  // The replacement prefixes of a von Baeyer component are part of its name
+  // and stay with it inside the brackets: spiro[2,4-dioxabicyclo[3.2.1]octane-3,1'-indane].
+  static const std::regex von_baeyer_component(R"(^[a-z]*cyclo\[)");
+  static const std::regex replacement(
+      R"(^(?:[0-9',]+-(?:di|tri|tetra)?(?:oxa|thia|selena|tellura|aza|phospha|arsa|stiba|sila|germa|stanna|bora)-?)+$)");
+  std::string own;
+  if (std::regex_search(c.name, von_baeyer_component)) {
+    std::vector<std::string> kept;
+    for (const std::string& text : c.prefixes)
+      if (own.empty() && std::regex_match(text, replacement)) {
+        own = text;
+        own.erase(std::remove(own.begin(), own.end(), '\''), own.end());
+      } else {
+        kept.push_back(text);
+      }
+    if (!own.empty()) {
+      c.name = strip_trailing_hyphens(own) + c.name;
+      c.prefixes = kept;
+    }
+  }
   const std::string mark = central_second ? "" : "'";
   std::vector<std::string> prefixes = primed(c.prefixes, mark);
   SuffixPairs pairs = mark_suffix_locants(c.suffixes, mark);
   std::vector<std::string> p;
   std::string parent;
   SuffixPairs s;
-  split_spiro_component_name(c.name, p, parent, s);
+  // (The split would take those replacement prefixes off again.)
+  if (own.empty()) split_spiro_component_name(c.name, p, parent, s);
+  else parent = c.name;
   SpiroComponent bare = c;
   if (!p.empty() || parent != c.name || !s.empty()) {
     prefixes.insert(prefixes.end(), p.begin(), p.end());
@@ -256,6 +278,10 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
   if (central_second) {
     core = hydro_text + "spiro[" + bracket_component_name(bare.name) + "-" + component_attachment_locant(bare) + "," +
            c.parent_locant + "-" + core + "]";
+  } else if (hydro_text.empty() && core == bracket_component_name(bare.name) &&
+             c.parent_locant == component_attachment_locant(bare)) {
+    // Two identical components joined at the same locant: "9,9'-spirobi[fluorene]".
+    core = c.parent_locant + "," + c.parent_locant + "'-spirobi[" + core + "]";
   } else {
     core = hydro_text + "spiro[" + core + "-" + c.parent_locant + "," + component_attachment_locant(bare) + "'-" +
            bracket_component_name(bare.name) + "]";

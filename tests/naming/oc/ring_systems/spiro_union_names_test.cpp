@@ -41,6 +41,18 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"C1CNCCC12OCc1ccccc12", "1,3-dihydrospiro[[2]benzofuran-1,4'-piperidine]"},
       {"C1CCC2(CC1)c1ccccc1Nc1ccccc12", "9,10-dihydrospiro[acridine-9,1'-cyclohexane]"},
       {"C1CCC2(CC1)CCCc1ccccc12", "1',2',3',4'-tetrahydrospiro[cyclohexane-1,1'-naphthalene]"},
+      // Two identical components take the spirobi form.
+      {"c1ccc2c(c1)-c1ccccc1C21c2ccccc2-c2ccccc12", "9,9'-spirobi[fluorene]"},
+      {"C1=CC2(C=Cc3ccccc32)c2ccccc21", "1,1'-spirobi[indene]"},
+      {"OC(=O)c1ccc2c(c1)-c1ccccc1C21c2ccccc2-c2ccccc12", "9,9'-spirobi[fluorene]-3-carboxylic acid"},
+      {"c1ccc2c(c1)-c1ccccc1C21c2ccccc2Oc2ccccc12", "spiro[fluorene-9,9'-xanthene]"},
+      // A von Baeyer component keeps its replacement prefixes inside the brackets,
+      // and its whole name counts for the order (oxane before oxapentacyclo...).
+      {"O1C2CCC(C2)OC12CCc1ccccc12", "spiro[2,4-dioxabicyclo[3.2.1]octane-3,1'-indane]"},
+      {"C12CCC(CC1)C3(O2)CCc4ccccc34", "spiro[2-oxabicyclo[2.2.2]octane-3,1'-indane]"},
+      {"C12CCC(CC1)C3(O2)CCOCC3", "spiro[2-oxabicyclo[2.2.2]octane-3,4'-oxane]"},
+      {"CC1CCC2(OC1)OC3CC4C5CCC6CC(O)CCC6(C)C5CCC4(C)C3C2C",
+       "5,7',9',13'-tetramethylspiro[oxane-2,6'-5-oxapentacyclo[10.8.0.0^{2,9}.0^{4,8}.0^{13,18}]icosane]-16'-ol"},
       // A dispiro compound: two side components on one central parent.
       {"C1CC12CC1(CC1)c1ccccc21", "dispiro[cyclopropane-1,1'-indane-3',1''-cyclopropane]"},
       // Substituted forms: prefixes of both components in one order, suffixes and
