@@ -8,6 +8,7 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/tree_edits.h"
 
@@ -145,6 +146,7 @@ void Frag::mark_ring_atoms() {
 
 Frag* BuildState::build_smiles_fragment(const std::string& smiles, PtNode* element, const std::string& labels) {
   FragmentSmiles read = read_fragment_smiles(smiles);
+  charge_made_atoms(read.graph.live_atom_count);
   auto frag = std::make_unique<Frag>();
   frag->graph = std::move(read.graph);
   frag->atoms = atoms_in_smiles_order(frag->graph);

@@ -14,6 +14,7 @@
 #include "chem/smiles_writer.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/parse/fixed_name_tables.h"
 #include "naming/n2s/parse/name_normalisation.h"
@@ -194,6 +195,7 @@ void fill_neighbor_orders(MoleculeGraph& g) {
 }
 
 std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
+  const NameBuildBudgetScope budget;
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();
