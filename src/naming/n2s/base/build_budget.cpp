@@ -46,6 +46,22 @@ void charge_merged_atoms(int64_t atoms) {
   if (budget.open) charge_work(atoms);
 }
 
+int64_t smiles_atom_count(std::string_view text) {
+  int64_t atoms = 0;
+  bool bracket = false;
+  for (char c : text) {
+    if (c == '[') {
+      bracket = true;
+      ++atoms;
+    } else if (c == ']') {
+      bracket = false;
+    } else if (!bracket && ((c >= 'A' && c <= 'Z') || std::string_view("bcnops").find(c) != std::string_view::npos)) {
+      ++atoms;
+    }
+  }
+  return atoms;
+}
+
 int64_t name_atom_work() { return budget.open ? budget.work : 0; }
 
 }  // namespace quorvane::naming

@@ -7,16 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace quorvane::naming {
 
-// The largest structure a name may build: more than twice the largest our own
-// namer writes (a 2,020-atom dendrimer named in 1,310 bytes).
-constexpr int64_t kMaxNameStructureAtoms = 5000;
+// The largest structure a name may build: above the largest real names measured
+// (a 2,020-atom dendrimer our namer names in 1,310 bytes, a 151-residue peptide of
+// 2,115 atoms in 1,962 bytes), below the size where canonical SMILES of a very
+// symmetric structure (a 3,000-atom annulene) alone takes over a second.
+constexpr int64_t kMaxNameStructureAtoms = 2500;
 // Fragment atoms made, copied or merged over every reading of one name, its
 // fallback spellings and its second build included: a reading costs about twice
-// its atoms, and a name of the largest structure is built twice.
-constexpr int64_t kMaxNameAtomWork = 40000;
+// its atoms and is built twice, so this leaves room for two of the largest.
+constexpr int64_t kMaxNameAtomWork = 20000;
 
 // The budget of the name being read on this thread. The outermost scope opens it;
 // scopes inside it (a fallback spelling, the second build) share it.
@@ -38,6 +41,9 @@ void begin_structure_budget();
 // past a bound; does nothing outside a scope.
 void charge_made_atoms(int64_t atoms);
 void charge_merged_atoms(int64_t atoms);
+// The atoms a SMILES text writes: its bracket atoms and its letters of the organic
+// subset outside brackets (the second letter of Cl and Br is none of them).
+int64_t smiles_atom_count(std::string_view text);
 // The work charged in the open scope (0 without one).
 int64_t name_atom_work();
 

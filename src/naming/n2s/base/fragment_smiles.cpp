@@ -145,8 +145,8 @@ void Frag::mark_ring_atoms() {
 }
 
 Frag* BuildState::build_smiles_fragment(const std::string& smiles, PtNode* element, const std::string& labels) {
+  charge_made_atoms(smiles_atom_count(smiles));  // before reading: the reader ranks what it reads
   FragmentSmiles read = read_fragment_smiles(smiles);
-  charge_made_atoms(read.graph.live_atom_count);
   auto frag = std::make_unique<Frag>();
   frag->graph = std::move(read.graph);
   frag->atoms = atoms_in_smiles_order(frag->graph);

@@ -1,9 +1,11 @@
 // Isotope specifications ("(13C)", "2,3-d2"): hydrogen isotopes become new hydrogen
 // atoms on the labelled atoms; other isotopes set the mass of existing atoms.
+#include <algorithm>
 #include <regex>
 #include <stdexcept>
 
 #include "core/elements.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/tree_edits.h"
 
@@ -43,6 +45,26 @@ void apply_locanted(Frag& f, const IsotopeSpec& spec) {
   if (spec.element == 1) f.resize_atom_arrays();
 }
 
+// No nuclide has more than 300 nucleons, nor fewer than its protons; a count above
+// the atoms a structure may have labels nothing that can be built.
+constexpr int64_t kMaxMassNumber = 300;
+
+// The number the digits write, or the error naming them when it lies outside
+// [low, high] (`what` and the element it applies to, if any, in the message).
+int bounded_number(const std::string& digits, int64_t low, int64_t high, const std::string& what) {
+  const size_t first = digits.find_first_not_of('0');
+  const bool short_enough = first == std::string::npos || digits.size() - first <= 12;
+  const int64_t v = short_enough ? std::stoll(digits) : high + 1;
+  if (v < low || v > high) throw std::runtime_error(what + " " + digits + " is out of range");
+  return int(v);
+}
+
+void read_mass(IsotopeSpec& spec, const std::string& digits) {
+  spec.mass = bounded_number(digits, std::max(1, spec.element), kMaxMassNumber,
+                             spec.element > 0 ? element_symbol(spec.element) + " isotope mass number"
+                                              : "Isotope mass number");
+}
+
 [[noreturn]] void too_few_atoms(const IsotopeSpec& spec) {
   if (spec.element == 1)
     throw std::runtime_error("Failed to find sufficient hydrogen atoms for unlocanted hydrogen isotope replacement");
@@ -74,8 +96,8 @@ IsotopeSpec parse_isotope_specification(const std::string& type, const std::stri
   if (type != "boughtonSystem") {
     if (!std::regex_match(text, m, iupac_pattern())) throw std::runtime_error("Malformed isotope specification: " + text);
     locants = m[1].str();
-    spec.mass = text_to_int(m[2].str());
     spec.element = element_number(m[3].str());
+    read_mass(spec, m[2].str());
     count = m[4].str();
   } else {
     if (!std::regex_match(text, m, boughton_pattern())) throw std::runtime_error("Malformed isotope specification: " + text);
@@ -84,8 +106,8 @@ IsotopeSpec parse_isotope_specification(const std::string& type, const std::stri
       spec.element = 1;
       spec.mass = 2;
     } else {
-      spec.mass = text_to_int(m[3].str());
       spec.element = element_number(m[4].str());
+      read_mass(spec, m[3].str());
     }
     count = m[5].str();
   }
@@ -98,7 +120,7 @@ IsotopeSpec parse_isotope_specification(const std::string& type, const std::stri
                                " and number of isotopes requested: " + count);
     spec.count = int(spec.locants.size());
   } else if (!count.empty()) {
-    spec.count = text_to_int(count);
+    spec.count = bounded_number(count, 1, kMaxNameStructureAtoms, "Isotope count");
   }
   return spec;
 }

@@ -226,7 +226,8 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     if (!locant) continue;
     const int32_t a = f->atom_position_by_locant_or_throw(*locant);
     f->replace_atom_by_heteroatom(a, (*it)->attribute_or("value", ""));
-    if (const std::string* lambda = (*it)->attribute("lambda")) f->explicit_valencies[a] = text_to_int(*lambda);
+    if (const std::string* lambda = (*it)->attribute("lambda"))
+      f->explicit_valencies[a] = lambda_bonding_number(*lambda, f->element(a));
     std::string label = element_symbol(f->element(a));
     while (f->atom_position_by_locant(label) >= 0) label += '\'';
     f->add_locant(a, label);

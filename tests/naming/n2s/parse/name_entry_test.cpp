@@ -187,9 +187,9 @@ std::string nested_tris(int n) {
 // Nested multipliers make a short name expand: past the structure bound the name
 // is refused after a bounded amount of work, below it the name reads.
 TEST(NameEntry, RefusesNamesThatExpandPastTheStructureBound) {
-  EXPECT_EQ(parse_name(nested_tris(7)).graph.live_atom_count, 3280);
-  const std::string refusal = "ZODEV: the name builds a structure of more than 5000 atoms; refusing it";
-  for (int n : {8, 9, 12}) EXPECT_EQ(real_error_of(nested_tris(n)), refusal) << n;
+  EXPECT_EQ(parse_name(nested_tris(6)).graph.live_atom_count, 1093);
+  const std::string refusal = "ZODEV: the name builds a structure of more than 2500 atoms; refusing it";
+  for (int n : {7, 8, 9, 12}) EXPECT_EQ(real_error_of(nested_tris(n)), refusal) << n;
   std::string hexakis;
   for (int i = 0; i < 8; ++i) hexakis += "hexakis(";
   hexakis += "methyl";
@@ -216,7 +216,7 @@ TEST(NameEntry, BuildBudgetIsSharedByNestedScopesAndBoundsTheWork) {
       charge_merged_atoms(1);
       ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "ZODEV: building the name takes more than 40000 atom steps; refusing it");
+      EXPECT_STREQ(e.what(), "ZODEV: building the name takes more than 20000 atom steps; refusing it");
     }
   }
   EXPECT_EQ(name_atom_work(), 0);
