@@ -245,6 +245,9 @@ struct BuildState {
   bool has_deferred_axial_descriptors = false;
   // Detached parse-tree elements kept alive while fragments name them.
   std::vector<std::unique_ptr<PtNode>> kept_elements;
+  // Unlocanted isotope specifications that a substituent cannot carry, taken off it
+  // (so that its copies do not repeat them) until it has bonded to its parent.
+  std::vector<std::pair<const PtNode*, std::unique_ptr<PtNode>>> parent_isotopes;
 
   BuildState() = default;
   BuildState(const BuildState&) = delete;
@@ -380,6 +383,9 @@ std::string superscript_digits_to_ascii(std::string text);
 IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& text);
 // The substituent and root pass: applies only locanted (or only unlocanted) ones.
 void apply_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool locanted_pass);
+// The isotope specifications a substituent handed to its parent, applied to the
+// parent's hydrogens (or atoms of the element) once the substituent has bonded.
+void apply_parent_isotopes(BuildState& state, const PtNode* substituent);
 // Isotopes written around a suffix; true when applied (the element is removed).
 bool apply_suffix_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool must_apply);
 
