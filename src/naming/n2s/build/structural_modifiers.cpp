@@ -277,8 +277,10 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
       throw_deferred_feature("unlocanted heteroatom replacement on fused or multi-ring systems");
     const int32_t one = f->atom_position_by_locant("1");
     if (one < 0) throw_deferred_feature("unlocanted heteroatom replacement (no front locant)");
+    // A cycloalkane stem ("oxacyclopentane") is a ring group with the stem's subtype.
     const std::string st = group->attribute_or("subType", "");
-    if (st != "hantzschWidman" && st != "ring" && st != "unsaturator")
+    const bool cyclic_stem = st == "alkaneStem" && group->attribute_or("type", "") == "ring";
+    if (st != "hantzschWidman" && st != "ring" && st != "unsaturator" && !cyclic_stem)
       throw_deferred_feature("unlocanted heteroatom replacement (unsupported ring)");
     if (heteroatoms.front().empty()) throw_deferred_feature("unlocanted heteroatom replacement (missing element)");
     try {
