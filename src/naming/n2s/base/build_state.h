@@ -336,8 +336,7 @@ int heteroatom_valency_adjustment(const AtomRecord& atom);
 int expected_aromatic_valency(int element);
 // The bonding number a lambda convention states for an atom of the element ("0" or
 // an empty text: none). Throws std::runtime_error naming the number when the element
-// cannot have it: a main-group atom bonds at most with each of its valence electrons
-// (in the second period, at most to the octet), any other atom at most eight times.
+// cannot have it: at most eight bonds, four in the second period, two for hydrogen.
 int lambda_bonding_number(const std::string& text, int element);
 
 // The fragment SMILES dialect: bond markers at either end, "[N|4+]" valency notes.

@@ -109,33 +109,15 @@ std::vector<int> allowed_valencies(int z, int q) {
   return {};
 }
 
-namespace {
-
-// Valence electrons of a main-group element, 0 for the others (and for helium).
-int main_group_valence_electrons(int z) {
-  if (z == 1) return 1;
-  static const int period_start[] = {3, 11, 19, 37, 55, 87, 119};
-  for (int p = 0; p + 1 < 7; ++p) {
-    if (z < period_start[p] || z >= period_start[p + 1]) continue;
-    const int i = z - period_start[p];
-    if (i < 2) return i + 1;
-    const int transition = p < 2 ? 0 : p < 4 ? 10 : 24;  // d (and f) block between groups 2 and 13
-    return i < 2 + transition ? 0 : i - transition + 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
 int lambda_bonding_number(const std::string& text, int z) {
   const size_t first = text.find_first_not_of('0');
   if (first == std::string::npos) return 0;
   const std::string digits = text.substr(first);
   const int v = digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string::npos ? std::stoi(digits) : 99;
-  const int e = main_group_valence_electrons(z);
-  const int most = e == 0 ? 8 : z < 11 && e >= 4 ? 8 - e : e;  // the second period keeps its octet
-  if (v > most)
-    throw std::runtime_error("lambda" + text + " is not a bonding number of " + element_symbol(z));
+  // Hypervalent atoms and ate complexes (PF6-, [MgR4]2-, IF8-) reach eight bonds;
+  // an atom of the second period keeps its octet, hydrogen bridges two atoms.
+  const int most = z == 1 ? 2 : z >= 3 && z <= 10 ? 4 : 8;
+  if (v > most) throw std::runtime_error("lambda" + text + " is not a bonding number of " + element_symbol(z));
   return v;
 }
 

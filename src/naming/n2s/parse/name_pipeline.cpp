@@ -64,12 +64,20 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
   non_stereogenic_centres(copy, &pairs);
   std::set<int32_t> related;
   for (const auto& [x, y] : pairs) related.insert({x, y});
-  clear_parities(copy);  // a stored parity alone would make any atom a stereocentre
-  mark_stereocentres(copy);
-  for (int32_t a : chiral)
-    if (copy.atoms[size_t(a)].stereocentre < 1 && !related.count(a))
+  MoleculeGraph bare = copy.copy_structure();
+  clear_parities(bare);  // a stored parity alone would make any atom a stereocentre
+  mark_stereocentres(bare);
+  for (int32_t a : chiral) {
+    if (bare.atoms[size_t(a)].stereocentre >= 1 || related.count(a)) continue;
+    // A centre that only the configurations of others make one (the middle carbon
+    // of a meso pentitol, 3r) is judged with those kept and its own taken away.
+    MoleculeGraph own = copy.copy_structure();
+    own.clear_atom_stereo(a);
+    mark_stereocentres(own);
+    if (own.atoms[size_t(a)].stereocentre < 1)
       throw std::runtime_error("ZODEV port: deferred feature: a stereo parity landed on atom " + std::to_string(a) +
                                ", which is no stereocentre");
+  }
 }
 
 // Builds one tree into a result; throws to drop it.

@@ -56,6 +56,9 @@ TEST(NameStereoNames, DescriptorsInsideBracketedSubstituents) {
       {"1-[(1R)-1-(4-chlorophenyl)ethyl]piperazine", "C[C@H](c1ccc(Cl)cc1)N1CCNCC1"},
       {"[(E)-2-phenylethenyl]benzene", "C(=C/c1ccccc1)\\c1ccccc1"},
       {"[(Z)-2-phenylethenyl]benzene", "C(=C\\c1ccccc1)\\c1ccccc1"},
+      // A centre that only its neighbours' configurations make one keeps its parity.
+      {"(2R,3r,4S)-pentane-1,2,3,4,5-pentaol", "OC[C@H](O)[C@@H](O)[C@H](O)CO"},  // xylitol
+      {"(2R,3s,4S)-pentane-1,2,3,4,5-pentaol", "OC[C@H](O)[C@H](O)[C@H](O)CO"},   // ribitol
   });
 }
 
