@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
 #include "naming/n2s/base/build_budget.h"
 
 namespace quorvane::naming {
@@ -220,6 +221,19 @@ TEST(NameEntry, BuildBudgetIsSharedByNestedScopesAndBoundsTheWork) {
     }
   }
   EXPECT_EQ(name_atom_work(), 0);
+}
+
+// Hostile bytes and numbers are refused by the whole parser with messages that name
+// them, never read as a nearby name or left to an integer conversion's error.
+TEST(NameEntry, RefusesNulsHugeNumbersAndImpossibleLambdas) {
+  for (const auto& [name, message] : std::vector<std::pair<std::string, std::string>>{
+           {std::string("eth\0anol", 8), "Chemical name holds a NUL byte"},
+           {"(99999999999999H)methane", "ZODEV: the number 99999999999999 in the name is out of range; refusing it"},
+           {"1lambda99999999-sulfane", "ZODEV: the number 99999999 in the name is out of range; refusing it"},
+           {"1lambda9-sulfane", "lambda9 is not a bonding number of S"},
+           {"(999H)methane", "H isotope mass number 999 is out of range"}})
+    EXPECT_EQ(real_error_of(name), message) << name;
+  EXPECT_EQ(write_smiles(parse_name("1lambda6-sulfane").graph), "[SH6]");
 }
 
 }  // namespace
