@@ -107,3 +107,21 @@ void BM_StructureNamesOverNci(benchmark::State& state) {
 BENCHMARK(BM_StructureNamesOverNci)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+namespace {
+
+// The structures that once held Number Atoms and the assistant's descriptions
+// for seconds (a dendrimer of 2,020 atoms, 1,000 salt components, a peptide of
+// 500 residues): declined at once by the naming budget.
+void BM_StructuresPastTheNamingBudget(benchmark::State& state) {
+  static const char* const kFiles[] = {"s2n-dendrimer2000.smi", "s2n-salts-organic1000.smi", "s2n-peptide500.smi"};
+  std::ifstream in(std::string(QV_SLOW_INPUTS) + "/" + kFiles[state.range(0)]);
+  std::string smiles;
+  std::getline(in, smiles);
+  const MoleculeGraph g = parse_smiles(smiles);
+  for (auto _ : state) benchmark::DoNotOptimize(naming::oc::structure_name(g));
+  state.counters["atoms"] = g.live_atom_count;
+  state.SetLabel(kFiles[state.range(0)]);
+}
+BENCHMARK(BM_StructuresPastTheNamingBudget)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
