@@ -92,6 +92,24 @@ const Command& command_of(AppState& app, const Json& request, std::string& cmd) 
   throw LiveError("unknown cmd '" + cmd + "'");
 }
 
+// A request is text: bytes that are no UTF-8, raw or through a lone surrogate
+// escape ("\ud800"), are refused rather than stored as something else.
+void refuse_non_utf8(const std::string& text) {
+  if (const size_t bad = first_invalid_utf8(text); bad != std::string::npos)
+    throw LiveError("the request is not valid UTF-8 (byte " + std::to_string(bad) + ")");
+}
+
+void refuse_non_utf8_texts(const Json& v) {
+  if (v.kind == oc_json::kString && first_invalid_utf8(v.text) != std::string::npos)
+    throw LiveError("the request holds a text that is not valid UTF-8 (a lone surrogate escape)");
+  for (const Json& e : v.elements) refuse_non_utf8_texts(e);
+  for (const oc_json::Member& m : v.members) {
+    if (first_invalid_utf8(m.key) != std::string::npos)
+      throw LiveError("the request holds a key that is not valid UTF-8 (a lone surrogate escape)");
+    refuse_non_utf8_texts(m.value);
+  }
+}
+
 std::string failure_text(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
@@ -144,7 +162,9 @@ bool serve_live_request(AppState& app, const std::string& text, LiveReply reply,
   pending->reply = std::move(reply);
   pending->begin = std::move(begin);
   try {
+    refuse_non_utf8(text);
     const Json request = oc_json::parse(text);
+    refuse_non_utf8_texts(request);
     const Command& c = command_of(app, request, pending->cmd);
     pending->shown = pending->cmd;
     if (pending->cmd == "command") pending->shown += " " + string_arg(request, "name", "");
