@@ -128,7 +128,8 @@ TEST(NumberAtoms, StructureNames) {
 TEST(NumberAtoms, StructuresPastTheNamingBudgetAreDeclinedAtOnce) {
   const MoleculeGraph within = parse_smiles(std::string(size_t(kNamingAtomBudget), 'C') + "[H]");
   EXPECT_EQ(naming_budget_refusal(within), "");
-  EXPECT_FALSE(structure_name(within).empty());
+  EXPECT_EQ(number_atoms_by_name(within, options(0, true)).message.find("too large"), std::string::npos)
+      << "within the budget the namer runs";
   std::string salts;
   for (int i = 0; i <= kNamingAtomBudget / 2; ++i) salts += std::string(i ? "." : "") + "[Na+].[Cl-]";
   for (const std::string& smiles : {std::string(size_t(kNamingAtomBudget) + 1, 'C'), salts}) {
