@@ -31,7 +31,7 @@ struct AtomNumbering {
 // wait for it on the frame.
 inline constexpr int kNamingAtomBudget = 300;
 // "" for a structure within the budget, else why it is declined ("too large to
-// name: 2,020 heavy atoms (at most 300)").
+// name: 2020 heavy atoms (at most 300)").
 std::string naming_budget_refusal(const MoleculeGraph& structure);
 
 AtomNumbering number_atoms_by_name(const MoleculeGraph& structure, const AtomNumberingOptions& options);

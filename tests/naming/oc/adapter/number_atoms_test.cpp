@@ -132,7 +132,10 @@ TEST(NumberAtoms, StructuresPastTheNamingBudgetAreDeclinedAtOnce) {
       << "within the budget the namer runs";
   std::string salts;
   for (int i = 0; i <= kNamingAtomBudget / 2; ++i) salts += std::string(i ? "." : "") + "[Na+].[Cl-]";
-  for (const std::string& smiles : {std::string(size_t(kNamingAtomBudget) + 1, 'C'), salts}) {
+  // Waters the namer would name at once, were they not past the budget.
+  std::string waters = "O";
+  for (int i = 0; i < kNamingAtomBudget; ++i) waters += ".O";
+  for (const std::string& smiles : {std::string(size_t(kNamingAtomBudget) + 1, 'C'), salts, waters}) {
     const MoleculeGraph g = parse_smiles(smiles);
     const std::string heavy = std::to_string(g.live_atom_count);
     EXPECT_EQ(naming_budget_refusal(g), "too large to name: " + heavy + " heavy atoms (at most 300)");
