@@ -139,4 +139,18 @@ void BM_StructuresPastTheNamingBudget(benchmark::State& state) {
 }
 BENCHMARK(BM_StructuresPastTheNamingBudget)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// A chain branched twice at every carbon (a 2,2,3,3,...-methyl alkane): every
+// pair of its methyl ends is a chain parent to weigh, the slowest shape we know
+// within the naming budget. n units of C(C)(C).
+void BM_BranchedChainWithinTheBudget(benchmark::State& state) {
+  std::string smiles = "C";
+  for (int i = 0; i < state.range(0); ++i) smiles += "C(C)(C)";
+  const MoleculeGraph g = parse_smiles(smiles);
+  bool named = false;
+  for (auto _ : state) named = !naming::oc::structure_name(g).empty();
+  state.counters["atoms"] = g.live_atom_count;
+  state.counters["named"] = double(named);
+}
+BENCHMARK(BM_BranchedChainWithinTheBudget)->Arg(25)->Arg(50)->Arg(75)->Arg(99)->Unit(benchmark::kMillisecond);
+
 }  // namespace
