@@ -20,6 +20,15 @@ struct BackgroundLayout {
   std::atomic<bool> done{false};
 };
 
+static void show_layout_progress(AppState& app, const BackgroundLayout& job) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - job.started).count();
+  set_status(app,
+             "laying out " + job.what + " (" + std::to_string(job.atoms) + " atoms) ... " +
+                 std::to_string(int(std::floor(seconds))) + " s",
+             1);
+}
+
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
   return graph.live_atom_count > quorvane::kLongLayoutAtoms;
 }
@@ -47,7 +56,9 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
     }
     job->done.store(true, std::memory_order_release);
   }).detach();
-  pump_background_layout(app);
+  // The progress line shows at once; the result joins on a later frame even when
+  // the worker is already done, so the caller sees one behaviour whatever the speed.
+  show_layout_progress(app, *job);
   return false;
 }
 
@@ -55,12 +66,7 @@ bool pump_background_layout(AppState& app) {
   const std::shared_ptr<BackgroundLayout> job = app.background_layout;
   if (!job) return false;
   if (!job->done.load(std::memory_order_acquire)) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - job->started).count();
-    set_status(app,
-               "laying out " + job->what + " (" + std::to_string(job->atoms) +
-                   " atoms) ... " + std::to_string(int(std::floor(seconds))) + " s",
-               1);
+    show_layout_progress(app, *job);
     return true;
   }
   app.background_layout.reset();
