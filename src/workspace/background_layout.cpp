@@ -13,6 +13,7 @@
 // program state is gone (or that a newer job replaced) finishes harmlessly.
 struct BackgroundLayout {
   quorvane::MoleculeGraph graph;
+  int atoms = 0;  // the graph's, read by the frame while the worker has the graph
   std::string what;
   LaidOut then;
   std::chrono::steady_clock::time_point started;
@@ -32,6 +33,7 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
   }
   auto job = std::make_shared<BackgroundLayout>();
   job->graph = std::move(graph);
+  job->atoms = job->graph.live_atom_count;
   job->what = what;
   job->then = std::move(then);
   job->started = std::chrono::steady_clock::now();
@@ -56,7 +58,7 @@ bool pump_background_layout(AppState& app) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - job->started).count();
     set_status(app,
-               "laying out " + job->what + " (" + std::to_string(job->graph.live_atom_count) +
+               "laying out " + job->what + " (" + std::to_string(job->atoms) +
                    " atoms) ... " + std::to_string(int(std::floor(seconds))) + " s",
                1);
     return true;
@@ -67,3 +69,5 @@ bool pump_background_layout(AppState& app) {
 }
 
 bool background_layout_running(const AppState& app) { return app.background_layout != nullptr; }
+
+void cancel_background_layout(AppState& app) { app.background_layout.reset(); }
