@@ -8,6 +8,7 @@
 #include "naming/oc/ions/homonuclear_chains.h"
 #include "naming/oc/ions/organic_oxoacids.h"
 #include "naming/oc/ions/oxoacid_names.h"
+#include "naming/oc/ions/carbocations.h"
 #include "naming/oc/ions/parent_hydrides.h"
 #include "naming/oc/ions/shortcut_walks.h"
 #include "naming/oc/ions/sulfur_oxides.h"
@@ -110,6 +111,7 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (name_sulfoxide(m, atoms, out)) return true;
   if (name_homonuclear_chain_parent(m, atoms, namer, out)) return true;
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
+  if (name_carbenium_ion(m, atoms, namer, out)) return true;
   return false;
 }
 

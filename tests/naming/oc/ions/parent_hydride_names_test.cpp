@@ -9,6 +9,8 @@
 #include "chem/smiles_writer.h"
 #include "naming/oc/adapter/read_back.h"
 #include "naming/oc/base/name_parser.h"
+#include "naming/oc/groups/characteristic_groups.h"
+#include "naming/oc/test_molecules.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming::oc {
@@ -59,6 +61,39 @@ TEST(ParentHydrideNames, NeutralCentresWithCarbonSubstituentsOfAnyKind) {
       // A characteristic group cited as a suffix keeps the carbon parent.
       {"OCCP(CCO)CCO", "2-(bis(2-hydroxyethyl)phosphanyl)ethanol"},
   });
+}
+
+TEST(CationicParents, CarbeniumIonsTakeYliumOnTheirSubstituentName) {
+  expect_names_read_back({
+      {"c1ccc[cH+]cc1", "cyclohepta-2,4,6-trien-1-ylium"},
+      {"c1ccccc1[C+](c2ccccc2)c3ccccc3", "triphenylmethylium"},
+      {"[CH3+]", "methylium"},
+      {"C[CH+]C", "propan-2-ylium"},
+      {"[CH2+]C=C", "prop-2-en-1-ylium"},
+  });
+  // A carbon radical cation (two bonds and a charge) is no carbenium ion.
+  EXPECT_ANY_THROW(named("C[C+]C"));
+}
+
+TEST(CationicParents, ARingCationIsSeniorToTheNeutralGroupsOfItsSubstituents) {
+  expect_names_read_back({
+      {"O=C(C[N+]1=CC=CC=C1)c2ccccc2", "1-(2-oxo-2-phenylethyl)pyridin-1-ium"},
+      {"[O-][N+](=O)C1=CC=C(C=C1)C(=O)C[N+]2=CC=CC=C2", "1-(2-(4-nitrophenyl)-2-oxoethyl)pyridin-1-ium"},
+      {"CC1=CC2=CC=CC=C2C=[N+]1CC(O)C3=CC=CC=C3", "2-(2-hydroxy-2-phenylethyl)-3-methylisoquinolin-2-ium"},
+      // Groups on the charged ring itself stay its suffixes.
+      {"C[N+]1=C2C=C(N)C=CC2=CC3=C1C=C(N)C=C3", "10-methylacridin-10-ium-3,6-diamine"},
+  });
+  // With an anion of its own the component is a zwitterion: its groups keep
+  // their rank.
+  const auto principal_kinds = [](const std::string& smiles) {
+    std::string kinds;
+    for (const GroupMatch& g : perceive_characteristic_groups(test::molecule_of(smiles)))
+      if (g.principal_candidate) kinds += g.kind + " ";
+    return kinds;
+  };
+  EXPECT_EQ(principal_kinds("O=C(C[n+]1ccccc1)c1ccccc1"), "");
+  EXPECT_EQ(principal_kinds("[O-]C(=O)C[n+]1ccccc1"), "carboxylate ");
+  EXPECT_EQ(principal_kinds("[O-][N+](=O)c1ccc(cc1)C(=O)C[n+]1ccccc1"), "");
 }
 
 }  // namespace
