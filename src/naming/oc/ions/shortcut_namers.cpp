@@ -104,7 +104,7 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (!oc_feature_disabled("ring_assembly") && name_biphenyl_assembly(m, atoms, out)) return true;
   if (name_oxoacid_ester(m, atoms, namer, out)) return true;
   if (name_free_oxoacid(m, atoms, out)) return true;
-  if (name_phosphinic_acid(m, atoms, out)) return true;
+  if (name_phosphinic_acid(m, atoms, namer, out)) return true;
   if (name_phosphonic_acid_or_ester(m, atoms, namer, out)) return true;
   if (name_boronic_or_borinic_acid(m, atoms, namer, out)) return true;
   if (name_sulfoximine(m, atoms, namer, out)) return true;

@@ -139,7 +139,8 @@ TEST(ElementCentredPrefixes, PhosphorusAndSulfurNamesReadBackToTheStructureInRdk
   // (named by the parent hydride namer); a phosphanamine's amine is its own.
   EXPECT_EQ(component_name("CC[PH]CC"), "diethylphosphane");
   EXPECT_EQ(component_name("c1ccc(P(c2ccccc2)c2ccccc2)cc1"), "triphenylphosphane");
-  for (const char* smiles : {"CP(C)(=O)O", "NP(C)C", "NP(N)(=O)c1ccccc1"})
+  EXPECT_EQ(component_name("CP(C)(=O)O"), "dimethylphosphinic acid");
+  for (const char* smiles : {"NP(C)C", "NP(N)(=O)c1ccccc1"})
     EXPECT_ANY_THROW(component_name(smiles)) << smiles;
   const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(
       "import sys\nfrom rdkit import Chem\na = sys.argv[1:]\nfor x, y in zip(a[0::2], a[1::2]):\n"

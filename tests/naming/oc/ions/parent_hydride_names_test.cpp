@@ -63,6 +63,15 @@ TEST(ParentHydrideNames, NeutralCentresWithCarbonSubstituentsOfAnyKind) {
   });
 }
 
+TEST(OrganicOxoacids, PhosphinicAndArsonicAcidsReadBack) {
+  expect_names_read_back({
+      {"CP(C)(=O)O", "dimethylphosphinic acid"},
+      {"OP(=O)C1=CC=CC=C1", "phenylphosphinic acid"},
+      {"OP(=O)(C1=CC=C(C=C1)[N+]([O-])=O)C2=CC=C(C=C2)[N+]([O-])=O", "bis(4-nitrophenyl)phosphinic acid"},
+      {"O[As](O)(=O)c1ccccc1", "phenylarsonic acid"},
+  });
+}
+
 TEST(CationicParents, CarbeniumIonsTakeYliumOnTheirSubstituentName) {
   expect_names_read_back({
       {"c1ccc[cH+]cc1", "cyclohepta-2,4,6-trien-1-ylium"},
