@@ -197,7 +197,12 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
   }
   const std::vector<int>& first = u.paths.at(0);
   RetainedRingMatch match;
-  if (match_retained_ring_checked(m, first, u.ring, u.bicycle, u.polycycle, match)) {
+  // A ring named by a hydro name (1,2,3,4-tetrahydronaphthalene) has no ketone of
+  // its own: the mancude parent cites the ketone's hydrogen as added hydrogen.
+  const bool retained = match_retained_ring_checked(m, first, u.ring, u.bicycle, u.polycycle, match);
+  const bool hydro_named_ketone =
+      retained && hint && hint->suffix_key == "ketone" && match.name.find("hydro") != std::string::npos;
+  if (retained && !hydro_named_ketone) {
     numberings = match.numberings;
     explicit_numbering = match.numbered;
     if (!match.numbered && (u.bicycle || u.spiro || u.polycycle)) {

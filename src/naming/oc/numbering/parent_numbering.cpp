@@ -99,7 +99,7 @@ std::optional<RingHydrogen> mancude_ring_hydrogen(const Molecule& m, const std::
   const auto position = [&](int a) {
     return std::to_string(std::find(order.begin(), order.end(), a) - order.begin() + 1);
   };
-  return resolve_ring_hydrogen(m, order, named, principal, name, locant_of ? locant_of : position);
+  return resolve_ring_hydrogen(m, order, named, principal, locant_of ? locant_of : position);
 }
 
 std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>& order, const std::string& name,

@@ -287,7 +287,7 @@ std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
   std::vector<int> elements = target.elements;
   std::sort(elements.begin(), elements.end());
   for (const RetainedFusedTemplate& t : retained_fused_templates(true)) {
-    if (int(t.atoms.size()) != n || !indicated_hydrogen_of(t.name).empty()) continue;
+    if (int(t.atoms.size()) != n) continue;
     SkeletonGraph pattern;
     std::map<std::string, int> index;
     for (const RetainedFusedTemplateAtom& a : t.atoms) {
@@ -306,8 +306,16 @@ std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
     for (std::vector<int>& ns : pattern.neighbours) std::sort(ns.begin(), ns.end());
     long budget = kFusedIsomorphismBudget;
     if (skeleton_isomorphisms(pattern, target, 1, budget).empty()) continue;
-    const FusedNameReadBack& back = read_back_fused_name(t.name);
-    if (back.ok && naming::compare_structures(ring_graph, back.graph).same_constitution) return t.name;
+    if (indicated_hydrogen_of(t.name).empty()) {
+      const FusedNameReadBack& back = read_back_fused_name(t.name);
+      if (back.ok && naming::compare_structures(ring_graph, back.graph).same_constitution) return t.name;
+      continue;
+    }
+    // A parent with indicated hydrogen states it where this system has its
+    // hydrogen (1H-isoindole, 5H-benzo[7]annulene).
+    int attempts = kFusionFormReadBacks;
+    std::string verified;
+    if (verify_fusion_name(ring_graph, without_indicated_hydrogen(t.name), n, attempts, verified)) return verified;
   }
   return "";
 }
@@ -322,7 +330,7 @@ const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, 
     if (!names.empty()) name = names.front();
     // A system with a retained name of its own goes by it (the retained-ring
     // recogniser may have missed it in the drawn bond orders).
-    if (!name.empty() && indicated_hydrogen_of(name).empty())
+    if (!name.empty())
       if (const std::string retained = retained_name_of_system(ring_graph, n); !retained.empty()) name = retained;
   }
   return cache.emplace(key, std::move(name)).first->second;

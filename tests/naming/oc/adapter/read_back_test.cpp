@@ -14,6 +14,7 @@
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/components/composition.h"
 #include "naming/oc/fake_name_parser.h"
+#include "naming/oc/named_read_back.h"
 #include "support/error_text.h"
 #include "support/oracle.h"
 
@@ -22,55 +23,8 @@ namespace {
 
 using ::quorvane::test::error_of;
 
-std::string named(const std::string& smiles) {
-  std::vector<NamedComponent> records;
-  return name_structure(parse_smiles(smiles), records);
-}
-
-// RDKit's verdict on each pair of SMILES: "same" when its canonical SMILES agree.
-std::vector<std::string> rdkit_verdicts(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::string args;
-  for (const auto& [a, b] : pairs) args += " '" + a + "' '" + b + "'";
-  const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(R"PY(
-import sys
-from rdkit import Chem
-a = sys.argv[1:]
-for x, y in zip(a[0::2], a[1::2]):
-    mx, my = Chem.MolFromSmiles(x), Chem.MolFromSmiles(y)
-    if mx is None or my is None:
-        print('unreadable')
-        continue
-    cx, cy = Chem.MolToSmiles(mx), Chem.MolToSmiles(my)
-    print('same' if cx == cy else 'differs: ' + cx + ' ' + cy)
-)PY",
-                                                                         args);
-  EXPECT_EQ(r.status, 0) << r.output;
-  std::vector<std::string> lines;
-  std::istringstream in(r.output);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct NamedCase {
-  const char* smiles;
-  const char* name;
-};
-
-// Each structure gets the name, and the name read back through our parser gives,
-// in RDKit's judgement, the structure drawn.
-void expect_named_and_read_back(const std::vector<NamedCase>& cases) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const NamedCase& c : cases) {
-    EXPECT_EQ(error_of([&] { EXPECT_EQ(named(c.smiles), c.name) << c.smiles; }), "") << c.smiles;
-    std::string back;
-    EXPECT_EQ(error_of([&] { back = write_smiles(read_whole_name(c.name)); }), "") << c.name;
-    pairs.emplace_back(c.smiles, back.empty() ? "?" : back);
-  }
-  QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
-  const std::vector<std::string> verdicts = rdkit_verdicts(pairs);
-  ASSERT_EQ(verdicts.size(), cases.size());
-  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(verdicts[i], "same") << cases[i].name;
-}
+using test::expect_named_and_read_back;
+using test::named;
 
 TEST(ReadBack, OneStructureDrawnTwoWaysHasOneIdentity) {
   const std::pair<const char*, const char*> same[] = {
@@ -148,7 +102,9 @@ TEST(ReadBack, HydroPrefixesOfRetainedFusedParents) {
       {"O=C1C=CC=Cc2ccccc21", "5H-benzo[7]annulen-5-one"},
       {"C1CCc2ccccc2C1", "1,2,3,4-tetrahydronaphthalene"},
       {"C1CCc2c(C1)ccc1ccccc21", "1,2,3,4-tetrahydrophenanthrene"},
-      {"C1CCc2c(C1)Cc1ccccc12", "1,2,3,4-tetrahydro-9H-fluorene"},
+      // Indicated hydrogen takes the lowest locant the ring allows (as in
+      // 2,3,4,9-tetrahydro-1H-carbazole).
+      {"C1CCc2c(C1)Cc1ccccc12", "2,3,4,9-tetrahydro-1H-fluorene"},
       {"c1ccc2c(c1)Cc1ccccc12", "9H-fluorene"},
       {"C1Cc2cccc3cccc1c23", "1,2-dihydroacenaphthylene"},
       {"C1CCC2=C(C1)CC=C2", "4,5,6,7-tetrahydro-1H-indene"},

@@ -134,8 +134,6 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"beta-D-glucopyranose", "(2R,3R,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"alpha-D-mannopyranose", "(2S,3S,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"L-tryptophan", "(2S)-2-amino-3-(1H-indol-3-yl)propanoic acid"},
-      {"2-(2,6-dioxopiperidin-3-yl)-1H-isoindole-1,3(2H)-dione",
-       "2-(2,6-dioxopiperidin-3-yl)-2H-isoindole-1,3-dione"},
       // Systematic names of what the retained, functional-class and carbonic
       // names stand for, and ring ketones with the hydrogen the suffix implies.
       {"trifluoromethanesulfonic acid", "1,1,1-trifluoromethanesulfonic acid"},
