@@ -305,9 +305,14 @@ void carbonyl_pass(Perception& p) {
         if (is_urea_carbonyl(p.m, c, ns_list, p.cyclic, urea)) {
           p.emit("urea", true, c, {c, od, urea[0], urea[1]});
           p.consume({od, urea[0], urea[1]});
-        } else if (!p.ring(ns)) {
-          p.emit(kind_of("amide"), true, anchor, {c, od, ns});
-          p.consume({od, ns});
+        } else {
+          // The amide nitrogen is the first acyclic one: a carbonyl between a ring
+          // nitrogen and NH2 is the ring's carboxamide (piperidine-1-carboxamide).
+          const auto acyclic = std::find_if(ns_list.begin(), ns_list.end(), [&](int b) { return !p.ring(b); });
+          if (acyclic != ns_list.end()) {
+            p.emit(kind_of("amide"), true, anchor, {c, od, *acyclic});
+            p.consume({od, *acyclic});
+          }
         }
       } else if (os < 0 && xs >= 0) {
         const std::string& xsym = p.symbol(xs);

@@ -219,18 +219,17 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
   score.push_back(keys_of({ih.begin(), ih.end()}));
   score.push_back(keys_of({principal.begin(), principal.end()}));
   const std::set<int> in(order.begin(), order.end());
+  // Saturated positions: every ring bond single. An exocyclic double bond (an oxo
+  // or ylidene prefix) stands on a hydro position too: 10-oxo-10,11-dihydro, not
+  // 11-oxo-10,11-dihydro.
   std::vector<int> saturated;
   for (const int a : order) {
     bool inside = false, ok = true;
     for (const int n : m.neighbors(a)) {
+      if (!in.count(n)) continue;
       const Molecule::Bond* b = m.bond_between(a, n);
-      const int o = b ? b->order : 0;
-      if (in.count(n)) {
-        inside = true;
-        ok = ok && o == 1;
-      } else {
-        ok = ok && o <= 1;
-      }
+      inside = true;
+      ok = ok && b && b->order == 1;
     }
     if (inside && ok) saturated.push_back(a);
   }

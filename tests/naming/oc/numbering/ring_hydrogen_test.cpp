@@ -76,6 +76,17 @@ TEST(RingHydrogen, KetonesOfAHydroNamedParentTakeTheMancudeParent) {
   });
 }
 
+TEST(RingHydrogen, CarboxamidesOfRingNitrogensAndOxoPrefixLocants) {
+  expect_named_and_read_back({
+      // A carbonyl between a ring nitrogen and NH2 is the ring's carboxamide (it
+      // was "(amino)piperidin-1-ylmethanone").
+      {"NC(=O)N1CCCCC1", "piperidine-1-carboxamide"},
+      {"NC(=O)N1c2ccccc2C=Cc2ccccc21", "5H-dibenzo[b,f]azepine-5-carboxamide"},
+      // The oxo carbon is a hydro position: 10-oxo-10,11-dihydro, not 11-oxo.
+      {"NC(=O)N1c2ccccc2CC(=O)c2ccccc21", "10-oxo-10,11-dihydro-5H-dibenzo[b,f]azepine-5-carboxamide"},
+  });
+}
+
 TEST(RingHydrogen, RingThionesTakeTheThioxoPrefix) {
   // The rules have a thial and thioamide suffix but no thione suffix; the =S of a
   // ring is the thioxo prefix, the thiol tautomer keeps its suffix.
