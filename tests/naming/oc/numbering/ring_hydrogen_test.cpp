@@ -23,6 +23,19 @@ TEST(RingHydrogen, RetainedParentsBeforeFusionNamesOfTheSameRingSystem) {
   });
 }
 
+TEST(RingHydrogen, ABenzeneRingOnOneHeteromonocycleTakesItsBenzoName) {
+  // Not benzo[b]azepine, benzo[d]oxepine, benzo[b]thiepine: the heteroatoms take
+  // the locants of the fused numbering, and the hydrogen is stated as for any
+  // fused parent.
+  expect_named_and_read_back({
+      {"C1=CC=Cc2ccccc2N1", "1H-1-benzazepine"},
+      {"c1ccc2c(c1)C=COC=C2", "3-benzoxepine"},
+      {"O=C1CCCc2ccccc2N1", "1,3,4,5-tetrahydro-2H-1-benzazepin-2-one"},
+      {"CN1CCc2ccccc2CC1", "3-methyl-2,3,4,5-tetrahydro-1H-3-benzazepine"},
+      {"O=S1(=O)CCCCC2=CC=CC=C12", "1,1-dioxo-2,3,4,5-tetrahydro-1lambda^6-benzothiepine"},
+  });
+}
+
 TEST(RingHydrogen, IndicatedHydrogenTakesTheLowestLocantTheRingAllows) {
   expect_named_and_read_back({
       // The lowest indicated hydrogen stands on a suffix atom: kept, with
