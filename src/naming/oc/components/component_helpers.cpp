@@ -170,7 +170,7 @@ bool is_ring_carbonyl_carbon(const Molecule& m, int a, const std::set<int>& s) {
     if (s.count(n)) {
       if (o != 1) return false;
       inside = true;
-    } else if (m.atom(n).symbol == "O" && o == 2) {
+    } else if (o == 2 && (m.atom(n).symbol == "O" || (m.atom(n).symbol == "S" && m.degree(n) == 1))) {
       oxo = true;
     }
   }
@@ -433,7 +433,7 @@ void apply_added_hydrogen(const Molecule& m, NameParts& parts, const std::vector
   if (cite_mancude_ring_hydrogen(m, parts, P, locants)) return;
   const std::set<int> V(P.begin(), P.end());
   const std::string N = parts.has_parent_name ? parts.parent_name : std::string();
-  const bool oxo = parts.has_principal_group && parts.principal_group.key == "ketone";
+  const bool oxo = parts.has_principal_group && is_ketone_class(parts.principal_group.key);
   const bool meta = parts.has_retained_template;
   std::set<std::string> G, F;
   int supported_meta = 0, mancude = 0;

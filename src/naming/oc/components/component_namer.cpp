@@ -201,7 +201,7 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
   // its own: the mancude parent cites the ketone's hydrogen as added hydrogen.
   const bool retained = match_retained_ring_checked(m, first, u.ring, u.bicycle, u.polycycle, match);
   const bool hydro_named_ketone =
-      retained && hint && hint->suffix_key == "ketone" && match.name.find("hydro") != std::string::npos;
+      retained && hint && is_ketone_class(hint->suffix_key) && match.name.find("hydro") != std::string::npos;
   if (retained && !hydro_named_ketone) {
     numberings = match.numberings;
     explicit_numbering = match.numbered;

@@ -373,7 +373,14 @@ void carbonyl_pass(Perception& p) {
           p.consume({sd});
         }
       } else if (p.ring(c) || hn.size() >= 2 || !p.has_hydrogen(c)) {
-        // no match
+        // A thiocarbonyl in a ring, or between carbons and ring nitrogens, is the
+        // thione suffix (pyridine-2(1H)-thione, 1-(piperidin-1-yl)ethane-1-thione),
+        // as its oxygen analogue is a ketone.
+        const auto carbon_or_ring_nitrogen = [&](int b) { return p.symbol(b) == "C" || (p.symbol(b) == "N" && p.ring(b)); };
+        if (p.ring(c) || (hn.size() >= 2 && std::all_of(hn.begin(), hn.end(), carbon_or_ring_nitrogen))) {
+          p.emit("thione", true, c, {sd});
+          p.consume({sd});
+        }
       } else if (std::all_of(hn.begin(), hn.end(), [&](int b) { return p.symbol(b) == "C"; })) {
         p.emit("thioaldehyde", true, c, {c, sd});
         p.consume({sd});

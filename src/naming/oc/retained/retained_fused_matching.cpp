@@ -5,6 +5,8 @@
 #include <functional>
 #include <tuple>
 
+#include "naming/oc/base/namer_rules.h"
+
 namespace quorvane::naming::oc {
 namespace {
 
@@ -227,7 +229,7 @@ bool ketone_ring_is_mancude(const Molecule& m, const std::set<int>& ring, const 
     const int atom = c.locant_atoms.at(a.locant);
     for (const int n : m.neighbors(atom)) {
       const Molecule::Bond* b = m.bond_between(atom, n);
-      if (!ring.count(n) && m.atom(n).symbol == "O" && b && b->order == 2) {
+      if (!ring.count(n) && (m.atom(n).symbol == "O" || m.atom(n).symbol == "S") && b && b->order == 2) {
         ++k;
         break;
       }
@@ -260,7 +262,7 @@ bool match_retained_fused_parent(const Molecule& m, const std::vector<int>& ring
   if (attachment >= 0) plain.insert(attachment);
   for (const GroupMatch& g : groups)
     if (s.count(g.anchor_atom)) plain.insert(g.anchor_atom);
-  const bool ketone = has_principal && principal_key == "ketone";
+  const bool ketone = has_principal && is_ketone_class(principal_key);
   std::vector<RetainedFusedCandidate> accepted;
   for (const bool relaxed : {false, true}) {
     for (RetainedFusedCandidate& c : match_retained_fused_templates(m, s, true, relaxed)) {

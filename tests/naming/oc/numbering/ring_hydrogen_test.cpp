@@ -100,12 +100,21 @@ TEST(RingHydrogen, CarboxamidesOfRingNitrogensAndOxoPrefixLocants) {
   });
 }
 
-TEST(RingHydrogen, RingThionesTakeTheThioxoPrefix) {
-  // The rules have a thial and thioamide suffix but no thione suffix; the =S of a
-  // ring is the thioxo prefix, the thiol tautomer keeps its suffix.
+TEST(RingHydrogen, ThionesTakeTheirSuffixWithAddedHydrogen) {
+  // The =S of a ring is the thione suffix, its hydrogen stated as for a ketone
+  // (it was 2-thioxo-1,2-dihydropyridine); the thiol tautomer keeps its suffix,
+  // and below a senior group the thione is the thioxo prefix.
   expect_named_and_read_back({
-      {"S=C1C=CC=CN1", "2-thioxo-1,2-dihydropyridine"},
+      {"S=C1C=CC=CN1", "pyridine-2(1H)-thione"},
       {"Sc1ccccn1", "pyridine-2-thiol"},
+      {"S=C1NCCN1", "imidazolidine-2-thione"},
+      {"S=C1NC2=CC=CC=C2S1", "1,3-benzothiazole-2(3H)-thione"},
+      {"S=c1[nH]cnc2[nH]cnc12", "1,9-dihydro-6H-purine-6-thione"},
+      {"CN1C(=S)N(C)C(=S)C1", "1,3-dimethylimidazolidine-2,4-dithione"},
+      {"CC(=S)N1CCCCC1", "1-(piperidin-1-yl)ethane-1-thione"},
+      {"S=C(c1ccccc1)c1ccccc1", "diphenylmethanethione"},
+      {"S=C1NC(=O)C=CN1", "2-thioxo-2,3-dihydropyrimidin-4(1H)-one"},
+      {"OC(=O)C1CSC(=S)N1", "2-thioxothiazolidine-4-carboxylic acid"},
   });
 }
 
