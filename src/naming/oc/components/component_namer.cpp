@@ -120,7 +120,8 @@ std::set<int> extend_parent_for_ring_hydrazones(const Molecule& m, const std::ve
   if (s.empty()) return out;
   for (const GroupMatch& g : w) {
     if (g.kind != s || !parent.count(g.anchor_atom)) continue;
-    if (g.kind != "ring_aldehyde_hydrazone" && g.kind != "ring_aldehyde_amidinohydrazone") continue;
+    if (g.kind.rfind("ring_aldehyde_", 0) != 0 || !namer_rules().functional_groups.keys_in_family("hydrazone").count(g.kind))
+      continue;
     const int c = hydrazone_carbon(m, g);
     if (c >= 0 && !parent.count(c)) out.insert(c);
   }

@@ -233,7 +233,8 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
       {"c1ccc(cc1)N1N=C(N=[N+]1c1ccccc1)c1ccccc1", "2,3,5-triphenyl-2H-tetrazol-3-ium"},
       {"c1ccc2[nH]c[nH+]c2c1", "1H-benzimidazol-3-ium"},
       // A ylidene substituent of a retained ring, with the ring's hydrogen.
-      {"NC(=S)NN=C1C(=O)Nc2ccccc21", "1-amino-N-((2-oxo-1,2-dihydro-3H-indol-3-ylidene)amino)methanethioamide"},
+      {"CC(=O)NN=C1C(=O)Nc2ccccc21", "N-((2-oxo-1,2-dihydro-3H-indol-3-ylidene)amino)acetamide"},
+      {"NC(=S)NN=C1C(=O)Nc2ccccc21", "3-(carbamothioylhydrazono)indolin-2-one"},
       {"CCOC(=O)C=C1C=Cc2ccccc21", "ethyl 2-(1H-inden-1-ylidene)acetate"},
       {"CC(=O)NN=C1CCCc2ccccc12", "N-((3,4-dihydronaphthalen-1(2H)-ylidene)amino)acetamide"},
       // Azine and azo nitrogens are no amines.
@@ -250,6 +251,27 @@ TEST(ReadBack, DeclinedWhereTheRulesLeaveTheNameOpen) {
             "vadezedevuv port (unported): N-substituents of several hydrazone groups are not written yet");
   EXPECT_EQ(named("CC(=NN)C(C)=NN"), "butane-2,3-dione dihydrazone");
   EXPECT_NE(error_of([] { named("CCOC(=O)C(O)=O"); }).find("substituted formic acid parent"), std::string::npos);
+}
+
+// C=N-NH-C(=O)NH2 and its sulfur analogue are the semicarbazone of the carbonyl
+// compound (they were "1-amino-N-(phenylmethylideneamino)formamide"); below a
+// senior group the carbamoylhydrazono prefix. An N-substituted one, and two on
+// chain aldehydes (their multiplied term is not read back yet), keep the amide.
+TEST(ReadBack, SemicarbazonesAndThiosemicarbazones) {
+  expect_named_and_read_back({
+      {"NC(=O)NN=Cc1ccccc1", "benzaldehyde semicarbazone"},
+      {"CC(C)=NNC(N)=O", "propan-2-one semicarbazone"},
+      {"NC(=S)NN=CC1=CC=CC=N1", "pyridine-2-carbaldehyde thiosemicarbazone"},
+      {"CC(=NNC(N)=S)c1ccccc1", "1-phenylethan-1-one thiosemicarbazone"},
+      {"NC(=S)NN=C1CCCCC1", "cyclohexanone thiosemicarbazone"},
+      {"NC(=O)NN=CC=CC1=CC=CC=C1", "3-phenylprop-2-enal semicarbazone"},
+      {"NC(=O)NN=C1CCC(CC1)=NNC(N)=O", "cyclohexane-1,4-dione disemicarbazone"},
+      {"NC(=O)NN=Cc1ccc(C=NNC(N)=O)cc1", "benzene-1,4-dicarbaldehyde disemicarbazone"},
+      {"NC(=O)NN=Cc1ccc(cc1)C(O)=O", "4-((carbamoylhydrazono)methyl)benzoic acid"},
+      {"NC(=O)NN=C1CCC(=O)CC1", "4-(carbamoylhydrazono)cyclohexanone"},
+      {"CNC(=O)NN=Cc1ccccc1", "N-methyl-1-((phenylmethylideneamino)amino)formamide"},
+      {"NC(=O)NN=CCCC=NNC(N)=O", "1-amino-N-((4-(carbamoylhydrazono)butylidene)amino)formamide"},
+  });
 }
 
 // Salts drawn as separate ions with their waters and hydrogen halides: one

@@ -14,7 +14,7 @@ using ::quorvane::test::error_of;
 TEST(NamerRules, CountsOfTheShippedContent) {
   const NamerRules& r = namer_rules();
   EXPECT_EQ(&r, &namer_rules());
-  EXPECT_EQ(r.functional_groups.rows.size(), 92u);
+  EXPECT_EQ(r.functional_groups.rows.size(), 98u);
   EXPECT_EQ(r.functional_groups.rows.back().key, "guanidine");
   EXPECT_EQ(r.parent_groups.chain_external_carbonyl_groups.size(), 24u);
   EXPECT_EQ(r.parent_groups.n_substituent_principal_groups.size(), 21u);
@@ -79,7 +79,7 @@ TEST(NamerRules, FunctionalGroupRows) {
   EXPECT_EQ(error_of([&] { t.at("unknown_key"); }), "oc_rules: no such functional group: unknown_key");
   EXPECT_EQ(t.keys_in_family("acid_halide").size(), 8u);
   EXPECT_TRUE(t.keys_in_family("no_such_family").empty());
-  EXPECT_EQ(t.keys_in_family("hydrazone").size(), 5u);
+  EXPECT_EQ(t.keys_in_family("hydrazone").size(), 11u);
   EXPECT_TRUE(t.at("ring_nitrile").in_family("direct_group")) << "an overlay addition counts";
   EXPECT_TRUE(t.at("hydrazide").in_family("chain_external_carbonyl"));
 }

@@ -161,7 +161,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"ethane-1,2-diyl diacetate", "2-(acetyloxy)ethyl acetate"},
       {"propane-1,2,3-triyl triacetate", "2,3-bis(acetyloxy)propyl acetate"},
       {"diethyl ether", "ethoxyethane"},
-      {"acetone semicarbazone", "1-amino-N-((propan-2-ylidene)amino)formamide"},
+      {"acetone semicarbazone", "propan-2-one semicarbazone"},
       {"O-methyl ethanethioate", "1-methoxy-1-thioxoethane"},
       {"1,1'-sulfanediyldibenzene", "(phenylsulfanyl)benzene"},
       {"carbonothioyl dichloride", "dichloro(thioxo)methane"},
