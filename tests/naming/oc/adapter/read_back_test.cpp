@@ -227,7 +227,7 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
   expect_named_and_read_back({
       {"N=C(N)NCCC[C@H](N)C(=O)O", "(2S)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
       {"N=C(N)NCCC[C@@H](N)C(=O)O", "(2R)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
-      {"OC(=O)CN(CC(O)=O)CC(O)=O", "2-(bis(2-hydroxy-2-oxoethyl)amino)acetic acid"},
+      {"OC(=O)CN(CC(O)=O)CC(O)=O", "2-(bis(carboxymethyl)amino)acetic acid"},
       {"NC(=O)CCN(CCC(N)=O)CCC(N)=O", "3-(bis(3-amino-3-oxopropyl)amino)propanamide"},
       {"CCOC(=O)NC(N)=O", "ethyl carbamoylcarbamate"},
       {"c1ccc(cc1)N1N=C(N=[N+]1c1ccccc1)c1ccccc1", "2,3,5-triphenyl-2H-tetrazol-3-ium"},
@@ -271,6 +271,18 @@ TEST(ReadBack, SemicarbazonesAndThiosemicarbazones) {
       {"NC(=O)NN=C1CCC(=O)CC1", "4-(carbamoylhydrazono)cyclohexanone"},
       {"CNC(=O)NN=Cc1ccccc1", "N-methyl-1-((phenylmethylideneamino)amino)formamide"},
       {"NC(=O)NN=CCCC=NNC(N)=O", "1-amino-N-((4-(carbamoylhydrazono)butylidene)amino)formamide"},
+  });
+}
+
+// A carboxylic acid on a substituent chain is its carboxy prefix (it was
+// hydroxy and oxo on the chain's end: bis(2-hydroxy-2-oxoethyl)amino).
+TEST(ReadBack, CarboxyPrefixesOnSubstituentChains) {
+  expect_named_and_read_back({
+      {"OC(=O)CCN(CCC(O)=O)CCC(O)=O", "3-(bis(2-carboxyethyl)amino)propanoic acid"},
+      {"OC(=O)C(C)N(C)C(C)C(O)=O", "2-((1-carboxyethyl)(methyl)amino)propanoic acid"},
+      {"OC(=O)COC1=CC=CC(=C1)OCC(O)=O", "2-(3-(carboxymethoxy)phenoxy)acetic acid"},
+      {"OC(=O)CC1=CC=C(SSC2=CC=C(CC(O)=O)C=C2)C=C1",
+       "2-(4-(((4-(carboxymethyl)phenyl)sulfanyl)sulfanyl)phenyl)acetic acid"},
   });
 }
 
