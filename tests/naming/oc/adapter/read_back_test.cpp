@@ -286,6 +286,15 @@ TEST(ReadBack, CarboxyPrefixesOnSubstituentChains) {
   });
 }
 
+// Benzoic stems where the systematic form was left (benzenecarbohydrazide).
+TEST(ReadBack, BenzoicStemsOfHydrazidesAndHydrazones) {
+  expect_named_and_read_back({
+      {"NNC(=O)C1=CC=CC=C1", "benzohydrazide"},
+      {"O=C(NNC(=O)c1ccccc1)c1ccccc1", "N'-benzoylbenzohydrazide"},
+      {"c1ccccc1C=NNc1ccccc1", "N-phenylbenzaldehyde hydrazone"},
+  });
+}
+
 // Salts drawn as separate ions with their waters and hydrogen halides: one
 // whole-molecule name, read back with the waters and halides its words state.
 TEST(ReadBack, HydratesAndHydrohalides) {

@@ -142,7 +142,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"phenylhydrazine", "hydrazinylbenzene"},
       {"methyl 2-hydroxybenzoate", "methyl 2-hydroxybenzene-1-carboxylate"},
       {"chloroacetyl chloride", "2-chloroacetyl chloride"},
-      {"benzaldehyde phenylhydrazone", "N-phenylbenzenecarbaldehyde hydrazone"},
+      {"benzaldehyde phenylhydrazone", "N-phenylbenzaldehyde hydrazone"},
       {"ethanethioic O-acid", "1-thioxoethan-1-ol"},
       {"uridine", "1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)pyrimidine-2,4(1H,3H)-dione"},
       {"cytidine", "4-amino-1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)pyrimidin-2(1H)-one"},
