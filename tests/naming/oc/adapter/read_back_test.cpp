@@ -286,12 +286,16 @@ TEST(ReadBack, CarboxyPrefixesOnSubstituentChains) {
   });
 }
 
-// Benzoic stems where the systematic form was left (benzenecarbohydrazide).
-TEST(ReadBack, BenzoicStemsOfHydrazidesAndHydrazones) {
+// Benzoic stems where the systematic form was left (benzenecarbohydrazide,
+// benzene-1-carbonyl chloride).
+TEST(ReadBack, BenzoicStemsOfHydrazidesHydrazonesAndAcidHalides) {
   expect_named_and_read_back({
       {"NNC(=O)C1=CC=CC=C1", "benzohydrazide"},
       {"O=C(NNC(=O)c1ccccc1)c1ccccc1", "N'-benzoylbenzohydrazide"},
       {"c1ccccc1C=NNc1ccccc1", "N-phenylbenzaldehyde hydrazone"},
+      {"NNC(=O)C1=C(O)C=CC=C1", "2-hydroxybenzohydrazide"},
+      {"ClC(=O)c1ccccc1", "benzoyl chloride"},
+      {"[O-][N+](=O)C1=CC(=CC(=C1)C(Cl)=O)[N+]([O-])=O", "3,5-dinitrobenzoyl chloride"},
   });
 }
 
