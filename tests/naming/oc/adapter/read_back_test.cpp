@@ -299,6 +299,16 @@ TEST(ReadBack, BenzoicStemsOfHydrazidesHydrazonesAndAcidHalides) {
   });
 }
 
+// A thioxo methyl with one substituent is carbonothioyl, as the oxo one is
+// carbonyl (it was (morpholin-4-yl)(thioxo)methyl).
+TEST(ReadBack, ThioxoMethylSubstituentsAreCarbonothioyl) {
+  expect_named_and_read_back({
+      {"NC(=O)CCSC(=S)N1CCOCC1", "3-(((morpholin-4-yl)carbonothioyl)sulfanyl)propanamide"},
+      {"NC(=O)CCSC(=O)N1CCOCC1", "3-(((morpholin-4-yl)carbonyl)sulfanyl)propanamide"},
+      {"CCOC(=S)Sc1ccccc1", "(((ethoxy)carbonothioyl)sulfanyl)benzene"},
+  });
+}
+
 // Salts drawn as separate ions with their waters and hydrogen halides: one
 // whole-molecule name, read back with the waters and halides its words state.
 TEST(ReadBack, HydratesAndHydrohalides) {

@@ -38,7 +38,7 @@ TEST(NamerRules, CountsOfTheShippedContent) {
             "-(?:\\d+(?:,\\d+)*)-(?:dione|diamine|aminium|iminium|diazonium)$");
   EXPECT_EQ(r.anion_suffix_placements.front().suffix_pattern, "");
   EXPECT_EQ(r.postprocess_literal_replacements.size(), 17u);
-  EXPECT_EQ(r.postprocess_regex_replacements.size(), 11u);
+  EXPECT_EQ(r.postprocess_regex_replacements.size(), 13u);
   EXPECT_EQ(r.postprocess_regex_replacements[3].replacement, "\\1");
   EXPECT_EQ(r.postprocess_exact_replacements[0].replacement, "hydrogen cyanide");
   EXPECT_EQ(r.replacement_prefix_order.at("potassa"), 11);
