@@ -108,6 +108,8 @@ void live_add_structure(AppState& app, const Json& request, const LiveFinish& fi
   SheetSmiles read;
   try {
     read = read_sheet_smiles(smiles);
+  } catch (const SheetSmilesTooLarge& e) {
+    throw LiveError(e.what());
   } catch (const std::exception& e) {
     throw LiveError(std::string("SMILES not read: ") + e.what());
   }
