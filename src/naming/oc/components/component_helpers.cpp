@@ -78,7 +78,10 @@ int hydrazone_carbon(const Molecule& m, const GroupMatch& g) {
 }
 
 bool hydrazone_has_stereo_partner(const Molecule& m, const GroupMatch& g, int c) {
-  if (g.kind != "aldehyde_hydrazone" && g.kind != "ring_aldehyde_hydrazone") return false;
+  static const std::set<std::string> kinds = {"aldehyde_hydrazone",         "ring_aldehyde_hydrazone",
+                                               "aldehyde_semicarbazone",     "ring_aldehyde_semicarbazone",
+                                               "aldehyde_thiosemicarbazone", "ring_aldehyde_thiosemicarbazone"};
+  if (!kinds.count(g.kind)) return false;
   int b = -1;
   for (const int a : g.atoms)
     if (m.atom(a).symbol == "N" && bond_order(m, a, c) == 2) {

@@ -269,6 +269,10 @@ TEST(ReadBack, SemicarbazonesAndThiosemicarbazones) {
       {"NC(=O)NN=Cc1ccc(C=NNC(N)=O)cc1", "benzene-1,4-dicarbaldehyde disemicarbazone"},
       {"NC(=O)NN=Cc1ccc(cc1)C(O)=O", "4-((carbamoylhydrazono)methyl)benzoic acid"},
       {"NC(=O)NN=C1CCC(=O)CC1", "4-(carbamoylhydrazono)cyclohexanone"},
+      // The configuration of C=N is stated as for a hydrazone.
+      {"NC(=O)N/N=C/c1ccccc1", "(E)-benzaldehyde semicarbazone"},
+      {"NC(=O)N/N=C\\c1ccccc1", "(Z)-benzaldehyde semicarbazone"},
+      {"NC(=S)N/N=C(/C)c1ccccc1", "(1Z)-1-phenylethan-1-one thiosemicarbazone"},
       {"CNC(=O)NN=Cc1ccccc1", "N-methyl-1-((phenylmethylideneamino)amino)formamide"},
       {"NC(=O)NN=CCCC=NNC(N)=O", "1-amino-N-((4-(carbamoylhydrazono)butylidene)amino)formamide"},
   });
