@@ -10,6 +10,7 @@
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_json.h"
+#include "workspace/app_state.h"
 #include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"

@@ -9,6 +9,7 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "workspace/active_sheet_merge.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/sheet_objects.h"

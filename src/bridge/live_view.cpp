@@ -10,6 +10,7 @@
 #include "bridge/live_structures.h"
 #include "core/base64.h"
 #include "export/scene_raster.h"
+#include "workspace/app_state.h"
 #include "workspace/image_placement.h"
 #include "app/page_scenes.h"
 #include "workspace/editor_document.h"

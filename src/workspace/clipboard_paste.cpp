@@ -9,6 +9,7 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/office/clipboard.h"
 #include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
 #include "workspace/clipboard_foreign_paste.h"
 #include "workspace/clipboard_pictures.h"
 #include "workspace/placement.h"

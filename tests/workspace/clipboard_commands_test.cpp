@@ -9,6 +9,7 @@
 #include "chem/cxsmiles_writer.h"
 #include "formats/office/clipboard.h"
 #include "support/scratch_folder.h"
+#include "workspace/app_state.h"
 #include "workspace/background_layout.h"
 #include "workspace/clipboard_copy.h"
 #include "workspace/clipboard_paste.h"

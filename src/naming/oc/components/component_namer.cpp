@@ -10,6 +10,7 @@
 #include "naming/oc/groups/group_prefixes.h"
 #include "naming/oc/groups/heteroatom_chains.h"
 #include "naming/oc/groups/heteroatom_prefixes.h"
+#include "naming/oc/groups/spiro_prefixes.h"
 #include "naming/oc/numbering/locant_omission.h"
 #include "naming/oc/components/name_assembly.h"
 #include "naming/oc/components/name_postprocess.h"
@@ -749,11 +750,15 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
                      missing);
 
   check_stated_saturation(m, parts, numbering, locants);
+  // With one spiro side component cited first, the parent's locants are primed.
+  if (spiro_parent_cited_second(m, parts, numbering, parent_name, u.bicycle || u.polycycle))
+    prime_parent_locants(parts);
   omit_redundant_locants(parts);
   std::string text = assemble_name(parts);
   text = apply_charge_spelling(text, m, numbering, locants, parts.has_parent_name ? parts.parent_name : std::string());
   text = postprocess_name(text);
   text = ring_cis_trans_prefix(m, numbering) + text;
+  check_spiro_read_back(m, atoms, text);
   if (record) {
     record->name = text;
     record->atoms = atoms;

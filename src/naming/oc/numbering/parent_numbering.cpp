@@ -23,6 +23,15 @@ std::vector<int> locants_of_atoms(const std::vector<int>& order, const std::set<
   return out;
 }
 
+// The parent atoms that carry a spiro side component: the component namers mark
+// them with an empty prefix text.
+std::set<int> spiro_union_atoms(const PrefixTexts& prefixes) {
+  std::set<int> out;
+  for (const auto& [atom, texts] : prefixes)
+    if (std::find(texts.begin(), texts.end(), std::string()) != texts.end()) out.insert(atom);
+  return out;
+}
+
 int hetero_rank(const std::string& symbol) {
   const ElementVocabEntry& e = element_entry(symbol);
   return e.has_replacement_seniority && e.replacement_seniority != 0 ? e.replacement_seniority : 99;
@@ -217,6 +226,9 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
     return e ? e->locant : std::string();
   });
   score.push_back(keys_of({ih.begin(), ih.end()}));
+  // Spiro atoms as low as the parent's own numbering allows.
+  const std::set<int> spiro_atoms = spiro_union_atoms(prefixes);
+  if (!spiro_atoms.empty()) score.push_back(keys_of({spiro_atoms.begin(), spiro_atoms.end()}));
   score.push_back(keys_of({principal.begin(), principal.end()}));
   const std::set<int> in(order.begin(), order.end());
   // Saturated positions: every ring bond single. An exocyclic double bond (an oxo
@@ -237,6 +249,11 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
   std::vector<int> substituted;
   for (const auto& [atom, texts] : prefixes) substituted.push_back(atom);
   score.push_back(keys_of(substituted));
+  // On a tie, isotopically modified atoms take the lowest locants.
+  std::vector<int> labelled;
+  for (const int a : order)
+    if (m.atom(a).isotope != 0 || !m.atom(a).h_isotopes.empty()) labelled.push_back(a);
+  if (!labelled.empty()) score.push_back(keys_of(labelled));
   return score;
 }
 
@@ -317,11 +334,18 @@ std::vector<int> choose_parent_numbering(const Molecule& m, const ParentSelectio
     }
   }
   const std::vector<std::string>& criteria = ring ? rules.numbering_criteria_ring : rules.numbering_criteria_chain;
+  const std::set<int> spiro_atoms = spiro_union_atoms(prefixes);
   const auto key_of = [&](const std::vector<int>& order) {
     const NumberingProfile profile =
         build_numbering_profile(m, order, principal, prefixes, bicycle, spiro, polycycle, name);
     CriteriaKey key;
-    for (const std::string& c : criteria) key.push_back(profile.criterion_value(c));
+    for (const std::string& c : criteria) {
+      key.push_back(profile.criterion_value(c));
+      // Spiro atoms as low as the parent's own numbering (its heteroatoms and
+      // indicated hydrogen) allows, before the groups it carries.
+      if (c == "indicated_hydrogen" && !spiro_atoms.empty())
+        key.push_back(integer_list_value(locants_of_atoms(order, spiro_atoms)));
+    }
     // When the rule's criteria tie, isotopically modified atoms take the lowest
     // locants.
     std::vector<int> labelled;
