@@ -108,7 +108,7 @@ std::optional<RingHydrogen> mancude_ring_hydrogen(const Molecule& m, const std::
   const auto position = [&](int a) {
     return std::to_string(std::find(order.begin(), order.end(), a) - order.begin() + 1);
   };
-  return resolve_ring_hydrogen(m, order, named, principal, name, locant_of ? locant_of : position);
+  return resolve_ring_hydrogen(m, order, named, principal, locant_of ? locant_of : position);
 }
 
 std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>& order, const std::string& name,
@@ -231,18 +231,17 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
   if (!spiro_atoms.empty()) score.push_back(keys_of({spiro_atoms.begin(), spiro_atoms.end()}));
   score.push_back(keys_of({principal.begin(), principal.end()}));
   const std::set<int> in(order.begin(), order.end());
+  // Saturated positions: every ring bond single. An exocyclic double bond (an oxo
+  // or ylidene prefix) stands on a hydro position too: 10-oxo-10,11-dihydro, not
+  // 11-oxo-10,11-dihydro.
   std::vector<int> saturated;
   for (const int a : order) {
     bool inside = false, ok = true;
     for (const int n : m.neighbors(a)) {
+      if (!in.count(n)) continue;
       const Molecule::Bond* b = m.bond_between(a, n);
-      const int o = b ? b->order : 0;
-      if (in.count(n)) {
-        inside = true;
-        ok = ok && o == 1;
-      } else {
-        ok = ok && o <= 1;
-      }
+      inside = true;
+      ok = ok && b && b->order == 1;
     }
     if (inside && ok) saturated.push_back(a);
   }
