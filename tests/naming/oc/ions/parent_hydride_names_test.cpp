@@ -1,4 +1,5 @@
-// Whole structures named on a mononuclear parent hydride or a cationic parent,
+// Whole structures named on a mononuclear parent hydride, an organic oxoacid, a
+// mercury centre or a cationic parent,
 // each name read back through our parser and judged against the drawn structure
 // by RDKit.
 #include <gtest/gtest.h>
@@ -70,6 +71,18 @@ TEST(OrganicOxoacids, PhosphinicAndArsonicAcidsReadBack) {
       {"OP(=O)(C1=CC=C(C=C1)[N+]([O-])=O)C2=CC=C(C=C2)[N+]([O-])=O", "bis(4-nitrophenyl)phosphinic acid"},
       {"O[As](O)(=O)c1ccccc1", "phenylarsonic acid"},
   });
+}
+
+TEST(Organomercury, LigandsInAlphabeticalOrderBeforeMercury) {
+  expect_names_read_back({
+      {"CC[Hg]Cl", "chloro(ethyl)mercury"},
+      {"OC1=CC=C([Hg]Cl)C=C1", "chloro(4-hydroxyphenyl)mercury"},
+      {"O[Hg]C1=CC=C(C=C1)C(O)=O", "(4-carboxyphenyl)(hydroxy)mercury"},
+      {"C[Hg]C", "dimethylmercury"},
+      {"c1ccccc1[Hg]c1ccccc1", "diphenylmercury"},
+  });
+  // Two mercury atoms, or a charged one, are not this shape.
+  EXPECT_ANY_THROW(named("CO[CH](C[Hg]OC(C)=O)[CH](C[Hg]OC(C)=O)OC"));
 }
 
 TEST(CationicParents, CarbeniumIonsTakeYliumOnTheirSubstituentName) {
