@@ -157,7 +157,7 @@ bool name_onic_acid_or_ester(const Molecule& m, const std::set<int>& atoms, cons
   if (p < 0) return false;
   const Molecule::Atom& a = m.atom(p);
   if (a.total_h != 0 || m.cyclic_atoms().count(p) || !a.cip_label.empty() || !a.chirality.empty()) return false;
-  std::vector<int> oxo, hydroxy, esters, carbons;
+  std::vector<int> oxo, hydroxy, esters, carbons, amides;
   bool oxido = false;
   for (const int n : m.neighbors(p)) {
     if (!atoms.count(n)) return false;
@@ -174,11 +174,22 @@ bool name_onic_acid_or_ester(const Molecule& m, const std::set<int>& atoms, cons
       esters.push_back(n);
     } else if (u.symbol == "C" && order == 1) {
       carbons.push_back(n);
+    } else if (u.symbol == "N" && order == 1 && u.charge == 0 && is_terminal(m, n) && u.total_h == 2) {
+      amides.push_back(n);
     } else {
       return false;
     }
   }
-  if (oxo.size() != 1 || carbons.size() != 1 || hydroxy.size() + esters.size() != 2) return false;
+  // Both hydroxy groups replaced by amino groups: the diamide.
+  if (amides.size() == 2 && hydroxy.empty() && esters.empty()) {
+    if (oxo.size() != 1 || carbons.size() != 1 || a.charge != 0 || other_principal_group(m, atoms, p)) return false;
+    std::set<int> excluded{p, oxo[0], amides[0], amides[1]};
+    const std::string r = substituent_prefix_alkyl_first(m, atoms, carbons[0], p, excluded, namer);
+    if (r.empty()) return false;
+    out = r + stem + "ic diamide";
+    return true;
+  }
+  if (!amides.empty() || oxo.size() != 1 || carbons.size() != 1 || hydroxy.size() + esters.size() != 2) return false;
   if (a.charge != 0 && !(a.charge == 1 && oxido)) return false;
   if (other_principal_group(m, atoms, p)) return false;
   std::set<int> excluded{p};

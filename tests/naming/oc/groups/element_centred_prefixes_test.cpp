@@ -140,7 +140,8 @@ TEST(ElementCentredPrefixes, PhosphorusAndSulfurNamesReadBackToTheStructureInRdk
   EXPECT_EQ(component_name("CC[PH]CC"), "diethylphosphane");
   EXPECT_EQ(component_name("c1ccc(P(c2ccccc2)c2ccccc2)cc1"), "triphenylphosphane");
   EXPECT_EQ(component_name("CP(C)(=O)O"), "dimethylphosphinic acid");
-  for (const char* smiles : {"NP(C)C", "NP(N)(=O)c1ccccc1"})
+  EXPECT_EQ(component_name("NP(N)(=O)c1ccccc1"), "phenylphosphonic diamide");
+  for (const char* smiles : {"NP(C)C"})
     EXPECT_ANY_THROW(component_name(smiles)) << smiles;
   const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(
       "import sys\nfrom rdkit import Chem\na = sys.argv[1:]\nfor x, y in zip(a[0::2], a[1::2]):\n"
