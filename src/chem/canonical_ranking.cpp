@@ -2559,9 +2559,13 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
 }
 
 // keep_current: of leaves that differ only by a symmetry, the current atom order.
-// exact (when given) is cleared when a search went beyond its budget.
+// exact (when given) is cleared when a search went beyond its budget. apart (when
+// given) tells whether the refinement alone gave every atom a class of its own:
+// the ranks are then those classes, which follow from the structure whatever
+// its atom ids.
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
-                            bool keep_current = false, bool* exact = nullptr);
+                            bool keep_current = false, bool* exact = nullptr,
+                            bool* apart = nullptr);
 
 }  // namespace
 
@@ -2675,15 +2679,21 @@ std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, Molec
 
 std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
                                                         MoleculeGraph& copy, bool* structure_alone) {
+  return rank_slots_from_aromatic_copy_in_place(graph, copy, structure_alone, nullptr);
+}
+
+std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
+                                                        MoleculeGraph& copy, bool* structure_alone,
+                                                        bool* refined_apart) {
   fold_hydrogens_keeping_double_bond_marks(copy);
   normalise_hydrogen_counts(copy);
   for (int32_t a : non_stereogenic_centres(copy)) {
     copy.atoms[size_t(a)].chirality = 0;
     copy.set_reference_order(a, {});
   }
-  if (!structure_alone) return rank_graph(copy, &graph, true);
+  if (!structure_alone) return rank_graph(copy, &graph, true, nullptr, refined_apart);
   bool exact = true;
-  std::vector<int> ranks = rank_graph(copy, &graph, true, &exact);
+  std::vector<int> ranks = rank_graph(copy, &graph, true, &exact, refined_apart);
   *structure_alone = exact && copy_follows_from_graph(graph, copy);
   return ranks;
 }
@@ -2791,12 +2801,13 @@ struct InvariantPool {
 
 // Ranks per atom slot, -1 for atoms without one.
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
-                            bool keep_current, bool* exact) {
+                            bool keep_current, bool* exact, bool* apart) {
   thread_local InvariantPool pool;
   pool.collect_atoms(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
   const RankInvariants& inv = pool.inv;
   std::vector<int> out(size_t(graph.atom_slot_count), -1);
+  if (apart) *apart = false;
   if (atoms.empty()) return out;
   // The lists of the context are kept per thread between rankings.
   thread_local RankLists kept;
@@ -2805,6 +2816,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   const int n = int(atoms.size());
   const std::vector<int> initial = pool.initial();
   std::vector<int> classes = refine_from(c, initial);
+  if (apart) *apart = count_distinct(classes) == n;
 
   // Connected components are put in canonical form one by one and then ordered
   // by that form, so that many like parts cost one search each. The walk's
