@@ -117,13 +117,50 @@ MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map,
                                  const std::vector<std::vector<int32_t>>& sssr) {
+  return canonical_renumber(graph, atom_map, sssr, nullptr);
+}
+
+namespace {
+
+// Whether the ranking's prepared copy has every field of the graph that the
+// refinement reads (live atoms, aromatic flags and stated hydrogen counts; live
+// bonds with order, type and aromatic flag).
+bool copy_reads_as_graph(const MoleculeGraph& graph, const MoleculeGraph& copy) {
+  if (copy.atom_slot_count != graph.atom_slot_count || copy.bond_slot_count != graph.bond_slot_count ||
+      copy.live_atom_count != graph.live_atom_count || copy.live_bond_count != graph.live_bond_count)
+    return false;
+  for (int32_t a : graph.atom_slots()) {
+    if (!copy.is_atom_live(a)) return false;
+    const AtomRecord& x = graph.atoms[size_t(a)];
+    const AtomRecord& y = copy.atoms[size_t(a)];
+    if (x.aromatic != y.aromatic || x.explicit_h != y.explicit_h) return false;
+  }
+  for (int32_t b : graph.bond_slots()) {
+    if (!copy.is_bond_live(b)) return false;
+    const BondRecord& x = graph.bonds[size_t(b)];
+    const BondRecord& y = copy.bonds[size_t(b)];
+    if (x.order != y.order || x.bond_type != y.bond_type || x.aromatic != y.aromatic) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map,
+                                 const std::vector<std::vector<int32_t>>& sssr, bool* ranks_in_own_order) {
+  if (ranks_in_own_order) *ranks_in_own_order = false;
   if (atom_map) {
     atom_map->clear();
     for (int32_t a : graph.atom_slots()) (*atom_map)[a] = a;
   }
   if (renumbering_off() || graph.live_atom_count < 2) return graph;
   MoleculeGraph aromatic = aromatic_rank_copy(graph, sssr);
-  return renumber_pass(graph, atom_map, aromatic, nullptr);
+  bool apart = false;
+  MoleculeGraph out = renumber_pass(graph, atom_map, aromatic, nullptr, nullptr, nullptr, nullptr,
+                                    ranks_in_own_order ? &apart : nullptr);
+  if (ranks_in_own_order) *ranks_in_own_order = apart && copy_reads_as_graph(graph, aromatic);
+  return out;
 }
 
 namespace {
@@ -707,11 +744,17 @@ bool parts_in_runs(const MoleculeGraph& graph) {
 namespace {
 
 // The aromaticity perceived for the last read this thread stamped, by slot of the
-// stamped graph; stamp 0 when there is none.
+// stamped graph; stamp 0 when there is none. For the last read that was not
+// stamped, `key` (canonical_order_key of its result, 0 for none) names it:
+// `perceived` tells whether the fields hold its perception, `rings` holds its
+// rings (by the result's ids; empty when the read had none).
 struct StampedPerception {
   uint64_t stamp = 0;
+  uint64_t key = 0;
+  bool perceived = false;
   std::vector<StampedReadAromaticity::AtomFields> atoms;
   std::vector<StampedReadAromaticity::BondFields> bonds;
+  AtomRings rings;
 };
 
 StampedPerception& last_stamped_perception() {
@@ -733,6 +776,7 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr) {
   StampedPerception& kept = last_stamped_perception();
   kept.stamp = 0;
+  kept.key = 0;
   if (renumbering_off()) return canonical_renumber(graph, nullptr, sssr);
   if (graph.live_atom_count < 2) {
     // One atom is in every order at once.
@@ -774,14 +818,51 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
   out.canonical_stamp = 0;
   if (structure_alone && smiles_stamp_shape(out))
     out.canonical_stamp = parts_in_runs(out) ? smiles_order_key(out) : smiles_part_order_key(out);
-  if (keep && out.canonical_stamp != 0) {
+  if (keep) {
     kept.atoms.resize(size_t(out.atom_slot_count));
     kept.bonds.resize(size_t(out.bond_slot_count));
     for (int32_t a : graph.atom_slots()) kept.atoms[size_t(amap[size_t(a)])] = atoms[size_t(a)];
     for (int32_t b : graph.bond_slots()) kept.bonds[size_t(bmap[size_t(b)])] = bonds[size_t(b)];
+  }
+  if (keep && out.canonical_stamp != 0) {
     kept.stamp = out.canonical_stamp;
+  } else if (out.canonical_stamp == 0 && (keep || !sssr.empty())) {
+    // A read the writer will rank again: it still takes the perception and the
+    // rings from here when it writes this very graph.
+    kept.key = canonical_order_key(out);
+    kept.perceived = keep;
+    kept.rings.resize(sssr.size());
+    for (size_t i = 0; i < sssr.size(); ++i) {
+      kept.rings[i].resize(sssr[i].size());
+      for (size_t k = 0; k < sssr[i].size(); ++k) kept.rings[i][k] = amap[size_t(sssr[i][k])];
+    }
   }
   return out;
+}
+
+bool apply_read_perception(const MoleculeGraph& graph, MoleculeGraph& copy, const AtomRings** rings) {
+  *rings = nullptr;
+  StampedPerception& kept = last_stamped_perception();
+  if (kept.key == 0 || copy.atom_slot_count != graph.atom_slot_count ||
+      copy.bond_slot_count != graph.bond_slot_count || kept.key != canonical_order_key(graph))
+    return false;
+  if (!kept.rings.empty()) *rings = &kept.rings;
+  if (!kept.perceived || kept.atoms.size() != size_t(graph.atom_slot_count) ||
+      kept.bonds.size() != size_t(graph.bond_slot_count))
+    return false;
+  for (int32_t a : copy.atom_slots()) {
+    AtomRecord& r = copy.atoms[size_t(a)];
+    r.aromatic = kept.atoms[size_t(a)].aromatic;
+    r.explicit_h = kept.atoms[size_t(a)].explicit_h;
+  }
+  for (int32_t b : copy.bond_slots()) {
+    BondRecord& r = copy.bonds[size_t(b)];
+    const StampedReadAromaticity::BondFields& f = kept.bonds[size_t(b)];
+    r.order = f.order;
+    r.bond_type = f.bond_type;
+    r.aromatic = f.aromatic;
+  }
+  return true;
 }
 
 bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy) {
