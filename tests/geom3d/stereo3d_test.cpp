@@ -119,12 +119,15 @@ TEST(StereoSymmetry, SameStereoisomerUnderTheGraphsSymmetry) {
 }
 
 TEST(StereoFeasibility, InversionsThatCanAndCannotExist) {
+  // A clock that stands still: a loaded machine must not turn an answer into
+  // "undecided" (the limit itself is tested below).
+  const SecondsClock still = [] { return 0.0; };
   // Inverting one centre of cis-1,3-dimethylcyclohexane gives the trans isomer.
   const MoleculeGraph cis = parse_smiles("C[C@H]1C[C@@H](C)CCC1");
   int32_t centre = -1;
   for (int32_t a : cis.atom_slots())
     if (cis.atoms[size_t(a)].chirality) centre = a;
-  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(cis, centre), cis, 0.4, 40.0));
+  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(cis, centre), cis, 0.4, 40.0, still));
 
   // A trans double bond in cyclohexene cannot be built.
   MoleculeGraph trans = parse_smiles("C1=CCCCC1");
@@ -133,15 +136,15 @@ TEST(StereoFeasibility, InversionsThatCanAndCannotExist) {
   MoleculeGraph cis_ring = trans.copy_structure();
   for (int32_t b : cis_ring.bond_slots())
     if (cis_ring.bonds[size_t(b)].order == 2) cis_ring.bonds[size_t(b)].stereo = BS_DB_CONF1;
-  EXPECT_FALSE(stereo_variant_feasible_3d(trans, cis_ring, 0.4, 40.0));
-  EXPECT_TRUE(stereo_variant_feasible_3d(cis_ring, trans, 0.4, 40.0));
+  EXPECT_FALSE(stereo_variant_feasible_3d(trans, cis_ring, 0.4, 40.0, still));
+  EXPECT_TRUE(stereo_variant_feasible_3d(cis_ring, trans, 0.4, 40.0, still));
 
   // Without MMFF94s types (boron) the embedding alone decides.
   const MoleculeGraph boronic = parse_smiles("C[C@H](B(O)O)CC");
   int32_t b_centre = -1;
   for (int32_t a : boronic.atom_slots())
     if (boronic.atoms[size_t(a)].chirality) b_centre = a;
-  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(boronic, b_centre), boronic, 0.4, 40.0));
+  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(boronic, b_centre), boronic, 0.4, 40.0, still));
   EXPECT_FALSE(build_mmff94s_terms(boronic).ok);
 }
 
