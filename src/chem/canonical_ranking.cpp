@@ -1024,8 +1024,8 @@ class CanonicalSearch {
     // ever descends into the first of them, so only that one is refined.
     twin_done_.clear();
     twin_of_.clear();
-    // The children's signatures are written out and hashed two at a time
-    // afterwards (the hash is one long dependency chain; two run side by side),
+    // The children's signatures are written out and hashed up to four at a time
+    // afterwards (the hash is one long dependency chain; several run side by side),
     // and a discrete child's signature opens its leaf's certificate. Cells too
     // large for that are hashed as they come.
     const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
@@ -1143,19 +1143,23 @@ class CanonicalSearch {
       }
     if (buffered && !unhashed_root) {
       const int64_t* sigs = all_sigs_.data();
-      // Only the children refined here have signatures of their own.
+      // Only the children refined here have signatures of their own; up to four
+      // are hashed side by side.
       const size_t count = refined_here_.size();
-      for (size_t i = 0; i + 1 < count; i += 2) {
-        Scored& x = scored_[size_t(refined_here_[i])];
-        Scored& y = scored_[size_t(refined_here_[i + 1])];
-        hash_two(sigs + size_t(x.sig) * sig_len_, sigs + size_t(y.sig) * sig_len_, x.hash, y.hash);
-      }
-      if (count % 2 == 1) {
-        Scored& x = scored_[size_t(refined_here_[count - 1])];
-        ValueHash h;
-        const int64_t* v = sigs + size_t(x.sig) * sig_len_;
-        for (size_t i = 0; i < sig_len_; ++i) h.push_back(v[i]);
-        x.hash = h.h;
+      for (size_t i = 0; i < count;) {
+        const size_t lanes = std::min<size_t>(count - i, 4);
+        const int64_t* v[4];
+        uint64_t h[4];
+        for (size_t k = 0; k < lanes; ++k)
+          v[k] = sigs + size_t(scored_[size_t(refined_here_[i + k])].sig) * sig_len_;
+        switch (lanes) {
+          case 4: hash_lanes<4>(v, h); break;
+          case 3: hash_lanes<3>(v, h); break;
+          case 2: hash_lanes<2>(v, h); break;
+          default: hash_lanes<1>(v, h); break;
+        }
+        for (size_t k = 0; k < lanes; ++k) scored_[size_t(refined_here_[i + k])].hash = h[k];
+        i += lanes;
       }
     }
     // A later twin hashes as its first twin, an image as the child it is the image of.
@@ -1303,15 +1307,14 @@ class CanonicalSearch {
     orbit_kept_[size_t(p)] |= orbit_kept_[size_t(q)];
   }
 
-  // Two signature hashes computed side by side.
-  void hash_two(const int64_t* a, const int64_t* b, uint64_t& ha, uint64_t& hb) const {
-    ValueHash x, y;
-    for (size_t i = 0; i < sig_len_; ++i) {
-      x.push_back(a[i]);
-      y.push_back(b[i]);
-    }
-    ha = x.h;
-    hb = y.h;
+  // ValueHash of each of `Lanes` signatures: the hash is one long dependency
+  // chain, so several run side by side.
+  template <size_t Lanes>
+  void hash_lanes(const int64_t* const* v, uint64_t* out) const {
+    ValueHash h[Lanes];
+    for (size_t i = 0; i < sig_len_; ++i)
+      for (size_t k = 0; k < Lanes; ++k) h[k].push_back(v[k][i]);
+    for (size_t k = 0; k < Lanes; ++k) out[k] = h[k].h;
   }
 
   // A frame with empty lists, taken from the ones dropped before (their lists keep
