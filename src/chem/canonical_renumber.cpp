@@ -429,6 +429,8 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
   m.bonds.clear();
   if (settled) *settled = true;
   if (graph.live_atom_count == 0) return graph;
+  m.atoms.reserve(size_t(graph.live_atom_count));
+  m.bonds.reserve(size_t(graph.live_bond_count));
 
   std::vector<std::vector<int32_t>> comps = molecule_components(graph);
   for (auto& c : comps) std::sort(c.begin(), c.end());
