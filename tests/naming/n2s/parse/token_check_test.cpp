@@ -107,7 +107,8 @@ TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "carboxylicAcids"),
+INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "carboxylicAcids", "simpleSubstituents", "groupStemsAllowingInlineSuffixes",
+                                           "groupStemsAllowingAllSuffixes"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
