@@ -3,6 +3,8 @@
 // gives, for each token of the list, at least one name that uses one of its
 // spellings, with a SMILES written for that name. Each name must read, and RDKit
 // must find its structure equal to the reference; a token that no row uses fails.
+// A row whose SMILES is "!" names what the parser cannot build yet: that name
+// must be refused (never read to some structure).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -84,10 +86,15 @@ TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
     EXPECT_NE(lower(r.name).find(r.token), std::string::npos) << "the name does not use '" << r.token << "'";
     used.insert(r.token);
     try {
-      pairs.emplace_back(write_smiles(parse_name(r.name).graph), r.smiles);
+      const std::string built = write_smiles(parse_name(r.name).graph);
+      if (r.smiles == "!") {
+        ADD_FAILURE() << "reads as " << built << ": give the row its SMILES";
+        continue;
+      }
+      pairs.emplace_back(built, r.smiles);
       judged.push_back(&r);
     } catch (const std::exception& e) {
-      ADD_FAILURE() << "refused: " << e.what();
+      if (r.smiles != "!") ADD_FAILURE() << "refused: " << e.what();
     }
   }
   for (const auto& [node, texts] : tokens) {
@@ -108,7 +115,7 @@ TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "carboxylicAcids", "simpleSubstituents", "groupStemsAllowingInlineSuffixes",
-                                           "groupStemsAllowingAllSuffixes"),
+                                           "groupStemsAllowingAllSuffixes", "suffixes", "arylGroups"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
