@@ -115,7 +115,8 @@ TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "carboxylicAcids", "simpleSubstituents", "groupStemsAllowingInlineSuffixes",
-                                           "groupStemsAllowingAllSuffixes", "suffixes", "arylGroups"),
+                                           "groupStemsAllowingAllSuffixes", "suffixes", "arylGroups",
+                                           "simpleCyclicGroups"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
