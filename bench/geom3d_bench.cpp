@@ -1,13 +1,17 @@
-// 3D conformers of 200 drug-sized structures of the NCI sample: ETKDG embedding
-// followed by MMFF94s minimisation (at most 200 iterations, as the toolkit's
-// default), on one thread and with eight attempts on eight threads.
-// items_per_second is conformers per second. BM_StereoFeasibility times the
-// inversion test of the stereo perception from 3D on the telling cases; each
-// embedding inside it has a budget of 0.4 s. bench/rdkit_geom3d_bench.py times the
-// toolkit on the same structures and prints the ratios; it hands this program its
-// selection through QV_GEOM3D_BENCH_SMILES.
+// 3D conformers of 200 drug-sized structures of the NCI sample (or the list in
+// QV_GEOM3D_BENCH_SMILES, one SMILES a line, which bench/rdkit_geom3d_bench.py
+// hands over): MMFF94s typing, ETKDG embedding and MMFF94s minimisation (at most
+// 200 iterations, force tolerance 1e-4 and relative energy change 1e-6, the
+// toolkit's defaults), on one thread and with eight attempts on eight threads.
+// items_per_second is conformers per second; the counters give the structures
+// that embedded, the minimisations that converged (by the forces, and by the
+// energy change with the forces still above the tolerance) and the accepted
+// conformers with heavy atoms three or more bonds apart closer than 2 A.
+// BM_StereoFeasibility times the inversion test of the stereo perception from 3D
+// on the telling cases, with its limit of 0.4 s for the whole test.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -25,48 +29,38 @@ using namespace quorvane;
 
 namespace {
 
-struct Prepared {
-  MoleculeGraph graph;
-  MMFF94sTermLists terms;
-  std::vector<int> atoms;
-};
-
-// One component, 20 to 40 heavy atoms, typed by MMFF94s: the first 200.
-std::vector<Prepared> load() {
+// One component, 20 to 40 heavy atoms, typed by MMFF94s: the first 200 (a given
+// list is taken as it is).
+std::vector<MoleculeGraph> load() {
   const char* given = std::getenv("QV_GEOM3D_BENCH_SMILES");
   std::ifstream in(given ? given : "/usr/share/RDKit/Data/NCI/first_5K.smi");
-  std::vector<Prepared> out;
+  std::vector<MoleculeGraph> out;
   for (std::string line; std::getline(in, line) && out.size() < 200;) {
     const std::string smiles = line.substr(0, line.find_first_of(" \t"));
-    if (smiles.empty() || smiles.find('.') != std::string::npos) continue;
-    Prepared p;
+    if (smiles.empty() || (!given && smiles.find('.') != std::string::npos)) continue;
+    MoleculeGraph g;
     try {
-      p.graph = parse_smiles(smiles);
+      g = parse_smiles(smiles);
     } catch (const std::exception&) {
       continue;
     }
     int heavy = 0;
-    for (int32_t a : p.graph.atom_slots()) heavy += p.graph.atoms[size_t(a)].elem > 1;
-    if (!given && (heavy < 20 || heavy > 40)) continue;
-    p.terms = build_mmff94s_terms(p.graph);
-    if (!p.terms.ok) continue;
-    for (int32_t a : p.graph.atom_slots()) p.atoms.push_back(a);
-    out.push_back(std::move(p));
+    for (int32_t a : g.atom_slots()) heavy += g.atoms[size_t(a)].elem > 1;
+    if (!given && (heavy < 20 || heavy > 40 || !build_mmff94s_terms(g).ok)) continue;
+    out.push_back(std::move(g));
   }
   if (out.empty()) throw std::runtime_error("no structures to embed");
   return out;
 }
 
-const std::vector<Prepared>& structures() {
-  static const std::vector<Prepared> s = load();
+const std::vector<MoleculeGraph>& structures() {
+  static const std::vector<MoleculeGraph> s = load();
   return s;
 }
 
-void minimise(const Prepared& p, const Conformer& c) {
-  std::vector<Vec3> x = mmff94s_lift_coords(p.terms, p.atoms, c.coords);
-  mmff94s_minimize(p.terms, x, 200, 1e-4);
-  benchmark::DoNotOptimize(x);
-}
+struct Tally {
+  std::atomic<int> embedded{0}, by_force{0}, by_energy{0}, contacts{0};
+};
 
 void BM_EmbedMinimise(benchmark::State& state) {
   const int threads = int(state.range(0));
@@ -75,24 +69,47 @@ void BM_EmbedMinimise(benchmark::State& state) {
   params.attempts = threads;
   params.rms_threshold = -1.0;  // every accepted conformer counts
   int64_t conformers = 0;
+  Tally tally;
   for (auto _ : state) {
-    for (const Prepared& p : structures()) {
-      const std::vector<Conformer> cs = etkdg_embed(p.graph, params, nullptr);
-      parallel_for(cs.size(), [&](size_t i) { minimise(p, cs[i]); });
+    tally.embedded = tally.by_force = tally.by_energy = tally.contacts = 0;
+    for (const MoleculeGraph& g : structures()) {
+      const MMFF94sTermLists terms = build_mmff94s_terms(g);
+      std::vector<int> atoms;
+      for (int32_t a : g.atom_slots()) atoms.push_back(a);
+      const std::vector<Conformer> cs = etkdg_embed(g, params, nullptr);
+      if (!cs.empty()) ++tally.embedded;
+      const auto far = far_heavy_pairs(g, atoms);
+      parallel_for(cs.size(), [&](size_t i) {
+        if (has_close_contact(far, cs[i].coords)) ++tally.contacts;
+        if (!terms.ok) return;
+        std::vector<Vec3> x = mmff94s_lift_coords(terms, atoms, cs[i].coords);
+        const MMFFMinimizeReport r = mmff94s_minimize(terms, x, 200, 1e-4, kMMFFEnergyTolerance);
+        if (r.converged) ++(r.converged_on_energy ? tally.by_energy : tally.by_force);
+        benchmark::DoNotOptimize(x);
+      });
       conformers += int64_t(cs.size());
     }
   }
   detail::parallel_thread_override = 0;
   state.SetItemsProcessed(conformers);
   state.counters["structures"] = double(structures().size());
+  state.counters["embedded"] = tally.embedded.load();
+  state.counters["converged_force"] = tally.by_force.load();
+  state.counters["converged_energy"] = tally.by_energy.load();
+  state.counters["close_contacts"] = tally.contacts.load();
 }
 BENCHMARK(BM_EmbedMinimise)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The inversion test as the stereo perception asks it: the symmetry check, then
 // (when that finds the inverted centre a different molecule) the embedding test.
 void BM_StereoFeasibility(benchmark::State& state) {
-  static const char* const cases[] = {"C[C@H]1CCCCC1", "F[C@H](Cl)Br", "C[C@H](O)CC", "C[C@H]1C[C@@H](C)CCC1",
-                                      "C1=CCCCC1"};
+  static const std::string ring = "C[C@H]1C(=O)" + std::string(200, 'C');
+  static const std::string cases[] = {"C[C@H]1CCCCC1", "F[C@H](Cl)Br", "C[C@H](O)CC", "C[C@H]1C[C@@H](C)CCC1",
+                                      "C1=CCCCC1",
+                                      // Rings of 30, 60 and 100 atoms carrying a centre: the whole
+                                      // test, minimisations included, keeps to the limit.
+                                      ring.substr(0, 12 + 28) + "1", ring.substr(0, 12 + 58) + "1",
+                                      ring.substr(0, 12 + 98) + "1"};
   const MoleculeGraph g = parse_smiles(cases[state.range(0)]);
   MoleculeGraph v = g.copy_structure();
   bool centre = false;
@@ -109,12 +126,19 @@ void BM_StereoFeasibility(benchmark::State& state) {
         v.bonds[size_t(b)].stereo = BS_DB_CONF2;
         reference.bonds[size_t(b)].stereo = BS_DB_CONF1;
       }
+  int undecided = 0;
   for (auto _ : state) {
-    const bool real = !stereo_symmetry_check(reference, v) && stereo_variant_feasible_3d(v, reference, 0.4, 40.0);
-    benchmark::DoNotOptimize(real);
+    try {
+      const bool real = !stereo_symmetry_check(reference, v) && stereo_variant_feasible_3d(v, reference, 0.4, 40.0);
+      benchmark::DoNotOptimize(real);
+    } catch (const FeasibilityUndecided&) {
+      ++undecided;
+    }
   }
-  state.SetLabel(cases[state.range(0)]);
+  state.counters["undecided"] = undecided;
+  state.SetLabel(cases[state.range(0)].size() > 30 ? std::to_string(g.live_atom_count) + " atoms, ring"
+                                                   : cases[state.range(0)]);
 }
-BENCHMARK(BM_StereoFeasibility)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StereoFeasibility)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

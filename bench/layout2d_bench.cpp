@@ -1,9 +1,11 @@
-// Layout speed for structures of NCI sample of Debian's rdkit-data, in three sets:
-// 18 to 22 heavy atoms, 45 to 55, and 60 and more (the first 40 of each); the
-// quality of the layout over a few thousand varied structures (reported as
-// counters), and the slowest layouts of short SMILES. bench/rdkit_layout_bench.py
-// times RDKit's coordgen at the same precision on the same sets, which it hands
-// over in QV_LAYOUT_BENCH_SMI (lines "set<TAB>SMILES").
+// Layout speed in sets of bench/rdkit_layout_bench.py's, which hands them over in
+// QV_LAYOUT_BENCH_SMI (lines "set<TAB>SMILES"): set 0 drug-sized structures (15 to
+// 35 heavy atoms), set 1 36 to 60, sets 2 to 6 single large structures (chains of
+// 100, 250 and 1000 carbons, peptides of 20 and 40 residues). Without the file:
+// the first 400 and 200 of the NCI sample of Debian's rdkit-data in sets 0 and 1,
+// and the same large structures. Also: the quality of the layout over a few
+// thousand varied structures (reported as counters), and the slowest layouts of
+// short SMILES.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,17 +26,25 @@ using namespace quorvane;
 
 namespace {
 
-// Set 0, 1, 2: small, medium, large.
+constexpr int kSets = 7;
+
+std::string peptide_smiles(int residues) {
+  static const char* const side[] = {"C", "CO", "C(C)C", "CC(C)C", "Cc1ccccc1", "CCCCN", "CC(=O)O", ""};
+  std::string s;
+  for (int i = 0; i < residues; ++i) s += *side[i % 8] ? std::string("NC(") + side[i % 8] + ")C(=O)" : "NCC(=O)";
+  return s + "O";
+}
+
 const std::vector<MoleculeGraph>& layout_set(int set) {
   static const std::vector<std::vector<MoleculeGraph>> sets = [] {
-    std::vector<std::vector<MoleculeGraph>> out(3);
+    std::vector<std::vector<MoleculeGraph>> out(kSets);
     if (const char* path = std::getenv("QV_LAYOUT_BENCH_SMI")) {
       std::ifstream in(path);
       for (std::string line; std::getline(in, line);) {
         const size_t tab = line.find('\t');
         if (tab == std::string::npos) continue;
         const int k = std::atoi(line.substr(0, tab).c_str());
-        if (k >= 0 && k < 3) out[size_t(k)].push_back(parse_smiles(line.substr(tab + 1)));
+        if (k >= 0 && k < kSets) out[size_t(k)].push_back(parse_smiles(line.substr(tab + 1)));
       }
       return out;
     }
@@ -44,11 +54,14 @@ const std::vector<MoleculeGraph>& layout_set(int set) {
       try {
         MoleculeGraph g = parse_smiles(line.substr(0, line.find_first_of(" \t")));
         const int n = g.live_atom_count;
-        const int k = n >= 18 && n <= 22 ? 0 : n >= 45 && n <= 55 ? 1 : n >= 60 ? 2 : -1;
-        if (k >= 0 && out[size_t(k)].size() < 40) out[size_t(k)].push_back(std::move(g));
+        const int k = n >= 15 && n <= 35 ? 0 : n >= 36 && n <= 60 ? 1 : -1;
+        if (k >= 0 && out[size_t(k)].size() < (k == 0 ? 400u : 200u)) out[size_t(k)].push_back(std::move(g));
       } catch (const std::exception&) {
       }
     }
+    const std::string large[] = {std::string(100, 'C'), std::string(250, 'C'), std::string(1000, 'C'),
+                                 peptide_smiles(20), peptide_smiles(40)};
+    for (int k = 0; k < 5; ++k) out[size_t(2 + k)].push_back(parse_smiles(large[k]));
     return out;
   }();
   return sets[size_t(set)];
@@ -69,7 +82,7 @@ static void BM_Layout2d(benchmark::State& state) {
   state.counters["structures"] = double(set.size());
   state.counters["mean_atoms"] = set.empty() ? 0 : atoms / double(set.size());
 }
-BENCHMARK(BM_Layout2d)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout2d)->DenseRange(0, kSets - 1)->Unit(benchmark::kMillisecond);
 
 // One pass over 3000 structures, the hard kinds included; the counters say how
 // many layouts miss the 5% bond tolerance or the 0.3 separation.
@@ -146,26 +159,3 @@ static void BM_LayoutSlowestStructures(benchmark::State& state) {
   if (!texts.empty()) state.SetLabel("slowest: " + texts[which].substr(0, 80));
 }
 BENCHMARK(BM_LayoutSlowestStructures)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Large structures laid out in one piece: chains of 250 and 1000 carbons and a
-// peptide of 20 residues (the first and last once took 2.7 s and 4 s, the long
-// chain 118 s).
-static std::string peptide_smiles(int residues) {
-  static const char* const side[] = {"C", "CO", "C(C)C", "CC(C)C", "Cc1ccccc1", "CCCCN", "CC(=O)O", ""};
-  std::string s;
-  for (int i = 0; i < residues; ++i) s += std::string("NC(") + side[i % 8] + ")C(=O)";
-  return s + "O";
-}
-
-static void BM_LayoutLargeStructure(benchmark::State& state) {
-  const int which = int(state.range(0));
-  const MoleculeGraph base = parse_smiles(which == 0   ? std::string(250, 'C')
-                                          : which == 1 ? std::string(1000, 'C')
-                                                       : peptide_smiles(20));
-  for (auto _ : state) {
-    MoleculeGraph g = base;
-    benchmark::DoNotOptimize(layout_2d(g, 1.0f));
-  }
-  state.counters["atoms"] = base.live_atom_count;
-}
-BENCHMARK(BM_LayoutLargeStructure)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);

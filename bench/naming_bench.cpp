@@ -106,4 +106,19 @@ void BM_StructureNamesOverNci(benchmark::State& state) {
 }
 BENCHMARK(BM_StructureNamesOverNci)->Unit(benchmark::kMillisecond);
 
+// One saturated ring of n carbons (cyclohectane ... cyclononahectanonacontanonane):
+// the whole road of Number Atoms' name, read-back included. The time per ring
+// should grow about as n does, up to the largest ring the namer has a stem for.
+void BM_LargeRing(benchmark::State& state) {
+  const int n = int(state.range(0));
+  std::string smiles = "C1";
+  for (int i = 1; i < n; ++i) smiles += "C";
+  const MoleculeGraph g = parse_smiles(smiles + "1");
+  bool named = false;
+  for (auto _ : state) named = !naming::oc::structure_name(g).empty();
+  state.counters["atoms"] = double(n);
+  state.counters["named"] = double(named);
+}
+BENCHMARK(BM_LargeRing)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Arg(600)->Arg(900)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,22 +1,32 @@
 #!/usr/bin/python3
-"""Times RDKit and bench_molfile on the same 10,000 SD records (run by hand).
+"""Times RDKit and bench_molfile on the same SD records (run by hand).
 
-Three sets of 10,000 records: the NCI sample of rdkit-data and the WEHI
-screening compounds of rdkit-data's PAINS test data, each written by RDKit (2D
-coordinates, repeated to 10,000 records), and PubChem's own SD records of 200
-screening compounds (rdkit-data's DbCLI test data, repeated 50 times): explicit
+Sets, read from Debian's rdkit-data where they lie: 10,000 records each of the
+NCI sample and of the WEHI screening compounds of the PAINS test data, written
+by RDKit (2D coordinates, repeated to 10,000 records); PubChem's own SD records
+of 200 screening compounds (the DbCLI test data, repeated 50 times): explicit
 hydrogen atoms in the atom block (twice the atoms to read, rings perceived over
-them) and a dozen data fields per record. RDKit's SDMolSupplier reading and
-MolToMolBlock writing (of the records it read) are timed, then
-build/bench/bench_molfile runs on the same file. Both sides by the same two
-clocks, wall time and CPU time of the process (Google Benchmark's real_time and
-cpu_time; perf_counter and process_time around RDKit's loop), in three rounds
-that alternate the two sides, best of the rounds; records per second and the
-ratio ours / RDKit's on each clock.
+them) and a dozen data fields per record; and two sets of 3D records as
+written by other programs, whose stereo is read from the coordinates: the EGFR
+ligands of the PBF test data (365 records with hydrogens, repeated 27 times)
+and the benzodiazepine receptor ligands of the DbCLI test data (163 records,
+repeated 61 times). The records are written to a temporary file (the data stay
+where rdkit-data keeps them).
+
+RDKit's SDMolSupplier reading and MolToMolBlock writing (of the records it
+read) are timed, then build/bench/bench_molfile runs on the same file. Both
+sides by the same two clocks, wall time and CPU time of the process (Google
+Benchmark's real_time and cpu_time; perf_counter and process_time around
+RDKit's loop), in five rounds that alternate the two sides; records per
+second, best and median of the rounds, and the ratio ours / RDKit's on each
+clock.
+
+Usage: rdkit_molfile_bench.py [--sets a,b] [--rounds 5] [--bench build/bench/bench_molfile]
 """
+import argparse
 import csv
 import os
-import subprocess
+import statistics
 import sys
 import tempfile
 
@@ -24,62 +34,93 @@ from rdkit import Chem, RDLogger
 from rdkit.Chem import AllChem
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from peer_clock import benchmark_times, best_benchmark_times, best_of, clock_pair, interleaved  # noqa: E402
+from peer_clock import benchmark_times, clock_pair, interleaved  # noqa: E402
 
 RDLogger.DisableLog("rdApp.*")
 here = os.path.dirname(os.path.abspath(__file__))
-bench = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "bench", "bench_molfile")
+RDKIT_DATA = "/usr/share/RDKit"
+RECORDS = 10000
 
 
 def nci_smiles():
-    return [line.split()[0] for line in open("/usr/share/RDKit/Data/NCI/first_5K.smi") if line.strip()]
+    return [line.split()[0] for line in open(RDKIT_DATA + "/Data/NCI/first_5K.smi") if line.strip()]
 
 
 def wehi_smiles():
-    with open("/usr/share/RDKit/Data/Pains/test_data/wehi_mols.csv") as f:
+    with open(RDKIT_DATA + "/Data/Pains/test_data/wehi_mols.csv") as f:
         return [row[0] for row in csv.reader(f) if row]
 
 
-def records_of(smiles):
+def laid_out(smiles):
+    """The structures RDKit reads, with its 2D coordinates, repeated to RECORDS."""
     mols = []
     for s in smiles:
         m = Chem.MolFromSmiles(s)
         if m is not None:
             AllChem.Compute2DCoords(m)
             mols.append(m)
-    return [mols[i % len(mols)] for i in range(10000)]
+    return [mols[i % len(mols)] for i in range(RECORDS)]
 
 
+def repeated_file(path):
+    """The SD text of a file repeated to about RECORDS records."""
+    text = open(path).read()
+    count = text.count("$$$$")
+    return text * max(1, round(RECORDS / count))
 
 
-PUBCHEM = "/usr/share/RDKit/Projects/DbCLI/testData/pubchem.200.sdf"
+SETS = {
+    "NCI": lambda: laid_out(nci_smiles()),
+    "WEHI screening": lambda: laid_out(wehi_smiles()),
+    "PubChem screening": lambda: repeated_file(RDKIT_DATA + "/Projects/DbCLI/testData/pubchem.200.sdf"),
+    "EGFR 3D": lambda: repeated_file(RDKIT_DATA + "/Contrib/PBF/testData/egfr.sdf"),
+    "BZR 3D": lambda: repeated_file(RDKIT_DATA + "/Projects/DbCLI/testData/bzr.sdf"),
+}
 
-for set_name, smiles in (("NCI", nci_smiles()), ("WEHI screening", wehi_smiles()), ("PubChem screening", None)):
-    with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "records.sdf")
-        if smiles is None:
-            text = open(PUBCHEM).read()
+
+def spread(values):
+    return min(values), statistics.median(values)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--sets", default=",".join(SETS))
+    ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--bench", default=os.path.join(here, "..", "build", "bench", "bench_molfile"))
+    args = ap.parse_args()
+    print("load average %.2f %.2f %.2f" % os.getloadavg())
+    for set_name in args.sets.split(","):
+        made = SETS[set_name]()
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "records.sdf")
             with open(path, "w") as out:
-                out.write(text * 50)
+                if isinstance(made, str):
+                    out.write(made)
+                else:
+                    for i, m in enumerate(made):
+                        m.SetProp("_Name", str(i))
+                        out.write(Chem.MolToMolBlock(m) + "$$$$\n")
             records = [m for m in Chem.SDMolSupplier(path) if m is not None]
-        else:
-            records = records_of(smiles)
-            with open(path, "w") as out:
-                for i, m in enumerate(records):
-                    m.SetProp("_Name", str(i))
-                    out.write(Chem.MolToMolBlock(m) + "$$$$\n")
-        env = dict(os.environ, QV_MOLFILE_BENCH_SDF=path)
-        peer, mine = interleaved(
-            3,
-            lambda: {"BM_ReadSdf": clock_pair(lambda: [m for m in Chem.SDMolSupplier(path)]),
-                     "BM_WriteSdf": clock_pair(lambda: [Chem.MolToMolBlock(m) for m in records])},
-            lambda: benchmark_times(bench, env=env))
-        rdkit = {k: best_of([r[k] for r in peer]) for k in peer[0]}
-        ours, _ = best_benchmark_times(mine)
-    print("%s (%d records)" % (set_name, len(records)))
-    for name, label in (("BM_ReadSdf", "read "), ("BM_WriteSdf", "write")):
-        key = next(k for k in ours if k.startswith(name))
-        (mw, mc), (tw, tc) = ours[key], rdkit[name]
-        n = len(records)
-        print("  %s  wall: ours %7.0f/s  RDKit %7.0f/s  ratio %.2f   CPU: ours %7.0f/s  RDKit %7.0f/s  ratio %.2f" %
-              (label, n / mw, n / tw, tw / mw, n / mc, n / tc, tc / mc))
+            count = open(path).read().count("$$$$")
+            env = dict(os.environ, QV_MOLFILE_BENCH_SDF=path)
+            peer, mine = interleaved(
+                args.rounds,
+                lambda: {"BM_ReadSdf": clock_pair(lambda: [m for m in Chem.SDMolSupplier(path)]),
+                         "BM_WriteSdf": clock_pair(lambda: [Chem.MolToMolBlock(m) for m in records])},
+                lambda: benchmark_times(args.bench, env=env)[0])
+        print("%s (%d records), records per second, best / median of %d rounds"
+              % (set_name, count, args.rounds))
+        for name, label, n in (("BM_ReadSdf", "read ", count), ("BM_WriteSdf", "write", len(records))):
+            key = next(k for k in mine[0] if k.startswith(name))
+            line = "  %s" % label
+            for clock, title in ((0, "wall"), (1, "CPU")):
+                ours = spread([n / r[key][clock] for r in mine])
+                theirs = spread([n / r[name][clock] for r in peer])
+                line += "  %s: ours %7.0f / %7.0f  RDKit %7.0f / %7.0f  ratio %.2f / %.2f" % (
+                    title, ours[0], ours[1], theirs[0], theirs[1], ours[0] / theirs[0], ours[1] / theirs[1])
+            print(line)
+    print("load average %.2f %.2f %.2f" % os.getloadavg())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,7 +1,8 @@
 // How reading, writing, ring perception and ranking grow with structure size: a
-// carbon chain of 5,000 atoms and a ladder of 1,000 fused six-membered rings
-// (4,002 atoms, one ring system), each as text to read and as a graph to write,
-// perceive and rank; and the wedge passes over a drawn chain of para-linked
+// carbon chain of 5,000 atoms, a ladder of 1,000 fused six-membered rings
+// (4,002 atoms, one ring system) and one ring of 10,000 like atoms (every atom an
+// image of every other), each as text to read and as a graph to write, perceive
+// and rank; and the wedge passes over a drawn chain of para-linked
 // benzene rings up to 20,000 atoms. A linear cost shows as a time that grows
 // tenfold per tenfold step of the argument.
 #include <benchmark/benchmark.h>
@@ -66,13 +67,20 @@ MoleculeGraph drawn_ring_chain(int atoms) {
   return g;
 }
 
+MoleculeGraph ring(int atoms) {
+  MoleculeGraph g = chain(atoms);
+  g.add_bond(atoms - 1, 0);
+  return g;
+}
+
 MoleculeGraph structure(const benchmark::State& state) {
-  return state.range(0) == 0 ? chain(int(state.range(1))) : ladder(int(state.range(1)));
+  const int n = int(state.range(1));
+  return state.range(0) == 0 ? chain(n) : state.range(0) == 1 ? ladder(n) : ring(n);
 }
 
 void label(benchmark::State& state, const MoleculeGraph& g) {
-  state.SetLabel(std::string(state.range(0) == 0 ? "chain " : "ladder ") +
-                 std::to_string(g.live_atom_count) + " atoms");
+  static const char* const kinds[] = {"chain ", "ladder ", "ring "};
+  state.SetLabel(std::string(kinds[state.range(0)]) + std::to_string(g.live_atom_count) + " atoms");
 }
 
 void BM_Read(benchmark::State& state) {
@@ -125,10 +133,11 @@ void BM_BondInRing(benchmark::State& state) {
   state.SetLabel("every bond of a ring chain of " + std::to_string(g.live_atom_count) + " atoms");
 }
 
-// Arguments: {0 chain | 1 ladder, size}.
+// Arguments: {0 chain | 1 ladder | 2 ring, size}.
 void sizes(benchmark::internal::Benchmark* b) {
   for (int n : {500, 5000}) b->Args({0, n});
   for (int n : {100, 1000}) b->Args({1, n});
+  for (int n : {1000, 10000}) b->Args({2, n});
 }
 
 BENCHMARK(BM_Read)->Apply(sizes)->Unit(benchmark::kMillisecond);

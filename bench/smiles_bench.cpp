@@ -1,12 +1,16 @@
 // SMILES reading, canonical writing and the round trip, over the test corpus
-// (about 3300 drug-like and natural-product texts) and over the 5,000 structures
+// (about 3300 drug-like and natural-product texts), over the 5,000 structures
 // of the NCI sample of Debian's rdkit-data (salts, metals, larger drug-like
-// molecules). items_per_second is structures per second. bench/rdkit_smiles_bench.py
-// times the same steps with RDKit, runs this program and prints the ratios.
+// molecules) and, when QV_SMILES_BENCH_FILE names a file of texts (one a line),
+// over those ("file"). items_per_second is structures per second.
+// bench/rdkit_smiles_bench.py times the same steps with RDKit on the same texts
+// (it writes each of its sets to such a file), runs this program and prints the
+// ratios.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -34,6 +38,10 @@ std::vector<std::string> read_texts(const char* path) {
 }
 
 const std::vector<std::string>& texts(int set) {
+  if (set == 2) {
+    static const std::vector<std::string> file = read_texts(std::getenv("QV_SMILES_BENCH_FILE"));
+    return file;
+  }
   static const std::vector<std::string> corpus = read_texts(QV_TEST_DATA_DIR "/smiles_corpus.smi");
   static const std::vector<std::string> nci = read_texts(kNciSample);
   return set == 0 ? corpus : nci;
@@ -53,6 +61,10 @@ std::vector<MoleculeGraph> parse_all(const std::vector<std::string>& in) {
 }
 
 const std::vector<MoleculeGraph>& parsed(int set) {
+  if (set == 2) {
+    static const std::vector<MoleculeGraph> file = parse_all(texts(2));
+    return file;
+  }
   static const std::vector<MoleculeGraph> corpus = parse_all(texts(0));
   static const std::vector<MoleculeGraph> nci = parse_all(texts(1));
   return set == 0 ? corpus : nci;
@@ -114,3 +126,13 @@ BENCHMARK_CAPTURE(BM_CanonicalWrite, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RoundTrip, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadWrite, nci, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NciMemoryPerStructure)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The texts of QV_SMILES_BENCH_FILE, registered only when it is set.
+[[maybe_unused]] const bool kFileSet = [] {
+  if (!std::getenv("QV_SMILES_BENCH_FILE")) return false;
+  benchmark::RegisterBenchmark("BM_Parse/file", BM_Parse, 2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_CanonicalWrite/file", BM_CanonicalWrite, 2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ReadWrite/file", BM_ReadWrite, 2)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_RoundTrip/file", BM_RoundTrip, 2)->Unit(benchmark::kMillisecond);
+  return true;
+}();

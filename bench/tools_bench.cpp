@@ -14,6 +14,7 @@
 #include "app/key_bindings.h"
 #include "canvas_sheets.h"
 #include "gui/canvas_window.h"
+#include "gui/tools/lasso_tool.h"
 #include "workspace/undo_history.h"
 
 namespace {
@@ -76,7 +77,7 @@ void BM_DragFrameOnBusySheet(benchmark::State& state) {
   const bool under_way = state.range(0) == 0   ? app.selection_drag_active
                          : state.range(0) == 1 ? app.rubber_band.active
                          : state.range(0) == 2 ? app.bond_draw.active
-                                               : app.lasso_tool.lasso_active;
+                                               : lasso_tool(app).lasso_active;
   if (!under_way) state.SkipWithError("the gesture did not start");
   ui.mouse_up();
   frame();

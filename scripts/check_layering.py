@@ -19,6 +19,8 @@ program, on top. A file fails when it includes
     file directly in the engine's folder or in a stage folder not listed fails too,
   - <regex> outside src/naming/, or a header of src/naming/ that hands <regex> on
     (itself or through the naming headers it includes) included from outside it.
+A library of BELOW_WINDOWS listed above gui in src/CMakeLists.txt fails there, so
+that the rules above keep every gui header and Dear ImGui out of it.
 Each failure is printed as "FILE:LINE: message"; the exit code is 1 when there is one.
 """
 
@@ -33,6 +35,9 @@ WINDOWS = "gui"  # from here up every library may use Dear ImGui
 # widgets it shares) knows no tool, command or sheet-object code; the files
 # directly in src/gui/ (the canvas window, the inspector) sit on top of them all.
 GUI_FLOORS = ["canvas", "objects", "clipboard", "menus", "commands", "tools"]
+# Libraries that run no window code: the assistant bridge runs the commands of
+# workspace/headless_commands.h, so it sits below gui and includes none of it.
+BELOW_WINDOWS = ["bridge"]
 # The stage folders of each naming engine, first to last: a stage may include its
 # own headers, those of earlier stages and base, never a later stage's. A later
 # stage's service that an earlier one needs is declared in base (n2s: the stage
@@ -238,6 +243,16 @@ def main(argv):
                 grown = True
 
     violations = []
+    for lib in BELOW_WINDOWS:
+        if lib in rank and WINDOWS in rank and rank[lib] > windows_rank:
+            line = 1
+            with open(os.path.join(src, "CMakeLists.txt"), encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    m = ADD_SUBDIRECTORY.match(text.split("#", 1)[0])
+                    if m and m.group(1) == lib:
+                        line = number
+            violations.append(("src/CMakeLists.txt", line,
+                               f"{lib} is listed above {WINDOWS}: it runs no window code and must sit below it"))
     for rel in files:
         stage = naming_stage(rel)
         if stage is not None and stage[1] < 0:

@@ -8,10 +8,9 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
-#include "gui/canvas/sheet_geometry.h"
+#include "workspace/sheet_objects.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/editor_document.h"
-#include "workspace/undo_history.h"
 
 namespace quorvane::live {
 
@@ -135,7 +134,6 @@ float lay_out(AppState& app, const std::vector<LiveTarget>& items, const std::st
 std::string live_arrange(AppState& app, const Json& request) {
   const std::vector<LiveTarget> items = resolve_ids(app, id_list_arg(request, "ids"));
   if (items.empty()) throw LiveError("give 'ids'");
-  push_undo(app);
   std::string warning;
   if (opt_member(request, "align")) {
     static const std::pair<const char*, int> kEdges[] = {{"left", 0}, {"center", 1}, {"centre", 1}, {"right", 2},

@@ -9,7 +9,6 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
 #include "workspace/placement.h"
-#include "workspace/undo_history.h"
 
 namespace quorvane::live {
 
@@ -110,7 +109,6 @@ std::string live_add_arrow(AppState& app, const Json& request) {
   check_caption(request, "above");
   check_caption(request, "below");
   number_arg(request, "caption_size_pt", 9);
-  push_undo(app);
   add_arrow_captions(app, arrow, request);
   const int32_t id = add_arrow_to_sheet(app, arrow);
   ++app.sheet_object_generation;

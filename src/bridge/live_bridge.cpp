@@ -8,7 +8,7 @@
 
 #include "app/pipe_server.h"
 #include "bridge/live_dispatch.h"
-#include "platform/ui/gl_window.h"
+#include "platform/ui/event_wake.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
@@ -25,6 +25,7 @@ struct LiveJobQueue {
   std::condition_variable cv;
   std::deque<std::shared_ptr<Job>> jobs;
   bool running = false;
+  bool serving = false;  // a request taken is not answered yet (its structure is being laid out)
 };
 
 LiveJobQueue& live_job_queue() {
@@ -65,19 +66,26 @@ void pump_live_requests(AppState& app) {
   std::shared_ptr<Job> job;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.jobs.empty() || app.editor_busy()) return;
+    if (q.jobs.empty() || q.serving || app.editor_busy()) return;
     job = q.jobs.front();
     q.jobs.pop_front();
+    q.serving = true;
   }
-  std::string cmd;
-  std::string reply = quorvane::live::dispatch_live_request(app, job->request, cmd);
-  if (!cmd.empty() && !sets_no_status(cmd)) set_status(app, "assistant: " + cmd + " (Ctrl+Z undoes it)", 2.0);
-  {
-    std::lock_guard<std::mutex> lock(q.mutex);
-    job->reply = std::move(reply);
-    job->done = true;
-  }
-  q.cv.notify_all();
+  // Answered now, or on the frame that places a structure laid out off the frame.
+  // A request whose layout was dropped is answered from the worker that lets it
+  // go, with no command word, and then touches nothing but the job.
+  AppState* editor = &app;
+  quorvane::live::serve_live_request(app, job->request, [job, editor](const std::string& reply, const std::string& cmd) {
+    if (!cmd.empty() && !sets_no_status(cmd)) set_status(*editor, "assistant: " + cmd + " (Ctrl+Z undoes it)", 2.0);
+    LiveJobQueue& queue = live_job_queue();
+    {
+      std::lock_guard<std::mutex> lock(queue.mutex);
+      job->reply = reply;
+      job->done = true;
+      queue.serving = false;
+    }
+    queue.cv.notify_all();
+  });
 }
 
 void live_bridge_start(AppState&) {

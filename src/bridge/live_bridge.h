@@ -11,7 +11,8 @@ struct AppState;
 // of the program for this user serves it).
 void live_bridge_start(AppState& app);
 // At most one queued request per frame, and only while no gesture is under way,
-// no in-place editor is open and no atom label is being edited.
+// no in-place editor is open, no atom label is being edited and no earlier
+// request waits for its structure's layout.
 void pump_live_requests(AppState& app);
 
 // How long a request waits for its frame.

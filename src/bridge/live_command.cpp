@@ -9,18 +9,15 @@
 #include "chem/stereo_perception.h"
 #include "edit/structure_check.h"
 #include "export/scene_raster.h"
-#include "gui/canvas/canvas_navigation.h"
 #include "workspace/arrange_commands.h"
-#include "gui/commands/command_table.h"
-#include "gui/commands/compound_numbers.h"
+#include "workspace/compound_number_commands.h"
 #include "workspace/file_types.h"
+#include "workspace/headless_commands.h"
 #include "workspace/reaction_commands.h"
-#include "gui/menus/save_export.h"
-#include "gui/menus/sheet_export.h"
-#include "gui/menus/sheet_scenes.h"
+#include "app/page_scenes.h"
 #include "platform/files.h"
 #include "workspace/editor_document.h"
-#include "workspace/undo_history.h"
+#include "workspace/view_zoom.h"
 
 namespace quorvane::live {
 
@@ -115,8 +112,7 @@ std::string show(AppState& app, const Json& request) {
   }
   if (!region.valid) throw LiveError("nothing to show");
   if (app.view.canvas_size.x > 0 && app.view.canvas_size.y > 0)
-    fit_view_to_rect(app, {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true},
-                     ImVec2(app.view.canvas_size.x, app.view.canvas_size.y));
+    zoom_view_to_box(app, {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true}, app.view.canvas_size);
   return "{\"shown\":" + box_json(region) + "}";
 }
 
@@ -130,51 +126,68 @@ std::string switch_sheet_to(AppState& app, const Json& request) {
 }
 
 // The assistant's names of the editor's commands. A row with a command id runs
-// that command of the command table; the others need what their function returns
-// (counts, issues, the path or region given).
+// that headless command; the others need what their function returns (counts,
+// issues, the path or region given). Undo and redo answer the same whether or not
+// there was a step to take.
 struct NamedCommand {
   const char* name;
   const char* command_id;
+  NamedCommandEffect effect;
   bool bump;  // the sheet-change counter goes up after it
   std::string (*run)(AppState&, const Json&);
 };
 
+constexpr NamedCommandEffect kChange{true, true}, kNoChange{false, false};
+
 constexpr NamedCommand kNamedCommands[] = {
-    {"clean_up", "structure.clean_up", true, nullptr},
-    {"number_compounds", nullptr, false,
+    {"undo", "edit.undo", kNoChange, false, nullptr},
+    {"redo", "edit.redo", kNoChange, false, nullptr},
+    {"check", nullptr, kNoChange, false, [](AppState& a, const Json&) { return check_reply(a); }},
+    {"clean_up", "structure.clean_up", kChange, true, nullptr},
+    {"number_compounds", nullptr, kChange, false,
      [](AppState& a, const Json&) { return "{\"numbered\":" + std::to_string(cmd_number_compounds(a)) + "}"; }},
-    {"clear_numbers", nullptr, false,
+    {"clear_numbers", nullptr, kChange, false,
      [](AppState& a, const Json&) { return "{\"cleared\":" + std::to_string(clear_compound_numbers(a)) + "}"; }},
-    {"stoichiometry", "structure.stoichiometry", true, nullptr},
-    {"group", nullptr, false, [](AppState& a, const Json&) { return "{\"group\":" + std::to_string(cmd_group(a)) + "}"; }},
-    {"ungroup", nullptr, false,
+    {"stoichiometry", "structure.stoichiometry", kChange, true, nullptr},
+    {"group", nullptr, kChange, false,
+     [](AppState& a, const Json&) { return "{\"group\":" + std::to_string(cmd_group(a)) + "}"; }},
+    {"ungroup", nullptr, kChange, false,
      [](AppState& a, const Json&) { return "{\"ungrouped\":" + std::to_string(cmd_ungroup(a)) + "}"; }},
-    {"save", nullptr, false, [](AppState& a, const Json& r) { return save_or_export(a, r, true); }},
-    {"export", nullptr, false, [](AppState& a, const Json& r) { return save_or_export(a, r, false); }},
-    {"show", nullptr, false, show},
-    {"new_sheet", "file.add_sheet", true, nullptr},
-    {"switch_sheet", nullptr, true, switch_sheet_to},
+    {"save", nullptr, kNoChange, false, [](AppState& a, const Json& r) { return save_or_export(a, r, true); }},
+    {"export", nullptr, kNoChange, false, [](AppState& a, const Json& r) { return save_or_export(a, r, false); }},
+    {"show", nullptr, kNoChange, false, show},
+    {"new_sheet", "file.add_sheet", kChange, true, nullptr},
+    // A sheet switch is a step of its own but no edit of the document.
+    {"switch_sheet", nullptr, {true, false}, true, switch_sheet_to},
 };
 
+const NamedCommand* named_command(const std::string& name) {
+  for (const NamedCommand& c : kNamedCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
 }  // namespace
+
+// An unknown name is refused as a change would be: whatever its "ids" selected
+// goes back with the step.
+NamedCommandEffect named_command_effect(const std::string& name) {
+  const NamedCommand* c = named_command(name);
+  return c ? c->effect : kChange;
+}
 
 std::string live_command(AppState& app, const Json& request) {
   const std::string name = string_arg(request, "name", "");
   const std::vector<std::string> ids = id_list_arg(request, "ids");
   if (!ids.empty()) select_targets(app, resolve_ids(app, ids));
-  // Undo and redo answer the same whether or not there was a step to take.
-  if (name == "undo" || name == "redo") return run_command(app, "edit." + name), done(name.c_str());
-  if (name == "check") return check_reply(app);
-  if (name != "show" && name != "save" && name != "export") push_undo(app);
-  for (const NamedCommand& c : kNamedCommands) {
-    if (name != c.name) continue;
-    std::string body = c.command_id ? (run_command(app, c.command_id), done(c.name)) : c.run(app, request);
-    if (c.bump) ++app.sheet_change_counter;
-    return body;
-  }
-  throw LiveError("command '" + name +
-                  "' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, stoichiometry, group, "
-                  "ungroup, save, export, new_sheet, switch_sheet)");
+  const NamedCommand* c = named_command(name);
+  if (!c)
+    throw LiveError("command '" + name +
+                    "' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, stoichiometry, group, "
+                    "ungroup, save, export, new_sheet, switch_sheet)");
+  std::string body = c->command_id ? (run_headless_command(app, c->command_id), done(c->name)) : c->run(app, request);
+  if (c->bump) ++app.sheet_change_counter;
+  return body;
 }
 
 }  // namespace quorvane::live

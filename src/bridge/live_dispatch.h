@@ -1,16 +1,31 @@
 // One request line to one reply line: the checks every command shares (a JSON
 // object, an open document, the access switch, the sheet to work on), the
-// command table, the edit counter, and the reply envelope. Never throws.
+// command table, the one undo step of a changing request (taken back with the
+// change when the command fails), the edit counter, and the reply envelope.
+// Never throws.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct AppState;
 
 namespace quorvane::live {
 
+// Takes a request's reply and the command word of a request that succeeded (""
+// when it failed). Called once per request: on the frame that finishes it, or,
+// for a request whose structure was never placed (its layout dropped for
+// another), from the thread that lets the layout go, with no command word.
+using LiveReply = std::function<void(const std::string& reply, const std::string& done_cmd)>;
+
+// Serves one request: answered at once, or on a later frame when its structure
+// is laid out off the frame (add_structure of a large structure). True when it
+// was answered before the call returned.
+bool serve_live_request(AppState& app, const std::string& request, LiveReply reply);
+
+// One request to its reply, serving the background layout until a request
+// answered on a later frame is done (tests, benchmarks).
 std::string dispatch_live_request(AppState& app, const std::string& request);
-// The same, also giving the command word of a request that succeeded ("" when it failed).
 std::string dispatch_live_request(AppState& app, const std::string& request, std::string& done_cmd);
 
 // The reply envelope of a refusal.

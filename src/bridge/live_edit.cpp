@@ -6,7 +6,6 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
 #include "bridge/live_structures.h"
-#include "chem/smiles_reader.h"
 #include "core/elements.h"
 #include "edit/atom_edits.h"
 #include "edit/atom_geometry.h"
@@ -17,7 +16,7 @@
 #include "workspace/active_sheet_merge.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
-#include "workspace/undo_history.h"
+#include "workspace/smiles_to_sheet.h"
 
 namespace quorvane::live {
 
@@ -129,11 +128,11 @@ void op_replace(EditRun& run, const Json& op) {
   AppState& app = run.app;
   const LiveTarget old = structure_arg(app, op, "'replace' needs a molecule id (m..)");
   const VecPt c = box_centre(target_box(app, old));
-  MoleculeGraph graph = parse_smiles(string_arg(op, "smiles", ""));
-  if (graph.live_atom_count <= 0) throw LiveError("SMILES not read");
+  SheetSmiles read = read_sheet_smiles(string_arg(op, "smiles", ""));
+  if (read.graph.live_atom_count <= 0) throw LiveError("SMILES not read");
   select_targets(app, {old});
   cmd_delete_selection(app);
-  add_fragment_centred_at(app, graph, c.x, c.y);
+  place_sheet_smiles(app, read.graph, {SmilesTarget::centred, c});
   merge_active_sheet_fragments(app);
   const int32_t s = lowest_live_serial(app, app.selection.atoms);
   if (s != -1) {
@@ -165,7 +164,6 @@ constexpr Op kOps[] = {{"set_atom", op_set_atom}, {"add_atom", op_add_atom}, {"a
 std::string live_edit_structure(AppState& app, const Json& request) {
   const Json* ops = opt_member(request, "ops");
   if (!ops || ops->kind != oc_json::kArray || ops->elements.empty()) throw LiveError("give 'ops': [...]");
-  push_undo(app);
   EditRun run{app};
   size_t count = 0;
   for (const Json& op : ops->elements) {
@@ -188,7 +186,6 @@ std::string live_edit_structure(AppState& app, const Json& request) {
 std::string live_delete(AppState& app, const Json& request) {
   const std::vector<LiveTarget> targets = resolve_ids(app, id_list_arg(request, "ids"));
   if (targets.empty()) throw LiveError("give 'ids'");
-  push_undo(app);
   select_targets(app, targets);
   cmd_delete_selection(app);
   app.selection.clear();

@@ -11,11 +11,10 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
-#include "gui/canvas/sheet_geometry.h"
+#include "workspace/sheet_objects.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/editor_stubs.h"
 #include "workspace/editor_document.h"
-#include "workspace/undo_history.h"
 
 namespace quorvane::live {
 
@@ -118,7 +117,6 @@ void modify_arrow(PlacedArrow& arrow, const Json& request) {
 std::string live_modify(AppState& app, const Json& request) {
   std::vector<LiveTarget> targets = resolve_ids(app, id_list_arg(request, "ids"));
   if (targets.empty()) throw LiveError("give 'ids'");
-  push_undo(app);
   bool changed = false;
   float x, y;
   const bool move_to = point_arg(request, "move_to", x, y);
@@ -187,7 +185,7 @@ std::string live_modify(AppState& app, const Json& request) {
       } else {
         uint32_t colour = 0;
         if (!parse_colour(text, colour)) throw LiveError("highlight colour '" + text + "' not understood");
-        const HighlightSettings& brush = app.highlight_tool.highlight_settings;
+        const HighlightSettings& brush = app.drawing.highlight_settings;
         add_highlight(app.editor, atoms, bonds, int32_t(colour), brush.size, brush.mark_factor, brush.in_front, 0,
                       true);
       }

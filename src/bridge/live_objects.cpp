@@ -5,7 +5,6 @@
 #include <set>
 
 #include "bridge/live_structures.h"
-#include "gui/canvas/sheet_geometry.h"
 
 namespace quorvane::live {
 
@@ -61,7 +60,6 @@ uint8_t arrow_kind_code(const std::string& name) {
 }
 
 SheetBox object_box(AppState& app, const SheetObject& object) {
-  install_text_measurer(app);
   const bool edited = object.kind() == SheetObject::FRAGMENT && object.id() == app.edited_fragment_id;
   return sheet_object_bounds(&object, edited ? &app.editor.graph : nullptr);
 }

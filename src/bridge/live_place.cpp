@@ -1,18 +1,18 @@
 #include "bridge/live_place.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "app/style_presets.h"
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
-#include "chem/smiles_reader.h"
 #include "edit/display_records.h"
-#include "gui/canvas/sheet_geometry.h"
-#include "gui/menus/style_presets.h"
 #include "workspace/active_sheet_merge.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
-#include "workspace/undo_history.h"
+#include "workspace/sheet_objects.h"
+#include "workspace/smiles_to_sheet.h"
 
 namespace quorvane::live {
 
@@ -67,23 +67,17 @@ void invalidate_label_texts(AppState& app) {
   app.caches.label_text_cache.valid = false;
 }
 
-std::string live_add_structure(AppState& app, const Json& request) {
-  const std::string smiles = string_arg(request, "smiles", "");
-  if (smiles.empty()) throw LiveError("give 'smiles'");
-  MoleculeGraph graph;
-  try {
-    graph = parse_smiles(smiles);
-  } catch (const std::exception& e) {
-    throw LiveError(std::string("SMILES not read: ") + e.what());
-  }
-  if (graph.live_atom_count <= 0) throw LiveError("SMILES not read");
-  float x = 0, y = 0;
-  const bool at = point_arg(request, "at", x, y);
-  push_undo(app);
+namespace {
+
+// The structure laid out: placed centred on "at" or beside the content, joined
+// with what it touches, styled, coloured and described.
+std::string place_added_structure(AppState& app, SheetSmiles& laid, const Json& request, bool at, float x, float y) {
+  SmilesTarget target;
   if (at)
-    add_fragment_centred_at(app, graph, x, y);
+    target = {SmilesTarget::centred, {x, y}};
   else
-    add_fragment_beside_content(app, graph, nullptr);
+    target.kind = SmilesTarget::beside_content;
+  place_sheet_smiles(app, laid.graph, target);
   merge_active_sheet_fragments(app);
   const int32_t first = lowest_live_serial(app, app.selection.atoms);
   if (first == -1) throw LiveError("the structure was not placed");
@@ -101,7 +95,29 @@ std::string live_add_structure(AppState& app, const Json& request) {
   store_editor_to_sheet(app);
   ++app.sheet_change_counter;
   invalidate_label_texts(app);
-  return "{\"structure\":" + structure_json_by_number(app, uint32_t(first), false) + "}";
+  std::string body = "{\"structure\":" + structure_json_by_number(app, uint32_t(first), false);
+  if (!laid.warning.empty()) body += ",\"warning\":" + json_string(laid.warning);
+  return body + "}";
+}
+
+}  // namespace
+
+void live_add_structure(AppState& app, const Json& request, const LiveFinish& finish) {
+  const std::string smiles = string_arg(request, "smiles", "");
+  if (smiles.empty()) throw LiveError("give 'smiles'");
+  SheetSmiles read;
+  try {
+    read = read_sheet_smiles(smiles);
+  } catch (const std::exception& e) {
+    throw LiveError(std::string("SMILES not read: ") + e.what());
+  }
+  if (read.graph.live_atom_count <= 0) throw LiveError("SMILES not read");
+  float x = 0, y = 0;
+  const bool at = point_arg(request, "at", x, y);
+  lay_out_sheet_smiles(app, std::move(read), "the assistant's SMILES",
+                       [finish, request, at, x, y](AppState& a, SheetSmiles&& laid) {
+                         finish(a, [&](AppState& b) { return place_added_structure(b, laid, request, at, x, y); });
+                       });
 }
 
 void apply_text_options(PlacedText& t, const Json& o) {
@@ -154,12 +170,6 @@ int32_t add_text_object(AppState& app, const Json& options, float x, float y, in
 std::string live_add_text(AppState& app, const Json& request) {
   float x = 0, y = 0;
   if (!point_arg(request, "at", x, y)) throw LiveError("give 'at': [x, y] mm (the text's centre)");
-  // The options are checked before the undo step, so that a refused text leaves
-  // the document and its edit count as they were.
-  PlacedText probe;
-  apply_text_options(probe, request);
-  if (probe.text.empty()) throw LiveError("give 'text'");
-  push_undo(app);
   return object_reply_json(app, "text", add_text_object(app, request, x, y, 0));
 }
 

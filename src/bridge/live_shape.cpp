@@ -8,7 +8,6 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_shape.h"
 #include "document/clipart.h"
-#include "workspace/undo_history.h"
 
 namespace quorvane::live {
 
@@ -93,7 +92,6 @@ std::string live_add_shape(AppState& app, const Json& request) {
   if (clipart && !make_clipart_image(clipart_name_for_kind(code), (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2,
                                      box.y1 - box.y0, image))
     throw LiveError(std::string("the '") + shape_kind_name(code) + "' artwork is not installed (data/clipart/conditions)");
-  push_undo(app);
   Sheet& sheet = *app.document.current_sheet();
   int32_t low_z = 0, high_z = 0;
   for (const SheetObject& o : sheet.objects) {

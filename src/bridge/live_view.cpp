@@ -10,7 +10,7 @@
 #include "core/base64.h"
 #include "export/scene_raster.h"
 #include "workspace/image_placement.h"
-#include "gui/menus/sheet_scenes.h"
+#include "app/page_scenes.h"
 #include "workspace/editor_document.h"
 
 namespace quorvane::live {

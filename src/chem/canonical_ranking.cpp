@@ -149,22 +149,6 @@ struct RankContext {
 // Live bonds at the atom other than hydrogen bonds (incident_bonds(atom).size()).
 int64_t connection_degree(const MoleculeGraph& g, int32_t atom);
 
-// collect_rank_invariants without the index.
-void collect_invariants(const MoleculeGraph& g, std::vector<int32_t>& atom_list,
-                        RankInvariants& invariants) {
-  atom_list.clear();
-  invariants.clear();
-  atom_list.reserve(size_t(g.live_atom_count));
-  invariants.reserve(size_t(g.live_atom_count));
-  for (int32_t a : g.atom_slots()) {
-    atom_list.push_back(a);
-    const AtomRecord& r = g.atoms[size_t(a)];
-    const int64_t h = r.explicit_h >= 0 ? r.explicit_h : g.implicit_hydrogens(a);
-    invariants.push_back({r.elem, connection_degree(g, a), h, r.charge, r.aromatic ? 1 : 0, r.iso,
-                          r.radical, r.atom_map});
-  }
-}
-
 std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& ranks,
                                     RankInvariants& invariants, bool tie_breaking);
 
@@ -417,6 +401,7 @@ class CanonicalSearch {
     memo_ints_.clear();
     memo_bytes_.clear();
     memo_leaves_.clear();
+    memo_least_.clear();
   }
   CanonicalSearch(const CanonicalSearch&) = delete;
   CanonicalSearch& operator=(const CanonicalSearch&) = delete;
@@ -446,17 +431,45 @@ class CanonicalSearch {
     memo_on_ = original_ != nullptr &&
                (!diff_bonds_.empty() || !diff_atom_pos_.empty() ||
                 (!all_bonds_listed_ && has_original_differences()));
+    best_first_ = memo_on_;
+    search(start);
+    if (out_of_order_ && rival_ && exact() && best_) {
+      // Images were searched best leaf first, so the smallest leaf is known; the
+      // answer is the first leaf in the search's own order that equals it, which
+      // a second search in that order finds, passing over every subtree that
+      // cannot hold it. (Without a rival met below an image, the leaf found is
+      // the only one.)
+      target_ = best_;
+      std::vector<int> found_first = std::move(best_ranks_);
+      restart();
+      search(start);
+      // Beyond its own budget the second search may miss the target or meet a
+      // later copy of it.
+      if (!found_ || work_ > budget_) over_budget_ = true;
+      if (!found_) {
+        best_ = target_;
+        best_ranks_ = std::move(found_first);
+      }
+    }
+    best_ranks_ = keep_current_order(std::move(best_ranks_), current);
+    return best_ranks_;
+  }
+
+  // The search from the start classes, frame by frame.
+  void search(const std::vector<int>& start) {
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
     std::vector<int>& child_seq = s_.child_seq;
-    while (!stack_.empty()) {
+    while (!stack_.empty() && !found_) {
       Frame& f = stack_.back();
       const bool greedy = work_ > budget_;
-      if (f.next >= f.candidates.size() || (greedy && f.next >= 1)) {
-        drop_frame();
+      const size_t count = f.visit.empty() ? f.candidates.size() : f.visit.size();
+      if (f.next >= count || (greedy && f.next >= 1)) {
+        drop_frame(f.next >= count && !greedy);
         continue;
       }
-      const size_t i = f.next++;
+      const size_t step = f.next++;
+      const size_t i = f.visit.empty() ? step : size_t(f.visit[step]);
       const int m = f.candidates[i];
       const int64_t tk = twin_key_[size_t(m)];
       if (tk >= 0) {
@@ -471,11 +484,15 @@ class CanonicalSearch {
       child_seq.push_back(m);
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
+      if (target_ && !may_hold_target(child)) continue;
       if (f.discrete[i]) {
         const int32_t sl = f.sig_slice.empty() ? -1 : f.sig_slice[i];
         leaf(child, child_seq, transport, sl >= 0 ? f.sigs.data() + size_t(sl) * sig_len_ : nullptr);
         continue;
       }
+      // Below an image of a searched subtree a node that cannot hold a leaf
+      // before the best one is passed over.
+      if (!target_ && transport >= 0 && image_node_cannot_win(child, child_seq, transport)) continue;
       if (i > 0 && f.first_leaf && transport < 0 && image_misses_ < kImageTries) {
         const int32_t map = f.map_at.empty() ? -1 : f.map_at[i];
         const Image image = find_image(child, *f.first_leaf,
@@ -484,18 +501,48 @@ class CanonicalSearch {
                                        map >= 0 ? f.maps.data() + size_t(map) * size_t(c_.n) : nullptr);
         if (image.kind == Image::Whole) continue;
         if (image.kind == Image::Mapped) {
+          if (image_node_cannot_win(child, child_seq, image.transport)) continue;
           push_frame(child, parent, child_seq, image.transport);
           continue;
         }
       }
-      push_frame(child, i > 0 ? parent : -1, child_seq, transport);
+      push_frame(child, step > 0 ? parent : -1, child_seq, transport);
     }
-    best_ranks_ = keep_current_order(std::move(best_ranks_), current);
-    return best_ranks_;
+    while (!stack_.empty()) drop_frame(false);
+  }
+
+  // The state of a search dropped for another one from the start (the scratch
+  // keeps its storage).
+  void restart() {
+    while (!stack_.empty()) drop_frame(false);
+    memo_nodes_.clear();
+    memo_frames_.clear();
+    memo_ints_.clear();
+    memo_bytes_.clear();
+    memo_leaves_.clear();
+    memo_least_.clear();
+    memo_first_ = -1;
+    maps_.clear();
+    inverses_.clear();
+    best_.reset();
+    best_ranks_.clear();
+    // The second search takes no images: a subtree passed over may be the one an
+    // image would be taken from.
+    image_misses_ = kImageTries;
+    memo_on_ = false;
+    best_first_ = false;
+    work_ = 0;
+  }
+
+  // Whether a node with ranks `ranks` may have the target below it: its leaves'
+  // original parts may equal the target's.
+  bool may_hold_target(const std::vector<int>& ranks) {
+    const Bound d = original_part_bound(ranks, *target_);
+    return d == Bound::Undecided || d == Bound::Equal;
   }
 
   // Whether the search stayed within its budget (beyond it, it went greedy).
-  bool exact() const { return work_ <= budget_; }
+  bool exact() const { return !over_budget_ && work_ <= budget_; }
 
   // The leaf that keeps the positions in their current order within the cells
   // of `start` (the cells keep their order in every leaf).
@@ -633,6 +680,12 @@ class CanonicalSearch {
     // maps_, -1 for none) from an earlier subtree onto this one.
     std::vector<int> seq;
     int transport = -1;
+    // The frame's memo node (-1 for none), and the leaf of its subtree with the
+    // smallest path and structure part found so far.
+    int32_t memo = -1;
+    std::shared_ptr<const Leaf> least;
+    // The order the candidates are searched in (indices), when not their own.
+    std::vector<int32_t> visit;
   };
 
   // What push_frame computed for a node, kept by the node's individualised
@@ -648,9 +701,11 @@ class CanonicalSearch {
   };
   // A node of the memo's tree of individualised positions: its last position,
   // its first child and next sibling, and its frame's record or leaf (-1 for none).
+  // `least` is the smallest leaf by path and structure part below a searched
+  // frame's node (an index into memo_least_, -1 for none).
   struct MemoNode {
     int position;
-    int32_t first_child, next_sibling, frame, leaf;
+    int32_t first_child, next_sibling, frame, leaf, least;
   };
   // Where a remembered frame's lists lie in the memo's flat arrays.
   struct MemoRecord {
@@ -986,9 +1041,18 @@ class CanonicalSearch {
     // At a root whose invariant may stay unhashed (see below) the signatures are
     // written after the candidates are known, only where they are needed.
     const bool maybe_unhashed = buffered && stack_.empty() && !want_form_;
+    // Without stored stereo, an automorphism of the coloured graph that also
+    // keeps the original's part keeps whole leaves: a candidate in the orbit of
+    // one kept here (under such automorphisms found for this frame, all keeping
+    // its ranks) has a subtree whose leaves all repeat leaves of that one's, and
+    // is left out. The orbits are kept in a union-find over positions.
+    // The union-find is set up at the first such automorphism.
+    const bool orbits = no_stereo_;
+    bool orbits_found = false;
     for (int p = 0; p < n; ++p) {
       if (ranks[size_t(p)] != cell) continue;
       work_ += size_t(n) * c_.width * 4;
+      if (orbits_found && orbit_kept_[size_t(orbit_root(p))]) continue;
       const int64_t tk = twin_key_[size_t(p)];
       if (tk >= 0) {
         auto it = std::find_if(twin_done_.begin(), twin_done_.end(),
@@ -998,7 +1062,6 @@ class CanonicalSearch {
           scored_.push_back({0, p, -1, -1, -1});
           continue;
         }
-        twin_done_.emplace_back(tk, scored_.size());
       }
       int32_t image_of = -1;
       for (int32_t k : refined_here_)
@@ -1006,6 +1069,19 @@ class CanonicalSearch {
           image_of = k;
           break;
         }
+      if (image_of >= 0 && orbits && keeps_original_part(sigma_)) {
+        if (!orbits_found) {
+          orbit_up_.resize(size_t(n));
+          std::iota(orbit_up_.begin(), orbit_up_.end(), 0);
+          orbit_kept_.assign(size_t(n), 0);
+          for (int32_t k : refined_here_) orbit_kept_[size_t(scored_[size_t(k)].position)] = 1;
+          orbits_found = true;
+        }
+        for (int q = 0; q < n; ++q) orbit_join(q, sigma_[size_t(q)]);
+        continue;
+      }
+      // The first of its twins here.
+      if (tk >= 0) twin_done_.emplace_back(tk, scored_.size());
       if (image_of >= 0) {
         const Scored& base = scored_[size_t(image_of)];
         const int32_t slice = int32_t(all_discrete_.size());
@@ -1047,6 +1123,7 @@ class CanonicalSearch {
       all_children_.insert(all_children_.end(), r.begin(), r.end());
       all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
       twin_of_.push_back(-1);
+      if (orbits_found) orbit_kept_[size_t(orbit_root(p))] = 1;
       refined_here_.push_back(int32_t(scored_.size()));
       scored_.push_back({hash, p, slice, sig, -1});
     }
@@ -1116,6 +1193,12 @@ class CanonicalSearch {
     }
     // The frame keeps the signatures (and hands its old list over for the next).
     if (buffered) std::swap(f.sigs, all_sigs_);
+    if (target_ && (stack_.size() >= target_->path.size() || f.invariant != target_->path[stack_.size()])) {
+      // Every leaf below has another path than the target.
+      s_.spare_frames.push_back(std::move(f));
+      return;
+    }
+    order_by_bound(f, ranks);
     remember(f);
     stack_.push_back(std::move(f));
   }
@@ -1176,6 +1259,50 @@ class CanonicalSearch {
     return queue_.size() == size_t(n);
   }
 
+  // Whether the map (position -> image) takes the original's part of every leaf
+  // to that of its image: the drawn bonds at each position go to those at its
+  // image with the same fields, and differing atoms to differing atoms alike.
+  bool keeps_original_part(const std::vector<int>& map) const {
+    if (diff_bonds_.empty() && diff_atom_pos_.empty()) return true;
+    // Each drawn bond goes to a drawn bond with the same fields (the map is one
+    // to one, so these are all of them), each differing atom to one alike.
+    for (int32_t b : diff_bonds_) {
+      const BondRecord& br = c_.g.bonds[size_t(b)];
+      const int32_t u = c_.position(br.atom1), v = c_.position(br.atom2);
+      const BondRecord& o = original_->bonds[size_t(b)];
+      const uint32_t fields = uint32_t(o.order) << 16 | uint32_t(o.bond_type) << 8 | uint32_t(o.aromatic);
+      const int fu = map[size_t(u)], fv = map[size_t(v)];
+      bool found = false;
+      for (int32_t j = drawn_at_[size_t(fu)]; j < drawn_at_[size_t(fu) + 1] && !found; ++j)
+        found = drawn_rows_[size_t(j)].far == fv && drawn_rows_[size_t(j)].fields == fields;
+      if (!found) return false;
+    }
+    for (int p : diff_atom_pos_) {
+      const int q = map[size_t(p)];
+      if (atom_row_[size_t(q)] < 0) return false;
+      const AtomRecord& x = original_->atoms[size_t(c_.atoms[size_t(p)])];
+      const AtomRecord& y = original_->atoms[size_t(c_.atoms[size_t(q)])];
+      if (x.explicit_h != y.explicit_h || x.aromatic != y.aromatic) return false;
+    }
+    return true;
+  }
+
+  // The union-find of push_frame's orbits.
+  int orbit_root(int p) {
+    while (orbit_up_[size_t(p)] != p) {
+      orbit_up_[size_t(p)] = orbit_up_[size_t(orbit_up_[size_t(p)])];
+      p = orbit_up_[size_t(p)];
+    }
+    return p;
+  }
+  void orbit_join(int p, int q) {
+    p = orbit_root(p);
+    q = orbit_root(q);
+    if (p == q) return;
+    orbit_up_[size_t(q)] = p;
+    orbit_kept_[size_t(p)] |= orbit_kept_[size_t(q)];
+  }
+
   // Two signature hashes computed side by side.
   void hash_two(const int64_t* a, const int64_t* b, uint64_t& ha, uint64_t& hb) const {
     ValueHash x, y;
@@ -1208,23 +1335,87 @@ class CanonicalSearch {
     f.map_at.clear();
     f.seq.clear();
     f.transport = -1;
+    f.memo = -1;
+    f.least.reset();
+    f.visit.clear();
     return f;
   }
-  void drop_frame() {
+  // A frame searched to its end (complete) that no image of an earlier subtree
+  // holds leaves its smallest leaf by path and structure part in the memo: every
+  // leaf of its subtree that was passed over is an image of one that was seen
+  // there (a twin, an image, a subtree whose first leaf repeated one). The
+  // parent's smallest leaf takes it over in any case.
+  void drop_frame(bool complete = true) {
     Frame& f = stack_.back();
+    if (f.least) {
+      if (complete && f.transport < 0 && f.memo >= 0 && memo_least_.size() < kMemoLimit) {
+        memo_nodes_[size_t(f.memo)].least = int32_t(memo_least_.size());
+        memo_least_.push_back(f.least);
+      }
+      if (stack_.size() >= 2) {
+        Frame& parent = stack_[stack_.size() - 2];
+        if (!parent.least || structure_compare(*f.least, *parent.least) < 0) parent.least = f.least;
+      }
+    }
     f.first_leaf.reset();
+    f.least.reset();
     s_.spare_frames.push_back(std::move(f));
     stack_.pop_back();
+  }
+
+  // Leaves by path, then structure part (the certificate before the original's part).
+  int structure_compare(const Leaf& a, const Leaf& b) const {
+    if (&a == &b) return 0;
+    if (a.path != b.path) return a.path < b.path ? -1 : 1;
+    const size_t n = std::min({structure_length_, a.cert.size(), b.cert.size()});
+    constexpr size_t kBlock = 32;
+    size_t i = 0;
+    while (i + kBlock <= n && std::memcmp(a.cert.data() + i, b.cert.data() + i, kBlock * sizeof(int64_t)) == 0)
+      i += kBlock;
+    for (; i < n; ++i)
+      if (a.cert[i] != b.cert[i]) return a.cert[i] < b.cert[i] ? -1 : 1;
+    return 0;
+  }
+
+  // Whether no leaf below a node of an image of a searched subtree (seq, through
+  // map t) can come before the best leaf: its leaves have the paths and
+  // structure parts of the searched node's, so a node whose smallest one lies
+  // above the best leaf's cannot win, nor can one whose original part cannot
+  // come below the best one's.
+  bool image_node_cannot_win(const std::vector<int>& ranks, const std::vector<int>& seq, int t) {
+    if (!best_) return false;
+    unmap(seq, t, unmapped_);
+    const int32_t node = memo_node(unmapped_, false);
+    if (node >= 0) {
+      const MemoNode m = memo_nodes_[size_t(node)];
+      const std::shared_ptr<const Leaf> least = m.least >= 0  ? memo_least_[size_t(m.least)]
+                                                : m.leaf >= 0 ? memo_leaves_[size_t(m.leaf)]
+                                                              : nullptr;
+      if (least) {
+        // The image's own node holds it too, for images of this image.
+        const int32_t own = memo_node(seq, true);
+        if (own >= 0 && memo_nodes_[size_t(own)].least < 0 && memo_least_.size() < kMemoLimit) {
+          memo_nodes_[size_t(own)].least = int32_t(memo_least_.size());
+          memo_least_.push_back(least);
+        }
+        if (structure_compare(*least, *best_) > 0) return true;
+      }
+    }
+    const Bound d = original_part_bound(ranks, *best_);
+    // Leaves below whose original part equals the best one's may equal it.
+    if (d == Bound::Equal) rival_ = true;
+    return d == Bound::Above || d == Bound::Equal;
   }
 
   // The root is never looked up (an image's frames lie below a candidate).
   // The memo is a tree in the thread's scratch: frames and leaves by the
   // positions individualised on the way to them, their lists in flat arrays
   // (candidates and child slices side by side, then the children's ranks).
-  void remember(const Frame& f) {
+  void remember(Frame& f) {
     if (!memo_on_ || f.seq.empty() || memo_frames_.size() >= kMemoLimit) return;
     const int32_t node = memo_node(f.seq, true);
     if (node < 0) return;
+    f.memo = node;
     const uint32_t count = uint32_t(f.candidates.size());
     const uint32_t cand_at = uint32_t(memo_ints_.size());
     memo_ints_.insert(memo_ints_.end(), f.candidates.begin(), f.candidates.end());
@@ -1249,7 +1440,7 @@ class CanonicalSearch {
         if (!make || k + 1 < seq.size()) return -1;
         node = int32_t(memo_nodes_.size());
         const int32_t next = parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child;
-        memo_nodes_.push_back({seq[k], -1, next, -1, -1});
+        memo_nodes_.push_back({seq[k], -1, next, -1, -1, -1});
         (parent < 0 ? memo_first_ : memo_nodes_[size_t(parent)].first_child) = node;
         return node;
       }
@@ -1308,8 +1499,84 @@ class CanonicalSearch {
       f.discrete.push_back(all_distinct_ranks(refined_) ? 1 : 0);
       f.children.insert(f.children.end(), refined_.begin(), refined_.end());
     }
+    order_by_bound(f, ranks);
     remember(f);
     stack_.push_back(std::move(f));
+  }
+
+  // For a frame below an image: its candidates in the order they are searched,
+  // those whose original part may come lowest first (a later twin is never
+  // searched). Seeing the best leaf early lets the bound pass over the rest.
+  void order_by_bound(Frame& f, const std::vector<int>& ranks) {
+    f.visit.clear();
+    if (!best_first_ || f.transport < 0 || f.candidates.size() < 2) return;
+    const int n = c_.n;
+    // Each candidate's original part as far as its child's cells fix it, in one
+    // flat list: a span's lowest value stands for the span and ends the part.
+    // The frame's own cells already fix a first stretch, the same for every
+    // candidate: only the values after it are kept, and only the first of them,
+    // where the candidates part.
+    struct Collect {
+      std::vector<int64_t>& out;
+      size_t skip = 0, kept = 0;
+      Bound exact(int64_t v) {
+        if (skip > 0) {
+          --skip;
+          return Bound::Equal;
+        }
+        if (kept++ == kOrderValues) return Bound::Undecided;
+        out.push_back(v);
+        return Bound::Equal;
+      }
+      Bound within(int64_t lo, int64_t, const int64_t* = nullptr) {
+        if (skip == 0 && kept < kOrderValues) out.push_back(lo);
+        return Bound::Undecided;
+      }
+      Bound finish() const { return Bound::Equal; }
+    } sink{part_values_};
+    // The stretch the frame fixes.
+    struct Count {
+      size_t n = 0;
+      Bound exact(int64_t) {
+        ++n;
+        return Bound::Equal;
+      }
+      Bound within(int64_t, int64_t, const int64_t* = nullptr) { return Bound::Undecided; }
+      Bound finish() const { return Bound::Equal; }
+    } fixed;
+    walk_original_part(ranks, fixed);
+    part_values_.clear();
+    part_at_.clear();
+    twin_done_.clear();
+    for (size_t i = 0; i < f.candidates.size(); ++i) {
+      const int64_t tk = twin_key_[size_t(f.candidates[i])];
+      if (tk >= 0) {
+        if (std::find_if(twin_done_.begin(), twin_done_.end(),
+                         [&](const auto& t) { return t.first == tk; }) != twin_done_.end())
+          continue;
+        twin_done_.emplace_back(tk, 0);
+      }
+      const int* slice = f.children.data() + size_t(f.child_at[i]) * size_t(n);
+      refined_.assign(slice, slice + n);
+      f.visit.push_back(int32_t(i));
+      part_at_.push_back(part_values_.size());
+      sink.skip = fixed.n;
+      sink.kept = 0;
+      walk_original_part(refined_, sink);
+    }
+    part_at_.push_back(part_values_.size());
+    std::vector<size_t> slot(f.candidates.size());
+    for (size_t k = 0; k < f.visit.size(); ++k) slot[size_t(f.visit[k])] = k;
+    auto part_less = [&](int32_t x, int32_t y) {
+      const size_t a = slot[size_t(x)], b = slot[size_t(y)];
+      return std::lexicographical_compare(part_values_.begin() + long(part_at_[a]),
+                                          part_values_.begin() + long(part_at_[a + 1]),
+                                          part_values_.begin() + long(part_at_[b]),
+                                          part_values_.begin() + long(part_at_[b + 1]));
+    };
+    std::stable_sort(f.visit.begin(), f.visit.end(), part_less);
+    for (size_t k = 1; k < f.visit.size(); ++k)
+      if (f.visit[k] < f.visit[k - 1]) out_of_order_ = true;
   }
 
   // A candidate of a remembered frame that was a later twin there has no child.
@@ -1326,6 +1593,28 @@ class CanonicalSearch {
   // sig, when given, is the signature of ranks.
   void leaf(const std::vector<int>& ranks, const std::vector<int>& seq = {}, int transport = -1,
             const int64_t* sig = nullptr) {
+    if (transport >= 0 && best_ && !target_) {
+      // A leaf below an image has its path and structure part from the searched
+      // subtree's leaf there, none smaller than the best one's. One that equals
+      // the best leaf is noted as the best leaf itself; one that cannot come
+      // before it is written out only to stand for a frame that has no leaf yet.
+      unmap(seq, transport, unmapped_);
+      const int32_t node = memo_node(unmapped_, false);
+      const Leaf* known =
+          node >= 0 && memo_nodes_[size_t(node)].leaf >= 0 ? memo_leaves_[size_t(memo_nodes_[size_t(node)].leaf)].get()
+                                                          : nullptr;
+      const int same = known ? structure_compare(*known, *best_) : 1;
+      const Bound part = same == 0 || !known ? original_part_bound(ranks, *best_) : Bound::Above;
+      if (same == 0 && part == Bound::Equal) {
+        rival_ = true;
+        note_leaf(best_, ranks, true);
+        return;
+      }
+      if (!known && part == Bound::Equal) rival_ = true;
+      if ((same > 0 || part == Bound::Above || part == Bound::Equal) &&
+          (stack_.empty() || stack_.back().first_leaf))
+        return;
+    }
     // One copy of each leaf, shared by the frames that refer to it.
     std::shared_ptr<Leaf> made = spare_leaf();
     Leaf& l = *made;
@@ -1360,9 +1649,32 @@ class CanonicalSearch {
         memo_leaves_.push_back(shared);
       }
     }
+    if (target_) {
+      // The second search keeps only the target, the first time it is met.
+      if (!(*shared == *target_)) return;
+      best_ = shared;
+      best_ranks_ = ranks;
+      found_ = true;
+      return;
+    }
+    note_leaf(shared, ranks, transport >= 0);
+  }
+
+  // A leaf met by the search: the best one so far, the smallest of its frame's
+  // subtree, the first of the frames above that have none.
+  // below_image: the leaf lies below an image (see rival_).
+  void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks,
+                 bool below_image) {
     if (best_ranks_.empty() || *shared < *best_) {
       best_ = shared;
       best_ranks_ = ranks;
+      rival_ = false;
+    } else if (below_image && shared != best_ && *shared == *best_) {
+      rival_ = true;
+    }
+    if (!stack_.empty()) {
+      Frame& top = stack_.back();
+      if (!top.least || structure_compare(*shared, *top.least) < 0) top.least = shared;
     }
     // The first leaf below a frame stands for its subtree: a later sibling whose
     // first leaf is the same is an automorphic image and is not searched further.
@@ -1373,7 +1685,10 @@ class CanonicalSearch {
       if (f.abort_parent >= 0) {
         const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
         if (other && *other == *shared) {
-          while (stack_.size() > size_t(k)) drop_frame();
+          // The subtree passed over holds images of leaves seen: the best one's
+          // among them, perhaps.
+          if (f.transport >= 0) rival_ = true;
+          while (stack_.size() > size_t(k)) drop_frame(false);
           break;
         }
       }
@@ -1741,6 +2056,150 @@ class CanonicalSearch {
     }
   }
 
+  // How the original parts of the leaves below a node with ranks `ranks` compare
+  // with ref's: Above or Below when every one lies above or below it, Equal when
+  // every one equals it. *at receives where it was decided or left open.
+  enum class Bound { Above, Below, Undecided, Equal };
+  Bound original_part_bound(const std::vector<int>& ranks, const Leaf& ref, size_t* at = nullptr) {
+    if (!original_ || ref.cert.size() < structure_length_) return Bound::Undecided;
+    struct Against {
+      const int64_t* from;
+      const int64_t* b;
+      const int64_t* end;
+      // A fixed value: Above, Below, or Equal to go on.
+      Bound exact(int64_t v) {
+        if (b == end) return Bound::Undecided;
+        if (v != *b) return v > *b ? Bound::Above : Bound::Below;
+        ++b;
+        return Bound::Equal;
+      }
+      // A value known to lie in [lo, hi]; when `then` holds a bond's fields,
+      // those (or larger ones) follow it where the value is lo.
+      Bound within(int64_t lo, int64_t hi, const int64_t* then = nullptr) const {
+        if (b == end) return Bound::Undecided;
+        if (*b < lo) return Bound::Above;
+        if (*b > hi) return Bound::Below;
+        if (then && *b == lo && end - b >= 4) {
+          // Only the value lo can match ref's; after it come fields no smaller.
+          for (int k = 0; k < 3; ++k)
+            if (then[k] != b[1 + k]) return then[k] > b[1 + k] ? Bound::Above : Bound::Undecided;
+        }
+        return Bound::Undecided;
+      }
+      Bound finish() const { return b == end ? Bound::Equal : Bound::Undecided; }
+    } sink{ref.cert.data() + structure_length_, ref.cert.data() + structure_length_,
+           ref.cert.data() + ref.cert.size()};
+    const Bound d = walk_original_part(ranks, sink);
+    if (at) *at = size_t(sink.b - sink.from);
+    return d;
+  }
+
+  // The original part of the leaves below a node with ranks `ranks`, as far as
+  // the node's cells fix it: the cells are ordered (a leaf below gives each atom
+  // a rank within its cell's span), so the part is walked in rank order, each
+  // value fed to the sink as fixed (exact) or as known to lie in a span
+  // (within, which ends the walk). The sink's verdict other than Equal ends it.
+  template <class Sink>
+  Bound walk_original_part(const std::vector<int>& ranks, Sink& sink) {
+    const int n = c_.n;
+    // Cell spans: the cell of rank value v starts at span_at_[v]; members listed
+    // by cell in span_pos_.
+    span_at_.assign(size_t(n) + 1, 0);
+    for (int r : ranks) {
+      if (r < 0 || r >= n) return Bound::Undecided;
+      ++span_at_[size_t(r) + 1];
+    }
+    for (int v = 0; v < n; ++v) span_at_[size_t(v) + 1] += span_at_[size_t(v)];
+    fill_.assign(span_at_.begin(), span_at_.end() - 1);
+    span_pos_.resize(size_t(n));
+    for (int p = 0; p < n; ++p) span_pos_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
+#define QV_BOUND_STEP(value) \
+  if (const Bound d = sink.exact(value); d != Bound::Equal) return d
+    uint64_t keys[16];
+    bool fixed[16];
+    for (int v = 0; v < n; ++v) {
+      const int s = span_at_[size_t(v)], e = span_at_[size_t(v) + 1];
+      if (s == e) continue;
+      if (e - s > 1) {
+        // A cell of several atoms: its first record, if it has one, has its lower
+        // rank somewhere in the cell.
+        bool any = false;
+        for (int k = s; k < e && !any; ++k) {
+          const int p = span_pos_[size_t(k)];
+          for (int32_t i = drawn_at_[size_t(p)]; i < drawn_at_[size_t(p) + 1]; ++i)
+            if (ranks[size_t(drawn_rows_[size_t(i)].far)] >= v) any = true;
+        }
+        if (!any) continue;
+        QV_BOUND_STEP(-8);
+        return sink.within(s, e - 1);
+      }
+      const int p = span_pos_[size_t(s)];
+      const int32_t rb = drawn_at_[size_t(p)], re = drawn_at_[size_t(p) + 1];
+      if (re - rb > 16) return Bound::Undecided;
+      // (far cell start, fields) of the bonds to this rank and above, sorted; a
+      // far end alone in its cell has its rank fixed.
+      int k = 0;
+      for (int32_t i = rb; i < re; ++i) {
+        const DrawnRow& d = drawn_rows_[size_t(i)];
+        const int fv = ranks[size_t(d.far)];
+        if (fv < v) continue;
+        const int fs = span_at_[size_t(fv)];
+        const bool alone = span_at_[size_t(fv) + 1] - fs == 1;
+        const uint64_t key = uint64_t(uint32_t(fs)) << 24 | d.fields;
+        int j = k++;
+        for (; j > 0 && key < keys[j - 1]; --j) {
+          keys[j] = keys[j - 1];
+          fixed[j] = fixed[j - 1];
+        }
+        keys[j] = key;
+        fixed[j] = alone;
+      }
+      for (int j = 0; j < k; ++j) {
+        const int64_t fs = int64_t(keys[j] >> 24);
+        QV_BOUND_STEP(-8);
+        QV_BOUND_STEP(s);
+        if (!fixed[j]) {
+          // The bonds into that cell are sorted by their fields: these are the least.
+          const int64_t then[3] = {int64_t(keys[j] >> 16 & 0xff), int64_t(keys[j] >> 8 & 0xff),
+                                   int64_t(keys[j] & 0xff)};
+          return sink.within(fs, span_at_[size_t(ranks[size_t(span_pos_[size_t(fs)])]) + 1] - 1, then);
+        }
+        QV_BOUND_STEP(fs);
+        QV_BOUND_STEP(int64_t(keys[j] >> 16 & 0xff));
+        QV_BOUND_STEP(int64_t(keys[j] >> 8 & 0xff));
+        QV_BOUND_STEP(int64_t(keys[j] & 0xff));
+      }
+    }
+    for (int v = 0; v < n; ++v) {
+      const int s = span_at_[size_t(v)], e = span_at_[size_t(v) + 1];
+      if (s == e) continue;
+      if (e - s > 1) {
+        bool any = false;
+        for (int k = s; k < e && !any; ++k) any = atom_row_[size_t(span_pos_[size_t(k)])] >= 0;
+        if (!any) continue;
+        QV_BOUND_STEP(-9);
+        return sink.within(s, e - 1);
+      }
+      const int p = span_pos_[size_t(s)];
+      if (atom_row_[size_t(p)] < 0) continue;
+      const AtomRecord& o = original_->atoms[size_t(c_.atoms[size_t(p)])];
+      QV_BOUND_STEP(-9);
+      QV_BOUND_STEP(s);
+      QV_BOUND_STEP(o.explicit_h);
+      QV_BOUND_STEP(o.aromatic);
+    }
+#undef QV_BOUND_STEP
+    return sink.finish();
+  }
+
+  // Whether no leaf below a node with ranks `ranks` can have an original part
+  // smaller than the best leaf's.
+  bool original_part_not_below_best(const std::vector<int>& ranks) {
+    if (!best_) return false;
+    const Bound d = original_part_bound(ranks, *best_);
+    return d == Bound::Above || d == Bound::Equal;
+  }
+
   // A 6/7 mark restated against the lowest-ranked neighbour at each end.
   int64_t double_bond_mark_against_ranks(int32_t u, int32_t v, uint8_t mark,
                                          const std::vector<int>& ranks) const {
@@ -1806,7 +2265,8 @@ class CanonicalSearch {
     std::vector<int64_t> all_sigs;
     std::vector<int32_t> twin_of, refined_here;
     std::vector<int> all_maps;
-    std::vector<int> sigma, sigma_inv, queue;
+    std::vector<int> sigma, sigma_inv, queue, span_at, span_pos, orbit_up;
+    std::vector<uint8_t> orbit_kept;
     std::vector<std::shared_ptr<Leaf>> leaf_pool;
     std::vector<int> current, current_at, child, child_seq;
     std::vector<int64_t> twin_key, mine;
@@ -1818,7 +2278,7 @@ class CanonicalSearch {
     std::vector<MemoRecord> memo_frames;
     std::vector<int> memo_ints;
     std::vector<uint8_t> memo_bytes;
-    std::vector<std::shared_ptr<const Leaf>> memo_leaves;
+    std::vector<std::shared_ptr<const Leaf>> memo_leaves, memo_least;
   };
   static constexpr size_t kLeafPool = 16;
   // Scratch of searches on up to 64 atoms stays allocated between searches.
@@ -1886,6 +2346,10 @@ class CanonicalSearch {
   std::vector<int>& sigma_ = s_.sigma;
   std::vector<int>& sigma_inv_ = s_.sigma_inv;
   std::vector<int>& queue_ = s_.queue;
+  std::vector<int>& span_at_ = s_.span_at;
+  std::vector<int>& orbit_up_ = s_.orbit_up;
+  std::vector<uint8_t>& orbit_kept_ = s_.orbit_kept;
+  std::vector<int>& span_pos_ = s_.span_pos;
   // Most signature values push_frame writes out at once.
   static constexpr size_t kMaxBufferedValues = size_t(1) << 20;
   static constexpr int kImageTries = 2;
@@ -1907,6 +2371,7 @@ class CanonicalSearch {
   std::vector<int>& memo_ints_ = s_.memo_ints;
   std::vector<uint8_t>& memo_bytes_ = s_.memo_bytes;
   std::vector<std::shared_ptr<const Leaf>>& memo_leaves_ = s_.memo_leaves;
+  std::vector<std::shared_ptr<const Leaf>>& memo_least_ = s_.memo_least;
   std::vector<std::vector<int>> maps_, inverses_;
   std::vector<int> unmapped_, order_idx_;
   std::vector<int64_t>& twin_key_ = s_.twin_key;
@@ -1916,6 +2381,22 @@ class CanonicalSearch {
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
+  // Images are searched in the order of order_by_bound (first search); that
+  // order differed from the search's own somewhere; the second search's target
+  // and whether it was met.
+  bool best_first_ = false;
+  bool out_of_order_ = false;
+  bool over_budget_ = false;
+  // Whether, since the best leaf was last replaced, the first search met below
+  // an image a leaf equal to it, or passed over a subtree below an image that
+  // may hold one: there, its own order may put another such leaf first.
+  bool rival_ = false;
+  std::shared_ptr<const Leaf> target_;
+  bool found_ = false;
+  std::vector<int64_t> part_values_;
+  // Values of each candidate's original part that order_by_bound compares.
+  static constexpr size_t kOrderValues = 96;
+  std::vector<size_t> part_at_;
   size_t budget_ = 0;
 };
 
@@ -2462,17 +2943,29 @@ bool reachable_avoiding(const MoleculeGraph& graph, int32_t start, int32_t targe
 
 namespace {
 
-// Symmetry classes per atom id: refinement and stereo refinement, no tie-breaking.
-std::unordered_map<int32_t, int> symmetry_classes(const MoleculeGraph& graph) {
-  std::vector<int32_t> atoms;
-  RankInvariants inv;
-  collect_invariants(graph, atoms, inv);
-  const RankContext c(graph, atoms);
-  std::vector<int> ranks = refine_from(c, initial_ranks(inv));
-  refine_with_stereo(c, ranks, inv, false);
-  std::unordered_map<int32_t, int> out;
-  for (size_t p = 0; p < atoms.size(); ++p) out[atoms[p]] = ranks[p];
+// Symmetry classes per atom slot (-1 for none): refinement and stereo
+// refinement, no tie-breaking. `enough`, when given, sees the classes of the
+// plain refinement first; when it returns true they come back as they are
+// (the stereo passes only split classes further).
+template <class Enough>
+std::vector<int> symmetry_classes(const MoleculeGraph& graph, Enough enough) {
+  // The rows and lists keep their storage from one call to the next.
+  thread_local InvariantPool pool;
+  thread_local RankLists kept;
+  pool.collect_atoms(graph);
+  std::vector<int> out(size_t(std::max(graph.atom_slot_count, 0)), -1);
+  if (pool.atoms.empty()) return out;
+  const RankContext c(graph, pool.atoms, &kept);
+  pool.collect_rows(graph, c);
+  std::vector<int> ranks = refine_from(c, pool.initial());
+  for (size_t p = 0; p < pool.atoms.size(); ++p) out[size_t(pool.atoms[p])] = ranks[p];
+  if (enough(out)) return out;
+  refine_with_stereo(c, ranks, pool.inv, false);
+  for (size_t p = 0; p < pool.atoms.size(); ++p) out[size_t(pool.atoms[p])] = ranks[p];
   return out;
+}
+std::vector<int> symmetry_classes(const MoleculeGraph& graph) {
+  return symmetry_classes(graph, [](const std::vector<int>&) { return false; });
 }
 
 }  // namespace
@@ -2487,7 +2980,44 @@ std::vector<int32_t> meaningless_parities(const MoleculeGraph& graph,
   for (int32_t c : graph.atom_slots())
     if (graph.atoms[size_t(c)].chirality != 0) any_parity = true;
   if (!any_parity) return {};
-  const auto cls = symmetry_classes(graph);
+  // The symmetry classes only split the classes of the first invariants, and
+  // those of the plain refinement: a centre whose heavy neighbours differ there
+  // has them in classes of their own. When every centre is such, none can mean
+  // nothing.
+  std::vector<std::array<int64_t, 8>> rows;
+  bool alike = false;
+  for (int32_t c : graph.atom_slots()) {
+    if (graph.atoms[size_t(c)].chirality == 0) continue;
+    rows.clear();
+    for (const auto [b, n] : bonds_at(graph, c, false)) {
+      (void)b;
+      const AtomRecord& r = graph.atoms[size_t(n)];
+      if (r.elem < 2) continue;
+      const int64_t h = r.explicit_h >= 0 ? r.explicit_h : graph.implicit_hydrogens(n);
+      rows.push_back({r.elem, connection_degree(graph, n), h, r.charge, r.aromatic ? 1 : 0, r.iso,
+                      r.radical, r.atom_map});
+    }
+    for (size_t i = 0; i < rows.size() && !alike; ++i)
+      for (size_t j = i + 1; j < rows.size() && !alike; ++j) alike = rows[i] == rows[j];
+    if (alike) break;
+  }
+  if (!alike) return {};
+  bool split_plainly = false;
+  const std::vector<int> cls = symmetry_classes(graph, [&](const std::vector<int>& plain) {
+    for (int32_t c : graph.atom_slots()) {
+      if (graph.atoms[size_t(c)].chirality == 0) continue;
+      std::vector<int> seen;
+      for (const auto [b, n] : bonds_at(graph, c, false)) {
+        (void)b;
+        if (graph.atoms[size_t(n)].elem < 2) continue;
+        if (std::find(seen.begin(), seen.end(), plain[size_t(n)]) != seen.end()) return false;
+        seen.push_back(plain[size_t(n)]);
+      }
+    }
+    split_plainly = true;
+    return true;
+  });
+  if (split_plainly) return {};
   struct RingCentre {
     int32_t c, g0, g1;
   };
@@ -2499,7 +3029,7 @@ std::vector<int32_t> meaningless_parities(const MoleculeGraph& graph,
     int heavy = 0;
     for (int32_t n : graph.neighbors(c, false)) {
       if (graph.atoms[size_t(n)].elem < 2) continue;
-      groups[cls.at(n)].push_back(n);
+      groups[cls[size_t(n)]].push_back(n);
       ++heavy;
     }
     int multi = 0;
@@ -2578,7 +3108,7 @@ std::vector<int> non_stereogenic_elements(const MoleculeGraph& graph) {
     std::vector<int32_t> rest;
     for (int32_t n : graph.neighbors(end, false))
       if (n != skip) rest.push_back(n);
-    return rest.size() == 2 && cls.at(rest[0]) == cls.at(rest[1]);
+    return rest.size() == 2 && cls[size_t(rest[0])] == cls[size_t(rest[1])];
   };
   for (size_t i = 0; i < graph.stereo_elements.size(); ++i) {
     const StereoElement& e = graph.stereo_elements[i];

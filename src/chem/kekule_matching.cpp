@@ -1,5 +1,6 @@
 #include "chem/kekule_matching.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -37,9 +38,27 @@ class Matcher {
   };
   using Arc = std::pair<int32_t, int32_t>;  // (bond id, local index)
 
-  Matcher(std::vector<Atom> atoms, std::vector<Arc> arcs)
-      : atoms_(std::move(atoms)), arcs_(std::move(arcs)), matched_(atoms_.size(), 0) {
+  // A search over these atoms and arcs (copied into storage the matcher keeps
+  // from one search to the next).
+  void load(const std::vector<Atom>& atoms, const std::vector<Arc>& arcs) {
+    atoms_.assign(atoms.begin(), atoms.end());
+    arcs_.assign(arcs.begin(), arcs.end());
+    reset();
+  }
+  void load(std::vector<Atom>&& atoms, std::vector<Arc>&& arcs) {
+    atoms_ = std::move(atoms);
+    arcs_ = std::move(arcs);
+    reset();
+  }
+  void reset() {
+    matched_.assign(atoms_.size(), 0);
+    free_needing_ = 0;
     for (const Atom& a : atoms_) free_needing_ += a.needs ? 1 : 0;
+    current_.clear();
+    best_.clear();
+    best_count_ = -1;
+    steps_ = 0;
+    stack_.clear();
   }
 
   void run() {
@@ -219,17 +238,71 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
   }
 
   const size_t aromatic_atoms = atoms.size();
-  Matcher matcher(std::move(atoms), std::move(arcs));
-  matcher.run();
-  const bool ok = matcher.best_count() >= 0;
+  // The aromatic bonds fall apart into separate systems (each ring of a
+  // polyphenyl, say). The search takes atoms in id order and backs up to the
+  // last choice made, wherever it lies: a dead end in one system would have it
+  // retry every choice of the systems whose atoms come between. Each system is
+  // searched alone, its atoms in the same order; the first best assignment of
+  // the whole is the first best assignment of each system.
+  // Systems as runs of `members` (atom indices, ascending within a run).
+  std::vector<int32_t> system(atoms.size(), -1), members, run_at{0};
+  members.reserve(atoms.size());
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    if (system[i] >= 0) continue;
+    const size_t first = members.size();
+    members.push_back(int32_t(i));
+    system[i] = int32_t(run_at.size()) - 1;
+    for (size_t k = first; k < members.size(); ++k) {
+      const Matcher::Atom& a = atoms[size_t(members[k])];
+      for (int32_t j = a.first_arc; j < a.first_arc + a.arc_count; ++j) {
+        const int32_t o = arcs[size_t(j)].second;
+        if (system[size_t(o)] < 0) {
+          system[size_t(o)] = system[i];
+          members.push_back(o);
+        }
+      }
+    }
+    std::sort(members.begin() + long(first), members.end());
+    run_at.push_back(int32_t(members.size()));
+  }
+  bool ok = true;
+  long steps = 0;
   std::map<int32_t, int> result;
-  if (ok)
+  Matcher matcher;
+  std::vector<Matcher::Atom> sub_atoms;
+  std::vector<Matcher::Arc> sub_arcs;
+  std::vector<int32_t> local_of(run_at.size() > 2 ? atoms.size() : 0, -1);
+  for (size_t r = 0; r + 1 < run_at.size(); ++r) {
+    if (run_at.size() == 2) {
+      matcher.load(std::move(atoms), std::move(arcs));
+    } else {
+      sub_atoms.clear();
+      sub_arcs.clear();
+      for (int32_t k = run_at[r]; k < run_at[r + 1]; ++k) local_of[size_t(members[size_t(k)])] = k - run_at[r];
+      for (int32_t k = run_at[r]; k < run_at[r + 1]; ++k) {
+        Matcher::Atom a = atoms[size_t(members[size_t(k)])];
+        const int32_t from = a.first_arc;
+        a.first_arc = int32_t(sub_arcs.size());
+        for (int32_t j = from; j < from + a.arc_count; ++j)
+          sub_arcs.emplace_back(arcs[size_t(j)].first, local_of[size_t(arcs[size_t(j)].second)]);
+        sub_atoms.push_back(a);
+      }
+      matcher.load(sub_atoms, sub_arcs);
+    }
+    matcher.run();
+    steps += matcher.steps();
+    if (matcher.best_count() < 0) {
+      ok = false;
+      result.clear();
+      break;
+    }
     for (int32_t b : matcher.best()) result[b] = 2;
+  }
   if (env_value("QUORVANE_AROM_DEBUG")) {
     std::fprintf(stderr,
                  "kekule_assign: ok=%d steps=%ld assigned=%zu aro_atoms=%zu aro_bonds=%zu "
                  "required=%d doubles:",
-                 ok ? 1 : 0, matcher.steps(), result.size(), aromatic_atoms, bonds.size(), required);
+                 ok ? 1 : 0, steps, result.size(), aromatic_atoms, bonds.size(), required);
     for (const auto& [b, order] : result) {
       (void)order;
       std::fprintf(stderr, " %d-%d", graph.bonds[size_t(b)].atom1, graph.bonds[size_t(b)].atom2);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <map>
 
 #include "chem/lone_pair_atoms.h"
 
@@ -348,7 +350,21 @@ std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const R
       if (start[size_t(b)] != 0) return true;
     return false;
   });
-  for (RingInfo& r : aromatic) r.patterns = ring_kekule_patterns(r.atoms, r.bonds, lone, fusion);
+  // A ring's patterns depend only on which of its positions carry a lone pair
+  // or a fusion: rings alike in that (a chain of benzene rings) share one list.
+  std::map<std::vector<uint8_t>, const std::vector<Pattern>*> alike;
+  std::vector<uint8_t> kinds;
+  for (RingInfo& r : aromatic) {
+    kinds.clear();
+    for (int32_t a : r.atoms) kinds.push_back(lone.count(a) ? 1 : fusion.count(a) ? 2 : 0);
+    const auto it = alike.find(kinds);
+    if (it != alike.end()) {
+      r.patterns = *it->second;
+      continue;
+    }
+    r.patterns = ring_kekule_patterns(r.atoms, r.bonds, lone, fusion);
+    alike.emplace(kinds, &r.patterns);
+  }
 
   KekuleOrders k(graph, lone);
   for (int pass = 0; pass < kPropagationPasses; ++pass) {

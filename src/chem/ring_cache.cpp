@@ -40,6 +40,9 @@ bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache) {
 void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
   cache.bond_ring.clear();
   cache.ring_bond_starts.clear();
+  size_t ring_atoms = 0;
+  for (const Ring& ring : cache.rings) ring_atoms += ring.size();
+  cache.bond_ring.reserve(ring_atoms);
   // The ring each atom was last seen on, in place of a set of every ring's atoms.
   std::vector<int32_t> on_ring(size_t(std::max(graph.atom_slot_count, 0)), -1);
   auto member = [&on_ring](int32_t a, int32_t ring) {
@@ -49,11 +52,18 @@ void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
     const Ring& ring = cache.rings[i];
     for (int32_t a : ring)
       if (a >= 0 && size_t(a) < on_ring.size()) on_ring[size_t(a)] = int32_t(i);
-    for (int32_t a : ring)
-      for (int32_t b : graph.incident_bonds(a)) {
+    for (int32_t a : ring) {
+      // The atom's bonds as incident_bonds lists them, without building the list.
+      const auto it = graph.adjacency.find(a);
+      if (!graph.is_atom_live(a) || it == graph.adjacency.end()) continue;
+      for (const auto& [b, other] : it->second) {
+        (void)other;
+        if (!graph.is_bond_live(b)) continue;
         const BondRecord& br = graph.bonds[size_t(b)];
+        if (br.bond_type == BT_HYDROGEN) continue;
         if (member(br.atom1, int32_t(i)) && member(br.atom2, int32_t(i))) cache.bond_ring[b] = int32_t(i);
       }
+    }
   }
   // A bond joining two atoms of one ring lies on a cycle, and every bond on a
   // cycle lies in some ring of the SSSR: these are the bonds whose direction

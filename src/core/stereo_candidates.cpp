@@ -5,6 +5,7 @@
 #include "core/stereo_candidates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -199,112 +200,172 @@ bool MoleculeGraph::bond_marks_element_end(int32_t atom, int32_t bond) const {
 std::vector<int> MoleculeGraph::atom_equivalence_classes(const std::vector<int32_t>& ids) const {
   const size_t n = ids.size();
   if (n == 0) return {};
-  std::unordered_map<int32_t, size_t> index;
-  index.reserve(n);
-  for (size_t i = 0; i < n; ++i) index.emplace(ids[i], i);
+  // Position of each listed atom (its first listing), by atom id.
+  std::vector<int32_t> index(size_t(std::max(atom_slot_count, 0)), -1);
+  for (size_t i = 0; i < n; ++i)
+    if (ids[i] >= 0 && ids[i] < atom_slot_count && index[size_t(ids[i])] < 0) index[size_t(ids[i])] = int32_t(i);
 
   // First-pass invariants and, per atom, its listed neighbours with the bond part
-  // of their codes (1 for an aromatic bond, plus 2 x order).
+  // of their codes (1 for an aromatic bond, plus 2 x order), in compressed rows.
   std::vector<std::array<int64_t, 5>> first(n, std::array<int64_t, 5>{});
-  std::vector<std::vector<std::pair<size_t, int64_t>>> links(n);
+  std::vector<int32_t> link_at(n + 1, 0);
+  std::vector<std::pair<int32_t, int64_t>> links;
   for (size_t i = 0; i < n; ++i) {
+    link_at[i] = int32_t(links.size());
     if (!is_atom_live(ids[i])) continue;
     const AtomRecord& a = atoms[size_t(ids[i])];
-    const std::vector<int32_t> inc = incident_bonds(ids[i], false);
-    int64_t order_sum = 0;
-    for (int32_t b : inc) {
-      const BondRecord& br = bonds[size_t(b)];
-      order_sum += br.order;
-      const int32_t other = br.atom1 == ids[i] ? br.atom2 : br.atom1;
-      auto it = index.find(other);
-      if (it == index.end()) continue;
-      const int64_t f = is_aromatic_bond(br) ? 1 : 0;
-      links[i].emplace_back(it->second, f + 2 * int64_t(br.order));
+    int64_t degree = 0, order_sum = 0;
+    if (auto it = adjacency.find(ids[i]); it != adjacency.end()) {
+      for (const auto& [b, other] : it->second) {
+        if (!is_bond_live(b)) continue;
+        const BondRecord& br = bonds[size_t(b)];
+        if (br.bond_type == BT_HYDROGEN) continue;
+        ++degree;
+        order_sum += br.order;
+        const int32_t j = other >= 0 && other < atom_slot_count ? index[size_t(other)] : -1;
+        if (j < 0) continue;
+        links.emplace_back(j, (is_aromatic_bond(br) ? 1 : 0) + 2 * int64_t(br.order));
+      }
     }
-    first[i] = {a.elem, int64_t(inc.size()), a.charge, a.aromatic ? 1 : 0, order_sum};
+    first[i] = {a.elem, degree, a.charge, a.aromatic ? 1 : 0, order_sum};
   }
+  link_at[n] = int32_t(links.size());
 
+  // Classes by first-pass invariants. Each class is a range of `order`
+  // [start, end); where[i] is atom i's place there.
   std::vector<int> cls(n);
-  std::vector<std::vector<size_t>> members;
-  std::vector<size_t> slot(n);  // position of each atom in its class's member list
+  std::vector<int32_t> order(n), where(n), start, end;
   {
-    std::map<std::array<int64_t, 5>, int> numbers;
-    for (size_t i = 0; i < n; ++i) {
-      const int c = numbers.emplace(first[i], int(numbers.size())).first->second;
-      if (size_t(c) == members.size()) members.emplace_back();
-      cls[i] = c;
-      slot[i] = members[size_t(c)].size();
-      members[size_t(c)].push_back(i);
+    for (size_t i = 0; i < n; ++i) order[i] = int32_t(i);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return first[size_t(x)] < first[size_t(y)]; });
+    for (size_t k = 0; k < n; ++k) {
+      const int32_t i = order[k];
+      if (k == 0 || first[size_t(order[k - 1])] != first[size_t(i)]) {
+        if (k > 0) end.push_back(int32_t(k));
+        start.push_back(int32_t(k));
+      }
+      cls[size_t(i)] = int(start.size()) - 1;
+      where[size_t(i)] = int32_t(k);
     }
+    end.push_back(int32_t(n));
   }
 
+  // The refinement splits classes by the sorted (neighbour class, bond part)
+  // codes of their atoms until no class splits. A pass over every atom would make
+  // a long chain quadratic (it needs about half its length in passes), so each
+  // pass only looks at atoms next to an atom that changed class in the pass
+  // before: every other atom of a class still has the codes that put it there,
+  // and a class keeps its number for the group that holds such an untouched atom
+  // (else for its largest group). Every pass splits exactly as a full pass would,
+  // so the stable partition is the same.
   std::vector<char> queued(n, 1);
-  std::vector<size_t> work(n);
-  for (size_t i = 0; i < n; ++i) work[i] = i;
-  auto codes_of = [&](size_t i) {
-    std::vector<std::pair<int, int64_t>> codes;
-    codes.reserve(links[i].size());
-    for (const auto& [j, part] : links[i]) codes.emplace_back(cls[j], part);
-    std::sort(codes.begin(), codes.end());
-    return codes;
+  std::vector<int32_t> work(n);
+  for (size_t i = 0; i < n; ++i) work[i] = int32_t(i);
+  std::vector<std::pair<int, int64_t>> codes;  // the codes of a class's entries, flat
+  std::vector<int32_t> code_at;
+  std::vector<int32_t> entries;  // indices into code_at, sorted by codes
+  std::vector<int32_t> entry_atom;
+  std::vector<std::pair<int32_t, int>> moves;
+  auto codes_less = [&](int32_t x, int32_t y) {
+    return std::lexicographical_compare(codes.begin() + code_at[size_t(x)], codes.begin() + code_at[size_t(x) + 1],
+                                        codes.begin() + code_at[size_t(y)], codes.begin() + code_at[size_t(y) + 1]);
+  };
+  auto codes_equal = [&](int32_t x, int32_t y) {
+    return std::equal(codes.begin() + code_at[size_t(x)], codes.begin() + code_at[size_t(x) + 1],
+                      codes.begin() + code_at[size_t(y)], codes.begin() + code_at[size_t(y) + 1]);
+  };
+  // Moves atom m to the tail of its class's range, just before *tail.
+  auto to_tail = [&](int32_t m, int32_t& tail) {
+    --tail;
+    const int32_t other = order[size_t(tail)];
+    order[size_t(where[size_t(m)])] = other;
+    where[size_t(other)] = where[size_t(m)];
+    order[size_t(tail)] = m;
+    where[size_t(m)] = tail;
   };
   for (size_t pass = 1; pass < n && !work.empty(); ++pass) {
-    std::map<int, std::vector<size_t>> touched;  // class -> its queued atoms
-    for (size_t i : work) touched[cls[i]].push_back(i);
-    std::vector<std::pair<size_t, int>> moves;
-    int next_class = int(members.size());
-    for (auto& [c, queued_members] : touched) {
-      const std::vector<size_t>& all = members[size_t(c)];
-      if (all.size() < 2) continue;
-      // Groups by exact codes; the group of an untouched member keeps the class.
-      std::map<std::vector<std::pair<int, int64_t>>, std::vector<size_t>> groups;
-      const std::vector<std::pair<int, int64_t>>* kept = nullptr;
-      if (queued_members.size() < all.size()) {
-        for (size_t m : all) {
-          if (queued[m]) continue;
-          kept = &groups.emplace(codes_of(m), std::vector<size_t>{}).first->first;
-          break;
+    // The queued atoms by class.
+    std::sort(work.begin(), work.end(), [&](int32_t x, int32_t y) {
+      return cls[size_t(x)] != cls[size_t(y)] ? cls[size_t(x)] < cls[size_t(y)] : x < y;
+    });
+    moves.clear();
+    for (size_t w = 0; w < work.size();) {
+      const int c = cls[size_t(work[w])];
+      size_t e = w;
+      while (e < work.size() && cls[size_t(work[e])] == c) ++e;
+      const int32_t size = end[size_t(c)] - start[size_t(c)];
+      if (size >= 2) {
+        // The queued members and, when the class has one, a member left untouched.
+        entry_atom.assign(work.begin() + long(w), work.begin() + long(e));
+        int32_t untouched = -1;
+        if (e - w < size_t(size))
+          for (int32_t k = start[size_t(c)]; k < end[size_t(c)]; ++k)
+            if (!queued[size_t(order[size_t(k)])]) {
+              untouched = order[size_t(k)];
+              entry_atom.push_back(untouched);
+              break;
+            }
+        codes.clear();
+        code_at.assign(1, 0);
+        for (int32_t m : entry_atom) {
+          const size_t from = codes.size();
+          for (int32_t k = link_at[size_t(m)]; k < link_at[size_t(m) + 1]; ++k)
+            codes.emplace_back(cls[size_t(links[size_t(k)].first)], links[size_t(k)].second);
+          std::sort(codes.begin() + long(from), codes.end());
+          code_at.push_back(int32_t(codes.size()));
         }
-      }
-      for (size_t m : queued_members) groups[codes_of(m)].push_back(m);
-      if (groups.size() < 2) continue;
-      if (!kept) {
-        // Every member was looked at: the largest group keeps the class, so that
-        // only the atoms around the smaller groups need looking at next.
-        size_t best = 0;
-        for (const auto& [codes, group] : groups) {
-          if (group.size() > best) {
-            best = group.size();
-            kept = &codes;
+        entries.resize(entry_atom.size());
+        for (size_t k = 0; k < entries.size(); ++k) entries[k] = int32_t(k);
+        std::stable_sort(entries.begin(), entries.end(), codes_less);
+        // Groups of equal codes: the one holding the untouched member keeps the
+        // class, else the largest.
+        size_t groups = 0, kept_start = 0, kept_size = 0;
+        for (size_t g = 0; g < entries.size();) {
+          size_t h = g + 1;
+          while (h < entries.size() && codes_equal(entries[g], entries[h])) ++h;
+          ++groups;
+          bool has_untouched = false;
+          for (size_t k = g; k < h; ++k) has_untouched = has_untouched || entry_atom[size_t(entries[k])] == untouched;
+          if (has_untouched) {
+            kept_start = g;
+            kept_size = size_t(-1);
+          } else if (kept_size != size_t(-1) && h - g > kept_size) {
+            kept_start = g;
+            kept_size = h - g;
           }
+          g = h;
+        }
+        if (groups >= 2) {
+          // Every other group takes a range at the tail of the class's range; the
+          // new numbers are given at the end of the pass, when no code reads them.
+          int32_t tail = end[size_t(c)];
+          for (size_t g = 0; g < entries.size();) {
+            size_t h = g + 1;
+            while (h < entries.size() && codes_equal(entries[g], entries[h])) ++h;
+            if (g != kept_start) {
+              const int32_t group_end = tail;
+              for (size_t k = g; k < h; ++k) to_tail(entry_atom[size_t(entries[k])], tail);
+              const int fresh = int(start.size());
+              start.push_back(tail);
+              end.push_back(group_end);
+              for (int32_t k = tail; k < group_end; ++k) moves.emplace_back(order[size_t(k)], fresh);
+            }
+            g = h;
+          }
+          end[size_t(c)] = tail;
         }
       }
-      for (const auto& [codes, group] : groups) {
-        if (&codes == kept) continue;
-        for (size_t m : group) moves.emplace_back(m, next_class);
-        ++next_class;
-      }
+      w = e;
     }
-    for (size_t i : work) queued[i] = 0;
+    for (int32_t i : work) queued[size_t(i)] = 0;
     work.clear();
-    for (const auto& [m, c] : moves) {
-      // Swap-remove from the old class, append to the new one.
-      std::vector<size_t>& from = members[size_t(cls[m])];
-      const size_t last = from.back();
-      from[slot[m]] = last;
-      slot[last] = slot[m];
-      from.pop_back();
-      if (size_t(c) >= members.size()) members.resize(size_t(c) + 1);
-      cls[m] = c;
-      slot[m] = members[size_t(c)].size();
-      members[size_t(c)].push_back(m);
-    }
+    for (const auto& [m, c] : moves) cls[size_t(m)] = c;
     for (const auto& [m, c] : moves) {
       (void)c;
-      for (const auto& [j, part] : links[m]) {
-        (void)part;
-        if (!queued[j]) {
-          queued[j] = 1;
+      for (int32_t k = link_at[size_t(m)]; k < link_at[size_t(m) + 1]; ++k) {
+        const int32_t j = links[size_t(k)].first;
+        if (!queued[size_t(j)]) {
+          queued[size_t(j)] = 1;
           work.push_back(j);
         }
       }
@@ -312,7 +373,7 @@ std::vector<int> MoleculeGraph::atom_equivalence_classes(const std::vector<int32
   }
 
   // Number the classes in order of first appearance along the id list.
-  std::vector<int> renumber(members.size(), -1);
+  std::vector<int> renumber(start.size(), -1);
   int count = 0;
   std::vector<int> out(n);
   for (size_t i = 0; i < n; ++i) {

@@ -3,6 +3,7 @@
 // measure of their references. Used after importing structures that carry z values.
 #include "core/stereo_from_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -122,24 +123,133 @@ double MoleculeGraph::reference_volume_with_centre(const std::vector<int32_t>& i
   return triple_product(sub(*c, *a), sub(*b, *a), sub(*d, *a));
 }
 
-void MoleculeGraph::perceive_stereo_from_3d() {
-  perceive_wedged_centres_from_3d();
-  perceive_elements_from_3d();
+namespace {
 
+// Classes of atom_equivalence_classes over the live atoms, by atom id, worked
+// out when first asked for.
+class LiveClasses {
+ public:
+  LiveClasses(const MoleculeGraph& g, const LivePositions& live) : g_(g), live_(live) {}
+  const std::vector<int>& by_id() {
+    if (!done_) {
+      const std::vector<int> cls = g_.atom_equivalence_classes(live_.ids);
+      by_id_.assign(size_t(std::max(g_.atom_slot_count, 0)), -1);
+      for (size_t i = 0; i < live_.ids.size(); ++i) by_id_[size_t(live_.ids[i])] = cls[i];
+      done_ = true;
+    }
+    return by_id_;
+  }
+
+ private:
+  const MoleculeGraph& g_;
+  const LivePositions& live_;
+  std::vector<int> by_id_;
+  bool done_ = false;
+};
+
+// Whether two neighbours of an atom are alike in every pass of the
+// classification without running it: both end there (one bond each, of the same
+// order and kind) and have the same element, charge and aromatic flag.
+bool twin_ends(const MoleculeGraph& g, int32_t atom, const std::vector<int32_t>& nb) {
+  for (size_t i = 0; i < nb.size(); ++i) {
+    const AtomRecord& x = g.atoms[size_t(nb[i])];
+    const std::vector<int32_t> bi = g.incident_bonds(nb[i], false);
+    if (bi.size() != 1) continue;
+    const BondRecord& xb = g.bonds[size_t(bi[0])];
+    for (size_t j = i + 1; j < nb.size(); ++j) {
+      const AtomRecord& y = g.atoms[size_t(nb[j])];
+      if (x.elem != y.elem || x.charge != y.charge || (x.aromatic != 0) != (y.aromatic != 0)) continue;
+      const std::vector<int32_t> bj = g.incident_bonds(nb[j], false);
+      if (bj.size() != 1) continue;
+      const BondRecord& yb = g.bonds[size_t(bj[0])];
+      if (xb.order == yb.order && is_aromatic_bond(xb) == is_aromatic_bond(yb) &&
+          g.other_atom(bi[0], nb[i]) == atom && g.other_atom(bj[0], nb[j]) == atom)
+        return true;
+    }
+  }
+  return false;
+}
+
+void wedged_centres_from_3d(MoleculeGraph& g, const PositionIndex& pos) {
+  for (int32_t b : g.bond_slots()) {
+    const BondRecord br = g.bonds[size_t(b)];
+    if (br.stereo != BS_WEDGE && br.stereo != BS_HASH) continue;
+    const int32_t p = br.atom1;
+    if (!g.is_atom_live(p) || g.atoms[size_t(p)].chirality != 0) continue;
+    if (!g.can_be_stereocentre(p) || br.order != 1) continue;
+    const std::vector<int32_t> nb = g.neighbors(p, false);
+    if (nb.size() != 3 && nb.size() != 4) continue;
+    // Only the geometry decides; the direction of the mark is not read.
+    parity_from_geometry(g, pos, p, nb);
+  }
+}
+
+void elements_from_3d(MoleculeGraph& g, const PositionIndex& pos, LiveClasses& classes) {
+  for (const StereoCandidate& c : g.stereo_element_candidates()) {
+    if (g.find_stereo_element(c.kind, c.end0, c.end1) >= 0) continue;
+    StereoElement e;
+    if (!g.element_from_candidate(c, e)) continue;
+
+    bool placed = true;
+    for (int32_t id : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3})
+      if (id >= 0 && !has_3d_position(g, id)) placed = false;
+    for (int32_t id : e.atoms)
+      if (id >= 0 && !has_3d_position(g, id)) placed = false;
+    for (int32_t end : {e.end0, e.end1})
+      for (int32_t n : g.neighbors(end, false))
+        if (!has_3d_position(g, n)) placed = false;
+    if (!placed) continue;
+
+    if (c.kind == SE_CUMULENE) {
+      // An end with two equal substituents makes the cumulene non-stereogenic.
+      // (An atom without a class counts as class 0.)
+      const std::vector<int>& class_of = classes.by_id();
+      auto class_at = [&](int32_t x) {
+        return x >= 0 && size_t(x) < class_of.size() && class_of[size_t(x)] >= 0 ? class_of[size_t(x)] : 0;
+      };
+      auto symmetric = [&](int32_t end, int32_t r, int32_t s) {
+        return r != end && s != end && class_at(r) == class_at(s);
+      };
+      if (symmetric(e.end0, e.ref0, e.ref1) || symmetric(e.end1, e.ref2, e.ref3)) continue;
+    } else {
+      // An axis needs a drawn mark at one end; contradicting marks still count here.
+      std::vector<EndMark> marks;
+      g.wedge_marks_at_end(c.end0, c.inner0, marks);
+      bool marked = !marks.empty();
+      if (!marked) {
+        g.wedge_marks_at_end(c.end1, c.inner1, marks);
+        marked = !marks.empty();
+      }
+      if (!marked) continue;
+    }
+
+    double magnitude = 0.0;
+    const double m = stereo_element_signed_measure(g, e, pos, &magnitude);
+    if (!std::isfinite(m) || !(magnitude > 0) || std::fabs(m) < 0.05 * magnitude) continue;
+    e.config = m > 0 ? 1 : 2;
+    g.add_stereo_element(e);
+  }
+}
+
+}  // namespace
+
+void MoleculeGraph::perceive_stereo_from_3d() {
+  // One set of positions and one classification serve every step: marking
+  // parities and adding elements change neither.
   const LivePositions live = live_positions(*this);
   const PositionIndex pos(live.ids, live.points);
-  const std::vector<int> cls = atom_equivalence_classes(live.ids);
-  std::unordered_map<int32_t, int> class_of;
-  for (size_t i = 0; i < live.ids.size(); ++i) class_of.emplace(live.ids[i], cls[i]);
+  wedged_centres_from_3d(*this, pos);
+  LiveClasses classes(*this, live);
+  elements_from_3d(*this, pos, classes);
 
   for (int32_t atom : atom_slots()) {
     const AtomRecord& a = atoms[size_t(atom)];
     if (a.chirality != 0 || a.aromatic) continue;
+    const bool element_ok = a.elem == 6 || a.elem == 14 || a.elem == 7 || a.elem == 15;
+    if (!element_ok) continue;
     const std::vector<int32_t> nb = neighbors(atom, false);
     if (nb.size() != 3 && nb.size() != 4) continue;
-    const bool element_ok =
-        a.elem == 6 || a.elem == 14 || ((a.elem == 7 || a.elem == 15) && nb.size() == 4);
-    if (!element_ok) continue;
+    if ((a.elem == 7 || a.elem == 15) && nb.size() != 4) continue;
     bool single_only = true;
     for (int32_t b : incident_bonds(atom, false)) {
       const BondRecord& br = bonds[size_t(b)];
@@ -147,10 +257,13 @@ void MoleculeGraph::perceive_stereo_from_3d() {
     }
     if (!single_only) continue;
     if (nb.size() == 3 && implicit_hydrogens(atom) < 1) continue;
+    // Two hydrogens drawn on the atom, say, are alike whatever the rest.
+    if (twin_ends(*this, atom, nb)) continue;
+    const std::vector<int>& class_of = classes.by_id();
     bool distinct = true;
     for (size_t i = 0; i < nb.size() && distinct; ++i)
       for (size_t j = i + 1; j < nb.size() && distinct; ++j)
-        if (class_of[nb[i]] == class_of[nb[j]]) distinct = false;
+        if (class_of[size_t(nb[i])] == class_of[size_t(nb[j])]) distinct = false;
     if (!distinct) continue;
     parity_from_geometry(*this, pos, atom, nb);
   }
@@ -158,66 +271,13 @@ void MoleculeGraph::perceive_stereo_from_3d() {
 
 void MoleculeGraph::perceive_wedged_centres_from_3d() {
   const LivePositions live = live_positions(*this);
-  const PositionIndex pos(live.ids, live.points);
-  for (int32_t b : bond_slots()) {
-    const BondRecord br = bonds[size_t(b)];
-    if (br.stereo != BS_WEDGE && br.stereo != BS_HASH) continue;
-    const int32_t p = br.atom1;
-    if (!is_atom_live(p) || atoms[size_t(p)].chirality != 0) continue;
-    if (!can_be_stereocentre(p) || br.order != 1) continue;
-    const std::vector<int32_t> nb = neighbors(p, false);
-    if (nb.size() != 3 && nb.size() != 4) continue;
-    // Only the geometry decides; the direction of the mark is not read.
-    parity_from_geometry(*this, pos, p, nb);
-  }
+  wedged_centres_from_3d(*this, PositionIndex(live.ids, live.points));
 }
 
 void MoleculeGraph::perceive_elements_from_3d() {
   const LivePositions live = live_positions(*this);
-  const PositionIndex pos(live.ids, live.points);
-  const std::vector<int> cls = atom_equivalence_classes(live.ids);
-  std::unordered_map<int32_t, int> class_of;
-  for (size_t i = 0; i < live.ids.size(); ++i) class_of.emplace(live.ids[i], cls[i]);
-
-  for (const StereoCandidate& c : stereo_element_candidates()) {
-    if (find_stereo_element(c.kind, c.end0, c.end1) >= 0) continue;
-    StereoElement e;
-    if (!element_from_candidate(c, e)) continue;
-
-    bool placed = true;
-    for (int32_t id : {e.focus, e.end0, e.end1, e.ref0, e.ref1, e.ref2, e.ref3})
-      if (id >= 0 && !has_3d_position(*this, id)) placed = false;
-    for (int32_t id : e.atoms)
-      if (id >= 0 && !has_3d_position(*this, id)) placed = false;
-    for (int32_t end : {e.end0, e.end1})
-      for (int32_t n : neighbors(end, false))
-        if (!has_3d_position(*this, n)) placed = false;
-    if (!placed) continue;
-
-    if (c.kind == SE_CUMULENE) {
-      // An end with two equal substituents makes the cumulene non-stereogenic.
-      auto symmetric = [&](int32_t end, int32_t r, int32_t s) {
-        return r != end && s != end && class_of[r] == class_of[s];
-      };
-      if (symmetric(e.end0, e.ref0, e.ref1) || symmetric(e.end1, e.ref2, e.ref3)) continue;
-    } else {
-      // An axis needs a drawn mark at one end; contradicting marks still count here.
-      std::vector<EndMark> marks;
-      wedge_marks_at_end(c.end0, c.inner0, marks);
-      bool marked = !marks.empty();
-      if (!marked) {
-        wedge_marks_at_end(c.end1, c.inner1, marks);
-        marked = !marks.empty();
-      }
-      if (!marked) continue;
-    }
-
-    double magnitude = 0.0;
-    const double m = stereo_element_signed_measure(*this, e, pos, &magnitude);
-    if (!std::isfinite(m) || !(magnitude > 0) || std::fabs(m) < 0.05 * magnitude) continue;
-    e.config = m > 0 ? 1 : 2;
-    add_stereo_element(e);
-  }
+  LiveClasses classes(*this, live);
+  elements_from_3d(*this, PositionIndex(live.ids, live.points), classes);
 }
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 
 namespace quorvane {
@@ -40,6 +41,12 @@ std::string blended_colour_text(uint32_t argb) {
     return uint32_t(std::lround(c * a + (1 - a) * 255));
   };
   return hex_rgb((ch(16) << 16) | (ch(8) << 8) | ch(0));
+}
+
+std::string blended_colour_text_upper(uint32_t argb) {
+  std::string out = blended_colour_text(argb);
+  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
 void ScenePainter::mark_translucent(uint32_t colour) {
@@ -124,6 +131,33 @@ void ScenePainter::arc(VecPt centre, float rx, float ry, float rotation, float s
 void ScenePainter::fill_polygon(const std::vector<VecPt>& points, uint32_t colour) {
   if (points.size() < 3) return;
   fill_convex(points, colour);
+}
+
+void ScenePainter::fill_rect(VecPt a, VecPt b, float rounding, uint32_t colour) {
+  if ((colour >> 24) == 0) return;
+  scene_.add_rounded_rect(a.x, a.y, b.x, b.y, blended_colour_text_upper(colour), rounding);
+}
+
+void ScenePainter::stroke_rect(VecPt a, VecPt b, float, float width, uint32_t colour) {
+  scene_.add_polyline({{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}}, blended_colour_text_upper(colour), width);
+}
+
+void ScenePainter::text(VecPt at, float size, uint32_t colour, const std::string& text) {
+  if (text.empty()) return;
+  SceneItem item;
+  item.kind = kSceneText;
+  item.points = {at};
+  item.fill = blended_colour_text_upper(colour);
+  item.font_family = text_family;
+  SceneTextRun run;
+  run.text = text;
+  run.size = size;
+  item.runs.push_back(std::move(run));
+  scene_.items.push_back(std::move(item));
+}
+
+float ScenePainter::text_width(const std::string& text, float size) {
+  return (measure_ ? measure_ : TextMeasure(approx_text_size))(text, size).x;
 }
 
 }  // namespace quorvane

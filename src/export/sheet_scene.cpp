@@ -12,7 +12,6 @@
 #include "depict/structure_scene.h"
 #include "document/fragment_merge.h"
 #include "export/model3d_scene.h"
-#include "export/scene_stoich_painter.h"
 #include "reaction/stoich_painter.h"
 
 namespace quorvane {
@@ -242,8 +241,8 @@ VectorScene build_sheet_scene(const Sheet& sheet, const SheetSceneOptions& optio
     } else if (const auto* im = object.get_if<PlacedImage>()) {
       paint_image(scene, *im, s, options, report);
     } else if (const auto* table = object.get_if<PlacedStoichTable>()) {
-      SceneStoichPainter stoich(scene, s, measure);
-      stoichtab::paint_table(*table, stoichtab::stored_table_style(*table), stoich);
+      ScenePainter table_painter(scene, measure);
+      stoichtab::paint_table(*table, stoichtab::stored_table_style(*table), table_painter, {{s, 0, 0}, 0.5f});
     } else if (const auto* fig = object.get_if<PlacedFigure>()) {
       paint_figure(scene, *fig, s);
     }

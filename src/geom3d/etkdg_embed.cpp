@@ -34,10 +34,7 @@ int64_t microseconds_since(Clock::time_point t) {
 
 bool should_stop(const EtkdgRun& run) {
   if (run.params.cancel && *run.params.cancel) return true;
-  if (run.time_limited) {
-    const double elapsed = double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - run.start).count()) / 1e9;
-    if (elapsed >= run.params.time_limit) return true;
-  }
+  if (run.time_limited && seconds_now(run.params.clock) - run.start >= run.params.time_limit) return true;
   return false;
 }
 
@@ -70,6 +67,36 @@ uint64_t etkdg_try_seed(uint64_t seed, uint64_t attempt, uint64_t try_index) {
   return z ^ (z >> 31);
 }
 
+std::vector<std::pair<int32_t, int32_t>> far_heavy_pairs(const MoleculeGraph& graph, const std::vector<int>& atoms) {
+  std::vector<int32_t> dense(size_t(std::max(graph.atom_slot_count, 0)), -1);
+  for (size_t i = 0; i < atoms.size(); ++i) dense[size_t(atoms[i])] = int32_t(i);
+  std::vector<std::pair<int32_t, int32_t>> out;
+  std::vector<int32_t> near_stamp(atoms.size(), -1);
+  for (size_t i = 0; i < atoms.size(); ++i) {
+    if (graph.atoms[size_t(atoms[i])].elem <= 1) continue;
+    // Atoms one or two bonds from atom i.
+    near_stamp[i] = int32_t(i);
+    for (int32_t n1 : graph.neighbors(atoms[i])) {
+      if (dense[size_t(n1)] < 0) continue;
+      near_stamp[size_t(dense[size_t(n1)])] = int32_t(i);
+      for (int32_t n2 : graph.neighbors(n1))
+        if (dense[size_t(n2)] >= 0) near_stamp[size_t(dense[size_t(n2)])] = int32_t(i);
+    }
+    for (size_t j = i + 1; j < atoms.size(); ++j)
+      if (graph.atoms[size_t(atoms[j])].elem > 1 && near_stamp[j] != int32_t(i)) out.emplace_back(int32_t(i), int32_t(j));
+  }
+  return out;
+}
+
+bool has_close_contact(const std::vector<std::pair<int32_t, int32_t>>& pairs, const std::vector<Vec3>& coords) {
+  constexpr double limit2 = kMinHeavyContact * kMinHeavyContact;
+  for (const auto& [i, j] : pairs) {
+    const Vec3 d = v3::sub(coords[size_t(i)], coords[size_t(j)]);
+    if (v3::dot(d, d) < limit2) return true;
+  }
+  return false;
+}
+
 int etkdg_try_count(int min_tries, int atoms) { return std::max(min_tries, std::min(atoms / 2, 120)); }
 
 void offer_fallback_candidate(EtkdgAttemptSlot& slot, const Conformer& candidate, int violations,
@@ -97,7 +124,10 @@ void etkdg_attempt(EtkdgRun& run, size_t attempt) {
   const bool has_elements = !run.graph.stereo_elements.empty();
   const double threshold = run.energy_threshold;
   auto score_of = [&](const std::vector<Vec3>& x) { return double(run.bounds.count_violations(x, 0.1)); };
-  for (int t = 0; t < tries; ++t) {
+  // A try rejected for folded heavy atoms adds a try, up to three times the count:
+  // flexible chains (esters, fluorinated tails) fold in most starts.
+  int limit = tries;
+  for (int t = 0; t < limit; ++t) {
     if (should_stop(run)) return;
     Conformer c = fresh_conformer();
     const uint64_t seed = etkdg_try_seed(run.params.seed, attempt, uint64_t(t));
@@ -174,6 +204,14 @@ void etkdg_attempt(EtkdgRun& run, size_t attempt) {
         tetrahedral_reject(stats ? &stats->double_bond_rejects : nullptr);
         continue;
       }
+    }
+    // Refined coordinates that still fold unrelated heavy atoms onto each other
+    // (a ring substituent inside a chain's loop) are no conformer to keep.
+    if (run.far_pairs && has_close_contact(*run.far_pairs, c.coords)) {
+      if (stats) ++stats->contact_rejects;
+      limit = std::min(limit + 1, 3 * tries);
+      if (run.want_best) offer_fallback_candidate(slot, c, 0, false, score_of(c.coords));
+      continue;
     }
     const double v = score_of(c.coords);
     c.violation = v;
@@ -257,8 +295,9 @@ std::vector<Conformer> etkdg_embed(const MoleculeGraph& graph, const EtkdgParams
   std::vector<EtkdgAttemptSlot> slots(static_cast<size_t>(params.attempts));
   // Hapto metal-ligand bonds make the first-stage energy looser.
   const double threshold = work.coordination.get().contact_bonds.empty() ? 0.05 : 0.15;
-  EtkdgRun run{params, params.time_limit > 0, Clock::now(), slots, atoms, work, terms, bounds,
-               best != nullptr, double_bonds, threshold};
+  const std::vector<std::pair<int32_t, int32_t>> far_pairs = far_heavy_pairs(work, atoms);
+  EtkdgRun run{params, params.time_limit > 0, seconds_now(params.clock), slots, atoms, work, terms, bounds,
+               best != nullptr, double_bonds, threshold, &far_pairs};
   parallel_for(size_t(params.attempts), [&run](size_t i) { etkdg_attempt(run, i); });
 
   const EtkdgAttemptSlot* winner = nullptr;

@@ -30,7 +30,7 @@ struct EtkdgAttemptSlot {
 struct EtkdgRun {
   const EtkdgParams& params;
   bool time_limited = false;
-  std::chrono::steady_clock::time_point start;
+  double start = 0.0;  // seconds on params.clock
   std::vector<EtkdgAttemptSlot>& slots;
   const std::vector<int>& atoms;
   const MoleculeGraph& graph;
@@ -39,7 +39,17 @@ struct EtkdgRun {
   bool want_best = false;
   const std::vector<StereoDoubleBond>& double_bonds;
   double energy_threshold = 0.05;  // per atom
+  // Dense index pairs of heavy atoms three or more bonds apart, whose distance
+  // an accepted conformer keeps at kMinHeavyContact or more.
+  const std::vector<std::pair<int32_t, int32_t>>* far_pairs = nullptr;
 };
+
+// Heavy atoms three or more bonds apart closer than this (angstrom) reject a try.
+inline constexpr double kMinHeavyContact = 2.0;
+// The pairs of heavy atoms (dense indices into atoms) three or more bonds apart.
+std::vector<std::pair<int32_t, int32_t>> far_heavy_pairs(const MoleculeGraph& graph, const std::vector<int>& atoms);
+// Whether two atoms of the pairs lie closer than kMinHeavyContact.
+bool has_close_contact(const std::vector<std::pair<int32_t, int32_t>>& pairs, const std::vector<Vec3>& coords);
 
 // The seed of try t of attempt a (SplitMix64 of the base seed, a and t).
 uint64_t etkdg_try_seed(uint64_t seed, uint64_t attempt, uint64_t try_index);

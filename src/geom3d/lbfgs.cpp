@@ -114,7 +114,7 @@ LbfgsResult lbfgs_minimize(std::vector<double>& x, const LbfgsObjective& objecti
   LbfgsResult result;
   const size_t n = x.size();
   if (n == 0) {
-    result.converged = true;
+    result.converged = result.gradient_converged = true;
     return result;
   }
   const size_t history = size_t(std::max(options.history, 1));
@@ -128,7 +128,11 @@ LbfgsResult lbfgs_minimize(std::vector<double>& x, const LbfgsObjective& objecti
   std::vector<double> alpha(history);
   for (int it = 0;; ++it) {
     if (options.gradient_tolerance > max_abs(g)) {
-      result.converged = true;
+      result.converged = result.gradient_converged = true;
+      break;
+    }
+    if (options.stop && options.stop()) {
+      result.stopped = true;
       break;
     }
     result.iterations = it + 1;
@@ -172,7 +176,12 @@ LbfgsResult lbfgs_minimize(std::vector<double>& x, const LbfgsObjective& objecti
       }
       x = ls.point;
       g = ls.gradient;
+      const double drop = f - ls.value;
       f = ls.value;
+      if (options.energy_tolerance > 0 && drop <= options.energy_tolerance * std::max(1.0, std::fabs(f))) {
+        result.converged = true;
+        break;
+      }
       const double sy = dot(p.s, p.y);
       if (sy > 1e-10 * std::sqrt(dot(p.s, p.s) * dot(p.y, p.y))) {
         p.rho = 1.0 / sy;

@@ -10,16 +10,22 @@ namespace quorvane {
 struct LbfgsOptions {
   int max_iterations = 1000;
   int history = 10;  // stored correction pairs; below 1 counts as 1
-  double gradient_tolerance = 1e-3;
+  double gradient_tolerance = 1e-3;  // converged: largest gradient component below it
+  // Converged too when an iteration lowers the value by at most this much
+  // relative to max(1, |value|); 0: no such test.
+  double energy_tolerance = 0.0;
   int max_line_evaluations = 20;
   double c1 = 1e-4;  // sufficient decrease
   double c2 = 0.9;   // curvature
+  std::function<bool()> stop;  // asked before every iteration; true ends the run
 };
 
 struct LbfgsResult {
   int iterations = 0;   // iterations started
   int evaluations = 0;  // objective calls
   bool converged = false;
+  bool gradient_converged = false;  // by the gradient test (else by the value's change)
+  bool stopped = false;  // options.stop ended it
   double value = 0.0;
 };
 

@@ -100,10 +100,33 @@ bool BoundsMatrix::embed(uint32_t seed, Conformer& target, std::vector<double>* 
 
 namespace {
 
+// Random coordinates in a cube half as wide as the largest upper bound, and a
+// small random fourth coordinate.
+void random_box_coords(const BoundsMatrix& bounds, uint64_t seed, Conformer& target, std::vector<double>* fourth) {
+  std::mt19937 gen(uint32_t((seed >> 32) ^ (seed & 0xFFFFFFFFu) ^ 0x5bd1e995u));
+  float widest = 1.0f;
+  for (float u : bounds.upper)
+    if (std::isfinite(u)) widest = std::max(widest, u);
+  const double half = 0.5 * std::min(double(widest), 100.0);
+  target.coords.assign(size_t(bounds.n), Vec3{0, 0, 0});
+  for (Vec3& p : target.coords)
+    for (double& c : p) c = half * (2 * uniform01(gen) - 1);
+  if (fourth) {
+    fourth->assign(size_t(bounds.n), 0.0);
+    for (double& c : *fourth) c = 2 * uniform01(gen) - 1;
+  }
+}
+
 bool embed_with(const MoleculeGraph& graph, const BoundsMatrix& bounds, uint64_t seed, Conformer& target,
                 std::vector<double>* fourth) {
   const std::vector<char> exempt = embedding_exempt_atoms(graph, bounds.n);
-  return bounds.embed(uint32_t(seed & 0xFFFFFFFFu), target, fourth, exempt.empty() ? nullptr : &exempt);
+  if (bounds.embed(uint32_t(seed & 0xFFFFFFFFu), target, fourth, exempt.empty() ? nullptr : &exempt)) return true;
+  // Distances drawn between wide bounds (long flexible chains) often admit no
+  // metric embedding: the refinement starts from random coordinates instead,
+  // and its energy test decides as for any other start.
+  if (bounds.n <= 3) return false;
+  random_box_coords(bounds, seed, target, fourth);
+  return true;
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ std::vector<Vec3> mmff94s_lift_coords(const MMFF94sTermLists& terms,
 }
 
 MMFFMinimizeReport mmff94s_minimize(const MMFF94sTermLists& terms, std::vector<Vec3>& coords,
-                                    int max_iterations, double force_tolerance) {
+                                    int max_iterations, double force_tolerance, double energy_tolerance,
+                                    const std::function<bool()>& stop) {
   MMFFMinimizeReport report;
   if (!terms.ok || coords.empty()) return report;
   const size_t n = coords.size();
@@ -109,13 +110,17 @@ MMFFMinimizeReport mmff94s_minimize(const MMFF94sTermLists& terms, std::vector<V
   options.max_iterations = max_iterations;
   options.history = 10;
   options.gradient_tolerance = force_tolerance;
+  options.energy_tolerance = energy_tolerance;
   options.max_line_evaluations = 20;
   options.c1 = 1e-4;
   options.c2 = 0.9;
+  options.stop = stop;
   const LbfgsResult r = lbfgs_minimize(x, objective, options);
   for (size_t i = 0; i < n; ++i) coords[i] = {x[3 * i], x[3 * i + 1], x[3 * i + 2]};
   report.iterations = r.iterations;
   report.converged = r.converged;
+  report.converged_on_energy = r.converged && !r.gradient_converged;
+  report.stopped = r.stopped;
   report.energy_after = mmff94s_energy_gradient(terms, coords, &forces, MMFF_ALL_TERMS);
   double sum = 0.0;
   for (const Vec3& f : forces)

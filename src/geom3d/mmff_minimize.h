@@ -2,6 +2,7 @@
 // molecule, minimising it there, and reading the caller's atoms back.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/vec_pt.h"
@@ -9,9 +10,14 @@
 
 namespace quorvane {
 
+// Relative energy change per iteration below which a minimisation has converged.
+inline constexpr double kMMFFEnergyTolerance = 1e-6;
+
 struct MMFFMinimizeReport {
   int iterations = 0;
   bool converged = false;
+  bool converged_on_energy = false;  // by the energy change, the forces above the tolerance
+  bool stopped = false;  // the stop test ended it before convergence
   double energy_before = 0.0;
   double energy_after = 0.0;
   double max_force = 0.0;  // largest absolute force component (kcal/mol/A)
@@ -23,8 +29,14 @@ struct MMFFMinimizeReport {
 std::vector<Vec3> mmff94s_lift_coords(const MMFF94sTermLists& terms,
                                       const std::vector<int>& caller_ids,
                                       const std::vector<Vec3>& caller_pos);
+// Converged when the largest force component is below force_tolerance or, with
+// energy_tolerance above 0, when an iteration lowered the energy by no more than
+// energy_tolerance times max(1, |energy|) (kMMFFEnergyTolerance is the usual
+// value). stop, when given, is asked before every iteration; true ends the
+// minimisation.
 MMFFMinimizeReport mmff94s_minimize(const MMFF94sTermLists& terms, std::vector<Vec3>& coords,
-                                    int max_iterations, double force_tolerance);
+                                    int max_iterations, double force_tolerance, double energy_tolerance = 0.0,
+                                    const std::function<bool()>& stop = {});
 std::vector<Vec3> mmff94s_project_to_caller(const MMFF94sTermLists& terms,
                                             const std::vector<int>& caller_ids,
                                             const std::vector<Vec3>& coords);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/graph_records.h"
@@ -19,12 +20,19 @@ struct EtkdgStats {
   std::atomic<int32_t> chirality_rejects{0};
   std::atomic<int32_t> late_chirality_rejects{0};
   std::atomic<int32_t> double_bond_rejects{0};
+  std::atomic<int32_t> contact_rejects{0};
   std::atomic<int32_t> accepted{0};
   std::atomic<int64_t> embed_us{0};
   std::atomic<int64_t> stage1_us{0};
   std::atomic<int64_t> stage2_us{0};
   std::atomic<int64_t> stage3_us{0};
 };
+
+// Seconds on a monotonic clock; tests hand in their own to drive time limits.
+using SecondsClock = std::function<double()>;
+double steady_seconds();
+// clock() when given, else steady_seconds().
+double seconds_now(const SecondsClock& clock);
 
 struct EtkdgParams {
   int attempts = 1;             // independent attempts; at most this many conformers
@@ -36,6 +44,7 @@ struct EtkdgParams {
   bool macrocycle_torsions = true;
   std::shared_ptr<uint8_t> cancel;  // non-zero byte: stop before the next try
   EtkdgStats* stats = nullptr;
+  SecondsClock clock;               // what time_limit is measured on; empty: the steady clock
 };
 
 // The best candidate of a call.

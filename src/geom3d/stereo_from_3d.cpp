@@ -211,7 +211,7 @@ Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset) {
     fragments.push_back(std::move(members));
   }
   const std::vector<uint64_t> keys = atom_environment_keys(g);
-  std::unordered_map<uint64_t, int> verdicts;  // 1 real, 0 not, 2 untested
+  std::unordered_map<uint64_t, int> verdicts;  // 1 real, 0 not, 2 untested (too large), 3 undecided (time)
   for (int32_t a : g.atom_slots()) {
     if (!has_parity(g, a)) continue;
     if (cip_atom_label(g, a) != 0) continue;
@@ -231,11 +231,15 @@ Stereo3dReport perceive_stereo_from_3d(MoleculeGraph& g, bool reset) {
         verdict = !stereo_symmetry_check(sub, inverted) && stereo_variant_feasible_3d(inverted, sub, 0.4, 40.0);
       } catch (const std::length_error&) {
         verdict = 2;
+      } catch (const FeasibilityUndecided&) {
+        verdict = 3;
       }
       verdicts.emplace(keys[size_t(a)], verdict);
     }
     if (verdict == 2) {
       ++report.untested;
+    } else if (verdict == 3) {
+      ++report.undecided;
     } else if (verdict == 0) {
       clear_parity(g, a);
       --report.centres;

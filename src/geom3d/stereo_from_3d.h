@@ -16,6 +16,7 @@ struct Stereo3dReport {
   int degenerate = 0;    // potential centres too flat to decide
   int phantom = 0;       // flagged centres cleared again by the pruning
   int untested = 0;      // centres kept untested: their fragment exceeds the embedding bound
+  int undecided = 0;     // centres kept: the feasibility test ran out of time
   bool ran = false;
 };
 

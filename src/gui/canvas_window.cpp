@@ -15,7 +15,7 @@
 #include "gui/commands/inplace_editor.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/commands/command_windows.h"
-#include "gui/commands/structure_commands.h"
+#include "workspace/structure_commands.h"
 #include "gui/glide_frame.h"
 #include "depict/arrow_presets.h"
 #include "workspace/arrow_drop.h"

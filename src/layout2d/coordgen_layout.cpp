@@ -17,6 +17,7 @@
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "layout2d/drawing_clashes.h"
 #include "layout2d/layout_evening.h"
 #include "layout2d/layout_refinement.h"
 #include "layout2d/macrocycle_layout.h"
@@ -37,6 +38,11 @@ int32_t double_bond_reference(const MoleculeGraph& g, int32_t end, int32_t other
 }  // namespace
 
 namespace {
+
+// The library draws bonds 50 units long.
+constexpr float kLibraryBondLength = 50.0f;
+// Unbonded atoms closer than this many bond lengths clash.
+constexpr float kClashGap = 0.6f;
 
 // The library's layout; open_macrocycles makes it draw rings of nine and more
 // atoms from an opened chain instead of searching lattice shapes.
@@ -136,79 +142,109 @@ bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* 
 
 namespace {
 
+// One run of the library over the whole graph: the coordinates in atom id order
+// and the bonds between them.
+struct LibraryDrawing {
+  std::vector<std::pair<float, float>> points;
+  std::vector<std::pair<int32_t, int32_t>> bonds;  // indices into points
+};
+
+bool library_drawing(const MoleculeGraph& graph, const std::vector<int32_t>& ids, bool open_macrocycles,
+                     bool flip_search, LibraryDrawing& out) {
+  out = LibraryDrawing{};
+  sketcherMinimizer minimizer(kLayoutPrecision);
+  if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
+  minimizer.m_minimizer.skipFlipFragments = !flip_search;
+  // The minimiser owns the molecule, its atoms and bonds once initialised.
+  auto* molecule = new sketcherMinimizerMolecule();
+  std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
+  std::vector<sketcherMinimizerAtom*> order;
+  for (int32_t a : ids) {
+    sketcherMinimizerAtom* la = molecule->addNewAtom();
+    la->setAtomicNumber(graph.atoms[size_t(a)].elem);
+    lib_atom[a] = la;
+    order.push_back(la);
+  }
+  struct StereoRecord {
+    sketcherMinimizerBond* bond;
+    sketcherMinimizerAtom* ref1;
+    sketcherMinimizerAtom* ref2;
+    bool cis;
+  };
+  std::vector<StereoRecord> stereo;
+  std::set<std::pair<int32_t, int32_t>> library_pairs;
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
+    if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
+    // The library stops the process on a second bond between one atom pair.
+    if (!library_pairs.insert(std::minmax(r.atom1, r.atom2)).second) continue;
+    sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
+    out.bonds.emplace_back(int32_t(std::lower_bound(ids.begin(), ids.end(), r.atom1) - ids.begin()),
+                           int32_t(std::lower_bound(ids.begin(), ids.end(), r.atom2) - ids.begin()));
+    const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
+    lb->setBondOrder(single ? 1 : int(r.order));
+    if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
+      const int32_t r1 = double_bond_reference(graph, r.atom1, r.atom2);
+      const int32_t r2 = double_bond_reference(graph, r.atom2, r.atom1);
+      if (r1 >= 0 && r2 >= 0) stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
+    }
+  }
+  minimizer.initialize(molecule);
+  for (const StereoRecord& s : stereo) {
+    sketcherMinimizerBondStereoInfo info;
+    info.atom1 = s.ref1;
+    info.atom2 = s.ref2;
+    info.stereo = s.cis ? sketcherMinimizerBondStereoInfo::cis : sketcherMinimizerBondStereoInfo::trans;
+    s.bond->setStereoChemistry(info);
+    s.bond->setAbsoluteStereoFromStereoInfo();
+  }
+  minimizer.runGenerateCoordinates();
+  if (env_value("QUORVANE_TPL_DEBUG")) {
+    int templated = 0;
+    for (sketcherMinimizerAtom* la : order)
+      if (la->getFragment() && la->getFragment()->isTemplated) ++templated;
+    std::fprintf(stderr, "template match: %d/%zu atoms landed in a templated fragment\n", templated, order.size());
+  }
+  for (sketcherMinimizerAtom* la : order) {
+    const float x = la->coordinates.x(), y = la->coordinates.y();
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    out.points.emplace_back(x, y);
+  }
+  return true;
+}
+
 bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles) {
   ensure_ring_template_library();
   std::vector<int32_t> ids;
   for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
-    sketcherMinimizer minimizer(layout_precision(int(ids.size())));
-    if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
-    // The minimiser owns the molecule, its atoms and bonds once initialised.
-    auto* molecule = new sketcherMinimizerMolecule();
-    std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
-    std::vector<sketcherMinimizerAtom*> order;
-    for (int32_t a : ids) {
-      sketcherMinimizerAtom* la = molecule->addNewAtom();
-      la->setAtomicNumber(graph.atoms[size_t(a)].elem);
-      lib_atom[a] = la;
-      order.push_back(la);
-    }
-    struct StereoRecord {
-      sketcherMinimizerBond* bond;
-      sketcherMinimizerAtom* ref1;
-      sketcherMinimizerAtom* ref2;
-      bool cis;
-    };
-    std::vector<StereoRecord> stereo;
-    std::set<std::pair<int32_t, int32_t>> library_pairs;
-    for (int32_t b : graph.bond_slots()) {
-      const BondRecord& r = graph.bonds[size_t(b)];
-      auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
-      if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
-      // The library stops the process on a second bond between one atom pair.
-      if (!library_pairs.insert(std::minmax(r.atom1, r.atom2)).second) continue;
-      sketcherMinimizerBond* lb = molecule->addNewBond(i1->second, i2->second);
-      const bool single = is_aromatic_bond(r) || r.order == 0 || r.order > 3;
-      lb->setBondOrder(single ? 1 : int(r.order));
-      if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
-        const int32_t r1 = double_bond_reference(graph, r.atom1, r.atom2);
-        const int32_t r2 = double_bond_reference(graph, r.atom2, r.atom1);
-        if (r1 >= 0 && r2 >= 0)
-          stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
-      }
-    }
-    minimizer.initialize(molecule);
-    for (const StereoRecord& s : stereo) {
-      sketcherMinimizerBondStereoInfo info;
-      info.atom1 = s.ref1;
-      info.atom2 = s.ref2;
-      info.stereo = s.cis ? sketcherMinimizerBondStereoInfo::cis : sketcherMinimizerBondStereoInfo::trans;
-      s.bond->setStereoChemistry(info);
-      s.bond->setAbsoluteStereoFromStereoInfo();
-    }
-    minimizer.runGenerateCoordinates();
-    if (env_value("QUORVANE_TPL_DEBUG")) {
-      int templated = 0;
-      for (sketcherMinimizerAtom* la : order)
-        if (la->getFragment() && la->getFragment()->isTemplated) ++templated;
-      std::fprintf(stderr, "template match: %d/%zu atoms landed in a templated fragment\n", templated,
-                   order.size());
-    }
+    // First drawn without the library's search over fragment flips, which takes
+    // most of its time and grows steeply with the number of fragments (seconds on
+    // long chains and peptides): a drawing that comes out free of clashes, or is
+    // freed of them by mirroring side branches, is kept (on the NCI sample as
+    // many are clean as with the search, and the others differ little but in
+    // the last digits); otherwise the library searches.
+    LibraryDrawing drawing;
+    const float gap = kClashGap * kLibraryBondLength;
+    bool ok = library_drawing(graph, ids, open_macrocycles, false, drawing) &&
+              (drawing_free_of_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap) ||
+               flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap));
+    if (!ok) ok = library_drawing(graph, ids, open_macrocycles, true, drawing);
+    if (!ok) return false;
     double mx = 0.0, my = 0.0;
-    for (sketcherMinimizerAtom* la : order) {
-      const float x = la->coordinates.x(), y = la->coordinates.y();
-      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    for (const auto& [x, y] : drawing.points) {
       mx += x;
       my += y;
     }
-    mx /= double(order.size());
-    my /= double(order.size());
-    // The library draws bonds 50 units long; its y axis is kept as it is.
-    const double scale = double(bond_length) / 50.0;
+    mx /= double(ids.size());
+    my /= double(ids.size());
+    // The library's y axis is kept as it is.
+    const double scale = double(bond_length) / kLibraryBondLength;
     for (size_t i = 0; i < ids.size(); ++i) {
       AtomRecord& r = graph.atoms[size_t(ids[i])];
-      r.x = float((order[i]->coordinates.x() - mx) * scale);
-      r.y = float((order[i]->coordinates.y() - my) * scale);
+      r.x = float((drawing.points[i].first - mx) * scale);
+      r.y = float((drawing.points[i].second - my) * scale);
       r.z = 0.0f;
     }
     return true;
@@ -218,15 +254,6 @@ bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macro
 }
 
 }  // namespace
-
-float layout_precision(int atoms) {
-  if (atoms <= kFullPrecisionAtoms) return 1.0f;
-  // The library's work grows faster than the atom count, and with its
-  // precision: above the bound the precision falls with the cube of the size,
-  // to a floor.
-  const float scaled = float(kFullPrecisionAtoms) / float(atoms);
-  return std::max(kLeastLayoutPrecision, scaled * scaled * scaled);
-}
 
 bool layout_2d(MoleculeGraph& graph, float bond_length) {
   RingCache cache;

@@ -23,15 +23,13 @@ struct LayoutFlagSnapshot {
   void restore(MoleculeGraph& graph) const;
 };
 
-// Structures of up to this many atoms are laid out at the library's standard
-// precision (1); larger ones at layout_precision, so that the work stays
-// bounded (a chain of 1000 carbons took two minutes at full precision).
-inline constexpr int kFullPrecisionAtoms = 100;
-inline constexpr float kLeastLayoutPrecision = 0.01f;
-// The library's precision for a structure of this many atoms: 1 up to
-// kFullPrecisionAtoms, then (kFullPrecisionAtoms / atoms)^3, at least
-// kLeastLayoutPrecision.
-float layout_precision(int atoms);
+// The library's precision for every layout: its coarse setting (its default where
+// others call it). Finer settings search more fragment arrangements, at up to ten
+// times the time on crowded structures, for the same share of clean drawings.
+inline constexpr float kLayoutPrecision = 0.01f;
+// Structures of more atoms can take long to lay out when the library's
+// fragment-flip search has to run on them: callers lay them out off the frame.
+inline constexpr int kLongLayoutAtoms = 100;
 
 // Lays out the whole graph; false when the spiral fallback was used or a step
 // failed. A structure whose rings cannot be perceived is still laid out (by the
@@ -43,7 +41,10 @@ bool layout_2d(MoleculeGraph& graph, float bond_length);
 // perception_error says why the rings could not be perceived; empty when they
 // were.
 bool layout_2d(MoleculeGraph& graph, float bond_length, RingCache& cache);
-// Fresh library coordinates scaled to bond_length and centred on the origin.
+// Fresh library coordinates scaled to bond_length and centred on the origin. The
+// library first runs without its fragment-flip search; a drawing left with
+// clashes that mirroring side branches (across bonds on no ring) cannot clear is
+// made again with the search.
 bool run_coordgen_layout(MoleculeGraph& graph, float bond_length);
 
 // Every live atom without a finite x or y goes onto a golden-angle spiral around

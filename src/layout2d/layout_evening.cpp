@@ -30,23 +30,30 @@ bool metal_bond(const MoleculeGraph& g, const BondRecord& b) {
 }
 
 bool needs_evening(const MoleculeGraph& g, float bond_length) {
+  // Bonds well inside the tolerance by their squared length skip the exact test.
+  const double sure_lo = 0.97 * 1.0001 * bond_length, sure_hi = 1.03 * 0.9999 * bond_length;
   for (int32_t b : g.bond_slots()) {
     const BondRecord& r = g.bonds[size_t(b)];
     if (metal_bond(g, r)) continue;
     const AtomRecord& p = g.atoms[size_t(r.atom1)];
     const AtomRecord& q = g.atoms[size_t(r.atom2)];
+    const double dx = double(p.x) - q.x, dy = double(p.y) - q.y, d2 = dx * dx + dy * dy;
+    if (d2 > sure_lo * sure_lo && d2 < sure_hi * sure_hi) continue;
     if (std::abs(std::hypot(p.x - q.x, p.y - q.y) - bond_length) > 0.03 * bond_length) return true;
   }
   const double limit = 0.35 * bond_length;
-  const std::vector<int32_t> ids = live_atoms(g);
-  for (size_t i = 0; i < ids.size(); ++i)
+  // Pairs closer than the limit in x, found along the atoms sorted by x.
+  std::vector<int32_t> ids = live_atoms(g);
+  std::sort(ids.begin(), ids.end(), [&g](int32_t a, int32_t b) { return g.atoms[size_t(a)].x < g.atoms[size_t(b)].x; });
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const AtomRecord& p = g.atoms[size_t(ids[i])];
     for (size_t j = i + 1; j < ids.size(); ++j) {
-      const AtomRecord& p = g.atoms[size_t(ids[i])];
       const AtomRecord& q = g.atoms[size_t(ids[j])];
-      if (std::abs(p.x - q.x) < limit && std::abs(p.y - q.y) < limit &&
-          std::hypot(p.x - q.x, p.y - q.y) < limit && g.bond_between(ids[i], ids[j]) < 0)
+      if (!(std::abs(p.x - q.x) < limit)) break;
+      if (std::abs(p.y - q.y) < limit && std::hypot(p.x - q.x, p.y - q.y) < limit && g.bond_between(ids[i], ids[j]) < 0)
         return true;
     }
+  }
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
+#include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/style_presets.h"
@@ -49,6 +50,9 @@ void app_start(AppState& app) {
   app.editor.style.load_preset_file(kSettingsPresetName, nullptr);
   load_settings(app);
   recovery_at_start(app);
+  // Text objects are measured with the label faces from the first request on,
+  // also one the bridge serves before the canvas has drawn a frame.
+  install_text_measurer(app);
   live_bridge_start(app);
 
   // From here on, however app_start is left, the document counts as clean.

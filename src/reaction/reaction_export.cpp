@@ -88,9 +88,7 @@ bool build_reaction_export(const Sheet* sheet, const EditedStructure& edited, Re
   return true;
 }
 
-const std::vector<ReagentReadoutItem>& reagent_readout(const std::string& label) {
-  static std::unordered_map<std::string, std::vector<ReagentReadoutItem>> cache;
-  if (const auto it = cache.find(label); it != cache.end()) return it->second;
+std::vector<ReagentReadoutItem> reagent_readout(const std::string& label) {
   std::vector<ReagentReadoutItem> items;
   for (const ReagentItem& piece : parse_reagent_list(label)) {
     ReagentReadoutItem item;
@@ -110,7 +108,17 @@ const std::vector<ReagentReadoutItem>& reagent_readout(const std::string& label)
     }
     items.push_back(std::move(item));
   }
-  return cache.emplace(label, std::move(items)).first->second;
+  return items;
+}
+
+const std::vector<ReagentReadoutItem>& ReagentReadoutCache::of(const std::string& label) {
+  if (const auto it = items_.find(label); it != items_.end()) return it->second;
+  if (items_.size() >= kLimit) {
+    items_.erase(order_.front());
+    order_.pop_front();
+  }
+  order_.push_back(label);
+  return items_.emplace(label, reagent_readout(label)).first->second;
 }
 
 }  // namespace quorvane

@@ -5,8 +5,10 @@
 // for a label text, one line per piece with its formula and molecular weight.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "reaction/reaction_perception.h"
@@ -55,7 +57,20 @@ struct ReagentReadoutItem {
   bool recognised = false;
   bool is_condition = false;
 };
-// Cached for the life of the process, per label text; user-interface thread only.
-const std::vector<ReagentReadoutItem>& reagent_readout(const std::string& label);
+// The pieces of a reagent label with the formula and mass of each recognised one.
+std::vector<ReagentReadoutItem> reagent_readout(const std::string& label);
+
+// The read-outs of the labels a panel shows every frame, by label text: at most
+// kLimit are kept, the one kept longest going first.
+class ReagentReadoutCache {
+ public:
+  static constexpr size_t kLimit = 64;
+  const std::vector<ReagentReadoutItem>& of(const std::string& label);
+  size_t size() const { return items_.size(); }
+
+ private:
+  std::unordered_map<std::string, std::vector<ReagentReadoutItem>> items_;
+  std::deque<std::string> order_;  // the keys, oldest first
+};
 
 }  // namespace quorvane

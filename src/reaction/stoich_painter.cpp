@@ -27,6 +27,9 @@ const StoichColumn& column_of(int c, bool product) {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// Table colours (red lowest) as the painter's (red in the third byte).
+uint32_t argb(uint32_t abgr) { return (abgr & 0xFF00FF00u) | ((abgr >> 16) & 0xFFu) | ((abgr & 0xFFu) << 16); }
+
 float title_width(const char* title) { return float(std::string(title).size()) * kTitleText * 0.52f; }
 
 }  // namespace
@@ -98,7 +101,35 @@ CellText product_cell_text(const StoichEntry& e, const StoichEntryResult& r, int
   }
 }
 
-float paint_formula(StoichPainter& p, float x, float y, float size, uint32_t colour, const std::string& text,
+float TablePen::width(float thickness) const { return std::max(thickness * view_.map.scale, view_.hairline); }
+
+void TablePen::fill_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding) {
+  out_.fill_rect(view_.map.map(x0, y0), view_.map.map(x1, y1), rounding * view_.map.scale, argb(colour));
+}
+
+void TablePen::stroke_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding, float thickness) {
+  out_.stroke_rect(view_.map.map(x0, y0), view_.map.map(x1, y1), rounding * view_.map.scale, width(thickness),
+                   argb(colour));
+}
+
+void TablePen::line(float x0, float y0, float x1, float y1, uint32_t colour, float thickness) {
+  out_.line(view_.map.map(x0, y0), view_.map.map(x1, y1), width(thickness), argb(colour));
+}
+
+float TablePen::text_width(const std::string& text, float size) {
+  const float s = view_.map.scale;
+  return s > 0 ? out_.text_width(text, size * s) / s : 0;
+}
+
+void TablePen::text(float x, float y, float size, uint32_t colour, const std::string& text) {
+  out_.text(view_.map.map(x, y), size * view_.map.scale, argb(colour), text);
+}
+
+void TablePen::cell(int entry, int column, bool product, float x0, float y0, float x1, float y1) {
+  if (cells_) cells_->push_back({entry, column, product, x0, y0, x1, y1});
+}
+
+float paint_formula(TablePen& p, float x, float y, float size, uint32_t colour, const std::string& text,
                     bool draw) {
   const float x0 = x;
   size_t i = 0;
@@ -181,7 +212,7 @@ TableLayout layout_table(const TableStyle& style, const PlacedStoichTable& table
 
 namespace {
 
-void draw_cell(StoichPainter& p, const CellText& t, int column, float x, float y, float width) {
+void draw_cell(TablePen& p, const CellText& t, int column, float x, float y, float width) {
   if (column == 0) {
     paint_formula(p, x, y + 0.7f, kCellText, t.colour, t.text, true);
   } else if (!t.text.empty()) {
@@ -206,8 +237,14 @@ std::string solvent_line(const PlacedStoichTable& table, double volume) {
 
 }  // namespace
 
-void paint_table(const PlacedStoichTable& table, const TableStyle& style, StoichPainter& p) {
+void paint_table(const PlacedStoichTable& table, const TableStyle& style, ObjectPainter& painter,
+                 const TableView& view, std::vector<TableCell>* cells) {
   if (table.rows.empty()) return;
+  TablePen p(painter, view, cells);
+  // An editable cell whose row runs from y to y + 4.8.
+  auto cell_frame = [&](float cx, float cy, float w) {
+    if (style.cell_frames) p.stroke_rect(cx - 0.5f, cy + 0.3f, cx + w - 0.9f, cy + 4.5f, kCellFrameColour, 0.6f, 0.14f);
+  };
   const TableLayout L = layout_table(style, table);
   const float x = table.x, y = table.y, W = L.width, H = L.height;
   p.fill_rect(x + 0.5f, y + 0.7f, x + W + 0.5f, y + H + 0.7f, kShadow, 1.4f);
@@ -249,9 +286,9 @@ void paint_table(const PlacedStoichTable& table, const TableStyle& style, Stoich
         cx = left;
         for (int c : cols) {
           const float w = column_of(c, product).width;
-          if (cell_is_interactive(c, product)) p.cell_frame(cx, T, w);
+          if (cell_is_interactive(c, product)) cell_frame(cx, T, w);
           draw_cell(p, text_of(e, results[i], c), c, cx, T, w);
-          p.cell_hit_box(int(i), c, product, cx, T, cx + w, T + kRow);
+          p.cell(int(i), c, product, cx, T, cx + w, T + kRow);
           cx += w;
         }
         T += kRow;
@@ -300,7 +337,7 @@ void paint_table(const PlacedStoichTable& table, const TableStyle& style, Stoich
         if (!header.empty()) p.text(label_x, R + 0.7f, kHeaderText, kHeader, header);
         for (const auto& [i, cx] : species) {
           const CellText t = text_of(table.rows[i], results[i], c);
-          if (cell_is_interactive(c, product)) p.cell_frame(cx, R, kSpeciesWidth);
+          if (cell_is_interactive(c, product)) cell_frame(cx, R, kSpeciesWidth);
           if (c == 0) {
             const float w = paint_formula(p, cx, R + 0.7f, kCellText, t.colour, t.text, false);
             const float size = w > 13.8f ? kCellText * std::max(13.8f / w, 0.7f) : kCellText;
@@ -309,7 +346,7 @@ void paint_table(const PlacedStoichTable& table, const TableStyle& style, Stoich
             const float w = p.text_width(t.text, kCellText);
             p.text(t.numeric ? cx + 13.8f - w : cx, R + 0.7f, kCellText, t.colour, t.text);
           }
-          p.cell_hit_box(int(i), c, product, cx, R, cx + kSpeciesWidth, R + kRow);
+          p.cell(int(i), c, product, cx, R, cx + kSpeciesWidth, R + kRow);
         }
       }
     };

@@ -1,8 +1,9 @@
 // A stoichiometry table as a picture: the text, format and colour of every cell,
 // the table's size in sheet millimetres in the rows or the columns arrangement,
-// and the drawing itself through StoichPainter, so that the canvas and every
-// exported page draw a table through the same code. Colours are packed red in
-// the lowest byte, alpha in the highest; text sizes are font heights in mm.
+// and the drawing itself through depict's ObjectPainter, so that the canvas and
+// every exported page draw a table through the same code. Table colours are
+// packed red in the lowest byte, alpha in the highest; text sizes are font
+// heights in mm.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +11,57 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "depict/painter.h"
 #include "reaction/stoich_model.h"
 
 namespace quorvane::stoichtab {
 
-class StoichPainter {
+// A table is drawn in table millimetres (sheet millimetres: the table stands at
+// its x, y) onto an ObjectPainter through `view`; `hairline` is the thinnest line
+// the output draws (output units).
+struct TableView {
+  ViewTransform map;
+  float hairline = 0;
+};
+
+// The frame of a cell a click edits, as the canvas draws it (packed red lowest).
+constexpr uint32_t kCellFrameColour = 0x96D0B296u;
+
+// A cell as drawn: its entry (row index), column and side, and its box in table
+// millimetres. Recorded beside the drawing, as a plan's tags are.
+struct TableCell {
+  int32_t entry = -1;
+  int32_t column = -1;
+  bool product = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The table's drawing onto a painter: table millimetres to output units, table
+// colours to the painter's, lines no thinner than the hairline, and the cells
+// recorded beside (when a list is given).
+class TablePen {
  public:
-  virtual ~StoichPainter() = default;
-  virtual void fill_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding) = 0;
-  virtual void stroke_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding,
-                           float thickness) = 0;
-  virtual void line(float x0, float y0, float x1, float y1, uint32_t colour, float thickness) = 0;
-  virtual float text_width(const std::string& text, float size) = 0;
+  TablePen(ObjectPainter& painter, const TableView& view, std::vector<TableCell>* cells = nullptr)
+      : out_(painter), view_(view), cells_(cells) {}
+  void fill_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding);
+  void stroke_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding, float thickness);
+  void line(float x0, float y0, float x1, float y1, uint32_t colour, float thickness);
+  float text_width(const std::string& text, float size);
   // (x, y) is the top left of the text's line.
-  virtual void text(float x, float y, float size, uint32_t colour, const std::string& text) = 0;
-  // An editable cell whose row runs from y to y + 4.8; painters that do not edit ignore it.
-  virtual void cell_frame(float x, float y, float width) = 0;
-  virtual void cell_hit_box(int entry, int column, bool product, float x0, float y0, float x1, float y1) = 0;
+  void text(float x, float y, float size, uint32_t colour, const std::string& text);
+  void cell(int entry, int column, bool product, float x0, float y0, float x1, float y1);
+
+ private:
+  float width(float thickness) const;
+  ObjectPainter& out_;
+  TableView view_;
+  std::vector<TableCell>* cells_;
 };
 
 struct TableStyle {
   uint32_t column_mask = kDefaultColumnMask;
   bool columns_layout = false;
+  bool cell_frames = false;  // frames round the cells a click edits (the canvas's)
 };
 
 struct CellText {
@@ -78,9 +108,11 @@ CellText reactant_cell_text(const StoichEntry& entry, const StoichEntryResult& r
 CellText product_cell_text(const StoichEntry& entry, const StoichEntryResult& result, int column);
 std::string format_number(double value, const char* format);
 TableLayout layout_table(const TableStyle& style, const PlacedStoichTable& table);
-void paint_table(const PlacedStoichTable& table, const TableStyle& style, StoichPainter& painter);
+// The table through the painter; its cells go to `cells` when given.
+void paint_table(const PlacedStoichTable& table, const TableStyle& style, ObjectPainter& painter,
+                 const TableView& view, std::vector<TableCell>* cells = nullptr);
 // Digits after the first character as subscripts; the advance width in mm.
-float paint_formula(StoichPainter& painter, float x, float y, float size, uint32_t colour, const std::string& text,
+float paint_formula(TablePen& pen, float x, float y, float size, uint32_t colour, const std::string& text,
                     bool draw);
 // The style an export paints the table in: its last canvas view, else rows with mask 191.
 TableStyle stored_table_style(const PlacedStoichTable& table);

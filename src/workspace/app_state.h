@@ -26,14 +26,18 @@
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
 #include "formats/office/docx_package.h"
-#include "workspace/template_palette.h"
+#include "reaction/compound_fields.h"
+#include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
 #include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
 #include "workspace/editor_ids.h"
 #include "workspace/editor_states.h"
 #include "workspace/file_command_states.h"
 #include "workspace/key_binding.h"
 #include "workspace/selection.h"
+#include "workspace/template_palette.h"
+#include "workspace/tool_records.h"
 
 // The atoms a clean-up or arrangement moved, gliding from start to end.
 struct GlidePlan {
@@ -112,6 +116,10 @@ struct CanvasCaches {
   LiveWarningCache live_warning_cache;
   PkaCache pka_cache;
   quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
+  // The document's "[[key]]" compound numbers (workspace/number_fields.h), one
+  // record for the editor's life, so that a measurer may keep a weak link to it.
+  std::shared_ptr<quorvane::CompoundNumbering> number_fields = std::make_shared<quorvane::CompoundNumbering>();
+  quorvane::ReagentReadoutCache reagent_readouts;  // the Reaction panel's read-outs by label
 };
 
 // The office package a document came from, for writing it back: its path and
@@ -150,115 +158,6 @@ struct ObjectPress {
   bool moved = false;
   bool grabbed_selection = false;
 };
-// The shape tool's current settings.
-struct ShapeSettings {
-  uint8_t kind = 1;
-  float stroke = 1.75f;
-  bool square = false;  // rectangles and ellipses keep equal sides (the palette's circles)
-  float arc_angle = 0;  // radians, of arc shapes
-  // The look new shapes copy (flags, line, fill, corners, shadow); the shape-style
-  // popup edits it while no shape is selected.
-  quorvane::PlacedGraphic style_template;
-};
-
-// The Draw tool: the element and bond style it draws.
-struct DrawToolState {
-  std::string draw_element = "C";
-  bool element_armed = false;
-  int32_t draw_bond_style = 0;
-  ElementKeyCycle element_key_cycle;
-};
-
-// The Ring tool: the ring it places and its plan.
-struct RingToolState {
-  int32_t ring_size = 6;
-  bool ring_aromatic = false;
-  quorvane::RingPlan ring_plan;
-};
-
-// The Template tool: how the entry is anchored and its plan.
-struct TemplateToolState {
-  int32_t template_anchor_index = 0;
-  bool template_mirror = false;
-  quorvane::TemplatePlan template_plan;
-};
-
-// The coordination-sphere tool.
-struct CoordSphereToolState {
-  CoordSphereSettings coord_sphere_settings;
-  quorvane::CoordSpherePlan coord_sphere_plan;
-};
-
-// The shape tool: its settings and the shape being drawn.
-struct ShapeToolState {
-  ShapeSettings shape_settings;
-  ShapeDrag shape_drag;
-};
-
-// The eraser: its stroke and brush.
-struct EraserToolState {
-  bool eraser_active = false;
-  bool eraser_recorded = false;  // the stroke has recorded its undo step
-  float eraser_radius = 13;
-};
-
-// The lasso: its stroke.
-struct LassoToolState {
-  bool lasso_active = false;
-  std::vector<quorvane::VecPt> lasso_points;
-};
-
-// The abbreviation brush.
-struct AbbrevToolState {
-  int32_t abbrev_stroke = 0;
-  float abbrev_radius = 26;
-};
-
-// The highlight brush: its settings and the stroke under way.
-struct HighlightToolState {
-  HighlightSettings highlight_settings;
-  float highlight_radius = 18;
-  int32_t highlight_stroke = 0;
-  std::vector<int32_t> highlight_stroke_atoms;
-  std::vector<int32_t> highlight_stroke_bonds;
-};
-
-// The orbital tool and its menu.
-struct OrbitalToolState {
-  int32_t orbital_target_atom = -1;
-  bool orbital_apply_to_selection = false;
-  bool orbital_editor_open = false;
-  // A hybridisation chosen in the orbital menu before the atom had orbitals.
-  int32_t orbital_pending_atom = -1;
-  int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
-};
-
-// The drag engine's alignment guides (screen pixels).
-struct DragGuideState {
-  bool guides_ready = false;
-  quorvane::VecPt drag_anchor;
-  quorvane::VecPt drag_applied;
-  ScreenBox moving_box{};
-  std::vector<ScreenBox> guide_targets;
-  std::vector<AlignGuide> align_guides;
-};
-
-// The condition-icon badges: the look, colours and label new badges take.
-struct BadgeToolState {
-  int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
-  uint32_t badge_colour = 0;     // 0: each item's colours
-  int32_t badge_label_family = 0;
-  float badge_label_size = 0;  // pt; 0 or less: automatic
-  int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
-  char badge_custom_label[32] = {};
-};
-
-// Numbering atoms by click.
-struct AtomNumberingToolState {
-  bool number_atoms_by_click = false;
-  int32_t next_atom_number = 1;
-};
-
 // The in-place editor: an atom label or a text object typed on the canvas.
 struct InplaceEditorState {
   bool inline_edit_active = false;
@@ -395,23 +294,11 @@ struct AppState : DocumentState, EditorIds {
   // Labels and text objects read as chemical runs (counts as subscripts); not saved.
   bool interpret_text_chemically = true;
 
-  // --- tools and gestures
-  DrawToolState draw_tool;
-  RingToolState ring_tool;
-  TemplateToolState template_tool;
-  CoordSphereToolState coord_sphere_tool;
-  ShapeToolState shape_tool;
-  EraserToolState eraser_tool;
-  LassoToolState lasso_tool;
-  AbbrevToolState abbrev_tool;
-  HighlightToolState highlight_tool;
-  OrbitalToolState orbital_tool;
-  DragGuideState drag_guides;
-  BadgeToolState badge_tool;
-  AtomNumberingToolState atom_numbering;
+  // --- tools and gestures: the drawing choices, the tools' own records (each
+  // declared in its tool's file), the pointer gestures
+  DrawingChoices drawing;
+  ToolRecords tools;
   int32_t current_tool = 1;  // Draw
-  ChainDrag chain_drag;
-  HandDrag hand_drag;
   // The state before a brush stroke, recorded as its undo step at its first change.
   std::optional<quorvane::UndoSnapshot> stroke_undo;
   MapPick map_pick;
@@ -510,12 +397,12 @@ struct AppState : DocumentState, EditorIds {
   AppState& operator=(const AppState&) = delete;
 
   // A pointer gesture is under way: an atom press that moved, a selection drag,
-  // the rotation handle, a rubber band, a lasso, an eraser stroke, a pressed sheet
-  // object or an arrow handle.
+  // the rotation handle, a rubber band, a tool's stroke (a lasso, an eraser), a
+  // pressed sheet object or an arrow handle.
   bool gesture_in_progress() const {
     return atom_press.moved || selection_drag_active || rotation_drag.active ||
-           rubber_band.active || lasso_tool.lasso_active || eraser_tool.eraser_active ||
-           object_press.object > 0 || arrow_handle_drag.arrow > 0;
+           rubber_band.active || tools.gesture_under_way() || object_press.object > 0 ||
+           arrow_handle_drag.arrow > 0;
   }
   // The user is in the middle of something: a gesture, or a label or text being
   // typed in the in-place editor. What would change the editor under their hands

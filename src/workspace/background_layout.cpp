@@ -20,7 +20,7 @@ struct BackgroundLayout {
 };
 
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
-  return graph.live_atom_count > quorvane::kFullPrecisionAtoms;
+  return graph.live_atom_count > quorvane::kLongLayoutAtoms;
 }
 
 bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::string& what,

@@ -1,4 +1,4 @@
-// Layouts too long for a frame. A structure of more than kFullPrecisionAtoms
+// Layouts too long for a frame. A structure of more than kLongLayoutAtoms
 // atoms is laid out on a worker thread while frames go on: the status line shows
 // its size and the seconds so far, and the frame that finds the layout done hands
 // the laid-out graph to the caller's continuation. Smaller structures are laid
@@ -17,7 +17,7 @@ struct AppState;
 using LaidOut = std::function<void(AppState& app, quorvane::MoleculeGraph&& graph)>;
 
 // True when layout_2d of the graph may hold a frame for long (more atoms than
-// are laid out at full precision).
+// the library lays out with its full search at once).
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph);
 
 // Lays the graph out (layout_2d, bond length 1) and then calls `then`: at once

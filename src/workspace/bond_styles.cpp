@@ -87,7 +87,7 @@ bool cycle_atom_by_key(AppState& app, int key, int atom) {
   const ElementKeyList list = element_key_list(char('A' + letter));
   GraphWithStyle& ed = app.editor;
   if (list.count == 0 || !ed.graph.is_atom_live(atom)) return false;
-  ElementKeyCycle& cycle = app.draw_tool.element_key_cycle;
+  ElementKeyCycle& cycle = app.drawing.element_key_cycle;
   int index = 0;
   if (cycle.last_key == key && cycle.last_atom == atom && cycle.last_index >= 0) {
     index = (cycle.last_index + 1) % list.count;

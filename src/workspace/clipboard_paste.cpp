@@ -2,10 +2,8 @@
 
 #include <map>
 
-#include "chem/aromaticity.h"
 #include "chem/smarts_writer.h"
 #include "chem/smiles_reader.h"
-#include "chem/sssr.h"
 #include "core/utf8_cut.h"
 #include "depict/object_bounds.h"
 #include "formats/cdxml/cdxml_reader.h"
@@ -161,26 +159,13 @@ void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional
     set_status(app, "clipboard is empty", 2.5);
     return;
   }
-  SheetSmiles read;
-  try {
-    read = read_sheet_smiles(token);
-    quorvane::layout_2d(read.graph, 1.0f);
-  } catch (const std::exception&) {
-    paste_as_text_at(app, at, text_object_text(text));
-    return;
-  }
-  MoleculeGraph& molecule = read.graph;
-  const std::string& warning = read.warning;
-  quorvane::perceive_aromaticity(molecule, quorvane::find_sssr(molecule));
-  push_undo(app);
-  if (at)
-    add_fragment_centred_at(app, molecule, at->x, at->y);
-  else
-    add_fragment_beside_content(app, molecule, nullptr);
-  if (!warning.empty())
-    set_status(app, warning, 6);
-  else
-    set_status(app, "pasted: " + cut_for_status(token, 48), 2.5);
+  SmilesPlacing how;
+  how.what = "the pasted SMILES";
+  how.done = "pasted: " + cut_for_status(token, 48);
+  how.done_seconds = 2.5;
+  if (at) how.target = {SmilesTarget::centred, *at};
+  else how.target.kind = SmilesTarget::beside_content;
+  if (!place_smiles_on_sheet(app, token, how).ok) paste_as_text_at(app, at, text_object_text(text));
 }
 
 }  // namespace

@@ -80,9 +80,9 @@ void connect_atoms(AppState& app, int a, int b) {
   GraphWithStyle& ed = app.editor;
   const int32_t existing = any_bond_between(ed.graph, a, b);
   if (existing >= 0) {
-    apply_bond_style(app, existing, app.draw_tool.draw_bond_style);
+    apply_bond_style(app, existing, app.drawing.draw_bond_style);
   } else {
-    const bool hydrogen = app.draw_tool.draw_bond_style == 11;
+    const bool hydrogen = app.drawing.draw_bond_style == 11;
     if (!add_bond_between(ed, a, b, hydrogen ? BT_HYDROGEN : BT_SINGLE)) {
       set_status(app, "could not draw a bond between those atoms", 2.5);
       return;
@@ -91,7 +91,7 @@ void connect_atoms(AppState& app, int a, int b) {
     if (bond < 0 || hydrogen)
       warn_if_over_valence(app, a, b);
     else
-      apply_bond_style(app, bond, app.draw_tool.draw_bond_style);
+      apply_bond_style(app, bond, app.drawing.draw_bond_style);
   }
   refresh_double_bond_stereo(ed);
 }

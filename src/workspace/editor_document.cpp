@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "chem/stereo_recheck.h"
 #include "document/fragment_merge.h"
 #include "document/qvd_syntax.h"
 #include "document/qvd_writer.h"
 #include "edit/edit_frame.h"
+#include "layout2d/coordgen_layout.h"
 #include "workspace/background_save.h"
+#include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
@@ -252,10 +255,18 @@ void new_document(AppState& app) {
 }
 
 bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
-  if (!quorvane::load_smiles_into_editor(app.editor, smiles)) {
+  SheetSmiles read;
+  try {
+    read = read_sheet_smiles(smiles);
+    quorvane::layout_2d(read.graph, 1.0f);
+  } catch (const std::exception& e) {
+    app.editor.source_text = std::string("SMILES parse error: ") + e.what();
     set_status(app, "ERROR: " + app.editor.source_text, 4);
     return false;
   }
+  app.editor.source_text.clear();
+  quorvane::load_graph_into_editor(app.editor, std::move(read.graph));
+  if (!read.warning.empty()) set_status(app, read.warning, 6);
   store_editor_to_sheet(app);
   return true;
 }

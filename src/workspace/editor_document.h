@@ -29,10 +29,11 @@ void delete_sheet(AppState& app);
 void duplicate_sheet(AppState& app);
 void switch_sheet(AppState& app, int32_t index);
 void new_document(AppState& app);
-// Reads the SMILES into the working structure (rings, aromaticity, 2D layout and
-// an undo step, by the editing operations' loader) and stores it on the active
-// sheet; a text that does not read changes nothing and is reported on the status
-// line.
+// Reads the SMILES into the working structure, replacing it (read as
+// smiles_to_sheet.h reads, laid out at once, loaded with an undo step by the
+// editing operations' loader), and stores it on the active sheet; the Kekule
+// warning goes to the status line. A text that does not read changes nothing and
+// is reported on the status line.
 bool load_smiles_into_editor(AppState& app, const std::string& smiles);
 // Installs a read document: folds free structures, re-checks stereo, loads the
 // active sheet and leaves the document clean without a path.

@@ -12,16 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "chem/pka_estimate.h"
 #include "chem/ring_cache.h"
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
 #include "core/vec_pt.h"
-#include "edit/chain_builder.h"
-#include "edit/coordination_sphere.h"
-#include "edit/ring_builder.h"
 #include "edit/structure_check.h"
-#include "edit/template_attachment.h"
+#include "reaction/stoich_painter.h"
 
 // The ids of the editor tools (AppState::current_tool).
 enum EditorToolId : int32_t {
@@ -57,34 +55,12 @@ struct InternalClipboard {
 };
 
 // Gestures of the drawing tools (plans are the editing operations' records).
-// The chain tool's drag, in working-structure units.
-struct ChainDrag {
-  bool active = false;
-  bool zigzag = true;
-  int32_t start_atom = -1;  // -1: started on empty canvas
-  quorvane::VecPt start;
-  quorvane::VecPt end;
-};
 struct CoordSphereSettings {
   int32_t metal = 26;
   int32_t charge = 2;
   int32_t coordination_number = 6;
   uint8_t ligand = 1;
   bool perspective = false;
-};
-// The shape tool's drag in sheet mm; a centred drag is a circle about an atom.
-struct ShapeDrag {
-  bool active = false;
-  quorvane::VecPt start;
-  quorvane::VecPt end;
-  bool centred = false;
-  quorvane::VecPt centre;
-  float snap_radius = 0;
-};
-// The hand tool's pan: the last mouse position in screen pixels.
-struct HandDrag {
-  bool active = false;
-  quorvane::VecPt last;
 };
 struct HighlightSettings {
   uint32_t colour = 0xFFD54A;
@@ -100,12 +76,7 @@ struct MapPick {
   int32_t number = 0;
 };
 // One cell of a stoichiometry table as the canvas painted it, in sheet mm.
-struct CellHitBox {
-  int32_t entry = -1;
-  int32_t column = -1;
-  bool product = false;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
+using CellHitBox = quorvane::stoichtab::TableCell;
 // The popup that edits one cell of a stoichiometry table (table -1: closed).
 struct StoichCellEditor {
   int32_t table = -1;
@@ -288,9 +259,12 @@ struct LiveWarningCache {
   bool valid = false;
   std::vector<quorvane::StructureIssue> issues;
 };
+// The C-H acidity read-outs of the working structure, recomputed when its
+// topology changes.
 struct PkaCache {
   uint64_t hash = 0;
   bool valid = false;
+  std::vector<quorvane::PkaEstimate> estimates;
 };
 
 struct StructureIssue {

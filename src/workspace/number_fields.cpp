@@ -4,14 +4,9 @@
 
 namespace quorvane {
 
-CompoundNumbering& number_field_table() {
-  static CompoundNumbering table;
-  return table;
-}
-
-std::string substitute_number_fields(const std::string& text) {
+std::string substitute_number_fields(const CompoundNumbering& table, const std::string& text) {
   if (text.size() < 2 || text.find("[[") == std::string::npos) return text;
-  return render_compound_fields(number_field_table(), text);
+  return render_compound_fields(table, text);
 }
 
 }  // namespace quorvane
@@ -19,5 +14,5 @@ std::string substitute_number_fields(const std::string& text) {
 void refresh_number_fields(AppState& app) {
   quorvane::CompoundNumbering fresh;
   quorvane::renumber_compound_fields(app.document.sheets, fresh);
-  quorvane::number_field_table() = std::move(fresh);
+  *app.caches.number_fields = std::move(fresh);
 }

@@ -181,6 +181,8 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
     const int32_t group = app.max_group_number();
     for (int32_t a : m.atom_slots()) m.atoms[size_t(a)].group = uint16_t(group);
   }
+  // The rings are perceived whichever way it lands, as the editor holds them.
+  quorvane::perceive_aromaticity(m, quorvane::find_sssr(m));
   bool sheet_has_atoms = app.editor.graph.live_atom_count > 0;
   if (const Sheet* s = app.document.current_sheet())
     for (const quorvane::SheetObject& o : s->objects)
@@ -193,7 +195,6 @@ void place_molecule(AppState& app, MoleculeGraph& m, const quorvane::CompoundIde
     if (ids) active_fragment(app)->identifiers = *ids;
     return;
   }
-  quorvane::perceive_aromaticity(m, quorvane::find_sssr(m));
   add_fragment_beside_content(app, m, ids);
 }
 
@@ -344,7 +345,7 @@ int frame_selected_texts(AppState& app, int shape, float margin) {
     g.w = 2 * hw;
     g.h = 2 * hh;
     g.color = t.color == 0x1A1A1A ? 0 : t.color;
-    g.stroke = app.shape_tool.shape_settings.stroke;
+    g.stroke = app.drawing.shape_settings.stroke;
     g.z = t.z - 1;
     if (t.group == 0) t.group = app.max_group_number();
     g.group = t.group;

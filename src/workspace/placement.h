@@ -20,8 +20,9 @@ bool placed_structures_bounds(AppState& app, float& min_x, float& min_y, float& 
 void place_structure_on_sheet(AppState& app, quorvane::Sheet& sheet,
                               const quorvane::MoleculeGraph& graph, float x, float y, float gx,
                               float gy, const quorvane::CompoundIdentifiers* identifiers);
-// An imported molecule: into the editor when the sheet holds no atoms yet,
-// otherwise beside the content. Charged multi-part molecules get one new group.
+// An imported molecule, its aromatic rings perceived: into the editor when the
+// sheet holds no atoms yet, otherwise beside the content. Charged multi-part
+// molecules get one new group.
 void place_molecule(AppState& app, quorvane::MoleculeGraph& molecule,
                     const quorvane::CompoundIdentifiers* identifiers);
 // Right of the content (or below it near the page edge), 15 mm inside the page.

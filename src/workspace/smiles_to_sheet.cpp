@@ -10,6 +10,7 @@
 #include "workspace/background_layout.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
+#include "workspace/undo_history.h"
 
 SheetSmiles read_sheet_smiles(const std::string& smiles) {
   SheetSmiles out;
@@ -18,6 +19,25 @@ SheetSmiles read_sheet_smiles(const std::string& smiles) {
   quorvane::perceive_aromaticity(out.graph, quorvane::find_sssr(out.graph));
   out.warning = quorvane::kekule_failure_warning(written, out.graph);
   return out;
+}
+
+bool lay_out_sheet_smiles(AppState& app, SheetSmiles read, const std::string& what, SmilesLaidOut then) {
+  return lay_out_then(app, std::move(read.graph), what,
+                      [warning = std::move(read.warning), then = std::move(then)](AppState& a,
+                                                                                quorvane::MoleculeGraph&& laid) {
+                        then(a, SheetSmiles{std::move(laid), warning});
+                      });
+}
+
+void place_sheet_smiles(AppState& app, quorvane::MoleculeGraph& graph, const SmilesTarget& target) {
+  // Before anything lands: placing beside the content adds the structure's record
+  // first and turns to it after.
+  push_undo(app);
+  switch (target.kind) {
+    case SmilesTarget::molecule: place_molecule(app, graph, nullptr); break;
+    case SmilesTarget::beside_content: add_fragment_beside_content(app, graph, nullptr); break;
+    case SmilesTarget::centred: add_fragment_centred_at(app, graph, target.at.x, target.at.y); break;
+  }
 }
 
 CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how) {
@@ -40,14 +60,19 @@ CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, co
   if (read.graph.live_atom_count <= 0) return refuse("empty structure");
   const bool warned = !read.warning.empty();
   CommandResult r{true, warned ? read.warning : how.done};
-  lay_out_then(app, std::move(read.graph), how.what,
-               [status = r.message, warned, clear = how.clear_selection](AppState& a, quorvane::MoleculeGraph&& laid) {
-                 place_molecule(a, laid, nullptr);
-                 if (clear) {
-                   a.selection.clear();
-                   a.atom_label_texts.clear();
-                 }
-                 if (!status.empty()) set_status(a, status, warned ? 6 : 3);
-               });
+  SmilesLaidOut then = [status = r.message, warned, seconds = how.done_seconds, clear = how.clear_selection,
+                        target = how.target](AppState& a, SheetSmiles&& laid) {
+    place_sheet_smiles(a, laid.graph, target);
+    if (clear) {
+      a.selection.clear();
+      a.atom_label_texts.clear();
+    }
+    if (!status.empty()) set_status(a, status, warned ? 6 : seconds);
+  };
+  try {
+    lay_out_sheet_smiles(app, std::move(read), how.what, std::move(then));
+  } catch (const std::exception& e) {
+    return refuse(e.what());
+  }
   return r;
 }

@@ -62,6 +62,41 @@ void push_undo(AppState& app) {
   record_undo_snapshot(app, capture_undo_snapshot(app));
 }
 
+UndoStepTaken take_undo_step(AppState& app) {
+  UndoStepTaken t;
+  t.edit_count = app.edit_count;
+  t.last_undo_frame = app.last_undo_frame;
+  t.selection = app.selection;
+  if (app.undo_suppression > 0 || app.frame_count == app.last_undo_frame) {
+    t.before = capture_undo_snapshot(app);
+    return t;
+  }
+  t.recorded = true;
+  t.redo = std::move(app.redo_stack);
+  app.redo_stack.clear();
+  if (app.undo_stack.size() >= kUndoLimit) {
+    t.pushed_out = std::move(app.undo_stack.front());
+    app.undo_stack.erase(app.undo_stack.begin());
+  }
+  record_undo_snapshot(app, capture_undo_snapshot(app));
+  return t;
+}
+
+void drop_undo_step(AppState& app, UndoStepTaken&& t) {
+  if (t.recorded && !app.undo_stack.empty()) {
+    quorvane::UndoSnapshot s = std::move(app.undo_stack.back());
+    app.undo_stack.pop_back();
+    restore_undo_snapshot(app, s);
+    if (t.pushed_out) app.undo_stack.insert(app.undo_stack.begin(), std::move(*t.pushed_out));
+    app.redo_stack = std::move(t.redo);
+    app.last_undo_frame = t.last_undo_frame;
+  } else if (t.before) {
+    restore_undo_snapshot(app, *t.before);
+  }
+  app.edit_count = t.edit_count;
+  app.selection = std::move(t.selection);
+}
+
 void undo(AppState& app) {
   if (app.undo_stack.empty()) return;
   app.redo_stack.push_back(capture_undo_snapshot(app));

@@ -2,6 +2,9 @@
 // every sheet; at most one step per user-interface frame and 64 in all.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "workspace/app_state.h"
 
 quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app);
@@ -18,6 +21,23 @@ void record_undo_snapshot(AppState& app, quorvane::UndoSnapshot snapshot);
 void begin_stroke_undo(AppState& app);
 void record_stroke_undo(AppState& app);
 void end_stroke_undo(AppState& app);
+// An undo step that a failure takes back (a request of the assistant bridge):
+// taken as push_undo takes one (not when suppressed or already taken this frame,
+// when the state before is kept aside instead), keeping what it replaced (the redo
+// steps, the step the limit pushed out, the edit count, the selection).
+struct UndoStepTaken {
+  bool recorded = false;
+  std::optional<quorvane::UndoSnapshot> before;  // not recorded: the state to go back to
+  std::vector<quorvane::UndoSnapshot> redo;
+  std::optional<quorvane::UndoSnapshot> pushed_out;
+  int32_t edit_count = 0;
+  int32_t last_undo_frame = -1;
+  Selection selection;
+};
+UndoStepTaken take_undo_step(AppState& app);
+// Puts the document back as it was when the step was taken and the history,
+// the edit count and the selection with it.
+void drop_undo_step(AppState& app, UndoStepTaken&& step);
 void undo(AppState& app);
 void redo(AppState& app);
 void clear_history(AppState& app);

@@ -1,6 +1,7 @@
-// An editor for the bridge's tests: the change callback records undo steps as the
-// program installs it, each request is served in a frame of its own, and the
-// replies are read back with the program's JSON reader.
+// An editor for the bridge's tests: the change callback records undo steps and
+// text objects are measured with the label faces, as the program installs them;
+// each request is served in a frame of its own, and the replies are read back
+// with the program's JSON reader.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "bridge/live_dispatch.h"
 #include "core/oc_json.h"
+#include "gui/canvas/sheet_geometry.h"
 #include "workspace/app_state.h"
 #include "workspace/undo_history.h"
 
@@ -21,6 +23,7 @@ class BridgeTest : public ::testing::Test {
   BridgeTest() {
     AppState* self = &app;
     app.editor.on_change = [self] { push_undo(*self); };
+    install_text_measurer(app);  // as the program does at start-up
   }
 
   // One request in a new frame, the reply as text.

@@ -41,7 +41,7 @@ TEST_F(BridgeTest, EditStructureOperations) {
   EXPECT_EQ(error("{\"cmd\":\"edit_structure\"}"), "give 'ops': [...]");
   EXPECT_EQ(live::live_structures(app).size(), 1u);
   EXPECT_EQ(app.editor.graph.live_atom_count, 3);
-  EXPECT_EQ(app.undo_stack.size(), undo_before + std::size(refused) - 1);  // all but the empty list pushed one
+  EXPECT_EQ(app.undo_stack.size(), undo_before);  // a refused request leaves no undo step
 
   // Nitrogen for the oxygen, a charge truncated toward zero, a new carbon on it,
   // a double bond: one undo step, described under the lowest touched serial.
@@ -58,9 +58,12 @@ TEST_F(BridgeTest, EditStructureOperations) {
   // add_bond on bonded atoms only changes the order, and without an order nothing.
   ok(ops("{\"op\":\"add_bond\",\"a1\":\"a1\",\"a2\":\"a2\"}"));
   EXPECT_EQ(app.editor.graph.live_bond_count, 3);
-  // Deleting the same atom twice fails on the second, after the first went.
+  // Deleting the same atom twice fails on the second; the failed request takes
+  // the first deletion back with its undo step.
+  const size_t steps = app.undo_stack.size();
   EXPECT_EQ(error(ops("{\"op\":\"delete\",\"ids\":[\"a4\",\"a4\"]}")), "no atom a4");
-  EXPECT_EQ(app.editor.graph.live_atom_count, 3);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 4);
+  EXPECT_EQ(app.undo_stack.size(), steps);
   const Value replaced = ok(ops("{\"op\":\"replace\",\"id\":\"m2\",\"smiles\":\"c1ccccc1\"}"));
   EXPECT_EQ(replaced.at("structure").at("formula").as_string(), "C6H6");
   EXPECT_EQ(live::live_structures(app).size(), 1u);

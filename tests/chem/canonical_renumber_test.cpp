@@ -71,7 +71,14 @@ TEST(CanonicalRenumberTest, DrawnKekuleFormsRenumberAlikeInAnyAtomOrder) {
   for (const char* smiles :
        {"C1=CC=CC=C1C1=CC=CC=C1", "CC(C)(C)C1=CC=C(C=C1)C1=CC=CC=C1", "O=C(C1=CC=CC=C1)C1=CC=CC=C1",
         "C1=CC=C2C=CC=CC2=C1", "OC1=CC=C(C=C1)C(C1=CC=C(O)C=C1)(C1=CC=C(O)C=C1)C1=CC=C(O)C=C1",
-        "C1=CC=C(C=C1)P(C1=CC=CC=C1)C1=CC=CC=C1.Cl", "C1=CC2=CC=C3C=CC=C4C=CC(=C1)C2=C34"}) {
+        "C1=CC=C(C=C1)P(C1=CC=CC=C1)C1=CC=CC=C1.Cl", "C1=CC2=CC=C3C=CC=C4C=CC(=C1)C2=C34",
+        // Many like rings whose drawn forms the search weighs one by one: six
+        // alkyne arms ending in diphenyl carbinols, and a dendrimer.
+        "C1=CC=C(C=C1)C(C#CC2=CC3=C(C=C(C(=C3C#CC(C4=CC=CC=C4)(C5=CC=CC=C5)O)C#CC(C6=CC=CC=C6)(C7"
+        "=CC=CC=C7)O)C#CC(C8=CC=CC=C8)(C9=CC=CC=C9)O)C(=C2C#CC(C1=CC=CC=C1)(C1=CC=CC=C1)O)C#CC(C1"
+        "=CC=CC=C1)(C1=CC=CC=C1)O)(C1=CC=CC=C1)O",
+        "N(CC(CC(C1=CC=CC=C1)C1=CC=CC=C1)CC(C1=CC=CC=C1)C1=CC=CC=C1)(CC(CC(C1=CC=CC=C1)C1=CC=CC=C1)"
+        "CC(C1=CC=CC=C1)C1=CC=CC=C1)CC(CC(C1=CC=CC=C1)C1=CC=CC=C1)CC(C1=CC=CC=C1)C1=CC=CC=C1"}) {
     SCOPED_TRACE(smiles);
     const MoleculeGraph want = canonical_renumber(parse_smiles(smiles));
     for (int k = 0; k < 12; ++k) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -272,14 +273,19 @@ TEST(KekuleAssignTest, LargeSystemsNeedNoDeepStack) {
 }
 
 TEST(KekuleAssignTest, StopsAtTheStepBound) {
-  // Twenty separate benzene rings ahead of an odd ring that can never be served:
-  // each ring doubles the branches, so the search runs into its step bound.
+  // Twenty benzene rings ahead of an odd ring, joined into one aromatic system
+  // by aromatic bonds from ring to ring: an odd number of atoms can never all be
+  // served, each ring doubles the branches, so the search runs into its step
+  // bound. (Separate systems are searched one by one and fail at once.)
   MoleculeGraph g;
+  int32_t previous = -1;
   for (int r = 0; r < 21; ++r) {
     const int n = r < 20 ? 6 : 5;
     std::vector<int32_t> ring;
     for (int i = 0; i < n; ++i) ring.push_back(g.add_atom(6, 0, 0, 0, -1, 0, true));
     for (int i = 0; i < n; ++i) g.add_bond(ring[size_t(i)], ring[size_t(i + 1) % size_t(n)], 1, BT_AROMATIC, 0, true);
+    if (previous >= 0) g.add_bond(previous, ring[0], 1, BT_AROMATIC, 0, true);
+    previous = ring[3];
   }
   // The child process runs this body up to here, so no call may come before the
   // switch is set (it is read once per process).
@@ -292,6 +298,33 @@ TEST(KekuleAssignTest, StopsAtTheStepBound) {
       },
       testing::ExitedWithCode(0), "kekule_assign: ok=0 steps=200[0-9][0-9][0-9] assigned=0 ");
   EXPECT_TRUE(kekule_assign(g).empty());
+}
+
+TEST(KekuleAssignTest, SeparateRingsWhoseAtomsInterleave) {
+  // Twenty benzene rings a-h-b-c-k-d whose atoms are numbered across the rings,
+  // as a canonical numbering of a polyphenyl can leave them: every a and b first,
+  // then every c and d, then the h and k. Taken in that order, a and b pair with
+  // d and c first, which leaves h without a partner, found only once every ring
+  // has made its choice. Every ring still has its Kekule form; with an odd ring
+  // among them, none has one.
+  for (bool odd : {false, true}) {
+    MoleculeGraph g;
+    const int rings = 20;
+    std::vector<std::array<int32_t, 6>> ring(rings);  // a b c d h k
+    for (int block : {0, 2, 4})
+      for (int r = 0; r < rings; ++r)
+        for (int k = block; k < block + 2; ++k) ring[size_t(r)][size_t(k)] = g.add_atom(6, 0, 0, 0, -1, 0, true);
+    for (const auto& [x, y] : {std::pair{0, 3}, {1, 2}, {0, 4}, {4, 1}, {2, 5}, {5, 3}})
+      for (int r = 0; r < rings; ++r)
+        g.add_bond(ring[size_t(r)][size_t(x)], ring[size_t(r)][size_t(y)], 1, BT_AROMATIC, 0, true);
+    if (odd) {
+      std::vector<int32_t> five;
+      for (int i = 0; i < 5; ++i) five.push_back(g.add_atom(6, 0, 0, 0, -1, 0, true));
+      for (int i = 0; i < 5; ++i) g.add_bond(five[size_t(i)], five[size_t(i + 1) % 5], 1, BT_AROMATIC, 0, true);
+    }
+    const std::map<int32_t, int> doubles = kekule_assign(g);
+    EXPECT_EQ(doubles.size(), odd ? 0u : size_t(3 * rings)) << (odd ? "with" : "without") << " the odd ring";
+  }
 }
 
 TEST(KekuleAssignTest, DebugTraceLine) {

@@ -34,6 +34,12 @@ class RecordingPainter : public ObjectPainter {
     calls.push_back({"arc", {o}, w, rx, ry, rot, s, e, c});
   }
   void fill_polygon(const std::vector<VecPt>& pts, uint32_t c) override { calls.push_back({"fill_polygon", pts, 0, 0, 0, 0, 0, 0, c}); }
+  void fill_rect(VecPt a, VecPt b, float r, uint32_t c) override { calls.push_back({"fill_rect", {a, b}, 0, r, r, 0, 0, 0, c}); }
+  void stroke_rect(VecPt a, VecPt b, float r, float w, uint32_t c) override {
+    calls.push_back({"stroke_rect", {a, b}, w, r, r, 0, 0, 0, c});
+  }
+  void text(VecPt at, float size, uint32_t c, const std::string&) override { calls.push_back({"text", {at}, 0, size, size, 0, 0, 0, c}); }
+  float text_width(const std::string& t, float size) override { return 0.5f * size * float(t.size()); }
 
   size_t count(const std::string& op) const {
     size_t n = 0;

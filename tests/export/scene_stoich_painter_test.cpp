@@ -1,6 +1,9 @@
-#include "export/scene_stoich_painter.h"
-
+// A stoichiometry table drawn onto a scene: the table's pen over the scene
+// painter, table millimetres times the scale, table colours blended over white.
 #include <gtest/gtest.h>
+
+#include "depict/painter.h"
+#include "reaction/stoich_painter.h"
 
 namespace quorvane {
 namespace {
@@ -8,7 +11,8 @@ namespace {
 TEST(SceneStoichPainter, ColoursWidthsAndEmptyInput) {
   VectorScene scene;
   const TextMeasure measure = approx_text_size;
-  SceneStoichPainter p(scene, 3.78f, measure);
+  ScenePainter painter(scene, measure);
+  stoichtab::TablePen p(painter, {{3.78f, 0, 0}, 0.5f});
   p.fill_rect(0, 0, 1, 1, 0x00FFFFFFu, 0);  // alpha 0: nothing
   EXPECT_TRUE(scene.items.empty());
   p.fill_rect(0, 0, 1, 2, 0xFF0000FFu, 0.5f);  // opaque red, red in the lowest byte

@@ -366,3 +366,33 @@ TEST(EtkdgEmbed, SizeBoundHasAClearMessage) {
     EXPECT_EQ(std::string(e.what()), embedding_size_message(kMaxEmbeddingAtoms + 1));
   }
 }
+
+// Structures that once failed or were accepted folded: a triazole with two
+// centres whose distance draws rarely admit a metric embedding (random starts
+// stand in), and a sulfoxide whose accepted conformer put atoms three bonds apart
+// 1.4 A from each other. Every accepted conformer keeps heavy atoms three or more
+// bonds apart at 2 A or more.
+TEST(EtkdgEmbed, HardStartsAndFoldedConformers) {
+  // far_heavy_pairs: in butane only the two ends are three bonds apart.
+  const MoleculeGraph butane = parse_smiles("CCCC");
+  const auto ends = far_heavy_pairs(butane, {0, 1, 2, 3});
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(butane.neighbors(ends[0].first).size(), 1u);
+  EXPECT_EQ(butane.neighbors(ends[0].second).size(), 1u);
+  EXPECT_TRUE(has_close_contact({{0, 1}}, {{0, 0, 0}, {1.9, 0, 0}}));
+  EXPECT_FALSE(has_close_contact({{0, 1}}, {{0, 0, 0}, {2.1, 0, 0}}));
+
+  for (const char* smiles : {"COc1ccc(Cn2c([C@@H](Cc3ccccc3)NC=O)nnc2[C@@H](Cc2c[nH]c3ccccc23)NC(=O)c2ccccn2)cc1",
+                             "CC1(C)CCCC(COC(=O)c2ccccc2)=C1CS(=O)c1ccccc1"}) {
+    const MoleculeGraph g = parse_smiles(smiles);
+    std::vector<int> atoms;
+    for (int32_t a : g.atom_slots()) atoms.push_back(a);
+    EtkdgParams p;
+    p.attempts = 4;
+    p.rms_threshold = -1.0;
+    const std::vector<Conformer> cs = etkdg_embed(g, p, nullptr);
+    EXPECT_FALSE(cs.empty()) << smiles;
+    const auto far = far_heavy_pairs(g, atoms);
+    for (const Conformer& c : cs) EXPECT_FALSE(has_close_contact(far, c.coords)) << smiles;
+  }
+}

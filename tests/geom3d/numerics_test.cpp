@@ -181,6 +181,30 @@ TEST(Lbfgs, HalfSquaredNormFromUnitX) {
   EXPECT_NEAR(x[0], 0.0, 1e-15);
 }
 
+// The energy-change test ends a slow descent the gradient test would let run on;
+// without it the same run goes to the iteration limit.
+TEST(Lbfgs, EnergyChangeEndsAFlatValley) {
+  // A long, nearly flat valley: tiny steps lower the value by very little.
+  const LbfgsObjective valley = [](const std::vector<double>& x, std::vector<double>& g) {
+    g[0] = 4e-6 * x[0] * x[0] * x[0];
+    g[1] = 2.0 * x[1];
+    return 1e-6 * x[0] * x[0] * x[0] * x[0] + x[1] * x[1];
+  };
+  LbfgsOptions o;
+  o.max_iterations = 500;
+  o.gradient_tolerance = 1e-30;
+  std::vector<double> x = {3.0, 1.0};
+  const LbfgsResult plain = lbfgs_minimize(x, valley, o);
+  EXPECT_FALSE(plain.converged);
+  o.energy_tolerance = 1e-6;
+  x = {3.0, 1.0};
+  const LbfgsResult r = lbfgs_minimize(x, valley, o);
+  EXPECT_TRUE(r.converged);
+  EXPECT_FALSE(r.gradient_converged);
+  EXPECT_LT(r.iterations, plain.iterations);
+  EXPECT_LT(std::fabs(x[1]), 1e-3);
+}
+
 TEST(Lbfgs, EdgeCountsAndNonFiniteTrials) {
   const LbfgsObjective bowl = [](const std::vector<double>& x, std::vector<double>& g) {
     double f = 0.0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "chem/smiles_reader.h"
@@ -118,12 +119,15 @@ TEST(StereoSymmetry, SameStereoisomerUnderTheGraphsSymmetry) {
 }
 
 TEST(StereoFeasibility, InversionsThatCanAndCannotExist) {
+  // A clock that stands still: a loaded machine must not turn an answer into
+  // "undecided" (the limit itself is tested below).
+  const SecondsClock still = [] { return 0.0; };
   // Inverting one centre of cis-1,3-dimethylcyclohexane gives the trans isomer.
   const MoleculeGraph cis = parse_smiles("C[C@H]1C[C@@H](C)CCC1");
   int32_t centre = -1;
   for (int32_t a : cis.atom_slots())
     if (cis.atoms[size_t(a)].chirality) centre = a;
-  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(cis, centre), cis, 0.4, 40.0));
+  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(cis, centre), cis, 0.4, 40.0, still));
 
   // A trans double bond in cyclohexene cannot be built.
   MoleculeGraph trans = parse_smiles("C1=CCCCC1");
@@ -132,16 +136,48 @@ TEST(StereoFeasibility, InversionsThatCanAndCannotExist) {
   MoleculeGraph cis_ring = trans.copy_structure();
   for (int32_t b : cis_ring.bond_slots())
     if (cis_ring.bonds[size_t(b)].order == 2) cis_ring.bonds[size_t(b)].stereo = BS_DB_CONF1;
-  EXPECT_FALSE(stereo_variant_feasible_3d(trans, cis_ring, 0.4, 40.0));
-  EXPECT_TRUE(stereo_variant_feasible_3d(cis_ring, trans, 0.4, 40.0));
+  EXPECT_FALSE(stereo_variant_feasible_3d(trans, cis_ring, 0.4, 40.0, still));
+  EXPECT_TRUE(stereo_variant_feasible_3d(cis_ring, trans, 0.4, 40.0, still));
 
   // Without MMFF94s types (boron) the embedding alone decides.
   const MoleculeGraph boronic = parse_smiles("C[C@H](B(O)O)CC");
   int32_t b_centre = -1;
   for (int32_t a : boronic.atom_slots())
     if (boronic.atoms[size_t(a)].chirality) b_centre = a;
-  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(boronic, b_centre), boronic, 0.4, 40.0));
+  EXPECT_TRUE(stereo_variant_feasible_3d(inverted_at(boronic, b_centre), boronic, 0.4, 40.0, still));
   EXPECT_FALSE(build_mmff94s_terms(boronic).ok);
+}
+
+// The time limit covers the embeddings and the minimisations after them, read on
+// the clock the caller gives: each read of this one advances it by a step.
+TEST(StereoFeasibility, TimeLimitCoversTheWholeCheck) {
+  const MoleculeGraph cis = parse_smiles("C[C@H]1C[C@@H](C)CCC1");
+  int32_t centre = -1;
+  for (int32_t a : cis.atom_slots())
+    if (cis.atoms[size_t(a)].chirality) centre = a;
+  const MoleculeGraph trans = inverted_at(cis, centre);
+  auto stepping = [](double step) {
+    auto reads = std::make_shared<std::atomic<int64_t>>(0);
+    return SecondsClock([reads, step] { return step * double((*reads)++); });
+  };
+  // A clock that stands still: decided as on the steady clock.
+  EXPECT_TRUE(stereo_variant_feasible_3d(trans, cis, 0.4, 40.0, [] { return 5.0; }));
+  // 1 ms a read: the embedding (a read per try) finishes, the minimisations (a
+  // read per iteration) do not: neither answer is known.
+  EXPECT_THROW(stereo_variant_feasible_3d(trans, cis, 0.4, 40.0, stepping(0.001)), FeasibilityUndecided);
+  // The limit used up before the first try: the variant never embeds, which the
+  // check calls infeasible.
+  EXPECT_FALSE(stereo_variant_feasible_3d(trans, cis, 0.4, 40.0, stepping(1.0)));
+  // embed_minimized_energy says when it ran out; without a limit it never does.
+  const MMFF94sTermLists terms = build_mmff94s_terms(trans);
+  std::vector<int> atoms;
+  for (int32_t a : trans.atom_slots()) atoms.push_back(a);
+  bool ok = false, ran_out = false;
+  embed_minimized_energy(trans, terms, atoms, 0.4, &ok, stepping(0.001), &ran_out);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(ran_out);
+  EXPECT_TRUE(std::isfinite(embed_minimized_energy(trans, terms, atoms, 0.0, &ok, stepping(1.0), &ran_out)));
+  EXPECT_FALSE(ran_out);
 }
 
 TEST(StereoFrom3d, StagesOnRealCoordinates) {

@@ -128,7 +128,7 @@ TEST(IsotopeMenu, EveryRowListsItsNuclidesAndEachSetsItsMassNumber) {
 
 TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
-  app.atom_numbering.next_atom_number = 4;
+  app.drawing.next_atom_number = 4;
   right_click_atom(app, 1);
   walk.open();
   ASSERT_TRUE(walk.hover("Atom Number"));
@@ -136,12 +136,12 @@ TEST_F(ContextMenuTest, AtomNumberFromHereStartsClickNumbering) {
   EXPECT_FALSE(walk.enabled("Clear number"));
   ASSERT_TRUE(walk.click("Number from here (click atoms)"));
   EXPECT_EQ(app.editor.graph.atom_numbers.at(1), "4");
-  EXPECT_TRUE(app.atom_numbering.number_atoms_by_click);
-  EXPECT_EQ(app.atom_numbering.next_atom_number, 5);
+  EXPECT_TRUE(app.drawing.number_atoms_by_click);
+  EXPECT_EQ(app.drawing.next_atom_number, 5);
   right_click_atom(app, 1);
   walk.open();
   ASSERT_TRUE(walk.click("Stop numbering (Esc)"));
-  EXPECT_FALSE(app.atom_numbering.number_atoms_by_click);
+  EXPECT_FALSE(app.drawing.number_atoms_by_click);
   right_click_atom(app, 1);
   walk.open();
   ASSERT_TRUE(walk.hover("Atom Number"));
@@ -338,12 +338,12 @@ TEST_F(ContextMenuTest, ClickNumberingStampsLiveAtomsOnly) {
   app.selection.current_atom = 2;
   ASSERT_TRUE(number_atom_by_hand(app, 2));
   EXPECT_EQ(app.editor.graph.atom_numbers.at(2), "7");
-  EXPECT_EQ(app.atom_numbering.next_atom_number, 8);
+  EXPECT_EQ(app.drawing.next_atom_number, 8);
   EXPECT_EQ(app.selection.current_atom, -1);
   ASSERT_TRUE(number_atom_by_hand(app, 0));
   EXPECT_EQ(app.editor.graph.atom_numbers.at(0), "8");
   for (int32_t dead : {-1, 3, 99}) EXPECT_FALSE(number_atom_by_hand(app, dead)) << dead;
-  EXPECT_EQ(app.atom_numbering.next_atom_number, 9);
+  EXPECT_EQ(app.drawing.next_atom_number, 9);
 }
 
 TEST_F(ContextMenuTest, FrameTextCountsEachSelectedTextOnce) {

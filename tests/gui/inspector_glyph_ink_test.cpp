@@ -2,7 +2,7 @@
 #include <imgui_internal.h>
 
 #include "app/face_ladder.h"
-#include "gui/canvas/label_glyph_ink.h"
+#include "app/label_glyph_ink.h"
 #include "gui/inspector.h"
 #include "support/imgui_harness.h"
 #include "workspace/app_state.h"

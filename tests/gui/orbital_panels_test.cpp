@@ -29,16 +29,16 @@ struct OrbitalPanels : ::testing::Test {
   }
   // Opens the orbital tool's popup on one atom, or on the listed atoms.
   void open_atom(int32_t atom) {
-    app.orbital_tool.orbital_editor_open = true;
-    app.orbital_tool.orbital_apply_to_selection = false;
-    app.orbital_tool.orbital_target_atom = atom;
+    orbital_tool(app).orbital_editor_open = true;
+    orbital_tool(app).orbital_apply_to_selection = false;
+    orbital_tool(app).orbital_target_atom = atom;
     walk.open();
   }
   void open_selection(const std::vector<int32_t>& atoms) {
     app.selection.clear();
     for (int32_t a : atoms) app.selection.atoms.insert(a);
-    app.orbital_tool.orbital_editor_open = true;
-    app.orbital_tool.orbital_apply_to_selection = true;
+    orbital_tool(app).orbital_editor_open = true;
+    orbital_tool(app).orbital_apply_to_selection = true;
     walk.open();
   }
   size_t steps() const { return app.undo_stack.size(); }
@@ -91,7 +91,7 @@ TEST_F(OrbitalPanels, SelectionPanelShowsAKindOnEveryAtomAndTakesItAwayAgain) {
   open_selection(all_atoms(app));
   EXPECT_FALSE(walk.enabled("Lone-pair hybrids  (0 atoms)"));
   app.selection.clear();
-  app.orbital_tool.orbital_editor_open = true;
+  orbital_tool(app).orbital_editor_open = true;
   walk.open();
   EXPECT_TRUE(walk.entry("Select atoms or a molecule first"));
 }
@@ -147,8 +147,8 @@ TEST_F(OrbitalPanels, AHybridisationChosenBeforeAnyOrbitalIsKeptUntilOneIsAdded)
   ASSERT_TRUE(walk.hover("Hybridisation"));
   ASSERT_TRUE(walk.click("sp3"));
   EXPECT_EQ(steps(), 0u) << "no orbital changed";
-  EXPECT_EQ(app.orbital_tool.orbital_pending_atom, atom);
-  EXPECT_EQ(app.orbital_tool.orbital_pending_hybrid, 3);
+  EXPECT_EQ(orbital_tool(app).orbital_pending_atom, atom);
+  EXPECT_EQ(orbital_tool(app).orbital_pending_hybrid, 3);
   open_atom(atom);
   const menu_trace::Entry* model = nullptr;
   for (const menu_trace::Entry& e : walk.trace().entries)
@@ -161,7 +161,7 @@ TEST_F(OrbitalPanels, AHybridisationChosenBeforeAnyOrbitalIsKeptUntilOneIsAdded)
   ASSERT_TRUE(walk.click(offers[0].label));
   EXPECT_EQ(steps(), 1u);
   ASSERT_EQ(app.editor.graph.orbitals.size(), 1u);
-  EXPECT_EQ(app.orbital_tool.orbital_pending_atom, -1);
+  EXPECT_EQ(orbital_tool(app).orbital_pending_atom, -1);
 }
 
 TEST_F(OrbitalPanels, SizeIsSharedByTheListedAtomsAndADragIsOneStep) {

@@ -1,4 +1,4 @@
-#include "gui/commands/structure_commands.h"
+#include "workspace/structure_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ TEST(StructureCommands, CheckAndHighlight) {
   cmd_highlight_selection(e.app);
   EXPECT_EQ(e.app.status_text, "select atoms or bonds to highlight");
   e.app.selection.current_bond = 0;
-  e.app.highlight_tool.highlight_settings.atom_marks = true;
+  e.app.drawing.highlight_settings.atom_marks = true;
   cmd_highlight_selection(e.app);
   EXPECT_EQ(e.app.status_text, "highlighted");
   ASSERT_EQ(e.app.editor.graph.highlights.size(), 1u);

@@ -1,3 +1,4 @@
+#include "gui/tools/eraser_tool.h"
 #include "workspace/structure_upkeep.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,10 @@ TEST(StructureUpkeep, RenumberingCarriesTheEditorsIdsAndWaitsForDrags) {
   canonicalize_editor_graph(app);
   EXPECT_EQ(app.caches.canonical_hash, 0u);
   app.atom_press.moved = false;
-  app.eraser_tool.eraser_active = true;  // an eraser stroke, like every busy state: wait too
+  eraser_tool(app).eraser_active = true;  // an eraser stroke, like every busy state: wait too
   canonicalize_editor_graph(app);
   EXPECT_EQ(app.caches.canonical_hash, 0u);
-  app.eraser_tool.eraser_active = false;
+  eraser_tool(app).eraser_active = false;
   canonicalize_editor_graph(app);
   const MoleculeGraph& g = app.editor.graph;
   EXPECT_EQ(app.caches.canonical_hash, g.topology_hash());

@@ -81,7 +81,8 @@ TEST(ReactionExport, ReactionCentreMarksTravelWithTheMolecule) {
 }
 
 TEST(ReagentReadout, FormulasWeightsAndTheCache) {
-  const auto& items = reagent_readout("NaH (1.2 equiv), THF, 0 \xC2\xB0" "C, wizardry");
+  ReagentReadoutCache cache;
+  const auto& items = cache.of("NaH (1.2 equiv), THF, 0 \xC2\xB0" "C, wizardry");
   ASSERT_EQ(items.size(), 4u);
   EXPECT_TRUE(items[0].recognised);
   EXPECT_EQ(items[0].formula, "HNa");
@@ -90,7 +91,13 @@ TEST(ReagentReadout, FormulasWeightsAndTheCache) {
   EXPECT_NEAR(items[1].mw, 72.11, 0.01);
   EXPECT_TRUE(items[2].is_condition);
   EXPECT_FALSE(items[3].recognised);
-  EXPECT_EQ(&reagent_readout("NaH (1.2 equiv), THF, 0 \xC2\xB0" "C, wizardry"), &items);
+  EXPECT_EQ(&cache.of("NaH (1.2 equiv), THF, 0 \xC2\xB0" "C, wizardry"), &items);
+  // The cache is bounded: the label kept longest goes first.
+  for (size_t i = 0; i < ReagentReadoutCache::kLimit; ++i) cache.of("THF " + std::to_string(i));
+  EXPECT_EQ(cache.size(), ReagentReadoutCache::kLimit);
+  EXPECT_EQ(cache.of("THF 0").size(), 1u);
+  EXPECT_EQ(cache.of("NaH (1.2 equiv), THF, 0 \xC2\xB0" "C, wizardry").size(), 4u);  // read again
+  EXPECT_EQ(cache.size(), ReagentReadoutCache::kLimit);
 }
 
 }  // namespace

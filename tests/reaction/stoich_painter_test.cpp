@@ -5,8 +5,9 @@
 namespace quorvane::stoichtab {
 namespace {
 
-// Records the calls; every character is 1 mm wide per mm of font size times 0.5.
-struct RecordingPainter : StoichPainter {
+// Records the calls in table colours (red lowest); every character is 1 mm wide
+// per mm of font size times 0.5. Strokes in the cell-frame colour are frames.
+struct RecordingPainter : ObjectPainter {
   struct Text {
     float x, y, size;
     uint32_t colour;
@@ -14,17 +15,26 @@ struct RecordingPainter : StoichPainter {
   };
   int fills = 0, strokes = 0, lines = 0, frames = 0;
   std::vector<Text> texts;
-  std::vector<std::array<float, 4>> hit_boxes;
-  void fill_rect(float, float, float, float, uint32_t, float) override { ++fills; }
-  void stroke_rect(float, float, float, float, uint32_t, float, float) override { ++strokes; }
-  void line(float, float, float, float, uint32_t, float) override { ++lines; }
-  float text_width(const std::string& t, float size) override { return 0.5f * size * float(t.size()); }
-  void text(float x, float y, float size, uint32_t colour, const std::string& t) override {
-    texts.push_back({x, y, size, colour, t});
+  std::vector<TableCell> hit_boxes;
+  static uint32_t table_colour(uint32_t argb) {
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
   }
-  void cell_frame(float, float, float) override { ++frames; }
-  void cell_hit_box(int, int, bool, float x0, float y0, float x1, float y1) override {
-    hit_boxes.push_back({x0, y0, x1, y1});
+  void polyline(const std::vector<VecPt>&, float, uint32_t) override {}
+  void line(VecPt, VecPt, float, uint32_t) override { ++lines; }
+  void fill_triangle(VecPt, VecPt, VecPt, uint32_t) override {}
+  void fill_circle(VecPt, float, uint32_t) override {}
+  void fill_convex(const std::vector<VecPt>&, uint32_t) override {}
+  void circle(VecPt, float, float, uint32_t) override {}
+  void ellipse(VecPt, float, float, float, float, uint32_t, bool) override {}
+  void arc(VecPt, float, float, float, float, float, float, uint32_t) override {}
+  void fill_polygon(const std::vector<VecPt>&, uint32_t) override {}
+  void fill_rect(VecPt, VecPt, float, uint32_t) override { ++fills; }
+  void stroke_rect(VecPt, VecPt, float, float, uint32_t colour) override {
+    ++(table_colour(colour) == kCellFrameColour ? frames : strokes);
+  }
+  float text_width(const std::string& t, float size) override { return 0.5f * size * float(t.size()); }
+  void text(VecPt at, float size, uint32_t colour, const std::string& t) override {
+    texts.push_back({at.x, at.y, size, table_colour(colour), t});
   }
   const Text* find(const std::string& t) const {
     for (const Text& x : texts)
@@ -32,6 +42,9 @@ struct RecordingPainter : StoichPainter {
     return nullptr;
   }
 };
+
+// The canvas's style: the editable cells framed.
+constexpr TableStyle kFramed{0, false, true};
 
 PlacedStoichTable table_of(std::vector<uint8_t> roles) {
   PlacedStoichTable t;
@@ -75,13 +88,13 @@ TEST(StoichLayout, SizesOfBothArrangements) {
 
 TEST(StoichPainting, NothingWithoutRowsAndTheCellsWithRows) {
   RecordingPainter empty;
-  paint_table(PlacedStoichTable{}, {}, empty);
+  paint_table(PlacedStoichTable{}, {}, empty, {});
   EXPECT_EQ(empty.fills + empty.strokes + empty.lines + int(empty.texts.size()), 0);
 
   PlacedStoichTable t = table_of({0, 2});
   t.rows[0].sample_mg = 92.14;
   RecordingPainter p;
-  paint_table(t, {0, false}, p);
+  paint_table(t, kFramed, p, {}, &p.hit_boxes);
   EXPECT_EQ(p.strokes, 1);
   ASSERT_NE(p.find("Starting materials"), nullptr);
   EXPECT_EQ(p.find("Starting materials")->colour, colours::kHighlight);
@@ -108,7 +121,7 @@ TEST(StoichPainting, LimitingTextsAndSolventLine) {
   t.rows[2].volume_ml = 10;
   t.rows[2].label = "THF";
   RecordingPainter p;
-  paint_table(t, {0, false}, p);
+  paint_table(t, {0, false}, p, {});
   std::vector<uint32_t> yes;
   for (const auto& x : p.texts)
     if (x.text == "Yes") yes.push_back(x.colour);
@@ -119,7 +132,8 @@ TEST(StoichPainting, LimitingTextsAndSolventLine) {
 
 TEST(StoichPainting, FormulaRunsAndShrinking) {
   RecordingPainter p;
-  const float w = paint_formula(p, 0, 0, 2, 0, "C12H22O11", true);
+  TablePen pen(p, {});
+  const float w = paint_formula(pen, 0, 0, 2, 0, "C12H22O11", true);
   ASSERT_EQ(p.texts.size(), 6u);
   EXPECT_EQ(p.texts[1].text, "12");
   EXPECT_FLOAT_EQ(p.texts[1].size, 2 * 0.76f);
@@ -127,14 +141,15 @@ TEST(StoichPainting, FormulaRunsAndShrinking) {
   EXPECT_FLOAT_EQ(p.texts[2].x, 1 + 2 * 0.76f);
   EXPECT_FLOAT_EQ(w, 3 * 1 + 6 * 0.76f);
   RecordingPainter lead;
-  paint_formula(lead, 0, 0, 2, 0, "2 HCl", true);
+  TablePen lead_pen(lead, {});
+  paint_formula(lead_pen, 0, 0, 2, 0, "2 HCl", true);
   EXPECT_EQ(lead.texts[0].text, "2");
   EXPECT_FLOAT_EQ(lead.texts[0].size, 2);
 
   PlacedStoichTable t = table_of({0});
   t.rows[0].label = std::string(40, 'C');  // far wider than the 13.8 mm column
   RecordingPainter col;
-  paint_table(t, {0, true}, col);
+  paint_table(t, {0, true}, col, {});
   float smallest = 10;
   for (const auto& x : col.texts)
     if (x.text[0] == 'C') smallest = std::min(smallest, x.size);

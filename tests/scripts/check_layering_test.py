@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs scripts/check_layering.py on the fixture tree in tests/data/layering: every
 fault of expected.txt is reported, nothing else, with exit code 1; with the faulty
-files taken away the same tree passes silently, and so does the repository's own."""
+files taken away the same tree passes silently, and fails again with the bridge
+listed above gui; the repository's own tree passes too."""
 
 import os
 import shutil
@@ -43,6 +44,19 @@ def main():
         result = run(tree)
         if result.returncode != 0 or result.stdout:
             failures.append(f"clean tree: exit code {result.returncode}, output:\n{result.stdout}")
+
+        # The bridge listed above gui would let window code into it: a failure.
+        lists = os.path.join(tree, "src", "CMakeLists.txt")
+        with open(lists) as f:
+            order = f.read()
+        with open(lists, "w") as f:
+            f.write(order.replace("add_subdirectory(bridge)\n", "").replace(
+                "add_subdirectory(gui)\n", "add_subdirectory(gui)\nadd_subdirectory(bridge)\n"))
+        result = run(tree)
+        if result.returncode != 1 or "src/CMakeLists.txt:9: bridge is listed above gui" not in result.stdout:
+            failures.append(f"bridge above gui: exit code {result.returncode}, output:\n{result.stdout}")
+        with open(lists, "w") as f:
+            f.write(order)
 
         # Without a library order there is nothing to check against: a failure.
         os.remove(os.path.join(tree, "src", "CMakeLists.txt"))

@@ -79,13 +79,10 @@ TEST(BackgroundLayout, ANewerLayoutReplacesARunningOne) {
   EXPECT_EQ(last, "second");
 }
 
-// Above the full-precision bound the precision falls with the size, to a floor.
-TEST(BackgroundLayout, PrecisionFallsWithSize) {
-  EXPECT_EQ(quorvane::layout_precision(20), 1.0f);
-  EXPECT_EQ(quorvane::layout_precision(quorvane::kFullPrecisionAtoms), 1.0f);
-  EXPECT_LT(quorvane::layout_precision(250), quorvane::layout_precision(150));
-  EXPECT_LT(quorvane::layout_precision(150), 1.0f);
-  EXPECT_EQ(quorvane::layout_precision(100000), quorvane::kLeastLayoutPrecision);
+// Structures up to the bound are laid out at once, larger ones off the frame.
+TEST(BackgroundLayout, LargeStructuresGoOffTheFrame) {
+  EXPECT_FALSE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kLongLayoutAtoms, 'C'))));
+  EXPECT_TRUE(layout_goes_off_frame(quorvane::parse_smiles(std::string(quorvane::kLongLayoutAtoms + 1, 'C'))));
 }
 
 }  // namespace

@@ -19,7 +19,15 @@ using quorvane::testing::placed;
 using quorvane::testing::wedged_centre;
 namespace fs = std::filesystem;
 
-namespace {}  // namespace
+namespace {
+
+// A tool's record whose pointer gesture is under way while it says so.
+struct StrokeRecord : ToolRecord {
+  bool active = false;
+  bool gesture_under_way() const override { return active; }
+};
+
+}  // namespace
 
 TEST(EditorDocument, SheetCommands) {
   AppState app;
@@ -175,7 +183,7 @@ TEST(EditorDocument, TheFlushedDocumentHoldsTheWorkingStructureAndBusyMeansMidGe
   const std::pair<const char*, std::function<void(AppState&, bool)>> states[] = {
       {"an atom press that moved", [](AppState& a, bool on) { a.atom_press.moved = on; }},
       {"a rubber band", [](AppState& a, bool on) { a.rubber_band.active = on; }},
-      {"a lasso", [](AppState& a, bool on) { a.lasso_tool.lasso_active = on; }},
+      {"a tool's stroke", [](AppState& a, bool on) { a.tools.get<StrokeRecord>().active = on; }},
       {"the in-place editor", [](AppState& a, bool on) { a.inplace.inline_edit_active = on; }},
       {"a label being typed", [](AppState& a, bool on) { a.label_edit_atom = on ? 0 : -1; }},
   };

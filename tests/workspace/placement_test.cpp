@@ -164,7 +164,7 @@ TEST(Placement, FramingTexts) {
   app.document.sheets[0].objects.emplace_back(t);
   app.document.next_object_id = 4;
   app.selection.objects.insert(3);
-  app.shape_tool.shape_settings.stroke = 2.5f;
+  app.drawing.shape_settings.stroke = 2.5f;
   next_frame(app);
   EXPECT_EQ(frame_selected_texts(app, 1, 1.2f), 1);
   EXPECT_EQ(app.undo_stack.size(), 1u);

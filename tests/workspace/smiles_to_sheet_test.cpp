@@ -5,6 +5,9 @@
 #include <string>
 
 #include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/editor_fixtures.h"
+#include "workspace/undo_history.h"
 
 namespace {
 
@@ -49,6 +52,38 @@ TEST(SmilesToSheet, ThePlacingSaysWhatTheCallerAsksAndRefusesWhatDoesNotRead) {
   }
   EXPECT_EQ(read_sheet_smiles("c1ccccc1").warning, "");
   EXPECT_THROW(read_sheet_smiles("C1CC"), std::exception);
+}
+
+// Each structure the road places is one undo step that takes exactly it away,
+// on an empty sheet (into the editor) and beside what is there, wherever it goes.
+TEST(SmilesToSheet, EachPlacingIsOneUndoStepThatRemovesJustIt) {
+  const SmilesTarget targets[] = {{SmilesTarget::molecule, {}},
+                                  {SmilesTarget::beside_content, {}},
+                                  {SmilesTarget::centred, {150, 100}}};
+  for (const SmilesTarget& target : targets) {
+    AppState app;
+    AppState* self = &app;
+    app.editor.on_change = [self] { push_undo(*self); };
+    SmilesPlacing how;
+    how.target = target;
+    auto atoms_on_sheet = [&] {
+      int n = 0;
+      for (const quorvane::SheetObject& o : flushed_document(app).current_sheet()->objects)
+        if (const quorvane::PlacedFragment* f = o.as_fragment()) n += f->graph.live_atom_count;
+      return n;
+    };
+    for (const char* smiles : {"CCO", "c1ccccc1", "CN"}) {
+      quorvane::testing::next_frame(app);
+      ASSERT_TRUE(place_smiles_on_sheet(app, smiles, how).ok) << smiles;
+    }
+    EXPECT_EQ(atoms_on_sheet(), 11) << int(target.kind);
+    EXPECT_EQ(app.undo_stack.size(), 3u) << int(target.kind);
+    for (int expected : {9, 3, 0}) {
+      quorvane::testing::next_frame(app);
+      undo(app);
+      EXPECT_EQ(atoms_on_sheet(), expected) << int(target.kind);
+    }
+  }
 }
 
 }  // namespace

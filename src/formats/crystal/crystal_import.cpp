@@ -70,6 +70,8 @@ CrystalBlockLoad crystal_block_report(const std::vector<CifBlock>& blocks, int i
   if (out.stereo.untested > 0)
     r += "  (" + std::to_string(out.stereo.untested) + " centres kept untested: 3D embedding handles at most " +
          std::to_string(kMaxEmbeddingAtoms) + " atoms)";
+  if (out.stereo.undecided > 0)
+    r += "  (" + std::to_string(out.stereo.undecided) + " centres kept undecided: their 3D check ran out of time)";
   if (!out.stereo.error.empty()) r += "  -- stereo from the crystal: ERROR: " + out.stereo.error;
   out.ok = true;
   return out;

@@ -48,6 +48,7 @@ CrystalStereoCounts crystal_stereo_from_3d(MoleculeGraph& g) {
       out.centres = chiral_count(g);
       out.double_bonds = stereo_mark_count(g);
       out.untested = r.untested;
+      out.undecided = r.undecided;
       return out;
     }
   } catch (const std::exception& e) {

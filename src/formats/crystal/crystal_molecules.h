@@ -41,6 +41,7 @@ struct CrystalStereoCounts {
   int centres = 0;
   int double_bonds = 0;
   int untested = 0;   // centres kept without the feasibility test (fragment too large to embed)
+  int undecided = 0;  // centres kept because the feasibility test ran out of time
   std::string error;  // why the 3D stereo pass failed; the graph-only pass ran instead
 };
 

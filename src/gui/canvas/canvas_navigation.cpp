@@ -66,13 +66,7 @@ void zoom_by_factor(AppState& app, float factor, ImVec2 size) {
 void zoom_actual_size(AppState& app, ImVec2 size) { zoom_about_point(app, kActualSizeZoom, size.x / 2, size.y / 2); }
 
 void fit_view_to_rect(AppState& app, const ObjectBounds& box, ImVec2 size) {
-  if (!box.valid) return;
-  const float bw = box.x1 - box.x0, bh = box.y1 - box.y0;
-  float z = std::min((size.y - 80) / std::max(bh, 1.0f), (size.x - 80) / std::max(bw, 1.0f));
-  if (!std::isfinite(z)) return;
-  z = std::clamp(z, kMinZoom, kMaxZoom);
-  app.view.view_zoom = z;
-  app.view.view_pan = {size.x / 2 - (box.x0 + box.x1) / 2 * z, size.y / 2 - (box.y0 + box.y1) / 2 * z};
+  zoom_view_to_box(app, box, {size.x, size.y});
 }
 
 void fit_view_to_drawing(AppState& app, ImVec2 size) {

@@ -9,12 +9,9 @@
 #include <string>
 
 #include "depict/object_bounds.h"
+#include "workspace/view_zoom.h"  // the zoom limits
 
 struct AppState;
-
-inline constexpr float kActualSizeZoom = 3.7795277f;
-inline constexpr float kMinZoom = 0.2f;
-inline constexpr float kMaxZoom = 60.0f;
 
 struct ScrollbarGeometry {
   bool visible = false;

@@ -24,6 +24,8 @@
 
 using namespace quorvane;
 
+DragGuideState& drag_guides(const AppState& app) { return app.tools.get<DragGuideState>(); }
+
 namespace {
 
 constexpr ImU32 kBlue = IM_COL32(0x4A, 0x90, 0xD9, 0xFF);
@@ -186,9 +188,9 @@ void paint_interaction_overlays(CanvasFrame& f) {
   }
 
   // Alignment guides of a drag under way.
-  if (app.settings.auto_align && app.drag_guides.guides_ready &&
+  if (app.settings.auto_align && drag_guides(app).guides_ready &&
       ((app.selection_drag_active && app.atom_press.moved) || (app.object_press.object > 0 && app.object_press.moved)))
-    for (const AlignGuide& guide : app.drag_guides.align_guides) {
+    for (const AlignGuide& guide : drag_guides(app).align_guides) {
       const ImU32 c = IM_COL32(0x78, 0x36, 0xE2, 0xE6);
       const ImVec2 a = guide.vertical ? ImVec2(guide.position, guide.from) : ImVec2(guide.from, guide.position);
       const ImVec2 b = guide.vertical ? ImVec2(guide.position, guide.to) : ImVec2(guide.to, guide.position);
@@ -220,8 +222,8 @@ void paint_interaction_overlays(CanvasFrame& f) {
   }
 
   // The count badge of hand numbering.
-  if (!f.capture && inside && app.atom_numbering.number_atoms_by_click) {
-    const std::string t = std::to_string(app.atom_numbering.next_atom_number);
+  if (!f.capture && inside && app.drawing.number_atoms_by_click) {
+    const std::string t = std::to_string(app.drawing.next_atom_number);
     const ImVec2 s = ImGui::CalcTextSize(t.c_str());
     const float r = std::max(s.x / 2 + 5, 10.0f);
     const ImVec2 c(mouse.x + 16 + r, mouse.y + 16 + r);

@@ -8,7 +8,25 @@
 
 #include <imgui.h>
 
+#include <vector>
+
+#include "core/vec_pt.h"
+#include "workspace/editor_states.h"
+#include "workspace/tool_records.h"
+
 struct AppState;
+
+// The drag engine's alignment guides (screen pixels): the drag engine
+// (gui/tools/drag_engine.cpp) sets them, the canvas's overlays paint them.
+struct DragGuideState : ToolRecord {
+  bool guides_ready = false;
+  quorvane::VecPt drag_anchor;
+  quorvane::VecPt drag_applied;
+  ScreenBox moving_box{};
+  std::vector<ScreenBox> guide_targets;
+  std::vector<AlignGuide> align_guides;
+};
+DragGuideState& drag_guides(const AppState& app);
 
 void draw_canvas(AppState& app, ImVec2 origin, ImVec2 size);
 // The status message, while it lasts, as a band across the top of the canvas in

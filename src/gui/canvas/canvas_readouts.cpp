@@ -20,18 +20,6 @@ using namespace quorvane;
 
 namespace {
 
-struct PkaReadouts {
-  uint64_t hash = 0;
-  bool valid = false;
-  std::vector<PkaEstimate> estimates;
-};
-
-// Shared by every editor of the process, recomputed when the structure changes.
-PkaReadouts& pka_readouts() {
-  static PkaReadouts r;
-  return r;
-}
-
 ImU32 pka_colour(float v) {
   if (v < 15) return IM_COL32(0xC8, 0x28, 0x28, 0xFF);
   if (v < 25) return IM_COL32(0xD7, 0x73, 0x0F, 0xFF);
@@ -45,7 +33,7 @@ void paint_pka_readouts(CanvasFrame& f) {
   AppState& app = f.app;
   if (!app.settings.label_ch_pka) return;
   const MoleculeGraph& g = *f.painted;
-  PkaReadouts& cache = pka_readouts();
+  PkaCache& cache = app.caches.pka_cache;
   const uint64_t h = g.topology_hash();
   if (!cache.valid || cache.hash != h) {
     cache.hash = h;

@@ -8,6 +8,7 @@
 #include "app/face_ladder.h"
 #include "app/font_registry.h"
 #include "depict/bond_strokes.h"
+#include "gui/canvas/rich_label.h"
 #include "platform/ui/imgui_compat.h"
 
 namespace quorvane {
@@ -218,6 +219,25 @@ void DrawListPainter::polyline(const std::vector<VecPt>& points, float width, ui
   if (points.size() < 2) return;
   const auto& p = copy(points);
   list_->AddPolyline(p.data(), int(p.size()), argb_to_imgui(colour), 0, width);
+}
+
+void DrawListPainter::fill_rect(VecPt a, VecPt b, float rounding, uint32_t colour) {
+  list_->AddRectFilled(iv(a), iv(b), argb_to_imgui(colour), rounding);
+}
+
+void DrawListPainter::stroke_rect(VecPt a, VecPt b, float rounding, float width, uint32_t colour) {
+  list_->AddRect(iv(a), iv(b), argb_to_imgui(colour), rounding, 0, width);
+}
+
+ImFont* DrawListPainter::face() const { return font_ ? font_ : ImGui::GetFont(); }
+
+void DrawListPainter::text(VecPt at, float size, uint32_t colour, const std::string& text) {
+  if (size >= 2.5f) list_->AddText(face(), size, iv(at), argb_to_imgui(colour), text.c_str());
+}
+
+float DrawListPainter::text_width(const std::string& text, float size) {
+  if (!(size > 0)) return 0;
+  return face_text_size(face(), size, text.c_str()).x;
 }
 
 void DrawListPainter::line(VecPt a, VecPt b, float width, uint32_t colour) {

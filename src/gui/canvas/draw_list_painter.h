@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "depict/painter.h"
@@ -43,9 +44,10 @@ void stroke_elliptical_arc(ImDrawList* list, ImVec2 centre, float rx, float ry, 
 // The segment count stroke_elliptical_arc uses (2 to 4096).
 int elliptical_arc_segments(float rx, float ry, float sweep, float width);
 
+// Text is drawn in `font` (the current one when null) and left out below 2.5 pixels.
 class DrawListPainter : public ObjectPainter {
  public:
-  explicit DrawListPainter(ImDrawList* list) : list_(list) {}
+  explicit DrawListPainter(ImDrawList* list, ImFont* font = nullptr) : list_(list), font_(font) {}
   void polyline(const std::vector<VecPt>& points, float width, uint32_t colour) override;
   void line(VecPt a, VecPt b, float width, uint32_t colour) override;
   void fill_triangle(VecPt a, VecPt b, VecPt c, uint32_t colour) override;
@@ -57,9 +59,15 @@ class DrawListPainter : public ObjectPainter {
   void arc(VecPt centre, float rx, float ry, float rotation, float start, float end, float width,
            uint32_t colour) override;
   void fill_polygon(const std::vector<VecPt>& points, uint32_t colour) override;
+  void fill_rect(VecPt a, VecPt b, float rounding, uint32_t colour) override;
+  void stroke_rect(VecPt a, VecPt b, float rounding, float width, uint32_t colour) override;
+  void text(VecPt at, float size, uint32_t colour, const std::string& text) override;
+  float text_width(const std::string& text, float size) override;
 
  private:
+  ImFont* face() const;
   ImDrawList* list_;
+  ImFont* font_ = nullptr;
   std::vector<ImVec2> scratch_;
   const std::vector<ImVec2>& copy(const std::vector<VecPt>& points);
 };

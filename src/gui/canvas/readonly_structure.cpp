@@ -8,7 +8,7 @@
 #include "core/checksums.h"
 #include "depict/plan_cache.h"
 #include "export/model3d_scene.h"
-#include "gui/canvas/label_glyph_ink.h"
+#include "app/label_glyph_ink.h"
 #include "gui/canvas/rich_label.h"
 #include "workspace/structure_upkeep.h"
 #include "layout2d/coordination.h"

@@ -9,7 +9,7 @@
 #include "app/font_registry.h"
 #include "depict/bond_strokes.h"
 #include "depict/rich_markup.h"
-#include "gui/canvas/label_glyph_ink.h"
+#include "app/label_glyph_ink.h"
 
 namespace quorvane {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gui/canvas/rich_label.h"
+#include "gui/canvas/draw_list_painter.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
 #include "reaction/stoich_painter.h"
@@ -17,46 +17,9 @@ namespace ik = quorvane::imgui_compat;
 
 namespace {
 
-class CanvasStoichPainter : public stoichtab::StoichPainter {
- public:
-  CanvasStoichPainter(const AppState& app, ImVec2 origin, ImDrawList* list, std::vector<CellHitBox>* boxes)
-      : app_(app), origin_(origin), list_(list), boxes_(boxes) {}
-  void fill_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding) override {
-    list_->AddRectFilled(p(x0, y0), p(x1, y1), colour, rounding * z());
-  }
-  void stroke_rect(float x0, float y0, float x1, float y1, uint32_t colour, float rounding, float width) override {
-    list_->AddRect(p(x0, y0), p(x1, y1), colour, rounding * z(), 0, std::max(width * z(), 1.0f));
-  }
-  void line(float x0, float y0, float x1, float y1, uint32_t colour, float width) override {
-    list_->AddLine(p(x0, y0), p(x1, y1), colour, std::max(width * z(), 1.0f));
-  }
-  float text_width(const std::string& text, float size) override {
-    const float px = size * z();
-    if (!(px > 0)) return 0;
-    return face_text_size(ImGui::GetFont(), px, text.c_str()).x / z();
-  }
-  void text(float x, float y, float size, uint32_t colour, const std::string& text) override {
-    const float px = size * z();
-    if (px >= 2.5f) list_->AddText(ImGui::GetFont(), px, p(x, y), colour, text.c_str());
-  }
-  void cell_frame(float x, float y, float width) override {
-    list_->AddRect(p(x - 0.5f, y + 0.3f), p(x + width - 0.9f, y + 4.5f), 0x96D0B296u, 0.6f * z(), 0,
-                   std::max(0.14f * z(), 1.0f));
-  }
-  void cell_hit_box(int entry, int column, bool product, float x0, float y0, float x1, float y1) override {
-    if (boxes_) boxes_->push_back({entry, column, product, x0, y0, x1, y1});
-  }
-
- private:
-  float z() const { return app_.view.view_zoom > 0 ? app_.view.view_zoom : 1.0f; }
-  ImVec2 p(float x, float y) const { return sheet_to_screen(app_, origin_, x, y); }
-  const AppState& app_;
-  ImVec2 origin_;
-  ImDrawList* list_;
-  std::vector<CellHitBox>* boxes_;
-};
-
-stoichtab::TableStyle settings_style(const AppState& app) { return {app.settings.stoich_columns, app.settings.stoich_layout}; }
+stoichtab::TableStyle settings_style(const AppState& app) {
+  return {app.settings.stoich_columns, app.settings.stoich_layout, true};
+}
 
 void close_editor(AppState& app) {
   StoichCellEditor& e = app.stoich_cell_editor;
@@ -112,8 +75,10 @@ void draw_stoich_table_on_canvas(AppState& app, ImVec2 origin, PlacedStoichTable
   if (table.rows.empty()) return;
   std::vector<CellHitBox>& boxes = app.stoich_hit_boxes[table.id];
   boxes.clear();
-  CanvasStoichPainter painter(app, origin, ImGui::GetWindowDrawList(), &boxes);
-  stoichtab::paint_table(table, style, painter);
+  const float z = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
+  const stoichtab::TableView view{{z, origin.x + app.view.view_pan.x, origin.y + app.view.view_pan.y}, 1.0f};
+  DrawListPainter painter(ImGui::GetWindowDrawList());
+  stoichtab::paint_table(table, style, painter, view, &boxes);
 }
 
 PlacedStoichTable* stoich_table_by_id(AppState& app, int32_t id) {

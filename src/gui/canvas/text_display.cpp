@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "app/font_atlas.h"
@@ -72,6 +73,7 @@ struct MeasurerState {
   bool installed = false;
   std::thread::id ui_thread;
   bool chem = true;
+  std::weak_ptr<const CompoundNumbering> fields;  // the editor's table, while it lives
 };
 MeasurerState& measurer_state() {
   static MeasurerState s;
@@ -91,13 +93,14 @@ float family_em_ratio(int family) {
   return r;
 }
 
-std::string text_display_markup(const PlacedText& text, bool master_chem) {
+std::string text_display_markup(const PlacedText& text, bool master_chem, const CompoundNumbering* fields) {
   // Fields are replaced until the text stops changing; a number template that
   // writes a field of its own would grow the text forever, so the passes are
   // bounded.
   std::string shown = text.text;
   for (int pass = 0; pass < kFieldPasses; ++pass) {
-    std::string next = substitute_number_fields(shown);
+    if (!fields) break;
+    std::string next = substitute_number_fields(*fields, shown);
     if (next == shown) break;
     shown = std::move(next);
   }
@@ -176,7 +179,8 @@ bool text_object_size_mm(const PlacedText& t, float& width, float& height) {
   float e = std::max(8 * size_mm, 6.0f);
   const float f = ladder_top_size(ladder);
   if (f > 0 && f * em < e) e = f * em;
-  const std::string markup = text_display_markup(t, s.chem);
+  const std::shared_ptr<const CompoundNumbering> fields = s.fields.lock();
+  const std::string markup = text_display_markup(t, s.chem, fields.get());
   const ImVec2 m = measure_text_block(ladder, e / em, markup, s.chem && t.tchem, t.tflags, t.tfamily,
                                       (t.tlsp > 0 ? t.tlsp : 1.15f) * em);
   if (!(m.x > 0 && m.y > 0)) return false;
@@ -203,7 +207,7 @@ TextDisplay text_display(const AppState& app, ImVec2 origin, const PlacedText& t
   d.anchor = sheet_to_screen(app, origin, t.x, t.y);
   d.colour = opaque_model_colour(int32_t(t.color));
   d.chem = app.interpret_text_chemically && t.tchem;
-  d.markup = text_display_markup(t, app.interpret_text_chemically);
+  d.markup = text_display_markup(t, app.interpret_text_chemically, app.caches.number_fields.get());
   return d;
 }
 
@@ -232,6 +236,7 @@ int selected_text_count(const AppState& app) { return int(selected_text_ids(app)
 void install_text_measurer(AppState& app) {
   MeasurerState& s = measurer_state();
   s.chem = app.interpret_text_chemically;
+  s.fields = app.caches.number_fields;
   if (s.installed) return;
   s.installed = true;
   s.ui_thread = std::this_thread::get_id();

@@ -17,9 +17,12 @@ struct AppState;
 
 namespace quorvane {
 
-// The text as shown: wrapped at twrap mm (when set) with the chemical flag of the
-// master switch and the text's own tchem.
-std::string text_display_markup(const PlacedText& text, bool master_chem);
+struct CompoundNumbering;  // reaction/compound_fields.h
+
+// The text as shown: its number fields replaced from the table (none when null),
+// wrapped at twrap mm (when set) with the chemical flag of the master switch and
+// the text's own tchem.
+std::string text_display_markup(const PlacedText& text, bool master_chem, const quorvane::CompoundNumbering* fields);
 // unitsPerEm / (ascender - descender) of the family's regular label font; a value
 // outside (0.3, 1.5) or an unreadable font gives the family's fixed ratio.
 float family_em_ratio(int family);

@@ -28,9 +28,8 @@ void round_handle(ImDrawList* list, ImVec2 p, float r) {
 
 }  // namespace
 
-void draw_ring_preview(AppState& app, ImVec2 origin) {
+void draw_ring_preview(AppState& app, ImVec2 origin, const RingPlan& plan) {
   ImDrawList* list = ImGui::GetWindowDrawList();
-  const RingPlan& plan = app.ring_tool.ring_plan;
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   if (!plan.ok) {
     list->AddText(ImVec2(mouse.x + 14, mouse.y + 10), 0xFF1E1EC8, plan.error.c_str());

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "core/document_records.h"
+#include "edit/ring_builder.h"
 
 struct AppState;
 
-// The Ring tool's plan of this frame: its message beside the mouse when no ring can
-// go there, else the target marks and the new ring.
-void draw_ring_preview(AppState& app, ImVec2 origin);
+// The Ring tool's plan of this frame (the tool hands it over): its message beside
+// the mouse when no ring can go there, else the target marks and the new ring.
+void draw_ring_preview(AppState& app, ImVec2 origin, const quorvane::RingPlan& plan);
 // One of the twelve arrow presets around centre at scale pixels per mm.
 void draw_arrow_preview(ImDrawList* list, ImVec2 centre, float scale, int preset, int kind, float width,
                         ImU32 colour);

@@ -13,7 +13,7 @@
 #include "edit/display_records.h"
 #include "edit/structure_transforms.h"
 #include "gui/canvas/menu_trace.h"
-#include "gui/commands/structure_commands.h"
+#include "workspace/structure_commands.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/status_line.h"
 

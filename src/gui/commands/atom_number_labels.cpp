@@ -56,9 +56,9 @@ bool set_atom_number_label(AppState& app, int32_t atom, const std::string& label
 }
 
 void start_click_numbering(AppState& app, int next) {
-  app.atom_numbering.next_atom_number = next < 1 ? 1 : next;
-  app.atom_numbering.number_atoms_by_click = true;
-  set_status(app, "numbering: click atoms in order from " + std::to_string(app.atom_numbering.next_atom_number) + " (Esc to stop)",
+  app.drawing.next_atom_number = next < 1 ? 1 : next;
+  app.drawing.number_atoms_by_click = true;
+  set_status(app, "numbering: click atoms in order from " + std::to_string(app.drawing.next_atom_number) + " (Esc to stop)",
              2.5);
 }
 
@@ -110,9 +110,9 @@ void atom_number_prompt_window(AppState& app) {
 }
 
 bool number_atom_by_hand(AppState& app, int32_t atom) {
-  if (!app.atom_numbering.number_atoms_by_click || !app.editor.graph.is_atom_live(atom)) return false;
-  set_atom_number_label(app, atom, std::to_string(app.atom_numbering.next_atom_number));
-  ++app.atom_numbering.next_atom_number;
+  if (!app.drawing.number_atoms_by_click || !app.editor.graph.is_atom_live(atom)) return false;
+  set_atom_number_label(app, atom, std::to_string(app.drawing.next_atom_number));
+  ++app.drawing.next_atom_number;
   app.selection.current_atom = -1;
   return true;
 }

@@ -1,17 +1,15 @@
-// The rows of the command table: the menu bar in menu order, then the commands
-// only keys, context menus and the bridge run.
+// The window's rows of the command table: the menu bar in menu order, then the
+// commands only keys and context menus run. A row that names a command of
+// workspace/headless_commands.h by its id and gives no label, test or action
+// places that command (in a menu, on a key); the others need the window.
 #include <imgui.h>
 
-#include <cmath>
 #include <optional>
 
 #include "app/dialogs.h"
 #include "app/key_bindings.h"
 #include "app/settings.h"
 #include "app/ui_theme.h"
-#include "edit/display_records.h"
-#include "edit/group_contraction.h"
-#include "edit/structure_cleanup.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "gui/commands/atom_dialogs.h"
 #include "gui/commands/command_table.h"
@@ -19,7 +17,6 @@
 #include "gui/commands/label_editing.h"
 #include "gui/commands/main_menu.h"
 #include "gui/commands/menu_entries.h"
-#include "gui/commands/structure_commands.h"
 #include "gui/menus/about_window.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "gui/menus/file_dialogs.h"
@@ -35,17 +32,12 @@
 #include "workspace/app_state.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/command_targets.h"
-#include "workspace/crystal_commands.h"
-#include "workspace/delete_commands.h"
 #include "workspace/editor_document.h"
 #include "workspace/file_types.h"
 #include "workspace/image_placement.h"
 #include "workspace/molecule_import.h"
 #include "workspace/open_by_type.h"
-#include "workspace/placement.h"
-#include "workspace/reaction_commands.h"
 #include "workspace/status_line.h"
-#include "workspace/undo_history.h"
 
 using menu_entries::check;
 using menu_entries::item;
@@ -57,16 +49,6 @@ namespace {
 constexpr int kNew = 0, kOpen = 1, kSave = 2, kUndo = 3, kRedo = 4, kCopy = 5, kPaste = 6, kCleanUp = 8,
               kPrint = 10;
 
-std::string counted(int n, const char* noun, const char* verb) {
-  return std::string(verb) + " " + std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-// A command whose count or flag the menu does not need.
-template <auto F>
-void ignore_result(AppState& app) {
-  (void)F(app);
-}
-
 bool embedding(AppState& app) { return !app.embedding_path.empty(); }
 bool has_atoms(AppState& app) { return app.editor.graph.live_atom_count > 0; }
 bool editable(AppState& app) { return has_atoms(app) && !app.view.view_3d; }
@@ -76,7 +58,6 @@ bool something(AppState& app) {
   return editable(app) || sel.current_arrow > 0 || sel.current_object > 0 || !sel.arrows.empty() ||
          !sel.objects.empty();
 }
-bool atoms_selected(AppState& app) { return !app.selection.atoms.empty() || app.selection.current_atom >= 0; }
 
 void toggle_saved(AppState& app, bool& flag) {
   flag = !flag;
@@ -154,8 +135,6 @@ void page_sizes(AppState& app) {
     }
 }
 
-bool has_next_sheet(AppState& app) { return app.document.active_sheet + 1 < int(app.document.sheets.size()); }
-bool has_previous_sheet(AppState& app) { return app.document.active_sheet > 0; }
 
 void align_menu(AppState& app) {
   constexpr const char* kEdges[] = {"Left edges", "Horizontal centres", "Right edges",
@@ -173,13 +152,6 @@ void grid_menu(AppState& app) {
     const std::string label = std::to_string(n) + " columns";
     if (item(label.c_str())) cmd_grid(app, n, kGridGap);
   }
-}
-
-bool has_depth(AppState& app) {
-  const quorvane::MoleculeGraph& g = app.editor.graph;
-  for (int32_t a : g.atom_slots())
-    if (std::isfinite(g.atoms[size_t(a)].z) && std::fabs(g.atoms[size_t(a)].z) > 0.01f) return true;
-  return false;
 }
 
 void info_sections(AppState& app) {
@@ -270,16 +242,11 @@ constexpr Command kCommands[] = {
     {.menu = "file", .kind = K::separator},
     {.id = "file.sheets", .label = "Sheets", .menu = "file", .kind = K::submenu},
     {.id = "file.sheets.count", .menu = "file.sheets", .kind = K::body, .run = sheet_count},
-    {.id = "file.add_sheet", .label = "Add Sheet", .menu = "file.sheets", .shortcut = "Ctrl+T", .run = add_sheet},
-    {.id = "file.duplicate_sheet", .label = "Duplicate Sheet", .menu = "file.sheets", .run = duplicate_sheet},
-    {.id = "file.delete_sheet", .label = "Delete Sheet", .menu = "file.sheets",
-     .enabled = [](AppState& app) { return app.document.sheets.size() > 1; }, .run = delete_sheet},
-    {.id = "file.next_sheet", .label = "Next Sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgDn",
-     .enabled = has_next_sheet,
-     .run = [](AppState& app) { switch_sheet(app, app.document.active_sheet + 1); }},
-    {.id = "file.previous_sheet", .label = "Previous Sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgUp",
-     .enabled = has_previous_sheet,
-     .run = [](AppState& app) { switch_sheet(app, app.document.active_sheet - 1); }},
+    {.id = "file.add_sheet", .menu = "file.sheets", .shortcut = "Ctrl+T"},
+    {.id = "file.duplicate_sheet", .menu = "file.sheets"},
+    {.id = "file.delete_sheet", .menu = "file.sheets"},
+    {.id = "file.next_sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgDn"},
+    {.id = "file.previous_sheet", .menu = "file.sheets", .shortcut = "Ctrl+PgUp"},
     {.menu = "file.sheets", .kind = K::separator},
     {.id = "file.page_size", .label = "Page Size", .menu = "file.sheets", .kind = K::submenu},
     {.id = "file.page_size.list", .menu = "file.page_size", .kind = K::body, .run = page_sizes},
@@ -290,8 +257,8 @@ constexpr Command kCommands[] = {
      }},
 
     // --- Edit
-    {.id = "edit.undo", .label = "Undo", .menu = "edit", .binding = kUndo, .run = undo},
-    {.id = "edit.redo", .label = "Redo", .menu = "edit", .binding = kRedo, .run = redo},
+    {.id = "edit.undo", .menu = "edit", .binding = kUndo},
+    {.id = "edit.redo", .menu = "edit", .binding = kRedo},
     {.menu = "edit", .kind = K::separator},
     {.id = "edit.copy", .label = "Copy", .menu = "edit", .binding = kCopy, .enabled = something, .run = cmd_copy},
     {.id = "edit.cut", .label = "Cut", .menu = "edit", .shortcut = "Ctrl+X", .enabled = something, .run = cmd_cut},
@@ -303,8 +270,7 @@ constexpr Command kCommands[] = {
      .run = cmd_copy_smarts},
     {.id = "edit.paste_smarts", .label = "Paste SMARTS (as query)", .menu = "edit", .run = cmd_paste_smarts},
     {.menu = "edit", .kind = K::separator},
-    {.id = "edit.select_all", .label = "Select All", .menu = "edit", .shortcut = "Ctrl+A", .enabled = something,
-     .run = select_all},
+    {.id = "edit.select_all", .menu = "edit", .shortcut = "Ctrl+A"},
     {.menu = "edit", .kind = K::separator},
     {.id = "edit.align", .label = "Align", .menu = "edit", .kind = K::submenu,
      .enabled = [](AppState& app) { return alignable_object_count(app) > 1; },
@@ -312,10 +278,8 @@ constexpr Command kCommands[] = {
     {.id = "edit.align.edges", .menu = "edit.align", .kind = K::body, .run = align_menu},
     {.id = "edit.distribute", .label = "Distribute", .menu = "edit", .kind = K::submenu,
      .enabled = [](AppState& app) { return alignable_object_count(app) > 2; }},
-    {.id = "edit.distribute.horizontal", .label = "Horizontally (equal gaps)", .menu = "edit.distribute",
-     .run = [](AppState& app) { cmd_distribute(app, 0); }},
-    {.id = "edit.distribute.vertical", .label = "Vertically (equal gaps)", .menu = "edit.distribute",
-     .run = [](AppState& app) { cmd_distribute(app, 1); }},
+    {.id = "edit.distribute.horizontal", .menu = "edit.distribute"},
+    {.id = "edit.distribute.vertical", .menu = "edit.distribute"},
     {.id = "edit.grid", .label = "Grid", .menu = "edit", .kind = K::submenu,
      .enabled = [](AppState& app) { return alignable_object_count(app) > 1; }},
     {.id = "edit.grid.columns", .menu = "edit.grid", .kind = K::body, .run = grid_menu},
@@ -330,51 +294,27 @@ constexpr Command kCommands[] = {
     {.id = "edit.cycle.list", .menu = "edit.cycle", .kind = K::body, .run = cycle_menu},
     {.id = "edit.arrange", .label = "Arrange", .menu = "edit", .kind = K::submenu,
      .enabled = [](AppState& app) { return selected_object_count(app) > 0; }},
-    {.id = "edit.bring_to_front", .label = "Bring to Front", .menu = "edit.arrange",
-     .run = [](AppState& app) { cmd_arrange(app, 0); }},
-    {.id = "edit.bring_forward", .label = "Bring Forward", .menu = "edit.arrange",
-     .run = [](AppState& app) { cmd_arrange(app, 2); }},
-    {.id = "edit.send_backward", .label = "Send Backward", .menu = "edit.arrange",
-     .run = [](AppState& app) { cmd_arrange(app, 3); }},
-    {.id = "edit.send_to_back", .label = "Send to Back", .menu = "edit.arrange",
-     .run = [](AppState& app) { cmd_arrange(app, 1); }},
+    {.id = "edit.bring_to_front", .menu = "edit.arrange"},
+    {.id = "edit.bring_forward", .menu = "edit.arrange"},
+    {.id = "edit.send_backward", .menu = "edit.arrange"},
+    {.id = "edit.send_to_back", .menu = "edit.arrange"},
     {.id = "edit.crossing", .label = "Crossing Bonds", .menu = "edit", .kind = K::submenu,
      .enabled = [](AppState& app) { return !selected_bond_ids(app).empty(); }},
-    {.id = "edit.bond_in_front", .label = "Bring Bond in Front", .menu = "edit.crossing", .shortcut = "F",
-     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, true, nullptr); }},
-    {.id = "edit.bond_behind", .label = "Send Bond Behind", .menu = "edit.crossing", .shortcut = "Shift+F",
-     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, false, nullptr); }},
+    {.id = "edit.bond_in_front", .menu = "edit.crossing", .shortcut = "F"},
+    {.id = "edit.bond_behind", .menu = "edit.crossing", .shortcut = "Shift+F"},
     {.menu = "edit", .kind = K::separator},
-    {.id = "edit.flip_horizontal", .label = "Flip Horizontal", .menu = "edit", .enabled = something,
-     .run = [](AppState& app) { cmd_flip_selection(app, true, false); }},
-    {.id = "edit.flip_vertical", .label = "Flip Vertical", .menu = "edit", .enabled = something,
-     .run = [](AppState& app) { cmd_flip_selection(app, false, false); }},
-    {.id = "edit.rotate_vertical_axis", .label = "Rotate 180 about Vertical Axis (keep stereo)", .menu = "edit",
-     .enabled = something, .run = [](AppState& app) { cmd_flip_selection(app, true, true); }},
-    {.id = "edit.rotate_horizontal_axis", .label = "Rotate 180 about Horizontal Axis (keep stereo)",
-     .menu = "edit", .enabled = something, .run = [](AppState& app) { cmd_flip_selection(app, false, true); }},
+    {.id = "edit.flip_horizontal", .menu = "edit"},
+    {.id = "edit.flip_vertical", .menu = "edit"},
+    {.id = "edit.rotate_vertical_axis", .menu = "edit"},
+    {.id = "edit.rotate_horizontal_axis", .menu = "edit"},
     {.menu = "edit", .kind = K::separator},
     {.id = "edit.stereo", .label = "Enhanced Stereochemistry", .menu = "edit", .kind = K::submenu},
     {.id = "edit.stereo.groups", .menu = "edit.stereo", .kind = K::body, .run = stereo_group_menu},
-    {.id = "edit.group", .label = "Group", .menu = "edit", .key = {552, true, false, false}, .shortcut = "Ctrl+G",
-     .enabled = [](AppState& app) { return anything_selected(app); }, .run = ignore_result<cmd_group>},
-    {.id = "edit.ungroup", .label = "Ungroup", .menu = "edit", .key = {552, true, true, false},
-     .shortcut = "Shift+Ctrl+G", .enabled = [](AppState& app) { return selection_has_groups(app); },
-     .run = ignore_result<cmd_ungroup>},
+    {.id = "edit.group", .menu = "edit", .key = {552, true, false, false}, .shortcut = "Ctrl+G"},
+    {.id = "edit.ungroup", .menu = "edit", .key = {552, true, true, false}, .shortcut = "Shift+Ctrl+G"},
     {.menu = "edit", .kind = K::separator},
-    {.id = "edit.highlight", .label = "Highlight Selection", .menu = "edit",
-     .enabled = [](AppState& app) {
-       const Selection& sel = app.selection;
-       const bool marked = !sel.atoms.empty() || !sel.bonds.empty() || sel.current_atom >= 0 || sel.current_bond >= 0;
-       return editable(app) && marked;
-     },
-     .run = cmd_highlight_selection},
-    {.id = "edit.remove_highlights", .label = "Remove All Highlights", .menu = "edit",
-     .enabled = [](AppState& app) { return !app.editor.graph.highlights.empty(); },
-     .run = [](AppState& app) {
-       const int n = quorvane::remove_all_highlights(app.editor);
-       if (n > 0) set_status(app, counted(n, "highlight", "removed"), 2.5);
-     }},
+    {.id = "edit.highlight", .menu = "edit"},
+    {.id = "edit.remove_highlights", .menu = "edit"},
     {.menu = "edit", .kind = K::separator},
     {.id = "edit.align_toolbox", .label = "Align Toolbox", .menu = "edit", .kind = K::check,
      .checked = [](AppState& app) { return app.settings.align_palette; },
@@ -386,49 +326,23 @@ constexpr Command kCommands[] = {
     // --- Structure
     {.id = "structure.load_smiles", .label = "Load SMILES...", .menu = "structure",
      .run = [](AppState& app) { app.show_load_smiles = true; }},
-    {.id = "structure.draw_crystal", .label = "Draw Crystal Molecules", .menu = "structure",
-     .enabled = [](AppState& app) { return !app.crystal.blocks.empty(); },
-     .shown = [](AppState& app) { return app.view.view_3d; }, .run = draw_crystal_molecules_command},
+    {.id = "structure.draw_crystal", .menu = "structure",
+     .shown = [](AppState& app) { return app.view.view_3d; }},
     {.id = "structure.templates", .label = "Templates", .menu = "structure", .kind = K::check,
      .checked = [](AppState& app) { return app.templates_open; }, .run = toggle_templates_window},
-    {.id = "structure.clean_up", .label = "Clean Up Structure", .menu = "structure", .binding = kCleanUp,
-     .run = clean_up_structures},
+    {.id = "structure.clean_up", .menu = "structure", .binding = kCleanUp},
     {.menu = "structure", .kind = K::separator},
-    {.id = "structure.add_hydrogens", .menu = "structure",
-     .label_of = [](AppState& app) {
-       return std::string(atoms_selected(app) ? "Add Explicit Hydrogens (selection)" : "Add Explicit Hydrogens");
-     },
-     .run = cmd_add_explicit_hydrogens},
-    {.id = "structure.remove_hydrogens", .menu = "structure",
-     .label_of = [](AppState& app) {
-       return std::string(atoms_selected(app) ? "Remove Explicit Hydrogens (selection)"
-                                              : "Remove Explicit Hydrogens");
-     },
-     .run = cmd_remove_explicit_hydrogens},
+    {.id = "structure.add_hydrogens", .menu = "structure"},
+    {.id = "structure.remove_hydrogens", .menu = "structure"},
     {.id = "structure.contract_groups", .menu = "structure",
-     .label_of = [](AppState& app) {
-       return std::string(app.selection.atoms.empty() ? "Contract Known Groups"
-                                                      : "Contract Known Groups (selection)");
-     },
      .tooltip = "Collapse recognized substituents (OAc, OBn, OTBS, NHBoc, Ph, ...) into their labels. "
                 "Display only: formula, 3D and naming still see every atom. Plain alkyls (Me, tBu) are "
-                "left alone \xE2\x80\x94 use the right-click menu for those.",
-     .run = [](AppState& app) {
-       const int n = quorvane::contract_known_groups(app.editor, app.selection.atoms.order);
-       set_status(app, n > 0 ? counted(n, "group", "contracted") : "no known groups to contract", 2.5);
-     }},
-    {.id = "structure.expand_groups", .label = "Expand All Groups", .menu = "structure",
-     .enabled = [](AppState& app) { return !app.editor.graph.contractions.empty(); },
-     .run = [](AppState& app) {
-       const int n = quorvane::expand_all_groups(app.editor);
-       set_status(app, counted(n, "group", "expanded"), 2.5);
-     }},
-    {.id = "structure.aromatize", .label = "Aromatize", .menu = "structure", .run = cmd_aromatize},
-    {.id = "structure.dearomatize", .label = "Dearomatize (write Kekule orders)", .menu = "structure",
-     .run = cmd_dearomatize},
-    {.id = "structure.check", .label = "Check Structure...", .menu = "structure", .run = run_structure_check},
-    {.id = "structure.stoichiometry", .label = "Analyze Stoichiometry", .menu = "structure",
-     .run = cmd_analyze_stoichiometry},
+                "left alone \xE2\x80\x94 use the right-click menu for those."},
+    {.id = "structure.expand_groups", .menu = "structure"},
+    {.id = "structure.aromatize", .menu = "structure"},
+    {.id = "structure.dearomatize", .menu = "structure"},
+    {.id = "structure.check", .menu = "structure"},
+    {.id = "structure.stoichiometry", .menu = "structure"},
     {.id = "structure.numbering", .label = "Numbering...", .menu = "structure", .kind = K::check,
      .checked = [](AppState& app) { return app.numbering_panel_open; },
      .tooltip = "COMPOUNDS: numbers the structures on this sheet (71, 72,\n73, ...) under each molecule, in "
@@ -436,34 +350,28 @@ constexpr Command kCommands[] = {
                 "before its product.\nATOMS: numbers the focused molecule's skeleton, by the\nlocants of its "
                 "own systematic name or in canonical order,\nprinted as numbers or as NMR hydrogen labels.",
      .run = [](AppState& app) { app.numbering_panel_open = !app.numbering_panel_open; }},
-    {.id = "structure.clean_up_reaction", .label = "Clean Up Reaction", .menu = "structure",
+    {.id = "structure.clean_up_reaction", .menu = "structure",
      .tooltip = "Lays every reaction on the sheet out along its arrow:\nstarting materials and products in a row "
                 "on the shaft line,\nevenly spaced with the \"+\" signs between them, reagents\nand conditions "
                 "centred above and below an arrow long\nenough for them. A multi-step scheme comes out as one "
-                "row.\nOne undo step.",
-     .run = ignore_result<cmd_clean_up_reactions>},
-    {.id = "structure.map_reaction", .label = "Map Reaction Atoms", .menu = "structure",
+                "row.\nOne undo step."},
+    {.id = "structure.map_reaction", .menu = "structure",
      .tooltip = "Works out which starting-material atom is which product\natom, for every arrow on the sheet, "
                 "and numbers both.\nMulti-step schemes keep one number per atom all the way\nthrough. Pairs you "
                 "mapped BY HAND are kept and used as\nanchors; everything else is recomputed.\nAtoms it cannot "
                 "settle are left unmapped and counted -\nfinish those with the atom-mapping tool rather than\n"
-                "trusting a guess.",
-     .run = ignore_result<cmd_map_reaction>},
-    {.id = "structure.clear_mapping", .label = "Clear Atom Mapping", .menu = "structure",
-     .run = ignore_result<cmd_clear_atom_mapping>},
-    {.id = "structure.mark_centres", .label = "Mark Reaction Centers", .menu = "structure",
+                "trusting a guess."},
+    {.id = "structure.clear_mapping", .menu = "structure"},
+    {.id = "structure.mark_centres", .menu = "structure",
      .tooltip = "Marks the bonds the reaction made, broke or changed the\norder of - a red x on a bond that was "
                 "cut, a green x on one\nthat formed, an amber stroke where only the order moved.\nRead off the "
                 "mapping ON THE PAGE, so corrections you made\nby hand are what gets compared. Maps the sheet "
                 "first if\nnothing is mapped yet.\nBonds to an UNMAPPED atom are left unmarked rather than\n"
                 "called broken - the mapper leaves an atom unmapped exactly\nwhen it could not tell what became "
-                "of it.",
-     .run = ignore_result<cmd_mark_reaction_centres>},
-    {.id = "structure.clear_centres", .label = "Clear Reaction Centers", .menu = "structure",
-     .run = ignore_result<cmd_clear_reaction_centres>},
+                "of it."},
+    {.id = "structure.clear_centres", .menu = "structure"},
     {.menu = "structure", .kind = K::separator},
-    {.id = "structure.flatten", .label = "Flatten (remove 3D depth)", .menu = "structure", .enabled = has_depth,
-     .run = [](AppState& app) { quorvane::flatten_structure(app.editor); }},
+    {.id = "structure.flatten", .menu = "structure"},
 
     // --- Settings
     {.id = "settings.preferences", .label = "Preferences...", .menu = "settings",
@@ -520,26 +428,17 @@ constexpr Command kCommands[] = {
     {.id = "context.copy_smarts", .label = "Copy as SMARTS", .enabled = context_atoms, .run = cmd_copy_smarts},
     {.id = "context.paste", .label = "Paste", .binding = kPaste,
      .run = [](AppState& app) { cmd_paste_at(app, app.context_target.sheet_point); }},
-    {.id = "context.flip_horizontal", .label = "Flip Horizontal", .enabled = context_atoms,
-     .run = [](AppState& app) { cmd_flip_selection(app, true, false); }},
-    {.id = "context.flip_vertical", .label = "Flip Vertical", .enabled = context_atoms,
-     .run = [](AppState& app) { cmd_flip_selection(app, false, false); }},
-    {.id = "context.rotate_vertical_axis", .label = "Rotate 180 about Vertical Axis (keep stereo)",
-     .enabled = context_atoms, .run = [](AppState& app) { cmd_flip_selection(app, true, true); }},
-    {.id = "context.rotate_horizontal_axis", .label = "Rotate 180 about Horizontal Axis (keep stereo)",
-     .enabled = context_atoms, .run = [](AppState& app) { cmd_flip_selection(app, false, true); }},
-    {.id = "context.group", .label = "Group", .shortcut = "Ctrl+G",
-     .enabled = [](AppState& app) { return anything_selected(app); }, .run = ignore_result<cmd_group>},
-    {.id = "context.ungroup", .label = "Ungroup", .shortcut = "Shift+Ctrl+G",
-     .enabled = [](AppState& app) { return selection_has_groups(app); }, .run = ignore_result<cmd_ungroup>},
-    {.id = "context.bond_in_front", .label = "Bring in Front", .shortcut = "F",
-     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, true, nullptr); }},
-    {.id = "context.bond_behind", .label = "Send Behind", .shortcut = "Shift+F",
-     .run = [](AppState& app) { cmd_reorder_crossing_bond(app, false, nullptr); }},
-    {.id = "context.delete", .label = "Delete", .shortcut = "Del", .enabled = context_atoms,
-     .run = cmd_delete_selection},
+    {.id = "context.flip_horizontal"},
+    {.id = "context.flip_vertical"},
+    {.id = "context.rotate_vertical_axis"},
+    {.id = "context.rotate_horizontal_axis"},
+    {.id = "context.group", .shortcut = "Ctrl+G"},
+    {.id = "context.ungroup", .shortcut = "Shift+Ctrl+G"},
+    {.id = "context.bond_in_front", .shortcut = "F"},
+    {.id = "context.bond_behind", .shortcut = "Shift+F"},
+    {.id = "context.delete", .shortcut = "Del"},
 };
 
 }  // namespace
 
-std::span<const Command> commands() { return kCommands; }
+std::span<const Command> window_command_rows() { return kCommands; }

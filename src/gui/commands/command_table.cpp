@@ -1,9 +1,12 @@
 #include "gui/commands/command_table.h"
 
+#include <vector>
+
 #include "app/key_bindings.h"
 #include "gui/canvas/menu_trace.h"
 #include "workspace/app_state.h"
 #include "workspace/command_guard.h"
+#include "workspace/headless_commands.h"
 
 namespace {
 
@@ -14,7 +17,31 @@ constexpr const char* kBindingCommands[kKeyBindingCount] = {
     "structure.clean_up", "edit.atom_label", "file.print",       nullptr,
 };
 
+// The window's rows with the headless commands they name filled in, then the
+// headless commands no window row names.
+std::vector<Command> joined_rows() {
+  std::vector<Command> out(window_command_rows().begin(), window_command_rows().end());
+  for (Command& c : out) {
+    const HeadlessCommand* h = c.id ? headless_command(c.id) : nullptr;
+    if (!h) continue;
+    if (!c.label && !c.label_of) c.label = h->label, c.label_of = h->label_of;
+    if (!c.enabled) c.enabled = h->enabled;
+    if (!c.run) c.run = h->run;
+  }
+  for (const HeadlessCommand& h : headless_commands()) {
+    bool placed = false;
+    for (const Command& c : window_command_rows()) placed |= c.id && std::string_view(c.id) == h.id;
+    if (!placed) out.push_back(Command{.id = h.id, .label = h.label, .enabled = h.enabled, .label_of = h.label_of, .run = h.run});
+  }
+  return out;
+}
+
 }  // namespace
+
+std::span<const Command> commands() {
+  static const std::vector<Command> rows = joined_rows();  // code tables only: built once
+  return rows;
+}
 
 const Command* command_by_id(std::string_view id) {
   for (const Command& c : commands())

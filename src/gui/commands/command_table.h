@@ -1,6 +1,9 @@
 // The editor's commands, one row each. The menu bar, the rebindable keys, the
-// context menus, the tool strip and the assistant bridge name a command by its id
-// and take its label, shortcut, enabled state and action from its row.
+// context menus and the tool strip name a command by its id and take its label,
+// shortcut, enabled state and action from its row. The commands that need no
+// window are rows of workspace/headless_commands.h (which the assistant bridge
+// runs); the window's rows (command_rows.cpp) place them in menus and on keys by
+// id and add the commands that need the window.
 //
 // The menu bar is the rows whose `menu` is set, in table order: a row's `menu` is
 // the id of the submenu row that shows it ("bar" for the bar itself); separators,
@@ -46,8 +49,12 @@ struct Command {
   void (*run)(AppState&) = nullptr;
 };
 
-// Every row, in table order.
+// Every row, in table order: the window's rows, each row that names a headless
+// command taking that command's label, tests and action, then the headless
+// commands no window row names.
 std::span<const Command> commands();
+// The window's own rows (command_rows.cpp).
+std::span<const Command> window_command_rows();
 // The row of that id, or null.
 const Command* command_by_id(std::string_view id);
 // The command a rebindable key runs (0..11), or null (Paste and the assistant

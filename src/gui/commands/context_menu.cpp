@@ -111,7 +111,7 @@ void atom_number_menu(AppState& app, int32_t t) {
   if (menu_trace::item("Clear number", nullptr, false, has)) set_atom_number_label(app, t, "");
   ImGui::Separator();
   if (menu_trace::item("Number from here (click atoms)")) {
-    const int n = app.atom_numbering.next_atom_number;
+    const int n = app.drawing.next_atom_number;
     set_atom_number_label(app, t, std::to_string(n));
     start_click_numbering(app, n + 1);
     ImGui::CloseCurrentPopup();
@@ -163,7 +163,7 @@ void highlight_menu(AppState& app) {
   if (!existing)
     for (int32_t b : bonds)
       if ((existing = quorvane::highlight_with_bond(app.editor, b))) break;
-  const HighlightSettings& brush = app.highlight_tool.highlight_settings;
+  const HighlightSettings& brush = app.drawing.highlight_settings;
   uint32_t colour = existing ? uint32_t(existing->color_rgb) : brush.colour;
   float width = existing ? existing->width : brush.size;
   float scale = existing ? existing->atom_scale : brush.mark_factor;
@@ -321,7 +321,7 @@ void structure_menu(AppState& app) {
   ImGui::Separator();
   const int32_t t = command_target_atom(app, app.context_target.atom, true);
   atom_number_menu(app, t);
-  if (app.atom_numbering.number_atoms_by_click && menu_trace::item("Stop numbering (Esc)")) app.atom_numbering.number_atoms_by_click = false;
+  if (app.drawing.number_atoms_by_click && menu_trace::item("Stop numbering (Esc)")) app.drawing.number_atoms_by_click = false;
   if (t >= 0) isotope_menu(app, t);
   if (menu_trace::item("Atom Properties...", nullptr, false, t >= 0)) {
     open_atom_properties(app, t);
@@ -389,13 +389,13 @@ void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t c
 }
 
 void draw_canvas_context_menu(AppState& app) {
-  if (app.orbital_tool.orbital_editor_open) {
+  if (orbital_tool(app).orbital_editor_open) {
     ImGui::OpenPopup("##orbitaltool");
-    app.orbital_tool.orbital_editor_open = false;
+    orbital_tool(app).orbital_editor_open = false;
   }
   if (ImGui::BeginPopup("##orbitaltool")) {
-    if (!app.orbital_tool.orbital_apply_to_selection) {
-      orbital_atom_panel(app, app.orbital_tool.orbital_target_atom);
+    if (!orbital_tool(app).orbital_apply_to_selection) {
+      orbital_atom_panel(app, orbital_tool(app).orbital_target_atom);
     } else {
       std::vector<int32_t> atoms = selected_atoms_incl_bond_ends(app);
       std::sort(atoms.begin(), atoms.end());

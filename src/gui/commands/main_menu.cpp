@@ -124,17 +124,6 @@ void cmd_open_document(AppState& app) {
 
 void set_menu_probe(MenuProbe* p) { menu_entries::set_probe(p); }
 
-void select_all(AppState& app) {
-  Selection& sel = app.selection;
-  sel.clear();
-  for (int32_t a : app.editor.graph.atom_slots()) sel.atoms.insert(a);
-  for (int id : arrow_object_ids(app)) sel.arrows.insert(id);
-  if (const quorvane::Sheet* s = app.document.current_sheet())
-    for (const quorvane::SheetObject& o : s->objects)
-      if (o.kind() != quorvane::SheetObject::ARROW && o.id() != app.edited_fragment_id)
-        sel.objects.insert(o.id());
-}
-
 void draw_main_menu(AppState& app) {
   if (ImGui::BeginMainMenuBar()) {
     draw_logo(app.settings.ui_dark);

@@ -35,8 +35,5 @@ struct MenuProbe {
 // Null switches the probe off.
 void set_menu_probe(MenuProbe* probe);
 
-// "Select All": every live atom of the editor's structure, every arrow and every
-// other object of the active sheet.
-void select_all(AppState& app);
 // The File menu's "Open .qvd..." and the CDX / CDXML import with a chosen path.
 void cmd_open_document(AppState& app);

@@ -115,13 +115,13 @@ void atom_section(AppState& app) {
       "Click atoms in the order you want them numbered, starting at\nthe first number above. Escape stops. "
       "Right-click an atom for\n\"Atom Number\" to type one locant - including a fusion locant\nlike 3a, which no "
       "automatic count can produce.";
-  if (app.atom_numbering.number_atoms_by_click) {
+  if (app.drawing.number_atoms_by_click) {
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.29f, 0.56f, 0.85f, 1.0f));
-    if (ImGui::Button("Stop numbering by hand")) app.atom_numbering.number_atoms_by_click = false;
+    if (ImGui::Button("Stop numbering by hand")) app.drawing.number_atoms_by_click = false;
     ImGui::PopStyleColor();
     tip(by_hand_tip);
     ImGui::SameLine();
-    ImGui::Text("next: %d", app.atom_numbering.next_atom_number);
+    ImGui::Text("next: %d", app.drawing.next_atom_number);
   } else {
     if (ImGui::Button("Number by hand (click atoms)")) start_click_numbering(app, app.atom_number_first);
     tip(by_hand_tip);

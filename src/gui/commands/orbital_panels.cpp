@@ -15,6 +15,8 @@
 using quorvane::OrbitalChoice;
 using quorvane::OrbitalRecord;
 
+OrbitalToolState& orbital_tool(const AppState& app) { return app.tools.get<OrbitalToolState>(); }
+
 namespace {
 
 constexpr double kStatusSeconds = 2.5;
@@ -174,10 +176,10 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
     text("Click or right-click ONE atom first");
     return;
   }
-  const bool waiting = app.orbital_tool.orbital_pending_atom == atom;
+  const bool waiting = orbital_tool(app).orbital_pending_atom == atom;
   bool recorded = false;
   int h = recorded_hybridisation(g, atom, &recorded);
-  if (!recorded) h = waiting ? app.orbital_tool.orbital_pending_hybrid : 0;
+  if (!recorded) h = waiting ? orbital_tool(app).orbital_pending_hybrid : 0;
   const std::string name = g.atoms[size_t(atom)].elem > 118 ? std::to_string(atom + 1) : quorvane::atom_ref_label(g, atom);
   text(name.c_str());
   const quorvane::AtomOrbitalModel model = quorvane::atom_orbital_model(g, atom, h);
@@ -193,7 +195,7 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
       const OrbitalRecord* have = quorvane::find_orbital(app.editor, c.record);
       ImGui::PushID(int(i));
       if (menu_trace::item(c.label.c_str(), nullptr, have != nullptr)) {
-        if (quorvane::toggle_orbital(app.editor, c.record) && waiting) app.orbital_tool.orbital_pending_atom = -1;
+        if (quorvane::toggle_orbital(app.editor, c.record) && waiting) orbital_tool(app).orbital_pending_atom = -1;
         have = quorvane::find_orbital(app.editor, c.record);
       }
       if (have && have->kind == 6) {
@@ -212,8 +214,8 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
     for (int v = 0; v < 4; ++v)
       if (menu_trace::item(kOverrides[v], nullptr, h == v)) {
         if (recorded) quorvane::set_atom_orbital_hybrid(app.editor, atom, v);
-        app.orbital_tool.orbital_pending_atom = atom;
-        app.orbital_tool.orbital_pending_hybrid = v;
+        orbital_tool(app).orbital_pending_atom = atom;
+        orbital_tool(app).orbital_pending_hybrid = v;
       }
     ImGui::EndMenu();
   }

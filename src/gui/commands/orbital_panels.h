@@ -12,6 +12,18 @@
 
 #include "depict/orbital_model.h"
 #include "workspace/app_state.h"
+#include "workspace/tool_records.h"
+
+// The orbital tool's and its menu's own record.
+struct OrbitalToolState : ToolRecord {
+  int32_t orbital_target_atom = -1;
+  bool orbital_apply_to_selection = false;
+  bool orbital_editor_open = false;
+  // A hybridisation chosen in the orbital menu before the atom had orbitals.
+  int32_t orbital_pending_atom = -1;
+  int32_t orbital_pending_hybrid = 0;  // 0 as perceived, 1 sp, 2 sp2, 3 sp3
+};
+OrbitalToolState& orbital_tool(const AppState& app);
 
 struct OrbitalKindRow {
   const char* label;  // UTF-8

@@ -100,37 +100,37 @@ void draw_condition_icon_menu(AppState& app) {
     if (e.badge_text[0] == '*') {
       ImGui::SameLine();
       ImGui::SetNextItemWidth(90);
-      ImGui::InputText("##customlabel", app.badge_tool.badge_custom_label, sizeof app.badge_tool.badge_custom_label);
+      ImGui::InputText("##customlabel", badge_tool(app).badge_custom_label, sizeof badge_tool(app).badge_custom_label);
     }
     ImGui::PopID();
   }
   ImGui::Separator();
   ImGui::TextUnformatted("Cycle mark on badges");
-  ImGui::RadioButton("None", &app.badge_tool.badge_cycle_mark, 0);
+  ImGui::RadioButton("None", &badge_tool(app).badge_cycle_mark, 0);
   ImGui::SameLine();
-  ImGui::RadioButton("One arrow", &app.badge_tool.badge_cycle_mark, 1);
+  ImGui::RadioButton("One arrow", &badge_tool(app).badge_cycle_mark, 1);
   ImGui::SameLine();
-  ImGui::RadioButton("Three arrows", &app.badge_tool.badge_cycle_mark, 2);
+  ImGui::RadioButton("Three arrows", &badge_tool(app).badge_cycle_mark, 2);
   ImGui::Separator();
   ImGui::TextUnformatted("Badge look");
-  ImGui::RadioButton("Glossy", &app.badge_tool.badge_look, 0);
+  ImGui::RadioButton("Glossy", &badge_tool(app).badge_look, 0);
   ImGui::SameLine();
-  ImGui::RadioButton("Flat", &app.badge_tool.badge_look, 1);
+  ImGui::RadioButton("Flat", &badge_tool(app).badge_look, 1);
   ImGui::SameLine();
-  ImGui::RadioButton("Pastel", &app.badge_tool.badge_look, 2);
-  bool own = app.badge_tool.badge_colour != 0;
-  if (ImGui::Checkbox("Own colour", &own)) app.badge_tool.badge_colour = own ? 0x7C3AEDu : 0;
-  if (app.badge_tool.badge_colour != 0) {
+  ImGui::RadioButton("Pastel", &badge_tool(app).badge_look, 2);
+  bool own = badge_tool(app).badge_colour != 0;
+  if (ImGui::Checkbox("Own colour", &own)) badge_tool(app).badge_colour = own ? 0x7C3AEDu : 0;
+  if (badge_tool(app).badge_colour != 0) {
     ImGui::SameLine();
     float rgb[3];
-    rgb_of(app.badge_tool.badge_colour, rgb);
+    rgb_of(badge_tool(app).badge_colour, rgb);
     if (ImGui::ColorEdit3("##badgecol", rgb, ImGuiColorEditFlags_NoInputs))
-      app.badge_tool.badge_colour = badge_colour_of(rgb);
+      badge_tool(app).badge_colour = badge_colour_of(rgb);
   }
-  font_combo("Label font", app.badge_tool.badge_label_family);
+  font_combo("Label font", badge_tool(app).badge_label_family);
   ImGui::SetNextItemWidth(160);
-  ImGui::SliderFloat("Label size", &app.badge_tool.badge_label_size, 0, 16,
-                     app.badge_tool.badge_label_size > 0 ? "%.1f pt" : "auto");
+  ImGui::SliderFloat("Label size", &badge_tool(app).badge_label_size, 0, 16,
+                     badge_tool(app).badge_label_size > 0 ? "%.1f pt" : "auto");
 
   if (const int32_t group = selected_badge_group(app); group != 0) {
     ImGui::Separator();

@@ -7,14 +7,6 @@
 #include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
-quorvane::SaveContext save_context(AppState& app) {
-  quorvane::SaveContext context;
-  context.label_measurer = scene_label_measurer;
-  context.label_glyphs = scene_label_glyphs;
-  context.display = display_size(app);
-  return context;
-}
-
 void cmd_save_export_as(AppState& app) {
   const std::string filter = quorvane::save_type_filter();
   const SaveDialogResult chosen =

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/page_scenes.h"  // save_context
 #include "workspace/save_types.h"
 
 struct AppState;
 
 void cmd_save_export_as(AppState& app);
-// What the writers take of the user interface: the label fonts of the pictures
-// (sheet_scenes.h) and the window's size for a sheet image's offscreen frame.
-quorvane::SaveContext save_context(AppState& app);

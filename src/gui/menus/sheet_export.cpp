@@ -65,49 +65,10 @@ void page_size(const AppState& app, float& w, float& h) {
 
 }  // namespace
 
-quorvane::VecPt display_size(const AppState& app) {
-  // Without a user interface (a scripted run) the canvas is the whole display.
-  if (!ImGui::GetCurrentContext()) return app.view.canvas_size;
-  const ImVec2 d = ImGui::GetIO().DisplaySize;
-  return {d.x, d.y};
-}
-
 void sheet_export_scale(AppState& app, float W, float H, float d, float& render_scale, float& p) {
   const quorvane::VecPt display = display_size(app);
   sheet_export_scale_for(W, H, d, display.x, display.y, app.view.canvas_size.x, app.view.canvas_size.y,
                          render_scale, p);
-}
-
-std::string export_report_note(const quorvane::SheetSceneReport& report, int format) {
-  if (format != 3 || report.images_not_decoded <= 0) return {};
-  return " (" + std::to_string(report.images_not_decoded) + " image(s) could not be decoded)";
-}
-
-bool export_sheet_file(AppState& app, int format, std::string& message) {
-  quorvane::SheetSceneReport report;
-  const quorvane::VectorScene scene = sheet_scene_now(app, report);
-  if (!(scene.width > 0) || !(scene.height > 0)) {
-    message = "no active sheet";
-    return false;
-  }
-  bool ok = false;
-  if (format == 4) {
-    ok = quorvane::save_text_file(app.export_frame.sheet_export_path, quorvane::write_svg(scene));
-  } else {
-    std::vector<uint8_t> bytes;
-    if (format == 3) {
-      quorvane::PdfOptions options;
-      options.background = true;
-      options.font_family = app.editor.style.font_family;
-      options.producer = "Quorvane";
-      bytes = quorvane::write_scene_pdf(scene, options);
-    } else {
-      bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true});
-    }
-    ok = !bytes.empty() && quorvane::save_binary_file(app.export_frame.sheet_export_path, bytes);
-  }
-  message = ok ? export_report_note(report, format) : "could not write the file";
-  return ok;
 }
 
 void begin_sheet_image_export(AppState& app, const std::string& path) {

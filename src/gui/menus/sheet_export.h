@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/page_scenes.h"  // export_sheet_file, display_size
 #include "core/raster_image.h"
 #include "export/sheet_scene.h"
 #include "workspace/sheet_image_export.h"
@@ -12,15 +13,10 @@ struct AppState;
 
 // The modal "Export Sheet" window; drawn every frame, opened by show_export_sheet.
 void cmd_export_sheet(AppState& app);
-// Writes the active sheet to sheet_export_path: 3 PDF, 4 SVG, anything else EMF.
-// `message` receives the note to show after the path, or the reason of a failure.
-bool export_sheet_file(AppState& app, int format, std::string& message);
 // Starts the offscreen export of the active sheet as a picture at `path`
 // (start_sheet_image_export for the current window).
 void begin_sheet_image_export(AppState& app, const std::string& path);
 
-// The window's size in pixels (the canvas's without a user interface).
-quorvane::VecPt display_size(const AppState& app);
 // sheet_export_scale_for (workspace/sheet_image_export.h) for the current window and canvas.
 void sheet_export_scale(AppState& app, float page_w, float page_h, float dpi, float& render_scale,
                         float& px_per_mm);
@@ -30,6 +26,3 @@ bool write_capture_png(AppState& app, quorvane::RasterImage& image);
 // Crops to the box of pixels that differ from the top-left pixel by more than 6 in
 // any channel, grown by `margin`; unchanged when there are none.
 void crop_to_content(quorvane::RasterImage& image, int margin);
-// The note of a vector export: " (n image(s) could not be decoded)" for a PDF that
-// left pictures out, else "".
-std::string export_report_note(const quorvane::SheetSceneReport& report, int format);

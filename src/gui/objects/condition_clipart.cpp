@@ -16,6 +16,8 @@ using quorvane::PlacedText;
 using quorvane::Sheet;
 using quorvane::SheetObject;
 
+BadgeToolState& badge_tool(const AppState& app) { return app.tools.get<BadgeToolState>(); }
+
 namespace {
 
 constexpr float kCycleRadius = 5.5813956f;
@@ -68,8 +70,8 @@ int32_t place_condition_item(AppState& app, int index) {
   const quorvane::ConditionPaletteItem& item = items[size_t(index)];
   const bool pictogram = item.badge_text[0] == 0;
   uint32_t base = item.base, light = item.light;
-  if (app.badge_tool.badge_colour != 0) {
-    base = app.badge_tool.badge_colour;
+  if (badge_tool(app).badge_colour != 0) {
+    base = badge_tool(app).badge_colour;
     light = blend(base, 0xFFFFFF, 0.85f);
   }
   const float r = pictogram ? 3.0f : item.cycle_mark ? kCycleRadius : 3.2f;
@@ -139,7 +141,7 @@ int32_t place_condition_item(AppState& app, int index) {
     g.color = 0;
     add(g);
   } else {
-    const int look = app.badge_tool.badge_look;
+    const int look = badge_tool(app).badge_look;
     if (look == 0 || look == 1) {
       PlacedGraphic halo = ellipse_at(x, y, 3.95f);
       halo.color = light;
@@ -155,20 +157,20 @@ int32_t place_condition_item(AppState& app, int index) {
       disc.gflags = 0x10, disc.fill = light, disc.color = base, disc.stroke = 1.6f;
     }
     add(disc);
-    if (item.cycle_mark && app.badge_tool.badge_cycle_mark != 0) {
+    if (item.cycle_mark && badge_tool(app).badge_cycle_mark != 0) {
       PlacedGraphic mark = ellipse_at(x, y, kCycleRadius);
-      mark.kind = app.badge_tool.badge_cycle_mark == 2 ? 26 : 20;
+      mark.kind = badge_tool(app).badge_cycle_mark == 2 ? 26 : 20;
       mark.color = base;
       mark.stroke = look == 2 ? 1.6f : 1.9f;
       add(mark);
     }
     PlacedText label;
     label.text = item.badge_text;
-    if (label.text == "*") label.text = app.badge_tool.badge_custom_label[0] ? app.badge_tool.badge_custom_label : "Cat.";
+    if (label.text == "*") label.text = badge_tool(app).badge_custom_label[0] ? badge_tool(app).badge_custom_label : "Cat.";
     const size_t bytes = label.text.size();
-    label.font_size = app.badge_tool.badge_label_size > 0 ? app.badge_tool.badge_label_size : bytes <= 2 ? 9.0f : bytes == 3 ? 7.0f : 6.0f;
+    label.font_size = badge_tool(app).badge_label_size > 0 ? badge_tool(app).badge_label_size : bytes <= 2 ? 9.0f : bytes == 3 ? 7.0f : 6.0f;
     label.tflags = 1;
-    label.tfamily = app.badge_tool.badge_label_family;
+    label.tfamily = badge_tool(app).badge_label_family;
     label.color = look == 2 ? base : 0xFFFFFF;
     label.tchem = false;
     label.talign = 1;

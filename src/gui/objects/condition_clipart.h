@@ -6,7 +6,20 @@
 #include <array>
 #include <cstdint>
 
+#include "workspace/tool_records.h"
+
 struct AppState;
+
+// The condition-icon badges' own record: the look, colours and label new badges take.
+struct BadgeToolState : ToolRecord {
+  int32_t badge_look = 0;        // 0 glossy, 1 flat, 2 pastel
+  uint32_t badge_colour = 0;     // 0: each item's colours
+  int32_t badge_label_family = 0;
+  float badge_label_size = 0;  // pt; 0 or less: automatic
+  int32_t badge_cycle_mark = 0;  // 0 none, 1 one arrow, 2 three arrows
+  char badge_custom_label[32] = {};
+};
+BadgeToolState& badge_tool(const AppState& app);
 
 namespace quorvane {
 

@@ -325,8 +325,8 @@ void draw_formula_text(const std::string& text) {
   ImGui::Dummy(ImVec2(x - start.x, size));
 }
 
-void draw_reagent_readout(const std::string& label) {
-  for (const ReagentReadoutItem& item : reagent_readout(label)) {
+void draw_reagent_readout(AppState& app, const std::string& label) {
+  for (const ReagentReadoutItem& item : app.caches.reagent_readouts.of(label)) {
     if (item.is_condition) continue;
     ImGui::Indent(18);
     if (item.recognised) {
@@ -442,7 +442,7 @@ void draw_reaction_panel(AppState& app) {
           const PlacedText* t = o ? o->get_if<PlacedText>() : nullptr;
           if (!t || t->text.empty()) continue;
           ImGui::BulletText(prefix, t->text.c_str());
-          draw_reagent_readout(t->text);
+          draw_reagent_readout(app, t->text);
         }
       ImGui::PopID();
     }

@@ -17,4 +17,4 @@ void draw_stoich_table_editor(AppState& app, quorvane::PlacedStoichTable& table)
 bool input_amount(AppState& app, const char* label, double* value, float width, const char* format,
                   double not_above_zero);
 void draw_formula_text(const std::string& text);
-void draw_reagent_readout(const std::string& label);
+void draw_reagent_readout(AppState& app, const std::string& label);

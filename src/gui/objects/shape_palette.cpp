@@ -29,7 +29,7 @@ void shape_preview_button(AppState& app, const ShapeCell& cell, int id, float si
   ImGui::PushID(id);
   const bool clicked = ImGui::InvisibleButton("##sp", ImVec2(size, size));
   const ImVec2 lo = ImGui::GetItemRectMin();
-  ShapeSettings& ss = app.shape_tool.shape_settings;
+  ShapeSettings& ss = app.drawing.shape_settings;
   const PlacedGraphic& templ = ss.style_template;
   const float radians = cell.arc_degrees * kDegToRad;
   const bool current = app.current_tool == TOOL_SHAPE && cell.kind == ss.kind &&
@@ -170,14 +170,14 @@ void draw_shape_kind_popup(AppState& app, float s) {
       if (clip >= 0)
         glyph.texture = quorvane::condition_icon_texture(quorvane::condition_palette_items()[size_t(clip)].picture,
                                                          int(std::lround(0.8f * std::min(38 * s, 44 * s))));
-      const bool active = clip < 0 && app.shape_tool.shape_settings.kind == k.kind;
+      const bool active = clip < 0 && app.drawing.shape_settings.kind == k.kind;
       ImGui::PushID(running++);
       if (quorvane::icon_button("shapekind", active, ImVec2(44 * s, 38 * s), glyph)) {
         if (clip >= 0) {
           place_condition_item(app, clip);
         } else {
-          app.shape_tool.shape_settings.kind = uint8_t(k.kind);
-          app.shape_tool.shape_settings.square = false;
+          app.drawing.shape_settings.kind = uint8_t(k.kind);
+          app.drawing.shape_settings.square = false;
           app.current_tool = TOOL_SHAPE;
         }
         ImGui::CloseCurrentPopup();
@@ -194,9 +194,9 @@ void draw_shape_style_popup(AppState& app, float s) {
   std::vector<PlacedGraphic*> selected;
   const int count = selected_graphics(app, selected);
   const bool on_graphics = count > 0;
-  PlacedGraphic& shown = on_graphics ? *selected.front() : app.shape_tool.shape_settings.style_template;
+  PlacedGraphic& shown = on_graphics ? *selected.front() : app.drawing.shape_settings.style_template;
   std::vector<PlacedGraphic*> targets = selected;
-  if (!on_graphics) targets.push_back(&app.shape_tool.shape_settings.style_template);
+  if (!on_graphics) targets.push_back(&app.drawing.shape_settings.style_template);
   auto undo_on_activation = [&] {
     if (on_graphics && ImGui::IsItemActivated()) push_undo(app);
   };
@@ -294,7 +294,7 @@ void draw_shape_style_popup(AppState& app, float s) {
   }
   quorvane::imgui_compat::set_item_tooltip("Line colour");
 
-  const bool fillable = on_graphics ? any_kind({1, 2}) : (app.shape_tool.shape_settings.kind == 1 || app.shape_tool.shape_settings.kind == 2);
+  const bool fillable = on_graphics ? any_kind({1, 2}) : (app.drawing.shape_settings.kind == 1 || app.drawing.shape_settings.kind == 2);
   if (fillable) {
     ImGui::Separator();
     ImGui::TextUnformatted("Fill");
@@ -305,9 +305,9 @@ void draw_shape_style_popup(AppState& app, float s) {
       undo_before_write();
       for (PlacedGraphic* g : targets) {
         // The template takes the mode as the shape kind it will draw.
-        if (g == &app.shape_tool.shape_settings.style_template) {
+        if (g == &app.drawing.shape_settings.style_template) {
           PlacedGraphic probe = *g;
-          probe.kind = app.shape_tool.shape_settings.kind;
+          probe.kind = app.drawing.shape_settings.kind;
           apply_fill_mode(mode, probe);
           g->gflags = probe.gflags;
         } else {
@@ -342,7 +342,7 @@ void draw_shape_style_popup(AppState& app, float s) {
     if (ImGui::Checkbox("Rounded corners", &rounded)) {
       undo_before_write();
       for (PlacedGraphic* g : targets)
-        set_shape_rounded(*g, rounded, g == &app.shape_tool.shape_settings.style_template ? app.shape_tool.shape_settings.kind : g->kind);
+        set_shape_rounded(*g, rounded, g == &app.drawing.shape_settings.style_template ? app.drawing.shape_settings.kind : g->kind);
     }
     if (rounded) {
       float radius = shown.corner;

@@ -91,7 +91,7 @@ void template_cell(AppState& app, int id, int set, int entry, bool searching) {
     } else {
       app.template_set_index = set;
       app.template_entry_index = entry;
-      app.template_tool.template_anchor_index = 0;
+      app.drawing.template_anchor_index = 0;
       app.current_tool = TOOL_TEMPLATE;
     }
   }
@@ -176,7 +176,7 @@ void draw_template_browser(AppState& app, int) {
   ImGui::InputTextWithHint("##tplsearch", "Search templates", app.template_search,
                            sizeof app.template_search);
   ImGui::SameLine();
-  ImGui::Checkbox("Mirror", &app.template_tool.template_mirror);
+  ImGui::Checkbox("Mirror", &app.drawing.template_mirror);
   quorvane::imgui_compat::set_item_tooltip(
       "Place the template reflected.\nTab on the canvas cycles which atom / bond of the\n"
       "template fuses onto the one you hover.");

@@ -65,7 +65,7 @@ ImU32 rgb_to_im(uint32_t rgb, unsigned alpha = 0xFF) {
 }
 
 void highlight_preview_strip(AppState& app, float s) {
-  const HighlightSettings& h = app.highlight_tool.highlight_settings;
+  const HighlightSettings& h = app.drawing.highlight_settings;
   const quorvane::HighlightPreview p =
       quorvane::highlight_preview(app.editor.style.bond_width, h.size, h.mark_factor, s);
   const ImVec2 lo = ImGui::GetCursorScreenPos();
@@ -189,7 +189,7 @@ void alignment_picture(int align, ImVec2 lo, ImVec2 hi, float s) {
 
 void draw_highlight_settings_popup(AppState& app, float s) {
   if (!ImGui::BeginPopup("##hlsettings")) return;
-  HighlightSettings& h = app.highlight_tool.highlight_settings;
+  HighlightSettings& h = app.drawing.highlight_settings;
   ImGui::TextDisabled("Highlight brush");
   ImGui::Separator();
   if (ImGui::RadioButton("Stroke (bonds + atoms)", !h.atom_marks)) h.atom_marks = false;
@@ -232,7 +232,7 @@ void draw_highlight_settings_popup(AppState& app, float s) {
 }
 
 void draw_coordination_sphere_section(AppState& app, quorvane::StripFlow& flow, ImVec2 origin, float s) {
-  CoordSphereSettings& cs = app.coord_sphere_tool.coord_sphere_settings;
+  CoordSphereSettings& cs = app.drawing.coord_sphere_settings;
   ImGui::PushID("coord_sphere");
   place(flow, origin, 38 * s);
   if (quorvane::icon_button("coordsphere", app.current_tool == TOOL_COORD_SPHERE, ImVec2(44 * s, 38 * s),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "edit/group_contraction.h"
+#include "gui/tools/abbrev_brush_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
@@ -15,13 +16,15 @@
 
 using namespace quorvane;
 
+AbbrevToolState& abbrev_tool(const AppState& app) { return app.tools.get<AbbrevToolState>(); }
+
 namespace {
 
 void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
   GraphWithStyle& ed = app.editor;
   const MoleculeGraph& g = ed.graph;
-  const float r2 = app.abbrev_tool.abbrev_radius * app.abbrev_tool.abbrev_radius;
+  const float r2 = abbrev_tool(app).abbrev_radius * abbrev_tool(app).abbrev_radius;
   std::vector<std::pair<float, int32_t>> under;
   for (int32_t a : g.atom_slots()) {
     const AtomRecord& r = g.atoms[size_t(a)];
@@ -35,7 +38,7 @@ void brush_step(ToolContext& ctx) {
   std::string label;
   for (const auto& [d2, a] : under) {
     if (!g.is_atom_live(a)) continue;
-    if (app.abbrev_tool.abbrev_stroke < 0) {
+    if (abbrev_tool(app).abbrev_stroke < 0) {
       if (expand_contracted_group(ed, a)) ++changed;
       continue;
     }
@@ -47,7 +50,7 @@ void brush_step(ToolContext& ctx) {
   }
   if (changed == 0) return;
   record_stroke_undo(app);
-  if (app.abbrev_tool.abbrev_stroke < 0)
+  if (abbrev_tool(app).abbrev_stroke < 0)
     set_status(app, "expanded a group", 2.5);
   else
     set_status(app, label.empty() ? std::string("contracted a group") : "contracted " + label, 2.5);
@@ -55,34 +58,34 @@ void brush_step(ToolContext& ctx) {
 
 void start_stroke(AppState& app, int direction) {
   begin_stroke_undo(app);
-  app.abbrev_tool.abbrev_stroke = direction;
+  abbrev_tool(app).abbrev_stroke = direction;
 }
 
 }  // namespace
 
 void end_abbrev_stroke(AppState& app) {
-  if (app.abbrev_tool.abbrev_stroke == 0) return;
-  app.abbrev_tool.abbrev_stroke = 0;
+  if (abbrev_tool(app).abbrev_stroke == 0) return;
+  abbrev_tool(app).abbrev_stroke = 0;
   end_stroke_undo(app);
 }
 
 bool abbrev_brush_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  if (app.abbrev_tool.abbrev_stroke == 0 && ctx.hovered && ctx.left_pressed)
+  if (abbrev_tool(app).abbrev_stroke == 0 && ctx.hovered && ctx.left_pressed)
     start_stroke(app, 1);
-  else if (app.abbrev_tool.abbrev_stroke == 0 && ctx.hovered && ctx.right_pressed)
+  else if (abbrev_tool(app).abbrev_stroke == 0 && ctx.hovered && ctx.right_pressed)
     start_stroke(app, -1);
-  if ((app.abbrev_tool.abbrev_stroke > 0 && ctx.left_down) || (app.abbrev_tool.abbrev_stroke < 0 && ctx.right_down)) brush_step(ctx);
-  if ((app.abbrev_tool.abbrev_stroke > 0 && ctx.released) || (app.abbrev_tool.abbrev_stroke < 0 && ctx.right_released))
+  if ((abbrev_tool(app).abbrev_stroke > 0 && ctx.left_down) || (abbrev_tool(app).abbrev_stroke < 0 && ctx.right_down)) brush_step(ctx);
+  if ((abbrev_tool(app).abbrev_stroke > 0 && ctx.released) || (abbrev_tool(app).abbrev_stroke < 0 && ctx.right_released))
     end_abbrev_stroke(app);
   if (ctx.hovered && ctx.draw_list) {
     ImDrawList* list = ctx.draw_list;
-    const bool expanding = app.abbrev_tool.abbrev_stroke < 0;
+    const bool expanding = abbrev_tool(app).abbrev_stroke < 0;
     const ImU32 fill = expanding ? IM_COL32(210, 140, 60, 34) : IM_COL32(70, 140, 210, 34);
     const ImU32 ring = expanding ? IM_COL32(210, 140, 60, 210) : IM_COL32(70, 140, 210, 210);
     const ImVec2 m = ctx.mouse;
-    list->AddCircleFilled(m, app.abbrev_tool.abbrev_radius, fill, 28);
-    list->AddCircle(m, app.abbrev_tool.abbrev_radius, ring, 28, 1.4f);
+    list->AddCircleFilled(m, abbrev_tool(app).abbrev_radius, fill, 28);
+    list->AddCircle(m, abbrev_tool(app).abbrev_radius, ring, 28, 1.4f);
     for (const float side : {-1.0f, 1.0f}) {
       const ImVec2 inner(m.x + side * 3, m.y), outer(m.x + side * 8, m.y);
       const ImVec2 tip = expanding ? outer : inner, tail = expanding ? inner : outer;

@@ -47,7 +47,7 @@ void apply_query_label(AppState& app, int atom, const std::string& label) {
 void choose_shape_kind(AppState& app, int kind) {
   end_tool_strokes(app);
   app.current_tool = TOOL_SHAPE;
-  app.shape_tool.shape_settings.kind = uint8_t(kind);
+  app.drawing.shape_settings.kind = uint8_t(kind);
 }
 
 void append_rgroup_members(MoleculeGraph& graph, const std::vector<MoleculeGraph>& members, int number) {

@@ -6,12 +6,15 @@
 #include "edit/chain_builder.h"
 #include "edit/edit_frame.h"
 #include "gui/canvas/picking.h"
+#include "gui/tools/chain_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;
+
+ChainToolState& chain_tool(const AppState& app) { return app.tools.get<ChainToolState>(); }
 
 namespace {
 
@@ -40,7 +43,7 @@ void draw_chain_preview(AppState& app, ToolContext& ctx, const ChainPlan& plan) 
 
 bool chain_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  ChainDrag& d = app.chain_drag;
+  ChainDrag& d = chain_tool(app).chain_drag;
   const MoleculeGraph& g = app.editor.graph;
   if (ctx.hovered && ctx.left_pressed) {
     const AtomBondPick h = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, 16, 10);

@@ -47,7 +47,7 @@ void select_bond_click(AppState& app, int bond, bool additive) {
 // The Draw tool's click on a bond: its style, or what a second click of the style does.
 void draw_tool_bond_click(AppState& app, int b) {
   GraphWithStyle& ed = app.editor;
-  const int style = app.draw_tool.draw_bond_style;
+  const int style = app.drawing.draw_bond_style;
   if (!bond_has_style(app, b, style)) {
     apply_bond_style(app, b, style);
     refresh_double_bond_stereo(ed);
@@ -96,14 +96,14 @@ void release_bond_draw(ToolContext& ctx) {
       connect_atoms(app, start_atom, target);
       return;
     }
-    const bool hydrogen = app.draw_tool.draw_bond_style == 11;
+    const bool hydrogen = app.drawing.draw_bond_style == 11;
     const int32_t atom = add_bonded_atom(ed, end.x, end.y, element, start_atom, hydrogen ? BT_HYDROGEN : BT_SINGLE);
     if (atom >= 0) {
       const int32_t b = any_bond_between(g, start_atom, atom);
       if (b < 0 || hydrogen)
         warn_if_over_valence(app, start_atom, -1);
       else
-        apply_bond_style(app, b, app.draw_tool.draw_bond_style);
+        apply_bond_style(app, b, app.drawing.draw_bond_style);
       disarm_element(app);
     } else {
       set_status(app, "could not grow a bond from that atom", 2.5);

@@ -6,11 +6,14 @@
 
 #include "core/elements.h"
 #include "edit/coordination_sphere.h"
+#include "gui/tools/coord_sphere_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 using namespace quorvane;
+
+CoordSphereToolState& coord_sphere_tool(const AppState& app) { return app.tools.get<CoordSphereToolState>(); }
 
 namespace {
 
@@ -33,7 +36,7 @@ void centred_symbol(ImDrawList* list, ImVec2 c, int element) {
 
 void draw_coord_preview(AppState& app, ToolContext& ctx) {
   ImDrawList* list = ctx.draw_list;
-  const CoordSpherePlan& plan = app.coord_sphere_tool.coord_sphere_plan;
+  const CoordSpherePlan& plan = coord_sphere_tool(app).coord_sphere_plan;
   const ImVec2 label_at(ctx.mouse.x + 14, ctx.mouse.y + 10);
   if (!plan.ok) {
     list->AddText(label_at, kErrorRed, plan.error.c_str());
@@ -93,12 +96,12 @@ void draw_coord_preview(AppState& app, ToolContext& ctx) {
 
 bool coord_sphere_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  const CoordSphereSettings& s = app.coord_sphere_tool.coord_sphere_settings;
-  app.coord_sphere_tool.coord_sphere_plan = build_coordination_sphere_plan({ctx.graph_pos.x, ctx.graph_pos.y}, s.metal, s.charge,
+  const CoordSphereSettings& s = app.drawing.coord_sphere_settings;
+  coord_sphere_tool(app).coord_sphere_plan = build_coordination_sphere_plan({ctx.graph_pos.x, ctx.graph_pos.y}, s.metal, s.charge,
                                                          s.coordination_number, s.ligand, 1.0f, s.perspective);
   if (ctx.inside && ctx.draw_list) draw_coord_preview(app, ctx);
   if (ctx.hovered && ctx.left_pressed) {
-    const CoordSpherePlan& plan = app.coord_sphere_tool.coord_sphere_plan;
+    const CoordSpherePlan& plan = coord_sphere_tool(app).coord_sphere_plan;
     if (plan.ok) {
       const int32_t metal = commit_coordination_sphere(app.editor, plan);
       if (metal >= 0) {

@@ -1,4 +1,5 @@
 #include "gui/tools/drag_engine.h"
+#include "gui/canvas/canvas_painting.h"
 #include "workspace/command_targets.h"
 
 #include <algorithm>
@@ -70,11 +71,11 @@ void snap_dragged_atom(AppState& app, int atom, float& x, float& y) {
 }
 
 void start_align_guides(AppState& app, float ax, float ay, int object) {
-  app.drag_guides.guides_ready = false;
-  app.drag_guides.drag_anchor = {ax, ay};
-  app.drag_guides.drag_applied = {0, 0};
-  app.drag_guides.align_guides.clear();
-  app.drag_guides.guide_targets.clear();
+  drag_guides(app).guides_ready = false;
+  drag_guides(app).drag_anchor = {ax, ay};
+  drag_guides(app).drag_applied = {0, 0};
+  drag_guides(app).align_guides.clear();
+  drag_guides(app).guide_targets.clear();
   if (!app.settings.auto_align) return;
   const MoleculeGraph& g = app.editor.graph;
   const ImVec2 origin = origin_of(app);
@@ -117,16 +118,16 @@ void start_align_guides(AppState& app, float ax, float ay, int object) {
       box.add(p.x, p.y, p.x, p.y);
     }
     if (moved > 0 && moved < int(mol.size())) {
-      app.drag_guides.guide_targets.clear();
+      drag_guides(app).guide_targets.clear();
       return;
     }
-    if (moved == 0 && box.any) app.drag_guides.guide_targets.push_back(box.box);
+    if (moved == 0 && box.any) drag_guides(app).guide_targets.push_back(box.box);
   }
   const Sheet* sheet = app.document.current_sheet();
   for (int id : arrow_object_ids(app)) {
     if (std::find(arrows.begin(), arrows.end(), id) != arrows.end()) continue;
     if (const PlacedArrow* arrow = arrow_by_id(app, id))
-      if (arrow_screen_bounds(app, origin, *arrow, lo, hi)) app.drag_guides.guide_targets.push_back({lo.x, lo.y, hi.x, hi.y});
+      if (arrow_screen_bounds(app, origin, *arrow, lo, hi)) drag_guides(app).guide_targets.push_back({lo.x, lo.y, hi.x, hi.y});
   }
   if (sheet)
     for (const SheetObject& o : sheet->objects) {
@@ -134,27 +135,27 @@ void start_align_guides(AppState& app, float ax, float ay, int object) {
       if (o.kind() == SheetObject::ARROW || id == app.edited_fragment_id ||
           std::find(objects.begin(), objects.end(), id) != objects.end())
         continue;
-      if (sheet_object_screen_rect(app, origin, id, lo, hi)) app.drag_guides.guide_targets.push_back({lo.x, lo.y, hi.x, hi.y});
+      if (sheet_object_screen_rect(app, origin, id, lo, hi)) drag_guides(app).guide_targets.push_back({lo.x, lo.y, hi.x, hi.y});
     }
-  app.drag_guides.moving_box = moving.box;
-  app.drag_guides.guides_ready = true;
+  drag_guides(app).moving_box = moving.box;
+  drag_guides(app).guides_ready = true;
 }
 
 VecPt drag_delta_with_guides(AppState& app, float x, float y, bool no_guides) {
-  app.drag_guides.align_guides.clear();
-  VecPt total{x - app.drag_guides.drag_anchor.x, y - app.drag_guides.drag_anchor.y};
-  if (app.drag_guides.guides_ready && app.settings.auto_align && !no_guides) {
+  drag_guides(app).align_guides.clear();
+  VecPt total{x - drag_guides(app).drag_anchor.x, y - drag_guides(app).drag_anchor.y};
+  if (drag_guides(app).guides_ready && app.settings.auto_align && !no_guides) {
     const float tolerance = std::min(std::max(app.view.view_zoom, 0.0f) * 1.5f, 6.0f);
-    const ScreenBox& m = app.drag_guides.moving_box;
+    const ScreenBox& m = drag_guides(app).moving_box;
     std::vector<SnapBox> targets;
-    for (const ScreenBox& b : app.drag_guides.guide_targets) targets.push_back({b[0], b[1], b[2], b[3]});
+    for (const ScreenBox& b : drag_guides(app).guide_targets) targets.push_back({b[0], b[1], b[2], b[3]});
     const SnapResult r = snap_moving_box({m[0], m[1], m[2], m[3]}, targets, total.x, total.y, tolerance);
     total = {r.dx, r.dy};
     for (const SnapGuide& guide : r.guides)
-      app.drag_guides.align_guides.push_back({guide.vertical, guide.position, guide.from, guide.to, guide.gap_marker});
+      drag_guides(app).align_guides.push_back({guide.vertical, guide.position, guide.from, guide.to, guide.gap_marker});
   }
-  const VecPt step{total.x - app.drag_guides.drag_applied.x, total.y - app.drag_guides.drag_applied.y};
-  app.drag_guides.drag_applied = total;
+  const VecPt step{total.x - drag_guides(app).drag_applied.x, total.y - drag_guides(app).drag_applied.y};
+  drag_guides(app).drag_applied = total;
   return step;
 }
 

@@ -4,6 +4,7 @@
 
 #include "gui/canvas/picking.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/tools/eraser_tool.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
@@ -12,13 +13,15 @@
 
 using namespace quorvane;
 
+EraserToolState& eraser_tool(const AppState& app) { return app.tools.get<EraserToolState>(); }
+
 namespace {
 
 // The stroke's one undo step, recorded before its first erasure, so that a stroke
 // that erases nothing records none.
 void record_stroke_step(AppState& app) {
-  if (app.eraser_tool.eraser_recorded) return;
-  app.eraser_tool.eraser_recorded = true;
+  if (eraser_tool(app).eraser_recorded) return;
+  eraser_tool(app).eraser_recorded = true;
   --app.undo_suppression;
   push_undo(app);
   ++app.undo_suppression;
@@ -26,7 +29,7 @@ void record_stroke_step(AppState& app) {
 
 void erase_under_brush(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  const float r = app.eraser_tool.eraser_radius;
+  const float r = eraser_tool(app).eraser_radius;
   const AtomBondPick h = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, r, 0.8f * r);
   if (h.atom >= 0 || h.bond >= 0) record_stroke_step(app);
   if (h.atom >= 0) {
@@ -59,24 +62,24 @@ void erase_under_brush(ToolContext& ctx) {
 }  // namespace
 
 void end_eraser_stroke(AppState& app) {
-  if (!app.eraser_tool.eraser_active) return;
-  app.eraser_tool.eraser_active = false;
+  if (!eraser_tool(app).eraser_active) return;
+  eraser_tool(app).eraser_active = false;
   app.undo_suppression = std::max(app.undo_suppression - 1, 0);
 }
 
 bool eraser_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  if (ctx.hovered && ctx.left_pressed && !app.eraser_tool.eraser_active) {
+  if (ctx.hovered && ctx.left_pressed && !eraser_tool(app).eraser_active) {
     ++app.undo_suppression;
-    app.eraser_tool.eraser_active = true;
-    app.eraser_tool.eraser_recorded = false;
+    eraser_tool(app).eraser_active = true;
+    eraser_tool(app).eraser_recorded = false;
     app.selection.clear();
   }
-  if (app.eraser_tool.eraser_active && ctx.left_down) erase_under_brush(ctx);
-  if (app.eraser_tool.eraser_active && ctx.released) end_eraser_stroke(app);
+  if (eraser_tool(app).eraser_active && ctx.left_down) erase_under_brush(ctx);
+  if (eraser_tool(app).eraser_active && ctx.released) end_eraser_stroke(app);
   if (ctx.hovered && ctx.draw_list) {
-    ctx.draw_list->AddCircleFilled(ctx.mouse, app.eraser_tool.eraser_radius, IM_COL32(220, 80, 80, 30), 24);
-    ctx.draw_list->AddCircle(ctx.mouse, app.eraser_tool.eraser_radius, IM_COL32(200, 60, 60, 200), 24, 1.4f);
+    ctx.draw_list->AddCircleFilled(ctx.mouse, eraser_tool(app).eraser_radius, IM_COL32(220, 80, 80, 30), 24);
+    ctx.draw_list->AddCircle(ctx.mouse, eraser_tool(app).eraser_radius, IM_COL32(200, 60, 60, 200), 24, 1.4f);
   }
   if (ctx.hovered && ctx.right_pressed) {
     end_eraser_stroke(app);

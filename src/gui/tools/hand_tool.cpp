@@ -1,11 +1,14 @@
 // The Hand tool: the view pans with the mouse while the button is held, also when
 // the mouse leaves the canvas.
 #include "gui/tools/tool_frames.h"
+#include "gui/tools/hand_tool.h"
 #include "workspace/app_state.h"
 
+
+HandToolState& hand_tool(const AppState& app) { return app.tools.get<HandToolState>(); }
 bool hand_tool_frame(quorvane::ToolContext& ctx) {
   AppState& app = *ctx.app;
-  HandDrag& d = app.hand_drag;
+  HandDrag& d = hand_tool(app).hand_drag;
   if (ctx.hovered && ctx.left_pressed) {
     d.active = true;
     d.last = {ctx.mouse.x, ctx.mouse.y};

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "edit/display_records.h"
+#include "gui/tools/highlight_brush_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;
+
+HighlightToolState& highlight_tool(const AppState& app) { return app.tools.get<HighlightToolState>(); }
 
 namespace {
 
@@ -18,8 +21,8 @@ void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
   GraphWithStyle& ed = app.editor;
   const MoleculeGraph& g = ed.graph;
-  const HighlightSettings& hs = app.highlight_tool.highlight_settings;
-  const float r2 = app.highlight_tool.highlight_radius * app.highlight_tool.highlight_radius;
+  const HighlightSettings& hs = app.drawing.highlight_settings;
+  const float r2 = highlight_tool(app).highlight_radius * highlight_tool(app).highlight_radius;
   auto within = [&](float x, float y) {
     const float dx = app.view.graph_offset.x + app.view.graph_scale * x - ctx.local.x;
     const float dy = app.view.graph_offset.y + app.view.graph_scale * y - ctx.local.y;
@@ -37,70 +40,70 @@ void brush_step(ToolContext& ctx) {
         bonds.push_back(b);
     }
   if (atoms.empty() && bonds.empty()) return;
-  if (app.highlight_tool.highlight_stroke < 0) {
+  if (highlight_tool(app).highlight_stroke < 0) {
     if (remove_highlight(ed, atoms, bonds) > 0) record_stroke_undo(app);
     return;
   }
   bool appended = false;
   for (int32_t a : atoms)
-    if (std::find(app.highlight_tool.highlight_stroke_atoms.begin(), app.highlight_tool.highlight_stroke_atoms.end(), a) ==
-        app.highlight_tool.highlight_stroke_atoms.end()) {
-      app.highlight_tool.highlight_stroke_atoms.push_back(a);
+    if (std::find(highlight_tool(app).highlight_stroke_atoms.begin(), highlight_tool(app).highlight_stroke_atoms.end(), a) ==
+        highlight_tool(app).highlight_stroke_atoms.end()) {
+      highlight_tool(app).highlight_stroke_atoms.push_back(a);
       appended = true;
     }
   for (int32_t b : bonds)
-    if (std::find(app.highlight_tool.highlight_stroke_bonds.begin(), app.highlight_tool.highlight_stroke_bonds.end(), b) ==
-        app.highlight_tool.highlight_stroke_bonds.end()) {
-      app.highlight_tool.highlight_stroke_bonds.push_back(b);
+    if (std::find(highlight_tool(app).highlight_stroke_bonds.begin(), highlight_tool(app).highlight_stroke_bonds.end(), b) ==
+        highlight_tool(app).highlight_stroke_bonds.end()) {
+      highlight_tool(app).highlight_stroke_bonds.push_back(b);
       appended = true;
     }
   if (appended) record_stroke_undo(app);  // the snapshot is from before the stroke
   if (appended)
-    add_highlight(ed, app.highlight_tool.highlight_stroke_atoms, app.highlight_tool.highlight_stroke_bonds, int32_t(hs.colour), hs.size,
+    add_highlight(ed, highlight_tool(app).highlight_stroke_atoms, highlight_tool(app).highlight_stroke_bonds, int32_t(hs.colour), hs.size,
                   hs.mark_factor, hs.in_front, hs.mark_style, hs.atom_marks);
 }
 
 void start_stroke(AppState& app, int direction) {
   begin_stroke_undo(app);
-  app.highlight_tool.highlight_stroke = direction;
-  app.highlight_tool.highlight_stroke_atoms.clear();
-  app.highlight_tool.highlight_stroke_bonds.clear();
+  highlight_tool(app).highlight_stroke = direction;
+  highlight_tool(app).highlight_stroke_atoms.clear();
+  highlight_tool(app).highlight_stroke_bonds.clear();
 }
 
 }  // namespace
 
 void end_highlight_stroke(AppState& app) {
-  if (app.highlight_tool.highlight_stroke == 0) return;
-  app.highlight_tool.highlight_stroke = 0;
-  app.highlight_tool.highlight_stroke_atoms.clear();
-  app.highlight_tool.highlight_stroke_bonds.clear();
+  if (highlight_tool(app).highlight_stroke == 0) return;
+  highlight_tool(app).highlight_stroke = 0;
+  highlight_tool(app).highlight_stroke_atoms.clear();
+  highlight_tool(app).highlight_stroke_bonds.clear();
   end_stroke_undo(app);
 }
 
 bool highlight_brush_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  if (app.highlight_tool.highlight_stroke == 0 && ctx.hovered && ctx.left_pressed)
+  if (highlight_tool(app).highlight_stroke == 0 && ctx.hovered && ctx.left_pressed)
     start_stroke(app, 1);
-  else if (app.highlight_tool.highlight_stroke == 0 && ctx.hovered && ctx.right_pressed)
+  else if (highlight_tool(app).highlight_stroke == 0 && ctx.hovered && ctx.right_pressed)
     start_stroke(app, -1);
-  if ((app.highlight_tool.highlight_stroke > 0 && ctx.left_down) || (app.highlight_tool.highlight_stroke < 0 && ctx.right_down)) brush_step(ctx);
-  if ((app.highlight_tool.highlight_stroke > 0 && ctx.released) || (app.highlight_tool.highlight_stroke < 0 && ctx.right_released))
+  if ((highlight_tool(app).highlight_stroke > 0 && ctx.left_down) || (highlight_tool(app).highlight_stroke < 0 && ctx.right_down)) brush_step(ctx);
+  if ((highlight_tool(app).highlight_stroke > 0 && ctx.released) || (highlight_tool(app).highlight_stroke < 0 && ctx.right_released))
     end_highlight_stroke(app);
   if (ctx.hovered && ctx.draw_list) {
     ImDrawList* list = ctx.draw_list;
-    const float r = app.highlight_tool.highlight_radius;
-    if (app.highlight_tool.highlight_stroke < 0) {
+    const float r = highlight_tool(app).highlight_radius;
+    if (highlight_tool(app).highlight_stroke < 0) {
       list->AddCircleFilled(ctx.mouse, r, IM_COL32(150, 150, 150, 30), 28);
       list->AddCircle(ctx.mouse, r, IM_COL32(120, 120, 120, 200), 28, 1.4f);
     } else {
-      const uint32_t c = app.highlight_tool.highlight_settings.colour;
+      const uint32_t c = app.drawing.highlight_settings.colour;
       const int R = int((c >> 16) & 0xFF), G = int((c >> 8) & 0xFF), B = int(c & 0xFF);
       list->AddCircleFilled(ctx.mouse, r, IM_COL32(R, G, B, 90), 28);
       list->AddCircle(ctx.mouse, r, IM_COL32(R, G, B, 230), 28, 1.6f);
-      if (app.highlight_tool.highlight_settings.atom_marks) {
+      if (app.drawing.highlight_settings.atom_marks) {
         const Style& st = app.editor.style;
         const float mark = std::max(app.view.graph_scale * st.bond_width / std::max(st.bond_length, 1.0f) *
-                                        app.highlight_tool.highlight_settings.size * 0.5f * app.highlight_tool.highlight_settings.mark_factor,
+                                        app.drawing.highlight_settings.size * 0.5f * app.drawing.highlight_settings.mark_factor,
                                     1.0f);
         list->AddCircle(ctx.mouse, mark, IM_COL32(R, G, B, 140), 24, 1.2f);
       }

@@ -21,7 +21,9 @@
 #include "gui/objects/handle_drag.h"
 #include "gui/tools/canvas_commands.h"
 #include "gui/tools/drag_engine.h"
+#include "gui/tools/eraser_tool.h"
 #include "gui/tools/pointer_gestures.h"
+#include "gui/tools/ring_tool.h"
 #include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
@@ -91,12 +93,12 @@ void escape_key(AppState& app) {
     end_object_drag(app);
     return;
   }
-  if (app.draw_tool.element_armed) {
-    app.draw_tool.element_armed = false;
+  if (app.drawing.element_armed) {
+    app.drawing.element_armed = false;
     return;
   }
-  if (app.atom_numbering.number_atoms_by_click) {
-    app.atom_numbering.number_atoms_by_click = false;
+  if (app.drawing.number_atoms_by_click) {
+    app.drawing.number_atoms_by_click = false;
     set_status(app, "numbering stopped", 2.5);
     return;
   }
@@ -216,8 +218,8 @@ void rebindable_commands(AppState& app) {
 }
 
 void reset_key_cycle(AppState& app) {
-  app.draw_tool.element_key_cycle.last_key = 0;
-  app.draw_tool.element_key_cycle.last_atom = -1;
+  app.drawing.element_key_cycle.last_key = 0;
+  app.drawing.element_key_cycle.last_atom = -1;
 }
 
 // Shift+letter groups and elements over an atom.
@@ -347,8 +349,8 @@ void keyboard_commands(AppState& app) {
 
   if (canvas && !io.KeyCtrl && !io.KeyAlt) tool_keys(app, io.KeyShift, has_target);
   if (!io.KeyCtrl && !io.KeyAlt) {
-    if (pressed(kLeftBracket, true)) app.eraser_tool.eraser_radius = std::max(app.eraser_tool.eraser_radius - 3, 4.0f);
-    if (pressed(kRightBracket, true)) app.eraser_tool.eraser_radius = std::min(app.eraser_tool.eraser_radius + 3, 60.0f);
+    if (pressed(kLeftBracket, true)) eraser_tool(app).eraser_radius = std::max(eraser_tool(app).eraser_radius - 3, 4.0f);
+    if (pressed(kRightBracket, true)) eraser_tool(app).eraser_radius = std::min(eraser_tool(app).eraser_radius + 3, 60.0f);
   }
   if (pressed(kDelete, true) || pressed(kBackspace, true)) {
     if (hovered_atom >= 0) {
@@ -392,8 +394,8 @@ void keyboard_commands(AppState& app) {
   } else {
     for (int n = 3; n <= 8; ++n)
       if (pressed(digit(n), n == 3)) {
-        app.ring_tool.ring_size = n;
-        app.ring_tool.ring_aromatic = false;
+        ring_tool(app).ring_size = n;
+        ring_tool(app).ring_aromatic = false;
         break;
       }
     bond_step = target.bond >= 0;
@@ -411,7 +413,7 @@ void keyboard_commands(AppState& app) {
         return;
       }
     } else if (!io.KeyShift && !io.KeyCtrl && !io.KeyAlt) {
-      if (target.atom != app.draw_tool.element_key_cycle.last_atom) reset_key_cycle(app);
+      if (target.atom != app.drawing.element_key_cycle.last_atom) reset_key_cycle(app);
       for (char c = 'A'; c <= 'Z'; ++c)
         if (pressed(letter(c), true) && cycle_atom_by_key(app, letter(c), target.atom)) break;
     }

@@ -4,6 +4,7 @@
 
 #include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/tools/lasso_tool.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
@@ -12,6 +13,8 @@
 #include "workspace/selection_queries.h"
 
 using namespace quorvane;
+
+LassoToolState& lasso_tool(const AppState& app) { return app.tools.get<LassoToolState>(); }
 
 namespace {
 
@@ -35,7 +38,7 @@ bool box_in_loop(const std::vector<VecPt>& loop, ImVec2 lo, ImVec2 hi) {
 }
 
 void add_point(AppState& app, ImVec2 m) {
-  std::vector<VecPt>& pts = app.lasso_tool.lasso_points;
+  std::vector<VecPt>& pts = lasso_tool(app).lasso_points;
   if (!pts.empty()) {
     const float dx = m.x - pts.back().x, dy = m.y - pts.back().y;
     if (dx * dx + dy * dy < 9) return;
@@ -44,7 +47,7 @@ void add_point(AppState& app, ImVec2 m) {
 }
 
 void select_enclosed(ToolContext& ctx) {
-  const std::vector<VecPt>& loop = ctx.app->lasso_tool.lasso_points;
+  const std::vector<VecPt>& loop = lasso_tool(*ctx.app).lasso_points;
   if (loop.size() < 3) {
     Selection& s = ctx.app->selection;
     if (ctx.shift)
@@ -63,25 +66,25 @@ void select_enclosed(ToolContext& ctx) {
 bool lasso_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
   if (ctx.hovered && ctx.left_pressed) {
-    app.lasso_tool.lasso_active = true;
-    app.lasso_tool.lasso_points.clear();
+    lasso_tool(app).lasso_active = true;
+    lasso_tool(app).lasso_points.clear();
     add_point(app, ctx.mouse);
   }
-  if (app.lasso_tool.lasso_active && ctx.left_down) add_point(app, ctx.mouse);
-  if (app.lasso_tool.lasso_active && ctx.released) {
-    app.lasso_tool.lasso_active = false;
+  if (lasso_tool(app).lasso_active && ctx.left_down) add_point(app, ctx.mouse);
+  if (lasso_tool(app).lasso_active && ctx.released) {
+    lasso_tool(app).lasso_active = false;
     select_enclosed(ctx);
-    app.lasso_tool.lasso_points.clear();
+    lasso_tool(app).lasso_points.clear();
   }
-  if (app.lasso_tool.lasso_active && ctx.draw_list && app.lasso_tool.lasso_points.size() >= 2) {
+  if (lasso_tool(app).lasso_active && ctx.draw_list && lasso_tool(app).lasso_points.size() >= 2) {
     std::vector<ImVec2> pts;
-    for (const VecPt& p : app.lasso_tool.lasso_points) pts.emplace_back(p.x, p.y);
+    for (const VecPt& p : lasso_tool(app).lasso_points) pts.emplace_back(p.x, p.y);
     imgui_compat::add_concave_poly_filled(ctx.draw_list, pts.data(), int(pts.size()), IM_COL32(74, 144, 217, 25));
     ctx.draw_list->AddPolyline(pts.data(), int(pts.size()), IM_COL32(74, 144, 217, 200), ImDrawFlags_Closed, 1.4f);
   }
   if (ctx.hovered && ctx.right_pressed) {
-    app.lasso_tool.lasso_active = false;
-    app.lasso_tool.lasso_points.clear();
+    lasso_tool(app).lasso_active = false;
+    lasso_tool(app).lasso_points.clear();
     app.current_tool = TOOL_SELECT;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/canvas/picking.h"
+#include "gui/commands/orbital_panels.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 #include "workspace/selection_queries.h"
@@ -21,13 +22,13 @@ bool orbital_tool_frame(quorvane::ToolContext& ctx) {
   atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
   if (atoms.size() == 1) atoms.clear();
   if (std::find(atoms.begin(), atoms.end(), atom) != atoms.end()) {
-    app.orbital_tool.orbital_apply_to_selection = true;
+    orbital_tool(app).orbital_apply_to_selection = true;
   } else {
-    app.orbital_tool.orbital_apply_to_selection = false;
+    orbital_tool(app).orbital_apply_to_selection = false;
     app.selection.clear();
     app.selection.current_atom = atom;
   }
-  app.orbital_tool.orbital_target_atom = atom;
-  app.orbital_tool.orbital_editor_open = true;
+  orbital_tool(app).orbital_target_atom = atom;
+  orbital_tool(app).orbital_editor_open = true;
   return true;
 }

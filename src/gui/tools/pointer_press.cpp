@@ -58,28 +58,28 @@ void refresh_graph_pos(ToolContext& ctx) {
 // ---- helpers -------------------------------------------------------------------
 
 int draw_element_number(const AppState& app) {
-  const int z = element_number(app.draw_tool.draw_element);
+  const int z = element_number(app.drawing.draw_element);
   return z > 0 ? z : 6;
 }
 
 bool apply_armed_element(AppState& app, int atom) {
-  if (!app.draw_tool.element_armed) return false;
-  const int z = element_number(app.draw_tool.draw_element);
+  if (!app.drawing.element_armed) return false;
+  const int z = element_number(app.drawing.draw_element);
   if (z == 0 || !app.editor.graph.is_atom_live(atom)) {
-    app.draw_tool.element_armed = false;
+    app.drawing.element_armed = false;
     return false;
   }
   if (app.editor.graph.atoms[size_t(atom)].elem != z) set_atom_element(app.editor, atom, z);
-  app.draw_tool.element_armed = false;
-  if (app.current_tool == TOOL_DRAW_ATOM && app.draw_tool.draw_bond_style == 0) app.draw_tool.draw_element = "C";
+  app.drawing.element_armed = false;
+  if (app.current_tool == TOOL_DRAW_ATOM && app.drawing.draw_bond_style == 0) app.drawing.draw_element = "C";
   app.selection.current_atom = -1;
   return true;
 }
 
 void disarm_element(AppState& app) {
-  if (!app.draw_tool.element_armed) return;
-  app.draw_tool.element_armed = false;
-  if (app.current_tool == TOOL_DRAW_ATOM && app.draw_tool.draw_bond_style == 0) app.draw_tool.draw_element = "C";
+  if (!app.drawing.element_armed) return;
+  app.drawing.element_armed = false;
+  if (app.current_tool == TOOL_DRAW_ATOM && app.drawing.draw_bond_style == 0) app.drawing.draw_element = "C";
 }
 
 void announce_double_bond_position(AppState& app, int position) {
@@ -292,7 +292,7 @@ bool pointer_tool_press(ToolContext& ctx, const EditorTool* tool) {
     const std::vector<int> selected = selected_live_atoms(app);
     auto selected_atom = [&](int a) { return std::find(selected.begin(), selected.end(), a) != selected.end(); };
     app.atom_press.bond = bond;
-    app.atom_press.bond_drags_selection = !ctx.additive && !app.draw_tool.element_armed && !app.atom_numbering.number_atoms_by_click &&
+    app.atom_press.bond_drags_selection = !ctx.additive && !app.drawing.element_armed && !app.drawing.number_atoms_by_click &&
                                           !ctx.alt && tool->drags_selection() && selected.size() >= 2 &&
                                           selected_atom(a1) && selected_atom(a2);
     app.atom_press.press_point = {p.x, p.y};
@@ -330,7 +330,7 @@ bool pointer_tool_press(ToolContext& ctx, const EditorTool* tool) {
 
   if (h.atom >= 0) {
     const std::vector<int> selected = selected_live_atoms(app);
-    if (!ctx.additive && !app.draw_tool.element_armed && !app.atom_numbering.number_atoms_by_click && selected.size() >= 2 &&
+    if (!ctx.additive && !app.drawing.element_armed && !app.drawing.number_atoms_by_click && selected.size() >= 2 &&
         std::find(selected.begin(), selected.end(), h.atom) != selected.end()) {
       app.selection_drag_active = true;
       app.atom_press.press_point = {p.x, p.y};

@@ -4,27 +4,30 @@
 #include "edit/ring_builder.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/tool_previews.h"
+#include "gui/tools/ring_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 using namespace quorvane;
 
+RingToolState& ring_tool(const AppState& app) { return app.tools.get<RingToolState>(); }
+
 bool ring_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
   const MoleculeGraph& g = app.editor.graph;
   const AtomBondPick h = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, 16, 10);
   if (h.atom >= 0)
-    app.ring_tool.ring_plan = build_spiro_ring_plan(g, h.atom, app.ring_tool.ring_size, app.ring_tool.ring_aromatic, 1.0f);
+    ring_tool(app).ring_plan = build_spiro_ring_plan(g, h.atom, ring_tool(app).ring_size, ring_tool(app).ring_aromatic, 1.0f);
   else if (h.bond >= 0)
-    app.ring_tool.ring_plan = build_fused_ring_plan(g, h.bond, app.ring_tool.ring_size, app.ring_tool.ring_aromatic);
+    ring_tool(app).ring_plan = build_fused_ring_plan(g, h.bond, ring_tool(app).ring_size, ring_tool(app).ring_aromatic);
   else
-    app.ring_tool.ring_plan = build_free_ring_plan({ctx.graph_pos.x, ctx.graph_pos.y}, app.ring_tool.ring_size, app.ring_tool.ring_aromatic, 1.0f);
-  if (ctx.inside && ctx.draw_list) draw_ring_preview(app, ctx.origin);
+    ring_tool(app).ring_plan = build_free_ring_plan({ctx.graph_pos.x, ctx.graph_pos.y}, ring_tool(app).ring_size, ring_tool(app).ring_aromatic, 1.0f);
+  if (ctx.inside && ctx.draw_list) draw_ring_preview(app, ctx.origin, ring_tool(app).ring_plan);
   if (ctx.hovered && ctx.left_pressed) {
-    if (!app.ring_tool.ring_plan.ok) {
-      set_status(app, app.ring_tool.ring_plan.error, 2.5);
-    } else if (commit_ring_plan(app.editor, app.ring_tool.ring_plan)) {
+    if (!ring_tool(app).ring_plan.ok) {
+      set_status(app, ring_tool(app).ring_plan.error, 2.5);
+    } else if (commit_ring_plan(app.editor, ring_tool(app).ring_plan)) {
       refresh_double_bond_stereo(app.editor);
     }
   }

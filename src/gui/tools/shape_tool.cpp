@@ -10,11 +10,14 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/canvas/tool_previews.h"
 #include "gui/tools/pointer_gestures.h"
+#include "gui/tools/shape_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 #include "workspace/undo_history.h"
 
 using namespace quorvane;
+
+ShapeToolState& shape_tool(const AppState& app) { return app.tools.get<ShapeToolState>(); }
 
 namespace {
 
@@ -72,13 +75,13 @@ void square_up(const ShapeDrag& d, VecPt& end) {
 }
 
 PlacedGraphic styled(const AppState& app, uint8_t kind) {
-  PlacedGraphic g = app.shape_tool.shape_settings.style_template;
+  PlacedGraphic g = app.drawing.shape_settings.style_template;
   g.kind = kind;
   return g;
 }
 
 std::vector<PlacedGraphic> graphics_of_drag(const AppState& app, const ShapeDrag& d) {
-  const uint8_t kind = app.shape_tool.shape_settings.kind;
+  const uint8_t kind = app.drawing.shape_settings.kind;
   std::vector<PlacedGraphic> out;
   float x0 = std::min(d.start.x, d.end.x), x1 = std::max(d.start.x, d.end.x);
   float y0 = std::min(d.start.y, d.end.y), y1 = std::max(d.start.y, d.end.y);
@@ -107,7 +110,7 @@ std::vector<PlacedGraphic> graphics_of_drag(const AppState& app, const ShapeDrag
     PlacedGraphic g = styled(app, kind);
     g.x = x0, g.y = y0, g.w = x1 - x0, g.h = y1 - y0;
     g.arcbox = true;
-    g.sweep = app.shape_tool.shape_settings.arc_angle;
+    g.sweep = app.drawing.shape_settings.arc_angle;
     out.push_back(g);
   } else {
     PlacedGraphic g = styled(app, kind);
@@ -123,7 +126,7 @@ void commit_shape(AppState& app, const ShapeDrag& d) {
   if (!sheet) return;
   std::vector<PlacedGraphic> graphics = graphics_of_drag(app, d);
   if (graphics.empty()) return;
-  const uint8_t kind = app.shape_tool.shape_settings.kind;
+  const uint8_t kind = app.drawing.shape_settings.kind;
   const float bw = std::fabs(d.end.x - d.start.x), bh = std::fabs(d.end.y - d.start.y);
   if (!is_symbol_kind(kind)) {
     if (kind >= 5 && kind <= 7) {
@@ -154,8 +157,8 @@ void commit_shape(AppState& app, const ShapeDrag& d) {
 
 bool shape_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  ShapeDrag& d = app.shape_tool.shape_drag;
-  const uint8_t kind = app.shape_tool.shape_settings.kind;
+  ShapeDrag& d = shape_tool(app).shape_drag;
+  const uint8_t kind = app.drawing.shape_settings.kind;
   const VecPt sheet_pos{ctx.sheet_pos.x, ctx.sheet_pos.y};
   if (ctx.hovered && ctx.left_pressed) {
     if (is_symbol_kind(kind)) {
@@ -204,7 +207,7 @@ bool shape_tool_frame(ToolContext& ctx) {
       } else {
         square_up(d, d.end);
       }
-    } else if (app.shape_tool.shape_settings.square && kind != 0) {
+    } else if (app.drawing.shape_settings.square && kind != 0) {
       square_up(d, d.end);
     }
   }

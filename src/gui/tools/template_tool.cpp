@@ -9,12 +9,15 @@
 #include "edit/template_attachment.h"
 #include "gui/canvas/picking.h"
 #include "gui/objects/template_browser.h"
+#include "gui/tools/template_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 using namespace quorvane;
+
+TemplateToolState& template_tool(const AppState& app) { return app.tools.get<TemplateToolState>(); }
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr ImU32 kGrey = IM_COL32(60, 60, 60, 150);
 
 void draw_template_preview(AppState& app, ToolContext& ctx, const TemplateEntry& entry) {
   ImDrawList* list = ctx.draw_list;
-  const TemplatePlan& plan = app.template_tool.template_plan;
+  const TemplatePlan& plan = template_tool(app).template_plan;
   const ImVec2 label_at(ctx.mouse.x + 14, ctx.mouse.y + 10);
   if (!plan.ok) {
     list->AddText(label_at, kErrorRed, plan.error.c_str());
@@ -77,7 +80,7 @@ void draw_template_preview(AppState& app, ToolContext& ctx, const TemplateEntry&
                                                  : 0;
   if (anchors >= 2) {
     char text[80];
-    std::snprintf(text, sizeof text, "Tab: anchor %zu/%zu", size_t(app.template_tool.template_anchor_index) % anchors + 1, anchors);
+    std::snprintf(text, sizeof text, "Tab: anchor %zu/%zu", size_t(app.drawing.template_anchor_index) % anchors + 1, anchors);
     list->AddText(label_at, kBlue, text);
   }
 }
@@ -91,28 +94,28 @@ bool template_tool_frame(ToolContext& ctx) {
     app.current_tool = TOOL_SELECT;
     return true;
   }
-  if (ctx.inside && imgui_compat::key_code_pressed(kTabKey)) ++app.template_tool.template_anchor_index;
+  if (ctx.inside && imgui_compat::key_code_pressed(kTabKey)) ++app.drawing.template_anchor_index;
   const MoleculeGraph& g = app.editor.graph;
   const AtomBondPick h = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, 16, 10);
-  const size_t index = size_t(std::max(app.template_tool.template_anchor_index, 0));
+  const size_t index = size_t(std::max(app.drawing.template_anchor_index, 0));
   if (h.atom >= 0 && !entry->anchor_atom_order.empty()) {
-    app.template_tool.template_plan = plan_template_on_atom(g, entry->graph, h.atom,
+    template_tool(app).template_plan = plan_template_on_atom(g, entry->graph, h.atom,
                                               entry->anchor_atom_order[index % entry->anchor_atom_order.size()],
-                                              app.template_tool.template_mirror);
+                                              app.drawing.template_mirror);
   } else if (h.bond >= 0 && !entry->anchor_bond_order.empty()) {
-    app.template_tool.template_plan = plan_template_on_bond(g, entry->graph, h.bond,
+    template_tool(app).template_plan = plan_template_on_bond(g, entry->graph, h.bond,
                                               entry->anchor_bond_order[index % entry->anchor_bond_order.size()],
-                                              app.template_tool.template_mirror, {ctx.graph_pos.x, ctx.graph_pos.y});
+                                              app.drawing.template_mirror, {ctx.graph_pos.x, ctx.graph_pos.y});
   } else {
-    app.template_tool.template_plan = plan_template_at_point(entry->graph, {ctx.graph_pos.x, ctx.graph_pos.y},
-                                               average_bond_length_2d(g), app.template_tool.template_mirror);
+    template_tool(app).template_plan = plan_template_at_point(entry->graph, {ctx.graph_pos.x, ctx.graph_pos.y},
+                                               average_bond_length_2d(g), app.drawing.template_mirror);
   }
   if (ctx.inside && ctx.draw_list) draw_template_preview(app, ctx, *entry);
   if (ctx.hovered && ctx.left_pressed) {
-    if (!app.template_tool.template_plan.ok)
-      set_status(app, app.template_tool.template_plan.error, 2.5);
+    if (!template_tool(app).template_plan.ok)
+      set_status(app, template_tool(app).template_plan.error, 2.5);
     else
-      commit_template_plan(app.editor, entry->graph, app.template_tool.template_plan);
+      commit_template_plan(app.editor, entry->graph, template_tool(app).template_plan);
   }
   if (ctx.hovered && ctx.right_pressed) {
     app.current_tool = TOOL_SELECT;

@@ -12,6 +12,7 @@
 #include "gui/objects/element_picker.h"
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
+#include "gui/tools/ring_tool.h"
 #include "gui/tools/tool_table.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/app_state.h"
@@ -96,8 +97,8 @@ void orbitals_button(Strip& st) {
         set_status(app, "Orbitals: click an atom to pick its orbitals", 2.5);
       }
     } else {
-      app.orbital_tool.orbital_target_atom = target;
-      app.orbital_tool.orbital_apply_to_selection = !atoms.empty();
+      orbital_tool(app).orbital_target_atom = target;
+      orbital_tool(app).orbital_apply_to_selection = !atoms.empty();
       ImGui::OpenPopup("##orbitals_pop");
     }
   }
@@ -107,10 +108,10 @@ void orbitals_button(Strip& st) {
       "pick\nits orbitals next to the mouse. Right-click an atom works too.\nPose the drawing (Rotate in "
       "3D) to see them in perspective.");
   if (ImGui::BeginPopup("##orbitals_pop")) {
-    if (app.orbital_tool.orbital_apply_to_selection)
+    if (orbital_tool(app).orbital_apply_to_selection)
       orbital_selection_panel(app, orbital_selection(app));
     else
-      orbital_atom_panel(app, app.orbital_tool.orbital_target_atom);
+      orbital_atom_panel(app, orbital_tool(app).orbital_target_atom);
     ImGui::EndPopup();
   }
 }
@@ -124,11 +125,11 @@ void tool_buttons(Strip& st) {
     IconGlyph glyph = IconGlyph::by_id();
     if (row.id == TOOL_HIGHLIGHT_BRUSH) {
       glyph = IconGlyph::of(IconGlyph::HIGHLIGHT, 0);
-      glyph.rgb = app.highlight_tool.highlight_settings.colour;
+      glyph.rgb = app.drawing.highlight_settings.colour;
     } else if (row.id == TOOL_ARROW) {
       glyph = IconGlyph::of(IconGlyph::ARROW, app.settings.arrow_kind);
     } else if (row.id == TOOL_SHAPE) {
-      glyph = IconGlyph::of(IconGlyph::SHAPE, app.shape_tool.shape_settings.kind);
+      glyph = IconGlyph::of(IconGlyph::SHAPE, app.drawing.shape_settings.kind);
     }
     if (quorvane::icon_button(row.icon, app.current_tool == row.id, st.button, glyph)) {
       app.current_tool = row.id;
@@ -176,7 +177,7 @@ void tool_buttons(Strip& st) {
 }
 
 void apply_bond_tile(AppState& app, const quorvane::BondStyleTile& tile) {
-  app.draw_tool.draw_bond_style = tile.id;
+  app.drawing.draw_bond_style = tile.id;
   app.current_tool = TOOL_DRAW_ATOM;
   const int32_t bond = app.selection.current_bond;
   quorvane::GraphWithStyle& ed = app.editor;
@@ -203,7 +204,7 @@ void bond_tiles(Strip& st) {
     if (!bit_set(app, tile.bit)) continue;
     any = true;
     st.slot(38 * st.s);
-    if (quorvane::icon_button(tile.icon, app.draw_tool.draw_bond_style == tile.id, st.button,
+    if (quorvane::icon_button(tile.icon, app.drawing.draw_bond_style == tile.id, st.button,
                               IconGlyph::of(IconGlyph::BOND_STYLE, tile.id)))
       apply_bond_tile(app, tile);
     quorvane::imgui_compat::set_item_tooltip("%s\n(arms draw mode with this bond style)", tile.tooltip);
@@ -219,11 +220,11 @@ void ring_tiles(Strip& st) {
     if (!bit_set(app, tile.bit)) continue;
     st.slot(38 * st.s);
     const bool active =
-        app.current_tool == TOOL_RING && app.ring_tool.ring_size == tile.size && app.ring_tool.ring_aromatic == tile.aromatic;
+        app.current_tool == TOOL_RING && ring_tool(app).ring_size == tile.size && ring_tool(app).ring_aromatic == tile.aromatic;
     if (quorvane::ring_icon_button(tile.size, tile.aromatic, active, st.button, int(i))) {
       app.current_tool = TOOL_RING;
-      app.ring_tool.ring_size = tile.size;
-      app.ring_tool.ring_aromatic = tile.aromatic;
+      ring_tool(app).ring_size = tile.size;
+      ring_tool(app).ring_aromatic = tile.aromatic;
       app.selection.current_atom = app.selection.current_bond = app.selection.current_arrow = -1;
       app.selection.atoms.clear();
     }

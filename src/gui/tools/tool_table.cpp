@@ -5,6 +5,10 @@
 #include <utility>
 
 #include "gui/tools/canvas_commands.h"
+#include "gui/tools/chain_tool.h"
+#include "gui/tools/lasso_tool.h"
+#include "gui/tools/ring_tool.h"
+#include "gui/tools/shape_tool.h"
 #include "gui/tools/tool_frames.h"
 #include "workspace/app_state.h"
 
@@ -32,19 +36,19 @@ constexpr ToolRow kTools[] = {
      "chain; the count follows the drag\nRight-click on the canvas: back to Select",
      nullptr, nullptr,
      [](AppState& app) {
-       app.chain_drag.active = false;
+       chain_tool(app).chain_drag.active = false;
        app.current_tool = TOOL_SELECT;
      }},
     {TOOL_DRAW_ATOM, "Draw", nullptr,
      {{letter('X'), false, false, [](AppState& app) {
          pick_tool(app, TOOL_DRAW_ATOM);
-         app.draw_tool.draw_bond_style = 0;
+         app.drawing.draw_bond_style = 0;
        }}}},
     {TOOL_RING, "Ring", ring_tool_frame,
      {{letter('J'), false, false, [](AppState& app) {
          pick_tool(app, TOOL_RING);
-         app.ring_tool.ring_size = 6;
-         app.ring_tool.ring_aromatic = true;
+         ring_tool(app).ring_size = 6;
+         ring_tool(app).ring_aromatic = true;
        }}},
      nullptr, -1, -1, nullptr, nullptr, nullptr, to_select},
     {TOOL_SHAPE, "Shape", shape_tool_frame,
@@ -56,7 +60,7 @@ constexpr ToolRow kTools[] = {
      "Select either\nhalf and the handles resize both\nRight-click on the canvas: back to Select",
      nullptr, nullptr,
      [](AppState& app) {
-       app.shape_tool.shape_drag.active = false;
+       shape_tool(app).shape_drag.active = false;
        app.current_tool = TOOL_SELECT;
      }},
     {TOOL_TEXT, "Text", text_tool_frame, {{letter('T'), false, true}}, "text", 9, 8,
@@ -73,8 +77,8 @@ constexpr ToolRow kTools[] = {
      "and other molecules only when fully inside\nShift: add to the selection",
      nullptr, nullptr,
      [](AppState& app) {
-       app.lasso_tool.lasso_active = false;
-       app.lasso_tool.lasso_points.clear();
+       lasso_tool(app).lasso_active = false;
+       lasso_tool(app).lasso_points.clear();
        app.current_tool = TOOL_SELECT;
      }},
     {TOOL_ERASER, "Eraser", eraser_tool_frame, {}, "eraser", 7, 3,

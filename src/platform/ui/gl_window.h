@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/event_wake.h"  // wake_window_event_loop
+
 namespace quorvane {
 
 // An uploaded RGBA texture: its handle for the draw lists and its size in pixels.
@@ -61,8 +63,6 @@ bool window_events_pending();
 // Sleeps until an event arrives or the time (seconds, at most 10) has passed;
 // returns at once when an event is held over.
 void wait_for_window_event(double seconds);
-// Wakes a wait from another thread.
-void wake_window_event_loop();
 void ui_backends_new_frame();
 
 // A hash of the current draw data (every list's vertices, indices and commands):

@@ -131,8 +131,8 @@ TEST_F(CanvasCycles, ElementBadgeFollowsThePointerWhileAnElementIsArmed) {
   paint(nullptr);  // the pointer arrives
   paint([&](DrawProbe& p) { EXPECT_FALSE(p.has_colour(nitrogen)); });  // nothing armed
 
-  app.draw_tool.draw_element = "N";
-  app.draw_tool.element_armed = true;
+  app.drawing.draw_element = "N";
+  app.drawing.element_armed = true;
   paint([&](DrawProbe& p) {
     const DrawBox b = p.box(nitrogen);
     ASSERT_FALSE(b.empty());
@@ -154,7 +154,7 @@ TEST_F(CanvasCycles, ElementBadgeFollowsThePointerWhileAnElementIsArmed) {
       {"N", mouse, 1},                                 // the capture frame of an image export
   };
   for (const Case& c : silent) {
-    app.draw_tool.draw_element = c.symbol;
+    app.drawing.draw_element = c.symbol;
     app.export_frame.sheet_export_state = c.capture;
     ui.mouse_move(c.pointer);
     paint(nullptr);

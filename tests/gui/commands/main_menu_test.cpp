@@ -17,6 +17,7 @@
 #include "workspace/crystal_commands.h"
 #include "workspace/editor_document.h"
 #include "workspace/file_types.h"
+#include "workspace/headless_commands.h"
 #include "workspace/open_by_type.h"
 #include "workspace/undo_history.h"
 

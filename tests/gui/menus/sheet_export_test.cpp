@@ -185,7 +185,6 @@ TEST_F(SheetExportTest, AnExportedPageShowsCycleArcsAndNumberedFields) {
       "'" + app->export_frame.sheet_export_path + "'");
   EXPECT_EQ(r.output, "True see 1, then 2 and 1\n");
   EXPECT_EQ(app->document.sheets[0].cycles.size(), 1u) << "the export bakes a copy";
-  quorvane::number_field_table() = quorvane::CompoundNumbering{};  // the table is process-wide
 }
 
 TEST(FindFontFileTest, FamiliesBeyondTheBuiltInFiveAndEmptyNamesTakeTheFallbacks) {

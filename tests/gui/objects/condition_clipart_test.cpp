@@ -122,9 +122,9 @@ TEST_F(ClipArtTest, LabelsSizesLooksAndCycleMarks) {
   int frame = 0;
   for (const Case& c : cases) {
     app.frame_count = ++frame;
-    app.badge_tool.badge_look = c.look;
-    app.badge_tool.badge_cycle_mark = c.cycle_mark;
-    std::snprintf(app.badge_tool.badge_custom_label, sizeof app.badge_tool.badge_custom_label, "%s", c.custom);
+    badge_tool(app).badge_look = c.look;
+    badge_tool(app).badge_cycle_mark = c.cycle_mark;
+    std::snprintf(badge_tool(app).badge_custom_label, sizeof badge_tool(app).badge_custom_label, "%s", c.custom);
     const int32_t group = place_condition_item(app, item_index(c.item));
     ASSERT_GT(group, 0) << c.item;
     EXPECT_EQ(group_members(app, group).size(), c.members) << c.item;
@@ -138,7 +138,7 @@ TEST_F(ClipArtTest, LabelsSizesLooksAndCycleMarks) {
 }
 
 TEST_F(ClipArtTest, RestylingASelectedBadge) {
-  app.badge_tool.badge_cycle_mark = 1;
+  badge_tool(app).badge_cycle_mark = 1;
   const int32_t group = place_condition_item(app, item_index("Nickel catalyst (Ni)"));
   const PlacedText* label = label_of(app, group);
   ASSERT_NE(label, nullptr);

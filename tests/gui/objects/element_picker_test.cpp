@@ -39,7 +39,7 @@ TEST(ElementPicker, PeriodicGrid) {
 TEST(ElementPicker, TilesChooseTheDrawingElement) {
   qvtest::ImGuiHarness h;
   AppState app;
-  app.draw_tool.draw_element = "OTs";  // not an element: shown, no tile selected
+  app.drawing.draw_element = "OTs";  // not an element: shown, no tile selected
   auto frame = [&] {
     h.frame([&] {
       ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -69,13 +69,13 @@ TEST(ElementPicker, TilesChooseTheDrawingElement) {
   const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
   // Second quick tile: nitrogen.
   click(ImVec2(first.x + 1.875f * fs + spacing.x + 5, first.y + 5));
-  EXPECT_EQ(app.draw_tool.draw_element, "N");
-  EXPECT_TRUE(app.draw_tool.element_armed);
+  EXPECT_EQ(app.drawing.draw_element, "N");
+  EXPECT_TRUE(app.drawing.element_armed);
   // Carbon while carbon is current still counts as a choice.
-  app.draw_tool.draw_element = "C";
-  app.draw_tool.element_armed = false;
+  app.drawing.draw_element = "C";
+  app.drawing.element_armed = false;
   click(button);
   click(ImVec2(first.x + 5, first.y + 5));
-  EXPECT_EQ(app.draw_tool.draw_element, "C");
-  EXPECT_TRUE(app.draw_tool.element_armed);
+  EXPECT_EQ(app.drawing.draw_element, "C");
+  EXPECT_TRUE(app.drawing.element_armed);
 }

@@ -109,12 +109,12 @@ TEST(ConnectAtoms, JoinsRestylesOrRefuses) {
   ASSERT_GE(ring_bond, 0);
   EXPECT_EQ(s.app.editor.graph.live_bond_count, 4);
   // Already bonded: the bond takes the style instead of a second bond.
-  s.app.draw_tool.draw_bond_style = 1;
+  s.app.drawing.draw_bond_style = 1;
   connect_atoms(s.app, 0, 1);
   EXPECT_EQ(s.app.editor.graph.live_bond_count, 4);
   EXPECT_EQ(s.app.editor.graph.bonds[0].order, 2);
   // The hydrogen-bond style draws a hydrogen bond.
-  s.app.draw_tool.draw_bond_style = 11;
+  s.app.drawing.draw_bond_style = 11;
   connect_atoms(s.app, 0, 2);
   const int32_t h = any_bond_between(s.app.editor.graph, 0, 2);
   ASSERT_GE(h, 0);

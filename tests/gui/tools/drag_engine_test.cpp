@@ -1,3 +1,4 @@
+#include "gui/canvas/canvas_painting.h"
 #include "gui/tools/drag_engine.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ TEST(DragEngine, WithoutAutoAlignTheDeltaIsTheMouseMovementSinceTheLastCall) {
   EXPECT_FLOAT_EQ(a.y, -2);
   EXPECT_FLOAT_EQ(b.x, 7);
   EXPECT_FLOAT_EQ(b.y, 3);
-  EXPECT_TRUE(app.drag_guides.align_guides.empty());
+  EXPECT_TRUE(drag_guides(app).align_guides.empty());
 }
 
 TEST(DragEngine, AWholeMoleculeAlignsWithTheOtherAndAPartlyMovedOneHasNoGuides) {
@@ -89,14 +90,14 @@ TEST(DragEngine, AWholeMoleculeAlignsWithTheOtherAndAPartlyMovedOneHasNoGuides) 
   app.selection.atoms.insert(0);
   app.selection.atoms.insert(1);
   start_align_guides(app, 100, 100, -1);
-  ASSERT_TRUE(app.drag_guides.guides_ready);
-  ASSERT_EQ(app.drag_guides.guide_targets.size(), 1u);  // the right pair, not the dragged one
-  EXPECT_FLOAT_EQ(app.drag_guides.guide_targets[0][1], 120);
+  ASSERT_TRUE(drag_guides(app).guides_ready);
+  ASSERT_EQ(drag_guides(app).guide_targets.size(), 1u);  // the right pair, not the dragged one
+  EXPECT_FLOAT_EQ(drag_guides(app).guide_targets[0][1], 120);
   // The left pair sits at y 100, the right at 120: a drag down by 18 px snaps to 20
   // (tolerance 3 px at zoom 2) and shows a guide.
   const VecPt d = drag_delta_with_guides(app, 100, 118, false);
   EXPECT_FLOAT_EQ(d.y, 20);
-  EXPECT_FALSE(app.drag_guides.align_guides.empty());
+  EXPECT_FALSE(drag_guides(app).align_guides.empty());
   // Alt (no guides) gives the plain movement back.
   const VecPt plain = drag_delta_with_guides(app, 100, 118, true);
   EXPECT_FLOAT_EQ(plain.y, -2);
@@ -106,6 +107,6 @@ TEST(DragEngine, AWholeMoleculeAlignsWithTheOtherAndAPartlyMovedOneHasNoGuides) 
   part.settings.auto_align = true;
   part.selection.atoms.insert(0);
   start_align_guides(part, 100, 100, -1);
-  EXPECT_FALSE(part.drag_guides.guides_ready);
-  EXPECT_TRUE(part.drag_guides.guide_targets.empty());
+  EXPECT_FALSE(drag_guides(part).guides_ready);
+  EXPECT_TRUE(drag_guides(part).guide_targets.empty());
 }

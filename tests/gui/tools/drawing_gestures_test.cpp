@@ -4,6 +4,7 @@
 
 #include "chem/smiles_reader.h"
 
+#include "gui/tools/chain_tool.h"
 #include "tool_rig.h"
 
 using quorvane::imgui_compat::Key;
@@ -129,7 +130,7 @@ TEST(ChainTool, TheChainGrowsWithTheDragAndAReleaseOnThePressPointAddsNothing) {
   rig.drag(rig.at(600, 600), rig.at(600, 600), 2);
   EXPECT_EQ(rig.atoms(), atoms);
   EXPECT_EQ(rig.undo_steps(), 2u);
-  EXPECT_FALSE(rig.app.chain_drag.active);
+  EXPECT_FALSE(chain_tool(rig.app).chain_drag.active);
 }
 
 TEST(ElementKeys, ALetterOverAnAtomSetsItsElementAndCtrlZTakesItBack) {

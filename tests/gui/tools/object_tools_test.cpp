@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "gui/tools/abbrev_brush_tool.h"
+#include "gui/tools/highlight_brush_tool.h"
+#include "gui/tools/shape_tool.h"
 #include "tool_rig.h"
 
 using quorvane::imgui_compat::Key;
@@ -45,7 +48,7 @@ TEST(ShapeTool, ClicksAndDragsByKind) {
     SCOPED_TRACE(c.what);
     ToolRig rig;
     rig.app.current_tool = TOOL_SHAPE;
-    rig.app.shape_tool.shape_settings.kind = c.kind;
+    rig.app.drawing.shape_settings.kind = c.kind;
     const ImVec2 a = rig.at(400, 300);
     if (c.dx == 0 && c.dy == 0)
       rig.click(a);
@@ -53,7 +56,7 @@ TEST(ShapeTool, ClicksAndDragsByKind) {
       rig.drag(a, ImVec2(a.x + c.dx, a.y + c.dy));
     EXPECT_EQ(graphics(rig.app), c.added);
     EXPECT_EQ(rig.undo_steps(), c.added > 0 ? 1u : 0u);
-    EXPECT_FALSE(rig.app.shape_tool.shape_drag.active);
+    EXPECT_FALSE(shape_tool(rig.app).shape_drag.active);
   }
 }
 
@@ -90,7 +93,7 @@ TEST(HighlightBrush, OneStrokeOverARingIsOneHighlightAndOneUndoStep) {
   place_benzene(rig, 300, 300);
   const size_t steps = rig.undo_steps();
   rig.app.current_tool = TOOL_HIGHLIGHT_BRUSH;
-  rig.app.highlight_tool.highlight_radius = 40;
+  highlight_tool(rig.app).highlight_radius = 40;
   rig.drag(rig.at(260, 280), rig.at(340, 320), 20);
   EXPECT_EQ(rig.undo_steps(), steps + 1);
   EXPECT_EQ(rig.app.undo_suppression, 0);
@@ -156,7 +159,7 @@ TEST(AbbreviationBrush, ASweepOverAKnownGroupContractsItOnceAsOneStep) {
   ASSERT_GT(rig.atoms(), 5);
   const size_t steps = rig.undo_steps();
   rig.app.current_tool = TOOL_ABBREV_BRUSH;
-  rig.app.abbrev_tool.abbrev_radius = 30;
+  abbrev_tool(rig.app).abbrev_radius = 30;
   // Sweep over the ring atoms.
   ImVec2 far = rig.atom_point(1);
   for (int a = 1; a < rig.atoms(); ++a) {
@@ -189,10 +192,10 @@ TEST(CoordSphereTool, AClickPlacesTheComplexAsOneStepAndAnImpossiblePlanOnlyRepo
   EXPECT_EQ(rig.app.status_text.rfind("placed as ", 0), 0u) << rig.app.status_text;
   const int metal = rig.app.selection.current_atom;
   ASSERT_GE(metal, 0);
-  EXPECT_EQ(rig.app.editor.graph.atoms[size_t(metal)].elem, rig.app.coord_sphere_tool.coord_sphere_settings.metal);
+  EXPECT_EQ(rig.app.editor.graph.atoms[size_t(metal)].elem, rig.app.drawing.coord_sphere_settings.metal);
   // No element: the planner's message, nothing placed.
   const int atoms = rig.atoms();
-  rig.app.coord_sphere_tool.coord_sphere_settings.metal = 0;
+  rig.app.drawing.coord_sphere_settings.metal = 0;
   rig.click(rig.at(700, 500));
   EXPECT_EQ(rig.atoms(), atoms);
   EXPECT_EQ(rig.app.status_text, "no such element");

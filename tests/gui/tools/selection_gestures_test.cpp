@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "gui/canvas/sheet_geometry.h"
+#include "gui/tools/eraser_tool.h"
+#include "gui/tools/lasso_tool.h"
 #include "tool_rig.h"
 #include "workspace/command_fixtures.h"
 #include "workspace/cycle_commands.h"
@@ -57,7 +59,7 @@ TEST(EraserTool, AStrokeErasesWhatItCrossesAsOneStepAndOverNothingRecordsNone) {
   EXPECT_LT(rig.atoms(), 6);
   EXPECT_EQ(rig.undo_steps(), steps + 1);
   EXPECT_EQ(rig.app.undo_suppression, 0);
-  EXPECT_FALSE(rig.app.eraser_tool.eraser_active);
+  EXPECT_FALSE(eraser_tool(rig.app).eraser_active);
   rig.key(Key::Z, {.ctrl = true});
   EXPECT_EQ(rig.atoms(), 6);
   EXPECT_EQ(rig.bonds(), 6);
@@ -67,7 +69,7 @@ TEST(EraserTool, HeldStillItErasesOneItemPerFrameAndAToolChangeEndsTheStroke) {
   ToolRig rig;
   place_benzene(rig, 300, 300);
   rig.app.current_tool = TOOL_ERASER;
-  rig.app.eraser_tool.eraser_radius = 60;  // the brush covers the whole ring
+  eraser_tool(rig.app).eraser_radius = 60;  // the brush covers the whole ring
   rig.hover(rig.at(300, 300));
   rig.ui.mouse_down();
   rig.frame();
@@ -77,7 +79,7 @@ TEST(EraserTool, HeldStillItErasesOneItemPerFrameAndAToolChangeEndsTheStroke) {
   // Space picks the Select tool mid-stroke: the stroke ends and the counter drops.
   rig.key(Key::Space);
   EXPECT_EQ(rig.app.current_tool, TOOL_SELECT);
-  EXPECT_FALSE(rig.app.eraser_tool.eraser_active);
+  EXPECT_FALSE(eraser_tool(rig.app).eraser_active);
   EXPECT_EQ(rig.app.undo_suppression, 0);
   rig.ui.mouse_up();
   rig.frame();
@@ -93,8 +95,8 @@ TEST(LassoTool, ALoopSelectsTheAtomsInsideShiftAddsAndAOnePointLoopClears) {
   lasso_circle(rig, 250, 300, 110);
   EXPECT_EQ(rig.app.selection.atoms.size(), 6u);
   EXPECT_EQ(rig.app.selection.bonds.size(), 6u);
-  EXPECT_FALSE(rig.app.lasso_tool.lasso_active);
-  EXPECT_TRUE(rig.app.lasso_tool.lasso_points.empty());
+  EXPECT_FALSE(lasso_tool(rig.app).lasso_active);
+  EXPECT_TRUE(lasso_tool(rig.app).lasso_points.empty());
   lasso_circle(rig, 600, 300, 110, true);
   EXPECT_EQ(rig.app.selection.atoms.size(), 12u);
   // Without Shift the loop replaces the selection.

@@ -1,3 +1,4 @@
+#include "gui/tools/ring_tool.h"
 #include "gui/tools/tool_strip.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ TEST_F(ToolStripTest, RoundedCornersGoToSelectedRectanglesInOneUndoStep) {
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(find_item(popup, ImHashStr("Drop shadow", 0, popup->ID), at));
   click(at);
-  EXPECT_EQ(app.shape_tool.shape_settings.style_template.gflags & 0x04, 0x04);
+  EXPECT_EQ(app.drawing.shape_settings.style_template.gflags & 0x04, 0x04);
   EXPECT_EQ(flags(0) & 0x04, 0);
   EXPECT_EQ(app.undo_stack.size(), 1u);
 }
@@ -251,7 +252,7 @@ TEST_F(ToolStripTest, BondTilesArmDrawModeAndChangeTheCurrentBond) {
   frame();
   click("b2");
   EXPECT_EQ(app.current_tool, TOOL_DRAW_ATOM);
-  EXPECT_EQ(app.draw_tool.draw_bond_style, 1);
+  EXPECT_EQ(app.drawing.draw_bond_style, 1);
   EXPECT_EQ(app.editor.graph.bonds[0].order, 2);
   click("bv2");
   EXPECT_EQ(app.editor.graph.bonds[0].bond_type, BT_DATIVE);
@@ -261,7 +262,7 @@ TEST_F(ToolStripTest, BondTilesArmDrawModeAndChangeTheCurrentBond) {
   EXPECT_EQ(app.editor.graph.bonds[0].atom2, a1);
   click("bw");
   EXPECT_EQ(app.editor.graph.bonds[0].stereo, BS_WEDGE);
-  EXPECT_EQ(app.draw_tool.draw_bond_style, 3);
+  EXPECT_EQ(app.drawing.draw_bond_style, 3);
 }
 
 TEST_F(ToolStripTest, RingTilesArmTheRingToolAndEmptyTheAtomSelection) {
@@ -271,13 +272,13 @@ TEST_F(ToolStripTest, RingTilesArmTheRingToolAndEmptyTheAtomSelection) {
   frame();
   click("ring6");  // benzene
   EXPECT_EQ(app.current_tool, TOOL_RING);
-  EXPECT_EQ(app.ring_tool.ring_size, 6);
-  EXPECT_TRUE(app.ring_tool.ring_aromatic);
+  EXPECT_EQ(ring_tool(app).ring_size, 6);
+  EXPECT_TRUE(ring_tool(app).ring_aromatic);
   EXPECT_TRUE(app.selection.atoms.empty());
   EXPECT_EQ(app.selection.current_atom, -1);
   click("ring2");
-  EXPECT_EQ(app.ring_tool.ring_size, 5);
-  EXPECT_FALSE(app.ring_tool.ring_aromatic);
+  EXPECT_EQ(ring_tool(app).ring_size, 5);
+  EXPECT_FALSE(ring_tool(app).ring_aromatic);
 }
 
 TEST_F(ToolStripTest, TheOrbitalsButtonTogglesTheToolWithNothingSelected) {
@@ -301,7 +302,7 @@ TEST_F(ToolStripTest, TheCoordinationSphereButtonTogglesAndShowsItsPanel) {
 TEST_F(ToolStripTest, TheCoordinationSpherePanelKeepsItsSettingsInRange) {
   app.current_tool = TOOL_COORD_SPHERE;
   frame();
-  CoordSphereSettings& cs = app.coord_sphere_tool.coord_sphere_settings;
+  CoordSphereSettings& cs = app.drawing.coord_sphere_settings;
   auto type_into = [&](const char* field, const std::string& text) {
     click(field);
     h.tap(imgui_compat::Key::A, qvtest::Mods{true, false, false});

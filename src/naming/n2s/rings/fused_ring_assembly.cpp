@@ -308,6 +308,8 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
 void build_fused_rings(BuildState& state, PtNode* element) {
   const std::vector<PtNode*> groups = element->children_named("group");
   if (groups.size() < 2) return;
+  for (PtNode* g : groups)
+    if (const Frag* f = state.frag_of(g); f && f->atom_count() <= 8) relocate_bracketed_heteroatoms(state, g);
   std::vector<std::vector<PtNode*>> runs = {{groups[0]}};
   std::vector<std::vector<PtNode*>> fusion_lists = {{}};
   for (size_t i = 1; i < groups.size(); ++i) {

@@ -82,6 +82,11 @@ void place_benzo_heteroatoms(BuildState& state, PtNode* benzo, Frag& fused);
 bool benzo_locants_for_heteroatoms(const std::vector<std::string>& locants, const PtNode* benzo);
 bool locant_taken_by_later_part(const BuildState& state, const PtNode* start, const std::string& locant);
 
+// ---- bracketed heteroatom locants ---------------------------------------------------------
+// Places the heteroatoms of a monocyclic component at the plain locants of the
+// bracket before it and drops the bracket; false when there is none.
+bool relocate_bracketed_heteroatoms(BuildState& state, PtNode* group);
+
 // ---- the builder ----------------------------------------------------------------------------
 void build_fused_rings(BuildState& state, PtNode* element);
 void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, const std::vector<PtNode*>& fusions);

@@ -6,6 +6,7 @@ list(APPEND QV_NAMING_N2S_SOURCES
   rings/fused_ring_fusion.cpp
   rings/fused_ring_descriptors.cpp
   rings/fused_ring_benzo.cpp
+  rings/fused_ring_heteroatoms.cpp
   rings/fused_ring_assembly.cpp
   rings/phane_system.cpp
 )

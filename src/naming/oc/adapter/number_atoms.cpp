@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "naming/oc/adapter/naming_adapter.h"
+#include "naming/oc/adapter/read_back.h"
 #include "naming/oc/adapter/skeleton_numbering.h"
 #include "naming/oc/components/component_driver.h"
 
@@ -32,7 +33,7 @@ AtomNumbering by_name(const MoleculeGraph& g, const AtomNumberingOptions& o) {
   }
   std::vector<NamedComponent> records;
   try {
-    name_molecule_components(adapted.molecule, records, true);
+    name_structure(g, adapted, records);
   } catch (const std::exception& e) {
     out.message = std::string("the namer declined this structure: ") + e.what();
     return out;
@@ -90,9 +91,8 @@ std::string atom_numbering_status(const AtomNumbering& r, bool all_heavy_atoms) 
 std::string structure_name(const MoleculeGraph& g) {
   if (g.live_atom_count == 0) return "";
   try {
-    const AdaptedMolecule adapted = to_naming_molecule(g);
     std::vector<NamedComponent> records;
-    return name_molecule_components(adapted.molecule, records, true);
+    return name_structure(g, records);
   } catch (const std::exception&) {
     return "";
   }

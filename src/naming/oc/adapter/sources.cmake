@@ -3,6 +3,7 @@
 list(APPEND QV_NAMING_OC_SOURCES
   adapter/ring_relation.cpp
   adapter/naming_adapter.cpp
+  adapter/read_back.cpp
   adapter/skeleton_numbering.cpp
   adapter/number_atoms.cpp
 )

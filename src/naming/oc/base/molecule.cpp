@@ -2,6 +2,9 @@
 
 #include <deque>
 #include <stdexcept>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace quorvane::naming {
 
@@ -66,28 +69,44 @@ const std::vector<int>& Molecule::neighbors(int a) const {
 }
 
 std::set<int> cyclic_atoms_within(const Molecule& molecule, const std::set<int>& allowed) {
+  // An atom lies on a cycle when one of its bonds inside the set is no bridge:
+  // Tarjan's bridge search, walked without recursion, in time linear in the set.
+  std::unordered_map<int, int> order, low;
   std::set<int> result;
-  std::vector<int> queue;
-  std::set<int> visited;
-  for (const int e : allowed) {
-    bool cyclic = false;
-    for (const int l : molecule.neighbors(e)) {
-      if (!allowed.count(l)) continue;
-      visited = {e, l};
-      queue.assign(1, l);
-      for (size_t head = 0; head < queue.size() && !cyclic; ++head) {
-        const int w = queue[head];
-        for (const int n : molecule.neighbors(w)) {
-          if (n == e && w != l) {
-            cyclic = true;
-            break;
+  int counter = 0;
+  for (const int root : allowed) {
+    if (order.count(root)) continue;
+    std::vector<std::tuple<int, int, size_t>> stack{{root, -1, 0}};
+    order[root] = low[root] = counter++;
+    while (!stack.empty()) {
+      auto& [v, parent, next] = stack.back();
+      const std::vector<int>& nbrs = molecule.neighbors(v);
+      if (next < nbrs.size()) {
+        const int w = nbrs[next++];
+        if (w == parent || !allowed.count(w)) continue;
+        if (const auto it = order.find(w); it != order.end()) {
+          // A bond back to an atom met before closes a cycle.
+          if (it->second < order[v]) {
+            low[v] = std::min(low[v], it->second);
+            result.insert(v);
+            result.insert(w);
           }
-          if (allowed.count(n) && visited.insert(n).second) queue.push_back(n);
+        } else {
+          order[w] = low[w] = counter++;
+          stack.emplace_back(w, v, 0);
         }
+        continue;
       }
-      if (cyclic) break;
+      const int done = v, up = parent;
+      stack.pop_back();
+      if (up < 0) continue;
+      low[up] = std::min(low[up], low[done]);
+      // The tree bond up-done is no bridge: both ends are on a cycle.
+      if (low[done] <= order[up]) {
+        result.insert(done);
+        result.insert(up);
+      }
     }
-    if (cyclic) result.insert(e);
   }
   return result;
 }

@@ -247,7 +247,7 @@ std::string compose_multi_component_name(const Molecule& m, const std::vector<Co
   if (name.empty()) return "";
   if (!word.empty()) name += " " + word;
   try {
-    if (molecule_composition(m) != graph_composition(name_to_graph(name))) return "";
+    if (molecule_composition(m) != graph_composition(read_whole_name(name))) return "";
   } catch (const std::exception&) {
     return "";
   }

@@ -10,6 +10,7 @@
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
+#include "naming/oc/numbering/ring_hydrogen.h"
 #include "naming/oc/retained/hantzsch_widman.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 #include "naming/oc/retained/retained_ring_specs.h"
@@ -420,11 +421,16 @@ void check_stated_saturation(const Molecule& m, const NameParts& parts, const st
     for (const int n : m.neighbors(a)) ring_degree += in.count(n) > 0;
     if (m.atom(a).symbol != "C" && ring_degree >= 3 && m.atom(a).total_h == 0) continue;
     if (suffix_atoms.count(a) && has_exocyclic_double_bond(m, a, in)) continue;
+    // The ylidene attachment of a substituent states its own exocyclic double bond.
+    if (parts.is_substituent && parts.attached_by_double && l == parts.attachment_locant) continue;
     refuse("position " + l + " is saturated");
   }
 }
 
 void apply_added_hydrogen(const Molecule& m, NameParts& parts, const std::vector<int>& P, const LocantMap& locants) {
+  // A ring parent by its mancude name: the saturated positions of the drawing say
+  // which hydrogen the name states, whatever the parent's own indicated hydrogen.
+  if (cite_mancude_ring_hydrogen(m, parts, P, locants)) return;
   const std::set<int> V(P.begin(), P.end());
   const std::string N = parts.has_parent_name ? parts.parent_name : std::string();
   const bool oxo = parts.has_principal_group && parts.principal_group.key == "ketone";

@@ -23,6 +23,7 @@
 #include "naming/oc/numbering/ring_assembly.h"
 #include "naming/oc/ring_systems/ring_candidates.h"
 #include "naming/oc/ions/shortcut_namers.h"
+#include "naming/oc/ions/small_molecules.h"
 #include "naming/oc/base/vocabulary.h"
 #include "platform/thread_stack.h"
 
@@ -63,22 +64,6 @@ void add_branch(NameParts& parts, const BranchRecord& r, const LocantMap& locant
     add_special_prefix(parts, locants.locant_of(r.atom), r.atoms, r.description);
   } else {
     add_prefix(parts, r.text, locants.locant_of(r.atom), r.atoms, r.has_stereo);
-  }
-}
-
-// A carbon carrying both a doubly bonded prefix (oxo) and a heteroatom one (amino,
-// hydroxy, chloro) is an acid derivative: an amide, an acid or an acyl halide,
-// whose functional name the assembly does not write yet.
-void decline_acid_derivative_prefixes(const std::map<int, std::vector<std::string>>& texts) {
-  static const std::set<std::string> doubly = {"oxo", "sulfanylidene", "imino"};
-  static const std::set<std::string> hetero = {"amino", "hydroxy", "sulfanyl", "fluoro", "chloro", "bromo", "iodo"};
-  for (const auto& [atom, list] : texts) {
-    bool d = false, h = false;
-    for (const std::string& t : list) {
-      d = d || doubly.count(t) > 0;
-      h = h || hetero.count(t) > 0;
-    }
-    if (d && h) throw OcUnported("acid derivatives (amides, acids, acyl halides) as prefixes on one carbon are not named yet");
   }
 }
 
@@ -227,7 +212,7 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
       explicit_numbering = !numberings.empty();
     }
     FusedParentResult fused;
-    if (!oc_feature_disabled("fused_parent") && name_systematic_fused_parent(m, first, fused) &&
+    if (!explicit_numbering && !oc_feature_disabled("fused_parent") && name_systematic_fused_parent(m, first, fused) &&
         fused.name == match.name && !fused.numberings.empty()) {
       numberings = fused.numberings;
       explicit_numbering = true;
@@ -370,7 +355,16 @@ bool name_amide_like_branch(const Molecule& m, int root, const std::set<int>& br
   for (const GroupMatch& g : perceive_characteristic_groups(m)) {
     if (!g.atoms.count(root)) continue;
     if (!std::all_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return branch.count(a) > 0; })) continue;
+    // The branch atoms on a group atom; a prefix that leaves any of them out would
+    // name less than the branch.
+    const auto branches_on = [&](int a) {
+      std::vector<int> found;
+      for (const int x : m.neighbors(a))
+        if (branch.count(x) && !g.atoms.count(x) && x != root && m.atom(x).symbol != "H") found.push_back(x);
+      return found;
+    };
     if (!rules.prefix_groups.amide_like_prefix_groups.count(g.kind)) {
+      if (std::any_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return !branches_on(a).empty(); })) continue;
       std::string prefix;
       if (rules.functional_groups.direct_prefix(g.kind, prefix) && !prefix.empty()) {
         out = prefix;
@@ -386,6 +380,7 @@ bool name_amide_like_branch(const Molecule& m, int root, const std::set<int>& br
     first_nitrogen_atom(m, g, n);
     const std::string* base = rules.functional_groups.prefix_of(g.kind);
     if (n < 0 || !base || base->empty()) continue;
+    if (std::any_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return a != n && !branches_on(a).empty(); })) continue;
     std::vector<int> subs;
     for (const int x : m.neighbors(n))
       if (branch.count(x) && !g.atoms.count(x) && m.atom(x).symbol != "H") subs.push_back(x);
@@ -482,10 +477,28 @@ namespace {
 
 std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
                                     bool isotopes);
+std::string name_component_once(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                bool isotopes);
 
 }  // namespace
 
 std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes) {
+  // A partly saturated system named by its mancude fusion parent whose
+  // saturation cannot be cited is named again without one (von Baeyer).
+  const long given = mancude_parents_given();
+  try {
+    return name_component_once(m, atoms, record, isotopes);
+  } catch (const OcUnported&) {
+    if (mancude_parents_given() == given) throw;
+  }
+  ScopedNoMancudeParents without;
+  return name_component_once(m, atoms, record, isotopes);
+}
+
+namespace {
+
+std::string name_component_once(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
+                                bool isotopes) {
   if (!isotopes || !has_isotope_labels(m, atoms)) return name_labelled_component(m, atoms, record, isotopes);
   // Labels on atoms that no parent numbering covers (a suffix or prefix group's
   // own atoms) would vanish from the name: refuse rather than name another
@@ -505,8 +518,6 @@ std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedC
   return name;
 }
 
-namespace {
-
 std::string name_labelled_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record,
                                     bool isotopes) {
   const bool labelled = isotopes && has_isotope_labels(m, atoms);
@@ -514,6 +525,11 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   std::string name;
   if (name_simple_inorganic_species(m, atoms, name)) {
     if (labelled) throw OcUnported("isotope label on a single-atom component (isotope nomenclature not wired to this path)");
+    record_shortcut(record, name, atoms);
+    return name;
+  }
+  // A small molecule with a name of its own (never isotope-labelled).
+  if (name_fixed_small_molecule(m, atoms, name)) {
     record_shortcut(record, name, atoms);
     return name;
   }
@@ -525,13 +541,6 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   }
   std::vector<GroupMatch> groups = component_group_candidates(m, atoms);
   const std::string principal = principal_group_key(groups);
-  // The amine pass also takes a nitrogen joined to one of its carbons by a double
-  // bond (an azine nitrogen); an amine suffix there would lose that double bond.
-  if (principal == "amine" || principal == "aminium")
-    for (const GroupMatch& g : groups)
-      if (g.kind == principal && m.atom(g.anchor_atom).symbol == "C" &&
-          m.bond_order(g.anchor_atom, *g.atoms.begin()) != 1)
-        throw OcUnported("amine nitrogen joined to its parent atom by a multiple bond");
   if (principal == "anhydride" && name_anhydride(m, groups, isotopes, name)) {
     if (labelled)
       throw OcUnported("isotope label on the anhydride component shortcut (isotope nomenclature not wired to this path)");
@@ -651,7 +660,6 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
     }
   }
 
-  decline_acid_derivative_prefixes(texts);
   const ParentNameHint hint{atoms, w, s, texts};
   std::vector<LocantList> numberings;
   bool explicit_numbering = false, with_template = false;
@@ -879,7 +887,6 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
       texts[x].push_back(sub);
     }
   }
-  decline_acid_derivative_prefixes(texts);
   std::string parent_text = parent_name;
   RetainedFusedMatch fused;
   if (match_retained_fused_parent(m, u.paths.front(), branch, {}, "", false, texts, fused, root)) {

@@ -1,8 +1,12 @@
 #include "naming/oc/components/composition.h"
 
 #include <deque>
+#include <map>
 
 #include "core/elements.h"
+#include "naming/oc/base/name_parser.h"
+#include "naming/oc/base/namer_rules.h"
+#include "naming/oc/base/vocabulary.h"
 
 namespace quorvane::naming::oc {
 
@@ -86,6 +90,61 @@ std::multiset<int> graph_component_charges(const MoleculeGraph& g) {
     }
     if (heavy > 1 || last_heavy_elem == 6) out.insert(charge);
   }
+  return out;
+}
+
+namespace {
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The atoms and bonds of `part` added to `into`, `copies` times.
+void append_graph(MoleculeGraph& into, const MoleculeGraph& part, int copies) {
+  for (int k = 0; k < copies; ++k) {
+    std::map<int32_t, int32_t> id;
+    for (int32_t a = 0; a < part.atom_slot_count; ++a)
+      if (part.is_atom_live(a)) id[a] = into.add_atom_record(part.atoms[size_t(a)]);
+    for (int32_t b = 0; b < part.bond_slot_count; ++b) {
+      if (!part.is_bond_live(b)) continue;
+      const BondRecord& r = part.bonds[size_t(b)];
+      into.add_bond(id.at(r.atom1), id.at(r.atom2), r.order, r.bond_type, r.stereo, r.aromatic != 0);
+    }
+  }
+}
+
+}  // namespace
+
+MoleculeGraph read_whole_name(const std::string& name) {
+  std::string rest = name;
+  int waters = 0, units = 1;
+  for (int n = 1; n <= 12 && waters == 0; ++n)
+    if (ends_with(rest, " " + (n == 1 ? std::string("mono") : simple_multiplier(n)) + "hydrate")) {
+      waters = n;
+      rest = rest.substr(0, rest.size() - (n == 1 ? 4 : simple_multiplier(n).size()) - 8);
+    }
+  for (const auto& [word, n] : {std::pair<const char*, int>{"hemihydrate", 1}, {"sesquihydrate", 3}})
+    if (waters == 0 && ends_with(rest, std::string(" ") + word)) {
+      waters = n;
+      units = 2;
+      rest = rest.substr(0, rest.size() - std::string(word).size() - 1);
+    }
+  std::string halogen;
+  int halides = 0;
+  for (const auto& [symbol, anion] : namer_rules().single_atom_anions.map)
+    for (int k = 1; k <= 12 && halides == 0; ++k) {
+      const std::string word = " " + (k == 1 ? std::string() : simple_multiplier(k)) + "hydro" + anion;
+      if (!ends_with(rest, word)) continue;
+      halides = k;
+      halogen = symbol;
+      rest = rest.substr(0, rest.size() - word.size());
+    }
+  if (waters == 0 && halides == 0) return name_to_graph(name);
+  const MoleculeGraph part = name_to_graph(rest);
+  MoleculeGraph out;
+  append_graph(out, part, units);
+  for (int i = 0; i < waters; ++i) out.add_atom(8);
+  for (int i = 0; i < halides * units; ++i) out.add_atom(int16_t(element_number(halogen)));
   return out;
 }
 

@@ -28,4 +28,11 @@ std::vector<std::set<int>> connected_components(const Molecule& molecule);
 std::multiset<int> graph_component_charges(const MoleculeGraph& graph);
 bool is_metal_symbol(const std::string& symbol);
 
+// The structure a whole-molecule name stands for. The name parser reads no hydrate
+// or hydrohalide words: the part of the name before them is read by the parser,
+// and the waters and hydrogen halides the words state are added ("copper(II)
+// sulfate pentahydrate", "pyridine dihydrochloride"; a hemihydrate and a
+// sesquihydrate hold two units of the rest). Throws what the parser throws.
+MoleculeGraph read_whole_name(const std::string& name);
+
 }  // namespace quorvane::naming::oc

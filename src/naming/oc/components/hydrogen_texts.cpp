@@ -125,12 +125,13 @@ void apply_added_hydrogen_text(const NameParts& parts, std::string& parent, std:
   std::smatch s;
   if (!std::regex_search(suffix, s, suffix_locants())) return;
   std::string head = lead.str(1);
+  const std::string rest = parent.substr(size_t(lead.length(0)));
   if (!remaining.empty()) {
     head += joined(remaining, "", ",") + "-";
-  } else if (!head.empty()) {
-    head.pop_back();
+  } else if (!head.empty() && !starts_with_digit(rest)) {
+    head.pop_back();  // "dihydro-" joins a parent that starts with a letter
   }
-  const std::string new_parent = head + parent.substr(size_t(lead.length(0)));
+  const std::string new_parent = head + rest;
   const std::string new_suffix = "-" + s.str(1) + "(" + h + ")-" + suffix.substr(size_t(s.length(0)));
   parent = new_parent;
   suffix = new_suffix;

@@ -228,10 +228,18 @@ std::string assemble_name(NameParts& p) {
         if (q.front() != '-') q = "-" + q;
       }
     }
-    s = r + u + t;
-    s = apply_hydro_and_indicated_hydrogen(p, s);
-    apply_added_hydrogen_text(p, s, q);
-    s += q;
+    if (p.is_substituent && q.empty() && !t.empty() && t.front() == '-') {
+      // A substituent's attachment ending takes the added hydrogen as a suffix
+      // does: naphthalen-1(2H)-ylidene.
+      s = apply_hydro_and_indicated_hydrogen(p, r + u);
+      apply_added_hydrogen_text(p, s, t);
+      s += t;
+    } else {
+      s = r + u + t;
+      s = apply_hydro_and_indicated_hydrogen(p, s);
+      apply_added_hydrogen_text(p, s, q);
+      s += q;
+    }
   }
   if (!p.leading_text.empty()) s = p.leading_text + s;
   const bool forced = !prefix_text.empty() && !nitrogen_attached_items(p).empty() && p.has_parent_name &&

@@ -1,7 +1,6 @@
 #include "naming/oc/groups/characteristic_groups.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "naming/oc/base/namer_rules.h"
@@ -23,6 +22,14 @@ struct Perception {
   bool free(int a) const { return !consumed.count(a); }
   bool ring(int a) const { return cyclic.count(a) > 0; }
   const std::string& symbol(int a) const { return m.atom(a).symbol; }
+  // A carbon of an aldehyde or thioaldehyde carries its hydrogen: C(=O)=O is no
+  // methanedial, CH2=C=O no ethenal.
+  bool has_hydrogen(int a) const {
+    if (m.atom(a).total_h > 0) return true;
+    for (const int n : m.neighbors(a))
+      if (symbol(n) == "H") return true;
+    return false;
+  }
   int order(int a, int b) const { return m.bond_order(a, b); }
 
   // The ring atom of a ring-attached carbon, -1 when it is not ring-attached.
@@ -360,13 +367,21 @@ void carbonyl_pass(Perception& p) {
           p.emit("ring_thioaldehyde", true, rn[0], {c, sd});
           p.consume({sd});
         }
-      } else if (p.ring(c) || hn.size() >= 2) {
+      } else if (p.ring(c) || hn.size() >= 2 || !p.has_hydrogen(c)) {
         // no match
       } else if (std::all_of(hn.begin(), hn.end(), [&](int b) { return p.symbol(b) == "C"; })) {
         p.emit("thioaldehyde", true, c, {c, sd});
         p.consume({sd});
       }
     } else {
+      // Two amino nitrogens on the thiocarbonyl carbon: thiourea, as urea is read
+      // on the carbonyl carbon, so that the one-carbon parent takes its own name.
+      std::vector<int> thiourea;
+      if (is_urea_carbonyl(p.m, c, ns_list, p.cyclic, thiourea)) {
+        p.emit("thiourea", true, c, {c, sd, thiourea[0], thiourea[1]});
+        p.consume({sd, thiourea[0], thiourea[1]});
+        continue;
+      }
       const bool ring_amide = !p.ring(c) && rn.size() == 1 && cn.size() == 1 && p.order(c, rn[0]) == 1;
       p.emit(ring_amide ? "ring_thioamide" : "thioamide", true, ring_amide ? rn[0] : c, {c, sd, ns});
       p.consume({sd, ns});
@@ -454,7 +469,7 @@ void terminal_chalcogen_pass(Perception& p) {
         if (p.order(a, c) == 2) {
           if (p.ring(c)) {
             p.emit("ketone", true, c, {a});
-          } else if (p.m.degree(c) < 3) {
+          } else if (p.m.degree(c) < 3 && p.has_hydrogen(c)) {
             const int r = p.ring_atom(c);
             p.emit(r >= 0 ? "ring_aldehyde" : "aldehyde", true, r >= 0 ? r : c, {c, a});
           } else {
@@ -477,6 +492,11 @@ void terminal_chalcogen_pass(Perception& p) {
 void amine_pass(Perception& p) {
   for (const int n : p.m.atom_indices) {
     if (p.symbol(n) != "N" || !p.free(n) || p.ring(n) || p.m.neighbors(n).empty()) continue;
+    // A nitrogen of an azine (C=N-N=C), which the hydrazone pass leaves free, is no
+    // amine: an amine suffix on its carbon would lose the double bond. It is named
+    // as the imino or ylidene-amino prefix it is.
+    if (std::any_of(p.m.neighbors(n).begin(), p.m.neighbors(n).end(), [&](int b) { return p.order(n, b) >= 2; }))
+      continue;
     const std::string kind = p.m.atom(n).charge > 0 ? "aminium" : "amine";
     for (const int b : p.m.neighbors(n)) p.emit(kind, true, b, {n});
     p.consume({n});

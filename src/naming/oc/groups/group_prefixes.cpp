@@ -65,6 +65,10 @@ std::string amide_like_prefix(const PrefixContext& c, const GroupMatch& g) {
   if (!first_nitrogen_atom(c.molecule, g, n)) return "";
   const std::string* base = namer_rules().functional_groups.prefix_of(g.kind);
   if (!base || base->empty()) return "";
+  // The base names the branches of one nitrogen: a group with a branch on another
+  // of its atoms (the far nitrogen of a hydrazide) has no prefix here.
+  for (const int a : g.atoms)
+    if (a != n && !outside_heavy_neighbours(c.molecule, a, g.atoms, g.anchor_atom).empty()) return "";
   const std::vector<int> roots = outside_heavy_neighbours(c.molecule, n, g.atoms, -1);
   if (roots.empty()) return *base;
   std::vector<std::string> names;
@@ -195,6 +199,17 @@ void collect_group_prefixes(const Molecule& m, const std::vector<GroupMatch>& gr
     }
     std::string text = group_prefix_text(context, g);
     if (text.empty()) continue;
+    // A plain prefix from the table (hydrazinecarbonyl, formyl) names the group's
+    // own atoms only: a branch on one of them would be counted as named without
+    // being cited, so such a group is left to the branch namers.
+    const bool names_its_branches = g.kind == "hydrazine" || g.kind == "iminium" || group_in_family(g, "sulfonyl") ||
+                                    group_in_family(g, "amide_like") || group_in_family(g, "ester_like");
+    if (!names_its_branches) {
+      bool branched = false;
+      for (const int a : g.atoms)
+        for (const int v : m.neighbors(a)) branched = branched || (outside_group(v) && !excluded.count(v));
+      if (branched) continue;
+    }
     if (g.atoms.size() == 1) {
       const Molecule::Atom& a = m.atom(*g.atoms.begin());
       if (a.isotope != 0) {

@@ -3,6 +3,7 @@
 list(APPEND QV_NAMING_OC_SOURCES
   ions/text_rewrites.cpp
   ions/shortcut_namers.cpp
+  ions/small_molecules.cpp
   ions/shortcut_walks.cpp
   ions/shortcut_texts.cpp
   ions/alkyl_prefixes.cpp

@@ -8,6 +8,7 @@
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/vocabulary.h"
+#include "naming/oc/numbering/ring_hydrogen.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 #include "naming/oc/retained/retained_ring_specs.h"
 
@@ -89,7 +90,23 @@ CriterionValue NumberingProfile::criterion_value(const std::string& name) const 
   throw std::runtime_error("oc_numbering: unknown numbering criterion: " + name);
 }
 
-std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>& order, const std::string& name) {
+// The hydrogen of a ring named by its mancude name under this order.
+std::optional<RingHydrogen> mancude_ring_hydrogen(const Molecule& m, const std::vector<int>& order,
+                                                  const std::string& name, const std::set<int>& principal,
+                                                  const std::function<std::string(int)>& locant_of) {
+  const int named = named_double_bonds(name, order.size());
+  if (named <= 0) return std::nullopt;
+  const auto position = [&](int a) {
+    return std::to_string(std::find(order.begin(), order.end(), a) - order.begin() + 1);
+  };
+  return resolve_ring_hydrogen(m, order, named, principal, name, locant_of ? locant_of : position);
+}
+
+std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>& order, const std::string& name,
+                                       const std::set<int>& principal,
+                                       const std::function<std::string(int)>& locant_of) {
+  if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, locant_of))
+    return {r->indicated.begin(), r->indicated.end()};
   std::vector<int> indicated, hydro;
   if (retained_hydrogen_positions(m, order, name, indicated, hydro)) return {indicated.begin(), indicated.end()};
   if (name == "tetrazole")
@@ -146,10 +163,15 @@ NumberingProfile build_numbering_profile(const Molecule& m, const std::vector<in
   }
   if (polycyclic && by_rank.size() >= 2) p.hetero_by_priority.push_back(locants_of_atoms(order, hetero));
   for (const auto& [rank, atoms] : by_rank) p.hetero_by_priority.push_back(locants_of_atoms(order, atoms));
-  p.indicated_hydrogen = locants_of_atoms(order, indicated_hydrogen_atoms(m, order, name));
   std::vector<int> indicated, hydro;
-  if (retained_hydrogen_positions(m, order, name, indicated, hydro))
-    p.hydro = locants_of_atoms(order, {hydro.begin(), hydro.end()});
+  if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, {})) {
+    p.indicated_hydrogen = locants_of_atoms(order, {r->indicated.begin(), r->indicated.end()});
+    p.hydro = locants_of_atoms(order, {r->hydro.begin(), r->hydro.end()});
+  } else {
+    p.indicated_hydrogen = locants_of_atoms(order, indicated_hydrogen_atoms(m, order, name, principal));
+    if (retained_hydrogen_positions(m, order, name, indicated, hydro))
+      p.hydro = locants_of_atoms(order, {hydro.begin(), hydro.end()});
+  }
   if (name.empty()) p.unsaturation = unsaturation_locants(m, order, polycyclic);
   std::set<int> substituted;
   for (const auto& [atom, texts] : prefixes) substituted.insert(atom);
@@ -190,7 +212,10 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
   std::vector<int> order;
   for (const AtomLocant& e : map)
     if (m.atoms.count(e.atom)) order.push_back(e.atom);
-  const std::set<int> ih = indicated_hydrogen_atoms(m, order, name);
+  const std::set<int> ih = indicated_hydrogen_atoms(m, order, name, principal, [&](int a) {
+    const AtomLocant* e = entry(a);
+    return e ? e->locant : std::string();
+  });
   score.push_back(keys_of({ih.begin(), ih.end()}));
   score.push_back(keys_of({principal.begin(), principal.end()}));
   const std::set<int> in(order.begin(), order.end());
@@ -258,11 +283,35 @@ std::vector<int> choose_parent_numbering(const Molecule& m, const ParentSelectio
   } else {
     const std::vector<int>& p = selection.paths.at(0);
     if (ring) {
-      for (size_t c = 0; c < p.size(); ++c) {
+      // A numbering wins by giving locant 1 to an atom some criterion cites: with
+      // an unnamed ring, only the rotations that start at such an atom are
+      // compared (all of them, in their usual order), so that a ring of hundreds of
+      // atoms is not numbered hundreds of times over.
+      std::set<int> starts;
+      if (name.empty()) {
+        const std::set<int> in(p.begin(), p.end());
+        starts = principal;
+        for (const auto& [atom, texts] : prefixes) starts.insert(atom);
+        for (const int a : p) {
+          const Molecule::Atom& at = m.atom(a);
+          if (at.symbol != "C" || !at.cip_label.empty() || at.isotope != 0 || !at.h_isotopes.empty()) starts.insert(a);
+          for (const int b : m.neighbors(a))
+            if (in.count(b) && m.bond_order(a, b) >= 2) starts.insert(a);
+        }
+      }
+      // Without any such atom every numbering gives the same locants: the first
+      // one is taken, as the full comparison would.
+      const bool every_start = !name.empty();
+      if (!every_start && starts.empty()) starts.insert(p.front());
+      const size_t n = p.size();
+      for (size_t c = 0; c < n; ++c) {
+        const bool forward = every_start || starts.count(p[c]);
+        const bool backward = every_start || starts.count(p[(c + n - 1) % n]);
+        if (!forward && !backward) continue;
         std::vector<int> r(p.begin() + long(c), p.end());
         r.insert(r.end(), p.begin(), p.begin() + long(c));
-        candidates.push_back(r);
-        candidates.emplace_back(r.rbegin(), r.rend());
+        if (forward) candidates.push_back(r);
+        if (backward) candidates.emplace_back(r.rbegin(), r.rend());
       }
     } else {
       candidates = {p, std::vector<int>(p.rbegin(), p.rend())};

@@ -4,6 +4,7 @@
 // the parent's path ranked by the numbering criteria of the rule document.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -36,8 +37,13 @@ using PrefixTexts = std::map<int, std::vector<std::string>>;
 NumberingProfile build_numbering_profile(const Molecule& molecule, const std::vector<int>& order,
                                          const std::set<int>& principal_atoms, const PrefixTexts& prefixes,
                                          bool bicycle, bool spiro, bool polycycle, const std::string& parent_name);
+// The indicated-hydrogen atoms of the parent under this order. A ring named by its
+// mancude name takes them from the drawn ring (resolve_ring_hydrogen, the
+// principal atoms as its suffix atoms, locants from `locant_of` or else the
+// positions in the order).
 std::set<int> indicated_hydrogen_atoms(const Molecule& molecule, const std::vector<int>& order,
-                                       const std::string& parent_name);
+                                       const std::string& parent_name, const std::set<int>& principal_atoms = {},
+                                       const std::function<std::string(int)>& locant_of = {});
 // The alphanumerical sort name of a prefix: lower case, without leading brackets,
 // locants and italic descriptors.
 std::string prefix_sort_name(const std::string& prefix);

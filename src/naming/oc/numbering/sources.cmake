@@ -5,6 +5,7 @@ list(APPEND QV_NAMING_OC_SOURCES
   numbering/criterion_value.cpp
   numbering/parent_seniority.cpp
   numbering/parent_selection.cpp
+  numbering/ring_hydrogen.cpp
   numbering/parent_numbering.cpp
   numbering/symmetric_locants.cpp
   numbering/locant_omission.cpp

@@ -10,10 +10,12 @@
 #include <set>
 
 #include "chem/aromaticity.h"
+#include "chem/sssr.h"
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/retained/fusion_names.h"
+#include "naming/oc/retained/retained_fused_templates.h"
 
 namespace quorvane::naming::oc {
 namespace {
@@ -24,7 +26,118 @@ std::pair<long, std::string> split_locant_number(const std::string& l) {
   return {i == 0 ? 0 : std::stol(l.substr(0, i)), l.substr(i)};
 }
 
+// Atoms that can take a ring double bond: carbon, and nitrogen with two ring
+// neighbours.
+bool may_take_double_bond(const MoleculeGraph& g, int32_t a) {
+  const int z = g.atoms[size_t(a)].elem;
+  return z == 6 || (z == 7 && g.neighbors(a).size() == 2);
+}
+
+bool has_aromatic_ring(const MoleculeGraph& g) {
+  for (const Ring& r : find_sssr(g))
+    if (std::all_of(r.begin(), r.end(), [&](int32_t a) { return g.atoms[size_t(a)].aromatic != 0; })) return true;
+  return false;
+}
+
+std::string indicated_prefix_free(const std::string& name) {
+  const std::set<std::string> h = indicated_hydrogen_of(name);
+  return h.empty() ? name : name.substr(name.find('-') + 1);
+}
+
+thread_local bool tl_no_mancude_parents = false;
+thread_local long tl_mancude_parents_given = 0;
+
 }  // namespace
+
+ScopedNoMancudeParents::ScopedNoMancudeParents() : previous_(tl_no_mancude_parents) { tl_no_mancude_parents = true; }
+ScopedNoMancudeParents::~ScopedNoMancudeParents() { tl_no_mancude_parents = previous_; }
+long mancude_parents_given() { return tl_mancude_parents_given; }
+
+std::set<std::string> indicated_hydrogen_of(const std::string& name) {
+  std::set<std::string> out;
+  size_t i = 0;
+  for (;;) {
+    const size_t start = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == start) return {};
+    if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
+    if (i >= name.size() || name[i] != 'H') return {};
+    out.insert(name.substr(start, i - start));
+    if (++i < name.size() && name[i] == ',') {
+      ++i;
+      continue;
+    }
+    return i < name.size() && name[i] == '-' ? out : std::set<std::string>{};
+  }
+}
+
+std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int drawn_double_bonds,
+                                               int& double_bonds) {
+  const int n = ring.atom_slot_count;
+  std::vector<std::vector<int32_t>> next(size_t(std::max(n, 0)));
+  for (int32_t a = 0; a < n; ++a)
+    for (const int32_t b : ring.neighbors(a))
+      if (may_take_double_bond(ring, a) && may_take_double_bond(ring, b)) next[size_t(a)].push_back(b);
+  // Every most-double-bonded form, one per set of positions left without a
+  // double bond; a bounded search.
+  std::vector<int32_t> mate(size_t(n), -1);
+  std::map<std::vector<int32_t>, std::vector<int32_t>> forms;
+  int best = -1;
+  long steps = 0;
+  std::function<void(int32_t, int)> search = [&](int32_t a, int pairs) {
+    if (++steps > kMancudeSearchSteps || forms.size() > kMancudeForms) return;
+    while (a < n && (mate[size_t(a)] >= 0 || next[size_t(a)].empty())) ++a;
+    int open = 0;
+    for (int32_t x = a; x < n; ++x) open += mate[size_t(x)] == -1 && !next[size_t(x)].empty();
+    if (pairs + open / 2 < best) return;
+    if (a >= n) {
+      if (pairs > best) forms.clear();
+      best = std::max(best, pairs);
+      std::vector<int32_t> left;
+      bool drawn_left = true;
+      for (int32_t x = 0; x < n; ++x)
+        if (mate[size_t(x)] == -2) {
+          left.push_back(x);
+          drawn_left = drawn_left && is_indicated_hydrogen_position(ring, x);
+        }
+      // The parent's hydrogen stands where the drawn system has hydrogen.
+      if (drawn_left) forms.emplace(left, mate);
+      return;
+    }
+    for (const int32_t b : next[size_t(a)]) {
+      if (mate[size_t(b)] != -1) continue;
+      mate[size_t(a)] = b;
+      mate[size_t(b)] = a;
+      search(a + 1, pairs + 1);
+      mate[size_t(a)] = mate[size_t(b)] = -1;
+    }
+    mate[size_t(a)] = -2;  // left without a double bond
+    search(a + 1, pairs);
+    mate[size_t(a)] = -1;
+  };
+  search(0, 0);
+  std::vector<MoleculeGraph> out;
+  if (best <= drawn_double_bonds) return out;
+  double_bonds = best;
+  for (const auto& [left, form] : forms) {
+    if (out.size() >= kMancudeForms) break;
+    MoleculeGraph g = ring.copy_structure();
+    for (const int32_t b : g.bond_slots()) {
+      BondRecord& r = g.bonds[size_t(b)];
+      r.order = form[size_t(r.atom1)] == r.atom2 ? 2 : 1;
+      r.bond_type = r.order == 2 ? BT_DOUBLE : BT_SINGLE;
+      r.aromatic = 0;
+    }
+    // Hydrogen counts follow the new bond orders.
+    for (const int32_t a : g.atom_slots()) {
+      g.atoms[size_t(a)].aromatic = 0;
+      g.atoms[size_t(a)].explicit_h = -1;
+    }
+    perceive_aromaticity(g, RingSet{});
+    out.push_back(std::move(g));
+  }
+  return out;
+}
 
 const std::vector<std::string>& listed_fused_names() {
   static const std::vector<std::string> names = {
@@ -158,6 +271,47 @@ std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int n) {
   return "";
 }
 
+std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
+  SkeletonGraph target;
+  std::map<int32_t, int> position;
+  for (const int32_t a : ring_graph.atom_slots())
+    if (ring_graph.atoms[size_t(a)].elem != 1) {
+      position[a] = int(target.elements.size());
+      target.elements.push_back(ring_graph.atoms[size_t(a)].elem);
+    }
+  target.neighbours.resize(target.elements.size());
+  for (const auto& [a, p] : position)
+    for (const int32_t x : ring_graph.neighbors(a))
+      if (const auto it = position.find(x); it != position.end()) target.neighbours[size_t(p)].push_back(it->second);
+  for (std::vector<int>& ns : target.neighbours) std::sort(ns.begin(), ns.end());
+  std::vector<int> elements = target.elements;
+  std::sort(elements.begin(), elements.end());
+  for (const RetainedFusedTemplate& t : retained_fused_templates(true)) {
+    if (int(t.atoms.size()) != n || !indicated_hydrogen_of(t.name).empty()) continue;
+    SkeletonGraph pattern;
+    std::map<std::string, int> index;
+    for (const RetainedFusedTemplateAtom& a : t.atoms) {
+      index[a.locant] = int(pattern.elements.size());
+      pattern.elements.push_back(ring_element_number(a.symbol));
+    }
+    std::vector<int> sorted = pattern.elements;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != elements) continue;
+    pattern.neighbours.resize(pattern.elements.size());
+    for (const RetainedFusedTemplateBond& b : t.bonds) {
+      const int x = index.at(b.first), y = index.at(b.second);
+      pattern.neighbours[size_t(x)].push_back(y);
+      pattern.neighbours[size_t(y)].push_back(x);
+    }
+    for (std::vector<int>& ns : pattern.neighbours) std::sort(ns.begin(), ns.end());
+    long budget = kFusedIsomorphismBudget;
+    if (skeleton_isomorphisms(pattern, target, 1, budget).empty()) continue;
+    const FusedNameReadBack& back = read_back_fused_name(t.name);
+    if (back.ok && naming::compare_structures(ring_graph, back.graph).same_constitution) return t.name;
+  }
+  return "";
+}
+
 const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int n) {
   thread_local std::map<std::string, std::string> cache;
   const std::string key = write_smiles(ring_graph);
@@ -166,6 +320,10 @@ const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, 
   if (name.empty()) {
     const std::vector<std::string> names = fusion_namer(ring_graph);
     if (!names.empty()) name = names.front();
+    // A system with a retained name of its own goes by it (the retained-ring
+    // recogniser may have missed it in the drawn bond orders).
+    if (!name.empty() && indicated_hydrogen_of(name).empty())
+      if (const std::string retained = retained_name_of_system(ring_graph, n); !retained.empty()) name = retained;
   }
   return cache.emplace(key, std::move(name)).first->second;
 }
@@ -207,7 +365,40 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       }
     for (std::vector<int>& ns : target.neighbours) std::sort(ns.begin(), ns.end());
     perceive_aromaticity(ring, RingSet{});
-    const std::string candidate = fused_parent_candidate_name(ring, n);
+    std::string candidate = fused_parent_candidate_name(ring, n);
+    bool hydro_parent = false;
+    int mancude_double_bonds = 0;
+    if (candidate.empty() && !tl_no_mancude_parents && has_aromatic_ring(ring)) {
+      // A partly saturated system with an aromatic ring is named by its mancude
+      // parent hydride, the one whose indicated hydrogen has the lowest
+      // locants; the saturation is cited against it as against a retained
+      // template. One without keeps its von Baeyer name.
+      int drawn = 0;
+      for (const int32_t b : ring.bond_slots()) drawn += m.bond_between(atoms[size_t(ring.bonds[size_t(b)].atom1)],
+                                                                        atoms[size_t(ring.bonds[size_t(b)].atom2)])
+                                                             ->order == 2;
+      // The trials run on the first form only; the others differ in where the
+      // hydrogen stands and are read back under the same name.
+      std::vector<std::string> lowest;
+      const std::vector<MoleculeGraph> forms = mancude_ring_graphs(ring, drawn, mancude_double_bonds);
+      const std::string first = forms.empty() ? std::string() : fused_parent_candidate_name(forms.front(), n);
+      const std::string base = indicated_prefix_free(first);
+      for (size_t k = 0; k < forms.size() && !first.empty(); ++k) {
+        std::string name = first;
+        int budget = kFusionFormReadBacks;
+        if (k > 0 && !verify_fusion_name(forms[k], base, n, budget, name)) continue;
+        const std::set<std::string> h = indicated_hydrogen_of(name);
+        std::vector<std::string> locants(h.begin(), h.end());
+        std::sort(locants.begin(), locants.end(), locant_less);
+        if (!candidate.empty() &&
+            !std::lexicographical_compare(locants.begin(), locants.end(), lowest.begin(), lowest.end(), locant_less))
+          continue;
+        candidate = name;
+        lowest = locants;
+        if (lowest.empty()) break;
+      }
+      hydro_parent = !candidate.empty();
+    }
     if (candidate.empty()) return fused_parent_decline("fusion_namer produced no verified name");
     const FusedNameReadBack& back = read_back_fused_name(candidate);
     if (!back.ok) return fused_parent_decline("reader numbered the name incompletely");
@@ -225,6 +416,19 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       result.numberings.push_back(std::move(list));
     }
     result.name = candidate;
+    if (hydro_parent) {
+      RetainedFusedTemplateSummary summary;
+      const std::set<std::string> indicated = indicated_hydrogen_of(candidate);
+      summary.default_indicated_h.assign(indicated.begin(), indicated.end());
+      for (size_t s = 0; s < back.locants.size(); ++s)
+        if (back.skeleton.neighbours[s].size() >= 3) summary.fusion_atoms.push_back(back.locants[s]);
+      summary.derivative_stem = indicated_prefix_free(candidate);
+      summary.hydrogen_position_count = int32_t(indicated.size());
+      summary.mancude_double_bonds = mancude_double_bonds;
+      register_fusion_parent_summary(candidate, summary);
+      result.look_up_template = true;
+      ++tl_mancude_parents_given;
+    }
     if (fused_parent_trace_enabled())
       std::fprintf(stderr, "[fusedparent] %s (%d numbering%s)\n", candidate.c_str(), int(result.numberings.size()),
                    result.numberings.size() == 1 ? "" : "s");

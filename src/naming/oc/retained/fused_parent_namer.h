@@ -5,6 +5,7 @@
 // parser's locants. Every refusal is a decline (false, empty result).
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,20 +30,51 @@ struct FusedNameReadBack {
 struct FusedParentResult {
   std::string name;
   std::vector<LocantList> numberings;
-  bool look_up_template = false;  // left false
+  // Set when the name is the mancude parent of a partly saturated system: its
+  // summary is registered for the template lookup.
+  bool look_up_template = false;
 };
 
 inline constexpr int kFusedIsomorphismLimit = 8;
 inline constexpr int kFusedIsomorphismBudget = 200000;
+inline constexpr long kMancudeSearchSteps = 200000;
+inline constexpr size_t kMancudeForms = 8;
+// Read-backs for each further mancude form, beyond the first form's trials.
+inline constexpr int kFusionFormReadBacks = 2;
 
 bool name_systematic_fused_parent(const Molecule& molecule, const std::vector<int>& ring_path,
                                   FusedParentResult& result);
+
+// While one lives on the thread, a partly saturated system gets no mancude
+// parent: the component namer's second try when the saturation could not be
+// cited against one.
+class ScopedNoMancudeParents {
+ public:
+  ScopedNoMancudeParents();
+  ~ScopedNoMancudeParents();
+  ScopedNoMancudeParents(const ScopedNoMancudeParents&) = delete;
+  ScopedNoMancudeParents& operator=(const ScopedNoMancudeParents&) = delete;
+
+ private:
+  bool previous_;
+};
+// Mancude parents handed out on this thread so far.
+long mancude_parents_given();
 const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int ring_atom_count);
 std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int ring_atom_count);
+// The name of the retained fused template (without indicated hydrogen) that
+// stands for exactly this ring system, or empty.
+std::string retained_name_of_system(const MoleculeGraph& ring_graph, int ring_atom_count);
 const FusedNameReadBack& read_back_fused_name(const std::string& name);
 std::vector<std::vector<int>> skeleton_isomorphisms(const SkeletonGraph& pattern, const SkeletonGraph& target,
                                                     size_t limit, long& budget);
 bool locant_less(const std::string& a, const std::string& b);
+// The ring graph with the most ring double bonds its skeleton allows, one form
+// for each set of positions left without one (at most kMancudeForms); none when
+// the drawn system already has as many double bonds.
+std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int drawn_double_bonds, int& double_bonds);
+// The indicated-hydrogen locants a name starts with ("5H-..." gives {"5"}).
+std::set<std::string> indicated_hydrogen_of(const std::string& name);
 int ring_element_number(const std::string& symbol);
 bool fused_parent_decline(const std::string& reason);
 bool fused_parent_trace_enabled();

@@ -239,13 +239,31 @@ const std::vector<RetainedFusedTemplate>& retained_fused_templates(bool include_
   return include_disabled ? lists.all : lists.enabled;
 }
 
+namespace {
+
+std::map<std::string, RetainedFusedTemplateSummary>& fusion_parent_summaries() {
+  thread_local std::map<std::string, RetainedFusedTemplateSummary> summaries;
+  return summaries;
+}
+
+}  // namespace
+
 bool lookup_retained_fused_template(const std::string& name, RetainedFusedTemplateSummary& out) {
   for (const RetainedFusedTemplate& t : retained_fused_templates(true))
     if (t.name == name) {
       out = summary_of(t);
       return true;
     }
+  const auto& fused = fusion_parent_summaries();
+  if (const auto it = fused.find(name); it != fused.end()) {
+    out = it->second;
+    return true;
+  }
   return false;
+}
+
+void register_fusion_parent_summary(const std::string& name, const RetainedFusedTemplateSummary& summary) {
+  fusion_parent_summaries()[name] = summary;
 }
 
 RetainedFusedDerivativeGate read_retained_fused_derivative_gate_from(const Value& snapshot) {

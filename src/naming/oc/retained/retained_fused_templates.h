@@ -84,7 +84,11 @@ std::vector<RetainedFusedTemplate> load_retained_fused_templates_from(const oc_j
 // again by the next request).
 const std::vector<RetainedFusedTemplate>& retained_fused_templates(bool include_disabled);
 // The first template of that exact name, enabled or not; aliases are not searched.
+// After the templates come the parents named by a fusion name on this thread.
 bool lookup_retained_fused_template(const std::string& name, RetainedFusedTemplateSummary& out);
+// A fusion-named parent hydride whose drawn saturation is cited as for a
+// template: hydro prefixes, indicated and added hydrogen.
+void register_fusion_parent_summary(const std::string& name, const RetainedFusedTemplateSummary& summary);
 
 struct RetainedFusedDerivativeGate {
   std::set<std::string> production_parent_names;

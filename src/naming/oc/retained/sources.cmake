@@ -8,6 +8,7 @@ list(APPEND QV_NAMING_OC_SOURCES
   retained/retained_ring_specs.cpp
   retained/retained_fused_matching.cpp
   retained/retained_rings.cpp
+  retained/fusion_components.cpp
   retained/fusion_names.cpp
   retained/fused_parent_namer.cpp
   retained/ring_parent_helpers.cpp

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/ring_systems/ring_system_analysis.h"
@@ -80,6 +81,113 @@ bool spiro_merge_pass(std::vector<RingBlock>& blocks) {
   return merged_any;
 }
 
+// The biconnected components of the cyclic atoms, as edge lists (Tarjan's edge
+// stack, walked without recursion so that a ring of thousands of atoms is fine).
+std::vector<std::vector<std::pair<int, int>>> biconnected_components(const Molecule& m, const std::set<int>& atoms) {
+  std::map<int, int> order, low;
+  std::vector<std::vector<std::pair<int, int>>> out;
+  std::vector<std::pair<int, int>> edges;
+  int counter = 0;
+  for (const int root : atoms) {
+    if (order.count(root)) continue;
+    // Frames: (atom, parent, index of the next neighbour to try).
+    std::vector<std::tuple<int, int, size_t>> stack{{root, -1, 0}};
+    order[root] = low[root] = counter++;
+    while (!stack.empty()) {
+      auto& [v, parent, next] = stack.back();
+      const std::vector<int>& nbrs = m.neighbors(v);
+      if (next < nbrs.size()) {
+        const int w = nbrs[next++];
+        if (!atoms.count(w) || w == parent) continue;
+        if (!order.count(w)) {
+          edges.emplace_back(v, w);
+          order[w] = low[w] = counter++;
+          stack.emplace_back(w, v, 0);
+        } else if (order[w] < order[v]) {
+          edges.emplace_back(v, w);
+          low[v] = std::min(low[v], order[w]);
+        }
+        continue;
+      }
+      const int done = v, up = parent;
+      stack.pop_back();
+      if (up < 0) continue;
+      low[up] = std::min(low[up], low[done]);
+      if (low[done] >= order[up]) {
+        std::vector<std::pair<int, int>> component;
+        while (!edges.empty()) {
+          const std::pair<int, int> e = edges.back();
+          edges.pop_back();
+          component.push_back(e);
+          if (e == std::pair<int, int>{up, done}) break;
+        }
+        out.push_back(std::move(component));
+      }
+    }
+  }
+  return out;
+}
+
+// When every ring system of the cyclic part is a single ring (alone or joined to
+// others at spiro atoms), its cycles and blocks come straight from the rings, in
+// the order the cycle walk would list them: from each atom in ascending order,
+// for each ring neighbour in neighbour order, the ring of that bond walked from
+// it; the blocks in the order their last cycle comes. False for fused and bridged
+// systems, which the walk enumerates.
+bool single_ring_blocks(const Molecule& m, const std::set<int>& cyclic, std::vector<std::vector<int>>& cycles,
+                        std::vector<RingBlock>& blocks) {
+  std::vector<std::vector<int>> rings;  // each ring's atoms in walk order
+  std::map<std::pair<int, int>, int> ring_of_bond;
+  for (const std::vector<std::pair<int, int>>& component : biconnected_components(m, cyclic)) {
+    if (component.size() < 3) continue;  // a bridge between rings
+    std::map<int, std::vector<int>> adjacent;
+    for (const auto& [a, b] : component) {
+      adjacent[a].push_back(b);
+      adjacent[b].push_back(a);
+    }
+    if (adjacent.size() != component.size()) return false;
+    for (const auto& [a, list] : adjacent)
+      if (list.size() != 2) return false;
+    std::vector<int> ring{adjacent.begin()->first};
+    for (int prev = -1, at = ring.front();;) {
+      const std::vector<int>& two = adjacent.at(at);
+      const int next = two[0] != prev ? two[0] : two[1];
+      if (next == ring.front()) break;
+      ring.push_back(next);
+      prev = at;
+      at = next;
+    }
+    for (const auto& [a, b] : component) ring_of_bond[{std::min(a, b), std::max(a, b)}] = int(rings.size());
+    rings.push_back(std::move(ring));
+  }
+  std::vector<size_t> last(rings.size(), 0);
+  for (const int a : cyclic)
+    for (const int b : m.neighbors(a)) {
+      const auto it = ring_of_bond.find({std::min(a, b), std::max(a, b)});
+      if (!cyclic.count(b) || it == ring_of_bond.end()) continue;
+      // The ring from a through b: a, b, then on round the ring away from a.
+      const std::vector<int>& ring = rings[size_t(it->second)];
+      const size_t n = ring.size();
+      const size_t ia = size_t(std::find(ring.begin(), ring.end(), a) - ring.begin());
+      const bool forward = ring[(ia + 1) % n] == b;
+      std::vector<int> cycle;
+      for (size_t k = 0; k < n; ++k) cycle.push_back(ring[forward ? (ia + k) % n : (ia + n - k) % n]);
+      last[size_t(it->second)] = cycles.size();
+      cycles.push_back(std::move(cycle));
+    }
+  std::vector<size_t> by_last(rings.size());
+  for (size_t r = 0; r < rings.size(); ++r) by_last[r] = r;
+  std::sort(by_last.begin(), by_last.end(), [&](size_t x, size_t y) { return last[x] < last[y]; });
+  for (const size_t r : by_last) {
+    RingBlock block;
+    block.atoms.insert(rings[r].begin(), rings[r].end());
+    block.bonds = cycle_bonds(rings[r]);
+    block.single_ring = true;
+    blocks.push_back(std::move(block));
+  }
+  return true;
+}
+
 }  // namespace
 
 void enumerate_cycles(const Molecule& molecule, int start, const std::set<int>& allowed,
@@ -119,6 +227,13 @@ std::pair<std::vector<std::vector<int>>, std::vector<RingBlock>> ring_blocks(
     const Molecule& molecule, const std::set<int>& excluded, SearchBudget* budget) {
   const std::set<int> cyclic = molecule.cyclic_atoms(excluded);
   std::vector<std::vector<int>> cycles;
+  std::vector<RingBlock> single;
+  if (single_ring_blocks(molecule, cyclic, cycles, single)) {
+    while (spiro_merge_pass(single)) {
+    }
+    return {cycles, single};
+  }
+  cycles.clear();
   SearchBudget own{kRingSystemStepBudget};
   try {
     for (const int a : cyclic)

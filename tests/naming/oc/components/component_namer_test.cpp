@@ -148,18 +148,21 @@ TEST(ComponentNaming, RingParentsNamedAsAWhole) {
       {"C1C2CC3C1C3C2", "tricyclo[2.2.1.0^{2,6}]heptane"},
       {"CC1CC2CC1C1CCCCC21", "9-methyltricyclo[6.2.1.0^{2,7}]undecane"},
       {"C1CC12CC21CC12CC2", "trispiro[2.0.0.2^{5}.1^{4}.1^{3}]nonane"},
-      // A ring ketone, lactone or lactam states the saturation of its carbon.
-      {"O=c1cccco1", "pyran-2-one"},
+      // A ring ketone, lactone or lactam states the saturation of its carbon: as
+      // the indicated hydrogen the parent needs, or as hydrogen added with the
+      // suffix.
+      {"O=c1cccco1", "2H-pyran-2-one"},
       {"O=C1C=CC(=O)N1", "1H-pyrrole-2,5-dione"},
-      {"O=c1cc[nH]c(=O)[nH]1", "1H,3H-pyrimidine-2,4-dione"},
+      {"O=c1cc[nH]c(=O)[nH]1", "pyrimidine-2,4(1H,3H)-dione"},
+      // A retained parent whose indicated hydrogen stands where the ring is drawn
+      // saturated.
+      {"C1=Nc2ccccc2C1", "3H-indole"},
   };
   for (const auto& [smiles, name] : cases) {
     std::string got;
     const std::string error = error_of([&got, s = smiles] { got = named(s); });
     EXPECT_EQ(got, name) << smiles << " " << error;
   }
-  for (const char* smiles : {"C1=Nc2ccccc2C1"})
-    EXPECT_NE(error_of([&] { named(smiles); }).find("does not state the saturation"), std::string::npos) << smiles;
 }
 
 TEST(ComponentNaming, WithoutRingAssembliesBiphenylIsASubstitutedBenzene) {

@@ -234,6 +234,13 @@ TEST(AssemblyParentStem, StemsAndAttachmentEndings) {
   norbornane.ring_system = norbornane.bicyclo = true;
   norbornane.has_parent_descriptor = true;
   norbornane.parent_descriptor = "bicyclo[2.2.1]";
+  // A bicycle or spiro system without its descriptor text takes it from its sizes.
+  NameParts bicycle = chain(7);
+  bicycle.ring_system = bicycle.bicyclo = true;
+  bicycle.bicyclo_numbers = {2, 2, 1};
+  NameParts spiro = chain(10);
+  spiro.ring_system = spiro.spiro = true;
+  spiro.spiro_numbers = {4, 5};
   NameParts unaudited = chain(10);
   unaudited.ring_system = unaudited.polycyclo = true;
   const std::vector<std::tuple<NameParts, std::string, std::string>> cases = {
@@ -242,6 +249,8 @@ TEST(AssemblyParentStem, StemsAndAttachmentEndings) {
       {ring(6, "furan"), "furan", ""},
       {piperidinium, "piperidinium", ""},
       {norbornane, "bicyclo[2.2.1]hept", "e"},
+      {bicycle, "bicyclo[2.2.1]hept", "e"},
+      {spiro, "spiro[4.5]dec", "e"},
       {ring(5), "cyclopent", "e"},
       {chain(4), "but", "e"},
   };

@@ -174,8 +174,9 @@ TEST(HeteroatomPrefixes, CentresThatCannotBeNamedDecline) {
   // sulfur left out.
   EXPECT_NE(test::error_of([] { named("CS(C)(=O)=Nc1ccc(cc1)C(=O)O"); }), "");
   EXPECT_NE(test::error_of([] { named("OS(=O)c1ccccc1C"); }), "") << "a sulfinic acid";
-  // An azine nitrogen would lose its double bond in an amine suffix.
-  EXPECT_NE(test::error_of([] { named("CC(C)=NN=C(C)C"); }), "");
+  // An azine nitrogen is no amine (an amine suffix would lose its double bond): it
+  // is named as the imino prefix it is.
+  EXPECT_EQ(named("CC(C)=NN=C(C)C"), "2-(((propan-2-ylidene)amino)imino)propane");
   EXPECT_THROW(nitrogen_centred_prefix(molecule_of("CNN=N"), 1, {0}, 0, namer), OcUnported);
 }
 

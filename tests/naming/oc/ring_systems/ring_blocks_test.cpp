@@ -2,6 +2,8 @@
 // merging, the monocycle walk, the ring-parent constructors and the step budget.
 #include "naming/oc/ring_systems/ring_blocks.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "naming/oc/base/oc_unported.h"
@@ -44,6 +46,29 @@ TEST(RingBlocks, RingSystemsOfAComponent) {
   EXPECT_TRUE(ring_blocks(methyl, one_ring_atom).second.empty());
   EXPECT_FALSE(has_two_quaternary_ring_atoms(blocks[0].atoms, blocks[0].bonds)) << "one spiro atom";
   EXPECT_THROW(has_two_quaternary_ring_atoms({1, 2}, {{1, 3}}), std::out_of_range);
+}
+
+// Single rings, alone or spiro-joined, are read off the rings themselves: the same
+// cycles in the same order as the walk lists them, whatever the ring size (a walk
+// over a ring of 600 atoms ran out of its step budget).
+TEST(RingBlocks, SingleRingsAsTheWalkListsThem) {
+  for (const char* smiles : {"C1CCCC12CCCCC2", "C1CC2(C1)CCC1(CC1)C2", "C1CCC(CC1)CC1CCCC1", "OC1CCC2(CC1)CCCC2"}) {
+    const Molecule m = molecule_of(smiles);
+    const std::set<int> cyclic = m.cyclic_atoms();
+    std::vector<std::vector<int>> walked;
+    for (const int a : cyclic) enumerate_cycles(m, a, cyclic, walked);
+    EXPECT_EQ(ring_blocks(m, {}).first, walked) << smiles;
+  }
+  std::string big = "C1";
+  for (int i = 1; i < 600; ++i) big += "C";
+  const auto [cycles, blocks] = ring_blocks(molecule_of(big + "1"), {});
+  EXPECT_EQ(cycles.size(), 1200u);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_TRUE(blocks[0].single_ring);
+  EXPECT_EQ(blocks[0].atoms.size(), 600u);
+  // Cyclic atoms: those on a ring, not the chain between two rings or a branch.
+  const Molecule linked = molecule_of("C1CCC(CC1)CCC1CCCC1C");
+  EXPECT_EQ(linked.cyclic_atoms().size(), 11u);
 }
 
 TEST(RingBlocks, CycleWalks) {

@@ -1,4 +1,4 @@
-#include "gui/commands/structure_commands.h"
+#include "workspace/structure_commands.h"
 
 #include <functional>
 #include <string>
@@ -128,7 +128,7 @@ void cmd_highlight_selection(AppState& app) {
     set_status(app, "select atoms or bonds to highlight", kStatusSeconds);
     return;
   }
-  const HighlightSettings& h = app.highlight_tool.highlight_settings;
+  const HighlightSettings& h = app.drawing.highlight_settings;
   if (quorvane::add_highlight(app.editor, atoms, bonds, int32_t(h.colour), h.size, h.mark_factor,
                               h.in_front, 0, false))
     set_status(app, "highlighted", kStatusSeconds);

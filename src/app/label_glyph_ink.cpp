@@ -1,4 +1,4 @@
-#include "gui/canvas/label_glyph_ink.h"
+#include "app/label_glyph_ink.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-// The canvas's glyph-ink provider: per-character ink boxes of a label run, read
+// The glyph-ink provider of the loaded faces: per-character ink boxes of a label run, read
 // from the glyph metrics of the user interface's loaded fonts, so bonds can be cut
 // back against the letters rather than the text box.
 #pragma once

@@ -1,0 +1,227 @@
+#include "app/page_scenes.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+
+#include "app/face_ladder.h"
+#include "app/font_atlas.h"
+#include "app/font_registry.h"
+#include "app/label_glyph_ink.h"
+#include "core/text_files.h"
+#include "depict/svg_writer.h"
+#include "export/emf_picture.h"
+#include "export/font_files.h"
+#include "export/label_font.h"
+#include "export/pdf_writer.h"
+#include "export/raster_files.h"
+#include "export/structure_raster.h"
+#include "platform/files.h"
+#include "platform/image_decode.h"
+#include "workspace/app_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/file_types.h"
+#include "workspace/number_fields.h"
+#include "workspace/status_line.h"
+
+using quorvane::Sheet;
+using quorvane::SheetSceneOptions;
+using quorvane::SheetSceneReport;
+using quorvane::TextMeasure;
+using quorvane::VectorScene;
+namespace labelink = quorvane::labelink;
+
+namespace {
+
+VectorScene empty_white_scene() {
+  VectorScene s;
+  s.width = 0;
+  s.height = 0;
+  s.background = "white";
+  return s;
+}
+
+// The user interface's faces of a family as a measurer, when any face is loaded.
+TextMeasure ui_measurer(const FaceLadder* faces) {
+  if (!faces || faces->empty()) return {};
+  return [faces](const std::string& text, float size) {
+    ImFont* face = faces->nearest_face(size);
+    if (!face || face->FontSize <= 0) return quorvane::approx_text_size(text, size);
+    const ImVec2 s = face->CalcTextSizeA(size, 1e30f, 0, text.c_str());
+    return quorvane::VecPt{s.x, s.y};
+  };
+}
+
+const FaceLadder* ui_face_set(const std::string& family, bool bold, bool italic) {
+  const int index = quorvane::font_family_index(family);
+  if (bold || italic)
+    return FaceLadder::face_for_style(quorvane::font_family_face(index),
+                                      (bold ? 1u : 0u) | (italic ? 2u : 0u));
+  return quorvane::label_face_for_family(index);
+}
+
+}  // namespace
+
+std::string find_font_file(const std::string& family, bool bold, bool italic) {
+  return quorvane::builtin_font_file(family.empty() ? -1 : quorvane::font_family_index(family), bold, italic);
+}
+
+std::string default_font_file(bool bold) {
+  return find_font_file(quorvane::font_family_name(0), bold, false);
+}
+
+std::string label_font_file(int family_index) {
+  if (family_index < 0 || family_index >= quorvane::font_family_count()) family_index = 0;
+  return find_font_file(quorvane::font_family_name(family_index), false, false);
+}
+
+TextMeasure scene_label_measurer(const std::string& family, bool bold, bool italic) {
+  TextMeasure measure;
+  labelink::GlyphInkProvider ink;
+  if (quorvane::ttf_label_metrics(find_font_file(family, bold, italic), measure, ink))
+    return measure;
+  return ui_measurer(ui_face_set(family, bold, italic));
+}
+
+labelink::GlyphInkProvider scene_label_glyphs(const std::string& family, bool bold, bool italic) {
+  TextMeasure measure;
+  labelink::GlyphInkProvider ink;
+  if (quorvane::ttf_label_metrics(find_font_file(family, bold, italic), measure, ink)) return ink;
+  const FaceLadder* faces = ui_face_set(family, bold, italic);
+  if (!faces || faces->empty()) return {};
+  quorvane::LabelGlyphInkSource source;
+  source.rich_labels = true;
+  source.ladder = faces;
+  source.family = quorvane::font_family_index(family);
+  source.style_bits = (bold ? 1 : 0) | (italic ? 2 : 0);
+  return [source](const quorvane::ChemRun& run, float size, std::vector<labelink::GlyphInk>& out) {
+    quorvane::label_glyph_ink(source, run, size, out);
+  };
+}
+
+TextMeasure scene_measurer(AppState& app) {
+  const std::string family = quorvane::font_family_name(app.label_font_family);
+  TextMeasure measure;
+  labelink::GlyphInkProvider ink;
+  if (quorvane::ttf_label_metrics(find_font_file(family, false, false), measure, ink))
+    return measure;
+  return ui_measurer(quorvane::font_family_face(quorvane::font_family_index(family)));
+}
+
+SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
+  SheetSceneOptions o;
+  o.scale = 96.0f / 25.4f;
+  o.style = app.editor.style;
+  o.opaque_background = opaque_background;
+  o.chemistry_text = app.chemistry_text;
+  o.decode_image = [](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& px) {
+    return quorvane::decode_image_rgb(bytes, w, h, px);
+  };
+  for (int i = 0; i < quorvane::font_family_count(); ++i)
+    o.font_families.push_back(quorvane::font_family_name(i));
+  o.resolve_fields = [fields = app.caches.number_fields](const std::string& text) {
+    return quorvane::substitute_number_fields(*fields, text);
+  };
+  o.label_measurer = scene_label_measurer;
+  o.label_glyphs = scene_label_glyphs;
+  return o;
+}
+
+VectorScene sheet_scene_of(AppState& app, const Sheet& sheet, bool opaque_background,
+                           SheetSceneReport& report) {
+  return quorvane::build_sheet_scene(sheet, sheet_scene_options(app, opaque_background),
+                                     scene_measurer(app), &report);
+}
+
+VectorScene sheet_scene_now(AppState& app, SheetSceneReport& report) {
+  const Sheet* sheet = flushed_document(app).current_sheet();
+  if (!sheet) return empty_white_scene();
+  return sheet_scene_of(app, *sheet, true, report);
+}
+
+VectorScene sheet_scene_at(AppState& app, int index, SheetSceneReport& report) {
+  const std::vector<Sheet>& sheets = flushed_document(app).sheets;
+  if (index < 0 || index >= int(sheets.size())) return empty_white_scene();
+  return sheet_scene_of(app, sheets[size_t(index)], false, report);
+}
+
+VectorScene active_sheet_scene(AppState& app) {
+  SheetSceneReport report;
+  return sheet_scene_now(app, report);
+}
+
+bool render_editor_structure(AppState& app, quorvane::MoleculeGraph& graph,
+                             quorvane::RasterImage& out, int quality) {
+  if (graph.live_atom_count <= 0) return false;
+  quorvane::RasterOptions options;
+  options.scale = quality < 2 ? 1 : quality;
+  const quorvane::Style& style = app.editor.style;
+  options.font_file = find_font_file(style.font_family, style.label_bold, style.label_italic);
+  options.jpeg_quality = 95;
+  options.dpi = 300;
+  return quorvane::render_raster_image(graph, style, out, options);
+}
+
+bool save_structure_png(AppState& app, const std::string& path) {
+  quorvane::MoleculeGraph graph = app.editor.graph;
+  quorvane::RasterImage image;
+  // A structure spread wider than the renderer's canvas at the chosen quality is
+  // drawn at a lower one rather than not at all.
+  bool drawn = false;
+  for (int quality = std::max(app.settings.copy_image_quality, 1); !drawn && quality >= 1; quality /= 2)
+    drawn = render_editor_structure(app, graph, image, quality);
+  if (!drawn) return false;
+  quorvane::RgbImage rgb{image.width, image.height, std::move(image.pixels)};
+  std::vector<uint8_t> png;
+  if (!rgb.encode_png(png) || png.empty()) return false;
+  return quorvane::platform::write_file_atomic(
+      path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+quorvane::VecPt display_size(const AppState& app) {
+  // Without a user interface (a scripted run) the canvas is the whole display.
+  if (!ImGui::GetCurrentContext()) return app.view.canvas_size;
+  const ImVec2 d = ImGui::GetIO().DisplaySize;
+  return {d.x, d.y};
+}
+
+std::string export_report_note(const quorvane::SheetSceneReport& report, int format) {
+  if (format != 3 || report.images_not_decoded <= 0) return {};
+  return " (" + std::to_string(report.images_not_decoded) + " image(s) could not be decoded)";
+}
+
+bool export_sheet_file(AppState& app, int format, std::string& message) {
+  quorvane::SheetSceneReport report;
+  const quorvane::VectorScene scene = sheet_scene_now(app, report);
+  if (!(scene.width > 0) || !(scene.height > 0)) {
+    message = "no active sheet";
+    return false;
+  }
+  bool ok = false;
+  if (format == 4) {
+    ok = quorvane::save_text_file(app.export_frame.sheet_export_path, quorvane::write_svg(scene));
+  } else {
+    std::vector<uint8_t> bytes;
+    if (format == 3) {
+      quorvane::PdfOptions options;
+      options.background = true;
+      options.font_family = app.editor.style.font_family;
+      options.producer = "Quorvane";
+      bytes = quorvane::write_scene_pdf(scene, options);
+    } else {
+      bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true});
+    }
+    ok = !bytes.empty() && quorvane::save_binary_file(app.export_frame.sheet_export_path, bytes);
+  }
+  message = ok ? export_report_note(report, format) : "could not write the file";
+  return ok;
+}
+
+quorvane::SaveContext save_context(AppState& app) {
+  quorvane::SaveContext context;
+  context.label_measurer = scene_label_measurer;
+  context.label_glyphs = scene_label_glyphs;
+  context.display = display_size(app);
+  return context;
+}

@@ -1,0 +1,32 @@
+// Clashes in a drawing, the kind the coordinate library's fragment-flip search
+// exists to resolve (unbonded atoms drawn close together, bonds that cross), and
+// a cheap local version of that search for large structures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace quorvane {
+
+using DrawingPoint = std::pair<float, float>;
+using DrawingBond = std::pair<int32_t, int32_t>;  // indices into the points
+
+// The clashing atom pairs, at most limit of them: unbonded atoms closer than
+// min_gap, and for each pair of crossing bonds without a shared atom their first
+// ends. Runs on grids of cells one gap and one bond long, so the work grows with
+// the size of the drawing, not its square.
+std::vector<std::pair<int32_t, int32_t>> drawing_clashes(const std::vector<DrawingPoint>& points,
+                                                          const std::vector<DrawingBond>& bonds, float bond_length,
+                                                          float min_gap, size_t limit);
+bool drawing_free_of_clashes(const std::vector<DrawingPoint>& points, const std::vector<DrawingBond>& bonds,
+                             float bond_length, float min_gap);
+
+// Clears clashes by mirroring the smaller side of a bond on no ring, near each
+// clash, across that bond's line (the library's flip of a fragment), keeping a
+// flip only when fewer clashes remain. True when the drawing ends free of them.
+bool flip_away_clashes(std::vector<DrawingPoint>& points, const std::vector<DrawingBond>& bonds, float bond_length,
+                       float min_gap);
+
+}  // namespace quorvane

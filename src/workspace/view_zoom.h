@@ -1,0 +1,17 @@
+// The zoom limits of the canvas's view, and fitting the view to a box of the
+// sheet: what the canvas's navigation and the assistant's "show" share. The zoom
+// is in pixels per mm; 3.7795277 (96 dpi) is actual size.
+#pragma once
+
+#include "core/vec_pt.h"
+#include "depict/object_bounds.h"
+
+struct AppState;
+
+inline constexpr float kActualSizeZoom = 3.7795277f;
+inline constexpr float kMinZoom = 0.2f;
+inline constexpr float kMaxZoom = 60.0f;
+
+// Centres the box (sheet mm) in a canvas of that size (pixels) with at least 40 px
+// around it, the zoom kept within the limits; nothing for an invalid box.
+void zoom_view_to_box(AppState& app, const quorvane::ObjectBounds& box, quorvane::VecPt canvas_size);

@@ -1,0 +1,2 @@
+#include "gui/canvas/canvas.h"
+#include "edit/edit.h"

@@ -1,0 +1,318 @@
+// The last gate of every name (the read-back through the name parser), and names
+// of structures this gate and the namer once got wrong or declined: each is named,
+// read back through our parser, and the structure it gives is compared with the
+// drawing by RDKit.
+#include "naming/oc/adapter/read_back.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "naming/oc/adapter/number_atoms.h"
+#include "naming/oc/base/name_parser.h"
+#include "naming/oc/components/composition.h"
+#include "naming/oc/fake_name_parser.h"
+#include "support/error_text.h"
+#include "support/oracle.h"
+
+namespace quorvane::naming::oc {
+namespace {
+
+using ::quorvane::test::error_of;
+
+std::string named(const std::string& smiles) {
+  std::vector<NamedComponent> records;
+  return name_structure(parse_smiles(smiles), records);
+}
+
+// RDKit's verdict on each pair of SMILES: "same" when its canonical SMILES agree.
+std::vector<std::string> rdkit_verdicts(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string args;
+  for (const auto& [a, b] : pairs) args += " '" + a + "' '" + b + "'";
+  const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(R"PY(
+import sys
+from rdkit import Chem
+a = sys.argv[1:]
+for x, y in zip(a[0::2], a[1::2]):
+    mx, my = Chem.MolFromSmiles(x), Chem.MolFromSmiles(y)
+    if mx is None or my is None:
+        print('unreadable')
+        continue
+    cx, cy = Chem.MolToSmiles(mx), Chem.MolToSmiles(my)
+    print('same' if cx == cy else 'differs: ' + cx + ' ' + cy)
+)PY",
+                                                                         args);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::vector<std::string> lines;
+  std::istringstream in(r.output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct NamedCase {
+  const char* smiles;
+  const char* name;
+};
+
+// Each structure gets the name, and the name read back through our parser gives,
+// in RDKit's judgement, the structure drawn.
+void expect_named_and_read_back(const std::vector<NamedCase>& cases) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const NamedCase& c : cases) {
+    EXPECT_EQ(error_of([&] { EXPECT_EQ(named(c.smiles), c.name) << c.smiles; }), "") << c.smiles;
+    std::string back;
+    EXPECT_EQ(error_of([&] { back = write_smiles(read_whole_name(c.name)); }), "") << c.name;
+    pairs.emplace_back(c.smiles, back.empty() ? "?" : back);
+  }
+  QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<std::string> verdicts = rdkit_verdicts(pairs);
+  ASSERT_EQ(verdicts.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(verdicts[i], "same") << cases[i].name;
+}
+
+TEST(ReadBack, OneStructureDrawnTwoWaysHasOneIdentity) {
+  const std::pair<const char*, const char*> same[] = {
+      {"[O-][Cl+3]([O-])([O-])O", "O=Cl(=O)(=O)O"},
+      {"[Na]Cl", "[Na+].[Cl-]"},
+      {"CN(=O)=O", "C[N+](=O)[O-]"},
+      {"C[S+](C)[O-]", "CS(C)=O"},
+      {"[2H]C([2H])([2H])[2H]", "[2H]C([2H])([2H])[2H]"},
+      {"[AlH3]", "[Al+3].[H-].[H-].[H-]"},
+      {"[NaH]", "[Na+].[H-]"},
+  };
+  for (const auto& [a, b] : same)
+    EXPECT_EQ(read_back_identity(parse_smiles(a)), read_back_identity(parse_smiles(b))) << a << " " << b;
+  const std::pair<const char*, const char*> different[] = {
+      {"CNS(=O)(=O)c1ccccc1", "CN=[S](=O)(=O)c1ccccc1"},  // one hydrogen apart
+      {"C[N+](C)(C)C.[Cl-]", "CN(C)C.CCl"},              // the charges are the structure
+      {"[13CH4]", "C"},
+      {"C[C@H](N)O", "C[C@@H](N)O"},
+      {"C[CH2]", "CC"},  // a radical is not the molecule
+  };
+  for (const auto& [a, b] : different)
+    EXPECT_NE(read_back_identity(parse_smiles(a)), read_back_identity(parse_smiles(b))) << a << " " << b;
+}
+
+TEST(ReadBack, ANameThatGivesAnotherStructureIsNeverGiven) {
+  // A parser that reads "ethanol" as propane: the name is refused, not trusted.
+  test::FakeNameParser wrong;
+  wrong.add("ethanol", "CCC");
+  {
+    const ScopedNameParser scope(wrong);
+    EXPECT_EQ(error_of([] { named("CCO"); }),
+              "vadezedevuv port (unported): the name 'ethanol' reads back to another structure");
+    // The Number Atoms road stops at the same gate.
+    const AtomNumbering n = number_atoms_by_name(parse_smiles("CCO"), AtomNumberingOptions{});
+    EXPECT_TRUE(n.labels.empty());
+    EXPECT_EQ(n.message, "the namer declined this structure: vadezedevuv port (unported): the name 'ethanol' reads "
+                         "back to another structure");
+    EXPECT_EQ(structure_name(parse_smiles("CCO")), "");
+  }
+  test::FakeNameParser right;
+  right.add("ethanol", "OCC");
+  {
+    const ScopedNameParser scope(right);
+    EXPECT_EQ(named("CCO"), "ethanol");
+  }
+  // Nor is a name the parser does not read: nothing shows what it stands for.
+  test::FakeNameParser none;
+  {
+    const ScopedNameParser scope(none);
+    EXPECT_EQ(error_of([] { named("CCO"); }),
+              "vadezedevuv port (unported): the name 'ethanol' does not read back (fake parser: no structure for "
+              "'ethanol')");
+  }
+}
+
+TEST(ReadBack, OverValentAtomsAreDeclined) {
+  // CN=[S](c1ccccc1)(=O)=O is C7H8NO2S; N-methylbenzenesulfonamide is C7H9NO2S.
+  EXPECT_EQ(error_of([] { named("c1ccccc1S(=O)(=O)=NC"); }),
+            "vadezedevuv port (unported): a S atom of valence 7, more than its element takes");
+  EXPECT_EQ(error_of([] { named("CC(C)(C)(C)C"); }),
+            "vadezedevuv port (unported): a C atom of valence 5, more than its element takes");
+  // Hypervalent sulfur, phosphorus and chlorine up to their group's valence are named.
+  expect_named_and_read_back({{"CS(C)(=O)=O", "(methylsulfonyl)methane"},
+                              {"FS(F)(F)(F)(F)F", "hexafluoro-lambda6-sulfane"},
+                              {"OCl(=O)(=O)=O", "perchloric acid"}});
+}
+
+TEST(ReadBack, HydroPrefixesOfRetainedFusedParents) {
+  // Benzo[7]annulene numbers its benzo ring 1-4 and its seven-membered ring 5-9:
+  // "2,3,4,5-tetrahydro-1H-benzo[7]annulene" would saturate the benzo ring.
+  expect_named_and_read_back({
+      {"c1ccc2c(c1)CCCCC2", "6,7,8,9-tetrahydro-5H-benzo[7]annulene"},
+      {"C1=CCc2ccccc2C=C1", "5H-benzo[7]annulene"},
+      {"Cc1ccc2c(c1)CCCCC2", "2-methyl-6,7,8,9-tetrahydro-5H-benzo[7]annulene"},
+      {"O=C1C=CC=Cc2ccccc21", "5H-benzo[7]annulen-5-one"},
+      {"C1CCc2ccccc2C1", "1,2,3,4-tetrahydronaphthalene"},
+      {"C1CCc2c(C1)ccc1ccccc21", "1,2,3,4-tetrahydrophenanthrene"},
+      {"C1CCc2c(C1)Cc1ccccc12", "1,2,3,4-tetrahydro-9H-fluorene"},
+      {"c1ccc2c(c1)Cc1ccccc12", "9H-fluorene"},
+      {"C1Cc2cccc3cccc1c23", "1,2-dihydroacenaphthylene"},
+      {"C1CCC2=C(C1)CC=C2", "4,5,6,7-tetrahydro-1H-indene"},
+      {"C1CCc2[nH]ccc2C1", "4,5,6,7-tetrahydro-1H-indole"},
+      {"C1CCc2ncccc2C1", "5,6,7,8-tetrahydroquinoline"},
+      {"c1ccc2c(c1)CCc1ccccc1C2", "10,11-dihydro-5H-dibenzo[a,d][7]annulene"},
+      // The sulfur of thiazolo[5,4-b]pyridine sits next to the pyridine nitrogen.
+      {"c1cnc2scnc2c1", "thiazolo[5,4-b]pyridine"},
+  });
+}
+
+TEST(ReadBack, RetainedRingsStateTheirIndicatedHydrogen) {
+  expect_named_and_read_back({
+      {"c1ccc2[nH]ncc2c1", "1H-indazole"},
+      {"c1ccc2c(c1)cn[nH]2", "1H-indazole"},
+      {"Cn1cc2ccccc2n1", "2-methyl-2H-indazole"},
+      {"c1ncc2nc[nH]c2n1", "9H-purine"},
+      {"c1ccc2c(c1)[nH]c1ccccc12", "9H-carbazole"},
+      {"c1ccc2c(c1)Cc1ccccc1O2", "9H-xanthene"},
+      {"c1nc[nH]n1", "1H-1,2,4-triazole"},
+      {"C1=CC=CNC=C1", "1H-azepine"},
+      {"c1ccc2[nH]ccc2c1", "1H-indole"},
+      {"c1ccc2[nH]cnc2c1", "1H-benzimidazole"},
+      {"C1=Nc2ccccc2C1", "3H-indole"},
+  });
+}
+
+TEST(ReadBack, SuffixesStateTheHydrogenTheyAdd) {
+  expect_named_and_read_back({
+      {"Cc1c[nH]c(=O)[nH]c1=O", "5-methylpyrimidine-2,4(1H,3H)-dione"},
+      {"O=C1C=CCN1", "1,5-dihydro-2H-pyrrol-2-one"},
+      {"O=c1ccc2ccccc2[nH]1", "quinolin-2(1H)-one"},
+      {"O=c1cccc[nH]1", "pyridin-2(1H)-one"},
+      {"O=c1cccco1", "2H-pyran-2-one"},
+      {"O=C1C=CCO1", "furan-2(5H)-one"},
+      {"O=C1OCc2ccccc21", "2-benzofuran-1(3H)-one"},
+      {"O=C1C=CC(=O)c2ccccc21", "naphthalene-1,4-dione"},
+      {"Cn1cnc2c1c(=O)[nH]c(=O)n2C", "3,7-dimethyl-3,7-dihydro-1H-purine-2,6-dione"},
+      {"CC1=NN(C(=O)C1)c1ccccc1", "5-methyl-2-phenyl-2,4-dihydro-3H-pyrazol-3-one"},
+      {"N=C1NC=CS1", "1,3-thiazol-2(3H)-imine"},
+  });
+}
+
+// The small molecules the rules name as a whole: the one-atom species and parent
+// hydrides, the oxoacids, the one-carbon parents (hydrogen cyanide, urea, thiourea,
+// guanidine, carbamic, carbonic and formic acid), and the molecules with names of
+// their own; the general road never gets to them ("methanedial" was carbon dioxide).
+TEST(ReadBack, SmallMoleculesByTheirOwnNames) {
+  expect_named_and_read_back({
+      {"O", "water"},
+      {"N", "ammonia"},
+      {"[NH2-]", "azanide"},
+      {"[SH-]", "sulfanide"},
+      {"[H-]", "hydride"},
+      {"F", "hydrogen fluoride"},
+      {"Br", "hydrogen bromide"},
+      {"I", "hydrogen iodide"},
+      {"[Mg+2]", "magnesium(2+)"},
+      {"B", "borane"},
+      {"[GeH4]", "germane"},
+      {"[AsH3]", "arsane"},
+      {"[SeH2]", "selane"},
+      {"[TeH2]", "tellane"},
+      {"[SiH3-]", "silanide"},
+      {"[AlH3]", "aluminium hydride"},
+      {"[Na+].[H-]", "sodium hydride"},
+      {"OCl", "hypochlorous acid"},
+      {"OCl=O", "chlorous acid"},
+      {"OCl(=O)=O", "chloric acid"},
+      {"OBr(=O)=O", "bromic acid"},
+      {"OI(=O)(=O)=O", "periodic acid"},
+      {"O[As](O)(O)=O", "arsoric acid"},
+      {"OC(=O)C(=O)O", "oxalic acid"},
+      {"COC(=O)OC", "dimethyl carbonate"},
+      {"[NH4+]", "ammonium"},
+      {"[OH-]", "hydroxide"},
+      {"[OH3+]", "oxonium"},
+      {"[PH4+]", "phosphanium"},
+      {"Cl", "hydrogen chloride"},
+      {"[Cl-]", "chloride"},
+      {"[Na+]", "sodium(1+)"},
+      {"[SiH4]", "silane"},
+      {"[BH4-]", "boranuide"},
+      {"P", "phosphane"},
+      {"S", "sulfane"},
+      {"NN", "hydrazine"},
+      {"OC(O)=O", "carbonic acid"},
+      {"OS(O)(=O)=O", "sulfuric acid"},
+      {"O[N+]([O-])=O", "nitric acid"},
+      {"OP(O)(O)=O", "phosphoric acid"},
+      {"OCl(=O)(=O)=O", "perchloric acid"},
+      {"C", "methane"},
+      {"CO", "methanol"},
+      {"C#N", "hydrogen cyanide"},
+      {"OC=O", "formic acid"},
+      {"NC(N)=O", "urea"},
+      {"NC(N)=S", "thiourea"},
+      {"NC(N)=N", "guanidine"},
+      {"NC(=O)O", "carbamic acid"},
+      {"O=C=O", "carbon dioxide"},
+      {"[C-]#[O+]", "carbon monoxide"},
+      {"S=C=S", "carbon disulfide"},
+      {"O=C=S", "carbonyl sulfide"},
+      {"ClC(Cl)=O", "carbonyl dichloride"},
+      {"O=S=O", "sulfur dioxide"},
+      {"O=S(=O)=O", "sulfur trioxide"},
+      {"O=S(Cl)Cl", "thionyl chloride"},
+      {"O=S(=O)(Cl)Cl", "sulfuryl chloride"},
+      {"OO", "hydrogen peroxide"},
+      {"NO", "hydroxylamine"},
+      // A carbon without hydrogen carries no aldehyde.
+      {"C=C=O", "ethenone"},
+      {"CNC(=S)NC", "1,3-dimethylthiourea"},
+  });
+}
+
+// Acid, amide and amidine carbons cited as prefixes of a branch, and onium rings
+// with their indicated hydrogen.
+TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
+  expect_named_and_read_back({
+      {"N=C(N)NCCC[C@H](N)C(=O)O", "(2S)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
+      {"N=C(N)NCCC[C@@H](N)C(=O)O", "(2R)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
+      {"OC(=O)CN(CC(O)=O)CC(O)=O", "2-(bis(2-hydroxy-2-oxoethyl)amino)acetic acid"},
+      {"NC(=O)CCN(CCC(N)=O)CCC(N)=O", "3-(bis(3-amino-3-oxopropyl)amino)propanamide"},
+      {"CCOC(=O)NC(N)=O", "ethyl carbamoylcarbamate"},
+      {"c1ccc(cc1)N1N=C(N=[N+]1c1ccccc1)c1ccccc1", "2,3,5-triphenyl-2H-tetrazol-3-ium"},
+      {"c1ccc2[nH]c[nH+]c2c1", "1H-benzimidazol-3-ium"},
+      // A ylidene substituent of a retained ring, with the ring's hydrogen.
+      {"NC(=S)NN=C1C(=O)Nc2ccccc21", "1-amino-N-((2-oxo-1,2-dihydro-3H-indol-3-ylidene)amino)methanethioamide"},
+      {"CCOC(=O)C=C1C=Cc2ccccc21", "ethyl 2-(1H-inden-1-ylidene)acetate"},
+      {"CC(=O)NN=C1CCCc2ccccc12", "N-((3,4-dihydronaphthalen-1(2H)-ylidene)amino)acetamide"},
+      // Azine and azo nitrogens are no amines.
+      {"CC(C)=NN=C(C)C", "2-(((propan-2-ylidene)amino)imino)propane"},
+      {"Nc1ccc(N=Nc2ccccc2)cc1", "4-(phenyldiazenyl)aniline"},
+  });
+}
+
+// Where the rules leave the form of a name open, the structure is declined rather
+// than given a name that says less than it should ("N,N-diphenylbutane-2,3-dione
+// dihydrazone" puts both phenyls on one nitrogen).
+TEST(ReadBack, DeclinedWhereTheRulesLeaveTheNameOpen) {
+  EXPECT_EQ(error_of([] { named("CC(=NNc1ccccc1)C(C)=NNc1ccccc1"); }),
+            "vadezedevuv port (unported): N-substituents of several hydrazone groups are not written yet");
+  EXPECT_EQ(named("CC(=NN)C(C)=NN"), "butane-2,3-dione dihydrazone");
+  EXPECT_NE(error_of([] { named("CCOC(=O)C(O)=O"); }).find("substituted formic acid parent"), std::string::npos);
+}
+
+// Salts drawn as separate ions with their waters and hydrogen halides: one
+// whole-molecule name, read back with the waters and halides its words state.
+TEST(ReadBack, HydratesAndHydrohalides) {
+  expect_named_and_read_back({
+      {"[Cu+2].[O-]S(=O)(=O)[O-].O.O.O.O.O", "copper(II) sulfate pentahydrate"},
+      {"[Na+].[Na+].[Cl-].[Cl-].O", "sodium chloride hemihydrate"},
+      {"[Ca+2].[Cl-].[Cl-].O.O", "calcium chloride dihydrate"},
+      {"CC(=O)[O-].[Na+].O.O.O", "sodium acetate trihydrate"},
+      {"OC(=O)C(=O)O.O.O", "oxalic acid dihydrate"},
+      {"c1ccncc1.Cl", "pyridine hydrochloride"},
+      {"c1ccncc1.Cl.Cl", "pyridine dihydrochloride"},
+  });
+  // The composition the words state must be the drawing's: thirteen waters have
+  // no word, and the components are named one by one.
+  EXPECT_EQ(named("[Na+].[Cl-].O.O.O.O.O.O.O.O.O.O.O.O.O"),
+            "sodium chloride water water water water water water water water water water water water water");
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc
