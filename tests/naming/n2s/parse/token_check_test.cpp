@@ -117,7 +117,7 @@ TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
 INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "carboxylicAcids", "simpleSubstituents", "groupStemsAllowingInlineSuffixes",
                                            "groupStemsAllowingAllSuffixes", "suffixes", "arylGroups",
                                            "simpleCyclicGroups", "aminoAcids",
-                                           "carbohydrates", "carbohydrateSuffixes"),
+                                           "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
