@@ -4,7 +4,9 @@
 // spellings, with a SMILES written for that name. Each name must read, and RDKit
 // must find its structure equal to the reference; a token that no row uses fails.
 // A row whose SMILES is "!" names what the parser cannot build yet: that name
-// must be refused (never read to some structure).
+// must be refused (never read to some structure). A SMILES written "~..." is a
+// structure whose valences RDKit does not accept (a ring halogen of replacement
+// nomenclature): RDKit then compares the two graphs as written, unsanitised.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +19,6 @@
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/grammar_tables.h"
 #include "naming/n2s/parse/name_entry.h"
-#include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming {
@@ -66,6 +67,30 @@ std::string lower(std::string s) {
   return s;
 }
 
+// "same" per pair when RDKit gives both SMILES one canonical form; a reference
+// written "~..." is compared unsanitised (valences RDKit does not accept).
+std::vector<std::string> rdkit_verdicts(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  const std::string script =
+      "import sys\n"
+      "from rdkit import Chem, RDLogger\n"
+      "RDLogger.DisableLog('rdApp.*')\n"
+      "a = sys.argv[1:]\n"
+      "for i in range(0, len(a), 2):\n"
+      "    ours, ref = a[i], a[i + 1]\n"
+      "    raw = ref.startswith('~')\n"
+      "    x = Chem.MolFromSmiles(ours, sanitize=not raw)\n"
+      "    y = Chem.MolFromSmiles(ref[1:] if raw else ref, sanitize=not raw)\n"
+      "    ok = x is not None and y is not None and Chem.MolToSmiles(x) == Chem.MolToSmiles(y)\n"
+      "    print('same' if ok else 'differs')\n";
+  std::string args;
+  for (const auto& [ours, theirs] : pairs) args += " '" + ours + "' '" + theirs + "'";
+  const auto r = test::run_python(script, args);
+  std::vector<std::string> lines;
+  std::istringstream out(r.output);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  return lines;
+}
+
 class TokenCheck : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
@@ -106,7 +131,7 @@ TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
   for (size_t begin = 0; begin < pairs.size(); begin += 200) {
     const size_t end = std::min(pairs.size(), begin + 200);
     const std::vector<std::pair<std::string, std::string>> chunk(pairs.begin() + long(begin), pairs.begin() + long(end));
-    const std::vector<std::string> verdicts = fixture::rdkit_compare(chunk);
+    const std::vector<std::string> verdicts = rdkit_verdicts(chunk);
     ASSERT_EQ(verdicts.size(), chunk.size());
     for (size_t i = 0; i < chunk.size(); ++i)
       EXPECT_EQ(verdicts[i], "same") << list << ".tsv line " << judged[begin + i]->line << ": " << judged[begin + i]->name
