@@ -142,7 +142,8 @@ TEST_P(TokenCheck, EveryTokenReadsInANameAsRdkitReadsItsReference) {
 INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "carboxylicAcids", "simpleSubstituents", "groupStemsAllowingInlineSuffixes",
                                            "groupStemsAllowingAllSuffixes", "suffixes", "arylGroups",
                                            "simpleCyclicGroups", "aminoAcids",
-                                           "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms"),
+                                           "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms",
+                                           "heteroAtoms", "hwHeteroAtoms", "hwSuffixes"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
