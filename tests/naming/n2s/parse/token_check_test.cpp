@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "c
                                            "groupStemsAllowingAllSuffixes", "suffixes", "arylGroups",
                                            "simpleCyclicGroups", "aminoAcids",
                                            "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms",
-                                           "heteroAtoms", "hwHeteroAtoms", "hwSuffixes"),
+                                           "heteroAtoms", "hwHeteroAtoms", "hwSuffixes",
+                                           "nonCarboxylicAcids"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
