@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "c
                                            "simpleCyclicGroups", "aminoAcids",
                                            "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms",
                                            "heteroAtoms", "hwHeteroAtoms", "hwSuffixes",
-                                           "nonCarboxylicAcids"),
+                                           "nonCarboxylicAcids", "multiRadicalSubstituents"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
