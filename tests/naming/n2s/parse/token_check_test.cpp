@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "c
                                            "simpleCyclicGroups", "aminoAcids",
                                            "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms",
                                            "heteroAtoms", "hwHeteroAtoms", "hwSuffixes",
-                                           "nonCarboxylicAcids", "multiRadicalSubstituents"),
+                                           "nonCarboxylicAcids", "multiRadicalSubstituents",
+                                           "arylSubstituents", "substituents"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
