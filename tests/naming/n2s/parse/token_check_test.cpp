@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "c
                                            "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms",
                                            "heteroAtoms", "hwHeteroAtoms", "hwSuffixes",
                                            "nonCarboxylicAcids", "multiRadicalSubstituents",
-                                           "arylSubstituents", "substituents"),
+                                           "arylSubstituents", "substituents", "functionalTerms"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
