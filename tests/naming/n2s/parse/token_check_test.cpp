@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "c
                                            "carbohydrates", "carbohydrateSuffixes", "elementaryAtoms",
                                            "heteroAtoms", "hwHeteroAtoms", "hwSuffixes",
                                            "nonCarboxylicAcids", "multiRadicalSubstituents",
-                                           "arylSubstituents", "substituents", "functionalTerms"),
+                                           "arylSubstituents", "substituents", "functionalTerms",
+                                           "infixes", "alkanes", "atomHydrides", "cyclicUnsaturableHydrocarbon"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
