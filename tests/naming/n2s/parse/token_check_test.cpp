@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "c
                                            "heteroAtoms", "hwHeteroAtoms", "hwSuffixes",
                                            "nonCarboxylicAcids", "multiRadicalSubstituents",
                                            "arylSubstituents", "substituents", "functionalTerms",
-                                           "infixes", "alkanes", "atomHydrides", "cyclicUnsaturableHydrocarbon"),
+                                           "infixes", "alkanes", "atomHydrides", "cyclicUnsaturableHydrocarbon",
+                                           "inlineSuffixes", "inlineChargeSuffixes", "suffixPrefix",
+                                           "chargeAndOxidationNumberSpecifiers", "unsaturators", "phanes"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
