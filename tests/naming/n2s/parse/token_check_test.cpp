@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, TokenCheck, ::testing::Values("simpleGroups", "c
                                            "arylSubstituents", "substituents", "functionalTerms",
                                            "infixes", "alkanes", "atomHydrides", "cyclicUnsaturableHydrocarbon",
                                            "inlineSuffixes", "inlineChargeSuffixes", "suffixPrefix",
-                                           "chargeAndOxidationNumberSpecifiers", "unsaturators", "phanes"),
+                                           "chargeAndOxidationNumberSpecifiers", "unsaturators", "phanes", "miscTokens"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
