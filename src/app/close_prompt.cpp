@@ -16,6 +16,28 @@ bool ends_with_qvd(const std::string& p) {
   return tail == ".qvd" || tail == ".QVD";
 }
 
+// The question with unsaved work: 0 saved, -1 the save failed, 1 let go, 2 kept.
+int ask_to_save(AppState& app, const char* failure) {
+  const int answer = ask_yes_no_cancel(
+      app.window, "Quorvane", "Save changes to " + document_display_name(app) + " before closing?");
+  if (answer != 0) return answer == 1 ? 1 : 2;
+  std::string path = app.document_path;
+  if (!ends_with_qvd(path)) {
+    path = choose_save_file(app.window, "Quorvane Document (*.qvd)\0*.qvd\0", "Untitled.qvd",
+                            "Save changes")
+               .path;
+    if (path.empty()) return 2;
+    if (!ends_with_qvd(path)) path += ".qvd";
+  }
+  if (!quorvane::save_document(flushed_document(app), path)) {
+    set_status(app, "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() + failure, 6);
+    return -1;
+  }
+  app.document_path = path;
+  app.saved_count = app.edit_count;
+  return 0;
+}
+
 }  // namespace
 
 bool confirm_close(AppState& app) {
@@ -25,29 +47,16 @@ bool confirm_close(AppState& app) {
   // An embedded drawing goes back to its file at shut-down, unless that file is
   // not a document: then the work is saved like any other.
   if (!app.embedding_path.empty() && embedded_drawing_needs_write_back(app)) return true;
-  const int answer = ask_yes_no_cancel(
-      app.window, "Quorvane", "Save changes to " + document_display_name(app) + " before closing?");
-  if (answer == 1) {
-    app.discard_on_close = true;
-    return true;
-  }
-  if (answer != 0) return false;
-  std::string path = app.document_path;
-  if (!ends_with_qvd(path)) {
-    path = choose_save_file(app.window, "Quorvane Document (*.qvd)\0*.qvd\0", "Untitled.qvd",
-                            "Save changes")
-               .path;
-    if (path.empty()) return false;
-    if (!ends_with_qvd(path)) path += ".qvd";
-  }
-  if (!quorvane::save_document(flushed_document(app), path)) {
-    set_status(app,
-               "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() +
-                   " - not closing",
-               6);
-    return false;
-  }
-  app.document_path = path;
-  app.saved_count = app.edit_count;
-  return true;
+  const int answer = ask_to_save(app, " - not closing");
+  if (answer == 1) app.discard_on_close = true;
+  return answer == 0 || answer == 1;
 }
+
+bool confirm_replace_document(AppState& app) {
+  finish_background_saves(app);
+  if (app.edit_count == app.saved_count) return true;
+  const int answer = ask_to_save(app, " - the document stays open");
+  return answer == 0 || answer == 1;
+}
+
+void install_replace_question() { replace_document_question() = confirm_replace_document; }

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -78,6 +79,10 @@ DialogContext& dialog_context() {
   static DialogContext d;
   return d;
 }
+std::atomic<unsigned long>& dialog_frame_count() {
+  static std::atomic<unsigned long> n{0};
+  return n;
+}
 
 bool run_modal(const std::function<bool()>& frame) {
   if (!quorvane::main_window_handle()) return false;
@@ -109,13 +114,19 @@ bool run_modal(const std::function<bool()>& frame) {
     }
     quorvane::secondary_ui_new_frame();
     ImGui::NewFrame();
+    quorvane::apply_event_clicks();
     done = frame();
     ImGui::Render();
     const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
     quorvane::render_to_window(bg.x * 0.8f, bg.y * 0.8f, bg.z * 0.8f, 1);
     quorvane::present_window();
+    ++dialog_frame_count();
   }
   ImGui::SetCurrentContext(outer);
+  // The dialog's loop took the key releases (of the keys that opened it, too):
+  // the editor's context would hold them down, and a held N or Ctrl would act on
+  // the next atom hovered or miss the next shortcut.
+  if (outer) ImGui::GetIO().ClearInputKeys();
   if (closed) quorvane::request_window_close(quorvane::main_window_handle());
   return started && !closed;
 }
@@ -406,6 +417,10 @@ SaveDialogResult choose_save_file(void*, const char* filter, const std::string& 
 }
 
 bool run_modal_dialog(const std::function<bool()>& frame) { return run_modal(frame); }
+
+ImGuiContext* dialog_ui_context() { return dialog_context().ctx; }
+
+unsigned long dialog_frames_drawn() { return dialog_frame_count().load(); }
 
 void release_dialog_context() {
   DialogContext& d = dialog_context();

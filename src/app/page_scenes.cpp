@@ -223,5 +223,10 @@ quorvane::SaveContext save_context(AppState& app) {
   context.label_measurer = scene_label_measurer;
   context.label_glyphs = scene_label_glyphs;
   context.display = display_size(app);
+  // Without the page's white ground, which would be all the content a crop finds.
+  context.sheet_scene = [&app] {
+    quorvane::SheetSceneReport report;
+    return sheet_scene_at(app, app.document.active_sheet, report);
+  };
   return context;
 }

@@ -587,6 +587,23 @@ void allene_pass(MoleculeGraph& g, std::string_view smiles) {
   }
 }
 
+// A ligand's bond to a metal is its lone pair given to the metal: "[NH3][Pt]"
+// states all the hydrogens of ammonia, and the bond that takes the nitrogen past
+// its normal valence leaves no electron unpaired.
+bool saturated_without_metal_bonds(const MoleculeGraph& g, int32_t a) {
+  const AtomRecord& rec = g.atoms[size_t(a)];
+  float own = float(std::max<int>(rec.explicit_h, 0));
+  bool metal = false;
+  for (int32_t b : g.incident_bonds(a)) {
+    const int32_t other = g.other_atom(b, a);
+    if (valence_electrons(g.atoms[size_t(other)].elem) <= 0 && g.atoms[size_t(other)].elem > 0)
+      metal = true;
+    else
+      own += bond_valence_weight(g.bonds[size_t(b)]);
+  }
+  return metal && int(own + 0.1f) >= element_default_valence(rec.elem);
+}
+
 // A bracket atom that states fewer hydrogens than its valence needs carries the
 // rest as unpaired electrons ("C[CH2]"); an isolated atom never does. An
 // aromatic one is measured by the aromatic valence model ("[c]1cnc[nH]1" is the
@@ -597,6 +614,7 @@ void add_radicals_from_hydrogen_counts(MoleculeGraph& g) {
     if (rec.explicit_h < 0 || rec.charge != 0 || rec.radical != 0) continue;
     if (valence_electrons(rec.elem) <= 0) continue;
     if (g.incident_bonds(a).empty()) continue;
+    if (saturated_without_metal_bonds(g, a)) continue;
     int r = 0;
     if (rec.aromatic) {
       const int8_t stated = rec.explicit_h;

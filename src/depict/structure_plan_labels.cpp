@@ -33,6 +33,161 @@ SceneTextRun plain_run(const std::string& text, float size) {
   return r;
 }
 
+// The distance from the segment p-q to the box (x0, y0, x1, y1); 0 when it
+// passes through it.
+float segment_box_distance(VecPt p, VecPt q, float x0, float y0, float x1, float y1) {
+  float best = INFINITY;
+  for (int k = 0; k <= 16; ++k) {
+    const float t = float(k) / 16, x = p.x + t * (q.x - p.x), y = p.y + t * (q.y - p.y);
+    const float dx = std::max({x0 - x, 0.0f, x - x1}), dy = std::max({y0 - y, 0.0f, y - y1});
+    best = std::min(best, std::hypot(dx, dy));
+  }
+  return best;
+}
+
+// Where a charge of width w and height h goes beside atom a's label, as the
+// shift from its usual place (a superscript right after the label, top-left at
+// left, top): there, unless a bond line of the atom comes near it ("2-" of
+// [PtCl4]2- on the bond to the right-hand Cl); then the first free place of:
+// raised clear above the label's middle, before the label (as a superscript,
+// then raised), over the label, and below it (after, before, under). When no
+// place is free, the one farthest from the bonds.
+VecPt charge_shift(const PlanContext& c, int32_t a, const LabelRecord& L, float left, float top, float w, float h) {
+  const MoleculeGraph& g = c.graph;
+  // A multiple or aromatic bond's second line lies beside the centre line.
+  const float gap = c.style.inner_bond_gap + c.w;
+  auto clearance = [&](VecPt d) {
+    float nearest = INFINITY;
+    for (int32_t b : g.incident_bonds(a)) {
+      const int32_t other = g.other_atom(b, a);
+      if (size_t(other) >= c.pos.size()) continue;
+      const BondRecord& r = g.bonds[size_t(b)];
+      const float extra = (r.order > 1 || r.aromatic) ? gap : 0.5f * c.w;
+      nearest = std::min(nearest, segment_box_distance(c.pos[size_t(a)], c.pos[size_t(other)], left + d.x,
+                                                       top + d.y, left + d.x + w, top + d.y + h) - extra);
+    }
+    return nearest;
+  };
+  const float clear = 0.08f * c.f;
+  const float raise = std::min(0.0f, L.centre.y - 0.5f * c.w - 0.15f * c.f - h - top);
+  const float lower = std::max(0.0f, L.centre.y + 0.5f * c.w + 0.15f * c.f - top);
+  const float before = L.top_left.x - w - (left - L.top_left.x - L.size.x) - left;
+  const float middle = L.centre.x - w / 2 - left;
+  const float above = L.top_left.y + 0.1f * c.f - h - top, below = L.top_left.y + L.size.y - 0.1f * c.f - top;
+  const VecPt places[] = {{0, 0},     {0, raise},      {before, 0},     {before, raise},
+                          {middle, above}, {0, lower}, {before, lower}, {middle, below}};
+  VecPt best = places[1];
+  float best_clearance = -INFINITY;
+  for (const VecPt& d : places) {
+    const float room = clearance(d);
+    if (room >= clear) return d;
+    if (room > best_clearance) best_clearance = room, best = d;
+  }
+  return best;
+}
+
+// Where atom a's number of size (w, h) is centred: in a gap between the atom's
+// bonds, gaps outside its rings before those inside and wider ones first, as
+// near the atom as it sits clear of the bond lines at the atom and its
+// neighbours and of their labels; from 0.75 of the label size out (a number
+// printed over an "NH" or touching a fusion bond reads as part of the drawing).
+// When no place is clear, the place farthest from them.
+VecPt number_centre(const PlanContext& c, int32_t a, float w, float h) {
+  const MoleculeGraph& g = c.graph;
+  const VecPt P = c.pos[size_t(a)];
+  std::vector<int32_t> around = {a};
+  struct Arm {
+    float angle;
+    int32_t atom;
+  };
+  std::vector<Arm> arms;
+  for (int32_t b : g.incident_bonds(a)) {
+    const int32_t n = g.other_atom(b, a);
+    if (size_t(n) >= c.pos.size()) continue;
+    around.push_back(n);
+    const VecPt q = c.pos[size_t(n)];
+    if (std::hypot(q.x - P.x, q.y - P.y) > 1e-6f) arms.push_back({std::atan2(q.y - P.y, q.x - P.x), n});
+  }
+  std::sort(arms.begin(), arms.end(), [](const Arm& x, const Arm& y) { return x.angle < y.angle; });
+  // A gap between two bonds of one ring of the atom lies inside that ring.
+  auto inside_ring = [&](int32_t p, int32_t q) {
+    for (const Ring& ring : c.rings) {
+      const auto it = std::find(ring.begin(), ring.end(), a);
+      if (it == ring.end()) continue;
+      const size_t i = size_t(it - ring.begin()), n = ring.size();
+      const int32_t before = ring[(i + n - 1) % n], after = ring[(i + 1) % n];
+      if ((before == p && after == q) || (before == q && after == p)) return true;
+    }
+    return false;
+  };
+  struct Way {
+    float angle, gap;
+    bool inside;
+  };
+  std::vector<Way> ways;
+  constexpr float kTurn = 6.28318531f;
+  if (arms.empty()) {
+    const VecPt d = g.free_direction(a);
+    ways.push_back({std::atan2(d.y, d.x), kTurn, false});
+  }
+  for (size_t i = 0; i < arms.size(); ++i) {
+    const Arm& from = arms[i];
+    const Arm& to = arms[(i + 1) % arms.size()];
+    float gap = to.angle - from.angle;
+    if (gap <= 0) gap += kTurn;
+    const bool inside = arms.size() > 1 && inside_ring(from.atom, to.atom);
+    ways.push_back({from.angle + gap / 2, gap, inside});
+    // A wide gap also has room nearer either bond.
+    if (gap > 2.6f) {
+      ways.push_back({from.angle + gap / 3, gap * 0.8f, inside});
+      ways.push_back({from.angle + 2 * gap / 3, gap * 0.8f, inside});
+    }
+  }
+  std::stable_sort(ways.begin(), ways.end(), [](const Way& x, const Way& y) {
+    return x.inside != y.inside ? !x.inside : x.gap > y.gap + 1e-4f;
+  });
+  std::vector<int32_t> lines;  // the bonds at the atom and its neighbours
+  for (int32_t x : around)
+    for (int32_t b : g.incident_bonds(x))
+      if (std::find(lines.begin(), lines.end(), b) == lines.end()) lines.push_back(b);
+  const float pad = 0.12f * c.f;
+  auto room = [&](VecPt m) {
+    const float x0 = m.x - w / 2, y0 = m.y - h / 2, x1 = m.x + w / 2, y1 = m.y + h / 2;
+    float nearest = INFINITY;
+    for (int32_t b : lines) {
+      const BondRecord& r = g.bonds[size_t(b)];
+      if (size_t(r.atom1) >= c.pos.size() || size_t(r.atom2) >= c.pos.size()) continue;
+      const float half = (r.order > 1 || r.aromatic) ? c.style.inner_bond_gap + c.w : 0.5f * c.w;
+      nearest = std::min(nearest,
+                         segment_box_distance(c.pos[size_t(r.atom1)], c.pos[size_t(r.atom2)], x0, y0, x1, y1) - half);
+    }
+    for (int32_t x : around) {
+      const auto it = c.labels.find(x);
+      if (it == c.labels.end()) continue;
+      const LabelRecord& L = it->second;
+      // The label's text box and its glyphs' ink (a moved H lies outside the box).
+      std::vector<labelink::InkBox> boxes = L.ink;
+      boxes.push_back({L.top_left.x, L.top_left.y, L.top_left.x + L.size.x, L.top_left.y + L.size.y, false});
+      for (const labelink::InkBox& k : boxes) {
+        const float dx = std::max({k.x0 - x1, 0.0f, x0 - k.x1}), dy = std::max({k.y0 - y1, 0.0f, y0 - k.y1});
+        nearest = std::min(nearest, std::hypot(dx, dy));
+      }
+    }
+    return nearest;
+  };
+  VecPt best{P.x + 0.75f * c.f * std::cos(ways.front().angle), P.y + 0.75f * c.f * std::sin(ways.front().angle)};
+  float best_room = -INFINITY;
+  for (const Way& way : ways)
+    for (int step = 0; step <= 8; ++step) {
+      const float r = (0.75f + 0.125f * float(step)) * c.f;
+      const VecPt m{P.x + r * std::cos(way.angle), P.y + r * std::sin(way.angle)};
+      const float space = room(m);
+      if (space >= pad) return m;
+      if (space > best_room) best_room = space, best = m;
+    }
+  return best;
+}
+
 }  // namespace
 
 LabelLayout layout_of(const std::vector<ChemRun>& runs, const std::string& text, float f, const TextMeasure& measure) {
@@ -320,6 +475,10 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
       SceneTextRun r = plain_run(q, 0.72f * c.f);
       r.dx = L.size.x + 1;
       r.dy = script_baseline_offset(c.f, 1);
+      const VecPt qs = c.measure(q, r.size);
+      const VecPt d = charge_shift(c, a, L, L.top_left.x + r.dx, L.top_left.y + r.dy, qs.x, qs.y);
+      r.dx += d.x;
+      r.dy += d.y;
       r.color = st.charge_color;
       it.runs.push_back(std::move(r));
     }
@@ -347,8 +506,10 @@ void draw_atom_marks(PlanContext& c, PlanSink& out) {
     if (!q.empty() && (st.charge_circled || marked)) {
       out.at(PlanPart::kCharge, a);
       const float b = st.charge_circled ? 0.216f * c.f : 1.0f;
-      draw_charge_at_mark(out, c.measure, st, g, a, c.scale, q, L.colour, L.top_left.x + L.size.x + b,
-                          L.top_left.y + script_baseline_offset(c.f, 1));
+      const float left = L.top_left.x + L.size.x + b, top = L.top_left.y + script_baseline_offset(c.f, 1);
+      const VecPt d = marked ? VecPt{0, 0}
+                             : charge_shift(c, a, L, left, top, charge_text_width(c.measure, st, q), 0.72f * c.f);
+      draw_charge_at_mark(out, c.measure, st, g, a, c.scale, q, L.colour, left + d.x, top + d.y);
     }
   }
 }
@@ -362,10 +523,8 @@ void draw_numbers_and_maps(PlanContext& c, PlanSink& out) {
       const std::string t = atom_number_label(g, a, st);
       if (t.empty()) continue;
       out.owner(OwnedPass::kNumbers, a);
-      const VecPt dir = g.free_direction(a);
-      const VecPt P = c.pos[size_t(a)];
-      const VecPt centre{P.x + 0.75f * c.f * dir.x, P.y + 0.75f * c.f * dir.y};
       const VecPt sz = c.measure(t, 0.55f * c.f);
+      const VecPt centre = number_centre(c, a, sz.x, sz.y);
       SceneItem it = text_item({centre.x - sz.x / 2, centre.y - sz.y / 2}, st.bond_color, st.font_family);
       it.runs.push_back(plain_run(t, 0.55f * c.f));
       out.at(PlanPart::kAtomNumber, a);

@@ -238,6 +238,9 @@ void draw_canvas_window(AppState& app) {
         const ImVec2 origin = ImGui::GetCursorScreenPos();
         ImVec2 size = ImGui::GetContentRegionAvail();
         size = ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f));
+        // A fit waits for a frame whose canvas is as large as the one before (the
+        // window settles its layout in its first frames).
+        const bool settled = app.view.canvas_size.x == size.x && app.view.canvas_size.y == size.y;
         app.view.canvas_origin = VecPt{origin.x, origin.y};
         app.view.canvas_size = VecPt{size.x, size.y};
         ImGui::InvisibleButton("canvas", size, ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
@@ -257,14 +260,16 @@ void draw_canvas_window(AppState& app) {
           request_page_capture(app, origin, size);
         } else {
           refresh_editor_stereo(app);
-          if (app.view.fit_drawing_request) {
-            app.view.fit_drawing_request = false;
-            update_canvas_view(app, size.x, size.y);  // a page fit first, when one is pending
-            fit_view_to_drawing(app, size);
-          }
           {
             GlideFrame glide = begin_glide_frame(app);
             draw_canvas(app, origin, size);
+          }
+          // After the painting, which brings the tables' sizes up to date; the
+          // next frame shows the fitted view.
+          if (settled && (app.view.fit_drawing_request || app.view.fit_unless_shown)) {
+            update_canvas_view(app, size.x, size.y);  // a page fit first, when one is pending
+            if (app.view.fit_drawing_request || !drawing_shown(app, size)) fit_view_to_drawing(app, size);
+            app.view.fit_drawing_request = app.view.fit_unless_shown = false;
           }
           dispatch_canvas_input(app, origin, size);
           draw_canvas_command_windows(app, VecPt{origin.x, origin.y});

@@ -142,6 +142,7 @@ bool ProgramSession::run_frame() {
     io.DisplaySize.y = std::ceil(io.DisplaySize.y * app.export_frame.sheet_export_render_scale);
   }
   ImGui::NewFrame();
+  quorvane::apply_event_clicks();
   run_frame_work(app, [&] {
     if (!dropped_files_.empty()) {
       std::vector<std::string> files;

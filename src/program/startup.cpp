@@ -1,5 +1,6 @@
 #include "program/startup.h"
 
+#include "app/close_prompt.h"
 #include "app/embedded_drawing.h"
 #include "app/key_bindings.h"
 #include "app/ole_registration.h"
@@ -7,9 +8,11 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "bridge/live_bridge.h"
+#include "depict/drawn_bounds.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "gui/clipboard/clipboard_commands.h"
 #include "gui/menus/about_window.h"
+#include "gui/menus/sheet_scenes.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
 #include "platform/ui/gl_window.h"
@@ -65,6 +68,9 @@ void app_start(AppState& app) {
   quorvane::apply_ui_theme(app.settings.ui_dark);
   quorvane::register_ole_server();
   install_clipboard_commands(app);
+  install_replace_question();
+  // Drawn boxes (spacing a reaction, fitting the view) measure labels as the exports draw them.
+  quorvane::set_label_measure_hook(scene_label_measurer);
   analyze_stoichiometry_command() = [](AppState& a) { cmd_analyze_stoichiometry(a); };
   const std::vector<std::string> files = read_command_line(app, quorvane::command_line_utf8());
 
@@ -88,6 +94,9 @@ void app_start(AppState& app) {
   } else if (files.empty()) {
     load_smiles_into_editor(app, "c1ccccc1");
   } else {
+    // The start-up document holds nothing of the user's: the files take its place
+    // without a question.
+    app.saved_count = app.edit_count;
     open_files_by_type(app, files);
   }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
+#include "depict/drawn_bounds.h"
 #include "depict/object_bounds.h"
 
 namespace quorvane {
@@ -20,16 +22,39 @@ struct PlacedSpecies {
   bool placed = false;
 };
 
-// One run: the boxes as moved so far and the moves collected.
+// One run: the boxes as moved so far and the moves collected. A species' box is
+// what it draws, labels included (two molecules spaced by their atom centres
+// would overlap by their labels), and never less than its atoms' box.
 struct Run {
   const Sheet& sheet;
+  EditedStructure edited;
   std::map<Key, PlacedSpecies> placed;
   std::map<Key, SpeciesMove> species_moves;
   std::map<int32_t, std::pair<float, float>> object_moves;
+  std::map<int32_t, std::unique_ptr<DrawnStructure>> drawings;  // by fragment id
+  std::map<Key, Box> drawn_boxes;
 
-  Box species_box(const ReactionSpecies& s) const {
+  Box drawn_box(const ReactionSpecies& s) {
+    const auto known = drawn_boxes.find(key_of(s));
+    if (known != drawn_boxes.end()) return known->second;
+    Box box = s.box;
+    const SheetObject* o = sheet.object_by_id(s.fragment_id);
+    if (const PlacedFragment* f = o ? o->as_fragment() : nullptr) {
+      std::unique_ptr<DrawnStructure>& d = drawings[f->id];
+      if (!d) {
+        const MoleculeGraph& g = edited.graph_of(*f);
+        d = std::make_unique<DrawnStructure>(*f, &g);
+      }
+      const ObjectBounds b = d->bounds(&s.atoms);
+      if (b.valid)
+        box = {std::min(box[0], b.x0), std::min(box[1], b.y0), std::max(box[2], b.x1), std::max(box[3], b.y1)};
+    }
+    drawn_boxes[key_of(s)] = box;
+    return box;
+  }
+  Box species_box(const ReactionSpecies& s) {
     const auto it = placed.find(key_of(s));
-    return it != placed.end() ? it->second.box : s.box;
+    return it != placed.end() ? it->second.box : drawn_box(s);
   }
   bool is_placed(const ReactionSpecies& s) const {
     const auto it = placed.find(key_of(s));
@@ -46,7 +71,7 @@ struct Run {
     return true;
   }
   void move_species(const ReactionSpecies& s, float dx, float dy) {
-    PlacedSpecies& p = placed.try_emplace(key_of(s), PlacedSpecies{s.box, false}).first->second;
+    PlacedSpecies& p = placed.try_emplace(key_of(s), PlacedSpecies{drawn_box(s), false}).first->second;
     p.box = {p.box[0] + dx, p.box[1] + dy, p.box[2] + dx, p.box[3] + dy};
     p.placed = true;
     SpeciesMove& m = species_moves[key_of(s)];
@@ -239,9 +264,10 @@ bool lay_out(Run& run, const PerceivedReaction& r, const std::vector<PlacedArrow
 }  // namespace
 
 CleanUpReport clean_up_reactions(const Sheet& sheet, const std::vector<PlacedArrow>& arrows,
-                                 const std::vector<PerceivedReaction>& reactions, float gap) {
+                                 const std::vector<PerceivedReaction>& reactions, float gap,
+                                 const EditedStructure& edited) {
   CleanUpReport report;
-  Run run{sheet, {}, {}, {}};
+  Run run{sheet, edited, {}, {}, {}, {}, {}};
   for (size_t i : layout_order(reactions)) lay_out(run, reactions[i], arrows, gap, report);
   auto moved = [](float dx, float dy) { return std::fabs(dx) > 0.0001f || std::fabs(dy) > 0.0001f; };
   for (const auto& [key, m] : run.species_moves)

@@ -33,7 +33,10 @@ struct CleanUpReport {
   int32_t laid_out = 0;
 };
 
+// Species are spaced by the boxes of what they draw, labels included; the edited
+// structure's working graph stands for its placed copy, as in perception.
 CleanUpReport clean_up_reactions(const Sheet& sheet, const std::vector<PlacedArrow>& arrows,
-                                 const std::vector<PerceivedReaction>& reactions, float gap);
+                                 const std::vector<PerceivedReaction>& reactions, float gap,
+                                 const EditedStructure& edited = {});
 
 }  // namespace quorvane

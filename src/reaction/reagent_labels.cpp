@@ -59,6 +59,13 @@ bool all_digits(const std::string& s) {
   return true;
 }
 
+// "then" in front of a piece marks the order of addition ("...; then MeI"): a
+// condition word before the substance, not part of its name.
+std::string without_leading_then(const std::string& piece) {
+  if (piece.size() <= 5 || lower(piece.substr(0, 4)) != "then" || !blank(piece[4])) return piece;
+  return trim(piece.substr(5));
+}
+
 std::string cation_smiles(const SaltCation& c, int charge) {
   if (std::string(c.symbol) == "NH4") return "[NH4+]";
   return "[" + std::string(c.symbol) + "+" + (charge > 1 ? std::to_string(charge) : "") + "]";
@@ -198,7 +205,7 @@ bool parse_organometallic(const std::string& text, MoleculeGraph& out) {
 
 ReagentItem parse_reagent_item(const std::string& piece) {
   ReagentItem item;
-  item.text = trim(piece);
+  item.text = without_leading_then(trim(piece));
   if (item.text.empty()) return item;
   if (is_condition_text(item.text)) {
     item.is_condition = true;

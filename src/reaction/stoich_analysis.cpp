@@ -65,6 +65,24 @@ bool reaction_box(const PerceivedReaction& r, const std::vector<PlacedArrow>& ar
   return any;
 }
 
+// A new table never lies over another: where it would, it goes 4 mm below that
+// one (the next step of a scheme drawn to the right has its table under the
+// last one's), as often as it takes.
+void move_below_other_tables(const Sheet& sheet, PlacedStoichTable& t) {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const SheetObject& o : sheet.objects) {
+      const PlacedStoichTable* other = o.get_if<PlacedStoichTable>();
+      if (!other || other->id == t.id) continue;
+      const bool apart = t.x + t.w <= other->x || other->x + other->w <= t.x || t.y + t.h <= other->y ||
+                         other->y + other->h <= t.y;
+      if (apart) continue;
+      t.y = other->y + other->h + 4;
+      moved = true;
+    }
+  }
+}
+
 }  // namespace
 
 AnalyzeCounts analyze_stoichiometry(Sheet& sheet, const std::vector<PlacedArrow>& arrows,
@@ -100,6 +118,7 @@ AnalyzeCounts analyze_stoichiometry(Sheet& sheet, const std::vector<PlacedArrow>
     if (reaction_box(r, arrows, box)) x = box[0], y = box[3] + 8;
     t.x = std::max(std::min(x, sheet.page_width - t.w - 2), 2.0f);
     t.y = std::min(y, sheet.page_height - t.h - 2);
+    move_below_other_tables(sheet, t);
     claimed.insert(t.id);
     sheet.objects.emplace_back(std::move(t));
     ++counts.placed;

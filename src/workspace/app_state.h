@@ -76,6 +76,9 @@ struct ViewState {
   // view): the canvas's next frame fits the view to the drawing (at most twice
   // actual size) instead of showing the whole page.
   bool fit_drawing_request = false;
+  // Set when a native document was opened: its saved view stays unless it leaves
+  // part of the drawing out (saved in a larger window); then the view is fitted.
+  bool fit_unless_shown = false;
   quorvane::VecPt canvas_origin;
   quorvane::VecPt canvas_size;
   bool canvas_visible = false;

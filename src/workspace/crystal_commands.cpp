@@ -1,7 +1,12 @@
 #include "workspace/crystal_commands.h"
 
+#include <algorithm>
+
+#include "chem/aromaticity.h"
+#include "chem/ring_cache.h"
 #include "formats/crystal/crystal_import.h"
 #include "formats/crystal/crystal_molecules.h"
+#include "layout2d/drawn_coordinates.h"
 #include "platform/files.h"
 #include "workspace/app_state.h"
 #include "workspace/editor_document.h"
@@ -10,6 +15,40 @@
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
+
+namespace {
+
+// Builds and shows block i. An import adds the crystal's structure to the sheet
+// (beside what is there, as every import does) with one undo step; showing
+// another block or cell repeat later puts it in place of the one shown.
+bool show_block(AppState& app, int block, std::string& report, bool add) {
+  CrystalView& crystal = app.crystal;
+  quorvane::CrystalBlockLoad load =
+      quorvane::crystal_block_report(crystal.blocks, block, std::clamp(crystal.cells, 1, 3));
+  report = load.report;
+  if (!load.ok) return false;
+  crystal.selected = block;
+  if (add) {
+    quorvane::MoleculeGraph g = load.graph.copy_structure();
+    quorvane::RingCache rings;
+    quorvane::perceive_aromaticity(g, rings);
+    quorvane::layout_2d_unless_drawn(g, 1.0f, rings);
+    push_undo(app);
+    place_molecule(app, g, nullptr);
+    app.selection.current_atom = -1;
+    app.selection.current_bond = -1;
+    app.selection.atoms.clear();
+    app.atom_label_texts.clear();
+  } else {
+    load_imported_graph(app, load.graph.copy_structure());
+  }
+  set_single_conformer(app, load.conformer);
+  crystal.stamp = app.editor.graph.topology_hash();
+  app.view.view_3d = true;
+  return true;
+}
+
+}  // namespace
 
 bool import_cif_file(AppState& app, const std::string& path, std::string& report) {
   std::vector<unsigned char> bytes;
@@ -30,7 +69,7 @@ bool import_cif_file(AppState& app, const std::string& path, std::string& report
   std::string first_failure;
   for (size_t i = 0; i < crystal.blocks.size(); ++i) {
     std::string one;
-    if (crystal_block_report(app, int(i), one)) {
+    if (show_block(app, int(i), one, true)) {
       report = one;
       if (i > 0) report += "  (" + std::to_string(i) + " unbuildable blocks skipped)";
       return true;
@@ -44,17 +83,7 @@ bool import_cif_file(AppState& app, const std::string& path, std::string& report
 }
 
 bool crystal_block_report(AppState& app, int block, std::string& report) {
-  CrystalView& crystal = app.crystal;
-  quorvane::CrystalBlockLoad load =
-      quorvane::crystal_block_report(crystal.blocks, block, std::clamp(crystal.cells, 1, 3));
-  report = load.report;
-  if (!load.ok) return false;
-  crystal.selected = block;
-  load_imported_graph(app, load.graph.copy_structure());
-  set_single_conformer(app, load.conformer);
-  crystal.stamp = app.editor.graph.topology_hash();
-  app.view.view_3d = true;
-  return true;
+  return show_block(app, block, report, false);
 }
 
 bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {

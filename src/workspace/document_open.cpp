@@ -51,8 +51,10 @@ bool open_native_document(AppState& app, const std::string& path) {
   quorvane::Document doc;
   quorvane::read_document_text(body, doc);
   const std::string cut = quorvane::document_text_cut_short(body, doc);
+  if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
   ++app.sheet_object_generation;
+  app.view.fit_unless_shown = true;
   if (!cut.empty()) {
     // What could be read is shown; Save asks for a path rather than write the
     // shortened document over the file.
@@ -74,6 +76,7 @@ bool cmd_open_docx_drawing(AppState& app, const std::string& path) {
     set_status(app, "ERROR: " + message, 6);
     return false;
   }
+  if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
   app.document_info.package_path = state.path.empty() ? path : state.path;
   app.document_info.package = std::move(state);

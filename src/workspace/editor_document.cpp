@@ -254,6 +254,23 @@ void new_document(AppState& app) {
   app.saved_count = app.edit_count;
 }
 
+std::function<bool(AppState&)>& replace_document_question() {
+  static std::function<bool(AppState&)> question;
+  return question;
+}
+
+bool may_replace_document(AppState& app) {
+  if (app.edit_count == app.saved_count) return true;
+  const std::function<bool(AppState&)>& ask = replace_document_question();
+  return !ask || ask(app);
+}
+
+bool cmd_new_document(AppState& app) {
+  if (!may_replace_document(app)) return false;
+  new_document(app);
+  return true;
+}
+
 bool load_smiles_into_editor(AppState& app, const std::string& smiles) {
   SheetSmiles read;
   try {

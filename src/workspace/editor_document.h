@@ -3,6 +3,7 @@
 // sheet commands, New and installing a read document.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "workspace/app_state.h"
@@ -29,6 +30,14 @@ void delete_sheet(AppState& app);
 void duplicate_sheet(AppState& app);
 void switch_sheet(AppState& app, int32_t index);
 void new_document(AppState& app);
+// Before a command puts another document in place of this one (New, Open, a
+// kept drawing recovered, a file opened by its type): true to go on, which a
+// clean document always does; with unsaved work the question the window
+// installs decides (saved, or let go), and without one the work is let go.
+bool may_replace_document(AppState& app);
+std::function<bool(AppState&)>& replace_document_question();
+// New: an empty document after that question; false when the question kept this one.
+bool cmd_new_document(AppState& app);
 // Reads the SMILES into the working structure, replacing it (read as
 // smiles_to_sheet.h reads, laid out at once, loaded with an undo step by the
 // editing operations' loader), and stores it on the active sheet; the Kekule

@@ -46,6 +46,8 @@ struct SaveContext {
   std::function<TextMeasure(const std::string& family, bool bold, bool italic)> label_measurer;
   std::function<labelink::GlyphInkProvider(const std::string& family, bool bold, bool italic)> label_glyphs;
   VecPt display;
+  // The active sheet drawn whole, as the sheet exports draw it (96 units per inch).
+  std::function<VectorScene()> sheet_scene;
   // The command reports later results itself: a writer of a whole document may
   // hand its bytes to a background save (the outcome is then deferred).
   bool off_frame = false;

@@ -194,6 +194,8 @@ void show_record(AppState& app, const quorvane::MolfileRecord& rec, int32_t repl
     a.selection.current_atom = -1;
     a.selection.current_bond = -1;
     a.atom_label_texts.clear();
+    // Fitted when it arrives: a layout off the frame ends after the import's own frame.
+    a.view.fit_drawing_request = true;
     if (is_2d) {
       a.view3d.conformer_note = false;
       a.view3d.conformer_note_text.clear();

@@ -30,6 +30,7 @@ bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
                4);
     return false;
   }
+  if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
   app.view.view_zoom = 0;
   set_status(app, "imported " + path + ": " + report.summary(), 5);
@@ -44,6 +45,7 @@ void import_reactions_file(AppState& app, const std::string& path) {
     set_status(app, "ERROR: " + error + " (" + path + ")", 5);
     return;
   }
+  if (!may_replace_document(app)) return;
   load_document(app, std::move(doc));
   app.view.view_zoom = 0;
   set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);
@@ -81,7 +83,9 @@ void open_molfile(AppState& app, const std::string& path) {
 
 void open_xyz(AppState& app, const std::string& path) {
   std::string report;
-  report_import(app, import_xyz_into_editor(app, path, report), report);
+  const bool ok = import_xyz_into_editor(app, path, report);
+  report_import(app, ok, report);
+  if (ok) app.view.fit_drawing_request = true;
 }
 
 void open_cdx_drawing(AppState& app, const std::string& path) {
@@ -106,8 +110,8 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     const std::string e = quorvane::file_extension_lower(path);
     run_guarded(app, [&] {
-      // A native document keeps the view it was saved with; an imported drawing is
-      // fitted into the view.
+      // A native document keeps the view it was saved with while that shows all of
+      // it; an imported drawing is fitted into the view.
       app.view.fit_drawing_request = e != "qvd" && e != "docx";
       if (const quorvane::FileFormat* f = quorvane::format_opening(e))
         f->open(app, path);

@@ -65,7 +65,7 @@ int cmd_clean_up_reactions(AppState& app) {
   std::vector<PerceivedReaction> reactions;
   if (!perceive_active_sheet(app, arrows, reactions)) return 0;
   Sheet& sheet = *app.document.current_sheet();
-  const CleanUpReport report = clean_up_reactions(sheet, arrows, reactions, 3.0f);
+  const CleanUpReport report = clean_up_reactions(sheet, arrows, reactions, 3.0f, edited_structure(app));
   if (report.laid_out == 0) {
     set_status(app,
                reactions.empty() ? "no reaction found (molecules around a straight arrow)"

@@ -53,12 +53,15 @@ void recovery_at_shutdown(AppState& app) {
 void recover_kept_drawing(AppState& app, size_t row) {
   if (!app.recovery || row >= app.recovery_entries.size()) return;
   const quorvane::RecoveryEntry entry = app.recovery_entries[row];
-  app.recovery_entries.erase(app.recovery_entries.begin() + ptrdiff_t(row));
   quorvane::Document doc;
   if (!app.recovery->load_entry(entry.id, doc)) {
+    app.recovery_entries.erase(app.recovery_entries.begin() + ptrdiff_t(row));
     set_status(app, "ERROR: could not read the kept copy of " + entry.name, 5);
     return;
   }
+  // Work done since the start is asked about first; kept, the entry stays offered.
+  if (!may_replace_document(app)) return;
+  app.recovery_entries.erase(app.recovery_entries.begin() + ptrdiff_t(row));
   load_document(app, std::move(doc));
   app.edit_count = app.saved_count + 1;
   // Copy the drawing under this program's own entry before the old one goes.

@@ -95,7 +95,19 @@ bool write_structure_molfile(AppState& app, const MoleculeGraph& g, const std::s
   return save_stream_text(path, text);
 }
 
-// Variant 0 SVG, 1 EMF, 2 PDF.
+// True when the active sheet holds more than the structure being edited (another
+// structure, an arrow, a text, a shape, a table...).
+bool sheet_holds_more(const AppState& app) {
+  const quorvane::Sheet* sheet = app.document.current_sheet();
+  if (!sheet) return false;
+  for (const quorvane::SheetObject& o : sheet->objects)
+    if (o.id() != app.edited_fragment_id) return true;
+  return false;
+}
+
+// Variant 0 SVG, 1 EMF, 2 PDF: the structure being edited, or, on a sheet that
+// holds more (a reaction with its arrow and reagent texts), the sheet's content
+// as the sheet's PNG draws it, with the same 2 mm margin.
 bool write_structure_picture(AppState& app, int variant, const std::string& path, const quorvane::SaveContext& context) {
   MoleculeGraph graph = app.editor.graph;
   const quorvane::Style& style = app.editor.style;
@@ -106,11 +118,14 @@ bool write_structure_picture(AppState& app, int variant, const std::string& path
       context.label_glyphs ? context.label_glyphs(style.font_family, style.label_bold, style.label_italic)
                            : quorvane::labelink::GlyphInkProvider{};
   const bool svg = variant == 0;
-  const quorvane::VectorScene scene =
-      quorvane::build_vector_scene(graph, style, svg ? 900 : 0, svg ? 600 : 0, measure, nullptr, ink);
+  const bool whole_sheet = context.sheet_scene && sheet_holds_more(app);
+  quorvane::VectorScene scene =
+      whole_sheet ? quorvane::crop_scene_to_content(context.sheet_scene(), measure, 2.0f * 96.0f / 25.4f)
+                  : quorvane::build_vector_scene(graph, style, svg ? 900 : 0, svg ? 600 : 0, measure, nullptr, ink);
+  if (whole_sheet) scene.background = "white";  // the page's, as the PNG has it
   if (svg) return quorvane::save_text_file(path, quorvane::write_svg(scene));
   // A scene of an empty structure keeps its margins; EMF and PDF need a drawing.
-  if (app.editor.graph.live_atom_count <= 0) return false;
+  if (whole_sheet ? scene.items.empty() : app.editor.graph.live_atom_count <= 0) return false;
   std::vector<uint8_t> bytes;
   if (variant == 1) {
     bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{app.settings.copy_vector_opaque, 16, true});

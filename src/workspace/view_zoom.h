@@ -11,7 +11,12 @@ struct AppState;
 inline constexpr float kActualSizeZoom = 3.7795277f;
 inline constexpr float kMinZoom = 0.2f;
 inline constexpr float kMaxZoom = 60.0f;
+// A fitted view keeps this many pixels clear around the box, beside the band the
+// canvas's scroll bars take along its right and bottom edges.
+inline constexpr float kFitMargin = 40;
+inline constexpr float kScrollbarBand = 14;
 
-// Centres the box (sheet mm) in a canvas of that size (pixels) with at least 40 px
-// around it, the zoom kept within the limits; nothing for an invalid box.
+// Centres the box (sheet mm) in what the scroll-bar band leaves of a canvas of
+// that size (pixels), kFitMargin px clear on every side, the zoom kept within
+// the limits; nothing for an invalid box.
 void zoom_view_to_box(AppState& app, const quorvane::ObjectBounds& box, quorvane::VecPt canvas_size);

@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/dialogs.h"
+#include "app_test_support.h"
+#include "chem/smiles_reader.h"
+#include "document/qvd_writer.h"
+#include "document/recovery_store.h"
 #include "support/scratch_folder.h"
 #include "workspace/app_state.h"
+#include "workspace/document_open.h"
+#include "workspace/editor_document.h"
+#include "workspace/open_by_type.h"
 #include "workspace/background_save.h"
+#include "workspace/recovery.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +70,70 @@ TEST(ClosePrompt, AsksSavesOrStaysOpen) {
   queue_choice_answer(2);
   EXPECT_FALSE(confirm_close(app));
   EXPECT_EQ(take_answered_questions().size(), 1u);
+}
+
+// Every command that puts another document in place of an unsaved one asks the
+// close prompt's question first: New, Open, a file opened by its type (the
+// command line, a file dropped on the window), and a kept drawing recovered.
+// Cancel keeps the work as it is; No lets it go.
+TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
+  const quorvane::test::ScratchFolder scratch;
+  qvtest::ScopedEnv state("LOCALAPPDATA", scratch.path());
+  install_replace_question();
+  take_answered_questions();
+  quorvane::Document other;
+  quorvane::PlacedFragment f;
+  f.id = 1;
+  f.graph = quorvane::parse_smiles("c1ccccc1");
+  f.scale = 5.08f;
+  other.sheets[0].objects.emplace_back(f);
+  other.next_object_id = 2;
+  const std::string qvd = scratch.file("benzene.qvd");
+  ASSERT_TRUE(quorvane::save_document(other, qvd));
+  const std::string kept = quorvane::recovery_folder() + "/cc.qvd";
+  fs::create_directories(quorvane::recovery_folder());
+  ASSERT_TRUE(quorvane::save_document(other, kept));
+
+  struct Command {
+    const char* name;
+    std::function<void(AppState&)> run;
+  };
+  const Command commands[] = {
+      {"New", [](AppState& a) { cmd_new_document(a); }},
+      {"Open", [&](AppState& a) { open_native_document(a, qvd); }},
+      {"opened by type", [&](AppState& a) { open_files_by_type(a, {qvd}); }},
+      {"recovered", [](AppState& a) {
+         recovery_at_start(a);
+         ASSERT_EQ(a.recovery_entries.size(), 1u);
+         recover_kept_drawing(a, 0);
+       }},
+  };
+  for (const Command& c : commands) {
+    for (const int answer : {2, 1}) {
+      AppState app;
+      ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
+      app.edit_count = app.saved_count + 1;
+      queue_choice_answer(answer);
+      c.run(app);
+      EXPECT_EQ(take_answered_questions(),
+                std::vector<std::string>{"Quorvane: Save changes to Untitled before closing?"})
+          << c.name;
+      if (answer == 2) {
+        EXPECT_EQ(app.editor.graph.live_atom_count, 3) << c.name << ": Cancel replaced the work";
+        EXPECT_NE(app.edit_count, app.saved_count) << c.name;
+        if (!app.recovery_entries.empty()) EXPECT_TRUE(fs::exists(kept)) << c.name;
+      } else {
+        EXPECT_NE(app.editor.graph.live_atom_count, 3) << c.name << ": No kept the old document";
+      }
+    }
+  }
+  // A clean document is replaced without a word.
+  AppState clean;
+  cmd_new_document(clean);
+  open_native_document(clean, qvd);
+  EXPECT_TRUE(take_answered_questions().empty());
+  EXPECT_EQ(clean.editor.graph.live_atom_count, 6);
+  replace_document_question() = nullptr;
 }
 
 // Closing right after a save whose file is still being written asks nothing once

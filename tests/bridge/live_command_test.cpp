@@ -8,6 +8,7 @@
 #include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "support/scratch_folder.h"
+#include "workspace/view_zoom.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ TEST_F(BridgeTest, NamedCommands) {
   app.view.canvas_size = {800, 600};
   const Value shown = ok(command("show", ",\"ids\":\"m4\""));
   const std::vector<double> b = numbers(shown.at("shown"));
-  EXPECT_NEAR(app.view.view_pan.x + (b[0] + b[2]) / 2 * app.view.view_zoom, 400, 0.5);
+  // Centred in what the scroll-bar band leaves of the canvas.
+  EXPECT_NEAR(app.view.view_pan.x + (b[0] + b[2]) / 2 * app.view.view_zoom, (800 - kScrollbarBand) / 2, 0.5);
   // A bare carbon with five bonds is over-valent; the issue names its atom.
   ok("{\"cmd\":\"edit_structure\",\"ops\":[{\"op\":\"set_atom\",\"atom\":\"a3\",\"element\":\"C\"},"
      "{\"op\":\"add_atom\",\"to\":\"a2\"},{\"op\":\"add_atom\",\"to\":\"a2\"},{\"op\":\"add_atom\",\"to\":\"a2\"}]}");

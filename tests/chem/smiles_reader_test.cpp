@@ -256,6 +256,11 @@ TEST(SmilesReader, FinishedGraph) {
   EXPECT_EQ(radical_total(parse_smiles("[CH2]")), 0);
   EXPECT_EQ(radical_total(parse_smiles("C[CH2+]")), 0);
   EXPECT_EQ(radical_total(parse_smiles("CO[O]")), 1);
+  // A ligand whose hydrogens are all stated gives the metal a lone pair, not an
+  // unpaired electron; one short of them on a metal still is a radical.
+  EXPECT_EQ(radical_total(parse_smiles("[NH3][Pt]([NH3])(Cl)Cl")), 0);
+  EXPECT_EQ(radical_total(parse_smiles("[OH2][Fe]")), 0);
+  EXPECT_EQ(radical_total(parse_smiles("[CH2][Li]")), 1);
   // Direction marks become the two double-bond configurations.
   const uint8_t trans = double_bond_mark(parse_smiles("F/C=C/F"));
   const uint8_t cis = double_bond_mark(parse_smiles("F/C=C\\F"));

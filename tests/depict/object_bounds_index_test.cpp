@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "chem/smiles_reader.h"
+#include "depict/drawn_bounds.h"
 #include "depict/object_bounds.h"
+#include "layout2d/coordgen_layout.h"
 #include "depict/object_index.h"
 #include "support/structure_fixtures.h"
 
@@ -35,6 +38,38 @@ SheetObject box_graphic(int id, float x, float y, float w, float h, int z = 0) {
   g.h = h;
   g.z = z;
   return SheetObject(g);
+}
+
+// The drawn box holds the labels; a part's box only its own atoms' drawing; a
+// structure without a 2D drawing keeps its atom box.
+TEST(ObjectBounds, DrawnStructuresHoldTheirLabels) {
+  PlacedFragment f;
+  f.id = 1;
+  f.graph = parse_smiles("OCC.CN");
+  layout_2d(f.graph, 1.0f);
+  f.x = 50, f.y = 40, f.scale = 5.08f;
+  const SheetObject o(f);
+  const ObjectBounds atoms = sheet_object_bounds(&o, nullptr), drawn = drawn_object_bounds(&o);
+  ASSERT_TRUE(drawn.valid);
+  EXPECT_LE(drawn.x0, atoms.x0);
+  EXPECT_GE(drawn.x1, atoms.x1);
+  // Each end labelled ("HO", "NH2") reaches well past its atom.
+  EXPECT_GT(drawn.x1 - drawn.x0, atoms.x1 - atoms.x0 + 3);
+  const DrawnStructure d(f);
+  const std::vector<int32_t> ethanol{0, 1, 2}, methylamine{3, 4};
+  const ObjectBounds a = d.bounds(&ethanol), b = d.bounds(&methylamine);
+  for (int32_t i : ethanol) {
+    const AtomRecord& r = f.graph.atoms[size_t(i)];
+    EXPECT_GE(f.x + f.scale * r.x, a.x0);
+    EXPECT_LE(f.x + f.scale * r.x, a.x1);
+  }
+  EXPECT_FALSE(a.x0 == b.x0 && a.x1 == b.x1);
+  PlacedFragment model = f;
+  model.style.depiction = 1;
+  const SheetObject m(model);
+  const ObjectBounds mb = drawn_object_bounds(&m);
+  EXPECT_FLOAT_EQ(mb.x0, atoms.x0);
+  EXPECT_FLOAT_EQ(mb.x1, atoms.x1);
 }
 
 TEST(ObjectBounds, Structures) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "chem/ring_cache.h"
+#include "chem/smiles_reader.h"
+#include "chem/sssr.h"
+#include "depict/atom_labels.h"
 #include "depict/structure_scene.h"
 #include "support/structure_fixtures.h"
 
@@ -48,6 +52,109 @@ int label_items(const StructurePlan& p, int atom) {
   int n = 0;
   for (const PlanTag& t : p.tags) n += t.part == PlanPart::kLabel && t.atom == atom;
   return n;
+}
+
+// The charge written after a label keeps off the atom's bond lines: raised above
+// a bond that leaves to the right, or put before the label when bonds take both
+// places after it.
+TEST(StructurePlan, ChargesBesideLabelsKeepOffTheBonds) {
+  for (const char* smiles : {"Cl[Pt-2](Cl)(Cl)Cl", "C[N+](C)(C)CC(=O)[O-]", "[O-][N+](=O)c1ccccc1",
+                             "C[n+]1ccccc1", "[NH3+]CC(=O)[O-]", "[O-][n+]1ccccc1"}) {
+    MoleculeGraph g = parse_smiles(smiles);
+    const Style style;
+    const StructurePlan p = plan_of(g, style);
+    int charges = 0;
+    for (int32_t a : g.atom_slots()) {
+      const std::string q = atom_charge_label(g, a, style);
+      const SceneItem* label = label_of(p, a);
+      if (q.empty() || !label) continue;
+      const SceneTextRun& run = label->runs.back();
+      ASSERT_EQ(run.text, q) << smiles;
+      ++charges;
+      const VecPt size = approx_text_size(run.text, run.size);
+      const float x0 = label->points[0].x + run.dx, y0 = label->points[0].y + run.dy;
+      const float x1 = x0 + size.x, y1 = y0 + size.y;
+      for (size_t i = 0; i < p.shapes.size(); ++i) {
+        const int32_t b = p.tags[i].bond;
+        if (p.tags[i].part != PlanPart::kBond || b < 0 || (g.bonds[size_t(b)].atom1 != a && g.bonds[size_t(b)].atom2 != a))
+          continue;
+        for (const VecPt& pt : p.shapes[i].points)
+          EXPECT_FALSE(pt.x > x0 && pt.x < x1 && pt.y > y0 && pt.y < y1) << smiles << " atom " << a;
+        // A stroke's middle too: its points may lie on either side of the box.
+        const std::vector<VecPt>& pts = p.shapes[i].points;
+        for (size_t k = 0; k + 1 < pts.size(); ++k)
+          for (float t : {0.25f, 0.5f, 0.75f}) {
+            const float x = pts[k].x + t * (pts[k + 1].x - pts[k].x), y = pts[k].y + t * (pts[k + 1].y - pts[k].y);
+            EXPECT_FALSE(x > x0 && x < x1 && y > y0 && y < y1) << smiles << " atom " << a;
+          }
+      }
+    }
+    EXPECT_GT(charges, 0) << smiles;
+  }
+}
+
+// Atom numbers sit clear of every label and bond line: not over indole's NH or
+// the acid's HO, and outside naphthalene's rings at the fusion atoms.
+TEST(StructurePlan, AtomNumbersKeepOffLabelsAndBonds) {
+  for (const char* smiles : {"c1ccc2[nH]ccc2c1", "CC(C)Cc1ccc(cc1)C(C)C(=O)O", "c1ccc2ccccc2c1", "OC(=O)c1ccccc1N"}) {
+    MoleculeGraph g = parse_smiles(smiles);
+    int n = 1;
+    for (int32_t a : g.atom_slots()) g.atom_numbers[a] = n == 4 ? "4a" : std::to_string(n), ++n;
+    Style style;
+    style.atom_number_mode = 1;
+    const StructurePlan p = plan_of(g, style);
+    struct Box {
+      float x0, y0, x1, y1;
+    };
+    auto text_box = [](const SceneItem& it) {
+      Box b{1e9f, 1e9f, -1e9f, -1e9f};
+      for (const SceneTextRun& r : it.runs) {
+        const VecPt sz = approx_text_size(r.text, r.size);
+        b.x0 = std::min(b.x0, it.points[0].x + r.dx), b.y0 = std::min(b.y0, it.points[0].y + r.dy);
+        b.x1 = std::max(b.x1, it.points[0].x + r.dx + sz.x), b.y1 = std::max(b.y1, it.points[0].y + r.dy + sz.y);
+      }
+      return b;
+    };
+    int numbers = 0;
+    for (size_t i = 0; i < p.shapes.size(); ++i) {
+      if (p.tags[i].part != PlanPart::kAtomNumber) continue;
+      ++numbers;
+      const Box nb = text_box(p.shapes[i]);
+      // A bond line within 2 units (a twentieth of a bond) of the text touches it.
+      auto inside = [&](float x, float y) { return x > nb.x0 - 2 && x < nb.x1 + 2 && y > nb.y0 - 2 && y < nb.y1 + 2; };
+      for (size_t j = 0; j < p.shapes.size(); ++j) {
+        if (p.tags[j].part == PlanPart::kLabel) {
+          const Box lb = text_box(p.shapes[j]);
+          EXPECT_TRUE(lb.x1 <= nb.x0 || nb.x1 <= lb.x0 || lb.y1 <= nb.y0 || nb.y1 <= lb.y0)
+              << smiles << ": number of atom " << p.tags[i].atom << " over the label of atom " << p.tags[j].atom;
+        }
+        if (p.tags[j].part != PlanPart::kBond) continue;
+        const std::vector<VecPt>& pts = p.shapes[j].points;
+        bool touches = false;
+        for (size_t k = 0; k + 1 < pts.size(); ++k)
+          for (int q = 0; q < 16; ++q) {
+            const float t = float(q) / 16;
+            touches |= inside(pts[k].x + t * (pts[k + 1].x - pts[k].x), pts[k].y + t * (pts[k + 1].y - pts[k].y));
+          }
+        EXPECT_FALSE(touches) << smiles << ": number of atom " << p.tags[i].atom << " on bond " << p.tags[j].bond;
+      }
+    }
+    EXPECT_EQ(numbers, g.live_atom_count) << smiles;
+    // A fusion atom's number lies outside both its rings: farther from each
+    // ring's centre than the ring's atoms are.
+    if (std::string(smiles) != "c1ccc2ccccc2c1") continue;
+    const float k = p.map.scale;
+    for (const Ring& ring : find_sssr(g)) {
+      VecPt centre{0, 0};
+      for (int32_t a : ring) centre.x += k * g.atoms[size_t(a)].x / 6 + p.map.dx / 6, centre.y += k * g.atoms[size_t(a)].y / 6 + p.map.dy / 6;
+      for (size_t i = 0; i < p.shapes.size(); ++i) {
+        if (p.tags[i].part != PlanPart::kAtomNumber) continue;
+        const Box nb = text_box(p.shapes[i]);
+        EXPECT_GT(std::hypot((nb.x0 + nb.x1) / 2 - centre.x, (nb.y0 + nb.y1) / 2 - centre.y), k)
+            << "the number of atom " << p.tags[i].atom << " lies inside a ring";
+      }
+    }
+  }
 }
 
 TEST(StructurePlan, ItemsCarryTheirAtomOrBondAndPaintInPartOrder) {

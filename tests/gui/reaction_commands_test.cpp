@@ -3,6 +3,8 @@
 #include <imgui_internal.h>
 
 #include "chem/smiles_reader.h"
+#include "core/graph_components.h"
+#include "depict/drawn_bounds.h"
 #include "depict/object_bounds.h"
 #include "gui/canvas/stoich_canvas.h"
 #include "gui/commands/atom_number_labels.h"
@@ -292,13 +294,80 @@ TEST_F(ReactionCommands, QuickReactionStepDrawsTheArrowAndTheCopy) {
   EXPECT_TRUE(empty.undo_stack.empty());
 }
 
+// A working structure that holds a whole scheme (the sheet's free molecules
+// share one): the step starts from the molecule with selected atoms, else the
+// one furthest right, and copies it alone; a step that would leave the page to
+// the right goes down; the new table lies under the old one, not over it.
+TEST_F(ReactionCommands, QuickReactionStepCopiesOneMoleculeOfTheSchemeOntoThePage) {
+  // Ethanol, acetone and pivalic acid, left to right, 8 graph units apart.
+  auto scheme = [](AppState& a, float x) -> std::vector<std::vector<int32_t>> {
+    EXPECT_TRUE(load_smiles_into_editor(a, "CCO.CC(C)=O.OC(=O)C(C)(C)C"));
+    const MoleculeGraph& g = a.editor.graph;
+    std::vector<uint8_t> seen;
+    std::vector<std::vector<int32_t>> parts;
+    for (int32_t atom : g.atom_slots())
+      if (std::vector<int32_t> part = component_atoms(g, atom, seen); !part.empty()) parts.push_back(part);
+    std::sort(parts.begin(), parts.end(), [](const auto& p, const auto& q) { return p.size() < q.size(); });
+    float shift = 0;
+    for (const std::vector<int32_t>& part : parts) {
+      float lo = 1e9f;
+      for (int32_t p : part) lo = std::min(lo, g.atoms[size_t(p)].x);
+      for (int32_t p : part) a.editor.graph.atoms[size_t(p)].x += shift - lo;
+      shift += 8;
+    }
+    active_fragment(a)->x = x;
+    active_fragment(a)->y = 60;
+    return parts;
+  };
+  AppState free_room;
+  scheme(free_room, 20);
+  ASSERT_GT(cmd_quick_reaction_step(free_room), 0);
+  EXPECT_EQ(free_room.editor.graph.live_atom_count, 7) << "not the pivalic acid alone";
+
+  AppState selected;
+  const auto parts = scheme(selected, 20);
+  selected.selection.atoms.insert(parts[1].front());  // an atom of the acetone
+  ASSERT_GT(cmd_quick_reaction_step(selected), 0);
+  EXPECT_EQ(selected.editor.graph.live_atom_count, 4) << "not the acetone";
+
+  // Near the page's right edge the step goes down the page.
+  AppState edge;
+  scheme(edge, 200);
+  const int32_t id = cmd_quick_reaction_step(edge);
+  ASSERT_GT(id, 0);
+  const Sheet& sheet = *edge.document.current_sheet();
+  const PlacedArrow& down = sheet.object_by_id(id)->get<PlacedArrow>();
+  EXPECT_NEAR(down.x1, down.x2, 1e-3);
+  EXPECT_NEAR(down.y2 - down.y1, 25, 1e-3);
+  const PlacedFragment* copy = active_fragment(edge);
+  const SheetObject copy_object(*copy);
+  const ObjectBounds cb = sheet_object_bounds(&copy_object, &edge.editor.graph);
+  EXPECT_LT(cb.x1, sheet.page_width);
+  EXPECT_NEAR(cb.y0, down.y2 + 6, 1e-3);
+  // Twice more: each new table clear of the others.
+  ASSERT_GT(cmd_quick_reaction_step(free_room), 0);
+  ASSERT_GT(cmd_quick_reaction_step(free_room), 0);
+  std::vector<const PlacedStoichTable*> tables;
+  for (const SheetObject& o : free_room.document.current_sheet()->objects)
+    if (const auto* t = o.get_if<PlacedStoichTable>()) tables.push_back(t);
+  ASSERT_GE(tables.size(), 2u);
+  for (size_t i = 0; i < tables.size(); ++i)
+    for (size_t j = i + 1; j < tables.size(); ++j) {
+      const PlacedStoichTable &p = *tables[i], &q = *tables[j];
+      EXPECT_TRUE(p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y)
+          << "tables " << p.id << " and " << q.id << " overlap";
+    }
+}
+
 TEST_F(ReactionCommands, CleanUpMovesWholeStructuresOrTheirSpecies) {
   const int32_t a = place(app, "CCO", 0, 48);
   arrow(app, 30, 50, 60, 50);
   const int32_t p = place(app, "CC=O.N", 70, 52, 12);  // two products in one structure
   EXPECT_EQ(cmd_clean_up_reactions(app), 1);
   EXPECT_EQ(app.status_text, "cleaned up 1 reaction");
-  EXPECT_NEAR(fragment(app, a).x + 10, 30 - 3, 1e-4);  // moved as a whole
+  // Moved as a whole, its drawing (the "OH" included) ending 3 mm before the arrow.
+  const SheetObject* moved = app.document.current_sheet()->object_by_id(a);
+  EXPECT_NEAR(drawn_object_bounds(moved).x1, 30 - 3, 1e-4);
   EXPECT_FLOAT_EQ(fragment(app, p).x, 70);             // its species moved atom by atom
   EXPECT_NE(fragment(app, p).graph.atoms[0].y, 0);
   AppState none;

@@ -2,12 +2,18 @@
 // open, and Save / Export As chosen with the pointer from the File menu writes a
 // native document, through the scripted file dialog, that reads back equal.
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <cstring>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app_test_support.h"
@@ -15,12 +21,16 @@
 #include "document/document_fixtures.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
+#include "gui/canvas/canvas_navigation.h"
 #include "formats/molfile/molfile_writer.h"
 #include "layout2d/coordgen_layout.h"
 #include "program/program_session.h"
+#include "reaction/reaction_perception.h"
+#include "reaction/stoich_analysis.h"
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "workspace/app_state.h"
+#include "workspace/open_by_type.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -111,5 +121,244 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
   EXPECT_EQ(app.status_text, "saved " + std::to_string(w) + " x " + std::to_string(h) +
                                  " px sheet: " + picture + ".png");
   EXPECT_FALSE(app.export_frame.sheet_export_image.crop);
+  session.finish();
+}
+
+namespace {
+
+// Input sent from a thread of its own while the window runs its frames: a
+// question box holds the frame that asked it in a loop of its own until it is
+// answered. The first command is sent at once; each later one once a dialog has
+// drawn a few frames since the command before (or after a short pause when none
+// is awaited).
+class WhileFramesRun {
+ public:
+  WhileFramesRun(std::vector<std::string> commands, bool answers_a_dialog)
+      : thread_([this, commands = std::move(commands), answers_a_dialog] {
+          for (size_t i = 0; i < commands.size(); ++i) {
+            if (i > 0 && answers_a_dialog) {
+              for (int wait = 0; wait < 200 && dialog_frames_drawn() < shown_ + 3; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            } else if (i > 0) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            shown_ = dialog_frames_drawn();
+            run_command("W=$(xdotool search --name '^Quorvane' | head -1); xdotool " + commands[i] + " >/dev/null 2>&1");
+          }
+          // A dialog still open after the last command would hold the test for
+          // good: Escape closes it, and the checks after it fail instead.
+          for (int tries = 0; tries < 5; ++tries) {
+            const unsigned long before = dialog_frames_drawn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            if (dialog_frames_drawn() == before) break;
+            run_command("xdotool key Escape >/dev/null 2>&1");
+          }
+          done_ = true;
+        }) {}
+  ~WhileFramesRun() { thread_.join(); }
+  void run(ProgramSession& session) {
+    while (!done_) session.run_frame();
+    for (int i = 0; i < 6; ++i) session.run_frame();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::atomic<unsigned long> shown_{0};
+  std::thread thread_;
+};
+
+// The centre of the question box's "No" button in window pixels, from the box
+// the dialogs' context showed last.
+bool no_button(int& x, int& y) {
+  ImGuiContext* outer = ImGui::GetCurrentContext();
+  ImGuiContext* dialogs = dialog_ui_context();
+  if (!dialogs) return false;
+  ImGui::SetCurrentContext(dialogs);
+  const ImGuiWindow* box = ImGui::FindWindowByName("Quorvane##choice");
+  bool found = false;
+  if (box) {
+    const ImGuiStyle& st = ImGui::GetStyle();
+    const float yes = ImGui::CalcTextSize("Yes").x + 2 * st.FramePadding.x;
+    const float no = ImGui::CalcTextSize("No").x + 2 * st.FramePadding.x;
+    x = int(box->Pos.x + st.WindowPadding.x + yes + st.ItemSpacing.x + no / 2);
+    y = int(box->Pos.y + box->Size.y - st.WindowPadding.y - ImGui::GetFrameHeight() / 2);
+    found = true;
+  }
+  ImGui::SetCurrentContext(outer);
+  return found;
+}
+
+}  // namespace
+
+// New and Open with unsaved work ask the close prompt's question before they put
+// another document in its place: Cancel (Escape) keeps the drawing and its
+// unsaved state, No lets it go. Keys and clicks are real input.
+TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  const std::string qvd = work.file("scheme.qvd");
+  ASSERT_TRUE(quorvane::save_document(quorvane::testing::busy_document(), qvd));
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  // Work of the user's own: a second ring drawn with J and a click.
+  auto draw_ring = [&] {
+    const int x = int(app.view.canvas_origin.x + 0.62f * app.view.canvas_size.x);
+    const int y = int(app.view.canvas_origin.y + 0.62f * app.view.canvas_size.y);
+    const int before = app.editor.graph.live_atom_count;
+    ASSERT_TRUE(qvtest::move_pointer(session, x, y));
+    WhileFramesRun({"key --window \"$W\" --delay 0 j", "click 1"}, false).run(session);
+    ASSERT_EQ(app.editor.graph.live_atom_count, before + 6);
+    ASSERT_NE(app.edit_count, app.saved_count);
+  };
+  draw_ring();
+
+  // Ctrl+N, then Escape on the question: the drawing stays, still unsaved.
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+n", "key Escape"}, true).run(session);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 12) << "New went on after Cancel";
+  EXPECT_NE(app.edit_count, app.saved_count);
+  int nx = 0, ny = 0;
+  ASSERT_TRUE(no_button(nx, ny)) << "no question was shown";
+  // Ctrl+N, then a click on No: an empty document.
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+n",
+                  "mousemove --window \"$W\" " + std::to_string(nx) + " " + std::to_string(ny) + " click 1"}, true)
+      .run(session);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 0) << "No did not make a new document";
+  EXPECT_EQ(app.edit_count, app.saved_count);
+
+  // Open (Ctrl+O, the file chosen through the scripted open dialog): the same.
+  draw_ring();
+  const int atoms = app.editor.graph.live_atom_count;
+  queue_dialog_answer(qvd);
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+o", "key Escape"}, true).run(session);
+  EXPECT_EQ(app.editor.graph.live_atom_count, atoms) << "Open went on after Cancel";
+  EXPECT_TRUE(app.document_path.empty());
+  queue_dialog_answer(qvd);
+  WhileFramesRun({"key --window \"$W\" --delay 0 ctrl+o",
+                  "mousemove --window \"$W\" " + std::to_string(nx) + " " + std::to_string(ny) + " click 1"}, true)
+      .run(session);
+  EXPECT_EQ(app.document_path, qvd);
+  EXPECT_EQ(app.status_text, "opened: " + qvd);
+  session.finish();
+}
+
+namespace {
+
+quorvane::PlacedFragment laid_out(int32_t id, const char* smiles, float x, float y) {
+  quorvane::PlacedFragment f;
+  f.id = id;
+  f.graph = quorvane::parse_smiles(smiles);
+  quorvane::layout_2d(f.graph, 1.0f);
+  f.x = x, f.y = y, f.scale = 5.08f;
+  return f;
+}
+
+// Screen x of a sheet x in the window's current view.
+int screen_x(const AppState& app, float x) { return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x); }
+int screen_y(const AppState& app, float y) { return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y); }
+
+}  // namespace
+
+// A document saved with a view that leaves part of it out (a larger window, a
+// table scrolled off at the right) opens fitted, every object inside the view
+// and clear of the scroll bars; a saved view that shows everything stays. A large
+// structure imported through the menus into a view zoomed far in is fitted once
+// its layout, off the frame, is done.
+TEST(FileCommandsWindowTest, OpenAndImportFitTheWholeDrawingWithAMargin) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  quorvane::Document doc;
+  quorvane::Sheet& sheet = doc.sheets[0];
+  sheet.objects.emplace_back(laid_out(1, "CC(=O)O", 40, 60));
+  quorvane::PlacedArrow a;
+  a.id = 2, a.x1 = 70, a.x2 = 100, a.y1 = a.y2 = 60, a.cx = 85, a.cy = 60;
+  sheet.objects.emplace_back(a);
+  sheet.objects.emplace_back(laid_out(3, "CCOC(C)=O", 120, 60));
+  doc.next_object_id = 4;
+  // The reaction's table under it, and a view at 99 % scrolled to the right.
+  const std::vector<quorvane::PlacedArrow> arrows = quorvane::sheet_arrows(sheet);
+  quorvane::stoichtab::analyze_stoichiometry(sheet, arrows, quorvane::perceive_reactions(sheet, arrows), {}, {}, {},
+                                             doc.next_object_id);
+  sheet.zoom = 3.75f;
+  sheet.scroll_x = 600, sheet.scroll_y = 24;
+  const std::string cut = work.file("cut.qvd");
+  ASSERT_TRUE(quorvane::save_document(doc, cut));
+
+  ProgramSession session;
+  ASSERT_TRUE(session.start({cut}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  const ImVec2 size(app.view.canvas_size.x, app.view.canvas_size.y);
+  EXPECT_TRUE(drawing_shown(app, size)) << "the table is still cut";
+  const quorvane::PlacedStoichTable* shown = nullptr;
+  for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (const auto* t = o.get_if<quorvane::PlacedStoichTable>()) shown = t;
+  ASSERT_NE(shown, nullptr);
+  const int right = screen_x(app, shown->x + shown->w), bottom = screen_y(app, shown->y + shown->h);
+  const int canvas_right = int(app.view.canvas_origin.x + app.view.canvas_size.x);
+  EXPECT_LE(right + 40, canvas_right - 14 + 1) << "no margin before the scroll bar";
+  const qvtest::RgbPicture fitted = qvtest::capture_window(session, work.file("fitted.png"));
+  // The table's right edge is drawn, with white page beyond it.
+  int edge = 0;  // the table's light frame: pixels off the page's white
+  for (int y = screen_y(app, shown->y) + 5; y < bottom - 5; ++y)
+    for (int x = right - 3; x < right + 2; ++x) {
+      const unsigned char* p = fitted.at(x, y);
+      edge += p[0] < 235 || p[1] < 235 || p[2] < 235;
+    }
+  EXPECT_GT(edge, 10) << "no table edge";
+  EXPECT_TRUE(fitted.blank(right + 6, screen_y(app, shown->y), right + 30, bottom)) << "ink past the table";
+
+  // Zoomed far in with the wheel, a structure without coordinates imported from
+  // the File menu: fitted when its layout is done.
+  ASSERT_TRUE(qvtest::move_pointer(session, int(app.view.canvas_origin.x + 200), int(app.view.canvas_origin.y + 200)));
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(run_command("xdotool click 4").status, 0);
+    ASSERT_TRUE(session.run_frame());
+  }
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_GT(app.view.view_zoom, 4 * 3.78f);
+  quorvane::MoleculeGraph big = quorvane::parse_smiles("C1CCC2C(C1)CCC1C2CCC2C1CCC1C2CCC2C1CCC1C2CCCC1C(C)(C)CC(O)CN");
+  std::ostringstream mol;
+  quorvane::write_molfile(big, mol, "rings", true, nullptr, 1);  // no coordinates: laid out off the frame
+  const std::string molfile = work.write("rings.mol", mol.str());
+  queue_dialog_answer(molfile);
+  ASSERT_TRUE(qvtest::hover_item(session, "##MainMenuBar", "File", true, 30, 11, 6, 0, 30));
+  ASSERT_EQ(run_command("xdotool click 1").status, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* file_menu = ImGui::FindWindowByName("##Menu_00");
+  ASSERT_NE(file_menu, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_00", "Import", false, int(file_menu->Pos.x + 30),
+                                 int(file_menu->Pos.y + 6), 0, 4, 40));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
+  const ImGuiWindow* import = ImGui::FindWindowByName("##Menu_01");
+  ASSERT_NE(import, nullptr);
+  ASSERT_TRUE(qvtest::hover_item(session, "##Menu_01", "MOL / SDF structure...", false, int(import->Pos.x + 30),
+                                 int(import->Pos.y + 6), 0, 4, 40));
+  ASSERT_EQ(run_command("xdotool click 1").status, 0);
+  const int atoms = app.editor.graph.live_atom_count;
+  for (int i = 0; i < 3000 && app.editor.graph.live_atom_count == atoms; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_GT(app.editor.graph.live_atom_count, atoms) << app.status_text;
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_TRUE(drawing_shown(app, ImVec2(app.view.canvas_size.x, app.view.canvas_size.y))) << "the import is not fitted";
+  EXPECT_LE(app.view.view_zoom, 2 * 3.78f);
+
+  // A document whose saved view shows all of it keeps that view (dropped on the
+  // window, its unsaved work let go first).
+  quorvane::Sheet& whole = doc.sheets[0];
+  whole.zoom = 1.5f, whole.scroll_x = 30, whole.scroll_y = 20;
+  const std::string kept = work.file("kept.qvd");
+  ASSERT_TRUE(quorvane::save_document(doc, kept));
+  app.saved_count = app.edit_count;
+  open_files_by_type(app, {kept});
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_FLOAT_EQ(app.view.view_zoom, 1.5f);
+  EXPECT_FLOAT_EQ(app.view.view_pan.x, 30);
   session.finish();
 }

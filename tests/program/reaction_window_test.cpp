@@ -5,16 +5,24 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <vector>
+#include <thread>
 
 #include "app_test_support.h"
 #include "chem/smiles_reader.h"
+#include "core/graph_components.h"
 #include "document/qvd_writer.h"
 #include "layout2d/coordgen_layout.h"
+#include "reaction/stoich_model.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "workspace/app_state.h"
+#include "workspace/reaction_commands.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -105,11 +113,13 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   EXPECT_GT(after.differing(before, tx0, ty0, tx1, ty1), 2000) << "no table at " << tx0 << "," << ty0;
   EXPECT_GT(after.dark_in(tx0, ty0, tx1, ty1), before.dark_in(tx0, ty0, tx1, ty1) + 150);
 
-  // Ctrl+Right from the structure in the editor (the sheet's free molecules are
-  // one structure): an arrow to its right and a copy of it past the arrow to edit,
-  // and the new step's table.
+  // Ctrl+Right with nothing selected and no atom under the pointer: the sheet's
+  // free molecules are one structure in the editor, and the step starts from the
+  // one furthest right, the product: an arrow to its right, a copy of it alone
+  // past the arrow to edit, on the page, and the new step's table under the first
+  // table rather than over it.
   const int arrows = count_kind(app, quorvane::SheetObject::ARROW);
-  const int atoms = app.editor.graph.live_atom_count;
+  ASSERT_EQ(app.editor.graph.live_atom_count, 4 + 3 + 6);
   ASSERT_TRUE(qvtest::move_pointer(session, (tx0 + tx1) / 2, bottom + 40));
   // Down and up in separate frames, so that the key is seen pressed.
   ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' keydown --window %1 ctrl+Right >/dev/null 2>&1").status, 0);
@@ -117,7 +127,107 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
   ASSERT_EQ(run_command("xdotool search --sync --name '^Quorvane' keyup --window %1 ctrl+Right >/dev/null 2>&1").status, 0);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());
   EXPECT_EQ(count_kind(app, quorvane::SheetObject::ARROW), arrows + 1);
-  EXPECT_EQ(app.editor.graph.live_atom_count, 2 * atoms);
+  // The frames fold the copy into the working structure with the others.
+  EXPECT_EQ(app.editor.graph.live_atom_count, 4 + 3 + 6 + 6) << "not the product alone";
   EXPECT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 2);
   EXPECT_EQ(app.status_text, "stoichiometry: 1 placed, 1 refreshed - double-click a cell to enter amounts");
+  const quorvane::Sheet& sheet = *app.document.current_sheet();
+  std::vector<const quorvane::PlacedStoichTable*> tables;
+  for (const quorvane::SheetObject& o : sheet.objects)
+    if (const auto* t = o.get_if<quorvane::PlacedStoichTable>()) tables.push_back(t);
+  ASSERT_EQ(tables.size(), 2u);
+  const bool apart = tables[0]->x + tables[0]->w <= tables[1]->x || tables[1]->x + tables[1]->w <= tables[0]->x ||
+                     tables[0]->y + tables[0]->h <= tables[1]->y || tables[1]->y + tables[1]->h <= tables[0]->y;
+  EXPECT_TRUE(apart) << "the new table lies over the first";
+  // The copy is the molecule furthest right: ethyl acetate's six atoms, on the page.
+  const quorvane::MoleculeGraph& g = app.editor.graph;
+  int32_t right = -1;
+  for (int32_t a : g.atom_slots())
+    if (right < 0 || g.atoms[size_t(a)].x > g.atoms[size_t(right)].x) right = a;
+  const std::vector<int32_t> part = quorvane::component_atoms(g, right);
+  EXPECT_EQ(part.size(), 6u);
+  const quorvane::PlacedFragment& copy = sheet.object_by_id(app.edited_fragment_id)->get<quorvane::PlacedFragment>();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int32_t a : part)
+    x0 = std::min(x0, g.atoms[size_t(a)].x), x1 = std::max(x1, g.atoms[size_t(a)].x),
+    y0 = std::min(y0, g.atoms[size_t(a)].y), y1 = std::max(y1, g.atoms[size_t(a)].y);
+  EXPECT_LT(copy.x + copy.scale * x1, sheet.page_width) << "the copy lies past the page's edge";
+  EXPECT_LT(copy.y + copy.scale * y1, sheet.page_height);
+  // The frame shows the copy where it was put.
+  const qvtest::RgbPicture step = qvtest::capture_window(session, work.file("step.png"));
+  const auto [cx0, cy0] = to_screen(copy.x + copy.scale * x0, copy.y + copy.scale * y0);
+  const auto [cx1, cy1] = to_screen(copy.x + copy.scale * x1, copy.y + copy.scale * y1);
+  EXPECT_GT(step.dark_in(cx0 - 4, cy0 - 4, cx1 + 4, cy1 + 4), 40) << "no copy drawn at " << cx0 << "," << cy0;
+}
+
+// A double-click on an amount cell of a stoichiometry table opens the cell's
+// editor, however the two clicks fall across frames: both within one frame's
+// events, and 120 ms apart while each frame takes 250 ms. The Backspace that
+// follows edits the cell; it never deletes the table the first click selected.
+TEST(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) {
+  QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
+  ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  const std::string qvd = work.file("ester.qvd");
+  ASSERT_TRUE(quorvane::save_document(esterification(), qvd));
+  ProgramSession session;
+  ASSERT_TRUE(session.start({qvd}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
+  app.current_tool = TOOL_SELECT;
+  cmd_analyze_stoichiometry(app);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+  ASSERT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 1);
+  int32_t table = -1;
+  for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+    if (o.kind() == quorvane::SheetObject::STOICH_TABLE) table = o.id();
+  // An amount cell of the first row (one the editor takes a number in).
+  const quorvane::PlacedStoichTable* t = app.document.current_sheet()->object_by_id(table)->get_if<quorvane::PlacedStoichTable>();
+  ASSERT_NE(t, nullptr);
+  CellHitBox cell;
+  for (const CellHitBox& b : app.stoich_hit_boxes[table]) {
+    quorvane::stoichtab::StoichEntry row = t->rows[size_t(std::max(b.entry, 0))];
+    double fallback = 0;
+    if (b.entry >= 0 && b.column != 3 && quorvane::stoichtab::cell_value(row, b.column, b.product, fallback)) {
+      cell = b;
+      break;
+    }
+  }
+  ASSERT_GE(cell.entry, 0);
+  const int cx = int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * 0.5f * (cell.x0 + cell.x1));
+  const int cy = int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * 0.5f * (cell.y0 + cell.y1));
+  ASSERT_TRUE(qvtest::move_pointer(session, cx, cy));
+
+  for (const bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "clicks 120 ms apart, frames of 250 ms" : "both clicks in one frame's events");
+    app.selection.clear();
+    if (!slow) {
+      ASSERT_EQ(run_command("xdotool click --repeat 2 --delay 30 1 >/dev/null 2>&1").status, 0);
+    } else {
+      std::atomic<bool> done{false};
+      std::thread clicks([&] {
+        run_command("xdotool click --repeat 2 --delay 120 1 >/dev/null 2>&1");
+        done = true;
+      });
+      while (!done) {
+        session.run_frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      }
+      clicks.join();
+    }
+    for (int i = 0; i < 8; ++i) {
+      ASSERT_TRUE(session.run_frame());
+      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(app.stoich_cell_editor.table, table) << "the double-click was lost";
+    EXPECT_EQ(app.stoich_cell_editor.entry, cell.entry);
+    ASSERT_EQ(run_command("xdotool key --delay 0 BackSpace >/dev/null 2>&1").status, 0);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+    EXPECT_EQ(count_kind(app, quorvane::SheetObject::STOICH_TABLE), 1) << "the Backspace deleted the table";
+    ASSERT_EQ(run_command("xdotool key --delay 0 Escape >/dev/null 2>&1").status, 0);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(session.run_frame());
+    EXPECT_EQ(app.stoich_cell_editor.table, -1);
+  }
 }

@@ -3,11 +3,15 @@
 // frames are compared before and after (ink where the tools drew, blank again
 // after Ctrl+Z).
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 
 #include <array>
 #include <cmath>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/dialogs.h"
@@ -17,6 +21,7 @@
 #include "support/oracle.h"
 #include "window_driver.h"
 #include "workspace/app_state.h"
+#include "workspace/undo_history.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -244,4 +249,84 @@ TEST_F(ToolInputWindow, TheTopHandleDraggedPastTheBottomNeverCollapsesTheRing) {
   button(false);
   EXPECT_NEAR(span(0, 3), 0.2f * d03, 0.02f * d03) << "not a fifth of the ring";
   EXPECT_NEAR(span(1, 4), 0.2f * d14, 0.02f * d14) << "the ring lost its shape";
+}
+
+// Twenty Ctrl+Z taps with no gap, each its own xdotool call (as a script or a
+// fast hand sends them), while the window runs its own loop, idle waits
+// included: the events fall across frames anywhere, and a frame can take a
+// key's press with the Ctrl release that follows it. Every tap undoes one step,
+// and the Z never reaches the hovered atom as an element key.
+TEST_F(ToolInputWindow, TwentyQuickCtrlZTapsUndoTwentyStepsAndChangeNoAtom) {
+  for (int i = 0; i < 44; ++i) {
+    push_undo(*app);
+    app->editor.graph.atoms[0].x += 0.01f;
+    frames(1);
+  }
+  const quorvane::AtomRecord& a = app->editor.graph.atoms[1];
+  move(int(app->view.canvas_origin.x + app->view.graph_offset.x + app->view.graph_scale * a.x),
+       int(app->view.canvas_origin.y + app->view.graph_offset.y + app->view.graph_scale * a.y));
+  ASSERT_EQ(app->hovered_atom, 1);
+  // Sent to the focused window (the test server's input) and, the second time,
+  // to the window itself (another client's events, which come in other bursts).
+  for (const char* aim : {"", "--window \"$W\" "}) {
+    const size_t steps = app->undo_stack.size();
+    std::atomic<bool> done{false};
+    std::thread taps([&] {
+      run_command(std::string("W=$(xdotool search --name '^Quorvane' | head -1); for i in $(seq 20); do xdotool key ") +
+                  aim + "--delay 0 ctrl+z; done");
+      done = true;
+    });
+    bool element_changed = false;
+    auto watch = [&] {
+      session.run_frame();
+      element_changed |= app->editor.graph.atoms[1].elem != 6;
+    };
+    while (!done) {
+      watch();
+      session.wait_while_idle();
+    }
+    taps.join();
+    for (int i = 0; i < 60; ++i) watch();  // the taps still queued take two frames each
+    EXPECT_EQ(steps - app->undo_stack.size(), 20u) << (*aim ? "to the window" : "to the focus");
+    EXPECT_FALSE(element_changed) << "a Z acted as an element key";
+  }
+}
+
+// The empty sheet's hint says "type a SMILES to load": typed on the empty sheet,
+// a SMILES opens the quick field holding it, and Enter places it. Space twice
+// opens the field inside the window. Escape closes an open menu.
+TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
+  int x = 0, y = 0;
+  free_spot(x, y);
+  move(x, y);
+  xdo("key --window %1 --delay 0 ctrl+n");
+  ASSERT_EQ(app->editor.graph.live_atom_count, 0);
+  xdo("type --window %1 --delay 40 CCO");
+  frames(3);
+  ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
+  EXPECT_STREQ(app->quick_smiles.text, "CCO");
+  xdo("key --window %1 --delay 0 Return");
+  frames(3);
+  EXPECT_EQ(app->editor.graph.live_atom_count, 3) << app->status_text;
+  EXPECT_EQ(app->status_text, "placed: CCO");
+
+  // Space twice (ethanol is drawn now, so letters act as keys again): the field,
+  // wholly inside the window.
+  xdo("key --window %1 --delay 100 space space");
+  frames(4);
+  ASSERT_TRUE(app->quick_smiles.open);
+  const ImGuiWindow* field = ImGui::FindWindowByName("##quick_input");
+  ASSERT_NE(field, nullptr);
+  EXPECT_GE(field->Pos.y, 0);
+  EXPECT_LE(field->Pos.y + field->Size.y, ImGui::GetIO().DisplaySize.y);
+  xdo("key --window %1 --delay 0 Escape");
+  frames(3);
+  EXPECT_FALSE(app->quick_smiles.open);
+
+  ASSERT_TRUE(qvtest::click_window(session, 58, 11));  // "File"
+  frames(4);
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "the File menu did not open";
+  xdo("key --window %1 --delay 0 Escape");
+  frames(3);
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "Escape left the menu open";
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
+#include "depict/drawn_bounds.h"
 #include "depict/object_bounds.h"
+#include "layout2d/coordgen_layout.h"
 #include "reaction_sheet.h"
 
 namespace quorvane {
@@ -17,14 +20,33 @@ CleanUpReport clean(const Sheet& s) {
   return clean_up_reactions(s, arrows, perceive_reactions(s, arrows), 3);
 }
 
-// The box of each species after the report: its atoms' box moved by its move.
-std::map<int32_t, std::array<float, 4>> moved_boxes(const Sheet& s, const CleanUpReport& r) {
-  std::map<int32_t, std::array<float, 4>> out;
-  for (const ReactionSpecies& sp : collect_sheet_species(s)) out[sp.fragment_id] = sp.box;
+// The sheet with the report applied (structures of one species each, moved whole).
+Sheet applied(Sheet s, const CleanUpReport& r, const std::vector<PlacedArrow>& arrows) {
   for (const SpeciesMove& m : r.species_moves) {
-    auto& b = out[m.fragment_id];
-    b = {b[0] + m.dx, b[1] + m.dy, b[2] + m.dx, b[3] + m.dy};
+    PlacedFragment& f = *s.object_by_id(m.fragment_id)->as_fragment();
+    f.x += m.dx, f.y += m.dy;
   }
+  for (const ObjectMove& m : r.object_moves) {
+    SheetObject& o = *s.object_by_id(m.object_id);
+    if (PlacedText* t = o.get_if<PlacedText>()) t->x += m.dx, t->y += m.dy;
+    if (PlacedGraphic* g = o.get_if<PlacedGraphic>()) g->x += m.dx, g->y += m.dy;
+  }
+  for (const ArrowUpdate& u : r.arrow_updates) {
+    PlacedArrow& a = s.object_by_id(arrows[size_t(u.arrow_index)].id)->get<PlacedArrow>();
+    a.x1 = u.arrow.x1, a.y1 = u.arrow.y1, a.x2 = u.arrow.x2, a.y2 = u.arrow.y2, a.cx = u.arrow.cx, a.cy = u.arrow.cy;
+  }
+  return s;
+}
+
+// The drawn box (bonds and labels) of each structure after the report.
+std::map<int32_t, std::array<float, 4>> moved_boxes(const Sheet& s, const CleanUpReport& r) {
+  const Sheet after = applied(s, r, sheet_arrows(s));
+  std::map<int32_t, std::array<float, 4>> out;
+  for (const SheetObject& o : after.objects)
+    if (o.as_fragment()) {
+      const ObjectBounds b = drawn_object_bounds(&o);
+      out[o.id()] = {b.x0, b.y0, b.x1, b.y1};
+    }
   return out;
 }
 
@@ -51,7 +73,7 @@ TEST(ReactionCleanUp, OneStepInARowOnTheShaftLine) {
   EXPECT_NEAR(boxes.at(B)[2], 60 - 3, 1e-4);
   EXPECT_NEAR(boxes.at(A)[2], boxes.at(B)[0] - 3 - plus_w - 3, 1e-4);
   EXPECT_NEAR((pb[0] + pb[2]) / 2, (boxes.at(A)[2] + boxes.at(B)[0]) / 2, 1e-4);
-  for (int32_t id : {A, B, C}) EXPECT_NEAR(boxes.at(id)[1], 50, 1e-4);  // zero-height boxes on the line
+  for (int32_t id : {A, B, C}) EXPECT_NEAR((boxes.at(id)[1] + boxes.at(id)[3]) / 2, 50, 1e-4);  // on the line
   EXPECT_NEAR((pb[1] + pb[3]) / 2, 50, 1e-4);
   EXPECT_NEAR(boxes.at(C)[0], 90 + 3, 1e-4);
   ASSERT_EQ(r.arrow_updates.size(), 1u);
@@ -74,7 +96,50 @@ TEST(ReactionCleanUp, MultiStepSchemesComeOutAsOneRow) {
   EXPECT_NEAR(second.x1, boxes.at(B)[2] + 3, 1e-4);
   EXPECT_NEAR(second.y1, (boxes.at(B)[1] + boxes.at(B)[3]) / 2, 1e-4);
   EXPECT_NEAR(boxes.at(C)[0], second.x2 + 3, 1e-4);
-  EXPECT_NEAR(boxes.at(C)[1], second.y1, 1e-4);
+  EXPECT_NEAR((boxes.at(C)[1] + boxes.at(C)[3]) / 2, second.y1, 1e-4);
+}
+
+// Acetic acid + ethanol -> ethyl acetate laid out as the editor draws them
+// (5.08 mm bonds), the labels of their oxygens at the ends: the gaps are between
+// what is drawn, so no label runs into the "+", the next molecule or the arrow.
+TEST(ReactionCleanUp, TheGapsAreBetweenTheDrawnLabels) {
+  SheetBuilder b;
+  auto laid_out = [&](const char* smiles, float x, float y) {
+    const int32_t id = b.molecule(smiles, x, y);
+    PlacedFragment& f = b.fragment(id);
+    layout_2d(f.graph, 1.0f);
+    f.scale = 5.08f;
+    return id;
+  };
+  const int32_t A = laid_out("CC(O)=O", 10, 60);
+  const int32_t plus = b.text("+", 32, 60);
+  const int32_t B = laid_out("OCC", 45, 60);
+  b.arrow(62, 60, 92, 60);
+  const int32_t C = laid_out("CCOC(C)=O", 115, 60);
+  const int32_t reagent = b.text("H2SO4", 80, 52);
+  const auto atoms_before = collect_sheet_species(b.sheet);
+  const CleanUpReport r = clean(b.sheet);
+  ASSERT_EQ(r.laid_out, 1);
+  const auto boxes = moved_boxes(b.sheet, r);
+  const auto pb = object_box(b.sheet, r, plus);
+  const PlacedArrow& a = r.arrow_updates.at(0).arrow;
+  // The "OH" of the acid reaches past its atoms' box.
+  EXPECT_GT(boxes.at(A)[2] - boxes.at(A)[0], atoms_before[0].box[2] - atoms_before[0].box[0] + 1.5f);
+  EXPECT_NEAR(boxes.at(B)[2], a.x1 - 3, 1e-3);
+  EXPECT_NEAR(pb[0] - boxes.at(A)[2], 3, 1e-3);
+  EXPECT_NEAR(boxes.at(B)[0] - pb[2], 3, 1e-3);
+  EXPECT_NEAR(boxes.at(C)[0], a.x2 + 3, 1e-3);
+  for (int32_t id : {A, B, C}) EXPECT_NEAR((boxes.at(id)[1] + boxes.at(id)[3]) / 2, 60, 1e-3) << id;
+  // The reagent sits over the arrow after the first run, and a second run finds
+  // nothing to move.
+  const auto rb = object_box(b.sheet, r, reagent);
+  EXPECT_NEAR((rb[0] + rb[2]) / 2, (a.x1 + a.x2) / 2, 1e-3);
+  EXPECT_NEAR(rb[3], 60 - 3, 1e-3);
+  const Sheet once = applied(b.sheet, r, sheet_arrows(b.sheet));
+  const CleanUpReport again = clean(once);
+  EXPECT_EQ(again.laid_out, 1);
+  for (const SpeciesMove& m : again.species_moves) EXPECT_LT(std::hypot(m.dx, m.dy), 1e-3) << m.fragment_id;
+  for (const ObjectMove& m : again.object_moves) EXPECT_LT(std::hypot(m.dx, m.dy), 1e-3) << m.object_id;
 }
 
 TEST(ReactionCleanUp, ReagentsStackAndLengthenTheArrow) {

@@ -41,11 +41,28 @@ TEST(ReagentLabels, TheLabelExamplesGiveTheirPieces) {
   EXPECT_EQ(items[1].name, "tetrahydrofuran");
   EXPECT_EQ(items[1].smiles, "C1CCOC1");
   EXPECT_TRUE(items[2].is_condition);
-  // "then MeI" is one piece, neither a condition word nor a name the rules read.
-  EXPECT_EQ(items[3].text, "then MeI");
+  // A leading "then" is a condition word before the substance, which is read.
+  EXPECT_EQ(items[3].text, "MeI");
   EXPECT_FALSE(items[3].is_condition);
-  EXPECT_TRUE(items[3].smiles.empty());
-  EXPECT_EQ(formula_of(parse_reagent_item("MeI").smiles), "CH3I");
+  EXPECT_EQ(formula_of(items[3].smiles), "CH3I");
+  struct Then {
+    const char* piece;
+    const char* text;
+    const char* formula;  // "" for a condition
+    double amount;
+  };
+  for (const Then& c : {Then{"then Et3N", "Et3N", "C6H15N", 0}, Then{"then H2O", "H2O", "H2O", 0},
+                        Then{"Then  TBAF", "TBAF", "C16H36FN", 0}, Then{"then 1.5 equiv MeI", "MeI", "CH3I", 1.5},
+                        Then{"then 0 \xC2\xB0" "C", "", "", 0}, Then{"then rt", "", "", 0}, Then{"then", "", "", 0}}) {
+    const ReagentItem item = parse_reagent_item(c.piece);
+    EXPECT_EQ(item.is_condition, !*c.formula) << c.piece;
+    if (!*c.formula) continue;
+    EXPECT_EQ(item.text, c.text) << c.piece;
+    EXPECT_EQ(formula_of(item.smiles), c.formula) << c.piece;
+    EXPECT_DOUBLE_EQ(item.amount, c.amount) << c.piece;
+  }
+  // A name that only starts with the letters stays whole.
+  EXPECT_EQ(parse_reagent_item("thenyl chloride").text, "thenyl chloride");
 
   const auto cut = parse_reagent_list("1,4-dioxane");
   ASSERT_EQ(cut.size(), 2u);
@@ -139,6 +156,19 @@ TEST(ReagentLabels, TableRowsAreComplete) {
   EXPECT_EQ(keys.size(), reagent_table.size());
   EXPECT_EQ(std::string(reagent_table.front().key), "DMF");
   EXPECT_EQ(std::string(reagent_table.back().key), "brine");
+  // Every key, as a piece of its own and after "then", reaches its row (none is
+  // taken for a condition, an amount or a salt first).
+  for (const ReagentRow& row : reagent_table)
+    for (const std::string piece : {std::string(row.key), "then " + std::string(row.key)}) {
+      const ReagentItem item = parse_reagent_item(piece);
+      EXPECT_EQ(item.smiles, row.smiles) << piece;
+      EXPECT_EQ(item.name, row.name) << piece;
+    }
+  const auto coupling = parse_reagent_list("Pd(PPh3)4 (5 mol%), K2CO3, dioxane/H2O; then HCl");
+  ASSERT_EQ(coupling.size(), 4u);
+  EXPECT_EQ(coupling[1].smiles, "[K+].[K+].[O-]C([O-])=O");
+  EXPECT_EQ(coupling[3].name, "hydrochloric acid");
+  EXPECT_EQ(parse_reagent_list("Pd(PPh3)4, K2CO3")[0].name, "tetrakis(triphenylphosphine)palladium");
 }
 
 // Every row's formula as this program counts it equals RDKit's of the same SMILES.

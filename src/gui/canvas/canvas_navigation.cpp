@@ -1,11 +1,10 @@
 #include "gui/canvas/canvas_navigation.h"
 
-#include "gui/canvas/selection_box.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "depict/drawn_bounds.h"
 #include "gui/canvas/selection_box.h"
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
@@ -69,16 +68,41 @@ void fit_view_to_rect(AppState& app, const ObjectBounds& box, ImVec2 size) {
   zoom_view_to_box(app, box, {size.x, size.y});
 }
 
-void fit_view_to_drawing(AppState& app, ImVec2 size) {
+bool drawing_sheet_box(AppState& app, ObjectBounds& box) {
   const Sheet* sheet = app.document.current_sheet();
-  if (!sheet) return;
-  std::vector<int> ids;
-  for (const SheetObject& o : sheet->objects) ids.push_back(o.id());
+  if (!sheet) return false;
+  box = ObjectBounds{};
+  for (const SheetObject& o : sheet->objects) {
+    ObjectBounds b;
+    if (o.as_fragment()) {
+      b = drawn_object_bounds(&o, o.id() == app.edited_fragment_id ? &app.editor.graph : nullptr);
+    } else if (const PlacedStoichTable* t = o.get_if<PlacedStoichTable>()) {
+      b = {t->x, t->y, t->x + t->w, t->y + t->h, true};
+    } else {
+      ObjectBox ob;
+      if (!object_box(app, o.id(), ob)) continue;
+      b = ob;
+    }
+    merge_box(box, b);
+  }
+  return box.valid;
+}
+
+bool drawing_shown(AppState& app, ImVec2 size) {
   ObjectBounds box;
-  if (!objects_box(app, ids, box)) return;
+  const float z = app.view.view_zoom;
+  if (!drawing_sheet_box(app, box) || !(z > 0)) return true;
+  const float right = size.x - kScrollbarBand, bottom = size.y - kScrollbarBand;
+  return app.view.view_pan.x + z * box.x0 >= 0 && app.view.view_pan.y + z * box.y0 >= 0 &&
+         app.view.view_pan.x + z * box.x1 <= right && app.view.view_pan.y + z * box.y1 <= bottom;
+}
+
+void fit_view_to_drawing(AppState& app, ImVec2 size) {
+  ObjectBounds box;
+  if (!drawing_sheet_box(app, box)) return;
   fit_view_to_rect(app, box, size);
   const float most = 2 * kActualSizeZoom;
-  if (app.view.view_zoom > most) zoom_about_point(app, most, size.x / 2, size.y / 2);
+  if (app.view.view_zoom > most) zoom_about_point(app, most, (size.x - kScrollbarBand) / 2, (size.y - kScrollbarBand) / 2);
 }
 
 bool selection_sheet_box(AppState& app, ObjectBounds& box) {

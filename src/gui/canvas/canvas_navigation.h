@@ -27,11 +27,17 @@ struct ScrollbarGeometry {
 void zoom_about_point(AppState& app, float zoom, float px, float py);
 void zoom_by_factor(AppState& app, float factor, ImVec2 canvas_size);
 void zoom_actual_size(AppState& app, ImVec2 canvas_size);
-// Centres the box (sheet mm) with at least 40 px around it; nothing for an invalid box.
+// Centres the box (sheet mm) with kFitMargin px around it, clear of the scroll
+// bars; nothing for an invalid box.
 void fit_view_to_rect(AppState& app, const quorvane::ObjectBounds& box, ImVec2 canvas_size);
 // The view fitted to every object of the active sheet, zoomed in no further than
 // twice actual size; nothing on an empty sheet.
 void fit_view_to_drawing(AppState& app, ImVec2 canvas_size);
+// The box of everything on the active sheet as drawn: structures with their
+// labels, tables, texts, arrows and graphics. False for an empty sheet.
+bool drawing_sheet_box(AppState& app, quorvane::ObjectBounds& box);
+// True when the view shows all of it clear of the scroll bars.
+bool drawing_shown(AppState& app, ImVec2 canvas_size);
 // The selection's box in sheet mm (atoms, bonds' ends, arrows and objects); false
 // when nothing is selected.
 bool selection_sheet_box(AppState& app, quorvane::ObjectBounds& box);

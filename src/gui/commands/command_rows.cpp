@@ -202,8 +202,7 @@ constexpr Command kCommands[] = {
     // --- File
     {.id = "file.new", .label = "New", .menu = "file", .binding = kNew,
      .run = [](AppState& app) {
-       new_document(app);
-       apply_selected_style_preset(app);
+       if (cmd_new_document(app)) apply_selected_style_preset(app);
      }},
     {.id = "file.open", .label = "Open .qvd...", .menu = "file", .binding = kOpen, .run = cmd_open_document},
     {.id = "file.import", .label = "Import", .menu = "file", .kind = K::submenu},

@@ -1,6 +1,7 @@
 #include "gui/commands/main_menu.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +125,22 @@ void cmd_open_document(AppState& app) {
 
 void set_menu_probe(MenuProbe* p) { menu_entries::set_probe(p); }
 
+namespace {
+
+// Escape closes an open menu (the bar's, a context menu, a drop-down) as it
+// does in every desktop program; a modal dialog keeps its own Escape.
+void close_menus_on_escape() {
+  const ImGuiContext& g = *GImGui;
+  if (g.OpenPopupStack.empty() || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return;
+  const ImGuiWindow* top = g.OpenPopupStack.back().Window;
+  if (top && (top->Flags & ImGuiWindowFlags_Modal)) return;
+  ImGui::ClosePopupsExceptModals();
+}
+
+}  // namespace
+
 void draw_main_menu(AppState& app) {
+  close_menus_on_escape();
   if (ImGui::BeginMainMenuBar()) {
     draw_logo(app.settings.ui_dark);
     menu_entries::draw_rows(app, "bar");

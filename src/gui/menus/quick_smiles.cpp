@@ -2,6 +2,11 @@
 
 #include <imgui.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include "workspace/app_state.h"
 #include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
@@ -10,23 +15,82 @@ namespace {
 
 constexpr const char* kNotSmiles = "not a SMILES (name and CAS lookup are not in the editor-only build)";
 
+// Set when the field opens holding what was typed: the caret goes after it
+// (focusing a field selects its text, which the next key would replace).
+bool caret_to_end = false;
+// Until the field holds the keyboard (a frame or two after it opens), what is
+// typed is kept for it rather than lost.
+bool awaiting_focus = false;
+
+void keep_typed_for_field(QuickSmilesEntry& q) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.InputQueueCharacters.empty()) return;
+  size_t n = std::strlen(q.text);
+  for (ImWchar c : io.InputQueueCharacters)
+    if (c >= 32 && c < 127 && n + 1 < sizeof q.text) q.text[n++] = char(c);
+  q.text[n] = '\0';
+  io.InputQueueCharacters.resize(0);
+  caret_to_end = true;
+}
+
+int caret_callback(ImGuiInputTextCallbackData* data) {
+  if (caret_to_end) {
+    data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+    caret_to_end = false;
+  }
+  return 0;
+}
+
+void open_field(QuickSmilesEntry& q) {
+  q.open = true;
+  q.focus_request = true;
+  q.text[0] = '\0';
+  q.message.clear();
+  q.busy = false;
+  ImGui::GetIO().InputQueueCharacters.resize(0);  // the second Space is not typed
+  q.last_space_time = -1e9;
+}
+
+// The sheet shows the empty-sheet hint: no atom drawn and no object but empty structures.
+bool sheet_is_empty(const AppState& app) {
+  if (app.editor.graph.live_atom_count > 0) return false;
+  if (const quorvane::Sheet* sheet = app.document.current_sheet())
+    for (const quorvane::SheetObject& o : sheet->objects) {
+      const quorvane::PlacedFragment* p = o.as_fragment();
+      if (!p || p->graph.live_atom_count > 0) return false;
+    }
+  return true;
+}
+
+// Characters a SMILES can start with: the organic-subset atoms, a bracket atom
+// and the wildcard.
+bool starts_smiles(ImWchar c) {
+  return c < 128 && c != 0 && std::string_view("BCNOPSFIbcnops[*").find(char(c)) != std::string_view::npos;
+}
+
 void watch_for_double_space(AppState& app) {
   QuickSmilesEntry& q = app.quick_smiles;
-  const ImGuiIO& io = ImGui::GetIO();
-  if (io.WantTextInput || io.KeyCtrl || io.KeyShift || io.KeyAlt) return;
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.WantTextInput || io.KeyCtrl || io.KeyAlt) return;
+  // The empty sheet says "type a SMILES to load": typing one opens the field
+  // with what was typed.
+  if (!io.InputQueueCharacters.empty() && starts_smiles(io.InputQueueCharacters[0]) && sheet_is_empty(app)) {
+    std::string typed;
+    for (ImWchar c : io.InputQueueCharacters)
+      if (c >= 32 && c < 127 && typed.size() + 1 < sizeof q.text) typed += char(c);
+    open_field(q);
+    std::snprintf(q.text, sizeof q.text, "%s", typed.c_str());
+    caret_to_end = true;
+    awaiting_focus = true;
+    return;
+  }
+  if (io.KeyShift) return;
   if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false)) return;
   const double t = ImGui::GetTime();
-  if (t - q.last_space_time < 0.4) {
-    q.open = true;
-    q.focus_request = true;
-    q.text[0] = '\0';
-    q.message.clear();
-    q.busy = false;
-    ImGui::GetIO().InputQueueCharacters.resize(0);  // the second Space is not typed
-    q.last_space_time = -1e9;
-  } else {
+  if (t - q.last_space_time < 0.4)
+    open_field(q);
+  else
     q.last_space_time = t;
-  }
 }
 
 }  // namespace
@@ -50,9 +114,12 @@ void draw_quick_smiles_entry(AppState& app) {
     watch_for_double_space(app);
     if (!q.open) return;
   }
+  // Centred there every frame: a window sized to its content learns its size
+  // only from its second frame, and placed once by its first frame's guess it
+  // would hang above the window's top.
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.28f),
-                          ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+                          ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
   ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 9);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(16, 14));
@@ -65,11 +132,14 @@ void draw_quick_smiles_entry(AppState& app) {
       ImGui::SetKeyboardFocusHere();
       q.focus_request = false;
     }
+    if (awaiting_focus) keep_typed_for_field(q);
     ImGui::SetNextItemWidth(460);
     if (q.busy) ImGui::BeginDisabled();
     const bool enter = ImGui::InputTextWithHint("##quick_field", "SMILES \xE2\x80\x94 Enter places it",
                                                 q.text, sizeof q.text,
-                                                ImGuiInputTextFlags_EnterReturnsTrue);
+                                                ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                                                caret_callback);
+    if (ImGui::IsItemActive()) awaiting_focus = false;
     if (q.busy) ImGui::EndDisabled();
     if (enter && !q.busy) {
       const std::string text = trim_quick_entry(q.text);
@@ -85,8 +155,11 @@ void draw_quick_smiles_entry(AppState& app) {
     }
     if (!q.message.empty())
       ImGui::TextColored(ImVec4(1, 0.55f, 0.4f, 1), "%s", q.message.c_str());
-    else
+    else {
+      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);  // as wide as the field
       ImGui::TextWrapped("SMILES \xC2\xB7 Enter places it \xC2\xB7 Esc closes");
+      ImGui::PopTextWrapPos();
+    }
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) close = true;
   }
   ImGui::End();
@@ -94,5 +167,6 @@ void draw_quick_smiles_entry(AppState& app) {
   if (close) {
     q.busy = false;
     q.open = false;
+    awaiting_focus = false;
   }
 }

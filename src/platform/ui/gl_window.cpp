@@ -25,6 +25,7 @@ SDL_GLContext g_context = nullptr;
 bool g_backends = false;
 GLuint g_font_texture = 0;  // the atlas texture we upload ourselves
 bool g_font_texture_dirty = false;
+void apply_event_mouse();
 
 bool has_texture_swizzle() {
   GLint major = 0, minor = 0;
@@ -239,6 +240,7 @@ void stop_secondary_ui_backends() {
 void secondary_ui_new_frame() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  apply_event_mouse();
 }
 
 void request_window_close(void* window) {
@@ -252,10 +254,13 @@ void request_window_close(void* window) {
 
 namespace {
 
-// Events held over to the next drain. The user interface reads each key's state
-// once a frame, so a key pressed and released within one drain would never be
-// seen down (nor one released and pressed again seen pressed): a key's second
-// change of state, and every event after it, waits for the next frame.
+// Events held over to the next drain. The user interface reads each key's and
+// mouse button's state, and the modifiers, once a frame; so a key or button
+// pressed and released within one drain would never be seen down (nor one
+// released and pressed again seen pressed), and a key pressed with Ctrl held
+// would be seen with the Ctrl released right after it. A key's or button's
+// second change of state, a change of the modifiers after a key went down, and
+// every event after it, wait for the next frame.
 std::deque<SDL_Event> g_held_events;
 
 bool next_event(SDL_Event& e) {
@@ -265,6 +270,8 @@ bool next_event(SDL_Event& e) {
   return true;
 }
 
+constexpr Uint16 kModifierMask = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI;
+
 // The back end takes the modifiers from the keyboard's state now, which already
 // holds the releases waiting behind; the event's own state is the one to use.
 void set_modifiers_of(const SDL_KeyboardEvent& key) {
@@ -273,6 +280,59 @@ void set_modifiers_of(const SDL_KeyboardEvent& key) {
   io.KeyCtrl = (key.keysym.mod & KMOD_CTRL) != 0;
   io.KeyAlt = (key.keysym.mod & KMOD_ALT) != 0;
   io.KeySuper = (key.keysym.mod & KMOD_GUI) != 0;
+}
+
+bool is_modifier_key(SDL_Scancode s) { return s >= SDL_SCANCODE_LCTRL && s <= SDL_SCANCODE_RGUI; }
+
+// The first three mouse buttons as the events taken so far left them (the back
+// end reads the mouse's state now, which already holds the presses and releases
+// waiting behind), and each one's clicks counted from the events' own times and
+// places, so that a double-click is one whatever the time between frames.
+struct EventMouse {
+  bool down[3] = {false, false, false};
+  Uint32 last_press_ms[3] = {0, 0, 0};
+  int last_press_x[3] = {0, 0, 0}, last_press_y[3] = {0, 0, 0};
+  int clicks[3] = {0, 0, 0};    // the count of the last press
+  bool pressed[3] = {false, false, false};  // a press taken in this drain
+  bool seen = false;            // a button event taken in this drain: the pointer is where it says
+  int x = 0, y = 0;
+} g_mouse;
+
+int button_slot(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+void take_button_event(const SDL_MouseButtonEvent& b) {
+  g_mouse.seen = true;
+  g_mouse.x = b.x, g_mouse.y = b.y;
+  const int i = button_slot(b.button);
+  if (i < 0) return;
+  g_mouse.down[i] = b.state == SDL_PRESSED;
+  if (b.state != SDL_PRESSED) return;
+  const ImGuiIO* io = ImGui::GetCurrentContext() ? &ImGui::GetIO() : nullptr;
+  const double limit_ms = io ? io->MouseDoubleClickTime * 1000.0 : 300.0;
+  const float max_dist = io ? io->MouseDoubleClickMaxDist : 6.0f;
+  const float dx = float(b.x - g_mouse.last_press_x[i]), dy = float(b.y - g_mouse.last_press_y[i]);
+  const bool again = g_mouse.clicks[i] > 0 && double(b.timestamp - g_mouse.last_press_ms[i]) < limit_ms &&
+                     dx * dx + dy * dy < max_dist * max_dist;
+  g_mouse.clicks[i] = again ? g_mouse.clicks[i] + 1 : 1;
+  g_mouse.last_press_ms[i] = b.timestamp;
+  g_mouse.last_press_x[i] = b.x, g_mouse.last_press_y[i] = b.y;
+  g_mouse.pressed[i] = true;
+}
+
+// After the back end's new frame: the buttons and, after a button event, the
+// pointer as the events taken say.
+void apply_event_mouse() {
+  if (!ImGui::GetCurrentContext()) return;
+  ImGuiIO& io = ImGui::GetIO();
+  for (int i = 0; i < 3; ++i) io.MouseDown[i] = g_mouse.down[i];
+  if (g_mouse.seen) io.MousePos = ImVec2(float(g_mouse.x), float(g_mouse.y));
 }
 
 }  // namespace
@@ -293,19 +353,35 @@ void wake_window_event_loop() {
 
 void poll_window_events(WindowEvents& events) {
   std::vector<SDL_Scancode> changed;  // keys that went down or up in this drain
+  bool buttons_changed[3] = {false, false, false};
+  int press_mods = -1;  // the modifiers with which a key went down in this drain
+  g_mouse.seen = false;
+  for (bool& p : g_mouse.pressed) p = false;
   SDL_Event e;
   while (next_event(e)) {
-    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
-      if (std::find(changed.begin(), changed.end(), e.key.keysym.scancode) != changed.end()) {
-        g_held_events.push_front(e);
-        break;
-      }
-      changed.push_back(e.key.keysym.scancode);
+    const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    bool hold = false;
+    if (key && press_mods >= 0 && (e.key.keysym.mod & kModifierMask) != press_mods) hold = true;
+    if (key && !e.key.repeat) {
+      if (std::find(changed.begin(), changed.end(), e.key.keysym.scancode) != changed.end()) hold = true;
     }
+    const bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    const int slot = button ? button_slot(e.button.button) : -1;
+    if (slot >= 0 && buttons_changed[slot]) hold = true;
+    if (hold) {
+      g_held_events.push_front(e);
+      break;
+    }
+    if (key && !e.key.repeat) changed.push_back(e.key.keysym.scancode);
+    if (key && e.type == SDL_KEYDOWN && !is_modifier_key(e.key.keysym.scancode))
+      press_mods = e.key.keysym.mod & kModifierMask;
+    if (slot >= 0) buttons_changed[slot] = true;
+    if (button) take_button_event(e.button);
+    if (e.type == SDL_MOUSEMOTION && g_mouse.seen) g_mouse.x = e.motion.x, g_mouse.y = e.motion.y;
     ++events.count;
     const bool ui = ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData;
     if (ui) ImGui_ImplSDL2_ProcessEvent(&e);
-    if (ui && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)) set_modifiers_of(e.key);
+    if (ui && key) set_modifiers_of(e.key);
     switch (e.type) {
       case SDL_QUIT:
         events.close_requested = true;
@@ -327,11 +403,22 @@ void poll_window_events(WindowEvents& events) {
   }
 }
 
+void apply_event_clicks() {
+  if (!ImGui::GetCurrentContext()) return;
+  ImGuiIO& io = ImGui::GetIO();
+  for (int i = 0; i < 3; ++i) {
+    if (!io.MouseClicked[i] || !g_mouse.pressed[i]) continue;
+    io.MouseClickedCount[i] = io.MouseClickedLastCount[i] = ImU16(g_mouse.clicks[i]);
+    io.MouseDoubleClicked[i] = g_mouse.clicks[i] == 2;
+  }
+}
+
 void ui_backends_new_frame() {
   if (!g_backends) return;
   if (g_font_texture_dirty || !ImGui::GetIO().Fonts->IsBuilt()) upload_font_texture();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  apply_event_mouse();
 }
 
 uint64_t draw_data_hash() {

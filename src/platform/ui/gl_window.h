@@ -54,10 +54,16 @@ struct WindowEvents {
   bool close_requested = false;
   std::vector<std::string> dropped_files;  // in drop order
 };
-// A key pressed and released within one drain counts as pressed in that frame:
-// a key's second change of state in a drain, and the events after it, are held
-// over to the next drain.
+// A key or mouse button pressed and released within one drain counts as pressed
+// in that frame, and a key with the modifiers of its own event: a key's or
+// button's second change of state in a drain, a change of the modifiers after a
+// key went down, and the events after it, are held over to the next drain. The
+// mouse buttons and, after a button event, the pointer are what the events taken
+// say, not the device's state now.
 void poll_window_events(WindowEvents& events);
+// After ImGui::NewFrame: a click's count (double-click) as the events' own times
+// and places tell, whatever the time between frames.
+void apply_event_clicks();
 // True when an event waits (held over or queued).
 bool window_events_pending();
 // Sleeps until an event arrives or the time (seconds, at most 10) has passed;

@@ -53,9 +53,10 @@ TEST_F(ViewNavigation, FittingThePageAndABox) {
   update_canvas_view(app, 1200, 800);
   EXPECT_NEAR(app.view.view_zoom, 3.580952f, 1e-5);  // min(1152 / 297, 752 / 210)
   EXPECT_NEAR(app.view.view_pan.x + app.view.view_zoom * 297 / 2, 600, 1e-3);
+  // The box goes 40 px clear inside what the 14 px scroll-bar bands leave.
   fit_view_to_rect(app, ObjectBounds{10, 10, 20, 20, true}, ImVec2(1000, 600));
-  EXPECT_FLOAT_EQ(app.view.view_zoom, 52);
-  EXPECT_FLOAT_EQ(app.view.view_pan.x, 500 - 15 * 52);
+  EXPECT_FLOAT_EQ(app.view.view_zoom, (600 - 14 - 80) / 10.0f);
+  EXPECT_FLOAT_EQ(app.view.view_pan.x, (1000 - 14) / 2.0f - 15 * app.view.view_zoom);
   const float before = app.view.view_zoom;
   fit_view_to_rect(app, ObjectBounds{}, ImVec2(1000, 600));
   EXPECT_EQ(app.view.view_zoom, before);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixtures.h"
+#include "workspace/editor_document.h"
 #include "workspace/open_by_type.h"
+#include "workspace/undo_history.h"
 
 namespace {
 
@@ -81,4 +83,32 @@ TEST_F(CrystalCommandsTest, DrawTwoDPlacesTheMoleculesOfOneCellAndLeavesTheThree
   EXPECT_EQ(oxygens, 1);
   EXPECT_GT(app->edited_fragment_id, 0);
   EXPECT_TRUE(app->editor.style.charge_circled);
+}
+
+// An import adds the crystal to the sheet: the structures drawn before stay, and
+// one undo takes the crystal away again.
+TEST_F(CrystalCommandsTest, ImportAddsTheCrystalBesideWhatIsDrawn) {
+  draw("CCO");
+  auto atoms_on_sheet = [&] {
+    int n = 0;
+    for (const quorvane::SheetObject& o : flushed_document(*app).current_sheet()->objects)
+      if (const quorvane::PlacedFragment* f = o.as_fragment()) n += f->graph.live_atom_count;
+    return n;
+  };
+  ASSERT_EQ(atoms_on_sheet(), 3);
+  ++app->frame_count;  // each step in a frame of its own
+  std::string report;
+  ASSERT_TRUE(import_cif_file(*app, dir.write("salt.cif", kRockSalt), report)) << report;
+  EXPECT_EQ(app->editor.graph.live_atom_count, 8);  // the crystal is the structure being edited
+  EXPECT_EQ(app->editor.graph.conformers.size(), 1u);
+  EXPECT_EQ(atoms_on_sheet(), 3 + 8);
+  // Another cell repeat (a later frame) shows the crystal in place of the one
+  // shown, beside the ethanol still.
+  ++app->frame_count;
+  app->crystal.cells = 2;
+  ASSERT_TRUE(crystal_block_report(*app, 0, report));
+  EXPECT_EQ(atoms_on_sheet(), 3 + 64);
+  undo(*app);
+  undo(*app);
+  EXPECT_EQ(atoms_on_sheet(), 3);
 }

@@ -1,6 +1,7 @@
 // Save / Export As driven through its dialog, every type on one fixture document;
 // the files are read back by independent readers.
 #include "gui/menus/save_export.h"
+#include "gui/menus/sheet_export.h"
 
 #include <gtest/gtest.h>
 
@@ -307,4 +308,50 @@ TEST(ThreeDSaversTest, ConformerFilesReadInIndependentReaders) {
   const std::string first = read_all(dir.file("job_c001.inp"));
   EXPECT_NE(first.find("OCC#N conformer 1 (E = 1.50 kcal/mol, w = 0.250)"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir.file("job_c002.inp")));
+}
+
+// On a sheet with a reaction the vector pictures draw what the sheet exports
+// draw: the arrow and the reagent text as well as the structure, the same
+// elements as the whole-sheet SVG has, cropped to them.
+TEST_F(SaveExportTest, APictureOfAReactionSheetDrawsItsArrowAndReagentText) {
+  QV_NEED_ORACLE(have_program("xmllint"), "xmllint");
+  const std::string alone = read_all(save_as(12, "alone.svg"));
+  quorvane::Sheet& sheet = *app->document.current_sheet();
+  quorvane::PlacedArrow arrow;
+  arrow.id = app->document.next_object_id++;
+  arrow.x1 = 120, arrow.y1 = 60, arrow.x2 = 150, arrow.y2 = 60, arrow.cx = 135, arrow.cy = 60;
+  sheet.objects.emplace_back(arrow);
+  quorvane::PlacedText reagent;
+  reagent.id = app->document.next_object_id++;
+  reagent.text = "H2SO4";
+  reagent.x = 135, reagent.y = 52, reagent.talign = 1;
+  sheet.objects.emplace_back(reagent);
+  ++app->sheet_object_generation;
+
+  const std::string path = save_as(12, "scheme.svg");
+  EXPECT_EQ(status(), "saved SVG: " + path);
+  EXPECT_EQ(run_command("xmllint --noout " + quoted(path) + " 2>&1").status, 0);
+  const std::string picture = read_all(path);
+  app->export_frame.sheet_export_path = dir.file("sheet.svg");
+  std::string message;
+  ASSERT_TRUE(export_sheet_file(*app, 4, message));
+  const std::string page = read_all(dir.file("sheet.svg"));
+  auto count = [](const std::string& svg, const std::string& tag) {
+    size_t n = 0;
+    for (size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) ++n;
+    return n;
+  };
+  for (const char* tag : {"<text", "<line", "<path", "<polygon", "<circle"})
+    EXPECT_EQ(count(picture, tag), count(page, tag)) << tag;
+  EXPECT_NE(picture.find(">SO<"), std::string::npos) << "no reagent text";
+  // Cropped to the drawing, as the PNG is: narrower than the page.
+  auto width_of = [](const std::string& svg) {
+    const size_t at = svg.find("width=\"");
+    return at == std::string::npos ? 0.0 : std::atof(svg.c_str() + at + 7);
+  };
+  EXPECT_GT(width_of(picture), 0);
+  EXPECT_LT(width_of(picture), 0.8 * width_of(page));
+  EXPECT_GT(count(picture, "<text"), count(alone, "<text"));
+  EXPECT_GT(count(picture, "<path") + count(picture, "<polygon") + count(picture, "<line"),
+            count(alone, "<path") + count(alone, "<polygon") + count(alone, "<line"));
 }

@@ -1,0 +1,41 @@
+// The boxes of what structures draw (bond strokes, atom labels, charges, marks),
+// in sheet millimetres, for the commands that space or fit drawings by what the
+// reader sees rather than by atom centres. Costs one depiction of the structure.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/document_records.h"
+#include "depict/object_bounds.h"
+#include "depict/structure_plan.h"
+
+namespace quorvane {
+
+// Text metrics of a label face; without a hook the widths are estimated.
+using LabelMeasureHook = std::function<TextMeasure(const std::string& family, bool bold, bool italic)>;
+void set_label_measure_hook(LabelMeasureHook hook);
+
+// One placed structure drawn once, to read the box of the whole drawing or of a
+// part of it. The override replaces the structure's own graph.
+class DrawnStructure {
+ public:
+  DrawnStructure(const PlacedFragment& fragment, const MoleculeGraph* graph_override = nullptr);
+  // Over the listed atoms only (their labels and marks, and the bonds between
+  // them) when atoms is not null. Invalid when nothing is drawn there.
+  ObjectBounds bounds(const std::vector<int32_t>* atoms = nullptr) const;
+
+ private:
+  const PlacedFragment& fragment_;
+  const MoleculeGraph& graph_;
+  StructurePlan plan_;
+  TextMeasure measure_;
+  bool drawn_ = false;
+};
+
+// The drawn box of a structure, never smaller than its atom box; other objects
+// as sheet_object_bounds gives them.
+ObjectBounds drawn_object_bounds(const SheetObject* object, const MoleculeGraph* graph_override = nullptr);
+
+}  // namespace quorvane
