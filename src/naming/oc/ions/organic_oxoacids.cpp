@@ -110,7 +110,7 @@ std::string carbon_prefixes(const Molecule& m, const std::set<int>& atoms, const
   return text;
 }
 
-// R(H)P(=O)OH and R2P(=O)OH.
+// R(H)P(=O)OH and R2P(=O)OH, and their arsenic analogues.
 bool name_inic_acid(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer, const char* symbol,
                     const char* acid, std::string& out) {
   const int p = sole_atom_of(m, atoms, symbol);
@@ -146,7 +146,8 @@ bool name_inic_acid(const Molecule& m, const std::set<int>& atoms, const Substit
 
 bool name_phosphinic_acid(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
                           std::string& out) {
-  return name_inic_acid(m, atoms, namer, "P", "phosphinic acid", out);
+  return name_inic_acid(m, atoms, namer, "P", "phosphinic acid", out) ||
+         name_inic_acid(m, atoms, namer, "As", "arsinic acid", out);
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// Boronic, borinic, phosphinic, phosphonic and arsonic acids with one boron,
-// phosphorus or arsenic atom, and the phosphonate and arsonate esters, named
+// Boronic, borinic, phosphinic, phosphonic, arsinic and arsonic acids with one
+// boron, phosphorus or arsenic atom, and the phosphonate and arsonate esters, named
 // by shortcut: "phenylboronic acid", "diphenylborinic acid", "dimethylphosphinic
 // acid", "dimethyl methylphosphonate", "phenylarsonic acid".
 // On false the output is untouched.

@@ -70,6 +70,7 @@ TEST(OrganicOxoacids, PhosphinicAndArsonicAcidsReadBack) {
       {"OP(=O)C1=CC=CC=C1", "phenylphosphinic acid"},
       {"OP(=O)(C1=CC=C(C=C1)[N+]([O-])=O)C2=CC=C(C=C2)[N+]([O-])=O", "bis(4-nitrophenyl)phosphinic acid"},
       {"O[As](O)(=O)c1ccccc1", "phenylarsonic acid"},
+      {"C[As](C)(O)=O", "dimethylarsinic acid"},
       {"NP(N)(=O)C1=CC=CC=C1", "phenylphosphonic diamide"},
   });
   // One amino and one hydroxy group (an amidic acid) is not named this way.
