@@ -42,6 +42,17 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
                          " (its N-, O-, S- or carbon locant is needed)");
 }
 
+// A whole-molecule name without locants (labels "none": camphor, acetic
+// anhydride) gives an unlocanted prefix no position to go to when its atoms are not
+// all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
+void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count) {
+  if (!parent.token || parent.token->attribute_or("type", "") != "simpleGroup" ||
+      parent.token->attribute_or("labels", "") != "none" || candidates.size() <= size_t(count))
+    return;
+  if (unlocanted_substitution_is_ambiguous(parent, candidates, count))
+    throw_deferred_feature("an unlocanted prefix on " + parent.token->value + ", whose name has no locants");
+}
+
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
                                                                         int valency, bool no_fallback) const {
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -109,6 +120,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     c = unlocanted_substitution_candidates(e, 1, s->out_atoms.front().valency);
     if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
     refuse_unlocanted_amino_acid_prefix(*s, *c.front().first);
+    refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), 1);
   }
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
     warnings.push_back("Ambiguous location for unlocanted substitution");
@@ -132,6 +144,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
+  refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);
