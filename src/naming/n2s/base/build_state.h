@@ -245,6 +245,9 @@ struct BuildState {
   bool has_deferred_axial_descriptors = false;
   // Detached parse-tree elements kept alive while fragments name them.
   std::vector<std::unique_ptr<PtNode>> kept_elements;
+  // Unlocanted isotope specifications that a substituent cannot carry, taken off it
+  // (so that its copies do not repeat them) until it has bonded to its parent.
+  std::vector<std::pair<const PtNode*, std::unique_ptr<PtNode>>> parent_isotopes;
 
   BuildState() = default;
   BuildState(const BuildState&) = delete;
@@ -331,6 +334,10 @@ int fallback_max_valency(int element, int charge);
 std::vector<int> neutral_valencies(int element);
 int heteroatom_valency_adjustment(const AtomRecord& atom);
 int expected_aromatic_valency(int element);
+// The bonding number a lambda convention states for an atom of the element ("0" or
+// an empty text: none). Throws std::runtime_error naming the number when the element
+// cannot have it: at most eight bonds, four in the second period, two for hydrogen.
+int lambda_bonding_number(const std::string& text, int element);
 
 // The fragment SMILES dialect: bond markers at either end, "[N|4+]" valency notes.
 struct FragmentSmiles {
@@ -375,6 +382,9 @@ std::string superscript_digits_to_ascii(std::string text);
 IsotopeSpec parse_isotope_specification(const std::string& type, const std::string& text);
 // The substituent and root pass: applies only locanted (or only unlocanted) ones.
 void apply_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool locanted_pass);
+// The isotope specifications a substituent handed to its parent, applied to the
+// parent's hydrogens (or atoms of the element) once the substituent has bonded.
+void apply_parent_isotopes(BuildState& state, const PtNode* substituent);
 // Isotopes written around a suffix; true when applied (the element is removed).
 bool apply_suffix_isotope_specification(BuildState& state, Frag& frag, PtNode* element, bool must_apply);
 

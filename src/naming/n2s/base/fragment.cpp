@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "naming/n2s/base/build_stages.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 
 namespace quorvane::naming {
@@ -202,7 +203,10 @@ namespace quorvane::naming {
 // What the per-name pipeline sees of the build state.
 
 void BuildStateDeleter::operator()(BuildState* state) const { delete state; }
-BuildStatePtr make_build_state() { return BuildStatePtr(new BuildState()); }
+BuildStatePtr make_build_state() {
+  begin_structure_budget();
+  return BuildStatePtr(new BuildState());
+}
 
 std::vector<std::string> take_build_warnings(BuildState& state) { return std::move(state.warnings); }
 std::vector<std::string> pending_axial_descriptors(const BuildState& state) { return state.deferred_axial_descriptors; }

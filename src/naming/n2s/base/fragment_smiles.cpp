@@ -8,6 +8,7 @@
 
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/tree_edits.h"
 
@@ -144,6 +145,7 @@ void Frag::mark_ring_atoms() {
 }
 
 Frag* BuildState::build_smiles_fragment(const std::string& smiles, PtNode* element, const std::string& labels) {
+  charge_made_atoms(smiles_atom_count(smiles));  // before reading: the reader ranks what it reads
   FragmentSmiles read = read_fragment_smiles(smiles);
   auto frag = std::make_unique<Frag>();
   frag->graph = std::move(read.graph);

@@ -9,4 +9,5 @@ list(APPEND QV_NAMING_N2S_SOURCES
   base/fragment_smiles.cpp
   base/parse_tree_xml.cpp
   base/build_state.cpp
+  base/build_budget.cpp
 )

@@ -109,6 +109,18 @@ std::vector<int> allowed_valencies(int z, int q) {
   return {};
 }
 
+int lambda_bonding_number(const std::string& text, int z) {
+  const size_t first = text.find_first_not_of('0');
+  if (first == std::string::npos) return 0;
+  const std::string digits = text.substr(first);
+  const int v = digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string::npos ? std::stoi(digits) : 99;
+  // Hypervalent atoms and ate complexes (PF6-, [MgR4]2-, IF8-) reach eight bonds;
+  // an atom of the second period keeps its octet, hydrogen bridges two atoms.
+  const int most = z == 1 ? 2 : z >= 3 && z <= 10 ? 4 : 8;
+  if (v > most) throw std::runtime_error("lambda" + text + " is not a bonding number of " + element_symbol(z));
+  return v;
+}
+
 bool has_no_allowed_valencies(int z, int q) { return allowed_valencies(z, q).empty(); }
 
 int fallback_max_valency(int z, int q) {

@@ -241,9 +241,11 @@ void Frag::resolve_pending_parities() {
     graph.set_reference_order(p.centre, order);
   }
   pending_parities.clear();
+  std::vector<int> screen;
   for (int32_t a : graph.atom_slots()) {
     if (atom_rec(a).chirality == 0) continue;
-    if (graph.implicit_hydrogens(a) > 1 || !is_stereocentre_candidate(graph, a)) {
+    if (screen.empty()) screen = stereocentre_class_screen(graph);
+    if (graph.implicit_hydrogens(a) > 1 || !is_stereocentre_candidate(graph, a, &screen)) {
       atom_rec(a).chirality = 0;
       graph.set_reference_order(a, {});
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 
 namespace quorvane::naming {
@@ -26,6 +27,7 @@ bool names(const InterFragmentBond& q, const Frag* f, int32_t atom) {
 }  // namespace
 
 std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes) {
+  charge_made_atoms(source.graph.live_atom_count);
   auto copy = std::make_unique<Frag>();
   copy->graph = source.graph.copy_structure();
   copy->atoms = source.atoms;
@@ -81,6 +83,7 @@ void append_fragment_contents(const Frag& source, Frag& target, std::vector<int3
                               bool with_aromatic_hydrogen_atoms) {
   const MoleculeGraph& sg = source.graph;
   MoleculeGraph& tg = target.graph;
+  charge_merged_atoms(sg.live_atom_count);
   map.assign(size_t(sg.atom_slot_count), -1);
   auto mapped = [&](int32_t a) { return a >= 0 && size_t(a) < map.size() && map[size_t(a)] >= 0; };
   for (int32_t a = 0; a < sg.atom_slot_count; ++a) {

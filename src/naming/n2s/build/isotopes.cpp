@@ -1,9 +1,11 @@
 // Isotope specifications ("(13C)", "2,3-d2"): hydrogen isotopes become new hydrogen
 // atoms on the labelled atoms; other isotopes set the mass of existing atoms.
+#include <algorithm>
 #include <regex>
 #include <stdexcept>
 
 #include "core/elements.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/tree_edits.h"
 
@@ -43,6 +45,26 @@ void apply_locanted(Frag& f, const IsotopeSpec& spec) {
   if (spec.element == 1) f.resize_atom_arrays();
 }
 
+// No nuclide has more than 300 nucleons, nor fewer than its protons; a count above
+// the atoms a structure may have labels nothing that can be built.
+constexpr int64_t kMaxMassNumber = 300;
+
+// The number the digits write, or the error naming them when it lies outside
+// [low, high] (`what` and the element it applies to, if any, in the message).
+int bounded_number(const std::string& digits, int64_t low, int64_t high, const std::string& what) {
+  const size_t first = digits.find_first_not_of('0');
+  const bool short_enough = first == std::string::npos || digits.size() - first <= 12;
+  const int64_t v = short_enough ? std::stoll(digits) : high + 1;
+  if (v < low || v > high) throw std::runtime_error(what + " " + digits + " is out of range");
+  return int(v);
+}
+
+void read_mass(IsotopeSpec& spec, const std::string& digits) {
+  spec.mass = bounded_number(digits, std::max(1, spec.element), kMaxMassNumber,
+                             spec.element > 0 ? element_symbol(spec.element) + " isotope mass number"
+                                              : "Isotope mass number");
+}
+
 [[noreturn]] void too_few_atoms(const IsotopeSpec& spec) {
   if (spec.element == 1)
     throw std::runtime_error("Failed to find sufficient hydrogen atoms for unlocanted hydrogen isotope replacement");
@@ -74,8 +96,8 @@ IsotopeSpec parse_isotope_specification(const std::string& type, const std::stri
   if (type != "boughtonSystem") {
     if (!std::regex_match(text, m, iupac_pattern())) throw std::runtime_error("Malformed isotope specification: " + text);
     locants = m[1].str();
-    spec.mass = text_to_int(m[2].str());
     spec.element = element_number(m[3].str());
+    read_mass(spec, m[2].str());
     count = m[4].str();
   } else {
     if (!std::regex_match(text, m, boughton_pattern())) throw std::runtime_error("Malformed isotope specification: " + text);
@@ -84,8 +106,8 @@ IsotopeSpec parse_isotope_specification(const std::string& type, const std::stri
       spec.element = 1;
       spec.mass = 2;
     } else {
-      spec.mass = text_to_int(m[3].str());
       spec.element = element_number(m[4].str());
+      read_mass(spec, m[3].str());
     }
     count = m[5].str();
   }
@@ -98,26 +120,83 @@ IsotopeSpec parse_isotope_specification(const std::string& type, const std::stri
                                " and number of isotopes requested: " + count);
     spec.count = int(spec.locants.size());
   } else if (!count.empty()) {
-    spec.count = text_to_int(count);
+    spec.count = bounded_number(count, 1, kMaxNameStructureAtoms, "Isotope count");
   }
   return spec;
 }
 
+namespace {
+
+std::map<int32_t, int> promised_valency(const BuildState& state, const Frag& f) {
+  std::map<int32_t, int> promised;
+  for (const InterFragmentBond& q : state.pending_bonds) {
+    if (q.frag_a == &f) promised[q.atom_a] += q.order;
+    if (q.frag_b == &f) promised[q.atom_b] += q.order;
+  }
+  return promised;
+}
+
+// The atoms that still carry a hydrogen to give, one entry per hydrogen: the bonds
+// queued to the fragment and its open valences not placed yet take theirs first.
+std::vector<int32_t> hydrogen_slots(const BuildState& state, const Frag& f, int count) {
+  std::map<int32_t, int> promised = promised_valency(state, f);
+  for (const OutAtom& o : f.out_atoms)
+    if (!o.set_explicitly && o.atom >= 0) promised[o.atom] += o.valency;
+  return f.next_suitable_atom(f.default_in_atom, count, 1, true, true, promised.empty() ? nullptr : &promised);
+}
+
+std::vector<int32_t> atoms_of_element(const Frag& f, int element) {
+  std::vector<int32_t> out;
+  for (int32_t a = 0; a < f.graph.atom_slot_count; ++a)
+    if (f.graph.is_atom_live(a) && f.graph.atoms[size_t(a)].elem == element) out.push_back(a);
+  return out;
+}
+
+bool fragment_can_carry(const BuildState& state, const Frag& f, const IsotopeSpec& spec) {
+  const size_t n = spec.element == 1 ? hydrogen_slots(state, f, spec.count).size() : atoms_of_element(f, spec.element).size();
+  return n >= size_t(spec.count);
+}
+
+// The fragment a substituent bonds to: that of the last substituent or root after it
+// in its word or bracket (none when a bracket stands there).
+Frag* parent_fragment(const BuildState& state, const PtNode* sub) {
+  if (!sub || sub->name != "substituent" || !sub->parent) return nullptr;
+  const PtNode* last = nullptr;
+  for (const auto& c : sub->parent->children)
+    if (c->name == "substituent" || c->name == "root" || c->name == "bracket") last = c.get();
+  if (!last || last == sub || last->name == "bracket") return nullptr;
+  const std::vector<PtNode*> groups = last->children_named("group");
+  return groups.size() == 1 ? state.frag_of(groups.front()) : nullptr;
+}
+
+}  // namespace
+
 void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool locanted_pass) {
-  const IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
+  IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
   if (locanted_pass != spec.has_locants) return;
+  if (!spec.has_locants) {
+    // "(2H1)trichloromethane": the label stands before the whole name. A substituent
+    // that cannot carry it (one copy's share, when it is multiplied) hands it to the
+    // hydrogens of its parent.
+    PtNode* holder = element->parent;
+    const bool multiplied = holder && holder->name == "substituent" && holder->attribute("multiplier");
+    const int copies = multiplied ? std::max(1, int_attribute(*holder, "multiplier")) : 1;
+    IsotopeSpec share = spec;
+    share.count = spec.count / copies;
+    const bool fits = spec.count % copies == 0 && fragment_can_carry(state, f, share);
+    if (!fits && parent_fragment(state, holder)) {
+      state.parent_isotopes.emplace_back(holder, holder->detach_child(size_t(holder->index_of_child(element))));
+      return;
+    }
+    if (fits) spec = share;
+  }
   if (spec.has_locants) {
     apply_locanted(f, spec);
   } else if (spec.element == 1) {
-    std::map<int32_t, int> promised;
-    for (const InterFragmentBond& q : state.pending_bonds) {
-      if (q.frag_a == &f) promised[q.atom_a] += q.order;
-      if (q.frag_b == &f) promised[q.atom_b] += q.order;
-    }
-    const std::vector<int32_t> slots =
-        f.next_suitable_atom(f.default_in_atom, spec.count, 1, true, false, promised.empty() ? nullptr : &promised);
+    const std::vector<int32_t> slots = hydrogen_slots(state, f, spec.count);
     if (int(slots.size()) < spec.count) too_few_atoms(spec);
-    if (slots.size() >= 2) {
+    // Labelling every hydrogen there is leaves no choice of position.
+    if (slots.size() >= 2 && slots.size() > size_t(spec.count)) {
       bool symmetric = false;
       if (spec.count == 1 && !f.atoms.empty() && f.atoms.front() == slots[0]) {
         const int32_t first = f.atoms.front();
@@ -140,14 +219,39 @@ void apply_isotope_specification(BuildState& state, Frag& f, PtNode* element, bo
     for (int i = 0; i < spec.count; ++i) add_isotope_hydrogen(f, slots[size_t(i)], spec.mass);
     f.resize_atom_arrays();
   } else {
-    std::vector<int32_t> candidates;
-    for (int32_t a = 0; a < f.graph.atom_slot_count; ++a)
-      if (f.graph.is_atom_live(a) && f.graph.atoms[size_t(a)].elem == spec.element) candidates.push_back(a);
+    const std::vector<int32_t> candidates = atoms_of_element(f, spec.element);
     if (int(candidates.size()) < spec.count) too_few_atoms(spec);
     if (candidates.size() >= 2) state.warnings.push_back("Position of isotope on " + element->value);
     for (int i = 0; i < spec.count; ++i) f.graph.atoms[size_t(candidates[size_t(i)])].iso = int16_t(spec.mass);
   }
   element->remove_from_parent();
+}
+
+void apply_parent_isotopes(BuildState& state, const PtNode* sub) {
+  for (auto it = state.parent_isotopes.begin(); it != state.parent_isotopes.end();) {
+    if (it->first != sub) {
+      ++it;
+      continue;
+    }
+    const std::unique_ptr<PtNode> element = std::move(it->second);
+    it = state.parent_isotopes.erase(it);
+    Frag* parent = parent_fragment(state, sub);
+    if (!parent) throw std::runtime_error("ZODEV Bug: an isotope handed to a parent that is gone");
+    const IsotopeSpec spec = parse_isotope_specification(element->attribute_or("type", ""), element->value);
+    if (spec.element == 1) {
+      const std::vector<int32_t> slots = hydrogen_slots(state, *parent, spec.count);
+      if (int(slots.size()) < spec.count) too_few_atoms(spec);
+      // Labelling every hydrogen left leaves no choice of position.
+      if (slots.size() > size_t(spec.count)) state.warnings.push_back("Position of hydrogen isotope on " + element->value);
+      for (int i = 0; i < spec.count; ++i) add_isotope_hydrogen(*parent, slots[size_t(i)], spec.mass);
+      parent->resize_atom_arrays();
+    } else {
+      const std::vector<int32_t> candidates = atoms_of_element(*parent, spec.element);
+      if (int(candidates.size()) < spec.count) too_few_atoms(spec);
+      if (candidates.size() > size_t(spec.count)) state.warnings.push_back("Position of isotope on " + element->value);
+      for (int i = 0; i < spec.count; ++i) parent->graph.atoms[size_t(candidates[size_t(i)])].iso = int16_t(spec.mass);
+    }
+  }
 }
 
 bool apply_suffix_isotope_specification(BuildState& state, Frag& f, PtNode* element, bool must_apply) {

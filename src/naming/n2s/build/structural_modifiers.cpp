@@ -226,7 +226,8 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     if (!locant) continue;
     const int32_t a = f->atom_position_by_locant_or_throw(*locant);
     f->replace_atom_by_heteroatom(a, (*it)->attribute_or("value", ""));
-    if (const std::string* lambda = (*it)->attribute("lambda")) f->explicit_valencies[a] = text_to_int(*lambda);
+    if (const std::string* lambda = (*it)->attribute("lambda"))
+      f->explicit_valencies[a] = lambda_bonding_number(*lambda, f->element(a));
     std::string label = element_symbol(f->element(a));
     while (f->atom_position_by_locant(label) >= 0) label += '\'';
     f->add_locant(a, label);
@@ -276,8 +277,10 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
       throw_deferred_feature("unlocanted heteroatom replacement on fused or multi-ring systems");
     const int32_t one = f->atom_position_by_locant("1");
     if (one < 0) throw_deferred_feature("unlocanted heteroatom replacement (no front locant)");
+    // A cycloalkane stem ("oxacyclopentane") is a ring group with the stem's subtype.
     const std::string st = group->attribute_or("subType", "");
-    if (st != "hantzschWidman" && st != "ring" && st != "unsaturator")
+    const bool cyclic_stem = st == "alkaneStem" && group->attribute_or("type", "") == "ring";
+    if (st != "hantzschWidman" && st != "ring" && st != "unsaturator" && !cyclic_stem)
       throw_deferred_feature("unlocanted heteroatom replacement (unsupported ring)");
     if (heteroatoms.front().empty()) throw_deferred_feature("unlocanted heteroatom replacement (missing element)");
     try {

@@ -123,6 +123,7 @@ void BuildState::apply_unlocanted_and_substitutive(PtNode* e) {
       const bool onward = x->has_next_non_hyphen_sibling();
       apply_unlocanted_modifiers(*this, x);
       if (onward) unlocanted_substitution(x);
+      apply_parent_isotopes(*this, x);
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "chem/smiles_writer.h"
 #include "core/env_switch.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/parse/name_rewrites.h"
 
 namespace quorvane::naming {
@@ -106,6 +107,7 @@ NameParseResult parse_name(std::string_view name) {
 
 NameParseResult parse_name_with(std::string_view name, const CandidateParser& parse_candidates,
                                 NameEntrySwitches switches) {
+  const NameBuildBudgetScope budget;
   const std::string input(name);
   std::string working = input;
   std::vector<NameParseResult> results;
@@ -154,10 +156,9 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
   if (switches.strict && !results.front().warnings.empty())
     throw std::runtime_error(kStrictPrefix + results.front().warnings.front());
   if (switches.determinism) {
-    const std::string s1 = write_smiles(results.front().graph);
     std::vector<NameParseResult> again = parse_candidates(working);
     promote_first_clean_result(again);
-    if (write_smiles(again.front().graph) != s1)
+    if (write_smiles(again.front().graph) != distinct.front())
       throw std::runtime_error("ZODEV: nondeterministic build for '" + input + "'; refusing to emit an arbitrary molecule");
   }
   return std::move(results.front());

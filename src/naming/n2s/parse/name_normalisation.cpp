@@ -239,6 +239,10 @@ std::string normalise_name(std::string_view name) {
   while (b < e && static_cast<unsigned char>(name[b]) <= 32) ++b;
   while (e > b && static_cast<unsigned char>(name[e - 1]) <= 32) --e;
   if (b == e) throw std::runtime_error("Input chemical name was blank!");
+  // A NUL inside would end the name for many senders of it: what follows it is not
+  // the name they meant.
+  if (name.substr(b, e - b).find('\0') != std::string_view::npos)
+    throw std::runtime_error("Chemical name holds a NUL byte");
   const std::string marked = decode_name_markup(name.substr(b, e - b));
   std::string out;
   out.reserve(marked.size());

@@ -12,7 +12,9 @@
 namespace quorvane::naming {
 
 // The plain ASCII form of a name. Throws std::runtime_error "Input chemical name was
-// blank!" and "Unrecognised unicode character in chemical name".
+// blank!", "Chemical name holds a NUL byte" (inside it; trailing ones are trimmed
+// with the other control bytes) and "Unrecognised unicode character in chemical
+// name".
 std::string normalise_name(std::string_view name);
 
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript

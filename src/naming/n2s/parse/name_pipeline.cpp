@@ -14,6 +14,7 @@
 #include "chem/smiles_writer.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_stages.h"
 #include "naming/n2s/parse/fixed_name_tables.h"
 #include "naming/n2s/parse/name_normalisation.h"
@@ -63,12 +64,20 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
   non_stereogenic_centres(copy, &pairs);
   std::set<int32_t> related;
   for (const auto& [x, y] : pairs) related.insert({x, y});
-  clear_parities(copy);  // a stored parity alone would make any atom a stereocentre
-  mark_stereocentres(copy);
-  for (int32_t a : chiral)
-    if (copy.atoms[size_t(a)].stereocentre < 1 && !related.count(a))
+  MoleculeGraph bare = copy.copy_structure();
+  clear_parities(bare);  // a stored parity alone would make any atom a stereocentre
+  mark_stereocentres(bare);
+  for (int32_t a : chiral) {
+    if (bare.atoms[size_t(a)].stereocentre >= 1 || related.count(a)) continue;
+    // A centre that only the configurations of others make one (the middle carbon
+    // of a meso pentitol, 3r) is judged with those kept and its own taken away.
+    MoleculeGraph own = copy.copy_structure();
+    own.clear_atom_stereo(a);
+    mark_stereocentres(own);
+    if (own.atoms[size_t(a)].stereocentre < 1)
       throw std::runtime_error("ZODEV port: deferred feature: a stereo parity landed on atom " + std::to_string(a) +
                                ", which is no stereocentre");
+  }
 }
 
 // Builds one tree into a result; throws to drop it.
@@ -194,6 +203,7 @@ void fill_neighbor_orders(MoleculeGraph& g) {
 }
 
 std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
+  const NameBuildBudgetScope budget;
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();

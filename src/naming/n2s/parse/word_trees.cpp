@@ -25,6 +25,19 @@ void check_name_bounds(std::string_view name) {
   if (name.size() > kMaxNameLength)
     throw std::runtime_error("ZODEV: name longer than " + std::to_string(kMaxNameLength) +
                              " bytes; refusing to parse it");
+  for (size_t i = 0; i < name.size();) {
+    if (name[i] < '0' || name[i] > '9') {
+      ++i;
+      continue;
+    }
+    size_t end = i, first = std::string_view::npos;
+    for (; end < name.size() && name[end] >= '0' && name[end] <= '9'; ++end)
+      if (first == std::string_view::npos && name[end] != '0') first = end;
+    if (first != std::string_view::npos && end - first > size_t(kMaxNameNumberDigits))
+      throw std::runtime_error("ZODEV: the number " + std::string(name.substr(i, end - i)) +
+                               " in the name is out of range; refusing it");
+    i = end;
+  }
   int depth = 0;
   for (char c : name) {
     if (c == '(' || c == '[' || c == '{') {

@@ -13,9 +13,12 @@
 namespace quorvane::naming {
 
 // Names longer than this and brackets nested deeper than this are refused before any
-// regular expression or recursive stage sees them.
+// regular expression or recursive stage sees them, and so are numbers above the
+// largest: no locant, count, size or mass in a name comes near it, and every number
+// below it fits the integers the stages read it into.
 constexpr size_t kMaxNameLength = 2048;
 constexpr int kMaxBracketDepth = 32;
+constexpr int kMaxNameNumberDigits = 6;
 
 // Throws runtime errors with the parser's messages; at least one tree on success.
 std::vector<std::unique_ptr<PtNode>> build_word_trees(std::string_view name, bool allow_lone_substituent);
@@ -25,8 +28,10 @@ std::vector<std::unique_ptr<PtNode>> build_word_trees(std::string_view name, boo
 // the integer conversion's errors.
 bool read_component_ratios(std::string_view name, std::vector<int>& ratios, size_t& cut);
 
-// Throws "ZODEV: name longer than 2048 bytes; refusing to parse it" and "ZODEV:
-// brackets nested more than 32 deep; refusing to parse the name".
+// Throws "ZODEV: name longer than 2048 bytes; refusing to parse it", "ZODEV:
+// brackets nested more than 32 deep; refusing to parse the name" and "ZODEV: the
+// number N in the name is out of range; refusing it" (N as written, for more than
+// six digits after leading zeros).
 void check_name_bounds(std::string_view name);
 
 }  // namespace quorvane::naming

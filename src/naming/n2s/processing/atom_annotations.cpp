@@ -91,7 +91,6 @@ void apply_lambda_convention(BuildState& state, PtNode* component) {
     const std::vector<PtNode*> groups = component->children_named("group");
     Frag* f = groups.empty() ? nullptr : state.frag_of(groups.front());
     if (!f) throw std::runtime_error("Lambda convention with no group to apply it to");
-    const int v = text_to_int(e->attribute_or("lambda", "0"));
     int32_t a = -1;
     if (const std::string* locant = e->attribute("locant")) {
       a = f->atom_position_by_locant_or_throw(*locant);
@@ -101,7 +100,8 @@ void apply_lambda_convention(BuildState& state, PtNode* component) {
             "Ambiguous use of lambda convention. Fragment has more than 1 atom but no locant was specified for the lambda");
       a = f->first_atom_id();
     }
-    if (a >= 0 && v > 0) f->explicit_valencies[a] = v;
+    const int v = a >= 0 ? lambda_bonding_number(e->attribute_or("lambda", "0"), f->element(a)) : 0;
+    if (v > 0) f->explicit_valencies[a] = v;
     e->remove_from_parent();
   }
 }

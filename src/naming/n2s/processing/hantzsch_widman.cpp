@@ -60,7 +60,8 @@ void set_element(Frag& f, int32_t atom, int z) {
 
 void place(Frag& f, int32_t atom, PtNode* heteroatom) {
   set_element(f, atom, hantzsch_widman_heteroatom_element(heteroatom->attribute_or("value", "")));
-  if (const std::string* lambda = heteroatom->attribute("lambda")) f.explicit_valencies[atom] = text_to_int(*lambda);
+  if (const std::string* lambda = heteroatom->attribute("lambda"))
+    f.explicit_valencies[atom] = lambda_bonding_number(*lambda, f.element(atom));
 }
 
 }  // namespace

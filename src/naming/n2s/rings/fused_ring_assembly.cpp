@@ -295,6 +295,7 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
   for (Frag* f : merged) state.remove_fragment(f);
   number_fused_ring(*base);
   numbering_guard(*base, multi_parent || higher_order || colon_multiplied, multi_parent || colon_multiplied);
+  apply_retained_fused_numbering(name, *base);
   if (n == 2 && !fusions[0] && is_benzo_component(run[0])) place_benzo_heteroatoms(state, run[0], *base);
   base_group->value = name;
   base_group->set_attribute("value", name);

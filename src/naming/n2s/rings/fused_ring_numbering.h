@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/graph.h"
@@ -151,5 +152,8 @@ std::vector<std::vector<int32_t>> candidate_peripheral_orders(const MoleculeGrap
                                                               int atom_count,
                                                               size_t budget = kConnectionTableBudget);
 void number_fused_ring(Frag& frag);
+// Replaces the systematic locants of a fused system built under `name` (without its
+// final "e") by its established numbering where it has one; others stay as they are.
+void apply_retained_fused_numbering(const std::string& name, Frag& frag);
 
 }  // namespace quorvane::naming

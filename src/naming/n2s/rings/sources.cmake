@@ -8,5 +8,6 @@ list(APPEND QV_NAMING_N2S_SOURCES
   rings/fused_ring_benzo.cpp
   rings/fused_ring_heteroatoms.cpp
   rings/fused_ring_assembly.cpp
+  rings/fused_ring_retained_numbering.cpp
   rings/phane_system.cpp
 )

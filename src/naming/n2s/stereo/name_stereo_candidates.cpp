@@ -52,7 +52,7 @@ std::vector<uint64_t> refine(const MoleculeGraph& g, const std::vector<uint64_t>
   return next;
 }
 
-bool symmetry_test_says_centre(const MoleculeGraph& graph, int32_t atom) {
+bool symmetry_test_says_centre(const MoleculeGraph& graph, int32_t atom, const std::vector<int>* screen) {
   int plain = graph.implicit_hydrogens(atom);
   std::vector<int> isotopes;
   for (int32_t n : graph.neighbors(atom))
@@ -64,6 +64,7 @@ bool symmetry_test_says_centre(const MoleculeGraph& graph, int32_t atom) {
     }
   std::sort(isotopes.begin(), isotopes.end());
   if (plain >= 2 || std::adjacent_find(isotopes.begin(), isotopes.end()) != isotopes.end()) return false;
+  if (screen && size_t(atom) < screen->size() && (*screen)[size_t(atom)] != 0) return true;
   MoleculeGraph copy = graph.copy_structure();
   copy.clear_atom_stereo(atom);
   std::vector<uint64_t> classes;
@@ -144,7 +145,26 @@ bool is_potential_stereocentre(const MoleculeGraph& graph, int32_t atom) {
   return has_stereocentre_geometry(graph, atom) && !heteroatom_centre_is_averaged(graph, atom);
 }
 
+std::vector<int> stereocentre_class_screen(const MoleculeGraph& graph) {
+  // The first round of the perception's marking reads symmetry classes and bonds
+  // only, never a stored parity, so it holds for every atom whatever the stereo.
+  MoleculeGraph copy = graph.copy_structure();
+  std::vector<int> flags(size_t(copy.atom_slot_count), 0);
+  try {
+    perceive_aromaticity(copy, RingSet{});
+    const StereoHydrogenCounts counts = stereo_hydrogen_counts(copy);
+    mark_new_stereocentres(copy, flags, atom_symmetry_classes(copy), counts.total, 0);
+  } catch (const std::exception&) {
+    return {};
+  }
+  return flags;
+}
+
 bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom) {
+  return is_stereocentre_candidate(graph, atom, nullptr);
+}
+
+bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom, const std::vector<int>* screen) {
   if (!graph.is_atom_live(atom) || !is_potential_stereocentre(graph, atom)) return false;
   const HCount c = hydrogen_count(graph, atom);
   const int t = c.h + c.d, e = elem(graph, atom);
@@ -152,7 +172,7 @@ bool is_stereocentre_candidate(const MoleculeGraph& graph, int32_t atom) {
   for (int32_t b : graph.incident_bonds(atom)) multiple = multiple || graph.bonds[size_t(b)].order > 1;
   if (t == 3 && e == 7) return false;
   const bool pase = e == 15 || e == 16 || e == 33 || e == 34;
-  if (t == 4 && (!multiple || !pase)) return symmetry_test_says_centre(graph, atom);
+  if (t == 4 && (!multiple || !pase)) return symmetry_test_says_centre(graph, atom, screen);
   if (t != 3 && t != 4) return false;
   if (c.h > 0) return false;
   std::vector<uint64_t> classes = atom_symmetry_classes(graph);
@@ -215,9 +235,12 @@ std::vector<uint8_t> sssr_ring_atom_flags(const MoleculeGraph& graph) {
 }
 
 bool double_bond_can_be_stereogenic(const MoleculeGraph& graph, int32_t bond) {
+  return graph.is_bond_live(bond) ? double_bond_can_be_stereogenic(graph, bond, sssr_ring_atom_flags(graph)) : true;
+}
+
+bool double_bond_can_be_stereogenic(const MoleculeGraph& graph, int32_t bond, const std::vector<uint8_t>& ring) {
   if (!graph.is_bond_live(bond)) return true;
   const int32_t a = graph.bonds[size_t(bond)].atom1, b = graph.bonds[size_t(bond)].atom2;
-  const std::vector<uint8_t> ring = sssr_ring_atom_flags(graph);
   if (!ring[size_t(a)] || !ring[size_t(b)]) return true;
   std::set<int32_t> taken = {a};
   std::vector<int32_t> layer;
@@ -253,17 +276,21 @@ bool end_passes(const MoleculeGraph& graph, int32_t end, int32_t other) {
 
 StereoRegistry build_stereo_registry(const MoleculeGraph& graph) {
   StereoRegistry r;
+  const std::vector<int> screen = stereocentre_class_screen(graph);
   for (int32_t a : graph.atom_slots()) {
-    if (!is_stereocentre_candidate(graph, a)) continue;
+    if (!is_stereocentre_candidate(graph, a, &screen)) continue;
     r.centre_index[a] = r.centres.size();
     r.centres.push_back({a, true, cip_ordered_neighbours(graph, a)});
     r.free_centres.insert(a);
   }
+  std::vector<uint8_t> ring;  // found at the first double bond
   for (int32_t bond : graph.bond_slots()) {
     const BondRecord& rec = graph.bonds[size_t(bond)];
     if (rec.order != 2) continue;
     const int32_t b = rec.atom1, c = rec.atom2;
-    if (!end_passes(graph, b, c) || !end_passes(graph, c, b) || !double_bond_can_be_stereogenic(graph, bond)) continue;
+    if (!end_passes(graph, b, c) || !end_passes(graph, c, b)) continue;
+    if (ring.empty()) ring = sssr_ring_atom_flags(graph);
+    if (!double_bond_can_be_stereogenic(graph, bond, ring)) continue;
     StereoBondEntry e{bond, {}};
     const int32_t r1 = lowest_ranked_substituent(graph, b, c), r2 = lowest_ranked_substituent(graph, c, b);
     if (r1 >= 0 && r2 >= 0) e.references = {r1, b, c, r2};

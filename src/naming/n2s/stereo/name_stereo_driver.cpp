@@ -120,6 +120,33 @@ void apply_descriptor_list(StereoRun& run, PtNode* element) {
   }
 }
 
+namespace {
+
+// The fusion atoms of a bicycle whose two rings match (decalin's 4a and 8a) are no
+// CIP centres: their branches differ only through each other. Names still give them
+// R and S, by the convention that the pair differs when cis (as in a meso pair) and
+// matches when trans; the pair becomes that ring relation.
+bool settle_fusion_pair_as_ring_relation(StereoRun& run) {
+  if (run.deferred.size() != 2) return false;
+  const DeferredCentre &x = run.deferred[0], &y = run.deferred[1];
+  const auto plain = [](char l) { return l == 'R' || l == 'S'; };
+  if (!plain(x.letter) || !plain(y.letter) || !run.ring_atoms.count(x.atom) || !run.ring_atoms.count(y.atom)) return false;
+  MoleculeGraph& g = run.graph;
+  if (g.bond_between(x.atom, y.atom) < 0) return false;
+  const AtomPredicate in_ring = [&run](int32_t a) { return run.ring_atoms.count(a) > 0; };
+  const std::vector<std::vector<int32_t>> paths =
+      paths_between(g, x.atom, y.atom, fragment_ring_bonds(g, run.rings, in_ring));
+  if (paths.size() != 2 || paths[0].empty() || paths[1].empty()) return false;
+  for (int32_t a : {x.atom, y.atom}) {
+    g.atoms[size_t(a)].chirality = 0;
+    g.set_reference_order(a, {});
+  }
+  return set_ring_pair_configuration(g, x.atom, y.atom, paths, x.letter == y.letter ? "trans" : "cis", false, in_ring,
+                                     in_ring);
+}
+
+}  // namespace
+
 void solve_deferred_centres(StereoRun& run) {
   const size_t m = run.deferred.size();
   if (m == 0) return;
@@ -133,6 +160,7 @@ void solve_deferred_centres(StereoRun& run) {
   // Each labelling reads the structure back from its SMILES, as the stamping does:
   // the labeller then sees the parities as written, whatever reference orders the
   // stamps left on the graph.
+  bool any_chirality_label = false;  // R or S on a deferred atom under some labelling
   for (uint32_t mask = 0; mask < (1u << m); ++mask) {
     for (size_t j = 0; j < m; ++j) g.atoms[size_t(run.deferred[j].atom)].chirality = (mask >> j) & 1 ? 1 : 2;
     bool all = true;
@@ -142,13 +170,16 @@ void solve_deferred_centres(StereoRun& run) {
       const CipLabels labels = assign_cip_labels(parsed);
       for (const DeferredCentre& c : run.deferred) {
         const int32_t p = image_in_text_order(order, parsed, g, c.atom);
-        all = all && p >= 0 && size_t(p) < labels.atom_labels.size() && labels.atom_labels[size_t(p)] == c.letter;
+        const char label = p >= 0 && size_t(p) < labels.atom_labels.size() ? labels.atom_labels[size_t(p)] : 0;
+        any_chirality_label = any_chirality_label || label == 'R' || label == 'S';
+        all = all && label == c.letter;
       }
     } catch (const std::exception&) {
       all = false;
     }
     if (all) return;
   }
+  if (!any_chirality_label && settle_fusion_pair_as_ring_relation(run)) return;
   for (const DeferredCentre& c : run.deferred) {
     g.atoms[size_t(c.atom)].chirality = 0;
     g.set_reference_order(c.atom, {});

@@ -22,18 +22,21 @@ std::vector<const Frag*> candidate_fragments_for_descriptor(StereoRun& run, cons
   for (const Frag* f : run.state.fragments_under(p)) out.push_back(f);
   append_group_fragments(run, p, out);
   const PtNode* w = p->parent;
-  if (!w || w->name != "word") return out;
-  if (!ez) {
-    if (!w->children.empty() && w->children.front().get() == p)
+  if (!w || (w->name != "word" && w->name != "bracket")) return out;
+  const bool first = !w->children.empty() && w->children.front().get() == p;
+  if (w->name == "word" && !ez) {
+    if (first)
       for (const PtNode* s = w->next_sibling(); s; s = s->next_sibling())
         if (s->name == "word") append_group_fragments(run, s, out);
-  } else if (w->attribute_or("type", "") == "substituent" && w->parent) {
+  } else if (w->name == "word" && w->attribute_or("type", "") == "substituent" && w->parent) {
     for (const auto& c : w->parent->children)
       if (c->name == "word" && c->attribute_or("type", "") == "full") append_group_fragments(run, c.get(), out);
   }
   // A descriptor written before the substituents of a word ((2S)-2-hydroxypropanoic
   // acid) stands in the first substituent; what it names is in the parts after it.
-  if (!w->children.empty() && w->children.front().get() == p)
+  // In a bracketed substituent ([(1R)-2-amino-1-hydroxyethyl]) they are the parts of
+  // the bracket, whose locants are the substituent's own.
+  if (first)
     for (const PtNode* s = p->next_sibling(); s; s = s->next_sibling()) append_group_fragments(run, s, out);
   return out;
 }

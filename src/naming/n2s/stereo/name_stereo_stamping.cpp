@@ -303,6 +303,13 @@ void set_directional_marks(MoleculeGraph& graph, int32_t a, int32_t b, int sign)
 void stamp_bond_ez(MoleculeGraph& graph, int32_t a, char letter) {
   const int32_t b = double_bond_partner(graph, a);
   if (b < 0) throw_deferred_feature("E/Z locant hit a non-alkene atom");
+  // A double bond in a ring of seven or fewer atoms is cis by its ring, and
+  // structures carry no configuration for it: Z holds as it is, E cannot be drawn.
+  const int ring = smallest_ring_size_of_bond(graph, graph.bond_between(a, b));
+  if (ring <= 7) {
+    if (letter == 'Z') return;
+    throw_deferred_feature("E double bond in a ring of " + std::to_string(ring) + " atoms");
+  }
   const MoleculeGraph z = copy_without_parities(graph);
   char fixed = 0;  // the letter the structure already fixes on the bond
   try {

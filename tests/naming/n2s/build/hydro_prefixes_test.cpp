@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chem/smiles_writer.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/parse/name_entry.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
@@ -39,6 +40,32 @@ TEST(HydroPrefixes, UnlocantedHydroTakesTheFirstPositions) {
     }
   }
   fixture::expect_rdkit_equal(pairs);
+}
+
+// The steroid ring system keeps the steroid numbering (positions 1 to 17, its
+// fusion atoms included), so its fully hydrogenated and substituted names read.
+TEST(HydroPrefixes, CyclopentaPhenanthreneTakesTheSteroidNumbering) {
+  fixture::expect_names_give({
+      {"hexadecahydro-1H-cyclopenta[a]phenanthrene", "C1CCC2C(C1)CCC1C2CCC2CCCC21"},
+      {"2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17-hexadecahydro-1H-cyclopenta[a]phenanthrene",
+       "C1CCC2C(C1)CCC1C2CCC2CCCC21"},
+      {"hexadecahydro-1H-cyclopenta[a]phenanthren-17-ol", "OC1CCC2C1CCC3C2CCC4CCCCC34"},
+      {"(8R,9S,13S,14S)-3-hydroxy-13-methyl-6,7,8,9,11,12,13,14,15,16-decahydro-17H-cyclopenta[a]phenanthren-17-one",
+       "C[C@]12CC[C@H]3[C@H]([C@@H]1CCC2=O)CCC4=C3C=CC(=C4)O"},  // estrone
+  });
+}
+
+// Replacement names of monocycles: an unlocanted "a" prefix on a cycloalkane takes
+// position 1.
+TEST(HydroPrefixes, ReplacementNamesOfMonocycles) {
+  fixture::expect_names_give({
+      {"oxacyclopentane", "C1CCOC1"},
+      {"azacyclohexane", "C1CCNCC1"},
+      {"thiacyclohexane", "C1CCSCC1"},
+      {"oxacyclohexan-2-one", "O=C1CCCCO1"},
+      {"2-methyloxacyclopentane", "CC1CCCO1"},
+      {"1-(azacyclohexan-1-yl)ethan-1-one", "CC(=O)N1CCCCC1"},
+  });
 }
 
 }  // namespace

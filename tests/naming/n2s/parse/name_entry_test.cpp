@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "chem/smiles_reader.h"
+#include "chem/smiles_writer.h"
+#include "naming/n2s/base/build_budget.h"
 
 namespace quorvane::naming {
 namespace {
@@ -163,6 +165,75 @@ TEST(NameEntry, RealPipelineAnswersFixedNamesAndReportsMissingPhases) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Input chemical name was blank!");
   }
+}
+
+std::string real_error_of(const std::string& name) {
+  try {
+    parse_name(name);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// "tris(" nested n times around a methyl on methane: (3^(n+1) - 1) / 2 carbons.
+std::string nested_tris(int n) {
+  std::string name;
+  for (int i = 0; i < n; ++i) name += "tris(";
+  name += "methyl";
+  for (int i = 1; i < n; ++i) name += ")methyl";
+  return name + ")methane";
+}
+
+// Nested multipliers make a short name expand: past the structure bound the name
+// is refused after a bounded amount of work, below it the name reads.
+TEST(NameEntry, RefusesNamesThatExpandPastTheStructureBound) {
+  EXPECT_EQ(parse_name(nested_tris(6)).graph.live_atom_count, 1093);
+  const std::string refusal = "ZODEV: the name builds a structure of more than 2500 atoms; refusing it";
+  for (int n : {7, 8, 9, 12}) EXPECT_EQ(real_error_of(nested_tris(n)), refusal) << n;
+  std::string hexakis;
+  for (int i = 0; i < 8; ++i) hexakis += "hexakis(";
+  hexakis += "methyl";
+  for (int i = 1; i < 8; ++i) hexakis += ")phenyl";
+  EXPECT_EQ(real_error_of(hexakis + ")benzene"), refusal);
+  EXPECT_EQ(name_atom_work(), 0) << "the budget closes with the name";
+}
+
+TEST(NameEntry, BuildBudgetIsSharedByNestedScopesAndBoundsTheWork) {
+  charge_made_atoms(kMaxNameStructureAtoms + 1);  // outside a name nothing is charged
+  {
+    const NameBuildBudgetScope outer;
+    begin_structure_budget();
+    charge_made_atoms(kMaxNameStructureAtoms);
+    EXPECT_THROW(charge_made_atoms(1), std::runtime_error);
+    begin_structure_budget();  // the next reading starts its structure again
+    charge_made_atoms(10);
+    {
+      const NameBuildBudgetScope inner;
+      charge_merged_atoms(kMaxNameAtomWork - name_atom_work());
+    }
+    EXPECT_EQ(name_atom_work(), kMaxNameAtomWork);
+    try {
+      charge_merged_atoms(1);
+      ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "ZODEV: building the name takes more than 20000 atom steps; refusing it");
+    }
+  }
+  EXPECT_EQ(name_atom_work(), 0);
+}
+
+// Hostile bytes and numbers are refused by the whole parser with messages that name
+// them, never read as a nearby name or left to an integer conversion's error.
+TEST(NameEntry, RefusesNulsHugeNumbersAndImpossibleLambdas) {
+  for (const auto& [name, message] : std::vector<std::pair<std::string, std::string>>{
+           {std::string("eth\0anol", 8), "Chemical name holds a NUL byte"},
+           {"(99999999999999H)methane", "ZODEV: the number 99999999999999 in the name is out of range; refusing it"},
+           {"1lambda99999999-sulfane", "ZODEV: the number 99999999 in the name is out of range; refusing it"},
+           {"1lambda9-sulfane", "lambda9 is not a bonding number of S"},
+           {"(999H)methane", "H isotope mass number 999 is out of range"}})
+    EXPECT_EQ(real_error_of(name), message) << name;
+  EXPECT_EQ(write_smiles(parse_name("1lambda6-sulfane").graph), "[SH6]");
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST(NameNormalisation, RefusesBlankNamesAndUnknownCharacters) {
   }
 }
 
+TEST(NameNormalisation, RefusesANulInsideTheName) {
+  try {
+    normalise_name(std::string_view("eth\0anol", 8));
+    FAIL() << "read past a NUL";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Chemical name holds a NUL byte");
+  }
+  // Trailing control bytes, a C string's terminator among them, are trimmed.
+  EXPECT_EQ(normalise_name(std::string_view("ethanol\0", 8)), "ethanol");
+  EXPECT_EQ(normalise_name("eth\x01" "anol"), "ethanol");
+}
+
 TEST(NameNormalisation, ReplacementTableHas181CodePoints) {
   int count = 0;
   for (uint32_t cp = 0x80; cp < 0x10000; ++cp)

@@ -105,6 +105,12 @@ TEST(WordTrees, ReportsWhyANameFails) {
   EXPECT_EQ(error_of(std::string(3000, 'a').c_str()), "ZODEV: name longer than 2048 bytes; refusing to parse it");
   EXPECT_EQ(error_of((std::string(40, '(') + "ethyl" + std::string(40, ')') + "ethanol").c_str()),
             "ZODEV: brackets nested more than 32 deep; refusing to parse the name");
+  // Numbers past six digits fit no locant, count or mass (and would overflow the
+  // integers they are read into); leading zeros do not count.
+  for (const char* name : {"(99999999999999H)methane", "1lambda99999999-sulfane", "bicyclo[1000000.1.1]heptane"})
+    EXPECT_EQ(error_of(name).substr(0, 16), "ZODEV: the numbe") << name;
+  EXPECT_EQ(error_of("(99999999999999H)methane"), "ZODEV: the number 99999999999999 in the name is out of range; refusing it");
+  EXPECT_EQ(error_of("0000000002-chloropropane").find("ZODEV: the number"), std::string::npos);
   EXPECT_EQ(build_word_trees("ethyl", true).front()->children[0]->attribute_or("wordRule", ""), "substituent");
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "naming/n2s/base/parse_tree_xml.h"
 #include "naming/n2s/processing/component_processing.h"
@@ -52,6 +54,22 @@ TEST(AtomAnnotations, ChargeOxidationAndLambda) {
   s.build_smiles_fragment("s1cccc1", ring->children[1].get(), "numeric");
   EXPECT_EQ(error_of([&] { apply_lambda_convention(s, ring.get()); }),
             "Ambiguous use of lambda convention. Fragment has more than 1 atom but no locant was specified for the lambda");
+  // A bonding number the element cannot have is refused, naming it.
+  for (const auto& [lambda, symbol, message] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"99999999", "S", "lambda99999999 is not a bonding number of S"},
+           {"9", "S", "lambda9 is not a bonding number of S"},
+           {"5", "N", "lambda5 is not a bonding number of N"},
+           {"5", "C", "lambda5 is not a bonding number of C"},
+           {"9", "Xe", "lambda9 is not a bonding number of Xe"},
+           {"9", "Fe", "lambda9 is not a bonding number of Fe"}}) {
+    auto e = parse_tree_from_xml(std::string("<root><lambdaConvention lambda=\"") + lambda + "\"/><group>x</group></root>");
+    s.build_smiles_fragment(std::string("[") + symbol + "]", e->children[1].get(), "none");
+    EXPECT_EQ(error_of([&] { apply_lambda_convention(s, e.get()); }), message) << lambda << symbol;
+  }
+  for (const auto& [text, z, v] : std::vector<std::tuple<const char*, int, int>>{
+           {"2", 16, 2}, {"6", 16, 6}, {"6", 15, 6}, {"4", 12, 4}, {"2", 53, 2}, {"8", 53, 8}, {"4", 6, 4}, {"8", 54, 8},
+           {"0", 16, 0}})
+    EXPECT_EQ(lambda_bonding_number(text, z), v) << text << " " << z;
   auto none = parse_tree_from_xml("<root><lambdaConvention lambda=\"4\"/></root>");
   EXPECT_EQ(error_of([&] { apply_lambda_convention(s, none.get()); }), "Lambda convention with no group to apply it to");
 }

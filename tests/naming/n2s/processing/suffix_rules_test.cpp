@@ -254,6 +254,17 @@ TEST(Isotopes, SpecificationsAndTheirAtoms) {
   EXPECT_EQ(parse_isotope_specification("iupacSystem", "[1-13C]").locants, (std::vector<std::string>{"1"}));
   EXPECT_EQ(error_of([] { parse_isotope_specification("iupacSystem", "(2H4"); }), "Malformed isotope specification: (2H4");
   EXPECT_EQ(error_of([] { parse_isotope_specification("iupacSystem", "C13"); }), "Malformed isotope specification: C13");
+  // Mass numbers lie between the protons and 300; counts within the atoms a name may build.
+  for (const auto& row : std::vector<std::pair<const char*, const char*>>{
+           {"99999999999999H", "H isotope mass number 99999999999999 is out of range"},
+           {"5C", "C isotope mass number 5 is out of range"},
+           {"301U", "U isotope mass number 301 is out of range"},
+           {"0Xx", "Isotope mass number 0 is out of range"},
+           {"2H0", "Isotope count 0 is out of range"},
+           {"2H2501", "Isotope count 2501 is out of range"}})
+    EXPECT_EQ(error_of([&] { parse_isotope_specification("iupacSystem", row.first); }), row.second) << row.first;
+  EXPECT_EQ(error_of([] { parse_isotope_specification("boughtonSystem", "2-1000000000000C"); }),
+            "C isotope mass number 1000000000000 is out of range");
   BuildState s;
   Frag* methyl = s.build_smiles_fragment("C", nullptr, "none");
   auto holder = parse_tree_from_xml("<root><isotopeSpecification type=\"iupacSystem\">2H3</isotopeSpecification></root>");

@@ -6,6 +6,7 @@
 
 #include "naming/n2s/build_fixture.h"
 #include "chem/smiles_writer.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/parse/name_entry.h"
 
 namespace quorvane::naming {
@@ -41,6 +42,40 @@ TEST(NameStereoNames, NamesGiveTheirIsomers) {
     pairs.push_back({ours, expected});
   }
   fixture::expect_rdkit_equal(pairs);
+}
+
+// Locants inside a substituent's brackets are the substituent's own; an unlocanted
+// descriptor there names what the bracket holds.
+TEST(NameStereoNames, DescriptorsInsideBracketedSubstituents) {
+  fixture::expect_names_give({
+      {"4-[(1R)-2-amino-1-hydroxyethyl]benzene-1,2-diol", "NC[C@H](O)c1ccc(O)c(O)c1"},
+      {"4-[(1R)-1-hydroxy-2-(methylamino)ethyl]benzene-1,2-diol", "CNC[C@H](O)c1ccc(O)c(O)c1"},
+      {"(3S)-3-amino-4-[[(2S)-1-methoxy-1-oxo-3-phenylpropan-2-yl]amino]-4-oxobutanoic acid",
+       "COC(=O)[C@H](Cc1ccccc1)NC(=O)[C@@H](N)CC(=O)O"},
+      {"2-[(1R)-1-methylpropyl]phenol", "CC[C@@H](C)c1ccccc1O"},
+      {"1-[(1R)-1-(4-chlorophenyl)ethyl]piperazine", "C[C@H](c1ccc(Cl)cc1)N1CCNCC1"},
+      {"[(E)-2-phenylethenyl]benzene", "C(=C/c1ccccc1)\\c1ccccc1"},
+      {"[(Z)-2-phenylethenyl]benzene", "C(=C\\c1ccccc1)\\c1ccccc1"},
+      // A centre that only its neighbours' configurations make one keeps its parity.
+      {"(2R,3r,4S)-pentane-1,2,3,4,5-pentaol", "OC[C@H](O)[C@@H](O)[C@H](O)CO"},  // xylitol
+      {"(2R,3s,4S)-pentane-1,2,3,4,5-pentaol", "OC[C@H](O)[C@H](O)[C@H](O)CO"},   // ribitol
+  });
+}
+
+// A ring of seven atoms closes only around a cis double bond; the fusion atoms of
+// hydro names carry ring-fusion stereo, as R and S or as cis and trans.
+TEST(NameStereoNames, RingDoubleBondsAndRingFusions) {
+  fixture::expect_names_give({
+      {"(Z)-cycloheptene", "C1=CCCCCC1"},
+      {"(Z)-cyclooctene", "C1=C\\CCCCCC/1"},
+      {"(4aR,8aS)-decahydronaphthalene", "C1CC[C@H]2CCCC[C@H]2C1"},
+      {"cis-decahydronaphthalene", "C1CC[C@H]2CCCC[C@H]2C1"},
+      {"(4aR,8aR)-decahydronaphthalene", "C1CC[C@@H]2CCCC[C@H]2C1"},
+      {"trans-decahydronaphthalene", "C1CC[C@@H]2CCCC[C@H]2C1"},
+      {"(3aR,7aS)-octahydro-1H-indene", "C1CC[C@H]2CCC[C@H]2C1"},
+      {"(1R)-1,2,3,4-tetrahydronaphthalen-1-ol", "O[C@@H]1CCCc2ccccc21"},
+  });
+  EXPECT_EQ(smiles_of("(E)-cycloheptene"), "!ZODEV port: deferred feature: E double bond in a ring of 7 atoms");
 }
 
 TEST(NameStereoNames, RefusedNames) {

@@ -1,0 +1,35 @@
+// Isotope descriptors of whole names: without a position they go to the hydrogens
+// (or atoms of the element) of what they stand before, and a substituent that has
+// none to give hands them to its parent.
+#include <gtest/gtest.h>
+
+#include "naming/n2s/name_cases.h"
+
+namespace quorvane::naming {
+namespace {
+
+TEST(IsotopeNames, UnlocantedDescriptorsLabelTheHydrogensThereAre) {
+  fixture::expect_names_give({
+      {"(2H1)trichloromethane", "[2H]C(Cl)(Cl)Cl"},
+      {"(2H)trichloromethane", "[2H]C(Cl)(Cl)Cl"},
+      {"trichloro(2H)methane", "[2H]C(Cl)(Cl)Cl"},
+      {"(2H1)tribromomethane", "[2H]C(Br)(Br)Br"},
+      {"(2H2)dichloromethane", "[2H]C([2H])(Cl)Cl"},
+      {"(2H1)chloromethane", "[2H]C([H])([H])Cl"},
+      {"(2H5)chlorobenzene", "[2H]c1c([2H])c([2H])c(Cl)c([2H])c1[2H]"},
+      {"(13C)trichloromethane", "Cl[13CH](Cl)Cl"},
+      // A multiplied substituent takes its share when each copy can carry it.
+      {"(2H6)dimethylamine", "[2H]C([2H])([2H])NC([2H])([2H])[2H]"},
+      {"(2H3)methylbenzene", "[2H]C([2H])([2H])c1ccccc1"},
+      {"(2H4)methanol", "[2H]OC([2H])([2H])[2H]"},
+  });
+}
+
+TEST(IsotopeNames, RefusedWhereNoHydrogenIsLeft) {
+  const std::string too_few = "!Failed to find sufficient hydrogen atoms for unlocanted hydrogen isotope replacement";
+  EXPECT_EQ(fixture::smiles_of_name("(2H1)tetrachloromethane"), too_few);
+  EXPECT_EQ(fixture::smiles_of_name("4-[(2H1)trichloromethyl]phenol"), too_few);
+}
+
+}  // namespace
+}  // namespace quorvane::naming
