@@ -82,6 +82,23 @@ void BM_ListRoundTrip50Structures(benchmark::State& state) {
 }
 BENCHMARK(BM_ListRoundTrip50Structures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// "view" of the whole page of 50 structures, annotated, at the resolution asked
+// (the reply's px_per_mm is what the bound left): one view is served on the frame,
+// so it must stay within a frame or two.
+void BM_ViewWholePage(benchmark::State& state) {
+  static Served* served = new Served;
+  const std::string request =
+      "{\"cmd\":\"view\",\"region\":\"page\",\"px_per_mm\":" + std::to_string(state.range(0)) + "}";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string reply = quorvane::live::dispatch_live_request(served->app, request);
+    if (reply.rfind("{\"ok\":true", 0) != 0) state.SkipWithError("refused");
+    bytes = reply.size();
+  }
+  state.counters["reply_bytes"] = double(bytes);
+}
+BENCHMARK(BM_ViewWholePage)->Arg(2)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
+#include "workspace/app_state.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/background_save.h"
 #include "workspace/editor_document.h"

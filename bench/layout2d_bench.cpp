@@ -159,3 +159,25 @@ static void BM_LayoutSlowestStructures(benchmark::State& state) {
   if (!texts.empty()) state.SetLabel("slowest: " + texts[which].substr(0, 80));
 }
 BENCHMARK(BM_LayoutSlowestStructures)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Layout time against size, for the largest structure the editor takes (10,000
+// atoms): chains of carbons, peptides and one-atom molecules ("C.C.C..."). Run
+// each alone (--benchmark_filter) under /usr/bin/time to see its memory.
+static void BM_LayoutBySize(benchmark::State& state) {
+  const int kind = int(state.range(0)), n = int(state.range(1));
+  std::string smiles;
+  if (kind == 0) smiles = std::string(size_t(n), 'C');
+  else if (kind == 1) smiles = peptide_smiles(n / 7);
+  else
+    for (int i = 0; i < n; ++i) smiles += i ? ".C" : "C";
+  const MoleculeGraph base = parse_smiles(smiles);
+  for (auto _ : state) {
+    MoleculeGraph g = base;
+    benchmark::DoNotOptimize(layout_2d(g, 1.0f));
+  }
+  state.counters["atoms"] = base.live_atom_count;
+}
+BENCHMARK(BM_LayoutBySize)
+    ->ArgsProduct({{0, 1, 2}, {1000, 2000, 5000, 10000}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -122,3 +122,35 @@ void BM_LargeRing(benchmark::State& state) {
 BENCHMARK(BM_LargeRing)->Arg(50)->Arg(100)->Arg(200)->Arg(300)->Arg(600)->Arg(900)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+namespace {
+
+// The structures that once held Number Atoms and the assistant's descriptions
+// for seconds (a dendrimer of 2,020 atoms, 1,000 salt components, a peptide of
+// 500 residues): declined at once by the naming budget.
+void BM_StructuresPastTheNamingBudget(benchmark::State& state) {
+  static const char* const kFiles[] = {"s2n-dendrimer2000.smi", "s2n-salts-organic1000.smi", "s2n-peptide500.smi"};
+  std::ifstream in(std::string(QV_SLOW_INPUTS) + "/" + kFiles[state.range(0)]);
+  std::string smiles;
+  std::getline(in, smiles);
+  const MoleculeGraph g = parse_smiles(smiles);
+  for (auto _ : state) benchmark::DoNotOptimize(naming::oc::structure_name(g));
+  state.counters["atoms"] = g.live_atom_count;
+  state.SetLabel(kFiles[state.range(0)]);
+}
+BENCHMARK(BM_StructuresPastTheNamingBudget)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A chain branched twice at every carbon (a 2,2,3,3,...-methyl alkane): every
+// pair of its methyl ends is a chain parent to weigh, the slowest shape we know
+// within the naming budget. n units of C(C)(C).
+void BM_BranchedChainWithinTheBudget(benchmark::State& state) {
+  std::string smiles = "C";
+  for (int i = 0; i < state.range(0); ++i) smiles += "C(C)(C)";
+  const MoleculeGraph g = parse_smiles(smiles);
+  bool named = false;
+  for (auto _ : state) named = !naming::oc::structure_name(g).empty();
+  state.counters["atoms"] = g.live_atom_count;
+  state.counters["named"] = double(named);
+}
+BENCHMARK(BM_BranchedChainWithinTheBudget)->Arg(25)->Arg(50)->Arg(75)->Arg(99)->Unit(benchmark::kMillisecond);
+
+}  // namespace

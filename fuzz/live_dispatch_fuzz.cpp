@@ -1,7 +1,8 @@
 // libFuzzer entry: the assistant bridge's dispatcher fed request lines headless.
 // Each input is up to four lines, served in order as separate requests on a fresh
 // copy of a small document (two structures, a text, an arrow and a shape). Every
-// request must be answered with one reply of valid JSON that begins with "ok";
+// request must be answered with one reply of valid JSON and valid UTF-8 that
+// begins with "ok";
 // nothing may crash, hang or allocate without bound. Requests naming a "path" are
 // left out: saving writes wherever it is told, which is the command's job.
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "bridge/live_dispatch.h"
+#include "bridge/live_json.h"
 #include "core/oc_json.h"
 #include "scratch_program_folder.h"
 #include "workspace/app_state.h"
@@ -76,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++app->frame_count;
     const std::string reply = quorvane::live::dispatch_live_request(*app, request);
     if (reply.rfind("{\"ok\":", 0) != 0) __builtin_trap();
+    if (quorvane::live::first_invalid_utf8(reply) != std::string::npos) __builtin_trap();
     try {
       const Value v = quorvane::oc_json::parse(reply);
       if (v.kind != quorvane::oc_json::kObject || !v.find("ok")) __builtin_trap();

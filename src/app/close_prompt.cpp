@@ -4,6 +4,7 @@
 #include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
+#include "workspace/app_state.h"
 #include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"

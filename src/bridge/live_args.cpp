@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "bridge/live_structures.h"
+#include "workspace/app_state.h"
 
 namespace quorvane::live {
 

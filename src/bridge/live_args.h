@@ -10,7 +10,8 @@
 
 #include "bridge/live_error.h"
 #include "core/oc_json.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 namespace quorvane::live {
 

@@ -8,6 +8,7 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
+#include "workspace/app_state.h"
 #include "workspace/sheet_objects.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/editor_document.h"
@@ -48,13 +49,44 @@ void place_arrow_caption(AppState& app, const PlacedArrow& arrow, int32_t text, 
   if (SheetObject* o = app.document.current_sheet()->object_by_id(text)) translate_sheet_object(*o, d * n.x, d * n.y);
 }
 
-std::vector<SchemeArrowLink> pair_scheme_arrows(AppState& app, const std::vector<LiveTarget>& items) {
+SchemeArrowLink arrow_link(const PlacedArrow& a, size_t first) {
+  return {a.id, first, {(a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2}, arrow_up_normal({a.x1, a.y1}, {a.x2, a.y2})};
+}
+
+const PlacedArrow* listed_arrow(AppState& app, const LiveTarget& t) {
+  if (t.kind != LiveTarget::kObject) return nullptr;
+  const SheetObject* o = app.document.current_sheet()->object_by_id(t.object);
+  return o ? o->get_if<PlacedArrow>() : nullptr;
+}
+
+// The arrows among the ids of a scheme take their place in it: each runs from
+// the item listed before it to the one after (the first two or the last two
+// when it is listed first or last). The items left are the scheme's steps.
+std::vector<SchemeArrowLink> take_listed_arrows(AppState& app, std::vector<LiveTarget>& items) {
+  std::vector<std::pair<const PlacedArrow*, size_t>> listed;  // (arrow, items before it)
+  std::vector<LiveTarget> steps;
+  for (const LiveTarget& t : items) {
+    if (const PlacedArrow* a = listed_arrow(app, t))
+      listed.emplace_back(a, steps.size());
+    else
+      steps.push_back(t);
+  }
   std::vector<SchemeArrowLink> links;
+  if (steps.size() >= 2)
+    for (const auto& [a, before] : listed) links.push_back(arrow_link(*a, std::clamp<size_t>(before, 1, steps.size() - 1) - 1));
+  items = std::move(steps);
+  return links;
+}
+
+// The other arrows of the sheet that run between two neighbouring items.
+std::vector<SchemeArrowLink> pair_scheme_arrows(AppState& app, const std::vector<LiveTarget>& items,
+                                                std::vector<SchemeArrowLink> links) {
   std::vector<SheetBox> boxes;
   for (const LiveTarget& t : items) boxes.push_back(target_box(app, t));
   for (const SheetObject& o : app.document.current_sheet()->objects) {
     const PlacedArrow* a = o.get_if<PlacedArrow>();
     if (!a || a->type == ARROW_MECH2E || a->type == ARROW_MECH1E) continue;
+    if (std::any_of(links.begin(), links.end(), [&](const SchemeArrowLink& l) { return l.arrow == a->id; })) continue;
     float best = 40;
     size_t pair = items.size();
     for (size_t i = 0; i + 1 < items.size(); ++i) {
@@ -62,9 +94,7 @@ std::vector<SchemeArrowLink> pair_scheme_arrows(AppState& app, const std::vector
       const float d = point_box_distance(boxes[i + 1], {a->x2, a->y2}) + point_box_distance(boxes[i], {a->x1, a->y1});
       if (d < best) best = d, pair = i;
     }
-    if (pair < items.size())
-      links.push_back({a->id, pair, {(a->x1 + a->x2) / 2, (a->y1 + a->y2) / 2},
-                       arrow_up_normal({a->x1, a->y1}, {a->x2, a->y2})});
+    if (pair < items.size()) links.push_back(arrow_link(*a, pair));
   }
   return links;
 }
@@ -98,12 +128,16 @@ void redraw_scheme_arrows(AppState& app, const std::vector<LiveTarget>& items,
 }
 
 // The row, column and scheme layouts; returns the far edge the last item reached.
-float lay_out(AppState& app, const std::vector<LiveTarget>& items, const std::string& word, const Json& request) {
+float lay_out(AppState& app, std::vector<LiveTarget> items, const std::string& word, const Json& request) {
   if (word != "row" && word != "column" && word != "scheme") throw LiveError("layout: row, column or scheme");
   const bool row = word != "column";
   const float gap = float(number_arg(request, "gap_mm", word == "scheme" ? 32 : 10));
   std::vector<SchemeArrowLink> links;
-  if (word == "scheme" && items.size() >= 2) links = pair_scheme_arrows(app, items);
+  if (word == "scheme") {
+    links = take_listed_arrows(app, items);
+    if (items.size() >= 2) links = pair_scheme_arrows(app, items, std::move(links));
+  }
+  if (items.empty()) return 0;
   SheetBox b = target_box(app, items[0]);
   float sx, sy;
   if (point_arg(request, "start", sx, sy)) {

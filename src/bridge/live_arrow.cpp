@@ -8,6 +8,7 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
+#include "workspace/app_state.h"
 #include "workspace/placement.h"
 
 namespace quorvane::live {

@@ -10,14 +10,20 @@
 #include "bridge/live_dispatch.h"
 #include "platform/ui/event_wake.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/status_line.h"
 
 namespace {
 
+// A request from the time its client sends it to its one reply. The client's
+// thread and the frame both hold it; the queue's mutex guards every field but
+// `request`.
 struct Job {
   std::string request;
   std::string reply;
-  bool done = false;
+  bool done = false;       // the reply is stored
+  bool changing = false;   // a frame is carrying it out now (it finishes within that frame)
+  bool withdrawn = false;  // its client was told it was taken out: it is never carried out
 };
 
 struct LiveJobQueue {
@@ -25,7 +31,10 @@ struct LiveJobQueue {
   std::condition_variable cv;
   std::deque<std::shared_ptr<Job>> jobs;
   bool running = false;
-  bool serving = false;  // a request taken is not answered yet (its structure is being laid out)
+  // The request taken by a frame and not answered yet (its structure is being
+  // laid out), and whether its layout is under way.
+  std::shared_ptr<Job> current;
+  bool current_lays_out = false;
 };
 
 LiveJobQueue& live_job_queue() {
@@ -37,7 +46,11 @@ const char* const kBusyError =
     "{\"ok\":false,\"error\":\"the editor is busy (a drag, a text being typed, or a modal dialog) "
     "\xE2\x80\x94 try again in a moment\"";
 
-bool sets_no_status(const std::string& cmd) { return cmd == "status" || cmd == "list" || cmd == "view"; }
+std::string taken_out_reply(std::chrono::milliseconds wait) {
+  return "{\"ok\":false,\"error\":\"the editor did not finish this request within " +
+         std::to_string((wait.count() + 999) / 1000) +
+         " s: it was taken out and will not be carried out (nothing changed)\",\"dropped\":true}";
+}
 
 }  // namespace
 
@@ -53,39 +66,81 @@ std::string queue_live_request(const std::string& request, std::chrono::millisec
                                   wait, std::chrono::steady_clock::time_point::max() - now);
   q.cv.wait_until(lock, deadline, [&] { return job->done; });
   if (job->done) return job->reply;
-  // Out of time: a job still waiting is withdrawn, so that the edit the client
-  // was told did not happen never happens later.
+  // Out of time. A job still waiting is withdrawn, so that the edit the client
+  // was told did not happen never happens later; so is one whose structure is
+  // still being laid out. One that a frame is carrying out is answered when that
+  // frame ends.
   const auto it = std::find(q.jobs.begin(), q.jobs.end(), job);
-  const bool dropped = it != q.jobs.end();
-  if (dropped) q.jobs.erase(it);
-  return std::string(kBusyError) + (dropped ? ",\"dropped\":true}" : ",\"dropped\":false}");
+  if (it != q.jobs.end()) {
+    q.jobs.erase(it);
+    return std::string(kBusyError) + ",\"dropped\":true}";
+  }
+  if (!job->changing) {
+    job->withdrawn = true;
+    quorvane::wake_window_event_loop();  // the frame lets its layout go
+    return taken_out_reply(wait);
+  }
+  q.cv.wait(lock, [&] { return job->done; });
+  return job->reply;
 }
 
 void pump_live_requests(AppState& app) {
   LiveJobQueue& q = live_job_queue();
   std::shared_ptr<Job> job;
+  bool let_go = false, its_layout = false;
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.jobs.empty() || q.serving || app.editor_busy()) return;
+    if (q.current && q.current->withdrawn) {
+      let_go = true;
+      its_layout = q.current_lays_out;
+      q.current.reset();
+    }
+  }
+  if (let_go) {
+    // Its client was answered: the layout it waits for goes (outside the lock:
+    // letting it go may answer the request's reply function), and the next
+    // request is served.
+    if (its_layout) cancel_background_layout(app);
+    set_status(app, "assistant: a request was taken out (not finished in time)", 4.0);
+  }
+  {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    if (q.jobs.empty() || q.current || app.editor_busy() || background_layout_running(app)) return;
     job = q.jobs.front();
     q.jobs.pop_front();
-    q.serving = true;
+    q.current = job;
+    q.current_lays_out = false;
   }
   // Answered now, or on the frame that places a structure laid out off the frame.
-  // A request whose layout was dropped is answered from the worker that lets it
-  // go, with no command word, and then touches nothing but the job.
+  // A request whose layout was let go is answered from the thread that lets it
+  // go, with no status, and then touches nothing but the job.
   AppState* editor = &app;
-  quorvane::live::serve_live_request(app, job->request, [job, editor](const std::string& reply, const std::string& cmd) {
-    if (!cmd.empty() && !sets_no_status(cmd)) set_status(*editor, "assistant: " + cmd + " (Ctrl+Z undoes it)", 2.0);
+  auto begin = [job] {
     LiveJobQueue& queue = live_job_queue();
-    {
-      std::lock_guard<std::mutex> lock(queue.mutex);
-      job->reply = reply;
-      job->done = true;
-      queue.serving = false;
-    }
-    queue.cv.notify_all();
-  });
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    if (job->withdrawn) return false;
+    job->changing = true;
+    return true;
+  };
+  const bool answered = quorvane::live::serve_live_request(
+      app, job->request,
+      [job, editor](const std::string& reply, const std::string& status) {
+        LiveJobQueue& queue = live_job_queue();
+        {
+          std::lock_guard<std::mutex> lock(queue.mutex);
+          if (queue.current == job) queue.current.reset();
+          if (job->withdrawn) return;
+          job->reply = reply;
+          job->done = true;
+        }
+        if (!status.empty()) set_status(*editor, status, 2.0);
+        queue.cv.notify_all();
+      },
+      begin);
+  if (!answered) {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.current_lays_out = q.current == job && background_layout_running(app);
+  }
 }
 
 void live_bridge_start(AppState&) {

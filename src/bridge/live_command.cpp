@@ -9,6 +9,7 @@
 #include "chem/stereo_perception.h"
 #include "edit/structure_check.h"
 #include "export/scene_raster.h"
+#include "workspace/app_state.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/compound_number_commands.h"
 #include "workspace/file_types.h"

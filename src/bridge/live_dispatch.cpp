@@ -10,6 +10,7 @@
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_json.h"
+#include "workspace/app_state.h"
 #include "workspace/background_layout.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
@@ -21,13 +22,21 @@ namespace quorvane::live {
 // dropped before it finished) answers with an error.
 struct LiveFinish::Pending {
   std::string cmd;
+  std::string shown;       // the request on the status line: its command word, and a named command's name
   bool undo_step = false;  // the request changes the document: one undo step
   bool counted = false;    // ... and counts as an edit
   LiveReply reply;
+  LiveBegin begin;
   std::atomic<bool> answered{false};
 
-  void answer(const std::string& text, const std::string& done_cmd) {
-    if (!answered.exchange(true)) reply(text, done_cmd);
+  void answer(const std::string& text, const std::string& status) {
+    if (!answered.exchange(true)) reply(text, status);
+  }
+  // What the status line says after the request succeeded: Undo is promised
+  // only for a request that took an undo step.
+  std::string done_status() const {
+    if (cmd == "status" || cmd == "list" || cmd == "view") return "";
+    return "assistant: " + shown + (undo_step ? " (Ctrl+Z undoes it)" : "");
   }
   ~Pending() {
     if (!answered) reply(error_reply("the structure was not placed (another layout took its place)"), "");
@@ -84,6 +93,24 @@ const Command& command_of(AppState& app, const Json& request, std::string& cmd) 
   throw LiveError("unknown cmd '" + cmd + "'");
 }
 
+// A request is text: bytes that are no UTF-8, raw or through a lone surrogate
+// escape ("\ud800"), are refused rather than stored as something else.
+void refuse_non_utf8(const std::string& text) {
+  if (const size_t bad = first_invalid_utf8(text); bad != std::string::npos)
+    throw LiveError("the request is not valid UTF-8 (byte " + std::to_string(bad) + ")");
+}
+
+void refuse_non_utf8_texts(const Json& v) {
+  if (v.kind == oc_json::kString && first_invalid_utf8(v.text) != std::string::npos)
+    throw LiveError("the request holds a text that is not valid UTF-8 (a lone surrogate escape)");
+  for (const Json& e : v.elements) refuse_non_utf8_texts(e);
+  for (const oc_json::Member& m : v.members) {
+    if (first_invalid_utf8(m.key) != std::string::npos)
+      throw LiveError("the request holds a key that is not valid UTF-8 (a lone surrogate escape)");
+    refuse_non_utf8_texts(m.value);
+  }
+}
+
 std::string failure_text(std::exception_ptr e) {
   try {
     std::rethrow_exception(e);
@@ -99,7 +126,12 @@ std::string failure_text(std::exception_ptr e) {
 void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
   Pending& p = *pending_;
   if (p.answered) return;
-  std::string reply, done_cmd;
+  if (p.begin && !p.begin()) {
+    // Its client has its answer already: the request ends here, unanswered again.
+    p.answered = true;
+    return;
+  }
+  std::string reply, status;
   try {
     std::optional<UndoStepTaken> step;
     if (p.undo_step) step = take_undo_step(app);
@@ -115,23 +147,28 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
     }
     if (p.counted) ++app.edit_count;
     reply = "{\"ok\":true," + body.substr(1);
-    done_cmd = p.cmd;
+    status = p.done_status();
   } catch (...) {
     reply = error_reply(failure_text(std::current_exception()));
   }
-  p.answer(reply, done_cmd);
+  p.answer(reply, status);
 }
 
 std::string error_reply(const std::string& message) {
   return "{\"ok\":false,\"error\":" + json_string(message) + "}";
 }
 
-bool serve_live_request(AppState& app, const std::string& text, LiveReply reply) {
+bool serve_live_request(AppState& app, const std::string& text, LiveReply reply, LiveBegin begin) {
   auto pending = std::make_shared<LiveFinish::Pending>();
   pending->reply = std::move(reply);
+  pending->begin = std::move(begin);
   try {
+    refuse_non_utf8(text);
     const Json request = oc_json::parse(text);
+    refuse_non_utf8_texts(request);
     const Command& c = command_of(app, request, pending->cmd);
+    pending->shown = pending->cmd;
+    if (pending->cmd == "command") pending->shown += " " + string_arg(request, "name", "");
     if (!c.read_only) {
       const NamedCommandEffect effect = pending->cmd == "command"
                                             ? named_command_effect(string_arg(request, "name", ""))
@@ -151,28 +188,28 @@ bool serve_live_request(AppState& app, const std::string& text, LiveReply reply)
 }
 
 std::string dispatch_live_request(AppState& app, const std::string& request) {
-  std::string cmd;
-  return dispatch_live_request(app, request, cmd);
+  std::string status;
+  return dispatch_live_request(app, request, status);
 }
 
-std::string dispatch_live_request(AppState& app, const std::string& request, std::string& done_cmd) {
+std::string dispatch_live_request(AppState& app, const std::string& request, std::string& status) {
   struct Box {
     std::mutex mutex;
     bool done = false;
-    std::string reply, cmd;
+    std::string reply, status;
   };
   auto box = std::make_shared<Box>();
-  serve_live_request(app, request, [box](const std::string& reply, const std::string& cmd) {
+  serve_live_request(app, request, [box](const std::string& reply, const std::string& shown) {
     std::lock_guard<std::mutex> lock(box->mutex);
     box->reply = reply;
-    box->cmd = cmd;
+    box->status = shown;
     box->done = true;
   });
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(box->mutex);
       if (box->done) {
-        done_cmd = box->cmd;
+        status = box->status;
         return box->reply;
       }
     }

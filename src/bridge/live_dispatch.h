@@ -12,21 +12,26 @@ struct AppState;
 
 namespace quorvane::live {
 
-// Takes a request's reply and the command word of a request that succeeded (""
-// when it failed). Called once per request: on the frame that finishes it, or,
-// for a request whose structure was never placed (its layout dropped for
-// another), from the thread that lets the layout go, with no command word.
-using LiveReply = std::function<void(const std::string& reply, const std::string& done_cmd)>;
+// Takes a request's reply and the status line it leaves ("" for none: a failed
+// request, and status, list and view, say nothing there). Called once per
+// request: on the frame that finishes it, or, for a request whose structure was
+// never placed (its layout dropped for another, or its client gone), from the
+// thread that lets the layout go, with no status.
+using LiveReply = std::function<void(const std::string& reply, const std::string& status)>;
+// Asked on the frame just before a request changes the document; false when it
+// must not any more (its client was told it was taken out), and the request then
+// changes nothing.
+using LiveBegin = std::function<bool()>;
 
 // Serves one request: answered at once, or on a later frame when its structure
 // is laid out off the frame (add_structure of a large structure). True when it
 // was answered before the call returned.
-bool serve_live_request(AppState& app, const std::string& request, LiveReply reply);
+bool serve_live_request(AppState& app, const std::string& request, LiveReply reply, LiveBegin begin = nullptr);
 
 // One request to its reply, serving the background layout until a request
 // answered on a later frame is done (tests, benchmarks).
 std::string dispatch_live_request(AppState& app, const std::string& request);
-std::string dispatch_live_request(AppState& app, const std::string& request, std::string& done_cmd);
+std::string dispatch_live_request(AppState& app, const std::string& request, std::string& status);
 
 // The reply envelope of a refusal.
 std::string error_reply(const std::string& message);

@@ -12,6 +12,7 @@
 #include "edit/bond_edits.h"
 #include "edit/structure_cleanup.h"
 #include "edit/substituent_text.h"
+#include "workspace/app_state.h"
 #include "workspace/delete_commands.h"
 #include "workspace/active_sheet_merge.h"
 #include "workspace/editor_document.h"

@@ -6,6 +6,7 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
 #include "core/style_preset.h"
+#include "workspace/app_state.h"
 
 namespace quorvane::live {
 

@@ -11,6 +11,7 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
+#include "workspace/app_state.h"
 #include "workspace/sheet_objects.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/editor_stubs.h"

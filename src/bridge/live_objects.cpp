@@ -5,6 +5,7 @@
 #include <set>
 
 #include "bridge/live_structures.h"
+#include "workspace/app_state.h"
 
 namespace quorvane::live {
 

@@ -9,6 +9,7 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "workspace/active_sheet_merge.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/sheet_objects.h"
@@ -108,6 +109,8 @@ void live_add_structure(AppState& app, const Json& request, const LiveFinish& fi
   SheetSmiles read;
   try {
     read = read_sheet_smiles(smiles);
+  } catch (const SheetSmilesTooLarge& e) {
+    throw LiveError(e.what());
   } catch (const std::exception& e) {
     throw LiveError(std::string("SMILES not read: ") + e.what());
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/live_args.h"
+#include "core/document_records.h"
 #include "workspace/selection.h"
 
 struct AppState;

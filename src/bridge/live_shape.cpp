@@ -8,6 +8,7 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_shape.h"
 #include "document/clipart.h"
+#include "workspace/app_state.h"
 
 namespace quorvane::live {
 

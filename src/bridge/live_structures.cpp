@@ -11,6 +11,7 @@
 #include "core/graph_transfer.h"
 #include "geom3d/depiction_names.h"
 #include "naming/oc/adapter/number_atoms.h"
+#include "workspace/app_state.h"
 
 namespace quorvane::live {
 

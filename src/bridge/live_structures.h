@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "bridge/live_json.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 namespace quorvane::live {
 

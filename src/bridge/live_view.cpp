@@ -1,6 +1,7 @@
 // "view": a PNG picture of the page, of the part that holds content or of a box,
 // by default with a millimetre grid and every structure and object outlined and
 // labelled with its id; and "add_image", which places a picture sent as Base64.
+#include <algorithm>
 #include <cmath>
 
 #include "bridge/live_handlers.h"
@@ -9,6 +10,7 @@
 #include "bridge/live_structures.h"
 #include "core/base64.h"
 #include "export/scene_raster.h"
+#include "workspace/app_state.h"
 #include "workspace/image_placement.h"
 #include "app/page_scenes.h"
 #include "workspace/editor_document.h"
@@ -21,6 +23,12 @@ constexpr float kUnitsPerMm = 96.0f / 25.4f;
 // More grid lines than the picture's longest side has pixels would only paint it
 // grey; a region that wide (or an unbounded one) gets no grid on that axis.
 constexpr double kMaxGridLines = 2400;
+// A view is drawn on the frame, in about 0.15 s a million pixels: the resolution
+// asked is lowered so that the picture has at most this many (a whole A4 page at
+// 4.1 pixels a millimetre, a region of 100 x 60 mm at 12.9) and no side longer
+// than 2,400 pixels.
+constexpr double kMaxViewPixels = 1000000;
+constexpr double kMaxViewSide = 2400;
 
 void add_annotation_text(VectorScene& scene, VecPt anchor, const std::string& text, float size,
                          const std::string& colour) {
@@ -108,10 +116,11 @@ std::string live_view(AppState& app, const Json& request) {
   v.height = h * k;
   v.background = "white";
   v.append_items(s.items, 1, -x0 * k, -y0 * k);
-  float p = float(std::clamp(number_arg(request, "px_per_mm", 6), 1.0, 24.0));
-  if (std::max(w, h) * p > 2400) p = 2400 / std::max(w, h);
+  double p = std::clamp(number_arg(request, "px_per_mm", 6), 1.0, 24.0);
+  p = std::min({p, kMaxViewSide / std::max(w, h), std::sqrt(kMaxViewPixels / (double(w) * h))});
+  if (p >= 0.01) p = std::floor(p * 100) / 100;  // as the reply states it
   std::vector<uint8_t> png;
-  if (!rasterize_scene_png(v, p / k, default_font_file(false), png, 2, default_font_file(true)))
+  if (!rasterize_scene_png(v, float(p) / k, default_font_file(false), png, 2, default_font_file(true)))
     throw LiveError("could not render the sheet");
   return "{\"region\":" + box_json(region) + ",\"px_per_mm\":" + json_number(p) +
          ",\"png_base64\":" + json_string(base64_encode(png)) + "}";

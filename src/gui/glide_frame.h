@@ -3,7 +3,11 @@
 
 #include <vector>
 
-#include "workspace/app_state.h"
+#include "core/document_records.h"
+#include "core/vec_pt.h"
+#include "workspace/glide_plan.h"
+
+struct AppState;
 
 namespace quorvane {
 // 0 at or below 0, 1 at or above 1, else 1 - (1 - t)^3.

@@ -17,6 +17,7 @@
 #include "chem/sssr.h"
 #include "chem/stereo_perception.h"
 #include "core/env_switch.h"
+#include "core/graph_components.h"
 #include "layout2d/drawing_clashes.h"
 #include "layout2d/layout_evening.h"
 #include "layout2d/layout_refinement.h"
@@ -142,19 +143,35 @@ bool run_planned_layout(MoleculeGraph& graph, float bond_length, const RingSet* 
 
 namespace {
 
-// One run of the library over the whole graph: the coordinates in atom id order
+// What one run of the library draws: a molecule, or the whole graph. The atom
+// ids ascend; the bonds are those among them.
+struct LibraryPart {
+  std::vector<int32_t> ids;
+  std::vector<int32_t> bonds;
+};
+
+// One run of the library over a part: the coordinates in the part's atom order
 // and the bonds between them.
 struct LibraryDrawing {
   std::vector<std::pair<float, float>> points;
   std::vector<std::pair<int32_t, int32_t>> bonds;  // indices into points
 };
 
-bool library_drawing(const MoleculeGraph& graph, const std::vector<int32_t>& ids, bool open_macrocycles,
-                     bool flip_search, LibraryDrawing& out) {
+// The library's searches a drawing runs with.
+enum class LibrarySearch : uint8_t {
+  clashes,        // its clash avoidance
+  clashes_flips,  // ... and its fragment-flip search
+  none,           // neither (large molecules)
+};
+
+bool library_drawing(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles,
+                     LibrarySearch search, LibraryDrawing& out) {
   out = LibraryDrawing{};
+  const std::vector<int32_t>& ids = part.ids;
   sketcherMinimizer minimizer(kLayoutPrecision);
   if (open_macrocycles) minimizer.setForceOpenMacrocycles(true);
-  minimizer.m_minimizer.skipFlipFragments = !flip_search;
+  minimizer.m_minimizer.skipFlipFragments = search != LibrarySearch::clashes_flips;
+  minimizer.m_minimizer.skipAvoidClashes = search == LibrarySearch::none;
   // The minimiser owns the molecule, its atoms and bonds once initialised.
   auto* molecule = new sketcherMinimizerMolecule();
   std::unordered_map<int32_t, sketcherMinimizerAtom*> lib_atom;
@@ -173,7 +190,7 @@ bool library_drawing(const MoleculeGraph& graph, const std::vector<int32_t>& ids
   };
   std::vector<StereoRecord> stereo;
   std::set<std::pair<int32_t, int32_t>> library_pairs;
-  for (int32_t b : graph.bond_slots()) {
+  for (int32_t b : part.bonds) {
     const BondRecord& r = graph.bonds[size_t(b)];
     auto i1 = lib_atom.find(r.atom1), i2 = lib_atom.find(r.atom2);
     if (i1 == lib_atom.end() || i2 == lib_atom.end()) continue;
@@ -187,7 +204,8 @@ bool library_drawing(const MoleculeGraph& graph, const std::vector<int32_t>& ids
     if (r.stereo == BS_DB_CONF1 || r.stereo == BS_DB_CONF2) {
       const int32_t r1 = double_bond_reference(graph, r.atom1, r.atom2);
       const int32_t r2 = double_bond_reference(graph, r.atom2, r.atom1);
-      if (r1 >= 0 && r2 >= 0) stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
+      if (r1 >= 0 && r2 >= 0 && lib_atom.count(r1) && lib_atom.count(r2))
+        stereo.push_back({lb, lib_atom.at(r1), lib_atom.at(r2), r.stereo == BS_DB_CONF1});
     }
   }
   minimizer.initialize(molecule);
@@ -214,39 +232,131 @@ bool library_drawing(const MoleculeGraph& graph, const std::vector<int32_t>& ids
   return true;
 }
 
+// Flips the program tries on a large drawing: about 4e6 atom visits in all (a
+// second or so).
+size_t large_flip_trials(size_t atoms) { return std::max<size_t>(20, size_t(4000000) / std::max<size_t>(atoms, 1)); }
+
+bool draw_part(const MoleculeGraph& graph, const LibraryPart& part, bool open_macrocycles, LibraryDrawing& drawing) {
+  if (part.ids.size() == 1) {
+    drawing.points.assign(1, {0.0f, 0.0f});
+    drawing.bonds.clear();
+    return true;
+  }
+  const float gap = kClashGap * kLibraryBondLength;
+  if (part.ids.size() > size_t(kFlipSearchAtoms)) {
+    const LibrarySearch search =
+        part.ids.size() > size_t(kClashAvoidanceAtoms) ? LibrarySearch::none : LibrarySearch::clashes;
+    if (!library_drawing(graph, part, open_macrocycles, search, drawing)) return false;
+    flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap, large_flip_trials(part.ids.size()));
+    return true;
+  }
+  // First drawn without the library's search over fragment flips, which takes
+  // most of its time and grows steeply with the number of fragments (seconds on
+  // long chains and peptides): a drawing that comes out free of clashes, or is
+  // freed of them by mirroring side branches, is kept (on the NCI sample as
+  // many are clean as with the search, and the others differ little but in
+  // the last digits); otherwise the library searches.
+  const bool ok = library_drawing(graph, part, open_macrocycles, LibrarySearch::clashes, drawing) &&
+                  (drawing_free_of_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap) ||
+                   flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap));
+  return ok || library_drawing(graph, part, open_macrocycles, LibrarySearch::clashes_flips, drawing);
+}
+
+// The whole graph as one part, or one part per molecule when it has many.
+std::vector<LibraryPart> library_parts(const MoleculeGraph& graph) {
+  std::vector<LibraryPart> parts;
+  std::vector<uint8_t> seen;
+  std::vector<int32_t> part_of(size_t(std::max(graph.atom_slot_count, 0)), -1);
+  for (int32_t a : graph.atom_slots()) {
+    std::vector<int32_t> atoms = component_atoms(graph, a, seen);
+    if (atoms.empty()) continue;
+    std::sort(atoms.begin(), atoms.end());
+    for (int32_t x : atoms) part_of[size_t(x)] = int32_t(parts.size());
+    parts.push_back({std::move(atoms), {}});
+  }
+  const bool apart = parts.size() > size_t(kSeparateMoleculesAbove) ||
+                     (parts.size() > 1 && graph.live_atom_count > kClashAvoidanceAtoms);
+  if (!apart) {
+    LibraryPart whole;
+    for (int32_t a : graph.atom_slots()) whole.ids.push_back(a);
+    for (int32_t b : graph.bond_slots()) whole.bonds.push_back(b);
+    return {std::move(whole)};
+  }
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    const int32_t p = part_of[size_t(r.atom1)];
+    if (p >= 0 && p == part_of[size_t(r.atom2)]) parts[size_t(p)].bonds.push_back(b);
+  }
+  return parts;
+}
+
+// Sets drawings of molecules side by side in rows of about the width of a
+// square holding them all, a bond length apart, each row below the last.
+void set_in_rows(std::vector<LibraryDrawing>& drawings) {
+  struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::vector<Box> boxes(drawings.size());
+  double area = 0;
+  float widest = 0;
+  for (size_t i = 0; i < drawings.size(); ++i) {
+    Box& b = boxes[i];
+    b = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (const auto& [x, y] : drawings[i].points) {
+      b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+      b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+    }
+    const float w = b.x1 - b.x0 + kLibraryBondLength, h = b.y1 - b.y0 + kLibraryBondLength;
+    area += double(w) * h;
+    widest = std::max(widest, w);
+  }
+  const float row_width = std::max(widest, float(std::sqrt(area)));
+  float x = 0, y = 0, row_height = 0;
+  for (size_t i = 0; i < drawings.size(); ++i) {
+    const Box& b = boxes[i];
+    const float w = b.x1 - b.x0 + kLibraryBondLength, h = b.y1 - b.y0 + kLibraryBondLength;
+    if (x > 0 && x + w > row_width) {
+      x = 0;
+      y += row_height;
+      row_height = 0;
+    }
+    for (auto& [px, py] : drawings[i].points) {
+      px += x - b.x0;
+      py += y - b.y0;
+    }
+    x += w;
+    row_height = std::max(row_height, h);
+  }
+}
+
 bool run_library_layout(MoleculeGraph& graph, float bond_length, bool open_macrocycles) {
   ensure_ring_template_library();
-  std::vector<int32_t> ids;
-  for (int32_t a : graph.atom_slots()) ids.push_back(a);
   try {
-    // First drawn without the library's search over fragment flips, which takes
-    // most of its time and grows steeply with the number of fragments (seconds on
-    // long chains and peptides): a drawing that comes out free of clashes, or is
-    // freed of them by mirroring side branches, is kept (on the NCI sample as
-    // many are clean as with the search, and the others differ little but in
-    // the last digits); otherwise the library searches.
-    LibraryDrawing drawing;
-    const float gap = kClashGap * kLibraryBondLength;
-    bool ok = library_drawing(graph, ids, open_macrocycles, false, drawing) &&
-              (drawing_free_of_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap) ||
-               flip_away_clashes(drawing.points, drawing.bonds, kLibraryBondLength, gap));
-    if (!ok) ok = library_drawing(graph, ids, open_macrocycles, true, drawing);
-    if (!ok) return false;
+    const std::vector<LibraryPart> parts = library_parts(graph);
+    std::vector<LibraryDrawing> drawings(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (!draw_part(graph, parts[i], open_macrocycles, drawings[i])) return false;
+    if (drawings.size() > 1) set_in_rows(drawings);
     double mx = 0.0, my = 0.0;
-    for (const auto& [x, y] : drawing.points) {
-      mx += x;
-      my += y;
-    }
-    mx /= double(ids.size());
-    my /= double(ids.size());
+    size_t count = 0;
+    for (const LibraryDrawing& d : drawings)
+      for (const auto& [x, y] : d.points) {
+        mx += x;
+        my += y;
+        ++count;
+      }
+    if (count == 0) return false;
+    mx /= double(count);
+    my /= double(count);
     // The library's y axis is kept as it is.
     const double scale = double(bond_length) / kLibraryBondLength;
-    for (size_t i = 0; i < ids.size(); ++i) {
-      AtomRecord& r = graph.atoms[size_t(ids[i])];
-      r.x = float((drawing.points[i].first - mx) * scale);
-      r.y = float((drawing.points[i].second - my) * scale);
-      r.z = 0.0f;
-    }
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t k = 0; k < parts[i].ids.size(); ++k) {
+        AtomRecord& r = graph.atoms[size_t(parts[i].ids[k])];
+        r.x = float((drawings[i].points[k].first - mx) * scale);
+        r.y = float((drawings[i].points[k].second - my) * scale);
+        r.z = 0.0f;
+      }
     return true;
   } catch (...) {
     return false;

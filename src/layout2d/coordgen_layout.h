@@ -30,6 +30,19 @@ inline constexpr float kLayoutPrecision = 0.01f;
 // Structures of more atoms can take long to lay out when the library's
 // fragment-flip search has to run on them: callers lay them out off the frame.
 inline constexpr int kLongLayoutAtoms = 100;
+// A drawing of more atoms is made without the library's fragment-flip search,
+// which runs for tens of seconds on peptides of 1,500 atoms: the program's own
+// flips clear what clashes they can in a bounded number of trials, and the
+// drawing is kept with the rest.
+inline constexpr int kFlipSearchAtoms = 1000;
+// ... and of more than this without the library's clash avoidance as well: its
+// clash terms take memory for every atom pair (2 GB for a chain of 5,000).
+inline constexpr int kClashAvoidanceAtoms = 2000;
+// A graph of more molecules than this, or of more than kClashAvoidanceAtoms
+// atoms in several molecules, is drawn one molecule at a time and the drawings
+// set in rows: the library places molecules by tests of every pair of them
+// (seconds at 5,000, and past 100,000 it recurses out of its stack).
+inline constexpr int kSeparateMoleculesAbove = 64;
 
 // Lays out the whole graph; false when the spiral fallback was used or a step
 // failed. A structure whose rings cannot be perceived is still laid out (by the

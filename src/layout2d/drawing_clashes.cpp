@@ -145,7 +145,7 @@ bool drawing_free_of_clashes(const std::vector<DrawingPoint>& points, const std:
 }
 
 bool flip_away_clashes(std::vector<DrawingPoint>& points, const std::vector<DrawingBond>& bonds, float bond_length,
-                       float min_gap) {
+                       float min_gap, size_t max_trials) {
   constexpr size_t kCounted = 1000;  // clashes counted per test
   constexpr int kPathBonds = 10;     // how far from a clash a flip is tried
   const size_t n = points.size();
@@ -229,6 +229,8 @@ bool flip_away_clashes(std::vector<DrawingPoint>& points, const std::vector<Draw
             trial[size_t(w)] = {float(px + 2 * t * dx - rx), float(py + 2 * t * dy - ry)};
           }
           if (side.size() > best_side) continue;
+          if (max_trials == 0) break;
+          --max_trials;
           const size_t left = drawing_clashes(trial, bonds, bond_length, min_gap, current).size();
           if (left < current && (side.size() < best_side || left < best)) {
             best = left;
@@ -240,6 +242,7 @@ bool flip_away_clashes(std::vector<DrawingPoint>& points, const std::vector<Draw
     if (best >= current) return false;
     points = std::move(best_points);
     current = best;
+    if (max_trials == 0) break;
   }
   return current == 0;
 }

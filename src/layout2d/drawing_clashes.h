@@ -26,7 +26,8 @@ bool drawing_free_of_clashes(const std::vector<DrawingPoint>& points, const std:
 // Clears clashes by mirroring the smaller side of a bond on no ring, near each
 // clash, across that bond's line (the library's flip of a fragment), keeping a
 // flip only when fewer clashes remain. True when the drawing ends free of them.
+// At most max_trials flips are tried (each one a clash count over the drawing).
 bool flip_away_clashes(std::vector<DrawingPoint>& points, const std::vector<DrawingBond>& bonds, float bond_length,
-                       float min_gap);
+                       float min_gap, size_t max_trials = SIZE_MAX);
 
 }  // namespace quorvane

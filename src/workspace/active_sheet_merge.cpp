@@ -1,6 +1,7 @@
 #include "workspace/active_sheet_merge.h"
 
 #include "document/fragment_merge.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 
 using quorvane::MergeRecord;

@@ -2,7 +2,7 @@
 // working structure, the selection and the pointer state valid.
 #pragma once
 
-#include "workspace/app_state.h"
+struct AppState;
 
 // True when something was folded.
 bool merge_active_sheet_fragments(AppState& app);

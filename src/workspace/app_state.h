@@ -6,7 +6,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,236 +15,32 @@
 #include <vector>
 
 #include "core/document_records.h"
-#include "core/graph_with_style.h"
 #include "core/vec_pt.h"
 #include "depict/hit_grid.h"
-#include "depict/object_bounds.h"
 #include "depict/object_index.h"
-#include "depict/plan_cache.h"
-#include "depict/rich_edit.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
 #include "formats/office/docx_package.h"
-#include "reaction/compound_fields.h"
-#include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
+#include "workspace/canvas_caches.h"
 #include "workspace/document_state.h"
 #include "workspace/drawing_choices.h"
 #include "workspace/editor_ids.h"
+#include "workspace/editor_settings.h"
 #include "workspace/editor_states.h"
+#include "workspace/export_frame.h"
 #include "workspace/file_command_states.h"
-#include "workspace/key_binding.h"
-#include "workspace/selection.h"
+#include "workspace/glide_plan.h"
+#include "workspace/inplace_editor_state.h"
 #include "workspace/template_palette.h"
 #include "workspace/tool_records.h"
-
-// The atoms a clean-up or arrangement moved, gliding from start to end.
-struct GlidePlan {
-  std::vector<int32_t> atoms;
-  std::vector<quorvane::VecPt> start;
-  std::vector<quorvane::VecPt> end;
-  double start_time = 0;  // user-interface clock, seconds
-};
-
-// One sheet object gliding into place: the whole move just applied and its box after it.
-struct ObjectGlide {
-  int32_t id = 0;
-  float dx = 0, dy = 0;
-  quorvane::ObjectBounds bounds;
-};
-
-// View navigation between frames: a scroll-bar drag and a pan.
-struct CanvasNavigation {
-  int32_t scroll_axis = 0;  // 0 none, 1 horizontal, 2 vertical
-  float scroll_start_pointer = 0;  // canvas-local, along the axis
-  float scroll_start_offset = 0;
-  bool panning = false;
-  quorvane::VecPt pan_last;  // absolute pointer position
-  bool chord = false;        // the pan began with both main buttons
-};
-
-// The canvas's view of the sheet: zoom and pan, the working structure's map onto
-// the canvas, where the canvas sits on screen, and the navigation under way.
-struct ViewState {
-  float view_zoom = 0;  // px per mm; 0 or less: fit the page on the next frame
-  quorvane::VecPt view_pan;
-  quorvane::VecPt graph_offset{30, 30};
-  float graph_scale = 40;
-  bool recenter_request = false;
-  // Set when a drawing was imported (not a native document, which keeps its
-  // view): the canvas's next frame fits the view to the drawing (at most twice
-  // actual size) instead of showing the whole page.
-  bool fit_drawing_request = false;
-  // Set when a native document was opened: its saved view stays unless it leaves
-  // part of the drawing out (saved in a larger window); then the view is fitted.
-  bool fit_unless_shown = false;
-  quorvane::VecPt canvas_origin;
-  quorvane::VecPt canvas_size;
-  bool canvas_visible = false;
-  bool view_3d = false;
-  CanvasNavigation navigation;
-};
-
-// A sheet export or a window capture running over frames: the request, the
-// view it replaced (restored after the export frame) and the capture limits.
-struct ExportFrame {
-  int32_t sheet_export_state = 0;  // 0 idle, 3 requested, 1 export frame, 2 drawn
-  std::string sheet_export_path;
-  bool sheet_export_offscreen = false;
-  float sheet_export_render_scale = 1.0f;
-  float sheet_export_zoom = 1.0f;
-  SheetImageRequest sheet_export_image;
-  Selection sheet_export_saved_selection;
-  float sheet_export_saved_zoom = 0;
-  quorvane::VecPt sheet_export_saved_pan;
-  int32_t capture_max_width = 0;
-  int32_t capture_max_height = 0;
-  bool capture_in_progress = false;
-  CaptureRequest capture_request;
-  std::string capture_message;
-  std::string dev_shot_path;
-  double dev_shot_start = -1;
-  bool exit_after_capture = false;
-};
-
-// What the canvas derives from the structures and keeps between frames.
-struct CanvasCaches {
-  bool canvas_cache_valid = false;
-  uint64_t canonical_hash = 0;
-  quorvane::RingCache ring_cache;
-  StereoCache stereo_cache;
-  std::unordered_map<uint64_t, quorvane::RingCache> placed_ring_caches;
-  LabelTextCache label_text_cache;
-  LiveWarningCache live_warning_cache;
-  PkaCache pka_cache;
-  quorvane::PlanCache plan_cache;  // the structure plans the canvas paints
-  // The document's "[[key]]" compound numbers (workspace/number_fields.h), one
-  // record for the editor's life, so that a measurer may keep a weak link to it.
-  std::shared_ptr<quorvane::CompoundNumbering> number_fields = std::make_shared<quorvane::CompoundNumbering>();
-  quorvane::ReagentReadoutCache reagent_readouts;  // the Reaction panel's read-outs by label
-};
+#include "workspace/view_state.h"
 
 // The office package a document came from, for writing it back: its path and
 // what the import kept of it (parts, embedded drawings with their unread counts).
 struct DocumentInfo {
   std::string package_path;
   quorvane::DocxImportState package;
-};
-
-// Pointer gestures between frames (canvas-local pixels unless noted; the atom
-// press is in workspace/editor_ids.h).
-struct FragmentPress {
-  int32_t fragment = -1;  // below 1: none
-  int32_t atom = -1;
-  int32_t bond = -1;
-};
-struct RubberBand {
-  bool active = false;
-  quorvane::VecPt start, current;  // screen
-};
-struct RotationDrag {
-  bool active = false;
-  bool moved = false;
-  quorvane::VecPt pivot;
-  float total_angle = 0, last_angle = 0;
-};
-struct ArrowHandleDrag {
-  int32_t arrow = -1;  // below 1: none
-  int32_t handle = 0;
-  quorvane::VecPt last_point;
-  float last_angle = 0;
-};
-struct ObjectPress {
-  int32_t object = -1;  // below 1: none; the dragged or pending sheet object
-  quorvane::VecPt press_point;
-  bool moved = false;
-  bool grabbed_selection = false;
-};
-// The in-place editor: an atom label or a text object typed on the canvas.
-struct InplaceEditorState {
-  bool inline_edit_active = false;
-  char label_edit_text[128] = {};  // for the atom EditorIds::label_edit_atom
-  int32_t text_edit_target = -1;
-  quorvane::VecPt text_edit_anchor;
-  char text_edit_buffer[4096] = {};
-  StyledEditState styled_edit_state;
-  float inline_edit_rect[4] = {0, 0, 0, 0};
-  bool text_edit_chem = true;
-  int32_t text_edit_family = 0;
-  uint8_t text_edit_flags = 0;
-  float text_edit_size = 10;
-};
-
-// Multi-value settings (the settings file writes each as one line of values).
-struct Style3dLook {
-  std::array<int32_t, 4> modes{0, 0, 1, 0};
-  bool flag = false;
-  std::array<float, 2> values{0.8f, 0.0f};
-};
-struct Export3dGif {
-  int32_t frames = 72;
-  float seconds = 6;
-  int32_t mode = 1;
-};
-
-// The settings: one member per settings key, named like the key (the settings
-// table reads and writes them); the key bindings are the "hotkey" rows.
-struct Settings {
-  float style3d_atom_scale = 0.7f;
-  float style3d_bond_width = 10;
-  Style3dLook style3d_look;
-  int32_t style3d_quality = 3;
-  bool style3d_ensemble_cloud = false;
-  float style3d_cloud_opacity = 0.5f;
-  bool style3d_bg_custom = false;
-  float style3d_bg_rgb[3] = {1, 1, 1};
-  float style3d_spin_speed = 30;
-  int32_t export3d_scale = 2;
-  bool export3d_transparent = true;
-  bool export3d_crop = true;
-  Export3dGif export3d_gif;
-  bool label_ez = false;
-  bool label_rs = false;
-  int32_t ap_mark_style = 0;
-  bool fixed_bonds = true;
-  bool auto_align = false;
-  bool label_ch_pka = false;
-  float toolstrip_width = 64;
-  float infopanel_width = 260;
-  float tpl_thumb_px = 84;
-  bool tpl_floating = false;
-  bool ui_dark = false;
-  std::array<uint32_t, 10> custom_colors{};  // key custom_color; 0 = empty slot
-  uint32_t infopanel_sections = 0xFFFFFFFFu;
-  bool align_palette = false;
-  bool allow_assistants = true;
-  bool live_warnings = false;
-  bool assistant_panel = false;
-  float assistant_panel_width = 220;
-  float arrow_width = 1.75f;
-  int32_t arrow_kind = 0;
-  bool zoom_panel = true;
-  int32_t sheet_export_dpi = 300;
-  int32_t sheet_export_fmt = 0;
-  int32_t sheet_export_jpegq = 95;
-  bool reaction_panel = false;
-  uint32_t stoich_columns = 0xBF;
-  bool stoich_layout = false;
-  bool scheme_number_order = false;
-  bool scheme_number_reagents = false;
-  float scheme_number_gap = 4;
-  int32_t atom_number_scheme = 0;
-  bool atom_number_carbons = true;
-  int32_t mol_version = 0;
-  int32_t copy_image_mode = 2;
-  int32_t copy_image_quality = 4;
-  bool copy_vector = true;
-  bool copy_vector_opaque = false;
-  uint64_t toolbar_buttons = ~uint64_t(0);
-  float toolbar_icon_scale = 1.0f;
-  int32_t toolbar_button_style = 0;
-  std::string default_style_preset;
-  std::array<KeyBinding, kKeyBindingCount> key_bindings{};  // unbound until app_start resets them
 };
 
 struct BackgroundLayout;  // workspace/background_layout.h

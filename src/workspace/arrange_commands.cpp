@@ -10,6 +10,7 @@
 #include "depict/object_bounds.h"
 #include "document/sheet_arrangement.h"
 #include "edit/atom_geometry.h"
+#include "workspace/app_state.h"
 #include "workspace/command_targets.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 // Edge 0 left, 1 horizontal centres, 2 right, 3 top, 4 vertical centres, 5 bottom.
 void cmd_align(AppState& app, int edge);

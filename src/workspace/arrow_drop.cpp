@@ -1,6 +1,7 @@
 #include "workspace/arrow_drop.h"
 
 #include "depict/arrow_presets.h"
+#include "workspace/app_state.h"
 #include "workspace/placement.h"
 #include "workspace/undo_history.h"
 

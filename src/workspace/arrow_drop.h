@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 // One undoable step: the preset's arrow (0..11) in the current arrow kind and
 // width, centred on the sheet point (mm), added to the active sheet and made the

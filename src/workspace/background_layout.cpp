@@ -13,11 +13,21 @@
 // program state is gone (or that a newer job replaced) finishes harmlessly.
 struct BackgroundLayout {
   quorvane::MoleculeGraph graph;
+  int atoms = 0;  // the graph's, read by the frame while the worker has the graph
   std::string what;
   LaidOut then;
   std::chrono::steady_clock::time_point started;
   std::atomic<bool> done{false};
 };
+
+static void show_layout_progress(AppState& app, const BackgroundLayout& job) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - job.started).count();
+  set_status(app,
+             "laying out " + job.what + " (" + std::to_string(job.atoms) + " atoms) ... " +
+                 std::to_string(int(std::floor(seconds))) + " s",
+             1);
+}
 
 bool layout_goes_off_frame(const quorvane::MoleculeGraph& graph) {
   return graph.live_atom_count > quorvane::kLongLayoutAtoms;
@@ -32,6 +42,7 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
   }
   auto job = std::make_shared<BackgroundLayout>();
   job->graph = std::move(graph);
+  job->atoms = job->graph.live_atom_count;
   job->what = what;
   job->then = std::move(then);
   job->started = std::chrono::steady_clock::now();
@@ -45,7 +56,9 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
     }
     job->done.store(true, std::memory_order_release);
   }).detach();
-  pump_background_layout(app);
+  // The progress line shows at once; the result joins on a later frame even when
+  // the worker is already done, so the caller sees one behaviour whatever the speed.
+  show_layout_progress(app, *job);
   return false;
 }
 
@@ -53,12 +66,7 @@ bool pump_background_layout(AppState& app) {
   const std::shared_ptr<BackgroundLayout> job = app.background_layout;
   if (!job) return false;
   if (!job->done.load(std::memory_order_acquire)) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - job->started).count();
-    set_status(app,
-               "laying out " + job->what + " (" + std::to_string(job->graph.live_atom_count) +
-                   " atoms) ... " + std::to_string(int(std::floor(seconds))) + " s",
-               1);
+    show_layout_progress(app, *job);
     return true;
   }
   app.background_layout.reset();
@@ -67,3 +75,5 @@ bool pump_background_layout(AppState& app) {
 }
 
 bool background_layout_running(const AppState& app) { return app.background_layout != nullptr; }
+
+void cancel_background_layout(AppState& app) { app.background_layout.reset(); }

@@ -32,3 +32,6 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
 // when it is done. True while one runs.
 bool pump_background_layout(AppState& app);
 bool background_layout_running(const AppState& app);
+// Lets the running layout go: its continuation never runs (the worker finishes
+// on its own and drops the result).
+void cancel_background_layout(AppState& app);

@@ -12,6 +12,7 @@
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdxml_writer.h"
 #include "formats/office/clipboard.h"
+#include "workspace/app_state.h"
 #include "workspace/clipboard_desktop_forms.h"
 #include "workspace/clipboard_pictures.h"
 #include "workspace/command_targets.h"

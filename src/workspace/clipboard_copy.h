@@ -10,8 +10,9 @@
 
 #include "core/document_records.h"
 #include "platform/clipboard.h"
-#include "workspace/app_state.h"
 #include "workspace/command_guard.h"
+
+struct AppState;
 
 // What a copy takes of the program around it: the clipboard it publishes to and
 // the label font files its pictures are drawn with (the regular and bold faces of

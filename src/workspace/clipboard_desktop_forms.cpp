@@ -9,6 +9,7 @@
 #include "formats/molfile/reaction_records.h"
 #include "platform/clipboard_targets.h"
 #include "reaction/reaction_export.h"
+#include "workspace/app_state.h"
 
 using quorvane::ClipboardEntry;
 using quorvane::MoleculeGraph;

@@ -12,7 +12,8 @@
 #include "core/document_records.h"
 #include "depict/vector_scene.h"
 #include "platform/clipboard_store.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 // The copy's scene (null when no picture was drawn), its graph (null without
 // live atoms), the one-sheet copy (null when there is none) and its native

@@ -12,6 +12,7 @@
 #include "platform/clipboard_targets.h"
 #include "platform/image_decode.h"
 #include "platform/svg_decode.h"
+#include "workspace/app_state.h"
 #include "workspace/image_placement.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"

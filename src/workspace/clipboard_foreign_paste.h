@@ -11,7 +11,8 @@
 #include "core/document_records.h"
 #include "core/vec_pt.h"
 #include "platform/clipboard.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 // The objects of the clipboard's drawing (the first sheet of the program's own
 // form, else of the rxnfile's first reaction); empty when neither is offered or

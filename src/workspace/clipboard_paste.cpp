@@ -9,6 +9,7 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/office/clipboard.h"
 #include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
 #include "workspace/clipboard_foreign_paste.h"
 #include "workspace/clipboard_pictures.h"
 #include "workspace/placement.h"
@@ -165,7 +166,10 @@ void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional
   how.done_seconds = 2.5;
   if (at) how.target = {SmilesTarget::centred, *at};
   else how.target.kind = SmilesTarget::beside_content;
-  if (!place_smiles_on_sheet(app, token, how).ok) paste_as_text_at(app, at, text_object_text(text));
+  // A text that does not read as a structure is pasted as text; one refused
+  // with a message (too large) is not.
+  const CommandResult placed = place_smiles_on_sheet(app, token, how);
+  if (!placed.ok && placed.message.empty()) paste_as_text_at(app, at, text_object_text(text));
 }
 
 }  // namespace

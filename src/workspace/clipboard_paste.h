@@ -14,8 +14,9 @@
 
 #include "core/vec_pt.h"
 #include "platform/clipboard.h"
-#include "workspace/app_state.h"
 #include "workspace/command_guard.h"
+
+struct AppState;
 
 // Texts that are not a structure are kept to this many bytes.
 inline constexpr size_t kMaxPastedTextBytes = 4000;

@@ -5,6 +5,7 @@
 #include "export/label_font.h"
 #include "export/sheet_scene.h"
 #include "export/structure_raster.h"
+#include "workspace/app_state.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::SheetObject;

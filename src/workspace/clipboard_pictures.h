@@ -11,7 +11,8 @@
 #include "core/raster_image.h"
 #include "depict/chem_label.h"
 #include "depict/vector_scene.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 namespace clipboard_support {
 

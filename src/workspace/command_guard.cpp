@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 void run_guarded(AppState& app, const std::function<void()>& command) {

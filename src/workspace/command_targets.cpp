@@ -4,6 +4,7 @@
 #include <set>
 
 #include "depict/object_bounds.h"
+#include "workspace/app_state.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::PlacedFragment;

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "document/sheet_arrangement.h"
-#include "workspace/app_state.h"
 #include "workspace/selection_helpers.h"  // selected_atoms_incl_bond_ends, component_atoms
 #include "workspace/structure_helpers.h"  // ArrangeItem, transform_target_atoms, selection_molecule_items
+
+struct AppState;
 
 // The Selection's atom set in selection order, else the live current atom, else
 // empty (the whole structure). Not filtered for liveness.

@@ -5,6 +5,7 @@
 
 #include "reaction/compound_fields.h"
 #include "reaction/compound_numbering.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/reaction_commands.h"
 #include "workspace/selection_queries.h"

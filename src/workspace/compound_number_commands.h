@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "workspace/app_state.h"
+#include "core/document_records.h"
+
+struct AppState;
 
 // The number of compounds numbered (captions updated plus created).
 int cmd_number_compounds(AppState& app);

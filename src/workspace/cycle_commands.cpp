@@ -9,6 +9,7 @@
 #include "depict/arrows.h"
 #include "depict/object_bounds.h"
 #include "depict/painter.h"
+#include "workspace/app_state.h"
 #include "workspace/command_targets.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"

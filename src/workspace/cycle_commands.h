@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "document/cycle_layout.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 // The arc records and the arrows of the active sheet's cycles, laid out with the
 // live working structure.

@@ -10,6 +10,7 @@
 #include "document/qvd_writer.h"
 #include "edit/edit_frame.h"
 #include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
 #include "workspace/background_save.h"
 #include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"

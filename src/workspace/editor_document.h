@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "workspace/app_state.h"
+#include "core/document_records.h"
+
+struct AppState;
 
 // The edited structure's record on the active sheet; never null (a sheet or a
 // structure is added when missing).

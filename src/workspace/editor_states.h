@@ -1,4 +1,4 @@
-// Plain records (types only) of the editor's tools, gestures and caches that
+// Plain records (types only) of the editor's gestures, prompts and choices that
 // AppState holds between frames. Each starts in its idle state; the canvas, tool
 // and command code that owns a record fills in what it needs.
 #pragma once
@@ -12,13 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "chem/pka_estimate.h"
-#include "chem/ring_cache.h"
 #include "core/document_records.h"
 #include "core/graph.h"
 #include "core/style.h"
 #include "core/vec_pt.h"
-#include "edit/structure_check.h"
 #include "reaction/stoich_painter.h"
 
 // The ids of the editor tools (AppState::current_tool).
@@ -87,6 +84,35 @@ struct StoichCellEditor {
   char text[32] = {};
 };
 
+// Pointer gestures between frames (canvas-local pixels unless noted; the atom
+// press is in workspace/editor_ids.h).
+struct FragmentPress {
+  int32_t fragment = -1;  // below 1: none
+  int32_t atom = -1;
+  int32_t bond = -1;
+};
+struct RubberBand {
+  bool active = false;
+  quorvane::VecPt start, current;  // screen
+};
+struct RotationDrag {
+  bool active = false;
+  bool moved = false;
+  quorvane::VecPt pivot;
+  float total_angle = 0, last_angle = 0;
+};
+struct ArrowHandleDrag {
+  int32_t arrow = -1;  // below 1: none
+  int32_t handle = 0;
+  quorvane::VecPt last_point;
+  float last_angle = 0;
+};
+struct ObjectPress {
+  int32_t object = -1;  // below 1: none; the dragged or pending sheet object
+  quorvane::VecPt press_point;
+  bool moved = false;
+  bool grabbed_selection = false;
+};
 // Pointer gestures between press and release.
 // A bond being drawn by the Draw tool: from an atom (-1: from empty canvas) to a
 // free end that follows the mouse or to an atom it snaps to.
@@ -227,45 +253,6 @@ struct AlignGuide {
   bool ticks = false;
 };
 using ScreenBox = std::array<float, 4>;  // min x, min y, max x, max y
-
-// The window capture of the frame loop.
-struct CaptureRequest {
-  int32_t countdown = 0;  // frames until the capture; 0 none
-  bool to_message = false;
-  int32_t x = 0, y = 0, w = 0, h = 0;
-  std::string path;
-};
-
-// Canvas caches keyed by a structure's topology hash (recomputed only when it changes);
-// the ring record is chem's (quorvane::RingCache).
-struct StereoCache {
-  struct DoubleBond {
-    int32_t bond = -1, ref_first = -1, ref_second = -1;
-  };
-  uint64_t hash = ~uint64_t(0);  // all bits set in a new cache
-  std::vector<std::pair<int32_t, char>> atom_labels;     // CIP letters of live atoms, by id
-  std::vector<DoubleBond> double_bonds;                  // bonds that can carry E/Z, by id
-  std::vector<std::pair<int32_t, char>> element_labels;  // stereo-element index -> letter
-};
-struct LabelTextCache {
-  uint64_t hash = 0;
-  uint32_t style_key = 0;
-  uint64_t counter = 0;  // sheet_change_counter when filled
-  bool valid = false;
-  std::unordered_map<int32_t, std::string> texts;
-};
-struct LiveWarningCache {
-  uint64_t hash = 0;
-  bool valid = false;
-  std::vector<quorvane::StructureIssue> issues;
-};
-// The C-H acidity read-outs of the working structure, recomputed when its
-// topology changes.
-struct PkaCache {
-  uint64_t hash = 0;
-  bool valid = false;
-  std::vector<quorvane::PkaEstimate> estimates;
-};
 
 struct StructureIssue {
   uint8_t kind = 0;

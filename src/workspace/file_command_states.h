@@ -40,13 +40,6 @@ struct View3dState {
   bool image_export_request = false;
 };
 
-// What Export Sheet asked of the frame loop beyond the path, scale and zoom.
-struct SheetImageRequest {
-  int32_t width = 1, height = 1;  // pixel size of the page in the export frame
-  bool crop = false;              // crop the captured page to its content
-  int32_t crop_format = 0;        // 0 PNG, 1 JPEG, 2 TIFF
-};
-
 // The floating quick SMILES field.
 struct QuickSmilesEntry {
   bool open = false;

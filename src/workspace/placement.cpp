@@ -11,6 +11,7 @@
 #include "edit/edit_frame.h"
 #include "edit/structure_cleanup.h"
 #include "edit/structure_transforms.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
 #include "layout2d/coordgen_layout.h"

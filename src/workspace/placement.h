@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "depict/object_bounds.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 // A new 2D layout of the whole graph when a live atom has a non-finite x or y.
 void relayout_if_coordinates_invalid(quorvane::MoleculeGraph& graph);

@@ -8,6 +8,7 @@
 #include "document/sheet_arrangement.h"
 #include "reaction/reaction_cleanup.h"
 #include "reaction/stoich_analysis.h"
+#include "workspace/app_state.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"

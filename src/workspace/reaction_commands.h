@@ -11,7 +11,8 @@
 
 #include "reaction/atom_mapping.h"
 #include "reaction/reaction_perception.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 // The working structure standing in for the placed structure it was loaded from.
 quorvane::EditedStructure edited_structure(const AppState& app);

@@ -1,5 +1,6 @@
 #include "workspace/recovery.h"
 
+#include "workspace/app_state.h"
 #include "workspace/background_save.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 void recovery_at_start(AppState& app);
 void recovery_autosave(AppState& app);

@@ -12,7 +12,36 @@
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
+namespace {
+
+// 12345678 -> "12,345,678"
+std::string with_thousands(size_t n) {
+  std::string digits = std::to_string(n), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string sheet_smiles_size_refusal(std::string_view smiles) {
+  size_t atoms = 0;
+  try {
+    for (const quorvane::SmilesToken& t : quorvane::tokenize_smiles(quorvane::split_cxsmiles_tail(smiles).first))
+      atoms += t.kind == quorvane::SmilesToken::Atom;
+  } catch (const std::exception&) {
+    return "";
+  }
+  if (atoms <= size_t(kMaxSheetAtoms)) return "";
+  return "structure refused: " + with_thousands(atoms) + " atoms (the editor takes up to " +
+         with_thousands(size_t(kMaxSheetAtoms)) + ")";
+}
+
 SheetSmiles read_sheet_smiles(const std::string& smiles) {
+  if (const std::string refusal = sheet_smiles_size_refusal(smiles); !refusal.empty())
+    throw SheetSmilesTooLarge(refusal);
   SheetSmiles out;
   out.graph = quorvane::parse_smiles(smiles);
   const quorvane::MoleculeGraph written = out.graph;
@@ -52,6 +81,9 @@ CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, co
   SheetSmiles read;
   try {
     read = read_sheet_smiles(smiles);
+  } catch (const SheetSmilesTooLarge& e) {
+    set_status(app, e.what(), 6);
+    return CommandResult{false, e.what()};
   } catch (const std::exception& e) {
     return refuse(e.what());
   } catch (...) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/graph.h"
 #include "core/vec_pt.h"
@@ -14,13 +16,28 @@
 
 struct AppState;
 
+// The largest structure a SMILES may bring onto the sheet. Its layout takes a few
+// seconds off the frame (a chain of 10,000 carbons 1.5 s, a peptide of 10,000
+// atoms 2 s), but reading and writing a peptide of that size already hold the
+// frame for about a second, and both grow with the square of the atoms.
+inline constexpr int kMaxSheetAtoms = 10000;
+
+// A SMILES of more atoms than kMaxSheetAtoms, refused before it is read.
+struct SheetSmilesTooLarge : std::length_error {
+  using std::length_error::length_error;
+};
+// Its message ("structure refused: 200,000 atoms (the editor takes up to 10,000)"),
+// or "" for a text within the limit or one that does not tokenise (the reader
+// says why). Counts the atoms of the tokens, which takes no reading.
+std::string sheet_smiles_size_refusal(std::string_view smiles);
+
 // A SMILES read for the sheet: the graph with its aromaticity perceived, and
 // kekule_failure_warning of it ("" when none).
 struct SheetSmiles {
   quorvane::MoleculeGraph graph;
   std::string warning;
 };
-// Throws what parse_smiles throws.
+// Throws SheetSmilesTooLarge past the limit, else what parse_smiles throws.
 SheetSmiles read_sheet_smiles(const std::string& smiles);
 
 // Where a read structure lands.
@@ -59,5 +76,6 @@ struct SmilesPlacing {
 // Reads, lays out and places the SMILES; the Kekule warning, when there is one,
 // takes the place of `done` for 6 s. Not ok (with the error status, "" when none)
 // when nothing reads or the layout fails at once; ok once the layout is under way
-// or done.
+// or done. A structure past kMaxSheetAtoms is refused with its message on the
+// status line whatever error_prefix says (not ok, with that message).
 CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, const SmilesPlacing& how);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 // Shows text for the given seconds on the user interface's clock; returns the expiry.
 double set_status(AppState& app, const std::string& text, double seconds);

@@ -7,6 +7,7 @@
 #include "edit/display_records.h"
 #include "edit/structure_check.h"
 #include "edit/structure_transforms.h"
+#include "workspace/app_state.h"
 #include "workspace/command_targets.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"

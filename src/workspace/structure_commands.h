@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "core/graph_records.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 void cmd_add_explicit_hydrogens(AppState& app);
 void cmd_remove_explicit_hydrogens(AppState& app);

@@ -11,6 +11,7 @@
 #include "workspace/editor_states.h"
 
 struct AppState;
+struct StereoCache;  // workspace/canvas_caches.h
 
 // Brings the working structure into canonical atom order (component by component)
 // when its topology hash changed and the editor is not busy, carrying the ids the

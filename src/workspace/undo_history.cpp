@@ -1,3 +1,4 @@
+#include "workspace/app_state.h"
 #include "workspace/undo_history.h"
 
 #include <algorithm>

@@ -5,7 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "workspace/app_state.h"
+#include "document/undo_snapshot.h"
+#include "workspace/selection.h"
+
+struct AppState;
 
 quorvane::UndoSnapshot capture_undo_snapshot(const AppState& app);
 void restore_undo_snapshot(AppState& app, const quorvane::UndoSnapshot& snapshot);

@@ -262,10 +262,19 @@ TEST_F(BridgeTest, ImagesFromBase64AndTheirSizeLimit) {
 TEST_F(BridgeTest, ViewRegionsResolutionAndRefusals) {
   const Value page = ok("{\"cmd\":\"view\",\"region\":\"page\",\"px_per_mm\":24,\"annotate\":false}");
   EXPECT_EQ(numbers(page.at("region")), (std::vector<double>{0, 0, 297, 210}));
-  EXPECT_EQ(page.at("px_per_mm").as_number(), 8.08);
+  // A picture of at most a million pixels: the page at 4 pixels a millimetre.
+  EXPECT_EQ(page.at("px_per_mm").as_number(), 4);
   const std::string png = base64_decode(page.at("png_base64").as_string());
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&](size_t at) {
+    return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 | uint32_t(uint8_t(png[at + 2])) << 8 |
+           uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 1188u);  // the IHDR's width and height
+  EXPECT_EQ(be32(20), 840u);
+  // A small region keeps the resolution asked.
+  EXPECT_EQ(ok("{\"cmd\":\"view\",\"region\":[0,0,60,40],\"px_per_mm\":12,\"annotate\":false}").at("px_per_mm").as_number(), 12);
   add("CCO", ",\"at\":[50,50]");
   const Value content = ok("{\"cmd\":\"view\",\"px_per_mm\":0.5}");
   EXPECT_EQ(content.at("px_per_mm").as_number(), 1);

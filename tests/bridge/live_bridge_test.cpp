@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 
+#include "chem/smiles_reader.h"
 #include "workspace/app_state.h"
+#include "workspace/background_layout.h"
+#include "workspace/undo_history.h"
 
 namespace {
 
@@ -14,6 +18,7 @@ std::string served(AppState& app, const std::string& request) {
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
     ++app.frame_count;
     pump_live_requests(app);
+    pump_background_layout(app);
   }
   return reply.get();
 }
@@ -57,6 +62,62 @@ TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
   EXPECT_EQ(app.document.current_sheet()->objects.size(), 1u);
 }
 
+// Undo is promised only for a request that took an undo step: a selection, a
+// view change ("show"), a save and undo itself take none.
+// A structure still being laid out when its client's wait ends is taken out: the
+// client hears so once, the finished layout is dropped, nothing lands and no undo
+// step is taken, and the next request is served as usual.
+TEST(LiveBridge, ARequestNotFinishedInItsWaitIsTakenOutAndNeverCarriedOut) {
+  AppState app;
+  AppState* self = &app;
+  app.editor.on_change = [self] { push_undo(*self); };
+  const std::string request = "{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(300, 'C') + "\"}";
+  auto reply = std::async(std::launch::async, [&] { return queue_live_request(request, std::chrono::milliseconds(300)); });
+  // A frame takes it and starts its layout; no frame places it before the wait ends.
+  while (!background_layout_running(app)) {
+    ++app.frame_count;
+    pump_live_requests(app);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(reply.get(),
+            "{\"ok\":false,\"error\":\"the editor did not finish this request within 1 s: it was taken out and will "
+            "not be carried out (nothing changed)\",\"dropped\":true}");
+  for (int i = 0; i < 50; ++i) {
+    ++app.frame_count;
+    pump_live_requests(app);
+    pump_background_layout(app);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_FALSE(background_layout_running(app));
+  EXPECT_EQ(app.editor.graph.live_atom_count, 0);
+  EXPECT_TRUE(app.undo_stack.empty());
+  EXPECT_EQ(app.edit_count, 0);
+  EXPECT_EQ(app.status_text, "assistant: a request was taken out (not finished in time)");
+  // Asked again, it is carried out once.
+  const std::string again = served(app, request);
+  EXPECT_EQ(again.rfind("{\"ok\":true,\"structure\":", 0), 0u) << again.substr(0, 200);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 300);
+  EXPECT_EQ(app.undo_stack.size(), 1u);
+}
+
+// A request waits while a layout of the user's own runs, so that neither takes
+// the other's place.
+TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
+  AppState app;
+  lay_out_then(app, quorvane::parse_smiles(std::string(400, 'C')), "the user's", [](AppState&, quorvane::MoleculeGraph&&) {});
+  ASSERT_TRUE(background_layout_running(app));
+  auto reply = std::async(std::launch::async, [] { return queue_live_request("{\"cmd\":\"status\"}"); });
+  for (int i = 0; i < 5; ++i) {
+    pump_live_requests(app);
+    EXPECT_EQ(reply.wait_for(std::chrono::milliseconds(2)), std::future_status::timeout);  // its result not taken yet
+  }
+  while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    pump_background_layout(app);
+    pump_live_requests(app);
+  }
+  EXPECT_EQ(reply.get().rfind("{\"ok\":true,\"document\":", 0), 0u);
+}
+
 TEST(LiveBridge, SuccessfulEditsSayOnTheStatusLineThatUndoTakesThemBack) {
   AppState app;
   const struct {
@@ -65,9 +126,12 @@ TEST(LiveBridge, SuccessfulEditsSayOnTheStatusLineThatUndoTakesThemBack) {
   } cases[] = {
       {"{\"cmd\":\"status\"}", ""},
       {"{\"cmd\":\"list\"}", ""},
-      {"{\"cmd\":\"select\",\"ids\":[]}", "assistant: select (Ctrl+Z undoes it)"},
+      {"{\"cmd\":\"select\",\"ids\":[]}", "assistant: select"},
       {"{\"cmd\":\"add_text\",\"at\":[20,20]}", ""},  // refused: no text
       {"{\"cmd\":\"add_text\",\"at\":[20,20],\"text\":\"T\"}", "assistant: add_text (Ctrl+Z undoes it)"},
+      {"{\"cmd\":\"command\",\"name\":\"show\"}", "assistant: command show"},
+      {"{\"cmd\":\"command\",\"name\":\"undo\"}", "assistant: command undo"},
+      {"{\"cmd\":\"command\",\"name\":\"new_sheet\"}", "assistant: command new_sheet (Ctrl+Z undoes it)"},
   };
   for (const auto& c : cases) {
     app.status_text = "";

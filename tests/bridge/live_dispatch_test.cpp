@@ -42,6 +42,34 @@ TEST_F(BridgeTest, RefusalsInTheOrderTheChecksRun) {
   EXPECT_EQ(error("{\"cmd\":\"status\"}"), "no document open");
 }
 
+// A request that is not UTF-8 text is refused and stores nothing: raw bytes,
+// and a lone surrogate escape, which would decode to bytes that are none.
+TEST_F(BridgeTest, ARequestThatIsNotUtf8IsRefused) {
+  const struct {
+    std::string request;
+    const char* error;
+  } cases[] = {
+      {"{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"caf\xE9\"}", "the request is not valid UTF-8 (byte 42)"},
+      {"{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"\xC0\xBC\"}", "the request is not valid UTF-8 (byte 39)"},
+      {"{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"a\\ud800b\"}",
+       "the request holds a text that is not valid UTF-8 (a lone surrogate escape)"},
+      {"{\"cmd\":\"add_text\",\"at\":[50,50],\"\\udfff\":1,\"text\":\"x\"}",
+       "the request holds a key that is not valid UTF-8 (a lone surrogate escape)"},
+      {"{\"cmd\":\"\xFF\"}", "the request is not valid UTF-8 (byte 8)"},
+  };
+  for (const auto& c : cases) {
+    const std::string reply = ask(c.request);
+    EXPECT_EQ(reply, "{\"ok\":false,\"error\":\"" + std::string(c.error) + "\"}") << c.request;
+    EXPECT_TRUE(app.document.current_sheet()->objects.empty()) << c.request;
+  }
+  EXPECT_EQ(app.edit_count, 0);
+  // A pair of escapes is one character and stays.
+  const qvtest::Value v = ok("{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"\\ud83d\\ude00 caf\xC3\xA9\"}");
+  const auto* text = app.document.current_sheet()->objects.back().get_if<quorvane::PlacedText>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "\xF0\x9F\x98\x80 caf\xC3\xA9");
+}
+
 TEST_F(BridgeTest, WithAccessOffEveryCommandButStatusIsRefused) {
   const char* const words[] = {"status", "list", "view", "add_structure", "add_text", "add_image", "add_arrow",
                                "add_shape", "modify", "delete", "arrange", "select", "edit_structure", "command"};

@@ -166,6 +166,29 @@ TEST_F(BridgeTest, ArrangeRowsSchemesAndWarnings) {
   EXPECT_EQ(ok("{\"cmd\":\"arrange\",\"ids\":" + list + ",\"layout\":\"column\",\"gap_mm\":120}").find("warning"), nullptr);
 }
 
+// An arrow listed among a scheme's ids takes its place there, between the items
+// listed before and after it, wherever it was drawn; it takes no place of its own
+// in the row.
+TEST_F(BridgeTest, AnArrowListedInASchemeTakesItsPlaceInIt) {
+  const std::string a = add("CCCC", ",\"at\":[40,60]"), b = add("C1CCCCC1", ",\"at\":[40,120]"),
+                    c = add("CC(=O)O", ",\"at\":[40,170]");
+  const std::string arrow =
+      ok("{\"cmd\":\"add_arrow\",\"from\":[200,190],\"to\":[250,190]}").at("arrow").at("id").as_string();
+  const Value v = ok("{\"cmd\":\"arrange\",\"ids\":[\"" + a + "\",\"" + arrow + "\",\"" + b + "\",\"" + c +
+                     "\"],\"layout\":\"scheme\",\"gap_mm\":30}");
+  const auto& arranged = v.at("arranged").as_array();
+  ASSERT_EQ(arranged.size(), 4u);
+  const std::vector<double> b0 = numbers(arranged[0].at("box")), b1 = numbers(arranged[2].at("box")),
+                            b2 = numbers(arranged[3].at("box"));
+  EXPECT_NEAR(b1[0] - b0[2], 30, 0.02);
+  EXPECT_NEAR(b2[0] - b1[2], 30, 0.02);
+  const Value listed = ok("{\"cmd\":\"list\",\"ids\":[\"" + arrow + "\"]}");
+  const Value& moved = listed.at("objects").as_array()[0];
+  EXPECT_NEAR(numbers(moved.at("from"))[0], b0[2] + 3, 0.05);
+  EXPECT_NEAR(numbers(moved.at("to"))[0], b1[0] - 3, 0.05);
+  EXPECT_NEAR(numbers(moved.at("from"))[1], (b0[1] + b0[3]) / 2, 0.05);
+}
+
 TEST_F(BridgeTest, DeleteResolvesEverythingFirst) {
   add("CCO", ",\"at\":[50,50]");
   EXPECT_EQ(error("{\"cmd\":\"delete\"}"), "give 'ids'");

@@ -38,6 +38,28 @@ TEST(LiveJson, PiecesOfReplies) {
   EXPECT_EQ(json_string("a\tb\nc\rd\"e\\f"), "\"a\\tb\\nc\\rd\\\"e\\\\f\"");
 }
 
+// Bytes that begin no UTF-8 character are written as U+FFFD, one each; every
+// well-formed character stays as it is.
+TEST(LiveJson, StringsAreValidUtf8WhateverTheyQuote) {
+  const struct {
+    const char* text;
+    const char* json;
+  } cases[] = {
+      {"a\xFF" "b", "\"a\\ufffdb\""},                           // no UTF-8 byte at all
+      {"\xC3", "\"\\ufffd\""},                                // cut short
+      {"\xC0\xAF", "\"\\ufffd\\ufffd\""},                     // overlong '/'
+      {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},           // a surrogate
+      {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+      {"\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(json_string(c.text), c.json) << c.text;
+    EXPECT_EQ(first_invalid_utf8(json_string(c.text)), std::string_view::npos) << c.text;
+  }
+  EXPECT_EQ(first_invalid_utf8("ab\xC3\xA9\xFF"), 4u);
+  EXPECT_EQ(first_invalid_utf8("\xC3\xA9"), std::string_view::npos);
+}
+
 // Every ASCII byte and a dash of three UTF-8 bytes, each written alone, must come
 // back from Python's json as the same text.
 TEST(LiveJson, StringsReadBackByPythonJson) {

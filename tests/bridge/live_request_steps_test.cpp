@@ -155,21 +155,43 @@ TEST_F(BridgeTest, ALargeStructureIsAnsweredOnceLaidOut) {
   EXPECT_EQ(app.undo_stack.size(), steps + 1);
 
   // The user's own large entry takes the layout's turn before it is done.
-  std::string dropped, done_cmd = "?";
+  std::string dropped, status = "?";
   ++app.frame_count;
-  live::serve_live_request(app, request, [&](const std::string& r, const std::string& cmd) {
+  live::serve_live_request(app, request, [&](const std::string& r, const std::string& shown) {
     dropped = r;
-    done_cmd = cmd;
+    status = shown;
   });
   SmilesPlacing typed;
   ASSERT_TRUE(place_smiles_on_sheet(app, chain + "O", typed).ok);
   while (background_layout_running(app) || dropped.empty()) pump_background_layout(app);
   EXPECT_EQ(dropped, "{\"ok\":false,\"error\":\"the structure was not placed (another layout took its place)\"}");
-  EXPECT_EQ(done_cmd, "");
+  EXPECT_EQ(status, "");
   int atoms = 0;
   for (const SheetObject& o : flushed_document(app).current_sheet()->objects)
     if (const PlacedFragment* f = o.as_fragment()) atoms += f->graph.live_atom_count;
   EXPECT_EQ(atoms, 150 + 151);  // the first and the user's
+}
+
+// Structures past the editor's limit are refused before anything is read or laid
+// out: 200,000 carbons in a chain and 100,000 one-atom molecules.
+TEST_F(BridgeTest, AStructureBeyondTheLimitIsRefusedAtOnce) {
+  std::string components = "C";
+  for (int i = 1; i < 100000; ++i) components += ".C";
+  const struct {
+    std::string smiles;
+    const char* count;
+  } cases[] = {{std::string(200000, 'C'), "200,000"}, {components, "100,000"}, {std::string(kMaxSheetAtoms + 1, 'C'), "10,001"}};
+  for (const auto& c : cases) {
+    const size_t steps = app.undo_stack.size();
+    EXPECT_EQ(error("{\"cmd\":\"add_structure\",\"smiles\":\"" + c.smiles + "\"}"),
+              std::string("structure refused: ") + c.count + " atoms (the editor takes up to 10,000)");
+    EXPECT_FALSE(background_layout_running(app));
+    EXPECT_EQ(app.undo_stack.size(), steps);
+    EXPECT_EQ(app.editor.graph.live_atom_count, 0);
+  }
+  EXPECT_EQ(sheet_smiles_size_refusal(std::string(kMaxSheetAtoms, 'C')), "");
+  EXPECT_EQ(sheet_smiles_size_refusal("[Na+].[Cl-] |c:1|"), "");
+  EXPECT_EQ(sheet_smiles_size_refusal("C1CC("), "") << "what does not tokenise is the reader's to refuse";
 }
 
 }  // namespace

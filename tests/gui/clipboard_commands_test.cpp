@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "support/scratch_folder.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
 

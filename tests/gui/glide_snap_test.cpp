@@ -4,6 +4,7 @@
 
 #include "gui/glide_frame.h"
 #include "gui/tools/snap_guides.h"
+#include "workspace/app_state.h"
 
 using namespace quorvane;
 

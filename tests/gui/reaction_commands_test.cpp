@@ -234,6 +234,16 @@ TEST_F(ReactionCommands, AtomNumbersByCanonicalOrderByHandAndTyped) {
   EXPECT_EQ(cmd_number_atoms(app), 0);
   EXPECT_EQ(app.status_text,
             "Number Atoms: no natural-product skeleton recognised here (steroid, terpene, alkaloid families only)");
+  // Testosterone numbers after androstane: the hydroxy carbon is 17.
+  ASSERT_TRUE(load_smiles_into_editor(app, "C[C@]12CC[C@H]3[C@@H](CCC4=CC(=O)CC[C@@]34C)[C@@H]1CC[C@@H]2O"));
+  EXPECT_EQ(cmd_number_atoms(app), 19);
+  EXPECT_EQ(app.status_text, "numbered 19 atoms (natural-product numbering)");
+  const MoleculeGraph& steroid = app.editor.graph;
+  for (int32_t a : steroid.atom_slots())
+    if (steroid.atoms[size_t(a)].elem == 8 && steroid.neighbors(a).size() == 1 &&
+        steroid.bonds[size_t(steroid.incident_bonds(a)[0])].order == 1)
+      EXPECT_EQ(steroid.atom_numbers.at(steroid.neighbors(a)[0]), "17");
+  ASSERT_TRUE(load_smiles_into_editor(app, "OCCN"));
   // A typed locant moves from the atom that had it.
   ASSERT_TRUE(set_atom_number_label(app, 0, "3a"));
   ASSERT_TRUE(set_atom_number_label(app, 1, "3a"));

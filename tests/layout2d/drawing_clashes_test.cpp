@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "chem/smiles_reader.h"
+#include "core/graph_components.h"
 #include "layout2d/coordgen_layout.h"
 #include "layout2d/layout_checks.h"
 
@@ -74,4 +77,54 @@ TEST(DrawingClashes, LargeAcyclicStructuresComeOutClean) {
     EXPECT_EQ(quorvane::testing::layout_fault(g, 1.0f), "") << smiles;
     EXPECT_EQ(clashes_of(g), 0u) << smiles;
   }
+}
+
+// A chain past the library's clash avoidance is drawn with even bonds and
+// without a clash all the same (the program's flips do the work), and the flips
+// stop at their trial bound.
+TEST(DrawingClashes, ChainsPastTheClashAvoidanceAndTheTrialBound) {
+  MoleculeGraph chain = parse_smiles(std::string(size_t(kClashAvoidanceAtoms) + 500, 'C'));
+  ASSERT_TRUE(layout_2d(chain, 1.0f));
+  EXPECT_EQ(quorvane::testing::layout_fault(chain, 1.0f), "");
+  EXPECT_EQ(clashes_of(chain), 0u);
+
+  std::vector<DrawingPoint> points{{0, 0}, {1, 0}, {2, 0}, {2.5f, 0.8f}, {2.4f, 0.9f}};
+  const std::vector<DrawingBond> bonds{{0, 1}, {1, 2}, {2, 3}, {1, 4}};
+  const std::vector<DrawingPoint> folded = points;
+  EXPECT_FALSE(flip_away_clashes(points, bonds, 1.0f, 0.6f, 0));
+  EXPECT_EQ(points, folded);
+}
+
+// Many molecules are drawn one at a time and set in rows a bond length or more
+// apart; their drawings are those they get alone.
+TEST(DrawingClashes, ManyMoleculesAreSetInRows) {
+  std::string salts;
+  for (int i = 0; i < 3 * kSeparateMoleculesAbove; ++i) salts += std::string(i ? "." : "") + (i % 3 ? "C" : "CC(=O)[O-]");
+  MoleculeGraph g = parse_smiles(salts);
+  ASSERT_TRUE(layout_2d(g, 1.0f));
+  EXPECT_EQ(quorvane::testing::layout_fault(g, 1.0f, 0.05, 0.99), "");
+  float x0, y0, x1, y1;
+  g.bounding_box(x0, y0, x1, y1);
+  EXPECT_LT(x1 - x0, 4 * (y1 - y0)) << "rows, not one line";
+  EXPECT_LT(y1 - y0, 4 * (x1 - x0));
+  // The distances within an acetate are those of one drawn alone.
+  auto distances = [](const MoleculeGraph& m, const std::vector<int32_t>& atoms) {
+    std::vector<float> out;
+    for (int32_t a : atoms)
+      for (int32_t b : atoms)
+        if (a < b) out.push_back(std::hypot(m.atoms[size_t(a)].x - m.atoms[size_t(b)].x, m.atoms[size_t(a)].y - m.atoms[size_t(b)].y));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  MoleculeGraph alone = parse_smiles("CC(=O)[O-]");
+  ASSERT_TRUE(layout_2d(alone, 1.0f));
+  std::vector<int32_t> acetate;
+  for (int32_t a : g.atom_slots())
+    if (g.atoms[size_t(a)].elem == 8) {
+      acetate = component_atoms(g, a);
+      break;
+    }
+  const std::vector<float> got = distances(g, acetate), want = distances(alone, component_atoms(alone, 0));
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-3);
 }

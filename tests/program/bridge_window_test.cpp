@@ -9,10 +9,16 @@
 
 #include <fcntl.h>
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/pipe_server.h"
+#include "app_test_support.h"
+#include "platform/local_socket.h"
+#include "program/program_session.h"
+#include "workspace/app_state.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
@@ -216,6 +222,77 @@ TEST(BridgeWindow, AClientBuildsASchemeOverTheSocket) {
   EXPECT_EQ(arrows, 1);
   EXPECT_EQ(texts, 1);
   EXPECT_EQ(atoms, 18);
+}
+
+// A chain of 5,000 carbons sent over the socket is laid out off the frame: the
+// window draws frame after frame while it is (with its progress on the status
+// line), the client gets one reply, and the chain lands once, as one undo step.
+// One of 200,000 carbons is refused at once.
+TEST(BridgeWindow, ALongChainFromTheSocketLeavesTheWindowDrawing) {
+  test::ScratchFolder work;
+  qvtest::ScopedEnv state("LOCALAPPDATA", work.path());
+  qvtest::ScopedEnv config("XDG_CONFIG_HOME", work.path() + "/config");
+  qvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", work.path());
+  qvtest::ScopedExeFolder exe(work.path());
+  ProgramSession session;
+  ASSERT_TRUE(session.start({}));
+  AppState& app = *session.app();
+  for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
+  const int atoms_before = app.editor.graph.live_atom_count;
+  const size_t steps_before = app.undo_stack.size();
+  const std::string socket = work.path() + "/" + quorvane::live_pipe_leaf(quorvane::current_user_name());
+
+  // One request over the socket; every line of what comes back.
+  auto ask = [&](const std::string& line, std::vector<std::string>& replies, std::atomic<bool>& done) {
+    return std::thread([&, line] {
+      const int fd = quorvane::local_connect(socket);
+      if (fd >= 0) {
+        for (size_t sent = 0; sent < line.size();) {
+          const std::ptrdiff_t w = quorvane::local_write(fd, line.data() + sent, line.size() - sent);
+          if (w <= 0) break;
+          sent += size_t(w);
+        }
+        std::string text;
+        char buf[65536];
+        for (std::ptrdiff_t n; (n = quorvane::local_read(fd, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+        quorvane::local_close(fd);
+        std::istringstream lines(text);
+        for (std::string l; std::getline(lines, l);) replies.push_back(l);
+      }
+      done = true;
+    });
+  };
+  std::vector<std::string> replies;
+  std::atomic<bool> done{false};
+  std::thread client = ask("{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(5000, 'C') + "\"}\n", replies, done);
+  int frames = 0, frames_laying_out = 0;
+  while (!done && frames < 200000) {
+    ASSERT_TRUE(session.run_frame());
+    ++frames;
+    if (app.status_text.rfind("laying out the assistant's SMILES (5000 atoms) ... ", 0) == 0) ++frames_laying_out;
+  }
+  client.join();
+  EXPECT_GE(frames_laying_out, 5) << "the window stopped drawing while the chain was laid out";
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].rfind("{\"ok\":true,\"structure\":", 0), 0u) << replies[0].substr(0, 200);
+  EXPECT_NE(replies[0].find("\"atoms\":5000"), std::string::npos);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(session.run_frame());
+  EXPECT_EQ(app.editor.graph.live_atom_count, atoms_before + 5000);
+  EXPECT_EQ(app.undo_stack.size(), steps_before + 1);
+
+  std::vector<std::string> refused;
+  std::atomic<bool> refused_done{false};
+  std::thread second = ask("{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(200000, 'C') + "\"}\n", refused, refused_done);
+  frames = 0;
+  while (!refused_done) {
+    ASSERT_TRUE(session.run_frame());
+    ++frames;
+  }
+  second.join();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0], "{\"ok\":false,\"error\":\"structure refused: 200,000 atoms (the editor takes up to 10,000)\"}");
+  EXPECT_EQ(app.editor.graph.live_atom_count, atoms_before + 5000);
+  session.finish();
 }
 
 }  // namespace

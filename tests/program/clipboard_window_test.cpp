@@ -22,6 +22,7 @@
 #include "platform/clipboard_targets.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "platform/ui/x11_selection_owner.h"
+#include "platform/ui/x11_selection_reader.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
@@ -353,6 +354,19 @@ TEST_F(DesktopClipboard, AMolfileFromAnotherProgramPastesWithItsDrawing) {
   const qvtest::RgbPicture after = qvtest::capture_window(session, work.file("after_molfile.png"));
   EXPECT_TRUE(before.blank(x - 40, y - 40, x + 40, y + 40));
   EXPECT_GT(after.dark_in(x - 80, y - 80, x + 80, y + 80), 80);
+}
+
+// A list of 32-bit names is read to its end and no further: reading past it took
+// whatever followed in memory for more names (a text form among them now and then).
+TEST_F(DesktopClipboard, AnOfferIsReadAsTheOwnerListsIt) {
+  const std::string png = qvtest::write_png(work.file("red.png"), 4, 4, [](int, int, uint8_t* p) {
+    p[0] = 220, p[1] = 20, p[2] = 20, p[3] = 255;
+  });
+  ASSERT_TRUE(xclip_in("image/png", png, "PNG"));
+  const std::unique_ptr<quorvane::x11::SelectionReader> reader = quorvane::x11::SelectionReader::open();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->offered(), (std::vector<std::string>{"TARGETS", "image/png"}));
+  EXPECT_EQ(quorvane::desktop_clipboard().plain_text(), "");
 }
 
 TEST_F(DesktopClipboard, PicturesFromAnotherProgramPasteAsImages) {

@@ -39,7 +39,7 @@ bool get_property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t p, std::string
     return false;
   }
   bytes.assign(static_cast<const char*>(xcb_get_property_value(r)),
-               size_t(xcb_get_property_value_length(r)) * (r->format / 8));
+               size_t(xcb_get_property_value_length(r)));
   if (type) *type = r->type;
   free(r);
   return true;

@@ -1,3 +1,4 @@
+#include "workspace/app_state.h"
 #include "workspace/arrow_drop.h"
 
 #include <gtest/gtest.h>

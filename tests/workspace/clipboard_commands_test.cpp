@@ -9,9 +9,12 @@
 #include "chem/cxsmiles_writer.h"
 #include "formats/office/clipboard.h"
 #include "support/scratch_folder.h"
+#include "workspace/app_state.h"
+#include "workspace/background_layout.h"
 #include "workspace/clipboard_copy.h"
 #include "workspace/clipboard_paste.h"
 #include "workspace/editor_document.h"
+#include "workspace/smiles_to_sheet.h"
 
 using quorvane::ClipboardEntry;
 using quorvane::PlacedFragment;
@@ -121,6 +124,23 @@ TEST_F(HeadlessClipboard, OtherProgramsTextAndNothingAtAll) {
   const quorvane::SheetObject& text = app.document.current_sheet()->objects.back();
   ASSERT_NE(text.get_if<quorvane::PlacedText>(), nullptr);
   EXPECT_EQ(text.get_if<quorvane::PlacedText>()->text, "not a structure at all");
+
+  // A large structure is laid out off the frame; one past the limit is refused
+  // with its reason, and not pasted as a text either.
+  ++app.frame_count;
+  clipboard.set_plain_text(std::string(300, 'C'));
+  EXPECT_TRUE(paste_from_clipboard(app, clipboard, VecPt{80, 80}).ok);
+  EXPECT_TRUE(background_layout_running(app));
+  while (pump_background_layout(app)) {
+  }
+  EXPECT_EQ(last_fragment(app)->graph.live_atom_count, 300);
+  ++app.frame_count;
+  const size_t objects = app.document.current_sheet()->objects.size();
+  clipboard.set_plain_text(std::string(kMaxSheetAtoms + 1, 'C'));
+  const CommandResult large = paste_from_clipboard(app, clipboard, VecPt{50, 50});
+  EXPECT_FALSE(large.ok);
+  EXPECT_EQ(large.message, "structure refused: 10,001 atoms (the editor takes up to 10,000)");
+  EXPECT_EQ(app.document.current_sheet()->objects.size(), objects);
 }
 
 TEST_F(HeadlessClipboard, StyledTextComesBackWithItsStyle) {

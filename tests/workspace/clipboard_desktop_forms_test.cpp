@@ -22,6 +22,7 @@
 #include "platform/image_decode.h"
 #include "reaction/reaction_sheet.h"
 #include "support/scratch_folder.h"
+#include "workspace/app_state.h"
 #include "workspace/clipboard_copy.h"
 #include "workspace/clipboard_paste.h"
 #include "workspace/editor_document.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/elements.h"
+#include "workspace/app_state.h"
 #include "workspace/bond_styles.h"
 #include "workspace/editor_document.h"
 

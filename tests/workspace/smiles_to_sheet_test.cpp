@@ -52,6 +52,16 @@ TEST(SmilesToSheet, ThePlacingSaysWhatTheCallerAsksAndRefusesWhatDoesNotRead) {
   }
   EXPECT_EQ(read_sheet_smiles("c1ccccc1").warning, "");
   EXPECT_THROW(read_sheet_smiles("C1CC"), std::exception);
+  // Past the limit every caller says why, the quiet ones too, and nothing is read.
+  for (const SmilesPlacing* how : {&quiet, &loud}) {
+    AppState app;
+    const CommandResult r = place_smiles_on_sheet(app, std::string(kMaxSheetAtoms + 1, 'C'), *how);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "structure refused: 10,001 atoms (the editor takes up to 10,000)");
+    EXPECT_EQ(app.status_text, r.message);
+    EXPECT_EQ(app.editor.graph.live_atom_count, 0);
+  }
+  EXPECT_THROW(read_sheet_smiles(std::string(kMaxSheetAtoms + 1, 'C')), SheetSmilesTooLarge);
 }
 
 // Each structure the road places is one undo step that takes exactly it away,

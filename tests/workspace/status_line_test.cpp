@@ -1,3 +1,4 @@
+#include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
+#include "workspace/app_state.h"
 #include "workspace/command_targets.h"
 #include "workspace/placement.h"
 #include "workspace/selection_queries.h"

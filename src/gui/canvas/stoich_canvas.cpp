@@ -9,6 +9,7 @@
 #include "gui/canvas/sheet_geometry.h"
 #include "platform/ui/imgui_compat.h"
 #include "reaction/stoich_painter.h"
+#include "workspace/app_state.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 

@@ -5,7 +5,9 @@
 
 #include <imgui.h>
 
-#include "workspace/app_state.h"
+#include "core/document_records.h"
+
+struct AppState;
 
 // Paints the table; first makes its size the layout's and stores the settings'
 // view in it, so that an export paints it as the canvas shows it.

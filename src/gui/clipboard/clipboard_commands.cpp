@@ -5,6 +5,7 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
+#include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 using quorvane::VecPt;

@@ -13,6 +13,7 @@
 #include "edit/display_records.h"
 #include "edit/structure_transforms.h"
 #include "gui/canvas/menu_trace.h"
+#include "workspace/app_state.h"
 #include "workspace/structure_commands.h"
 #include "platform/ui/imgui_compat.h"
 #include "workspace/status_line.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 void stereo_group_menu(AppState& app);
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 // One undo step: a text is taken from any other atom that had it; "" clears the
 // atom's number. False when the atom is not live or nothing changes.

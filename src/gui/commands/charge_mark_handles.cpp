@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "edit/edit_frame.h"
+#include "workspace/app_state.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 // on its lower-right corner resizes it, a double click puts it back.
 #pragma once
 
-#include "workspace/app_state.h"
+#include "core/vec_pt.h"
+
+struct AppState;
 
 // The mouse in screen pixels, whether the canvas is hovered, the left button's
 // states and Shift; true when the handles took the input.

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "core/vec_pt.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 // `origin` is the canvas's screen origin (the R-group prompt opens beside its atom).
 void draw_canvas_command_windows(AppState& app, quorvane::VecPt origin);

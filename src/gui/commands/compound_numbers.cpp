@@ -5,6 +5,7 @@
 
 #include "gui/commands/label_editing.h"
 #include "reaction/compound_fields.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"

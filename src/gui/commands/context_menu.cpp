@@ -28,6 +28,7 @@
 #include "gui/commands/rgroup_windows.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/bond_styles.h"
 #include "workspace/command_targets.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 struct IsotopeMenuRow {
   int element = 0;

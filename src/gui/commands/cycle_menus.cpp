@@ -6,6 +6,7 @@
 
 #include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
 #include "workspace/cycle_commands.h"
 #include "workspace/undo_history.h"
 

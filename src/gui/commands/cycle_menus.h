@@ -2,7 +2,7 @@
 // canvas context menu) and the step menu of one arc.
 #pragma once
 
-#include "workspace/app_state.h"
+struct AppState;
 
 void cycle_menu(AppState& app);
 // Position: where along the visible arc the user right-clicked, or -1.

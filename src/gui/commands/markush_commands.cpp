@@ -4,6 +4,7 @@
 
 #include "edit/rgroup_rows.h"
 #include "layout2d/coordgen_layout.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "chem/rgroup_enumeration.h"
-#include "workspace/app_state.h"
 #include "workspace/structure_helpers.h"  // has_rgroup_atoms
+
+struct AppState;
 
 inline constexpr size_t kEnumerationLimit = 200;
 inline constexpr size_t kStructuresPerSheet = 24;

@@ -2,7 +2,7 @@
 // structure in the editor, and atom-atom mapping with reaction centres.
 #pragma once
 
-#include "workspace/app_state.h"
+struct AppState;
 
 // Drawn every frame by the canvas window while numbering_panel_open is set.
 void draw_numbering_panel(AppState& app);

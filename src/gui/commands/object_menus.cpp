@@ -14,6 +14,7 @@
 #include "gui/commands/cycle_menus.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/cycle_commands.h"
 #include "workspace/editor_document.h"

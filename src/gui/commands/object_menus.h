@@ -4,7 +4,8 @@
 #pragma once
 
 #include "core/document_records.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 void arrow_context_menu(AppState& app);
 void object_context_menu(AppState& app);

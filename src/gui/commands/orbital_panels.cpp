@@ -10,6 +10,7 @@
 #include "edit/orbital_records.h"
 #include "gui/canvas/colour_menu.h"
 #include "gui/canvas/menu_trace.h"
+#include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 using quorvane::OrbitalChoice;

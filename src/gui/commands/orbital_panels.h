@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "depict/orbital_model.h"
-#include "workspace/app_state.h"
 #include "workspace/tool_records.h"
+
+struct AppState;
 
 // The orbital tool's and its menu's own record.
 struct OrbitalToolState : ToolRecord {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "workspace/app_state.h"
+struct AppState;
 
 void query_atom_menu(AppState& app, int32_t atom);
 void query_bond_menu(AppState& app, int32_t bond);

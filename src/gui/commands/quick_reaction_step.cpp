@@ -6,6 +6,7 @@
 #include "core/graph_components.h"
 #include "depict/arrow_presets.h"
 #include "depict/object_bounds.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 #include "workspace/reaction_commands.h"

@@ -3,7 +3,7 @@
 // structure in the editor, and Analyze Stoichiometry places the step's table.
 #pragma once
 
-#include "workspace/app_state.h"
+struct AppState;
 
 // The new arrow's id, or -1 when nothing was made.
 int cmd_quick_reaction_step(AppState& app);

@@ -15,6 +15,7 @@
 #include "gui/canvas/menu_trace.h"
 #include "gui/commands/markush_commands.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/app_state.h"
 #include "workspace/command_targets.h"
 #include "workspace/editor_document.h"
 #include "workspace/selection_helpers.h"

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "workspace/app_state.h"
+#include "core/document_records.h"
+
+struct AppState;
 
 void rgroup_menu(AppState& app);
 void open_rgroup_prompt(AppState& app, int r, int32_t site_atom, const std::string& replaced_label);

@@ -4,6 +4,7 @@
 #include "gui/menus/sheet_export.h"
 #include "gui/menus/sheet_scenes.h"
 #include "platform/files.h"
+#include "workspace/app_state.h"
 #include "workspace/file_types.h"
 #include "workspace/status_line.h"
 

@@ -12,6 +12,7 @@
 #include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
 #include "reaction/stoich_painter.h"
+#include "workspace/app_state.h"
 #include "workspace/reaction_commands.h"
 #include "workspace/undo_history.h"
 

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "reaction/stoich_model.h"
-#include "workspace/app_state.h"
+
+struct AppState;
 
 // Drawn every frame by the canvas window while the reaction_panel setting is on.
 void draw_reaction_panel(AppState& app);

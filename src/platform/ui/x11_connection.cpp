@@ -127,7 +127,7 @@ std::optional<Connection::Property> Connection::read_property(xcb_window_t windo
     }
     out.type = r->type;
     out.format = r->format;
-    const size_t n = size_t(xcb_get_property_value_length(r)) * (r->format / 8);
+    const size_t n = size_t(xcb_get_property_value_length(r));  // in bytes, whatever the format
     const uint32_t after = r->bytes_after;
     if (out.bytes.size() + n > max_bytes) {
       free(r);

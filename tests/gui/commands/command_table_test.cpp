@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
 #include "../tools/tool_rig.h"
+#include "document/sheet_arrangement.h"
+#include "workspace/app_state.h"
 #include "workspace/editor_document.h"
 
 using quorvane::imgui_compat::Key;
@@ -67,4 +71,77 @@ TEST(CommandTable, AFixedKeyRunsItsCommand) {
   EXPECT_EQ(rig.app.status_text.rfind("grouped ", 0), 0u) << rig.app.status_text;
   rig.key(Key::G, {.ctrl = true, .shift = true});
   EXPECT_EQ(rig.app.status_text.rfind("ungrouped ", 0), 0u) << rig.app.status_text;
+}
+
+// Every row that shows a key, with the shortcut it shows under the default key
+// bindings; a row that gains or loses a key, or takes another's, fails here.
+TEST(CommandTable, EveryBoundRowShowsItsDefaultShortcut) {
+  const std::map<std::string, std::string> expected = {
+      {"file.new", "Ctrl+N"},           {"file.open", "Ctrl+O"},
+      {"file.update_embedded", "Ctrl+S"}, {"file.save_as", "Ctrl+S"},
+      {"file.print", "Ctrl+P"},         {"file.quick_png", "Ctrl+Shift+E"},
+      {"file.add_sheet", "Ctrl+T"},     {"file.next_sheet", "Ctrl+PgDn"},
+      {"file.previous_sheet", "Ctrl+PgUp"}, {"edit.undo", "Ctrl+Z"},
+      {"edit.redo", "Ctrl+Y"},          {"edit.copy", "Ctrl+C"},
+      {"edit.cut", "Ctrl+X"},           {"edit.paste", "Ctrl+V"},
+      {"edit.select_all", "Ctrl+A"},    {"edit.bond_in_front", "F"},
+      {"edit.bond_behind", "Shift+F"},  {"edit.group", "Ctrl+G"},
+      {"edit.ungroup", "Shift+Ctrl+G"}, {"structure.clean_up", "Ctrl+Shift+K"},
+      {"context.copy_smiles", "Ctrl+C"}, {"context.paste", "Ctrl+V"},
+      {"context.group", "Ctrl+G"},      {"context.ungroup", "Shift+Ctrl+G"},
+      {"context.bond_in_front", "F"},   {"context.bond_behind", "Shift+F"},
+      {"context.delete", "Del"},
+  };
+  AppState app;
+  reset_key_bindings(app);
+  std::set<std::string> seen;
+  for (const Command& c : commands()) {
+    if (!c.id || !(c.binding >= 0 || c.key.key != 0 || c.shortcut || c.shortcut_of)) continue;
+    seen.insert(c.id);
+    const auto it = expected.find(c.id);
+    if (it == expected.end()) {
+      ADD_FAILURE() << c.id << " shows " << command_shortcut(app, c) << " and is not in the table";
+      continue;
+    }
+    EXPECT_EQ(command_shortcut(app, c), it->second) << c.id;
+  }
+  for (const auto& [id, shortcut] : expected) EXPECT_TRUE(seen.count(id)) << id << " lost its " << shortcut;
+  // The rebindable keys of the edit menu run their own rows.
+  EXPECT_STREQ(command_of_binding(3)->id, "edit.undo");
+  EXPECT_STREQ(command_of_binding(4)->id, "edit.redo");
+}
+
+// The four Arrange rows run by id on three stacked texts (a at the back, b, c in
+// front), each on one of them, and the order from back to front they leave.
+TEST(CommandTable, TheArrangeRowsRestackThreeObjects) {
+  const struct {
+    const char* id;
+    char moved;
+    const char* order;
+  } cases[] = {
+      {"edit.bring_to_front", 'a', "bca"}, {"edit.bring_forward", 'a', "bac"},
+      {"edit.send_backward", 'c', "acb"},  {"edit.send_to_back", 'c', "cab"},
+      {"edit.bring_forward", 'b', "acb"},  {"edit.send_backward", 'b', "bac"},
+  };
+  for (const auto& c : cases) {
+    AppState app;
+    quorvane::Sheet& sheet = *app.document.current_sheet();
+    for (int i = 0; i < 3; ++i) {
+      quorvane::PlacedText t;
+      t.id = app.document.take_next_object_id();
+      t.text = std::string(1, char('a' + i));
+      t.x = 50, t.y = 50;
+      t.z = i;
+      sheet.objects.emplace_back(std::move(t));
+    }
+    app.selection.objects.insert(sheet.objects[size_t(c.moved - 'a')].id());
+    ASSERT_TRUE(run_command(app, c.id).ok) << c.id;
+    std::vector<std::pair<int32_t, char>> stack;
+    for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
+      if (const quorvane::PlacedText* t = o.get_if<quorvane::PlacedText>()) stack.emplace_back(quorvane::object_z(o), t->text[0]);
+    std::stable_sort(stack.begin(), stack.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::string order;
+    for (const auto& [z, name] : stack) order += name;
+    EXPECT_EQ(order, c.order) << c.id << " on " << c.moved;
+  }
 }

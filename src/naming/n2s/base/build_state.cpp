@@ -141,4 +141,9 @@ std::vector<Frag*> BuildState::fragments_of_element(const PtNode* element) const
   return out;
 }
 
+bool& constitution_only_reading() {
+  thread_local bool on = false;
+  return on;
+}
+
 }  // namespace quorvane::naming

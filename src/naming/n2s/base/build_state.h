@@ -408,4 +408,9 @@ int numbered_chain_length(const Frag& frag);
 // The fields between separators, empty fields kept.
 std::vector<std::string> split_string(const std::string& text, char separator);
 
+// The calling thread reads names for their constitution alone (the skeletons that
+// number drawings after natural products): the configuration a parent name implies
+// and the stereodescriptors written with it are left out.
+bool& constitution_only_reading();
+
 }  // namespace quorvane::naming

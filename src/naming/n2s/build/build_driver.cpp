@@ -305,7 +305,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   clock.line("unify");
   result.resolve_pending_parities();
   clock.line("pending parities");
-  apply_stereochemistry(state, root, result, positions);
+  if (!constitution_only_reading()) apply_stereochemistry(state, root, result, positions);
   clock.line("apply stereochemistry");
   check_valences(state, result, positions);
   clock.line("valence checks");

@@ -17,13 +17,19 @@ constexpr const char* kGreek[] = {"alpha", "beta", "gamma", "delta", "epsilon", 
 
 namespace {
 
-// A steroid parent name implies the natural configuration of its ring fusions; a
-// skeleton written without it would give the structure without its stereocentres.
+// A natural-product parent name implies the configuration of its skeleton (a
+// steroid that of its ring fusions); a skeleton written without it would give the
+// structure without its stereocentres. The token says so ("impliedConfiguration"
+// yes or no); without the attribute a skeleton of four rings or more is taken to
+// be a steroid.
 void refuse_steroid_without_configuration(const PtNode* group, const Frag& f) {
-  if (group->attribute_or("subType", "") != "naturalProduct" || find_sssr(f.graph).size() < 4) return;
+  if (group->attribute_or("subType", "") != "naturalProduct" || constitution_only_reading()) return;
+  const std::string implied = group->attribute_or("impliedConfiguration", "");
+  if (implied == "no" || (implied.empty() && find_sssr(f.graph).size() < 4)) return;
   for (int32_t a : f.graph.atom_slots())
     if (f.graph.atoms[size_t(a)].chirality != 0) return;
-  throw_deferred_feature("the implied configuration of the steroid skeleton " + group->value);
+  throw_deferred_feature("the implied configuration of the " +
+                         std::string(implied.empty() ? "steroid" : "natural-product") + " skeleton " + group->value);
 }
 
 }  // namespace

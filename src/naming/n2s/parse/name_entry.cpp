@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
 #include "chem/smiles_writer.h"
 #include "core/env_switch.h"
 #include "naming/n2s/base/build_budget.h"
+#include "naming/n2s/base/build_state.h"
 #include "naming/n2s/parse/name_rewrites.h"
 
 namespace quorvane::naming {
@@ -103,6 +105,19 @@ bool is_unasked_hemiketal_or_peroxide(const MoleculeGraph& g, std::string_view n
 
 NameParseResult parse_name(std::string_view name) {
   return parse_name_with(name, parse_name_candidates, {naming_strict_enabled(), naming_determinism_enabled()});
+}
+
+NameParseResult parse_name_constitution(std::string_view name) {
+  struct Scope {
+    bool previous = constitution_only_reading();
+    Scope() { constitution_only_reading() = true; }
+    ~Scope() { constitution_only_reading() = previous; }
+  } scope;
+  // The configuration prefixes of a parent ("5alpha-", "5beta-", "ent-") say
+  // nothing of its constitution.
+  static const std::regex prefixes(R"(^(?:ent-|(?:\d+(?:alpha|beta)H?,)*\d+(?:alpha|beta)H?-)+)");
+  const std::string text(name);
+  return parse_name(std::regex_replace(text, prefixes, "", std::regex_constants::format_first_only));
 }
 
 NameParseResult parse_name_with(std::string_view name, const CandidateParser& parse_candidates,

@@ -15,6 +15,8 @@ namespace quorvane::naming {
 // Throws std::runtime_error when the name gives no structure, is ambiguous or
 // unstable under the switches, or builds differently a second time.
 NameParseResult parse_name(std::string_view name);
+// parse_name for the constitution alone (constitution_only_reading).
+NameParseResult parse_name_constitution(std::string_view name);
 // The graph of parse_name; the same errors.
 MoleculeGraph name_to_graph(std::string_view name);
 bool naming_strict_enabled();

@@ -99,8 +99,15 @@ bool locant_taken_by_later_part(const BuildState& state, const PtNode* start, co
 
 void place_benzo_heteroatoms(BuildState& state, PtNode* benzo, Frag& fused) {
   PtNode* locant = benzo->parent ? benzo->previous_sibling() : nullptr;
-  if (!locant || locant->name != "locant") return;
-  const std::vector<std::string> locants = split_string(locant->value, ',');
+  if (!locant) return;
+  // The locants may stand in square brackets: "[2]benzofuran" is 2-benzofuran.
+  std::string text = locant->value;
+  if (locant->name == "fusion" && text.size() > 2 && text.front() == '[' && text.back() == ']' &&
+      text.find_first_not_of("0123456789,", 1) == text.size() - 1)
+    text = text.substr(1, text.size() - 2);
+  else if (locant->name != "locant")
+    return;
+  const std::vector<std::string> locants = split_string(text, ',');
   if (!benzo_locants_for_heteroatoms(locants, benzo)) return;
   std::vector<int32_t> hetero;
   for (int32_t a : fused.live_atom_list())

@@ -51,11 +51,13 @@ bool relocate_bracketed_heteroatoms(BuildState& state, PtNode* group) {
   if (std::set<int32_t>(targets.begin(), targets.end()).size() != targets.size())
     throw_deferred_feature("fused ring: repeated heteroatom locant in " + text);
   // Start again from the all-carbon ring, every atom free to take a double bond,
-  // as a Hantzsch-Widman ring starts.
+  // as a Hantzsch-Widman ring starts; a saturated ring ("[1,3]dioxolane") stays
+  // saturated.
+  const bool saturated = std::none_of(ring.begin(), ring.end(), [&](int32_t a) { return f->spare(a); });
   for (const int32_t a : ring) {
     f->graph.atoms[size_t(a)].elem = 6;
     f->graph.atoms[size_t(a)].explicit_h = -1;
-    f->set_spare(a, true);
+    if (!saturated) f->set_spare(a, true);
   }
   f->aromatic_hydrogen_atoms.clear();
   for (size_t i = 0; i < targets.size(); ++i) f->graph.atoms[size_t(targets[i])].elem = int16_t(hetero[i]);

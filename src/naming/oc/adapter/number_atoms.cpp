@@ -24,6 +24,9 @@ AtomNumbering by_name(const MoleculeGraph& g, const AtomNumberingOptions& o) {
     out.message = "nothing drawn";
     return out;
   }
+  out.message = naming_budget_refusal(g);
+  if (!out.message.empty()) return out;
+
   AdaptedMolecule adapted;
   try {
     adapted = to_naming_molecule(g);
@@ -66,6 +69,14 @@ AtomNumbering by_natural_product(const MoleculeGraph& g, const AtomNumberingOpti
 
 }  // namespace
 
+std::string naming_budget_refusal(const MoleculeGraph& g) {
+  int heavy = 0;
+  for (int32_t a : g.atom_slots()) heavy += g.atoms[size_t(a)].elem != 1;
+  if (heavy <= kNamingAtomBudget) return "";
+  return "too large to name: " + std::to_string(heavy) + " heavy atoms (at most " +
+         std::to_string(kNamingAtomBudget) + ")";
+}
+
 AtomNumbering number_in_canonical_order(const MoleculeGraph& g, const AtomNumberingOptions& o) {
   AtomNumbering out;
   out.mode = 1;
@@ -89,7 +100,7 @@ std::string atom_numbering_status(const AtomNumbering& r, bool all_heavy_atoms) 
 }
 
 std::string structure_name(const MoleculeGraph& g) {
-  if (g.live_atom_count == 0) return "";
+  if (g.live_atom_count == 0 || !naming_budget_refusal(g).empty()) return "";
   try {
     std::vector<NamedComponent> records;
     return name_structure(g, records);

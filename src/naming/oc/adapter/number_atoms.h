@@ -24,6 +24,16 @@ struct AtomNumbering {
   std::string message;
 };
 
+// The work naming may take: structures of more heavy atoms are declined before
+// any naming starts. Naming grows faster than the structure (a dendrimer of 361
+// atoms takes 0.3 s, one of 745 a second and one of 2,020 eight; 1,000 salt
+// components half a minute), and Number Atoms and the assistant's descriptions
+// wait for it on the frame.
+inline constexpr int kNamingAtomBudget = 300;
+// "" for a structure within the budget, else why it is declined ("too large to
+// name: 2020 heavy atoms (at most 300)").
+std::string naming_budget_refusal(const MoleculeGraph& structure);
+
 AtomNumbering number_atoms_by_name(const MoleculeGraph& structure, const AtomNumberingOptions& options);
 AtomNumbering number_in_canonical_order(const MoleculeGraph& structure, const AtomNumberingOptions& options);
 
@@ -31,8 +41,9 @@ AtomNumbering number_in_canonical_order(const MoleculeGraph& structure, const At
 // "Number Atoms: " + the message.
 std::string atom_numbering_status(const AtomNumbering& result, bool all_heavy_atoms);
 
-// The systematic name of a structure, or "" when the namer declines it (for
-// descriptions that carry the name only when there is one).
+// The systematic name of a structure, or "" when the namer declines it or it is
+// beyond the naming budget (for descriptions that carry the name only when there
+// is one).
 std::string structure_name(const MoleculeGraph& structure);
 
 }  // namespace quorvane::naming::oc

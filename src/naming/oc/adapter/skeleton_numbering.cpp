@@ -69,6 +69,53 @@ struct EmbedSearch {
   }
 };
 
+// Locants compared as numbers first ("9" before "10"), then as text ("4a", "1'").
+bool locant_less(const std::string& a, const std::string& b) {
+  const auto lead = [](const std::string& s) {
+    long v = 0;
+    size_t i = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+    return std::make_pair(v, s.substr(i));
+  };
+  return lead(a) < lead(b);
+}
+
+bool locants_less(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), locant_less);
+}
+
+// Where the skeleton's symmetry leaves a choice (the two methyls on C4 of abietane,
+// the two sides of the menthane ring), the lowest locants go first to the skeleton
+// atoms that carry a heteroatom of the drawing, then to those in a multiple bond,
+// then to those that carry any other drawn atom.
+std::vector<std::vector<std::string>> embedding_key(const NpSkeleton& skeleton, const std::vector<int32_t>& pattern,
+                                                   const std::vector<int32_t>& image, const MoleculeGraph& drawing) {
+  std::vector<uint8_t> inside(size_t(drawing.atom_slot_count), 0);
+  for (const int32_t t : image)
+    if (t >= 0) inside[size_t(t)] = 1;
+  std::vector<std::vector<std::string>> key(3);
+  for (size_t k = 0; k < pattern.size(); ++k) {
+    const auto it = skeleton.locants.find(pattern[k]);
+    const int32_t t = image[k];
+    if (it == skeleton.locants.end() || t < 0) continue;
+    bool hetero = false, multiple = false, other = false;
+    for (const int32_t b : drawing.incident_bonds(t)) {
+      const auto& bond = drawing.bonds[size_t(b)];
+      const int32_t n = bond.atom1 == t ? bond.atom2 : bond.atom1;
+      if (drawing.atoms[size_t(n)].elem == 1) continue;
+      if (bond.order > 1 || bond.aromatic) multiple = true;
+      if (inside[size_t(n)]) continue;
+      other = true;
+      if (drawing.atoms[size_t(n)].elem != 6) hetero = true;
+    }
+    if (hetero) key[0].push_back(it->second);
+    if (multiple) key[1].push_back(it->second);
+    if (other) key[2].push_back(it->second);
+  }
+  for (std::vector<std::string>& v : key) std::sort(v.begin(), v.end(), locant_less);
+  return key;
+}
+
 }  // namespace
 
 const std::vector<NpSkeletonName>& natural_product_names() {
@@ -122,7 +169,9 @@ std::vector<NpSkeleton> build_natural_product_skeletons(const NameParser& parser
   for (const std::string& name : natural_product_candidates()) {
     ParsedName parsed;
     try {
-      parsed = parser.parse_name(name);
+      // The numbering matches constitution alone, so the skeleton's name is read
+      // without its configuration (5alpha-, ent- and the implied one).
+      parsed = parser.parse_constitution(name);
     } catch (const std::exception&) {
       continue;
     }
@@ -244,9 +293,26 @@ bool number_by_natural_product(const MoleculeGraph& drawing, NpNumbering& out,
       return false;
     }
   const std::vector<int32_t> pattern = heavy_atoms(taken->graph);
+  size_t best = 0;
+  std::vector<std::vector<std::string>> best_key = embedding_key(*taken, pattern, embeddings[0], drawing);
+  for (size_t e = 1; e < embeddings.size(); ++e) {
+    std::vector<std::vector<std::string>> key = embedding_key(*taken, pattern, embeddings[e], drawing);
+    bool less = false;
+    for (size_t level = 0; level < key.size(); ++level) {
+      if (locants_less(key[level], best_key[level])) {
+        less = true;
+        break;
+      }
+      if (locants_less(best_key[level], key[level])) break;
+    }
+    if (less) {
+      best = e;
+      best_key = std::move(key);
+    }
+  }
   for (size_t k = 0; k < pattern.size(); ++k) {
     const auto it = taken->locants.find(pattern[k]);
-    const int32_t image = embeddings[0][k];
+    const int32_t image = embeddings[best][k];
     if (it != taken->locants.end() && drawing.is_atom_live(image)) out.atom_locants[image] = it->second;
   }
   if (out.atom_locants.empty()) return false;

@@ -15,6 +15,10 @@ class ProgramNameParser : public NameParser {
     NameParseResult r = quorvane::naming::parse_name(name);
     return ParsedName{std::move(r.graph), std::move(r.warnings), std::move(r.atom_locants)};
   }
+  ParsedName parse_constitution(const std::string& name) const override {
+    NameParseResult r = quorvane::naming::parse_name_constitution(name);
+    return ParsedName{std::move(r.graph), std::move(r.warnings), std::move(r.atom_locants)};
+  }
 };
 
 thread_local const NameParser* current_parser = nullptr;

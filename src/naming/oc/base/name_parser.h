@@ -25,6 +25,9 @@ class NameParser {
   // Throws std::runtime_error (or any std::exception) when the name gives no
   // structure.
   virtual ParsedName parse_name(const std::string& name) const = 0;
+  // The structure of the name without configuration, for skeletons matched by
+  // constitution alone; a parser without that reading gives parse_name's.
+  virtual ParsedName parse_constitution(const std::string& name) const { return parse_name(name); }
 };
 
 // The parser of the program (naming/n2s's parse_name): a name it cannot build

@@ -323,4 +323,6 @@ const NamerRules& namer_rules() {
   return *rules;
 }
 
+bool is_ketone_class(const std::string& key) { return key == "ketone" || key == "thione"; }
+
 }  // namespace quorvane::naming::oc

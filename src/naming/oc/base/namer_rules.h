@@ -151,6 +151,9 @@ struct NamerRules {
 // The process-wide rules, built on the first call (a failed build is tried again
 // on the next call).
 const NamerRules& namer_rules();
+// A ketone or its sulfur analogue: either suffix saturates its ring carbon, whose
+// hydrogen the name then cites as added hydrogen.
+bool is_ketone_class(const std::string& key);
 NamerRules build_namer_rules();
 
 // "no such key: " + key when absent.

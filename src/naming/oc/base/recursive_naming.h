@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -20,6 +21,10 @@ std::string name_component(const Molecule& molecule, const std::set<int>& atoms,
                            bool isotopes);
 std::string name_subgraph(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                           bool& has_stereo);
+// name_component that also gives the locant of every numbered parent atom (empty
+// when the component was named without a numbered parent).
+std::string name_component_with_locants(const Molecule& molecule, const std::set<int>& atoms,
+                                        std::map<int, std::string>& atom_locants);
 
 // (molecule, branch root, atoms not to enter, attachment atom, flag) -> the
 // branch's substituent prefix, or empty.

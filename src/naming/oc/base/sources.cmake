@@ -13,4 +13,5 @@ list(APPEND QV_NAMING_OC_SOURCES
   base/locant_map.cpp
   base/metal_names.cpp
   base/rule_regex.cpp
+  base/spiro_component_split.cpp
 )

@@ -78,7 +78,10 @@ int hydrazone_carbon(const Molecule& m, const GroupMatch& g) {
 }
 
 bool hydrazone_has_stereo_partner(const Molecule& m, const GroupMatch& g, int c) {
-  if (g.kind != "aldehyde_hydrazone" && g.kind != "ring_aldehyde_hydrazone") return false;
+  static const std::set<std::string> kinds = {"aldehyde_hydrazone",         "ring_aldehyde_hydrazone",
+                                               "aldehyde_semicarbazone",     "ring_aldehyde_semicarbazone",
+                                               "aldehyde_thiosemicarbazone", "ring_aldehyde_thiosemicarbazone"};
+  if (!kinds.count(g.kind)) return false;
   int b = -1;
   for (const int a : g.atoms)
     if (m.atom(a).symbol == "N" && bond_order(m, a, c) == 2) {
@@ -170,7 +173,7 @@ bool is_ring_carbonyl_carbon(const Molecule& m, int a, const std::set<int>& s) {
     if (s.count(n)) {
       if (o != 1) return false;
       inside = true;
-    } else if (m.atom(n).symbol == "O" && o == 2) {
+    } else if (o == 2 && (m.atom(n).symbol == "O" || (m.atom(n).symbol == "S" && m.degree(n) == 1))) {
       oxo = true;
     }
   }
@@ -433,7 +436,7 @@ void apply_added_hydrogen(const Molecule& m, NameParts& parts, const std::vector
   if (cite_mancude_ring_hydrogen(m, parts, P, locants)) return;
   const std::set<int> V(P.begin(), P.end());
   const std::string N = parts.has_parent_name ? parts.parent_name : std::string();
-  const bool oxo = parts.has_principal_group && parts.principal_group.key == "ketone";
+  const bool oxo = parts.has_principal_group && is_ketone_class(parts.principal_group.key);
   const bool meta = parts.has_retained_template;
   std::set<std::string> G, F;
   int supported_meta = 0, mancude = 0;

@@ -10,6 +10,7 @@
 #include "naming/oc/groups/group_prefixes.h"
 #include "naming/oc/groups/heteroatom_chains.h"
 #include "naming/oc/groups/heteroatom_prefixes.h"
+#include "naming/oc/groups/spiro_prefixes.h"
 #include "naming/oc/numbering/locant_omission.h"
 #include "naming/oc/components/name_assembly.h"
 #include "naming/oc/components/name_postprocess.h"
@@ -120,7 +121,8 @@ std::set<int> extend_parent_for_ring_hydrazones(const Molecule& m, const std::ve
   if (s.empty()) return out;
   for (const GroupMatch& g : w) {
     if (g.kind != s || !parent.count(g.anchor_atom)) continue;
-    if (g.kind != "ring_aldehyde_hydrazone" && g.kind != "ring_aldehyde_amidinohydrazone") continue;
+    if (g.kind.rfind("ring_aldehyde_", 0) != 0 || !namer_rules().functional_groups.keys_in_family("hydrazone").count(g.kind))
+      continue;
     const int c = hydrazone_carbon(m, g);
     if (c >= 0 && !parent.count(c)) out.insert(c);
   }
@@ -197,7 +199,12 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
   }
   const std::vector<int>& first = u.paths.at(0);
   RetainedRingMatch match;
-  if (match_retained_ring_checked(m, first, u.ring, u.bicycle, u.polycycle, match)) {
+  // A ring named by a hydro name (1,2,3,4-tetrahydronaphthalene) has no ketone of
+  // its own: the mancude parent cites the ketone's hydrogen as added hydrogen.
+  const bool retained = match_retained_ring_checked(m, first, u.ring, u.bicycle, u.polycycle, match);
+  const bool hydro_named_ketone =
+      retained && hint && is_ketone_class(hint->suffix_key) && match.name.find("hydro") != std::string::npos;
+  if (retained && !hydro_named_ketone) {
     numberings = match.numberings;
     explicit_numbering = match.numbered;
     if (!match.numbered && (u.bicycle || u.spiro || u.polycycle)) {
@@ -743,11 +750,15 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
                      missing);
 
   check_stated_saturation(m, parts, numbering, locants);
+  // With one spiro side component cited first, the parent's locants are primed.
+  if (spiro_parent_cited_second(m, parts, numbering, parent_name, u.bicycle || u.polycycle))
+    prime_parent_locants(parts);
   omit_redundant_locants(parts);
   std::string text = assemble_name(parts);
   text = apply_charge_spelling(text, m, numbering, locants, parts.has_parent_name ? parts.parent_name : std::string());
   text = postprocess_name(text);
   text = ring_cis_trans_prefix(m, numbering) + text;
+  check_spiro_read_back(m, atoms, text);
   if (record) {
     record->name = text;
     record->atoms = atoms;

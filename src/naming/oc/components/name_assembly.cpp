@@ -10,6 +10,7 @@
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/components/hydrogen_texts.h"
 #include "naming/oc/groups/assembly_texts.h"
+#include "naming/oc/groups/spiro_prefixes.h"
 
 namespace quorvane::naming::oc {
 
@@ -194,7 +195,9 @@ std::string assemble_name(NameParts& p) {
   apply_functional_parent(p);
   apply_carbonic_parent_names(p);
   refuse_substituted_formic_parent(p);
-  const std::string prefix_text = detachable_prefix_text(p);
+  std::vector<SpiroComponent> spiro = collect_spiro_components(p);
+  const bool own_prefixes = merge_component_prefixes(p, spiro);
+  const std::string prefix_text = detachable_prefix_text(p, spiro);
   const std::string replacement_text = replacement_prefix_text(p);
   retain_benzene_parent(p);
   std::string s;
@@ -205,6 +208,7 @@ std::string assemble_name(NameParts& p) {
   } else {
     std::string r, t;
     oc_assembly_parent(p, r, t);
+    const std::string parent_tail = t;
     r = p.ring_system ? join_replacement_prefixes(replacement_text, r) : replacement_text + r;
     r = with_lambda_descriptors(p, r);
     std::string u, q;
@@ -228,7 +232,18 @@ std::string assemble_name(NameParts& p) {
         if (q.front() != '-') q = "-" + q;
       }
     }
-    if (p.is_substituent && q.empty() && !t.empty() && t.front() == '-') {
+    if (!spiro.empty()) {
+      // The spiro text stands in for the parent and takes in its suffix.
+      std::string rest;
+      assemble_spiro_name(r, u, (t == "e" ? "" : t) + q, spiro, s, rest, parent_tail);
+      q = rest;
+      const std::string unhydrogenated = s;
+      s = apply_hydro_and_indicated_hydrogen(p, s);
+      if (spiro.size() == 2 && (s != unhydrogenated || own_prefixes))
+        throw OcUnported("dispiro name whose central parent cites locants of its own");
+      apply_added_hydrogen_text(p, s, q);
+      s += q;
+    } else if (p.is_substituent && q.empty() && !t.empty() && t.front() == '-') {
       // A substituent's attachment ending takes the added hydrogen as a suffix
       // does: naphthalen-1(2H)-ylidene.
       s = apply_hydro_and_indicated_hydrogen(p, r + u);

@@ -3,7 +3,7 @@
 // text and the record rewrites that run before them.
 //
 // Declined with OcUnported: a von Baeyer or spiro parent without its descriptor,
-// N-locant and special prefixes in the prefix text, a principal group without a
+// N-locant prefixes in the prefix text, a principal group without a
 // suffix, a substituent branch carrying a suffix group, and ylidene substituents
 // of retained rings.
 #pragma once
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "naming/oc/numbering/name_parts.h"
+#include "naming/oc/ring_systems/spiro_names.h"
 
 namespace quorvane::naming::oc {
 
@@ -42,7 +43,9 @@ struct PrefixGroup {
 std::vector<PrefixGroup> group_prefixes_by_text(const std::vector<PrefixEntry>& items);
 // The substituent prefixes, grouped by text, ordered by their sort keys,
 // multiplied and with their locants ("2-chloro-4-methyl", "trichloro(methyl)").
-std::string detachable_prefix_text(const NameParts& parts);
+// The spiro side components, taken out of the prefixes before, keep every locant
+// cited. OcUnported for a side component still among the prefixes.
+std::string detachable_prefix_text(const NameParts& parts, const std::vector<SpiroComponent>& spiro = {});
 // The skeletal replacement prefixes ("2-oxa-1,4-diaza"), ordered by the rules'
 // seniority of replacement prefixes; a charged ring nitrogen is "azonia".
 std::string replacement_prefix_text(const NameParts& parts);

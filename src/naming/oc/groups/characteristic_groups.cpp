@@ -273,9 +273,55 @@ void nitrile_pass(Perception& p) {
   }
 }
 
+// The hydrazone carbon of C=N-NH-C(=O)NH2 or its sulfur analogue, whose
+// carbamoyl carbon is c; -1 when c is none.
+int semicarbazone_hydrazone_carbon(const Perception& p, int c) {
+  for (const int h : p.with_symbol(c, "N", true)) {
+    if (p.ring(h) || p.order(c, h) != 1 || !carbamoyl_atoms(p.m, h, {}).count(c)) continue;
+    std::vector<int> rest;
+    for (const int b : p.m.neighbors(h))
+      if (b != c && p.symbol(b) != "H") rest.push_back(b);
+    if (rest.size() != 1 || p.symbol(rest[0]) != "N" || p.ring(rest[0]) || p.order(h, rest[0]) != 1 ||
+        !p.free(rest[0]) || p.m.atom(h).charge != 0 || p.m.atom(rest[0]).charge != 0)
+      continue;
+    const int f = rest[0];
+    for (const int k : p.m.neighbors(f))
+      if (k != h && p.symbol(k) == "C" && p.order(f, k) == 2) return k;
+  }
+  return -1;
+}
+
+// A chain carbon with at most one carbon neighbour and no ring neighbour: an
+// aldehyde of the chain.
+bool is_chain_aldehyde_carbon(const Perception& p, int k) {
+  if (p.ring(k)) return false;
+  int carbons = 0;
+  for (const int b : p.m.neighbors(k)) {
+    if (p.ring(b)) return false;
+    carbons += p.symbol(b) == "C";
+  }
+  return carbons <= 1;
+}
+
+// The carbamoyl carbon of a semicarbazone: left to the imine pass, which names
+// the whole as one functional term. Not where two of them sit on chain aldehydes,
+// whose multiplied term (butanedial disemicarbazone) is not read back yet.
+bool is_semicarbazone_carbon(const Perception& p, int c) {
+  const int k = semicarbazone_hydrazone_carbon(p, c);
+  if (k < 0) return false;
+  if (!is_chain_aldehyde_carbon(p, k)) return true;
+  for (const int other : p.m.atom_indices) {
+    if (other == c || p.symbol(other) != "C") continue;
+    const int j = semicarbazone_hydrazone_carbon(p, other);
+    if (j >= 0 && j != k && is_chain_aldehyde_carbon(p, j)) return false;
+  }
+  return true;
+}
+
 void carbonyl_pass(Perception& p) {
   for (const int c : p.m.atom_indices) {
     if (p.symbol(c) != "C") continue;
+    if (is_semicarbazone_carbon(p, c)) continue;
     const std::vector<int> o = p.with_symbol(c, "O", true), n = p.with_symbol(c, "N", true),
                            s = p.with_symbol(c, "S", true);
     std::vector<int> x;
@@ -305,9 +351,14 @@ void carbonyl_pass(Perception& p) {
         if (is_urea_carbonyl(p.m, c, ns_list, p.cyclic, urea)) {
           p.emit("urea", true, c, {c, od, urea[0], urea[1]});
           p.consume({od, urea[0], urea[1]});
-        } else if (!p.ring(ns)) {
-          p.emit(kind_of("amide"), true, anchor, {c, od, ns});
-          p.consume({od, ns});
+        } else {
+          // The amide nitrogen is the first acyclic one: a carbonyl between a ring
+          // nitrogen and NH2 is the ring's carboxamide (piperidine-1-carboxamide).
+          const auto acyclic = std::find_if(ns_list.begin(), ns_list.end(), [&](int b) { return !p.ring(b); });
+          if (acyclic != ns_list.end()) {
+            p.emit(kind_of("amide"), true, anchor, {c, od, *acyclic});
+            p.consume({od, *acyclic});
+          }
         }
       } else if (os < 0 && xs >= 0) {
         const std::string& xsym = p.symbol(xs);
@@ -368,7 +419,14 @@ void carbonyl_pass(Perception& p) {
           p.consume({sd});
         }
       } else if (p.ring(c) || hn.size() >= 2 || !p.has_hydrogen(c)) {
-        // no match
+        // A thiocarbonyl in a ring, or between carbons and ring nitrogens, is the
+        // thione suffix (pyridine-2(1H)-thione, 1-(piperidin-1-yl)ethane-1-thione),
+        // as its oxygen analogue is a ketone.
+        const auto carbon_or_ring_nitrogen = [&](int b) { return p.symbol(b) == "C" || (p.symbol(b) == "N" && p.ring(b)); };
+        if (p.ring(c) || (hn.size() >= 2 && std::all_of(hn.begin(), hn.end(), carbon_or_ring_nitrogen))) {
+          p.emit("thione", true, c, {sd});
+          p.consume({sd});
+        }
       } else if (std::all_of(hn.begin(), hn.end(), [&](int b) { return p.symbol(b) == "C"; })) {
         p.emit("thioaldehyde", true, c, {c, sd});
         p.consume({sd});
@@ -408,7 +466,19 @@ void imine_pass(Perception& p) {
       continue;
     }
     const std::set<int> a = amidino_carbon_group(p.m, mm, {n});
-    if (has_multiple_bond_outside(p.m, mm, {n}) && a.empty()) continue;
+    // The N' carbamoyl of a semicarbazone, left free by the carbonyl pass.
+    std::set<int> carbamoyl;
+    std::string term = a.empty() ? "hydrazone" : "amidinohydrazone";
+    if (a.empty() && p.m.atom(mm).charge == 0) {
+      carbamoyl = carbamoyl_atoms(p.m, mm, {n});
+      const bool alone = std::count_if(p.m.neighbors(mm).begin(), p.m.neighbors(mm).end(), [&](int b) {
+                           return b != n && p.symbol(b) != "H";
+                         }) == 1;
+      if (!alone || !std::all_of(carbamoyl.begin(), carbamoyl.end(), [&](int b) { return p.free(b); })) carbamoyl.clear();
+      for (const int b : carbamoyl)
+        if (p.symbol(b) == "O" || p.symbol(b) == "S") term = p.symbol(b) == "O" ? "semicarbazone" : "thiosemicarbazone";
+    }
+    if (has_multiple_bond_outside(p.m, mm, {n}) && a.empty() && carbamoyl.empty()) continue;
     if (p.ring(mm)) {
       p.emit(t, true, k, {n});
       p.consume({n});
@@ -421,17 +491,19 @@ void imine_pass(Perception& p) {
     }
     std::set<int> h{n, mm};
     h.insert(a.begin(), a.end());
+    h.insert(carbamoyl.begin(), carbamoyl.end());
     std::string kind;
     int anchor = k;
     std::set<int> atoms = h;
     if (!p.ring(k) && rk.size() == 1 && ck.size() == 1 && p.order(k, rk[0]) == 1) {
-      kind = a.empty() ? "ring_aldehyde_hydrazone" : "ring_aldehyde_amidinohydrazone";
+      kind = "ring_aldehyde_" + term;
       anchor = rk[0];
       atoms.insert(k);
     } else if (ck.size() >= 2 || p.ring(k)) {
-      kind = "hydrazone";
+      // A ketone's amidinohydrazone is its hydrazone with the amidino group cited.
+      kind = carbamoyl.empty() ? "hydrazone" : term;
     } else {
-      kind = a.empty() ? "aldehyde_hydrazone" : "aldehyde_amidinohydrazone";
+      kind = "aldehyde_" + term;
     }
     p.emit(kind, true, anchor, std::move(atoms));
     p.consume(h);

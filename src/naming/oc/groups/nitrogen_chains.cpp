@@ -184,13 +184,34 @@ CarbonNeighbours carbon_neighbours(const Molecule& m, int e, const std::set<int>
 }
 }  // namespace
 
-std::string classify_hydrazone(const Molecule& m, int e, const std::set<int>& rings, bool amidino) {
+std::set<int> carbamoyl_atoms(const Molecule& m, int n, const std::set<int>& skip) {
+  for (const int c : m.neighbors(n)) {
+    if (skip.count(c) || m.atom(c).symbol != "C" || order_of(m, n, c) != 1) continue;
+    int chalcogen = -1, amino = -1, others = 0;
+    for (const int x : m.neighbors(c)) {
+      if (x == n || m.atom(x).symbol == "H") continue;
+      const Molecule::Atom& a = m.atom(x);
+      if ((a.symbol == "O" || a.symbol == "S") && order_of(m, c, x) == 2 && m.degree(x) == 1 && a.charge == 0)
+        chalcogen = x;
+      else if (is_n(m, x) && order_of(m, c, x) == 1 && a.charge == 0 && heavy_neighbors_except(m, x, {c}).empty())
+        amino = x;
+      else
+        ++others;
+    }
+    if (chalcogen >= 0 && amino >= 0 && others == 0) return {c, chalcogen, amino};
+  }
+  return {};
+}
+
+std::string classify_hydrazone(const Molecule& m, int e, const std::set<int>& rings, const std::string& term) {
   const CarbonNeighbours c = carbon_neighbours(m, e, rings);
   const bool acyclic = !rings.count(e);
+  const std::string named = term == "amidino" ? "amidinohydrazone" : term.empty() ? "hydrazone" : term;
   if (acyclic && c.ring_count == 1 && c.carbons == 1 && order_of(m, e, c.first_ring) == 1 && c.heavy == 2)
-    return amidino ? "ring_aldehyde_amidinohydrazone" : "ring_aldehyde_hydrazone";
-  if (acyclic && c.carbons <= 1) return amidino ? "aldehyde_amidinohydrazone" : "aldehyde_hydrazone";
-  return "hydrazone";
+    return "ring_aldehyde_" + named;
+  if (acyclic && c.carbons <= 1) return "aldehyde_" + named;
+  // A ketone's amidinohydrazone is its hydrazone with the amidino group cited.
+  return term == "amidino" ? "hydrazone" : named;
 }
 
 int hydrazone_attachment_atom(const Molecule& m, int e, const std::set<int>& rings) {
@@ -221,8 +242,8 @@ std::vector<NitrogenChainMatch> match_hydrazone_groups(const Molecule& m, const 
     const std::set<int> amidino = amidino_atoms(m, h, {f});
     if (has_multiple_bond_outside(m, h, {f}) && !double_bonded_to_carbon_or_terminal_n(m, h, {f}) && amidino.empty())
       continue;
-    out.push_back({classify_hydrazone(m, e, rings, !amidino.empty()), true, hydrazone_attachment_atom(m, e, rings),
-                   united({f, h}, amidino), "carbon_nitrogen_double_bond",
+    out.push_back({classify_hydrazone(m, e, rings, amidino.empty() ? "" : "amidino"), true,
+                   hydrazone_attachment_atom(m, e, rings), united({f, h}, amidino), "carbon_nitrogen_double_bond",
                    "Matched C=N-N hydrazone fragment at atom " + std::to_string(e) + "."});
   }
   return out;

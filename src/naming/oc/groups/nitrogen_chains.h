@@ -61,7 +61,13 @@ std::vector<NitrogenChainMatch> match_hydrazine_groups(const Molecule& molecule,
 // {C, N, N} of an amidino group double-bonded to the nitrogen, or empty.
 std::set<int> amidino_atoms(const Molecule& molecule, int nitrogen, const std::set<int>& skip);
 bool double_bonded_to_carbon_or_terminal_n(const Molecule& molecule, int atom, const std::set<int>& skip);
-std::string classify_hydrazone(const Molecule& molecule, int carbon, const std::set<int>& rings, bool amidino);
+// {C, O or S, N} of a carbamoyl or carbamothioyl group singly bonded to the
+// nitrogen (an unsubstituted NH2), or empty: the N' end of a semicarbazone.
+std::set<int> carbamoyl_atoms(const Molecule& molecule, int nitrogen, const std::set<int>& skip);
+// The hydrazone kind of the carbon; term is "", "amidino" (an amidinohydrazone),
+// "semicarbazone" or "thiosemicarbazone".
+std::string classify_hydrazone(const Molecule& molecule, int carbon, const std::set<int>& rings,
+                               const std::string& term);
 int hydrazone_attachment_atom(const Molecule& molecule, int carbon, const std::set<int>& rings);
 
 std::vector<NitrogenChainMatch> keep_non_overlapping_matches(const std::vector<NitrogenChainMatch>& matches);

@@ -14,4 +14,5 @@ list(APPEND QV_NAMING_OC_SOURCES
   groups/cation_suffixes.cpp
   groups/heteroatom_chains.cpp
   groups/parent_automorphism.cpp
+  groups/spiro_prefixes.cpp
 )

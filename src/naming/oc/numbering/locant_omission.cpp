@@ -134,6 +134,9 @@ int omission_kind_rank(const OmissionItem& item) {
 
 bool locant_omission_applies(const NameParts& p) {
   if (p.is_substituent || p.bicyclo || p.spiro || p.polycyclo) return false;
+  // A spiro side component implies no locant of the parent beside it.
+  for (const PrefixEntry& e : p.substituent_prefixes)
+    if (e.special) return false;
   if (!p.stereo_descriptors.empty() || !p.leading_prefixes.empty() || !p.indicated_h_locants.empty() ||
       !p.charged_atoms.empty() || !p.lambda_descriptors.empty() || !p.front_modifier_locants.empty() ||
       !p.n_locant_prefixes.empty() || !p.hydrogen_citations.empty() || !p.leading_text.empty())

@@ -136,6 +136,9 @@ struct NameParts {
   bool bracketed_parent = false;
   // The parent is a ring assembly (its locants are always cited).
   bool ring_assembly = false;
+  // Spiro side components stand beside the parent in a spiro[...] text, so no
+  // locant of the parent is implied.
+  bool spiro_union = false;
 };
 
 // One named component: its name and atoms, and its parts when it was named through

@@ -23,6 +23,15 @@ std::vector<int> locants_of_atoms(const std::vector<int>& order, const std::set<
   return out;
 }
 
+// The parent atoms that carry a spiro side component: the component namers mark
+// them with an empty prefix text.
+std::set<int> spiro_union_atoms(const PrefixTexts& prefixes) {
+  std::set<int> out;
+  for (const auto& [atom, texts] : prefixes)
+    if (std::find(texts.begin(), texts.end(), std::string()) != texts.end()) out.insert(atom);
+  return out;
+}
+
 int hetero_rank(const std::string& symbol) {
   const ElementVocabEntry& e = element_entry(symbol);
   return e.has_replacement_seniority && e.replacement_seniority != 0 ? e.replacement_seniority : 99;
@@ -99,7 +108,7 @@ std::optional<RingHydrogen> mancude_ring_hydrogen(const Molecule& m, const std::
   const auto position = [&](int a) {
     return std::to_string(std::find(order.begin(), order.end(), a) - order.begin() + 1);
   };
-  return resolve_ring_hydrogen(m, order, named, principal, name, locant_of ? locant_of : position);
+  return resolve_ring_hydrogen(m, order, named, principal, locant_of ? locant_of : position);
 }
 
 std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>& order, const std::string& name,
@@ -217,20 +226,22 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
     return e ? e->locant : std::string();
   });
   score.push_back(keys_of({ih.begin(), ih.end()}));
+  // Spiro atoms as low as the parent's own numbering allows.
+  const std::set<int> spiro_atoms = spiro_union_atoms(prefixes);
+  if (!spiro_atoms.empty()) score.push_back(keys_of({spiro_atoms.begin(), spiro_atoms.end()}));
   score.push_back(keys_of({principal.begin(), principal.end()}));
   const std::set<int> in(order.begin(), order.end());
+  // Saturated positions: every ring bond single. An exocyclic double bond (an oxo
+  // or ylidene prefix) stands on a hydro position too: 10-oxo-10,11-dihydro, not
+  // 11-oxo-10,11-dihydro.
   std::vector<int> saturated;
   for (const int a : order) {
     bool inside = false, ok = true;
     for (const int n : m.neighbors(a)) {
+      if (!in.count(n)) continue;
       const Molecule::Bond* b = m.bond_between(a, n);
-      const int o = b ? b->order : 0;
-      if (in.count(n)) {
-        inside = true;
-        ok = ok && o == 1;
-      } else {
-        ok = ok && o <= 1;
-      }
+      inside = true;
+      ok = ok && b && b->order == 1;
     }
     if (inside && ok) saturated.push_back(a);
   }
@@ -238,6 +249,11 @@ LocantMapScore score_locant_map(const Molecule& m, const LocantList& map, const 
   std::vector<int> substituted;
   for (const auto& [atom, texts] : prefixes) substituted.push_back(atom);
   score.push_back(keys_of(substituted));
+  // On a tie, isotopically modified atoms take the lowest locants.
+  std::vector<int> labelled;
+  for (const int a : order)
+    if (m.atom(a).isotope != 0 || !m.atom(a).h_isotopes.empty()) labelled.push_back(a);
+  if (!labelled.empty()) score.push_back(keys_of(labelled));
   return score;
 }
 
@@ -318,11 +334,18 @@ std::vector<int> choose_parent_numbering(const Molecule& m, const ParentSelectio
     }
   }
   const std::vector<std::string>& criteria = ring ? rules.numbering_criteria_ring : rules.numbering_criteria_chain;
+  const std::set<int> spiro_atoms = spiro_union_atoms(prefixes);
   const auto key_of = [&](const std::vector<int>& order) {
     const NumberingProfile profile =
         build_numbering_profile(m, order, principal, prefixes, bicycle, spiro, polycycle, name);
     CriteriaKey key;
-    for (const std::string& c : criteria) key.push_back(profile.criterion_value(c));
+    for (const std::string& c : criteria) {
+      key.push_back(profile.criterion_value(c));
+      // Spiro atoms as low as the parent's own numbering (its heteroatoms and
+      // indicated hydrogen) allows, before the groups it carries.
+      if (c == "indicated_hydrogen" && !spiro_atoms.empty())
+        key.push_back(integer_list_value(locants_of_atoms(order, spiro_atoms)));
+    }
     // When the rule's criteria tie, isotopically modified atoms take the lowest
     // locants.
     std::vector<int> labelled;

@@ -33,41 +33,6 @@ bool takes_ring_double_bond(const std::string& symbol, int charge, int ring_degr
   return false;
 }
 
-// The number of double bonds the parent's name gives its ring: a retained fused
-// parent or retained monocycle of the same size, found by its name with or without
-// the indicated hydrogen; 0 when the name states none.
-// The name without a leading indicated-hydrogen prefix ("1H-", "2H,4H-").
-std::string without_indicated_hydrogen(const std::string& name) {
-  size_t i = 0;
-  for (;;) {
-    const size_t start = i;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
-    if (i == start) return name;
-    if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
-    if (i >= name.size() || name[i] != 'H') return name;
-    ++i;
-    if (i < name.size() && name[i] == ',') {
-      ++i;
-      continue;
-    }
-    return i < name.size() && name[i] == '-' ? name.substr(i + 1) : name;
-  }
-}
-
-// The locants of a leading indicated-hydrogen prefix ("2H,4H-" gives 2 and 4).
-std::set<std::string> stated_indicated_hydrogen(const std::string& name) {
-  std::set<std::string> out;
-  const std::string rest = without_indicated_hydrogen(name);
-  if (rest.size() == name.size()) return out;
-  const std::string prefix = name.substr(0, name.size() - rest.size() - 1);
-  for (size_t start = 0; start < prefix.size();) {
-    const size_t comma = std::min(prefix.find(',', start), prefix.size());
-    out.insert(prefix.substr(start, comma - start - 1));
-    start = comma + 1;
-  }
-  return out;
-}
-
 // Lower locants at the first point of difference, the lists sorted first.
 bool lower_locants(std::vector<std::string> a, std::vector<std::string> b) {
   const auto less = [](const std::string& x, const std::string& y) { return locant_sort_key(x) < locant_sort_key(y); };
@@ -196,9 +161,8 @@ int maximum_matching(const std::vector<uint64_t>& adjacency) {
 }
 
 std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& m, const std::vector<int>& P, int named,
-                                                  const std::set<int>& suffix_atoms, const std::string& parent_name,
+                                                  const std::set<int>& suffix_atoms,
                                                   const std::function<std::string(int)>& locant_of) {
-  const std::set<std::string> stated = stated_indicated_hydrogen(parent_name);
   const std::set<int> V(P.begin(), P.end());
   if (P.size() < 3 || named <= 0) return std::nullopt;
   // The atoms that can take a ring double bond, by their position in P.
@@ -245,11 +209,10 @@ std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& m, const std::
   if (maximum_matching(adjacency) != named) return std::nullopt;
   const size_t h0 = capable.size() - 2 * size_t(named);
 
-  // The drawn ring: saturated positions, the suffix atoms among them whose
-  // exocyclic double bond the suffix states, and those where the parent's name
-  // states its indicated hydrogen.
+  // The drawn ring: saturated positions and the suffix atoms among them whose
+  // exocyclic double bond the suffix states.
   std::vector<int> saturated;
-  uint64_t saturated_mask = 0, suffix_mask = 0, stated_mask = 0;
+  uint64_t saturated_mask = 0, suffix_mask = 0;
   for (size_t i = 0; i < capable.size(); ++i) {
     const int a = capable[i];
     bool ring_double = false, exocyclic_double = false;
@@ -261,7 +224,6 @@ std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& m, const std::
     saturated.push_back(int(i));
     saturated_mask |= uint64_t(1) << i;
     if (exocyclic_double && suffix_atoms.count(a)) suffix_mask |= uint64_t(1) << i;
-    if (stated.count(locant_of(a))) stated_mask |= uint64_t(1) << i;
   }
   const std::optional<bool> drawn = holds_double_bonds(saturated_mask);
   if (!drawn || !*drawn || saturated.size() < h0) return std::nullopt;
@@ -272,20 +234,19 @@ std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& m, const std::
     return out;
   };
   // The preference between two choices: fewer added hydrogens, more indicated
-  // hydrogen on suffix atoms, then where the name states it, lower indicated then
-  // lower added locants.
+  // hydrogen on suffix atoms, then lower indicated and lower added locants.
   const auto better = [&](const Choice& x, const Choice& y) {
     const int ax = std::popcount(x.added), ay = std::popcount(y.added);
     if (ax != ay) return ax < ay;
-    for (const uint64_t mask : {suffix_mask, stated_mask}) {
-      const int kx = std::popcount(x.indicated & mask), ky = std::popcount(y.indicated & mask);
-      if (kx != ky) return kx > ky;
-    }
+    const int kx = std::popcount(x.indicated & suffix_mask), ky = std::popcount(y.indicated & suffix_mask);
+    if (kx != ky) return kx > ky;
     const std::vector<std::string> ix = locants_of(x.indicated), iy = locants_of(y.indicated);
     if (ix != iy) return lower_locants(ix, iy);
     return lower_locants(locants_of(x.added), locants_of(y.added));
   };
-  std::optional<Choice> best;
+  // Each indicated-hydrogen set the drawn ring allows, with its fewest added
+  // hydrogens (the lowest locants among equals).
+  std::vector<Choice> choices;
   std::vector<uint64_t> indicated_sets;
   subsets_of_size(saturated, h0, 0, 0, indicated_sets);
   for (const uint64_t indicated : indicated_sets) {
@@ -296,22 +257,30 @@ std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& m, const std::
     std::vector<int> free;
     for (const int i : saturated)
       if (!((indicated | carried) >> i & 1)) free.push_back(i);
-    for (size_t k = 0; k <= free.size(); ++k) {
-      if (best && int(k) > std::popcount(best->added)) break;
+    std::optional<Choice> own;
+    for (size_t k = 0; k <= free.size() && !own; ++k) {
       std::vector<uint64_t> added_sets;
       subsets_of_size(free, k, 0, 0, added_sets);
-      bool found = false;
       for (const uint64_t added : added_sets) {
         const std::optional<bool> ok = holds_double_bonds(indicated | carried | added);
         if (!ok) return std::nullopt;
         if (!*ok) continue;
         const Choice c{indicated, added};
-        if (!best || better(c, *best)) best = c;
-        found = true;
+        if (!own || better(c, *own)) own = c;
       }
-      if (found) break;
     }
+    if (own) choices.push_back(*own);
   }
+  std::optional<Choice> best, lowest;
+  for (const Choice& c : choices) {
+    if (!best || better(c, *best)) best = c;
+    if (!lowest || lower_locants(locants_of(c.indicated), locants_of(lowest->indicated))) lowest = c;
+  }
+  // The lowest indicated hydrogen the ring allows, standing on a suffix atom, is
+  // kept at the cost of added hydrogen where the choice with fewer added
+  // hydrogens puts it on no suffix atom: 1H-isoindole-1,3(2H)-dione and
+  // 1H-indene-1,3(2H)-dione, not 2H-isoindole-1,3-dione.
+  if (best && !(best->indicated & suffix_mask) && (lowest->indicated & suffix_mask)) best = lowest;
   if (!best) return std::nullopt;
   RingHydrogen out;
   for (const int i : saturated) {
@@ -339,7 +308,7 @@ bool cite_mancude_ring_hydrogen(const Molecule& m, NameParts& parts, const std::
     if (const auto it = parts.locant_atoms.find(parts.attachment_locant); it != parts.locant_atoms.end())
       suffix_atoms.insert(it->second);
   const std::optional<RingHydrogen> r = resolve_ring_hydrogen(
-      m, P, named, suffix_atoms, parts.parent_name, [&](int a) { return locants.locant_of(a); });
+      m, P, named, suffix_atoms, [&](int a) { return locants.locant_of(a); });
   if (!r) return false;
   parts.hydrogen_citations.clear();
   parts.indicated_h_locants.clear();

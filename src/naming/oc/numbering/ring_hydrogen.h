@@ -39,7 +39,6 @@ struct RingHydrogen {
 };
 std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& molecule, const std::vector<int>& ring,
                                                   int named_double_bonds, const std::set<int>& suffix_atoms,
-                                                  const std::string& parent_name,
                                                   const std::function<std::string(int)>& locant_of);
 
 // For a ring parent whose name states its mancude form (a retained ring or fused
@@ -53,10 +52,11 @@ std::optional<RingHydrogen> resolve_ring_hydrogen(const Molecule& molecule, cons
 //    rest of the ring hold its double bonds;
 //  - hydro prefixes: every other saturated position.
 // Fewest added hydrogens first, then indicated hydrogen on the suffix atoms, then
-// where the parent's name states it (2H-isoindole), then the lowest locants for
-// indicated and for added hydrogen. False (nothing
-// written) for other parents, parents with an anionic ring atom, and rings it
-// cannot resolve.
+// the lowest locants for indicated and for added hydrogen; but the lowest
+// indicated hydrogen the ring allows stays where it stands on a suffix atom and
+// the choice with fewer added hydrogens puts none there (1H-isoindole-1,3(2H)-dione).
+// False (nothing written) for other parents, parents with an anionic ring atom,
+// and rings it cannot resolve.
 bool cite_mancude_ring_hydrogen(const Molecule& molecule, NameParts& parts, const std::vector<int>& parent,
                                 const LocantMap& locants);
 

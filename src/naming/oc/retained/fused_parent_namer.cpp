@@ -287,7 +287,7 @@ std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
   std::vector<int> elements = target.elements;
   std::sort(elements.begin(), elements.end());
   for (const RetainedFusedTemplate& t : retained_fused_templates(true)) {
-    if (int(t.atoms.size()) != n || !indicated_hydrogen_of(t.name).empty()) continue;
+    if (int(t.atoms.size()) != n) continue;
     SkeletonGraph pattern;
     std::map<std::string, int> index;
     for (const RetainedFusedTemplateAtom& a : t.atoms) {
@@ -306,10 +306,60 @@ std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
     for (std::vector<int>& ns : pattern.neighbours) std::sort(ns.begin(), ns.end());
     long budget = kFusedIsomorphismBudget;
     if (skeleton_isomorphisms(pattern, target, 1, budget).empty()) continue;
-    const FusedNameReadBack& back = read_back_fused_name(t.name);
-    if (back.ok && naming::compare_structures(ring_graph, back.graph).same_constitution) return t.name;
+    if (indicated_hydrogen_of(t.name).empty()) {
+      const FusedNameReadBack& back = read_back_fused_name(t.name);
+      if (back.ok && naming::compare_structures(ring_graph, back.graph).same_constitution) return t.name;
+      continue;
+    }
+    // A parent with indicated hydrogen states it where this system has its
+    // hydrogen (1H-isoindole, 5H-benzo[7]annulene).
+    int attempts = kFusionFormReadBacks;
+    std::string verified;
+    if (verify_fusion_name(ring_graph, without_indicated_hydrogen(t.name), n, attempts, verified)) return verified;
   }
   return "";
+}
+
+std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int n, const std::string& name) {
+  // benzo[x] on one heteromonocycle: the base's bare name, without its bracketed
+  // locants, and the locants the system's numbering gives its heteroatoms.
+  const std::string bare = without_indicated_hydrogen(name);
+  if (bare.size() < 9 || bare.compare(0, 6, "benzo[") != 0 || bare[7] != ']') return "";
+  std::string base = bare.substr(8);
+  if (!base.empty() && base.front() == '[') {
+    const size_t close = base.find(']');
+    if (close == std::string::npos) return "";
+    base = base.substr(close + 1);
+  }
+  // Retained names with benzo names of their own (quinoline, indole, benzimidazole)
+  // are the retained templates; a base outside the monocycle rows is left alone.
+  static const std::map<std::string, std::string> bases = {
+      {"azepine", "azepine"},   {"oxepine", "oxepine"},   {"thiepine", "thiepine"},     {"dithiine", "dithiine"},
+      {"triazine", "triazine"}, {"thiazine", "thiazine"}, {"oxazine", "oxazine"},       {"dioxine", "dioxine"},
+      {"oxazole", "oxazole"},   {"thiazole", "thiazole"}, {"isoxazole", "oxazole"},     {"isothiazole", "thiazole"}};
+  const auto row = bases.find(base);
+  if (row == bases.end()) return "";
+  base = row->second;
+  const FusedNameReadBack& back = read_back_fused_name(bare);
+  if (!back.ok) return "";
+  // Heteroatom locants in the order of their prefixes (oxa, thia, aza).
+  std::vector<std::pair<int, std::string>> hetero;
+  for (size_t i = 0; i < back.locants.size(); ++i) {
+    const int z = back.skeleton.elements[i];
+    if (z == 6) continue;
+    hetero.emplace_back(z == 8 ? 0 : z == 16 ? 1 : 2, back.locants[i]);
+  }
+  if (hetero.empty()) return "";
+  std::stable_sort(hetero.begin(), hetero.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : locant_less(a.second, b.second);
+  });
+  std::string locants;
+  for (const auto& [rank, l] : hetero) locants += (locants.empty() ? "" : ",") + l;
+  const bool vowel = std::string("aeiou").find(base.front()) != std::string::npos;
+  const std::string benzo = locants + "-" + (vowel ? "benz" : "benzo") + base;
+  int attempts = kFusionFormReadBacks;
+  std::string verified;
+  return verify_fusion_name(ring_graph, benzo, n, attempts, verified) ? verified : "";
 }
 
 const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int n) {
@@ -322,8 +372,14 @@ const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, 
     if (!names.empty()) name = names.front();
     // A system with a retained name of its own goes by it (the retained-ring
     // recogniser may have missed it in the drawn bond orders).
-    if (!name.empty() && indicated_hydrogen_of(name).empty())
-      if (const std::string retained = retained_name_of_system(ring_graph, n); !retained.empty()) name = retained;
+    if (!name.empty()) {
+      if (const std::string retained = retained_name_of_system(ring_graph, n); !retained.empty()) {
+        name = retained;
+      } else if (const std::string benzo = benzo_name_of_system(ring_graph, n, name); !benzo.empty()) {
+        // A benzene ring on a heteromonocycle takes its benzo name (1-benzothiepine).
+        name = benzo;
+      }
+    }
   }
   return cache.emplace(key, std::move(name)).first->second;
 }

@@ -62,9 +62,13 @@ class ScopedNoMancudeParents {
 long mancude_parents_given();
 const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int ring_atom_count);
 std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int ring_atom_count);
-// The name of the retained fused template (without indicated hydrogen) that
-// stands for exactly this ring system, or empty.
+// The name of the retained fused template that stands for exactly this ring
+// system, with the indicated hydrogen where the system has its hydrogen, or empty.
 std::string retained_name_of_system(const MoleculeGraph& ring_graph, int ring_atom_count);
+// The benzo name (1-benzothiepine, 1H-1-benzazepine, 2,1-benzoxazole) of a
+// system the fusion name `name` gives as a benzene ring on one heteromonocycle,
+// read back to the system; empty for any other name.
+std::string benzo_name_of_system(const MoleculeGraph& ring_graph, int ring_atom_count, const std::string& name);
 const FusedNameReadBack& read_back_fused_name(const std::string& name);
 std::vector<std::vector<int>> skeleton_isomorphisms(const SkeletonGraph& pattern, const SkeletonGraph& target,
                                                     size_t limit, long& budget);

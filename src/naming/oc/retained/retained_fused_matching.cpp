@@ -5,6 +5,8 @@
 #include <functional>
 #include <tuple>
 
+#include "naming/oc/base/namer_rules.h"
+
 namespace quorvane::naming::oc {
 namespace {
 
@@ -227,7 +229,7 @@ bool ketone_ring_is_mancude(const Molecule& m, const std::set<int>& ring, const 
     const int atom = c.locant_atoms.at(a.locant);
     for (const int n : m.neighbors(atom)) {
       const Molecule::Bond* b = m.bond_between(atom, n);
-      if (!ring.count(n) && m.atom(n).symbol == "O" && b && b->order == 2) {
+      if (!ring.count(n) && (m.atom(n).symbol == "O" || m.atom(n).symbol == "S") && b && b->order == 2) {
         ++k;
         break;
       }
@@ -260,21 +262,34 @@ bool match_retained_fused_parent(const Molecule& m, const std::vector<int>& ring
   if (attachment >= 0) plain.insert(attachment);
   for (const GroupMatch& g : groups)
     if (s.count(g.anchor_atom)) plain.insert(g.anchor_atom);
-  const bool ketone = has_principal && principal_key == "ketone";
+  const bool ketone = has_principal && is_ketone_class(principal_key);
   std::vector<RetainedFusedCandidate> accepted;
   for (const bool relaxed : {false, true}) {
     for (RetainedFusedCandidate& c : match_retained_fused_templates(m, s, true, relaxed)) {
       if (!gate.production_parent_names.count(c.tmpl->name) || !c.tmpl->derivative_production_enabled) continue;
       if (ketone && !ketone_ring_is_mancude(m, s, c)) continue;
+      // A parent whose name is a hydro name (1,2,3,4-tetrahydronaphthalene) has
+      // no ketone of its own: the mancude parent states the ketone's hydrogen as
+      // added hydrogen (3,4-dihydronaphthalen-1(2H)-one).
+      if (ketone && c.tmpl->name.find("hydro") != std::string::npos) continue;
       accepted.push_back(std::move(c));
     }
     if (!accepted.empty()) break;
   }
   if (accepted.empty()) return false;
   const RetainedFusedTemplate& parent = *accepted.front().tmpl;
+  // Every fit of the parent's skeleton numbers it, whichever form of its
+  // indicated hydrogen fitted (1H- and 2H-isoindole): the drawn ring's hydrogen is
+  // cited as the numbering chosen from them gives it.
+  const std::string skeleton = without_indicated_hydrogen(parent.name);
   std::vector<LocantList> numberings;
+  std::set<std::vector<int>> seen;
   for (const RetainedFusedCandidate& c : accepted) {
-    if (c.tmpl->name != parent.name) continue;
+    if (c.tmpl->name != parent.name && without_indicated_hydrogen(c.tmpl->name) != skeleton) continue;
+    if (c.tmpl->locants != parent.locants) continue;
+    std::vector<int> atoms;
+    for (const AtomLocant& e : c.atom_locants) atoms.push_back(e.atom);
+    if (!seen.insert(atoms).second) continue;
     bool ok = true;
     for (const int a : plain) {
       const auto it = std::find_if(c.atom_locants.begin(), c.atom_locants.end(),

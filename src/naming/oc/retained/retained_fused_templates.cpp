@@ -196,6 +196,23 @@ int RetainedFusedTemplate::hydrogen_position_count() const {
   return n;
 }
 
+std::string without_indicated_hydrogen(const std::string& name) {
+  size_t i = 0;
+  for (;;) {
+    const size_t start = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == start) return name;
+    if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
+    if (i >= name.size() || name[i] != 'H') return name;
+    ++i;
+    if (i < name.size() && name[i] == ',') {
+      ++i;
+      continue;
+    }
+    return i < name.size() && name[i] == '-' ? name.substr(i + 1) : name;
+  }
+}
+
 RetainedFusedTemplateSummary summary_of(const RetainedFusedTemplate& t) {
   RetainedFusedTemplateSummary s;
   s.default_indicated_h = t.default_indicated_h;

@@ -74,6 +74,10 @@ struct RetainedFusedTemplateSummary {
 
 RetainedFusedTemplateSummary summary_of(const RetainedFusedTemplate& t);
 
+// The name without a leading indicated-hydrogen prefix ("1H-isoindole" and
+// "2H-isoindole" both give "isoindole"; "2H,4H-1,3-dioxine" gives "1,3-dioxine").
+std::string without_indicated_hydrogen(const std::string& name);
+
 // Builds one list from the document (and the rules' template entries); a document
 // error throws std::runtime_error "oc_retained_fused: " + message.
 std::vector<RetainedFusedTemplate> load_retained_fused_templates(bool include_disabled);

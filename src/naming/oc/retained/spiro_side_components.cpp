@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
+#include <tuple>
 #include <regex>
 
 #include "naming/oc/base/name_text.h"
@@ -9,7 +11,9 @@
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/base/rule_regex.h"
+#include "naming/oc/base/spiro_component_split.h"
 #include "naming/oc/base/vocabulary.h"
+#include "naming/oc/retained/hantzsch_widman.h"
 #include "naming/oc/retained/hw_side_rings.h"
 
 namespace quorvane::naming {
@@ -62,18 +66,161 @@ std::string name_branch(const Molecule& m, int root, const std::set<int>& exclud
   return name_subgraph(m, root, excluded, attachment, stereo);
 }
 
+// The atoms of the side component's ring system through the spiro atom: those
+// reached from it over ring bonds (bonds whose atoms stay joined without them).
+std::set<int> ring_system_through(const Molecule& m, int spiro_atom, const std::set<int>& side, int& rings) {
+  const auto joined_without = [&](int u, int v) {
+    std::deque<int> queue{u};
+    std::set<int> seen{u};
+    while (!queue.empty()) {
+      const int a = queue.front();
+      queue.pop_front();
+      for (const int n : m.neighbors(a)) {
+        if (!side.count(n) || seen.count(n) || (a == u && n == v)) continue;
+        if (n == v) return true;
+        seen.insert(n);
+        queue.push_back(n);
+      }
+    }
+    return false;
+  };
+  std::map<int, std::vector<int>> ring_neighbours;
+  int ring_bonds = 0;
+  for (const int u : side)
+    for (const int v : m.neighbors(u))
+      if (u < v && side.count(v) && joined_without(u, v)) {
+        ring_neighbours[u].push_back(v);
+        ring_neighbours[v].push_back(u);
+        ++ring_bonds;
+      }
+  std::set<int> block{spiro_atom};
+  std::deque<int> queue{spiro_atom};
+  while (!queue.empty()) {
+    const int a = queue.front();
+    queue.pop_front();
+    for (const int n : ring_neighbours[a])
+      if (block.insert(n).second) queue.push_back(n);
+  }
+  int inside = 0;
+  for (const int a : block)
+    for (const int n : ring_neighbours[a]) inside += block.count(n) ? 1 : 0;
+  rings = inside / 2 - int(block.size()) + 1;
+  return block;
+}
+
+// The atoms as a molecule of their own, each atom taking hydrogen for the bonds it
+// loses (the spiro atom its two to the central parent); the stereo labels of those
+// atoms go.
+Molecule hydride_copy(const Molecule& m, const std::set<int>& atoms) {
+  Molecule copy;
+  for (const int a : atoms) {
+    const Molecule::Atom& at = m.atom(a);
+    int lost = 0;
+    for (const int n : m.neighbors(a))
+      if (!atoms.count(n)) lost += m.bond_order(a, n);
+    copy.add_atom(at.symbol, a, at.charge, lost ? "" : at.cip_label, lost ? "" : at.chirality, at.aromatic,
+                  at.explicit_h ? at.explicit_h + lost : 0, at.total_h + lost, 0);
+  }
+  for (const int u : atoms)
+    for (const int v : m.neighbors(u))
+      if (atoms.count(v) && u < v) {
+        const Molecule::Bond* b = m.bond_between(u, v);
+        copy.add_bond(u, v, b->order, -1, b->stereo, b->in_small_ring);
+      }
+  return copy;
+}
+
 const std::regex& marker_finder() {
   static const std::regex re("(?:(^|-)(\\d+)-)?sil[a]?", std::regex::ECMAScript);
   return re;
+}
+
+// A saturated heteromonocycle that the marked name gave by replacement nomenclature
+// ("1,3-dioxacyclopentane" once the marker is out) by its Hantzsch-Widman or
+// retained name, the ring renumbered: the most senior heteroatom at 1, lowest
+// locants to the heteroatoms, then to the spiro atom. A prefix text is kept only
+// when the numbering stands.
+bool hantzsch_widman_side_ring(const std::string& text, std::string& spiro_locant, std::string& prefix_text,
+                               std::string& ring_name) {
+  static const std::regex whole(
+      R"(^(.*?)((?:\d+(?:,\d+)*-(?:di|tri|tetra)?(?:oxa|thia|aza|selena|tellura|phospha|arsa|bora)-?)+)cyclo(prop|but|pent|hex|hept|oct)ane$)");
+  static const std::regex item(R"((\d+(?:,\d+)*)-(?:di|tri|tetra)?(oxa|thia|aza|selena|tellura|phospha|arsa|bora))");
+  static const std::map<std::string, std::string> symbols = {{"oxa", "O"},    {"thia", "S"},     {"aza", "N"},
+                                                             {"selena", "Se"}, {"tellura", "Te"}, {"phospha", "P"},
+                                                             {"arsa", "As"},  {"bora", "B"}};
+  static const std::map<std::string, int> sizes = {{"prop", 3}, {"but", 4}, {"pent", 5},
+                                                   {"hex", 6},  {"hept", 7}, {"oct", 8}};
+  static const std::map<std::string, std::string> retained = {
+      {"1,4-oxazinane", "morpholine"}, {"1,4-diazinane", "piperazine"}, {"1,4-thiazinane", "thiomorpholine"}};
+  std::smatch m;
+  if (!std::regex_match(text, m, whole)) return false;
+  const int n = sizes.at(m.str(3));
+  std::vector<NumberedHeteroatom> hetero;
+  const std::string run = m.str(2);
+  for (std::sregex_iterator it(run.begin(), run.end(), item), end; it != end; ++it)
+    for (const std::string& l : split_commas(it->str(1))) hetero.emplace_back(std::stoi(l), symbols.at(it->str(2)));
+  // A lone nitrogen keeps the retained names of the split (pyrrolidine, piperidine).
+  if (hetero.size() == 1 && hetero.front().second == "N") return false;
+  const int spiro = std::stoi(spiro_locant);
+  const auto seniority = [](const std::string& s) { return element_entry(s).replacement_seniority; };
+  int senior = 99;
+  for (const auto& h : hetero) senior = std::min(senior, seniority(h.second));
+  struct Key {
+    std::vector<int> all;
+    std::vector<std::vector<int>> by_seniority;
+    int spiro;
+    bool operator<(const Key& o) const {
+      return std::tie(all, by_seniority, spiro) < std::tie(o.all, o.by_seniority, o.spiro);
+    }
+  };
+  bool found = false, identity = false;
+  Key best;
+  std::vector<NumberedHeteroatom> best_hetero;
+  for (int k = 0; k < n; ++k)
+    for (const int dir : {1, -1}) {
+      const auto place = [&](int x) { return ((dir * (x - 1 - k)) % n + n) % n + 1; };
+      std::vector<NumberedHeteroatom> moved;
+      bool senior_first = false;
+      for (const auto& [l, s] : hetero) {
+        moved.emplace_back(place(l), s);
+        senior_first = senior_first || (place(l) == 1 && seniority(s) == senior);
+      }
+      if (!senior_first) continue;
+      Key key;
+      std::map<int, std::vector<int>> groups;
+      for (const auto& [l, s] : moved) {
+        key.all.push_back(l);
+        groups[seniority(s)].push_back(l);
+      }
+      std::sort(key.all.begin(), key.all.end());
+      for (auto& [r, g] : groups) {
+        std::sort(g.begin(), g.end());
+        key.by_seniority.push_back(g);
+      }
+      key.spiro = place(spiro);
+      if (!found || key < best) {
+        best = key;
+        best_hetero = moved;
+        identity = k == 0 && dir == 1;
+        found = true;
+      }
+    }
+  if (!found || (!m.str(1).empty() && !identity)) return false;
+  std::sort(best_hetero.begin(), best_hetero.end());
+  std::string name = hantzsch_widman_name(n, true, best_hetero);
+  if (name.empty()) return false;
+  if (const auto it = retained.find(name); it != retained.end()) name = it->second;
+  spiro_locant = std::to_string(best.spiro);
+  prefix_text = m.str(1);
+  ring_name = name;
+  return true;
 }
 
 }  // namespace
 
 void split_component_name(const std::string& name, std::vector<std::string>& prefixes, std::string& parent,
                           std::vector<std::pair<std::string, std::string>>& suffixes) {
-  prefixes.clear();
-  suffixes.clear();
-  parent = name;
+  split_spiro_component_name(name, prefixes, parent, suffixes);
 }
 
 std::set<int> spiro_side_component_atoms(const Molecule& m, int spiro_atom, int start_atom, const std::set<int>& ex1,
@@ -351,11 +498,47 @@ std::string remove_spiro_marker(const std::string& marked, std::string& spiro_lo
   return text;
 }
 
+bool name_spiro_side_ring_system(const Molecule& m, int spiro_atom, const std::set<int>& side_atoms,
+                                 SpiroComponentName& out) {
+  int rings = 0;
+  const std::set<int> block = ring_system_through(m, spiro_atom, side_atoms, rings);
+  if (rings < 2) return false;
+  std::map<int, std::string> locants;
+  std::string name, bare_name;
+  try {
+    // The spiro atom carries a (never cited) hydrogen-isotope mark, so that of
+    // numberings that tie it takes the lowest locant.
+    Molecule whole = hydride_copy(m, side_atoms);
+    whole.atoms.at(spiro_atom).h_isotopes = {2};
+    name = name_component_with_locants(whole, side_atoms, locants);
+    bare_name = block == side_atoms ? name : name_component(hydride_copy(m, block), block, nullptr, false);
+  } catch (const OcUnported&) {
+    return false;
+  }
+  const auto at = locants.find(spiro_atom);
+  if (at == locants.end() || at->second.empty() || name.find("cyclo[") != std::string::npos ||
+      name.find("spiro[") != std::string::npos)
+    return false;
+  // The bare ring system's name, less its hydro prefixes, is the parent; the
+  // hydro prefixes go with the substituent prefixes.
+  static const std::regex hydro(
+      R"(^\d+[a-z]?(?:,\d+[a-z]?)*-(?:di|tri|tetra|penta|hexa|hepta|octa|nona|deca)?hydro-?)");
+  const std::string bare = std::regex_replace(bare_name, hydro, "", std::regex_constants::format_first_only);
+  SpiroComponentName r;
+  r.spiro_locant = at->second;
+  split_spiro_component_name(name, r.prefixes, r.parent, r.suffixes, {bare});
+  if (r.parent != bare) return false;
+  r.parent = drop_spiro_indicated_hydrogen(r.parent, {r.spiro_locant});
+  out = std::move(r);
+  return true;
+}
+
 SpiroComponentName name_spiro_side_component(const Molecule& m, int spiro_atom, const std::set<int>& side_atoms) {
   SpiroComponentName r;
   if (name_spiro_side_ring_cation(m, spiro_atom, side_atoms, r)) return r;
   if (name_spiro_side_cycloalkane(m, spiro_atom, side_atoms, r)) return r;
   if (name_spiro_side_heteroaromatic_ring(m, spiro_atom, side_atoms, r)) return r;
+  if (name_spiro_side_ring_system(m, spiro_atom, side_atoms, r)) return r;
   // A silicon atom of the side component itself would be indistinguishable from the
   // marker in the name.
   for (const int a : side_atoms)
@@ -375,6 +558,11 @@ SpiroComponentName name_spiro_side_component(const Molecule& m, int spiro_atom, 
       }
   const std::string marked = name_component(copy, side_atoms, nullptr, false);
   const std::string text = remove_spiro_marker(marked, r.spiro_locant);
+  std::string prefix_text, ring_name;
+  if (hantzsch_widman_side_ring(text, r.spiro_locant, prefix_text, ring_name)) {
+    split_spiro_component_name(prefix_text + ring_name, r.prefixes, r.parent, r.suffixes, {ring_name});
+    return r;
+  }
   split_component_name(text, r.prefixes, r.parent, r.suffixes);
   return r;
 }

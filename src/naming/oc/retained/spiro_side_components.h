@@ -38,6 +38,13 @@ std::map<int, std::string> number_side_ring_from_spiro_atom(const Molecule& mole
 bool ring_branch_has_heteroaromatic_ring(const Molecule& molecule, const std::vector<int>& ring,
                                          const std::set<int>& component);
 
+// A side component whose ring system has two rings or more (indene, chromane),
+// named as a compound of its own with the spiro atom as CH2: the bare ring
+// system's name (its indicated hydrogen at the spiro atom dropped) is the parent,
+// the rest of the name its prefixes. False for a von Baeyer or spiro name, which
+// the marker path names with the spiro atom's lowest locant.
+bool name_spiro_side_ring_system(const Molecule& molecule, int spiro_atom, const std::set<int>& side_atoms,
+                                 SpiroComponentName& out);
 bool name_spiro_side_heteroaromatic_ring(const Molecule& molecule, int spiro_atom, const std::set<int>& side_atoms,
                                          SpiroComponentName& out);
 std::vector<std::string> side_ring_substituent_prefixes(const Molecule& molecule, const std::vector<int>& ring,
@@ -52,8 +59,7 @@ std::string heteroaromatic_ring_prefix(const Molecule& molecule, int ring_atom, 
 std::string remove_spiro_marker(const std::string& marked, std::string& spiro_locant);
 
 // The substituent prefixes (locants primed), the parent text and the suffix parts
-// of a whole ring-component name. This first version keeps the whole text as the
-// parent.
+// of a whole ring-component name (split_spiro_component_name).
 void split_component_name(const std::string& name, std::vector<std::string>& prefixes, std::string& parent,
                           std::vector<std::pair<std::string, std::string>>& suffixes);
 

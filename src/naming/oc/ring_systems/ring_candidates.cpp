@@ -54,19 +54,15 @@ std::vector<std::vector<int>> chain_parent_paths(const Molecule& m, const std::s
     std::set<int> visited{s};
     extend_chain_paths(m, allowed, s, path, visited, raw);
   }
+  // The allowed atoms hold no ring, so they form a forest and every path runs
+  // from one end atom to another: no path lies within another, and each pair of
+  // ends is walked twice, first from the lower (the starts ascend). Keeping the
+  // first walk of each pair is the whole deduplication, and stays linear in the
+  // paths where comparing every pair took seconds on a branched chain of a few
+  // hundred carbons.
   std::vector<std::vector<int>> out;
-  std::vector<std::set<int>> seen;
-  for (const std::vector<int>& p : raw) {
-    const std::set<int> atoms(p.begin(), p.end());
-    bool drop = false;
-    for (size_t i = 0; i < out.size() && !drop; ++i) {
-      drop = std::includes(seen[i].begin(), seen[i].end(), atoms.begin(), atoms.end()) || out[i] == p ||
-             std::equal(out[i].begin(), out[i].end(), p.rbegin(), p.rend());
-    }
-    if (drop) continue;
-    out.push_back(p);
-    seen.push_back(atoms);
-  }
+  for (std::vector<int>& p : raw)
+    if (p.front() <= p.back()) out.push_back(std::move(p));
   return out;
 }
 

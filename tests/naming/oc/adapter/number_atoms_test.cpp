@@ -123,5 +123,29 @@ TEST(NumberAtoms, StructureNames) {
   EXPECT_EQ(structure_name(MoleculeGraph{}), "");
 }
 
+// Past the naming budget a structure is declined before any naming: Number
+// Atoms says why, and descriptions carry no name. Hydrogens drawn count nothing.
+TEST(NumberAtoms, StructuresPastTheNamingBudgetAreDeclinedAtOnce) {
+  const MoleculeGraph within = parse_smiles(std::string(size_t(kNamingAtomBudget), 'C') + "[H]");
+  EXPECT_EQ(naming_budget_refusal(within), "");
+  EXPECT_EQ(number_atoms_by_name(within, options(0, true)).message.find("too large"), std::string::npos)
+      << "within the budget the namer runs";
+  std::string salts;
+  for (int i = 0; i <= kNamingAtomBudget / 2; ++i) salts += std::string(i ? "." : "") + "[Na+].[Cl-]";
+  // Waters the namer would name at once, were they not past the budget.
+  std::string waters = "O";
+  for (int i = 0; i < kNamingAtomBudget; ++i) waters += ".O";
+  for (const std::string& smiles : {std::string(size_t(kNamingAtomBudget) + 1, 'C'), salts, waters}) {
+    const MoleculeGraph g = parse_smiles(smiles);
+    const std::string heavy = std::to_string(g.live_atom_count);
+    EXPECT_EQ(naming_budget_refusal(g), "too large to name: " + heavy + " heavy atoms (at most 300)");
+    EXPECT_EQ(structure_name(g), "");
+    const AtomNumbering r = number_atoms_by_name(g, options(0, true));
+    EXPECT_TRUE(r.labels.empty());
+    EXPECT_EQ(atom_numbering_status(r, true), "Number Atoms: too large to name: " + heavy + " heavy atoms (at most 300)");
+    EXPECT_FALSE(number_atoms_by_name(g, options(1, true)).labels.empty()) << "canonical order needs no name";
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::naming::oc

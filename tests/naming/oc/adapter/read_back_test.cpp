@@ -14,6 +14,7 @@
 #include "naming/oc/base/name_parser.h"
 #include "naming/oc/components/composition.h"
 #include "naming/oc/fake_name_parser.h"
+#include "naming/oc/named_read_back.h"
 #include "support/error_text.h"
 #include "support/oracle.h"
 
@@ -22,55 +23,8 @@ namespace {
 
 using ::quorvane::test::error_of;
 
-std::string named(const std::string& smiles) {
-  std::vector<NamedComponent> records;
-  return name_structure(parse_smiles(smiles), records);
-}
-
-// RDKit's verdict on each pair of SMILES: "same" when its canonical SMILES agree.
-std::vector<std::string> rdkit_verdicts(const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::string args;
-  for (const auto& [a, b] : pairs) args += " '" + a + "' '" + b + "'";
-  const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(R"PY(
-import sys
-from rdkit import Chem
-a = sys.argv[1:]
-for x, y in zip(a[0::2], a[1::2]):
-    mx, my = Chem.MolFromSmiles(x), Chem.MolFromSmiles(y)
-    if mx is None or my is None:
-        print('unreadable')
-        continue
-    cx, cy = Chem.MolToSmiles(mx), Chem.MolToSmiles(my)
-    print('same' if cx == cy else 'differs: ' + cx + ' ' + cy)
-)PY",
-                                                                         args);
-  EXPECT_EQ(r.status, 0) << r.output;
-  std::vector<std::string> lines;
-  std::istringstream in(r.output);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct NamedCase {
-  const char* smiles;
-  const char* name;
-};
-
-// Each structure gets the name, and the name read back through our parser gives,
-// in RDKit's judgement, the structure drawn.
-void expect_named_and_read_back(const std::vector<NamedCase>& cases) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const NamedCase& c : cases) {
-    EXPECT_EQ(error_of([&] { EXPECT_EQ(named(c.smiles), c.name) << c.smiles; }), "") << c.smiles;
-    std::string back;
-    EXPECT_EQ(error_of([&] { back = write_smiles(read_whole_name(c.name)); }), "") << c.name;
-    pairs.emplace_back(c.smiles, back.empty() ? "?" : back);
-  }
-  QV_NEED_ORACLE(::quorvane::test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
-  const std::vector<std::string> verdicts = rdkit_verdicts(pairs);
-  ASSERT_EQ(verdicts.size(), cases.size());
-  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(verdicts[i], "same") << cases[i].name;
-}
+using test::expect_named_and_read_back;
+using test::named;
 
 TEST(ReadBack, OneStructureDrawnTwoWaysHasOneIdentity) {
   const std::pair<const char*, const char*> same[] = {
@@ -148,7 +102,9 @@ TEST(ReadBack, HydroPrefixesOfRetainedFusedParents) {
       {"O=C1C=CC=Cc2ccccc21", "5H-benzo[7]annulen-5-one"},
       {"C1CCc2ccccc2C1", "1,2,3,4-tetrahydronaphthalene"},
       {"C1CCc2c(C1)ccc1ccccc21", "1,2,3,4-tetrahydrophenanthrene"},
-      {"C1CCc2c(C1)Cc1ccccc12", "1,2,3,4-tetrahydro-9H-fluorene"},
+      // Indicated hydrogen takes the lowest locant the ring allows (as in
+      // 2,3,4,9-tetrahydro-1H-carbazole).
+      {"C1CCc2c(C1)Cc1ccccc12", "2,3,4,9-tetrahydro-1H-fluorene"},
       {"c1ccc2c(c1)Cc1ccccc12", "9H-fluorene"},
       {"C1Cc2cccc3cccc1c23", "1,2-dihydroacenaphthylene"},
       {"C1CCC2=C(C1)CC=C2", "4,5,6,7-tetrahydro-1H-indene"},
@@ -271,13 +227,14 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
   expect_named_and_read_back({
       {"N=C(N)NCCC[C@H](N)C(=O)O", "(2S)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
       {"N=C(N)NCCC[C@@H](N)C(=O)O", "(2R)-2-amino-5-(carbamimidoylamino)pentanoic acid"},
-      {"OC(=O)CN(CC(O)=O)CC(O)=O", "2-(bis(2-hydroxy-2-oxoethyl)amino)acetic acid"},
+      {"OC(=O)CN(CC(O)=O)CC(O)=O", "2-(bis(carboxymethyl)amino)acetic acid"},
       {"NC(=O)CCN(CCC(N)=O)CCC(N)=O", "3-(bis(3-amino-3-oxopropyl)amino)propanamide"},
       {"CCOC(=O)NC(N)=O", "ethyl carbamoylcarbamate"},
       {"c1ccc(cc1)N1N=C(N=[N+]1c1ccccc1)c1ccccc1", "2,3,5-triphenyl-2H-tetrazol-3-ium"},
       {"c1ccc2[nH]c[nH+]c2c1", "1H-benzimidazol-3-ium"},
       // A ylidene substituent of a retained ring, with the ring's hydrogen.
-      {"NC(=S)NN=C1C(=O)Nc2ccccc21", "1-amino-N-((2-oxo-1,2-dihydro-3H-indol-3-ylidene)amino)methanethioamide"},
+      {"CC(=O)NN=C1C(=O)Nc2ccccc21", "N-((2-oxo-1,2-dihydro-3H-indol-3-ylidene)amino)acetamide"},
+      {"NC(=S)NN=C1C(=O)Nc2ccccc21", "3-(carbamothioylhydrazono)indolin-2-one"},
       {"CCOC(=O)C=C1C=Cc2ccccc21", "ethyl 2-(1H-inden-1-ylidene)acetate"},
       {"CC(=O)NN=C1CCCc2ccccc12", "N-((3,4-dihydronaphthalen-1(2H)-ylidene)amino)acetamide"},
       // Azine and azo nitrogens are no amines.
@@ -294,6 +251,66 @@ TEST(ReadBack, DeclinedWhereTheRulesLeaveTheNameOpen) {
             "vadezedevuv port (unported): N-substituents of several hydrazone groups are not written yet");
   EXPECT_EQ(named("CC(=NN)C(C)=NN"), "butane-2,3-dione dihydrazone");
   EXPECT_NE(error_of([] { named("CCOC(=O)C(O)=O"); }).find("substituted formic acid parent"), std::string::npos);
+}
+
+// C=N-NH-C(=O)NH2 and its sulfur analogue are the semicarbazone of the carbonyl
+// compound (they were "1-amino-N-(phenylmethylideneamino)formamide"); below a
+// senior group the carbamoylhydrazono prefix. An N-substituted one, and two on
+// chain aldehydes (their multiplied term is not read back yet), keep the amide.
+TEST(ReadBack, SemicarbazonesAndThiosemicarbazones) {
+  expect_named_and_read_back({
+      {"NC(=O)NN=Cc1ccccc1", "benzaldehyde semicarbazone"},
+      {"CC(C)=NNC(N)=O", "propan-2-one semicarbazone"},
+      {"NC(=S)NN=CC1=CC=CC=N1", "pyridine-2-carbaldehyde thiosemicarbazone"},
+      {"CC(=NNC(N)=S)c1ccccc1", "1-phenylethan-1-one thiosemicarbazone"},
+      {"NC(=S)NN=C1CCCCC1", "cyclohexanone thiosemicarbazone"},
+      {"NC(=O)NN=CC=CC1=CC=CC=C1", "3-phenylprop-2-enal semicarbazone"},
+      {"NC(=O)NN=C1CCC(CC1)=NNC(N)=O", "cyclohexane-1,4-dione disemicarbazone"},
+      {"NC(=O)NN=Cc1ccc(C=NNC(N)=O)cc1", "benzene-1,4-dicarbaldehyde disemicarbazone"},
+      {"NC(=O)NN=Cc1ccc(cc1)C(O)=O", "4-((carbamoylhydrazono)methyl)benzoic acid"},
+      {"NC(=O)NN=C1CCC(=O)CC1", "4-(carbamoylhydrazono)cyclohexanone"},
+      // The configuration of C=N is stated as for a hydrazone.
+      {"NC(=O)N/N=C/c1ccccc1", "(E)-benzaldehyde semicarbazone"},
+      {"NC(=O)N/N=C\\c1ccccc1", "(Z)-benzaldehyde semicarbazone"},
+      {"NC(=S)N/N=C(/C)c1ccccc1", "(1Z)-1-phenylethan-1-one thiosemicarbazone"},
+      {"CNC(=O)NN=Cc1ccccc1", "N-methyl-1-((phenylmethylideneamino)amino)formamide"},
+      {"NC(=O)NN=CCCC=NNC(N)=O", "1-amino-N-((4-(carbamoylhydrazono)butylidene)amino)formamide"},
+  });
+}
+
+// A carboxylic acid on a substituent chain is its carboxy prefix (it was
+// hydroxy and oxo on the chain's end: bis(2-hydroxy-2-oxoethyl)amino).
+TEST(ReadBack, CarboxyPrefixesOnSubstituentChains) {
+  expect_named_and_read_back({
+      {"OC(=O)CCN(CCC(O)=O)CCC(O)=O", "3-(bis(2-carboxyethyl)amino)propanoic acid"},
+      {"OC(=O)C(C)N(C)C(C)C(O)=O", "2-((1-carboxyethyl)(methyl)amino)propanoic acid"},
+      {"OC(=O)COC1=CC=CC(=C1)OCC(O)=O", "2-(3-(carboxymethoxy)phenoxy)acetic acid"},
+      {"OC(=O)CC1=CC=C(SSC2=CC=C(CC(O)=O)C=C2)C=C1",
+       "2-(4-(((4-(carboxymethyl)phenyl)sulfanyl)sulfanyl)phenyl)acetic acid"},
+  });
+}
+
+// Benzoic stems where the systematic form was left (benzenecarbohydrazide,
+// benzene-1-carbonyl chloride).
+TEST(ReadBack, BenzoicStemsOfHydrazidesHydrazonesAndAcidHalides) {
+  expect_named_and_read_back({
+      {"NNC(=O)C1=CC=CC=C1", "benzohydrazide"},
+      {"O=C(NNC(=O)c1ccccc1)c1ccccc1", "N'-benzoylbenzohydrazide"},
+      {"c1ccccc1C=NNc1ccccc1", "N-phenylbenzaldehyde hydrazone"},
+      {"NNC(=O)C1=C(O)C=CC=C1", "2-hydroxybenzohydrazide"},
+      {"ClC(=O)c1ccccc1", "benzoyl chloride"},
+      {"[O-][N+](=O)C1=CC(=CC(=C1)C(Cl)=O)[N+]([O-])=O", "3,5-dinitrobenzoyl chloride"},
+  });
+}
+
+// A thioxo methyl with one substituent is carbonothioyl, as the oxo one is
+// carbonyl (it was (morpholin-4-yl)(thioxo)methyl).
+TEST(ReadBack, ThioxoMethylSubstituentsAreCarbonothioyl) {
+  expect_named_and_read_back({
+      {"NC(=O)CCSC(=S)N1CCOCC1", "3-(((morpholin-4-yl)carbonothioyl)sulfanyl)propanamide"},
+      {"NC(=O)CCSC(=O)N1CCOCC1", "3-(((morpholin-4-yl)carbonyl)sulfanyl)propanamide"},
+      {"CCOC(=S)Sc1ccccc1", "(((ethoxy)carbonothioyl)sulfanyl)benzene"},
+  });
 }
 
 // Salts drawn as separate ions with their waters and hydrogen halides: one

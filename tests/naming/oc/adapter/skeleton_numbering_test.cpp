@@ -120,8 +120,7 @@ TEST(NaturalProductNumbering, LargestContainedSkeletonNumbersTheDrawing) {
   EXPECT_FALSE(number_by_natural_product(drawing, out, {})) << "no skeleton parses";
 }
 
-// The program's parser builds the skeletons without implied configuration
-// (monoterpenes); the steroids it refuses until their configuration is applied.
+// The program's parser builds the skeletons, read for their constitution.
 TEST(NaturalProductNumbering, TheProgramParserBuildsTheSkeletonsItCan) {
   EXPECT_FALSE(natural_product_skeletons().empty());
   NpNumbering out;

@@ -14,7 +14,7 @@ using ::quorvane::test::error_of;
 TEST(NamerRules, CountsOfTheShippedContent) {
   const NamerRules& r = namer_rules();
   EXPECT_EQ(&r, &namer_rules());
-  EXPECT_EQ(r.functional_groups.rows.size(), 91u);
+  EXPECT_EQ(r.functional_groups.rows.size(), 98u);
   EXPECT_EQ(r.functional_groups.rows.back().key, "guanidine");
   EXPECT_EQ(r.parent_groups.chain_external_carbonyl_groups.size(), 24u);
   EXPECT_EQ(r.parent_groups.n_substituent_principal_groups.size(), 21u);
@@ -37,8 +37,8 @@ TEST(NamerRules, CountsOfTheShippedContent) {
   EXPECT_EQ(r.anion_suffix_placements.back().suffix_pattern,
             "-(?:\\d+(?:,\\d+)*)-(?:dione|diamine|aminium|iminium|diazonium)$");
   EXPECT_EQ(r.anion_suffix_placements.front().suffix_pattern, "");
-  EXPECT_EQ(r.postprocess_literal_replacements.size(), 14u);
-  EXPECT_EQ(r.postprocess_regex_replacements.size(), 5u);
+  EXPECT_EQ(r.postprocess_literal_replacements.size(), 17u);
+  EXPECT_EQ(r.postprocess_regex_replacements.size(), 13u);
   EXPECT_EQ(r.postprocess_regex_replacements[3].replacement, "\\1");
   EXPECT_EQ(r.postprocess_exact_replacements[0].replacement, "hydrogen cyanide");
   EXPECT_EQ(r.replacement_prefix_order.at("potassa"), 11);
@@ -79,7 +79,7 @@ TEST(NamerRules, FunctionalGroupRows) {
   EXPECT_EQ(error_of([&] { t.at("unknown_key"); }), "oc_rules: no such functional group: unknown_key");
   EXPECT_EQ(t.keys_in_family("acid_halide").size(), 8u);
   EXPECT_TRUE(t.keys_in_family("no_such_family").empty());
-  EXPECT_EQ(t.keys_in_family("hydrazone").size(), 5u);
+  EXPECT_EQ(t.keys_in_family("hydrazone").size(), 11u);
   EXPECT_TRUE(t.at("ring_nitrile").in_family("direct_group")) << "an overlay addition counts";
   EXPECT_TRUE(t.at("hydrazide").in_family("chain_external_carbonyl"));
 }

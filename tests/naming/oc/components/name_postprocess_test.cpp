@@ -166,8 +166,8 @@ TEST(Postprocess, BuiltInTablesAreTheTranscribedOnes) {
   EXPECT_EQ(acetyl_regex_rows().size(), 7u);
   EXPECT_EQ(hydrazone_nitrooxy_literals().size(), 8u);
   const NamerRules& rules = namer_rules();
-  EXPECT_EQ(rules.postprocess_literal_replacements.size(), 14u);
-  EXPECT_EQ(rules.postprocess_regex_replacements.size(), 5u);
+  EXPECT_EQ(rules.postprocess_literal_replacements.size(), 17u);
+  EXPECT_EQ(rules.postprocess_regex_replacements.size(), 13u);
   EXPECT_EQ(rules.postprocess_exact_replacements.size(), 1u);
   EXPECT_EQ(rules.postprocess_acyl_amido_terms, (std::vector<std::string>{"benzoyl", "acetyl", "propionyl", "formyl"}));
   EXPECT_EQ(rules.postprocess_n_substituted_functional_suffixes.size(), 5u);

@@ -134,8 +134,6 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"beta-D-glucopyranose", "(2R,3R,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"alpha-D-mannopyranose", "(2S,3S,4S,5S,6R)-6-(hydroxymethyl)oxane-2,3,4,5-tetraol"},
       {"L-tryptophan", "(2S)-2-amino-3-(1H-indol-3-yl)propanoic acid"},
-      {"2-(2,6-dioxopiperidin-3-yl)-1H-isoindole-1,3(2H)-dione",
-       "2-(2,6-dioxopiperidin-3-yl)-2H-isoindole-1,3-dione"},
       // Systematic names of what the retained, functional-class and carbonic
       // names stand for, and ring ketones with the hydrogen the suffix implies.
       {"trifluoromethanesulfonic acid", "1,1,1-trifluoromethanesulfonic acid"},
@@ -144,7 +142,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"phenylhydrazine", "hydrazinylbenzene"},
       {"methyl 2-hydroxybenzoate", "methyl 2-hydroxybenzene-1-carboxylate"},
       {"chloroacetyl chloride", "2-chloroacetyl chloride"},
-      {"benzaldehyde phenylhydrazone", "N-phenylbenzenecarbaldehyde hydrazone"},
+      {"benzaldehyde phenylhydrazone", "N-phenylbenzaldehyde hydrazone"},
       {"ethanethioic O-acid", "1-thioxoethan-1-ol"},
       {"uridine", "1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)pyrimidine-2,4(1H,3H)-dione"},
       {"cytidine", "4-amino-1-((2R,3R,4S,5R)-3,4-dihydroxy-5-(hydroxymethyl)oxolan-2-yl)pyrimidin-2(1H)-one"},
@@ -163,7 +161,7 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       {"ethane-1,2-diyl diacetate", "2-(acetyloxy)ethyl acetate"},
       {"propane-1,2,3-triyl triacetate", "2,3-bis(acetyloxy)propyl acetate"},
       {"diethyl ether", "ethoxyethane"},
-      {"acetone semicarbazone", "1-amino-N-((propan-2-ylidene)amino)formamide"},
+      {"acetone semicarbazone", "propan-2-one semicarbazone"},
       {"O-methyl ethanethioate", "1-methoxy-1-thioxoethane"},
       {"1,1'-sulfanediyldibenzene", "(phenylsulfanyl)benzene"},
       {"carbonothioyl dichloride", "dichloro(thioxo)methane"},

@@ -103,7 +103,8 @@ TEST(PrefixEnclosing, NamedRingParentsCarryTheirLambdaDescriptors) {
 // A ring name rewrite that drops the ring's locants drops the hyphen before them.
 TEST(PrefixEnclosing, RingRewritesLeaveNoDanglingHyphen) {
   const std::pair<const char*, const char*> cases[] = {
-      {"S=C1NCCS1", "2-thioxothiazolidine"},
+      {"S=C1NCCS1", "thiazolidine-2-thione"},
+      {"OC(=O)C1CSC(=S)N1", "2-thioxothiazolidine-4-carboxylic acid"},
   };
   for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
 }

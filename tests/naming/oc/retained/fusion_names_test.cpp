@@ -131,11 +131,12 @@ struct NamedSystem {
 
 // Fused systems without a retained name of their own.
 constexpr NamedSystem kSystems[] = {
-    // benzo-fused heterocycles of one to three heteroatoms
-    {"c1ccc2nocc2c1", "benzo[c]isoxazole"},
-    {"c1ccc2nscc2c1", "benzo[c]isothiazole"},
-    {"c1ccc2nncnc2c1", "benzo[e][1,2,4]triazine"},
-    {"C1=CSc2ccccc2S1", "benzo[b][1,4]dithiine"},
+    // benzo-fused heterocycles of one to three heteroatoms; a benzene ring on one
+    // heteromonocycle takes its benzo name
+    {"c1ccc2nocc2c1", "2,1-benzoxazole"},
+    {"c1ccc2nscc2c1", "2,1-benzothiazole"},
+    {"c1ccc2nncnc2c1", "1,2,4-benzotriazine"},
+    {"C1=CSc2ccccc2S1", "1,4-benzodithiine"},
     {"c1ccc2c(c1)C=Cc1ccccc1N2", "5H-dibenzo[b,f]azepine"},
     {"c1ccc2c(c1)C=Cc1ccccc1O2", "dibenzo[b,f]oxepine"},
     {"c1ccc2c(c1)Oc1ccccc1O2", "dibenzo[b,e][1,4]dioxine"},

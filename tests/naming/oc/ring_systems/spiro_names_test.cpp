@@ -108,15 +108,22 @@ TEST(SpiroNames, SpiroAndDispiroTexts) {
       {"cycloprop", "e", {comp("1", "1", "cyclohexane", {"2'-oxa"})}, "2'-oxaspiro[cyclopropane-1,1'-cyclohexane]"},
       {"cyclohex", "e", {comp("4", "1", "cyclopropane"), comp("1", "1", "cyclopropane")},
        "dispiro[cyclopropane-1,1'-cyclohexane-4',1''-cyclopropane]"},
-      {"cyclohex", "-1-ol", {comp("4", "1", "cyclopropane", {}, {{"1", "ol"}}), comp("1", "2", "oxirane", {"3'-methyl"})},
-       "3'-methyldispiro[oxirane-2,1'-cyclohexane-4',1''-cyclopropane]-1,1''-diol"},
-      // The second component's prefixes take double primes, an unprimed one too.
+      // The first component of a dispiro name is numbered unprimed, as in its
+      // bracket; the second component's prefixes take double primes.
+      {"cyclohex", "e", {comp("4", "1", "cyclopropane"), comp("1", "2", "oxirane", {"3'-methyl"})},
+       "3-methyldispiro[oxirane-2,1'-cyclohexane-4',1''-cyclopropane]"},
       {"cyclohex", "e", {comp("1", "1", "cyclopropane"), comp("4", "1", "cyclobutane", {"2-methyl"})},
        "2''-methyldispiro[cyclopropane-1,1'-cyclohexane-4',1''-cyclobutane]"},
+      // The spiro atom stands in for the parent's indicated hydrogen, and a parent
+      // led by its locants takes them in square brackets.
+      {"1H-inden", "", {comp("1", "1", "cyclopropane")}, "spiro[indene-1,1'-cyclopropane]"},
+      {"1,2,3,4-tetrahydronaphthalen", "", {comp("1", "1", "cyclohexane")},
+       "1,2,3,4-tetrahydrospiro[naphthalene-1,1'-cyclohexane]"},
   };
   for (const Case& c : cases) {
     std::string name, suffix_out = "unset";
-    assemble_spiro_name(c.stem, "an", c.suffix, c.components, name, suffix_out);
+    const bool retained = std::string(c.stem).find('-') != std::string::npos;
+    assemble_spiro_name(c.stem, retained ? "" : "an", c.suffix, c.components, name, suffix_out);
     EXPECT_EQ(name, c.name) << c.stem << c.suffix;
     EXPECT_EQ(suffix_out, "");
   }
@@ -128,8 +135,21 @@ TEST(SpiroNames, SpiroAndDispiroTexts) {
             "1-methyl-2'-oxaspiro[cyclopropane-1,1'-cyclohexane]");
   for (const char* same : {"cyclopropane", "bicyclo[2.2.1]heptane", "7,7-dimethylbicyclo[2.2.1]heptane", ""})
     EXPECT_EQ(bracket_component_name(same), same);
-  for (const char* bracketed : {"1H-indene", "cyclohex-2-ene", "pyrrolidin-1-ium", "1,3-benzoxazole"})
+  EXPECT_EQ(bracket_component_name("cyclohex-2-ene"), "cyclohex-2-ene");
+  for (const char* bracketed : {"1H-indene", "pyrrolidin-1-ium"})
     EXPECT_EQ(bracket_component_name(bracketed), "(" + std::string(bracketed) + ")");
+  EXPECT_EQ(bracket_component_name("1,3-benzoxazole"), "[1,3]benzoxazole");
+  EXPECT_EQ(bracket_component_name("1,3-dioxolane"), "[1,3]dioxolane");
+  // A dispiro name whose central parent cites locants of its own (here its
+  // suffix) would need them primed: declined.
+  EXPECT_THROW(assemble_spiro_name("cyclohex", "an", "-1-ol", {comp("4", "1", "cyclopropane"), comp("1", "2", "oxirane")},
+                                   name, suffix_out),
+               OcUnported);
+  // A parent name without a final "e" keeps its own ending.
+  assemble_spiro_name("2-benzofuran", "", "", {comp("1", "4", "piperidine")}, name, suffix_out, "");
+  EXPECT_EQ(name, "spiro[[2]benzofuran-1,4'-piperidine]");
+  assemble_spiro_name("2H-1-benzopyran", "", "", {comp("2", "4", "piperidine")}, name, suffix_out, "");
+  EXPECT_EQ(name, "spiro[[1]benzopyran-2,4'-piperidine]");
 }
 
 TEST(SpiroNames, MergedSuffixesTakeTheirMultiplier) {

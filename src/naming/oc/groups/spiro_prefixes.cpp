@@ -1,0 +1,255 @@
+#include "naming/oc/groups/spiro_prefixes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "chem/cip_labels.h"
+#include "core/elements.h"
+#include "naming/n2s/parse/structure_comparison.h"
+#include "naming/oc/base/name_parser.h"
+#include "naming/oc/base/oc_unported.h"
+#include "naming/oc/base/recursive_naming.h"
+#include "naming/oc/base/vocabulary.h"
+#include "naming/oc/ring_systems/ring_descriptors.h"
+
+namespace quorvane::naming::oc {
+
+std::string name_component_with_locants(const Molecule& molecule, const std::set<int>& atoms,
+                                        std::map<int, std::string>& atom_locants) {
+  atom_locants.clear();
+  NamedComponent record;
+  const std::string name = name_component(molecule, atoms, &record, false);
+  if (record.has_parts)
+    for (const auto& [locant, atom] : record.parts.locant_atoms) atom_locants[atom] = locant;
+  return name;
+}
+
+namespace {
+
+// The component's constitution as a graph: elements, charges, hydrogen counts and
+// Kekule bond orders.
+MoleculeGraph component_graph(const Molecule& m, const std::set<int>& atoms) {
+  MoleculeGraph g;
+  std::map<int, int32_t> id;
+  for (const int a : atoms) {
+    const Molecule::Atom& at = m.atom(a);
+    const int z = element_number(at.symbol);
+    if (z <= 0) throw OcUnported("spiro name read-back: unknown element '" + at.symbol + "'");
+    id[a] = g.add_atom(int16_t(z), int16_t(at.isotope), int8_t(at.charge));
+  }
+  for (const int a : atoms)
+    for (const int n : m.neighbors(a))
+      if (a < n && atoms.count(n)) g.add_bond(id[a], id[n], uint8_t(m.bond_order(a, n)));
+  // Hydrogen counts are pinned only where the default valence would not give them.
+  for (const int a : atoms)
+    if (g.implicit_hydrogen_count(id[a]) != m.atom(a).total_h) g.atoms[size_t(id[a])].explicit_h = int8_t(m.atom(a).total_h);
+  return g;
+}
+
+std::multiset<char> descriptors_of(const Molecule& m, const std::set<int>& atoms) {
+  std::multiset<char> out;
+  for (const int a : atoms)
+    if (!m.atom(a).cip_label.empty()) out.insert(m.atom(a).cip_label.front());
+  for (const int a : atoms)
+    for (const int n : m.neighbors(a))
+      if (a < n && atoms.count(n))
+        if (const Molecule::Bond* b = m.bond_between(a, n); b && !b->stereo.empty()) out.insert(b->stereo.front());
+  return out;
+}
+
+std::multiset<char> descriptors_of(const MoleculeGraph& g) {
+  std::multiset<char> out;
+  const CipLabels labels = assign_cip_labels(g);
+  for (const char c : labels.atom_labels)
+    if (c) out.insert(c);
+  for (const char c : labels.bond_labels)
+    if (c) out.insert(c);
+  return out;
+}
+
+bool is_multiplier_of(const std::string& body, size_t count, std::string& rest) {
+  static const char* simple[] = {"", "", "di", "tri", "tetra", "penta", "hexa", "hepta", "octa", "nona", "deca"};
+  static const char* complex[] = {"", "", "bis", "tris", "tetrakis", "pentakis", "hexakis"};
+  if (count < 2) return false;
+  if (count < 11 && body.rfind(simple[count], 0) == 0 && body.size() > std::string(simple[count]).size()) {
+    rest = body.substr(std::string(simple[count]).size());
+    return true;
+  }
+  if (count < 7 && body.rfind(std::string(complex[count]) + "(", 0) == 0) {
+    rest = body.substr(std::string(complex[count]).size());
+    return true;
+  }
+  return false;
+}
+
+// "6'-chloro-3',4'-dihydro" -> ("6'", "chloro"), ("3',4'", "dihydro"): the
+// groups of a prefix text, each led by its locant list at the top level.
+std::vector<std::pair<std::string, std::string>> prefix_groups(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const bool end = i == text.size();
+    if (!end) {
+      const char c = text[i];
+      if (c == '(' || c == '[' || c == '{') ++depth;
+      if (c == ')' || c == ']' || c == '}') --depth;
+    }
+    if (end || (depth == 0 && text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
+                i > start && !std::isdigit(static_cast<unsigned char>(text[i - 1])) && text[i - 1] != '\'')) {
+      const std::string group = text.substr(start, i - start);
+      const size_t dash = group.find('-');
+      out.emplace_back(dash == std::string::npos ? "" : group.substr(0, dash),
+                       dash == std::string::npos ? group : group.substr(dash + 1));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+bool stays_with_component(const std::string& body) {
+  static const std::regex kept(R"(^(?:di|tri|tetra|penta|hexa|hepta|octa|nona|deca)?(?:hydro|oxa|aza|thia|selena|tellura|phospha|arsa|bora|sila)$)");
+  return std::regex_match(body, kept);
+}
+
+}  // namespace
+
+bool merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& components) {
+  const bool own = !parts.substituent_prefixes.empty();
+  std::vector<SpiroComponent*> order;
+  for (SpiroComponent& c : components) order.push_back(&c);
+  if (order.size() == 2 && spiro_component_before(*order[1], *order[0])) std::swap(order[0], order[1]);
+  for (size_t k = 0; k < order.size(); ++k) {
+    // A dispiro name numbers its first component unprimed, its second with "''".
+    const bool central_second = !order[k]->parent_locant.empty() && order[k]->parent_locant.back() == '\'';
+    const std::string mark = order.size() == 2 ? (k == 0 ? "" : "''") : central_second ? "" : "'";
+    std::vector<std::string> kept;
+    for (const std::string& text : order[k]->prefixes) {
+      std::string rest_text;
+      for (const auto& [locants, body] : prefix_groups(text)) {
+        if (locants.empty() || stays_with_component(body)) {
+          rest_text += (rest_text.empty() ? "" : "-") + locants + (locants.empty() ? "" : "-") + body;
+          continue;
+        }
+        std::vector<std::string> marked;
+        for (std::string l : split_commas(locants)) {
+          while (!l.empty() && l.back() == '\'') l.pop_back();
+          marked.push_back(l + mark);
+        }
+        std::string single;
+        const std::string name = is_multiplier_of(body, marked.size(), single) ? single : body;
+        PrefixEntry e;
+        e.text = name;
+        e.locants = marked;
+        parts.substituent_prefixes.push_back(std::move(e));
+      }
+      if (!rest_text.empty()) kept.push_back(rest_text);
+    }
+    order[k]->prefixes = kept;
+  }
+  return own;
+}
+
+bool spiro_parent_cited_second(const Molecule& m, const NameParts& parts, const std::vector<int>& parent,
+                               const std::string& parent_name, bool polycyclic) {
+  const PrefixEntry* component = nullptr;
+  for (const PrefixEntry& e : parts.substituent_prefixes)
+    if (e.special) {
+      if (component || e.locants.size() != 1) return false;
+      component = &e;
+    }
+  if (!component) return false;
+  std::string central = parent_name;
+  if (central.empty()) {
+    // Its von Baeyer name as far as alphanumerical order reads it: the replacement
+    // prefixes senior first with their multipliers ("dioxa"), then the ring count
+    // ("pentacyclo") and the stem.
+    std::map<int, std::pair<std::string, int>> replacements;
+    const std::set<int> in_parent(parent.begin(), parent.end());
+    int bonds = 0;
+    for (const int a : parent) {
+      const ElementVocabEntry& e = element_entry(m.atom(a).symbol);
+      if (e.has_replacement_prefix) {
+        auto& [prefix, count] = replacements[e.replacement_seniority];
+        prefix = e.replacement_prefix;
+        ++count;
+      }
+      for (const int b : m.neighbors(a)) bonds += a < b && in_parent.count(b) ? 1 : 0;
+    }
+    for (const auto& [seniority, entry] : replacements)
+      central += (entry.second > 1 ? simple_multiplier(entry.second) : std::string()) + entry.first;
+    const int rings = bonds - int(parent.size()) + 1;
+    central += (polycyclic ? cyclo_prefix(std::max(rings, 2)) : std::string("cyclo")) +
+               alkane_stem(int32_t(parent.size())) + "ane";
+  }
+  return spiro_component_cited_first(component->special_texts[2], central);
+}
+
+void prime_parent_locants(NameParts& p) {
+  const auto prime = [](std::vector<std::string>& locants) {
+    for (std::string& l : locants)
+      if (!l.empty() && std::isdigit(static_cast<unsigned char>(l.front()))) l += "'";
+  };
+  for (PrefixEntry& e : p.substituent_prefixes) prime(e.locants);
+  prime(p.principal_group.locants);
+  for (HydrogenCitation& h : p.hydrogen_citations) prime(h.locants);
+  prime(p.indicated_h_locants);
+  for (auto& [locant, descriptor] : p.stereo_descriptors)
+    if (!locant.empty() && std::isdigit(static_cast<unsigned char>(locant.front()))) locant += "'";
+  for (ChargedAtom& c : p.charged_atoms)
+    if (!c.locant.empty() && std::isdigit(static_cast<unsigned char>(c.locant.front()))) c.locant += "'";
+  prime(p.front_modifier_locants);
+}
+
+void check_spiro_read_back(const Molecule& m, const std::set<int>& atoms, const std::string& name) {
+  static const std::regex component_spiro(R"(spiro(?:bi)?\[(?![0-9.,^{}']+\]))");
+  if (!std::regex_search(name, component_spiro)) return;
+  const std::string refusal = "spiro name does not read back to the same structure: '" + name + "'";
+  MoleculeGraph back;
+  try {
+    back = name_to_graph(name);
+  } catch (const std::exception&) {
+    throw OcUnported(refusal);
+  }
+  const naming::StructureComparison cmp = naming::compare_structures(component_graph(m, atoms), back);
+  if (!cmp.same_constitution ||
+      descriptors_of(m, atoms) != descriptors_of(back))
+    throw OcUnported(refusal);
+}
+
+std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
+  std::vector<SpiroComponent> out;
+  std::vector<PrefixEntry> kept;
+  for (PrefixEntry& e : parts.substituent_prefixes) {
+    if (!e.special) {
+      kept.push_back(std::move(e));
+      continue;
+    }
+    for (const std::string& locant : e.locants)
+      out.push_back(normalize_spiro_component(
+          SpiroComponent{locant, e.special_texts[1], e.special_texts[2], e.special_list, e.special_pairs}));
+  }
+  parts.substituent_prefixes = std::move(kept);
+  parts.spiro_union = parts.spiro_union || !out.empty();
+  // The spiro atom takes the place of the parent's indicated hydrogen, which is
+  // not cited there: spiro[cyclohexane-1,1'-indene], not 1'H-spiro[...].
+  std::set<std::string> at_spiro;
+  for (const SpiroComponent& c : out) at_spiro.insert(c.parent_locant);
+  const auto dropped = [&](const std::string& l) { return at_spiro.count(l) > 0; };
+  std::vector<HydrogenCitation> citations;
+  for (HydrogenCitation& h : parts.hydrogen_citations) {
+    if (h.kind == "indicated_hydrogen")
+      h.locants.erase(std::remove_if(h.locants.begin(), h.locants.end(), dropped), h.locants.end());
+    if (h.kind != "indicated_hydrogen" || !h.locants.empty()) citations.push_back(std::move(h));
+  }
+  parts.hydrogen_citations = std::move(citations);
+  parts.indicated_h_locants.erase(
+      std::remove_if(parts.indicated_h_locants.begin(), parts.indicated_h_locants.end(), dropped),
+      parts.indicated_h_locants.end());
+  return out;
+}
+
+}  // namespace quorvane::naming::oc
