@@ -159,8 +159,9 @@ def ours_per_structure(program, path):
     return [None if line.split("\t")[0] == "-" else float(line.split("\t")[0]) for line in lines]
 
 
-def spread(values):
-    return min(values), statistics.median(values)
+def spread(rates):
+    """Best (the highest rate) and median of the rounds."""
+    return max(rates), statistics.median(rates)
 
 
 def report_totals(name, texts, peer, mine):

@@ -273,6 +273,7 @@ struct AromatizeScratch {
   std::vector<CandidateRing> candidates;
   std::vector<int> system_of;
   std::vector<size_t> members, stack;
+  std::vector<int32_t> rings_at, rings_on_bond, rings_fill, rings_shared, rings_met;
 };
 
 void aromatize(MoleculeGraph& graph, const RingSet& rings) {
@@ -360,16 +361,42 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   }
   if (candidates.empty()) return;
 
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    if (candidates[i].bonds.size() > kMaxFusedRingBonds) continue;
-    for (size_t j = i + 1; j < candidates.size(); ++j) {
-      if (candidates[j].bonds.size() > kMaxFusedRingBonds) continue;
-      int shared = 0;
+  // Rings sharing exactly one bond are neighbours. The pairs are found through
+  // the rings on each bond, not by comparing every pair of rings (a chain of
+  // hundreds of rings); each list comes out in ascending ring order, as the pair
+  // loop gave it.
+  {
+    std::vector<int32_t>& at = w.rings_at;
+    std::vector<int32_t>& on_bond = w.rings_on_bond;
+    at.assign(size_t(graph.bond_slot_count) + 1, 0);
+    for (const CandidateRing& c : candidates)
+      if (c.bonds.size() <= kMaxFusedRingBonds)
+        for (int32_t b : c.bonds) ++at[size_t(b) + 1];
+    for (size_t b = 0; b < size_t(graph.bond_slot_count); ++b) at[b + 1] += at[b];
+    on_bond.resize(size_t(at.back()));
+    std::vector<int32_t>& fill = w.rings_fill;
+    fill.assign(at.begin(), at.end() - 1);
+    for (size_t i = 0; i < candidates.size(); ++i)
+      if (candidates[i].bonds.size() <= kMaxFusedRingBonds)
+        for (int32_t b : candidates[i].bonds) on_bond[size_t(fill[size_t(b)]++)] = int32_t(i);
+    // shared[j]: bonds ring i shares with ring j, counted as the pair loop counted them.
+    std::vector<int32_t>& shared = w.rings_shared;
+    std::vector<int32_t>& met = w.rings_met;
+    shared.assign(candidates.size(), 0);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      if (candidates[i].bonds.size() > kMaxFusedRingBonds) continue;
+      met.clear();
       for (int32_t b : candidates[i].bonds)
-        shared += int(std::count(candidates[j].bonds.begin(), candidates[j].bonds.end(), b));
-      if (shared != 1) continue;
-      candidates[i].neighbours.push_back(j);
-      candidates[j].neighbours.push_back(i);
+        for (int32_t k = at[size_t(b)]; k < at[size_t(b) + 1]; ++k) {
+          const int32_t j = on_bond[size_t(k)];
+          if (size_t(j) == i) continue;
+          if (shared[size_t(j)]++ == 0) met.push_back(j);
+        }
+      std::sort(met.begin(), met.end());
+      for (int32_t j : met) {
+        if (shared[size_t(j)] == 1) candidates[i].neighbours.push_back(size_t(j));
+        shared[size_t(j)] = 0;
+      }
     }
   }
   std::vector<int>& system_of = w.system_of;

@@ -1024,8 +1024,8 @@ class CanonicalSearch {
     // ever descends into the first of them, so only that one is refined.
     twin_done_.clear();
     twin_of_.clear();
-    // The children's signatures are written out and hashed two at a time
-    // afterwards (the hash is one long dependency chain; two run side by side),
+    // The children's signatures are written out and hashed up to four at a time
+    // afterwards (the hash is one long dependency chain; several run side by side),
     // and a discrete child's signature opens its leaf's certificate. Cells too
     // large for that are hashed as they come.
     const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
@@ -1143,19 +1143,23 @@ class CanonicalSearch {
       }
     if (buffered && !unhashed_root) {
       const int64_t* sigs = all_sigs_.data();
-      // Only the children refined here have signatures of their own.
+      // Only the children refined here have signatures of their own; up to four
+      // are hashed side by side.
       const size_t count = refined_here_.size();
-      for (size_t i = 0; i + 1 < count; i += 2) {
-        Scored& x = scored_[size_t(refined_here_[i])];
-        Scored& y = scored_[size_t(refined_here_[i + 1])];
-        hash_two(sigs + size_t(x.sig) * sig_len_, sigs + size_t(y.sig) * sig_len_, x.hash, y.hash);
-      }
-      if (count % 2 == 1) {
-        Scored& x = scored_[size_t(refined_here_[count - 1])];
-        ValueHash h;
-        const int64_t* v = sigs + size_t(x.sig) * sig_len_;
-        for (size_t i = 0; i < sig_len_; ++i) h.push_back(v[i]);
-        x.hash = h.h;
+      for (size_t i = 0; i < count;) {
+        const size_t lanes = std::min<size_t>(count - i, 4);
+        const int64_t* v[4];
+        uint64_t h[4];
+        for (size_t k = 0; k < lanes; ++k)
+          v[k] = sigs + size_t(scored_[size_t(refined_here_[i + k])].sig) * sig_len_;
+        switch (lanes) {
+          case 4: hash_lanes<4>(v, h); break;
+          case 3: hash_lanes<3>(v, h); break;
+          case 2: hash_lanes<2>(v, h); break;
+          default: hash_lanes<1>(v, h); break;
+        }
+        for (size_t k = 0; k < lanes; ++k) scored_[size_t(refined_here_[i + k])].hash = h[k];
+        i += lanes;
       }
     }
     // A later twin hashes as its first twin, an image as the child it is the image of.
@@ -1303,15 +1307,14 @@ class CanonicalSearch {
     orbit_kept_[size_t(p)] |= orbit_kept_[size_t(q)];
   }
 
-  // Two signature hashes computed side by side.
-  void hash_two(const int64_t* a, const int64_t* b, uint64_t& ha, uint64_t& hb) const {
-    ValueHash x, y;
-    for (size_t i = 0; i < sig_len_; ++i) {
-      x.push_back(a[i]);
-      y.push_back(b[i]);
-    }
-    ha = x.h;
-    hb = y.h;
+  // ValueHash of each of `Lanes` signatures: the hash is one long dependency
+  // chain, so several run side by side.
+  template <size_t Lanes>
+  void hash_lanes(const int64_t* const* v, uint64_t* out) const {
+    ValueHash h[Lanes];
+    for (size_t i = 0; i < sig_len_; ++i)
+      for (size_t k = 0; k < Lanes; ++k) h[k].push_back(v[k][i]);
+    for (size_t k = 0; k < Lanes; ++k) out[k] = h[k].h;
   }
 
   // A frame with empty lists, taken from the ones dropped before (their lists keep
@@ -2559,9 +2562,13 @@ std::vector<int> refine_with_stereo(const RankContext& c, std::vector<int>& rank
 }
 
 // keep_current: of leaves that differ only by a symmetry, the current atom order.
-// exact (when given) is cleared when a search went beyond its budget.
+// exact (when given) is cleared when a search went beyond its budget. apart (when
+// given) tells whether the refinement alone gave every atom a class of its own:
+// the ranks are then those classes, which follow from the structure whatever
+// its atom ids.
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
-                            bool keep_current = false, bool* exact = nullptr);
+                            bool keep_current = false, bool* exact = nullptr,
+                            bool* apart = nullptr);
 
 }  // namespace
 
@@ -2675,15 +2682,21 @@ std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, Molec
 
 std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
                                                         MoleculeGraph& copy, bool* structure_alone) {
+  return rank_slots_from_aromatic_copy_in_place(graph, copy, structure_alone, nullptr);
+}
+
+std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
+                                                        MoleculeGraph& copy, bool* structure_alone,
+                                                        bool* refined_apart) {
   fold_hydrogens_keeping_double_bond_marks(copy);
   normalise_hydrogen_counts(copy);
   for (int32_t a : non_stereogenic_centres(copy)) {
     copy.atoms[size_t(a)].chirality = 0;
     copy.set_reference_order(a, {});
   }
-  if (!structure_alone) return rank_graph(copy, &graph, true);
+  if (!structure_alone) return rank_graph(copy, &graph, true, nullptr, refined_apart);
   bool exact = true;
-  std::vector<int> ranks = rank_graph(copy, &graph, true, &exact);
+  std::vector<int> ranks = rank_graph(copy, &graph, true, &exact, refined_apart);
   *structure_alone = exact && copy_follows_from_graph(graph, copy);
   return ranks;
 }
@@ -2791,12 +2804,13 @@ struct InvariantPool {
 
 // Ranks per atom slot, -1 for atoms without one.
 std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* original,
-                            bool keep_current, bool* exact) {
+                            bool keep_current, bool* exact, bool* apart) {
   thread_local InvariantPool pool;
   pool.collect_atoms(graph);
   const std::vector<int32_t>& atoms = pool.atoms;
   const RankInvariants& inv = pool.inv;
   std::vector<int> out(size_t(graph.atom_slot_count), -1);
+  if (apart) *apart = false;
   if (atoms.empty()) return out;
   // The lists of the context are kept per thread between rankings.
   thread_local RankLists kept;
@@ -2805,6 +2819,7 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   const int n = int(atoms.size());
   const std::vector<int> initial = pool.initial();
   std::vector<int> classes = refine_from(c, initial);
+  if (apart) *apart = count_distinct(classes) == n;
 
   // Connected components are put in canonical form one by one and then ordered
   // by that form, so that many like parts cost one search each. The walk's

@@ -55,6 +55,12 @@ std::vector<int> rank_slots_from_aromatic_copy(const MoleculeGraph& graph, Molec
 // nothing dropped).
 std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
                                                         MoleculeGraph& copy, bool* structure_alone);
+// The same; *refined_apart tells whether the refinement alone gave every atom a
+// class of its own (no search): those ranks follow from the copy's structure
+// whatever its atom ids, so the graph renumbered by them ranks in its own order.
+std::vector<int> rank_slots_from_aromatic_copy_in_place(const MoleculeGraph& graph,
+                                                        MoleculeGraph& copy, bool* structure_alone,
+                                                        bool* refined_apart);
 
 // The eight ranking invariants of every live atom, in id order: atom_list gets
 // the atoms, index each atom's position in it.

@@ -104,24 +104,63 @@ struct PerceivedFields {
 // again perceives nothing.
 // new_ids (when given) receives old -> new atom ids by slot, -1 for dead slots.
 // structure_alone (when given): see rank_slots_from_aromatic_copy.
+// refined_apart (when given): see rank_slots_from_aromatic_copy_in_place.
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
                             MoleculeGraph& aromatic, MoleculeGraph* next_aromatic,
                             std::vector<int32_t>* new_ids = nullptr,
                             bool* structure_alone = nullptr,
-                            std::vector<int32_t>* new_bond_ids = nullptr);
+                            std::vector<int32_t>* new_bond_ids = nullptr,
+                            bool* refined_apart = nullptr);
 
 }  // namespace
 
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map,
                                  const std::vector<std::vector<int32_t>>& sssr) {
+  return canonical_renumber(graph, atom_map, sssr, nullptr);
+}
+
+namespace {
+
+// Whether the ranking's prepared copy has every field of the graph that the
+// refinement reads (live atoms, aromatic flags and stated hydrogen counts; live
+// bonds with order, type and aromatic flag).
+bool copy_reads_as_graph(const MoleculeGraph& graph, const MoleculeGraph& copy) {
+  if (copy.atom_slot_count != graph.atom_slot_count || copy.bond_slot_count != graph.bond_slot_count ||
+      copy.live_atom_count != graph.live_atom_count || copy.live_bond_count != graph.live_bond_count)
+    return false;
+  for (int32_t a : graph.atom_slots()) {
+    if (!copy.is_atom_live(a)) return false;
+    const AtomRecord& x = graph.atoms[size_t(a)];
+    const AtomRecord& y = copy.atoms[size_t(a)];
+    if (x.aromatic != y.aromatic || x.explicit_h != y.explicit_h) return false;
+  }
+  for (int32_t b : graph.bond_slots()) {
+    if (!copy.is_bond_live(b)) return false;
+    const BondRecord& x = graph.bonds[size_t(b)];
+    const BondRecord& y = copy.bonds[size_t(b)];
+    if (x.order != y.order || x.bond_type != y.bond_type || x.aromatic != y.aromatic) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map,
+                                 const std::vector<std::vector<int32_t>>& sssr, bool* ranks_in_own_order) {
+  if (ranks_in_own_order) *ranks_in_own_order = false;
   if (atom_map) {
     atom_map->clear();
     for (int32_t a : graph.atom_slots()) (*atom_map)[a] = a;
   }
   if (renumbering_off() || graph.live_atom_count < 2) return graph;
   MoleculeGraph aromatic = aromatic_rank_copy(graph, sssr);
-  return renumber_pass(graph, atom_map, aromatic, nullptr);
+  bool apart = false;
+  MoleculeGraph out = renumber_pass(graph, atom_map, aromatic, nullptr, nullptr, nullptr, nullptr,
+                                    ranks_in_own_order ? &apart : nullptr);
+  if (ranks_in_own_order) *ranks_in_own_order = apart && copy_reads_as_graph(graph, aromatic);
+  return out;
 }
 
 namespace {
@@ -129,11 +168,11 @@ namespace {
 MoleculeGraph renumber_pass(const MoleculeGraph& graph, std::unordered_map<int32_t, int32_t>* atom_map,
                             MoleculeGraph& aromatic, MoleculeGraph* next_aromatic,
                             std::vector<int32_t>* new_ids, bool* structure_alone,
-                            std::vector<int32_t>* new_bond_ids) {
+                            std::vector<int32_t>* new_bond_ids, bool* refined_apart) {
   PerceivedFields perceived;
   if (next_aromatic) perceived = PerceivedFields::of(aromatic);
   const std::vector<int> ranks =
-      rank_slots_from_aromatic_copy_in_place(graph, aromatic, structure_alone);
+      rank_slots_from_aromatic_copy_in_place(graph, aromatic, structure_alone, refined_apart);
 
   // The sort keys are kept per thread: every read renumbers once or twice.
   thread_local std::vector<std::tuple<int, int, int32_t>> keys;
@@ -390,6 +429,8 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
   m.bonds.clear();
   if (settled) *settled = true;
   if (graph.live_atom_count == 0) return graph;
+  m.atoms.reserve(size_t(graph.live_atom_count));
+  m.bonds.reserve(size_t(graph.live_bond_count));
 
   std::vector<std::vector<int32_t>> comps = molecule_components(graph);
   for (auto& c : comps) std::sort(c.begin(), c.end());
@@ -398,36 +439,45 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
 
   MoleculeGraph out;
   bool all_settled = true;
+  // Old id -> id in the part being built, and part -> output ids, by slot.
+  std::vector<int32_t> to_part(size_t(graph.atom_slot_count), -1);
+  std::vector<int32_t> to_out;
+  const bool stored_orders = !graph.smiles_order.empty();
+  const bool stored_groups = !graph.stereo_groups.empty();
   for (const std::vector<int32_t>& comp : comps) {
     // The component on its own, in ascending old id.
     MoleculeGraph part;
-    std::unordered_map<int32_t, int32_t> to_part;
     for (int32_t a : comp) {
       const AtomRecord& r = graph.atoms[size_t(a)];
       const int32_t n = part.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h,
                                       r.chirality, r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
       copy_atom_fields(r, part.atoms[size_t(n)]);
-      to_part[a] = n;
+      to_part[size_t(a)] = n;
     }
     for (int32_t b : graph.bond_slots()) {
       const BondRecord& br = graph.bonds[size_t(b)];
-      auto i1 = to_part.find(br.atom1), i2 = to_part.find(br.atom2);
-      if (i1 == to_part.end() || i2 == to_part.end()) continue;
-      const int32_t nb =
-          part.add_bond(i1->second, i2->second, br.order, br.bond_type, br.stereo, br.aromatic != 0);
+      const int32_t p1 = to_part[size_t(br.atom1)], p2 = to_part[size_t(br.atom2)];
+      if (p1 < 0 || p2 < 0) continue;
+      const int32_t nb = part.add_bond(p1, p2, br.order, br.bond_type, br.stereo, br.aromatic != 0);
       part.bonds[size_t(nb)].color = br.color;
       part.bonds[size_t(nb)].depth = br.depth;
       part.bonds[size_t(nb)].dblpos = br.dblpos;
     }
-    for (int32_t a : comp) {
-      std::vector<int32_t> mapped;
-      for (int32_t r : graph.reference_order(a))
-        if (auto it = to_part.find(r); it != to_part.end()) mapped.push_back(it->second);
-      if (!mapped.empty()) part.set_reference_order(to_part[a], mapped);
-      const uint32_t packed = graph.stereo_group(a);
-      if (stereo_group_type(packed) != 0) part.set_stereo_group(to_part[a], packed);
+    if (stored_orders || stored_groups)
+      for (int32_t a : comp) {
+        std::vector<int32_t> mapped;
+        for (int32_t r : graph.reference_order(a))
+          if (r >= 0 && r < graph.atom_slot_count && to_part[size_t(r)] >= 0)
+            mapped.push_back(to_part[size_t(r)]);
+        if (!mapped.empty()) part.set_reference_order(to_part[size_t(a)], mapped);
+        const uint32_t packed = graph.stereo_group(a);
+        if (stereo_group_type(packed) != 0) part.set_stereo_group(to_part[size_t(a)], packed);
+      }
+    if (!graph.stereo_elements.empty()) {
+      std::unordered_map<int32_t, int32_t> ids;
+      for (int32_t a : comp) ids[a] = to_part[size_t(a)];
+      graph.copy_stereo_elements_to(part, ids);
     }
-    graph.copy_stereo_elements_to(part, to_part);
 
     // A component in canonical order renumbers to itself, so one pass brings it
     // there and the next finds it unchanged; passes stop at the first that
@@ -441,7 +491,9 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
       std::vector<int32_t> step;
       for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
         MoleculeGraph next_aromatic;
-        MoleculeGraph next = renumber_pass(cur, nullptr, aromatic, &next_aromatic, &step);
+        bool apart = false;
+        MoleculeGraph next =
+            renumber_pass(cur, nullptr, aromatic, &next_aromatic, &step, nullptr, nullptr, &apart);
         settled = true;
         for (int32_t a : cur.atom_slots()) settled = settled && step[size_t(a)] == a;
         if (settled) break;
@@ -451,48 +503,62 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
           for (int32_t& v : acc) v = v >= 0 ? step[size_t(v)] : -1;
         cur = std::move(next);
         aromatic = std::move(next_aromatic);
+        // Ranks the refinement alone gave follow from the structure: the next
+        // pass would rank the result in its own order and end the passes.
+        settled = apart;
       }
     }
     all_settled = all_settled && settled;
 
     // Append it.
-    std::unordered_map<int32_t, int32_t> to_out;
+    to_out.assign(size_t(cur.atom_slot_count), -1);
     for (int32_t a : cur.atom_slots()) {
       const AtomRecord& r = cur.atoms[size_t(a)];
       const int32_t n = out.add_atom(r.elem, r.iso, r.charge, r.radical, r.explicit_h, r.chirality,
                                      r.aromatic != 0, r.x, r.y, r.z, r.atom_map);
       copy_atom_fields(r, out.atoms[size_t(n)]);
-      to_out[a] = n;
+      to_out[size_t(a)] = n;
     }
     for (int32_t b : cur.bond_slots()) {
       const BondRecord& br = cur.bonds[size_t(b)];
-      const int32_t nb = out.add_bond(to_out[br.atom1], to_out[br.atom2], br.order, br.bond_type,
-                                      br.stereo, br.aromatic != 0);
+      const int32_t nb = out.add_bond(to_out[size_t(br.atom1)], to_out[size_t(br.atom2)], br.order,
+                                      br.bond_type, br.stereo, br.aromatic != 0);
       out.bonds[size_t(nb)].color = br.color;
       out.bonds[size_t(nb)].depth = br.depth;
       out.bonds[size_t(nb)].dblpos = br.dblpos;
     }
-    for (int32_t a : cur.atom_slots()) {
-      std::vector<int32_t> mapped;
-      for (int32_t r : cur.reference_order(a)) mapped.push_back(map_atom_id(to_out, r));
-      if (!mapped.empty()) out.set_reference_order(to_out[a], mapped);
-      const uint32_t packed = cur.stereo_group(a);
-      if (stereo_group_type(packed) != 0) out.set_stereo_group(to_out[a], packed);
+    if (!cur.smiles_order.empty() || !cur.stereo_groups.empty())
+      for (int32_t a : cur.atom_slots()) {
+        std::vector<int32_t> mapped;
+        for (int32_t r : cur.reference_order(a))
+          mapped.push_back(r >= 0 && r < cur.atom_slot_count ? to_out[size_t(r)] : -1);
+        if (!mapped.empty()) out.set_reference_order(to_out[size_t(a)], mapped);
+        const uint32_t packed = cur.stereo_group(a);
+        if (stereo_group_type(packed) != 0) out.set_stereo_group(to_out[size_t(a)], packed);
+      }
+    if (!cur.stereo_elements.empty()) {
+      std::unordered_map<int32_t, int32_t> ids;
+      for (int32_t a : cur.atom_slots()) ids[a] = to_out[size_t(a)];
+      cur.copy_stereo_elements_to(out, ids);
     }
-    cur.copy_stereo_elements_to(out, to_out);
     for (int32_t a : comp) {
-      const int32_t p = to_part[a];
-      m.atoms[a] = to_out[acc.empty() ? p : acc[size_t(p)]];
+      const int32_t p = to_part[size_t(a)];
+      m.atoms[a] = to_out[size_t(acc.empty() ? p : acc[size_t(p)])];
+      to_part[size_t(a)] = -1;
     }
   }
 
+  // Old -> new atom ids by slot, for the bond maps below.
+  std::vector<int32_t> new_atom(size_t(graph.atom_slot_count), -1);
+  for (const auto& [old, n] : m.atoms) new_atom[size_t(old)] = n;
   // Bonds between components: the hydrogen bonds the walk does not follow.
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    const int32_t x = m.atoms[br.atom1], y = m.atoms[br.atom2];
+    const int32_t x = new_atom[size_t(br.atom1)], y = new_atom[size_t(br.atom2)];
     bool joined = false;
-    for (int32_t n : out.neighbors(x, true))
-      if (n == y) joined = true;
+    if (const auto it = out.adjacency.find(x); it != out.adjacency.end())
+      for (const auto& [nb, other] : it->second)
+        if (other == y && out.is_bond_live(nb)) joined = true;
     if (joined) continue;
     const int32_t nb = out.add_bond(x, y, br.order, br.bond_type, br.stereo, br.aromatic != 0);
     out.bonds[size_t(nb)].color = br.color;
@@ -501,10 +567,11 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
   // Each old bond maps to the (highest-numbered) output bond joining its ends.
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& br = graph.bonds[size_t(b)];
-    const int32_t x = m.atoms[br.atom1], y = m.atoms[br.atom2];
+    const int32_t x = new_atom[size_t(br.atom1)], y = new_atom[size_t(br.atom2)];
     int32_t found = -1;
-    for (int32_t nb : out.incident_bonds(x, true))
-      if (out.other_atom(nb, x) == y) found = std::max(found, nb);
+    if (const auto it = out.adjacency.find(x); it != out.adjacency.end())
+      for (const auto& [nb, other] : it->second)
+        if (other == y && out.is_bond_live(nb)) found = std::max(found, nb);
     if (found >= 0) m.bonds[b] = found;
   }
 
@@ -679,11 +746,17 @@ bool parts_in_runs(const MoleculeGraph& graph) {
 namespace {
 
 // The aromaticity perceived for the last read this thread stamped, by slot of the
-// stamped graph; stamp 0 when there is none.
+// stamped graph; stamp 0 when there is none. For the last read that was not
+// stamped, `key` (canonical_order_key of its result, 0 for none) names it:
+// `perceived` tells whether the fields hold its perception, `rings` holds its
+// rings (by the result's ids; empty when the read had none).
 struct StampedPerception {
   uint64_t stamp = 0;
+  uint64_t key = 0;
+  bool perceived = false;
   std::vector<StampedReadAromaticity::AtomFields> atoms;
   std::vector<StampedReadAromaticity::BondFields> bonds;
+  AtomRings rings;
 };
 
 StampedPerception& last_stamped_perception() {
@@ -705,6 +778,7 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
                                          const std::vector<std::vector<int32_t>>& sssr) {
   StampedPerception& kept = last_stamped_perception();
   kept.stamp = 0;
+  kept.key = 0;
   if (renumbering_off()) return canonical_renumber(graph, nullptr, sssr);
   if (graph.live_atom_count < 2) {
     // One atom is in every order at once.
@@ -746,14 +820,51 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
   out.canonical_stamp = 0;
   if (structure_alone && smiles_stamp_shape(out))
     out.canonical_stamp = parts_in_runs(out) ? smiles_order_key(out) : smiles_part_order_key(out);
-  if (keep && out.canonical_stamp != 0) {
+  if (keep) {
     kept.atoms.resize(size_t(out.atom_slot_count));
     kept.bonds.resize(size_t(out.bond_slot_count));
     for (int32_t a : graph.atom_slots()) kept.atoms[size_t(amap[size_t(a)])] = atoms[size_t(a)];
     for (int32_t b : graph.bond_slots()) kept.bonds[size_t(bmap[size_t(b)])] = bonds[size_t(b)];
+  }
+  if (keep && out.canonical_stamp != 0) {
     kept.stamp = out.canonical_stamp;
+  } else if (out.canonical_stamp == 0 && (keep || !sssr.empty())) {
+    // A read the writer will rank again: it still takes the perception and the
+    // rings from here when it writes this very graph.
+    kept.key = canonical_order_key(out);
+    kept.perceived = keep;
+    kept.rings.resize(sssr.size());
+    for (size_t i = 0; i < sssr.size(); ++i) {
+      kept.rings[i].resize(sssr[i].size());
+      for (size_t k = 0; k < sssr[i].size(); ++k) kept.rings[i][k] = amap[size_t(sssr[i][k])];
+    }
   }
   return out;
+}
+
+bool apply_read_perception(const MoleculeGraph& graph, MoleculeGraph& copy, const AtomRings** rings) {
+  *rings = nullptr;
+  StampedPerception& kept = last_stamped_perception();
+  if (kept.key == 0 || copy.atom_slot_count != graph.atom_slot_count ||
+      copy.bond_slot_count != graph.bond_slot_count || kept.key != canonical_order_key(graph))
+    return false;
+  if (!kept.rings.empty()) *rings = &kept.rings;
+  if (!kept.perceived || kept.atoms.size() != size_t(graph.atom_slot_count) ||
+      kept.bonds.size() != size_t(graph.bond_slot_count))
+    return false;
+  for (int32_t a : copy.atom_slots()) {
+    AtomRecord& r = copy.atoms[size_t(a)];
+    r.aromatic = kept.atoms[size_t(a)].aromatic;
+    r.explicit_h = kept.atoms[size_t(a)].explicit_h;
+  }
+  for (int32_t b : copy.bond_slots()) {
+    BondRecord& r = copy.bonds[size_t(b)];
+    const StampedReadAromaticity::BondFields& f = kept.bonds[size_t(b)];
+    r.order = f.order;
+    r.bond_type = f.bond_type;
+    r.aromatic = f.aromatic;
+  }
+  return true;
 }
 
 bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy) {

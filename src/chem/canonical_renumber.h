@@ -19,6 +19,13 @@ MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
 MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
                                  std::unordered_map<int32_t, int32_t>* atom_map,
                                  const std::vector<std::vector<int32_t>>& sssr);
+// The same; *ranks_in_own_order tells whether the result ranks in its own atom
+// order whatever stereo marks it carries: the refinement alone gave the ranks
+// and the ranking's copy reads as the graph does (nothing perceived differs),
+// so the result's ranks are its atom ids, its stereo marks and parities apart.
+MoleculeGraph canonical_renumber(const MoleculeGraph& graph,
+                                 std::unordered_map<int32_t, int32_t>* atom_map,
+                                 const std::vector<std::vector<int32_t>>& sssr, bool* ranks_in_own_order);
 // Each connected component in canonical order, one after the other, with
 // display records, serials and conformers carried; maps receives the id changes.
 // The result is stamped (canonical_stamp) when every part was found in order;
@@ -71,6 +78,13 @@ struct StampedReadAromaticity {
 // holds (known_smiles_part_order). The SMILES writer writes what was just read
 // without perceiving it once more.
 bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& copy);
+// The same for the last read this thread's canonical_renumber_stamped did not
+// stamp, when `graph` is its result unchanged (canonical_order_key): sets on
+// `copy` the fields its perception set where that read kept them (Kekule input
+// whose rings it knew) and returns whether it did; *rings receives that read's
+// rings by the graph's ids (the SSSR as a set), or nullptr.
+bool apply_read_perception(const MoleculeGraph& graph, MoleculeGraph& copy,
+                           const std::vector<std::vector<int32_t>>** rings);
 // canonical_order_key salted: a stamp the SMILES writer trusts and known_canonical
 // does not (the component order of a document is not claimed).
 uint64_t smiles_order_key(const MoleculeGraph& graph);

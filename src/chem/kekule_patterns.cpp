@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "chem/lone_pair_atoms.h"
+#include "core/adjacency_table.h"
 
 namespace quorvane {
 
@@ -85,10 +87,12 @@ int uncovered_atoms(const Pattern& p, const std::vector<int32_t>& atoms,
   return count;
 }
 
+// One aromatic ring: its atoms (the caller's ring), its bonds, and its pattern
+// list, shared by the rings alike in lone pairs and fusions.
 struct RingInfo {
-  std::vector<int32_t> atoms;
+  const Ring* atoms = nullptr;
   std::vector<int32_t> bonds;
-  std::vector<Pattern> patterns;
+  const std::vector<Pattern>* patterns = nullptr;
 };
 
 // Entries per bond slot: 0 none, else the order.
@@ -96,19 +100,30 @@ using Assignment = std::vector<int8_t>;
 
 class KekuleOrders {
  public:
-  KekuleOrders(const MoleculeGraph& g, const std::set<int32_t>& lone)
-      : g_(g), lone_(lone), incident_(size_t(g.atom_slot_count)) {
-    for (int32_t a : g.atom_slots()) incident_[size_t(a)] = g.incident_bonds(a);
+  // The bonds at each atom the orders look at (`atoms`: the aromatic rings'
+  // atoms), as incident_bonds lists them, in one flat list.
+  KekuleOrders(const MoleculeGraph& g, const std::vector<char>& lone, const std::vector<int32_t>& atoms)
+      : g_(g), lone_(lone), incident_at_(size_t(g.atom_slot_count) + 1, 0) {
+    for (int32_t a : atoms) incident_at_[size_t(a) + 1] = int32_t(bonds_at(g, a).count());
+    for (size_t a = 0; a + 1 < incident_at_.size(); ++a) incident_at_[a + 1] += incident_at_[a];
+    incident_.resize(size_t(incident_at_.back()));
+    for (int32_t a : atoms) {
+      int32_t k = incident_at_[size_t(a)];
+      for (const auto [b, other] : bonds_at(g, a)) {
+        (void)other;
+        incident_[size_t(k++)] = b;
+      }
+    }
   }
 
   bool fits(const RingInfo& r, const Pattern& p, const Assignment& a) const {
-    std::vector<int32_t> ends;
+    std::vector<int32_t>& sorted = ends_;
+    sorted.clear();
     for (size_t i = 0; i < r.bonds.size(); ++i) {
       if (p[i] != 2) continue;
-      ends.push_back(g_.bonds[size_t(r.bonds[i])].atom1);
-      ends.push_back(g_.bonds[size_t(r.bonds[i])].atom2);
+      sorted.push_back(g_.bonds[size_t(r.bonds[i])].atom1);
+      sorted.push_back(g_.bonds[size_t(r.bonds[i])].atom2);
     }
-    std::vector<int32_t> sorted = ends;
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
     for (size_t i = 0; i < r.bonds.size(); ++i) {
@@ -119,7 +134,8 @@ class KekuleOrders {
       if (p[i] != 2) continue;
       const BondRecord& rb = g_.bonds[size_t(r.bonds[i])];
       for (int32_t end : {rb.atom1, rb.atom2})
-        for (int32_t other : incident_[size_t(end)]) {
+        for (int32_t k = incident_at_[size_t(end)]; k < incident_at_[size_t(end) + 1]; ++k) {
+          const int32_t other = incident_[size_t(k)];
           if (other == r.bonds[i]) continue;
           const int8_t e = a[size_t(other)];
           if (e == 2) return false;
@@ -133,9 +149,10 @@ class KekuleOrders {
   int deficit(const Assignment& a, const std::vector<int32_t>& considered) const {
     int count = 0;
     for (int32_t atom : considered) {
-      if (lone_.count(atom)) continue;
+      if (lone_[size_t(atom)]) continue;
       bool satisfied = false, exocyclic = false;
-      for (int32_t b : incident_[size_t(atom)]) {
+      for (int32_t k = incident_at_[size_t(atom)]; k < incident_at_[size_t(atom) + 1]; ++k) {
+        const int32_t b = incident_[size_t(k)];
         if (a[size_t(b)] == 2) satisfied = true;
         const BondRecord& r = g_.bonds[size_t(b)];
         if (a[size_t(b)] == 0 && !is_aromatic_bond(r) && r.order >= 2) exocyclic = true;
@@ -187,8 +204,8 @@ class KekuleOrders {
       }
       const RingInfo& ring = rings[f.ring];
       bool descended = false;
-      while (f.next_pattern < ring.patterns.size()) {
-        const Pattern& p = ring.patterns[f.next_pattern++];
+      while (f.next_pattern < ring.patterns->size()) {
+        const Pattern& p = (*ring.patterns)[f.next_pattern++];
         if (!fits(ring, p, a)) continue;
         for (size_t i = 0; i < ring.bonds.size(); ++i) {
           const int32_t b = ring.bonds[i];
@@ -207,8 +224,9 @@ class KekuleOrders {
 
  private:
   const MoleculeGraph& g_;
-  const std::set<int32_t>& lone_;
-  std::vector<std::vector<int32_t>> incident_;
+  const std::vector<char>& lone_;
+  std::vector<int32_t> incident_at_, incident_;
+  mutable std::vector<int32_t> ends_;
 };
 
 }  // namespace
@@ -276,6 +294,9 @@ std::vector<std::vector<int>> ring_kekule_patterns(const std::vector<int32_t>& r
 
 std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const RingSet& rings) {
   const std::set<int32_t> lone = lone_pair_ring_atoms(graph, rings);
+  // The same atoms as flags per slot, for the lookups of every ring atom.
+  std::vector<char> is_lone(size_t(std::max(graph.atom_slot_count, 0)), 0);
+  for (int32_t a : lone) is_lone[size_t(a)] = 1;
 
   std::vector<RingInfo> aromatic;
   for (const Ring& r : rings) {
@@ -283,8 +304,8 @@ std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const R
     for (int32_t a : r) all = all && graph.is_atom_live(a) && graph.atoms[size_t(a)].aromatic;
     if (!all) continue;
     RingInfo info;
-    info.atoms = r;
-    info.bonds = ring_bonds(graph, r);
+    info.atoms = &r;
+    ring_bonds_into(graph, r, info.bonds);
     // A ring list that does not match the graph cannot carry patterns.
     if (info.bonds.size() != r.size()) continue;
     aromatic.push_back(std::move(info));
@@ -294,7 +315,7 @@ std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const R
   // (the four-ring of biphenylene).
   if (aromatic.size() >= 2) {
     auto has_atom = [](const RingInfo& r, int32_t a) {
-      return std::find(r.atoms.begin(), r.atoms.end(), a) != r.atoms.end();
+      return std::find(r.atoms->begin(), r.atoms->end(), a) != r.atoms->end();
     };
     auto has_bond = [](const RingInfo& r, int32_t b) {
       return std::find(r.bonds.begin(), r.bonds.end(), b) != r.bonds.end();
@@ -322,14 +343,16 @@ std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const R
   }
   if (aromatic.empty()) return {};
 
-  std::map<int32_t, int> membership;
+  // Ring memberships per atom slot; `considered` lists the ring atoms in id order.
+  std::vector<int32_t> membership(is_lone.size(), 0);
   for (const RingInfo& r : aromatic)
-    for (int32_t a : r.atoms) ++membership[a];
+    for (int32_t a : *r.atoms) ++membership[size_t(a)];
   std::set<int32_t> fusion;
   std::vector<int32_t> considered;
-  for (const auto& [a, count] : membership) {
-    considered.push_back(a);
-    if (count >= 2) fusion.insert(a);
+  for (size_t a = 0; a < membership.size(); ++a) {
+    if (membership[a] == 0) continue;
+    considered.push_back(int32_t(a));
+    if (membership[a] >= 2) fusion.emplace_hint(fusion.end(), int32_t(a));
   }
 
   // Double bonds the drawing already has stay double.
@@ -338,7 +361,7 @@ std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const R
   for (int32_t b : graph.bond_slots()) {
     const BondRecord& r = graph.bonds[size_t(b)];
     if (!is_aromatic_bond(r) || r.order != 2) continue;
-    if (lone.count(r.atom1) || lone.count(r.atom2)) continue;
+    if (is_lone[size_t(r.atom1)] || is_lone[size_t(r.atom2)]) continue;
     if (has_double[size_t(r.atom1)] || has_double[size_t(r.atom2)]) continue;
     assignment[size_t(b)] = 2;
     has_double[size_t(r.atom1)] = has_double[size_t(r.atom2)] = 1;
@@ -353,25 +376,27 @@ std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const R
   // A ring's patterns depend only on which of its positions carry a lone pair
   // or a fusion: rings alike in that (a chain of benzene rings) share one list.
   std::map<std::vector<uint8_t>, const std::vector<Pattern>*> alike;
+  std::vector<std::unique_ptr<std::vector<Pattern>>> lists;
   std::vector<uint8_t> kinds;
   for (RingInfo& r : aromatic) {
     kinds.clear();
-    for (int32_t a : r.atoms) kinds.push_back(lone.count(a) ? 1 : fusion.count(a) ? 2 : 0);
+    for (int32_t a : *r.atoms) kinds.push_back(is_lone[size_t(a)] ? 1 : membership[size_t(a)] >= 2 ? 2 : 0);
     const auto it = alike.find(kinds);
     if (it != alike.end()) {
-      r.patterns = *it->second;
+      r.patterns = it->second;
       continue;
     }
-    r.patterns = ring_kekule_patterns(r.atoms, r.bonds, lone, fusion);
-    alike.emplace(kinds, &r.patterns);
+    lists.push_back(std::make_unique<std::vector<Pattern>>(ring_kekule_patterns(*r.atoms, r.bonds, lone, fusion)));
+    r.patterns = lists.back().get();
+    alike.emplace(kinds, r.patterns);
   }
 
-  KekuleOrders k(graph, lone);
+  KekuleOrders k(graph, is_lone, considered);
   for (int pass = 0; pass < kPropagationPasses; ++pass) {
     bool wrote = false;
     for (const RingInfo& r : aromatic) {
       if (!KekuleOrders::has_open_bond(r, assignment)) continue;
-      for (const Pattern& p : r.patterns) {
+      for (const Pattern& p : *r.patterns) {
         if (!k.fits(r, p, assignment)) continue;
         for (size_t i = 0; i < r.bonds.size(); ++i)
           if (assignment[size_t(r.bonds[i])] == 0) {
@@ -400,7 +425,7 @@ std::map<int32_t, int> compute_kekule_orders(const MoleculeGraph& graph, const R
 
   std::map<int32_t, int> out;
   for (int32_t b = 0; b < graph.bond_slot_count; ++b)
-    if (result[size_t(b)] != 0) out[b] = result[size_t(b)];
+    if (result[size_t(b)] != 0) out.emplace_hint(out.end(), b, result[size_t(b)]);
   return out;
 }
 

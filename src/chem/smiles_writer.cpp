@@ -21,6 +21,8 @@
 
 namespace quorvane {
 
+using AtomRings = std::vector<std::vector<int32_t>>;
+
 namespace {
 
 bool legacy_closure_marks() {
@@ -687,8 +689,23 @@ std::vector<int> identity_ranks(const MoleculeGraph& graph) {
 
 }  // namespace
 
+namespace {
+
+// write_smiles_with_order; rings, when given, are the graph's SSSR (as a set).
+std::string write_with_order(const MoleculeGraph& graph, bool keep_stereo_groups,
+                             std::vector<int32_t>* output_order, const AtomRings* rings);
+
+}  // namespace
+
 std::string write_smiles_with_order(const MoleculeGraph& graph, bool keep_stereo_groups,
                                     std::vector<int32_t>* output_order) {
+  return write_with_order(graph, keep_stereo_groups, output_order, nullptr);
+}
+
+namespace {
+
+std::string write_with_order(const MoleculeGraph& graph, bool keep_stereo_groups,
+                             std::vector<int32_t>* output_order, const AtomRings* rings) {
   bool any_configured = false;
   for (int32_t b : graph.bond_slots())
     if (configured_double_bond(graph.bonds[size_t(b)])) any_configured = true;
@@ -709,10 +726,12 @@ std::string write_smiles_with_order(const MoleculeGraph& graph, bool keep_stereo
       }
   }
   std::unordered_map<int32_t, int32_t> to_canonical;
-  MoleculeGraph c = canonical_renumber(q, &to_canonical);
+  static const AtomRings no_rings;
+  bool in_order = false;
+  MoleculeGraph c = canonical_renumber(q, &to_canonical, rings ? *rings : no_rings, &in_order);
   assign_direction_marks(c);
   std::vector<int32_t> order;
-  std::string text = write_in_given_order(c, keep_stereo_groups, output_order ? &order : nullptr);
+  std::string text = write_in_given_order(c, keep_stereo_groups, output_order ? &order : nullptr, in_order);
   if (output_order) {
     std::unordered_map<int32_t, int32_t> back;
     for (const auto& [old_id, new_id] : to_canonical) back[new_id] = old_id;
@@ -720,8 +739,6 @@ std::string write_smiles_with_order(const MoleculeGraph& graph, bool keep_stereo
   }
   return text;
 }
-
-namespace {
 
 std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_groups,
                                  std::vector<int32_t>* output_order, bool in_order) {
@@ -781,13 +798,20 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
 
 namespace {
 
-// prepare_for_smiles into q, whose storage the copy reuses. A graph just read and
-// stamped takes the perception its reading made.
-void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = false) {
+// prepare_for_smiles into q, whose storage the copy reuses. A graph just read
+// takes the perception its reading made (stamped: as the stamp says; else when
+// it is the read's result unchanged), or perceives with the read's rings; those
+// come back in *rings for the ranking's copy.
+void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = false,
+                  const AtomRings** rings = nullptr) {
   graph.copy_structure_to(q);
-  if (!stamped || !apply_stamped_read_aromaticity(graph, q)) {
+  const AtomRings* read_rings = nullptr;
+  const bool taken = stamped ? apply_stamped_read_aromaticity(graph, q)
+                             : rings && apply_read_perception(graph, q, &read_rings);
+  if (rings) *rings = read_rings;
+  if (!taken) {
     try {
-      perceive_aromaticity(q, RingSet{});
+      perceive_aromaticity(q, read_rings ? *read_rings : RingSet{});
     } catch (const std::exception&) {
       // The copy is written in whatever state perception left it.
     }
@@ -840,10 +864,11 @@ std::string write_smiles(const MoleculeGraph& graph) {
   // ranking the prepared copy again would give each part's order back, and the
   // parts are written one by one.
   const bool in_order = smiles_stamp_shape(graph) && known_smiles_part_order(graph);
-  prepare_into(graph, q, in_order);
+  const AtomRings* rings = nullptr;
+  prepare_into(graph, q, in_order, &rings);
   const std::string text = in_order && smiles_stamp_shape(q)
                                ? write_in_given_order(q, false, nullptr, true)
-                               : write_smiles_with_order(q, false, nullptr);
+                               : write_with_order(q, false, nullptr, rings);
   if (text.empty() && graph.live_atom_count > 0)
     throw std::runtime_error(
         "ZODEV: write_smiles produced an empty string for a non-empty graph (corrupt build); "

@@ -542,8 +542,11 @@ class MiterBuilder {
       }
     BoxGrid& bond_grid = w_.bond_grid;
     BoxGrid& label_grid = w_.label_grid;
-    bond_grid.build(bond_boxes, cell, subset_ != nullptr);
-    label_grid.build(label_boxes, cell, subset_ != nullptr);
+    // Every segment asks once of each: a few of them test every box, more file
+    // the boxes first.
+    const bool few = subset_ != nullptr && segs_.size() <= kFewSegments;
+    bond_grid.build(bond_boxes, cell, few);
+    label_grid.build(label_boxes, cell, few);
 
     // bond -> bonds in front of it, found when first asked for: a range of one list.
     std::vector<int>& occluder_list = w_.occluder_list;
@@ -860,6 +863,7 @@ class MiterBuilder {
   float margin_;
   const guirender::MiterStrokeParams& p_;
   const BondSubset* subset_;
+  static constexpr size_t kFewSegments = 16;
   float hw_ = 1, hw_in_ = 1, gap_ = 6;
   MiterStoreLease lease_;
   MiterStore& w_;

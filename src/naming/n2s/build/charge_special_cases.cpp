@@ -178,6 +178,9 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
                           (positive.size() >= 2 && negative.size() == 1);
   if (try_repeat && balance_charge_by_duplication(state, negative, positive, charges, h)) return;
   if (elementary.size() == 1 && adjust_elementary_atom_charge(h, elementary.front(), false)) return;
+  // Metal cations beside a neutral compound (disodium acetic acid): nothing names
+  // the anion their charge needs, so the name is refused rather than left charged.
+  if (h > 0 && !elementary.empty()) throw_deferred_feature("cations whose charge no anion of the name balances");
   if (h >= 0) return;
   if (h == -1 && neutralize_acetylide(state, rules)) return;
   int f_sum = 0;

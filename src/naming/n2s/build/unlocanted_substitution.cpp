@@ -15,6 +15,44 @@ std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*,
   return out;
 }
 
+// An acyl-like substituent bonds out through a carbon or sulfur that carries a
+// double bond to O, S or N (acetyl, glycyl, tosyl, Boc).
+bool bonds_out_as_acyl(const Frag& s) {
+  if (s.out_atoms.empty()) return false;
+  const int32_t a = s.out_atoms.front().atom;
+  const int z = s.element(a);
+  if (z != 6 && z != 16) return false;
+  for (int32_t b : s.graph.incident_bonds(a)) {
+    const BondRecord& r = s.graph.bonds[size_t(b)];
+    const int32_t o = r.atom1 == a ? r.atom2 : r.atom1;
+    const int zo = s.element(o);
+    if (r.order == 2 && (zo == 8 || zo == 16 || zo == 7)) return true;
+  }
+  return false;
+}
+
+// An amino acid's unlocanted prefix: an acyl group goes to its amino group (a
+// peptide, N-acetylglycine); any other prefix could stand on the nitrogen, a
+// side-chain heteroatom or a carbon (allylglycine is 2-aminopent-4-enoic acid,
+// chlorophenylalanine has its chlorine on the ring, phosphoserine its phosphate on
+// the side-chain oxygen), so the name must say which.
+void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
+  if (!parent.token || parent.token->attribute_or("type", "") != "aminoAcid" || bonds_out_as_acyl(s)) return;
+  throw_deferred_feature("an unlocanted prefix on the amino acid " + parent.token->value +
+                         " (its N-, O-, S- or carbon locant is needed)");
+}
+
+// A whole-molecule name without locants (labels "none": camphor, acetic
+// anhydride) gives an unlocanted prefix no position to go to when its atoms are not
+// all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
+void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count) {
+  if (!parent.token || parent.token->attribute_or("type", "") != "simpleGroup" ||
+      parent.token->attribute_or("labels", "") != "none" || candidates.size() <= size_t(count))
+    return;
+  if (unlocanted_substitution_is_ambiguous(parent, candidates, count))
+    throw_deferred_feature("an unlocanted prefix on " + parent.token->value + ", whose name has no locants");
+}
+
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
                                                                         int valency, bool no_fallback) const {
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -81,6 +119,8 @@ void BuildState::unlocanted_substitution(PtNode* e) {
   if (c.empty()) {
     c = unlocanted_substitution_candidates(e, 1, s->out_atoms.front().valency);
     if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
+    refuse_unlocanted_amino_acid_prefix(*s, *c.front().first);
+    refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), 1);
   }
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
     warnings.push_back("Ambiguous location for unlocanted substitution");
@@ -103,6 +143,8 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   std::vector<std::pair<Frag*, int32_t>> c = unlocanted_substitution_candidates(e0, w, s0->out_atoms.front().valency);
   if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
+  refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
+  refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);

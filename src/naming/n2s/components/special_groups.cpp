@@ -241,10 +241,13 @@ void amino_acid_ending_in_ine(PtNode* g) {
   n->insert_after(std::move(acid));
 }
 
+// "asparagic acid" is aspartic acid; plain "asparagine" ends in "ine" like the others.
 void aspartic_acid(PtNode* g) {
   PtNode* n = g->next_sibling();
   if (is(n, "ine") && is(n->next_sibling(), "suffix") && n->next_sibling()->value == "ic acid")
     g->set_attribute("value", "N[C@@H](CC(O)=O)C");
+  else
+    amino_acid_ending_in_ine(g);
 }
 
 void polyethylene(PtNode* g) {

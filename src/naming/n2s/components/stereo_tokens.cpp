@@ -1,6 +1,7 @@
 // Stereo tokens prepared for the stereo stage: a racemic optical rotation gets a
 // "RAC" companion, and an alpha/beta list is cut into one element per descriptor
 // with its numbers handed on as a locant unless the group numbers its own faces.
+#include <algorithm>
 #include <cctype>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -55,6 +56,22 @@ void expand_alpha_beta_stereo(PtNode* a) {
     a->remove_from_parent();
     return;
   }
+  // Before an amino acid it names the acid carbon of the acyl group (L-alpha-aspartyl,
+  // beta-aspartyl): alpha is the group's own; the others are not read yet. Elsewhere
+  // it is a Greek locant of the prefix after it (beta-hydroxypropionic acid): it goes
+  // on as that locant, so a parent without Greek locants refuses it rather than the
+  // prefix taking its default position.
+  if (numbers.empty() && !anomeric.empty() &&
+      std::all_of(anomeric.begin(), anomeric.end(), [](const std::string& w) { return w == "alpha" || w == "beta"; })) {
+    if (sugar && sugar->name == "group" && sugar->attribute_or("type", "") == "aminoAcid") {
+      if (anomeric.size() != 1 || anomeric.front() != "alpha")
+        throw_deferred_feature("amino acyl group named by its " + join_with_commas(anomeric) + " acid carbon");
+    } else {
+      a->insert_after(make_node("locant", join_with_commas(anomeric)));
+    }
+    a->remove_from_parent();
+    return;
+  }
   bool hand_on = true;
   if (!unrecognised)
     for (const PtNode* s = a->next_sibling(); s; s = s->next_sibling())
@@ -66,7 +83,20 @@ void expand_alpha_beta_stereo(PtNode* a) {
   a->remove_from_parent();
 }
 
+// A Greek locant before an amino acid names which acid carbon its acyl group is
+// (gamma-glutamyl), not a position on the parent: not read yet.
+void refuse_greek_amino_acyl_locants(PtNode* component) {
+  for (PtNode* l : component->children_named("locant")) {
+    const std::string v = to_lower_ascii(strip_trailing_hyphen(l->value));
+    if (v != "gamma" && v != "delta" && v != "epsilon" && v != "omega") continue;
+    const PtNode* g = l->next_sibling_skipping({"stereoChemistry"});
+    if (g && g->name == "group" && g->attribute_or("type", "") == "aminoAcid")
+      throw_deferred_feature("amino acyl group named by its " + l->value + " acid carbon");
+  }
+}
+
 void expand_stereo_tokens(PtNode* component) {
+  refuse_greek_amino_acyl_locants(component);
   for (PtNode* s : component->children_named("stereoChemistry")) {
     const std::string type = s->attribute_or("type", "");
     if (type == "alphaOrBeta") expand_alpha_beta_stereo(s);

@@ -48,6 +48,7 @@ constexpr SpecialName kSpecialNames[] = {
     {"oxoxan", 5, "O C C O C C"},
     {"oxoxin", 5, "O C C O C C"},
     {"oxoxoxan", 3, "O C O C O C"},
+    {"thithithian", 3, "S C S C S C"},
     {"boroxin", 4, "O B O B O B"},
     {"borazin", 4, "N B N B N B"},
     {"borthiin", 4, "S B S B S B"},

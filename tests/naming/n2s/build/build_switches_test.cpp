@@ -104,7 +104,7 @@ TEST(BuildSwitches, AlcoholEsterTrace) {
 // them unless QV_NO_CONSEC_GUARD is exactly "1".
 TEST(BuildSwitches, ConsecutiveSubstituentGuard) {
   const fixture::Built b = fixture::build_tree_xml(
-      word("<substituent><group value=\"-C\">methyl</group></substituent><substituent><group value=\"-C\">methyl"
+      word("<substituent><group value=\"-C(=O)C\">acetyl</group></substituent><substituent><group value=\"-C(=O)C\">acetyl"
            "</group></substituent><root><group type=\"aminoAcid\" value=\"NCC(=O)O\">glycine</group></root>"));
   const char* v = std::getenv("QV_NO_CONSEC_GUARD");
   if (v && std::string(v) == "1")

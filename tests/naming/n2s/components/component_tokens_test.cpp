@@ -340,6 +340,16 @@ TEST(StereoTokens, RacematesAndAlphaBetaLists) {
           "<locant>3,5</locant><group alphaBetaClockWiseAtomOrdering=\"\"/></substituent>"},
          {"<substituent><stereoChemistry type=\"alphaOrBeta\">alpha,xi</stereoChemistry><group/></substituent>",
           "<substituent><group/></substituent>"},
+         // elsewhere an unnumbered alpha or beta is the Greek locant of what follows
+         {"<substituent><stereoChemistry type=\"alphaOrBeta\">beta-</stereoChemistry><group/></substituent>",
+          "<substituent><locant>beta</locant><group/></substituent>"},
+         // before an amino acyl group it names the group's acid carbon: alpha is its own
+         {"<substituent><stereoChemistry type=\"alphaOrBeta\">alpha-</stereoChemistry><group type=\"aminoAcid\"/></substituent>",
+          "<substituent><group type=\"aminoAcid\"/></substituent>"},
+         {"<substituent><stereoChemistry type=\"alphaOrBeta\">beta-</stereoChemistry><group type=\"aminoAcid\"/></substituent>",
+          "!ZODEV port: deferred feature: amino acyl group named by its beta acid carbon"},
+         {"<substituent><locant>gamma-</locant><group type=\"aminoAcid\"/></substituent>",
+          "!ZODEV port: deferred feature: amino acyl group named by its gamma- acid carbon"},
          // before a sugar an unnumbered alpha or beta names its anomeric centre
          {"<substituent><stereoChemistry type=\"alphaOrBeta\">Beta-</stereoChemistry><stereoChemistry type=\"dlStereochemistry\"/>"
           "<group type=\"carbohydrate\"/></substituent>",

@@ -76,7 +76,8 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"C1CCC2(C1)CCC1(CC2)OCCO1", "1,4-dioxadispiro[4.2.4.2]tetradecane"},
   };
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [smiles, name] : rows) {
+  for (const auto& row : rows) {
+    const std::string smiles = row.first, name = row.second;
     std::string got;
     const std::string error = ::quorvane::test::error_of([&] { got = name_of(smiles); });
     EXPECT_EQ(got, name) << smiles << " " << error;
