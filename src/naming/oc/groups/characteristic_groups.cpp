@@ -652,9 +652,51 @@ void demote_zwitterion_cations(const Molecule& m, std::vector<GroupMatch>& group
   }
 }
 
+void demote_groups_below_ring_cations(const Molecule& m, std::vector<GroupMatch>& groups) {
+  static const std::set<std::string> onium = {"N", "O", "S", "Se", "Te", "P", "As", "Sb", "Bi"};
+  static const std::set<std::string> senior = {"aminium", "iminium", "diazonio"};
+  const std::set<int> cyclic = m.cyclic_atoms();
+  for (const int a : m.atom_indices) {
+    const Molecule::Atom& at = m.atom(a);
+    if (at.charge != 1 || !onium.count(at.symbol) || !cyclic.count(a)) continue;
+    // The whole component, and whether it holds an anion of its own (a charge not
+    // paired on a neighbouring cation, as in a nitro group): a zwitterion is not
+    // a cation.
+    std::set<int> component{a};
+    std::vector<int> stack{a};
+    bool anion = false;
+    while (!stack.empty()) {
+      const int x = stack.back();
+      stack.pop_back();
+      if (m.atom(x).charge < 0) {
+        bool paired = false;
+        for (const int n : m.neighbors(x)) paired = paired || m.atom(n).charge > 0;
+        anion = anion || !paired;
+      }
+      for (const int n : m.neighbors(x))
+        if (component.insert(n).second) stack.push_back(n);
+    }
+    if (anion) continue;
+    // Groups on the cation's own ring system stay suffixes of that parent.
+    std::set<int> ring_system{a};
+    stack = {a};
+    while (!stack.empty()) {
+      const int x = stack.back();
+      stack.pop_back();
+      for (const int n : m.neighbors(x))
+        if (cyclic.count(n) && ring_system.insert(n).second) stack.push_back(n);
+    }
+    for (GroupMatch& g : groups)
+      if (g.principal_candidate && !senior.count(g.kind) && component.count(g.anchor_atom) &&
+          !ring_system.count(g.anchor_atom))
+        g.principal_candidate = false;
+  }
+}
+
 std::vector<GroupMatch> perceive_characteristic_groups(const Molecule& m) {
   std::vector<GroupMatch> groups = find_characteristic_groups(m);
   demote_zwitterion_cations(m, groups);
+  demote_groups_below_ring_cations(m, groups);
   return groups;
 }
 

@@ -22,6 +22,10 @@ std::vector<GroupMatch> find_characteristic_groups(const Molecule& molecule);
 // Clears the principal flag of aminium, iminium and diazonio groups from whose
 // anchor an anionic group's anchor is reachable.
 void demote_zwitterion_cations(const Molecule& molecule, std::vector<GroupMatch>& groups);
+// A ring cation (pyridinium, pyrylium) is senior to every neutral characteristic
+// group of its component: those are cited as prefixes, so that the charged ring
+// is the parent ("1-(2-oxo-2-phenylethyl)pyridin-1-ium").
+void demote_groups_below_ring_cations(const Molecule& molecule, std::vector<GroupMatch>& groups);
 std::set<int> group_atoms_with_anchor(const GroupMatch& match);
 // The groups of one component: those perceived in the whole molecule whose
 // attachment atom lies among the component's atoms, in perception order.

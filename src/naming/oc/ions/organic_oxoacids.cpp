@@ -89,17 +89,41 @@ bool name_boronic_or_borinic_acid(const Molecule& m, const std::set<int>& atoms,
   return true;
 }
 
-bool name_phosphinic_acid(const Molecule& m, const std::set<int>& atoms, std::string& out) {
-  const int p = sole_atom_of(m, atoms, "P");
+namespace {
+
+// Substituent prefixes of the carbon neighbours of an acid centre, ordered and
+// multiplied as "diphenyl", "ethylmethyl", "bis(4-methylphenyl)".
+std::string carbon_prefixes(const Molecule& m, const std::set<int>& atoms, const std::vector<int>& carbons, int centre,
+                            const std::set<int>& excluded, const SubstituentNamer& namer) {
+  std::vector<std::string> names;
+  for (const int c : carbons) {
+    std::string name = substituent_prefix_alkyl_first(m, atoms, c, centre, excluded, namer);
+    if (name.empty()) return "";
+    if (std::any_of(name.begin(), name.end(), [](char ch) { return !((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')); }))
+      name = "(" + name + ")";
+    names.push_back(std::move(name));
+  }
+  std::stable_sort(names.begin(), names.end(), prefix_name_less);
+  if (names.size() == 2 && names[0] == names[1]) return multiply_prefix(strip_outer_parentheses(names[0]), 2, true);
+  std::string text;
+  for (const std::string& n : names) text += n;
+  return text;
+}
+
+// R(H)P(=O)OH and R2P(=O)OH, and their arsenic analogues.
+bool name_inic_acid(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer, const char* symbol,
+                    const char* acid, std::string& out) {
+  const int p = sole_atom_of(m, atoms, symbol);
   if (p < 0) return false;
   const Molecule::Atom& a = m.atom(p);
-  if ((a.total_h != 0 ? a.total_h : a.explicit_h) != 1) return false;
+  if (a.charge != 0 || m.cyclic_atoms().count(p) || !a.cip_label.empty() || !a.chirality.empty()) return false;
+  const int h = a.total_h != 0 ? a.total_h : a.explicit_h;
   std::vector<int> oxo, hydroxy, carbons;
   for (const int n : m.neighbors(p)) {
     if (!atoms.count(n)) return false;
     const Molecule::Atom& u = m.atom(n);
     const int order = m.bond_order(p, n);
-    if (u.symbol == "O" && order == 2) {
+    if (u.symbol == "O" && order == 2 && u.charge == 0) {
       oxo.push_back(n);
     } else if (u.symbol == "O" && u.charge == 0 && order == 1 && is_terminal(m, n)) {
       hydroxy.push_back(n);
@@ -109,20 +133,32 @@ bool name_phosphinic_acid(const Molecule& m, const std::set<int>& atoms, std::st
       return false;
     }
   }
-  if (oxo.size() != 1 || hydroxy.size() != 1 || carbons.size() != 1) return false;
-  const std::string name = alkyl_branch_prefix(m, atoms, carbons[0], p);
-  if (name.empty()) return false;
-  out = name + "phosphinic acid";
+  if (oxo.size() != 1 || hydroxy.size() != 1 || carbons.size() + h != 2 || carbons.empty()) return false;
+  if (other_principal_group(m, atoms, p)) return false;
+  std::set<int> excluded{p, oxo[0], hydroxy[0]};
+  const std::string text = carbon_prefixes(m, atoms, carbons, p, excluded, namer);
+  if (text.empty()) return false;
+  out = text + acid;
   return true;
 }
 
-bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
-                                   std::string& out) {
-  const int p = sole_atom_of(m, atoms, "P");
+}  // namespace
+
+bool name_phosphinic_acid(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
+                          std::string& out) {
+  return name_inic_acid(m, atoms, namer, "P", "phosphinic acid", out) ||
+         name_inic_acid(m, atoms, namer, "As", "arsinic acid", out);
+}
+
+namespace {
+
+bool name_onic_acid_or_ester(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
+                             const char* symbol, const std::string& stem, std::string& out) {
+  const int p = sole_atom_of(m, atoms, symbol);
   if (p < 0) return false;
   const Molecule::Atom& a = m.atom(p);
   if (a.total_h != 0 || m.cyclic_atoms().count(p) || !a.cip_label.empty() || !a.chirality.empty()) return false;
-  std::vector<int> oxo, hydroxy, esters, carbons;
+  std::vector<int> oxo, hydroxy, esters, carbons, amides;
   bool oxido = false;
   for (const int n : m.neighbors(p)) {
     if (!atoms.count(n)) return false;
@@ -139,11 +175,22 @@ bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms
       esters.push_back(n);
     } else if (u.symbol == "C" && order == 1) {
       carbons.push_back(n);
+    } else if (u.symbol == "N" && order == 1 && u.charge == 0 && is_terminal(m, n) && u.total_h == 2) {
+      amides.push_back(n);
     } else {
       return false;
     }
   }
-  if (oxo.size() != 1 || carbons.size() != 1 || hydroxy.size() + esters.size() != 2) return false;
+  // Both hydroxy groups replaced by amino groups: the diamide.
+  if (amides.size() == 2 && hydroxy.empty() && esters.empty()) {
+    if (oxo.size() != 1 || carbons.size() != 1 || a.charge != 0 || other_principal_group(m, atoms, p)) return false;
+    std::set<int> excluded{p, oxo[0], amides[0], amides[1]};
+    const std::string r = substituent_prefix_alkyl_first(m, atoms, carbons[0], p, excluded, namer);
+    if (r.empty()) return false;
+    out = r + stem + "ic diamide";
+    return true;
+  }
+  if (!amides.empty() || oxo.size() != 1 || carbons.size() != 1 || hydroxy.size() + esters.size() != 2) return false;
   if (a.charge != 0 && !(a.charge == 1 && oxido)) return false;
   if (other_principal_group(m, atoms, p)) return false;
   std::set<int> excluded{p};
@@ -151,7 +198,7 @@ bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms
   const std::string r = substituent_prefix_alkyl_first(m, atoms, carbons[0], p, excluded, namer);
   if (r.empty()) return false;
   if (esters.empty()) {
-    out = r + "phosphonic acid";
+    out = r + stem + "ic acid";
     return true;
   }
   std::map<std::string, int> counts;
@@ -167,8 +214,16 @@ bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms
   for (const auto& [name, count] : counts)
     text += (text.empty() ? "" : " ") + (count == 1 ? name : multiply_prefix(name, count, true));
   if (!hydroxy.empty()) text += " hydrogen";
-  out = text + " " + r + "phosphonate";
+  out = text + " " + r + stem + "ate";
   return true;
+}
+
+}  // namespace
+
+bool name_phosphonic_acid_or_ester(const Molecule& m, const std::set<int>& atoms, const SubstituentNamer& namer,
+                                   std::string& out) {
+  return name_onic_acid_or_ester(m, atoms, namer, "P", "phosphon", out) ||
+         name_onic_acid_or_ester(m, atoms, namer, "As", "arson", out);
 }
 
 }  // namespace quorvane::naming::oc

@@ -1,6 +1,7 @@
-// Boronic, borinic, phosphinic and phosphonic acids with one boron or phosphorus
-// atom, and the phosphonate esters, named by shortcut: "phenylboronic acid",
-// "diphenylborinic acid", "methylphosphinic acid", "dimethyl methylphosphonate".
+// Boronic, borinic, phosphinic, phosphonic, arsinic and arsonic acids with one
+// boron, phosphorus or arsenic atom, and the phosphonate and arsonate esters, named
+// by shortcut: "phenylboronic acid", "diphenylborinic acid", "dimethylphosphinic
+// acid", "dimethyl methylphosphonate", "phenylarsonic acid".
 // On false the output is untouched.
 #pragma once
 
@@ -17,7 +18,8 @@ std::string substituent_prefix_alkyl_first(const Molecule& molecule, const std::
                                            int attachment, const std::set<int>& avoid, const SubstituentNamer& namer);
 bool name_boronic_or_borinic_acid(const Molecule& molecule, const std::set<int>& atoms,
                                   const SubstituentNamer& namer, std::string& out);
-bool name_phosphinic_acid(const Molecule& molecule, const std::set<int>& atoms, std::string& out);
+bool name_phosphinic_acid(const Molecule& molecule, const std::set<int>& atoms, const SubstituentNamer& namer,
+                          std::string& out);
 bool name_phosphonic_acid_or_ester(const Molecule& molecule, const std::set<int>& atoms,
                                    const SubstituentNamer& namer, std::string& out);
 

@@ -33,6 +33,21 @@ bool returns_to_centre(const Molecule& m, int root, int centre) {
   return false;
 }
 
+// Neutral centres of these elements are senior to any carbon parent, so a centre
+// with carbon substituents of any kind is named on the hydride ("triphenylphosphane",
+// "tetrabutylstannane") unless a characteristic group asks for a suffix. Nitrogen and
+// the chalcogens stay with the general route (amines, ethers, sulfides).
+bool senior_to_carbon_parents(const std::string& symbol) {
+  static const std::set<std::string> elements = {"P", "As", "Sb", "Bi", "Si", "Ge", "Sn", "Pb", "B", "Al", "Ga"};
+  return elements.count(symbol) > 0;
+}
+
+bool has_suffix_group_in(const Molecule& m, const std::set<int>& atoms) {
+  for (const GroupMatch& g : perceive_characteristic_groups(m))
+    if (g.principal_candidate && atoms.count(g.anchor_atom)) return true;
+  return false;
+}
+
 void drop_final_e(std::string& text) {
   if (!text.empty() && text.back() == 'e') text.pop_back();
 }
@@ -85,13 +100,14 @@ bool name_substituted_parent_hydride(const Molecule& m, const std::set<int>& ato
         }
   }
   const bool special = onium || ate || oxide >= 0;
+  const bool any_carbon = special || (c.charge == 0 && senior_to_carbon_parents(c.symbol) && !has_suffix_group_in(m, atoms));
 
   std::vector<std::string> names;
   for (const int u : m.neighbors(centre)) {
     if (!atoms.count(u) || u == oxide) continue;
     if (m.bond_order(centre, u) != 1) return false;
     std::string name = simple_substituent_name(m, u);
-    if (name.empty() && special && m.atom(u).symbol == "C") {
+    if (name.empty() && any_carbon && m.atom(u).symbol == "C") {
       if (returns_to_centre(m, u, centre)) return false;
       bool flag = false;
       name = namer(m, u, std::set<int>{centre}, centre, flag);

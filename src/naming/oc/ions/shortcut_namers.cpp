@@ -8,6 +8,8 @@
 #include "naming/oc/ions/homonuclear_chains.h"
 #include "naming/oc/ions/organic_oxoacids.h"
 #include "naming/oc/ions/oxoacid_names.h"
+#include "naming/oc/ions/carbocations.h"
+#include "naming/oc/ions/organomercury.h"
 #include "naming/oc/ions/parent_hydrides.h"
 #include "naming/oc/ions/shortcut_walks.h"
 #include "naming/oc/ions/sulfur_oxides.h"
@@ -103,13 +105,15 @@ bool name_by_shortcuts(const Molecule& m, const std::set<int>& atoms, const Subs
   if (!oc_feature_disabled("ring_assembly") && name_biphenyl_assembly(m, atoms, out)) return true;
   if (name_oxoacid_ester(m, atoms, namer, out)) return true;
   if (name_free_oxoacid(m, atoms, out)) return true;
-  if (name_phosphinic_acid(m, atoms, out)) return true;
+  if (name_phosphinic_acid(m, atoms, namer, out)) return true;
   if (name_phosphonic_acid_or_ester(m, atoms, namer, out)) return true;
   if (name_boronic_or_borinic_acid(m, atoms, namer, out)) return true;
   if (name_sulfoximine(m, atoms, namer, out)) return true;
   if (name_sulfoxide(m, atoms, out)) return true;
   if (name_homonuclear_chain_parent(m, atoms, namer, out)) return true;
   if (name_substituted_parent_hydride(m, atoms, namer, out)) return true;
+  if (name_carbenium_ion(m, atoms, namer, out)) return true;
+  if (name_organomercury(m, atoms, namer, out)) return true;
   return false;
 }
 

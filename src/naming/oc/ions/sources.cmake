@@ -8,6 +8,8 @@ list(APPEND QV_NAMING_OC_SOURCES
   ions/shortcut_texts.cpp
   ions/alkyl_prefixes.cpp
   ions/parent_hydrides.cpp
+  ions/carbocations.cpp
+  ions/organomercury.cpp
   ions/oxoacid_names.cpp
   ions/organic_oxoacids.cpp
   ions/sulfur_oxides.cpp

@@ -42,9 +42,30 @@ TEST(AminoAcidPrefixes, AcylGroupsGoToTheAminoGroup) {
 
 TEST(AminoAcidPrefixes, OtherPrefixesNeedTheirLocant) {
   // Each read once with the prefix on the amino nitrogen.
-  for (const char* name : {"allylglycine", "propargylglycine", "cyclohexylalanine", "chlorophenylalanine",
+  for (const char* name : {"allylalanine", "propargylalanine", "ethylglycine", "chlorophenylalanine",
                            "phenylserine", "benzylcysteine", "methylhistidine", "nitroarginine", "phosphoserine"})
     EXPECT_THROW(parse_name(name), std::exception) << name;
+}
+
+// Amino acids whose trivial name begins with a substituent name are whole names:
+// the group stands on the side chain, never on the nitrogen.
+TEST(AminoAcidPrefixes, TrivialNamesThatBeginWithAPrefixAreWholeNames) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"allylglycine", "C=CC[C@H](N)C(=O)O"},
+      {"propargylglycine", "C#CC[C@H](N)C(=O)O"},
+      {"cyclohexylalanine", "N[C@@H](CC1CCCCC1)C(=O)O"},
+      {"cyclohexylglycine", "N[C@@H](C1CCCCC1)C(=O)O"},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& [name, smiles] : rows) {
+    try {
+      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << name << ": " << e.what();
+    }
+  }
+  fixture::expect_rdkit_equal(pairs);
 }
 
 }  // namespace

@@ -171,12 +171,12 @@ TEST(ComponentNaming, WithoutRingAssembliesBiphenylIsASubstitutedBenzene) {
 }
 
 TEST(ComponentNaming, DeclinesWhatItCannotName) {
-  EXPECT_EQ(error_of([] { named("CC[PH]CC"); })
+  EXPECT_EQ(error_of([] { named("CCOP(=O)OCC"); })
                 .rfind("vadezedevuv port (unported): component name would leave atoms unnamed (substituents need "
                        "namer.name_subgraph, not ported): ",
                        0),
             0u);
-  EXPECT_NE(error_of([] { named("CC[PH]CC"); }).find(":P"), std::string::npos) << "the phosphane phosphorus is listed";
+  EXPECT_NE(error_of([] { named("CCOP(=O)OCC"); }).find(":P"), std::string::npos) << "the phosphorus is listed";
   // Skeletal replacement is written now: the oxygen bridge gets the lowest locant.
   EXPECT_EQ(named("C1CC2CC1O2"), "5-oxabicyclo[2.1.1]hexane");
   // Silane itself is a one-atom parent hydride now; two silicon centres are not.

@@ -85,10 +85,9 @@ TEST(NamingCorpus, DevelopmentListNamesOrTheirListedAlternatives) {
       // prefix that occurs once among several distinct ones is bracketed.
       {"N-methylmethanamine", "dimethylazane"},
       {"chlorotrimethylsilane", "(chloro)trimethylsilane"},
+      {"ethynyl(trimethyl)silane", "(ethynyl)trimethylsilane"},
       // Silicon and boron centres named as prefixes on a carbon parent.
-      {"ethynyl(trimethyl)silane", "1-(trimethylsilyl)ethyne"},
       {"hexamethyldisiloxane", "(((trimethylsilyl)oxy)dimethylsilyl)methane"},
-      {"triethylborane", "1-(diethylboryl)ethane"},
       // The retained "aniline" is not used for its cation yet.
       {"anilinium chloride", "benzenaminium chloride"},
       // A retained cation name carries the charge of its nitrogen.

@@ -135,9 +135,13 @@ TEST(ElementCentredPrefixes, PhosphorusAndSulfurNamesReadBackToTheStructureInRdk
     ASSERT_EQ(component_name(smiles), name) << smiles;
     args += std::string(" '") + smiles + "' '" + write_smiles(name_to_graph(name)) + "'";
   }
-  // Without a principal group on the carbon part the phosphane is the parent:
-  // declined here (a phosphanamine's amine is its own).
-  for (const char* smiles : {"CC[PH]CC", "c1ccc(P(c2ccccc2)c2ccccc2)cc1", "CP(C)(=O)O", "NP(C)C", "NP(N)(=O)c1ccccc1"})
+  // Without a principal group on the carbon part the phosphane is the parent
+  // (named by the parent hydride namer); a phosphanamine's amine is its own.
+  EXPECT_EQ(component_name("CC[PH]CC"), "diethylphosphane");
+  EXPECT_EQ(component_name("c1ccc(P(c2ccccc2)c2ccccc2)cc1"), "triphenylphosphane");
+  EXPECT_EQ(component_name("CP(C)(=O)O"), "dimethylphosphinic acid");
+  EXPECT_EQ(component_name("NP(N)(=O)c1ccccc1"), "phenylphosphonic diamide");
+  for (const char* smiles : {"NP(C)C"})
     EXPECT_ANY_THROW(component_name(smiles)) << smiles;
   const ::quorvane::test::CommandResult r = ::quorvane::test::run_python(
       "import sys\nfrom rdkit import Chem\na = sys.argv[1:]\nfor x, y in zip(a[0::2], a[1::2]):\n"
