@@ -78,7 +78,8 @@ bool heteroatom_places_in_bracket(const PtNode* g) {
   if (text.size() < 3 || text.front() != '[' || text.back() != ']') return false;
   text = text.substr(1, text.size() - 2);
   if (!std::isdigit(static_cast<unsigned char>(text.front())) || text.back() == ',') return false;
-  return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ','; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ','; });
 }
 
 }  // namespace
