@@ -177,9 +177,15 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
                                                     (!elementary.empty() && negative.size() == 1))) ||
                           (positive.size() >= 2 && negative.size() == 1);
   if (try_repeat && balance_charge_by_duplication(state, negative, positive, charges, h)) return;
-  if (elementary.size() == 1 && adjust_elementary_atom_charge(h, elementary.front(), false)) return;
   // Metal cations beside a neutral compound (disodium acetic acid): nothing names
-  // the anion their charge needs, so the name is refused rather than left charged.
+  // the anion their charge needs, so the name is refused rather than left charged,
+  // or, for a lone unbonded atom (sodium acetic acid), left as a neutral atom.
+  if (elementary.size() == 1) {
+    Frag* e = elementary.front();
+    const int32_t a = e->first_atom_id();
+    const bool lone_left_neutral = h > 0 && e->charge(a) == h && state.bond_order_sum_with_pending(e, a) == 0;
+    if (!lone_left_neutral && adjust_elementary_atom_charge(h, e, false)) return;
+  }
   if (h > 0 && !elementary.empty()) throw_deferred_feature("cations whose charge no anion of the name balances");
   if (h >= 0) return;
   if (h == -1 && neutralize_acetylide(state, rules)) return;

@@ -49,6 +49,9 @@ const std::vector<FixedNameRow>& small_molecule_table() {
       {"silicon dioxide", "O=[Si]=O"},
       {"hydrogen peroxide", "OO"},
       {"boric acid", "OB(O)O"},
+      // Telluric acid is the ortho acid Te(OH)6; the tellurate stem keeps TeO4.
+      {"telluric acid", "O[Te](O)(O)(O)(O)O"},
+      {"orthotelluric acid", "O[Te](O)(O)(O)(O)O"},
       {"phosphorous acid", "OP(O)O"},
       {"phosphonic acid", "O=[PH](O)O"},
       {"phosphoronitridic acid", "N#P(O)O"},

@@ -299,6 +299,20 @@ bool root_has_equivalent_atoms(BuildState& state, const PtNode* c) {
   return f && atoms_equivalent_for_substitution(*f, f->live_atom_list());
 }
 
+// "2-naphthylacetic acid": the acetyl carbon is the only place the aryl can go, so a
+// front locant would be idle on the acid; on a ring stem whose atoms differ it says
+// where the ring is attached.
+bool front_locant_belongs_to_ring_stem(BuildState& state, const PtNode* c, const PtNode* g, const Frag& u) {
+  if (c->name != "substituent" || g->attribute_or("type", "") != "ring") return false;
+  if (atoms_equivalent_for_substitution(u, u.live_atom_list())) return false;
+  const PtNode* r = c->next_sibling();
+  if (!r || r->name != "root") return false;
+  const std::vector<PtNode*> groups = r->children_named("group");
+  if (groups.empty() || groups.front()->attribute_or("type", "") != "acidStem") return false;
+  const Frag* acid = state.frag_of(groups.front());
+  return acid && acid->atom_count() == 2;
+}
+
 void assign_locants_before_group(BuildState& state, PtNode* c) {
   const std::vector<PtNode*> ll = locants_before_group(c);
   if (ll.empty()) return;
@@ -337,7 +351,8 @@ void assign_locants_before_group(BuildState& state, PtNode* c) {
   if (type != "addedHydrogenLocant" && ll.size() == 1 && !g->attribute("isAMultiRadical") && texts.size() == 1 &&
       later_component_has_locant(state, c, texts[0]) && !l->previous_sibling_named("locant")) {
     const std::vector<PtNode*> t = locant_targets(c, l);
-    if (t.empty() || t.front()->attribute("defaultLocantID") || !root_has_equivalent_atoms(state, c)) return;
+    if (t.empty() || t.front()->attribute("defaultLocantID") || !root_has_equivalent_atoms(state, c))
+      if (t.empty() || !front_locant_belongs_to_ring_stem(state, c, g, *u)) return;
   }
   const std::vector<PtNode*> t = locant_targets(c, l);
   if (texts.size() > t.size()) return;

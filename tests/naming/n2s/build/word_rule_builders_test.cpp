@@ -319,6 +319,17 @@ TEST(SaltsAndChargeBalance, ElementaryAtomsAndRepeatedWordsBalanceTheCharge) {
   });
 }
 
+// A metal beside a neutral acid has no anion to balance it: refused, neither left as a
+// cation nor turned into a neutral atom.
+TEST(SaltsAndChargeBalance, AMetalBesideANeutralAcidIsRefused) {
+  const std::string sodium =
+      rule("simple", full_word("sodium", "[Na]", "type=\"elementaryAtom\" commonOxidationStatesAndMax=\"1:1\""));
+  const std::string refused = "ZODEV port: deferred feature: cations whose charge no anion of the name balances";
+  EXPECT_EQ(fixture::build_tree_xml(molecule(sodium + rule("simple", kAceticAcid))).error, refused);
+  EXPECT_EQ(fixture::build_tree_xml(molecule(sodium + sodium + rule("simple", kAceticAcid))).error, refused);
+  EXPECT_EQ(fixture::build_tree_xml(molecule(sodium + rule("simple", kAcetate))).error, "");
+}
+
 // With the sodium word unrepeatable (its first leaf is a multiplier), the net charge
 // of -1 is removed from the acetylide: one of its carbons takes a hydrogen.
 TEST(SaltsAndChargeBalance, AnAcetylideTakesBackAProton) {

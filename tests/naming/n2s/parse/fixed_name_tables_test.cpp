@@ -27,10 +27,12 @@ TEST(FixedNameTables, MatchByTheirOwnRules) {
       {"tempo", "CC1(C)CCCC(C)(C)N1[O]"},
       {"Tempo", "CC1(C)CCCC(C)(C)N1[O]"},
       {"ethanol", ""},
+      {"telluric acid", "O[Te](O)(O)(O)(O)O"},
+      {"orthotelluric acid", "O[Te](O)(O)(O)(O)O"},
   };
   for (const Case& c : cases) EXPECT_EQ(lookup_fixed_name(c.name), c.smiles) << c.name;
   EXPECT_EQ(cuprate_table().size(), 14u);
-  EXPECT_EQ(small_molecule_table().size(), 26u);
+  EXPECT_EQ(small_molecule_table().size(), 28u);
   EXPECT_EQ(named_compound_table().size(), 12u);
 }
 

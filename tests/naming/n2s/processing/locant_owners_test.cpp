@@ -6,6 +6,7 @@
 #include <string>
 
 #include "naming/n2s/base/parse_tree_xml.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/tree_fixture.h"
 
@@ -109,6 +110,30 @@ TEST(LocantOwners, HeteroatomsItemsAndFrontLocants) {
                   "multiEster"),
             "<wordRule><word type=\"substituent\"><substituent><locant>2</locant>" + prop +
                 "<suffix>yl</suffix></substituent></word></wordRule>");
+}
+
+// A front locant before a ring stem whose atoms differ says where the ring is
+// attached when the acid after it has only one place for it.
+TEST(LocantOwners, AFrontLocantIdleOnTheAcidGoesToTheRingStem) {
+  fixture::expect_names_give({
+      {"2-naphthylacetic acid", "OC(=O)Cc1ccc2ccccc2c1"},
+      {"1-naphthylacetic acid", "OC(=O)Cc1cccc2ccccc12"},
+      {"2-naphthoxyacetic acid", "OC(=O)COc1ccc2ccccc2c1"},
+      {"2-naphthylacetonitrile", "N#CCc1ccc2ccccc2c1"},
+      {"9-anthrylacetic acid", "OC(=O)Cc1c2ccccc2cc2ccccc12"},
+      {"3-phenanthrylacetic acid", "OC(=O)Cc1ccc2ccc3ccccc3c2c1"},
+      {"2-pyridylacetic acid", "OC(=O)Cc1ccccn1"},
+      {"3-thienylacetic acid", "OC(=O)Cc1ccsc1"},
+      {"2-naphthylamine", "Nc1ccc2ccccc2c1"},
+      {"1-naphthylmethanol", "OCc1cccc2ccccc12"},
+      {"9-anthrylmethanol", "OCc1c2ccccc2cc2ccccc12"},
+      {"2-naphthyl acetate", "CC(=O)Oc1ccc2ccccc2c1"},
+      // rings whose atoms are alike leave the locant to the parent
+      {"2-phenylethanol", "OCCc1ccccc1"},
+      {"2-phenylacetic acid", "OC(=O)Cc1ccccc1"},
+      {"2-cyclohexylacetic acid", "OC(=O)CC1CCCCC1"},
+      {"2-chlorophenylacetic acid", "OC(=O)Cc1ccccc1Cl"},
+  });
 }
 
 }  // namespace
