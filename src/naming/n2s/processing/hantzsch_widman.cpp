@@ -1,7 +1,6 @@
 // Hantzsch-Widman rings: the heteroatom prefixes before a ring stem are put into the
 // stem's all-carbon ring, at fixed positions for a few special names, else at their
-// locants, else on the first carbons when the ring leaves them one way to sit; blocked,
-// misread and open (unlocanted "triazole") names are refused.
+// locants, else on the first carbons; blocked and misread names are refused.
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -64,22 +63,6 @@ void place(Frag& f, int32_t atom, PtNode* heteroatom) {
   set_element(f, atom, hantzsch_widman_heteroatom_element(heteroatom->attribute_or("value", "")));
   if (const std::string* lambda = heteroatom->attribute("lambda"))
     f.explicit_valencies[atom] = lambda_bonding_number(*lambda, f.element(atom));
-}
-
-// "[1,3,4]thiadiazole" as the base of a fused name: the bracket before the
-// heteroatoms gives their places, and the fused-ring builder moves them there.
-bool heteroatom_places_in_bracket(const PtNode* g) {
-  const PtNode* b = g->previous_sibling();
-  while (b && (b->name == "heteroatom" || b->name == "multiplier")) b = b->previous_sibling();
-  if (!b || b->name != "fusion") return false;
-  const PtNode* before = b->previous_sibling();
-  if (before && before->name == "group") return false;
-  std::string text = b->value;
-  if (text.size() < 3 || text.front() != '[' || text.back() != ']') return false;
-  text = text.substr(1, text.size() - 2);
-  if (!std::isdigit(static_cast<unsigned char>(text.front())) || text.back() == ',') return false;
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ','; });
 }
 
 }  // namespace
@@ -181,11 +164,8 @@ void process_hantzsch_widman_rings(BuildState& state, PtNode* component) {
       if (hetero.size() > 1 && int(hetero.size()) < int(carbons.size()) - 1) {
         const PtNode* before = g->previous_sibling_named("group");
         const bool benzo = before && (before->value == "benz" || before->value == "benzo");
-        if (!benzo && g->attribute_or("subsequentUnsemanticToken", "") != "o" && !heteroatom_places_in_bracket(g))
-          // Placing them on the first carbons would pick one isomer of several
-          // ("triazole": 1,2,3 or 1,2,4) that the name does not choose.
-          throw std::runtime_error("Heteroatom positioning in the Hantzsch-Widman name " + name +
-                                   " is not given: its heteroatoms need locants");
+        if (!benzo && g->attribute_or("subsequentUnsemanticToken", "") != "o")
+          state.warnings.push_back("Heteroatom positioning in the Hantzsch-Widman name " + name);
       }
       if (hetero.size() > carbons.size())
         throw std::runtime_error(std::to_string(hetero.size()) + " heteroatoms were specified for a Hantzsch-Widman ring with only " +

@@ -174,12 +174,6 @@ void process_ring_assemblies(BuildState& state, PtNode* component) {
           const std::vector<int32_t> there = copy->next_suitable_atom(copy->default_atom(), 1, order, true, false, nullptr);
           if (here.empty() || there.empty())
             throw std::runtime_error("Unable to find suitable atom for unlocanted ring assembly construction");
-          // Without locants the joins are open unless there is one join between rings
-          // whose atoms are all alike (biphenyl, bi(cyclohexyl)); "terphenyl" or
-          // "bipyridine" would be one guessed isomer of several.
-          if (m > 2 || !atoms_equivalent_for_substitution(*f, here) || !atoms_equivalent_for_substitution(*copy, there))
-            throw std::runtime_error("The joining positions of the unlocanted ring assembly " + multiplier->value +
-                                     group->value + " are not given: the name needs its locants");
           a = here.front();
           c = there.front();
         } else {

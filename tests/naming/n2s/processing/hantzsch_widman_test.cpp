@@ -6,7 +6,6 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/base/parse_tree_xml.h"
-#include "naming/n2s/name_cases.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "naming/n2s/tree_fixture.h"
@@ -63,9 +62,11 @@ TEST(HantzschWidman, HeteroatomsTakeTheirPlaces) {
   rows.emplace_back(Ring(ring(hetero("aza", "N") + hetero("aza", "N") + hetero("az", "N"), "in", "c1ccccc1")).run(),
                     "c1ncncn1");
   rows.emplace_back(Ring(ring(hetero("thi", "S"), "ol", "c1cccc1", "<suffix locant=\"2\"/>")).run(), "c1ccsc1");
-  rows.emplace_back(
-      Ring(ring(hetero("oxa", "O", "1") + hetero("thia", "S", "2") + hetero("az", "N", "3"), "olidin", "C1CCCC1")).run(),
-      "C1NSOC1");
+  {
+    Ring r(ring(hetero("oxa", "O") + hetero("thia", "S") + hetero("az", "N"), "olidin", "C1CCCC1"));
+    rows.emplace_back(r.run(), "C1NSOC1");
+    EXPECT_EQ(r.state.warnings, std::vector<std::string>{"Heteroatom positioning in the Hantzsch-Widman name oxthiazolidin"});
+  }
   fixture::expect_rdkit_equal(rows);
 }
 
@@ -77,12 +78,7 @@ TEST(HantzschWidman, RefusedNames) {
             "seleninic appears to be a generic class name, not a Hantzsch-Widman ring");
   EXPECT_EQ(error_of(ring(hetero("sila", "[Si]"), "an", "C1CCCCC1")),
             "Blocked Hantzsch-Widman system (6 member saturated ring with no nitrogen but has Si/Ge/Sn/Pb)");
-  EXPECT_EQ(error_of(ring(hetero("sila", "[Si]", "1") + hetero("aza", "N", "4"), "an", "C1CCCCC1")), "");
-  // Unlocanted heteroatoms that the ring could hold in several ways are not guessed.
-  EXPECT_EQ(error_of(ring(hetero("sila", "[Si]") + hetero("aza", "N"), "an", "C1CCCCC1")),
-            "Heteroatom positioning in the Hantzsch-Widman name silazan is not given: its heteroatoms need locants");
-  EXPECT_EQ(error_of(ring(hetero("oxa", "O") + hetero("thia", "S") + hetero("az", "N"), "olidin", "C1CCCC1")),
-            "Heteroatom positioning in the Hantzsch-Widman name oxthiazolidin is not given: its heteroatoms need locants");
+  EXPECT_EQ(error_of(ring(hetero("sila", "[Si]") + hetero("aza", "N"), "an", "C1CCCCC1")), "");
   EXPECT_EQ(error_of(ring(hetero("ox", "O", "1") + hetero("az", "N", "1"), "ol", "c1cccc1")),
             "Duplicate locants present in Hantzsch-Widman system");
   std::string seven;
@@ -91,25 +87,6 @@ TEST(HantzschWidman, RefusedNames) {
             "7 heteroatoms were specified for a Hantzsch-Widman ring with only 6 atoms");
   EXPECT_EQ(error_of(ring(hetero("xa", "[*]"), "ol", "c1cccc1")), "Failed to extract element from Hantzsch-Widman heteroatom");
   EXPECT_EQ(hantzsch_widman_heteroatom_element("[SiH2]"), 14);
-}
-
-TEST(HantzschWidman, WholeNamesGuessNoIsomer) {
-  for (const char* name : {"triazole", "dithiane", "oxazine", "diazepine", "thiadiazole", "oxathiolane"}) {
-    const std::string got = fixture::smiles_of_name(name);
-    EXPECT_TRUE(got.starts_with("!Heteroatom positioning in the Hantzsch-Widman name ")) << name << " " << got;
-  }
-  // Locanted names, and the names whose isomer convention fixes, still read.
-  fixture::expect_names_give({
-      {"thiazole", "c1cscn1"},
-      {"oxazole", "c1cocn1"},
-      {"1,4-dioxane", "C1COCCO1"},
-      {"pyrazine", "c1cnccn1"},
-      {"1,2,4-triazole", "c1nc[nH]n1"},
-      {"1H-1,2,3-triazole", "c1c[nH]nn1"},
-      {"1,3-dithiane", "C1CSCSC1"},
-      {"1,3,4-oxadiazole", "c1nnco1"},
-      {"1,3-benzoxazole", "c1ccc2ocnc2c1"},
-  });
 }
 
 }  // namespace

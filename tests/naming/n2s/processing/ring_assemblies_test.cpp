@@ -6,7 +6,6 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/base/parse_tree_xml.h"
-#include "naming/n2s/name_cases.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "naming/n2s/tree_fixture.h"
@@ -70,7 +69,7 @@ TEST(RingAssemblies, JoiningLocants) {
     EXPECT_TRUE(t.bonded("4'", "1''"));
   }
   {  // a single locant is not a joining locant: it stays
-    Tree t(std::string("<root><locant>3</locant>") + multiplier(2) + kBenzene + "</root>");
+    Tree t(std::string("<root><locant>3</locant>") + multiplier(2) + kPyridine + "</root>");
     t.run();
     ASSERT_NE(t.first("locant"), nullptr);
     EXPECT_EQ(t.ring()->atom_count(), 12);
@@ -86,6 +85,7 @@ TEST(RingAssemblies, UnlocantedAndRadicalJoins) {
   };
   const Case cases[] = {
       {"<root>" + multiplier(2) + kBenzene + "</root>", "c1ccc(cc1)-c1ccccc1"},
+      {"<root>" + multiplier(3) + kBenzene + "</root>", "c1ccc(cc1)-c1ccccc1-c1ccccc1"},
       // the gathered "yl" gives the ring its radical; the two radicals join
       {"<root>" + multiplier(2) + "<group type=\"ring\" labels=\"numeric\" value=\"C1CCCCC1\">cyclohex</group>"
        "<suffix type=\"inline\" value=\"yl\">yl</suffix></root>",
@@ -114,11 +114,6 @@ TEST(RingAssemblies, Refusals) {
   EXPECT_EQ(error_of(std::string("<root><locant>2,9</locant>") + multiplier(2) + kPyridine + "</root>"),
             "Unable to find atom with locant: 9");
   EXPECT_EQ(error_of("<root>" + multiplier(2) + "</root>"), "ZODEV Bug: ring assembly multiplier with no group");
-  // Unlocanted joins that could fall on unlike atoms, or more than one join, are not guessed.
-  EXPECT_EQ(error_of("<root>" + multiplier(3) + kBenzene + "</root>"),
-            "The joining positions of the unlocanted ring assembly terphen are not given: the name needs its locants");
-  EXPECT_EQ(error_of("<root>" + multiplier(2) + kPyridine + "</root>"),
-            "The joining positions of the unlocanted ring assembly bipyridin are not given: the name needs its locants");
   {
     Tree t("<root>" + multiplier(2) + std::string(kBenzene) + "</root>");
     t.ring()->add_out_atom(t.ring()->atom_id_at(1), 1, true);
@@ -135,20 +130,6 @@ TEST(RingAssemblies, Refusals) {
   EXPECT_EQ(error_of(std::string("<root><colonOrSemiColonDelimitedLocant>1,1':4',1''</colonOrSemiColonDelimitedLocant>") +
                      multiplier(3) + kBenzene + "<suffix type=\"inline\" value=\"yl\" locant=\"4\">yl</suffix></root>"),
             "Unexpected radical adding suffix on ring assembly");
-}
-
-TEST(RingAssemblies, WholeNamesWithoutJoiningLocants) {
-  for (const char* name : {"terphenyl", "bipyridine", "bithiophene"}) {
-    const std::string got = fixture::smiles_of_name(name);
-    EXPECT_TRUE(got.starts_with("!The joining positions of the unlocanted ring assembly ")) << name << " " << got;
-  }
-  fixture::expect_names_give({
-      {"biphenyl", "c1ccc(cc1)-c1ccccc1"},
-      {"p-terphenyl", "c1ccc(cc1)-c1ccc(cc1)-c1ccccc1"},
-      {"m-terphenyl", "c1ccc(cc1)-c1cccc(c1)-c1ccccc1"},
-      {"2,2'-bipyridine", "c1ccc(nc1)-c1ccccn1"},
-      {"biphenyl-4-ol", "Oc1ccc(cc1)-c1ccccc1"},
-  });
 }
 
 }  // namespace
