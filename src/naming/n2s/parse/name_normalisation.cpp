@@ -1,6 +1,7 @@
 #include "naming/n2s/parse/name_normalisation.h"
 
 #include <algorithm>
+#include <regex>
 #include <stdexcept>
 
 namespace quorvane::naming {
@@ -265,6 +266,17 @@ std::string normalise_name(std::string_view name) {
       throw std::runtime_error("Unrecognised unicode character in chemical name");
     }
   }
+  return out;
+}
+
+std::string space_before_trailing_oxide(std::string_view name) {
+  if (name.find(' ') != std::string_view::npos) return std::string(name);
+  static const std::regex r("([a-z\\])])-((?:\\d+[a-z]?'*,)*\\d+[a-z]?'*-(?:di|tri|tetra)?oxide)$",
+                            std::regex::ECMAScript | std::regex::icase);
+  std::string out(name);
+  std::smatch m;
+  if (!std::regex_search(out, m, r)) return out;
+  out.replace(size_t(m.position(0)), size_t(m.length(0)), m.str(1) + " " + m.str(2));
   return out;
 }
 

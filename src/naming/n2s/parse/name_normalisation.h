@@ -17,6 +17,11 @@ namespace quorvane::naming {
 // name".
 std::string normalise_name(std::string_view name);
 
+// "pyridine-1-oxide" to "pyridine 1-oxide": a one-word name whose last part is a
+// locanted oxide, written with a hyphen in place of the space. Anything else is
+// returned as it is.
+std::string space_before_trailing_oxide(std::string_view name);
+
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
 // digits after digits.
 std::string decode_name_markup(std::string_view text);
