@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "chem/smiles_writer.h"
+#include "naming/n2s/parse/name_entry.h"
 #include "support/oracle.h"
 
 namespace quorvane::naming::fixture {
@@ -39,6 +41,21 @@ inline void expect_rdkit_equal(const std::vector<std::pair<std::string, std::str
   const std::vector<std::string> lines = rdkit_compare(pairs);
   ASSERT_EQ(lines.size(), pairs.size());
   for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(lines[i], "same") << pairs[i].first << " vs " << pairs[i].second;
+}
+
+// Each (name, reference SMILES) row: the name reads, and RDKit finds its structure
+// equal to the reference; a name that does not read fails with its error.
+template <class Rows>
+void expect_names_read_as(const Rows& rows) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& row : rows) {
+    try {
+      pairs.emplace_back(write_smiles(parse_name(row.first).graph), row.second);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << row.first << ": " << e.what();
+    }
+  }
+  expect_rdkit_equal(pairs);
 }
 
 }  // namespace quorvane::naming::fixture

@@ -163,26 +163,91 @@ std::string with_lambda_descriptors(const NameParts& p, const std::string& paren
   return parent.substr(0, at) + text + "-" + parent.substr(at);
 }
 
-// Formic acid and its esters take no substituent on their carbon: what would be
-// 1-(ethoxycarbonyl)formic acid or (methoxy)formate is named from oxalic or
-// carbonic acid (2-ethoxy-2-oxoacetic acid, dimethyl carbonate), which is not
-// written here, so such a parent is refused. Hydroxy (carbonic acid) and the amino
-// and hydrazinyl forms of the carbonic parents are named already; the amides keep
-// their urea-like names (1-amino-N-phenylformamide).
-void refuse_substituted_formic_parent(const NameParts& p) {
+namespace {
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The ester word of an oxy prefix on the acid carbon: methoxy is methyl,
+// 2,4,5-trichlorophenoxy 2,4,5-trichlorophenyl, (but-2-en-1-yl)oxy but-2-en-1-yl.
+std::string ester_group_of_oxy_prefix(const std::string& prefix) {
+  const std::string text = strip_outer_parentheses(prefix);
+  if (!ends_with(text, "oxy") || ends_with(text, "peroxy") || text == "oxy") return "";
+  const std::string base = text.substr(0, text.size() - 3);
+  const std::string inner = strip_outer_parentheses(base);
+  if (inner != base || ends_with(base, "yl")) return ends_with(inner, "yl") ? inner : "";
+  return base + "yl";
+}
+
+void set_carbonic_name(NameParts& p, const std::string& text, const std::string& ester_group) {
+  p.override_text = text;
+  p.has_override_text = true;
+  p.substituent_prefixes.clear();
+  if (!ester_group.empty()) {
+    p.front_modifier_names.push_back(ester_group);
+    p.front_modifier_locants.clear();
+  }
+}
+
+}  // namespace
+
+// Formic acid and its esters take no substituent on their carbon: an oxy group
+// there makes a carbonate (methyl hydrogen carbonate, 4-[(methoxycarbonyl)oxy]-
+// but-2-en-1-yl methyl carbonate), a halogen a carbonohalidate (ethyl
+// carbonochloridate), a substituted hydrazinyl a hydrazinecarboxylate (ethyl
+// N'-(ethoxycarbonyl)hydrazinecarboxylate) and an alkoxycarbonyl on the acid a
+// hydrogen oxalate. Hydroxy (carbonic acid) and the amino and hydrazinyl forms are
+// named before; any other substituent on that carbon is refused rather than named
+// as a substituted formic acid.
+void apply_carbonic_ester_names(NameParts& p) {
   static const std::set<std::string> keys = {"carboxylic_acid", "carboxylate", "ester", "peroxy_acid",
                                              "peroxy_ester"};
   if (p.is_substituent || !p.has_principal_group || p.has_override_text || p.has_second_parent_text ||
       p.ring_system || p.parent_atom_count != 1 || (p.has_parent_name && !p.parent_name.empty()) ||
       !keys.count(p.principal_group.key))
     return;
+  std::vector<const PrefixEntry*> on_carbon;
   for (const PrefixEntry& e : p.substituent_prefixes) {
-    const bool on_carbon = std::find(e.locants.begin(), e.locants.end(), "1") != e.locants.end();
-    if (!on_carbon || e.special) continue;
+    const bool at_one = std::find(e.locants.begin(), e.locants.end(), "1") != e.locants.end();
+    if (!at_one || e.special) continue;
     const std::string text = strip_outer_parentheses(e.text);
     if (text == "hydroxy" || text == "oxido") continue;
-    throw OcUnported("substituted formic acid parent ('" + e.text + "') needs carbonic or oxalic acid names");
+    on_carbon.push_back(&e);
   }
+  if (on_carbon.empty()) return;
+  const std::string key = p.principal_group.key;
+  const bool acid = key == "carboxylic_acid", ester = key == "ester";
+  const PrefixEntry& e = *on_carbon.front();
+  const std::string text = strip_outer_parentheses(e.text);
+  const bool single = on_carbon.size() == 1 && p.substituent_prefixes.size() == 1 && e.locants.size() == 1 &&
+                      p.principal_group.locants == std::vector<std::string>{"1"} && p.charged_atoms.empty() &&
+                      p.multiple_bonds.empty() && p.replacement_prefixes.empty();
+  if (single && (acid || ester)) {
+    static const std::map<std::string, std::string> halides = {
+        {"fluoro", "fluorid"}, {"chloro", "chlorid"}, {"bromo", "bromid"}, {"iodo", "iodid"}};
+    if (const auto h = halides.find(text); h != halides.end()) {
+      set_carbonic_name(p, "carbono" + h->second + (acid ? "ic acid" : "ate"), "");
+      return;
+    }
+    if (const std::string group = ester_group_of_oxy_prefix(text); !group.empty()) {
+      set_carbonic_name(p, acid ? "hydrogen carbonate" : "carbonate", group);
+      return;
+    }
+    if (ends_with(text, "hydrazinyl") && text.size() > 10 && text[0] == 'N') {
+      set_carbonic_name(p, text.substr(0, text.size() - 10) + (acid ? "hydrazinecarboxylic acid" : "hydrazinecarboxylate"),
+                        "");
+      return;
+    }
+    if (acid && ends_with(text, "carbonyl")) {
+      const std::string group = ester_group_of_oxy_prefix(text.substr(0, text.size() - 8));
+      if (!group.empty()) {
+        set_carbonic_name(p, "hydrogen oxalate", group);
+        return;
+      }
+    }
+  }
+  throw OcUnported("substituted formic acid parent ('" + e.text + "') needs carbonic or oxalic acid names");
 }
 
 std::string assemble_name(NameParts& p) {
@@ -194,7 +259,7 @@ std::string assemble_name(NameParts& p) {
   apply_acyl_substituent_names(p);
   apply_functional_parent(p);
   apply_carbonic_parent_names(p);
-  refuse_substituted_formic_parent(p);
+  apply_carbonic_ester_names(p);
   std::vector<SpiroComponent> spiro = collect_spiro_components(p);
   const bool own_prefixes = merge_component_prefixes(p, spiro);
   const std::string prefix_text = detachable_prefix_text(p, spiro);

@@ -29,15 +29,7 @@ TEST(AminoAcidPrefixes, AcylGroupsGoToTheAminoGroup) {
       {"O-phosphoserine", "N[C@@H](COP(=O)(O)O)C(=O)O"},
       {"4-chlorophenylalanine", "N[C@@H](Cc1ccc(Cl)cc1)C(=O)O"},
   };
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [name, smiles] : rows) {
-    try {
-      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << name << ": " << e.what();
-    }
-  }
-  fixture::expect_rdkit_equal(pairs);
+  fixture::expect_names_read_as(rows);
 }
 
 TEST(AminoAcidPrefixes, OtherPrefixesNeedTheirLocant) {
@@ -57,15 +49,7 @@ TEST(AminoAcidPrefixes, TrivialNamesThatBeginWithAPrefixAreWholeNames) {
       {"cyclohexylalanine", "N[C@@H](CC1CCCCC1)C(=O)O"},
       {"cyclohexylglycine", "N[C@@H](C1CCCCC1)C(=O)O"},
   };
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [name, smiles] : rows) {
-    try {
-      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << name << ": " << e.what();
-    }
-  }
-  fixture::expect_rdkit_equal(pairs);
+  fixture::expect_names_read_as(rows);
 }
 
 }  // namespace

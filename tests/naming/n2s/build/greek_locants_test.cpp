@@ -41,15 +41,7 @@ TEST(GreekLocants, NameTheCarbonsFromTheGroupAndTheRingPositions) {
       {"methyl L-alpha-aspartyl-L-phenylalaninate", "COC(=O)[C@H](Cc1ccccc1)NC(=O)[C@@H](N)CC(=O)O"},
       {"beta-D-glucopyranose", "OC[C@H]1O[C@@H](O)[C@H](O)[C@@H](O)[C@@H]1O"},
   };
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [name, smiles] : rows) {
-    try {
-      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << name << ": " << e.what();
-    }
-  }
-  fixture::expect_rdkit_equal(pairs);
+  fixture::expect_names_read_as(rows);
 }
 
 TEST(GreekLocants, RefusedWhereNoAtomCarriesThem) {

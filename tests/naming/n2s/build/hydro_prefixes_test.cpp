@@ -31,15 +31,7 @@ TEST(HydroPrefixes, UnlocantedHydroTakesTheFirstPositions) {
       {"2-methyldihydroindole", "CC1Cc2ccccc2N1"},
       {"1-(dihydroindol-1-yl)ethan-1-one", "CC(=O)N1CCc2ccccc21"},
   };
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [name, smiles] : rows) {
-    try {
-      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << name << ": " << e.what();
-    }
-  }
-  fixture::expect_rdkit_equal(pairs);
+  fixture::expect_names_read_as(rows);
 }
 
 // The steroid ring system keeps the steroid numbering (positions 1 to 17, its

@@ -28,15 +28,7 @@ TEST(VonBaeyerNames, SecondaryBridgesNumberedFromTheHigherBridgehead) {
       {"tetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-en-11-ol", "C12C(C3)C=CC3C2C(C4O)CCC41"},
       {"tetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-en-12-one", "C12C(C3=O)C=CC3C2C(C4)CCC41"},
   };
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [name, smiles] : rows) {
-    try {
-      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << name << ": " << e.what();
-    }
-  }
-  fixture::expect_rdkit_equal(pairs);
+  fixture::expect_names_read_as(rows);
 }
 
 }  // namespace

@@ -44,15 +44,7 @@ TEST(SpiroComponentNames, RingComponentsReadToTheirStructures) {
       {"[2]benzopyran", "C1=COCc2ccccc12"},
       {"[1,3]benzodioxole", "C1Oc2ccccc2O1"},
   };
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (const auto& [name, smiles] : rows) {
-    try {
-      pairs.emplace_back(write_smiles(parse_name(name).graph), smiles);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << name << ": " << e.what();
-    }
-  }
-  fixture::expect_rdkit_equal(pairs);
+  fixture::expect_names_read_as(rows);
 }
 
 }  // namespace

@@ -250,7 +250,8 @@ TEST(ReadBack, DeclinedWhereTheRulesLeaveTheNameOpen) {
   EXPECT_EQ(error_of([] { named("CC(=NNc1ccccc1)C(C)=NNc1ccccc1"); }),
             "vadezedevuv port (unported): N-substituents of several hydrazone groups are not written yet");
   EXPECT_EQ(named("CC(=NN)C(C)=NN"), "butane-2,3-dione dihydrazone");
-  EXPECT_NE(error_of([] { named("CCOC(=O)C(O)=O"); }).find("substituted formic acid parent"), std::string::npos);
+  EXPECT_NE(error_of([] { named("CCOC(=O)C(=O)Cl"); }).find("substituted formic acid parent"), std::string::npos);
+  EXPECT_EQ(named("CCOC(=O)C(O)=O"), "ethyl hydrogen oxalate");
 }
 
 // C=N-NH-C(=O)NH2 and its sulfur analogue are the semicarbazone of the carbonyl

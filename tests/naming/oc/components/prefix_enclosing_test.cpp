@@ -74,11 +74,12 @@ TEST(PrefixEnclosing, AzoBenzoylAndPrefixOrderUnderTheirFinalNames) {
 }
 
 // A formic acid or ester with a substituent on its carbon is an oxalic or carbonic
-// acid derivative; without those names the structure is declined, not misnamed.
-TEST(PrefixEnclosing, SubstitutedFormicAcidsAreDeclined) {
-  for (const char* smiles : {"COC(=O)OCC=CCOC(=O)OC", "CCOC(=O)NNC(=O)OCC", "CCOC(=O)C(O)=O"})
-    EXPECT_EQ(full_name(smiles), "") << smiles;
+// acid derivative and is named so.
+TEST(PrefixEnclosing, SubstitutedFormicAcidsTakeCarbonicNames) {
   const std::pair<const char*, const char*> named[] = {
+      {"COC(=O)OCC=CCOC(=O)OC", "4-((methoxycarbonyl)oxy)but-2-en-1-yl methyl carbonate"},
+      {"CCOC(=O)NNC(=O)OCC", "ethyl N'-(ethoxycarbonyl)hydrazinecarboxylate"},
+      {"CCOC(=O)C(O)=O", "ethyl hydrogen oxalate"},
       {"CCOC(=O)C(=O)N(CCC(O)=O)C1=CC=CC=C1", "3-((2-ethoxy-1,2-dioxoethyl)(phenyl)amino)propanoic acid"},
       {"CCOC(=O)NC", "ethyl methylcarbamate"},
       {"OC(=O)O", "carbonic acid"},

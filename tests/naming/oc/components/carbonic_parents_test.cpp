@@ -1,0 +1,47 @@
+// A formic acid or ester with a group on its carbon is named from carbonic or
+// oxalic acid (carbonates, carbonohalidates, hydrazinecarboxylates, hydrogen
+// oxalates), each name read back to the drawn structure.
+#include <gtest/gtest.h>
+
+#include "naming/oc/named_read_back.h"
+
+namespace quorvane::naming::oc::test {
+namespace {
+
+TEST(CarbonicParents, EstersOfCarbonicAndOxalicAcidsReadBack) {
+  expect_named_and_read_back({
+      {"COC(=O)OC", "dimethyl carbonate"},
+      {"COC(=O)OCC=CCOC(=O)OC", "4-((methoxycarbonyl)oxy)but-2-en-1-yl methyl carbonate"},
+      {"COC(=O)OCCOC(=O)OCC", "2-((ethoxycarbonyl)oxy)ethyl methyl carbonate"},
+      {"ClC1=CC(=C(OC(=O)OCCOCCOC(=O)OC2=C(Cl)C=C(Cl)C(=C2)Cl)C=C1Cl)Cl",
+       "2,4,5-trichlorophenyl 2-(2-(((2,4,5-trichlorophenoxy)carbonyl)oxy)ethoxy)ethyl carbonate"},
+      {"COC(=O)OCCOc1ccccc1", "methyl 2-phenoxyethyl carbonate"},
+      {"CCOC(=O)Cl", "ethyl carbonochloridate"},
+      {"CCOC(=O)F", "ethyl carbonofluoridate"},
+      {"OC(=O)Cl", "carbonochloridic acid"},
+      {"ClC(=O)OCCOCCOC(Cl)=O", "2-(2-((chlorocarbonyl)oxy)ethoxy)ethyl carbonochloridate"},
+      {"CCOC(=O)NNC(=O)OCC", "ethyl N'-(ethoxycarbonyl)hydrazinecarboxylate"},
+      {"CCOC(=O)NN(C)C", "ethyl N',N'-dimethylhydrazinecarboxylate"},
+      {"OC(=O)NNc1ccccc1", "N'-phenylhydrazinecarboxylic acid"},
+      {"CCOC(=O)C(O)=O", "ethyl hydrogen oxalate"},
+      {"CCOC(=O)NC", "ethyl methylcarbamate"},
+      {"OC(=O)O", "carbonic acid"},
+  });
+}
+
+// Other groups on the formic carbon have no carbonic name yet and are declined,
+// never named as substituted formic acids.
+TEST(CarbonicParents, OtherGroupsOnTheFormicCarbonAreDeclined) {
+  for (const char* smiles : {"CCOC(=O)C(=O)Cl", "CCOC(=O)C(N)=O"}) {
+    std::string error;
+    try {
+      named(smiles);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error, "") << smiles;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::naming::oc::test
