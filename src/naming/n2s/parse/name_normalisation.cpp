@@ -280,4 +280,9 @@ std::string space_before_trailing_oxide(std::string_view name) {
   return out;
 }
 
+std::string pyrazolone_with_added_hydrogen(std::string_view name) {
+  static const std::regex r("(^|[- ])5-pyrazolone(?= |$)", std::regex::ECMAScript | std::regex::icase);
+  return std::regex_replace(std::string(name), r, "$1pyrazol-5(4H)-one");
+}
+
 }  // namespace quorvane::naming

@@ -22,6 +22,10 @@ std::string normalise_name(std::string_view name);
 // returned as it is.
 std::string space_before_trailing_oxide(std::string_view name);
 
+// "5-pyrazolone" to "pyrazol-5(4H)-one": the ketone chemists mean (a 2-pyrazolin-5-one),
+// not the literal pyrazol-5-one with the hydrogen moved off nitrogen.
+std::string pyrazolone_with_added_hydrogen(std::string_view name);
+
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
 // digits after digits.
 std::string decode_name_markup(std::string_view text);

@@ -17,6 +17,8 @@ TEST(CommonNameReadings, TrivialAndHyphenatedOxideNames) {
   fixture::expect_names_give({
       {"diketopiperazine", "O=C1CNC(=O)CN1"},
       {"2,5-diketopiperazine", "O=C1CNC(=O)CN1"},
+      {"1,4-dimethyldiketopiperazine", "CN1CC(=O)N(C)CC1=O"},
+      {"3,6-dimethyldiketopiperazine", "CC1NC(=O)C(C)NC1=O"},
       {"2,3-diketopiperazine", "O=C1NCCNC1=O"},
       {"thietane-1,1-dioxide", "O=S1(=O)CCC1"},
       {"thietane 1,1-dioxide", "O=S1(=O)CCC1"},
@@ -26,6 +28,10 @@ TEST(CommonNameReadings, TrivialAndHyphenatedOxideNames) {
       {"pyridine-1-oxide", "[O-][n+]1ccccc1"},
       {"2-chloropyridine-1-oxide", "[O-][n+]1ccccc1Cl"},
       {"4-methylmorpholine-4-oxide", "C[N+]1([O-])CCOCC1"},
+      {"5-pyrazolone", "O=C1CC=NN1"},
+      {"3-methyl-1-phenyl-5-pyrazolone", "CC1=NN(c2ccccc2)C(=O)C1"},
+      {"1-phenyl-3-methyl-5-pyrazolone", "CC1=NN(c2ccccc2)C(=O)C1"},
+      {"4,4-dimethyl-5-pyrazolone", "CC1(C)C=NNC1=O"},
       {"sodium methoxide", "C[O-].[Na+]"},
       {"potassium tert-butoxide", "CC(C)(C)[O-].[K+]"},
       {"erythritol", "OC[C@@H](O)[C@@H](O)CO"},
@@ -42,6 +48,13 @@ TEST(CommonNameReadings, HyphenBeforeATrailingOxideBecomesASpace) {
   for (const char* kept : {"pyridine 1-oxide", "trimethylamine-oxide", "ethylene oxide", "1-oxidopyridine",
                            "2-(1-oxide)ethane", "sodium 2-oxide"})
     EXPECT_EQ(space_before_trailing_oxide(kept), kept);
+}
+
+TEST(CommonNameReadings, PyrazoloneTakesTheRingHydrogenAtFour) {
+  EXPECT_EQ(pyrazolone_with_added_hydrogen("5-pyrazolone"), "pyrazol-5(4H)-one");
+  EXPECT_EQ(pyrazolone_with_added_hydrogen("3-methyl-5-Pyrazolone"), "3-methyl-pyrazol-5(4H)-one");
+  for (const char* kept : {"pyrazol-5-one", "3-pyrazolone", "4-(5-pyrazolonyl)benzoic acid", "15-pyrazolone"})
+    EXPECT_EQ(pyrazolone_with_added_hydrogen(kept), kept);
 }
 
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
