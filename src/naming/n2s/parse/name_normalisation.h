@@ -26,6 +26,10 @@ std::string space_before_trailing_oxide(std::string_view name);
 // not the literal pyrazol-5-one with the hydrogen moved off nitrogen.
 std::string pyrazolone_with_added_hydrogen(std::string_view name);
 
+// "lithium diisopropylamide" to "lithium diisopropylazanide": after an alkali metal,
+// "amide" and a di-substituted "...ylamide" name the amide anion, not an acid amide.
+std::string alkali_amide_as_azanide(std::string_view name);
+
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
 // digits after digits.
 std::string decode_name_markup(std::string_view text);

@@ -32,6 +32,10 @@ TEST(CommonNameReadings, TrivialAndHyphenatedOxideNames) {
       {"3-methyl-1-phenyl-5-pyrazolone", "CC1=NN(c2ccccc2)C(=O)C1"},
       {"1-phenyl-3-methyl-5-pyrazolone", "CC1=NN(c2ccccc2)C(=O)C1"},
       {"4,4-dimethyl-5-pyrazolone", "CC1(C)C=NNC1=O"},
+      {"lithium diisopropylamide", "[Li+].CC(C)[N-]C(C)C"},
+      {"sodium amide", "[Na+].[NH2-]"},
+      {"lithium amide", "[Li+].[NH2-]"},
+      {"lithium bis(trimethylsilyl)amide", "[Li+].C[Si](C)(C)[N-][Si](C)(C)C"},
       {"sodium methoxide", "C[O-].[Na+]"},
       {"potassium tert-butoxide", "CC(C)(C)[O-].[K+]"},
       {"erythritol", "OC[C@@H](O)[C@@H](O)CO"},
@@ -57,10 +61,18 @@ TEST(CommonNameReadings, PyrazoloneTakesTheRingHydrogenAtFour) {
     EXPECT_EQ(pyrazolone_with_added_hydrogen(kept), kept);
 }
 
+TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
+  EXPECT_EQ(alkali_amide_as_azanide("Lithium diisopropylamide"), "Lithium diisopropylazanide");
+  EXPECT_EQ(alkali_amide_as_azanide("sodium amide"), "sodium azanide");
+  for (const char* kept : {"sodium acetamide", "lithium N,N-dimethylbenzamide", "diisopropylamide",
+                           "silver diisopropylamide", "lithium diisopropylamide hydrate"})
+    EXPECT_EQ(alkali_amide_as_azanide(kept), kept);
+}
+
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
-  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "lithium diisopropylamide", "sodium amide"})
+  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
