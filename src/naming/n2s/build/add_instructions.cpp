@@ -3,6 +3,7 @@
 // references (xylene-like nomenclature).
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -38,6 +39,39 @@ bool take_locants_from_name(const Frag* target, PtNode* group, std::vector<AtomR
   }
   group->remove_attribute("frontLocantsExpected");
   locant->parent->detach_child(size_t(locant->parent->index_of_child(locant)));
+  return true;
+}
+
+// "4-tolylmorpholine": a number before a substituent whose ring takes its positions
+// from the name may as well be where the substituent sits on its parent. Unless the
+// next group has no such position ("4-tolylmethanol"), the name does not say which,
+// and the ring is left without its positions (the name is refused).
+bool locant_may_belong_to_parent(const PtNode* group) {
+  const PtNode* locant = group->previous_sibling();
+  const PtNode* holder = group->parent;
+  if (!locant || locant->name != "locant" || locant->value.empty() || !std::isdigit(static_cast<unsigned char>(locant->value[0])))
+    return false;
+  if (!holder || holder->name != "substituent" || !holder->parent || holder->parent->name != "word") return false;
+  const PtNode* next = holder->next_sibling();
+  while (next && next->name != "substituent" && next->name != "bracket" && next->name != "root") next = next->next_sibling();
+  if (!next) return false;
+  if (next->name == "bracket") return true;
+  const std::vector<PtNode*> groups = next->children_named("group");
+  if (groups.empty()) return false;
+  // The next group's own positions, from its token (the fragment is built later).
+  const std::string labels = groups.front()->attribute_or("labels", "none");
+  if (labels == "none") return false;
+  int atoms = 0;
+  for (char ch : groups.front()->attribute_or("value", "")) atoms += std::isupper(static_cast<unsigned char>(ch)) || std::strchr("cnosp", ch) ? 1 : 0;
+  std::vector<std::string> positions;
+  if (labels == "numeric") {
+    for (int i = 1; i <= atoms; ++i) positions.push_back(std::to_string(i));
+  } else {
+    for (const std::string& slot : split_string(labels, '/'))
+      for (const std::string& l : split_string(slot, ',')) positions.push_back(l);
+  }
+  for (const std::string& l : split_string(locant->value, ','))
+    if (std::find(positions.begin(), positions.end(), l) == positions.end()) return false;
   return true;
 }
 
@@ -97,7 +131,7 @@ void BuildState::apply_add_instructions(PtNode* group, Frag* target) {
     }
     std::vector<AtomReference*> refs;
     for (Record& r : records) refs.push_back(&r.ref);
-    take_locants_from_name(target, group, refs, true);
+    if (!locant_may_belong_to_parent(group)) take_locants_from_name(target, group, refs, true);
     for (Record& r : records) {
       const int32_t x = target->resolve_atom_reference(r.ref, t, default_used);
       Frag* added = r.frag.get();

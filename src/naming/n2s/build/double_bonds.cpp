@@ -20,6 +20,29 @@ std::vector<int32_t> flagged_neighbours(const Frag& f, int32_t a) {
   return out;
 }
 
+// A carbon of a mancude ring that carries two single-bonded groups besides its two
+// ring bonds has no hydrogen to give up for the ring's double bond. When that leaves
+// the ring's other atoms odd in number, no indicated hydrogen explains it:
+// "1,1-dichlorobenzene" or a doubled locant ("3,3,5-triiodothyronine" for 3,3',5-)
+// names no such ring, and pairing the rest would silently build a cyclohexadiene.
+bool overfilled_ring_carbon(const BuildState& state, Frag& f, int32_t a) {
+  const AtomRecord& r = f.graph.atoms[size_t(a)];
+  if (r.elem != 6 || r.charge != 0 || !ring(f, a) || f.explicit_valency(a) >= 0 || f.explicit_out_valency(a) != 0) return false;
+  int ring_partners = 0, groups = 0;
+  for (int32_t n : f.live_neighbours(a)) {
+    const BondRecord* b = f.bond_between(a, n);
+    if (!b || b->order != 1) return false;
+    if (ring(f, n) && flagged(f, n)) ++ring_partners;
+    else if (!ring(f, n)) ++groups;  // a spiro partner ring is no group
+  }
+  for (const InterFragmentBond& q : state.pending_bonds)
+    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) {
+      if (q.order != 1) return false;
+      ++groups;
+    }
+  return ring_partners == 2 && groups >= 2;
+}
+
 }  // namespace
 
 std::vector<int32_t> Frag::live_neighbours(int32_t atom) const {
@@ -78,6 +101,8 @@ void BuildState::convert_spare_valencies(Frag* f) {
   if (f->spare_valency.size() < slots) f->spare_valency.resize(slots, 0);
   if (f->proton_adjustment.size() < slots) f->proton_adjustment.resize(slots, 0);
   const std::vector<int32_t> atoms = f->live_atom_list();
+  bool overfilled = false;
+  for (int32_t a : atoms) overfilled = overfilled || (flagged(*f, a) && overfilled_ring_carbon(*this, *f, a));
   for (int32_t a : atoms) recheck_spare_valency(f, a, true);
   for (int32_t a : atoms)
     if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) f->spare_valency[size_t(a)] = 0;
@@ -108,6 +133,8 @@ void BuildState::convert_spare_valencies(Frag* f) {
   int t = 0;
   for (int32_t a : atoms) t += flagged(*f, a) ? 1 : 0;
   if (t % 2 == 1) {
+    if (drop < 0 && overfilled)
+      throw std::runtime_error("Too many substituents on ring atom: it has no hydrogen left for its ring's double bond");
     const int32_t d = drop >= 0 ? drop : f->atom_to_drop_spare_valency(atoms);
     f->spare_valency[size_t(d)] = 0;
     --t;

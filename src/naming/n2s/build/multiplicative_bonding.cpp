@@ -85,6 +85,18 @@ std::vector<int32_t> atoms_for_default_in_locant(BuildState& state, PtNode* g, i
       }
     }
   }
+  // A multiplied open-chain hydrocarbon monoacid with a trivial name joins at the far
+  // end of its chain: "1,4-phenylenediacrylic acid" and "thiodipropionic acid" are the
+  // 3,3'-compounds, as chemists write them.
+  if (g->attribute_or("type", "") == "acidStem" && !g->attribute("suffixAppliesTo") && f->default_in_atom == -1 &&
+      g->attribute_or("value", "").find_first_not_of("C=#()/\\") == std::string::npos) {
+    const std::string c = chain_end_locant(*f, k);
+    const int32_t atom = c.empty() ? -1 : f->atom_position_by_locant(c);
+    if (atom >= 0) {
+      std::vector<int32_t> end = f->next_suitable_atom(atom, 1, v, true, false, nullptr);
+      if (!end.empty() && end.front() == atom) return end;
+    }
+  }
   return f->next_suitable_atom(f->default_in_atom, 1, v, true, false, nullptr);
 }
 

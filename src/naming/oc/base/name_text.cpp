@@ -189,4 +189,25 @@ std::string hyphenate_stereo_descriptors(const std::string& name) {
   return std::regex_replace(name, stereo, "$1-");
 }
 
+std::set<std::string> indicated_hydrogen_locants(const std::string& name) {
+  // ^(\d+[a-z]?H(?:,\d+[a-z]?H)*)- read by hand: the prefix is short and fixed.
+  std::set<std::string> out;
+  size_t i = 0;
+  for (;;) {
+    const size_t start = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == start) return {};
+    if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
+    if (i >= name.size() || name[i] != 'H') return {};
+    out.insert(name.substr(start, i - start));
+    ++i;
+    if (i < name.size() && name[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (i < name.size() && name[i] == '-') return out;
+    return {};
+  }
+}
+
 }  // namespace quorvane::naming::oc

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,9 @@ std::string compose_heteroatom_prefix(const std::string& lead, const std::string
 std::string hyphenate_stereo_descriptors(const std::string& name);
 
 [[noreturn]] void raise_text_error(const std::string& message);
+
+// The locants of a leading "2H,4H-" prefix, each without its "H" ("5H-..." gives
+// {"5"}); empty when the name does not start with one.
+std::set<std::string> indicated_hydrogen_locants(const std::string& name);
 
 }  // namespace quorvane::naming::oc

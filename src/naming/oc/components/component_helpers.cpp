@@ -240,27 +240,6 @@ bool partition_locant_entries(const std::vector<LocantEntry>& entries, const std
   return true;
 }
 
-std::set<std::string> indicated_hydrogen_locants(const std::string& name) {
-  // ^(\d+[a-z]?H(?:,\d+[a-z]?H)*)- read by hand: the prefix is short and fixed.
-  std::set<std::string> out;
-  size_t i = 0;
-  for (;;) {
-    const size_t start = i;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
-    if (i == start) return {};
-    if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
-    if (i >= name.size() || name[i] != 'H') return {};
-    out.insert(name.substr(start, i - start));
-    ++i;
-    if (i < name.size() && name[i] == ',') {
-      ++i;
-      continue;
-    }
-    if (i < name.size() && name[i] == '-') return out;
-    return {};
-  }
-}
-
 bool lacks_indicated_hydrogen_marker(const std::string& name) {
   return !name.empty() && name.find("H-") == std::string::npos;
 }

@@ -41,8 +41,6 @@ bool locant_heteroatoms_unique(const Molecule& molecule, const std::vector<int>&
 bool partition_locant_entries(const std::vector<LocantEntry>& entries, const std::set<std::string>& chosen, size_t n,
                               bool enabled, std::vector<LocantEntry>& inside, std::vector<LocantEntry>& rest);
 
-// The locants of a leading "2H,4H-" prefix, each without its "H".
-std::set<std::string> indicated_hydrogen_locants(const std::string& name);
 bool lacks_indicated_hydrogen_marker(const std::string& name);
 std::string replace_indicated_hydrogen_prefix(const std::string& name, const std::set<std::string>& locants);
 std::set<std::string> hydrogen_capable_locants(const Molecule& molecule, const std::vector<int>& atoms,

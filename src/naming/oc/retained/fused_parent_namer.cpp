@@ -14,6 +14,7 @@
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
+#include "naming/oc/base/name_text.h"
 #include "naming/oc/retained/fusion_names.h"
 #include "naming/oc/retained/retained_fused_templates.h"
 
@@ -40,7 +41,7 @@ bool has_aromatic_ring(const MoleculeGraph& g) {
 }
 
 std::string indicated_prefix_free(const std::string& name) {
-  const std::set<std::string> h = indicated_hydrogen_of(name);
+  const std::set<std::string> h = indicated_hydrogen_locants(name);
   return h.empty() ? name : name.substr(name.find('-') + 1);
 }
 
@@ -52,24 +53,6 @@ thread_local long tl_mancude_parents_given = 0;
 ScopedNoMancudeParents::ScopedNoMancudeParents() : previous_(tl_no_mancude_parents) { tl_no_mancude_parents = true; }
 ScopedNoMancudeParents::~ScopedNoMancudeParents() { tl_no_mancude_parents = previous_; }
 long mancude_parents_given() { return tl_mancude_parents_given; }
-
-std::set<std::string> indicated_hydrogen_of(const std::string& name) {
-  std::set<std::string> out;
-  size_t i = 0;
-  for (;;) {
-    const size_t start = i;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
-    if (i == start) return {};
-    if (i < name.size() && name[i] >= 'a' && name[i] <= 'z') ++i;
-    if (i >= name.size() || name[i] != 'H') return {};
-    out.insert(name.substr(start, i - start));
-    if (++i < name.size() && name[i] == ',') {
-      ++i;
-      continue;
-    }
-    return i < name.size() && name[i] == '-' ? out : std::set<std::string>{};
-  }
-}
 
 std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int drawn_double_bonds,
                                                int& double_bonds) {
@@ -306,7 +289,7 @@ std::string retained_name_of_system(const MoleculeGraph& ring_graph, int n) {
     for (std::vector<int>& ns : pattern.neighbours) std::sort(ns.begin(), ns.end());
     long budget = kFusedIsomorphismBudget;
     if (skeleton_isomorphisms(pattern, target, 1, budget).empty()) continue;
-    if (indicated_hydrogen_of(t.name).empty()) {
+    if (indicated_hydrogen_locants(t.name).empty()) {
       const FusedNameReadBack& back = read_back_fused_name(t.name);
       if (back.ok && naming::compare_structures(ring_graph, back.graph).same_constitution) return t.name;
       continue;
@@ -443,7 +426,7 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
         std::string name = first;
         int budget = kFusionFormReadBacks;
         if (k > 0 && !verify_fusion_name(forms[k], base, n, budget, name)) continue;
-        const std::set<std::string> h = indicated_hydrogen_of(name);
+        const std::set<std::string> h = indicated_hydrogen_locants(name);
         std::vector<std::string> locants(h.begin(), h.end());
         std::sort(locants.begin(), locants.end(), locant_less);
         if (!candidate.empty() &&
@@ -474,7 +457,7 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
     result.name = candidate;
     if (hydro_parent) {
       RetainedFusedTemplateSummary summary;
-      const std::set<std::string> indicated = indicated_hydrogen_of(candidate);
+      const std::set<std::string> indicated = indicated_hydrogen_locants(candidate);
       summary.default_indicated_h.assign(indicated.begin(), indicated.end());
       for (size_t s = 0; s < back.locants.size(); ++s)
         if (back.skeleton.neighbours[s].size() >= 3) summary.fusion_atoms.push_back(back.locants[s]);

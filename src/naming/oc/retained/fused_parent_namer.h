@@ -77,8 +77,6 @@ bool locant_less(const std::string& a, const std::string& b);
 // for each set of positions left without one (at most kMancudeForms); none when
 // the drawn system already has as many double bonds.
 std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int drawn_double_bonds, int& double_bonds);
-// The indicated-hydrogen locants a name starts with ("5H-..." gives {"5"}).
-std::set<std::string> indicated_hydrogen_of(const std::string& name);
 int ring_element_number(const std::string& symbol);
 bool fused_parent_decline(const std::string& reason);
 bool fused_parent_trace_enabled();

@@ -89,6 +89,28 @@ bool is_benzo_ring(const Molecule& m, const std::vector<int>& path) {
   return all_carbon(m, path) && count_cycle_double_bonds(m, path) == 3 && no_cumulated_double_bonds(m, path);
 }
 
+// A benzo bicycle with one nitrogen: beside a fusion atom the nitrogen gives the
+// first name (quinoline, indole), one atom further on the iso name; `fusion` are
+// the walk's places of the fusion atoms.
+Outcome one_nitrogen_bicycle(const Ring& r, int n, std::initializer_list<size_t> fusion, const char* name,
+                             const char* iso) {
+  if (r.has_fusion_neighbour(n)) {
+    const std::vector<int> w = r.oriented_walk(n);
+    if (r.fusion_at(w, fusion)) return r.laid(name, name, w);
+    return Outcome::kContinue;
+  }
+  int alpha = -1;
+  for (const int x : ring_neighbours_in_set(r.m, n, r.set))
+    if (r.has_fusion_neighbour(x)) {
+      alpha = x;
+      break;
+    }
+  if (alpha < 0) throw OcUnported(std::string(iso) + " recognizer found no alpha carbon");
+  const std::vector<int> w = r.oriented_walk(alpha, n);
+  if (r.fusion_at(w, fusion)) return r.laid(iso, iso, w);
+  return Outcome::kContinue;
+}
+
 Outcome naphthalene_family(const Ring& r) {
   std::vector<int> a, b;
   if (!split_fused_bicycle(r.m, r.fusion, r.set, 6, a, b) || a.size() != 6 || b.size() != 6) return Outcome::kContinue;
@@ -97,21 +119,7 @@ Outcome naphthalene_family(const Ring& r) {
     const bool in_a = list_contains(a, n), in_b = list_contains(b, n);
     if (in_a && in_b) return Outcome::kFail;
     if (!is_benzo_ring(r.m, in_a ? b : a)) return Outcome::kFail;
-    if (r.has_fusion_neighbour(n)) {
-      const std::vector<int> w = r.oriented_walk(n);
-      if (r.fusion_at(w, {5, 10})) return r.laid("quinoline", "quinoline", w);
-      return Outcome::kContinue;
-    }
-    int alpha = -1;
-    for (const int x : ring_neighbours_in_set(r.m, n, r.set))
-      if (r.has_fusion_neighbour(x)) {
-        alpha = x;
-        break;
-      }
-    if (alpha < 0) throw OcUnported("isoquinoline recognizer found no alpha carbon");
-    const std::vector<int> w = r.oriented_walk(alpha, n);
-    if (r.fusion_at(w, {5, 10})) return r.laid("isoquinoline", "isoquinoline", w);
-    return Outcome::kContinue;
+    return one_nitrogen_bicycle(r, n, {5, 10}, "quinoline", "isoquinoline");
   }
   if (r.nN == 2 && r.nO == 0 && r.nS == 0) {
     const std::vector<int> n = atoms_with_element(r.m, r.atoms, "N");
@@ -163,21 +171,7 @@ Outcome indole_family(const Ring& r) {
     if (!has_symbol(r.m, r5, "N") || f5 != 1) return Outcome::kFail;
     const int n = first_atom_with_element(r.m, r.atoms, "N");
     if (r.degree.at(n) != 2) return Outcome::kFail;
-    if (r.has_fusion_neighbour(n)) {
-      const std::vector<int> w = r.oriented_walk(n);
-      if (r.fusion_at(w, {4, 9})) return r.laid("indole", "indole", w);
-      return Outcome::kContinue;
-    }
-    int alpha = -1;
-    for (const int x : ring_neighbours_in_set(r.m, n, r.set))
-      if (r.has_fusion_neighbour(x)) {
-        alpha = x;
-        break;
-      }
-    if (alpha < 0) throw OcUnported("isoindole recognizer found no alpha carbon");
-    const std::vector<int> w = r.oriented_walk(alpha, n);
-    if (r.fusion_at(w, {4, 9})) return r.laid("isoindole", "isoindole", w);
-    return Outcome::kContinue;
+    return one_nitrogen_bicycle(r, n, {4, 9}, "indole", "isoindole");
   }
   for (const auto& [symbol, count, one_three, one_two] :
        {std::tuple{"S", r.nS, "1,3-benzothiazole", "1,2-benzothiazole"},

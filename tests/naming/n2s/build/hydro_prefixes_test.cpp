@@ -60,5 +60,24 @@ TEST(HydroPrefixes, ReplacementNamesOfMonocycles) {
   });
 }
 
+// A mancude ring carbon given two groups has no hydrogen left for its ring's double
+// bond: with no indicated hydrogen to account for it the name is refused (before, the
+// other atoms were paired into a cyclohexadiene), while a name whose ring keeps an
+// odd atom for the saturated position still reads.
+TEST(HydroPrefixes, TwoGroupsOnAMancudeRingCarbonNeedItsIndicatedHydrogen) {
+  for (const char* name : {"1,1-dichlorobenzene", "4,4-dichlorophenol", "2,2-dimethylnaphthalene",
+                           "3,3,5-triiodo-L-thyronine", "1,1-dicyclohexylbenzene"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"2,2-dimethyl-2H-chromene", "CC1(C)C=Cc2ccccc2O1"},
+      {"1,1-dimethyl-1H-indene", "CC1(C)C=Cc2ccccc21"},
+      {"9,9-dimethyl-9H-fluorene", "CC1(C)c2ccccc2-c2ccccc21"},
+      {"anthracene-9,10-dione", "O=C1c2ccccc2C(=O)c2ccccc21"},
+      {"spiro[cyclohexane-1,1'-indene]", "C1CCC2(CC1)C=Cc1ccccc12"},
+      {"3,3-dimethyl-1-(trifluoromethyl)-1lambda3-1,2-benziodoxole", "CC1(C)OI(C(F)(F)F)c2ccccc21"},
+      {"3,3',5-triiodo-L-thyronine", "N[C@@H](Cc1cc(I)c(Oc2ccc(O)c(I)c2)c(I)c1)C(=O)O"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

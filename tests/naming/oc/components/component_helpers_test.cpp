@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "naming/oc/base/name_text.h"
 #include "naming/oc/test_molecules.h"
 
 namespace quorvane::naming::oc {
