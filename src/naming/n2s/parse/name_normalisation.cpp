@@ -1,6 +1,7 @@
 #include "naming/n2s/parse/name_normalisation.h"
 
 #include <algorithm>
+#include <regex>
 #include <stdexcept>
 
 namespace quorvane::naming {
@@ -266,6 +267,29 @@ std::string normalise_name(std::string_view name) {
     }
   }
   return out;
+}
+
+std::string space_before_trailing_oxide(std::string_view name) {
+  if (name.find(' ') != std::string_view::npos) return std::string(name);
+  static const std::regex r("([a-z\\])])-((?:\\d+[a-z]?'*,)*\\d+[a-z]?'*-(?:di|tri|tetra)?oxide)$",
+                            std::regex::ECMAScript | std::regex::icase);
+  std::string out(name);
+  std::smatch m;
+  if (!std::regex_search(out, m, r)) return out;
+  out.replace(size_t(m.position(0)), size_t(m.length(0)), m.str(1) + " " + m.str(2));
+  return out;
+}
+
+std::string pyrazolone_with_added_hydrogen(std::string_view name) {
+  static const std::regex r("(^|[- ])5-pyrazolone(?= |$)", std::regex::ECMAScript | std::regex::icase);
+  return std::regex_replace(std::string(name), r, "$1pyrazol-5(4H)-one");
+}
+
+std::string alkali_amide_as_azanide(std::string_view name) {
+  static const std::regex r(
+      "^((?:lithium|sodium|potassium|rubidium|caesium|cesium) (?:(?:di|bis)[-a-z0-9,()]*yl\\)?)?)amide$",
+      std::regex::ECMAScript | std::regex::icase);
+  return std::regex_replace(std::string(name), r, "$1azanide");
 }
 
 }  // namespace quorvane::naming

@@ -17,6 +17,19 @@ namespace quorvane::naming {
 // name".
 std::string normalise_name(std::string_view name);
 
+// "pyridine-1-oxide" to "pyridine 1-oxide": a one-word name whose last part is a
+// locanted oxide, written with a hyphen in place of the space. Anything else is
+// returned as it is.
+std::string space_before_trailing_oxide(std::string_view name);
+
+// "5-pyrazolone" to "pyrazol-5(4H)-one": the ketone chemists mean (a 2-pyrazolin-5-one),
+// not the literal pyrazol-5-one with the hydrogen moved off nitrogen.
+std::string pyrazolone_with_added_hydrogen(std::string_view name);
+
+// "lithium diisopropylamide" to "lithium diisopropylazanide": after an alkali metal,
+// "amide" and a di-substituted "...ylamide" name the amide anion, not an acid amide.
+std::string alkali_amide_as_azanide(std::string_view name);
+
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
 // digits after digits.
 std::string decode_name_markup(std::string_view text);

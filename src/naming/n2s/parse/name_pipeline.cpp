@@ -220,7 +220,8 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();
-  const std::string n = bracket_ylthio_acid_prefix(normalise_name(name));
+  const std::string n = alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(
+      space_before_trailing_oxide(bracket_ylthio_acid_prefix(normalise_name(name)))));
   const std::string fixed = lookup_fixed_name(n);
   if (!fixed.empty()) return single_result(fixed);
   std::vector<std::unique_ptr<PtNode>> trees;

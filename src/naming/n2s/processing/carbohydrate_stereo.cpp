@@ -85,6 +85,17 @@ bool all_digits(const std::string& t) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// The stem ends in "itol" (the chain reduced at both ends) and no stereodescriptor
+// comes before it.
+bool is_unconfigured_threitol(const PtNode* g) {
+  if (g->value != "thre") return false;
+  for (const PtNode* s = g->previous_sibling(); s; s = s->previous_sibling())
+    if (s->name == "stereoChemistry") return false;
+  for (const PtNode* s = g->next_sibling(); s; s = s->next_sibling())
+    if (s->name == "suffix") return s->attribute_or("value", "") == "itol";
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> configurational_prefix_tokens(const std::string& prefix, const std::string& dl) {
@@ -109,7 +120,12 @@ void apply_carbohydrate_dl_prefixes(BuildState& state, PtNode* element) {
   for (PtNode* g : element->children_named("group")) {
     if (g->attribute_or("type", "") != "carbohydrate") continue;
     PtNode* p = g->previous_sibling();
-    if (!is_stereo_of_type(p, "dlStereochemistry")) continue;
+    if (!is_stereo_of_type(p, "dlStereochemistry")) {
+      // Threitol is met as D, L and racemate alike: a bare "threitol" does not say
+      // which, and the stem is built as one enantiomer.
+      if (is_unconfigured_threitol(g)) throw std::runtime_error("threitol: D-, L- or DL- must be given");
+      continue;
+    }
     const std::string v = to_lower_ascii(p->attribute_or("value", ""));
     if (v == "dl") continue;
     const bool wants_l = v == "l" || v == "lg";

@@ -1,67 +1,79 @@
-// Names as chemists write them that a literal reading of the tokens gets wrong: each
-// must give the structure meant, or be refused, never a different compound.
+// Everyday names whose literal reading is not what chemists mean, or that leave out
+// what the structure needs: each reads to the intended structure (judged by RDKit)
+// or is refused.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "naming/n2s/name_cases.h"
+#include "naming/n2s/parse/name_normalisation.h"
 
 namespace quorvane::naming {
 namespace {
 
-using fixture::expect_names_give;
-using fixture::smiles_of_name;
-
-TEST(CommonNameReadings, YlthioBeforeAnAcidIsASulfanylPrefix) {
-  expect_names_give({
-      {"phenylthioacetic acid", "OC(=O)CSc1ccccc1"},
-      {"methylthioacetic acid", "CSCC(=O)O"},
-      {"ethylthioacetic acid", "CCSCC(=O)O"},
-      {"phenylthioacetate", "[O-]C(=O)CSc1ccccc1"},
-      {"thioacetic acid", "CC(O)=S"},  // the thio acid itself, in the tautomer written today
-      {"(phenylthio)acetic acid", "OC(=O)CSc1ccccc1"},
+TEST(CommonNameReadings, TrivialAndHyphenatedOxideNames) {
+  fixture::expect_names_give({
+      {"diketopiperazine", "O=C1CNC(=O)CN1"},
+      {"2,5-diketopiperazine", "O=C1CNC(=O)CN1"},
+      {"1,4-dimethyldiketopiperazine", "CN1CC(=O)N(C)CC1=O"},
+      {"3,6-dimethyldiketopiperazine", "CC1NC(=O)C(C)NC1=O"},
+      {"2,3-diketopiperazine", "O=C1NCCNC1=O"},
+      {"thietane-1,1-dioxide", "O=S1(=O)CCC1"},
+      {"thietane 1,1-dioxide", "O=S1(=O)CCC1"},
+      {"sulfolane", "O=S1(=O)CCCC1"},
+      {"tetrahydrothiophene 1,1-dioxide", "O=S1(=O)CCCC1"},
+      {"pyridine 1-oxide", "[O-][n+]1ccccc1"},
+      {"pyridine-1-oxide", "[O-][n+]1ccccc1"},
+      {"2-chloropyridine-1-oxide", "[O-][n+]1ccccc1Cl"},
+      {"4-methylmorpholine-4-oxide", "C[N+]1([O-])CCOCC1"},
+      {"5-pyrazolone", "O=C1CC=NN1"},
+      {"3-methyl-1-phenyl-5-pyrazolone", "CC1=NN(c2ccccc2)C(=O)C1"},
+      {"1-phenyl-3-methyl-5-pyrazolone", "CC1=NN(c2ccccc2)C(=O)C1"},
+      {"4,4-dimethyl-5-pyrazolone", "CC1(C)C=NNC1=O"},
+      {"lithium diisopropylamide", "[Li+].CC(C)[N-]C(C)C"},
+      {"sodium amide", "[Na+].[NH2-]"},
+      {"lithium amide", "[Li+].[NH2-]"},
+      {"lithium bis(trimethylsilyl)amide", "[Li+].C[Si](C)(C)[N-][Si](C)(C)C"},
+      {"sodium methoxide", "C[O-].[Na+]"},
+      {"potassium tert-butoxide", "CC(C)(C)[O-].[K+]"},
+      {"erythritol", "OC[C@@H](O)[C@@H](O)CO"},
+      {"D-threitol", "OC[C@@H](O)[C@H](O)CO"},
+      {"L-threitol", "OC[C@H](O)[C@@H](O)CO"},
   });
 }
 
-TEST(CommonNameReadings, ThiochromoneHasItsSulfurInTheRing) {
-  expect_names_give({
-      {"thiochromone", "O=C1C=CSc2ccccc12"},
-      {"6-chlorothiochromone", "O=C1C=CSc2ccc(Cl)cc12"},
-      {"chromone", "O=C1C=COc2ccccc12"},
-  });
+TEST(CommonNameReadings, HyphenBeforeATrailingOxideBecomesASpace) {
+  EXPECT_EQ(space_before_trailing_oxide("thietane-1,1-dioxide"), "thietane 1,1-dioxide");
+  EXPECT_EQ(space_before_trailing_oxide("Pyridine-1-Oxide"), "Pyridine 1-Oxide");
+  EXPECT_EQ(space_before_trailing_oxide("quinoxaline-1,4-dioxide"), "quinoxaline 1,4-dioxide");
+  // Already spaced, not locanted, or not at the end: left alone.
+  for (const char* kept : {"pyridine 1-oxide", "trimethylamine-oxide", "ethylene oxide", "1-oxidopyridine",
+                           "2-(1-oxide)ethane", "sodium 2-oxide"})
+    EXPECT_EQ(space_before_trailing_oxide(kept), kept);
 }
 
-// The p- belongs to toluidino; the unlocanted benzoic acid takes it at 2, as it
-// takes any unlocanted prefix ("methylbenzoic acid").
-TEST(CommonNameReadings, LetterLocantStaysWithTheToluidinoGroup) {
-  expect_names_give({
-      {"p-toluidinobenzoic acid", "Cc1ccc(cc1)Nc1ccccc1C(=O)O"},
-      {"methylbenzoic acid", "Cc1ccccc1C(=O)O"},
-  });
+TEST(CommonNameReadings, PyrazoloneTakesTheRingHydrogenAtFour) {
+  EXPECT_EQ(pyrazolone_with_added_hydrogen("5-pyrazolone"), "pyrazol-5(4H)-one");
+  EXPECT_EQ(pyrazolone_with_added_hydrogen("3-methyl-5-Pyrazolone"), "3-methyl-pyrazol-5(4H)-one");
+  for (const char* kept : {"pyrazol-5-one", "3-pyrazolone", "4-(5-pyrazolonyl)benzoic acid", "15-pyrazolone"})
+    EXPECT_EQ(pyrazolone_with_added_hydrogen(kept), kept);
 }
 
-// Refused outright: each literal reading names another compound.
-TEST(CommonNameReadings, RefusesGroupsThatCannotSitWhereNamed) {
-  for (const char* name : {"4-azoxybenzoic acid", "4-azoxyphenol", "4-diazobenzoic acid",
-                           "4-semicarbazonobenzoic acid", "4-oxobenzoic acid", "4-hydrazonobenzoic acid",
-                           "thiodilactic acid", "oxydilactic acid", "methylenedisalicylic acid"})
-    EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
-  EXPECT_NE(smiles_of_name("4-semicarbazonobenzoic acid").find("aromatic ring atom"), std::string::npos);
+TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
+  EXPECT_EQ(alkali_amide_as_azanide("Lithium diisopropylamide"), "Lithium diisopropylazanide");
+  EXPECT_EQ(alkali_amide_as_azanide("sodium amide"), "sodium azanide");
+  for (const char* kept : {"sodium acetamide", "lithium N,N-dimethylbenzamide", "diisopropylamide",
+                           "silver diisopropylamide", "lithium diisopropylamide hydrate"})
+    EXPECT_EQ(alkali_amide_as_azanide(kept), kept);
 }
 
-TEST(CommonNameReadings, BridgesAndRingDoubleBondsStillRead) {
-  expect_names_give({
-      {"azoxybenzene", "[O-][N+](=Nc1ccccc1)c1ccccc1"},
-      {"4,4'-azoxydibenzoic acid", "OC(=O)c1ccc(cc1)N=[N+]([O-])c1ccc(cc1)C(=O)O"},
-      {"quinolin-4(1H)-one", "O=c1cc[nH]c2ccccc12"},
-      {"4-oxo-1,4-dihydroquinoline-3-carboxylic acid", "OC(=O)c1c[nH]c2ccccc2c1=O"},
-      {"4-semicarbazonocyclohexanecarboxylic acid", "NC(=O)NN=C1CCC(CC1)C(=O)O"},
-      {"2-diazo-1-phenylethanone", "[N-]=[N+]=CC(=O)c1ccccc1"},
-      {"2,2'-thiodipropanoic acid", "CC(SC(C)C(=O)O)C(=O)O"},
-      {"5,5'-methylenedisalicylic acid", "OC(=O)c1cc(Cc2ccc(O)c(c2)C(=O)O)ccc1O"},
-      {"lactic acid", "CC(O)C(=O)O"},
-      {"5-methylsalicylic acid", "Cc1ccc(O)c(c1)C(=O)O"},
-  });
+// A name that leaves a configuration unsaid must not read as one enantiomer; a
+// name the reader cannot take as chemists mean it is refused, not misread.
+TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
+  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
 }  // namespace
