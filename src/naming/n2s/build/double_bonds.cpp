@@ -43,6 +43,16 @@ bool overfilled_ring_carbon(const BuildState& state, Frag& f, int32_t a) {
   return ring_partners == 2 && groups >= 2;
 }
 
+// A prefix such as diazo or hydrazono bonded double to an atom of an aromatic ring
+// ("4-diazobenzoic acid"): pairing the rest would build a cyclohexadiene the name
+// does not describe.
+bool aromatic_ring_atom_bonded_double(const BuildState& state, const Frag& f, int32_t a) {
+  if (!ring(f, a) || !f.graph.atoms[size_t(a)].aromatic) return false;
+  for (const InterFragmentBond& q : state.pending_bonds)
+    if (((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) && q.order >= 2) return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<int32_t> Frag::live_neighbours(int32_t atom) const {
@@ -103,6 +113,8 @@ void BuildState::convert_spare_valencies(Frag* f) {
   const std::vector<int32_t> atoms = f->live_atom_list();
   bool overfilled = false;
   for (int32_t a : atoms) overfilled = overfilled || (flagged(*f, a) && overfilled_ring_carbon(*this, *f, a));
+  bool ring_carbon_doubly_bonded_out = false;
+  for (int32_t a : atoms) ring_carbon_doubly_bonded_out = ring_carbon_doubly_bonded_out || (flagged(*f, a) && aromatic_ring_atom_bonded_double(*this, *f, a));
   for (int32_t a : atoms) recheck_spare_valency(f, a, true);
   for (int32_t a : atoms)
     if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) f->spare_valency[size_t(a)] = 0;
@@ -135,6 +147,10 @@ void BuildState::convert_spare_valencies(Frag* f) {
   if (t % 2 == 1) {
     if (drop < 0 && overfilled)
       throw std::runtime_error("Too many substituents on ring atom: it has no hydrogen left for its ring's double bond");
+    if (drop < 0 && ring_carbon_doubly_bonded_out)
+      throw std::runtime_error(
+          "A double-bonded group on an aromatic ring atom leaves the ring without its double bonds: "
+          "the name needs hydro prefixes or indicated hydrogen");
     const int32_t d = drop >= 0 ? drop : f->atom_to_drop_spare_valency(atoms);
     f->spare_valency[size_t(d)] = 0;
     --t;

@@ -46,6 +46,23 @@ void resolve_ambiguities(PtNode* component) {
       throw std::runtime_error(label +
                                " should have been lexed as [alkane stem, inline suffix], not [multiplier, group]!");
   }
+  // A bridge multiplying lactic acid stands for its hydroxy ("thiodilactic acid" is
+  // 2,2'-thiodipropanoic acid), and one multiplying salicylic acid without locants
+  // is meant at 5,5': neither reading is given by simple substitution.
+  for (const auto& c : component->children) {
+    PtNode* x = c->name == "multiplier" ? c->next_sibling() : nullptr;
+    if (!x || x->name != "group") continue;
+    if (x->value == "lact" || x->value == "thiolact")
+      throw std::runtime_error("a bridge multiplying lactic acid replaces its hydroxy group: name it as a propanoic acid");
+    const PtNode* bridge = component->previous_sibling();
+    if ((x->value == "salicyl" || x->value == "thiosalicyl") && bridge && bridge->children_named("locant").empty())
+      throw std::runtime_error("the bridge multiplying salicylic acid needs its locants");
+  }
+  // "azoxy" is the -N=N(O)- bridge, never azane's nitrogen with an oxy after it
+  // (that reading turns "4-azoxyphenol" into an aminooxy phenol).
+  for (const auto& c : component->children)
+    if (c->value == "az" && c->next_sibling() && c->next_sibling()->value == "oxy")
+      throw std::runtime_error("azoxy should not have been lexed as [az, oxy]!");
   const std::vector<PtNode*> groups = component->children_named("group");
   if (groups.empty() || groups.front()->value != "then") return;
   const PtNode* p = preceding_element(groups.front());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -140,6 +141,18 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   return result;
 }
 
+// "phenylthioacetic acid" is (phenylthio)acetic acid to a chemist, not the thio acid
+// of phenylacetic acid: an unlocanted "...ylthio" straight before a short acid stem
+// is bracketed as the sulfanyl prefix it is. "thioacetic acid" alone keeps its thio.
+std::string bracket_ylthio_acid_prefix(const std::string& name) {
+  if (name.find("ylthio") == std::string::npos) return name;
+  static const std::regex kYlthioAcid(
+      "^([a-z]+yl)thio((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide))$");
+  std::smatch m;
+  if (!std::regex_match(name, m, kYlthioAcid)) return name;
+  return "(" + m[1].str() + "thio)" + m[2].str();
+}
+
 }  // namespace
 
 bool is_substituent_word_rule(const PtNode& tree) {
@@ -207,7 +220,8 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();
-  const std::string n = alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(space_before_trailing_oxide(normalise_name(name))));
+  const std::string n = alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(
+      space_before_trailing_oxide(bracket_ylthio_acid_prefix(normalise_name(name)))));
   const std::string fixed = lookup_fixed_name(n);
   if (!fixed.empty()) return single_result(fixed);
   std::vector<std::unique_ptr<PtNode>> trees;

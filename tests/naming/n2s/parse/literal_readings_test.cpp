@@ -1,0 +1,68 @@
+// Names as chemists write them that a literal reading of the tokens gets wrong: each
+// must give the structure meant, or be refused, never a different compound.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "naming/n2s/name_cases.h"
+
+namespace quorvane::naming {
+namespace {
+
+using fixture::expect_names_give;
+using fixture::smiles_of_name;
+
+TEST(LiteralReadings, YlthioBeforeAnAcidIsASulfanylPrefix) {
+  expect_names_give({
+      {"phenylthioacetic acid", "OC(=O)CSc1ccccc1"},
+      {"methylthioacetic acid", "CSCC(=O)O"},
+      {"ethylthioacetic acid", "CCSCC(=O)O"},
+      {"phenylthioacetate", "[O-]C(=O)CSc1ccccc1"},
+      {"thioacetic acid", "CC(O)=S"},  // the thio acid itself, in the tautomer written today
+      {"(phenylthio)acetic acid", "OC(=O)CSc1ccccc1"},
+  });
+}
+
+TEST(LiteralReadings, ThiochromoneHasItsSulfurInTheRing) {
+  expect_names_give({
+      {"thiochromone", "O=C1C=CSc2ccccc12"},
+      {"6-chlorothiochromone", "O=C1C=CSc2ccc(Cl)cc12"},
+      {"chromone", "O=C1C=COc2ccccc12"},
+  });
+}
+
+// The p- belongs to toluidino; the unlocanted benzoic acid takes it at 2, as it
+// takes any unlocanted prefix ("methylbenzoic acid").
+TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {
+  expect_names_give({
+      {"p-toluidinobenzoic acid", "Cc1ccc(cc1)Nc1ccccc1C(=O)O"},
+      {"methylbenzoic acid", "Cc1ccccc1C(=O)O"},
+  });
+}
+
+// Refused outright: each literal reading names another compound.
+TEST(LiteralReadings, RefusesGroupsThatCannotSitWhereNamed) {
+  for (const char* name : {"4-azoxybenzoic acid", "4-azoxyphenol", "4-diazobenzoic acid",
+                           "4-semicarbazonobenzoic acid", "4-oxobenzoic acid", "4-hydrazonobenzoic acid",
+                           "thiodilactic acid", "oxydilactic acid", "methylenedisalicylic acid"})
+    EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
+  EXPECT_NE(smiles_of_name("4-semicarbazonobenzoic acid").find("aromatic ring atom"), std::string::npos);
+}
+
+TEST(LiteralReadings, BridgesAndRingDoubleBondsStillRead) {
+  expect_names_give({
+      {"azoxybenzene", "[O-][N+](=Nc1ccccc1)c1ccccc1"},
+      {"4,4'-azoxydibenzoic acid", "OC(=O)c1ccc(cc1)N=[N+]([O-])c1ccc(cc1)C(=O)O"},
+      {"quinolin-4(1H)-one", "O=c1cc[nH]c2ccccc12"},
+      {"4-oxo-1,4-dihydroquinoline-3-carboxylic acid", "OC(=O)c1c[nH]c2ccccc2c1=O"},
+      {"4-semicarbazonocyclohexanecarboxylic acid", "NC(=O)NN=C1CCC(CC1)C(=O)O"},
+      {"2-diazo-1-phenylethanone", "[N-]=[N+]=CC(=O)c1ccccc1"},
+      {"2,2'-thiodipropanoic acid", "CC(SC(C)C(=O)O)C(=O)O"},
+      {"5,5'-methylenedisalicylic acid", "OC(=O)c1cc(Cc2ccc(O)c(c2)C(=O)O)ccc1O"},
+      {"lactic acid", "CC(O)C(=O)O"},
+      {"5-methylsalicylic acid", "Cc1ccc(O)c(c1)C(=O)O"},
+  });
+}
+
+}  // namespace
+}  // namespace quorvane::naming
