@@ -842,6 +842,28 @@ MoleculeGraph canonical_renumber_stamped(const MoleculeGraph& graph,
   return out;
 }
 
+namespace {
+
+// The aromatic flags, explicit hydrogens and bond orders a kept read recorded, put
+// back on a copy of its graph.
+template <class Kept>
+void copy_read_fields(const Kept& kept, MoleculeGraph& copy) {
+  for (int32_t a : copy.atom_slots()) {
+    AtomRecord& r = copy.atoms[size_t(a)];
+    r.aromatic = kept.atoms[size_t(a)].aromatic;
+    r.explicit_h = kept.atoms[size_t(a)].explicit_h;
+  }
+  for (int32_t b : copy.bond_slots()) {
+    BondRecord& r = copy.bonds[size_t(b)];
+    const StampedReadAromaticity::BondFields& f = kept.bonds[size_t(b)];
+    r.order = f.order;
+    r.bond_type = f.bond_type;
+    r.aromatic = f.aromatic;
+  }
+}
+
+}  // namespace
+
 bool apply_read_perception(const MoleculeGraph& graph, MoleculeGraph& copy, const AtomRings** rings) {
   *rings = nullptr;
   StampedPerception& kept = last_stamped_perception();
@@ -852,18 +874,7 @@ bool apply_read_perception(const MoleculeGraph& graph, MoleculeGraph& copy, cons
   if (!kept.perceived || kept.atoms.size() != size_t(graph.atom_slot_count) ||
       kept.bonds.size() != size_t(graph.bond_slot_count))
     return false;
-  for (int32_t a : copy.atom_slots()) {
-    AtomRecord& r = copy.atoms[size_t(a)];
-    r.aromatic = kept.atoms[size_t(a)].aromatic;
-    r.explicit_h = kept.atoms[size_t(a)].explicit_h;
-  }
-  for (int32_t b : copy.bond_slots()) {
-    BondRecord& r = copy.bonds[size_t(b)];
-    const StampedReadAromaticity::BondFields& f = kept.bonds[size_t(b)];
-    r.order = f.order;
-    r.bond_type = f.bond_type;
-    r.aromatic = f.aromatic;
-  }
+  copy_read_fields(kept, copy);
   return true;
 }
 
@@ -874,18 +885,7 @@ bool apply_stamped_read_aromaticity(const MoleculeGraph& graph, MoleculeGraph& c
       kept.bonds.size() != size_t(graph.bond_slot_count) ||
       copy.atom_slot_count != graph.atom_slot_count || copy.bond_slot_count != graph.bond_slot_count)
     return false;
-  for (int32_t a : copy.atom_slots()) {
-    AtomRecord& r = copy.atoms[size_t(a)];
-    r.aromatic = kept.atoms[size_t(a)].aromatic;
-    r.explicit_h = kept.atoms[size_t(a)].explicit_h;
-  }
-  for (int32_t b : copy.bond_slots()) {
-    BondRecord& r = copy.bonds[size_t(b)];
-    const StampedReadAromaticity::BondFields& f = kept.bonds[size_t(b)];
-    r.order = f.order;
-    r.bond_type = f.bond_type;
-    r.aromatic = f.aromatic;
-  }
+  copy_read_fields(kept, copy);
   return true;
 }
 
