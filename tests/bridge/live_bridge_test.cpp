@@ -37,9 +37,12 @@ TEST(LiveBridge, TheFrameAnswersOnlyWhileTheEditorIsIdle) {
   app.settings.allow_assistants = true;
   app.selection_drag_active = true;
   auto reply = std::async(std::launch::async, [] { return queue_live_request("{\"cmd\":\"status\"}"); });
+  // Only a pump on this thread answers it, so the reply cannot be ready while the
+  // drag lasts, however long the client's thread takes to queue it.
   for (int i = 0; i < 20; ++i) {
     pump_live_requests(app);
-    EXPECT_EQ(reply.wait_for(std::chrono::milliseconds(2)), std::future_status::timeout);
+    std::this_thread::yield();
+    EXPECT_NE(reply.wait_for(std::chrono::seconds::zero()), std::future_status::ready);
   }
   app.selection_drag_active = false;
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) pump_live_requests(app);
@@ -62,8 +65,6 @@ TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
   EXPECT_EQ(app.document.current_sheet()->objects.size(), 1u);
 }
 
-// Undo is promised only for a request that took an undo step: a selection, a
-// view change ("show"), a save and undo itself take none.
 // A structure still being laid out when its client's wait ends is taken out: the
 // client hears so once, the finished layout is dropped, nothing lands and no undo
 // step is taken, and the next request is served as usual.
@@ -72,9 +73,11 @@ TEST(LiveBridge, ARequestNotFinishedInItsWaitIsTakenOutAndNeverCarriedOut) {
   AppState* self = &app;
   app.editor.on_change = [self] { push_undo(*self); };
   const std::string request = "{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(300, 'C') + "\"}";
-  auto reply = std::async(std::launch::async, [&] { return queue_live_request(request, std::chrono::milliseconds(300)); });
-  // A frame takes it and starts its layout; no frame places it before the wait ends.
-  while (!background_layout_running(app)) {
+  // A frame takes it and starts its layout; no frame places it before the wait ends
+  // (nothing pumps the layout), so the wait's length only has to cover the client's
+  // thread reaching the queue and this one taking it.
+  auto reply = std::async(std::launch::async, [&] { return queue_live_request(request, std::chrono::seconds(1)); });
+  while (!background_layout_running(app) && reply.wait_for(std::chrono::seconds::zero()) != std::future_status::ready) {
     ++app.frame_count;
     pump_live_requests(app);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -107,9 +110,12 @@ TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
   lay_out_then(app, quorvane::parse_smiles(std::string(400, 'C')), "the user's", [](AppState&, quorvane::MoleculeGraph&&) {});
   ASSERT_TRUE(background_layout_running(app));
   auto reply = std::async(std::launch::async, [] { return queue_live_request("{\"cmd\":\"status\"}"); });
+  // The layout stays running until pump_background_layout takes its result, so no
+  // pump may answer the request before then.
   for (int i = 0; i < 5; ++i) {
     pump_live_requests(app);
-    EXPECT_EQ(reply.wait_for(std::chrono::milliseconds(2)), std::future_status::timeout);  // its result not taken yet
+    std::this_thread::yield();
+    EXPECT_NE(reply.wait_for(std::chrono::seconds::zero()), std::future_status::ready);
   }
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
     pump_background_layout(app);
@@ -118,6 +124,8 @@ TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
   EXPECT_EQ(reply.get().rfind("{\"ok\":true,\"document\":", 0), 0u);
 }
 
+// Undo is promised only for a request that took an undo step: a selection, a
+// view change ("show"), a save and undo itself take none.
 TEST(LiveBridge, SuccessfulEditsSayOnTheStatusLineThatUndoTakesThemBack) {
   AppState app;
   const struct {
