@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "naming/oc/retained/fused_parent_namer.h"
+
 namespace quorvane::naming::oc {
 namespace {
 
@@ -69,17 +71,8 @@ struct EmbedSearch {
   }
 };
 
-// Locants compared as numbers first ("9" before "10"), then as text ("4a", "1'").
-bool locant_less(const std::string& a, const std::string& b) {
-  const auto lead = [](const std::string& s) {
-    long v = 0;
-    size_t i = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
-    return std::make_pair(v, s.substr(i));
-  };
-  return lead(a) < lead(b);
-}
-
+// Locant lists compared locant by locant, each as a number first ("9" before
+// "10"), then as text ("4a", "1'").
 bool locants_less(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), locant_less);
 }

@@ -111,13 +111,16 @@ std::optional<RingHydrogen> mancude_ring_hydrogen(const Molecule& m, const std::
   return resolve_ring_hydrogen(m, order, named, principal, locant_of ? locant_of : position);
 }
 
-std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>& order, const std::string& name,
-                                       const std::set<int>& principal,
-                                       const std::function<std::string(int)>& locant_of) {
-  if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, locant_of))
-    return {r->indicated.begin(), r->indicated.end()};
-  std::vector<int> indicated, hydro;
+namespace {
+
+// The indicated hydrogen of a ring whose name gives no mancude count: a retained
+// parent's own positions (its hydro positions into `hydro`), else the ring atoms
+// that the name's indicated-hydrogen rule leaves with two bonds.
+std::set<int> named_ring_indicated_hydrogen(const Molecule& m, const std::vector<int>& order, const std::string& name,
+                                            std::vector<int>& hydro) {
+  std::vector<int> indicated;
   if (retained_hydrogen_positions(m, order, name, indicated, hydro)) return {indicated.begin(), indicated.end()};
+  hydro.clear();
   if (name == "tetrazole")
     for (const int a : order)
       if (m.atom(a).charge != 0) return {};
@@ -138,6 +141,17 @@ std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>
     if (any && sum == 2) out.insert(a);
   }
   return out;
+}
+
+}  // namespace
+
+std::set<int> indicated_hydrogen_atoms(const Molecule& m, const std::vector<int>& order, const std::string& name,
+                                       const std::set<int>& principal,
+                                       const std::function<std::string(int)>& locant_of) {
+  if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, locant_of))
+    return {r->indicated.begin(), r->indicated.end()};
+  std::vector<int> hydro;
+  return named_ring_indicated_hydrogen(m, order, name, hydro);
 }
 
 std::string prefix_sort_name(const std::string& prefix) {
@@ -172,14 +186,13 @@ NumberingProfile build_numbering_profile(const Molecule& m, const std::vector<in
   }
   if (polycyclic && by_rank.size() >= 2) p.hetero_by_priority.push_back(locants_of_atoms(order, hetero));
   for (const auto& [rank, atoms] : by_rank) p.hetero_by_priority.push_back(locants_of_atoms(order, atoms));
-  std::vector<int> indicated, hydro;
   if (const std::optional<RingHydrogen> r = mancude_ring_hydrogen(m, order, name, principal, {})) {
     p.indicated_hydrogen = locants_of_atoms(order, {r->indicated.begin(), r->indicated.end()});
     p.hydro = locants_of_atoms(order, {r->hydro.begin(), r->hydro.end()});
   } else {
-    p.indicated_hydrogen = locants_of_atoms(order, indicated_hydrogen_atoms(m, order, name, principal));
-    if (retained_hydrogen_positions(m, order, name, indicated, hydro))
-      p.hydro = locants_of_atoms(order, {hydro.begin(), hydro.end()});
+    std::vector<int> hydro;
+    p.indicated_hydrogen = locants_of_atoms(order, named_ring_indicated_hydrogen(m, order, name, hydro));
+    if (!hydro.empty()) p.hydro = locants_of_atoms(order, {hydro.begin(), hydro.end()});
   }
   if (name.empty()) p.unsaturation = unsaturation_locants(m, order, polycyclic);
   std::set<int> substituted;

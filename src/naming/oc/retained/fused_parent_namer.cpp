@@ -40,11 +40,6 @@ bool has_aromatic_ring(const MoleculeGraph& g) {
   return false;
 }
 
-std::string indicated_prefix_free(const std::string& name) {
-  const std::set<std::string> h = indicated_hydrogen_locants(name);
-  return h.empty() ? name : name.substr(name.find('-') + 1);
-}
-
 thread_local bool tl_no_mancude_parents = false;
 thread_local long tl_mancude_parents_given = 0;
 
@@ -421,7 +416,7 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       std::vector<std::string> lowest;
       const std::vector<MoleculeGraph> forms = mancude_ring_graphs(ring, drawn, mancude_double_bonds);
       const std::string first = forms.empty() ? std::string() : fused_parent_candidate_name(forms.front(), n);
-      const std::string base = indicated_prefix_free(first);
+      const std::string base = without_indicated_hydrogen(first);
       for (size_t k = 0; k < forms.size() && !first.empty(); ++k) {
         std::string name = first;
         int budget = kFusionFormReadBacks;
@@ -461,7 +456,7 @@ bool name_systematic_fused_parent(const Molecule& m, const std::vector<int>& pat
       summary.default_indicated_h.assign(indicated.begin(), indicated.end());
       for (size_t s = 0; s < back.locants.size(); ++s)
         if (back.skeleton.neighbours[s].size() >= 3) summary.fusion_atoms.push_back(back.locants[s]);
-      summary.derivative_stem = indicated_prefix_free(candidate);
+      summary.derivative_stem = without_indicated_hydrogen(candidate);
       summary.hydrogen_position_count = int32_t(indicated.size());
       summary.mancude_double_bonds = mancude_double_bonds;
       register_fusion_parent_summary(candidate, summary);
