@@ -556,9 +556,8 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     const BondRecord& br = graph.bonds[size_t(b)];
     const int32_t x = new_atom[size_t(br.atom1)], y = new_atom[size_t(br.atom2)];
     bool joined = false;
-    if (const auto it = out.adjacency.find(x); it != out.adjacency.end())
-      for (const auto& [nb, other] : it->second)
-        if (other == y && out.is_bond_live(nb)) joined = true;
+    if (out.is_atom_live(x))
+      for (const auto [nb, other] : bonds_at(out, x, true)) joined |= other == y;
     if (joined) continue;
     const int32_t nb = out.add_bond(x, y, br.order, br.bond_type, br.stereo, br.aromatic != 0);
     out.bonds[size_t(nb)].color = br.color;
@@ -569,9 +568,9 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     const BondRecord& br = graph.bonds[size_t(b)];
     const int32_t x = new_atom[size_t(br.atom1)], y = new_atom[size_t(br.atom2)];
     int32_t found = -1;
-    if (const auto it = out.adjacency.find(x); it != out.adjacency.end())
-      for (const auto& [nb, other] : it->second)
-        if (other == y && out.is_bond_live(nb)) found = std::max(found, nb);
+    if (out.is_atom_live(x))
+      for (const auto [nb, other] : bonds_at(out, x, true))
+        if (other == y) found = std::max(found, nb);
     if (found >= 0) m.bonds[b] = found;
   }
 

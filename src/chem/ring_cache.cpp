@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "chem/kekule_patterns.h"
+#include "core/adjacency_table.h"
 #include "core/checksums.h"
 
 namespace quorvane {
@@ -53,14 +54,10 @@ void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
     for (int32_t a : ring)
       if (a >= 0 && size_t(a) < on_ring.size()) on_ring[size_t(a)] = int32_t(i);
     for (int32_t a : ring) {
-      // The atom's bonds as incident_bonds lists them, without building the list.
-      const auto it = graph.adjacency.find(a);
-      if (!graph.is_atom_live(a) || it == graph.adjacency.end()) continue;
-      for (const auto& [b, other] : it->second) {
+      if (!graph.is_atom_live(a)) continue;
+      for (const auto [b, other] : bonds_at(graph, a)) {
         (void)other;
-        if (!graph.is_bond_live(b)) continue;
         const BondRecord& br = graph.bonds[size_t(b)];
-        if (br.bond_type == BT_HYDROGEN) continue;
         if (member(br.atom1, int32_t(i)) && member(br.atom2, int32_t(i))) cache.bond_ring[b] = int32_t(i);
       }
     }

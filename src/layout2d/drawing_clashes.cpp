@@ -204,10 +204,10 @@ bool flip_away_clashes(std::vector<DrawingPoint>& points, const std::vector<Draw
   };
   std::vector<DrawingPoint> trial;
   std::vector<int32_t> side;
-  size_t current = drawing_clashes(points, bonds, bond_length, min_gap, kCounted).size();
+  std::vector<std::pair<int32_t, int32_t>> clashes = drawing_clashes(points, bonds, bond_length, min_gap, kCounted);
+  size_t current = clashes.size();
   for (int round = 0; current > 0 && round < 64; ++round) {
-    const std::vector<std::pair<int32_t, int32_t>> clashes =
-        drawing_clashes(points, bonds, bond_length, min_gap, kCounted);
+    if (round > 0) clashes = drawing_clashes(points, bonds, bond_length, min_gap, kCounted);
     // The smallest mirrored side that leaves fewer clashes: side chains move
     // before the backbone does.
     size_t best = current, best_side = n + 1;
@@ -228,7 +228,6 @@ bool flip_away_clashes(std::vector<DrawingPoint>& points, const std::vector<Draw
             const double t = (rx * dx + ry * dy) / len2;
             trial[size_t(w)] = {float(px + 2 * t * dx - rx), float(py + 2 * t * dy - ry)};
           }
-          if (side.size() > best_side) continue;
           if (max_trials == 0) break;
           --max_trials;
           const size_t left = drawing_clashes(trial, bonds, bond_length, min_gap, current).size();

@@ -127,19 +127,10 @@ IsotopeSpec parse_isotope_specification(const std::string& type, const std::stri
 
 namespace {
 
-std::map<int32_t, int> promised_valency(const BuildState& state, const Frag& f) {
-  std::map<int32_t, int> promised;
-  for (const InterFragmentBond& q : state.pending_bonds) {
-    if (q.frag_a == &f) promised[q.atom_a] += q.order;
-    if (q.frag_b == &f) promised[q.atom_b] += q.order;
-  }
-  return promised;
-}
-
 // The atoms that still carry a hydrogen to give, one entry per hydrogen: the bonds
 // queued to the fragment and its open valences not placed yet take theirs first.
 std::vector<int32_t> hydrogen_slots(const BuildState& state, const Frag& f, int count) {
-  std::map<int32_t, int> promised = promised_valency(state, f);
+  PromisedValency promised = state.queued_valency(&f);
   for (const OutAtom& o : f.out_atoms)
     if (!o.set_explicitly && o.atom >= 0) promised[o.atom] += o.valency;
   return f.next_suitable_atom(f.default_in_atom, count, 1, true, true, promised.empty() ? nullptr : &promised);

@@ -348,13 +348,13 @@ void assign_locants_before_group(BuildState& state, PtNode* c) {
   }
   const Frag* u = state.frag_of(g);
   if (!u || u->atom_count() <= 1 || !allowed) return;
+  const std::vector<PtNode*> t = locant_targets(c, l);
   if (type != "addedHydrogenLocant" && ll.size() == 1 && !g->attribute("isAMultiRadical") && texts.size() == 1 &&
       later_component_has_locant(state, c, texts[0]) && !l->previous_sibling_named("locant")) {
-    const std::vector<PtNode*> t = locant_targets(c, l);
-    if (t.empty() || t.front()->attribute("defaultLocantID") || !root_has_equivalent_atoms(state, c))
-      if (t.empty() || !front_locant_belongs_to_ring_stem(state, c, g, *u)) return;
+    if (t.empty()) return;
+    const bool settled = !t.front()->attribute("defaultLocantID") && root_has_equivalent_atoms(state, c);
+    if (!settled && !front_locant_belongs_to_ring_stem(state, c, g, *u)) return;
   }
-  const std::vector<PtNode*> t = locant_targets(c, l);
   if (texts.size() > t.size()) return;
   for (const std::string& text : texts)
     if (u->atom_position_by_locant(text) < 0) return;

@@ -51,8 +51,8 @@ bool heteroatom_centre_is_averaged(const MoleculeGraph& graph, int32_t atom);
 std::vector<int32_t> cip_ordered_neighbours(const MoleculeGraph& graph, int32_t atom);
 std::vector<int32_t> other_substituents_with_implicit_h(const MoleculeGraph& graph, int32_t atom, int32_t exclude);
 int32_t lowest_ranked_substituent(const MoleculeGraph& graph, int32_t atom, int32_t exclude);
-bool double_bond_can_be_stereogenic(const MoleculeGraph& graph, int32_t bond);
-// The same with the ring-atom flags of sssr_ring_atom_flags found once.
+// Whether a double bond can carry E/Z, given the ring-atom flags of
+// sssr_ring_atom_flags (found once per structure).
 bool double_bond_can_be_stereogenic(const MoleculeGraph& graph, int32_t bond, const std::vector<uint8_t>& ring);
 std::vector<uint8_t> sssr_ring_atom_flags(const MoleculeGraph& graph);
 

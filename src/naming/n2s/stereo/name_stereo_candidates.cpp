@@ -234,10 +234,6 @@ std::vector<uint8_t> sssr_ring_atom_flags(const MoleculeGraph& graph) {
   return flags;
 }
 
-bool double_bond_can_be_stereogenic(const MoleculeGraph& graph, int32_t bond) {
-  return graph.is_bond_live(bond) ? double_bond_can_be_stereogenic(graph, bond, sssr_ring_atom_flags(graph)) : true;
-}
-
 bool double_bond_can_be_stereogenic(const MoleculeGraph& graph, int32_t bond, const std::vector<uint8_t>& ring) {
   if (!graph.is_bond_live(bond)) return true;
   const int32_t a = graph.bonds[size_t(bond)].atom1, b = graph.bonds[size_t(bond)].atom2;
