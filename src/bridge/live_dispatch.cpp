@@ -188,30 +188,21 @@ bool serve_live_request(AppState& app, const std::string& text, LiveReply reply,
 }
 
 std::string dispatch_live_request(AppState& app, const std::string& request) {
-  std::string status;
-  return dispatch_live_request(app, request, status);
-}
-
-std::string dispatch_live_request(AppState& app, const std::string& request, std::string& status) {
   struct Box {
     std::mutex mutex;
     bool done = false;
-    std::string reply, status;
+    std::string reply;
   };
   auto box = std::make_shared<Box>();
-  serve_live_request(app, request, [box](const std::string& reply, const std::string& shown) {
+  serve_live_request(app, request, [box](const std::string& reply, const std::string&) {
     std::lock_guard<std::mutex> lock(box->mutex);
     box->reply = reply;
-    box->status = shown;
     box->done = true;
   });
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(box->mutex);
-      if (box->done) {
-        status = box->status;
-        return box->reply;
-      }
+      if (box->done) return box->reply;
     }
     pump_background_layout(app);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

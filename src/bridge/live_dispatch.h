@@ -31,7 +31,6 @@ bool serve_live_request(AppState& app, const std::string& request, LiveReply rep
 // One request to its reply, serving the background layout until a request
 // answered on a later frame is done (tests, benchmarks).
 std::string dispatch_live_request(AppState& app, const std::string& request);
-std::string dispatch_live_request(AppState& app, const std::string& request, std::string& status);
 
 // The reply envelope of a refusal.
 std::string error_reply(const std::string& message);

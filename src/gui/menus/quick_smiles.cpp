@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -47,7 +46,6 @@ void open_field(QuickSmilesEntry& q) {
   q.text[0] = '\0';
   q.message.clear();
   q.busy = false;
-  ImGui::GetIO().InputQueueCharacters.resize(0);  // the second Space is not typed
   q.last_space_time = -1e9;
 }
 
@@ -75,21 +73,18 @@ void watch_for_double_space(AppState& app) {
   // The empty sheet says "type a SMILES to load": typing one opens the field
   // with what was typed.
   if (!io.InputQueueCharacters.empty() && starts_smiles(io.InputQueueCharacters[0]) && sheet_is_empty(app)) {
-    std::string typed;
-    for (ImWchar c : io.InputQueueCharacters)
-      if (c >= 32 && c < 127 && typed.size() + 1 < sizeof q.text) typed += char(c);
     open_field(q);
-    std::snprintf(q.text, sizeof q.text, "%s", typed.c_str());
-    caret_to_end = true;
+    keep_typed_for_field(q);
     awaiting_focus = true;
     return;
   }
   if (io.KeyShift) return;
   if (!ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Space), false)) return;
   const double t = ImGui::GetTime();
-  if (t - q.last_space_time < 0.4)
+  if (t - q.last_space_time < 0.4) {
     open_field(q);
-  else
+    io.InputQueueCharacters.resize(0);  // the second Space is not typed
+  } else
     q.last_space_time = t;
 }
 
