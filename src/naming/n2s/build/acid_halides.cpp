@@ -1,7 +1,7 @@
 // Acid halides and pseudohalides (each halide takes the place of an acidic oxygen)
 // and addition compounds (groups bonded to a central element, as many as its
 // charge, oxidation number or usual valency asks); with the functional-group word
-// reading that the monovalent-group rule shares.
+// reading that the monovalent-group rule shares; hydrates and hydrohalides.
 #include <stdexcept>
 
 #include "core/elements.h"
@@ -126,6 +126,17 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
   }
   for (int i = int(list.size()) - 1; i >= 0; --i)
     state.merge_fragment_with_bond(list[size_t(i)], list[size_t(i)]->default_atom(), central, x, 1);
+}
+
+// "X hydrochloride", "X pentahydrate": the compound of the first word (or of the
+// rule already applied to it) and, beside it, the added molecules, each as its own
+// component.
+void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.size() < 2 || words.front()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  if (words.front()->name == "word") state.resolve_word(words.front());
+  std::vector<Frag*> added;
+  for (size_t i = 1; i < words.size(); ++i) read_functional_group_word(state, words[i], added);
 }
 
 }  // namespace quorvane::naming
