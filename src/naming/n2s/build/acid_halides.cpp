@@ -131,12 +131,31 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
 // "X hydrochloride", "X pentahydrate": the compound of the first word (or of the
 // rule already applied to it) and, beside it, the added molecules, each as its own
 // component.
+// A hemihydrate or sesquihydrate counts its water per two molecules of the compound.
 void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.size() < 2 || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
-  if (words.front()->name == "word") state.resolve_word(words.front());
+  PtNode* compound = words.front();
   std::vector<Frag*> added;
-  for (size_t i = 1; i < words.size(); ++i) read_functional_group_word(state, words[i], added);
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::vector<PtNode*> halves = words[i]->descendants_named("fractionalMultiplier");
+    if (halves.empty()) {
+      read_functional_group_word(state, words[i], added);
+      continue;
+    }
+    if (compound->name != "word" || words.size() != 2)
+      throw std::runtime_error("A fractional hydrate applies to a single compound word");
+    const std::string v = halves.front()->attribute_or("value", "");
+    const int waters = v == "0.5" ? 1 : v == "1.5" ? 3 : 0;
+    if (waters == 0) throw std::runtime_error("Unsupported fractional multiplier: " + v);
+    halves.front()->remove_from_parent();
+    PtNode* parent = compound->parent;
+    parent->insert_child(size_t(parent->index_of_child(compound)) + 1, state.clone_with_fragments(compound, 0));
+    state.resolve_word(compound->next_sibling());
+    read_functional_group_word(state, words[i], added);
+    for (int k = 1; k < waters; ++k) added.push_back(state.add_plain_fragment_copy(added.back()));
+  }
+  if (compound->name == "word") state.resolve_word(compound);
 }
 
 }  // namespace quorvane::naming
