@@ -40,8 +40,9 @@ std::string alphanumeric_sort_key(const std::string& word) {
 std::string apply_stereo_descriptors(const NameParts& p, const std::string& name) {
   if (p.stereo_descriptors.empty()) return name;
   std::vector<std::pair<std::string, std::string>> pairs;
+  // Unlocated descriptors stand one per group (two aldehyde hydrazones: "(E,E)").
   for (const auto& d : p.stereo_descriptors)
-    if (std::find(pairs.begin(), pairs.end(), d) == pairs.end()) pairs.push_back(d);
+    if (d.first.empty() || std::find(pairs.begin(), pairs.end(), d) == pairs.end()) pairs.push_back(d);
   std::vector<std::string> unlocated;
   for (const auto& [locant, descriptor] : pairs)
     if (locant.empty()) unlocated.push_back(descriptor);
