@@ -656,7 +656,7 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
         r.atom = a;
         r.atoms = special.atoms;
         r.special = true;
-        r.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs};
+        r.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs, special.special_stereo};
         branches.push_back(std::move(r));
         texts[a].push_back("");
       }
@@ -905,7 +905,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
       rec.atom = x;
       rec.atoms = special.atoms;
       rec.special = true;
-      rec.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs};
+      rec.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs, special.special_stereo};
       records.push_back(std::move(rec));
       texts[x].push_back("");
     }

@@ -223,14 +223,33 @@ void check_spiro_read_back(const Molecule& m, const std::set<int>& atoms, const 
 std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
   std::vector<SpiroComponent> out;
   std::vector<PrefixEntry> kept;
+  std::vector<std::pair<std::string, std::string>> component_stereo;
+  std::string stereo_text;
   for (PrefixEntry& e : parts.substituent_prefixes) {
     if (!e.special) {
       kept.push_back(std::move(e));
       continue;
     }
+    // The side component's own CIP descriptors; its spiro atom is the parent's and
+    // cited with the parent's locant.
+    const std::string& spiro_locant = e.special_texts[1];
+    for (const std::string& item :
+         e.special_stereo.empty() ? std::vector<std::string>{} : split_commas(e.special_stereo)) {
+      stereo_text = e.special_stereo;
+      const std::string locant = item.substr(0, item.size() - 1);
+      if (locant != spiro_locant) component_stereo.emplace_back(locant, item.substr(item.size() - 1));
+    }
     for (const std::string& locant : e.locants)
       out.push_back(normalize_spiro_component(
-          SpiroComponent{locant, e.special_texts[1], e.special_texts[2], e.special_list, e.special_pairs}));
+          SpiroComponent{locant, spiro_locant, e.special_texts[2], e.special_list, e.special_pairs}));
+  }
+  // They go to the front of the whole name with the component's primes; with two
+  // components their primes are not settled until the dispiro text orders them.
+  if (!component_stereo.empty()) {
+    if (out.size() != 1) throw OcUnported("stereodescriptors on a side component of a dispiro name: " + stereo_text);
+    const std::string& l = out.front().parent_locant;
+    const std::string mark = !l.empty() && l.back() == '\'' ? "" : "'";
+    for (const auto& [locant, letter] : component_stereo) parts.stereo_descriptors.emplace_back(locant + mark, letter);
   }
   parts.substituent_prefixes = std::move(kept);
   parts.spiro_union = parts.spiro_union || !out.empty();

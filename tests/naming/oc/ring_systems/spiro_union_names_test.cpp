@@ -68,6 +68,16 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"O=C1NC(=O)C2(N1)CCc1ccccc12", "spiro[imidazolidine-4,1'-indane]-2,5-dione"},
       {"C[C@@H]1CC2(CCCC2)c2ccccc12", "(3'R)-3'-methylspiro[cyclopentane-1,1'-indane]"},
       {"CC(=O)N1CCC2(CC1)CCc1ccccc12", "1-(spiro[piperidine-4,1'-indane]-1-yl)ethan-1-one"},
+      // The side component's own stereodescriptors, primed as its locants are, join
+      // the parent's at the front (they were declined); the spiro atom is cited once,
+      // with the parent's locant.
+      {"C[C@H]1CC12CNc1ccccc12", "(2S)-2-methylspiro[cyclopropane-1,3'-indoline]"},
+      {"C[C@@H]1C[C@]12CNc1ccccc12", "(2R,3'S)-2-methylspiro[cyclopropane-1,3'-indoline]"},
+      {"O=C1Nc2ccccc2C12CCC[C@@H](C)N2", "(6'R)-6'-methylspiro[indoline-3,2'-piperidine]-2-one"},
+      {"O=C1Nc2ccccc2[C@@]12CCC[C@@H](C)N2", "(3S,6'R)-6'-methylspiro[indoline-3,2'-piperidine]-2-one"},
+      {"C[C@@H]1CC2(CCN1)C=Cc1ccccc12", "(2'R)-2'-methylspiro[indene-1,4'-piperidine]"},
+      {"C[C@H]1CCC2(O1)C=Cc1ccccc12", "(5'S)-5'-methylspiro[indene-1,2'-oxolane]"},
+      {"C[C@H]1CCC[C@@]12CCc1ccccc12", "(1'R,2S)-2-methylspiro[cyclopentane-1,1'-indane]"},
       // Two monocycles keep their von Baeyer names.
       {"C1CCC2(CC1)OCCO2", "1,4-dioxaspiro[4.5]decane"},
       {"O=C1CCC2(CC1)OCCO2", "1,4-dioxaspiro[4.5]decan-8-one"},
@@ -112,8 +122,9 @@ TEST(SpiroUnionNames, DeclinedRatherThanWrong) {
   const char* declined[] = {
       // A dispiro parent that cites locants of its own (1,4-dihydro).
       "C1CC12C=CC1(CC1)c1ccccc21",
-      // Stereodescriptors on a side component.
-      "C[C@H]1CC12CNc1ccccc12",
+      // Stereodescriptors on a side component of a dispiro name (which component
+      // takes which primes is settled only by the dispiro text).
+      "C[C@H]1CC12CC1(CC1)c1ccccc21",
   };
   for (const char* smiles : declined)
     EXPECT_NE(::quorvane::test::error_of([&] { name_of(smiles); }), "") << smiles;
