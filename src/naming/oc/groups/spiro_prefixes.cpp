@@ -223,8 +223,8 @@ void check_spiro_read_back(const Molecule& m, const std::set<int>& atoms, const 
 std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
   std::vector<SpiroComponent> out;
   std::vector<PrefixEntry> kept;
-  std::vector<std::pair<std::string, std::string>> component_stereo;
-  std::string stereo_text;
+  // Per component, its own descriptors (locant, letter) in its own numbering.
+  std::vector<std::vector<std::pair<std::string, std::string>>> component_stereo;
   for (PrefixEntry& e : parts.substituent_prefixes) {
     if (!e.special) {
       kept.push_back(std::move(e));
@@ -233,23 +233,35 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
     // The side component's own CIP descriptors; its spiro atom is the parent's and
     // cited with the parent's locant.
     const std::string& spiro_locant = e.special_texts[1];
+    std::vector<std::pair<std::string, std::string>> own;
     for (const std::string& item :
          e.special_stereo.empty() ? std::vector<std::string>{} : split_commas(e.special_stereo)) {
-      stereo_text = e.special_stereo;
       const std::string locant = item.substr(0, item.size() - 1);
-      if (locant != spiro_locant) component_stereo.emplace_back(locant, item.substr(item.size() - 1));
+      if (locant != spiro_locant) own.emplace_back(locant, item.substr(item.size() - 1));
     }
-    for (const std::string& locant : e.locants)
+    for (const std::string& locant : e.locants) {
       out.push_back(normalize_spiro_component(
           SpiroComponent{locant, spiro_locant, e.special_texts[2], e.special_list, e.special_pairs}));
+      component_stereo.push_back(own);
+    }
   }
-  // They go to the front of the whole name with the component's primes; with two
-  // components their primes are not settled until the dispiro text orders them.
-  if (!component_stereo.empty()) {
-    if (out.size() != 1) throw OcUnported("stereodescriptors on a side component of a dispiro name: " + stereo_text);
+  // The descriptors go to the front of the whole name with their component's
+  // primes: "'" beside an unprimed parent, none beside a primed one; in a dispiro
+  // name the first component is unprimed, the second "''" and the central parent's
+  // own descriptors "'".
+  const auto digit_led = [](const std::string& l) { return !l.empty() && std::isdigit(static_cast<unsigned char>(l[0])); };
+  if (out.size() == 2) {
+    const bool swapped = spiro_component_before(out[1], out[0]);
+    for (auto& [locant, letter] : parts.stereo_descriptors)
+      if (digit_led(locant) && locant.back() != '\'') locant += "'";
+    for (size_t k = 0; k < 2; ++k)
+      for (const auto& [locant, letter] : component_stereo[k])
+        parts.stereo_descriptors.emplace_back(locant + ((k == 1) != swapped ? "''" : ""), letter);
+  } else if (out.size() == 1) {
     const std::string& l = out.front().parent_locant;
     const std::string mark = !l.empty() && l.back() == '\'' ? "" : "'";
-    for (const auto& [locant, letter] : component_stereo) parts.stereo_descriptors.emplace_back(locant + mark, letter);
+    for (const auto& [locant, letter] : component_stereo.front())
+      parts.stereo_descriptors.emplace_back(locant + mark, letter);
   }
   parts.substituent_prefixes = std::move(kept);
   parts.spiro_union = parts.spiro_union || !out.empty();

@@ -78,6 +78,14 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"C[C@@H]1CC2(CCN1)C=Cc1ccccc12", "(2'R)-2'-methylspiro[indene-1,4'-piperidine]"},
       {"C[C@H]1CCC2(O1)C=Cc1ccccc12", "(5'S)-5'-methylspiro[indene-1,2'-oxolane]"},
       {"C[C@H]1CCC[C@@]12CCc1ccccc12", "(1'R,2S)-2-methylspiro[cyclopentane-1,1'-indane]"},
+      // In a dispiro name the central parent's descriptors are primed as its
+      // locants are (they were cited unprimed, and declined at the read-back), the
+      // first component's stay unprimed, the second's take "''".
+      {"C1O[C@]12CC3(CC3)c3ccccc32", "(3'S)-dispiro[cyclopropane-1,1'-indane-3',2''-oxirane]"},
+      {"C1O[C@]12C[C@@]3(CO3)c3ccccc32", "(1'S,3'S)-dispiro[oxirane-2,1'-indane-3',2''-oxirane]"},
+      {"C[C@H]1CC12CC1(CC1)c1ccccc21", "(2''S)-2''-methyldispiro[cyclopropane-1,1'-indane-3',1''-cyclopropane]"},
+      {"C[C@H]1C[C@@]12C[C@]1(C[C@@H]1C)c1ccccc21",
+       "(1'S,2S,2''S,3'R)-2,2''-dimethyldispiro[cyclopropane-1,1'-indane-3',1''-cyclopropane]"},
       // Two monocycles keep their von Baeyer names.
       {"C1CCC2(CC1)OCCO2", "1,4-dioxaspiro[4.5]decane"},
       {"O=C1CCC2(CC1)OCCO2", "1,4-dioxaspiro[4.5]decan-8-one"},
@@ -122,9 +130,8 @@ TEST(SpiroUnionNames, DeclinedRatherThanWrong) {
   const char* declined[] = {
       // A dispiro parent that cites locants of its own (1,4-dihydro).
       "C1CC12C=CC1(CC1)c1ccccc21",
-      // Stereodescriptors on a side component of a dispiro name (which component
-      // takes which primes is settled only by the dispiro text).
-      "C[C@H]1CC12CC1(CC1)c1ccccc21",
+      // Three side components on one parent: the form of the name is open.
+      "C1CC12CC1(CC1)C1(CC1)c1ccccc21",
   };
   for (const char* smiles : declined)
     EXPECT_NE(::quorvane::test::error_of([&] { name_of(smiles); }), "") << smiles;
