@@ -262,7 +262,7 @@ std::string assemble_name(NameParts& p) {
   apply_carbonic_parent_names(p);
   apply_carbonic_ester_names(p);
   std::vector<SpiroComponent> spiro = collect_spiro_components(p);
-  const bool own_prefixes = merge_component_prefixes(p, spiro);
+  merge_component_prefixes(p, spiro);
   const std::string prefix_text = detachable_prefix_text(p, spiro);
   const std::string replacement_text = replacement_prefix_text(p);
   retain_benzene_parent(p);
@@ -303,10 +303,7 @@ std::string assemble_name(NameParts& p) {
       std::string rest;
       assemble_spiro_name(r, u, (t == "e" ? "" : t) + q, spiro, s, rest, parent_tail);
       q = rest;
-      const std::string unhydrogenated = s;
       s = apply_hydro_and_indicated_hydrogen(p, s);
-      if (spiro.size() == 2 && (s != unhydrogenated || own_prefixes))
-        throw OcUnported("dispiro name whose central parent cites locants of its own");
       apply_added_hydrogen_text(p, s, q);
       s += q;
     } else if (p.is_substituent && q.empty() && !t.empty() && t.front() == '-') {

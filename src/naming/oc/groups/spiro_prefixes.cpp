@@ -245,24 +245,6 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
       component_stereo.push_back(own);
     }
   }
-  // The descriptors go to the front of the whole name with their component's
-  // primes: "'" beside an unprimed parent, none beside a primed one; in a dispiro
-  // name the first component is unprimed, the second "''" and the central parent's
-  // own descriptors "'".
-  const auto digit_led = [](const std::string& l) { return !l.empty() && std::isdigit(static_cast<unsigned char>(l[0])); };
-  if (out.size() == 2) {
-    const bool swapped = spiro_component_before(out[1], out[0]);
-    for (auto& [locant, letter] : parts.stereo_descriptors)
-      if (digit_led(locant) && locant.back() != '\'') locant += "'";
-    for (size_t k = 0; k < 2; ++k)
-      for (const auto& [locant, letter] : component_stereo[k])
-        parts.stereo_descriptors.emplace_back(locant + ((k == 1) != swapped ? "''" : ""), letter);
-  } else if (out.size() == 1) {
-    const std::string& l = out.front().parent_locant;
-    const std::string mark = !l.empty() && l.back() == '\'' ? "" : "'";
-    for (const auto& [locant, letter] : component_stereo.front())
-      parts.stereo_descriptors.emplace_back(locant + mark, letter);
-  }
   parts.substituent_prefixes = std::move(kept);
   parts.spiro_union = parts.spiro_union || !out.empty();
   // The spiro atom takes the place of the parent's indicated hydrogen, which is
@@ -280,6 +262,23 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
   parts.indicated_h_locants.erase(
       std::remove_if(parts.indicated_h_locants.begin(), parts.indicated_h_locants.end(), dropped),
       parts.indicated_h_locants.end());
+  // The descriptors go to the front of the whole name with their component's
+  // primes: "'" beside an unprimed parent, none beside a primed one; in a dispiro
+  // name the first component is unprimed, the second "''" and the central parent's
+  // own descriptors "'".
+  if (out.size() == 2) {
+    // The central parent's prefixes, suffix, hydrogen and descriptors take its "'".
+    prime_parent_locants(parts);
+    const bool swapped = spiro_component_before(out[1], out[0]);
+    for (size_t k = 0; k < 2; ++k)
+      for (const auto& [locant, letter] : component_stereo[k])
+        parts.stereo_descriptors.emplace_back(locant + ((k == 1) != swapped ? "''" : ""), letter);
+  } else if (out.size() == 1) {
+    const std::string& l = out.front().parent_locant;
+    const std::string mark = !l.empty() && l.back() == '\'' ? "" : "'";
+    for (const auto& [locant, letter] : component_stereo.front())
+      parts.stereo_descriptors.emplace_back(locant + mark, letter);
+  }
   return out;
 }
 

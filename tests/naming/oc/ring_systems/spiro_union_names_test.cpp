@@ -55,6 +55,11 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
        "5,7',9',13'-tetramethylspiro[oxane-2,6'-5-oxapentacyclo[10.8.0.0^{2,9}.0^{4,8}.0^{13,18}]icosane]-16'-ol"},
       // A dispiro compound: two side components on one central parent.
       {"C1CC12CC1(CC1)c1ccccc21", "dispiro[cyclopropane-1,1'-indane-3',1''-cyclopropane]"},
+      // The central parent's own prefixes, hydro prefixes and suffix are primed as
+      // its locants in the dispiro text are (they were declined).
+      {"C1CC12C=CC1(CC1)c1ccccc21", "1',4'-dihydrodispiro[cyclopropane-1,1'-naphthalene-4',1''-cyclopropane]"},
+      {"Clc1ccc2c(c1)C1(CC1)CC21CC1", "5'-chloro-2',3'-dihydrodispiro[cyclopropane-1,1'-indene-3',1''-cyclopropane]"},
+      {"O=C1c2ccccc2C2(CC2)C12CC2", "dispiro[cyclopropane-1,1'-indane-2',1''-cyclopropane]-3'-one"},
       // Substituted forms: prefixes of both components in one order, suffixes and
       // stereodescriptors on the primed component.
       {"Clc1ccc2c(c1)C=CC21CCCCC1", "5'-chlorospiro[cyclohexane-1,1'-indene]"},
@@ -128,8 +133,8 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
 // Names that could not be given right are declined, never written wrong.
 TEST(SpiroUnionNames, DeclinedRatherThanWrong) {
   const char* declined[] = {
-      // A dispiro parent that cites locants of its own (1,4-dihydro).
-      "C1CC12C=CC1(CC1)c1ccccc21",
+      // A dispiro parent whose own name holds locants (a hydro-named parent).
+      "OC1CC2(CC2)c2ccccc2C12CC2",
       // Three side components on one parent: the form of the name is open.
       "C1CC12CC1(CC1)C1(CC1)c1ccccc21",
   };
