@@ -271,6 +271,10 @@ TEST(ReadBack, NSubstituentsOfSeveralHydrazones) {
        "N1,N4-bis(2,4-dinitrophenyl)benzene-1,4-dicarbaldehyde dihydrazone"},
       {"C/C(=N\\Nc1ccccc1)/C(C)=N/Nc1ccccc1", "(2E,3E)-N2,N3-diphenylbutane-2,3-dione dihydrazone"},
       {"c1ccc(N/N=C/c2ccc(/C=N/Nc3ccccc3)cc2)cc1", "(E,E)-N1,N4-diphenylbenzene-1,4-dicarbaldehyde dihydrazone"},
+      {"c1ccccc1NN=CCCC=NNc1ccccc1", "N1,N4-diphenylbutanedial dihydrazone"},
+      // Chain dials were declined: the parser read "butanedial" as 2-oxobutanal.
+      {"NN=CCCCCC=NN", "hexanedial dihydrazone"},
+      {"O=CCCC=O", "butanedial"},
       // One hydrazone keeps its N, in the suffix word beside a parent with nitrogen.
       {"CN(C)N=Cc1ccncc1", "pyridine-4-carbaldehyde dimethylhydrazone"},
   });
