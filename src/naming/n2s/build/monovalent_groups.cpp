@@ -149,7 +149,11 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
       count = j->charge(x) / 2;
     } else if (auto it = j->oxidation_numbers.find(x); x >= 0 && it != j->oxidation_numbers.end()) {
       const int d = it->second - j->incoming_valency(x);
-      count = d % 2 == 0 && d >= 2 ? d / 2 : 1;
+      // An odd oxidation number needs two atoms of the element (As2O3, Cu2O): one
+      // atom with one oxide would be left charged.
+      if (d > 0 && d % 2 == 1)
+        throw std::runtime_error("an oxide of one atom in an odd oxidation state is not neutral; refusing to guess its formula");
+      count = d >= 2 ? d / 2 : 1;
     }
   }
   const std::vector<PtNode*> fgs = term->descendants_named("functionalGroup");
