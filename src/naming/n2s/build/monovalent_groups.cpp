@@ -152,7 +152,7 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
       // An odd oxidation number needs two atoms of the element (As2O3, Cu2O): one
       // atom with one oxide would be left charged.
       if (d > 0 && d % 2 == 1)
-        throw std::runtime_error("an oxide of one atom in an odd oxidation state is not neutral; refusing to guess its formula");
+        throw std::runtime_error("an oxide or chalcogenide of one atom in an odd oxidation state is not neutral; refusing to guess its formula");
       count = d >= 2 ? d / 2 : 1;
     }
   }
