@@ -17,6 +17,17 @@ PtNode* first_leaf(const PtNode* n) {
   return const_cast<PtNode*>(n);
 }
 
+// The nonmetals and the metalloids that form no simple cations (antimony does: Sb3+).
+bool is_nonmetal(int z) {
+  switch (z) {
+    case 2: case 5: case 6: case 7: case 8: case 9: case 10: case 14: case 15: case 16: case 17: case 18:
+    case 33: case 34: case 35: case 36: case 52: case 53: case 54: case 86:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string states_text(const Frag* f) { return f->token ? f->token->attribute_or("commonOxidationStatesAndMax", "") : ""; }
 
 }  // namespace
@@ -150,6 +161,10 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
     if (!parse_common_oxidation_states(states_text(f), states, max)) continue;
     const int32_t a = f->first_atom_id();
     const int v = state.bond_order_sum_with_pending(f, a);
+    // A lone nonmetal is no cation: "phosphorus pentoxide" as P3+ and three
+    // pentan-1-olates, "dichlorine heptoxide" as two Cl+ and two heptanolates.
+    if (v == 0 && is_nonmetal(f->element(a)))
+      throw_deferred_feature("a lone nonmetal atom as the cation of a salt");
     for (int s : states)
       if (s >= v) {
         f->atom_rec(a).charge = int8_t(s - v);
