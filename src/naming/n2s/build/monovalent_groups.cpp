@@ -143,6 +143,13 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
   if (multipliers.size() == 1) {
     count = text_to_int(multipliers.front()->attribute_or("value", ""));
     remove_from_tree(multipliers.front());
+    // More oxides than the element's highest oxidation state holds name two atoms
+    // of it (rhenium heptoxide, Re2O7; boron trioxide): one atom is not read.
+    std::vector<int> states;
+    int most = 0;
+    if (elementary && parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, most) &&
+        2 * count > most)
+      throw std::runtime_error("more oxides than one atom of the element takes; refusing to guess its formula");
   } else if (elementary) {
     const int32_t x = j->first_atom_id();
     if (x >= 0 && j->charge(x) > 0 && j->charge(x) % 2 == 0) {
