@@ -173,21 +173,16 @@ enum class Site { amine, arylAmine, ringNitrogen, amidine };
 
 // The nitrogen atoms of a neutral base that take a proton, an amidine or guanidine
 // counted once. False when the base is not plainly one: an amide, a charged
-// nitrogen, a ring NH, or an acid group of its own (glycine).
+// nitrogen, a ring NH, a hydroxy group (of an acid too: glycine).
 bool basic_sites(const std::vector<Frag*>& frags, std::vector<Site>& sites) {
   for (const Frag* f : frags) {
     std::set<int32_t> amidine_carbons;
     for (int32_t a : f->live_atom_list()) {
       const int e = f->element(a);
-      if (e == 6) {
-        bool oxo = false, hydroxy = false;
-        for (int32_t b : f->graph.incident_bonds(a)) {
-          const int32_t x = f->graph.other_atom(b, a);
-          if (f->element(x) != 8) continue;
-          (f->graph.bonds[size_t(b)].order == 2 ? oxo : hydroxy) = true;
-        }
-        if (oxo && hydroxy) return false;
-      }
+      // A hydroxy group could instead be the ester the name means (dopamine sulfate).
+      if (e == 8 && f->graph.incident_bonds(a).size() == 1 && !unsaturated_at(*f, a) &&
+          f->element(f->graph.other_atom(f->graph.incident_bonds(a).front(), a)) == 6)
+        return false;
       if (e != 7) continue;
       const AtomRecord& r = f->atom_rec(a);
       const bool ring = f->ring_atom(a) && unsaturated_at(*f, a);

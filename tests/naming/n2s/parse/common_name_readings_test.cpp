@@ -121,7 +121,7 @@ TEST(CommonNameReadings, SulfatesAndCarbonatesOfBasesCountTheBase) {
       {"aniline nitrate", "Nc1ccccc1.O[N+](=O)[O-]"},
   });
   for (const char* name : {"pyridine sulfate", "aniline carbonate", "4-nitroaniline sulfate", "benzidine sulfate",
-                           "glycine sulfate", "aminoguanidine carbonate"})
+                           "glycine sulfate", "aminoguanidine carbonate", "dopamine sulfate"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
