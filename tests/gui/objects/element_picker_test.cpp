@@ -4,7 +4,7 @@
 #include <imgui_internal.h>
 
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -38,7 +38,7 @@ TEST(ElementPicker, PeriodicGrid) {
 
 TEST(ElementPicker, TilesChooseTheDrawingElement) {
   qvtest::ImGuiHarness h;
-  AppState app;
+  qvtest::TestApp app;
   app.drawing.draw_element = "OTs";  // not an element: shown, no tile selected
   auto frame = [&] {
     h.frame([&] {
