@@ -46,6 +46,10 @@ uint64_t& sheet_object_generation_of(AppState& app) { return app.sheet_object_ge
 const uint64_t& sheet_object_generation_of(const AppState& app) { return app.sheet_object_generation; }
 DrawingChoices& drawing_of(AppState& app) { return app.drawing; }
 const DrawingChoices& drawing_of(const AppState& app) { return app.drawing; }
+ToolRecords& tools_of(AppState& app) { return app.tools; }
+const ToolRecords& tools_of(const AppState& app) { return app.tools; }
+int32_t& current_tool_of(AppState& app) { return app.current_tool; }
+const int32_t& current_tool_of(const AppState& app) { return app.current_tool; }
 MapPick& map_pick_of(AppState& app) { return app.map_pick; }
 const MapPick& map_pick_of(const AppState& app) { return app.map_pick; }
 int32_t& pressed_arrow_of(AppState& app) { return app.pressed_arrow; }
@@ -54,6 +58,16 @@ ArrowHandleDrag& arrow_handle_drag_of(AppState& app) { return app.arrow_handle_d
 const ArrowHandleDrag& arrow_handle_drag_of(const AppState& app) { return app.arrow_handle_drag; }
 ObjectPress& object_press_of(AppState& app) { return app.object_press; }
 const ObjectPress& object_press_of(const AppState& app) { return app.object_press; }
+ContextTarget& context_target_of(AppState& app) { return app.context_target; }
+const ContextTarget& context_target_of(const AppState& app) { return app.context_target; }
+int32_t& pending_arrow_preset_of(AppState& app) { return app.pending_arrow_preset; }
+const int32_t& pending_arrow_preset_of(const AppState& app) { return app.pending_arrow_preset; }
+bool& arrow_preset_dropped_of(AppState& app) { return app.arrow_preset_dropped; }
+const bool& arrow_preset_dropped_of(const AppState& app) { return app.arrow_preset_dropped; }
+AtomPropertiesForm& atom_properties_of(AppState& app) { return app.atom_properties; }
+const AtomPropertiesForm& atom_properties_of(const AppState& app) { return app.atom_properties; }
+QuerySmartsField& query_smarts_of(AppState& app) { return app.query_smarts; }
+const QuerySmartsField& query_smarts_of(const AppState& app) { return app.query_smarts; }
 InplaceEditorState& inplace_of(AppState& app) { return app.inplace; }
 const InplaceEditorState& inplace_of(const AppState& app) { return app.inplace; }
 bool& show_check_structure_of(AppState& app) { return app.show_check_structure; }
@@ -68,6 +82,16 @@ int32_t& preferences_page_of(AppState& app) { return app.preferences_page; }
 const int32_t& preferences_page_of(const AppState& app) { return app.preferences_page; }
 bool& templates_open_of(AppState& app) { return app.templates_open; }
 const bool& templates_open_of(const AppState& app) { return app.templates_open; }
+std::vector<quorvane::TemplateSet>& template_sets_of(AppState& app) { return app.template_sets; }
+const std::vector<quorvane::TemplateSet>& template_sets_of(const AppState& app) { return app.template_sets; }
+bool& templates_loaded_of(AppState& app) { return app.templates_loaded; }
+const bool& templates_loaded_of(const AppState& app) { return app.templates_loaded; }
+int32_t& template_set_index_of(AppState& app) { return app.template_set_index; }
+const int32_t& template_set_index_of(const AppState& app) { return app.template_set_index; }
+int32_t& template_entry_index_of(AppState& app) { return app.template_entry_index; }
+const int32_t& template_entry_index_of(const AppState& app) { return app.template_entry_index; }
+uint8_t& energy_diagram_editor_tag_of(AppState& app) { return app.energy_diagram_editor_tag; }
+const uint8_t& energy_diagram_editor_tag_of(const AppState& app) { return app.energy_diagram_editor_tag; }
 quorvane::stoichtab::PanelAmounts& panel_amounts_of(AppState& app) { return app.panel_amounts; }
 const quorvane::stoichtab::PanelAmounts& panel_amounts_of(const AppState& app) { return app.panel_amounts; }
 CrystalView& crystal_of(AppState& app) { return app.crystal; }
@@ -76,6 +100,8 @@ SdRecordBrowser& sd_records_of(AppState& app) { return app.sd_records; }
 const SdRecordBrowser& sd_records_of(const AppState& app) { return app.sd_records; }
 View3dState& view3d_of(AppState& app) { return app.view3d; }
 const View3dState& view3d_of(const AppState& app) { return app.view3d; }
+QuickSmilesEntry& quick_smiles_of(AppState& app) { return app.quick_smiles; }
+const QuickSmilesEntry& quick_smiles_of(const AppState& app) { return app.quick_smiles; }
 bool& chemistry_text_of(AppState& app) { return app.chemistry_text; }
 const bool& chemistry_text_of(const AppState& app) { return app.chemistry_text; }
 int32_t& label_font_family_of(AppState& app) { return app.label_font_family; }

@@ -174,7 +174,7 @@ TEST(ColourMenu, SavedColoursAndAutomatic) {
   qvtest::TestApp app;
   uint32_t chosen = 0xFFFFFFFF;
   bool picked = false;
-  MenuWalk walk(in_popup([&] { picked = color_picker_menu(app, &chosen) || picked; }));
+  MenuWalk walk(in_popup([&] { picked = color_picker_menu(app.settings, &chosen) || picked; }));
   walk.open();
   EXPECT_FALSE(walk.entry("Custom"));
   app.settings.custom_colors[3] = 0x123456;

@@ -45,7 +45,7 @@ TEST(ElementPicker, TilesChooseTheDrawingElement) {
       ImGui::SetNextWindowPos(ImVec2(0, 0));
       ImGui::SetNextWindowSize(ImVec2(80, 200));
       ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
-      draw_element_picker(app, 1);
+      draw_element_picker(app.drawing, 1);
       ImGui::End();
     });
   };
