@@ -119,8 +119,8 @@ void read_style3d_look(AppState& a, std::istream& in) {
 }
 
 void write_style3d_bg_rgb(const AppState& a, const char* key, std::ostream& o) {
-  o << key << ' ' << settings_of(a).style3d_bg_rgb[0] << ' ' << settings_of(a).style3d_bg_rgb[1] << ' ' << settings_of(a).style3d_bg_rgb[2]
-    << '\n';
+  o << key << ' ' << settings_of(a).style3d_bg_rgb[0] << ' ' << settings_of(a).style3d_bg_rgb[1] << ' '
+    << settings_of(a).style3d_bg_rgb[2] << '\n';
 }
 void read_style3d_bg_rgb(AppState& a, std::istream& in) {
   float r, g, b;
@@ -154,7 +154,8 @@ void read_tpl_floating(AppState& a, std::istream& in) {
 // One line per saved slot (0 is an empty slot).
 void write_custom_colors(const AppState& a, const char* key, std::ostream& o) {
   for (size_t slot = 0; slot < settings_of(a).custom_colors.size(); ++slot)
-    if (settings_of(a).custom_colors[slot] != 0) o << key << ' ' << slot << ' ' << settings_of(a).custom_colors[slot] << '\n';
+    if (settings_of(a).custom_colors[slot] != 0)
+      o << key << ' ' << slot << ' ' << settings_of(a).custom_colors[slot] << '\n';
 }
 void read_custom_color(AppState& a, std::istream& in) {
   int slot;

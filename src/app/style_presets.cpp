@@ -22,7 +22,7 @@ void take_over_extras(AppState& app, const quorvane::StylePresetExtras& extras) 
 
 bool has_edited_structure(AppState& app) {
   const quorvane::Sheet* s = document_of(app).current_sheet();
-  const quorvane::SheetObject* o = s ? s->object_by_id(document_state_of(app).edited_fragment_id) : nullptr;
+  const quorvane::SheetObject* o = s ? s->object_by_id(edited_fragment_id_of(app)) : nullptr;
   return o && o->as_fragment();
 }
 
@@ -40,7 +40,8 @@ bool load_style_preset(const std::string& key, quorvane::Style& style,
 }
 
 void apply_selected_style_preset(AppState& app) {
-  const std::string key = settings_of(app).default_style_preset.empty() ? kDefaultPresetKey : settings_of(app).default_style_preset;
+  const std::string key =
+      settings_of(app).default_style_preset.empty() ? kDefaultPresetKey : settings_of(app).default_style_preset;
   quorvane::StylePresetExtras extras;
   bool ok = load_style_preset(key, editor_of(app).style, &extras);
   if (!ok) {
@@ -49,7 +50,7 @@ void apply_selected_style_preset(AppState& app) {
   }
   if (!ok) return;
   take_over_extras(app, extras);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 void invalidate_canvas_cache(AppState& app) {
@@ -64,7 +65,7 @@ bool apply_style_preset_to_selection(AppState& app, const std::string& key) {
   if (!load_style_preset(key, copy, &extras)) return false;
   for (const StyleTarget& t : collect_style_targets(app, false))
     if (t.style) load_style_preset(key, *t.style, nullptr);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_canvas_cache(app);
   take_over_extras(app, extras);
   if (extras.page_bond_pt > 0 && (has_edited_structure(app) || !selection_of(app).objects.empty()))
@@ -103,10 +104,10 @@ int set_page_bond_length(AppState& app, float pt) {
   if (sheet)
     for (quorvane::SheetObject& o : sheet->objects) {
       quorvane::PlacedFragment* f = o.as_fragment();
-      if (!f || f->id == document_state_of(app).edited_fragment_id || !selection_of(app).objects.contains(f->id)) continue;
+      if (!f || f->id == edited_fragment_id_of(app) || !selection_of(app).objects.contains(f->id)) continue;
       rescale_about_centre(*f, s);
       ++count;
     }
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return count;
 }

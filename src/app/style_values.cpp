@@ -24,7 +24,7 @@ int for_each_target(AppState& app, bool whole_sheet,
     change(*t.style, t.scale);
     ++count;
   }
-  document_state_of(app).sheet_change_counter += 1;
+  sheet_change_counter_of(app) += 1;
   caches_of(app).label_text_cache.texts.clear();
   caches_of(app).label_text_cache.valid = false;
   return count;

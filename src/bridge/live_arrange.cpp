@@ -47,7 +47,8 @@ void place_arrow_caption(AppState& app, const PlacedArrow& arrow, int32_t text, 
   const SheetBox b = target_box(app, t);
   float d = (std::fabs(n.y) * (b.y1 - b.y0) + std::fabs(n.x) * (b.x1 - b.x0)) / 2 + 1.2f;
   if (!above) d = -d;
-  if (SheetObject* o = document_of(app).current_sheet()->object_by_id(text)) translate_sheet_object(*o, d * n.x, d * n.y);
+  if (SheetObject* o = document_of(app).current_sheet()->object_by_id(text))
+    translate_sheet_object(*o, d * n.x, d * n.y);
 }
 
 SchemeArrowLink arrow_link(const PlacedArrow& a, size_t first) {
@@ -189,7 +190,7 @@ std::string live_arrange(AppState& app, const Json& request) {
     const std::string word = string_arg(request, "layout", "");
     const float e = lay_out(app, items, word, request);
     store_editor_to_sheet(app);
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
     const Sheet* sheet = document_of(app).current_sheet();
     if (word != "column" && sheet && e > sheet->page_width - 5)
       warning = "the row ends at x = " + json_number(e) + " mm, past the page (" + json_number(sheet->page_width) +

@@ -36,7 +36,8 @@ std::string check_reply(AppState& app) {
   for (const StructureIssue& issue : check_structure(copy)) {
     std::string e = "{\"message\":" + json_string(issue.message);
     if (editor_of(app).graph.is_atom_live(issue.atom))
-      e += ",\"atom\":" + json_string("a" + std::to_string(uint32_t(editor_of(app).graph.atoms[size_t(issue.atom)].serial)));
+      e += ",\"atom\":" +
+           json_string("a" + std::to_string(uint32_t(editor_of(app).graph.atoms[size_t(issue.atom)].serial)));
     entries.push_back(e + "}");
   }
   return "{\"issues\":" + json_array(entries) + "}";
@@ -109,14 +110,16 @@ std::string show(AppState& app, const Json& request) {
     region = targets_box(app, resolve_ids(app, ids));
   } else {
     if (const PlacedFragment* e = edited_placed_structure(app))
-      for (const LiveStructure& s : live_structures(app)) region = box_union(region, structure_box(*e, editor_of(app).graph, s));
+      for (const LiveStructure& s : live_structures(app))
+        region = box_union(region, structure_box(*e, editor_of(app).graph, s));
     if (const Sheet* sheet = document_of(app).current_sheet())
       for (const SheetObject& o : sheet->objects)
-        if (o.id() != document_state_of(app).edited_fragment_id) region = box_union(region, object_box(app, o));
+        if (o.id() != edited_fragment_id_of(app)) region = box_union(region, object_box(app, o));
   }
   if (!region.valid) throw LiveError("nothing to show");
   if (view_of(app).canvas_size.x > 0 && view_of(app).canvas_size.y > 0)
-    zoom_view_to_box(view_of(app), {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true}, view_of(app).canvas_size);
+    zoom_view_to_box(view_of(app), {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true},
+                     view_of(app).canvas_size);
   return "{\"shown\":" + box_json(region) + "}";
 }
 
@@ -190,7 +193,7 @@ std::string live_command(AppState& app, const Json& request) {
                     "' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, stoichiometry, group, "
                     "ungroup, save, export, new_sheet, switch_sheet)");
   std::string body = c->command_id ? (run_headless_command(app, c->command_id), done(c->name)) : c->run(app, request);
-  if (c->bump) ++document_state_of(app).sheet_change_counter;
+  if (c->bump) ++sheet_change_counter_of(app);
   return body;
 }
 

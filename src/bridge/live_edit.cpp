@@ -180,7 +180,7 @@ std::string live_edit_structure(AppState& app, const Json& request) {
     ++count;
   }
   store_editor_to_sheet(app);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
   return "{\"ops\":" + std::to_string(count) + ",\"structure\":" +
          (run.mark == 0xFFFFFFFFu ? std::string("null") : structure_json_by_number(app, run.mark, true)) + "}";
@@ -193,7 +193,7 @@ std::string live_delete(AppState& app, const Json& request) {
   cmd_delete_selection(app);
   selection_of(app).clear();
   store_editor_to_sheet(app);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return "{\"deleted\":" + std::to_string(targets.size()) + "}";
 }
 

@@ -20,10 +20,12 @@ std::string live_status(AppState& app, const Json&) {
     for (const SheetObject& o : sheet->objects) ++counts[o.kind()];
   std::vector<std::string> presets;
   for (const std::string& name : list_builtin_style_presets()) presets.push_back(json_string(name));
-  std::string out = "{\"document\":" + json_string(document_state_of(app).document_path.empty() ? "(unsaved)" : document_state_of(app).document_path) +
-                    ",\"unsaved_changes\":" + (document_state_of(app).edit_count != document_state_of(app).saved_count ? "true" : "false") +
-                    ",\"sheet\":{\"index\":" + std::to_string(doc.active_sheet) +
-                    ",\"count\":" + std::to_string(doc.sheets.size());
+  std::string out =
+      "{\"document\":" +
+      json_string(document_state_of(app).document_path.empty() ? "(unsaved)" : document_state_of(app).document_path) +
+      ",\"unsaved_changes\":" +
+      (document_state_of(app).edit_count != document_state_of(app).saved_count ? "true" : "false") +
+      ",\"sheet\":{\"index\":" + std::to_string(doc.active_sheet) + ",\"count\":" + std::to_string(doc.sheets.size());
   if (sheet)
     out += ",\"width_mm\":" + json_number(sheet->page_width) + ",\"height_mm\":" + json_number(sheet->page_height);
   out += "},\"counts\":{\"structures\":" + std::to_string(live_structures(app).size()) +
@@ -49,7 +51,7 @@ std::string live_list(AppState& app, const Json& request) {
   const Sheet* sheet = document_of(app).current_sheet();
   if (sheet)
     for (const SheetObject& o : sheet->objects) {
-      if (o.id() == document_state_of(app).edited_fragment_id) continue;
+      if (o.id() == edited_fragment_id_of(app)) continue;
       if (filter.empty() || filter.count("o" + std::to_string(o.id()))) objects.push_back(object_json(app, o));
     }
   return "{\"page_mm\":[" + json_number(sheet ? sheet->page_width : 0) + "," +

@@ -229,7 +229,7 @@ std::string live_modify(AppState& app, const Json& request) {
     ++sheet_object_generation_of(app);
   }
   if (changed) store_editor_to_sheet(app);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
   std::vector<std::string> described;
   sheet = document_of(app).current_sheet();

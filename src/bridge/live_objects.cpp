@@ -63,7 +63,7 @@ uint8_t arrow_kind_code(const std::string& name) {
 }
 
 SheetBox object_box(AppState& app, const SheetObject& object) {
-  const bool edited = object.kind() == SheetObject::FRAGMENT && object.id() == document_state_of(app).edited_fragment_id;
+  const bool edited = object.kind() == SheetObject::FRAGMENT && object.id() == edited_fragment_id_of(app);
   return sheet_object_bounds(&object, edited ? &editor_of(app).graph : nullptr);
 }
 
@@ -197,7 +197,7 @@ std::vector<std::string> selection_ids(const AppState& app) {
   if (sel.current_object > 0) objects.insert(sel.current_object);
   if (sel.current_arrow > 0) objects.insert(sel.current_arrow);
   for (int32_t id : objects)
-    if (id != document_state_of(app).edited_fragment_id) out.push_back(json_string("o" + std::to_string(id)));
+    if (id != edited_fragment_id_of(app)) out.push_back(json_string("o" + std::to_string(id)));
   return out;
 }
 

@@ -98,7 +98,7 @@ std::string place_added_structure(AppState& app, SheetSmiles& laid, const Json& 
     set_color(editor_of(app), t.atoms, bonds, int32_t(colour));
   }
   store_editor_to_sheet(app);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
   std::string body = "{\"structure\":" + structure_json_by_number(app, uint32_t(first), false);
   if (!laid.warning.empty()) body += ",\"warning\":" + json_string(laid.warning);
@@ -170,7 +170,7 @@ int32_t add_text_object(AppState& app, const Json& options, float x, float y, in
   target.kind = LiveTarget::kObject;
   target.object = id;
   place_centred(app, {target}, x, y);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return id;
 }
 

@@ -147,7 +147,7 @@ std::string live_add_shape(AppState& app, const Json& request) {
     }
     append(g);
   }
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   ++sheet_object_generation_of(app);
   std::vector<std::string> described;
   for (int32_t id : made) described.push_back(object_json(app, *sheet.object_by_id(id)));

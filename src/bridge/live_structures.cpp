@@ -49,7 +49,7 @@ std::string structure_id_text(const LiveStructure& s) { return "m" + std::to_str
 const PlacedFragment* edited_placed_structure(const AppState& app) {
   const Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || editor_of(app).graph.live_atom_count <= 0) return nullptr;
-  const SheetObject* o = sheet->object_by_id(document_state_of(app).edited_fragment_id);
+  const SheetObject* o = sheet->object_by_id(edited_fragment_id_of(app));
   return o ? o->as_fragment() : nullptr;
 }
 
@@ -98,7 +98,8 @@ std::string atom_entry(const AppState& app, const PlacedFragment& e, int32_t a) 
   std::string out = "{\"id\":" + json_string(serial_id('a', r.serial)) + ",\"el\":" + json_string(symbol) +
                     ",\"x\":" + json_number(sheet_x(e, r.x)) + ",\"y\":" + json_number(sheet_y(e, r.y));
   if (r.charge != 0) out += ",\"charge\":" + std::to_string(int(r.charge));
-  if (auto it = editor_ids_of(app).atom_label_texts.find(a); it != editor_ids_of(app).atom_label_texts.end() && !it->second.empty())
+  if (auto it = editor_ids_of(app).atom_label_texts.find(a);
+      it != editor_ids_of(app).atom_label_texts.end() && !it->second.empty())
     out += ",\"label\":" + json_string(it->second);
   if (r.color != 0) out += ",\"color\":" + colour_json(uint32_t(r.color));
   return out + "}";

@@ -82,9 +82,10 @@ std::string live_view(AppState& app, const Json& request) {
   } else if (!(region_member && region_member->kind == oc_json::kString && region_member->text == "page")) {
     SheetBox content;
     if (e)
-      for (const LiveStructure& st : live_structures(app)) content = box_union(content, structure_box(*e, editor_of(app).graph, st));
+      for (const LiveStructure& st : live_structures(app))
+        content = box_union(content, structure_box(*e, editor_of(app).graph, st));
     for (const SheetObject& o : sheet->objects)
-      if (o.id() != document_state_of(app).edited_fragment_id) content = box_union(content, object_box(app, o));
+      if (o.id() != edited_fragment_id_of(app)) content = box_union(content, object_box(app, o));
     if (content.valid) region = {content.x0 - 6, content.y0 - 6, content.x1 + 6, content.y1 + 6, true};
   }
   const float x0 = region.x0, y0 = region.y0, x1 = region.x1, y1 = region.y1;
@@ -109,7 +110,7 @@ std::string live_view(AppState& app, const Json& request) {
       for (const LiveStructure& st : live_structures(app))
         add_annotation_box(s, structure_box(*e, editor_of(app).graph, st), structure_id_text(st), "#D62728");
     for (const SheetObject& o : sheet->objects)
-      if (o.id() != document_state_of(app).edited_fragment_id)
+      if (o.id() != edited_fragment_id_of(app))
         add_annotation_box(s, object_box(app, o), "o" + std::to_string(o.id()), "#1F5FBF");
   }
   VectorScene v;

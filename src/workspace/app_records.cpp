@@ -8,6 +8,10 @@ quorvane::GraphWithStyle& editor_of(AppState& app) { return app.editor; }
 const quorvane::GraphWithStyle& editor_of(const AppState& app) { return app.editor; }
 quorvane::Document& document_of(AppState& app) { return app.document; }
 const quorvane::Document& document_of(const AppState& app) { return app.document; }
+int32_t& edited_fragment_id_of(AppState& app) { return app.edited_fragment_id; }
+const int32_t& edited_fragment_id_of(const AppState& app) { return app.edited_fragment_id; }
+uint64_t& sheet_change_counter_of(AppState& app) { return app.sheet_change_counter; }
+const uint64_t& sheet_change_counter_of(const AppState& app) { return app.sheet_change_counter; }
 EditorIds& editor_ids_of(AppState& app) { return app; }
 const EditorIds& editor_ids_of(const AppState& app) { return app; }
 Selection& selection_of(AppState& app) { return app.selection; }

@@ -2,8 +2,8 @@
 // hands the editor on to functions that take AppState&: such a file includes the
 // headers of the records it reads and this one, and compiles without AppState's
 // definition, so a change there leaves it alone. Each accessor returns the
-// member it is named after (document_state_of and editor_ids_of the two base
-// records); a function that needs a record and nothing else takes the record.
+// member it is named after (document_state_of and editor_ids_of give the two
+// base records); a function that needs a record and nothing else takes the record.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +70,10 @@ quorvane::GraphWithStyle& editor_of(AppState& app);
 const quorvane::GraphWithStyle& editor_of(const AppState& app);
 quorvane::Document& document_of(AppState& app);
 const quorvane::Document& document_of(const AppState& app);
+int32_t& edited_fragment_id_of(AppState& app);
+const int32_t& edited_fragment_id_of(const AppState& app);
+uint64_t& sheet_change_counter_of(AppState& app);
+const uint64_t& sheet_change_counter_of(const AppState& app);
 EditorIds& editor_ids_of(AppState& app);
 const EditorIds& editor_ids_of(const AppState& app);
 Selection& selection_of(AppState& app);

@@ -136,7 +136,8 @@ void finish_background_saves(AppState& app) {
   if (!save_queue_of(app)) return;
   {
     std::unique_lock<std::mutex> lock(save_queue_of(app)->mutex);
-    save_queue_of(app)->changed.wait(lock, [&] { return !save_queue_of(app)->writing && save_queue_of(app)->waiting.empty(); });
+    save_queue_of(app)->changed.wait(
+        lock, [&] { return !save_queue_of(app)->writing && save_queue_of(app)->waiting.empty(); });
   }
   pump_background_saves(app);
 }

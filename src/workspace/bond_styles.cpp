@@ -160,7 +160,7 @@ void apply_color(AppState& app, uint32_t colour) {
     push_undo(app);  // joins the structure's step of this frame
     for (PlacedArrow* arrow : arrows) arrow->color = colour;
     for (quorvane::PlacedGraphic* g : shapes) g->color = colour;
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
   }
   std::string text;
   if (!atoms.empty() || !bonds.empty()) {

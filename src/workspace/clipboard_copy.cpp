@@ -151,7 +151,8 @@ bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, cons
     render_molecule_image(app, *graph, image, settings_of(app).copy_image_quality, context.label_font_file);
     const LabelMetrics metrics = label_metrics_of(context.label_font_file);
     MoleculeGraph drawn = graph->copy_structure();
-    scene = quorvane::build_vector_scene(drawn, editor_of(app).style, 0, 0, metrics.measure, nullptr, metrics.glyph_ink);
+    scene =
+        quorvane::build_vector_scene(drawn, editor_of(app).style, 0, 0, metrics.measure, nullptr, metrics.glyph_ink);
     if (settings_of(app).copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     Document doc;
     doc.sheets = {one};

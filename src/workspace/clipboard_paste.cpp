@@ -116,7 +116,7 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
   }
   if (!selection_of(app).arrows.empty()) selection_of(app).current_arrow = selection_of(app).arrows.order.back();
   if (!selection_of(app).objects.empty()) selection_of(app).current_object = selection_of(app).objects.order.back();
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app, "pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), 2.5);
 }
 
@@ -217,7 +217,7 @@ bool paste_cdxml_at(AppState& app, quorvane::Clipboard& clipboard, std::optional
       quorvane::Style& style = editor_of(app).style;
       style.font_family = f.style.font_family;
       style.font_size = f.style.font_size / std::max(f.style.bond_length, 1.0f) * std::max(style.bond_length, 1.0f);
-      ++document_state_of(app).sheet_change_counter;
+      ++sheet_change_counter_of(app);
     }
     ++placed;
   });
@@ -279,7 +279,8 @@ void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string&
     pos = *at;
   } else {
     const float z = view_of(app).view_zoom > 0 ? view_of(app).view_zoom : 1.0f;
-    pos = {(view_of(app).canvas_size.x / 2 - view_of(app).view_pan.x) / z, (view_of(app).canvas_size.y / 2 - view_of(app).view_pan.y) / z};
+    pos = {(view_of(app).canvas_size.x / 2 - view_of(app).view_pan.x) / z,
+           (view_of(app).canvas_size.y / 2 - view_of(app).view_pan.y) / z};
   }
   push_undo(app);
   quorvane::PlacedText t;
@@ -295,7 +296,7 @@ void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string&
   t.talign = 1;
   const int32_t id = t.id;
   sheet->objects.emplace_back(std::move(t));
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   selection_of(app).clear();
   selection_of(app).objects.insert(id);
   selection_of(app).current_object = id;

@@ -134,13 +134,13 @@ void widen_by_groups(const AppState& app, std::vector<int32_t>& atoms,
 
 const PlacedFragment* edited_placement(const AppState& app) {
   const Sheet* s = document_of(app).current_sheet();
-  const SheetObject* o = s ? s->object_by_id(document_state_of(app).edited_fragment_id) : nullptr;
+  const SheetObject* o = s ? s->object_by_id(edited_fragment_id_of(app)) : nullptr;
   return o ? o->as_fragment() : nullptr;
 }
 
 PlacedFragment* edited_placement(AppState& app) {
   Sheet* s = document_of(app).current_sheet();
-  SheetObject* o = s ? s->object_by_id(document_state_of(app).edited_fragment_id) : nullptr;
+  SheetObject* o = s ? s->object_by_id(edited_fragment_id_of(app)) : nullptr;
   return o ? o->as_fragment() : nullptr;
 }
 
@@ -163,7 +163,8 @@ std::vector<ArrangeItem> arrangement_items(const AppState& app) {
     if (!listed.insert(id).second) continue;
     const SheetObject* o = s->object_by_id(id);
     if (!o) continue;
-    const MoleculeGraph* over = (o->as_fragment() && id == document_state_of(app).edited_fragment_id) ? &editor_of(app).graph : nullptr;
+    const MoleculeGraph* over =
+        (o->as_fragment() && id == edited_fragment_id_of(app)) ? &editor_of(app).graph : nullptr;
     const quorvane::ObjectBounds b = quorvane::sheet_object_bounds(o, over);
     if (!b.valid) continue;
     out.push_back({id, {}, b});
@@ -181,7 +182,7 @@ std::vector<int32_t> arrange_target_ids(const AppState& app) {
   for (int32_t id : selected_arrow_ids(app)) add(id);
   const Selection& sel = selection_of(app);
   const bool structure = !sel.atoms.empty() || !sel.bonds.empty() || sel.current_atom >= 0 || sel.current_bond >= 0;
-  if (structure && document_state_of(app).edited_fragment_id > 0) add(document_state_of(app).edited_fragment_id);
+  if (structure && edited_fragment_id_of(app) > 0) add(edited_fragment_id_of(app));
   return ids;
 }
 

@@ -112,7 +112,7 @@ bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
                                       f->y + f->scale * y1 + 1.5f, m.net_charge, 10.0f);
     }
   }
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   view_of(app).view_3d = false;
   return true;
 }

@@ -46,7 +46,7 @@ CatalyticCycle* cycle_at(AppState& app, int index) {
 
 CycleInputs inputs_of(const AppState& app, const CatalyticCycle& c) {
   return quorvane::gather_cycle_inputs(*document_of(app).current_sheet(), c, &editor_of(app).graph,
-                                       document_state_of(app).edited_fragment_id);
+                                       edited_fragment_id_of(app));
 }
 
 std::vector<VecPt> positions_of_atoms(const AppState& app) {
@@ -172,7 +172,7 @@ std::vector<quorvane::CycleArcGeometry> catalytic_cycle_layouts(const AppState& 
   std::vector<quorvane::CycleArcGeometry> arcs;
   const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return arcs;
-  quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, document_state_of(app).edited_fragment_id, nullptr, &arcs);
+  quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), nullptr, &arcs);
   return arcs;
 }
 
@@ -180,7 +180,7 @@ std::vector<PlacedArrow> sheet_cycle_arcs(const AppState& app, std::vector<Cycle
   if (roles) roles->clear();
   const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return {};
-  return quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, document_state_of(app).edited_fragment_id, roles, nullptr);
+  return quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), roles, nullptr);
 }
 
 std::pair<int, int> nearest_cycle_step(const AppState& app, float x, float y) {
@@ -239,7 +239,7 @@ bool cmd_make_cycle(AppState& app) {
   c.nodes = std::move(ordered);
   c.steps.assign(c.nodes.size(), CycleStep{});
   s->cycles.push_back(std::move(c));
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app,
              "catalytic cycle made (" + std::to_string(n) +
                  " intermediates). Right-click one of its arrows to add a reagent or product there, or "
@@ -298,7 +298,7 @@ void tidy_cycle(AppState& app, int index) {
     for (SheetObject& o : sheet_of(app)->objects)
       if (PlacedText* t = o.get_if<PlacedText>())
         if (t->tcycle == quorvane::cycle_tag(c.id, 0)) t->x = cx + mean.x / float(found), t->y = cy + mean.y / float(found);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   start_glide(app, start);
 }
 
@@ -320,7 +320,7 @@ void reverse_cycle(AppState& app, int index) {
     if (b.position >= 0) b.position = 1 - b.position;
   }
   c->clockwise = !c->clockwise;
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 bool add_cycle_centre_label(AppState& app, int index) {
@@ -337,7 +337,7 @@ bool add_cycle_centre_label(AppState& app, int index) {
   if (!quorvane::cycle_circle(inputs_of(app, *c), cx, cy, r)) return false;
   push_undo(app);
   const int32_t id = add_cycle_text(app, "catalyst", cx, cy, tag);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   open_text_editor(app, id);
   return true;
 }
@@ -355,7 +355,7 @@ void remove_cycle(AppState& app, int index) {
     if (PlacedText* t = o.get_if<PlacedText>())
       if (tag_in_cycle(t->tcycle, key)) t->tcycle = 0;
   s->cycles.erase(s->cycles.begin() + index);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 void add_cycle_branch(AppState& app, int index, int step, int end, float position) {
@@ -396,7 +396,7 @@ void add_cycle_branch(AppState& app, int index, int step, int end, float positio
   }
   const int32_t id = add_cycle_text(app, end == kEndReagent ? "reagent" : "product", place.x, place.y,
                                     end_tag(*c, branch, end));
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   open_text_editor(app, id);
 }
 
@@ -436,7 +436,7 @@ bool attach_structure_to_cycle(AppState& app, int end) {
   (end == kEndReagent ? b->reagent : b->product) = true;
   const uint16_t tag = end_tag(c, *b, end);
   for (int32_t a : *chosen) editor_of(app).graph.atoms[size_t(a)].cycle_tag = tag;
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app,
              std::string(end == kEndReagent ? "reagent" : "product") + " structure attached to step " +
                  std::to_string(step + 1),
@@ -484,7 +484,7 @@ bool attach_text_to_cycle(AppState& app, int end) {
   CycleBranch* b = branch_slot(app, c, step, end);
   (end == kEndReagent ? b->reagent : b->product) = true;
   text->tcycle = end_tag(c, *b, end);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app,
              std::string(end == kEndReagent ? "reagent" : "product") + " attached to step " +
                  std::to_string(step + 1),
@@ -531,7 +531,7 @@ void name_cycle_step(AppState& app, int index, int step) {
   c->branches.push_back(b);
   const int32_t id = add_cycle_text(app, "step " + std::to_string(step + 1), x, y,
                                     quorvane::cycle_tag(c->id, 128 + 2 * key));
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   open_text_editor(app, id);
 }
 
@@ -550,7 +550,7 @@ void remove_cycle_branch(AppState& app, int index, int branch_index) {
     if (PlacedText* t = o.get_if<PlacedText>())
       if (t->tcycle == t0 || t->tcycle == t1) t->tcycle = 0;
   c->branches.erase(c->branches.begin() + branch_index);
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 bool pick_cycle_arc(const AppState& app, float x, float y, CycleArrowRole* hit, float* fraction) {

@@ -64,7 +64,7 @@ void cmd_delete_selection(AppState& app) {
       removed = true;
     }
     if (removed) {
-      ++document_state_of(app).sheet_change_counter;
+      ++sheet_change_counter_of(app);
       ++sheet_object_generation_of(app);
     }
   }

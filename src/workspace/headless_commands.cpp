@@ -177,7 +177,7 @@ void select_all(AppState& app) {
   for (int id : arrow_object_ids(app)) sel.arrows.insert(id);
   if (const quorvane::Sheet* s = document_of(app).current_sheet())
     for (const quorvane::SheetObject& o : s->objects)
-      if (o.kind() != quorvane::SheetObject::ARROW && o.id() != document_state_of(app).edited_fragment_id)
+      if (o.kind() != quorvane::SheetObject::ARROW && o.id() != edited_fragment_id_of(app))
         sel.objects.insert(o.id());
 }
 

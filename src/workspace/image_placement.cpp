@@ -59,6 +59,6 @@ int32_t place_image_bytes(AppState& app, const std::vector<uint8_t>& bytes, floa
   sheet->objects.emplace_back(std::move(image));
   selection_of(app).clear();
   selection_of(app).current_object = id;
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return id;
 }

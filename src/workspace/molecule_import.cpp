@@ -158,7 +158,7 @@ void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) 
     }
     for (const quorvane::SheetObject& o : sheet->objects) {
       const quorvane::PlacedFragment* f = o.as_fragment();
-      if (!f || f->id == document_state_of(app).edited_fragment_id || f->graph.member > 0 ||
+      if (!f || f->id == edited_fragment_id_of(app) || f->graph.member > 0 ||
           f->graph.atom_queries.empty())
         continue;
       set_edited_fragment(app, f->id);
@@ -267,7 +267,7 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
   if (records.size() >= 2) {
     sd_records_of(app).path = path;
     sd_records_of(app).records = std::move(records);
-    sd_records_of(app).fragment = document_state_of(app).edited_fragment_id;
+    sd_records_of(app).fragment = edited_fragment_id_of(app);
   }
   return true;
 }
@@ -280,7 +280,7 @@ bool step_sd_record(AppState& app, int step) {
   b.shown = next;
   const quorvane::MolfileRecord& rec = b.records[size_t(next)];
   show_record(app, rec, b.fragment);
-  b.fragment = document_state_of(app).edited_fragment_id;
+  b.fragment = edited_fragment_id_of(app);
   set_status(app,
              "record " + std::to_string(next + 1) + " of " + std::to_string(n) + ": " +
                  quoted(rec.name) + " (" + std::to_string(rec.graph.live_atom_count) + " atoms) from " +

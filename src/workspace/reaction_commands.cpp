@@ -23,13 +23,13 @@ namespace {
 std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 void sheet_changed(AppState& app) {
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   ++sheet_object_generation_of(app);
 }
 
 }  // namespace
 
-EditedStructure edited_structure(const AppState& app) { return {&editor_of(app).graph, document_state_of(app).edited_fragment_id}; }
+EditedStructure edited_structure(const AppState& app) { return {&editor_of(app).graph, edited_fragment_id_of(app)}; }
 
 bool perceive_active_sheet(AppState& app, std::vector<PlacedArrow>& arrows, std::vector<PerceivedReaction>& reactions) {
   const Sheet* sheet = document_of(app).current_sheet();
@@ -82,7 +82,7 @@ int cmd_clean_up_reactions(AppState& app) {
     SheetObject* o = sheet.object_by_id(m.fragment_id);
     PlacedFragment* f = o ? o->as_fragment() : nullptr;
     if (!f || !(f->scale > 0)) continue;
-    const bool edited = f->id == document_state_of(app).edited_fragment_id;
+    const bool edited = f->id == edited_fragment_id_of(app);
     MoleculeGraph& g = edited ? editor_of(app).graph : f->graph;
     if (!edited && int32_t(m.atoms.size()) >= f->graph.live_atom_count) {
       f->x += m.dx;
@@ -111,7 +111,7 @@ int cmd_clean_up_reactions(AppState& app) {
 }
 
 MoleculeGraph* structure_graph_by_id(AppState& app, int32_t id) {
-  if (document_state_of(app).edited_fragment_id > 0 && id == document_state_of(app).edited_fragment_id) return &editor_of(app).graph;
+  if (edited_fragment_id_of(app) > 0 && id == edited_fragment_id_of(app)) return &editor_of(app).graph;
   Sheet* sheet = document_of(app).current_sheet();
   SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
   PlacedFragment* f = o ? o->as_fragment() : nullptr;
@@ -124,7 +124,7 @@ std::vector<MoleculeGraph*> active_sheet_graphs(AppState& app) {
   if (Sheet* sheet = document_of(app).current_sheet())
     for (SheetObject& o : sheet->objects)
       if (PlacedFragment* f = o.as_fragment()) {
-        const bool edited = document_state_of(app).edited_fragment_id > 0 && f->id == document_state_of(app).edited_fragment_id;
+        const bool edited = edited_fragment_id_of(app) > 0 && f->id == edited_fragment_id_of(app);
         edited_seen = edited_seen || edited;
         out.push_back(edited ? &editor_of(app).graph : &f->graph);
       }
@@ -153,7 +153,7 @@ bool set_atom_map_number(AppState& app, MoleculeGraph& graph, int atom, int numb
   } else {
     graph.atoms[size_t(atom)].atom_map = 0;
   }
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return true;
 }
 
@@ -243,7 +243,7 @@ int cmd_map_reaction(AppState& app) {
   }
   if (pairs > 0) {
     if (editor_of(app).style.atom_map_mode == 0) editor_of(app).style.atom_map_mode = 1;
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
     std::string text = "mapped " + plural(pairs, "atom pair") + " across " + plural(int(reactions.size()), "arrow");
     if (unmapped > 0) text += "; " + plural(unmapped, "atom") + " left unmapped (map them by hand with the mapping tool)";
     set_status(app, text, 2.5);
@@ -274,7 +274,7 @@ int cmd_mark_reaction_centres(AppState& app) {
     if (!v.mapped_pairs.empty()) n += apply_reaction_centres(v, v.mapped_pairs);
   if (n > 0) {
     editor_of(app).style.reaction_center_mode = 1;
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
     set_status(app,
                "marked " + plural(n, "reaction-centre bond") +
                    " (red x cut, green x formed, amber stroke order changed)",
@@ -304,7 +304,7 @@ int cmd_clear_atom_mapping(AppState& app) {
   editor_of(app).style.atom_map_mode = 0;
   editor_of(app).style.reaction_center_mode = 0;
   map_pick_of(app).atom = map_pick_of(app).structure = -1;
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   std::string text = "cleared " + plural(mapped, "atom map");
   if (marks > 0) text += " and " + plural(marks, "reaction-centre mark");
   set_status(app, text, 2.5);
@@ -322,7 +322,7 @@ int cmd_clear_reaction_centres(AppState& app) {
   push_undo(app);
   for (MoleculeGraph* g : graphs) g->reaction_centers.clear();
   editor_of(app).style.reaction_center_mode = 0;
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app, "cleared " + plural(marks, "reaction-centre mark"), 2.5);
   return marks;
 }

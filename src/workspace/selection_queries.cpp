@@ -60,7 +60,7 @@ std::vector<int> selected_sheet_object_ids(const AppState& app) {
   const Sheet* sheet = document_of(app).current_sheet();
   std::erase_if(ids, [&](int id) {
     const SheetObject* o = sheet && id > 0 ? sheet->object_by_id(id) : nullptr;
-    return !o || o->kind() == SheetObject::ARROW || id == document_state_of(app).edited_fragment_id;
+    return !o || o->kind() == SheetObject::ARROW || id == edited_fragment_id_of(app);
   });
   return ids;
 }
@@ -109,7 +109,7 @@ void enter_selected_fragment(AppState& app) {
   if (count != 1) return;
   const IdSet arrows = s.arrows;
   set_edited_fragment(app, target);
-  if (document_state_of(app).edited_fragment_id != target) return;
+  if (edited_fragment_id_of(app) != target) return;
   s.clear();
   for (int32_t a : editor_of(app).graph.atom_slots()) s.atoms.insert(a);
   s.arrows = arrows;
@@ -136,7 +136,8 @@ void select_bond_side(AppState& app, int bond, float x, float y) {
   // Canvas-local positions of the bond's ends.
   auto local = [&](int32_t atom) {
     const AtomRecord& p = g.atoms[size_t(atom)];
-    return VecPt{view_of(app).graph_offset.x + view_of(app).graph_scale * p.x, view_of(app).graph_offset.y + view_of(app).graph_scale * p.y};
+    return VecPt{view_of(app).graph_offset.x + view_of(app).graph_scale * p.x,
+                 view_of(app).graph_offset.y + view_of(app).graph_scale * p.y};
   };
   const VecPt a = local(r.atom1), b = local(r.atom2);
   const float da = std::hypot(x - a.x, y - a.y), db = std::hypot(x - b.x, y - b.y);

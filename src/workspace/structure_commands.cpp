@@ -53,7 +53,7 @@ bool run_graph_command(AppState& app, const std::function<int(MoleculeGraph&)>& 
   sel.bonds = std::move(bonds);
   if (sel.current_atom >= 0 && !g.is_atom_live(sel.current_atom)) sel.current_atom = -1;
   if (sel.current_bond >= 0 && !g.is_bond_live(sel.current_bond)) sel.current_bond = -1;
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app, done_text + std::to_string(n), kStatusSeconds);
   return true;
 }

@@ -107,7 +107,7 @@ bool group_formula(const AppState& app, int group, ElementCounts& counts, std::s
         continue;
       }
       const PlacedFragment* f = o.as_fragment();
-      if (!f || f->group != group || f->id == document_state_of(app).edited_fragment_id) continue;
+      if (!f || f->group != group || f->id == edited_fragment_id_of(app)) continue;
       add_counts(counts, ElementCounts::from_graph(f->graph));
       any = true;
     }
@@ -173,7 +173,7 @@ std::vector<ArrangeItem> selection_molecule_items(const AppState& app) {
   std::vector<ArrangeItem> out;
   const MoleculeGraph& g = editor_of(app).graph;
   const Sheet* sheet = document_of(app).current_sheet();
-  const SheetObject* o = sheet ? sheet->object_by_id(document_state_of(app).edited_fragment_id) : nullptr;
+  const SheetObject* o = sheet ? sheet->object_by_id(edited_fragment_id_of(app)) : nullptr;
   const PlacedFragment* f = o ? o->as_fragment() : nullptr;
   if (g.live_atom_count <= 0 || !f || !(f->scale > 0)) return out;
   std::set<int32_t> seeds;

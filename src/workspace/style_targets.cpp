@@ -20,7 +20,7 @@ namespace {
 PlacedFragment* edited_structure(AppState& app) {
   Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return nullptr;
-  if (quorvane::SheetObject* o = sheet->object_by_id(document_state_of(app).edited_fragment_id))
+  if (quorvane::SheetObject* o = sheet->object_by_id(edited_fragment_id_of(app)))
     if (PlacedFragment* f = o->as_fragment()) return f;
   for (quorvane::SheetObject& o : sheet->objects)
     if (PlacedFragment* f = o.as_fragment()) return f;

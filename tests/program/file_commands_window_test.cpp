@@ -258,8 +258,12 @@ quorvane::PlacedFragment laid_out(int32_t id, const char* smiles, float x, float
 }
 
 // Screen x of a sheet x in the window's current view.
-int screen_x(const qvtest::TestApp& app, float x) { return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x); }
-int screen_y(const qvtest::TestApp& app, float y) { return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y); }
+int screen_x(const qvtest::TestApp& app, float x) {
+  return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x);
+}
+int screen_y(const qvtest::TestApp& app, float y) {
+  return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y);
+}
 
 }  // namespace
 

@@ -175,7 +175,9 @@ void highlight_menu(AppState& app) {
   float scale = existing ? existing->atom_scale : brush.mark_factor;
   bool front = existing ? existing->in_front != 0 : brush.in_front;
   const bool had = existing != nullptr;
-  auto apply = [&] { quorvane::add_highlight(editor_of(app), atoms, bonds, int32_t(colour), width, scale, front, 0, false); };
+  auto apply = [&] {
+    quorvane::add_highlight(editor_of(app), atoms, bonds, int32_t(colour), width, scale, front, 0, false);
+  };
   if (menu_trace::begin_menu("Color")) {
     uint32_t picked = 0;
     if (color_picker_menu(settings_of(app), &picked)) {
@@ -327,7 +329,8 @@ void structure_menu(AppState& app) {
   ImGui::Separator();
   const int32_t t = command_target_atom(app, context_target_of(app).atom, true);
   atom_number_menu(app, t);
-  if (drawing_of(app).number_atoms_by_click && menu_trace::item("Stop numbering (Esc)")) drawing_of(app).number_atoms_by_click = false;
+  if (drawing_of(app).number_atoms_by_click && menu_trace::item("Stop numbering (Esc)"))
+    drawing_of(app).number_atoms_by_click = false;
   if (t >= 0) isotope_menu(app, t);
   if (menu_trace::item("Atom Properties...", nullptr, false, t >= 0)) {
     open_atom_properties(app, t);

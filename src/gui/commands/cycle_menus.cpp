@@ -74,19 +74,19 @@ void cycle_step_menu(AppState& app, int c, int i, float p) {
   if (menu_trace::item("Reversible", nullptr, step.reversible)) {
     push_undo(app);
     document_of(app).current_sheet()->cycles[size_t(c)].steps[size_t(i)].reversible = !step.reversible;
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
   }
   if (menu_trace::item("Hide Arc", nullptr, step.hide_arc)) {
     push_undo(app);
     document_of(app).current_sheet()->cycles[size_t(c)].steps[size_t(i)].hide_arc = !step.hide_arc;
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
   }
   const bool shaped = step.start_gap != 0 || step.end_gap != 0 || step.bow != 0;
   if (menu_trace::item("Reset Arc Shape", nullptr, false, shaped)) {
     push_undo(app);
     quorvane::CycleStep& st = document_of(app).current_sheet()->cycles[size_t(c)].steps[size_t(i)];
     st.start_gap = st.end_gap = st.bow = 0;
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
   }
   ik::set_item_tooltip("Hover the arc: drag its round handles for space at its ends, the diamond to bow it");
 }

@@ -30,7 +30,8 @@ void draw_inplace_editor(AppState& app) {
   int size;
   if (atom) {
     const AtomRecord& a = g.atoms[size_t(editor_ids_of(app).label_edit_atom)];
-    anchor = ImVec2(origin.x + view_of(app).graph_offset.x + view_of(app).graph_scale * a.x, origin.y + view_of(app).graph_offset.y + view_of(app).graph_scale * a.y);
+    anchor = ImVec2(origin.x + view_of(app).graph_offset.x + view_of(app).graph_scale * a.x,
+                    origin.y + view_of(app).graph_offset.y + view_of(app).graph_scale * a.y);
     buffer = inplace_of(app).label_edit_text;
     size = int(sizeof inplace_of(app).label_edit_text);
   } else {
@@ -54,8 +55,8 @@ void draw_inplace_editor(AppState& app) {
       int atom = -2, target = -2, frame = -10;
     } shown;
     const int frame = ImGui::GetFrameCount();
-    if (shown.app != &app || shown.atom != editor_ids_of(app).label_edit_atom || shown.target != inplace_of(app).text_edit_target ||
-        shown.frame < frame - 1) {
+    if (shown.app != &app || shown.atom != editor_ids_of(app).label_edit_atom ||
+        shown.target != inplace_of(app).text_edit_target || shown.frame < frame - 1) {
       ImGui::SetWindowFocus();
       // The opening code fills the styled state; a buffer set without it wins.
       if (inplace_of(app).styled_edit_state.text() != buffer) {

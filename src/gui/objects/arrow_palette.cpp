@@ -133,7 +133,8 @@ void draw_arrow_kind_popup(AppState& app, float s) {
     if (ImGui::IsItemHovered() || chosen)
       dl->AddRectFilled(lo, hi, ImGui::GetColorU32(chosen ? ImGuiCol_ButtonActive : ImGuiCol_ButtonHovered), 4 * s);
     const ImVec2 c(0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y));
-    draw_arrow_preset(dl, c, i == 1 ? 1.9f * s * 0.62f : 1.9f * s, i, settings_of(app).arrow_kind, settings_of(app).arrow_width, text);
+    draw_arrow_preset(dl, c, i == 1 ? 1.9f * s * 0.62f : 1.9f * s, i, settings_of(app).arrow_kind,
+                      settings_of(app).arrow_width, text);
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_None)) {
       const int32_t payload = i;
       ImGui::SetDragDropPayload("QV_ARROW_PRESET", &payload, sizeof payload);

@@ -49,7 +49,7 @@ void insert_energy_diagram(AppState& app) {
   levels[1].name = "TS", levels[1].value = 12;
   levels[2].name = "B", levels[2].value = -8;
   const uint8_t tag = quorvane::add_energy_diagram(document_of(app), *sheet, x, y, std::move(levels));
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   energy_diagram_editor_tag_of(app) = tag;
 }
 
@@ -158,14 +158,14 @@ void draw_energy_diagram_editor(AppState& app) {
     diagrams.erase(std::remove_if(diagrams.begin(), diagrams.end(), [&](const EnergyDiagram& e) { return e.id == tag; }),
                    diagrams.end());
     selection_of(app).clear();
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
     energy_diagram_editor_tag_of(app) = 0;
     ImGui::End();
     return;
   }
   if (changed) {
     quorvane::sync_energy_diagram(document_of(app), *sheet, tag, true);
-    ++document_state_of(app).sheet_change_counter;
+    ++sheet_change_counter_of(app);
   }
   ImGui::End();
   if (!open) energy_diagram_editor_tag_of(app) = 0;

@@ -85,7 +85,7 @@ void draw_panel_cell(AppState& app, StoichEntry& e, const StoichEntryResult& r, 
       if (ImGui::SmallButton(label)) {
         push_undo(app);
         e.limiting = next_limiting_mode(e.limiting);
-        ++document_state_of(app).sheet_change_counter;
+        ++sheet_change_counter_of(app);
       }
       ik::set_item_tooltip("%s",
                            "Limiting component: auto picks the smallest mmol/equiv.\nClick to force Yes, again to "
@@ -302,7 +302,7 @@ bool input_amount(AppState& app, const char* label, double* value, float width, 
   if (!(v > 0)) v = not_above_zero;
   if (v == *value) return false;
   *value = v;
-  ++document_state_of(app).sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return true;
 }
 

@@ -297,7 +297,9 @@ void draw_shape_style_popup(AppState& app, float s) {
   }
   quorvane::imgui_compat::set_item_tooltip("Line colour");
 
-  const bool fillable = on_graphics ? any_kind({1, 2}) : (drawing_of(app).shape_settings.kind == 1 || drawing_of(app).shape_settings.kind == 2);
+  const bool fillable = on_graphics
+                            ? any_kind({1, 2})
+                            : (drawing_of(app).shape_settings.kind == 1 || drawing_of(app).shape_settings.kind == 2);
   if (fillable) {
     ImGui::Separator();
     ImGui::TextUnformatted("Fill");
@@ -345,7 +347,9 @@ void draw_shape_style_popup(AppState& app, float s) {
     if (ImGui::Checkbox("Rounded corners", &rounded)) {
       undo_before_write();
       for (PlacedGraphic* g : targets)
-        set_shape_rounded(*g, rounded, g == &drawing_of(app).shape_settings.style_template ? drawing_of(app).shape_settings.kind : g->kind);
+        set_shape_rounded(
+            *g, rounded,
+            g == &drawing_of(app).shape_settings.style_template ? drawing_of(app).shape_settings.kind : g->kind);
     }
     if (rounded) {
       float radius = shown.corner;
@@ -380,6 +384,6 @@ void draw_shape_style_popup(AppState& app, float s) {
       for (PlacedGraphic* g : targets) g->shcolor = colour;
     }
   }
-  if (on_graphics && wrote) ++document_state_of(app).sheet_change_counter;
+  if (on_graphics && wrote) ++sheet_change_counter_of(app);
   ImGui::EndPopup();
 }

@@ -22,7 +22,7 @@ constexpr ImU32 kPurple = IM_COL32(123, 31, 162, 255);
 constexpr ImU32 kFaintPurple = IM_COL32(123, 31, 162, 150);
 
 MoleculeGraph* structure_graph(AppState& app, int id) {
-  if (id > 0 && id == document_state_of(app).edited_fragment_id) return &editor_of(app).graph;
+  if (id > 0 && id == edited_fragment_id_of(app)) return &editor_of(app).graph;
   PlacedFragment* f = find_placed_fragment(app, id);
   return f ? &f->graph : nullptr;
 }
@@ -37,7 +37,7 @@ void paint_overlay(ToolContext& ctx, int hovered_atom) {
   if (!ctx.draw_list) return;
   const MapPick& pick = map_pick_of(app);
   if (pick.atom >= 0) {
-    if (pick.structure == document_state_of(app).edited_fragment_id && editor_of(app).graph.is_atom_live(pick.atom)) {
+    if (pick.structure == edited_fragment_id_of(app) && editor_of(app).graph.is_atom_live(pick.atom)) {
       const AtomRecord& a = editor_of(app).graph.atoms[size_t(pick.atom)];
       ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + view_of(app).graph_offset.x + view_of(app).graph_scale * a.x,
                                       ctx.origin.y + view_of(app).graph_offset.y + view_of(app).graph_scale * a.y),
@@ -100,12 +100,12 @@ bool atom_map_tool_frame(ToolContext& ctx) {
       if (pick.atom >= 0) cancel(app, "mapping cancelled");
     } else if (pick.atom < 0) {
       const int n = g.atoms[size_t(atom)].atom_map > 0 ? g.atoms[size_t(atom)].atom_map : next_free_map_number(app);
-      pick = {atom, document_state_of(app).edited_fragment_id, n};
+      pick = {atom, edited_fragment_id_of(app), n};
       set_status(app,
                  "map " + std::to_string(n) +
                      ": now click the matching atom (Esc cancels, right-click unmaps, Alt+click tags one atom alone)",
                  2.5);
-    } else if (pick.atom == atom && pick.structure == document_state_of(app).edited_fragment_id) {
+    } else if (pick.atom == atom && pick.structure == edited_fragment_id_of(app)) {
       cancel(app, "mapping cancelled");
     } else {
       MoleculeGraph* first = structure_graph(app, pick.structure);

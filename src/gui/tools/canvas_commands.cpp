@@ -35,7 +35,8 @@ void fuse_ring_command(AppState& app, int bond, int ring_size, bool aromatic) {
 
 void bracket_repeat_unit(AppState& app, const std::vector<int>& atoms, int connectivity) {
   std::string message;
-  if (bracket_repeat_unit(editor_of(app), std::vector<int32_t>(atoms.begin(), atoms.end()), "n", connectivity, &message))
+  if (bracket_repeat_unit(editor_of(app), std::vector<int32_t>(atoms.begin(), atoms.end()), "n", connectivity,
+                          &message))
     set_status(app, "Repeat unit bracketed", 2.5);
   else
     set_status(app, "No repeat unit: " + message, 4);

@@ -108,7 +108,8 @@ bool highlight_brush_frame(ToolContext& ctx) {
       if (drawing_of(app).highlight_settings.atom_marks) {
         const Style& st = editor_of(app).style;
         const float mark = std::max(view_of(app).graph_scale * st.bond_width / std::max(st.bond_length, 1.0f) *
-                                        drawing_of(app).highlight_settings.size * 0.5f * drawing_of(app).highlight_settings.mark_factor,
+                                        drawing_of(app).highlight_settings.size * 0.5f *
+                                        drawing_of(app).highlight_settings.mark_factor,
                                     1.0f);
         list->AddCircle(ctx.mouse, mark, IM_COL32(R, G, B, 140), 24, 1.2f);
       }
