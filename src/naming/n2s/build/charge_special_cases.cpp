@@ -214,9 +214,10 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
   if (rules.size() == 1) return;
   int h = fragments_total_charge(state.fragments_of_element(root));
   const std::vector<Frag*> elementary = chargeable_elementary_atoms(state, root);
-  if (!elementary.empty())
-    for (const PtNode* w : rules)
-      if (is_multiplier_like_alkoxide(w)) throw_deferred_feature("an element beside an alkoxide spelled as a multiplied oxide");
+  // Beside any other word, not only an element cation: "arsenic pentoxide" also
+  // reads as arsenic acid and a pentan-1-olate, which no one means.
+  for (const PtNode* w : rules)
+    if (is_multiplier_like_alkoxide(w)) throw_deferred_feature("an element beside an alkoxide spelled as a multiplied oxide");
   for (Frag* f : elementary) {
     std::vector<int> states;
     int max = 0;
