@@ -115,6 +115,13 @@ void check_valences(BuildState& state, Frag& result,
     if (bad)
       throw_deferred_feature(format_text("invalid valence on atom %d (Z=%d, bondSum=%.1f, charge=%d, pinnedH=%d)", i, z,
                                          g.bond_order_sum(i), int(rec.charge), int(rec.explicit_h)));
+    // Stannane and plumbane have the bonding number 4 of their group (lambda2 is
+    // declared above); the drawing's valence model would give tin and lead two.
+    if ((z == 50 || z == 82) && rec.charge == 0 && !rec.aromatic && rec.radical == 0 && rec.explicit_h == -1) {
+      int t = 0;
+      for (int32_t b : bonds) t += g.bonds[size_t(b)].order;
+      if (t < 4) rec.explicit_h = int8_t(4 - t);
+    }
     if ((z == 16 || z == 34 || z == 52) && rec.charge == 0 && !rec.aromatic && rec.radical == 0) {
       bool all_single = true;
       for (int32_t b : bonds) all_single = all_single && g.bonds[size_t(b)].order == 1;
