@@ -64,5 +64,20 @@ TEST(LiteralReadings, BridgesAndRingDoubleBondsStillRead) {
   });
 }
 
+// Both aldehyde groups of an unlocanted "dial" end the chain, as both acid groups of
+// a "dioic acid" do (butanedial was read as 2-oxobutanal).
+TEST(LiteralReadings, DialsTakeBothChainEnds) {
+  expect_names_give({
+      {"ethanedial", "O=CC=O"},
+      {"propanedial", "O=CCC=O"},
+      {"butanedial", "O=CCCC=O"},
+      {"pentanedial", "O=CCCCC=O"},
+      {"2-methylbutanedial", "O=CC(C)CC=O"},
+      {"hexanedial dioxime", "ON=CCCCCC=NO"},
+      {"hexanedial dihydrazone", "NN=CCCCCC=NN"},
+      {"butanal", "CCCC=O"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
