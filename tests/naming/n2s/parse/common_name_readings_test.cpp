@@ -89,5 +89,15 @@ TEST(CommonNameReadings, AnUnbracketedBisBeforeAHydrazoneIsRefused) {
   });
 }
 
+// A hyphen between two words parts a mixture; one before a locant belongs to a
+// single compound written in the conjunctive style, which the reader does not build:
+// refused, never read as two molecules.
+TEST(CommonNameReadings, AHyphenBeforeALocantDoesNotPartAMixture) {
+  for (const char* name : {"thiophene-2-ethanol", "piperidine-1-ethanol",
+                           "4-(2-hydroxyethyl)piperazine-1-ethanesulfonic acid"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({{"ethanol-water", "CCO.O"}, {"chloroform-methanol", "ClC(Cl)Cl.CO"}});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
