@@ -19,6 +19,18 @@ struct SearchRecord {
   int32_t literal;
 };
 
+// The first index in [lo, hi) whose spelling's byte d is not below c (above c when
+// `past` is set); the run is sorted on that byte.
+uint32_t run_bound(uint32_t lo, uint32_t hi, size_t d, uint32_t c, bool past) {
+  while (lo < hi) {
+    const uint32_t mid = lo + (hi - lo) / 2;
+    const uint32_t b = static_cast<unsigned char>(literal_token(int32_t(mid)).text[d]);
+    if (b < c || (past && b == c)) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
 bool is_ascii_letter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Code points of a literal token's text; its length is its number of lead bytes.
@@ -64,6 +76,29 @@ bool repeats_zero_width(const std::vector<SearchRecord>& store, int32_t parent, 
   for (int32_t r = parent; r >= 0 && store[size_t(r)].position == pos; r = store[size_t(r)].parent)
     if (store[size_t(r)].state == state) return true;
   return false;
+}
+
+// A state's steps in the grammar's symbol order, found once: the search asks every
+// state it reaches for them, and most symbols lead nowhere from most states.
+struct GrammarEdge {
+  int32_t target;
+  uint32_t code_point;
+  const GrammarSymbol* symbol;
+};
+
+const std::vector<GrammarEdge>& grammar_edges(int32_t state) {
+  static const std::vector<std::vector<GrammarEdge>> edges = [] {
+    std::vector<std::vector<GrammarEdge>> all(static_cast<size_t>(grammar_state_count()));
+    for (int32_t s = 0; s < grammar_state_count(); ++s)
+      for (int32_t i = 0; i < grammar_symbol_count(); ++i) {
+        const int32_t target = grammar_next_state(s, i);
+        const uint32_t cp = grammar_symbol_at(i);
+        if (const GrammarSymbol* symbol = target < 0 ? nullptr : grammar_symbol(cp))
+          all[size_t(s)].push_back({target, cp, symbol});
+      }
+    return all;
+  }();
+  return edges[size_t(state)];
 }
 
 WordReading collect_reading(int32_t accepted, const std::vector<SearchRecord>& store,
@@ -147,28 +182,23 @@ std::vector<uint32_t> ascii_lowercase_codepoints(const std::vector<uint32_t>& cp
 std::vector<int32_t> matching_literal_tokens(const GrammarSymbol& symbol,
                                              const std::vector<uint32_t>& lowered, size_t pos) {
   std::vector<int32_t> out;
-  size_t length = 0;
-  // The range is sorted bytewise: the empty spellings first, then by first byte.
-  uint32_t k = symbol.literal_begin;
-  while (k < symbol.literal_end && literal_token(int32_t(k)).text[0] == '\0') out.push_back(int32_t(k++));
-  if (pos >= lowered.size()) return out;
-  const uint32_t c = lowered[pos];
-  if (c < 0x80) {
-    // Jump to the spellings that start with this character.
-    uint32_t lo = k, hi = symbol.literal_end;
-    while (lo < hi) {
-      const uint32_t mid = lo + (hi - lo) / 2;
-      if (static_cast<unsigned char>(literal_token(int32_t(mid)).text[0]) < c) lo = mid + 1;
-      else hi = mid;
-    }
-    for (k = lo; k < symbol.literal_end; ++k) {
-      const char* text = literal_token(int32_t(k)).text;
-      if (static_cast<unsigned char>(text[0]) != c) break;
-      if (literal_matches(text, lowered, pos, length)) out.push_back(int32_t(k));
-    }
-    return out;
+  // The range is sorted bytewise: the empty spellings first, then each spelling
+  // before its extensions. The spellings that start with the text's first d
+  // characters are a run of the range, so the run is narrowed one character at a
+  // time and a spelling of exactly d characters at its head matches.
+  uint32_t lo = symbol.literal_begin;
+  uint32_t hi = symbol.literal_end;
+  for (size_t d = 0;; ++d) {
+    while (lo < hi && literal_token(int32_t(lo)).text[d] == '\0') out.push_back(int32_t(lo++));
+    if (lo >= hi || pos + d >= lowered.size()) return out;
+    const uint32_t c = lowered[pos + d];
+    if (c >= 0x80) break;
+    lo = run_bound(lo, hi, d, c, false);
+    hi = run_bound(lo, hi, d, c, true);
   }
-  for (; k < symbol.literal_end; ++k)
+  // A character outside ASCII: the rest of the run is compared spelling by spelling.
+  size_t length = 0;
+  for (uint32_t k = lo; k < hi; ++k)
     if (literal_matches(literal_token(int32_t(k)).text, lowered, pos, length)) out.push_back(int32_t(k));
   return out;
 }
@@ -201,7 +231,6 @@ AnnotationResult annotate_word(std::string_view word) {
   std::vector<int32_t> accepted;
   int32_t best = 0;
   int32_t furthest = 0;
-  const int32_t symbol_count = grammar_symbol_count();
   while (!stack.empty()) {
     const int32_t r = stack.back();
     stack.pop_back();
@@ -217,12 +246,10 @@ AnnotationResult annotate_word(std::string_view word) {
       accepted.push_back(r);
     }
     furthest = std::max(furthest, rec.position);
-    for (int32_t i = 0; i < symbol_count; ++i) {
-      const int32_t target = grammar_next_state(rec.state, i);
-      if (target < 0) continue;
-      const uint32_t cp = grammar_symbol_at(i);
-      const GrammarSymbol* symbol = grammar_symbol(cp);
-      if (!symbol) continue;
+    for (const GrammarEdge& edge : grammar_edges(rec.state)) {
+      const int32_t target = edge.target;
+      const uint32_t cp = edge.code_point;
+      const GrammarSymbol* symbol = edge.symbol;
       const size_t pos = size_t(rec.position);
       if (symbol->kind == GrammarSymbolKind::no_letter_before || symbol->kind == GrammarSymbolKind::no_letter_at) {
         if (boundary_holds(symbol->kind, cps, pos) && !repeats_zero_width(store, r, target, rec.position)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,6 +92,31 @@ TEST(Annotator, MatchesTokensByTheirOwnRules) {
   const auto hits = matching_literal_tokens(*grammar_symbol('a'), lowered, 0);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_STREQ(literal_token(hits[0]).text, "meth");
+}
+
+// The lookup narrows a symbol's sorted spellings character by character; it must find
+// exactly the spellings a plain scan finds, in the same order, at every position of
+// words with shared prefixes, empty spellings, non-ASCII letters and the word's end.
+TEST(Annotator, NarrowedSpellingLookupFindsWhatAPlainScanFinds) {
+  const char* words[] = {"2-methylpropan-2-ol", "hexadecahydro-1h-cyclopenta[a]phenanthrene",
+                         "phosphorothioic", "tetrahydrofuran", "eth\xC3\xA9nol", "chloro",
+                         "spiro[4.5]decane", "benzo", "n,n-dimethylformamide", "ylidene"};
+  for (const char* w : words) {
+    const std::vector<uint32_t> lowered = ascii_lowercase_codepoints(utf8_to_codepoints(w));
+    for (int32_t i = 0; i < grammar_symbol_count(); ++i) {
+      const GrammarSymbol& symbol = *grammar_symbol(grammar_symbol_at(i));
+      for (size_t pos = 0; pos <= lowered.size(); ++pos) {
+        std::vector<int32_t> plain;
+        for (uint32_t k = symbol.literal_begin; k < symbol.literal_end; ++k) {
+          const std::vector<uint32_t> spelling = utf8_to_codepoints(literal_token(int32_t(k)).text);
+          if (pos + spelling.size() <= lowered.size() &&
+              std::equal(spelling.begin(), spelling.end(), lowered.begin() + long(pos)))
+            plain.push_back(int32_t(k));
+        }
+        ASSERT_EQ(matching_literal_tokens(symbol, lowered, pos), plain) << w << " at " << pos;
+      }
+    }
+  }
 }
 
 // Each "hexadecyl" reads two ways ("hexa" as a multiplier or as a stem piece), so k
