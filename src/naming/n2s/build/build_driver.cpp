@@ -105,6 +105,13 @@ void check_valences(BuildState& state, Frag& result,
     }
     const int z = rec.elem;
     if (z == 0) continue;
+    // Tin and lead take their standard bonding number 4 (stannane SnH4, plumbinane),
+    // where the drawing's valence model would fill a bare atom to 2.
+    if ((z == 50 || z == 82) && rec.charge == 0 && rec.radical == 0 && !rec.aromatic && rec.explicit_h == -1) {
+      int t = 0;
+      for (int32_t b : bonds) t += g.bonds[size_t(b)].order;
+      if (t < 4) rec.explicit_h = int8_t(4 - t);
+    }
     bool bad = false;
     if (rec.aromatic) {
       const int limit = z == 8 || z == 16 ? 2 : 3;

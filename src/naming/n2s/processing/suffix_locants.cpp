@@ -6,9 +6,12 @@
 
 namespace quorvane::naming {
 
+// An aldehyde's "al" ends a chain as an acid ending does (butanedial, not a
+// 2-oxobutanal).
 bool is_unlocanted_chain_end_suffix(const PtNode* e) {
   return e && e->name == "suffix" && !e->attribute("locant") &&
-         (e->attribute_or("type", "") == "inline" || e->attribute_or("subType", "") == "terminal");
+         (e->attribute_or("type", "") == "inline" || e->attribute_or("subType", "") == "terminal" ||
+          e->attribute_or("value", "") == "al");
 }
 
 void locant_terminal_suffix_pair(BuildState& state, PtNode* component) {

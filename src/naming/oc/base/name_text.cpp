@@ -120,8 +120,16 @@ std::string join_multiplied_prefixes(const std::vector<std::string>& names) {
 bool needs_hyphen_join(const std::string& left, const std::string& right) {
   if (left.empty() || right.empty()) return false;
   if (is_ascii_digit(right.front())) return true;
-  for (const char* lead : {"N,", "N-", "N',", "N'-"})
-    if (right.rfind(lead, 0) == 0) return true;
+  // An N-locant: N, N', or N with the position of its group (N2, N4a, N4').
+  if (right.front() == 'N') {
+    size_t i = 1;
+    const size_t digits = i;
+    while (i < right.size() && is_ascii_digit(right[i])) ++i;
+    if (i > digits)
+      while (i < right.size() && right[i] >= 'a' && right[i] <= 'z') ++i;
+    while (i < right.size() && right[i] == '\'') ++i;
+    if (i < right.size() && (right[i] == ',' || right[i] == '-')) return true;
+  }
   return is_ascii_digit(left.back());
 }
 

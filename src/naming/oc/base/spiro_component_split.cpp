@@ -201,8 +201,9 @@ std::string ionic_display_name(const std::string& name) {
 }
 
 void split_spiro_component_name(const std::string& text, std::vector<std::string>& prefixes, std::string& parent,
-                                SuffixPairs& suffixes, const std::vector<std::string>& known_parents) {
-  static const std::regex stereo(R"(^\((?:\d+[A-Za-z']*[RS](?:,\d+[A-Za-z']*[RS])*)\)-?)");
+                                SuffixPairs& suffixes, const std::vector<std::string>& known_parents,
+                                std::string* stereo_out) {
+  static const std::regex stereo(R"(^\(((?:\d+[A-Za-z']*[RS](?:,\d+[A-Za-z']*[RS])*))\)-?)");
   prefixes.clear();
   suffixes.clear();
   std::string t = trim(text);
@@ -258,8 +259,12 @@ void split_spiro_component_name(const std::string& text, std::vector<std::string
     return;
   }
   prefix_text = strip_trailing_hyphens(prefix_text);
-  // The split would drop the component's stereodescriptors: declined instead.
-  if (std::regex_search(prefix_text, stereo)) throw OcUnported("stereodescriptors on a spiro side component: " + text);
+  // The split would drop the component's stereodescriptors: handed out, or declined.
+  if (std::smatch sm; std::regex_search(prefix_text, sm, stereo)) {
+    if (!stereo_out) throw OcUnported("stereodescriptors on a spiro side component: " + text);
+    *stereo_out = sm.str(1);
+    prefix_text = strip_trailing_hyphens(prefix_text.substr(size_t(sm.length(0))));
+  }
   if (!prefix_text.empty()) prefixes.push_back(prime_prefix_locants(prefix_text, "'"));
   parent = ionic_display_name(found);
 }

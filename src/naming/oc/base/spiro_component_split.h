@@ -25,12 +25,14 @@ struct IonicParentInfo {
 // a locant list, since its locants could not be told from the central parent's.
 std::string prime_prefix_locants(const std::string& prefix, const std::string& mark);
 
-// OcUnported for a component name with a stereodescriptor group, which the split
-// would drop, and for a prefix text that cannot be primed.
+// A component name's leading stereodescriptor group goes to `stereo` ("6R" or
+// "1S,3R", unprimed); without `stereo` it is OcUnported, as the split would drop
+// it. OcUnported for a prefix text that cannot be primed.
 // A known parent (the name of the component's bare ring system) is tried before
 // the tables.
 void split_spiro_component_name(const std::string& text, std::vector<std::string>& prefixes, std::string& parent,
-                                SuffixPairs& suffixes, const std::vector<std::string>& known_parents = {});
+                                SuffixPairs& suffixes, const std::vector<std::string>& known_parents = {},
+                                std::string* stereo = nullptr);
 void detach_ol_one_suffix(const std::string& text, std::string& out, SuffixPairs& suffixes);
 bool split_von_baeyer_head(const std::string& text, std::string& head);
 IonicParentInfo ionic_n_parent_lookup(const std::string& name);

@@ -154,7 +154,8 @@ bool name_special_branch(const Molecule& m, int root, std::vector<int>& candidat
     if (a != root) entry.atoms.insert(a);
   entry.special = true;
   const SpiroComponentName name = name_spiro_side_component(m, root, side);
-  entry.special_texts = {name.text, name.spiro_locant, name.parent};
+  entry.special_texts = {"", name.spiro_locant, name.parent};
+  entry.special_stereo = name.stereo;
   entry.special_list = name.prefixes;
   entry.special_pairs = name.suffixes;
   claimed.insert(entry.atoms.begin(), entry.atoms.end());

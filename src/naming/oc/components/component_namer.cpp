@@ -224,10 +224,13 @@ std::string name_parent_of_choice(const Molecule& m, const ParentSelection& u, s
       numberings = fused.numberings;
       explicit_numbering = true;
     }
-    if (!explicit_numbering && (u.bicycle || u.spiro || u.polycycle))
-      throw OcUnported("retained polycyclic parent '" + match.name + "' has no numbering of its own yet");
-    with_template = lookup_retained_fused_template(match.name, summary);
-    return match.name;
+    // A polycyclic name whose numbering nothing lays on the drawn ring is not
+    // that ring's name: the fusion and von Baeyer routes below name it instead.
+    if (explicit_numbering || !(u.bicycle || u.spiro || u.polycycle)) {
+      with_template = lookup_retained_fused_template(match.name, summary);
+      return match.name;
+    }
+    numberings.clear();
   }
   if (hint) {
     RetainedFusedMatch fused;
@@ -653,7 +656,7 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
         r.atom = a;
         r.atoms = special.atoms;
         r.special = true;
-        r.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs};
+        r.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs, special.special_stereo};
         branches.push_back(std::move(r));
         texts[a].push_back("");
       }
@@ -674,9 +677,12 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
   const std::string parent_name = name_parent_of_choice(m, u, numberings, explicit_numbering, tmpl, with_template, &hint);
   LocantList locant_list;
   bool use_list = false;
+  std::map<int, std::vector<std::string>> numbering_texts = texts;
+  for (auto& [atom, names] : hydrazone_numbering_texts(m, w, s, parent_set, blocked))
+    numbering_texts[atom].insert(numbering_texts[atom].end(), names.begin(), names.end());
   const std::vector<int> numbering =
-      choose_parent_numbering(m, u, o_atoms, texts, explicit_numbering ? &numberings : nullptr, u.ring, u.bicycle,
-                              u.spiro, u.polycycle, parent_name, u.fixed_numbering(), locant_list, use_list);
+      choose_parent_numbering(m, u, o_atoms, numbering_texts, explicit_numbering ? &numberings : nullptr, u.ring,
+                              u.bicycle, u.spiro, u.polycycle, parent_name, u.fixed_numbering(), locant_list, use_list);
   const LocantMap locants(numbering, &locant_list, use_list);
 
   NameParts parts;
@@ -704,6 +710,12 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
     std::stable_sort(suffix_locants.begin(), suffix_locants.end(), locant_text_less);
     std::set<int> suffix_atoms;
     const std::set<std::string> hydrazones = namer_rules().functional_groups.keys_in_family("hydrazone");
+    // The C=N of an aldehyde hydrazone lies outside the parent, or ends a chain:
+    // its E or Z goes without a locant, one per group in the order of the groups'
+    // locants. Several on chain ends keep the locants of their carbons.
+    std::map<LocantSortKey, std::string> unlocated;
+    int partnered = 0, groups_here = 0;
+    for (const GroupMatch& g : w) groups_here += g.kind == s && numbered.count(g.anchor_atom);
     for (const GroupMatch& g : w) {
       if (g.kind != s || !numbered.count(g.anchor_atom)) continue;
       suffix_atoms.insert(g.anchor_atom);
@@ -712,14 +724,21 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
         const int c = hydrazone_carbon(m, g);
         if (c >= 0) {
           suffix_atoms.insert(c);
-          if (hydrazone_has_stereo_partner(m, g, c))
+          if ((groups_here == 1 || !numbered.count(c)) && hydrazone_has_stereo_partner(m, g, c) && ++partnered)
             for (const int n : g.atoms)
               if (m.atom(n).symbol == "N")
                 if (const Molecule::Bond* b = m.bond_between(n, c); b && b->order == 2 && (b->stereo == "E" || b->stereo == "Z"))
-                  parts.stereo_descriptors.emplace_back("", b->stereo);
+                  unlocated[locant_sort_key(locants.locant_of(g.anchor_atom))] = b->stereo;
         }
       }
     }
+    // Unlocated letters that differ ("(E,Z)"), or a letter on some of the groups
+    // only, would not say which group has which.
+    std::set<std::string> letters;
+    for (const auto& [key, letter] : unlocated) letters.insert(letter);
+    if (letters.size() > 1 || (partnered > 1 && !unlocated.empty() && int(unlocated.size()) != partnered))
+      throw OcUnported("E and Z on several aldehyde hydrazones have no locants to tell them apart");
+    for (const auto& [key, letter] : unlocated) parts.stereo_descriptors.emplace_back("", letter);
     parts.principal_group = PrincipalGroup{s, suffix_locants, suffix_atoms};
     parts.has_principal_group = true;
   }
@@ -886,7 +905,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
       rec.atom = x;
       rec.atoms = special.atoms;
       rec.special = true;
-      rec.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs};
+      rec.description = SpecialPrefix{special.special_texts, special.special_list, special.special_pairs, special.special_stereo};
       records.push_back(std::move(rec));
       texts[x].push_back("");
     }

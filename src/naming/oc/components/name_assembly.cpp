@@ -40,8 +40,9 @@ std::string alphanumeric_sort_key(const std::string& word) {
 std::string apply_stereo_descriptors(const NameParts& p, const std::string& name) {
   if (p.stereo_descriptors.empty()) return name;
   std::vector<std::pair<std::string, std::string>> pairs;
+  // Unlocated descriptors stand one per group (two aldehyde hydrazones: "(E,E)").
   for (const auto& d : p.stereo_descriptors)
-    if (std::find(pairs.begin(), pairs.end(), d) == pairs.end()) pairs.push_back(d);
+    if (d.first.empty() || std::find(pairs.begin(), pairs.end(), d) == pairs.end()) pairs.push_back(d);
   std::vector<std::string> unlocated;
   for (const auto& [locant, descriptor] : pairs)
     if (locant.empty()) unlocated.push_back(descriptor);
@@ -261,7 +262,7 @@ std::string assemble_name(NameParts& p) {
   apply_carbonic_parent_names(p);
   apply_carbonic_ester_names(p);
   std::vector<SpiroComponent> spiro = collect_spiro_components(p);
-  const bool own_prefixes = merge_component_prefixes(p, spiro);
+  merge_component_prefixes(p, spiro);
   const std::string prefix_text = detachable_prefix_text(p, spiro);
   const std::string replacement_text = replacement_prefix_text(p);
   retain_benzene_parent(p);
@@ -302,10 +303,7 @@ std::string assemble_name(NameParts& p) {
       std::string rest;
       assemble_spiro_name(r, u, (t == "e" ? "" : t) + q, spiro, s, rest, parent_tail);
       q = rest;
-      const std::string unhydrogenated = s;
       s = apply_hydro_and_indicated_hydrogen(p, s);
-      if (spiro.size() == 2 && (s != unhydrogenated || own_prefixes))
-        throw OcUnported("dispiro name whose central parent cites locants of its own");
       apply_added_hydrogen_text(p, s, q);
       s += q;
     } else if (p.is_substituent && q.empty() && !t.empty() && t.front() == '-') {

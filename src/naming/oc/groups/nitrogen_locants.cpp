@@ -23,7 +23,41 @@ std::set<int> plus(std::set<int> s, int a) {
 // (negated count of substituent names, the names sorted).
 using SubstitutionKey = std::pair<int, std::vector<std::string>>;
 
+// The branch roots on a nitrogen of a principal group: not the group's own atoms,
+// nor, on a hydrazone, the carbon of its C=N.
+std::vector<int> nitrogen_roots(const Molecule& m, const GroupMatch& g, int n, bool hydrazone) {
+  std::vector<int> roots;
+  for (const int x : m.neighbors(n)) {
+    if (x == g.anchor_atom || g.atoms.count(x) || m.atom(x).symbol == "H") continue;
+    if (hydrazone && m.atom(x).symbol == "C" && m.bond_order(n, x) == 2) continue;
+    roots.push_back(x);
+  }
+  return roots;
+}
+
 }  // namespace
+
+std::map<int, std::vector<std::string>> hydrazone_numbering_texts(const Molecule& m,
+                                                                  const std::vector<GroupMatch>& groups,
+                                                                  const std::string& principal,
+                                                                  const std::set<int>& parent,
+                                                                  const std::set<int>& excluded) {
+  std::map<int, std::vector<std::string>> out;
+  if (principal.empty() || !kind_in_family(principal, "hydrazone")) return out;
+  std::vector<const GroupMatch*> selected;
+  for (const GroupMatch& g : groups)
+    if (g.kind == principal && parent.count(g.anchor_atom)) selected.push_back(&g);
+  if (selected.size() < 2) return out;
+  for (const GroupMatch* g : selected)
+    for (const int n : g->atoms)
+      if (m.atom(n).symbol == "N")
+        for (const int r : nitrogen_roots(m, *g, n, true)) {
+          bool stereo = false;
+          const std::string name = nitrogen_substituent_name(m, n, r, excluded, stereo);
+          if (!name.empty()) out[g->anchor_atom].push_back(name);
+        }
+  return out;
+}
 
 std::string nitrogen_substituent_name(const Molecule& m, int nitrogen, int root, const std::set<int>& excluded,
                                       bool& stereo) {
@@ -102,15 +136,7 @@ void add_nitrogen_substituents(const Molecule& m, NameParts& parts, const std::v
           break;
         }
     }
-    const auto roots_of = [&](int n) {
-      std::vector<int> roots;
-      for (const int x : m.neighbors(n)) {
-        if (x == g->anchor_atom || g->atoms.count(x) || m.atom(x).symbol == "H") continue;
-        if (hydrazone && m.atom(x).symbol == "C" && m.bond_order(n, x) == 2) continue;
-        roots.push_back(x);
-      }
-      return roots;
-    };
+    const auto roots_of = [&](int n) { return nitrogen_roots(m, *g, n, hydrazone); };
     std::map<int, std::string> overrides;
     if (g->kind == "amidine" || g->kind == "ring_amidine") {
       std::stable_sort(nitrogens.begin(), nitrogens.end(),
@@ -154,14 +180,19 @@ void add_nitrogen_substituents(const Molecule& m, NameParts& parts, const std::v
         continue;
       }
       const auto it = overrides.find(n);
-      const std::string locant =
+      std::string locant =
           it != overrides.end() ? it->second : n_locant_text(principal, group_count, nitrogen_count, p, running);
+      // Of several hydrazones, N alone does not say which one a substituent is on:
+      // the locant of the group's carbon stands beside it (N2,N3-diphenylbutane-2,3-dione
+      // dihydrazone), and such a prefix stays in front of a parent holding nitrogen.
+      const bool numbered_hydrazone = hydrazone && group_count > 1;
+      if (numbered_hydrazone) locant += locants.locant_of(g->anchor_atom);
       for (const int r : roots) {
         bool stereo = false;
         const std::string name = nitrogen_substituent_name(m, n, r, excluded, stereo);
         if (name.empty()) continue;
         const std::set<int> branch = collect_reachable_atoms(m, r, plus(excluded, n));
-        if (hydrazone && n_in_parent) {
+        if (hydrazone && n_in_parent && !numbered_hydrazone) {
           PrefixEntry e;
           e.text = name;
           e.atoms = branch;

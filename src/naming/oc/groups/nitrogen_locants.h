@@ -4,6 +4,7 @@
 // and "3" for ureas, thioureas and guanidines).
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ void add_nitrogen_substituents(const Molecule& molecule, NameParts& parts, const
                                const LocantMap& locants, const std::set<int>& excluded);
 std::string n_locant_text(const std::string& principal_kind, int group_count, int nitrogen_count, int position,
                           int running_index);
+// The names of the N-substituents of several hydrazone groups on the parent, by
+// the parent atom of each group: the numbering gives them the lowest locants as it
+// does the parent's own prefixes (N2-phenyl, not N3-phenyl). Empty for one group.
+std::map<int, std::vector<std::string>> hydrazone_numbering_texts(const Molecule& molecule,
+                                                                  const std::vector<GroupMatch>& groups,
+                                                                  const std::string& principal_kind,
+                                                                  const std::set<int>& parent,
+                                                                  const std::set<int>& excluded);
 // "imino" for an N=NH root, else the branch namer's name.
 std::string nitrogen_substituent_name(const Molecule& molecule, int nitrogen, int root, const std::set<int>& excluded,
                                       bool& stereo);

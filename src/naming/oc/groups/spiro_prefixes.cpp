@@ -223,14 +223,27 @@ void check_spiro_read_back(const Molecule& m, const std::set<int>& atoms, const 
 std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
   std::vector<SpiroComponent> out;
   std::vector<PrefixEntry> kept;
+  // Per component, its own descriptors (locant, letter) in its own numbering.
+  std::vector<std::vector<std::pair<std::string, std::string>>> component_stereo;
   for (PrefixEntry& e : parts.substituent_prefixes) {
     if (!e.special) {
       kept.push_back(std::move(e));
       continue;
     }
-    for (const std::string& locant : e.locants)
+    // The side component's own CIP descriptors; its spiro atom is the parent's and
+    // cited with the parent's locant.
+    const std::string& spiro_locant = e.special_texts[1];
+    std::vector<std::pair<std::string, std::string>> own;
+    for (const std::string& item :
+         e.special_stereo.empty() ? std::vector<std::string>{} : split_commas(e.special_stereo)) {
+      const std::string locant = item.substr(0, item.size() - 1);
+      if (locant != spiro_locant) own.emplace_back(locant, item.substr(item.size() - 1));
+    }
+    for (const std::string& locant : e.locants) {
       out.push_back(normalize_spiro_component(
-          SpiroComponent{locant, e.special_texts[1], e.special_texts[2], e.special_list, e.special_pairs}));
+          SpiroComponent{locant, spiro_locant, e.special_texts[2], e.special_list, e.special_pairs}));
+      component_stereo.push_back(own);
+    }
   }
   parts.substituent_prefixes = std::move(kept);
   parts.spiro_union = parts.spiro_union || !out.empty();
@@ -249,6 +262,23 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
   parts.indicated_h_locants.erase(
       std::remove_if(parts.indicated_h_locants.begin(), parts.indicated_h_locants.end(), dropped),
       parts.indicated_h_locants.end());
+  // The descriptors go to the front of the whole name with their component's
+  // primes: "'" beside an unprimed parent, none beside a primed one; in a dispiro
+  // name the first component is unprimed, the second "''" and the central parent's
+  // own descriptors "'".
+  if (out.size() == 2) {
+    // The central parent's prefixes, suffix, hydrogen and descriptors take its "'".
+    prime_parent_locants(parts);
+    const bool swapped = spiro_component_before(out[1], out[0]);
+    for (size_t k = 0; k < 2; ++k)
+      for (const auto& [locant, letter] : component_stereo[k])
+        parts.stereo_descriptors.emplace_back(locant + ((k == 1) != swapped ? "''" : ""), letter);
+  } else if (out.size() == 1) {
+    const std::string& l = out.front().parent_locant;
+    const std::string mark = !l.empty() && l.back() == '\'' ? "" : "'";
+    for (const auto& [locant, letter] : component_stereo.front())
+      parts.stereo_descriptors.emplace_back(locant + mark, letter);
+  }
   return out;
 }
 

@@ -16,6 +16,8 @@ namespace quorvane::naming::oc {
 
 // The side components in the order of their entries (each normalised); the
 // entries leave parts.substituent_prefixes, the other entries keep their order.
+// The components' own CIP descriptors join parts.stereo_descriptors with the primes
+// of the spiro or dispiro text (and the central parent's are primed in a dispiro).
 std::vector<SpiroComponent> collect_spiro_components(NameParts& parts);
 
 // The substituent prefixes of the side components join the parent's prefix

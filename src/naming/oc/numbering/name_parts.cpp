@@ -123,7 +123,7 @@ void add_special_prefix(NameParts& parts, const std::string& locant, const std::
   copy.texts[0] = locant;
   for (PrefixEntry& e : parts.substituent_prefixes)
     if (e.text.empty() && e.special && e.special_texts == copy.texts && e.special_list == copy.list &&
-        e.special_pairs == copy.pairs && !e.has_stereo) {
+        e.special_pairs == copy.pairs && e.special_stereo == copy.stereo && !e.has_stereo) {
       e.locants.push_back(locant);
       e.atoms.insert(atoms.begin(), atoms.end());
       return;
@@ -135,6 +135,7 @@ void add_special_prefix(NameParts& parts, const std::string& locant, const std::
   e.special_texts = copy.texts;
   e.special_list = copy.list;
   e.special_pairs = copy.pairs;
+  e.special_stereo = copy.stereo;
   parts.substituent_prefixes.push_back(std::move(e));
 }
 

@@ -41,6 +41,7 @@ struct PrefixEntry {
   std::vector<std::string> special_list;
   std::vector<std::pair<std::string, std::string>> special_pairs;
   bool has_stereo = false;
+  std::string special_stereo;  // a spiro side component's own CIP descriptors ("6R")
 };
 
 // A special prefix as a branch namer hands it over: three texts, a list, pairs.
@@ -48,6 +49,7 @@ struct SpecialPrefix {
   std::array<std::string, 3> texts;
   std::vector<std::string> list;
   std::vector<std::pair<std::string, std::string>> pairs;
+  std::string stereo;
 };
 
 struct MultipleBondCitation {

@@ -538,11 +538,14 @@ Outcome recognise(const Ring& r) {
     return template_numbering(r, "gonane", true);
   if (r.spec({"pyrene"}) && smallest_ring_sizes(r.m, r.atoms, r.set) == expand_value_counts({{6, 16}}))
     return r.named("pyrene");
+  // A signature fits several isomers (dibenz[a,j]anthracene and benzo[b]chrysene
+  // share dibenz[a,h]anthracene's): the name holds only where its template lays
+  // its numbering on the drawn ring.
   if (const oc_json::Value* rows = namer_rules().retained_fused_polycycle_specs; rows && rows->kind == oc_json::kArray)
     for (const oc_json::Value& row : rows->as_array())
       if (json_bool_or(row.find("match_by_signature"), false))
         if (const oc_json::Value* n = row.find("name"); n && n->kind == oc_json::kString && r.spec({n->text}))
-          return r.named(n->text);
+          if (template_numbering(r, n->text, true) == Outcome::kNamed) return Outcome::kNamed;
   if (!r.fusion.empty()) {
     const bool relax = uncharged_without_exocyclic_multiple_bonds(r.m, r.atoms, r.set);
     if (template_numbering(r, "", relax) == Outcome::kNamed) return Outcome::kNamed;

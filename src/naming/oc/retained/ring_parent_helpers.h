@@ -13,7 +13,7 @@
 namespace quorvane::naming::oc {
 
 struct SpiroComponentName {
-  std::string text;
+  std::string stereo;  // the component's own CIP descriptors, unprimed ("6R", "1S,3R")
   std::string spiro_locant;  // unprimed
   std::string parent;
   std::vector<std::string> prefixes;  // each led by its primed locant

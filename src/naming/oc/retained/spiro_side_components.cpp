@@ -526,7 +526,7 @@ bool name_spiro_side_ring_system(const Molecule& m, int spiro_atom, const std::s
   const std::string bare = std::regex_replace(bare_name, hydro, "", std::regex_constants::format_first_only);
   SpiroComponentName r;
   r.spiro_locant = at->second;
-  split_spiro_component_name(name, r.prefixes, r.parent, r.suffixes, {bare});
+  split_spiro_component_name(name, r.prefixes, r.parent, r.suffixes, {bare}, &r.stereo);
   if (r.parent != bare) return false;
   r.parent = drop_spiro_indicated_hydrogen(r.parent, {r.spiro_locant});
   out = std::move(r);
@@ -560,10 +560,10 @@ SpiroComponentName name_spiro_side_component(const Molecule& m, int spiro_atom, 
   const std::string text = remove_spiro_marker(marked, r.spiro_locant);
   std::string prefix_text, ring_name;
   if (hantzsch_widman_side_ring(text, r.spiro_locant, prefix_text, ring_name)) {
-    split_spiro_component_name(prefix_text + ring_name, r.prefixes, r.parent, r.suffixes, {ring_name});
+    split_spiro_component_name(prefix_text + ring_name, r.prefixes, r.parent, r.suffixes, {ring_name}, &r.stereo);
     return r;
   }
-  split_component_name(text, r.prefixes, r.parent, r.suffixes);
+  split_spiro_component_name(text, r.prefixes, r.parent, r.suffixes, {}, &r.stereo);
   return r;
 }
 

@@ -231,9 +231,12 @@ void assemble_spiro_name(const std::string& stem, const std::string& infix, cons
     throw OcUnported("spiro side components on a spiro parent would be left out of the name");
   if (components.size() > 2) throw OcUnported("three or more spiro side components on one parent");
   if (components.size() == 2) {
-    // The central parent's locants are primed in a dispiro name; its own texts
-    // (unsaturation, suffix) are not written with primes yet.
-    if (!hydro_text.empty() || std::regex_search(core, std::regex("[0-9]")) || (!suffix.empty() && suffix != "e"))
+    // The central parent's locants are primed in a dispiro name (its prefixes,
+    // suffix and hydrogen come primed); the texts inside its own name
+    // (unsaturation, a hydro-named parent) are not written with primes yet.
+    static const std::regex unprimed_locant(R"([0-9][a-z]?(?![0-9a-z']))");
+    if (!hydro_text.empty() || std::regex_search(core, std::regex("[0-9]")) ||
+        (suffix != "e" && std::regex_search(suffix, unprimed_locant)))
       throw OcUnported("dispiro name whose central parent cites locants of its own");
     name = assemble_dispiro_name(core, suffix, components);
     suffix_out.clear();

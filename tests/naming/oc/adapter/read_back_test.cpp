@@ -243,15 +243,55 @@ TEST(ReadBack, PrefixesOnOneCarbonAndOniumRings) {
   });
 }
 
-// Where the rules leave the form of a name open, the structure is declined rather
-// than given a name that says less than it should ("N,N-diphenylbutane-2,3-dione
-// dihydrazone" puts both phenyls on one nitrogen).
+// Where a name would say less than it should, the structure is declined
+// ("N,N-diphenylbutane-2,3-dione dihydrazone" puts both phenyls on one nitrogen;
+// "(E,Z)" on two aldehyde hydrazones does not say which is which).
 TEST(ReadBack, DeclinedWhereTheRulesLeaveTheNameOpen) {
-  EXPECT_EQ(error_of([] { named("CC(=NNc1ccccc1)C(C)=NNc1ccccc1"); }),
-            "vadezedevuv port (unported): N-substituents of several hydrazone groups are not written yet");
+  EXPECT_EQ(named("CC(=NNc1ccccc1)C(C)=NNc1ccccc1"), "N2,N3-diphenylbutane-2,3-dione dihydrazone");
+  for (const char* smiles : {"c1ccc(N/N=C/c2ccc(/C=N\\Nc3ccccc3)cc2)cc1", "c1ccc(N/N=C/c2ccc(C=NNc3ccccc3)cc2)cc1"})
+    EXPECT_EQ(error_of([&] { named(smiles); }),
+              "vadezedevuv port (unported): E and Z on several aldehyde hydrazones have no locants to tell them apart")
+        << smiles;
   EXPECT_EQ(named("CC(=NN)C(C)=NN"), "butane-2,3-dione dihydrazone");
   EXPECT_NE(error_of([] { named("CCOC(=O)C(=O)Cl"); }).find("substituted formic acid parent"), std::string::npos);
   EXPECT_EQ(named("CCOC(=O)C(O)=O"), "ethyl hydrogen oxalate");
+}
+
+// The N-substituents of several hydrazones carry the locant of their group's
+// carbon (N2, N3), lowest to the substituent cited first, and stand in front even
+// of a parent holding nitrogen; they were declined.
+TEST(ReadBack, NSubstituentsOfSeveralHydrazones) {
+  expect_named_and_read_back({
+      {"CC1(C)CC(=NNc2ccccc2)CC(=NNc2ccccc2)C1", "5,5-dimethyl-N1,N3-diphenylcyclohexane-1,3-dione dihydrazone"},
+      {"CC(=NN(C)C)C(C)=NN(C)C", "N2,N2,N3,N3-tetramethylbutane-2,3-dione dihydrazone"},
+      {"CC(=NNc1ccccc1)CCC(C)=NNC", "N2-methyl-N5-phenylhexane-2,5-dione dihydrazone"},
+      {"CC(=NNc1ccccc1)C(C)=NN", "N2-phenylbutane-2,3-dione dihydrazone"},
+      {"c1ccc(NN=Cc2cccc(C=NNc3ccccc3)n2)cc1", "N2,N6-diphenylpyridine-2,6-dicarbaldehyde dihydrazone"},
+      {"O=[N+]([O-])c1ccc(NN=Cc2ccc(C=NNc3ccc([N+](=O)[O-])cc3[N+](=O)[O-])cc2)c([N+](=O)[O-])c1",
+       "N1,N4-bis(2,4-dinitrophenyl)benzene-1,4-dicarbaldehyde dihydrazone"},
+      {"C/C(=N\\Nc1ccccc1)/C(C)=N/Nc1ccccc1", "(2E,3E)-N2,N3-diphenylbutane-2,3-dione dihydrazone"},
+      {"c1ccc(N/N=C/c2ccc(/C=N/Nc3ccccc3)cc2)cc1", "(E,E)-N1,N4-diphenylbenzene-1,4-dicarbaldehyde dihydrazone"},
+      {"c1ccccc1NN=CCCC=NNc1ccccc1", "N1,N4-diphenylbutanedial dihydrazone"},
+      // Chain dials were declined: the parser read "butanedial" as 2-oxobutanal.
+      {"NN=CCCCCC=NN", "hexanedial dihydrazone"},
+      {"O=CCCC=O", "butanedial"},
+      // One hydrazone keeps its N, in the suffix word beside a parent with nitrogen.
+      {"CN(C)N=Cc1ccncc1", "pyridine-4-carbaldehyde dimethylhydrazone"},
+  });
+}
+
+// Polycyclic arenes whose ring signature is a retained parent's but whose shape
+// is not: named by their own skeleton (they were declined for want of the
+// retained parent's numbering).
+TEST(ReadBack, PolycyclesThatShareARetainedParentsSignature) {
+  expect_named_and_read_back({
+      {"c1ccc2c(c1)ccc1cc3ccc4ccccc4c3cc21",
+       "pentacyclo[16.4.0.0^{2,15}.0^{4,13}.0^{5,10}]docos-1(22),2,4(13),5,7,9,11,14,16,18,20-undecaene"},
+      {"c1ccc2cc3c(cc2c1)ccc1c3ccc2ccccc21",
+       "pentacyclo[16.4.0.0^{2,15}.0^{5,14}.0^{7,12}]docos-1(22),2(15),3,5,7,9,11,13,16,18,20-undecaene"},
+      {"c1ccc2c(c1)ccc1cc3c(ccc4ccccc43)cc21", "dibenzo[a,h]anthracene"},
+      {"c1ccc2cc3cc4cc5ccccc5cc4cc3cc2c1", "pentacene"},
+  });
 }
 
 // C=N-NH-C(=O)NH2 and its sulfur analogue are the semicarbazone of the carbonyl

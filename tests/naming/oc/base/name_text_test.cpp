@@ -77,6 +77,10 @@ TEST(NameText, HyphensOxyFormsAndHeteroatomPrefixes) {
   EXPECT_TRUE(needs_hyphen_join("ethane", "2-ol"));
   EXPECT_FALSE(needs_hyphen_join("ethane", "amine"));
   EXPECT_FALSE(needs_hyphen_join("", "2"));
+  // N-locants with the position of their group (several hydrazones).
+  for (const char* piece : {"N2-methyl", "N1,N3-diphenyl", "N4a-ethyl", "N4'-methyl"})
+    EXPECT_TRUE(needs_hyphen_join("5,5-dimethyl", piece)) << piece;
+  EXPECT_FALSE(needs_hyphen_join("methyl", "Naphthyl"));
 
   const std::pair<const char*, const char*> oxy[] = {
       {"methyl", "methoxy"},           {"2-methylpropan-2-yl", "tert-butoxy"}, {"(propan-2-yl)", "isopropoxy"},

@@ -69,7 +69,9 @@ TEST(RetainedRings, NamesAndNumberings) {
       {"C1CCc2ccccc2C1", "1,2,3,4-tetrahydronaphthalene", 2, ""},
       {"c1ccc2cc3ccccc3cc2c1", "anthracene", -1, ""},
       {"c1ccc2c(c1)ccc1ccccc12", "phenanthrene", -1, ""},
-      {"c1ccc2cc3cc4cc5ccccc5cc4cc3cc2c1", "pentacene", -1, ""},
+      // A name found by its ring signature holds where its template numbers the ring.
+      {"c1ccc2cc3cc4cc5ccccc5cc4cc3cc2c1", "pentacene", 4, ""},
+      {"c1ccc2c(c1)ccc1cc3c(ccc4ccccc43)cc21", "dibenzo[a,h]anthracene", 2, ""},
       {"c1cc2ccc3cccc4ccc(c1)c2c34", "pyrene", -1, ""},
       {"C1C2CC3CC1CC(C2)C3", "adamantane", 24, ""},
       {"C12C3C4C1C5C2C3C45", "cubane", 48, ""},
@@ -133,6 +135,17 @@ TEST(RetainedRings, TheRetainedLocantsLieWhereTheNameSaysThey) {
   ASSERT_TRUE(get_retained_ring(thn, ring_of(thn), r));
   for (const AtomLocant& e : r.numberings[0])
     EXPECT_EQ(thn.atom(e.atom).total_h == 2, e.locant == "1" || e.locant == "2" || e.locant == "3" || e.locant == "4");
+}
+
+// Dibenz[a,j]anthracene and benzo[b]chrysene have dibenz[a,h]anthracene's ring
+// signature (22 carbons, five rings, six bonds between fusion atoms) but not its
+// shape: they were taken for it and then declined for want of its numbering.
+TEST(RetainedRings, ASignatureIsomerIsNotTheRetainedParent) {
+  for (const char* smiles : {"c1ccc2c(c1)ccc1cc3ccc4ccccc4c3cc21", "c1ccc2cc3c(cc2c1)ccc1c3ccc2ccccc21"}) {
+    const Molecule m = molecule_of(smiles);
+    RetainedRingMatch r;
+    EXPECT_FALSE(get_retained_ring(m, ring_of(m), r)) << smiles << " taken for " << r.name;
+  }
 }
 
 TEST(RetainedRings, GonaneNeedsItsStereocentres) {

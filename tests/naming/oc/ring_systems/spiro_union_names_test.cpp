@@ -55,6 +55,11 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
        "5,7',9',13'-tetramethylspiro[oxane-2,6'-5-oxapentacyclo[10.8.0.0^{2,9}.0^{4,8}.0^{13,18}]icosane]-16'-ol"},
       // A dispiro compound: two side components on one central parent.
       {"C1CC12CC1(CC1)c1ccccc21", "dispiro[cyclopropane-1,1'-indane-3',1''-cyclopropane]"},
+      // The central parent's own prefixes, hydro prefixes and suffix are primed as
+      // its locants in the dispiro text are (they were declined).
+      {"C1CC12C=CC1(CC1)c1ccccc21", "1',4'-dihydrodispiro[cyclopropane-1,1'-naphthalene-4',1''-cyclopropane]"},
+      {"Clc1ccc2c(c1)C1(CC1)CC21CC1", "5'-chloro-2',3'-dihydrodispiro[cyclopropane-1,1'-indene-3',1''-cyclopropane]"},
+      {"O=C1c2ccccc2C2(CC2)C12CC2", "dispiro[cyclopropane-1,1'-indane-2',1''-cyclopropane]-3'-one"},
       // Substituted forms: prefixes of both components in one order, suffixes and
       // stereodescriptors on the primed component.
       {"Clc1ccc2c(c1)C=CC21CCCCC1", "5'-chlorospiro[cyclohexane-1,1'-indene]"},
@@ -68,6 +73,24 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"O=C1NC(=O)C2(N1)CCc1ccccc12", "spiro[imidazolidine-4,1'-indane]-2,5-dione"},
       {"C[C@@H]1CC2(CCCC2)c2ccccc12", "(3'R)-3'-methylspiro[cyclopentane-1,1'-indane]"},
       {"CC(=O)N1CCC2(CC1)CCc1ccccc12", "1-(spiro[piperidine-4,1'-indane]-1-yl)ethan-1-one"},
+      // The side component's own stereodescriptors, primed as its locants are, join
+      // the parent's at the front (they were declined); the spiro atom is cited once,
+      // with the parent's locant.
+      {"C[C@H]1CC12CNc1ccccc12", "(2S)-2-methylspiro[cyclopropane-1,3'-indoline]"},
+      {"C[C@@H]1C[C@]12CNc1ccccc12", "(2R,3'S)-2-methylspiro[cyclopropane-1,3'-indoline]"},
+      {"O=C1Nc2ccccc2C12CCC[C@@H](C)N2", "(6'R)-6'-methylspiro[indoline-3,2'-piperidine]-2-one"},
+      {"O=C1Nc2ccccc2[C@@]12CCC[C@@H](C)N2", "(3S,6'R)-6'-methylspiro[indoline-3,2'-piperidine]-2-one"},
+      {"C[C@@H]1CC2(CCN1)C=Cc1ccccc12", "(2'R)-2'-methylspiro[indene-1,4'-piperidine]"},
+      {"C[C@H]1CCC2(O1)C=Cc1ccccc12", "(5'S)-5'-methylspiro[indene-1,2'-oxolane]"},
+      {"C[C@H]1CCC[C@@]12CCc1ccccc12", "(1'R,2S)-2-methylspiro[cyclopentane-1,1'-indane]"},
+      // In a dispiro name the central parent's descriptors are primed as its
+      // locants are (they were cited unprimed, and declined at the read-back), the
+      // first component's stay unprimed, the second's take "''".
+      {"C1O[C@]12CC3(CC3)c3ccccc32", "(3'S)-dispiro[cyclopropane-1,1'-indane-3',2''-oxirane]"},
+      {"C1O[C@]12C[C@@]3(CO3)c3ccccc32", "(1'S,3'S)-dispiro[oxirane-2,1'-indane-3',2''-oxirane]"},
+      {"C[C@H]1CC12CC1(CC1)c1ccccc21", "(2''S)-2''-methyldispiro[cyclopropane-1,1'-indane-3',1''-cyclopropane]"},
+      {"C[C@H]1C[C@@]12C[C@]1(C[C@@H]1C)c1ccccc21",
+       "(1'S,2S,2''S,3'R)-2,2''-dimethyldispiro[cyclopropane-1,1'-indane-3',1''-cyclopropane]"},
       // Two monocycles keep their von Baeyer names.
       {"C1CCC2(CC1)OCCO2", "1,4-dioxaspiro[4.5]decane"},
       {"O=C1CCC2(CC1)OCCO2", "1,4-dioxaspiro[4.5]decan-8-one"},
@@ -110,10 +133,10 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
 // Names that could not be given right are declined, never written wrong.
 TEST(SpiroUnionNames, DeclinedRatherThanWrong) {
   const char* declined[] = {
-      // A dispiro parent that cites locants of its own (1,4-dihydro).
-      "C1CC12C=CC1(CC1)c1ccccc21",
-      // Stereodescriptors on a side component.
-      "C[C@H]1CC12CNc1ccccc12",
+      // A dispiro parent whose own name holds locants (a hydro-named parent).
+      "OC1CC2(CC2)c2ccccc2C12CC2",
+      // Three side components on one parent: the form of the name is open.
+      "C1CC12CC1(CC1)C1(CC1)c1ccccc21",
   };
   for (const char* smiles : declined)
     EXPECT_NE(::quorvane::test::error_of([&] { name_of(smiles); }), "") << smiles;
