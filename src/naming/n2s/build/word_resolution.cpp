@@ -64,6 +64,8 @@ void BuildState::dispatch_word_rule(PtNode* w) {
     build_anhydride(*this, words);
   } else if (v == "additionCompound") {
     build_addition_compound(*this, words);
+  } else if (v == "hydrateOrHydrohalide") {
+    build_hydrate_or_hydrohalide(*this, words);
   } else if (v == "oxide") {
     build_oxide(*this, words);
   } else if (v == "potentialAlcoholEster") {
