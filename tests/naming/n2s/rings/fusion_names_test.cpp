@@ -15,7 +15,7 @@ namespace quorvane::naming {
 namespace {
 
 // Parents whose atoms are written out of locant order (tetracene starts at 2), or
-// carry no locants in their token (chrysene, picene), or are built from a
+// carry no locants in their token (chrysene, picene, aceanthrylene), or are built from a
 // multiplier and a class stem (pentaphene): the bond letters must still run from
 // 1-2 round the periphery in the direction of the numbering.
 TEST(FusionNames, BondLettersFollowTheParentNumbering) {
@@ -26,6 +26,8 @@ TEST(FusionNames, BondLettersFollowTheParentNumbering) {
       {"benzo[g]chrysene", "c1ccc2c(c1)ccc1c3ccccc3c3ccccc3c21"},
       {"1-methylpicene", "Cc1cccc2ccc3c4ccc5ccccc5c4ccc3c12"},
       {"picene-13,14-dione", "O=C1C(=O)c2c(ccc3ccccc23)-c2ccc3ccccc3c21"},
+      {"3-methylaceanthrylene", "Cc1ccc2cc3ccccc3c3c2c1C=C3"},
+      {"4-methylacephenanthrylene", "CC1=Cc2cc3ccccc3c3cccc1c23"},
   });
 }
 
