@@ -12,7 +12,7 @@
 #include "bridge/live_bridge.h"
 #include "bridge/live_dispatch.h"
 #include "platform/local_socket.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string round_trip(const std::string& path, const std::string& line) {
 
 // A sheet of 50 structures served by a frame loop of its own (a frame every 0.2 ms).
 struct Served {
-  AppState app;
+  qvtest::TestApp app;
   std::string path;
   std::atomic<bool> stop{false};
   std::thread frames;

@@ -27,7 +27,7 @@ using namespace quorvane;
 
 using qvbench::place;
 
-void run_frames(benchmark::State& state, AppState& app, qvtest::ImGuiHarness& ui) {
+void run_frames(benchmark::State& state, qvtest::TestApp& app, qvtest::ImGuiHarness& ui) {
   qvbench::label_with_harness_font(ui);
   auto frame = [&] {
     ui.frame([&] {
@@ -50,7 +50,7 @@ void run_frames(benchmark::State& state, AppState& app, qvtest::ImGuiHarness& ui
 
 void BM_CanvasFrameSheet(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
-  AppState app;
+  qvtest::TestApp app;
   qvbench::place_busy_sheet(app);
   run_frames(state, app, ui);
 }
@@ -61,7 +61,7 @@ BENCHMARK(BM_CanvasFrameSheet)->Unit(benchmark::kMillisecond);
 // frame as the frame loop does.
 void BM_CanvasFrameCycleSheet(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
-  AppState app;
+  qvtest::TestApp app;
   app.document = Document{};
   CatalyticCycle cycle;
   cycle.id = 1;
@@ -111,7 +111,7 @@ BENCHMARK(BM_CanvasFrameCycleSheet)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasFrameOneStructure(benchmark::State& state) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
-  AppState app;
+  qvtest::TestApp app;
   app.document = Document{};
   place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
   app.edited_fragment_id = 1;
@@ -128,7 +128,7 @@ BENCHMARK(BM_CanvasFrameOneStructure)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benc
 // an edit as the editor has it.
 void run_after_edit(benchmark::State& state, bool renumber) {
   qvtest::ImGuiHarness ui(ImVec2(1600, 1000));
-  AppState app;
+  qvtest::TestApp app;
   app.document = Document{};
   place(app, testing::ring_chain_fixture(int(state.range(0))), 1, 5, 5);
   app.edited_fragment_id = 1;

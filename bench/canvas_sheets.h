@@ -8,11 +8,11 @@
 #include "app/font_atlas.h"
 #include "support/imgui_harness.h"
 #include "support/structure_fixtures.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace qvbench {
 
-inline void place(AppState& app, quorvane::MoleculeGraph g, int id, float x, float y) {
+inline void place(qvtest::TestApp& app, quorvane::MoleculeGraph g, int id, float x, float y) {
   quorvane::PlacedFragment f;
   f.id = id;
   f.x = x;
@@ -24,7 +24,7 @@ inline void place(AppState& app, quorvane::MoleculeGraph g, int id, float x, flo
 }
 
 // Ten structures of 50 atoms in rows of four, the first being edited, at zoom 1.5.
-inline void place_busy_sheet(AppState& app) {
+inline void place_busy_sheet(qvtest::TestApp& app) {
   app.document = quorvane::Document{};
   for (int i = 0; i < 10; ++i)
     place(app, quorvane::testing::ring_chain_fixture(50), i + 1, 20 + 60 * float(i % 4),

@@ -14,7 +14,7 @@
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/background_save.h"
 #include "workspace/editor_document.h"
@@ -68,7 +68,7 @@ void BM_CycleLayoutTwelveSteps(benchmark::State& state) {
 BENCHMARK(BM_CycleLayoutTwelveSteps)->Unit(benchmark::kMicrosecond);
 
 // A sheet of 1,000 selected texts scattered over the page.
-void fill_texts(AppState& app) {
+void fill_texts(qvtest::TestApp& app) {
   app.document = Document{};
   Sheet& s = *app.document.current_sheet();
   for (int i = 0; i < 1000; ++i) {
@@ -82,7 +82,7 @@ void fill_texts(AppState& app) {
 }
 
 void BM_AlignThousandObjects(benchmark::State& state) {
-  AppState app;
+  qvtest::TestApp app;
   for (auto _ : state) {
     state.PauseTiming();
     fill_texts(app);
@@ -94,7 +94,7 @@ void BM_AlignThousandObjects(benchmark::State& state) {
 BENCHMARK(BM_AlignThousandObjects)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_DistributeThousandObjects(benchmark::State& state) {
-  AppState app;
+  qvtest::TestApp app;
   for (auto _ : state) {
     state.PauseTiming();
     fill_texts(app);
@@ -135,7 +135,7 @@ Document saved_size_document() {
 // on the frame (what the command did before), 1 hands the bytes to the worker.
 // Only the frame's share is timed; the worker's write is waited for outside it.
 void BM_SaveDocumentOnTheFrame(benchmark::State& state) {
-  AppState app;
+  qvtest::TestApp app;
   load_document(app, saved_size_document());
   const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
   const std::string path = folder + "/qv_bench_save_" + std::to_string(platform::process_id()) + ".qvd";

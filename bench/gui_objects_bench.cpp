@@ -8,7 +8,7 @@
 #include "gui/objects/template_browser.h"
 #include "gui/tools/tool_strip.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ quorvane::TemplateEntry ring_entry(int size) {
 
 void BM_TemplateBrowserFrame(benchmark::State& state) {
   qvtest::ImGuiHarness h(ImVec2(1280, 800));
-  AppState app;
+  qvtest::TestApp app;
   app.templates_loaded = true;
   app.templates_open = true;
   app.template_sets.resize(1);
@@ -39,7 +39,7 @@ BENCHMARK(BM_TemplateBrowserFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 
 void BM_ToolStripFrame(benchmark::State& state) {
   qvtest::ImGuiHarness h(ImVec2(1280, 800));
-  AppState app;
+  qvtest::TestApp app;
   for (auto _ : state)
     h.frame([&] {
       ImGui::SetNextWindowPos(ImVec2(0, 20));

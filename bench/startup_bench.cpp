@@ -15,7 +15,7 @@
 #include "gui/menus/sheet_export.h"
 #include "program/program_session.h"
 #include "support/structure_fixtures.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void BM_ExportSheetPng300dpi(benchmark::State& state) {
     state.SkipWithError("the window or its graphics context could not be made");
     return;
   }
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   Sheet& sheet = *app.document.current_sheet();
   MoleculeGraph (*makers[])() = {testing::caffeine_fixture, testing::steroid_fixture, testing::salt_fixture,
                                  testing::radical_fixture, testing::polymer_fixture};

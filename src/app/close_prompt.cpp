@@ -4,8 +4,9 @@
 #include "app/embedded_drawing.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/background_save.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
 
@@ -20,11 +21,11 @@ bool ends_with_qvd(const std::string& p) {
 // The question with unsaved work: 0 saved, -1 the save failed, 1 let go, 2 kept.
 int ask_to_save(AppState& app, const char* failure) {
   const int answer = ask_yes_no_cancel(
-      app.window, "Quorvane", "Save changes to " + document_display_name(app) + " before closing?");
+      window_of(app), "Quorvane", "Save changes to " + document_display_name(app) + " before closing?");
   if (answer != 0) return answer == 1 ? 1 : 2;
-  std::string path = app.document_path;
+  std::string path = document_state_of(app).document_path;
   if (!ends_with_qvd(path)) {
-    path = choose_save_file(app.window, "Quorvane Document (*.qvd)\0*.qvd\0", "Untitled.qvd",
+    path = choose_save_file(window_of(app), "Quorvane Document (*.qvd)\0*.qvd\0", "Untitled.qvd",
                             "Save changes")
                .path;
     if (path.empty()) return 2;
@@ -34,8 +35,8 @@ int ask_to_save(AppState& app, const char* failure) {
     set_status(app, "ERROR: could not save " + path + quorvane::platform::last_write_error_suffix() + failure, 6);
     return -1;
   }
-  app.document_path = path;
-  app.saved_count = app.edit_count;
+  document_state_of(app).document_path = path;
+  document_state_of(app).saved_count = document_state_of(app).edit_count;
   return 0;
 }
 
@@ -44,18 +45,18 @@ int ask_to_save(AppState& app, const char* failure) {
 bool confirm_close(AppState& app) {
   // A save still being written settles first: once written, its content is saved.
   finish_background_saves(app);
-  if (app.edit_count == app.saved_count) return true;
+  if (document_state_of(app).edit_count == document_state_of(app).saved_count) return true;
   // An embedded drawing goes back to its file at shut-down, unless that file is
   // not a document: then the work is saved like any other.
-  if (!app.embedding_path.empty() && embedded_drawing_needs_write_back(app)) return true;
+  if (!embedding_path_of(app).empty() && embedded_drawing_needs_write_back(app)) return true;
   const int answer = ask_to_save(app, " - not closing");
-  if (answer == 1) app.discard_on_close = true;
+  if (answer == 1) discard_on_close_of(app) = true;
   return answer == 0 || answer == 1;
 }
 
 bool confirm_replace_document(AppState& app) {
   finish_background_saves(app);
-  if (app.edit_count == app.saved_count) return true;
+  if (document_state_of(app).edit_count == document_state_of(app).saved_count) return true;
   const int answer = ask_to_save(app, " - the document stays open");
   return answer == 0 || answer == 1;
 }

@@ -6,7 +6,8 @@
 
 #include "document/qvd_reader.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 
 namespace quorvane {
 
@@ -64,6 +65,6 @@ bool embedded_file_replaceable(const std::string& path) {
 }  // namespace quorvane
 
 bool embedded_drawing_needs_write_back(const AppState& app) {
-  return !app.embedding_path.empty() && app.edit_count != app.saved_count &&
-         quorvane::embedded_file_replaceable(app.embedding_path);
+  return !embedding_path_of(app).empty() && document_state_of(app).edit_count != document_state_of(app).saved_count &&
+         quorvane::embedded_file_replaceable(embedding_path_of(app));
 }

@@ -5,7 +5,8 @@
 #include "app/settings.h"
 #include "platform/ui/imgui_compat.h"
 #include "platform/ui/key_table.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_settings.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr int kDelete = 522;
 }  // namespace
 
 void reset_key_bindings(AppState& app) {
-  for (int i = 0; i < kKeyBindingCount; ++i) app.settings.key_bindings[size_t(i)] = kCommands[i].binding;
+  for (int i = 0; i < kKeyBindingCount; ++i) settings_of(app).key_bindings[size_t(i)] = kCommands[i].binding;
 }
 
 const char* command_name(int index) {
@@ -57,7 +58,7 @@ std::string shortcut_text(const KeyBinding& b) {
 
 bool binding_pressed(AppState& app, int index) {
   if (index < 0 || index >= kKeyBindingCount) return false;
-  return key_binding_pressed(app.settings.key_bindings[size_t(index)]);
+  return key_binding_pressed(settings_of(app).key_bindings[size_t(index)]);
 }
 
 bool key_binding_pressed(const KeyBinding& b) {
@@ -68,16 +69,16 @@ bool key_binding_pressed(const KeyBinding& b) {
 }
 
 bool capture_binding_key(AppState& app) {
-  if (app.binding_capture < 0 || app.binding_capture >= kKeyBindingCount) return false;
+  if (binding_capture_of(app) < 0 || binding_capture_of(app) >= kKeyBindingCount) return false;
   using quorvane::imgui_compat::key_code_pressed;
-  KeyBinding& b = app.settings.key_bindings[size_t(app.binding_capture)];
+  KeyBinding& b = settings_of(app).key_bindings[size_t(binding_capture_of(app))];
   if (key_code_pressed(kEscape)) {
-    app.binding_capture = -1;
+    binding_capture_of(app) = -1;
     return false;
   }
   if (key_code_pressed(kDelete)) {
     b.key = 0;
-    app.binding_capture = -1;
+    binding_capture_of(app) = -1;
     save_settings(app);
     return true;
   }
@@ -89,7 +90,7 @@ bool capture_binding_key(AppState& app) {
     b.ctrl = io.KeyCtrl;
     b.shift = io.KeyShift;
     b.alt = io.KeyAlt;
-    app.binding_capture = -1;
+    binding_capture_of(app) = -1;
     save_settings(app);
     return true;
   }

@@ -19,11 +19,16 @@
 #include "export/structure_raster.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_settings.h"
+#include "workspace/export_frame.h"
 #include "workspace/file_types.h"
 #include "workspace/number_fields.h"
 #include "workspace/status_line.h"
+#include "workspace/view_state.h"
 
 using quorvane::Sheet;
 using quorvane::SheetSceneOptions;
@@ -101,7 +106,7 @@ labelink::GlyphInkProvider scene_label_glyphs(const std::string& family, bool bo
 }
 
 TextMeasure scene_measurer(AppState& app) {
-  const std::string family = quorvane::font_family_name(app.label_font_family);
+  const std::string family = quorvane::font_family_name(label_font_family_of(app));
   TextMeasure measure;
   labelink::GlyphInkProvider ink;
   if (quorvane::ttf_label_metrics(find_font_file(family, false, false), measure, ink))
@@ -112,15 +117,15 @@ TextMeasure scene_measurer(AppState& app) {
 SheetSceneOptions sheet_scene_options(AppState& app, bool opaque_background) {
   SheetSceneOptions o;
   o.scale = 96.0f / 25.4f;
-  o.style = app.editor.style;
+  o.style = editor_of(app).style;
   o.opaque_background = opaque_background;
-  o.chemistry_text = app.chemistry_text;
+  o.chemistry_text = chemistry_text_of(app);
   o.decode_image = [](const std::vector<uint8_t>& bytes, int& w, int& h, std::vector<uint8_t>& px) {
     return quorvane::decode_image_rgb(bytes, w, h, px);
   };
   for (int i = 0; i < quorvane::font_family_count(); ++i)
     o.font_families.push_back(quorvane::font_family_name(i));
-  o.resolve_fields = [fields = app.caches.number_fields](const std::string& text) {
+  o.resolve_fields = [fields = caches_of(app).number_fields](const std::string& text) {
     return quorvane::substitute_number_fields(*fields, text);
   };
   o.label_measurer = scene_label_measurer;
@@ -156,7 +161,7 @@ bool render_editor_structure(AppState& app, quorvane::MoleculeGraph& graph,
   if (graph.live_atom_count <= 0) return false;
   quorvane::RasterOptions options;
   options.scale = quality < 2 ? 1 : quality;
-  const quorvane::Style& style = app.editor.style;
+  const quorvane::Style& style = editor_of(app).style;
   options.font_file = find_font_file(style.font_family, style.label_bold, style.label_italic);
   options.jpeg_quality = 95;
   options.dpi = 300;
@@ -164,12 +169,12 @@ bool render_editor_structure(AppState& app, quorvane::MoleculeGraph& graph,
 }
 
 bool save_structure_png(AppState& app, const std::string& path) {
-  quorvane::MoleculeGraph graph = app.editor.graph;
+  quorvane::MoleculeGraph graph = editor_of(app).graph;
   quorvane::RasterImage image;
   // A structure spread wider than the renderer's canvas at the chosen quality is
   // drawn at a lower one rather than not at all.
   bool drawn = false;
-  for (int quality = std::max(app.settings.copy_image_quality, 1); !drawn && quality >= 1; quality /= 2)
+  for (int quality = std::max(settings_of(app).copy_image_quality, 1); !drawn && quality >= 1; quality /= 2)
     drawn = render_editor_structure(app, graph, image, quality);
   if (!drawn) return false;
   quorvane::RgbImage rgb{image.width, image.height, std::move(image.pixels)};
@@ -181,7 +186,7 @@ bool save_structure_png(AppState& app, const std::string& path) {
 
 quorvane::VecPt display_size(const AppState& app) {
   // Without a user interface (a scripted run) the canvas is the whole display.
-  if (!ImGui::GetCurrentContext()) return app.view.canvas_size;
+  if (!ImGui::GetCurrentContext()) return view_of(app).canvas_size;
   const ImVec2 d = ImGui::GetIO().DisplaySize;
   return {d.x, d.y};
 }
@@ -200,19 +205,19 @@ bool export_sheet_file(AppState& app, int format, std::string& message) {
   }
   bool ok = false;
   if (format == 4) {
-    ok = quorvane::save_text_file(app.export_frame.sheet_export_path, quorvane::write_svg(scene));
+    ok = quorvane::save_text_file(export_frame_of(app).sheet_export_path, quorvane::write_svg(scene));
   } else {
     std::vector<uint8_t> bytes;
     if (format == 3) {
       quorvane::PdfOptions options;
       options.background = true;
-      options.font_family = app.editor.style.font_family;
+      options.font_family = editor_of(app).style.font_family;
       options.producer = "Quorvane";
       bytes = quorvane::write_scene_pdf(scene, options);
     } else {
       bytes = quorvane::scene_emf_bytes(scene, quorvane::EmfOptions{true, 16, true});
     }
-    ok = !bytes.empty() && quorvane::save_binary_file(app.export_frame.sheet_export_path, bytes);
+    ok = !bytes.empty() && quorvane::save_binary_file(export_frame_of(app).sheet_export_path, bytes);
   }
   message = ok ? export_report_note(report, format) : "could not write the file";
   return ok;
@@ -226,7 +231,7 @@ quorvane::SaveContext save_context(AppState& app) {
   // Without the page's white ground, which would be all the content a crop finds.
   context.sheet_scene = [&app] {
     quorvane::SheetSceneReport report;
-    return sheet_scene_at(app, app.document.active_sheet, report);
+    return sheet_scene_at(app, document_of(app).active_sheet, report);
   };
   return context;
 }

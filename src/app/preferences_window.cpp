@@ -9,7 +9,9 @@
 #include "app/settings.h"
 #include "app/ui_theme.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/editor_settings.h"
 
 using quorvane::imgui_compat::set_item_tooltip;
 
@@ -96,23 +98,23 @@ void draw_info_panel_page(AppState& app) {
       "always on \xE2\x80\x94 "
       "it is a safety readout, not a parameter.");
   ImGui::Spacing();
-  for (const BitOption& row : kInfoPanelRows) bit_option_checkbox(row, app.settings.infopanel_sections, app);
+  for (const BitOption& row : kInfoPanelRows) bit_option_checkbox(row, settings_of(app).infopanel_sections, app);
   ImGui::Spacing();
   if (ImGui::SmallButton("Show all")) {
-    app.settings.infopanel_sections = 4294967295u;
+    settings_of(app).infopanel_sections = 4294967295u;
     save_settings(app);
   }
 }
 
 void draw_stoichiometry_page(AppState& app) {
   section("Layout");
-  if (ImGui::RadioButton("Rows (one row per species)", !app.settings.stoich_layout)) {
-    app.settings.stoich_layout = false;
+  if (ImGui::RadioButton("Rows (one row per species)", !settings_of(app).stoich_layout)) {
+    settings_of(app).stoich_layout = false;
     save_settings(app);
   }
   tooltip("Property names across the top, one row per\nchemical, sections stacked");
-  if (ImGui::RadioButton("Columns (one column per species)", app.settings.stoich_layout)) {
-    app.settings.stoich_layout = true;
+  if (ImGui::RadioButton("Columns (one column per species)", settings_of(app).stoich_layout)) {
+    settings_of(app).stoich_layout = true;
     save_settings(app);
   }
   tooltip(
@@ -129,7 +131,7 @@ void draw_stoichiometry_page(AppState& app) {
       "are editable on PRODUCT rows too \xE2\x80\x94 set them for a dimerization (2 SM -> 1 "
       "product) or a "
       "fragmentation (1 SM -> 2 products).");
-  for (const BitOption& row : kStoichRows) bit_option_checkbox(row, app.settings.stoich_columns, app);
+  for (const BitOption& row : kStoichRows) bit_option_checkbox(row, settings_of(app).stoich_columns, app);
   ImGui::Spacing();
   if (ImGui::SmallButton("Analyze Stoichiometry now"))
     if (const auto& analyze = analyze_stoichiometry_command()) analyze(app);
@@ -210,24 +212,24 @@ bool bit_option_checkbox(const BitOption& option, uint32_t& bits, AppState& app)
 }
 
 void set_toolbar_icon_percent(AppState& app, int percent) {
-  app.settings.toolbar_icon_scale = float(percent) / 100.0f;
-  apply_toolstrip_rule(app.settings.toolbar_icon_scale, app.settings.toolstrip_width);
+  settings_of(app).toolbar_icon_scale = float(percent) / 100.0f;
+  apply_toolstrip_rule(settings_of(app).toolbar_icon_scale, settings_of(app).toolstrip_width);
 }
 
 void draw_preferences_general(AppState& app) {
   section("Appearance");
-  if (ImGui::Checkbox("Dark theme", &app.settings.ui_dark)) {
-    quorvane::apply_ui_theme(app.settings.ui_dark);
+  if (ImGui::Checkbox("Dark theme", &settings_of(app).ui_dark)) {
+    quorvane::apply_ui_theme(settings_of(app).ui_dark);
     save_settings(app);
   }
-  ImGui::Checkbox("Show inspector panel", &app.show_inspector);
+  ImGui::Checkbox("Show inspector panel", &show_inspector_of(app));
   tooltip("The atom/bond/ring table under the canvas");
 
   section("Panels");
-  const float s = app.settings.toolbar_icon_scale;
+  const float s = settings_of(app).toolbar_icon_scale;
   ImGui::SetNextItemWidth(180);
-  if (ImGui::SliderFloat("Tool strip width", &app.settings.toolstrip_width, 56 * s, 320 * s, "%.0f px")) {
-    app.toolstrip_fits_columns = false;
+  if (ImGui::SliderFloat("Tool strip width", &settings_of(app).toolstrip_width, 56 * s, 320 * s, "%.0f px")) {
+    toolstrip_fits_columns_of(app) = false;
     save_settings(app);
   }
   tooltip(
@@ -235,15 +237,15 @@ void draw_preferences_general(AppState& app) {
       "its edge.\nThe "
       "range tracks the icon scale (Toolbar page):\none column is 48 px at 100%%, 96 px at 200%%.");
   ImGui::SetNextItemWidth(180);
-  if (ImGui::SliderFloat("Info panel width", &app.settings.infopanel_width, 160, 640, "%.0f px"))
+  if (ImGui::SliderFloat("Info panel width", &settings_of(app).infopanel_width, 160, 640, "%.0f px"))
     save_settings(app);
 
   section("Floating palettes");
-  checkbox_saved(app, "Align toolbox", app.settings.align_palette);
-  checkbox_saved(app, "Reaction table window", app.settings.reaction_panel);
+  checkbox_saved(app, "Align toolbox", settings_of(app).align_palette);
+  checkbox_saved(app, "Reaction table window", settings_of(app).reaction_panel);
 
   section("Chemistry");
-  if (checkbox_saved(app, "Show chemistry warnings while drawing", app.settings.live_warnings,
+  if (checkbox_saved(app, "Show chemistry warnings while drawing", settings_of(app).live_warnings,
                      "Off (default): the canvas stays clean while you draw.\nStructure > Check "
                      "Structure and the Info "
                      "panel still\nreport every problem.\nOn: over-valent atoms are ringed red, "
@@ -251,10 +253,10 @@ void draw_preferences_general(AppState& app) {
                      "and undefined stereocentres, stray atoms and\noverlapping atoms are marked "
                      "as you draw; hover a "
                      "mark\nto read what is wrong."))
-    app.caches.live_warning_cache = LiveWarningCache{};
+    caches_of(app).live_warning_cache = LiveWarningCache{};
 
   section("Assistants");
-  checkbox_saved(app, "Let AI assistants edit the open document", app.settings.allow_assistants,
+  checkbox_saved(app, "Let AI assistants edit the open document", settings_of(app).allow_assistants,
                  "An AI assistant connected through the program's MCP server can list, "
                  "draw,\nstyle, arrange and "
                  "annotate the open document with the doc_* tools.\nEvery change is one undo step. "
@@ -265,7 +267,7 @@ void draw_preferences_general(AppState& app) {
   static const char* const kMol[] = {"Auto (V2000, upgrading when needed)", "Always V2000",
                                      "Always V3000"};
   combo_saved(
-      app, "MOL / SDF version", 300, app.settings.mol_version, kMol, 3,
+      app, "MOL / SDF version", 300, settings_of(app).mol_version, kMol, 3,
       "Auto writes the classic V2000 and switches to V3000 only when\nthe molecule cannot be "
       "expressed in it "
       "(over 999 atoms,\nenhanced stereo, dative or hydrogen bonds).\nThe major drawing packages "
@@ -276,30 +278,30 @@ void draw_preferences_general(AppState& app) {
   section("Clipboard (Ctrl+C)");
   static const char* const kCopy[] = {"Text only (SMILES)", "Image only",
                                       "Both \xE2\x80\x94 image and text"};
-  combo_saved(app, "Copy to other apps", 220, app.settings.copy_image_mode, kCopy, 3,
+  combo_saved(app, "Copy to other apps", 220, settings_of(app).copy_image_mode, kCopy, 3,
               "What Ctrl+C puts on the system clipboard.\n\"Both\" publishes the picture AND the "
               "SMILES together, so "
               "a\npaste into Word gets the figure and a paste into a text field\ngets the string "
               "\xE2\x80\x94 the "
               "receiving app picks.");
   ImGui::SetNextItemWidth(220);
-  int quality = app.settings.copy_image_quality;
+  int quality = settings_of(app).copy_image_quality;
   if (ImGui::SliderInt("Image quality", &quality, 1, 8, "%dx")) {
-    app.settings.copy_image_quality = quality;
+    settings_of(app).copy_image_quality = quality;
     save_settings(app);
   }
   tooltip(
       "Resolution multiplier for the copied/quick-exported picture.\n4x is roughly 300 dpi at ACS "
       "figure sizes.");
-  checkbox_saved(app, "Also copy as vector (EMF)", app.settings.copy_vector,
+  checkbox_saved(app, "Also copy as vector (EMF)", settings_of(app).copy_vector,
                  "Publishes the figure as scalable line art alongside the\nbitmap. Word and "
                  "PowerPoint prefer it, so a "
                  "pasted structure\nstays sharp when enlarged and prints at the printer's "
                  "own\nresolution instead of "
                  "the bitmap's.\nThe image quality slider above does not apply to it.");
   ImGui::Indent();
-  ImGui::BeginDisabled(!app.settings.copy_vector);
-  checkbox_saved(app, "Opaque background", app.settings.copy_vector_opaque,
+  ImGui::BeginDisabled(!settings_of(app).copy_vector);
+  checkbox_saved(app, "Opaque background", settings_of(app).copy_vector_opaque,
                  "Off: the document's page colour shows through (the conventional\nbehaviour). On: "
                  "the figure carries "
                  "its own background, which\nis what you want over a coloured slide.");
@@ -307,15 +309,15 @@ void draw_preferences_general(AppState& app) {
   ImGui::Unindent();
 
   section("Canvas readouts");
-  checkbox_saved(app, "(E)/(Z) labels on stereogenic double bonds", app.settings.label_ez);
-  checkbox_saved(app, "(R)/(S) labels on stereocentres", app.settings.label_rs);
-  checkbox_saved(app, "C-H acidity: pKa(DMSO) labels on acidic C-H", app.settings.label_ch_pka);
-  checkbox_saved(app, "Fixed bonds (standard length, 15-degree snap)", app.settings.fixed_bonds);
+  checkbox_saved(app, "(E)/(Z) labels on stereogenic double bonds", settings_of(app).label_ez);
+  checkbox_saved(app, "(R)/(S) labels on stereocentres", settings_of(app).label_rs);
+  checkbox_saved(app, "C-H acidity: pKa(DMSO) labels on acidic C-H", settings_of(app).label_ch_pka);
+  checkbox_saved(app, "Fixed bonds (standard length, 15-degree snap)", settings_of(app).fixed_bonds);
   checkbox_saved(app, "Auto-align (guides snap moved molecules and objects into line)",
-                 app.settings.auto_align);
+                 settings_of(app).auto_align);
   static const char* const kMarks[] = {"Wavy cut bond", "Highlight orb on the atom",
                                        "Bond ending in an orb"};
-  combo_saved(app, "R-group attachment points", 220, app.settings.ap_mark_style, kMarks, 3);
+  combo_saved(app, "R-group attachment points", 220, settings_of(app).ap_mark_style, kMarks, 3);
 
   ImGui::Separator();
   ImGui::TextWrapped(
@@ -326,7 +328,7 @@ void draw_preferences_general(AppState& app) {
 
 void draw_preferences_toolbar(AppState& app) {
   section("Size");
-  int p = int(std::lround(app.settings.toolbar_icon_scale * 100));
+  int p = int(std::lround(settings_of(app).toolbar_icon_scale * 100));
   bool changed = false;
   ImGui::SetNextItemWidth(180);
   if (ImGui::SliderInt("Icon scale", &p, 75, 200, "%d%%")) changed = true;
@@ -356,8 +358,8 @@ void draw_preferences_toolbar(AppState& app) {
   ImGui::Separator();
   ImGui::Spacing();
   section("Style");
-  if (ImGui::RadioButton("Neutral", app.settings.toolbar_button_style == 0)) {
-    app.settings.toolbar_button_style = 0;
+  if (ImGui::RadioButton("Neutral", settings_of(app).toolbar_button_style == 0)) {
+    settings_of(app).toolbar_button_style = 0;
     save_settings(app);
   }
   tooltip(
@@ -365,8 +367,8 @@ void draw_preferences_toolbar(AppState& app) {
       "tool is marked in "
       "the accent blue.");
   ImGui::SameLine();
-  if (ImGui::RadioButton("Classic tiles", app.settings.toolbar_button_style == 1)) {
-    app.settings.toolbar_button_style = 1;
+  if (ImGui::RadioButton("Classic tiles", settings_of(app).toolbar_button_style == 1)) {
+    settings_of(app).toolbar_button_style = 1;
     save_settings(app);
   }
   tooltip("The green bevelled tiles. Same symbols, drawn on their tile.");
@@ -380,12 +382,12 @@ void draw_preferences_toolbar(AppState& app) {
       "and keyboard "
       "\xE2\x80\x94 this only clears the strip.");
   if (ImGui::SmallButton("Enable all")) {
-    app.settings.toolbar_buttons = ~uint64_t(0);
+    settings_of(app).toolbar_buttons = ~uint64_t(0);
     save_settings(app);
   }
   ImGui::SameLine();
   if (ImGui::SmallButton("Essentials only")) {
-    app.settings.toolbar_buttons = kEssentialToolbarButtons;
+    settings_of(app).toolbar_buttons = kEssentialToolbarButtons;
     save_settings(app);
   }
   ImGui::Separator();
@@ -397,7 +399,7 @@ void draw_preferences_toolbar(AppState& app) {
       ImGui::PushID(int(g));
       ImGui::TextDisabled("%s", groups[g].title);
       for (const BitOption& button : groups[g].buttons)
-        bit64_checkbox(button, app.settings.toolbar_buttons, app);
+        bit64_checkbox(button, settings_of(app).toolbar_buttons, app);
       ImGui::Spacing();
       ImGui::PopID();
     }
@@ -415,22 +417,22 @@ void draw_preferences_shortcuts(AppState& app) {
     ImGui::PushID(i);
     ImGui::TextUnformatted(command_name(i));
     ImGui::SameLine(220);
-    if (app.binding_capture == i)
+    if (binding_capture_of(app) == i)
       ImGui::TextColored(ImVec4(0.3f, 0.6f, 1.0f, 1.0f),
                          "press a key... (Esc cancels, Del unbinds)");
     else
-      ImGui::TextUnformatted(shortcut_text(app.settings.key_bindings[size_t(i)]).c_str());
+      ImGui::TextUnformatted(shortcut_text(settings_of(app).key_bindings[size_t(i)]).c_str());
     ImGui::SameLine(400);
-    if (ImGui::SmallButton("Change")) app.binding_capture = i;
+    if (ImGui::SmallButton("Change")) binding_capture_of(app) = i;
     ImGui::PopID();
   }
   ImGui::Spacing();
   if (ImGui::SmallButton("Reset all to defaults")) {
     reset_key_bindings(app);
-    app.binding_capture = -1;
+    binding_capture_of(app) = -1;
     save_settings(app);
   }
-  if (app.binding_capture >= 0) capture_binding_key(app);
+  if (binding_capture_of(app) >= 0) capture_binding_key(app);
 }
 
 std::function<void(AppState&)>& analyze_stoichiometry_command() {
@@ -439,7 +441,7 @@ std::function<void(AppState&)>& analyze_stoichiometry_command() {
 }
 
 void draw_preferences_window(AppState& app) {
-  if (!app.show_preferences) return;
+  if (!show_preferences_of(app)) return;
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowSize(ImVec2(700, 520), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowPos(ImVec2(vp->Pos.x + vp->Size.x * 0.5f, vp->Pos.y + vp->Size.y * 0.5f),
@@ -451,14 +453,14 @@ void draw_preferences_window(AppState& app) {
   if (visible) {
     static const char* const kPages[] = {"General", "Toolbar", "Info panel", "Stoichiometry",
                                          "Shortcuts"};
-    if (app.preferences_page < 0 || app.preferences_page > 4) app.preferences_page = 0;
+    if (preferences_page_of(app) < 0 || preferences_page_of(app) > 4) preferences_page_of(app) = 0;
     ImGui::BeginChild("##prefcats", ImVec2(150, 0), true);
     for (int i = 0; i < 5; ++i)
-      if (ImGui::Selectable(kPages[i], app.preferences_page == i)) app.preferences_page = i;
+      if (ImGui::Selectable(kPages[i], preferences_page_of(app) == i)) preferences_page_of(app) = i;
     ImGui::EndChild();
     ImGui::SameLine();
     ImGui::BeginChild("##prefbody", ImVec2(0, 0), false);
-    switch (app.preferences_page) {
+    switch (preferences_page_of(app)) {
       case 1:
         draw_preferences_toolbar(app);
         break;
@@ -479,8 +481,8 @@ void draw_preferences_window(AppState& app) {
   }
   ImGui::End();
   if (!open) {
-    app.show_preferences = false;
-    app.binding_capture = -1;
+    show_preferences_of(app) = false;
+    binding_capture_of(app) = -1;
     save_settings(app);
   }
 }

@@ -5,7 +5,8 @@
 #include <ctime>
 #include <string>
 
-#include "workspace/app_state.h"
+#include "document/recovery_store.h"
+#include "workspace/app_records.h"
 #include "workspace/recovery.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string local_time_text(int64_t seconds) {
 }  // namespace
 
 void draw_recovery_dialog(AppState& app) {
-  if (app.recovery_entries.empty() || !app.recovery) return;
+  if (recovery_entries_of(app).empty() || !recovery_of(app)) return;
   // The windows drawn after this one must exist before a modal opens over them
   // (a window first created under an open modal aborts): ask from the second frame.
   if (ImGui::GetFrameCount() < 2) return;
@@ -35,8 +36,8 @@ void draw_recovery_dialog(AppState& app) {
   ImGui::Spacing();
   int act_row = -1;
   bool act_discard = false;
-  for (size_t i = 0; i < app.recovery_entries.size(); ++i) {
-    const quorvane::RecoveryEntry& e = app.recovery_entries[i];
+  for (size_t i = 0; i < recovery_entries_of(app).size(); ++i) {
+    const quorvane::RecoveryEntry& e = recovery_entries_of(app)[i];
     ImGui::PushID(int(i));
     ImGui::Text("%s   (%s)", e.name.c_str(), local_time_text(e.time).c_str());
     ImGui::SameLine();
@@ -58,7 +59,7 @@ void draw_recovery_dialog(AppState& app) {
     else
       recover_kept_drawing(app, size_t(act_row));
   }
-  if (later) app.recovery_entries.clear();
-  if (app.recovery_entries.empty()) ImGui::CloseCurrentPopup();
+  if (later) recovery_entries_of(app).clear();
+  if (recovery_entries_of(app).empty()) ImGui::CloseCurrentPopup();
   ImGui::EndPopup();
 }

@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "app/settings_table.h"
-#include "platform/files.h"
 #include "core/style_preset.h"
-#include "workspace/app_state.h"
+#include "platform/files.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_settings.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ std::string serialize_settings(const AppState& app) {
   std::ostringstream o;
   o.imbue(std::locale::classic());
   o << quorvane::kPresetHeader << kSettingsPresetName << '\n';
-  quorvane::write_style_preset_lines(app.editor.style, o);
+  quorvane::write_style_preset_lines(editor_of(app).style, o);
   write_app_settings(app, o);
   return o.str();
 }
@@ -73,7 +75,7 @@ void load_settings_text(AppState& app, const std::string& text) {
         break;
       }
   }
-  apply_toolstrip_rule(app.settings.toolbar_icon_scale, app.settings.toolstrip_width);
+  apply_toolstrip_rule(settings_of(app).toolbar_icon_scale, settings_of(app).toolstrip_width);
 }
 
 void load_settings(AppState& app) {
@@ -83,7 +85,7 @@ void load_settings(AppState& app) {
     quorvane::platform::remove_stale_saving_files(path.substr(0, slash));
   std::ifstream file(path, std::ios::binary);
   if (path.empty() || !file) {
-    app.toolstrip_fits_columns = true;  // a first start: every button shows
+    toolstrip_fits_columns_of(app) = true;  // a first start: every button shows
     return;
   }
   std::ostringstream text;

@@ -9,7 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_settings.h"
 
 namespace {
 
@@ -39,20 +40,20 @@ int flag_text(bool v) { return v ? 1 : 0; }
 // leaves it, one that is not a number gives 0.
 template <auto M>
 void write_value(const AppState& a, const char* key, std::ostream& o) {
-  o << key << ' ' << a.settings.*M << '\n';
+  o << key << ' ' << settings_of(a).*M << '\n';
 }
 template <auto M>
 void read_straight(AppState& a, std::istream& in) {
   in >> std::ws;
   if (in.eof()) return;
-  using T = std::remove_reference_t<decltype(a.settings.*M)>;
+  using T = std::remove_reference_t<decltype(settings_of(a).*M)>;
   T v{};
   in >> v;
   // A floating-point value out of any setting's range (the stream gives the
   // type's limit) leaves the member.
   if constexpr (std::is_floating_point_v<T>)
     if (!std::isfinite(v) || std::fabs(v) > T(1e6)) return;
-  a.settings.*M = v;
+  settings_of(a).*M = v;
 }
 // The member type of M. Bounds are whole numbers in the table (clang 14 takes no
 // floating-point template arguments) and are converted to it.
@@ -63,47 +64,47 @@ using member_t = std::remove_reference_t<decltype(std::declval<Settings&>().*M)>
 template <auto M, auto Lo, auto Hi>
 void read_straight_clamped(AppState& a, std::istream& in) {
   read_straight<M>(a, in);
-  a.settings.*M = clamp_to(a.settings.*M, member_t<M>(Lo), member_t<M>(Hi));
+  settings_of(a).*M = clamp_to(settings_of(a).*M, member_t<M>(Lo), member_t<M>(Hi));
 }
 
 template <auto M>
 void write_flag(const AppState& a, const char* key, std::ostream& o) {
-  o << key << ' ' << flag_text(a.settings.*M) << '\n';
+  o << key << ' ' << flag_text(settings_of(a).*M) << '\n';
 }
 template <auto M>
 void read_flag_into(AppState& a, std::istream& in) {
-  a.settings.*M = read_flag(in);
+  settings_of(a).*M = read_flag(in);
 }
 // A flag whose line is ignored unless its value parses.
 template <auto M>
 void read_flag_must(AppState& a, std::istream& in) {
   int v;
-  if (read_all(in, v)) a.settings.*M = v != 0;
+  if (read_all(in, v)) settings_of(a).*M = v != 0;
 }
 
 // Must read; the value is kept only inside [Lo, Hi].
 template <auto M, auto Lo, auto Hi>
 void read_kept(AppState& a, std::istream& in) {
-  std::remove_reference_t<decltype(a.settings.*M)> v;
-  if (read_all(in, v) && v >= Lo && v <= Hi) a.settings.*M = v;
+  std::remove_reference_t<decltype(settings_of(a).*M)> v;
+  if (read_all(in, v) && v >= Lo && v <= Hi) settings_of(a).*M = v;
 }
 // Must read; clamped to [Lo, Hi].
 template <auto M, auto Lo, auto Hi>
 void read_clamped(AppState& a, std::istream& in) {
-  std::remove_reference_t<decltype(a.settings.*M)> v;
-  if (read_all(in, v)) a.settings.*M = clamp_to(v, member_t<M>(Lo), member_t<M>(Hi));
+  std::remove_reference_t<decltype(settings_of(a).*M)> v;
+  if (read_all(in, v)) settings_of(a).*M = clamp_to(v, member_t<M>(Lo), member_t<M>(Hi));
 }
 // Must read; any value is taken.
 template <auto M>
 void read_must(AppState& a, std::istream& in) {
-  std::remove_reference_t<decltype(a.settings.*M)> v;
-  if (read_all(in, v)) a.settings.*M = v;
+  std::remove_reference_t<decltype(settings_of(a).*M)> v;
+  if (read_all(in, v)) settings_of(a).*M = v;
 }
 
 // ---- rows with several values -----------------------------------------------
 
 void write_style3d_look(const AppState& a, const char* key, std::ostream& o) {
-  const Style3dLook& l = a.settings.style3d_look;
+  const Style3dLook& l = settings_of(a).style3d_look;
   o << key << ' ' << l.modes[0] << ' ' << l.modes[1] << ' ' << l.modes[2] << ' ' << l.modes[3]
     << ' ' << flag_text(l.flag) << ' ' << l.values[0] << ' ' << l.values[1] << '\n';
 }
@@ -111,82 +112,83 @@ void read_style3d_look(AppState& a, std::istream& in) {
   int m0, m1, m2, m3, flag;
   float v0, v1;
   if (!read_all(in, m0, m1, m2, m3, flag, v0, v1)) return;
-  a.settings.style3d_look.modes = {clamp_to(m0, 0, 1), clamp_to(m1, 0, 2), clamp_to(m2, 0, 2),
+  settings_of(a).style3d_look.modes = {clamp_to(m0, 0, 1), clamp_to(m1, 0, 2), clamp_to(m2, 0, 2),
                           clamp_to(m3, 0, 2)};
-  a.settings.style3d_look.flag = flag != 0;
-  a.settings.style3d_look.values = {clamp_to(v0, 0.0f, 1.0f), clamp_to(v1, 0.0f, 1.0f)};
+  settings_of(a).style3d_look.flag = flag != 0;
+  settings_of(a).style3d_look.values = {clamp_to(v0, 0.0f, 1.0f), clamp_to(v1, 0.0f, 1.0f)};
 }
 
 void write_style3d_bg_rgb(const AppState& a, const char* key, std::ostream& o) {
-  o << key << ' ' << a.settings.style3d_bg_rgb[0] << ' ' << a.settings.style3d_bg_rgb[1] << ' ' << a.settings.style3d_bg_rgb[2]
-    << '\n';
+  o << key << ' ' << settings_of(a).style3d_bg_rgb[0] << ' ' << settings_of(a).style3d_bg_rgb[1] << ' '
+    << settings_of(a).style3d_bg_rgb[2] << '\n';
 }
 void read_style3d_bg_rgb(AppState& a, std::istream& in) {
   float r, g, b;
   if (!read_all(in, r, g, b)) return;
-  a.settings.style3d_bg_rgb[0] = clamp_to(r, 0.0f, 1.0f);
-  a.settings.style3d_bg_rgb[1] = clamp_to(g, 0.0f, 1.0f);
-  a.settings.style3d_bg_rgb[2] = clamp_to(b, 0.0f, 1.0f);
+  settings_of(a).style3d_bg_rgb[0] = clamp_to(r, 0.0f, 1.0f);
+  settings_of(a).style3d_bg_rgb[1] = clamp_to(g, 0.0f, 1.0f);
+  settings_of(a).style3d_bg_rgb[2] = clamp_to(b, 0.0f, 1.0f);
 }
 
 void write_export3d_gif(const AppState& a, const char* key, std::ostream& o) {
-  o << key << ' ' << a.settings.export3d_gif.frames << ' ' << a.settings.export3d_gif.seconds << ' '
-    << a.settings.export3d_gif.mode << '\n';
+  o << key << ' ' << settings_of(a).export3d_gif.frames << ' ' << settings_of(a).export3d_gif.seconds << ' '
+    << settings_of(a).export3d_gif.mode << '\n';
 }
 void read_export3d_gif(AppState& a, std::istream& in) {
   int frames;
   float seconds;
   if (!read_all(in, frames, seconds)) return;
-  a.settings.export3d_gif.frames = clamp_to(frames, 12, 180);
-  a.settings.export3d_gif.seconds = clamp_to(seconds, 1.0f, 30.0f);
+  settings_of(a).export3d_gif.frames = clamp_to(frames, 12, 180);
+  settings_of(a).export3d_gif.seconds = clamp_to(seconds, 1.0f, 30.0f);
   int mode;
-  if (in >> mode) a.settings.export3d_gif.mode = clamp_to(mode, 0, 2);
+  if (in >> mode) settings_of(a).export3d_gif.mode = clamp_to(mode, 0, 2);
 }
 
 // Written from tpl_floating, which keeps the value it was read with; reading it
 // also opens the Templates window.
 void read_tpl_floating(AppState& a, std::istream& in) {
-  a.settings.tpl_floating = read_flag(in);
-  a.templates_open = a.settings.tpl_floating;
+  settings_of(a).tpl_floating = read_flag(in);
+  templates_open_of(a) = settings_of(a).tpl_floating;
 }
 
 // One line per saved slot (0 is an empty slot).
 void write_custom_colors(const AppState& a, const char* key, std::ostream& o) {
-  for (size_t slot = 0; slot < a.settings.custom_colors.size(); ++slot)
-    if (a.settings.custom_colors[slot] != 0) o << key << ' ' << slot << ' ' << a.settings.custom_colors[slot] << '\n';
+  for (size_t slot = 0; slot < settings_of(a).custom_colors.size(); ++slot)
+    if (settings_of(a).custom_colors[slot] != 0)
+      o << key << ' ' << slot << ' ' << settings_of(a).custom_colors[slot] << '\n';
 }
 void read_custom_color(AppState& a, std::istream& in) {
   int slot;
   long long colour;
   if (read_all(in, slot, colour) && slot >= 0 && slot <= 9)
-    a.settings.custom_colors[size_t(slot)] = uint32_t(uint64_t(colour) & 0xFFFFFFu);
+    settings_of(a).custom_colors[size_t(slot)] = uint32_t(uint64_t(colour) & 0xFFFFFFu);
 }
 
 void write_assistant_panel(const AppState& a, const char* key, std::ostream& o) {
-  o << key << ' ' << flag_text(a.settings.assistant_panel) << ' ' << a.settings.assistant_panel_width << '\n';
+  o << key << ' ' << flag_text(settings_of(a).assistant_panel) << ' ' << settings_of(a).assistant_panel_width << '\n';
 }
 void read_assistant_panel(AppState& a, std::istream& in) {
   int shown;
   float width;
   if (!read_all(in, shown, width)) return;
-  a.settings.assistant_panel = shown != 0;
-  if (width >= 80 && width <= 2000) a.settings.assistant_panel_width = width;
+  settings_of(a).assistant_panel = shown != 0;
+  if (width >= 80 && width <= 2000) settings_of(a).assistant_panel_width = width;
 }
 
 void read_arrow_width(AppState& a, std::istream& in) {
   float w;
-  if (read_all(in, w) && w > 0.05f) a.settings.arrow_width = w;
+  if (read_all(in, w) && w > 0.05f) settings_of(a).arrow_width = w;
 }
 
 void read_toolbar_button_style(AppState& a, std::istream& in) {
   int v;
-  if (read_all(in, v)) a.settings.toolbar_button_style = v == 1 ? 1 : 0;
+  if (read_all(in, v)) settings_of(a).toolbar_button_style = v == 1 ? 1 : 0;
 }
 
 // Written only when a preset is chosen; read as the rest of the line without
 // leading blanks and trailing blanks or carriage returns.
 void write_default_style_preset(const AppState& a, const char* key, std::ostream& o) {
-  if (!a.settings.default_style_preset.empty()) o << key << ' ' << a.settings.default_style_preset << '\n';
+  if (!settings_of(a).default_style_preset.empty()) o << key << ' ' << settings_of(a).default_style_preset << '\n';
 }
 void read_default_style_preset(AppState& a, std::istream& in) {
   std::string rest;
@@ -195,13 +197,13 @@ void read_default_style_preset(AppState& a, std::istream& in) {
   rest = b == std::string::npos ? std::string() : rest.substr(b);
   while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t'))
     rest.pop_back();
-  a.settings.default_style_preset = rest;
+  settings_of(a).default_style_preset = rest;
 }
 
 // All twelve bindings, in index order.
 void write_hotkeys(const AppState& a, const char* key, std::ostream& o) {
   for (int i = 0; i < kKeyBindingCount; ++i) {
-    const KeyBinding& b = a.settings.key_bindings[size_t(i)];
+    const KeyBinding& b = settings_of(a).key_bindings[size_t(i)];
     o << key << ' ' << i << ' ' << b.key << ' ' << flag_text(b.ctrl) << ' ' << flag_text(b.shift)
       << ' ' << flag_text(b.alt) << '\n';
   }
@@ -209,7 +211,7 @@ void write_hotkeys(const AppState& a, const char* key, std::ostream& o) {
 void read_hotkey(AppState& a, std::istream& in) {
   int index, code, ctrl, shift, alt;
   if (read_all(in, index, code, ctrl, shift, alt) && index >= 0 && index < kKeyBindingCount)
-    a.settings.key_bindings[size_t(index)] = KeyBinding{code, ctrl != 0, shift != 0, alt != 0};
+    settings_of(a).key_bindings[size_t(index)] = KeyBinding{code, ctrl != 0, shift != 0, alt != 0};
 }
 
 using A = Settings;

@@ -3,22 +3,26 @@
 #include <algorithm>
 
 #include "app/style_values.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_settings.h"
 #include "workspace/style_targets.h"
 #include "workspace/undo_history.h"
 
 namespace {
 
 void take_over_extras(AppState& app, const quorvane::StylePresetExtras& extras) {
-  if (extras.page_bond_pt > 0) app.new_fragment_scale = extras.page_bond_pt * kMmPerPoint;
-  if (extras.style3d_atom_scale >= 0) app.settings.style3d_atom_scale = extras.style3d_atom_scale;
-  if (extras.style3d_bond_width >= 0) app.settings.style3d_bond_width = extras.style3d_bond_width;
+  if (extras.page_bond_pt > 0) document_state_of(app).new_fragment_scale = extras.page_bond_pt * kMmPerPoint;
+  if (extras.style3d_atom_scale >= 0) settings_of(app).style3d_atom_scale = extras.style3d_atom_scale;
+  if (extras.style3d_bond_width >= 0) settings_of(app).style3d_bond_width = extras.style3d_bond_width;
 }
 
 bool has_edited_structure(AppState& app) {
-  const quorvane::Sheet* s = app.document.current_sheet();
-  const quorvane::SheetObject* o = s ? s->object_by_id(app.edited_fragment_id) : nullptr;
+  const quorvane::Sheet* s = document_of(app).current_sheet();
+  const quorvane::SheetObject* o = s ? s->object_by_id(edited_fragment_id_of(app)) : nullptr;
   return o && o->as_fragment();
 }
 
@@ -36,34 +40,35 @@ bool load_style_preset(const std::string& key, quorvane::Style& style,
 }
 
 void apply_selected_style_preset(AppState& app) {
-  const std::string key = app.settings.default_style_preset.empty() ? kDefaultPresetKey : app.settings.default_style_preset;
+  const std::string key =
+      settings_of(app).default_style_preset.empty() ? kDefaultPresetKey : settings_of(app).default_style_preset;
   quorvane::StylePresetExtras extras;
-  bool ok = load_style_preset(key, app.editor.style, &extras);
+  bool ok = load_style_preset(key, editor_of(app).style, &extras);
   if (!ok) {
     extras = quorvane::StylePresetExtras{};
-    ok = load_style_preset(kDefaultPresetKey, app.editor.style, &extras);
+    ok = load_style_preset(kDefaultPresetKey, editor_of(app).style, &extras);
   }
   if (!ok) return;
   take_over_extras(app, extras);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 void invalidate_canvas_cache(AppState& app) {
-  app.caches.label_text_cache.texts.clear();
-  app.caches.label_text_cache.valid = false;
-  app.caches.canvas_cache_valid = false;
+  caches_of(app).label_text_cache.texts.clear();
+  caches_of(app).label_text_cache.valid = false;
+  caches_of(app).canvas_cache_valid = false;
 }
 
 bool apply_style_preset_to_selection(AppState& app, const std::string& key) {
-  quorvane::Style copy = app.editor.style;
+  quorvane::Style copy = editor_of(app).style;
   quorvane::StylePresetExtras extras;
   if (!load_style_preset(key, copy, &extras)) return false;
   for (const StyleTarget& t : collect_style_targets(app, false))
     if (t.style) load_style_preset(key, *t.style, nullptr);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_canvas_cache(app);
   take_over_extras(app, extras);
-  if (extras.page_bond_pt > 0 && (has_edited_structure(app) || !app.selection.objects.empty()))
+  if (extras.page_bond_pt > 0 && (has_edited_structure(app) || !selection_of(app).objects.empty()))
     set_page_bond_length(app, extras.page_bond_pt);
   return true;
 }
@@ -88,21 +93,21 @@ int set_page_bond_length(AppState& app, float pt) {
   const float s = std::max(pt, 0.5f) * kMmPerPoint;
   push_undo(app);
   int count = 0;
-  quorvane::Sheet* sheet = app.document.current_sheet();
+  quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (sheet && has_edited_structure(app)) {
     // The working copy is what the canvas shows: it moves with its record.
     quorvane::PlacedFragment* f = active_fragment(app);
-    f->graph = app.editor.graph;
+    f->graph = editor_of(app).graph;
     rescale_about_centre(*f, s);
     count = 1;
   }
   if (sheet)
     for (quorvane::SheetObject& o : sheet->objects) {
       quorvane::PlacedFragment* f = o.as_fragment();
-      if (!f || f->id == app.edited_fragment_id || !app.selection.objects.contains(f->id)) continue;
+      if (!f || f->id == edited_fragment_id_of(app) || !selection_of(app).objects.contains(f->id)) continue;
       rescale_about_centre(*f, s);
       ++count;
     }
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return count;
 }

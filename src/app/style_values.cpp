@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/document_state.h"
 #include "workspace/style_targets.h"
 
 namespace {
@@ -22,9 +24,9 @@ int for_each_target(AppState& app, bool whole_sheet,
     change(*t.style, t.scale);
     ++count;
   }
-  app.sheet_change_counter += 1;
-  app.caches.label_text_cache.texts.clear();
-  app.caches.label_text_cache.valid = false;
+  sheet_change_counter_of(app) += 1;
+  caches_of(app).label_text_cache.texts.clear();
+  caches_of(app).label_text_cache.valid = false;
   return count;
 }
 

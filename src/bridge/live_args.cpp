@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "bridge/live_structures.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 
 namespace quorvane::live {
 
@@ -190,7 +192,7 @@ int32_t id_number(const std::string& id) {
 }
 
 LiveTarget resolve_id(const AppState& app, const std::string& id) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   LiveTarget t;
   t.id = id;
   const char letter = id.empty() ? '\0' : id[0];
@@ -222,7 +224,7 @@ LiveTarget resolve_id(const AppState& app, const std::string& id) {
     }
     case 'o': {
       const int32_t n = id_number(id);
-      const Sheet* sheet = app.document.current_sheet();
+      const Sheet* sheet = document_of(app).current_sheet();
       if (!sheet || !sheet->object_by_id(n)) throw LiveError("no object " + id);
       t.kind = LiveTarget::kObject;
       t.object = n;
@@ -241,10 +243,10 @@ std::vector<LiveTarget> resolve_ids(const AppState& app, const std::vector<std::
 }
 
 void select_targets(AppState& app, const std::vector<LiveTarget>& targets) {
-  Selection& sel = app.selection;
+  Selection& sel = selection_of(app);
   sel.clear();
   std::set<int32_t> atoms;
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = document_of(app).current_sheet();
   for (const LiveTarget& t : targets) {
     switch (t.kind) {
       case LiveTarget::kStructure:
@@ -265,7 +267,7 @@ void select_targets(AppState& app, const std::vector<LiveTarget>& targets) {
     }
   }
   for (int32_t a : atoms) sel.atoms.insert(a);
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   for (const LiveTarget& t : targets) {
     if (t.kind != LiveTarget::kStructure) continue;
     for (int32_t b : g.bond_slots()) {

@@ -8,10 +8,11 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
-#include "workspace/app_state.h"
-#include "workspace/sheet_objects.h"
+#include "workspace/app_records.h"
 #include "workspace/arrange_commands.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/sheet_objects.h"
 
 namespace quorvane::live {
 
@@ -46,7 +47,8 @@ void place_arrow_caption(AppState& app, const PlacedArrow& arrow, int32_t text, 
   const SheetBox b = target_box(app, t);
   float d = (std::fabs(n.y) * (b.y1 - b.y0) + std::fabs(n.x) * (b.x1 - b.x0)) / 2 + 1.2f;
   if (!above) d = -d;
-  if (SheetObject* o = app.document.current_sheet()->object_by_id(text)) translate_sheet_object(*o, d * n.x, d * n.y);
+  if (SheetObject* o = document_of(app).current_sheet()->object_by_id(text))
+    translate_sheet_object(*o, d * n.x, d * n.y);
 }
 
 SchemeArrowLink arrow_link(const PlacedArrow& a, size_t first) {
@@ -55,7 +57,7 @@ SchemeArrowLink arrow_link(const PlacedArrow& a, size_t first) {
 
 const PlacedArrow* listed_arrow(AppState& app, const LiveTarget& t) {
   if (t.kind != LiveTarget::kObject) return nullptr;
-  const SheetObject* o = app.document.current_sheet()->object_by_id(t.object);
+  const SheetObject* o = document_of(app).current_sheet()->object_by_id(t.object);
   return o ? o->get_if<PlacedArrow>() : nullptr;
 }
 
@@ -83,7 +85,7 @@ std::vector<SchemeArrowLink> pair_scheme_arrows(AppState& app, const std::vector
                                                 std::vector<SchemeArrowLink> links) {
   std::vector<SheetBox> boxes;
   for (const LiveTarget& t : items) boxes.push_back(target_box(app, t));
-  for (const SheetObject& o : app.document.current_sheet()->objects) {
+  for (const SheetObject& o : document_of(app).current_sheet()->objects) {
     const PlacedArrow* a = o.get_if<PlacedArrow>();
     if (!a || a->type == ARROW_MECH2E || a->type == ARROW_MECH1E) continue;
     if (std::any_of(links.begin(), links.end(), [&](const SchemeArrowLink& l) { return l.arrow == a->id; })) continue;
@@ -102,7 +104,7 @@ std::vector<SchemeArrowLink> pair_scheme_arrows(AppState& app, const std::vector
 void redraw_scheme_arrows(AppState& app, const std::vector<LiveTarget>& items,
                           const std::vector<SchemeArrowLink>& links, const Json& request) {
   for (const SchemeArrowLink& link : links) {
-    Sheet* sheet = app.document.current_sheet();
+    Sheet* sheet = document_of(app).current_sheet();
     SheetObject* o = sheet->object_by_id(link.arrow);
     PlacedArrow* arrow = o ? o->get_if<PlacedArrow>() : nullptr;
     if (!arrow) continue;
@@ -159,7 +161,7 @@ float lay_out(AppState& app, std::vector<LiveTarget> items, const std::string& w
     e = row ? moved.x1 : moved.y1;
   }
   redraw_scheme_arrows(app, items, links, request);
-  ++app.sheet_object_generation;
+  ++sheet_object_generation_of(app);
   return e;
 }
 
@@ -188,8 +190,8 @@ std::string live_arrange(AppState& app, const Json& request) {
     const std::string word = string_arg(request, "layout", "");
     const float e = lay_out(app, items, word, request);
     store_editor_to_sheet(app);
-    ++app.sheet_change_counter;
-    const Sheet* sheet = app.document.current_sheet();
+    ++sheet_change_counter_of(app);
+    const Sheet* sheet = document_of(app).current_sheet();
     if (word != "column" && sheet && e > sheet->page_width - 5)
       warning = "the row ends at x = " + json_number(e) + " mm, past the page (" + json_number(sheet->page_width) +
                 " mm wide): use a smaller gap_mm, a column, or split the scheme into two rows";

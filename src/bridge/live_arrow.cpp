@@ -8,7 +8,8 @@
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_place.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/placement.h"
 
 namespace quorvane::live {
@@ -56,7 +57,7 @@ void check_caption(const Json& request, const char* name) {
 
 void add_arrow_captions(AppState& app, PlacedArrow& arrow, const Json& request) {
   if (!opt_member(request, "above") && !opt_member(request, "below")) return;
-  if (arrow.group == 0) arrow.group = app.max_group_number();
+  if (arrow.group == 0) arrow.group = max_group_number(app);
   const VecPt m{(arrow.x1 + arrow.x2) / 2, (arrow.y1 + arrow.y2) / 2};
   const VecPt n = arrow_up_normal({arrow.x1, arrow.y1}, {arrow.x2, arrow.y2});
   const double size = number_arg(request, "caption_size_pt", 9);
@@ -112,11 +113,11 @@ std::string live_add_arrow(AppState& app, const Json& request) {
   number_arg(request, "caption_size_pt", 9);
   add_arrow_captions(app, arrow, request);
   const int32_t id = add_arrow_to_sheet(app, arrow);
-  ++app.sheet_object_generation;
+  ++sheet_object_generation_of(app);
   std::string body = object_reply_json(app, "arrow", id);
   if (arrow.group != 0) {
     std::vector<std::string> captions;
-    if (const Sheet* sheet = app.document.current_sheet())
+    if (const Sheet* sheet = document_of(app).current_sheet())
       for (const SheetObject& o : sheet->objects)
         if (o.kind() == SheetObject::TEXT && o.group_number() == arrow.group) captions.push_back(object_json(app, o));
     body.pop_back();

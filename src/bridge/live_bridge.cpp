@@ -9,7 +9,7 @@
 #include "app/pipe_server.h"
 #include "bridge/live_dispatch.h"
 #include "platform/ui/event_wake.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/background_layout.h"
 #include "workspace/status_line.h"
 
@@ -105,7 +105,7 @@ void pump_live_requests(AppState& app) {
   }
   {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.jobs.empty() || q.current || app.editor_busy() || background_layout_running(app)) return;
+    if (q.jobs.empty() || q.current || editor_busy(app) || background_layout_running(app)) return;
     job = q.jobs.front();
     q.jobs.pop_front();
     q.current = job;

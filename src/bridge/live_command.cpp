@@ -3,21 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/page_scenes.h"
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
 #include "chem/stereo_perception.h"
 #include "edit/structure_check.h"
 #include "export/scene_raster.h"
-#include "workspace/app_state.h"
+#include "platform/files.h"
+#include "workspace/app_records.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/compound_number_commands.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_document.h"
+#include "workspace/export_frame.h"
 #include "workspace/file_types.h"
 #include "workspace/headless_commands.h"
 #include "workspace/reaction_commands.h"
-#include "app/page_scenes.h"
-#include "platform/files.h"
-#include "workspace/editor_document.h"
+#include "workspace/view_state.h"
 #include "workspace/view_zoom.h"
 
 namespace quorvane::live {
@@ -27,13 +30,14 @@ namespace {
 std::string done(const char* name) { return std::string("{\"done\":") + json_string(name) + "}"; }
 
 std::string check_reply(AppState& app) {
-  MoleculeGraph copy = app.editor.graph.copy_structure();
+  MoleculeGraph copy = editor_of(app).graph.copy_structure();
   mark_stereocentres(copy);
   std::vector<std::string> entries;
   for (const StructureIssue& issue : check_structure(copy)) {
     std::string e = "{\"message\":" + json_string(issue.message);
-    if (app.editor.graph.is_atom_live(issue.atom))
-      e += ",\"atom\":" + json_string("a" + std::to_string(uint32_t(app.editor.graph.atoms[size_t(issue.atom)].serial)));
+    if (editor_of(app).graph.is_atom_live(issue.atom))
+      e += ",\"atom\":" +
+           json_string("a" + std::to_string(uint32_t(editor_of(app).graph.atoms[size_t(issue.atom)].serial)));
     entries.push_back(e + "}");
   }
   return "{\"issues\":" + json_array(entries) + "}";
@@ -47,11 +51,11 @@ bool write_sheet_png(AppState& app, const std::string& path) {
 }
 
 bool write_sheet_vector(AppState& app, int format, const std::string& path) {
-  const std::string kept = app.export_frame.sheet_export_path;
-  app.export_frame.sheet_export_path = path;
+  const std::string kept = export_frame_of(app).sheet_export_path;
+  export_frame_of(app).sheet_export_path = path;
   std::string message;
   const bool ok = export_sheet_file(app, format, message);
-  app.export_frame.sheet_export_path = kept;
+  export_frame_of(app).sheet_export_path = kept;
   return ok;
 }
 
@@ -68,7 +72,7 @@ const FileFormat* table_save_type(const std::string& ext) {
 
 std::string save_or_export(AppState& app, const Json& request, bool save) {
   std::string path = string_arg(request, "path", "");
-  if (path.empty()) path = app.document_path;
+  if (path.empty()) path = document_state_of(app).document_path;
   if (path.empty()) throw LiveError("give 'path' (the document has never been saved)");
   const std::string ext = file_extension_lower(path);
   struct PageWriter {
@@ -85,12 +89,12 @@ std::string save_or_export(AppState& app, const Json& request, bool save) {
   bool ok = false;
   if (type) {
     // Only "save" of a native file takes the path over and marks the document saved.
-    const std::string kept_path = app.document_path;
-    const int32_t kept_saved = app.saved_count;
+    const std::string kept_path = document_state_of(app).document_path;
+    const int32_t kept_saved = document_state_of(app).saved_count;
     ok = type->save(app, path, *type, save_context(app)).ok;
     if (!(save && ext == "qvd")) {
-      app.document_path = kept_path;
-      app.saved_count = kept_saved;
+      document_state_of(app).document_path = kept_path;
+      document_state_of(app).saved_count = kept_saved;
     }
   } else {
     ok = page->format == 0 ? write_sheet_png(app, path) : write_sheet_vector(app, page->format, path);
@@ -106,14 +110,16 @@ std::string show(AppState& app, const Json& request) {
     region = targets_box(app, resolve_ids(app, ids));
   } else {
     if (const PlacedFragment* e = edited_placed_structure(app))
-      for (const LiveStructure& s : live_structures(app)) region = box_union(region, structure_box(*e, app.editor.graph, s));
-    if (const Sheet* sheet = app.document.current_sheet())
+      for (const LiveStructure& s : live_structures(app))
+        region = box_union(region, structure_box(*e, editor_of(app).graph, s));
+    if (const Sheet* sheet = document_of(app).current_sheet())
       for (const SheetObject& o : sheet->objects)
-        if (o.id() != app.edited_fragment_id) region = box_union(region, object_box(app, o));
+        if (o.id() != edited_fragment_id_of(app)) region = box_union(region, object_box(app, o));
   }
   if (!region.valid) throw LiveError("nothing to show");
-  if (app.view.canvas_size.x > 0 && app.view.canvas_size.y > 0)
-    zoom_view_to_box(app, {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true}, app.view.canvas_size);
+  if (view_of(app).canvas_size.x > 0 && view_of(app).canvas_size.y > 0)
+    zoom_view_to_box(view_of(app), {region.x0 - 8, region.y0 - 8, region.x1 + 8, region.y1 + 8, true},
+                     view_of(app).canvas_size);
   return "{\"shown\":" + box_json(region) + "}";
 }
 
@@ -121,7 +127,7 @@ std::string switch_sheet_to(AppState& app, const Json& request) {
   int32_t index = -1;
   if (const Json* v = opt_member(request, "index"))
     if (v->kind == oc_json::kInt || v->kind == oc_json::kNumber) index = saturating_int(v->as_number(), -1);
-  if (index < 0 || size_t(index) >= app.document.sheets.size()) throw LiveError("no sheet with that index");
+  if (index < 0 || size_t(index) >= document_of(app).sheets.size()) throw LiveError("no sheet with that index");
   switch_sheet(app, index);
   return done("switch_sheet");
 }
@@ -187,7 +193,7 @@ std::string live_command(AppState& app, const Json& request) {
                     "' unknown (undo, redo, check, clean_up, number_compounds, clear_numbers, stoichiometry, group, "
                     "ungroup, save, export, new_sheet, switch_sheet)");
   std::string body = c->command_id ? (run_headless_command(app, c->command_id), done(c->name)) : c->run(app, request);
-  if (c->bump) ++app.sheet_change_counter;
+  if (c->bump) ++sheet_change_counter_of(app);
   return body;
 }
 

@@ -10,9 +10,11 @@
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_json.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/background_layout.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_settings.h"
 #include "workspace/undo_history.h"
 
 namespace quorvane::live {
@@ -68,18 +70,18 @@ constexpr Command kCommands[] = {
 // The edits the handler makes record no steps of their own while it runs.
 struct NestedStepsSuppressed {
   AppState& app;
-  explicit NestedStepsSuppressed(AppState& a) : app(a) { ++app.undo_suppression; }
-  ~NestedStepsSuppressed() { --app.undo_suppression; }
+  explicit NestedStepsSuppressed(AppState& a) : app(a) { ++document_state_of(app).undo_suppression; }
+  ~NestedStepsSuppressed() { --document_state_of(app).undo_suppression; }
 };
 
 const Command& command_of(AppState& app, const Json& request, std::string& cmd) {
   if (request.kind != oc_json::kObject) throw LiveError("request must be a JSON object");
   const Json* cmd_member = request.find("cmd");
   cmd = cmd_member && cmd_member->kind == oc_json::kString ? cmd_member->text : "";
-  const Document& doc = app.document;
+  const Document& doc = document_of(app);
   if (doc.sheets.empty() || doc.active_sheet < 0 || size_t(doc.active_sheet) >= doc.sheets.size())
     throw LiveError("no document open");
-  if (!app.settings.allow_assistants && cmd != "status")
+  if (!settings_of(app).allow_assistants && cmd != "status")
     throw LiveError("the user has switched assistant access off (Quorvane Preferences > General > Assistants)");
   if (const Json* sheet = opt_member(request, "sheet")) {
     int32_t n = -1;
@@ -145,7 +147,7 @@ void LiveFinish::operator()(AppState& app, const LiveWork& work) const {
         throw;
       }
     }
-    if (p.counted) ++app.edit_count;
+    if (p.counted) ++document_state_of(app).edit_count;
     reply = "{\"ok\":true," + body.substr(1);
     status = p.done_status();
   } catch (...) {

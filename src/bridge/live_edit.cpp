@@ -12,10 +12,12 @@
 #include "edit/bond_edits.h"
 #include "edit/structure_cleanup.h"
 #include "edit/substituent_text.h"
-#include "workspace/app_state.h"
-#include "workspace/delete_commands.h"
 #include "workspace/active_sheet_merge.h"
+#include "workspace/app_records.h"
+#include "workspace/delete_commands.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
 #include "workspace/placement.h"
 #include "workspace/smiles_to_sheet.h"
 
@@ -27,7 +29,7 @@ struct EditRun {
   AppState& app;
   uint32_t mark = 0xFFFFFFFFu;
 
-  MoleculeGraph& graph() { return app.editor.graph; }
+  MoleculeGraph& graph() { return editor_of(app).graph; }
   void mark_atom(int32_t a) {
     if (graph().is_atom_live(a)) mark = std::min(mark, uint32_t(graph().atoms[size_t(a)].serial));
   }
@@ -56,7 +58,7 @@ int bond_order_value(int32_t order) {
 void op_set_atom(EditRun& run, const Json& op) {
   const int32_t atom = atom_id_arg(run.app, op, "atom");
   run.mark_atom(atom);
-  GraphWithStyle& ed = run.app.editor;
+  GraphWithStyle& ed = editor_of(run.app);
   if (opt_member(op, "label")) {
     attach_substituent_text(ed, atom, string_arg(op, "label", ""));
   } else if (opt_member(op, "element")) {
@@ -79,7 +81,7 @@ void op_add_atom(EditRun& run, const Json& op) {
   if (element < 1 || element > 118) throw LiveError("element unknown");
   const VecPt d = new_bond_direction(run.graph(), anchor);
   const AtomRecord& a = run.graph().atoms[size_t(anchor)];
-  add_bonded_atom(run.app.editor, a.x + d.x, a.y + d.y, element, anchor);
+  add_bonded_atom(editor_of(run.app), a.x + d.x, a.y + d.y, element, anchor);
 }
 
 void op_add_bond(EditRun& run, const Json& op) {
@@ -87,11 +89,11 @@ void op_add_bond(EditRun& run, const Json& op) {
   run.mark_atom(a1);
   const std::optional<int32_t> order = op_number(op, "order", 1);
   if (order) bond_order_value(*order);
-  add_plain_bond(run.app.editor, a1, a2);
+  add_plain_bond(editor_of(run.app), a1, a2);
   int32_t bond = -1;
   for (int32_t b : run.graph().incident_bonds(a1, false))
     if (run.graph().other_atom(b, a1) == a2) bond = b;
-  if (bond >= 0 && order) set_bond_order_keep_stereo(run.app.editor, bond, *order);
+  if (bond >= 0 && order) set_bond_order_keep_stereo(editor_of(run.app), bond, *order);
 }
 
 void op_set_bond(EditRun& run, const Json& op) {
@@ -99,7 +101,7 @@ void op_set_bond(EditRun& run, const Json& op) {
   if (t.kind != LiveTarget::kBond) throw LiveError("'bond' must be a bond id (b..)");
   run.mark_atom(run.graph().bonds[size_t(t.bond)].atom1);
   if (const auto order = op_number(op, "order", 1))
-    set_bond_order_keep_stereo(run.app.editor, t.bond, bond_order_value(*order));
+    set_bond_order_keep_stereo(editor_of(run.app), t.bond, bond_order_value(*order));
 }
 
 void op_delete(EditRun& run, const Json& op) {
@@ -135,7 +137,7 @@ void op_replace(EditRun& run, const Json& op) {
   cmd_delete_selection(app);
   place_sheet_smiles(app, read.graph, {SmilesTarget::centred, c});
   merge_active_sheet_fragments(app);
-  const int32_t s = lowest_live_serial(app, app.selection.atoms);
+  const int32_t s = lowest_live_serial(app, selection_of(app).atoms);
   if (s != -1) {
     place_centred(app, {resolve_id(app, "m" + std::to_string(uint32_t(s)))}, c.x, c.y);
     run.mark = uint32_t(s);
@@ -146,7 +148,7 @@ void op_clean_up(EditRun& run, const Json& op) {
   AppState& app = run.app;
   const LiveTarget t = structure_arg(app, op, "'clean_up' needs a molecule id (m..)");
   const VecPt c = box_centre(target_box(app, t));
-  clean_up_structure(app.editor, &t.atoms);
+  clean_up_structure(editor_of(app), &t.atoms);
   place_centred(app, {resolve_id(app, t.id)}, c.x, c.y);
   if (!t.atoms.empty()) run.mark_atom(t.atoms.front());
 }
@@ -178,7 +180,7 @@ std::string live_edit_structure(AppState& app, const Json& request) {
     ++count;
   }
   store_editor_to_sheet(app);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
   return "{\"ops\":" + std::to_string(count) + ",\"structure\":" +
          (run.mark == 0xFFFFFFFFu ? std::string("null") : structure_json_by_number(app, run.mark, true)) + "}";
@@ -189,9 +191,9 @@ std::string live_delete(AppState& app, const Json& request) {
   if (targets.empty()) throw LiveError("give 'ids'");
   select_targets(app, targets);
   cmd_delete_selection(app);
-  app.selection.clear();
+  selection_of(app).clear();
   store_editor_to_sheet(app);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return "{\"deleted\":" + std::to_string(targets.size()) + "}";
 }
 

@@ -6,22 +6,26 @@
 #include "bridge/live_objects.h"
 #include "bridge/live_structures.h"
 #include "core/style_preset.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_settings.h"
 
 namespace quorvane::live {
 
 std::string live_status(AppState& app, const Json&) {
-  const Document& doc = app.document;
+  const Document& doc = document_of(app);
   const Sheet* sheet = doc.current_sheet();
   int counts[7] = {};
   if (sheet)
     for (const SheetObject& o : sheet->objects) ++counts[o.kind()];
   std::vector<std::string> presets;
   for (const std::string& name : list_builtin_style_presets()) presets.push_back(json_string(name));
-  std::string out = "{\"document\":" + json_string(app.document_path.empty() ? "(unsaved)" : app.document_path) +
-                    ",\"unsaved_changes\":" + (app.edit_count != app.saved_count ? "true" : "false") +
-                    ",\"sheet\":{\"index\":" + std::to_string(doc.active_sheet) +
-                    ",\"count\":" + std::to_string(doc.sheets.size());
+  std::string out =
+      "{\"document\":" +
+      json_string(document_state_of(app).document_path.empty() ? "(unsaved)" : document_state_of(app).document_path) +
+      ",\"unsaved_changes\":" +
+      (document_state_of(app).edit_count != document_state_of(app).saved_count ? "true" : "false") +
+      ",\"sheet\":{\"index\":" + std::to_string(doc.active_sheet) + ",\"count\":" + std::to_string(doc.sheets.size());
   if (sheet)
     out += ",\"width_mm\":" + json_number(sheet->page_width) + ",\"height_mm\":" + json_number(sheet->page_height);
   out += "},\"counts\":{\"structures\":" + std::to_string(live_structures(app).size()) +
@@ -30,8 +34,8 @@ std::string live_status(AppState& app, const Json&) {
          ",\"shapes\":" + std::to_string(counts[SheetObject::GRAPHIC]) +
          ",\"images\":" + std::to_string(counts[SheetObject::IMAGE]) +
          ",\"tables\":" + std::to_string(counts[SheetObject::STOICH_TABLE]) + "}";
-  out += ",\"default_bond_length_mm\":" + json_number(app.new_fragment_scale) +
-         ",\"assistants_allowed\":" + (app.settings.allow_assistants ? "true" : "false") +
+  out += ",\"default_bond_length_mm\":" + json_number(document_state_of(app).new_fragment_scale) +
+         ",\"assistants_allowed\":" + (settings_of(app).allow_assistants ? "true" : "false") +
          ",\"selection\":" + json_array(selection_ids(app)) + ",\"style_presets\":" + json_array(presets) + "}";
   return out;
 }
@@ -44,10 +48,10 @@ std::string live_list(AppState& app, const Json& request) {
   std::vector<std::string> structures, objects;
   for (const LiveStructure& s : live_structures(app))
     if (filter.empty() || filter.count(structure_id_text(s))) structures.push_back(structure_json(app, s, with_atoms));
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = document_of(app).current_sheet();
   if (sheet)
     for (const SheetObject& o : sheet->objects) {
-      if (o.id() == app.edited_fragment_id) continue;
+      if (o.id() == edited_fragment_id_of(app)) continue;
       if (filter.empty() || filter.count("o" + std::to_string(o.id()))) objects.push_back(object_json(app, o));
     }
   return "{\"page_mm\":[" + json_number(sheet ? sheet->page_width : 0) + "," +

@@ -11,11 +11,13 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "geom3d/depiction_names.h"
-#include "workspace/app_state.h"
-#include "workspace/sheet_objects.h"
+#include "workspace/app_records.h"
 #include "workspace/arrange_commands.h"
-#include "workspace/editor_stubs.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_stubs.h"
+#include "workspace/sheet_objects.h"
 
 namespace quorvane::live {
 
@@ -69,7 +71,7 @@ void rotate_targets(AppState& app, const std::vector<LiveTarget>& targets, float
   if (!box.valid) return;
   const float a = degrees * float(M_PI) / 180.0f;
   const Turn turn{{(box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2}, std::cos(a), std::sin(a)};
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   for (const LiveTarget& t : targets) {
     if (t.kind == LiveTarget::kObject) {
       if (SheetObject* o = sheet && t.object > 0 ? sheet->object_by_id(t.object) : nullptr) turn_object(app, *o, turn, a);
@@ -79,7 +81,7 @@ void rotate_targets(AppState& app, const std::vector<LiveTarget>& targets, float
     const PlacedFragment* e = edited_placed_structure(app);
     if (!e || !(e->scale > 0)) continue;
     const Turn local{{(turn.c.x - e->x) / e->scale, (turn.c.y - e->y) / e->scale}, turn.cos_a, turn.sin_a};
-    MoleculeGraph& g = app.editor.graph;
+    MoleculeGraph& g = editor_of(app).graph;
     for (int32_t id : t.atoms)
       if (g.is_atom_live(id)) {
         AtomRecord& r = g.atoms[size_t(id)];
@@ -87,7 +89,7 @@ void rotate_targets(AppState& app, const std::vector<LiveTarget>& targets, float
         r.x = q.x, r.y = q.y;
       }
   }
-  ++app.sheet_object_generation;
+  ++sheet_object_generation_of(app);
 }
 
 void move_object_to_front_or_back(const std::string& word, int32_t low, int32_t high, SheetObject& o) {
@@ -151,7 +153,7 @@ std::string live_modify(AppState& app, const Json& request) {
     changed = true;
   }
   std::vector<LiveTarget> structures = structure_targets();
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   std::vector<int32_t> atoms, bonds;
   for (const LiveTarget& t : targets) {
     if (t.kind == LiveTarget::kAtom) atoms.insert(atoms.end(), t.atoms.begin(), t.atoms.end());
@@ -176,24 +178,24 @@ std::string live_modify(AppState& app, const Json& request) {
   }
   if (!atoms.empty() || !bonds.empty()) {
     if (opt_member(request, "color")) {
-      set_color(app.editor, atoms, bonds, int32_t(colour_arg(request, "color")));
+      set_color(editor_of(app), atoms, bonds, int32_t(colour_arg(request, "color")));
       changed = true;
     }
     if (opt_member(request, "highlight")) {
       const std::string text = string_arg(request, "highlight", "");
       if (text.empty() || text == "none") {
-        remove_highlight(app.editor, atoms, bonds);
+        remove_highlight(editor_of(app), atoms, bonds);
       } else {
         uint32_t colour = 0;
         if (!parse_colour(text, colour)) throw LiveError("highlight colour '" + text + "' not understood");
-        const HighlightSettings& brush = app.drawing.highlight_settings;
-        add_highlight(app.editor, atoms, bonds, int32_t(colour), brush.size, brush.mark_factor, brush.in_front, 0,
+        const HighlightSettings& brush = drawing_of(app).highlight_settings;
+        add_highlight(editor_of(app), atoms, bonds, int32_t(colour), brush.size, brush.mark_factor, brush.in_front, 0,
                       true);
       }
       changed = true;
     }
   }
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   for (const LiveTarget& t : targets) {
     if (t.kind != LiveTarget::kObject || t.object <= 0 || !sheet) continue;
     SheetObject* o = sheet->object_by_id(t.object);
@@ -212,7 +214,7 @@ std::string live_modify(AppState& app, const Json& request) {
         graphic->x = box.x0, graphic->y = box.y0, graphic->w = box.x1 - box.x0, graphic->h = box.y1 - box.y0;
       }
     }
-    ++app.sheet_object_generation;
+    ++sheet_object_generation_of(app);
   }
   if (opt_member(request, "z") && sheet) {
     const std::string word = string_arg(request, "z", "");
@@ -224,13 +226,13 @@ std::string live_modify(AppState& app, const Json& request) {
     for (const LiveTarget& t : targets)
       if (t.kind == LiveTarget::kObject)
         if (SheetObject* o = sheet->object_by_id(t.object)) move_object_to_front_or_back(word, low, high, *o);
-    ++app.sheet_object_generation;
+    ++sheet_object_generation_of(app);
   }
   if (changed) store_editor_to_sheet(app);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
   std::vector<std::string> described;
-  sheet = app.document.current_sheet();
+  sheet = document_of(app).current_sheet();
   for (const LiveTarget& t : targets) {
     if (t.kind == LiveTarget::kStructure) {
       IdSet set;

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "bridge/live_structures.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 
 namespace quorvane::live {
 
@@ -61,8 +63,8 @@ uint8_t arrow_kind_code(const std::string& name) {
 }
 
 SheetBox object_box(AppState& app, const SheetObject& object) {
-  const bool edited = object.kind() == SheetObject::FRAGMENT && object.id() == app.edited_fragment_id;
-  return sheet_object_bounds(&object, edited ? &app.editor.graph : nullptr);
+  const bool edited = object.kind() == SheetObject::FRAGMENT && object.id() == edited_fragment_id_of(app);
+  return sheet_object_bounds(&object, edited ? &editor_of(app).graph : nullptr);
 }
 
 namespace {
@@ -124,20 +126,20 @@ std::string object_json(AppState& app, const SheetObject& object) {
 }
 
 std::string object_reply_json(AppState& app, const std::string& name, int32_t id) {
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = document_of(app).current_sheet();
   const SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
   return "{" + json_string(name) + ":" + (o ? object_json(app, *o) : std::string("null")) + "}";
 }
 
 SheetBox target_box(AppState& app, const LiveTarget& t) {
   if (t.kind == LiveTarget::kObject) {
-    const Sheet* sheet = app.document.current_sheet();
+    const Sheet* sheet = document_of(app).current_sheet();
     const SheetObject* o = sheet ? sheet->object_by_id(t.object) : nullptr;
     return o ? object_box(app, *o) : SheetBox{};
   }
   const PlacedFragment* e = edited_placed_structure(app);
   if (!e) return {};
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   switch (t.kind) {
     case LiveTarget::kStructure: {
       LiveStructure s;
@@ -178,8 +180,8 @@ SheetBox targets_box(AppState& app, const std::vector<LiveTarget>& targets) {
 }
 
 std::vector<std::string> selection_ids(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  const Selection& sel = app.selection;
+  const MoleculeGraph& g = editor_of(app).graph;
+  const Selection& sel = selection_of(app);
   std::set<int32_t> atoms;
   for (int32_t a : sel.atoms) atoms.insert(a);
   for (int32_t b : sel.bonds)
@@ -195,7 +197,7 @@ std::vector<std::string> selection_ids(const AppState& app) {
   if (sel.current_object > 0) objects.insert(sel.current_object);
   if (sel.current_arrow > 0) objects.insert(sel.current_arrow);
   for (int32_t id : objects)
-    if (id != app.edited_fragment_id) out.push_back(json_string("o" + std::to_string(id)));
+    if (id != edited_fragment_id_of(app)) out.push_back(json_string("o" + std::to_string(id)));
   return out;
 }
 

@@ -9,8 +9,12 @@
 #include "bridge/live_structures.h"
 #include "edit/display_records.h"
 #include "workspace/active_sheet_merge.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
+#include "workspace/inplace_editor_state.h"
 #include "workspace/placement.h"
 #include "workspace/sheet_objects.h"
 #include "workspace/smiles_to_sheet.h"
@@ -18,7 +22,7 @@
 namespace quorvane::live {
 
 int32_t lowest_live_serial(const AppState& app, const IdSet& atoms) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   uint32_t low = 0xFFFFFFFFu;
   for (int32_t a : atoms)
     if (g.is_atom_live(a)) low = std::min(low, uint32_t(g.atoms[size_t(a)].serial));
@@ -34,16 +38,16 @@ void place_centred(AppState& app, const std::vector<LiveTarget>& targets, float 
 
 void move_target_by(AppState& app, const LiveTarget& t, float dx, float dy) {
   if (t.kind == LiveTarget::kObject) {
-    Sheet* sheet = app.document.current_sheet();
+    Sheet* sheet = document_of(app).current_sheet();
     if (SheetObject* o = sheet ? sheet->object_by_id(t.object) : nullptr) {
       translate_sheet_object(*o, dx, dy);
-      ++app.sheet_object_generation;
+      ++sheet_object_generation_of(app);
     }
     return;
   }
   const PlacedFragment* e = edited_placed_structure(app);
   if (!e || !(e->scale > 0)) return;
-  MoleculeGraph& g = app.editor.graph;
+  MoleculeGraph& g = editor_of(app).graph;
   std::vector<int32_t> atoms = t.atoms;
   if (t.kind == LiveTarget::kBond && g.is_bond_live(t.bond)) {
     atoms.push_back(g.bonds[size_t(t.bond)].atom1);
@@ -64,8 +68,8 @@ void apply_preset_to_targets(AppState& app, const std::vector<LiveTarget>& targe
 }
 
 void invalidate_label_texts(AppState& app) {
-  app.caches.label_text_cache.texts.clear();
-  app.caches.label_text_cache.valid = false;
+  caches_of(app).label_text_cache.texts.clear();
+  caches_of(app).label_text_cache.valid = false;
 }
 
 namespace {
@@ -80,21 +84,21 @@ std::string place_added_structure(AppState& app, SheetSmiles& laid, const Json& 
     target.kind = SmilesTarget::beside_content;
   place_sheet_smiles(app, laid.graph, target);
   merge_active_sheet_fragments(app);
-  const int32_t first = lowest_live_serial(app, app.selection.atoms);
+  const int32_t first = lowest_live_serial(app, selection_of(app).atoms);
   if (first == -1) throw LiveError("the structure was not placed");
   const LiveTarget t = resolve_id(app, "m" + std::to_string(uint32_t(first)));
   if (at) place_centred(app, {t}, x, y);
   if (opt_member(request, "preset")) apply_preset_to_targets(app, {t}, string_arg(request, "preset", ""));
   if (opt_member(request, "color")) {
     const uint32_t colour = colour_arg(request, "color");
-    const MoleculeGraph& g = app.editor.graph;
+    const MoleculeGraph& g = editor_of(app).graph;
     std::vector<int32_t> bonds;
     for (int32_t b : g.bond_slots())
       if (std::binary_search(t.atoms.begin(), t.atoms.end(), g.bonds[size_t(b)].atom1)) bonds.push_back(b);
-    set_color(app.editor, t.atoms, bonds, int32_t(colour));
+    set_color(editor_of(app), t.atoms, bonds, int32_t(colour));
   }
   store_editor_to_sheet(app);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   invalidate_label_texts(app);
   std::string body = "{\"structure\":" + structure_json_by_number(app, uint32_t(first), false);
   if (!laid.warning.empty()) body += ",\"warning\":" + json_string(laid.warning);
@@ -147,26 +151,26 @@ int32_t add_text_object(AppState& app, const Json& options, float x, float y, in
   PlacedText t;
   t.x = x, t.y = y;
   t.text.clear();
-  t.font_size = app.inplace.text_edit_size;
+  t.font_size = inplace_of(app).text_edit_size;
   t.color = 0x1A1A1A;
   t.group = group;
-  t.tflags = app.inplace.text_edit_flags;
-  t.tfamily = app.inplace.text_edit_family;
+  t.tflags = inplace_of(app).text_edit_flags;
+  t.tfamily = inplace_of(app).text_edit_family;
   t.tchem = true;
   t.talign = 1;
   apply_text_options(t, options);
   if (t.text.empty()) throw LiveError("give 'text'");
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) throw LiveError("no sheet");
-  t.id = app.document.take_next_object_id();
+  t.id = document_of(app).take_next_object_id();
   const int32_t id = t.id;
   sheet->objects.emplace_back(std::move(t));
-  ++app.sheet_object_generation;
+  ++sheet_object_generation_of(app);
   LiveTarget target;
   target.kind = LiveTarget::kObject;
   target.object = id;
   place_centred(app, {target}, x, y);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return id;
 }
 

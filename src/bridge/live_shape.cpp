@@ -1,14 +1,16 @@
 // "add_shape": drawn shapes and symbols in a box given in mm, around things named
 // by ids or around a point; brackets come in pairs and the condition pictograms
 // are clip-art images.
+#include "bridge/live_shape.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
-#include "bridge/live_shape.h"
 #include "document/clipart.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 
 namespace quorvane::live {
 
@@ -93,7 +95,7 @@ std::string live_add_shape(AppState& app, const Json& request) {
   if (clipart && !make_clipart_image(clipart_name_for_kind(code), (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2,
                                      box.y1 - box.y0, image))
     throw LiveError(std::string("the '") + shape_kind_name(code) + "' artwork is not installed (data/clipart/conditions)");
-  Sheet& sheet = *app.document.current_sheet();
+  Sheet& sheet = *document_of(app).current_sheet();
   int32_t low_z = 0, high_z = 0;
   for (const SheetObject& o : sheet.objects) {
     low_z = std::min(low_z, o.z_order());
@@ -101,7 +103,7 @@ std::string live_add_shape(AppState& app, const Json& request) {
   }
   std::vector<int32_t> made;
   auto append = [&](SheetObject object) {
-    object.set_id(app.document.take_next_object_id());
+    object.set_id(document_of(app).take_next_object_id());
     made.push_back(object.id());
     sheet.objects.push_back(std::move(object));
   };
@@ -145,8 +147,8 @@ std::string live_add_shape(AppState& app, const Json& request) {
     }
     append(g);
   }
-  ++app.sheet_change_counter;
-  ++app.sheet_object_generation;
+  ++sheet_change_counter_of(app);
+  ++sheet_object_generation_of(app);
   std::vector<std::string> described;
   for (int32_t id : made) described.push_back(object_json(app, *sheet.object_by_id(id)));
   return "{\"shapes\":" + json_array(described) + "}";

@@ -11,12 +11,14 @@
 #include "core/graph_transfer.h"
 #include "geom3d/depiction_names.h"
 #include "naming/oc/adapter/number_atoms.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 
 namespace quorvane::live {
 
 std::vector<LiveStructure> live_structures(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   std::vector<LiveStructure> out;
   std::vector<uint8_t> assigned(size_t(std::max(g.atom_slot_count, 0)), 0);
   std::vector<int32_t> stack;
@@ -45,9 +47,9 @@ std::vector<LiveStructure> live_structures(const AppState& app) {
 std::string structure_id_text(const LiveStructure& s) { return "m" + std::to_string(s.id); }
 
 const PlacedFragment* edited_placed_structure(const AppState& app) {
-  const Sheet* sheet = app.document.current_sheet();
-  if (!sheet || app.editor.graph.live_atom_count <= 0) return nullptr;
-  const SheetObject* o = sheet->object_by_id(app.edited_fragment_id);
+  const Sheet* sheet = document_of(app).current_sheet();
+  if (!sheet || editor_of(app).graph.live_atom_count <= 0) return nullptr;
+  const SheetObject* o = sheet->object_by_id(edited_fragment_id_of(app));
   return o ? o->as_fragment() : nullptr;
 }
 
@@ -91,12 +93,13 @@ std::string serial_id(char letter, int32_t serial) {
 }
 
 std::string atom_entry(const AppState& app, const PlacedFragment& e, int32_t a) {
-  const AtomRecord& r = app.editor.graph.atoms[size_t(a)];
+  const AtomRecord& r = editor_of(app).graph.atoms[size_t(a)];
   const std::string symbol = r.elem >= 1 && r.elem <= 118 ? element_symbol(r.elem) : std::string();
   std::string out = "{\"id\":" + json_string(serial_id('a', r.serial)) + ",\"el\":" + json_string(symbol) +
                     ",\"x\":" + json_number(sheet_x(e, r.x)) + ",\"y\":" + json_number(sheet_y(e, r.y));
   if (r.charge != 0) out += ",\"charge\":" + std::to_string(int(r.charge));
-  if (auto it = app.atom_label_texts.find(a); it != app.atom_label_texts.end() && !it->second.empty())
+  if (auto it = editor_ids_of(app).atom_label_texts.find(a);
+      it != editor_ids_of(app).atom_label_texts.end() && !it->second.empty())
     out += ",\"label\":" + json_string(it->second);
   if (r.color != 0) out += ",\"color\":" + colour_json(uint32_t(r.color));
   return out + "}";
@@ -115,7 +118,7 @@ std::string bond_entry(const MoleculeGraph& g, int32_t b) {
 }  // namespace
 
 std::string structure_json(const AppState& app, const LiveStructure& s, bool with_atoms) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   const MoleculeGraph part = extract_subgraph(g, s.atoms);
   std::string smiles;
   try {
@@ -160,7 +163,7 @@ std::string structure_json_by_number(const AppState& app, uint32_t n, bool with_
   const std::vector<LiveStructure> all = live_structures(app);
   for (const LiveStructure& s : all)
     if (s.id == n) return structure_json(app, s, with_atoms);
-  const int32_t atom = app.editor.graph.atom_by_serial(int32_t(n));
+  const int32_t atom = editor_of(app).graph.atom_by_serial(int32_t(n));
   if (atom >= 0)
     for (const LiveStructure& s : all)
       if (std::binary_search(s.atoms.begin(), s.atoms.end(), atom)) return structure_json(app, s, with_atoms);

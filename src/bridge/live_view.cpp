@@ -4,16 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/page_scenes.h"
 #include "bridge/live_handlers.h"
 #include "bridge/live_objects.h"
 #include "bridge/live_shape.h"
 #include "bridge/live_structures.h"
 #include "core/base64.h"
 #include "export/scene_raster.h"
-#include "workspace/app_state.h"
-#include "workspace/image_placement.h"
-#include "app/page_scenes.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/image_placement.h"
 
 namespace quorvane::live {
 
@@ -81,9 +82,10 @@ std::string live_view(AppState& app, const Json& request) {
   } else if (!(region_member && region_member->kind == oc_json::kString && region_member->text == "page")) {
     SheetBox content;
     if (e)
-      for (const LiveStructure& st : live_structures(app)) content = box_union(content, structure_box(*e, app.editor.graph, st));
+      for (const LiveStructure& st : live_structures(app))
+        content = box_union(content, structure_box(*e, editor_of(app).graph, st));
     for (const SheetObject& o : sheet->objects)
-      if (o.id() != app.edited_fragment_id) content = box_union(content, object_box(app, o));
+      if (o.id() != edited_fragment_id_of(app)) content = box_union(content, object_box(app, o));
     if (content.valid) region = {content.x0 - 6, content.y0 - 6, content.x1 + 6, content.y1 + 6, true};
   }
   const float x0 = region.x0, y0 = region.y0, x1 = region.x1, y1 = region.y1;
@@ -106,9 +108,9 @@ std::string live_view(AppState& app, const Json& request) {
     });
     if (e)
       for (const LiveStructure& st : live_structures(app))
-        add_annotation_box(s, structure_box(*e, app.editor.graph, st), structure_id_text(st), "#D62728");
+        add_annotation_box(s, structure_box(*e, editor_of(app).graph, st), structure_id_text(st), "#D62728");
     for (const SheetObject& o : sheet->objects)
-      if (o.id() != app.edited_fragment_id)
+      if (o.id() != edited_fragment_id_of(app))
         add_annotation_box(s, object_box(app, o), "o" + std::to_string(o.id()), "#1F5FBF");
   }
   VectorScene v;
@@ -136,7 +138,7 @@ std::string live_add_image(AppState& app, const Json& request) {
   const float width = float(number_arg(request, "width_mm", 0));
   const int32_t id = place_image_bytes(app, bytes, x, y, width);
   if (id == 0) throw LiveError("the image could not be decoded");
-  return "{\"image\":" + object_json(app, *app.document.current_sheet()->object_by_id(id)) + "}";
+  return "{\"image\":" + object_json(app, *document_of(app).current_sheet()->object_by_id(id)) + "}";
 }
 
 }  // namespace quorvane::live

@@ -6,7 +6,8 @@
 
 #include "chem/sssr.h"
 #include "core/elements.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 
 namespace quorvane {
 
@@ -79,12 +80,12 @@ std::vector<InspectorRow> inspector_ring_rows(const MoleculeGraph& g) {
 
 void draw_inspector(AppState& app) {
   using namespace quorvane;
-  if (!app.show_inspector) return;
-  if (ImGui::Begin("Inspector", &app.show_inspector, ImGuiWindowFlags_NoBringToFrontOnFocus)) {
+  if (!show_inspector_of(app)) return;
+  if (ImGui::Begin("Inspector", &show_inspector_of(app), ImGuiWindowFlags_NoBringToFrontOnFocus)) {
     if (ImGui::BeginTabBar("##tabs")) {
       const ImGuiTableFlags scrolled =
           ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY;
-      const MoleculeGraph& g = app.editor.graph;
+      const MoleculeGraph& g = editor_of(app).graph;
       if (ImGui::BeginTabItem("Atoms")) {
         static const char* const kHeaders[] = {"ID", "Sym", "Chg", "H", "Arom", "Deg"};
         draw_table("atoms", kHeaders, 6, inspector_atom_rows(g), scrolled);

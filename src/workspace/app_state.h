@@ -20,9 +20,9 @@
 #include "depict/object_index.h"
 #include "document/recovery_store.h"
 #include "document/undo_snapshot.h"
-#include "formats/office/docx_package.h"
 #include "reaction/stoich_analysis.h"
 #include "workspace/canvas_caches.h"
+#include "workspace/document_info.h"
 #include "workspace/document_state.h"
 #include "workspace/drawing_choices.h"
 #include "workspace/editor_ids.h"
@@ -35,13 +35,6 @@
 #include "workspace/template_palette.h"
 #include "workspace/tool_records.h"
 #include "workspace/view_state.h"
-
-// The office package a document came from, for writing it back: its path and
-// what the import kept of it (parts, embedded drawings with their unread counts).
-struct DocumentInfo {
-  std::string package_path;
-  quorvane::DocxImportState package;
-};
 
 struct BackgroundLayout;  // workspace/background_layout.h
 struct SaveQueue;         // workspace/background_save.h

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "layout2d/coordgen_layout.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/status_line.h"
 
 // One layout on its worker. The worker owns a reference too, so a job whose
@@ -46,7 +46,7 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
   job->what = what;
   job->then = std::move(then);
   job->started = std::chrono::steady_clock::now();
-  app.background_layout = job;
+  background_layout_of(app) = job;
   std::thread([job] {
     try {
       quorvane::layout_2d(job->graph, 1.0f);
@@ -63,17 +63,17 @@ bool lay_out_then(AppState& app, quorvane::MoleculeGraph graph, const std::strin
 }
 
 bool pump_background_layout(AppState& app) {
-  const std::shared_ptr<BackgroundLayout> job = app.background_layout;
+  const std::shared_ptr<BackgroundLayout> job = background_layout_of(app);
   if (!job) return false;
   if (!job->done.load(std::memory_order_acquire)) {
     show_layout_progress(app, *job);
     return true;
   }
-  app.background_layout.reset();
+  background_layout_of(app).reset();
   job->then(app, std::move(job->graph));
   return false;
 }
 
-bool background_layout_running(const AppState& app) { return app.background_layout != nullptr; }
+bool background_layout_running(const AppState& app) { return background_layout_of(app) != nullptr; }
 
-void cancel_background_layout(AppState& app) { app.background_layout.reset(); }
+void cancel_background_layout(AppState& app) { background_layout_of(app).reset(); }

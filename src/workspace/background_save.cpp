@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/status_line.h"
 
 namespace {
@@ -61,8 +62,8 @@ void run_worker(const std::shared_ptr<SaveQueue>& queue) {
 }
 
 SaveQueue& queue_of(AppState& app) {
-  if (!app.save_queue) app.save_queue = std::make_shared<SaveQueue>();
-  return *app.save_queue;
+  if (!save_queue_of(app)) save_queue_of(app) = std::make_shared<SaveQueue>();
+  return *save_queue_of(app);
 }
 
 void run_reports(AppState& app, std::vector<std::shared_ptr<Job>>& done) {
@@ -81,13 +82,13 @@ void queue_background_save(AppState& app, BackgroundSave save) {
   queue.waiting.push_back(std::move(job));
   if (!queue.worker) {
     queue.worker = true;
-    std::thread([q = app.save_queue] { run_worker(q); }).detach();
+    std::thread([q = save_queue_of(app)] { run_worker(q); }).detach();
   }
 }
 
 void save_file_in_background(AppState& app, const std::string& path, std::string bytes,
                              FileSaveReport report) {
-  const int32_t edits = app.edit_count;
+  const int32_t edits = document_state_of(app).edit_count;
   BackgroundSave save;
   save.target = path;
   save.write = [path, bytes = std::move(bytes)] { return quorvane::platform::write_file_atomic(path, bytes); };
@@ -101,8 +102,8 @@ void save_file_in_background(AppState& app, const std::string& path, std::string
     }
     if (report.document) {
       // The content written is the one of `edits`: later edits keep it dirty.
-      if (a.saved_count < edits) a.saved_count = edits;
-      if (report.takes_path) a.document_path = path;
+      if (document_state_of(a).saved_count < edits) document_state_of(a).saved_count = edits;
+      if (report.takes_path) document_state_of(a).document_path = path;
     }
     std::string text = "saved " + report.label + ": " + path;
     if (!report.note.empty()) text += "  (" + report.note + ")";
@@ -113,29 +114,30 @@ void save_file_in_background(AppState& app, const std::string& path, std::string
 }
 
 bool pump_background_saves(AppState& app) {
-  if (!app.save_queue) return false;
+  if (!save_queue_of(app)) return false;
   std::vector<std::shared_ptr<Job>> done;
   bool pending;
   {
-    std::lock_guard<std::mutex> lock(app.save_queue->mutex);
-    done.swap(app.save_queue->finished);
-    pending = app.save_queue->writing || !app.save_queue->waiting.empty();
+    std::lock_guard<std::mutex> lock(save_queue_of(app)->mutex);
+    done.swap(save_queue_of(app)->finished);
+    pending = save_queue_of(app)->writing || !save_queue_of(app)->waiting.empty();
   }
   run_reports(app, done);
   return pending;
 }
 
 bool background_saves_pending(const AppState& app) {
-  if (!app.save_queue) return false;
-  std::lock_guard<std::mutex> lock(app.save_queue->mutex);
-  return app.save_queue->writing || !app.save_queue->waiting.empty() || !app.save_queue->finished.empty();
+  if (!save_queue_of(app)) return false;
+  std::lock_guard<std::mutex> lock(save_queue_of(app)->mutex);
+  return save_queue_of(app)->writing || !save_queue_of(app)->waiting.empty() || !save_queue_of(app)->finished.empty();
 }
 
 void finish_background_saves(AppState& app) {
-  if (!app.save_queue) return;
+  if (!save_queue_of(app)) return;
   {
-    std::unique_lock<std::mutex> lock(app.save_queue->mutex);
-    app.save_queue->changed.wait(lock, [&] { return !app.save_queue->writing && app.save_queue->waiting.empty(); });
+    std::unique_lock<std::mutex> lock(save_queue_of(app)->mutex);
+    save_queue_of(app)->changed.wait(
+        lock, [&] { return !save_queue_of(app)->writing && save_queue_of(app)->waiting.empty(); });
   }
   pump_background_saves(app);
 }

@@ -10,7 +10,9 @@
 #include "edit/bond_edits.h"
 #include "edit/builtin_groups.h"
 #include "edit/display_records.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
 #include "workspace/placement.h"
 #include "workspace/selection_queries.h"
 #include "workspace/status_line.h"
@@ -26,7 +28,7 @@ constexpr int kKeyA = 546;  // stored key numbers of A..Z follow in order
 }  // namespace
 
 bool bond_has_style(const AppState& app, int bond, int code) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_bond_live(bond) || code < 0 || code > 12) return false;
   const BondRecord& b = g.bonds[size_t(bond)];
   switch (code) {
@@ -48,7 +50,7 @@ bool bond_has_style(const AppState& app, int bond, int code) {
 }
 
 void apply_bond_style(AppState& app, int bond, int code) {
-  GraphWithStyle& ed = app.editor;
+  GraphWithStyle& ed = editor_of(app);
   if (!ed.graph.is_bond_live(bond)) return;
   bool ok = true, checked = true;
   switch (code) {
@@ -85,9 +87,9 @@ bool cycle_atom_by_key(AppState& app, int key, int atom) {
   const int letter = key - kKeyA;
   if (letter < 0 || letter >= 26) return false;
   const ElementKeyList list = element_key_list(char('A' + letter));
-  GraphWithStyle& ed = app.editor;
+  GraphWithStyle& ed = editor_of(app);
   if (list.count == 0 || !ed.graph.is_atom_live(atom)) return false;
-  ElementKeyCycle& cycle = app.drawing.element_key_cycle;
+  ElementKeyCycle& cycle = drawing_of(app).element_key_cycle;
   int index = 0;
   if (cycle.last_key == key && cycle.last_atom == atom && cycle.last_index >= 0) {
     index = (cycle.last_index + 1) % list.count;
@@ -134,7 +136,7 @@ bool cycle_atom_by_key(AppState& app, int key, int atom) {
 void apply_color(AppState& app, uint32_t colour) {
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
-  quorvane::Sheet* sheet = app.document.current_sheet();
+  quorvane::Sheet* sheet = document_of(app).current_sheet();
   std::vector<PlacedArrow*> arrows;
   std::vector<quorvane::PlacedGraphic*> shapes;
   if (sheet) {
@@ -153,12 +155,12 @@ void apply_color(AppState& app, uint32_t colour) {
     set_status(app, "color: nothing selected \xE2\x80\x94 click a bond, atom or arrow first", 2.5);
     return;
   }
-  if (!atoms.empty() || !bonds.empty()) set_color(app.editor, atoms, bonds, int32_t(colour));
+  if (!atoms.empty() || !bonds.empty()) set_color(editor_of(app), atoms, bonds, int32_t(colour));
   if (!arrows.empty() || !shapes.empty()) {
     push_undo(app);  // joins the structure's step of this frame
     for (PlacedArrow* arrow : arrows) arrow->color = colour;
     for (quorvane::PlacedGraphic* g : shapes) g->color = colour;
-    ++app.sheet_change_counter;
+    ++sheet_change_counter_of(app);
   }
   std::string text;
   if (!atoms.empty() || !bonds.empty()) {

@@ -12,12 +12,16 @@
 #include "export/emf_picture.h"
 #include "formats/cdxml/cdxml_writer.h"
 #include "formats/office/clipboard.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/clipboard_desktop_forms.h"
 #include "workspace/clipboard_pictures.h"
 #include "workspace/command_targets.h"
 #include "workspace/delete_commands.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_settings.h"
+#include "workspace/editor_states.h"
 #include "workspace/placement.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
@@ -36,7 +40,7 @@ constexpr int kMaxBitmapSide = 8000;
 
 quorvane::EmfOptions clipboard_emf_options(const AppState& app) {
   quorvane::EmfOptions o;
-  o.background = app.settings.copy_vector_opaque;
+  o.background = settings_of(app).copy_vector_opaque;
   o.supersample = 16;
   o.use_gdiplus = true;
   return o;
@@ -55,7 +59,7 @@ std::string cdxml_or_empty(const AppState& app, const MoleculeGraph* graph, cons
   if (!graph) return {};
   try {
     std::ostringstream out;
-    quorvane::write_cdxml_molecule(*graph, out, name, true, nullptr, &app.editor.style);
+    quorvane::write_cdxml_molecule(*graph, out, name, true, nullptr, &editor_of(app).style);
     return out ? out.str() : std::string();
   } catch (const std::exception&) {
     return {};
@@ -71,7 +75,7 @@ bool publish(AppState& app, quorvane::Clipboard& clipboard, const std::string& t
              std::optional<quorvane::EmfPicture> emf, const std::string& cdxml, const quorvane::EmbedPayload& embed,
              std::vector<quorvane::ClipboardEntry> desktop_forms) {
   const bool has_image = image.width > 0 && image.height > 0 && !image.pixels.empty();
-  return quorvane::write_clipboard_formats(clipboard, app.settings.copy_image_mode == 1 ? std::string() : text,
+  return quorvane::write_clipboard_formats(clipboard, settings_of(app).copy_image_mode == 1 ? std::string() : text,
                                            has_image ? &image : nullptr, std::move(emf), cdxml,
                                            embed.document.empty() ? nullptr : &embed, std::move(desktop_forms));
 }
@@ -96,14 +100,14 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
   std::optional<quorvane::EmfPicture> emf;
   quorvane::EmbedPayload embed;
   quorvane::VectorScene scene;
-  if (app.settings.copy_image_mode != 0) {
+  if (settings_of(app).copy_image_mode != 0) {
     const LabelMetrics metrics = label_metrics_of(context.label_font_file);
     scene = quorvane::crop_scene_to_content(sheet_scene_of(app, sheet, false, context.label_font_file),
                                             metrics.measure, 4.0f);
     if (scene.width > 0 && scene.height > 0) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     if (emf) {
       int w = 0, h = 0;
-      copy_bitmap_size(scene.width, scene.height, app.settings.copy_image_quality, w, h);
+      copy_bitmap_size(scene.width, scene.height, settings_of(app).copy_image_quality, w, h);
       // The labels are drawn with the label family's own faces.
       const std::string& bold =
           context.label_bold_font_file.empty() ? context.label_font_file : context.label_bold_font_file;
@@ -113,7 +117,7 @@ bool copy_embedded_object(AppState& app, const ClipboardContext& context, const 
       } else {
         image = {};
       }
-      if (!app.settings.copy_vector) emf.reset();
+      if (!settings_of(app).copy_vector) emf.reset();
     }
     // The embedded document is written in memory: no file is made for it.
     Document doc;
@@ -138,17 +142,18 @@ bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, cons
   if (graph) {
     quorvane::PlacedFragment f;
     f.graph = graph->copy_structure();
-    f.style = app.editor.style;
+    f.style = editor_of(app).style;
     f.x = 10;
     f.y = 10;
     one.objects.emplace_back(std::move(f));
   }
-  if (app.settings.copy_image_mode != 0 && graph) {
-    render_molecule_image(app, *graph, image, app.settings.copy_image_quality, context.label_font_file);
+  if (settings_of(app).copy_image_mode != 0 && graph) {
+    render_molecule_image(app, *graph, image, settings_of(app).copy_image_quality, context.label_font_file);
     const LabelMetrics metrics = label_metrics_of(context.label_font_file);
     MoleculeGraph drawn = graph->copy_structure();
-    scene = quorvane::build_vector_scene(drawn, app.editor.style, 0, 0, metrics.measure, nullptr, metrics.glyph_ink);
-    if (app.settings.copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
+    scene =
+        quorvane::build_vector_scene(drawn, editor_of(app).style, 0, 0, metrics.measure, nullptr, metrics.glyph_ink);
+    if (settings_of(app).copy_vector) emf = quorvane::scene_to_emf(scene, clipboard_emf_options(app));
     Document doc;
     doc.sheets = {one};
     doc.active_sheet = 0;
@@ -164,8 +169,8 @@ bool copy_embedded_molecule(AppState& app, const ClipboardContext& context, cons
 namespace {
 
 void copy_now(AppState& app, const ClipboardContext& context) {
-  const MoleculeGraph& editor = app.editor.graph;
-  const Selection& sel = app.selection;
+  const MoleculeGraph& editor = editor_of(app).graph;
+  const Selection& sel = selection_of(app);
 
   // What to copy: the selected atoms (else the molecule of the current atom or
   // bond) with the ends of selected bonds, the arrows and the other objects.
@@ -193,7 +198,7 @@ void copy_now(AppState& app, const ClipboardContext& context) {
   }
 
   // The program's own copy.
-  InternalClipboard& clip = app.internal_clipboard;
+  InternalClipboard& clip = internal_clipboard_of(app);
   clip = InternalClipboard{};
   clip.has_content = true;
   if (!atoms.empty()) {
@@ -203,11 +208,11 @@ void copy_now(AppState& app, const ClipboardContext& context) {
     clip.x = f->x;
     clip.y = f->y;
     clip.scale = f->scale;
-    clip.style = app.editor.style;
+    clip.style = editor_of(app).style;
   }
   for (int32_t id : arrow_ids)
     if (const quorvane::PlacedArrow* a = arrow_by_id(app, id)) clip.objects.emplace_back(*a);
-  if (const Sheet* sheet = app.document.current_sheet())
+  if (const Sheet* sheet = document_of(app).current_sheet())
     for (int32_t id : object_ids)
       if (const int i = sheet->object_index(id); i >= 0) clip.objects.push_back(sheet->objects[size_t(i)]);
   // Catalytic-cycle membership stays with the drawing on the sheet.
@@ -240,7 +245,7 @@ void copy_now(AppState& app, const ClipboardContext& context) {
     published = copy_embedded_molecule(app, context, text, graph);
   } else {
     Sheet sheet;
-    if (const Sheet* active = app.document.current_sheet()) {
+    if (const Sheet* active = document_of(app).current_sheet()) {
       sheet.size = active->size;
       sheet.page_width = active->page_width;
       sheet.page_height = active->page_height;
@@ -276,8 +281,8 @@ void copy_now(AppState& app, const ClipboardContext& context) {
 }
 
 void copy_smarts_now(AppState& app, quorvane::Clipboard& clipboard) {
-  const MoleculeGraph& editor = app.editor.graph;
-  const Selection& sel = app.selection;
+  const MoleculeGraph& editor = editor_of(app).graph;
+  const Selection& sel = selection_of(app);
   std::vector<int32_t> atoms = selected_live_atoms(app);
   if (atoms.empty()) {
     if (editor.is_atom_live(sel.current_atom))

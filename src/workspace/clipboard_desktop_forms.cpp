@@ -9,7 +9,8 @@
 #include "formats/molfile/reaction_records.h"
 #include "platform/clipboard_targets.h"
 #include "reaction/reaction_export.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_settings.h"
 
 using quorvane::ClipboardEntry;
 using quorvane::MoleculeGraph;
@@ -19,7 +20,7 @@ namespace {
 
 std::string svg_of(const AppState& app, const quorvane::VectorScene& scene) {
   quorvane::VectorScene picture = scene;
-  if (!app.settings.copy_vector_opaque)
+  if (!settings_of(app).copy_vector_opaque)
     picture.background = "none";
   else if (picture.background == "none")
     picture.background = "white";
@@ -29,7 +30,7 @@ std::string svg_of(const AppState& app, const quorvane::VectorScene& scene) {
 std::string molfile_of(const AppState& app, const MoleculeGraph& graph) {
   try {
     std::ostringstream out;
-    quorvane::write_molfile(graph, out, "", true, nullptr, app.settings.mol_version);
+    quorvane::write_molfile(graph, out, "", true, nullptr, settings_of(app).mol_version);
     return out ? out.str() : std::string();
   } catch (const std::exception&) {
     return {};
@@ -49,7 +50,7 @@ std::string rxnfile_of(const AppState& app, const Sheet& sheet) {
       return {};
     std::ostringstream out;
     const quorvane::RxnWriteResult written = quorvane::write_rxn(
-        quorvane::rxn_record(exported.reactions.front()), out, app.settings.mol_version);
+        quorvane::rxn_record(exported.reactions.front()), out, settings_of(app).mol_version);
     return written.ok && out ? out.str() : std::string();
   } catch (const std::exception&) {
     return {};
@@ -76,8 +77,8 @@ std::vector<ClipboardEntry> copy_desktop_forms(const AppState& app,
   auto add = [&](std::string_view name, std::string bytes) {
     if (!bytes.empty()) forms.push_back({std::string(name), std::move(bytes)});
   };
-  if (scene && scene->width > 0 && scene->height > 0 && app.settings.copy_image_mode != 0 &&
-      app.settings.copy_vector)
+  if (scene && scene->width > 0 && scene->height > 0 && settings_of(app).copy_image_mode != 0 &&
+      settings_of(app).copy_vector)
     add(quorvane::kMimeSvg, svg_of(app, *scene));
   if (graph) add(quorvane::kMimeMolfile, molfile_of(app, *graph));
   if (sheet) add(quorvane::kMimeRxnfile, rxnfile_of(app, *sheet));

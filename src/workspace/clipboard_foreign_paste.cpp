@@ -12,7 +12,8 @@
 #include "platform/clipboard_targets.h"
 #include "platform/image_decode.h"
 #include "platform/svg_decode.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/image_placement.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -102,7 +103,7 @@ bool paste_picture_at(AppState& app, quorvane::Clipboard& clipboard, std::option
         id = place(quorvane::encode_png_bytes(image));
     }
   if (id == 0) return false;
-  const quorvane::SheetObject* o = app.document.current_sheet()->object_by_id(id);
+  const quorvane::SheetObject* o = document_of(app).current_sheet()->object_by_id(id);
   const quorvane::PlacedImage& image = o->get<quorvane::PlacedImage>();
   set_status(app,
              "pasted picture (" + std::to_string(image.pxw) + " x " + std::to_string(image.pxh) +

@@ -9,14 +9,19 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/office/clipboard.h"
 #include "layout2d/coordgen_layout.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/clipboard_foreign_paste.h"
 #include "workspace/clipboard_pictures.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_states.h"
+#include "workspace/inplace_editor_state.h"
 #include "workspace/placement.h"
 #include "workspace/sheet_objects.h"
 #include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 using namespace clipboard_support;
 using quorvane::MoleculeGraph;
@@ -54,13 +59,13 @@ std::string text_object_text(const std::string& clip) {
 
 // The internal clipboard's copy, moved by the offset, onto the active sheet.
 void paste_internal(AppState& app, const std::optional<VecPt>& target) {
-  InternalClipboard& clip = app.internal_clipboard;
-  if (!app.document.current_sheet()) {
-    app.document.sheets.emplace_back();
-    app.document.active_sheet = int32_t(app.document.sheets.size()) - 1;
+  InternalClipboard& clip = internal_clipboard_of(app);
+  if (!document_of(app).current_sheet()) {
+    document_of(app).sheets.emplace_back();
+    document_of(app).active_sheet = int32_t(document_of(app).sheets.size()) - 1;
   }
   push_undo(app);
-  Sheet& sheet = *app.document.current_sheet();
+  Sheet& sheet = *document_of(app).current_sheet();
 
   VecPt offset{(clip.paste_count + 1) * 8.0f, (clip.paste_count + 1) * 8.0f};
   if (target) {
@@ -78,7 +83,7 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
     ++clip.paste_count;
   }
 
-  app.selection.clear();
+  selection_of(app).clear();
   std::map<int32_t, int32_t> new_pairs;
   int pasted = 0;
   for (const SheetObject& stored : clip.objects) {
@@ -91,27 +96,27 @@ void paste_internal(AppState& app, const std::optional<VecPt>& target) {
       g->pair = it->second;
     }
     translate_sheet_object(o, offset.x, offset.y);
-    const int32_t id = app.document.next_object_id++;
+    const int32_t id = document_of(app).next_object_id++;
     std::visit([id](auto& x) { x.id = id; }, o.value);
     sheet.objects.push_back(std::move(o));
-    (kind == 1 ? app.selection.arrows : app.selection.objects).insert(id);
+    (kind == 1 ? selection_of(app).arrows : selection_of(app).objects).insert(id);
     ++pasted;
   }
   if (clip.graph.live_atom_count > 0) {
     quorvane::PlacedFragment f;
-    f.id = app.document.next_object_id++;
+    f.id = document_of(app).next_object_id++;
     f.graph = clip.graph.copy_structure();
     f.style = clip.style;
     f.x = clip.x + offset.x;
     f.y = clip.y + offset.y;
     f.scale = clip.scale;
-    app.selection.objects.insert(f.id);
+    selection_of(app).objects.insert(f.id);
     sheet.objects.emplace_back(std::move(f));
     ++pasted;
   }
-  if (!app.selection.arrows.empty()) app.selection.current_arrow = app.selection.arrows.order.back();
-  if (!app.selection.objects.empty()) app.selection.current_object = app.selection.objects.order.back();
-  ++app.sheet_change_counter;
+  if (!selection_of(app).arrows.empty()) selection_of(app).current_arrow = selection_of(app).arrows.order.back();
+  if (!selection_of(app).objects.empty()) selection_of(app).current_object = selection_of(app).objects.order.back();
+  ++sheet_change_counter_of(app);
   set_status(app, "pasted " + std::to_string(pasted) + (pasted == 1 ? " object" : " objects"), 2.5);
 }
 
@@ -120,7 +125,7 @@ void paste_text_now(AppState& app, quorvane::Clipboard& clipboard, std::optional
 void paste_now(AppState& app, quorvane::Clipboard& clipboard, std::optional<VecPt> at) {
   const std::string text = clipboard.plain_text();
   const uint32_t sequence = clipboard.change_number();
-  InternalClipboard& clip = app.internal_clipboard;
+  InternalClipboard& clip = internal_clipboard_of(app);
   const bool ours = clip.has_content && (text == clip.text || (sequence != 0 && sequence == clip.sequence_number));
   if (ours) {
     paste_internal(app, at);
@@ -209,10 +214,10 @@ bool paste_cdxml_at(AppState& app, quorvane::Clipboard& clipboard, std::optional
     // kept in proportion to the bond length.
     const quorvane::Style defaults;
     if (f.style.font_size != defaults.font_size || f.style.font_family != defaults.font_family) {
-      quorvane::Style& style = app.editor.style;
+      quorvane::Style& style = editor_of(app).style;
       style.font_family = f.style.font_family;
       style.font_size = f.style.font_size / std::max(f.style.bond_length, 1.0f) * std::max(style.bond_length, 1.0f);
-      ++app.sheet_change_counter;
+      ++sheet_change_counter_of(app);
     }
     ++placed;
   });
@@ -267,32 +272,33 @@ CommandResult paste_clipboard_smarts(AppState& app, quorvane::Clipboard& clipboa
 }
 
 void paste_as_text_at(AppState& app, std::optional<VecPt> at, const std::string& text) {
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || text.empty()) return;
   VecPt pos;
   if (at) {
     pos = *at;
   } else {
-    const float z = app.view.view_zoom > 0 ? app.view.view_zoom : 1.0f;
-    pos = {(app.view.canvas_size.x / 2 - app.view.view_pan.x) / z, (app.view.canvas_size.y / 2 - app.view.view_pan.y) / z};
+    const float z = view_of(app).view_zoom > 0 ? view_of(app).view_zoom : 1.0f;
+    pos = {(view_of(app).canvas_size.x / 2 - view_of(app).view_pan.x) / z,
+           (view_of(app).canvas_size.y / 2 - view_of(app).view_pan.y) / z};
   }
   push_undo(app);
   quorvane::PlacedText t;
-  t.id = app.document.next_object_id++;
+  t.id = document_of(app).next_object_id++;
   t.x = pos.x;
   t.y = pos.y;
   t.text = text;
-  t.font_size = app.inplace.text_edit_size;
-  t.tflags = app.inplace.text_edit_flags;
-  t.tfamily = app.inplace.text_edit_family;
+  t.font_size = inplace_of(app).text_edit_size;
+  t.tflags = inplace_of(app).text_edit_flags;
+  t.tfamily = inplace_of(app).text_edit_family;
   t.color = 0x1A1A1A;
   t.tchem = true;
   t.talign = 1;
   const int32_t id = t.id;
   sheet->objects.emplace_back(std::move(t));
-  ++app.sheet_change_counter;
-  app.selection.clear();
-  app.selection.objects.insert(id);
-  app.selection.current_object = id;
+  ++sheet_change_counter_of(app);
+  selection_of(app).clear();
+  selection_of(app).objects.insert(id);
+  selection_of(app).current_object = id;
   set_status(app, "pasted as text", 2.5);
 }

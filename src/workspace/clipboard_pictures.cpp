@@ -5,7 +5,8 @@
 #include "export/label_font.h"
 #include "export/sheet_scene.h"
 #include "export/structure_raster.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 
 using quorvane::MoleculeGraph;
 using quorvane::SheetObject;
@@ -28,7 +29,7 @@ LabelMetrics label_metrics_of(const std::string& font_file) {
 quorvane::VectorScene sheet_scene_of(const AppState& app, const quorvane::Sheet& sheet, bool opaque,
                                      const std::string& font_file) {
   quorvane::SheetSceneOptions options;
-  options.style = app.editor.style;
+  options.style = editor_of(app).style;
   options.opaque_background = opaque;
   const LabelMetrics metrics = label_metrics_of(font_file);
   if (metrics.measure) {
@@ -45,7 +46,7 @@ bool render_molecule_image(const AppState& app, const MoleculeGraph& graph, quor
   options.scale = std::max(1, quality);
   options.font_file = font_file;
   MoleculeGraph copy = graph.copy_structure();
-  return quorvane::render_raster_image(copy, app.editor.style, out, options);
+  return quorvane::render_raster_image(copy, editor_of(app).style, out, options);
 }
 
 }  // namespace clipboard_support

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/status_line.h"
 
 void run_guarded(AppState& app, const std::function<void()>& command) {
@@ -15,10 +15,10 @@ void run_guarded(AppState& app, const std::function<void()>& command) {
 }
 
 CommandResult run_reported(AppState& app, const std::function<void()>& command) {
-  const uint64_t before = app.status_serial;
+  const uint64_t before = status_serial_of(app);
   run_guarded(app, command);
   CommandResult r;
-  if (app.status_serial != before) r.message = app.status_text;
+  if (status_serial_of(app) != before) r.message = status_text_of(app);
   r.ok = r.message.empty() || shown_status_tone(app) != StatusTone::error;
   return r;
 }

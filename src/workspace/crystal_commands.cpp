@@ -8,13 +8,17 @@
 #include "formats/crystal/crystal_molecules.h"
 #include "layout2d/drawn_coordinates.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
+#include "workspace/file_command_states.h"
 #include "workspace/molecule_import.h"
 #include "workspace/open_by_type.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 namespace {
 
@@ -22,7 +26,7 @@ namespace {
 // (beside what is there, as every import does) with one undo step; showing
 // another block or cell repeat later puts it in place of the one shown.
 bool show_block(AppState& app, int block, std::string& report, bool add) {
-  CrystalView& crystal = app.crystal;
+  CrystalView& crystal = crystal_of(app);
   quorvane::CrystalBlockLoad load =
       quorvane::crystal_block_report(crystal.blocks, block, std::clamp(crystal.cells, 1, 3));
   report = load.report;
@@ -35,16 +39,16 @@ bool show_block(AppState& app, int block, std::string& report, bool add) {
     quorvane::layout_2d_unless_drawn(g, 1.0f, rings);
     push_undo(app);
     place_molecule(app, g, nullptr);
-    app.selection.current_atom = -1;
-    app.selection.current_bond = -1;
-    app.selection.atoms.clear();
-    app.atom_label_texts.clear();
+    selection_of(app).current_atom = -1;
+    selection_of(app).current_bond = -1;
+    selection_of(app).atoms.clear();
+    editor_ids_of(app).atom_label_texts.clear();
   } else {
     load_imported_graph(app, load.graph.copy_structure());
   }
   set_single_conformer(app, load.conformer);
-  crystal.stamp = app.editor.graph.topology_hash();
-  app.view.view_3d = true;
+  crystal.stamp = editor_of(app).graph.topology_hash();
+  view_of(app).view_3d = true;
   return true;
 }
 
@@ -62,7 +66,7 @@ bool import_cif_file(AppState& app, const std::string& path, std::string& report
     report = "ERROR: " + error + " (" + path + ")";
     return false;
   }
-  CrystalView& crystal = app.crystal;
+  CrystalView& crystal = crystal_of(app);
   crystal.blocks = std::move(blocks);
   crystal.source_path = path;
   crystal.selected = -1;
@@ -88,35 +92,35 @@ bool crystal_block_report(AppState& app, int block, std::string& report) {
 
 bool cmd_draw_crystal_molecules(AppState& app, std::string& report) {
   quorvane::CrystalDrawing drawing =
-      quorvane::crystal_molecules_for_drawing(app.crystal.blocks, app.crystal.selected);
+      quorvane::crystal_molecules_for_drawing(crystal_of(app).blocks, crystal_of(app).selected);
   report = drawing.report;
   if (!drawing.ok) return false;
   push_undo(app);
-  const quorvane::Style kept = app.editor.style;
+  const quorvane::Style kept = editor_of(app).style;
   for (quorvane::CrystalMolecule& m : drawing.molecules) {
     add_fragment_beside_content(app, m.graph, nullptr);
-    app.editor.style = kept;
-    quorvane::apply_crystal_molecule_looks(app.editor.style, m);
+    editor_of(app).style = kept;
+    quorvane::apply_crystal_molecule_looks(editor_of(app).style, m);
     quorvane::PlacedFragment* f = active_fragment(app);
-    f->style = app.editor.style;
-    if (m.complex && m.net_charge != 0 && app.editor.graph.live_atom_count > 0) {
+    f->style = editor_of(app).style;
+    if (m.complex && m.net_charge != 0 && editor_of(app).graph.live_atom_count > 0) {
       float x0, y0, x1, y1;
-      app.editor.graph.bounding_box(x0, y0, x1, y1);
-      if (quorvane::Sheet* sheet = app.document.current_sheet())
-        quorvane::add_charge_brackets(app.document, *sheet, f->x + f->scale * x0 - 1.5f,
+      editor_of(app).graph.bounding_box(x0, y0, x1, y1);
+      if (quorvane::Sheet* sheet = document_of(app).current_sheet())
+        quorvane::add_charge_brackets(document_of(app), *sheet, f->x + f->scale * x0 - 1.5f,
                                       f->y + f->scale * y0 - 1.5f, f->x + f->scale * x1 + 1.5f,
                                       f->y + f->scale * y1 + 1.5f, m.net_charge, 10.0f);
     }
   }
-  ++app.sheet_change_counter;
-  app.view.view_3d = false;
+  ++sheet_change_counter_of(app);
+  view_of(app).view_3d = false;
   return true;
 }
 
 void open_cif_crystal(AppState& app, const std::string& path) {
   std::string report;
   const bool ok = import_cif_file(app, path, report);
-  if (ok) app.view.view_3d = true;
+  if (ok) view_of(app).view_3d = true;
   report_import(app, ok, report);
   if (ok) set_status(app, kCrystalViewHint, 12);
 }

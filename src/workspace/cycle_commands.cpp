@@ -9,11 +9,15 @@
 #include "depict/arrows.h"
 #include "depict/object_bounds.h"
 #include "depict/painter.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/command_targets.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
+#include "workspace/inplace_editor_state.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 using quorvane::CatalyticCycle;
 using quorvane::CycleArrowRole;
@@ -32,7 +36,7 @@ namespace {
 constexpr double kStatusSeconds = 2.5;
 constexpr int kEndReagent = 0;
 
-Sheet* sheet_of(AppState& app) { return app.document.current_sheet(); }
+Sheet* sheet_of(AppState& app) { return document_of(app).current_sheet(); }
 
 CatalyticCycle* cycle_at(AppState& app, int index) {
   Sheet* s = sheet_of(app);
@@ -41,13 +45,13 @@ CatalyticCycle* cycle_at(AppState& app, int index) {
 }
 
 CycleInputs inputs_of(const AppState& app, const CatalyticCycle& c) {
-  return quorvane::gather_cycle_inputs(*app.document.current_sheet(), c, &app.editor.graph,
-                                       app.edited_fragment_id);
+  return quorvane::gather_cycle_inputs(*document_of(app).current_sheet(), c, &editor_of(app).graph,
+                                       edited_fragment_id_of(app));
 }
 
 std::vector<VecPt> positions_of_atoms(const AppState& app) {
   std::vector<VecPt> out;
-  for (const quorvane::AtomRecord& a : app.editor.graph.atoms) out.push_back({a.x, a.y});
+  for (const quorvane::AtomRecord& a : editor_of(app).graph.atoms) out.push_back({a.x, a.y});
   return out;
 }
 
@@ -57,23 +61,23 @@ void open_text_editor(AppState& app, int32_t id) {
   SheetObject* o = s ? s->object_by_id(id) : nullptr;
   PlacedText* t = o ? o->get_if<PlacedText>() : nullptr;
   if (!t) return;
-  app.inplace.text_edit_target = id;
-  app.inplace.text_edit_anchor = {t->x, t->y};
-  std::snprintf(app.inplace.text_edit_buffer, sizeof app.inplace.text_edit_buffer, "%s", t->text.c_str());
-  app.inplace.text_edit_chem = t->tchem;
-  app.inplace.inline_edit_active = true;
+  inplace_of(app).text_edit_target = id;
+  inplace_of(app).text_edit_anchor = {t->x, t->y};
+  std::snprintf(inplace_of(app).text_edit_buffer, sizeof inplace_of(app).text_edit_buffer, "%s", t->text.c_str());
+  inplace_of(app).text_edit_chem = t->tchem;
+  inplace_of(app).inline_edit_active = true;
 }
 
 // A new text in the new-text style, tagged into a cycle; returns its id.
 int32_t add_cycle_text(AppState& app, const std::string& text, float x, float y, uint16_t tag) {
   Sheet* s = sheet_of(app);
   PlacedText t;
-  t.id = app.document.next_object_id++;
+  t.id = document_of(app).next_object_id++;
   t.x = x, t.y = y;
   t.text = text;
-  t.font_size = app.inplace.text_edit_size;
-  t.tfamily = app.inplace.text_edit_family;
-  t.tflags = app.inplace.text_edit_flags;
+  t.font_size = inplace_of(app).text_edit_size;
+  t.tfamily = inplace_of(app).text_edit_family;
+  t.tflags = inplace_of(app).text_edit_flags;
   t.color = 0x1A1A1A;
   t.tchem = true;
   t.talign = 1;
@@ -114,7 +118,7 @@ uint16_t end_tag(const CatalyticCycle& c, const CycleBranch& b, int end) {
 // Moves the molecules of the working structure's atoms carrying the tag (true) or
 // else every text carrying it.
 bool move_tagged(AppState& app, uint16_t tag, VecPt mm, float scale, bool texts_too) {
-  MoleculeGraph& g = app.editor.graph;
+  MoleculeGraph& g = editor_of(app).graph;
   std::vector<int32_t> seeds;
   for (int32_t a : g.atom_slots())
     if (g.atoms[size_t(a)].cycle_tag == tag) seeds.push_back(a);
@@ -137,8 +141,8 @@ std::vector<int32_t> selected_atoms_with_bond_ends(const AppState& app) {
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
   for (int32_t b : bonds) {
-    atoms.push_back(app.editor.graph.bonds[size_t(b)].atom1);
-    atoms.push_back(app.editor.graph.bonds[size_t(b)].atom2);
+    atoms.push_back(editor_of(app).graph.bonds[size_t(b)].atom1);
+    atoms.push_back(editor_of(app).graph.bonds[size_t(b)].atom2);
   }
   std::sort(atoms.begin(), atoms.end());
   atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
@@ -166,17 +170,17 @@ int next_branch_key(const CatalyticCycle& c) {
 
 std::vector<quorvane::CycleArcGeometry> catalytic_cycle_layouts(const AppState& app) {
   std::vector<quorvane::CycleArcGeometry> arcs;
-  const Sheet* s = app.document.current_sheet();
+  const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return arcs;
-  quorvane::layout_sheet_cycles(*s, &app.editor.graph, app.edited_fragment_id, nullptr, &arcs);
+  quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), nullptr, &arcs);
   return arcs;
 }
 
 std::vector<PlacedArrow> sheet_cycle_arcs(const AppState& app, std::vector<CycleArrowRole>* roles) {
   if (roles) roles->clear();
-  const Sheet* s = app.document.current_sheet();
+  const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return {};
-  return quorvane::layout_sheet_cycles(*s, &app.editor.graph, app.edited_fragment_id, roles, nullptr);
+  return quorvane::layout_sheet_cycles(*s, &editor_of(app).graph, edited_fragment_id_of(app), roles, nullptr);
 }
 
 std::pair<int, int> nearest_cycle_step(const AppState& app, float x, float y) {
@@ -200,7 +204,7 @@ bool cmd_make_cycle(AppState& app) {
   if (!s) return false;
   const std::vector<std::vector<int32_t>> molecules = molecules_of_atoms(app, selected_atoms_with_bond_ends(app));
   std::vector<int32_t> texts;
-  for (int32_t id : app.selection.objects)
+  for (int32_t id : selection_of(app).objects)
     if (const SheetObject* o = s->object_by_id(id))
       if (o->get_if<PlacedText>()) texts.push_back(id);
   const size_t n = molecules.size() + texts.size();
@@ -222,7 +226,7 @@ bool cmd_make_cycle(AppState& app) {
   c.id = uint8_t(s->cycles.empty() ? 1 : highest + 1);
   int key = 1;
   for (const std::vector<int32_t>& m : molecules) {
-    for (int32_t a : m) app.editor.graph.atoms[size_t(a)].cycle_tag = quorvane::cycle_tag(c.id, key);
+    for (int32_t a : m) editor_of(app).graph.atoms[size_t(a)].cycle_tag = quorvane::cycle_tag(c.id, key);
     c.nodes.push_back(uint8_t(key++));
   }
   for (int32_t id : texts) {
@@ -235,7 +239,7 @@ bool cmd_make_cycle(AppState& app) {
   c.nodes = std::move(ordered);
   c.steps.assign(c.nodes.size(), CycleStep{});
   s->cycles.push_back(std::move(c));
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app,
              "catalytic cycle made (" + std::to_string(n) +
                  " intermediates). Right-click one of its arrows to add a reagent or product there, or "
@@ -245,7 +249,7 @@ bool cmd_make_cycle(AppState& app) {
 }
 
 int cycle_of_selection(const AppState& app) {
-  const Sheet* s = app.document.current_sheet();
+  const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return -1;
   auto index_of_key = [&](int key) {
     for (size_t i = 0; i < s->cycles.size(); ++i)
@@ -253,11 +257,11 @@ int cycle_of_selection(const AppState& app) {
     return -1;
   };
   for (int32_t a : selected_atoms_with_bond_ends(app))
-    for (int32_t m : quorvane::component_atoms(app.editor.graph, a)) {
-      const uint16_t tag = app.editor.graph.atoms[size_t(m)].cycle_tag;
+    for (int32_t m : quorvane::component_atoms(editor_of(app).graph, a)) {
+      const uint16_t tag = editor_of(app).graph.atoms[size_t(m)].cycle_tag;
       if (tag != 0 && index_of_key(tag >> 8) >= 0) return index_of_key(tag >> 8);
     }
-  for (int32_t id : app.selection.objects)
+  for (int32_t id : selection_of(app).objects)
     if (const SheetObject* o = s->object_by_id(id))
       if (const PlacedText* t = o->get_if<PlacedText>())
         if (t->tcycle != 0 && index_of_key(t->tcycle >> 8) >= 0) return index_of_key(t->tcycle >> 8);
@@ -294,7 +298,7 @@ void tidy_cycle(AppState& app, int index) {
     for (SheetObject& o : sheet_of(app)->objects)
       if (PlacedText* t = o.get_if<PlacedText>())
         if (t->tcycle == quorvane::cycle_tag(c.id, 0)) t->x = cx + mean.x / float(found), t->y = cy + mean.y / float(found);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   start_glide(app, start);
 }
 
@@ -316,7 +320,7 @@ void reverse_cycle(AppState& app, int index) {
     if (b.position >= 0) b.position = 1 - b.position;
   }
   c->clockwise = !c->clockwise;
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 bool add_cycle_centre_label(AppState& app, int index) {
@@ -333,7 +337,7 @@ bool add_cycle_centre_label(AppState& app, int index) {
   if (!quorvane::cycle_circle(inputs_of(app, *c), cx, cy, r)) return false;
   push_undo(app);
   const int32_t id = add_cycle_text(app, "catalyst", cx, cy, tag);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   open_text_editor(app, id);
   return true;
 }
@@ -343,7 +347,7 @@ void remove_cycle(AppState& app, int index) {
   if (!c) return;
   const uint8_t key = c->id;
   push_undo(app);
-  MoleculeGraph& g = app.editor.graph;
+  MoleculeGraph& g = editor_of(app).graph;
   for (int32_t a : g.atom_slots())
     if (tag_in_cycle(g.atoms[size_t(a)].cycle_tag, key)) g.atoms[size_t(a)].cycle_tag = 0;
   Sheet* s = sheet_of(app);
@@ -351,7 +355,7 @@ void remove_cycle(AppState& app, int index) {
     if (PlacedText* t = o.get_if<PlacedText>())
       if (tag_in_cycle(t->tcycle, key)) t->tcycle = 0;
   s->cycles.erase(s->cycles.begin() + index);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 void add_cycle_branch(AppState& app, int index, int step, int end, float position) {
@@ -392,14 +396,14 @@ void add_cycle_branch(AppState& app, int index, int step, int end, float positio
   }
   const int32_t id = add_cycle_text(app, end == kEndReagent ? "reagent" : "product", place.x, place.y,
                                     end_tag(*c, branch, end));
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   open_text_editor(app, id);
 }
 
 bool attach_structure_to_cycle(AppState& app, int end) {
   Sheet* s = sheet_of(app);
   if (!s || s->cycles.empty()) return false;
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   const std::vector<int32_t>* chosen = nullptr;
   const std::vector<std::vector<int32_t>> molecules = molecules_of_atoms(app, selected_atoms_with_bond_ends(app));
   for (const std::vector<int32_t>& m : molecules)
@@ -431,8 +435,8 @@ bool attach_structure_to_cycle(AppState& app, int end) {
   CycleBranch* b = branch_slot(app, c, step, end);
   (end == kEndReagent ? b->reagent : b->product) = true;
   const uint16_t tag = end_tag(c, *b, end);
-  for (int32_t a : *chosen) app.editor.graph.atoms[size_t(a)].cycle_tag = tag;
-  ++app.sheet_change_counter;
+  for (int32_t a : *chosen) editor_of(app).graph.atoms[size_t(a)].cycle_tag = tag;
+  ++sheet_change_counter_of(app);
   set_status(app,
              std::string(end == kEndReagent ? "reagent" : "product") + " structure attached to step " +
                  std::to_string(step + 1),
@@ -444,7 +448,7 @@ bool attach_text_to_cycle(AppState& app, int end) {
   Sheet* s = sheet_of(app);
   if (!s || s->cycles.empty()) return false;
   PlacedText* text = nullptr;
-  for (int32_t id : app.selection.objects)
+  for (int32_t id : selection_of(app).objects)
     if (SheetObject* o = s->object_by_id(id))
       if (PlacedText* t = o->get_if<PlacedText>(); t && t->tcycle == 0) {
         text = t;
@@ -480,7 +484,7 @@ bool attach_text_to_cycle(AppState& app, int end) {
   CycleBranch* b = branch_slot(app, c, step, end);
   (end == kEndReagent ? b->reagent : b->product) = true;
   text->tcycle = end_tag(c, *b, end);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app,
              std::string(end == kEndReagent ? "reagent" : "product") + " attached to step " +
                  std::to_string(step + 1),
@@ -527,7 +531,7 @@ void name_cycle_step(AppState& app, int index, int step) {
   c->branches.push_back(b);
   const int32_t id = add_cycle_text(app, "step " + std::to_string(step + 1), x, y,
                                     quorvane::cycle_tag(c->id, 128 + 2 * key));
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   open_text_editor(app, id);
 }
 
@@ -537,7 +541,7 @@ void remove_cycle_branch(AppState& app, int index, int branch_index) {
   push_undo(app);
   const int k = c->branches[size_t(branch_index)].key;
   const uint16_t t0 = quorvane::cycle_tag(c->id, 128 + 2 * k), t1 = quorvane::cycle_tag(c->id, 129 + 2 * k);
-  MoleculeGraph& g = app.editor.graph;
+  MoleculeGraph& g = editor_of(app).graph;
   for (int32_t a : g.atom_slots()) {
     uint16_t& tag = g.atoms[size_t(a)].cycle_tag;
     if (tag == t0 || tag == t1) tag = 0;
@@ -546,15 +550,15 @@ void remove_cycle_branch(AppState& app, int index, int branch_index) {
     if (PlacedText* t = o.get_if<PlacedText>())
       if (t->tcycle == t0 || t->tcycle == t1) t->tcycle = 0;
   c->branches.erase(c->branches.begin() + branch_index);
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
 }
 
 bool pick_cycle_arc(const AppState& app, float x, float y, CycleArrowRole* hit, float* fraction) {
-  const Sheet* s = app.document.current_sheet();
+  const Sheet* s = document_of(app).current_sheet();
   if (!s || s->cycles.empty()) return false;
   std::vector<CycleArrowRole> roles;
   const std::vector<PlacedArrow> arcs = sheet_cycle_arcs(app, &roles);
-  const quorvane::ViewTransform view{app.view.view_zoom, app.view.view_pan.x, app.view.view_pan.y};
+  const quorvane::ViewTransform view{view_of(app).view_zoom, view_of(app).view_pan.x, view_of(app).view_pan.y};
   float best = 7;
   bool found = false;
   for (size_t i = 0; i < arcs.size() && i < roles.size(); ++i) {

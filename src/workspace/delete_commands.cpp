@@ -6,9 +6,12 @@
 #include "edit/atom_edits.h"
 #include "edit/edit_frame.h"
 #include "edit/edit_helpers.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/bond_styles.h"
 #include "workspace/command_targets.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
+#include "workspace/editor_ids.h"
 #include "workspace/selection_queries.h"
 #include "workspace/sheet_objects.h"
 #include "workspace/status_line.h"
@@ -18,21 +21,21 @@
 using namespace quorvane;
 
 void delete_atom(AppState& app, int atom) {
-  MoleculeGraph& g = app.editor.graph;
+  MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_atom_live(atom)) return;
-  for (int32_t b : g.incident_bonds(atom, true)) app.selection.bonds.remove(b);
-  quorvane::delete_atom(app.editor, atom);
+  for (int32_t b : g.incident_bonds(atom, true)) selection_of(app).bonds.remove(b);
+  quorvane::delete_atom(editor_of(app), atom);
 }
 
 void delete_bond(AppState& app, int bond) {
-  if (!app.editor.graph.is_bond_live(bond)) return;
-  app.selection.bonds.remove(bond);
-  quorvane::delete_bond(app.editor, bond);
+  if (!editor_of(app).graph.is_bond_live(bond)) return;
+  selection_of(app).bonds.remove(bond);
+  quorvane::delete_bond(editor_of(app), bond);
 }
 
 void cmd_delete_selection(AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  const Selection& s = app.selection;
+  const MoleculeGraph& g = editor_of(app).graph;
+  const Selection& s = selection_of(app);
   const std::vector<int> arrows = selected_sheet_arrow_ids(app);
   const std::vector<int> objects = selected_sheet_object_ids(app);
   // Ids that are no longer live are left out, so that a selection of dead ids
@@ -49,9 +52,9 @@ void cmd_delete_selection(AppState& app) {
   if (arrows.empty() && objects.empty() && atoms.empty() && bonds.empty()) return;
   push_undo(app);
   // Every edit below belongs to the step just recorded.
-  ++app.undo_suppression;
+  ++document_state_of(app).undo_suppression;
   for (int id : arrows) delete_arrow_object(app, id);
-  if (Sheet* sheet = app.document.current_sheet()) {
+  if (Sheet* sheet = document_of(app).current_sheet()) {
     bool removed = false;
     for (int id : objects) {
       if (id <= 0) continue;
@@ -61,28 +64,28 @@ void cmd_delete_selection(AppState& app) {
       removed = true;
     }
     if (removed) {
-      ++app.sheet_change_counter;
-      ++app.sheet_object_generation;
+      ++sheet_change_counter_of(app);
+      ++sheet_object_generation_of(app);
     }
   }
   for (int b : bonds)
-    if (app.editor.graph.is_bond_live(b)) quorvane::delete_bond(app.editor, b);
+    if (editor_of(app).graph.is_bond_live(b)) quorvane::delete_bond(editor_of(app), b);
   for (int a : atoms)
-    if (app.editor.graph.is_atom_live(a)) {
-      quorvane::delete_atom(app.editor, a);
-      app.atom_label_texts.erase(a);
+    if (editor_of(app).graph.is_atom_live(a)) {
+      quorvane::delete_atom(editor_of(app), a);
+      editor_ids_of(app).atom_label_texts.erase(a);
     }
-  --app.undo_suppression;
-  app.selection.clear();
+  --document_state_of(app).undo_suppression;
+  selection_of(app).clear();
 }
 
 void connect_atoms(AppState& app, int a, int b) {
-  GraphWithStyle& ed = app.editor;
+  GraphWithStyle& ed = editor_of(app);
   const int32_t existing = any_bond_between(ed.graph, a, b);
   if (existing >= 0) {
-    apply_bond_style(app, existing, app.drawing.draw_bond_style);
+    apply_bond_style(app, existing, drawing_of(app).draw_bond_style);
   } else {
-    const bool hydrogen = app.drawing.draw_bond_style == 11;
+    const bool hydrogen = drawing_of(app).draw_bond_style == 11;
     if (!add_bond_between(ed, a, b, hydrogen ? BT_HYDROGEN : BT_SINGLE)) {
       set_status(app, "could not draw a bond between those atoms", 2.5);
       return;
@@ -91,7 +94,7 @@ void connect_atoms(AppState& app, int a, int b) {
     if (bond < 0 || hydrogen)
       warn_if_over_valence(app, a, b);
     else
-      apply_bond_style(app, bond, app.drawing.draw_bond_style);
+      apply_bond_style(app, bond, drawing_of(app).draw_bond_style);
   }
   refresh_double_bond_stereo(ed);
 }

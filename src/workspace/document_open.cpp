@@ -7,9 +7,12 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/office/docx_package.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_info.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/status_line.h"
+#include "workspace/view_state.h"
 
 namespace {
 
@@ -53,15 +56,15 @@ bool open_native_document(AppState& app, const std::string& path) {
   const std::string cut = quorvane::document_text_cut_short(body, doc);
   if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
-  ++app.sheet_object_generation;
-  app.view.fit_unless_shown = true;
+  ++sheet_object_generation_of(app);
+  view_of(app).fit_unless_shown = true;
   if (!cut.empty()) {
     // What could be read is shown; Save asks for a path rather than write the
     // shortened document over the file.
     set_status(app, "ERROR: " + path + " ends early (" + cut + "): showing what could be read", 8);
     return true;
   }
-  app.document_path = path;
+  document_state_of(app).document_path = path;
   set_status(app, "opened: " + path, 3);
   return true;
 }
@@ -78,11 +81,11 @@ bool cmd_open_docx_drawing(AppState& app, const std::string& path) {
   }
   if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
-  app.document_info.package_path = state.path.empty() ? path : state.path;
-  app.document_info.package = std::move(state);
+  document_info_of(app).package_path = state.path.empty() ? path : state.path;
+  document_info_of(app).package = std::move(state);
   set_status(app,
-             "opened the drawing in " + app.document_info.package_path + ": " +
-                 app.document_info.package.summary() + " | " + report.summary(),
+             "opened the drawing in " + document_info_of(app).package_path + ": " +
+                 document_info_of(app).package.summary() + " | " + report.summary(),
              6);
   return true;
 }

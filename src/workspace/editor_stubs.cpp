@@ -1,6 +1,6 @@
 #include "workspace/editor_stubs.h"
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/status_line.h"
 
 void show_feature_unavailable(AppState& app, const std::string& feature) {
@@ -22,5 +22,5 @@ void stub_online_lookup(AppState& app) { show_feature_unavailable(app, "online l
 // std::thread::join raises the standard errors itself (resource deadlock from the
 // thread's own context, no such process when the join fails).
 void join_conformer_worker(AppState& app) {
-  if (app.conformer_worker.joinable()) app.conformer_worker.join();
+  if (conformer_worker_of(app).joinable()) conformer_worker_of(app).join();
 }

@@ -5,18 +5,22 @@
 #include "edit/display_records.h"
 #include "edit/group_contraction.h"
 #include "edit/structure_cleanup.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/command_targets.h"
 #include "workspace/crystal_commands.h"
 #include "workspace/delete_commands.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
+#include "workspace/file_command_states.h"
 #include "workspace/placement.h"
 #include "workspace/reaction_commands.h"
 #include "workspace/sheet_objects.h"
 #include "workspace/status_line.h"
 #include "workspace/structure_commands.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 namespace {
 
@@ -30,29 +34,29 @@ void ignore_result(AppState& app) {
   (void)F(app);
 }
 
-bool has_atoms(AppState& app) { return app.editor.graph.live_atom_count > 0; }
-bool editable(AppState& app) { return has_atoms(app) && !app.view.view_3d; }
+bool has_atoms(AppState& app) { return editor_of(app).graph.live_atom_count > 0; }
+bool editable(AppState& app) { return has_atoms(app) && !view_of(app).view_3d; }
 // A structure to edit or a selected arrow or object.
 bool something(AppState& app) {
-  const Selection& sel = app.selection;
+  const Selection& sel = selection_of(app);
   return editable(app) || sel.current_arrow > 0 || sel.current_object > 0 || !sel.arrows.empty() ||
          !sel.objects.empty();
 }
-bool atoms_selected(AppState& app) { return !app.selection.atoms.empty() || app.selection.current_atom >= 0; }
+bool atoms_selected(AppState& app) { return !selection_of(app).atoms.empty() || selection_of(app).current_atom >= 0; }
 // The context menu's structure target: the atoms its commands act on.
 bool context_atoms(AppState& app) { return !command_atoms(app).empty(); }
 bool anything(AppState& app) { return anything_selected(app); }
 bool groups_selected(AppState& app) { return selection_has_groups(app); }
 
 bool has_depth(AppState& app) {
-  const quorvane::MoleculeGraph& g = app.editor.graph;
+  const quorvane::MoleculeGraph& g = editor_of(app).graph;
   for (int32_t a : g.atom_slots())
     if (std::isfinite(g.atoms[size_t(a)].z) && std::fabs(g.atoms[size_t(a)].z) > 0.01f) return true;
   return false;
 }
 
 bool marked_for_highlight(AppState& app) {
-  const Selection& sel = app.selection;
+  const Selection& sel = selection_of(app);
   const bool marked = !sel.atoms.empty() || !sel.bonds.empty() || sel.current_atom >= 0 || sel.current_bond >= 0;
   return editable(app) && marked;
 }
@@ -62,13 +66,13 @@ constexpr HeadlessCommand kCommands[] = {
     {.id = "file.add_sheet", .label = "Add Sheet", .run = add_sheet},
     {.id = "file.duplicate_sheet", .label = "Duplicate Sheet", .run = duplicate_sheet},
     {.id = "file.delete_sheet", .label = "Delete Sheet",
-     .enabled = [](AppState& app) { return app.document.sheets.size() > 1; }, .run = delete_sheet},
+     .enabled = [](AppState& app) { return document_of(app).sheets.size() > 1; }, .run = delete_sheet},
     {.id = "file.next_sheet", .label = "Next Sheet",
-     .enabled = [](AppState& app) { return app.document.active_sheet + 1 < int(app.document.sheets.size()); },
-     .run = [](AppState& app) { switch_sheet(app, app.document.active_sheet + 1); }},
+     .enabled = [](AppState& app) { return document_of(app).active_sheet + 1 < int(document_of(app).sheets.size()); },
+     .run = [](AppState& app) { switch_sheet(app, document_of(app).active_sheet + 1); }},
     {.id = "file.previous_sheet", .label = "Previous Sheet",
-     .enabled = [](AppState& app) { return app.document.active_sheet > 0; },
-     .run = [](AppState& app) { switch_sheet(app, app.document.active_sheet - 1); }},
+     .enabled = [](AppState& app) { return document_of(app).active_sheet > 0; },
+     .run = [](AppState& app) { switch_sheet(app, document_of(app).active_sheet - 1); }},
 
     // --- history, selection and arrangement
     {.id = "edit.undo", .label = "Undo", .run = undo},
@@ -99,15 +103,15 @@ constexpr HeadlessCommand kCommands[] = {
     {.id = "edit.highlight", .label = "Highlight Selection", .enabled = marked_for_highlight,
      .run = cmd_highlight_selection},
     {.id = "edit.remove_highlights", .label = "Remove All Highlights",
-     .enabled = [](AppState& app) { return !app.editor.graph.highlights.empty(); },
+     .enabled = [](AppState& app) { return !editor_of(app).graph.highlights.empty(); },
      .run = [](AppState& app) {
-       const int n = quorvane::remove_all_highlights(app.editor);
+       const int n = quorvane::remove_all_highlights(editor_of(app));
        if (n > 0) set_status(app, counted(n, "highlight", "removed"), 2.5);
      }},
 
     // --- structures
     {.id = "structure.draw_crystal", .label = "Draw Crystal Molecules",
-     .enabled = [](AppState& app) { return !app.crystal.blocks.empty(); }, .run = draw_crystal_molecules_command},
+     .enabled = [](AppState& app) { return !crystal_of(app).blocks.empty(); }, .run = draw_crystal_molecules_command},
     {.id = "structure.clean_up", .label = "Clean Up Structure", .run = clean_up_structures},
     {.id = "structure.add_hydrogens", .run = cmd_add_explicit_hydrogens,
      .label_of = [](AppState& app) {
@@ -120,17 +124,17 @@ constexpr HeadlessCommand kCommands[] = {
      }},
     {.id = "structure.contract_groups",
      .run = [](AppState& app) {
-       const int n = quorvane::contract_known_groups(app.editor, app.selection.atoms.order);
+       const int n = quorvane::contract_known_groups(editor_of(app), selection_of(app).atoms.order);
        set_status(app, n > 0 ? counted(n, "group", "contracted") : "no known groups to contract", 2.5);
      },
      .label_of = [](AppState& app) {
-       return std::string(app.selection.atoms.empty() ? "Contract Known Groups"
+       return std::string(selection_of(app).atoms.empty() ? "Contract Known Groups"
                                                       : "Contract Known Groups (selection)");
      }},
     {.id = "structure.expand_groups", .label = "Expand All Groups",
-     .enabled = [](AppState& app) { return !app.editor.graph.contractions.empty(); },
+     .enabled = [](AppState& app) { return !editor_of(app).graph.contractions.empty(); },
      .run = [](AppState& app) {
-       const int n = quorvane::expand_all_groups(app.editor);
+       const int n = quorvane::expand_all_groups(editor_of(app));
        set_status(app, counted(n, "group", "expanded"), 2.5);
      }},
     {.id = "structure.aromatize", .label = "Aromatize", .run = cmd_aromatize},
@@ -144,7 +148,7 @@ constexpr HeadlessCommand kCommands[] = {
     {.id = "structure.clear_centres", .label = "Clear Reaction Centers",
      .run = ignore_result<cmd_clear_reaction_centres>},
     {.id = "structure.flatten", .label = "Flatten (remove 3D depth)", .enabled = has_depth,
-     .run = [](AppState& app) { quorvane::flatten_structure(app.editor); }},
+     .run = [](AppState& app) { quorvane::flatten_structure(editor_of(app)); }},
 
     // --- the canvas context menu of a structure
     {.id = "context.flip_horizontal", .label = "Flip Horizontal", .enabled = context_atoms,
@@ -167,13 +171,13 @@ constexpr HeadlessCommand kCommands[] = {
 }  // namespace
 
 void select_all(AppState& app) {
-  Selection& sel = app.selection;
+  Selection& sel = selection_of(app);
   sel.clear();
-  for (int32_t a : app.editor.graph.atom_slots()) sel.atoms.insert(a);
+  for (int32_t a : editor_of(app).graph.atom_slots()) sel.atoms.insert(a);
   for (int id : arrow_object_ids(app)) sel.arrows.insert(id);
-  if (const quorvane::Sheet* s = app.document.current_sheet())
+  if (const quorvane::Sheet* s = document_of(app).current_sheet())
     for (const quorvane::SheetObject& o : s->objects)
-      if (o.kind() != quorvane::SheetObject::ARROW && o.id() != app.edited_fragment_id)
+      if (o.kind() != quorvane::SheetObject::ARROW && o.id() != edited_fragment_id_of(app))
         sel.objects.insert(o.id());
 }
 

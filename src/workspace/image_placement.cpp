@@ -6,7 +6,9 @@
 
 #include "platform/files.h"
 #include "platform/image_decode.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 #include "workspace/undo_history.h"
 
 bool insert_image_file(AppState& app, const std::string& path) {
@@ -22,7 +24,7 @@ int32_t place_image_bytes(AppState& app, const std::vector<uint8_t>& bytes, floa
   int W = 0, H = 0;
   std::vector<unsigned char> pixels;
   if (!quorvane::decode_image_rgb(bytes, W, H, pixels)) return 0;
-  quorvane::Sheet* sheet = app.document.current_sheet();
+  quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || W <= 0 || H <= 0) return 0;
   float w, h;
   if (width > 0) {
@@ -43,7 +45,7 @@ int32_t place_image_bytes(AppState& app, const std::vector<uint8_t>& bytes, floa
     z = i == 0 ? oz : std::max(z, oz);
   }
   quorvane::PlacedImage image;
-  image.id = app.document.next_object_id++;
+  image.id = document_of(app).next_object_id++;
   image.x = x - w / 2;
   image.y = y - h / 2;
   image.w = w;
@@ -55,8 +57,8 @@ int32_t place_image_bytes(AppState& app, const std::vector<uint8_t>& bytes, floa
   image.pxh = H;
   const int32_t id = image.id;
   sheet->objects.emplace_back(std::move(image));
-  app.selection.clear();
-  app.selection.current_object = id;
-  ++app.sheet_change_counter;
+  selection_of(app).clear();
+  selection_of(app).current_object = id;
+  ++sheet_change_counter_of(app);
   return id;
 }

@@ -14,13 +14,17 @@
 #include "formats/molfile/sd_reader.h"
 #include "layout2d/drawn_coordinates.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/background_layout.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
 #include "workspace/editor_stubs.h"
+#include "workspace/file_command_states.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 using quorvane::Conformer;
 using quorvane::MoleculeGraph;
@@ -79,22 +83,22 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 void load_imported_graph(AppState& app, MoleculeGraph&& graph) {
-  quorvane::load_graph_into_editor(app.editor, std::move(graph));
-  app.selection.current_atom = -1;
-  app.selection.current_bond = -1;
-  app.selection.atoms.clear();
-  app.atom_label_texts.clear();
+  quorvane::load_graph_into_editor(editor_of(app), std::move(graph));
+  selection_of(app).current_atom = -1;
+  selection_of(app).current_bond = -1;
+  selection_of(app).atoms.clear();
+  editor_ids_of(app).atom_label_texts.clear();
 }
 
 void set_single_conformer(AppState& app, const Conformer& conformer) {
-  MoleculeGraph& g = app.editor.graph;
+  MoleculeGraph& g = editor_of(app).graph;
   g.conformers.clear();
   g.conformers.push_back(conformer);
   g.active = 0;
   g.fallback = 0;
   g.conformer_stamp = g.topology_hash();
-  app.view3d.conformer_note = false;
-  app.view3d.conformer_note_text.clear();
+  view3d_of(app).conformer_note = false;
+  view3d_of(app).conformer_note_text.clear();
 }
 
 bool parse_xyz_energy(const std::string& comment, double& energy) {
@@ -145,7 +149,7 @@ void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) 
     copy.member = number;
     add_fragment_beside_content(app, copy, nullptr);
   }
-  if (quorvane::Sheet* sheet = app.document.current_sheet()) {
+  if (quorvane::Sheet* sheet = document_of(app).current_sheet()) {
     for (const auto& [number, logic] : record.rlogic) {
       quorvane::RLogic& into = sheet->rlogic[number];
       into.occurrence = logic.occurrence;
@@ -154,7 +158,7 @@ void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) 
     }
     for (const quorvane::SheetObject& o : sheet->objects) {
       const quorvane::PlacedFragment* f = o.as_fragment();
-      if (!f || f->id == app.edited_fragment_id || f->graph.member > 0 ||
+      if (!f || f->id == edited_fragment_id_of(app) || f->graph.member > 0 ||
           f->graph.atom_queries.empty())
         continue;
       set_edited_fragment(app, f->id);
@@ -166,7 +170,7 @@ void place_rgroup_members(AppState& app, const quorvane::MolfileRecord& record) 
 namespace {
 
 bool fragment_on_active_sheet(AppState& app, int32_t id) {
-  const quorvane::Sheet* sheet = app.document.current_sheet();
+  const quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (id <= 0 || !sheet) return false;
   const quorvane::SheetObject* o = sheet->object_by_id(id);
   return o && o->as_fragment();
@@ -187,23 +191,23 @@ void show_record(AppState& app, const quorvane::MolfileRecord& rec, int32_t repl
     if (fragment_on_active_sheet(a, replace)) {
       set_edited_fragment(a, replace);
       quorvane::add_stereo_hydrogens(laid);
-      quorvane::load_graph_into_editor(a.editor, std::move(laid));
+      quorvane::load_graph_into_editor(editor_of(a), std::move(laid));
     } else {
       place_molecule(a, laid, nullptr);
     }
-    a.selection.current_atom = -1;
-    a.selection.current_bond = -1;
-    a.atom_label_texts.clear();
+    selection_of(a).current_atom = -1;
+    selection_of(a).current_bond = -1;
+    editor_ids_of(a).atom_label_texts.clear();
     // Fitted when it arrives: a layout off the frame ends after the import's own frame.
-    a.view.fit_drawing_request = true;
+    view_of(a).fit_drawing_request = true;
     if (is_2d) {
-      a.view3d.conformer_note = false;
-      a.view3d.conformer_note_text.clear();
+      view3d_of(a).conformer_note = false;
+      view3d_of(a).conformer_note_text.clear();
       return;
     }
     // Hydrogens the placement added have no 3D position: they start at the origin.
     Conformer c = conformer;
-    c.coords.resize(size_t(a.editor.graph.live_atom_count), {0, 0, 0});
+    c.coords.resize(size_t(editor_of(a).graph.live_atom_count), {0, 0, 0});
     set_single_conformer(a, c);
   };
   if (quorvane::classify_drawn_coordinates(g) == quorvane::DrawnCoordinates::usable) {
@@ -238,7 +242,7 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
   if (skipped > 0) suffix += "  (" + skipped_text + ")";
   const quorvane::MolfileRecord& rec = records.front();
   const int32_t atoms = rec.graph.live_atom_count;
-  const MoleculeGraph& ed = app.editor.graph;
+  const MoleculeGraph& ed = editor_of(app).graph;
   const bool matches = !rec.is_2d && ed.live_atom_count > 0 && ed.live_atom_count == atoms &&
                        ed.bond_slot_count == rec.graph.bond_slot_count &&
                        same_elements(ed, record_elements(rec.graph));
@@ -259,24 +263,24 @@ bool import_molfile_sdf(AppState& app, const std::string& path, std::string& rep
     report = "imported 3D " + quoted(rec.name) + " (" + std::to_string(atoms) + " atoms) from " +
              path + suffix + "  (Regen 3D recomputes)";
   }
-  app.sd_records = SdRecordBrowser{};
+  sd_records_of(app) = SdRecordBrowser{};
   if (records.size() >= 2) {
-    app.sd_records.path = path;
-    app.sd_records.records = std::move(records);
-    app.sd_records.fragment = app.edited_fragment_id;
+    sd_records_of(app).path = path;
+    sd_records_of(app).records = std::move(records);
+    sd_records_of(app).fragment = edited_fragment_id_of(app);
   }
   return true;
 }
 
 bool step_sd_record(AppState& app, int step) {
-  SdRecordBrowser& b = app.sd_records;
+  SdRecordBrowser& b = sd_records_of(app);
   const int32_t n = int32_t(b.records.size());
   const int32_t next = b.shown + step;
   if (n < 2 || next < 0 || next >= n) return false;
   b.shown = next;
   const quorvane::MolfileRecord& rec = b.records[size_t(next)];
   show_record(app, rec, b.fragment);
-  b.fragment = app.edited_fragment_id;
+  b.fragment = edited_fragment_id_of(app);
   set_status(app,
              "record " + std::to_string(next + 1) + " of " + std::to_string(n) + ": " +
                  quoted(rec.name) + " (" + std::to_string(rec.graph.live_atom_count) + " atoms) from " +
@@ -314,7 +318,7 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
       energy[i] = e;
       if (std::isnan(reference) || e < reference) reference = e;
     }
-    MoleculeGraph& g = app.editor.graph;
+    MoleculeGraph& g = editor_of(app).graph;
     g.conformers.clear();
     int skipped = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -332,8 +336,8 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
     g.active = 0;
     g.fallback = 0;
     g.conformer_stamp = g.topology_hash();
-    app.view3d.conformer_note = false;
-    app.view3d.conformer_note_text.clear();
+    view3d_of(app).conformer_note = false;
+    view3d_of(app).conformer_note_text.clear();
     report = "imported " + std::to_string(n) + " atoms, " + std::to_string(g.conformers.size()) +
              " structures from " + path;
     if (skipped > 0) report += " (" + std::to_string(skipped) + " frames skipped: different atom set)";
@@ -341,7 +345,7 @@ bool import_xyz_into_editor(AppState& app, const std::string& path, std::string&
     report += "  (Regen 3D recomputes)";
     return true;
   }
-  const MoleculeGraph& ed = app.editor.graph;
+  const MoleculeGraph& ed = editor_of(app).graph;
   bool tagged = false, tags_valid = true;
   for (const quorvane::XyzAtom& a : first.atoms)
     if (a.tag >= 0) {

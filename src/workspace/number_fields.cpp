@@ -1,6 +1,8 @@
 #include "workspace/number_fields.h"
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/document_state.h"
 
 namespace quorvane {
 
@@ -13,6 +15,6 @@ std::string substitute_number_fields(const CompoundNumbering& table, const std::
 
 void refresh_number_fields(AppState& app) {
   quorvane::CompoundNumbering fresh;
-  quorvane::renumber_compound_fields(app.document.sheets, fresh);
-  *app.caches.number_fields = std::move(fresh);
+  quorvane::renumber_compound_fields(document_of(app).sheets, fresh);
+  *caches_of(app).number_fields = std::move(fresh);
 }

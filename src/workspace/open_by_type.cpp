@@ -7,17 +7,19 @@
 #include "formats/cdxml/cdxml_reader.h"
 #include "formats/molfile/reaction_import.h"
 #include "formats/molfile/rxn_reader.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/command_guard.h"
 #include "workspace/crystal_commands.h"
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
+#include "workspace/file_command_states.h"
 #include "workspace/file_types.h"
 #include "workspace/image_placement.h"
 #include "workspace/molecule_import.h"
 #include "workspace/placement.h"
 #include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
+#include "workspace/view_state.h"
 
 bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
   quorvane::Document doc;
@@ -32,7 +34,7 @@ bool import_cdx_or_cdxml(AppState& app, const std::string& path) {
   }
   if (!may_replace_document(app)) return false;
   load_document(app, std::move(doc));
-  app.view.view_zoom = 0;
+  view_of(app).view_zoom = 0;
   set_status(app, "imported " + path + ": " + report.summary(), 5);
   return true;
 }
@@ -47,7 +49,7 @@ void import_reactions_file(AppState& app, const std::string& path) {
   }
   if (!may_replace_document(app)) return;
   load_document(app, std::move(doc));
-  app.view.view_zoom = 0;
+  view_of(app).view_zoom = 0;
   set_status(app, "imported " + path + ": " + quorvane::import_reactions_report(report), 5);
 }
 
@@ -67,12 +69,12 @@ void import_smiles_text_file(AppState& app, const std::string& path) {
 }
 
 void report_import(AppState& app, bool ok, const std::string& report) {
-  app.view3d.message = report;
+  view3d_of(app).message = report;
   // An error already on the status line (an earlier file of the same open) stays.
-  const bool error_shown = app.status_text.rfind("ERROR", 0) == 0 && app.status_until > app.frame_time;
+  const bool error_shown = status_text_of(app).rfind("ERROR", 0) == 0 && status_until_of(app) > frame_time_of(app);
   if (!ok && !error_shown) {
     set_status(app, report, 6);
-    app.status_error = 1;
+    status_error_of(app) = 1;
   }
 }
 
@@ -85,16 +87,16 @@ void open_xyz(AppState& app, const std::string& path) {
   std::string report;
   const bool ok = import_xyz_into_editor(app, path, report);
   report_import(app, ok, report);
-  if (ok) app.view.fit_drawing_request = true;
+  if (ok) view_of(app).fit_drawing_request = true;
 }
 
 void open_cdx_drawing(AppState& app, const std::string& path) {
-  if (import_cdx_or_cdxml(app, path)) app.view.fit_drawing_request = true;
+  if (import_cdx_or_cdxml(app, path)) view_of(app).fit_drawing_request = true;
 }
 
 void open_reactions_file(AppState& app, const std::string& path) {
   import_reactions_file(app, path);
-  app.view.fit_drawing_request = true;
+  view_of(app).fit_drawing_request = true;
 }
 
 void open_docx_drawing(AppState& app, const std::string& path) { cmd_open_docx_drawing(app, path); }
@@ -112,7 +114,7 @@ void open_files_by_type(AppState& app, const std::vector<std::string>& paths) {
     run_guarded(app, [&] {
       // A native document keeps the view it was saved with while that shows all of
       // it; an imported drawing is fitted into the view.
-      app.view.fit_drawing_request = e != "qvd" && e != "docx";
+      view_of(app).fit_drawing_request = e != "qvd" && e != "docx";
       if (const quorvane::FileFormat* f = quorvane::format_opening(e))
         f->open(app, path);
       else

@@ -8,7 +8,10 @@
 #include "document/sheet_arrangement.h"
 #include "reaction/reaction_cleanup.h"
 #include "reaction/stoich_analysis.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_settings.h"
+#include "workspace/editor_states.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
@@ -20,16 +23,16 @@ namespace {
 std::string plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
 
 void sheet_changed(AppState& app) {
-  ++app.sheet_change_counter;
-  ++app.sheet_object_generation;
+  ++sheet_change_counter_of(app);
+  ++sheet_object_generation_of(app);
 }
 
 }  // namespace
 
-EditedStructure edited_structure(const AppState& app) { return {&app.editor.graph, app.edited_fragment_id}; }
+EditedStructure edited_structure(const AppState& app) { return {&editor_of(app).graph, edited_fragment_id_of(app)}; }
 
 bool perceive_active_sheet(AppState& app, std::vector<PlacedArrow>& arrows, std::vector<PerceivedReaction>& reactions) {
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return false;
   try {
     arrows = sheet_arrows(*sheet);
@@ -52,8 +55,8 @@ void cmd_analyze_stoichiometry(AppState& app) {
   }
   push_undo(app);
   const stoichtab::AnalyzeCounts n = stoichtab::analyze_stoichiometry(
-      *app.document.current_sheet(), arrows, reactions, edited_structure(app), app.panel_amounts,
-      {app.settings.stoich_columns, app.settings.stoich_layout}, app.document.next_object_id);
+      *document_of(app).current_sheet(), arrows, reactions, edited_structure(app), panel_amounts_of(app),
+      {settings_of(app).stoich_columns, settings_of(app).stoich_layout}, document_of(app).next_object_id);
   sheet_changed(app);
   set_status(app,
              "stoichiometry: " + std::to_string(n.placed) + " placed, " + std::to_string(n.refreshed) +
@@ -65,7 +68,7 @@ int cmd_clean_up_reactions(AppState& app) {
   std::vector<PlacedArrow> arrows;
   std::vector<PerceivedReaction> reactions;
   if (!perceive_active_sheet(app, arrows, reactions)) return 0;
-  Sheet& sheet = *app.document.current_sheet();
+  Sheet& sheet = *document_of(app).current_sheet();
   const CleanUpReport report = clean_up_reactions(sheet, arrows, reactions, 3.0f, edited_structure(app));
   if (report.laid_out == 0) {
     set_status(app,
@@ -79,8 +82,8 @@ int cmd_clean_up_reactions(AppState& app) {
     SheetObject* o = sheet.object_by_id(m.fragment_id);
     PlacedFragment* f = o ? o->as_fragment() : nullptr;
     if (!f || !(f->scale > 0)) continue;
-    const bool edited = f->id == app.edited_fragment_id;
-    MoleculeGraph& g = edited ? app.editor.graph : f->graph;
+    const bool edited = f->id == edited_fragment_id_of(app);
+    MoleculeGraph& g = edited ? editor_of(app).graph : f->graph;
     if (!edited && int32_t(m.atoms.size()) >= f->graph.live_atom_count) {
       f->x += m.dx;
       f->y += m.dy;
@@ -108,8 +111,8 @@ int cmd_clean_up_reactions(AppState& app) {
 }
 
 MoleculeGraph* structure_graph_by_id(AppState& app, int32_t id) {
-  if (app.edited_fragment_id > 0 && id == app.edited_fragment_id) return &app.editor.graph;
-  Sheet* sheet = app.document.current_sheet();
+  if (edited_fragment_id_of(app) > 0 && id == edited_fragment_id_of(app)) return &editor_of(app).graph;
+  Sheet* sheet = document_of(app).current_sheet();
   SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
   PlacedFragment* f = o ? o->as_fragment() : nullptr;
   return f ? &f->graph : nullptr;
@@ -118,14 +121,14 @@ MoleculeGraph* structure_graph_by_id(AppState& app, int32_t id) {
 std::vector<MoleculeGraph*> active_sheet_graphs(AppState& app) {
   std::vector<MoleculeGraph*> out;
   bool edited_seen = false;
-  if (Sheet* sheet = app.document.current_sheet())
+  if (Sheet* sheet = document_of(app).current_sheet())
     for (SheetObject& o : sheet->objects)
       if (PlacedFragment* f = o.as_fragment()) {
-        const bool edited = app.edited_fragment_id > 0 && f->id == app.edited_fragment_id;
+        const bool edited = edited_fragment_id_of(app) > 0 && f->id == edited_fragment_id_of(app);
         edited_seen = edited_seen || edited;
-        out.push_back(edited ? &app.editor.graph : &f->graph);
+        out.push_back(edited ? &editor_of(app).graph : &f->graph);
       }
-  if (!edited_seen && app.editor.graph.live_atom_count > 0) out.push_back(&app.editor.graph);
+  if (!edited_seen && editor_of(app).graph.live_atom_count > 0) out.push_back(&editor_of(app).graph);
   return out;
 }
 
@@ -146,11 +149,11 @@ bool set_atom_map_number(AppState& app, MoleculeGraph& graph, int atom, int numb
     for (int32_t other : component_atoms(graph, atom))
       if (other != atom && graph.atoms[size_t(other)].atom_map == number) graph.atoms[size_t(other)].atom_map = 0;
     graph.atoms[size_t(atom)].atom_map = number;
-    if (app.editor.style.atom_map_mode == 0) app.editor.style.atom_map_mode = 1;
+    if (editor_of(app).style.atom_map_mode == 0) editor_of(app).style.atom_map_mode = 1;
   } else {
     graph.atoms[size_t(atom)].atom_map = 0;
   }
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return true;
 }
 
@@ -239,8 +242,8 @@ int cmd_map_reaction(AppState& app) {
     apply_reaction_centres(v, m.pairs);
   }
   if (pairs > 0) {
-    if (app.editor.style.atom_map_mode == 0) app.editor.style.atom_map_mode = 1;
-    ++app.sheet_change_counter;
+    if (editor_of(app).style.atom_map_mode == 0) editor_of(app).style.atom_map_mode = 1;
+    ++sheet_change_counter_of(app);
     std::string text = "mapped " + plural(pairs, "atom pair") + " across " + plural(int(reactions.size()), "arrow");
     if (unmapped > 0) text += "; " + plural(unmapped, "atom") + " left unmapped (map them by hand with the mapping tool)";
     set_status(app, text, 2.5);
@@ -270,8 +273,8 @@ int cmd_mark_reaction_centres(AppState& app) {
   for (const ReactionAtomView& v : views)
     if (!v.mapped_pairs.empty()) n += apply_reaction_centres(v, v.mapped_pairs);
   if (n > 0) {
-    app.editor.style.reaction_center_mode = 1;
-    ++app.sheet_change_counter;
+    editor_of(app).style.reaction_center_mode = 1;
+    ++sheet_change_counter_of(app);
     set_status(app,
                "marked " + plural(n, "reaction-centre bond") +
                    " (red x cut, green x formed, amber stroke order changed)",
@@ -298,10 +301,10 @@ int cmd_clear_atom_mapping(AppState& app) {
     marks += int(g->reaction_centers.size());
     g->reaction_centers.clear();
   }
-  app.editor.style.atom_map_mode = 0;
-  app.editor.style.reaction_center_mode = 0;
-  app.map_pick.atom = app.map_pick.structure = -1;
-  ++app.sheet_change_counter;
+  editor_of(app).style.atom_map_mode = 0;
+  editor_of(app).style.reaction_center_mode = 0;
+  map_pick_of(app).atom = map_pick_of(app).structure = -1;
+  ++sheet_change_counter_of(app);
   std::string text = "cleared " + plural(mapped, "atom map");
   if (marks > 0) text += " and " + plural(marks, "reaction-centre mark");
   set_status(app, text, 2.5);
@@ -318,8 +321,8 @@ int cmd_clear_reaction_centres(AppState& app) {
   }
   push_undo(app);
   for (MoleculeGraph* g : graphs) g->reaction_centers.clear();
-  app.editor.style.reaction_center_mode = 0;
-  ++app.sheet_change_counter;
+  editor_of(app).style.reaction_center_mode = 0;
+  ++sheet_change_counter_of(app);
   set_status(app, "cleared " + plural(marks, "reaction-centre mark"), 2.5);
   return marks;
 }

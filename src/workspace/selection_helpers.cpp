@@ -4,7 +4,9 @@
 #include <cctype>
 #include <unordered_set>
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 
 using namespace quorvane;
 
@@ -13,14 +15,14 @@ namespace {
 // The live atoms of the atom set and the ends of the live bonds of the bond set,
 // in order of appearance without repeats (the single current items not counted).
 std::vector<int> set_atoms_and_bond_ends(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   std::vector<int> out;
   std::unordered_set<int> seen;
   auto add = [&](int a) {
     if (g.is_atom_live(a) && seen.insert(a).second) out.push_back(a);
   };
-  for (int32_t a : app.selection.atoms) add(a);
-  for (int32_t b : app.selection.bonds)
+  for (int32_t a : selection_of(app).atoms) add(a);
+  for (int32_t b : selection_of(app).bonds)
     if (g.is_bond_live(b)) {
       add(g.bonds[size_t(b)].atom1);
       add(g.bonds[size_t(b)].atom2);
@@ -31,7 +33,7 @@ std::vector<int> set_atoms_and_bond_ends(const AppState& app) {
 }  // namespace
 
 std::vector<int> partly_selected_atoms(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   const std::vector<int> s = set_atoms_and_bond_ends(app);
   std::vector<int> out;
   if (s.empty()) return out;
@@ -61,11 +63,11 @@ std::vector<int> multi_selected_atoms(const AppState& app) {
 }
 
 int command_target_atom(const AppState& app, int remembered, bool use_remembered) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   if (use_remembered && g.is_atom_live(remembered)) return remembered;
-  const IdSet& atoms = app.selection.atoms;
+  const IdSet& atoms = selection_of(app).atoms;
   if (atoms.size() == 1) return g.is_atom_live(atoms.order[0]) ? atoms.order[0] : -1;
-  if (atoms.empty() && g.is_atom_live(app.selection.current_atom)) return app.selection.current_atom;
+  if (atoms.empty() && g.is_atom_live(selection_of(app).current_atom)) return selection_of(app).current_atom;
   return -1;
 }
 

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "edit/builtin_groups.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/command_targets.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
+#include "workspace/editor_ids.h"
 #include "workspace/placement.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/sheet_objects.h"
 #include "workspace/status_line.h"
+#include "workspace/view_state.h"
 
 using namespace quorvane;
 
@@ -26,11 +29,11 @@ void sort_unique(std::vector<int>& ids) {
 }  // namespace
 
 std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   std::vector<int> out;
-  for (int32_t a : app.selection.atoms)
+  for (int32_t a : selection_of(app).atoms)
     if (g.is_atom_live(a)) out.push_back(a);
-  for (int32_t b : app.selection.bonds)
+  for (int32_t b : selection_of(app).bonds)
     if (g.is_bond_live(b)) {
       out.push_back(g.bonds[size_t(b)].atom1);
       out.push_back(g.bonds[size_t(b)].atom2);
@@ -40,7 +43,7 @@ std::vector<int> selected_atoms_incl_bond_ends(const AppState& app) {
 
 std::vector<int> selected_sheet_arrow_ids(const AppState& app) {
   std::vector<int> ids = selected_arrow_ids(app);
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = document_of(app).current_sheet();
   std::erase_if(ids, [&](int id) {
     const SheetObject* o = sheet ? sheet->object_by_id(id) : nullptr;
     return !o || o->kind() != SheetObject::ARROW;
@@ -54,17 +57,17 @@ std::vector<int> selected_sheet_object_ids(const AppState& app) {
   for (int id : initial)
     for (int m : pair_member_ids(app, id)) ids.push_back(m);
   sort_unique(ids);
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = document_of(app).current_sheet();
   std::erase_if(ids, [&](int id) {
     const SheetObject* o = sheet && id > 0 ? sheet->object_by_id(id) : nullptr;
-    return !o || o->kind() == SheetObject::ARROW || id == app.edited_fragment_id;
+    return !o || o->kind() == SheetObject::ARROW || id == edited_fragment_id_of(app);
   });
   return ids;
 }
 
 void selection_atoms_and_bonds(const AppState& app, std::vector<int>& atoms, std::vector<int>& bonds) {
-  const MoleculeGraph& g = app.editor.graph;
-  const Selection& s = app.selection;
+  const MoleculeGraph& g = editor_of(app).graph;
+  const Selection& s = selection_of(app);
   atoms.clear();
   bonds.clear();
   for (int32_t a : s.atoms)
@@ -89,8 +92,8 @@ bool selection_has_atoms_or_bonds(const AppState& app) {
 }
 
 void enter_selected_fragment(AppState& app) {
-  Selection& s = app.selection;
-  const Sheet* sheet = app.document.current_sheet();
+  Selection& s = selection_of(app);
+  const Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || !s.atoms.empty() || !s.bonds.empty()) return;
   int target = -1, count = 0;
   std::vector<int32_t> others;
@@ -106,15 +109,15 @@ void enter_selected_fragment(AppState& app) {
   if (count != 1) return;
   const IdSet arrows = s.arrows;
   set_edited_fragment(app, target);
-  if (app.edited_fragment_id != target) return;
+  if (edited_fragment_id_of(app) != target) return;
   s.clear();
-  for (int32_t a : app.editor.graph.atom_slots()) s.atoms.insert(a);
+  for (int32_t a : editor_of(app).graph.atom_slots()) s.atoms.insert(a);
   s.arrows = arrows;
   for (int32_t id : others) s.objects.insert(id);
 }
 
 std::vector<std::vector<int>> atom_components(const AppState& app, const std::vector<int>& atoms) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   std::vector<std::vector<int>> out;
   std::set<int> reached;
   for (int a : atoms) {
@@ -127,13 +130,14 @@ std::vector<std::vector<int>> atom_components(const AppState& app, const std::ve
 }
 
 void select_bond_side(AppState& app, int bond, float x, float y) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_bond_live(bond)) return;
   const BondRecord& r = g.bonds[size_t(bond)];
   // Canvas-local positions of the bond's ends.
   auto local = [&](int32_t atom) {
     const AtomRecord& p = g.atoms[size_t(atom)];
-    return VecPt{app.view.graph_offset.x + app.view.graph_scale * p.x, app.view.graph_offset.y + app.view.graph_scale * p.y};
+    return VecPt{view_of(app).graph_offset.x + view_of(app).graph_scale * p.x,
+                 view_of(app).graph_offset.y + view_of(app).graph_scale * p.y};
   };
   const VecPt a = local(r.atom1), b = local(r.atom2);
   const float da = std::hypot(x - a.x, y - a.y), db = std::hypot(x - b.x, y - b.y);
@@ -143,7 +147,7 @@ void select_bond_side(AppState& app, int bond, float x, float y) {
     set_status(app, "that bond is in a ring \xE2\x80\x94 it has no two sides", 2.5);
     return;
   }
-  Selection& s = app.selection;
+  Selection& s = selection_of(app);
   s.clear();
   const std::set<int32_t> in(side.begin(), side.end());
   for (int32_t atom : side) s.atoms.insert(atom);
@@ -154,7 +158,7 @@ void select_bond_side(AppState& app, int bond, float x, float y) {
 }
 
 int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out) {
-  quorvane::Sheet* sheet = app.document.current_sheet();
+  quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return 0;
   int count = 0;
   auto take = [&](int32_t id) {
@@ -164,8 +168,8 @@ int selected_graphics(AppState& app, std::vector<quorvane::PlacedGraphic*>& out)
     out.push_back(g);
     ++count;
   };
-  for (int32_t id : app.selection.objects) take(id);
-  if (app.selection.current_object > 0 && !app.selection.objects.contains(app.selection.current_object))
-    take(app.selection.current_object);
+  for (int32_t id : selection_of(app).objects) take(id);
+  if (selection_of(app).current_object > 0 && !selection_of(app).objects.contains(selection_of(app).current_object))
+    take(selection_of(app).current_object);
   return count;
 }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_settings.h"
+#include "workspace/export_frame.h"
+#include "workspace/view_state.h"
 
 void sheet_export_scale_for(float W, float H, float d, float Dx, float Dy, float Cx, float Cy,
                             float& render_scale, float& p) {
@@ -25,28 +29,28 @@ void sheet_export_scale_for(float W, float H, float d, float Dx, float Dy, float
 }
 
 void start_sheet_image_export(AppState& app, const std::string& path, quorvane::VecPt display) {
-  const quorvane::Sheet* sheet = app.document.current_sheet();
+  const quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || path.empty() || !(sheet->page_width > 0) || !(sheet->page_height > 0)) return;
   float scale = 1, p = 1;
-  sheet_export_scale_for(sheet->page_width, sheet->page_height, float(app.settings.sheet_export_dpi), display.x,
-                         display.y, app.view.canvas_size.x, app.view.canvas_size.y, scale, p);
-  SheetImageRequest& r = app.export_frame.sheet_export_image;
+  sheet_export_scale_for(sheet->page_width, sheet->page_height, float(settings_of(app).sheet_export_dpi), display.x,
+                         display.y, view_of(app).canvas_size.x, view_of(app).canvas_size.y, scale, p);
+  SheetImageRequest& r = export_frame_of(app).sheet_export_image;
   r.width = std::max(int(std::lround(p * sheet->page_width)), 1);
   r.height = std::max(int(std::lround(p * sheet->page_height)), 1);
   if (r.width < 2) r.width = 1;
   if (r.height < 2) r.height = 1;
   r.crop = false;
   // The canvas captures at most the page's own pixels in the export frame.
-  app.export_frame.capture_max_width = r.width;
-  app.export_frame.capture_max_height = r.height;
-  app.export_frame.sheet_export_render_scale = scale;
-  app.export_frame.sheet_export_zoom = p;
-  app.export_frame.sheet_export_path = path;
-  app.export_frame.sheet_export_offscreen = true;
+  export_frame_of(app).capture_max_width = r.width;
+  export_frame_of(app).capture_max_height = r.height;
+  export_frame_of(app).sheet_export_render_scale = scale;
+  export_frame_of(app).sheet_export_zoom = p;
+  export_frame_of(app).sheet_export_path = path;
+  export_frame_of(app).sheet_export_offscreen = true;
   // The page sits at the canvas origin in the export frame; the canvas may set a
   // more exact region when it draws that frame.
-  app.export_frame.capture_request = CaptureRequest{0, false, int(app.view.canvas_origin.x), int(app.view.canvas_origin.y),
-                                       r.width, r.height, path};
-  app.export_frame.sheet_export_state = 3;
+  export_frame_of(app).capture_request = CaptureRequest{
+      0, false, int(view_of(app).canvas_origin.x), int(view_of(app).canvas_origin.y), r.width, r.height, path};
+  export_frame_of(app).sheet_export_state = 3;
 }
 

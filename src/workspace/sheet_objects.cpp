@@ -3,7 +3,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_states.h"
 
 using namespace quorvane;
 
@@ -25,7 +28,7 @@ void translate_sheet_object(SheetObject& o, float dx, float dy) {
 
 std::vector<int> arrow_object_ids(const AppState& app) {
   std::vector<int> ids;
-  if (const Sheet* s = app.document.current_sheet())
+  if (const Sheet* s = document_of(app).current_sheet())
     for (const SheetObject& o : s->objects)
       if (o.kind() == SheetObject::ARROW) ids.push_back(o.id());
   return ids;
@@ -46,7 +49,7 @@ std::vector<int> graphic_ids_in_pair(const Sheet& sheet, int pair) {
 }
 
 std::vector<int> pair_member_ids(const AppState& app, int id) {
-  if (const Sheet* s = app.document.current_sheet()) {
+  if (const Sheet* s = document_of(app).current_sheet()) {
     const std::vector<int> ids = graphic_ids_in_pair(*s, graphic_pair_of(*s, id));
     if (!ids.empty()) return ids;
   }
@@ -54,22 +57,22 @@ std::vector<int> pair_member_ids(const AppState& app, int id) {
 }
 
 bool delete_arrow_object(AppState& app, int id) {
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   if (!sheet || id <= 0) return false;
   const int index = sheet->object_index(id);
   if (index < 0 || sheet->objects[size_t(index)].kind() != SheetObject::ARROW) return false;
   sheet->objects.erase(sheet->objects.begin() + index);
-  Selection& s = app.selection;
+  Selection& s = selection_of(app);
   s.arrows.remove(id);
   s.objects.remove(id);
   if (s.current_arrow == id) s.current_arrow = -1;
   if (s.current_object == id) s.current_object = -1;
-  if (app.arrow_handle_drag.arrow == id) {
-    app.arrow_handle_drag.arrow = -1;
-    app.arrow_handle_drag.handle = 0;
+  if (arrow_handle_drag_of(app).arrow == id) {
+    arrow_handle_drag_of(app).arrow = -1;
+    arrow_handle_drag_of(app).handle = 0;
   }
-  if (app.pressed_arrow == id) app.pressed_arrow = -1;
-  if (app.object_press.object == id) app.object_press = ObjectPress{};
-  ++app.sheet_object_generation;
+  if (pressed_arrow_of(app) == id) pressed_arrow_of(app) = -1;
+  if (object_press_of(app).object == id) object_press_of(app) = ObjectPress{};
+  ++sheet_object_generation_of(app);
   return true;
 }

@@ -3,14 +3,15 @@
 #include <stdexcept>
 
 #include "formats/molfile/reaction_records.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/reaction_commands.h"
 
 bool collect_sheet_reactions(AppState& app, quorvane::ReactionExport& exported,
                              std::vector<quorvane::ReactionRecord>& records, std::string& error) {
   records.clear();
   try {
-    if (!quorvane::build_reaction_export(app.document.current_sheet(), edited_structure(app), exported, error))
+    if (!quorvane::build_reaction_export(document_of(app).current_sheet(), edited_structure(app), exported, error))
       return false;
   } catch (const std::exception& e) {
     exported.clear();

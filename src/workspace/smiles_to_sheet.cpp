@@ -6,8 +6,9 @@
 #include "chem/kekule_warning.h"
 #include "chem/smiles_reader.h"
 #include "chem/sssr.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/background_layout.h"
+#include "workspace/editor_ids.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
@@ -96,8 +97,8 @@ CommandResult place_smiles_on_sheet(AppState& app, const std::string& smiles, co
                         target = how.target](AppState& a, SheetSmiles&& laid) {
     place_sheet_smiles(a, laid.graph, target);
     if (clear) {
-      a.selection.clear();
-      a.atom_label_texts.clear();
+      selection_of(a).clear();
+      editor_ids_of(a).atom_label_texts.clear();
     }
     if (!status.empty()) set_status(a, status, warned ? 6 : seconds);
   };

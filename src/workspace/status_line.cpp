@@ -1,15 +1,16 @@
-#include "workspace/app_state.h"
 #include "workspace/status_line.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "workspace/app_records.h"
+
 double set_status(AppState& app, const std::string& text, double seconds) {
-  app.status_text = text;
-  app.status_until = app.frame_time + seconds;
-  app.status_error = 0;
-  ++app.status_serial;
-  return app.status_until;
+  status_text_of(app) = text;
+  status_until_of(app) = frame_time_of(app) + seconds;
+  status_error_of(app) = 0;
+  ++status_serial_of(app);
+  return status_until_of(app);
 }
 
 StatusTone status_tone(const std::string& text) {
@@ -24,5 +25,5 @@ StatusTone status_tone(const std::string& text) {
 }
 
 StatusTone shown_status_tone(const AppState& app) {
-  return app.status_error ? StatusTone::error : status_tone(app.status_text);
+  return status_error_of(app) ? StatusTone::error : status_tone(status_text_of(app));
 }

@@ -7,8 +7,12 @@
 #include "edit/display_records.h"
 #include "edit/structure_check.h"
 #include "edit/structure_transforms.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/command_targets.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_states.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
 
@@ -21,7 +25,7 @@ constexpr double kStatusSeconds = 2.5;
 // Commits the transformed copy only when the transform reports a change.
 bool run_graph_command(AppState& app, const std::function<int(MoleculeGraph&)>& transform,
                        const std::string& done_text, const std::string& nothing_text) {
-  MoleculeGraph copy = app.editor.graph.copy_structure();
+  MoleculeGraph copy = editor_of(app).graph.copy_structure();
   const int n = transform(copy);
   if (n <= 0) {
     set_status(app, nothing_text, kStatusSeconds);
@@ -30,16 +34,16 @@ bool run_graph_command(AppState& app, const std::function<int(MoleculeGraph&)>& 
   push_undo(app);
   // The bare copy has no 3D conformers; they still fit a graph whose atoms
   // stayed the same (aromaticity, Kekulé orders, stereo groups), so they stay.
-  const MoleculeGraph& old = app.editor.graph;
+  const MoleculeGraph& old = editor_of(app).graph;
   if (copy.atom_slot_count == old.atom_slot_count && copy.atom_live == old.atom_live) {
     copy.conformers = old.conformers;
     copy.active = old.active;
     copy.conformer_stamp = old.conformer_stamp;
     copy.fallback = old.fallback;
   }
-  app.editor.graph = std::move(copy);
-  const MoleculeGraph& g = app.editor.graph;
-  Selection& sel = app.selection;
+  editor_of(app).graph = std::move(copy);
+  const MoleculeGraph& g = editor_of(app).graph;
+  Selection& sel = selection_of(app);
   IdSet atoms, bonds;
   for (int32_t a : sel.atoms)
     if (g.is_atom_live(a)) atoms.insert(a);
@@ -49,7 +53,7 @@ bool run_graph_command(AppState& app, const std::function<int(MoleculeGraph&)>& 
   sel.bonds = std::move(bonds);
   if (sel.current_atom >= 0 && !g.is_atom_live(sel.current_atom)) sel.current_atom = -1;
   if (sel.current_bond >= 0 && !g.is_bond_live(sel.current_bond)) sel.current_bond = -1;
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   set_status(app, done_text + std::to_string(n), kStatusSeconds);
   return true;
 }
@@ -113,13 +117,13 @@ void cmd_set_stereo_group(AppState& app, quorvane::StereoGroupType type, int num
 }
 
 void run_structure_check(AppState& app) {
-  MoleculeGraph copy = app.editor.graph.copy_structure();
+  MoleculeGraph copy = editor_of(app).graph.copy_structure();
   quorvane::mark_stereocentres(copy);
   std::vector<StructureIssue> issues;
   for (const quorvane::StructureIssue& i : quorvane::check_structure(copy))
     issues.push_back({i.kind, i.atom, i.second_atom, i.message});
-  app.structure_issues = std::move(issues);
-  app.show_check_structure = true;
+  structure_issues_of(app) = std::move(issues);
+  show_check_structure_of(app) = true;
 }
 
 void cmd_highlight_selection(AppState& app) {
@@ -129,8 +133,8 @@ void cmd_highlight_selection(AppState& app) {
     set_status(app, "select atoms or bonds to highlight", kStatusSeconds);
     return;
   }
-  const HighlightSettings& h = app.drawing.highlight_settings;
-  if (quorvane::add_highlight(app.editor, atoms, bonds, int32_t(h.colour), h.size, h.mark_factor,
+  const HighlightSettings& h = drawing_of(app).highlight_settings;
+  if (quorvane::add_highlight(editor_of(app), atoms, bonds, int32_t(h.colour), h.size, h.mark_factor,
                               h.in_front, 0, false))
     set_status(app, "highlighted", kStatusSeconds);
 }

@@ -11,7 +11,10 @@
 #include "core/graph_transfer.h"
 #include "core/valence_limits.h"
 #include "reaction/reagent_labels.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_settings.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
 #include "workspace/undo_history.h"
@@ -19,7 +22,7 @@
 using namespace quorvane;
 
 MoleculeGraph extract_atoms_subgraph(const AppState& app, const std::vector<int>& atoms) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   std::vector<int32_t> list(atoms.begin(), atoms.end());
   g.add_contraction_members(list);
   std::vector<int32_t> source_atoms, source_bonds;
@@ -83,7 +86,7 @@ bool group_formula(const AppState& app, int group, ElementCounts& counts, std::s
   counts = ElementCounts{};
   text.clear();
   if (group < 1) return false;
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   std::vector<int32_t> atoms;
   for (int32_t a : g.atom_slots())
     if (g.atoms[size_t(a)].group == group) atoms.push_back(a);
@@ -91,7 +94,7 @@ bool group_formula(const AppState& app, int group, ElementCounts& counts, std::s
   if (any) counts = ElementCounts::from_atoms(g, atoms);
   std::vector<std::pair<int, std::string>> parts;  // texts of the group: (count, formula)
   ElementCounts text_counts;
-  if (const Sheet* sheet = app.document.current_sheet())
+  if (const Sheet* sheet = document_of(app).current_sheet())
     for (const SheetObject& o : sheet->objects) {
       if (const PlacedText* t = o.get_if<PlacedText>(); t && t->group == group) {
         int n = 1;
@@ -104,7 +107,7 @@ bool group_formula(const AppState& app, int group, ElementCounts& counts, std::s
         continue;
       }
       const PlacedFragment* f = o.as_fragment();
-      if (!f || f->group != group || f->id == app.edited_fragment_id) continue;
+      if (!f || f->group != group || f->id == edited_fragment_id_of(app)) continue;
       add_counts(counts, ElementCounts::from_graph(f->graph));
       any = true;
     }
@@ -123,15 +126,15 @@ bool group_summary(const AppState& app, int group, std::string& formula, double&
 }
 
 bool has_rgroup_atoms(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   for (const auto& [atom, q] : g.atom_queries)
     if (g.is_atom_live(atom) && q.kind == 1 && !q.r_numbers.empty()) return true;
   return false;
 }
 
 void warn_if_over_valence(AppState& app, int a, int b) {
-  if (!app.settings.live_warnings) return;
-  const MoleculeGraph& g = app.editor.graph;
+  if (!settings_of(app).live_warnings) return;
+  const MoleculeGraph& g = editor_of(app).graph;
   for (int atom : {a, b}) {
     if (atom < 0 || !g.is_atom_live(atom)) continue;
     const AtomRecord& r = g.atoms[size_t(atom)];
@@ -146,8 +149,8 @@ void warn_if_over_valence(AppState& app, int a, int b) {
 }
 
 std::vector<int> transform_target_atoms(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  const Selection& s = app.selection;
+  const MoleculeGraph& g = editor_of(app).graph;
+  const Selection& s = selection_of(app);
   std::vector<int> out;
   if (!s.atoms.empty()) {
     for (int32_t a : s.atoms)
@@ -168,9 +171,9 @@ std::vector<int> transform_target_atoms(const AppState& app) {
 
 std::vector<ArrangeItem> selection_molecule_items(const AppState& app) {
   std::vector<ArrangeItem> out;
-  const MoleculeGraph& g = app.editor.graph;
-  const Sheet* sheet = app.document.current_sheet();
-  const SheetObject* o = sheet ? sheet->object_by_id(app.edited_fragment_id) : nullptr;
+  const MoleculeGraph& g = editor_of(app).graph;
+  const Sheet* sheet = document_of(app).current_sheet();
+  const SheetObject* o = sheet ? sheet->object_by_id(edited_fragment_id_of(app)) : nullptr;
   const PlacedFragment* f = o ? o->as_fragment() : nullptr;
   if (g.live_atom_count <= 0 || !f || !(f->scale > 0)) return out;
   std::set<int32_t> seeds;
@@ -182,10 +185,10 @@ std::vector<ArrangeItem> selection_molecule_items(const AppState& app) {
     seed(g.bonds[size_t(b)].atom1);
     seed(g.bonds[size_t(b)].atom2);
   };
-  for (int32_t a : app.selection.atoms) seed(a);
-  for (int32_t b : app.selection.bonds) seed_bond(b);
-  seed(app.selection.current_atom);
-  seed_bond(app.selection.current_bond);
+  for (int32_t a : selection_of(app).atoms) seed(a);
+  for (int32_t b : selection_of(app).bonds) seed_bond(b);
+  seed(selection_of(app).current_atom);
+  seed_bond(selection_of(app).current_bond);
   std::unordered_set<int32_t> covered;
   for (int32_t s : seeds) {
     if (covered.count(s)) continue;
@@ -208,7 +211,7 @@ std::vector<ArrangeItem> selection_molecule_items(const AppState& app) {
 }
 
 int color_selected_shapes(AppState& app, uint32_t colour) {
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return 0;
   int n = 0;
   auto paint = [&](int32_t id) {
@@ -220,8 +223,8 @@ int color_selected_shapes(AppState& app, uint32_t colour) {
     g->color = colour;
     ++n;
   };
-  for (int32_t id : app.selection.objects) paint(id);
-  if (!app.selection.objects.contains(app.selection.current_object)) paint(app.selection.current_object);
+  for (int32_t id : selection_of(app).objects) paint(id);
+  if (!selection_of(app).objects.contains(selection_of(app).current_object)) paint(selection_of(app).current_object);
   return n;
 }
 

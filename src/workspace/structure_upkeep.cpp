@@ -7,7 +7,10 @@
 #include "chem/cip_labels.h"
 #include "chem/stereo_descriptors.h"
 #include "depict/plan_cache.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 
 namespace quorvane {
 
@@ -40,19 +43,19 @@ bool identity(const MoleculeGraph::IdMaps& maps) {
 }  // namespace
 
 void canonicalize_editor_graph(AppState& app) {
-  MoleculeGraph& g = app.editor.graph;
+  MoleculeGraph& g = editor_of(app).graph;
   const uint64_t h = g.topology_hash();
-  if (h == app.caches.canonical_hash || app.editor_busy()) return;
+  if (h == caches_of(app).canonical_hash || editor_busy(app)) return;
   // A graph put back in canonical order (an undone edit) needs no ranking.
   if (quorvane::known_canonical(g)) {
-    app.caches.canonical_hash = h;
+    caches_of(app).canonical_hash = h;
     return;
   }
   MoleculeGraph::IdMaps maps;
   MoleculeGraph renumbered = quorvane::canonical_renumber_components(g, &maps);
   const bool unchanged = identity(maps);
   g = std::move(renumbered);
-  app.caches.canonical_hash = g.topology_hash();
+  caches_of(app).canonical_hash = g.topology_hash();
   if (!unchanged) remap_editor_ids(app, maps);
 }
 
@@ -78,16 +81,16 @@ void EditorIds::remap(const MoleculeGraph::IdMaps& maps) {
 }
 
 void remap_editor_ids(AppState& app, const MoleculeGraph::IdMaps& maps) {
-  app.EditorIds::remap(maps);
+  editor_ids_of(app).remap(maps);
   std::set<int32_t> pinned;
-  for (int32_t b : app.editor.pinned_bonds) {
+  for (int32_t b : editor_of(app).pinned_bonds) {
     const int32_t n = quorvane::map_bond_id(maps, b);
     if (n >= 0) pinned.insert(n);
   }
-  app.editor.pinned_bonds = std::move(pinned);
+  editor_of(app).pinned_bonds = std::move(pinned);
   // The canvas's plan of the working structure, so that the frame after an edit
   // draws again what the edit changed, not every renumbered atom.
-  quorvane::remap_cached_plan(app.caches.plan_cache, quorvane::kWorkingStructurePlanSlot, maps);
+  quorvane::remap_cached_plan(caches_of(app).plan_cache, quorvane::kWorkingStructurePlanSlot, maps);
 }
 
 StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache) {
@@ -119,6 +122,6 @@ StereoCache& update_stereo_cache(const MoleculeGraph& graph, StereoCache& cache)
 }
 
 quorvane::RingCache& placed_ring_cache(AppState& app, const MoleculeGraph& graph) {
-  quorvane::RingCache& entry = app.caches.placed_ring_caches[graph.topology_hash()];
+  quorvane::RingCache& entry = caches_of(app).placed_ring_caches[graph.topology_hash()];
   return quorvane::update_ring_cache(graph, entry);
 }

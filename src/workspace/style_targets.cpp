@@ -5,7 +5,9 @@
 #include <set>
 
 #include "core/graph_components.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 
 using quorvane::FragmentLook;
 using quorvane::MoleculeGraph;
@@ -16,9 +18,9 @@ namespace {
 
 // The edited structure's record, else the sheet's first structure; never creates one.
 PlacedFragment* edited_structure(AppState& app) {
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return nullptr;
-  if (quorvane::SheetObject* o = sheet->object_by_id(app.edited_fragment_id))
+  if (quorvane::SheetObject* o = sheet->object_by_id(edited_fragment_id_of(app)))
     if (PlacedFragment* f = o->as_fragment()) return f;
   for (quorvane::SheetObject& o : sheet->objects)
     if (PlacedFragment* f = o.as_fragment()) return f;
@@ -32,8 +34,8 @@ void add_structure_targets(std::vector<StyleTarget>& out, PlacedFragment& f) {
 
 // Seeds of the selection, grown to their whole molecules, ascending.
 std::set<int32_t> touched_atoms(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  const Selection& sel = app.selection;
+  const MoleculeGraph& g = editor_of(app).graph;
+  const Selection& sel = selection_of(app);
   std::vector<int32_t> seeds(sel.atoms.begin(), sel.atoms.end());
   auto bond_ends = [&](int32_t b) {
     if (!g.is_bond_live(b)) return;
@@ -56,12 +58,12 @@ std::set<int32_t> touched_atoms(const AppState& app) {
 std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) {
   std::vector<StyleTarget> out;
   PlacedFragment* g = edited_structure(app);
-  const float s = g ? g->scale : app.new_fragment_scale;
-  Sheet* sheet = app.document.current_sheet();
-  MoleculeGraph& graph = app.editor.graph;
+  const float s = g ? g->scale : document_state_of(app).new_fragment_scale;
+  Sheet* sheet = document_of(app).current_sheet();
+  MoleculeGraph& graph = editor_of(app).graph;
 
   if (whole_sheet) {
-    out.push_back({&app.editor.style, s});
+    out.push_back({&editor_of(app).style, s});
     if (g)
       for (FragmentLook& look : g->looks) out.push_back({&look.style, s});
     if (sheet)
@@ -73,7 +75,7 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
   const std::set<int32_t> touched = touched_atoms(app);
   std::vector<PlacedFragment*> others;
   if (sheet)
-    for (int32_t id : app.selection.objects)
+    for (int32_t id : selection_of(app).objects)
       if (quorvane::SheetObject* o = sheet->object_by_id(id))
         if (PlacedFragment* f = o->as_fragment(); f && f != g) others.push_back(f);
 
@@ -94,7 +96,7 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
         continue;
       }
       FragmentLook look;
-      look.style = slot == 0 ? app.editor.style : names_look ? g->looks[slot - 1u].style : g->style;
+      look.style = slot == 0 ? editor_of(app).style : names_look ? g->looks[slot - 1u].style : g->style;
       look.group = names_look ? g->looks[slot - 1u].group : g->group;
       g->looks.push_back(std::move(look));
       const uint16_t number = uint16_t(g->looks.size());
@@ -113,7 +115,7 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
       if (graph.atoms[size_t(a)].mol_slot == 0) any_own = true;
     if (any_own) {
       FragmentLook look;
-      look.style = app.editor.style;
+      look.style = editor_of(app).style;
       look.identifiers = g->identifiers.get();
       g->identifiers = quorvane::CompoundIdentifiers{};
       look.group = g->group;
@@ -123,6 +125,6 @@ std::vector<StyleTarget> collect_style_targets(AppState& app, bool whole_sheet) 
         if (graph.atoms[size_t(a)].mol_slot == 0) graph.atoms[size_t(a)].mol_slot = number;
     }
   }
-  out.push_back({&app.editor.style, s});
+  out.push_back({&editor_of(app).style, s});
   return out;
 }

@@ -6,7 +6,7 @@
 #include "core/vec_pt.h"
 #include "depict/object_bounds.h"
 
-struct AppState;
+struct ViewState;
 
 inline constexpr float kActualSizeZoom = 3.7795277f;
 inline constexpr float kMinZoom = 0.2f;
@@ -19,4 +19,4 @@ inline constexpr float kScrollbarBand = 14;
 // Centres the box (sheet mm) in what the scroll-bar band leaves of a canvas of
 // that size (pixels), kFitMargin px clear on every side, the zoom kept within
 // the limits; nothing for an invalid box.
-void zoom_view_to_box(AppState& app, const quorvane::ObjectBounds& box, quorvane::VecPt canvas_size);
+void zoom_view_to_box(ViewState& view, const quorvane::ObjectBounds& box, quorvane::VecPt canvas_size);

@@ -11,7 +11,7 @@
 #include "document/qvd_writer.h"
 #include "document/recovery_store.h"
 #include "support/scratch_folder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/open_by_type.h"
@@ -24,7 +24,7 @@ TEST(ClosePrompt, AsksSavesOrStaysOpen) {
   const quorvane::test::ScratchFolder scratch;
   const fs::path dir = scratch.path();
   take_answered_questions();
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_TRUE(confirm_close(app));  // clean: nothing asked
   EXPECT_TRUE(take_answered_questions().empty());
   app.edit_count = 1;
@@ -96,13 +96,13 @@ TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
 
   struct Command {
     const char* name;
-    std::function<void(AppState&)> run;
+    std::function<void(qvtest::TestApp&)> run;
   };
   const Command commands[] = {
-      {"New", [](AppState& a) { cmd_new_document(a); }},
-      {"Open", [&](AppState& a) { open_native_document(a, qvd); }},
-      {"opened by type", [&](AppState& a) { open_files_by_type(a, {qvd}); }},
-      {"recovered", [](AppState& a) {
+      {"New", [](qvtest::TestApp& a) { cmd_new_document(a); }},
+      {"Open", [&](qvtest::TestApp& a) { open_native_document(a, qvd); }},
+      {"opened by type", [&](qvtest::TestApp& a) { open_files_by_type(a, {qvd}); }},
+      {"recovered", [](qvtest::TestApp& a) {
          recovery_at_start(a);
          ASSERT_EQ(a.recovery_entries.size(), 1u);
          recover_kept_drawing(a, 0);
@@ -110,7 +110,7 @@ TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
   };
   for (const Command& c : commands) {
     for (const int answer : {2, 1}) {
-      AppState app;
+      qvtest::TestApp app;
       ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
       app.edit_count = app.saved_count + 1;
       queue_choice_answer(answer);
@@ -128,7 +128,7 @@ TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
     }
   }
   // A clean document is replaced without a word.
-  AppState clean;
+  qvtest::TestApp clean;
   cmd_new_document(clean);
   open_native_document(clean, qvd);
   EXPECT_TRUE(take_answered_questions().empty());
@@ -141,7 +141,7 @@ TEST(ClosePrompt, CommandsThatReplaceTheDocumentAskFirst) {
 TEST(ClosePrompt, ASaveBeingWrittenSettlesBeforeTheQuestion) {
   const quorvane::test::ScratchFolder scratch;
   take_answered_questions();
-  AppState app;
+  qvtest::TestApp app;
   app.edit_count = 4;
   const std::string path = scratch.file("late.qvd");
   save_file_in_background(app, path, "# Quorvane document file v3\n",

@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using qvtest::Mods;
 
@@ -21,7 +21,7 @@ class KeyBindingsTest : public ::testing::Test {
   }
   void TearDown() override { quorvane::set_exe_folder_override(""); }
   qvtest::ScratchFolder dir;
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<qvtest::TestApp> app = std::make_unique<qvtest::TestApp>();
   qvtest::ImGuiHarness ui;
 };
 
@@ -128,7 +128,7 @@ TEST_F(KeyBindingsTest, ACapturedBindingSurvivesARestart) {
   ASSERT_EQ(app->settings.key_bindings[3], (KeyBinding{kF5, false, true, false}));
 
   // The next run: defaults first, then the settings file.
-  auto next = std::make_unique<AppState>();
+  auto next = std::make_unique<qvtest::TestApp>();
   reset_key_bindings(*next);
   load_settings(*next);
   EXPECT_EQ(next->settings.key_bindings[3], (KeyBinding{kF5, false, true, false}));

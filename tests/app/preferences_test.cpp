@@ -7,10 +7,10 @@
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 TEST(Preferences, IconScaleButtonsKeepTheToolStripWithinItsRange) {
-  auto app = std::make_unique<AppState>();
+  auto app = std::make_unique<qvtest::TestApp>();
   app->settings.toolstrip_width = 60;
   set_toolbar_icon_percent(*app, 200);
   EXPECT_EQ(app->settings.toolbar_icon_scale, 2.0f);
@@ -45,7 +45,7 @@ TEST(Preferences, UnknownPagesShowGeneralAndClosingAbandonsACapture) {
   qvtest::ScratchFolder dir;
   qvtest::ScopedExeFolder exe(dir.path());
   qvtest::ImGuiHarness ui;
-  auto app = std::make_unique<AppState>();
+  auto app = std::make_unique<qvtest::TestApp>();
   app->show_preferences = true;
   app->preferences_page = 7;
   ui.frame([&] { draw_preferences_window(*app); });

@@ -9,7 +9,7 @@
 #include "app/key_bindings.h"
 #include "app/settings_table.h"
 #include "app_test_support.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using qvtest::ScratchFolder;
 
@@ -32,7 +32,7 @@ class SettingsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SettingsTest, WriteReadAndRewriteAreIdentical) {
-  auto a = std::make_unique<AppState>();
+  auto a = std::make_unique<qvtest::TestApp>();
   reset_key_bindings(*a);
   a->editor.style.font_family = "Liberation Sans";
   a->editor.style.element_color = {{8, "#ff0d0d"}};
@@ -55,7 +55,7 @@ TEST_F(SettingsTest, WriteReadAndRewriteAreIdentical) {
   save_settings(*a);
   EXPECT_EQ(dir.read("presets/__settings__.style"), text);
 
-  auto b = std::make_unique<AppState>();
+  auto b = std::make_unique<qvtest::TestApp>();
   b->editor.style.load_preset_file(kSettingsPresetName, nullptr);
   load_settings(*b);
   EXPECT_EQ(serialize_settings(*b), text);
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, WriteReadAndRewriteAreIdentical) {
 // The defaults as the file holds them, in the order of the one table of rows that
 // both the writer and the reader walk.
 TEST_F(SettingsTest, DefaultLinesInTableOrder) {
-  auto a = std::make_unique<AppState>();
+  auto a = std::make_unique<qvtest::TestApp>();
   reset_key_bindings(*a);
   std::ostringstream out;
   write_app_settings(*a, out);
@@ -153,46 +153,46 @@ TEST_F(SettingsTest, DefaultLinesInTableOrder) {
 TEST_F(SettingsTest, ReadRules) {
   struct Case {
     const char* text;
-    std::function<void(const AppState&)> check;
+    std::function<void(const qvtest::TestApp&)> check;
   };
   const Case cases[] = {
       {"hotkey 12 571 1 0 0\nhotkey 3 571 1 0 0\nhotkey 4 570 1\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_EQ(a.settings.key_bindings[3], (KeyBinding{571, true, false, false}));
          EXPECT_EQ(a.settings.key_bindings[4], KeyBinding{});  // a line that does not read whole is ignored
        }},
-      {"sheet_export_dpi 50\n", [](const AppState& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 300); }},
-      {"sheet_export_dpi 1201\n", [](const AppState& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 300); }},
-      {"sheet_export_dpi 1200\n", [](const AppState& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 1200); }},
-      {"toolbar_icon_scale 3\n", [](const AppState& a) { EXPECT_EQ(a.settings.toolbar_icon_scale, 2.0f); }},
+      {"sheet_export_dpi 50\n", [](const qvtest::TestApp& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 300); }},
+      {"sheet_export_dpi 1201\n", [](const qvtest::TestApp& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 300); }},
+      {"sheet_export_dpi 1200\n", [](const qvtest::TestApp& a) { EXPECT_EQ(a.settings.sheet_export_dpi, 1200); }},
+      {"toolbar_icon_scale 3\n", [](const qvtest::TestApp& a) { EXPECT_EQ(a.settings.toolbar_icon_scale, 2.0f); }},
       {"toolbar_icon_scale 0\ntoolstrip_width 20\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_EQ(a.settings.toolbar_icon_scale, 1.0f);
          EXPECT_EQ(a.settings.toolstrip_width, 56.0f);
        }},
-      {"toolstrip_width 400\n", [](const AppState& a) { EXPECT_EQ(a.settings.toolstrip_width, 320.0f); }},
+      {"toolstrip_width 400\n", [](const qvtest::TestApp& a) { EXPECT_EQ(a.settings.toolstrip_width, 320.0f); }},
       {"toolbar_icon_scale 2\ntoolstrip_width 60\n",
-       [](const AppState& a) { EXPECT_EQ(a.settings.toolstrip_width, 112.0f); }},
+       [](const qvtest::TestApp& a) { EXPECT_EQ(a.settings.toolstrip_width, 112.0f); }},
       {"custom_color 10 255\ncustom_color 2 4278190335\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_EQ(a.settings.custom_colors[2], 255u);
          EXPECT_EQ(std::count(a.settings.custom_colors.begin(), a.settings.custom_colors.end(), 0u), 9);
        }},
       {"default_style_preset   builtin:ACS Document 1996  \r\n",
-       [](const AppState& a) { EXPECT_EQ(a.settings.default_style_preset, "builtin:ACS Document 1996"); }},
+       [](const qvtest::TestApp& a) { EXPECT_EQ(a.settings.default_style_preset, "builtin:ACS Document 1996"); }},
       {"label_ez yes\nfixed_bonds 0\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_FALSE(a.settings.label_ez);
          EXPECT_FALSE(a.settings.fixed_bonds);
        }},
       {"label_ez -3\nallow_assistants\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_TRUE(a.settings.label_ez);
          EXPECT_FALSE(a.settings.allow_assistants);  // a missing flag reads as off
        }},
       {"style3d_quality 9\nexport3d_scale x\nstyle3d_atom_scale\ninfopanel_width 10\ntpl_thumb_px "
        "500\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_EQ(a.settings.style3d_quality, 4);
          EXPECT_EQ(a.settings.export3d_scale, 1);  // not a number reads 0, then the clamp
          EXPECT_FLOAT_EQ(a.settings.style3d_atom_scale, 0.7f);
@@ -200,7 +200,7 @@ TEST_F(SettingsTest, ReadRules) {
          EXPECT_EQ(a.settings.tpl_thumb_px, 160.0f);
        }},
       {"style3d_look 5 -1 2 3 1 2 -1\nstyle3d_bg_rgb 2 0.5\nexport3d_gif 500 0.2 7\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_EQ(a.settings.style3d_look.modes, (std::array<int32_t, 4>{1, 0, 2, 2}));
          EXPECT_TRUE(a.settings.style3d_look.flag);
          EXPECT_EQ(a.settings.style3d_look.values, (std::array<float, 2>{1.0f, 0.0f}));
@@ -210,7 +210,7 @@ TEST_F(SettingsTest, ReadRules) {
          EXPECT_EQ(a.settings.export3d_gif.mode, 2);
        }},
       {"export3d_gif 24 10\nassistant_panel 1 50\narrow_width 0.05\narrow_kind 11\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_EQ(a.settings.export3d_gif.frames, 24);
          EXPECT_EQ(a.settings.export3d_gif.mode, 1);  // the third value is optional
          EXPECT_TRUE(a.settings.assistant_panel);
@@ -220,7 +220,7 @@ TEST_F(SettingsTest, ReadRules) {
        }},
       {"tpl_floating 1\ntoolbar_button_style 7\ntoolbar_buttons -\nscheme_number_gap "
        "99\ncopy_image_quality 0\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_TRUE(a.settings.tpl_floating);
          EXPECT_TRUE(a.templates_open);
          EXPECT_EQ(a.settings.toolbar_button_style, 0);
@@ -229,26 +229,26 @@ TEST_F(SettingsTest, ReadRules) {
          EXPECT_EQ(a.settings.copy_image_quality, 1);
        }},
       {"bond_length 12\nunknown_key 5\n# hotkey 0 1 1 1 1\n",
-       [](const AppState& a) {
+       [](const qvtest::TestApp& a) {
          EXPECT_EQ(a.editor.style.bond_length, 40);  // Style keys are not application settings
          EXPECT_EQ(a.settings.key_bindings[0], KeyBinding{});
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto a = std::make_unique<AppState>();
+    auto a = std::make_unique<qvtest::TestApp>();
     load_settings_text(*a, std::string("# Quorvane style preset: __settings__\n") + c.text);
     c.check(*a);
   }
 }
 
 TEST_F(SettingsTest, HeaderOnlyFileStillAppliesTheToolStripRule) {
-  auto a = std::make_unique<AppState>();
+  auto a = std::make_unique<qvtest::TestApp>();
   a->settings.toolstrip_width = 10;
   dir.write("presets/__settings__.style", "# Quorvane style preset: __settings__\n");
   load_settings(*a);
   EXPECT_EQ(a->settings.toolstrip_width, 56.0f);
-  auto b = std::make_unique<AppState>();
+  auto b = std::make_unique<qvtest::TestApp>();
   b->settings.toolstrip_width = 10;
   std::filesystem::remove(settings_file());
   load_settings(*b);  // no file: nothing changes, not even the rule
@@ -256,7 +256,7 @@ TEST_F(SettingsTest, HeaderOnlyFileStillAppliesTheToolStripRule) {
 }
 
 TEST_F(SettingsTest, AutosaveWritesOnceTheTextHasBeenStillForASecond) {
-  auto a = std::make_unique<AppState>();
+  auto a = std::make_unique<qvtest::TestApp>();
   autosave_settings_at(*a, 10.0);
   autosave_settings_at(*a, 10.9);
   EXPECT_FALSE(std::filesystem::exists(settings_file()));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/style_targets.h"
 
 namespace {
@@ -15,7 +15,7 @@ class StyleValuesTest : public ::testing::Test {
     app->selection.current_atom = 0;
     target.bond_length = 40;
   }
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<qvtest::TestApp> app = std::make_unique<qvtest::TestApp>();
   quorvane::Style& target = app->editor.style;
 };
 
@@ -91,7 +91,7 @@ TEST_F(StyleValuesTest, ASheetWithoutBondLengthOrATargetChangesNothing) {
 }
 
 TEST(StyleTargets, WithoutAPlacedStructureTheWorkingStyleIsTheTarget) {
-  auto app = std::make_unique<AppState>();
+  auto app = std::make_unique<qvtest::TestApp>();
   ASSERT_EQ(collect_style_targets(*app, false).size(), 1u);
   app->editor.graph.add_atom(6);
   app->selection.current_atom = 0;

@@ -11,7 +11,7 @@
 #include "bridge/live_dispatch.h"
 #include "core/oc_json.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/undo_history.h"
 
 namespace qvtest {
@@ -21,7 +21,7 @@ using quorvane::oc_json::Value;
 class BridgeTest : public ::testing::Test {
  protected:
   BridgeTest() {
-    AppState* self = &app;
+    AppState* self = &app.state();
     app.editor.on_change = [self] { push_undo(*self); };
     install_text_measurer(app);  // as the program does at start-up
   }
@@ -61,7 +61,7 @@ class BridgeTest : public ::testing::Test {
     return s && s->find("id") ? s->at("id").as_string() : std::string();
   }
 
-  AppState app;
+  qvtest::TestApp app;
 };
 
 // Numbers of a JSON array of numbers.

@@ -6,14 +6,14 @@
 #include <thread>
 
 #include "chem/smiles_reader.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/background_layout.h"
 #include "workspace/undo_history.h"
 
 namespace {
 
 // Serves frames until the request handed to the queue has its reply.
-std::string served(AppState& app, const std::string& request) {
+std::string served(qvtest::TestApp& app, const std::string& request) {
   auto reply = std::async(std::launch::async, [&] { return queue_live_request(request); });
   while (reply.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
     ++app.frame_count;
@@ -28,7 +28,7 @@ const char* const kBusy =
     "\xE2\x80\x94 try again in a moment\",\"dropped\":true}";
 
 TEST(LiveBridge, TheFrameAnswersOnlyWhileTheEditorIsIdle) {
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_EQ(served(app, "{\"cmd\":\"doc_info\"}"), "{\"ok\":false,\"error\":\"unknown cmd 'doc_info'\"}");
   app.settings.allow_assistants = false;
   EXPECT_NE(served(app, "{}").find("switched assistant access off"), std::string::npos);
@@ -51,7 +51,7 @@ TEST(LiveBridge, TheFrameAnswersOnlyWhileTheEditorIsIdle) {
 
 // A client told that the editor was busy must not see its edit happen later.
 TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
-  AppState app;
+  qvtest::TestApp app;
   app.label_edit_atom = 3;  // an atom label is being typed
   const std::string request = "{\"cmd\":\"add_text\",\"at\":[50,50],\"text\":\"late\"}";
   // Nothing pumps the queue here, so the request runs out of its (zero) wait.
@@ -69,8 +69,8 @@ TEST(LiveBridge, ARequestThatTimedOutIsDroppedFromTheQueue) {
 // client hears so once, the finished layout is dropped, nothing lands and no undo
 // step is taken, and the next request is served as usual.
 TEST(LiveBridge, ARequestNotFinishedInItsWaitIsTakenOutAndNeverCarriedOut) {
-  AppState app;
-  AppState* self = &app;
+  qvtest::TestApp app;
+  AppState* self = &app.state();
   app.editor.on_change = [self] { push_undo(*self); };
   const std::string request = "{\"cmd\":\"add_structure\",\"smiles\":\"" + std::string(300, 'C') + "\"}";
   // A frame takes it and starts its layout; no frame places it before the wait ends
@@ -106,7 +106,7 @@ TEST(LiveBridge, ARequestNotFinishedInItsWaitIsTakenOutAndNeverCarriedOut) {
 // A request waits while a layout of the user's own runs, so that neither takes
 // the other's place.
 TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
-  AppState app;
+  qvtest::TestApp app;
   lay_out_then(app, quorvane::parse_smiles(std::string(400, 'C')), "the user's", [](AppState&, quorvane::MoleculeGraph&&) {});
   ASSERT_TRUE(background_layout_running(app));
   auto reply = std::async(std::launch::async, [] { return queue_live_request("{\"cmd\":\"status\"}"); });
@@ -127,7 +127,7 @@ TEST(LiveBridge, ARequestWaitsForTheUsersLayout) {
 // Undo is promised only for a request that took an undo step: a selection, a
 // view change ("show"), a save and undo itself take none.
 TEST(LiveBridge, SuccessfulEditsSayOnTheStatusLineThatUndoTakesThemBack) {
-  AppState app;
+  qvtest::TestApp app;
   const struct {
     const char* request;
     const char* status;  // "" : left as it was

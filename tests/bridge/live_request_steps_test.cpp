@@ -48,7 +48,7 @@ TEST_F(BridgeTest, AddStructureReadsAsTheQuickEntryDoes) {
       {"c1cccc1", 0, true},                       // no Kekule structure: the warning
   };
   for (const auto& c : cases) {
-    AppState typed;
+    qvtest::TestApp typed;
     ASSERT_TRUE(place_smiles(typed, c.smiles, c.smiles)) << c.smiles;
     const std::string placed = "placed: " + std::string(c.smiles);
     const std::string typed_warning = typed.status_text == placed ? "" : typed.status_text;

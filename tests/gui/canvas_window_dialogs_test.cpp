@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 TEST(CanvasWindowDialogs, LoadSmilesPlacesTheStructureOrSaysWhyNot) {
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_FALSE(load_smiles_from_dialog(app, ""));
   EXPECT_EQ(app.status_text, "SMILES parse error: empty structure");
   EXPECT_FALSE(load_smiles_from_dialog(app, "C1CC"));
@@ -22,7 +22,7 @@ TEST(CanvasWindowDialogs, LoadSmilesPlacesTheStructureOrSaysWhyNot) {
 
 TEST(CanvasWindowDialogs, TheWindowPaintsAndTheCaptureFrameRequestsThePage) {
   qvtest::ImGuiHarness ui(ImVec2(1000, 700));
-  AppState app;
+  qvtest::TestApp app;
   auto frame = [&] {
     ui.frame([&] {
       ImGui::SetNextWindowPos(ImVec2(0, 0));

@@ -8,7 +8,7 @@ namespace {
 
 // A select-tool canvas at 40 px per unit with one charge mark box around (100, 100).
 struct ChargeCanvas {
-  AppState app;
+  qvtest::TestApp app;
   int32_t atom = -1;
   ChargeCanvas() {
     app.current_tool = 0;

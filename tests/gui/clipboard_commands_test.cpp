@@ -12,7 +12,7 @@
 #include "platform/registry.h"
 #include "platform/ui/desktop_clipboard.h"
 #include "support/scratch_folder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_document.h"
 #include "workspace/undo_history.h"
 
@@ -61,7 +61,7 @@ class ClipboardCommands : public ::testing::Test {
   }
 
   quorvane::test::ScratchFolder config;
-  AppState app;
+  qvtest::TestApp app;
 };
 
 TEST_F(ClipboardCommands, CopyThenPasteGivesTheSameStructureSteppingAway) {
@@ -166,7 +166,7 @@ TEST_F(ClipboardCommands, WhatACopyCollects) {
   EXPECT_EQ(app.internal_clipboard.graph.atoms[0].cycle_tag, 0);
 
   // An empty structure and no selection: nothing happens.
-  AppState empty;
+  qvtest::TestApp empty;
   empty.internal_clipboard.text = "kept";
   cmd_copy(empty);
   EXPECT_EQ(empty.status_text, "nothing to copy");

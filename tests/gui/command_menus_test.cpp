@@ -33,14 +33,14 @@ std::function<void()> in_popup(std::function<void()> body) {
   };
 }
 
-int32_t first_atom_of(const AppState& app, int element) {
+int32_t first_atom_of(const qvtest::TestApp& app, int element) {
   for (int32_t a : app.editor.graph.atom_slots())
     if (app.editor.graph.atoms[size_t(a)].elem == element) return a;
   return -1;
 }
 
 struct QueryMenuTest : ::testing::Test {
-  AppState app;
+  qvtest::TestApp app;
   MenuWalk walk{[this] { draw_canvas_context_menu(app); }};
   void open_on(int32_t atom) {
     app.context_target = {};
@@ -137,7 +137,7 @@ TEST_F(QueryMenuTest, BondQueries) {
 }
 
 TEST(StereoGroupMenu, JoinItemsAndTheNextFreeGroup) {
-  AppState app;
+  qvtest::TestApp app;
   ASSERT_TRUE(load_smiles_into_editor(app, "C[C@H](N)[C@H](O)[C@H](F)[C@@H](Cl)Br"));
   MenuWalk walk(in_popup([&] { stereo_group_menu(app); }));
   walk.open();
@@ -171,10 +171,10 @@ TEST(ColourMenu, SavedColoursAndAutomatic) {
   EXPECT_EQ(colour_from_floats(mix), 0xD94D4Du);
   EXPECT_NE(kColourPalette[0], 0u);
 
-  AppState app;
+  qvtest::TestApp app;
   uint32_t chosen = 0xFFFFFFFF;
   bool picked = false;
-  MenuWalk walk(in_popup([&] { picked = color_picker_menu(app, &chosen) || picked; }));
+  MenuWalk walk(in_popup([&] { picked = color_picker_menu(app.settings, &chosen) || picked; }));
   walk.open();
   EXPECT_FALSE(walk.entry("Custom"));
   app.settings.custom_colors[3] = 0x123456;
@@ -186,7 +186,7 @@ TEST(ColourMenu, SavedColoursAndAutomatic) {
 }
 
 TEST(AtomPropertiesDialog, ApplyRulesForElementRadicalAndHydrogens) {
-  AppState app;
+  qvtest::TestApp app;
   ASSERT_TRUE(load_smiles_into_editor(app, "CC"));
   const int32_t c = 0;
   open_atom_properties(app, c);
@@ -228,7 +228,7 @@ TEST(AtomPropertiesDialog, ApplyRulesForElementRadicalAndHydrogens) {
 }
 
 TEST(CycleMenu, StepsAndToggles) {
-  AppState app;
+  qvtest::TestApp app;
   qvtest::set_working_structure(app, quorvane::MoleculeGraph{}, 0, 0, 1);
   MenuWalk walk(in_popup([&] { cycle_menu(app); }));
   walk.open();

@@ -17,7 +17,7 @@ namespace {
 
 struct CommandWindows : ::testing::Test {
   qvtest::ImGuiHarness h;
-  AppState app;
+  qvtest::TestApp app;
   // The mouse as the canvas input dispatch hands it to the charge-mark handles.
   struct {
     quorvane::VecPt mouse;

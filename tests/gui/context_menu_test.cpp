@@ -17,7 +17,7 @@ using qvtest::MenuWalk;
 namespace {
 
 // A right-click recorded on the atom.
-void right_click_atom(AppState& app, int32_t atom) {
+void right_click_atom(qvtest::TestApp& app, int32_t atom) {
   app.context_target = {};
   app.context_target.kind = 1;
   app.context_target.atom = atom;
@@ -27,7 +27,7 @@ void right_click_atom(AppState& app, int32_t atom) {
 }
 
 struct ContextMenuTest : ::testing::Test {
-  AppState app;
+  qvtest::TestApp app;
   MenuWalk walk{[this] { draw_canvas_context_menu(app); }};
 };
 
@@ -97,7 +97,7 @@ TEST(IsotopeMenu, EveryRowListsItsNuclidesAndEachSetsItsMassNumber) {
       {"Tc", {99}},        {"I", {123, 124, 125, 129, 131}},
   };
   for (const auto& row : rows) {
-    AppState app;
+    qvtest::TestApp app;
     MenuWalk walk{[&app] { draw_canvas_context_menu(app); }};
     ASSERT_TRUE(load_smiles_into_editor(app, std::string("[") + row.symbol + "]")) << row.symbol;
     std::vector<std::string> expected;

@@ -4,7 +4,7 @@
 
 #include "gui/glide_frame.h"
 #include "gui/tools/snap_guides.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -12,7 +12,7 @@ TEST(GlideFrame, EasingAndPositions) {
   EXPECT_FLOAT_EQ(ease_out_cubic(0.5f), 0.875f);
   EXPECT_EQ(ease_out_cubic(-1), 0);
   EXPECT_EQ(ease_out_cubic(3), 1);
-  AppState app;
+  qvtest::TestApp app;
   MoleculeGraph& g = app.editor.graph;
   g.add_atom(6, 0, 0, 0, -1, 0, false, 1, 0, 0);  // a and b have swapped places
   g.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0, 0);

@@ -5,7 +5,7 @@
 #include "app/label_glyph_ink.h"
 #include "gui/inspector.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -43,7 +43,7 @@ TEST(InspectorTest, AtomBondAndRingRows) {
 
 TEST(InspectorTest, WindowFollowsTheSetting) {
   qvtest::ImGuiHarness ui;
-  AppState app;
+  qvtest::TestApp app;
   app.editor.graph = chain(3);
   ui.frame([&] { draw_inspector(app); });
   EXPECT_EQ(ImGui::FindWindowByName("Inspector"), nullptr);

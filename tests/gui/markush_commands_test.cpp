@@ -13,7 +13,7 @@ namespace {
 // A root C(R1)(R2) in the editor and, beside it, members of R1 and R2 with the
 // given numbers of single-atom alternatives, each its own attachment point.
 struct MarkushSheet {
-  AppState app;
+  qvtest::TestApp app;
   MarkushSheet(int r1, int r2) {
     MoleculeGraph root;
     const int32_t c = root.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);

@@ -18,7 +18,7 @@ using quorvane::OrbitalRecord;
 namespace {
 
 struct OrbitalPanels : ::testing::Test {
-  AppState app;
+  qvtest::TestApp app;
   MenuWalk walk{[this] { draw_canvas_context_menu(app); }};
   void SetUp() override { app.editor.on_change = [this] { push_undo(app); }; }
 
@@ -57,7 +57,7 @@ struct OrbitalPanels : ::testing::Test {
   }
 };
 
-std::vector<int32_t> all_atoms(const AppState& app) {
+std::vector<int32_t> all_atoms(const qvtest::TestApp& app) {
   std::vector<int32_t> out;
   for (int32_t a : app.editor.graph.atom_slots()) out.push_back(a);
   return out;
@@ -100,26 +100,26 @@ TEST_F(OrbitalPanels, EachAtomEntryThatChangesSomethingIsOneUndoStep) {
   struct Case {
     const char* submenu;  // null: the entry is in the panel itself
     const char* label;
-    bool (*done)(const AppState&, int32_t atom);
+    bool (*done)(const qvtest::TestApp&, int32_t atom);
   } cases[] = {
       {nullptr, "Flip phase (swap the shaded lobe)",
-       [](const AppState& a, int32_t) { return a.editor.graph.orbitals[0].phase < 0; }},
+       [](const qvtest::TestApp& a, int32_t) { return a.editor.graph.orbitals[0].phase < 0; }},
       {"Depth", "Behind the structure",
-       [](const AppState& a, int32_t) { return a.editor.graph.orbitals[0].layer == 1; }},
+       [](const qvtest::TestApp& a, int32_t) { return a.editor.graph.orbitals[0].layer == 1; }},
       {"Hybridisation", "sp3",
-       [](const AppState& a, int32_t) { return a.editor.graph.orbitals[0].hyb_override == 3; }},
+       [](const qvtest::TestApp& a, int32_t) { return a.editor.graph.orbitals[0].hyb_override == 3; }},
       {nullptr, "Reset size and length",
-       [](const AppState& a, int32_t) { return a.editor.graph.orbitals[0].scale == 1; }},
+       [](const qvtest::TestApp& a, int32_t) { return a.editor.graph.orbitals[0].scale == 1; }},
       {"Color", "Automatic (black)",
-       [](const AppState& a, int32_t) { return a.editor.graph.orbitals[0].color_rgb == 0; }},
+       [](const qvtest::TestApp& a, int32_t) { return a.editor.graph.orbitals[0].color_rgb == 0; }},
       {nullptr, "Remove orbitals on this atom",
-       [](const AppState& a, int32_t atom) {
+       [](const qvtest::TestApp& a, int32_t atom) {
          for (const OrbitalRecord& o : a.editor.graph.orbitals)
            if (o.atom == atom) return false;
          return a.status_text == "1 orbital(s) removed";
        }},
       {nullptr, "Remove all orbitals",
-       [](const AppState& a, int32_t) { return a.editor.graph.orbitals.empty(); }},
+       [](const qvtest::TestApp& a, int32_t) { return a.editor.graph.orbitals.empty(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

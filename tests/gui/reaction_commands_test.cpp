@@ -24,7 +24,7 @@ using namespace quorvane;
 
 // A structure of the SMILES placed on the active sheet with its atoms along a line
 // from x0 to x0 + width at height y (scale 1); its id.
-int32_t place(AppState& app, const std::string& smiles, float x0, float y, float width = 10) {
+int32_t place(qvtest::TestApp& app, const std::string& smiles, float x0, float y, float width = 10) {
   PlacedFragment f;
   f.id = app.document.take_next_object_id();
   f.graph = parse_smiles(smiles);
@@ -40,7 +40,7 @@ int32_t place(AppState& app, const std::string& smiles, float x0, float y, float
   return app.document.next_object_id - 1;
 }
 
-int32_t arrow(AppState& app, float x1, float y1, float x2, float y2) {
+int32_t arrow(qvtest::TestApp& app, float x1, float y1, float x2, float y2) {
   PlacedArrow a;
   a.id = app.document.take_next_object_id();
   a.x1 = x1, a.y1 = y1, a.x2 = x2, a.y2 = y2, a.cx = (x1 + x2) / 2, a.cy = (y1 + y2) / 2;
@@ -48,11 +48,11 @@ int32_t arrow(AppState& app, float x1, float y1, float x2, float y2) {
   return a.id;
 }
 
-PlacedFragment& fragment(AppState& app, int32_t id) {
+PlacedFragment& fragment(qvtest::TestApp& app, int32_t id) {
   return app.document.current_sheet()->object_by_id(id)->get<PlacedFragment>();
 }
 
-std::vector<const PlacedText*> captions(AppState& app) {
+std::vector<const PlacedText*> captions(qvtest::TestApp& app) {
   std::vector<const PlacedText*> out;
   for (const SheetObject& o : app.document.current_sheet()->objects)
     if (const PlacedText* t = o.get_if<PlacedText>(); t && t->tnum > 0) out.push_back(t);
@@ -66,7 +66,7 @@ class ReactionCommands : public ::testing::Test {
     app.edited_fragment_id = -1;
   }
   size_t steps() const { return app.undo_stack.size(); }
-  AppState app;
+  qvtest::TestApp app;
 };
 
 TEST_F(ReactionCommands, APerceptionFailureIsReportedNotThrown) {
@@ -277,7 +277,7 @@ TEST_F(ReactionCommands, QuickReactionStepDrawsTheArrowAndTheCopy) {
     EXPECT_GE(steps(), before + 1);
   }
   // The first step from the original structure: arrow from x1 + 6 to x1 + 31, the copy 6 mm past its head.
-  AppState fresh;
+  qvtest::TestApp fresh;
   ASSERT_TRUE(load_smiles_into_editor(fresh, "CCO"));
   const PlacedFragment before = *active_fragment(fresh);
   const SheetObject before_object(before);
@@ -297,7 +297,7 @@ TEST_F(ReactionCommands, QuickReactionStepDrawsTheArrowAndTheCopy) {
   for (const SheetObject& o : fresh.document.current_sheet()->objects) table = table || o.kind() == SheetObject::STOICH_TABLE;
   EXPECT_TRUE(table);
 
-  AppState empty;
+  qvtest::TestApp empty;
   empty.status_text.clear();
   EXPECT_EQ(cmd_quick_reaction_step(empty), -1);
   EXPECT_EQ(empty.status_text, "Ctrl+Right: draw or select a structure first");
@@ -310,7 +310,7 @@ TEST_F(ReactionCommands, QuickReactionStepDrawsTheArrowAndTheCopy) {
 // the right goes down; the new table lies under the old one, not over it.
 TEST_F(ReactionCommands, QuickReactionStepCopiesOneMoleculeOfTheSchemeOntoThePage) {
   // Ethanol, acetone and pivalic acid, left to right, 8 graph units apart.
-  auto scheme = [](AppState& a, float x) -> std::vector<std::vector<int32_t>> {
+  auto scheme = [](qvtest::TestApp& a, float x) -> std::vector<std::vector<int32_t>> {
     EXPECT_TRUE(load_smiles_into_editor(a, "CCO.CC(C)=O.OC(=O)C(C)(C)C"));
     const MoleculeGraph& g = a.editor.graph;
     std::vector<uint8_t> seen;
@@ -329,19 +329,19 @@ TEST_F(ReactionCommands, QuickReactionStepCopiesOneMoleculeOfTheSchemeOntoThePag
     active_fragment(a)->y = 60;
     return parts;
   };
-  AppState free_room;
+  qvtest::TestApp free_room;
   scheme(free_room, 20);
   ASSERT_GT(cmd_quick_reaction_step(free_room), 0);
   EXPECT_EQ(free_room.editor.graph.live_atom_count, 7) << "not the pivalic acid alone";
 
-  AppState selected;
+  qvtest::TestApp selected;
   const auto parts = scheme(selected, 20);
   selected.selection.atoms.insert(parts[1].front());  // an atom of the acetone
   ASSERT_GT(cmd_quick_reaction_step(selected), 0);
   EXPECT_EQ(selected.editor.graph.live_atom_count, 4) << "not the acetone";
 
   // Near the page's right edge the step goes down the page.
-  AppState edge;
+  qvtest::TestApp edge;
   scheme(edge, 200);
   const int32_t id = cmd_quick_reaction_step(edge);
   ASSERT_GT(id, 0);
@@ -380,7 +380,7 @@ TEST_F(ReactionCommands, CleanUpMovesWholeStructuresOrTheirSpecies) {
   EXPECT_NEAR(drawn_object_bounds(moved).x1, 30 - 3, 1e-4);
   EXPECT_FLOAT_EQ(fragment(app, p).x, 70);             // its species moved atom by atom
   EXPECT_NE(fragment(app, p).graph.atoms[0].y, 0);
-  AppState none;
+  qvtest::TestApp none;
   EXPECT_EQ(cmd_clean_up_reactions(none), 0);
   EXPECT_EQ(none.status_text, "no reaction found (molecules around a straight arrow)");
 }

@@ -17,7 +17,7 @@ namespace {
 
 // Root C-R1 in the editor at scale 5.
 struct RootSheet {
-  AppState app;
+  qvtest::TestApp app;
   int32_t site = -1;
   RootSheet() {
     MoleculeGraph root;

@@ -9,7 +9,7 @@
 #include "depict/html_format.h"
 #include "depict/rich_markup_convert.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ class StyledEditorTest : public ::testing::Test {
   }
 
   qvtest::ImGuiHarness h;
-  AppState app;
+  qvtest::TestApp app;
   StyledEditState state;
   FaceLadder faces;
   char buffer[128];

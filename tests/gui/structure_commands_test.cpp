@@ -9,7 +9,7 @@ namespace {
 
 // The structure read from SMILES; with explicit_h its hydrogens drawn as atoms.
 struct Editor {
-  AppState app;
+  qvtest::TestApp app;
   explicit Editor(const std::string& smiles, bool explicit_h = false) {
     if (!smiles.empty()) {
       EXPECT_TRUE(load_smiles_into_editor(app, smiles));

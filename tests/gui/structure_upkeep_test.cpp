@@ -5,12 +5,12 @@
 
 #include "gui/glide_frame.h"
 #include "support/graph_builder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
 TEST(StructureUpkeep, RenumberingCarriesTheEditorsIdsAndWaitsForDrags) {
-  AppState app;
+  qvtest::TestApp app;
   // Drawn in an order the canonical order changes: O last, bonded to the middle.
   app.editor.graph = test::build_graph("C C C O", "0-1-2 1-3");
   app.hovered_atom = 3;
@@ -65,7 +65,7 @@ TEST(StructureUpkeep, RingAndStereoCachesFollowTheTopologyHash) {
 }
 
 TEST(GlideFrame, InBetweenPositionsOnlyWhileTheCanvasDraws) {
-  AppState app;
+  qvtest::TestApp app;
   app.editor.graph = test::build_graph("C C", "0-1");
   MoleculeGraph& g = app.editor.graph;
   g.atoms[0].x = 0, g.atoms[0].y = 0;

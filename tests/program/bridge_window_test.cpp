@@ -18,7 +18,7 @@
 #include "app_test_support.h"
 #include "platform/local_socket.h"
 #include "program/program_session.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "document/qvd_reader.h"
 #include "document/qvd_writer.h"
 #include "platform/files.h"
@@ -236,7 +236,7 @@ TEST(BridgeWindow, ALongChainFromTheSocketLeavesTheWindowDrawing) {
   qvtest::ScopedExeFolder exe(work.path());
   ProgramSession session;
   ASSERT_TRUE(session.start({}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
   const int atoms_before = app.editor.graph.live_atom_count;
   const size_t steps_before = app.undo_stack.size();

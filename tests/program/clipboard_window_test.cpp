@@ -26,7 +26,7 @@
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_document.h"
 
 using qvtest::ScratchFolder;
@@ -78,7 +78,7 @@ std::vector<long> numbers_of(const std::string& text) {
 }
 
 // Element counts of every structure on the active sheet.
-std::map<int, int> sheet_elements(AppState& app) {
+std::map<int, int> sheet_elements(qvtest::TestApp& app) {
   store_editor_to_sheet(app);
   std::map<int, int> n;
   for (const quorvane::SheetObject& o : app.document.current_sheet()->objects)
@@ -92,7 +92,7 @@ class DesktopClipboard : public ::testing::Test {
   void SetUp() override {
     QV_NEED_ORACLE(quorvane::test::have_program("xclip"), "xclip");
     ASSERT_TRUE(session.start({}));
-    app = session.app();
+    app = std::make_unique<qvtest::TestApp>(*session.app());
     ASSERT_TRUE(session.run_frame());
   }
   void TearDown() override {
@@ -182,7 +182,7 @@ class DesktopClipboard : public ::testing::Test {
   qvtest::ScopedEnv config{"XDG_CONFIG_HOME", work.path()};
   qvtest::ScopedExeFolder exe{work.path()};
   ProgramSession session;
-  AppState* app = nullptr;
+  std::unique_ptr<qvtest::TestApp> app;
 };
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "gui/menus/sheet_export.h"
 #include "program/program_session.h"
 #include "support/oracle.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_document.h"
 #include "workspace/placement.h"
 
@@ -94,7 +94,7 @@ class SheetExportWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(session.start({}));
-    app = session.app();
+    app = std::make_unique<qvtest::TestApp>(*session.app());
     frames(5);
     // A page wider than the window's shape, so that the export frame's canvas is
     // only as wide as the page and its scroll bar runs along the page's edge. Its
@@ -146,7 +146,7 @@ class SheetExportWindow : public ::testing::Test {
   qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
   qvtest::ScopedExeFolder exe{work.path()};
   ProgramSession session;
-  AppState* app = nullptr;
+  std::unique_ptr<qvtest::TestApp> app;
 };
 
 }  // namespace

@@ -29,7 +29,7 @@
 #include "reaction/stoich_analysis.h"
 #include "support/oracle.h"
 #include "window_driver.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/open_by_type.h"
 
 using qvtest::ScratchFolder;
@@ -53,7 +53,7 @@ TEST(FileCommandsWindowTest, CommandLineFilesOpenAndTheFileMenuSavesTheDocument)
 
   ProgramSession session;
   ASSERT_TRUE(session.start({qvd, molfile}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   EXPECT_EQ(app.document_path, qvd);
   EXPECT_EQ(app.status_text, "opened: " + qvd);
   EXPECT_EQ(app.view3d.message.rfind("imported 2D \"benzoic acid\" (9 atoms) from " + molfile, 0), 0u)
@@ -203,7 +203,7 @@ TEST(FileCommandsWindowTest, NewAndOpenAskBeforeTheyReplaceUnsavedWork) {
   ASSERT_TRUE(quorvane::save_document(quorvane::testing::busy_document(), qvd));
   ProgramSession session;
   ASSERT_TRUE(session.start({}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
   // Work of the user's own: a second ring drawn with J and a click.
   auto draw_ring = [&] {
@@ -258,8 +258,12 @@ quorvane::PlacedFragment laid_out(int32_t id, const char* smiles, float x, float
 }
 
 // Screen x of a sheet x in the window's current view.
-int screen_x(const AppState& app, float x) { return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x); }
-int screen_y(const AppState& app, float y) { return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y); }
+int screen_x(const qvtest::TestApp& app, float x) {
+  return int(app.view.canvas_origin.x + app.view.view_pan.x + app.view.view_zoom * x);
+}
+int screen_y(const qvtest::TestApp& app, float y) {
+  return int(app.view.canvas_origin.y + app.view.view_pan.y + app.view.view_zoom * y);
+}
 
 }  // namespace
 
@@ -293,7 +297,7 @@ TEST(FileCommandsWindowTest, OpenAndImportFitTheWholeDrawingWithAMargin) {
 
   ProgramSession session;
   ASSERT_TRUE(session.start({cut}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
   const ImVec2 size(app.view.canvas_size.x, app.view.canvas_size.y);
   EXPECT_TRUE(drawing_shown(app, size)) << "the table is still cut";

@@ -14,7 +14,7 @@
 #include "document/document_fixtures.h"
 #include "gui/objects/template_loader.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/document_open.h"
 #include "workspace/editor_document.h"
 #include "workspace/open_by_type.h"
@@ -41,7 +41,7 @@ class FrameLoopTest : public ::testing::Test {
   }
   ScratchFolder dir;
   std::vector<int> exit_codes;
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<qvtest::TestApp> app = std::make_unique<qvtest::TestApp>();
   qvtest::ImGuiHarness ui{ImVec2(1024, 768)};
 };
 

@@ -14,7 +14,7 @@
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using qvtest::ScratchFolder;
 using quorvane::test::have_program;
@@ -39,7 +39,7 @@ TEST(NamingWindowTest, TheNumberingWindowPrintsTheLocantsOfTheName) {
 
   ProgramSession session;
   ASSERT_TRUE(session.start({qvd}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
   app.numbering_panel_open = true;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(session.run_frame());

@@ -13,7 +13,7 @@
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/open_by_type.h"
 
 using qvtest::ScratchFolder;
@@ -175,7 +175,7 @@ TEST(ProgramSessionTest, AnOpenedCrystalShowsItsBarAndSaysWhatToDoNext) {
   qvtest::ScopedExeFolder exe(work.path());
   ProgramSession session;
   ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/crystal_corpus/p21c.cif"}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
   ASSERT_TRUE(app.view.view_3d);
   const std::string png = work.file("crystal.png");
@@ -199,7 +199,7 @@ TEST(ProgramSessionTest, AFileOpenedAtStartIsFittedIntoTheView) {
   qvtest::ScopedExeFolder exe(work.path());
   ProgramSession session;
   ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/cdxml_corpus/benzene.cdxml"}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.run_frame());
   const quorvane::Sheet& sheet = *app.document.current_sheet();
   const float page_fit = std::min((app.view.canvas_size.x - 48) / sheet.page_width, (app.view.canvas_size.y - 48) / sheet.page_height);
@@ -218,7 +218,7 @@ TEST(ProgramSessionTest, OpeningAFileAtStartLeavesNothingToSave) {
     qvtest::ScopedExeFolder exe(work.path());
     ProgramSession session;
     ASSERT_TRUE(session.start({std::string(QV_TEST_DATA_DIR) + "/" + file}));
-    AppState& app = *session.app();
+    qvtest::TestApp app(*session.app());
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(session.run_frame());
     EXPECT_EQ(app.edit_count, app.saved_count) << file << ": closing would ask to save";
     // The same file opened later in the session, as a drop or the Open command does.
@@ -258,7 +258,7 @@ TEST(ProgramSessionTest, AnOffscreenExportIsNotOverwrittenByTheWindowCapture) {
   qvtest::ScopedExeFolder exe(work.path());
   ProgramSession session;
   ASSERT_TRUE(session.start({}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   const std::string out = work.file("sheet.png");
   // What the export's start sets: the page's size in pixels at the export zoom; the
   // canvas requests the capture of the page region in the export frame, at most that big.

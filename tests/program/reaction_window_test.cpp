@@ -21,7 +21,7 @@
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/reaction_commands.h"
 
 using qvtest::ScratchFolder;
@@ -56,7 +56,7 @@ quorvane::Document esterification() {
   return doc;
 }
 
-int count_kind(const AppState& app, uint8_t kind) {
+int count_kind(const qvtest::TestApp& app, uint8_t kind) {
   int n = 0;
   for (const quorvane::SheetObject& o : app.document.current_sheet()->objects) n += o.kind() == kind;
   return n;
@@ -75,7 +75,7 @@ TEST(ReactionWindowTest, AnalyzeStoichiometryFromTheMenuAndCtrlRight) {
 
   ProgramSession session;
   ASSERT_TRUE(session.start({qvd}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
   const qvtest::RgbPicture before = qvtest::capture_window(session, work.file("before.png"));
   ASSERT_EQ(before.w, 1280);
@@ -174,7 +174,7 @@ TEST(ReactionWindowTest, ADoubleClickOnACellOpensItsEditorWhateverTheFrameTime) 
   ASSERT_TRUE(quorvane::save_document(esterification(), qvd));
   ProgramSession session;
   ASSERT_TRUE(session.start({qvd}));
-  AppState& app = *session.app();
+  qvtest::TestApp app(*session.app());
   for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());
   app.current_tool = TOOL_SELECT;
   cmd_analyze_stoichiometry(app);

@@ -17,7 +17,7 @@
 #include "gui/menus/style_presets.h"
 #include "program/frame_loop.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_document.h"
 
 using qvtest::ScratchFolder;
@@ -45,7 +45,7 @@ class StartupTest : public ::testing::Test {
   qvtest::ScopedEnv state{"LOCALAPPDATA", dir.path()};
   qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.file("run")};
   qvtest::ImGuiHarness ui;
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<qvtest::TestApp> app = std::make_unique<qvtest::TestApp>();
 };
 
 }  // namespace
@@ -89,7 +89,7 @@ TEST_F(StartupTest, CommandLineTable) {
       {{"-file-that-looks-like-a-switch.qvd"}, {}, "", "", ""},
   };
   for (const Case& c : cases) {
-    auto a = std::make_unique<AppState>();
+    auto a = std::make_unique<qvtest::TestApp>();
     EXPECT_EQ(read_command_line(*a, c.args), c.files);
     EXPECT_EQ(a->embedding_path, c.embedding);
     EXPECT_EQ(a->embedding_host, c.host);
@@ -105,7 +105,7 @@ TEST_F(StartupTest, FilesOpenInOrderAndHostAloneChangesNothingShown) {
   EXPECT_EQ(app->status_text, "ERROR: could not read one.qvd (no such file)");
   EXPECT_EQ(app->view3d.message, "ERROR: cannot open two.mol");
   EXPECT_EQ(app->editor.graph.live_atom_count, 0);
-  auto second = std::make_unique<AppState>();
+  auto second = std::make_unique<qvtest::TestApp>();
   quorvane::set_command_line(std::vector<std::string>{"-host", "Excel"});
   app_start(*second);
   EXPECT_EQ(second->embedding_host, "Excel");
@@ -132,7 +132,7 @@ TEST_F(StartupTest, AnUnreadableEmbeddedDrawingIsNeverOverwrittenWithAnEmptyShee
 }
 
 TEST_F(StartupTest, AReadableEmbeddedDrawingIsLoadedAndWrittenBack) {
-  auto earlier = std::make_unique<AppState>();
+  auto earlier = std::make_unique<qvtest::TestApp>();
   ASSERT_TRUE(load_smiles_into_editor(*earlier, "CCN"));
   earlier->embedding_path = dir.file("e.qvd");
   ASSERT_TRUE(save_embedded_drawing(*earlier, true));
@@ -153,7 +153,7 @@ TEST_F(StartupTest, AReadableEmbeddedDrawingIsLoadedAndWrittenBack) {
 
 TEST_F(StartupTest, AnEmbeddedFileIsWrittenOverOnlyWhenItHeldADocumentAndTheDrawingChanged) {
   // A whole document of two structures, to be cut short.
-  auto earlier = std::make_unique<AppState>();
+  auto earlier = std::make_unique<qvtest::TestApp>();
   ASSERT_TRUE(load_smiles_into_editor(*earlier, "CCO"));
   ASSERT_TRUE(load_smiles_into_editor(*earlier, "c1ccccc1N"));
   earlier->embedding_path = dir.file("whole.qvd");
@@ -183,7 +183,7 @@ TEST_F(StartupTest, AnEmbeddedFileIsWrittenOverOnlyWhenItHeldADocumentAndTheDraw
     SCOPED_TRACE(c.name);
     const std::string path = c.folder ? dir.file(c.name) : dir.write(c.name, c.bytes);
     auto run = [&](bool edit) {
-      app = std::make_unique<AppState>();
+      app = std::make_unique<qvtest::TestApp>();
       start({"-embedding-edit", path, "-host", "Word"});
       ui.frames(3, [&] { draw_frame(*app); });  // idle frames change nothing
       if (edit) {
@@ -246,7 +246,7 @@ TEST_F(StartupTest, WithoutArgumentsTheFirstSheetHoldsBenzene) {
   EXPECT_FALSE(app->undo_stack.empty());  // loading recorded its step; the document is still clean
 
   // The same loader refuses a text that does not read and says so.
-  auto bad = std::make_unique<AppState>();
+  auto bad = std::make_unique<qvtest::TestApp>();
   EXPECT_FALSE(load_smiles_into_editor(*bad, "C1CC"));
   EXPECT_EQ(bad->status_text.rfind("ERROR: SMILES parse error: ", 0), 0u) << bad->status_text;
   EXPECT_EQ(bad->editor.graph.live_atom_count, 0);
@@ -255,7 +255,7 @@ TEST_F(StartupTest, WithoutArgumentsTheFirstSheetHoldsBenzene) {
 
 TEST_F(StartupTest, AnEmbeddedDrawingRoundTripsThroughItsFile) {
   // A drawing written by an earlier session.
-  auto first = std::make_unique<AppState>();
+  auto first = std::make_unique<qvtest::TestApp>();
   ASSERT_TRUE(load_smiles_into_editor(*first, "CCO"));
   first->embedding_path = dir.file("embedded.qvd");
   ASSERT_TRUE(save_embedded_drawing(*first, false));
@@ -269,7 +269,7 @@ TEST_F(StartupTest, AnEmbeddedDrawingRoundTripsThroughItsFile) {
   app->editor.snapshot();
   app->editor.graph.add_atom(7);
   app_shutdown(*app);  // quiet write-back
-  auto reread = std::make_unique<AppState>();
+  auto reread = std::make_unique<qvtest::TestApp>();
   quorvane::Document doc;
   ASSERT_TRUE(quorvane::read_document(dir.file("embedded.qvd"), doc));
   load_document(*reread, std::move(doc));

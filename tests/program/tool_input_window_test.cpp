@@ -20,7 +20,7 @@
 #include "program/program_session.h"
 #include "support/oracle.h"
 #include "window_driver.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/undo_history.h"
 
 using qvtest::ScratchFolder;
@@ -34,7 +34,7 @@ class ToolInputWindow : public ::testing::Test {
   void SetUp() override {
     QV_NEED_ORACLE(have_program("xdotool"), "xdotool");
     ASSERT_TRUE(session.start({}));
-    app = session.app();
+    app = std::make_unique<qvtest::TestApp>(*session.app());
     for (int i = 0; i < 90; ++i) ASSERT_TRUE(session.run_frame());  // past the splash
   }
   void TearDown() override { session.finish(); }
@@ -79,7 +79,7 @@ class ToolInputWindow : public ::testing::Test {
   qvtest::ScopedEnv runtime{"XDG_RUNTIME_DIR", work.path()};
   qvtest::ScopedExeFolder exe{work.path()};
   ProgramSession session;
-  AppState* app = nullptr;
+  std::unique_ptr<qvtest::TestApp> app;
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "program/program_session.h"
 #include "support/oracle.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace qvtest {
 
@@ -62,7 +62,7 @@ RgbPicture read_png(const std::string& path) {
 }
 
 RgbPicture capture_window(ProgramSession& session, const std::string& png) {
-  session.app()->export_frame.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
+  qvtest::TestApp(*session.app()).export_frame.capture_request = CaptureRequest{1, false, 0, 0, 1280, 800, png};
   session.run_frame();
   return read_png(png);
 }

@@ -10,7 +10,7 @@ using quorvane::testing::carbon_chain;
 using quorvane::testing::placed;
 
 TEST(ActiveSheetMerge, PerFrameDriverKeepsTheSelection) {
-  AppState app;
+  qvtest::TestApp app;
   Sheet& s = app.document.sheets[0];
   s.objects.emplace_back(placed(1, carbon_chain(2)));
   s.objects.emplace_back(placed(2, carbon_chain(4), 100, 60));

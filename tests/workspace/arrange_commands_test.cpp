@@ -14,7 +14,7 @@ using qvtest::next_frame;
 namespace {
 
 struct Sheet1 {
-  AppState app;
+  qvtest::TestApp app;
   Sheet1() {
     qvtest::set_working_structure(app, quorvane::MoleculeGraph{}, 0, 0, 1);
     app.undo_stack.clear();
@@ -53,7 +53,7 @@ TEST(ArrangeCommands, AlignDistributeAndGridMessages) {
 }
 
 TEST(ArrangeCommands, MoleculesMoveByPlacementScale) {
-  AppState app;
+  qvtest::TestApp app;
   qvtest::set_working_structure(app, quorvane::MoleculeGraph{}, 100, 50, 2);
   next_frame(app);
   const int32_t a = add_point_atom(app, 0, 0), b = add_point_atom(app, 5, 3);

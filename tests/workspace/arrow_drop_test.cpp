@@ -1,10 +1,10 @@
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/arrow_drop.h"
 
 #include <gtest/gtest.h>
 
 TEST(ArrowDrop, APresetArrowIsOneUndoableSelectedStep) {
-  AppState app;
+  qvtest::TestApp app;
   app.settings.arrow_kind = 5;
   app.settings.arrow_width = 2;
   EXPECT_EQ(add_arrow_object(app, 12, 50, 50), -1);

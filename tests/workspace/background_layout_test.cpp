@@ -9,7 +9,7 @@
 
 #include "chem/smiles_reader.h"
 #include "layout2d/coordgen_layout.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool placed(const MoleculeGraph& g) {
 }
 
 // Frames until the layout is done, with a bound that only catches a hang.
-int frames_until_done(AppState& app) {
+int frames_until_done(qvtest::TestApp& app) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   int frames = 0;
   while (pump_background_layout(app) && std::chrono::steady_clock::now() < give_up) {
@@ -36,7 +36,7 @@ int frames_until_done(AppState& app) {
 // frames go on with a progress line, and its continuation runs on the frame that
 // finds it done.
 TEST(BackgroundLayout, SmallAtOnceLargeOffTheFrameWithProgress) {
-  AppState app;
+  qvtest::TestApp app;
   MoleculeGraph got;
   int calls = 0;
   auto keep = [&](AppState&, MoleculeGraph&& g) {
@@ -63,7 +63,7 @@ TEST(BackgroundLayout, SmallAtOnceLargeOffTheFrameWithProgress) {
 
 // A layout started while another runs replaces it: only the newer continuation runs.
 TEST(BackgroundLayout, ANewerLayoutReplacesARunningOne) {
-  AppState app;
+  qvtest::TestApp app;
   std::string last;
   int calls = 0;
   auto named = [&](const char* name) {

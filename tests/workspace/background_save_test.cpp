@@ -13,7 +13,7 @@
 #include "document/qvd_writer.h"
 #include "platform/files.h"
 #include "support/scratch_folder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_document.h"
 #include "workspace/file_types.h"
 #include "workspace/save_types.h"
@@ -122,7 +122,7 @@ class BackgroundSaveTest : public ::testing::Test {
     return doc;
   }
 
-  AppState app;
+  qvtest::TestApp app;
   ScratchFolder dir;
 };
 

@@ -9,7 +9,7 @@
 #include "chem/cxsmiles_writer.h"
 #include "formats/office/clipboard.h"
 #include "support/scratch_folder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/background_layout.h"
 #include "workspace/clipboard_copy.h"
 #include "workspace/clipboard_paste.h"
@@ -48,11 +48,11 @@ class HeadlessClipboard : public ::testing::Test {
   void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
   void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
-  static void load(AppState& app, const std::string& smiles) {
+  static void load(qvtest::TestApp& app, const std::string& smiles) {
     ASSERT_TRUE(load_smiles_into_editor(app, smiles));
     ++app.frame_count;
   }
-  static const PlacedFragment* last_fragment(AppState& app) {
+  static const PlacedFragment* last_fragment(qvtest::TestApp& app) {
     const auto& objects = app.document.current_sheet()->objects;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
       if (const PlacedFragment* f = it->as_fragment()) return f;
@@ -62,7 +62,7 @@ class HeadlessClipboard : public ::testing::Test {
 
   quorvane::test::ScratchFolder config;
   FakeClipboard clipboard;
-  AppState app;
+  qvtest::TestApp app;
 };
 
 TEST_F(HeadlessClipboard, CopyPublishesOnTheGivenClipboardAndPastesBack) {
@@ -87,7 +87,7 @@ TEST_F(HeadlessClipboard, CopyPublishesOnTheGivenClipboardAndPastesBack) {
   EXPECT_EQ(quorvane::write_cxsmiles(last_fragment(app)->graph), smiles);
 
   // Another editor has no copy of its own: the structure comes back from the CDXML.
-  AppState other;
+  qvtest::TestApp other;
   const CommandResult read = paste_from_clipboard(other, clipboard, VecPt{40, 30});
   EXPECT_TRUE(read.ok);
   EXPECT_EQ(read.message, "pasted structure (1 molecule)");
@@ -107,7 +107,7 @@ TEST_F(HeadlessClipboard, CutTakesTheSelectionAwayAndPasteBringsItBack) {
 }
 
 TEST_F(HeadlessClipboard, OtherProgramsTextAndNothingAtAll) {
-  AppState empty;
+  qvtest::TestApp empty;
   EXPECT_EQ(copy_selection(empty, context()).message, "nothing to copy");
   EXPECT_EQ(paste_from_clipboard(empty, clipboard, std::nullopt).message, "clipboard is empty");
   EXPECT_EQ(clipboard.changes, 1u);  // nothing was published

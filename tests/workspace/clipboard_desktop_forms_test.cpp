@@ -22,7 +22,7 @@
 #include "platform/image_decode.h"
 #include "reaction/reaction_sheet.h"
 #include "support/scratch_folder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/clipboard_copy.h"
 #include "workspace/clipboard_paste.h"
 #include "workspace/editor_document.h"
@@ -109,11 +109,11 @@ class DesktopForms : public ::testing::Test {
   void SetUp() override { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
   void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
-  static void load(AppState& app, const std::string& smiles) {
+  static void load(qvtest::TestApp& app, const std::string& smiles) {
     ASSERT_TRUE(load_smiles_into_editor(app, smiles));
     ++app.frame_count;
   }
-  static std::vector<const SheetObject*> objects(AppState& app) {
+  static std::vector<const SheetObject*> objects(qvtest::TestApp& app) {
     std::vector<const SheetObject*> out;
     for (const SheetObject& o : app.document.current_sheet()->objects) out.push_back(&o);
     return out;
@@ -121,7 +121,7 @@ class DesktopForms : public ::testing::Test {
 
   quorvane::test::ScratchFolder config;
   DesktopFake clipboard;
-  AppState app;
+  qvtest::TestApp app;
 };
 
 TEST_F(DesktopForms, ACopyPublishesItsDesktopFormsBesideTheFormats) {
@@ -323,7 +323,7 @@ TEST_F(DesktopForms, PasteTakesAnotherProgramsBestForm) {
        0},
   };
   for (const Case& c : cases) {
-    AppState fresh;
+    qvtest::TestApp fresh;
     Offer offer;
     offer.text = c.text;
     offer.forms = c.forms;
@@ -341,14 +341,14 @@ TEST_F(DesktopForms, PasteTakesAnotherProgramsBestForm) {
     EXPECT_EQ(images, c.images) << c.what;
   }
   // The molfile's structure is the molfile's, not the text's.
-  AppState fresh;
+  qvtest::TestApp fresh;
   Offer offer;
   offer.text = "C";
   offer.forms = {{"chemical/x-mdl-molfile", f.mol}};
   paste_from_clipboard(fresh, offer, quorvane::VecPt{60, 60});
   EXPECT_EQ(quorvane::write_cxsmiles(fresh.editor.graph), "c1ccncc1");
   // "Paste SMILES (text)" reads CDXML and text alone.
-  AppState text_only;
+  qvtest::TestApp text_only;
   offer.text = "";
   offer.forms = {{"chemical/x-mdl-molfile", f.mol}, {"PNG", f.png}};
   EXPECT_EQ(paste_clipboard_text_from(text_only, offer, std::nullopt).message,

@@ -6,25 +6,25 @@
 
 #include <stdexcept>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/status_line.h"
 
 TEST(CommandGuard, TheResultIsTheMessageTheCommandPosted) {
-  AppState app;
+  qvtest::TestApp app;
   set_status(app, "an earlier message", 3);
   struct Case {
-    std::function<void(AppState&)> command;
+    std::function<void(qvtest::TestApp&)> command;
     bool ok;
     const char* message;
   };
   const Case cases[] = {
       {[](AppState&) {}, true, ""},
-      {[](AppState& a) { set_status(a, "saved a.mol", 4); }, true, "saved a.mol"},
-      {[](AppState& a) { set_status(a, "nothing to aromatize", 2.5); }, true, "nothing to aromatize"},
-      {[](AppState& a) { set_status(a, "could not fuse a ring onto that bond", 2.5); }, false,
+      {[](qvtest::TestApp& a) { set_status(a, "saved a.mol", 4); }, true, "saved a.mol"},
+      {[](qvtest::TestApp& a) { set_status(a, "nothing to aromatize", 2.5); }, true, "nothing to aromatize"},
+      {[](qvtest::TestApp& a) { set_status(a, "could not fuse a ring onto that bond", 2.5); }, false,
        "could not fuse a ring onto that bond"},
       {[](AppState&) { throw std::runtime_error("disk full"); }, false, "ERROR: disk full"},
-      {[](AppState& a) {  // a failure posted in neutral words
+      {[](qvtest::TestApp& a) {  // a failure posted in neutral words
          set_status(a, "3D export: no conformers", 5);
          a.status_error = 1;
        },

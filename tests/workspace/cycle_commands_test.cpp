@@ -16,7 +16,7 @@ namespace {
 // Single-atom intermediates at 12, 3, 6 and 9 o'clock round (100, 100), selected
 // in the order given.
 struct CycleSheet {
-  AppState app;
+  qvtest::TestApp app;
   std::vector<int32_t> atoms;
   explicit CycleSheet(const std::vector<int>& order = {2, 0, 3, 1}) {
     qvtest::set_working_structure(app, quorvane::MoleculeGraph{}, 0, 0, 1);
@@ -65,7 +65,7 @@ TEST(CycleCommands, MakeRefusals) {
 
   // 127 intermediates are accepted, 128 are not.
   for (int n : {127, 128}) {
-    AppState app;
+    qvtest::TestApp app;
     qvtest::set_working_structure(app, quorvane::MoleculeGraph{}, 0, 0, 1);
     for (int i = 0; i < n; ++i)
       app.selection.atoms.insert(add_point_atom(app, 100 * std::cos(i * 0.05f), 100 * std::sin(i * 0.05f)));

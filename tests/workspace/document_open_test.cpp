@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "support/scratch_folder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_fixtures.h"
 
 using quorvane::test::ScratchFolder;
@@ -33,7 +33,7 @@ TEST(DocumentOpen, EachFailureSaysWhyAndLeavesTheDocumentAlone) {
       {junk, "not a Quorvane document"},
       {empty, "not a Quorvane document"},
   };
-  AppState app;
+  qvtest::TestApp app;
   next_frame(app);
   app.editor.graph.add_atom(6);
   for (const auto& c : cases) {
@@ -54,7 +54,7 @@ TEST(DocumentOpen, ADocumentAndAnOlderSingleStructureFileOpen) {
   ScratchFolder dir;
   const std::string path = dir.write("doc.qvd", std::string("\xEF\xBB\xBF") + kDocument);
   const std::string legacy = dir.write("old.qvd", "[atoms]\n0 6 0 0 0 -1 0 0 0 0 0 0\n");
-  AppState app;
+  qvtest::TestApp app;
   next_frame(app);
   EXPECT_TRUE(open_native_document(app, path));
   EXPECT_EQ(app.status_text, "opened: " + path);
@@ -78,7 +78,7 @@ TEST(DocumentOpen, AFileThatEndsEarlySaysSoAndShowsWhatCouldBeRead) {
       {dir.write("cut.qvd", cut_line), "its last line is cut"},
   };
   for (const auto& c : cases) {
-    AppState app;
+    qvtest::TestApp app;
     next_frame(app);
     EXPECT_TRUE(open_native_document(app, c.path));
     EXPECT_EQ(app.status_text,

@@ -30,7 +30,7 @@ struct StrokeRecord : ToolRecord {
 }  // namespace
 
 TEST(EditorDocument, SheetCommands) {
-  AppState app;
+  qvtest::TestApp app;
   next_frame(app);
   delete_sheet(app);
   EXPECT_EQ(app.status_text, "cannot delete the last sheet");
@@ -61,7 +61,7 @@ TEST(EditorDocument, SheetCommands) {
 }
 
 TEST(EditorDocument, WorkingCopyGoesHomeAndDuplicatesKeepIds) {
-  AppState app;
+  qvtest::TestApp app;
   Sheet& s = app.document.sheets[0];
   s.objects.emplace_back(placed(0, carbon_chain(2), 10, 10));
   s.objects.emplace_back(placed(0, carbon_chain(3), 50, 10));
@@ -89,7 +89,7 @@ TEST(EditorDocument, WorkingCopyGoesHomeAndDuplicatesKeepIds) {
 }
 
 TEST(EditorDocument, EmptySheetAndStoredViews) {
-  AppState app;
+  qvtest::TestApp app;
   load_active_sheet_into_editor(app);
   EXPECT_EQ(app.edited_fragment_id, -1);
   app.editor.graph = carbon_chain(2);
@@ -111,7 +111,7 @@ TEST(EditorDocument, EmptySheetAndStoredViews) {
 }
 
 TEST(EditorDocument, NewAndLoadedDocuments) {
-  AppState app;
+  qvtest::TestApp app;
   app.document_path = "/x/y.qvd";
   next_frame(app);
   push_undo(app);
@@ -142,7 +142,7 @@ TEST(EditorDocument, NewAndLoadedDocuments) {
 }
 
 TEST(EditorDocument, StereoRefreshFollowsTheGeometry) {
-  AppState app;
+  qvtest::TestApp app;
   app.editor.graph = carbon_chain(3);
   refresh_editor_stereo(app);
   EXPECT_EQ(app.stereo_stamp, 0u);  // no wedge: nothing to re-check
@@ -167,7 +167,7 @@ TEST(EditorDocument, StereoRefreshFollowsTheGeometry) {
 // A reader of the whole document sees the working structure's edits; the editor
 // is busy while a gesture runs or a label or text is being typed.
 TEST(EditorDocument, TheFlushedDocumentHoldsTheWorkingStructureAndBusyMeansMidGesture) {
-  AppState app;
+  qvtest::TestApp app;
   ASSERT_TRUE(load_smiles_into_editor(app, "CCO"));
   const int32_t id = app.edited_fragment_id;
   const int32_t first = *app.editor.graph.atom_slots().begin();
@@ -180,12 +180,12 @@ TEST(EditorDocument, TheFlushedDocumentHoldsTheWorkingStructureAndBusyMeansMidGe
   EXPECT_EQ(f->graph.atoms[size_t(first)].charge, 1);
 
   EXPECT_FALSE(app.editor_busy());
-  const std::pair<const char*, std::function<void(AppState&, bool)>> states[] = {
-      {"an atom press that moved", [](AppState& a, bool on) { a.atom_press.moved = on; }},
-      {"a rubber band", [](AppState& a, bool on) { a.rubber_band.active = on; }},
-      {"a tool's stroke", [](AppState& a, bool on) { a.tools.get<StrokeRecord>().active = on; }},
-      {"the in-place editor", [](AppState& a, bool on) { a.inplace.inline_edit_active = on; }},
-      {"a label being typed", [](AppState& a, bool on) { a.label_edit_atom = on ? 0 : -1; }},
+  const std::pair<const char*, std::function<void(qvtest::TestApp&, bool)>> states[] = {
+      {"an atom press that moved", [](qvtest::TestApp& a, bool on) { a.atom_press.moved = on; }},
+      {"a rubber band", [](qvtest::TestApp& a, bool on) { a.rubber_band.active = on; }},
+      {"a tool's stroke", [](qvtest::TestApp& a, bool on) { a.tools.get<StrokeRecord>().active = on; }},
+      {"the in-place editor", [](qvtest::TestApp& a, bool on) { a.inplace.inline_edit_active = on; }},
+      {"a label being typed", [](qvtest::TestApp& a, bool on) { a.label_edit_atom = on ? 0 : -1; }},
   };
   for (const auto& [what, set] : states) {
     set(app, true);

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "document/document_fixtures.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace quorvane::testing {
 
 // Advances the user interface's clock by one frame.
-inline void next_frame(AppState& app, double seconds = 1.0 / 60) {
+inline void next_frame(qvtest::TestApp& app, double seconds = 1.0 / 60) {
   ++app.frame_count;
   app.frame_time += seconds;
 }

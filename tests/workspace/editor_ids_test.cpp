@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/structure_upkeep.h"
 
 namespace {
@@ -14,7 +14,7 @@ TEST(EditorIds, EveryFieldFollowsTheMapsAndDroppedIdsGo) {
   quorvane::MoleculeGraph::IdMaps maps;
   maps.atoms = {{0, 2}, {1, 0}, {2, 1}};  // atom 3 is dropped
   maps.bonds = {{0, 1}, {1, 0}};          // bond 2 is dropped
-  AppState app;
+  qvtest::TestApp app;
   app.selection.atoms.insert(3);
   app.selection.atoms.insert(0);
   app.selection.bonds.insert(2);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/elements.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/bond_styles.h"
 #include "workspace/editor_document.h"
 
@@ -48,7 +48,7 @@ const struct {
 
 TEST(ElementKeys, EveryKeyCyclesThroughItsListOverAnAtom) {
   for (const auto& list : kLists) {
-    AppState app;
+    qvtest::TestApp app;
     ASSERT_TRUE(load_smiles_into_editor(app, "C"));
     const quorvane::MoleculeGraph& g = app.editor.graph;
     const int atom = 0;
@@ -85,7 +85,7 @@ TEST(ElementKeys, EveryKeyCyclesThroughItsListOverAnAtom) {
     }
   }
   // J and X have no list.
-  AppState app;
+  qvtest::TestApp app;
   ASSERT_TRUE(load_smiles_into_editor(app, "C"));
   for (char key : {'J', 'X'}) EXPECT_FALSE(cycle_atom_by_key(app, kKeyA + (key - 'A'), 0)) << key;
 }

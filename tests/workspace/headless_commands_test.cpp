@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 TEST(HeadlessCommands, RowsAreUniqueAndRunByIdOnlyWhenAvailable) {
   std::set<std::string> ids;
@@ -20,7 +20,7 @@ TEST(HeadlessCommands, RowsAreUniqueAndRunByIdOnlyWhenAvailable) {
   }
   EXPECT_EQ(headless_command("file.quit"), nullptr);  // needs the window
 
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_FALSE(run_headless_command(app, "no.such.command").ok);
   const CommandResult disabled = run_headless_command(app, "file.delete_sheet");  // the only sheet
   EXPECT_FALSE(disabled.ok);

@@ -27,14 +27,14 @@ MoleculeGraph sodium_acetate() {
   return g;
 }
 
-PlacedFragment* fragment_at(AppState& app, size_t i) {
+PlacedFragment* fragment_at(qvtest::TestApp& app, size_t i) {
   return app.document.sheets[0].objects[i].as_fragment();
 }
 
 }  // namespace
 
 TEST(Placement, ChargedPartsStayTogether) {
-  AppState app;
+  qvtest::TestApp app;
   app.document.sheets[0].objects.emplace_back(placed(1, carbon_chain(2)));
   app.document.sheets[0].objects[0].as_fragment()->graph.atoms[0].group = 4;
   app.document.next_object_id = 2;
@@ -53,7 +53,7 @@ TEST(Placement, ChargedPartsStayTogether) {
 }
 
 TEST(Placement, IntoTheEditorOrBesideTheContent) {
-  AppState app;
+  qvtest::TestApp app;
   MoleculeGraph first = carbon_chain(3);
   CompoundIdentifiers ids;
   ids.name = "propane";
@@ -96,7 +96,7 @@ TEST(Placement, IntoTheEditorOrBesideTheContent) {
 }
 
 TEST(Placement, ArrowsAndBoxes) {
-  AppState app;
+  qvtest::TestApp app;
   PlacedArrow a;
   a.x1 = 10, a.y1 = 10, a.x2 = 20, a.y2 = 10;
   a.cx = 15, a.cy = 10;
@@ -127,7 +127,7 @@ TEST(Placement, ArrowsAndBoxes) {
 }
 
 TEST(Placement, CleanUpGlidesUpToThreeHundredAtoms) {
-  AppState app;
+  qvtest::TestApp app;
   app.frame_time = 7;
   app.editor.graph = carbon_chain(300);
   std::vector<VecPt> start;
@@ -152,7 +152,7 @@ TEST(Placement, CleanUpGlidesUpToThreeHundredAtoms) {
 }
 
 TEST(Placement, FramingTexts) {
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_EQ(frame_selected_texts(app, 0, 1.2f), 0);
   EXPECT_TRUE(app.undo_stack.empty());
   PlacedText t;
@@ -195,7 +195,7 @@ TEST(Placement, OnlyMissingCoordinatesBringANewLayout) {
 }
 
 TEST(Placement, AStructurePlacedByAGraphPointAndTheContentBounds) {
-  AppState app;
+  qvtest::TestApp app;
   float x0, y0, x1, y1;
   EXPECT_FALSE(placed_structures_bounds(app, x0, y0, x1, y1));
   EXPECT_EQ(std::tuple(x0, y0, x1, y1), std::tuple(1e9f, 1e9f, -1e9f, -1e9f));

@@ -55,7 +55,7 @@ struct Env {
 
 // A frame's copy, and the frames after it until the copy is on the disk (it is
 // written off the frame).
-void autosave(AppState& app) {
+void autosave(qvtest::TestApp& app) {
   recovery_autosave(app);
   finish_background_saves(app);
 }
@@ -66,7 +66,7 @@ TEST(Recovery, AutosaveShutdownAndRecover) {
   TempFolder dir;
   Env env;
   env.set("LOCALAPPDATA", dir.path.c_str());
-  AppState app;
+  qvtest::TestApp app;
   recovery_at_start(app);
   ASSERT_TRUE(app.recovery);
   const std::string own = app.recovery->entry_path(app.recovery->id(), ".qvd");
@@ -102,7 +102,7 @@ TEST(Recovery, AutosaveShutdownAndRecover) {
   recovery_at_shutdown(app);
   EXPECT_FALSE(app.recovery);
   EXPECT_TRUE(fs::exists(own));
-  AppState next;
+  qvtest::TestApp next;
   next.frame_time = 100;
   recovery_at_start(next);
   ASSERT_EQ(next.recovery_entries.size(), 1u);
@@ -130,7 +130,7 @@ TEST(Recovery, DiscardAndUnreadableCopies) {
   fs::create_directories(folder);
   std::ofstream(folder / "aa.qvd") << "x";
   std::ofstream(folder / "bb.qvd") << "x";
-  AppState app;
+  qvtest::TestApp app;
   recovery_at_start(app);
   ASSERT_EQ(app.recovery_entries.size(), 2u);
   const std::string first = app.recovery_entries[0].id;

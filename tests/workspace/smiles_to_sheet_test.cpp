@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_document.h"
 #include "workspace/editor_fixtures.h"
 #include "workspace/undo_history.h"
@@ -20,7 +20,7 @@ TEST(SmilesToSheet, ThePlacingSaysWhatTheCallerAsksAndRefusesWhatDoesNotRead) {
   loud.error_prefix = "SMILES error: ";
   loud.clear_selection = true;
   {
-    AppState app;
+    qvtest::TestApp app;
     const CommandResult r = place_smiles_on_sheet(app, "CCO", quiet);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.message, "placed: CCO");
@@ -28,7 +28,7 @@ TEST(SmilesToSheet, ThePlacingSaysWhatTheCallerAsksAndRefusesWhatDoesNotRead) {
     EXPECT_EQ(app.editor.graph.live_atom_count, 3);
   }
   for (const char* text : {"", "C1CC", "."}) {
-    AppState app;
+    qvtest::TestApp app;
     const CommandResult q = place_smiles_on_sheet(app, text, quiet);
     EXPECT_FALSE(q.ok) << text;
     EXPECT_EQ(q.message, "") << text;
@@ -40,7 +40,7 @@ TEST(SmilesToSheet, ThePlacingSaysWhatTheCallerAsksAndRefusesWhatDoesNotRead) {
     EXPECT_EQ(app.editor.graph.live_atom_count, 0) << text;
   }
   {
-    AppState app;
+    qvtest::TestApp app;
     app.selection.current_atom = 0;
     app.atom_label_texts[0] = "X";
     const CommandResult r = place_smiles_on_sheet(app, "c1cccc1", loud);
@@ -54,7 +54,7 @@ TEST(SmilesToSheet, ThePlacingSaysWhatTheCallerAsksAndRefusesWhatDoesNotRead) {
   EXPECT_THROW(read_sheet_smiles("C1CC"), std::exception);
   // Past the limit every caller says why, the quiet ones too, and nothing is read.
   for (const SmilesPlacing* how : {&quiet, &loud}) {
-    AppState app;
+    qvtest::TestApp app;
     const CommandResult r = place_smiles_on_sheet(app, std::string(kMaxSheetAtoms + 1, 'C'), *how);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "structure refused: 10,001 atoms (the editor takes up to 10,000)");
@@ -71,8 +71,8 @@ TEST(SmilesToSheet, EachPlacingIsOneUndoStepThatRemovesJustIt) {
                                   {SmilesTarget::beside_content, {}},
                                   {SmilesTarget::centred, {150, 100}}};
   for (const SmilesTarget& target : targets) {
-    AppState app;
-    AppState* self = &app;
+    qvtest::TestApp app;
+    AppState* self = &app.state();
     app.editor.on_change = [self] { push_undo(*self); };
     SmilesPlacing how;
     how.target = target;

@@ -1,10 +1,10 @@
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/status_line.h"
 
 #include <gtest/gtest.h>
 
 TEST(StatusLine, LaterMessagesReplaceEarlierOnes) {
-  AppState app;
+  qvtest::TestApp app;
   app.frame_time = 10;
   set_status(app, "a", 5);
   EXPECT_DOUBLE_EQ(set_status(app, "b", 1), 11);
@@ -28,7 +28,7 @@ TEST(StatusLine, AMessageReadsAsAnErrorAWarningOrPlainNews) {
   };
   for (const auto& [text, tone] : cases) EXPECT_EQ(status_tone(text), tone) << text;
   // A failure posted as such stays one whatever its words, until the next message.
-  AppState app;
+  qvtest::TestApp app;
   set_status(app, "this crystal is an extended network - no molecules to draw", 5);
   EXPECT_EQ(shown_status_tone(app), StatusTone::info);
   app.status_error = 1;

@@ -14,7 +14,7 @@ namespace {
 // Two molecules in one structure: a chain of `first` carbons and, below it, a chain
 // of `second` carbons. The structure is loaded into the editor.
 struct TwoMolecules {
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<qvtest::TestApp> app = std::make_unique<qvtest::TestApp>();
   TwoMolecules(int first, int second) {
     MoleculeGraph g = carbon_chain(first);
     const MoleculeGraph other = carbon_chain(second, 0, 3);

@@ -11,7 +11,7 @@ using quorvane::testing::next_frame;
 using quorvane::testing::placed;
 
 TEST(UndoHistory, OneStepPerFrameAndSuppression) {
-  AppState app;
+  qvtest::TestApp app;
   next_frame(app);
   push_undo(app);
   push_undo(app);
@@ -25,14 +25,14 @@ TEST(UndoHistory, OneStepPerFrameAndSuppression) {
   push_undo(app);
   EXPECT_EQ(app.undo_stack.size(), 2u);
   // Undo with nothing to undo changes nothing.
-  AppState fresh;
+  qvtest::TestApp fresh;
   undo(fresh);
   redo(fresh);
   EXPECT_EQ(fresh.edit_count, 0);
 }
 
 TEST(UndoHistory, SixtyFourStepsAndRedo) {
-  AppState app;
+  qvtest::TestApp app;
   // 65 commands in 65 frames, each adding an atom after its step.
   for (int i = 0; i < 65; ++i) {
     next_frame(app);
@@ -51,7 +51,7 @@ TEST(UndoHistory, SixtyFourStepsAndRedo) {
 }
 
 TEST(UndoHistory, RestoreKeepsIdsFreshAndDropsConformers) {
-  AppState app;
+  qvtest::TestApp app;
   app.document.sheets[0].objects.emplace_back(placed(7, carbon_chain(2)));
   app.document.next_object_id = 8;
   app.editor.graph = carbon_chain(3);
@@ -81,7 +81,7 @@ TEST(UndoHistory, RestoredIdsAtTheNextIdMoveItOnAndNeverDown) {
     int32_t next_before, next_after;
   } cases[] = {{7, 8}, {8, 8}, {20, 20}, {3, 8}};  // the restored sheet holds id 7
   for (const auto& c : cases) {
-    AppState app;
+    qvtest::TestApp app;
     app.document.sheets[0].objects.emplace_back(placed(7, carbon_chain(2)));
     next_frame(app);
     push_undo(app);
@@ -93,7 +93,7 @@ TEST(UndoHistory, RestoredIdsAtTheNextIdMoveItOnAndNeverDown) {
 }
 
 TEST(UndoHistory, UndoingANewActiveSheet) {
-  AppState app;
+  qvtest::TestApp app;
   next_frame(app);
   add_sheet(app);
   next_frame(app);

@@ -65,7 +65,7 @@ void zoom_by_factor(AppState& app, float factor, ImVec2 size) {
 void zoom_actual_size(AppState& app, ImVec2 size) { zoom_about_point(app, kActualSizeZoom, size.x / 2, size.y / 2); }
 
 void fit_view_to_rect(AppState& app, const ObjectBounds& box, ImVec2 size) {
-  zoom_view_to_box(app, box, {size.x, size.y});
+  zoom_view_to_box(app.view, box, {size.x, size.y});
 }
 
 bool drawing_sheet_box(AppState& app, ObjectBounds& box) {

@@ -4,7 +4,7 @@
 
 #include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/editor_settings.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool save_custom_colour(std::array<uint32_t, 10>& slots, uint32_t colour) {
   return true;
 }
 
-bool color_picker_menu(AppState& app, uint32_t* colour) {
+bool color_picker_menu(Settings& settings, uint32_t* colour) {
   if (menu_trace::item("Automatic (black)")) {
     *colour = 0;
     return true;
@@ -63,13 +63,13 @@ bool color_picker_menu(AppState& app, uint32_t* colour) {
     }
   }
   bool any_saved = false;
-  for (uint32_t s : app.settings.custom_colors) any_saved = any_saved || s != 0;
+  for (uint32_t s : settings.custom_colors) any_saved = any_saved || s != 0;
   if (any_saved) {
     ImGui::Separator();
     menu_trace::text_disabled("Custom");
     int shown = 0;
     for (int slot = 0; slot < 10; ++slot) {
-      const uint32_t value = app.settings.custom_colors[size_t(slot)];
+      const uint32_t value = settings.custom_colors[size_t(slot)];
       if (value == 0) continue;
       if (shown % 6 != 0) ImGui::SameLine();
       ++shown;
@@ -80,7 +80,7 @@ bool color_picker_menu(AppState& app, uint32_t* colour) {
       const bool forget = ImGui::IsItemHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
       ImGui::PopID();
       if (forget) {
-        app.settings.custom_colors[size_t(slot)] = 0;
+        settings.custom_colors[size_t(slot)] = 0;
         continue;
       }
       if (clicked) {
@@ -101,7 +101,7 @@ bool color_picker_menu(AppState& app, uint32_t* colour) {
   }
   menu_trace::note("Use this color", menu_trace::Kind::Widget);
   ImGui::SameLine();
-  if (ImGui::Button("Save swatch")) save_custom_colour(app.settings.custom_colors, colour_from_floats(wheel_colour));
+  if (ImGui::Button("Save swatch")) save_custom_colour(settings.custom_colors, colour_from_floats(wheel_colour));
   menu_trace::note("Save swatch", menu_trace::Kind::Widget);
   quorvane::imgui_compat::set_item_tooltip("Keep this color in the Custom row (persists across restarts)");
   return chosen;

@@ -5,13 +5,14 @@
 #include <array>
 #include <cstdint>
 
-struct AppState;
+struct Settings;
 
 extern const std::array<uint32_t, 24> kColourPalette;  // 0xRRGGBB, rows of six
 
 // Draws the menu's body inside an open popup; true when the user chose a colour
-// this frame (stored through the pointer, 0xRRGGBB, 0 for automatic).
-bool color_picker_menu(AppState& app, uint32_t* colour);
+// this frame (stored through the pointer, 0xRRGGBB, 0 for automatic). The saved
+// colours are the settings' custom_colors.
+bool color_picker_menu(Settings& settings, uint32_t* colour);
 
 // Each channel to trunc(c * 255 + 0.5), red in the high byte.
 uint32_t colour_from_floats(const float rgb[3]);

@@ -5,18 +5,19 @@
 #include "core/elements.h"
 #include "gui/canvas/canvas_frame.h"
 #include "gui/canvas/element_colours.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/drawing_choices.h"
 
 void paint_element_badge(CanvasFrame& f) {
   const AppState& app = f.app;
-  if (f.capture || !app.drawing.element_armed) return;
+  if (f.capture || !drawing_of(app).element_armed) return;
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   const ImVec2 local(mouse.x - f.origin.x, mouse.y - f.origin.y);
   if (!(local.x >= 0 && local.y >= 0 && local.x < f.size.x && local.y < f.size.y)) return;
-  const int z = quorvane::element_number(app.drawing.draw_element);
+  const int z = quorvane::element_number(drawing_of(app).draw_element);
   if (z <= 0) return;
   const ImU32 fill = quorvane::element_color_u32(z);
-  const char* t = app.drawing.draw_element.c_str();
+  const char* t = drawing_of(app).draw_element.c_str();
   const ImVec2 s = ImGui::CalcTextSize(t);
   const float r = std::max(s.x / 2 + 5, 10.0f);
   const ImVec2 c(mouse.x + 16 + r, mouse.y + 16 + r);

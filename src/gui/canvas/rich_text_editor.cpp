@@ -11,6 +11,8 @@
 #include "depict/html_format.h"
 #include "gui/canvas/colour_menu.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_settings.h"
 
 using quorvane::RichCell;
 using quorvane::RichLayout;
@@ -308,7 +310,7 @@ bool styled_text_editor(AppState& app, StyledEditState& state, char* buffer, int
 
   if (ImGui::BeginPopup("##sty_col")) {
     uint32_t chosen = 0;
-    if (color_picker_menu(app, &chosen)) {
+    if (color_picker_menu(settings_of(app), &chosen)) {
       state.set_colour(chosen != 0 ? int32_t(0x1000000 | (chosen & 0xFFFFFF)) : 0);
       ImGui::CloseCurrentPopup();
     }

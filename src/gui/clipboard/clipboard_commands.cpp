@@ -5,7 +5,8 @@
 #include "gui/canvas/picking.h"
 #include "gui/canvas/rich_text_editor.h"
 #include "platform/ui/desktop_clipboard.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/status_line.h"
 
 using quorvane::VecPt;
@@ -25,7 +26,7 @@ std::optional<VecPt> screen_to_sheet_point(const AppState& app, const std::optio
 ClipboardContext clipboard_context(const AppState& app) {
   ClipboardContext context;
   context.clipboard = &quorvane::desktop_clipboard();
-  const int family = quorvane::font_family_index(app.editor.style.font_family);
+  const int family = quorvane::font_family_index(editor_of(app).style.font_family);
   const auto& families = quorvane::font_registry();
   if (family >= 0 && size_t(family) < families.size()) {
     context.label_font_file = families[size_t(family)].regular_file;

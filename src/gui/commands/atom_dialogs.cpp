@@ -13,10 +13,12 @@
 #include "edit/display_records.h"
 #include "edit/structure_transforms.h"
 #include "gui/canvas/menu_trace.h"
-#include "workspace/app_state.h"
-#include "workspace/structure_commands.h"
 #include "platform/ui/imgui_compat.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_states.h"
 #include "workspace/status_line.h"
+#include "workspace/structure_commands.h"
 
 using quorvane::GraphWithStyle;
 using quorvane::StereoGroupType;
@@ -32,11 +34,11 @@ void stereo_type_menu(AppState& app, const char* title, const char* help, uint8_
   if (!menu_trace::begin_menu(title)) return;
   menu_trace::text_disabled(help);
   ImGui::Separator();
-  for (int n : quorvane::stereo_group_numbers(app.editor, type)) {
+  for (int n : quorvane::stereo_group_numbers(editor_of(app), type)) {
     const std::string label = "Join " + group_label(type, n);
     if (menu_trace::item(label.c_str())) cmd_set_stereo_group(app, StereoGroupType(type), n);
   }
-  const int next = quorvane::next_stereo_group_number(app.editor, type);
+  const int next = quorvane::next_stereo_group_number(editor_of(app), type);
   const std::string label = "New group " + group_label(type, next);
   if (menu_trace::item(label.c_str())) cmd_set_stereo_group(app, StereoGroupType(type), next);
   ImGui::EndMenu();
@@ -60,10 +62,10 @@ void stereo_group_menu(AppState& app) {
 }
 
 void open_atom_properties(AppState& app, int32_t atom) {
-  const quorvane::MoleculeGraph& g = app.editor.graph;
+  const quorvane::MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_atom_live(atom)) return;
   const quorvane::AtomRecord& r = g.atoms[size_t(atom)];
-  AtomPropertiesForm& f = app.atom_properties;
+  AtomPropertiesForm& f = atom_properties_of(app);
   f.atom = atom;
   f.focus = true;
   const std::string symbol = r.elem >= 1 && r.elem <= 118 ? quorvane::element_symbols[size_t(r.elem)] : "";
@@ -77,8 +79,8 @@ void open_atom_properties(AppState& app, int32_t atom) {
 }
 
 void apply_atom_properties(AppState& app) {
-  AtomPropertiesForm& f = app.atom_properties;
-  GraphWithStyle& ed = app.editor;
+  AtomPropertiesForm& f = atom_properties_of(app);
+  GraphWithStyle& ed = editor_of(app);
   const int32_t a = f.atom;
   if (!ed.graph.is_atom_live(a)) return;
   const std::string text = quorvane::trim_spaces(f.element);
@@ -103,9 +105,9 @@ void apply_atom_properties(AppState& app) {
 }
 
 void atom_properties_window(AppState& app) {
-  AtomPropertiesForm& f = app.atom_properties;
+  AtomPropertiesForm& f = atom_properties_of(app);
   if (f.atom < 0) return;
-  const quorvane::MoleculeGraph& g = app.editor.graph;
+  const quorvane::MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_atom_live(f.atom)) {
     f.atom = -1;
     return;

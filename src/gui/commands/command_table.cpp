@@ -4,8 +4,9 @@
 
 #include "app/key_bindings.h"
 #include "gui/canvas/menu_trace.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/command_guard.h"
+#include "workspace/editor_settings.h"
 #include "workspace/headless_commands.h"
 
 namespace {
@@ -61,7 +62,8 @@ std::string command_label(AppState& app, const Command& c) {
 
 std::string command_shortcut(AppState& app, const Command& c) {
   if (c.shortcut_of) return c.shortcut_of(app);
-  if (c.binding >= 0 && c.binding < kKeyBindingCount) return shortcut_text(app.settings.key_bindings[size_t(c.binding)]);
+  if (c.binding >= 0 && c.binding < kKeyBindingCount)
+    return shortcut_text(settings_of(app).key_bindings[size_t(c.binding)]);
   if (c.shortcut) return c.shortcut;
   if (c.key.key != 0) return shortcut_text(c.key);
   return {};

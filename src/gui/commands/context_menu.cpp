@@ -28,10 +28,15 @@
 #include "gui/commands/rgroup_windows.h"
 #include "gui/menus/condition_icon_menu.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/bond_styles.h"
 #include "workspace/command_targets.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_settings.h"
+#include "workspace/editor_states.h"
 #include "workspace/editor_stubs.h"
 #include "workspace/placement.h"
 #include "workspace/status_line.h"
@@ -50,27 +55,27 @@ int ring_fill_index(const MoleculeGraph& g, const std::vector<int32_t>& ring) {
 int32_t live_or(const MoleculeGraph& g, int32_t atom) { return g.is_atom_live(atom) ? atom : -1; }
 
 int32_t only_selected_atom(const AppState& app) {
-  return app.selection.atoms.size() == 1 ? live_or(app.editor.graph, app.selection.atoms.order[0]) : -1;
+  return selection_of(app).atoms.size() == 1 ? live_or(editor_of(app).graph, selection_of(app).atoms.order[0]) : -1;
 }
 
 int32_t query_bond_target(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  if (g.is_bond_live(app.selection.current_bond)) return app.selection.current_bond;
-  if (app.selection.bonds.size() == 1 && g.is_bond_live(app.selection.bonds.order[0]))
-    return app.selection.bonds.order[0];
+  const MoleculeGraph& g = editor_of(app).graph;
+  if (g.is_bond_live(selection_of(app).current_bond)) return selection_of(app).current_bond;
+  if (selection_of(app).bonds.size() == 1 && g.is_bond_live(selection_of(app).bonds.order[0]))
+    return selection_of(app).bonds.order[0];
   return -1;
 }
 
 int32_t orbital_target(const AppState& app) {
-  const MoleculeGraph& g = app.editor.graph;
-  if (g.is_atom_live(app.context_target.atom)) return app.context_target.atom;
+  const MoleculeGraph& g = editor_of(app).graph;
+  if (g.is_atom_live(context_target_of(app).atom)) return context_target_of(app).atom;
   if (const int32_t a = only_selected_atom(app); a >= 0) return a;
-  if (app.selection.atoms.empty()) return live_or(g, app.selection.current_atom);
+  if (selection_of(app).atoms.empty()) return live_or(g, selection_of(app).current_atom);
   return -1;
 }
 
 void ring_colour_menus(AppState& app) {
-  const std::vector<std::vector<int32_t>>& rings = app.context_target.rings;
+  const std::vector<std::vector<int32_t>>& rings = context_target_of(app).rings;
   for (size_t i = 0; i < rings.size(); ++i) {
     const std::vector<int32_t> ring = rings[i];
     std::string label = "Ring Color";
@@ -78,16 +83,16 @@ void ring_colour_menus(AppState& app) {
     ImGui::PushID(int(i));
     if (menu_trace::begin_menu(label.c_str())) {
       uint32_t colour = 0;
-      if (color_picker_menu(app, &colour)) {
+      if (color_picker_menu(settings_of(app), &colour)) {
         set_ring_colour(app, ring, colour);
         ImGui::CloseCurrentPopup();
       }
-      const int fill = ring_fill_index(app.editor.graph, ring);
+      const int fill = ring_fill_index(editor_of(app).graph, ring);
       if (fill >= 0) {
         ImGui::Separator();
         if (menu_trace::item("Remove Ring Color")) {
-          quorvane::push_undo_snapshot(app.editor);
-          app.editor.graph.ring_fills.erase(app.editor.graph.ring_fills.begin() + fill);
+          quorvane::push_undo_snapshot(editor_of(app));
+          editor_of(app).graph.ring_fills.erase(editor_of(app).graph.ring_fills.begin() + fill);
           ImGui::CloseCurrentPopup();
         }
       }
@@ -99,8 +104,8 @@ void ring_colour_menus(AppState& app) {
 
 void atom_number_menu(AppState& app, int32_t t) {
   if (!menu_trace::begin_menu("Atom Number", t >= 0)) return;
-  const auto it = app.editor.graph.atom_numbers.find(t);
-  const bool has = it != app.editor.graph.atom_numbers.end() && !it->second.empty();
+  const auto it = editor_of(app).graph.atom_numbers.find(t);
+  const bool has = it != editor_of(app).graph.atom_numbers.end() && !it->second.empty();
   if (has) {
     const std::string line = "this atom is " + it->second;
     menu_trace::text_disabled(line.c_str());
@@ -112,7 +117,7 @@ void atom_number_menu(AppState& app, int32_t t) {
   if (menu_trace::item("Clear number", nullptr, false, has)) set_atom_number_label(app, t, "");
   ImGui::Separator();
   if (menu_trace::item("Number from here (click atoms)")) {
-    const int n = app.drawing.next_atom_number;
+    const int n = drawing_of(app).next_atom_number;
     set_atom_number_label(app, t, std::to_string(n));
     start_click_numbering(app, n + 1);
     ImGui::CloseCurrentPopup();
@@ -123,9 +128,9 @@ void atom_number_menu(AppState& app, int32_t t) {
 
 void isotope_menu(AppState& app, int32_t t) {
   if (!menu_trace::begin_menu("Isotope")) return;
-  const quorvane::AtomRecord& r = app.editor.graph.atoms[size_t(t)];
+  const quorvane::AtomRecord& r = editor_of(app).graph.atoms[size_t(t)];
   if (menu_trace::item("Natural abundance", nullptr, r.iso == 0)) {
-    quorvane::set_atom_isotope(app.editor, t, 0);
+    quorvane::set_atom_isotope(editor_of(app), t, 0);
     ImGui::CloseCurrentPopup();
   }
   const std::vector<int> masses = listed_isotopes(r.elem);
@@ -136,7 +141,7 @@ void isotope_menu(AppState& app, int32_t t) {
     else
       std::snprintf(label, sizeof label, "%d%s", mass, quorvane::element_symbol(r.elem).c_str());
     if (menu_trace::item(label, nullptr, r.iso == mass)) {
-      quorvane::set_atom_isotope(app.editor, t, mass);
+      quorvane::set_atom_isotope(editor_of(app), t, mass);
       ImGui::CloseCurrentPopup();
     }
   }
@@ -152,28 +157,30 @@ void isotope_menu(AppState& app, int32_t t) {
 void highlight_menu(AppState& app) {
   std::vector<int32_t> atoms, bonds;
   selected_atoms_and_bonds(app, atoms, bonds);
-  if (atoms.empty() && bonds.empty() && !app.context_target.rings.empty()) {
-    for (int32_t a : app.context_target.rings[0])
-      if (app.editor.graph.is_atom_live(a)) atoms.push_back(a);
+  if (atoms.empty() && bonds.empty() && !context_target_of(app).rings.empty()) {
+    for (int32_t a : context_target_of(app).rings[0])
+      if (editor_of(app).graph.is_atom_live(a)) atoms.push_back(a);
   }
   const bool targets = !atoms.empty() || !bonds.empty();
   if (!menu_trace::begin_menu("Highlight", targets)) return;
   const quorvane::Highlight* existing = nullptr;
   for (int32_t a : atoms)
-    if ((existing = quorvane::highlight_with_atom(app.editor, a))) break;
+    if ((existing = quorvane::highlight_with_atom(editor_of(app), a))) break;
   if (!existing)
     for (int32_t b : bonds)
-      if ((existing = quorvane::highlight_with_bond(app.editor, b))) break;
-  const HighlightSettings& brush = app.drawing.highlight_settings;
+      if ((existing = quorvane::highlight_with_bond(editor_of(app), b))) break;
+  const HighlightSettings& brush = drawing_of(app).highlight_settings;
   uint32_t colour = existing ? uint32_t(existing->color_rgb) : brush.colour;
   float width = existing ? existing->width : brush.size;
   float scale = existing ? existing->atom_scale : brush.mark_factor;
   bool front = existing ? existing->in_front != 0 : brush.in_front;
   const bool had = existing != nullptr;
-  auto apply = [&] { quorvane::add_highlight(app.editor, atoms, bonds, int32_t(colour), width, scale, front, 0, false); };
+  auto apply = [&] {
+    quorvane::add_highlight(editor_of(app), atoms, bonds, int32_t(colour), width, scale, front, 0, false);
+  };
   if (menu_trace::begin_menu("Color")) {
     uint32_t picked = 0;
-    if (color_picker_menu(app, &picked)) {
+    if (color_picker_menu(settings_of(app), &picked)) {
       colour = picked;
       apply();
       ImGui::CloseCurrentPopup();
@@ -205,10 +212,10 @@ void highlight_menu(AppState& app) {
   }
   ImGui::Separator();
   if (menu_trace::item("Apply", nullptr, false, !had))
-    quorvane::add_highlight(app.editor, atoms, bonds, int32_t(brush.colour), brush.size, brush.mark_factor,
+    quorvane::add_highlight(editor_of(app), atoms, bonds, int32_t(brush.colour), brush.size, brush.mark_factor,
                             brush.in_front, 0, false);
   if (menu_trace::item("Remove Highlight", nullptr, false, had)) {
-    if (quorvane::remove_highlight(app.editor, atoms, bonds) > 0) set_status(app, "highlight removed", 2.5);
+    if (quorvane::remove_highlight(editor_of(app), atoms, bonds) > 0) set_status(app, "highlight removed", 2.5);
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndMenu();
@@ -222,36 +229,36 @@ void polymer_menu(AppState& app) {
   for (int c = 0; c < 3; ++c) {
     if (menu_trace::item(kinds[c])) {
       std::string error;
-      if (!quorvane::bracket_repeat_unit(app.editor, atoms, "n", c, &error) && !error.empty())
+      if (!quorvane::bracket_repeat_unit(editor_of(app), atoms, "n", c, &error) && !error.empty())
         set_status(app, error, 2.5);
     }
   }
   ik::set_item_tooltip("The selected atoms become the repeat unit. Bare\nterminal carbons just outside become open chain ends.");
   const std::set<int32_t> chosen(atoms.begin(), atoms.end());
   bool in_group = false;
-  for (const quorvane::PolymerSGroup& sg : app.editor.graph.polymer_sgroups)
+  for (const quorvane::PolymerSGroup& sg : editor_of(app).graph.polymer_sgroups)
     for (int32_t a : sg.atoms) in_group = in_group || chosen.count(a);
   if (in_group) {
     ImGui::Separator();
     if (menu_trace::begin_menu("Subscript")) {
       for (const char* s : {"n", "m", "x", "y", "10", "20", "50", "100"})
-        if (menu_trace::item(s)) quorvane::set_polymer_sgroup_label(app.editor, atoms, s);
+        if (menu_trace::item(s)) quorvane::set_polymer_sgroup_label(editor_of(app), atoms, s);
       ImGui::EndMenu();
     }
-    if (menu_trace::item("Remove Repeat Unit")) quorvane::remove_polymer_sgroups(app.editor, atoms);
+    if (menu_trace::item("Remove Repeat Unit")) quorvane::remove_polymer_sgroups(editor_of(app), atoms);
   }
   ImGui::EndMenu();
 }
 
 void contraction_item(AppState& app) {
-  const int32_t atom = app.selection.current_atom;
+  const int32_t atom = selection_of(app).current_atom;
   if (atom < 0) return;
-  const quorvane::Contraction* c = app.editor.graph.find_contraction(atom);
+  const quorvane::Contraction* c = editor_of(app).graph.find_contraction(atom);
   if (c && c->head == atom) {
     const std::string label = "Expand \"" + c->label + "\"";
-    if (menu_trace::item(label.c_str())) quorvane::expand_contracted_group(app.editor, atom);
+    if (menu_trace::item(label.c_str())) quorvane::expand_contracted_group(editor_of(app), atom);
   } else if (menu_trace::item("Contract Group Here")) {
-    if (!quorvane::contract_group_at_atom(app.editor, atom))
+    if (!quorvane::contract_group_at_atom(editor_of(app), atom))
       set_status(app, "no known group at this atom (OAc, OBn, OTBS, NHBoc, Ph, Me, ...)", 2.5);
   }
 }
@@ -285,7 +292,7 @@ void structure_menu(AppState& app) {
   selected_atoms_and_bonds(app, sel_atoms, sel_bonds);
   if (menu_trace::begin_menu("Color", !sel_atoms.empty() || !sel_bonds.empty())) {
     uint32_t colour = 0;
-    if (color_picker_menu(app, &colour)) {
+    if (color_picker_menu(settings_of(app), &colour)) {
       apply_color_to_selection(app, colour);
       ImGui::CloseCurrentPopup();
     }
@@ -307,7 +314,7 @@ void structure_menu(AppState& app) {
   }
   if (grouped) {
     for (int32_t a : atoms) {
-      const int g = app.editor.graph.atoms[size_t(a)].group;
+      const int g = editor_of(app).graph.atoms[size_t(a)].group;
       if (g == 0) continue;
       std::string composition;
       double mass = 0;
@@ -320,9 +327,10 @@ void structure_menu(AppState& app) {
     }
   }
   ImGui::Separator();
-  const int32_t t = command_target_atom(app, app.context_target.atom, true);
+  const int32_t t = command_target_atom(app, context_target_of(app).atom, true);
   atom_number_menu(app, t);
-  if (app.drawing.number_atoms_by_click && menu_trace::item("Stop numbering (Esc)")) app.drawing.number_atoms_by_click = false;
+  if (drawing_of(app).number_atoms_by_click && menu_trace::item("Stop numbering (Esc)"))
+    drawing_of(app).number_atoms_by_click = false;
   if (t >= 0) isotope_menu(app, t);
   if (menu_trace::item("Atom Properties...", nullptr, false, t >= 0)) {
     open_atom_properties(app, t);
@@ -376,8 +384,8 @@ std::vector<int> listed_isotopes(int element) {
 void apply_color_to_selection(AppState& app, uint32_t colour) { apply_color(app, colour); }
 
 void set_ring_colour(AppState& app, const std::vector<int32_t>& ring, uint32_t colour) {
-  quorvane::push_undo_snapshot(app.editor);
-  MoleculeGraph& g = app.editor.graph;
+  quorvane::push_undo_snapshot(editor_of(app));
+  MoleculeGraph& g = editor_of(app).graph;
   const int fill = ring_fill_index(g, ring);
   if (fill >= 0) {
     g.ring_fills[size_t(fill)].color_rgb = int32_t(colour);
@@ -406,12 +414,12 @@ void draw_canvas_context_menu(AppState& app) {
     }
     ImGui::EndPopup();
   }
-  if (app.context_target.menu_request) {
+  if (context_target_of(app).menu_request) {
     ImGui::OpenPopup("##canvasctx");
-    app.context_target.menu_request = false;
+    context_target_of(app).menu_request = false;
   }
   if (ImGui::BeginPopup("##canvasctx")) {
-    switch (app.context_target.kind) {
+    switch (context_target_of(app).kind) {
       case 2: arrow_context_menu(app); break;
       case 3: object_context_menu(app); break;
       case 4: sheet_context_menu(app); break;

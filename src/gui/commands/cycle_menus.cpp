@@ -6,8 +6,9 @@
 
 #include "gui/canvas/menu_trace.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/cycle_commands.h"
+#include "workspace/document_state.h"
 #include "workspace/undo_history.h"
 
 namespace ik = quorvane::imgui_compat;
@@ -16,7 +17,7 @@ void cycle_menu(AppState& app) {
   if (menu_trace::item("Make Catalytic Cycle from Selection")) cmd_make_cycle(app);
   ik::set_item_tooltip("The selected structures and texts become the cycle's intermediates, read round clockwise from the top");
   const int c = cycle_of_selection(app);
-  quorvane::Sheet* s = app.document.current_sheet();
+  quorvane::Sheet* s = document_of(app).current_sheet();
   if (c < 0 || !s) return;
   if (menu_trace::item("Tidy Cycle")) tidy_cycle(app, c);
   ik::set_item_tooltip("Spread the intermediates evenly round a circle");
@@ -33,7 +34,7 @@ void cycle_menu(AppState& app) {
   menu_trace::text_disabled("Tip: right-click a cycle arrow to add a reagent or product there");
   ImGui::Separator();
   // The cycle may have gone through an item above; look it up again.
-  s = app.document.current_sheet();
+  s = document_of(app).current_sheet();
   if (!s || size_t(c) >= s->cycles.size()) return;
   const size_t n = s->cycles[size_t(c)].nodes.size();
   for (size_t i = 0; i < n; ++i) {
@@ -50,7 +51,7 @@ void cycle_menu(AppState& app) {
 }
 
 void cycle_step_menu(AppState& app, int c, int i, float p) {
-  quorvane::Sheet* s = app.document.current_sheet();
+  quorvane::Sheet* s = document_of(app).current_sheet();
   if (!s || c < 0 || size_t(c) >= s->cycles.size()) return;
   if (i < 0 || size_t(i) >= s->cycles[size_t(c)].nodes.size()) return;
   {
@@ -67,25 +68,25 @@ void cycle_step_menu(AppState& app, int c, int i, float p) {
   ik::set_item_tooltip("A label half way along the step (e.g. oxidative addition)");
   ImGui::Separator();
   // Items above may have changed the sheet's objects; the cycle list itself holds.
-  s = app.document.current_sheet();
+  s = document_of(app).current_sheet();
   if (!s || size_t(c) >= s->cycles.size() || size_t(i) >= s->cycles[size_t(c)].steps.size()) return;
   const quorvane::CycleStep step = s->cycles[size_t(c)].steps[size_t(i)];
   if (menu_trace::item("Reversible", nullptr, step.reversible)) {
     push_undo(app);
-    app.document.current_sheet()->cycles[size_t(c)].steps[size_t(i)].reversible = !step.reversible;
-    ++app.sheet_change_counter;
+    document_of(app).current_sheet()->cycles[size_t(c)].steps[size_t(i)].reversible = !step.reversible;
+    ++sheet_change_counter_of(app);
   }
   if (menu_trace::item("Hide Arc", nullptr, step.hide_arc)) {
     push_undo(app);
-    app.document.current_sheet()->cycles[size_t(c)].steps[size_t(i)].hide_arc = !step.hide_arc;
-    ++app.sheet_change_counter;
+    document_of(app).current_sheet()->cycles[size_t(c)].steps[size_t(i)].hide_arc = !step.hide_arc;
+    ++sheet_change_counter_of(app);
   }
   const bool shaped = step.start_gap != 0 || step.end_gap != 0 || step.bow != 0;
   if (menu_trace::item("Reset Arc Shape", nullptr, false, shaped)) {
     push_undo(app);
-    quorvane::CycleStep& st = app.document.current_sheet()->cycles[size_t(c)].steps[size_t(i)];
+    quorvane::CycleStep& st = document_of(app).current_sheet()->cycles[size_t(c)].steps[size_t(i)];
     st.start_gap = st.end_gap = st.bow = 0;
-    ++app.sheet_change_counter;
+    ++sheet_change_counter_of(app);
   }
   ik::set_item_tooltip("Hover the arc: drag its round handles for space at its ends, the diamond to bow it");
 }

@@ -15,10 +15,13 @@
 #include "gui/menus/quick_smiles.h"
 #include "gui/menus/sheet_export.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/command_guard.h"
 #include "workspace/crystal_commands.h"
 #include "workspace/document_open.h"
+#include "workspace/editor_settings.h"
+#include "workspace/file_command_states.h"
+#include "workspace/view_state.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ void guarded(AppState& app, const std::function<void()>& command) { run_guarded(
 void tooltip(const char* text) { quorvane::imgui_compat::set_item_tooltip("%s", text); }
 
 // The status of an import whose report goes to the 3D view's message.
-void to_view3d(AppState& app, const std::string& report) { app.view3d.message = report; }
+void to_view3d(AppState& app, const std::string& report) { view3d_of(app).message = report; }
 
 void draw_logo(bool dark) {
   const float h = ImGui::GetFrameHeight();
@@ -65,7 +68,7 @@ void draw_settings_menu(AppState& app) { menu_entries::draw_rows(app, "settings"
 namespace {
 
 void crystal_bar(AppState& app) {
-  CrystalView& c = app.crystal;
+  CrystalView& c = crystal_of(app);
   const int count = int(c.blocks.size());
   std::string report;
   if (count > 1) {
@@ -142,13 +145,13 @@ void close_menus_on_escape() {
 void draw_main_menu(AppState& app) {
   close_menus_on_escape();
   if (ImGui::BeginMainMenuBar()) {
-    draw_logo(app.settings.ui_dark);
+    draw_logo(settings_of(app).ui_dark);
     menu_entries::draw_rows(app, "bar");
-    if (app.view.view_3d) crystal_bar(app);
-    const char* label = app.show_inspector ? "Hide Inspect" : "Inspect";
+    if (view_of(app).view_3d) crystal_bar(app);
+    const char* label = show_inspector_of(app) ? "Hide Inspect" : "Inspect";
     const float pad = ImGui::GetStyle().FramePadding.x;
     ImGui::SameLine(ImGui::GetWindowWidth() - (2 * pad + ImGui::CalcTextSize(label).x + 12) - 6);
-    if (ImGui::SmallButton(label)) app.show_inspector = !app.show_inspector;
+    if (ImGui::SmallButton(label)) show_inspector_of(app) = !show_inspector_of(app);
     ImGui::EndMainMenuBar();
   }
   // The Export Sheet window and the quick SMILES field are drawn every frame,

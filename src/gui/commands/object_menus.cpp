@@ -166,7 +166,7 @@ void arrow_context_menu(AppState& app) {
   }
   if (menu_trace::begin_menu("Color")) {
     uint32_t colour = 0;
-    if (color_picker_menu(app, &colour)) {
+    if (color_picker_menu(app.settings, &colour)) {
       if (PlacedArrow* live = arrow_by_id(app, id)) live->color = colour;
       ImGui::CloseCurrentPopup();
     }

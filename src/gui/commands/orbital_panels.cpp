@@ -10,13 +10,16 @@
 #include "edit/orbital_records.h"
 #include "gui/canvas/colour_menu.h"
 #include "gui/canvas/menu_trace.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_settings.h"
 #include "workspace/status_line.h"
+#include "workspace/tool_records.h"
 
 using quorvane::OrbitalChoice;
 using quorvane::OrbitalRecord;
 
-OrbitalToolState& orbital_tool(const AppState& app) { return app.tools.get<OrbitalToolState>(); }
+OrbitalToolState& orbital_tool(const AppState& app) { return tools_of(app).get<OrbitalToolState>(); }
 
 namespace {
 
@@ -59,8 +62,8 @@ const char* hybridisation_name(int h) { return h == 1 ? "sp" : h == 2 ? "sp2" : 
 void colour_submenu(AppState& app, const std::vector<int32_t>& atoms, bool enabled) {
   if (!menu_trace::begin_menu("Color", enabled)) return;
   uint32_t colour = 0;
-  if (color_picker_menu(app, &colour)) {
-    for (int32_t a : atoms) quorvane::set_atom_orbital_color(app.editor, a, int32_t(colour));
+  if (color_picker_menu(settings_of(app), &colour)) {
+    for (int32_t a : atoms) quorvane::set_atom_orbital_color(editor_of(app), a, int32_t(colour));
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndMenu();
@@ -72,9 +75,9 @@ void orbital_slider(AppState& app, const std::vector<int32_t>& atoms, const char
   ImGui::SetNextItemWidth(150);
   const bool changed = ImGui::SliderFloat(label, &value, lo, hi, "%.2fx");
   menu_trace::note(label, menu_trace::Kind::Widget);
-  if (ImGui::IsItemActivated()) quorvane::push_undo_snapshot(app.editor);
+  if (ImGui::IsItemActivated()) quorvane::push_undo_snapshot(editor_of(app));
   if (!changed) return;
-  for (int32_t a : atoms) quorvane::scale_atom_orbitals(app.editor, a, scale ? value : 0, scale ? 0 : value);
+  for (int32_t a : atoms) quorvane::scale_atom_orbitals(editor_of(app), a, scale ? value : 0, scale ? 0 : value);
 }
 
 }  // namespace
@@ -82,7 +85,7 @@ void orbital_slider(AppState& app, const std::vector<int32_t>& atoms, const char
 
 std::vector<OrbitalChoice> orbital_choices_for_atoms(const AppState& app, const std::vector<int32_t>& atoms,
                                                      uint8_t kind, int& count, bool& all_present) {
-  const quorvane::MoleculeGraph& g = app.editor.graph;
+  const quorvane::MoleculeGraph& g = editor_of(app).graph;
   std::vector<OrbitalChoice> out;
   count = 0;
   all_present = true;
@@ -95,7 +98,7 @@ std::vector<OrbitalChoice> orbital_choices_for_atoms(const AppState& app, const 
       bool seen = false;
       for (const OrbitalChoice& o : out) seen = seen || quorvane::orbitals_match(o.record, c.record);
       if (seen) continue;
-      if (!quorvane::find_orbital(app.editor, c.record)) all_present = false;
+      if (!quorvane::find_orbital(editor_of(app), c.record)) all_present = false;
       out.push_back(std::move(c));
     }
     count += offers ? 1 : 0;
@@ -108,13 +111,13 @@ int apply_orbital_choices(AppState& app, const std::vector<OrbitalChoice>& choic
   std::vector<OrbitalRecord> records;
   records.reserve(choices.size());
   for (const OrbitalChoice& c : choices) records.push_back(c.record);
-  return quorvane::set_orbitals_present(app.editor, records, add);
+  return quorvane::set_orbitals_present(editor_of(app), records, add);
 }
 
 void orbital_size_controls(AppState& app, const std::vector<int32_t>& atoms) {
   if (atoms.empty()) return;
   const OrbitalRecord* ref = nullptr;
-  for (const OrbitalRecord& o : app.editor.graph.orbitals)
+  for (const OrbitalRecord& o : editor_of(app).graph.orbitals)
     if (on_atom(o, atoms.front())) {
       ref = &o;
       break;
@@ -125,15 +128,15 @@ void orbital_size_controls(AppState& app, const std::vector<int32_t>& atoms) {
   orbital_slider(app, atoms, "Size", scale, 0.3f, 3.0f, true);
   orbital_slider(app, atoms, "Length", stretch, 0.5f, 2.5f, false);
   if (menu_trace::item("Reset size and length", nullptr, false, scale != 1 || stretch != 1)) {
-    quorvane::push_undo_snapshot(app.editor);
-    for (int32_t a : atoms) quorvane::scale_atom_orbitals(app.editor, a, 1, 1);
+    quorvane::push_undo_snapshot(editor_of(app));
+    for (int32_t a : atoms) quorvane::scale_atom_orbitals(editor_of(app), a, 1, 1);
   }
   if (menu_trace::begin_menu("Depth")) {
     constexpr const char* kLayers[] = {"Automatic (by lobe direction)", "Behind the structure",
                                        "In front (covers it)"};
     for (int l = 0; l < 3; ++l)
       if (menu_trace::item(kLayers[l], nullptr, layer == l))
-        for (int32_t a : atoms) quorvane::set_atom_orbital_layer(app.editor, a, uint8_t(l));
+        for (int32_t a : atoms) quorvane::set_atom_orbital_layer(editor_of(app), a, uint8_t(l));
     ImGui::EndMenu();
   }
 }
@@ -158,21 +161,21 @@ void orbital_selection_panel(AppState& app, const std::vector<int32_t>& atoms) {
   }
   std::vector<int32_t> styled;
   for (int32_t a : atoms)
-    if (carries_orbitals(app.editor.graph, a)) styled.push_back(a);
+    if (carries_orbitals(editor_of(app).graph, a)) styled.push_back(a);
   ImGui::Separator();
   colour_submenu(app, styled, !styled.empty());
   if (!styled.empty()) orbital_size_controls(app, styled);
   if (menu_trace::item("Flip phase (swap the shaded lobes)", nullptr, false, !styled.empty()))
-    quorvane::flip_orbital_phases(app.editor, styled);
+    quorvane::flip_orbital_phases(editor_of(app), styled);
   if (menu_trace::item("Remove orbitals on the selection", nullptr, false, !styled.empty())) {
     int removed = 0;
-    for (int32_t a : styled) removed += quorvane::remove_atom_orbitals(app.editor, a);
+    for (int32_t a : styled) removed += quorvane::remove_atom_orbitals(editor_of(app), a);
     report(app, removed, " orbital(s) removed");
   }
 }
 
 void orbital_atom_panel(AppState& app, int32_t atom) {
-  const quorvane::MoleculeGraph& g = app.editor.graph;
+  const quorvane::MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_atom_live(atom)) {
     text("Click or right-click ONE atom first");
     return;
@@ -193,16 +196,16 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
     const std::vector<OrbitalChoice> choices = quorvane::describe_atom_orbitals(g, atom, uint8_t(h));
     for (size_t i = 0; i < choices.size(); ++i) {
       const OrbitalChoice& c = choices[i];
-      const OrbitalRecord* have = quorvane::find_orbital(app.editor, c.record);
+      const OrbitalRecord* have = quorvane::find_orbital(editor_of(app), c.record);
       ImGui::PushID(int(i));
       if (menu_trace::item(c.label.c_str(), nullptr, have != nullptr)) {
-        if (quorvane::toggle_orbital(app.editor, c.record) && waiting) orbital_tool(app).orbital_pending_atom = -1;
-        have = quorvane::find_orbital(app.editor, c.record);
+        if (quorvane::toggle_orbital(editor_of(app), c.record) && waiting) orbital_tool(app).orbital_pending_atom = -1;
+        have = quorvane::find_orbital(editor_of(app), c.record);
       }
       if (have && have->kind == 6) {
         const bool guide = (have->flags & 1) != 0;
         if (menu_trace::item("    B\xC3\xBCrgi\xE2\x80\x93" "Dunitz approach (107\xC2\xB0)", nullptr, guide))
-          quorvane::set_orbital_flags(app.editor, c.record, 1, !guide);
+          quorvane::set_orbital_flags(editor_of(app), c.record, 1, !guide);
       }
       ImGui::PopID();
     }
@@ -214,19 +217,19 @@ void orbital_atom_panel(AppState& app, int32_t atom) {
     constexpr const char* kOverrides[] = {"As perceived", "sp", "sp2", "sp3"};
     for (int v = 0; v < 4; ++v)
       if (menu_trace::item(kOverrides[v], nullptr, h == v)) {
-        if (recorded) quorvane::set_atom_orbital_hybrid(app.editor, atom, v);
+        if (recorded) quorvane::set_atom_orbital_hybrid(editor_of(app), atom, v);
         orbital_tool(app).orbital_pending_atom = atom;
         orbital_tool(app).orbital_pending_hybrid = v;
       }
     ImGui::EndMenu();
   }
-  const bool carries = carries_orbitals(app.editor.graph, atom);
+  const bool carries = carries_orbitals(editor_of(app).graph, atom);
   colour_submenu(app, {atom}, carries);
   if (carries) orbital_size_controls(app, {atom});
   if (menu_trace::item("Flip phase (swap the shaded lobe)", nullptr, false, carries))
-    quorvane::flip_atom_orbital_phases(app.editor, atom);
+    quorvane::flip_atom_orbital_phases(editor_of(app), atom);
   if (menu_trace::item("Remove orbitals on this atom", nullptr, false, carries))
-    report(app, quorvane::remove_atom_orbitals(app.editor, atom), " orbital(s) removed");
-  if (menu_trace::item("Remove all orbitals", nullptr, false, !app.editor.graph.orbitals.empty()))
-    report(app, quorvane::remove_all_orbitals(app.editor), " orbital(s) removed");
+    report(app, quorvane::remove_atom_orbitals(editor_of(app), atom), " orbital(s) removed");
+  if (menu_trace::item("Remove all orbitals", nullptr, false, !editor_of(app).graph.orbitals.empty()))
+    report(app, quorvane::remove_all_orbitals(editor_of(app)), " orbital(s) removed");
 }

@@ -10,7 +10,9 @@
 #include "edit/atom_edits.h"
 #include "edit/display_records.h"
 #include "gui/canvas/menu_trace.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_states.h"
 #include "workspace/status_line.h"
 
 using quorvane::AtomQuery;
@@ -39,7 +41,7 @@ void store_bond_query(AppState& app, int32_t bond, uint8_t kind, uint8_t topolog
   q.kind = kind;
   q.topology = topology;
   q.smarts = smarts;
-  quorvane::set_bond_query(app.editor, bond, q);
+  quorvane::set_bond_query(editor_of(app), bond, q);
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ void store_bond_query(AppState& app, int32_t bond, uint8_t kind, uint8_t topolog
 bool apply_atom_query_label(AppState& app, int32_t atom, const std::string& label) {
   AtomQuery q;
   if (!quorvane::parse_atom_query_text(label, q)) return false;
-  return quorvane::set_atom_query(app.editor, atom, q);
+  return quorvane::set_atom_query(editor_of(app), atom, q);
 }
 
 bool apply_atom_smarts(AppState& app, int32_t atom, const std::string& text, std::string& error) {
@@ -60,23 +62,23 @@ bool apply_atom_smarts(AppState& app, int32_t atom, const std::string& text, std
   }
   for (int32_t a : pattern.atom_slots()) {
     if (const AtomQuery* q = query_of(pattern, a))
-      quorvane::set_atom_query(app.editor, atom, *q);
+      quorvane::set_atom_query(editor_of(app), atom, *q);
     else if (pattern.atoms[size_t(a)].elem > 0)
-      quorvane::set_atom_element(app.editor, atom, pattern.atoms[size_t(a)].elem);
+      quorvane::set_atom_element(editor_of(app), atom, pattern.atoms[size_t(a)].elem);
     break;
   }
   return true;
 }
 
 std::string atom_smarts_field_text(const AppState& app, int32_t atom) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   if (const AtomQuery* q = query_of(g, atom)) return quorvane::atom_query_smarts(*q);
   if (g.is_atom_live(atom) && g.atoms[size_t(atom)].elem > 0) return "#" + std::to_string(g.atoms[size_t(atom)].elem);
   return "*";
 }
 
 void query_atom_menu(AppState& app, int32_t atom) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   if (!menu_trace::begin_menu("Query Atom", g.is_atom_live(atom))) return;
   if (query_of(g, atom) || g.atoms[size_t(atom)].elem == 0) {
     const std::string text = "this atom is " + quorvane::query_atom_label(g, atom);
@@ -101,7 +103,7 @@ void query_atom_menu(AppState& app, int32_t atom) {
     ImGui::EndMenu();
   }
   menu_trace::text_disabled("Lists / SMARTS: type [Cl,Br,I], [NOT N,O], [#6;R2]");
-  QuerySmartsField& field = app.query_smarts;
+  QuerySmartsField& field = query_smarts_of(app);
   if (field.atom != atom) {
     std::snprintf(field.text, sizeof field.text, "%s", atom_smarts_field_text(app, atom).c_str());
     field.atom = atom;
@@ -125,18 +127,18 @@ void query_atom_menu(AppState& app, int32_t atom) {
     const int bits = it == g.attachment_points.end() ? 0 : it->second;
     const char* labels[] = {"None", "First", "Second", "First and second"};
     for (int v = 0; v < 4; ++v)
-      if (menu_trace::item(labels[v], nullptr, bits == v)) quorvane::set_attachment_points(app.editor, atom, v);
+      if (menu_trace::item(labels[v], nullptr, bits == v)) quorvane::set_attachment_points(editor_of(app), atom, v);
     ImGui::EndMenu();
   }
   if (query_of(g, atom) && menu_trace::item("Clear Query (make carbon)")) {
-    quorvane::set_atom_element(app.editor, atom, 6);
+    quorvane::set_atom_element(editor_of(app), atom, 6);
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndMenu();
 }
 
 void query_bond_menu(AppState& app, int32_t bond) {
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   if (!menu_trace::begin_menu("Query Bond", g.is_bond_live(bond))) return;
   BondQuery now;
   if (const auto it = g.bond_queries.find(bond); it != g.bond_queries.end()) now = it->second;

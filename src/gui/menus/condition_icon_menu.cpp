@@ -7,7 +7,8 @@
 #include "app/font_registry.h"
 #include "app/textures.h"
 #include "gui/objects/condition_clipart.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/undo_history.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct BadgeLook {
 // white, else the disc's stroke; the label's family and size.
 BadgeLook badge_look_of(AppState& app, int32_t group) {
   BadgeLook look;
-  const quorvane::Sheet* sheet = app.document.current_sheet();
+  const quorvane::Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return look;
   const quorvane::PlacedGraphic* disc = nullptr;
   const quorvane::PlacedText* label = nullptr;

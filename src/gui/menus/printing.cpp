@@ -6,7 +6,8 @@
 #include "export/sheet_scene.h"
 #include "gui/menus/pdf_printer.h"
 #include "gui/menus/sheet_scenes.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/editor_document.h"
 #include "workspace/file_types.h"
 #include "workspace/status_line.h"
@@ -73,11 +74,11 @@ void cmd_print(AppState& app, Printer& printer) {
     set_status(app, "nothing to print", 2.5);
     return;
   }
-  const int c = std::clamp(app.document.active_sheet, 0, n - 1);
+  const int c = std::clamp(document_of(app).active_sheet, 0, n - 1);
   PrintDialogRequest request;
   request.sheets = n;
   request.current = c;
-  request.landscape = landscape_of(app.document.sheets[size_t(c)]);
+  request.landscape = landscape_of(document_of(app).sheets[size_t(c)]);
   request.page_ranges = n > 1;
   const PrintDialogAnswer answer = printer.show_dialog(request);
   if (answer.outcome == PrintDialogAnswer::kFailed) {
@@ -87,14 +88,14 @@ void cmd_print(AppState& app, Printer& printer) {
   if (answer.outcome != PrintDialogAnswer::kPrint) return;
   const std::vector<int> pages = sheets_to_print(answer, n, c);
   if (pages.empty()) return;
-  if (!printer.start_job(print_job_name(app.document_path))) {
+  if (!printer.start_job(print_job_name(document_state_of(app).document_path))) {
     set_status(app, "the printer refused the job", 5);
     return;
   }
   int printed = 0, scaled = 0;
   bool stopped = false;
   for (int v : pages) {
-    const quorvane::Sheet& sheet = app.document.sheets[size_t(v)];
+    const quorvane::Sheet& sheet = document_of(app).sheets[size_t(v)];
     if (printer.has_settings()) printer.set_orientation(landscape_of(sheet));
     quorvane::SheetSceneReport report;
     const quorvane::VectorScene scene = sheet_scene_at(app, v, report);
@@ -129,6 +130,6 @@ void cmd_print(AppState& app, Printer& printer) {
 }
 
 void cmd_print(AppState& app) {
-  PdfPrinter printer(app.window, app.document_path);
+  PdfPrinter printer(window_of(app), document_state_of(app).document_path);
   cmd_print(app, printer);
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/file_command_states.h"
 #include "workspace/smiles_to_sheet.h"
 #include "workspace/status_line.h"
 
@@ -51,8 +53,8 @@ void open_field(QuickSmilesEntry& q) {
 
 // The sheet shows the empty-sheet hint: no atom drawn and no object but empty structures.
 bool sheet_is_empty(const AppState& app) {
-  if (app.editor.graph.live_atom_count > 0) return false;
-  if (const quorvane::Sheet* sheet = app.document.current_sheet())
+  if (editor_of(app).graph.live_atom_count > 0) return false;
+  if (const quorvane::Sheet* sheet = document_of(app).current_sheet())
     for (const quorvane::SheetObject& o : sheet->objects) {
       const quorvane::PlacedFragment* p = o.as_fragment();
       if (!p || p->graph.live_atom_count > 0) return false;
@@ -67,7 +69,7 @@ bool starts_smiles(ImWchar c) {
 }
 
 void watch_for_double_space(AppState& app) {
-  QuickSmilesEntry& q = app.quick_smiles;
+  QuickSmilesEntry& q = quick_smiles_of(app);
   ImGuiIO& io = ImGui::GetIO();
   if (io.WantTextInput || io.KeyCtrl || io.KeyAlt) return;
   // The empty sheet says "type a SMILES to load": typing one opens the field
@@ -104,7 +106,7 @@ bool place_smiles(AppState& app, const std::string& smiles, const std::string& l
 }
 
 void draw_quick_smiles_entry(AppState& app) {
-  QuickSmilesEntry& q = app.quick_smiles;
+  QuickSmilesEntry& q = quick_smiles_of(app);
   if (!q.open) {
     watch_for_double_space(app);
     if (!q.open) return;

@@ -4,14 +4,14 @@
 #include "gui/menus/sheet_export.h"
 #include "gui/menus/sheet_scenes.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
 void cmd_save_export_as(AppState& app) {
   const std::string filter = quorvane::save_type_filter();
   const SaveDialogResult chosen =
-      choose_save_file(app.window, filter.c_str(), "molecule", "Save / Export As");
+      choose_save_file(window_of(app), filter.c_str(), "molecule", "Save / Export As");
   if (chosen.path.empty()) return;
   const std::span<const quorvane::FileFormat> types = quorvane::save_types();
   const int number = chosen.filter_index;
@@ -23,7 +23,7 @@ void cmd_save_export_as(AppState& app) {
   }
   const std::string path = quorvane::with_extension(chosen.path, t->extension);
   if (!quorvane::same_path_ignoring_case(path, chosen.path) && quorvane::file_exists(path) &&
-      !confirm_box(app.window, "Save / Export As", path + "\n\nThis file already exists. Overwrite it?",
+      !confirm_box(window_of(app), "Save / Export As", path + "\n\nThis file already exists. Overwrite it?",
                    1))
     return;
   quorvane::SaveContext context = save_context(app);

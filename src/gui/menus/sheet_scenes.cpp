@@ -1,16 +1,17 @@
 #include "gui/menus/sheet_scenes.h"
 
 #include "gui/menus/file_dialogs.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
 void cmd_quick_png(AppState& app) {
-  if (app.editor.graph.live_atom_count <= 0) {
+  if (editor_of(app).graph.live_atom_count <= 0) {
     set_status(app, "nothing to export", 2.5);
     return;
   }
-  std::string path = choose_xyz_file(app.window, true, "molecule.png", "PNG image (*.png)", "png",
+  std::string path = choose_xyz_file(window_of(app), true, "molecule.png", "PNG image (*.png)", "png",
                                      "Quick PNG export");
   if (path.empty()) return;
   path = quorvane::with_extension(path, "png");

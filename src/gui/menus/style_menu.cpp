@@ -91,7 +91,7 @@ void draw_atom_colours(AppState& app) {
     if (tinted) ImGui::PopStyleColor();
     if (open) {
       uint32_t rgb = 0;
-      if (color_picker_menu(app, &rgb)) {
+      if (color_picker_menu(app.settings, &rgb)) {
         if (rgb != 0) {
           char text[16];
           std::snprintf(text, sizeof text, "#%06X", unsigned(rgb));

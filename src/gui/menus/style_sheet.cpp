@@ -7,7 +7,8 @@
 #include "core/style_preset.h"
 #include "gui/menus/style_presets.h"
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/file_types.h"
 #include "workspace/status_line.h"
 
@@ -106,7 +107,7 @@ void import_style_sheet_file(AppState& app, const std::string& path) {
   }
   const int n = apply_style_sheet(app, false, sheet);
   set_page_bond_length(app, sheet.bond_length);
-  app.new_fragment_scale = sheet.bond_length * kMmPerPoint;
+  document_state_of(app).new_fragment_scale = sheet.bond_length * kMmPerPoint;
   std::string text = "applied style \"" + sheet.name + "\" to " + std::to_string(n) + " structure" +
                      (n == 1 ? "" : "s");
   quorvane::StylePresetExtras extras;
@@ -114,7 +115,7 @@ void import_style_sheet_file(AppState& app, const std::string& path) {
   const std::string preset = quorvane::preset_file_path(sheet.name);
   if (preset.empty()) {
     text += "  (not saved as a preset: \"" + sheet.name + "\" cannot name a preset file)";
-  } else if (!app.editor.style.write_preset(sheet.name, &extras)) {
+  } else if (!editor_of(app).style.write_preset(sheet.name, &extras)) {
     text += "  (ERROR: could not write " + preset + ")";
   }
   set_status(app, text, 2.5);

@@ -3,8 +3,9 @@
 #include <imgui.h>
 
 #include "gui/objects/tool_icons.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
 #include "workspace/arrange_commands.h"
+#include "workspace/editor_settings.h"
 #include "workspace/placement.h"
 
 namespace {
@@ -35,10 +36,10 @@ bool toolbox_button(const AlignButton& b, float s, bool enabled) {
 }  // namespace
 
 void draw_align_toolbox(AppState& app) {
-  if (!app.settings.align_palette) return;
+  if (!settings_of(app).align_palette) return;
   const int n = alignable_object_count(app);
-  const float s = quorvane::effective_icon_scale(app.settings.toolbar_icon_scale);
-  quorvane::set_icon_look(s, app.settings.toolbar_button_style);
+  const float s = quorvane::effective_icon_scale(settings_of(app).toolbar_icon_scale);
+  quorvane::set_icon_look(s, settings_of(app).toolbar_button_style);
   ImGui::SetNextWindowPos(ImVec2(260, 140), ImGuiCond_FirstUseEver);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(7 * s, 7 * s));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4 * s, 4 * s));
@@ -76,5 +77,5 @@ void draw_align_toolbox(AppState& app) {
   }
   ImGui::End();
   ImGui::PopStyleVar(3);
-  if (!open) app.settings.align_palette = false;
+  if (!open) settings_of(app).align_palette = false;
 }

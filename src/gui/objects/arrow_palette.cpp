@@ -9,7 +9,9 @@
 #include "gui/objects/palette_tables.h"
 #include "gui/objects/strip_popups.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_settings.h"
+#include "workspace/editor_states.h"
 
 using quorvane::PlacedArrow;
 using quorvane::VecPt;
@@ -90,8 +92,8 @@ void draw_arrow_preset(ImDrawList* dl, ImVec2 centre, float scale, int preset, i
 
 void draw_arrow_kind_popup(AppState& app, float s) {
   if (!ImGui::BeginPopup("##arrowkind")) return;
-  if (app.arrow_preset_dropped) {
-    app.arrow_preset_dropped = false;
+  if (arrow_preset_dropped_of(app)) {
+    arrow_preset_dropped_of(app) = false;
     ImGui::CloseCurrentPopup();
   }
   ImGui::BeginGroup();
@@ -99,18 +101,18 @@ void draw_arrow_kind_popup(AppState& app, float s) {
     ImGui::TextDisabled("%s", group.title);
     for (int i = 0; i < group.count; ++i) {
       const quorvane::LabelledKind& k = group.kinds[size_t(i)];
-      if (ImGui::Selectable(k.label, app.settings.arrow_kind == k.kind, 0, ImVec2(230 * s, 0))) {
-        app.settings.arrow_kind = k.kind;
-        app.pending_arrow_preset = -1;
+      if (ImGui::Selectable(k.label, settings_of(app).arrow_kind == k.kind, 0, ImVec2(230 * s, 0))) {
+        settings_of(app).arrow_kind = k.kind;
+        pending_arrow_preset_of(app) = -1;
         save_settings(app);
       }
     }
     ImGui::Spacing();
   }
-  float shown = 0.6f * app.settings.arrow_width;
+  float shown = 0.6f * settings_of(app).arrow_width;
   ImGui::SetNextItemWidth(150 * s);
   if (ImGui::SliderFloat("Width", &shown, 0.3f, 6.0f, "%.2f pt")) {
-    app.settings.arrow_width = std::max(shown / 0.6f, 0.3f);
+    settings_of(app).arrow_width = std::max(shown / 0.6f, 0.3f);
     save_settings(app);
   }
   quorvane::imgui_compat::set_item_tooltip(
@@ -126,24 +128,25 @@ void draw_arrow_kind_popup(AppState& app, float s) {
     ImGui::PushID(i);
     const bool released = ImGui::InvisibleButton("##preset", ImVec2(64 * s, 52 * s));
     const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
-    const bool chosen = app.pending_arrow_preset == i && app.current_tool == TOOL_ARROW;
+    const bool chosen = pending_arrow_preset_of(app) == i && current_tool_of(app) == TOOL_ARROW;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     if (ImGui::IsItemHovered() || chosen)
       dl->AddRectFilled(lo, hi, ImGui::GetColorU32(chosen ? ImGuiCol_ButtonActive : ImGuiCol_ButtonHovered), 4 * s);
     const ImVec2 c(0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y));
-    draw_arrow_preset(dl, c, i == 1 ? 1.9f * s * 0.62f : 1.9f * s, i, app.settings.arrow_kind, app.settings.arrow_width, text);
+    draw_arrow_preset(dl, c, i == 1 ? 1.9f * s * 0.62f : 1.9f * s, i, settings_of(app).arrow_kind,
+                      settings_of(app).arrow_width, text);
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_None)) {
       const int32_t payload = i;
       ImGui::SetDragDropPayload("QV_ARROW_PRESET", &payload, sizeof payload);
       const ImVec2 corner = ImGui::GetCursorScreenPos();
       ImGui::Dummy(ImVec2(90 * s, 70 * s));
       draw_arrow_preset(ImGui::GetWindowDrawList(), ImVec2(corner.x + 45 * s, corner.y + 35 * s),
-                        i == 1 ? 3 * s : 4 * s, i, app.settings.arrow_kind, app.settings.arrow_width, text);
+                        i == 1 ? 3 * s : 4 * s, i, settings_of(app).arrow_kind, settings_of(app).arrow_width, text);
       ImGui::EndDragDropSource();
     }
     if (released && ImGui::GetIO().MouseDragMaxDistanceSqr[0] < 16) {
-      app.current_tool = TOOL_ARROW;
-      app.pending_arrow_preset = i;
+      current_tool_of(app) = TOOL_ARROW;
+      pending_arrow_preset_of(app) = i;
       ImGui::CloseCurrentPopup();
     }
     quorvane::imgui_compat::set_item_tooltip("%s", quorvane::kArrowPresetNames[size_t(i)]);

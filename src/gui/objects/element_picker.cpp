@@ -5,7 +5,7 @@
 
 #include "core/elements.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/drawing_choices.h"
 
 namespace quorvane {
 
@@ -91,12 +91,12 @@ bool periodic_table_picker(int* chosen, int current) {
 
 }  // namespace quorvane
 
-void draw_element_picker(AppState& app, float s) {
+void draw_element_picker(DrawingChoices& drawing, float s) {
   using namespace quorvane;
-  if (ImGui::Button(app.drawing.draw_element.c_str(), ImVec2(44 * s, 30 * s))) ImGui::OpenPopup("##elem_picker");
+  if (ImGui::Button(drawing.draw_element.c_str(), ImVec2(44 * s, 30 * s))) ImGui::OpenPopup("##elem_picker");
   imgui_compat::set_item_tooltip("Element for drawing (click to choose)");
   if (!ImGui::BeginPopup("##elem_picker")) return;
-  const int current = element_number(app.drawing.draw_element);
+  const int current = element_number(drawing.draw_element);
   const float fs = ImGui::GetFontSize();
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
   for (int i = 0; i < 12; ++i) {
@@ -104,8 +104,8 @@ void draw_element_picker(AppState& app, float s) {
     const int z = element_number(kQuickElements[i]);
     ImGui::PushID(1000 + i);
     if (element_tile_button(z, kQuickElements[i], ImVec2(1.875f * fs, 1.625f * fs), z == current)) {
-      app.drawing.draw_element = kQuickElements[i];
-      app.drawing.element_armed = true;
+      drawing.draw_element = kQuickElements[i];
+      drawing.element_armed = true;
       ImGui::CloseCurrentPopup();
     }
     ImGui::PopID();
@@ -114,8 +114,8 @@ void draw_element_picker(AppState& app, float s) {
   ImGui::Separator();
   int chosen = 0;
   if (periodic_table_picker(&chosen, current)) {
-    app.drawing.draw_element = element_symbol(chosen);
-    app.drawing.element_armed = true;
+    drawing.draw_element = element_symbol(chosen);
+    drawing.element_armed = true;
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();

@@ -7,7 +7,7 @@
 
 #include "gui/canvas/element_colours.h"
 
-struct AppState;
+struct DrawingChoices;
 
 namespace quorvane {
 
@@ -21,5 +21,6 @@ bool periodic_table_picker(int* chosen, int current);
 
 }  // namespace quorvane
 
-// The strip's element button (44 x 30 at scale s) and its "##elem_picker" popup.
-void draw_element_picker(AppState& app, float s);
+// The strip's element button (44 x 30 at scale s) and its "##elem_picker" popup;
+// a choice there becomes the drawing element and arms it.
+void draw_element_picker(DrawingChoices& drawing, float s);

@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "document/energy_diagrams.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 using quorvane::EnergyDiagram;
 using quorvane::EnergyLevel;
@@ -35,45 +38,45 @@ void set_energy_level_text(EnergyLevel& level, const std::string& text) {
 }  // namespace quorvane
 
 void insert_energy_diagram(AppState& app) {
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return;
   push_undo(app);
-  const float z = std::max(app.view.view_zoom, 0.0001f);
-  const float x = std::max(std::min((160 - app.view.view_pan.x) / z, sheet->page_width - 80), 10.0f);
-  const float y = std::max(std::min((520 - app.view.view_pan.y) / z, sheet->page_height - 10), 90.0f);
+  const float z = std::max(view_of(app).view_zoom, 0.0001f);
+  const float x = std::max(std::min((160 - view_of(app).view_pan.x) / z, sheet->page_width - 80), 10.0f);
+  const float y = std::max(std::min((520 - view_of(app).view_pan.y) / z, sheet->page_height - 10), 90.0f);
   std::vector<EnergyLevel> levels(3);
   levels[0].name = "A", levels[0].value = 0;
   levels[1].name = "TS", levels[1].value = 12;
   levels[2].name = "B", levels[2].value = -8;
-  const uint8_t tag = quorvane::add_energy_diagram(app.document, *sheet, x, y, std::move(levels));
-  ++app.sheet_change_counter;
-  app.energy_diagram_editor_tag = tag;
+  const uint8_t tag = quorvane::add_energy_diagram(document_of(app), *sheet, x, y, std::move(levels));
+  ++sheet_change_counter_of(app);
+  energy_diagram_editor_tag_of(app) = tag;
 }
 
 uint8_t selected_energy_diagram_tag(AppState& app) {
-  const Sheet* sheet = app.document.current_sheet();
+  const Sheet* sheet = document_of(app).current_sheet();
   if (!sheet) return 0;
-  std::vector<int32_t> ids(app.selection.objects.begin(), app.selection.objects.end());
-  if (app.selection.current_object > 0) ids.push_back(app.selection.current_object);
+  std::vector<int32_t> ids(selection_of(app).objects.begin(), selection_of(app).objects.end());
+  if (selection_of(app).current_object > 0) ids.push_back(selection_of(app).current_object);
   for (int32_t id : ids)
     if (const uint8_t tag = quorvane::diagram_tag_of(sheet->object_by_id(id))) return tag;
   return 0;
 }
 
 void draw_energy_diagram_editor(AppState& app) {
-  const uint8_t tag = app.energy_diagram_editor_tag;
+  const uint8_t tag = energy_diagram_editor_tag_of(app);
   if (tag == 0) return;
-  Sheet* sheet = app.document.current_sheet();
+  Sheet* sheet = document_of(app).current_sheet();
   EnergyDiagram* d = sheet ? quorvane::find_energy_diagram(*sheet, tag) : nullptr;
   if (!d) {
-    app.energy_diagram_editor_tag = 0;
+    energy_diagram_editor_tag_of(app) = 0;
     return;
   }
   ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
   bool open = true;
   if (!ImGui::Begin("Energy Diagram", &open, ImGuiWindowFlags_AlwaysAutoResize)) {
     ImGui::End();
-    if (!open) app.energy_diagram_editor_tag = 0;
+    if (!open) energy_diagram_editor_tag_of(app) = 0;
     return;
   }
   bool changed = false;
@@ -154,16 +157,16 @@ void draw_energy_diagram_editor(AppState& app) {
     auto& diagrams = sheet->energy_diagrams;
     diagrams.erase(std::remove_if(diagrams.begin(), diagrams.end(), [&](const EnergyDiagram& e) { return e.id == tag; }),
                    diagrams.end());
-    app.selection.clear();
-    ++app.sheet_change_counter;
-    app.energy_diagram_editor_tag = 0;
+    selection_of(app).clear();
+    ++sheet_change_counter_of(app);
+    energy_diagram_editor_tag_of(app) = 0;
     ImGui::End();
     return;
   }
   if (changed) {
-    quorvane::sync_energy_diagram(app.document, *sheet, tag, true);
-    ++app.sheet_change_counter;
+    quorvane::sync_energy_diagram(document_of(app), *sheet, tag, true);
+    ++sheet_change_counter_of(app);
   }
   ImGui::End();
-  if (!open) app.energy_diagram_editor_tag = 0;
+  if (!open) energy_diagram_editor_tag_of(app) = 0;
 }

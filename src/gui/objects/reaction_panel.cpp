@@ -12,7 +12,10 @@
 #include "reaction/reaction_export.h"
 #include "reaction/stoich_analysis.h"
 #include "reaction/stoich_painter.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/canvas_caches.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_settings.h"
 #include "workspace/reaction_commands.h"
 #include "workspace/undo_history.h"
 
@@ -82,7 +85,7 @@ void draw_panel_cell(AppState& app, StoichEntry& e, const StoichEntryResult& r, 
       if (ImGui::SmallButton(label)) {
         push_undo(app);
         e.limiting = next_limiting_mode(e.limiting);
-        ++app.sheet_change_counter;
+        ++sheet_change_counter_of(app);
       }
       ik::set_item_tooltip("%s",
                            "Limiting component: auto picks the smallest mmol/equiv.\nClick to force Yes, again to "
@@ -154,7 +157,7 @@ void draw_panel_table_rows(AppState& app, PlacedStoichTable& t, const std::vecto
   for (size_t i = 0; i < t.rows.size(); ++i)
     if ((t.rows[i].role == 2) == product) rows.push_back(i);
   if (rows.empty()) return;
-  const std::vector<int> cols = visible_columns(app.settings.stoich_columns, product);
+  const std::vector<int> cols = visible_columns(settings_of(app).stoich_columns, product);
   if (!ImGui::BeginTable(id, int(cols.size()) + (product ? 0 : 1), kTableFlags)) return;
   if (!product) ImGui::TableSetupColumn("");
   for (int c : cols) ImGui::TableSetupColumn(headers(product)[size_t(c)].header);
@@ -191,7 +194,7 @@ void draw_panel_table_columns(AppState& app, PlacedStoichTable& t, const std::ve
       }
   }
   if (species.empty()) return;
-  const std::vector<int> cols = visible_columns(app.settings.stoich_columns, product);
+  const std::vector<int> cols = visible_columns(settings_of(app).stoich_columns, product);
   if (!ImGui::BeginTable(id, int(species.size()) + 1, kTableFlags)) return;
   ImGui::TableSetupColumn("");
   int counts[3] = {0, 0, 0};
@@ -230,8 +233,8 @@ void quick_table(AppState& app, const BalanceResult& balance) {
   std::optional<double> E;
   for (const BalanceEntry& e : balance.entries) {
     if (e.role != 0 || !(e.average_mass > 0)) continue;
-    const auto it = app.panel_amounts.find(entry_key(e));
-    if (it == app.panel_amounts.end() || !(it->second.mass_mg > 0)) continue;
+    const auto it = panel_amounts_of(app).find(entry_key(e));
+    if (it == panel_amounts_of(app).end() || !(it->second.mass_mg > 0)) continue;
     const double per = it->second.mass_mg / e.average_mass / (it->second.equiv > 0 ? it->second.equiv : 1.0);
     if (!E || per < *E) E = per;
   }
@@ -241,7 +244,7 @@ void quick_table(AppState& app, const BalanceResult& balance) {
   int number = 0;
   for (const BalanceEntry& e : balance.entries) {
     ImGui::PushID(++number);
-    PanelAmount& amount = app.panel_amounts[entry_key(e)];
+    PanelAmount& amount = panel_amounts_of(app)[entry_key(e)];
     if (!(amount.equiv > 0)) amount.equiv = float(e.coefficient);
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -299,7 +302,7 @@ bool input_amount(AppState& app, const char* label, double* value, float width, 
   if (!(v > 0)) v = not_above_zero;
   if (v == *value) return false;
   *value = v;
-  ++app.sheet_change_counter;
+  ++sheet_change_counter_of(app);
   return true;
 }
 
@@ -327,7 +330,7 @@ void draw_formula_text(const std::string& text) {
 }
 
 void draw_reagent_readout(AppState& app, const std::string& label) {
-  for (const ReagentReadoutItem& item : app.caches.reagent_readouts.of(label)) {
+  for (const ReagentReadoutItem& item : caches_of(app).reagent_readouts.of(label)) {
     if (item.is_condition) continue;
     ImGui::Indent(18);
     if (item.recognised) {
@@ -368,7 +371,7 @@ void draw_stoich_table_editor(AppState& app, PlacedStoichTable& table) {
   input_amount(app, "##solvent", &table.solvent, 62, "%.2f", 0);
   ik::set_item_tooltip("%s", "Solvent volume that is not one of the species above (mL).\nUsually you mark a row \"solv\" instead.");
   const std::vector<StoichEntryResult> results = compute_amounts(table.rows, table.solvent);
-  if (app.settings.stoich_layout) {
+  if (settings_of(app).stoich_layout) {
     ImGui::BeginGroup();
     draw_panel_table_columns(app, table, results, false, "stoich_cols_in");
     ImGui::EndGroup();
@@ -383,13 +386,13 @@ void draw_stoich_table_editor(AppState& app, PlacedStoichTable& table) {
 }
 
 void draw_reaction_panel(AppState& app) {
-  if (!app.settings.reaction_panel) return;
+  if (!settings_of(app).reaction_panel) return;
   ImGui::SetNextWindowPos(ImVec2(300, 120), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(560, 0), ImGuiCond_FirstUseEver);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
   bool open = true;
   if (ImGui::Begin("Reaction", &open, ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_AlwaysAutoResize) &&
-      app.document.current_sheet()) {
+      document_of(app).current_sheet()) {
     std::vector<PlacedArrow> arrows;
     std::vector<PerceivedReaction> reactions;
     if (perceive_active_sheet(app, arrows, reactions) && reactions.empty())
@@ -402,7 +405,7 @@ void draw_reaction_panel(AppState& app) {
       const int i = int(k) + 1;
       ImGui::PushID(i);
       if (i > 1) ImGui::Separator();
-      Sheet& sheet = *app.document.current_sheet();
+      Sheet& sheet = *document_of(app).current_sheet();
       const BalanceResult balance = reaction_balance(sheet, r, edited_structure(app));
       const int nr = int(r.reactants.size()), np = int(r.products.size());
       ImGui::Text("Reaction %d:  %d reactant%s  %s  %d product%s", i, nr, nr == 1 ? "" : "s", arrow_glyph(r.arrow_kind),
@@ -436,7 +439,7 @@ void draw_reaction_panel(AppState& app) {
                              "purity\nand yield. Entered values here carry over. Columns are\ncustomizable in "
                              "Settings > Stoichiometry Columns.");
       }
-      const Sheet& now = *app.document.current_sheet();
+      const Sheet& now = *document_of(app).current_sheet();
       for (const auto& [ids, prefix] : {std::pair{&r.texts_above, "reagents: %s"}, std::pair{&r.texts_below, "conditions: %s"}})
         for (int32_t id : *ids) {
           const SheetObject* o = now.object_by_id(id);
@@ -450,5 +453,5 @@ void draw_reaction_panel(AppState& app) {
   }
   ImGui::End();
   ImGui::PopStyleVar();
-  if (!open) app.settings.reaction_panel = false;
+  if (!open) settings_of(app).reaction_panel = false;
 }

@@ -14,7 +14,10 @@
 #include "gui/objects/strip_popups.h"
 #include "gui/objects/tool_icons.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
+#include "workspace/editor_settings.h"
 #include "workspace/selection_queries.h"
 #include "workspace/undo_history.h"
 
@@ -29,10 +32,10 @@ void shape_preview_button(AppState& app, const ShapeCell& cell, int id, float si
   ImGui::PushID(id);
   const bool clicked = ImGui::InvisibleButton("##sp", ImVec2(size, size));
   const ImVec2 lo = ImGui::GetItemRectMin();
-  ShapeSettings& ss = app.drawing.shape_settings;
+  ShapeSettings& ss = drawing_of(app).shape_settings;
   const PlacedGraphic& templ = ss.style_template;
   const float radians = cell.arc_degrees * kDegToRad;
-  const bool current = app.current_tool == TOOL_SHAPE && cell.kind == ss.kind &&
+  const bool current = current_tool_of(app) == TOOL_SHAPE && cell.kind == ss.kind &&
                        cell.flags == (templ.gflags & ~0x40) && bool(cell.circle) == ss.square &&
                        (cell.kind != 4 || std::fabs(radians - ss.arc_angle) < 0.001f);
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -65,7 +68,7 @@ void shape_preview_button(AppState& app, const ShapeCell& cell, int id, float si
     ss.style_template.gflags = uint8_t((templ.gflags & 0x40) | cell.flags);
     ss.square = cell.circle != 0;
     ss.arc_angle = radians;
-    app.current_tool = TOOL_SHAPE;
+    current_tool_of(app) = TOOL_SHAPE;
     ImGui::CloseCurrentPopup();
   }
   ImGui::PopID();
@@ -92,7 +95,7 @@ bool colour_button(AppState& app, const char* id, const char* popup, uint32_t sh
   if (tooltip) quorvane::imgui_compat::set_item_tooltip("%s", tooltip);
   bool picked = false;
   if (ImGui::BeginPopup(popup)) {
-    if (color_picker_menu(app, chosen)) {
+    if (color_picker_menu(settings_of(app), chosen)) {
       picked = true;
       ImGui::CloseCurrentPopup();
     }
@@ -170,15 +173,15 @@ void draw_shape_kind_popup(AppState& app, float s) {
       if (clip >= 0)
         glyph.texture = quorvane::condition_icon_texture(quorvane::condition_palette_items()[size_t(clip)].picture,
                                                          int(std::lround(0.8f * std::min(38 * s, 44 * s))));
-      const bool active = clip < 0 && app.drawing.shape_settings.kind == k.kind;
+      const bool active = clip < 0 && drawing_of(app).shape_settings.kind == k.kind;
       ImGui::PushID(running++);
       if (quorvane::icon_button("shapekind", active, ImVec2(44 * s, 38 * s), glyph)) {
         if (clip >= 0) {
           place_condition_item(app, clip);
         } else {
-          app.drawing.shape_settings.kind = uint8_t(k.kind);
-          app.drawing.shape_settings.square = false;
-          app.current_tool = TOOL_SHAPE;
+          drawing_of(app).shape_settings.kind = uint8_t(k.kind);
+          drawing_of(app).shape_settings.square = false;
+          current_tool_of(app) = TOOL_SHAPE;
         }
         ImGui::CloseCurrentPopup();
       }
@@ -194,9 +197,9 @@ void draw_shape_style_popup(AppState& app, float s) {
   std::vector<PlacedGraphic*> selected;
   const int count = selected_graphics(app, selected);
   const bool on_graphics = count > 0;
-  PlacedGraphic& shown = on_graphics ? *selected.front() : app.drawing.shape_settings.style_template;
+  PlacedGraphic& shown = on_graphics ? *selected.front() : drawing_of(app).shape_settings.style_template;
   std::vector<PlacedGraphic*> targets = selected;
-  if (!on_graphics) targets.push_back(&app.drawing.shape_settings.style_template);
+  if (!on_graphics) targets.push_back(&drawing_of(app).shape_settings.style_template);
   auto undo_on_activation = [&] {
     if (on_graphics && ImGui::IsItemActivated()) push_undo(app);
   };
@@ -294,7 +297,9 @@ void draw_shape_style_popup(AppState& app, float s) {
   }
   quorvane::imgui_compat::set_item_tooltip("Line colour");
 
-  const bool fillable = on_graphics ? any_kind({1, 2}) : (app.drawing.shape_settings.kind == 1 || app.drawing.shape_settings.kind == 2);
+  const bool fillable = on_graphics
+                            ? any_kind({1, 2})
+                            : (drawing_of(app).shape_settings.kind == 1 || drawing_of(app).shape_settings.kind == 2);
   if (fillable) {
     ImGui::Separator();
     ImGui::TextUnformatted("Fill");
@@ -305,9 +310,9 @@ void draw_shape_style_popup(AppState& app, float s) {
       undo_before_write();
       for (PlacedGraphic* g : targets) {
         // The template takes the mode as the shape kind it will draw.
-        if (g == &app.drawing.shape_settings.style_template) {
+        if (g == &drawing_of(app).shape_settings.style_template) {
           PlacedGraphic probe = *g;
-          probe.kind = app.drawing.shape_settings.kind;
+          probe.kind = drawing_of(app).shape_settings.kind;
           apply_fill_mode(mode, probe);
           g->gflags = probe.gflags;
         } else {
@@ -342,7 +347,9 @@ void draw_shape_style_popup(AppState& app, float s) {
     if (ImGui::Checkbox("Rounded corners", &rounded)) {
       undo_before_write();
       for (PlacedGraphic* g : targets)
-        set_shape_rounded(*g, rounded, g == &app.drawing.shape_settings.style_template ? app.drawing.shape_settings.kind : g->kind);
+        set_shape_rounded(
+            *g, rounded,
+            g == &drawing_of(app).shape_settings.style_template ? drawing_of(app).shape_settings.kind : g->kind);
     }
     if (rounded) {
       float radius = shown.corner;
@@ -377,6 +384,6 @@ void draw_shape_style_popup(AppState& app, float s) {
       for (PlacedGraphic* g : targets) g->shcolor = colour;
     }
   }
-  if (on_graphics && wrote) ++app.sheet_change_counter;
+  if (on_graphics && wrote) ++sheet_change_counter_of(app);
   ImGui::EndPopup();
 }

@@ -4,8 +4,10 @@
 #include <system_error>
 
 #include "platform/files.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_states.h"
 #include "workspace/status_line.h"
+#include "workspace/template_palette.h"
 
 using quorvane::TemplateSet;
 
@@ -119,15 +121,15 @@ void start_template_loader() {
 }
 
 void install_template_sets(AppState& app, std::vector<TemplateSet>&& sets, uint8_t loaded) {
-  app.template_sets = std::move(sets);
-  app.templates_loaded = loaded != 0;
-  if (app.template_set_index >= int32_t(app.template_sets.size())) app.template_set_index = 0;
-  app.template_entry_index = -1;
-  if (app.current_tool == TOOL_TEMPLATE) app.current_tool = TOOL_SELECT;
+  template_sets_of(app) = std::move(sets);
+  templates_loaded_of(app) = loaded != 0;
+  if (template_set_index_of(app) >= int32_t(template_sets_of(app).size())) template_set_index_of(app) = 0;
+  template_entry_index_of(app) = -1;
+  if (current_tool_of(app) == TOOL_TEMPLATE) current_tool_of(app) = TOOL_SELECT;
 }
 
 void poll_template_loader(AppState& app) {
-  if (app.templates_loaded) return;
+  if (templates_loaded_of(app)) return;
   if (!current_job()) start_template_loader();
   TemplateLoadJob* job = current_job();
   if (!job->done.load()) return;

@@ -224,7 +224,7 @@ void draw_highlight_settings_popup(AppState& app, float s) {
   highlight_preview_strip(app, s);
   ImGui::Separator();
   uint32_t colour = 0;
-  if (color_picker_menu(app, &colour)) {
+  if (color_picker_menu(app.settings, &colour)) {
     h.colour = colour;
     ImGui::CloseCurrentPopup();
   }

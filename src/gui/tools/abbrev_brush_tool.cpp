@@ -1,6 +1,8 @@
 // The Abbreviation brush: the left button contracts the known groups under the
 // brush into their labels, the right button expands contracted groups; a stroke is
 // one undo step.
+#include "gui/tools/abbrev_brush_tool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,28 +10,30 @@
 #include <vector>
 
 #include "edit/group_contraction.h"
-#include "gui/tools/abbrev_brush_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
 #include "workspace/status_line.h"
+#include "workspace/tool_records.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 using namespace quorvane;
 
-AbbrevToolState& abbrev_tool(const AppState& app) { return app.tools.get<AbbrevToolState>(); }
+AbbrevToolState& abbrev_tool(const AppState& app) { return tools_of(app).get<AbbrevToolState>(); }
 
 namespace {
 
 void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  GraphWithStyle& ed = app.editor;
+  GraphWithStyle& ed = editor_of(app);
   const MoleculeGraph& g = ed.graph;
   const float r2 = abbrev_tool(app).abbrev_radius * abbrev_tool(app).abbrev_radius;
   std::vector<std::pair<float, int32_t>> under;
   for (int32_t a : g.atom_slots()) {
     const AtomRecord& r = g.atoms[size_t(a)];
-    const float dx = app.view.graph_offset.x + app.view.graph_scale * r.x - ctx.local.x;
-    const float dy = app.view.graph_offset.y + app.view.graph_scale * r.y - ctx.local.y;
+    const float dx = view_of(app).graph_offset.x + view_of(app).graph_scale * r.x - ctx.local.x;
+    const float dy = view_of(app).graph_offset.y + view_of(app).graph_scale * r.y - ctx.local.y;
     const float d2 = dx * dx + dy * dy;
     if (d2 <= r2) under.emplace_back(d2, a);
   }

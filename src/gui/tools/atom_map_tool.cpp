@@ -6,10 +6,13 @@
 #include "gui/canvas/picking.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_states.h"
 #include "workspace/reaction_commands.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
+#include "workspace/view_state.h"
 
 using namespace quorvane;
 
@@ -19,7 +22,7 @@ constexpr ImU32 kPurple = IM_COL32(123, 31, 162, 255);
 constexpr ImU32 kFaintPurple = IM_COL32(123, 31, 162, 150);
 
 MoleculeGraph* structure_graph(AppState& app, int id) {
-  if (id > 0 && id == app.edited_fragment_id) return &app.editor.graph;
+  if (id > 0 && id == edited_fragment_id_of(app)) return &editor_of(app).graph;
   PlacedFragment* f = find_placed_fragment(app, id);
   return f ? &f->graph : nullptr;
 }
@@ -32,34 +35,34 @@ void cancel(AppState& app, const char* message) {
 void paint_overlay(ToolContext& ctx, int hovered_atom) {
   AppState& app = *ctx.app;
   if (!ctx.draw_list) return;
-  const MapPick& pick = app.map_pick;
+  const MapPick& pick = map_pick_of(app);
   if (pick.atom >= 0) {
-    if (pick.structure == app.edited_fragment_id && app.editor.graph.is_atom_live(pick.atom)) {
-      const AtomRecord& a = app.editor.graph.atoms[size_t(pick.atom)];
-      ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x,
-                                      ctx.origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y),
+    if (pick.structure == edited_fragment_id_of(app) && editor_of(app).graph.is_atom_live(pick.atom)) {
+      const AtomRecord& a = editor_of(app).graph.atoms[size_t(pick.atom)];
+      ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + view_of(app).graph_offset.x + view_of(app).graph_scale * a.x,
+                                      ctx.origin.y + view_of(app).graph_offset.y + view_of(app).graph_scale * a.y),
                                11, kPurple, 20, 2.2f);
     } else if (const PlacedFragment* f = find_placed_fragment(app, pick.structure);
                f && f->graph.is_atom_live(pick.atom)) {
       ctx.draw_list->AddCircle(placed_atom_screen_point(app, ctx.origin, *f, pick.atom), 11, kPurple, 20, 2.2f);
     }
   }
-  if (ctx.hovered && app.editor.graph.is_atom_live(hovered_atom)) {
-    const AtomRecord& a = app.editor.graph.atoms[size_t(hovered_atom)];
-    ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + app.view.graph_offset.x + app.view.graph_scale * a.x,
-                                    ctx.origin.y + app.view.graph_offset.y + app.view.graph_scale * a.y),
+  if (ctx.hovered && editor_of(app).graph.is_atom_live(hovered_atom)) {
+    const AtomRecord& a = editor_of(app).graph.atoms[size_t(hovered_atom)];
+    ctx.draw_list->AddCircle(ImVec2(ctx.origin.x + view_of(app).graph_offset.x + view_of(app).graph_scale * a.x,
+                                    ctx.origin.y + view_of(app).graph_offset.y + view_of(app).graph_scale * a.y),
                              9, kFaintPurple, 20, 1.6f);
   }
 }
 
 }  // namespace
 
-void reset_map_pick(AppState& app) { app.map_pick = MapPick{}; }
+void reset_map_pick(AppState& app) { map_pick_of(app) = MapPick{}; }
 
 bool atom_map_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  MoleculeGraph& g = app.editor.graph;
-  MapPick& pick = app.map_pick;
+  MoleculeGraph& g = editor_of(app).graph;
+  MapPick& pick = map_pick_of(app);
   const int atom = ctx.hovered ? pick_atom_or_bond(app, ctx.local.x, ctx.local.y, 18, 0).atom : -1;
   if (ctx.hovered && ctx.right_pressed) {
     if (atom >= 0) {
@@ -86,7 +89,7 @@ bool atom_map_tool_frame(ToolContext& ctx) {
       if (n <= 0)
         for (n = 1; used(n);) ++n;
       set_atom_map_number(app, g, atom, n);
-      if (app.editor.style.atom_map_mode == 0) app.editor.style.atom_map_mode = 1;
+      if (editor_of(app).style.atom_map_mode == 0) editor_of(app).style.atom_map_mode = 1;
       set_status(app, "tagged this atom :" + std::to_string(n) + " (site tag, no partner) - Copy SMILES carries it",
                  2.5);
     }
@@ -97,12 +100,12 @@ bool atom_map_tool_frame(ToolContext& ctx) {
       if (pick.atom >= 0) cancel(app, "mapping cancelled");
     } else if (pick.atom < 0) {
       const int n = g.atoms[size_t(atom)].atom_map > 0 ? g.atoms[size_t(atom)].atom_map : next_free_map_number(app);
-      pick = {atom, app.edited_fragment_id, n};
+      pick = {atom, edited_fragment_id_of(app), n};
       set_status(app,
                  "map " + std::to_string(n) +
                      ": now click the matching atom (Esc cancels, right-click unmaps, Alt+click tags one atom alone)",
                  2.5);
-    } else if (pick.atom == atom && pick.structure == app.edited_fragment_id) {
+    } else if (pick.atom == atom && pick.structure == edited_fragment_id_of(app)) {
       cancel(app, "mapping cancelled");
     } else {
       MoleculeGraph* first = structure_graph(app, pick.structure);

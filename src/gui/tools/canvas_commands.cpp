@@ -7,7 +7,9 @@
 #include "edit/rgroup_rows.h"
 #include "edit/ring_builder.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
 #include "workspace/selection_helpers.h"
 #include "workspace/status_line.h"
 #include "workspace/structure_helpers.h"
@@ -15,7 +17,7 @@
 using namespace quorvane;
 
 void set_bond_order_command(AppState& app, int bond, int order) {
-  GraphWithStyle& ed = app.editor;
+  GraphWithStyle& ed = editor_of(app);
   if (!ed.graph.is_bond_live(bond)) return;
   const int mark = ed.graph.bonds[size_t(bond)].stereo == BS_BOLD ? BS_BOLD : BS_NONE;
   if (set_bond_order(ed, bond, order, mark) == 0) {
@@ -27,13 +29,14 @@ void set_bond_order_command(AppState& app, int bond, int order) {
 }
 
 void fuse_ring_command(AppState& app, int bond, int ring_size, bool aromatic) {
-  if (!fuse_ring_on_bond(app.editor, bond, ring_size, aromatic))
+  if (!fuse_ring_on_bond(editor_of(app), bond, ring_size, aromatic))
     set_status(app, "could not fuse a ring onto that bond", 2.5);
 }
 
 void bracket_repeat_unit(AppState& app, const std::vector<int>& atoms, int connectivity) {
   std::string message;
-  if (bracket_repeat_unit(app.editor, std::vector<int32_t>(atoms.begin(), atoms.end()), "n", connectivity, &message))
+  if (bracket_repeat_unit(editor_of(app), std::vector<int32_t>(atoms.begin(), atoms.end()), "n", connectivity,
+                          &message))
     set_status(app, "Repeat unit bracketed", 2.5);
   else
     set_status(app, "No repeat unit: " + message, 4);
@@ -41,13 +44,13 @@ void bracket_repeat_unit(AppState& app, const std::vector<int>& atoms, int conne
 
 void apply_query_label(AppState& app, int atom, const std::string& label) {
   AtomQuery q;
-  if (parse_atom_query_text(label, q)) set_atom_query(app.editor, atom, q);
+  if (parse_atom_query_text(label, q)) set_atom_query(editor_of(app), atom, q);
 }
 
 void choose_shape_kind(AppState& app, int kind) {
   end_tool_strokes(app);
-  app.current_tool = TOOL_SHAPE;
-  app.drawing.shape_settings.kind = uint8_t(kind);
+  current_tool_of(app) = TOOL_SHAPE;
+  drawing_of(app).shape_settings.kind = uint8_t(kind);
 }
 
 void append_rgroup_members(MoleculeGraph& graph, const std::vector<MoleculeGraph>& members, int number) {

@@ -1,20 +1,26 @@
 // The Chain tool: a zig-zag carbon chain dragged out from an atom or from empty
 // canvas, its length following the drag, added on release.
+#include "gui/tools/chain_tool.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "edit/chain_builder.h"
 #include "edit/edit_frame.h"
 #include "gui/canvas/picking.h"
-#include "gui/tools/chain_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_states.h"
 #include "workspace/status_line.h"
+#include "workspace/tool_records.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 using namespace quorvane;
 
-ChainToolState& chain_tool(const AppState& app) { return app.tools.get<ChainToolState>(); }
+ChainToolState& chain_tool(const AppState& app) { return tools_of(app).get<ChainToolState>(); }
 
 namespace {
 
@@ -22,11 +28,11 @@ void draw_chain_preview(AppState& app, ToolContext& ctx, const ChainPlan& plan) 
   if (plan.points.empty() || !ctx.draw_list) return;
   ImDrawList* list = ctx.draw_list;
   auto map = [&](VecPt p) {
-    return ImVec2(ctx.origin.x + app.view.graph_offset.x + app.view.graph_scale * p.x,
-                  ctx.origin.y + app.view.graph_offset.y + app.view.graph_scale * p.y);
+    return ImVec2(ctx.origin.x + view_of(app).graph_offset.x + view_of(app).graph_scale * p.x,
+                  ctx.origin.y + view_of(app).graph_offset.y + view_of(app).graph_scale * p.y);
   };
   const ImU32 colour = plan.ok ? IM_COL32(74, 144, 217, 220) : IM_COL32(200, 60, 60, 220);
-  const float w = std::max(0.6f * app.editor.style.bond_width, 1.0f);
+  const float w = std::max(0.6f * editor_of(app).style.bond_width, 1.0f);
   ImVec2 prev = map(plan.start_point);
   for (const VecPt& p : plan.points) {
     const ImVec2 q = map(p);
@@ -44,7 +50,7 @@ void draw_chain_preview(AppState& app, ToolContext& ctx, const ChainPlan& plan) 
 bool chain_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
   ChainDrag& d = chain_tool(app).chain_drag;
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   if (ctx.hovered && ctx.left_pressed) {
     const AtomBondPick h = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, 16, 10);
     d.start_atom = h.atom;
@@ -61,11 +67,11 @@ bool chain_tool_frame(ToolContext& ctx) {
       if (!plan.points.empty()) {
         if (plan.ok) {
           push_undo(app);
-          const int32_t last = commit_chain_plan(app.editor, plan);
-          refresh_double_bond_stereo(app.editor);
+          const int32_t last = commit_chain_plan(editor_of(app), plan);
+          refresh_double_bond_stereo(editor_of(app));
           if (last >= 0) {
-            app.selection.clear();
-            app.selection.current_atom = last;
+            selection_of(app).clear();
+            selection_of(app).current_atom = last;
           }
         } else {
           set_status(app, plan.error, 2.5);
@@ -78,7 +84,7 @@ bool chain_tool_frame(ToolContext& ctx) {
   }
   if (ctx.hovered && ctx.right_pressed) {
     d.active = false;
-    app.current_tool = TOOL_SELECT;
+    current_tool_of(app) = TOOL_SELECT;
   }
   return true;
 }

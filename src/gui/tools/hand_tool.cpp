@@ -1,11 +1,14 @@
 // The Hand tool: the view pans with the mouse while the button is held, also when
 // the mouse leaves the canvas.
-#include "gui/tools/tool_frames.h"
 #include "gui/tools/hand_tool.h"
-#include "workspace/app_state.h"
+#include "gui/tools/tool_frames.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_states.h"
+#include "workspace/tool_records.h"
+#include "workspace/view_state.h"
 
 
-HandToolState& hand_tool(const AppState& app) { return app.tools.get<HandToolState>(); }
+HandToolState& hand_tool(const AppState& app) { return tools_of(app).get<HandToolState>(); }
 bool hand_tool_frame(quorvane::ToolContext& ctx) {
   AppState& app = *ctx.app;
   HandDrag& d = hand_tool(app).hand_drag;
@@ -14,14 +17,14 @@ bool hand_tool_frame(quorvane::ToolContext& ctx) {
     d.last = {ctx.mouse.x, ctx.mouse.y};
   }
   if (d.active && ctx.left_down) {
-    app.view.view_pan.x += ctx.mouse.x - d.last.x;
-    app.view.view_pan.y += ctx.mouse.y - d.last.y;
+    view_of(app).view_pan.x += ctx.mouse.x - d.last.x;
+    view_of(app).view_pan.y += ctx.mouse.y - d.last.y;
     d.last = {ctx.mouse.x, ctx.mouse.y};
   }
   if (ctx.released) d.active = false;
   if (ctx.hovered && ctx.right_pressed) {
     d.active = false;
-    app.current_tool = TOOL_SELECT;
+    current_tool_of(app) = TOOL_SELECT;
   }
   return true;
 }

@@ -1,31 +1,36 @@
 // The Highlight brush: the left button paints one highlight over the atoms and
 // bonds it passes (or atom marks only), the right button wipes highlights; a
 // stroke is one undo step.
+#include "gui/tools/highlight_brush_tool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "edit/display_records.h"
-#include "gui/tools/highlight_brush_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/drawing_choices.h"
+#include "workspace/tool_records.h"
 #include "workspace/undo_history.h"
+#include "workspace/view_state.h"
 
 using namespace quorvane;
 
-HighlightToolState& highlight_tool(const AppState& app) { return app.tools.get<HighlightToolState>(); }
+HighlightToolState& highlight_tool(const AppState& app) { return tools_of(app).get<HighlightToolState>(); }
 
 namespace {
 
 void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  GraphWithStyle& ed = app.editor;
+  GraphWithStyle& ed = editor_of(app);
   const MoleculeGraph& g = ed.graph;
-  const HighlightSettings& hs = app.drawing.highlight_settings;
+  const HighlightSettings& hs = drawing_of(app).highlight_settings;
   const float r2 = highlight_tool(app).highlight_radius * highlight_tool(app).highlight_radius;
   auto within = [&](float x, float y) {
-    const float dx = app.view.graph_offset.x + app.view.graph_scale * x - ctx.local.x;
-    const float dy = app.view.graph_offset.y + app.view.graph_scale * y - ctx.local.y;
+    const float dx = view_of(app).graph_offset.x + view_of(app).graph_scale * x - ctx.local.x;
+    const float dy = view_of(app).graph_offset.y + view_of(app).graph_scale * y - ctx.local.y;
     return dx * dx + dy * dy <= r2;
   };
   std::vector<int32_t> atoms, bonds;
@@ -96,14 +101,15 @@ bool highlight_brush_frame(ToolContext& ctx) {
       list->AddCircleFilled(ctx.mouse, r, IM_COL32(150, 150, 150, 30), 28);
       list->AddCircle(ctx.mouse, r, IM_COL32(120, 120, 120, 200), 28, 1.4f);
     } else {
-      const uint32_t c = app.drawing.highlight_settings.colour;
+      const uint32_t c = drawing_of(app).highlight_settings.colour;
       const int R = int((c >> 16) & 0xFF), G = int((c >> 8) & 0xFF), B = int(c & 0xFF);
       list->AddCircleFilled(ctx.mouse, r, IM_COL32(R, G, B, 90), 28);
       list->AddCircle(ctx.mouse, r, IM_COL32(R, G, B, 230), 28, 1.6f);
-      if (app.drawing.highlight_settings.atom_marks) {
-        const Style& st = app.editor.style;
-        const float mark = std::max(app.view.graph_scale * st.bond_width / std::max(st.bond_length, 1.0f) *
-                                        app.drawing.highlight_settings.size * 0.5f * app.drawing.highlight_settings.mark_factor,
+      if (drawing_of(app).highlight_settings.atom_marks) {
+        const Style& st = editor_of(app).style;
+        const float mark = std::max(view_of(app).graph_scale * st.bond_width / std::max(st.bond_length, 1.0f) *
+                                        drawing_of(app).highlight_settings.size * 0.5f *
+                                        drawing_of(app).highlight_settings.mark_factor,
                                     1.0f);
         list->AddCircle(ctx.mouse, mark, IM_COL32(R, G, B, 140), 24, 1.2f);
       }

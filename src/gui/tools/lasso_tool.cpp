@@ -1,20 +1,24 @@
 // The Lasso: a freehand loop selects the atoms, bonds, arrows and objects it
 // encloses.
+#include "gui/tools/lasso_tool.h"
+
 #include <vector>
 
 #include "gui/canvas/arrow_handles.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "gui/tools/lasso_tool.h"
 #include "gui/tools/pointer_gestures.h"
 #include "gui/tools/tool_frames.h"
 #include "platform/ui/imgui_compat.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_ids.h"
+#include "workspace/editor_states.h"
 #include "workspace/placement.h"
 #include "workspace/selection_queries.h"
+#include "workspace/tool_records.h"
 
 using namespace quorvane;
 
-LassoToolState& lasso_tool(const AppState& app) { return app.tools.get<LassoToolState>(); }
+LassoToolState& lasso_tool(const AppState& app) { return tools_of(app).get<LassoToolState>(); }
 
 namespace {
 
@@ -49,7 +53,7 @@ void add_point(AppState& app, ImVec2 m) {
 void select_enclosed(ToolContext& ctx) {
   const std::vector<VecPt>& loop = lasso_tool(*ctx.app).lasso_points;
   if (loop.size() < 3) {
-    Selection& s = ctx.app->selection;
+    Selection& s = selection_of(*ctx.app);
     if (ctx.shift)
       s.absorb_current();
     else
@@ -85,7 +89,7 @@ bool lasso_tool_frame(ToolContext& ctx) {
   if (ctx.hovered && ctx.right_pressed) {
     lasso_tool(app).lasso_active = false;
     lasso_tool(app).lasso_points.clear();
-    app.current_tool = TOOL_SELECT;
+    current_tool_of(app) = TOOL_SELECT;
   }
   return true;
 }

@@ -5,7 +5,8 @@
 #include "gui/canvas/picking.h"
 #include "gui/commands/orbital_panels.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_ids.h"
 #include "workspace/selection_queries.h"
 #include "workspace/status_line.h"
 
@@ -25,8 +26,8 @@ bool orbital_tool_frame(quorvane::ToolContext& ctx) {
     orbital_tool(app).orbital_apply_to_selection = true;
   } else {
     orbital_tool(app).orbital_apply_to_selection = false;
-    app.selection.clear();
-    app.selection.current_atom = atom;
+    selection_of(app).clear();
+    selection_of(app).current_atom = atom;
   }
   orbital_tool(app).orbital_target_atom = atom;
   orbital_tool(app).orbital_editor_open = true;

@@ -1,21 +1,25 @@
 // The Ring tool: a regular ring of ring_size on empty canvas, through an atom or
 // fused onto a bond, planned for the mouse every frame and committed on a click.
+#include "gui/tools/ring_tool.h"
+
 #include "edit/edit_frame.h"
 #include "edit/ring_builder.h"
 #include "gui/canvas/picking.h"
 #include "gui/canvas/tool_previews.h"
-#include "gui/tools/ring_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/document_state.h"
+#include "workspace/editor_states.h"
 #include "workspace/status_line.h"
+#include "workspace/tool_records.h"
 
 using namespace quorvane;
 
-RingToolState& ring_tool(const AppState& app) { return app.tools.get<RingToolState>(); }
+RingToolState& ring_tool(const AppState& app) { return tools_of(app).get<RingToolState>(); }
 
 bool ring_tool_frame(ToolContext& ctx) {
   AppState& app = *ctx.app;
-  const MoleculeGraph& g = app.editor.graph;
+  const MoleculeGraph& g = editor_of(app).graph;
   const AtomBondPick h = pick_atom_or_bond(app, ctx.local.x, ctx.local.y, 16, 10);
   if (h.atom >= 0)
     ring_tool(app).ring_plan = build_spiro_ring_plan(g, h.atom, ring_tool(app).ring_size, ring_tool(app).ring_aromatic, 1.0f);
@@ -27,10 +31,10 @@ bool ring_tool_frame(ToolContext& ctx) {
   if (ctx.hovered && ctx.left_pressed) {
     if (!ring_tool(app).ring_plan.ok) {
       set_status(app, ring_tool(app).ring_plan.error, 2.5);
-    } else if (commit_ring_plan(app.editor, ring_tool(app).ring_plan)) {
-      refresh_double_bond_stereo(app.editor);
+    } else if (commit_ring_plan(editor_of(app), ring_tool(app).ring_plan)) {
+      refresh_double_bond_stereo(editor_of(app));
     }
   }
-  if (ctx.hovered && ctx.right_pressed) app.current_tool = TOOL_SELECT;
+  if (ctx.hovered && ctx.right_pressed) current_tool_of(app) = TOOL_SELECT;
   return true;
 }

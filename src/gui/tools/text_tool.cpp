@@ -3,7 +3,8 @@
 #include "gui/canvas/picking.h"
 #include "gui/commands/label_editing.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/editor_states.h"
 
 bool text_tool_frame(quorvane::ToolContext& ctx) {
   AppState& app = *ctx.app;
@@ -14,6 +15,6 @@ bool text_tool_frame(quorvane::ToolContext& ctx) {
     else
       begin_atom_label_edit(app, h.atom);
   }
-  if (ctx.hovered && ctx.right_pressed) app.current_tool = TOOL_SELECT;
+  if (ctx.hovered && ctx.right_pressed) current_tool_of(app) = TOOL_SELECT;
   return true;
 }

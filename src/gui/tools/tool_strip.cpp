@@ -162,7 +162,7 @@ void tool_buttons(Strip& st) {
         "Color\nPick a color for the current selection (atoms, bonds, arrow)\nAutomatic clears back to black");
     if (ImGui::BeginPopup("##color_picker")) {
       uint32_t colour = 0;
-      if (color_picker_menu(app, &colour)) {
+      if (color_picker_menu(app.settings, &colour)) {
         apply_color_to_selection(app, colour);
         ImGui::CloseCurrentPopup();
       }
@@ -255,7 +255,7 @@ void draw_tool_strip(AppState& app) {
   readout_switches(st);
   if (bit_set(app, 3)) {
     st.slot(30 * s);
-    draw_element_picker(app, s);
+    draw_element_picker(app.drawing, s);
     st.gap();
   }
   tool_buttons(st);

@@ -10,7 +10,9 @@
 #include "gui/tools/ring_tool.h"
 #include "gui/tools/shape_tool.h"
 #include "gui/tools/tool_frames.h"
-#include "workspace/app_state.h"
+#include "workspace/app_records.h"
+#include "workspace/drawing_choices.h"
+#include "workspace/editor_states.h"
 
 namespace {
 
@@ -18,11 +20,11 @@ namespace {
 constexpr int32_t kSpace = 524;
 constexpr int32_t letter(char c) { return 546 + (c - 'A'); }
 
-void to_select(AppState& app) { app.current_tool = TOOL_SELECT; }
+void to_select(AppState& app) { current_tool_of(app) = TOOL_SELECT; }
 
 void end_brush_and_select(AppState& app) {
   end_tool_strokes(app);
-  app.current_tool = TOOL_SELECT;
+  current_tool_of(app) = TOOL_SELECT;
 }
 
 // Rows in the order the tool keys are tried; the strip orders its buttons by slot.
@@ -37,12 +39,12 @@ constexpr ToolRow kTools[] = {
      nullptr, nullptr,
      [](AppState& app) {
        chain_tool(app).chain_drag.active = false;
-       app.current_tool = TOOL_SELECT;
+       current_tool_of(app) = TOOL_SELECT;
      }},
     {TOOL_DRAW_ATOM, "Draw", nullptr,
      {{letter('X'), false, false, [](AppState& app) {
          pick_tool(app, TOOL_DRAW_ATOM);
-         app.drawing.draw_bond_style = 0;
+         drawing_of(app).draw_bond_style = 0;
        }}}},
     {TOOL_RING, "Ring", ring_tool_frame,
      {{letter('J'), false, false, [](AppState& app) {
@@ -61,7 +63,7 @@ constexpr ToolRow kTools[] = {
      nullptr, nullptr,
      [](AppState& app) {
        shape_tool(app).shape_drag.active = false;
-       app.current_tool = TOOL_SELECT;
+       current_tool_of(app) = TOOL_SELECT;
      }},
     {TOOL_TEXT, "Text", text_tool_frame, {{letter('T'), false, true}}, "text", 9, 8,
      "Text\nClick an atom: edit its label (OAc, tBu, ...)\nClick empty space: sheet text (reagent above an "
@@ -79,7 +81,7 @@ constexpr ToolRow kTools[] = {
      [](AppState& app) {
        lasso_tool(app).lasso_active = false;
        lasso_tool(app).lasso_points.clear();
-       app.current_tool = TOOL_SELECT;
+       current_tool_of(app) = TOOL_SELECT;
      }},
     {TOOL_ERASER, "Eraser", eraser_tool_frame, {}, "eraser", 7, 3,
      "Eraser (hold and sweep)\nAtoms, bonds, arrows, text and shapes go as the\nbrush touches them; the "
@@ -105,15 +107,15 @@ constexpr ToolRow kTools[] = {
      "scheme at once",
      nullptr, reset_map_pick,
      [](AppState& app) {
-       if (app.map_pick.atom < 0)
-         app.current_tool = TOOL_SELECT;
+       if (map_pick_of(app).atom < 0)
+         current_tool_of(app) = TOOL_SELECT;
        else
          reset_map_pick(app);
      }},
     {TOOL_TEMPLATE, "Template", template_tool_frame, {}, nullptr, -1, -1, nullptr, nullptr, nullptr,
      [](AppState& app) {  // as a right click: the template is put down
-       app.current_tool = TOOL_SELECT;
-       app.template_entry_index = -1;
+       current_tool_of(app) = TOOL_SELECT;
+       template_entry_index_of(app) = -1;
      }},
 };
 
@@ -142,7 +144,7 @@ std::span<const ToolRow* const> strip_tool_rows() {
 
 void pick_tool(AppState& app, int32_t id) {
   end_tool_strokes(app);
-  app.current_tool = id;
+  current_tool_of(app) = id;
 }
 
 void end_tool_strokes(AppState& app) {
@@ -152,7 +154,7 @@ void end_tool_strokes(AppState& app) {
 
 void end_strokes_of_other_tools(AppState& app) {
   for (const ToolRow& row : kTools) {
-    if (row.id == app.current_tool) continue;
+    if (row.id == current_tool_of(app)) continue;
     if (row.end_stroke) row.end_stroke(app);
     if (row.drop_pending) row.drop_pending(app);
   }

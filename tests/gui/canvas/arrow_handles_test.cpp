@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -24,7 +24,7 @@ float distance_to_path(ImVec2 p, const std::vector<ImVec2>& path) {
 }
 
 TEST(ArrowHandles, TheBendHandleSitsOnTheDrawnCurveAndEachHandleIsFoundAtItsPoint) {
-  AppState app;
+  qvtest::TestApp app;
   app.view.view_zoom = 4;
   app.view.view_pan = {30, 20};
   const ImVec2 origin(100, 50);

@@ -12,7 +12,7 @@
 #include "gui/canvas/canvas_painting.h"
 #include "gui/canvas/draw_probe.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace qvtest {
 
@@ -21,7 +21,7 @@ inline constexpr ImU32 kInk = IM_COL32(0x1A, 0x1A, 0x1A, 0xFF);
 class CanvasFixture : public ::testing::Test {
  protected:
   ImGuiHarness ui{ImVec2(1000, 800)};
-  AppState app;
+  qvtest::TestApp app;
   ImVec2 origin{0, 0};
   ImVec2 size{900, 700};
 

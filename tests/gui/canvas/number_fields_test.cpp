@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/canvas/text_display.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -19,7 +19,7 @@ PlacedText text_at(float y, const char* s) {
 }  // namespace
 
 TEST(NumberFields, TextsShowTheDocumentWideNumbers) {
-  AppState app;
+  qvtest::TestApp app;
   app.document.sheets.resize(2);
   app.document.sheets[0].objects.emplace_back(text_at(10, "[[ester]]"));
   app.document.sheets[1].objects.emplace_back(text_at(0, "[[acid]]"));

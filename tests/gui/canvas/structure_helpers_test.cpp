@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/graph_builder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/selection_helpers.h"
 
 using namespace quorvane;
@@ -11,7 +11,7 @@ using namespace quorvane;
 namespace {
 
 // Two molecules: a propane C0-C1-C2 and an ethane C3-C4.
-void two_molecules(AppState& app) {
+void two_molecules(qvtest::TestApp& app) {
   app.editor.graph = test::build_graph("C C C C C", "0-1-2 3-4");
   for (int a = 0; a < 5; ++a) app.editor.graph.atoms[size_t(a)].x = float(a), app.editor.graph.atoms[size_t(a)].y = 0;
   PlacedFragment f;
@@ -45,7 +45,7 @@ TEST(StructureHelpers, SaturationValenceAndTextHelpers) {
 }
 
 TEST(StructureHelpers, SelectionQueries) {
-  AppState app;
+  qvtest::TestApp app;
   two_molecules(app);
   // One bond as the current bond: the whole molecule of that bond.
   app.selection.current_bond = 2;
@@ -73,7 +73,7 @@ TEST(StructureHelpers, SelectionQueries) {
 }
 
 TEST(StructureHelpers, ExtractionKeepsColoursAndCollapsedGroups) {
-  AppState app;
+  qvtest::TestApp app;
   app.editor.graph = test::build_graph("C O C", "0-1-2");
   app.editor.graph.atoms[0].color = 0xFF0000;
   app.editor.graph.contractions.push_back({1, "OMe", {2}, 0});
@@ -85,7 +85,7 @@ TEST(StructureHelpers, ExtractionKeepsColoursAndCollapsedGroups) {
 }
 
 TEST(StructureHelpers, ValenceWarningsAndShapeColours) {
-  AppState app;
+  qvtest::TestApp app;
   app.editor.graph = test::build_graph("C C C C C C", "0-1 0-2 0-3 0-4 0-5");
   warn_if_over_valence(app, 0, -1);
   EXPECT_TRUE(app.status_text.empty());  // live warnings off
@@ -110,7 +110,7 @@ TEST(StructureHelpers, ValenceWarningsAndShapeColours) {
 }
 
 TEST(StructureHelpers, GroupFormulaSumsTheGroupsMoleculesOnTheSheet) {
-  AppState app;
+  qvtest::TestApp app;
   two_molecules(app);  // propane and ethane; the propane goes into group 4
   for (int a = 0; a < 3; ++a) app.editor.graph.atoms[size_t(a)].group = 4;
   PlacedFragment water;

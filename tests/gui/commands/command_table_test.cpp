@@ -11,7 +11,7 @@
 
 #include "../tools/tool_rig.h"
 #include "document/sheet_arrangement.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/editor_document.h"
 
 using quorvane::imgui_compat::Key;
@@ -40,7 +40,7 @@ TEST(CommandTable, RowsAreUniqueAndEveryMenuRowHangsUnderASubmenu) {
 }
 
 TEST(CommandTable, RunByIdNeedsAKnownAvailableCommand) {
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_FALSE(run_command(app, "no.such.command").ok);
   EXPECT_FALSE(run_command(app, "file").ok);  // a submenu runs nothing
   const CommandResult disabled = run_command(app, "file.delete_sheet");  // the only sheet
@@ -53,7 +53,7 @@ TEST(CommandTable, RunByIdNeedsAKnownAvailableCommand) {
 }
 
 TEST(CommandTable, ShortcutsFollowBindingsAndFixedKeys) {
-  AppState app;
+  qvtest::TestApp app;
   reset_key_bindings(app);
   EXPECT_EQ(command_shortcut(app, *command_by_id("edit.undo")), "Ctrl+Z");
   EXPECT_EQ(command_shortcut(app, *command_by_id("edit.ungroup")), "Shift+Ctrl+G");
@@ -92,7 +92,7 @@ TEST(CommandTable, EveryBoundRowShowsItsDefaultShortcut) {
       {"context.bond_in_front", "F"},   {"context.bond_behind", "Shift+F"},
       {"context.delete", "Del"},
   };
-  AppState app;
+  qvtest::TestApp app;
   reset_key_bindings(app);
   std::set<std::string> seen;
   for (const Command& c : commands()) {
@@ -124,7 +124,7 @@ TEST(CommandTable, TheArrangeRowsRestackThreeObjects) {
       {"edit.bring_forward", 'b', "acb"},  {"edit.send_backward", 'b', "bac"},
   };
   for (const auto& c : cases) {
-    AppState app;
+    qvtest::TestApp app;
     quorvane::Sheet& sheet = *app.document.current_sheet();
     for (int i = 0; i < 3; ++i) {
       quorvane::PlacedText t;

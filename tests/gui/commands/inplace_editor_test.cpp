@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using quorvane::imgui_compat::Key;
 
 namespace {
 
-void open_on_atom(AppState& app, const char* text) {
+void open_on_atom(qvtest::TestApp& app, const char* text) {
   app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0, 0);
   app.inplace.inline_edit_active = true;
   app.label_edit_atom = 0;
@@ -25,7 +25,7 @@ void open_on_atom(AppState& app, const char* text) {
 
 TEST(InplaceEditor, EnterGivesTheAtomItsTypedLabelAndEscapeLeavesItAlone) {
   qvtest::ImGuiHarness ui;
-  AppState app;
+  qvtest::TestApp app;
   open_on_atom(app, "OMe");
   ui.frames(2, [&] { draw_inplace_editor(app); });
   EXPECT_TRUE(app.inplace.inline_edit_active);
@@ -37,7 +37,7 @@ TEST(InplaceEditor, EnterGivesTheAtomItsTypedLabelAndEscapeLeavesItAlone) {
 
   // A text no rule reads as chemistry sets the element by its first letter and
   // stays as the displayed label.
-  AppState second;
+  qvtest::TestApp second;
   open_on_atom(second, "N+");
   ui.frames(2, [&] { draw_inplace_editor(second); });
   ui.tap(Key::Enter);
@@ -50,7 +50,7 @@ TEST(InplaceEditor, EnterGivesTheAtomItsTypedLabelAndEscapeLeavesItAlone) {
 }
 
 TEST(InplaceEditor, ATextTypedOnTheSheetBecomesATextObject) {
-  AppState app;
+  qvtest::TestApp app;
   app.inplace.inline_edit_active = true;
   app.inplace.text_edit_target = -1;
   app.inplace.text_edit_anchor = {40, 30};

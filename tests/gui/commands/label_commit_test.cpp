@@ -6,13 +6,13 @@
 #include <string>
 
 #include "gui/commands/label_editing.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/undo_history.h"
 
 namespace {
 
 struct Commit {
-  AppState app;
+  qvtest::TestApp app;
   explicit Commit(const char* typed) {
     app.editor.on_change = [this] { push_undo(app); };
     app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
@@ -119,7 +119,7 @@ TEST(LabelCommit, AGroupSaysSoAndAnUnchangedLabelRecordsNoStep) {
 }
 
 TEST(LabelCommit, AnAtomDeletedWhileTheEditorWasOpenOnlyClosesIt) {
-  AppState app;
+  qvtest::TestApp app;
   app.editor.graph.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
   begin_atom_label_edit(app, 0);
   std::snprintf(app.inplace.label_edit_text, sizeof app.inplace.label_edit_text, "%s", "N");

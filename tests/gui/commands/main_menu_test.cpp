@@ -241,18 +241,18 @@ struct WiredCase {
   const char* gate;  // the entry disabled before the setup: the label's menu, or the label
   // Sets up the editor; the entry must be disabled before and enabled after.
   // Null: the entry is always enabled.
-  void (*enable)(AppState&);
+  void (*enable)(qvtest::TestApp&);
   Effect effect;
 };
 
-void select_everything(AppState& app) { select_all(app); }
-void select_first_atom(AppState& app) { app.selection.atoms.insert(0); }
-void group_everything(AppState& app) {
+void select_everything(qvtest::TestApp& app) { select_all(app); }
+void select_first_atom(qvtest::TestApp& app) { app.selection.atoms.insert(0); }
+void group_everything(qvtest::TestApp& app) {
   select_all(app);
   cmd_group(app);
   ++app.frame_count;
 }
-void select_a_text(AppState& app) {
+void select_a_text(qvtest::TestApp& app) {
   quorvane::Sheet& s = *app.document.current_sheet();
   for (int k = 0; k < 2; ++k) {
     quorvane::PlacedText t;
@@ -263,7 +263,7 @@ void select_a_text(AppState& app) {
   app.selection.objects.insert(s.objects.back().id());
 }
 // Two bonds that cross: a stick laid over the first bond of the drawing.
-void select_a_crossing_bond(AppState& app) {
+void select_a_crossing_bond(qvtest::TestApp& app) {
   quorvane::MoleculeGraph& g = app.editor.graph;
   const quorvane::BondRecord& b = g.bonds[0];
   const float mx = (g.atoms[size_t(b.atom1)].x + g.atoms[size_t(b.atom2)].x) / 2;
@@ -307,7 +307,7 @@ TEST_F(MainMenuTest, WiredEntriesAreEnabledAsSpecifiedAndRunTheirCommands) {
   };
   for (const WiredCase& c : cases) {
     SCOPED_TRACE(c.label);
-    app = std::make_unique<AppState>();
+    app = std::make_unique<qvtest::TestApp>();
     reset_key_bindings(*app);
     app->editor.on_change = [a = app.get()] { push_undo(*a); };  // as start-up wires it
     draw("c1ccccc1.CCO.CN");
@@ -372,7 +372,7 @@ namespace {
 
 // The working structure (butan-1-ol) with an arrow to its right and butanal past
 // the arrow's head, as a second placed structure.
-void draw_oxidation(AppState& app) {
+void draw_oxidation(qvtest::TestApp& app) {
   quorvane::Sheet& sheet = *app.document.current_sheet();
   const quorvane::SheetObject* self = sheet.object_by_id(app.edited_fragment_id);
   const quorvane::ObjectBounds box = quorvane::sheet_object_bounds(self, &app.editor.graph);
@@ -415,7 +415,7 @@ TEST_F(MainMenuTest, TheReactionEntriesAct) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    app = std::make_unique<AppState>();
+    app = std::make_unique<qvtest::TestApp>();
     app->editor.on_change = [a = app.get()] { push_undo(*a); };
     draw("CCCCO");
     ++app->frame_count;
@@ -431,7 +431,7 @@ TEST_F(MainMenuTest, TheReactionEntriesAct) {
     EXPECT_EQ(app->undo_stack.size(), steps + size_t(c.undo_steps));
   }
   // Mapping then clearing: both clear entries act.
-  app = std::make_unique<AppState>();
+  app = std::make_unique<qvtest::TestApp>();
   draw("CCCCO");
   draw_oxidation(*app);
   show(draw_structure_menu, "Mark Reaction Centers");

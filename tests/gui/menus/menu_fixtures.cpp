@@ -9,7 +9,7 @@
 namespace qvtest {
 
 MenuTest::MenuTest() {
-  AppState* self = app.get();
+  AppState* self = &app->state();
   app->editor.on_change = [self] { push_undo(*self); };
   take_answered_questions();
 }

@@ -10,7 +10,7 @@
 
 #include "app/dialogs.h"
 #include "app_test_support.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace qvtest {
 
@@ -28,7 +28,7 @@ class MenuTest : public ::testing::Test {
 
   ScratchFolder dir;
   ScopedExeFolder exe{dir.path()};
-  std::unique_ptr<AppState> app = std::make_unique<AppState>();
+  std::unique_ptr<qvtest::TestApp> app = std::make_unique<qvtest::TestApp>();
 };
 
 // Canonical SMILES through RDKit of a file it reads ("mol", "sdf", "rxn"), of a

@@ -133,7 +133,7 @@ TEST_F(OpenByTypeTest, ADocumentThenAMoleculeOpensTheOneAndImportsTheOther) {
 namespace {
 
 // The canonical SMILES of every structure on the document's sheets, sorted.
-std::vector<std::string> document_smiles(AppState& app) {
+std::vector<std::string> document_smiles(qvtest::TestApp& app) {
   store_editor_to_sheet(app);
   std::vector<std::string> out;
   for (const quorvane::Sheet& s : app.document.sheets)

@@ -217,7 +217,7 @@ namespace {
 
 // A reaction drawn on the active sheet: molecules left and right of one straight
 // arrow, a reagent text above it; a second arrow when `steps` is 2.
-void draw_reaction(AppState& app, int steps) {
+void draw_reaction(qvtest::TestApp& app, int steps) {
   quorvane::Document doc;
   quorvane::Sheet& sheet = doc.sheets[0];
   const char* smiles[] = {"CCO", "CC=O", "CC(=O)O"};

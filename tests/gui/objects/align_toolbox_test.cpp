@@ -5,7 +5,7 @@
 
 #include "document/document_fixtures.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/command_fixtures.h"
 #include "workspace/placement.h"
@@ -13,7 +13,7 @@
 using namespace quorvane;
 
 TEST(AlignToolbox, TargetsAreMoleculesAndSelectedObjects) {
-  AppState app;
+  qvtest::TestApp app;
   MoleculeGraph g = quorvane::testing::carbon_chain(3);
   g.add_atom(6, 0, 0, 0, -1, 0, false, 0, 4, 0);  // a second molecule
   qvtest::set_working_structure(app, g, 20, 20, 5);
@@ -35,8 +35,8 @@ namespace {
 // 26 x 26 pixel buttons 4 pixels apart (icon scale 1).
 struct Toolbox {
   qvtest::ImGuiHarness h;
-  AppState& app;
-  explicit Toolbox(AppState& a) : app(a) {
+  qvtest::TestApp& app;
+  explicit Toolbox(qvtest::TestApp& a) : app(a) {
     app.settings.align_palette = true;
     frame();
     frame();
@@ -60,7 +60,7 @@ struct Toolbox {
 }  // namespace
 
 TEST(AlignToolbox, ButtonsRunTheArrangementCommands) {
-  AppState app;
+  qvtest::TestApp app;
   MoleculeGraph g = quorvane::testing::carbon_chain(2);
   g.add_atom(6, 0, 0, 0, -1, 0, false, 3, 4, 0);  // a second molecule, right and below
   g.add_atom(6, 0, 0, 0, -1, 0, false, 6, 9, 0);  // a third
@@ -87,7 +87,7 @@ TEST(AlignToolbox, ButtonsRunTheArrangementCommands) {
 
 TEST(AlignToolbox, DrawnOnlyWhileTheSettingIsOnAndItsCloseButtonTurnsItOff) {
   qvtest::ImGuiHarness h;
-  AppState app;
+  qvtest::TestApp app;
   auto frame = [&] { h.frame([&] { draw_align_toolbox(app); }); };
   frame();
   EXPECT_EQ(ImGui::FindWindowByName("Align"), nullptr);

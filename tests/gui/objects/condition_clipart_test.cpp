@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -18,14 +18,14 @@ int item_index(const char* label) {
   return -1;
 }
 
-std::vector<const SheetObject*> group_members(const AppState& app, int32_t group) {
+std::vector<const SheetObject*> group_members(const qvtest::TestApp& app, int32_t group) {
   std::vector<const SheetObject*> out;
   for (const SheetObject& o : app.document.sheets[0].objects)
     if (std::visit([](const auto& x) { return x.group; }, o.value) == group) out.push_back(&o);
   return out;
 }
 
-const PlacedText* label_of(const AppState& app, int32_t group) {
+const PlacedText* label_of(const qvtest::TestApp& app, int32_t group) {
   for (const SheetObject* o : group_members(app, group))
     if (const PlacedText* t = o->get_if<PlacedText>()) return t;
   return nullptr;
@@ -33,7 +33,7 @@ const PlacedText* label_of(const AppState& app, int32_t group) {
 
 // A view at zoom 1 without scrolling: the item goes to (300, 200) mm.
 struct ClipArtTest : ::testing::Test {
-  AppState app;
+  qvtest::TestApp app;
   void SetUp() override { app.view.view_zoom = 1; }
 };
 

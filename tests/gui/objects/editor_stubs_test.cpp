@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 TEST(EditorStubs, EachFeatureReportsOnTheStatusLineForFourSeconds) {
   struct Case {
     const char* feature;
-    void (*call)(AppState&);
+    void (*call)(qvtest::TestApp&);
   };
   const Case cases[] = {
-      {"3D depiction styles", [](AppState& a) { EXPECT_EQ(stub_3d_depiction_styles(a, 3), 0); }},
-      {"3D geometry", [](AppState& a) { EXPECT_FALSE(stub_3d_geometry(a)); }},
-      {"online lookup", [](AppState& a) { stub_online_lookup(a); }},
+      {"3D depiction styles", [](qvtest::TestApp& a) { EXPECT_EQ(stub_3d_depiction_styles(a, 3), 0); }},
+      {"3D geometry", [](qvtest::TestApp& a) { EXPECT_FALSE(stub_3d_geometry(a)); }},
+      {"online lookup", [](qvtest::TestApp& a) { stub_online_lookup(a); }},
   };
   for (const Case& c : cases) {
-    AppState app;
+    qvtest::TestApp app;
     app.frame_time = 10;
     const quorvane::Document before = app.document;
     c.call(app);
@@ -27,7 +27,7 @@ TEST(EditorStubs, EachFeatureReportsOnTheStatusLineForFourSeconds) {
 }
 
 TEST(EditorStubs, JoiningTheUnstartedWorkerReturnsAtOnce) {
-  AppState app;
+  qvtest::TestApp app;
   join_conformer_worker(app);
   bool ran = false;
   app.conformer_worker = std::thread([&] { ran = true; });

@@ -4,7 +4,7 @@
 #include <imgui_internal.h>
 
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -38,14 +38,14 @@ TEST(ElementPicker, PeriodicGrid) {
 
 TEST(ElementPicker, TilesChooseTheDrawingElement) {
   qvtest::ImGuiHarness h;
-  AppState app;
+  qvtest::TestApp app;
   app.drawing.draw_element = "OTs";  // not an element: shown, no tile selected
   auto frame = [&] {
     h.frame([&] {
       ImGui::SetNextWindowPos(ImVec2(0, 0));
       ImGui::SetNextWindowSize(ImVec2(80, 200));
       ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
-      draw_element_picker(app, 1);
+      draw_element_picker(app.drawing, 1);
       ImGui::End();
     });
   };

@@ -4,12 +4,12 @@
 
 #include "document/energy_diagrams.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
 TEST(EnergyDiagramEditor, InsertingKeepsTheDiagramOnThePageAndOpensTheEditor) {
-  AppState app;
+  qvtest::TestApp app;
   app.view.view_zoom = 1;
   app.view.view_pan = {-5000, 0};  // scrolled far right
   insert_energy_diagram(app);
@@ -64,7 +64,7 @@ TEST(EnergyDiagramEditor, LevelsAreAddedUpToSixtyThreeAndValuesReadAsTyped) {
 
 TEST(EnergyDiagramEditor, TheEditorClosesWhenItsDiagramIsGone) {
   qvtest::ImGuiHarness h;
-  AppState app;
+  qvtest::TestApp app;
   insert_energy_diagram(app);
   h.frame([&] { draw_energy_diagram_editor(app); });
   EXPECT_NE(app.energy_diagram_editor_tag, 0);

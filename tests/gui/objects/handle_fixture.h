@@ -9,7 +9,7 @@
 #include "gui/canvas/canvas_fixture.h"
 #include "gui/canvas/selection_box.h"
 #include "gui/canvas/sheet_geometry.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 namespace qvtest {
 

@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "support/imgui_harness.h"
 #include "support/scratch_folder.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 using quorvane::test::ScratchFolder;
@@ -55,7 +55,7 @@ class TemplateLoaderTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(scratch.file(relative)).parent_path());
     ASSERT_TRUE(save_document(doc, scratch.file(relative)));
   }
-  void load(AppState& app) {
+  void load(qvtest::TestApp& app) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!app.templates_loaded && std::chrono::steady_clock::now() < until) {
       poll_template_loader(app);
@@ -68,7 +68,7 @@ class TemplateLoaderTest : public ::testing::Test {
   std::filesystem::path saved_cwd_;
 };
 
-std::vector<std::string> names_and_kinds(const AppState& app) {
+std::vector<std::string> names_and_kinds(const qvtest::TestApp& app) {
   std::vector<std::string> out;
   for (const TemplateSet& s : app.template_sets)
     out.push_back(s.name + ":" + std::to_string(s.kind) + ":" + std::to_string(s.entries.size()));
@@ -78,7 +78,7 @@ std::vector<std::string> names_and_kinds(const AppState& app) {
 }  // namespace
 
 TEST_F(TemplateLoaderTest, WithoutTemplateFoldersOnlyTheSkeletonSetsLoad) {
-  AppState app;
+  qvtest::TestApp app;
   app.current_tool = TOOL_TEMPLATE;
   load(app);
   ASSERT_FALSE(app.template_sets.empty());
@@ -100,7 +100,7 @@ TEST_F(TemplateLoaderTest, FoldersAreReadInCategoryOrderAndDamagedFilesReported)
   scratch.write("data/templates/c damaged.qvd", "\x01\x02 not a document\n");
   write_templates("bin/templates/mine.qvd", {5});
   write_templates("data/template-drafts/draft.qvd", {6});
-  AppState app;
+  qvtest::TestApp app;
   app.template_set_index = 40;
   load(app);
   const std::vector<std::string> sets = names_and_kinds(app);
@@ -120,7 +120,7 @@ TEST_F(TemplateLoaderTest, AThreadThatCannotStartLeavesAnEmptyLoadedList) {
   set_template_thread_starter([](std::function<void()>) -> std::thread {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   });
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_NO_THROW(poll_template_loader(app));
   EXPECT_TRUE(app.templates_loaded);
   EXPECT_TRUE(app.template_sets.empty());
@@ -135,7 +135,7 @@ TEST_F(TemplateLoaderTest, PollingNeverWaitsForTheWorker) {
       body();
     });
   });
-  AppState app;
+  qvtest::TestApp app;
   for (int i = 0; i < 20; ++i) poll_template_loader(app);
   EXPECT_FALSE(app.templates_loaded);
   release = true;
@@ -157,7 +157,7 @@ TEST(TemplateThumb, FitsTheCellBetweenTwoAndTwentyTwoPixelsPerUnit) {
 }
 
 TEST(TemplateThumb, TheSelectedEntryIsNullOutOfRange) {
-  AppState app;
+  qvtest::TestApp app;
   EXPECT_EQ(selected_template_entry(app), nullptr);
   app.template_sets.resize(1);
   app.template_sets[0].entries.resize(2);
@@ -170,7 +170,7 @@ TEST(TemplateThumb, TheSelectedEntryIsNullOutOfRange) {
 }
 
 TEST_F(TemplateLoaderTest, AddToMyTemplatesAppendsNumberedTemplatesBesideTheProgram) {
-  AppState app;
+  qvtest::TestApp app;
   app.templates_loaded = true;
   app.template_sets.resize(2);
   app.template_sets[0].kind = 0;
@@ -207,7 +207,7 @@ TEST_F(TemplateLoaderTest, AddToMyTemplatesAppendsNumberedTemplatesBesideTheProg
 TEST_F(TemplateLoaderTest, AFileThatIsNoDocumentIsNeverOverwritten) {
   const std::string junk = "JFIF\x01 a picture, not templates";
   const std::string path = scratch.write("bin/templates/My Templates.qvd", junk);
-  AppState app;
+  qvtest::TestApp app;
   app.editor.graph = carbon_chain(2);
   add_selection_to_my_templates(app);
   EXPECT_EQ(app.status_text, "could not read " + path);
@@ -216,7 +216,7 @@ TEST_F(TemplateLoaderTest, AFileThatIsNoDocumentIsNeverOverwritten) {
 
 TEST(TemplatesWindow, ClosingHidesItAndTheCellsPickTheTemplateTool) {
   qvtest::ImGuiHarness h(ImVec2(1200, 800));
-  AppState app;
+  qvtest::TestApp app;
   app.templates_loaded = true;
   app.template_sets.resize(1);
   app.template_sets[0].name = "chains";
@@ -267,7 +267,7 @@ TEST(TemplatesWindow, ClosingHidesItAndTheCellsPickTheTemplateTool) {
 
 TEST(TemplatesWindow, ASearchOfSpacesKeepsTheCategoryList) {
   qvtest::ImGuiHarness h(ImVec2(1200, 800));
-  AppState app;
+  qvtest::TestApp app;
   app.templates_loaded = true;
   app.templates_open = true;
   app.template_sets.resize(2);

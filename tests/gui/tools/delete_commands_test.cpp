@@ -7,7 +7,7 @@
 
 #include "edit/edit_helpers.h"
 #include "gui/clipboard/clipboard_commands.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/arrange_commands.h"
 #include "workspace/placement.h"
 #include "workspace/selection_queries.h"
@@ -19,7 +19,7 @@ namespace {
 
 // A chain of four carbons 0-1-2-3 and, on the sheet, an arrow and a rectangle.
 struct Scene {
-  AppState app;
+  qvtest::TestApp app;
   int arrow = -1, rect = -1;
   Scene() {
     app.editor.on_change = [this] { push_undo(app); };

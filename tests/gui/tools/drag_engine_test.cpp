@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 
 using namespace quorvane;
 
@@ -15,7 +15,7 @@ constexpr float kDeg = 3.14159265f / 180;
 
 // Two molecules: a pair 0-1 at the left and a pair 2-3 at the right, in a view of
 // 40 px per bond length.
-void two_pairs(AppState& app) {
+void two_pairs(qvtest::TestApp& app) {
   MoleculeGraph& g = app.editor.graph;
   g.add_atom(6, 0, 0, 0, -1, 0, false, 0, 0);
   g.add_atom(6, 0, 0, 0, -1, 0, false, 1, 0);
@@ -50,7 +50,7 @@ TEST(DragEngine, AnglesSnapToFifteenDegreeSteps) {
 }
 
 TEST(DragEngine, ADraggedAtomEndsOneBondFromItsNearestNeighbour) {
-  AppState app;
+  qvtest::TestApp app;
   two_pairs(app);
   app.settings.fixed_bonds = true;
   float x = 0.4f, y = 0.9f;  // atom 1 dragged up from its neighbour 0
@@ -70,7 +70,7 @@ TEST(DragEngine, ADraggedAtomEndsOneBondFromItsNearestNeighbour) {
 }
 
 TEST(DragEngine, WithoutAutoAlignTheDeltaIsTheMouseMovementSinceTheLastCall) {
-  AppState app;
+  qvtest::TestApp app;
   two_pairs(app);
   app.settings.auto_align = false;
   start_align_guides(app, 100, 100, -1);
@@ -84,7 +84,7 @@ TEST(DragEngine, WithoutAutoAlignTheDeltaIsTheMouseMovementSinceTheLastCall) {
 }
 
 TEST(DragEngine, AWholeMoleculeAlignsWithTheOtherAndAPartlyMovedOneHasNoGuides) {
-  AppState app;
+  qvtest::TestApp app;
   two_pairs(app);
   app.settings.auto_align = true;
   app.selection.atoms.insert(0);
@@ -102,7 +102,7 @@ TEST(DragEngine, AWholeMoleculeAlignsWithTheOtherAndAPartlyMovedOneHasNoGuides) 
   const VecPt plain = drag_delta_with_guides(app, 100, 118, true);
   EXPECT_FLOAT_EQ(plain.y, -2);
 
-  AppState part;
+  qvtest::TestApp part;
   two_pairs(part);
   part.settings.auto_align = true;
   part.selection.atoms.insert(0);

@@ -16,7 +16,7 @@ using qvtest::ToolRig;
 
 namespace {
 
-int graphics(const AppState& app) {
+int graphics(const qvtest::TestApp& app) {
   int n = 0;
   for (const quorvane::SheetObject& o : app.document.sheets[0].objects) n += o.as_graphic() != nullptr;
   return n;

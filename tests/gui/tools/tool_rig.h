@@ -10,7 +10,7 @@
 #include "gui/canvas_window.h"
 #include "gui/tools/keyboard_commands.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/undo_history.h"
 
 namespace qvtest {
@@ -92,7 +92,7 @@ class ToolRig {
   size_t undo_steps() const { return app.undo_stack.size(); }
 
   ImGuiHarness ui;
-  AppState app;
+  qvtest::TestApp app;
 };
 
 }  // namespace qvtest

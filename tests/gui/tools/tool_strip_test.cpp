@@ -11,7 +11,7 @@
 #include "gui/canvas/menu_trace.h"
 #include "gui/tools/tool_table.h"
 #include "support/imgui_harness.h"
-#include "workspace/app_state.h"
+#include "support/test_app.h"
 #include "workspace/selection_queries.h"
 
 using namespace quorvane;
@@ -24,7 +24,7 @@ constexpr float kTop = 20;
 class ToolStripTest : public ::testing::Test {
  protected:
   qvtest::ImGuiHarness h{ImVec2(1200, 2000)};
-  AppState app;
+  qvtest::TestApp app;
   float height = 1900;
   float width = 64;
 

@@ -1,7 +1,7 @@
 // Acid halides and pseudohalides (each halide takes the place of an acidic oxygen)
 // and addition compounds (groups bonded to a central element, as many as its
 // charge, oxidation number or usual valency asks); with the functional-group word
-// reading that the monovalent-group rule shares.
+// reading that the monovalent-group rule shares; hydrates and hydrohalides.
 #include <stdexcept>
 
 #include "core/elements.h"
@@ -126,6 +126,36 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
   }
   for (int i = int(list.size()) - 1; i >= 0; --i)
     state.merge_fragment_with_bond(list[size_t(i)], list[size_t(i)]->default_atom(), central, x, 1);
+}
+
+// "X hydrochloride", "X pentahydrate": the compound of the first word (or of the
+// rule already applied to it) and, beside it, the added molecules, each as its own
+// component.
+// A hemihydrate or sesquihydrate counts its water per two molecules of the compound.
+void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.size() < 2 || words.front()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  PtNode* compound = words.front();
+  std::vector<Frag*> added;
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::vector<PtNode*> halves = words[i]->descendants_named("fractionalMultiplier");
+    if (halves.empty()) {
+      read_functional_group_word(state, words[i], added);
+      continue;
+    }
+    if (compound->name != "word" || words.size() != 2)
+      throw std::runtime_error("A fractional hydrate applies to a single compound word");
+    const std::string v = halves.front()->attribute_or("value", "");
+    const int waters = v == "0.5" ? 1 : v == "1.5" ? 3 : 0;
+    if (waters == 0) throw std::runtime_error("Unsupported fractional multiplier: " + v);
+    halves.front()->remove_from_parent();
+    PtNode* parent = compound->parent;
+    parent->insert_child(size_t(parent->index_of_child(compound)) + 1, state.clone_with_fragments(compound, 0));
+    state.resolve_word(compound->next_sibling());
+    read_functional_group_word(state, words[i], added);
+    for (int k = 1; k < waters; ++k) added.push_back(state.add_plain_fragment_copy(added.back()));
+  }
+  if (compound->name == "word") state.resolve_word(compound);
 }
 
 }  // namespace quorvane::naming

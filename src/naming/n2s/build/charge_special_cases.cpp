@@ -17,6 +17,17 @@ PtNode* first_leaf(const PtNode* n) {
   return const_cast<PtNode*>(n);
 }
 
+// The nonmetals and the metalloids that form no simple cations (antimony does: Sb3+).
+bool is_nonmetal(int z) {
+  switch (z) {
+    case 2: case 5: case 6: case 7: case 8: case 9: case 10: case 14: case 15: case 16: case 17: case 18:
+    case 33: case 34: case 35: case 36: case 52: case 53: case 54: case 86:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string states_text(const Frag* f) { return f->token ? f->token->attribute_or("commonOxidationStatesAndMax", "") : ""; }
 
 }  // namespace
@@ -72,6 +83,73 @@ bool word_rule_can_be_duplicated(const PtNode* w) {
   }
   const PtNode* leaf = first_leaf(w);
   return leaf->name != "multiplier" && leaf->name != "fractionalMultiplier";
+}
+
+// A word rule its multiplier repeated ("pentoxide": five oxide words) states the
+// count of its ion in the formula.
+bool word_rule_states_a_count(const PtNode* w) {
+  const std::vector<PtNode*> words = w->children_named("word");
+  if (words.size() < 2) return false;
+  for (const PtNode* word : words)
+    if (word->attribute_or("value", "") != words.front()->attribute_or("value", "")) return false;
+  return true;
+}
+
+// Element cations beside a counted anion ("vanadium pentoxide", "dimanganese
+// heptoxide"): the stated count of the element, else one atom, else two for an odd
+// count of anions (the X2O5 the name means), each in one of its common oxidation
+// states; no fit is refused rather than balanced by repeating words (V5O5).
+// Returns false when the name is not of that shape.
+bool balance_counted_anion(BuildState& state, const std::vector<PtNode*>& cations, PtNode* anion, int anion_charge,
+                           const std::vector<Frag*>& elementary) {
+  if (cations.empty() || !word_rule_states_a_count(anion) || anion_charge >= 0) return false;
+  std::vector<Frag*> frags;
+  for (PtNode* c : cations)
+    for (Frag* f : state.fragments_of_element(c)) frags.push_back(f);
+  if (frags.empty()) return false;
+  PtNode* cation = cations.front();
+  for (Frag* f : frags)
+    if (std::find(elementary.begin(), elementary.end(), f) == elementary.end() ||
+        f->element(f->first_atom_id()) != frags.front()->element(frags.front()->first_atom_id()))
+      return false;
+  std::vector<int> states;
+  int max = 0;
+  if (!parse_common_oxidation_states(states_text(frags.front()), states, max)) return false;
+  const int need = -anion_charge;
+  const int given = int(frags.size());
+  std::vector<int> counts{given};
+  if (given == 1 && cations.size() == 1 && !word_rule_states_a_count(cation) &&
+      anion->children_named("word").size() % 2 == 1)
+    counts.push_back(2);
+  for (int m : counts) {
+    if (need % m != 0) continue;
+    const int s = need / m;
+    if (std::find(states.begin(), states.end(), s) == states.end()) continue;
+    if (m > given && !word_rule_can_be_duplicated(cation)) continue;
+    for (Frag* f : frags) f->atom_rec(f->first_atom_id()).charge = int8_t(s);
+    for (int i = given; i < m; ++i) state.duplicate_word_rule(cation);
+    return true;
+  }
+  throw_deferred_feature("no common oxidation state of the element balances the counted anion");
+}
+
+// "pentoxide" to "decoxide" read as the unbranched alkan-1-olate: beside an element
+// the name means the multiplied oxide (tantalum pentoxide, dichlorine heptoxide).
+bool is_multiplier_like_alkoxide(const PtNode* w) {
+  for (const PtNode* word : w->children_named("word")) {
+    const std::string v = word->attribute_or("value", "");
+    for (const char* spelling : {"pentoxide", "hexoxide", "heptoxide", "octoxide", "nonoxide", "decoxide"})
+      if (v == spelling) return !word->descendants_named("suffix").empty();
+  }
+  return false;
+}
+
+// A word naming one alkoxide ("isopropoxide", "ethanolate") with no count of it.
+bool is_uncounted_alkoxide(const PtNode* w) {
+  const std::vector<PtNode*> words = w->children_named("word");
+  if (words.size() != 1) return false;
+  const std::vector<PtNode*> suffixes = words.front()->descendants_named("suffix");
+  return suffixes.size() == 1 && suffixes.front()->attribute_or("value", "") == "olate";
 }
 
 bool balance_charge_by_duplication(BuildState& state, const std::vector<PtNode*>& negative,
@@ -144,12 +222,26 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
   if (rules.size() == 1) return;
   int h = fragments_total_charge(state.fragments_of_element(root));
   const std::vector<Frag*> elementary = chargeable_elementary_atoms(state, root);
+  // Beside any other word, not only an element cation: "arsenic pentoxide" also
+  // reads as arsenic acid and a pentan-1-olate, which no one means.
+  for (const PtNode* w : rules)
+    if (is_multiplier_like_alkoxide(w)) throw_deferred_feature("an element beside an alkoxide spelled as a multiplied oxide");
   for (Frag* f : elementary) {
     std::vector<int> states;
     int max = 0;
     if (!parse_common_oxidation_states(states_text(f), states, max)) continue;
     const int32_t a = f->first_atom_id();
     const int v = state.bond_order_sum_with_pending(f, a);
+    // A lone nonmetal is no cation: "phosphorus pentoxide" as P3+ and three
+    // pentan-1-olates, "dichlorine heptoxide" as two Cl+ and two heptanolates.
+    if (v == 0 && is_nonmetal(f->element(a)))
+      throw_deferred_feature("a lone nonmetal atom as the cation of a salt");
+    // "titanium isopropoxide" is Ti(OiPr)4 and "niobium ethoxide" Nb(OEt)5, not the
+    // first common state (Ti2+, Nb3+): with several states and neither the state
+    // nor the count of alkoxides stated, the name does not say which is meant.
+    if (v == 0 && states.size() > 1 && rules.size() == 2 &&
+        std::any_of(rules.begin(), rules.end(), [](const PtNode* w) { return is_uncounted_alkoxide(w); }))
+      throw_deferred_feature("an alkoxide of a metal with several common oxidation states, none stated");
     for (int s : states)
       if (s >= v) {
         f->atom_rec(a).charge = int8_t(s - v);
@@ -169,6 +261,8 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
     if (c > 0) positive.push_back(w);
     if (c < 0) negative.push_back(w);
   }
+  if (negative.size() == 1 && balance_counted_anion(state, positive, negative.front(), charges[negative.front()], elementary))
+    return;
   if (elementary.size() == 1 && h < 0) {
     const bool flag = negative.size() == 1 && negative.front()->children_named("word").size() == 1;
     if (adjust_elementary_atom_charge(h, elementary.front(), flag)) return;

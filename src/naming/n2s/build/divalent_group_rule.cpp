@@ -54,6 +54,10 @@ void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> wor
   const std::vector<PtNode*> fgs = term->descendants_named("functionalGroup");
   if (fgs.size() != 1)
     throw std::runtime_error("Unexpected number of functionalGroups found, could be a bug in ZODEV's grammar");
+  // "diphenyl disulfone" is no diphenyl sulfone: a multiplied divalent term joins
+  // no more than its two substituents, so the multiplier would be lost.
+  if (!term->descendants_named("multiplier").empty())
+    throw std::runtime_error("The multiplier of " + term->value + " has nothing to multiply");
   Frag* f = state.build_smiles_fragment(fgs.front()->attribute_or("value", ""), fgs.front(), "none");
   if (f->first_atom_id() < 0) throw std::runtime_error("The divalent functional group " + fgs.front()->value + " has no atoms");
   Frag* f1 = first.out_atoms.front().first;

@@ -143,13 +143,34 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
   if (multipliers.size() == 1) {
     count = text_to_int(multipliers.front()->attribute_or("value", ""));
     remove_from_tree(multipliers.front());
+    // More oxides than the element's highest oxidation state holds name two atoms
+    // of it (rhenium heptoxide, Re2O7; boron trioxide): one atom is not read.
+    std::vector<int> states;
+    int most = 0;
+    if (elementary && parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, most) &&
+        2 * count > most)
+      throw std::runtime_error("more oxides than one atom of the element takes; refusing to guess its formula");
   } else if (elementary) {
     const int32_t x = j->first_atom_id();
     if (x >= 0 && j->charge(x) > 0 && j->charge(x) % 2 == 0) {
       count = j->charge(x) / 2;
     } else if (auto it = j->oxidation_numbers.find(x); x >= 0 && it != j->oxidation_numbers.end()) {
       const int d = it->second - j->incoming_valency(x);
-      count = d % 2 == 0 && d >= 2 ? d / 2 : 1;
+      // An odd oxidation number needs two atoms of the element (As2O3, Cu2O): one
+      // atom with one oxide would be left charged.
+      if (d > 0 && d % 2 == 1)
+        throw std::runtime_error("an oxide or chalcogenide of one atom in an odd oxidation state is not neutral; refusing to guess its formula");
+      count = d >= 2 ? d / 2 : 1;
+    } else if (x >= 0 && j->charge(x) == 0) {
+      // "bismuth oxide", "arsenic sulfide": one chalcogen on one atom is a state
+      // the element does not commonly take (BiO), where the name means Bi2O3.
+      std::vector<int> states;
+      int most = 0;
+      if (!parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, most))
+        states = neutral_valencies(j->element(x));
+      // Carbon(II) is carbon monoxide's triple bond, never the [C]=O this would make.
+      if (j->element(x) == 6 || (!states.empty() && std::find(states.begin(), states.end(), 2) == states.end()))
+        throw std::runtime_error("an oxide or chalcogenide with no count of an element not commonly divalent; refusing to guess its formula");
     }
   }
   const std::vector<PtNode*> fgs = term->descendants_named("functionalGroup");

@@ -129,6 +129,7 @@ bool is_element_locant(std::string_view locant);
 int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag*>& list);
 void build_acid_halide(BuildState& state, const std::vector<PtNode*>& words);
 void build_addition_compound(BuildState& state, const std::vector<PtNode*>& words);
+void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words);
 void complete_tetrahydride_anion(BuildState& state, PtNode* first_word, Frag* central, int32_t central_atom,
                                  std::vector<Frag*>& groups);
 void build_anhydride(BuildState& state, const std::vector<PtNode*>& words);

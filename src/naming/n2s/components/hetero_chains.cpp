@@ -97,6 +97,16 @@ void build_alternating_chains(PtNode* component) {
       const int n = text_to_int(m->attribute_or("value", ""));
       const PtNode* before = m->previous_sibling();
       const bool ring = before && (before->name == "cyclo" || before->name == "vonBaeyer" || before->name == "spiro");
+      if (ring && before->name == "cyclo") {
+        // Cyclosiloxanes and cyclosilazanes read with the standard bonding numbers; an
+        // unsaturated ring (cyclotriphosphazene, its phosphorus lambda5) and a boron
+        // ring with nitrogen or phosphorus (cyclotriborazane, the adduct B3N3H12 in use
+        // but the borazine skeleton by the numbers) do not.
+        const std::string e1 = element_of_heteroatom(a), e2 = element_of_heteroatom(b);
+        const bool boron_pnictogen = (e1 == "B" && (e2 == "N" || e2 == "P")) || (e2 == "B" && (e1 == "N" || e1 == "P"));
+        if (f->attribute_or("value", "") != "1" || boron_pnictogen)
+          throw std::runtime_error("the cyclic hydride " + m->value + h1->value + h2->value + " is not read");
+      }
       const std::string chain = ring ? repeat_text(b + a, n) : repeat_text(a + b, n - 1) + a;
       auto group = make_node("group", m->value + h1->value + h2->value);
       group->set_attribute("value", with_unset_hydrogens(chain));

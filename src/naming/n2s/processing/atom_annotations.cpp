@@ -82,6 +82,9 @@ void apply_charge_and_oxidation_specifiers(BuildState&, PtNode* group, Frag& f) 
     n->remove_from_parent();
   } else if (n->name == "oxidationNumberSpecifier") {
     f.oxidation_numbers[a] = text_to_int(n->attribute_or("value", ""));
+    // Mercury(I) is the Hg2(2+) pair (calomel, Hg2Cl2), which a lone atom does not give.
+    if (f.element(a) == 80 && f.oxidation_numbers[a] == 1)
+      throw std::runtime_error("mercury(I) compounds hold the Hg2(2+) pair; not read");
     n->remove_from_parent();
   }
 }

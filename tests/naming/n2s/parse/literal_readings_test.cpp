@@ -31,6 +31,23 @@ TEST(LiteralReadings, ThiochromoneHasItsSulfurInTheRing) {
   });
 }
 
+// An acetyl written after a prefix carries it, as a methyl does ("chloromethyl"): the
+// locant before the pair is where the acyl group sits. Read as two prefixes, the
+// chloro went onto morpholine's nitrogen and the acetyl onto a ring carbon.
+TEST(LiteralReadings, AcetylTakesThePrefixBeforeIt) {
+  expect_names_give({
+      {"4-phenylacetylmorpholine", "O=C(Cc1ccccc1)N1CCOCC1"},
+      {"4-chloroacetylmorpholine", "ClCC(=O)N1CCOCC1"},
+      {"N-phenylacetylglycine", "OC(=O)CNC(=O)Cc1ccccc1"},
+      {"N-trifluoroacetylglycine", "OC(=O)CNC(=O)C(F)(F)F"},
+      {"2-chloroacetylpyridine", "ClCC(=O)c1ccccn1"},
+      {"4-acetylmorpholine", "CC(=O)N1CCOCC1"},
+      {"1-acetyl-4-phenylpiperazine", "CC(=O)N1CCN(CC1)c1ccccc1"},
+      {"trichloroacetyl chloride", "ClC(Cl)(Cl)C(=O)Cl"},
+      {"ethyl 4-chloroacetoacetate", "CCOC(=O)CC(=O)CCl"},
+  });
+}
+
 // The p- belongs to toluidino; the unlocanted benzoic acid takes it at 2, as it
 // takes any unlocanted prefix ("methylbenzoic acid").
 TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {

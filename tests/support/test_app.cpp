@@ -1,0 +1,106 @@
+#include "support/test_app.h"
+
+#include "workspace/app_state.h"
+
+namespace qvtest {
+
+TestApp::TestApp() : TestApp(std::make_unique<AppState>(), nullptr) {}
+
+TestApp::TestApp(AppState& other) : TestApp(std::unique_ptr<AppState>(), &other) {}
+
+TestApp::TestApp(std::unique_ptr<AppState> owned, AppState* other)
+    : owned_(std::move(owned)),
+      app_(owned_ ? owned_.get() : other),
+      editor(app_->editor),
+      document(app_->document),
+      edited_fragment_id(app_->edited_fragment_id),
+      sheet_change_counter(app_->sheet_change_counter),
+      edit_count(app_->edit_count),
+      saved_count(app_->saved_count),
+      document_path(app_->document_path),
+      new_fragment_scale(app_->new_fragment_scale),
+      undo_suppression(app_->undo_suppression),
+      undo_stack(app_->undo_stack),
+      redo_stack(app_->redo_stack),
+      selection(app_->selection),
+      hovered_atom(app_->hovered_atom),
+      hovered_bond(app_->hovered_bond),
+      atom_press(app_->atom_press),
+      label_edit_atom(app_->label_edit_atom),
+      atom_label_texts(app_->atom_label_texts),
+      internal_clipboard(app_->internal_clipboard),
+      glide(app_->glide),
+      object_glides(app_->object_glides),
+      embedding_path(app_->embedding_path),
+      embedding_host(app_->embedding_host),
+      embedding_read_ok(app_->embedding_read_ok),
+      document_info(app_->document_info),
+      status_text(app_->status_text),
+      status_until(app_->status_until),
+      status_error(app_->status_error),
+      recovery(app_->recovery),
+      recovery_copy_edit(app_->recovery_copy_edit),
+      recovery_entries(app_->recovery_entries),
+      discard_on_close(app_->discard_on_close),
+      view(app_->view),
+      stereo_stamp(app_->stereo_stamp),
+      show_inspector(app_->show_inspector),
+      sheet_object_generation(app_->sheet_object_generation),
+      drawing(app_->drawing),
+      tools(app_->tools),
+      current_tool(app_->current_tool),
+      stroke_undo(app_->stroke_undo),
+      map_pick(app_->map_pick),
+      bond_draw(app_->bond_draw),
+      rubber_band(app_->rubber_band),
+      selection_drag_active(app_->selection_drag_active),
+      object_press(app_->object_press),
+      object_handle_drag(app_->object_handle_drag),
+      handle_drag(app_->handle_drag),
+      context_target(app_->context_target),
+      cycle_handle_focus(app_->cycle_handle_focus),
+      pending_arrow_preset(app_->pending_arrow_preset),
+      charge_mark_drag(app_->charge_mark_drag),
+      charge_hit_boxes(app_->charge_hit_boxes),
+      atom_properties(app_->atom_properties),
+      rgroup_prompt(app_->rgroup_prompt),
+      subst_table_open(app_->subst_table_open),
+      query_smarts(app_->query_smarts),
+      inplace(app_->inplace),
+      show_check_structure(app_->show_check_structure),
+      structure_issues(app_->structure_issues),
+      binding_capture(app_->binding_capture),
+      show_preferences(app_->show_preferences),
+      preferences_page(app_->preferences_page),
+      templates_open(app_->templates_open),
+      template_sets(app_->template_sets),
+      templates_loaded(app_->templates_loaded),
+      template_set_index(app_->template_set_index),
+      template_entry_index(app_->template_entry_index),
+      template_search(app_->template_search),
+      energy_diagram_editor_tag(app_->energy_diagram_editor_tag),
+      number_prompt_text(app_->number_prompt_text),
+      stoich_hit_boxes(app_->stoich_hit_boxes),
+      stoich_cell_editor(app_->stoich_cell_editor),
+      panel_amounts(app_->panel_amounts),
+      compound_number_start(app_->compound_number_start),
+      numbering_panel_open(app_->numbering_panel_open),
+      atom_number_first(app_->atom_number_first),
+      crystal(app_->crystal),
+      view3d(app_->view3d),
+      quick_smiles(app_->quick_smiles),
+      export_frame(app_->export_frame),
+      frame_count(app_->frame_count),
+      frame_time(app_->frame_time),
+      conformer_worker(app_->conformer_worker),
+      caches(app_->caches),
+      settings(app_->settings),
+      toolstrip_columns(app_->toolstrip_columns) {}
+
+TestApp::~TestApp() = default;
+
+bool TestApp::gesture_in_progress() const { return app_->gesture_in_progress(); }
+bool TestApp::editor_busy() const { return app_->editor_busy(); }
+int32_t TestApp::max_group_number() const { return app_->max_group_number(); }
+
+}  // namespace qvtest
