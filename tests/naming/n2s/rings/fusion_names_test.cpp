@@ -47,6 +47,7 @@ TEST(FusionNames, CommonFusedSystemsWithLocants) {
       {"benzo[c]chrysene", "c1ccc2c(c1)ccc1c2ccc2ccc3ccccc3c21"},
       {"benzo[a]pyrene", "c1ccc2c(c1)cc1ccc3cccc4ccc2c1c34"},
       {"6-methylbenzo[a]pyrene", "Cc1c2ccccc2c2ccc3cccc4ccc1c2c43"},
+      {"3-methyl-1,2-dihydrobenzo[j]aceanthrylene", "Cc1ccc2cc3c4ccccc4ccc3c3CCc1c23"},
       {"benzo[a]pyren-3-ol", "Oc1ccc2ccc3c4ccccc4cc4ccc1c2c43"},
       {"7,8,9,10-tetrahydrobenzo[a]pyrene", "c1cc2ccc3cc4c(c5ccc(c1)c2c35)CCCC4"},
       {"dibenzo[a,l]pyrene", "c1ccc2c(c1)cc1ccc3cccc4c5ccccc5c2c1c34"},
