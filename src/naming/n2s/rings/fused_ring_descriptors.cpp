@@ -192,8 +192,11 @@ std::vector<int32_t> lettered_periphery(const Frag& parent) {
     }
   }
   // No plain 1 and 2 on the periphery: the atoms are taken as written, from the
-  // first atom round to the last one bonded to it.
+  // first atom round to the last one bonded to it. A parent written without
+  // locants has no lettered bonds to fuse on.
   if (list.size() < 3) throw_deferred_feature("fused ring: parent ring too small");
+  if (parent.first_locant_at(list.front()).empty())
+    throw_deferred_feature("fused ring: the parent ring has no locants to letter its bonds");
   int end = -1;
   for (int32_t n : parent.graph.neighbors(list.front())) {
     const auto it = std::find(list.begin(), list.end(), n);
