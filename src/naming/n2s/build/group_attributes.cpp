@@ -32,22 +32,17 @@ void refuse_steroid_without_configuration(const PtNode* group, const Frag& f) {
                          std::string(implied.empty() ? "steroid" : "natural-product") + " skeleton " + group->value);
 }
 
-// A fused ring parent whose token gives no locants (a semi-trivial polyacene, or a
-// retained name written without its numbering) is numbered as fused ring systems
-// are; other groups written without locants keep none.
-bool numbered_as_fused_ring(const PtNode* group, const std::string& labels) {
-  if (labels == "fusedRing") return true;
-  return labels == "none" && group->attribute_or("type", "") == "ring" &&
-         group->attribute_or("subType", "") == "ring";
-}
-
 }  // namespace
 
 Frag* BuildState::build_group_fragment(PtNode* group) {
   const std::string labels = group->attribute_or("labels", "none");
   const std::string value = group->attribute_or("value", "");
-  Frag* f = build_smiles_fragment(value, group, labels == "fusedRing" ? "none" : labels);
-  if (numbered_as_fused_ring(group, labels) && find_sssr(f->graph).size() >= 2) number_fused_ring(*f);
+  // A semi-trivial fused hydrocarbon made of a multiplier and a class stem
+  // (pentaphene, hexahelicene) has no written numbering: it is numbered as fused
+  // ring systems are.
+  const bool class_stem = labels == "fusedRing";
+  Frag* f = build_smiles_fragment(value, group, class_stem ? "none" : labels);
+  if (class_stem && find_sssr(f->graph).size() >= 2) number_fused_ring(*f);
   refuse_steroid_without_configuration(group, *f);
   apply_add_instructions(group, f);
   f->apply_default_in_atom(group);
