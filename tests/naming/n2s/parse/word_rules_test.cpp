@@ -11,13 +11,13 @@ namespace {
 
 TEST(WordRules, TableLoadsInOrder) {
   const auto& rules = word_rules();
-  ASSERT_EQ(rules.size(), 63u);
+  ASSERT_EQ(rules.size(), 64u);
   EXPECT_EQ(rules[0].name, "monovalentFunctionalGroup");
   EXPECT_EQ(rules[0].words[1].functional_group_type, "monoValentGroup");
   EXPECT_EQ(rules[46].name, "hydrateOrHydrohalide");
   EXPECT_EQ(rules[46].words[1].functional_group_type, "addedMolecule");
-  EXPECT_EQ(rules[61].name, "polymer");
-  EXPECT_EQ(rules[61].type, "polymer");
+  EXPECT_EQ(rules[62].name, "polymer");
+  EXPECT_EQ(rules[62].type, "polymer");
   EXPECT_EQ(rules[15].words.size(), 9u);
   EXPECT_EQ(&word_rules(), &rules);
 }
