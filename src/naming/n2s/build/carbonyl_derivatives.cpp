@@ -27,6 +27,15 @@ void build_carbonyl_derivative(BuildState& state, const std::vector<PtNode*>& wo
   const bool term = words.size() > 1 && words[1]->attribute_or("type", "") == "functionalTerm";
   std::vector<Frag*> replacements;
   if (!term) {
+    // "bisphenylhydrazone" means two phenylhydrazones, not one diphenylhydrazone: a
+    // "bis" before an unbracketed group multiplies the whole term, which is not
+    // built here, so the name is refused rather than read as a diphenyl.
+    for (size_t i = 1; i < words.size(); ++i)
+      for (const PtNode* s : words[i]->children_named("substituent"))
+        if (!s->children.empty() && s->children.front()->name == "multiplier" &&
+            s->children.front()->attribute_or("type", "") == "group" && s->children.size() > 1 &&
+            s->children[1]->name == "group")
+          throw_deferred_feature("a multiplied carbonyl derivative written without brackets");
     for (size_t i = 1; i < words.size(); ++i) {
       PtNode* g = bracket_group(words[i]);
       if (!g) throw std::runtime_error("ZODEV bug: no group in carbonylDerivative substituent word");

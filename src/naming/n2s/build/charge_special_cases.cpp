@@ -144,6 +144,14 @@ bool is_multiplier_like_alkoxide(const PtNode* w) {
   return false;
 }
 
+// A word naming one alkoxide ("isopropoxide", "ethanolate") with no count of it.
+bool is_uncounted_alkoxide(const PtNode* w) {
+  const std::vector<PtNode*> words = w->children_named("word");
+  if (words.size() != 1) return false;
+  const std::vector<PtNode*> suffixes = words.front()->descendants_named("suffix");
+  return suffixes.size() == 1 && suffixes.front()->attribute_or("value", "") == "olate";
+}
+
 bool balance_charge_by_duplication(BuildState& state, const std::vector<PtNode*>& negative,
                                    const std::vector<PtNode*>& positive,
                                    const std::unordered_map<const PtNode*, int>& charges, int h) {
@@ -214,9 +222,10 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
   if (rules.size() == 1) return;
   int h = fragments_total_charge(state.fragments_of_element(root));
   const std::vector<Frag*> elementary = chargeable_elementary_atoms(state, root);
-  if (!elementary.empty())
-    for (const PtNode* w : rules)
-      if (is_multiplier_like_alkoxide(w)) throw_deferred_feature("an element beside an alkoxide spelled as a multiplied oxide");
+  // Beside any other word, not only an element cation: "arsenic pentoxide" also
+  // reads as arsenic acid and a pentan-1-olate, which no one means.
+  for (const PtNode* w : rules)
+    if (is_multiplier_like_alkoxide(w)) throw_deferred_feature("an element beside an alkoxide spelled as a multiplied oxide");
   for (Frag* f : elementary) {
     std::vector<int> states;
     int max = 0;
@@ -227,6 +236,12 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
     // pentan-1-olates, "dichlorine heptoxide" as two Cl+ and two heptanolates.
     if (v == 0 && is_nonmetal(f->element(a)))
       throw_deferred_feature("a lone nonmetal atom as the cation of a salt");
+    // "titanium isopropoxide" is Ti(OiPr)4 and "niobium ethoxide" Nb(OEt)5, not the
+    // first common state (Ti2+, Nb3+): with several states and neither the state
+    // nor the count of alkoxides stated, the name does not say which is meant.
+    if (v == 0 && states.size() > 1 && rules.size() == 2 &&
+        std::any_of(rules.begin(), rules.end(), [](const PtNode* w) { return is_uncounted_alkoxide(w); }))
+      throw_deferred_feature("an alkoxide of a metal with several common oxidation states, none stated");
     for (int s : states)
       if (s >= v) {
         f->atom_rec(a).charge = int8_t(s - v);

@@ -90,10 +90,19 @@ int32_t Frag::paired_ring_nitrogen(int32_t x) const {
 int32_t Frag::atom_to_drop_spare_valency(const std::vector<int32_t>& list) const {
   for (int32_t a : list)
     if (flagged(*this, a) && flagged_neighbours(*this, a).size() == 1) return a;
+  // A ring atom between two fusion atoms (fluorene's 9, xanthene's 9), counting
+  // ring bonds only: a suffix group on the atom or on a neighbour (fluoren-9-ol,
+  // fluoren-2-ol) must not move the hydrogen into a benzene ring.
+  const auto ring_neighbours = [&](int32_t x) {
+    std::vector<int32_t> out;
+    for (int32_t y : live_neighbours(x))
+      if (ring(*this, y)) out.push_back(y);
+    return out;
+  };
   for (int32_t a : list) {
-    if (!flagged(*this, a)) continue;
-    const std::vector<int32_t> n = live_neighbours(a);
-    if (n.size() == 2 && live_neighbours(n[0]).size() >= 3 && live_neighbours(n[1]).size() >= 3) return a;
+    if (!flagged(*this, a) || !ring(*this, a)) continue;
+    const std::vector<int32_t> n = ring_neighbours(a);
+    if (n.size() == 2 && ring_neighbours(n[0]).size() >= 3 && ring_neighbours(n[1]).size() >= 3) return a;
   }
   for (int pass = 0; pass < 3; ++pass)
     for (int32_t a : list) {

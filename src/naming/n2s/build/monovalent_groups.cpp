@@ -161,6 +161,16 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
       if (d > 0 && d % 2 == 1)
         throw std::runtime_error("an oxide or chalcogenide of one atom in an odd oxidation state is not neutral; refusing to guess its formula");
       count = d >= 2 ? d / 2 : 1;
+    } else if (x >= 0 && j->charge(x) == 0) {
+      // "bismuth oxide", "arsenic sulfide": one chalcogen on one atom is a state
+      // the element does not commonly take (BiO), where the name means Bi2O3.
+      std::vector<int> states;
+      int most = 0;
+      if (!parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, most))
+        states = neutral_valencies(j->element(x));
+      // Carbon(II) is carbon monoxide's triple bond, never the [C]=O this would make.
+      if (j->element(x) == 6 || (!states.empty() && std::find(states.begin(), states.end(), 2) == states.end()))
+        throw std::runtime_error("an oxide or chalcogenide with no count of an element not commonly divalent; refusing to guess its formula");
     }
   }
   const std::vector<PtNode*> fgs = term->descendants_named("functionalGroup");

@@ -23,6 +23,17 @@ void require_word_or_bracket(const PtNode* e) {
   if (e->name != "word" && e->name != "bracket") throw std::runtime_error("A word or bracket is the expected input");
 }
 
+// An acid ending with no "acid" after it in its word rule ("arsenic" beside
+// "ethoxide" or "pentoxide") is no acid a chemist names: the element reading of
+// the word is the one meant, or none.
+void refuse_acid_without_acid_word(const PtNode* word) {
+  for (const PtNode* s : word->descendants_named("suffix")) {
+    const std::string v = s->attribute_or("value", "");
+    if ((v == "ic" || v == "ous") && (s->value == "ic" || s->value == "ous"))
+      throw std::runtime_error("an acid ending with no acid word after it");
+  }
+}
+
 }  // namespace
 
 void BuildState::resolve_word_rule(PtNode* w) {
@@ -38,6 +49,7 @@ void BuildState::dispatch_word_rule(PtNode* w) {
     for (PtNode* e : words) {
       if (e->name != "word" || e->attribute_or("type", "") != "full")
         throw std::runtime_error("ZODEV bug: Unexpected contents of 'simple' wordRule");
+      refuse_acid_without_acid_word(e);
       resolve_word(e);
     }
   } else if (v == "substituent") {

@@ -249,8 +249,11 @@ TokenisedName tokenise_name(std::string_view name, bool allow_blank_removal) {
     t.uninterpretable_tail = a.uninterpretable;
     const std::string parsed = t.unparsed.substr(0, t.unparsed.size() - a.uninterpretable.size());
     const std::string& tail = a.uninterpretable;
+    // A hyphen parts the components of a mixture ("ethanol-water"); one followed by a
+    // locant continues the same compound ("thiophene-2-ethanol"), which is never two.
+    const bool hyphen_parts = !tail.empty() && tail[0] == '-' && !(tail.size() > 1 && tail[1] >= '0' && tail[1] <= '9');
     const bool at_boundary = !a.readings.empty() &&
-                             (tail.empty() || tail[0] == ' ' || tail[0] == '-' ||
+                             (tail.empty() || tail[0] == ' ' || hyphen_parts ||
                               (starts_with(tail, "; ") && ends_in_full_word_or_functional_term(a.readings)));
     if (at_boundary) {
       t.add_words_from_readings(a.readings, parsed);

@@ -348,6 +348,17 @@ void set_oxide_group_smiles(PtNode& o, const PtNode& a) {
         const size_t colon = states.find(':');
         chain = to_int(colon == std::string::npos ? states : states.substr(colon + 1)) < 3;
       }
+      if (chain && z == "O") {
+        // Polysulfides and polyselenides are chains; an oxide word never is: three
+        // or more oxides (sodium pentoxide) name no known salt, and a dioxide of a
+        // metal that forms only M+ is, by its stated ratio, the superoxide MO2.
+        const PtNode* count = a.parent ? a.previous_sibling() : nullptr;
+        const bool two_metal_atoms =
+            count && count->name == "multiplier" && to_int(count->attribute_or("value", "0")) == 2;
+        if (k > 2 || (states.substr(states.find(':') + 1) == "1" && !two_metal_atoms))
+          throw std::runtime_error("a metal with " + m->attribute_or("value", "") +
+                                   " oxides names no peroxide; refusing to guess its formula");
+      }
       if (chain) {
         std::string smiles = "[" + z + "-]";
         for (int i = 0; i < k - 2; ++i) smiles += "[" + z + "]";

@@ -355,6 +355,12 @@ void assign_locants_before_group(BuildState& state, PtNode* c) {
     const bool settled = !t.front()->attribute("defaultLocantID") && root_has_equivalent_atoms(state, c);
     if (!settled && !front_locant_belongs_to_ring_stem(state, c, g, *u)) return;
   }
+  // On a substituent whose atoms are all alike ("4-phenyl" before a phenacyl, which
+  // has no locant 4) the locant cannot say where the substituent is attached: it was
+  // meant for the parent, which lacks it, so it stays there to be refused.
+  if (c->name == "substituent" && ll.size() == 1 && texts.size() == 1 && type != "addedHydrogenLocant" &&
+      atoms_equivalent_for_substitution(*u, u->live_atom_list()) && !later_component_has_locant(state, c, texts[0]))
+    return;
   if (texts.size() > t.size()) return;
   for (const std::string& text : texts)
     if (u->atom_position_by_locant(text) < 0) return;

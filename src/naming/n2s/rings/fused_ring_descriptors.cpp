@@ -256,6 +256,9 @@ void fuse_first_order(BuildState& state, const std::optional<std::string>& descr
   if (child_atoms.empty()) throw_deferred_feature("fused ring: malformed fusion bracket (child locants)");
   const std::vector<int32_t> list = parent.live_atom_list();
   if (list.size() < 3) throw_deferred_feature("fused ring: parent ring too small");
+  // A parent written without locants has no lettered bonds to fuse on.
+  if (parent.first_locant_at(list.front()).empty())
+    throw_deferred_feature("fused ring: the parent ring has no locants to letter its bonds");
   int end = -1;
   for (int32_t n : parent.graph.neighbors(list.front())) {
     const auto it = std::find(list.begin(), list.end(), n);

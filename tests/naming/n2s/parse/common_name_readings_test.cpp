@@ -76,5 +76,28 @@ TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
+// "bis" before an unbracketed substituent of a hydrazone multiplies the term
+// (two phenylhydrazones), which the reader does not build: refused, never read as
+// one diphenylhydrazone. The plain and multiplied terms still read.
+TEST(CommonNameReadings, AnUnbracketedBisBeforeAHydrazoneIsRefused) {
+  for (const char* name : {"butane-2,3-dione bisphenylhydrazone", "glyoxal bisphenylhydrazone"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"butane-2,3-dione phenylhydrazone", "CC(=O)C(C)=NNc1ccccc1"},
+      {"acetone diphenylhydrazone", "CC(C)=NN(c1ccccc1)c1ccccc1"},
+      {"butane-2,3-dione bisthiosemicarbazone", "CC(=NNC(N)=S)C(C)=NNC(N)=S"},
+  });
+}
+
+// A hyphen between two words parts a mixture; one before a locant belongs to a
+// single compound written in the conjunctive style, which the reader does not build:
+// refused, never read as two molecules.
+TEST(CommonNameReadings, AHyphenBeforeALocantDoesNotPartAMixture) {
+  for (const char* name : {"thiophene-2-ethanol", "piperidine-1-ethanol",
+                           "4-(2-hydroxyethyl)piperazine-1-ethanesulfonic acid"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({{"ethanol-water", "CCO.O"}, {"chloroform-methanol", "ClC(Cl)Cl.CO"}});
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -136,5 +136,20 @@ TEST(LocantOwners, AFrontLocantIdleOnTheAcidGoesToTheRingStem) {
   });
 }
 
+// A locant before such a ring is meant for the parent; a parent without that
+// locant refuses the name instead of taking the ring anywhere.
+TEST(LocantOwners, AFrontLocantOnARingOfAlikeAtomsIsNeverItsAttachment) {
+  for (const char* name : {"2-phenylchloro acetate", "2-ethylchloro acetate", "2-cyclohexylneophyl acetate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"4-phenylmorpholine", "c1ccc(cc1)N1CCOCC1"},
+      // phenacyl numbers its ring: the 4 is a ring position of its own
+      {"4-phenylphenacyl bromide", "BrCC(=O)c1ccc(cc1)-c1ccccc1"},
+      {"1-cyclohexylpiperidine", "C1CCC(CC1)N1CCCCC1"},
+      {"2-phenylethyl acetate", "CC(=O)OCCc1ccccc1"},
+      {"4-phenylgeranyl alcohol", "OC/C=C(\\C)C(CC=C(C)C)c1ccccc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -62,7 +62,7 @@ TEST(NumberAtoms, MessagesInsteadOfLabels) {
     const char* message;
   };
   const Case cases[] = {
-      {"[K+].[Se-]C#N", 0, true, "the namer declined this structure: "},
+      {"[Li+].[C-]#CC", 0, true, "the namer declined this structure: "},
       {"O", 0, true, "the name carries no locants for these atoms (a one-atom or wholly retained parent)"},
       {"c1ccccc1", 0, false, ""},
       {"[CH3]", 0, false, "cannot be named: naming adapter: radical centre"},

@@ -164,9 +164,11 @@ TEST(ComponentDriver, ReadBackRefusals) {
   EXPECT_EQ(name_of("C[N+](=O)[O-]"), "nitromethane");
   EXPECT_EQ(name_of("[Cu+2].[O-]S(=O)(=O)[O-]"), "copper(II) sulfate");
   EXPECT_EQ(name_of("[Ag+].[O-][N+]([O-])=O"), "silver nitrate");
-  // Thiocyanate's "nitrilomethanethiolate" reads back; the selenido name does not.
+  // Thiocyanate's "nitrilomethanethiolate" and the selenido name of the selenocyanate
+  // read back; the acetylide's "lithium prop-1-yne" does not.
   EXPECT_EQ(name_of("[K+].[S-]C#N"), "potassium nitrilomethanethiolate");
-  EXPECT_NE(error_of([] { name_of("[K+].[Se-]C#N"); }).find("does not read back"), std::string::npos);
+  EXPECT_EQ(name_of("[K+].[Se-]C#N"), "potassium selenidomethanenitrile");
+  EXPECT_NE(error_of([] { name_of("[Li+].[C-]#CC"); }).find("does not read back"), std::string::npos);
   EXPECT_EQ(name_of("CCO"), "ethanol") << "a neutral molecule without metal needs no read-back";
   {
     test::FakeNameParser wrong;
@@ -192,7 +194,7 @@ TEST(ComponentDriver, ReadBackRefusals) {
             "vadezedevuv port (unported): metal cation with neutral ligand components (a coordination compound drawn "
             "disconnected): additive nomenclature not supported");
   std::vector<NamedComponent> records{NamedComponent{}};
-  EXPECT_ANY_THROW(name_molecule_components(molecule_of("[K+].[Se-]C#N"), records, true));
+  EXPECT_ANY_THROW(name_molecule_components(molecule_of("[Li+].[C-]#CC"), records, true));
   EXPECT_TRUE(records.empty()) << "a refusal leaves the records empty";
   EXPECT_EQ(name_molecule_components(Molecule{}, records, true), "");
 }
