@@ -132,6 +132,8 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   const std::vector<PtNode*> groups = words.front()->descendants_named("group");
   if (groups.empty()) throw std::runtime_error("ZODEV bug: no group in alcohol ester word");
   Frag* alcohol = state.frag_of_or_throw(groups.back());
+  const bool simple_parent = groups.back()->attribute_or("type", "") == "simpleGroup";
+  static const std::regex kPhosphateOrSulfate("((di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
   const std::vector<int32_t> h = hydroxy_oxygens(*alcohol);
   auto in_h = [&](int32_t p) { return std::find(h.begin(), h.end(), p) != h.end(); };
   std::vector<int32_t> chosen;
@@ -144,7 +146,12 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
     // not an acid: that reading of the name is not taken.
     if (acids.back().functional_atoms.empty() && word->attribute_or("value", "") == words.front()->attribute_or("value", ""))
       throw std::runtime_error("a multiplied parent word is not an acid to esterify");
-    if (!word_can_esterify_alcohol(word, acids.back(), last_group_text(word))) {
+    // A trivially named parent is an alcohol ester only of the phosphoric and
+    // sulfuric acids (choline phosphate); with other acids it is a salt (choline
+    // acetate, choline bitartrate).
+    const bool salt_of_simple_parent = simple_parent && !word->attribute("locant") &&
+                                       !std::regex_match(last_group_text(word), kPhosphateOrSulfate);
+    if (salt_of_simple_parent || !word_can_esterify_alcohol(word, acids.back(), last_group_text(word))) {
       split_alcohol_ester_words(words);
       return;
     }

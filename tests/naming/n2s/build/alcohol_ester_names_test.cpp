@@ -27,10 +27,13 @@ TEST(AlcoholEsterNames, EstersWhereTheOxygenIsStatedOrTheOnlyOne) {
       {"pyridoxal phosphate", "Cc1ncc(COP(=O)(O)O)c(C=O)c1O"},
       // A quaternary ammonium is no base: the ester.
       {"choline phosphate", "C[N+](C)(C)CCOP(=O)(O)O"},
+      {"choline sulfate", "C[N+](C)(C)CCOS(=O)(=O)O"},
       {"ethanol phosphate", "CCOP(=O)(O)O"},
       // No hydroxy group, or an amine with a monobasic acid: the salt.
       {"chloroquine phosphate", "CCN(CC)CCCC(C)Nc1ccnc2cc(Cl)ccc12.OP(=O)(O)O"},
       {"triethanolamine acetate", "OCCN(CCO)CCO.CC(=O)O"},
+      // A trivially named parent with a carboxylic acid: the salt.
+      {"choline acetate", "C[N+](C)(C)CCO.CC(=O)[O-]"},
   };
   fixture::expect_names_read_as(rows);
 }
