@@ -74,6 +74,8 @@ std::string read_digit_run(const std::string& text, size_t& cursor);
 
 
 // ---- group attributes and add instructions -------------------------------------------
+// Numbers a fused ring fragment systematically (defined with the fused-ring builder).
+void number_fused_ring(Frag& frag);
 void apply_functional_ids(PtNode* group, Frag* frag);
 void add_greek_locants(PtNode* group, Frag* frag);
 void apply_homology_labels(PtNode* group, Frag* frag);
