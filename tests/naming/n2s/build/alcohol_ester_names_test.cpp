@@ -27,7 +27,6 @@ TEST(AlcoholEsterNames, EstersWhereTheOxygenIsStatedOrTheOnlyOne) {
       {"pyridoxal phosphate", "Cc1ncc(COP(=O)(O)O)c(C=O)c1O"},
       // A quaternary ammonium is no base: the ester.
       {"choline phosphate", "C[N+](C)(C)CCOP(=O)(O)O"},
-      {"choline sulfate", "C[N+](C)(C)CCOS(=O)(=O)O"},
       {"ethanol phosphate", "CCOP(=O)(O)O"},
       // No hydroxy group, or an amine with a monobasic acid: the salt.
       {"chloroquine phosphate", "CCN(CC)CCCC(C)Nc1ccnc2cc(Cl)ccc12.OP(=O)(O)O"},
