@@ -18,6 +18,19 @@ std::vector<PtNode*> components_inside(const PtNode& bracket) {
   return out;
 }
 
+// "chloro(trimethyl)silane", "chloro(diphenyl)methane": brackets round one
+// multiplied simple prefix and nothing else only set it apart from the prefix
+// before; the prefix is substituted as written without them.
+bool encloses_one_multiplied_prefix(const PtNode& e) {
+  const auto& c = e.children;
+  if (e.name != "substituent" || c.size() < 4 || c.front()->name != "openbracket" || c.back()->name != "closebracket" ||
+      c[1]->name != "multiplier" || c[2]->name != "group")
+    return false;
+  for (size_t i = 3; i + 1 < c.size(); ++i)
+    if (c[i]->name != "suffix") return false;
+  return true;
+}
+
 }  // namespace
 
 void make_bracket_elements(const std::vector<PtNode*>& components, std::vector<PtNode*>& brackets) {
@@ -25,6 +38,11 @@ void make_bracket_elements(const std::vector<PtNode*>& components, std::vector<P
   PtNode* open = nullptr;
   bool nested = false;
   for (PtNode* e : components) {
+    if (depth == 0 && encloses_one_multiplied_prefix(*e)) {
+      e->children.front()->remove_from_parent();
+      e->children.back()->remove_from_parent();
+      continue;
+    }
     std::vector<PtNode*> snapshot;
     for (const auto& c : e->children) snapshot.push_back(c.get());
     for (PtNode* c : snapshot) {
