@@ -171,7 +171,7 @@ bool takes_parent_locant(const std::string& yl) {
 
 std::string place_leading_locant_of_group_before_acid(const std::string& name) {
   static const std::regex kLinked(
-      "^([0-9]+|[omp])-([a-z]+yl)(thio|oxy)((?:acet|propion|propano|butyr|butano|benzo)(?:ic acid|ate|amide))$");
+      "^([0-9]+|[omp])-([a-z]+yl)(thio|oxy)((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|benzo(?:ic acid|ate))$");
   static const std::regex kIndolyl("^([1-7])-indolyl(acet|propion|propano|butyr|butano)(ic acid|ate|amide)$");
   std::smatch m;
   if (std::regex_match(name, m, kLinked)) {

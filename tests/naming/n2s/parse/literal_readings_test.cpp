@@ -73,6 +73,8 @@ TEST(LiteralReadings, LeadingLocantGoesToTheGroupThatHasIt) {
       {"3-indolylpropanoic acid", "OC(=O)CCc1c[nH]c2ccccc12"},
       {"3-indolylbutyric acid", "OC(=O)CCCc1c[nH]c2ccccc12"},
       {"4-benzyloxybenzoic acid", "OC(=O)c1ccc(OCc2ccccc2)cc1"},
+      {"4-chlorophenylthioacetic acid", "OC(=O)CSc1ccc(Cl)cc1"},
+      {"4-methylthiobenzamide", "Cc1ccc(cc1)C(N)=S"},  // thiobenzamide keeps its thio
   });
 }
 
