@@ -1,7 +1,9 @@
 // Acid halides and pseudohalides (each halide takes the place of an acidic oxygen)
 // and addition compounds (groups bonded to a central element, as many as its
 // charge, oxidation number or usual valency asks); with the functional-group word
-// reading that the monovalent-group rule shares; hydrates and hydrohalides.
+// reading that the monovalent-group rule shares; hydrates, hydrohalides and the
+// sulfates and carbonates of bases.
+#include <set>
 #include <stdexcept>
 
 #include "core/elements.h"
@@ -156,6 +158,107 @@ void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>&
     for (int k = 1; k < waters; ++k) added.push_back(state.add_plain_fragment_copy(added.back()));
   }
   if (compound->name == "word") state.resolve_word(compound);
+}
+
+namespace {
+
+bool unsaturated_at(const Frag& f, int32_t a) {
+  if (f.spare(a) || f.atom_rec(a).aromatic) return true;
+  for (int32_t b : f.graph.incident_bonds(a))
+    if (f.graph.bonds[size_t(b)].order != 1) return true;
+  return false;
+}
+
+enum class Site { amine, arylAmine, ringNitrogen, amidine };
+
+// The nitrogen atoms of a neutral base that take a proton, an amidine or guanidine
+// counted once. False when the base is not plainly one: an amide, a charged
+// nitrogen, a ring NH, a hydroxy group (of an acid too: glycine).
+bool basic_sites(const std::vector<Frag*>& frags, std::vector<Site>& sites) {
+  for (const Frag* f : frags) {
+    std::set<int32_t> amidine_carbons;
+    for (int32_t a : f->live_atom_list()) {
+      const int e = f->element(a);
+      // A hydroxy group could instead be the ester the name means (dopamine sulfate).
+      if (e == 8 && f->graph.incident_bonds(a).size() == 1 && !unsaturated_at(*f, a) &&
+          f->element(f->graph.other_atom(f->graph.incident_bonds(a).front(), a)) == 6)
+        return false;
+      if (e != 7) continue;
+      const AtomRecord& r = f->atom_rec(a);
+      const bool ring = f->ring_atom(a) && unsaturated_at(*f, a);
+      if (r.charge != 0 || (ring && r.explicit_h > 0)) return false;
+      int32_t amidine = -1;
+      bool aryl = false;
+      for (int32_t b : f->graph.incident_bonds(a)) {
+        const int32_t c = f->graph.other_atom(b, a);
+        if (unsaturated_at(*f, c)) aryl = true;
+        if (f->element(c) != 6) continue;
+        for (int32_t cb : f->graph.incident_bonds(c)) {
+          const int32_t x = f->graph.other_atom(cb, c);
+          if (f->graph.bonds[size_t(cb)].order != 2) continue;
+          if (f->element(x) == 8 || f->element(x) == 16) return false;
+          if (f->element(x) == 7) amidine = c;
+        }
+      }
+      if (amidine >= 0) {
+        if (amidine_carbons.insert(amidine).second) sites.push_back(Site::amidine);
+      } else if (ring) {
+        sites.push_back(Site::ringNitrogen);
+      } else if (unsaturated_at(*f, a)) {
+        return false;  // an imine, azo or nitro nitrogen
+      } else {
+        sites.push_back(aryl ? Site::arylAmine : Site::amine);
+      }
+    }
+  }
+  return true;
+}
+
+// How many molecules of the base one dibasic acid holds: one per basic nitrogen
+// (two aniline to one sulfuric acid), one saturated diamine taking both protons
+// (hydrazine, ethylenediamine), only an amidine or guanidine as a carbonate; 0 when
+// the name does not tell (a pyridine, a base with an aromatic and a saturated amine).
+int bases_per_dibasic_acid(const std::vector<Site>& sites, bool carbonate) {
+  if (sites.size() == 1) {
+    if (carbonate) return sites.front() == Site::amidine ? 2 : 0;
+    return sites.front() == Site::ringNitrogen ? 0 : 2;
+  }
+  if (sites.size() == 2 && !carbonate && sites[0] == Site::amine && sites[1] == Site::amine) return 1;
+  return 0;
+}
+
+}  // namespace
+
+// "aniline sulfate", "guanidine carbonate": the acid beside as many molecules of the
+// base as its protons need; a base whose nitrogens do not tell the count is refused
+// rather than guessed.
+void build_base_salt(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.size() != 2 || words.front()->name != "word" || words.front()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  PtNode* base = words.front();
+  PtNode* parent = base->parent;
+  parent->insert_child(size_t(parent->index_of_child(base)) + 1, state.clone_with_fragments(base, 0));
+  PtNode* copy = base->next_sibling();
+  state.resolve_word(base);
+  state.resolve_word(words.back());
+  const std::vector<Frag*> acid = state.fragments_of_element(words.back());
+  const std::vector<Frag*> frags = state.fragments_of_element(base);
+  std::vector<Site> sites;
+  const bool plain = fragments_total_charge(frags) == 0 && fragments_total_charge(acid) == -2 && basic_sites(frags, sites);
+  const int n = plain ? bases_per_dibasic_acid(sites, to_lower_ascii(words.back()->attribute_or("value", "")) == "carbonate") : 0;
+  if (n == 0) throw std::runtime_error("How many molecules of the base this salt holds is unclear");
+  if (n == 2) {
+    state.resolve_word(copy);
+  } else {
+    for (Frag* f : state.fragments_of_element(copy)) state.remove_fragment(f);
+    state.kept_elements.push_back(parent->detach_child(size_t(parent->index_of_child(copy))));
+  }
+  for (Frag* f : acid)
+    for (int32_t a : std::vector<int32_t>(f->functional_atoms))
+      if (f->charge(a) == -1) {
+        f->clear_charge(a);
+        f->remove_functional_atom(a);
+      }
 }
 
 }  // namespace quorvane::naming

@@ -53,6 +53,60 @@ bool aromatic_ring_atom_bonded_double(const BuildState& state, const Frag& f, in
   return false;
 }
 
+// Pairs the flagged atoms into double bonds, those with one flagged neighbour
+// first; false when some are left over.
+bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
+  while (t > 0) {
+    bool paired = false;
+    for (int32_t a : atoms) {
+      if (!flagged(f, a)) continue;
+      const std::vector<int32_t> n = flagged_neighbours(f, a);
+      if (n.size() == 1) {
+        f.raise_bond_order(a, n[0]);
+        t -= 2;
+        paired = true;
+      }
+    }
+    if (paired) continue;
+    auto pair_first = [&](bool short_only) {
+      for (int32_t a : atoms) {
+        if (!flagged(f, a)) continue;
+        if (short_only && f.live_neighbours(a).size() >= 3) continue;
+        const std::vector<int32_t> n = flagged_neighbours(f, a);
+        if (n.empty()) continue;
+        f.raise_bond_order(a, n[0]);
+        t -= 2;
+        return true;
+      }
+      return false;
+    };
+    if (!pair_first(true) && !pair_first(false)) return false;
+  }
+  return true;
+}
+
+// The added hydrogen a name leaves out ("pyridin-4-one", "quinolin-4-one") goes to
+// a ring nitrogen where the rest of the ring still pairs into double bonds: the NH
+// tautomer is the compound meant, not a ring CH2 beside the carbonyl. Otherwise the
+// carbon chosen stays.
+int32_t ring_nitrogen_for_hydrogen(Frag& f, const std::vector<int32_t>& atoms, int t, int32_t carbon) {
+  for (int32_t n : atoms) {
+    const AtomRecord& r = f.graph.atoms[size_t(n)];
+    if (!flagged(f, n) || r.elem != 7 || r.charge != 0 || !ring(f, n)) continue;
+    const std::vector<BondRecord> bonds = f.graph.bonds;
+    std::vector<int8_t> hydrogens;
+    for (const AtomRecord& x : f.graph.atoms) hydrogens.push_back(x.explicit_h);
+    const auto spare = f.spare_valency;
+    f.spare_valency[size_t(n)] = 0;
+    const bool pairs = pair_flagged_atoms(f, atoms, t - 1);
+    f.graph.bonds = bonds;
+    for (size_t k = 0; k < hydrogens.size(); ++k) f.graph.atoms[k].explicit_h = hydrogens[k];
+    f.spare_valency = spare;
+    if (pairs) return n;
+  }
+  return carbon;
+}
+
 }  // namespace
 
 std::vector<int32_t> Frag::live_neighbours(int32_t atom) const {
@@ -90,10 +144,19 @@ int32_t Frag::paired_ring_nitrogen(int32_t x) const {
 int32_t Frag::atom_to_drop_spare_valency(const std::vector<int32_t>& list) const {
   for (int32_t a : list)
     if (flagged(*this, a) && flagged_neighbours(*this, a).size() == 1) return a;
+  // A ring atom between two fusion atoms (fluorene's 9, xanthene's 9), counting
+  // ring bonds only: a suffix group on the atom or on a neighbour (fluoren-9-ol,
+  // fluoren-2-ol) must not move the hydrogen into a benzene ring.
+  const auto ring_neighbours = [&](int32_t x) {
+    std::vector<int32_t> out;
+    for (int32_t y : live_neighbours(x))
+      if (ring(*this, y)) out.push_back(y);
+    return out;
+  };
   for (int32_t a : list) {
-    if (!flagged(*this, a)) continue;
-    const std::vector<int32_t> n = live_neighbours(a);
-    if (n.size() == 2 && live_neighbours(n[0]).size() >= 3 && live_neighbours(n[1]).size() >= 3) return a;
+    if (!flagged(*this, a) || !ring(*this, a)) continue;
+    const std::vector<int32_t> n = ring_neighbours(a);
+    if (n.size() == 2 && ring_neighbours(n[0]).size() >= 3 && ring_neighbours(n[1]).size() >= 3) return a;
   }
   for (int pass = 0; pass < 3; ++pass)
     for (int32_t a : list) {
@@ -151,37 +214,13 @@ void BuildState::convert_spare_valencies(Frag* f) {
       throw std::runtime_error(
           "A double-bonded group on an aromatic ring atom leaves the ring without its double bonds: "
           "the name needs hydro prefixes or indicated hydrogen");
-    const int32_t d = drop >= 0 ? drop : f->atom_to_drop_spare_valency(atoms);
+    int32_t d = drop >= 0 ? drop : f->atom_to_drop_spare_valency(atoms);
+    if (drop < 0 && f->graph.atoms[size_t(d)].elem == 6) d = ring_nitrogen_for_hydrogen(*f, atoms, t, d);
     f->spare_valency[size_t(d)] = 0;
     --t;
   }
-  while (t > 0) {
-    bool paired = false;
-    for (int32_t a : atoms) {
-      if (!flagged(*f, a)) continue;
-      const std::vector<int32_t> n = flagged_neighbours(*f, a);
-      if (n.size() == 1) {
-        f->raise_bond_order(a, n[0]);
-        t -= 2;
-        paired = true;
-      }
-    }
-    if (paired) continue;
-    auto pair_first = [&](bool short_only) {
-      for (int32_t a : atoms) {
-        if (!flagged(*f, a)) continue;
-        if (short_only && f->live_neighbours(a).size() >= 3) continue;
-        const std::vector<int32_t> n = flagged_neighbours(*f, a);
-        if (n.empty()) continue;
-        f->raise_bond_order(a, n[0]);
-        t -= 2;
-        return true;
-      }
-      return false;
-    };
-    if (pair_first(true) || pair_first(false)) continue;
+  if (!pair_flagged_atoms(*f, atoms, t))
     throw_deferred_feature("Failed to assign all double bonds! (Check that indicated hydrogens have been appropriately specified)");
-  }
   for (int32_t b = 0; b < f->graph.bond_slot_count; ++b) {
     if (!f->graph.is_bond_live(b)) continue;
     BondRecord& r = f->graph.bonds[size_t(b)];

@@ -90,6 +90,42 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
   }
 }
 
+// "dimethyl phosphite" and "dimethyl hydrogen phosphite" as chemists use them: the
+// dialkyl ester of phosphonic acid, its P-H tautomer (the (RO)2P-O- anion the
+// names spell is kept only beside a cation that a salt name gives it).
+void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.size() < 2 || words.back()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  std::vector<PtNode*> ester;
+  PtNode* hydrogen = nullptr;
+  for (PtNode* w : words)
+    if (to_lower_ascii(w->attribute_or("value", "")) == "hydrogen") hydrogen = w;
+    else ester.push_back(w);
+  const PtNode* rule = words.front()->parent;
+  const bool alone = rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+  build_ester(state, ester);
+  if (hydrogen)
+    for (Frag* f : state.word_groups(hydrogen).frags) state.remove_fragment(f);
+  const WordGroups ate = state.word_groups(words.back());
+  const size_t left = ate.functional_atoms.size();
+  if (left == 0 || (!alone && !hydrogen)) return;
+  // "ethyl phosphite" alone would be a dianion: which ester it means is unclear.
+  if (left > (hydrogen ? 2u : 1u)) throw std::runtime_error("A phosphite ester names no compound with its hydrogens unstated");
+  const auto [f, o] = ate.functional_atoms.front();
+  int32_t p = -1;
+  for (int32_t b : f->graph.incident_bonds(o)) p = f->graph.other_atom(b, o);
+  if (p < 0 || f->element(p) != 15 || f->charge(o) != -1 || f->graph.incident_bonds(p).size() != 3)
+    throw std::runtime_error("Unexpected phosphite representation");
+  for (int32_t b : f->graph.incident_bonds(p))
+    if (f->graph.bonds[size_t(b)].order != 1) throw std::runtime_error("Unexpected phosphite representation");
+  f->bond_between(p, o)->order = 2;
+  f->atom_rec(p).explicit_h = 1;
+  for (const auto& [g, a] : ate.functional_atoms) {
+    g->clear_charge(a);
+    g->remove_functional_atom(a);
+  }
+}
+
 void build_functional_class_ester(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.empty() || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");

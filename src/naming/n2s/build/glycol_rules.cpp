@@ -34,11 +34,16 @@ void build_glycol(BuildState& state, const std::vector<PtNode*>& words) {
   for (char c : classes.front()->attribute_or("value", "O"))
     if (std::isalpha(static_cast<unsigned char>(c))) symbol += c;
   if (symbol.empty()) symbol = "O";
+  int32_t at[2];
   for (int i = 0; i < 2; ++i) {
     const OutAtom o = f->out_atoms[size_t(i)];
     if (o.valency != 1) throw std::runtime_error("OutAtom has unexpected valency. Expected 1.");
-    f->add_terminal_atom(state.out_atom_position(f, o), i == 0 ? symbol : "O");
+    at[i] = state.out_atom_position(f, o);
   }
+  // A halohydrin names the product of hypohalous acid and the alkene: the halogen on
+  // the less substituted carbon (propylene chlorohydrin is 1-chloropropan-2-ol).
+  const size_t halogen = symbol != "O" && f->graph.incident_bonds(at[1]).size() < f->graph.incident_bonds(at[0]).size();
+  for (size_t i = 0; i < 2; ++i) f->add_terminal_atom(at[i], i == halogen ? symbol : "O");
   f->remove_out_atom_at(1);
   f->remove_out_atom_at(0);
 }

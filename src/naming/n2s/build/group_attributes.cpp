@@ -37,7 +37,12 @@ void refuse_steroid_without_configuration(const PtNode* group, const Frag& f) {
 Frag* BuildState::build_group_fragment(PtNode* group) {
   const std::string labels = group->attribute_or("labels", "none");
   const std::string value = group->attribute_or("value", "");
-  Frag* f = build_smiles_fragment(value, group, labels);
+  // A semi-trivial fused hydrocarbon made of a multiplier and a class stem
+  // (pentaphene, hexahelicene) has no written numbering: it is numbered as fused
+  // ring systems are.
+  const bool class_stem = labels == "fusedRing";
+  Frag* f = build_smiles_fragment(value, group, class_stem ? "none" : labels);
+  if (class_stem && find_sssr(f->graph).size() >= 2) number_fused_ring(*f);
   refuse_steroid_without_configuration(group, *f);
   apply_add_instructions(group, f);
   f->apply_default_in_atom(group);

@@ -74,6 +74,8 @@ std::string read_digit_run(const std::string& text, size_t& cursor);
 
 
 // ---- group attributes and add instructions -------------------------------------------
+// Numbers a fused ring fragment systematically (defined with the fused-ring builder).
+void number_fused_ring(Frag& frag);
 void apply_functional_ids(PtNode* group, Frag* frag);
 void add_greek_locants(PtNode* group, Frag* frag);
 void apply_homology_labels(PtNode* group, Frag* frag);
@@ -128,6 +130,8 @@ int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag
 void build_acid_halide(BuildState& state, const std::vector<PtNode*>& words);
 void build_addition_compound(BuildState& state, const std::vector<PtNode*>& words);
 void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words);
+void build_base_salt(BuildState& state, const std::vector<PtNode*>& words);
+void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& words);
 void complete_tetrahydride_anion(BuildState& state, PtNode* first_word, Frag* central, int32_t central_atom,
                                  std::vector<Frag*>& groups);
 void build_anhydride(BuildState& state, const std::vector<PtNode*>& words);

@@ -56,6 +56,8 @@ void BuildState::dispatch_word_rule(PtNode* w) {
     throw_deferred_feature("substituent wordRule (radical output)");
   } else if (v == "ester" || v == "multiEster") {
     build_ester(*this, words);
+  } else if (v == "dialkylPhosphite") {
+    build_dialkyl_phosphite(*this, words);
   } else if (v == "divalentFunctionalGroup") {
     build_divalent_functional_group(*this, words, w);
   } else if (v == "monovalentFunctionalGroup") {
@@ -76,6 +78,8 @@ void BuildState::dispatch_word_rule(PtNode* w) {
     build_anhydride(*this, words);
   } else if (v == "additionCompound") {
     build_addition_compound(*this, words);
+  } else if (v == "baseSalt") {
+    build_base_salt(*this, words);
   } else if (v == "hydrateOrHydrohalide") {
     build_hydrate_or_hydrohalide(*this, words);
   } else if (v == "oxide") {

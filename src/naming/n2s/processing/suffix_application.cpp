@@ -266,6 +266,12 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
             }
             a = candidates[i];
           }
+          // "-ic acid" and "-ate" on a hydride end its chain in a carboxy group: on
+          // silicon, boron or phosphorus ("disilanic acid") they name no known acid.
+          if (key == "standardGroup" && g->element(a) != 6 &&
+              (vg.value == "ic" || vg.value == "ate" || vg.value.rfind("ic_", 0) == 0))
+            throw std::runtime_error("An acid ending on a chain that does not end in carbon names no known acid: " +
+                                     group->value);
           for (int32_t b : sf->graph.incident_bonds(d)) {
             const int32_t x = sf->graph.other_atom(b, d);
             const int o = sf->graph.bonds[size_t(b)].order;

@@ -308,6 +308,18 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
 
 void build_fused_rings(BuildState& state, PtNode* element) {
   const std::vector<PtNode*> groups = element->children_named("group");
+  // A multiplier before a parent ring with no fusion prefix and no multiplying
+  // substituent in front of it multiplies nothing ("dinaphthalene",
+  // "dibenzocycloheptene"): refused rather than dropped.
+  if (element->name == "root" && !element->previous_sibling() && !groups.empty()) {
+    const PtNode* m = groups.back()->previous_sibling();
+    if (m && m->name == "multiplier" && groups.back()->attribute_or("subType", "") == "ring") {
+      const PtNode* before = m->previous_sibling();
+      while (before && (before->name == "fusion" || before->name == "locant")) before = before->previous_sibling();
+      if (!before || before->name != "group")
+        throw_deferred_feature("fused ring: a multiplier before a parent ring with no fusion prefix");
+    }
+  }
   if (groups.size() < 2) return;
   for (PtNode* g : groups)
     if (const Frag* f = state.frag_of(g); f && f->atom_count() <= 8) relocate_bracketed_heteroatoms(state, g);

@@ -67,6 +67,8 @@ void add_fusion_primes(Frag& frag, int count);
 bool all_ring_atoms_alike(const Frag& frag);
 std::vector<int32_t> ring_periphery(const Frag& frag);
 std::vector<int32_t> atoms_for_locants(const Frag& frag, const std::vector<std::string>& locants, int expected);
+// The parent's peripheral atoms in the order of its bond letters (a = first-second).
+std::vector<int32_t> lettered_periphery(const Frag& parent);
 std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent, int count);
 std::vector<std::string> implicit_fusion_locants(const BuildState& state, const Frag& child, int count);
 

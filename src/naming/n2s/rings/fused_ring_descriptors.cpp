@@ -170,8 +170,46 @@ std::vector<int32_t> atoms_for_locants(const Frag& frag, const std::vector<std::
   return result;
 }
 
-std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent, int count) {
+std::vector<int32_t> lettered_periphery(const Frag& parent) {
+  // Peripheral bonds are lettered from 1-2 on, round the periphery in the direction
+  // of the numbering, whatever order the component's atoms were written in.
+  const auto numbered = [&parent](int32_t atom, const char* locant) {
+    if (size_t(atom) >= parent.locants.size()) return false;
+    for (const std::string& l : parent.locants[size_t(atom)])
+      if (strip_primes(l) == locant) return true;
+    return false;
+  };
   const std::vector<int32_t> list = parent.live_atom_list();
+  const auto one = std::find_if(list.begin(), list.end(), [&](int32_t a) { return numbered(a, "1"); });
+  if (one != list.end() && list.size() >= 3) {
+    std::vector<int32_t> periphery = ring_periphery(parent);
+    const auto at = std::find(periphery.begin(), periphery.end(), *one);
+    if (at != periphery.end()) {
+      std::rotate(periphery.begin(), at, periphery.end());
+      if (periphery.size() > 2 && numbered(periphery.back(), "2") && !numbered(periphery[1], "2"))
+        std::reverse(periphery.begin() + 1, periphery.end());
+      if (numbered(periphery[1], "2")) return periphery;
+    }
+  }
+  // No plain 1 and 2 on the periphery: the atoms are taken as written, from the
+  // first atom round to the last one bonded to it. A parent written without
+  // locants has no lettered bonds to fuse on.
+  if (list.size() < 3) throw_deferred_feature("fused ring: parent ring too small");
+  if (parent.first_locant_at(list.front()).empty())
+    throw_deferred_feature("fused ring: the parent ring has no locants to letter its bonds");
+  int end = -1;
+  for (int32_t n : parent.graph.neighbors(list.front())) {
+    const auto it = std::find(list.begin(), list.end(), n);
+    if (it == list.end()) continue;
+    const int pos = int(it - list.begin());
+    if (pos != 1 && (end < 0 || pos < end)) end = pos;
+  }
+  if (end < 0) throw_deferred_feature("fused ring: could not find the parent ring's periphery");
+  return std::vector<int32_t>(list.begin(), list.begin() + end + 1);
+}
+
+std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent, int count) {
+  const std::vector<int32_t> list = lettered_periphery(parent);
   const int length = int(list.size());
   if (length == 0) return {};
   std::vector<int> run;
@@ -254,17 +292,7 @@ void fuse_first_order(BuildState& state, const std::optional<std::string>& descr
   }
   const std::vector<int32_t> child_atoms = atoms_for_locants(child, child_locants, int(letters.size()) + 1);
   if (child_atoms.empty()) throw_deferred_feature("fused ring: malformed fusion bracket (child locants)");
-  const std::vector<int32_t> list = parent.live_atom_list();
-  if (list.size() < 3) throw_deferred_feature("fused ring: parent ring too small");
-  int end = -1;
-  for (int32_t n : parent.graph.neighbors(list.front())) {
-    const auto it = std::find(list.begin(), list.end(), n);
-    if (it == list.end()) continue;
-    const int pos = int(it - list.begin());
-    if (pos != 1 && (end < 0 || pos < end)) end = pos;
-  }
-  if (end < 0) throw_deferred_feature("fused ring: could not find the parent ring's periphery");
-  const std::vector<int32_t> periphery(list.begin(), list.begin() + end + 1);
+  const std::vector<int32_t> periphery = lettered_periphery(parent);
   const int w = letters.front().empty() ? -1 : letters.front()[0] - 'a';
   if (w < 0 || w >= int(periphery.size()))
     throw_deferred_feature("fused ring: fusion letter locant out of range for the parent ring");

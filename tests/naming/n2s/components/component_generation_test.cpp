@@ -304,7 +304,7 @@ TEST(ComponentGenerate, ParsedNamesReachTheirRingTexts) {
       {"tricyclo[3.3.1.1^3,7]decane", "group", "C1(CC4CC2CC3C1)C2.C34"},
       {"spiro[4.5]decane", "group", "C0CCCC10(CCCCC1)"},
       {"cyclohexane", "group", "C1CCCCC1"},
-      {"tetracene", "group", "c1ccc2cc3cc4ccccc4cc3cc2c1"},  // the retained name reads first
+      {"tetracene", "group", "c1cccc2cc3cc4ccccc4cc3cc12"},  // the retained name reads first
       {"hexacene", "group", "c1cccc2cc3cc4cc5cc6ccccc6cc5cc4cc3cc12"},
       {"hexahelicene", "group", "c1cccc2ccc3ccc4ccc5ccc6ccccc6c5c4c3c12"},
       {"[18]annulene", "group", "c1ccccccccccccccccc1"},

@@ -76,6 +76,83 @@ TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
+// Phosphite esters as chemists use them (the dialkyl ones are H-phosphonates; the
+// anion only beside its cation), halohydrins with the halogen where hypohalous acid
+// puts it, and acid endings on hydrides that end in no carbon.
+TEST(CommonNameReadings, PhosphitesHalohydrinsAndHydrideAcids) {
+  fixture::expect_names_give({
+      {"dimethyl phosphite", "CO[PH](=O)OC"},
+      {"diethyl phosphite", "CCO[PH](=O)OCC"},
+      {"dimethyl hydrogen phosphite", "CO[PH](=O)OC"},
+      {"ethyl methyl phosphite", "CCO[PH](=O)OC"},
+      {"bis(2-ethylhexyl) phosphite", "CCCCC(CC)CO[PH](=O)OCC(CC)CCCC"},
+      {"trimethyl phosphite", "COP(OC)OC"},
+      {"methyl diphenyl phosphite", "COP(Oc1ccccc1)Oc1ccccc1"},
+      {"sodium dimethyl phosphite", "[Na+].COP([O-])OC"},
+      {"propylene chlorohydrin", "CC(O)CCl"},
+      {"propylene bromohydrin", "CC(O)CBr"},
+      {"ethylene chlorohydrin", "OCCCl"},
+      {"trimethylene chlorohydrin", "OCCCCl"},
+      {"ethanoic acid", "CC(=O)O"},
+      {"silanecarboxylic acid", "[SiH3]C(=O)O"},
+  });
+  for (const char* name : {"methyl phosphite", "disilanic acid", "disilanoic acid", "silanic acid", "boranic acid",
+                           "phosphanic acid", "azanic acid", "sodium disilanate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// Acid salts of bases written as the base and the acid: a dibasic acid holds as many
+// molecules of the base as its protons need, or the name is refused when the base
+// does not tell the count.
+TEST(CommonNameReadings, SulfatesAndCarbonatesOfBasesCountTheBase) {
+  fixture::expect_names_give({
+      {"aniline sulfate", "Nc1ccccc1.Nc1ccccc1.OS(=O)(=O)O"},
+      {"4-chloroaniline sulfate", "Nc1ccc(Cl)cc1.Nc1ccc(Cl)cc1.OS(=O)(=O)O"},
+      {"hydroxylamine sulfate", "NO.NO.OS(=O)(=O)O"},
+      {"guanidine sulfate", "NC(N)=N.NC(N)=N.OS(=O)(=O)O"},
+      {"guanidine carbonate", "NC(N)=N.NC(N)=N.OC(O)=O"},
+      {"methylamine sulfate", "CN.CN.OS(=O)(=O)O"},
+      {"hydrazine sulfate", "NN.OS(=O)(=O)O"},
+      {"ethylenediamine sulfate", "NCCN.OS(=O)(=O)O"},
+      {"piperazine sulfate", "C1CNCCN1.OS(=O)(=O)O"},
+      {"aniline hydrogen sulfate", "Nc1ccccc1.OS(=O)(=O)O"},
+      {"anilinium sulfate", "[NH3+]c1ccccc1.[NH3+]c1ccccc1.[O-]S(=O)(=O)[O-]"},
+      {"aniline hydrochloride", "Nc1ccccc1.Cl"},
+      {"aniline nitrate", "Nc1ccccc1.O[N+](=O)[O-]"},
+  });
+  for (const char* name : {"pyridine sulfate", "aniline carbonate", "4-nitroaniline sulfate", "benzidine sulfate",
+                           "glycine sulfate", "aminoguanidine carbonate", "dopamine sulfate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// A hydrate is its compound, as the compound's own name reads, beside its water.
+TEST(CommonNameReadings, HydratesReadAsTheirCompoundBesideWater) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
+  struct Case {
+    const char *compound, *hydrate;
+    int waters;
+  };
+  const Case cases[] = {
+      {"cobalt(II) chloride", "cobalt(II) chloride hexahydrate", 6},
+      {"nickel(II) chloride", "nickel(II) chloride hexahydrate", 6},
+      {"iron(III) chloride", "iron(III) chloride hexahydrate", 6},
+      {"copper(II) chloride", "copper(II) chloride dihydrate", 2},
+      {"magnesium sulfate", "magnesium sulfate heptahydrate", 7},
+      {"sodium acetate", "sodium acetate trihydrate", 3},
+      {"ammonium oxalate", "ammonium oxalate monohydrate", 1},
+  };
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const Case& c : cases) {
+    std::string expected = fixture::smiles_of_name(c.compound);
+    ASSERT_NE(expected.substr(0, 1), "!") << c.compound << " " << expected;
+    for (int i = 0; i < c.waters; ++i) expected += ".O";
+    pairs.push_back({fixture::smiles_of_name(c.hydrate), expected});
+  }
+  const std::vector<std::string> lines = fixture::rdkit_compare(pairs);
+  ASSERT_EQ(lines.size(), pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(lines[i], "same") << cases[i].hydrate;
+}
+
 // "bis" before an unbracketed substituent of a hydrazone multiplies the term
 // (two phenylhydrazones), which the reader does not build: refused, never read as
 // one diphenylhydrazone. The plain and multiplied terms still read.

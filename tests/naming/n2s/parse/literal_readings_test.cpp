@@ -48,6 +48,25 @@ TEST(LiteralReadings, AcetylTakesThePrefixBeforeIt) {
   });
 }
 
+// A ring ketone named without its added hydrogen: the hydrogen goes to a ring
+// nitrogen where the rest of the ring still pairs (the pyridone tautomer chemists
+// mean), else to the carbon beside the carbonyl as before.
+TEST(LiteralReadings, AddedHydrogenLeftOutGoesToTheRingNitrogen) {
+  expect_names_give({
+      {"pyridin-4-one", "O=c1cc[nH]cc1"},
+      {"quinolin-4-one", "O=c1cc[nH]c2ccccc12"},
+      {"2-methylquinolin-4-one", "Cc1cc(=O)c2ccccc2[nH]1"},
+      {"7-chloroquinolin-4-one", "O=c1cc[nH]c2cc(Cl)ccc12"},
+      {"cinnolin-4-one", "O=c1cn[nH]c2ccccc12"},
+      {"1,8-naphthyridin-4-one", "O=c1cc[nH]c2ncccc12"},
+      {"quinazolin-4-one", "O=c1[nH]cnc2ccccc12"},
+      {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
+      {"isoquinolin-1-one", "O=c1[nH]ccc2ccccc12"},
+      {"naphthalen-1-one", "O=C1CC=Cc2ccccc12"},
+      {"anthracen-9-one", "O=C1c2ccccc2Cc2ccccc12"},
+  });
+}
+
 // The p- belongs to toluidino; the unlocanted benzoic acid takes it at 2, as it
 // takes any unlocanted prefix ("methylbenzoic acid").
 TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {

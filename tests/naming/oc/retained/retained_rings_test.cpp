@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chem/smiles_reader.h"
+#include "naming/oc/adapter/read_back.h"
 #include "naming/oc/fake_name_parser.h"
 #include "naming/oc/numbering/ring_assembly.h"
 #include "naming/oc/retained/fused_parent_namer.h"
@@ -145,6 +147,28 @@ TEST(RetainedRings, ASignatureIsomerIsNotTheRetainedParent) {
     const Molecule m = molecule_of(smiles);
     RetainedRingMatch r;
     EXPECT_FALSE(get_retained_ring(m, ring_of(m), r)) << smiles << " taken for " << r.name;
+  }
+}
+
+// Picene, perylene, aceanthrylene and acephenanthrylene are numbered clockwise
+// from the upper right ring, its free atoms first (1-4 of picene, 1-3 of
+// perylene): the bay positions are 1 and 14 of picene and 1 and 12 of perylene,
+// the peri positions 3 and 4 of perylene lie across 3a, and the five-membered
+// ring holds 1,2 of aceanthrylene (3 beside it) and 4,5 of acephenanthrylene.
+// Each name is read back by the parser before it is given.
+TEST(RetainedRings, PeriAndBayLocantsFollowTheOrientationRules) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Cc1cccc2ccc3c4ccc5ccccc5c4ccc3c12", "1-methylpicene"},
+      {"Cc1cccc2c1ccc1c2ccc2c3ccccc3ccc21", "4-methylpicene"},
+      {"O=C1C(=O)c2c3ccccc3ccc2-c2ccc3ccccc3c21", "picene-13,14-dione"},
+      {"Cc1ccc2c4cccc5cccc(c3cccc1c23)c45", "3-methylperylene"},
+      {"OC(=O)c1ccc2c3ccc(C(O)=O)c4c(C(O)=O)ccc(c5ccc(C(O)=O)c1c25)c34", "perylene-3,4,9,10-tetracarboxylic acid"},
+      {"Cc1ccc2cc3ccccc3c4C=Cc1c24", "3-methylaceanthrylene"},
+      {"CC1=Cc2cc3ccccc3c3cccc1c23", "4-methylacephenanthrylene"},
+  };
+  for (const auto& [smiles, name] : cases) {
+    std::vector<NamedComponent> records;
+    EXPECT_EQ(name_structure(parse_smiles(smiles), records), name) << smiles;
   }
 }
 
