@@ -170,6 +170,7 @@ bool takes_parent_locant(const std::string& yl) {
 }
 
 std::string place_leading_locant_of_group_before_acid(const std::string& name) {
+  if (name.size() < 3 || name.find("yl") == std::string::npos || name.find('-') > 2) return name;
   static const std::regex kLinked(
       "^([0-9]+|[omp])-([a-z]+yl)(thio|oxy)((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|benzo(?:ic acid|ate))$");
   static const std::regex kIndolyl("^([1-7])-indolyl(acet|propion|propano|butyr|butano)(ic acid|ate|amide)$");
@@ -198,6 +199,7 @@ std::string place_leading_locant_of_group_before_acid(const std::string& name) {
 // (methyl 3-chloro-3-oxopropanoate): the alkyl written as a word of its own is the
 // ester's, never a substituent on the diacyl dihalide.
 std::string half_ester_acid_halide(const std::string& name) {
+  if (name.find("yl ") == std::string::npos || name.find("ide") == std::string::npos) return name;
   static const std::regex kHalfEster(
       "^(methyl|ethyl|propyl|isopropyl|butyl|tert-butyl|benzyl) (oxalyl|malonyl|succinyl|glutaryl|adipoyl) "
       "(fluoride|chloride|bromide)$");
@@ -215,6 +217,7 @@ std::string half_ester_acid_halide(const std::string& name) {
 // An organomercury carboxylate ("phenylmercuric acetate") is covalent, the acyloxy
 // group on the mercury, as its halides are read.
 std::string organomercury_carboxylate(const std::string& name) {
+  if (name.find("mercur") == std::string::npos) return name;
   static const std::regex kMercuric("^([a-z]+yl)mercur(?:ic|y) (acet|propion|benzo)ate$");
   std::smatch m;
   if (!std::regex_match(name, m, kMercuric)) return name;
