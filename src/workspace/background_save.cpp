@@ -114,22 +114,24 @@ void save_file_in_background(AppState& app, const std::string& path, std::string
 }
 
 bool pump_background_saves(AppState& app) {
-  if (!save_queue_of(app)) return false;
+  SaveQueue* queue = save_queue_of(app).get();
+  if (!queue) return false;
   std::vector<std::shared_ptr<Job>> done;
   bool pending;
   {
-    std::lock_guard<std::mutex> lock(save_queue_of(app)->mutex);
-    done.swap(save_queue_of(app)->finished);
-    pending = save_queue_of(app)->writing || !save_queue_of(app)->waiting.empty();
+    std::lock_guard<std::mutex> lock(queue->mutex);
+    done.swap(queue->finished);
+    pending = queue->writing || !queue->waiting.empty();
   }
   run_reports(app, done);
   return pending;
 }
 
 bool background_saves_pending(const AppState& app) {
-  if (!save_queue_of(app)) return false;
-  std::lock_guard<std::mutex> lock(save_queue_of(app)->mutex);
-  return save_queue_of(app)->writing || !save_queue_of(app)->waiting.empty() || !save_queue_of(app)->finished.empty();
+  SaveQueue* queue = save_queue_of(app).get();
+  if (!queue) return false;
+  std::lock_guard<std::mutex> lock(queue->mutex);
+  return queue->writing || !queue->waiting.empty() || !queue->finished.empty();
 }
 
 void finish_background_saves(AppState& app) {

@@ -133,11 +133,12 @@ void select_bond_side(AppState& app, int bond, float x, float y) {
   const MoleculeGraph& g = editor_of(app).graph;
   if (!g.is_bond_live(bond)) return;
   const BondRecord& r = g.bonds[size_t(bond)];
+  const ViewState& view = view_of(app);
   // Canvas-local positions of the bond's ends.
   auto local = [&](int32_t atom) {
     const AtomRecord& p = g.atoms[size_t(atom)];
-    return VecPt{view_of(app).graph_offset.x + view_of(app).graph_scale * p.x,
-                 view_of(app).graph_offset.y + view_of(app).graph_scale * p.y};
+    return VecPt{view.graph_offset.x + view.graph_scale * p.x,
+                 view.graph_offset.y + view.graph_scale * p.y};
   };
   const VecPt a = local(r.atom1), b = local(r.atom2);
   const float da = std::hypot(x - a.x, y - a.y), db = std::hypot(x - b.x, y - b.y);

@@ -28,12 +28,13 @@ void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
   GraphWithStyle& ed = editor_of(app);
   const MoleculeGraph& g = ed.graph;
+  const ViewState& view = view_of(app);
   const float r2 = abbrev_tool(app).abbrev_radius * abbrev_tool(app).abbrev_radius;
   std::vector<std::pair<float, int32_t>> under;
   for (int32_t a : g.atom_slots()) {
     const AtomRecord& r = g.atoms[size_t(a)];
-    const float dx = view_of(app).graph_offset.x + view_of(app).graph_scale * r.x - ctx.local.x;
-    const float dy = view_of(app).graph_offset.y + view_of(app).graph_scale * r.y - ctx.local.y;
+    const float dx = view.graph_offset.x + view.graph_scale * r.x - ctx.local.x;
+    const float dy = view.graph_offset.y + view.graph_scale * r.y - ctx.local.y;
     const float d2 = dx * dx + dy * dy;
     if (d2 <= r2) under.emplace_back(d2, a);
   }

@@ -27,9 +27,10 @@ namespace {
 void draw_chain_preview(AppState& app, ToolContext& ctx, const ChainPlan& plan) {
   if (plan.points.empty() || !ctx.draw_list) return;
   ImDrawList* list = ctx.draw_list;
+  const ViewState& view = view_of(app);
   auto map = [&](VecPt p) {
-    return ImVec2(ctx.origin.x + view_of(app).graph_offset.x + view_of(app).graph_scale * p.x,
-                  ctx.origin.y + view_of(app).graph_offset.y + view_of(app).graph_scale * p.y);
+    return ImVec2(ctx.origin.x + view.graph_offset.x + view.graph_scale * p.x,
+                  ctx.origin.y + view.graph_offset.y + view.graph_scale * p.y);
   };
   const ImU32 colour = plan.ok ? IM_COL32(74, 144, 217, 220) : IM_COL32(200, 60, 60, 220);
   const float w = std::max(0.6f * editor_of(app).style.bond_width, 1.0f);

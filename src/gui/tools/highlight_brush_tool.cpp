@@ -26,11 +26,12 @@ void brush_step(ToolContext& ctx) {
   AppState& app = *ctx.app;
   GraphWithStyle& ed = editor_of(app);
   const MoleculeGraph& g = ed.graph;
+  const ViewState& view = view_of(app);
   const HighlightSettings& hs = drawing_of(app).highlight_settings;
   const float r2 = highlight_tool(app).highlight_radius * highlight_tool(app).highlight_radius;
   auto within = [&](float x, float y) {
-    const float dx = view_of(app).graph_offset.x + view_of(app).graph_scale * x - ctx.local.x;
-    const float dy = view_of(app).graph_offset.y + view_of(app).graph_scale * y - ctx.local.y;
+    const float dx = view.graph_offset.x + view.graph_scale * x - ctx.local.x;
+    const float dy = view.graph_offset.y + view.graph_scale * y - ctx.local.y;
     return dx * dx + dy * dy <= r2;
   };
   std::vector<int32_t> atoms, bonds;

@@ -153,8 +153,9 @@ void end_tool_strokes(AppState& app) {
 }
 
 void end_strokes_of_other_tools(AppState& app) {
+  const int32_t current = current_tool_of(app);
   for (const ToolRow& row : kTools) {
-    if (row.id == current_tool_of(app)) continue;
+    if (row.id == current) continue;
     if (row.end_stroke) row.end_stroke(app);
     if (row.drop_pending) row.drop_pending(app);
   }

@@ -151,9 +151,7 @@ void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>&
     const int waters = v == "0.5" ? 1 : v == "1.5" ? 3 : 0;
     if (waters == 0) throw std::runtime_error("Unsupported fractional multiplier: " + v);
     halves.front()->remove_from_parent();
-    PtNode* parent = compound->parent;
-    parent->insert_child(size_t(parent->index_of_child(compound)) + 1, state.clone_with_fragments(compound, 0));
-    state.resolve_word(compound->next_sibling());
+    state.resolve_word(state.duplicate_word_rule(compound));
     read_functional_group_word(state, words[i], added);
     for (int k = 1; k < waters; ++k) added.push_back(state.add_plain_fragment_copy(added.back()));
   }
@@ -237,8 +235,7 @@ void build_base_salt(BuildState& state, const std::vector<PtNode*>& words) {
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
   PtNode* base = words.front();
   PtNode* parent = base->parent;
-  parent->insert_child(size_t(parent->index_of_child(base)) + 1, state.clone_with_fragments(base, 0));
-  PtNode* copy = base->next_sibling();
+  PtNode* copy = state.duplicate_word_rule(base);
   state.resolve_word(base);
   state.resolve_word(words.back());
   const std::vector<Frag*> acid = state.fragments_of_element(words.back());

@@ -1,6 +1,13 @@
 // Alcohol esters (glucose 6-phosphate): when every acid word can esterify a distinct
 // hydroxy oxygen of the alcohol, the acid's functional oxygen is replaced by that
 // oxygen; otherwise the words become two components (a salt or mixture).
+// Without a locant the parent's groups decide: with no hydroxy group the words are a
+// salt (chloroquine phosphate); a hydroxy parent without a basic amine is an ester
+// when the acid words have their hydroxy groups to go to (the alcoholic ones before
+// the phenolic: pyridoxal phosphate), and the name is refused when it does not say
+// which of several (glucose phosphate). A hydroxy parent with a basic amine is a
+// salt of a monobasic acid (triethanolamine acetate), while with a polybasic acid
+// the biochemical ester is as likely as the salt (ethanolamine phosphate): refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +37,35 @@ void trace_words(const std::vector<PtNode*>& words) {
   }
 }
 
+bool on_aromatic_atom(const Frag& f, int32_t a) {
+  if (f.spare(a)) return true;
+  for (int32_t b : f.graph.incident_bonds(a))
+    if (f.graph.bonds[size_t(b)].aromatic) return true;
+  return false;
+}
+
+// A neutral nitrogen bonded only to saturated carbons by single bonds: an alkylamine,
+// which takes a proton from an acid; amides, anilines, ring nitrogens of aromatic
+// rings and quaternary ammonium do not count.
+bool has_basic_amine(const Frag& f) {
+  for (int32_t n : f.graph.atom_slots()) {
+    if (f.element(n) != 7 || f.charge(n) != 0 || on_aromatic_atom(f, n)) continue;
+    bool basic = true;
+    for (int32_t b : f.graph.incident_bonds(n)) {
+      const int32_t c = f.graph.other_atom(b, n);
+      if (f.graph.bonds[size_t(b)].order != 1 || f.element(c) != 6 || on_aromatic_atom(f, c)) basic = false;
+      for (int32_t cb : f.graph.incident_bonds(c))
+        if (f.graph.bonds[size_t(cb)].order != 1) basic = false;
+    }
+    if (basic) return true;
+  }
+  return false;
+}
+
+[[noreturn]] void refuse_unlocanted(const std::string& why) {
+  throw std::runtime_error("Unable to tell which hydroxy group the acid esterifies: " + why);
+}
+
 }  // namespace
 
 std::vector<int32_t> hydroxy_oxygens(const Frag& f) {
@@ -57,8 +93,8 @@ bool mentions_trifluoroacetate(const std::string& text) {
 
 bool is_polybasic_ester_acid_word(const std::string& text) {
   static const std::regex re(
-      "(ortho-?)?(bor|phosphor|phosphate?|phosphite?)|carbam|carbon|sulfur|sulfate?|sulfite?|"
-      "diphosphate?|triphosphate?",
+      "(ortho-?)?(bor|phosph|phosphor|phosphate?|phosphite?)|carbam|carbon|sulf|sulfur|sulfate?|sulfite?|"
+      "(di|tri)phosph(ate?)?",
       std::regex::ECMAScript | std::regex::icase);
   return std::regex_match(text, re);
 }
@@ -96,6 +132,8 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   const std::vector<PtNode*> groups = words.front()->descendants_named("group");
   if (groups.empty()) throw std::runtime_error("ZODEV bug: no group in alcohol ester word");
   Frag* alcohol = state.frag_of_or_throw(groups.back());
+  const bool simple_parent = groups.back()->attribute_or("type", "") == "simpleGroup";
+  static const std::regex kPhosphateOrSulfate("((di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
   const std::vector<int32_t> h = hydroxy_oxygens(*alcohol);
   auto in_h = [&](int32_t p) { return std::find(h.begin(), h.end(), p) != h.end(); };
   std::vector<int32_t> chosen;
@@ -104,7 +142,16 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   for (size_t k = 1; k < words.size(); ++k) {
     PtNode* word = words[k];
     acids.push_back(state.word_groups(word));
-    if (!word_can_esterify_alcohol(word, acids.back(), last_group_text(word))) {
+    // A multiplied parent word ("tri" + "ethanolamine" beside "triethanolamine") is
+    // not an acid: that reading of the name is not taken.
+    if (acids.back().functional_atoms.empty() && word->attribute_or("value", "") == words.front()->attribute_or("value", ""))
+      throw std::runtime_error("a multiplied parent word is not an acid to esterify");
+    // A trivially named parent is an alcohol ester only of the phosphoric and
+    // sulfuric acids (choline phosphate); with other acids it is a salt (choline
+    // acetate, choline bitartrate).
+    const bool salt_of_simple_parent = simple_parent && !word->attribute("locant") &&
+                                       !std::regex_match(last_group_text(word), kPhosphateOrSulfate);
+    if (salt_of_simple_parent || !word_can_esterify_alcohol(word, acids.back(), last_group_text(word))) {
       split_alcohol_ester_words(words);
       return;
     }
@@ -125,13 +172,31 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   const size_t z = words.size() - 1;
   if (chosen.size() < z) {
     if (!chosen.empty()) throw_deferred_feature("partially locanted alcohol ester");
-    const bool usable = h.size() == z || (h.size() > z && (atoms_equivalent_for_substitution(*alcohol, h) ||
-                                                          last_group_text(words.front()) == "glycerol"));
-    if (!usable) {
+    if (h.empty()) {
       split_alcohol_ester_words(words);
       return;
     }
-    chosen.assign(h.begin(), h.begin() + long(z));
+    bool monobasic = true;
+    for (const WordGroups& acid : acids) monobasic = monobasic && acid.functional_atoms.size() == 1;
+    if (has_basic_amine(*alcohol)) {
+      if (!monobasic) refuse_unlocanted("the parent is also an amine, so the name may be a salt");
+      split_alcohol_ester_words(words);
+      return;
+    }
+    std::vector<int32_t> alcoholic;
+    for (int32_t o : h)
+      if (!on_aromatic_atom(*alcohol, alcohol->graph.neighbors(o).front())) alcoholic.push_back(o);
+    const std::vector<int32_t>& c = alcoholic.empty() ? h : alcoholic;
+    const bool usable = c.size() == z || (c.size() > z && (atoms_equivalent_for_substitution(*alcohol, c) ||
+                                                          (monobasic && last_group_text(words.front()) == "glycerol")));
+    if (!usable) {
+      if (c.size() < z) {
+        split_alcohol_ester_words(words);
+        return;
+      }
+      refuse_unlocanted("the parent has several and the name gives no locant");
+    }
+    chosen.assign(c.begin(), c.begin() + long(z));
   }
   for (size_t k = 0; k < z; ++k) {
     WordGroups& acid = acids[k];

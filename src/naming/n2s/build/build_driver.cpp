@@ -47,29 +47,6 @@ PtNode* first_leaf(PtNode* n) {
 
 bool is_aromatic_bond_of(const MoleculeGraph& g, int32_t bond) { return is_aromatic_bond(g.bonds[size_t(bond)]); }
 
-// True when the bond lies on a cycle: its far atom is reached from the near one
-// without it.
-bool bond_on_cycle(const MoleculeGraph& g, int32_t atom, int32_t bond) {
-  const int32_t target = g.other_atom(bond, atom);
-  std::vector<int32_t> stack{atom};
-  std::vector<char> seen(size_t(g.atom_slot_count), 0);
-  seen[size_t(atom)] = 1;
-  while (!stack.empty()) {
-    const int32_t x = stack.back();
-    stack.pop_back();
-    for (int32_t b : g.incident_bonds(x)) {
-      if (b == bond) continue;
-      const int32_t y = g.other_atom(b, x);
-      if (y == target) return true;
-      if (y >= 0 && !seen[size_t(y)]) {
-        seen[size_t(y)] = 1;
-        stack.push_back(y);
-      }
-    }
-  }
-  return false;
-}
-
 // A ring halogen of a Hantzsch-Widman or replacement name (iodoxirane, iodinane,
 // 1-chloracyclopentane) has two ring bonds, beyond its bonding number 1: the name
 // must state the lambda bonding number or a charge. A neutral one left with an even
@@ -81,9 +58,10 @@ void refuse_unstated_ring_halogen_valence(const MoleculeGraph& g, int32_t i) {
   if ((rec.elem != 9 && rec.elem != 17 && rec.elem != 35 && rec.elem != 53) || rec.charge != 0 || rec.radical != 0)
     return;
   const std::vector<int32_t> bonds = g.incident_bonds(i);
-  if (bonds.size() < 2 || std::none_of(bonds.begin(), bonds.end(), [&](int32_t b) { return bond_on_cycle(g, i, b); }))
+  if (bonds.size() < 2 ||
+      std::none_of(bonds.begin(), bonds.end(), [&](int32_t b) { return g.bond_in_ring(i, g.other_atom(b, i)); }))
     return;
-  int total = rec.explicit_h >= 0 ? rec.explicit_h : g.implicit_hydrogens(i);
+  int total = g.implicit_hydrogens(i);
   for (int32_t b : bonds) total += g.bonds[size_t(b)].order;
   if (total % 2 == 0)
     throw_deferred_feature(format_text("ring halogen atom %d (Z=%d) bonded %d times with no lambda or charge stated", i,

@@ -90,17 +90,16 @@ bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
 // tautomer is the compound meant, not a ring CH2 beside the carbonyl. Otherwise the
 // carbon chosen stays.
 int32_t ring_nitrogen_for_hydrogen(Frag& f, const std::vector<int32_t>& atoms, int t, int32_t carbon) {
+  const std::vector<BondRecord> bonds = f.graph.bonds;
+  const std::vector<AtomRecord> atom_records = f.graph.atoms;
+  const auto spare = f.spare_valency;
   for (int32_t n : atoms) {
     const AtomRecord& r = f.graph.atoms[size_t(n)];
     if (!flagged(f, n) || r.elem != 7 || r.charge != 0 || !ring(f, n)) continue;
-    const std::vector<BondRecord> bonds = f.graph.bonds;
-    std::vector<int8_t> hydrogens;
-    for (const AtomRecord& x : f.graph.atoms) hydrogens.push_back(x.explicit_h);
-    const auto spare = f.spare_valency;
     f.spare_valency[size_t(n)] = 0;
     const bool pairs = pair_flagged_atoms(f, atoms, t - 1);
     f.graph.bonds = bonds;
-    for (size_t k = 0; k < hydrogens.size(); ++k) f.graph.atoms[k].explicit_h = hydrogens[k];
+    f.graph.atoms = atom_records;
     f.spare_valency = spare;
     if (pairs) return n;
   }

@@ -140,15 +140,16 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
   int count = 1;
   const std::vector<PtNode*> multipliers = term->descendants_named("multiplier");
   if (multipliers.size() > 1) throw std::runtime_error("Expected 0 or 1 multiplier found: " + std::to_string(multipliers.size()));
+  std::vector<int> states;
+  int most = 0;
+  const bool stated =
+      parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, most);
   if (multipliers.size() == 1) {
     count = text_to_int(multipliers.front()->attribute_or("value", ""));
     remove_from_tree(multipliers.front());
     // More oxides than the element's highest oxidation state holds name two atoms
     // of it (rhenium heptoxide, Re2O7; boron trioxide): one atom is not read.
-    std::vector<int> states;
-    int most = 0;
-    if (elementary && parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, most) &&
-        2 * count > most)
+    if (elementary && stated && 2 * count > most)
       throw std::runtime_error("more oxides than one atom of the element takes; refusing to guess its formula");
   } else if (elementary) {
     const int32_t x = j->first_atom_id();
@@ -164,10 +165,7 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
     } else if (x >= 0 && j->charge(x) == 0) {
       // "bismuth oxide", "arsenic sulfide": one chalcogen on one atom is a state
       // the element does not commonly take (BiO), where the name means Bi2O3.
-      std::vector<int> states;
-      int most = 0;
-      if (!parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, most))
-        states = neutral_valencies(j->element(x));
+      if (!stated) states = neutral_valencies(j->element(x));
       // Carbon(II) is carbon monoxide's triple bond, never the [C]=O this would make.
       if (j->element(x) == 6 || (!states.empty() && std::find(states.begin(), states.end(), 2) == states.end()))
         throw std::runtime_error("an oxide or chalcogenide with no count of an element not commonly divalent; refusing to guess its formula");

@@ -170,7 +170,9 @@ bool BuildState::find_atom_by_element_locant(const PtNode* element, const std::s
     if (is_component(x)) {
       const PtNode* g = first_group_child(x);
       Frag* f = g ? frag_of(g) : nullptr;
-      if (!f) continue;
+      // An amino acid's element locants are all given to its atoms when it is built
+      // (O to a lone side-chain hydroxy, never the acid's): one it lacks names none.
+      if (!f || (f->token && f->token->attribute_or("type", "") == "aminoAcid")) continue;
       for (int32_t a : f->graph.atom_slots()) {
         const AtomRecord& r = f->atom_rec(a);
         if (r.elem != z || r.aromatic || r.charge != 0) continue;

@@ -2,6 +2,7 @@
 // a terminal atom, dehydro- removes hydrogens (a ketose carbonyl in sugars, else a
 // double or triple bond), and heteroatom removal turns a heteroatom into carbon.
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/elements.h"
@@ -39,6 +40,21 @@ void make_carbon(Frag* f, int32_t x) {
 void clear_stereo_mark(Frag* f, int32_t x) {
   f->atom_rec(x).chirality = 0;
   f->graph.set_reference_order(x, {});
+}
+
+// The atom a dehydro locant names. Amino acids whose ring carries the numbers call
+// their chain carbons alpha, beta, ...; a chain locant 2, 3, ... there names the chain
+// carbon (2,3-didehydrophenylalanine is the alpha,beta-unsaturated acid), as a ring
+// atom could not lose its hydrogen to a new multiple bond.
+int32_t dehydro_atom(const Frag* f, const PtNode* group, const std::string& locant) {
+  static constexpr const char* kChain[] = {"alpha", "beta", "gamma", "delta", "epsilon"};
+  const int32_t x = f->atom_position_by_locant(locant);
+  if (group && group->attribute_or("type", "") == "aminoAcid" && (x < 0 || f->spare(x)) && locant.size() == 1 &&
+      locant[0] >= '2' && locant[0] < char('2' + std::size(kChain))) {
+    const int32_t c = f->atom_position_by_locant(kChain[locant[0] - '2']);
+    if (c >= 0) return c;
+  }
+  return f->atom_position_by_locant_or_throw(locant);
 }
 
 }  // namespace
@@ -147,7 +163,7 @@ void BuildState::apply_subtractive_prefixes(PtNode* sub_or_root, PtNode* group, 
       apply_anhydro(f, r);
     } else if (type == "dehydro") {
       if (!locant) throw std::runtime_error("locants are assumed to be required for the use of dehydro to be unambiguous");
-      dehydro.push_back(f->atom_position_by_locant_or_throw(*locant));
+      dehydro.push_back(dehydro_atom(f, group, *locant));
     } else if (type == "heteratomRemoval") {
       const int z = element_number(r->attribute_or("value", ""));
       if (locant) {

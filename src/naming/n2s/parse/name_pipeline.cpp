@@ -93,7 +93,14 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   BuiltMolecule built = build_molecule(*state, tree);
   timer.line("build_molecule");
   MoleculeGraph& g = built.graph;
+  std::vector<int32_t> triple_bonded;
+  for (int32_t b = 0; b < g.bond_slot_count; ++b)
+    if (g.is_bond_live(b) && g.bonds[size_t(b)].order == 3) triple_bonded.push_back(g.bonds[size_t(b)].atom1);
   perceive_aromaticity(g, RingSet{});
+  // An aryne (1,2-didehydrobenzene) would come out as the plain arene.
+  for (int32_t a : triple_bonded)
+    if (g.atoms[size_t(a)].aromatic)
+      throw std::runtime_error("a triple bond in an aromatic ring (an aryne) is not read");
   timer.line("perceive_aromaticity");
   std::vector<std::pair<int32_t, uint8_t>> marks;
   for (int32_t b = 0; b < g.bond_slot_count; ++b)

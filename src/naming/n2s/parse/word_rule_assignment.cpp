@@ -83,6 +83,12 @@ bool special_rule_applies(WordRuleContext& ctx, std::vector<PtNode*>& s, size_t 
   if (name == "potentialAlcoholEster") {
     if (ctx.ratio_count != -1 && size_t(ctx.ratio_count) == ctx.molecule->children.size()) return false;
     if (s[p + n - 1]->attribute("isSalt")) return false;
+    // A trivially named parent without oxygen (ammonium, chloroquine) has no
+    // hydroxy group to esterify: its words stay a salt for the other rules.
+    const std::vector<PtNode*> parent_groups = s[p]->descendants_named("group");
+    if (!parent_groups.empty() && parent_groups.back()->attribute_or("type", "") == "simpleGroup" &&
+        parent_groups.back()->attribute_or("value", "").find('O') == std::string::npos)
+      return false;
     if (p + n < s.size()) {
       const PtNode* next = s[p + n];
       if (next->attribute_or("type", "") == "functionalTerm" && to_lower_ascii(next->attribute_or("value", "")) == "salt")

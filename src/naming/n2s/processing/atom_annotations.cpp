@@ -65,6 +65,28 @@ struct ElementLocantWalk {
   }
 };
 
+// An amino acid's bare O names an oxygen of its side chain (O-methyltyrosine,
+// O-acetylserine), never the acid's: a lone side-chain hydroxy oxygen takes it; with
+// none (glycine, kynurenine) or several the token does not name (dopa: 3-O or 4-O?)
+// no atom takes it, so the name is refused rather than read as an ester.
+void reserve_amino_acid_oxygen(Frag& f, const std::vector<int32_t>& live, std::map<std::string, int>& next_prime) {
+  if (!f.token || f.token->attribute_or("type", "") != "aminoAcid" || next_prime.count("O")) return;
+  auto acyl_carbon = [&](int32_t c) {
+    for (int32_t b : f.graph.incident_bonds(c))
+      if (f.graph.bonds[size_t(b)].order == 2 && f.element(f.graph.other_atom(b, c)) == 8) return true;
+    return false;
+  };
+  std::vector<int32_t> hydroxy;
+  for (int32_t a : live) {
+    if (f.element(a) != 8 || f.charge(a) != 0) continue;
+    const std::vector<int32_t> b = f.graph.incident_bonds(a);
+    if (b.size() == 1 && f.graph.bonds[size_t(b[0])].order == 1 && !acyl_carbon(f.graph.other_atom(b[0], a)))
+      hydroxy.push_back(a);
+  }
+  if (hydroxy.size() == 1) f.add_locant(hydroxy.front(), "O");
+  next_prime["O"] = 1;
+}
+
 }  // namespace
 
 void apply_charge_and_oxidation_specifiers(BuildState&, PtNode* group, Frag& f) {
@@ -122,6 +144,7 @@ void assign_element_locants(Frag& f) {
       w.next_prime[symbol] = std::max(w.next_prime[symbol], primes + 1);
       w.taken.insert(a);
     }
+  reserve_amino_acid_oxygen(f, live, w.next_prime);
   if (!w.next_prime.empty())
     for (int32_t a : live)
       if (w.next_prime.count(w.symbol_of(a))) w.taken.insert(a);

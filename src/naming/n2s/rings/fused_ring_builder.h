@@ -70,6 +70,9 @@ std::vector<int32_t> atoms_for_locants(const Frag& frag, const std::vector<std::
 // The parent's peripheral atoms in the order of its bond letters (a = first-second).
 std::vector<int32_t> lettered_periphery(const Frag& parent);
 std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent, int count);
+// The same over the parent's lettered periphery, found once by the caller.
+std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent,
+                                                 const std::vector<int32_t>& periphery, int count);
 std::vector<std::string> implicit_fusion_locants(const BuildState& state, const Frag& child, int count);
 
 void fuse_first_order(BuildState& state, const std::optional<std::string>& descriptor, Frag& child, Frag& parent);

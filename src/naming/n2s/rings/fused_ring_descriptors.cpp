@@ -209,7 +209,11 @@ std::vector<int32_t> lettered_periphery(const Frag& parent) {
 }
 
 std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent, int count) {
-  const std::vector<int32_t> list = lettered_periphery(parent);
+  return implicit_fusion_letters(state, parent, lettered_periphery(parent), count);
+}
+
+std::vector<std::string> implicit_fusion_letters(const BuildState& state, const Frag& parent,
+                                                 const std::vector<int32_t>& list, int count) {
   const int length = int(list.size());
   if (length == 0) return {};
   std::vector<int> run;
@@ -286,13 +290,15 @@ void fuse_first_order(BuildState& state, const std::optional<std::string>& descr
     if (child_locants.empty())
       throw_deferred_feature("fused ring: could not find an implicit fusion bond on the attached component");
   }
+  std::vector<int32_t> periphery;
   if (letters.empty()) {
-    letters = implicit_fusion_letters(state, parent, count);
+    periphery = lettered_periphery(parent);
+    letters = implicit_fusion_letters(state, parent, periphery, count);
     if (letters.empty()) throw_deferred_feature("fused ring: could not find an implicit fusion bond on the parent ring");
   }
   const std::vector<int32_t> child_atoms = atoms_for_locants(child, child_locants, int(letters.size()) + 1);
   if (child_atoms.empty()) throw_deferred_feature("fused ring: malformed fusion bracket (child locants)");
-  const std::vector<int32_t> periphery = lettered_periphery(parent);
+  if (periphery.empty()) periphery = lettered_periphery(parent);
   const int w = letters.front().empty() ? -1 : letters.front()[0] - 'a';
   if (w < 0 || w >= int(periphery.size()))
     throw_deferred_feature("fused ring: fusion letter locant out of range for the parent ring");

@@ -123,9 +123,8 @@ bool needs_hyphen_join(const std::string& left, const std::string& right) {
   // An N-locant: N, N', or N with the position of its group (N2, N4a, N4').
   if (right.front() == 'N') {
     size_t i = 1;
-    const size_t digits = i;
     while (i < right.size() && is_ascii_digit(right[i])) ++i;
-    if (i > digits)
+    if (i > 1)
       while (i < right.size() && right[i] >= 'a' && right[i] <= 'z') ++i;
     while (i < right.size() && right[i] == '\'') ++i;
     if (i < right.size() && (right[i] == ',' || right[i] == '-')) return true;

@@ -115,17 +115,23 @@ bool stays_with_component(const std::string& body) {
   return std::regex_match(body, kept);
 }
 
+// The prime of side component k's own locants: "'" beside an unprimed parent, none
+// beside a primed one; in a dispiro name none on the component cited first and
+// "''" on the second.
+std::string component_mark(const std::vector<SpiroComponent>& components, size_t k) {
+  if (components.size() == 2) return (k == 1) != spiro_component_before(components[1], components[0]) ? "''" : "";
+  const std::string& l = components[k].parent_locant;
+  return !l.empty() && l.back() == '\'' ? "" : "'";
+}
+
 }  // namespace
 
-bool merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& components) {
-  const bool own = !parts.substituent_prefixes.empty();
+void merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& components) {
   std::vector<SpiroComponent*> order;
   for (SpiroComponent& c : components) order.push_back(&c);
   if (order.size() == 2 && spiro_component_before(*order[1], *order[0])) std::swap(order[0], order[1]);
   for (size_t k = 0; k < order.size(); ++k) {
-    // A dispiro name numbers its first component unprimed, its second with "''".
-    const bool central_second = !order[k]->parent_locant.empty() && order[k]->parent_locant.back() == '\'';
-    const std::string mark = order.size() == 2 ? (k == 0 ? "" : "''") : central_second ? "" : "'";
+    const std::string mark = component_mark(components, size_t(order[k] - components.data()));
     std::vector<std::string> kept;
     for (const std::string& text : order[k]->prefixes) {
       std::string rest_text;
@@ -150,7 +156,6 @@ bool merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& com
     }
     order[k]->prefixes = kept;
   }
-  return own;
 }
 
 bool spiro_parent_cited_second(const Molecule& m, const NameParts& parts, const std::vector<int>& parent,
@@ -266,19 +271,12 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts) {
   // primes: "'" beside an unprimed parent, none beside a primed one; in a dispiro
   // name the first component is unprimed, the second "''" and the central parent's
   // own descriptors "'".
-  if (out.size() == 2) {
-    // The central parent's prefixes, suffix, hydrogen and descriptors take its "'".
-    prime_parent_locants(parts);
-    const bool swapped = spiro_component_before(out[1], out[0]);
-    for (size_t k = 0; k < 2; ++k)
+  // The central parent's prefixes, suffix, hydrogen and descriptors take its "'".
+  if (out.size() == 2) prime_parent_locants(parts);
+  if (out.size() <= 2)
+    for (size_t k = 0; k < out.size(); ++k)
       for (const auto& [locant, letter] : component_stereo[k])
-        parts.stereo_descriptors.emplace_back(locant + ((k == 1) != swapped ? "''" : ""), letter);
-  } else if (out.size() == 1) {
-    const std::string& l = out.front().parent_locant;
-    const std::string mark = !l.empty() && l.back() == '\'' ? "" : "'";
-    for (const auto& [locant, letter] : component_stereo.front())
-      parts.stereo_descriptors.emplace_back(locant + mark, letter);
-  }
+        parts.stereo_descriptors.emplace_back(locant + component_mark(out, k), letter);
   return out;
 }
 

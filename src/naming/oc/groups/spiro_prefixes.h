@@ -23,9 +23,8 @@ std::vector<SpiroComponent> collect_spiro_components(NameParts& parts);
 // The substituent prefixes of the side components join the parent's prefix
 // entries (their locants primed as the spiro or dispiro text numbers the
 // component), so that all are cited in one alphanumerical order ("2',4-dimethyl");
-// hydro and replacement prefixes stay with their component. Returns whether the
-// parent had prefixes of its own before.
-bool merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& components);
+// hydro and replacement prefixes stay with their component.
+void merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& components);
 
 // Whether the central parent of a spiro name with one side component is cited
 // second (the component's name comes first in alphanumerical order), and then

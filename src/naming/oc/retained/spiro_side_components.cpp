@@ -218,11 +218,6 @@ bool hantzsch_widman_side_ring(const std::string& text, std::string& spiro_locan
 
 }  // namespace
 
-void split_component_name(const std::string& name, std::vector<std::string>& prefixes, std::string& parent,
-                          std::vector<std::pair<std::string, std::string>>& suffixes) {
-  split_spiro_component_name(name, prefixes, parent, suffixes);
-}
-
 std::set<int> spiro_side_component_atoms(const Molecule& m, int spiro_atom, int start_atom, const std::set<int>& ex1,
                                          const std::set<int>& ex2) {
   std::deque<int> queue{start_atom};

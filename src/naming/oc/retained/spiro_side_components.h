@@ -58,9 +58,4 @@ std::string heteroaromatic_ring_prefix(const Molecule& molecule, int ring_atom, 
 // OcUnported for a second marker, std::runtime_error for an empty result.
 std::string remove_spiro_marker(const std::string& marked, std::string& spiro_locant);
 
-// The substituent prefixes (locants primed), the parent text and the suffix parts
-// of a whole ring-component name (split_spiro_component_name).
-void split_component_name(const std::string& name, std::vector<std::string>& prefixes, std::string& parent,
-                          std::vector<std::pair<std::string, std::string>>& suffixes);
-
 }  // namespace quorvane::naming::oc

@@ -52,5 +52,38 @@ TEST(AminoAcidPrefixes, TrivialNamesThatBeginWithAPrefixAreWholeNames) {
   fixture::expect_names_read_as(rows);
 }
 
+// An element locant names a side-chain atom; the acid's oxygens are no O- place, and
+// where the side chain has several candidates the locant must say which.
+TEST(AminoAcidPrefixes, ElementLocantsNameSideChainAtoms) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"O-methyl-L-tyrosine", "COc1ccc(C[C@H](N)C(=O)O)cc1"},
+      {"O-methyl-L-serine", "COC[C@H](N)C(=O)O"},
+      {"O-methyl-L-threonine", "C[C@@H](OC)[C@H](N)C(=O)O"},
+      {"O3-methyldopa", "COc1cc(C[C@H](N)C(=O)O)ccc1O"},
+      {"N'-formylkynurenine", "O=CNc1ccccc1C(=O)C[C@H](N)C(=O)O"},
+      {"N2-formylkynurenine", "O=CN[C@@H](CC(=O)c1ccccc1N)C(=O)O"},
+  };
+  fixture::expect_names_read_as(rows);
+  // No side-chain hydroxy (glycine, kynurenine), two (dopa), or two amino groups
+  // of different kinds (kynurenine: alpha or aryl?).
+  for (const char* name : {"O-methylglycine", "O-methylkynurenine", "O-methyl-L-dopa", "N-formylkynurenine"})
+    EXPECT_THROW(parse_name(name), std::exception) << name;
+}
+
+// Dehydro locants 2, 3 of an amino acid whose ring carries the numbers are its chain
+// carbons; a ring atom of an arene cannot give up hydrogen for a new bond.
+TEST(AminoAcidPrefixes, DidehydroNamesTheChain) {
+  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit (python3-rdkit)");
+  const std::vector<std::pair<const char*, const char*>> rows = {
+      {"2,3-didehydrophenylalanine", "NC(=Cc1ccccc1)C(=O)O"},
+      {"2,3-didehydrotyrosine", "NC(=Cc1ccc(O)cc1)C(=O)O"},
+      {"2,3-didehydroalanine", "C=C(N)C(=O)O"},
+  };
+  fixture::expect_names_read_as(rows);
+  for (const char* name : {"1,2-didehydrobenzene", "2,3-didehydronaphthalene"})
+    EXPECT_THROW(parse_name(name), std::exception) << name;
+}
+
 }  // namespace
 }  // namespace quorvane::naming
