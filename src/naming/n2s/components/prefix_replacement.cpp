@@ -31,6 +31,14 @@ PrefixKind kind_of(BuildState& state, PtNode* p) {
   return PrefixKind::none;
 }
 
+bool has_acid_suffix(const PtNode* acid) {
+  const PtNode* s = acid->next_sibling();
+  if (!s || s->name != "suffix") return false;
+  for (const char* v : {"ic acid", "oic acid", "ate", "oate"})
+    if (s->value == v) return true;
+  return false;
+}
+
 [[noreturn]] void misplaced_dedicated(const std::string& text) {
   throw std::runtime_error("dedicated Functional Replacement Prefix used in an inappropriate position: " + text);
 }
@@ -150,6 +158,12 @@ bool apply_prefix_functional_replacement(BuildState& state, std::vector<PtNode*>
     switch (kind) {
       case PrefixKind::chalcogen:
         r = replace_oxygens_by_chalcogen(state, acid, locant, count, smiles);
+        // "trithioformate": more sulfurs asked for than an acid or its anion has
+        // oxygens is no thio acid at all, and a multiplier moved onto it would be
+        // lost, naming another one.
+        if (multiplied && r > 0 && r < count && has_acid_suffix(acid))
+          throw std::runtime_error("ZODEV: " + m->value + p->value + " replaces more oxygens than " + acid->value +
+                                   " has");
         break;
       case PrefixKind::peroxy:
         if (t->name == "substituent") continue;

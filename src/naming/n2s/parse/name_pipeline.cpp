@@ -1,8 +1,10 @@
 #include "naming/n2s/parse/name_pipeline.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -160,6 +162,75 @@ std::string bracket_ylthio_acid_prefix(const std::string& name) {
   return "(" + m[1].str() + "thio)" + m[2].str();
 }
 
+// A leading locant before "<group>thio<acid>" or "<ring group><acid>" belongs to the
+// parent when the group is a plain alkyl or phenyl ("4-methylthiobenzoic acid" is
+// 4-(methylsulfanyl)benzoic acid; read as a thio acid the sulfur would leave the
+// ring), and to the group when it is a ring group named by its own attachment
+// locant ("p-tolylthioacetic acid", "2-pyridylthioacetic acid", "3-indolylbutyric
+// acid", the last as indole-3-butyric acid is meant). Where the locant could name
+// either group's position it is refused.
+bool takes_parent_locant(const std::string& yl) {
+  static const std::set<std::string> kPlain{"methyl", "ethyl",  "propyl", "isopropyl", "butyl", "isobutyl",
+                                            "pentyl", "hexyl",  "octyl",  "decyl",     "dodecyl", "allyl",
+                                            "vinyl",  "phenyl", "benzyl"};
+  return kPlain.count(yl) != 0;
+}
+
+std::string place_leading_locant_of_group_before_acid(const std::string& name) {
+  if (name.size() < 3 || name.find("yl") == std::string::npos || name.find('-') > 2) return name;
+  static const std::regex kLinked(
+      "^([0-9]+|[omp])-([a-z]+yl)(thio|oxy)((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|benzo(?:ic acid|ate))$");
+  static const std::regex kIndolyl("^([1-7])-indolyl(acet|propion|propano|butyr|butano)(ic acid|ate|amide)$");
+  std::smatch m;
+  if (std::regex_match(name, m, kLinked)) {
+    const std::string locant = m[1].str(), yl = m[2].str(), link = m[3].str(), acid = m[4].str();
+    const bool benzoic = acid.rfind("benzo", 0) == 0;
+    const bool letter = !std::isdigit(static_cast<unsigned char>(locant[0]));
+    if (takes_parent_locant(yl)) {
+      if (link != "thio" || (letter && !benzoic)) return name;
+      return locant + "-(" + yl + "thio)" + acid;
+    }
+    if (acid.rfind("acet", 0) == 0) return link == "thio" ? "(" + locant + "-" + yl + "thio)" + acid : name;
+    throw std::runtime_error("ZODEV: the locant of " + name +
+                             " may be the group's own or its place on the parent; write the group in brackets");
+  }
+  if (std::regex_match(name, m, kIndolyl)) {
+    const std::string stem = m[2].str();
+    const std::string end = stem == "acet" ? "" : stem.rfind("pro", 0) == 0 ? "3-" : "4-";
+    return end + "(" + m[1].str() + "-indolyl)" + stem + m[3].str();
+  }
+  return name;
+}
+
+// "methyl malonyl chloride" is the half ester, half acid chloride of malonic acid
+// (methyl 3-chloro-3-oxopropanoate): the alkyl written as a word of its own is the
+// ester's, never a substituent on the diacyl dihalide.
+std::string half_ester_acid_halide(const std::string& name) {
+  if (name.find("yl ") == std::string::npos || name.find("ide") == std::string::npos) return name;
+  static const std::regex kHalfEster(
+      "^(methyl|ethyl|propyl|isopropyl|butyl|tert-butyl|benzyl) (oxalyl|malonyl|succinyl|glutaryl|adipoyl) "
+      "(fluoride|chloride|bromide)$");
+  static const std::map<std::string, std::pair<std::string, std::string>> kDiacids{
+      {"oxalyl", {"2", "acetate"}},      {"malonyl", {"3", "propanoate"}}, {"succinyl", {"4", "butanoate"}},
+      {"glutaryl", {"5", "pentanoate"}}, {"adipoyl", {"6", "hexanoate"}}};
+  std::smatch m;
+  if (!std::regex_match(name, m, kHalfEster)) return name;
+  const auto& [end, acid] = kDiacids.at(m[2].str());
+  const std::string halide = m[3].str();
+  const std::string halo = halide.substr(0, halide.size() - 3) + "o";
+  return m[1].str() + " " + end + "-" + halo + "-" + end + "-oxo" + acid;
+}
+
+// An organomercury carboxylate ("phenylmercuric acetate") is covalent, the acyloxy
+// group on the mercury, as its halides are read.
+std::string organomercury_carboxylate(const std::string& name) {
+  if (name.find("mercur") == std::string::npos) return name;
+  static const std::regex kMercuric("^([a-z]+yl)mercur(?:ic|y) (acet|propion|benzo)ate$");
+  std::smatch m;
+  if (!std::regex_match(name, m, kMercuric)) return name;
+  return "(" + m[2].str() + "yloxy)(" + m[1].str() + ")mercury";
+}
+
 }  // namespace
 
 bool is_substituent_word_rule(const PtNode& tree) {
@@ -227,8 +298,9 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();
-  const std::string n = alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(
-      space_before_trailing_oxide(bracket_ylthio_acid_prefix(normalise_name(name)))));
+  const std::string n = alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(space_before_trailing_oxide(
+      bracket_ylthio_acid_prefix(place_leading_locant_of_group_before_acid(
+          organomercury_carboxylate(half_ester_acid_halide(normalise_name(name))))))));
   const std::string fixed = lookup_fixed_name(n);
   if (!fixed.empty()) return single_result(fixed);
   std::vector<std::unique_ptr<PtNode>> trees;

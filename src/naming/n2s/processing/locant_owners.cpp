@@ -322,7 +322,10 @@ void assign_locants_before_group(BuildState& state, PtNode* c) {
   PtNode* l = ll.back();
   const std::vector<std::string> texts = split_at_commas(l->value);
   if (texts.empty()) return;
-  if (texts.size() == 1 && g->attribute("frontLocantsExpected")) {
+  // A group that adds its own atoms takes its front locants for them ("4-anisoyl
+  // chloride"); one left over by it is the parent's ("4-anisoylmorpholine"), never
+  // the place of the suffix.
+  if (texts.size() == 1 && g->attribute("frontLocantsExpected") && !g->attribute("addGroup")) {
     const std::vector<std::string> expected = split_at_commas(*g->attribute("frontLocantsExpected"));
     if (std::find(expected.begin(), expected.end(), texts[0]) != expected.end()) {
       PtNode* x = g->next_sibling();

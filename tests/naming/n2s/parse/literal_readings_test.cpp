@@ -76,11 +76,59 @@ TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {
   });
 }
 
+// A leading locant before "<group>thio<acid>" is the parent's for an alkyl or phenyl
+// (read as a thio acid, "4-methylthiobenzoic acid" lost its sulfur from the ring) and
+// the group's own for a ring group ("2-pyridylthioacetic acid" read as the thio acid
+// of 2-pyridylacetic acid); "3-indolylbutyric acid" is indole-3-butyric acid.
+TEST(LiteralReadings, LeadingLocantGoesToTheGroupThatHasIt) {
+  expect_names_give({
+      {"4-methylthiobenzoic acid", "CSc1ccc(cc1)C(=O)O"},
+      {"p-methylthiobenzoic acid", "CSc1ccc(cc1)C(=O)O"},
+      {"3-methylthiopropionic acid", "CSCCC(=O)O"},
+      {"p-tolylthioacetic acid", "Cc1ccc(cc1)SCC(=O)O"},
+      {"2-pyridylthioacetic acid", "OC(=O)CSc1ccccn1"},
+      {"2-benzothiazolylthioacetic acid", "OC(=O)CSc1nc2ccccc2s1"},
+      {"3-indolylacetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"3-indolylpropanoic acid", "OC(=O)CCc1c[nH]c2ccccc12"},
+      {"3-indolylbutyric acid", "OC(=O)CCCc1c[nH]c2ccccc12"},
+      {"4-benzyloxybenzoic acid", "OC(=O)c1ccc(OCc2ccccc2)cc1"},
+      {"4-chlorophenylthioacetic acid", "OC(=O)CSc1ccc(Cl)cc1"},
+      {"4-methylthiobenzamide", "Cc1ccc(cc1)C(N)=S"},  // thiobenzamide keeps its thio
+  });
+}
+
+// Names whose literal reading put a group somewhere else or split one group in two.
+TEST(LiteralReadings, GroupsSitWhereChemistsMeanThem) {
+  expect_names_give({
+      {"2-(phenylhydrazino)ethanol", "OCCNNc1ccccc1"},
+      {"2-(dimethylhydrazino)ethanol", "OCCNN(C)C"},
+      {"2-(1-phenylhydrazinyl)ethanol", "NN(CCO)c1ccccc1"},
+      {"methyl malonyl chloride", "COC(=O)CC(=O)Cl"},
+      {"ethyl malonyl chloride", "CCOC(=O)CC(=O)Cl"},
+      {"ethyl oxalyl chloride", "CCOC(=O)C(=O)Cl"},
+      {"methyl succinyl chloride", "COC(=O)CCC(=O)Cl"},
+      {"malonyl chloride", "ClC(=O)CC(=O)Cl"},
+      {"4-benzoylformylmorpholine", "O=C(C(=O)N1CCOCC1)c1ccccc1"},
+      {"methyl benzoylformate", "COC(=O)C(=O)c1ccccc1"},
+      {"4-anisoylmorpholine", "COc1ccc(cc1)C(=O)N1CCOCC1"},
+      {"4-anisoylbenzoic acid", "COc1ccc(cc1)C(=O)c1ccc(cc1)C(=O)O"},
+      {"4-anisoyl chloride", "COc1ccc(cc1)C(=O)Cl"},
+      {"phenylmercuric acetate", "CC(=O)O[Hg]c1ccccc1"},
+      {"methylmercuric acetate", "CC(=O)O[Hg]C"},
+      {"phenylmercuric chloride", "Cl[Hg]c1ccccc1"},
+      {"dithioformic acid", "SC=S"},
+  });
+}
+
 // Refused outright: each literal reading names another compound.
 TEST(LiteralReadings, RefusesGroupsThatCannotSitWhereNamed) {
   for (const char* name : {"4-azoxybenzoic acid", "4-azoxyphenol", "4-diazobenzoic acid",
                            "4-semicarbazonobenzoic acid", "4-oxobenzoic acid", "4-hydrazonobenzoic acid",
-                           "thiodilactic acid", "oxydilactic acid", "methylenedisalicylic acid"})
+                           "thiodilactic acid", "oxydilactic acid", "methylenedisalicylic acid",
+                           // the 4 may be the tolyl's or the benzoic acid's
+                           "4-tolyloxybenzoic acid", "4-tolylthiobenzoic acid", "2-pyridylthiopropionic acid",
+                           // formic acid has two oxygens to replace
+                           "trithioformate", "trithioformic acid"})
     EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
   EXPECT_NE(smiles_of_name("4-semicarbazonobenzoic acid").find("aromatic ring atom"), std::string::npos);
 }
