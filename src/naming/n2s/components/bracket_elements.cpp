@@ -19,13 +19,17 @@ std::vector<PtNode*> components_inside(const PtNode& bracket) {
 }
 
 // "chloro(trimethyl)silane", "chloro(diphenyl)methane": brackets round one
-// multiplied simple prefix and nothing else only set it apart from the prefix
-// before; the prefix is substituted as written without them.
+// multiplied simple prefix just before the parent only set it apart from the
+// prefix before; the prefix is substituted as written without them. Inside a
+// substituent ("((dihydroxyamino)amino)") the brackets decide what the
+// multiplier covers and stay.
 bool encloses_one_multiplied_prefix(const PtNode& e) {
   const auto& c = e.children;
   if (e.name != "substituent" || c.size() < 4 || c.front()->name != "openbracket" || c.back()->name != "closebracket" ||
       c[1]->name != "multiplier" || c[2]->name != "group")
     return false;
+  const PtNode* next = e.next_sibling();
+  if (!e.parent || e.parent->name != "word" || !next || next->name != "root") return false;
   for (size_t i = 3; i + 1 < c.size(); ++i)
     if (c[i]->name != "suffix") return false;
   return true;
