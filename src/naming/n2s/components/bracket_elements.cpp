@@ -18,6 +18,23 @@ std::vector<PtNode*> components_inside(const PtNode& bracket) {
   return out;
 }
 
+// "chloro(trimethyl)silane", "chloro(diphenyl)methane": brackets round one
+// multiplied simple prefix just before the parent only set it apart from the
+// prefix before; the prefix is substituted as written without them. Inside a
+// substituent ("((dihydroxyamino)amino)") the brackets decide what the
+// multiplier covers and stay.
+bool encloses_one_multiplied_prefix(const PtNode& e) {
+  const auto& c = e.children;
+  if (e.name != "substituent" || c.size() < 4 || c.front()->name != "openbracket" || c.back()->name != "closebracket" ||
+      c[1]->name != "multiplier" || c[2]->name != "group")
+    return false;
+  const PtNode* next = e.next_sibling();
+  if (!e.parent || e.parent->name != "word" || !next || next->name != "root") return false;
+  for (size_t i = 3; i + 1 < c.size(); ++i)
+    if (c[i]->name != "suffix") return false;
+  return true;
+}
+
 }  // namespace
 
 void make_bracket_elements(const std::vector<PtNode*>& components, std::vector<PtNode*>& brackets) {
@@ -25,6 +42,11 @@ void make_bracket_elements(const std::vector<PtNode*>& components, std::vector<P
   PtNode* open = nullptr;
   bool nested = false;
   for (PtNode* e : components) {
+    if (depth == 0 && encloses_one_multiplied_prefix(*e)) {
+      e->children.front()->remove_from_parent();
+      e->children.back()->remove_from_parent();
+      continue;
+    }
     std::vector<PtNode*> snapshot;
     for (const auto& c : e->children) snapshot.push_back(c.get());
     for (PtNode* c : snapshot) {

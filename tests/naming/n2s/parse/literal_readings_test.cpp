@@ -67,6 +67,20 @@ TEST(LiteralReadings, AddedHydrogenLeftOutGoesToTheRingNitrogen) {
   });
 }
 
+// Brackets round one multiplied simple prefix only set it apart from the prefix
+// before it: the multiplier was left unused and the name refused.
+TEST(LiteralReadings, BracketsRoundAMultipliedPrefixSetItApart) {
+  expect_names_give({
+      {"chloro(trimethyl)silane", "C[Si](C)(C)Cl"},
+      {"ethynyl(trimethyl)silane", "C#C[Si](C)(C)C"},
+      {"chloro(diphenyl)methane", "ClC(c1ccccc1)c1ccccc1"},
+      {"methyl(triphenyl)silane", "C[Si](c1ccccc1)(c1ccccc1)c1ccccc1"},
+      {"ethyl(dimethyl)amine", "CCN(C)C"},
+      {"bis(2-chloroethyl)amine", "ClCCNCCCl"},
+      {"tris(trimethylsilyl)silane", "C[Si](C)(C)[SiH]([Si](C)(C)C)[Si](C)(C)C"},
+  });
+}
+
 // The p- belongs to toluidino; the unlocanted benzoic acid takes it at 2, as it
 // takes any unlocanted prefix ("methylbenzoic acid").
 TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {
