@@ -99,19 +99,28 @@ TEST(FusionNames, CommonFusedSystemsWithLocants) {
   });
 }
 
-// Names the parser may not read yet (peri-fusion letters written together); when
-// one reads, it must read right.
-TEST(FusionNames, PeriFusedNamesReadRightOrNotAtAll) {
-  QV_NEED_ORACLE(test::have_python_module("rdkit"), "RDKit");
-  const std::vector<std::pair<std::string, std::string>> cases = {
+// Peri-fusion letters written together ([de], [cd], [def], [ghi]): each name reads
+// as its reference, and each as the ortho-fused name of the same compound.
+TEST(FusionNames, PeriFusedNamesReadAsTheirOrthoFusedSynonyms) {
+  fixture::expect_names_give({
       {"benzo[ghi]fluoranthene", "c1cc2c3c(c1)ccc1ccc4cccc-2c4c13"},
       {"benzo[ghi]perylene", "c1cc2ccc3ccc4ccc5cccc6c(c1)c2c3c4c56"},
       {"4H-cyclopenta[def]phenanthrene", "C1c2cccc3ccc4cccc1c4c23"},
-  };
-  std::vector<std::pair<std::string, std::string>> read;
-  for (const auto& [name, expected] : cases)
-    if (const std::string ours = fixture::smiles_of_name(name); ours.substr(0, 1) != "!") read.push_back({ours, expected});
-  if (!read.empty()) fixture::expect_rdkit_equal(read);
+      {"7H-benzo[de]anthracene", "C1c2ccccc2-c2cccc3cccc1c23"},
+      {"dibenzo[def,mno]chrysene", "c1cc2ccc3cc4cccc5ccc6cc(c1)c2c3c6c54"},
+      {"naphtho[1,8-bc]furan", "C1Oc2cccc3cccc1c23"},
+      {"benzo[cd]indole", "C1=Nc2cccc3cccc1c23"},
+  });
+  for (const auto& [peri, ortho] : std::vector<std::pair<const char*, const char*>>{
+           {"naphtho[1,2,3,4-def]chrysene", "dibenzo[a,e]pyrene"},
+           {"benzo[rst]pentaphene", "dibenzo[a,i]pyrene"},
+           {"naphtho[1,2,3,4-pqr]tetraphene", "dibenzo[a,l]pyrene"},
+           {"dibenzo[b,def]chrysene", "dibenzo[a,h]pyrene"},
+       }) {
+    const std::string a = fixture::smiles_of_name(peri);
+    EXPECT_NE(a.substr(0, 1), "!") << peri << " " << a;
+    EXPECT_EQ(a, fixture::smiles_of_name(ortho)) << peri << " against " << ortho;
+  }
 }
 
 }  // namespace
