@@ -132,6 +132,7 @@ constexpr FusionName kNames[] = {
     {"naphtho[2,3-b]thiophene", "c1ccc2cc3sccc3cc2c1"},
     {"anthra[2,3-b]thiophene", "c1ccc2cc3cc4sccc4cc3cc2c1"},
     {"phenanthro[9,10-b]pyrazine", "c1ccc2c(c1)c1nccnc1c1ccccc21"},
+    {"acenaphtho[1,2-b]quinoxaline", "c1ccc2nc3c(nc2c1)-c1cccc2cccc-3c12"},
     {"furo[2,3-b]pyridine", "c1cnc2occc2c1"},
     {"thieno[3,2-b]pyridine", "c1cnc2ccsc2c1"},
     {"selenopheno[2,3-b]pyrazine", "c1cnc2[se]ccc2n1"},
@@ -202,11 +203,11 @@ TEST(FusionComponentTokens, EveryTokenOfTheFusionListsHasAName) {
       EXPECT_TRUE(used) << "no name uses the fusion prefix " << spellings;
     }
   }
-  EXPECT_EQ(tokens, 134);
+  EXPECT_EQ(tokens, 135);
   int all = 0;
   for (size_t at = xml.find("<token"); at != std::string::npos; at = xml.find("<token", at + 1))
     all += xml[at + 6] == ' ' || xml[at + 6] == '>';
-  EXPECT_EQ(all, 146) << "fusion prefixes, fused hydrocarbon classes and ring bridges";
+  EXPECT_EQ(all, 147) << "fusion prefixes, fused hydrocarbon classes and ring bridges";
 }
 
 }  // namespace

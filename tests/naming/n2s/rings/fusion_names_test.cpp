@@ -99,6 +99,16 @@ TEST(FusionNames, CommonFusedSystemsWithLocants) {
   });
 }
 
+// Acenaphtho as a fusion prefix, fused at its 1,2 (the five-membered ring's CH=CH).
+TEST(FusionNames, AcenaphthoFusesAtItsFiveMemberedRing) {
+  fixture::expect_names_give({
+      {"acenaphtho[1,2-b]pyrazine", "c1cnc2c(n1)-c1cccc3cccc-2c13"},
+      {"acenaphtho[1,2-d]imidazole", "c1nc2c([nH]1)-c1cccc3cccc-2c13"},
+      {"acenaphtho[1,2-b]thiophene", "c1cc2c(s1)-c1cccc3cccc-2c13"},
+      {"acenaphtho[1,2-b]pyridine", "c1cnc2c(c1)-c1cccc3cccc-2c13"},
+  });
+}
+
 // Peri-fusion letters written together ([de], [cd], [def], [ghi]): each name reads
 // as its reference, and each as the ortho-fused name of the same compound.
 TEST(FusionNames, PeriFusedNamesReadAsTheirOrthoFusedSynonyms) {
