@@ -176,5 +176,29 @@ TEST(CommonNameReadings, AHyphenBeforeALocantDoesNotPartAMixture) {
   fixture::expect_names_give({{"ethanol-water", "CCO.O"}, {"chloroform-methanol", "ClC(Cl)Cl.CO"}});
 }
 
+// A multiplied parent with its own prefixes: each prefix belongs to each copy, the
+// primed locants before the bridge give where the copies join. Without them the
+// joining atoms are unknown, and the name is refused.
+TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
+  fixture::expect_names_give({
+      {"4,4'-methylenebis(2-chloroaniline)", "Nc1ccc(Cc2ccc(N)c(Cl)c2)cc1Cl"},
+      {"2,2'-methylenebis(4-methylphenol)", "Cc1ccc(O)c(Cc2cc(C)ccc2O)c1"},
+      {"4,4'-oxybis(benzoic acid)", "OC(=O)c1ccc(Oc2ccc(C(O)=O)cc2)cc1"},
+      {"1,1'-sulfonylbis(4-chlorobenzene)", "Clc1ccc(S(=O)(=O)c2ccc(Cl)cc2)cc1"},
+      {"4,4'-thiobis(6-tert-butyl-3-methylphenol)", "Oc1cc(C)c(Sc2cc(C(C)(C)C)c(O)cc2C)cc1C(C)(C)C"},
+      {"2,2'-methylenebis(6-tert-butyl-4-methylphenol)", "Cc1cc(Cc2cc(C)cc(C(C)(C)C)c2O)c(O)c(C(C)(C)C)c1"},
+      {"4,4'-methylenebis(N,N-dimethylaniline)", "CN(C)c1ccc(Cc2ccc(N(C)C)cc2)cc1"},
+      {"4,4'-(propane-2,2-diyl)bis(2,6-dibromophenol)", "CC(C)(c1cc(Br)c(O)c(Br)c1)c1cc(Br)c(O)c(Br)c1"},
+      {"4,4'-methylenebis[2-(chloromethyl)phenol]", "Oc1ccc(Cc2ccc(O)c(CCl)c2)cc1CCl"},
+      {"1,1'-oxybis(2-chloroethane)", "ClCCOCCCl"},
+      {"2,2'-oxybis(1-chloropropane)", "ClCC(C)OC(C)CCl"},
+      {"4,4'-methylenebis(cyclohexanamine)", "NC1CCC(CC2CCC(N)CC2)CC1"},
+      {"1,1',1''-methanetriyltris(4-methoxybenzene)", "COc1ccc(C(c2ccc(OC)cc2)c2ccc(OC)cc2)cc1"},
+      {"4,4'-methylenedianiline", "Nc1ccc(Cc2ccc(N)cc2)cc1"},
+  });
+  for (const char* name : {"methylenebis(2-chloroaniline)", "methylenebis(4-cyclohexylamine)"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
 }  // namespace
 }  // namespace quorvane::naming
