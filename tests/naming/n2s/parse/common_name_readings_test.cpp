@@ -200,5 +200,25 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
+// An unlocanted acyl on a saturated ring amine is the amide; any other unlocanted
+// prefix keeps the lowest locant (2-methylmorpholine, 1-methylpiperidine).
+TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
+  fixture::expect_names_give({
+      {"acetylmorpholine", "CC(=O)N1CCOCC1"},
+      {"benzoylmorpholine", "O=C(N1CCOCC1)c1ccccc1"},
+      {"formylmorpholine", "O=CN1CCOCC1"},
+      {"tosylmorpholine", "Cc1ccc(S(=O)(=O)N2CCOCC2)cc1"},
+      {"acetylthiomorpholine", "CC(=O)N1CCSCC1"},
+      {"acetyloxazolidin-2-one", "CC(=O)N1CCOC1=O"},
+      {"acetylpiperidine", "CC(=O)N1CCCCC1"},
+      {"acetylpiperazine", "CC(=O)N1CCNCC1"},
+      {"acetylpyrrolidine", "CC(=O)N1CCCC1"},
+      {"2-acetylmorpholine", "CC(=O)C1CNCCO1"},
+      {"methylmorpholine", "CC1CNCCO1"},
+      {"methylpiperidine", "CN1CCCCC1"},
+      {"acetylcyclohexane", "CC(=O)C1CCCCC1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
