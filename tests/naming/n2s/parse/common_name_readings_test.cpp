@@ -220,5 +220,28 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
   });
 }
 
+// A d- or f-block metal's di- or trihalide is a salt, as zinc chloride always read;
+// the molecular halides (aluminium's, mercury's, tin(IV)'s, the tetra- and
+// hexahalides) stay covalent.
+TEST(CommonNameReadings, TransitionMetalHalidesAreSalts) {
+  fixture::expect_names_give({
+      {"cobalt(II) chloride", "[Co+2].[Cl-].[Cl-]"},
+      {"cobalt chloride", "[Co+2].[Cl-].[Cl-]"},
+      {"zinc chloride", "[Zn+2].[Cl-].[Cl-]"},
+      {"iron(III) chloride", "[Fe+3].[Cl-].[Cl-].[Cl-]"},
+      {"ferrous chloride", "[Fe+2].[Cl-].[Cl-]"},
+      {"copper(II) chloride", "[Cu+2].[Cl-].[Cl-]"},
+      {"copper(I) chloride", "[Cu+].[Cl-]"},
+      {"nickel(II) chloride", "[Ni+2].[Cl-].[Cl-]"},
+      {"iron(III) bromide", "[Fe+3].[Br-].[Br-].[Br-]"},
+      {"titanium(III) chloride", "[Ti+3].[Cl-].[Cl-].[Cl-]"},
+      {"aluminium chloride", "Cl[Al](Cl)Cl"},
+      {"mercury(II) chloride", "Cl[Hg]Cl"},
+      {"tin(IV) chloride", "Cl[Sn](Cl)(Cl)Cl"},
+      {"titanium tetrachloride", "Cl[Ti](Cl)(Cl)Cl"},
+      {"tungsten hexachloride", "Cl[W](Cl)(Cl)(Cl)(Cl)Cl"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
