@@ -243,5 +243,25 @@ TEST(CommonNameReadings, TransitionMetalHalidesAreSalts) {
   });
 }
 
+// A ketone of a mancude ring named without its hydrogen keeps the ring's own
+// indicated hydrogen and gets the added hydrogen as pyridin-2-one does (on a ring
+// nitrogen where the rest still pairs); a name that places the hydrogen is read as
+// written.
+TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
+  fixture::expect_names_give({
+      {"purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
+      {"9H-purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
+      {"indol-2-one", "O=C1Cc2ccccc2N1"},
+      {"indol-3-one", "O=C1CNc2ccccc21"},
+      {"benzimidazol-2-one", "O=c1[nH]c2ccccc2[nH]1"},
+      {"imidazol-2-one", "O=c1[nH]cc[nH]1"},
+      {"quinolin-2-one", "O=c1ccc2ccccc2[nH]1"},
+      {"pyridin-2-one", "O=c1cccc[nH]1"},
+      {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
+      {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
+      {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
