@@ -139,7 +139,9 @@ void check_valences(BuildState& state, Frag& result,
       const int limit = z == 8 || z == 16 ? 2 : 3;
       bad = g.covalent_degree(i) > limit;
     } else {
-      bad = g.bond_order_sum(i) > valence_for_charge(z, rec.charge) + 0.0001;
+      // A halonium atom (diaryliodonium, a ring "iodonia") has two bonds.
+      const bool halonium = (z == 9 || z == 17 || z == 35 || z == 53 || z == 85) && rec.charge == 1;
+      bad = g.bond_order_sum(i) > (halonium ? 2 : valence_for_charge(z, rec.charge)) + 0.0001;
     }
     if (bad)
       throw_deferred_feature(format_text("invalid valence on atom %d (Z=%d, bondSum=%.1f, charge=%d, pinnedH=%d)", i, z,
