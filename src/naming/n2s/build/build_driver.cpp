@@ -52,20 +52,25 @@ bool is_aromatic_bond_of(const MoleculeGraph& g, int32_t bond) { return is_aroma
 // must state the lambda bonding number or a charge. A neutral one left with an even
 // bonding number (2, 4, 6) would be a radical no name asked for; an odd one (the
 // iodine(III) of 1-hydroxy-1,2-benziodoxol-3(1H)-one) is the hypervalent atom its
-// substituents state.
+// substituents state. A chain halogen between carbons ("2-iodapropane") is read the
+// same way.
 void refuse_unstated_ring_halogen_valence(const MoleculeGraph& g, int32_t i) {
   const AtomRecord& rec = g.atoms[size_t(i)];
-  if ((rec.elem != 9 && rec.elem != 17 && rec.elem != 35 && rec.elem != 53) || rec.charge != 0 || rec.radical != 0)
+  if ((rec.elem != 9 && rec.elem != 17 && rec.elem != 35 && rec.elem != 53 && rec.elem != 85) || rec.charge != 0 ||
+      rec.radical != 0)
     return;
   const std::vector<int32_t> bonds = g.incident_bonds(i);
-  if (bonds.size() < 2 ||
-      std::none_of(bonds.begin(), bonds.end(), [&](int32_t b) { return g.bond_in_ring(i, g.other_atom(b, i)); }))
-    return;
+  const bool in_ring =
+      std::any_of(bonds.begin(), bonds.end(), [&](int32_t b) { return g.bond_in_ring(i, g.other_atom(b, i)); });
+  const bool between_carbons = std::all_of(bonds.begin(), bonds.end(), [&](int32_t b) {
+    return g.bonds[size_t(b)].order == 1 && g.atoms[size_t(g.other_atom(b, i))].elem == 6;
+  });
+  if (bonds.size() < 2 || (!in_ring && !between_carbons)) return;
   int total = g.implicit_hydrogens(i);
   for (int32_t b : bonds) total += g.bonds[size_t(b)].order;
   if (total % 2 == 0)
-    throw_deferred_feature(format_text("ring halogen atom %d (Z=%d) bonded %d times with no lambda or charge stated", i,
-                                       int(rec.elem), total));
+    throw_deferred_feature(format_text("%shalogen atom %d (Z=%d) bonded %d times with no lambda or charge stated",
+                                       in_ring ? "ring " : "", i, int(rec.elem), total));
 }
 
 void check_valences(BuildState& state, Frag& result,
@@ -128,11 +133,13 @@ void check_valences(BuildState& state, Frag& result,
     if (z == 0) continue;
     refuse_unstated_ring_halogen_valence(g, i);
     // Tin and lead take their standard bonding number 4 (stannane SnH4, plumbinane),
-    // where the drawing's valence model would fill a bare atom to 2.
-    if ((z == 50 || z == 82) && rec.charge == 0 && rec.radical == 0 && !rec.aromatic && rec.explicit_h == -1) {
+    // thallium its 3 (thallolane), where the drawing's valence model would fill a
+    // bare atom to 2 (thallium: to 1).
+    if ((z == 50 || z == 82 || z == 81) && rec.charge == 0 && rec.radical == 0 && !rec.aromatic && rec.explicit_h == -1) {
+      const int standard = z == 81 ? 3 : 4;
       int t = 0;
       for (int32_t b : bonds) t += g.bonds[size_t(b)].order;
-      if (t < 4) rec.explicit_h = int8_t(4 - t);
+      if (t < standard) rec.explicit_h = int8_t(standard - t);
     }
     bool bad = false;
     if (rec.aromatic) {
