@@ -99,6 +99,13 @@ void check_valences(BuildState& state, Frag& result,
         aromatic = aromatic || is_aromatic_bond_of(g, b);
       }
       if (aromatic) continue;
+      // A charged atom whose element has no other bonding number in that charge state
+      // (a silanida or alumanuida atom at a spiro centre) would be a radical.
+      const AtomRecord& ion = g.atoms[size_t(n)];
+      const int d = default_valency(ion.elem);
+      if (ion.charge != 0 && d >= 0 && s > d + f->proton_adjustment[i] && has_no_allowed_valencies(ion.elem, ion.charge))
+        throw_deferred_feature(format_text("charged atom %d (Z=%d) bonded %d times, beyond its bonding number %d", n,
+                                           int(ion.elem), s, d + f->proton_adjustment[i]));
       const int v = f->atom_valency(int32_t(i), s);
       if (v >= s && v - s != g.implicit_hydrogens(n)) g.atoms[size_t(n)].explicit_h = int8_t(v - s);
     }
