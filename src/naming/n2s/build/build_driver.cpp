@@ -155,7 +155,9 @@ void check_valences(BuildState& state, Frag& result,
     } else {
       // A halonium atom (diaryliodonium, a ring "iodonia") has two bonds.
       const bool halonium = (z == 9 || z == 17 || z == 35 || z == 53 || z == 85) && rec.charge == 1;
-      bad = g.bond_order_sum(i) > (halonium ? 2 : valence_for_charge(z, rec.charge)) + 0.0001;
+      // Neutral mercury of a ring or chain name (mercurolane) keeps its two bonds.
+      const bool mercury = z == 80 && rec.charge == 0;
+      bad = g.bond_order_sum(i) > (halonium || mercury ? 2 : valence_for_charge(z, rec.charge)) + 0.0001;
     }
     if (bad)
       throw_deferred_feature(format_text("invalid valence on atom %d (Z=%d, bondSum=%.1f, charge=%d, pinnedH=%d)", i, z,
