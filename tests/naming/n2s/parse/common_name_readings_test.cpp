@@ -263,5 +263,22 @@ TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
   });
 }
 
+// An ylidene or ylidyne radical before a halide word takes one halide per bond:
+// benzal chloride is PhCHCl2 (it was refused); more halides than bonds are refused.
+TEST(CommonNameReadings, YlideneHalidesTakeAHalidePerBond) {
+  fixture::expect_names_give({
+      {"benzal chloride", "ClC(Cl)c1ccccc1"},
+      {"benzylidene chloride", "ClC(Cl)c1ccccc1"},
+      {"benzylidene dichloride", "ClC(Cl)c1ccccc1"},
+      {"4-nitrobenzal chloride", "ClC(Cl)c1ccc(cc1)[N+](=O)[O-]"},
+      {"vinylidene fluoride", "C=C(F)F"},
+      {"ethylidene dibromide", "CC(Br)Br"},
+      {"benzylidyne chloride", "ClC(Cl)(Cl)c1ccccc1"},
+      {"methylene chloride", "ClCCl"},
+  });
+  for (const char* name : {"benzylidene trichloride", "ethylidene tetrabromide"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
 }  // namespace
 }  // namespace quorvane::naming
