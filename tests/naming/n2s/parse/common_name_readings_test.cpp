@@ -123,6 +123,19 @@ TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
   EXPECT_EQ(fixture::smiles_of_name("methyl phosphate").substr(0, 1), "!") << fixture::smiles_of_name("methyl phosphate");
 }
 
+// A partial salt of an acid with several acidic centres keeps one charge on each
+// centre before a second on any (both charges sat on one phosphorus before).
+TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
+  fixture::expect_names_give({
+      {"disodium pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
+      {"trisodium pyrophosphate", "[Na+].[Na+].[Na+].[O-]P(=O)([O-])OP(=O)(O)[O-]"},
+      {"disodium etidronate", "[Na+].[Na+].CC(O)(P(=O)(O)[O-])P(=O)(O)[O-]"},
+      {"disodium edetate", "[Na+].[Na+].[O-]C(=O)CN(CC(=O)O)CCN(CC(=O)O)CC([O-])=O"},
+      {"disodium hydrogen phosphate", "[Na+].[Na+].OP(=O)([O-])[O-]"},
+      {"sodium hydrogen phthalate", "[Na+].OC(=O)c1ccccc1C([O-])=O"},
+  });
+}
+
 // Retained ring acids take the ring position the name gives them (furan-3- and
 // thiophene-3-carboxylic acids were refused as 3-furoic and 3-thenoic acids).
 TEST(CommonNameReadings, RetainedRingAcidsTakeTheirRingPosition) {
