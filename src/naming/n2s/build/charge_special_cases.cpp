@@ -288,7 +288,16 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
     for (const Frag* f : frags)
       for (int32_t a : f->functional_atoms)
         if (f->graph.is_atom_live(a)) f_sum += f->charge(a);
-  if (f_sum > h) return;
+  if (f_sum > h) {
+    // "styrene dibromide" names the alkene's dibromo addition product, which is not
+    // built: beside a neutral compound and no cation, anions no acid can take back
+    // are no salt.
+    if (positive.empty() && elementary.empty())
+      for (const PtNode* w : rules)
+        if (charges[w] == 0 && w->attribute_or("wordRule", "") == "simple")
+          throw_deferred_feature("anions beside a neutral compound and no cation");
+    return;
+  }
   // The excess charge comes off the acid centre that holds the most, so the charges
   // a partial salt keeps spread over its centres (disodium pyrophosphate and disodium
   // etidronate have one on each phosphorus); among equals, the last of the first word.
