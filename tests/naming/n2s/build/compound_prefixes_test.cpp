@@ -57,6 +57,20 @@ TEST(CompoundPrefixes, DivalentPrefixesStillMultiply) {
   });
 }
 
+// An unlocanted ylidene that joins two parents bonds both to one atom with two
+// hydrogens: adamantylidene is the 2-ylidene, norbornylidene bicyclo[2.2.1]hept-2-ylidene
+// (both were split over C1 and C2).
+TEST(CompoundPrefixes, AnUnlocantedYlideneJoinsBothParentsOnOneAtom) {
+  expect_names({
+      {"4,4'-adamantylidenediphenol", "Oc1ccc(cc1)C1(c2ccc(O)cc2)C2CC3CC(C2)CC1C3"},
+      {"4,4'-norbornylidenediphenol", "Oc1ccc(cc1)C1(CC2CCC1C2)c1ccc(O)cc1"},
+      {"4,4'-(2-adamantylidene)diphenol", "Oc1ccc(cc1)C1(c2ccc(O)cc2)C2CC3CC(C2)CC1C3"},
+      {"4,4'-cyclohexylidenediphenol", "Oc1ccc(cc1)C1(CCCCC1)c1ccc(O)cc1"},
+      {"4,4'-(3,3,5-trimethylcyclohexylidene)diphenol", "Oc1ccc(cc1)C1(CC(C)CC(C)(C)C1)c1ccc(O)cc1"},
+      {"4,4'-sec-butylidenediphenol", "CCC(C)(c1ccc(O)cc1)c1ccc(O)cc1"},
+  });
+}
+
 // Without enclosing marks the prefixes before a joiner still go onto it.
 TEST(CompoundPrefixes, UnbracketedPrefixesGoOntoTheJoiner) {
   expect_names({
