@@ -179,6 +179,7 @@ void form_multiplicative_bonds(BuildState& state, WordGroups& r, PtNode* e) {
           if (l == "default") {
             const std::vector<int32_t> c = atoms_for_default_in_locant(state, g, out.valency, k);
             if (c.empty()) throw std::runtime_error("No suitable atom found for multiplicative operation");
+            refuse_unplaceable_prefix(*t, c, 1);
             if (unlocanted_substitution_is_ambiguous(*t, c, 1))
               state.warnings.push_back("Connection to multiplied group: " + g->value);
             target_atom = c.front();

@@ -9,6 +9,7 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
 
@@ -55,6 +56,13 @@ TEST(CompoundPrefixes, DivalentPrefixesStillMultiply) {
       {"4,4'-carbonyldibenzoic acid", "OC(=O)c1ccc(cc1)C(=O)c1ccc(cc1)C(=O)O"},
       {"4,4'-sulfinyldiphenol", "Oc1ccc(cc1)S(=O)c1ccc(O)cc1"},
   });
+}
+
+// A multiplied parent named without locants (camphor, menthol) leaves the joiner no
+// place to go: refused, as an unlocanted prefix on it is (both were put on a methyl).
+TEST(CompoundPrefixes, AMultipliedParentWithoutLocantsIsRefused) {
+  for (const char* name : {"methylenedicamphor", "oxydicamphor", "benzylidenedicamphor", "methylenedimenthol"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
 // An unlocanted ylidene that joins two parents bonds both to one atom with two
