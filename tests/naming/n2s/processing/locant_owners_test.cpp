@@ -137,9 +137,10 @@ TEST(LocantOwners, AFrontLocantIdleOnTheAcidGoesToTheRingStem) {
 }
 
 // Unlocanted, fluorenyl and fluorenol are the 9-isomers chemists mean (Fmoc is the
-// fluoren-9-ylmethoxycarbonyl group); a written locant still places them, also a 1
-// before a methane parent, which has no other place for it.
-TEST(LocantOwners, UnlocantedFluoreneGroupsSitAtNine) {
+// fluoren-9-ylmethoxycarbonyl group), as are those of xanthene and thioxanthene, and
+// dibenzosuberenyl is the 5-yl: the saturated carbon of the ring. A written locant
+// still places them, also a 1 before a methane parent, which has no other place for it.
+TEST(LocantOwners, UnlocantedGroupsOfFluoreneAndItsKinSitAtTheSaturatedCarbon) {
   fixture::expect_names_give({
       {"fluorenylmethanol", "OCC1c2ccccc2-c2ccccc12"},
       {"fluorenylmethoxycarbonyl chloride", "ClC(=O)OCC1c2ccccc2-c2ccccc12"},
@@ -154,6 +155,11 @@ TEST(LocantOwners, UnlocantedFluoreneGroupsSitAtNine) {
       {"N-(2-fluorenyl)acetamide", "CC(=O)Nc1ccc2c(c1)Cc1ccccc1-2"},
       {"9H-fluoren-2-ol", "Oc1ccc2c(c1)Cc1ccccc1-2"},
       {"fluorene-1-carboxylic acid", "OC(=O)c1cccc2c1Cc1ccccc1-2"},
+      {"xanthenol", "OC1c2ccccc2Oc2ccccc12"},
+      {"xanthenylmethanol", "OCC1c2ccccc2Oc2ccccc12"},
+      {"1-xanthenylmethanol", "OCc1cccc2Oc3ccccc3Cc12"},
+      {"thioxanthenol", "OC1c2ccccc2Sc2ccccc12"},
+      {"dibenzosuberenyl chloride", "ClC1c2ccccc2C=Cc2ccccc12"},
   });
 }
 
