@@ -2284,8 +2284,27 @@ class CanonicalSearch {
     std::vector<std::shared_ptr<const Leaf>> memo_leaves, memo_least;
   };
   static constexpr size_t kLeafPool = 16;
-  // Scratch of searches on up to 64 atoms stays allocated between searches.
-  static constexpr size_t kKeptInvariantValues = 8 * 64;
+  // Scratch stays allocated between searches (growing it again costs page faults
+  // on every search of a large structure) unless it holds more than this.
+  static constexpr size_t kKeptScratchBytes = size_t(8) << 20;
+  template <class T>
+  static size_t bytes_of(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+  }
+  // The arrays of the scratch that grow with the structure and its search.
+  static size_t retained_bytes(const Scratch& s) {
+    size_t total = bytes_of(s.inv_flat) + bytes_of(s.all_children) + bytes_of(s.all_sigs) +
+                   bytes_of(s.all_maps) + bytes_of(s.memo_ints) + bytes_of(s.memo_bytes) +
+                   bytes_of(s.memo_nodes) + bytes_of(s.memo_frames) + bytes_of(s.image_cert) +
+                   bytes_of(s.mine) + bytes_of(s.spare_frames);
+    for (const Frame& f : s.spare_frames)
+      total += bytes_of(f.candidates) + bytes_of(f.children) + bytes_of(f.sigs) + bytes_of(f.maps) +
+               bytes_of(f.seq) + bytes_of(f.child_at) + bytes_of(f.discrete) + bytes_of(f.sig_slice) +
+               bytes_of(f.map_at) + bytes_of(f.visit) + bytes_of(f.explored_twins);
+    for (const std::shared_ptr<Leaf>& l : s.leaf_pool)
+      total += bytes_of(l->path) + bytes_of(l->cert) + bytes_of(l->ranks);
+    return total;
+  }
   class ScratchLease {
    public:
     ScratchLease() {
@@ -2299,8 +2318,8 @@ class CanonicalSearch {
       scratch_->busy = true;
     }
     ~ScratchLease() {
-      // Arrays grown by a large structure are given back rather than kept.
-      if (scratch_->inv_flat.capacity() > kKeptInvariantValues) *scratch_ = Scratch{};
+      // Arrays grown by a large structure or search are given back rather than kept.
+      if (retained_bytes(*scratch_) > kKeptScratchBytes) *scratch_ = Scratch{};
       scratch_->busy = false;
     }
     ScratchLease(const ScratchLease&) = delete;
