@@ -515,13 +515,11 @@ class CanonicalSearch {
   // keeps its storage).
   void restart() {
     while (!stack_.empty()) drop_frame(false);
-    memo_nodes_.clear();
-    memo_frames_.clear();
-    memo_ints_.clear();
-    memo_bytes_.clear();
+    // The memo's frames stay for push_frame (the second search adds none); its
+    // leaves and maps go.
+    for (MemoNode& node : memo_nodes_) node.leaf = node.least = -1;
     memo_leaves_.clear();
     memo_least_.clear();
-    memo_first_ = -1;
     maps_.clear();
     inverses_.clear();
     best_.reset();
@@ -707,10 +705,12 @@ class CanonicalSearch {
     int position;
     int32_t first_child, next_sibling, frame, leaf, least;
   };
-  // Where a remembered frame's lists lie in the memo's flat arrays.
+  // Where a remembered frame's lists lie in the memo's flat arrays; `direct`
+  // when push_frame computed the frame itself (not mapped from another node).
   struct MemoRecord {
     uint64_t invariant;
     uint32_t count, cand_at, children_at, discrete_at;
+    bool direct;
   };
 
   // A tree whose certificate is its signature alone: no parities, stereo
@@ -990,6 +990,16 @@ class CanonicalSearch {
   void push_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
                   int transport) {
     const int n = c_.n;
+    if (target_ && transport < 0 && !seq.empty()) {
+      // The second search meets the nodes of the first one again: a frame the
+      // first one computed is taken as it was.
+      const int32_t node = memo_node(seq, false);
+      if (node >= 0 && memo_nodes_[size_t(node)].frame >= 0 &&
+          memo_frames_[size_t(memo_nodes_[size_t(node)].frame)].direct) {
+        push_known_frame(ranks, abort_parent, seq, memo_frames_[size_t(memo_nodes_[size_t(node)].frame)]);
+        return;
+      }
+    }
     if (transport >= 0) {
       unmap(seq, transport, unmapped_);
       const int32_t node = memo_node(unmapped_, false);
@@ -1203,7 +1213,44 @@ class CanonicalSearch {
       return;
     }
     order_by_bound(f, ranks);
-    remember(f);
+    remember(f, true);
+    stack_.push_back(std::move(f));
+  }
+
+  // The frame push_frame computed for the same node before, from the memo (its
+  // children's signatures are written again where leaves need them).
+  void push_known_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
+                        const MemoRecord& r) {
+    const int n = c_.n;
+    // The work push_frame counts: every position of the target cell.
+    cell_size_.assign(size_t(n), 0);
+    for (int v : ranks) ++cell_size_[size_t(v)];
+    for (int v = 0; v < n; ++v)
+      if (cell_size_[size_t(v)] >= 2) {
+        work_ += size_t(cell_size_[size_t(v)]) * size_t(n) * c_.width * 4;
+        break;
+      }
+    Frame f = fresh_frame();
+    f.abort_parent = abort_parent;
+    f.seq = seq;
+    f.transport = -1;
+    f.invariant = r.invariant;
+    const int* cand = memo_ints_.data() + r.cand_at;
+    f.candidates.assign(cand, cand + r.count);
+    f.child_at.assign(cand + r.count, cand + 2 * size_t(r.count));
+    f.discrete.assign(memo_bytes_.data() + r.discrete_at, memo_bytes_.data() + r.discrete_at + r.count);
+    f.sig_slice.assign(r.count, -1);
+    f.map_at.assign(r.count, -1);
+    size_t slices = 0;
+    for (int32_t at : f.child_at) slices = std::max(slices, size_t(at) + 1);
+    const int* children = memo_ints_.data() + r.children_at;
+    f.children.assign(children, children + slices * size_t(n));
+    if (stack_.size() >= target_->path.size() || f.invariant != target_->path[stack_.size()]) {
+      s_.spare_frames.push_back(std::move(f));
+      return;
+    }
+    order_by_bound(f, ranks);
+    remember(f, true);
     stack_.push_back(std::move(f));
   }
 
@@ -1414,7 +1461,7 @@ class CanonicalSearch {
   // The memo is a tree in the thread's scratch: frames and leaves by the
   // positions individualised on the way to them, their lists in flat arrays
   // (candidates and child slices side by side, then the children's ranks).
-  void remember(Frame& f) {
+  void remember(Frame& f, bool direct) {
     if (!memo_on_ || f.seq.empty() || memo_frames_.size() >= kMemoLimit) return;
     const int32_t node = memo_node(f.seq, true);
     if (node < 0) return;
@@ -1428,7 +1475,7 @@ class CanonicalSearch {
     const uint32_t discrete_at = uint32_t(memo_bytes_.size());
     memo_bytes_.insert(memo_bytes_.end(), f.discrete.begin(), f.discrete.end());
     memo_nodes_[size_t(node)].frame = int32_t(memo_frames_.size());
-    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at});
+    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at, direct});
   }
 
   // The memo's node of seq, -1 for none; with `make` a missing last step is
@@ -1503,7 +1550,7 @@ class CanonicalSearch {
       f.children.insert(f.children.end(), refined_.begin(), refined_.end());
     }
     order_by_bound(f, ranks);
-    remember(f);
+    remember(f, false);
     stack_.push_back(std::move(f));
   }
 
