@@ -392,6 +392,8 @@ class CanonicalSearch {
         keep_current_(keep_current) {
     budget_ = 20000000 + 2000 * size_t(c.n);
     stack_.clear();
+    invariants_.clear();
+    invariant_ranks_.clear();
   }
   // Frames and memo left by a search keep no leaves alive in the thread's scratch.
   ~CanonicalSearch() {
@@ -452,6 +454,12 @@ class CanonicalSearch {
       }
     }
     best_ranks_ = keep_current_order(std::move(best_ranks_), current);
+    if (best_ && want_form_) {
+      // The caller compares forms of different searches: their paths by value.
+      auto valued = std::make_shared<Leaf>(*best_);
+      for (uint64_t& v : valued->path) v = invariant_value(v);
+      best_ = std::move(valued);
+    }
     return best_ranks_;
   }
 
@@ -978,6 +986,51 @@ class CanonicalSearch {
     return {Image::Mapped, int(maps_.size()) - 1};
   }
 
+  // Frame invariants as the search keeps them: an index into invariants_, whose
+  // entry holds the value or, until a comparison needs it, the ranks of the child
+  // whose signature hash it is. Leaves' paths hold these indices; equal indices
+  // are equal values.
+  struct Invariant {
+    uint64_t value;
+    int64_t ranks_at;  // into invariant_ranks_, -1 once the value is known
+  };
+  uint64_t known_invariant(uint64_t value) {
+    invariants_.push_back({value, -1});
+    return invariants_.size() - 1;
+  }
+  uint64_t lazy_invariant(const int* child) {
+    invariants_.push_back({0, int64_t(invariant_ranks_.size())});
+    invariant_ranks_.insert(invariant_ranks_.end(), child, child + c_.n);
+    return invariants_.size() - 1;
+  }
+  uint64_t invariant_value(uint64_t index) {
+    Invariant& v = invariants_[size_t(index)];
+    if (v.ranks_at >= 0) {
+      const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
+      invariant_work_.assign(child, child + c_.n);
+      ValueHash h;
+      signature(invariant_work_, h);
+      v = {h.h, -1};
+    }
+    return v.value;
+  }
+  bool same_invariant(uint64_t a, uint64_t b) { return a == b || invariant_value(a) == invariant_value(b); }
+  // Paths compared by value, lexicographically.
+  int path_compare(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      if (a[i] == b[i]) continue;
+      const uint64_t x = invariant_value(a[i]), y = invariant_value(b[i]);
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+  }
+  bool leaf_equal(const Leaf& a, const Leaf& b) { return path_compare(a.path, b.path) == 0 && a.cert == b.cert; }
+  bool leaf_less(const Leaf& a, const Leaf& b) {
+    if (const int d = path_compare(a.path, b.path); d != 0) return d < 0;
+    return values_less(a.cert, b.cert);
+  }
+
   bool all_distinct_ranks(const std::vector<int>& ranks) {
     seen_.assign(size_t(c_.n), 0);
     for (int r : ranks) {
@@ -1048,9 +1101,8 @@ class CanonicalSearch {
     // signature and hash.
     refined_here_.clear();
     all_maps_.clear();
-    // At a root whose invariant may stay unhashed (see below) the signatures are
-    // written after the candidates are known, only where they are needed.
-    const bool maybe_unhashed = buffered && stack_.empty() && !want_form_;
+    // The children's signatures are written and hashed after the candidates are
+    // known, only where they are needed (see below).
     // Without stored stereo, an automorphism of the coloured graph that also
     // keeps the original's part keeps whole leaves: a candidate in the orbit of
     // one kept here (under such automorphisms found for this frame, all keeping
@@ -1120,14 +1172,6 @@ class CanonicalSearch {
         sig = int32_t(at / sig_len_);
         sigs_used += sig_len_;
         if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
-        if (!maybe_unhashed) {
-          ValueWriter w{all_sigs_.data() + at};
-          signature(r, w);
-        }
-      } else {
-        ValueHash h;
-        signature(r, h);
-        hash = h.h;
       }
       const int32_t slice = int32_t(all_discrete_.size());
       all_children_.insert(all_children_.end(), r.begin(), r.end());
@@ -1137,21 +1181,32 @@ class CanonicalSearch {
       refined_here_.push_back(int32_t(scored_.size()));
       scored_.push_back({hash, p, slice, sig, -1});
     }
-    // The root's invariant opens every leaf's path, so within the search it
-    // tells nothing apart: when its candidates all share one child (up to
-    // automorphism) and no caller compares the form, it is left at 0 unhashed.
-    const bool unhashed_root = stack_.empty() && !want_form_ && refined_here_.size() == 1;
-    if (maybe_unhashed)
+    // When the candidates all share one child (up to automorphism) its hash
+    // chooses nothing here: the frame's invariant is then hashed only when a path
+    // comparison needs its value (see invariant_value). The root's invariant opens
+    // every leaf's path, so within the search it tells nothing apart: there, when
+    // no caller compares the form, it is left at 0 unhashed.
+    const bool single = refined_here_.size() == 1;
+    const bool unhashed_root = buffered && stack_.empty() && !want_form_ && single;
+    if (buffered)
       for (int32_t k : refined_here_) {
         // Signatures open the leaves of discrete children and give the hashes.
         const Scored& c = scored_[size_t(k)];
-        if (unhashed_root && !all_discrete_[size_t(c.slice)]) continue;
+        if (single && !all_discrete_[size_t(c.slice)]) continue;
         const int* child = all_children_.data() + size_t(c.slice) * size_t(n);
         refined_.assign(child, child + n);
         ValueWriter w{all_sigs_.data() + size_t(c.sig) * sig_len_};
         signature(refined_, w);
       }
-    if (buffered && !unhashed_root) {
+    if (!buffered && !single)
+      for (int32_t k : refined_here_) {
+        const int* child = all_children_.data() + size_t(scored_[size_t(k)].slice) * size_t(n);
+        refined_.assign(child, child + n);
+        ValueHash h;
+        signature(refined_, h);
+        scored_[size_t(k)].hash = h.h;
+      }
+    if (buffered && !single) {
       const int64_t* sigs = all_sigs_.data();
       // Only the children refined here have signatures of their own; up to four
       // are hashed side by side.
@@ -1177,7 +1232,8 @@ class CanonicalSearch {
       if (twin_of_[k] >= 0) scored_[k].hash = scored_[size_t(twin_of_[k])].hash;
     uint64_t best = scored_[0].hash;
     for (const Scored& s : scored_) best = std::min(best, s.hash);
-    f.invariant = best;
+    // The single child is the first candidate's (slice 0).
+    f.invariant = single && !unhashed_root ? lazy_invariant(all_children_.data()) : known_invariant(best);
     int32_t first = -1;
     for (size_t k = 0; k < scored_.size(); ++k) {
       const Scored& s = scored_[k];
@@ -1207,7 +1263,8 @@ class CanonicalSearch {
     }
     // The frame keeps the signatures (and hands its old list over for the next).
     if (buffered) std::swap(f.sigs, all_sigs_);
-    if (target_ && (stack_.size() >= target_->path.size() || f.invariant != target_->path[stack_.size()])) {
+    if (target_ && (stack_.size() >= target_->path.size() ||
+                    !same_invariant(f.invariant, target_->path[stack_.size()]))) {
       // Every leaf below has another path than the target.
       s_.spare_frames.push_back(std::move(f));
       return;
@@ -1245,7 +1302,7 @@ class CanonicalSearch {
     for (int32_t at : f.child_at) slices = std::max(slices, size_t(at) + 1);
     const int* children = memo_ints_.data() + r.children_at;
     f.children.assign(children, children + slices * size_t(n));
-    if (stack_.size() >= target_->path.size() || f.invariant != target_->path[stack_.size()]) {
+    if (stack_.size() >= target_->path.size() || !same_invariant(f.invariant, target_->path[stack_.size()])) {
       s_.spare_frames.push_back(std::move(f));
       return;
     }
@@ -1414,9 +1471,9 @@ class CanonicalSearch {
   }
 
   // Leaves by path, then structure part (the certificate before the original's part).
-  int structure_compare(const Leaf& a, const Leaf& b) const {
+  int structure_compare(const Leaf& a, const Leaf& b) {
     if (&a == &b) return 0;
-    if (a.path != b.path) return a.path < b.path ? -1 : 1;
+    if (const int d = path_compare(a.path, b.path); d != 0) return d;
     const size_t n = std::min({structure_length_, a.cert.size(), b.cert.size()});
     constexpr size_t kBlock = 32;
     size_t i = 0;
@@ -1701,7 +1758,7 @@ class CanonicalSearch {
     }
     if (target_) {
       // The second search keeps only the target, the first time it is met.
-      if (!(*shared == *target_)) return;
+      if (!leaf_equal(*shared, *target_)) return;
       best_ = shared;
       best_ranks_ = ranks;
       found_ = true;
@@ -1715,11 +1772,11 @@ class CanonicalSearch {
   // below_image: the leaf lies below an image (see rival_).
   void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks,
                  bool below_image) {
-    if (best_ranks_.empty() || *shared < *best_) {
+    if (best_ranks_.empty() || leaf_less(*shared, *best_)) {
       best_ = shared;
       best_ranks_ = ranks;
       rival_ = false;
-    } else if (below_image && shared != best_ && *shared == *best_) {
+    } else if (below_image && shared != best_ && leaf_equal(*shared, *best_)) {
       rival_ = true;
     }
     if (!stack_.empty()) {
@@ -1734,7 +1791,7 @@ class CanonicalSearch {
       f.first_leaf = shared;
       if (f.abort_parent >= 0) {
         const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
-        if (other && *other == *shared) {
+        if (other && leaf_equal(*other, *shared)) {
           // The subtree passed over holds images of leaves seen: the best one's
           // among them, perhaps.
           if (f.transport >= 0) rival_ = true;
@@ -2322,6 +2379,8 @@ class CanonicalSearch {
     std::vector<int64_t> twin_key, mine;
     std::vector<char> stereo_ref;
     std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
+    std::vector<Invariant> invariants;
+    std::vector<int> invariant_ranks, invariant_work;
     // The search's frames and memo (empty between searches).
     std::vector<Frame> stack;
     std::vector<MemoNode> memo_nodes;
@@ -2343,7 +2402,7 @@ class CanonicalSearch {
     size_t total = bytes_of(s.inv_flat) + bytes_of(s.all_children) + bytes_of(s.all_sigs) +
                    bytes_of(s.all_maps) + bytes_of(s.memo_ints) + bytes_of(s.memo_bytes) +
                    bytes_of(s.memo_nodes) + bytes_of(s.memo_frames) + bytes_of(s.image_cert) +
-                   bytes_of(s.mine) + bytes_of(s.spare_frames);
+                   bytes_of(s.mine) + bytes_of(s.spare_frames) + bytes_of(s.invariant_ranks);
     for (const Frame& f : s.spare_frames)
       total += bytes_of(f.candidates) + bytes_of(f.children) + bytes_of(f.sigs) + bytes_of(f.maps) +
                bytes_of(f.seq) + bytes_of(f.child_at) + bytes_of(f.discrete) + bytes_of(f.sig_slice) +
@@ -2447,6 +2506,9 @@ class CanonicalSearch {
   std::vector<char>& stereo_ref_ = s_.stereo_ref;
   std::vector<std::tuple<int, int32_t, int64_t>>& twin_keys_ = s_.twin_keys;
   std::vector<Frame>& stack_ = s_.stack;
+  std::vector<Invariant>& invariants_ = s_.invariants;
+  std::vector<int>& invariant_ranks_ = s_.invariant_ranks;
+  std::vector<int>& invariant_work_ = s_.invariant_work;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
