@@ -465,6 +465,7 @@ class CanonicalSearch {
 
   // The search from the start classes, frame by frame.
   void search(const std::vector<int>& start) {
+    pending_fixed_ = -1;
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
     std::vector<int>& child_seq = s_.child_seq;
@@ -492,6 +493,7 @@ class CanonicalSearch {
       child_seq.push_back(m);
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
+      pending_fixed_ = f.fixed_counts.empty() ? -1 : f.fixed_counts[i];
       if (target_ && !may_hold_target(child)) continue;
       if (f.discrete[i]) {
         const int32_t sl = f.sig_slice.empty() ? -1 : f.sig_slice[i];
@@ -690,8 +692,11 @@ class CanonicalSearch {
     // smallest path and structure part found so far.
     int32_t memo = -1;
     std::shared_ptr<const Leaf> least;
-    // The order the candidates are searched in (indices), when not their own.
+    // The order the candidates are searched in (indices), when not their own,
+    // and per candidate the length of the stretch of the original part its
+    // child's cells fix (-1 where not known; see order_by_bound).
     std::vector<int32_t> visit;
+    std::vector<int32_t> fixed_counts;
   };
 
   // What push_frame computed for a node, kept by the node's individualised
@@ -1445,6 +1450,7 @@ class CanonicalSearch {
     f.memo = -1;
     f.least.reset();
     f.visit.clear();
+    f.fixed_counts.clear();
     return f;
   }
   // A frame searched to its end (complete) that no image of an earlier subtree
@@ -1616,6 +1622,10 @@ class CanonicalSearch {
   // searched). Seeing the best leaf early lets the bound pass over the rest.
   void order_by_bound(Frame& f, const std::vector<int>& ranks) {
     f.visit.clear();
+    f.fixed_counts.clear();
+    // The stretch this frame's cells fix, when its parent counted it.
+    const int32_t known_fixed = pending_fixed_;
+    pending_fixed_ = -1;
     if (!best_first_ || f.transport < 0 || f.candidates.size() < 2) return;
     const int n = c_.n;
     // Each candidate's original part as far as its child's cells fix it, in one
@@ -1651,7 +1661,11 @@ class CanonicalSearch {
       Bound within(int64_t, int64_t, const int64_t* = nullptr) { return Bound::Undecided; }
       Bound finish() const { return Bound::Equal; }
     } fixed;
-    walk_original_part(ranks, fixed);
+    if (known_fixed >= 0)
+      fixed.n = size_t(known_fixed);
+    else
+      walk_original_part(ranks, fixed);
+    f.fixed_counts.assign(f.candidates.size(), -1);
     part_values_.clear();
     part_at_.clear();
     twin_done_.clear();
@@ -1670,6 +1684,9 @@ class CanonicalSearch {
       sink.skip = fixed.n;
       sink.kept = 0;
       walk_original_part(refined_, sink);
+      // The walk met as many fixed values as Count would on the child, unless it
+      // stopped at its limit.
+      if (sink.kept <= kOrderValues) f.fixed_counts[i] = int32_t(fixed.n - sink.skip + sink.kept);
     }
     part_at_.push_back(part_values_.size());
     std::vector<size_t> slot(f.candidates.size());
@@ -2528,6 +2545,8 @@ class CanonicalSearch {
   // Values of each candidate's original part that order_by_bound compares.
   static constexpr size_t kOrderValues = 96;
   std::vector<size_t> part_at_;
+  // The fixed stretch of the frame being pushed, from its parent (-1: not known).
+  int32_t pending_fixed_ = -1;
   size_t budget_ = 0;
 };
 
