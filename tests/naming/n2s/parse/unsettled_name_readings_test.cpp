@@ -76,5 +76,22 @@ TEST(UnsettledNameReadings, TradeNamesAndUnlocantedIsoAlkenyls) {
   expect_refused({"isopentenyl pyrophosphate", "N6-isopentenyladenine", "isopentenyl alcohol", "isohexenyl bromide"});
 }
 
+// A locant written before a chain name with a suffix ("2-propanol", the older
+// style) is the suffix's: the saturated "an" takes no locant.
+TEST(UnsettledNameReadings, LocantBeforeASaturatedChainNameIsTheSuffixs) {
+  fixture::expect_names_give({
+      {"2-propanol", "CC(C)O"},
+      {"2-methyl-2-propanol", "CC(C)(C)O"},
+      {"3-pentanone", "CCC(=O)CC"},
+      {"4-heptanone", "CCCC(=O)CCC"},
+      {"2-propanamine", "CC(C)N"},
+      {"2,3-butanediol", "CC(O)C(C)O"},
+      {"2-propanesulfonic acid", "CC(C)S(=O)(=O)O"},
+      {"2-butene", "CC=CC"},
+      {"2-propen-1-ol", "C=CCO"},
+      {"3-hexen-2-one", "CCC=CC(C)=O"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
