@@ -74,6 +74,8 @@ TEST(UnsettledNameReadings, TradeNamesAndUnlocantedIsoAlkenyls) {
       {"isopentyl alcohol", "CC(C)CCO"},
   });
   expect_refused({"isopentenyl pyrophosphate", "N6-isopentenyladenine", "isopentenyl alcohol", "isohexenyl bromide"});
+  // A multiplier before a whole-word parent multiplies nothing: not dropped.
+  expect_refused({"triphosgene", "diphosgene", "trimethanol"});
 }
 
 // A locant written before a chain name with a suffix ("2-propanol", the older
