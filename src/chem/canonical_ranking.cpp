@@ -1050,10 +1050,13 @@ class CanonicalSearch {
     const int n = c_.n;
     if (target_ && transport < 0 && !seq.empty()) {
       // The second search meets the nodes of the first one again: a frame the
-      // first one computed is taken as it was.
+      // first one computed is taken as it was. One it mapped from another node
+      // is the same frame where no orbits were left out (without stored stereo
+      // push_frame keeps the first of each orbit in position order, and the
+      // image of the other node's may come later).
       const int32_t node = memo_node(seq, false);
       if (node >= 0 && memo_nodes_[size_t(node)].frame >= 0 &&
-          memo_frames_[size_t(memo_nodes_[size_t(node)].frame)].direct) {
+          (memo_frames_[size_t(memo_nodes_[size_t(node)].frame)].direct || !no_stereo_)) {
         push_known_frame(ranks, abort_parent, seq, memo_frames_[size_t(memo_nodes_[size_t(node)].frame)]);
         return;
       }
