@@ -394,6 +394,7 @@ class CanonicalSearch {
     stack_.clear();
     invariants_.clear();
     invariant_ranks_.clear();
+    invariant_sigs_.clear();
   }
   // Frames and memo left by a search keep no leaves alive in the thread's scratch.
   ~CanonicalSearch() {
@@ -997,34 +998,58 @@ class CanonicalSearch {
   // are equal values.
   struct Invariant {
     uint64_t value;
-    int64_t ranks_at;  // into invariant_ranks_, -1 once the value is known
+    int64_t ranks_at;  // into invariant_ranks_, -1 for none
+    bool known;
+    int64_t sig_at = -1;  // the child's signature in invariant_sigs_, once written
   };
   uint64_t known_invariant(uint64_t value) {
-    invariants_.push_back({value, -1});
+    invariants_.push_back({value, -1, true});
     return invariants_.size() - 1;
   }
   uint64_t lazy_invariant(const int* child) {
-    invariants_.push_back({0, int64_t(invariant_ranks_.size())});
+    invariants_.push_back({0, int64_t(invariant_ranks_.size()), false});
     invariant_ranks_.insert(invariant_ranks_.end(), child, child + c_.n);
     return invariants_.size() - 1;
   }
   uint64_t invariant_value(uint64_t index) {
     Invariant& v = invariants_[size_t(index)];
-    if (v.ranks_at >= 0) {
+    if (!v.known) {
       const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
       invariant_work_.assign(child, child + c_.n);
       ValueHash h;
       signature(invariant_work_, h);
-      v = {h.h, -1};
+      v.value = h.h;
+      v.known = true;
     }
     return v.value;
   }
-  bool same_invariant(uint64_t a, uint64_t b) { return a == b || invariant_value(a) == invariant_value(b); }
+  // Whether two invariants that keep their child's ranks hash one signature:
+  // then their values are equal without hashing either (images of one node
+  // mostly are).
+  bool same_signature(uint64_t a, uint64_t b) {
+    if (invariants_[size_t(a)].ranks_at < 0 || invariants_[size_t(b)].ranks_at < 0) return false;
+    for (uint64_t k : {a, b}) {
+      Invariant& v = invariants_[size_t(k)];
+      if (v.sig_at >= 0) continue;
+      v.sig_at = int64_t(invariant_sigs_.size());
+      invariant_sigs_.resize(invariant_sigs_.size() + sig_len_);
+      const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
+      invariant_work_.assign(child, child + c_.n);
+      ValueWriter w{invariant_sigs_.data() + v.sig_at};
+      signature(invariant_work_, w);
+    }
+    const int64_t* x = invariant_sigs_.data() + invariants_[size_t(a)].sig_at;
+    const int64_t* y = invariant_sigs_.data() + invariants_[size_t(b)].sig_at;
+    return std::memcmp(x, y, sig_len_ * sizeof(int64_t)) == 0;
+  }
+  bool same_invariant(uint64_t a, uint64_t b) {
+    return a == b || same_signature(a, b) || invariant_value(a) == invariant_value(b);
+  }
   // Paths compared by value, lexicographically.
   int path_compare(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-      if (a[i] == b[i]) continue;
+      if (a[i] == b[i] || same_signature(a[i], b[i])) continue;
       const uint64_t x = invariant_value(a[i]), y = invariant_value(b[i]);
       if (x != y) return x < y ? -1 : 1;
     }
@@ -2401,6 +2426,7 @@ class CanonicalSearch {
     std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
     std::vector<Invariant> invariants;
     std::vector<int> invariant_ranks, invariant_work;
+    std::vector<int64_t> invariant_sigs;
     // The search's frames and memo (empty between searches).
     std::vector<Frame> stack;
     std::vector<MemoNode> memo_nodes;
@@ -2422,7 +2448,8 @@ class CanonicalSearch {
     size_t total = bytes_of(s.inv_flat) + bytes_of(s.all_children) + bytes_of(s.all_sigs) +
                    bytes_of(s.all_maps) + bytes_of(s.memo_ints) + bytes_of(s.memo_bytes) +
                    bytes_of(s.memo_nodes) + bytes_of(s.memo_frames) + bytes_of(s.image_cert) +
-                   bytes_of(s.mine) + bytes_of(s.spare_frames) + bytes_of(s.invariant_ranks);
+                   bytes_of(s.mine) + bytes_of(s.spare_frames) + bytes_of(s.invariant_ranks) +
+                   bytes_of(s.invariant_sigs);
     for (const Frame& f : s.spare_frames)
       total += bytes_of(f.candidates) + bytes_of(f.children) + bytes_of(f.sigs) + bytes_of(f.maps) +
                bytes_of(f.seq) + bytes_of(f.child_at) + bytes_of(f.discrete) + bytes_of(f.sig_slice) +
@@ -2529,6 +2556,7 @@ class CanonicalSearch {
   std::vector<Invariant>& invariants_ = s_.invariants;
   std::vector<int>& invariant_ranks_ = s_.invariant_ranks;
   std::vector<int>& invariant_work_ = s_.invariant_work;
+  std::vector<int64_t>& invariant_sigs_ = s_.invariant_sigs;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
