@@ -2294,9 +2294,11 @@ class CanonicalSearch {
     fill_.assign(span_at_.begin(), span_at_.end() - 1);
     span_pos_.resize(size_t(n));
     for (int p = 0; p < n; ++p) span_pos_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
-#define QV_BOUND_STEP(value) \
-  if (++fed; true)            \
-    if (const Bound d = sink.exact(value); d != Bound::Equal) return d
+#define QV_BOUND_STEP(value)                                        \
+  do {                                                              \
+    ++fed;                                                          \
+    if (const Bound d = sink.exact(value); d != Bound::Equal) return d; \
+  } while (0)
     // The span a walk feeds ends it: where, for the caller.
     auto met_span = [&](int part, int start, size_t before) {
       if (stop) *stop = {part, start, before};
