@@ -85,6 +85,19 @@ bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
   return true;
 }
 
+std::vector<int32_t> ring_neighbours(const Frag& f, int32_t x) {
+  std::vector<int32_t> out;
+  for (int32_t y : f.live_neighbours(x))
+    if (ring(f, y)) out.push_back(y);
+  return out;
+}
+
+bool between_fusion_atoms(const Frag& f, int32_t a) {
+  if (!ring(f, a)) return false;
+  const std::vector<int32_t> n = ring_neighbours(f, a);
+  return n.size() == 2 && ring_neighbours(f, n[0]).size() >= 3 && ring_neighbours(f, n[1]).size() >= 3;
+}
+
 // The added hydrogen a name leaves out ("pyridin-4-one", "quinolin-4-one") goes to
 // a ring nitrogen where the rest of the ring still pairs into double bonds: the NH
 // tautomer is the compound meant, not a ring CH2 beside the carbonyl. Otherwise the
@@ -146,17 +159,8 @@ int32_t Frag::atom_to_drop_spare_valency(const std::vector<int32_t>& list) const
   // A ring atom between two fusion atoms (fluorene's 9, xanthene's 9), counting
   // ring bonds only: a suffix group on the atom or on a neighbour (fluoren-9-ol,
   // fluoren-2-ol) must not move the hydrogen into a benzene ring.
-  const auto ring_neighbours = [&](int32_t x) {
-    std::vector<int32_t> out;
-    for (int32_t y : live_neighbours(x))
-      if (ring(*this, y)) out.push_back(y);
-    return out;
-  };
-  for (int32_t a : list) {
-    if (!flagged(*this, a) || !ring(*this, a)) continue;
-    const std::vector<int32_t> n = ring_neighbours(a);
-    if (n.size() == 2 && ring_neighbours(n[0]).size() >= 3 && ring_neighbours(n[1]).size() >= 3) return a;
-  }
+  for (int32_t a : list)
+    if (flagged(*this, a) && between_fusion_atoms(*this, a)) return a;
   for (int pass = 0; pass < 3; ++pass)
     for (int32_t a : list) {
       if (!flagged(*this, a)) continue;
@@ -224,7 +228,9 @@ void BuildState::convert_spare_valencies(Frag* f) {
           "A double-bonded group on an aromatic ring atom leaves the ring without its double bonds: "
           "the name needs hydro prefixes or indicated hydrogen");
     int32_t d = drop >= 0 ? drop : f->atom_to_drop_spare_valency(atoms);
-    if (drop < 0 && f->graph.atoms[size_t(d)].elem == 6) d = ring_nitrogen_for_hydrogen(*f, atoms, t, d);
+    // The parent's own place for it (fluorene's 9: 1-azafluorene is 9H) is kept.
+    if (drop < 0 && f->graph.atoms[size_t(d)].elem == 6 && !between_fusion_atoms(*f, d))
+      d = ring_nitrogen_for_hydrogen(*f, atoms, t, d);
     f->spare_valency[size_t(d)] = 0;
     --t;
   }

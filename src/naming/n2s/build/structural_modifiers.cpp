@@ -158,6 +158,27 @@ void apply_locanted_unsaturation(Frag* f, int v, const std::string& l) {
   }
 }
 
+int mancude_atom_count(const Frag& f) {
+  int n = 0;
+  for (int32_t x : f.live_atom_list()) n += f.spare(x) ? 1 : 0;
+  return n;
+}
+
+// Replacement in a mancude ring ("1-azanaphthalene", "9-azaanthracene") keeps the
+// hydrocarbon's numbering and double bonds only for N, P, As or Sb in place of a CH
+// of a ring with no indicated hydrogen. An O or S there ("9-thiaanthracene"), an
+// atom at a ring fusion, or a parent such as indene leaves a hydrogen the name must
+// place: without it any choice would be a guess.
+void refuse_unsound_mancude_replacement(const Frag& f, int32_t a, bool even_mancude) {
+  const int z = f.element(a);
+  int ring_neighbours = 0;
+  for (int32_t y : f.live_neighbours(a)) ring_neighbours += f.ring_atom(y) ? 1 : 0;
+  const bool pnictogen = (z == 7 || z == 15 || z == 33 || z == 51) && f.charge(a) == 0 && ring_neighbours == 2;
+  if (f.hydrogen_named || (pnictogen && even_mancude)) return;
+  throw_deferred_feature("replacement of a mancude ring atom by " + element_symbol(z) +
+                         " without the ring's indicated hydrogen");
+}
+
 bool is_hydro_family(const std::string& name) {
   return name == "hydro" || name == "indicatedHydrogen" || name == "addedHydrogen";
 }
@@ -222,11 +243,14 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     apply_locanted_unsaturation(f, order, *locant);
     remove_child(sub_or_root, *it);
   }
+  const bool even_mancude = mancude_atom_count(*f) % 2 == 0;
   for (auto it = heteroatoms.rbegin(); it != heteroatoms.rend(); ++it) {
     const std::string* locant = (*it)->attribute("locant");
     if (!locant) continue;
     const int32_t a = f->atom_position_by_locant_or_throw(*locant);
+    const bool mancude = f->spare(a);
     f->replace_atom_by_heteroatom(a, (*it)->attribute_or("value", ""));
+    if (mancude) refuse_unsound_mancude_replacement(*f, a, even_mancude);
     if (const std::string* lambda = (*it)->attribute("lambda"))
       f->explicit_valencies[a] = lambda_bonding_number(*lambda, f->element(a));
     std::string label = element_symbol(f->element(a));
