@@ -213,6 +213,7 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
       {"acetylpiperidine", "CC(=O)N1CCCCC1"},
       {"acetylpiperazine", "CC(=O)N1CCNCC1"},
       {"acetylpyrrolidine", "CC(=O)N1CCCC1"},
+      {"acetyl-1,2,3,4-tetrahydroisoquinoline", "CC(=O)N1CCc2ccccc2C1"},
       {"2-acetylmorpholine", "CC(=O)C1CNCCO1"},
       {"methylmorpholine", "CC1CNCCO1"},
       {"methylpiperidine", "CN1CCCCC1"},
