@@ -194,6 +194,7 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
       {"2,2'-oxybis(1-chloropropane)", "ClCC(C)OC(C)CCl"},
       {"4,4'-methylenebis(cyclohexanamine)", "NC1CCC(CC2CCC(N)CC2)CC1"},
       {"1,1',1''-methanetriyltris(4-methoxybenzene)", "COc1ccc(C(c2ccc(OC)cc2)c2ccc(OC)cc2)cc1"},
+      {"4,4'-methylenebis(3-hydroxy-2-naphthoic acid)", "OC(=O)c1cc2ccccc2c(Cc2c(O)c(C(O)=O)cc3ccccc23)c1O"},
       {"4,4'-methylenedianiline", "Nc1ccc(Cc2ccc(N)cc2)cc1"},
   });
   for (const char* name : {"methylenebis(2-chloroaniline)", "methylenebis(4-cyclohexylamine)"})
