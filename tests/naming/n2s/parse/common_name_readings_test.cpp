@@ -72,7 +72,7 @@ TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
-  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol"})
+  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
@@ -99,6 +99,60 @@ TEST(CommonNameReadings, PhosphitesHalohydrinsAndHydrideAcids) {
   for (const char* name : {"methyl phosphite", "disilanic acid", "disilanoic acid", "silanic acid", "boranic acid",
                            "phosphanic acid", "azanic acid", "sodium disilanate"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// A dialkyl phosphate alone is the neutral diester chemists mean (the anion only beside
+// its cation, a stated hydrogen as written); a monoalkyl one alone says too little,
+// as "methyl phosphite" does.
+TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
+  fixture::expect_names_give({
+      {"dimethyl phosphate", "COP(=O)(O)OC"},
+      {"diethyl phosphate", "CCOP(=O)(O)OCC"},
+      {"dibutyl phosphate", "CCCCOP(=O)(O)OCCCC"},
+      {"ethyl methyl phosphate", "CCOP(=O)(O)OC"},
+      {"diphenyl phosphate", "O=P(O)(Oc1ccccc1)Oc1ccccc1"},
+      {"bis(2-ethylhexyl) phosphate", "CCCCC(CC)COP(=O)(O)OCC(CC)CCCC"},
+      {"dimethyl hydrogen phosphate", "COP(=O)(O)OC"},
+      {"ethyl dihydrogen phosphate", "CCOP(=O)(O)O"},
+      {"trimethyl phosphate", "COP(=O)(OC)OC"},
+      {"2-chlorophenyl diphenyl phosphate", "Clc1ccccc1OP(=O)(Oc1ccccc1)Oc1ccccc1"},
+      {"sodium dimethyl phosphate", "[Na+].COP(=O)([O-])OC"},
+      {"potassium dibutyl phosphate", "[K+].CCCCOP(=O)([O-])OCCCC"},
+      {"disodium methyl phosphate", "[Na+].[Na+].COP(=O)([O-])[O-]"},
+  });
+  EXPECT_EQ(fixture::smiles_of_name("methyl phosphate").substr(0, 1), "!") << fixture::smiles_of_name("methyl phosphate");
+}
+
+// A partial salt of an acid with several acidic centres keeps one charge on each
+// centre before a second on any (both charges sat on one phosphorus before).
+TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
+  fixture::expect_names_give({
+      {"disodium pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
+      {"trisodium pyrophosphate", "[Na+].[Na+].[Na+].[O-]P(=O)([O-])OP(=O)(O)[O-]"},
+      {"disodium etidronate", "[Na+].[Na+].CC(O)(P(=O)(O)[O-])P(=O)(O)[O-]"},
+      {"disodium edetate", "[Na+].[Na+].[O-]C(=O)CN(CC(=O)O)CCN(CC(=O)O)CC([O-])=O"},
+      {"disodium hydrogen phosphate", "[Na+].[Na+].OP(=O)([O-])[O-]"},
+      {"sodium hydrogen phthalate", "[Na+].OC(=O)c1ccccc1C([O-])=O"},
+  });
+}
+
+// Retained ring acids take the ring position the name gives them (furan-3- and
+// thiophene-3-carboxylic acids were refused as 3-furoic and 3-thenoic acids).
+TEST(CommonNameReadings, RetainedRingAcidsTakeTheirRingPosition) {
+  fixture::expect_names_give({
+      {"2-furoic acid", "OC(=O)c1ccco1"},
+      {"3-furoic acid", "OC(=O)c1ccoc1"},
+      {"5-methyl-3-furoic acid", "Cc1cc(C(=O)O)co1"},
+      {"methyl 3-furoate", "COC(=O)c1ccoc1"},
+      {"3-furoyl chloride", "ClC(=O)c1ccoc1"},
+      {"2-thenoic acid", "OC(=O)c1cccs1"},
+      {"3-thenoic acid", "OC(=O)c1ccsc1"},
+      {"3-thenoyl chloride", "ClC(=O)c1ccsc1"},
+      {"nicotinic acid", "OC(=O)c1cccnc1"},
+      {"isonicotinic acid", "OC(=O)c1ccncc1"},
+      {"1-naphthoic acid", "OC(=O)c1cccc2ccccc12"},
+      {"2-naphthoic acid", "OC(=O)c1ccc2ccccc2c1"},
+  });
 }
 
 // Acid salts of bases written as the base and the acid: a dibasic acid holds as many
@@ -263,6 +317,23 @@ TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
       {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
       {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
   });
+}
+
+// An ylidene or ylidyne radical before a halide word takes one halide per bond:
+// benzal chloride is PhCHCl2 (it was refused); more halides than bonds are refused.
+TEST(CommonNameReadings, YlideneHalidesTakeAHalidePerBond) {
+  fixture::expect_names_give({
+      {"benzal chloride", "ClC(Cl)c1ccccc1"},
+      {"benzylidene chloride", "ClC(Cl)c1ccccc1"},
+      {"benzylidene dichloride", "ClC(Cl)c1ccccc1"},
+      {"4-nitrobenzal chloride", "ClC(Cl)c1ccc(cc1)[N+](=O)[O-]"},
+      {"vinylidene fluoride", "C=C(F)F"},
+      {"ethylidene dibromide", "CC(Br)Br"},
+      {"benzylidyne chloride", "ClC(Cl)(Cl)c1ccccc1"},
+      {"methylene chloride", "ClCCl"},
+  });
+  for (const char* name : {"benzylidene trichloride", "ethylidene tetrabromide"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
 }  // namespace
