@@ -14,7 +14,7 @@
 namespace quorvane::naming {
 namespace {
 
-constexpr uint32_t kLocant = 'l', kMultiplier = 'm', kGroupMultiplier = 'g', kHyphenElement = 'k',
+constexpr uint32_t kLocant = 'l', kMultiplier = 'm', kGroupMultiplier = 'g', kHyphen = 'h', kHyphenElement = 'k',
                    kOpenBracket = 'o', kCloseBracket = 'c', kStructuralOpen = 'K', kStructuralClose = 'Q';
 
 constexpr std::array<const char*, 5> kBasic{"", "", "di", "tri", "tetra"};
@@ -123,12 +123,14 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
       group_form = r.symbols[i] == kGroupMultiplier;
       ++i;
     }
+    const bool hyphenated = i < parent_start && r.symbols[i] == kHyphen;  // "di-tert-butyl"
+    if (hyphenated) ++i;
     std::string body;
     const size_t body_start = i;
     for (size_t d = 0; i < parent_start; ++i) {
       const uint32_t s = r.symbols[i];
       if (s == kOpenBracket || s == kStructuralOpen) ++d;
-      else if (s == kCloseBracket || s == kStructuralClose)
+      else if ((s == kCloseBracket || s == kStructuralClose) && d > 0)
         --d;
       else if (d == 0 && s == kLocant)
         return {};
@@ -144,7 +146,8 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
     const char* m = (group_form ? kGroupUpTo8 : kBasicUpTo8)[size_t(total)];
     if (!*m) return {};
     // "di-tert-butyl": a multiplier stands apart from an italic prefix.
-    const bool spaced = r.tokens[body_start].back() == '-';
+    const std::string& first = r.tokens[body_start];
+    const bool spaced = hyphenated || (!first.empty() && first.back() == '-');
     prefixes += primed_locants(locants, copies) + "-" + m + (spaced ? "-" : "") + body + "-";
   }
   for (size_t j = parent_start; j < n; ++j) {

@@ -127,6 +127,8 @@ TEST(MultipliedParentRewrite, RepeatsThePrefixesOnPrimedLocants) {
             "2,2',6,6'-tetrachloro-4,4'-(methylene)dianiline");
   EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis[2-(chloromethyl)phenol]").name,
             "2,2'-bis(chloromethyl)-4,4'-(methylene)diphenol");
+  EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis(2,6-di-tert-butylphenol)").name,
+            "2,2',6,6'-tetra-tert-butyl-4,4'-(methylene)diphenol");
   EXPECT_EQ(multiplied_parent_rewrite("4,4'-oxybis(benzoic acid)").name, "4,4'-oxydibenzoic acid");
   // No joining locants, one too few, an unlocanted or locanted-suffix parent, primes inside.
   for (const char* none : {"methylenebis(2-chloroaniline)", "4-methylenebis(2-chloroaniline)",
