@@ -166,7 +166,7 @@ int mancude_atom_count(const Frag& f) {
 
 // Replacement in a mancude ring ("1-azanaphthalene", "9-azaanthracene") keeps the
 // hydrocarbon's numbering and double bonds only for N, P, As or Sb in place of a CH
-// of a ring with no indicated hydrogen. An O or S there ("9-thiaanthracene"), an
+// of a ring with no indicated hydrogen ("1-azaindole" replaces no carbon). An O or S there ("9-thiaanthracene"), an
 // atom at a ring fusion, or a parent such as indene leaves a hydrogen the name must
 // place: without it any choice would be a guess.
 void refuse_unsound_mancude_replacement(const Frag& f, int32_t a, bool even_mancude) {
@@ -249,8 +249,9 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     if (!locant) continue;
     const int32_t a = f->atom_position_by_locant_or_throw(*locant);
     const bool mancude = f->spare(a);
+    const bool carbon = f->element(a) == 6;
     f->replace_atom_by_heteroatom(a, (*it)->attribute_or("value", ""));
-    if (mancude) refuse_unsound_mancude_replacement(*f, a, even_mancude);
+    if (mancude) refuse_unsound_mancude_replacement(*f, a, even_mancude && carbon);
     if (const std::string* lambda = (*it)->attribute("lambda"))
       f->explicit_valencies[a] = lambda_bonding_number(*lambda, f->element(a));
     std::string label = element_symbol(f->element(a));

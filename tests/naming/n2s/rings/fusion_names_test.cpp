@@ -152,9 +152,10 @@ TEST(FusionNames, ReplacementNamesOnFusedHydrocarbons) {
       {"1-azanaphthalen-4-ol", "Oc1ccnc2ccccc12"},
       {"10H-9-thiaanthracene", "C1c2ccccc2Sc2ccccc21"},
       {"1H-4-azaindene", "C1C=Cc2ncccc21"},
+      {"1-azaisoquinoline", "c1ccc2nnccc2c1"},
   });
   for (const char* name : {"9-thiaanthracene", "1-oxanaphthalene", "4-azaindene", "4a-azanaphthalene",
-                           "azanaphthalene", "1-boranaphthalene"})
+                           "azanaphthalene", "1-boranaphthalene", "1-azaindole"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
