@@ -247,6 +247,8 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
       {"4,4'-(propane-2,2-diyl)bis(2,6-dibromophenol)", "CC(C)(c1cc(Br)c(O)c(Br)c1)c1cc(Br)c(O)c(Br)c1"},
       {"4,4'-methylenebis[2-(chloromethyl)phenol]", "Oc1ccc(Cc2ccc(O)c(CCl)c2)cc1CCl"},
       {"1,1'-oxybis(2-chloroethane)", "ClCCOCCCl"},
+      {"2,2'-azobis(2-methylpropanenitrile)", "CC(C)(C#N)N=NC(C)(C)C#N"},
+      {"4,4'-azobis(4-cyanopentanoic acid)", "CC(CCC(O)=O)(C#N)N=NC(C)(CCC(O)=O)C#N"},
       {"2,2'-oxybis(1-chloropropane)", "ClCC(C)OC(C)CCl"},
       {"4,4'-methylenebis(cyclohexanamine)", "NC1CCC(CC2CCC(N)CC2)CC1"},
       {"1,1',1''-methanetriyltris(4-methoxybenzene)", "COc1ccc(C(c2ccc(OC)cc2)c2ccc(OC)cc2)cc1"},
