@@ -319,6 +319,7 @@ TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
       {"pyridin-2-one", "O=c1cccc[nH]1"},
       {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
       {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
+      {"imidazol-4-one", "O=C1C=NC=N1"},
       {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
   });
 }
