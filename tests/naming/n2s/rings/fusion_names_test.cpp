@@ -153,8 +153,9 @@ TEST(FusionNames, ReplacementNamesOnFusedHydrocarbons) {
       {"10H-9-thiaanthracene", "C1c2ccccc2Sc2ccccc21"},
       {"1H-4-azaindene", "C1C=Cc2ncccc21"},
       {"1-azaisoquinoline", "c1ccc2nnccc2c1"},
+      {"9,10-dihydro-9-azaanthracene", "C1c2ccccc2Nc2ccccc21"},
   });
-  for (const char* name : {"9-thiaanthracene", "1-oxanaphthalene", "4-azaindene", "4a-azanaphthalene",
+  for (const char* name : {"9-thiaanthracene", "1-oxanaphthalene", "4-azaindene", "4a-azanaphthalene", "1,2,3,4-tetrahydro-9-thiaanthracene",
                            "azanaphthalene", "1-boranaphthalene", "1-azaindole"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
