@@ -27,13 +27,13 @@ int multiplier_value(const std::string& text) {
   return 0;
 }
 
-// "4,4'-" with one locant per copy; the bridge locants are kept as written.
+// "4,4'-" or "N,N'-" with one locant per copy; the bridge locants are kept as written.
 bool starts_with_copy_locants(std::string_view text, int copies) {
   size_t n = 1, i = 0;
   for (; i < text.size() && text[i] != '-'; ++i) {
     const char c = text[i];
     if (c == ',') ++n;
-    else if (!(c >= '0' && c <= '9') && c != '\'')
+    else if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && c != '\'')
       return false;
   }
   return i > 0 && i < text.size() && n == size_t(copies);

@@ -248,6 +248,8 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
       {"4,4'-methylenebis[2-(chloromethyl)phenol]", "Oc1ccc(Cc2ccc(O)c(CCl)c2)cc1CCl"},
       {"1,1'-oxybis(2-chloroethane)", "ClCCOCCCl"},
       {"2,2'-azobis(2-methylpropanenitrile)", "CC(C)(C#N)N=NC(C)(C)C#N"},
+      {"N,N'-methylenebis(acrylamide)", "C=CC(=O)NCNC(=O)C=C"},
+      {"N,N'-methylenebis(2-chloroacetamide)", "ClCC(=O)NCNC(=O)CCl"},
       {"4,4'-azobis(4-cyanopentanoic acid)", "CC(CCC(O)=O)(C#N)N=NC(C)(CCC(O)=O)C#N"},
       {"2,2'-oxybis(1-chloropropane)", "ClCC(C)OC(C)CCl"},
       {"4,4'-methylenebis(cyclohexanamine)", "NC1CCC(CC2CCC(N)CC2)CC1"},
