@@ -1,7 +1,7 @@
 // "4,4'-methylenebis(2-chloroaniline)": a multiplied parent with its own locanted
 // prefixes inside the bracket. Every prefix belongs to every copy of the parent, so
 // the name is the multiplicative name with the prefixes repeated on primed locants:
-// "2,2'-dichloro-4,4'-methylenedianiline". The inner name is split by the annotator
+// "2,2'-dichloro-4,4'-(methylene)dianiline". The inner name is split by the annotator
 // so that only whole locanted prefixes are moved; anything else (an unlocanted or
 // compound prefix, a locanted suffix, primes inside) leaves the name alone.
 #include <array>
