@@ -4,6 +4,7 @@
 // "2,2'-dichloro-4,4'-(methylene)dianiline". The inner name is split by the annotator
 // so that only whole locanted prefixes are moved; anything else (an unlocanted or
 // compound prefix, a locanted suffix, primes inside) leaves the name alone.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -53,6 +54,18 @@ std::string primed_locants(std::string_view locants, int copies) {
   return out;
 }
 
+// A functional-class parent of two plain words multiplies both:
+// "4,4'-methylenebis(phenyl isocyanate)" is "4,4'-methylenediphenyl diisocyanate".
+MultipliedParent functional_class_parent(const std::string& before, const std::string& inner,
+                                         const std::string& bridge, int copies) {
+  const size_t space = inner.find(' ');
+  const bool plain = std::all_of(inner.begin(), inner.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == ' '; });
+  if (!plain || space == std::string::npos || space == 0 || inner.find(' ', space + 1) != std::string::npos)
+    return {};
+  const std::string m = kBasic[size_t(copies)];
+  return {before + m + inner.substr(0, space) + " " + m + inner.substr(space + 1), inner, bridge + m, copies};
+}
+
 }  // namespace
 
 MultipliedParent multiplied_parent_rewrite(std::string_view name) {
@@ -94,7 +107,8 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
   } catch (const std::runtime_error&) {
     return {};
   }
-  if (!annotated.uninterpretable.empty() || annotated.readings.empty()) return {};
+  if (!annotated.uninterpretable.empty() || annotated.readings.empty())
+    return functional_class_parent(std::string(before), inner, bridge, copies);
   const WordReading& r = annotated.readings.front();
   if (r.symbols.empty() || r.symbols.back() != kEndOfMainGroup) return {};
 
