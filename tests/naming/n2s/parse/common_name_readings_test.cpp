@@ -124,7 +124,8 @@ TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
 }
 
 // A partial salt of an acid with several acidic centres keeps one charge on each
-// centre before a second on any (both charges sat on one phosphorus before).
+// centre before a second on any (both charges sat on one phosphorus before), and
+// "monocalcium phosphate" is Ca(H2PO4)2 (it read as CaHPO4).
 TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
   fixture::expect_names_give({
       {"disodium pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
@@ -133,6 +134,11 @@ TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
       {"disodium edetate", "[Na+].[Na+].[O-]C(=O)CN(CC(=O)O)CCN(CC(=O)O)CC([O-])=O"},
       {"disodium hydrogen phosphate", "[Na+].[Na+].OP(=O)([O-])[O-]"},
       {"sodium hydrogen phthalate", "[Na+].OC(=O)c1ccccc1C([O-])=O"},
+      // A counted cation names the salt of two phosphates for a divalent metal.
+      {"monocalcium phosphate", "[Ca+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+      {"dicalcium phosphate", "[Ca+2].[Ca+2].OP([O-])(=O)[O-].OP([O-])(=O)[O-]"},
+      {"tricalcium phosphate", "[Ca+2].[Ca+2].[Ca+2].[O-]P([O-])(=O)[O-].[O-]P([O-])(=O)[O-]"},
+      {"monomagnesium phosphate", "[Mg+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
   });
 }
 
