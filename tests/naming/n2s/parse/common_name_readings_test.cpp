@@ -120,7 +120,10 @@ TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
       {"potassium dibutyl phosphate", "[K+].CCCCOP(=O)([O-])OCCCC"},
       {"disodium methyl phosphate", "[Na+].[Na+].COP(=O)([O-])[O-]"},
   });
-  EXPECT_EQ(fixture::smiles_of_name("methyl phosphate").substr(0, 1), "!") << fixture::smiles_of_name("methyl phosphate");
+  // Esters leaving an anion of two or more charges with no cation: the acid, the
+  // anion or (in older usage) the full ester.
+  for (const char* name : {"methyl phosphate", "ethyl silicate", "ethyl borate", "butyl citrate", "diethyl pyrophosphate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
 // A partial salt of an acid with several acidic centres keeps one charge on each
