@@ -145,6 +145,20 @@ TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
   });
 }
 
+// A multiplier before a whole compound name, an amino acid or an acid stem names
+// no structure the vocabulary holds: "diphosgene" and "dichloroacetic anhydride"
+// read as phosgene and chloroacetic anhydride, "diglycine" as glycine.
+TEST(CommonNameReadings, AMultiplierBeforeAWholeNameIsRefused) {
+  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide", "diurea",
+                           "dichloroacetic anhydride"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"dichloroacetic acid", "OC(=O)C(Cl)Cl"},
+      {"N,N-dimethylglycine", "CN(C)CC(=O)O"},
+      {"trifluoroacetic anhydride", "FC(F)(F)C(=O)OC(=O)C(F)(F)F"},
+  });
+}
+
 // Retained ring acids take the ring position the name gives them (furan-3- and
 // thiophene-3-carboxylic acids were refused as 3-furoic and 3-thenoic acids).
 TEST(CommonNameReadings, RetainedRingAcidsTakeTheirRingPosition) {
