@@ -159,6 +159,19 @@ TEST(CommonNameReadings, AMultiplierBeforeAWholeNameIsRefused) {
   });
 }
 
+// The anhydride of one acid centre is its oxide (sulfuric anhydride read as HSO2OH,
+// carbonic anhydride as formic acid).
+TEST(CommonNameReadings, TheAnhydrideOfOneAcidCentreIsItsOxide) {
+  fixture::expect_names_give({
+      {"sulfuric anhydride", "O=S(=O)=O"},
+      {"sulfurous anhydride", "O=S=O"},
+      {"carbonic anhydride", "O=C=O"},
+      {"chromic anhydride", "O=[Cr](=O)=O"},
+      {"nitrous anhydride", "O=NON=O"},
+      {"succinic anhydride", "O=C1CCC(=O)O1"},
+  });
+}
+
 // Retained ring acids take the ring position the name gives them (furan-3- and
 // thiophene-3-carboxylic acids were refused as 3-furoic and 3-thenoic acids).
 TEST(CommonNameReadings, RetainedRingAcidsTakeTheirRingPosition) {
