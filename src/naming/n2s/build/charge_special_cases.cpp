@@ -372,6 +372,9 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
           throw_deferred_feature("anions beside a neutral compound and no cation");
     return;
   }
+  // Two different anions beside too little cation ("magnesium sulfate phosphate",
+  // "barium zirconate titanate"): the name does not say which keeps its charges.
+  if (negative.size() > 1) throw_deferred_feature("several anions, one of them partly neutral, none said which");
   take_excess_charge(word_frags, h);
 }
 

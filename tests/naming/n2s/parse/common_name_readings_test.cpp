@@ -72,7 +72,8 @@ TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
-  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide"})
+  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide",
+                           "magnesium sulfate phosphate", "lead zirconate titanate"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
