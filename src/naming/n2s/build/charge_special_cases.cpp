@@ -222,8 +222,8 @@ namespace {
 // The excess negative charge h comes off the anion word, then the acid centre, that
 // holds the most, so the charges a partial salt keeps spread over its anions and
 // their centres (disodium pyrophosphate and disodium etidronate have one on each
-// phosphorus, monocalcium citrate one on each citrate); among equals, the last of
-// the first word.
+// phosphorus, monocalcium phosphate one on each phosphate); among equals, the last
+// of the first word.
 void take_excess_charge(const std::vector<std::vector<Frag*>>& word_frags, int h) {
   const auto charged = [](const Frag* f, int32_t a) { return f->graph.is_atom_live(a) && f->charge(a) != 0; };
   const auto load = [&](const Frag* f, int32_t a) {
@@ -260,7 +260,8 @@ void take_excess_charge(const std::vector<std::vector<Frag*>>& word_frags, int h
 
 // "monocalcium phosphate" is Ca(H2PO4)2 and "dicalcium phosphate" CaHPO4, as
 // "tricalcium phosphate" is Ca3(PO4)2: n cations of charge z, fewer than the charge q
-// of a polybasic acid's anion, take z of the anions, each keeping n of its charges.
+// of a one-centre polybasic acid's anion, take z of the anions, each keeping n of its
+// charges.
 bool balance_counted_cation_partial_salt(BuildState& state, PtNode* root, const std::vector<PtNode*>& positive,
                                          const std::vector<PtNode*>& negative,
                                          const std::unordered_map<const PtNode*, int>& charges,
@@ -269,6 +270,7 @@ bool balance_counted_cation_partial_salt(BuildState& state, PtNode* root, const 
   PtNode* cation = positive.front();
   PtNode* anion = negative.front();
   if (first_leaf(cation)->name != "multiplier" && !word_rule_states_a_count(cation)) return false;
+  if (first_leaf(anion)->name == "multiplier" || word_rule_states_a_count(anion)) return false;
   const std::vector<Frag*> cations = state.fragments_of_element(cation);
   if (cations.empty()) return false;
   for (Frag* f : cations)
@@ -276,11 +278,20 @@ bool balance_counted_cation_partial_salt(BuildState& state, PtNode* root, const 
   const int n = int(cations.size());
   const int z = cations.front()->charge(cations.front()->first_atom_id());
   const int q = -charges.at(anion);
+  // The convention is that of the one-centre polybasic acids (orthophosphate,
+  // arsenate): every charge of the anion on one acid centre.
   int on_acid = 0;
+  std::vector<int32_t> centre;
+  bool one_centre = true;
   for (Frag* f : state.fragments_of_element(anion))
-    for (int32_t a : f->functional_atoms)
-      if (f->graph.is_atom_live(a)) on_acid -= f->charge(a);
-  if (z < 2 || n >= q || on_acid != q || !word_rule_can_be_duplicated(anion)) return false;
+    for (int32_t a : f->functional_atoms) {
+      if (!f->graph.is_atom_live(a) || f->charge(a) == 0) continue;
+      on_acid -= f->charge(a);
+      const std::vector<int32_t> c = f->graph.neighbors(a);
+      if (centre.empty()) centre = c;
+      one_centre = one_centre && c == centre && c.size() == 1;
+    }
+  if (z < 2 || n >= q || on_acid != q || !one_centre || !word_rule_can_be_duplicated(anion)) return false;
   for (int i = 1; i < z; ++i) state.duplicate_word_rule(anion);
   std::vector<std::vector<Frag*>> word_frags;
   for (PtNode* w : root->children_named("wordRule")) word_frags.push_back(state.fragments_of_element(w));
