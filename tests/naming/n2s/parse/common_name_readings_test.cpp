@@ -120,6 +120,10 @@ TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
       {"sodium dimethyl phosphate", "[Na+].COP(=O)([O-])OC"},
       {"potassium dibutyl phosphate", "[K+].CCCCOP(=O)([O-])OCCCC"},
       {"disodium methyl phosphate", "[Na+].[Na+].COP(=O)([O-])[O-]"},
+      // A "mono" ester of a diacid alone is the half ester (it read as its anion).
+      {"monoethyl malonate", "CCOC(=O)CC(=O)O"},
+      {"mono(2-ethylhexyl) phthalate", "CCCCC(CC)COC(=O)c1ccccc1C(=O)O"},
+      {"sodium monoethyl malonate", "[Na+].CCOC(=O)CC(=O)[O-]"},
   });
   // Esters leaving an anion of two or more charges with no cation: the acid, the
   // anion or (in older usage) the full ester.
