@@ -174,7 +174,16 @@ void form_additive_bonds(BuildState& state, PtNode* e) {
     const int m = text_to_int(s->attribute_or("multiplier", "0"));
     const int n = int(f->out_atoms.size());
     if ((m <= n || (n == 1 && f->out_atoms.front().valency == m)) && can_be_multiplicative_unit(state, s)) {
-      if (n == 1) f->split_out_atom(0);
+      if (n == 1) {
+        // An unlocanted ylidene joins both parents on one atom: place it while it
+        // still asks for its whole valency ("adamantylidene" is the 2-ylidene).
+        OutAtom& o = f->out_atoms.front();
+        if (!o.set_explicitly) {
+          o.atom = state.position_out_atom(f, o);
+          o.set_explicitly = true;
+        }
+        f->split_out_atom(0);
+      }
       WordGroups groups = state.word_groups(g->parent);
       form_multiplicative_bonds(state, groups, s);
     }

@@ -87,9 +87,11 @@ std::vector<int32_t> atoms_for_default_in_locant(BuildState& state, PtNode* g, i
   }
   // A multiplied open-chain hydrocarbon monoacid with a trivial name joins at the far
   // end of its chain: "1,4-phenylenediacrylic acid" and "thiodipropionic acid" are the
-  // 3,3'-compounds, as chemists write them.
+  // 3,3'-compounds, as chemists write them. A branched one has no single far end and
+  // joins at its alpha carbon (azobisisobutyronitrile is the 2,2'-compound).
+  const std::string stem = g->attribute_or("value", "");
   if (g->attribute_or("type", "") == "acidStem" && !g->attribute("suffixAppliesTo") && f->default_in_atom == -1 &&
-      g->attribute_or("value", "").find_first_not_of("C=#()/\\") == std::string::npos) {
+      stem.find_first_not_of("C=#()/\\") == std::string::npos && stem.find('(') == std::string::npos) {
     const std::string c = chain_end_locant(*f, k);
     const int32_t atom = c.empty() ? -1 : f->atom_position_by_locant(c);
     if (atom >= 0) {
@@ -179,6 +181,7 @@ void form_multiplicative_bonds(BuildState& state, WordGroups& r, PtNode* e) {
           if (l == "default") {
             const std::vector<int32_t> c = atoms_for_default_in_locant(state, g, out.valency, k);
             if (c.empty()) throw std::runtime_error("No suitable atom found for multiplicative operation");
+            refuse_unplaceable_prefix(*t, c, 1);
             if (unlocanted_substitution_is_ambiguous(*t, c, 1))
               state.warnings.push_back("Connection to multiplied group: " + g->value);
             target_atom = c.front();

@@ -45,6 +45,8 @@ std::pair<std::vector<PtNode*>, std::vector<PtNode*>> groups_in_substitution_sco
 
 // ---- unlocanted substitution ---------------------------------------------------------
 std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*, int32_t>>& candidates);
+// Throws when a parent named without locants (camphor) leaves the place unsaid.
+void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count);
 
 // ---- additive and multiplicative bonding ------------------------------------------
 void form_additive_bonds(BuildState& state, PtNode* element);
@@ -132,6 +134,7 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
 void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>& words);
 void build_base_salt(BuildState& state, const std::vector<PtNode*>& words);
 void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& words);
+void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& words);
 void complete_tetrahydride_anion(BuildState& state, PtNode* first_word, Frag* central, int32_t central_atom,
                                  std::vector<Frag*>& groups);
 void build_anhydride(BuildState& state, const std::vector<PtNode*>& words);

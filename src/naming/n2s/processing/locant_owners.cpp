@@ -299,18 +299,21 @@ bool root_has_equivalent_atoms(BuildState& state, const PtNode* c) {
   return f && atoms_equivalent_for_substitution(*f, f->live_atom_list());
 }
 
-// "2-naphthylacetic acid": the acetyl carbon is the only place the aryl can go, so a
-// front locant would be idle on the acid; on a ring stem whose atoms differ it says
-// where the ring is attached.
+// "2-naphthylacetic acid", "1-fluorenylmethanol": the acetyl carbon or the one
+// carbon of a methane parent is the only place the aryl can go, so a front locant
+// would be idle on the parent; on a ring stem whose atoms differ it says where the
+// ring is attached.
 bool front_locant_belongs_to_ring_stem(BuildState& state, const PtNode* c, const PtNode* g, const Frag& u) {
   if (c->name != "substituent" || g->attribute_or("type", "") != "ring") return false;
   if (atoms_equivalent_for_substitution(u, u.live_atom_list())) return false;
   const PtNode* r = c->next_sibling();
   if (!r || r->name != "root") return false;
   const std::vector<PtNode*> groups = r->children_named("group");
-  if (groups.empty() || groups.front()->attribute_or("type", "") != "acidStem") return false;
-  const Frag* acid = state.frag_of(groups.front());
-  return acid && acid->atom_count() == 2;
+  if (groups.empty()) return false;
+  const std::string type = groups.front()->attribute_or("type", "");
+  const Frag* parent = state.frag_of(groups.front());
+  if (type == "chain") return parent && parent->atom_count() == 1;
+  return type == "acidStem" && parent && parent->atom_count() == 2;
 }
 
 void assign_locants_before_group(BuildState& state, PtNode* c) {

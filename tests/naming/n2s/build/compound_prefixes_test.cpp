@@ -9,6 +9,7 @@
 
 #include "chem/smiles_writer.h"
 #include "naming/n2s/parse/name_entry.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
 
@@ -54,6 +55,27 @@ TEST(CompoundPrefixes, DivalentPrefixesStillMultiply) {
       {"sulfonyldibenzene", "O=S(=O)(c1ccccc1)c1ccccc1"},
       {"4,4'-carbonyldibenzoic acid", "OC(=O)c1ccc(cc1)C(=O)c1ccc(cc1)C(=O)O"},
       {"4,4'-sulfinyldiphenol", "Oc1ccc(cc1)S(=O)c1ccc(O)cc1"},
+  });
+}
+
+// A multiplied parent named without locants (camphor, menthol) leaves the joiner no
+// place to go: refused, as an unlocanted prefix on it is (both were put on a methyl).
+TEST(CompoundPrefixes, AMultipliedParentWithoutLocantsIsRefused) {
+  for (const char* name : {"methylenedicamphor", "oxydicamphor", "benzylidenedicamphor", "methylenedimenthol"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// An unlocanted ylidene that joins two parents bonds both to one atom with two
+// hydrogens: adamantylidene is the 2-ylidene, norbornylidene bicyclo[2.2.1]hept-2-ylidene
+// (both were split over C1 and C2).
+TEST(CompoundPrefixes, AnUnlocantedYlideneJoinsBothParentsOnOneAtom) {
+  expect_names({
+      {"4,4'-adamantylidenediphenol", "Oc1ccc(cc1)C1(c2ccc(O)cc2)C2CC3CC(C2)CC1C3"},
+      {"4,4'-norbornylidenediphenol", "Oc1ccc(cc1)C1(CC2CCC1C2)c1ccc(O)cc1"},
+      {"4,4'-(2-adamantylidene)diphenol", "Oc1ccc(cc1)C1(c2ccc(O)cc2)C2CC3CC(C2)CC1C3"},
+      {"4,4'-cyclohexylidenediphenol", "Oc1ccc(cc1)C1(CCCCC1)c1ccc(O)cc1"},
+      {"4,4'-(3,3,5-trimethylcyclohexylidene)diphenol", "Oc1ccc(cc1)C1(CC(C)CC(C)(C)C1)c1ccc(O)cc1"},
+      {"4,4'-sec-butylidenediphenol", "CCC(C)(c1ccc(O)cc1)c1ccc(O)cc1"},
   });
 }
 

@@ -136,6 +136,33 @@ TEST(LocantOwners, AFrontLocantIdleOnTheAcidGoesToTheRingStem) {
   });
 }
 
+// Unlocanted, fluorenyl and fluorenol are the 9-isomers chemists mean (Fmoc is the
+// fluoren-9-ylmethoxycarbonyl group), as are those of xanthene and thioxanthene, and
+// dibenzosuberenyl is the 5-yl: the saturated carbon of the ring. A written locant
+// still places them, also a 1 before a methane parent, which has no other place for it.
+TEST(LocantOwners, UnlocantedGroupsOfFluoreneAndItsKinSitAtTheSaturatedCarbon) {
+  fixture::expect_names_give({
+      {"fluorenylmethanol", "OCC1c2ccccc2-c2ccccc12"},
+      {"fluorenylmethoxycarbonyl chloride", "ClC(=O)OCC1c2ccccc2-c2ccccc12"},
+      {"fluorenylmethyl chloroformate", "ClC(=O)OCC1c2ccccc2-c2ccccc12"},
+      {"fluorenemethanol", "OCC1c2ccccc2-c2ccccc12"},
+      {"fluorenol", "OC1c2ccccc2-c2ccccc12"},
+      {"fluorenecarboxylic acid", "OC(=O)C1c2ccccc2-c2ccccc12"},
+      {"(2,7-dibromofluorenyl)methanol", "OCC1c2cc(Br)ccc2-c2ccc(Br)cc12"},
+      {"1-fluorenylmethanol", "OCc1cccc2c1Cc1ccccc1-2"},
+      {"fluoren-1-ylmethanol", "OCc1cccc2c1Cc1ccccc1-2"},
+      {"4-fluorenylmethanol", "OCc1cccc2Cc3ccccc3-c12"},
+      {"N-(2-fluorenyl)acetamide", "CC(=O)Nc1ccc2c(c1)Cc1ccccc1-2"},
+      {"9H-fluoren-2-ol", "Oc1ccc2c(c1)Cc1ccccc1-2"},
+      {"fluorene-1-carboxylic acid", "OC(=O)c1cccc2c1Cc1ccccc1-2"},
+      {"xanthenol", "OC1c2ccccc2Oc2ccccc12"},
+      {"xanthenylmethanol", "OCC1c2ccccc2Oc2ccccc12"},
+      {"1-xanthenylmethanol", "OCc1cccc2Oc3ccccc3Cc12"},
+      {"thioxanthenol", "OC1c2ccccc2Sc2ccccc12"},
+      {"dibenzosuberenyl chloride", "ClC1c2ccccc2C=Cc2ccccc12"},
+  });
+}
+
 // A locant before such a ring is meant for the parent; a parent without that
 // locant refuses the name instead of taking the ring anywhere.
 TEST(LocantOwners, AFrontLocantOnARingOfAlikeAtomsIsNeverItsAttachment) {
