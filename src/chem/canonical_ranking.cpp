@@ -392,6 +392,8 @@ class CanonicalSearch {
         keep_current_(keep_current) {
     budget_ = 20000000 + 2000 * size_t(c.n);
     stack_.clear();
+    invariants_.clear();
+    invariant_ranks_.clear();
   }
   // Frames and memo left by a search keep no leaves alive in the thread's scratch.
   ~CanonicalSearch() {
@@ -452,11 +454,18 @@ class CanonicalSearch {
       }
     }
     best_ranks_ = keep_current_order(std::move(best_ranks_), current);
+    if (best_ && want_form_) {
+      // The caller compares forms of different searches: their paths by value.
+      auto valued = std::make_shared<Leaf>(*best_);
+      for (uint64_t& v : valued->path) v = invariant_value(v);
+      best_ = std::move(valued);
+    }
     return best_ranks_;
   }
 
   // The search from the start classes, frame by frame.
   void search(const std::vector<int>& start) {
+    pending_fixed_ = -1;
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
     std::vector<int>& child_seq = s_.child_seq;
@@ -484,6 +493,7 @@ class CanonicalSearch {
       child_seq.push_back(m);
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
+      pending_fixed_ = f.fixed_counts.empty() ? -1 : f.fixed_counts[i];
       if (target_ && !may_hold_target(child)) continue;
       if (f.discrete[i]) {
         const int32_t sl = f.sig_slice.empty() ? -1 : f.sig_slice[i];
@@ -515,13 +525,11 @@ class CanonicalSearch {
   // keeps its storage).
   void restart() {
     while (!stack_.empty()) drop_frame(false);
-    memo_nodes_.clear();
-    memo_frames_.clear();
-    memo_ints_.clear();
-    memo_bytes_.clear();
+    // The memo's frames stay for push_frame (the second search adds none); its
+    // leaves and maps go.
+    for (MemoNode& node : memo_nodes_) node.leaf = node.least = -1;
     memo_leaves_.clear();
     memo_least_.clear();
-    memo_first_ = -1;
     maps_.clear();
     inverses_.clear();
     best_.reset();
@@ -684,8 +692,11 @@ class CanonicalSearch {
     // smallest path and structure part found so far.
     int32_t memo = -1;
     std::shared_ptr<const Leaf> least;
-    // The order the candidates are searched in (indices), when not their own.
+    // The order the candidates are searched in (indices), when not their own,
+    // and per candidate the length of the stretch of the original part its
+    // child's cells fix (-1 where not known; see order_by_bound).
     std::vector<int32_t> visit;
+    std::vector<int32_t> fixed_counts;
   };
 
   // What push_frame computed for a node, kept by the node's individualised
@@ -707,10 +718,12 @@ class CanonicalSearch {
     int position;
     int32_t first_child, next_sibling, frame, leaf, least;
   };
-  // Where a remembered frame's lists lie in the memo's flat arrays.
+  // Where a remembered frame's lists lie in the memo's flat arrays; `direct`
+  // when push_frame computed the frame itself (not mapped from another node).
   struct MemoRecord {
     uint64_t invariant;
     uint32_t count, cand_at, children_at, discrete_at;
+    bool direct;
   };
 
   // A tree whose certificate is its signature alone: no parities, stereo
@@ -978,6 +991,51 @@ class CanonicalSearch {
     return {Image::Mapped, int(maps_.size()) - 1};
   }
 
+  // Frame invariants as the search keeps them: an index into invariants_, whose
+  // entry holds the value or, until a comparison needs it, the ranks of the child
+  // whose signature hash it is. Leaves' paths hold these indices; equal indices
+  // are equal values.
+  struct Invariant {
+    uint64_t value;
+    int64_t ranks_at;  // into invariant_ranks_, -1 once the value is known
+  };
+  uint64_t known_invariant(uint64_t value) {
+    invariants_.push_back({value, -1});
+    return invariants_.size() - 1;
+  }
+  uint64_t lazy_invariant(const int* child) {
+    invariants_.push_back({0, int64_t(invariant_ranks_.size())});
+    invariant_ranks_.insert(invariant_ranks_.end(), child, child + c_.n);
+    return invariants_.size() - 1;
+  }
+  uint64_t invariant_value(uint64_t index) {
+    Invariant& v = invariants_[size_t(index)];
+    if (v.ranks_at >= 0) {
+      const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
+      invariant_work_.assign(child, child + c_.n);
+      ValueHash h;
+      signature(invariant_work_, h);
+      v = {h.h, -1};
+    }
+    return v.value;
+  }
+  bool same_invariant(uint64_t a, uint64_t b) { return a == b || invariant_value(a) == invariant_value(b); }
+  // Paths compared by value, lexicographically.
+  int path_compare(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      if (a[i] == b[i]) continue;
+      const uint64_t x = invariant_value(a[i]), y = invariant_value(b[i]);
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+  }
+  bool leaf_equal(const Leaf& a, const Leaf& b) { return path_compare(a.path, b.path) == 0 && a.cert == b.cert; }
+  bool leaf_less(const Leaf& a, const Leaf& b) {
+    if (const int d = path_compare(a.path, b.path); d != 0) return d < 0;
+    return values_less(a.cert, b.cert);
+  }
+
   bool all_distinct_ranks(const std::vector<int>& ranks) {
     seen_.assign(size_t(c_.n), 0);
     for (int r : ranks) {
@@ -990,6 +1048,16 @@ class CanonicalSearch {
   void push_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
                   int transport) {
     const int n = c_.n;
+    if (target_ && transport < 0 && !seq.empty()) {
+      // The second search meets the nodes of the first one again: a frame the
+      // first one computed is taken as it was.
+      const int32_t node = memo_node(seq, false);
+      if (node >= 0 && memo_nodes_[size_t(node)].frame >= 0 &&
+          memo_frames_[size_t(memo_nodes_[size_t(node)].frame)].direct) {
+        push_known_frame(ranks, abort_parent, seq, memo_frames_[size_t(memo_nodes_[size_t(node)].frame)]);
+        return;
+      }
+    }
     if (transport >= 0) {
       unmap(seq, transport, unmapped_);
       const int32_t node = memo_node(unmapped_, false);
@@ -1038,9 +1106,8 @@ class CanonicalSearch {
     // signature and hash.
     refined_here_.clear();
     all_maps_.clear();
-    // At a root whose invariant may stay unhashed (see below) the signatures are
-    // written after the candidates are known, only where they are needed.
-    const bool maybe_unhashed = buffered && stack_.empty() && !want_form_;
+    // The children's signatures are written and hashed after the candidates are
+    // known, only where they are needed (see below).
     // Without stored stereo, an automorphism of the coloured graph that also
     // keeps the original's part keeps whole leaves: a candidate in the orbit of
     // one kept here (under such automorphisms found for this frame, all keeping
@@ -1110,14 +1177,6 @@ class CanonicalSearch {
         sig = int32_t(at / sig_len_);
         sigs_used += sig_len_;
         if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
-        if (!maybe_unhashed) {
-          ValueWriter w{all_sigs_.data() + at};
-          signature(r, w);
-        }
-      } else {
-        ValueHash h;
-        signature(r, h);
-        hash = h.h;
       }
       const int32_t slice = int32_t(all_discrete_.size());
       all_children_.insert(all_children_.end(), r.begin(), r.end());
@@ -1127,21 +1186,32 @@ class CanonicalSearch {
       refined_here_.push_back(int32_t(scored_.size()));
       scored_.push_back({hash, p, slice, sig, -1});
     }
-    // The root's invariant opens every leaf's path, so within the search it
-    // tells nothing apart: when its candidates all share one child (up to
-    // automorphism) and no caller compares the form, it is left at 0 unhashed.
-    const bool unhashed_root = stack_.empty() && !want_form_ && refined_here_.size() == 1;
-    if (maybe_unhashed)
+    // When the candidates all share one child (up to automorphism) its hash
+    // chooses nothing here: the frame's invariant is then hashed only when a path
+    // comparison needs its value (see invariant_value). The root's invariant opens
+    // every leaf's path, so within the search it tells nothing apart: there, when
+    // no caller compares the form, it is left at 0 unhashed.
+    const bool single = refined_here_.size() == 1;
+    const bool unhashed_root = buffered && stack_.empty() && !want_form_ && single;
+    if (buffered)
       for (int32_t k : refined_here_) {
         // Signatures open the leaves of discrete children and give the hashes.
         const Scored& c = scored_[size_t(k)];
-        if (unhashed_root && !all_discrete_[size_t(c.slice)]) continue;
+        if (single && !all_discrete_[size_t(c.slice)]) continue;
         const int* child = all_children_.data() + size_t(c.slice) * size_t(n);
         refined_.assign(child, child + n);
         ValueWriter w{all_sigs_.data() + size_t(c.sig) * sig_len_};
         signature(refined_, w);
       }
-    if (buffered && !unhashed_root) {
+    if (!buffered && !single)
+      for (int32_t k : refined_here_) {
+        const int* child = all_children_.data() + size_t(scored_[size_t(k)].slice) * size_t(n);
+        refined_.assign(child, child + n);
+        ValueHash h;
+        signature(refined_, h);
+        scored_[size_t(k)].hash = h.h;
+      }
+    if (buffered && !single) {
       const int64_t* sigs = all_sigs_.data();
       // Only the children refined here have signatures of their own; up to four
       // are hashed side by side.
@@ -1167,7 +1237,8 @@ class CanonicalSearch {
       if (twin_of_[k] >= 0) scored_[k].hash = scored_[size_t(twin_of_[k])].hash;
     uint64_t best = scored_[0].hash;
     for (const Scored& s : scored_) best = std::min(best, s.hash);
-    f.invariant = best;
+    // The single child is the first candidate's (slice 0).
+    f.invariant = single && !unhashed_root ? lazy_invariant(all_children_.data()) : known_invariant(best);
     int32_t first = -1;
     for (size_t k = 0; k < scored_.size(); ++k) {
       const Scored& s = scored_[k];
@@ -1197,13 +1268,51 @@ class CanonicalSearch {
     }
     // The frame keeps the signatures (and hands its old list over for the next).
     if (buffered) std::swap(f.sigs, all_sigs_);
-    if (target_ && (stack_.size() >= target_->path.size() || f.invariant != target_->path[stack_.size()])) {
+    if (target_ && (stack_.size() >= target_->path.size() ||
+                    !same_invariant(f.invariant, target_->path[stack_.size()]))) {
       // Every leaf below has another path than the target.
       s_.spare_frames.push_back(std::move(f));
       return;
     }
     order_by_bound(f, ranks);
-    remember(f);
+    remember(f, true);
+    stack_.push_back(std::move(f));
+  }
+
+  // The frame push_frame computed for the same node before, from the memo (its
+  // children's signatures are written again where leaves need them).
+  void push_known_frame(const std::vector<int>& ranks, int abort_parent, const std::vector<int>& seq,
+                        const MemoRecord& r) {
+    const int n = c_.n;
+    // The work push_frame counts: every position of the target cell.
+    cell_size_.assign(size_t(n), 0);
+    for (int v : ranks) ++cell_size_[size_t(v)];
+    for (int v = 0; v < n; ++v)
+      if (cell_size_[size_t(v)] >= 2) {
+        work_ += size_t(cell_size_[size_t(v)]) * size_t(n) * c_.width * 4;
+        break;
+      }
+    Frame f = fresh_frame();
+    f.abort_parent = abort_parent;
+    f.seq = seq;
+    f.transport = -1;
+    f.invariant = r.invariant;
+    const int* cand = memo_ints_.data() + r.cand_at;
+    f.candidates.assign(cand, cand + r.count);
+    f.child_at.assign(cand + r.count, cand + 2 * size_t(r.count));
+    f.discrete.assign(memo_bytes_.data() + r.discrete_at, memo_bytes_.data() + r.discrete_at + r.count);
+    f.sig_slice.assign(r.count, -1);
+    f.map_at.assign(r.count, -1);
+    size_t slices = 0;
+    for (int32_t at : f.child_at) slices = std::max(slices, size_t(at) + 1);
+    const int* children = memo_ints_.data() + r.children_at;
+    f.children.assign(children, children + slices * size_t(n));
+    if (stack_.size() >= target_->path.size() || !same_invariant(f.invariant, target_->path[stack_.size()])) {
+      s_.spare_frames.push_back(std::move(f));
+      return;
+    }
+    order_by_bound(f, ranks);
+    remember(f, true);
     stack_.push_back(std::move(f));
   }
 
@@ -1341,6 +1450,7 @@ class CanonicalSearch {
     f.memo = -1;
     f.least.reset();
     f.visit.clear();
+    f.fixed_counts.clear();
     return f;
   }
   // A frame searched to its end (complete) that no image of an earlier subtree
@@ -1367,9 +1477,9 @@ class CanonicalSearch {
   }
 
   // Leaves by path, then structure part (the certificate before the original's part).
-  int structure_compare(const Leaf& a, const Leaf& b) const {
+  int structure_compare(const Leaf& a, const Leaf& b) {
     if (&a == &b) return 0;
-    if (a.path != b.path) return a.path < b.path ? -1 : 1;
+    if (const int d = path_compare(a.path, b.path); d != 0) return d;
     const size_t n = std::min({structure_length_, a.cert.size(), b.cert.size()});
     constexpr size_t kBlock = 32;
     size_t i = 0;
@@ -1414,7 +1524,7 @@ class CanonicalSearch {
   // The memo is a tree in the thread's scratch: frames and leaves by the
   // positions individualised on the way to them, their lists in flat arrays
   // (candidates and child slices side by side, then the children's ranks).
-  void remember(Frame& f) {
+  void remember(Frame& f, bool direct) {
     if (!memo_on_ || f.seq.empty() || memo_frames_.size() >= kMemoLimit) return;
     const int32_t node = memo_node(f.seq, true);
     if (node < 0) return;
@@ -1428,7 +1538,7 @@ class CanonicalSearch {
     const uint32_t discrete_at = uint32_t(memo_bytes_.size());
     memo_bytes_.insert(memo_bytes_.end(), f.discrete.begin(), f.discrete.end());
     memo_nodes_[size_t(node)].frame = int32_t(memo_frames_.size());
-    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at});
+    memo_frames_.push_back({f.invariant, count, cand_at, children_at, discrete_at, direct});
   }
 
   // The memo's node of seq, -1 for none; with `make` a missing last step is
@@ -1503,7 +1613,7 @@ class CanonicalSearch {
       f.children.insert(f.children.end(), refined_.begin(), refined_.end());
     }
     order_by_bound(f, ranks);
-    remember(f);
+    remember(f, false);
     stack_.push_back(std::move(f));
   }
 
@@ -1512,6 +1622,10 @@ class CanonicalSearch {
   // searched). Seeing the best leaf early lets the bound pass over the rest.
   void order_by_bound(Frame& f, const std::vector<int>& ranks) {
     f.visit.clear();
+    f.fixed_counts.clear();
+    // The stretch this frame's cells fix, when its parent counted it.
+    const int32_t known_fixed = pending_fixed_;
+    pending_fixed_ = -1;
     if (!best_first_ || f.transport < 0 || f.candidates.size() < 2) return;
     const int n = c_.n;
     // Each candidate's original part as far as its child's cells fix it, in one
@@ -1547,7 +1661,11 @@ class CanonicalSearch {
       Bound within(int64_t, int64_t, const int64_t* = nullptr) { return Bound::Undecided; }
       Bound finish() const { return Bound::Equal; }
     } fixed;
-    walk_original_part(ranks, fixed);
+    if (known_fixed >= 0)
+      fixed.n = size_t(known_fixed);
+    else
+      walk_original_part(ranks, fixed);
+    f.fixed_counts.assign(f.candidates.size(), -1);
     part_values_.clear();
     part_at_.clear();
     twin_done_.clear();
@@ -1566,6 +1684,9 @@ class CanonicalSearch {
       sink.skip = fixed.n;
       sink.kept = 0;
       walk_original_part(refined_, sink);
+      // The walk met as many fixed values as Count would on the child, unless it
+      // stopped at its limit.
+      if (sink.kept <= kOrderValues) f.fixed_counts[i] = int32_t(fixed.n - sink.skip + sink.kept);
     }
     part_at_.push_back(part_values_.size());
     std::vector<size_t> slot(f.candidates.size());
@@ -1654,7 +1775,7 @@ class CanonicalSearch {
     }
     if (target_) {
       // The second search keeps only the target, the first time it is met.
-      if (!(*shared == *target_)) return;
+      if (!leaf_equal(*shared, *target_)) return;
       best_ = shared;
       best_ranks_ = ranks;
       found_ = true;
@@ -1668,11 +1789,11 @@ class CanonicalSearch {
   // below_image: the leaf lies below an image (see rival_).
   void note_leaf(const std::shared_ptr<const Leaf>& shared, const std::vector<int>& ranks,
                  bool below_image) {
-    if (best_ranks_.empty() || *shared < *best_) {
+    if (best_ranks_.empty() || leaf_less(*shared, *best_)) {
       best_ = shared;
       best_ranks_ = ranks;
       rival_ = false;
-    } else if (below_image && shared != best_ && *shared == *best_) {
+    } else if (below_image && shared != best_ && leaf_equal(*shared, *best_)) {
       rival_ = true;
     }
     if (!stack_.empty()) {
@@ -1687,7 +1808,7 @@ class CanonicalSearch {
       f.first_leaf = shared;
       if (f.abort_parent >= 0) {
         const auto& other = stack_[size_t(f.abort_parent)].first_leaf;
-        if (other && *other == *shared) {
+        if (other && leaf_equal(*other, *shared)) {
           // The subtree passed over holds images of leaves seen: the best one's
           // among them, perhaps.
           if (f.transport >= 0) rival_ = true;
@@ -2275,6 +2396,8 @@ class CanonicalSearch {
     std::vector<int64_t> twin_key, mine;
     std::vector<char> stereo_ref;
     std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
+    std::vector<Invariant> invariants;
+    std::vector<int> invariant_ranks, invariant_work;
     // The search's frames and memo (empty between searches).
     std::vector<Frame> stack;
     std::vector<MemoNode> memo_nodes;
@@ -2284,8 +2407,27 @@ class CanonicalSearch {
     std::vector<std::shared_ptr<const Leaf>> memo_leaves, memo_least;
   };
   static constexpr size_t kLeafPool = 16;
-  // Scratch of searches on up to 64 atoms stays allocated between searches.
-  static constexpr size_t kKeptInvariantValues = 8 * 64;
+  // Scratch stays allocated between searches (growing it again costs page faults
+  // on every search of a large structure) unless it holds more than this.
+  static constexpr size_t kKeptScratchBytes = size_t(8) << 20;
+  template <class T>
+  static size_t bytes_of(const std::vector<T>& v) {
+    return v.capacity() * sizeof(T);
+  }
+  // The arrays of the scratch that grow with the structure and its search.
+  static size_t retained_bytes(const Scratch& s) {
+    size_t total = bytes_of(s.inv_flat) + bytes_of(s.all_children) + bytes_of(s.all_sigs) +
+                   bytes_of(s.all_maps) + bytes_of(s.memo_ints) + bytes_of(s.memo_bytes) +
+                   bytes_of(s.memo_nodes) + bytes_of(s.memo_frames) + bytes_of(s.image_cert) +
+                   bytes_of(s.mine) + bytes_of(s.spare_frames) + bytes_of(s.invariant_ranks);
+    for (const Frame& f : s.spare_frames)
+      total += bytes_of(f.candidates) + bytes_of(f.children) + bytes_of(f.sigs) + bytes_of(f.maps) +
+               bytes_of(f.seq) + bytes_of(f.child_at) + bytes_of(f.discrete) + bytes_of(f.sig_slice) +
+               bytes_of(f.map_at) + bytes_of(f.visit) + bytes_of(f.explored_twins);
+    for (const std::shared_ptr<Leaf>& l : s.leaf_pool)
+      total += bytes_of(l->path) + bytes_of(l->cert) + bytes_of(l->ranks);
+    return total;
+  }
   class ScratchLease {
    public:
     ScratchLease() {
@@ -2299,8 +2441,8 @@ class CanonicalSearch {
       scratch_->busy = true;
     }
     ~ScratchLease() {
-      // Arrays grown by a large structure are given back rather than kept.
-      if (scratch_->inv_flat.capacity() > kKeptInvariantValues) *scratch_ = Scratch{};
+      // Arrays grown by a large structure or search are given back rather than kept.
+      if (retained_bytes(*scratch_) > kKeptScratchBytes) *scratch_ = Scratch{};
       scratch_->busy = false;
     }
     ScratchLease(const ScratchLease&) = delete;
@@ -2381,6 +2523,9 @@ class CanonicalSearch {
   std::vector<char>& stereo_ref_ = s_.stereo_ref;
   std::vector<std::tuple<int, int32_t, int64_t>>& twin_keys_ = s_.twin_keys;
   std::vector<Frame>& stack_ = s_.stack;
+  std::vector<Invariant>& invariants_ = s_.invariants;
+  std::vector<int>& invariant_ranks_ = s_.invariant_ranks;
+  std::vector<int>& invariant_work_ = s_.invariant_work;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
@@ -2400,6 +2545,8 @@ class CanonicalSearch {
   // Values of each candidate's original part that order_by_bound compares.
   static constexpr size_t kOrderValues = 96;
   std::vector<size_t> part_at_;
+  // The fixed stretch of the frame being pushed, from its parent (-1: not known).
+  int32_t pending_fixed_ = -1;
   size_t budget_ = 0;
 };
 

@@ -73,7 +73,7 @@ SmilesToken bracket_atom(std::string_view s) {
   } else if (is_lower(c)) {
     t.aromatic = 1;
     static constexpr std::pair<const char*, int> kTwoLetter[] = {
-        {"se", 34}, {"te", 52}, {"as", 33}, {"si", 14}, {"ge", 32}};
+        {"se", 34}, {"te", 52}, {"as", 33}, {"si", 14}, {"ge", 32}, {"sb", 51}};
     bool two = false;
     if (p + 1 < s.size()) {
       for (const auto& [sym, z] : kTwoLetter) {
@@ -157,7 +157,10 @@ SmilesToken bracket_atom(std::string_view s) {
     ++p;
     const size_t e = digit_run(s, p);
     if (e > p) t.atom_class = to_int32(s.substr(p, e - p), "atom class");
+    p = e;
   }
+  // Anything left is not part of the atom: "[sx]" must not read as sulfur.
+  if (p != s.size()) throw std::invalid_argument("unexpected '" + std::string(s.substr(p)) + "' in bracket atom");
   return t;
 }
 

@@ -51,6 +51,10 @@ TEST(SmilesReader, EverySyntaxErrorHasItsOwnText) {
       {"[]", "invalid: empty bracket atom has no symbol"},
       {"[+]", "invalid: expected element symbol"},
       {"[Xx]", "invalid: unknown element symbol 'X'"},
+      // What follows the atom's fields is not dropped: "[sx]" is no sulfur.
+      {"[sx]", "invalid: unexpected 'x' in bracket atom"},
+      {"[CH3x]", "invalid: unexpected 'x' in bracket atom"},
+      {"[C+1+]", "invalid: unexpected '+' in bracket atom"},
       {"C=#C", "invalid: two consecutive bond symbols"},
       {"=C", "invalid: bond symbol with no preceding atom"},
       {"C.=C", "invalid: bond symbol with no preceding atom"},
@@ -112,6 +116,16 @@ TEST(SmilesReader, BracketAtomFields) {
   EXPECT_EQ(a[7].iso, 2);
   EXPECT_EQ(built("[N--1]").atoms[0].charge, -3);
   EXPECT_EQ(built("[Fe+3]").atoms[0].charge, 3);
+}
+
+TEST(SmilesReader, AromaticTwoLetterSymbols) {
+  const std::pair<const char*, int> cases[] = {{"[se]", 34}, {"[te]", 52}, {"[as]", 33}, {"[sb]", 51}, {"[sbH]", 51}};
+  for (const auto& [smiles, z] : cases) {
+    const MoleculeGraph g = built(smiles);
+    EXPECT_EQ(g.atoms[0].elem, z) << smiles;
+    EXPECT_TRUE(g.atoms[0].aromatic) << smiles;
+  }
+  EXPECT_EQ(built("[sbH]").atoms[0].explicit_h, 1);
 }
 
 TEST(SmilesReader, RingLabels) {

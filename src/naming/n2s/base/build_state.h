@@ -81,6 +81,7 @@ struct Frag {
   std::map<int32_t, int32_t> prepaid_bond_orders;
   std::vector<int32_t> functional_atoms;
   int32_t default_in_atom = -1;
+  bool hydrogen_named = false;  // the name placed hydro, indicated or added hydrogen
   std::map<int32_t, std::string> homology_labels;
   PtNode* token = nullptr;
 

@@ -52,20 +52,25 @@ bool is_aromatic_bond_of(const MoleculeGraph& g, int32_t bond) { return is_aroma
 // must state the lambda bonding number or a charge. A neutral one left with an even
 // bonding number (2, 4, 6) would be a radical no name asked for; an odd one (the
 // iodine(III) of 1-hydroxy-1,2-benziodoxol-3(1H)-one) is the hypervalent atom its
-// substituents state.
+// substituents state. A chain halogen between carbons ("2-iodapropane") is read the
+// same way.
 void refuse_unstated_ring_halogen_valence(const MoleculeGraph& g, int32_t i) {
   const AtomRecord& rec = g.atoms[size_t(i)];
-  if ((rec.elem != 9 && rec.elem != 17 && rec.elem != 35 && rec.elem != 53) || rec.charge != 0 || rec.radical != 0)
+  if ((rec.elem != 9 && rec.elem != 17 && rec.elem != 35 && rec.elem != 53 && rec.elem != 85) || rec.charge != 0 ||
+      rec.radical != 0)
     return;
   const std::vector<int32_t> bonds = g.incident_bonds(i);
-  if (bonds.size() < 2 ||
-      std::none_of(bonds.begin(), bonds.end(), [&](int32_t b) { return g.bond_in_ring(i, g.other_atom(b, i)); }))
-    return;
+  const bool in_ring =
+      std::any_of(bonds.begin(), bonds.end(), [&](int32_t b) { return g.bond_in_ring(i, g.other_atom(b, i)); });
+  const bool between_carbons = std::all_of(bonds.begin(), bonds.end(), [&](int32_t b) {
+    return g.bonds[size_t(b)].order == 1 && g.atoms[size_t(g.other_atom(b, i))].elem == 6;
+  });
+  if (bonds.size() < 2 || (!in_ring && !between_carbons)) return;
   int total = g.implicit_hydrogens(i);
   for (int32_t b : bonds) total += g.bonds[size_t(b)].order;
   if (total % 2 == 0)
-    throw_deferred_feature(format_text("ring halogen atom %d (Z=%d) bonded %d times with no lambda or charge stated", i,
-                                       int(rec.elem), total));
+    throw_deferred_feature(format_text("%shalogen atom %d (Z=%d) bonded %d times with no lambda or charge stated",
+                                       in_ring ? "ring " : "", i, int(rec.elem), total));
 }
 
 void check_valences(BuildState& state, Frag& result,
@@ -94,6 +99,13 @@ void check_valences(BuildState& state, Frag& result,
         aromatic = aromatic || is_aromatic_bond_of(g, b);
       }
       if (aromatic) continue;
+      // A charged atom whose element has no other bonding number in that charge state
+      // (a silanida or alumanuida atom at a spiro centre) would be a radical.
+      const AtomRecord& ion = g.atoms[size_t(n)];
+      const int d = default_valency(ion.elem);
+      if (ion.charge != 0 && d >= 0 && s > d + f->proton_adjustment[i] && has_no_allowed_valencies(ion.elem, ion.charge))
+        throw_deferred_feature(format_text("charged atom %d (Z=%d) bonded %d times, beyond its bonding number %d", n,
+                                           int(ion.elem), s, d + f->proton_adjustment[i]));
       const int v = f->atom_valency(int32_t(i), s);
       if (v >= s && v - s != g.implicit_hydrogens(n)) g.atoms[size_t(n)].explicit_h = int8_t(v - s);
     }
@@ -128,18 +140,24 @@ void check_valences(BuildState& state, Frag& result,
     if (z == 0) continue;
     refuse_unstated_ring_halogen_valence(g, i);
     // Tin and lead take their standard bonding number 4 (stannane SnH4, plumbinane),
-    // where the drawing's valence model would fill a bare atom to 2.
-    if ((z == 50 || z == 82) && rec.charge == 0 && rec.radical == 0 && !rec.aromatic && rec.explicit_h == -1) {
+    // thallium its 3 (thallolane), where the drawing's valence model would fill a
+    // bare atom to 2 (thallium: to 1).
+    if ((z == 50 || z == 82 || z == 81) && rec.charge == 0 && rec.radical == 0 && !rec.aromatic && rec.explicit_h == -1) {
+      const int standard = z == 81 ? 3 : 4;
       int t = 0;
       for (int32_t b : bonds) t += g.bonds[size_t(b)].order;
-      if (t < 4) rec.explicit_h = int8_t(4 - t);
+      if (t < standard) rec.explicit_h = int8_t(standard - t);
     }
     bool bad = false;
     if (rec.aromatic) {
       const int limit = z == 8 || z == 16 ? 2 : 3;
       bad = g.covalent_degree(i) > limit;
     } else {
-      bad = g.bond_order_sum(i) > valence_for_charge(z, rec.charge) + 0.0001;
+      // A halonium atom (diaryliodonium, a ring "iodonia") has two bonds.
+      const bool halonium = (z == 9 || z == 17 || z == 35 || z == 53 || z == 85) && rec.charge == 1;
+      // Neutral mercury of a ring or chain name (mercurolane) keeps its two bonds.
+      const bool mercury = z == 80 && rec.charge == 0;
+      bad = g.bond_order_sum(i) > (halonium || mercury ? 2 : valence_for_charge(z, rec.charge)) + 0.0001;
     }
     if (bad)
       throw_deferred_feature(format_text("invalid valence on atom %d (Z=%d, bondSum=%.1f, charge=%d, pinnedH=%d)", i, z,

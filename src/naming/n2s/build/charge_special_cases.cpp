@@ -288,18 +288,43 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
     for (const Frag* f : frags)
       for (int32_t a : f->functional_atoms)
         if (f->graph.is_atom_live(a)) f_sum += f->charge(a);
-  if (f_sum > h) return;
-  int r = h;
-  for (const auto& frags : word_frags)
-    for (Frag* f : frags)
-      for (int i = int(f->functional_atoms.size()) - 1; i >= 0; --i) {
-        if (r == 0) return;
-        const int32_t a = f->functional_atoms[size_t(i)];
-        if (!f->graph.is_atom_live(a)) continue;
-        r -= f->charge(a);
-        f->clear_charge(a);
-        f->functional_atoms.erase(f->functional_atoms.begin() + i);
-      }
+  if (f_sum > h) {
+    // "styrene dibromide" names the alkene's dibromo addition product, which is not
+    // built: beside a neutral compound and no cation, anions no acid can take back
+    // are no salt.
+    if (positive.empty() && elementary.empty())
+      for (const PtNode* w : rules)
+        if (charges[w] == 0 && w->attribute_or("wordRule", "") == "simple")
+          throw_deferred_feature("anions beside a neutral compound and no cation");
+    return;
+  }
+  // The excess charge comes off the acid centre that holds the most, so the charges
+  // a partial salt keeps spread over its centres (disodium pyrophosphate and disodium
+  // etidronate have one on each phosphorus); among equals, the last of the first word.
+  const auto load = [](const Frag* f, int32_t a) {
+    const std::vector<int32_t> centre = f->graph.neighbors(a);
+    int n = 0;
+    for (int32_t b : f->functional_atoms)
+      if (f->graph.is_atom_live(b) && f->charge(b) != 0 && f->graph.neighbors(b) == centre) ++n;
+    return n;
+  };
+  for (int r = h; r < 0;) {
+    Frag* best = nullptr;
+    int best_i = -1, best_load = 0;
+    for (const auto& frags : word_frags)
+      for (Frag* f : frags)
+        for (int i = int(f->functional_atoms.size()) - 1; i >= 0; --i) {
+          const int32_t a = f->functional_atoms[size_t(i)];
+          if (!f->graph.is_atom_live(a) || f->charge(a) == 0) continue;
+          const int l = load(f, a);
+          if (l > best_load) best = f, best_i = i, best_load = l;
+        }
+    if (!best) return;
+    const int32_t a = best->functional_atoms[size_t(best_i)];
+    r -= best->charge(a);
+    best->clear_charge(a);
+    best->functional_atoms.erase(best->functional_atoms.begin() + best_i);
+  }
 }
 
 }  // namespace quorvane::naming

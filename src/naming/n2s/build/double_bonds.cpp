@@ -206,6 +206,16 @@ void BuildState::convert_spare_valencies(Frag* f) {
     }
   int t = 0;
   for (int32_t a : atoms) t += flagged(*f, a) ? 1 : 0;
+  // A ring whose own hydrogen atom would be paired off ("purin-6-one", "indol-2-one":
+  // the carbonyl took one atom out of the ring's double bonds) keeps that hydrogen,
+  // and the one hydrogen more the name leaves out is added as for "pyridin-2-one":
+  // 1,9-dihydro-6H-purin-6-one, 1,3-dihydro-2H-indol-2-one. A name that places the
+  // ring's hydrogen itself ("2H-indol-2-one") is read as written.
+  if (t % 2 == 0 && drop >= 0 && flagged(*f, drop) && !f->hydrogen_named) {
+    f->spare_valency[size_t(drop)] = 0;
+    --t;
+    drop = -1;
+  }
   if (t % 2 == 1) {
     if (drop < 0 && overfilled)
       throw std::runtime_error("Too many substituents on ring atom: it has no hydrogen left for its ring's double bond");

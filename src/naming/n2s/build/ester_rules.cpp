@@ -126,6 +126,30 @@ void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& word
   }
 }
 
+// "dimethyl phosphate" as chemists use it alone: the neutral diester, dimethyl hydrogen
+// phosphate (the anion the name spells is kept beside a cation, and a stated hydrogen
+// reads as written). "methyl phosphate" alone may mean the acid monoester, its dianion
+// or, in older usage, the triester, so it is refused as "ethyl phosphite" is.
+void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.size() < 2 || words.back()->attribute_or("type", "") != "full")
+    throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  bool hydrogen = false;
+  for (const PtNode* w : words) {
+    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
+    hydrogen = hydrogen || v == "hydrogen" || v == "dihydrogen";
+  }
+  const PtNode* rule = words.front()->parent;
+  const bool alone = rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+  build_ester(state, words);
+  const WordGroups ate = state.word_groups(words.back());
+  const size_t left = ate.functional_atoms.size();
+  if (left == 0 || !alone || hydrogen) return;
+  if (left > 1) throw std::runtime_error("A phosphate ester names no compound with its hydrogens unstated");
+  const auto [f, o] = ate.functional_atoms.front();
+  f->clear_charge(o);
+  f->remove_functional_atom(o);
+}
+
 void build_functional_class_ester(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.empty() || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");

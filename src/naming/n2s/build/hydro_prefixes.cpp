@@ -11,6 +11,7 @@ namespace quorvane::naming {
 
 void apply_hydro_prefixes(BuildState& state, Frag* f, const std::vector<PtNode*>& e) {
   const size_t n = e.size();
+  f->hydrogen_named = true;
   std::vector<int32_t> candidates;
   std::vector<uint8_t> implicit(size_t(f->graph.atom_slot_count), 0);
   for (int32_t x : f->live_atom_list()) {

@@ -94,12 +94,11 @@ void add_oxide_to_atom(BuildState& state, Frag* j, int32_t p, Frag* s, int32_t u
 void build_monovalent_functional_group(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.empty()) throw std::runtime_error("monovalentFunctionalGroup word rule has no words");
   state.resolve_word(words.front());
-  for (PtNode* g : words.front()->descendants_named("group"))
-    if (Frag* f = state.frag_of(g))
-      for (auto it = f->out_atoms.rbegin(); it != f->out_atoms.rend(); ++it)
-        if (it->valency > 1) throw_deferred_feature("ylidene-style monovalent functional group radical");
   WordGroups wg = state.word_groups(words.front());
-  const size_t k = wg.out_atoms.size();
+  // An ylidene or ylidyne radical takes as many groups as its valency, each by a
+  // single bond: benzylidene chloride is PhCHCl2, vinylidene fluoride CH2=CF2.
+  size_t k = 0;
+  for (int i = 0; i < wg.out_atom_count(); ++i) k += size_t(std::max(1, int(wg.out_atom(i).valency)));
   std::vector<Frag*> list;
   for (size_t i = 1; i < words.size(); ++i) read_functional_group_word(state, words[i], list);
   if (list.size() < k) {
@@ -108,13 +107,16 @@ void build_monovalent_functional_group(BuildState& state, const std::vector<PtNo
   } else if (list.size() > k) {
     throw std::runtime_error("There are more function groups to attach than there are positions to attach them to!");
   }
-  for (size_t i = 0; i < k; ++i) {
-    Frag* h = list[i];
+  for (size_t i = 0; i < k;) {
     Frag* s = wg.out_atoms.front().first;
     const int32_t a = state.out_atom_position(s, wg.out_atom(0));
-    state.add_bond(h, h->default_atom(), s, a, 1);
+    const int valency = std::max(1, int(wg.out_atom(0).valency));
     wg.take_out_atom(0);
-    state.merge_fragment_into(h, s, nullptr);
+    for (int v = 0; v < valency; ++v, ++i) {
+      Frag* h = list[i];
+      state.add_bond(h, h->default_atom(), s, a, 1);
+      state.merge_fragment_into(h, s, nullptr);
+    }
   }
 }
 

@@ -201,6 +201,7 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
       throw std::runtime_error("hydrogen addition at locant: " + *locant +
                                " was requested, but this atom is not unsaturated");
     f->set_spare(a, false);
+    f->hydrogen_named = true;
     remove_child(sub_or_root, *it);
   }
   for (auto it = rings.rbegin(); it != rings.rend(); ++it) {

@@ -31,6 +31,24 @@ bool bonds_out_as_acyl(const Frag& s) {
   return false;
 }
 
+// An unlocanted acyl on a saturated ring amine (acetylmorpholine, benzoylpiperidine)
+// is the amide chemists mean: it goes to the ring's N-H, not to the lowest-locant
+// carbon. The first such nitrogen in the ring's numbering, or -1.
+int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f) {
+  for (int32_t a : f.live_atom_list()) {
+    if (f.element(a) != 7 || f.charge(a) != 0 || !f.ring_atom(a) || f.is_reserved_atom(a) ||
+        state.substitutable_hydrogen_count(&f, a) < 1)
+      continue;
+    bool single = true;
+    for (int32_t b : f.graph.incident_bonds(a)) {
+      const BondRecord& r = f.graph.bonds[size_t(b)];
+      single = single && r.order == 1 && !is_aromatic_bond(r);
+    }
+    if (single) return a;
+  }
+  return -1;
+}
+
 // An amino acid's unlocanted prefix: an acyl group goes to its amino group (a
 // peptide, N-acetylglycine); any other prefix could stand on the nitrogen, a
 // side-chain heteroatom or a carbon (allylglycine is 2-aminopent-4-enoic acid,
@@ -121,6 +139,10 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
     refuse_unlocanted_amino_acid_prefix(*s, *c.front().first);
     refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), 1);
+    if (bonds_out_as_acyl(*s)) {
+      Frag* f = c.front().first;
+      if (const int32_t n = ring_amine_nitrogen(*this, *f); n >= 0) c = {{f, n}};
+    }
   }
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
     warnings.push_back("Ambiguous location for unlocanted substitution");

@@ -58,6 +58,8 @@ void BuildState::dispatch_word_rule(PtNode* w) {
     build_ester(*this, words);
   } else if (v == "dialkylPhosphite") {
     build_dialkyl_phosphite(*this, words);
+  } else if (v == "dialkylPhosphate") {
+    build_dialkyl_phosphate(*this, words);
   } else if (v == "divalentFunctionalGroup") {
     build_divalent_functional_group(*this, words, w);
   } else if (v == "monovalentFunctionalGroup") {

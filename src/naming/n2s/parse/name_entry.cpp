@@ -9,6 +9,7 @@
 
 #include "chem/smiles_writer.h"
 #include "core/env_switch.h"
+#include "core/formula.h"
 #include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/parse/name_rewrites.h"
@@ -28,11 +29,26 @@ std::vector<std::string> fallback_candidates(std::string_view name) {
   const std::string peptide = expand_peptide_shorthand(name);
   if (!peptide.empty()) out.push_back(peptide);
   for (std::string& s : o_locant_rewrites(name)) out.push_back(std::move(s));
+  if (MultipliedParent m = multiplied_parent_rewrite(name); !m.name.empty()) out.push_back(std::move(m.name));
   for (const std::string& s : stereo_rewrites(name)) {
     out.push_back(s);
     for (std::string& o : o_locant_rewrites(s)) out.push_back(std::move(o));
   }
   return out;
+}
+
+// The multiplied reading holds each copy of the bracketed parent whole: its formula
+// is the copies' formula plus what the bridge adds to benzene.
+bool reads_as_copies_of(const MoleculeGraph& g, const MultipliedParent& m, const CandidateParser& parse_candidates) {
+  const ElementCounts whole = ElementCounts::from_graph(g);
+  const ElementCounts inner = ElementCounts::from_graph(parse_candidates(m.inner).front().graph);
+  const ElementCounts bridged = ElementCounts::from_graph(parse_candidates(m.bridge + "benzene").front().graph);
+  if (!whole.labelled.empty() || !inner.labelled.empty()) return false;
+  for (size_t e = 0; e < whole.counts.size(); ++e) {
+    const int benzene = e == 1 || e == 6 ? 6 : 0;
+    if (whole.counts[e] - m.copies * inner.counts[e] != bridged.counts[e] - m.copies * benzene) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -146,6 +162,17 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
       if (is_unasked_hemiketal_or_peroxide(tried.front().graph, input)) {
         trace("[o-prefix]   '%s' -> refused: hemiketal/peroxide the name does not ask for\n", candidate);
         continue;
+      }
+      if (const MultipliedParent m = multiplied_parent_rewrite(input); m.name == candidate) {
+        bool whole = false;
+        try {
+          whole = reads_as_copies_of(tried.front().graph, m, parse_candidates);
+        } catch (const std::runtime_error&) {
+        }
+        if (!whole) {
+          trace("[o-prefix]   '%s' -> refused: not whole copies of '%s'\n", candidate, m.inner);
+          continue;
+        }
       }
       working = candidate;
       tried.front().warnings.push_back("read as '" + candidate +

@@ -65,4 +65,16 @@ bool drop_alcohol_locant(std::string& alcohol, const LocantPair& pair, std::stri
 std::vector<LocantPair> split_locant_list(std::string_view text);
 std::string acylate_to_acyl(std::string_view word);
 
+// ---- multiplied parents with their own prefixes ----------------------------------
+// "4,4'-methylenebis(2-chloroaniline)" to "2,2'-dichloro-4,4'-methylenedianiline";
+// an empty name when the name is not of that shape. The bracketed parent and the
+// bridge with its multiplier ("methylenedi") let the reading be checked.
+struct MultipliedParent {
+  std::string name;
+  std::string inner;
+  std::string bridge;
+  int copies = 0;
+};
+MultipliedParent multiplied_parent_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/elements.h"
 #include "naming/n2s/parse/word_rules.h"
 
 namespace quorvane::naming {
@@ -116,6 +117,13 @@ bool special_rule_applies(WordRuleContext& ctx, std::vector<PtNode*>& s, size_t 
     bool ionic = false;
     for (size_t j = 1; j < n && !ionic; ++j) {
       const std::string x = functional_group_symbol(*s[p + j]);
+      // A d- or f-block metal's halide up to the trihalide is a salt, as zinc
+      // chloride and iron(III) chloride are, whatever the metal's electronegativity
+      // (cobalt, copper); mercury's and the higher halides keep the general test.
+      if (is_halogen(x) && n == 2 && is_d_or_f_block_metal(m) && halide_oxidation_state(a, *s[p + 1]) <= 3) {
+        ionic = true;
+        break;
+      }
       if (is_covalent_pair(m, x)) continue;
       if (is_halogen(x) && n == 2) {
         const bool heavy = x == "Cl" || x == "Br" || x == "I";
@@ -327,13 +335,32 @@ bool is_covalent_pair(std::string_view a, std::string_view b) {
 
 bool is_halogen(std::string_view x) { return x == "F" || x == "Cl" || x == "Br" || x == "I" || x == "At"; }
 
-bool count_or_oxidation_state_is(const PtNode& a, const PtNode& f, int k) {
+int stated_count_or_oxidation_state(const PtNode& a, const PtNode& f) {
   const PtNode* g = only_functional_group(f);
   const PtNode* before = g->previous_sibling();
-  if (before && before->name == "multiplier") return to_int(before->attribute_or("value", "0")) == k;
+  if (before && before->name == "multiplier") return to_int(before->attribute_or("value", "0"));
   const PtNode* after = a.next_sibling();
-  if (after && after->name == "oxidationNumberSpecifier") return to_int(after->attribute_or("value", "0")) == k;
-  return false;
+  if (after && after->name == "oxidationNumberSpecifier") return to_int(after->attribute_or("value", "0"));
+  return 0;
+}
+
+bool count_or_oxidation_state_is(const PtNode& a, const PtNode& f, int k) {
+  const int stated = stated_count_or_oxidation_state(a, f);
+  return stated != 0 && stated == k;
+}
+
+int halide_oxidation_state(const PtNode& a, const PtNode& f) {
+  if (const int stated = stated_count_or_oxidation_state(a, f)) return stated;
+  // The element's first common state: "2,3:6" for cobalt, "3:3" for ferric.
+  const std::string states = a.attribute_or("commonOxidationStatesAndMax", "");
+  int first = 0;
+  for (size_t i = 0; i < states.size() && states[i] >= '0' && states[i] <= '9'; ++i) first = first * 10 + (states[i] - '0');
+  return first;
+}
+
+bool is_d_or_f_block_metal(std::string_view symbol) {
+  const int z = element_number(symbol);
+  return (z >= 21 && z <= 30) || (z >= 39 && z <= 48) || (z >= 57 && z <= 79) || (z >= 89 && z <= 103);
 }
 
 void set_oxide_group_smiles(PtNode& o, const PtNode& a) {

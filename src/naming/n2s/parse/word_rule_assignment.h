@@ -36,6 +36,12 @@ std::optional<double> electronegativity(std::string_view symbol);
 bool is_covalent_pair(std::string_view a, std::string_view b);
 bool is_halogen(std::string_view symbol);
 bool count_or_oxidation_state_is(const PtNode& metal_group, const PtNode& functional_word, int k);
+// The count before the functional word ("tetrachloride") or the metal's oxidation
+// number ("(III)"); 0 when the name states neither.
+int stated_count_or_oxidation_state(const PtNode& metal_group, const PtNode& functional_word);
+// The stated one, else the element's first common oxidation state (0 if none).
+int halide_oxidation_state(const PtNode& metal_group, const PtNode& functional_word);
+bool is_d_or_f_block_metal(std::string_view symbol);
 void set_oxide_group_smiles(PtNode& oxide_group, const PtNode& metal_group);
 
 }  // namespace quorvane::naming

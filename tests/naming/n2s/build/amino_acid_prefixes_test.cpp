@@ -35,7 +35,7 @@ TEST(AminoAcidPrefixes, AcylGroupsGoToTheAminoGroup) {
 TEST(AminoAcidPrefixes, OtherPrefixesNeedTheirLocant) {
   // Each read once with the prefix on the amino nitrogen.
   for (const char* name : {"allylalanine", "propargylalanine", "ethylglycine", "chlorophenylalanine",
-                           "phenylserine", "benzylcysteine", "methylhistidine", "nitroarginine", "phosphoserine"})
+                           "phenylserine", "benzylcysteine", "methylhistidine", "nitroarginine"})
     EXPECT_THROW(parse_name(name), std::exception) << name;
 }
 

@@ -72,7 +72,7 @@ TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
-  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol"})
+  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
@@ -99,6 +99,60 @@ TEST(CommonNameReadings, PhosphitesHalohydrinsAndHydrideAcids) {
   for (const char* name : {"methyl phosphite", "disilanic acid", "disilanoic acid", "silanic acid", "boranic acid",
                            "phosphanic acid", "azanic acid", "sodium disilanate"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// A dialkyl phosphate alone is the neutral diester chemists mean (the anion only beside
+// its cation, a stated hydrogen as written); a monoalkyl one alone says too little,
+// as "methyl phosphite" does.
+TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
+  fixture::expect_names_give({
+      {"dimethyl phosphate", "COP(=O)(O)OC"},
+      {"diethyl phosphate", "CCOP(=O)(O)OCC"},
+      {"dibutyl phosphate", "CCCCOP(=O)(O)OCCCC"},
+      {"ethyl methyl phosphate", "CCOP(=O)(O)OC"},
+      {"diphenyl phosphate", "O=P(O)(Oc1ccccc1)Oc1ccccc1"},
+      {"bis(2-ethylhexyl) phosphate", "CCCCC(CC)COP(=O)(O)OCC(CC)CCCC"},
+      {"dimethyl hydrogen phosphate", "COP(=O)(O)OC"},
+      {"ethyl dihydrogen phosphate", "CCOP(=O)(O)O"},
+      {"trimethyl phosphate", "COP(=O)(OC)OC"},
+      {"2-chlorophenyl diphenyl phosphate", "Clc1ccccc1OP(=O)(Oc1ccccc1)Oc1ccccc1"},
+      {"sodium dimethyl phosphate", "[Na+].COP(=O)([O-])OC"},
+      {"potassium dibutyl phosphate", "[K+].CCCCOP(=O)([O-])OCCCC"},
+      {"disodium methyl phosphate", "[Na+].[Na+].COP(=O)([O-])[O-]"},
+  });
+  EXPECT_EQ(fixture::smiles_of_name("methyl phosphate").substr(0, 1), "!") << fixture::smiles_of_name("methyl phosphate");
+}
+
+// A partial salt of an acid with several acidic centres keeps one charge on each
+// centre before a second on any (both charges sat on one phosphorus before).
+TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
+  fixture::expect_names_give({
+      {"disodium pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
+      {"trisodium pyrophosphate", "[Na+].[Na+].[Na+].[O-]P(=O)([O-])OP(=O)(O)[O-]"},
+      {"disodium etidronate", "[Na+].[Na+].CC(O)(P(=O)(O)[O-])P(=O)(O)[O-]"},
+      {"disodium edetate", "[Na+].[Na+].[O-]C(=O)CN(CC(=O)O)CCN(CC(=O)O)CC([O-])=O"},
+      {"disodium hydrogen phosphate", "[Na+].[Na+].OP(=O)([O-])[O-]"},
+      {"sodium hydrogen phthalate", "[Na+].OC(=O)c1ccccc1C([O-])=O"},
+  });
+}
+
+// Retained ring acids take the ring position the name gives them (furan-3- and
+// thiophene-3-carboxylic acids were refused as 3-furoic and 3-thenoic acids).
+TEST(CommonNameReadings, RetainedRingAcidsTakeTheirRingPosition) {
+  fixture::expect_names_give({
+      {"2-furoic acid", "OC(=O)c1ccco1"},
+      {"3-furoic acid", "OC(=O)c1ccoc1"},
+      {"5-methyl-3-furoic acid", "Cc1cc(C(=O)O)co1"},
+      {"methyl 3-furoate", "COC(=O)c1ccoc1"},
+      {"3-furoyl chloride", "ClC(=O)c1ccoc1"},
+      {"2-thenoic acid", "OC(=O)c1cccs1"},
+      {"3-thenoic acid", "OC(=O)c1ccsc1"},
+      {"3-thenoyl chloride", "ClC(=O)c1ccsc1"},
+      {"nicotinic acid", "OC(=O)c1cccnc1"},
+      {"isonicotinic acid", "OC(=O)c1ccncc1"},
+      {"1-naphthoic acid", "OC(=O)c1cccc2ccccc12"},
+      {"2-naphthoic acid", "OC(=O)c1ccc2ccccc2c1"},
+  });
 }
 
 // Acid salts of bases written as the base and the acid: a dibasic acid holds as many
@@ -174,6 +228,110 @@ TEST(CommonNameReadings, AHyphenBeforeALocantDoesNotPartAMixture) {
                            "4-(2-hydroxyethyl)piperazine-1-ethanesulfonic acid"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
   fixture::expect_names_give({{"ethanol-water", "CCO.O"}, {"chloroform-methanol", "ClC(Cl)Cl.CO"}});
+}
+
+// A multiplied parent with its own prefixes: each prefix belongs to each copy, the
+// primed locants before the bridge give where the copies join. Without them the
+// joining atoms are unknown, and the name is refused.
+TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
+  fixture::expect_names_give({
+      {"4,4'-methylenebis(2-chloroaniline)", "Nc1ccc(Cc2ccc(N)c(Cl)c2)cc1Cl"},
+      {"2,2'-methylenebis(4-methylphenol)", "Cc1ccc(O)c(Cc2cc(C)ccc2O)c1"},
+      {"4,4'-oxybis(benzoic acid)", "OC(=O)c1ccc(Oc2ccc(C(O)=O)cc2)cc1"},
+      {"1,1'-sulfonylbis(4-chlorobenzene)", "Clc1ccc(S(=O)(=O)c2ccc(Cl)cc2)cc1"},
+      {"4,4'-thiobis(6-tert-butyl-3-methylphenol)", "Oc1cc(C)c(Sc2cc(C(C)(C)C)c(O)cc2C)cc1C(C)(C)C"},
+      {"2,2'-methylenebis(6-tert-butyl-4-methylphenol)", "Cc1cc(Cc2cc(C)cc(C(C)(C)C)c2O)c(O)c(C(C)(C)C)c1"},
+      {"4,4'-methylenebis(N,N-dimethylaniline)", "CN(C)c1ccc(Cc2ccc(N(C)C)cc2)cc1"},
+      {"4,4'-(propane-2,2-diyl)bis(2,6-dibromophenol)", "CC(C)(c1cc(Br)c(O)c(Br)c1)c1cc(Br)c(O)c(Br)c1"},
+      {"4,4'-methylenebis[2-(chloromethyl)phenol]", "Oc1ccc(Cc2ccc(O)c(CCl)c2)cc1CCl"},
+      {"1,1'-oxybis(2-chloroethane)", "ClCCOCCCl"},
+      {"2,2'-oxybis(1-chloropropane)", "ClCC(C)OC(C)CCl"},
+      {"4,4'-methylenebis(cyclohexanamine)", "NC1CCC(CC2CCC(N)CC2)CC1"},
+      {"1,1',1''-methanetriyltris(4-methoxybenzene)", "COc1ccc(C(c2ccc(OC)cc2)c2ccc(OC)cc2)cc1"},
+      {"4,4'-methylenedianiline", "Nc1ccc(Cc2ccc(N)cc2)cc1"},
+  });
+  for (const char* name : {"methylenebis(2-chloroaniline)", "methylenebis(4-cyclohexylamine)"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// An unlocanted acyl on a saturated ring amine is the amide; any other unlocanted
+// prefix keeps the lowest locant (2-methylmorpholine, 1-methylpiperidine).
+TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
+  fixture::expect_names_give({
+      {"acetylmorpholine", "CC(=O)N1CCOCC1"},
+      {"benzoylmorpholine", "O=C(N1CCOCC1)c1ccccc1"},
+      {"formylmorpholine", "O=CN1CCOCC1"},
+      {"tosylmorpholine", "Cc1ccc(S(=O)(=O)N2CCOCC2)cc1"},
+      {"acetylthiomorpholine", "CC(=O)N1CCSCC1"},
+      {"acetyloxazolidin-2-one", "CC(=O)N1CCOC1=O"},
+      {"acetylpiperidine", "CC(=O)N1CCCCC1"},
+      {"acetylpiperazine", "CC(=O)N1CCNCC1"},
+      {"acetylpyrrolidine", "CC(=O)N1CCCC1"},
+      {"2-acetylmorpholine", "CC(=O)C1CNCCO1"},
+      {"methylmorpholine", "CC1CNCCO1"},
+      {"methylpiperidine", "CN1CCCCC1"},
+      {"acetylcyclohexane", "CC(=O)C1CCCCC1"},
+  });
+}
+
+// A d- or f-block metal's di- or trihalide is a salt, as zinc chloride always read;
+// the molecular halides (aluminium's, mercury's, tin(IV)'s, the tetra- and
+// hexahalides) stay covalent.
+TEST(CommonNameReadings, TransitionMetalHalidesAreSalts) {
+  fixture::expect_names_give({
+      {"cobalt(II) chloride", "[Co+2].[Cl-].[Cl-]"},
+      {"cobalt chloride", "[Co+2].[Cl-].[Cl-]"},
+      {"zinc chloride", "[Zn+2].[Cl-].[Cl-]"},
+      {"iron(III) chloride", "[Fe+3].[Cl-].[Cl-].[Cl-]"},
+      {"ferrous chloride", "[Fe+2].[Cl-].[Cl-]"},
+      {"copper(II) chloride", "[Cu+2].[Cl-].[Cl-]"},
+      {"copper(I) chloride", "[Cu+].[Cl-]"},
+      {"nickel(II) chloride", "[Ni+2].[Cl-].[Cl-]"},
+      {"iron(III) bromide", "[Fe+3].[Br-].[Br-].[Br-]"},
+      {"titanium(III) chloride", "[Ti+3].[Cl-].[Cl-].[Cl-]"},
+      {"aluminium chloride", "Cl[Al](Cl)Cl"},
+      {"mercury(II) chloride", "Cl[Hg]Cl"},
+      {"tin(IV) chloride", "Cl[Sn](Cl)(Cl)Cl"},
+      {"titanium tetrachloride", "Cl[Ti](Cl)(Cl)Cl"},
+      {"tungsten hexachloride", "Cl[W](Cl)(Cl)(Cl)(Cl)Cl"},
+  });
+}
+
+// A ketone of a mancude ring named without its hydrogen keeps the ring's own
+// indicated hydrogen and gets the added hydrogen as pyridin-2-one does (on a ring
+// nitrogen where the rest still pairs); a name that places the hydrogen is read as
+// written.
+TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
+  fixture::expect_names_give({
+      {"purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
+      {"9H-purin-6-one", "O=c1[nH]cnc2[nH]cnc12"},
+      {"indol-2-one", "O=C1Cc2ccccc2N1"},
+      {"indol-3-one", "O=C1CNc2ccccc21"},
+      {"benzimidazol-2-one", "O=c1[nH]c2ccccc2[nH]1"},
+      {"imidazol-2-one", "O=c1[nH]cc[nH]1"},
+      {"quinolin-2-one", "O=c1ccc2ccccc2[nH]1"},
+      {"pyridin-2-one", "O=c1cccc[nH]1"},
+      {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
+      {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
+      {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
+  });
+}
+
+// An ylidene or ylidyne radical before a halide word takes one halide per bond:
+// benzal chloride is PhCHCl2 (it was refused); more halides than bonds are refused.
+TEST(CommonNameReadings, YlideneHalidesTakeAHalidePerBond) {
+  fixture::expect_names_give({
+      {"benzal chloride", "ClC(Cl)c1ccccc1"},
+      {"benzylidene chloride", "ClC(Cl)c1ccccc1"},
+      {"benzylidene dichloride", "ClC(Cl)c1ccccc1"},
+      {"4-nitrobenzal chloride", "ClC(Cl)c1ccc(cc1)[N+](=O)[O-]"},
+      {"vinylidene fluoride", "C=C(F)F"},
+      {"ethylidene dibromide", "CC(Br)Br"},
+      {"benzylidyne chloride", "ClC(Cl)(Cl)c1ccccc1"},
+      {"methylene chloride", "ClCCl"},
+  });
+  for (const char* name : {"benzylidene trichloride", "ethylidene tetrabromide"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
 }  // namespace

@@ -117,5 +117,23 @@ TEST(EsterWordRewrite, TurnsAcylateWordsIntoPrefixes) {
   EXPECT_EQ(pairs[1].locant, "2'");
 }
 
+TEST(MultipliedParentRewrite, RepeatsThePrefixesOnPrimedLocants) {
+  const MultipliedParent m = multiplied_parent_rewrite("4,4'-thiobis(6-tert-butyl-3-methylphenol)");
+  EXPECT_EQ(m.name, "6,6'-di-tert-butyl-3,3'-dimethyl-4,4'-(thio)diphenol");
+  EXPECT_EQ(m.inner, "6-tert-butyl-3-methylphenol");
+  EXPECT_EQ(m.bridge, "thiodi");
+  EXPECT_EQ(m.copies, 2);
+  EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis(2,6-dichloroaniline)").name,
+            "2,2',6,6'-tetrachloro-4,4'-(methylene)dianiline");
+  EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis[2-(chloromethyl)phenol]").name,
+            "2,2'-bis(chloromethyl)-4,4'-(methylene)diphenol");
+  EXPECT_EQ(multiplied_parent_rewrite("4,4'-oxybis(benzoic acid)").name, "4,4'-oxydibenzoic acid");
+  // No joining locants, one too few, an unlocanted or locanted-suffix parent, primes inside.
+  for (const char* none : {"methylenebis(2-chloroaniline)", "4-methylenebis(2-chloroaniline)",
+                           "4,4'-methylenebis(chloroaniline)", "2,2'-oxybis(N,N-dimethylethan-1-amine)",
+                           "4,4'-methylenebis(2'-chloroaniline)", "bis(2-chloroethyl) ether", "4,4'-bis(x)", ""})
+    EXPECT_TRUE(multiplied_parent_rewrite(none).name.empty()) << none;
+}
+
 }  // namespace
 }  // namespace quorvane::naming

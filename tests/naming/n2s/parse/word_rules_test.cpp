@@ -11,16 +11,17 @@ namespace {
 
 TEST(WordRules, TableLoadsInOrder) {
   const auto& rules = word_rules();
-  ASSERT_EQ(rules.size(), 69u);
+  ASSERT_EQ(rules.size(), 71u);
   EXPECT_EQ(rules[0].name, "monovalentFunctionalGroup");
   EXPECT_EQ(rules[0].words[1].functional_group_type, "monoValentGroup");
-  EXPECT_EQ(rules[49].name, "hydrateOrHydrohalide");
-  EXPECT_EQ(rules[49].words[1].functional_group_type, "addedMolecule");
-  EXPECT_EQ(rules[67].name, "polymer");
-  EXPECT_EQ(rules[67].type, "polymer");
+  EXPECT_EQ(rules[51].name, "hydrateOrHydrohalide");
+  EXPECT_EQ(rules[51].words[1].functional_group_type, "addedMolecule");
+  EXPECT_EQ(rules[69].name, "polymer");
+  EXPECT_EQ(rules[69].type, "polymer");
   EXPECT_EQ(rules[4].name, "dialkylPhosphite");
-  EXPECT_EQ(rules[50].name, "baseSalt");
-  EXPECT_EQ(rules[18].words.size(), 9u);
+  EXPECT_EQ(rules[7].name, "dialkylPhosphate");
+  EXPECT_EQ(rules[52].name, "baseSalt");
+  EXPECT_EQ(rules[20].words.size(), 9u);
   EXPECT_EQ(&word_rules(), &rules);
 }
 

@@ -1,0 +1,163 @@
+// "4,4'-methylenebis(2-chloroaniline)": a multiplied parent with its own locanted
+// prefixes inside the bracket. Every prefix belongs to every copy of the parent, so
+// the name is the multiplicative name with the prefixes repeated on primed locants:
+// "2,2'-dichloro-4,4'-methylenedianiline". The inner name is split by the annotator
+// so that only whole locanted prefixes are moved; anything else (an unlocanted or
+// compound prefix, a locanted suffix, primes inside) leaves the name alone.
+#include <array>
+#include <string>
+
+#include "naming/n2s/parse/annotator.h"
+#include "naming/n2s/parse/name_rewrites.h"
+#include "naming/n2s/parse/tokeniser.h"
+
+namespace quorvane::naming {
+namespace {
+
+constexpr uint32_t kLocant = 'l', kMultiplier = 'm', kGroupMultiplier = 'g', kHyphenElement = 'k',
+                   kOpenBracket = 'o', kCloseBracket = 'c', kStructuralOpen = 'K', kStructuralClose = 'Q';
+
+constexpr std::array<const char*, 5> kBasic{"", "", "di", "tri", "tetra"};
+constexpr std::array<const char*, 9> kBasicUpTo8{"", "", "di", "tri", "tetra", "", "hexa", "", "octa"};
+constexpr std::array<const char*, 9> kGroupUpTo8{"", "", "bis", "tris", "tetrakis", "", "hexakis", "", "octakis"};
+
+int multiplier_value(const std::string& text) {
+  for (int v = 2; v <= 4; ++v)
+    if (text == kBasic[size_t(v)] || text == kGroupUpTo8[size_t(v)]) return v;
+  return 0;
+}
+
+// "4,4'-" with one locant per copy; the bridge locants are kept as written.
+bool starts_with_copy_locants(std::string_view text, int copies) {
+  size_t n = 1, i = 0;
+  for (; i < text.size() && text[i] != '-'; ++i) {
+    const char c = text[i];
+    if (c == ',') ++n;
+    else if (!(c >= '0' && c <= '9') && c != '\'')
+      return false;
+  }
+  return i > 0 && i < text.size() && n == size_t(copies);
+}
+
+// "6-" on the second copy of two becomes "6,6'-"; "2,6-" becomes "2,2',6,6'-".
+std::string primed_locants(std::string_view locants, int copies) {
+  std::string out;
+  size_t start = 0;
+  while (start <= locants.size()) {
+    size_t end = locants.find(',', start);
+    if (end == std::string_view::npos) end = locants.size();
+    const std::string one(locants.substr(start, end - start));
+    for (int k = 0; k < copies; ++k) out += (out.empty() ? "" : ",") + one + std::string(size_t(k), '\'');
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+MultipliedParent multiplied_parent_rewrite(std::string_view name) {
+  const char last = name.empty() ? '\0' : name.back();
+  if (last != ')' && last != ']') return {};
+  const char open = last == ')' ? '(' : '[';
+  int depth = 0;
+  size_t at = std::string_view::npos;
+  for (size_t i = name.size(); i-- > 0;) {
+    if (name[i] == last) ++depth;
+    else if (name[i] == open && --depth == 0) {
+      at = i;
+      break;
+    }
+  }
+  if (at == std::string_view::npos) return {};
+  int copies = 0;
+  size_t multiplier_start = at;
+  for (int v = 2; v <= 4 && !copies; ++v) {
+    const std::string_view m = kGroupUpTo8[size_t(v)];
+    if (at >= m.size() && name.substr(at - m.size(), m.size()) == m) {
+      copies = v;
+      multiplier_start = at - m.size();
+    }
+  }
+  const std::string_view before = name.substr(0, multiplier_start);
+  if (!copies || !starts_with_copy_locants(before, copies)) return {};
+  const std::string bridge(before.substr(before.find('-') + 1));
+  // A bridge is one plain prefix or one whole bracket: "(propane-2,2-diyl)".
+  const bool bracketed = bridge.size() > 2 && bridge.front() == '(' && bridge.back() == ')' &&
+                         bridge.find_first_of("()[] ", 1) == bridge.size() - 1;
+  if (bridge.empty() || (!bracketed && bridge.find_first_of(" ()[]") != std::string::npos)) return {};
+  const std::string inner(name.substr(at + 1, name.size() - at - 2));
+  if (inner.find('\'') != std::string::npos) return {};
+
+  AnnotationResult annotated;
+  try {
+    annotated = annotate_word(inner);
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+  if (!annotated.uninterpretable.empty() || annotated.readings.empty()) return {};
+  const WordReading& r = annotated.readings.front();
+  if (r.symbols.empty() || r.symbols.back() != kEndOfMainGroup) return {};
+
+  // Depth-0 prefixes each start with their locants; the parent follows the last one.
+  std::string prefixes, parent;
+  size_t i = 0;
+  const size_t n = r.symbols.size();
+  size_t parent_start = 0;
+  for (size_t j = 0, d = 0; j < n; ++j) {
+    const uint32_t s = r.symbols[j];
+    if (s == kOpenBracket || s == kStructuralOpen) ++d;
+    else if ((s == kCloseBracket || s == kStructuralClose) && d > 0)
+      --d;
+    else if (s == kEndOfSubstituent && d == 0)
+      parent_start = j + 1;
+  }
+  while (i < parent_start) {
+    if (r.symbols[i] != kLocant) return {};
+    std::string locants = r.tokens[i++];
+    if (locants.empty() || locants.back() != '-') return {};
+    locants.pop_back();
+    int value = 1;
+    bool group_form = false;
+    if (i < parent_start && (r.symbols[i] == kMultiplier || r.symbols[i] == kGroupMultiplier)) {
+      value = multiplier_value(r.tokens[i]);
+      group_form = r.symbols[i] == kGroupMultiplier;
+      ++i;
+    }
+    std::string body;
+    const size_t body_start = i;
+    for (size_t d = 0; i < parent_start; ++i) {
+      const uint32_t s = r.symbols[i];
+      if (s == kOpenBracket || s == kStructuralOpen) ++d;
+      else if (s == kCloseBracket || s == kStructuralClose)
+        --d;
+      else if (d == 0 && s == kLocant)
+        return {};
+      if (d == 0 && s == kEndOfSubstituent) {
+        ++i;
+        break;
+      }
+      if (s != kHyphenElement) body += r.tokens[i];
+    }
+    const int total = value * copies;
+    if (value == 0 || total > 8 || body.empty()) return {};
+    group_form = group_form || body.front() == '(' || body.front() == '[';
+    const char* m = (group_form ? kGroupUpTo8 : kBasicUpTo8)[size_t(total)];
+    if (!*m) return {};
+    // "di-tert-butyl": a multiplier stands apart from an italic prefix.
+    const bool spaced = r.tokens[body_start].back() == '-';
+    prefixes += primed_locants(locants, copies) + "-" + m + (spaced ? "-" : "") + body + "-";
+  }
+  for (size_t j = parent_start; j < n; ++j) {
+    if (r.symbols[j] == kLocant || r.symbols[j] == kOpenBracket || r.symbols[j] == kStructuralOpen) return {};
+    parent += r.tokens[j];
+  }
+  if (parent.empty()) return {};
+  // The bridge in brackets keeps it apart from the moved prefixes ("3,3'-dimethyl-
+  // 4,4'-thio" would read methylthio).
+  const std::string locants(before.substr(0, before.find('-') + 1));
+  const std::string link = bracketed || prefixes.empty() ? bridge : "(" + bridge + ")";
+  return {prefixes + locants + link + kBasic[size_t(copies)] + parent, inner, bridge + kBasic[size_t(copies)],
+          copies};
+}
+
+}  // namespace quorvane::naming
