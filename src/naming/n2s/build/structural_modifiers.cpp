@@ -158,6 +158,21 @@ void apply_locanted_unsaturation(Frag* f, int v, const std::string& l) {
   }
 }
 
+// A charged replacement prefix written with its parent ion's hydrogens (phosphanida
+// from PH2-, silanuida from SiH5-, iodonia from H2I+) states the atom's bonding
+// number: a name that gives the atom more bonds is refused rather than read with
+// another one (1,1,1-trimethyl-1-phosphanuidacyclopentane).
+void pin_charged_replacement_valency(Frag* f, int32_t a, const std::string& value) {
+  const FragmentSmiles read = read_fragment_smiles(value);
+  const AtomRecord& ion = read.graph.atoms[size_t(read.first_atom)];
+  const int adjust = heteroatom_valency_adjustment(ion);
+  const int d = default_valency(ion.elem);
+  // The recorded bonding number is the neutral parent's; the atom's proton
+  // adjustment is added to it where it is read.
+  if (ion.charge == 0 || adjust == 0 || d < 0 || f->explicit_valencies.count(a)) return;
+  f->explicit_valencies[a] = d;
+}
+
 bool is_hydro_family(const std::string& name) {
   return name == "hydro" || name == "indicatedHydrogen" || name == "addedHydrogen";
 }
@@ -229,6 +244,8 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     f->replace_atom_by_heteroatom(a, (*it)->attribute_or("value", ""));
     if (const std::string* lambda = (*it)->attribute("lambda"))
       f->explicit_valencies[a] = lambda_bonding_number(*lambda, f->element(a));
+    else
+      pin_charged_replacement_valency(f, a, (*it)->attribute_or("value", ""));
     std::string label = element_symbol(f->element(a));
     while (f->atom_position_by_locant(label) >= 0) label += '\'';
     f->add_locant(a, label);
@@ -289,6 +306,7 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     } catch (const std::exception&) {
       throw_deferred_feature("unlocanted heteroatom replacement (unsupported element)");
     }
+    pin_charged_replacement_valency(f, one, heteroatoms.front());
   }
   for (size_t i = 0; i < f->out_atoms.size(); ++i) {
     if (f->out_atoms[i].set_explicitly) continue;
