@@ -72,7 +72,8 @@ TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
-  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide"})
+  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide",
+                           "magnesium sulfate phosphate", "lead zirconate titanate"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
@@ -119,12 +120,20 @@ TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
       {"sodium dimethyl phosphate", "[Na+].COP(=O)([O-])OC"},
       {"potassium dibutyl phosphate", "[K+].CCCCOP(=O)([O-])OCCCC"},
       {"disodium methyl phosphate", "[Na+].[Na+].COP(=O)([O-])[O-]"},
+      // A "mono" ester of a diacid alone is the half ester (it read as its anion).
+      {"monoethyl malonate", "CCOC(=O)CC(=O)O"},
+      {"mono(2-ethylhexyl) phthalate", "CCCCC(CC)COC(=O)c1ccccc1C(=O)O"},
+      {"sodium monoethyl malonate", "[Na+].CCOC(=O)CC(=O)[O-]"},
   });
-  EXPECT_EQ(fixture::smiles_of_name("methyl phosphate").substr(0, 1), "!") << fixture::smiles_of_name("methyl phosphate");
+  // Esters leaving an anion of two or more charges with no cation: the acid, the
+  // anion or (in older usage) the full ester.
+  for (const char* name : {"methyl phosphate", "ethyl silicate", "ethyl borate", "butyl citrate", "diethyl pyrophosphate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
 // A partial salt of an acid with several acidic centres keeps one charge on each
-// centre before a second on any (both charges sat on one phosphorus before).
+// centre before a second on any (both charges sat on one phosphorus before), and
+// "monocalcium phosphate" is Ca(H2PO4)2 (it read as CaHPO4).
 TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
   fixture::expect_names_give({
       {"disodium pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
@@ -133,6 +142,38 @@ TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
       {"disodium edetate", "[Na+].[Na+].[O-]C(=O)CN(CC(=O)O)CCN(CC(=O)O)CC([O-])=O"},
       {"disodium hydrogen phosphate", "[Na+].[Na+].OP(=O)([O-])[O-]"},
       {"sodium hydrogen phthalate", "[Na+].OC(=O)c1ccccc1C([O-])=O"},
+      // A counted cation names the salt of two phosphates for a divalent metal.
+      {"monocalcium phosphate", "[Ca+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+      {"dicalcium phosphate", "[Ca+2].[Ca+2].OP([O-])(=O)[O-].OP([O-])(=O)[O-]"},
+      {"tricalcium phosphate", "[Ca+2].[Ca+2].[Ca+2].[O-]P([O-])(=O)[O-].[O-]P([O-])(=O)[O-]"},
+      {"monomagnesium phosphate", "[Mg+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+  });
+}
+
+// A multiplier before a whole compound name, an amino acid or an acid stem names
+// no structure the vocabulary holds: "diphosgene" and "dichloroacetic anhydride"
+// read as phosgene and chloroacetic anhydride, "diglycine" as glycine.
+TEST(CommonNameReadings, AMultiplierBeforeAWholeNameIsRefused) {
+  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide", "diurea",
+                           "dichloroacetic anhydride"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"dichloroacetic acid", "OC(=O)C(Cl)Cl"},
+      {"N,N-dimethylglycine", "CN(C)CC(=O)O"},
+      {"trifluoroacetic anhydride", "FC(F)(F)C(=O)OC(=O)C(F)(F)F"},
+  });
+}
+
+// The anhydride of one acid centre is its oxide (sulfuric anhydride read as HSO2OH,
+// carbonic anhydride as formic acid).
+TEST(CommonNameReadings, TheAnhydrideOfOneAcidCentreIsItsOxide) {
+  fixture::expect_names_give({
+      {"sulfuric anhydride", "O=S(=O)=O"},
+      {"sulfurous anhydride", "O=S=O"},
+      {"carbonic anhydride", "O=C=O"},
+      {"chromic anhydride", "O=[Cr](=O)=O"},
+      {"nitrous anhydride", "O=NON=O"},
+      {"succinic anhydride", "O=C1CCC(=O)O1"},
   });
 }
 
