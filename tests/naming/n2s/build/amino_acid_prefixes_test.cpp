@@ -39,6 +39,13 @@ TEST(AminoAcidPrefixes, OtherPrefixesNeedTheirLocant) {
     EXPECT_THROW(parse_name(name), std::exception) << name;
 }
 
+// A multiplier straight before an amino acid multiplies nothing: refused, where it
+// was dropped ("diglycine" read as glycine, "diaminoadipic acid" lost an amino group).
+TEST(AminoAcidPrefixes, AMultiplierBeforeTheAminoAcidIsRefused) {
+  for (const char* name : {"diglycine", "trialanine", "dilysine", "ditryptophan"})
+    EXPECT_THROW(parse_name(name), std::exception) << name;
+}
+
 // Amino acids whose trivial name begins with a substituent name are whole names:
 // the group stands on the side chain, never on the nitrogen.
 TEST(AminoAcidPrefixes, TrivialNamesThatBeginWithAPrefixAreWholeNames) {
