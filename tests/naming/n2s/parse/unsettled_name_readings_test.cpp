@@ -69,6 +69,7 @@ TEST(UnsettledNameReadings, PrefixBeforeABracketedJoinerPrefixIsTheJoiners) {
 TEST(UnsettledNameReadings, TradeNamesAndUnlocantedIsoAlkenyls) {
   fixture::expect_names_give({
       {"perchloromethyl mercaptan", "ClSC(Cl)(Cl)Cl"},
+      {"fluorouracil", "O=c1[nH]cc(F)c(=O)[nH]1"},
       {"isopent-2-enyl alcohol", "CC(C)=CCO"},
       {"isobutenyl chloride", "CC(C)=CCl"},
       {"isopentyl alcohol", "CC(C)CCO"},
