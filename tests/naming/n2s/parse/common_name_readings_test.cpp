@@ -90,7 +90,7 @@ TEST(CommonNameReadings, RingAnionsTakeTheHydrogenTheParentHas) {
       {"1-methyl-2H-borinine", "CB1CC=CC=C1"},
       {"phosphanide", "[PH2-]"},
   });
-  for (const char* name : {"phosphinin-1-ide", "borinin-1-ide", "pyridin-1-ide", "1-methylborinine"})
+  for (const char* name : {"phosphinin-1-ide", "borinin-1-ide", "pyridin-1-ide", "1-methylborinine", "10-methylacridine"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
