@@ -201,9 +201,9 @@ TEST(CommonNameReadings, UnlocantedPrefixesOnAlleneReadOnlyWhenOnePlacementIsPos
 // read as phosgene and chloroacetic anhydride, "diglycine" as glycine, "dicyclohexane"
 // as cyclohexane.
 TEST(CommonNameReadings, AMultiplierBeforeAWholeNameIsRefused) {
-  for (const char* name :
-       {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide", "diurea",
-        "dichloroacetic anhydride", "dicyclohexane", "dicyclopropane", "dicyclohexanone"})
+  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide",
+                           "diurea", "dichloroacetic anhydride", "dicyclohexane", "dicyclopropane",
+                           "dicyclohexanone", "diadamantane", "dicyclohexasiloxane"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
   fixture::expect_names_give({
       {"dichloroacetic acid", "OC(=O)C(Cl)Cl"},
