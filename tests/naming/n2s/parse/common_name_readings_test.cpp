@@ -337,12 +337,22 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
       {"4,4'-thiobis(6-tert-butyl-3-methylphenol)", "Oc1cc(C)c(Sc2cc(C(C)(C)C)c(O)cc2C)cc1C(C)(C)C"},
       {"2,2'-methylenebis(6-tert-butyl-4-methylphenol)", "Cc1cc(Cc2cc(C)cc(C(C)(C)C)c2O)c(O)c(C(C)(C)C)c1"},
       {"4,4'-methylenebis(N,N-dimethylaniline)", "CN(C)c1ccc(Cc2ccc(N(C)C)cc2)cc1"},
+      {"4,4'-methylenebis(2,6-di-tert-butylphenol)",
+       "CC(C)(C)c1cc(Cc2cc(C(C)(C)C)c(O)c(C(C)(C)C)c2)cc(C(C)(C)C)c1O"},
       {"4,4'-(propane-2,2-diyl)bis(2,6-dibromophenol)", "CC(C)(c1cc(Br)c(O)c(Br)c1)c1cc(Br)c(O)c(Br)c1"},
       {"4,4'-methylenebis[2-(chloromethyl)phenol]", "Oc1ccc(Cc2ccc(O)c(CCl)c2)cc1CCl"},
       {"1,1'-oxybis(2-chloroethane)", "ClCCOCCCl"},
+      {"2,2'-azobis(2-methylpropanenitrile)", "CC(C)(C#N)N=NC(C)(C)C#N"},
+      {"N,N'-methylenebis(acrylamide)", "C=CC(=O)NCNC(=O)C=C"},
+      {"4,4'-methylenebis(phenyl isocyanate)", "O=C=Nc1ccc(Cc2ccc(N=C=O)cc2)cc1"},
+      {"4,4'-methylenebis(cyclohexyl isocyanate)", "O=C=NC1CCC(CC2CCC(N=C=O)CC2)CC1"},
+      {"4,4'-oxybis(benzoyl chloride)", "ClC(=O)c1ccc(Oc2ccc(C(Cl)=O)cc2)cc1"},
+      {"N,N'-methylenebis(2-chloroacetamide)", "ClCC(=O)NCNC(=O)CCl"},
+      {"4,4'-azobis(4-cyanopentanoic acid)", "CC(CCC(O)=O)(C#N)N=NC(C)(CCC(O)=O)C#N"},
       {"2,2'-oxybis(1-chloropropane)", "ClCC(C)OC(C)CCl"},
       {"4,4'-methylenebis(cyclohexanamine)", "NC1CCC(CC2CCC(N)CC2)CC1"},
       {"1,1',1''-methanetriyltris(4-methoxybenzene)", "COc1ccc(C(c2ccc(OC)cc2)c2ccc(OC)cc2)cc1"},
+      {"4,4'-methylenebis(3-hydroxy-2-naphthoic acid)", "OC(=O)c1cc2ccccc2c(Cc2c(O)c(C(O)=O)cc3ccccc23)c1O"},
       {"4,4'-methylenedianiline", "Nc1ccc(Cc2ccc(N)cc2)cc1"},
   });
   for (const char* name : {"methylenebis(2-chloroaniline)", "methylenebis(4-cyclohexylamine)"})
@@ -362,6 +372,7 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
       {"acetylpiperidine", "CC(=O)N1CCCCC1"},
       {"acetylpiperazine", "CC(=O)N1CCNCC1"},
       {"acetylpyrrolidine", "CC(=O)N1CCCC1"},
+      {"acetyl-1,2,3,4-tetrahydroisoquinoline", "CC(=O)N1CCc2ccccc2C1"},
       {"2-acetylmorpholine", "CC(=O)C1CNCCO1"},
       {"methylmorpholine", "CC1CNCCO1"},
       {"methylpiperidine", "CN1CCCCC1"},
@@ -408,6 +419,7 @@ TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
       {"pyridin-2-one", "O=c1cccc[nH]1"},
       {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
       {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
+      {"imidazol-4-one", "O=C1C=NC=N1"},
       {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
   });
 }
