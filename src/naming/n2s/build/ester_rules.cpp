@@ -1,6 +1,7 @@
 // Esters in substitutive form (ethyl acetate, 1-ethyl 4-methyl butanedioate) and in
 // functional-class form (acetic acid ethyl ester): each substituent out-atom bonds
 // singly to a functional atom of the acid, which is made neutral.
+#include <algorithm>
 #include <stdexcept>
 
 #include "naming/n2s/build/structure_building.h"
@@ -14,6 +15,27 @@ struct AteEntry {
 };
 
 std::string word_locant(const PtNode* word) { return word->attribute_or("locant", ""); }
+
+bool all_hydrogen(WordGroups& subs) {
+  for (int j = 0; j < subs.out_atom_count(); ++j)
+    if (subs.out_atoms[size_t(j)].first->element(subs.out_atom(j).atom) != 1) return false;
+  return subs.out_atom_count() > 0;
+}
+
+// The functional atom on the acid centre that holds the fewest taken so far: the
+// hydrogens of "disodium dihydrogen pyrophosphate" go one to each phosphorus, as in
+// the partial salts.
+int least_loaded_functional_atom(const WordGroups& ate, const std::vector<int32_t>& taken_centres) {
+  int best = 0, best_load = 1 << 30;
+  for (size_t i = 0; i < ate.functional_atoms.size(); ++i) {
+    const auto& [f, a] = ate.functional_atoms[i];
+    const std::vector<int32_t> n = f->graph.neighbors(a);
+    const int32_t centre = n.size() == 1 ? n.front() : -1;
+    const int load = int(std::count(taken_centres.begin(), taken_centres.end(), centre));
+    if (load < best_load) best = int(i), best_load = load;
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -56,6 +78,8 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
   if (f > r && r % a != 0)
     throw std::runtime_error("There are less radicals in the substituents(" + std::to_string(r) +
                              ") than there are places to form esters(" + std::to_string(f) + ")");
+  const bool spread = all_hydrogen(subs);
+  std::vector<int32_t> taken_centres;
   for (size_t i = 0; i < r; ++i) {
     AteEntry& ate = ates[i % a];
     const std::string first_locant = subs.out_atom(0).locant;
@@ -66,8 +90,11 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
       if (ate.groups.functional_atoms.empty())
         throw std::runtime_error("Ester formation failed: an acid word has no functional atom left for substituent " +
                                  std::to_string(i + 1));
-      functional = ate.groups.functional_atoms.front();
-      ate.groups.take_functional_atom(0);
+      const int k = spread ? least_loaded_functional_atom(ate.groups, taken_centres) : 0;
+      functional = ate.groups.functional_atoms[size_t(k)];
+      ate.groups.take_functional_atom(k);
+      const std::vector<int32_t> n = functional.first->graph.neighbors(functional.second);
+      taken_centres.push_back(n.size() == 1 ? n.front() : -1);
     }
     int chosen = 0;
     if (!ate.locant.empty()) {

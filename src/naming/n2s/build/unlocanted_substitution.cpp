@@ -75,6 +75,17 @@ void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
 // A whole-molecule name without locants (labels "none": camphor, acetic
 // anhydride) gives an unlocanted prefix no position to go to when its atoms are not
 // all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
+// A carbon with two double bonds (allene, propadiene, butatriene).
+bool has_cumulated_carbon(const Frag& f) {
+  for (int32_t a : f.live_atom_list()) {
+    if (f.element(a) != 6) continue;
+    int doubles = 0;
+    for (int32_t b : f.graph.incident_bonds(a)) doubles += f.graph.bonds[size_t(b)].order == 2;
+    if (doubles >= 2) return true;
+  }
+  return false;
+}
+
 void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count) {
   if (!parent.token || parent.token->attribute_or("type", "") != "simpleGroup" ||
       parent.token->attribute_or("labels", "") != "none" || candidates.size() <= size_t(count))
@@ -200,6 +211,11 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);
     if (unlocanted_substitution_is_ambiguous(*f, a, w)) {
+      // "dimethylallene" is 1,1- or 1,3-: on a cumulene the choice of ends is the
+      // isomer, so the name must say it.
+      if (has_cumulated_carbon(*f))
+        throw_deferred_feature(
+            "unlocanted multiplied prefixes on a cumulene, whose positions are open");
       warnings.push_back("Ambiguous location for multiplied unlocanted substitution");
       const std::vector<int32_t> d = choose_equivalent_atoms(*f, a, w);
       if (!d.empty()) {

@@ -182,18 +182,72 @@ TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
       {"dicalcium phosphate", "[Ca+2].[Ca+2].OP([O-])(=O)[O-].OP([O-])(=O)[O-]"},
       {"tricalcium phosphate", "[Ca+2].[Ca+2].[Ca+2].[O-]P([O-])(=O)[O-].[O-]P([O-])(=O)[O-]"},
       {"monomagnesium phosphate", "[Mg+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+      // "mono" with a cation whose charge one anion balances (AlPO4 before).
+      {"monoaluminium phosphate", "[Al+3].OP(O)(=O)[O-].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+      // Stated hydrogens spread over the centres too (both sat on one phosphorus).
+      {"disodium dihydrogen pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
+      {"dihydrogen pyrophosphate", "OP(=O)([O-])OP(=O)(O)[O-]"},
+  });
+}
+
+// A name of cation and anion words names a neutral salt: a singly and a doubly
+// charged cation beside sulfate are the 2:1:2 double salt (Mohr's salt read as
+// NH4Fe(SO4), net +1); what no rule balances is refused, not built charged (iron of
+// unstated charge read as Fe+). Ions named alone keep their charge.
+TEST(CommonNameReadings, SaltNamesBalanceTheirIons) {
+  fixture::expect_names_give({
+      {"ammonium iron(II) sulfate", "[NH4+].[NH4+].[Fe+2].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"ferrous ammonium sulfate", "[NH4+].[NH4+].[Fe+2].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"potassium calcium sulfate", "[K+].[K+].[Ca+2].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"aluminium potassium sulfate", "[K+].[Al+3].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"ammonium iron(III) sulfate", "[NH4+].[Fe+3].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"calcium magnesium carbonate", "[Ca+2].[Mg+2].[O-]C([O-])=O.[O-]C([O-])=O"},
+      {"copper(II) sulfate pentahydrate", "[Cu+2].[O-]S(=O)(=O)[O-].O.O.O.O.O"},
+      {"hydrogen sulfate", "OS(=O)(=O)[O-]"},
+      {"ammonium", "[NH4+]"},
+      {"sulfate", "[O-]S(=O)(=O)[O-]"},
+  });
+  for (const char* name :
+       {"ammonium iron sulfate", "sodium iron(III) phosphate", "ammonium iron(III) phosphate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!")
+        << name << " " << fixture::smiles_of_name(name);
+}
+
+// Unlocanted prefixes on a cumulene: two of them may sit on one end or on both
+// ("dimethylallene" read as the 1,3-isomer alone), so only counts that leave one
+// arrangement read.
+TEST(CommonNameReadings, UnlocantedPrefixesOnAlleneReadOnlyWhenOnePlacementIsPossible) {
+  for (const char* name :
+       {"dimethylallene", "dimethyl allene", "dichloroallene", "dimethylpropadiene"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!")
+        << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"tetramethylallene", "CC(C)=C=C(C)C"},
+      {"trimethylallene", "CC=C=C(C)C"},
+      {"methylallene", "CC=C=C"},
+      {"1,3-dimethylallene", "CC=C=CC"},
+      {"1,1-dimethylallene", "CC(C)=C=C"},
+      {"dimethylketene", "CC(C)=C=O"},
   });
 }
 
 // A multiplier before a whole compound name, an amino acid or an acid stem names
 // no structure the vocabulary holds: "diphosgene" and "dichloroacetic anhydride"
-// read as phosgene and chloroacetic anhydride, "diglycine" as glycine.
+// read as phosgene and chloroacetic anhydride, "diglycine" as glycine, "dicyclohexane"
+// as cyclohexane.
 TEST(CommonNameReadings, AMultiplierBeforeAWholeNameIsRefused) {
-  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide", "diurea",
-                           "dichloroacetic anhydride"})
+  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide",
+                           "diurea", "dichloroacetic anhydride", "dicyclohexane", "dicyclopropane",
+                           "dicyclohexanone", "diadamantane", "dicyclohexasiloxane"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
   fixture::expect_names_give({
       {"dichloroacetic acid", "OC(=O)C(Cl)Cl"},
+      // A multiplied cyclo- substituent or a ring assembly still multiplies.
+      {"dicyclohexylamine", "N(C1CCCCC1)C1CCCCC1"},
+      {"dicyclohexyl ether", "O(C1CCCCC1)C1CCCCC1"},
+      {"dicyclohexylcarbodiimide", "N(C1CCCCC1)=C=NC1CCCCC1"},
+      {"1,1'-bi(cyclohexane)", "C1CCCCC1C1CCCCC1"},
+      {"1,1'-methylenedicyclohexane", "C(C1CCCCC1)C1CCCCC1"},
       {"N,N-dimethylglycine", "CN(C)CC(=O)O"},
       {"trifluoroacetic anhydride", "FC(F)(F)C(=O)OC(=O)C(F)(F)F"},
   });
