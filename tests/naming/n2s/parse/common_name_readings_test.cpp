@@ -387,5 +387,23 @@ TEST(CommonNameReadings, YlideneHalidesTakeAHalidePerBond) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
+// An acid ending on a whole ring hydride name names no carboxylic acid (before,
+// "porphyrinate" and "imidazolate" read as ring carboxylates), and an ylium on a ring
+// nitrogen no cation (before, "acridinylium" read as a two-connected N+); stems in
+// "o" and ylium on carbon still read.
+TEST(CommonNameReadings, RingHydrideAcidEndingsAndNitrogenYliumAreRefused) {
+  for (const char* name : {"porphyrinate", "zinc porphyrinate", "corrolate", "chlorinate", "benzenate",
+                           "benzenic acid", "imidazolate", "acridinylium", "acridin-10-ylium", "pyrrol-1-ylium"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"benzoate", "[O-]C(=O)c1ccccc1"},
+      {"2-naphthoic acid", "OC(=O)c1ccc2ccccc2c1"},
+      {"2-furoic acid", "OC(=O)c1ccco1"},
+      {"nicotinate", "[O-]C(=O)c1cccnc1"},
+      {"thiophene-2-carboxylate", "[O-]C(=O)c1cccs1"},
+      {"tropylium", "c1ccc[cH+]cc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
