@@ -405,5 +405,20 @@ TEST(CommonNameReadings, RingHydrideAcidEndingsAndNitrogenYliumAreRefused) {
   });
 }
 
+// Conjunctive names of a ring and a chain acid or carbinol with the ring's locant
+// (they were refused) put the ring on the chain's far end.
+TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
+  fixture::expect_names_give({
+      {"indole-3-acetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"1H-indole-3-acetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"indole-3-propionic acid", "OC(=O)CCc1c[nH]c2ccccc12"},
+      {"indole-3-butyric acid", "OC(=O)CCCc1c[nH]c2ccccc12"},
+      {"indole-3-carbinol", "OCc1c[nH]c2ccccc12"},
+      {"5-methoxyindole-3-acetic acid", "COc1ccc2[nH]cc(CC(=O)O)c2c1"},
+      {"naphthalene-1-acetic acid", "OC(=O)Cc1cccc2ccccc12"},
+      {"thiophene-2-acetic acid", "OC(=O)Cc1cccs1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
