@@ -71,6 +71,19 @@ void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& c
     throw_deferred_feature("an unlocanted prefix on " + parent.token->value + ", whose name has no locants");
 }
 
+// A benzene with a side chain in its retained name (toluene, anisole, styrene):
+// an unlocanted prefix may stand on the ring or the side chain ('chlorotoluene',
+// 'nitrotoluene'), so one that would land on the side chain is refused unless it
+// takes every substitutable position (octafluorotoluene).
+void refuse_side_chain_prefix(const std::vector<std::pair<Frag*, int32_t>>& chosen, size_t slots, int count) {
+  const Frag& f = *chosen.front().first;
+  if (!f.token || f.token->attribute_or("unlocantedOnRingOnly", "") != "yes" || slots <= size_t(count)) return;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i)
+    if (!f.ring_atom(chosen[size_t(i)].second))
+      throw_deferred_feature("an unlocanted prefix on " + f.token->value +
+                             " (ring or side chain: the name must give its locant)");
+}
+
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
                                                                         int valency, bool no_fallback) const {
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -144,6 +157,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
       if (const int32_t n = ring_amine_nitrogen(*this, *f); n >= 0) c = {{f, n}};
     }
   }
+  refuse_side_chain_prefix(c, c.size(), 1);
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
     warnings.push_back("Ambiguous location for unlocanted substitution");
   form_substitutive_bond(s, c.front().first, c.front().second);
@@ -167,6 +181,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
   refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
+  const size_t slots = c.size();
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);
@@ -179,6 +194,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
       }
     }
   }
+  refuse_side_chain_prefix(c, slots, w);
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");
   for (int i = 1; i < w; ++i) {
