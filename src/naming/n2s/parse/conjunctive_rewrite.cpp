@@ -1,7 +1,8 @@
 // Conjunctive names of a ring and a chain acid written with the ring's locant
 // ("indole-3-acetic acid", "indole-3-butyric acid", "indole-3-carbinol"): the ring
 // takes the chain's far end, so they read as the ring substituent on that carbon,
-// "4-(indol-3-yl)butanoic acid".
+// "4-(indol-3-yl)butanoic acid". Ring ethanols stay refused: "thiophene-2-ethanol"
+// is as often a solvent mixture written with a hyphen.
 #include <regex>
 #include <string>
 
@@ -16,16 +17,18 @@ struct ChainEnding {
 };
 
 constexpr ChainEnding kEndings[] = {
-    {"acetic acid", "2-{}acetic acid"},     {"propanoic acid", "3-{}propanoic acid"},
+    {"acetic acid", "2-{}acetic acid"},       {"propanoic acid", "3-{}propanoic acid"},
     {"propionic acid", "3-{}propanoic acid"}, {"butanoic acid", "4-{}butanoic acid"},
-    {"butyric acid", "4-{}butanoic acid"},  {"methanol", "{}methanol"},
-    {"carbinol", "{}methanol"},
+    {"butyric acid", "4-{}butanoic acid"},    {"methanol", "{}methanol"},
+    {"carbinol", "{}methanol"},               {"acetonitrile", "2-{}acetonitrile"},
+    {"acetamide", "2-{}acetamide"},           {"ethylamine", "2-{}ethan-1-amine"},
+    {"ethanamine", "2-{}ethan-1-amine"},
 };
 
 }  // namespace
 
 std::string conjunctive_rewrite(std::string_view name) {
-  static const std::regex shape(R"(^(.*[a-z\]\)])-(\d+[a-z]?)-([a-z ]+)$)", std::regex::icase);
+  static const std::regex shape(R"(^([^ ]*[a-z\]\)])-(\d+[a-z]?)-([a-z ]+)$)", std::regex::icase);
   const std::string text(name);
   std::smatch m;
   if (!std::regex_match(text, m, shape)) return {};

@@ -405,8 +405,8 @@ TEST(CommonNameReadings, RingHydrideAcidEndingsAndNitrogenYliumAreRefused) {
   });
 }
 
-// Conjunctive names of a ring and a chain acid or carbinol with the ring's locant
-// (they were refused) put the ring on the chain's far end.
+// Conjunctive names of a ring and a chain acid, nitrile, carbinol or amine with the
+// ring's locant (they were refused) put the ring on the chain's far end.
 TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
   fixture::expect_names_give({
       {"indole-3-acetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
@@ -417,6 +417,8 @@ TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
       {"5-methoxyindole-3-acetic acid", "COc1ccc2[nH]cc(CC(=O)O)c2c1"},
       {"naphthalene-1-acetic acid", "OC(=O)Cc1cccc2ccccc12"},
       {"thiophene-2-acetic acid", "OC(=O)Cc1cccs1"},
+      {"indole-3-acetonitrile", "N#CCc1c[nH]c2ccccc12"},
+      {"indole-3-ethylamine", "NCCc1c[nH]c2ccccc12"},
   });
 }
 
