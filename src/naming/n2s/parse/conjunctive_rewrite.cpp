@@ -1,8 +1,8 @@
 // Conjunctive names of a ring and a chain acid written with the ring's locant
 // ("indole-3-acetic acid", "indole-3-butyric acid", "indole-3-carbinol"): the ring
 // takes the chain's far end, so they read as the ring substituent on that carbon,
-// "4-(indol-3-yl)butanoic acid". Ring ethanols stay refused: "thiophene-2-ethanol"
-// is as often a solvent mixture written with a hyphen.
+// "4-(indol-3-yl)butanoic acid". Ring ethanols ("thiophene-2-ethanol") stay refused:
+// a hyphen before "ethanol" also joins the parts of a mixture ("chloroform-ethanol").
 #include <regex>
 #include <string>
 
