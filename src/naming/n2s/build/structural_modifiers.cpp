@@ -247,7 +247,9 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     f->hydrogen_named = true;
     if ((*it)->name == "indicatedHydrogen") {
       f->indicated_hydrogen_named = true;
-      ++indicated;
+      // the parent's own NH ("21H-porphyrin", "1H-indole") is no hydrogen more
+      const auto& own = f->aromatic_hydrogen_atoms;
+      if (std::find(own.begin(), own.end(), a) == own.end()) ++indicated;
     }
     remove_child(sub_or_root, *it);
   }

@@ -82,9 +82,11 @@ TEST(HydroPrefixes, TwoGroupsOnAMancudeRingCarbonNeedItsIndicatedHydrogen) {
 // Indicated hydrogen names the one hydrogen a mancude parent needs: on a ring that
 // pairs fully without it ("2H-benzene", "3H-quinoline") it is refused (before, a
 // second hydrogen was guessed), while the ones a parent needs and the added
-// hydrogen of ketones read. A parent's own NH atoms give way to the stated ones.
+// hydrogen of ketones read. A parent's own NH atoms give way to the stated ones;
+// the fixed double bonds of the porphyrin parent leave 22H,24H without a reading.
 TEST(HydroPrefixes, IndicatedHydrogenOnlyWhereTheParentNeedsIt) {
-  for (const char* name : {"2H-benzene", "1H-benzene", "3H-naphthalene", "3H-quinoline", "22H,24H-porphyrin"})
+  for (const char* name : {"2H-benzene", "1H-benzene", "3H-naphthalene", "3H-quinoline", "1H-porphyrin",
+                           "22H,24H-porphyrin"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
   fixture::expect_names_give({
       {"1H-indole", "c1ccc2[nH]ccc2c1"},
@@ -94,6 +96,7 @@ TEST(HydroPrefixes, IndicatedHydrogenOnlyWhereTheParentNeedsIt) {
       {"9H-fluorene", "C1c2ccccc2-c2ccccc21"},
       {"1H-phenalene", "C1C=Cc2cccc3cccc1c23"},
       {"21H,23H-porphyrin", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"},
+      {"21H-porphyrin", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"},
       {"naphthalen-2(1H)-one", "O=C1C=Cc2ccccc2C1"},
       {"quinolin-2(1H)-one", "O=c1ccc2ccccc2[nH]1"},
       {"2H-naphthalen-1-one", "O=C1CC=Cc2ccccc21"},
