@@ -60,6 +60,18 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
                          " (its N-, O-, S- or carbon locant is needed)");
 }
 
+// The pyrimidine bases carry substitutable hydrogens on nitrogen and carbon, and
+// the unlocanted names chemists use mean a carbon (fluorouracil is 5-fluorouracil,
+// methyluracil 6-methyluracil, methylcytosine 5-methylcytosine), never the first
+// N-H: the few that are unambiguous are whole names in the grammar; any other
+// needs its locant.
+void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
+  if (!parent.token) return;
+  const std::string& v = parent.token->value;
+  if (v == "uracil" || v == "thymine" || v == "cytosine")
+    throw_deferred_feature("an unlocanted prefix on " + v + " (its locant is needed)");
+}
+
 // A whole-molecule name without locants (labels "none": camphor, acetic
 // anhydride) gives an unlocanted prefix no position to go to when its atoms are not
 // all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
@@ -151,6 +163,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     c = unlocanted_substitution_candidates(e, 1, s->out_atoms.front().valency);
     if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
     refuse_unlocanted_amino_acid_prefix(*s, *c.front().first);
+    refuse_unlocanted_nucleobase_prefix(*c.front().first);
     refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), 1);
     if (bonds_out_as_acyl(*s)) {
       Frag* f = c.front().first;
@@ -180,6 +193,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
+  refuse_unlocanted_nucleobase_prefix(*c.front().first);
   refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
   const size_t slots = c.size();
   if (int(c.size()) > w) {
