@@ -210,7 +210,9 @@ void BuildState::convert_spare_valencies(Frag* f) {
   for (int32_t a : h)
     if (flagged(*f, a) && f->graph.atoms[size_t(a)].charge == 0) c.push_back(a);
   int32_t drop = c.size() == 1 ? c[0] : -1;
-  if (c.size() >= 2)
+  // Indicated hydrogen in the name places the ring's hydrogens itself: the parent's
+  // own NH atoms give theirs up ("22H,24H-porphyrin" is the tautomer of 21H,23H-).
+  if (c.size() >= 2 && !f->indicated_hydrogen_named)
     for (int32_t x : c) {
       const AtomRecord& r = f->graph.atoms[size_t(x)];
       if (r.elem != 7 || !ring(*f, x)) {
@@ -260,6 +262,10 @@ void BuildState::convert_spare_valencies(Frag* f) {
     }
   }
   if (!paired && t % 2 == 1) {
+    // An indicated hydrogen the mancude parent has no use for ("2H-benzene",
+    // "3H-quinoline") leaves its ring odd: a second hydrogen would be a guess.
+    if (f->indicated_hydrogen_unneeded)
+      throw std::runtime_error("Indicated hydrogen on a ring that needs none: its mancude parent pairs fully without it");
     if (drop < 0 && overfilled)
       throw std::runtime_error("Too many substituents on ring atom: it has no hydrogen left for its ring's double bond");
     if (drop < 0 && ring_carbon_doubly_bonded_out)

@@ -81,4 +81,8 @@ struct MultipliedParent {
 };
 MultipliedParent multiplied_parent_rewrite(std::string_view name);
 
+// ---- conjunctive names with the ring's locant -------------------------------------
+// "indole-3-acetic acid" to "2-(indol-3-yl)acetic acid"; empty when not of that shape.
+std::string conjunctive_rewrite(std::string_view name);
+
 }  // namespace quorvane::naming

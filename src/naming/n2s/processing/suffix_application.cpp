@@ -35,6 +35,13 @@ void change_charge_on(Frag& f, int32_t target, int charge, int protons) {
     f.proton_adjustment[size_t(target)] = int8_t(f.proton_adjustment[size_t(target)] + protons);
 }
 
+// An ylium takes a hydride off the parent: a ring nitrogen has none to give up for a
+// cation ("acridinylium", "pyrrol-1-ylium" would be nitrenium ions no name means).
+void refuse_ylium_on_ring_nitrogen(const Frag& f, int32_t target, int charge, int protons) {
+  if (charge == 1 && protons == -1 && f.element(target) == 7 && f.ring_atom(target))
+    throw std::runtime_error("ylium on a ring nitrogen: it has no hydride to give up");
+}
+
 std::vector<int32_t> dummy_atoms(const Frag& f) {
   std::vector<int32_t> out;
   for (int32_t a : f.atoms)
@@ -183,6 +190,7 @@ void apply_unlocanted_charge(BuildState&, Frag& g, int charge, int protons) {
   for (const auto& c : classes) {
     if (c.empty()) continue;
     if (c.size() > 1) throw_deferred_feature("ambiguous charge suffix target (multiple candidate atoms)");
+    refuse_ylium_on_ring_nitrogen(g, c[0], charge, protons);
     change_charge_on(g, c[0], charge, protons);
     return;
   }
@@ -323,6 +331,7 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
                 state.convert_spare_valencies(g);
                 g->clear_aromatic_system(a);
               }
+              refuse_ylium_on_ring_nitrogen(*g, a, c, p);
               change_charge_on(*g, a, c, p);
             }
           }

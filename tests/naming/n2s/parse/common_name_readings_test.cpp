@@ -476,5 +476,40 @@ TEST(CommonNameReadings, YlideneHalidesTakeAHalidePerBond) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
+// An acid ending on a whole ring hydride name names no carboxylic acid (before,
+// "porphyrinate" and "imidazolate" read as ring carboxylates), and an ylium on a ring
+// nitrogen no cation (before, "acridinylium" read as a two-connected N+); stems in
+// "o" and ylium on carbon still read.
+TEST(CommonNameReadings, RingHydrideAcidEndingsAndNitrogenYliumAreRefused) {
+  for (const char* name : {"porphyrinate", "zinc porphyrinate", "corrolate", "chlorinate", "benzenate",
+                           "benzenic acid", "imidazolate", "acridinylium", "acridin-10-ylium", "pyrrol-1-ylium"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"benzoate", "[O-]C(=O)c1ccccc1"},
+      {"2-naphthoic acid", "OC(=O)c1ccc2ccccc2c1"},
+      {"2-furoic acid", "OC(=O)c1ccco1"},
+      {"nicotinate", "[O-]C(=O)c1cccnc1"},
+      {"thiophene-2-carboxylate", "[O-]C(=O)c1cccs1"},
+      {"tropylium", "c1ccc[cH+]cc1"},
+  });
+}
+
+// Conjunctive names of a ring and a chain acid, nitrile, carbinol or amine with the
+// ring's locant (they were refused) put the ring on the chain's far end.
+TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
+  fixture::expect_names_give({
+      {"indole-3-acetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"1H-indole-3-acetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"indole-3-propionic acid", "OC(=O)CCc1c[nH]c2ccccc12"},
+      {"indole-3-butyric acid", "OC(=O)CCCc1c[nH]c2ccccc12"},
+      {"indole-3-carbinol", "OCc1c[nH]c2ccccc12"},
+      {"5-methoxyindole-3-acetic acid", "COc1ccc2[nH]cc(CC(=O)O)c2c1"},
+      {"naphthalene-1-acetic acid", "OC(=O)Cc1cccc2ccccc12"},
+      {"thiophene-2-acetic acid", "OC(=O)Cc1cccs1"},
+      {"indole-3-acetonitrile", "N#CCc1c[nH]c2ccccc12"},
+      {"indole-3-ethylamine", "NCCc1c[nH]c2ccccc12"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
