@@ -1,6 +1,7 @@
 // Substituents without locants: the first fragment in scope with room takes the
 // bond (a warning when the choice among its atoms is arbitrary); multiplied copies
 // are placed together; perhalogeno replaces every substitutable hydrogen in scope.
+#include <algorithm>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -69,6 +70,27 @@ void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& c
     return;
   if (unlocanted_substitution_is_ambiguous(parent, candidates, count))
     throw_deferred_feature("an unlocanted prefix on " + parent.token->value + ", whose name has no locants");
+}
+
+// Multiplied copies doubled up on one atom while other atoms of that element could
+// take them: "diaminoadipic acid" does not mean 2,2-diamino and "dichloroacetone"
+// does not say 1,1 or 1,3, so such a name is refused rather than read as a guess.
+// A gem placement stays where it is the only one (dichloroacetic acid,
+// dimethylmalonic acid, trichloroethylene) or fills every slot of its element
+// (hexamethylcyclotrisilazane, dimethylphosphinothioyl).
+void refuse_guessed_gem_placement(const Frag& f, const std::vector<std::pair<Frag*, int32_t>>& c,
+                                  const std::vector<int32_t>& slots, int count) {
+  std::vector<int32_t> chosen;
+  for (int i = 0; i < count; ++i) chosen.push_back(c[size_t(i)].second);
+  std::sort(chosen.begin(), chosen.end());
+  if (std::adjacent_find(chosen.begin(), chosen.end()) == chosen.end()) return;
+  std::vector<int> elements;
+  for (int32_t a : chosen) elements.push_back(f.element(a));
+  const auto alike = std::count_if(slots.begin(), slots.end(), [&](int32_t a) {
+    return std::find(elements.begin(), elements.end(), f.element(a)) != elements.end();
+  });
+  if (alike > count && unlocanted_substitution_is_ambiguous(f, slots, count))
+    throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
 }
 
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
@@ -167,6 +189,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
   refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
+  const std::vector<int32_t> slots = candidate_atom_positions(c);
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);
@@ -179,6 +202,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
       }
     }
   }
+  refuse_guessed_gem_placement(*c.front().first, c, slots, w);
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");
   for (int i = 1; i < w; ++i) {

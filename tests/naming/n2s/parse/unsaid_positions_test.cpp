@@ -1,0 +1,38 @@
+// Names that leave a position unsaid where more than one is possible: each reads
+// to the structure chemists mean (judged by RDKit) or is refused, never read as a
+// guess.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "naming/n2s/name_cases.h"
+
+namespace quorvane::naming {
+namespace {
+
+void expect_refused(const std::vector<const char*>& names) {
+  for (const char* name : names)
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// Unlocanted multiplied prefixes were placed together on the first atom with room
+// (2,2-diaminoadipic acid); a gem placement reads only where nothing else is possible.
+TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossible) {
+  fixture::expect_names_give({
+      {"dichloroacetic acid", "OC(=O)C(Cl)Cl"},
+      {"trifluoroacetic acid", "OC(=O)C(F)(F)F"},
+      {"dimethylmalonic acid", "CC(C)(C(=O)O)C(=O)O"},
+      {"dichloromethane", "ClCCl"},
+      {"hexamethylcyclotrisilazane", "C[Si]1(C)N[Si](C)(C)N[Si](C)(C)N1"},
+      {"dimethylphosphinothioylbenzene", "CP(C)(=S)c1ccccc1"},
+      {"2,2-diaminoadipic acid", "NC(N)(CCCC(=O)O)C(=O)O"},
+      {"2,5-diaminoadipic acid", "NC(CCC(N)C(=O)O)C(=O)O"},
+  });
+  expect_refused({"diaminoadipic acid", "diaminoglutaric acid", "diaminosuberic acid", "dichloroacetone",
+                  "dichloropropionic acid", "dichloroethane"});
+}
+
+}  // namespace
+}  // namespace quorvane::naming
