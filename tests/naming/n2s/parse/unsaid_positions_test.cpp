@@ -34,5 +34,17 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
                   "dichloropropionic acid", "dichloroethane"});
 }
 
+// A cation beside the acid's own name and no anion read as the neutral acid next
+// to NH4+ (a total charge of +1): the name does not say which proton the salt lacks.
+TEST(UnsaidPositions, ACationBesideNoAnionIsRefused) {
+  fixture::expect_names_give({
+      {"ammonium acetate", "[NH4+].CC(=O)[O-]"},
+      {"ammonium glycinate", "[NH4+].NCC(=O)[O-]"},
+      {"sodium acetate", "[Na+].CC(=O)[O-]"},
+      {"tetramethylammonium hydroxide", "C[N+](C)(C)C.[OH-]"},
+  });
+  expect_refused({"ammonium glyphosate", "sodium glyphosate", "tetramethylammonium glyphosate"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
