@@ -35,6 +35,32 @@ void change_charge_on(Frag& f, int32_t target, int charge, int protons) {
     f.proton_adjustment[size_t(target)] = int8_t(f.proton_adjustment[size_t(target)] + protons);
 }
 
+// The N-H of a saturated ring amine (azetidine, piperidine, morpholine).
+bool is_ring_amine_nitrogen(const Frag& g, int32_t a) {
+  if (g.element(a) != 7 || g.charge(a) != 0 || !g.ring_atom(a)) return false;
+  for (int32_t b : g.graph.incident_bonds(a))
+    if (g.graph.bonds[size_t(b)].order != 1 || is_aromatic_bond(g.graph.bonds[size_t(b)])) return false;
+  return true;
+}
+
+// An unlocanted suffix would go to a ring amine's nitrogen, which its numbering puts
+// first, where chemists mean a carbon: a suffix bonded through carbon takes the
+// lowest carbons ("azetidinecarboxylic acid" is azetidine-2-carboxylic acid); any
+// other ("piperidinol", "piperidinamine"), or more than one, says neither N nor
+// which carbon: refused.
+void keep_suffix_off_ring_amine(const Frag& g, const Frag& sf, int32_t dummy, int n, std::vector<int32_t>& candidates) {
+  const auto on_nitrogen = [&](int32_t c) { return is_ring_amine_nitrogen(g, c); };
+  if (std::none_of(candidates.begin(), candidates.begin() + n, on_nitrogen)) return;
+  const std::vector<int32_t> bonds = sf.graph.incident_bonds(dummy);
+  const bool via_carbon = !bonds.empty() && sf.element(sf.graph.other_atom(bonds.front(), dummy)) == 6;
+  std::vector<int32_t> carbons;
+  for (int32_t c : candidates)
+    if (!on_nitrogen(c)) carbons.push_back(c);
+  if (!via_carbon || n > 1 || carbons.empty())
+    throw_deferred_feature("an unlocanted suffix that would go to a ring amine's nitrogen");
+  candidates = carbons;
+}
+
 std::vector<int32_t> dummy_atoms(const Frag& f) {
   std::vector<int32_t> out;
   for (int32_t a : f.atoms)
@@ -246,6 +272,8 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
                   throw std::runtime_error("No suitable atom found to attach suffix");
               computed = true;
               const int32_t first = g->first_atom_id();
+              if (size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])
+                keep_suffix_off_ring_amine(*g, *sf, d, n, candidates);
               if (ins.attribute_or("ketoneLocant", "") == "yes" &&
                   !(size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])) {
                 std::vector<int32_t> kept;

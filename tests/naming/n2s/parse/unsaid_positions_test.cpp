@@ -46,5 +46,23 @@ TEST(UnsaidPositions, ACationBesideNoAnionIsRefused) {
   expect_refused({"ammonium glyphosate", "sodium glyphosate", "tetramethylammonium glyphosate"});
 }
 
+// An unlocanted suffix went to a saturated ring amine's nitrogen, first in its
+// numbering (azetidine-1-carboxylic acid, 1-hydroxypiperidine).
+TEST(UnsaidPositions, AnUnlocantedSuffixStaysOffARingAminesNitrogen) {
+  fixture::expect_names_give({
+      {"azetidinecarboxylic acid", "OC(=O)C1CCN1"},
+      {"pyrrolidinecarboxylic acid", "OC(=O)C1CCCN1"},
+      {"piperidinecarboxylic acid", "OC(=O)C1CCCCN1"},
+      {"aziridinecarboxylic acid", "OC(=O)C1CN1"},
+      {"morpholinecarboxylic acid", "OC(=O)C1CNCCO1"},
+      {"piperidinecarbonitrile", "N#CC1CCCCN1"},
+      {"pyrrolecarboxylic acid", "OC(=O)c1ccc[nH]1"},
+      {"azetidine-1-carboxylic acid", "OC(=O)N1CCC1"},
+      {"pyrrolidinone", "O=C1CCCN1"},
+      {"piperidin-4-ol", "OC1CCNCC1"},
+  });
+  expect_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
