@@ -64,5 +64,18 @@ TEST(UnsaidPositions, AnUnlocantedSuffixStaysOffARingAminesNitrogen) {
   expect_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid"});
 }
 
+// Unlocanted thio took the oxygen first in the token's atom order (4-thiohydantoin);
+// it takes the lowest locant.
+TEST(UnsaidPositions, UnlocantedThioTakesTheLowestLocantedOxygen) {
+  fixture::expect_names_give({
+      {"thiohydantoin", "O=C1CNC(=S)N1"},
+      {"4-thiohydantoin", "S=C1CNC(=O)N1"},
+      {"thiouracil", "O=c1cc[nH]c(=S)[nH]1"},
+      {"4-thiouracil", "S=c1cc[nH]c(=O)[nH]1"},
+      {"thiobarbituric acid", "O=C1CC(=O)NC(=S)N1"},
+      {"dithiohydantoin", "S=C1CNC(=S)N1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
