@@ -77,5 +77,22 @@ TEST(UnsaidPositions, UnlocantedThioTakesTheLowestLocantedOxygen) {
   });
 }
 
+// Unlocanted hydro prefixes were put on the first atoms of the numbering, whatever
+// double bonds that left (3a,4,5,6-tetrahydrophthalic anhydride).
+TEST(UnsaidPositions, UnlocantedHydroReadsOnlyWhereTheParentFixesIt) {
+  fixture::expect_names_give({
+      {"tetrahydrofuran", "C1CCOC1"},
+      {"tetrahydropyran", "C1CCOCC1"},
+      {"tetrahydrothiophene", "C1CCSC1"},
+      {"hexahydrophthalic anhydride", "O=C1OC(=O)C2CCCCC12"},
+      {"tetrahydronaphthalene", "c1ccc2c(c1)CCCC2"},
+      {"tetrahydroquinoxaline", "c1ccc2c(c1)NCCN2"},
+      {"tetrahydrobenzene", "C1=CCCCC1"},
+      {"3,4-dihydro-2H-pyran", "C1=COCCC1"},
+  });
+  expect_refused({"tetrahydrophthalic anhydride", "tetrahydrophthalimide", "dihydropyridine", "tetrahydropyridine",
+                  "dihydronaphthalene", "dihydrocoumarin", "dihydrobenzene", "tetrahydrofolic acid"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
