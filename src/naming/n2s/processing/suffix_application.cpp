@@ -61,6 +61,16 @@ void keep_suffix_off_ring_amine(const Frag& g, const Frag& sf, int32_t dummy, in
   candidates = carbons;
 }
 
+// A ring token that is a whole-name ketone (tropinone, dimedone) gives a suffix no
+// position: "tropinonic acid" or "dimedonol" would put it on a carbon the name never
+// meant. Such a token takes a suffix only where it says (suffixAppliesTo).
+void refuse_suffix_on_whole_name_ketone(const PtNode& group, const std::string& suffix) {
+  if (group.attribute_or("type", "") != "ring" || group.attribute("suffixAppliesTo")) return;
+  const std::string& smiles = group.attribute_or("value", "");
+  if (smiles.find("=O") == std::string::npos && smiles.find("=S") == std::string::npos) return;
+  throw_deferred_feature("the suffix '" + suffix + "' on " + group.value + ", a ring named as a whole");
+}
+
 std::vector<int32_t> dummy_atoms(const Frag& f) {
   std::vector<int32_t> out;
   for (int32_t a : f.atoms)
@@ -263,6 +273,7 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
           const int n_valency = bond_order_sum(*sf, d);
           int32_t a = suffix_attachment_atom(*g, s, key);
           if (a == -1) {
+            refuse_suffix_on_whole_name_ketone(*group, vg.value);
             if (!computed) {
               const int n = int(vg.suffixes.size());
               candidates = g->next_suitable_atom(g->first_atom_id(), n, n_valency, true, true, nullptr);

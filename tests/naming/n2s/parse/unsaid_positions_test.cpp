@@ -94,5 +94,17 @@ TEST(UnsaidPositions, UnlocantedHydroReadsOnlyWhereTheParentFixesIt) {
                   "dihydronaphthalene", "dihydrocoumarin", "dihydrobenzene", "tetrahydrofolic acid"});
 }
 
+// A ring token named as a whole ketone took a suffix on an arbitrary carbon
+// ("tropinonic acid" as tropinone-1-carboxylic acid).
+TEST(UnsaidPositions, ARingNamedAsAWholeKetoneTakesNoSuffix) {
+  fixture::expect_names_give({
+      {"tropinone", "CN1C2CCC1CC(=O)C2"},
+      {"dimedone", "CC1(C)CC(=O)CC(=O)C1"},
+      {"6-hydroxytropinone", "CN1C2CC(=O)CC1C(O)C2"},
+      {"2-acetyldimedone", "CC(=O)C1C(=O)CC(C)(C)CC1=O"},
+  });
+  expect_refused({"tropinonic acid", "dimedonic acid", "dimedonol", "nortropinonecarboxylic acid"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
