@@ -133,6 +133,9 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   if (groups.empty()) throw std::runtime_error("ZODEV bug: no group in alcohol ester word");
   Frag* alcohol = state.frag_of_or_throw(groups.back());
   const bool simple_parent = groups.back()->attribute_or("type", "") == "simpleGroup";
+  bool cationic = false;
+  for (int32_t a : alcohol->graph.atom_slots()) cationic = cationic || alcohol->charge(a) > 0;
+  const bool can_form_salt = cationic || has_basic_amine(*alcohol);
   static const std::regex kPhosphateOrSulfate("((di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
   const std::vector<int32_t> h = hydroxy_oxygens(*alcohol);
   auto in_h = [&](int32_t p) { return std::find(h.begin(), h.end(), p) != h.end(); };
@@ -146,10 +149,11 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
     // not an acid: that reading of the name is not taken.
     if (acids.back().functional_atoms.empty() && word->attribute_or("value", "") == words.front()->attribute_or("value", ""))
       throw std::runtime_error("a multiplied parent word is not an acid to esterify");
-    // A trivially named parent is an alcohol ester only of the phosphoric and
-    // sulfuric acids (choline phosphate); with other acids it is a salt (choline
-    // acetate, choline bitartrate).
-    const bool salt_of_simple_parent = simple_parent && !word->attribute("locant") &&
+    // A trivially named base or cation is an alcohol ester only of the phosphoric
+    // and sulfuric acids (choline phosphate); with other acids it is a salt (choline
+    // acetate, choline bitartrate). A neutral polyol has no salt to form: glycerol
+    // triacetate and pentaerythritol tetranitrate are esters.
+    const bool salt_of_simple_parent = simple_parent && can_form_salt && !word->attribute("locant") &&
                                        !std::regex_match(last_group_text(word), kPhosphateOrSulfate);
     if (salt_of_simple_parent || !word_can_esterify_alcohol(word, acids.back(), last_group_text(word))) {
       split_alcohol_ester_words(words);

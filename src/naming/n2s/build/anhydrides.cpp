@@ -77,6 +77,19 @@ void build_anhydride(BuildState& state, const std::vector<PtNode*>& words) {
       if (f != 1 || locanted) throw std::runtime_error(unsupported);
       const auto a = take_first_functional(w1);
       const auto b = take_first_functional(w1);
+      const std::vector<int32_t> ca = a.first->graph.neighbors(a.second);
+      if (a.first == b.first && ca.size() == 1 && ca == b.first->graph.neighbors(b.second)) {
+        // Both hydroxy groups on one centre ("sulfuric anhydride" SO3, "carbonic
+        // anhydride" CO2): they leave water and an oxo group.
+        if (smiles != "O") throw std::runtime_error(unsupported);
+        Frag* g = a.first;
+        for (int32_t bond : g->graph.incident_bonds(b.second)) g->graph.remove_bond(bond);
+        g->graph.remove_atom(b.second);
+        g->remove_out_atoms_of(b.second);
+        g->clear_charge(a.second);
+        g->bond_between(ca.front(), a.second)->order = 2;
+        return;
+      }
       form_anhydride_linkage(state, smiles, a.first, a.second, b.first, b.second);
     }
     return;

@@ -217,6 +217,90 @@ bool form_trihalide(BuildState& state, const std::vector<PtNode*>& rules) {
   return false;
 }
 
+namespace {
+
+// The excess negative charge h comes off the anion word, then the acid centre, that
+// holds the most, so the charges a partial salt keeps spread over its anions and
+// their centres (disodium pyrophosphate and disodium etidronate have one on each
+// phosphorus, monocalcium phosphate one on each phosphate); among equals, the last
+// of the first word.
+void take_excess_charge(const std::vector<std::vector<Frag*>>& word_frags, int h) {
+  const auto charged = [](const Frag* f, int32_t a) { return f->graph.is_atom_live(a) && f->charge(a) != 0; };
+  const auto load = [&](const Frag* f, int32_t a) {
+    const std::vector<int32_t> centre = f->graph.neighbors(a);
+    int n = 0;
+    for (int32_t b : f->functional_atoms)
+      if (charged(f, b) && f->graph.neighbors(b) == centre) ++n;
+    return n;
+  };
+  for (int r = h; r < 0;) {
+    Frag* best = nullptr;
+    int best_i = -1, best_word = 0, best_load = 0;
+    for (const auto& frags : word_frags) {
+      int word = 0;
+      for (const Frag* f : frags)
+        for (int32_t a : f->functional_atoms)
+          if (charged(f, a)) ++word;
+      for (Frag* f : frags)
+        for (int i = int(f->functional_atoms.size()) - 1; i >= 0; --i) {
+          const int32_t a = f->functional_atoms[size_t(i)];
+          if (!charged(f, a)) continue;
+          const int l = load(f, a);
+          if (word > best_word || (word == best_word && l > best_load))
+            best = f, best_i = i, best_word = word, best_load = l;
+        }
+    }
+    if (!best) return;
+    const int32_t a = best->functional_atoms[size_t(best_i)];
+    r -= best->charge(a);
+    best->clear_charge(a);
+    best->functional_atoms.erase(best->functional_atoms.begin() + best_i);
+  }
+}
+
+// "monocalcium phosphate" is Ca(H2PO4)2 and "dicalcium phosphate" CaHPO4, as
+// "tricalcium phosphate" is Ca3(PO4)2: n cations of charge z, fewer than the charge q
+// of a one-centre polybasic acid's anion, take z of the anions, each keeping n of its
+// charges.
+bool balance_counted_cation_partial_salt(BuildState& state, PtNode* root, const std::vector<PtNode*>& positive,
+                                         const std::vector<PtNode*>& negative,
+                                         const std::unordered_map<const PtNode*, int>& charges,
+                                         const std::vector<Frag*>& elementary) {
+  if (positive.size() != 1 || negative.size() != 1) return false;
+  PtNode* cation = positive.front();
+  PtNode* anion = negative.front();
+  if (first_leaf(cation)->name != "multiplier" && !word_rule_states_a_count(cation)) return false;
+  if (first_leaf(anion)->name == "multiplier" || word_rule_states_a_count(anion)) return false;
+  const std::vector<Frag*> cations = state.fragments_of_element(cation);
+  if (cations.empty()) return false;
+  for (Frag* f : cations)
+    if (std::find(elementary.begin(), elementary.end(), f) == elementary.end()) return false;
+  const int n = int(cations.size());
+  const int z = cations.front()->charge(cations.front()->first_atom_id());
+  const int q = -charges.at(anion);
+  // The convention is that of the one-centre polybasic acids (orthophosphate,
+  // arsenate): every charge of the anion on one acid centre.
+  int on_acid = 0;
+  std::vector<int32_t> centre;
+  bool one_centre = true;
+  for (Frag* f : state.fragments_of_element(anion))
+    for (int32_t a : f->functional_atoms) {
+      if (!f->graph.is_atom_live(a) || f->charge(a) == 0) continue;
+      on_acid -= f->charge(a);
+      const std::vector<int32_t> c = f->graph.neighbors(a);
+      if (centre.empty()) centre = c;
+      one_centre = one_centre && c == centre && c.size() == 1;
+    }
+  if (z < 2 || n >= q || on_acid != q || !one_centre || !word_rule_can_be_duplicated(anion)) return false;
+  for (int i = 1; i < z; ++i) state.duplicate_word_rule(anion);
+  std::vector<std::vector<Frag*>> word_frags;
+  for (PtNode* w : root->children_named("wordRule")) word_frags.push_back(state.fragments_of_element(w));
+  take_excess_charge(word_frags, n * z - z * q);
+  return true;
+}
+
+}  // namespace
+
 void apply_charge_special_cases(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() == 1) return;
@@ -263,6 +347,7 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
   }
   if (negative.size() == 1 && balance_counted_anion(state, positive, negative.front(), charges[negative.front()], elementary))
     return;
+  if (balance_counted_cation_partial_salt(state, root, positive, negative, charges, elementary)) return;
   if (elementary.size() == 1 && h < 0) {
     const bool flag = negative.size() == 1 && negative.front()->children_named("word").size() == 1;
     if (adjust_elementary_atom_charge(h, elementary.front(), flag)) return;
@@ -303,33 +388,10 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
           throw_deferred_feature("anions beside a neutral compound and no cation");
     return;
   }
-  // The excess charge comes off the acid centre that holds the most, so the charges
-  // a partial salt keeps spread over its centres (disodium pyrophosphate and disodium
-  // etidronate have one on each phosphorus); among equals, the last of the first word.
-  const auto load = [](const Frag* f, int32_t a) {
-    const std::vector<int32_t> centre = f->graph.neighbors(a);
-    int n = 0;
-    for (int32_t b : f->functional_atoms)
-      if (f->graph.is_atom_live(b) && f->charge(b) != 0 && f->graph.neighbors(b) == centre) ++n;
-    return n;
-  };
-  for (int r = h; r < 0;) {
-    Frag* best = nullptr;
-    int best_i = -1, best_load = 0;
-    for (const auto& frags : word_frags)
-      for (Frag* f : frags)
-        for (int i = int(f->functional_atoms.size()) - 1; i >= 0; --i) {
-          const int32_t a = f->functional_atoms[size_t(i)];
-          if (!f->graph.is_atom_live(a) || f->charge(a) == 0) continue;
-          const int l = load(f, a);
-          if (l > best_load) best = f, best_i = i, best_load = l;
-        }
-    if (!best) return;
-    const int32_t a = best->functional_atoms[size_t(best_i)];
-    r -= best->charge(a);
-    best->clear_charge(a);
-    best->functional_atoms.erase(best->functional_atoms.begin() + best_i);
-  }
+  // Two different anions beside too little cation ("magnesium sulfate phosphate",
+  // "barium zirconate titanate"): the name does not say which keeps its charges.
+  if (negative.size() > 1) throw_deferred_feature("several anions, one of them partly neutral, none said which");
+  take_excess_charge(word_frags, h);
 }
 
 }  // namespace quorvane::naming

@@ -86,6 +86,19 @@ bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
   return true;
 }
 
+std::vector<int32_t> ring_neighbours(const Frag& f, int32_t x) {
+  std::vector<int32_t> out;
+  for (int32_t y : f.live_neighbours(x))
+    if (ring(f, y)) out.push_back(y);
+  return out;
+}
+
+bool between_fusion_atoms(const Frag& f, int32_t a) {
+  if (!ring(f, a)) return false;
+  const std::vector<int32_t> n = ring_neighbours(f, a);
+  return n.size() == 2 && ring_neighbours(f, n[0]).size() >= 3 && ring_neighbours(f, n[1]).size() >= 3;
+}
+
 // The added hydrogen a name leaves out ("pyridin-4-one", "quinolin-4-one") goes to
 // a ring nitrogen where the rest of the ring still pairs into double bonds: the NH
 // tautomer is the compound meant, not a ring CH2 beside the carbonyl. Otherwise the
@@ -154,17 +167,8 @@ int32_t Frag::atom_to_drop_spare_valency(const std::vector<int32_t>& list) const
   // A ring atom between two fusion atoms (fluorene's 9, xanthene's 9), counting
   // ring bonds only: a suffix group on the atom or on a neighbour (fluoren-9-ol,
   // fluoren-2-ol) must not move the hydrogen into a benzene ring.
-  const auto ring_neighbours = [&](int32_t x) {
-    std::vector<int32_t> out;
-    for (int32_t y : live_neighbours(x))
-      if (ring(*this, y)) out.push_back(y);
-    return out;
-  };
-  for (int32_t a : list) {
-    if (!flagged(*this, a) || !ring(*this, a)) continue;
-    const std::vector<int32_t> n = ring_neighbours(a);
-    if (n.size() == 2 && ring_neighbours(n[0]).size() >= 3 && ring_neighbours(n[1]).size() >= 3) return a;
-  }
+  for (int32_t a : list)
+    if (flagged(*this, a) && between_fusion_atoms(*this, a)) return a;
   for (int pass = 0; pass < 3; ++pass)
     for (int32_t a : list) {
       if (!flagged(*this, a)) continue;
@@ -214,29 +218,47 @@ void BuildState::convert_spare_valencies(Frag* f) {
     }
   int t = 0;
   for (int32_t a : atoms) t += flagged(*f, a) ? 1 : 0;
+  // The atom that gives up its spare valency for a hydrogen the name leaves out: a
+  // ring nitrogen where the rest still pairs, unless the parent has its own place
+  // for it (fluorene's 9: 1-azafluorene is 9H).
+  const auto added_hydrogen_atom = [&](int remaining) {
+    int32_t d = f->atom_to_drop_spare_valency(atoms);
+    if (f->graph.atoms[size_t(d)].elem == 6 && !between_fusion_atoms(*f, d))
+      d = ring_nitrogen_for_hydrogen(*f, atoms, remaining, d);
+    return d;
+  };
   // A ring whose own hydrogen atom would be paired off ("purin-6-one", "indol-2-one":
   // the carbonyl took one atom out of the ring's double bonds) keeps that hydrogen,
   // and the one hydrogen more the name leaves out is added as for "pyridin-2-one":
   // 1,9-dihydro-6H-purin-6-one, 1,3-dihydro-2H-indol-2-one. A name that places the
-  // ring's hydrogen itself ("2H-indol-2-one") is read as written.
-  if (t % 2 == 0 && drop >= 0 && flagged(*f, drop) && !f->hydrogen_named) {
+  // ring's hydrogen itself ("2H-indol-2-one"), or a ring whose rest then does not
+  // pair, is read as written.
+  bool paired = false;
+  if (t % 2 == 0 && drop >= 0 && flagged(*f, drop) && !f->hydrogen_named && !overfilled &&
+      !ring_carbon_doubly_bonded_out) {
+    const std::vector<BondRecord> bonds = f->graph.bonds;
+    const std::vector<AtomRecord> records = f->graph.atoms;
+    const std::vector<uint8_t> spare = f->spare_valency;
     f->spare_valency[size_t(drop)] = 0;
-    --t;
-    drop = -1;
+    f->spare_valency[size_t(added_hydrogen_atom(t - 1))] = 0;
+    paired = pair_flagged_atoms(*f, atoms, t - 2);
+    if (!paired) {
+      f->graph.bonds = bonds;
+      f->graph.atoms = records;
+      f->spare_valency = spare;
+    }
   }
-  if (t % 2 == 1) {
+  if (!paired && t % 2 == 1) {
     if (drop < 0 && overfilled)
       throw std::runtime_error("Too many substituents on ring atom: it has no hydrogen left for its ring's double bond");
     if (drop < 0 && ring_carbon_doubly_bonded_out)
       throw std::runtime_error(
           "A double-bonded group on an aromatic ring atom leaves the ring without its double bonds: "
           "the name needs hydro prefixes or indicated hydrogen");
-    int32_t d = drop >= 0 ? drop : f->atom_to_drop_spare_valency(atoms);
-    if (drop < 0 && f->graph.atoms[size_t(d)].elem == 6) d = ring_nitrogen_for_hydrogen(*f, atoms, t, d);
-    f->spare_valency[size_t(d)] = 0;
+    f->spare_valency[size_t(drop >= 0 ? drop : added_hydrogen_atom(t))] = 0;
     --t;
   }
-  if (!pair_flagged_atoms(*f, atoms, t))
+  if (!paired && !pair_flagged_atoms(*f, atoms, t))
     throw_deferred_feature("Failed to assign all double bonds! (Check that indicated hydrogens have been appropriately specified)");
   for (int32_t b = 0; b < f->graph.bond_slot_count; ++b) {
     if (!f->graph.is_bond_live(b)) continue;

@@ -150,6 +150,30 @@ void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& word
   f->remove_functional_atom(o);
 }
 
+// "ethyl silicate", "butyl citrate" or "ethyl borate" alone, with no cation and no
+// hydrogen stated, would leave an anion of two or more charges; the names also mean
+// the full esters in older usage, so they are refused rather than guessed. A "mono"
+// ester leaving one charge is the half ester.
+void refuse_lone_partial_ester(BuildState& state, const std::vector<PtNode*>& words) {
+  if (words.empty()) return;
+  const PtNode* rule = words.front()->parent;
+  if (!rule || !rule->parent || rule->parent->children_named("wordRule").size() != 1) return;
+  int left = 0;
+  std::pair<Frag*, int32_t> charged{nullptr, -1};
+  for (const PtNode* w : words) {
+    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
+    if (v == "hydrogen" || v == "dihydrogen") return;
+    if (w->attribute_or("type", "") != "full") continue;
+    for (const auto& [f, a] : state.word_groups(w).functional_atoms)
+      if (f->charge(a) < 0) ++left, charged = {f, a};
+  }
+  if (left >= 2) throw std::runtime_error("An ester of a polybasic acid names no compound with its hydrogens unstated");
+  // "monoethyl malonate" and "mono(2-ethylhexyl) phthalate" alone are the half
+  // esters, acids with their one hydrogen, as "dimethyl phosphate" is.
+  const std::string first = to_lower_ascii(words.front()->attribute_or("value", ""));
+  if (left == 1 && first.rfind("mono", 0) == 0) charged.first->clear_charge(charged.second);
+}
+
 void build_functional_class_ester(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.empty() || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");

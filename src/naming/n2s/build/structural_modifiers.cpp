@@ -158,6 +158,47 @@ void apply_locanted_unsaturation(Frag* f, int v, const std::string& l) {
   }
 }
 
+int mancude_atom_count(const Frag& f) {
+  int n = 0;
+  for (int32_t x : f.live_atom_list()) n += f.spare(x) ? 1 : 0;
+  return n;
+}
+
+// Replacement in a mancude ring ("1-azanaphthalene", "9-azaanthracene") keeps the
+// hydrocarbon's numbering and takes carbons only. An N, P, As or Sb in place of a
+// CH keeps its double bond; any other atom, or one at a ring fusion, leaves its
+// ring one double bond short. The atoms still to be paired must then be even in
+// number: "9-thiaanthracene", "1-oxanaphthalene", "4-azaindene" leave a hydrogen the
+// name must place ("10H-9-thiaanthracene"), and any choice of it would be a guess.
+bool keeps_double_bond(const Frag& f, int32_t a) {
+  const int z = f.element(a);
+  int ring_neighbours = 0;
+  for (int32_t y : f.live_neighbours(a)) ring_neighbours += f.ring_atom(y) ? 1 : 0;
+  return (z == 7 || z == 15 || z == 33 || z == 51) && f.charge(a) == 0 && ring_neighbours == 2;
+}
+
+void refuse_unsound_mancude_replacement(const Frag& f, const std::vector<int32_t>& replaced, bool all_carbon) {
+  int pairable = mancude_atom_count(f);
+  for (int32_t a : replaced) pairable -= keeps_double_bond(f, a) ? 0 : 1;
+  if (all_carbon && pairable % 2 == 0) return;
+  throw_deferred_feature("replacement in a mancude ring of an atom other than carbon, or leaving its hydrogen unstated");
+}
+
+// A charged replacement prefix written with its parent ion's hydrogens (phosphanida
+// from PH2-, silanuida from SiH5-, iodonia from H2I+) states the atom's bonding
+// number: a name that gives the atom more bonds is refused rather than read with
+// another one (1,1,1-trimethyl-1-phosphanuidacyclopentane).
+void pin_charged_replacement_valency(Frag* f, int32_t a, const std::string& value) {
+  const FragmentSmiles read = read_fragment_smiles(value);
+  const AtomRecord& ion = read.graph.atoms[size_t(read.first_atom)];
+  const int adjust = heteroatom_valency_adjustment(ion);
+  const int d = default_valency(ion.elem);
+  // The recorded bonding number is the neutral parent's; the atom's proton
+  // adjustment is added to it where it is read.
+  if (ion.charge == 0 || adjust == 0 || d < 0 || f->explicit_valencies.count(a)) return;
+  f->explicit_valencies[a] = d;
+}
+
 bool is_hydro_family(const std::string& name) {
   return name == "hydro" || name == "indicatedHydrogen" || name == "addedHydrogen";
 }
@@ -222,18 +263,27 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     apply_locanted_unsaturation(f, order, *locant);
     remove_child(sub_or_root, *it);
   }
+  std::vector<int32_t> mancude_replaced;
+  bool all_carbon = true;
   for (auto it = heteroatoms.rbegin(); it != heteroatoms.rend(); ++it) {
     const std::string* locant = (*it)->attribute("locant");
     if (!locant) continue;
     const int32_t a = f->atom_position_by_locant_or_throw(*locant);
+    if (f->spare(a)) {
+      mancude_replaced.push_back(a);
+      all_carbon = all_carbon && f->element(a) == 6;
+    }
     f->replace_atom_by_heteroatom(a, (*it)->attribute_or("value", ""));
     if (const std::string* lambda = (*it)->attribute("lambda"))
       f->explicit_valencies[a] = lambda_bonding_number(*lambda, f->element(a));
+    else
+      pin_charged_replacement_valency(f, a, (*it)->attribute_or("value", ""));
     std::string label = element_symbol(f->element(a));
     while (f->atom_position_by_locant(label) >= 0) label += '\'';
     f->add_locant(a, label);
     remove_child(sub_or_root, *it);
   }
+  if (!mancude_replaced.empty()) refuse_unsound_mancude_replacement(*f, mancude_replaced, all_carbon);
 }
 
 void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
@@ -289,6 +339,7 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     } catch (const std::exception&) {
       throw_deferred_feature("unlocanted heteroatom replacement (unsupported element)");
     }
+    pin_charged_replacement_valency(f, one, heteroatoms.front());
   }
   for (size_t i = 0; i < f->out_atoms.size(); ++i) {
     if (f->out_atoms[i].set_explicitly) continue;

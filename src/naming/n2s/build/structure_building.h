@@ -135,6 +135,7 @@ void build_hydrate_or_hydrohalide(BuildState& state, const std::vector<PtNode*>&
 void build_base_salt(BuildState& state, const std::vector<PtNode*>& words);
 void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& words);
 void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& words);
+void refuse_lone_partial_ester(BuildState& state, const std::vector<PtNode*>& words);
 void complete_tetrahydride_anion(BuildState& state, PtNode* first_word, Frag* central, int32_t central_atom,
                                  std::vector<Frag*>& groups);
 void build_anhydride(BuildState& state, const std::vector<PtNode*>& words);

@@ -37,14 +37,14 @@ bool bonds_out_as_acyl(const Frag& s) {
 // carbon. The first such nitrogen in the ring's numbering, or -1.
 int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f) {
   for (int32_t a : f.live_atom_list()) {
-    if (f.element(a) != 7 || f.charge(a) != 0 || !f.ring_atom(a) || f.is_reserved_atom(a) ||
+    // Saturated, with its neighbours: no spare valency left for a ring double bond
+    // (a hydro prefix may have cleared it: 2-acyl-1,2,3,4-tetrahydroisoquinoline).
+    if (f.element(a) != 7 || f.charge(a) != 0 || !f.ring_atom(a) || f.spare(a) || f.is_reserved_atom(a) ||
         state.substitutable_hydrogen_count(&f, a) < 1)
       continue;
     bool single = true;
-    for (int32_t b : f.graph.incident_bonds(a)) {
-      const BondRecord& r = f.graph.bonds[size_t(b)];
-      single = single && r.order == 1 && !is_aromatic_bond(r);
-    }
+    for (int32_t b : f.graph.incident_bonds(a)) single = single && f.graph.bonds[size_t(b)].order == 1;
+    for (int32_t y : f.live_neighbours(a)) single = single && !f.spare(y);  // not a pyrrole-like N
     if (single) return a;
   }
   return -1;

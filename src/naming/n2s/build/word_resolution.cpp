@@ -56,6 +56,7 @@ void BuildState::dispatch_word_rule(PtNode* w) {
     throw_deferred_feature("substituent wordRule (radical output)");
   } else if (v == "ester" || v == "multiEster") {
     build_ester(*this, words);
+    refuse_lone_partial_ester(*this, words);
   } else if (v == "dialkylPhosphite") {
     build_dialkyl_phosphite(*this, words);
   } else if (v == "dialkylPhosphate") {

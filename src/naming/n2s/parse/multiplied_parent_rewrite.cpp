@@ -1,9 +1,10 @@
 // "4,4'-methylenebis(2-chloroaniline)": a multiplied parent with its own locanted
 // prefixes inside the bracket. Every prefix belongs to every copy of the parent, so
 // the name is the multiplicative name with the prefixes repeated on primed locants:
-// "2,2'-dichloro-4,4'-methylenedianiline". The inner name is split by the annotator
+// "2,2'-dichloro-4,4'-(methylene)dianiline". The inner name is split by the annotator
 // so that only whole locanted prefixes are moved; anything else (an unlocanted or
 // compound prefix, a locanted suffix, primes inside) leaves the name alone.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,7 +15,7 @@
 namespace quorvane::naming {
 namespace {
 
-constexpr uint32_t kLocant = 'l', kMultiplier = 'm', kGroupMultiplier = 'g', kHyphenElement = 'k',
+constexpr uint32_t kLocant = 'l', kMultiplier = 'm', kGroupMultiplier = 'g', kHyphen = 'h', kHyphenElement = 'k',
                    kOpenBracket = 'o', kCloseBracket = 'c', kStructuralOpen = 'K', kStructuralClose = 'Q';
 
 constexpr std::array<const char*, 5> kBasic{"", "", "di", "tri", "tetra"};
@@ -27,13 +28,13 @@ int multiplier_value(const std::string& text) {
   return 0;
 }
 
-// "4,4'-" with one locant per copy; the bridge locants are kept as written.
+// "4,4'-" or "N,N'-" with one locant per copy; the bridge locants are kept as written.
 bool starts_with_copy_locants(std::string_view text, int copies) {
   size_t n = 1, i = 0;
   for (; i < text.size() && text[i] != '-'; ++i) {
     const char c = text[i];
     if (c == ',') ++n;
-    else if (!(c >= '0' && c <= '9') && c != '\'')
+    else if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && c != '\'')
       return false;
   }
   return i > 0 && i < text.size() && n == size_t(copies);
@@ -51,6 +52,18 @@ std::string primed_locants(std::string_view locants, int copies) {
     start = end + 1;
   }
   return out;
+}
+
+// A functional-class parent of two plain words multiplies both:
+// "4,4'-methylenebis(phenyl isocyanate)" is "4,4'-methylenediphenyl diisocyanate".
+MultipliedParent functional_class_parent(const std::string& before, const std::string& inner,
+                                         const std::string& bridge, int copies) {
+  const size_t space = inner.find(' ');
+  const bool plain = std::all_of(inner.begin(), inner.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == ' '; });
+  if (!plain || space == std::string::npos || space == 0 || inner.find(' ', space + 1) != std::string::npos)
+    return {};
+  const std::string m = kBasic[size_t(copies)];
+  return {before + m + inner.substr(0, space) + " " + m + inner.substr(space + 1), inner, bridge + m, copies};
 }
 
 }  // namespace
@@ -94,7 +107,8 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
   } catch (const std::runtime_error&) {
     return {};
   }
-  if (!annotated.uninterpretable.empty() || annotated.readings.empty()) return {};
+  if (!annotated.uninterpretable.empty() || annotated.readings.empty())
+    return functional_class_parent(std::string(before), inner, bridge, copies);
   const WordReading& r = annotated.readings.front();
   if (r.symbols.empty() || r.symbols.back() != kEndOfMainGroup) return {};
 
@@ -123,12 +137,14 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
       group_form = r.symbols[i] == kGroupMultiplier;
       ++i;
     }
+    const bool hyphenated = i < parent_start && r.symbols[i] == kHyphen;  // "di-tert-butyl"
+    if (hyphenated) ++i;
     std::string body;
     const size_t body_start = i;
     for (size_t d = 0; i < parent_start; ++i) {
       const uint32_t s = r.symbols[i];
       if (s == kOpenBracket || s == kStructuralOpen) ++d;
-      else if (s == kCloseBracket || s == kStructuralClose)
+      else if ((s == kCloseBracket || s == kStructuralClose) && d > 0)
         --d;
       else if (d == 0 && s == kLocant)
         return {};
@@ -144,7 +160,8 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
     const char* m = (group_form ? kGroupUpTo8 : kBasicUpTo8)[size_t(total)];
     if (!*m) return {};
     // "di-tert-butyl": a multiplier stands apart from an italic prefix.
-    const bool spaced = r.tokens[body_start].back() == '-';
+    const std::string& first = r.tokens[body_start];
+    const bool spaced = hyphenated || (!first.empty() && first.back() == '-');
     prefixes += primed_locants(locants, copies) + "-" + m + (spaced ? "-" : "") + body + "-";
   }
   for (size_t j = parent_start; j < n; ++j) {

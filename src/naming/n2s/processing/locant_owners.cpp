@@ -273,6 +273,8 @@ std::vector<PtNode*> locant_targets(const PtNode* c, const PtNode* l) {
     PtNode* x = c->children[j].get();
     if (x->name != "suffix" && x->name != "unsaturator" && x->name != "conjunctiveSuffixGroup") continue;
     if (x->attribute("locant") || x->attribute("locantID") || x->attribute("multiplied")) continue;
+    // "an" places nothing: the locant of "2-propanol" and "3-pentanone" is the suffix's.
+    if (x->name == "unsaturator" && x->attribute_or("value", "") == "1") continue;
     if (x->name == "suffix") {
       const PtNode* g = x->previous_sibling_named("group");
       const std::string type = g ? g->attribute_or("type", "") : "";

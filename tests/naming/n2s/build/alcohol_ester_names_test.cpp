@@ -33,6 +33,12 @@ TEST(AlcoholEsterNames, EstersWhereTheOxygenIsStatedOrTheOnlyOne) {
       {"triethanolamine acetate", "OCCN(CCO)CCO.CC(=O)O"},
       // A trivially named parent with a carboxylic acid: the salt.
       {"choline acetate", "C[N+](C)(C)CCO.CC(=O)[O-]"},
+      // A neutral polyol forms no salt: the ester of each hydroxy group (these read
+      // as the polyol beside free acids).
+      {"glycerol triacetate", "CC(=O)OCC(COC(C)=O)OC(C)=O"},
+      {"glycerol trinitrate", "[O-][N+](=O)OCC(O[N+]([O-])=O)CO[N+]([O-])=O"},
+      {"pentaerythritol tetranitrate", "[O-][N+](=O)OCC(CO[N+]([O-])=O)(CO[N+]([O-])=O)CO[N+]([O-])=O"},
+      {"pentaerythritol tetraacetate", "CC(=O)OCC(COC(C)=O)(COC(C)=O)COC(C)=O"},
   };
   fixture::expect_names_read_as(rows);
 }

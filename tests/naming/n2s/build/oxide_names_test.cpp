@@ -65,5 +65,16 @@ TEST(OxideNames, NamesOfNoKnownCompoundAreRefused) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
 }
 
+// "oxido" on a neutral sulfur names its oxide, as 1-oxidothiomorpholino names the
+// sulfoxide: on sulfanyl that is the S-oxide of the thiol, PhS(=O)H, not the
+// sulfenate anion.
+TEST(OxideNames, OxidoOnSulfanylIsTheThiolSOxide) {
+  fixture::expect_names_give({
+      {"oxidosulfanylbenzene", "O=[SH]c1ccccc1"},
+      {"(oxido-lambda4-sulfanyl)benzene", "O=[SH]c1ccccc1"},
+      {"sodium benzenesulfenate", "[Na+].[O-]Sc1ccccc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -72,7 +72,8 @@ TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
-  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide"})
+  for (const char* name : {"threitol", "1,4-di-O-benzyl-threitol", "styrene dibromide", "cyclohexene dibromide",
+                           "magnesium sulfate phosphate", "lead zirconate titanate"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
@@ -119,12 +120,20 @@ TEST(CommonNameReadings, DialkylPhosphatesAloneAreTheNeutralDiesters) {
       {"sodium dimethyl phosphate", "[Na+].COP(=O)([O-])OC"},
       {"potassium dibutyl phosphate", "[K+].CCCCOP(=O)([O-])OCCCC"},
       {"disodium methyl phosphate", "[Na+].[Na+].COP(=O)([O-])[O-]"},
+      // A "mono" ester of a diacid alone is the half ester (it read as its anion).
+      {"monoethyl malonate", "CCOC(=O)CC(=O)O"},
+      {"mono(2-ethylhexyl) phthalate", "CCCCC(CC)COC(=O)c1ccccc1C(=O)O"},
+      {"sodium monoethyl malonate", "[Na+].CCOC(=O)CC(=O)[O-]"},
   });
-  EXPECT_EQ(fixture::smiles_of_name("methyl phosphate").substr(0, 1), "!") << fixture::smiles_of_name("methyl phosphate");
+  // Esters leaving an anion of two or more charges with no cation: the acid, the
+  // anion or (in older usage) the full ester.
+  for (const char* name : {"methyl phosphate", "ethyl silicate", "ethyl borate", "butyl citrate", "diethyl pyrophosphate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
 // A partial salt of an acid with several acidic centres keeps one charge on each
-// centre before a second on any (both charges sat on one phosphorus before).
+// centre before a second on any (both charges sat on one phosphorus before), and
+// "monocalcium phosphate" is Ca(H2PO4)2 (it read as CaHPO4).
 TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
   fixture::expect_names_give({
       {"disodium pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
@@ -133,6 +142,38 @@ TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
       {"disodium edetate", "[Na+].[Na+].[O-]C(=O)CN(CC(=O)O)CCN(CC(=O)O)CC([O-])=O"},
       {"disodium hydrogen phosphate", "[Na+].[Na+].OP(=O)([O-])[O-]"},
       {"sodium hydrogen phthalate", "[Na+].OC(=O)c1ccccc1C([O-])=O"},
+      // A counted cation names the salt of two phosphates for a divalent metal.
+      {"monocalcium phosphate", "[Ca+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+      {"dicalcium phosphate", "[Ca+2].[Ca+2].OP([O-])(=O)[O-].OP([O-])(=O)[O-]"},
+      {"tricalcium phosphate", "[Ca+2].[Ca+2].[Ca+2].[O-]P([O-])(=O)[O-].[O-]P([O-])(=O)[O-]"},
+      {"monomagnesium phosphate", "[Mg+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+  });
+}
+
+// A multiplier before a whole compound name, an amino acid or an acid stem names
+// no structure the vocabulary holds: "diphosgene" and "dichloroacetic anhydride"
+// read as phosgene and chloroacetic anhydride, "diglycine" as glycine.
+TEST(CommonNameReadings, AMultiplierBeforeAWholeNameIsRefused) {
+  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide", "diurea",
+                           "dichloroacetic anhydride"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"dichloroacetic acid", "OC(=O)C(Cl)Cl"},
+      {"N,N-dimethylglycine", "CN(C)CC(=O)O"},
+      {"trifluoroacetic anhydride", "FC(F)(F)C(=O)OC(=O)C(F)(F)F"},
+  });
+}
+
+// The anhydride of one acid centre is its oxide (sulfuric anhydride read as HSO2OH,
+// carbonic anhydride as formic acid).
+TEST(CommonNameReadings, TheAnhydrideOfOneAcidCentreIsItsOxide) {
+  fixture::expect_names_give({
+      {"sulfuric anhydride", "O=S(=O)=O"},
+      {"sulfurous anhydride", "O=S=O"},
+      {"carbonic anhydride", "O=C=O"},
+      {"chromic anhydride", "O=[Cr](=O)=O"},
+      {"nitrous anhydride", "O=NON=O"},
+      {"succinic anhydride", "O=C1CCC(=O)O1"},
   });
 }
 
@@ -242,12 +283,22 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
       {"4,4'-thiobis(6-tert-butyl-3-methylphenol)", "Oc1cc(C)c(Sc2cc(C(C)(C)C)c(O)cc2C)cc1C(C)(C)C"},
       {"2,2'-methylenebis(6-tert-butyl-4-methylphenol)", "Cc1cc(Cc2cc(C)cc(C(C)(C)C)c2O)c(O)c(C(C)(C)C)c1"},
       {"4,4'-methylenebis(N,N-dimethylaniline)", "CN(C)c1ccc(Cc2ccc(N(C)C)cc2)cc1"},
+      {"4,4'-methylenebis(2,6-di-tert-butylphenol)",
+       "CC(C)(C)c1cc(Cc2cc(C(C)(C)C)c(O)c(C(C)(C)C)c2)cc(C(C)(C)C)c1O"},
       {"4,4'-(propane-2,2-diyl)bis(2,6-dibromophenol)", "CC(C)(c1cc(Br)c(O)c(Br)c1)c1cc(Br)c(O)c(Br)c1"},
       {"4,4'-methylenebis[2-(chloromethyl)phenol]", "Oc1ccc(Cc2ccc(O)c(CCl)c2)cc1CCl"},
       {"1,1'-oxybis(2-chloroethane)", "ClCCOCCCl"},
+      {"2,2'-azobis(2-methylpropanenitrile)", "CC(C)(C#N)N=NC(C)(C)C#N"},
+      {"N,N'-methylenebis(acrylamide)", "C=CC(=O)NCNC(=O)C=C"},
+      {"4,4'-methylenebis(phenyl isocyanate)", "O=C=Nc1ccc(Cc2ccc(N=C=O)cc2)cc1"},
+      {"4,4'-methylenebis(cyclohexyl isocyanate)", "O=C=NC1CCC(CC2CCC(N=C=O)CC2)CC1"},
+      {"4,4'-oxybis(benzoyl chloride)", "ClC(=O)c1ccc(Oc2ccc(C(Cl)=O)cc2)cc1"},
+      {"N,N'-methylenebis(2-chloroacetamide)", "ClCC(=O)NCNC(=O)CCl"},
+      {"4,4'-azobis(4-cyanopentanoic acid)", "CC(CCC(O)=O)(C#N)N=NC(C)(CCC(O)=O)C#N"},
       {"2,2'-oxybis(1-chloropropane)", "ClCC(C)OC(C)CCl"},
       {"4,4'-methylenebis(cyclohexanamine)", "NC1CCC(CC2CCC(N)CC2)CC1"},
       {"1,1',1''-methanetriyltris(4-methoxybenzene)", "COc1ccc(C(c2ccc(OC)cc2)c2ccc(OC)cc2)cc1"},
+      {"4,4'-methylenebis(3-hydroxy-2-naphthoic acid)", "OC(=O)c1cc2ccccc2c(Cc2c(O)c(C(O)=O)cc3ccccc23)c1O"},
       {"4,4'-methylenedianiline", "Nc1ccc(Cc2ccc(N)cc2)cc1"},
   });
   for (const char* name : {"methylenebis(2-chloroaniline)", "methylenebis(4-cyclohexylamine)"})
@@ -267,6 +318,7 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
       {"acetylpiperidine", "CC(=O)N1CCCCC1"},
       {"acetylpiperazine", "CC(=O)N1CCNCC1"},
       {"acetylpyrrolidine", "CC(=O)N1CCCC1"},
+      {"acetyl-1,2,3,4-tetrahydroisoquinoline", "CC(=O)N1CCc2ccccc2C1"},
       {"2-acetylmorpholine", "CC(=O)C1CNCCO1"},
       {"methylmorpholine", "CC1CNCCO1"},
       {"methylpiperidine", "CN1CCCCC1"},
@@ -313,6 +365,7 @@ TEST(CommonNameReadings, RingKetonesWithoutTheirHydrogenKeepTheRingsOwn) {
       {"pyridin-2-one", "O=c1cccc[nH]1"},
       {"pyrimidin-4-one", "O=c1ccnc[nH]1"},
       {"2H-indol-2-one", "O=C1C=c2ccccc2=N1"},
+      {"imidazol-4-one", "O=C1C=NC=N1"},
       {"indol-2(3H)-one", "O=C1Cc2ccccc2N1"},
   });
 }

@@ -127,11 +127,16 @@ TEST(MultipliedParentRewrite, RepeatsThePrefixesOnPrimedLocants) {
             "2,2',6,6'-tetrachloro-4,4'-(methylene)dianiline");
   EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis[2-(chloromethyl)phenol]").name,
             "2,2'-bis(chloromethyl)-4,4'-(methylene)diphenol");
+  EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis(2,6-di-tert-butylphenol)").name,
+            "2,2',6,6'-tetra-tert-butyl-4,4'-(methylene)diphenol");
   EXPECT_EQ(multiplied_parent_rewrite("4,4'-oxybis(benzoic acid)").name, "4,4'-oxydibenzoic acid");
+  EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis(phenyl isocyanate)").name,
+            "4,4'-methylenediphenyl diisocyanate");
   // No joining locants, one too few, an unlocanted or locanted-suffix parent, primes inside.
   for (const char* none : {"methylenebis(2-chloroaniline)", "4-methylenebis(2-chloroaniline)",
                            "4,4'-methylenebis(chloroaniline)", "2,2'-oxybis(N,N-dimethylethan-1-amine)",
-                           "4,4'-methylenebis(2'-chloroaniline)", "bis(2-chloroethyl) ether", "4,4'-bis(x)", ""})
+                           "4,4'-methylenebis(2'-chloroaniline)", "bis(2-chloroethyl) ether", "4,4'-bis(x)",
+                           "4,4'-methylenebis(2-chlorophenyl isocyanate)", ""})
     EXPECT_TRUE(multiplied_parent_rewrite(none).name.empty()) << none;
 }
 

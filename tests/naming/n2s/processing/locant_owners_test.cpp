@@ -163,6 +163,24 @@ TEST(LocantOwners, UnlocantedGroupsOfFluoreneAndItsKinSitAtTheSaturatedCarbon) {
   });
 }
 
+// A locant written before an alkane name places its suffix: "an" places nothing
+// (2-propanol, 3-pentanone and 1-chloro-2-propanol read as the 1-ol and 2-one).
+TEST(LocantOwners, AFrontLocantOfASaturatedChainPlacesTheSuffix) {
+  fixture::expect_names_give({
+      {"2-propanol", "CC(C)O"},
+      {"2-methyl-2-propanol", "CC(C)(C)O"},
+      {"1-chloro-2-propanol", "CC(O)CCl"},
+      {"1,3-dichloro-2-propanol", "OC(CCl)CCl"},
+      {"3-hexanol", "CCCC(O)CC"},
+      {"3-pentanone", "CCC(=O)CC"},
+      {"2-butanamine", "CCC(C)N"},
+      {"2-propanethiol", "CC(C)S"},
+      {"1-propanol", "CCCO"},
+      {"2,3-butanediol", "CC(O)C(C)O"},
+      {"3-buten-2-ol", "C=CC(C)O"},
+  });
+}
+
 // A locant before such a ring is meant for the parent; a parent without that
 // locant refuses the name instead of taking the ring anywhere.
 TEST(LocantOwners, AFrontLocantOnARingOfAlikeAtomsIsNeverItsAttachment) {

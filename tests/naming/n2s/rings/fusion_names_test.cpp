@@ -133,5 +133,43 @@ TEST(FusionNames, PeriFusedNamesReadAsTheirOrthoFusedSynonyms) {
   }
 }
 
+// Replacement ("a") names on fused hydrocarbons keep the hydrocarbon's numbering.
+// Only N, P, As or Sb in place of a CH of a parent without indicated hydrogen leaves
+// its double bonds as they were; an O or S there, an atom at a fusion, or indene
+// needs the hydrogen the name must give, and without it the name is refused.
+TEST(FusionNames, ReplacementNamesOnFusedHydrocarbons) {
+  fixture::expect_names_give({
+      {"1-azanaphthalene", "c1ccc2ncccc2c1"},
+      {"2-azanaphthalene", "c1ccc2cnccc2c1"},
+      {"2,3-diazanaphthalene", "c1ccc2cnncc2c1"},
+      {"1,8-diazanaphthalene", "c1cnc2ncccc2c1"},
+      {"1-azaanthracene", "c1ccc2cc3ncccc3cc2c1"},
+      {"9-azaanthracene", "c1ccc2nc3ccccc3cc2c1"},
+      {"9,10-diazaanthracene", "c1ccc2nc3ccccc3nc2c1"},
+      {"4-azaphenanthrene", "c1ccc2c(c1)ccc1cccnc12"},
+      {"1-azaazulene", "n1ccc2cccccc21"},
+      {"2-methyl-1-azanaphthalene", "Cc1ccc2ccccc2n1"},
+      {"1-azanaphthalen-4-ol", "Oc1ccnc2ccccc12"},
+      {"10H-9-thiaanthracene", "C1c2ccccc2Sc2ccccc21"},
+      {"1H-4-azaindene", "C1C=Cc2ncccc21"},
+      {"1-azaisoquinoline", "c1ccc2nnccc2c1"},
+      {"9,10-dihydro-9-azaanthracene", "C1c2ccccc2Nc2ccccc21"},
+  });
+  for (const char* name : {"9-thiaanthracene", "1-oxanaphthalene", "4-azaindene", "4a-azanaphthalene", "1,2,3,4-tetrahydro-9-thiaanthracene",
+                           "azanaphthalene", "1-boranaphthalene", "1-azaindole"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// A ring hydrogen the name leaves out goes to the parent's own place for it when it
+// has one between two fusion atoms (fluorene's 9), never to a ring nitrogen instead.
+TEST(FusionNames, AzafluorenesKeepTheHydrogenAtNine) {
+  fixture::expect_names_give({
+      {"1-azafluorene", "C1c2ccccc2-c2cccnc21"},
+      {"4-azafluorene", "C1c2ccccc2-c2ncccc21"},
+      {"1,8-diazafluorene", "C1c2ncccc2-c2cccnc21"},
+      {"9H-1-azafluorene", "C1c2ccccc2-c2cccnc21"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
