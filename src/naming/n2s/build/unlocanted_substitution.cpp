@@ -76,9 +76,10 @@ void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& c
 // take them: "diaminoadipic acid" does not mean 2,2-diamino and "dichloroacetone"
 // does not say 1,1 or 1,3, so such a name is refused rather than read as a guess.
 // A gem placement stays where it is the only one (dichloroacetic acid,
-// dimethylmalonic acid, trichloroethylene) or fills every slot of its element
-// (hexamethylcyclotrisilazane, dimethylphosphinothioyl).
-void refuse_guessed_gem_placement(const Frag& f, const std::vector<std::pair<Frag*, int32_t>>& c,
+// dimethylmalonic acid, trichloroethylene), fills every slot of its element
+// (hexamethylcyclotrisilazane, dimethylphosphinothioyl), or is three halogens that
+// make a methyl a trihalomethyl (trifluoroethanol, trifluorotoluene).
+void refuse_guessed_gem_placement(const Frag& sub, const Frag& f, const std::vector<std::pair<Frag*, int32_t>>& c,
                                   const std::vector<int32_t>& slots, int count) {
   std::vector<int32_t> chosen;
   for (int i = 0; i < count; ++i) chosen.push_back(c[size_t(i)].second);
@@ -89,7 +90,15 @@ void refuse_guessed_gem_placement(const Frag& f, const std::vector<std::pair<Fra
   const auto alike = std::count_if(slots.begin(), slots.end(), [&](int32_t a) {
     return std::find(elements.begin(), elements.end(), f.element(a)) != elements.end();
   });
-  if (alike > count && unlocanted_substitution_is_ambiguous(f, slots, count))
+  if (alike <= count || !unlocanted_substitution_is_ambiguous(f, slots, count)) return;
+  const std::vector<int32_t> sub_atoms = sub.live_atom_list();
+  const int z = sub_atoms.size() == 1 ? sub.element(sub_atoms.front()) : 0;
+  const bool halogen = z == 9 || z == 17 || z == 35 || z == 53;
+  const bool trihalomethyls = halogen && std::all_of(chosen.begin(), chosen.end(), [&](int32_t a) {
+    const auto here = std::count(chosen.begin(), chosen.end(), a);
+    return here >= 3 && here == std::count(slots.begin(), slots.end(), a) && f.element(a) == 6;
+  });
+  if (!trihalomethyls)
     throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
 }
 
@@ -202,7 +211,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
       }
     }
   }
-  refuse_guessed_gem_placement(*c.front().first, c, slots, w);
+  refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");
   for (int i = 1; i < w; ++i) {

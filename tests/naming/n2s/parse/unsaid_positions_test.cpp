@@ -27,11 +27,15 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
       {"dichloromethane", "ClCCl"},
       {"hexamethylcyclotrisilazane", "C[Si]1(C)N[Si](C)(C)N[Si](C)(C)N1"},
       {"dimethylphosphinothioylbenzene", "CP(C)(=S)c1ccccc1"},
+      {"trifluoroethanol", "OCC(F)(F)F"},
+      {"trifluorotoluene", "FC(F)(F)c1ccccc1"},
+      {"trifluoroacetone", "CC(=O)C(F)(F)F"},
+      {"hexafluoroisopropanol", "OC(C(F)(F)F)C(F)(F)F"},
       {"2,2-diaminoadipic acid", "NC(N)(CCCC(=O)O)C(=O)O"},
       {"2,5-diaminoadipic acid", "NC(CCC(N)C(=O)O)C(=O)O"},
   });
   expect_refused({"diaminoadipic acid", "diaminoglutaric acid", "diaminosuberic acid", "dichloroacetone",
-                  "dichloropropionic acid", "dichloroethane"});
+                  "dichloropropionic acid", "dichloroethane", "trimethylhexane"});
 }
 
 // A cation beside the acid's own name and no anion read as the neutral acid next
