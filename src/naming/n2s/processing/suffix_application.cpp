@@ -44,19 +44,18 @@ bool is_ring_amine_nitrogen(const Frag& g, int32_t a) {
 }
 
 // An unlocanted suffix would go to a ring amine's nitrogen, which its numbering puts
-// first, where chemists mean a carbon: a suffix bonded through carbon takes the
-// lowest carbons ("azetidinecarboxylic acid" is azetidine-2-carboxylic acid); any
-// other ("piperidinol", "piperidinamine"), or more than one, says neither N nor
-// which carbon: refused.
-void keep_suffix_off_ring_amine(const Frag& g, const Frag& sf, int32_t dummy, int n, std::vector<int32_t>& candidates) {
+// first, where the name may mean a carbon. A carboxylic acid takes the lowest carbon
+// (an N-carboxylic acid is no stable compound: "azetidinecarboxylic acid" is
+// azetidine-2-carboxylic acid); any other suffix ("piperidinol", "piperidinecarbonyl
+// chloride", "ethyl piperidinecarboxylate", where the N reading is as likely), or more
+// than one, says neither N nor which carbon: refused.
+void keep_suffix_off_ring_amine(const Frag& g, int n, const std::string& suffix, std::vector<int32_t>& candidates) {
   const auto on_nitrogen = [&](int32_t c) { return is_ring_amine_nitrogen(g, c); };
   if (std::none_of(candidates.begin(), candidates.begin() + n, on_nitrogen)) return;
-  const std::vector<int32_t> bonds = sf.graph.incident_bonds(dummy);
-  const bool via_carbon = !bonds.empty() && sf.element(sf.graph.other_atom(bonds.front(), dummy)) == 6;
   std::vector<int32_t> carbons;
   for (int32_t c : candidates)
-    if (!on_nitrogen(c)) carbons.push_back(c);
-  if (!via_carbon || n > 1 || carbons.empty())
+    if (!on_nitrogen(c) && g.element(c) == 6) carbons.push_back(c);
+  if (suffix != "carboxylic" || n > 1 || carbons.empty())
     throw_deferred_feature("an unlocanted suffix that would go to a ring amine's nitrogen");
   candidates = carbons;
 }
@@ -284,7 +283,7 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
               computed = true;
               const int32_t first = g->first_atom_id();
               if (size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])
-                keep_suffix_off_ring_amine(*g, *sf, d, n, candidates);
+                keep_suffix_off_ring_amine(*g, n, vg.value, candidates);
               if (ins.attribute_or("ketoneLocant", "") == "yes" &&
                   !(size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])) {
                 std::vector<int32_t> kept;

@@ -35,7 +35,8 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
       {"2,5-diaminoadipic acid", "NC(CCC(N)C(=O)O)C(=O)O"},
   });
   expect_refused({"diaminoadipic acid", "diaminoglutaric acid", "diaminosuberic acid", "dichloroacetone",
-                  "dichloropropionic acid", "dichloroethane", "trimethylhexane"});
+                  "dichloropropionic acid", "dichloroethane", "trimethylhexane", "trinitrotoluene",
+                  "dimethoxyethane"});
 }
 
 // A cation beside the acid's own name and no anion read as the neutral acid next
@@ -51,7 +52,8 @@ TEST(UnsaidPositions, ACationBesideNoAnionIsRefused) {
 }
 
 // An unlocanted suffix went to a saturated ring amine's nitrogen, first in its
-// numbering (azetidine-1-carboxylic acid, 1-hydroxypiperidine).
+// numbering (azetidine-1-carboxylic acid, 1-hydroxypiperidine); a carboxylic acid
+// takes the lowest carbon, a suffix the nitrogen may as well carry is refused.
 TEST(UnsaidPositions, AnUnlocantedSuffixStaysOffARingAminesNitrogen) {
   fixture::expect_names_give({
       {"azetidinecarboxylic acid", "OC(=O)C1CCN1"},
@@ -59,13 +61,14 @@ TEST(UnsaidPositions, AnUnlocantedSuffixStaysOffARingAminesNitrogen) {
       {"piperidinecarboxylic acid", "OC(=O)C1CCCCN1"},
       {"aziridinecarboxylic acid", "OC(=O)C1CN1"},
       {"morpholinecarboxylic acid", "OC(=O)C1CNCCO1"},
-      {"piperidinecarbonitrile", "N#CC1CCCCN1"},
+      {"piperidine-1-carbonyl chloride", "ClC(=O)N1CCCCC1"},
       {"pyrrolecarboxylic acid", "OC(=O)c1ccc[nH]1"},
       {"azetidine-1-carboxylic acid", "OC(=O)N1CCC1"},
       {"pyrrolidinone", "O=C1CCCN1"},
       {"piperidin-4-ol", "OC1CCNCC1"},
   });
-  expect_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid"});
+  expect_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid",
+                  "piperidinecarbonyl chloride", "ethyl piperidinecarboxylate", "piperidinecarbaldehyde"});
 }
 
 // Unlocanted thio took the oxygen first in the token's atom order (4-thiohydantoin);
