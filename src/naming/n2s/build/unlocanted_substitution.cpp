@@ -85,6 +85,21 @@ void refuse_guessed_gem_placement(const Frag& sub, const Frag& f, const std::vec
   for (int i = 0; i < count; ++i) chosen.push_back(c[size_t(i)].second);
   std::sort(chosen.begin(), chosen.end());
   if (std::adjacent_find(chosen.begin(), chosen.end()) == chosen.end()) return;
+  // An alkyl on an end of an alkane chain would lengthen the chain: those ends are
+  // no place for it, and a placement there is no reading (dimethylpropane is 2,2).
+  if (f.token && f.token->attribute_or("subType", "") == "alkaneStem" && !sub.out_atoms.empty() &&
+      sub.element(sub.out_atoms.front().atom) == 6 && !sub.ring_atom(sub.out_atoms.front().atom)) {
+    const auto chain_end = [&](int32_t a) {
+      const std::vector<int32_t> n = f.graph.neighbors(a);
+      return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
+    };
+    if (std::any_of(chosen.begin(), chosen.end(), chain_end))
+      throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
+    std::vector<int32_t> inner;
+    for (int32_t a : slots)
+      if (!chain_end(a)) inner.push_back(a);
+    if (int(inner.size()) == count || !unlocanted_substitution_is_ambiguous(f, inner, count)) return;
+  }
   std::vector<int> elements;
   for (int32_t a : chosen) elements.push_back(f.element(a));
   const auto alike = std::count_if(slots.begin(), slots.end(), [&](int32_t a) {

@@ -27,6 +27,8 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
       {"dichloromethane", "ClCCl"},
       {"hexamethylcyclotrisilazane", "C[Si]1(C)N[Si](C)(C)N[Si](C)(C)N1"},
       {"dimethylphosphinothioylbenzene", "CP(C)(=S)c1ccccc1"},
+      {"dimethylpropane", "CC(C)(C)C"},
+      {"tetramethylbutane", "CC(C)(C)C(C)(C)C"},
       {"trifluoroethanol", "OCC(F)(F)F"},
       {"trifluorotoluene", "FC(F)(F)c1ccccc1"},
       {"trifluoroacetone", "CC(=O)C(F)(F)F"},
@@ -35,7 +37,7 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
       {"2,5-diaminoadipic acid", "NC(CCC(N)C(=O)O)C(=O)O"},
   });
   expect_refused({"diaminoadipic acid", "diaminoglutaric acid", "diaminosuberic acid", "dichloroacetone",
-                  "dichloropropionic acid", "dichloroethane", "trimethylhexane", "trinitrotoluene",
+                  "dichloropropionic acid", "dichloroethane", "trimethylhexane", "dimethylpentane", "trinitrotoluene",
                   "dimethoxyethane"});
 }
 
