@@ -30,7 +30,7 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
       {"dimethylpropane", "CC(C)(C)C"},
       {"tetramethylbutane", "CC(C)(C)C(C)(C)C"},
       {"trifluoroethanol", "OCC(F)(F)F"},
-      {"trifluorotoluene", "FC(F)(F)c1ccccc1"},
+      {"trichloroethanol", "OCC(Cl)(Cl)Cl"},
       {"trifluoroacetone", "CC(=O)C(F)(F)F"},
       {"hexafluoroisopropanol", "OC(C(F)(F)F)C(F)(F)F"},
       {"2,2-diaminoadipic acid", "NC(N)(CCCC(=O)O)C(=O)O"},
