@@ -408,6 +408,11 @@ void balance_word_charges(BuildState& state, PtNode* root) {
       return;
   }
   if (h > 0 && !elementary.empty()) throw_deferred_feature("cations whose charge no anion of the name balances");
+  // A cation word beside neutral words only ("ammonium glyphosate": the acid's own
+  // name spelled like its salt's) leaves unsaid which proton the salt lacks: refused,
+  // as "sodium glyphosate" is, rather than read with the cation's charge left over.
+  if (h > 0 && !positive.empty() && negative.empty())
+    throw_deferred_feature("cations whose charge no anion of the name balances");
   if (h >= 0) return;
   if (h == -1 && neutralize_acetylide(state, rules)) return;
   int f_sum = 0;

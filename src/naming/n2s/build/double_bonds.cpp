@@ -2,6 +2,7 @@
 // along bonds (a Kekule structure is chosen) and the aromatic marks removed, so
 // that aromaticity is perceived afresh on the final molecule.
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "naming/n2s/base/build_state.h"
@@ -146,8 +147,15 @@ void Frag::raise_bond_order(int32_t a, int32_t b) {
   bond->order = uint8_t(old + 1);
   if (bond->bond_type <= 2) bond->bond_type = old == 2 ? BT_TRIPLE : old == 1 ? BT_DOUBLE : BT_SINGLE;
   for (int32_t x : {a, b}) {
-    int8_t& h = graph.atoms[size_t(x)].explicit_h;
-    if (h > 0) --h;
+    AtomRecord& r = graph.atoms[size_t(x)];
+    // The double bond takes a hydrogen written on the atom, unless the atom's valency
+    // holds both: the H of a written [nH+] or [cH] stays (pyridinium, not a bare N+).
+    if (r.explicit_h > 0) {
+      const int limit = !r.aromatic ? -1 : r.charge == 0 ? expected_aromatic_valency(r.elem)
+                                         : std::abs(int(r.charge)) == 1 ? charged_aromatic_valency(r.elem, r.charge)
+                                                                        : -1;
+      if (limit < 0 || bond_order_sum(*this, x) + r.explicit_h > limit) --r.explicit_h;
+    }
     spare_valency[size_t(x)] = 0;
   }
 }

@@ -1,6 +1,7 @@
 // Substituents without locants: the first fragment in scope with room takes the
 // bond (a warning when the choice among its atoms is arbitrary); multiplied copies
 // are placed together; perhalogeno replaces every substitutable hydrogen in scope.
+#include <algorithm>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -92,6 +93,51 @@ void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& c
     return;
   if (unlocanted_substitution_is_ambiguous(parent, candidates, count))
     throw_deferred_feature("an unlocanted prefix on " + parent.token->value + ", whose name has no locants");
+}
+
+// Multiplied copies doubled up on one atom while other atoms of that element could
+// take them: "diaminoadipic acid" does not mean 2,2-diamino and "dichloroacetone"
+// does not say 1,1 or 1,3, so such a name is refused rather than read as a guess.
+// A gem placement stays where it is the only one (dichloroacetic acid,
+// dimethylmalonic acid, trichloroethylene), fills every slot of its element
+// (hexamethylcyclotrisilazane, dimethylphosphinothioyl), or is three halogens that
+// make a methyl a trihalomethyl (trifluoroethanol, trifluoroacetone).
+void refuse_guessed_gem_placement(const Frag& sub, const Frag& f, const std::vector<std::pair<Frag*, int32_t>>& c,
+                                  const std::vector<int32_t>& slots, int count) {
+  std::vector<int32_t> chosen;
+  for (int i = 0; i < count; ++i) chosen.push_back(c[size_t(i)].second);
+  std::sort(chosen.begin(), chosen.end());
+  if (std::adjacent_find(chosen.begin(), chosen.end()) == chosen.end()) return;
+  // An alkyl on an end of an alkane chain would lengthen the chain: those ends are
+  // no place for it, and a placement there is no reading (dimethylpropane is 2,2).
+  if (f.token && f.token->attribute_or("subType", "") == "alkaneStem" && !sub.out_atoms.empty() &&
+      sub.element(sub.out_atoms.front().atom) == 6 && !sub.ring_atom(sub.out_atoms.front().atom)) {
+    const auto chain_end = [&](int32_t a) {
+      const std::vector<int32_t> n = f.graph.neighbors(a);
+      return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
+    };
+    if (std::any_of(chosen.begin(), chosen.end(), chain_end))
+      throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
+    std::vector<int32_t> inner;
+    for (int32_t a : slots)
+      if (!chain_end(a)) inner.push_back(a);
+    if (int(inner.size()) == count || !unlocanted_substitution_is_ambiguous(f, inner, count)) return;
+  }
+  std::vector<int> elements;
+  for (int32_t a : chosen) elements.push_back(f.element(a));
+  const auto alike = std::count_if(slots.begin(), slots.end(), [&](int32_t a) {
+    return std::find(elements.begin(), elements.end(), f.element(a)) != elements.end();
+  });
+  if (alike <= count || !unlocanted_substitution_is_ambiguous(f, slots, count)) return;
+  const std::vector<int32_t> sub_atoms = sub.live_atom_list();
+  const int z = sub_atoms.size() == 1 ? sub.element(sub_atoms.front()) : 0;
+  const bool halogen = z == 9 || z == 17 || z == 35 || z == 53;
+  const bool trihalomethyls = halogen && std::all_of(chosen.begin(), chosen.end(), [&](int32_t a) {
+    const auto here = std::count(chosen.begin(), chosen.end(), a);
+    return here >= 3 && here == std::count(slots.begin(), slots.end(), a) && f.element(a) == 6;
+  });
+  if (!trihalomethyls)
+    throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
 }
 
 // A benzene with a side chain in its retained name (toluene, anisole, styrene):
@@ -206,7 +252,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
   refuse_unlocanted_nucleobase_prefix(*c.front().first);
   refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
-  const size_t slots = c.size();
+  const std::vector<int32_t> slots = candidate_atom_positions(c);
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);
@@ -224,7 +270,8 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
       }
     }
   }
-  refuse_side_chain_prefix(c, slots, w);
+  refuse_side_chain_prefix(c, slots.size(), w);
+  refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");
   for (int i = 1; i < w; ++i) {

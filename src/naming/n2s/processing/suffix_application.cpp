@@ -42,6 +42,41 @@ void refuse_ylium_on_ring_nitrogen(const Frag& f, int32_t target, int charge, in
     throw std::runtime_error("ylium on a ring nitrogen: it has no hydride to give up");
 }
 
+// The N-H of a saturated ring amine (azetidine, piperidine, morpholine).
+bool is_ring_amine_nitrogen(const Frag& g, int32_t a) {
+  if (g.element(a) != 7 || g.charge(a) != 0 || !g.ring_atom(a)) return false;
+  for (int32_t b : g.graph.incident_bonds(a))
+    if (g.graph.bonds[size_t(b)].order != 1 || is_aromatic_bond(g.graph.bonds[size_t(b)])) return false;
+  return true;
+}
+
+// An unlocanted suffix would go to a ring amine's nitrogen, which its numbering puts
+// first, where the name may mean a carbon. A carboxylic acid takes the lowest carbon
+// (an N-carboxylic acid is no stable compound: "azetidinecarboxylic acid" is
+// azetidine-2-carboxylic acid); any other suffix ("piperidinol", "piperidinecarbonyl
+// chloride", "ethyl piperidinecarboxylate", where the N reading is as likely), or more
+// than one, says neither N nor which carbon: refused.
+void keep_suffix_off_ring_amine(const Frag& g, int n, const std::string& suffix, std::vector<int32_t>& candidates) {
+  const auto on_nitrogen = [&](int32_t c) { return is_ring_amine_nitrogen(g, c); };
+  if (std::none_of(candidates.begin(), candidates.begin() + n, on_nitrogen)) return;
+  std::vector<int32_t> carbons;
+  for (int32_t c : candidates)
+    if (!on_nitrogen(c) && g.element(c) == 6) carbons.push_back(c);
+  if (suffix != "carboxylic" || n > 1 || carbons.empty())
+    throw_deferred_feature("an unlocanted suffix that would go to a ring amine's nitrogen");
+  candidates = carbons;
+}
+
+// A ring token that is a whole-name ketone (tropinone, dimedone) gives a suffix no
+// position: "tropinonic acid" or "dimedonol" would put it on a carbon the name never
+// meant. Such a token takes a suffix only where it says (suffixAppliesTo).
+void refuse_suffix_on_whole_name_ketone(const PtNode& group, const std::string& suffix) {
+  if (group.attribute_or("type", "") != "ring" || group.attribute("suffixAppliesTo")) return;
+  const std::string& smiles = group.attribute_or("value", "");
+  if (smiles.find("=O") == std::string::npos && smiles.find("=S") == std::string::npos) return;
+  throw_deferred_feature("the suffix '" + suffix + "' on " + group.value + ", a ring named as a whole");
+}
+
 std::vector<int32_t> dummy_atoms(const Frag& f) {
   std::vector<int32_t> out;
   for (int32_t a : f.atoms)
@@ -265,6 +300,7 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
           int32_t a = suffix_attachment_atom(*g, s, key);
           if (a == -1) a = unlocanted_side_chain_stem_atom(*g, group, s, int(vg.suffixes.size()));
           if (a == -1) {
+            refuse_suffix_on_whole_name_ketone(*group, vg.value);
             if (!computed) {
               const int n = int(vg.suffixes.size());
               candidates = g->next_suitable_atom(g->first_atom_id(), n, n_valency, true, true, nullptr);
@@ -274,6 +310,8 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
                   throw std::runtime_error("No suitable atom found to attach suffix");
               computed = true;
               const int32_t first = g->first_atom_id();
+              if (size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])
+                keep_suffix_off_ring_amine(*g, n, vg.value, candidates);
               if (ins.attribute_or("ketoneLocant", "") == "yes" &&
                   !(size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])) {
                 std::vector<int32_t> kept;
