@@ -1,0 +1,39 @@
+// Names that leave out a position chemists take as settled by long use: each reads
+// to that structure (judged by RDKit), and where usage is split the name is refused
+// rather than read at the first position of the parent.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "naming/n2s/name_cases.h"
+
+namespace quorvane::naming {
+namespace {
+
+void expect_refused(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const std::string got = fixture::smiles_of_name(name);
+    EXPECT_EQ(got.substr(0, 1), "!") << name << " " << got;
+  }
+}
+
+// An alkylene or alkylidene bridge joins unlocanted amides at their nitrogens; a
+// heteroatom bridge stays on the acid's chain; a ring bridge may be either.
+TEST(UsualPositionReadings, BridgedAmidesJoinAtTheirNitrogens) {
+  fixture::expect_names_give({
+      {"methylenebisacrylamide", "C=CC(=O)NCNC(=O)C=C"},
+      {"N,N'-methylenebisacrylamide", "C=CC(=O)NCNC(=O)C=C"},
+      {"ethylenebisstearamide", "CCCCCCCCCCCCCCCCCC(=O)NCCNC(=O)CCCCCCCCCCCCCCCCC"},
+      {"hexamethylenebisacetamide", "CC(=O)NCCCCCCNC(C)=O"},
+      {"methylenediformamide", "O=CNCNC=O"},
+      {"ethylidenebisacetamide", "CC(=O)NC(C)NC(C)=O"},
+      {"oxydiacetamide", "NC(=O)COCC(N)=O"},
+      {"thiodiacetamide", "NC(=O)CSCC(N)=O"},
+      {"2,2'-methylenediacetamide", "NC(=O)CCCC(N)=O"},
+      {"1,4-phenylenediacrylic acid", "OC(=O)C=Cc1ccc(C=CC(O)=O)cc1"},
+  });
+  expect_refused({"phenylenediacetamide", "1,4-phenylenediacetamide"});
+}
+
+}  // namespace
+}  // namespace quorvane::naming
