@@ -35,5 +35,25 @@ TEST(UsualPositionReadings, BridgedAmidesJoinAtTheirNitrogens) {
   expect_refused({"phenylenediacetamide", "1,4-phenylenediacetamide"});
 }
 
+// An unlocanted aryl group of a ring chemists use at several positions is refused
+// (it went to position 1); carbazolyl and indolyl keep the position long use gives
+// them (N-carbazolyl, the indol-3-yl of indolylacetic acid and tryptophan).
+TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
+  fixture::expect_names_give({
+      {"carbazolylbenzene", "c1ccc(cc1)-n1c2ccccc2c2ccccc21"},
+      {"3-carbazolylbenzene", "c1ccc(cc1)-c1ccc2[nH]c3ccccc3c2c1"},
+      {"indolylacetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"1-indolylacetic acid", "OC(=O)Cn1ccc2ccccc21"},
+      {"indolylmethanol", "OCc1c[nH]c2ccccc12"},
+      {"9-anthrylmethanol", "OCc1c2ccccc2cc2ccccc12"},
+      {"anthracen-9-ylmethanol", "OCc1c2ccccc2cc2ccccc12"},
+      {"9-phenanthrylamine", "Nc1cc2ccccc2c2ccccc12"},
+      {"2-naphthylamine", "Nc1ccc2ccccc2c1"},
+      {"8-quinolyl acetate", "CC(=O)Oc1cccc2cccnc12"},
+  });
+  expect_refused({"anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
+                  "quinolinylmethanol", "isoquinolyl chloride", "naphthylamine", "naphthyl acetate"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
