@@ -55,5 +55,34 @@ TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
                   "quinolinylmethanol", "isoquinolyl chloride", "naphthylamine", "naphthyl acetate"});
 }
 
+// A lone unlocanted carbon prefix on carbazole is on its nitrogen (N-vinylcarbazole);
+// any other unlocanted prefix there is refused.
+TEST(UsualPositionReadings, CarbonPrefixesOnCarbazoleGoToItsNitrogen) {
+  fixture::expect_names_give({
+      {"vinylcarbazole", "C=Cn1c2ccccc2c2ccccc21"},
+      {"ethylcarbazole", "CCn1c2ccccc2c2ccccc21"},
+      {"acetylcarbazole", "CC(=O)n1c2ccccc2c2ccccc21"},
+      {"3-nitrocarbazole", "[O-][N+](=O)c1ccc2[nH]c3ccccc3c2c1"},
+      {"carbazole", "c1ccc2c(c1)[nH]c1ccccc12"},
+  });
+  expect_refused({"nitrocarbazole", "dimethylcarbazole"});
+}
+
+// A multiplied benzene with one group, or a multiplied phenyl whose free valence has
+// no locant, takes an unlocanted bridge para: the 4,4'-compounds (MDI, MDA, ODA,
+// dapsone); a stated locant still holds.
+TEST(UsualPositionReadings, BridgedBenzenesArePara) {
+  fixture::expect_names_give({
+      {"methylenediphenyl diisocyanate", "O=C=Nc1ccc(Cc2ccc(N=C=O)cc2)cc1"},
+      {"2,4'-methylenediphenyl diisocyanate", "O=C=Nc1ccc(Cc2ccccc2N=C=O)cc1"},
+      {"methylenedianiline", "Nc1ccc(Cc2ccc(N)cc2)cc1"},
+      {"oxydianiline", "Nc1ccc(Oc2ccc(N)cc2)cc1"},
+      {"sulfonyldianiline", "Nc1ccc(S(=O)(=O)c2ccc(N)cc2)cc1"},
+      {"thiodiphenol", "Oc1ccc(Sc2ccc(O)cc2)cc1"},
+      {"2,2'-oxydianiline", "Nc1ccccc1Oc1ccccc1N"},
+      {"methylenebis(oxy)dibenzene", "C(Oc1ccccc1)Oc1ccccc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
