@@ -154,7 +154,8 @@ int32_t suffix_attachment_atom(Frag& g, PtNode* s, const std::string& key) {
 // An unlocanted "yl" on a ring whose groups chemists use at several positions
 // goes to the ring's first free atom unless its token says otherwise: the
 // position long use fixes ("carbazolyl" is carbazol-9-yl, "indolyl" indol-3-yl),
-// or "none" where usage is split (naphthyl, anthryl, quinolyl): refused.
+// or "none" where usage is split (naphthyl, anthryl, quinolyl): refused, as is
+// any other unlocanted suffix there (naphthol, quinolinol).
 void add_unlocanted_out_atom(Frag& g, const PtNode* group, int valency) {
   const std::string* usual = group->attribute("unlocantedYl");
   if (!usual) {
@@ -252,6 +253,9 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
           }
           const int n_valency = bond_order_sum(*sf, d);
           int32_t a = suffix_attachment_atom(*g, s, key);
+          if (a == -1 && group->attribute_or("unlocantedYl", "") == "none")
+            throw_deferred_feature("an unlocanted suffix on " + group->value + " (used at several positions: the " +
+                                   "name must give its locant)");
           if (a == -1) {
             if (!computed) {
               const int n = int(vg.suffixes.size());

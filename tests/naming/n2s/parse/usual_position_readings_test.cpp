@@ -50,9 +50,12 @@ TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
       {"9-phenanthrylamine", "Nc1cc2ccccc2c2ccccc12"},
       {"2-naphthylamine", "Nc1ccc2ccccc2c1"},
       {"8-quinolyl acetate", "CC(=O)Oc1cccc2cccnc12"},
+      {"beta-naphthol", "Oc1ccc2ccccc2c1"},
+      {"quinolin-8-ol", "Oc1cccc2cccnc12"},
   });
   expect_refused({"anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
-                  "quinolinylmethanol", "isoquinolyl chloride", "naphthylamine", "naphthyl acetate"});
+                  "quinolinylmethanol", "isoquinolyl chloride", "naphthylamine", "naphthyl acetate", "naphthol",
+                  "naphthoic acid", "naphthalenesulfonic acid", "quinolinol"});
 }
 
 // A lone unlocanted carbon prefix on carbazole is on its nitrogen (N-vinylcarbazole);
