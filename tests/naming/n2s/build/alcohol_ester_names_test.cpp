@@ -47,6 +47,9 @@ TEST(AlcoholEsterNames, EstersWhereTheOxygenIsStatedOrTheOnlyOne) {
       {"catechol diacetate", "CC(=O)Oc1ccccc1OC(C)=O"},
       {"resorcinol diacetate", "CC(=O)Oc1cccc(OC(C)=O)c1"},
       {"phenol acetate", "CC(=O)Oc1ccccc1"},
+      {"benzoin acetate", "CC(=O)OC(C(=O)c1ccccc1)c1ccccc1"},
+      // A trivially named pyridine base with a carboxylic acid: the salt.
+      {"pyridoxine acetate", "Cc1ncc(CO)c(CO)c1O.CC(=O)O"},
   };
   fixture::expect_names_read_as(rows);
 }
