@@ -394,6 +394,7 @@ class CanonicalSearch {
     stack_.clear();
     invariants_.clear();
     invariant_ranks_.clear();
+    invariant_sigs_.clear();
   }
   // Frames and memo left by a search keep no leaves alive in the thread's scratch.
   ~CanonicalSearch() {
@@ -466,6 +467,7 @@ class CanonicalSearch {
   // The search from the start classes, frame by frame.
   void search(const std::vector<int>& start) {
     pending_fixed_ = -1;
+    pending_stop_ = {-1, 0, 0};
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
     std::vector<int>& child_seq = s_.child_seq;
@@ -494,6 +496,7 @@ class CanonicalSearch {
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
       pending_fixed_ = f.fixed_counts.empty() ? -1 : f.fixed_counts[i];
+      pending_stop_ = f.stops.empty() ? WalkPoint{-1, 0, 0} : f.stops[i];
       if (target_ && !may_hold_target(child)) continue;
       if (f.discrete[i]) {
         const int32_t sl = f.sig_slice.empty() ? -1 : f.sig_slice[i];
@@ -664,6 +667,13 @@ class CanonicalSearch {
   }
 
  private:
+  // Where a walk starts or met its first span: the part (0 bonds, 1 atoms), the
+  // cell's first rank and the fixed values fed before that cell.
+  struct WalkPoint {
+    int part = 0;
+    int start = 0;
+    size_t before = 0;
+  };
   struct Frame {
     std::vector<int> candidates;
     // Ranks of the candidates' children, n per child; child_at[i] is the slice of
@@ -697,6 +707,7 @@ class CanonicalSearch {
     // child's cells fix (-1 where not known; see order_by_bound).
     std::vector<int32_t> visit;
     std::vector<int32_t> fixed_counts;
+    std::vector<WalkPoint> stops;
   };
 
   // What push_frame computed for a node, kept by the node's individualised
@@ -997,34 +1008,58 @@ class CanonicalSearch {
   // are equal values.
   struct Invariant {
     uint64_t value;
-    int64_t ranks_at;  // into invariant_ranks_, -1 once the value is known
+    int64_t ranks_at;  // into invariant_ranks_, -1 for none
+    bool known;
+    int64_t sig_at = -1;  // the child's signature in invariant_sigs_, once written
   };
   uint64_t known_invariant(uint64_t value) {
-    invariants_.push_back({value, -1});
+    invariants_.push_back({value, -1, true});
     return invariants_.size() - 1;
   }
   uint64_t lazy_invariant(const int* child) {
-    invariants_.push_back({0, int64_t(invariant_ranks_.size())});
+    invariants_.push_back({0, int64_t(invariant_ranks_.size()), false});
     invariant_ranks_.insert(invariant_ranks_.end(), child, child + c_.n);
     return invariants_.size() - 1;
   }
   uint64_t invariant_value(uint64_t index) {
     Invariant& v = invariants_[size_t(index)];
-    if (v.ranks_at >= 0) {
+    if (!v.known) {
       const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
       invariant_work_.assign(child, child + c_.n);
       ValueHash h;
       signature(invariant_work_, h);
-      v = {h.h, -1};
+      v.value = h.h;
+      v.known = true;
     }
     return v.value;
   }
-  bool same_invariant(uint64_t a, uint64_t b) { return a == b || invariant_value(a) == invariant_value(b); }
+  // Whether two invariants that keep their child's ranks hash one signature:
+  // then their values are equal without hashing either (images of one node
+  // mostly are).
+  bool same_signature(uint64_t a, uint64_t b) {
+    if (invariants_[size_t(a)].ranks_at < 0 || invariants_[size_t(b)].ranks_at < 0) return false;
+    for (uint64_t k : {a, b}) {
+      Invariant& v = invariants_[size_t(k)];
+      if (v.sig_at >= 0) continue;
+      v.sig_at = int64_t(invariant_sigs_.size());
+      invariant_sigs_.resize(invariant_sigs_.size() + sig_len_);
+      const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
+      invariant_work_.assign(child, child + c_.n);
+      ValueWriter w{invariant_sigs_.data() + v.sig_at};
+      signature(invariant_work_, w);
+    }
+    const int64_t* x = invariant_sigs_.data() + invariants_[size_t(a)].sig_at;
+    const int64_t* y = invariant_sigs_.data() + invariants_[size_t(b)].sig_at;
+    return std::memcmp(x, y, sig_len_ * sizeof(int64_t)) == 0;
+  }
+  bool same_invariant(uint64_t a, uint64_t b) {
+    return a == b || same_signature(a, b) || invariant_value(a) == invariant_value(b);
+  }
   // Paths compared by value, lexicographically.
   int path_compare(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-      if (a[i] == b[i]) continue;
+      if (a[i] == b[i] || same_signature(a[i], b[i])) continue;
       const uint64_t x = invariant_value(a[i]), y = invariant_value(b[i]);
       if (x != y) return x < y ? -1 : 1;
     }
@@ -1050,10 +1085,13 @@ class CanonicalSearch {
     const int n = c_.n;
     if (target_ && transport < 0 && !seq.empty()) {
       // The second search meets the nodes of the first one again: a frame the
-      // first one computed is taken as it was.
+      // first one computed is taken as it was. One it mapped from another node
+      // is the same frame where no orbits were left out (without stored stereo
+      // push_frame keeps the first of each orbit in position order, and the
+      // image of the other node's may come later).
       const int32_t node = memo_node(seq, false);
       if (node >= 0 && memo_nodes_[size_t(node)].frame >= 0 &&
-          memo_frames_[size_t(memo_nodes_[size_t(node)].frame)].direct) {
+          (memo_frames_[size_t(memo_nodes_[size_t(node)].frame)].direct || !no_stereo_)) {
         push_known_frame(ranks, abort_parent, seq, memo_frames_[size_t(memo_nodes_[size_t(node)].frame)]);
         return;
       }
@@ -1451,6 +1489,7 @@ class CanonicalSearch {
     f.least.reset();
     f.visit.clear();
     f.fixed_counts.clear();
+    f.stops.clear();
     return f;
   }
   // A frame searched to its end (complete) that no image of an earlier subtree
@@ -1623,8 +1662,10 @@ class CanonicalSearch {
   void order_by_bound(Frame& f, const std::vector<int>& ranks) {
     f.visit.clear();
     f.fixed_counts.clear();
+    f.stops.clear();
     // The stretch this frame's cells fix, when its parent counted it.
     const int32_t known_fixed = pending_fixed_;
+    const WalkPoint known_stop = pending_stop_;
     pending_fixed_ = -1;
     if (!best_first_ || f.transport < 0 || f.candidates.size() < 2) return;
     const int n = c_.n;
@@ -1661,11 +1702,15 @@ class CanonicalSearch {
       Bound within(int64_t, int64_t, const int64_t* = nullptr) { return Bound::Undecided; }
       Bound finish() const { return Bound::Equal; }
     } fixed;
+    // Where that stretch ends: the children's walks start at that cell.
+    WalkPoint from = known_stop;
     if (known_fixed >= 0)
       fixed.n = size_t(known_fixed);
     else
-      walk_original_part(ranks, fixed);
+      walk_original_part(ranks, fixed, {}, &from);
+    if (from.part < 0 || from.before > fixed.n) from = {};
     f.fixed_counts.assign(f.candidates.size(), -1);
+    f.stops.assign(f.candidates.size(), WalkPoint{-1, 0, 0});
     part_values_.clear();
     part_at_.clear();
     twin_done_.clear();
@@ -1681,12 +1726,16 @@ class CanonicalSearch {
       refined_.assign(slice, slice + n);
       f.visit.push_back(int32_t(i));
       part_at_.push_back(part_values_.size());
-      sink.skip = fixed.n;
+      sink.skip = fixed.n - from.before;
       sink.kept = 0;
-      walk_original_part(refined_, sink);
+      WalkPoint stop;
+      walk_original_part(refined_, sink, from, &stop);
       // The walk met as many fixed values as Count would on the child, unless it
       // stopped at its limit.
-      if (sink.kept <= kOrderValues) f.fixed_counts[i] = int32_t(fixed.n - sink.skip + sink.kept);
+      if (sink.kept <= kOrderValues) {
+        f.fixed_counts[i] = int32_t(fixed.n - sink.skip + sink.kept);
+        f.stops[i] = stop;
+      }
     }
     part_at_.push_back(part_values_.size());
     std::vector<size_t> slot(f.candidates.size());
@@ -2223,9 +2272,17 @@ class CanonicalSearch {
   // a rank within its cell's span), so the part is walked in rank order, each
   // value fed to the sink as fixed (exact) or as known to lie in a span
   // (within, which ends the walk). The sink's verdict other than Equal ends it.
+  // With `from`, the walk starts at that cell, passing over the values before it
+  // unfed: a node below the node `from` was met on has the same part there (its
+  // cells refine those, and the cells before `from` were fixed). `stop`, when
+  // given, receives where the walk fed its first span (`from`'s counts included),
+  // or part -1 where it ended otherwise.
   template <class Sink>
-  Bound walk_original_part(const std::vector<int>& ranks, Sink& sink) {
+  Bound walk_original_part(const std::vector<int>& ranks, Sink& sink, const WalkPoint& from = {},
+                           WalkPoint* stop = nullptr) {
     const int n = c_.n;
+    size_t fed = from.before;
+    if (stop) stop->part = -1;
     // Cell spans: the cell of rank value v starts at span_at_[v]; members listed
     // by cell in span_pos_.
     span_at_.assign(size_t(n) + 1, 0);
@@ -2237,13 +2294,24 @@ class CanonicalSearch {
     fill_.assign(span_at_.begin(), span_at_.end() - 1);
     span_pos_.resize(size_t(n));
     for (int p = 0; p < n; ++p) span_pos_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
-#define QV_BOUND_STEP(value) \
-  if (const Bound d = sink.exact(value); d != Bound::Equal) return d
+#define QV_BOUND_STEP(value)                                        \
+  do {                                                              \
+    ++fed;                                                          \
+    if (const Bound d = sink.exact(value); d != Bound::Equal) return d; \
+  } while (0)
+    // The span a walk feeds ends it: where, for the caller.
+    auto met_span = [&](int part, int start, size_t before) {
+      if (stop) *stop = {part, start, before};
+    };
     uint64_t keys[16];
     bool fixed[16];
-    for (int v = 0; v < n; ++v) {
+    // The first cell to walk: the one starting at from.start (a cell starts there).
+    const int first_bond_value =
+        from.part == 0 && from.start > 0 ? ranks[size_t(span_pos_[size_t(from.start)])] : 0;
+    for (int v = from.part == 0 ? first_bond_value : n; v < n; ++v) {
       const int s = span_at_[size_t(v)], e = span_at_[size_t(v) + 1];
       if (s == e) continue;
+      const size_t cell_before = fed;
       if (e - s > 1) {
         // A cell of several atoms: its first record, if it has one, has its lower
         // rank somewhere in the cell.
@@ -2255,6 +2323,7 @@ class CanonicalSearch {
         }
         if (!any) continue;
         QV_BOUND_STEP(-8);
+        met_span(0, s, cell_before);
         return sink.within(s, e - 1);
       }
       const int p = span_pos_[size_t(s)];
@@ -2286,6 +2355,7 @@ class CanonicalSearch {
           // The bonds into that cell are sorted by their fields: these are the least.
           const int64_t then[3] = {int64_t(keys[j] >> 16 & 0xff), int64_t(keys[j] >> 8 & 0xff),
                                    int64_t(keys[j] & 0xff)};
+          met_span(0, s, cell_before);
           return sink.within(fs, span_at_[size_t(ranks[size_t(span_pos_[size_t(fs)])]) + 1] - 1, then);
         }
         QV_BOUND_STEP(fs);
@@ -2294,14 +2364,18 @@ class CanonicalSearch {
         QV_BOUND_STEP(int64_t(keys[j] & 0xff));
       }
     }
-    for (int v = 0; v < n; ++v) {
+    const int first_atom_value =
+        from.part == 1 && from.start > 0 ? ranks[size_t(span_pos_[size_t(from.start)])] : 0;
+    for (int v = first_atom_value; v < n; ++v) {
       const int s = span_at_[size_t(v)], e = span_at_[size_t(v) + 1];
       if (s == e) continue;
       if (e - s > 1) {
         bool any = false;
         for (int k = s; k < e && !any; ++k) any = atom_row_[size_t(span_pos_[size_t(k)])] >= 0;
         if (!any) continue;
+        const size_t cell_before = fed;
         QV_BOUND_STEP(-9);
+        met_span(1, s, cell_before);
         return sink.within(s, e - 1);
       }
       const int p = span_pos_[size_t(s)];
@@ -2398,6 +2472,7 @@ class CanonicalSearch {
     std::vector<std::tuple<int, int32_t, int64_t>> twin_keys;
     std::vector<Invariant> invariants;
     std::vector<int> invariant_ranks, invariant_work;
+    std::vector<int64_t> invariant_sigs;
     // The search's frames and memo (empty between searches).
     std::vector<Frame> stack;
     std::vector<MemoNode> memo_nodes;
@@ -2419,7 +2494,8 @@ class CanonicalSearch {
     size_t total = bytes_of(s.inv_flat) + bytes_of(s.all_children) + bytes_of(s.all_sigs) +
                    bytes_of(s.all_maps) + bytes_of(s.memo_ints) + bytes_of(s.memo_bytes) +
                    bytes_of(s.memo_nodes) + bytes_of(s.memo_frames) + bytes_of(s.image_cert) +
-                   bytes_of(s.mine) + bytes_of(s.spare_frames) + bytes_of(s.invariant_ranks);
+                   bytes_of(s.mine) + bytes_of(s.spare_frames) + bytes_of(s.invariant_ranks) +
+                   bytes_of(s.invariant_sigs);
     for (const Frame& f : s.spare_frames)
       total += bytes_of(f.candidates) + bytes_of(f.children) + bytes_of(f.sigs) + bytes_of(f.maps) +
                bytes_of(f.seq) + bytes_of(f.child_at) + bytes_of(f.discrete) + bytes_of(f.sig_slice) +
@@ -2526,6 +2602,7 @@ class CanonicalSearch {
   std::vector<Invariant>& invariants_ = s_.invariants;
   std::vector<int>& invariant_ranks_ = s_.invariant_ranks;
   std::vector<int>& invariant_work_ = s_.invariant_work;
+  std::vector<int64_t>& invariant_sigs_ = s_.invariant_sigs;
   std::shared_ptr<const Leaf> best_;
   std::vector<int> best_ranks_;
   size_t work_ = 0;
@@ -2547,6 +2624,7 @@ class CanonicalSearch {
   std::vector<size_t> part_at_;
   // The fixed stretch of the frame being pushed, from its parent (-1: not known).
   int32_t pending_fixed_ = -1;
+  WalkPoint pending_stop_{-1, 0, 0};
   size_t budget_ = 0;
 };
 

@@ -43,6 +43,17 @@ bool overfilled_ring_carbon(const BuildState& state, Frag& f, int32_t a) {
   return ring_partners == 2 && groups >= 2;
 }
 
+// Whether the name itself takes a ring atom's valence: a proton removed, a group
+// bonded to it (outside the ring, or still to be bonded).
+bool filled_by_name(const BuildState& state, const Frag& f, int32_t a) {
+  if (size_t(a) < f.proton_adjustment.size() && f.proton_adjustment[size_t(a)] < 0) return true;
+  for (int32_t n : f.live_neighbours(a))
+    if (!ring(f, n)) return true;
+  for (const InterFragmentBond& q : state.pending_bonds)
+    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) return true;
+  return false;
+}
+
 // A prefix such as diazo or hydrazono bonded double to an atom of an aromatic ring
 // ("4-diazobenzoic acid"): pairing the rest would build a cyclohexadiene the name
 // does not describe.
@@ -181,7 +192,15 @@ void BuildState::convert_spare_valencies(Frag* f) {
   for (int32_t a : atoms) overfilled = overfilled || (flagged(*f, a) && overfilled_ring_carbon(*this, *f, a));
   bool ring_carbon_doubly_bonded_out = false;
   for (int32_t a : atoms) ring_carbon_doubly_bonded_out = ring_carbon_doubly_bonded_out || (flagged(*f, a) && aromatic_ring_atom_bonded_double(*this, *f, a));
-  for (int32_t a : atoms) recheck_spare_valency(f, a, true);
+  // A ring heteroatom whose valence the name fills (1-methylborinine, the proton
+  // taken off in phosphinin-1-ide) drops out of the ring's double bonds.
+  bool filled_heteroatom = false;
+  for (int32_t a : atoms) {
+    const bool before = flagged(*f, a);
+    recheck_spare_valency(f, a, true);
+    if (before && !flagged(*f, a) && f->element(a) != 6 && ring(*f, a))
+      filled_heteroatom = filled_heteroatom || filled_by_name(*this, *f, a);
+  }
   for (int32_t a : atoms)
     if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) f->spare_valency[size_t(a)] = 0;
   std::vector<int32_t> h;
@@ -247,6 +266,11 @@ void BuildState::convert_spare_valencies(Frag* f) {
       throw std::runtime_error(
           "A double-bonded group on an aromatic ring atom leaves the ring without its double bonds: "
           "the name needs hydro prefixes or indicated hydrogen");
+    // Left with an odd number, the ring would need a hydrogen the name does not give.
+    if (drop < 0 && filled_heteroatom && !f->hydrogen_named)
+      throw std::runtime_error(
+          "A ring heteroatom without a hydrogen of its own is substituted or deprotonated: "
+          "the name needs indicated hydrogen");
     f->spare_valency[size_t(drop >= 0 ? drop : added_hydrogen_atom(t))] = 0;
     --t;
   }

@@ -90,6 +90,24 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
   }
 }
 
+namespace {
+
+// The name is this one word rule and nothing else (no cation or other component).
+bool word_rule_alone(const std::vector<PtNode*>& words) {
+  const PtNode* rule = words.front()->parent;
+  return rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+}
+
+bool names_hydrogen(const std::vector<PtNode*>& words) {
+  for (const PtNode* w : words) {
+    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
+    if (v == "hydrogen" || v == "dihydrogen") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // "dimethyl phosphite" and "dimethyl hydrogen phosphite" as chemists use them: the
 // dialkyl ester of phosphonic acid, its P-H tautomer (the (RO)2P-O- anion the
 // names spell is kept only beside a cation that a salt name gives it).
@@ -101,8 +119,7 @@ void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& word
   for (PtNode* w : words)
     if (to_lower_ascii(w->attribute_or("value", "")) == "hydrogen") hydrogen = w;
     else ester.push_back(w);
-  const PtNode* rule = words.front()->parent;
-  const bool alone = rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+  const bool alone = word_rule_alone(words);
   build_ester(state, ester);
   if (hydrogen)
     for (Frag* f : state.word_groups(hydrogen).frags) state.remove_fragment(f);
@@ -133,13 +150,8 @@ void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& word
 void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.size() < 2 || words.back()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
-  bool hydrogen = false;
-  for (const PtNode* w : words) {
-    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
-    hydrogen = hydrogen || v == "hydrogen" || v == "dihydrogen";
-  }
-  const PtNode* rule = words.front()->parent;
-  const bool alone = rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+  const bool hydrogen = names_hydrogen(words);
+  const bool alone = word_rule_alone(words);
   build_ester(state, words);
   const WordGroups ate = state.word_groups(words.back());
   const size_t left = ate.functional_atoms.size();
@@ -155,14 +167,10 @@ void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& word
 // the full esters in older usage, so they are refused rather than guessed. A "mono"
 // ester leaving one charge is the half ester.
 void refuse_lone_partial_ester(BuildState& state, const std::vector<PtNode*>& words) {
-  if (words.empty()) return;
-  const PtNode* rule = words.front()->parent;
-  if (!rule || !rule->parent || rule->parent->children_named("wordRule").size() != 1) return;
+  if (words.empty() || !word_rule_alone(words) || names_hydrogen(words)) return;
   int left = 0;
   std::pair<Frag*, int32_t> charged{nullptr, -1};
   for (const PtNode* w : words) {
-    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
-    if (v == "hydrogen" || v == "dihydrogen") return;
     if (w->attribute_or("type", "") != "full") continue;
     for (const auto& [f, a] : state.word_groups(w).functional_atoms)
       if (f->charge(a) < 0) ++left, charged = {f, a};

@@ -174,7 +174,7 @@ std::vector<int32_t> atoms_for_default_in_locant(BuildState& state, PtNode* g, i
   // joins at its alpha carbon (azobisisobutyronitrile is the 2,2'-compound).
   const std::string stem = g->attribute_or("value", "");
   if (g->attribute_or("type", "") == "acidStem" && !g->attribute("suffixAppliesTo") && f->default_in_atom == -1 &&
-      stem.find_first_not_of("C=#()/\\") == std::string::npos && stem.find('(') == std::string::npos) {
+      stem.find_first_not_of("C=#/\\") == std::string::npos) {
     const std::string c = chain_end_locant(*f, k);
     const int32_t atom = c.empty() ? -1 : f->atom_position_by_locant(c);
     if (atom >= 0) {

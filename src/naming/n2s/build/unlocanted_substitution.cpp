@@ -75,6 +75,18 @@ int32_t usual_prefix_atom(const BuildState& state, const Frag& s, const Frag& pa
   return a;
 }
 
+// The pyrimidine bases carry substitutable hydrogens on nitrogen and carbon, and
+// the unlocanted names chemists use mean a carbon (fluorouracil is 5-fluorouracil,
+// methyluracil 6-methyluracil, methylcytosine 5-methylcytosine), never the first
+// N-H: the few that are unambiguous are whole names in the grammar; any other
+// needs its locant.
+void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
+  if (!parent.token) return;
+  const std::string& v = parent.token->value;
+  if (v == "uracil" || v == "thymine" || v == "cytosine")
+    throw_deferred_feature("an unlocanted prefix on " + v + " (its locant is needed)");
+}
+
 // A whole-molecule name without locants (labels "none": camphor, acetic
 // anhydride) gives an unlocanted prefix no position to go to when its atoms are not
 // all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
@@ -84,6 +96,19 @@ void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& c
     return;
   if (unlocanted_substitution_is_ambiguous(parent, candidates, count))
     throw_deferred_feature("an unlocanted prefix on " + parent.token->value + ", whose name has no locants");
+}
+
+// A benzene with a side chain in its retained name (toluene, anisole, styrene):
+// an unlocanted prefix may stand on the ring or the side chain ('chlorotoluene',
+// 'nitrotoluene'), so one that would land on the side chain is refused unless it
+// takes every substitutable position (octafluorotoluene).
+void refuse_side_chain_prefix(const std::vector<std::pair<Frag*, int32_t>>& chosen, size_t slots, int count) {
+  const Frag& f = *chosen.front().first;
+  if (!f.token || f.token->attribute_or("unlocantedOnRingOnly", "") != "yes" || slots <= size_t(count)) return;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i)
+    if (!f.ring_atom(chosen[size_t(i)].second))
+      throw_deferred_feature("an unlocanted prefix on " + f.token->value +
+                             " (ring or side chain: the name must give its locant)");
 }
 
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
@@ -153,6 +178,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     c = unlocanted_substitution_candidates(e, 1, s->out_atoms.front().valency);
     if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
     refuse_unlocanted_amino_acid_prefix(*s, *c.front().first);
+    refuse_unlocanted_nucleobase_prefix(*c.front().first);
     refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), 1);
     if (bonds_out_as_acyl(*s)) {
       Frag* f = c.front().first;
@@ -160,6 +186,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     }
     if (const int32_t a = usual_prefix_atom(*this, *s, *c.front().first, 1); a >= 0) c = {{c.front().first, a}};
   }
+  refuse_side_chain_prefix(c, c.size(), 1);
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
     warnings.push_back("Ambiguous location for unlocanted substitution");
   form_substitutive_bond(s, c.front().first, c.front().second);
@@ -182,8 +209,10 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
+  refuse_unlocanted_nucleobase_prefix(*c.front().first);
   refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
   usual_prefix_atom(*this, *s0, *c.front().first, w);
+  const size_t slots = c.size();
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);
@@ -196,6 +225,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
       }
     }
   }
+  refuse_side_chain_prefix(c, slots, w);
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");
   for (int i = 1; i < w; ++i) {

@@ -80,6 +80,11 @@ const std::vector<FixedNameRow>& named_compound_table() {
       {"palladium(II) acetate", "CC(=O)O[Pd]OC(=O)C"},
       {"palladium acetate", "CC(=O)O[Pd]OC(=O)C"},
       {"ferrocene", "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1"},
+      // The trade name of trichloromethanesulfenyl chloride: read by its words it
+      // would be trichloromethanethiol, a compound it does not name.
+      {"perchloromethyl mercaptan", "ClSC(Cl)(Cl)Cl"},
+      // The drug's name: read by its words the unlocanted fluoro would go to N1.
+      {"fluorouracil", "O=c1[nH]cc(F)c(=O)[nH]1"},
       {"TEMPO", "CC1(C)CCCC(C)(C)N1[O]"},
       {"2,2,6,6-tetramethylpiperidine-1-oxyl", "CC1(C)CCCC(C)(C)N1[O]"},
       {"(2,2,6,6-tetramethylpiperidin-1-yl)oxyl", "CC1(C)CCCC(C)(C)N1[O]"},

@@ -10,6 +10,10 @@
 
 namespace quorvane::naming {
 
+// Multiplier words by value, plain ("di") and for bracketed groups ("bis"), up to 8.
+inline constexpr const char* kPlainMultipliers[] = {"", "", "di", "tri", "tetra", "penta", "hexa", "hepta", "octa"};
+inline constexpr const char* kGroupMultipliers[] = {"", "", "bis", "tris", "tetrakis", "pentakis", "hexakis", "heptakis", "octakis"};
+
 // ---- O-locant ethers ("3-O-methyl" to "3-(methyloxy)") -------------------------
 std::vector<std::string> o_locant_rewrites(std::string_view name);
 int o_locant_start(std::string_view name, size_t pos);

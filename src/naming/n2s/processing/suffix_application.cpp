@@ -143,6 +143,25 @@ void form_suffix_cycle(BuildState& state, Frag& sf, PtNode* s, Frag& g, const st
   sf.remove_atom_with_bonds(r[1]);
 }
 
+// A benzene with a side chain in its retained name (toluene, anisole, styrene)
+// takes an unlocanted suffix on the ring, never on the side chain; which ring
+// atom is open except for the sulfonic acids and their derivatives of toluene
+// ("toluenesulfonic acid", "toluenesulfonamide"), which chemists use for the
+// 4-isomer alone (the group's "sulfonSuffixAppliesTo"). Returns -1 when the group
+// has no such rule.
+bool is_sulfonyl_suffix(const PtNode* s) {
+  const std::string v = s->attribute_or("value", "");
+  return s->attribute_or("suffixPrefix", "") == "S=O" || v == "sulfonyl" || v == "sulfonamido";
+}
+
+int32_t unlocanted_side_chain_stem_atom(Frag& g, const PtNode* group, const PtNode* s, int count) {
+  if (group->attribute_or("unlocantedOnRingOnly", "") != "yes") return -1;
+  const std::string* para = group->attribute("sulfonSuffixAppliesTo");
+  if (para && count == 1 && is_sulfonyl_suffix(s)) return g.atom_id_at(text_to_int(*para));
+  throw_deferred_feature("an unlocanted suffix on " + group->value +
+                         " (ring or side chain: the name must give its locant)");
+}
+
 int32_t suffix_attachment_atom(Frag& g, PtNode* s, const std::string& key) {
   if (const std::string* l = s->attribute("locant")) return g.atom_position_by_locant_or_throw(*l);
   if (const std::string* id = s->attribute("locantID")) return g.atom_id_at(text_to_int(*id));
@@ -253,6 +272,7 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
           }
           const int n_valency = bond_order_sum(*sf, d);
           int32_t a = suffix_attachment_atom(*g, s, key);
+          if (a == -1) a = unlocanted_side_chain_stem_atom(*g, group, s, int(vg.suffixes.size()));
           if (a == -1 && group->attribute_or("unlocantedYl", "") == "none")
             throw_deferred_feature("an unlocanted suffix on " + group->value + " (used at several positions: the " +
                                    "name must give its locant)");
@@ -337,7 +357,8 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
             if (atoms.size() != 1) throw std::runtime_error("ZODEV bug: Wrong number of bonds between suffix and group");
           } else {
             if (!pending.empty()) merge_suffix_fragments(state, *g, pending);
-            const int32_t a = suffix_attachment_atom(*g, s, key);
+            int32_t a = suffix_attachment_atom(*g, s, key);
+            if (a == -1) a = unlocanted_side_chain_stem_atom(*g, group, s, int(vg.suffixes.size()));
             if (a == -1) add_unlocanted_out_atom(*g, group, v);
             else g->add_out_atom(a, v, true);
           }

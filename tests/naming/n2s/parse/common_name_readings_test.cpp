@@ -77,6 +77,41 @@ TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
+// Ring anions: a proton comes off a hydrogen the parent has (phospholide, pyrrolide),
+// a hydride adds to boron (boratabenzene, aromatic as its carbon analogue); where the
+// ring atom has no hydrogen, or a group fills its valence, the name needs indicated
+// hydrogen and is refused rather than given one.
+TEST(CommonNameReadings, RingAnionsTakeTheHydrogenTheParentHas) {
+  fixture::expect_names_give({
+      {"1H-phosphol-1-ide", "C1=C[P-]C=C1"},
+      {"pyrrol-1-ide", "C1=C[N-]C=C1"},
+      {"borinin-1-uide", "[BH-]1=CC=CC=C1"},
+      {"1-phenylborinin-1-uide", "C1=CC=[B-](C2=CC=CC=C2)C=C1"},
+      {"1-methyl-2H-borinine", "CB1CC=CC=C1"},
+      {"phosphanide", "[PH2-]"},
+  });
+  for (const char* name : {"phosphinin-1-ide", "borinin-1-ide", "pyridin-1-ide", "1-methylborinine", "10-methylacridine"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// The pyrimidine bases: the unlocanted halouracils are the 5-halo compounds; any
+// other unlocanted prefix (methyluracil: 5 is thymine, 6 the common one) is
+// refused rather than put on N1. Fluoran is the dye parent, fluorane HF.
+TEST(CommonNameReadings, HalouracilsAndFluoran) {
+  fixture::expect_names_give({
+      {"fluorouracil", "O=C1NC=C(F)C(=O)N1"},
+      {"bromouracil", "O=C1NC=C(Br)C(=O)N1"},
+      {"iodouracil", "O=C1NC=C(I)C(=O)N1"},
+      {"5-fluorouracil", "O=C1NC=C(F)C(=O)N1"},
+      {"6-methyluracil", "CC1=CC(=O)NC(=O)N1"},
+      {"1,3-dimethyluracil", "CN1C=CC(=O)N(C)C1=O"},
+      {"fluoran", "O=C1OC2(c3ccccc13)c1ccccc1Oc1ccccc12"},
+      {"fluorane", "F"},
+  });
+  for (const char* name : {"methyluracil", "chlorouracil", "dimethyluracil", "methylcytosine", "methylthymine"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
 // Phosphite esters as chemists use them (the dialkyl ones are H-phosphonates; the
 // anion only beside its cation), halohydrins with the halogen where hypohalous acid
 // puts it, and acid endings on hydrides that end in no carbon.
