@@ -83,6 +83,9 @@ const std::vector<FixedNameRow>& named_compound_table() {
       // The trade name of trichloromethanesulfenyl chloride: read by its words it
       // would be trichloromethanethiol, a compound it does not name.
       {"perchloromethyl mercaptan", "ClSC(Cl)(Cl)Cl"},
+      // The explosive's long-used name: read by its words the unlocanted nitro
+      // groups could stand on the ring or the methyl.
+      {"trinitrotoluene", "Cc1c(cc(cc1[N+](=O)[O-])[N+](=O)[O-])[N+](=O)[O-]"},
       // The drug's name: read by its words the unlocanted fluoro would go to N1.
       {"fluorouracil", "O=c1[nH]cc(F)c(=O)[nH]1"},
       {"TEMPO", "CC1(C)CCCC(C)(C)N1[O]"},

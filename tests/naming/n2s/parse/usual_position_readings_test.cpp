@@ -17,6 +17,17 @@ void expect_refused(std::initializer_list<const char*> names) {
   }
 }
 
+// Toluene's ring positions: an unlocanted prefix is refused (ring or side chain),
+// but trinitrotoluene is the 2,4,6-compound by long use.
+TEST(UsualPositionReadings, NitroToluenes) {
+  fixture::expect_names_give({
+      {"trinitrotoluene", "Cc1c([N+](=O)[O-])cc([N+](=O)[O-])cc1[N+](=O)[O-]"},
+      {"alpha-chlorotoluene", "ClCc1ccccc1"},
+      {"p-nitrotoluene", "Cc1ccc(cc1)[N+](=O)[O-]"},
+      {"2,4-dinitrotoluene", "Cc1ccc(cc1[N+](=O)[O-])[N+](=O)[O-]"},
+  });
+}
+
 // An alkylene or alkylidene bridge joins unlocanted amides at their nitrogens; a
 // heteroatom bridge stays on the acid's chain; a ring bridge may be either.
 TEST(UsualPositionReadings, BridgedAmidesJoinAtTheirNitrogens) {
