@@ -86,8 +86,6 @@ const std::vector<FixedNameRow>& named_compound_table() {
       // The explosive's long-used name: read by its words the unlocanted nitro
       // groups could stand on the ring or the methyl.
       {"trinitrotoluene", "Cc1c(cc(cc1[N+](=O)[O-])[N+](=O)[O-])[N+](=O)[O-]"},
-      // The drug's name: read by its words the unlocanted fluoro would go to N1.
-      {"fluorouracil", "O=c1[nH]cc(F)c(=O)[nH]1"},
       {"TEMPO", "CC1(C)CCCC(C)(C)N1[O]"},
       {"2,2,6,6-tetramethylpiperidine-1-oxyl", "CC1(C)CCCC(C)(C)N1[O]"},
       {"(2,2,6,6-tetramethylpiperidin-1-yl)oxyl", "CC1(C)CCCC(C)(C)N1[O]"},
