@@ -61,6 +61,21 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
                          " (its N-, O-, S- or carbon locant is needed)");
 }
 
+// A ring whose unlocanted carbon prefixes long use puts on one atom (its token's
+// "unlocantedPrefixAt": vinylcarbazole and ethylcarbazole are the 9-compounds);
+// a heteroatom prefix there ("nitrocarbazole") or several prefixes have no one
+// reading and are refused. Returns -1 when the ring has no such rule.
+int32_t usual_prefix_atom(const BuildState& state, const Frag& s, const Frag& parent, int count) {
+  const std::string* at = parent.token ? parent.token->attribute("unlocantedPrefixAt") : nullptr;
+  if (!at) return -1;
+  const int32_t a = parent.atom_position_by_locant(*at);
+  if (count != 1 || s.out_atoms.empty() || s.element(s.out_atoms.front().atom) != 6 || a < 0 ||
+      state.substitutable_hydrogen_count(&parent, a) < 1)
+    throw_deferred_feature("an unlocanted prefix on " + parent.token->value + " (its positions are used alike: " +
+                           "the name must give its locant)");
+  return a;
+}
+
 // The pyrimidine bases carry substitutable hydrogens on nitrogen and carbon, and
 // the unlocanted names chemists use mean a carbon (fluorouracil is 5-fluorouracil,
 // methyluracil 6-methyluracil, methylcytosine 5-methylcytosine), never the first
@@ -226,6 +241,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
       Frag* f = c.front().first;
       if (const int32_t n = ring_amine_nitrogen(*this, *f); n >= 0) c = {{f, n}};
     }
+    if (const int32_t a = usual_prefix_atom(*this, *s, *c.front().first, 1); a >= 0) c = {{c.front().first, a}};
   }
   refuse_side_chain_prefix(c, c.size(), 1);
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
@@ -252,6 +268,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
   refuse_unlocanted_nucleobase_prefix(*c.front().first);
   refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
+  usual_prefix_atom(*this, *s0, *c.front().first, w);
   const std::vector<int32_t> slots = candidate_atom_positions(c);
   if (int(c.size()) > w) {
     Frag* f = c.front().first;

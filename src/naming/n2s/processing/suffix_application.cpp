@@ -212,6 +212,23 @@ int32_t suffix_attachment_atom(Frag& g, PtNode* s, const std::string& key) {
   return -1;
 }
 
+// An unlocanted "yl" on a ring whose groups chemists use at several positions
+// goes to the ring's first free atom unless its token says otherwise: the
+// position long use fixes ("carbazolyl" is carbazol-9-yl, "indolyl" indol-3-yl),
+// or "none" where usage is split (naphthyl, anthryl, quinolyl): refused, as is
+// any other unlocanted suffix there (naphthol, quinolinol).
+void add_unlocanted_out_atom(Frag& g, const PtNode* group, int valency) {
+  const std::string* usual = group->attribute("unlocantedYl");
+  if (!usual) {
+    g.add_out_atom(g.first_atom_id(), valency, false);
+    return;
+  }
+  if (*usual == "none")
+    throw_deferred_feature("an unlocanted " + group->value + "yl group (used at several positions: the name must " +
+                           "give its locant)");
+  g.add_out_atom(g.atom_position_by_locant_or_throw(*usual), valency, true);
+}
+
 void apply_unlocanted_charge(BuildState&, Frag& g, int charge, int protons) {
   std::vector<int32_t> classes[4];  // nitrogen, other, carbon, charged
   for (int32_t a = 0; a < g.graph.atom_slot_count; ++a) {
@@ -299,6 +316,9 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
           const int n_valency = bond_order_sum(*sf, d);
           int32_t a = suffix_attachment_atom(*g, s, key);
           if (a == -1) a = unlocanted_side_chain_stem_atom(*g, group, s, int(vg.suffixes.size()));
+          if (a == -1 && group->attribute_or("unlocantedYl", "") == "none")
+            throw_deferred_feature("an unlocanted suffix on " + group->value + " (used at several positions: the " +
+                                   "name must give its locant)");
           if (a == -1) {
             refuse_suffix_on_whole_name_ketone(*group, vg.value);
             if (!computed) {
@@ -386,7 +406,7 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
             if (!pending.empty()) merge_suffix_fragments(state, *g, pending);
             int32_t a = suffix_attachment_atom(*g, s, key);
             if (a == -1) a = unlocanted_side_chain_stem_atom(*g, group, s, int(vg.suffixes.size()));
-            if (a == -1) g->add_out_atom(g->first_atom_id(), v, false);
+            if (a == -1) add_unlocanted_out_atom(*g, group, v);
             else g->add_out_atom(a, v, true);
           }
         } else if (ins.name == "setAcidicElement") {
