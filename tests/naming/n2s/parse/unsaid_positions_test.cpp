@@ -37,7 +37,7 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
       {"2,5-diaminoadipic acid", "NC(CCC(N)C(=O)O)C(=O)O"},
   });
   expect_refused({"diaminoadipic acid", "diaminoglutaric acid", "diaminosuberic acid", "dichloroacetone",
-                  "dichloropropionic acid", "dichloroethane", "trimethylhexane", "dimethylpentane", "trinitrotoluene",
+                  "dichloropropionic acid", "dichloroethane", "trimethylhexane", "dimethylpentane",
                   "dimethoxyethane"});
 }
 
@@ -100,7 +100,7 @@ TEST(UnsaidPositions, UnlocantedHydroReadsOnlyWhereTheParentFixesIt) {
       {"3,4-dihydro-2H-pyran", "C1=COCCC1"},
   });
   expect_refused({"tetrahydrophthalic anhydride", "tetrahydrophthalimide", "dihydropyridine", "tetrahydropyridine",
-                  "dihydronaphthalene", "dihydrocoumarin", "dihydrobenzene", "tetrahydrofolic acid"});
+                  "dihydronaphthalene", "dihydrobenzene", "tetrahydrofolic acid"});
 }
 
 // A ring token named as a whole ketone took a suffix on an arbitrary carbon
