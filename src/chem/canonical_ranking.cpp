@@ -375,6 +375,15 @@ struct Leaf {
   }
 };
 
+// Where a walk of the canonical search starts or met its first span: the part (0
+// bonds, 1 atoms), the cell's first rank and the fixed values fed before that cell.
+// At namespace scope so that it can be a default argument inside the class.
+struct WalkPoint {
+  int part = 0;
+  int start = 0;
+  size_t before = 0;
+};
+
 class CanonicalSearch {
  public:
   // `original`, when given, is the graph the ranked copy was prepared from (same
@@ -667,13 +676,6 @@ class CanonicalSearch {
   }
 
  private:
-  // Where a walk starts or met its first span: the part (0 bonds, 1 atoms), the
-  // cell's first rank and the fixed values fed before that cell.
-  struct WalkPoint {
-    int part = 0;
-    int start = 0;
-    size_t before = 0;
-  };
   struct Frame {
     std::vector<int> candidates;
     // Ranks of the candidates' children, n per child; child_at[i] is the slice of
