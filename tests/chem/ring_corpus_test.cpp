@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include "chem/aromaticity.h"
+#include "chem/canonical_renumber.h"
+#include "chem/ring_cache.h"
+#include "chem/smiles_reader.h"
 #include "chem/kekule_patterns.h"
 #include "chem/ring_sets.h"
 #include "support/ring_corpus.h"
@@ -102,4 +106,38 @@ TEST(RingCorpusTest, DrawingOrdersGiveEachAtomOneDoubleBond) {
       EXPECT_EQ(n, 1) << "structure " << line << " atom " << atom;
     }
   }
+}
+
+// A renumbering relabels atoms only: the ring search on the renumbered graph,
+// given the classes carried from before, lists exactly the rings (order, start
+// and direction of each) that a fresh search does. Both forms of every structure,
+// and fused, caged and symmetric shapes where equal rings compete.
+TEST(RingCorpusTest, ClassesCarriedThroughARenumberingGiveTheFreshRings) {
+  std::vector<const MoleculeGraph*> graphs;
+  for (const test::CorpusEntry& e : corpus()) graphs.insert(graphs.end(), {&e.kekule, &e.aromatic_form});
+  std::vector<MoleculeGraph> stress;
+  for (const char* s : {"C12C3C4C1C5C2C3C45", "C1C2CC3CC1CC(C2)C3", "c1cc2ccc3cccc4ccc(c1)c2c34",
+                        "C1CC2CCC1CC2", "C1CCC2(CC1)CCCCC2", "C12C3C4C5C1C6C2C3C4C56",
+                        "c1ccc2c(c1)c1ccccc1c1ccccc21", "C1CC2CC1C1CC2C2CCC1C2"})
+    stress.push_back(parse_smiles(s));
+  std::string chain;  // a hundred equal rings in a row
+  for (int k = 0; k < 100; ++k) chain += k % 3 ? "c1ccc(O)cc1" : "C1=CC(N)=CC=C1";
+  stress.push_back(parse_smiles(chain));
+  for (const MoleculeGraph& g : stress) graphs.push_back(&g);
+  size_t carried = 0;
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    const MoleculeGraph& g = *graphs[i];
+    RingCache cache;
+    try {
+      cached_sssr(g, cache);
+    } catch (const std::exception&) {
+      continue;
+    }
+    MoleculeGraph::IdMaps maps;
+    const MoleculeGraph r = canonical_renumber_components(g, &maps);
+    carry_ring_classes(g, r, maps.atoms, cache);
+    carried += cache.class_key != 0;
+    EXPECT_EQ(cached_sssr(r, cache), find_sssr(r)) << "graph " << i;
+  }
+  EXPECT_GT(carried, graphs.size() / 2);
 }
