@@ -291,8 +291,37 @@ void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
   last_perceived_key() = perception_state_key(graph);
 }
 
+namespace {
+
+bool nonmetal(int z) {
+  switch (z) {
+    case 1: case 5: case 6: case 7: case 8: case 9: case 14: case 15: case 16: case 17:
+    case 33: case 34: case 35: case 52: case 53: return true;
+    default: return false;
+  }
+}
+
+// Perceiving again keeps what the first perception marked, except where an
+// aromatic atom is charged or bonded to a metal: an [O+] ring bonded to copper,
+// marked from its Kekule form, is no longer marked from its aromatic one.
+bool perceives_again_alike(const MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots()) {
+    const AtomRecord& r = graph.atoms[size_t(a)];
+    if (!r.aromatic) continue;
+    if (r.charge != 0 || !nonmetal(r.elem)) return false;
+    for (const auto [b, other] : bonds_at(graph, a, true)) {
+      (void)b;
+      if (!nonmetal(graph.atoms[size_t(other)].elem)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool aromaticity_current(const MoleculeGraph& graph) {
-  return last_perceived_key() != 0 && last_perceived_key() == perception_state_key(graph);
+  return last_perceived_key() != 0 && last_perceived_key() == perception_state_key(graph) &&
+         perceives_again_alike(graph);
 }
 
 namespace {

@@ -143,44 +143,47 @@ TEST(RingCorpusTest, ClassesCarriedThroughARenumberingGiveTheFreshRings) {
 }
 
 // Perceiving again a graph that perception has just written changes none of the
-// fields it writes, so the canonical renumbering takes the flags as they are: its
-// result is the one it gives when it perceives its copy itself.
+// fields it writes (where aromaticity_current says so), so the canonical
+// renumbering takes the flags as they are: its result is the one it gives when it
+// perceives its copy itself. The copper complex is marked from its Kekule form
+// only.
 TEST(RingCorpusTest, PerceivedGraphsRenumberAsWhenPerceivedAgain) {
-  size_t line = 0, reused = 0;
-  for (const test::CorpusEntry& e : corpus()) {
-    ++line;
-    for (const MoleculeGraph* form : {&e.kekule, &e.aromatic_form}) {
-      MoleculeGraph g = *form;
-      RingCache cache;
-      try {
-        perceive_aromaticity(g, cache);
-      } catch (const std::exception&) {
-        continue;
-      }
-      ASSERT_TRUE(aromaticity_current(g)) << "structure " << line;
-      MoleculeGraph again = g.copy_structure();
-      perceive_aromaticity(again, RingSet{});
-      for (int32_t a : g.atom_slots()) {
-        EXPECT_EQ(again.atoms[size_t(a)].aromatic, g.atoms[size_t(a)].aromatic) << "structure " << line;
-        EXPECT_EQ(again.atoms[size_t(a)].explicit_h, g.atoms[size_t(a)].explicit_h) << "structure " << line;
-      }
-      for (int32_t b : g.bond_slots()) {
-        const BondRecord &x = again.bonds[size_t(b)], &y = g.bonds[size_t(b)];
-        EXPECT_TRUE(x.order == y.order && x.bond_type == y.bond_type && x.aromatic == y.aromatic)
-            << "structure " << line << " bond " << b;
-      }
-      MoleculeGraph::IdMaps taken, perceived;
-      const MoleculeGraph r1 = canonical_renumber_components(g, &taken);
-      MoleculeGraph other = parse_smiles("c1ccccc1");
-      RingCache other_cache;
-      perceive_aromaticity(other, other_cache);  // g is no longer the last graph perceived
-      EXPECT_FALSE(aromaticity_current(g));
-      const MoleculeGraph r2 = canonical_renumber_components(g, &perceived);
-      EXPECT_EQ(taken.atoms, perceived.atoms) << "structure " << line;
-      EXPECT_EQ(taken.bonds, perceived.bonds) << "structure " << line;
-      EXPECT_EQ(canonical_order_key(r1), canonical_order_key(r2)) << "structure " << line;
-      ++reused;
+  std::vector<const MoleculeGraph*> forms;
+  for (const test::CorpusEntry& e : corpus()) forms.insert(forms.end(), {&e.kekule, &e.aromatic_form});
+  const MoleculeGraph complex = parse_smiles("[O-][N+]1=CC2=CC=C[O+]2[Cu]13[O+]4C=CC=C4C=[N+]3[O-]");
+  forms.push_back(&complex);
+  size_t reused = 0;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    MoleculeGraph g = *forms[i];
+    RingCache cache;
+    try {
+      perceive_aromaticity(g, cache);
+    } catch (const std::exception&) {
+      continue;
     }
+    if (!aromaticity_current(g)) continue;
+    MoleculeGraph again = g.copy_structure();
+    perceive_aromaticity(again, RingSet{});
+    for (int32_t a : g.atom_slots()) {
+      EXPECT_EQ(again.atoms[size_t(a)].aromatic, g.atoms[size_t(a)].aromatic) << "graph " << i;
+      EXPECT_EQ(again.atoms[size_t(a)].explicit_h, g.atoms[size_t(a)].explicit_h) << "graph " << i;
+    }
+    for (int32_t b : g.bond_slots()) {
+      const BondRecord &x = again.bonds[size_t(b)], &y = g.bonds[size_t(b)];
+      EXPECT_TRUE(x.order == y.order && x.bond_type == y.bond_type && x.aromatic == y.aromatic)
+          << "graph " << i << " bond " << b;
+    }
+    MoleculeGraph::IdMaps taken, perceived;
+    const MoleculeGraph r1 = canonical_renumber_components(g, &taken);
+    MoleculeGraph other = parse_smiles("c1ccccc1");
+    RingCache other_cache;
+    perceive_aromaticity(other, other_cache);  // g is no longer the last graph perceived
+    EXPECT_FALSE(aromaticity_current(g));
+    const MoleculeGraph r2 = canonical_renumber_components(g, &perceived);
+    EXPECT_EQ(taken.atoms, perceived.atoms) << "graph " << i;
+    EXPECT_EQ(taken.bonds, perceived.bonds) << "graph " << i;
+    EXPECT_EQ(canonical_order_key(r1), canonical_order_key(r2)) << "graph " << i;
+    ++reused;
   }
   EXPECT_GT(reused, corpus().size());
 }
