@@ -177,7 +177,8 @@ class Matcher {
 bool keeps_lone_pair(int element, int charge, int degree, int hydrogens, bool exocyclic) {
   if (exocyclic) return false;
   switch (element) {
-    case 5: return charge < 0;
+    // B- is isoelectronic with carbon: it takes a double bond (boratabenzene).
+    case 5: return charge < -1;
     case 6: return charge != 0;
     case 7: case 15: return charge < 0 || (charge == 0 && degree + hydrogens >= 3);
     case 8: case 16: case 34: case 52: return charge <= 0;
@@ -185,7 +186,9 @@ bool keeps_lone_pair(int element, int charge, int degree, int hydrogens, bool ex
   }
 }
 
-std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
+std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) { return kekule_assign(graph, nullptr); }
+
+std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph, bool* ok_out) {
   std::vector<int32_t> bonds;
   std::vector<int32_t> local(size_t(graph.atom_slot_count), -1);
   for (int32_t b : graph.bond_slots()) {
@@ -309,6 +312,7 @@ std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph) {
     }
     std::fprintf(stderr, "\n");
   }
+  if (ok_out) *ok_out = ok;
   return result;
 }
 

@@ -21,5 +21,7 @@ bool keeps_lone_pair(int element, int charge, int degree, int hydrogens, bool ex
 // serves every atom that needs a double bond, or none was found within the step
 // limit. QUORVANE_AROM_DEBUG (any value) traces one line per call to stderr.
 std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph);
+// The same, with *ok false when an assignment was needed and none was found.
+std::map<int32_t, int> kekule_assign(const MoleculeGraph& graph, bool* ok);
 
 }  // namespace quorvane::rdkit_arom

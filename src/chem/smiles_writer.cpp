@@ -15,6 +15,7 @@
 #include "chem/canonical_renumber.h"
 #include "chem/direction_marks.h"
 #include "chem/aromaticity.h"
+#include "chem/kekule_matching.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
 #include "chem/ring_closure.h"
@@ -809,7 +810,17 @@ void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = f
   const bool taken = stamped ? apply_stamped_read_aromaticity(graph, q)
                              : rings && apply_read_perception(graph, q, &read_rings);
   if (rings) *rings = read_rings;
-  if (!taken) {
+  // Perception starts from a Kekule form; aromatic bonds that have none (a ring
+  // atom given a wrong charge or hydrogen count) keep their aromatic marks and are
+  // written in lower case, rather than come out as a saturated ring.
+  bool kekulisable = true;
+  if (!taken)
+    for (int32_t b : q.bond_slots())
+      if (is_aromatic_bond(q.bonds[size_t(b)])) {
+        rdkit_arom::kekule_assign(q, &kekulisable);
+        break;
+      }
+  if (!taken && kekulisable) {
     try {
       perceive_aromaticity(q, read_rings ? *read_rings : RingSet{});
     } catch (const std::exception&) {

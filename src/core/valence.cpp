@@ -28,16 +28,18 @@ int pick_valence(std::initializer_list<int> allowed, int rounded_sum) {
 int target_valence(int z, int charge, int rounded_sum) {
   switch (z) {
     case 1: return charge == 0 ? 1 : 0;
-    case 5: return charge < 0 ? 4 : 3;
+    // Charged atoms take the valence of the element they are isoelectronic with:
+    // B- like C, B+ like Be, P- like S ([PH2-], PF6-), Si- and Si+ like P and Al.
+    case 5: return charge < 0 ? 4 : charge > 0 ? 2 : 3;
     case 6: return charge == 0 ? 4 : 3;
     case 7: return charge < 0 ? 2 : charge > 0 ? 4 : 3;
     case 8: return charge > 0 ? 3 : charge == 0 ? 2 : charge == -1 ? 1 : 0;
     case 9: case 17: case 35: case 53: case 85: return charge >= 0 ? 1 : 0;
-    case 14: case 32: return 4;
+    case 14: case 32: return charge == 0 ? 4 : 3;
     case 15: case 33: case 51: case 83:
       if (charge > 0) return 4;
       if (charge == 0) return pick_valence({3, 5}, rounded_sum);
-      return 3;
+      return charge == -1 ? pick_valence({2, 4, 6}, rounded_sum) : std::max(0, 3 + charge);
     case 16: case 34: case 52: case 84:
       if (charge > 0) return 3;
       if (charge == 0) return pick_valence({2, 4, 6}, rounded_sum);
@@ -135,8 +137,8 @@ int MoleculeGraph::implicit_hydrogens(int32_t atom) const {
 int normal_valence(int z, int charge) {
   switch (z) {
     case 9: case 17: case 35: case 53: case 85: return charge >= 0 ? 1 : 0;
-    case 14: case 32: return 4;
-    case 15: case 33: case 51: case 83: return charge > 0 ? 4 : 3;
+    case 14: case 32: return charge == 0 ? 4 : 3;
+    case 15: case 33: case 51: case 83: return charge > 0 ? 4 : charge == 0 ? 3 : std::max(0, 3 + charge);
     case 16: case 34: case 52: case 84:
       if (charge == 0) return 2;
       return charge > 0 ? 3 : std::max(0, charge + 2);

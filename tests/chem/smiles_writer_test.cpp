@@ -156,3 +156,15 @@ TEST(SmilesWriter, OutputOrderListsAtomsInTextOrder) {
   EXPECT_EQ(write_smiles_with_order(prepare_for_smiles(g), false, &order), "CCO");
   EXPECT_EQ(order, (std::vector<int32_t>{2, 1, 0}));
 }
+
+// Boratabenzene's B- takes a ring double bond as carbon does; a ring with no Kekulé
+// form keeps its aromatic marks rather than come out saturated.
+TEST(SmilesWriter, AromaticRingsWithoutAKekuleFormStayAromatic) {
+  const std::string boratabenzene = write_smiles(build_graph("b- c c c c c", "0:1:2:3:4:5:0"));
+  EXPECT_EQ(boratabenzene, "[bH-]1ccccc1");
+  EXPECT_EQ(canon(boratabenzene), boratabenzene);
+  const std::string phenyl = write_smiles(build_graph("b- c c c c c c c c c c c", "0:1:2:3:4:5:0 0-6 6:7:8:9:10:11:6"));
+  EXPECT_EQ(phenyl, "[b-]1(ccccc1)-c2ccccc2");
+  EXPECT_EQ(canon(phenyl), phenyl);
+  EXPECT_EQ(write_smiles(build_graph("c c c c c", "0:1:2:3:4:0")), "c1cccc1");
+}

@@ -34,6 +34,21 @@ TEST(ValenceTest, HydrogenCountsByElementAndCharge) {
         << "Z=" << c.z << " q=" << c.charge << " s=" << c.singles << " d=" << c.doubles;
 }
 
+// Charged atoms take the valence of the element they are isoelectronic with.
+TEST(ValenceTest, IonsTakeTheirIsoelectronicValence) {
+  struct Case {
+    int z, charge, singles, doubles, expected;
+  } cases[] = {
+      {15, -1, 0, 0, 2}, {15, -1, 2, 0, 0}, {15, -1, 6, 0, 0}, {15, -1, 3, 0, 1},  // PH2-, PF6-
+      {33, -1, 0, 0, 2}, {51, -1, 0, 0, 2}, {15, -2, 0, 0, 1}, {15, 1, 0, 0, 4},
+      {5, -1, 0, 0, 4},  {5, 1, 0, 0, 2},   {13, -1, 0, 0, 4}, {14, -1, 0, 0, 3}, {14, 1, 0, 0, 3},
+      {6, 1, 0, 0, 3},   {7, -1, 1, 0, 1},  {16, 1, 0, 0, 3},  {16, -1, 1, 0, 0}, {8, 1, 0, 0, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(hydrogens(c.z, c.charge, c.singles, c.doubles), c.expected)
+        << "Z=" << c.z << " q=" << c.charge << " s=" << c.singles << " d=" << c.doubles;
+}
+
 TEST(ValenceTest, StatedCountsAromaticAndDative) {
   MoleculeGraph g;
   int c = g.add_atom(6, 0, 0, 0, 2);

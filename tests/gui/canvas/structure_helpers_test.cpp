@@ -27,7 +27,7 @@ TEST(StructureHelpers, SaturationValenceAndTextHelpers) {
   const struct {
     int z, q, v;
   } valences[] = {{16, -1, 1}, {16, -2, 0}, {16, -3, 0}, {16, 1, 3}, {15, 0, 3}, {15, 1, 4}, {17, -1, 0},
-                  {26, 2, 0},  {7, 1, 4},   {50, 0, 2},  {50, 2, 0}, {14, -1, 4},
+                  {26, 2, 0},  {7, 1, 4},   {50, 0, 2},  {50, 2, 0}, {14, -1, 3}, {15, -1, 2},
                   // elements without a valence limit, and metals that have one
                   {26, 0, 99}, {78, -1, 99}, {2, 0, 99}, {11, 0, 1}, {13, -1, 4}, {12, 1, 0}};
   for (const auto& c : valences) EXPECT_EQ(saturation_valence(c.z, c.q), c.v) << c.z << " " << c.q;

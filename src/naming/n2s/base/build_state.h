@@ -82,6 +82,8 @@ struct Frag {
   std::vector<int32_t> functional_atoms;
   int32_t default_in_atom = -1;
   bool hydrogen_named = false;  // the name placed hydro, indicated or added hydrogen
+  bool indicated_hydrogen_named = false;  // a locanted indicated hydrogen among them
+  bool indicated_hydrogen_unneeded = false;  // ... on a parent that pairs fully without it
   std::map<int32_t, std::string> homology_labels;
   PtNode* token = nullptr;
 
@@ -335,6 +337,9 @@ int fallback_max_valency(int element, int charge);
 std::vector<int> neutral_valencies(int element);
 int heteroatom_valency_adjustment(const AtomRecord& atom);
 int expected_aromatic_valency(int element);
+// The valency of a charged aromatic atom (pyridinium N 4, cyclopentadienide C 3); throws
+// for an element not expected to be aromatic with a charge.
+int charged_aromatic_valency(int element, int charge);
 // The bonding number a lambda convention states for an atom of the element ("0" or
 // an empty text: none). Throws std::runtime_error naming the number when the element
 // cannot have it: at most eight bonds, four in the second period, two for hydrogen.

@@ -19,6 +19,8 @@ int marker_order(char c) { return c == '-' ? 1 : c == '=' ? 2 : c == '#' ? 3 : 0
 
 [[noreturn]] void only_a_marker() { throw std::invalid_argument("ZODEV fragment SMILES is only a bond marker"); }
 
+}  // namespace
+
 int charged_aromatic_valency(int z, int charge) {
   const bool plus = charge > 0;
   if (z == 5) return plus ? 2 : 4;
@@ -27,8 +29,6 @@ int charged_aromatic_valency(int z, int charge) {
   if (z == 8 || z == 16 || z == 34) return plus ? 3 : 1;
   throw_deferred_feature("element with this charge is not expected to be aromatic");
 }
-
-}  // namespace
 
 int expected_aromatic_valency(int z) {
   switch (z) {

@@ -62,6 +62,16 @@ bool has_basic_amine(const Frag& f) {
   return false;
 }
 
+// A pyridine-like ring nitrogen (aromatic, two neighbours, no hydrogen): a trivially
+// named base with one (pyridoxine) forms salts with carboxylic acids.
+bool has_ring_base_nitrogen(const Frag& f) {
+  for (int32_t n : f.graph.atom_slots())
+    if (f.element(n) == 7 && f.charge(n) == 0 && on_aromatic_atom(f, n) && f.graph.neighbors(n).size() == 2 &&
+        f.atom_rec(n).explicit_h <= 0)
+      return true;
+  return false;
+}
+
 [[noreturn]] void refuse_unlocanted(const std::string& why) {
   throw std::runtime_error("Unable to tell which hydroxy group the acid esterifies: " + why);
 }
@@ -135,7 +145,7 @@ void build_alcohol_ester(BuildState& state, const std::vector<PtNode*>& words) {
   const bool simple_parent = groups.back()->attribute_or("type", "") == "simpleGroup";
   bool cationic = false;
   for (int32_t a : alcohol->graph.atom_slots()) cationic = cationic || alcohol->charge(a) > 0;
-  const bool can_form_salt = cationic || has_basic_amine(*alcohol);
+  const bool can_form_salt = cationic || has_basic_amine(*alcohol) || (simple_parent && has_ring_base_nitrogen(*alcohol));
   static const std::regex kPhosphateOrSulfate("((di|tri)?phosph|sulf).*", std::regex::ECMAScript | std::regex::icase);
   const std::vector<int32_t> h = hydroxy_oxygens(*alcohol);
   auto in_h = [&](int32_t p) { return std::find(h.begin(), h.end(), p) != h.end(); };

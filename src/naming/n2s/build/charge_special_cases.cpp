@@ -299,9 +299,45 @@ bool balance_counted_cation_partial_salt(BuildState& state, PtNode* root, const 
   return true;
 }
 
-}  // namespace
+// "ammonium iron(II) sulfate", "potassium calcium sulfate": a singly and a doubly
+// charged cation beside a doubly charged anion, no count stated, are the double
+// salt with two of the single cation, M(I)2M(II)(XO4)2 (Mohr's and Tutton's salts).
+// An element whose charge the name leaves open ("ammonium iron sulfate": Fe2+ or the
+// Fe3+ of the alum) is not taken as the doubly charged one.
+bool balance_double_salt(BuildState& state, const std::vector<PtNode*>& positive,
+                         const std::vector<PtNode*>& negative,
+                         const std::unordered_map<const PtNode*, int>& charges, int h,
+                         const std::vector<Frag*>& elementary) {
+  if (h != 1 || positive.size() != 2 || negative.size() != 1 || charges.at(negative.front()) != -2)
+    return false;
+  PtNode* single = nullptr;
+  PtNode* doubly = nullptr;
+  for (PtNode* w : positive) (charges.at(w) == 1 ? single : doubly) = w;
+  if (!single || !doubly || charges.at(doubly) != 2) return false;
+  for (Frag* f : state.fragments_of_element(doubly)) {
+    std::vector<int> states;
+    int max = 0;
+    if (std::find(elementary.begin(), elementary.end(), f) != elementary.end() &&
+        (!parse_common_oxidation_states(states_text(f), states, max) || states.size() > 1))
+      return false;
+  }
+  for (PtNode* w : {positive.front(), positive.back(), negative.front()})
+    if (!word_rule_can_be_duplicated(w) || word_rule_states_a_count(w)) return false;
+  state.duplicate_word_rule(single);
+  state.duplicate_word_rule(negative.front());
+  return true;
+}
 
-void apply_charge_special_cases(BuildState& state, PtNode* root) {
+// A word begins with "mono" ("monoaluminium phosphate"): the name counts its cation.
+bool leads_with_mono(const std::vector<PtNode*>& rules) {
+  for (const PtNode* w : rules) {
+    const PtNode* leaf = first_leaf(w);
+    if (leaf->name == "multiplier" && leaf->attribute_or("value", "") == "1") return true;
+  }
+  return false;
+}
+
+void balance_word_charges(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() == 1) return;
   int h = fragments_total_charge(state.fragments_of_element(root));
@@ -333,7 +369,8 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
         break;
       }
   }
-  if (h == 0) return;
+  // "monoaluminium phosphate" is Al(H2PO4)3, whose charges AlPO4 would balance too.
+  if (h == 0 && !leads_with_mono(rules)) return;
   if (h == -2 && form_trihalide(state, rules)) return;
   std::unordered_map<const PtNode*, int> charges;
   std::vector<std::vector<Frag*>> word_frags;
@@ -348,6 +385,8 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
   if (negative.size() == 1 && balance_counted_anion(state, positive, negative.front(), charges[negative.front()], elementary))
     return;
   if (balance_counted_cation_partial_salt(state, root, positive, negative, charges, elementary)) return;
+  if (h == 0) return;
+  if (balance_double_salt(state, positive, negative, charges, h, elementary)) return;
   if (elementary.size() == 1 && h < 0) {
     const bool flag = negative.size() == 1 && negative.front()->children_named("word").size() == 1;
     if (adjust_elementary_atom_charge(h, elementary.front(), flag)) return;
@@ -363,9 +402,17 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
     Frag* e = elementary.front();
     const int32_t a = e->first_atom_id();
     const bool lone_left_neutral = h > 0 && e->charge(a) == h && state.bond_order_sum_with_pending(e, a) == 0;
-    if (!lone_left_neutral && adjust_elementary_atom_charge(h, e, false)) return;
+    // Beside an anion, a cation left over takes only a common state: "ammonium iron
+    // sulfate" is no Fe+ salt.
+    if (!lone_left_neutral && adjust_elementary_atom_charge(h, e, h > 0 && !negative.empty()))
+      return;
   }
   if (h > 0 && !elementary.empty()) throw_deferred_feature("cations whose charge no anion of the name balances");
+  // A cation word beside neutral words only ("ammonium glyphosate": the acid's own
+  // name spelled like its salt's) leaves unsaid which proton the salt lacks: refused,
+  // as "sodium glyphosate" is, rather than read with the cation's charge left over.
+  if (h > 0 && !positive.empty() && negative.empty())
+    throw_deferred_feature("cations whose charge no anion of the name balances");
   if (h >= 0) return;
   if (h == -1 && neutralize_acetylide(state, rules)) return;
   int f_sum = 0;
@@ -387,6 +434,31 @@ void apply_charge_special_cases(BuildState& state, PtNode* root) {
   // "barium zirconate titanate"): the name does not say which keeps its charges.
   if (negative.size() > 1) throw_deferred_feature("several anions, one of them partly neutral, none said which");
   take_excess_charge(word_frags, h);
+}
+
+// A name of cation and anion words that states no charge names a neutral salt:
+// one whose ions no rule above balances ("ammonium iron sulfate": iron as Fe2+ or
+// Fe3+, one or two sulfates) is refused rather than built charged. An ion named alone
+// ("hydrogen sulfate", "tetramethylammonium") is not a salt.
+void refuse_unbalanced_salt(BuildState& state, PtNode* root) {
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  if (rules.size() < 2 || fragments_total_charge(state.fragments_of_element(root)) == 0) return;
+  if (!root->descendants_named("chargeSpecifier").empty()) return;
+  bool cation = false, anion = false;
+  for (PtNode* w : rules) {
+    const int c = fragments_total_charge(state.fragments_of_element(w));
+    cation = cation || c > 0;
+    anion = anion || c < 0;
+  }
+  if (cation && anion)
+    throw_deferred_feature("a salt whose cations and anions the name leaves unbalanced");
+}
+
+}  // namespace
+
+void apply_charge_special_cases(BuildState& state, PtNode* root) {
+  balance_word_charges(state, root);
+  refuse_unbalanced_salt(state, root);
 }
 
 }  // namespace quorvane::naming

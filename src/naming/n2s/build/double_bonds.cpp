@@ -2,6 +2,7 @@
 // along bonds (a Kekule structure is chosen) and the aromatic marks removed, so
 // that aromaticity is perceived afresh on the final molecule.
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "naming/n2s/base/build_state.h"
@@ -41,6 +42,17 @@ bool overfilled_ring_carbon(const BuildState& state, Frag& f, int32_t a) {
       ++groups;
     }
   return ring_partners == 2 && groups >= 2;
+}
+
+// Whether the name itself takes a ring atom's valence: a proton removed, a group
+// bonded to it (outside the ring, or still to be bonded).
+bool filled_by_name(const BuildState& state, const Frag& f, int32_t a) {
+  if (size_t(a) < f.proton_adjustment.size() && f.proton_adjustment[size_t(a)] < 0) return true;
+  for (int32_t n : f.live_neighbours(a))
+    if (!ring(f, n)) return true;
+  for (const InterFragmentBond& q : state.pending_bonds)
+    if ((q.frag_a == &f && q.atom_a == a) || (q.frag_b == &f && q.atom_b == a)) return true;
+  return false;
 }
 
 // A prefix such as diazo or hydrazono bonded double to an atom of an aromatic ring
@@ -135,8 +147,15 @@ void Frag::raise_bond_order(int32_t a, int32_t b) {
   bond->order = uint8_t(old + 1);
   if (bond->bond_type <= 2) bond->bond_type = old == 2 ? BT_TRIPLE : old == 1 ? BT_DOUBLE : BT_SINGLE;
   for (int32_t x : {a, b}) {
-    int8_t& h = graph.atoms[size_t(x)].explicit_h;
-    if (h > 0) --h;
+    AtomRecord& r = graph.atoms[size_t(x)];
+    // The double bond takes a hydrogen written on the atom, unless the atom's valency
+    // holds both: the H of a written [nH+] or [cH] stays (pyridinium, not a bare N+).
+    if (r.explicit_h > 0) {
+      const int limit = !r.aromatic ? -1 : r.charge == 0 ? expected_aromatic_valency(r.elem)
+                                         : std::abs(int(r.charge)) == 1 ? charged_aromatic_valency(r.elem, r.charge)
+                                                                        : -1;
+      if (limit < 0 || bond_order_sum(*this, x) + r.explicit_h > limit) --r.explicit_h;
+    }
     spare_valency[size_t(x)] = 0;
   }
 }
@@ -181,7 +200,15 @@ void BuildState::convert_spare_valencies(Frag* f) {
   for (int32_t a : atoms) overfilled = overfilled || (flagged(*f, a) && overfilled_ring_carbon(*this, *f, a));
   bool ring_carbon_doubly_bonded_out = false;
   for (int32_t a : atoms) ring_carbon_doubly_bonded_out = ring_carbon_doubly_bonded_out || (flagged(*f, a) && aromatic_ring_atom_bonded_double(*this, *f, a));
-  for (int32_t a : atoms) recheck_spare_valency(f, a, true);
+  // A ring heteroatom whose valence the name fills (1-methylborinine, the proton
+  // taken off in phosphinin-1-ide) drops out of the ring's double bonds.
+  bool filled_heteroatom = false;
+  for (int32_t a : atoms) {
+    const bool before = flagged(*f, a);
+    recheck_spare_valency(f, a, true);
+    if (before && !flagged(*f, a) && f->element(a) != 6 && ring(*f, a))
+      filled_heteroatom = filled_heteroatom || filled_by_name(*this, *f, a);
+  }
   for (int32_t a : atoms)
     if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) f->spare_valency[size_t(a)] = 0;
   std::vector<int32_t> h;
@@ -191,7 +218,9 @@ void BuildState::convert_spare_valencies(Frag* f) {
   for (int32_t a : h)
     if (flagged(*f, a) && f->graph.atoms[size_t(a)].charge == 0) c.push_back(a);
   int32_t drop = c.size() == 1 ? c[0] : -1;
-  if (c.size() >= 2)
+  // Indicated hydrogen in the name places the ring's hydrogens itself: the parent's
+  // own NH atoms give theirs up ("22H,24H-porphyrin" is the tautomer of 21H,23H-).
+  if (c.size() >= 2 && !f->indicated_hydrogen_named)
     for (int32_t x : c) {
       const AtomRecord& r = f->graph.atoms[size_t(x)];
       if (r.elem != 7 || !ring(*f, x)) {
@@ -241,12 +270,21 @@ void BuildState::convert_spare_valencies(Frag* f) {
     }
   }
   if (!paired && t % 2 == 1) {
+    // An indicated hydrogen the mancude parent has no use for ("2H-benzene",
+    // "3H-quinoline") leaves its ring odd: a second hydrogen would be a guess.
+    if (f->indicated_hydrogen_unneeded)
+      throw std::runtime_error("Indicated hydrogen on a ring that needs none: its mancude parent pairs fully without it");
     if (drop < 0 && overfilled)
       throw std::runtime_error("Too many substituents on ring atom: it has no hydrogen left for its ring's double bond");
     if (drop < 0 && ring_carbon_doubly_bonded_out)
       throw std::runtime_error(
           "A double-bonded group on an aromatic ring atom leaves the ring without its double bonds: "
           "the name needs hydro prefixes or indicated hydrogen");
+    // Left with an odd number, the ring would need a hydrogen the name does not give.
+    if (drop < 0 && filled_heteroatom && !f->hydrogen_named)
+      throw std::runtime_error(
+          "A ring heteroatom without a hydrogen of its own is substituted or deprotonated: "
+          "the name needs indicated hydrogen");
     f->spare_valency[size_t(drop >= 0 ? drop : added_hydrogen_atom(t))] = 0;
     --t;
   }

@@ -1,6 +1,7 @@
 // Esters in substitutive form (ethyl acetate, 1-ethyl 4-methyl butanedioate) and in
 // functional-class form (acetic acid ethyl ester): each substituent out-atom bonds
 // singly to a functional atom of the acid, which is made neutral.
+#include <algorithm>
 #include <stdexcept>
 
 #include "naming/n2s/build/structure_building.h"
@@ -14,6 +15,27 @@ struct AteEntry {
 };
 
 std::string word_locant(const PtNode* word) { return word->attribute_or("locant", ""); }
+
+bool all_hydrogen(WordGroups& subs) {
+  for (int j = 0; j < subs.out_atom_count(); ++j)
+    if (subs.out_atoms[size_t(j)].first->element(subs.out_atom(j).atom) != 1) return false;
+  return subs.out_atom_count() > 0;
+}
+
+// The functional atom on the acid centre that holds the fewest taken so far: the
+// hydrogens of "disodium dihydrogen pyrophosphate" go one to each phosphorus, as in
+// the partial salts.
+int least_loaded_functional_atom(const WordGroups& ate, const std::vector<int32_t>& taken_centres) {
+  int best = 0, best_load = 1 << 30;
+  for (size_t i = 0; i < ate.functional_atoms.size(); ++i) {
+    const auto& [f, a] = ate.functional_atoms[i];
+    const std::vector<int32_t> n = f->graph.neighbors(a);
+    const int32_t centre = n.size() == 1 ? n.front() : -1;
+    const int load = int(std::count(taken_centres.begin(), taken_centres.end(), centre));
+    if (load < best_load) best = int(i), best_load = load;
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -56,6 +78,8 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
   if (f > r && r % a != 0)
     throw std::runtime_error("There are less radicals in the substituents(" + std::to_string(r) +
                              ") than there are places to form esters(" + std::to_string(f) + ")");
+  const bool spread = all_hydrogen(subs);
+  std::vector<int32_t> taken_centres;
   for (size_t i = 0; i < r; ++i) {
     AteEntry& ate = ates[i % a];
     const std::string first_locant = subs.out_atom(0).locant;
@@ -66,8 +90,11 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
       if (ate.groups.functional_atoms.empty())
         throw std::runtime_error("Ester formation failed: an acid word has no functional atom left for substituent " +
                                  std::to_string(i + 1));
-      functional = ate.groups.functional_atoms.front();
-      ate.groups.take_functional_atom(0);
+      const int k = spread ? least_loaded_functional_atom(ate.groups, taken_centres) : 0;
+      functional = ate.groups.functional_atoms[size_t(k)];
+      ate.groups.take_functional_atom(k);
+      const std::vector<int32_t> n = functional.first->graph.neighbors(functional.second);
+      taken_centres.push_back(n.size() == 1 ? n.front() : -1);
     }
     int chosen = 0;
     if (!ate.locant.empty()) {
@@ -90,6 +117,24 @@ void build_ester(BuildState& state, const std::vector<PtNode*>& words) {
   }
 }
 
+namespace {
+
+// The name is this one word rule and nothing else (no cation or other component).
+bool word_rule_alone(const std::vector<PtNode*>& words) {
+  const PtNode* rule = words.front()->parent;
+  return rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+}
+
+bool names_hydrogen(const std::vector<PtNode*>& words) {
+  for (const PtNode* w : words) {
+    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
+    if (v == "hydrogen" || v == "dihydrogen") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // "dimethyl phosphite" and "dimethyl hydrogen phosphite" as chemists use them: the
 // dialkyl ester of phosphonic acid, its P-H tautomer (the (RO)2P-O- anion the
 // names spell is kept only beside a cation that a salt name gives it).
@@ -101,8 +146,7 @@ void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& word
   for (PtNode* w : words)
     if (to_lower_ascii(w->attribute_or("value", "")) == "hydrogen") hydrogen = w;
     else ester.push_back(w);
-  const PtNode* rule = words.front()->parent;
-  const bool alone = rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+  const bool alone = word_rule_alone(words);
   build_ester(state, ester);
   if (hydrogen)
     for (Frag* f : state.word_groups(hydrogen).frags) state.remove_fragment(f);
@@ -133,13 +177,8 @@ void build_dialkyl_phosphite(BuildState& state, const std::vector<PtNode*>& word
 void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.size() < 2 || words.back()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
-  bool hydrogen = false;
-  for (const PtNode* w : words) {
-    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
-    hydrogen = hydrogen || v == "hydrogen" || v == "dihydrogen";
-  }
-  const PtNode* rule = words.front()->parent;
-  const bool alone = rule && rule->parent && rule->parent->children_named("wordRule").size() == 1;
+  const bool hydrogen = names_hydrogen(words);
+  const bool alone = word_rule_alone(words);
   build_ester(state, words);
   const WordGroups ate = state.word_groups(words.back());
   const size_t left = ate.functional_atoms.size();
@@ -155,14 +194,10 @@ void build_dialkyl_phosphate(BuildState& state, const std::vector<PtNode*>& word
 // the full esters in older usage, so they are refused rather than guessed. A "mono"
 // ester leaving one charge is the half ester.
 void refuse_lone_partial_ester(BuildState& state, const std::vector<PtNode*>& words) {
-  if (words.empty()) return;
-  const PtNode* rule = words.front()->parent;
-  if (!rule || !rule->parent || rule->parent->children_named("wordRule").size() != 1) return;
+  if (words.empty() || !word_rule_alone(words) || names_hydrogen(words)) return;
   int left = 0;
   std::pair<Frag*, int32_t> charged{nullptr, -1};
   for (const PtNode* w : words) {
-    const std::string v = to_lower_ascii(w->attribute_or("value", ""));
-    if (v == "hydrogen" || v == "dihydrogen") return;
     if (w->attribute_or("type", "") != "full") continue;
     for (const auto& [f, a] : state.word_groups(w).functional_atoms)
       if (f->charge(a) < 0) ++left, charged = {f, a};

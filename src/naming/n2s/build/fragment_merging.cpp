@@ -38,6 +38,8 @@ std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes) {
   copy->proton_adjustment = source.proton_adjustment;
   copy->aromatic_hydrogen_atoms = source.aromatic_hydrogen_atoms;
   copy->hydrogen_named = source.hydrogen_named;
+  copy->indicated_hydrogen_named = source.indicated_hydrogen_named;
+  copy->indicated_hydrogen_unneeded = source.indicated_hydrogen_unneeded;
   copy->pending_parities = source.pending_parities;
   copy->oxidation_numbers = source.oxidation_numbers;
   copy->explicit_valencies = source.explicit_valencies;
@@ -112,6 +114,8 @@ void append_fragment_contents(const Frag& source, Frag& target, std::vector<int3
   for (int32_t a = 0; a < sg.atom_slot_count; ++a)
     if (mapped(a) && !taken[size_t(a)]) target.atoms.push_back(map[size_t(a)]);
   target.hydrogen_named = target.hydrogen_named || source.hydrogen_named;
+  target.indicated_hydrogen_named = target.indicated_hydrogen_named || source.indicated_hydrogen_named;
+  target.indicated_hydrogen_unneeded = target.indicated_hydrogen_unneeded || source.indicated_hydrogen_unneeded;
   if (with_aromatic_hydrogen_atoms)
     for (int32_t a : source.aromatic_hydrogen_atoms)
       if (mapped(a)) target.aromatic_hydrogen_atoms.push_back(map[size_t(a)]);

@@ -101,6 +101,15 @@ void build_monovalent_functional_group(BuildState& state, const std::vector<PtNo
   for (int i = 0; i < wg.out_atom_count(); ++i) k += size_t(std::max(1, int(wg.out_atom(i).valency)));
   std::vector<Frag*> list;
   for (size_t i = 1; i < words.size(); ++i) read_functional_group_word(state, words[i], list);
+  // "benzyl hydroxide" is the older name of benzyl alcohol: the hydroxide keeps its
+  // hydrogen. On an ylidene or a multivalent radical ("methylene hydroxide") it
+  // would make a gem-diol that no one names so: refused.
+  for (Frag* h : list) {
+    const int32_t o = h->default_atom();
+    if (o < 0 || h->element(o) != 8 || h->atom_rec(o).explicit_h <= 0 || h->atom_count() != 1) continue;
+    if (k != 1) throw_deferred_feature("a hydroxide on a multivalent radical (a gem-diol or a diol)");
+    h->atom_rec(o).explicit_h = -1;
+  }
   if (list.size() < k) {
     if (list.size() != 1) throw std::runtime_error("Incorrect number of functional groups found to balance outAtoms");
     while (list.size() < k) list.push_back(state.add_plain_fragment_copy(list.front()));

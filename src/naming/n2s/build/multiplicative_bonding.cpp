@@ -20,6 +20,89 @@ PtNode* first_group_child(const PtNode* x) {
   throw std::runtime_error("Locants for inAtoms on the root were either misassigned to the root or were invalid");
 }
 
+// An amide nitrogen of a multiplied unit with room for the bridge: a neutral
+// nitrogen outside rings bonded only to the carbon of a C=O.
+int32_t open_amide_nitrogen(const Frag& t, int valency) {
+  for (int32_t n : t.graph.atom_slots()) {
+    if (t.element(n) != 7 || t.charge(n) != 0 || t.ring_atom(n) || t.free_valency(n) < valency) continue;
+    const std::vector<int32_t> nb = t.graph.neighbors(n);
+    if (nb.size() != 1 || t.element(nb.front()) != 6) continue;
+    for (int32_t b : t.graph.incident_bonds(nb.front())) {
+      const int32_t o = t.graph.other_atom(b, nb.front());
+      if (t.element(o) == 8 && t.graph.bonds[size_t(b)].order == 2) return n;
+    }
+  }
+  return -1;
+}
+
+// An unlocanted amide multiplied by a hydrocarbon bridge: chemists join an
+// alkylene or alkylidene at the nitrogens ("methylenebisacrylamide",
+// "ethylenebisstearamide" are the N,N'-compounds); an arylene or unsaturated
+// bridge is as often on the acid's chain (1,4-phenylenediacetamide beside
+// N,N'-1,4-phenylenebisacetamide), so that name is refused. Heteroatom bridges
+// keep the carbon of the parent (2,2'-oxydiacetamide). Returns -1 when no such
+// rule applies.
+int32_t bridged_amide_atom(const Frag& bridge, const Frag& t, int valency) {
+  bool alkylene = true;
+  for (int32_t a : bridge.graph.atom_slots()) {
+    if (bridge.element(a) != 6) return -1;
+    if (bridge.ring_atom(a) || bridge.spare(a)) alkylene = false;
+  }
+  for (int32_t b : bridge.graph.bond_slots())
+    if (bridge.graph.bonds[size_t(b)].order != 1 || bridge.graph.bonds[size_t(b)].aromatic) alkylene = false;
+  const int32_t n = open_amide_nitrogen(t, valency);
+  if (n < 0) return -1;
+  if (!alkylene)
+    throw_deferred_feature("an unlocanted amide multiplied by a ring or unsaturated bridge (on the nitrogen or the "
+                           "chain: the name must give its locants)");
+  return n;
+}
+
+// A multiplied ring group whose own free valence has no locant
+// ("methylenediphenyl diisocyanate", MDI): on benzene the bridge stands para to it,
+// the 4,4'-compound chemists mean; on another ring the name is refused. Returns -1
+// when the unit's free valence is placed or off the ring.
+int32_t bridge_atom_of_unlocanted_ring_group(const Frag& t, int k) {
+  int32_t open = -1;
+  for (const OutAtom& o : t.out_atoms)
+    if (!o.set_explicitly && t.ring_atom(o.atom)) open = o.atom;
+  if (open < 0) return -1;
+  const std::string primes(size_t(k), '\'');
+  int ring = 0, carbons = 0;
+  for (int32_t a : t.graph.atom_slots())
+    if (t.ring_atom(a)) {
+      ++ring;
+      carbons += t.element(a) == 6 ? 1 : 0;
+    }
+  const int32_t para = t.atom_position_by_locant("4" + primes);
+  if (ring != 6 || carbons != 6 || t.atom_position_by_locant("1" + primes) != open || para < 0 ||
+      t.free_valency(para) < 1)
+    throw_deferred_feature("a multiplied ring group without the locant of its free valence");
+  return para;
+}
+
+// A multiplied benzene with one group at its position 1 (aniline, phenol, benzoic
+// acid): an unlocanted bridge stands para to it, as chemists write
+// methylenedianiline, oxydianiline and sulfonyldiphenol for the 4,4'-compounds.
+// Returns -1 for any other parent.
+int32_t para_atom_of_substituted_benzene(const Frag& t, int k, int valency) {
+  const std::string primes(size_t(k), '\'');
+  const int32_t first = t.atom_position_by_locant("1" + primes);
+  const int32_t para = t.atom_position_by_locant("4" + primes);
+  if (first < 0 || para < 0 || t.free_valency(para) < valency) return -1;
+  int ring = 0, carbons = 0;
+  for (int32_t a : t.graph.atom_slots()) {
+    if (!t.ring_atom(a)) continue;
+    ++ring;
+    carbons += t.element(a) == 6 && t.spare(a) ? 1 : 0;
+    for (int32_t y : t.live_neighbours(a))
+      if (!t.ring_atom(y) && a != first) return -1;
+  }
+  bool group = false;
+  for (int32_t y : t.live_neighbours(first)) group = group || !t.ring_atom(y);
+  return ring == 6 && carbons == 6 && group ? para : -1;
+}
+
 }  // namespace
 
 std::vector<PtNode*> following_siblings_named(const PtNode* e, std::initializer_list<std::string_view> names) {
@@ -91,7 +174,7 @@ std::vector<int32_t> atoms_for_default_in_locant(BuildState& state, PtNode* g, i
   // joins at its alpha carbon (azobisisobutyronitrile is the 2,2'-compound).
   const std::string stem = g->attribute_or("value", "");
   if (g->attribute_or("type", "") == "acidStem" && !g->attribute("suffixAppliesTo") && f->default_in_atom == -1 &&
-      stem.find_first_not_of("C=#()/\\") == std::string::npos && stem.find('(') == std::string::npos) {
+      stem.find_first_not_of("C=#/\\") == std::string::npos) {
     const std::string c = chain_end_locant(*f, k);
     const int32_t atom = c.empty() ? -1 : f->atom_position_by_locant(c);
     if (atom >= 0) {
@@ -178,7 +261,10 @@ void form_multiplicative_bonds(BuildState& state, WordGroups& r, PtNode* e) {
         int32_t target_atom = -1;
         for (int i = int(in_locants.size()) - 1; i >= 0 && target_atom < 0; --i) {
           const std::string& l = in_locants[size_t(i)];
-          if (l == "default") {
+          if (l == "default" && (target_atom = bridged_amide_atom(*s, *t, out.valency)) >= 0) {
+          } else if (l == "default" && (target_atom = bridge_atom_of_unlocanted_ring_group(*t, k)) >= 0) {
+          } else if (l == "default" && (target_atom = para_atom_of_substituted_benzene(*t, k, out.valency)) >= 0) {
+          } else if (l == "default") {
             const std::vector<int32_t> c = atoms_for_default_in_locant(state, g, out.valency, k);
             if (c.empty()) throw std::runtime_error("No suitable atom found for multiplicative operation");
             refuse_unplaceable_prefix(*t, c, 1);

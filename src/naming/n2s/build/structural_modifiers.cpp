@@ -234,6 +234,8 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
   }
   if (!subtractive.empty()) state.apply_subtractive_prefixes(sub_or_root, group, f, subtractive);
   for (PtNode* iso : isotopes) apply_isotope_specification(state, *f, iso, true);
+  const int mancude_before = mancude_atom_count(*f);
+  int indicated = 0;
   for (auto it = hydro.rbegin(); it != hydro.rend(); ++it) {
     const std::string* locant = (*it)->attribute("locant");
     if (!locant) continue;
@@ -243,8 +245,15 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
                                " was requested, but this atom is not unsaturated");
     f->set_spare(a, false);
     f->hydrogen_named = true;
+    if ((*it)->name == "indicatedHydrogen") {
+      f->indicated_hydrogen_named = true;
+      // the parent's own NH ("21H-porphyrin", "1H-indole") is no hydrogen more
+      const auto& own = f->aromatic_hydrogen_atoms;
+      if (std::find(own.begin(), own.end(), a) == own.end()) ++indicated;
+    }
     remove_child(sub_or_root, *it);
   }
+  if (indicated % 2 == 1 && mancude_before % 2 == 0) f->indicated_hydrogen_unneeded = true;
   for (auto it = rings.rbegin(); it != rings.rend(); ++it) {
     const std::string type = (*it)->attribute_or("type", "");
     if (type == "seco") apply_seco(f, *it);

@@ -1,6 +1,7 @@
 // Substituents without locants: the first fragment in scope with room takes the
 // bond (a warning when the choice among its atoms is arbitrary); multiplied copies
 // are placed together; perhalogeno replaces every substitutable hydrogen in scope.
+#include <algorithm>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -60,15 +61,111 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
                          " (its N-, O-, S- or carbon locant is needed)");
 }
 
+// A ring whose unlocanted carbon prefixes long use puts on one atom (its token's
+// "unlocantedPrefixAt": vinylcarbazole and ethylcarbazole are the 9-compounds);
+// a heteroatom prefix there ("nitrocarbazole") or several prefixes have no one
+// reading and are refused. Returns -1 when the ring has no such rule.
+int32_t usual_prefix_atom(const BuildState& state, const Frag& s, const Frag& parent, int count) {
+  const std::string* at = parent.token ? parent.token->attribute("unlocantedPrefixAt") : nullptr;
+  if (!at) return -1;
+  const int32_t a = parent.atom_position_by_locant(*at);
+  if (count != 1 || s.out_atoms.empty() || s.element(s.out_atoms.front().atom) != 6 || a < 0 ||
+      state.substitutable_hydrogen_count(&parent, a) < 1)
+    throw_deferred_feature("an unlocanted prefix on " + parent.token->value + " (its positions are used alike: " +
+                           "the name must give its locant)");
+  return a;
+}
+
+// The pyrimidine bases carry substitutable hydrogens on nitrogen and carbon, and
+// the unlocanted names chemists use mean a carbon (fluorouracil is 5-fluorouracil,
+// methyluracil 6-methyluracil, methylcytosine 5-methylcytosine), never the first
+// N-H: the few that are unambiguous are whole names in the grammar; any other
+// needs its locant.
+void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
+  if (!parent.token) return;
+  const std::string& v = parent.token->value;
+  if (v == "uracil" || v == "thymine" || v == "cytosine")
+    throw_deferred_feature("an unlocanted prefix on " + v + " (its locant is needed)");
+}
+
 // A whole-molecule name without locants (labels "none": camphor, acetic
 // anhydride) gives an unlocanted prefix no position to go to when its atoms are not
 // all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
+// A carbon with two double bonds (allene, propadiene, butatriene).
+bool has_cumulated_carbon(const Frag& f) {
+  for (int32_t a : f.live_atom_list()) {
+    if (f.element(a) != 6) continue;
+    int doubles = 0;
+    for (int32_t b : f.graph.incident_bonds(a)) doubles += f.graph.bonds[size_t(b)].order == 2;
+    if (doubles >= 2) return true;
+  }
+  return false;
+}
+
 void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count) {
   if (!parent.token || parent.token->attribute_or("type", "") != "simpleGroup" ||
       parent.token->attribute_or("labels", "") != "none" || candidates.size() <= size_t(count))
     return;
   if (unlocanted_substitution_is_ambiguous(parent, candidates, count))
     throw_deferred_feature("an unlocanted prefix on " + parent.token->value + ", whose name has no locants");
+}
+
+// Multiplied copies doubled up on one atom while other atoms of that element could
+// take them: "diaminoadipic acid" does not mean 2,2-diamino and "dichloroacetone"
+// does not say 1,1 or 1,3, so such a name is refused rather than read as a guess.
+// A gem placement stays where it is the only one (dichloroacetic acid,
+// dimethylmalonic acid, trichloroethylene), fills every slot of its element
+// (hexamethylcyclotrisilazane, dimethylphosphinothioyl), or is three halogens that
+// make a methyl a trihalomethyl (trifluoroethanol, trifluoroacetone).
+void refuse_guessed_gem_placement(const Frag& sub, const Frag& f, const std::vector<std::pair<Frag*, int32_t>>& c,
+                                  const std::vector<int32_t>& slots, int count) {
+  std::vector<int32_t> chosen;
+  for (int i = 0; i < count; ++i) chosen.push_back(c[size_t(i)].second);
+  std::sort(chosen.begin(), chosen.end());
+  if (std::adjacent_find(chosen.begin(), chosen.end()) == chosen.end()) return;
+  // An alkyl on an end of an alkane chain would lengthen the chain: those ends are
+  // no place for it, and a placement there is no reading (dimethylpropane is 2,2).
+  if (f.token && f.token->attribute_or("subType", "") == "alkaneStem" && !sub.out_atoms.empty() &&
+      sub.element(sub.out_atoms.front().atom) == 6 && !sub.ring_atom(sub.out_atoms.front().atom)) {
+    const auto chain_end = [&](int32_t a) {
+      const std::vector<int32_t> n = f.graph.neighbors(a);
+      return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
+    };
+    if (std::any_of(chosen.begin(), chosen.end(), chain_end))
+      throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
+    std::vector<int32_t> inner;
+    for (int32_t a : slots)
+      if (!chain_end(a)) inner.push_back(a);
+    if (int(inner.size()) == count || !unlocanted_substitution_is_ambiguous(f, inner, count)) return;
+  }
+  std::vector<int> elements;
+  for (int32_t a : chosen) elements.push_back(f.element(a));
+  const auto alike = std::count_if(slots.begin(), slots.end(), [&](int32_t a) {
+    return std::find(elements.begin(), elements.end(), f.element(a)) != elements.end();
+  });
+  if (alike <= count || !unlocanted_substitution_is_ambiguous(f, slots, count)) return;
+  const std::vector<int32_t> sub_atoms = sub.live_atom_list();
+  const int z = sub_atoms.size() == 1 ? sub.element(sub_atoms.front()) : 0;
+  const bool halogen = z == 9 || z == 17 || z == 35 || z == 53;
+  const bool trihalomethyls = halogen && std::all_of(chosen.begin(), chosen.end(), [&](int32_t a) {
+    const auto here = std::count(chosen.begin(), chosen.end(), a);
+    return here >= 3 && here == std::count(slots.begin(), slots.end(), a) && f.element(a) == 6;
+  });
+  if (!trihalomethyls)
+    throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
+}
+
+// A benzene with a side chain in its retained name (toluene, anisole, styrene):
+// an unlocanted prefix may stand on the ring or the side chain ('chlorotoluene',
+// 'nitrotoluene'), so one that would land on the side chain is refused unless it
+// takes every substitutable position (octafluorotoluene).
+void refuse_side_chain_prefix(const std::vector<std::pair<Frag*, int32_t>>& chosen, size_t slots, int count) {
+  const Frag& f = *chosen.front().first;
+  if (!f.token || f.token->attribute_or("unlocantedOnRingOnly", "") != "yes" || slots <= size_t(count)) return;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i)
+    if (!f.ring_atom(chosen[size_t(i)].second))
+      throw_deferred_feature("an unlocanted prefix on " + f.token->value +
+                             " (ring or side chain: the name must give its locant)");
 }
 
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
@@ -138,12 +235,15 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     c = unlocanted_substitution_candidates(e, 1, s->out_atoms.front().valency);
     if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
     refuse_unlocanted_amino_acid_prefix(*s, *c.front().first);
+    refuse_unlocanted_nucleobase_prefix(*c.front().first);
     refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), 1);
     if (bonds_out_as_acyl(*s)) {
       Frag* f = c.front().first;
       if (const int32_t n = ring_amine_nitrogen(*this, *f); n >= 0) c = {{f, n}};
     }
+    if (const int32_t a = usual_prefix_atom(*this, *s, *c.front().first, 1); a >= 0) c = {{c.front().first, a}};
   }
+  refuse_side_chain_prefix(c, c.size(), 1);
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
     warnings.push_back("Ambiguous location for unlocanted substitution");
   form_substitutive_bond(s, c.front().first, c.front().second);
@@ -166,11 +266,19 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (c.empty()) throw std::runtime_error("Unlocanted substitution failed: unable to find suitable atom to bond to!");
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
+  refuse_unlocanted_nucleobase_prefix(*c.front().first);
   refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
+  usual_prefix_atom(*this, *s0, *c.front().first, w);
+  const std::vector<int32_t> slots = candidate_atom_positions(c);
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
     const std::vector<int32_t> a = candidate_atom_positions(c);
     if (unlocanted_substitution_is_ambiguous(*f, a, w)) {
+      // "dimethylallene" is 1,1- or 1,3-: on a cumulene the choice of ends is the
+      // isomer, so the name must say it.
+      if (has_cumulated_carbon(*f))
+        throw_deferred_feature(
+            "unlocanted multiplied prefixes on a cumulene, whose positions are open");
       warnings.push_back("Ambiguous location for multiplied unlocanted substitution");
       const std::vector<int32_t> d = choose_equivalent_atoms(*f, a, w);
       if (!d.empty()) {
@@ -179,6 +287,8 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
       }
     }
   }
+  refuse_side_chain_prefix(c, slots.size(), w);
+  refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");
   for (int i = 1; i < w; ++i) {

@@ -109,6 +109,17 @@ void BuildState::resolve_word(PtNode* e) {
   for (PtNode* c : e->descendants_named_any({"bracket", "substituent", "root"}))
     if (c->attribute("multiplier"))
       throw std::runtime_error("Structure building problem: multiplier on :" + c->name + " was never used");
+  // "trimethanol", "triphosgene": a multiplier straight before a parent that is
+  // the whole word multiplies nothing; it would be dropped without a trace (an
+  // element's count, "disodium", is the salt rule's).
+  if (e->name == "word" && e->children.size() == 1 && e->children.front()->name == "root") {
+    const PtNode* r = e->children.front().get();
+    for (size_t i = 0; i + 1 < r->children.size(); ++i)
+      if (r->children[i]->name == "multiplier" && r->children[i + 1]->name == "group" &&
+          r->children[i + 1]->attribute_or("type", "") != "elementaryAtom")
+        throw std::runtime_error("Structure building problem: multiplier before the parent " +
+                                 r->children[i + 1]->value + " was never used");
+  }
   const std::vector<PtNode*> groups = e->descendants_named("group");
   for (size_t i = 0; i + 1 < groups.size(); ++i)
     if (!groups[i]->attribute("resolved"))

@@ -66,6 +66,15 @@ void apply_alkane_stem_modifiers(PtNode* component) {
     } else if (kind == "iso") {
       if (c < 3) throw std::runtime_error("ChainLength too small for iso");
       if (c == 3 && !with_suffix) throw std::runtime_error("iso has no meaning without a suffix on chain length 3");
+      // "isopentenyl" is 3-methylbut-2-enyl in N6-isopentenyladenine and
+      // 3-methylbut-3-enyl in isopentenyl diphosphate: an unlocanted ene or yne on
+      // an iso chain of five or more carbons has no one reading.
+      if (c >= 5)
+        for (const PtNode* u = stem->next_sibling(); u && u->name != "suffix"; u = u->next_sibling())
+          if (u->name == "unsaturator" && u->attribute_or("value", "1") != "1" &&
+              !(u->previous_sibling() && u->previous_sibling()->name == "locant"))
+            throw_deferred_feature("an unlocanted double or triple bond on an iso chain (" + modifier_text +
+                                   stem->value + ")");
       if (c == 8 && !with_suffix) {
         smiles = "C(C)(C)CC(C)(C)C";
       } else {

@@ -2,6 +2,8 @@
 // prefix's fragment put in its place (chloro, amido, imido, nitrido, hydrazono),
 // or an extra oxygen inserted (peroxy).
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -68,6 +70,26 @@ std::pair<Frag*, int32_t> take_hydroxy_for(OxygenCandidates& hydroxy, Frag* f, i
 int bond_count(const std::pair<Frag*, int32_t>& c) { return int(c.first->graph.incident_bonds(c.second).size()); }
 int order_sum(const std::pair<Frag*, int32_t>& c) { return bond_order_sum(*c.first, c.second); }
 
+// The numeric locant of the atom an oxygen hangs on, or a large number.
+int oxygen_locant(const std::pair<Frag*, int32_t>& c) {
+  const int32_t b = nearest_numbered_atom(*c.first, c.second);
+  if (b < 0) return 1 << 20;
+  int best = 1 << 20;
+  for (const std::string& l : c.first->locants[size_t(b)]) {
+    if (l.empty() || !std::isdigit(static_cast<unsigned char>(l[0]))) continue;
+    best = std::min(best, std::atoi(l.c_str()));
+  }
+  return best;
+}
+
+// Unlocanted replacement takes the oxygen of the lowest locant, not the first in the
+// fragment's atom order: thiohydantoin, thiouracil and thiobarbituric acid are the
+// 2-thio compounds.
+void take_lowest_locants_first(OxygenCandidates& candidates) {
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const auto& x, const auto& y) { return oxygen_locant(x) < oxygen_locant(y); });
+}
+
 }  // namespace
 
 void Frag::hand_over_functional_atom(int32_t oxygen, Frag* replacement) {
@@ -88,6 +110,7 @@ void Frag::hand_over_functional_atom(int32_t oxygen, Frag* replacement) {
 
 int replace_oxygens_by_chalcogen(BuildState& state, PtNode* acid, PtNode*& locant, int count, std::string smiles) {
   OxygenCandidates candidates = acid_candidates(state, acid);
+  if (!locant) take_lowest_locants_first(candidates);
   apply_locants(locant, count, candidates, [](const std::pair<Frag*, int32_t>& c, const std::vector<std::string>& l) {
     return c.first->oxygen_matches_locants(c.second, l);
   });

@@ -28,8 +28,8 @@ const std::regex& ol_test() {
   return r;
 }
 
-constexpr const char* kPlain[] = {"", "", "di", "tri", "tetra", "penta", "hexa", "hepta", "octa"};
-constexpr const char* kBis[] = {"", "", "bis", "tris", "tetrakis", "pentakis", "hexakis", "heptakis", "octakis"};
+constexpr const auto& kPlain = kPlainMultipliers;
+constexpr const auto& kBis = kGroupMultipliers;
 
 bool ends_with(std::string_view t, std::string_view s) { return t.size() >= s.size() && t.substr(t.size() - s.size()) == s; }
 bool starts_with(std::string_view t, std::string_view s) { return t.substr(0, s.size()) == s; }

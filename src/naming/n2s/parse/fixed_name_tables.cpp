@@ -80,6 +80,12 @@ const std::vector<FixedNameRow>& named_compound_table() {
       {"palladium(II) acetate", "CC(=O)O[Pd]OC(=O)C"},
       {"palladium acetate", "CC(=O)O[Pd]OC(=O)C"},
       {"ferrocene", "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1"},
+      // The trade name of trichloromethanesulfenyl chloride: read by its words it
+      // would be trichloromethanethiol, a compound it does not name.
+      {"perchloromethyl mercaptan", "ClSC(Cl)(Cl)Cl"},
+      // The explosive's long-used name: read by its words the unlocanted nitro
+      // groups could stand on the ring or the methyl.
+      {"trinitrotoluene", "Cc1c(cc(cc1[N+](=O)[O-])[N+](=O)[O-])[N+](=O)[O-]"},
       {"TEMPO", "CC1(C)CCCC(C)(C)N1[O]"},
       {"2,2,6,6-tetramethylpiperidine-1-oxyl", "CC1(C)CCCC(C)(C)N1[O]"},
       {"(2,2,6,6-tetramethylpiperidin-1-yl)oxyl", "CC1(C)CCCC(C)(C)N1[O]"},

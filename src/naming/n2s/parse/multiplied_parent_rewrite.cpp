@@ -5,7 +5,6 @@
 // so that only whole locanted prefixes are moved; anything else (an unlocanted or
 // compound prefix, a locanted suffix, primes inside) leaves the name alone.
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "naming/n2s/parse/annotator.h"
@@ -18,13 +17,9 @@ namespace {
 constexpr uint32_t kLocant = 'l', kMultiplier = 'm', kGroupMultiplier = 'g', kHyphen = 'h', kHyphenElement = 'k',
                    kOpenBracket = 'o', kCloseBracket = 'c', kStructuralOpen = 'K', kStructuralClose = 'Q';
 
-constexpr std::array<const char*, 5> kBasic{"", "", "di", "tri", "tetra"};
-constexpr std::array<const char*, 9> kBasicUpTo8{"", "", "di", "tri", "tetra", "", "hexa", "", "octa"};
-constexpr std::array<const char*, 9> kGroupUpTo8{"", "", "bis", "tris", "tetrakis", "", "hexakis", "", "octakis"};
-
 int multiplier_value(const std::string& text) {
   for (int v = 2; v <= 4; ++v)
-    if (text == kBasic[size_t(v)] || text == kGroupUpTo8[size_t(v)]) return v;
+    if (text == kPlainMultipliers[v] || text == kGroupMultipliers[v]) return v;
   return 0;
 }
 
@@ -62,7 +57,7 @@ MultipliedParent functional_class_parent(const std::string& before, const std::s
   const bool plain = std::all_of(inner.begin(), inner.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == ' '; });
   if (!plain || space == std::string::npos || space == 0 || inner.find(' ', space + 1) != std::string::npos)
     return {};
-  const std::string m = kBasic[size_t(copies)];
+  const std::string m = kPlainMultipliers[copies];
   return {before + m + inner.substr(0, space) + " " + m + inner.substr(space + 1), inner, bridge + m, copies};
 }
 
@@ -85,7 +80,7 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
   int copies = 0;
   size_t multiplier_start = at;
   for (int v = 2; v <= 4 && !copies; ++v) {
-    const std::string_view m = kGroupUpTo8[size_t(v)];
+    const std::string_view m = kGroupMultipliers[v];
     if (at >= m.size() && name.substr(at - m.size(), m.size()) == m) {
       copies = v;
       multiplier_start = at - m.size();
@@ -157,8 +152,7 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
     const int total = value * copies;
     if (value == 0 || total > 8 || body.empty()) return {};
     group_form = group_form || body.front() == '(' || body.front() == '[';
-    const char* m = (group_form ? kGroupUpTo8 : kBasicUpTo8)[size_t(total)];
-    if (!*m) return {};
+    const char* m = (group_form ? kGroupMultipliers : kPlainMultipliers)[total];
     // "di-tert-butyl": a multiplier stands apart from an italic prefix.
     const std::string& first = r.tokens[body_start];
     const bool spaced = hyphenated || (!first.empty() && first.back() == '-');
@@ -173,7 +167,7 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
   // 4,4'-thio" would read methylthio).
   const std::string locants(before.substr(0, before.find('-') + 1));
   const std::string link = bracketed || prefixes.empty() ? bridge : "(" + bridge + ")";
-  return {prefixes + locants + link + kBasic[size_t(copies)] + parent, inner, bridge + kBasic[size_t(copies)],
+  return {prefixes + locants + link + kPlainMultipliers[copies] + parent, inner, bridge + kPlainMultipliers[copies],
           copies};
 }
 

@@ -24,12 +24,13 @@ void trace(const char* format, const std::string& a, const std::string& b = {}) 
   std::fprintf(stderr, format, a.c_str(), b.c_str());
 }
 
-std::vector<std::string> fallback_candidates(std::string_view name) {
+std::vector<std::string> fallback_candidates(std::string_view name, const MultipliedParent& multiplied) {
   std::vector<std::string> out;
   const std::string peptide = expand_peptide_shorthand(name);
   if (!peptide.empty()) out.push_back(peptide);
   for (std::string& s : o_locant_rewrites(name)) out.push_back(std::move(s));
-  if (MultipliedParent m = multiplied_parent_rewrite(name); !m.name.empty()) out.push_back(std::move(m.name));
+  if (!multiplied.name.empty()) out.push_back(multiplied.name);
+  if (std::string c = conjunctive_rewrite(name); !c.empty()) out.push_back(std::move(c));
   for (const std::string& s : stereo_rewrites(name)) {
     out.push_back(s);
     for (std::string& o : o_locant_rewrites(s)) out.push_back(std::move(o));
@@ -145,7 +146,8 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
   try {
     results = parse_candidates(input);
   } catch (const std::runtime_error& first) {
-    const std::vector<std::string> candidates = fallback_candidates(input);
+    const MultipliedParent multiplied = multiplied_parent_rewrite(input);
+    const std::vector<std::string> candidates = fallback_candidates(input, multiplied);
     if (env_value_now("QV_ONO_DEBUG"))
       std::fprintf(stderr, "[o-prefix] %zu candidate(s) for '%s'\n", candidates.size(), input.c_str());
     bool accepted = false;
@@ -163,14 +165,14 @@ NameParseResult parse_name_with(std::string_view name, const CandidateParser& pa
         trace("[o-prefix]   '%s' -> refused: hemiketal/peroxide the name does not ask for\n", candidate);
         continue;
       }
-      if (const MultipliedParent m = multiplied_parent_rewrite(input); m.name == candidate) {
+      if (multiplied.name == candidate) {
         bool whole = false;
         try {
-          whole = reads_as_copies_of(tried.front().graph, m, parse_candidates);
+          whole = reads_as_copies_of(tried.front().graph, multiplied, parse_candidates);
         } catch (const std::runtime_error&) {
         }
         if (!whole) {
-          trace("[o-prefix]   '%s' -> refused: not whole copies of '%s'\n", candidate, m.inner);
+          trace("[o-prefix]   '%s' -> refused: not whole copies of '%s'\n", candidate, multiplied.inner);
           continue;
         }
       }

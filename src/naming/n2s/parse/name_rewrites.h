@@ -10,6 +10,10 @@
 
 namespace quorvane::naming {
 
+// Multiplier words by value, plain ("di") and for bracketed groups ("bis"), up to 8.
+inline constexpr const char* kPlainMultipliers[] = {"", "", "di", "tri", "tetra", "penta", "hexa", "hepta", "octa"};
+inline constexpr const char* kGroupMultipliers[] = {"", "", "bis", "tris", "tetrakis", "pentakis", "hexakis", "heptakis", "octakis"};
+
 // ---- O-locant ethers ("3-O-methyl" to "3-(methyloxy)") -------------------------
 std::vector<std::string> o_locant_rewrites(std::string_view name);
 int o_locant_start(std::string_view name, size_t pos);
@@ -76,5 +80,9 @@ struct MultipliedParent {
   int copies = 0;
 };
 MultipliedParent multiplied_parent_rewrite(std::string_view name);
+
+// ---- conjunctive names with the ring's locant -------------------------------------
+// "indole-3-acetic acid" to "2-(indol-3-yl)acetic acid"; empty when not of that shape.
+std::string conjunctive_rewrite(std::string_view name);
 
 }  // namespace quorvane::naming

@@ -140,16 +140,13 @@ void multiply_word_level_substituent(BuildState& state, PtNode* w, int word_coun
           "\"non\" probably means \"not\". If a multiplier of value 9 was intended \"nona\" should be used");
   }
   const int n = int_attribute(*m, "value");
-  // "tetraphosphoric acid" is no phosphoric acid, "diphosgene" no phosgene and
-  // "diglycine" no glycine: a multiplied oxoacid stem, whole compound name, amino acid
-  // or acid stem that the vocabulary does not hold as one is refused, not read as one
-  // copy.
+  // "tetraphosphoric acid" is no phosphoric acid: a multiplied oxoacid stem that
+  // the vocabulary does not hold as a polyacid is refused, not read as one copy
+  // (a multiplier before any other whole-word parent is refused when the word is built).
   if (word_count == 1 && n > 1 && c->name == "root")
-    for (const PtNode* g : c->children_named("group")) {
-      const std::string type = g->attribute_or("type", "");
-      if (type == "nonCarboxylicAcid" || type == "simpleGroup" || type == "aminoAcid" || type == "acidStem")
+    for (const PtNode* g : c->children_named("group"))
+      if (g->attribute_or("type", "") == "nonCarboxylicAcid")
         throw std::runtime_error("The multiplier before " + g->value + " has nothing to multiply");
-    }
   if (word_count == 1 || n == 1) return;
   std::vector<std::unique_ptr<PtNode>> aside;
   while (c->children.front().get() != m) aside.push_back(c->detach_child(0));

@@ -296,6 +296,27 @@ bool is_two_component_ester_word(BuildState& state, PtNode* s, PtNode* w) {
   return rule == "ester" || rule == "functionalClassEster" || rule == "multiEster" || rule == "acetal";
 }
 
+// "hydroxy(phenyl)phosphinoylbenzene", "chloro(phenyl)methylbenzene": an
+// unlocanted prefix written straight before the bracketed prefix of a joiner that
+// has room for both is the joiner's, with its outer brackets left out (on the
+// parent it would stand at no stated position).
+PtNode* unbracketed_prefix_before_bracket(PtNode* w, const Frag& joiner) {
+  if (w->name != "bracket" || w->attribute_or("type", "") == "implicit" || w->children.empty()) return w;
+  const std::string& inner = w->children.front()->name;
+  if (inner == "locant" || inner == "multiplier" || inner == "stereoChemistry") return w;
+  const PtNode* before = preceding_element(w->children.front().get());
+  if (before && before->name == "hyphen") return w;
+  PtNode* x = w->previous_sibling();
+  if (!x || x->name != "substituent" || x->children.empty()) return w;
+  const std::string& first = x->children.front()->name;
+  if (first == "locant" || first == "multiplier" || first == "stereoChemistry") return w;
+  const PtNode* g = first_group_child(x);
+  if (!g || g->attribute("isAMultiRadical")) return w;
+  int room = 0;
+  for (int32_t atom : joiner.live_atom_list()) room += joiner.free_valency(atom);
+  return room >= 2 ? x : w;
+}
+
 void insert_implicit_bracket(BuildState& state, PtNode* s, std::vector<PtNode*>& brackets) {
   if (s->children.empty()) return;
   const std::string& first_name = s->children.front()->name;
@@ -361,6 +382,7 @@ void insert_implicit_bracket(BuildState& state, PtNode* s, std::vector<PtNode*>&
   PtNode* t = w;
   if (n->atom_count() == 1 && n->graph.atoms[size_t(n->first_atom_id())].elem == 14) t = joiner_run_start(w, 3);
   else if (a > 1) t = joiner_run_start(w, a);
+  if (t == w) t = unbracketed_prefix_before_bracket(w, *n);
   std::vector<PtNode*> stereo, moved;
   PtNode* locant = nullptr;
   for (const auto& c : t->children) {

@@ -35,6 +35,48 @@ void change_charge_on(Frag& f, int32_t target, int charge, int protons) {
     f.proton_adjustment[size_t(target)] = int8_t(f.proton_adjustment[size_t(target)] + protons);
 }
 
+// An ylium takes a hydride off the parent: a ring nitrogen has none to give up for a
+// cation ("acridinylium", "pyrrol-1-ylium" would be nitrenium ions no name means).
+void refuse_ylium_on_ring_nitrogen(const Frag& f, int32_t target, int charge, int protons) {
+  if (charge == 1 && protons == -1 && f.element(target) == 7 && f.ring_atom(target))
+    throw std::runtime_error("ylium on a ring nitrogen: it has no hydride to give up");
+}
+
+// The N-H of a saturated ring amine (azetidine, piperidine, morpholine).
+bool is_ring_amine_nitrogen(const Frag& g, int32_t a) {
+  if (g.element(a) != 7 || g.charge(a) != 0 || !g.ring_atom(a)) return false;
+  for (int32_t b : g.graph.incident_bonds(a))
+    if (g.graph.bonds[size_t(b)].order != 1 || is_aromatic_bond(g.graph.bonds[size_t(b)])) return false;
+  return true;
+}
+
+// An unlocanted suffix would go to a ring amine's nitrogen, which its numbering puts
+// first, where the name may mean a carbon. A carboxylic acid takes the lowest carbon
+// (an N-carboxylic acid is no stable compound: "azetidinecarboxylic acid" is
+// azetidine-2-carboxylic acid); any other suffix ("piperidinol", "piperidinecarbonyl
+// chloride", "ethyl piperidinecarboxylate", where the N reading is as likely), or more
+// than one, says neither N nor which carbon: refused.
+void keep_suffix_off_ring_amine(const Frag& g, int n, const std::string& suffix, std::vector<int32_t>& candidates) {
+  const auto on_nitrogen = [&](int32_t c) { return is_ring_amine_nitrogen(g, c); };
+  if (std::none_of(candidates.begin(), candidates.begin() + n, on_nitrogen)) return;
+  std::vector<int32_t> carbons;
+  for (int32_t c : candidates)
+    if (!on_nitrogen(c) && g.element(c) == 6) carbons.push_back(c);
+  if (suffix != "carboxylic" || n > 1 || carbons.empty())
+    throw_deferred_feature("an unlocanted suffix that would go to a ring amine's nitrogen");
+  candidates = carbons;
+}
+
+// A ring token that is a whole-name ketone (tropinone, dimedone) gives a suffix no
+// position: "tropinonic acid" or "dimedonol" would put it on a carbon the name never
+// meant. Such a token takes a suffix only where it says (suffixAppliesTo).
+void refuse_suffix_on_whole_name_ketone(const PtNode& group, const std::string& suffix) {
+  if (group.attribute_or("type", "") != "ring" || group.attribute("suffixAppliesTo")) return;
+  const std::string& smiles = group.attribute_or("value", "");
+  if (smiles.find("=O") == std::string::npos && smiles.find("=S") == std::string::npos) return;
+  throw_deferred_feature("the suffix '" + suffix + "' on " + group.value + ", a ring named as a whole");
+}
+
 std::vector<int32_t> dummy_atoms(const Frag& f) {
   std::vector<int32_t> out;
   for (int32_t a : f.atoms)
@@ -143,12 +185,48 @@ void form_suffix_cycle(BuildState& state, Frag& sf, PtNode* s, Frag& g, const st
   sf.remove_atom_with_bonds(r[1]);
 }
 
+// A benzene with a side chain in its retained name (toluene, anisole, styrene)
+// takes an unlocanted suffix on the ring, never on the side chain; which ring
+// atom is open except for the sulfonic acids and their derivatives of toluene
+// ("toluenesulfonic acid", "toluenesulfonamide"), which chemists use for the
+// 4-isomer alone (the group's "sulfonSuffixAppliesTo"). Returns -1 when the group
+// has no such rule.
+bool is_sulfonyl_suffix(const PtNode* s) {
+  const std::string v = s->attribute_or("value", "");
+  return s->attribute_or("suffixPrefix", "") == "S=O" || v == "sulfonyl" || v == "sulfonamido";
+}
+
+int32_t unlocanted_side_chain_stem_atom(Frag& g, const PtNode* group, const PtNode* s, int count) {
+  if (group->attribute_or("unlocantedOnRingOnly", "") != "yes") return -1;
+  const std::string* para = group->attribute("sulfonSuffixAppliesTo");
+  if (para && count == 1 && is_sulfonyl_suffix(s)) return g.atom_id_at(text_to_int(*para));
+  throw_deferred_feature("an unlocanted suffix on " + group->value +
+                         " (ring or side chain: the name must give its locant)");
+}
+
 int32_t suffix_attachment_atom(Frag& g, PtNode* s, const std::string& key) {
   if (const std::string* l = s->attribute("locant")) return g.atom_position_by_locant_or_throw(*l);
   if (const std::string* id = s->attribute("locantID")) return g.atom_id_at(text_to_int(*id));
   if (const std::string* id = s->attribute("defaultLocantID")) return g.atom_id_at(text_to_int(*id));
   if (key == "acidStem" || key == "nonCarboxylicAcid" || key == "chalcogenAcidStem") return g.first_atom_id();
   return -1;
+}
+
+// An unlocanted "yl" on a ring whose groups chemists use at several positions
+// goes to the ring's first free atom unless its token says otherwise: the
+// position long use fixes ("carbazolyl" is carbazol-9-yl, "indolyl" indol-3-yl),
+// or "none" where usage is split (naphthyl, anthryl, quinolyl): refused, as is
+// any other unlocanted suffix there (naphthol, quinolinol).
+void add_unlocanted_out_atom(Frag& g, const PtNode* group, int valency) {
+  const std::string* usual = group->attribute("unlocantedYl");
+  if (!usual) {
+    g.add_out_atom(g.first_atom_id(), valency, false);
+    return;
+  }
+  if (*usual == "none")
+    throw_deferred_feature("an unlocanted " + group->value + "yl group (used at several positions: the name must " +
+                           "give its locant)");
+  g.add_out_atom(g.atom_position_by_locant_or_throw(*usual), valency, true);
 }
 
 void apply_unlocanted_charge(BuildState&, Frag& g, int charge, int protons) {
@@ -164,6 +242,7 @@ void apply_unlocanted_charge(BuildState&, Frag& g, int charge, int protons) {
   for (const auto& c : classes) {
     if (c.empty()) continue;
     if (c.size() > 1) throw_deferred_feature("ambiguous charge suffix target (multiple candidate atoms)");
+    refuse_ylium_on_ring_nitrogen(g, c[0], charge, protons);
     change_charge_on(g, c[0], charge, protons);
     return;
   }
@@ -236,7 +315,12 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
           }
           const int n_valency = bond_order_sum(*sf, d);
           int32_t a = suffix_attachment_atom(*g, s, key);
+          if (a == -1) a = unlocanted_side_chain_stem_atom(*g, group, s, int(vg.suffixes.size()));
+          if (a == -1 && group->attribute_or("unlocantedYl", "") == "none")
+            throw_deferred_feature("an unlocanted suffix on " + group->value + " (used at several positions: the " +
+                                   "name must give its locant)");
           if (a == -1) {
+            refuse_suffix_on_whole_name_ketone(*group, vg.value);
             if (!computed) {
               const int n = int(vg.suffixes.size());
               candidates = g->next_suitable_atom(g->first_atom_id(), n, n_valency, true, true, nullptr);
@@ -246,6 +330,8 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
                   throw std::runtime_error("No suitable atom found to attach suffix");
               computed = true;
               const int32_t first = g->first_atom_id();
+              if (size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])
+                keep_suffix_off_ring_amine(*g, n, vg.value, candidates);
               if (ins.attribute_or("ketoneLocant", "") == "yes" &&
                   !(size_t(first) < g->in_ring.size() && g->in_ring[size_t(first)])) {
                 std::vector<int32_t> kept;
@@ -303,6 +389,7 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
                 state.convert_spare_valencies(g);
                 g->clear_aromatic_system(a);
               }
+              refuse_ylium_on_ring_nitrogen(*g, a, c, p);
               change_charge_on(*g, a, c, p);
             }
           }
@@ -317,8 +404,9 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
             if (atoms.size() != 1) throw std::runtime_error("ZODEV bug: Wrong number of bonds between suffix and group");
           } else {
             if (!pending.empty()) merge_suffix_fragments(state, *g, pending);
-            const int32_t a = suffix_attachment_atom(*g, s, key);
-            if (a == -1) g->add_out_atom(g->first_atom_id(), v, false);
+            int32_t a = suffix_attachment_atom(*g, s, key);
+            if (a == -1) a = unlocanted_side_chain_stem_atom(*g, group, s, int(vg.suffixes.size()));
+            if (a == -1) add_unlocanted_out_atom(*g, group, v);
             else g->add_out_atom(a, v, true);
           }
         } else if (ins.name == "setAcidicElement") {

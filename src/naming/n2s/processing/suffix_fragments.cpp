@@ -126,7 +126,14 @@ void build_suffix_fragments(BuildState& state, const std::vector<PtNode*>& suffi
           for (const std::string& piece : split_at_commas(ins.attribute_or("outIDs", "")))
             f->add_out_atom(f->atom_id_at(text_to_int(piece)), 1, true);
       } else if (ins.name == "addSuffixPrefixIfNonePresentAndCyclic") {
-        if (cyclic && !s->attribute("suffixPrefix")) s->set_attribute("suffixPrefix", ins.attribute_or("SMILES", ""));
+        if (cyclic && !s->attribute("suffixPrefix")) {
+          // The acid endings make a carboxylic acid of a ring only after a stem in "o"
+          // ("benzoate", "naphthoic acid"); on a whole ring hydride name
+          // ("porphyrinate", "imidazolate", "benzenic acid") they name no acid.
+          if (s->value == "ate" || s->value == "ic acid" || s->value == "ic")
+            throw std::runtime_error("An acid ending on a ring hydride names no carboxylic acid: " + s->value);
+          s->set_attribute("suffixPrefix", ins.attribute_or("SMILES", ""));
+        }
       } else if (ins.name == "addFunctionalAtomsToHydroxyGroups") {
         add_functional_atoms_to_hydroxy_groups(state, g, t);
       } else if (ins.name == "chargeHydroxyGroups") {

@@ -310,13 +310,19 @@ void build_fused_rings(BuildState& state, PtNode* element) {
   const std::vector<PtNode*> groups = element->children_named("group");
   // A multiplier before a parent ring with no fusion prefix and no multiplying
   // substituent in front of it multiplies nothing ("dinaphthalene",
-  // "dibenzocycloheptene"): refused rather than dropped. So is one before an amino
-  // acid ("diglycine", "diaminoadipic acid" read as glycine and aminoadipic acid).
+  // "dibenzocycloheptene", "dicyclohexane", "diadamantane"): refused rather than
+  // dropped. So is one before an amino acid ("diglycine", "diaminoadipic acid" read
+  // as glycine and aminoadipic acid).
   if (element->name == "root" && !element->previous_sibling() && !groups.empty()) {
-    const PtNode* m = groups.back()->previous_sibling();
-    if (m && m->name == "multiplier" && groups.back()->attribute_or("type", "") == "aminoAcid")
+    const PtNode* g = groups.back();
+    const PtNode* m = g->previous_sibling();
+    if (m && m->name == "multiplier" && g->attribute_or("type", "") == "aminoAcid")
       throw_deferred_feature("a multiplier before an amino acid, with nothing for it to multiply");
-    if (m && m->name == "multiplier" && groups.back()->attribute_or("subType", "") == "ring") {
+    // Any ring: a retained one, a cyclic hydrocarbon stem (adamantane) or a chain
+    // closed by "cyclo".
+    const bool ring =
+        g->attribute_or("type", "") == "ring" || g->attribute_or("subType", "") == "ring";
+    if (m && m->name == "multiplier" && ring) {
       const PtNode* before = m->previous_sibling();
       while (before && (before->name == "fusion" || before->name == "locant")) before = before->previous_sibling();
       if (!before || before->name != "group")

@@ -39,6 +39,17 @@ TEST(AlcoholEsterNames, EstersWhereTheOxygenIsStatedOrTheOnlyOne) {
       {"glycerol trinitrate", "[O-][N+](=O)OCC(O[N+]([O-])=O)CO[N+]([O-])=O"},
       {"pentaerythritol tetranitrate", "[O-][N+](=O)OCC(CO[N+]([O-])=O)(CO[N+]([O-])=O)CO[N+]([O-])=O"},
       {"pentaerythritol tetraacetate", "CC(=O)OCC(COC(C)=O)(COC(C)=O)COC(C)=O"},
+      // A phenol with a trivial name whose name does not end in -ol (these read as
+      // the phenol beside free acids).
+      {"vanillin acetate", "O=Cc1ccc(OC(C)=O)c(OC)c1"},
+      {"hydroquinone diacetate", "CC(=O)Oc1ccc(OC(C)=O)cc1"},
+      {"hydroquinone dibenzoate", "O=C(Oc1ccc(OC(=O)c2ccccc2)cc1)c1ccccc1"},
+      {"catechol diacetate", "CC(=O)Oc1ccccc1OC(C)=O"},
+      {"resorcinol diacetate", "CC(=O)Oc1cccc(OC(C)=O)c1"},
+      {"phenol acetate", "CC(=O)Oc1ccccc1"},
+      {"benzoin acetate", "CC(=O)OC(C(=O)c1ccccc1)c1ccccc1"},
+      // A trivially named pyridine base with a carboxylic acid: the salt.
+      {"pyridoxine acetate", "Cc1ncc(CO)c(CO)c1O.CC(=O)O"},
   };
   fixture::expect_names_read_as(rows);
 }

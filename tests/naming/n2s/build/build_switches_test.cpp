@@ -75,8 +75,9 @@ TEST(BuildSwitches, OxidoTrace) {
 
 TEST(BuildSwitches, HydroTrace) {
   const std::string err = stderr_of(word("<root><group value=\"c1ccccc1\" labels=\"1/2/3/4/5/6\">benzene</group>"
-                                         "<hydro>hydro</hydro><hydro>hydro</hydro></root>"));
-  EXPECT_EQ(err, set("QV_HYDRO_TRACE") ? "[hydro] n=2 definite=6: 1 2 3 4 5 6\n" : "");
+                                         "<hydro>hydro</hydro><hydro>hydro</hydro><hydro>hydro</hydro>"
+                                         "<hydro>hydro</hydro></root>"));
+  EXPECT_EQ(err, set("QV_HYDRO_TRACE") ? "[hydro] n=4 definite=6: 1 2 3 4 5 6\n" : "");
 }
 
 TEST(BuildSwitches, AdditiveTrace) {

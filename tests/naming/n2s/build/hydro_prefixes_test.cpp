@@ -79,5 +79,45 @@ TEST(HydroPrefixes, TwoGroupsOnAMancudeRingCarbonNeedItsIndicatedHydrogen) {
   });
 }
 
+// Indicated hydrogen names the one hydrogen a mancude parent needs: on a ring that
+// pairs fully without it ("2H-benzene", "3H-quinoline") it is refused (before, a
+// second hydrogen was guessed), while the ones a parent needs and the added
+// hydrogen of ketones read. A parent's own NH atoms give way to the stated ones;
+// the fixed double bonds of the porphyrin parent leave 22H,24H without a reading.
+TEST(HydroPrefixes, IndicatedHydrogenOnlyWhereTheParentNeedsIt) {
+  for (const char* name : {"2H-benzene", "1H-benzene", "3H-naphthalene", "3H-quinoline", "1H-porphyrin",
+                           "22H,24H-porphyrin"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"1H-indole", "c1ccc2[nH]ccc2c1"},
+      {"3H-indole", "C1C=Nc2ccccc21"},
+      {"2H-pyran", "C1OC=CC=C1"},
+      {"4H-chromene", "C1C=COc2ccccc21"},
+      {"9H-fluorene", "C1c2ccccc2-c2ccccc21"},
+      {"1H-phenalene", "C1C=Cc2cccc3cccc1c23"},
+      {"21H,23H-porphyrin", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"},
+      {"21H-porphyrin", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"},
+      {"naphthalen-2(1H)-one", "O=C1C=Cc2ccccc2C1"},
+      {"quinolin-2(1H)-one", "O=c1ccc2ccccc2[nH]1"},
+      {"2H-naphthalen-1-one", "O=C1CC=Cc2ccccc21"},
+  });
+}
+
+// Coumarin's pyranone ring is mancude like its benzene ring: unlocanted dihydro
+// goes to 3,4 (before, to the benzene ring), and 3,4-dihydro reads (it was
+// refused). An unlocanted chromanone is the 4-one chemists mean (it read as the 2-one).
+TEST(HydroPrefixes, CoumarinAndChromanoneTakeTheirUsualPositions) {
+  fixture::expect_names_give({
+      {"dihydrocoumarin", "O=C1CCc2ccccc2O1"},
+      {"3,4-dihydrocoumarin", "O=C1CCc2ccccc2O1"},
+      {"coumarin", "O=c1ccc2ccccc2o1"},
+      {"7-hydroxy-4-methylcoumarin", "Cc1cc(=O)oc2cc(O)ccc12"},
+      {"chromanone", "O=C1CCOc2ccccc21"},
+      {"thiochromanone", "O=C1CCSc2ccccc21"},
+      {"2,2-dimethylchromanone", "CC1(C)CC(=O)c2ccccc2O1"},
+      {"chroman-2-one", "O=C1CCc2ccccc2O1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

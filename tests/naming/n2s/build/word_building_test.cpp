@@ -199,8 +199,9 @@ TEST(StructuralModifiers, UnsaturationHydroDeoxyIsotopesAndRingModifications) {
        "C1CCC2=C(C1)CCCC2"},
       {"1,2-dihydrobenzene", word(root(kBenzene + "<hydro locant=\"1\">hydro</hydro><hydro locant=\"2\">hydro</hydro>")),
        "C1=CCCC=C1"},
-      {"dihydrobenzene unlocanted", word(root(kBenzene + "<hydro>hydro</hydro><hydro>hydro</hydro>")), "C1=CCCC=C1",
-       "Ambiguous choice of positions to add hydrogen to"},
+      {"tetrahydrobenzene unlocanted (dihydro, 1,2 or 1,4, is refused)",
+       word(root(kBenzene + "<hydro>hydro</hydro><hydro>hydro</hydro><hydro>hydro</hydro><hydro>hydro</hydro>")),
+       "C1=CCCCC1", "Ambiguous choice of positions to add hydrogen to"},
       {"perhydrobenzene", word(root(kBenzene + "<hydro>perhydro</hydro>")), "C1CCCCC1"},
       {"2-deoxy on a sugar chain",
        word(root(g("OCC(O)C(O)C=O", "type=\"carbohydrate\" labels=\"O4/4/3/O3/2/O2/1/\"") +

@@ -77,6 +77,41 @@ TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
 }
 
+// Ring anions: a proton comes off a hydrogen the parent has (phospholide, pyrrolide),
+// a hydride adds to boron (boratabenzene, aromatic as its carbon analogue); where the
+// ring atom has no hydrogen, or a group fills its valence, the name needs indicated
+// hydrogen and is refused rather than given one.
+TEST(CommonNameReadings, RingAnionsTakeTheHydrogenTheParentHas) {
+  fixture::expect_names_give({
+      {"1H-phosphol-1-ide", "C1=C[P-]C=C1"},
+      {"pyrrol-1-ide", "C1=C[N-]C=C1"},
+      {"borinin-1-uide", "[BH-]1=CC=CC=C1"},
+      {"1-phenylborinin-1-uide", "C1=CC=[B-](C2=CC=CC=C2)C=C1"},
+      {"1-methyl-2H-borinine", "CB1CC=CC=C1"},
+      {"phosphanide", "[PH2-]"},
+  });
+  for (const char* name : {"phosphinin-1-ide", "borinin-1-ide", "pyridin-1-ide", "1-methylborinine", "10-methylacridine"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// The pyrimidine bases: the unlocanted halouracils are the 5-halo compounds; any
+// other unlocanted prefix (methyluracil: 5 is thymine, 6 the common one) is
+// refused rather than put on N1. Fluoran is the dye parent, fluorane HF.
+TEST(CommonNameReadings, HalouracilsAndFluoran) {
+  fixture::expect_names_give({
+      {"fluorouracil", "O=C1NC=C(F)C(=O)N1"},
+      {"bromouracil", "O=C1NC=C(Br)C(=O)N1"},
+      {"iodouracil", "O=C1NC=C(I)C(=O)N1"},
+      {"5-fluorouracil", "O=C1NC=C(F)C(=O)N1"},
+      {"6-methyluracil", "CC1=CC(=O)NC(=O)N1"},
+      {"1,3-dimethyluracil", "CN1C=CC(=O)N(C)C1=O"},
+      {"fluoran", "O=C1OC2(c3ccccc13)c1ccccc1Oc1ccccc12"},
+      {"fluorane", "F"},
+  });
+  for (const char* name : {"methyluracil", "chlorouracil", "dimethyluracil", "methylcytosine", "methylthymine"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
 // Phosphite esters as chemists use them (the dialkyl ones are H-phosphonates; the
 // anion only beside its cation), halohydrins with the halogen where hypohalous acid
 // puts it, and acid endings on hydrides that end in no carbon.
@@ -147,18 +182,72 @@ TEST(CommonNameReadings, PartialSaltsSpreadTheirChargesOverTheAcidCentres) {
       {"dicalcium phosphate", "[Ca+2].[Ca+2].OP([O-])(=O)[O-].OP([O-])(=O)[O-]"},
       {"tricalcium phosphate", "[Ca+2].[Ca+2].[Ca+2].[O-]P([O-])(=O)[O-].[O-]P([O-])(=O)[O-]"},
       {"monomagnesium phosphate", "[Mg+2].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+      // "mono" with a cation whose charge one anion balances (AlPO4 before).
+      {"monoaluminium phosphate", "[Al+3].OP(O)(=O)[O-].OP(O)(=O)[O-].OP(O)(=O)[O-]"},
+      // Stated hydrogens spread over the centres too (both sat on one phosphorus).
+      {"disodium dihydrogen pyrophosphate", "[Na+].[Na+].OP(=O)([O-])OP(=O)(O)[O-]"},
+      {"dihydrogen pyrophosphate", "OP(=O)([O-])OP(=O)(O)[O-]"},
+  });
+}
+
+// A name of cation and anion words names a neutral salt: a singly and a doubly
+// charged cation beside sulfate are the 2:1:2 double salt (Mohr's salt read as
+// NH4Fe(SO4), net +1); what no rule balances is refused, not built charged (iron of
+// unstated charge read as Fe+). Ions named alone keep their charge.
+TEST(CommonNameReadings, SaltNamesBalanceTheirIons) {
+  fixture::expect_names_give({
+      {"ammonium iron(II) sulfate", "[NH4+].[NH4+].[Fe+2].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"ferrous ammonium sulfate", "[NH4+].[NH4+].[Fe+2].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"potassium calcium sulfate", "[K+].[K+].[Ca+2].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"aluminium potassium sulfate", "[K+].[Al+3].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"ammonium iron(III) sulfate", "[NH4+].[Fe+3].[O-]S(=O)(=O)[O-].[O-]S(=O)(=O)[O-]"},
+      {"calcium magnesium carbonate", "[Ca+2].[Mg+2].[O-]C([O-])=O.[O-]C([O-])=O"},
+      {"copper(II) sulfate pentahydrate", "[Cu+2].[O-]S(=O)(=O)[O-].O.O.O.O.O"},
+      {"hydrogen sulfate", "OS(=O)(=O)[O-]"},
+      {"ammonium", "[NH4+]"},
+      {"sulfate", "[O-]S(=O)(=O)[O-]"},
+  });
+  for (const char* name :
+       {"ammonium iron sulfate", "sodium iron(III) phosphate", "ammonium iron(III) phosphate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!")
+        << name << " " << fixture::smiles_of_name(name);
+}
+
+// Unlocanted prefixes on a cumulene: two of them may sit on one end or on both
+// ("dimethylallene" read as the 1,3-isomer alone), so only counts that leave one
+// arrangement read.
+TEST(CommonNameReadings, UnlocantedPrefixesOnAlleneReadOnlyWhenOnePlacementIsPossible) {
+  for (const char* name :
+       {"dimethylallene", "dimethyl allene", "dichloroallene", "dimethylpropadiene"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!")
+        << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"tetramethylallene", "CC(C)=C=C(C)C"},
+      {"trimethylallene", "CC=C=C(C)C"},
+      {"methylallene", "CC=C=C"},
+      {"1,3-dimethylallene", "CC=C=CC"},
+      {"1,1-dimethylallene", "CC(C)=C=C"},
+      {"dimethylketene", "CC(C)=C=O"},
   });
 }
 
 // A multiplier before a whole compound name, an amino acid or an acid stem names
 // no structure the vocabulary holds: "diphosgene" and "dichloroacetic anhydride"
-// read as phosgene and chloroacetic anhydride, "diglycine" as glycine.
+// read as phosgene and chloroacetic anhydride, "diglycine" as glycine, "dicyclohexane"
+// as cyclohexane.
 TEST(CommonNameReadings, AMultiplierBeforeAWholeNameIsRefused) {
-  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide", "diurea",
-                           "dichloroacetic anhydride"})
+  for (const char* name : {"diphosgene", "triphosgene", "diglycine", "dialanine", "diacetamide",
+                           "diurea", "dichloroacetic anhydride", "dicyclohexane", "dicyclopropane",
+                           "dicyclohexanone", "diadamantane", "dicyclohexasiloxane"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
   fixture::expect_names_give({
       {"dichloroacetic acid", "OC(=O)C(Cl)Cl"},
+      // A multiplied cyclo- substituent or a ring assembly still multiplies.
+      {"dicyclohexylamine", "N(C1CCCCC1)C1CCCCC1"},
+      {"dicyclohexyl ether", "O(C1CCCCC1)C1CCCCC1"},
+      {"dicyclohexylcarbodiimide", "N(C1CCCCC1)=C=NC1CCCCC1"},
+      {"1,1'-bi(cyclohexane)", "C1CCCCC1C1CCCCC1"},
+      {"1,1'-methylenedicyclohexane", "C(C1CCCCC1)C1CCCCC1"},
       {"N,N-dimethylglycine", "CN(C)CC(=O)O"},
       {"trifluoroacetic anhydride", "FC(F)(F)C(=O)OC(=O)C(F)(F)F"},
   });
@@ -385,6 +474,41 @@ TEST(CommonNameReadings, YlideneHalidesTakeAHalidePerBond) {
   });
   for (const char* name : {"benzylidene trichloride", "ethylidene tetrabromide"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
+// An acid ending on a whole ring hydride name names no carboxylic acid (before,
+// "porphyrinate" and "imidazolate" read as ring carboxylates), and an ylium on a ring
+// nitrogen no cation (before, "acridinylium" read as a two-connected N+); stems in
+// "o" and ylium on carbon still read.
+TEST(CommonNameReadings, RingHydrideAcidEndingsAndNitrogenYliumAreRefused) {
+  for (const char* name : {"porphyrinate", "zinc porphyrinate", "corrolate", "chlorinate", "benzenate",
+                           "benzenic acid", "imidazolate", "acridinylium", "acridin-10-ylium", "pyrrol-1-ylium"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+  fixture::expect_names_give({
+      {"benzoate", "[O-]C(=O)c1ccccc1"},
+      {"2-naphthoic acid", "OC(=O)c1ccc2ccccc2c1"},
+      {"2-furoic acid", "OC(=O)c1ccco1"},
+      {"nicotinate", "[O-]C(=O)c1cccnc1"},
+      {"thiophene-2-carboxylate", "[O-]C(=O)c1cccs1"},
+      {"tropylium", "c1ccc[cH+]cc1"},
+  });
+}
+
+// Conjunctive names of a ring and a chain acid, nitrile, carbinol or amine with the
+// ring's locant (they were refused) put the ring on the chain's far end.
+TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
+  fixture::expect_names_give({
+      {"indole-3-acetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"1H-indole-3-acetic acid", "OC(=O)Cc1c[nH]c2ccccc12"},
+      {"indole-3-propionic acid", "OC(=O)CCc1c[nH]c2ccccc12"},
+      {"indole-3-butyric acid", "OC(=O)CCCc1c[nH]c2ccccc12"},
+      {"indole-3-carbinol", "OCc1c[nH]c2ccccc12"},
+      {"5-methoxyindole-3-acetic acid", "COc1ccc2[nH]cc(CC(=O)O)c2c1"},
+      {"naphthalene-1-acetic acid", "OC(=O)Cc1cccc2ccccc12"},
+      {"thiophene-2-acetic acid", "OC(=O)Cc1cccs1"},
+      {"indole-3-acetonitrile", "N#CCc1c[nH]c2ccccc12"},
+      {"indole-3-ethylamine", "NCCc1c[nH]c2ccccc12"},
+  });
 }
 
 }  // namespace

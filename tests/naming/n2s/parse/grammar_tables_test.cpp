@@ -67,10 +67,10 @@ TEST(GrammarTables, LooksUpResourcesAndAttributesByWholeNames) {
   // The word-rule table is there as the loader expects it.
   const int32_t rules = baked_resource_root("wordRules.xml");
   const auto word_rules = baked_children_named(rules, "wordRule");
-  ASSERT_EQ(word_rules.size(), 71u);
+  ASSERT_EQ(word_rules.size(), 73u);
   EXPECT_EQ(baked_node_attribute(word_rules[0], "name"), "monovalentFunctionalGroup");
   EXPECT_EQ(baked_children_named(word_rules[0], "word").size(), 2u);
-  EXPECT_EQ(baked_children_named(rules, "word").size(), 223u);
+  EXPECT_EQ(baked_children_named(rules, "word").size(), 228u);
 }
 
 TEST(GrammarTables, IndicesOutsideTheTablesRaise) {

@@ -191,8 +191,10 @@ TEST(NameEntry, RefusesNamesThatExpandPastTheStructureBound) {
   EXPECT_EQ(parse_name(nested_tris(6)).graph.live_atom_count, 1093);
   const std::string refusal = "ZODEV: the name builds a structure of more than 2500 atoms; refusing it";
   for (int n : {7, 8, 9, 12}) EXPECT_EQ(real_error_of(nested_tris(n)), refusal) << n;
-  std::string hexakis;
-  for (int i = 0; i < 8; ++i) hexakis += "hexakis(";
+  // Phenyl has five places: six methyls on it would double up on one atom, a
+  // guess that is refused before the bound.
+  std::string hexakis = "hexakis(";
+  for (int i = 1; i < 8; ++i) hexakis += "pentakis(";
   hexakis += "methyl";
   for (int i = 1; i < 8; ++i) hexakis += ")phenyl";
   EXPECT_EQ(real_error_of(hexakis + ")benzene"), refusal);

@@ -140,5 +140,14 @@ TEST(MultipliedParentRewrite, RepeatsThePrefixesOnPrimedLocants) {
     EXPECT_TRUE(multiplied_parent_rewrite(none).name.empty()) << none;
 }
 
+TEST(ConjunctiveRewrite, PutsTheRingOnTheChainsFarEnd) {
+  EXPECT_EQ(conjunctive_rewrite("indole-3-butyric acid"), "4-(indol-3-yl)butanoic acid");
+  EXPECT_EQ(conjunctive_rewrite("benzofuran-3-acetic acid"), "2-(benzofuran-3-yl)acetic acid");
+  EXPECT_EQ(conjunctive_rewrite("indole-3-carbinol"), "(indol-3-yl)methanol");
+  for (const char* other : {"indole-3-carbaldehyde", "benzeneacetic acid", "3-acetic acid", "indole-3,5-diacetic acid",
+                            "methyl indole-3-acetate"})
+    EXPECT_EQ(conjunctive_rewrite(other), "") << other;
+}
+
 }  // namespace
 }  // namespace quorvane::naming

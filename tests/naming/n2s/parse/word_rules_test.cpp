@@ -11,13 +11,13 @@ namespace {
 
 TEST(WordRules, TableLoadsInOrder) {
   const auto& rules = word_rules();
-  ASSERT_EQ(rules.size(), 71u);
+  ASSERT_EQ(rules.size(), 73u);
   EXPECT_EQ(rules[0].name, "monovalentFunctionalGroup");
   EXPECT_EQ(rules[0].words[1].functional_group_type, "monoValentGroup");
   EXPECT_EQ(rules[51].name, "hydrateOrHydrohalide");
   EXPECT_EQ(rules[51].words[1].functional_group_type, "addedMolecule");
-  EXPECT_EQ(rules[69].name, "polymer");
-  EXPECT_EQ(rules[69].type, "polymer");
+  EXPECT_EQ(rules[71].name, "polymer");
+  EXPECT_EQ(rules[71].type, "polymer");
   EXPECT_EQ(rules[4].name, "dialkylPhosphite");
   EXPECT_EQ(rules[7].name, "dialkylPhosphate");
   EXPECT_EQ(rules[52].name, "baseSalt");
