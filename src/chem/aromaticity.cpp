@@ -8,6 +8,7 @@
 
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
+#include "core/checksums.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
 #include "core/rounding.h"
@@ -255,8 +256,72 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
   aromatize(graph, sssr_in_any_order(graph, true));
 }
 
+namespace {
+
+// Hash of every field perception reads or writes: live atoms with element,
+// isotope, charge, radical, stated hydrogens and aromatic flag; live bonds with
+// their ends, order, type and aromatic flag.
+uint64_t perception_state_key(const MoleculeGraph& graph) {
+  Fnv1a64 h;
+  h.word(uint64_t(uint32_t(graph.atom_slot_count)) << 32 | uint32_t(graph.bond_slot_count));
+  for (int32_t a : graph.atom_slots()) {
+    const AtomRecord& r = graph.atoms[size_t(a)];
+    h.word(uint64_t(uint32_t(a)) << 32 | uint32_t(uint16_t(r.elem)) << 16 | uint16_t(r.iso));
+    h.word(uint64_t(uint8_t(r.charge)) << 24 | uint64_t(r.radical) << 16 | uint64_t(uint8_t(r.explicit_h)) << 8 |
+           r.aromatic);
+  }
+  for (int32_t b : graph.bond_slots()) {
+    const BondRecord& r = graph.bonds[size_t(b)];
+    h.word(uint64_t(uint32_t(b)) << 32 | uint32_t(r.atom1));
+    h.word(uint64_t(uint32_t(r.atom2)) << 32 | uint32_t(r.order) << 16 | uint32_t(r.bond_type) << 8 | r.aromatic);
+  }
+  return h.value == 0 ? 1 : h.value;
+}
+
+uint64_t& last_perceived_key() {
+  thread_local uint64_t key = 0;
+  return key;
+}
+
+}  // namespace
+
 void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
+  last_perceived_key() = 0;
   aromatize(graph, cached_sssr(graph, cache));
+  last_perceived_key() = perception_state_key(graph);
+}
+
+namespace {
+
+bool nonmetal(int z) {
+  switch (z) {
+    case 1: case 5: case 6: case 7: case 8: case 9: case 14: case 15: case 16: case 17:
+    case 33: case 34: case 35: case 52: case 53: return true;
+    default: return false;
+  }
+}
+
+// Perceiving again keeps what the first perception marked, except where an
+// aromatic atom is charged or bonded to a metal: an [O+] ring bonded to copper,
+// marked from its Kekule form, is no longer marked from its aromatic one.
+bool perceives_again_alike(const MoleculeGraph& graph) {
+  for (int32_t a : graph.atom_slots()) {
+    const AtomRecord& r = graph.atoms[size_t(a)];
+    if (!r.aromatic) continue;
+    if (r.charge != 0 || !nonmetal(r.elem)) return false;
+    for (const auto [b, other] : bonds_at(graph, a, true)) {
+      (void)b;
+      if (!nonmetal(graph.atoms[size_t(other)].elem)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool aromaticity_current(const MoleculeGraph& graph) {
+  return last_perceived_key() != 0 && last_perceived_key() == perception_state_key(graph) &&
+         perceives_again_alike(graph);
 }
 
 namespace {

@@ -19,6 +19,12 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings);
 // The same with the rings of a ring record (perceived when stale), an empty list
 // included. The record keeps the rings of the graph as it was before.
 void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache);
+// Whether the graph is, in every field perception reads or writes, what the last
+// perception through a ring record on this thread left: perceiving it again
+// gives the flags it carries, so a copy to be perceived can take them as they are.
+// False where an aromatic atom is charged or bonded to a metal, where that does
+// not hold.
+bool aromaticity_current(const MoleculeGraph& graph);
 
 // Per-atom helpers; incident bonds never include hydrogen bonds. ring_bond holds
 // one flag per bond slot.

@@ -487,7 +487,8 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
     MoleculeGraph cur = std::move(part);
     bool settled = renumbering_off() || cur.live_atom_count < 2;
     if (!settled) {
-      MoleculeGraph aromatic = aromatic_rank_copy(cur, {});
+      // Flags the editor has just perceived on this very graph are the copy's.
+      MoleculeGraph aromatic = aromaticity_current(cur) ? cur.copy_structure() : aromatic_rank_copy(cur, {});
       std::vector<int32_t> step;
       for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
         MoleculeGraph next_aromatic;

@@ -76,8 +76,14 @@ const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache) {
   const uint64_t key = ring_perception_key(graph);
   if (key == cache.failed_key && !cache.failure.empty()) throw std::runtime_error(cache.failure);
   RingSet rings;
+  // Classes kept for this very graph (carried through a renumbering) spare the
+  // search its refinement; the search leaves the ones it used for next time.
+  std::vector<int64_t> classes;
+  if (cache.class_key == key) classes = std::move(cache.atom_classes);
+  cache.class_key = 0;
+  cache.atom_classes.clear();
   try {
-    rings = find_sssr(graph);
+    rings = find_sssr(graph, classes);
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception& e) {
@@ -87,6 +93,10 @@ const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache) {
   }
   cache.rings = std::move(rings);
   cache.ring_key = key;
+  if (!classes.empty()) {
+    cache.atom_classes = std::move(classes);
+    cache.class_key = key;
+  }
   cache.rings_valid = true;
   cache.kekule_valid = false;
   fill_bond_rings(graph, cache);
@@ -122,6 +132,31 @@ RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache) {
   cache.hash = h;
   cache.perception_error.clear();
   return cache;
+}
+
+void carry_ring_classes(const MoleculeGraph& before, const MoleculeGraph& after,
+                        const std::unordered_map<int32_t, int32_t>& atoms, RingCache& cache) {
+  if (cache.class_key == 0 || cache.class_key != ring_perception_key(before) ||
+      cache.atom_classes.size() != size_t(before.atom_slot_count)) {
+    cache.class_key = 0;
+    cache.atom_classes.clear();
+    return;
+  }
+  std::vector<int64_t> carried(size_t(after.atom_slot_count), -1);
+  size_t placed = 0;
+  for (int32_t a : before.atom_slots()) {
+    const auto it = atoms.find(a);
+    if (it == atoms.end() || !after.is_atom_live(it->second) || carried[size_t(it->second)] >= 0) break;
+    carried[size_t(it->second)] = cache.atom_classes[size_t(a)];
+    ++placed;
+  }
+  if (placed != size_t(before.live_atom_count) || placed != size_t(after.live_atom_count)) {
+    cache.class_key = 0;
+    cache.atom_classes.clear();
+    return;
+  }
+  cache.atom_classes = std::move(carried);
+  cache.class_key = ring_perception_key(after);
 }
 
 std::string perception_failure_message(const char* reason) {

@@ -36,6 +36,10 @@ struct RingCache {
   // ring perception (a structure the perception cannot handle); empty when it
   // had it. The record then holds no rings.
   std::string perception_error;
+  // The atom classes the ring search ordered rings by (find_sssr's, one per atom
+  // slot), for the graph whose ring_perception_key is class_key (0: none).
+  uint64_t class_key = 0;
+  std::vector<int64_t> atom_classes;
 };
 
 // The message shown for a structure drawn without its perception.
@@ -62,6 +66,13 @@ const RingSet& cached_sssr_quietly(const MoleculeGraph& graph, RingCache& cache)
 // does not throw: where the perception fails the record holds no rings and its
 // perception_error says why.
 RingCache& update_ring_cache(const MoleculeGraph& graph, RingCache& cache);
+
+// The record's atom classes, kept for `before`, carried over to `after`: the same
+// graph with its atoms relabelled old -> new by `atoms`. The next ring search on
+// `after` then finds the rings a fresh one would, without the refinement.
+// Anything else drops them.
+void carry_ring_classes(const MoleculeGraph& before, const MoleculeGraph& after,
+                        const std::unordered_map<int32_t, int32_t>& atoms, RingCache& cache);
 
 // A record for rings perceived by the caller: bond_ring filled, Kekulé orders
 // left empty and marked stale.

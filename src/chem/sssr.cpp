@@ -693,7 +693,8 @@ Ring walk_around_cycle(const MoleculeGraph& graph, const Workspace& w, int32_t b
 }
 
 // find_sssr once w holds the prepared start and the blocks.
-RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank) {
+RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank,
+                          std::vector<int64_t>* classes = nullptr) {
   const AdjacencyTable& adj = w.adj;
   const std::vector<int32_t>& connections = w.connections;
   if (rank == 1) {
@@ -708,10 +709,15 @@ RingSet sssr_after_blocks(const MoleculeGraph& graph, Workspace& w, int64_t rank
     }
   }
 
-  ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
   Context ctx{graph, adj, w, {}, {}, 0, {}, {}, {}, {}};
-  ctx.cls.assign(size_t(graph.atom_slot_count), -1);
-  for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
+  if (classes && classes->size() == size_t(graph.atom_slot_count)) {
+    ctx.cls = *classes;
+  } else {
+    ring_classes_dense(graph, adj, w.ids, w.dense, w.class_scratch);
+    ctx.cls.assign(size_t(graph.atom_slot_count), -1);
+    for (size_t i = 0; i < w.ids.size(); ++i) ctx.cls[size_t(w.ids[i])] = w.dense[i];
+    if (classes) *classes = ctx.cls;
+  }
 
   auto on_no_cycle = [&](int32_t b) { return w.block_size[size_t(w.block[size_t(b)])] == 1; };
   ctx.bit_of.assign(size_t(graph.bond_slot_count), -1);
@@ -871,6 +877,12 @@ RingSet sssr_in_any_order(const MoleculeGraph& graph, bool fused_pairs) {
 }
 
 RingSet find_sssr(const MoleculeGraph& graph) {
+  std::vector<int64_t> none;
+  return find_sssr(graph, none);
+}
+
+RingSet find_sssr(const MoleculeGraph& graph, std::vector<int64_t>& classes) {
+  if (classes.size() != size_t(graph.atom_slot_count)) classes.clear();
   ++sssr_calls;
   Workspace& w = sssr_workspace();
   const int64_t rank = prepare_rings(graph, w);
@@ -878,7 +890,7 @@ RingSet find_sssr(const MoleculeGraph& graph) {
   // A bond on no cycle (a block of its own) has no path around it; only the
   // others get a search and a bit in the cycle space.
   bond_blocks(graph, w.adj, w.block, w.block_size, w.block_scratch);
-  return sssr_after_blocks(graph, w, rank);
+  return sssr_after_blocks(graph, w, rank, &classes);
 }
 
 }  // namespace quorvane

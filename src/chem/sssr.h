@@ -27,6 +27,12 @@ struct RingCandidate {
 // Rings ordered by size, then signature. Throws std::runtime_error
 // "SSSR found N rings, expected K" when the candidates do not reach the cycle rank.
 RingSet find_sssr(const MoleculeGraph& graph);
+// The same with the atom classes the search orders rings by (one per atom slot,
+// -1 for dead slots): given (one per slot) they are used instead of refining
+// again, else the search leaves those it computed there (none when it needed
+// none). The classes do not depend on atom ids, so those of a graph carried
+// through a relabelling of its atoms are the relabelled graph's.
+RingSet find_sssr(const MoleculeGraph& graph, std::vector<int64_t>& classes);
 // The same rings where their order and the start and direction of each do not
 // matter: a graph whose every block on a cycle is a single plain cycle gets
 // those cycles without the search (and without its atom classes); any other

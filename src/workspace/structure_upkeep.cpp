@@ -54,6 +54,7 @@ void canonicalize_editor_graph(AppState& app) {
   MoleculeGraph::IdMaps maps;
   MoleculeGraph renumbered = quorvane::canonical_renumber_components(g, &maps);
   const bool unchanged = identity(maps);
+  if (!unchanged) quorvane::carry_ring_classes(g, renumbered, maps.atoms, caches_of(app).ring_cache);
   g = std::move(renumbered);
   caches_of(app).canonical_hash = g.topology_hash();
   if (!unchanged) remap_editor_ids(app, maps);
