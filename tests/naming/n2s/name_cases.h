@@ -39,4 +39,12 @@ inline void expect_names_give(const std::vector<std::pair<std::string, std::stri
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(lines[i], "same") << cases[i].first << " vs " << cases[i].second;
 }
 
+// Every name must be refused.
+inline void expect_names_refused(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const std::string ours = smiles_of_name(name);
+    EXPECT_EQ(ours.substr(0, 1), "!") << name << " " << ours;
+  }
+}
+
 }  // namespace quorvane::naming::fixture

@@ -12,11 +12,6 @@
 namespace quorvane::naming {
 namespace {
 
-void expect_refused(const std::vector<const char*>& names) {
-  for (const char* name : names)
-    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
-}
-
 // Unlocanted multiplied prefixes were placed together on the first atom with room
 // (2,2-diaminoadipic acid); a gem placement reads only where nothing else is possible.
 TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossible) {
@@ -36,7 +31,7 @@ TEST(UnsaidPositions, MultipliedPrefixesShareAnAtomOnlyWhereNothingElseIsPossibl
       {"2,2-diaminoadipic acid", "NC(N)(CCCC(=O)O)C(=O)O"},
       {"2,5-diaminoadipic acid", "NC(CCC(N)C(=O)O)C(=O)O"},
   });
-  expect_refused({"diaminoadipic acid", "diaminoglutaric acid", "diaminosuberic acid", "dichloroacetone",
+  fixture::expect_names_refused({"diaminoadipic acid", "diaminoglutaric acid", "diaminosuberic acid", "dichloroacetone",
                   "dichloropropionic acid", "dichloroethane", "trimethylhexane", "dimethylpentane",
                   "dimethoxyethane"});
 }
@@ -50,7 +45,7 @@ TEST(UnsaidPositions, ACationBesideNoAnionIsRefused) {
       {"sodium acetate", "[Na+].CC(=O)[O-]"},
       {"tetramethylammonium hydroxide", "C[N+](C)(C)C.[OH-]"},
   });
-  expect_refused({"ammonium glyphosate", "sodium glyphosate", "tetramethylammonium glyphosate"});
+  fixture::expect_names_refused({"ammonium glyphosate", "sodium glyphosate", "tetramethylammonium glyphosate"});
 }
 
 // An unlocanted suffix went to a saturated ring amine's nitrogen, first in its
@@ -69,7 +64,7 @@ TEST(UnsaidPositions, AnUnlocantedSuffixStaysOffARingAminesNitrogen) {
       {"pyrrolidinone", "O=C1CCCN1"},
       {"piperidin-4-ol", "OC1CCNCC1"},
   });
-  expect_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid",
+  fixture::expect_names_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid",
                   "piperidinecarbonyl chloride", "ethyl piperidinecarboxylate", "piperidinecarbaldehyde"});
 }
 
@@ -99,7 +94,7 @@ TEST(UnsaidPositions, UnlocantedHydroReadsOnlyWhereTheParentFixesIt) {
       {"tetrahydrobenzene", "C1=CCCCC1"},
       {"3,4-dihydro-2H-pyran", "C1=COCCC1"},
   });
-  expect_refused({"tetrahydrophthalic anhydride", "tetrahydrophthalimide", "dihydropyridine", "tetrahydropyridine",
+  fixture::expect_names_refused({"tetrahydrophthalic anhydride", "tetrahydrophthalimide", "dihydropyridine", "tetrahydropyridine",
                   "dihydronaphthalene", "dihydrobenzene", "tetrahydrofolic acid"});
 }
 
@@ -112,7 +107,7 @@ TEST(UnsaidPositions, ARingNamedAsAWholeKetoneTakesNoSuffix) {
       {"6-hydroxytropinone", "CN1C2CC(=O)CC1C(O)C2"},
       {"2-acetyldimedone", "CC(=O)C1C(=O)CC(C)(C)CC1=O"},
   });
-  expect_refused({"tropinonic acid", "dimedonic acid", "dimedonol", "nortropinonecarboxylic acid"});
+  fixture::expect_names_refused({"tropinonic acid", "dimedonic acid", "dimedonol", "nortropinonecarboxylic acid"});
 }
 
 }  // namespace

@@ -10,11 +10,6 @@
 namespace quorvane::naming {
 namespace {
 
-void expect_refused(std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
-}
-
 // Toluene, anisole and styrene: an unlocanted suffix or prefix never goes on the
 // side chain; the toluenesulfonic acids are the 4-isomer, any other is refused.
 TEST(UnsettledNameReadings, SideChainBenzenesTakeNoUnlocantedGroupOnTheSideChain) {
@@ -34,7 +29,7 @@ TEST(UnsettledNameReadings, SideChainBenzenesTakeNoUnlocantedGroupOnTheSideChain
       {"octafluorotoluene", "FC(F)(F)c1c(F)c(F)c(F)c(F)c1F"},
       {"beta-nitrostyrene", "[O-][N+](=O)C=Cc1ccccc1"},
   });
-  expect_refused({"toluenediamine", "toluenethiol", "toluenol", "toluenedisulfonic acid", "toluenesulfinic acid",
+  fixture::expect_names_refused({"toluenediamine", "toluenethiol", "toluenol", "toluenedisulfonic acid", "toluenesulfinic acid",
                   "chlorotoluene", "nitrotoluene", "dinitrotoluene", "trifluorotoluene", "chloroanisole",
                   "anisolesulfonic acid", "chlorostyrene", "styrenesulfonic acid"});
 }
@@ -49,7 +44,7 @@ TEST(UnsettledNameReadings, HydroxideOnARadicalIsTheAlcohol) {
       {"sodium hydroxide", "[Na+].[OH-]"},
       {"tetramethylammonium hydroxide", "C[N+](C)(C)C.[OH-]"},
   });
-  expect_refused({"methylene hydroxide", "benzylidene hydroxide", "ethylene hydroxide"});
+  fixture::expect_names_refused({"methylene hydroxide", "benzylidene hydroxide", "ethylene hydroxide"});
 }
 
 // An unlocanted prefix written straight before the bracketed prefix of a joiner
@@ -74,9 +69,9 @@ TEST(UnsettledNameReadings, TradeNamesAndUnlocantedIsoAlkenyls) {
       {"isobutenyl chloride", "CC(C)=CCl"},
       {"isopentyl alcohol", "CC(C)CCO"},
   });
-  expect_refused({"isopentenyl pyrophosphate", "N6-isopentenyladenine", "isopentenyl alcohol", "isohexenyl bromide"});
+  fixture::expect_names_refused({"isopentenyl pyrophosphate", "N6-isopentenyladenine", "isopentenyl alcohol", "isohexenyl bromide"});
   // A multiplier before a whole-word parent multiplies nothing: not dropped.
-  expect_refused({"triphosgene", "diphosgene", "trimethanol"});
+  fixture::expect_names_refused({"triphosgene", "diphosgene", "trimethanol"});
 }
 
 // A locant written before a chain name with a suffix ("2-propanol", the older

@@ -10,13 +10,6 @@
 namespace quorvane::naming {
 namespace {
 
-void expect_refused(std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    const std::string got = fixture::smiles_of_name(name);
-    EXPECT_EQ(got.substr(0, 1), "!") << name << " " << got;
-  }
-}
-
 // Toluene's ring positions: an unlocanted prefix is refused (ring or side chain),
 // but trinitrotoluene is the 2,4,6-compound by long use.
 TEST(UsualPositionReadings, NitroToluenes) {
@@ -43,7 +36,7 @@ TEST(UsualPositionReadings, BridgedAmidesJoinAtTheirNitrogens) {
       {"2,2'-methylenediacetamide", "NC(=O)CCCC(N)=O"},
       {"1,4-phenylenediacrylic acid", "OC(=O)C=Cc1ccc(C=CC(O)=O)cc1"},
   });
-  expect_refused({"phenylenediacetamide", "1,4-phenylenediacetamide"});
+  fixture::expect_names_refused({"phenylenediacetamide", "1,4-phenylenediacetamide"});
 }
 
 // An unlocanted aryl group of a ring chemists use at several positions is refused
@@ -64,7 +57,7 @@ TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
       {"beta-naphthol", "Oc1ccc2ccccc2c1"},
       {"quinolin-8-ol", "Oc1cccc2cccnc12"},
   });
-  expect_refused({"anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
+  fixture::expect_names_refused({"anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
                   "quinolinylmethanol", "isoquinolyl chloride", "naphthylamine", "naphthyl acetate", "naphthol",
                   "naphthoic acid", "naphthalenesulfonic acid", "quinolinol"});
 }
@@ -79,7 +72,7 @@ TEST(UsualPositionReadings, CarbonPrefixesOnCarbazoleGoToItsNitrogen) {
       {"3-nitrocarbazole", "[O-][N+](=O)c1ccc2[nH]c3ccccc3c2c1"},
       {"carbazole", "c1ccc2c(c1)[nH]c1ccccc12"},
   });
-  expect_refused({"nitrocarbazole", "dimethylcarbazole"});
+  fixture::expect_names_refused({"nitrocarbazole", "dimethylcarbazole"});
 }
 
 // A multiplied benzene with one group, or a multiplied phenyl whose free valence has
