@@ -407,11 +407,10 @@ void balance_word_charges(BuildState& state, PtNode* root) {
     if (!lone_left_neutral && adjust_elementary_atom_charge(h, e, h > 0 && !negative.empty()))
       return;
   }
-  if (h > 0 && !elementary.empty()) throw_deferred_feature("cations whose charge no anion of the name balances");
-  // A cation word beside neutral words only ("ammonium glyphosate": the acid's own
-  // name spelled like its salt's) leaves unsaid which proton the salt lacks: refused,
-  // as "sodium glyphosate" is, rather than read with the cation's charge left over.
-  if (h > 0 && !positive.empty() && negative.empty())
+  // Nor does a cation word beside neutral words only ("ammonium glyphosate": the
+  // acid's own name spelled like its salt's): it leaves unsaid which proton the salt
+  // lacks, so it is refused, as "sodium glyphosate" is.
+  if (h > 0 && (!elementary.empty() || (!positive.empty() && negative.empty())))
     throw_deferred_feature("cations whose charge no anion of the name balances");
   if (h >= 0) return;
   if (h == -1 && neutralize_acetylide(state, rules)) return;

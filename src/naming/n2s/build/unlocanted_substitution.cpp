@@ -88,9 +88,6 @@ void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
     throw_deferred_feature("an unlocanted prefix on " + v + " (its locant is needed)");
 }
 
-// A whole-molecule name without locants (labels "none": camphor, acetic
-// anhydride) gives an unlocanted prefix no position to go to when its atoms are not
-// all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
 // A carbon with two double bonds (allene, propadiene, butatriene).
 bool has_cumulated_carbon(const Frag& f) {
   for (int32_t a : f.live_atom_list()) {
@@ -102,6 +99,9 @@ bool has_cumulated_carbon(const Frag& f) {
   return false;
 }
 
+// A whole-molecule name without locants (labels "none": camphor, acetic
+// anhydride) gives an unlocanted prefix no position to go to when its atoms are not
+// all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
 void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count) {
   if (!parent.token || parent.token->attribute_or("type", "") != "simpleGroup" ||
       parent.token->attribute_or("labels", "") != "none" || candidates.size() <= size_t(count))
@@ -267,20 +267,19 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
   refuse_unlocanted_nucleobase_prefix(*c.front().first);
-  refuse_unplaceable_prefix(*c.front().first, candidate_atom_positions(c), w);
-  usual_prefix_atom(*this, *s0, *c.front().first, w);
   const std::vector<int32_t> slots = candidate_atom_positions(c);
+  refuse_unplaceable_prefix(*c.front().first, slots, w);
+  usual_prefix_atom(*this, *s0, *c.front().first, w);
   if (int(c.size()) > w) {
     Frag* f = c.front().first;
-    const std::vector<int32_t> a = candidate_atom_positions(c);
-    if (unlocanted_substitution_is_ambiguous(*f, a, w)) {
+    if (unlocanted_substitution_is_ambiguous(*f, slots, w)) {
       // "dimethylallene" is 1,1- or 1,3-: on a cumulene the choice of ends is the
       // isomer, so the name must say it.
       if (has_cumulated_carbon(*f))
         throw_deferred_feature(
             "unlocanted multiplied prefixes on a cumulene, whose positions are open");
       warnings.push_back("Ambiguous location for multiplied unlocanted substitution");
-      const std::vector<int32_t> d = choose_equivalent_atoms(*f, a, w);
+      const std::vector<int32_t> d = choose_equivalent_atoms(*f, slots, w);
       if (!d.empty()) {
         c.clear();
         for (int32_t x : d) c.emplace_back(f, x);
