@@ -50,6 +50,49 @@ int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f) {
   return -1;
 }
 
+// An unlocanted alkyl on an aniline or an amide ("methylaniline",
+// "dimethylacetamide", "dimethylbenzamide") is the N-alkyl compound chemists mean,
+// not a ring or chain C-alkyl: all its copies go to the amino or amide nitrogen in
+// scope when that nitrogen has a hydrogen for each (the nitrogen is kept for its
+// suffix, but an N-alkyl leaves the suffix in place). The nitrogen, or none.
+std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, const PtNode* element, const Frag& s,
+                                                    int count) {
+  const std::pair<Frag*, int32_t> none{nullptr, -1};
+  if (s.out_atoms.empty() || s.element(s.out_atoms.front().atom) != 6) return none;
+  // A straight-chain alkyl only: "tert-butylaniline" or "isopropylaniline" are as
+  // often the ring-alkylated anilines.
+  const int32_t out = s.out_atoms.front().atom;
+  for (int32_t a : s.live_atom_list()) {
+    if (s.element(a) != 6 || s.ring_atom(a) || s.spare(a)) return none;
+    const std::vector<int32_t> bonds = s.graph.incident_bonds(a);
+    for (int32_t b : bonds)
+      if (s.graph.bonds[size_t(b)].order != 1) return none;
+    if (bonds.size() > (a == out ? 1u : 2u)) return none;
+  }
+  const auto [upper, lower] = groups_in_substitution_scope(element);
+  for (const auto* list : {&upper, &lower})
+    for (const PtNode* g : *list) {
+      Frag* f = state.frag_of(g);
+      if (!f) continue;
+      for (int32_t n : f->live_atom_list()) {
+        if (f->element(n) != 7 || f->charge(n) != 0 || f->ring_atom(n) ||
+            state.substitutable_hydrogen_count(f, n) < count)
+          continue;
+        const std::vector<int32_t> heavy = f->live_neighbours(n);
+        if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
+        const int32_t y = heavy.front();
+        bool carbonyl = false;
+        for (int32_t b : f->graph.incident_bonds(y)) {
+          const BondRecord& r = f->graph.bonds[size_t(b)];
+          const int32_t o = r.atom1 == y ? r.atom2 : r.atom1;
+          carbonyl = carbonyl || (r.order == 2 && f->element(o) == 8);
+        }
+        if (carbonyl || (f->ring_atom(y) && f->spare(y))) return {f, n};
+      }
+    }
+  return none;
+}
+
 // An amino acid's unlocanted prefix: an acyl group goes to its amino group (a
 // peptide, N-acetylglycine); any other prefix could stand on the nitrogen, a
 // side-chain heteroatom or a carbon (allylglycine is 2-aminopent-4-enoic acid,
@@ -242,6 +285,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
       if (const int32_t n = ring_amine_nitrogen(*this, *f); n >= 0) c = {{f, n}};
     }
     if (const int32_t a = usual_prefix_atom(*this, *s, *c.front().first, 1); a >= 0) c = {{c.front().first, a}};
+    if (const auto n = amide_or_aniline_nitrogen(*this, e, *s, 1); n.first) c = {n};
   }
   refuse_side_chain_prefix(c, c.size(), 1);
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
@@ -270,7 +314,9 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   const std::vector<int32_t> slots = candidate_atom_positions(c);
   refuse_unplaceable_prefix(*c.front().first, slots, w);
   usual_prefix_atom(*this, *s0, *c.front().first, w);
-  if (int(c.size()) > w) {
+  if (const auto n = amide_or_aniline_nitrogen(*this, e0, *s0, w); n.first)
+    c.assign(size_t(w), n);
+  else if (int(c.size()) > w) {
     Frag* f = c.front().first;
     if (unlocanted_substitution_is_ambiguous(*f, slots, w)) {
       // "dimethylallene" is 1,1- or 1,3-: on a cumulene the choice of ends is the

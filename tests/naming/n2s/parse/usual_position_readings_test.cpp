@@ -91,5 +91,27 @@ TEST(UsualPositionReadings, BridgedBenzenesArePara) {
   });
 }
 
+// A straight-chain alkyl without a locant on an aniline or an amide is the N-alkyl
+// compound (N-methylaniline, DMAc); it went to the ring's or the chain's first carbon.
+// Branched alkyls, and stated locants, keep their places.
+TEST(UsualPositionReadings, StraightAlkylsOnAnilinesAndAmidesGoToTheNitrogen) {
+  fixture::expect_names_give({
+      {"methylaniline", "CNc1ccccc1"},
+      {"dimethylaniline", "CN(C)c1ccccc1"},
+      {"diethylaniline", "CCN(CC)c1ccccc1"},
+      {"methyl-4-nitroaniline", "CNc1ccc(cc1)[N+](=O)[O-]"},
+      {"dimethylacetamide", "CC(=O)N(C)C"},
+      {"methylacetamide", "CNC(C)=O"},
+      {"butylacetamide", "CCCCNC(C)=O"},
+      {"dimethylbenzamide", "CN(C)C(=O)c1ccccc1"},
+      {"diethylnicotinamide", "CCN(CC)C(=O)c1cccnc1"},
+      {"dimethylformamide", "CN(C)C=O"},
+      {"2-methylaniline", "Cc1ccccc1N"},
+      {"4-methylaniline", "Cc1ccc(N)cc1"},
+      {"2-methylpropanamide", "CC(C)C(N)=O"},
+      {"phenylacetamide", "NC(=O)Cc1ccccc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
