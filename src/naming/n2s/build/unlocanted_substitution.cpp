@@ -314,8 +314,9 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   const std::vector<int32_t> slots = candidate_atom_positions(c);
   refuse_unplaceable_prefix(*c.front().first, slots, w);
   usual_prefix_atom(*this, *s0, *c.front().first, w);
-  if (const auto n = amide_or_aniline_nitrogen(*this, e0, *s0, w); n.first)
-    c.assign(size_t(w), n);
+  const auto on_nitrogen = amide_or_aniline_nitrogen(*this, e0, *s0, w);
+  if (on_nitrogen.first)
+    c.assign(size_t(w), on_nitrogen);
   else if (int(c.size()) > w) {
     Frag* f = c.front().first;
     if (unlocanted_substitution_is_ambiguous(*f, slots, w)) {
@@ -332,8 +333,11 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
       }
     }
   }
-  refuse_side_chain_prefix(c, slots.size(), w);
-  refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
+  // The refusals judge a guessed placement among the slots, which the nitrogen is not.
+  if (!on_nitrogen.first) {
+    refuse_side_chain_prefix(c, slots.size(), w);
+    refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
+  }
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");
   for (int i = 1; i < w; ++i) {
