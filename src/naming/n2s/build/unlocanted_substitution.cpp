@@ -16,20 +16,23 @@ std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*,
   return out;
 }
 
+// Whether atom a carries a double bond to an atom of one of the elements.
+bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> elements) {
+  for (int32_t b : f.graph.incident_bonds(a)) {
+    const BondRecord& r = f.graph.bonds[size_t(b)];
+    const int z = f.element(r.atom1 == a ? r.atom2 : r.atom1);
+    if (r.order == 2 && std::find(elements.begin(), elements.end(), z) != elements.end()) return true;
+  }
+  return false;
+}
+
 // An acyl-like substituent bonds out through a carbon or sulfur that carries a
 // double bond to O, S or N (acetyl, glycyl, tosyl, Boc).
 bool bonds_out_as_acyl(const Frag& s) {
   if (s.out_atoms.empty()) return false;
   const int32_t a = s.out_atoms.front().atom;
   const int z = s.element(a);
-  if (z != 6 && z != 16) return false;
-  for (int32_t b : s.graph.incident_bonds(a)) {
-    const BondRecord& r = s.graph.bonds[size_t(b)];
-    const int32_t o = r.atom1 == a ? r.atom2 : r.atom1;
-    const int zo = s.element(o);
-    if (r.order == 2 && (zo == 8 || zo == 16 || zo == 7)) return true;
-  }
-  return false;
+  return (z == 6 || z == 16) && double_bonded_to(s, a, {8, 16, 7});
 }
 
 // An unlocanted acyl on a saturated ring amine (acetylmorpholine, benzoylpiperidine)
@@ -58,7 +61,7 @@ int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f) {
 std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, const PtNode* element, const Frag& s,
                                                     int count) {
   const std::pair<Frag*, int32_t> none{nullptr, -1};
-  if (s.out_atoms.empty() || s.element(s.out_atoms.front().atom) != 6) return none;
+  if (s.out_atoms.empty()) return none;
   // A straight-chain alkyl only: "tert-butylaniline" or "isopropylaniline" are as
   // often the ring-alkylated anilines.
   const int32_t out = s.out_atoms.front().atom;
@@ -81,13 +84,7 @@ std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, con
         const std::vector<int32_t> heavy = f->live_neighbours(n);
         if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
         const int32_t y = heavy.front();
-        bool carbonyl = false;
-        for (int32_t b : f->graph.incident_bonds(y)) {
-          const BondRecord& r = f->graph.bonds[size_t(b)];
-          const int32_t o = r.atom1 == y ? r.atom2 : r.atom1;
-          carbonyl = carbonyl || (r.order == 2 && f->element(o) == 8);
-        }
-        if (carbonyl || (f->ring_atom(y) && f->spare(y))) return {f, n};
+        if (double_bonded_to(*f, y, {8}) || (f->ring_atom(y) && f->spare(y))) return {f, n};
       }
     }
   return none;
