@@ -16,6 +16,14 @@ std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*,
   return out;
 }
 
+bool is_polyoxometalate_acid(const Frag& f) {
+  if (!f.token || f.token->attribute_or("type", "") != "nonCarboxylicAcid") return false;
+  const int32_t centre = f.first_atom_id();
+  if (centre < 0) return false;
+  const int z = f.element(centre);
+  return z == 23 || z == 24 || z == 41 || z == 42 || z == 73 || z == 74;
+}
+
 // Whether atom a carries a double bond to an atom of one of the elements.
 bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> elements) {
   for (int32_t b : f.graph.incident_bonds(a)) {
@@ -130,14 +138,9 @@ void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
 
 // Phosphotungstic, phosphomolybdic and the other heteropoly acids are cluster anions
 // (H3PW12O40), no tungstic acid with a phospho group on an oxygen: a prefix other
-// than a halogen (chlorochromate) on the oxoacid of a polyoxometalate-forming metal
-// is refused.
+// than a halogen (chlorochromate) on such an oxoacid is refused.
 void refuse_prefix_on_metal_oxoacid(const Frag& s, const Frag& parent) {
-  if (!parent.token || parent.token->attribute_or("type", "") != "nonCarboxylicAcid" || s.out_atoms.empty()) return;
-  const int32_t centre = parent.first_atom_id();
-  if (centre < 0) return;
-  const int metal = parent.element(centre);
-  if (metal != 23 && metal != 24 && metal != 41 && metal != 42 && metal != 73 && metal != 74) return;
+  if (!is_polyoxometalate_acid(parent) || s.out_atoms.empty()) return;
   const int e = s.element(s.out_atoms.front().atom);
   if (e == 9 || e == 17 || e == 35 || e == 53) return;
   throw_deferred_feature("a prefix on " + parent.token->value +
