@@ -428,10 +428,10 @@ void balance_word_charges(BuildState& state, PtNode* root) {
   if (f_sum > h) {
     // "styrene dibromide" names the alkene's dibromo addition product, which is not
     // built: beside a neutral compound and no cation, anions no acid can take back
-    // are no salt.
+    // are no salt ("methyl ethyl ketone peroxide" is no ketone beside O2(2-) either).
     if (positive.empty() && elementary.empty())
       for (const PtNode* w : rules)
-        if (charges[w] == 0 && w->attribute_or("wordRule", "") == "simple")
+        if (charges[w] == 0)
           throw_deferred_feature("anions beside a neutral compound and no cation");
     return;
   }
