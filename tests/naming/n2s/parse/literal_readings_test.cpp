@@ -177,5 +177,20 @@ TEST(LiteralReadings, DialsTakeBothChainEnds) {
   });
 }
 
+// An unlocanted ene or yne unsaturates the parent chain, never the bond to the
+// suffix's atom: a one-atom chain has no bond to raise ("selenol" was SeO,
+// "methenol" formaldehyde).
+TEST(LiteralReadings, UnsaturationStaysInTheParentChain) {
+  expect_names_give({
+      {"ethenol", "C=CO"},
+      {"propenal", "C=CC=O"},
+      {"butenone", "C=CC(C)=O"},
+      {"ethynol", "C#CO"},
+      {"cyclohexenone", "O=C1C=CCCC1"},
+  });
+  for (const char* name : {"selenol", "methenol", "ethyl silenol", "ethyl arsenol"})
+    EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
+}
+
 }  // namespace
 }  // namespace quorvane::naming
