@@ -290,6 +290,19 @@ bool alkyl_chain_needs_no_bracket(BuildState& state, PtNode* j, PtNode* v, PtNod
   return nf->graph.atoms[size_t(nf->live_atom_list().front())].elem == 14;
 }
 
+// A siloxy joiner (-O-SiH3) takes up to three prefixes on its silicon, as a silyl
+// one does: "tert-butyldimethylsiloxybenzene", "dimethylphenylsiloxy".
+bool is_siloxy_joiner(const Frag& f) {
+  if (f.atom_count() != 2) return false;
+  int oxygen = 0, silicon = 0;
+  for (int32_t a : f.live_atom_list()) {
+    const int z = f.graph.atoms[size_t(a)].elem;
+    if (z == 8) ++oxygen;
+    else if (z == 14 && f.free_valency(a) == 3) ++silicon;
+  }
+  return oxygen == 1 && silicon == 1;
+}
+
 bool is_two_component_ester_word(BuildState& state, PtNode* s, PtNode* w) {
   if (!s->parent || s->parent->name != "word" || s->parent->children.front().get() != w) return false;
   const std::string& rule = state.word_rule;
@@ -380,7 +393,8 @@ void insert_implicit_bracket(BuildState& state, PtNode* s, std::vector<PtNode*>&
     if ((!before || before->name != "locant") && !(is_alkyl_group(j) && r && is_plain_alkane_root(r))) return;
   }
   PtNode* t = w;
-  if (n->atom_count() == 1 && n->graph.atoms[size_t(n->first_atom_id())].elem == 14) t = joiner_run_start(w, 3);
+  if ((n->atom_count() == 1 && n->graph.atoms[size_t(n->first_atom_id())].elem == 14) || is_siloxy_joiner(*n))
+    t = joiner_run_start(w, 3);
   else if (a > 1) t = joiner_run_start(w, a);
   if (t == w) t = unbracketed_prefix_before_bracket(w, *n);
   std::vector<PtNode*> stereo, moved;
