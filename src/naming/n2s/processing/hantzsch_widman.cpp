@@ -147,7 +147,7 @@ void process_hantzsch_widman_rings(BuildState& state, PtNode* component) {
     }
     // A ring name cites its prefixes from the most senior down ("oxaborole", "azasilole"); a
     // name in another order is a class or trivial name (alumoxane, borazole), not this ring.
-    // The phen- names of fused rings keep their own order (phenarsazinine).
+    // A ring fused to a benzo or other prefix keeps the order in use (benzoboroxole).
     if (!g->previous_sibling_named("group"))
       for (size_t j = 1; j < hetero.size(); ++j)
         if (hantzsch_widman_priority(element_of_heteroatom(hetero[j]->attribute_or("value", ""))) >
