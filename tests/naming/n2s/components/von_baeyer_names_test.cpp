@@ -34,7 +34,7 @@ TEST(VonBaeyerNames, SecondaryBridgesNumberedFromTheHigherBridgehead) {
 
 // An unlocanted ene of a bridged parent takes the lowest locants its structure allows;
 // a double bond at a bridgehead (bicyclo[2.2.1]hept-1-ene) is never what the name means,
-// so where the search would put one the name is refused.
+// so where the search would put one the name is refused; a fusion atom may carry it.
 TEST(VonBaeyerNames, UnlocantedDoubleBondsStayOffBridgeheads) {
   fixture::expect_names_give({
       {"norbornene", "C1=CC2CCC1C2"},
@@ -44,10 +44,10 @@ TEST(VonBaeyerNames, UnlocantedDoubleBondsStayOffBridgeheads) {
       {"7-oxanorborn-2-ene", "C1=CC2CCC1O2"},
       {"spiro[4.5]dec-1-ene", "C1=CC2(CC1)CCCCC2"},
       {"cyclohexene", "C1=CCCCC1"},
+      {"bicyclo[4.4.0]decene", "C12=CCCCC1CCCC2"},
   });
-  for (const char* name : {"bicyclo[2.2.1]heptene", "bicyclo[2.2.2]octene", "bicyclo[3.1.1]heptene",
-                           "bicyclo[4.1.0]heptene", "norpinene", "norcarene", "7-oxabicyclo[2.2.1]heptadiene",
-                           "7-oxanorbornene"})
+  for (const char* name : {"bicyclo[2.2.1]heptene", "bicyclo[2.2.2]octene", "bicyclo[3.1.1]heptene", "norpinene",
+                           "7-oxabicyclo[2.2.1]heptadiene", "7-oxanorbornene", "adamantene"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
 }
 
