@@ -2,6 +2,7 @@
 // ether); a single radical word stands for both ends (diethyl ether).
 #include <stdexcept>
 
+#include "naming/n2s/base/parse_tree_xml.h"
 #include "naming/n2s/build/structure_building.h"
 
 namespace quorvane::naming {
@@ -17,6 +18,7 @@ void require_valency_one(const OutAtom& o) {
 void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> words, PtNode* rule) {
   if (words.empty() || words.front()->attribute_or("type", "") != "substituent")
     throw std::runtime_error("word: 0 was expected to be a substituent");
+  const std::string first_text = parse_tree_to_xml(*words.front());
   state.resolve_word(words.front());
   WordGroups first = state.word_groups(words.front());
   const int n = first.out_atom_count();
@@ -24,6 +26,7 @@ void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> wor
   require_valency_one(first.out_atom(0));
   WordGroups second_word;
   bool second_in_first = false;
+  bool two_radicals = false;  // "ethyl methyl ether", not "diethyl" or "ethyl ether"
   size_t term_index = 0;
   if (n == 2) {
     require_valency_one(first.out_atom(1));
@@ -37,6 +40,7 @@ void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> wor
       parent->insert_child(size_t(parent->index_of_child(w0)) + 1, state.clone_with_fragments(w0, 0));
       words = rule->children_named_any({"word", "wordRule"});
     } else {
+      two_radicals = parse_tree_to_xml(*words[1]) != first_text;
       state.resolve_word(words[1]);
     }
     second_word = state.word_groups(words[1]);
@@ -58,6 +62,11 @@ void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> wor
   // no more than its two substituents, so the multiplier would be lost.
   if (!term->descendants_named("multiplier").empty())
     throw std::runtime_error("The multiplier of " + term->value + " has nothing to multiply");
+  // Two radical words on a group whose ends differ (the thiosulfonate's RSO2-S-R')
+  // leave open which radical sits on which end: "allyl methyl thiosulfinate".
+  if (two_radicals && fgs.front()->attribute_or("endsDiffer", "") == "yes")
+    throw std::runtime_error("Two different groups on the unsymmetrical " + fgs.front()->attribute_or("value", "") +
+                             " leave open which end each takes");
   Frag* f = state.build_smiles_fragment(fgs.front()->attribute_or("value", ""), fgs.front(), "none");
   if (f->first_atom_id() < 0) throw std::runtime_error("The divalent functional group " + fgs.front()->value + " has no atoms");
   Frag* f1 = first.out_atoms.front().first;

@@ -69,6 +69,22 @@ TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
     EXPECT_EQ(alkali_amide_as_azanide(kept), kept);
 }
 
+// "benzene phosphonic acid" is benzenephosphonic acid, no mixture of benzene and
+// H3PO3: a hydride word before an acid word that is also a suffix joins it.
+TEST(CommonNameReadings, AHydrideWordJoinsTheAcidWordAfterIt) {
+  fixture::expect_names_give({
+      {"benzene phosphonic acid", "OP(O)(=O)c1ccccc1"},
+      {"methane phosphonic acid", "CP(O)(O)=O"},
+      {"benzene boronic acid", "OB(O)c1ccccc1"},
+      {"benzene arsonic acid", "O[As](O)(=O)c1ccccc1"},
+      {"cyclohexane phosphonic acid", "OP(O)(=O)C1CCCCC1"},
+  });
+  EXPECT_EQ(hydride_joined_to_acid_word("Benzene Phosphonous Acid"), "BenzenePhosphonous Acid");
+  for (const char* kept : {"ethyl phosphonic acid", "methylene phosphonic acid", "benzene and phosphonic acid",
+                           "benzene phosphonic acids", "phosphonic acid", "benzene phosphoric acid"})
+    EXPECT_EQ(hydride_joined_to_acid_word(kept), kept);
+}
+
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
