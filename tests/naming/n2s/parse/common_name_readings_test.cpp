@@ -511,5 +511,24 @@ TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
   });
 }
 
+// A divalent radical closed into a ring through a sulfide, oxide or carbonate: the
+// ring it makes may share an edge with an aromatic ring (dibenzothiophene, the
+// o-xylylene and o-phenylene rings) but a bridge across one (the para or meta atoms
+// of benzene, thiophene's 2,5-atoms) is refused; a saturated ring may be bridged.
+TEST(CommonNameReadings, RingsClosedThroughATermDoNotBridgeAnAromaticRing) {
+  fixture::expect_names_give({
+      {"ethylene sulfide", "C1CS1"},
+      {"pentamethylene sulfide", "C1CCSCC1"},
+      {"2,2'-biphenylylene sulfide", "c1ccc2c(c1)sc1ccccc12"},
+      {"o-xylylene sulfide", "C1SCc2ccccc12"},
+      {"o-phenylene carbonate", "O=c1oc2ccccc2o1"},
+      {"1,8-naphthylene sulfide", "C12=CC=CC3=CC=CC(S1)=C32"},
+      {"1,4-cyclohexylene sulfide", "C1CC2CCC1S2"},
+  });
+  fixture::expect_names_refused({"phenylene sulfide", "p-phenylene sulfide", "m-phenylene sulfide",
+                                 "p-xylylene sulfide", "1,4-naphthylene sulfide", "2,5-thienylene sulfide",
+                                 "p-phenylene selenide"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
