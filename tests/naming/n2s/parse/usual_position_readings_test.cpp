@@ -40,7 +40,7 @@ TEST(UsualPositionReadings, BridgedAmidesJoinAtTheirNitrogens) {
 }
 
 // An unlocanted aryl group of a ring chemists use at several positions is refused
-// (it went to position 1); carbazolyl and indolyl keep the position long use gives
+// (it went to position 1; on biphenyl to 2); carbazolyl and indolyl keep the position long use gives
 // them (N-carbazolyl, the indol-3-yl of indolylacetic acid and tryptophan).
 TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
   fixture::expect_names_give({
@@ -56,8 +56,10 @@ TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
       {"8-quinolyl acetate", "CC(=O)Oc1cccc2cccnc12"},
       {"beta-naphthol", "Oc1ccc2ccccc2c1"},
       {"quinolin-8-ol", "Oc1cccc2cccnc12"},
+      {"4-biphenylylacetic acid", "OC(=O)Cc1ccc(cc1)-c1ccccc1"},
+      {"biphenyl-4-ol", "Oc1ccc(cc1)-c1ccccc1"},
   });
-  fixture::expect_names_refused({"anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
+  fixture::expect_names_refused({"biphenylylacetic acid", "biphenylol", "anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
                   "quinolinylmethanol", "isoquinolyl chloride", "naphthylamine", "naphthyl acetate", "naphthol",
                   "naphthoic acid", "naphthalenesulfonic acid", "quinolinol"});
 }
