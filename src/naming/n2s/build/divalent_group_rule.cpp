@@ -18,9 +18,17 @@ void require_valency_one(const OutAtom& o) {
 // thiirane, "2,2'-biphenylylene sulfide" dibenzothiophene) must not bridge an
 // aromatic ring: "p-phenylene sulfide" or "p-xylylene sulfide" would join the
 // meta or para atoms of a benzene ring through the term. Refused when the shortest
-// path between the two free valences holds three or more atoms of one aromatic ring.
+// path between the two free valences holds three or more atoms of one aromatic ring,
+// or when both are on one aromatic atom.
 void refuse_bridge_across_aromatic_ring(const Frag& f, int32_t a1, int32_t a2) {
   const MoleculeGraph& g = f.graph;
+  // Both valences on one ring atom is how an arylene named without its locants
+  // ("naphthylene sulfide") stands; the term would become a ring thione.
+  if (a1 == a2) {
+    if (g.atoms[size_t(a1)].aromatic)
+      throw std::runtime_error("both free valences of the radical are on one aromatic atom: the name must give locants");
+    return;
+  }
   std::vector<int32_t> from(g.atoms.size(), -2);
   std::deque<int32_t> queue{a1};
   from[size_t(a1)] = -1;
@@ -109,7 +117,7 @@ void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> wor
     a2 = state.out_atom_position(f2, second_word.out_atom(0));
     second_word.take_out_atom(0);
   }
-  if (second_in_first && f1 == f2 && a1 != a2) refuse_bridge_across_aromatic_ring(*f1, a1, a2);
+  if (second_in_first && f1 == f2) refuse_bridge_across_aromatic_ring(*f1, a1, a2);
   if (f->out_atoms.size() == 1) {
     const int32_t oa = f->out_atoms.front().atom;
     state.add_bond(f1, a1, f, oa, 1);

@@ -514,7 +514,8 @@ TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
 // A divalent radical closed into a ring through a sulfide, oxide or carbonate: the
 // ring it makes may share an edge with an aromatic ring (dibenzothiophene, the
 // o-xylylene and o-phenylene rings) but a bridge across one (the para or meta atoms
-// of benzene, thiophene's 2,5-atoms) is refused; a saturated ring may be bridged.
+// of benzene, thiophene's 2,5-atoms) is refused, as is an arylene without its
+// locants (it read as a ring thione); a saturated ring may be bridged.
 TEST(CommonNameReadings, RingsClosedThroughATermDoNotBridgeAnAromaticRing) {
   fixture::expect_names_give({
       {"ethylene sulfide", "C1CS1"},
@@ -527,7 +528,8 @@ TEST(CommonNameReadings, RingsClosedThroughATermDoNotBridgeAnAromaticRing) {
   });
   fixture::expect_names_refused({"phenylene sulfide", "p-phenylene sulfide", "m-phenylene sulfide",
                                  "p-xylylene sulfide", "1,4-naphthylene sulfide", "2,5-thienylene sulfide",
-                                 "p-phenylene selenide"});
+                                 "p-phenylene selenide", "naphthylene sulfide", "tolylene sulfide",
+                                 "pyridylene sulfide"});
 }
 
 }  // namespace
