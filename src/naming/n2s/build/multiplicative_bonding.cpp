@@ -268,9 +268,13 @@ void form_multiplicative_bonds(BuildState& state, WordGroups& r, PtNode* e) {
             const std::vector<int32_t> c = atoms_for_default_in_locant(state, g, out.valency, k);
             if (c.empty()) throw std::runtime_error("No suitable atom found for multiplicative operation");
             refuse_unplaceable_prefix(*t, c, 1);
-            if (unlocanted_substitution_is_ambiguous(*t, c, 1))
+            // A link between two ring amines joins their nitrogens, as in the
+            // amide rule for acyls: dithiodimorpholine and carbonyldimorpholine
+            // are the 4,4'-compounds (they went to the ring's 2-carbon).
+            target_atom = out.valency == 1 ? ring_amine_nitrogen(state, *t) : -1;
+            if (target_atom < 0 && unlocanted_substitution_is_ambiguous(*t, c, 1))
               state.warnings.push_back("Connection to multiplied group: " + g->value);
-            target_atom = c.front();
+            if (target_atom < 0) target_atom = c.front();
           } else if (t->atom_position_by_locant(l) >= 0) {
             target_atom = t->atom_position_by_locant(l);
           } else {

@@ -415,6 +415,19 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
   });
 }
 
+// A link multiplying a saturated ring amine joins the nitrogens (DTDM is
+// 4,4'-dithiodimorpholine; the links went to the 2-carbons); a stated locant holds.
+TEST(CommonNameReadings, UnlocantedLinksBetweenRingAminesJoinTheNitrogens) {
+  fixture::expect_names_give({
+      {"dithiodimorpholine", "C1COCCN1SSN1CCOCC1"},
+      {"carbonyldimorpholine", "O=C(N1CCOCC1)N1CCOCC1"},
+      {"methylenedimorpholine", "C(N1CCOCC1)N1CCOCC1"},
+      {"sulfonyldimorpholine", "O=S(=O)(N1CCOCC1)N1CCOCC1"},
+      {"methylenedipiperidine", "C(N1CCCCC1)N1CCCCC1"},
+      {"2,2'-thiodimorpholine", "C1COC(CN1)SC1CNCCO1"},
+  });
+}
+
 // A d- or f-block metal's di- or trihalide is a salt, as zinc chloride always read;
 // the molecular halides (aluminium's, mercury's, tin(IV)'s, the tetra- and
 // hexahalides) stay covalent.
