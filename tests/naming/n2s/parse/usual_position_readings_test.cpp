@@ -93,6 +93,19 @@ TEST(UsualPositionReadings, BridgedBenzenesArePara) {
   });
 }
 
+// An unlocanted bridge multiplying indole or carbazole stands where their yl does
+// (3,3'-diindolylmethane, 9,9'-methylenedicarbazole; the indoles were joined at 2);
+// on naphthalene or quinoline it is refused; a stated locant holds.
+TEST(UsualPositionReadings, BridgedFusedRingsTakeTheirUsualPosition) {
+  fixture::expect_names_give({
+      {"methylenediindole", "C(c1c[nH]c2ccccc12)c1c[nH]c2ccccc12"},
+      {"1,1'-methylenediindole", "C(n1ccc2ccccc21)n1ccc2ccccc21"},
+      {"methylenedicarbazole", "C(n1c2ccccc2c2ccccc21)n1c2ccccc2c2ccccc21"},
+      {"1,1'-methylenedinaphthalene", "C(c1cccc2ccccc12)c1cccc2ccccc12"},
+  });
+  fixture::expect_names_refused({"methylenedinaphthalene", "methylenediquinoline"});
+}
+
 // A straight-chain alkyl without a locant on an aniline or an amide is the N-alkyl
 // compound (N-methylaniline, DMAc); it went to the ring's or the chain's first carbon.
 // Branched alkyls, and stated locants, keep their places.
