@@ -51,6 +51,9 @@ void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& c
 // its multiplied and prefixed names (heptamolybdate, phosphotungstic acid) mean
 // cluster anions.
 bool is_polyoxometalate_acid(const Frag& f);
+// The N-H of a saturated ring amine (morpholine, piperidine) that an unlocanted
+// acyl or link goes to, or -1.
+int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f);
 
 // ---- additive and multiplicative bonding ------------------------------------------
 void form_additive_bonds(BuildState& state, PtNode* element);

@@ -112,7 +112,9 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
 // A ring whose unlocanted carbon prefixes long use puts on one atom (its token's
 // "unlocantedPrefixAt": vinylcarbazole and ethylcarbazole are the 9-compounds);
 // a heteroatom prefix there ("nitrocarbazole") or several prefixes have no one
-// reading and are refused. Returns -1 when the ring has no such rule.
+// reading and are refused, as is every unlocanted prefix where the token says
+// "none" (quinacridone, harmine, the aza nucleobases). Returns -1 when the ring
+// has no such rule.
 int32_t usual_prefix_atom(const BuildState& state, const Frag& s, const Frag& parent, int count) {
   const std::string* at = parent.token ? parent.token->attribute("unlocantedPrefixAt") : nullptr;
   if (!at) return -1;
