@@ -3,8 +3,8 @@
 #include <deque>
 #include <stdexcept>
 
-#include "naming/n2s/base/parse_tree_xml.h"
 #include "chem/sssr.h"
+#include "naming/n2s/base/parse_tree_xml.h"
 #include "naming/n2s/build/structure_building.h"
 
 namespace quorvane::naming {
