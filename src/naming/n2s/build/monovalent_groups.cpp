@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "chem/stereo_perception.h"
 #include "core/valence_limits.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/build/structure_building.h"
@@ -22,6 +23,31 @@ bool in_suffix(const Frag* j, int32_t a) {
   return std::find(j->suffix_atoms.begin(), j->suffix_atoms.end(), a) != j->suffix_atoms.end();
 }
 
+// An unlocanted epoxide goes across the C=C double bond (else the aromatic C-C pair)
+// of its parent: where those bonds are not all alike ("limonene oxide", "indene
+// oxide", "naphthalene oxide") the name does not say which one, and is refused;
+// styrene oxide and benzene oxide have one kind.
+void refuse_unlike_epoxide_sites(const Frag& j) {
+  const std::vector<uint64_t> cls = atom_symmetry_classes(j.graph);
+  auto kind = [&](int32_t a1, int32_t a2) {
+    const uint64_t x = cls[size_t(a1)], y = cls[size_t(a2)];
+    return std::pair<uint64_t, uint64_t>{std::min(x, y), std::max(x, y)};
+  };
+  for (bool aromatic : {false, true}) {
+    std::vector<std::pair<uint64_t, uint64_t>> kinds;
+    for (int32_t b : j.graph.bond_slots()) {
+      const BondRecord& br = j.graph.bonds[size_t(b)];
+      if (j.element(br.atom1) != 6 || j.element(br.atom2) != 6) continue;
+      const bool site = aromatic ? j.spare(br.atom1) && j.spare(br.atom2) : br.order == 2;
+      if (site) kinds.push_back(kind(br.atom1, br.atom2));
+    }
+    if (kinds.empty()) continue;
+    if (std::any_of(kinds.begin(), kinds.end(), [&](const auto& k) { return k != kinds.front(); }))
+      throw_deferred_feature("an unlocanted oxide of a parent with unlike double bonds (which one is unsaid)");
+    return;
+  }
+}
+
 void place_unlocanted_oxide(BuildState& state, Frag* j, Frag* s, int32_t u) {
   const std::vector<int32_t> live = j->live_atom_list();
   for (bool suffix_only : {true, false})
@@ -30,6 +56,7 @@ void place_unlocanted_oxide(BuildState& state, Frag* j, Frag* s, int32_t u) {
         add_oxide_to_atom(state, j, a, s, u);
         return;
       }
+  refuse_unlike_epoxide_sites(*j);
   for (int32_t b : j->graph.bond_slots()) {
     BondRecord& br = j->graph.bonds[size_t(b)];
     if (br.order != 2 || j->element(br.atom1) != 6 || j->element(br.atom2) != 6) continue;

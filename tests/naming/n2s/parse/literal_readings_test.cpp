@@ -192,5 +192,22 @@ TEST(LiteralReadings, UnsaturationStaysInTheParentChain) {
     EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
 }
 
+// An unlocanted alkene oxide is the epoxide of its one kind of C=C bond; where
+// the parent has unlike ones (limonene, indene, naphthalene) the name does not say
+// which, and is refused (naphthalene oxide was read across a 2,3-bond).
+TEST(LiteralReadings, UnlocantedEpoxidesNeedOneKindOfDoubleBond) {
+  expect_names_give({
+      {"styrene oxide", "C1OC1c1ccccc1"},
+      {"styrene epoxide", "C1OC1c1ccccc1"},
+      {"butadiene monoxide", "C=CC1CO1"},
+      {"1,5-cyclooctadiene monoxide", "C1=CCCC2OC2CC1"},
+      {"benzene oxide", "C1=CC2OC2C=C1"},
+      {"cyclohexene episulfide", "C1CCC2SC2C1"},
+  });
+  for (const char* name : {"limonene oxide", "isoprene oxide", "indene epoxide", "naphthalene oxide",
+                           "phenanthrene oxide"})
+    EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
+}
+
 }  // namespace
 }  // namespace quorvane::naming
