@@ -496,9 +496,27 @@ void refuse_unbalanced_salt(BuildState& state, PtNode* root) {
 
 }  // namespace
 
+// "potassium hydrogen peroxymonosulfate" is KHSO5, whose hydrogen the anion already
+// holds: a hydrogen word left as a bare proton beside another cation (K+ H+ and two
+// anions, "sodium hydrogen nitrate") names no acid salt and is refused.
+void refuse_proton_beside_a_cation(BuildState& state, PtNode* root) {
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  if (rules.size() < 3) return;
+  bool proton = false, other = false;
+  for (PtNode* w : rules) {
+    const std::vector<Frag*> frags = state.fragments_of_element(w);
+    if (fragments_total_charge(frags) <= 0) continue;
+    const bool bare_h = frags.size() == 1 && frags.front()->atom_count() == 1 &&
+                        frags.front()->element(frags.front()->first_atom_id()) == 1;
+    (bare_h ? proton : other) = true;
+  }
+  if (proton && other) throw_deferred_feature("a hydrogen beside a cation that no anion's acid group takes");
+}
+
 void apply_charge_special_cases(BuildState& state, PtNode* root) {
   balance_word_charges(state, root);
   refuse_unbalanced_salt(state, root);
+  refuse_proton_beside_a_cation(state, root);
 }
 
 }  // namespace quorvane::naming
