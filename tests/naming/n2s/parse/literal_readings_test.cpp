@@ -203,9 +203,13 @@ TEST(LiteralReadings, UnlocantedEpoxidesNeedOneKindOfDoubleBond) {
       {"1,5-cyclooctadiene monoxide", "C1=CCCC2OC2CC1"},
       {"benzene oxide", "C1=CC2OC2C=C1"},
       {"cyclohexene episulfide", "C1CCC2SC2C1"},
+      {"limonene dioxide", "CC12CCC(CC1O2)C1(C)CO1"},
+      {"butadiene diepoxide", "C1OC1C1CO1"},
   });
+  // An epoxide is never an N- or P-oxide, nor a second oxide across a benzene ring.
   for (const char* name : {"limonene oxide", "isoprene oxide", "indene epoxide", "naphthalene oxide",
-                           "phenanthrene oxide"})
+                           "phenanthrene oxide", "pyridine epoxide", "triphenylphosphine epoxide",
+                           "styrene dioxide"})
     EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
 }
 
