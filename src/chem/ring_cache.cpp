@@ -52,11 +52,20 @@ uint64_t perception_state_key(const MoleculeGraph& graph) {
   return key == 0 ? 1 : key;
 }
 
-bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache) {
-  if (!cache.rings_valid || cache.ring_key != ring_perception_key(graph)) return false;
+namespace {
+
+// ring_record_matches for a graph whose ring key is `key`.
+bool record_matches(const MoleculeGraph& graph, const RingCache& cache, uint64_t key) {
+  if (!cache.rings_valid || cache.ring_key != key) return false;
   for (const auto& [bond, start] : cache.ring_bond_starts)
     if (graph.bonds[size_t(bond)].atom1 != start) return false;
   return true;
+}
+
+}  // namespace
+
+bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache) {
+  return cache.rings_valid && record_matches(graph, cache, ring_perception_key(graph));
 }
 
 void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
@@ -99,8 +108,8 @@ void fill_bond_rings(const MoleculeGraph& graph, RingCache& cache) {
 }
 
 const RingSet& cached_sssr(const MoleculeGraph& graph, RingCache& cache) {
-  if (ring_record_matches(graph, cache)) return cache.rings;
   const uint64_t key = ring_perception_key(graph);
+  if (record_matches(graph, cache, key)) return cache.rings;
   if (key == cache.failed_key && !cache.failure.empty()) throw std::runtime_error(cache.failure);
   RingSet rings;
   // Classes kept for this very graph (carried through a renumbering) spare the
