@@ -16,6 +16,14 @@ std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*,
   return out;
 }
 
+bool is_polyoxometalate_acid(const Frag& f) {
+  if (!f.token || f.token->attribute_or("type", "") != "nonCarboxylicAcid") return false;
+  const int32_t centre = f.first_atom_id();
+  if (centre < 0) return false;
+  const int z = f.element(centre);
+  return z == 23 || z == 24 || z == 41 || z == 42 || z == 73 || z == 74;
+}
+
 // Whether atom a carries a double bond to an atom of one of the elements.
 bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> elements) {
   for (int32_t b : f.graph.incident_bonds(a)) {
@@ -104,7 +112,9 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
 // A ring whose unlocanted carbon prefixes long use puts on one atom (its token's
 // "unlocantedPrefixAt": vinylcarbazole and ethylcarbazole are the 9-compounds);
 // a heteroatom prefix there ("nitrocarbazole") or several prefixes have no one
-// reading and are refused. Returns -1 when the ring has no such rule.
+// reading and are refused, as is every unlocanted prefix where the token says
+// "none" (quinacridone, harmine, the aza nucleobases). Returns -1 when the ring
+// has no such rule.
 int32_t usual_prefix_atom(const BuildState& state, const Frag& s, const Frag& parent, int count) {
   const std::string* at = parent.token ? parent.token->attribute("unlocantedPrefixAt") : nullptr;
   if (!at) return -1;
@@ -126,6 +136,17 @@ void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
   const std::string& v = parent.token->value;
   if (v == "uracil" || v == "thymine" || v == "cytosine")
     throw_deferred_feature("an unlocanted prefix on " + v + " (its locant is needed)");
+}
+
+// Phosphotungstic, phosphomolybdic and the other heteropoly acids are cluster anions
+// (H3PW12O40), no tungstic acid with a phospho group on an oxygen: a prefix other
+// than a halogen (chlorochromate) on such an oxoacid is refused.
+void refuse_prefix_on_metal_oxoacid(const Frag& s, const Frag& parent) {
+  if (!is_polyoxometalate_acid(parent) || s.out_atoms.empty()) return;
+  const int e = s.element(s.out_atoms.front().atom);
+  if (e == 9 || e == 17 || e == 35 || e == 53) return;
+  throw_deferred_feature("a prefix on " + parent.token->value +
+                         "ic acid (heteropoly acids such as phosphotungstic acid are cluster anions)");
 }
 
 // A carbon with two double bonds (allene, propadiene, butatriene).
@@ -285,6 +306,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     if (const auto n = amide_or_aniline_nitrogen(*this, e, *s, 1); n.first) c = {n};
   }
   refuse_side_chain_prefix(c, c.size(), 1);
+  refuse_prefix_on_metal_oxoacid(*s, *c.front().first);
   if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
     warnings.push_back("Ambiguous location for unlocanted substitution");
   form_substitutive_bond(s, c.front().first, c.front().second);
@@ -308,6 +330,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
   refuse_unlocanted_nucleobase_prefix(*c.front().first);
+  refuse_prefix_on_metal_oxoacid(*s0, *c.front().first);
   const std::vector<int32_t> slots = candidate_atom_positions(c);
   refuse_unplaceable_prefix(*c.front().first, slots, w);
   usual_prefix_atom(*this, *s0, *c.front().first, w);

@@ -115,6 +115,27 @@ void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
     }
     if (!unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");
   }
+  // The search knows nothing of Bredt's rule: in a bridged parent it would put an unlocanted
+  // double bond at a bridgehead (bicyclo[2.2.1]heptene as the hept-1-ene), which the name
+  // never means. A fusion atom, bonded to the other one (bicyclo[4.4.0]dec-1-ene), may have it.
+  auto ring_neighbours = [&](int32_t x) {
+    int k = 0;
+    for (int32_t b : f->graph.incident_bonds(x)) k += f->ring_atom(f->graph.other_atom(b, x)) ? 1 : 0;
+    return k;
+  };
+  auto bridgehead = [&](int32_t x) {
+    if (!f->ring_atom(x) || ring_neighbours(x) <= 2) return false;
+    for (int32_t b : f->graph.incident_bonds(x)) {
+      const int32_t o = f->graph.other_atom(b, x);
+      if (f->ring_atom(o) && ring_neighbours(o) > 2) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < n; ++i) {
+    const BondRecord& b = f->graph.bonds[size_t(r[size_t(i)])];
+    if (f->ring_atom(b.atom1) && f->ring_atom(b.atom2) && (bridgehead(b.atom1) || bridgehead(b.atom2)))
+      throw std::runtime_error("an unlocanted double or triple bond would fall on a bridgehead: its locant is needed");
+  }
   for (int i = 0; i < n; ++i) {
     BondRecord& b = f->graph.bonds[size_t(r[size_t(i)])];
     b.order = uint8_t(v);
