@@ -88,22 +88,31 @@ void reserve_amino_acid_oxygen(Frag& f, const std::vector<int32_t>& live, std::m
   next_prime["O"] = 1;
 }
 
-// Which aromatic ring nitrogen a bare "N" names when a ring system holds several:
-// the one carrying the ring's NH (N-methylcarbazole, 9-methyl-beta-carboline for
-// N-methylnorharman), never a pyridine-type nitrogen that would lose its double
-// bond. -2 when the NH could as well sit on a nitrogen one or two bonds away with
-// another compound resulting (purine: 7H or 9H, indazole: 1H or 2H), or there are
-// several NH: then no ring nitrogen is the bare N. -1 when the rule does not apply.
-int32_t ring_nitrogen_for_bare_n(const Frag& f, const std::vector<int32_t>& live) {
+// Which nitrogen a bare "N" names when the first one in line is a pyridine-type
+// ring nitrogen that would lose its double bond: the ring's NH instead
+// (N-methylcarbazole, 9-methyl-beta-carboline for N-methylnorharman, caffeine for
+// N-methyltheobromine). -2 when that choice is not the name's to make: several NH,
+// or a bare ring system whose NH could as well sit on a nitrogen one or two bonds
+// away with another compound resulting (purine 7H or 9H, indazole 1H or 2H); then
+// no nitrogen is the bare N. -1 when the first nitrogen in line keeps it.
+int32_t nitrogen_for_bare_n(const Frag& f, const std::vector<int32_t>& live, int32_t first) {
+  auto pyridine_type = [&](int32_t a) {
+    const AtomRecord& r = f.graph.atoms[size_t(a)];
+    return r.elem == 7 && r.aromatic && r.charge == 0 && r.explicit_h <= 0 && f.graph.neighbors(a).size() == 2;
+  };
+  if (first < 0 || !pyridine_type(first)) return -1;
   std::vector<int32_t> nh, plain;
+  bool bare_ring = true;
   for (int32_t a : live) {
     const AtomRecord& r = f.graph.atoms[size_t(a)];
-    if (r.elem != 7 || !r.aromatic || r.charge != 0) continue;
-    (r.explicit_h > 0 ? nh : plain).push_back(a);
+    bare_ring = bare_ring && r.aromatic;
+    if (r.elem == 7 && r.aromatic && r.charge == 0 && r.explicit_h > 0) nh.push_back(a);
+    else if (pyridine_type(a)) plain.push_back(a);
   }
-  if (nh.empty() || nh.size() + plain.size() < 2) return -1;
+  if (nh.empty()) return -1;
   if (nh.size() > 1) return -2;
   const int32_t x = nh.front();
+  if (!bare_ring) return x;
   std::set<int32_t> near;
   for (int32_t y : f.graph.neighbors(x)) {
     near.insert(y);
@@ -253,11 +262,13 @@ void assign_element_locants(Frag& f) {
     return lx && !ly;
   });
   if (!w.next_prime.count("N")) {
-    const int32_t bare = ring_nitrogen_for_bare_n(f, live);
+    const auto first = std::find_if(all.begin(), all.end(),
+                                    [&](int32_t a) { return !w.taken.count(a) && f.graph.atoms[size_t(a)].elem == 7; });
+    const int32_t bare = nitrogen_for_bare_n(f, live, first == all.end() ? -1 : *first);
     if (bare == -2) {
-      // Ring nitrogens take no element locant: "N-methylpurine" is refused.
+      // No nitrogen takes an element locant: "N-methylpurine" is refused.
       for (int32_t a : all)
-        if (f.graph.atoms[size_t(a)].elem == 7 && f.graph.atoms[size_t(a)].aromatic) w.taken.insert(a);
+        if (f.graph.atoms[size_t(a)].elem == 7) w.taken.insert(a);
     } else if (bare >= 0) {
       all.erase(std::find(all.begin(), all.end(), bare));
       all.insert(std::find_if(all.begin(), all.end(), [&](int32_t a) { return f.graph.atoms[size_t(a)].elem == 7; }),

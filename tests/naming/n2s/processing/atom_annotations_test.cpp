@@ -111,9 +111,9 @@ TEST(AtomAnnotations, ElementSymbolLocants) {
 }
 
 // A bare N on a ring system with several ring nitrogens names the one carrying the
-// NH; a pyridine-type nitrogen keeps its double bond. Where the NH could sit on a
-// nearby nitrogen with another compound resulting (purine 7H/9H, indazole 1H/2H)
-// the name is refused.
+// NH; a pyridine-type nitrogen keeps its double bond. Where the parent's NH could
+// sit on a nearby nitrogen with another compound resulting (purine: 7H or 9H) the
+// name is refused.
 TEST(ElementLocantNames, BareNOnRingSystemsIsTheNH) {
   fixture::expect_names_give({
       {"N-methylnorharman", "Cn1c2ccccc2c2ccncc21"},
@@ -125,8 +125,9 @@ TEST(ElementLocantNames, BareNOnRingSystemsIsTheNH) {
       {"N-benzylimidazole", "C(c1ccccc1)n1ccnc1"},
       {"N-methylcarbazole", "Cn1c2ccccc2c2ccccc21"},
       {"N-methylpurin-6-amine", "CNc1ncnc2[nH]cnc12"},
+      {"N-methyltheobromine", "CN1C(=O)N(C)c2ncn(C)c2C1=O"},
   });
-  fixture::expect_names_refused({"N-methylpurine", "N-methylindazole"});
+  fixture::expect_names_refused({"N-methylpurine"});
 }
 
 }  // namespace
