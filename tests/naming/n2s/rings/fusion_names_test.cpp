@@ -179,7 +179,8 @@ TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
   fixture::expect_names_refused({"pyrrolopyrrole", "thienopyridine", "pyrrolopyridine", "furopyridine",
                                  "pyridopyrimidine", "pyrazolopyrimidine", "triazolopyridine", "imidazopyridine",
                                  "thiazolopyrimidine", "benzodiazepine", "benzoxazine", "benzazepine",
-                                 "dibenzazepine", "benzopyran", "diphenyldiketopyrrolopyrrole"});
+                                 "dibenzazepine", "benzopyran", "benzopyridazine", "thienothiophene",
+                                 "diphenyldiketopyrrolopyrrole"});
   fixture::expect_names_give({
       {"benzofuran", "o1ccc2ccccc12"},
       {"dibenzofuran", "c1ccc2c(c1)oc1ccccc12"},
@@ -188,6 +189,8 @@ TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
       {"benzothiazole", "c1ccc2scnc2c1"},
       {"benzotriazole", "c1ccc2[nH]nnc2c1"},
       {"quinazoline", "c1ccc2ncncc2c1"},
+      {"benzopyrazine", "c1ccc2nccnc2c1"},
+      {"dibenzothiophene", "c1ccc2c(c1)sc1ccccc12"},
       {"benzodioxole", "C1Oc2ccccc2O1"},
       {"3-benzazepine", "C1=CC2=CC=CC=C2C=CN1"},
       {"1,4-benzodiazepine", "C1=CN=Cc2ccccc2N1"},
