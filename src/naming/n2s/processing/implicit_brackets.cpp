@@ -281,6 +281,9 @@ bool hydride_takes_all_prefixes(BuildState& state, PtNode* w, PtNode* j, PtNode*
 
 bool alkyl_chain_needs_no_bracket(BuildState& state, PtNode* j, PtNode* v, PtNode* w) {
   if (!is_alkane_or_acid_stem(j) || !is_alkane_or_acid_stem(v)) return false;
+  // An acyl before an alkyl joiner is the joiner's ("carbamoylmethylbenzene" is
+  // 2-phenylacetamide, as methoxycarbonylmethyl and carboxymethyl already read).
+  if (v->attribute_or("type", "") == "acidStem" && is_alkyl_group(j)) return false;
   for (const PtNode* s = v->next_sibling(); s; s = s->next_sibling())
     if (s->name == "suffix")
       if (const Frag* f = state.frag_of(s); f && !f->out_atoms.empty()) return false;
