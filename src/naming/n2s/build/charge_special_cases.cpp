@@ -32,6 +32,15 @@ std::string states_text(const Frag* f) { return f->token ? f->token->attribute_o
 
 }  // namespace
 
+bool lowest_state_is_meant(int z) {
+  switch (z) {
+    case 7: case 9: case 17: case 25: case 27: case 28: case 35: case 46: case 53: case 82:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int fragments_total_charge(const std::vector<Frag*>& frags) {
   int sum = 0;
   for (const Frag* f : frags) sum += f->total_charge();
@@ -337,6 +346,21 @@ bool leads_with_mono(const std::vector<PtNode*>& rules) {
   return false;
 }
 
+// "copper chloride", "gold chloride", "iron chloride" and "tin chloride" are each
+// two salts in common use (CuCl and CuCl2...): beside a singly charged anion with no
+// count and no oxidation number, any common state of the metal balances.
+bool leaves_the_state_open(BuildState& state, const std::vector<PtNode*>& rules, const Frag* metal) {
+  if (lowest_state_is_meant(metal->element(metal->first_atom_id())) || rules.size() != 2) return false;
+  for (const PtNode* w : rules)
+    if (first_leaf(w)->name == "multiplier" || word_rule_states_a_count(w)) return false;
+  for (PtNode* w : rules) {
+    const std::vector<Frag*> frags = state.fragments_of_element(w);
+    if (std::find(frags.begin(), frags.end(), metal) != frags.end()) continue;
+    if (fragments_total_charge(frags) != -1) return false;
+  }
+  return true;
+}
+
 void balance_word_charges(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() == 1) return;
@@ -362,6 +386,8 @@ void balance_word_charges(BuildState& state, PtNode* root) {
     if (v == 0 && states.size() > 1 && rules.size() == 2 &&
         std::any_of(rules.begin(), rules.end(), [](const PtNode* w) { return is_uncounted_alkoxide(w); }))
       throw_deferred_feature("an alkoxide of a metal with several common oxidation states, none stated");
+    if (v == 0 && states.size() > 1 && leaves_the_state_open(state, rules, f))
+      throw_deferred_feature("a salt of a metal with several common oxidation states, none stated");
     for (int s : states)
       if (s >= v) {
         f->atom_rec(a).charge = int8_t(s - v);

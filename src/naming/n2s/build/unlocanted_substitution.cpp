@@ -208,6 +208,81 @@ void refuse_side_chain_prefix(const std::vector<std::pair<Frag*, int32_t>>& chos
                              " (ring or side chain: the name must give its locant)");
 }
 
+// A ring whose positions are not all alike gives an unlocanted prefix no one
+// place: "methylpyridine", "dichlorobenzene", "methylthiophene" and
+// "methylcyclohexanamine" each name several isomers, so the lowest locants would be
+// a guess. The placement stands where it substitutes every ring position
+// (pentafluorotoluene), or every position of its element's ring atoms with some atom
+// taking two (hexamethylcyclotrisilazane).
+void refuse_guessed_ring_placement(const std::vector<std::pair<Frag*, int32_t>>& chosen,
+                                   const std::vector<int32_t>& slots, int count) {
+  const Frag& f = *chosen.front().first;
+  if (!f.ring_atom(chosen.front().second) || !unlocanted_substitution_is_ambiguous(f, slots, count)) return;
+  std::vector<int32_t> picked;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  std::sort(picked.begin(), picked.end());
+  const auto ring_slots_where = [&](auto keep) {
+    std::vector<int32_t> out;
+    for (int32_t a : slots)
+      if (f.ring_atom(a) && keep(a)) out.push_back(a);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  if (picked == ring_slots_where([](int32_t) { return true; })) return;
+  const bool gem = std::adjacent_find(picked.begin(), picked.end()) != picked.end();
+  const auto same_element = [&](int32_t a) {
+    return std::any_of(picked.begin(), picked.end(), [&](int32_t p) { return f.element(p) == f.element(a); });
+  };
+  if (gem && picked == ring_slots_where(same_element)) return;
+  throw_deferred_feature("an unlocanted prefix on a ring whose positions differ (the name must give its locant)");
+}
+
+// Whether a carbon is an end of a carbon chain (one carbon neighbour).
+bool chain_end_carbon(const Frag& f, int32_t a) {
+  const std::vector<int32_t> n = f.graph.neighbors(a);
+  return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
+}
+
+// A plain alkyl group (methyl, ethyl, tert-butyl) on its out atom.
+bool is_alkyl_substituent(const Frag& s) {
+  if (s.out_atoms.empty() || s.element(s.out_atoms.front().atom) != 6) return false;
+  for (int32_t a : s.live_atom_list())
+    if (s.element(a) != 6 || s.ring_atom(a)) return false;
+  return true;
+}
+
+// One unlocanted prefix on a carbon chain whose carbons differ: "chloropropane",
+// "chlorobutyric acid" and "indolylpropionic acid" each name several isomers and are
+// refused. An alkyl on an alkane keeps off the chain's ends, which would only
+// lengthen it ("methylbutane" is 2-methylbutane, never pentane); where the inner
+// carbons still differ ("methylpentane") the name is refused too. Returns the atom
+// to take the prefix.
+int32_t chain_placement_or_refuse(const Frag& s, const Frag& f, const std::vector<int32_t>& slots) {
+  if (is_alkyl_substituent(s) && f.token && f.token->attribute_or("subType", "") == "alkaneStem") {
+    std::vector<int32_t> inner;
+    for (int32_t a : slots)
+      if (!chain_end_carbon(f, a)) inner.push_back(a);
+    if (!inner.empty() && !unlocanted_substitution_is_ambiguous(f, inner, 1)) return inner.front();
+  }
+  throw_deferred_feature("an unlocanted prefix on a chain whose carbons differ (the name must give its locant)");
+}
+
+// Multiplied copies spread over a carbon chain whose carbons differ
+// ("dichloroethene" is 1,1- or 1,2-, "dibromopropane" 1,2- or 1,3-) name several
+// isomers; a placement that doubles up is judged by refuse_guessed_gem_placement.
+void refuse_spread_chain_placement(const std::vector<std::pair<Frag*, int32_t>>& chosen,
+                                   const std::vector<int32_t>& slots, int count) {
+  const Frag& f = *chosen.front().first;
+  std::vector<int32_t> picked;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  std::sort(picked.begin(), picked.end());
+  if (std::adjacent_find(picked.begin(), picked.end()) != picked.end()) return;
+  for (int32_t a : picked)
+    if (f.ring_atom(a) || f.element(a) != 6) return;
+  if (unlocanted_substitution_is_ambiguous(f, slots, count))
+    throw_deferred_feature("unlocanted multiplied prefixes on a chain whose carbons differ (the name must give their locants)");
+}
+
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
                                                                         int valency, bool no_fallback) const {
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -285,8 +360,16 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     if (const auto n = amide_or_aniline_nitrogen(*this, e, *s, 1); n.first) c = {n};
   }
   refuse_side_chain_prefix(c, c.size(), 1);
-  if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
-    warnings.push_back("Ambiguous location for unlocanted substitution");
+  // A bridge like epoxy carries its locants on its own out atoms.
+  const bool bridge = s->token && s->token->attribute_or("subType", "") == "epoxyLike";
+  if (c.size() >= 2 && !bridge && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1)) {
+    refuse_guessed_ring_placement(c, candidate_atom_positions(c), 1);
+    Frag* f = c.front().first;
+    if (!f->ring_atom(c.front().second) && f->element(c.front().second) == 6)
+      c = {{f, chain_placement_or_refuse(*s, *f, candidate_atom_positions(c))}};
+    else
+      warnings.push_back("Ambiguous location for unlocanted substitution");
+  }
   form_substitutive_bond(s, c.front().first, c.front().second);
   g->set_attribute("resolved", "yes");
 }
@@ -334,6 +417,8 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (!on_nitrogen.first) {
     refuse_side_chain_prefix(c, slots.size(), w);
     refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
+    refuse_guessed_ring_placement(c, slots, w);
+    refuse_spread_chain_placement(c, slots, w);
   }
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");

@@ -395,7 +395,8 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
 }
 
 // An unlocanted acyl on a saturated ring amine is the amide; any other unlocanted
-// prefix keeps the lowest locant (2-methylmorpholine, 1-methylpiperidine).
+// prefix has no one place on the ring (N-methylmorpholine is what chemists mean by
+// "methylmorpholine", the 2-, 3- and 4-methylpiperidines are all in use) and is refused.
 TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
   fixture::expect_names_give({
       {"acetylmorpholine", "CC(=O)N1CCOCC1"},
@@ -409,10 +410,9 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
       {"acetylpyrrolidine", "CC(=O)N1CCCC1"},
       {"acetyl-1,2,3,4-tetrahydroisoquinoline", "CC(=O)N1CCc2ccccc2C1"},
       {"2-acetylmorpholine", "CC(=O)C1CNCCO1"},
-      {"methylmorpholine", "CC1CNCCO1"},
-      {"methylpiperidine", "CN1CCCCC1"},
       {"acetylcyclohexane", "CC(=O)C1CCCCC1"},
   });
+  fixture::expect_names_refused({"methylmorpholine", "methylpiperidine"});
 }
 
 // A d- or f-block metal's di- or trihalide is a salt, as zinc chloride always read;

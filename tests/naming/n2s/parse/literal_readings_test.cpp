@@ -81,13 +81,15 @@ TEST(LiteralReadings, BracketsRoundAMultipliedPrefixSetItApart) {
   });
 }
 
-// The p- belongs to toluidino; the unlocanted benzoic acid takes it at 2, as it
-// takes any unlocanted prefix ("methylbenzoic acid").
+// The p- belongs to toluidino, not to the benzoic acid; with no locant for the
+// ring of the acid the name does not say where the group stands and is refused, as
+// "methylbenzoic acid" is (the toluic acids are three).
 TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {
   expect_names_give({
-      {"p-toluidinobenzoic acid", "Cc1ccc(cc1)Nc1ccccc1C(=O)O"},
-      {"methylbenzoic acid", "Cc1ccccc1C(=O)O"},
+      {"2-(p-toluidino)benzoic acid", "Cc1ccc(cc1)Nc1ccccc1C(=O)O"},
+      {"4-(p-toluidino)benzoic acid", "Cc1ccc(cc1)Nc1ccc(cc1)C(=O)O"},
   });
+  fixture::expect_names_refused({"p-toluidinobenzoic acid", "methylbenzoic acid"});
 }
 
 // A leading locant before "<group>thio<acid>" is the parent's for an alkyl or phenyl

@@ -91,5 +91,61 @@ TEST(UnsettledNameReadings, LocantBeforeASaturatedChainNameIsTheSuffixs) {
   });
 }
 
+// An unlocanted prefix on a ring or chain whose positions differ names several
+// isomers ("dichlorobenzene", "methylpyridine", DMAP written "dimethylaminopyridine"
+// is the 4-isomer, "tert-butylaniline" is used for the 4- and the N-compound): the
+// lowest locants would be a guess, so such names are refused. Where every placement
+// is alike, or the prefixes fill every ring position, or an alkyl keeps off the
+// ends of an alkane, the name has one reading.
+TEST(UnsettledNameReadings, UnlocantedPrefixAmongDifferingPositionsIsRefused) {
+  fixture::expect_names_give({
+      {"chlorobenzene", "Clc1ccccc1"},
+      {"pentachlorobenzene", "Clc1cc(Cl)c(Cl)c(Cl)c1Cl"},
+      {"hexamethylbenzene", "Cc1c(C)c(C)c(C)c(C)c1C"},
+      {"methylcyclohexane", "CC1CCCCC1"},
+      {"octamethylcyclotetrasiloxane", "C[Si]1(C)O[Si](C)(C)O[Si](C)(C)O[Si](C)(C)O1"},
+      {"methylbutane", "CCC(C)C"},
+      {"methylpropane", "CC(C)C"},
+      {"methylcyclohexylamine", "CNC1CCCCC1"},
+      {"2-bromoacetylnaphthalene", "BrCC(=O)c1ccc2ccccc2c1"},
+      {"2-chloroacetylthiophene", "ClCC(=O)c1cccs1"},
+  });
+  fixture::expect_names_refused({"dichlorobenzene", "trichlorobenzene", "tetrachlorobenzene", "dimethylbenzene",
+                                 "methylpyridine", "chloropyridine", "dimethylaminopyridine", "methylthiophene",
+                                 "methylfuran", "methylpyrrole", "methylimidazole", "methylnaphthalene",
+                                 "methylindole", "dimethylpyrimidine", "dimethylpiperazine", "chlorophenol",
+                                 "aminophenol", "nitroaniline", "fluorobenzoic acid", "methylcyclohexanol",
+                                 "methylcyclohexanamine", "tert-butylaniline", "isopropylaniline",
+                                 "methylpentane", "chloropropane", "chlorobutyric acid", "phenylbutyric acid",
+                                 "indolylbutyric acid", "indolylpropionic acid", "dichloroethene",
+                                 "dimethylbutane", "2-chloropropionylpyridine"});
+}
+
+// A metal of several common oxidation states beside a singly charged anion, with
+// neither its state nor a count in the name, is two salts in use (CuCl and CuCl2,
+// AuCl and AuCl3, FeCl2 and FeCl3, SnCl2 and SnCl4): refused. Where the lowest
+// state is the one meant (manganese, cobalt, lead; iodine chloride is ICl), or the
+// name states it, the salt reads.
+TEST(UnsettledNameReadings, SaltOfAMetalWhoseStateIsOpenIsRefused) {
+  fixture::expect_names_give({
+      {"copper(I) chloride", "[Cu+].[Cl-]"},
+      {"copper(II) chloride", "[Cu+2].[Cl-].[Cl-]"},
+      {"cuprous chloride", "[Cu+].[Cl-]"},
+      {"copper dichloride", "[Cu+2].[Cl-].[Cl-]"},
+      {"iron trichloride", "[Fe+3].[Cl-].[Cl-].[Cl-]"},
+      {"mercury(II) chloride", "Cl[Hg]Cl"},
+      {"tin(IV) chloride", "Cl[Sn](Cl)(Cl)Cl"},
+      {"copper sulfate", "[Cu+2].[O-]S([O-])(=O)=O"},
+      {"manganese chloride", "[Mn+2].[Cl-].[Cl-]"},
+      {"lead chloride", "Cl[Pb]Cl"},
+      {"iodine chloride", "ClI"},
+      {"triphenyltin chloride", "Cl[Sn](c1ccccc1)(c1ccccc1)c1ccccc1"},
+  });
+  fixture::expect_names_refused({"copper chloride", "gold chloride", "iron chloride", "copper nitrate",
+                                 "copper acetate", "titanium chloride", "chromium chloride", "tin chloride",
+                                 "mercury chloride", "mercury bromide", "antimony chloride",
+                                 "phosphorus chloride", "sulfur chloride"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
