@@ -481,6 +481,27 @@ void refuse_unbalanced_salt(BuildState& state, PtNode* root) {
 
 }  // namespace
 
+// "heptamolybdate", "triphosphate", "tetrasilicate": a multiplier before the anion
+// of an acid of an element whose oxoanions condense names one polyanion (Mo7O24 6-,
+// P3O10 5-), not that many separate anions as "dinitrate" counts nitrates. The
+// polyanions the grammar knows are whole tokens (dichromate, dimolybdate); any
+// other is refused rather than read as separate ions.
+void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
+  for (const PtNode* rule : root->children_named("wordRule")) {
+    if (!word_rule_states_a_count(rule)) continue;
+    const std::vector<PtNode*> groups = rule->children_named("word").front()->descendants_named("group");
+    if (groups.size() != 1 || groups.front()->attribute_or("type", "") != "nonCarboxylicAcid") continue;
+    const PtNode* g = groups.front();
+    const std::string v = g->attribute_or("value", "");
+    const size_t at = v.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (at == std::string::npos) continue;
+    std::string symbol = v.substr(at, 1);
+    if (at + 1 < v.size() && v[at + 1] >= 'a' && v[at + 1] <= 'z') symbol += v[at + 1];
+    for (const char* e : {"B", "Si", "P", "S", "V", "Cr", "Ge", "As", "Se", "Mo", "Nb", "Te", "Ta", "W"})
+      if (symbol == e) throw_deferred_feature("a multiplied anion of an acid whose anions condense (" + g->value + ")");
+  }
+}
+
 void apply_charge_special_cases(BuildState& state, PtNode* root) {
   balance_word_charges(state, root);
   refuse_unbalanced_salt(state, root);

@@ -147,5 +147,28 @@ TEST(UnsettledNameReadings, SaltOfAMetalWhoseStateIsOpenIsRefused) {
                                  "phosphorus chloride", "sulfur chloride"});
 }
 
+// Names whose words give another formula than the one chemists mean: the double
+// salts named without counts, the reagent DPPA and the metallocene spelled as a
+// substituent name read as the compounds; a multiplied anion of an element whose
+// anions condense (heptamolybdate is Mo7O24 6-) and a cyclopentadienyl on a metal
+// other than iron, which the words would bond through one carbon, are refused.
+TEST(UnsettledNameReadings, NamesWhoseWordsGiveAnotherFormula) {
+  fixture::expect_names_give({
+      {"ceric ammonium nitrate",
+       "[NH4+].[NH4+].[Ce+4].O=[N+]([O-])[O-].O=[N+]([O-])[O-].O=[N+]([O-])[O-].O=[N+]([O-])[O-]."
+       "O=[N+]([O-])[O-].O=[N+]([O-])[O-]"},
+      {"sodium calcium edetate", "[Na+].[Na+].[Ca+2].O=C([O-])CN(CC(=O)[O-])CCN(CC(=O)[O-])CC(=O)[O-]"},
+      {"diphenylphosphoryl azide", "O=P(N=[N+]=[N-])(Oc1ccccc1)Oc1ccccc1"},
+      {"diphenylphosphoryl chloride", "O=P(Cl)(c1ccccc1)c1ccccc1"},
+      {"dicyclopentadienyliron", "[Fe+2].[cH-]1cccc1.[cH-]1cccc1"},
+      {"cyclopentadienyltrimethylsilane", "C[Si](C)(C)C1=CC=CC1"},
+      {"ammonium dimolybdate", "[NH4+].[NH4+].[O-][Mo](=O)(=O)O[Mo]([O-])(=O)=O"},
+      {"copper dinitrate", "[Cu+2].O=[N+]([O-])[O-].O=[N+]([O-])[O-]"},
+  });
+  fixture::expect_names_refused({"ammonium heptamolybdate", "sodium tetrasilicate", "dicyclopentadienylnickel",
+                                 "cyclopentadienylsodium", "bis(cyclopentadienyl)titanium dichloride",
+                                 "cyclopentadienylmagnesium bromide"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
