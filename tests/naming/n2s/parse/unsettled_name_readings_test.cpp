@@ -165,6 +165,14 @@ TEST(UnsettledNameReadings, NamesWhoseWordsGiveAnotherFormula) {
       {"ammonium dimolybdate", "[NH4+].[NH4+].[O-][Mo](=O)(=O)O[Mo]([O-])(=O)=O"},
       {"copper dinitrate", "[Cu+2].O=[N+]([O-])[O-].O=[N+]([O-])[O-]"},
   });
+  // One word alone, an alkylcarbamate is the ester without its space or the
+  // N-alkyl anion; beside a cation or an ester word it is the anion.
+  fixture::expect_names_give({
+      {"sodium methylcarbamate", "[Na+].CNC([O-])=O"},
+      {"1-naphthyl methylcarbamate", "CNC(=O)Oc1cccc2ccccc12"},
+      {"methyl carbamate", "COC(N)=O"},
+  });
+  fixture::expect_names_refused({"methylcarbamate", "ethylcarbamate"});
   fixture::expect_names_refused({"ammonium heptamolybdate", "sodium tetrasilicate", "dicyclopentadienylnickel",
                                  "cyclopentadienylsodium", "bis(cyclopentadienyl)titanium dichloride",
                                  "cyclopentadienylmagnesium bromide"});
