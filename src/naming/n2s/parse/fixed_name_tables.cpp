@@ -100,6 +100,13 @@ const std::vector<FixedNameRow>& named_compound_table() {
       // The reagent's long-used name (DPPA): it is diphenyl phosphorazidate, the
       // azide of diphenyl phosphate, not the phosphinic azide its words would give.
       {"diphenylphosphoryl azide", "[N-]=[N+]=NP(=O)(Oc1ccccc1)Oc1ccccc1"},
+      // The 8-aza purine bases, in the 9H form their parents read in.
+      {"8-azaguanine", "Nc1nc2[nH]nnc2c(=O)[nH]1"},
+      {"8-azaadenine", "Nc1ncnc2[nH]nnc12"},
+      {"8-azahypoxanthine", "O=c1[nH]cnc2[nH]nnc12"},
+      // The BODIPY core: boron takes both ring nitrogens, one of them as the
+      // iminium its two fluorines leave.
+      {"4,4-difluoro-4-bora-3a,4a-diaza-s-indacene", "F[B-]1(F)n2cccc2C=C2C=CC=[N+]12"},
       // The trade name of trichloromethanesulfenyl chloride: read by its words it
       // would be trichloromethanethiol, a compound it does not name.
       {"perchloromethyl mercaptan", "ClSC(Cl)(Cl)Cl"},

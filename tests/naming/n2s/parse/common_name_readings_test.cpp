@@ -511,5 +511,24 @@ TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
   });
 }
 
+// Trivial names of ring parents that had been refused: the peri locants of
+// naphthalic names restate what naphthalic means (2,3-naphthalimide is another
+// ring and stays refused), the 8-aza purine bases, the BODIPY core and silafluorene.
+TEST(CommonNameReadings, TrivialRingParentNamesThatHadBeenRefused) {
+  fixture::expect_names_give({
+      {"1,8-naphthalimide", "O=C1NC(=O)c2cccc3cccc1c23"},
+      {"N-hydroxy-1,8-naphthalimide", "O=C1N(O)C(=O)c2cccc3cccc1c23"},
+      {"1,8-naphthalic anhydride", "O=C1OC(=O)c2cccc3cccc1c23"},
+      {"4-bromo-1,8-naphthalic anhydride", "O=C1OC(=O)c2ccc(Br)c3cccc1c23"},
+      {"1,8-naphthalic acid", "OC(=O)c1cccc2cccc(C(O)=O)c12"},
+      {"8-azaguanine", "O=C1NC(N)=NC2=C1N=NN2"},
+      {"8-azaadenine", "NC1=C2N=NNC2=NC=N1"},
+      {"8-azahypoxanthine", "O=C1NC=NC2=C1N=NN2"},
+      {"4,4-difluoro-4-bora-3a,4a-diaza-s-indacene", "F[B-]1(F)N2C=CC=C2C=C2C=CC=[N+]12"},
+      {"9-silafluorene", "C1=CC=C2C(=C1)C1=CC=CC=C1[SiH2]2"},
+  });
+  fixture::expect_names_refused({"2,3-naphthalimide"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
