@@ -59,13 +59,39 @@ TEST(UnsaidPositions, AnUnlocantedSuffixStaysOffARingAminesNitrogen) {
       {"aziridinecarboxylic acid", "OC(=O)C1CN1"},
       {"morpholinecarboxylic acid", "OC(=O)C1CNCCO1"},
       {"piperidine-1-carbonyl chloride", "ClC(=O)N1CCCCC1"},
-      {"pyrrolecarboxylic acid", "OC(=O)c1ccc[nH]1"},
       {"azetidine-1-carboxylic acid", "OC(=O)N1CCC1"},
       {"pyrrolidinone", "O=C1CCCN1"},
       {"piperidin-4-ol", "OC1CCNCC1"},
   });
   fixture::expect_names_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid",
                   "piperidinecarbonyl chloride", "ethyl piperidinecarboxylate", "piperidinecarbaldehyde"});
+  // On an aromatic ring the acid has no one carbon (pyrrole-2- and -3-carboxylic acids).
+  fixture::expect_names_refused({"pyrrolecarboxylic acid"});
+}
+
+// Unlocanted suffixes: copies go to different atoms ("ethanediol" had read as the
+// gem-diol CH3CH(OH)2), and where the atoms that could take them differ the name is
+// refused ("butanediol", "benzenediol", "pyridinecarboxylic acid", "pentanone"
+// had read at the lowest locants). The n-alkanols and the placements that are all
+// alike still read.
+TEST(UnsaidPositions, UnlocantedSuffixesTakeDifferentAtomsOrAreRefused) {
+  fixture::expect_names_give({
+      {"ethanediol", "OCCO"},
+      {"ethanedithiol", "SCCS"},
+      {"ethanediamine", "NCCN"},
+      {"propanetriol", "OCC(O)CO"},
+      {"butanedione", "CC(=O)C(C)=O"},
+      {"hexanedioic acid", "OC(=O)CCCCC(=O)O"},
+      {"benzenehexol", "Oc1c(O)c(O)c(O)c(O)c1O"},
+      {"butanone", "CCC(C)=O"},
+      {"butanol", "CCCCO"},
+      {"cyclohexanol", "OC1CCCCC1"},
+      {"benzenesulfonic acid", "OS(=O)(=O)c1ccccc1"},
+  });
+  fixture::expect_names_refused({"propanediol", "butanediol", "hexanediol", "cyclohexanediol", "butanediamine",
+                                 "benzenediol", "benzenetriol", "benzenedicarboxylic acid", "benzenedisulfonic acid",
+                                 "cyclohexanedione", "pentanedione", "pentanone", "pyridinecarboxylic acid",
+                                 "thiophenecarboxylic acid"});
 }
 
 // Unlocanted thio took the oxygen first in the token's atom order (4-thiohydantoin);
