@@ -2,6 +2,7 @@
 // of the numbering; unlocanted ones take bonds proposed by a strict search (new
 // multiple bonds kept apart) and, when that finds too few, a relaxed one.
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -102,19 +103,58 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed
   return result;
 }
 
+// Whether one unlocanted ene or yne could stand on bonds that differ: "butene" is
+// but-1-ene or but-2-ene, "propenol" prop-1-en-1-ol or prop-2-en-1-ol. Every single
+// bond between carbons of the parent with the valence to spare is a candidate; their
+// atoms' classes under the fragment's symmetry tell them apart.
+bool unsaturation_is_ambiguous(const Frag& f, int v) {
+  // As the strict search: an atom that already has a multiple bond is no end.
+  const auto room = [&](int32_t x) {
+    if (f.spare(x) || f.element(x) != 6 || f.first_locant_at(x).empty()) return false;
+    int sum = 0;
+    for (int32_t b : f.graph.incident_bonds(x)) {
+      if (f.graph.bonds[size_t(b)].order != 1) return false;
+      sum += 1;
+    }
+    return v + sum + f.placed_out_valency(x) - 1 <= f.expected_valency(x);
+  };
+  std::vector<std::pair<int32_t, int32_t>> bonds;
+  std::vector<int32_t> ends;
+  for (int32_t b = 0; b < f.graph.bond_slot_count; ++b) {
+    if (!f.graph.is_bond_live(b)) continue;
+    const BondRecord& r = f.graph.bonds[size_t(b)];
+    if (r.order != 1 || !f.graph.is_atom_live(r.atom1) || !f.graph.is_atom_live(r.atom2) || !room(r.atom1) ||
+        !room(r.atom2))
+      continue;
+    bonds.emplace_back(r.atom1, r.atom2);
+    ends.push_back(r.atom1);
+    ends.push_back(r.atom2);
+  }
+  if (bonds.size() < 2) return false;
+  const SubstitutionEquivalence eq(f, ends);
+  std::vector<std::pair<uint64_t, uint64_t>> kinds;
+  for (const auto& [a, b] : bonds) {
+    const uint64_t p = eq.classes.at(a), q = eq.classes.at(b);
+    kinds.emplace_back(std::min(p, q), std::max(p, q));
+  }
+  std::sort(kinds.begin(), kinds.end());
+  return std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<>()) != kinds.end();
+}
+
 void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
   std::vector<int32_t> r = find_bonds_to_unsaturate(*f, v, false);
   if (int(r.size()) < n) r = find_bonds_to_unsaturate(*f, v, true);
   if (int(r.size()) < n) throw std::runtime_error("Failed to find bond to change to a bond of order: " + std::to_string(v));
-  if (int(r.size()) > n) {
-    bool unambiguous = f->sub_type() == "hantzschWidman";
-    if (!unambiguous && n == 1) {
-      const BondRecord& b = f->graph.bonds[size_t(r.front())];
-      unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) &&
-                    (f->first_locant_at(b.atom1) == "1" || f->first_locant_at(b.atom2) == "1");
-    }
-    if (!unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");
+  bool unambiguous = f->sub_type() == "hantzschWidman";
+  if (!unambiguous && n == 1) {
+    const BondRecord& b = f->graph.bonds[size_t(r.front())];
+    unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) &&
+                  (f->first_locant_at(b.atom1) == "1" || f->first_locant_at(b.atom2) == "1");
   }
+  if (!unambiguous && ((n > 1 && int(r.size()) > n) || (n == 1 && unsaturation_is_ambiguous(*f, v))))
+    throw_deferred_feature("an unlocanted " + std::string(v == 2 ? "ene" : "yne") +
+                           " among bonds that differ (the name must give its locant)");
+  if (int(r.size()) > n && !unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");
   for (int i = 0; i < n; ++i) {
     BondRecord& b = f->graph.bonds[size_t(r[size_t(i)])];
     b.order = uint8_t(v);

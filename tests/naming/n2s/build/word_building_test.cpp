@@ -212,8 +212,6 @@ TEST(StructuralModifiers, UnsaturationHydroDeoxyIsotopesAndRingModifications) {
       {"cyclohexene from the ring-closing locant 6",
        word(root(g("C1CCCCC1", "type=\"ring\" labels=\"numeric\"") + un("2", "6"))), "C1=CCCCC1"},
       {"buta-1,3-diene (two unlocanted double bonds)", word(root(chain(4) + un("2") + un("2"))), "C=CC=C"},
-      {"butene (one unlocanted double bond is ambiguous)", word(root(chain(4) + un("2"))), "C=CCC",
-       "Ambiguous unsaturation of ring bonds"},
       {"4a(8a) compound locant on a decalin", word(root(g("C1CCC2CCCCC2C1", "type=\"ring\" labels=\"2/3/4/4a/5/6/7/8/8a/1\"") +
                                                          un("2", "4a(8a)"))),
        "C1CCC2=C(C1)CCCC2"},
@@ -255,6 +253,11 @@ TEST(StructuralModifiers, UnsaturationHydroDeoxyIsotopesAndRingModifications) {
       {"2-azahexane by locanted replacement",
        word(root(hexane + "<heteroatom value=\"N\" locant=\"2\">aza</heteroatom>")), "CNCCCC"},
   });
+  // One unlocanted double bond among bonds that differ (but-1-ene or but-2-ene):
+  // refused, where it had read as but-1-ene with a warning.
+  const fixture::Built butene = fixture::build_tree_xml(word(root(chain(4) + un("2"))));
+  EXPECT_EQ(butene.smiles, "");
+  EXPECT_NE(butene.error.find("bonds that differ"), std::string::npos) << butene.error;
 }
 
 // abeo- moves one bond of its atom: from the old partner to the new one; a bond that

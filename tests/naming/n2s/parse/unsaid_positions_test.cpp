@@ -136,5 +136,24 @@ TEST(UnsaidPositions, ARingNamedAsAWholeKetoneTakesNoSuffix) {
   fixture::expect_names_refused({"tropinonic acid", "dimedonic acid", "dimedonol", "nortropinonecarboxylic acid"});
 }
 
+// An unlocanted ene or yne among carbon-carbon bonds that differ names several
+// compounds ("butene", "butenoic acid"; "propenol" had read as the enol
+// prop-1-en-1-ol): refused. Where one bond is possible, or all are alike, it reads.
+TEST(UnsaidPositions, UnlocantedUnsaturationAmongDifferingBondsIsRefused) {
+  fixture::expect_names_give({
+      {"propene", "C=CC"},
+      {"propyne", "C#CC"},
+      {"cyclohexene", "C1=CCCCC1"},
+      {"butadiene", "C=CC=C"},
+      {"propenoic acid", "OC(=O)C=C"},
+      {"propenal", "O=CC=C"},
+      {"propynoic acid", "OC(=O)C#C"},
+      {"methylpropene", "CC(C)=C"},
+      {"N,N,N-trimethyl-2-phenylethen-1-aminium", "C[N+](C)(C)C=Cc1ccccc1"},
+  });
+  fixture::expect_names_refused({"butene", "pentene", "hexene", "butyne", "propenol", "butenol", "butenal",
+                                 "butenoic acid", "butynoic acid", "cyclohexenone", "cyclohexadiene", "hexadiene"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
