@@ -235,6 +235,19 @@ bool ends_at_additive_acceptor(BuildState& state, PtNode* w, PtNode* r) {
   return true;
 }
 
+// A siloxy joiner (-O-SiH3) takes up to three prefixes on its silicon, as a silyl
+// one does: "tert-butyldimethylsiloxybenzene", "dimethylphenylsiloxy".
+bool is_siloxy_joiner(const Frag& f) {
+  if (f.atom_count() != 2) return false;
+  int oxygen = 0, silicon = 0;
+  for (int32_t a : f.live_atom_list()) {
+    const int z = f.graph.atoms[size_t(a)].elem;
+    if (z == 8) ++oxygen;
+    else if (z == 14 && f.free_valency(a) == 3) ++silicon;
+  }
+  return oxygen == 1 && silicon == 1;
+}
+
 bool hydride_takes_all_prefixes(BuildState& state, PtNode* w, PtNode* j, PtNode* r) {
   if (!r || (r->name != "root" && r->name != "substituent") || r->children.empty() || w->children.empty()) return false;
   const PtNode* before = preceding_element(r->children.front().get());
@@ -247,12 +260,15 @@ bool hydride_takes_all_prefixes(BuildState& state, PtNode* w, PtNode* j, PtNode*
   if (!m->attribute("value") || int_attribute(*m, "value") <= 1) return false;
   PtNode* g = first_group_child(r);
   const Frag* h = g ? state.frag_of(g) : nullptr;
-  if (!h || h->atom_count() != 1) return false;
+  const bool siloxy = h && is_siloxy_joiner(*h);
+  if (!h || (h->atom_count() != 1 && !siloxy)) return false;
   const std::string text = to_lower_ascii(g->value);
   bool stem = false;
   for (const char* p : {"sil", "germ", "stann", "plumb", "bor"}) stem = stem || text.starts_with(p);
   if (!stem) return false;
-  const int32_t atom = h->live_atom_list().front();
+  int32_t atom = h->live_atom_list().front();
+  for (int32_t a : h->live_atom_list())
+    if (siloxy && h->graph.atoms[size_t(a)].elem == 14) atom = a;
   const int z = h->graph.atoms[size_t(atom)].elem;
   if (z != 5 && z != 14 && z != 32 && z != 50 && z != 82) return false;
   int suffix_valency = 0;
@@ -389,7 +405,8 @@ void insert_implicit_bracket(BuildState& state, PtNode* s, std::vector<PtNode*>&
     if ((!before || before->name != "locant") && !(is_alkyl_group(j) && r && is_plain_alkane_root(r))) return;
   }
   PtNode* t = w;
-  if (n->atom_count() == 1 && n->graph.atoms[size_t(n->first_atom_id())].elem == 14) t = joiner_run_start(w, 3);
+  if ((n->atom_count() == 1 && n->graph.atoms[size_t(n->first_atom_id())].elem == 14) || is_siloxy_joiner(*n))
+    t = joiner_run_start(w, 3);
   else if (a > 1) t = joiner_run_start(w, a);
   if (t == w) t = unbracketed_prefix_before_bracket(w, *n);
   std::vector<PtNode*> stereo, moved;
