@@ -72,6 +72,9 @@ std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, con
       if (s.graph.bonds[size_t(b)].order != 1) return none;
     if (bonds.size() > (a == out ? 1u : 2u)) return none;
   }
+  // Several such nitrogens (urea, oxamide) leave copies that could be spread
+  // over them: "dimethylurea" is as often 1,3 as 1,1, so the name says neither.
+  std::pair<Frag*, int32_t> found = none;
   const auto [upper, lower] = groups_in_substitution_scope(element);
   for (const auto* list : {&upper, &lower})
     for (const PtNode* g : *list) {
@@ -84,10 +87,14 @@ std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, con
         const std::vector<int32_t> heavy = f->live_neighbours(n);
         if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
         const int32_t y = heavy.front();
-        if (double_bonded_to(*f, y, {8}) || (f->ring_atom(y) && f->spare(y))) return {f, n};
+        if (!double_bonded_to(*f, y, {8}) && !(f->ring_atom(y) && f->spare(y))) continue;
+        if (count == 1) return {f, n};
+        if (found.first) return none;
+        found = {f, n};
       }
+      if (found.first) return found;
     }
-  return none;
+  return found;
 }
 
 // An amino acid's unlocanted prefix: an acyl group goes to its amino group (a
@@ -278,9 +285,62 @@ void refuse_spread_chain_placement(const std::vector<std::pair<Frag*, int32_t>>&
   std::sort(picked.begin(), picked.end());
   if (std::adjacent_find(picked.begin(), picked.end()) != picked.end()) return;
   for (int32_t a : picked)
-    if (f.ring_atom(a) || f.element(a) != 6) return;
+    if (f.ring_atom(a)) return;
   if (unlocanted_substitution_is_ambiguous(f, slots, count))
-    throw_deferred_feature("unlocanted multiplied prefixes on a chain whose carbons differ (the name must give their locants)");
+    throw_deferred_feature("unlocanted multiplied prefixes on a chain whose atoms differ (the name must give their locants)");
+}
+
+// Copies doubled up on one heteroatom of a parent while a twin of it (urea's other
+// nitrogen) takes none: "diphenylurea" is 1,1- or 1,3-diphenylurea, which the
+// default atom of the parent does not settle.
+void refuse_gem_beside_an_unused_twin(const BuildState& state, const std::vector<std::pair<Frag*, int32_t>>& chosen,
+                                      int count) {
+  const Frag& f = *chosen.front().first;
+  if (!f.out_atoms.empty() || !f.token || !f.token->parent || f.token->parent->name != "root") return;
+  std::vector<int32_t> picked;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  std::vector<int32_t> open;
+  for (int32_t a : f.live_atom_list())
+    if (state.substitutable_hydrogen_count(&f, a) > 0) open.push_back(a);
+  if (open.size() < 2) return;
+  const SubstitutionEquivalence eq(f, open);
+  for (int32_t x : picked) {
+    if (f.element(x) == 6 || std::count(picked.begin(), picked.end(), x) < 2 || !eq.classes.count(x)) continue;
+    for (int32_t y : open)
+      if (y != x && f.element(y) == f.element(x) && eq.classes.at(y) == eq.classes.at(x) &&
+          std::count(picked.begin(), picked.end(), y) == 0)
+        throw_deferred_feature("unlocanted multiplied prefixes doubled on one of two like atoms (the name must give their locants)");
+  }
+}
+
+// An unlocanted heteroatom prefix written straight before an unlocanted ring
+// prefix ("nitrophenylacetic acid", "chlorophenylhydrazine") is, as chemists write
+// it, the ring's, with its ring position unsaid; read literally it would go to the
+// parent's carbon or nitrogen (2-nitro-2-phenylacetic acid, N-chloro-N-phenyl-
+// hydrazine), which no one means. Refused. On P, Si, B and other element parents
+// the literal reading is the usual one (chlorodiphenylphosphine).
+void refuse_prefix_meant_for_the_ring_after_it(const PtNode* e, const Frag& s, const Frag& parent, int32_t atom) {
+  if (s.out_atoms.empty() || s.element(s.out_atoms.front().atom) == 6) return;
+  const int z = parent.element(atom);
+  if (z != 6 && z != 7 && z != 8) return;
+  const PtNode* next = e->next_sibling();
+  while (next && next->name == "hyphen") next = next->next_sibling();
+  // A multiplied ring prefix ("chlorodiphenylmethane") is read literally.
+  if (!next || next->name != "substituent" || next->attribute("locant") || next->attribute("multiplier") ||
+      e->attribute("multiplier"))
+    return;
+  const std::vector<PtNode*> groups = next->children_named("group");
+  if (groups.empty() || groups.front()->attribute_or("type", "") != "ring") return;
+  // The copies of a multiplied prefix stand side by side once expanded.
+  if (const PtNode* after = next->next_sibling(); after && after->name == "substituent") {
+    const std::vector<PtNode*> twin = after->children_named("group");
+    if (!twin.empty() && twin.front()->value == groups.front()->value &&
+        twin.front()->attribute_or("value", "") == groups.front()->attribute_or("value", ""))
+      return;
+  }
+  for (const PtNode* c = next->children.empty() ? nullptr : next->children.front().get(); c; c = c->next_sibling())
+    if (c->name == "locant" || c->name == "openbracket" || c->name == "multiplier") return;
+  throw_deferred_feature("an unlocanted prefix before a ring prefix (on the ring, at a position the name does not give)");
 }
 
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
@@ -360,6 +420,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
     if (const auto n = amide_or_aniline_nitrogen(*this, e, *s, 1); n.first) c = {n};
   }
   refuse_side_chain_prefix(c, c.size(), 1);
+  refuse_prefix_meant_for_the_ring_after_it(e, *s, *c.front().first, c.front().second);
   // A bridge like epoxy carries its locants on its own out atoms.
   const bool bridge = s->token && s->token->attribute_or("subType", "") == "epoxyLike";
   if (c.size() >= 2 && !bridge && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1)) {
@@ -419,6 +480,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
     refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
     refuse_guessed_ring_placement(c, slots, w);
     refuse_spread_chain_placement(c, slots, w);
+    refuse_gem_beside_an_unused_twin(*this, c, w);
   }
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");

@@ -178,5 +178,30 @@ TEST(UnsettledNameReadings, NamesWhoseWordsGiveAnotherFormula) {
                                  "cyclopentadienylmagnesium bromide"});
 }
 
+// Copies of a prefix on a parent with two like heteroatoms (urea, hydrazine) could
+// share one or be spread ("dimethylurea" is 1,1 or 1,3: it had read as 1,1, and
+// "dimethylhydrazine" as 1,2): refused. A heteroatom prefix written before an
+// unlocanted ring prefix belongs to the ring ("nitrophenylhydrazine" had put the
+// nitro on the hydrazine nitrogen, "nitrophenylacetic acid" on the acid's carbon),
+// where the name gives no position: refused. Literal readings chemists use stay.
+TEST(UnsettledNameReadings, PrefixesWhoseParentOrPlaceTheNameLeavesOpen) {
+  fixture::expect_names_give({
+      {"methylurea", "CNC(N)=O"},
+      {"tetramethylurea", "CN(C)C(=O)N(C)C"},
+      {"1,3-dimethylurea", "CNC(=O)NC"},
+      {"dimethylacetamide", "CC(=O)N(C)C"},
+      {"2-(dimethylhydrazino)ethanol", "OCCNN(C)C"},
+      {"4-nitrophenylhydrazine", "NNc1ccc(cc1)[N+](=O)[O-]"},
+      {"chlorodiphenylmethane", "ClC(c1ccccc1)c1ccccc1"},
+      {"chlorodiphenylphosphine", "ClP(c1ccccc1)c1ccccc1"},
+      {"dichlorophenylphosphine", "ClP(Cl)c1ccccc1"},
+      {"methylphenylamine", "CNc1ccccc1"},
+  });
+  fixture::expect_names_refused({"dimethylurea", "diphenylurea", "diethylthiourea", "dimethylhydrazine",
+                                 "dimethyloxamide", "nitrophenylhydrazine", "chlorophenylhydrazine",
+                                 "nitrophenylacetic acid", "hydroxyphenylacetic acid", "nitrophenylurea",
+                                 "chlorophenylamine"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
