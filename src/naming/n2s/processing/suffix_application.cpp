@@ -430,7 +430,9 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
             else g->add_out_atom(a, v, true);
           }
         } else if (ins.name == "setAcidicElement") {
-          throw_deferred_feature("setAcidicElement suffix rule");
+          // "ethanethioic S-acid": the infix step has put the named chalcogen on the
+          // acid's hydroxy. Without an element the rule names nothing it can place.
+          if (ins.attribute_or("element", "").empty()) throw_deferred_feature("setAcidicElement suffix rule");
         }
       }
       if (sf) pending.push_back(sf);

@@ -179,5 +179,18 @@ TEST(LiteralReadings, DialsTakeBothChainEnds) {
   });
 }
 
+// The O-, S-, Se- and Te-acids of chalcogen acids: the named atom carries the
+// acid's hydrogen (these had been refused).
+TEST(LiteralReadings, ChalcogenAcidsPutTheNamedAtomOnTheHydroxy) {
+  expect_names_give({
+      {"ethanethioic O-acid", "CC(=S)O"},
+      {"ethanethioic S-acid", "CC(=O)S"},
+      {"benzenecarbothioic S-acid", "O=C(S)c1ccccc1"},
+      {"ethaneselenoic Se-acid", "CC(=O)[SeH]"},
+      {"ethaneselenoic O-acid", "CC(=[Se])O"},
+      {"ethaneselenothioic S-acid", "CC(=[Se])S"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -178,12 +178,14 @@ TEST(SuffixRules, ChargesOpenValencesAndRefusals) {
     ASSERT_EQ(s.frag().out_atoms.size(), 1u);
     EXPECT_EQ(s.frag().out_atoms[0].atom, s.frag().atom_position_by_locant("1"));
   }
+  // An S-acid suffix builds (it had been refused); its sulfur is placed with the
+  // thio infix, tested by name.
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"acidStem\" value=\"CC\" labels=\"1/2\">thioacet</group>"
                        "<suffix value=\"ic_S_acid\">ic</suffix></root>")
                   .run();
             }),
-            "ZODEV port: deferred feature: setAcidicElement suffix rule");
+            "");
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"ring\" value=\"c1cccc2ccccc12\" labels=\"1/2/3/4/4a/5/6/7/8/8a\">naphth</group>"
                        "<suffix value=\"lactone\" subType=\"cycleformer\">olactone</suffix></root>")
