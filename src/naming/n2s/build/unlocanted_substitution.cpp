@@ -271,6 +271,19 @@ int32_t chain_placement_or_refuse(const Frag& s, const Frag& f, const std::vecto
       if (!chain_end_carbon(f, a)) inner.push_back(a);
     if (!inner.empty() && !unlocanted_substitution_is_ambiguous(f, inner, 1)) return inner.front();
   }
+  // A heteroatom prefix keeps off a carbon that already carries a heteroatom: no one
+  // means the hemiacetal or the alpha-halo alcohol ("methoxyethanol" and
+  // "chloroethanol" are the 2-compounds; they had read as 1-methoxyethanol).
+  if (!s.out_atoms.empty() && s.element(s.out_atoms.front().atom) != 6) {
+    std::vector<int32_t> bare;
+    for (int32_t a : slots) {
+      const std::vector<int32_t> n = f.graph.neighbors(a);
+      if (std::none_of(n.begin(), n.end(), [&](int32_t b) { return f.element(b) != 6 && f.element(b) != 1; }))
+        bare.push_back(a);
+    }
+    if (!bare.empty() && bare.size() < slots.size() && !unlocanted_substitution_is_ambiguous(f, bare, 1))
+      return bare.front();
+  }
   throw_deferred_feature("an unlocanted prefix on a chain whose carbons differ (the name must give its locant)");
 }
 

@@ -203,5 +203,22 @@ TEST(UnsettledNameReadings, PrefixesWhoseParentOrPlaceTheNameLeavesOpen) {
                                  "chlorophenylamine"});
 }
 
+// A heteroatom prefix on ethanol keeps off the carbon that carries the hydroxy:
+// "methoxyethanol", "chloroethanol" and "mercaptoethanol" had read as the
+// hemiacetal and the alpha-substituted alcohols no one means; they are the
+// 2-compounds. Where two bare carbons differ, or the prefix is a carbon group
+// (1- and 2-phenylethanol are both in use), the name is refused.
+TEST(UnsettledNameReadings, HeteroatomPrefixKeepsOffTheHydroxyCarbon) {
+  fixture::expect_names_give({
+      {"methoxyethanol", "COCCO"},
+      {"ethoxyethanol", "CCOCCO"},
+      {"chloroethanol", "OCCCl"},
+      {"aminoethanol", "NCCO"},
+      {"mercaptoethanol", "OCCS"},
+      {"dimethylaminoethanol", "CN(C)CCO"},
+  });
+  fixture::expect_names_refused({"phenylethanol", "methoxypropanol"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming
