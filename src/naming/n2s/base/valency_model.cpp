@@ -291,10 +291,15 @@ std::vector<int32_t> Frag::suitable_atoms_among(const std::vector<int32_t>& list
     if (int(found.size()) >= count) return found;
   }
   if (no_fallback) return {};
+  // The central atom of an oxoacid stem takes a group only on a hydrogen its token
+  // gives it (phosphonic acid's P-H): "methylsulfurous acid" is no CH3-S(=O)(OH)2.
+  const int32_t acid_centre =
+      token && token->attribute_or("type", "") == "nonCarboxylicAcid" ? first_atom_id() : -1;
   for (int pass = 3; pass <= 4; ++pass) {
     found.clear();
     for (size_t i = 0; i < n; ++i) {
       const int32_t a = live[(start + i) % n];
+      if (a == acid_centre && graph.atoms[size_t(a)].explicit_h <= 0) continue;
       int v = explicit_valency(a);
       const AtomRecord& rec = graph.atoms[size_t(a)];
       if (v < 0) v = fallback_max_valency(rec.elem, rec.charge);

@@ -370,6 +370,12 @@ void balance_word_charges(BuildState& state, PtNode* root) {
   // reads as arsenic acid and a pentan-1-olate, which no one means.
   for (const PtNode* w : rules)
     if (is_multiplier_like_alkoxide(w)) throw_deferred_feature("an element beside an alkoxide spelled as a multiplied oxide");
+  // "ammonium heptamolybdate" is (NH4)6Mo7O24, no salt of seven molybdate ions.
+  for (PtNode* w : rules)
+    if (word_rule_states_a_count(w))
+      for (const Frag* f : state.fragments_of_element(w))
+        if (is_polyoxometalate_acid(*f))
+          throw_deferred_feature("a multiplied " + f->token->value + "ate (a condensed polyanion, not so many ions)");
   for (Frag* f : elementary) {
     std::vector<int> states;
     int max = 0;
@@ -448,10 +454,10 @@ void balance_word_charges(BuildState& state, PtNode* root) {
   if (f_sum > h) {
     // "styrene dibromide" names the alkene's dibromo addition product, which is not
     // built: beside a neutral compound and no cation, anions no acid can take back
-    // are no salt.
+    // are no salt ("methyl ethyl ketone peroxide" is no ketone beside O2(2-) either).
     if (positive.empty() && elementary.empty())
       for (const PtNode* w : rules)
-        if (charges[w] == 0 && w->attribute_or("wordRule", "") == "simple")
+        if (charges[w] == 0)
           throw_deferred_feature("anions beside a neutral compound and no cation");
     return;
   }

@@ -69,6 +69,14 @@ void add_oxide_to_atom(BuildState& state, Frag* j, int32_t p, Frag* s, int32_t u
   }
   const int used = j->incoming_valency(p) + j->placed_out_valency(p) + queued;
   int limit = j->explicit_valency(p);
+  // An oxide adds a bond pair to the lone pair of a lambda parent (1lambda4-thiane 1-oxide);
+  // a lambda6 sulfur or lambda5 phosphorus has none left (1lambda6-thiolane 1,1-dioxide
+  // would leave SH4(=O)2).
+  if (limit >= 0 && j->charge(p) == 0) {
+    const std::vector<int> states = neutral_valencies(j->element(p));
+    if (!states.empty() && std::find(states.begin(), states.end(), limit + 2) == states.end())
+      throw std::runtime_error("an oxide on an atom whose stated bonding number leaves it no lone pair");
+  }
   if (limit < 0) {
     limit = valence_for_charge(j->element(p), j->charge(p));
     if (limit <= 0) limit = max_valency(j->element(p)) > 0 ? max_valency(j->element(p)) : -1;

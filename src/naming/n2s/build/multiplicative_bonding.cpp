@@ -103,6 +103,19 @@ int32_t para_atom_of_substituted_benzene(const Frag& t, int k, int valency) {
   return ring == 6 && carbons == 6 && group ? para : -1;
 }
 
+// A multiplied ring whose "yl" long use places (indole at 3, carbazole at 9) takes
+// an unlocanted bridge there: methylenediindole is the 3,3'-compound (it went to the
+// 2-positions). Where usage is split (naphthalene, quinoline) the name is refused, as
+// an unlocanted naphthyl is. Returns -1 for a ring without such a position.
+int32_t usual_atom_of_multiplied_ring(const PtNode& g, const Frag& t, int k) {
+  const std::string* usual = g.attribute("unlocantedYl");
+  if (!usual) return -1;
+  if (*usual == "none")
+    throw_deferred_feature("a bridge between two " + g.value + " rings without its locants (used at several positions)");
+  const int32_t a = t.atom_position_by_locant(*usual + std::string(size_t(k), '\''));
+  return a >= 0 && t.free_valency(a) >= 1 ? a : -1;
+}
+
 }  // namespace
 
 std::vector<PtNode*> following_siblings_named(const PtNode* e, std::initializer_list<std::string_view> names) {
@@ -264,13 +277,18 @@ void form_multiplicative_bonds(BuildState& state, WordGroups& r, PtNode* e) {
           if (l == "default" && (target_atom = bridged_amide_atom(*s, *t, out.valency)) >= 0) {
           } else if (l == "default" && (target_atom = bridge_atom_of_unlocanted_ring_group(*t, k)) >= 0) {
           } else if (l == "default" && (target_atom = para_atom_of_substituted_benzene(*t, k, out.valency)) >= 0) {
+          } else if (l == "default" && (target_atom = usual_atom_of_multiplied_ring(*g, *t, k)) >= 0) {
           } else if (l == "default") {
             const std::vector<int32_t> c = atoms_for_default_in_locant(state, g, out.valency, k);
             if (c.empty()) throw std::runtime_error("No suitable atom found for multiplicative operation");
             refuse_unplaceable_prefix(*t, c, 1);
-            if (unlocanted_substitution_is_ambiguous(*t, c, 1))
+            // A link between two ring amines joins their nitrogens, as in the
+            // amide rule for acyls: dithiodimorpholine and carbonyldimorpholine
+            // are the 4,4'-compounds (they went to the ring's 2-carbon).
+            target_atom = out.valency == 1 ? ring_amine_nitrogen(state, *t) : -1;
+            if (target_atom < 0 && unlocanted_substitution_is_ambiguous(*t, c, 1))
               state.warnings.push_back("Connection to multiplied group: " + g->value);
-            target_atom = c.front();
+            if (target_atom < 0) target_atom = c.front();
           } else if (t->atom_position_by_locant(l) >= 0) {
             target_atom = t->atom_position_by_locant(l);
           } else {

@@ -47,6 +47,13 @@ std::pair<std::vector<PtNode*>, std::vector<PtNode*>> groups_in_substitution_sco
 std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*, int32_t>>& candidates);
 // Throws when a parent named without locants (camphor) leaves the place unsaid.
 void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count);
+// The oxoacid stem of a metal that forms polyoxometalates (V, Cr, Nb, Mo, Ta, W):
+// its multiplied and prefixed names (heptamolybdate, phosphotungstic acid) mean
+// cluster anions.
+bool is_polyoxometalate_acid(const Frag& f);
+// The N-H of a saturated ring amine (morpholine, piperidine) that an unlocanted
+// acyl or link goes to, or -1.
+int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f);
 
 // ---- additive and multiplicative bonding ------------------------------------------
 void form_additive_bonds(BuildState& state, PtNode* element);

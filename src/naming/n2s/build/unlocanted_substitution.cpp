@@ -16,6 +16,14 @@ std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*,
   return out;
 }
 
+bool is_polyoxometalate_acid(const Frag& f) {
+  if (!f.token || f.token->attribute_or("type", "") != "nonCarboxylicAcid") return false;
+  const int32_t centre = f.first_atom_id();
+  if (centre < 0) return false;
+  const int z = f.element(centre);
+  return z == 23 || z == 24 || z == 41 || z == 42 || z == 73 || z == 74;
+}
+
 // Whether atom a carries a double bond to an atom of one of the elements.
 bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> elements) {
   for (int32_t b : f.graph.incident_bonds(a)) {
@@ -56,10 +64,13 @@ int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f) {
 // An unlocanted alkyl on an aniline or an amide ("methylaniline",
 // "dimethylacetamide", "dimethylbenzamide") is the N-alkyl compound chemists mean,
 // not a ring or chain C-alkyl: all its copies go to the amino or amide nitrogen in
-// scope when that nitrogen has a hydrogen for each (the nitrogen is kept for its
-// suffix, but an N-alkyl leaves the suffix in place). The nitrogen, or none.
-std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, const PtNode* element, const Frag& s,
-                                                    int count) {
+// fragments the prefix would otherwise go to (not an amide further down a bracket:
+// "ethyl(3-acetamidopropyl)amino" puts the ethyl on the amino) when that nitrogen
+// has a hydrogen for each (the nitrogen is kept for its suffix, but an N-alkyl
+// leaves the suffix in place). The nitrogen, or none.
+std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state,
+                                                    const std::vector<std::pair<Frag*, int32_t>>& candidates,
+                                                    const Frag& s, int count) {
   const std::pair<Frag*, int32_t> none{nullptr, -1};
   if (s.out_atoms.empty()) return none;
   // A straight-chain alkyl only: "tert-butylaniline" or "isopropylaniline" are as
@@ -75,25 +86,24 @@ std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, con
   // Several such nitrogens (urea, oxamide) leave copies that could be spread
   // over them: "dimethylurea" is as often 1,3 as 1,1, so the name says neither.
   std::pair<Frag*, int32_t> found = none;
-  const auto [upper, lower] = groups_in_substitution_scope(element);
-  for (const auto* list : {&upper, &lower})
-    for (const PtNode* g : *list) {
-      Frag* f = state.frag_of(g);
-      if (!f) continue;
-      for (int32_t n : f->live_atom_list()) {
-        if (f->element(n) != 7 || f->charge(n) != 0 || f->ring_atom(n) ||
-            state.substitutable_hydrogen_count(f, n) < count)
-          continue;
-        const std::vector<int32_t> heavy = f->live_neighbours(n);
-        if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
-        const int32_t y = heavy.front();
-        if (!double_bonded_to(*f, y, {8}) && !(f->ring_atom(y) && f->spare(y))) continue;
-        if (count == 1) return {f, n};
-        if (found.first) return none;
-        found = {f, n};
-      }
-      if (found.first) return found;
+  std::vector<Frag*> targets;
+  for (const auto& [f, atom] : candidates)
+    if (std::find(targets.begin(), targets.end(), f) == targets.end()) targets.push_back(f);
+  for (Frag* f : targets) {
+    for (int32_t n : f->live_atom_list()) {
+      if (f->element(n) != 7 || f->charge(n) != 0 || f->ring_atom(n) ||
+          state.substitutable_hydrogen_count(f, n) < count)
+        continue;
+      const std::vector<int32_t> heavy = f->live_neighbours(n);
+      if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
+      const int32_t y = heavy.front();
+      if (!double_bonded_to(*f, y, {8}) && !(f->ring_atom(y) && f->spare(y))) continue;
+      if (count == 1) return {f, n};
+      if (found.first) return none;
+      found = {f, n};
     }
+    if (found.first) return found;
+  }
   return found;
 }
 
@@ -111,7 +121,9 @@ void refuse_unlocanted_amino_acid_prefix(const Frag& s, const Frag& parent) {
 // A ring whose unlocanted carbon prefixes long use puts on one atom (its token's
 // "unlocantedPrefixAt": vinylcarbazole and ethylcarbazole are the 9-compounds);
 // a heteroatom prefix there ("nitrocarbazole") or several prefixes have no one
-// reading and are refused. Returns -1 when the ring has no such rule.
+// reading and are refused, as is every unlocanted prefix where the token says
+// "none" (quinacridone, harmine, the aza nucleobases). Returns -1 when the ring
+// has no such rule.
 int32_t usual_prefix_atom(const BuildState& state, const Frag& s, const Frag& parent, int count) {
   const std::string* at = parent.token ? parent.token->attribute("unlocantedPrefixAt") : nullptr;
   if (!at) return -1;
@@ -133,6 +145,17 @@ void refuse_unlocanted_nucleobase_prefix(const Frag& parent) {
   const std::string& v = parent.token->value;
   if (v == "uracil" || v == "thymine" || v == "cytosine")
     throw_deferred_feature("an unlocanted prefix on " + v + " (its locant is needed)");
+}
+
+// Phosphotungstic, phosphomolybdic and the other heteropoly acids are cluster anions
+// (H3PW12O40), no tungstic acid with a phospho group on an oxygen: a prefix other
+// than a halogen (chlorochromate) on such an oxoacid is refused.
+void refuse_prefix_on_metal_oxoacid(const Frag& s, const Frag& parent) {
+  if (!is_polyoxometalate_acid(parent) || s.out_atoms.empty()) return;
+  const int e = s.element(s.out_atoms.front().atom);
+  if (e == 9 || e == 17 || e == 35 || e == 53) return;
+  throw_deferred_feature("a prefix on " + parent.token->value +
+                         "ic acid (heteropoly acids such as phosphotungstic acid are cluster anions)");
 }
 
 // A carbon with two double bonds (allene, propadiene, butatriene).
@@ -430,9 +453,10 @@ void BuildState::unlocanted_substitution(PtNode* e) {
       if (const int32_t n = ring_amine_nitrogen(*this, *f); n >= 0) c = {{f, n}};
     }
     if (const int32_t a = usual_prefix_atom(*this, *s, *c.front().first, 1); a >= 0) c = {{c.front().first, a}};
-    if (const auto n = amide_or_aniline_nitrogen(*this, e, *s, 1); n.first) c = {n};
+    if (const auto n = amide_or_aniline_nitrogen(*this, c, *s, 1); n.first) c = {n};
   }
   refuse_side_chain_prefix(c, c.size(), 1);
+  refuse_prefix_on_metal_oxoacid(*s, *c.front().first);
   refuse_prefix_meant_for_the_ring_after_it(e, *s, *c.front().first, c.front().second);
   // A bridge like epoxy carries its locants on its own out atoms.
   const bool bridge = s->token && s->token->attribute_or("subType", "") == "epoxyLike";
@@ -465,10 +489,11 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (int(c.size()) < w) throw std::runtime_error("Unlocanted substitution failed: insufficient atoms to bond to!");
   refuse_unlocanted_amino_acid_prefix(*s0, *c.front().first);
   refuse_unlocanted_nucleobase_prefix(*c.front().first);
+  refuse_prefix_on_metal_oxoacid(*s0, *c.front().first);
   const std::vector<int32_t> slots = candidate_atom_positions(c);
   refuse_unplaceable_prefix(*c.front().first, slots, w);
   usual_prefix_atom(*this, *s0, *c.front().first, w);
-  const auto on_nitrogen = amide_or_aniline_nitrogen(*this, e0, *s0, w);
+  const auto on_nitrogen = amide_or_aniline_nitrogen(*this, c, *s0, w);
   if (on_nitrogen.first)
     c.assign(size_t(w), on_nitrogen);
   else if (int(c.size()) > w) {

@@ -107,10 +107,10 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed
 // but-1-ene or but-2-ene, "propenol" prop-1-en-1-ol or prop-2-en-1-ol. Every single
 // bond between carbons of the parent with the valence to spare is a candidate; their
 // atoms' classes under the fragment's symmetry tell them apart.
-bool unsaturation_is_ambiguous(const Frag& f, int v) {
+bool unsaturation_is_ambiguous(const Frag& f, int v, const std::function<bool(int32_t)>& bridgehead) {
   // As the strict search: an atom that already has a multiple bond is no end.
   const auto room = [&](int32_t x) {
-    if (f.spare(x) || f.element(x) != 6 || f.first_locant_at(x).empty()) return false;
+    if (f.spare(x) || f.element(x) != 6 || f.first_locant_at(x).empty() || bridgehead(x)) return false;
     int sum = 0;
     for (int32_t b : f.graph.incident_bonds(x)) {
       if (f.graph.bonds[size_t(b)].order != 1) return false;
@@ -151,7 +151,31 @@ void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
     unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) &&
                   (f->first_locant_at(b.atom1) == "1" || f->first_locant_at(b.atom2) == "1");
   }
-  if (!unambiguous && ((n > 1 && int(r.size()) > n) || (n == 1 && unsaturation_is_ambiguous(*f, v))))
+  // The search knows nothing of Bredt's rule: in a bridged parent it would put an unlocanted
+  // double bond at a bridgehead (bicyclo[2.2.1]heptene as the hept-1-ene), which the name
+  // never means. A fusion atom, bonded to the other one (bicyclo[4.4.0]dec-1-ene), may have it.
+  auto ring_neighbours = [&](int32_t x) {
+    int k = 0;
+    for (int32_t b : f->graph.incident_bonds(x)) k += f->ring_atom(f->graph.other_atom(b, x)) ? 1 : 0;
+    return k;
+  };
+  auto bridgehead = [&](int32_t x) {
+    if (!f->ring_atom(x) || ring_neighbours(x) <= 2) return false;
+    for (int32_t b : f->graph.incident_bonds(x)) {
+      const int32_t o = f->graph.other_atom(b, x);
+      if (f->ring_atom(o) && ring_neighbours(o) > 2) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < n; ++i) {
+    const BondRecord& b = f->graph.bonds[size_t(r[size_t(i)])];
+    if (f->ring_atom(b.atom1) && f->ring_atom(b.atom2) && (bridgehead(b.atom1) || bridgehead(b.atom2)))
+      throw std::runtime_error("an unlocanted double or triple bond would fall on a bridgehead: its locant is needed");
+  }
+  // A bond among others that differ is a guess (Bredt's bridgeheads are no
+  // candidates: bicyclo[2.2.1]heptene has one reading).
+  const std::function<bool(int32_t)> no_bond_at = [&](int32_t x) { return bridgehead(x); };
+  if (!unambiguous && ((n > 1 && int(r.size()) > n) || (n == 1 && unsaturation_is_ambiguous(*f, v, no_bond_at))))
     throw_deferred_feature("an unlocanted " + std::string(v == 2 ? "ene" : "yne") +
                            " among bonds that differ (the name must give its locant)");
   if (int(r.size()) > n && !unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");

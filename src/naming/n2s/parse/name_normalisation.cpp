@@ -297,4 +297,27 @@ std::string alkali_amide_as_azanide(std::string_view name) {
   return std::regex_replace(std::string(name), r, "$1azanide");
 }
 
+std::string hydride_joined_to_acid_word(std::string_view name) {
+  static const std::regex r(
+      "([a-z\\])])(ane|ene|yne) ((?:phosph|ars|stib)(?:on|in)(?:ic|ous) acid|boron(?:ic|ous) acid)(?=$|[ ,;])",
+      std::regex::ECMAScript | std::regex::icase);
+  std::string out(name);
+  std::smatch m;
+  size_t from = 0;
+  while (from < out.size()) {
+    const std::string rest = out.substr(from);
+    if (!std::regex_search(rest, m, r)) break;
+    const size_t at = from + size_t(m.position(0));
+    const size_t end = at + size_t(m.length(0));
+    const bool group = m.str(2) == "ene" && at >= 1 && lowered(out.substr(at - 1, 2)) == "yl";
+    if (group) {
+      from = end;
+      continue;
+    }
+    out.replace(at, size_t(m.length(0)), m.str(1) + m.str(2) + m.str(3));
+    from = end - 1;
+  }
+  return out;
+}
+
 }  // namespace quorvane::naming

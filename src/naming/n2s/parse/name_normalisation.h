@@ -34,6 +34,12 @@ std::string naphthalic_without_peri_locants(std::string_view name);
 // "amide" and a di-substituted "...ylamide" name the amide anion, not an acid amide.
 std::string alkali_amide_as_azanide(std::string_view name);
 
+// "benzene phosphonic acid" to "benzenephosphonic acid": a hydride word (ending in
+// "ane", "ene" or "yne", not an "ylene" group) before an acid word whose acid is
+// also a suffix (phosphonic, phosphinic, arsonic, arsinic, stibonic, stibinic,
+// boronic, and their -ous acids) names one compound, not a mixture of the two.
+std::string hydride_joined_to_acid_word(std::string_view name);
+
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
 // digits after digits.
 std::string decode_name_markup(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
+#include "naming/n2s/components/component_generation.h"
 #include "naming/n2s/processing/component_processing.h"
 
 namespace quorvane::naming {
@@ -144,6 +145,14 @@ void process_hantzsch_widman_rings(BuildState& state, PtNode* component) {
         }
       }
     }
+    // A ring name cites its prefixes from the most senior down ("oxaborole", "azasilole"); a
+    // name in another order is a class or trivial name (alumoxane, borazole), not this ring.
+    // A ring fused to a benzo or other prefix keeps the order in use (benzoboroxole).
+    if (!g->previous_sibling_named("group"))
+      for (size_t j = 1; j < hetero.size(); ++j)
+        if (hantzsch_widman_priority(element_of_heteroatom(hetero[j]->attribute_or("value", ""))) >
+            hantzsch_widman_priority(element_of_heteroatom(hetero[j - 1]->attribute_or("value", ""))))
+          throw std::runtime_error(name + " cites its Hantzsch-Widman prefixes out of seniority order");
     for (auto it = hetero.begin(); it != hetero.end();) {
       PtNode* h = *it;
       const std::string* locant = h->attribute("locant");

@@ -188,6 +188,10 @@ void process_ring_assemblies(BuildState& state, PtNode* component) {
       }
     }
     add_superscript_locants(*f);
+    // A further unlocanted suffix on the assembly is a guess among its rings'
+    // positions ("biphenylylacetic acid" went to the 2-position, felbinac is the
+    // 4-compound): refused, as on naphthalene.
+    group->set_attribute("unlocantedYl", "none");
     group->value = multiplier->value + group->value;
     if (PtNode* open = multiplier->previous_sibling(); open && open->name == "structuralOpenBracket") {
       if (PtNode* close = open->next_sibling_named("structuralCloseBracket")) close->remove_from_parent();

@@ -42,6 +42,7 @@ TEST(OxideNames, RingHalogensNeedTheirBondingNumberStated) {
       {"thiophene 1,1-dioxide", "O=S1(=O)C=CC=C1"},
       {"phosphole 1-oxide", "O=[PH]1C=CC=C1"},
       {"1lambda4-thiophene", "C1=C[SH2]C=C1"},
+      {"1lambda6-thiolane-1,1-dione", "O=S1(=O)CCCC1"},
       {"1,3,2-dioxarsolane", "[AsH]1OCCO1"},
   });
 }
@@ -61,6 +62,9 @@ TEST(OxideNames, NamesOfNoKnownCompoundAreRefused) {
            "bismuth oxide", "arsenic oxide", "arsenic sulfide", "carbon oxide",
            // a two-bonded neutral ring halogen
            "iodoxirane", "iodinane", "1,2-benziodoxole", "1,2-benziodoxol-3(1H)-one", "1H-iodole", "iodacyclohexane",
+           // an oxide on a lambda parent with no lone pair left (SH4(=O)2, PH3=O in a ring)
+           "1lambda6-thiolane 1,1-dioxide", "1lambda6-thiacyclopentane 1,1-dioxide", "1lambda4-thiane 1,1-dioxide",
+           "1lambda5-phosphacyclohexane 1-oxide", "triphenyl-lambda5-phosphane oxide",
        })
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chem/smiles_writer.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/parse/name_entry.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "support/oracle.h"
@@ -29,6 +30,25 @@ TEST(VonBaeyerNames, SecondaryBridgesNumberedFromTheHigherBridgehead) {
       {"tetracyclo[4.4.0.1^{2,5}.1^{7,10}]dodec-3-en-12-one", "C12C(C3=O)C=CC3C2C(C4)CCC41"},
   };
   fixture::expect_names_read_as(rows);
+}
+
+// An unlocanted ene of a bridged parent takes the lowest locants its structure allows;
+// a double bond at a bridgehead (bicyclo[2.2.1]hept-1-ene) is never what the name means,
+// so where the search would put one the name is refused; a fusion atom may carry it.
+TEST(VonBaeyerNames, UnlocantedDoubleBondsStayOffBridgeheads) {
+  fixture::expect_names_give({
+      {"norbornene", "C1=CC2CCC1C2"},
+      {"norbornadiene", "C1=CC2C=CC1C2"},
+      {"bicyclo[2.2.1]hepta-2,5-diene", "C1=CC2C=CC1C2"},
+      {"bicyclo[2.2.2]oct-2-ene", "C1=CC2CCC1CC2"},
+      {"7-oxanorborn-2-ene", "C1=CC2CCC1O2"},
+      {"spiro[4.5]dec-1-ene", "C1=CC2(CC1)CCCCC2"},
+      {"cyclohexene", "C1=CCCCC1"},
+      {"bicyclo[4.4.0]decene", "C12=CCCCC1CCCC2"},
+  });
+  for (const char* name : {"bicyclo[2.2.1]heptene", "bicyclo[2.2.2]octene", "bicyclo[3.1.1]heptene", "norpinene",
+                           "7-oxabicyclo[2.2.1]heptadiene", "7-oxanorbornene", "adamantene"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
 }
 
 }  // namespace

@@ -69,6 +69,22 @@ TEST(CommonNameReadings, AlkaliAmidesNameTheAmideAnion) {
     EXPECT_EQ(alkali_amide_as_azanide(kept), kept);
 }
 
+// "benzene phosphonic acid" is benzenephosphonic acid, no mixture of benzene and
+// H3PO3: a hydride word before an acid word that is also a suffix joins it.
+TEST(CommonNameReadings, AHydrideWordJoinsTheAcidWordAfterIt) {
+  fixture::expect_names_give({
+      {"benzene phosphonic acid", "OP(O)(=O)c1ccccc1"},
+      {"methane phosphonic acid", "CP(O)(O)=O"},
+      {"benzene boronic acid", "OB(O)c1ccccc1"},
+      {"benzene arsonic acid", "O[As](O)(=O)c1ccccc1"},
+      {"cyclohexane phosphonic acid", "OP(O)(=O)C1CCCCC1"},
+  });
+  EXPECT_EQ(hydride_joined_to_acid_word("Benzene Phosphonous Acid"), "BenzenePhosphonous Acid");
+  for (const char* kept : {"ethyl phosphonic acid", "methylene phosphonic acid", "benzene and phosphonic acid",
+                           "benzene phosphonic acids", "phosphonic acid", "benzene phosphoric acid"})
+    EXPECT_EQ(hydride_joined_to_acid_word(kept), kept);
+}
+
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {
@@ -415,6 +431,19 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
   fixture::expect_names_refused({"methylmorpholine", "methylpiperidine"});
 }
 
+// A link multiplying a saturated ring amine joins the nitrogens (DTDM is
+// 4,4'-dithiodimorpholine; the links went to the 2-carbons); a stated locant holds.
+TEST(CommonNameReadings, UnlocantedLinksBetweenRingAminesJoinTheNitrogens) {
+  fixture::expect_names_give({
+      {"dithiodimorpholine", "C1COCCN1SSN1CCOCC1"},
+      {"carbonyldimorpholine", "O=C(N1CCOCC1)N1CCOCC1"},
+      {"methylenedimorpholine", "C(N1CCOCC1)N1CCOCC1"},
+      {"sulfonyldimorpholine", "O=S(=O)(N1CCOCC1)N1CCOCC1"},
+      {"methylenedipiperidine", "C(N1CCCCC1)N1CCCCC1"},
+      {"2,2'-thiodimorpholine", "C1COC(CN1)SC1CNCCO1"},
+  });
+}
+
 // A d- or f-block metal's di- or trihalide is a salt, as zinc chloride always read;
 // the molecular halides (aluminium's, mercury's, tin(IV)'s, the tetra- and
 // hexahalides) stay covalent.
@@ -528,6 +557,27 @@ TEST(CommonNameReadings, TrivialRingParentNamesThatHadBeenRefused) {
       {"9-silafluorene", "C1=CC=C2C(=C1)C1=CC=CC=C1[SiH2]2"},
   });
   fixture::expect_names_refused({"2,3-naphthalimide"});
+}
+
+// A divalent radical closed into a ring through a sulfide, oxide or carbonate: the
+// ring it makes may share an edge with an aromatic ring (dibenzothiophene, the
+// o-xylylene and o-phenylene rings) but a bridge across one (the para or meta atoms
+// of benzene, thiophene's 2,5-atoms) is refused, as is an arylene without its
+// locants (it read as a ring thione); a saturated ring may be bridged.
+TEST(CommonNameReadings, RingsClosedThroughATermDoNotBridgeAnAromaticRing) {
+  fixture::expect_names_give({
+      {"ethylene sulfide", "C1CS1"},
+      {"pentamethylene sulfide", "C1CCSCC1"},
+      {"2,2'-biphenylylene sulfide", "c1ccc2c(c1)sc1ccccc12"},
+      {"o-xylylene sulfide", "C1SCc2ccccc12"},
+      {"o-phenylene carbonate", "O=c1oc2ccccc2o1"},
+      {"1,8-naphthylene sulfide", "C12=CC=CC3=CC=CC(S1)=C32"},
+      {"1,4-cyclohexylene sulfide", "C1CC2CCC1S2"},
+  });
+  fixture::expect_names_refused({"phenylene sulfide", "p-phenylene sulfide", "m-phenylene sulfide",
+                                 "p-xylylene sulfide", "1,4-naphthylene sulfide", "2,5-thienylene sulfide",
+                                 "p-phenylene selenide", "naphthylene sulfide", "tolylene sulfide",
+                                 "pyridylene sulfide"});
 }
 
 }  // namespace

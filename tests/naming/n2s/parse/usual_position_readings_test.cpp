@@ -40,7 +40,7 @@ TEST(UsualPositionReadings, BridgedAmidesJoinAtTheirNitrogens) {
 }
 
 // An unlocanted aryl group of a ring chemists use at several positions is refused
-// (it went to position 1); carbazolyl and indolyl keep the position long use gives
+// (it went to position 1; on biphenyl to 2); carbazolyl and indolyl keep the position long use gives
 // them (N-carbazolyl, the indol-3-yl of indolylacetic acid and tryptophan).
 TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
   fixture::expect_names_give({
@@ -56,8 +56,10 @@ TEST(UsualPositionReadings, UnlocantedArylGroupsOfFusedRings) {
       {"8-quinolyl acetate", "CC(=O)Oc1cccc2cccnc12"},
       {"beta-naphthol", "Oc1ccc2ccccc2c1"},
       {"quinolin-8-ol", "Oc1cccc2cccnc12"},
+      {"4-biphenylylacetic acid", "OC(=O)Cc1ccc(cc1)-c1ccccc1"},
+      {"biphenyl-4-ol", "Oc1ccc(cc1)-c1ccccc1"},
   });
-  fixture::expect_names_refused({"anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
+  fixture::expect_names_refused({"biphenylylacetic acid", "biphenylol", "anthrylmethanol", "anthracenylmethanol", "phenanthrylamine", "quinolylmethanol",
                   "quinolinylmethanol", "isoquinolyl chloride", "naphthylamine", "naphthyl acetate", "naphthol",
                   "naphthoic acid", "naphthalenesulfonic acid", "quinolinol"});
 }
@@ -91,6 +93,19 @@ TEST(UsualPositionReadings, BridgedBenzenesArePara) {
   });
 }
 
+// An unlocanted bridge multiplying indole or carbazole stands where their yl does
+// (3,3'-diindolylmethane, 9,9'-methylenedicarbazole; the indoles were joined at 2);
+// on naphthalene or quinoline it is refused; a stated locant holds.
+TEST(UsualPositionReadings, BridgedFusedRingsTakeTheirUsualPosition) {
+  fixture::expect_names_give({
+      {"methylenediindole", "C(c1c[nH]c2ccccc12)c1c[nH]c2ccccc12"},
+      {"1,1'-methylenediindole", "C(n1ccc2ccccc21)n1ccc2ccccc21"},
+      {"methylenedicarbazole", "C(n1c2ccccc2c2ccccc21)n1c2ccccc2c2ccccc21"},
+      {"1,1'-methylenedinaphthalene", "C(c1cccc2ccccc12)c1cccc2ccccc12"},
+  });
+  fixture::expect_names_refused({"methylenedinaphthalene", "methylenediquinoline"});
+}
+
 // A straight-chain alkyl without a locant on an aniline or an amide is the N-alkyl
 // compound (N-methylaniline, DMAc); it went to the ring's or the chain's first carbon.
 // Branched alkyls, and stated locants, keep their places.
@@ -110,6 +125,11 @@ TEST(UsualPositionReadings, StraightAlkylsOnAnilinesAndAmidesGoToTheNitrogen) {
       {"4-methylaniline", "Cc1ccc(N)cc1"},
       {"2-methylpropanamide", "CC(C)C(N)=O"},
       {"phenylacetamide", "NC(=O)Cc1ccccc1"},
+      // The amide further down a bracket is not the prefix's parent: the ethyl stays
+      // on the amino it names (it had gone onto the acetamido nitrogen).
+      {"4-(ethyl(3-acetamidopropyl)amino)butan-1-ol", "CCN(CCCCO)CCCNC(C)=O"},
+      {"4-(ethyl(2-acetamidophenyl)amino)butan-1-ol", "CCN(CCCCO)c1ccccc1NC(C)=O"},
+      {"N-(4-((2-hydroxyethyl)(3-acetamidopropyl)amino)butyl)acetamide", "CC(=O)NCCCCN(CCO)CCCNC(C)=O"},
   });
 }
 

@@ -78,7 +78,16 @@ TEST(HantzschWidman, RefusedNames) {
             "seleninic appears to be a generic class name, not a Hantzsch-Widman ring");
   EXPECT_EQ(error_of(ring(hetero("sila", "[Si]"), "an", "C1CCCCC1")),
             "Blocked Hantzsch-Widman system (6 member saturated ring with no nitrogen but has Si/Ge/Sn/Pb)");
-  EXPECT_EQ(error_of(ring(hetero("sila", "[Si]") + hetero("aza", "N"), "an", "C1CCCCC1")), "");
+  EXPECT_EQ(error_of(ring(hetero("aza", "N") + hetero("sila", "[Si]"), "an", "C1CCCCC1")), "");
+  // Prefixes are cited from the most senior element down; another order is no ring name.
+  EXPECT_EQ(error_of(ring(hetero("sila", "[Si]") + hetero("aza", "N"), "an", "C1CCCCC1")),
+            "silazan cites its Hantzsch-Widman prefixes out of seniority order");
+  EXPECT_EQ(error_of(ring(hetero("bor", "B") + hetero("az", "N"), "ol", "c1cccc1")),
+            "borazol cites its Hantzsch-Widman prefixes out of seniority order");
+  EXPECT_EQ(error_of(ring(hetero("alumin", "[Al]") + hetero("ox", "O"), "an", "C1CCCCC1")),
+            "aluminoxan cites its Hantzsch-Widman prefixes out of seniority order");
+  EXPECT_EQ(error_of(ring(hetero("thia", "S") + hetero("ox", "O") + hetero("az", "N"), "olidin", "C1CCCC1")),
+            "thioxazolidin cites its Hantzsch-Widman prefixes out of seniority order");
   EXPECT_EQ(error_of(ring(hetero("ox", "O", "1") + hetero("az", "N", "1"), "ol", "c1cccc1")),
             "Duplicate locants present in Hantzsch-Widman system");
   std::string seven;
