@@ -81,7 +81,9 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed
   };
   for (size_t i = 0; i < a.size(); ++i) {
     const int32_t x = a[i];
-    if (f.spare(x)) continue;
+    // An ene or yne unsaturates the parent hydride, never a bond to an atom its
+    // suffix added: "selenol" and "methenol" have no double bond to their oxygen.
+    if (f.spare(x) || f.suffix_atom_set.count(x)) continue;
     std::vector<int32_t> bonds = f.graph.incident_bonds(x);
     auto key = [&](int32_t b) {
       const int32_t o = f.graph.other_atom(b, x);
@@ -94,7 +96,9 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed
     if (!passes(x)) continue;
     for (int32_t b : bonds) {
       const int32_t y = f.graph.other_atom(b, x);
-      if (f.graph.bonds[size_t(b)].order != 1 || in_result(b) || !f.graph.is_atom_live(y) || f.spare(y)) continue;
+      if (f.graph.bonds[size_t(b)].order != 1 || in_result(b) || !f.graph.is_atom_live(y) || f.spare(y) ||
+          f.suffix_atom_set.count(y))
+        continue;
       if (!passes(y)) continue;
       result.push_back(b);
       break;
@@ -141,6 +145,24 @@ bool unsaturation_is_ambiguous(const Frag& f, int v, const std::function<bool(in
   return std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<>()) != kinds.end();
 }
 
+// A ring ketone's unlocanted ene is the one conjugated with its carbonyl
+// ("cyclohexenone" is cyclohex-2-en-1-one): true when the bond chosen is beside a
+// ring carbon double-bonded to oxygen.
+bool conjugated_ring_enone(const Frag& f, int32_t bond) {
+  const BondRecord& r = f.graph.bonds[size_t(bond)];
+  if (!f.ring_atom(r.atom1) || !f.ring_atom(r.atom2)) return false;
+  for (int32_t end : {r.atom1, r.atom2})
+    for (int32_t y : f.graph.neighbors(end)) {
+      if (y == r.atom1 || y == r.atom2 || !f.ring_atom(y) || f.element(y) != 6) continue;
+      for (int32_t b : f.graph.incident_bonds(y)) {
+        const BondRecord& q = f.graph.bonds[size_t(b)];
+        const int32_t o = q.atom1 == y ? q.atom2 : q.atom1;
+        if (q.order == 2 && f.element(o) == 8 && !f.ring_atom(o)) return true;
+      }
+    }
+  return false;
+}
+
 void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
   std::vector<int32_t> r = find_bonds_to_unsaturate(*f, v, false);
   if (int(r.size()) < n) r = find_bonds_to_unsaturate(*f, v, true);
@@ -175,6 +197,7 @@ void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
   // A bond among others that differ is a guess (Bredt's bridgeheads are no
   // candidates: bicyclo[2.2.1]heptene has one reading).
   const std::function<bool(int32_t)> no_bond_at = [&](int32_t x) { return bridgehead(x); };
+  if (!unambiguous && n == 1 && v == 2) unambiguous = conjugated_ring_enone(*f, r.front());
   if (!unambiguous && ((n > 1 && int(r.size()) > n) || (n == 1 && unsaturation_is_ambiguous(*f, v, no_bond_at))))
     throw_deferred_feature("an unlocanted " + std::string(v == 2 ? "ene" : "yne") +
                            " among bonds that differ (the name must give its locant)");

@@ -152,7 +152,7 @@ TEST(UnsaidPositions, UnlocantedUnsaturationAmongDifferingBondsIsRefused) {
       {"N,N,N-trimethyl-2-phenylethen-1-aminium", "C[N+](C)(C)C=Cc1ccccc1"},
   });
   fixture::expect_names_refused({"butene", "pentene", "hexene", "butyne", "propenol", "butenol", "butenal",
-                                 "butenoic acid", "butynoic acid", "cyclohexenone", "cyclohexadiene", "hexadiene"});
+                                 "butenoic acid", "butynoic acid", "cyclohexadiene", "hexadiene"});
 }
 
 }  // namespace
