@@ -170,7 +170,15 @@ void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
   bool unambiguous = f->sub_type() == "hantzschWidman";
   if (!unambiguous && n == 1) {
     const BondRecord& b = f->graph.bonds[size_t(r.front())];
-    unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) &&
+    // Not where atom 1 carries a suffix or the bond out: "cyclohexenol" would be the
+    // enol cyclohex-1-en-1-ol, "cyclohexenecarboxylic acid" the 1-ene of several.
+    const auto bare = [&](int32_t x) {
+      if (f->placed_out_valency(x) > 0 || f->explicit_out_valency(x) > 0) return false;
+      for (int32_t y : f->graph.neighbors(x))
+        if (!f->ring_atom(y)) return false;
+      return true;
+    };
+    unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) && bare(b.atom1) && bare(b.atom2) &&
                   (f->first_locant_at(b.atom1) == "1" || f->first_locant_at(b.atom2) == "1");
   }
   // The search knows nothing of Bredt's rule: in a bridged parent it would put an unlocanted

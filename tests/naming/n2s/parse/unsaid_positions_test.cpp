@@ -137,8 +137,10 @@ TEST(UnsaidPositions, ARingNamedAsAWholeKetoneTakesNoSuffix) {
 }
 
 // An unlocanted ene or yne among carbon-carbon bonds that differ names several
-// compounds ("butene", "butenoic acid"; "propenol" had read as the enol
-// prop-1-en-1-ol): refused. Where one bond is possible, or all are alike, it reads.
+// compounds ("butene", "butenoic acid"; "propenol" and "cyclohexenol" had read as
+// the enols prop-1-en-1-ol and cyclohex-1-en-1-ol): refused. Where one bond is
+// possible, all are alike, or a ring ketone's ene is conjugated with it
+// (cyclopentenone), it reads.
 TEST(UnsaidPositions, UnlocantedUnsaturationAmongDifferingBondsIsRefused) {
   fixture::expect_names_give({
       {"propene", "C=CC"},
@@ -149,10 +151,12 @@ TEST(UnsaidPositions, UnlocantedUnsaturationAmongDifferingBondsIsRefused) {
       {"propenal", "O=CC=C"},
       {"propynoic acid", "OC(=O)C#C"},
       {"methylpropene", "CC(C)=C"},
+      {"cyclopentenone", "O=C1C=CCC1"},
       {"N,N,N-trimethyl-2-phenylethen-1-aminium", "C[N+](C)(C)C=Cc1ccccc1"},
   });
   fixture::expect_names_refused({"butene", "pentene", "hexene", "butyne", "propenol", "butenol", "butenal",
-                                 "butenoic acid", "butynoic acid", "cyclohexadiene", "hexadiene"});
+                                 "butenoic acid", "butynoic acid", "cyclohexadiene", "hexadiene", "cyclohexenol",
+                                 "cyclohexenecarboxylic acid"});
 }
 
 }  // namespace
