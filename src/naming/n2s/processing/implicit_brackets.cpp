@@ -146,6 +146,15 @@ bool later_component_pass(BuildState& state, PtNode* start, const std::string& l
   return false;
 }
 
+// Whether only one atom of an acyl joiner has a hydrogen a prefix could replace
+// (acetyl's methyl); the acyl carbon itself, not yet given its yl, is no place.
+bool one_substitutable_acyl_atom(const BuildState& state, const PtNode& j, const Frag& n) {
+  if (j.attribute_or("subType", "") != "ylForAcyl") return false;
+  int atoms = 0;
+  for (int32_t a : n.live_atom_list()) atoms += a != n.first_atom_id() && state.substitutable_hydrogen_count(&n, a) > 0;
+  return atoms == 1;
+}
+
 int multiplier_value(const PtNode* m, const char* fallback) { return text_to_int(m->attribute_or("value", fallback)); }
 
 }  // namespace
@@ -422,7 +431,11 @@ void insert_implicit_bracket(BuildState& state, PtNode* s, std::vector<PtNode*>&
     const bool x_multiplier = x && x->name == "multiplier";
     for (const std::string& q : texts) {
       if (n->atom_count() != 1) {
-        if (!has_locant_atom(n, q) || has_capital(q) || (texts.size() == 1 && x_multiplier)) {
+        // "2-chloroacetylpyridine": acetyl has one carbon that could take the chloro,
+        // so a locant the parent also has is the parent's, not an idle one on acetyl.
+        if (!has_locant_atom(n, q) || has_capital(q) || (texts.size() == 1 && x_multiplier) ||
+            (texts.size() == 1 && !x_multiplier && one_substitutable_acyl_atom(state, *j, *n) &&
+             later_component_has_locant(state, s, q))) {
           move_locant = true;
           break;
         }
