@@ -224,6 +224,27 @@ namespace {
 // their centres (disodium pyrophosphate and disodium etidronate have one on each
 // phosphorus, monocalcium phosphate one on each phosphate); among equals, the last
 // of the first word.
+// A neutral nitrogen of an amine: single bonds only, none to a carbon double-bonded
+// to a chalcogen or nitrogen (no amide, urea or amidine).
+bool has_amine_nitrogen(const Frag& f) {
+  for (int32_t n : f.live_atom_list()) {
+    if (f.element(n) != 7 || f.charge(n) != 0) continue;
+    bool amine = true;
+    for (int32_t b : f.graph.incident_bonds(n)) {
+      const BondRecord& r = f.graph.bonds[size_t(b)];
+      if (r.order != 1 || r.aromatic) amine = false;
+      const int32_t c = f.graph.other_atom(b, n);
+      for (int32_t cb : f.graph.incident_bonds(c)) {
+        const BondRecord& q = f.graph.bonds[size_t(cb)];
+        const int z = f.element(f.graph.other_atom(cb, c));
+        if (q.order == 2 && (z == 8 || z == 16 || z == 7)) amine = false;
+      }
+    }
+    if (amine) return true;
+  }
+  return false;
+}
+
 void take_excess_charge(const std::vector<std::vector<Frag*>>& word_frags, int h) {
   const auto charged = [](const Frag* f, int32_t a) { return f->graph.is_atom_live(a) && f->charge(a) != 0; };
   const auto load = [&](const Frag* f, int32_t a) {
@@ -438,6 +459,20 @@ void balance_word_charges(BuildState& state, PtNode* root) {
   // Two different anions beside too little cation ("magnesium sulfate phosphate",
   // "barium zirconate titanate"): the name does not say which keeps its charges.
   if (negative.size() > 1) throw_deferred_feature("several anions, one of them partly neutral, none said which");
+  // With no cation either, an anion beside an acid would take its charge back whole:
+  // "citric acid palmitate" is no mixture of citric and palmitic acid (beside a
+  // base, "pyridine acetate" or "L-lysine acetate", the two are the salt's parts).
+  if (positive.empty() && elementary.empty())
+    for (size_t i = 0; i < rules.size(); ++i)
+      if (charges[rules[i]] == 0)
+        for (const Frag* f : word_frags[i])
+          for (int32_t a : f->functional_atoms) {
+            if (has_amine_nitrogen(*f)) break;
+            if (!f->graph.is_atom_live(a) || (f->element(a) != 8 && f->element(a) != 16) || f->charge(a) != 0) continue;
+            const std::vector<int32_t> bonds = f->graph.incident_bonds(a);
+            if (bonds.size() == 1 && f->graph.bonds[size_t(bonds[0])].order == 1)  // an acid's OH
+              throw_deferred_feature("an acid beside an anion and no cation");
+          }
   take_excess_charge(word_frags, h);
 }
 
@@ -461,9 +496,27 @@ void refuse_unbalanced_salt(BuildState& state, PtNode* root) {
 
 }  // namespace
 
+// "potassium hydrogen peroxymonosulfate" is KHSO5, whose hydrogen the anion already
+// holds: a hydrogen word left as a bare proton beside another cation (K+ H+ and two
+// anions, "sodium hydrogen nitrate") names no acid salt and is refused.
+void refuse_proton_beside_a_cation(BuildState& state, PtNode* root) {
+  const std::vector<PtNode*> rules = root->children_named("wordRule");
+  if (rules.size() < 3) return;
+  bool proton = false, other = false;
+  for (PtNode* w : rules) {
+    const std::vector<Frag*> frags = state.fragments_of_element(w);
+    if (fragments_total_charge(frags) <= 0) continue;
+    const bool bare_h = frags.size() == 1 && frags.front()->atom_count() == 1 &&
+                        frags.front()->element(frags.front()->first_atom_id()) == 1;
+    (bare_h ? proton : other) = true;
+  }
+  if (proton && other) throw_deferred_feature("a hydrogen beside a cation that no anion's acid group takes");
+}
+
 void apply_charge_special_cases(BuildState& state, PtNode* root) {
   balance_word_charges(state, root);
   refuse_unbalanced_salt(state, root);
+  refuse_proton_beside_a_cation(state, root);
 }
 
 }  // namespace quorvane::naming

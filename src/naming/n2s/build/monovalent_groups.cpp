@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "chem/stereo_perception.h"
 #include "core/valence_limits.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/build/structure_building.h"
@@ -22,14 +23,46 @@ bool in_suffix(const Frag* j, int32_t a) {
   return std::find(j->suffix_atoms.begin(), j->suffix_atoms.end(), a) != j->suffix_atoms.end();
 }
 
-void place_unlocanted_oxide(BuildState& state, Frag* j, Frag* s, int32_t u) {
+// An unlocanted epoxide goes across the C=C double bond (else the aromatic C-C pair)
+// of its parent: where those bonds are not all alike ("limonene oxide", "indene
+// oxide", "naphthalene oxide") the name does not say which one, and is refused;
+// styrene oxide and benzene oxide have one kind.
+void refuse_unlike_epoxide_sites(const Frag& j, int remaining) {
+  const std::vector<uint64_t> cls = atom_symmetry_classes(j.graph);
+  auto kind = [&](int32_t a1, int32_t a2) {
+    const uint64_t x = cls[size_t(a1)], y = cls[size_t(a2)];
+    return std::pair<uint64_t, uint64_t>{std::min(x, y), std::max(x, y)};
+  };
+  for (bool aromatic : {false, true}) {
+    std::vector<std::pair<uint64_t, uint64_t>> kinds;
+    for (int32_t b : j.graph.bond_slots()) {
+      const BondRecord& br = j.graph.bonds[size_t(b)];
+      if (j.element(br.atom1) != 6 || j.element(br.atom2) != 6) continue;
+      const bool site = aromatic ? j.spare(br.atom1) && j.spare(br.atom2) : br.order == 2;
+      if (site) kinds.push_back(kind(br.atom1, br.atom2));
+    }
+    if (kinds.empty()) continue;
+    // "limonene dioxide" takes both of its double bonds: no choice is left open.
+    if (!aromatic && int(kinds.size()) <= remaining) return;
+    if (std::any_of(kinds.begin(), kinds.end(), [&](const auto& k) { return k != kinds.front(); }))
+      throw_deferred_feature("an unlocanted oxide of a parent with unlike double bonds (which one is unsaid)");
+    return;
+  }
+}
+
+// across_double_bond: an "epoxide" or "episulfide", never an N-, P- or S-oxide;
+// remaining counts this oxide and those of the word still to place, of which only
+// the first may go across an aromatic pair ("styrene diepoxide" is refused).
+void place_unlocanted_oxide(BuildState& state, Frag* j, Frag* s, int32_t u, bool across_double_bond, int remaining,
+                            bool first) {
   const std::vector<int32_t> live = j->live_atom_list();
   for (bool suffix_only : {true, false})
     for (int32_t a : live)
-      if ((!suffix_only || in_suffix(j, a)) && j->element(a) != 6 && j->element(a) != 8) {
+      if (!across_double_bond && (!suffix_only || in_suffix(j, a)) && j->element(a) != 6 && j->element(a) != 8) {
         add_oxide_to_atom(state, j, a, s, u);
         return;
       }
+  refuse_unlike_epoxide_sites(*j, remaining);
   for (int32_t b : j->graph.bond_slots()) {
     BondRecord& br = j->graph.bonds[size_t(b)];
     if (br.order != 2 || j->element(br.atom1) != 6 || j->element(br.atom2) != 6) continue;
@@ -41,6 +74,7 @@ void place_unlocanted_oxide(BuildState& state, Frag* j, Frag* s, int32_t u) {
     return;
   }
   for (int32_t b : j->graph.bond_slots()) {
+    if (!first) break;
     const BondRecord& br = j->graph.bonds[size_t(b)];
     const int32_t a1 = br.atom1, a2 = br.atom2;
     if (!j->spare(a1) || !j->spare(a2) || j->element(a1) != 6 || j->element(a2) != 6) continue;
@@ -52,7 +86,7 @@ void place_unlocanted_oxide(BuildState& state, Frag* j, Frag* s, int32_t u) {
   }
   for (bool suffix_only : {true, false})
     for (int32_t a : live)
-      if ((!suffix_only || in_suffix(j, a)) && j->element(a) != 6) {
+      if (!across_double_bond && (!suffix_only || in_suffix(j, a)) && j->element(a) != 6) {
         add_oxide_to_atom(state, j, a, s, u);
         return;
       }
@@ -192,6 +226,9 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
   }
   const std::vector<PtNode*> fgs = term->descendants_named("functionalGroup");
   if (fgs.size() != 1) throw std::runtime_error("Expected 1 group element found: " + std::to_string(fgs.size()));
+  const bool across_double_bond = fgs.front()->attribute_or("acrossDoubleBond", "") == "yes";
+  if (across_double_bond && (elementary || !term->descendants_named("locant").empty()))
+    throw std::runtime_error("an epoxide word names an oxygen across a double bond of the parent");
   std::vector<Frag*> oxides;
   for (int i = 0; i < count; ++i)
     oxides.push_back(state.build_smiles_fragment(fgs.front()->attribute_or("value", ""), nullptr,
@@ -221,7 +258,7 @@ void build_oxide(BuildState& state, const std::vector<PtNode*>& words) {
       add_oxide_to_atom(state, j, w, s, u);
       if (j->charge(w) >= 2) j->atom_rec(w).charge = int8_t(j->charge(w) - 2);
     } else {
-      place_unlocanted_oxide(state, j, s, u);
+      place_unlocanted_oxide(state, j, s, u, across_double_bond, int(oxides.size() - r), r == 0);
     }
   }
   for (Frag* s : oxides) state.merge_fragment_into(s, j, nullptr);

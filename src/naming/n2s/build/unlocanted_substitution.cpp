@@ -64,10 +64,13 @@ int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f) {
 // An unlocanted alkyl on an aniline or an amide ("methylaniline",
 // "dimethylacetamide", "dimethylbenzamide") is the N-alkyl compound chemists mean,
 // not a ring or chain C-alkyl: all its copies go to the amino or amide nitrogen in
-// scope when that nitrogen has a hydrogen for each (the nitrogen is kept for its
-// suffix, but an N-alkyl leaves the suffix in place). The nitrogen, or none.
-std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, const PtNode* element, const Frag& s,
-                                                    int count) {
+// fragments the prefix would otherwise go to (not an amide further down a bracket:
+// "ethyl(3-acetamidopropyl)amino" puts the ethyl on the amino) when that nitrogen
+// has a hydrogen for each (the nitrogen is kept for its suffix, but an N-alkyl
+// leaves the suffix in place). The nitrogen, or none.
+std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state,
+                                                    const std::vector<std::pair<Frag*, int32_t>>& candidates,
+                                                    const Frag& s, int count) {
   const std::pair<Frag*, int32_t> none{nullptr, -1};
   if (s.out_atoms.empty()) return none;
   // A straight-chain alkyl only: "tert-butylaniline" or "isopropylaniline" are as
@@ -80,20 +83,18 @@ std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state, con
       if (s.graph.bonds[size_t(b)].order != 1) return none;
     if (bonds.size() > (a == out ? 1u : 2u)) return none;
   }
-  const auto [upper, lower] = groups_in_substitution_scope(element);
-  for (const auto* list : {&upper, &lower})
-    for (const PtNode* g : *list) {
-      Frag* f = state.frag_of(g);
-      if (!f) continue;
-      for (int32_t n : f->live_atom_list()) {
-        if (f->element(n) != 7 || f->charge(n) != 0 || f->ring_atom(n) ||
-            state.substitutable_hydrogen_count(f, n) < count)
-          continue;
-        const std::vector<int32_t> heavy = f->live_neighbours(n);
-        if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
-        const int32_t y = heavy.front();
-        if (double_bonded_to(*f, y, {8}) || (f->ring_atom(y) && f->spare(y))) return {f, n};
-      }
+  std::vector<Frag*> targets;
+  for (const auto& [f, atom] : candidates)
+    if (std::find(targets.begin(), targets.end(), f) == targets.end()) targets.push_back(f);
+  for (Frag* f : targets)
+    for (int32_t n : f->live_atom_list()) {
+      if (f->element(n) != 7 || f->charge(n) != 0 || f->ring_atom(n) ||
+          state.substitutable_hydrogen_count(f, n) < count)
+        continue;
+      const std::vector<int32_t> heavy = f->live_neighbours(n);
+      if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
+      const int32_t y = heavy.front();
+      if (double_bonded_to(*f, y, {8}) || (f->ring_atom(y) && f->spare(y))) return {f, n};
     }
   return none;
 }
@@ -303,7 +304,7 @@ void BuildState::unlocanted_substitution(PtNode* e) {
       if (const int32_t n = ring_amine_nitrogen(*this, *f); n >= 0) c = {{f, n}};
     }
     if (const int32_t a = usual_prefix_atom(*this, *s, *c.front().first, 1); a >= 0) c = {{c.front().first, a}};
-    if (const auto n = amide_or_aniline_nitrogen(*this, e, *s, 1); n.first) c = {n};
+    if (const auto n = amide_or_aniline_nitrogen(*this, c, *s, 1); n.first) c = {n};
   }
   refuse_side_chain_prefix(c, c.size(), 1);
   refuse_prefix_on_metal_oxoacid(*s, *c.front().first);
@@ -334,7 +335,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   const std::vector<int32_t> slots = candidate_atom_positions(c);
   refuse_unplaceable_prefix(*c.front().first, slots, w);
   usual_prefix_atom(*this, *s0, *c.front().first, w);
-  const auto on_nitrogen = amide_or_aniline_nitrogen(*this, e0, *s0, w);
+  const auto on_nitrogen = amide_or_aniline_nitrogen(*this, c, *s0, w);
   if (on_nitrogen.first)
     c.assign(size_t(w), on_nitrogen);
   else if (int(c.size()) > w) {

@@ -80,7 +80,9 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed
   };
   for (size_t i = 0; i < a.size(); ++i) {
     const int32_t x = a[i];
-    if (f.spare(x)) continue;
+    // An ene or yne unsaturates the parent hydride, never a bond to an atom its
+    // suffix added: "selenol" and "methenol" have no double bond to their oxygen.
+    if (f.spare(x) || f.suffix_atom_set.count(x)) continue;
     std::vector<int32_t> bonds = f.graph.incident_bonds(x);
     auto key = [&](int32_t b) {
       const int32_t o = f.graph.other_atom(b, x);
@@ -93,7 +95,9 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed
     if (!passes(x)) continue;
     for (int32_t b : bonds) {
       const int32_t y = f.graph.other_atom(b, x);
-      if (f.graph.bonds[size_t(b)].order != 1 || in_result(b) || !f.graph.is_atom_live(y) || f.spare(y)) continue;
+      if (f.graph.bonds[size_t(b)].order != 1 || in_result(b) || !f.graph.is_atom_live(y) || f.spare(y) ||
+          f.suffix_atom_set.count(y))
+        continue;
       if (!passes(y)) continue;
       result.push_back(b);
       break;

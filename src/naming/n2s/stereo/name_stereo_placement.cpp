@@ -19,11 +19,24 @@ std::vector<const Frag*> candidate_fragments_for_descriptor(StereoRun& run, cons
   std::vector<const Frag*> out;
   const PtNode* p = element->parent;
   if (!p) return out;
+  const PtNode* w = p->parent;
+  const bool in_word = w && (w->name == "word" || w->name == "bracket");
+  const bool first = in_word && !w->children.empty() && w->children.front().get() == p;
+  // A descriptor written before the substituents of a word ((2S)-2-hydroxypropanoic
+  // acid) stands in the first substituent, but its locants are those of the parent
+  // the word ends in: the parts after it come first, the last one (the parent)
+  // before the rest ("(1R,2S,5R)-5-methyl-2-(propan-2-yl)cyclohexyl 2-chloropropanoate",
+  // "(2Z)-3-(phenyldiazenyl)but-2-enoate"). In a bracketed substituent
+  // ([(1R)-2-amino-1-hydroxyethyl]) they are the parts of the bracket, whose
+  // locants are the substituent's own.
+  if (first) {
+    std::vector<const PtNode*> after;
+    for (const PtNode* s = p->next_sibling(); s; s = s->next_sibling()) after.push_back(s);
+    for (auto it = after.rbegin(); it != after.rend(); ++it) append_group_fragments(run, *it, out);
+  }
   for (const Frag* f : run.state.fragments_under(p)) out.push_back(f);
   append_group_fragments(run, p, out);
-  const PtNode* w = p->parent;
-  if (!w || (w->name != "word" && w->name != "bracket")) return out;
-  const bool first = !w->children.empty() && w->children.front().get() == p;
+  if (!in_word) return out;
   if (w->name == "word" && !ez) {
     if (first)
       for (const PtNode* s = w->next_sibling(); s; s = s->next_sibling())
@@ -32,12 +45,6 @@ std::vector<const Frag*> candidate_fragments_for_descriptor(StereoRun& run, cons
     for (const auto& c : w->parent->children)
       if (c->name == "word" && c->attribute_or("type", "") == "full") append_group_fragments(run, c.get(), out);
   }
-  // A descriptor written before the substituents of a word ((2S)-2-hydroxypropanoic
-  // acid) stands in the first substituent; what it names is in the parts after it.
-  // In a bracketed substituent ([(1R)-2-amino-1-hydroxyethyl]) they are the parts of
-  // the bracket, whose locants are the substituent's own.
-  if (first)
-    for (const PtNode* s = p->next_sibling(); s; s = s->next_sibling()) append_group_fragments(run, s, out);
   return out;
 }
 

@@ -85,6 +85,19 @@ TEST(CommonNameReadings, AHydrideWordJoinsTheAcidWordAfterIt) {
     EXPECT_EQ(hydride_joined_to_acid_word(kept), kept);
 }
 
+// An acid word before an anion word, with no cation, names no salt: "citric acid
+// palmitate" and "ascorbic acid palmitate" mean esters, and were read as two free
+// acids. A base beside the anion keeps its reading as the salt's two parts.
+TEST(CommonNameReadings, AnAcidBesideAnAnionAndNoCationIsRefused) {
+  fixture::expect_names_give({
+      {"pyridine acetate", "CC(=O)O.c1ccncc1"},
+      {"L-lysine acetate", "NCCCC[C@H](N)C(=O)O.CC(=O)O"},
+      {"urea nitrate", "NC(N)=O.O[N+]([O-])=O"},
+  });
+  for (const char* name : {"citric acid palmitate", "ascorbic acid palmitate", "benzoic acid benzoate"})
+    EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " " << fixture::smiles_of_name(name);
+}
+
 // A name that leaves a configuration unsaid must not read as one enantiomer; a
 // name the reader cannot take as chemists mean it is refused, not misread.
 TEST(CommonNameReadings, NamesWithoutTheirConfigurationOrCounterionAreRefused) {

@@ -177,5 +177,41 @@ TEST(LiteralReadings, DialsTakeBothChainEnds) {
   });
 }
 
+// An unlocanted ene or yne unsaturates the parent chain, never the bond to the
+// suffix's atom: a one-atom chain has no bond to raise ("selenol" was SeO,
+// "methenol" formaldehyde).
+TEST(LiteralReadings, UnsaturationStaysInTheParentChain) {
+  expect_names_give({
+      {"ethenol", "C=CO"},
+      {"propenal", "C=CC=O"},
+      {"butenone", "C=CC(C)=O"},
+      {"ethynol", "C#CO"},
+      {"cyclohexenone", "O=C1C=CCCC1"},
+  });
+  for (const char* name : {"selenol", "methenol", "ethyl silenol", "ethyl arsenol"})
+    EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
+}
+
+// An unlocanted alkene oxide is the epoxide of its one kind of C=C bond; where
+// the parent has unlike ones (limonene, indene, naphthalene) the name does not say
+// which, and is refused (naphthalene oxide was read across a 2,3-bond).
+TEST(LiteralReadings, UnlocantedEpoxidesNeedOneKindOfDoubleBond) {
+  expect_names_give({
+      {"styrene oxide", "C1OC1c1ccccc1"},
+      {"styrene epoxide", "C1OC1c1ccccc1"},
+      {"butadiene monoxide", "C=CC1CO1"},
+      {"1,5-cyclooctadiene monoxide", "C1=CCCC2OC2CC1"},
+      {"benzene oxide", "C1=CC2OC2C=C1"},
+      {"cyclohexene episulfide", "C1CCC2SC2C1"},
+      {"limonene dioxide", "CC12CCC(CC1O2)C1(C)CO1"},
+      {"butadiene diepoxide", "C1OC1C1CO1"},
+  });
+  // An epoxide is never an N- or P-oxide, nor a second oxide across a benzene ring.
+  for (const char* name : {"limonene oxide", "isoprene oxide", "indene epoxide", "naphthalene oxide",
+                           "phenanthrene oxide", "pyridine epoxide", "triphenylphosphine epoxide",
+                           "styrene dioxide"})
+    EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
+}
+
 }  // namespace
 }  // namespace quorvane::naming

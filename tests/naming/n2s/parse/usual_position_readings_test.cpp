@@ -125,6 +125,11 @@ TEST(UsualPositionReadings, StraightAlkylsOnAnilinesAndAmidesGoToTheNitrogen) {
       {"4-methylaniline", "Cc1ccc(N)cc1"},
       {"2-methylpropanamide", "CC(C)C(N)=O"},
       {"phenylacetamide", "NC(=O)Cc1ccccc1"},
+      // The amide further down a bracket is not the prefix's parent: the ethyl stays
+      // on the amino it names (it had gone onto the acetamido nitrogen).
+      {"4-(ethyl(3-acetamidopropyl)amino)butan-1-ol", "CCN(CCCCO)CCCNC(C)=O"},
+      {"4-(ethyl(2-acetamidophenyl)amino)butan-1-ol", "CCN(CCCCO)c1ccccc1NC(C)=O"},
+      {"N-(4-((2-hydroxyethyl)(3-acetamidopropyl)amino)butyl)acetamide", "CC(=O)NCCCCN(CCO)CCCNC(C)=O"},
   });
 }
 

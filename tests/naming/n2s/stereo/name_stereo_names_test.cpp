@@ -62,6 +62,20 @@ TEST(NameStereoNames, DescriptorsInsideBracketedSubstituents) {
   });
 }
 
+// A descriptor written at the head of a word numbers by the parent the word ends
+// in, not by its first substituent or the next word: the menthyl ester's 2S had
+// gone to the propanoate's C2, and the 2Z of the butenoate to the diazenyl N=N.
+TEST(NameStereoNames, DescriptorsAtTheHeadOfAWordNameItsParent) {
+  fixture::expect_names_give({
+      {"(1R,2S,5R)-5-methyl-2-(propan-2-yl)cyclohexyl 2-chloropropanoate",
+       "CC(C)[C@@H]1CC[C@@H](C)C[C@H]1OC(=O)C(C)Cl"},
+      {"(1R,2S,5R)-5-methyl-2-(2-phenylpropan-2-yl)cyclohexyl 2-nitropropanoate",
+       "C[C@@H]1CC[C@H]([C@@H](C1)OC(=O)C(C)[N+](=O)[O-])C(C)(C)c1ccccc1"},
+      {"ethyl (2Z)-3-(phenyldiazenyl)but-2-enoate", "CCOC(=O)/C=C(/C)N=Nc1ccccc1"},
+      {"(2S)-2-amino-3-(4-hydroxyphenyl)propanoic acid", "N[C@@H](Cc1ccc(O)cc1)C(=O)O"},
+  });
+}
+
 // A ring of seven atoms closes only around a cis double bond; the fusion atoms of
 // hydro names carry ring-fusion stereo, as R and S or as cis and trans.
 TEST(NameStereoNames, RingDoubleBondsAndRingFusions) {
