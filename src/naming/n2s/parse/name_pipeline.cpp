@@ -212,14 +212,15 @@ std::string place_leading_locant_of_group_before_acid(const std::string& name) {
 
 // "4-methylthiophenyl" is 4-(methylsulfanyl)phenyl to one chemist and a methylated
 // thiophenyl group, its attachment left open, to another: with a leading locant
-// and a plain alkyl or phenyl before an unlocanted "thiophenyl" there is no sound
-// reading, so the name is refused rather than guessed.
+// and a plain alkyl or phenyl before an unlocanted "thiophenyl", at the start of
+// the name or of a bracketed group, there is no sound reading, so the name is
+// refused rather than guessed.
 std::string refuse_alkylthiophenyl(const std::string& name) {
   if (name.find("thiophenyl") == std::string::npos) return name;
-  static const std::regex kAlkylThiophenyl("^([0-9]+|[omp])-([a-z]+yl)thiophenyl");
-  std::smatch m;
-  if (std::regex_search(name, m, kAlkylThiophenyl) && takes_parent_locant(m[2].str()))
-    throw std::runtime_error("ZODEV: " + m[0].str() +
+  static const std::regex kAlkylThiophenyl("(?:^|[ ([{])(([0-9]+|[omp])-([a-z]+yl)thiophenyl)");
+  for (std::sregex_iterator it(name.begin(), name.end(), kAlkylThiophenyl), end; it != end; ++it)
+    if (takes_parent_locant((*it)[3].str()))
+      throw std::runtime_error("ZODEV: " + (*it)[1].str() +
                              " may be an alkylsulfanylphenyl or an alkylthiophenyl group; write the group in brackets");
   return name;
 }

@@ -118,14 +118,18 @@ TEST(LiteralReadings, LeadingLocantGoesToTheGroupThatHasIt) {
 
 // "4-ethylthiophenylacetic acid" is (4-ethylsulfanylphenyl)acetic acid or an
 // ethylthiophenyl group whose attachment the name leaves open: it is refused (it was
-// read as (4-ethylthiophen-2-yl)acetic acid). The locanted thiophenyl still reads.
+// read as (4-ethylthiophen-2-yl)acetic acid), inside brackets too. The locanted
+// thiophenyl still reads.
 TEST(LiteralReadings, AlkylBeforeUnlocantedThiophenylIsRefused) {
-  for (const char* name : {"4-ethylthiophenylacetic acid", "p-methylthiophenyl acetate", "2-phenylthiophenylmethanol"})
+  for (const char* name : {"4-ethylthiophenylacetic acid", "p-methylthiophenyl acetate", "2-phenylthiophenylmethanol",
+                           "2-(4-methylthiophenyl)ethanol", "N-(4-methylthiophenyl)acetamide",
+                           "bis(4-methylthiophenyl) sulfide"})
     EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
   expect_names_give({
       {"(4-ethylthiophen-2-yl)acetic acid", "CCc1csc(CC(=O)O)c1"},
       {"[4-(ethylsulfanyl)phenyl]acetic acid", "CCSc1ccc(CC(=O)O)cc1"},
       {"4-chlorothiophenol", "Sc1ccc(Cl)cc1"},
+      {"2-(5-methylthiophen-2-yl)ethanol", "Cc1ccc(CCO)s1"},
   });
 }
 
