@@ -20,6 +20,9 @@ TEST(LiteralReadings, YlthioBeforeAnAcidIsASulfanylPrefix) {
       {"phenylthioacetate", "[O-]C(=O)CSc1ccccc1"},
       {"thioacetic acid", "CC(O)=S"},  // the thio acid itself, in the tautomer written today
       {"(phenylthio)acetic acid", "OC(=O)CSc1ccccc1"},
+      {"methylthioacetone", "CSCC(C)=O"},
+      {"phenylthioacetone", "CC(=O)CSc1ccccc1"},
+      {"thioacetone", "CC(C)=S"},
   });
 }
 
