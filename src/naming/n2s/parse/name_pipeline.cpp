@@ -159,12 +159,13 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
 
 // "phenylthioacetic acid" is (phenylthio)acetic acid to a chemist, not the thio acid
 // of phenylacetic acid: an unlocanted "...ylthio" straight before a short acid stem
-// is bracketed as the sulfanyl prefix it is, and so before acetone ("methylthioacetone"
-// is no butanethione). "thioacetic acid" alone keeps its thio.
+// is bracketed as the sulfanyl prefix it is, and so before acetone, acetaldehyde and
+// acetophenone ("methylthioacetone" is no butanethione). "thioacetic acid" alone
+// keeps its thio.
 std::string bracket_ylthio_acid_prefix(const std::string& name) {
   if (name.find("ylthio") == std::string::npos) return name;
   static const std::regex kYlthioAcid(
-      "^([a-z]+yl)thio((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|acetone)$");
+      "^([a-z]+yl)thio((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|acet(?:one|aldehyde|ophenone))$");
   std::smatch m;
   if (!std::regex_match(name, m, kYlthioAcid)) return name;
   return "(" + m[1].str() + "thio)" + m[2].str();

@@ -23,6 +23,8 @@ TEST(LiteralReadings, YlthioBeforeAnAcidIsASulfanylPrefix) {
       {"methylthioacetone", "CSCC(C)=O"},
       {"phenylthioacetone", "CC(=O)CSc1ccccc1"},
       {"thioacetone", "CC(C)=S"},
+      {"methylthioacetaldehyde", "CSCC=O"},
+      {"methylthioacetophenone", "CSCC(=O)c1ccccc1"},
   });
 }
 
