@@ -2,6 +2,7 @@
 // bond (a warning when the choice among its atoms is arbitrary); multiplied copies
 // are placed together; perhalogeno replaces every substitutable hydrogen in scope.
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -21,7 +22,8 @@ bool is_polyoxometalate_acid(const Frag& f) {
   const int32_t centre = f.first_atom_id();
   if (centre < 0) return false;
   const int z = f.element(centre);
-  return z == 23 || z == 24 || z == 41 || z == 42 || z == 73 || z == 74;
+  return std::find(std::begin(kPolyoxometalateElements), std::end(kPolyoxometalateElements), z) !=
+         std::end(kPolyoxometalateElements);
 }
 
 // Whether atom a carries a double bond to an atom of one of the elements.
