@@ -177,7 +177,7 @@ void apply_lambda_convention(BuildState& state, PtNode* component) {
   }
 }
 
-void assign_element_locants(Frag& f, bool nitrogen_locants) {
+void assign_element_locants(Frag& f) {
   ElementLocantWalk w{f, {}, {}, {}};
   std::vector<int32_t> live;
   for (int32_t a = 0; a < f.graph.atom_slot_count; ++a)
@@ -261,7 +261,7 @@ void assign_element_locants(Frag& f, bool nitrogen_locants) {
     const bool lx = f.locants_at(x).empty(), ly = f.locants_at(y).empty();
     return lx && !ly;
   });
-  if (nitrogen_locants && !w.next_prime.count("N")) {
+  if (!w.next_prime.count("N")) {
     const auto first = std::find_if(all.begin(), all.end(),
                                     [&](int32_t a) { return !w.taken.count(a) && f.graph.atoms[size_t(a)].elem == 7; });
     const int32_t bare = nitrogen_for_bare_n(f, live, first == all.end() ? -1 : *first);

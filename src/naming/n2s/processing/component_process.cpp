@@ -129,21 +129,9 @@ void mark_multi_radical(BuildState& state, PtNode* group) {
   if (count > 1) group->set_attribute("isAMultiRadical", std::to_string(count));
 }
 
-// Whether any locant text of the name could name a nitrogen by its element symbol
-// ("N", "N'", "N2", "Nalpha"): only then does the choice of the bare N matter, and
-// that choice writes SMILES for bare ring systems with an NH.
-bool may_name_nitrogen_locant(const PtNode& n) {
-  if (n.value.find('N') != std::string::npos) return true;
-  for (const auto& [key, val] : n.attributes)
-    if (key.find("ocant") != std::string::npos && val.find('N') != std::string::npos) return true;
-  for (const auto& c : n.children)
-    if (may_name_nitrogen_locant(*c)) return true;
-  return false;
-}
-
 }  // namespace
 
-void process_word_components(BuildState& state, PtNode* word, int word_count, bool nitrogen_locants) {
+void process_word_components(BuildState& state, PtNode* word, int word_count) {
   state.word_rule = word->parent ? word->parent->attribute_or("wordRule", "") : "";
   if (word->attribute_or("type", "") == "functionalTerm") return;
   WordLists w;
@@ -218,7 +206,7 @@ void process_word_components(BuildState& state, PtNode* word, int word_count, bo
     const std::vector<PtNode*> suffixes = c->children_named("suffix");
     if (!groups.empty() && !suffixes.empty()) apply_suffix_rules(state, groups.front(), suffixes);
     for (PtNode* g : c->children_named("group"))
-      if (Frag* f = state.frag_of(g)) assign_element_locants(*f, nitrogen_locants);
+      if (Frag* f = state.frag_of(g)) assign_element_locants(*f);
   }
   std::vector<PtNode*> selection = word->children_named_any({"root", "substituent", "bracket"});
   while (selection.size() == 1) selection = selection.front()->children_named_any({"root", "substituent", "bracket"});
@@ -233,9 +221,7 @@ void process_word_components(BuildState& state, PtNode* word, int word_count, bo
 
 void component_process(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> words = root->descendants_named("word");
-  const bool nitrogen_locants = may_name_nitrogen_locant(*root);
-  for (size_t i = words.size(); i-- > 0;)
-    process_word_components(state, words[i], int(words.size()), nitrogen_locants);
+  for (size_t i = words.size(); i-- > 0;) process_word_components(state, words[i], int(words.size()));
   process_word_rules(state, root);
 }
 

@@ -122,9 +122,7 @@ int hantzsch_widman_heteroatom_element(const std::string& value);
 // Charge and oxidation-number specifiers, the lambda convention, element-symbol locants.
 void apply_charge_and_oxidation_specifiers(BuildState& state, PtNode* group, Frag& frag);
 void apply_lambda_convention(BuildState& state, PtNode* component);
-// nitrogen_locants: whether the name may name a nitrogen by an element locant; without
-// one, the bare N is not resolved against the ring's NH.
-void assign_element_locants(Frag& frag, bool nitrogen_locants = true);
+void assign_element_locants(Frag& frag);
 
 // Ring bridges.
 std::pair<int32_t, int32_t> form_bridge(BuildState& state, Frag& bridge, Frag& target, int32_t first_target_atom);
@@ -157,7 +155,7 @@ std::unique_ptr<PtNode> gather_ring_assembly_tokens(BuildState& state, PtNode* m
 
 // The driver: every word of the tree, the last first, then the word-level pass.
 void component_process(BuildState& state, PtNode* root);
-void process_word_components(BuildState& state, PtNode* word, int word_count, bool nitrogen_locants = true);
+void process_word_components(BuildState& state, PtNode* word, int word_count);
 
 // What structure building asks of a suffix: does its addgroup join the dummy atom
 // to a heteroatom by a multiple bond.
