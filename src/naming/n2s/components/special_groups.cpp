@@ -217,11 +217,6 @@ constexpr ComplexAnion kComplexAnions[] = {
     {"hydrosulf", "", 0, 'i', "S", 2, 2, "[O-]S(=O)S(=O)[O-]"},
 };
 
-// Stems that name no anion without ligands; the others keep their oxoacid reading.
-bool complex_anion_only(const std::string& t) {
-  return one_of(t, {"aur", "platin", "pallad", "rhod", "mercur", "cupr", "argent", "cobalt", "nickel", "osm", "alumin",
-                    "zircon", "cadm", "thall", "fluobor", "fluosilic", "cobaltinitr", "hydrosulf"});
-}
 
 bool halo_or_pseudohalo(const std::string& v) {
   return one_of(v, {"fluoro", "fluor", "chloro", "chlor", "bromo", "brom", "iodo", "iod", "cyano", "nitro"});
@@ -246,9 +241,15 @@ void set_complex_anion(PtNode* g, PtNode* suffix, const std::string& value) {
 // substituted oxoacid (fluorotitanic acid is H2TiF6, not TiO(OH)F).
 void complex_anion(PtNode* g, const std::string& t) {
   PtNode* x = g->next_sibling();
-  const bool only = complex_anion_only(t);
+  // Stems marked complexAnionCentre name no anion without their ligands; the others
+  // keep their oxoacid reading.
+  const bool only = g->attribute("complexAnionCentre") != nullptr;
   // Without a suffix the stem is the element's own name ("nickel", "cobalt").
-  if (!is(x, "suffix") || x->attribute("infix") || following_element(x)) return;
+  if (!is(x, "suffix")) return;
+  if (x->attribute("infix") || following_element(x)) {
+    if (only) throw std::runtime_error(t + " is read only as a complex anion with its ligands");
+    return;
+  }
   const std::string v = attr(x, "value");
   const bool acid = v == "ic" || v == "ous";
   const char suffix = (v == "ic" || v == "ate") ? 'a' : (v == "ous" || v == "ite") ? 'i' : '\0';
@@ -433,7 +434,7 @@ void apply_special_group_rules(PtNode* g) {
   else if (one_of(t, {"bor", "antimon", "arsen", "phosphor", "phosphate", "phosphat", "silicicacid", "silicic acid",
                       "silicate", "silicat"}))
     inorganic_anion(g, t);
-  else if (complex_anion_only(t) || one_of(t, {"stann", "plumb", "titan", "german", "zinc", "beryll"}))
+  else if (g->attribute("complexAnionCentre") || one_of(t, {"stann", "plumb", "titan", "german", "zinc", "beryll"}))
     complex_anion(g, t);
   else if (t == "pyruv") thiopyruvic(g);
   else if (type == "aminoAcid" && attr(g, "subType") == "endInIc") amino_acid_ending_in_ic(g);
