@@ -226,6 +226,14 @@ std::string ligand_name(const std::string& v) {
   return one_of(v, {"fluor", "chlor", "brom", "iod"}) ? v + "o" : v;
 }
 
+// What follows the node inside its own word: a hydrate or "acid" word after it is no
+// part of the anion.
+bool followed_in_word(const PtNode* node) {
+  for (const PtNode* cur = node; cur && cur->name != "word"; cur = cur->parent)
+    if (cur->next_sibling()) return true;
+  return false;
+}
+
 void set_complex_anion(PtNode* g, PtNode* suffix, const std::string& value) {
   g->set_attribute("value", value);
   g->set_attribute("type", "simpleGroup");
@@ -246,7 +254,7 @@ void complex_anion(PtNode* g, const std::string& t) {
   const bool only = g->attribute("complexAnionCentre") != nullptr;
   // Without a suffix the stem is the element's own name ("nickel", "cobalt").
   if (!is(x, "suffix")) return;
-  if (x->attribute("infix") || following_element(x)) {
+  if (x->attribute("infix") || !x->children.empty() || followed_in_word(x)) {
     if (only) throw std::runtime_error(t + " is read only as a complex anion with its ligands");
     return;
   }
