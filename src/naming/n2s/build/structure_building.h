@@ -54,6 +54,8 @@ bool is_polyoxometalate_acid(const Frag& f);
 // The N-H of a saturated ring amine (morpholine, piperidine) that an unlocanted
 // acyl or link goes to, or -1.
 int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f);
+// Whether atom a carries a double bond to an atom of one of the elements.
+bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> elements);
 
 // ---- additive and multiplicative bonding ------------------------------------------
 void form_additive_bonds(BuildState& state, PtNode* element);

@@ -445,9 +445,14 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
 }
 
 // A link multiplying a saturated ring amine joins the nitrogens (DTDM is
-// 4,4'-dithiodimorpholine; the links went to the 2-carbons); a stated locant holds.
+// 4,4'-dithiodimorpholine; the links went to the 2-carbons), and so does an acyl or
+// sulfonyl link between azoles (the azolide reagents); a stated locant holds.
 TEST(CommonNameReadings, UnlocantedLinksBetweenRingAminesJoinTheNitrogens) {
   fixture::expect_names_give({
+      {"sulfonyldiimidazole", "O=S(=O)(n1ccnc1)n1ccnc1"},
+      {"carbonyldibenzotriazole", "O=C(n1nnc2ccccc21)n1nnc2ccccc21"},
+      {"oxalyldiimidazole", "O=C(C(=O)n1ccnc1)n1ccnc1"},
+      {"2,2'-carbonyldipyrrole", "O=C(c1ccc[nH]1)c1ccc[nH]1"},
       {"dithiodimorpholine", "C1COCCN1SSN1CCOCC1"},
       {"carbonyldimorpholine", "O=C(N1CCOCC1)N1CCOCC1"},
       {"methylenedimorpholine", "C(N1CCOCC1)N1CCOCC1"},
