@@ -21,7 +21,12 @@ std::vector<const Frag*> candidate_fragments_for_descriptor(StereoRun& run, cons
   if (!p) return out;
   const PtNode* w = p->parent;
   const bool in_word = w && (w->name == "word" || w->name == "bracket");
-  const bool first = in_word && !w->children.empty() && w->children.front().get() == p;
+  // The first part of its word or bracket: what stands before it there may only be
+  // the bracket's own locant and descriptors ("(2S)-1-[(2S)-2-methyl...propanoyl]").
+  bool first = in_word;
+  if (in_word)
+    for (const PtNode* s = p->previous_sibling(); s && first; s = s->previous_sibling())
+      first = s->name != "substituent" && s->name != "bracket" && s->name != "root";
   // A descriptor written before the substituents of a word ((2S)-2-hydroxypropanoic
   // acid) stands in the first substituent, but its locants are those of the parent
   // the word ends in: the parts after it come first, the last one (the parent)

@@ -73,6 +73,10 @@ TEST(NameStereoNames, DescriptorsAtTheHeadOfAWordNameItsParent) {
        "C[C@@H]1CC[C@H]([C@@H](C1)OC(=O)C(C)[N+](=O)[O-])C(C)(C)c1ccccc1"},
       {"ethyl (2Z)-3-(phenyldiazenyl)but-2-enoate", "CCOC(=O)/C=C(/C)N=Nc1ccccc1"},
       {"(2S)-2-amino-3-(4-hydroxyphenyl)propanoic acid", "N[C@@H](Cc1ccc(O)cc1)C(=O)O"},
+      // The bracket's own locant and descriptor stand before the bracket's first part:
+      // that part's descriptor still numbers by the bracket (captopril had been refused).
+      {"(2S)-1-[(2S)-2-methyl-3-sulfanylpropanoyl]pyrrolidine-2-carboxylic acid",
+       "C[C@H](CS)C(=O)N1CCC[C@H]1C(=O)O"},
   });
 }
 
