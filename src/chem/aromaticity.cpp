@@ -8,7 +8,6 @@
 
 #include "chem/kekule_matching.h"
 #include "core/adjacency_table.h"
-#include "core/checksums.h"
 #include "core/elements.h"
 #include "core/env_switch.h"
 #include "core/rounding.h"
@@ -242,7 +241,8 @@ int expected_valence(const MoleculeGraph& graph, int32_t atom, int hydrogens) {
 
 namespace {
 
-void aromatize(MoleculeGraph& graph, const RingSet& rings);
+// form, when given, is kekule_assign(graph) for the graph as it comes in.
+void aromatize(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_t, int>* form = nullptr);
 
 }  // namespace
 
@@ -256,27 +256,15 @@ void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
   aromatize(graph, sssr_in_any_order(graph, true));
 }
 
-namespace {
-
-// Hash of every field perception reads or writes: live atoms with element,
-// isotope, charge, radical, stated hydrogens and aromatic flag; live bonds with
-// their ends, order, type and aromatic flag.
-uint64_t perception_state_key(const MoleculeGraph& graph) {
-  Fnv1a64 h;
-  h.word(uint64_t(uint32_t(graph.atom_slot_count)) << 32 | uint32_t(graph.bond_slot_count));
-  for (int32_t a : graph.atom_slots()) {
-    const AtomRecord& r = graph.atoms[size_t(a)];
-    h.word(uint64_t(uint32_t(a)) << 32 | uint32_t(uint16_t(r.elem)) << 16 | uint16_t(r.iso));
-    h.word(uint64_t(uint8_t(r.charge)) << 24 | uint64_t(r.radical) << 16 | uint64_t(uint8_t(r.explicit_h)) << 8 |
-           r.aromatic);
+void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given, const std::map<int32_t, int>& kekule_form) {
+  if (!given.empty()) {
+    aromatize(graph, given, &kekule_form);
+    return;
   }
-  for (int32_t b : graph.bond_slots()) {
-    const BondRecord& r = graph.bonds[size_t(b)];
-    h.word(uint64_t(uint32_t(b)) << 32 | uint32_t(r.atom1));
-    h.word(uint64_t(uint32_t(r.atom2)) << 32 | uint32_t(r.order) << 16 | uint32_t(r.bond_type) << 8 | r.aromatic);
-  }
-  return h.value == 0 ? 1 : h.value;
+  aromatize(graph, sssr_in_any_order(graph, true), &kekule_form);
 }
+
+namespace {
 
 uint64_t& last_perceived_key() {
   thread_local uint64_t key = 0;
@@ -285,7 +273,9 @@ uint64_t& last_perceived_key() {
 
 }  // namespace
 
-void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) {
+void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache) { aromatize(graph, cached_sssr(graph, cache)); }
+
+void perceive_aromaticity_noted(MoleculeGraph& graph, RingCache& cache) {
   last_perceived_key() = 0;
   aromatize(graph, cached_sssr(graph, cache));
   last_perceived_key() = perception_state_key(graph);
@@ -341,7 +331,7 @@ struct AromatizeScratch {
   std::vector<int32_t> rings_at, rings_on_bond, rings_fill, rings_shared, rings_met;
 };
 
-void aromatize(MoleculeGraph& graph, const RingSet& rings) {
+void aromatize(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_t, int>* form) {
   const size_t atom_slots = size_t(graph.atom_slot_count);
   if (rings.empty()) {
     // No ring and no aromatic mark: nothing below would change the graph.
@@ -390,7 +380,9 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings) {
   for (int32_t b : graph.bond_slots()) aromatic_input = aromatic_input || is_aromatic_bond(graph.bonds[size_t(b)]);
   static const bool trace_kekule = env_value("QUORVANE_AROM_DEBUG") != nullptr;
   if (aromatic_input || trace_kekule) {
-    const std::map<int32_t, int> doubles = rdkit_arom::kekule_assign(graph);
+    std::map<int32_t, int> found;
+    if (!form) found = rdkit_arom::kekule_assign(graph);
+    const std::map<int32_t, int>& doubles = form ? *form : found;
     for (int32_t a : graph.atom_slots()) graph.atoms[size_t(a)].aromatic = 0;
     for (int32_t b : graph.bond_slots()) {
       BondRecord& r = graph.bonds[size_t(b)];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "chem/ring_cache.h"
@@ -16,14 +17,19 @@ namespace quorvane {
 // order. An empty ring list makes it compute find_sssr itself (whose error then
 // passes through with the graph unchanged).
 void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings);
+// The same when the caller holds rdkit_arom::kekule_assign(graph) for the graph
+// as it stands: that form is taken instead of matching again.
+void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_t, int>& kekule_form);
 // The same with the rings of a ring record (perceived when stale), an empty list
 // included. The record keeps the rings of the graph as it was before.
 void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache);
+// The same, noting the state it leaves for aromaticity_current: the editor's
+// perception after an edit, which the canonical renumbering follows.
+void perceive_aromaticity_noted(MoleculeGraph& graph, RingCache& cache);
 // Whether the graph is, in every field perception reads or writes, what the last
-// perception through a ring record on this thread left: perceiving it again
-// gives the flags it carries, so a copy to be perceived can take them as they are.
-// False where an aromatic atom is charged or bonded to a metal, where that does
-// not hold.
+// noted perception on this thread left: perceiving it again gives the flags it
+// carries, so a copy to be perceived can take them as they are. False where an
+// aromatic atom is charged or bonded to a metal, where that does not hold.
 bool aromaticity_current(const MoleculeGraph& graph);
 
 // Per-atom helpers; incident bonds never include hydrogen bonds. ring_bond holds

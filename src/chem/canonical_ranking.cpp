@@ -1351,8 +1351,8 @@ class CanonicalSearch {
       s_.spare_frames.push_back(std::move(f));
       return;
     }
+    // The memo already holds this frame (and takes nothing in the second search).
     order_by_bound(f, ranks);
-    remember(f, true);
     stack_.push_back(std::move(f));
   }
 

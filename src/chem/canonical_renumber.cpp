@@ -433,9 +433,15 @@ MoleculeGraph canonical_renumber_components(const MoleculeGraph& graph, Molecule
   m.bonds.reserve(size_t(graph.live_bond_count));
 
   std::vector<std::vector<int32_t>> comps = molecule_components(graph);
-  for (auto& c : comps) std::sort(c.begin(), c.end());
-  std::sort(comps.begin(), comps.end(),
-            [](const auto& x, const auto& y) { return x.front() < y.front(); });
+  if (comps.size() == 1) {
+    // One part holds every live atom: in ascending id, as the slots come.
+    comps.front().clear();
+    for (int32_t a : graph.atom_slots()) comps.front().push_back(a);
+  } else {
+    for (auto& c : comps) std::sort(c.begin(), c.end());
+    std::sort(comps.begin(), comps.end(),
+              [](const auto& x, const auto& y) { return x.front() < y.front(); });
+  }
 
   MoleculeGraph out;
   bool all_settled = true;

@@ -50,6 +50,10 @@ std::string perception_failure_message(const char* reason);
 // (either way round), order, type and aromatic flag. Coordinates, stereo marks,
 // the direction of bonds on no ring and display records leave it unchanged.
 uint64_t ring_perception_key(const MoleculeGraph& graph);
+// The same with every other field aromaticity perception reads or writes
+// (isotope, radical and stated hydrogens of atoms, the order of bond ends, the
+// slot counts); never 0.
+uint64_t perception_state_key(const MoleculeGraph& graph);
 // The record's rings are those find_sssr gives for the graph: same key, and
 // every ring bond still runs the same way.
 bool ring_record_matches(const MoleculeGraph& graph, const RingCache& cache);

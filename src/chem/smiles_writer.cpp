@@ -4,6 +4,7 @@
 #include <cmath>
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -812,17 +813,25 @@ void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = f
   if (rings) *rings = read_rings;
   // Perception starts from a Kekule form; aromatic bonds that have none (a ring
   // atom given a wrong charge or hydrogen count) keep their aromatic marks and are
-  // written in lower case, rather than come out as a saturated ring.
-  bool kekulisable = true;
+  // written in lower case, rather than come out as a saturated ring. The form
+  // found here is the one perception then starts from.
+  bool kekulisable = true, matched = false;
+  std::map<int32_t, int> form;
   if (!taken)
     for (int32_t b : q.bond_slots())
       if (is_aromatic_bond(q.bonds[size_t(b)])) {
-        rdkit_arom::kekule_assign(q, &kekulisable);
+        form = rdkit_arom::kekule_assign(q, &kekulisable);
+        matched = true;
         break;
       }
   if (!taken && kekulisable) {
     try {
-      perceive_aromaticity(q, read_rings ? *read_rings : RingSet{});
+      static const RingSet no_rings;
+      const RingSet& given = read_rings ? *read_rings : no_rings;
+      if (matched)
+        perceive_aromaticity(q, given, form);
+      else
+        perceive_aromaticity(q, given);
     } catch (const std::exception&) {
       // The copy is written in whatever state perception left it.
     }

@@ -26,6 +26,10 @@ struct PlanTrace {
   std::vector<VecPt> pos;  // plan positions by atom slot
   std::map<int, plan_detail::LabelRecord> labels;
   std::vector<PlanRun> runs;
+  // The item arrays of the plan before the last merge, emptied: the next merge
+  // fills them instead of allocating (and faulting in) arrays of the plan's size.
+  std::vector<SceneItem> spare_shapes;
+  std::vector<PlanTag> spare_tags;
 };
 
 namespace {
@@ -383,6 +387,10 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   next.background = std::move(part.background);
   next.map = part.map;
   next.perception_error = std::move(part.perception_error);
+  next.shapes = std::move(t.spare_shapes);
+  next.tags = std::move(t.spare_tags);
+  next.shapes.clear();
+  next.tags.clear();
   next.shapes.reserve(plan.shapes.size() + part.shapes.size());
   next.tags.reserve(plan.shapes.size() + part.shapes.size());
   std::vector<PlanRun> runs;
@@ -407,6 +415,10 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
       }
     }
   }
+  t.spare_shapes = std::move(plan.shapes);
+  t.spare_tags = std::move(plan.tags);
+  t.spare_shapes.clear();
+  t.spare_tags.clear();
   plan = std::move(next);
   t.runs = std::move(runs);
   return finish(true);
@@ -416,17 +428,24 @@ void remap_plan_trace(StructurePlan& plan, const std::shared_ptr<PlanTrace>& tra
                       const MoleculeGraph::IdMaps& maps) {
   if (!trace) return;
   PlanTrace& t = *trace;
-  auto atom = [&](int32_t id) {
-    const auto it = maps.atoms.find(id);
-    return it == maps.atoms.end() ? -1 : it->second;
-  };
-  auto bond = [&](int32_t id) {
-    const auto it = maps.bonds.find(id);
-    return it == maps.bonds.end() ? -1 : it->second;
+  // The maps by old id, looked up once per item below.
+  auto by_slot = [](const std::unordered_map<int32_t, int32_t>& map, size_t& targets) {
+    size_t sources = 0;
+    targets = 0;
+    for (const auto& [from, to] : map) {
+      if (from < 0) continue;
+      sources = std::max(sources, size_t(from) + 1);
+      targets = std::max(targets, size_t(to) + 1);
+    }
+    std::vector<int32_t> out(sources, -1);
+    for (const auto& [from, to] : map)
+      if (from >= 0) out[size_t(from)] = to;
+    return out;
   };
   size_t atoms = 0, bonds = 0;
-  for (const auto& [from, to] : maps.atoms) atoms = std::max(atoms, size_t(to) + 1);
-  for (const auto& [from, to] : maps.bonds) bonds = std::max(bonds, size_t(to) + 1);
+  const std::vector<int32_t> new_atom = by_slot(maps.atoms, atoms), new_bond = by_slot(maps.bonds, bonds);
+  auto atom = [&](int32_t id) { return id >= 0 && size_t(id) < new_atom.size() ? new_atom[size_t(id)] : -1; };
+  auto bond = [&](int32_t id) { return id >= 0 && size_t(id) < new_bond.size() ? new_bond[size_t(id)] : -1; };
   std::vector<uint64_t> atom_keys(atoms, 0), bond_keys(bonds, 0);
   std::vector<VecPt> pos(atoms, VecPt{NAN, NAN});
   std::vector<std::pair<int32_t, int32_t>> ends(bonds, {-1, -1});

@@ -192,7 +192,7 @@ void refresh_aromaticity(GraphWithStyle& ed) {
   RingCache local;
   RingCache& rings = edit_ring_record(ed, local);
   if (!aromatic.empty()) kekule = edit_kekule_orders(g, rings);
-  perceive_aromaticity(g, rings);
+  perceive_aromaticity_noted(g, rings);
   for (int32_t b : drawn_double)
     if (g.is_bond_live(b) && g.bonds[size_t(b)].bond_type == BT_AROMATIC) g.bonds[size_t(b)].order = 2;
   for (int32_t b : aromatic) {

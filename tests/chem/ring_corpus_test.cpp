@@ -157,7 +157,7 @@ TEST(RingCorpusTest, PerceivedGraphsRenumberAsWhenPerceivedAgain) {
     MoleculeGraph g = *forms[i];
     RingCache cache;
     try {
-      perceive_aromaticity(g, cache);
+      perceive_aromaticity_noted(g, cache);
     } catch (const std::exception&) {
       continue;
     }
@@ -177,7 +177,7 @@ TEST(RingCorpusTest, PerceivedGraphsRenumberAsWhenPerceivedAgain) {
     const MoleculeGraph r1 = canonical_renumber_components(g, &taken);
     MoleculeGraph other = parse_smiles("c1ccccc1");
     RingCache other_cache;
-    perceive_aromaticity(other, other_cache);  // g is no longer the last graph perceived
+    perceive_aromaticity_noted(other, other_cache);  // g is no longer the last graph perceived
     EXPECT_FALSE(aromaticity_current(g));
     const MoleculeGraph r2 = canonical_renumber_components(g, &perceived);
     EXPECT_EQ(taken.atoms, perceived.atoms) << "graph " << i;

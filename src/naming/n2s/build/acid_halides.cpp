@@ -110,6 +110,9 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
     } else if (auto it = central->oxidation_numbers.find(x); it != central->oxidation_numbers.end()) {
       v = it->second;
     } else if (parse_common_oxidation_states(g->attribute_or("commonOxidationStatesAndMax", ""), states, max)) {
+      // "tin chloride" is SnCl2 or SnCl4, "mercury chloride" HgCl2 or Hg2Cl2.
+      if (used == 0 && states.size() > 1 && !lowest_state_is_meant(central->element(x)))
+        throw_deferred_feature("a halide of an element with several common oxidation states, none stated");
       v = states.front();
     } else {
       const std::vector<int> nv = neutral_valencies(central->element(x));

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -73,6 +74,45 @@ void refuse_unstated_ring_halogen_valence(const MoleculeGraph& g, int32_t i) {
   if (total % 2 == 0)
     throw_deferred_feature(format_text("%shalogen atom %d (Z=%d) bonded %d times with no lambda or charge stated",
                                        in_ring ? "ring " : "", i, int(rec.elem), total));
+}
+
+bool is_metal_for_sandwich(int z) {
+  return z == 3 || z == 11 || z == 19 || z == 37 || z == 55 || z == 12 || z == 20 || z == 38 || z == 56 ||
+         (z >= 21 && z <= 30) || (z >= 39 && z <= 48) || (z >= 57 && z <= 80) || (z >= 89 && z <= 103);
+}
+
+// A metal bonded to a carbon of a cyclopentadiene ring: read by its words
+// "dicyclopentadienylnickel" or "cyclopentadienylsodium" would be the
+// sigma-bonded dienes, which no one means (nickelocene, NaCp); refused.
+void refuse_sigma_cyclopentadienyl_metal(const MoleculeGraph& g) {
+  const auto order = [&](int32_t x, int32_t y) {
+    for (int32_t b : g.incident_bonds(x))
+      if (g.other_atom(b, x) == y) return int(g.bonds[size_t(b)].order);
+    return 0;
+  };
+  // Whether a five-membered carbon ring with two double bonds runs through c.
+  const auto in_cyclopentadiene = [&](int32_t c) {
+    std::vector<int32_t> path{c};
+    std::function<bool(int)> walk = [&](int doubles) -> bool {
+      const int32_t last = path.back();
+      if (path.size() == 5) return order(last, c) > 0 && doubles + (order(last, c) == 2) == 2;
+      for (int32_t x : g.neighbors(last)) {
+        if (g.atoms[size_t(x)].elem != 6 || std::find(path.begin(), path.end(), x) != path.end()) continue;
+        path.push_back(x);
+        const bool found = walk(doubles + (order(last, x) == 2));
+        path.pop_back();
+        if (found) return true;
+      }
+      return false;
+    };
+    return walk(0);
+  };
+  for (int32_t m = 0; m < int32_t(g.atoms.size()); ++m) {
+    if (!g.is_atom_live(m) || !is_metal_for_sandwich(g.atoms[size_t(m)].elem)) continue;
+    for (int32_t c : g.neighbors(m))
+      if (g.atoms[size_t(c)].elem == 6 && !g.atoms[size_t(c)].aromatic && in_cyclopentadiene(c))
+        throw_deferred_feature("a cyclopentadienyl bonded to a metal through one carbon");
+  }
 }
 
 void check_valences(BuildState& state, Frag& result,
@@ -334,6 +374,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   PhaseClock clock;
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.empty()) throw std::runtime_error("Molecule contains no word rules!?");
+  refuse_multiplied_condensing_oxoanion(root);
   for (PtNode* w : rules) state.resolve_word_rule(w);
   clock.line("word rules");
   state.resolve_oxido_groups(root);
@@ -357,6 +398,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   if (!constitution_only_reading()) apply_stereochemistry(state, root, result, positions);
   clock.line("apply stereochemistry");
   check_valences(state, result, positions);
+  refuse_sigma_cyclopentadienyl_metal(result.graph);
   clock.line("valence checks");
   return result;
 }

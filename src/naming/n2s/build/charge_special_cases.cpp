@@ -32,6 +32,15 @@ std::string states_text(const Frag* f) { return f->token ? f->token->attribute_o
 
 }  // namespace
 
+bool lowest_state_is_meant(int z) {
+  switch (z) {
+    case 7: case 9: case 17: case 25: case 27: case 28: case 35: case 46: case 53: case 82:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int fragments_total_charge(const std::vector<Frag*>& frags) {
   int sum = 0;
   for (const Frag* f : frags) sum += f->total_charge();
@@ -358,6 +367,21 @@ bool leads_with_mono(const std::vector<PtNode*>& rules) {
   return false;
 }
 
+// "copper chloride", "gold chloride", "iron chloride" and "tin chloride" are each
+// two salts in common use (CuCl and CuCl2...): beside a singly charged anion with no
+// count and no oxidation number, any common state of the metal balances.
+bool leaves_the_state_open(BuildState& state, const std::vector<PtNode*>& rules, const Frag* metal) {
+  if (lowest_state_is_meant(metal->element(metal->first_atom_id())) || rules.size() != 2) return false;
+  for (const PtNode* w : rules)
+    if (first_leaf(w)->name == "multiplier" || word_rule_states_a_count(w)) return false;
+  for (PtNode* w : rules) {
+    const std::vector<Frag*> frags = state.fragments_of_element(w);
+    if (std::find(frags.begin(), frags.end(), metal) != frags.end()) continue;
+    if (fragments_total_charge(frags) != -1) return false;
+  }
+  return true;
+}
+
 void balance_word_charges(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() == 1) return;
@@ -389,6 +413,8 @@ void balance_word_charges(BuildState& state, PtNode* root) {
     if (v == 0 && states.size() > 1 && rules.size() == 2 &&
         std::any_of(rules.begin(), rules.end(), [](const PtNode* w) { return is_uncounted_alkoxide(w); }))
       throw_deferred_feature("an alkoxide of a metal with several common oxidation states, none stated");
+    if (v == 0 && states.size() > 1 && leaves_the_state_open(state, rules, f))
+      throw_deferred_feature("a salt of a metal with several common oxidation states, none stated");
     for (int s : states)
       if (s >= v) {
         f->atom_rec(a).charge = int8_t(s - v);
@@ -495,6 +521,27 @@ void refuse_unbalanced_salt(BuildState& state, PtNode* root) {
 }
 
 }  // namespace
+
+// "heptamolybdate", "triphosphate", "tetrasilicate": a multiplier before the anion
+// of an acid of an element whose oxoanions condense names one polyanion (Mo7O24 6-,
+// P3O10 5-), not that many separate anions as "dinitrate" counts nitrates. The
+// polyanions the grammar knows are whole tokens (dichromate, dimolybdate); any
+// other is refused rather than read as separate ions.
+void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
+  for (const PtNode* rule : root->children_named("wordRule")) {
+    if (!word_rule_states_a_count(rule)) continue;
+    const std::vector<PtNode*> groups = rule->children_named("word").front()->descendants_named("group");
+    if (groups.size() != 1 || groups.front()->attribute_or("type", "") != "nonCarboxylicAcid") continue;
+    const PtNode* g = groups.front();
+    const std::string v = g->attribute_or("value", "");
+    const size_t at = v.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (at == std::string::npos) continue;
+    std::string symbol = v.substr(at, 1);
+    if (at + 1 < v.size() && v[at + 1] >= 'a' && v[at + 1] <= 'z') symbol += v[at + 1];
+    for (const char* e : {"B", "Si", "P", "S", "V", "Cr", "Ge", "As", "Se", "Mo", "Nb", "Te", "Ta", "W"})
+      if (symbol == e) throw_deferred_feature("a multiplied anion of an acid whose anions condense (" + g->value + ")");
+  }
+}
 
 // "potassium hydrogen peroxymonosulfate" is KHSO5, whose hydrogen the anion already
 // holds: a hydrogen word left as a bare proton beside another cation (K+ H+ and two

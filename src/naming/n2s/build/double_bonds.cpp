@@ -2,7 +2,9 @@
 // along bonds (a Kekule structure is chosen) and the aromatic marks removed, so
 // that aromaticity is perceived afresh on the final molecule.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include "naming/n2s/base/build_state.h"
@@ -65,9 +67,74 @@ bool aromatic_ring_atom_bonded_double(const BuildState& state, const Frag& f, in
   return false;
 }
 
+// A pairing of every flagged atom along bonds, by search: the atom with fewest
+// flagged neighbours left is paired first, each of its partners tried in turn.
+// Empty when there is none (or the search runs past its budget).
+std::vector<std::pair<int32_t, int32_t>> exact_pairing(const Frag& f, const std::vector<int32_t>& atoms) {
+  std::vector<int32_t> open;
+  for (int32_t a : atoms)
+    if (flagged(f, a)) open.push_back(a);
+  if (open.empty() || open.size() % 2 == 1) return {};
+  std::vector<std::vector<int32_t>> next(open.size());
+  for (size_t i = 0; i < open.size(); ++i)
+    for (int32_t n : flagged_neighbours(f, open[i])) {
+      const auto at = std::find(open.begin(), open.end(), n);
+      if (at != open.end()) next[i].push_back(int32_t(at - open.begin()));
+    }
+  std::vector<uint8_t> used(open.size(), 0);
+  std::vector<std::pair<int32_t, int32_t>> chosen;
+  long budget = 200000;
+  std::function<bool()> search = [&]() -> bool {
+    if (--budget < 0) return false;
+    int best = -1;
+    size_t fewest = SIZE_MAX;
+    for (size_t i = 0; i < open.size(); ++i) {
+      if (used[i]) continue;
+      size_t k = 0;
+      for (int32_t j : next[i]) k += !used[size_t(j)];
+      if (k < fewest) fewest = k, best = int(i);
+    }
+    if (best < 0) return true;
+    if (fewest == 0) return false;
+    used[size_t(best)] = 1;
+    for (int32_t j : next[size_t(best)]) {
+      if (used[size_t(j)]) continue;
+      used[size_t(j)] = 1;
+      chosen.emplace_back(open[size_t(best)], open[size_t(j)]);
+      if (search()) return true;
+      chosen.pop_back();
+      used[size_t(j)] = 0;
+    }
+    used[size_t(best)] = 0;
+    return false;
+  };
+  return search() ? chosen : std::vector<std::pair<int32_t, int32_t>>{};
+}
+
+bool pair_flagged_atoms_greedily(Frag& f, const std::vector<int32_t>& atoms, int t);
+
 // Pairs the flagged atoms into double bonds, those with one flagged neighbour
-// first; false when some are left over.
+// first; false when some are left over. Where that order strands an atom (the
+// macrocycle of porphyrin) and every flagged atom is to be paired, a search finds
+// the pairing.
 bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
+  const std::vector<BondRecord> bonds = f.graph.bonds;
+  const std::vector<AtomRecord> records = f.graph.atoms;
+  const std::vector<uint8_t> spare = f.spare_valency;
+  if (pair_flagged_atoms_greedily(f, atoms, t)) return true;
+  f.graph.bonds = bonds;
+  f.graph.atoms = records;
+  f.spare_valency = spare;
+  int count = 0;
+  for (int32_t a : atoms) count += flagged(f, a);
+  if (count != t) return false;
+  const std::vector<std::pair<int32_t, int32_t>> pairs = exact_pairing(f, atoms);
+  if (pairs.empty()) return false;
+  for (const auto& [a, b] : pairs) f.raise_bond_order(a, b);
+  return true;
+}
+
+bool pair_flagged_atoms_greedily(Frag& f, const std::vector<int32_t>& atoms, int t) {
   while (t > 0) {
     bool paired = false;
     for (int32_t a : atoms) {

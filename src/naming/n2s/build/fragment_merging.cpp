@@ -201,7 +201,7 @@ void BuildState::merge_fragment_into(Frag* from, Frag* into, std::vector<int32_t
 
 int32_t BuildState::merge_fragment_with_bond(Frag* from, int32_t from_atom, Frag* into, int32_t into_atom, int order) {
   std::vector<int32_t> map;
-  append_fragment_contents(*from, *into, map, false);
+  append_fragment_contents(*from, *into, map, true);
   const int32_t image = map[size_t(from_atom)];
   for (InterFragmentBond& q : pending_bonds) {
     if (q.frag_a == from) q.frag_a = into, q.atom_a = map[size_t(q.atom_a)];

@@ -103,6 +103,18 @@ int32_t para_atom_of_substituted_benzene(const Frag& t, int k, int valency) {
   return ring == 6 && carbons == 6 && group ? para : -1;
 }
 
+// An acyl or sulfonyl link multiplying an azole joins its ring N-H, as the azolides
+// chemists name so: sulfonyldiimidazole and carbonyldibenzotriazole are the
+// 1,1'-compounds (they went to the ring carbons). The nitrogen, or -1.
+int32_t azole_nitrogen_for_acyl_link(const BuildState& state, const Frag& s, int32_t s_atom, const Frag& t) {
+  const int z = s.element(s_atom);
+  if ((z != 6 && z != 16) || !double_bonded_to(s, s_atom, {8, 16, 7})) return -1;
+  // The pyrrole-type nitrogen: an aromatic ring N written with its hydrogen.
+  for (int32_t a : t.aromatic_hydrogen_atoms)
+    if (t.element(a) == 7 && t.charge(a) == 0 && state.substitutable_hydrogen_count(&t, a) >= 1) return a;
+  return -1;
+}
+
 // A multiplied ring whose "yl" long use places (indole at 3, carbazole at 9) takes
 // an unlocanted bridge there: methylenediindole is the 3,3'-compound (it went to the
 // 2-positions). Where usage is split (naphthalene, quinoline) the name is refused, as
@@ -286,6 +298,8 @@ void form_multiplicative_bonds(BuildState& state, WordGroups& r, PtNode* e) {
             // amide rule for acyls: dithiodimorpholine and carbonyldimorpholine
             // are the 4,4'-compounds (they went to the ring's 2-carbon).
             target_atom = out.valency == 1 ? ring_amine_nitrogen(state, *t) : -1;
+            if (target_atom < 0 && out.valency == 1)
+              target_atom = azole_nitrogen_for_acyl_link(state, *s, out.atom, *t);
             if (target_atom < 0 && unlocanted_substitution_is_ambiguous(*t, c, 1))
               state.warnings.push_back("Connection to multiplied group: " + g->value);
             if (target_atom < 0) target_atom = c.front();

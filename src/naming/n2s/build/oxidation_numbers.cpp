@@ -70,7 +70,12 @@ void BuildState::resolve_oxido_groups(PtNode* root) {
     if (t->token && t->token->attribute_or("type", "") == "elementaryAtom") {
       make_oxido_double_bonded(*this, f, o, partners.front());
     } else if ((z == 16 || z == 15) && q == 0) {
-      if (m < 0 || incoming + 1 <= m) make_oxido_double_bonded(*this, f, o, partners.front());
+      if (m < 0 || incoming + 1 <= m) {
+        make_oxido_double_bonded(*this, f, o, partners.front());
+        // The oxide keeps the hydrogens its atom had, as on sulfur (PhS(=O)H):
+        // oxidophosphanyl is the P-oxide of PH2, not a bare P=O.
+        if (z == 15 && t->explicit_valency(u) < 0) t->explicit_valencies[u] = 5;
+      }
     } else if (z == 7 && q == 0) {
       const int w = incoming + t->placed_out_valency(u);
       if (w == 3) {

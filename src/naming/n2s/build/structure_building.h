@@ -54,6 +54,8 @@ bool is_polyoxometalate_acid(const Frag& f);
 // The N-H of a saturated ring amine (morpholine, piperidine) that an unlocanted
 // acyl or link goes to, or -1.
 int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f);
+// Whether atom a carries a double bond to an atom of one of the elements.
+bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> elements);
 
 // ---- additive and multiplicative bonding ------------------------------------------
 void form_additive_bonds(BuildState& state, PtNode* element);
@@ -96,6 +98,10 @@ bool locants_are_front_locants(const std::vector<std::string>& locants, const Pt
 void apply_charge_special_cases(BuildState& state, PtNode* root);
 int fragments_total_charge(const std::vector<Frag*>& frags);
 bool parse_common_oxidation_states(const std::string& text, std::vector<int>& states, int& max);
+// Elements whose salts and halides, named with no oxidation number or count, are
+// those of the lowest common state (manganese chloride is MnCl2, iodine chloride ICl).
+bool lowest_state_is_meant(int z);
+void refuse_multiplied_condensing_oxoanion(const PtNode* root);
 std::vector<Frag*> chargeable_elementary_atoms(BuildState& state, PtNode* root);
 bool adjust_elementary_atom_charge(int net_charge, Frag* frag, bool common_states_only);
 bool balance_charge_by_duplication(BuildState& state, const std::vector<PtNode*>& negative,

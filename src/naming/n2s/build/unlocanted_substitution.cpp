@@ -83,10 +83,13 @@ std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state,
       if (s.graph.bonds[size_t(b)].order != 1) return none;
     if (bonds.size() > (a == out ? 1u : 2u)) return none;
   }
+  // Several such nitrogens (urea, oxamide) leave copies that could be spread
+  // over them: "dimethylurea" is as often 1,3 as 1,1, so the name says neither.
+  std::pair<Frag*, int32_t> found = none;
   std::vector<Frag*> targets;
   for (const auto& [f, atom] : candidates)
     if (std::find(targets.begin(), targets.end(), f) == targets.end()) targets.push_back(f);
-  for (Frag* f : targets)
+  for (Frag* f : targets) {
     for (int32_t n : f->live_atom_list()) {
       if (f->element(n) != 7 || f->charge(n) != 0 || f->ring_atom(n) ||
           state.substitutable_hydrogen_count(f, n) < count)
@@ -94,9 +97,14 @@ std::pair<Frag*, int32_t> amide_or_aniline_nitrogen(const BuildState& state,
       const std::vector<int32_t> heavy = f->live_neighbours(n);
       if (heavy.size() != 1 || f->element(heavy.front()) != 6) continue;
       const int32_t y = heavy.front();
-      if (double_bonded_to(*f, y, {8}) || (f->ring_atom(y) && f->spare(y))) return {f, n};
+      if (!double_bonded_to(*f, y, {8}) && !(f->ring_atom(y) && f->spare(y))) continue;
+      if (count == 1) return {f, n};
+      if (found.first) return none;
+      found = {f, n};
     }
-  return none;
+    if (found.first) return found;
+  }
+  return found;
 }
 
 // An amino acid's unlocanted prefix: an acyl group goes to its amino group (a
@@ -230,6 +238,147 @@ void refuse_side_chain_prefix(const std::vector<std::pair<Frag*, int32_t>>& chos
                              " (ring or side chain: the name must give its locant)");
 }
 
+// A ring whose positions are not all alike gives an unlocanted prefix no one
+// place: "methylpyridine", "dichlorobenzene", "methylthiophene" and
+// "methylcyclohexanamine" each name several isomers, so the lowest locants would be
+// a guess. The placement stands where it substitutes every ring position
+// (pentafluorotoluene), or every position of its element's ring atoms with some atom
+// taking two (hexamethylcyclotrisilazane).
+void refuse_guessed_ring_placement(const std::vector<std::pair<Frag*, int32_t>>& chosen,
+                                   const std::vector<int32_t>& slots, int count) {
+  const Frag& f = *chosen.front().first;
+  if (!f.ring_atom(chosen.front().second) || !unlocanted_substitution_is_ambiguous(f, slots, count)) return;
+  std::vector<int32_t> picked;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  std::sort(picked.begin(), picked.end());
+  const auto ring_slots_where = [&](auto keep) {
+    std::vector<int32_t> out;
+    for (int32_t a : slots)
+      if (f.ring_atom(a) && keep(a)) out.push_back(a);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  if (picked == ring_slots_where([](int32_t) { return true; })) return;
+  const bool gem = std::adjacent_find(picked.begin(), picked.end()) != picked.end();
+  const auto same_element = [&](int32_t a) {
+    return std::any_of(picked.begin(), picked.end(), [&](int32_t p) { return f.element(p) == f.element(a); });
+  };
+  if (gem && picked == ring_slots_where(same_element)) return;
+  throw_deferred_feature("an unlocanted prefix on a ring whose positions differ (the name must give its locant)");
+}
+
+// Whether a carbon is an end of a carbon chain (one carbon neighbour).
+bool chain_end_carbon(const Frag& f, int32_t a) {
+  const std::vector<int32_t> n = f.graph.neighbors(a);
+  return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
+}
+
+// A plain alkyl group (methyl, ethyl, tert-butyl) on its out atom.
+bool is_alkyl_substituent(const Frag& s) {
+  if (s.out_atoms.empty() || s.element(s.out_atoms.front().atom) != 6) return false;
+  for (int32_t a : s.live_atom_list())
+    if (s.element(a) != 6 || s.ring_atom(a)) return false;
+  return true;
+}
+
+// One unlocanted prefix on a carbon chain whose carbons differ: "chloropropane",
+// "chlorobutyric acid" and "indolylpropionic acid" each name several isomers and are
+// refused. An alkyl on an alkane keeps off the chain's ends, which would only
+// lengthen it ("methylbutane" is 2-methylbutane, never pentane); where the inner
+// carbons still differ ("methylpentane") the name is refused too. Returns the atom
+// to take the prefix.
+int32_t chain_placement_or_refuse(const Frag& s, const Frag& f, const std::vector<int32_t>& slots) {
+  if (is_alkyl_substituent(s) && f.token && f.token->attribute_or("subType", "") == "alkaneStem") {
+    std::vector<int32_t> inner;
+    for (int32_t a : slots)
+      if (!chain_end_carbon(f, a)) inner.push_back(a);
+    if (!inner.empty() && !unlocanted_substitution_is_ambiguous(f, inner, 1)) return inner.front();
+  }
+  // A heteroatom prefix keeps off a carbon that already carries a heteroatom: no one
+  // means the hemiacetal or the alpha-halo alcohol ("methoxyethanol" and
+  // "chloroethanol" are the 2-compounds; they had read as 1-methoxyethanol).
+  if (!s.out_atoms.empty() && s.element(s.out_atoms.front().atom) != 6) {
+    std::vector<int32_t> bare;
+    for (int32_t a : slots) {
+      const std::vector<int32_t> n = f.graph.neighbors(a);
+      if (std::none_of(n.begin(), n.end(), [&](int32_t b) { return f.element(b) != 6 && f.element(b) != 1; }))
+        bare.push_back(a);
+    }
+    if (!bare.empty() && bare.size() < slots.size() && !unlocanted_substitution_is_ambiguous(f, bare, 1))
+      return bare.front();
+  }
+  throw_deferred_feature("an unlocanted prefix on a chain whose carbons differ (the name must give its locant)");
+}
+
+// Multiplied copies spread over a carbon chain whose carbons differ
+// ("dichloroethene" is 1,1- or 1,2-, "dibromopropane" 1,2- or 1,3-) name several
+// isomers; a placement that doubles up is judged by refuse_guessed_gem_placement.
+void refuse_spread_chain_placement(const std::vector<std::pair<Frag*, int32_t>>& chosen,
+                                   const std::vector<int32_t>& slots, int count) {
+  const Frag& f = *chosen.front().first;
+  std::vector<int32_t> picked;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  std::sort(picked.begin(), picked.end());
+  if (std::adjacent_find(picked.begin(), picked.end()) != picked.end()) return;
+  for (int32_t a : picked)
+    if (f.ring_atom(a)) return;
+  if (unlocanted_substitution_is_ambiguous(f, slots, count))
+    throw_deferred_feature("unlocanted multiplied prefixes on a chain whose atoms differ (the name must give their locants)");
+}
+
+// Copies doubled up on one heteroatom of a parent while a twin of it (urea's other
+// nitrogen) takes none: "diphenylurea" is 1,1- or 1,3-diphenylurea, which the
+// default atom of the parent does not settle.
+void refuse_gem_beside_an_unused_twin(const BuildState& state, const std::vector<std::pair<Frag*, int32_t>>& chosen,
+                                      int count) {
+  const Frag& f = *chosen.front().first;
+  if (!f.out_atoms.empty() || !f.token || !f.token->parent || f.token->parent->name != "root") return;
+  std::vector<int32_t> picked;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  std::vector<int32_t> open;
+  for (int32_t a : f.live_atom_list())
+    if (state.substitutable_hydrogen_count(&f, a) > 0) open.push_back(a);
+  if (open.size() < 2) return;
+  const SubstitutionEquivalence eq(f, open);
+  for (int32_t x : picked) {
+    if (f.element(x) == 6 || std::count(picked.begin(), picked.end(), x) < 2 || !eq.classes.count(x)) continue;
+    for (int32_t y : open)
+      if (y != x && f.element(y) == f.element(x) && eq.classes.at(y) == eq.classes.at(x) &&
+          std::count(picked.begin(), picked.end(), y) == 0)
+        throw_deferred_feature("unlocanted multiplied prefixes doubled on one of two like atoms (the name must give their locants)");
+  }
+}
+
+// An unlocanted heteroatom prefix written straight before an unlocanted ring
+// prefix ("nitrophenylacetic acid", "chlorophenylhydrazine") is, as chemists write
+// it, the ring's, with its ring position unsaid; read literally it would go to the
+// parent's carbon or nitrogen (2-nitro-2-phenylacetic acid, N-chloro-N-phenyl-
+// hydrazine), which no one means. Refused. On P, Si, B and other element parents
+// the literal reading is the usual one (chlorodiphenylphosphine).
+void refuse_prefix_meant_for_the_ring_after_it(const PtNode* e, const Frag& s, const Frag& parent, int32_t atom) {
+  if (s.out_atoms.empty() || s.element(s.out_atoms.front().atom) == 6) return;
+  const int z = parent.element(atom);
+  if (z != 6 && z != 7 && z != 8) return;
+  const PtNode* next = e->next_sibling();
+  while (next && next->name == "hyphen") next = next->next_sibling();
+  // A multiplied ring prefix ("chlorodiphenylmethane") is read literally.
+  if (!next || next->name != "substituent" || next->attribute("locant") || next->attribute("multiplier") ||
+      e->attribute("multiplier"))
+    return;
+  const std::vector<PtNode*> groups = next->children_named("group");
+  if (groups.empty() || groups.front()->attribute_or("type", "") != "ring") return;
+  // The copies of a multiplied prefix stand side by side once expanded.
+  if (const PtNode* after = next->next_sibling(); after && after->name == "substituent") {
+    const std::vector<PtNode*> twin = after->children_named("group");
+    if (!twin.empty() && twin.front()->value == groups.front()->value &&
+        twin.front()->attribute_or("value", "") == groups.front()->attribute_or("value", ""))
+      return;
+  }
+  for (const PtNode* c = next->children.empty() ? nullptr : next->children.front().get(); c; c = c->next_sibling())
+    if (c->name == "locant" || c->name == "openbracket" || c->name == "multiplier") return;
+  throw_deferred_feature("an unlocanted prefix before a ring prefix (on the ring, at a position the name does not give)");
+}
+
 std::vector<std::pair<Frag*, int32_t>> BuildState::candidates_in_groups(const std::vector<PtNode*>& groups, int count,
                                                                         int valency, bool no_fallback) const {
   for (size_t i = 0; i < groups.size(); ++i) {
@@ -308,8 +457,17 @@ void BuildState::unlocanted_substitution(PtNode* e) {
   }
   refuse_side_chain_prefix(c, c.size(), 1);
   refuse_prefix_on_metal_oxoacid(*s, *c.front().first);
-  if (c.size() >= 2 && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1))
-    warnings.push_back("Ambiguous location for unlocanted substitution");
+  refuse_prefix_meant_for_the_ring_after_it(e, *s, *c.front().first, c.front().second);
+  // A bridge like epoxy carries its locants on its own out atoms.
+  const bool bridge = s->token && s->token->attribute_or("subType", "") == "epoxyLike";
+  if (c.size() >= 2 && !bridge && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1)) {
+    refuse_guessed_ring_placement(c, candidate_atom_positions(c), 1);
+    Frag* f = c.front().first;
+    if (!f->ring_atom(c.front().second) && f->element(c.front().second) == 6)
+      c = {{f, chain_placement_or_refuse(*s, *f, candidate_atom_positions(c))}};
+    else
+      warnings.push_back("Ambiguous location for unlocanted substitution");
+  }
   form_substitutive_bond(s, c.front().first, c.front().second);
   g->set_attribute("resolved", "yes");
 }
@@ -358,6 +516,9 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   if (!on_nitrogen.first) {
     refuse_side_chain_prefix(c, slots.size(), w);
     refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
+    refuse_guessed_ring_placement(c, slots, w);
+    refuse_spread_chain_placement(c, slots, w);
+    refuse_gem_beside_an_unused_twin(*this, c, w);
   }
   form_substitutive_bond(s0, c[0].first, c[0].second);
   g0->set_attribute("resolved", "yes");

@@ -2,6 +2,7 @@
 // of the numbering; unlocanted ones take bonds proposed by a strict search (new
 // multiple bonds kept apart) and, when that finds too few, a relaxed one.
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -106,18 +107,79 @@ std::vector<int32_t> find_bonds_to_unsaturate(const Frag& f, int v, bool relaxed
   return result;
 }
 
+// Whether one unlocanted ene or yne could stand on bonds that differ: "butene" is
+// but-1-ene or but-2-ene, "propenol" prop-1-en-1-ol or prop-2-en-1-ol. Every single
+// bond between carbons of the parent with the valence to spare is a candidate; their
+// atoms' classes under the fragment's symmetry tell them apart.
+bool unsaturation_is_ambiguous(const Frag& f, int v, const std::function<bool(int32_t)>& bridgehead) {
+  // As the strict search: an atom that already has a multiple bond is no end.
+  const auto room = [&](int32_t x) {
+    if (f.spare(x) || f.element(x) != 6 || f.first_locant_at(x).empty() || bridgehead(x)) return false;
+    int sum = 0;
+    for (int32_t b : f.graph.incident_bonds(x)) {
+      if (f.graph.bonds[size_t(b)].order != 1) return false;
+      sum += 1;
+    }
+    return v + sum + f.placed_out_valency(x) - 1 <= f.expected_valency(x);
+  };
+  std::vector<std::pair<int32_t, int32_t>> bonds;
+  std::vector<int32_t> ends;
+  for (int32_t b = 0; b < f.graph.bond_slot_count; ++b) {
+    if (!f.graph.is_bond_live(b)) continue;
+    const BondRecord& r = f.graph.bonds[size_t(b)];
+    if (r.order != 1 || !f.graph.is_atom_live(r.atom1) || !f.graph.is_atom_live(r.atom2) || !room(r.atom1) ||
+        !room(r.atom2))
+      continue;
+    bonds.emplace_back(r.atom1, r.atom2);
+    ends.push_back(r.atom1);
+    ends.push_back(r.atom2);
+  }
+  if (bonds.size() < 2) return false;
+  const SubstitutionEquivalence eq(f, ends);
+  std::vector<std::pair<uint64_t, uint64_t>> kinds;
+  for (const auto& [a, b] : bonds) {
+    const uint64_t p = eq.classes.at(a), q = eq.classes.at(b);
+    kinds.emplace_back(std::min(p, q), std::max(p, q));
+  }
+  std::sort(kinds.begin(), kinds.end());
+  return std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<>()) != kinds.end();
+}
+
+// A ring ketone's unlocanted ene is the one conjugated with its carbonyl
+// ("cyclohexenone" is cyclohex-2-en-1-one): true when the bond chosen is beside a
+// ring carbon double-bonded to oxygen.
+bool conjugated_ring_enone(const Frag& f, int32_t bond) {
+  const BondRecord& r = f.graph.bonds[size_t(bond)];
+  if (!f.ring_atom(r.atom1) || !f.ring_atom(r.atom2)) return false;
+  for (int32_t end : {r.atom1, r.atom2})
+    for (int32_t y : f.graph.neighbors(end)) {
+      if (y == r.atom1 || y == r.atom2 || !f.ring_atom(y) || f.element(y) != 6) continue;
+      for (int32_t b : f.graph.incident_bonds(y)) {
+        const BondRecord& q = f.graph.bonds[size_t(b)];
+        const int32_t o = q.atom1 == y ? q.atom2 : q.atom1;
+        if (q.order == 2 && f.element(o) == 8 && !f.ring_atom(o)) return true;
+      }
+    }
+  return false;
+}
+
 void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
   std::vector<int32_t> r = find_bonds_to_unsaturate(*f, v, false);
   if (int(r.size()) < n) r = find_bonds_to_unsaturate(*f, v, true);
   if (int(r.size()) < n) throw std::runtime_error("Failed to find bond to change to a bond of order: " + std::to_string(v));
-  if (int(r.size()) > n) {
-    bool unambiguous = f->sub_type() == "hantzschWidman";
-    if (!unambiguous && n == 1) {
-      const BondRecord& b = f->graph.bonds[size_t(r.front())];
-      unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) &&
-                    (f->first_locant_at(b.atom1) == "1" || f->first_locant_at(b.atom2) == "1");
-    }
-    if (!unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");
+  bool unambiguous = f->sub_type() == "hantzschWidman";
+  if (!unambiguous && n == 1) {
+    const BondRecord& b = f->graph.bonds[size_t(r.front())];
+    // Not where atom 1 carries a suffix or the bond out: "cyclohexenol" would be the
+    // enol cyclohex-1-en-1-ol, "cyclohexenecarboxylic acid" the 1-ene of several.
+    const auto bare = [&](int32_t x) {
+      if (f->placed_out_valency(x) > 0 || f->explicit_out_valency(x) > 0) return false;
+      for (int32_t y : f->graph.neighbors(x))
+        if (!f->ring_atom(y)) return false;
+      return true;
+    };
+    unambiguous = f->ring_atom(b.atom1) && f->ring_atom(b.atom2) && bare(b.atom1) && bare(b.atom2) &&
+                  (f->first_locant_at(b.atom1) == "1" || f->first_locant_at(b.atom2) == "1");
   }
   // The search knows nothing of Bredt's rule: in a bridged parent it would put an unlocanted
   // double bond at a bridgehead (bicyclo[2.2.1]heptene as the hept-1-ene), which the name
@@ -140,6 +202,14 @@ void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
     if (f->ring_atom(b.atom1) && f->ring_atom(b.atom2) && (bridgehead(b.atom1) || bridgehead(b.atom2)))
       throw std::runtime_error("an unlocanted double or triple bond would fall on a bridgehead: its locant is needed");
   }
+  // A bond among others that differ is a guess (Bredt's bridgeheads are no
+  // candidates: bicyclo[2.2.1]heptene has one reading).
+  const std::function<bool(int32_t)> no_bond_at = [&](int32_t x) { return bridgehead(x); };
+  if (!unambiguous && n == 1 && v == 2) unambiguous = conjugated_ring_enone(*f, r.front());
+  if (!unambiguous && ((n > 1 && int(r.size()) > n) || (n == 1 && unsaturation_is_ambiguous(*f, v, no_bond_at))))
+    throw_deferred_feature("an unlocanted " + std::string(v == 2 ? "ene" : "yne") +
+                           " among bonds that differ (the name must give its locant)");
+  if (int(r.size()) > n && !unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");
   for (int i = 0; i < n; ++i) {
     BondRecord& b = f->graph.bonds[size_t(r[size_t(i)])];
     b.order = uint8_t(v);

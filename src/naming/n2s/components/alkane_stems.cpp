@@ -89,6 +89,14 @@ void apply_alkane_stem_modifiers(PtNode* component) {
       smiles = "C(C)C" + repeat_text("C", c - 3);
     } else if (kind == "neo") {
       if (c < 5) throw std::runtime_error("ChainLength too small for neo");
+      // The neo acids of trade from six carbons on ("neodecanoic acid", "peroxyneodecanoate")
+      // are mixtures of acids branched next to the carboxyl, not the chain ending in
+      // a tert-butyl; neopentanoic (pivalic) acid is both.
+      if (c >= 6)
+        for (const PtNode* x : component->children_named("suffix"))
+          for (const char* acid : {"ic", "oyl", "ate", "amide", "nitrile"})
+            if (x->attribute_or("value", "") == acid)
+              throw_deferred_feature("a neo acid of " + std::to_string(c) + " carbons (a mixture of branched acids)");
       smiles = repeat_text("C", c - 5) + "CC(C)(C)C";
     } else {
       throw std::runtime_error("Unrecognised alkaneStem modifier");

@@ -70,6 +70,11 @@ const std::vector<FixedNameRow>& named_compound_table() {
   static const std::string kTetrakis =
       "[Pd].P(c1ccccc1)(c1ccccc1)c1ccccc1.P(c1ccccc1)(c1ccccc1)c1ccccc1."
       "P(c1ccccc1)(c1ccccc1)c1ccccc1.P(c1ccccc1)(c1ccccc1)c1ccccc1";
+  static const std::string kCeric =
+      "[NH4+].[NH4+].[Ce+4].[O-][N+]([O-])=O.[O-][N+]([O-])=O.[O-][N+]([O-])=O.[O-][N+]([O-])=O."
+      "[O-][N+]([O-])=O.[O-][N+]([O-])=O";
+  static const std::string kCalciumEdetate =
+      "[Na+].[Na+].[Ca+2].[O-]C(=O)CN(CC([O-])=O)CCN(CC([O-])=O)CC([O-])=O";
   static const std::vector<FixedNameRow> table = {
       {"cisplatin", "[NH3][Pt]([NH3])(Cl)Cl"},
       {"cis-diamminedichloroplatinum(II)", "[NH3][Pt]([NH3])(Cl)Cl"},
@@ -80,6 +85,28 @@ const std::vector<FixedNameRow>& named_compound_table() {
       {"palladium(II) acetate", "CC(=O)O[Pd]OC(=O)C"},
       {"palladium acetate", "CC(=O)O[Pd]OC(=O)C"},
       {"ferrocene", "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1"},
+      // Read by its words the rings would be sigma-bonded cyclopentadienes.
+      {"dicyclopentadienyliron", "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1"},
+      {"bis(cyclopentadienyl)iron", "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1"},
+      // The double salts chemists name with no counts: the words would give one of
+      // each cation ((NH4)Ce(NO3)5, NaCa(H-EDTA)), not the formula they mean.
+      {"ceric ammonium nitrate", kCeric},
+      {"ammonium ceric nitrate", kCeric},
+      {"ammonium cerium(IV) nitrate", kCeric},
+      {"ammonium hexanitratocerate(IV)", kCeric},
+      {"sodium calcium edetate", kCalciumEdetate},
+      {"calcium disodium edetate", kCalciumEdetate},
+      {"edetate calcium disodium", kCalciumEdetate},
+      // The reagent's long-used name (DPPA): it is diphenyl phosphorazidate, the
+      // azide of diphenyl phosphate, not the phosphinic azide its words would give.
+      {"diphenylphosphoryl azide", "[N-]=[N+]=NP(=O)(Oc1ccccc1)Oc1ccccc1"},
+      // The 8-aza purine bases, in the 9H form their parents read in.
+      {"8-azaguanine", "Nc1nc2[nH]nnc2c(=O)[nH]1"},
+      {"8-azaadenine", "Nc1ncnc2[nH]nnc12"},
+      {"8-azahypoxanthine", "O=c1[nH]cnc2[nH]nnc12"},
+      // The BODIPY core: boron takes both ring nitrogens, one of them as the
+      // iminium its two fluorines leave.
+      {"4,4-difluoro-4-bora-3a,4a-diaza-s-indacene", "F[B-]1(F)n2cccc2C=C2C=CC=[N+]12"},
       // The trade name of trichloromethanesulfenyl chloride: read by its words it
       // would be trichloromethanethiol, a compound it does not name.
       {"perchloromethyl mercaptan", "ClSC(Cl)(Cl)Cl"},

@@ -285,6 +285,11 @@ std::string pyrazolone_with_added_hydrogen(std::string_view name) {
   return std::regex_replace(std::string(name), r, "$1pyrazol-5(4H)-one");
 }
 
+std::string naphthalic_without_peri_locants(std::string_view name) {
+  static const std::regex r("(^|[- (\\[])1,8-naphthal(?=imid|ic )", std::regex::ECMAScript | std::regex::icase);
+  return std::regex_replace(std::string(name), r, "$1naphthal");
+}
+
 std::string alkali_amide_as_azanide(std::string_view name) {
   static const std::regex r(
       "^((?:lithium|sodium|potassium|rubidium|caesium|cesium) (?:(?:di|bis)[-a-z0-9,()]*yl\\)?)?)amide$",

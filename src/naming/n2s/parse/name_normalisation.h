@@ -26,6 +26,10 @@ std::string space_before_trailing_oxide(std::string_view name);
 // not the literal pyrazol-5-one with the hydrogen moved off nitrogen.
 std::string pyrazolone_with_added_hydrogen(std::string_view name);
 
+// "1,8-naphthalimide" to "naphthalimide", "1,8-naphthalic anhydride" to "naphthalic
+// anhydride": naphthalic is the 1,8-diacid, so the peri locants restate it.
+std::string naphthalic_without_peri_locants(std::string_view name);
+
 // "lithium diisopropylamide" to "lithium diisopropylazanide": after an alkali metal,
 // "amide" and a di-substituted "...ylamide" name the amide anion, not an acid amide.
 std::string alkali_amide_as_azanide(std::string_view name);

@@ -86,6 +86,7 @@ void refuse_parities_off_stereocentres(const MoleculeGraph& g) {
 // Builds one tree into a result; throws to drop it.
 NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   BuildStatePtr state = make_build_state();
+  const bool labelled = !tree.descendants_named("isotopeSpecification").empty();
   generate_components(tree);
   timer.line("component_generate");
   process_components(*state, tree);
@@ -93,6 +94,12 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
   BuiltMolecule built = build_molecule(*state, tree);
   timer.line("build_molecule");
   MoleculeGraph& g = built.graph;
+  // A label the builder found no place for must not vanish from the structure.
+  if (labelled) {
+    bool any = false;
+    for (int32_t a = 0; a < g.atom_slot_count && !any; ++a) any = g.is_atom_live(a) && g.atoms[size_t(a)].iso != 0;
+    if (!any) throw std::runtime_error("the isotope label of the name was not placed on the structure");
+  }
   std::vector<int32_t> triple_bonded;
   for (int32_t b = 0; b < g.bond_slot_count; ++b)
     if (g.is_bond_live(b) && g.bonds[size_t(b)].order == 3) triple_bonded.push_back(g.bonds[size_t(b)].atom1);
@@ -298,9 +305,9 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
   PhaseTimer timer;
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();
-  const std::string n = alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(space_before_trailing_oxide(
+  const std::string n = naphthalic_without_peri_locants(alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(space_before_trailing_oxide(
       bracket_ylthio_acid_prefix(place_leading_locant_of_group_before_acid(
-          organomercury_carboxylate(half_ester_acid_halide(hydride_joined_to_acid_word(normalise_name(name)))))))));
+          organomercury_carboxylate(half_ester_acid_halide(hydride_joined_to_acid_word(normalise_name(name))))))))));
   const std::string fixed = lookup_fixed_name(n);
   if (!fixed.empty()) return single_result(fixed);
   std::vector<std::unique_ptr<PtNode>> trees;

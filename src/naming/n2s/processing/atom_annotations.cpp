@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "chem/smiles_writer.h"
 #include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/processing/component_processing.h"
@@ -85,6 +86,51 @@ void reserve_amino_acid_oxygen(Frag& f, const std::vector<int32_t>& live, std::m
   }
   if (hydroxy.size() == 1) f.add_locant(hydroxy.front(), "O");
   next_prime["O"] = 1;
+}
+
+// Which nitrogen a bare "N" names when the first one in line is a pyridine-type
+// ring nitrogen that would lose its double bond: the ring's NH instead
+// (N-methylcarbazole, 9-methyl-beta-carboline for N-methylnorharman, caffeine for
+// N-methyltheobromine). -2 when that choice is not the name's to make: several NH,
+// or a bare ring system whose NH could as well sit on a nitrogen one or two bonds
+// away with another compound resulting (purine 7H or 9H, indazole 1H or 2H); then
+// no nitrogen is the bare N. -1 when the first nitrogen in line keeps it.
+int32_t nitrogen_for_bare_n(const Frag& f, const std::vector<int32_t>& live, int32_t first) {
+  auto pyridine_type = [&](int32_t a) {
+    const AtomRecord& r = f.graph.atoms[size_t(a)];
+    return r.elem == 7 && r.aromatic && r.charge == 0 && r.explicit_h <= 0 && f.graph.neighbors(a).size() == 2;
+  };
+  if (first < 0 || !pyridine_type(first)) return -1;
+  std::vector<int32_t> nh, plain;
+  bool bare_ring = true;
+  for (int32_t a : live) {
+    const AtomRecord& r = f.graph.atoms[size_t(a)];
+    bare_ring = bare_ring && r.aromatic;
+    if (r.elem == 7 && r.aromatic && r.charge == 0 && r.explicit_h > 0) nh.push_back(a);
+    else if (pyridine_type(a)) plain.push_back(a);
+  }
+  if (nh.empty()) return -1;
+  if (nh.size() > 1) return -2;
+  const int32_t x = nh.front();
+  if (!bare_ring) return x;
+  std::set<int32_t> near;
+  for (int32_t y : f.graph.neighbors(x)) {
+    near.insert(y);
+    for (int32_t z : f.graph.neighbors(y)) near.insert(z);
+  }
+  std::string own;
+  for (int32_t n : plain) {
+    if (!near.count(n)) continue;
+    MoleculeGraph moved = f.graph;
+    std::swap(moved.atoms[size_t(x)].explicit_h, moved.atoms[size_t(n)].explicit_h);
+    try {
+      if (own.empty()) own = write_smiles(f.graph);
+      if (write_smiles(moved) != own) return -2;
+    } catch (const std::exception&) {
+      return -2;
+    }
+  }
+  return x;
 }
 
 }  // namespace
@@ -215,6 +261,20 @@ void assign_element_locants(Frag& f) {
     const bool lx = f.locants_at(x).empty(), ly = f.locants_at(y).empty();
     return lx && !ly;
   });
+  if (!w.next_prime.count("N")) {
+    const auto first = std::find_if(all.begin(), all.end(),
+                                    [&](int32_t a) { return !w.taken.count(a) && f.graph.atoms[size_t(a)].elem == 7; });
+    const int32_t bare = nitrogen_for_bare_n(f, live, first == all.end() ? -1 : *first);
+    if (bare == -2) {
+      // No nitrogen takes an element locant: "N-methylpurine" is refused.
+      for (int32_t a : all)
+        if (f.graph.atoms[size_t(a)].elem == 7) w.taken.insert(a);
+    } else if (bare >= 0) {
+      all.erase(std::find(all.begin(), all.end(), bare));
+      all.insert(std::find_if(all.begin(), all.end(), [&](int32_t a) { return f.graph.atoms[size_t(a)].elem == 7; }),
+                 bare);
+    }
+  }
   std::vector<int32_t> carbons;
   for (int32_t a : all) {
     if (w.taken.count(a)) continue;

@@ -165,6 +165,8 @@ void process_hantzsch_widman_rings(BuildState& state, PtNode* component) {
       place(*f, a, h);
       h->remove_from_parent();
       it = hetero.erase(it);
+      // Kept for the fusion that follows: the isomer of "1,4-benzodiazepine" is written.
+      g->set_attribute("heteroatomLocants", "given");
     }
     if (!hetero.empty()) {
       std::vector<int32_t> carbons;

@@ -146,6 +146,15 @@ bool later_component_pass(BuildState& state, PtNode* start, const std::string& l
   return false;
 }
 
+// Whether only one atom of an acyl joiner has a hydrogen a prefix could replace
+// (acetyl's methyl); the acyl carbon itself, not yet given its yl, is no place.
+bool one_substitutable_acyl_atom(const BuildState& state, const PtNode& j, const Frag& n) {
+  if (j.attribute_or("subType", "") != "ylForAcyl") return false;
+  int atoms = 0;
+  for (int32_t a : n.live_atom_list()) atoms += a != n.first_atom_id() && state.substitutable_hydrogen_count(&n, a) > 0;
+  return atoms == 1;
+}
+
 int multiplier_value(const PtNode* m, const char* fallback) { return text_to_int(m->attribute_or("value", fallback)); }
 
 }  // namespace
@@ -281,6 +290,9 @@ bool hydride_takes_all_prefixes(BuildState& state, PtNode* w, PtNode* j, PtNode*
 
 bool alkyl_chain_needs_no_bracket(BuildState& state, PtNode* j, PtNode* v, PtNode* w) {
   if (!is_alkane_or_acid_stem(j) || !is_alkane_or_acid_stem(v)) return false;
+  // An acyl before an alkyl joiner is the joiner's ("carbamoylmethylbenzene" is
+  // 2-phenylacetamide, as methoxycarbonylmethyl and carboxymethyl already read).
+  if (v->attribute_or("type", "") == "acidStem" && is_alkyl_group(j)) return false;
   for (const PtNode* s = v->next_sibling(); s; s = s->next_sibling())
     if (s->name == "suffix")
       if (const Frag* f = state.frag_of(s); f && !f->out_atoms.empty()) return false;
@@ -419,7 +431,11 @@ void insert_implicit_bracket(BuildState& state, PtNode* s, std::vector<PtNode*>&
     const bool x_multiplier = x && x->name == "multiplier";
     for (const std::string& q : texts) {
       if (n->atom_count() != 1) {
-        if (!has_locant_atom(n, q) || has_capital(q) || (texts.size() == 1 && x_multiplier)) {
+        // "2-chloroacetylpyridine": acetyl has one carbon that could take the chloro,
+        // so a locant the parent also has is the parent's, not an idle one on acetyl.
+        if (!has_locant_atom(n, q) || has_capital(q) || (texts.size() == 1 && x_multiplier) ||
+            (texts.size() == 1 && !x_multiplier && one_substitutable_acyl_atom(state, *j, *n) &&
+             later_component_has_locant(state, s, q))) {
           move_locant = true;
           break;
         }

@@ -117,6 +117,29 @@ std::unique_ptr<PtNode> gather_ring_assembly_tokens(BuildState& state, PtNode* m
   return assembly;
 }
 
+namespace {
+
+// Rings joined without locants in threes or more: the middle rings' second joins
+// are fixed only for a monocycle with one heteroatom at 1 that joins at 2; the
+// locant that mirrors 2 (6 in pyridine, 5 in thiophene) is returned. Any other
+// ring (benzene: o-, m- or p-terphenyl?) is refused.
+int mirror_of_second_atom(const Frag& f, const std::vector<int32_t>& ring, int32_t join) {
+  const int n = int(ring.size());
+  int hetero = 0;
+  for (int32_t a : ring) {
+    if (!f.graph.is_atom_live(a)) continue;
+    int in_ring = 0;
+    for (int32_t b : f.graph.neighbors(a)) in_ring += std::find(ring.begin(), ring.end(), b) != ring.end();
+    if (in_ring != 2) hetero = 99;
+    if (f.element(a) != 6) hetero += f.first_locant_at(a) == "1" ? 1 : 99;
+  }
+  if (hetero != 1 || join < 0 || f.first_locant_at(join) != "2" || n < 5)
+    throw std::runtime_error("an unlocanted assembly of three or more rings does not say where its middle rings join");
+  return n;
+}
+
+}  // namespace
+
 void process_ring_assemblies(BuildState& state, PtNode* component) {
   for (PtNode* multiplier : component->children_named("ringAssemblyMultiplier")) {
     const int m = text_to_int(multiplier->attribute_or("value", "0"));
@@ -162,10 +185,20 @@ void process_ring_assemblies(BuildState& state, PtNode* component) {
       std::vector<Frag*> copies;
       for (int k = 1; k < m; ++k) copies.push_back(state.add_fragment_copy(f, k));
       std::vector<int32_t> candidates = f->atoms;
+      const std::vector<int32_t> original = f->atoms;
+      int32_t first_join = -1;
       for (int i = 0; i + 1 < m; ++i) {
         Frag* copy = copies[size_t(i)];
         int32_t a = -1, c = -1;
-        if (pairs.empty()) {
+        if (pairs.empty() && i > 0) {
+          // A middle ring joins its neighbours at 2 and the position that mirrors 2
+          // across its heteroatom (2,2':6',2''-terpyridine, 2,2':5',2''-terthiophene).
+          const int mirror = mirror_of_second_atom(*f, original, first_join);
+          a = f->atom_position_by_locant_or_throw(std::to_string(mirror) + std::string(size_t(i), '\''));
+          const std::vector<int32_t> there = copy->next_suitable_atom(copy->default_atom(), 1, order, true, false, nullptr);
+          if (there.empty()) throw std::runtime_error("Unable to find suitable atom for unlocanted ring assembly construction");
+          c = there.front();
+        } else if (pairs.empty()) {
           const int32_t in = f->default_atom();
           const int32_t preferred = std::find(candidates.begin(), candidates.end(), in) != candidates.end()
                                         ? in
@@ -176,6 +209,7 @@ void process_ring_assemblies(BuildState& state, PtNode* component) {
             throw std::runtime_error("Unable to find suitable atom for unlocanted ring assembly construction");
           a = here.front();
           c = there.front();
+          first_join = a;
         } else {
           a = f->atom_position_by_locant_or_throw(pairs[size_t(i)].first);
           c = copy_atom_for_second_locant(*copy, pairs[size_t(i)].second, m);

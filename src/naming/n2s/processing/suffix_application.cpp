@@ -77,6 +77,16 @@ void refuse_suffix_on_whole_name_ketone(const PtNode& group, const std::string& 
   throw_deferred_feature("the suffix '" + suffix + "' on " + group.value + ", a ring named as a whole");
 }
 
+// Copies of an unlocanted suffix go to different atoms while there are enough:
+// "ethanediol" is ethane-1,2-diol, never the gem-diol, the lowest locants (1,1)
+// would give.
+void spread_multiplied_suffix(const Frag& g, int n, std::vector<int32_t>& candidates) {
+  std::vector<int32_t> distinct;
+  for (int32_t c : candidates)
+    if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+  if (int(distinct.size()) >= n && distinct.size() < candidates.size() && g.atom_count() > 1) candidates = distinct;
+}
+
 std::vector<int32_t> dummy_atoms(const Frag& f) {
   std::vector<int32_t> out;
   for (int32_t a : f.atoms)
@@ -347,8 +357,18 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
                 if (int(kept.size()) >= n) candidates = kept;
               }
               const bool stem_start = (sub == "alkaneStem" || sub == "heteroStem") && candidates.front() == first;
-              if (!(n == 1 && stem_start) && n < int(candidates.size()))
+              if (n >= 2) spread_multiplied_suffix(*g, n, candidates);
+              if (!(n == 1 && stem_start) && n < int(candidates.size())) {
+                // One suffix on a saturated ring amine keeps the carbon beside the
+                // nitrogen (pyrrolidinone, azetidinecarboxylic acid).
+                const bool ring_amine = n == 1 && std::any_of(g->atoms.begin(), g->atoms.end(), [&](int32_t x) {
+                  return g->graph.is_atom_live(x) && is_ring_amine_nitrogen(*g, x);
+                });
+                if (!ring_amine && unlocanted_substitution_is_ambiguous(*g, candidates, n))
+                  throw_deferred_feature("an unlocanted " + vg.value + " suffix on " + group->value +
+                                         ", whose positions differ (the name must give its locant)");
                 state.warnings.push_back("Addition of " + vg.value + " suffix to: " + group->value);
+              }
             }
             a = candidates[i];
           }
@@ -410,7 +430,9 @@ void apply_suffix_rules(BuildState& state, PtNode* group, const std::vector<PtNo
             else g->add_out_atom(a, v, true);
           }
         } else if (ins.name == "setAcidicElement") {
-          throw_deferred_feature("setAcidicElement suffix rule");
+          // "ethanethioic S-acid": the infix step has put the named chalcogen on the
+          // acid's hydroxy. Without an element the rule names nothing it can place.
+          if (ins.attribute_or("element", "").empty()) throw_deferred_feature("setAcidicElement suffix rule");
         }
       }
       if (sf) pending.push_back(sf);

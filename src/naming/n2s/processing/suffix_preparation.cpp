@@ -236,7 +236,18 @@ void apply_suffix_infixes(BuildState& state, const std::vector<PtNode*>& suffixe
           throw std::runtime_error("Cannot find double bonded oxygen for infix with SMILES: " + tail);
       }
       int32_t e = -1;
-      if ((dbl || triple) && !doubles.empty()) e = doubles.front();
+      // An S-, Se- or Te-acid ("ethanethioic S-acid", suffix ic_S_acid) puts the
+      // replacing chalcogen on the acid's hydroxy; an O-acid keeps the hydroxy.
+      const std::string value = s->attribute_or("value", "");
+      std::string symbol;  // "S", or "Se" of "[SeH?]"
+      for (char ch : replacement) {
+        if (ch == '[') continue;
+        if (symbol.empty() ? (ch >= 'A' && ch <= 'Z') : (ch >= 'a' && ch <= 'z')) symbol += ch;
+        else break;
+      }
+      const bool on_hydroxy = single && !singles.empty() && !triple && !symbol.empty() && value == "ic_" + symbol + "_acid";
+      if (on_hydroxy) e = singles.front();
+      else if ((dbl || triple) && !doubles.empty()) e = doubles.front();
       else if (single && !singles.empty()) e = singles.front();
       else throw std::runtime_error("Cannot find oxygen for infix with SMILES: " + tail);
       if (triple) {

@@ -118,10 +118,16 @@ bool looks_like_alkyl_ester(PtNode* gi, PtNode* i, PtNode* g, int h) {
           if (t.ends_with(std::string(stem) + ending)) return true;
   }
   if (t.ends_with("carbamate") || t.ends_with("carbamat")) {
-    if (h < 2) return false;
     const PtNode* top = i;
     while (top->parent) top = top->parent;
-    return top->descendants_named("wordRule").size() + (top->name == "wordRule" ? 1 : 0) == 1;
+    const bool alone = top->descendants_named("wordRule").size() + (top->name == "wordRule" ? 1 : 0) == 1;
+    // "methylcarbamate" alone is as often the ester written without its space
+    // (ethylcarbamate for urethane) as the N-alkylcarbamate anion: refused. Beside a
+    // cation it is the anion.
+    if (h < 2 && alone && i->attribute_or("multiplier", "1") == "1")
+      throw_deferred_feature("an alkylcarbamate written as one word alone (ester or N-alkyl anion)");
+    if (h < 2) return false;
+    return alone;
   }
   return false;
 }

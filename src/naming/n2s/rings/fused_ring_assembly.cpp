@@ -276,7 +276,10 @@ void build_fused_system(BuildState& state, const std::vector<PtNode*>& run, cons
           higher_order = true;
         } else {
           add_fusion_primes(*copy, level);
-          fuse_first_order(state, std::nullopt, *copy, *in_scope(scope, level));
+          Frag& onto = *in_scope(scope, level);
+          if (!(n == 2 && is_benzo_component(group) && benzo_heteroatoms_located(state, group, base_group, onto)))
+            refuse_ambiguous_unlocanted_fusion(state, *copy, onto);
+          fuse_first_order(state, std::nullopt, *copy, onto);
         }
       }
       ++level;

@@ -29,6 +29,7 @@ void fuse_benzo_components(BuildState& state, std::vector<PtNode*>& run, std::ve
     {
       FusionContext context;
       FusionScope scope(context);
+      if (!benzo_heteroatoms_located(state, g, run[size_t(a) + 1], *following)) refuse_ambiguous_unlocanted_fusion(state, *benzo, *following);
       fuse_first_order(state, std::nullopt, *benzo, *following);
       remove_fused_atoms(state);
     }
@@ -97,18 +98,43 @@ bool locant_taken_by_later_part(const BuildState& state, const PtNode* start, co
   return false;
 }
 
-void place_benzo_heteroatoms(BuildState& state, PtNode* benzo, Frag& fused) {
-  PtNode* locant = benzo->parent ? benzo->previous_sibling() : nullptr;
-  if (!locant) return;
-  // The locants may stand in square brackets: "[2]benzofuran" is 2-benzofuran.
+namespace {
+
+// The heteroatom locants written before a benzo component ("3-benzazepine",
+// "[2]benzofuran": they may stand in square brackets); empty when there are none.
+std::vector<std::string> benzo_heteroatom_locants(const PtNode* benzo) {
+  const PtNode* locant = benzo->parent ? benzo->previous_sibling() : nullptr;
+  if (!locant) return {};
   std::string text = locant->value;
   if (locant->name == "fusion" && text.size() > 2 && text.front() == '[' && text.back() == ']' &&
       text.find_first_not_of("0123456789,", 1) == text.size() - 1)
     text = text.substr(1, text.size() - 2);
   else if (locant->name != "locant")
-    return;
-  const std::vector<std::string> locants = split_string(text, ',');
-  if (!benzo_locants_for_heteroatoms(locants, benzo)) return;
+    return {};
+  std::vector<std::string> locants = split_string(text, ',');
+  if (!benzo_locants_for_heteroatoms(locants, benzo)) return {};
+  return locants;
+}
+
+}  // namespace
+
+bool benzo_heteroatoms_located(const BuildState& state, const PtNode* benzo, const PtNode* ring, const Frag& parent) {
+  if (ring && ring->attribute("heteroatomLocants")) return true;
+  const std::vector<std::string> locants = benzo_heteroatom_locants(benzo);
+  if (locants.empty()) return false;
+  size_t hetero = 0;
+  for (int32_t a : parent.live_atom_list())
+    if (parent.element(a) != 6) ++hetero;
+  if (hetero != locants.size()) return false;
+  const PtNode* locant = benzo->previous_sibling();
+  return !(locants.size() == 1 && !locant->previous_sibling() &&
+           locant_taken_by_later_part(state, benzo->parent, locants[0]));
+}
+
+void place_benzo_heteroatoms(BuildState& state, PtNode* benzo, Frag& fused) {
+  const std::vector<std::string> locants = benzo_heteroatom_locants(benzo);
+  if (locants.empty()) return;
+  PtNode* locant = benzo->previous_sibling();
   std::vector<int32_t> hetero;
   for (int32_t a : fused.live_atom_list())
     if (fused.element(a) != 6) hetero.push_back(a);

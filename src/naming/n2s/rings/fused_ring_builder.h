@@ -76,6 +76,11 @@ std::vector<std::string> implicit_fusion_letters(const BuildState& state, const 
 std::vector<std::string> implicit_fusion_locants(const BuildState& state, const Frag& child, int count);
 
 void fuse_first_order(BuildState& state, const std::optional<std::string>& descriptor, Frag& child, Frag& parent);
+// A fusion written without a descriptor, of one free monocycle onto another, names one
+// compound only when every bond the two could share gives the same bicycle; else the
+// name is refused. Benzo on a five-membered ring keeps the usual b-fusion reading
+// ("benzofuran", "benzothiophene"; the c-fused isomers carry "iso").
+void refuse_ambiguous_unlocanted_fusion(const BuildState& state, const Frag& child, const Frag& parent);
 void fuse_by_locants(BuildState& state, Frag& child, Frag& parent, const std::vector<std::string>& child_locants,
                      const std::vector<std::string>& parent_locants);
 void fuse_higher_order(BuildState& state, const std::string& descriptor, Frag& child, Frag& parent);
@@ -84,6 +89,9 @@ void fuse_higher_order(BuildState& state, const std::string& descriptor, Frag& c
 bool is_benzo_component(const PtNode* group);
 void fuse_benzo_components(BuildState& state, std::vector<PtNode*>& run, std::vector<PtNode*>& fusions);
 void place_benzo_heteroatoms(BuildState& state, PtNode* benzo, Frag& fused);
+// Whether locants before the benzo component place every heteroatom of the ring it is
+// fused to, or the ring's own Hantzsch-Widman prefixes were locanted.
+bool benzo_heteroatoms_located(const BuildState& state, const PtNode* benzo, const PtNode* ring, const Frag& parent);
 bool benzo_locants_for_heteroatoms(const std::vector<std::string>& locants, const PtNode* benzo);
 bool locant_taken_by_later_part(const BuildState& state, const PtNode* start, const std::string& locant);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "chem/ring_sets.h"
 #include "chem/sssr.h"
@@ -266,6 +267,74 @@ std::vector<AtomRef> refs(Frag& frag, const std::vector<int32_t>& atoms) {
 }
 
 }  // namespace
+
+namespace {
+
+// The atoms of a monocycle with no fusion yet, in ring order; empty for anything else.
+std::vector<int32_t> free_monocycle(const BuildState& state, const Frag& frag) {
+  const std::vector<int32_t> atoms = frag.live_atom_list();
+  if (atoms.size() < 3) return {};
+  for (int32_t a : atoms)
+    if (fusion_bond_count(state, frag, a) != 2 || frag.graph.neighbors(a).size() != 2) return {};
+  std::vector<int32_t> ring = {atoms.front()};
+  int32_t previous = -1;
+  while (ring.size() < atoms.size()) {
+    int32_t next = -1;
+    for (int32_t n : frag.graph.neighbors(ring.back()))
+      if (n != previous && n != ring.front()) next = n;
+    if (next < 0) return {};
+    previous = ring.back();
+    ring.push_back(next);
+  }
+  return atoms_bonded(frag, ring.back(), ring.front()) ? ring : std::vector<int32_t>{};
+}
+
+// The elements round the ring from the atom after `from` to the atom before it,
+// going forward or backward.
+std::vector<int> path_elements(const Frag& frag, const std::vector<int32_t>& ring, size_t from, bool forward) {
+  std::vector<int> out;
+  const size_t n = ring.size();
+  for (size_t step = 1; step < n; ++step)
+    out.push_back(frag.element(ring[forward ? (from + step) % n : (from + n - step) % n]));
+  return out;
+}
+
+}  // namespace
+
+void refuse_ambiguous_unlocanted_fusion(const BuildState& state, const Frag& child, const Frag& parent) {
+  const std::vector<int32_t> c = free_monocycle(state, child), p = free_monocycle(state, parent);
+  if (c.empty() || p.empty()) return;
+  const bool benzo = c.size() == 6 && std::all_of(c.begin(), c.end(), [&](int32_t a) { return child.element(a) == 6; });
+  if (benzo && p.size() == 5) return;
+  // A shared bond (A, B): the bicycle is the child's path from A to B with the
+  // parent's path from A to B, read from either end and with either ring first.
+  using Path = std::vector<int>;
+  std::set<std::pair<Path, Path>> bicycles;
+  auto fusible = [&](const Frag& f, const std::vector<int32_t>& ring, size_t i) {
+    const int32_t a = ring[i], b = ring[(i + 1) % ring.size()];
+    return f.element(a) == 6 && f.element(b) == 6;
+  };
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (!fusible(child, c, i)) continue;
+    // The child's path from atom i round to atom i+1, and the reverse.
+    Path cf = path_elements(child, c, i + 1, true);
+    cf.pop_back();
+    for (size_t j = 0; j < p.size(); ++j) {
+      if (!fusible(parent, p, j)) continue;
+      Path pf = path_elements(parent, p, j + 1, true);
+      pf.pop_back();
+      for (const bool flip : {false, true}) {
+        Path x = cf, y = pf;
+        if (flip) std::reverse(y.begin(), y.end());
+        Path rx(x.rbegin(), x.rend()), ry(y.rbegin(), y.rend());
+        bicycles.insert(std::min({std::make_pair(x, y), std::make_pair(rx, ry), std::make_pair(y, x),
+                                  std::make_pair(ry, rx)}));
+      }
+    }
+  }
+  if (bicycles.size() > 1)
+    throw_deferred_feature("fused ring: a fusion name without fusion locants names more than one ring system");
+}
 
 void fuse_first_order(BuildState& state, const std::optional<std::string>& descriptor, Frag& child, Frag& parent) {
   std::vector<std::string> child_locants, letters;

@@ -82,11 +82,10 @@ TEST(HydroPrefixes, TwoGroupsOnAMancudeRingCarbonNeedItsIndicatedHydrogen) {
 // Indicated hydrogen names the one hydrogen a mancude parent needs: on a ring that
 // pairs fully without it ("2H-benzene", "3H-quinoline") it is refused (before, a
 // second hydrogen was guessed), while the ones a parent needs and the added
-// hydrogen of ketones read. A parent's own NH atoms give way to the stated ones;
-// the fixed double bonds of the porphyrin parent leave 22H,24H without a reading.
+// hydrogen of ketones read. A parent's own NH atoms give way to the stated ones:
+// 22H,24H-porphyrin is the same tautomer as 21H,23H- (it had been refused).
 TEST(HydroPrefixes, IndicatedHydrogenOnlyWhereTheParentNeedsIt) {
-  for (const char* name : {"2H-benzene", "1H-benzene", "3H-naphthalene", "3H-quinoline", "1H-porphyrin",
-                           "22H,24H-porphyrin"})
+  for (const char* name : {"2H-benzene", "1H-benzene", "3H-naphthalene", "3H-quinoline", "1H-porphyrin"})
     EXPECT_EQ(fixture::smiles_of_name(name).substr(0, 1), "!") << name << " reads as " << fixture::smiles_of_name(name);
   fixture::expect_names_give({
       {"1H-indole", "c1ccc2[nH]ccc2c1"},
@@ -97,6 +96,9 @@ TEST(HydroPrefixes, IndicatedHydrogenOnlyWhereTheParentNeedsIt) {
       {"1H-phenalene", "C1C=Cc2cccc3cccc1c23"},
       {"21H,23H-porphyrin", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"},
       {"21H-porphyrin", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"},
+      {"22H,24H-porphyrin", "c1cc2[nH]c1cc1ccc(n1)cc1ccc([nH]1)cc1ccc(n1)c2"},
+      {"5,10,15,20-tetraphenyl-21H,23H-porphyrin",
+       "c1ccc(cc1)-c1c2ccc(n2)c(-c2ccccc2)c2ccc([nH]2)c(-c2ccccc2)c2ccc(n2)c(-c2ccccc2)c2ccc1[nH]2"},
       {"naphthalen-2(1H)-one", "O=C1C=Cc2ccccc2C1"},
       {"quinolin-2(1H)-one", "O=c1ccc2ccccc2[nH]1"},
       {"2H-naphthalen-1-one", "O=C1CC=Cc2ccccc21"},

@@ -29,6 +29,12 @@ TEST(IsotopeNames, RefusedWhereNoHydrogenIsLeft) {
   const std::string too_few = "!Failed to find sufficient hydrogen atoms for unlocanted hydrogen isotope replacement";
   EXPECT_EQ(fixture::smiles_of_name("(2H1)tetrachloromethane"), too_few);
   EXPECT_EQ(fixture::smiles_of_name("4-[(2H1)trichloromethyl]phenol"), too_few);
+  // A label standing where the builder finds no place for it had vanished, leaving
+  // the unlabelled compound; it is refused, and the label before its parent reads.
+  EXPECT_EQ(fixture::smiles_of_name("(2,6-3H2)N-(2-methylphenyl)-3,4-dinitrobenzamide"),
+            "!the isotope label of the name was not placed on the structure");
+  fixture::expect_names_give({{"N-(2-methylphenyl)-3,4-dinitro(2,6-3H2)benzamide",
+                               "[3H]c1cc([N+](=O)[O-])c([N+](=O)[O-])c([3H])c1C(=O)Nc1ccccc1C"}});
 }
 
 }  // namespace

@@ -71,12 +71,16 @@ TEST(OxideNames, NamesOfNoKnownCompoundAreRefused) {
 
 // "oxido" on a neutral sulfur names its oxide, as 1-oxidothiomorpholino names the
 // sulfoxide: on sulfanyl that is the S-oxide of the thiol, PhS(=O)H, not the
-// sulfenate anion.
+// sulfenate anion. On phosphanyl it is likewise the P-oxide, keeping both
+// hydrogens (it had read as a bare PhP=O).
 TEST(OxideNames, OxidoOnSulfanylIsTheThiolSOxide) {
   fixture::expect_names_give({
       {"oxidosulfanylbenzene", "O=[SH]c1ccccc1"},
       {"(oxido-lambda4-sulfanyl)benzene", "O=[SH]c1ccccc1"},
       {"sodium benzenesulfenate", "[Na+].[O-]Sc1ccccc1"},
+      {"(oxidophosphanyl)benzene", "O=[PH2]c1ccccc1"},
+      {"phenylphosphane oxide", "O=[PH2]c1ccccc1"},
+      {"methyl(oxido)phosphanylbenzene", "C[PH](=O)c1ccccc1"},
   });
 }
 

@@ -75,20 +75,40 @@ TEST(SubstitutiveBonding, LocantedUnlocantedMultipliedAndPerhalogeno) {
        word("<bracket>" + sub(kChloro) + sub(kMethyl) + "</bracket>" + root(kBenzene)), "ClCc1ccccc1"},
       {"chloromethylbenzene without the bracket: the ring is the nearer parent",
        word(sub(kChloro) + sub(kMethyl) + root(kBenzene)), "Cc1ccccc1Cl"},
-      {"chlorotoluene: the first atom with room, and a warning that the choice is arbitrary",
-       word(sub(kChloro) + root(g("Cc1ccccc1", "type=\"ring\"", "toluene"))), "ClCc1ccccc1",
+      {"cyanoguanidine: a nitrogen is chosen, with a warning that the choice is arbitrary",
+       word(sub(g("-C#N", "", "cyano")) + root(g("NC(=N)N", "", "guanidine"))), "NC(=N)NC#N",
        "Ambiguous location for unlocanted substitution"},
       {"perchloromethanol: the hydroxy hydrogen stays",
        word(sub(g("-Cl", "subType=\"perhalogeno\"", "perchloro")) + root(g("CO", "", "methanol"))), "OC(Cl)(Cl)Cl"},
       {"phosphonoethanol: a phospho prefix goes onto the hydroxy oxygen",
        word(sub(g("-P(=O)(O)O", "subType=\"phospho\"", "phospho")) + root(g("CCO", "labels=\"1/2/\"", "ethanol"))),
        "CCOP(=O)(O)O"},
+      {"methylbutane: an alkyl keeps off the chain ends, which would only lengthen the chain",
+       word(sub(kMethyl) + root(chain(4))), "CC(C)CC"},
       {"2,3-epoxybutane (a bridge)",
        word(sub(g("O", "subType=\"epoxyLike\" outIDs=\"1,1\"", "epoxy"), "locant=\"2,3\"") + root(chain(4))), "CC1OC1C"},
       {"methylidenecyclohexane (two out-atoms on one atom make a double bond)",
        word(sub(g("C", "outIDs=\"1,1\"", "methylidene")) + root(g("C1CCCCC1", "type=\"ring\"", "cyclohexane"))),
        "C=C1CCCCC1"},
   });
+}
+
+// Carbons that differ leave an unlocanted prefix no one place: the lowest locant
+// would be a guess among isomers, so the build refuses.
+TEST(SubstitutiveBonding, UnlocantedPrefixAmongDifferingCarbonsIsRefused) {
+  const std::string dichloro = sub("<multiplier value=\"2\">di</multiplier>" + kChloro, "multiplier=\"2\"");
+  const std::string pyridine = g("n1ccccc1", "type=\"ring\" labels=\"1/2/3/4/5/6\"", "pyridine");
+  for (const auto& [what, xml] : std::vector<std::pair<const char*, std::string>>{
+           {"chlorotoluene (methyl or ring)", word(sub(kChloro) + root(g("Cc1ccccc1", "type=\"ring\"", "toluene")))},
+           {"chloropyridine", word(sub(kChloro) + root(pyridine))},
+           {"dichlorobenzene", word(dichloro + root(kBenzene))},
+           {"chloropropane", word(sub(kChloro) + root(chain(3)))},
+           {"methylpentane", word(sub(kMethyl) + root(chain(5)))},
+       }) {
+    const fixture::Built b = fixture::build_tree_xml(xml);
+    EXPECT_EQ(b.smiles, "") << what;
+    EXPECT_NE(b.error.find("differ"), std::string::npos) << what << ": " << b.error;
+  }
 }
 
 TEST(SubstitutiveBonding, ScopeAndLocantSearches) {
@@ -192,8 +212,6 @@ TEST(StructuralModifiers, UnsaturationHydroDeoxyIsotopesAndRingModifications) {
       {"cyclohexene from the ring-closing locant 6",
        word(root(g("C1CCCCC1", "type=\"ring\" labels=\"numeric\"") + un("2", "6"))), "C1=CCCCC1"},
       {"buta-1,3-diene (two unlocanted double bonds)", word(root(chain(4) + un("2") + un("2"))), "C=CC=C"},
-      {"butene (one unlocanted double bond is ambiguous)", word(root(chain(4) + un("2"))), "C=CCC",
-       "Ambiguous unsaturation of ring bonds"},
       {"4a(8a) compound locant on a decalin", word(root(g("C1CCC2CCCCC2C1", "type=\"ring\" labels=\"2/3/4/4a/5/6/7/8/8a/1\"") +
                                                          un("2", "4a(8a)"))),
        "C1CCC2=C(C1)CCCC2"},
@@ -235,6 +253,11 @@ TEST(StructuralModifiers, UnsaturationHydroDeoxyIsotopesAndRingModifications) {
       {"2-azahexane by locanted replacement",
        word(root(hexane + "<heteroatom value=\"N\" locant=\"2\">aza</heteroatom>")), "CNCCCC"},
   });
+  // One unlocanted double bond among bonds that differ (but-1-ene or but-2-ene):
+  // refused, where it had read as but-1-ene with a warning.
+  const fixture::Built butene = fixture::build_tree_xml(word(root(chain(4) + un("2"))));
+  EXPECT_EQ(butene.smiles, "");
+  EXPECT_NE(butene.error.find("bonds that differ"), std::string::npos) << butene.error;
 }
 
 // abeo- moves one bond of its atom: from the old partner to the new one; a bond that

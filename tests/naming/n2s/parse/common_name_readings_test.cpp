@@ -424,7 +424,8 @@ TEST(CommonNameReadings, MultipliedParentsCarryTheirOwnPrefixes) {
 }
 
 // An unlocanted acyl on a saturated ring amine is the amide; any other unlocanted
-// prefix keeps the lowest locant (2-methylmorpholine, 1-methylpiperidine).
+// prefix has no one place on the ring (N-methylmorpholine is what chemists mean by
+// "methylmorpholine", the 2-, 3- and 4-methylpiperidines are all in use) and is refused.
 TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
   fixture::expect_names_give({
       {"acetylmorpholine", "CC(=O)N1CCOCC1"},
@@ -438,16 +439,20 @@ TEST(CommonNameReadings, UnlocantedAcylOnARingAmineGoesToTheNitrogen) {
       {"acetylpyrrolidine", "CC(=O)N1CCCC1"},
       {"acetyl-1,2,3,4-tetrahydroisoquinoline", "CC(=O)N1CCc2ccccc2C1"},
       {"2-acetylmorpholine", "CC(=O)C1CNCCO1"},
-      {"methylmorpholine", "CC1CNCCO1"},
-      {"methylpiperidine", "CN1CCCCC1"},
       {"acetylcyclohexane", "CC(=O)C1CCCCC1"},
   });
+  fixture::expect_names_refused({"methylmorpholine", "methylpiperidine"});
 }
 
 // A link multiplying a saturated ring amine joins the nitrogens (DTDM is
-// 4,4'-dithiodimorpholine; the links went to the 2-carbons); a stated locant holds.
+// 4,4'-dithiodimorpholine; the links went to the 2-carbons), and so does an acyl or
+// sulfonyl link between azoles (the azolide reagents); a stated locant holds.
 TEST(CommonNameReadings, UnlocantedLinksBetweenRingAminesJoinTheNitrogens) {
   fixture::expect_names_give({
+      {"sulfonyldiimidazole", "O=S(=O)(n1ccnc1)n1ccnc1"},
+      {"carbonyldibenzotriazole", "O=C(n1nnc2ccccc21)n1nnc2ccccc21"},
+      {"oxalyldiimidazole", "O=C(C(=O)n1ccnc1)n1ccnc1"},
+      {"2,2'-carbonyldipyrrole", "O=C(c1ccc[nH]1)c1ccc[nH]1"},
       {"dithiodimorpholine", "C1COCCN1SSN1CCOCC1"},
       {"carbonyldimorpholine", "O=C(N1CCOCC1)N1CCOCC1"},
       {"methylenedimorpholine", "C(N1CCOCC1)N1CCOCC1"},
@@ -551,6 +556,25 @@ TEST(CommonNameReadings, ConjunctiveNamesWithTheRingsLocant) {
       {"indole-3-acetonitrile", "N#CCc1c[nH]c2ccccc12"},
       {"indole-3-ethylamine", "NCCc1c[nH]c2ccccc12"},
   });
+}
+
+// Trivial names of ring parents that had been refused: the peri locants of
+// naphthalic names restate what naphthalic means (2,3-naphthalimide is another
+// ring and stays refused), the 8-aza purine bases, the BODIPY core and silafluorene.
+TEST(CommonNameReadings, TrivialRingParentNamesThatHadBeenRefused) {
+  fixture::expect_names_give({
+      {"1,8-naphthalimide", "O=C1NC(=O)c2cccc3cccc1c23"},
+      {"N-hydroxy-1,8-naphthalimide", "O=C1N(O)C(=O)c2cccc3cccc1c23"},
+      {"1,8-naphthalic anhydride", "O=C1OC(=O)c2cccc3cccc1c23"},
+      {"4-bromo-1,8-naphthalic anhydride", "O=C1OC(=O)c2ccc(Br)c3cccc1c23"},
+      {"1,8-naphthalic acid", "OC(=O)c1cccc2cccc(C(O)=O)c12"},
+      {"8-azaguanine", "O=C1NC(N)=NC2=C1N=NN2"},
+      {"8-azaadenine", "NC1=C2N=NNC2=NC=N1"},
+      {"8-azahypoxanthine", "O=C1NC=NC2=C1N=NN2"},
+      {"4,4-difluoro-4-bora-3a,4a-diaza-s-indacene", "F[B-]1(F)N2C=CC=C2C=C2C=CC=[N+]12"},
+      {"9-silafluorene", "C1=CC=C2C(=C1)C1=CC=CC=C1[SiH2]2"},
+  });
+  fixture::expect_names_refused({"2,3-naphthalimide"});
 }
 
 // A divalent radical closed into a ring through a sulfide, oxide or carbonate: the

@@ -81,13 +81,15 @@ TEST(LiteralReadings, BracketsRoundAMultipliedPrefixSetItApart) {
   });
 }
 
-// The p- belongs to toluidino; the unlocanted benzoic acid takes it at 2, as it
-// takes any unlocanted prefix ("methylbenzoic acid").
+// The p- belongs to toluidino, not to the benzoic acid; with no locant for the
+// ring of the acid the name does not say where the group stands and is refused, as
+// "methylbenzoic acid" is (the toluic acids are three).
 TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {
   expect_names_give({
-      {"p-toluidinobenzoic acid", "Cc1ccc(cc1)Nc1ccccc1C(=O)O"},
-      {"methylbenzoic acid", "Cc1ccccc1C(=O)O"},
+      {"2-(p-toluidino)benzoic acid", "Cc1ccc(cc1)Nc1ccccc1C(=O)O"},
+      {"4-(p-toluidino)benzoic acid", "Cc1ccc(cc1)Nc1ccc(cc1)C(=O)O"},
   });
+  fixture::expect_names_refused({"p-toluidinobenzoic acid", "methylbenzoic acid"});
 }
 
 // A leading locant before "<group>thio<acid>" is the parent's for an alkyl or phenyl
@@ -174,6 +176,19 @@ TEST(LiteralReadings, DialsTakeBothChainEnds) {
       {"hexanedial dioxime", "ON=CCCCCC=NO"},
       {"hexanedial dihydrazone", "NN=CCCCCC=NN"},
       {"butanal", "CCCC=O"},
+  });
+}
+
+// The O-, S-, Se- and Te-acids of chalcogen acids: the named atom carries the
+// acid's hydrogen (these had been refused).
+TEST(LiteralReadings, ChalcogenAcidsPutTheNamedAtomOnTheHydroxy) {
+  expect_names_give({
+      {"ethanethioic O-acid", "CC(=S)O"},
+      {"ethanethioic S-acid", "CC(=O)S"},
+      {"benzenecarbothioic S-acid", "O=C(S)c1ccccc1"},
+      {"ethaneselenoic Se-acid", "CC(=O)[SeH]"},
+      {"ethaneselenoic O-acid", "CC(=[Se])O"},
+      {"ethaneselenothioic S-acid", "CC(=[Se])S"},
   });
 }
 

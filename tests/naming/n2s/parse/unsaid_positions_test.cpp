@@ -59,13 +59,39 @@ TEST(UnsaidPositions, AnUnlocantedSuffixStaysOffARingAminesNitrogen) {
       {"aziridinecarboxylic acid", "OC(=O)C1CN1"},
       {"morpholinecarboxylic acid", "OC(=O)C1CNCCO1"},
       {"piperidine-1-carbonyl chloride", "ClC(=O)N1CCCCC1"},
-      {"pyrrolecarboxylic acid", "OC(=O)c1ccc[nH]1"},
       {"azetidine-1-carboxylic acid", "OC(=O)N1CCC1"},
       {"pyrrolidinone", "O=C1CCCN1"},
       {"piperidin-4-ol", "OC1CCNCC1"},
   });
   fixture::expect_names_refused({"piperidinol", "piperidinamine", "pyrrolidinethiol", "piperazinedicarboxylic acid",
                   "piperidinecarbonyl chloride", "ethyl piperidinecarboxylate", "piperidinecarbaldehyde"});
+  // On an aromatic ring the acid has no one carbon (pyrrole-2- and -3-carboxylic acids).
+  fixture::expect_names_refused({"pyrrolecarboxylic acid"});
+}
+
+// Unlocanted suffixes: copies go to different atoms ("ethanediol" had read as the
+// gem-diol CH3CH(OH)2), and where the atoms that could take them differ the name is
+// refused ("butanediol", "benzenediol", "pyridinecarboxylic acid", "pentanone"
+// had read at the lowest locants). The n-alkanols and the placements that are all
+// alike still read.
+TEST(UnsaidPositions, UnlocantedSuffixesTakeDifferentAtomsOrAreRefused) {
+  fixture::expect_names_give({
+      {"ethanediol", "OCCO"},
+      {"ethanedithiol", "SCCS"},
+      {"ethanediamine", "NCCN"},
+      {"propanetriol", "OCC(O)CO"},
+      {"butanedione", "CC(=O)C(C)=O"},
+      {"hexanedioic acid", "OC(=O)CCCCC(=O)O"},
+      {"benzenehexol", "Oc1c(O)c(O)c(O)c(O)c1O"},
+      {"butanone", "CCC(C)=O"},
+      {"butanol", "CCCCO"},
+      {"cyclohexanol", "OC1CCCCC1"},
+      {"benzenesulfonic acid", "OS(=O)(=O)c1ccccc1"},
+  });
+  fixture::expect_names_refused({"propanediol", "butanediol", "hexanediol", "cyclohexanediol", "butanediamine",
+                                 "benzenediol", "benzenetriol", "benzenedicarboxylic acid", "benzenedisulfonic acid",
+                                 "cyclohexanedione", "pentanedione", "pentanone", "pyridinecarboxylic acid",
+                                 "thiophenecarboxylic acid"});
 }
 
 // Unlocanted thio took the oxygen first in the token's atom order (4-thiohydantoin);
@@ -108,6 +134,29 @@ TEST(UnsaidPositions, ARingNamedAsAWholeKetoneTakesNoSuffix) {
       {"2-acetyldimedone", "CC(=O)C1C(=O)CC(C)(C)CC1=O"},
   });
   fixture::expect_names_refused({"tropinonic acid", "dimedonic acid", "dimedonol", "nortropinonecarboxylic acid"});
+}
+
+// An unlocanted ene or yne among carbon-carbon bonds that differ names several
+// compounds ("butene", "butenoic acid"; "propenol" and "cyclohexenol" had read as
+// the enols prop-1-en-1-ol and cyclohex-1-en-1-ol): refused. Where one bond is
+// possible, all are alike, or a ring ketone's ene is conjugated with it
+// (cyclopentenone), it reads.
+TEST(UnsaidPositions, UnlocantedUnsaturationAmongDifferingBondsIsRefused) {
+  fixture::expect_names_give({
+      {"propene", "C=CC"},
+      {"propyne", "C#CC"},
+      {"cyclohexene", "C1=CCCCC1"},
+      {"butadiene", "C=CC=C"},
+      {"propenoic acid", "OC(=O)C=C"},
+      {"propenal", "O=CC=C"},
+      {"propynoic acid", "OC(=O)C#C"},
+      {"methylpropene", "CC(C)=C"},
+      {"cyclopentenone", "O=C1C=CCC1"},
+      {"N,N,N-trimethyl-2-phenylethen-1-aminium", "C[N+](C)(C)C=Cc1ccccc1"},
+  });
+  fixture::expect_names_refused({"butene", "pentene", "hexene", "butyne", "propenol", "butenol", "butenal",
+                                 "butenoic acid", "butynoic acid", "cyclohexadiene", "hexadiene", "cyclohexenol",
+                                 "cyclohexenecarboxylic acid"});
 }
 
 }  // namespace

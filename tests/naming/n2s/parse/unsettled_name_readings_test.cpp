@@ -91,5 +91,134 @@ TEST(UnsettledNameReadings, LocantBeforeASaturatedChainNameIsTheSuffixs) {
   });
 }
 
+// An unlocanted prefix on a ring or chain whose positions differ names several
+// isomers ("dichlorobenzene", "methylpyridine", DMAP written "dimethylaminopyridine"
+// is the 4-isomer, "tert-butylaniline" is used for the 4- and the N-compound): the
+// lowest locants would be a guess, so such names are refused. Where every placement
+// is alike, or the prefixes fill every ring position, or an alkyl keeps off the
+// ends of an alkane, the name has one reading.
+TEST(UnsettledNameReadings, UnlocantedPrefixAmongDifferingPositionsIsRefused) {
+  fixture::expect_names_give({
+      {"chlorobenzene", "Clc1ccccc1"},
+      {"pentachlorobenzene", "Clc1cc(Cl)c(Cl)c(Cl)c1Cl"},
+      {"hexamethylbenzene", "Cc1c(C)c(C)c(C)c(C)c1C"},
+      {"methylcyclohexane", "CC1CCCCC1"},
+      {"octamethylcyclotetrasiloxane", "C[Si]1(C)O[Si](C)(C)O[Si](C)(C)O[Si](C)(C)O1"},
+      {"methylbutane", "CCC(C)C"},
+      {"methylpropane", "CC(C)C"},
+      {"methylcyclohexylamine", "CNC1CCCCC1"},
+      {"2-bromoacetylnaphthalene", "BrCC(=O)c1ccc2ccccc2c1"},
+      {"2-chloroacetylthiophene", "ClCC(=O)c1cccs1"},
+  });
+  fixture::expect_names_refused({"dichlorobenzene", "trichlorobenzene", "tetrachlorobenzene", "dimethylbenzene",
+                                 "methylpyridine", "chloropyridine", "dimethylaminopyridine", "methylthiophene",
+                                 "methylfuran", "methylpyrrole", "methylimidazole", "methylnaphthalene",
+                                 "methylindole", "dimethylpyrimidine", "dimethylpiperazine", "chlorophenol",
+                                 "aminophenol", "nitroaniline", "fluorobenzoic acid", "methylcyclohexanol",
+                                 "methylcyclohexanamine", "tert-butylaniline", "isopropylaniline",
+                                 "methylpentane", "chloropropane", "chlorobutyric acid", "phenylbutyric acid",
+                                 "indolylbutyric acid", "indolylpropionic acid", "dichloroethene",
+                                 "dimethylbutane", "2-chloropropionylpyridine"});
+}
+
+// A metal of several common oxidation states beside a singly charged anion, with
+// neither its state nor a count in the name, is two salts in use (CuCl and CuCl2,
+// AuCl and AuCl3, FeCl2 and FeCl3, SnCl2 and SnCl4): refused. Where the lowest
+// state is the one meant (manganese, cobalt, lead; iodine chloride is ICl), or the
+// name states it, the salt reads.
+TEST(UnsettledNameReadings, SaltOfAMetalWhoseStateIsOpenIsRefused) {
+  fixture::expect_names_give({
+      {"copper(I) chloride", "[Cu+].[Cl-]"},
+      {"copper(II) chloride", "[Cu+2].[Cl-].[Cl-]"},
+      {"cuprous chloride", "[Cu+].[Cl-]"},
+      {"copper dichloride", "[Cu+2].[Cl-].[Cl-]"},
+      {"iron trichloride", "[Fe+3].[Cl-].[Cl-].[Cl-]"},
+      {"mercury(II) chloride", "Cl[Hg]Cl"},
+      {"tin(IV) chloride", "Cl[Sn](Cl)(Cl)Cl"},
+      {"copper sulfate", "[Cu+2].[O-]S([O-])(=O)=O"},
+      {"manganese chloride", "[Mn+2].[Cl-].[Cl-]"},
+      {"lead chloride", "Cl[Pb]Cl"},
+      {"iodine chloride", "ClI"},
+      {"triphenyltin chloride", "Cl[Sn](c1ccccc1)(c1ccccc1)c1ccccc1"},
+  });
+  fixture::expect_names_refused({"copper chloride", "gold chloride", "iron chloride", "copper nitrate",
+                                 "copper acetate", "titanium chloride", "chromium chloride", "tin chloride",
+                                 "mercury chloride", "mercury bromide", "antimony chloride",
+                                 "phosphorus chloride", "sulfur chloride"});
+}
+
+// Names whose words give another formula than the one chemists mean: the double
+// salts named without counts, the reagent DPPA and the metallocene spelled as a
+// substituent name read as the compounds; a multiplied anion of an element whose
+// anions condense (heptamolybdate is Mo7O24 6-) and a cyclopentadienyl on a metal
+// other than iron, which the words would bond through one carbon, are refused.
+TEST(UnsettledNameReadings, NamesWhoseWordsGiveAnotherFormula) {
+  fixture::expect_names_give({
+      {"ceric ammonium nitrate",
+       "[NH4+].[NH4+].[Ce+4].O=[N+]([O-])[O-].O=[N+]([O-])[O-].O=[N+]([O-])[O-].O=[N+]([O-])[O-]."
+       "O=[N+]([O-])[O-].O=[N+]([O-])[O-]"},
+      {"sodium calcium edetate", "[Na+].[Na+].[Ca+2].O=C([O-])CN(CC(=O)[O-])CCN(CC(=O)[O-])CC(=O)[O-]"},
+      {"diphenylphosphoryl azide", "O=P(N=[N+]=[N-])(Oc1ccccc1)Oc1ccccc1"},
+      {"diphenylphosphoryl chloride", "O=P(Cl)(c1ccccc1)c1ccccc1"},
+      {"dicyclopentadienyliron", "[Fe+2].[cH-]1cccc1.[cH-]1cccc1"},
+      {"cyclopentadienyltrimethylsilane", "C[Si](C)(C)C1=CC=CC1"},
+      {"ammonium dimolybdate", "[NH4+].[NH4+].[O-][Mo](=O)(=O)O[Mo]([O-])(=O)=O"},
+      {"copper dinitrate", "[Cu+2].O=[N+]([O-])[O-].O=[N+]([O-])[O-]"},
+  });
+  // One word alone, an alkylcarbamate is the ester without its space or the
+  // N-alkyl anion; beside a cation or an ester word it is the anion.
+  fixture::expect_names_give({
+      {"sodium methylcarbamate", "[Na+].CNC([O-])=O"},
+      {"1-naphthyl methylcarbamate", "CNC(=O)Oc1cccc2ccccc12"},
+      {"methyl carbamate", "COC(N)=O"},
+  });
+  fixture::expect_names_refused({"methylcarbamate", "ethylcarbamate"});
+  fixture::expect_names_refused({"ammonium heptamolybdate", "sodium tetrasilicate", "dicyclopentadienylnickel",
+                                 "cyclopentadienylsodium", "bis(cyclopentadienyl)titanium dichloride",
+                                 "cyclopentadienylmagnesium bromide"});
+}
+
+// Copies of a prefix on a parent with two like heteroatoms (urea, hydrazine) could
+// share one or be spread ("dimethylurea" is 1,1 or 1,3: it had read as 1,1, and
+// "dimethylhydrazine" as 1,2): refused. A heteroatom prefix written before an
+// unlocanted ring prefix belongs to the ring ("nitrophenylhydrazine" had put the
+// nitro on the hydrazine nitrogen, "nitrophenylacetic acid" on the acid's carbon),
+// where the name gives no position: refused. Literal readings chemists use stay.
+TEST(UnsettledNameReadings, PrefixesWhoseParentOrPlaceTheNameLeavesOpen) {
+  fixture::expect_names_give({
+      {"methylurea", "CNC(N)=O"},
+      {"tetramethylurea", "CN(C)C(=O)N(C)C"},
+      {"1,3-dimethylurea", "CNC(=O)NC"},
+      {"dimethylacetamide", "CC(=O)N(C)C"},
+      {"2-(dimethylhydrazino)ethanol", "OCCNN(C)C"},
+      {"4-nitrophenylhydrazine", "NNc1ccc(cc1)[N+](=O)[O-]"},
+      {"chlorodiphenylmethane", "ClC(c1ccccc1)c1ccccc1"},
+      {"chlorodiphenylphosphine", "ClP(c1ccccc1)c1ccccc1"},
+      {"dichlorophenylphosphine", "ClP(Cl)c1ccccc1"},
+      {"methylphenylamine", "CNc1ccccc1"},
+  });
+  fixture::expect_names_refused({"dimethylurea", "diphenylurea", "diethylthiourea", "dimethylhydrazine",
+                                 "dimethyloxamide", "nitrophenylhydrazine", "chlorophenylhydrazine",
+                                 "nitrophenylacetic acid", "hydroxyphenylacetic acid", "nitrophenylurea",
+                                 "chlorophenylamine"});
+}
+
+// A heteroatom prefix on ethanol keeps off the carbon that carries the hydroxy:
+// "methoxyethanol", "chloroethanol" and "mercaptoethanol" had read as the
+// hemiacetal and the alpha-substituted alcohols no one means; they are the
+// 2-compounds. Where two bare carbons differ, or the prefix is a carbon group
+// (1- and 2-phenylethanol are both in use), the name is refused.
+TEST(UnsettledNameReadings, HeteroatomPrefixKeepsOffTheHydroxyCarbon) {
+  fixture::expect_names_give({
+      {"methoxyethanol", "COCCO"},
+      {"ethoxyethanol", "CCOCCO"},
+      {"chloroethanol", "OCCCl"},
+      {"aminoethanol", "NCCO"},
+      {"mercaptoethanol", "OCCS"},
+      {"dimethylaminoethanol", "CN(C)CCO"},
+  });
+  fixture::expect_names_refused({"phenylethanol", "methoxypropanol"});
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -133,5 +133,16 @@ TEST(UsualPositionReadings, StraightAlkylsOnAnilinesAndAmidesGoToTheNitrogen) {
   });
 }
 
+// An acyl written before an alkyl joiner substitutes the joiner, as the CAS
+// compound prefixes mean it; "carbamoylmethylbenzene" had read as 2-methylbenzamide.
+TEST(UsualPositionReadings, AnAcylBeforeAnAlkylJoinerIsTheJoiners) {
+  fixture::expect_names_give({
+      {"carbamoylmethylbenzene", "NC(=O)Cc1ccccc1"},
+      {"benzoylmethylbenzene", "O=C(Cc1ccccc1)c1ccccc1"},
+      {"formylmethylbenzene", "O=CCc1ccccc1"},
+      {"carboxymethylbenzene", "OC(=O)Cc1ccccc1"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "naming/n2s/base/parse_tree_xml.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/processing/component_processing.h"
 #include "naming/n2s/tree_fixture.h"
 #include "support/error_text.h"
@@ -107,6 +108,26 @@ TEST(AtomAnnotations, ElementSymbolLocants) {
   assign_element_locants(*labelled);
   EXPECT_TRUE(labelled->locants[size_t(labelled->atoms[3])].empty());
   EXPECT_TRUE(labelled->atom_has_locant(labelled->atoms[4], "N"));
+}
+
+// A bare N on a ring system with several ring nitrogens names the one carrying the
+// NH; a pyridine-type nitrogen keeps its double bond. Where the parent's NH could
+// sit on a nearby nitrogen with another compound resulting (purine: 7H or 9H) the
+// name is refused.
+TEST(ElementLocantNames, BareNOnRingSystemsIsTheNH) {
+  fixture::expect_names_give({
+      {"N-methylnorharman", "Cn1c2ccccc2c2ccncc21"},
+      {"N-methyl-beta-carboline", "Cn1c2ccccc2c2ccncc21"},
+      {"N-methylharman", "Cc1nccc2c3ccccc3n(C)c12"},
+      {"N-methylimidazole", "Cn1ccnc1"},
+      {"N-methylbenzimidazole", "Cn1cnc2ccccc21"},
+      {"N-methylpyrazole", "Cn1cccn1"},
+      {"N-benzylimidazole", "C(c1ccccc1)n1ccnc1"},
+      {"N-methylcarbazole", "Cn1c2ccccc2c2ccccc21"},
+      {"N-methylpurin-6-amine", "CNc1ncnc2[nH]cnc12"},
+      {"N-methyltheobromine", "CN1C(=O)N(C)c2ncn(C)c2C1=O"},
+  });
+  fixture::expect_names_refused({"N-methylpurine"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "chem/smiles_writer.h"
 #include "naming/n2s/base/parse_tree_xml.h"
 #include "naming/n2s/processing/component_processing.h"
+#include "naming/n2s/name_cases.h"
 #include "naming/n2s/rdkit_compare.h"
 #include "naming/n2s/tree_fixture.h"
 
@@ -85,7 +86,6 @@ TEST(RingAssemblies, UnlocantedAndRadicalJoins) {
   };
   const Case cases[] = {
       {"<root>" + multiplier(2) + kBenzene + "</root>", "c1ccc(cc1)-c1ccccc1"},
-      {"<root>" + multiplier(3) + kBenzene + "</root>", "c1ccc(cc1)-c1ccccc1-c1ccccc1"},
       // the gathered "yl" gives the ring its radical; the two radicals join
       {"<root>" + multiplier(2) + "<group type=\"ring\" labels=\"numeric\" value=\"C1CCCCC1\">cyclohex</group>"
        "<suffix type=\"inline\" value=\"yl\">yl</suffix></root>",
@@ -125,11 +125,36 @@ TEST(RingAssemblies, Refusals) {
       EXPECT_STREQ(e.what(), "Ring assembly fragment should have one or no OutAtoms; not more than one!");
     }
   }
+  // Three benzene rings without locants: o-, m- or p-terphenyl.
+  EXPECT_EQ(error_of("<root>" + multiplier(3) + kBenzene + "</root>"),
+            "an unlocanted assembly of three or more rings does not say where its middle rings join");
   EXPECT_EQ(error_of("<root><locant>2,3</locant>" + multiplier(3) + kBenzene + "</root>"),
             "Disagreement between number of locants(2,3) and ring assembly multiplier: 3");
   EXPECT_EQ(error_of(std::string("<root><colonOrSemiColonDelimitedLocant>1,1':4',1''</colonOrSemiColonDelimitedLocant>") +
                      multiplier(3) + kBenzene + "<suffix type=\"inline\" value=\"yl\" locant=\"4\">yl</suffix></root>"),
             "Unexpected radical adding suffix on ring assembly");
+}
+
+// Whole assembly names. Unlocanted, the middle rings of a chain of three or more
+// join at 2 and its mirror across the heteroatom (the terpyridine ligand, the
+// oligothiophenes); each ring keeps its own NH (2,2'-biimidazole is not the
+// quinoid tautomer).
+TEST(RingAssemblyNames, UsualJoinsAndRingHydrogens) {
+  fixture::expect_names_give({
+      {"terpyridine", "n1ccccc1-c1cccc(n1)-c1ccccn1"},
+      {"terpyridyl", "n1ccccc1-c1cccc(n1)-c1ccccn1"},
+      {"2,2':6',2''-terpyridine", "n1ccccc1-c1cccc(n1)-c1ccccn1"},
+      {"2,2':3',2''-terpyridine", "n1ccccc1-c1cccnc1-c1ccccn1"},
+      {"terthiophene", "s1cccc1-c1ccc(s1)-c1cccs1"},
+      {"quaterpyridine", "n1ccccc1-c1cccc(n1)-c1cccc(n1)-c1ccccn1"},
+      {"2,2'-biimidazole", "[nH]1ccnc1-c1ncc[nH]1"},
+      {"biimidazole", "[nH]1ccnc1-c1ncc[nH]1"},
+      {"1H,1'H-2,2'-biimidazole", "[nH]1ccnc1-c1ncc[nH]1"},
+      {"terpyrrole", "[nH]1cccc1-c1ccc([nH]1)-c1ccc[nH]1"},
+      {"2,2'-bibenzimidazole", "c1ccc2[nH]c(nc2c1)-c1nc2ccccc2[nH]1"},
+      {"4,4'-biimidazole", "c1nc(c[nH]1)-c1c[nH]cn1"},
+  });
+  fixture::expect_names_refused({"terphenyl", "quaterphenyl"});
 }
 
 }  // namespace

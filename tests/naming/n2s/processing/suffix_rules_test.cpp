@@ -100,7 +100,8 @@ TEST(SuffixRules, SuffixesJoinTheirGroups) {
       // Without the alkane-stem exception an unlocanted guess is warned about.
       {"<root><group type=\"ring\" value=\"C1CCCCC1\" labels=\"numeric\">c</group><suffix value=\"ol\">ol</suffix></root>",
        "OC1CCCCC1", 1},
-      {chain("CCC", "<suffix value=\"ol\">ol</suffix><suffix value=\"ol\">ol</suffix>"), "OC(O)CC", 1},
+      // Two copies go to different atoms: ethane-1,2-diol, not the gem-diol.
+      {chain("CC", "<suffix value=\"ol\">ol</suffix><suffix value=\"ol\">ol</suffix>"), "OCCO", 0},
       {chain("CCCC", "<suffix value=\"lactone\" subType=\"cycleformer\" locant=\"4\">olactone</suffix>"), "O=C1CCCO1", 0},
       {"<root><group type=\"ring\" value=\"c1ccccc1\" labels=\"numeric\">benz</group>"
        "<suffix value=\"ol\" locant=\"1\">ol</suffix></root>",
@@ -115,6 +116,11 @@ TEST(SuffixRules, SuffixesJoinTheirGroups) {
       EXPECT_EQ(s.state.warnings[0], "Addition of ol suffix to: c");
     }
   }
+  // Where the atoms that could take the copies differ (propane-1,2- or -1,3-diol;
+  // the lowest locants had made it the 1,1-gem-diol) the build refuses.
+  EXPECT_NE(error_of([] { Suffixed(chain("CCC", "<suffix value=\"ol\">ol</suffix><suffix value=\"ol\">ol</suffix>")).run(); })
+                .find("positions differ"),
+            std::string::npos);
   std::string args;
   for (const auto& [a, b] : pairs) args += " '" + a + "' '" + b + "'";
   const auto out = test::run_python(
@@ -172,12 +178,14 @@ TEST(SuffixRules, ChargesOpenValencesAndRefusals) {
     ASSERT_EQ(s.frag().out_atoms.size(), 1u);
     EXPECT_EQ(s.frag().out_atoms[0].atom, s.frag().atom_position_by_locant("1"));
   }
+  // An S-acid suffix builds (it had been refused); its sulfur is placed with the
+  // thio infix, tested by name.
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"acidStem\" value=\"CC\" labels=\"1/2\">thioacet</group>"
                        "<suffix value=\"ic_S_acid\">ic</suffix></root>")
                   .run();
             }),
-            "ZODEV port: deferred feature: setAcidicElement suffix rule");
+            "");
   EXPECT_EQ(error_of([] {
               Suffixed("<root><group type=\"ring\" value=\"c1cccc2ccccc12\" labels=\"1/2/3/4/4a/5/6/7/8/8a\">naphth</group>"
                        "<suffix value=\"lactone\" subType=\"cycleformer\">olactone</suffix></root>")

@@ -302,9 +302,11 @@ TEST(FusedRingBuilder, LocantsBeforeBenzoPlaceTheHeteroatoms) {
   const FusedBuild plain = build_fused(word(std::string(kBenzo) + oxepine));
   const FusedBuild placed = build_fused(word(std::string("<locant>3</locant>") + kBenzo + oxepine));
   const FusedBuild furan = build_fused(word(std::string("<locant>2</locant>") + kBenzo + kFuran));
-  for (const FusedBuild* b : {&plain, &placed, &furan}) EXPECT_EQ(b->error, "");
-  fixture::expect_rdkit_equal({{plain.smiles, "c1ccc2c(c1)OC=CC=C2"},
-                               {placed.smiles, "c1ccc2c(c1)C=COC=C2"},
+  // Without the locant benzo could share any of three bonds of oxepine: 1-, 2- or 3-benzoxepine.
+  EXPECT_EQ(plain.error,
+            "ZODEV port: deferred feature: fused ring: a fusion name without fusion locants names more than one ring system");
+  for (const FusedBuild* b : {&placed, &furan}) EXPECT_EQ(b->error, "");
+  fixture::expect_rdkit_equal({{placed.smiles, "c1ccc2c(c1)C=COC=C2"},
                                {furan.smiles, "c1ccc2cocc2c1"}});
   // Two locants for one heteroatom.
   EXPECT_EQ(build_fused(word(std::string("<locant>2,3</locant>") + kBenzo + kFuran)).error,

@@ -171,5 +171,35 @@ TEST(FusionNames, AzafluorenesKeepTheHydrogenAtNine) {
   });
 }
 
+// A fusion name without fusion letters names one compound only when the components
+// can share one kind of bond; otherwise it is refused, not read as one isomer. Benzo
+// on a five-membered ring is the b-fused isomer, and locants before "benzo" (or on
+// its Hantzsch-Widman prefixes) fix the isomer of the larger rings.
+TEST(FusionNames, UnlocantedFusionsReadOnlyWhenOneIsomerFits) {
+  fixture::expect_names_refused({"pyrrolopyrrole", "thienopyridine", "pyrrolopyridine", "furopyridine",
+                                 "pyridopyrimidine", "pyrazolopyrimidine", "triazolopyridine", "imidazopyridine",
+                                 "thiazolopyrimidine", "benzodiazepine", "benzoxazine", "benzazepine",
+                                 "dibenzazepine", "benzopyran", "benzopyridazine", "thienothiophene",
+                                 "diphenyldiketopyrrolopyrrole"});
+  fixture::expect_names_give({
+      {"benzofuran", "o1ccc2ccccc12"},
+      {"dibenzofuran", "c1ccc2c(c1)oc1ccccc12"},
+      {"benzothiophene", "s1ccc2ccccc12"},
+      {"benzimidazole", "c1ccc2[nH]cnc2c1"},
+      {"benzothiazole", "c1ccc2scnc2c1"},
+      {"benzotriazole", "c1ccc2[nH]nnc2c1"},
+      {"quinazoline", "c1ccc2ncncc2c1"},
+      {"benzopyrazine", "c1ccc2nccnc2c1"},
+      {"dibenzothiophene", "c1ccc2c(c1)sc1ccccc12"},
+      {"benzodioxole", "C1Oc2ccccc2O1"},
+      {"3-benzazepine", "C1=CC2=CC=CC=C2C=CN1"},
+      {"1,4-benzodiazepine", "C1=CN=Cc2ccccc2N1"},
+      {"1,5-benzodiazepine", "N1C=CC=Nc2ccccc12"},
+      {"2H-1,4-benzoxazine", "C1Oc2ccccc2N=C1"},
+      {"furo[3,2-b]pyridine", "o1ccc2ncccc12"},
+      {"3,6-diphenylpyrrolo[3,4-c]pyrrole-1,4(2H,5H)-dione", "O=C1NC(c2ccccc2)=C2C(=O)NC(c3ccccc3)=C12"},
+  });
+}
+
 }  // namespace
 }  // namespace quorvane::naming
