@@ -851,6 +851,8 @@ bool has_any_isotope_label(const Molecule& m) {
 // attachment's own groups): a branch named in another molecule with the same
 // atoms and the same surroundings this far out gets the same prefix.
 constexpr int kBranchContextBonds = 3;
+// Smaller branches are named faster than their key is written.
+constexpr size_t kMemoMinBranchAtoms = 6;
 
 void append_atom_key(std::string& key, const Molecule& m, int a, char role, const std::set<int>& cyclic) {
   const Molecule::Atom& at = m.atom(a);
@@ -862,12 +864,13 @@ void append_atom_key(std::string& key, const Molecule& m, int a, char role, cons
 
 // The branch and its surroundings as text: atoms (branch, excluded or neither),
 // their records and cyclic flags, and the bonds among them. Empty when the branch
-// must be named without the memo (a phosphorus centre looks at its whole
-// component).
+// is named without the memo: a small one, or one with a phosphorus centre (which
+// looks at its whole component).
 std::string branch_memo_key(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
                             size_t& branch_size) {
   const std::set<int> branch = collect_reachable_atoms(m, root, excluded);
   branch_size = branch.size();
+  if (branch.size() < kMemoMinBranchAtoms) return "";
   std::set<int> context;
   std::vector<int> frontier(branch.begin(), branch.end());
   for (int step = 0; step < kBranchContextBonds && !frontier.empty(); ++step) {
@@ -904,7 +907,10 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   if (has_any_isotope_label(m)) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
   size_t branch_size = 0;
   const std::string key = branch_memo_key(m, root, excluded, attachment, branch_size);
-  if (key.empty()) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
+  if (key.empty()) {
+    charge_naming_work(int64_t(branch_size));
+    return name_subgraph_once(m, root, excluded, attachment, has_stereo);
+  }
   if (const MemoOutcome* seen = find_memo_outcome(key)) {
     count_mancude_parents_given(seen->mancude_parents);
     has_stereo = seen->has_stereo;
