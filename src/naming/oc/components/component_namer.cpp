@@ -907,10 +907,9 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   if (has_any_isotope_label(m)) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
   size_t branch_size = 0;
   const std::string key = branch_memo_key(m, root, excluded, attachment, branch_size);
-  if (key.empty()) {
-    charge_naming_work(int64_t(branch_size));
-    return name_subgraph_once(m, root, excluded, attachment, has_stereo);
-  }
+  // Branches named without the memo are not counted: a small one costs little
+  // however often it is named, and a phosphorus-centred one is named as before.
+  if (key.empty()) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
   if (const MemoOutcome* seen = find_memo_outcome(key)) {
     count_mancude_parents_given(seen->mancude_parents);
     has_stereo = seen->has_stereo;
