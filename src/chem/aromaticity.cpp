@@ -246,22 +246,14 @@ void aromatize(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_
 
 }  // namespace
 
-void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given) {
+void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given, const std::map<int32_t, int>* kekule_form) {
   if (!given.empty()) {
-    aromatize(graph, given);
+    aromatize(graph, given, kekule_form);
     return;
   }
   // Aromaticity reads which rings there are, not their order or the way each
   // is listed.
-  aromatize(graph, sssr_in_any_order(graph, true));
-}
-
-void perceive_aromaticity(MoleculeGraph& graph, const RingSet& given, const std::map<int32_t, int>& kekule_form) {
-  if (!given.empty()) {
-    aromatize(graph, given, &kekule_form);
-    return;
-  }
-  aromatize(graph, sssr_in_any_order(graph, true), &kekule_form);
+  aromatize(graph, sssr_in_any_order(graph, true), kekule_form);
 }
 
 namespace {

@@ -15,11 +15,11 @@ namespace quorvane {
 // Rewrites the graph: aromatic ring bonds get the aromatic flag and bond type 3,
 // their atoms the aromatic flag, every other bond an explicit single or double
 // order. An empty ring list makes it compute find_sssr itself (whose error then
-// passes through with the graph unchanged).
-void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings);
-// The same when the caller holds rdkit_arom::kekule_assign(graph) for the graph
-// as it stands: that form is taken instead of matching again.
-void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings, const std::map<int32_t, int>& kekule_form);
+// passes through with the graph unchanged). A caller that holds
+// rdkit_arom::kekule_assign(graph) for the graph as it stands passes that form,
+// which is taken instead of matching again.
+void perceive_aromaticity(MoleculeGraph& graph, const RingSet& rings,
+                          const std::map<int32_t, int>* kekule_form = nullptr);
 // The same with the rings of a ring record (perceived when stale), an empty list
 // included. The record keeps the rings of the graph as it was before.
 void perceive_aromaticity(MoleculeGraph& graph, RingCache& cache);

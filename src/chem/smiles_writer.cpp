@@ -827,11 +827,7 @@ void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = f
   if (!taken && kekulisable) {
     try {
       static const RingSet no_rings;
-      const RingSet& given = read_rings ? *read_rings : no_rings;
-      if (matched)
-        perceive_aromaticity(q, given, form);
-      else
-        perceive_aromaticity(q, given);
+      perceive_aromaticity(q, read_rings ? *read_rings : no_rings, matched ? &form : nullptr);
     } catch (const std::exception&) {
       // The copy is written in whatever state perception left it.
     }

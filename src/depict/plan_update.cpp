@@ -389,8 +389,6 @@ bool update_structure_plan(StructurePlan& plan, std::shared_ptr<PlanTrace>& trac
   next.perception_error = std::move(part.perception_error);
   next.shapes = std::move(t.spare_shapes);
   next.tags = std::move(t.spare_tags);
-  next.shapes.clear();
-  next.tags.clear();
   next.shapes.reserve(plan.shapes.size() + part.shapes.size());
   next.tags.reserve(plan.shapes.size() + part.shapes.size());
   std::vector<PlanRun> runs;

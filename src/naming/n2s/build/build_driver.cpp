@@ -86,9 +86,8 @@ bool is_metal_for_sandwich(int z) {
 // sigma-bonded dienes, which no one means (nickelocene, NaCp); refused.
 void refuse_sigma_cyclopentadienyl_metal(const MoleculeGraph& g) {
   const auto order = [&](int32_t x, int32_t y) {
-    for (int32_t b : g.incident_bonds(x))
-      if (g.other_atom(b, x) == y) return int(g.bonds[size_t(b)].order);
-    return 0;
+    const int32_t b = g.bond_between(x, y);
+    return b < 0 ? 0 : int(g.bonds[size_t(b)].order);
   };
   // Whether a five-membered carbon ring with two double bonds runs through c.
   const auto in_cyclopentadiene = [&](int32_t c) {

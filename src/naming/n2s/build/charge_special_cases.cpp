@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/elements.h"
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/build/structure_building.h"
+#include "naming/n2s/components/component_generation.h"
 
 namespace quorvane::naming {
 namespace {
@@ -491,14 +493,15 @@ void balance_word_charges(BuildState& state, PtNode* root) {
   if (positive.empty() && elementary.empty())
     for (size_t i = 0; i < rules.size(); ++i)
       if (charges[rules[i]] == 0)
-        for (const Frag* f : word_frags[i])
+        for (const Frag* f : word_frags[i]) {
+          if (f->functional_atoms.empty() || has_amine_nitrogen(*f)) continue;
           for (int32_t a : f->functional_atoms) {
-            if (has_amine_nitrogen(*f)) break;
             if (!f->graph.is_atom_live(a) || (f->element(a) != 8 && f->element(a) != 16) || f->charge(a) != 0) continue;
             const std::vector<int32_t> bonds = f->graph.incident_bonds(a);
             if (bonds.size() == 1 && f->graph.bonds[size_t(bonds[0])].order == 1)  // an acid's OH
               throw_deferred_feature("an acid beside an anion and no cation");
           }
+        }
   take_excess_charge(word_frags, h);
 }
 
@@ -534,12 +537,13 @@ void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
     if (groups.size() != 1 || groups.front()->attribute_or("type", "") != "nonCarboxylicAcid") continue;
     const PtNode* g = groups.front();
     const std::string v = g->attribute_or("value", "");
-    const size_t at = v.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    if (at == std::string::npos) continue;
-    std::string symbol = v.substr(at, 1);
-    if (at + 1 < v.size() && v[at + 1] >= 'a' && v[at + 1] <= 'z') symbol += v[at + 1];
-    for (const char* e : {"B", "Si", "P", "S", "V", "Cr", "Ge", "As", "Se", "Mo", "Nb", "Te", "Ta", "W"})
-      if (symbol == e) throw_deferred_feature("a multiplied anion of an acid whose anions condense (" + g->value + ")");
+    if (v.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) continue;
+    const std::string symbol = element_of_heteroatom(v);
+    // B, Si, P, S, Ge, As, Se, Te and the polyoxometalate metals.
+    bool condenses = false;
+    for (int z : {5, 14, 15, 16, 32, 33, 34, 52}) condenses = condenses || element_symbol(z) == symbol;
+    for (int z : kPolyoxometalateElements) condenses = condenses || element_symbol(z) == symbol;
+    if (condenses) throw_deferred_feature("a multiplied anion of an acid whose anions condense (" + g->value + ")");
   }
 }
 

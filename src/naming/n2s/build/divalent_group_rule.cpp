@@ -61,7 +61,8 @@ void refuse_bridge_across_aromatic_ring(const Frag& f, int32_t a1, int32_t a2) {
 void build_divalent_functional_group(BuildState& state, std::vector<PtNode*> words, PtNode* rule) {
   if (words.empty() || words.front()->attribute_or("type", "") != "substituent")
     throw std::runtime_error("word: 0 was expected to be a substituent");
-  const std::string first_text = parse_tree_to_xml(*words.front());
+  // Told apart from the second word's ("ethyl methyl ether"); only a name of two words needs it.
+  const std::string first_text = words.size() > 1 ? parse_tree_to_xml(*words.front()) : std::string();
   state.resolve_word(words.front());
   WordGroups first = state.word_groups(words.front());
   const int n = first.out_atom_count();

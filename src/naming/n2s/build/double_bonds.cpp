@@ -113,21 +113,32 @@ std::vector<std::pair<int32_t, int32_t>> exact_pairing(const Frag& f, const std:
 
 bool pair_flagged_atoms_greedily(Frag& f, const std::vector<int32_t>& atoms, int t);
 
+// The bond orders, atom records and spare valencies a trial pairing changes.
+struct PairingSnapshot {
+  std::vector<BondRecord> bonds;
+  std::vector<AtomRecord> atoms;
+  std::vector<uint8_t> spare;
+  explicit PairingSnapshot(const Frag& f) : bonds(f.graph.bonds), atoms(f.graph.atoms), spare(f.spare_valency) {}
+  void restore(Frag& f) const {
+    f.graph.bonds = bonds;
+    f.graph.atoms = atoms;
+    f.spare_valency = spare;
+  }
+};
+
 // Pairs the flagged atoms into double bonds, those with one flagged neighbour
 // first; false when some are left over. Where that order strands an atom (the
 // macrocycle of porphyrin) and every flagged atom is to be paired, a search finds
 // the pairing.
+// On false the fragment may be left half paired: every caller restores its own
+// snapshot or gives up on the fragment.
 bool pair_flagged_atoms(Frag& f, const std::vector<int32_t>& atoms, int t) {
-  const std::vector<BondRecord> bonds = f.graph.bonds;
-  const std::vector<AtomRecord> records = f.graph.atoms;
-  const std::vector<uint8_t> spare = f.spare_valency;
-  if (pair_flagged_atoms_greedily(f, atoms, t)) return true;
-  f.graph.bonds = bonds;
-  f.graph.atoms = records;
-  f.spare_valency = spare;
   int count = 0;
   for (int32_t a : atoms) count += flagged(f, a);
-  if (count != t) return false;
+  if (count != t) return pair_flagged_atoms_greedily(f, atoms, t);
+  const PairingSnapshot before(f);
+  if (pair_flagged_atoms_greedily(f, atoms, t)) return true;
+  before.restore(f);
   const std::vector<std::pair<int32_t, int32_t>> pairs = exact_pairing(f, atoms);
   if (pairs.empty()) return false;
   for (const auto& [a, b] : pairs) f.raise_bond_order(a, b);
@@ -182,17 +193,13 @@ bool between_fusion_atoms(const Frag& f, int32_t a) {
 // tautomer is the compound meant, not a ring CH2 beside the carbonyl. Otherwise the
 // carbon chosen stays.
 int32_t ring_nitrogen_for_hydrogen(Frag& f, const std::vector<int32_t>& atoms, int t, int32_t carbon) {
-  const std::vector<BondRecord> bonds = f.graph.bonds;
-  const std::vector<AtomRecord> atom_records = f.graph.atoms;
-  const auto spare = f.spare_valency;
+  const PairingSnapshot before(f);
   for (int32_t n : atoms) {
     const AtomRecord& r = f.graph.atoms[size_t(n)];
     if (!flagged(f, n) || r.elem != 7 || r.charge != 0 || !ring(f, n)) continue;
     f.spare_valency[size_t(n)] = 0;
     const bool pairs = pair_flagged_atoms(f, atoms, t - 1);
-    f.graph.bonds = bonds;
-    f.graph.atoms = atom_records;
-    f.spare_valency = spare;
+    before.restore(f);
     if (pairs) return n;
   }
   return carbon;
@@ -324,17 +331,11 @@ void BuildState::convert_spare_valencies(Frag* f) {
   bool paired = false;
   if (t % 2 == 0 && drop >= 0 && flagged(*f, drop) && !f->hydrogen_named && !overfilled &&
       !ring_carbon_doubly_bonded_out) {
-    const std::vector<BondRecord> bonds = f->graph.bonds;
-    const std::vector<AtomRecord> records = f->graph.atoms;
-    const std::vector<uint8_t> spare = f->spare_valency;
+    const PairingSnapshot before(*f);
     f->spare_valency[size_t(drop)] = 0;
     f->spare_valency[size_t(added_hydrogen_atom(t - 1))] = 0;
     paired = pair_flagged_atoms(*f, atoms, t - 2);
-    if (!paired) {
-      f->graph.bonds = bonds;
-      f->graph.atoms = records;
-      f->spare_valency = spare;
-    }
+    if (!paired) before.restore(*f);
   }
   if (!paired && t % 2 == 1) {
     // An indicated hydrogen the mancude parent has no use for ("2H-benzene",

@@ -47,7 +47,9 @@ std::pair<std::vector<PtNode*>, std::vector<PtNode*>> groups_in_substitution_sco
 std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*, int32_t>>& candidates);
 // Throws when a parent named without locants (camphor) leaves the place unsaid.
 void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& candidates, int count);
-// The oxoacid stem of a metal that forms polyoxometalates (V, Cr, Nb, Mo, Ta, W):
+// The metals whose oxoacids form polyoxometalates: V, Cr, Nb, Mo, Ta, W.
+inline constexpr int kPolyoxometalateElements[] = {23, 24, 41, 42, 73, 74};
+// The oxoacid stem of a metal that forms polyoxometalates (kPolyoxometalateElements):
 // its multiplied and prefixed names (heptamolybdate, phosphotungstic acid) mean
 // cluster anions.
 bool is_polyoxometalate_acid(const Frag& f);

@@ -2,6 +2,7 @@
 // bond (a warning when the choice among its atoms is arbitrary); multiplied copies
 // are placed together; perhalogeno replaces every substitutable hydrogen in scope.
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
@@ -21,7 +22,8 @@ bool is_polyoxometalate_acid(const Frag& f) {
   const int32_t centre = f.first_atom_id();
   if (centre < 0) return false;
   const int z = f.element(centre);
-  return z == 23 || z == 24 || z == 41 || z == 42 || z == 73 || z == 74;
+  return std::find(std::begin(kPolyoxometalateElements), std::end(kPolyoxometalateElements), z) !=
+         std::end(kPolyoxometalateElements);
 }
 
 // Whether atom a carries a double bond to an atom of one of the elements.
@@ -169,6 +171,40 @@ bool has_cumulated_carbon(const Frag& f) {
   return false;
 }
 
+namespace {
+
+// The atoms the first `count` placements bond to.
+std::vector<int32_t> first_placed_atoms(const std::vector<std::pair<Frag*, int32_t>>& chosen, int count) {
+  std::vector<int32_t> out;
+  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) out.push_back(chosen[size_t(i)].second);
+  return out;
+}
+
+// Whether `count` unlocanted copies have more than one placement among the slots:
+// several refusals ask it of the same placement, and the answer is worked out once.
+class PlacementAmbiguity {
+ public:
+  PlacementAmbiguity(const Frag& f, const std::vector<int32_t>& slots, int count) : f_(f), slots_(slots), count_(count) {}
+  bool operator()() const {
+    if (!known_) value_ = unlocanted_substitution_is_ambiguous(f_, slots_, count_), known_ = true;
+    return value_;
+  }
+
+ private:
+  const Frag& f_;
+  const std::vector<int32_t>& slots_;
+  int count_;
+  mutable bool known_ = false, value_ = false;
+};
+
+}  // namespace
+
+// Whether a carbon is an end of a carbon chain (one carbon neighbour).
+bool chain_end_carbon(const Frag& f, int32_t a) {
+  const std::vector<int32_t> n = f.graph.neighbors(a);
+  return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
+}
+
 // A whole-molecule name without locants (labels "none": camphor, acetic
 // anhydride) gives an unlocanted prefix no position to go to when its atoms are not
 // all alike: 'bromocamphor' or 'trifluoroacetic anhydride' would put it anywhere.
@@ -188,19 +224,15 @@ void refuse_unplaceable_prefix(const Frag& parent, const std::vector<int32_t>& c
 // (hexamethylcyclotrisilazane, dimethylphosphinothioyl), or is three halogens that
 // make a methyl a trihalomethyl (trifluoroethanol, trifluoroacetone).
 void refuse_guessed_gem_placement(const Frag& sub, const Frag& f, const std::vector<std::pair<Frag*, int32_t>>& c,
-                                  const std::vector<int32_t>& slots, int count) {
-  std::vector<int32_t> chosen;
-  for (int i = 0; i < count; ++i) chosen.push_back(c[size_t(i)].second);
+                                  const std::vector<int32_t>& slots, int count, const PlacementAmbiguity& ambiguous) {
+  std::vector<int32_t> chosen = first_placed_atoms(c, count);
   std::sort(chosen.begin(), chosen.end());
   if (std::adjacent_find(chosen.begin(), chosen.end()) == chosen.end()) return;
   // An alkyl on an end of an alkane chain would lengthen the chain: those ends are
   // no place for it, and a placement there is no reading (dimethylpropane is 2,2).
   if (f.token && f.token->attribute_or("subType", "") == "alkaneStem" && !sub.out_atoms.empty() &&
       sub.element(sub.out_atoms.front().atom) == 6 && !sub.ring_atom(sub.out_atoms.front().atom)) {
-    const auto chain_end = [&](int32_t a) {
-      const std::vector<int32_t> n = f.graph.neighbors(a);
-      return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
-    };
+    const auto chain_end = [&](int32_t a) { return chain_end_carbon(f, a); };
     if (std::any_of(chosen.begin(), chosen.end(), chain_end))
       throw_deferred_feature("unlocanted multiplied prefixes that would share one atom among several possible");
     std::vector<int32_t> inner;
@@ -213,7 +245,7 @@ void refuse_guessed_gem_placement(const Frag& sub, const Frag& f, const std::vec
   const auto alike = std::count_if(slots.begin(), slots.end(), [&](int32_t a) {
     return std::find(elements.begin(), elements.end(), f.element(a)) != elements.end();
   });
-  if (alike <= count || !unlocanted_substitution_is_ambiguous(f, slots, count)) return;
+  if (alike <= count || !ambiguous()) return;
   const std::vector<int32_t> sub_atoms = sub.live_atom_list();
   const int z = sub_atoms.size() == 1 ? sub.element(sub_atoms.front()) : 0;
   const bool halogen = z == 9 || z == 17 || z == 35 || z == 53;
@@ -245,11 +277,10 @@ void refuse_side_chain_prefix(const std::vector<std::pair<Frag*, int32_t>>& chos
 // (pentafluorotoluene), or every position of its element's ring atoms with some atom
 // taking two (hexamethylcyclotrisilazane).
 void refuse_guessed_ring_placement(const std::vector<std::pair<Frag*, int32_t>>& chosen,
-                                   const std::vector<int32_t>& slots, int count) {
+                                   const std::vector<int32_t>& slots, int count, const PlacementAmbiguity& ambiguous) {
   const Frag& f = *chosen.front().first;
-  if (!f.ring_atom(chosen.front().second) || !unlocanted_substitution_is_ambiguous(f, slots, count)) return;
-  std::vector<int32_t> picked;
-  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  if (!f.ring_atom(chosen.front().second) || !ambiguous()) return;
+  std::vector<int32_t> picked = first_placed_atoms(chosen, count);
   std::sort(picked.begin(), picked.end());
   const auto ring_slots_where = [&](auto keep) {
     std::vector<int32_t> out;
@@ -265,12 +296,6 @@ void refuse_guessed_ring_placement(const std::vector<std::pair<Frag*, int32_t>>&
   };
   if (gem && picked == ring_slots_where(same_element)) return;
   throw_deferred_feature("an unlocanted prefix on a ring whose positions differ (the name must give its locant)");
-}
-
-// Whether a carbon is an end of a carbon chain (one carbon neighbour).
-bool chain_end_carbon(const Frag& f, int32_t a) {
-  const std::vector<int32_t> n = f.graph.neighbors(a);
-  return std::count_if(n.begin(), n.end(), [&](int32_t b) { return f.element(b) == 6; }) == 1;
 }
 
 // A plain alkyl group (methyl, ethyl, tert-butyl) on its out atom.
@@ -314,15 +339,14 @@ int32_t chain_placement_or_refuse(const Frag& s, const Frag& f, const std::vecto
 // ("dichloroethene" is 1,1- or 1,2-, "dibromopropane" 1,2- or 1,3-) name several
 // isomers; a placement that doubles up is judged by refuse_guessed_gem_placement.
 void refuse_spread_chain_placement(const std::vector<std::pair<Frag*, int32_t>>& chosen,
-                                   const std::vector<int32_t>& slots, int count) {
+                                   int count, const PlacementAmbiguity& ambiguous) {
   const Frag& f = *chosen.front().first;
-  std::vector<int32_t> picked;
-  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  std::vector<int32_t> picked = first_placed_atoms(chosen, count);
   std::sort(picked.begin(), picked.end());
   if (std::adjacent_find(picked.begin(), picked.end()) != picked.end()) return;
   for (int32_t a : picked)
     if (f.ring_atom(a)) return;
-  if (unlocanted_substitution_is_ambiguous(f, slots, count))
+  if (ambiguous())
     throw_deferred_feature("unlocanted multiplied prefixes on a chain whose atoms differ (the name must give their locants)");
 }
 
@@ -333,8 +357,7 @@ void refuse_gem_beside_an_unused_twin(const BuildState& state, const std::vector
                                       int count) {
   const Frag& f = *chosen.front().first;
   if (!f.out_atoms.empty() || !f.token || !f.token->parent || f.token->parent->name != "root") return;
-  std::vector<int32_t> picked;
-  for (int i = 0; i < count && size_t(i) < chosen.size(); ++i) picked.push_back(chosen[size_t(i)].second);
+  const std::vector<int32_t> picked = first_placed_atoms(chosen, count);
   std::vector<int32_t> open;
   for (int32_t a : f.live_atom_list())
     if (state.substitutable_hydrogen_count(&f, a) > 0) open.push_back(a);
@@ -460,13 +483,17 @@ void BuildState::unlocanted_substitution(PtNode* e) {
   refuse_prefix_meant_for_the_ring_after_it(e, *s, *c.front().first, c.front().second);
   // A bridge like epoxy carries its locants on its own out atoms.
   const bool bridge = s->token && s->token->attribute_or("subType", "") == "epoxyLike";
-  if (c.size() >= 2 && !bridge && unlocanted_substitution_is_ambiguous(*c.front().first, candidate_atom_positions(c), 1)) {
-    refuse_guessed_ring_placement(c, candidate_atom_positions(c), 1);
-    Frag* f = c.front().first;
-    if (!f->ring_atom(c.front().second) && f->element(c.front().second) == 6)
-      c = {{f, chain_placement_or_refuse(*s, *f, candidate_atom_positions(c))}};
-    else
-      warnings.push_back("Ambiguous location for unlocanted substitution");
+  if (c.size() >= 2 && !bridge) {
+    const std::vector<int32_t> slots = candidate_atom_positions(c);
+    const PlacementAmbiguity ambiguous(*c.front().first, slots, 1);
+    if (ambiguous()) {
+      refuse_guessed_ring_placement(c, slots, 1, ambiguous);
+      Frag* f = c.front().first;
+      if (!f->ring_atom(c.front().second) && f->element(c.front().second) == 6)
+        c = {{f, chain_placement_or_refuse(*s, *f, slots)}};
+      else
+        warnings.push_back("Ambiguous location for unlocanted substitution");
+    }
   }
   form_substitutive_bond(s, c.front().first, c.front().second);
   g->set_attribute("resolved", "yes");
@@ -491,6 +518,8 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   refuse_unlocanted_nucleobase_prefix(*c.front().first);
   refuse_prefix_on_metal_oxoacid(*s0, *c.front().first);
   const std::vector<int32_t> slots = candidate_atom_positions(c);
+  // Every frag the placement moves to below is c's first, so one answer serves all.
+  const PlacementAmbiguity ambiguous(*c.front().first, slots, w);
   refuse_unplaceable_prefix(*c.front().first, slots, w);
   usual_prefix_atom(*this, *s0, *c.front().first, w);
   const auto on_nitrogen = amide_or_aniline_nitrogen(*this, c, *s0, w);
@@ -498,7 +527,7 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
     c.assign(size_t(w), on_nitrogen);
   else if (int(c.size()) > w) {
     Frag* f = c.front().first;
-    if (unlocanted_substitution_is_ambiguous(*f, slots, w)) {
+    if (ambiguous()) {
       // "dimethylallene" is 1,1- or 1,3-: on a cumulene the choice of ends is the
       // isomer, so the name must say it.
       if (has_cumulated_carbon(*f))
@@ -515,9 +544,9 @@ void BuildState::multiplied_unlocanted_substitution(const std::vector<PtNode*>& 
   // The refusals judge a guessed placement among the slots, which the nitrogen is not.
   if (!on_nitrogen.first) {
     refuse_side_chain_prefix(c, slots.size(), w);
-    refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w);
-    refuse_guessed_ring_placement(c, slots, w);
-    refuse_spread_chain_placement(c, slots, w);
+    refuse_guessed_gem_placement(*s0, *c.front().first, c, slots, w, ambiguous);
+    refuse_guessed_ring_placement(c, slots, w, ambiguous);
+    refuse_spread_chain_placement(c, w, ambiguous);
     refuse_gem_beside_an_unused_twin(*this, c, w);
   }
   form_substitutive_bond(s0, c[0].first, c[0].second);

@@ -115,12 +115,10 @@ bool unsaturation_is_ambiguous(const Frag& f, int v, const std::function<bool(in
   // As the strict search: an atom that already has a multiple bond is no end.
   const auto room = [&](int32_t x) {
     if (f.spare(x) || f.element(x) != 6 || f.first_locant_at(x).empty() || bridgehead(x)) return false;
-    int sum = 0;
-    for (int32_t b : f.graph.incident_bonds(x)) {
+    const std::vector<int32_t> incident = f.graph.incident_bonds(x);
+    for (int32_t b : incident)
       if (f.graph.bonds[size_t(b)].order != 1) return false;
-      sum += 1;
-    }
-    return v + sum + f.placed_out_valency(x) - 1 <= f.expected_valency(x);
+    return v + int(incident.size()) + f.placed_out_valency(x) - 1 <= f.expected_valency(x);
   };
   std::vector<std::pair<int32_t, int32_t>> bonds;
   std::vector<int32_t> ends;
@@ -156,7 +154,7 @@ bool conjugated_ring_enone(const Frag& f, int32_t bond) {
       if (y == r.atom1 || y == r.atom2 || !f.ring_atom(y) || f.element(y) != 6) continue;
       for (int32_t b : f.graph.incident_bonds(y)) {
         const BondRecord& q = f.graph.bonds[size_t(b)];
-        const int32_t o = q.atom1 == y ? q.atom2 : q.atom1;
+        const int32_t o = f.graph.other_atom(b, y);
         if (q.order == 2 && f.element(o) == 8 && !f.ring_atom(o)) return true;
       }
     }
@@ -204,9 +202,8 @@ void apply_unlocanted_unsaturation(BuildState& state, Frag* f, int v, int n) {
   }
   // A bond among others that differ is a guess (Bredt's bridgeheads are no
   // candidates: bicyclo[2.2.1]heptene has one reading).
-  const std::function<bool(int32_t)> no_bond_at = [&](int32_t x) { return bridgehead(x); };
   if (!unambiguous && n == 1 && v == 2) unambiguous = conjugated_ring_enone(*f, r.front());
-  if (!unambiguous && ((n > 1 && int(r.size()) > n) || (n == 1 && unsaturation_is_ambiguous(*f, v, no_bond_at))))
+  if (!unambiguous && ((n > 1 && int(r.size()) > n) || (n == 1 && unsaturation_is_ambiguous(*f, v, bridgehead))))
     throw_deferred_feature("an unlocanted " + std::string(v == 2 ? "ene" : "yne") +
                            " among bonds that differ (the name must give its locant)");
   if (int(r.size()) > n && !unambiguous) state.warnings.push_back("Ambiguous unsaturation of ring bonds");

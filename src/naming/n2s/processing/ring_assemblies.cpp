@@ -187,13 +187,14 @@ void process_ring_assemblies(BuildState& state, PtNode* component) {
       std::vector<int32_t> candidates = f->atoms;
       const std::vector<int32_t> original = f->atoms;
       int32_t first_join = -1;
+      int mirror = 0;  // worked out at the first middle ring: the original ring's atoms do not change
       for (int i = 0; i + 1 < m; ++i) {
         Frag* copy = copies[size_t(i)];
         int32_t a = -1, c = -1;
         if (pairs.empty() && i > 0) {
           // A middle ring joins its neighbours at 2 and the position that mirrors 2
           // across its heteroatom (2,2':6',2''-terpyridine, 2,2':5',2''-terthiophene).
-          const int mirror = mirror_of_second_atom(*f, original, first_join);
+          if (mirror == 0) mirror = mirror_of_second_atom(*f, original, first_join);
           a = f->atom_position_by_locant_or_throw(std::to_string(mirror) + std::string(size_t(i), '\''));
           const std::vector<int32_t> there = copy->next_suitable_atom(copy->default_atom(), 1, order, true, false, nullptr);
           if (there.empty()) throw std::runtime_error("Unable to find suitable atom for unlocanted ring assembly construction");

@@ -314,15 +314,19 @@ void refuse_ambiguous_unlocanted_fusion(const BuildState& state, const Frag& chi
     const int32_t a = ring[i], b = ring[(i + 1) % ring.size()];
     return f.element(a) == 6 && f.element(b) == 6;
   };
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (!fusible(child, c, i)) continue;
-    // The child's path from atom i round to atom i+1, and the reverse.
-    Path cf = path_elements(child, c, i + 1, true);
-    cf.pop_back();
-    for (size_t j = 0; j < p.size(); ++j) {
-      if (!fusible(parent, p, j)) continue;
-      Path pf = path_elements(parent, p, j + 1, true);
-      pf.pop_back();
+  // Each ring's path round from one atom of a fusible bond to the other.
+  const auto fusible_paths = [&](const Frag& f, const std::vector<int32_t>& ring) {
+    std::vector<Path> out;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      if (!fusible(f, ring, i)) continue;
+      out.push_back(path_elements(f, ring, i + 1, true));
+      out.back().pop_back();
+    }
+    return out;
+  };
+  const std::vector<Path> parent_paths = fusible_paths(parent, p);
+  for (const Path& cf : fusible_paths(child, c)) {
+    for (const Path& pf : parent_paths) {
       for (const bool flip : {false, true}) {
         Path x = cf, y = pf;
         if (flip) std::reverse(y.begin(), y.end());
