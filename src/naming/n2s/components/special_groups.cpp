@@ -164,6 +164,149 @@ void open_chain_carbohydrate(PtNode* g, const std::string& t) {
   }
 }
 
+// Complex anions of a central atom and one kind of ligand, as their salts and acids
+// are named: the ligand count is written ("tetrachloroaurate") or, for the long-used
+// names, implied ("chloroauric acid" is HAuCl4, "chloroplatinite" [PtCl4]2-). Only
+// counts whose anion has one sure charge are listed: hexachloroiridate is Ir(III) or
+// Ir(IV), and tetrachloroferrate Fe(II) or Fe(III), so they are refused.
+struct ComplexAnion {
+  const char* stem;
+  const char* ligand;
+  int written;   // the multiplier written, 0 for none
+  char suffix;   // 'a' the -ate and -ic acid, 'i' the -ite and -ous acid
+  const char* element;
+  int count;     // ligands on the central atom
+  int charge;    // the anion's charge, negative
+  const char* anion = nullptr;  // the whole anion, for a stem that implies its ligands
+};
+
+constexpr ComplexAnion kComplexAnions[] = {
+    {"aur", "chloro", 4, 'a', "Au", 4, 1},      {"aur", "chloro", 0, 'a', "Au", 4, 1},
+    {"aur", "bromo", 4, 'a', "Au", 4, 1},       {"aur", "cyano", 2, 'a', "Au", 2, 1},
+    {"aur", "cyano", 4, 'a', "Au", 4, 1},       {"platin", "chloro", 6, 'a', "Pt", 6, 2},
+    {"platin", "chloro", 0, 'a', "Pt", 6, 2},   {"platin", "chloro", 4, 'a', "Pt", 4, 2},
+    {"platin", "chloro", 0, 'i', "Pt", 4, 2},   {"platin", "bromo", 6, 'a', "Pt", 6, 2},
+    {"platin", "bromo", 4, 'a', "Pt", 4, 2},    {"platin", "cyano", 4, 'a', "Pt", 4, 2},
+    {"pallad", "chloro", 4, 'a', "Pd", 4, 2},   {"pallad", "chloro", 6, 'a', "Pd", 6, 2},
+    {"pallad", "bromo", 4, 'a', "Pd", 4, 2},    {"rhod", "chloro", 6, 'a', "Rh", 6, 3},
+    {"mercur", "iodo", 4, 'a', "Hg", 4, 2},     {"mercur", "chloro", 4, 'a', "Hg", 4, 2},
+    {"mercur", "bromo", 4, 'a', "Hg", 4, 2},    {"cupr", "chloro", 4, 'a', "Cu", 4, 2},
+    {"cupr", "bromo", 4, 'a', "Cu", 4, 2},      {"argent", "cyano", 2, 'a', "Ag", 2, 1},
+    {"cobalt", "nitro", 6, 'a', "Co", 6, 3},    {"cobalt", "cyano", 6, 'a', "Co", 6, 3},
+    {"cobalt", "chloro", 4, 'a', "Co", 4, 2},   {"stann", "chloro", 6, 'a', "Sn", 6, 2},
+    {"stann", "chloro", 0, 'a', "Sn", 6, 2},    {"stann", "fluoro", 6, 'a', "Sn", 6, 2},
+    {"stann", "bromo", 6, 'a', "Sn", 6, 2},     {"plumb", "chloro", 6, 'a', "Pb", 6, 2},
+    {"titan", "fluoro", 6, 'a', "Ti", 6, 2},    {"titan", "fluoro", 0, 'a', "Ti", 6, 2},
+    {"titan", "chloro", 6, 'a', "Ti", 6, 2},    {"german", "fluoro", 6, 'a', "Ge", 6, 2},
+    {"german", "fluoro", 0, 'a', "Ge", 6, 2},   {"german", "chloro", 6, 'a', "Ge", 6, 2},
+    {"zinc", "chloro", 4, 'a', "Zn", 4, 2},     {"zinc", "bromo", 4, 'a', "Zn", 4, 2},
+    {"zinc", "cyano", 4, 'a', "Zn", 4, 2},      {"beryll", "fluoro", 4, 'a', "Be", 4, 2},
+    {"beryll", "fluoro", 0, 'a', "Be", 4, 2},   {"nickel", "chloro", 4, 'a', "Ni", 4, 2},
+    {"nickel", "cyano", 4, 'a', "Ni", 4, 2},    {"osm", "chloro", 6, 'a', "Os", 6, 2},
+    {"osm", "bromo", 6, 'a', "Os", 6, 2},       {"alumin", "chloro", 4, 'a', "Al", 4, 1},
+    {"alumin", "bromo", 4, 'a', "Al", 4, 1},    {"alumin", "fluoro", 6, 'a', "Al", 6, 3},
+    {"zircon", "fluoro", 6, 'a', "Zr", 6, 2},   {"zircon", "fluoro", 0, 'a', "Zr", 6, 2},
+    {"zircon", "chloro", 6, 'a', "Zr", 6, 2},   {"cadm", "chloro", 4, 'a', "Cd", 4, 2},
+    {"cadm", "iodo", 4, 'a', "Cd", 4, 2},       {"cadm", "cyano", 4, 'a', "Cd", 4, 2},
+    {"thall", "chloro", 4, 'a', "Tl", 4, 1},   
+    {"fluobor", "", 0, 'a', "B", 4, 1, "F[B-](F)(F)F"},
+    {"fluosilic", "", 0, 'a', "Si", 6, 2, "F[Si-2](F)(F)(F)(F)F"},
+    {"cobaltinitr", "", 0, 'i', "Co", 6, 3,
+     "[O-][N+](=O)[Co-3]([N+]([O-])=O)([N+]([O-])=O)([N+]([O-])=O)([N+]([O-])=O)[N+]([O-])=O"},
+    // Sodium hydrosulfite is the dithionite; hydrosulfuric acid is hydrogen sulfide.
+    {"hydrosulf", "", 0, 'i', "S", 2, 2, "[O-]S(=O)S(=O)[O-]"},
+};
+
+
+bool halo_or_pseudohalo(const std::string& v) {
+  return one_of(v, {"fluoro", "fluor", "chloro", "chlor", "bromo", "brom", "iodo", "iod", "cyano", "nitro"});
+}
+
+std::string ligand_name(const std::string& v) {
+  return one_of(v, {"fluor", "chlor", "brom", "iod"}) ? v + "o" : v;
+}
+
+// What follows the node inside its own word: a hydrate or "acid" word after it is no
+// part of the anion.
+bool followed_in_word(const PtNode* node) {
+  for (const PtNode* cur = node; cur && cur->name != "word"; cur = cur->parent)
+    if (cur->next_sibling()) return true;
+  return false;
+}
+
+void set_complex_anion(PtNode* g, PtNode* suffix, const std::string& value) {
+  g->set_attribute("value", value);
+  g->set_attribute("type", "simpleGroup");
+  g->set_attribute("subType", "simpleGroup");
+  g->remove_attribute("usableAsAJoiner");
+  g->remove_attribute("acceptsAdditiveBonds");
+  g->remove_attribute("functionalIDs");
+  suffix->remove_from_parent();
+}
+
+// Rewrites the stem before "ate", "ite" or "ic"/"ous" acid into the complex anion its
+// ligand prefix names; a ligand prefix no row gives is refused rather than read as a
+// substituted oxoacid (fluorotitanic acid is H2TiF6, not TiO(OH)F).
+void complex_anion(PtNode* g, const std::string& t) {
+  PtNode* x = g->next_sibling();
+  // Stems marked complexAnionCentre name no anion without their ligands; the others
+  // keep their oxoacid reading.
+  const bool only = g->attribute("complexAnionCentre") != nullptr;
+  // Without a suffix the stem is the element's own name ("nickel", "cobalt").
+  if (!is(x, "suffix")) return;
+  if (x->attribute("infix") || !x->children.empty() || followed_in_word(x)) {
+    if (only) throw std::runtime_error(t + " is read only as a complex anion with its ligands");
+    return;
+  }
+  const std::string v = attr(x, "value");
+  const bool acid = v == "ic" || v == "ous";
+  const char suffix = (v == "ic" || v == "ate") ? 'a' : (v == "ous" || v == "ite") ? 'i' : '\0';
+  PtNode* p = g->parent ? g->parent->previous_sibling() : nullptr;
+  const bool prefixed = p && p->name == "substituent" && !p->children.empty();
+  int written = 0;
+  std::string ligand;
+  if (prefixed && p->children.size() == 1 && p->children[0]->name == "group") {
+    ligand = p->children[0]->value;
+  } else if (prefixed && p->children.size() == 2 && p->children[0]->name == "multiplier" &&
+             p->children[1]->name == "group") {
+    written = int_attribute(*p->children[0], "value");
+    ligand = p->children[1]->value;
+  }
+  if (!prefixed)
+    for (const ComplexAnion& c : kComplexAnions)
+      if (c.anion && t == c.stem && suffix == c.suffix) {
+        std::string value = c.anion;
+        if (acid)
+          for (int i = 0; i < c.charge; ++i) value += ".[H+]";
+        set_complex_anion(g, x, value);
+        return;
+      }
+  if (ligand.empty() || !halo_or_pseudohalo(ligand)) {
+    if (only || (prefixed && !p->children.empty() && p->children.back()->name == "group" &&
+                 halo_or_pseudohalo(p->children.back()->value)))
+      throw std::runtime_error(t + " with these prefixes names no complex anion we read");
+    return;
+  }
+  ligand = ligand_name(ligand);
+  const ComplexAnion* row = nullptr;
+  for (const ComplexAnion& c : kComplexAnions)
+    if (t == c.stem && ligand == c.ligand && written == c.written && suffix == c.suffix) row = &c;
+  if (!row) throw std::runtime_error(t + " with these ligands names no complex anion we read");
+  const std::string charge = "-" + (row->charge > 1 ? std::to_string(row->charge) : std::string());
+  std::string value;
+  if (written) {
+    value = "[" + std::string(row->element) + "|" + std::to_string(row->count) + charge + "]";
+  } else {
+    const std::string atom = ligand == "fluoro" ? "F" : ligand == "chloro" ? "Cl" : ligand == "bromo" ? "Br" : "I";
+    value = atom + "[" + row->element + charge + "]";
+    for (int i = 1; i < row->count; ++i) value += "(" + atom + ")";
+    p->remove_from_parent();
+  }
+  if (acid)
+    for (int i = 0; i < row->charge; ++i) value += ".[H+]";
+  set_complex_anion(g, x, value);
+}
+
 void inorganic_anion(PtNode* g, const std::string& t) {
   bool acid = false;
   PtNode* x = nullptr;
@@ -299,6 +442,8 @@ void apply_special_group_rules(PtNode* g) {
   else if (one_of(t, {"bor", "antimon", "arsen", "phosphor", "phosphate", "phosphat", "silicicacid", "silicic acid",
                       "silicate", "silicat"}))
     inorganic_anion(g, t);
+  else if (g->attribute("complexAnionCentre") || one_of(t, {"stann", "plumb", "titan", "german", "zinc", "beryll"}))
+    complex_anion(g, t);
   else if (t == "pyruv") thiopyruvic(g);
   else if (type == "aminoAcid" && attr(g, "subType") == "endInIc") amino_acid_ending_in_ic(g);
   else if (type == "aminoAcid" && t == "asparag") aspartic_acid(g);

@@ -67,7 +67,12 @@ TEST(GrammarResources, NonCarboxylicAcidStemsBeginWithTheirCentralAtom) {
       if (g.is_atom_live(a) && (first < 0 || g.atoms[size_t(a)].input_index < g.atoms[size_t(first)].input_index)) first = a;
     ASSERT_GE(first, 0);
     EXPECT_NE(int(g.atoms[size_t(first)].elem), 8);
-    EXPECT_GE(g.incident_bonds(first).size(), 2u);
+    // The central atom of a complex anion stands alone: its ligands are the prefixes
+    // the name writes, or the ones its stem implies.
+    if (!baked_node_attribute(int32_t(t.token_node), "complexAnionCentre").empty())
+      EXPECT_EQ(live_atoms(g), 1);
+    else
+      EXPECT_GE(g.incident_bonds(first).size(), 2u);
     EXPECT_TRUE(!list.sub_type || std::string_view(list.sub_type).empty()) << list.sub_type;
     ++checked;
   }
