@@ -159,11 +159,13 @@ NameParseResult build_tree(PtNode& tree, int index, PhaseTimer& timer) {
 
 // "phenylthioacetic acid" is (phenylthio)acetic acid to a chemist, not the thio acid
 // of phenylacetic acid: an unlocanted "...ylthio" straight before a short acid stem
-// is bracketed as the sulfanyl prefix it is. "thioacetic acid" alone keeps its thio.
+// is bracketed as the sulfanyl prefix it is, and so before acetone, acetaldehyde and
+// acetophenone ("methylthioacetone" is no butanethione). "thioacetic acid" alone
+// keeps its thio.
 std::string bracket_ylthio_acid_prefix(const std::string& name) {
   if (name.find("ylthio") == std::string::npos) return name;
   static const std::regex kYlthioAcid(
-      "^([a-z]+yl)thio((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide))$");
+      "^([a-z]+yl)thio((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|acet(?:one|aldehyde|ophenone))$");
   std::smatch m;
   if (!std::regex_match(name, m, kYlthioAcid)) return name;
   return "(" + m[1].str() + "thio)" + m[2].str();
@@ -172,7 +174,8 @@ std::string bracket_ylthio_acid_prefix(const std::string& name) {
 // A leading locant before "<group>thio<acid>" or "<ring group><acid>" belongs to the
 // parent when the group is a plain alkyl or phenyl ("4-methylthiobenzoic acid" is
 // 4-(methylsulfanyl)benzoic acid; read as a thio acid the sulfur would leave the
-// ring), and to the group when it is a ring group named by its own attachment
+// ring; "4-methylthiobenzaldehyde" likewise, a thioaldehyde being no compound one
+// keeps in a bottle), and to the group when it is a ring group named by its own attachment
 // locant ("p-tolylthioacetic acid", "2-pyridylthioacetic acid", "3-indolylbutyric
 // acid", the last as indole-3-butyric acid is meant). Where the locant could name
 // either group's position it is refused.
@@ -186,12 +189,12 @@ bool takes_parent_locant(const std::string& yl) {
 std::string place_leading_locant_of_group_before_acid(const std::string& name) {
   if (name.size() < 3 || name.find("yl") == std::string::npos || name.find('-') > 2) return name;
   static const std::regex kLinked(
-      "^([0-9]+|[omp])-([a-z]+yl)(thio|oxy)((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|benzo(?:ic acid|ate))$");
+      "^([0-9]+|[omp])-([a-z]+yl)(thio|oxy)((?:acet|propion|propano|butyr|butano)(?:ic acid|ate|amide)|benzo(?:ic acid|ate)|benzaldehyde)$");
   static const std::regex kIndolyl("^([1-7])-indolyl(acet|propion|propano|butyr|butano)(ic acid|ate|amide)$");
   std::smatch m;
   if (std::regex_match(name, m, kLinked)) {
     const std::string locant = m[1].str(), yl = m[2].str(), link = m[3].str(), acid = m[4].str();
-    const bool benzoic = acid.rfind("benzo", 0) == 0;
+    const bool benzoic = acid.rfind("benz", 0) == 0;
     const bool letter = !std::isdigit(static_cast<unsigned char>(locant[0]));
     if (takes_parent_locant(yl)) {
       if (link != "thio" || (letter && !benzoic)) return name;
@@ -206,6 +209,21 @@ std::string place_leading_locant_of_group_before_acid(const std::string& name) {
     const std::string end = stem == "acet" ? "" : stem.rfind("pro", 0) == 0 ? "3-" : "4-";
     return end + "(" + m[1].str() + "-indolyl)" + stem + m[3].str();
   }
+  return name;
+}
+
+// "4-methylthiophenyl" is 4-(methylsulfanyl)phenyl to one chemist and a methylated
+// thiophenyl group, its attachment left open, to another: with a leading locant
+// and a plain alkyl or phenyl before an unlocanted "thiophenyl", at the start of
+// the name or of a bracketed group, there is no sound reading, so the name is
+// refused rather than guessed.
+std::string refuse_alkylthiophenyl(const std::string& name) {
+  if (name.find("thiophenyl") == std::string::npos) return name;
+  static const std::regex kAlkylThiophenyl("(?:^|[ ([{])(([0-9]+|[omp])-([a-z]+yl)thiophenyl)");
+  for (std::sregex_iterator it(name.begin(), name.end(), kAlkylThiophenyl), end; it != end; ++it)
+    if (takes_parent_locant((*it)[3].str()))
+      throw std::runtime_error("ZODEV: " + (*it)[1].str() +
+                             " may be an alkylsulfanylphenyl or an alkylthiophenyl group; write the group in brackets");
   return name;
 }
 
@@ -306,8 +324,8 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();
   const std::string n = naphthalic_without_peri_locants(alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(space_before_trailing_oxide(
-      bracket_ylthio_acid_prefix(place_leading_locant_of_group_before_acid(
-          organomercury_carboxylate(half_ester_acid_halide(hydride_joined_to_acid_word(normalise_name(name))))))))));
+      bracket_ylthio_acid_prefix(place_leading_locant_of_group_before_acid(refuse_alkylthiophenyl(
+          organomercury_carboxylate(half_ester_acid_halide(hydride_joined_to_acid_word(normalise_name(name)))))))))));
   const std::string fixed = lookup_fixed_name(n);
   if (!fixed.empty()) return single_result(fixed);
   std::vector<std::unique_ptr<PtNode>> trees;

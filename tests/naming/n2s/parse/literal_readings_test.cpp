@@ -20,6 +20,11 @@ TEST(LiteralReadings, YlthioBeforeAnAcidIsASulfanylPrefix) {
       {"phenylthioacetate", "[O-]C(=O)CSc1ccccc1"},
       {"thioacetic acid", "CC(O)=S"},  // the thio acid itself, in the tautomer written today
       {"(phenylthio)acetic acid", "OC(=O)CSc1ccccc1"},
+      {"methylthioacetone", "CSCC(C)=O"},
+      {"phenylthioacetone", "CC(=O)CSc1ccccc1"},
+      {"thioacetone", "CC(C)=S"},
+      {"methylthioacetaldehyde", "CSCC=O"},
+      {"methylthioacetophenone", "CSCC(=O)c1ccccc1"},
   });
 }
 
@@ -93,13 +98,16 @@ TEST(LiteralReadings, LetterLocantStaysWithTheToluidinoGroup) {
 }
 
 // A leading locant before "<group>thio<acid>" is the parent's for an alkyl or phenyl
-// (read as a thio acid, "4-methylthiobenzoic acid" lost its sulfur from the ring) and
+// (read as a thio acid, "4-methylthiobenzoic acid" lost its sulfur from the ring; a
+// thioaldehyde is no compound one means by "4-methylthiobenzaldehyde") and
 // the group's own for a ring group ("2-pyridylthioacetic acid" read as the thio acid
 // of 2-pyridylacetic acid); "3-indolylbutyric acid" is indole-3-butyric acid.
 TEST(LiteralReadings, LeadingLocantGoesToTheGroupThatHasIt) {
   expect_names_give({
       {"4-methylthiobenzoic acid", "CSc1ccc(cc1)C(=O)O"},
       {"p-methylthiobenzoic acid", "CSc1ccc(cc1)C(=O)O"},
+      {"4-methylthiobenzaldehyde", "CSc1ccc(cc1)C=O"},
+      {"p-ethylthiobenzaldehyde", "CCSc1ccc(cc1)C=O"},
       {"3-methylthiopropionic acid", "CSCCC(=O)O"},
       {"p-tolylthioacetic acid", "Cc1ccc(cc1)SCC(=O)O"},
       {"2-pyridylthioacetic acid", "OC(=O)CSc1ccccn1"},
@@ -110,6 +118,23 @@ TEST(LiteralReadings, LeadingLocantGoesToTheGroupThatHasIt) {
       {"4-benzyloxybenzoic acid", "OC(=O)c1ccc(OCc2ccccc2)cc1"},
       {"4-chlorophenylthioacetic acid", "OC(=O)CSc1ccc(Cl)cc1"},
       {"4-methylthiobenzamide", "Cc1ccc(cc1)C(N)=S"},  // thiobenzamide keeps its thio
+  });
+}
+
+// "4-ethylthiophenylacetic acid" is (4-ethylsulfanylphenyl)acetic acid or an
+// ethylthiophenyl group whose attachment the name leaves open: it is refused (it was
+// read as (4-ethylthiophen-2-yl)acetic acid), inside brackets too. The locanted
+// thiophenyl still reads.
+TEST(LiteralReadings, AlkylBeforeUnlocantedThiophenylIsRefused) {
+  for (const char* name : {"4-ethylthiophenylacetic acid", "p-methylthiophenyl acetate", "2-phenylthiophenylmethanol",
+                           "2-(4-methylthiophenyl)ethanol", "N-(4-methylthiophenyl)acetamide",
+                           "bis(4-methylthiophenyl) sulfide"})
+    EXPECT_EQ(smiles_of_name(name).substr(0, 1), "!") << name << " " << smiles_of_name(name);
+  expect_names_give({
+      {"(4-ethylthiophen-2-yl)acetic acid", "CCc1csc(CC(=O)O)c1"},
+      {"[4-(ethylsulfanyl)phenyl]acetic acid", "CCSc1ccc(CC(=O)O)cc1"},
+      {"4-chlorothiophenol", "Sc1ccc(Cl)cc1"},
+      {"2-(5-methylthiophen-2-yl)ethanol", "Cc1ccc(CCO)s1"},
   });
 }
 
