@@ -154,3 +154,34 @@ void BM_BranchedChainWithinTheBudget(benchmark::State& state) {
 BENCHMARK(BM_BranchedChainWithinTheBudget)->Arg(25)->Arg(50)->Arg(75)->Arg(99)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+namespace {
+
+// A peptide dendrimer of RDKit's NIBR PubChem examples (CID 88895224, 276 heavy
+// atoms, within the naming budget): nested tertiary amides whose branches every
+// reading at every level reaches again. Named or declined, it must answer well
+// under a second; the label says which.
+void BM_NibrPeptideDendrimer(benchmark::State& state) {
+  std::ifstream in("/usr/share/RDKit/Contrib/NIBRSubstructureFilters/SubstructureFilter_HitTriaging_wPubChemExamples.csv");
+  std::string line, smiles;
+  while (smiles.empty() && std::getline(in, line)) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+      fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    for (size_t i = 1; i < fields.size(); ++i)
+      if (fields[i] == "88895224") smiles = fields[i - 1];
+  }
+  if (smiles.empty()) {
+    state.SkipWithError("CID 88895224 not found in the NIBR examples of rdkit-data");
+    return;
+  }
+  const MoleculeGraph g = parse_smiles(smiles);
+  std::string name;
+  for (auto _ : state) name = naming::oc::structure_name(g);
+  state.counters["atoms"] = g.live_atom_count;
+  state.SetLabel(name.empty() ? "declined" : "named");
+}
+BENCHMARK(BM_NibrPeptideDendrimer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -4,6 +4,7 @@
 # to the name parser and the namer's recursive entries.
 list(APPEND QV_NAMING_OC_SOURCES
   base/recursive_naming.cpp
+  base/naming_memo.cpp
   base/baked_documents.cpp
   base/namer_rules.cpp
   base/vocabulary.cpp

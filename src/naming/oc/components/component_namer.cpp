@@ -15,6 +15,7 @@
 #include "naming/oc/components/name_assembly.h"
 #include "naming/oc/components/name_postprocess.h"
 #include "naming/oc/base/name_text.h"
+#include "naming/oc/base/naming_memo.h"
 #include "naming/oc/groups/nitrogen_locants.h"
 #include "naming/oc/base/namer_rules.h"
 #include "naming/oc/numbering/parent_numbering.h"
@@ -283,6 +284,30 @@ std::string n_substituent_prefixes(const std::vector<std::string>& prefixes) {
   return out;
 }
 
+namespace {
+
+constexpr int kAcidHydroxyIndexBase = 1 << 24;
+
+// Everything of the acyl side the acid copy takes from the molecule, in a fixed
+// order: equal keys build equal acids, whichever molecule they are built from.
+std::string acid_memo_key(const Molecule& m, const std::set<int>& side, int acyl_carbon) {
+  std::string key = "acid|" + std::to_string(acyl_carbon) + (mancude_parents_withheld() ? "|w" : "|m");
+  for (const int a : side) {
+    const Molecule::Atom& at = m.atom(a);
+    key += "|" + std::to_string(a) + at.symbol + "," + std::to_string(at.charge) + "," + at.cip_label + "," +
+           at.chirality + "," + (at.aromatic ? "a" : "") + "," + std::to_string(at.explicit_h) + "," +
+           std::to_string(at.total_h);
+    for (const int f : m.neighbors(a)) {
+      if (!side.count(f) || f < a) continue;
+      const Molecule::Bond* b = m.bond_between(a, f);
+      key += ";" + std::to_string(f) + "=" + std::to_string(b->order) + b->stereo + (b->in_small_ring ? "r" : "");
+    }
+  }
+  return key;
+}
+
+}  // namespace
+
 bool name_heteroatom_branch(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
                             std::string& out) {
   const Molecule::Atom& n = m.atom(root);
@@ -328,17 +353,36 @@ bool name_heteroatom_branch(const Molecule& m, int root, const std::set<int>& ex
         const Molecule::Bond* b = m.bond_between(a, f);
         acid.add_bond(a, f, b->order, -1, b->stereo, b->in_small_ring);
       }
-  const int oh = *std::max_element(m.atom_indices.begin(), m.atom_indices.end()) + 1;
+  // The hydroxy of the acid takes an index from its carbon, past every atom of a
+  // structure, so the same acyl side gives the same acid however deep it is met.
+  const int last = *std::max_element(m.atom_indices.begin(), m.atom_indices.end());
+  const int oh = r < kAcidHydroxyIndexBase && !e.count(kAcidHydroxyIndexBase + r) ? kAcidHydroxyIndexBase + r : last + 1;
   acid.add_atom("O", oh, 0, "", "", false, 0, 1, 0);
   acid.add_bond(r, oh, 1, -1, "", false);
   std::set<int> d = e;
   d.insert(oh);
-  std::string name;
-  try {
-    name = name_component(acid, d, nullptr, false);
-  } catch (const std::exception&) {
-    return false;
+  // Nested acylamino branches build the same acid from every level they are
+  // reached from; the acid is named once.
+  const std::string key = acid_memo_key(m, e, r);
+  MemoOutcome outcome;
+  if (const MemoOutcome* seen = find_memo_outcome(key)) {
+    count_mancude_parents_given(seen->mancude_parents);
+    outcome = *seen;
+  } else {
+    charge_naming_work(int64_t(e.size()));
+    const long given = mancude_parents_given();
+    const long refusals = placement_refusals();
+    try {
+      outcome.text = name_component(acid, d, nullptr, false);
+      outcome.named = true;
+    } catch (const std::exception&) {
+      outcome.named = false;
+    }
+    outcome.mancude_parents = mancude_parents_given() - given;
+    if (placement_refusals() == refusals) store_memo_outcome(key, outcome);
   }
+  if (!outcome.named) return false;
+  const std::string& name = outcome.text;
   std::string amido;
   if (!acid_to_amido_prefix(name, amido)) return false;
   std::string text = amido;
@@ -493,6 +537,7 @@ std::string name_component_once(const Molecule& m, const std::set<int>& atoms, N
 }  // namespace
 
 std::string name_component(const Molecule& m, const std::set<int>& atoms, NamedComponent* record, bool isotopes) {
+  const NamingMemoScope memo;
   // A partly saturated system named by its mancude fusion parent whose
   // saturation cannot be cited is named again without one (von Baeyer).
   const long given = mancude_parents_given();
@@ -789,10 +834,114 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
 
 }  // namespace
 
+namespace {
+
+std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
+                               bool& has_stereo);
+
+// Isotope labels make the naming of a branch record the labels it cites on the
+// thread: such molecules are named without the memo.
+bool has_any_isotope_label(const Molecule& m) {
+  for (const auto& [index, atom] : m.atoms)
+    if (atom.isotope != 0 || !atom.h_isotopes.empty()) return true;
+  return false;
+}
+
+// How far past a branch the namers look (group perception at its edge, the
+// attachment's own groups): a branch named in another molecule with the same
+// atoms and the same surroundings this far out gets the same prefix.
+constexpr int kBranchContextBonds = 3;
+// Smaller branches are named faster than their key is written.
+constexpr size_t kMemoMinBranchAtoms = 6;
+
+void append_atom_key(std::string& key, const Molecule& m, int a, char role, const std::set<int>& cyclic) {
+  const Molecule::Atom& at = m.atom(a);
+  key += "|" + std::to_string(a) + role + at.symbol + "," + std::to_string(at.charge) + "," + at.cip_label + "," +
+         at.chirality + "," + (at.aromatic ? "a" : "") + (cyclic.count(a) ? "c" : "") + "," +
+         std::to_string(at.explicit_h) + "," + std::to_string(at.total_h) + "," + at.ring_relation + "," +
+         std::to_string(at.ring_partner);
+}
+
+// The branch and its surroundings as text: atoms (branch, excluded or neither),
+// their records and cyclic flags, and the bonds among them. Empty when the branch
+// is named without the memo: a small one, or one with a phosphorus centre (which
+// looks at its whole component).
+std::string branch_memo_key(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
+                            size_t& branch_size) {
+  const std::set<int> branch = collect_reachable_atoms(m, root, excluded);
+  branch_size = branch.size();
+  if (branch.size() < kMemoMinBranchAtoms) return "";
+  std::set<int> context;
+  std::vector<int> frontier(branch.begin(), branch.end());
+  for (int step = 0; step < kBranchContextBonds && !frontier.empty(); ++step) {
+    std::vector<int> next;
+    for (const int a : frontier)
+      for (const int n : m.neighbors(a))
+        if (!branch.count(n) && context.insert(n).second) next.push_back(n);
+    frontier.swap(next);
+  }
+  std::string key = "branch|" + std::to_string(root) + "|" + std::to_string(attachment) +
+                    (mancude_parents_withheld() ? "|w" : "|m");
+  const std::set<int>& cyclic = m.cyclic_atoms();
+  std::set<int> all = branch;
+  all.insert(context.begin(), context.end());
+  for (const int a : all) {
+    if (branch.count(a) && m.atom(a).symbol == "P") return "";
+    append_atom_key(key, m, a, branch.count(a) ? 'b' : excluded.count(a) ? 'x' : 'o', cyclic);
+    for (const int f : m.neighbors(a)) {
+      if (f < a || !all.count(f)) continue;
+      const Molecule::Bond* b = m.bond_between(a, f);
+      key += ";" + std::to_string(f) + "=" + std::to_string(b->order) + b->stereo + (b->in_small_ring ? "r" : "");
+    }
+  }
+  return key;
+}
+
+}  // namespace
+
 std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
                           bool& has_stereo) {
+  const NamingMemoScope memo;
+  // The acylamino, N-centred and generic readings of a branch each name its
+  // sub-branches; nested, they would name the same branch once per path to it.
+  if (has_any_isotope_label(m)) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
+  size_t branch_size = 0;
+  const std::string key = branch_memo_key(m, root, excluded, attachment, branch_size);
+  // Branches named without the memo are not counted: a small one costs little
+  // however often it is named, and a phosphorus-centred one is named as before.
+  if (key.empty()) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
+  if (const MemoOutcome* seen = find_memo_outcome(key)) {
+    count_mancude_parents_given(seen->mancude_parents);
+    has_stereo = seen->has_stereo;
+    if (seen->error) std::rethrow_exception(seen->error);
+    return seen->text;
+  }
+  charge_naming_work(int64_t(branch_size));
+  const long given = mancude_parents_given();
+  const long refusals = placement_refusals();
+  MemoOutcome outcome;
+  try {
+    outcome.text = name_subgraph_once(m, root, excluded, attachment, outcome.has_stereo);
+    outcome.named = true;
+  } catch (const std::exception&) {
+    outcome.error = std::current_exception();
+  }
+  outcome.mancude_parents = mancude_parents_given() - given;
+  if (placement_refusals() == refusals) store_memo_outcome(key, outcome);
+  has_stereo = outcome.has_stereo;
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  return outcome.text;
+}
+
+namespace {
+
+std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
+                               bool& has_stereo) {
   has_stereo = false;
-  if (!enough_naming_stack()) throw OcUnported("substituent nesting too deep for the naming stack");
+  if (!enough_naming_stack()) {
+    note_placement_refusal();
+    throw OcUnported("substituent nesting too deep for the naming stack");
+  }
   const Molecule::Atom& r = m.atom(root);
   const std::set<int> cyclic = m.cyclic_atoms(excluded);
   const std::set<int> branch = collect_reachable_atoms(m, root, excluded);
@@ -959,5 +1108,7 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   has_stereo = !parts.stereo_descriptors.empty();
   return postprocess_name(prefix);
 }
+
+}  // namespace
 
 }  // namespace quorvane::naming::oc

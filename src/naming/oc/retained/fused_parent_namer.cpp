@@ -48,6 +48,8 @@ thread_local long tl_mancude_parents_given = 0;
 ScopedNoMancudeParents::ScopedNoMancudeParents() : previous_(tl_no_mancude_parents) { tl_no_mancude_parents = true; }
 ScopedNoMancudeParents::~ScopedNoMancudeParents() { tl_no_mancude_parents = previous_; }
 long mancude_parents_given() { return tl_mancude_parents_given; }
+bool mancude_parents_withheld() { return tl_no_mancude_parents; }
+void count_mancude_parents_given(long n) { tl_mancude_parents_given += n; }
 
 std::vector<MoleculeGraph> mancude_ring_graphs(const MoleculeGraph& ring, int drawn_double_bonds,
                                                int& double_bonds) {

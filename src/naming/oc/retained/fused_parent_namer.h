@@ -60,6 +60,10 @@ class ScopedNoMancudeParents {
 };
 // Mancude parents handed out on this thread so far.
 long mancude_parents_given();
+// A ScopedNoMancudeParents lives on the thread.
+bool mancude_parents_withheld();
+// Counts parents handed out by work whose stored outcome is used again.
+void count_mancude_parents_given(long n);
 const std::string& fused_parent_candidate_name(const MoleculeGraph& ring_graph, int ring_atom_count);
 std::string try_listed_fused_names(const MoleculeGraph& ring_graph, int ring_atom_count);
 // The name of the retained fused template that stands for exactly this ring
