@@ -363,7 +363,7 @@ bool name_heteroatom_branch(const Molecule& m, int root, const std::set<int>& ex
   d.insert(oh);
   // Nested acylamino branches build the same acid from every level they are
   // reached from; the acid is named once.
-  const std::string key = acid_memo_key(m, e, r);
+  const std::string key = acid_memo_key(m, e, r) + "|oh" + std::to_string(oh);
   MemoOutcome outcome;
   if (const MemoOutcome* seen = find_memo_outcome(key)) {
     count_mancude_parents_given(seen->mancude_parents);
@@ -847,6 +847,15 @@ bool has_any_isotope_label(const Molecule& m) {
   return false;
 }
 
+// Charged groups decide which groups are principal across the whole part (a far
+// anion demotes an aminium, a ring cation the groups below it), which no key of a
+// branch's neighbourhood shows.
+bool has_any_charge(const Molecule& m) {
+  for (const auto& [index, atom] : m.atoms)
+    if (atom.charge != 0) return true;
+  return false;
+}
+
 // How far past a branch the namers look (group perception at its edge, the
 // attachment's own groups): a branch named in another molecule with the same
 // atoms and the same surroundings this far out gets the same prefix.
@@ -904,7 +913,8 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   const NamingMemoScope memo;
   // The acylamino, N-centred and generic readings of a branch each name its
   // sub-branches; nested, they would name the same branch once per path to it.
-  if (has_any_isotope_label(m)) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
+  if (has_any_isotope_label(m) || has_any_charge(m))
+    return name_subgraph_once(m, root, excluded, attachment, has_stereo);
   size_t branch_size = 0;
   const std::string key = branch_memo_key(m, root, excluded, attachment, branch_size);
   // Branches named without the memo are not counted: a small one costs little
