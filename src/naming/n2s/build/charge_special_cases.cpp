@@ -538,12 +538,10 @@ void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
     const PtNode* g = groups.front();
     const std::string v = g->attribute_or("value", "");
     if (v.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos) continue;
-    const std::string symbol = element_of_heteroatom(v);
+    const int z = element_number(element_of_heteroatom(v));
     // B, Si, P, S, Ge, As, Se, Te and the polyoxometalate metals.
-    bool condenses = false;
-    for (int z : {5, 14, 15, 16, 32, 33, 34, 52}) condenses = condenses || element_symbol(z) == symbol;
-    for (int z : kPolyoxometalateElements) condenses = condenses || element_symbol(z) == symbol;
-    if (condenses) throw_deferred_feature("a multiplied anion of an acid whose anions condense (" + g->value + ")");
+    const std::initializer_list<int> condensing = {5, 14, 15, 16, 32, 33, 34, 52};
+    if (std::find(condensing.begin(), condensing.end(), z) != condensing.end() || is_polyoxometalate_element(z)) throw_deferred_feature("a multiplied anion of an acid whose anions condense (" + g->value + ")");
   }
 }
 

@@ -107,8 +107,7 @@ int32_t para_atom_of_substituted_benzene(const Frag& t, int k, int valency) {
 // chemists name so: sulfonyldiimidazole and carbonyldibenzotriazole are the
 // 1,1'-compounds (they went to the ring carbons). The nitrogen, or -1.
 int32_t azole_nitrogen_for_acyl_link(const BuildState& state, const Frag& s, int32_t s_atom, const Frag& t) {
-  const int z = s.element(s_atom);
-  if ((z != 6 && z != 16) || !double_bonded_to(s, s_atom, {8, 16, 7})) return -1;
+  if (!acyl_atom(s, s_atom)) return -1;
   // The pyrrole-type nitrogen: an aromatic ring N written with its hydrogen.
   for (int32_t a : t.aromatic_hydrogen_atoms)
     if (t.element(a) == 7 && t.charge(a) == 0 && state.substitutable_hydrogen_count(&t, a) >= 1) return a;

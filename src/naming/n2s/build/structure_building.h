@@ -53,11 +53,15 @@ inline constexpr int kPolyoxometalateElements[] = {23, 24, 41, 42, 73, 74};
 // its multiplied and prefixed names (heptamolybdate, phosphotungstic acid) mean
 // cluster anions.
 bool is_polyoxometalate_acid(const Frag& f);
+bool is_polyoxometalate_element(int z);
 // The N-H of a saturated ring amine (morpholine, piperidine) that an unlocanted
 // acyl or link goes to, or -1.
 int32_t ring_amine_nitrogen(const BuildState& state, const Frag& f);
 // Whether atom a carries a double bond to an atom of one of the elements.
 bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> elements);
+// A carbon or sulfur with a double bond to O, S or N: the bonding atom of an acyl,
+// thioacyl, imidoyl or sulfonyl group.
+bool acyl_atom(const Frag& s, int32_t a);
 
 // ---- additive and multiplicative bonding ------------------------------------------
 void form_additive_bonds(BuildState& state, PtNode* element);

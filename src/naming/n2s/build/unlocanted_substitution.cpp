@@ -17,13 +17,15 @@ std::vector<int32_t> candidate_atom_positions(const std::vector<std::pair<Frag*,
   return out;
 }
 
+bool is_polyoxometalate_element(int z) {
+  return std::find(std::begin(kPolyoxometalateElements), std::end(kPolyoxometalateElements), z) !=
+         std::end(kPolyoxometalateElements);
+}
+
 bool is_polyoxometalate_acid(const Frag& f) {
   if (!f.token || f.token->attribute_or("type", "") != "nonCarboxylicAcid") return false;
   const int32_t centre = f.first_atom_id();
-  if (centre < 0) return false;
-  const int z = f.element(centre);
-  return std::find(std::begin(kPolyoxometalateElements), std::end(kPolyoxometalateElements), z) !=
-         std::end(kPolyoxometalateElements);
+  return centre >= 0 && is_polyoxometalate_element(f.element(centre));
 }
 
 // Whether atom a carries a double bond to an atom of one of the elements.
@@ -36,13 +38,15 @@ bool double_bonded_to(const Frag& f, int32_t a, std::initializer_list<int> eleme
   return false;
 }
 
+bool acyl_atom(const Frag& s, int32_t a) {
+  const int z = s.element(a);
+  return (z == 6 || z == 16) && double_bonded_to(s, a, {8, 16, 7});
+}
+
 // An acyl-like substituent bonds out through a carbon or sulfur that carries a
 // double bond to O, S or N (acetyl, glycyl, tosyl, Boc).
 bool bonds_out_as_acyl(const Frag& s) {
-  if (s.out_atoms.empty()) return false;
-  const int32_t a = s.out_atoms.front().atom;
-  const int z = s.element(a);
-  return (z == 6 || z == 16) && double_bonded_to(s, a, {8, 16, 7});
+  return !s.out_atoms.empty() && acyl_atom(s, s.out_atoms.front().atom);
 }
 
 // An unlocanted acyl on a saturated ring amine (acetylmorpholine, benzoylpiperidine)

@@ -208,7 +208,7 @@ constexpr ComplexAnion kComplexAnions[] = {
     {"zircon", "fluoro", 6, 'a', "Zr", 6, 2},   {"zircon", "fluoro", 0, 'a', "Zr", 6, 2},
     {"zircon", "chloro", 6, 'a', "Zr", 6, 2},   {"cadm", "chloro", 4, 'a', "Cd", 4, 2},
     {"cadm", "iodo", 4, 'a', "Cd", 4, 2},       {"cadm", "cyano", 4, 'a', "Cd", 4, 2},
-    {"thall", "chloro", 4, 'a', "Tl", 4, 1},   
+    {"thall", "chloro", 4, 'a', "Tl", 4, 1},
     {"fluobor", "", 0, 'a', "B", 4, 1, "F[B-](F)(F)F"},
     {"fluosilic", "", 0, 'a', "Si", 6, 2, "F[Si-2](F)(F)(F)(F)F"},
     {"cobaltinitr", "", 0, 'i', "Co", 6, 3,
@@ -216,7 +216,6 @@ constexpr ComplexAnion kComplexAnions[] = {
     // Sodium hydrosulfite is the dithionite; hydrosulfuric acid is hydrogen sulfide.
     {"hydrosulf", "", 0, 'i', "S", 2, 2, "[O-]S(=O)S(=O)[O-]"},
 };
-
 
 bool halo_or_pseudohalo(const std::string& v) {
   return one_of(v, {"fluoro", "fluor", "chloro", "chlor", "bromo", "brom", "iodo", "iod", "cyano", "nitro"});
@@ -234,14 +233,15 @@ bool followed_in_word(const PtNode* node) {
   return false;
 }
 
-void set_complex_anion(PtNode* g, PtNode* suffix, const std::string& value) {
+// The stem becomes the whole anion; its suffix (when there is one) is spent.
+void set_inorganic_anion_value(PtNode* g, PtNode* suffix, const std::string& value) {
   g->set_attribute("value", value);
   g->set_attribute("type", "simpleGroup");
   g->set_attribute("subType", "simpleGroup");
   g->remove_attribute("usableAsAJoiner");
   g->remove_attribute("acceptsAdditiveBonds");
   g->remove_attribute("functionalIDs");
-  suffix->remove_from_parent();
+  if (suffix) suffix->remove_from_parent();
 }
 
 // Rewrites the stem before "ate", "ite" or "ic"/"ous" acid into the complex anion its
@@ -278,11 +278,11 @@ void complex_anion(PtNode* g, const std::string& t) {
         std::string value = c.anion;
         if (acid)
           for (int i = 0; i < c.charge; ++i) value += ".[H+]";
-        set_complex_anion(g, x, value);
+        set_inorganic_anion_value(g, x, value);
         return;
       }
   if (ligand.empty() || !halo_or_pseudohalo(ligand)) {
-    if (only || (prefixed && !p->children.empty() && p->children.back()->name == "group" &&
+    if (only || (prefixed && p->children.back()->name == "group" &&
                  halo_or_pseudohalo(p->children.back()->value)))
       throw std::runtime_error(t + " with these prefixes names no complex anion we read");
     return;
@@ -304,7 +304,7 @@ void complex_anion(PtNode* g, const std::string& t) {
   }
   if (acid)
     for (int i = 0; i < row->charge; ++i) value += ".[H+]";
-  set_complex_anion(g, x, value);
+  set_inorganic_anion_value(g, x, value);
 }
 
 void inorganic_anion(PtNode* g, const std::string& t) {
@@ -344,13 +344,7 @@ void inorganic_anion(PtNode* g, const std::string& t) {
     else if (t.starts_with("silic") && m == "6") value = pick("[Si|6-2].[H+].[H+]", "[Si|6-2]");
     else return;
   }
-  g->set_attribute("value", value);
-  g->set_attribute("type", "simpleGroup");
-  g->set_attribute("subType", "simpleGroup");
-  g->remove_attribute("usableAsAJoiner");
-  g->remove_attribute("acceptsAdditiveBonds");
-  g->remove_attribute("functionalIDs");
-  if (x) x->remove_from_parent();
+  set_inorganic_anion_value(g, x, value);
 }
 
 void thiopyruvic(PtNode* g) {
