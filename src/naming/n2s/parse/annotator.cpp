@@ -21,10 +21,11 @@ struct SearchRecord {
 
 // The first index in [lo, hi) whose spelling's byte d is not below c (above c when
 // `past` is set); the run is sorted on that byte.
-uint32_t run_bound(uint32_t lo, uint32_t hi, size_t d, uint32_t c, bool past) {
+uint32_t run_bound(std::span<const LiteralToken> tokens, uint32_t lo, uint32_t hi, size_t d, uint32_t c,
+                   bool past) {
   while (lo < hi) {
     const uint32_t mid = lo + (hi - lo) / 2;
-    const uint32_t b = static_cast<unsigned char>(literal_token(int32_t(mid)).text[d]);
+    const uint32_t b = static_cast<unsigned char>(tokens[mid].text[d]);
     if (b < c || (past && b == c)) lo = mid + 1;
     else hi = mid;
   }
@@ -186,20 +187,21 @@ std::vector<int32_t> matching_literal_tokens(const GrammarSymbol& symbol,
   // before its extensions. The spellings that start with the text's first d
   // characters are a run of the range, so the run is narrowed one character at a
   // time and a spelling of exactly d characters at its head matches.
+  const std::span<const LiteralToken> tokens = literal_tokens();
   uint32_t lo = symbol.literal_begin;
-  uint32_t hi = symbol.literal_end;
+  uint32_t hi = std::min<uint32_t>(symbol.literal_end, uint32_t(tokens.size()));
   for (size_t d = 0;; ++d) {
-    while (lo < hi && literal_token(int32_t(lo)).text[d] == '\0') out.push_back(int32_t(lo++));
+    while (lo < hi && tokens[lo].text[d] == '\0') out.push_back(int32_t(lo++));
     if (lo >= hi || pos + d >= lowered.size()) return out;
     const uint32_t c = lowered[pos + d];
     if (c >= 0x80) break;
-    lo = run_bound(lo, hi, d, c, false);
-    hi = run_bound(lo, hi, d, c, true);
+    lo = run_bound(tokens, lo, hi, d, c, false);
+    hi = run_bound(tokens, lo, hi, d, c, true);
   }
   // A character outside ASCII: the rest of the run is compared spelling by spelling.
   size_t length = 0;
   for (uint32_t k = lo; k < hi; ++k)
-    if (literal_matches(literal_token(int32_t(k)).text, lowered, pos, length)) out.push_back(int32_t(k));
+    if (literal_matches(tokens[k].text, lowered, pos, length)) out.push_back(int32_t(k));
   return out;
 }
 

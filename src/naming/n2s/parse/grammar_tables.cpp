@@ -112,6 +112,8 @@ const LiteralToken& literal_token(int32_t i) {
   return kLiteralTokens[i];
 }
 
+std::span<const LiteralToken> literal_tokens() { return {kLiteralTokens, size_t(kLiteralTokenCount)}; }
+
 int32_t token_list_info_count() { return kTokenListInfoCount; }
 
 const TokenListInfo& token_list_info(int32_t i) {

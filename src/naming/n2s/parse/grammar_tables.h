@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -120,6 +121,8 @@ int32_t regex_automaton_count();
 const RegexTokenAutomaton& regex_automaton(int32_t i);
 int32_t literal_token_count();
 const LiteralToken& literal_token(int32_t i);
+// The whole table, for searches that step through it without a bounds check each time.
+std::span<const LiteralToken> literal_tokens();
 int32_t token_list_info_count();
 const TokenListInfo& token_list_info(int32_t i);
 
