@@ -17,6 +17,7 @@
 #include "gui/commands/command_windows.h"
 #include "workspace/structure_commands.h"
 #include "gui/glide_frame.h"
+#include "gui/canvas/growing_text_field.h"
 #include "depict/arrow_presets.h"
 #include "workspace/arrow_drop.h"
 #include "gui/tools/canvas_input.h"
@@ -46,15 +47,8 @@ void load_smiles_dialog(AppState& app) {
   centre_next_window();
   if (!ImGui::BeginPopupModal("Load SMILES", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
   ImGui::TextUnformatted("Paste a SMILES string:");
-  static char buffer[256];
-  static bool loaded = false;
-  if (!loaded || ImGui::IsWindowAppearing()) {
-    std::snprintf(buffer, sizeof buffer, "%s", app.load_smiles_text.c_str());
-    loaded = true;
-  }
   ImGui::SetNextItemWidth(380);
-  bool go = ImGui::InputText("##smiles_modal", buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
-  app.load_smiles_text = buffer;
+  bool go = input_text_growing("##smiles_modal", nullptr, app.load_smiles_text, ImGuiInputTextFlags_EnterReturnsTrue);
   go = ImGui::Button("Load", ImVec2(120, 0)) || go;
   if (go && load_smiles_from_dialog(app, app.load_smiles_text)) ImGui::CloseCurrentPopup();
   ImGui::SameLine();

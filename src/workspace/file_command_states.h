@@ -45,7 +45,7 @@ struct QuickSmilesEntry {
   bool open = false;
   bool focus_request = false;
   bool busy = false;
-  char text[256] = {};
+  std::string text;
   std::string message;
   double last_space_time = -1e9;  // the user interface's clock
 };

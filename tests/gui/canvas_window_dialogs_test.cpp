@@ -1,9 +1,13 @@
 #include "gui/canvas_window.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <string>
 
 #include "support/imgui_harness.h"
 #include "support/test_app.h"
+#include "workspace/app_state.h"
 
 TEST(CanvasWindowDialogs, LoadSmilesPlacesTheStructureOrSaysWhyNot) {
   qvtest::TestApp app;
@@ -46,4 +50,43 @@ TEST(CanvasWindowDialogs, TheWindowPaintsAndTheCaptureFrameRequestsThePage) {
   app.export_frame.sheet_export_state = 1;
   frame();
   EXPECT_EQ(app.export_frame.sheet_export_state, 1);
+}
+
+// A SMILES longer than any fixed field typed into the dialog loads whole: the field
+// had held 255 characters, and the rest was dropped before the reader saw it.
+TEST(CanvasWindowDialogs, TheLoadSmilesFieldTakesALongSmilesWhole) {
+  qvtest::ImGuiHarness ui(ImVec2(1000, 700));
+  qvtest::TestApp app;
+  app.state().load_smiles_text.clear();
+  std::string smiles = "O";
+  for (int i = 0; i < 50; ++i) smiles += "[13CH2]";
+  smiles += "O";
+  ASSERT_GT(smiles.size(), 350u);
+  auto frame = [&] {
+    ui.frame([&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(1000, 700));
+      draw_canvas_window(app);
+    });
+  };
+  app.state().show_load_smiles = true;
+  frame();
+  frame();
+  const ImGuiWindow* dialog = ImGui::FindWindowByName("Load SMILES");
+  ASSERT_NE(dialog, nullptr);
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float field_y = dialog->Pos.y + dialog->TitleBarHeight() + style.WindowPadding.y + ImGui::GetFontSize() +
+                        style.ItemSpacing.y + style.FramePadding.y + ImGui::GetFontSize() / 2;
+  ui.mouse_move(ImVec2(dialog->Pos.x + 60, field_y));
+  frame();
+  ui.mouse_down();
+  frame();
+  ui.mouse_up();
+  frame();
+  ui.type(smiles);
+  frame();
+  ui.tap(quorvane::imgui_compat::Key::Enter);
+  frame();
+  EXPECT_EQ(app.state().load_smiles_text, smiles);
+  EXPECT_EQ(app.editor.graph.live_atom_count, 52) << app.status_text;
 }

@@ -304,7 +304,7 @@ TEST_F(ToolInputWindow, ASmilesTypedOnTheEmptySheetLoadsAndEscapeClosesMenus) {
   xdo("type --window %1 --delay 40 CCO");
   frames(3);
   ASSERT_TRUE(app->quick_smiles.open) << "typing did not open the field";
-  EXPECT_STREQ(app->quick_smiles.text, "CCO");
+  EXPECT_EQ(app->quick_smiles.text, "CCO");
   xdo("key --window %1 --delay 0 Return");
   frames(3);
   EXPECT_EQ(app->editor.graph.live_atom_count, 3) << app->status_text;

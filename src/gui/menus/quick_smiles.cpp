@@ -2,10 +2,10 @@
 
 #include <imgui.h>
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "gui/canvas/growing_text_field.h"
 #include "workspace/app_records.h"
 #include "workspace/document_state.h"
 #include "workspace/file_command_states.h"
@@ -26,10 +26,8 @@ bool awaiting_focus = false;
 void keep_typed_for_field(QuickSmilesEntry& q) {
   ImGuiIO& io = ImGui::GetIO();
   if (io.InputQueueCharacters.empty()) return;
-  size_t n = std::strlen(q.text);
   for (ImWchar c : io.InputQueueCharacters)
-    if (c >= 32 && c < 127 && n + 1 < sizeof q.text) q.text[n++] = char(c);
-  q.text[n] = '\0';
+    if (c >= 32 && c < 127) q.text += char(c);
   io.InputQueueCharacters.resize(0);
   caret_to_end = true;
 }
@@ -45,7 +43,7 @@ int caret_callback(ImGuiInputTextCallbackData* data) {
 void open_field(QuickSmilesEntry& q) {
   q.open = true;
   q.focus_request = true;
-  q.text[0] = '\0';
+  q.text.clear();
   q.message.clear();
   q.busy = false;
   q.last_space_time = -1e9;
@@ -132,10 +130,9 @@ void draw_quick_smiles_entry(AppState& app) {
     if (awaiting_focus) keep_typed_for_field(q);
     ImGui::SetNextItemWidth(460);
     if (q.busy) ImGui::BeginDisabled();
-    const bool enter = ImGui::InputTextWithHint("##quick_field", "SMILES \xE2\x80\x94 Enter places it",
-                                                q.text, sizeof q.text,
-                                                ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
-                                                caret_callback);
+    const bool enter = input_text_growing("##quick_field", "SMILES \xE2\x80\x94 Enter places it", q.text,
+                                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                                          caret_callback);
     if (ImGui::IsItemActive()) awaiting_focus = false;
     if (q.busy) ImGui::EndDisabled();
     if (enter && !q.busy) {

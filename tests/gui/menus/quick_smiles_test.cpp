@@ -69,14 +69,28 @@ TEST_F(QuickSmilesTest, EnterPlacesTheTrimmedSmilesAndNamesAreRefused) {
   EXPECT_TRUE(app->quick_smiles.open);
   EXPECT_EQ(app->quick_smiles.message,
             "not a SMILES (name and CAS lookup are not in the editor-only build)");
-  EXPECT_STREQ(app->quick_smiles.text, "aspirin");  // kept for correction
+  EXPECT_EQ(app->quick_smiles.text, "aspirin");  // kept for correction
 
-  std::snprintf(app->quick_smiles.text, sizeof app->quick_smiles.text, "  CCO \n");
+  app->quick_smiles.text = "  CCO \n";
   EXPECT_TRUE(place_smiles(*app, trim_quick_entry(app->quick_smiles.text), "CCO"));
   EXPECT_EQ(status(), "placed: CCO");
   EXPECT_EQ(quorvane::write_smiles(app->editor.graph), "CCO");
   EXPECT_FALSE(place_smiles(*app, "", ""));
   EXPECT_EQ(trim_quick_entry(" \t\r\n"), "");
+}
+
+// A SMILES longer than a fixed field's 255 characters is placed whole.
+TEST_F(QuickSmilesTest, ALongSmilesIsTakenWhole) {
+  double_space();
+  frame();
+  std::string smiles = "O";
+  for (int i = 0; i < 50; ++i) smiles += "[13CH2]";
+  smiles += "O";
+  type(smiles);
+  EXPECT_EQ(app->quick_smiles.text, smiles);
+  press(Key::Enter);
+  EXPECT_FALSE(app->quick_smiles.open) << app->quick_smiles.message;
+  EXPECT_EQ(app->editor.graph.live_atom_count, 52);
 }
 
 TEST_F(QuickSmilesTest, EscapeClosesAndTheNextOpeningIsEmpty) {
@@ -88,6 +102,6 @@ TEST_F(QuickSmilesTest, EscapeClosesAndTheNextOpeningIsEmpty) {
   idle(1);
   double_space();
   EXPECT_TRUE(app->quick_smiles.open);
-  EXPECT_STREQ(app->quick_smiles.text, "");
+  EXPECT_EQ(app->quick_smiles.text, "");
   EXPECT_TRUE(app->quick_smiles.message.empty());
 }
