@@ -545,6 +545,27 @@ void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
   }
 }
 
+// An alkali titanate named with no count is no one salt: "lithium titanate" is as
+// often Li4Ti5O12 as Li2TiO3, "sodium titanate" Na2Ti3O7, "potassium titanate"
+// K2Ti6O13. Metatitanate, or a counted cation (dilithium titanate), says TiO3(2-),
+// as barium titanate does.
+void refuse_uncounted_alkali_titanate(const PtNode* root) {
+  bool titanate = false, alkali = false;
+  for (const PtNode* rule : root->children_named("wordRule")) {
+    if (word_rule_states_a_count(rule)) continue;
+    const std::vector<PtNode*> groups = rule->descendants_named("group");
+    if (groups.size() != 1) continue;
+    const PtNode* g = groups.front();
+    const std::string type = g->attribute_or("type", "");
+    if (type == "nonCarboxylicAcid" && g->value == "titan") titanate = true;
+    if (type == "elementaryAtom" && !g->previous_sibling()) {
+      const std::string v = g->attribute_or("value", "");
+      alkali = alkali || v == "[Li]" || v == "[Na]" || v == "[K]" || v == "[Rb]" || v == "[Cs]";
+    }
+  }
+  if (titanate && alkali) throw_deferred_feature("an alkali titanate with no count (several salts bear the name)");
+}
+
 // "potassium hydrogen peroxymonosulfate" is KHSO5, whose hydrogen the anion already
 // holds: a hydrogen word left as a bare proton beside another cation (K+ H+ and two
 // anions, "sodium hydrogen nitrate") names no acid salt and is refused.
