@@ -568,7 +568,9 @@ void refuse_uncounted_alkali_titanate(const PtNode* root) {
 
 // "potassium hydrogen peroxymonosulfate" is KHSO5, whose hydrogen the anion already
 // holds: a hydrogen word left as a bare proton beside another cation (K+ H+ and two
-// anions, "sodium hydrogen nitrate") names no acid salt and is refused.
+// anions, "sodium hydrogen nitrate") names no acid salt and is refused; so are the
+// two of "dihydrogen" ("sodium dihydrogen phosphate monohydrate" had kept them as
+// ions beside a phosphate).
 void refuse_proton_beside_a_cation(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() < 3) return;
@@ -576,8 +578,9 @@ void refuse_proton_beside_a_cation(BuildState& state, PtNode* root) {
   for (PtNode* w : rules) {
     const std::vector<Frag*> frags = state.fragments_of_element(w);
     if (fragments_total_charge(frags) <= 0) continue;
-    const bool bare_h = frags.size() == 1 && frags.front()->atom_count() == 1 &&
-                        frags.front()->element(frags.front()->first_atom_id()) == 1;
+    const bool bare_h = std::all_of(frags.begin(), frags.end(), [](const Frag* f) {
+      return f->atom_count() == 1 && f->element(f->first_atom_id()) == 1;
+    });
     (bare_h ? proton : other) = true;
   }
   if (proton && other) throw_deferred_feature("a hydrogen beside a cation that no anion's acid group takes");

@@ -56,6 +56,21 @@ TEST(InorganicNameReadings, HalidesOfElementPairs) {
                                  "dialuminium hexachloride", "diiron hexachloride", "sulfur chloride"});
 }
 
+// Hydrogen words go onto the anion's oxygens, in a hydrate too: the two of
+// "dihydrogen" beside another cation had stayed as H+ ions beside a phosphate.
+// CAN is (NH4)2Ce(NO3)6 whichever order its cation words come in.
+TEST(InorganicNameReadings, AcidSaltsAndDoubleSalts) {
+  fixture::expect_names_give({
+      {"sodium dihydrogen phosphate", "[Na+].OP(O)([O-])=O"},
+      {"sodium dihydrogen phosphate monohydrate", "[Na+].OP(O)([O-])=O.O"},
+      {"potassium dihydrogen phosphate monohydrate", "[K+].OP(O)([O-])=O.O"},
+      {"disodium hydrogen phosphate heptahydrate", "[Na+].[Na+].OP([O-])([O-])=O.O.O.O.O.O.O.O"},
+      {"cerium(IV) ammonium nitrate",
+       "[NH4+].[NH4+].[Ce+4].O=[N+]([O-])[O-].O=[N+]([O-])[O-].O=[N+]([O-])[O-].O=[N+]([O-])[O-]."
+       "O=[N+]([O-])[O-].O=[N+]([O-])[O-]"},
+  });
+}
+
 // Manganate is MnO4(2-); an alkali titanate named without a count is several
 // salts (Li2TiO3 and the spinel Li4Ti5O12), where barium titanate, a metatitanate
 // or a counted cation says TiO3(2-).
