@@ -545,25 +545,39 @@ void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
   }
 }
 
-// An alkali titanate named with no count is no one salt: "lithium titanate" is as
-// often Li4Ti5O12 as Li2TiO3, "sodium titanate" Na2Ti3O7, "potassium titanate"
-// K2Ti6O13. Metatitanate, or a counted cation (dilithium titanate), says TiO3(2-),
-// as barium titanate does.
-void refuse_uncounted_alkali_titanate(const PtNode* root) {
-  bool titanate = false, alkali = false;
+// Salts of an anion that names a family of formulas, with no count of the cation
+// to pick one: "lithium titanate" is as often Li4Ti5O12 as Li2TiO3 ("sodium
+// titanate" Na2Ti3O7), "sodium silicate" is water glass or the metasilicate, not
+// Na4SiO4, and "sodium borate" is borax, not Na3BO3. A counted cation (dilithium
+// titanate), a meta- or ortho- anion, or barium titanate (BaTiO3: only the alkali
+// titanates vary) says which.
+void refuse_uncounted_salt_of_a_family_anion(const PtNode* root) {
+  struct Family {
+    const char* stem;
+    bool alkali_only;
+  };
+  static constexpr Family kFamilies[] = {{"titan", true}, {"silic", false}, {"bor", false}};
+  const Family* family = nullptr;
+  bool alkali = false, cation = false;
   for (const PtNode* rule : root->children_named("wordRule")) {
     if (word_rule_states_a_count(rule)) continue;
     const std::vector<PtNode*> groups = rule->descendants_named("group");
     if (groups.size() != 1) continue;
     const PtNode* g = groups.front();
     const std::string type = g->attribute_or("type", "");
-    if (type == "nonCarboxylicAcid" && g->value == "titan") titanate = true;
+    if (type == "nonCarboxylicAcid")
+      for (const Family& f : kFamilies)
+        if (g->value == f.stem) family = &f;
     if (type == "elementaryAtom" && !g->previous_sibling()) {
       const std::string v = g->attribute_or("value", "");
-      alkali = alkali || v == "[Li]" || v == "[Na]" || v == "[K]" || v == "[Rb]" || v == "[Cs]";
+      const int z = v.size() > 2 ? element_number(v.substr(1, v.size() - 2)) : 0;
+      alkali = alkali || z == 3 || z == 11 || z == 19 || z == 37 || z == 55;
+      cation = cation || (z > 0 && !is_nonmetal(z) && z != 1);
     }
+    if (g->attribute_or("value", "") == "[NH4+]") cation = true;  // ammonium borate is a polyborate too
   }
-  if (titanate && alkali) throw_deferred_feature("an alkali titanate with no count (several salts bear the name)");
+  if (family && (family->alkali_only ? alkali : cation))
+    throw_deferred_feature(std::string("a salt of ") + family->stem + "ate with no count (several formulas bear the name)");
 }
 
 // "potassium hydrogen peroxymonosulfate" is KHSO5, whose hydrogen the anion already

@@ -71,17 +71,25 @@ TEST(InorganicNameReadings, AcidSaltsAndDoubleSalts) {
   });
 }
 
-// Manganate is MnO4(2-); an alkali titanate named without a count is several
-// salts (Li2TiO3 and the spinel Li4Ti5O12), where barium titanate, a metatitanate
-// or a counted cation says TiO3(2-).
+// Manganate is MnO4(2-). An anion that names a family of formulas is refused
+// beside an uncounted cation: an alkali titanate (Li2TiO3 and the spinel
+// Li4Ti5O12), a silicate (water glass, not Na4SiO4), a borate (borax, not Na3BO3);
+// barium titanate, a meta- or ortho- anion or a counted cation says which.
 TEST(InorganicNameReadings, OxoanionSaltsBalanceOrAreRefused) {
   fixture::expect_names_give({
       {"lithium manganate", "[Li+].[Li+].[O-][Mn]([O-])(=O)=O"},
       {"barium titanate", "[Ba+2].[O-][Ti]([O-])=O"},
       {"lithium metatitanate", "[Li+].[Li+].[O-][Ti]([O-])=O"},
       {"dilithium titanate", "[Li+].[Li+].[O-][Ti]([O-])=O"},
+      {"sodium metasilicate", "[Na+].[Na+].[O-][Si]([O-])=O"},
+      {"sodium orthosilicate", "[Na+].[Na+].[Na+].[Na+].[O-][Si]([O-])([O-])[O-]"},
+      {"trisodium borate", "[Na+].[Na+].[Na+].[O-]B([O-])[O-]"},
+      {"sodium metaborate", "[Na+].[O-]B=O"},
+      {"tetraethyl silicate", "CCO[Si](OCC)(OCC)OCC"},
+      {"trimethyl borate", "COB(OC)OC"},
   });
-  fixture::expect_names_refused({"lithium titanate", "sodium titanate", "potassium titanate"});
+  fixture::expect_names_refused({"lithium titanate", "sodium titanate", "potassium titanate", "sodium silicate",
+                                 "calcium silicate", "sodium borate", "zinc borate", "ammonium borate"});
 }
 
 // A bracketed parent after "di" or "bis" with its own locants is the multiplied
