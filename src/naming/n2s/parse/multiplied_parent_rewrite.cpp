@@ -196,4 +196,31 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
           copies};
 }
 
+std::string multiplied_anion_words(std::string_view name) {
+  const char last = name.empty() ? '\0' : name.back();
+  if (last != ')' && last != ']') return {};
+  const size_t space = name.rfind(' ');
+  if (space == std::string_view::npos || space == 0) return {};
+  // Only after an alcohol component of that many free valences ("ethane-1,2-diyl",
+  // "oxydi(ethane-2,1-diyl)"): after "ethyl" the second anion would be left an acid.
+  std::string_view before = name.substr(0, space);
+  while (!before.empty() && (before.back() == ')' || before.back() == ']')) before.remove_suffix(1);
+  const bool polyvalent = before.ends_with("diyl") || before.ends_with("triyl") || before.ends_with("tetrayl") ||
+                          before.ends_with("ylene");
+  if (!polyvalent) return {};
+  const std::string_view word = name.substr(space + 1);
+  for (int v = 2; v <= 4; ++v)
+    for (const std::string_view m : {std::string_view(kGroupMultipliers[v]), std::string_view(kPlainMultipliers[v])}) {
+      if (word.size() < m.size() + 6 || word.substr(0, m.size()) != m || word[m.size()] != (last == ')' ? '(' : '['))
+        continue;
+      const std::string_view inner = word.substr(m.size() + 1, word.size() - m.size() - 2);
+      if (inner.size() < 4 || inner.substr(inner.size() - 3) != "ate" || inner.find_first_of("()[]{}") != std::string_view::npos)
+        return {};
+      std::string out(name.substr(0, space));
+      for (int k = 0; k < v; ++k) out += " " + std::string(inner);
+      return out;
+    }
+  return {};
+}
+
 }  // namespace quorvane::naming

@@ -111,6 +111,18 @@ TEST(InorganicNameReadings, MultipliedParentsInBrackets) {
   });
 }
 
+// An ester of a diol or triol with its anion bracketed after "bis" or "tris" is
+// that many anion words; after a monovalent group it stays refused.
+TEST(InorganicNameReadings, MultipliedAnionsInBrackets) {
+  fixture::expect_names_give({
+      {"ethane-1,2-diyl bis(2-methylprop-2-enoate)", "CC(=C)C(=O)OCCOC(=O)C(C)=C"},
+      {"oxydi(ethane-2,1-diyl) bis(2-methylprop-2-enoate)", "CC(=C)C(=O)OCCOCCOC(=O)C(C)=C"},
+      {"ethane-1,2-diyl bis(4-methylbenzenesulfonate)", "Cc1ccc(cc1)S(=O)(=O)OCCOS(=O)(=O)c1ccc(C)cc1"},
+      {"propane-1,2,3-triyl tris(2-chloroacetate)", "ClCC(=O)OCC(COC(=O)CCl)OC(=O)CCl"},
+  });
+  fixture::expect_names_refused({"ethyl bis(2-chloroacetate)"});
+}
+
 // Rings of atoms with no lower-case SMILES symbol come out in a form RDKit reads
 // (the comparison parses our text).
 TEST(InorganicNameReadings, MetalloidBenzenesWriteReadableSmiles) {

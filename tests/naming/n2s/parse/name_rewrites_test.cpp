@@ -148,6 +148,18 @@ TEST(MultipliedParentRewrite, RepeatsThePrefixesOnPrimedLocants) {
     EXPECT_TRUE(multiplied_parent_rewrite(none).name.empty()) << none;
 }
 
+TEST(MultipliedAnionWords, RepeatTheBracketedAnionAfterAPolyvalentAlcoholPart) {
+  EXPECT_EQ(multiplied_anion_words("ethane-1,2-diyl bis(2-methylprop-2-enoate)"),
+            "ethane-1,2-diyl 2-methylprop-2-enoate 2-methylprop-2-enoate");
+  EXPECT_EQ(multiplied_anion_words("oxydi(ethane-2,1-diyl) di(benzoate)"), "oxydi(ethane-2,1-diyl) benzoate benzoate");
+  EXPECT_EQ(multiplied_anion_words("propane-1,2,3-triyl tris[2-chloroacetate]"),
+            "propane-1,2,3-triyl 2-chloroacetate 2-chloroacetate 2-chloroacetate");
+  // A monovalent or no alcohol part, no anion, brackets inside, no bracket.
+  for (const char* none : {"ethyl bis(2-chloroacetate)", "bis(2-chloroacetate)", "ethane-1,2-diyl bis(2-chloroethyl)",
+                           "ethane-1,2-diyl bis(2-(methylamino)acetate)", "ethane-1,2-diyl dibenzoate", ""})
+    EXPECT_EQ(multiplied_anion_words(none), "") << none;
+}
+
 TEST(ConjunctiveRewrite, PutsTheRingOnTheChainsFarEnd) {
   EXPECT_EQ(conjunctive_rewrite("indole-3-butyric acid"), "4-(indol-3-yl)butanoic acid");
   EXPECT_EQ(conjunctive_rewrite("benzofuran-3-acetic acid"), "2-(benzofuran-3-yl)acetic acid");
