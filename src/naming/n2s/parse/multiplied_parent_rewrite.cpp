@@ -201,13 +201,18 @@ std::string multiplied_anion_words(std::string_view name) {
   if (last != ')' && last != ']') return {};
   const size_t space = name.rfind(' ');
   if (space == std::string_view::npos || space == 0) return {};
-  // Only after an alcohol component of that many free valences ("ethane-1,2-diyl",
-  // "oxydi(ethane-2,1-diyl)"): after "ethyl" the second anion would be left an acid.
+  // After an alcohol part of that many free valences ("ethane-1,2-diyl",
+  // "oxydi(ethane-2,1-diyl)") or a metal ("calcium", "tin(II)": the charge balance
+  // then judges the count); not after "ethyl", where the second anion would be left
+  // an acid, nor after an onium cation, which the balance would double.
   std::string_view before = name.substr(0, space);
-  while (!before.empty() && (before.back() == ')' || before.back() == ']')) before.remove_suffix(1);
+  while (!before.empty() && (before.back() == ')' || before.back() == ']' || before.back() == 'I' || before.back() == 'V' ||
+                             before.back() == '('))
+    before.remove_suffix(1);
   const bool polyvalent = before.ends_with("diyl") || before.ends_with("triyl") || before.ends_with("tetrayl") ||
                           before.ends_with("ylene");
-  if (!polyvalent) return {};
+  const bool onium = before.ends_with("onium") || before.ends_with("inium") || before.ends_with("olium");
+  if (!polyvalent && (before.ends_with("yl") || onium || before.find(' ') != std::string_view::npos)) return {};
   const std::string_view word = name.substr(space + 1);
   for (int v = 2; v <= 4; ++v)
     for (const std::string_view m : {std::string_view(kGroupMultipliers[v]), std::string_view(kPlainMultipliers[v])}) {

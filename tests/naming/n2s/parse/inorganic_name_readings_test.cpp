@@ -111,16 +111,19 @@ TEST(InorganicNameReadings, MultipliedParentsInBrackets) {
   });
 }
 
-// An ester of a diol or triol with its anion bracketed after "bis" or "tris" is
-// that many anion words; after a monovalent group it stays refused.
+// An ester of a diol or triol, or a metal salt, with its anion bracketed after
+// "bis" or "tris" is that many anion words; after a monovalent group, beside an
+// onium cation or a count the metal cannot take, it stays refused.
 TEST(InorganicNameReadings, MultipliedAnionsInBrackets) {
   fixture::expect_names_give({
+      {"calcium bis(2-ethylhexanoate)", "[Ca+2].CCCCC(CC)C([O-])=O.CCCCC(CC)C([O-])=O"},
+      {"zinc bis(dimethyldithiocarbamate)", "[Zn+2].CN(C)C([S-])=S.CN(C)C([S-])=S"},
       {"ethane-1,2-diyl bis(2-methylprop-2-enoate)", "CC(=C)C(=O)OCCOC(=O)C(C)=C"},
       {"oxydi(ethane-2,1-diyl) bis(2-methylprop-2-enoate)", "CC(=C)C(=O)OCCOCCOC(=O)C(C)=C"},
       {"ethane-1,2-diyl bis(4-methylbenzenesulfonate)", "Cc1ccc(cc1)S(=O)(=O)OCCOS(=O)(=O)c1ccc(C)cc1"},
       {"propane-1,2,3-triyl tris(2-chloroacetate)", "ClCC(=O)OCC(COC(=O)CCl)OC(=O)CCl"},
   });
-  fixture::expect_names_refused({"ethyl bis(2-chloroacetate)"});
+  fixture::expect_names_refused({"ethyl bis(2-chloroacetate)", "ammonium bis(acetate)", "sodium bis(acetate)"});
 }
 
 // Rings of atoms with no lower-case SMILES symbol come out in a form RDKit reads

@@ -154,8 +154,10 @@ TEST(MultipliedAnionWords, RepeatTheBracketedAnionAfterAPolyvalentAlcoholPart) {
   EXPECT_EQ(multiplied_anion_words("oxydi(ethane-2,1-diyl) di(benzoate)"), "oxydi(ethane-2,1-diyl) benzoate benzoate");
   EXPECT_EQ(multiplied_anion_words("propane-1,2,3-triyl tris[2-chloroacetate]"),
             "propane-1,2,3-triyl 2-chloroacetate 2-chloroacetate 2-chloroacetate");
-  // A monovalent or no alcohol part, no anion, brackets inside, no bracket.
+  EXPECT_EQ(multiplied_anion_words("tin(II) bis(2-ethylhexanoate)"), "tin(II) 2-ethylhexanoate 2-ethylhexanoate");
+  // A monovalent or no alcohol part, an onium cation, no anion, brackets inside, no bracket.
   for (const char* none : {"ethyl bis(2-chloroacetate)", "bis(2-chloroacetate)", "ethane-1,2-diyl bis(2-chloroethyl)",
+                           "ammonium bis(acetate)", "pyridinium bis(acetate)",
                            "ethane-1,2-diyl bis(2-(methylamino)acetate)", "ethane-1,2-diyl dibenzoate", ""})
     EXPECT_EQ(multiplied_anion_words(none), "") << none;
 }
