@@ -45,7 +45,8 @@ const PtNode* only_functional_group(const PtNode& word) {
 }
 
 // The free valences of a lone acyl-like substituent word ("sulfuryl", "carbonyl",
-// "phosphoryl": one token listing its out atoms), 0 for any other word.
+// "phosphoryl": one token whose out atoms are all its first atom, which bears an
+// oxo or thioxo group), 0 for any other word ("propylene", "nitrilo").
 size_t lone_multivalent_group_valences(const PtNode& word) {
   const auto subs = word.children_named("substituent");
   if (word.children.size() != 1 || subs.size() != 1) return 0;
@@ -53,7 +54,11 @@ size_t lone_multivalent_group_valences(const PtNode& word) {
   if (groups.size() != 1 || subs.front()->children.size() != groups.size() + subs.front()->children_named("hyphen").size())
     return 0;
   const std::string ids = groups.front()->attribute_or("outIDs", "");
-  return ids.empty() ? 0 : size_t(std::count(ids.begin(), ids.end(), ',')) + 1;
+  const std::string value = groups.front()->attribute_or("value", "");
+  if (ids.empty() || ids.find_first_not_of("1,") != std::string::npos ||
+      (value.find("=O") == std::string::npos && value.find("=S") == std::string::npos))
+    return 0;
+  return size_t(std::count(ids.begin(), ids.end(), ',')) + 1;
 }
 
 bool special_rule_applies(WordRuleContext& ctx, std::vector<PtNode*>& s, size_t p, size_t& n, PtNode& w) {
