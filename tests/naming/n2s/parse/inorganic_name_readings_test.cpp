@@ -27,6 +27,8 @@ TEST(InorganicNameReadings, AnAmideFillsEveryValenceOfItsGroup) {
       {"thiophosphoryl amide", "NP(N)(N)=S"},
       {"benzoyl amide", "NC(=O)c1ccccc1"},
   });
+  // Not a group whose valences sit on different atoms: that would be a diamine.
+  fixture::expect_names_refused({"propylene amide"});
 }
 
 // "Sulfur monochloride" is the old name of S2Cl2, from its formula SCl, and so the
