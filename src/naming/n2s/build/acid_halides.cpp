@@ -98,18 +98,27 @@ bool is_halogen_atom(int z) { return z == 9 || z == 17 || z == 35 || z == 53; }
 
 // A monohalide named of an element whose every neutral valency is above one:
 // "sulfur monochloride" and "selenium monochloride" are the old names of the
-// dihalides X-E-E-X, whose formula ES halves; the monohalide of another such
-// element (phosphorus, tellurium) is no compound the name can be meant for.
-void mono_halide_as_named(BuildState& state, Frag* central, int32_t x, const Frag* halide) {
+// dihalides X-E-E-X, whose formula ES halves; the monohalide (or pseudohalide) of
+// another such element (phosphorus, tellurium), or of an element with no common
+// state of one (tin, lead, xenon), is no compound the name can be meant for.
+void mono_halide_as_named(BuildState& state, Frag* central, int32_t x, const Frag* halide, const PtNode* group) {
   const int z = central->element(x);
   const int32_t h = halide->default_atom();
-  if (h < 0 || !is_halogen_atom(halide->element(h))) return;
+  if (h < 0) return;
   // Mercury's monohalide is the mercury(I) pair, which is not read either.
   if (z == 80) throw std::runtime_error("mercury(I) compounds hold the Hg2(2+) pair; not read");
+  const std::string refused = "a monohalide of an element that takes no single bond is no compound a name means";
   const std::vector<int> nv = neutral_valencies(z);
-  if (nv.empty() || nv.front() < 2) return;
-  if (z != 16 && z != 34) throw std::runtime_error("The monohalide of an element of valency " +
-                                                   std::to_string(nv.front()) + " is no compound a name means");
+  if (nv.empty()) {
+    std::vector<int> states;
+    int max = 0;
+    if (parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, max) &&
+        std::find(states.begin(), states.end(), 1) == states.end())
+      throw std::runtime_error(refused);
+    return;
+  }
+  if (nv.front() < 2) return;
+  if ((z != 16 && z != 34) || !is_halogen_atom(halide->element(h))) throw std::runtime_error(refused);
   Frag* second = state.add_plain_fragment_copy(central);
   Frag* other_halide = state.add_plain_fragment_copy(halide);
   state.merge_fragment_with_bond(other_halide, other_halide->default_atom(), second, second->first_atom_id(), 1);
@@ -191,7 +200,7 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
   }
   if (mono && c0 == 0 && list.size() == 1 && !central->oxidation_numbers.contains(x) &&
       state.bond_order_sum_with_pending(central, x) == 0)
-    mono_halide_as_named(state, central, x, list.front());
+    mono_halide_as_named(state, central, x, list.front(), g);
   if (c0 > 0) central->atom_rec(x).charge = int8_t(c0 - int(list.size()));
   complete_tetrahydride_anion(state, words.front(), central, x, list);
   if (central->charge(x) == 0) {

@@ -34,8 +34,8 @@ TEST(InorganicNameReadings, AnAmideFillsEveryValenceOfItsGroup) {
 // "Sulfur monochloride" is the old name of S2Cl2, from its formula SCl, and so the
 // selenium one; "disulfur dichloride" and the other halides of a counted pair of
 // nonmetal atoms bond the pair and share the halides. A monohalide or pair halide
-// no valency of the element allows, a metal pair (Al2Cl6 is bridged) and mercury(I)
-// are refused; "arsenic" and "diarsenic" before a halide are the element, not an acid.
+// no valency or common state of the element allows, a mono-pseudohalide, a metal
+// pair (Al2Cl6 is bridged) and mercury(I) are refused; "arsenic" and "diarsenic" before a halide are the element, not an acid.
 TEST(InorganicNameReadings, HalidesOfElementPairs) {
   fixture::expect_names_give({
       {"sulfur monochloride", "ClSSCl"},
@@ -54,6 +54,7 @@ TEST(InorganicNameReadings, HalidesOfElementPairs) {
       {"nitrogen monoxide", "[N]=O"},
   });
   fixture::expect_names_refused({"phosphorus monochloride", "tellurium monochloride", "boron monofluoride",
+                                 "tin monochloride", "xenon monofluoride", "sulfur monocyanide",
                                  "mercury monochloride", "disulfur trichloride", "diphosphorus hexachloride",
                                  "dialuminium hexachloride", "diiron hexachloride", "sulfur chloride"});
 }
