@@ -10,9 +10,9 @@
 namespace quorvane::naming {
 namespace {
 
-// An unmultiplied amide after a group of two or three free valences fills each of
-// them, as a halide does ("sulfuryl chloride" is SO2Cl2): bonding it once had made
-// the imide HN=SO2 of "sulfuryl amide", HN=C=O of "carbonyl amide".
+// An unmultiplied amide after an acyl group of two or three free valences fills
+// each of them, as a halide does ("sulfuryl chloride" is SO2Cl2): bonding it once
+// had made the imide HN=SO2 of "sulfuryl amide", HN=C=O of "carbonyl amide".
 TEST(InorganicNameReadings, AnAmideFillsEveryValenceOfItsGroup) {
   fixture::expect_names_give({
       {"sulfuryl amide", "NS(N)(=O)=O"},
@@ -35,7 +35,8 @@ TEST(InorganicNameReadings, AnAmideFillsEveryValenceOfItsGroup) {
 // selenium one; "disulfur dichloride" and the other halides of a counted pair of
 // nonmetal atoms bond the pair and share the halides. A monohalide or pair halide
 // no valency or common state of the element allows, a mono-pseudohalide, a metal
-// pair (Al2Cl6 is bridged) and mercury(I) are refused; "arsenic" and "diarsenic" before a halide are the element, not an acid.
+// pair (Al2Cl6 is bridged) and mercury(I) are refused; "arsenic" and "diarsenic"
+// before a halide are the element, not an acid.
 TEST(InorganicNameReadings, HalidesOfElementPairs) {
   fixture::expect_names_give({
       {"sulfur monochloride", "ClSSCl"},
