@@ -179,7 +179,8 @@ bool keeps_lone_pair(int element, int charge, int degree, int hydrogens, bool ex
   switch (element) {
     // B- is isoelectronic with carbon: it takes a double bond (boratabenzene).
     case 5: return charge < -1;
-    case 6: return charge != 0;
+    // Silicon, germanium and tin as carbon: the silolide anion's Si- keeps its pair.
+    case 6: case 14: case 32: case 50: return charge != 0;
     case 7: case 15: return charge < 0 || (charge == 0 && degree + hydrogens >= 3);
     case 8: case 16: case 34: case 52: return charge <= 0;
     default: return false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
@@ -800,12 +801,79 @@ std::string write_in_given_order(const MoleculeGraph& graph, bool keep_stereo_gr
 
 namespace {
 
+// The elements SMILES readers take in lower case: the organic subset's aromatic
+// atoms, and as, se and te in brackets.
+bool has_aromatic_symbol(int z) {
+  return z == 5 || z == 6 || z == 7 || z == 8 || z == 15 || z == 16 || z == 33 || z == 34 || z == 52;
+}
+
+// An aromatic system holding an atom with no lower-case symbol (the Al of
+// alumabenzene, the Si of silabenzene: "[al]" and "[si]" are refused by other
+// readers) is written in a Kekule form, its hydrogen counts kept. The form is
+// found in canonical atom order, so that the text follows from the structure and
+// not from the order the atoms came in. A system with no Kekule form keeps its
+// marks. Returns whether it changed anything.
+bool kekulise_systems_without_aromatic_symbols(MoleculeGraph& q) {
+  std::vector<int32_t> stack;
+  for (int32_t a : q.atom_slots()) {
+    const AtomRecord& r = q.atoms[size_t(a)];
+    if (r.aromatic && r.elem > 0 && !has_aromatic_symbol(r.elem)) stack.push_back(a);
+  }
+  if (stack.empty()) return false;
+  std::unordered_map<int32_t, int32_t> to_canonical;
+  const MoleculeGraph ordered = canonical_renumber(q, &to_canonical);
+  bool kekulisable = true;
+  const std::map<int32_t, int> ordered_form = rdkit_arom::kekule_assign(ordered, &kekulisable);
+  if (!kekulisable) return false;
+  std::unordered_map<int32_t, int32_t> from_canonical;
+  for (const auto& [own, canonical] : to_canonical) from_canonical[canonical] = own;
+  std::set<int32_t> form;
+  for (const auto& [b, order] : ordered_form) {
+    const BondRecord& r = ordered.bonds[size_t(b)];
+    const auto a1 = from_canonical.find(r.atom1), a2 = from_canonical.find(r.atom2);
+    if (a1 == from_canonical.end() || a2 == from_canonical.end()) return false;
+    const int32_t own = q.bond_between(a1->second, a2->second);
+    if (own < 0) return false;
+    form.insert(own);
+  }
+  std::vector<char> in_system(size_t(q.atom_slot_count), 0);
+  std::vector<int32_t> system;
+  for (int32_t a : stack) in_system[size_t(a)] = 1;
+  while (!stack.empty()) {
+    const int32_t a = stack.back();
+    stack.pop_back();
+    system.push_back(a);
+    for (int32_t b : q.incident_bonds(a)) {
+      const int32_t o = q.other_atom(b, a);
+      if (!is_aromatic_bond(q.bonds[size_t(b)]) || in_system[size_t(o)] || !q.atoms[size_t(o)].aromatic) continue;
+      in_system[size_t(o)] = 1;
+      stack.push_back(o);
+    }
+  }
+  for (int32_t a : system) {
+    AtomRecord& r = q.atoms[size_t(a)];
+    if (r.explicit_h < 0) r.explicit_h = int8_t(q.implicit_hydrogens(a));
+  }
+  for (int32_t a : system) {
+    q.atoms[size_t(a)].aromatic = 0;
+    for (int32_t b : q.incident_bonds(a)) {
+      BondRecord& r = q.bonds[size_t(b)];
+      if (!is_aromatic_bond(r)) continue;
+      const bool dbl = form.count(b) != 0;
+      r.aromatic = 0;
+      r.order = dbl ? 2 : 1;
+      r.bond_type = dbl ? BT_DOUBLE : BT_SINGLE;
+    }
+  }
+  return true;
+}
+
 // prepare_for_smiles into q, whose storage the copy reuses. A graph just read
 // takes the perception its reading made (stamped: as the stamp says; else when
 // it is the read's result unchanged), or perceives with the read's rings; those
 // come back in *rings for the ranking's copy.
 void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = false,
-                  const AtomRings** rings = nullptr) {
+                  const AtomRings** rings = nullptr, bool* kekulised = nullptr) {
   graph.copy_structure_to(q);
   const AtomRings* read_rings = nullptr;
   const bool taken = stamped ? apply_stamped_read_aromaticity(graph, q)
@@ -832,6 +900,8 @@ void prepare_into(const MoleculeGraph& graph, MoleculeGraph& q, bool stamped = f
       // The copy is written in whatever state perception left it.
     }
   }
+  const bool changed = kekulise_systems_without_aromatic_symbols(q);
+  if (kekulised) *kekulised = changed;
   fold_hydrogens_keeping_double_bond_marks(q);
   normalise_hydrogen_counts(q);
   if (needs_direction_marks(q)) {
@@ -881,8 +951,11 @@ std::string write_smiles(const MoleculeGraph& graph) {
   // parts are written one by one.
   const bool in_order = smiles_stamp_shape(graph) && known_smiles_part_order(graph);
   const AtomRings* rings = nullptr;
-  prepare_into(graph, q, in_order, &rings);
-  const std::string text = in_order && smiles_stamp_shape(q)
+  // A ring written in its Kekule form ranks afresh: the reader's order came from
+  // the aromatic form, which a built graph of the same structure does not give.
+  bool kekulised = false;
+  prepare_into(graph, q, in_order, &rings, &kekulised);
+  const std::string text = in_order && !kekulised && smiles_stamp_shape(q)
                                ? write_in_given_order(q, false, nullptr, true)
                                : write_with_order(q, false, nullptr, rings);
   if (text.empty() && graph.live_atom_count > 0)

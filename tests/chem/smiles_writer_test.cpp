@@ -168,3 +168,31 @@ TEST(SmilesWriter, AromaticRingsWithoutAKekuleFormStayAromatic) {
   EXPECT_EQ(canon(phenyl), phenyl);
   EXPECT_EQ(write_smiles(build_graph("c c c c c", "0:1:2:3:4:0")), "c1cccc1");
 }
+
+// Aluminium, silicon, germanium and tin have no lower-case SMILES symbol other
+// readers take ("[al]", "[si]"): their aromatic rings are written in a Kekule form
+// with the same hydrogens, one for the structure whichever form or atom order it
+// came in; selenium and the ring-free silane keep their text.
+TEST(SmilesWriter, RingAtomsWithoutALowerCaseSymbolAreWrittenKekule) {
+  const std::string alumabenzene = write_smiles(build_graph("al c c c c c", "0:1:2:3:4:5:0"));
+  EXPECT_EQ(alumabenzene, "C=1C=C[Al]=CC1");
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"C1=CC=[Al]C=C1", "C=1C=C[Al]=CC1"},
+      {"c1cc[siH]cc1", "C=1C=C[SiH]=CC1"},
+      {"C1=CC=[SiH]C=C1", "C=1C=C[SiH]=CC1"},
+      {"C[Si]1=CC=CC=C1", "C[Si]1=CC=CC=C1"},
+      {"c1ccc2[siH]cccc2c1", "C1=CC=C2C(=C1)C=CC=[SiH]2"},
+      {"C1=CC2=C(C=C1)C=CC=[SiH]2", "C1=CC=C2C(=C1)C=CC=[SiH]2"},
+      {"c1cc[siH-]c1", "C=1C=C[SiH-]C1"},
+      {"C1=CC=C[GeH]=C1", "C=1C=C[GeH]=CC1"},
+      {"c1cc[se]c1", "c1cc[se]c1"},
+      {"c1ccc(cc1)[Si](C)(C)C", "C[Si](C)(C)c1ccccc1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(canon(c.in), c.out) << c.in;
+    EXPECT_EQ(canon(c.out), c.out) << c.out;
+  }
+}

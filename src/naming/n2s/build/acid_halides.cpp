@@ -3,6 +3,7 @@
 // charge, oxidation number or usual valency asks); with the functional-group word
 // reading that the monovalent-group rule shares; hydrates, hydrohalides and the
 // sulfates and carbonates of bases.
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -35,6 +36,11 @@ int read_functional_group_word(BuildState& state, PtNode* word, std::vector<Frag
 void build_acid_halide(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.empty() || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  // "arsenic trichloride" and "diarsenic tetraiodide" name the element's halides
+  // (AsCl3, As2I4), not halides of arsenic or diarsenic acid.
+  const std::string acid_word = to_lower_ascii(words.front()->attribute_or("value", ""));
+  if (acid_word == "arsenic" || acid_word == "diarsenic")
+    throw std::runtime_error("an element name read as an acid before a halide");
   state.resolve_word(words.front());
   WordGroups acid = state.word_groups(words.front());
   const size_t k = acid.functional_atoms.size();
@@ -86,9 +92,77 @@ void complete_tetrahydride_anion(BuildState& state, PtNode* w, Frag* c, int32_t 
   c->atom_rec(x).charge = -1;
 }
 
+namespace {
+
+bool is_halogen_atom(int z) { return z == 9 || z == 17 || z == 35 || z == 53; }
+
+// A monohalide named of an element whose every neutral valency is above one:
+// "sulfur monochloride" and "selenium monochloride" are the old names of the
+// dihalides X-E-E-X, whose formula ES halves; the monohalide (or pseudohalide) of
+// another such element (phosphorus, tellurium), or of an element with no common
+// state of one (tin, lead, xenon), is no compound the name can be meant for.
+void mono_halide_as_named(BuildState& state, Frag* central, int32_t x, const Frag* halide, const PtNode* group) {
+  const int z = central->element(x);
+  const int32_t h = halide->default_atom();
+  if (h < 0) return;
+  // Mercury's monohalide is the mercury(I) pair, which is not read either.
+  if (z == 80) throw std::runtime_error("mercury(I) compounds hold the Hg2(2+) pair; not read");
+  const std::string refused = "a monohalide of an element that takes no single bond is no compound a name means";
+  const std::vector<int> nv = neutral_valencies(z);
+  if (nv.empty()) {
+    std::vector<int> states;
+    int max = 0;
+    if (parse_common_oxidation_states(group->attribute_or("commonOxidationStatesAndMax", ""), states, max) &&
+        std::find(states.begin(), states.end(), 1) == states.end())
+      throw std::runtime_error(refused);
+    return;
+  }
+  if (nv.front() < 2) return;
+  if ((z != 16 && z != 34) || !is_halogen_atom(halide->element(h))) throw std::runtime_error(refused);
+  Frag* second = state.add_plain_fragment_copy(central);
+  Frag* other_halide = state.add_plain_fragment_copy(halide);
+  state.merge_fragment_with_bond(other_halide, other_halide->default_atom(), second, second->first_atom_id(), 1);
+  state.merge_fragment_with_bond(second, second->first_atom_id(), central, x, 1);
+}
+
+// "disulfur dichloride" ClSSCl, "diphosphorus tetrachloride" Cl2P-PCl2, "disulfur
+// decafluoride" F5S-SF5: the two atoms of a nonmetal the name counts are bonded to
+// each other and share the halides evenly. The words come as the element's word
+// twice and the halide's. A share no neutral valency of the element takes is
+// refused, and so are the metals, whose dihalogen-bridged dimers (Al2Cl6) have no
+// metal-metal bond.
+void build_element_pair_halide(BuildState& state, const std::vector<PtNode*>& words) {
+  const std::string refused = "no halide of a bonded element pair that the name can mean";
+  if (words.size() != 3 || words[2]->attribute_or("type", "") != "functionalTerm") throw std::runtime_error(refused);
+  state.resolve_word(words[0]);
+  state.resolve_word(words[1]);
+  std::vector<Frag*> halides;
+  const int count = read_functional_group_word(state, words[2], halides);
+  Frag* first = state.frag_of(bracket_group(words[0]));
+  Frag* second = state.frag_of(bracket_group(words[1]));
+  if (!first || !second || first == second || count < 2 || count % 2 != 0) throw std::runtime_error(refused);
+  const int32_t a = first->first_atom_id(), b = second->first_atom_id();
+  const int z = first->element(a);
+  const int32_t h = halides.front()->default_atom();
+  static constexpr int kNonmetals[] = {5, 6, 7, 14, 15, 16, 32, 33, 34, 52};
+  const std::vector<int> nv = neutral_valencies(z);
+  if (std::find(std::begin(kNonmetals), std::end(kNonmetals), z) == std::end(kNonmetals) || first->charge(a) != 0 ||
+      h < 0 || !is_halogen_atom(halides.front()->element(h)) ||
+      std::find(nv.begin(), nv.end(), count / 2 + 1) == nv.end())
+    throw std::runtime_error(refused);
+  const int32_t image = state.merge_fragment_with_bond(second, b, first, a, 1);
+  for (size_t i = 0; i < halides.size(); ++i)
+    state.merge_fragment_with_bond(halides[i], halides[i]->default_atom(), first, i % 2 ? image : a, 1);
+}
+
+}  // namespace
+
 void build_addition_compound(BuildState& state, const std::vector<PtNode*>& words) {
   if (words.empty() || words.front()->attribute_or("type", "") != "full")
     throw std::runtime_error("Don't alter wordRules.xml without checking the consequences!");
+  if (words.size() > 2 && words[1]->attribute_or("type", "") == "full" &&
+      words[1]->attribute_or("value", "") == words[0]->attribute_or("value", ""))
+    return build_element_pair_halide(state, words);
   state.resolve_word(words.front());
   PtNode* g = bracket_group(words.front());
   if (!g) throw std::runtime_error("additionCompound: no group in the first word");
@@ -98,8 +172,10 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
   if (x < 0) throw std::runtime_error("additionCompound: empty elementary fragment");
   const int c0 = central->charge(x);
   std::vector<Frag*> list;
+  bool mono = false;
   for (size_t i = 1; i < words.size(); ++i) {
     const int multiplier = read_functional_group_word(state, words[i], list);
+    mono = multiplier == 1 && words.size() == 2;
     if (multiplier >= 0 || words.size() != 2) continue;
     const int used = state.bond_order_sum_with_pending(central, x);
     int v = 0;
@@ -122,6 +198,9 @@ void build_addition_compound(BuildState& state, const std::vector<PtNode*>& word
     Frag* added = list.back();
     for (int k = 0; k < v - used - 1; ++k) list.push_back(state.add_plain_fragment_copy(added));
   }
+  if (mono && c0 == 0 && list.size() == 1 && !central->oxidation_numbers.contains(x) &&
+      state.bond_order_sum_with_pending(central, x) == 0)
+    mono_halide_as_named(state, central, x, list.front(), g);
   if (c0 > 0) central->atom_rec(x).charge = int8_t(c0 - int(list.size()));
   complete_tetrahydride_anion(state, words.front(), central, x, list);
   if (central->charge(x) == 0) {

@@ -374,6 +374,7 @@ Frag build_molecule(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.empty()) throw std::runtime_error("Molecule contains no word rules!?");
   refuse_multiplied_condensing_oxoanion(root);
+  refuse_uncounted_salt_of_a_family_anion(root);
   for (PtNode* w : rules) state.resolve_word_rule(w);
   clock.line("word rules");
   state.resolve_oxido_groups(root);

@@ -545,9 +545,46 @@ void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
   }
 }
 
+// Salts of an anion that names a family of formulas, with no count of the cation
+// to pick one: "lithium titanate" is as often Li4Ti5O12 as Li2TiO3 ("sodium
+// titanate" Na2Ti3O7), "sodium silicate" is water glass or the metasilicate, not
+// Na4SiO4, and "sodium borate" is borax, not Na3BO3. A counted cation (dilithium
+// titanate), a meta- or ortho- anion, or barium titanate (BaTiO3: only the alkali
+// titanates vary) says which.
+void refuse_uncounted_salt_of_a_family_anion(const PtNode* root) {
+  struct Family {
+    const char* stem;
+    bool alkali_only;
+  };
+  static constexpr Family kFamilies[] = {{"titan", true}, {"silic", false}, {"bor", false}};
+  const Family* family = nullptr;
+  bool alkali = false, cation = false;
+  for (const PtNode* rule : root->children_named("wordRule")) {
+    if (word_rule_states_a_count(rule)) continue;
+    const std::vector<PtNode*> groups = rule->descendants_named("group");
+    if (groups.size() != 1) continue;
+    const PtNode* g = groups.front();
+    const std::string type = g->attribute_or("type", "");
+    if (type == "nonCarboxylicAcid")
+      for (const Family& f : kFamilies)
+        if (g->value == f.stem) family = &f;
+    if (type == "elementaryAtom" && !g->previous_sibling()) {
+      const std::string v = g->attribute_or("value", "");
+      const int z = v.size() > 2 ? element_number(v.substr(1, v.size() - 2)) : 0;
+      alkali = alkali || z == 3 || z == 11 || z == 19 || z == 37 || z == 55;
+      cation = cation || (z > 0 && !is_nonmetal(z) && z != 1);
+    }
+    if (g->attribute_or("value", "") == "[NH4+]") cation = true;  // ammonium borate is a polyborate too
+  }
+  if (family && (family->alkali_only ? alkali : cation))
+    throw_deferred_feature(std::string("a salt of ") + family->stem + "ate with no count (several formulas bear the name)");
+}
+
 // "potassium hydrogen peroxymonosulfate" is KHSO5, whose hydrogen the anion already
 // holds: a hydrogen word left as a bare proton beside another cation (K+ H+ and two
-// anions, "sodium hydrogen nitrate") names no acid salt and is refused.
+// anions, "sodium hydrogen nitrate") names no acid salt and is refused; so are the
+// two of "dihydrogen" ("sodium dihydrogen phosphate monohydrate" had kept them as
+// ions beside a phosphate).
 void refuse_proton_beside_a_cation(BuildState& state, PtNode* root) {
   const std::vector<PtNode*> rules = root->children_named("wordRule");
   if (rules.size() < 3) return;
@@ -555,8 +592,9 @@ void refuse_proton_beside_a_cation(BuildState& state, PtNode* root) {
   for (PtNode* w : rules) {
     const std::vector<Frag*> frags = state.fragments_of_element(w);
     if (fragments_total_charge(frags) <= 0) continue;
-    const bool bare_h = frags.size() == 1 && frags.front()->atom_count() == 1 &&
-                        frags.front()->element(frags.front()->first_atom_id()) == 1;
+    const bool bare_h = std::all_of(frags.begin(), frags.end(), [](const Frag* f) {
+      return f->atom_count() == 1 && f->element(f->first_atom_id()) == 1;
+    });
     (bare_h ? proton : other) = true;
   }
   if (proton && other) throw_deferred_feature("a hydrogen beside a cation that no anion's acid group takes");

@@ -108,6 +108,7 @@ bool parse_common_oxidation_states(const std::string& text, std::vector<int>& st
 // those of the lowest common state (manganese chloride is MnCl2, iodine chloride ICl).
 bool lowest_state_is_meant(int z);
 void refuse_multiplied_condensing_oxoanion(const PtNode* root);
+void refuse_uncounted_salt_of_a_family_anion(const PtNode* root);
 std::vector<Frag*> chargeable_elementary_atoms(BuildState& state, PtNode* root);
 bool adjust_elementary_atom_charge(int net_charge, Frag* frag, bool common_states_only);
 bool balance_charge_by_duplication(BuildState& state, const std::vector<PtNode*>& negative,

@@ -93,6 +93,7 @@ const std::vector<FixedNameRow>& named_compound_table() {
       {"ceric ammonium nitrate", kCeric},
       {"ammonium ceric nitrate", kCeric},
       {"ammonium cerium(IV) nitrate", kCeric},
+      {"cerium(IV) ammonium nitrate", kCeric},
       {"ammonium hexanitratocerate(IV)", kCeric},
       {"sodium calcium edetate", kCalciumEdetate},
       {"calcium disodium edetate", kCalciumEdetate},

@@ -2,8 +2,9 @@
 // prefixes inside the bracket. Every prefix belongs to every copy of the parent, so
 // the name is the multiplicative name with the prefixes repeated on primed locants:
 // "2,2'-dichloro-4,4'-(methylene)dianiline". The inner name is split by the annotator
-// so that only whole locanted prefixes are moved; anything else (an unlocanted or
-// compound prefix, a locanted suffix, primes inside) leaves the name alone.
+// so that only whole locanted prefixes are moved; the parent's own locants stay as
+// they are ("bis(ethan-1-ol)" is diethan-1-ol); anything else (an unlocanted or
+// compound prefix, primes inside) leaves the name alone.
 #include <algorithm>
 #include <string>
 
@@ -49,6 +50,22 @@ std::string primed_locants(std::string_view locants, int copies) {
   return out;
 }
 
+// Whether the text is one bracket, its first character closing at its last, with
+// no space inside.
+bool encloses_whole(std::string_view text) {
+  const char open = text.front();
+  if ((open != '(' && open != '[') || text.back() != (open == '(' ? ')' : ']')) return false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ') return false;
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && --depth == 0 && i + 1 != text.size())
+      return false;
+  }
+  return depth == 0;
+}
+
 // A functional-class parent of two plain words multiplies both:
 // "4,4'-methylenebis(phenyl isocyanate)" is "4,4'-methylenediphenyl diisocyanate".
 MultipliedParent functional_class_parent(const std::string& before, const std::string& inner,
@@ -79,19 +96,19 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
   if (at == std::string_view::npos) return {};
   int copies = 0;
   size_t multiplier_start = at;
-  for (int v = 2; v <= 4 && !copies; ++v) {
-    const std::string_view m = kGroupMultipliers[v];
-    if (at >= m.size() && name.substr(at - m.size(), m.size()) == m) {
-      copies = v;
-      multiplier_start = at - m.size();
-    }
-  }
+  // "bis(ethan-1-ol)", and "di(ethan-1-ol)" as chemists also write it.
+  for (int v = 2; v <= 4 && !copies; ++v)
+    for (const std::string_view m : {std::string_view(kGroupMultipliers[v]), std::string_view(kPlainMultipliers[v])})
+      if (!copies && at >= m.size() && name.substr(at - m.size(), m.size()) == m) {
+        copies = v;
+        multiplier_start = at - m.size();
+      }
   const std::string_view before = name.substr(0, multiplier_start);
   if (!copies || !starts_with_copy_locants(before, copies)) return {};
   const std::string bridge(before.substr(before.find('-') + 1));
-  // A bridge is one plain prefix or one whole bracket: "(propane-2,2-diyl)".
-  const bool bracketed = bridge.size() > 2 && bridge.front() == '(' && bridge.back() == ')' &&
-                         bridge.find_first_of("()[] ", 1) == bridge.size() - 1;
+  // A bridge is one plain prefix or one whole bracket: "(propane-2,2-diyl)",
+  // "[ethane-1,2-diylbis(oxy)]".
+  const bool bracketed = bridge.size() > 2 && encloses_whole(bridge);
   if (bridge.empty() || (!bracketed && bridge.find_first_of(" ()[]") != std::string::npos)) return {};
   const std::string inner(name.substr(at + 1, name.size() - at - 2));
   if (inner.find('\'') != std::string::npos) return {};
@@ -102,8 +119,13 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
   } catch (const std::runtime_error&) {
     return {};
   }
-  if (!annotated.uninterpretable.empty() || annotated.readings.empty())
+  if (!annotated.uninterpretable.empty() || annotated.readings.empty()) {
+    // "2,2'-oxydi(acetic acid)" is 2,2'-oxydiacetic acid.
+    const size_t space = inner.find(' ');
+    if (space != std::string::npos && inner.substr(space) == " acid" && inner.find_first_of("()[]-,") == std::string::npos)
+      return {std::string(before) + kPlainMultipliers[copies] + inner, inner, bridge + kPlainMultipliers[copies], copies};
     return functional_class_parent(std::string(before), inner, bridge, copies);
+  }
   const WordReading& r = annotated.readings.front();
   if (r.symbols.empty() || r.symbols.back() != kEndOfMainGroup) return {};
 
@@ -158,17 +180,52 @@ MultipliedParent multiplied_parent_rewrite(std::string_view name) {
     const bool spaced = hyphenated || (!first.empty() && first.back() == '-');
     prefixes += primed_locants(locants, copies) + "-" + m + (spaced ? "-" : "") + body + "-";
   }
+  // The parent's own locants (ethan-1-ol, 1H-imidazole) serve each copy unprimed,
+  // as in 2,2'-oxydiethan-1-ol.
   for (size_t j = parent_start; j < n; ++j) {
-    if (r.symbols[j] == kLocant || r.symbols[j] == kOpenBracket || r.symbols[j] == kStructuralOpen) return {};
+    if (r.symbols[j] == kOpenBracket || r.symbols[j] == kStructuralOpen) return {};
     parent += r.tokens[j];
   }
   if (parent.empty()) return {};
+  if (parent.front() >= '0' && parent.front() <= '9') parent.insert(parent.begin(), '-');
   // The bridge in brackets keeps it apart from the moved prefixes ("3,3'-dimethyl-
   // 4,4'-thio" would read methylthio).
   const std::string locants(before.substr(0, before.find('-') + 1));
   const std::string link = bracketed || prefixes.empty() ? bridge : "(" + bridge + ")";
   return {prefixes + locants + link + kPlainMultipliers[copies] + parent, inner, bridge + kPlainMultipliers[copies],
           copies};
+}
+
+std::string multiplied_anion_words(std::string_view name) {
+  const char last = name.empty() ? '\0' : name.back();
+  if (last != ')' && last != ']') return {};
+  const size_t space = name.rfind(' ');
+  if (space == std::string_view::npos || space == 0) return {};
+  // After an alcohol part of that many free valences ("ethane-1,2-diyl",
+  // "oxydi(ethane-2,1-diyl)") or a metal ("calcium", "tin(II)": the charge balance
+  // then judges the count); not after "ethyl", where the second anion would be left
+  // an acid, nor after an onium cation, which the balance would double.
+  std::string_view before = name.substr(0, space);
+  while (!before.empty() && (before.back() == ')' || before.back() == ']' || before.back() == 'I' || before.back() == 'V' ||
+                             before.back() == '('))
+    before.remove_suffix(1);
+  const bool polyvalent = before.ends_with("diyl") || before.ends_with("triyl") || before.ends_with("tetrayl") ||
+                          before.ends_with("ylene");
+  const bool onium = before.ends_with("onium") || before.ends_with("inium") || before.ends_with("olium");
+  if (!polyvalent && (before.ends_with("yl") || onium || before.find(' ') != std::string_view::npos)) return {};
+  const std::string_view word = name.substr(space + 1);
+  for (int v = 2; v <= 4; ++v)
+    for (const std::string_view m : {std::string_view(kGroupMultipliers[v]), std::string_view(kPlainMultipliers[v])}) {
+      if (word.size() < m.size() + 6 || word.substr(0, m.size()) != m || word[m.size()] != (last == ')' ? '(' : '['))
+        continue;
+      const std::string_view inner = word.substr(m.size() + 1, word.size() - m.size() - 2);
+      if (inner.size() < 4 || inner.substr(inner.size() - 3) != "ate" || inner.find_first_of("()[]{}") != std::string_view::npos)
+        return {};
+      std::string out(name.substr(0, space));
+      for (int k = 0; k < v; ++k) out += " " + std::string(inner);
+      return out;
+    }
+  return {};
 }
 
 }  // namespace quorvane::naming

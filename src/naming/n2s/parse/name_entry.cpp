@@ -30,6 +30,7 @@ std::vector<std::string> fallback_candidates(std::string_view name, const Multip
   if (!peptide.empty()) out.push_back(peptide);
   for (std::string& s : o_locant_rewrites(name)) out.push_back(std::move(s));
   if (!multiplied.name.empty()) out.push_back(multiplied.name);
+  if (std::string a = multiplied_anion_words(name); !a.empty()) out.push_back(std::move(a));
   if (std::string c = conjunctive_rewrite(name); !c.empty()) out.push_back(std::move(c));
   for (const std::string& s : stereo_rewrites(name)) {
     out.push_back(s);

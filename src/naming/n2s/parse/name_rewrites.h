@@ -80,6 +80,10 @@ struct MultipliedParent {
   int copies = 0;
 };
 MultipliedParent multiplied_parent_rewrite(std::string_view name);
+// "ethane-1,2-diyl bis(2-methylprop-2-enoate)" to "ethane-1,2-diyl
+// 2-methylprop-2-enoate 2-methylprop-2-enoate": a multiplied anion word in
+// brackets as that many anion words; empty when the name is not of that shape.
+std::string multiplied_anion_words(std::string_view name);
 
 // ---- conjunctive names with the ring's locant -------------------------------------
 // "indole-3-acetic acid" to "2-(indol-3-yl)acetic acid"; empty when not of that shape.

@@ -44,14 +44,42 @@ const PtNode* only_functional_group(const PtNode& word) {
   return groups[0];
 }
 
+// The free valences of a lone acyl-like substituent word ("sulfuryl", "carbonyl",
+// "phosphoryl": one token whose out atoms are all its first atom, which bears an
+// oxo or thioxo group), 0 for any other word ("propylene", "nitrilo").
+size_t lone_multivalent_group_valences(const PtNode& word) {
+  const auto subs = word.children_named("substituent");
+  if (word.children.size() != 1 || subs.size() != 1) return 0;
+  const auto groups = subs.front()->children_named("group");
+  if (groups.size() != 1 || subs.front()->children.size() != groups.size() + subs.front()->children_named("hyphen").size())
+    return 0;
+  const std::string ids = groups.front()->attribute_or("outIDs", "");
+  const std::string value = groups.front()->attribute_or("value", "");
+  if (ids.empty() || ids.find_first_not_of("1,") != std::string::npos ||
+      (value.find("=O") == std::string::npos && value.find("=S") == std::string::npos))
+    return 0;
+  return size_t(std::count(ids.begin(), ids.end(), ',')) + 1;
+}
+
 bool special_rule_applies(WordRuleContext& ctx, std::vector<PtNode*>& s, size_t p, size_t& n, PtNode& w) {
   const std::string name = w.attribute_or("wordRule", "");
   if (name == "functionGroupAsGroup") {
     PtNode* l = s[p + n - 1];
     if (l->attribute_or("type", "") != "functionalTerm" || n > 2)
       throw std::runtime_error("ZODEV bug: Problem with functionGroupAsGroup wordRule");
-    functional_term_to_group_word(*l);
+    PtNode* group = functional_term_to_group_word(*l);
     if (n == 2) {
+      // "sulfuryl amide" is sulfuryl diamide, as "sulfuryl chloride" is the
+      // dichloride: an unmultiplied amide fills each free valence of the group,
+      // where bonding it once would make an imide (HN=SO2).
+      const size_t valences = lone_multivalent_group_valences(*s[p]);
+      const PtNode* before = group->previous_sibling();
+      if (valences > 1 && valences < 4 && !(before && before->name == "multiplier")) {
+        auto m = std::make_unique<PtNode>("multiplier", valences == 2 ? "di" : "tri");
+        m->set_attribute("type", "basic");
+        m->set_attribute("value", std::to_string(valences));
+        group->insert_before(std::move(m));
+      }
       merge_adjacent_words(s, s[p], l);
       n = 1;
     }

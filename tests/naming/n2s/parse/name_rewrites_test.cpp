@@ -132,12 +132,34 @@ TEST(MultipliedParentRewrite, RepeatsThePrefixesOnPrimedLocants) {
   EXPECT_EQ(multiplied_parent_rewrite("4,4'-oxybis(benzoic acid)").name, "4,4'-oxydibenzoic acid");
   EXPECT_EQ(multiplied_parent_rewrite("4,4'-methylenebis(phenyl isocyanate)").name,
             "4,4'-methylenediphenyl diisocyanate");
-  // No joining locants, one too few, an unlocanted or locanted-suffix parent, primes inside.
+  // The parent's own locants stay unprimed; "di(" serves as "bis(" does.
+  EXPECT_EQ(multiplied_parent_rewrite("2,2'-oxybis(N,N-dimethylethan-1-amine)").name,
+            "N,N',N,N'-tetramethyl-2,2'-(oxy)diethan-1-amine");
+  EXPECT_EQ(multiplied_parent_rewrite("2,2'-oxydi(ethan-1-ol)").name, "2,2'-oxydiethan-1-ol");
+  EXPECT_EQ(multiplied_parent_rewrite("1,1'-carbonyldi(1H-imidazole)").name, "1,1'-carbonyldi-1H-imidazole");
+  EXPECT_EQ(multiplied_parent_rewrite("2,2'-[ethane-1,2-diylbis(oxy)]di(ethan-1-ol)").name,
+            "2,2'-[ethane-1,2-diylbis(oxy)]diethan-1-ol");
+  EXPECT_EQ(multiplied_parent_rewrite("2,2'-oxydi(acetic acid)").name, "2,2'-oxydiacetic acid");
+  // No joining locants, one too few, an unlocanted prefix, primes inside.
   for (const char* none : {"methylenebis(2-chloroaniline)", "4-methylenebis(2-chloroaniline)",
-                           "4,4'-methylenebis(chloroaniline)", "2,2'-oxybis(N,N-dimethylethan-1-amine)",
+                           "4,4'-methylenebis(chloroaniline)", "2,2'-oxydi(ethan-1-ol", "2,2'-(oxy)(ethyl)di(ethanol)",
                            "4,4'-methylenebis(2'-chloroaniline)", "bis(2-chloroethyl) ether", "4,4'-bis(x)",
                            "4,4'-methylenebis(2-chlorophenyl isocyanate)", ""})
     EXPECT_TRUE(multiplied_parent_rewrite(none).name.empty()) << none;
+}
+
+TEST(MultipliedAnionWords, RepeatTheBracketedAnionAfterAPolyvalentAlcoholPart) {
+  EXPECT_EQ(multiplied_anion_words("ethane-1,2-diyl bis(2-methylprop-2-enoate)"),
+            "ethane-1,2-diyl 2-methylprop-2-enoate 2-methylprop-2-enoate");
+  EXPECT_EQ(multiplied_anion_words("oxydi(ethane-2,1-diyl) di(benzoate)"), "oxydi(ethane-2,1-diyl) benzoate benzoate");
+  EXPECT_EQ(multiplied_anion_words("propane-1,2,3-triyl tris[2-chloroacetate]"),
+            "propane-1,2,3-triyl 2-chloroacetate 2-chloroacetate 2-chloroacetate");
+  EXPECT_EQ(multiplied_anion_words("tin(II) bis(2-ethylhexanoate)"), "tin(II) 2-ethylhexanoate 2-ethylhexanoate");
+  // A monovalent or no alcohol part, an onium cation, no anion, brackets inside, no bracket.
+  for (const char* none : {"ethyl bis(2-chloroacetate)", "bis(2-chloroacetate)", "ethane-1,2-diyl bis(2-chloroethyl)",
+                           "ammonium bis(acetate)", "pyridinium bis(acetate)",
+                           "ethane-1,2-diyl bis(2-(methylamino)acetate)", "ethane-1,2-diyl dibenzoate", ""})
+    EXPECT_EQ(multiplied_anion_words(none), "") << none;
 }
 
 TEST(ConjunctiveRewrite, PutsTheRingOnTheChainsFarEnd) {
