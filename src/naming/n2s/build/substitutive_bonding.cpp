@@ -250,6 +250,8 @@ int32_t BuildState::out_atom_position(Frag* f, const OutAtom& out) {
 
 void BuildState::form_substitutive_bond(Frag* s, Frag* p, int32_t a) {
   if (s->token && s->token->attribute_or("subType", "") == "epoxyLike") {
+    if (s->out_atoms.size() >= 2 && s->out_atoms[0].locant.empty() && s->out_atoms[1].locant.empty())
+      refuse_unlocanted_bridge_among_unlike_pairs(*p);
     form_bridge(*this, *s, *p, a);
     return;
   }

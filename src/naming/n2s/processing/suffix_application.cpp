@@ -226,14 +226,15 @@ int32_t suffix_attachment_atom(Frag& g, PtNode* s, const std::string& key) {
 // goes to the ring's first free atom unless its token says otherwise: the
 // position long use fixes ("carbazolyl" is carbazol-9-yl, "indolyl" indol-3-yl),
 // or "none" where usage is split (naphthyl, anthryl, quinolyl): refused, as is
-// any other unlocanted suffix there (naphthol, quinolinol).
+// any other unlocanted suffix there (naphthol, quinolinol). "noneForYl" refuses the
+// group alone: the ring amines' other suffixes keep their rules (pyrrolidinone).
 void add_unlocanted_out_atom(Frag& g, const PtNode* group, int valency) {
   const std::string* usual = group->attribute("unlocantedYl");
   if (!usual) {
     g.add_out_atom(g.first_atom_id(), valency, false);
     return;
   }
-  if (*usual == "none")
+  if (*usual == "none" || *usual == "noneForYl")
     throw_deferred_feature("an unlocanted " + group->value + "yl group (used at several positions: the name must " +
                            "give its locant)");
   g.add_out_atom(g.atom_position_by_locant_or_throw(*usual), valency, true);
