@@ -283,8 +283,13 @@ void BuildState::convert_spare_valencies(Frag* f) {
     if (before && !flagged(*f, a) && f->element(a) != 6 && ring(*f, a))
       filled_heteroatom = filled_heteroatom || filled_by_name(*this, *f, a);
   }
+  // Each atom left without a partner takes a hydrogen the name did not give.
+  int guessed = 0;
   for (int32_t a : atoms)
-    if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) f->spare_valency[size_t(a)] = 0;
+    if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) {
+      f->spare_valency[size_t(a)] = 0;
+      ++guessed;
+    }
   std::vector<int32_t> h;
   for (int32_t a : f->aromatic_hydrogen_atoms)
     if (a >= 0 && size_t(a) < slots && f->graph.is_atom_live(a)) h.push_back(a);
@@ -353,6 +358,15 @@ void BuildState::convert_spare_valencies(Frag* f) {
       throw std::runtime_error(
           "A ring heteroatom without a hydrogen of its own is substituted or deprotonated: "
           "the name needs indicated hydrogen");
+    // Hydro prefixes that strand an atom, or leave one over beside the name's own
+    // indicated hydrogen, name no structure ("1,2-dihydroindolizine",
+    // "2,3-dihydro-1H-indolizine"): two guessed hydrogens would make a tetrahydro
+    // compound. One guess stands for a left-out indicated hydrogen
+    // ("2,3-dihydroindene" is indane).
+    if (drop < 0 && f->hydro_prefixes_named && (guessed >= 1 || f->indicated_hydrogen_named))
+      throw std::runtime_error(
+          "The hydro prefixes and indicated hydrogen leave a ring atom without a double bond: the name gives no "
+          "structure");
     f->spare_valency[size_t(drop >= 0 ? drop : added_hydrogen_atom(t))] = 0;
     --t;
   }

@@ -284,7 +284,11 @@ bool tree_precedes(const PtNode& a, const PtNode& b) {
   count_nodes_and_leaves(a, na, la);
   count_nodes_and_leaves(b, nb, lb);
   if (la != lb) return la < lb;
-  return na < nb;
+  if (na != nb) return na < nb;
+  // Of two otherwise alike splits the one with fewer groups, the longer ring name,
+  // comes first: "2,3-dihydroselenochromen-4-one" is the hydro prefix on
+  // selenochromenone, not two hydroseleno groups on chromenone.
+  return a.descendants_named("group").size() < b.descendants_named("group").size();
 }
 
 // Each centre's neighbours are found in the round trip by their place in the text:
