@@ -237,7 +237,14 @@ void add_unlocanted_out_atom(Frag& g, const PtNode* group, int valency) {
   if (*usual == "none" || *usual == "noneForYl")
     throw_deferred_feature("an unlocanted " + group->value + "yl group (used at several positions: the name must " +
                            "give its locant)");
-  g.add_out_atom(g.atom_position_by_locant_or_throw(*usual), valency, true);
+  // The usual place of the yl holds no ylidene it has no room for (adamantylidene
+  // is the 2-ylidene): that goes to the first atom that can take it.
+  const int32_t usual_atom = g.atom_position_by_locant_or_throw(*usual);
+  if (g.free_valency(usual_atom) < valency) {
+    g.add_out_atom(g.first_atom_id(), valency, false);
+    return;
+  }
+  g.add_out_atom(usual_atom, valency, true);
 }
 
 void apply_unlocanted_charge(BuildState&, Frag& g, int charge, int protons) {
