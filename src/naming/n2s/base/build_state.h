@@ -83,6 +83,7 @@ struct Frag {
   int32_t default_in_atom = -1;
   bool hydrogen_named = false;  // the name placed hydro, indicated or added hydrogen
   bool indicated_hydrogen_named = false;  // a locanted indicated hydrogen among them
+  bool hydro_prefixes_named = false;  // hydro prefixes among them
   bool indicated_hydrogen_unneeded = false;  // ... on a parent that pairs fully without it
   std::map<int32_t, std::string> homology_labels;
   PtNode* token = nullptr;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "naming/n2s/base/build_budget.h"
 #include "naming/n2s/base/build_state.h"
 #include "naming/n2s/base/tree_edits.h"
 
@@ -15,6 +16,11 @@ namespace {
 
 bool flagged(const Frag& f, int32_t a) { return size_t(a) < f.spare_valency.size() && f.spare_valency[size_t(a)] != 0; }
 bool ring(const Frag& f, int32_t a) { return size_t(a) < f.in_ring.size() && f.in_ring[size_t(a)] != 0; }
+int64_t ring_atom_count(const Frag& f) {
+  int64_t n = 0;
+  for (int32_t a : f.live_atom_list()) n += ring(f, a) ? 1 : 0;
+  return n;
+}
 
 std::vector<int32_t> flagged_neighbours(const Frag& f, int32_t a) {
   std::vector<int32_t> out;
@@ -283,8 +289,13 @@ void BuildState::convert_spare_valencies(Frag* f) {
     if (before && !flagged(*f, a) && f->element(a) != 6 && ring(*f, a))
       filled_heteroatom = filled_heteroatom || filled_by_name(*this, *f, a);
   }
+  // Each atom left without a partner takes a hydrogen the name did not give.
+  int guessed = 0;
   for (int32_t a : atoms)
-    if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) f->spare_valency[size_t(a)] = 0;
+    if (flagged(*f, a) && flagged_neighbours(*f, a).empty()) {
+      f->spare_valency[size_t(a)] = 0;
+      ++guessed;
+    }
   std::vector<int32_t> h;
   for (int32_t a : f->aromatic_hydrogen_atoms)
     if (a >= 0 && size_t(a) < slots && f->graph.is_atom_live(a)) h.push_back(a);
@@ -353,6 +364,23 @@ void BuildState::convert_spare_valencies(Frag* f) {
       throw std::runtime_error(
           "A ring heteroatom without a hydrogen of its own is substituted or deprotonated: "
           "the name needs indicated hydrogen");
+    // Hydro prefixes that strand an atom, or leave one over beside the name's own
+    // indicated hydrogen, name no structure ("1,2-dihydroindolizine",
+    // "2,3-dihydro-1H-indolizine"): two guessed hydrogens would make a tetrahydro
+    // compound. One guess stands for a left-out indicated hydrogen
+    // ("2,3-dihydroindene" is indane).
+    // Pyran and chromene take their hydrogen at 2 or at 4, both in use: a name that
+    // leaves it out ("pyran", "chromene", "pyran-3-ol") says neither. A ring fused
+    // from them has its own rule ([2]benzopyran is 1H).
+    if (drop < 0 && !f->hydrogen_named && f->token &&
+        f->token->attribute_or("indicatedHydrogen", "") == "required" &&
+        ring_atom_count(*f) == smiles_atom_count(f->token->attribute_or("value", "")))
+      throw std::runtime_error("The name leaves out the indicated hydrogen its ring needs, which could stand at more "
+                               "than one place");
+    if (drop < 0 && f->hydro_prefixes_named && (guessed >= 1 || f->indicated_hydrogen_named))
+      throw std::runtime_error(
+          "The hydro prefixes and indicated hydrogen leave a ring atom without a double bond: the name gives no "
+          "structure");
     f->spare_valency[size_t(drop >= 0 ? drop : added_hydrogen_atom(t))] = 0;
     --t;
   }

@@ -39,6 +39,7 @@ std::unique_ptr<Frag> copy_fragment(const Frag& source, int primes) {
   copy->aromatic_hydrogen_atoms = source.aromatic_hydrogen_atoms;
   copy->hydrogen_named = source.hydrogen_named;
   copy->indicated_hydrogen_named = source.indicated_hydrogen_named;
+  copy->hydro_prefixes_named = source.hydro_prefixes_named;
   copy->indicated_hydrogen_unneeded = source.indicated_hydrogen_unneeded;
   copy->pending_parities = source.pending_parities;
   copy->oxidation_numbers = source.oxidation_numbers;
@@ -115,6 +116,7 @@ void append_fragment_contents(const Frag& source, Frag& target, std::vector<int3
     if (mapped(a) && !taken[size_t(a)]) target.atoms.push_back(map[size_t(a)]);
   target.hydrogen_named = target.hydrogen_named || source.hydrogen_named;
   target.indicated_hydrogen_named = target.indicated_hydrogen_named || source.indicated_hydrogen_named;
+  target.hydro_prefixes_named = target.hydro_prefixes_named || source.hydro_prefixes_named;
   target.indicated_hydrogen_unneeded = target.indicated_hydrogen_unneeded || source.indicated_hydrogen_unneeded;
   if (with_aromatic_hydrogen_atoms)
     for (int32_t a : source.aromatic_hydrogen_atoms)

@@ -49,6 +49,7 @@ void refuse_guessed_hydro_positions(const Frag& f, const std::vector<PtNode*>& e
 void apply_hydro_prefixes(BuildState& state, Frag* f, const std::vector<PtNode*>& e) {
   const size_t n = e.size();
   f->hydrogen_named = true;
+  f->hydro_prefixes_named = f->hydro_prefixes_named || std::any_of(e.begin(), e.end(), [](const PtNode* h) { return h->name == "hydro"; });
   std::vector<int32_t> candidates;
   std::vector<uint8_t> implicit(size_t(f->graph.atom_slot_count), 0);
   for (int32_t x : f->live_atom_list()) {

@@ -245,6 +245,7 @@ void apply_locanted_modifiers(BuildState& state, PtNode* sub_or_root) {
                                " was requested, but this atom is not unsaturated");
     f->set_spare(a, false);
     f->hydrogen_named = true;
+    if ((*it)->name == "hydro") f->hydro_prefixes_named = true;
     if ((*it)->name == "indicatedHydrogen") {
       f->indicated_hydrogen_named = true;
       // the parent's own NH ("21H-porphyrin", "1H-indole") is no hydrogen more
@@ -329,6 +330,13 @@ void apply_unlocanted_modifiers(BuildState& state, PtNode* sub_or_root) {
     else if (o == 2) ++doubles;
     else throw std::runtime_error("Unexpected unsaturation bond order: " + std::to_string(o));
   }
+  // "cyclohexenylamine": the ring group's unlocanted ene could be the 1-, 2- or
+  // 3-ene beside its free valence (the first an enamine), which the name leaves open.
+  if (triples + doubles == 1 && sub_or_root->name == "substituent" && group &&
+      group->attribute_or("subType", "") == "alkaneStem" && f->ring_atom(f->first_atom_id()))
+    for (const PtNode* s : sub_or_root->children_named("suffix"))
+      if (s->attribute_or("value", "") == "yl")
+        throw_deferred_feature("an unlocanted ene or yne on a ring group (its place beside the free valence is open)");
   if (triples > 0) apply_unlocanted_unsaturation(state, f, 3, triples);
   if (doubles > 0) apply_unlocanted_unsaturation(state, f, 2, doubles);
   if (!heteroatoms.empty()) {

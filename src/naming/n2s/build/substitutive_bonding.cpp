@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/elements.h"
+#include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/build/structure_building.h"
 #include "naming/n2s/processing/component_processing.h"
 
@@ -213,9 +214,18 @@ void Frag::merge_out_atoms_for_substitution(PtNode* group) {
 
 namespace {
 
-void radical_warning(BuildState& state, const Frag& f, int32_t chosen) {
+// An unlocanted free valence on a bare ring whose free atoms differ ("thiazolyl",
+// "tetrahydropyranyl", "quinuclidinyl") would stand at the first of them: refused.
+// A ring carrying its own groups (tolyl, mesityl) places the valence by its token,
+// and an ylidene keeps its first place (norbornylidenediphenol).
+void radical_warning(BuildState& state, const Frag& f, const OutAtom& out, int32_t chosen,
+                     const std::vector<int32_t>& candidates) {
   const std::string st = f.sub_type();
   if ((st == "alkaneStem" || st == "heteroStem") && f.first_atom_id() == chosen) return;
+  const std::vector<int32_t> atoms = f.live_atom_list();
+  const bool bare_ring = std::all_of(atoms.begin(), atoms.end(), [&](int32_t a) { return f.ring_atom(a); });
+  if (bare_ring && out.valency == 1 && unlocanted_substitution_is_ambiguous(f, candidates, 1))
+    throw_deferred_feature("an unlocanted ring group whose positions differ (the name must give its locant)");
   state.warnings.push_back("Positioning of radical on fragment");
 }
 
@@ -240,7 +250,7 @@ int32_t BuildState::position_out_atom(Frag* f, const OutAtom& out) {
     if (!selected.empty()) c = selected;
   }
   if (c.empty()) no_room();
-  radical_warning(*this, *f, c.front());
+  radical_warning(*this, *f, out, c.front(), c);
   return c.front();
 }
 
@@ -250,6 +260,8 @@ int32_t BuildState::out_atom_position(Frag* f, const OutAtom& out) {
 
 void BuildState::form_substitutive_bond(Frag* s, Frag* p, int32_t a) {
   if (s->token && s->token->attribute_or("subType", "") == "epoxyLike") {
+    if (s->out_atoms.size() >= 2 && s->out_atoms[0].locant.empty() && s->out_atoms[1].locant.empty())
+      refuse_unlocanted_bridge_among_unlike_pairs(*p);
     form_bridge(*this, *s, *p, a);
     return;
   }
@@ -263,7 +275,7 @@ void BuildState::form_substitutive_bond(Frag* s, Frag* p, int32_t a) {
   if (!out.set_explicitly) {
     const std::vector<int32_t> c = s->next_suitable_atom(out.atom, 1, out.valency, false, false, nullptr);
     if (c.empty()) no_room();
-    radical_warning(*this, *s, c.front());
+    radical_warning(*this, *s, out, c.front(), c);
     atom = c.front();
   }
   s->remove_out_atom_at(0);

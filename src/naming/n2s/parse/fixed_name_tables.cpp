@@ -114,6 +114,9 @@ const std::vector<FixedNameRow>& named_compound_table() {
       // The explosive's long-used name: read by its words the unlocanted nitro
       // groups could stand on the ring or the methyl.
       {"trinitrotoluene", "Cc1c(cc(cc1[N+](=O)[O-])[N+](=O)[O-])[N+](=O)[O-]"},
+      // The monomer of the conducting polymer: chemists mean the 3,4-compound by the
+      // bare name (read by its words the bridge could span 2,3 or 3,4).
+      {"ethylenedioxythiophene", "C1COc2cscc2O1"},
       {"TEMPO", "CC1(C)CCCC(C)(C)N1[O]"},
       {"2,2,6,6-tetramethylpiperidine-1-oxyl", "CC1(C)CCCC(C)(C)N1[O]"},
       {"(2,2,6,6-tetramethylpiperidin-1-yl)oxyl", "CC1(C)CCCC(C)(C)N1[O]"},

@@ -204,6 +204,12 @@ std::string place_leading_locant_of_group_before_acid(const std::string& name) {
     throw std::runtime_error("ZODEV: the locant of " + name +
                              " may be the group's own or its place on the parent; write the group in brackets");
   }
+  // "2-methylthioacetophenone": the 2-(methylthio) ketone, a methylated thioketone
+  // or, as many catalogues mean, the 2'-ring compound: no reading is sound.
+  static const std::regex kLocantedKetone("^([0-9]+'*|[omp])-([a-z]+yl)thioacet(one|aldehyde|ophenone)$");
+  if (std::regex_match(name, m, kLocantedKetone) && takes_parent_locant(m[2].str()))
+    throw std::runtime_error("ZODEV: the locant of " + name +
+                             " may place the group or the thio ketone's substituent; write the group in brackets");
   if (std::regex_match(name, m, kIndolyl)) {
     const std::string stem = m[2].str();
     const std::string end = stem == "acet" ? "" : stem.rfind("pro", 0) == 0 ? "3-" : "4-";
@@ -278,7 +284,11 @@ bool tree_precedes(const PtNode& a, const PtNode& b) {
   count_nodes_and_leaves(a, na, la);
   count_nodes_and_leaves(b, nb, lb);
   if (la != lb) return la < lb;
-  return na < nb;
+  if (na != nb) return na < nb;
+  // Of two otherwise alike splits the one with fewer groups, the longer ring name,
+  // comes first: "2,3-dihydroselenochromen-4-one" is the hydro prefix on
+  // selenochromenone, not two hydroseleno groups on chromenone.
+  return a.descendants_named("group").size() < b.descendants_named("group").size();
 }
 
 // Each centre's neighbours are found in the round trip by their place in the text:

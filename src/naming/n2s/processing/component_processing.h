@@ -125,6 +125,8 @@ void apply_lambda_convention(BuildState& state, PtNode* component);
 void assign_element_locants(Frag& frag);
 
 // Ring bridges.
+// Throws when an unlocanted bridge prefix could span neighbouring atoms that differ.
+void refuse_unlocanted_bridge_among_unlike_pairs(const Frag& target);
 std::pair<int32_t, int32_t> form_bridge(BuildState& state, Frag& bridge, Frag& target, int32_t first_target_atom);
 int numeric_locant_value(const Frag& frag, int32_t atom);
 void process_ring_bridges(BuildState& state, PtNode* component);

@@ -74,6 +74,11 @@ void attach_conjunctive_groups(BuildState& state, PtNode* c) {
       const int32_t preferred = r->default_in_atom >= 0 ? r->default_in_atom : r->first_atom_id();
       const std::vector<int32_t> found = r->next_suitable_atom(preferred, 1, 1, false, false, nullptr);
       if (found.empty()) throw_deferred_feature("no suitable atom found for conjunctive operation");
+      // On a ring whose positions differ ("pyridinemethanol", "thiophenemethanol")
+      // the first free atom would be a guess: the name must give the locant.
+      if (unlocanted_substitution_is_ambiguous(*r, found, 1))
+        throw_deferred_feature("an unlocanted conjunctive suffix on a ring whose positions differ (the name must give "
+                               "its locant)");
       if (found.size() > 1) state.warnings.push_back("Connection of conjunctive group to " + ring->value);
       ring_atom = found.front();
     }

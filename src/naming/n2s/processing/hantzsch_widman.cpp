@@ -175,7 +175,14 @@ void process_hantzsch_widman_rings(BuildState& state, PtNode* component) {
       if (hetero.size() > 1 && int(hetero.size()) < int(carbons.size()) - 1) {
         const PtNode* before = g->previous_sibling_named("group");
         const bool benzo = before && (before->value == "benz" || before->value == "benzo");
-        if (!benzo && g->attribute_or("subsequentUnsemanticToken", "") != "o")
+        // A ring on its own would take lowest locants as a guess ("triazole": 1,2,3
+        // or 1,2,4; "dithiane": 1,2, 1,3 or 1,4) and is refused: the isomers meant
+        // unlocanted are the special names. A component of a fusion name is left to
+        // the fusion's bracketed locants (imidazo[2,1-b][1,3,4]thiadiazole).
+        if (!before && g->attribute_or("subsequentUnsemanticToken", "") != "o")
+          throw_deferred_feature("Hantzsch-Widman ring " + name +
+                                 " without the locants of its heteroatoms (they could stand at several places)");
+        else if (!benzo && g->attribute_or("subsequentUnsemanticToken", "") != "o")
           state.warnings.push_back("Heteroatom positioning in the Hantzsch-Widman name " + name);
       }
       if (hetero.size() > carbons.size())

@@ -163,6 +163,10 @@ void process_ring_assemblies(BuildState& state, PtNode* component) {
       assembly = gather_ring_assembly_tokens(state, multiplier, pairs.size(), f->out_atoms.size());
     }
     const std::vector<PtNode*> suffixes = assembly->children_named("suffix");
+    // A monocycle's own rule for an unlocanted yl ("pyridyl" is refused) is no rule
+    // for its assembly: "terpyridyl" joins its rings as terpyridine does. Fused rings
+    // keep theirs ("binaphthyl" is refused).
+    if (f->live_atom_list().size() == size_t(f->graph.live_bond_count)) group->remove_attribute("unlocantedYl");
     if (!suffixes.empty()) apply_suffix_rules(state, group, suffixes);
     if (f->out_atoms.size() > 1)
       throw std::runtime_error("Ring assembly fragment should have one or no OutAtoms; not more than one!");

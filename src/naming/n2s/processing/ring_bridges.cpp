@@ -3,12 +3,34 @@
 // after the ring's highest locant.
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <stdexcept>
 
 #include "naming/n2s/base/tree_edits.h"
 #include "naming/n2s/processing/component_processing.h"
 
 namespace quorvane::naming {
+
+// An unlocanted bridge spans two neighbouring atoms that can take it; where such
+// pairs differ ("ethylenedioxythiophene": 2,3 or 3,4; "methylenedioxynaphthalene":
+// 1,2 or 2,3) the name must give its locants. On benzene, cyclohexane or propane
+// every pair is alike and the first one is meant.
+void refuse_unlocanted_bridge_among_unlike_pairs(const Frag& t) {
+  std::vector<int32_t> open = t.next_suitable_atom(t.first_atom_id(), 1, 1, true, false, nullptr);
+  std::sort(open.begin(), open.end());
+  open.erase(std::unique(open.begin(), open.end()), open.end());
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  for (int32_t x : open)
+    for (int32_t y : t.live_neighbours(x))
+      if (y > x && std::binary_search(open.begin(), open.end(), y)) pairs.emplace_back(x, y);
+  if (pairs.size() < 2) return;
+  const SubstitutionEquivalence eq(t, open);
+  std::set<std::pair<uint64_t, uint64_t>> kinds;
+  for (const auto& [x, y] : pairs) kinds.insert(std::minmax(eq.classes.at(x), eq.classes.at(y)));
+  if (kinds.size() > 1)
+    throw_deferred_feature("an unlocanted bridge prefix where neighbouring positions differ (the name must give its "
+                           "locants)");
+}
 
 std::pair<int32_t, int32_t> form_bridge(BuildState& state, Frag& b, Frag& t, int32_t a) {
   const std::vector<int32_t> l = t.live_atom_list();

@@ -226,17 +226,25 @@ int32_t suffix_attachment_atom(Frag& g, PtNode* s, const std::string& key) {
 // goes to the ring's first free atom unless its token says otherwise: the
 // position long use fixes ("carbazolyl" is carbazol-9-yl, "indolyl" indol-3-yl),
 // or "none" where usage is split (naphthyl, anthryl, quinolyl): refused, as is
-// any other unlocanted suffix there (naphthol, quinolinol).
+// any other unlocanted suffix there (naphthol, quinolinol). "noneForYl" refuses the
+// group alone: the ring amines' other suffixes keep their rules (pyrrolidinone).
 void add_unlocanted_out_atom(Frag& g, const PtNode* group, int valency) {
   const std::string* usual = group->attribute("unlocantedYl");
   if (!usual) {
     g.add_out_atom(g.first_atom_id(), valency, false);
     return;
   }
-  if (*usual == "none")
+  if (*usual == "none" || *usual == "noneForYl")
     throw_deferred_feature("an unlocanted " + group->value + "yl group (used at several positions: the name must " +
                            "give its locant)");
-  g.add_out_atom(g.atom_position_by_locant_or_throw(*usual), valency, true);
+  // The usual place of the yl holds no ylidene it has no room for (adamantylidene
+  // is the 2-ylidene): that goes to the first atom that can take it.
+  const int32_t usual_atom = g.atom_position_by_locant_or_throw(*usual);
+  if (g.free_valency(usual_atom) < valency) {
+    g.add_out_atom(g.first_atom_id(), valency, false);
+    return;
+  }
+  g.add_out_atom(usual_atom, valency, true);
 }
 
 void apply_unlocanted_charge(BuildState&, Frag& g, int charge, int protons) {

@@ -25,6 +25,7 @@ TEST(FixedNameTables, MatchByTheirOwnRules) {
       {"CARBOPLATIN", "[NH3][Pt]1([NH3])OC(=O)C2(CCC2)C(=O)O1"},
       {"Cisplatin", "[NH3][Pt]([NH3])(Cl)Cl"},
       {"tempo", "CC1(C)CCCC(C)(C)N1[O]"},
+      {"Ethylenedioxythiophene", "C1COc2cscc2O1"},
       {"Tempo", "CC1(C)CCCC(C)(C)N1[O]"},
       {"ethanol", ""},
       {"telluric acid", "O[Te](O)(O)(O)(O)O"},

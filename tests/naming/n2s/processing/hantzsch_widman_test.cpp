@@ -62,15 +62,15 @@ TEST(HantzschWidman, HeteroatomsTakeTheirPlaces) {
   rows.emplace_back(Ring(ring(hetero("aza", "N") + hetero("aza", "N") + hetero("az", "N"), "in", "c1ccccc1")).run(),
                     "c1ncncn1");
   rows.emplace_back(Ring(ring(hetero("thi", "S"), "ol", "c1cccc1", "<suffix locant=\"2\"/>")).run(), "c1ccsc1");
-  {
-    Ring r(ring(hetero("oxa", "O") + hetero("thia", "S") + hetero("az", "N"), "olidin", "C1CCCC1"));
-    rows.emplace_back(r.run(), "C1NSOC1");
-    EXPECT_EQ(r.state.warnings, std::vector<std::string>{"Heteroatom positioning in the Hantzsch-Widman name oxthiazolidin"});
-  }
   fixture::expect_rdkit_equal(rows);
 }
 
 TEST(HantzschWidman, RefusedNames) {
+  // Three unlocanted heteroatoms in a five-membered ring could stand at several
+  // places: lowest locants (1,2,3) were a guess.
+  EXPECT_EQ(error_of(ring(hetero("oxa", "O") + hetero("thia", "S") + hetero("az", "N"), "olidin", "C1CCCC1")),
+            "ZODEV port: deferred feature: Hantzsch-Widman ring oxthiazolidin without the locants of its heteroatoms "
+            "(they could stand at several places)");
   EXPECT_EQ(error_of(ring(hetero("ox", "O"), "in", "c1ccccc1")), "Blocked Hantzsch-Widman system");
   EXPECT_EQ(error_of(ring(hetero("thi", "S"), "ol", "c1cccc1", "")),
             "thiol has the syntax for a Hantzsch-Widman ring but probably does not mean that in this context");
@@ -78,7 +78,7 @@ TEST(HantzschWidman, RefusedNames) {
             "seleninic appears to be a generic class name, not a Hantzsch-Widman ring");
   EXPECT_EQ(error_of(ring(hetero("sila", "[Si]"), "an", "C1CCCCC1")),
             "Blocked Hantzsch-Widman system (6 member saturated ring with no nitrogen but has Si/Ge/Sn/Pb)");
-  EXPECT_EQ(error_of(ring(hetero("aza", "N") + hetero("sila", "[Si]"), "an", "C1CCCCC1")), "");
+  EXPECT_EQ(error_of(ring(hetero("aza", "N", "1") + hetero("sila", "[Si]", "4"), "an", "C1CCCCC1")), "");
   // Prefixes are cited from the most senior element down; another order is no ring name.
   EXPECT_EQ(error_of(ring(hetero("sila", "[Si]") + hetero("aza", "N"), "an", "C1CCCCC1")),
             "silazan cites its Hantzsch-Widman prefixes out of seniority order");
