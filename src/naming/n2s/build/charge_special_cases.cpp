@@ -550,15 +550,20 @@ void refuse_multiplied_condensing_oxoanion(const PtNode* root) {
 // titanate" Na2Ti3O7), "sodium silicate" is water glass or the metasilicate, not
 // Na4SiO4, and "sodium borate" is borax, not Na3BO3. A counted cation (dilithium
 // titanate), a meta- or ortho- anion, or barium titanate (BaTiO3: only the alkali
-// titanates vary) says which.
+// titanates vary) says which. "lithium manganate" is the spinel LiMn2O4 of battery
+// work as often as Li2MnO4; potassium and sodium manganate are the MnO4(2-) salts.
 void refuse_uncounted_salt_of_a_family_anion(const PtNode* root) {
+  enum class Cations { any_metal, alkali, lithium };
   struct Family {
     const char* stem;
-    bool alkali_only;
+    Cations cations;
   };
-  static constexpr Family kFamilies[] = {{"titan", true}, {"silic", false}, {"bor", false}};
+  static constexpr Family kFamilies[] = {{"titan", Cations::alkali},
+                                         {"silic", Cations::any_metal},
+                                         {"bor", Cations::any_metal},
+                                         {"mangan", Cations::lithium}};
   const Family* family = nullptr;
-  bool alkali = false, cation = false;
+  bool alkali = false, cation = false, lithium = false;
   for (const PtNode* rule : root->children_named("wordRule")) {
     if (word_rule_states_a_count(rule)) continue;
     const std::vector<PtNode*> groups = rule->descendants_named("group");
@@ -572,11 +577,15 @@ void refuse_uncounted_salt_of_a_family_anion(const PtNode* root) {
       const std::string v = g->attribute_or("value", "");
       const int z = v.size() > 2 ? element_number(v.substr(1, v.size() - 2)) : 0;
       alkali = alkali || z == 3 || z == 11 || z == 19 || z == 37 || z == 55;
+      lithium = lithium || z == 3;
       cation = cation || (z > 0 && !is_nonmetal(z) && z != 1);
     }
     if (g->attribute_or("value", "") == "[NH4+]") cation = true;  // ammonium borate is a polyborate too
   }
-  if (family && (family->alkali_only ? alkali : cation))
+  const bool applies = family && (family->cations == Cations::alkali    ? alkali
+                                  : family->cations == Cations::lithium ? lithium
+                                                                        : cation);
+  if (applies)
     throw_deferred_feature(std::string("a salt of ") + family->stem + "ate with no count (several formulas bear the name)");
 }
 

@@ -77,11 +77,13 @@ TEST(InorganicNameReadings, AcidSaltsAndDoubleSalts) {
 
 // Manganate is MnO4(2-). An anion that names a family of formulas is refused
 // beside an uncounted cation: an alkali titanate (Li2TiO3 and the spinel
-// Li4Ti5O12), a silicate (water glass, not Na4SiO4), a borate (borax, not Na3BO3);
-// barium titanate, a meta- or ortho- anion or a counted cation says which.
+// Li4Ti5O12), a silicate (water glass, not Na4SiO4), a borate (borax, not Na3BO3),
+// lithium manganate (the LiMn2O4 spinel of batteries); barium titanate, a meta- or
+// ortho- anion or a counted cation says which.
 TEST(InorganicNameReadings, OxoanionSaltsBalanceOrAreRefused) {
   fixture::expect_names_give({
-      {"lithium manganate", "[Li+].[Li+].[O-][Mn]([O-])(=O)=O"},
+      {"potassium manganate", "[K+].[K+].[O-][Mn]([O-])(=O)=O"},
+      {"dilithium manganate", "[Li+].[Li+].[O-][Mn]([O-])(=O)=O"},
       {"barium titanate", "[Ba+2].[O-][Ti]([O-])=O"},
       {"lithium metatitanate", "[Li+].[Li+].[O-][Ti]([O-])=O"},
       {"dilithium titanate", "[Li+].[Li+].[O-][Ti]([O-])=O"},
@@ -93,7 +95,8 @@ TEST(InorganicNameReadings, OxoanionSaltsBalanceOrAreRefused) {
       {"trimethyl borate", "COB(OC)OC"},
   });
   fixture::expect_names_refused({"lithium titanate", "sodium titanate", "potassium titanate", "sodium silicate",
-                                 "calcium silicate", "sodium borate", "zinc borate", "ammonium borate"});
+                                 "calcium silicate", "sodium borate", "zinc borate", "ammonium borate",
+                                 "lithium manganate"});
 }
 
 // A bracketed parent after "di" or "bis" with its own locants is the multiplied
