@@ -117,7 +117,7 @@ TEST(NumberAtoms, MessagesInsteadOfLabels) {
       {"O", 0, true, "the name carries no locants for these atoms (a one-atom or wholly retained parent)"},
       {"c1ccccc1", 0, false, ""},
       {"[CH3]", 0, false, "cannot be named: naming adapter: radical centre"},
-      {"C(c1ccc2ccccc2n1)[n+]1cccc2ccccc12", 0, false, "the namer declined this structure: vadezedevuv port (unported): "},
+      {"O[As]=O", 0, false, "the namer declined this structure: vadezedevuv port (unported): "},
       {"O.N", 1, false, "no carbon atoms to number"},
       {"[H+]", 1, true, "no atoms to number"},
       {"C1CCCCC1", 3, false, "no natural-product skeleton recognised here (steroid, terpene, alkaloid families only)"},
