@@ -280,6 +280,43 @@ std::string space_before_trailing_oxide(std::string_view name) {
   return out;
 }
 
+std::string lambda_before_ring_locants(std::string_view name) {
+  if (name.find("lambda") == std::string_view::npos) return std::string(name);
+  static const std::string item = R"([0-9]+[a-z]?'*(?:lambda(?:[0-9]+|\^[0-9]+|\^\{[0-9]+\}))?)";
+  static const std::regex list("(^|[- ([{])(" + item + "(?:," + item + ")+)-([a-z]+)", std::regex::ECMAScript);
+  static const std::regex lambda_item(R"(^([0-9]+[a-z]?'*)(lambda.*)$)", std::regex::ECMAScript);
+  std::string out;
+  std::string rest(name);
+  std::smatch m;
+  while (std::regex_search(rest, m, list)) {
+    const std::string word = m.str(3);
+    const size_t after = size_t(m.position(0) + m.length(0));
+    const bool replacement = word.back() == 'a' || (after < rest.size() && rest[after] == '[') ||
+                             word.find("cyclo") != std::string::npos || word.find("spiro") != std::string::npos;
+    std::string lambdas, plain;
+    bool unmarked = false;
+    for (size_t at = 0, next; at <= m.str(2).size(); at = next + 1) {
+      next = m.str(2).find(',', at);
+      if (next == std::string::npos) next = m.str(2).size();
+      const std::string piece = m.str(2).substr(at, next - at);
+      std::smatch lm;
+      if (std::regex_match(piece, lm, lambda_item)) {
+        lambdas += (lambdas.empty() ? "" : ",") + piece;
+        plain += (plain.empty() ? "" : ",") + lm.str(1);
+      } else {
+        plain += (plain.empty() ? "" : ",") + piece;
+        unmarked = true;
+      }
+    }
+    // Bonding numbers on every locant belong to replacement prefixes
+    // ("2lambda^5,4lambda^5,6lambda^5-triphospha...").
+    out += rest.substr(0, size_t(m.position(0))) + m.str(1);
+    out += replacement || lambdas.empty() || !unmarked ? m.str(2) + "-" + word : lambdas + "-" + plain + "-" + word;
+    rest = rest.substr(after);
+  }
+  return out + rest;
+}
+
 std::string pyrazolone_with_added_hydrogen(std::string_view name) {
   static const std::regex r("(^|[- ])5-pyrazolone(?= |$)", std::regex::ECMAScript | std::regex::icase);
   return std::regex_replace(std::string(name), r, "$1pyrazol-5(4H)-one");

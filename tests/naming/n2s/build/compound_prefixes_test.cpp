@@ -113,6 +113,11 @@ TEST(CompoundPrefixes, HydroReplacementAndLambdaPrefixes) {
       {"1,1-dioxo-1lambda^6-thiane", "O=S1(=O)CCCCC1"},
       {"1,1-dioxo-1lambda^{6}-thiolane", "O=S1(=O)CCCC1"},
       {"1-fluoro-4-((4-fluorophenyl)-lambda^2-iodanyl)benzene", "Fc1ccc(cc1)[I]c1ccc(F)cc1"},
+      // A bonding number among the ring's heteroatom locants.
+      {"2-oxo-1,3,2lambda^4-dioxathiolane", "O=S1OCCO1"},
+      {"1,1-dioxo-1lambda^6,2-benzothiazol-3(2H)-one", "O=C1NS(=O)(=O)c2ccccc12"},
+      {"1,1-dioxo-1lambda^6,4-thiazinane", "O=S1(=O)CCNCC1"},
+      {"2,2-dimethyl-1,3,2lambda^5-dioxaphospholane", "C[PH]1(C)OCCO1"},
   });
 }
 
