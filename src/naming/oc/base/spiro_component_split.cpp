@@ -138,10 +138,10 @@ std::vector<std::string> split_commas(const std::string& text) {
 }
 
 void detach_ol_one_suffix(const std::string& text, std::string& out, SuffixPairs& suffixes) {
-  static const std::regex ane("(.+?)an-([0-9,]+)-(ol|one)");
-  static const std::regex ene("(.+?)(?:en|yn)-([0-9,]+)-(ol|one)");
+  static const std::regex ane("(.+?)an-([0-9,]+)-(ol|one|amine)");
+  static const std::regex ene("(.+?)(?:en|yn)-([0-9,]+)-(ol|one|amine)");
   // Before a multiplied suffix the parent keeps its final e: "xanthene-3,6-diol".
-  static const std::regex multiplied("(.+e)-([0-9]+(?:,[0-9]+)+)-(di|tri|tetra)(ol|one)");
+  static const std::regex multiplied("(.+e)-([0-9]+(?:,[0-9]+)+)-(di|tri|tetra)(ol|one|amine)");
   suffixes.clear();
   std::smatch m;
   if (std::regex_match(text, m, multiplied)) {

@@ -130,7 +130,7 @@ std::string component_mark(const std::vector<SpiroComponent>& components, size_t
 
 namespace {
 
-// A side component named alone cites its own "ol" or "one" as a suffix; of the
+// A side component named alone cites its own "ol", "one" or "amine" as a suffix; of the
 // whole name only the most senior kind stays one, the others become prefixes
 // ("3',6'-dihydroxy-...-3-one"). A side group senior to the central parent's
 // principal group is declined: that group would have to become a prefix instead.
@@ -138,7 +138,7 @@ void demote_component_suffixes(NameParts& parts, std::vector<SpiroComponent*>& o
                                const std::vector<std::string>& marks) {
   const FunctionalGroupTable& table = namer_rules().functional_groups;
   const auto spec_of = [&](const std::string& word) -> const FunctionalGroupSpec* {
-    return table.find(word == "ol" ? "alcohol" : word == "one" ? "ketone" : "");
+    return table.find(word == "ol" ? "alcohol" : word == "one" ? "ketone" : word == "amine" ? "amine" : "");
   };
   const FunctionalGroupSpec* central = parts.has_principal_group ? table.find(parts.principal_group.key) : nullptr;
   const FunctionalGroupSpec* senior = central;

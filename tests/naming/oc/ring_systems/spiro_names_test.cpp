@@ -46,6 +46,7 @@ TEST(SpiroComponentNames, SplitIntoPrimedPrefixesParentAndSuffixes) {
       {"cyclohexane-1,2-diol", {}, "cyclohexane", {{"1", "ol"}, {"2", "ol"}}},
       {"9H-xanthene-3,6-diol", {}, "9H-xanthene", {{"3", "ol"}, {"6", "ol"}}},
       {"cyclohexane-1,2-triol", {}, "cyclohexane-1,2-triol", {}},
+      {"9H-xanthen-3-amine", {}, "9H-xanthene", {{"3", "amine"}}},
       {"(cyclopropane)", {}, "cyclopropane", {}},
       {"2-oxabicyclo[2.2.1]heptane", {"2'-oxa"}, "bicyclo[2.2.1]heptane", {}},
       {"bicyclo[2.2.1]heptane", {}, "bicyclo[2.2.1]heptane", {}},
