@@ -14,8 +14,9 @@
 namespace quorvane::naming::oc {
 
 struct ParentSeniorityProfile {
-  // Positive onium atoms of a ring parent with no anion beside them: a cationic
-  // parent is senior to a neutral one (pyridin-1-ium over quinoline).
+  // Positive onium atoms of a ring parent with no anion beside them nor elsewhere
+  // in the component: a cationic parent is senior to a neutral one (pyridin-1-ium
+  // over quinoline), a zwitterion's anion to its cation.
   int ring_cation_count = 0;
   int principal_group_count = 0;
   bool contains_principal_group = false;
