@@ -1,6 +1,8 @@
 #include "naming/n2s/parse/name_normalisation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <regex>
 #include <stdexcept>
 
@@ -315,6 +317,51 @@ std::string lambda_before_ring_locants(std::string_view name) {
     rest = rest.substr(after);
   }
   return out + rest;
+}
+
+std::string spiro_hydrogen_to_front(std::string_view name) {
+  const size_t at = name.find("spiro[");
+  if (at == std::string_view::npos || name.find('H', at) == std::string_view::npos) return std::string(name);
+  // Not a dispiro or trispiro text, whose hydrogen belongs to a central parent.
+  if (at >= 2 && std::isalpha(static_cast<unsigned char>(name[at - 1]))) {
+    const std::string_view before = name.substr(0, at);
+    for (const char* multiplier : {"di", "tri", "tetra", "penta"})
+      if (before.size() >= std::strlen(multiplier) && before.substr(before.size() - std::strlen(multiplier)) == multiplier)
+        return std::string(name);
+  }
+  size_t close = at + 5;
+  for (int depth = 0; close < name.size(); ++close) {
+    if (name[close] == '[') ++depth;
+    if (name[close] == ']' && --depth == 0) break;
+  }
+  if (close >= name.size()) return std::string(name);
+  std::string inside(name.substr(at + 6, close - at - 6));
+  static const std::regex added(R"(([0-9]+[a-z]?'*)\(((?:[0-9]+[a-z]?'*H,)*[0-9]+[a-z]?'*H)\)(?=[,-]))");
+  static const std::regex own(R"(([0-9]+)('*)-\[([0-9]+)H\])");
+  std::string hydrogens, kept;
+  std::smatch m;
+  while (std::regex_search(inside, m, added)) {
+    hydrogens += (hydrogens.empty() ? "" : ",") + m.str(2);
+    kept += m.prefix().str() + m.str(1);
+    inside = m.suffix().str();
+  }
+  inside = kept + inside;
+  kept.clear();
+  bool dropped = false;
+  while (std::regex_search(inside, m, own)) {
+    const bool same = m.str(1) == m.str(3);
+    kept += m.prefix().str() + (same ? m.str(1) + m.str(2) + "-" : m.str(0));
+    dropped = dropped || same;
+    inside = m.suffix().str();
+  }
+  inside = kept + inside;
+  if (hydrogens.empty() && !dropped) return std::string(name);
+  std::string front(name.substr(0, at));
+  if (!hydrogens.empty()) {
+    if (!front.empty() && std::isalpha(static_cast<unsigned char>(front.back()))) front += "-";
+    front += hydrogens + "-";
+  }
+  return front + "spiro[" + inside + std::string(name.substr(close));
 }
 
 std::string pyrazolone_with_added_hydrogen(std::string_view name) {

@@ -47,6 +47,12 @@ std::string hydride_joined_to_acid_word(std::string_view name);
 // has its bonding number, are left as they are.
 std::string lambda_before_ring_locants(std::string_view name);
 
+// "spiro[isobenzofuran-1(3H),9'-[9H]xanthen]-3-one" to "3H-spiro[isobenzofuran-
+// 1,9'-xanthen]-3-one": hydrogen written beside a spiro locant inside a spiro text
+// is the whole name's indicated hydrogen, and a component's bracketed hydrogen at
+// its own spiro atom ("9'-[9H]xanthen") says what the spiro atom says already.
+std::string spiro_hydrogen_to_front(std::string_view name);
+
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
 // digits after digits.
 std::string decode_name_markup(std::string_view text);

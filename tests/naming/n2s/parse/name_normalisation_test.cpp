@@ -76,6 +76,22 @@ TEST(NameNormalisation, BondingNumbersLeaveTheRingLocants) {
   for (const auto& [name, rewritten] : cases) EXPECT_EQ(lambda_before_ring_locants(name), rewritten) << name;
 }
 
+TEST(NameNormalisation, SpiroHydrogenGoesToTheFront) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"spiro[isobenzofuran-1(3H),9'-xanthene]-3-one", "3H-spiro[isobenzofuran-1,9'-xanthene]-3-one"},
+      {"3',6'-dihydroxyspiro[isobenzofuran-1(3H),9'-[9H]xanthen]-3-one",
+       "3',6'-dihydroxy-3H-spiro[isobenzofuran-1,9'-xanthen]-3-one"},
+      {"spiro[cyclohexane-1,1'(2'H)-naphthalene]", "2'H-spiro[cyclohexane-1,1'-naphthalene]"},
+      // Hydrogen bracketed at another atom than the spiro atom stays for the parser
+      // to judge; spiro texts without hydrogen, and dispiro ones, are left alone.
+      {"spiro[cyclohexane-1,9'-[10H]anthracene]", "spiro[cyclohexane-1,9'-[10H]anthracene]"},
+      {"spiro[cyclohexane-1,1'-indene]", "spiro[cyclohexane-1,1'-indene]"},
+      {"dispiro[cyclopropane-1,1'(2'H)-naphthalene-4',1''-cyclopropane]",
+       "dispiro[cyclopropane-1,1'(2'H)-naphthalene-4',1''-cyclopropane]"},
+  };
+  for (const auto& [name, rewritten] : cases) EXPECT_EQ(spiro_hydrogen_to_front(name), rewritten) << name;
+}
+
 TEST(NameNormalisation, RefusesBlankNamesAndUnknownCharacters) {
   for (const char* blank : {"", "   ", " \t\n\r "}) {
     try {
