@@ -67,6 +67,8 @@ TEST(NumberAtoms, EsterAlkylGroupsAmideNitrogensAndSaltIonsTakeTheirOwnLocants) 
       {"COC(=O)c1ccccc1", false, {"C1", "C1", "C2", "C3", "C4", "C5", "C6"}},  // methyl benzoate
       {"CCOC(=O)CC(=O)OC", false, {"C1", "C1", "C1", "C2", "C2", "C3"}},  // 3-ethyl 1-methyl propanedioate
       {"CC(=O)Oc1ccccc1C", false, {"C1", "C1", "C2", "C2", "C3", "C4", "C5", "C6"}},  // 2-methylphenyl acetate
+      // A branch large enough for the naming memo keeps its locants through it.
+      {"CCCCCCCCOC(C)=O", false, {"C1", "C1", "C2", "C2", "C3", "C4", "C5", "C6", "C7", "C8"}},  // octyl acetate
       {"CC(=O)NC", true, {"C1", "C2", "NN"}},                               // N-methylacetamide
       {"CC(=O)NC", false, {"C1", "C2"}},
       {"CNC(=O)NC", true, {"C2", "N1", "N3"}},                              // 1,3-dimethylurea
