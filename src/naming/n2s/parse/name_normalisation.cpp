@@ -1,6 +1,8 @@
 #include "naming/n2s/parse/name_normalisation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <regex>
 #include <stdexcept>
 
@@ -278,6 +280,88 @@ std::string space_before_trailing_oxide(std::string_view name) {
   if (!std::regex_search(out, m, r)) return out;
   out.replace(size_t(m.position(0)), size_t(m.length(0)), m.str(1) + " " + m.str(2));
   return out;
+}
+
+std::string lambda_before_ring_locants(std::string_view name) {
+  if (name.find("lambda") == std::string_view::npos) return std::string(name);
+  static const std::string item = R"([0-9]+[a-z]?'*(?:lambda(?:[0-9]+|\^[0-9]+|\^\{[0-9]+\}))?)";
+  static const std::regex list("(^|[- ([{])(" + item + "(?:," + item + ")+)-([a-z]+)", std::regex::ECMAScript);
+  static const std::regex lambda_item(R"(^([0-9]+[a-z]?'*)(lambda.*)$)", std::regex::ECMAScript);
+  std::string out;
+  std::string rest(name);
+  std::smatch m;
+  while (std::regex_search(rest, m, list)) {
+    const std::string word = m.str(3);
+    const size_t after = size_t(m.position(0) + m.length(0));
+    const bool replacement = word.back() == 'a' || (after < rest.size() && rest[after] == '[') ||
+                             word.find("cyclo") != std::string::npos || word.find("spiro") != std::string::npos;
+    std::string lambdas, plain;
+    bool unmarked = false;
+    for (size_t at = 0, next; at <= m.str(2).size(); at = next + 1) {
+      next = m.str(2).find(',', at);
+      if (next == std::string::npos) next = m.str(2).size();
+      const std::string piece = m.str(2).substr(at, next - at);
+      std::smatch lm;
+      if (std::regex_match(piece, lm, lambda_item)) {
+        lambdas += (lambdas.empty() ? "" : ",") + piece;
+        plain += (plain.empty() ? "" : ",") + lm.str(1);
+      } else {
+        plain += (plain.empty() ? "" : ",") + piece;
+        unmarked = true;
+      }
+    }
+    // Bonding numbers on every locant belong to replacement prefixes
+    // ("2lambda^5,4lambda^5,6lambda^5-triphospha...").
+    out += rest.substr(0, size_t(m.position(0))) + m.str(1);
+    out += replacement || lambdas.empty() || !unmarked ? m.str(2) + "-" + word : lambdas + "-" + plain + "-" + word;
+    rest = rest.substr(after);
+  }
+  return out + rest;
+}
+
+std::string spiro_hydrogen_to_front(std::string_view name) {
+  const size_t at = name.find("spiro[");
+  if (at == std::string_view::npos || name.find('H', at) == std::string_view::npos) return std::string(name);
+  // Not a dispiro or trispiro text, whose hydrogen belongs to a central parent.
+  if (at >= 2 && std::isalpha(static_cast<unsigned char>(name[at - 1]))) {
+    const std::string_view before = name.substr(0, at);
+    for (const char* multiplier : {"di", "tri", "tetra", "penta"})
+      if (before.size() >= std::strlen(multiplier) && before.substr(before.size() - std::strlen(multiplier)) == multiplier)
+        return std::string(name);
+  }
+  size_t close = at + 5;
+  for (int depth = 0; close < name.size(); ++close) {
+    if (name[close] == '[') ++depth;
+    if (name[close] == ']' && --depth == 0) break;
+  }
+  if (close >= name.size()) return std::string(name);
+  std::string inside(name.substr(at + 6, close - at - 6));
+  static const std::regex added(R"(([0-9]+[a-z]?'*)\(((?:[0-9]+[a-z]?'*H,)*[0-9]+[a-z]?'*H)\)(?=[,-]))");
+  static const std::regex own(R"(([0-9]+)('*)-\[([0-9]+)H\])");
+  std::string hydrogens, kept;
+  std::smatch m;
+  while (std::regex_search(inside, m, added)) {
+    hydrogens += (hydrogens.empty() ? "" : ",") + m.str(2);
+    kept += m.prefix().str() + m.str(1);
+    inside = m.suffix().str();
+  }
+  inside = kept + inside;
+  kept.clear();
+  bool dropped = false;
+  while (std::regex_search(inside, m, own)) {
+    const bool same = m.str(1) == m.str(3);
+    kept += m.prefix().str() + (same ? m.str(1) + m.str(2) + "-" : m.str(0));
+    dropped = dropped || same;
+    inside = m.suffix().str();
+  }
+  inside = kept + inside;
+  if (hydrogens.empty() && !dropped) return std::string(name);
+  std::string front(name.substr(0, at));
+  if (!hydrogens.empty()) {
+    if (!front.empty() && std::isalpha(static_cast<unsigned char>(front.back()))) front += "-";
+    front += hydrogens + "-";
+  }
+  return front + "spiro[" + inside + std::string(name.substr(close));
 }
 
 std::string pyrazolone_with_added_hydrogen(std::string_view name) {

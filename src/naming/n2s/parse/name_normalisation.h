@@ -40,6 +40,19 @@ std::string alkali_amide_as_azanide(std::string_view name);
 // boronic, and their -ous acids) names one compound, not a mixture of the two.
 std::string hydride_joined_to_acid_word(std::string_view name);
 
+// "1,3,2lambda^4-dioxathiolane" to "2lambda^4-1,3,2-dioxathiolane": a bonding number
+// written within the heteroatom locants of a ring name goes in front of them, the
+// form the ring names read. Locants before a replacement prefix ("2,7lambda^6-
+// dithia-...bicyclo") or a von Baeyer or spiro name, and lists whose every locant
+// has its bonding number, are left as they are.
+std::string lambda_before_ring_locants(std::string_view name);
+
+// "spiro[isobenzofuran-1(3H),9'-[9H]xanthen]-3-one" to "3H-spiro[isobenzofuran-
+// 1,9'-xanthen]-3-one": hydrogen written beside a spiro locant inside a spiro text
+// is the whole name's indicated hydrogen, and a component's bracketed hydrogen at
+// its own spiro atom ("9'-[9H]xanthen") says what the spiro atom says already.
+std::string spiro_hydrogen_to_front(std::string_view name);
+
 // The markup pass: "$a", "&alpha;", ".alpha.", "<sup>", "sulph" and superscript
 // digits after digits.
 std::string decode_name_markup(std::string_view text);

@@ -334,8 +334,8 @@ std::vector<NameParseResult> parse_name_candidates(std::string_view name) {
   timer.on = env_value_now("QV_N2S_TIMING") != nullptr;
   timer.mark = Clock::now();
   const std::string n = naphthalic_without_peri_locants(alkali_amide_as_azanide(pyrazolone_with_added_hydrogen(space_before_trailing_oxide(
-      bracket_ylthio_acid_prefix(place_leading_locant_of_group_before_acid(refuse_alkylthiophenyl(
-          organomercury_carboxylate(half_ester_acid_halide(hydride_joined_to_acid_word(normalise_name(name)))))))))));
+      bracket_ylthio_acid_prefix(place_leading_locant_of_group_before_acid(refuse_alkylthiophenyl(organomercury_carboxylate(
+          half_ester_acid_halide(hydride_joined_to_acid_word(spiro_hydrogen_to_front(lambda_before_ring_locants(normalise_name(name)))))))))))));
   const std::string fixed = lookup_fixed_name(n);
   if (!fixed.empty()) return single_result(fixed);
   std::vector<std::unique_ptr<PtNode>> trees;

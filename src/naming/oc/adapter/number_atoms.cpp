@@ -41,12 +41,27 @@ AtomNumbering by_name(const MoleculeGraph& g, const AtomNumberingOptions& o) {
     out.message = std::string("the namer declined this structure: ") + e.what();
     return out;
   }
+  const auto source = [&](int index) {
+    return index < 0 || size_t(index) >= adapted.source_atoms.size() ? -1 : adapted.source_atoms[size_t(index)];
+  };
+  const auto label = [&](int index, const std::string& locant) {
+    const int32_t atom = source(index);
+    if (atom >= 0 && in_scope(g, atom, o)) out.labels.emplace(atom, locant);
+  };
+  // The parent's own locants first; an ester's alkyl words are numbered as the
+  // word numbers them, never over a parent atom.
   for (const NamedComponent& r : records) {
     if (!r.has_parts) continue;
-    for (const auto& [locant, index] : r.parts.locant_atoms) {
-      if (index < 0 || size_t(index) >= adapted.source_atoms.size()) continue;
-      const int32_t atom = adapted.source_atoms[size_t(index)];
-      if (in_scope(g, atom, o)) out.labels[atom] = locant;
+    for (const auto& [locant, index] : r.parts.locant_atoms) label(index, locant);
+  }
+  for (const NamedComponent& r : records) {
+    if (!r.has_parts) continue;
+    for (const auto& [index, locant] : r.parts.front_modifier_atom_locants) label(index, locant);
+    for (const auto& [index, locant] : r.parts.n_locant_nitrogens) {
+      const int32_t atom = source(index);
+      if (atom < 0) continue;
+      out.labels.erase(atom);
+      if (!locant.empty()) label(index, locant);
     }
   }
   if (out.labels.empty()) out.message = "the name carries no locants for these atoms (a one-atom or wholly retained parent)";

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <string>
 
 namespace quorvane::naming::oc {
@@ -17,6 +18,7 @@ struct MemoOutcome {
   bool has_stereo = false;
   std::exception_ptr error;  // the refusal the work threw, thrown again on a hit
   long mancude_parents = 0;  // mancude parents the work handed out, replayed on a hit
+  std::map<std::string, int> locant_atoms;  // a branch's parent locants, by locant
 };
 
 class NamingMemoScope {

@@ -21,6 +21,11 @@ std::string name_component(const Molecule& molecule, const std::set<int>& atoms,
                            bool isotopes);
 std::string name_subgraph(const Molecule& molecule, int root, const std::set<int>& excluded, int attachment,
                           bool& has_stereo);
+// name_subgraph that also gives the atom at every locant of the branch's own
+// parent ("1" its attachment atom), for the editor's numbering of an ester's alkyl
+// group; empty for a branch named without a numbered parent (nitro, methoxy).
+std::string name_subgraph_with_locants(const Molecule& molecule, int root, const std::set<int>& excluded,
+                                       int attachment, bool& has_stereo, std::map<std::string, int>& locant_atoms);
 // name_component that also gives the locant of every numbered parent atom (empty
 // when the component was named without a numbered parent).
 std::string name_component_with_locants(const Molecule& molecule, const std::set<int>& atoms,

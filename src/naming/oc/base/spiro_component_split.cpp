@@ -138,10 +138,20 @@ std::vector<std::string> split_commas(const std::string& text) {
 }
 
 void detach_ol_one_suffix(const std::string& text, std::string& out, SuffixPairs& suffixes) {
-  static const std::regex ane("(.+?)an-([0-9,]+)-(ol|one)");
-  static const std::regex ene("(.+?)(?:en|yn)-([0-9,]+)-(ol|one)");
+  static const std::regex ane("(.+?)an-([0-9,]+)-(ol|one|amine)");
+  static const std::regex ene("(.+?)(?:en|yn)-([0-9,]+)-(ol|one|amine)");
+  // Before a multiplied suffix the parent keeps its final e: "xanthene-3,6-diol".
+  static const std::regex multiplied("(.+e)-([0-9]+(?:,[0-9]+)+)-(di|tri|tetra)(ol|one|amine)");
   suffixes.clear();
   std::smatch m;
+  if (std::regex_match(text, m, multiplied)) {
+    const std::vector<std::string> locants = split_commas(m[2].str());
+    if (simple_multiplier(int32_t(locants.size())) == m[3].str()) {
+      out = m[1].str();
+      for (const std::string& l : locants) suffixes.emplace_back(l, m[4].str());
+      return;
+    }
+  }
   if (!std::regex_match(text, m, ane) && !std::regex_match(text, m, ene)) {
     out = text;
     return;

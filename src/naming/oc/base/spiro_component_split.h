@@ -1,7 +1,8 @@
 // The split of a spiro side component's whole name into the pieces a spiro name
 // needs: its prefixes with primed locants (cited in front of the whole name), the
-// bare parent that stands inside the brackets, and the locants of a terminal "ol"
-// or "one" suffix (merged with the central parent's suffix). Text alone; shared by
+// bare parent that stands inside the brackets, and the locants of a terminal "ol",
+// "one" or "amine" suffix (merged with the central parent's suffix, or cited as a
+// prefix below it). Text alone; shared by
 // the side-component namers and the spiro name text.
 #pragma once
 

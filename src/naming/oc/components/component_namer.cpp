@@ -837,7 +837,7 @@ std::string name_labelled_component(const Molecule& m, const std::set<int>& atom
 namespace {
 
 std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
-                               bool& has_stereo);
+                               bool& has_stereo, std::map<std::string, int>& locant_atoms);
 
 // Isotope labels make the naming of a branch record the labels it cites on the
 // thread: such molecules are named without the memo.
@@ -910,20 +910,28 @@ std::string branch_memo_key(const Molecule& m, int root, const std::set<int>& ex
 
 std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
                           bool& has_stereo) {
+  std::map<std::string, int> locant_atoms;
+  return name_subgraph_with_locants(m, root, excluded, attachment, has_stereo, locant_atoms);
+}
+
+std::string name_subgraph_with_locants(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
+                                       bool& has_stereo, std::map<std::string, int>& locant_atoms) {
+  locant_atoms.clear();
   const NamingMemoScope memo;
   // The acylamino, N-centred and generic readings of a branch each name its
   // sub-branches; nested, they would name the same branch once per path to it.
   if (has_any_isotope_label(m) || has_any_charge(m))
-    return name_subgraph_once(m, root, excluded, attachment, has_stereo);
+    return name_subgraph_once(m, root, excluded, attachment, has_stereo, locant_atoms);
   size_t branch_size = 0;
   const std::string key = branch_memo_key(m, root, excluded, attachment, branch_size);
   // Branches named without the memo are not counted: a small one costs little
   // however often it is named, and a phosphorus-centred one is named as before.
-  if (key.empty()) return name_subgraph_once(m, root, excluded, attachment, has_stereo);
+  if (key.empty()) return name_subgraph_once(m, root, excluded, attachment, has_stereo, locant_atoms);
   if (const MemoOutcome* seen = find_memo_outcome(key)) {
     count_mancude_parents_given(seen->mancude_parents);
     has_stereo = seen->has_stereo;
     if (seen->error) std::rethrow_exception(seen->error);
+    locant_atoms = seen->locant_atoms;
     return seen->text;
   }
   charge_naming_work(int64_t(branch_size));
@@ -931,22 +939,25 @@ std::string name_subgraph(const Molecule& m, int root, const std::set<int>& excl
   const long refusals = placement_refusals();
   MemoOutcome outcome;
   try {
-    outcome.text = name_subgraph_once(m, root, excluded, attachment, outcome.has_stereo);
+    outcome.text = name_subgraph_once(m, root, excluded, attachment, outcome.has_stereo, outcome.locant_atoms);
     outcome.named = true;
   } catch (const std::exception&) {
     outcome.error = std::current_exception();
   }
   outcome.mancude_parents = mancude_parents_given() - given;
-  if (placement_refusals() == refusals) store_memo_outcome(key, outcome);
   has_stereo = outcome.has_stereo;
-  if (outcome.error) std::rethrow_exception(outcome.error);
-  return outcome.text;
+  const std::exception_ptr error = outcome.error;
+  locant_atoms = outcome.locant_atoms;
+  std::string text = outcome.text;
+  if (placement_refusals() == refusals) store_memo_outcome(key, std::move(outcome));
+  if (error) std::rethrow_exception(error);
+  return text;
 }
 
 namespace {
 
 std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>& excluded, int attachment,
-                               bool& has_stereo) {
+                               bool& has_stereo, std::map<std::string, int>& locant_atoms) {
   has_stereo = false;
   if (!enough_naming_stack()) {
     note_placement_refusal();
@@ -1116,6 +1127,7 @@ std::string name_subgraph_once(const Molecule& m, int root, const std::set<int>&
   const std::string relation = ring_cis_trans_prefix(m, numbering);
   if (!relation.empty()) prefix = is_fully_parenthesized(prefix) ? "(" + relation + prefix.substr(1) : relation + prefix;
   has_stereo = !parts.stereo_descriptors.empty();
+  locant_atoms = parts.locant_atoms;
   return postprocess_name(prefix);
 }
 

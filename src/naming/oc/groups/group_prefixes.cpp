@@ -162,7 +162,10 @@ std::string group_prefix_text(const PrefixContext& c, const GroupMatch& g) {
   if (group_in_family(g, "direct_prefix")) return table.bracketed_prefix(g.kind, text) ? text : "";
   if (group_in_family(g, "sulfonyl")) {
     text = ester_like_prefix(c, g, "sulfonyl");
-    return text.empty() ? "sulfo" : text;
+    if (!text.empty()) return text;
+    // Without an ester's group the oxygen is OH or the anion's O-: sulfo, sulfonato.
+    const bool anion = std::any_of(g.atoms.begin(), g.atoms.end(), [&](int a) { return c.molecule.atom(a).charge < 0; });
+    return anion ? "sulfonato" : "sulfo";
   }
   if (group_in_family(g, "peroxy_acid")) return "hydroperoxycarbonyl";
   if (group_in_family(g, "acid_halide")) return table.bracketed_prefix(g.kind, text) ? text : "";

@@ -94,8 +94,10 @@ void add_front_modifiers(const Molecule& m, NameParts& parts, const std::vector<
     if (w < 0) continue;
     const std::set<int> branch_excluded = plus(excluded, o);
     bool stereo = false;
-    const std::string name = name_subgraph(m, w, branch_excluded, o, stereo);
+    std::map<std::string, int> own_locants;
+    const std::string name = name_subgraph_with_locants(m, w, branch_excluded, o, stereo, own_locants);
     if (name.empty()) continue;
+    for (const auto& [locant, atom] : own_locants) parts.front_modifier_atom_locants[atom] = locant;
     parts.front_modifier_names.push_back(strip_outer_parentheses(name));
     parts.front_modifier_locants.push_back(locants.locant_of(g.anchor_atom));
     const std::set<int> reach = collect_reachable_atoms(m, w, branch_excluded);
@@ -169,6 +171,8 @@ void add_nitrogen_substituents(const Molecule& m, NameParts& parts, const std::v
         overrides[amino[0]] = "1";
         overrides[amino[1]] = "3";
         if (imino >= 0) overrides[imino] = "2";
+        // Urea's carbon stands between N1 and N3; guanidine's has no locant.
+        parts.n_locant_nitrogens[central] = imino >= 0 ? "" : "2";
       }
     }
     const int nitrogen_count = int(nitrogens.size());
@@ -200,6 +204,7 @@ void add_nitrogen_substituents(const Molecule& m, NameParts& parts, const std::v
           parts.hydrazone_n_substituents.push_back(std::move(e));
         } else {
           add_prefix(parts, name, locant, branch, stereo);
+          parts.n_locant_nitrogens[n] = locant;
         }
       }
       ++running;

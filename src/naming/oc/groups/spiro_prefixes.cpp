@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -10,6 +11,7 @@
 #include "core/elements.h"
 #include "naming/n2s/parse/structure_comparison.h"
 #include "naming/oc/base/name_parser.h"
+#include "naming/oc/base/namer_rules.h"
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/recursive_naming.h"
 #include "naming/oc/base/vocabulary.h"
@@ -126,12 +128,68 @@ std::string component_mark(const std::vector<SpiroComponent>& components, size_t
 
 }  // namespace
 
+namespace {
+
+// A side component named alone cites its own "ol", "one" or "amine" as a suffix; of the
+// whole name only the most senior kind stays one, the others become prefixes
+// ("3',6'-dihydroxy-...-3-one"). A side group senior to the central parent's
+// principal group is declined: that group would have to become a prefix instead.
+void demote_component_suffixes(NameParts& parts, std::vector<SpiroComponent*>& order,
+                               const std::vector<std::string>& marks) {
+  const FunctionalGroupTable& table = namer_rules().functional_groups;
+  const auto spec_of = [&](const std::string& word) -> const FunctionalGroupSpec* {
+    return table.find(word == "ol" ? "alcohol" : word == "one" ? "ketone" : word == "amine" ? "amine" : "");
+  };
+  const FunctionalGroupSpec* central = parts.has_principal_group ? table.find(parts.principal_group.key) : nullptr;
+  const FunctionalGroupSpec* senior = central;
+  for (const SpiroComponent* c : order)
+    for (const auto& pair : c->suffixes) {
+      const FunctionalGroupSpec* s = spec_of(pair.second);
+      if (!s || !s->has_seniority) throw OcUnported("spiro side-component suffix of no known class: " + pair.second);
+      if (parts.has_principal_group) {
+        if (!central || !central->has_seniority)
+          throw OcUnported("a spiro side component's '" + pair.second + "' beside a principal group of no known rank");
+        if (s->seniority < central->seniority)
+          throw OcUnported("a spiro side component's '" + pair.second + "' outranks the central parent's principal group");
+      } else if (!senior || s->seniority < senior->seniority) {
+        senior = s;
+      }
+    }
+  if (!senior) return;
+  for (size_t k = 0; k < order.size(); ++k) {
+    SuffixPairs kept;
+    for (const auto& [locant, word] : order[k]->suffixes) {
+      if (spec_of(word)->seniority == senior->seniority) {
+        kept.emplace_back(locant, word);
+        continue;
+      }
+      const std::string& prefix = spec_of(word)->prefix;
+      const std::string l = locant + marks[k];
+      auto it = std::find_if(parts.substituent_prefixes.begin(), parts.substituent_prefixes.end(),
+                             [&](const PrefixEntry& e) { return !e.special && e.text == prefix; });
+      if (it == parts.substituent_prefixes.end()) {
+        PrefixEntry e;
+        e.text = prefix;
+        parts.substituent_prefixes.push_back(std::move(e));
+        it = std::prev(parts.substituent_prefixes.end());
+      }
+      it->locants.push_back(l);
+    }
+    order[k]->suffixes = std::move(kept);
+  }
+}
+
+}  // namespace
+
 void merge_component_prefixes(NameParts& parts, std::vector<SpiroComponent>& components) {
   std::vector<SpiroComponent*> order;
   for (SpiroComponent& c : components) order.push_back(&c);
   if (order.size() == 2 && spiro_component_before(*order[1], *order[0])) std::swap(order[0], order[1]);
+  std::vector<std::string> marks;
+  for (const SpiroComponent* c : order) marks.push_back(component_mark(components, size_t(c - components.data())));
+  demote_component_suffixes(parts, order, marks);
   for (size_t k = 0; k < order.size(); ++k) {
-    const std::string mark = component_mark(components, size_t(order[k] - components.data()));
+    const std::string& mark = marks[k];
     std::vector<std::string> kept;
     for (const std::string& text : order[k]->prefixes) {
       std::string rest_text;

@@ -117,6 +117,10 @@ struct NameParts {
   // nitrogens, and the atoms of those groups cited in front of the name.
   std::vector<PrefixEntry> n_locant_prefixes;
   std::set<int> n_locant_front_atoms;
+  // The nitrogen each of those N locants stands at, and the locant of the carbon
+  // between numbered urea nitrogens ("2", or "" for guanidine's, which has none):
+  // these replace the one-atom parent's "1".
+  std::map<int, std::string> n_locant_nitrogens;
   // Locant groups the lowest-locant search found redundant.
   std::set<std::string> omitted_unsaturation_kinds;
   bool omit_suffix_locants = false;
@@ -129,6 +133,9 @@ struct NameParts {
   std::vector<std::string> front_modifier_names;
   std::vector<std::string> front_modifier_locants;
   std::set<int> front_modifier_atoms;
+  // The atoms of those words' own parents with their locants in the word (ethyl
+  // C1 and C2 of "ethyl acetate"): the name cites them, Number Atoms shows them.
+  std::map<int, std::string> front_modifier_atom_locants;
   std::set<int> front_modifier_charged_atoms;
   // N-substituents of a hydrazone principal group on a parent holding nitrogen,
   // cited without locants by the hydrazone assembly.

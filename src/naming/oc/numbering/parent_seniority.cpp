@@ -41,9 +41,30 @@ int bond_order(const Molecule& m, int a, int b) {
 
 CriterionValue integer(int64_t v) { return CriterionValue(v); }
 
+// Whether the atom's component holds an anion not paired on a neighbouring cation
+// (a sulfonate, not the oxide of a nitro group): a zwitterion, whose anion is the
+// senior centre.
+bool holds_unpaired_anion(const Molecule& m, int atom) {
+  std::set<int> seen{atom};
+  std::vector<int> stack{atom};
+  while (!stack.empty()) {
+    const int x = stack.back();
+    stack.pop_back();
+    if (m.atom(x).charge < 0) {
+      bool paired = false;
+      for (const int n : m.neighbors(x)) paired = paired || m.atom(n).charge > 0;
+      if (!paired) return true;
+    }
+    for (const int n : m.neighbors(x))
+      if (seen.insert(n).second) stack.push_back(n);
+  }
+  return false;
+}
+
 }  // namespace
 
 CriterionValue ParentSeniorityProfile::criterion_value(const std::string& name) const {
+  if (name == "ring_cation_count") return integer(-ring_cation_count);
   if (name == "contains_principal_group") return integer(contains_principal_group ? -1 : 0);
   if (name == "principal_group_count") return integer(-principal_group_count);
   if (name == "senior_element_vector") return integer_list_value(senior_element_vector);
@@ -98,6 +119,14 @@ ParentCandidate make_parent_candidate(const Molecule& m, std::vector<int> path, 
   p.parent_atom_count = int(path.size());
   const std::set<int> on_path(path.begin(), path.end());
   for (const int a : path) p.heteroatom_count += m.atom(a).symbol != "C";
+  if (ring)
+    for (const int a : path) {
+      const Molecule::Atom& at = m.atom(a);
+      if (at.charge <= 0 || at.symbol == "C") continue;
+      bool paired = false;
+      for (const int n : m.neighbors(a)) paired = paired || m.atom(n).charge < 0;
+      p.ring_cation_count += !paired && !holds_unpaired_anion(m, a);
+    }
   const std::vector<int> hetero = element_rank_vector(m, path, senior_heteroatom_ranks());
   if (!hetero.empty()) p.senior_heteroatom_vector = {hetero.front()};
   for (const std::string& symbol : heteroatom_count_order()) {

@@ -14,6 +14,10 @@
 namespace quorvane::naming::oc {
 
 struct ParentSeniorityProfile {
+  // Positive onium atoms of a ring parent with no anion beside them nor elsewhere
+  // in the component: a cationic parent is senior to a neutral one (pyridin-1-ium
+  // over quinoline), a zwitterion's anion to its cation.
+  int ring_cation_count = 0;
   int principal_group_count = 0;
   bool contains_principal_group = false;
   std::vector<int> senior_element_vector;
@@ -33,7 +37,7 @@ struct ParentSeniorityProfile {
   std::vector<int> path;
 
   // std::runtime_error "oc_parent_selection: unknown parent selection criterion: "
-  // + name for a name outside the nineteen.
+  // + name for a name outside the twenty.
   CriterionValue criterion_value(const std::string& name) const;
 };
 

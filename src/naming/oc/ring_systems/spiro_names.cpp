@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "naming/oc/base/locant_map.h"
 #include "naming/oc/base/name_text.h"
 #include "naming/oc/base/oc_unported.h"
 #include "naming/oc/base/vocabulary.h"
@@ -52,18 +53,31 @@ bool spiro_component_before(const SpiroComponent& a, const SpiroComponent& b) {
 void order_spiro_components(std::vector<SpiroComponent>& v) { std::stable_sort(v.begin(), v.end(), spiro_component_before); }
 
 std::string render_suffix_pairs(const SuffixPairs& pairs) {
+  // One locant list per suffix word, multiplied: "-3',6'-diol", never "-3'-ol-6'-ol".
+  std::vector<std::pair<std::string, std::vector<std::string>>> words;
+  for (const auto& [locant, word] : pairs) {
+    auto it = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == word; });
+    if (it == words.end()) it = words.insert(words.end(), {word, {}});
+    it->second.push_back(locant);
+  }
   std::string out;
-  for (const auto& [locant, word] : pairs) out += "-" + locant + "-" + word;
+  for (const auto& [word, locants] : words) {
+    std::string joined;
+    for (const std::string& l : locants) joined += (joined.empty() ? "" : ",") + l;
+    out += "-" + joined + "-" + (locants.size() >= 2 ? simple_multiplier(int32_t(locants.size())) : std::string()) + word;
+  }
   return out;
 }
 
 std::string merge_suffix_pairs(const std::string& suffix, const SuffixPairs& pairs) {
-  static const std::regex shape("-([0-9,']+)-(ol|one)");
+  static const std::regex shape("-([0-9,']+)-(di|tri|tetra|penta|hexa)?(ol|one)");
   if (pairs.empty()) return suffix;
   std::smatch m;
   if (!std::regex_match(suffix, m, shape)) return suffix + render_suffix_pairs(pairs);
-  const std::string kind = m[2].str();
+  const std::string kind = m[3].str();
   std::vector<std::string> locants = split_commas(m[1].str());
+  if (m[2].str() != (locants.size() >= 2 ? simple_multiplier(int32_t(locants.size())) : std::string()))
+    return suffix + render_suffix_pairs(pairs);
   SuffixPairs others;
   bool any = false;
   for (const auto& pair : pairs) {
@@ -75,6 +89,7 @@ std::string merge_suffix_pairs(const std::string& suffix, const SuffixPairs& pai
     }
   }
   if (!any) return suffix + render_suffix_pairs(pairs);
+  std::stable_sort(locants.begin(), locants.end(), locant_text_less);
   std::string joined;
   for (const std::string& l : locants) joined += (joined.empty() ? "" : ",") + l;
   // Every count of two or more takes its multiplier: "-1,1',2',3',4'-pentaol".

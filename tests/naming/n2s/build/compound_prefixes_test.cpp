@@ -49,6 +49,20 @@ TEST(CompoundPrefixes, SubstitutedDivalentPrefixes) {
   });
 }
 
+// A cationic parent's substituent form: its charge suffix stands before the
+// "yl" ("pyridin-1-ium-1-yl", "1,1-dimethylpiperidinium-3-yl"), enclosed or not.
+TEST(CompoundPrefixes, CationicSubstituentPrefixes) {
+  expect_names({
+      {"1-(pyridin-1-ium-1-yl)propane", "CCC[n+]1ccccc1"},
+      {"2-((pyridin-1-ium-1-yl)methyl)quinoline", "C(c1ccc2ccccc2n1)[n+]1ccccc1"},
+      {"1-methyl-2-(pyridin-1-ium-1-ylmethyl)pyridin-1-ium", "C[n+]1ccccc1C[n+]1ccccc1"},
+      {"4-(pyridin-1-ium-1-yl)benzoic acid", "OC(=O)c1ccc(cc1)[n+]1ccccc1"},
+      {"2-((1-oxidopyridin-1-ium-2-yl)methyl)quinoline", "[O-][n+]1ccccc1Cc1ccc2ccccc2n1"},
+      {"2-((1-methylpyrrolidin-1-ium-1-yl)methyl)quinoline", "C[N+]1(CCCC1)Cc1ccc2ccccc2n1"},
+      {"3-((1,1-dimethylpiperidinium-3-yl)oxy)-1,1-dimethylpiperidinium", "C[N+]1(C)CCCC(C1)OC1CCC[N+](C)(C)C1"},
+  });
+}
+
 // The divalent prefixes still join two parents when multiplied.
 TEST(CompoundPrefixes, DivalentPrefixesStillMultiply) {
   expect_names({
@@ -99,6 +113,11 @@ TEST(CompoundPrefixes, HydroReplacementAndLambdaPrefixes) {
       {"1,1-dioxo-1lambda^6-thiane", "O=S1(=O)CCCCC1"},
       {"1,1-dioxo-1lambda^{6}-thiolane", "O=S1(=O)CCCC1"},
       {"1-fluoro-4-((4-fluorophenyl)-lambda^2-iodanyl)benzene", "Fc1ccc(cc1)[I]c1ccc(F)cc1"},
+      // A bonding number among the ring's heteroatom locants.
+      {"2-oxo-1,3,2lambda^4-dioxathiolane", "O=S1OCCO1"},
+      {"1,1-dioxo-1lambda^6,2-benzothiazol-3(2H)-one", "O=C1NS(=O)(=O)c2ccccc12"},
+      {"1,1-dioxo-1lambda^6,4-thiazinane", "O=S1(=O)CCNCC1"},
+      {"2,2-dimethyl-1,3,2lambda^5-dioxaphospholane", "C[PH]1(C)OCCO1"},
   });
 }
 

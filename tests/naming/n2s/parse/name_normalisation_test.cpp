@@ -60,6 +60,38 @@ TEST(NameNormalisation, CleansMarkupAndNonAsciiText) {
   for (const NormCase& c : cases) EXPECT_EQ(normalise_name(c.input), c.expected) << c.input;
 }
 
+TEST(NameNormalisation, BondingNumbersLeaveTheRingLocants) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2-oxo-1,3,2lambda^4-dioxathiolane", "2-oxo-2lambda^4-1,3,2-dioxathiolane"},
+      {"1,1-dioxo-1lambda^6,2-benzothiazol-3(2H)-one", "1,1-dioxo-1lambda^6-1,2-benzothiazol-3(2H)-one"},
+      {"3-(1,3,2lambda^5-dioxaphospholan-2-yl)propane", "3-(2lambda^5-1,3,2-dioxaphospholan-2-yl)propane"},
+      // Replacement prefixes and von Baeyer names keep their locants; a list
+      // without a bonding number is no business of this pass.
+      {"7,7-dioxo-2,7lambda^6-dithia-4-azabicyclo[3.3.0]oct-3-ene", "7,7-dioxo-2,7lambda^6-dithia-4-azabicyclo[3.3.0]oct-3-ene"},
+      {"1,3-dioxolane", "1,3-dioxolane"},
+      {"1,3,5-triaza-2lambda^5,4lambda^5,6lambda^5-triphosphabenzene",
+       "1,3,5-triaza-2lambda^5,4lambda^5,6lambda^5-triphosphabenzene"},
+      {"1lambda^6-thiane", "1lambda^6-thiane"},
+  };
+  for (const auto& [name, rewritten] : cases) EXPECT_EQ(lambda_before_ring_locants(name), rewritten) << name;
+}
+
+TEST(NameNormalisation, SpiroHydrogenGoesToTheFront) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"spiro[isobenzofuran-1(3H),9'-xanthene]-3-one", "3H-spiro[isobenzofuran-1,9'-xanthene]-3-one"},
+      {"3',6'-dihydroxyspiro[isobenzofuran-1(3H),9'-[9H]xanthen]-3-one",
+       "3',6'-dihydroxy-3H-spiro[isobenzofuran-1,9'-xanthen]-3-one"},
+      {"spiro[cyclohexane-1,1'(2'H)-naphthalene]", "2'H-spiro[cyclohexane-1,1'-naphthalene]"},
+      // Hydrogen bracketed at another atom than the spiro atom stays for the parser
+      // to judge; spiro texts without hydrogen, and dispiro ones, are left alone.
+      {"spiro[cyclohexane-1,9'-[10H]anthracene]", "spiro[cyclohexane-1,9'-[10H]anthracene]"},
+      {"spiro[cyclohexane-1,1'-indene]", "spiro[cyclohexane-1,1'-indene]"},
+      {"dispiro[cyclopropane-1,1'(2'H)-naphthalene-4',1''-cyclopropane]",
+       "dispiro[cyclopropane-1,1'(2'H)-naphthalene-4',1''-cyclopropane]"},
+  };
+  for (const auto& [name, rewritten] : cases) EXPECT_EQ(spiro_hydrogen_to_front(name), rewritten) << name;
+}
+
 TEST(NameNormalisation, RefusesBlankNamesAndUnknownCharacters) {
   for (const char* blank : {"", "   ", " \t\n\r "}) {
     try {

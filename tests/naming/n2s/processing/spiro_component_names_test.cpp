@@ -38,6 +38,15 @@ TEST(SpiroComponentNames, RingComponentsReadToTheirStructures) {
       {"9,9'-spirobi[fluorene]", "c1ccc2c(c1)-c1ccccc1C21c2ccccc2-c2ccccc12"},
       {"spiro[2,4-dioxabicyclo[3.2.1]octane-3,1'-indane]", "O1C2CCC(C2)OC12CCc1ccccc12"},
       {"spiro[2-oxabicyclo[2.2.2]octane-3,4'-oxane]", "C12CCC(CC1)C3(O2)CCOCC3"},
+      // Fluorescein and its kin: hydrogen beside a spiro locant, or bracketed at a
+      // component's spiro atom, and the forms that cite it in front.
+      {"spiro[isobenzofuran-1(3H),9'-xanthene]-3-one", "O=C1OC2(c3ccccc31)c1ccccc1Oc1ccccc12"},
+      {"3',6'-dihydroxyspiro[isobenzofuran-1(3H),9'-[9H]xanthen]-3-one", "O=C1OC2(c3ccccc31)c1ccc(O)cc1Oc1cc(O)ccc12"},
+      {"3',6'-dihydroxy-3H-spiro[[2]benzofuran-1,9'-xanthen]-3-one", "O=C1OC2(c3ccccc31)c1ccc(O)cc1Oc1cc(O)ccc12"},
+      {"3',6'-dihydroxy-1H-spiro[[2]benzofuran-1,9'-xanthene]-3-one", "O=C1OC2(c3ccccc31)c1ccc(O)cc1Oc1cc(O)ccc12"},
+      {"3',6'-bis(diethylamino)spiro[isobenzofuran-1(3H),9'-[9H]xanthen]-3-one",
+       "CCN(CC)c1ccc2c(c1)Oc1cc(N(CC)CC)ccc1C23OC(=O)c4ccccc34"},
+      {"spiro[cyclohexane-1,1'(2'H)-naphthalen]-2'-one", "O=C1C=Cc2ccccc2C12CCCCC2"},
       {"1,4-dioxadispiro[4.2.4.2]tetradecane", "C1CCC2(C1)CCC1(CC2)OCCO1"},
       {"1,4,9,12-tetraoxadispiro[4.2.4^{8}.2^{5}]tetradecane", "C1CC2(CCC13OCCO3)OCCO2"},
       {"[2]benzofuran", "c1ccc2cocc2c1"},

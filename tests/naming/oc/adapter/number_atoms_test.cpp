@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "chem/smiles_reader.h"
 #include "naming/oc/fake_name_parser.h"
@@ -42,6 +45,56 @@ TEST(NumberAtoms, EthanolCarriesTheLocantsOfItsName) {
       << "an unknown mode is treated as the name mode";
 }
 
+// The labels of a numbering as element symbol and locant, sorted ("C1", "N").
+std::vector<std::string> label_texts(const MoleculeGraph& g, const AtomNumbering& r) {
+  std::vector<std::string> out;
+  for (const auto& [atom, label] : r.labels) out.push_back((g.atoms[size_t(atom)].elem == 6 ? "C" : "N") + label);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// An ester's alkyl word is numbered as the word numbers it, beside the acid's
+// own numbering; the nitrogen an N locant stands at is labelled N; each ion of a
+// salt is numbered from its own parent.
+TEST(NumberAtoms, EsterAlkylGroupsAmideNitrogensAndSaltIonsTakeTheirOwnLocants) {
+  struct Case {
+    const char* smiles;
+    bool all_heavy;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"CCOC(C)=O", false, {"C1", "C1", "C2", "C2"}},                       // ethyl acetate
+      {"COC(=O)c1ccccc1", false, {"C1", "C1", "C2", "C3", "C4", "C5", "C6"}},  // methyl benzoate
+      {"CCOC(=O)CC(=O)OC", false, {"C1", "C1", "C1", "C2", "C2", "C3"}},  // 3-ethyl 1-methyl propanedioate
+      {"CC(=O)Oc1ccccc1C", false, {"C1", "C1", "C2", "C2", "C3", "C4", "C5", "C6"}},  // 2-methylphenyl acetate
+      // A branch large enough for the naming memo keeps its locants through it.
+      {"CCCCCCCCOC(C)=O", false, {"C1", "C1", "C2", "C2", "C3", "C4", "C5", "C6", "C7", "C8"}},  // octyl acetate
+      {"CC(=O)NC", true, {"C1", "C2", "NN"}},                               // N-methylacetamide
+      {"CC(=O)NC", false, {"C1", "C2"}},
+      {"CNC(=O)NC", true, {"C2", "N1", "N3"}},                              // 1,3-dimethylurea
+      {"CNC(=O)NC", false, {"C2"}},
+      {"CNC(=N)NC", true, {"N1", "N3"}},                                    // 1,3-dimethylguanidine
+      {"CC(=O)[O-].C[N+](C)(C)C", true, {"C1", "C1", "C2", "NN"}},       // N,N,N-trimethylmethanaminium acetate
+      {"[Na+].[O-]C(=O)c1ccccc1", true, {"C1", "C2", "C3", "C4", "C5", "C6"}},  // sodium benzoate
+  };
+  for (const Case& c : cases) {
+    const MoleculeGraph g = parse_smiles(c.smiles);
+    EXPECT_EQ(label_texts(g, number_atoms_by_name(g, options(0, c.all_heavy))), c.labels) << c.smiles;
+  }
+  // Ethyl acetate atom by atom: the ester CH2 is ethyl's C1, the acyl carbon acetate's.
+  const MoleculeGraph g = parse_smiles("CCOC(C)=O");
+  const AtomNumbering r = number_atoms_by_name(g, options(0, false));
+  for (int32_t o = 0; o < g.atom_slot_count; ++o) {
+    if (g.atoms[size_t(o)].elem != 8 || g.neighbors(o).size() != 2) continue;
+    for (const int32_t c : g.neighbors(o)) {
+      const bool acyl = g.neighbors(c).size() == 3;
+      EXPECT_EQ(r.labels.at(c), "1") << (acyl ? "acetate C1" : "ethyl C1");
+      for (const int32_t d : g.neighbors(c))
+        if (d != o && g.atoms[size_t(d)].elem == 6) EXPECT_EQ(r.labels.at(d), "2") << (acyl ? "acetate C2" : "ethyl C2");
+    }
+  }
+}
+
 TEST(NumberAtoms, CanonicalOrderFromTheFirstNumber) {
   const MoleculeGraph g = parse_smiles("OCC(N)[H]");
   for (const uint8_t mode : {uint8_t(1), uint8_t(2)}) {
@@ -66,7 +119,7 @@ TEST(NumberAtoms, MessagesInsteadOfLabels) {
       {"O", 0, true, "the name carries no locants for these atoms (a one-atom or wholly retained parent)"},
       {"c1ccccc1", 0, false, ""},
       {"[CH3]", 0, false, "cannot be named: naming adapter: radical centre"},
-      {"C(c1ccc2ccccc2n1)[n+]1cccc2ccccc12", 0, false, "the namer declined this structure: vadezedevuv port (unported): "},
+      {"O[As]=O", 0, false, "the namer declined this structure: vadezedevuv port (unported): "},
       {"O.N", 1, false, "no carbon atoms to number"},
       {"[H+]", 1, true, "no atoms to number"},
       {"C1CCCCC1", 3, false, "no natural-product skeleton recognised here (steroid, terpene, alkaloid families only)"},

@@ -25,7 +25,8 @@ TEST(NamerRules, CountsOfTheShippedContent) {
   EXPECT_EQ(r.polycycle_prefixes.at(1), "bicyclo");
   EXPECT_EQ(r.polycycle_prefixes.at(9), "decacyclo");
   EXPECT_EQ(r.saturated_n_ring_ionic_parents.at(3), "aziridinium");
-  EXPECT_EQ(r.parent_selection_criteria.size(), 11u);
+  EXPECT_EQ(r.parent_selection_criteria.size(), 12u);
+  EXPECT_EQ(r.parent_selection_criteria.front(), "ring_cation_count");
   EXPECT_EQ(r.numbering_criteria_ring.front(), "hetero_by_priority");
   EXPECT_EQ(r.numbering_criteria_chain.front(), "principal");
   EXPECT_EQ(r.retained_substituent_stems.at("benzene").first, "phen");

@@ -165,6 +165,25 @@ TEST(ComponentNaming, RingParentsNamedAsAWhole) {
   }
 }
 
+// A ring cation is the parent before any neutral ring; a ring N-oxide is no
+// cation, nor is a zwitterion's ring cation.
+TEST(ComponentNaming, ARingCationIsTheSeniorParent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C(c1ccc2ccccc2n1)[n+]1cccc2ccccc12", "1-((quinolin-2-yl)methyl)quinolin-1-ium"},
+      {"C(c1ccc2ccccc2n1)[n+]1ccccc1", "1-((quinolin-2-yl)methyl)pyridin-1-ium"},
+      {"Cc1ccc2nc(C[N+]3(C)CCCC3)ccc2c1", "1-methyl-1-((6-methylquinolin-2-yl)methyl)pyrrolidinium"},
+      {"OC(=O)c1ccc(C[n+]2ccccc2)cc1", "1-((4-carboxyphenyl)methyl)pyridin-1-ium"},
+      {"[O-][n+]1ccccc1Cc1ccc2ccccc2n1", "2-((1-oxidopyridin-1-ium-2-yl)methyl)quinoline"},
+      // In a zwitterion the anion is the senior centre.
+      {"[O-]S(=O)(=O)c1ccc(cc1)C[n+]1ccccc1", "4-(pyridin-1-ium-1-ylmethyl)benzene-1-sulfonate"},
+  };
+  for (const auto& [smiles, name] : cases) {
+    std::string got;
+    const std::string error = error_of([&got, s = smiles] { got = named(s); });
+    EXPECT_EQ(got, name) << smiles << " " << error;
+  }
+}
+
 TEST(ComponentNaming, WithoutRingAssembliesBiphenylIsASubstitutedBenzene) {
   if (!test::in_switched_off_child("ring_assembly")) return;
   EXPECT_EQ(named("c1ccc(-c2ccccc2)cc1"), "phenylbenzene");

@@ -39,6 +39,18 @@ TEST(PrefixEnclosing, CompoundAcylAndSulfonylPrefixesAreEnclosed) {
   for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
 }
 
+// A sulfonic acid group cited as a prefix is sulfo with its OH, sulfonato with
+// its O- (the anion had been cited as sulfo, the name read back uncharged).
+TEST(PrefixEnclosing, SulfoAndSulfonatoPrefixes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"OC(=O)c1ccc(S(=O)(=O)[O-])cc1.[Na+]", "sodium 4-sulfonatobenzoic acid"},
+      {"OS(=O)(=O)c1ccc(S(=O)(=O)[O-])cc1.[Na+]", "sodium 4-sulfonatobenzene-1-sulfonic acid"},
+      {"OS(=O)(=O)c1ccc(C(=O)[O-])cc1.[Na+]", "sodium 4-sulfobenzoate"},
+      {"OC(=O)c1ccc(S(=O)(=O)O)cc1", "4-sulfobenzoic acid"},
+  };
+  for (const auto& [smiles, name] : cases) EXPECT_EQ(full_name(smiles), name) << smiles;
+}
+
 TEST(PrefixEnclosing, SubstitutedAlkoxyAndPhenoxyAreContracted) {
   const std::pair<const char*, const char*> cases[] = {
       {"ClS(=O)(=O)C1=CC=C(OC2=CC=C(C=C2)S(Cl)(=O)=O)C=C1", "4-(4-(chlorosulfonyl)phenoxy)benzene-1-sulfonyl chloride"},

@@ -42,7 +42,11 @@ TEST(SpiroComponentNames, SplitIntoPrimedPrefixesParentAndSuffixes) {
       {"cyclohexan-1-ol", {}, "cyclohexane", {{"1", "ol"}}},
       {"cyclopentan-1-one", {}, "cyclopentane", {{"1", "one"}}},
       {"cyclohex-2-en-1-one", {}, "cyclohex-2-ene", {{"1", "one"}}},
-      {"cyclohexane-1,2-diol", {}, "cyclohexane-1,2-diol", {}},
+      // A multiplied suffix leaves the parent its final e.
+      {"cyclohexane-1,2-diol", {}, "cyclohexane", {{"1", "ol"}, {"2", "ol"}}},
+      {"9H-xanthene-3,6-diol", {}, "9H-xanthene", {{"3", "ol"}, {"6", "ol"}}},
+      {"cyclohexane-1,2-triol", {}, "cyclohexane-1,2-triol", {}},
+      {"9H-xanthen-3-amine", {}, "9H-xanthene", {{"3", "amine"}}},
       {"(cyclopropane)", {}, "cyclopropane", {}},
       {"2-oxabicyclo[2.2.1]heptane", {"2'-oxa"}, "bicyclo[2.2.1]heptane", {}},
       {"bicyclo[2.2.1]heptane", {}, "bicyclo[2.2.1]heptane", {}},
@@ -100,7 +104,7 @@ TEST(SpiroNames, SpiroAndDispiroTexts) {
       {"cyclohex", "e", {comp("1", "2", "oxirane")}, "spiro[cyclohexane-1,2'-oxirane]"},
       {"cyclohex", "-4-one", {comp("1", "1", "cyclopropane")}, "spiro[cyclohexane-1,1'-cyclopropane]-4-one"},
       {"cyclohex", "-4-ol", {comp("1", "1", "cyclopropane", {}, {{"2", "ol"}})},
-       "spiro[cyclohexane-1,1'-cyclopropane]-4,2'-diol"},
+       "spiro[cyclohexane-1,1'-cyclopropane]-2',4-diol"},
       {"cyclohex", "e", {comp("1", "1", "cyclopropane", {"2'-methyl"})}, "2'-methylspiro[cyclohexane-1,1'-cyclopropane]"},
       {"cyclohex", "e", {comp("1", "1", "2-methyloxirane")}, "2'-methylspiro[cyclohexane-1,1'-oxirane]"},
       {"cyclohex", "e", {comp("1", "1", "piperidine")}, "spiro[cyclohexane-1,4'-piperidine]"},
@@ -155,12 +159,13 @@ TEST(SpiroNames, SpiroAndDispiroTexts) {
 TEST(SpiroNames, MergedSuffixesTakeTheirMultiplier) {
   EXPECT_EQ(merge_suffix_pairs("-1-ol", {{"1'", "ol"}}), "-1,1'-diol");
   EXPECT_EQ(merge_suffix_pairs("-1-one", {{"1'", "ol"}}), "-1-one-1'-ol");
-  EXPECT_EQ(merge_suffix_pairs("-2-ol", {{"1'", "ol"}, {"3''", "one"}}), "-2,1'-diol-3''-one");
-  EXPECT_EQ(merge_suffix_pairs("-1,2-diol", {{"1'", "ol"}}), "-1,2-diol-1'-ol");
+  EXPECT_EQ(merge_suffix_pairs("-2-ol", {{"1'", "ol"}, {"3''", "one"}}), "-1',2-diol-3''-one");
+  EXPECT_EQ(merge_suffix_pairs("-1,2-diol", {{"1'", "ol"}}), "-1,1',2-triol");
   EXPECT_EQ(merge_suffix_pairs("-1-ol", {}), "-1-ol");
   // Five locants are a pentaol, not a bare "ol" that reads as one group.
   EXPECT_EQ(merge_suffix_pairs("-1-ol", {{"1'", "ol"}, {"2'", "ol"}, {"3'", "ol"}, {"4'", "ol"}}), "-1,1',2',3',4'-pentaol");
   EXPECT_EQ(render_suffix_pairs({{"1'", "ol"}, {"2", "one"}}), "-1'-ol-2-one");
+  EXPECT_EQ(render_suffix_pairs({{"3'", "ol"}, {"6'", "ol"}}), "-3',6'-diol");
 }
 
 // Names that would leave a ring of the structure out are declined.

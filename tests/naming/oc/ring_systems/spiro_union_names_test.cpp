@@ -68,6 +68,18 @@ TEST(SpiroUnionNames, RingComponentsNamedAndReadBack) {
       {"C1CC12C(=O)Nc1ccccc12", "spiro[cyclopropane-1,3'-indoline]-2'-one"},
       {"CN1C(=O)C2(CCCC2)c2ccccc21", "1'-methylspiro[cyclopentane-1,3'-indoline]-2'-one"},
       {"OC1CCC2(CC1)C=Cc1ccccc12", "spiro[cyclohexane-1,1'-indene]-4-ol"},
+      // A side component's own suffix below the central parent's principal group
+      // is cited as a prefix (fluorescein), and one suffix word takes one locant
+      // list with its multiplier.
+      {"O=C1OC2(c3ccccc31)c1ccccc1Oc1ccccc12", "1H-spiro[[2]benzofuran-1,9'-xanthene]-3-one"},
+      {"O=C1OC2(c3ccccc31)c1ccc(O)cc1Oc1cc(O)ccc12", "3',6'-dihydroxy-1H-spiro[[2]benzofuran-1,9'-xanthene]-3-one"},
+      {"O=C1OC2(c3ccccc31)c1ccc(O)cc1Oc1ccccc12", "3'-hydroxy-1H-spiro[[2]benzofuran-1,9'-xanthene]-3-one"},
+      {"O=C1CCC2(CC1)c1ccccc1Oc1cc(O)ccc12", "3'-hydroxyspiro[cyclohexane-1,9'-xanthene]-4-one"},
+      {"C1CCC2(CC1)c1ccc(O)cc1Oc1cc(O)ccc12", "spiro[cyclohexane-1,9'-xanthene]-3',6'-diol"},
+      {"OC1CCC2(CC1)c1ccccc1Oc1cc(O)ccc12", "spiro[cyclohexane-1,9'-xanthene]-3',4-diol"},
+      {"O=C1OC2(c3ccccc31)c1ccc(N)cc1Oc1cc(N)ccc12", "3',6'-diamino-1H-spiro[[2]benzofuran-1,9'-xanthene]-3-one"},
+      {"C1CCC2(CC1)c1ccc(N)cc1Oc1cc(N)ccc12", "spiro[cyclohexane-1,9'-xanthene]-3',6'-diamine"},
+      {"NC1CCC2(CC1)c1ccccc1Oc1cc(O)ccc12", "4-aminospiro[cyclohexane-1,9'-xanthene]-3'-ol"},
       {"C1CNCCC12CCc1cc(Cl)ccc1O2", "6-chloro-3,4-dihydrospiro[[1]benzopyran-2,4'-piperidine]"},
       {"CC1(C)OC2(CO1)CCc1ccccc12", "2,2-dimethylspiro[[1,3]dioxolane-4,1'-indane]"},
       {"O=C1NC(=O)C2(N1)CCc1ccccc12", "spiro[imidazolidine-4,1'-indane]-2,5-dione"},
