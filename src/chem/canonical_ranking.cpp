@@ -1137,9 +1137,13 @@ class CanonicalSearch {
     // and a discrete child's signature opens its leaf's certificate. Cells too
     // large for that are hashed as they come.
     const bool buffered = sig_len_ * size_t(cell_size_[size_t(cell)]) <= kMaxBufferedValues;
-    // Values in use at the front of all_sigs_: the list keeps its size from one
-    // frame to the next, so that it is not zeroed before every signature.
-    size_t sigs_used = 0;
+    // Values in use at the front of all_sigs_ and of the frame's own list: the
+    // lists keep their sizes from one frame to the next, so that they are not
+    // zeroed before every signature. Only a discrete child's signature outlives
+    // this frame's making (it opens the child's leaf's certificate), so only
+    // those go to the frame: a deep search does not hold a signature per child
+    // on every frame of its stack.
+    size_t sigs_used = 0, frame_sigs_used = 0;
     // Candidates refined here (indices into scored_): a later candidate that an
     // automorphism keeping the frame's ranks takes one of them to has the image
     // of that one's child (refinement commutes with automorphisms), and so its
@@ -1212,15 +1216,17 @@ class CanonicalSearch {
       refine_individualized(c_.refine, RefineKey::CodeThenClass, r, p);
       uint64_t hash = 0;
       int32_t sig = -1;
+      const bool discrete = all_distinct_ranks(r);
       if (buffered) {
-        const size_t at = sigs_used;
-        sig = int32_t(at / sig_len_);
-        sigs_used += sig_len_;
-        if (all_sigs_.size() < sigs_used) all_sigs_.resize(sigs_used);
+        std::vector<int64_t>& list = discrete ? f.sigs : all_sigs_;
+        size_t& used = discrete ? frame_sigs_used : sigs_used;
+        sig = int32_t(used / sig_len_);
+        used += sig_len_;
+        if (list.size() < used) list.resize(used);
       }
       const int32_t slice = int32_t(all_discrete_.size());
       all_children_.insert(all_children_.end(), r.begin(), r.end());
-      all_discrete_.push_back(all_distinct_ranks(r) ? 1 : 0);
+      all_discrete_.push_back(discrete ? 1 : 0);
       twin_of_.push_back(-1);
       if (orbits_found) orbit_kept_[size_t(orbit_root(p))] = 1;
       refined_here_.push_back(int32_t(scored_.size()));
@@ -1240,7 +1246,7 @@ class CanonicalSearch {
         if (single && !all_discrete_[size_t(c.slice)]) continue;
         const int* child = all_children_.data() + size_t(c.slice) * size_t(n);
         refined_.assign(child, child + n);
-        ValueWriter w{all_sigs_.data() + size_t(c.sig) * sig_len_};
+        ValueWriter w{signature_slot(f, c.slice, c.sig)};
         signature(refined_, w);
       }
     if (!buffered && !single)
@@ -1252,7 +1258,6 @@ class CanonicalSearch {
         scored_[size_t(k)].hash = h.h;
       }
     if (buffered && !single) {
-      const int64_t* sigs = all_sigs_.data();
       // Only the children refined here have signatures of their own; up to four
       // are hashed side by side.
       const size_t count = refined_here_.size();
@@ -1261,7 +1266,10 @@ class CanonicalSearch {
         const int64_t* v[4];
         uint64_t h[4];
         for (size_t k = 0; k < lanes; ++k)
-          v[k] = sigs + size_t(scored_[size_t(refined_here_[i + k])].sig) * sig_len_;
+          {
+          const Scored& c = scored_[size_t(refined_here_[i + k])];
+          v[k] = signature_slot(f, c.slice, c.sig);
+        }
         switch (lanes) {
           case 4: hash_lanes<4>(v, h); break;
           case 3: hash_lanes<3>(v, h); break;
@@ -1301,13 +1309,12 @@ class CanonicalSearch {
         f.map_at.push_back(-1);
       }
       f.child_at.push_back(int32_t(f.children.size() / size_t(n)));
-      f.discrete.push_back(all_discrete_[size_t(s.slice)]);
-      f.sig_slice.push_back(buffered ? s.sig : -1);
+      const bool discrete = all_discrete_[size_t(s.slice)] != 0;
+      f.discrete.push_back(discrete ? 1 : 0);
+      f.sig_slice.push_back(buffered && discrete ? s.sig : -1);
       const int* from = all_children_.data() + size_t(s.slice) * size_t(n);
       f.children.insert(f.children.end(), from, from + n);
     }
-    // The frame keeps the signatures (and hands its old list over for the next).
-    if (buffered) std::swap(f.sigs, all_sigs_);
     if (target_ && (stack_.size() >= target_->path.size() ||
                     !same_invariant(f.invariant, target_->path[stack_.size()]))) {
       // Every leaf below has another path than the target.
@@ -1454,6 +1461,13 @@ class CanonicalSearch {
     if (p == q) return;
     orbit_up_[size_t(q)] = p;
     orbit_kept_[size_t(p)] |= orbit_kept_[size_t(q)];
+  }
+
+  // Where push_frame writes the signature of a child it refined: the frame's
+  // list for a discrete child, all_sigs_ for the others.
+  int64_t* signature_slot(Frame& f, int32_t slice, int32_t sig) {
+    std::vector<int64_t>& list = all_discrete_[size_t(slice)] ? f.sigs : all_sigs_;
+    return list.data() + size_t(sig) * sig_len_;
   }
 
   // ValueHash of each of `Lanes` signatures: the hash is one long dependency
