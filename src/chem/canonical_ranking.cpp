@@ -464,12 +464,6 @@ class CanonicalSearch {
       }
     }
     best_ranks_ = keep_current_order(std::move(best_ranks_), current);
-    if (best_ && want_form_) {
-      // The caller compares forms of different searches: their paths by value.
-      auto valued = std::make_shared<Leaf>(*best_);
-      for (uint64_t& v : valued->path) v = invariant_value(v);
-      best_ = std::move(valued);
-    }
     return best_ranks_;
   }
 
@@ -669,10 +663,36 @@ class CanonicalSearch {
     return 1;
   }
 
-  // The smallest leaf found: the structure in canonical form.
-  const Leaf& best() const {
-    static const Leaf none;
-    return best_ ? *best_ : none;
+  // The smallest leaf found, the structure in canonical form, for comparing with
+  // other searches' forms, whose paths compare by value. Most of a path's values
+  // are hashes of whole signatures that a comparison between forms seldom
+  // reaches (forms of different structures mostly part at their first entry),
+  // so on a large structure those after the first are left to the caller:
+  // lazy[i] >= 0 marks an entry whose value is child_hash of the child ranks at
+  // lazy_ranks[lazy[i]] (-1: out.path[i] is the value).
+  void best_form(Leaf& out, std::vector<int64_t>& lazy, std::vector<int>& lazy_ranks) {
+    out = best_ ? *best_ : Leaf();
+    lazy.assign(out.path.size(), -1);
+    lazy_ranks.clear();
+    const bool small = sig_len_ * out.path.size() <= kEagerPathValues;
+    for (size_t i = 0; i < out.path.size(); ++i) {
+      const Invariant& v = invariants_[size_t(out.path[i])];
+      if (v.known || i == 0 || small) {
+        out.path[i] = invariant_value(out.path[i]);
+        continue;
+      }
+      lazy[i] = int64_t(lazy_ranks.size());
+      const int* child = invariant_ranks_.data() + size_t(v.ranks_at);
+      lazy_ranks.insert(lazy_ranks.end(), child, child + c_.n);
+    }
+  }
+  // The value of a path entry of this structure's search whose child has ranks `child`.
+  uint64_t child_hash(const int* child) {
+    if (!signature_ready_) prepare_signature();
+    invariant_work_.assign(child, child + c_.n);
+    ValueHash h;
+    signature(invariant_work_, h);
+    return h.h;
   }
 
  private:
@@ -767,11 +787,8 @@ class CanonicalSearch {
       for (int q = 0; q < n; ++q)
         ranks[size_t(q)] += (ranks[size_t(q)] > cell ? 1 : 0) + (q == p ? 1 : 0);
       refine_individualized(c_.refine, RefineKey::CodeThenClass, ranks, p);
-      if (want_form) {
-        ValueHash h;
-        signature(ranks, h);
-        path.push_back(h.h);
-      }
+      // Each child's signature hash, hashed only when a comparison of forms needs it.
+      if (want_form) path.push_back(lazy_invariant(ranks.data()));
     }
     if (want_form) {
       auto made = std::make_shared<Leaf>();
@@ -829,6 +846,7 @@ class CanonicalSearch {
       inv_at_[size_t(p) + 1] = int32_t(inv_flat_.size());
     }
     eight_wide_ = inv_flat_.size() == 8 * size_t(n);
+    signature_ready_ = true;
     sig_len_ = inv_flat_.size() + 2 * size_t(n) + 2 * c_.arcs.size();
     if (given_classes_)
       inv_class_ = *given_classes_;
@@ -2562,6 +2580,9 @@ class CanonicalSearch {
   std::vector<Scored>& scored_ = s_.scored;
   std::vector<uint8_t>& all_discrete_ = s_.all_discrete;
   bool eight_wide_ = false;
+  bool signature_ready_ = false;
+  // Signature values a form's path is hashed from at once (see best_form).
+  static constexpr size_t kEagerPathValues = 8192;
   size_t sig_len_ = 0;
   std::vector<std::pair<int64_t, size_t>>& twin_done_ = s_.twin_done;
   std::vector<int>& descent_ = s_.descent;
@@ -3123,11 +3144,25 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
   }
 
   std::vector<int> local_rank(size_t(n), 0);
-  std::vector<Leaf> forms(comps.size());
+  // Each part keeps what its search hashed its path with, for the values that
+  // comparing the forms needs.
+  struct Part {
+    std::vector<int32_t> atoms;
+    RankInvariants inv;
+    std::vector<int> initial;
+    std::unique_ptr<RankContext> context;
+    Leaf form;
+    std::vector<int64_t> lazy;
+    std::vector<int> lazy_ranks;
+  };
+  std::vector<std::unique_ptr<Part>> parts;
+  parts.reserve(comps.size());
   for (size_t k = 0; k < comps.size(); ++k) {
     const std::vector<int>& members = comps[k];
-    std::vector<int32_t> sub_atoms;
-    RankInvariants sub_inv;
+    parts.push_back(std::make_unique<Part>());
+    Part& part = *parts.back();
+    std::vector<int32_t>& sub_atoms = part.atoms;
+    RankInvariants& sub_inv = part.inv;
     std::vector<int> start;
     sub_atoms.reserve(members.size());
     sub_inv.reserve(members.size());
@@ -3142,20 +3177,40 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
-    RankContext sc(graph, sub_atoms);
-    std::vector<int> sub_initial;
+    part.context = std::make_unique<RankContext>(graph, sub_atoms);
+    std::vector<int>& sub_initial = part.initial;
     sub_initial.reserve(members.size());
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
-    CanonicalSearch search(sc, sub_inv, original, &sub_initial, keep_current);
+    CanonicalSearch search(*part.context, sub_inv, original, &sub_initial, keep_current);
     const std::vector<int> r = search.run(std::move(start));
     if (exact && !search.exact()) *exact = false;
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
-    forms[k] = search.best();
+    search.best_form(part.form, part.lazy, part.lazy_ranks);
   }
+  // A lazy path entry is hashed once, when a comparison reaches it.
+  auto path_value = [&](Part& part, size_t i) {
+    if (part.lazy[i] >= 0) {
+      CanonicalSearch search(*part.context, part.inv, original, &part.initial, keep_current);
+      part.form.path[i] = search.child_hash(part.lazy_ranks.data() + part.lazy[i]);
+      part.lazy[i] = -1;
+    }
+    return part.form.path[i];
+  };
+  // Forms by path values, lexicographically, then by certificate.
+  auto form_less = [&](int x, int y) {
+    Part& a = *parts[size_t(x)];
+    Part& b = *parts[size_t(y)];
+    const size_t common = std::min(a.form.path.size(), b.form.path.size());
+    for (size_t i = 0; i < common; ++i) {
+      const uint64_t u = path_value(a, i), v = path_value(b, i);
+      if (u != v) return u < v;
+    }
+    if (a.form.path.size() != b.form.path.size()) return a.form.path.size() < b.form.path.size();
+    return values_less(a.form.cert, b.form.cert);
+  };
   std::vector<int> comp_order(comps.size());
   std::iota(comp_order.begin(), comp_order.end(), 0);
-  std::stable_sort(comp_order.begin(), comp_order.end(),
-                   [&](int x, int y) { return forms[size_t(x)] < forms[size_t(y)]; });
+  std::stable_sort(comp_order.begin(), comp_order.end(), form_less);
   std::vector<int> place(comps.size());
   for (size_t i = 0; i < comp_order.size(); ++i) place[size_t(comp_order[i])] = int(i);
   std::vector<int> order(static_cast<size_t>(n));
