@@ -349,17 +349,32 @@ bool all_distinct(std::vector<int64_t> v) {
 // ---------------------------------------------------------------------------
 // The canonical completion.
 
-// a < b in lexicographic order. Leaves that compare are mostly images of each
-// other with equal certificates: equal blocks are passed over with memcmp.
-bool values_less(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
-  constexpr size_t kBlock = 32;
-  const size_t n = std::min(a.size(), b.size());
+// The first i < n where a[i] != b[i], or n. Leaves that compare are mostly
+// images of each other with equal certificates: long equal blocks are passed
+// over with one memcmp each (a call per short block costs more than its work).
+size_t first_difference(const int64_t* a, const int64_t* b, size_t n) {
+  constexpr size_t kBlock = 256;
   size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock * sizeof(int64_t)) == 0)
-    i += kBlock;
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return a[i] < b[i];
+  while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(int64_t)) == 0) i += kBlock;
+  for (; i + 4 <= n; i += 4)
+    if (((a[i] ^ b[i]) | (a[i + 1] ^ b[i + 1]) | (a[i + 2] ^ b[i + 2]) | (a[i + 3] ^ b[i + 3])) != 0) break;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// a < b in lexicographic order.
+bool values_less(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  const size_t i = first_difference(a.data(), b.data(), n);
+  if (i < n) return a[i] < b[i];
   return a.size() < b.size();
+}
+
+// Tells leaves apart for the comparison cache of Leaf: a leaf taken up again
+// for other contents, or copied, gets a new serial.
+uint64_t next_leaf_serial() {
+  thread_local uint64_t last = 0;
+  return ++last;
 }
 
 struct Leaf {
@@ -368,6 +383,12 @@ struct Leaf {
   std::vector<int> ranks;  // the leaf's ranks (not compared)
   // Whether cert was written out for this leaf (not taken from one it is an image of).
   bool direct = false;
+  uint64_t serial = next_leaf_serial();
+  // The last structure comparison with another leaf (its serial, 0 for none):
+  // the search compares the same smallest leaf of a subtree with the same best
+  // leaf again and again, and the leaves do not change once made.
+  mutable uint64_t compared_serial = 0;
+  mutable int compared = 0;
   bool operator==(const Leaf& o) const { return path == o.path && cert == o.cert; }
   bool operator<(const Leaf& o) const {
     if (path != o.path) return path < o.path;
@@ -626,6 +647,8 @@ class CanonicalSearch {
   void keep_best_as(const std::vector<int>& ranks) {
     if (!best_ || !want_form_) return;
     auto kept = std::make_shared<Leaf>(*best_);
+    kept->serial = next_leaf_serial();
+    kept->compared_serial = 0;
     if (!kept->ranks.empty()) kept->ranks = ranks;
     best_ = std::move(kept);
   }
@@ -1552,14 +1575,16 @@ class CanonicalSearch {
   // Leaves by path, then structure part (the certificate before the original's part).
   int structure_compare(const Leaf& a, const Leaf& b) {
     if (&a == &b) return 0;
+    if (a.compared_serial == b.serial) return a.compared;
+    a.compared_serial = b.serial;
+    a.compared = structure_order(a, b);
+    return a.compared;
+  }
+  int structure_order(const Leaf& a, const Leaf& b) {
     if (const int d = path_compare(a.path, b.path); d != 0) return d;
     const size_t n = std::min({structure_length_, a.cert.size(), b.cert.size()});
-    constexpr size_t kBlock = 32;
-    size_t i = 0;
-    while (i + kBlock <= n && std::memcmp(a.cert.data() + i, b.cert.data() + i, kBlock * sizeof(int64_t)) == 0)
-      i += kBlock;
-    for (; i < n; ++i)
-      if (a.cert[i] != b.cert[i]) return a.cert[i] < b.cert[i] ? -1 : 1;
+    const size_t i = first_difference(a.cert.data(), b.cert.data(), n);
+    if (i < n) return a.cert[i] < b.cert[i] ? -1 : 1;
     return 0;
   }
 
@@ -1912,6 +1937,8 @@ class CanonicalSearch {
         kept->cert.clear();
         kept->ranks.clear();
         kept->direct = false;
+        kept->serial = next_leaf_serial();
+        kept->compared_serial = 0;
         return kept;
       }
     auto made = std::make_shared<Leaf>();
