@@ -491,6 +491,7 @@ class CanonicalSearch {
   // The search from the start classes, frame by frame.
   void search(const std::vector<int>& start) {
     pending_fixed_ = -1;
+    pending_bound_ = {};
     pending_stop_ = {-1, 0, 0};
     push_frame(start, -1, {}, -1);
     std::vector<int>& child = s_.child;
@@ -520,6 +521,7 @@ class CanonicalSearch {
       const int transport = f.transport;
       const int parent = int(stack_.size()) - 1;
       pending_fixed_ = f.fixed_counts.empty() ? -1 : f.fixed_counts[i];
+      pending_bound_ = {};
       pending_stop_ = f.stops.empty() ? WalkPoint{-1, 0, 0} : f.stops[i];
       if (target_ && !may_hold_target(child)) continue;
       if (f.discrete[i]) {
@@ -572,7 +574,7 @@ class CanonicalSearch {
   // Whether a node with ranks `ranks` may have the target below it: its leaves'
   // original parts may equal the target's.
   bool may_hold_target(const std::vector<int>& ranks) {
-    const Bound d = original_part_bound(ranks, *target_);
+    const Bound d = child_part_bound(ranks, *target_);
     return d == Bound::Undecided || d == Bound::Equal;
   }
 
@@ -753,6 +755,10 @@ class CanonicalSearch {
     std::vector<int32_t> visit;
     std::vector<int32_t> fixed_counts;
     std::vector<WalkPoint> stops;
+    // Where the walk of the check that let this frame in met its first span,
+    // against the leaf of serial bound_serial (0 for none; see child_part_bound).
+    uint64_t bound_serial = 0;
+    WalkPoint bound_stop{-1, 0, 0};
   };
 
   // What push_frame computed for a node, kept by the node's individualised
@@ -1364,6 +1370,7 @@ class CanonicalSearch {
     }
     order_by_bound(f, ranks);
     remember(f, true);
+    take_bound(f);
     stack_.push_back(std::move(f));
   }
 
@@ -1401,6 +1408,7 @@ class CanonicalSearch {
     }
     // The memo already holds this frame (and takes nothing in the second search).
     order_by_bound(f, ranks);
+    take_bound(f);
     stack_.push_back(std::move(f));
   }
 
@@ -1547,6 +1555,8 @@ class CanonicalSearch {
     f.visit.clear();
     f.fixed_counts.clear();
     f.stops.clear();
+    f.bound_serial = 0;
+    f.bound_stop = {-1, 0, 0};
     return f;
   }
   // A frame searched to its end (complete) that no image of an earlier subtree
@@ -1612,7 +1622,7 @@ class CanonicalSearch {
         if (structure_compare(*least, *best_) > 0) return true;
       }
     }
-    const Bound d = original_part_bound(ranks, *best_);
+    const Bound d = child_part_bound(ranks, *best_);
     // Leaves below whose original part equals the best one's may equal it.
     if (d == Bound::Equal) rival_ = true;
     return d == Bound::Above || d == Bound::Equal;
@@ -1712,6 +1722,7 @@ class CanonicalSearch {
     }
     order_by_bound(f, ranks);
     remember(f, false);
+    take_bound(f);
     stack_.push_back(std::move(f));
   }
 
@@ -1767,6 +1778,9 @@ class CanonicalSearch {
       fixed.n = size_t(known_fixed);
     else
       walk_original_part(ranks, fixed, {}, &from);
+    // A frame whose cells fix its whole original part passes it on to every
+    // child unchanged: their lists are empty, and there is nothing to walk.
+    const bool whole = from.part == kWholePart;
     if (from.part < 0 || from.before > fixed.n) from = {};
     f.fixed_counts.assign(f.candidates.size(), -1);
     f.stops.assign(f.candidates.size(), WalkPoint{-1, 0, 0});
@@ -1785,6 +1799,11 @@ class CanonicalSearch {
       refined_.assign(slice, slice + n);
       f.visit.push_back(int32_t(i));
       part_at_.push_back(part_values_.size());
+      if (whole) {
+        f.fixed_counts[i] = int32_t(fixed.n);
+        f.stops[i] = {kWholePart, 0, 0};
+        continue;
+      }
       sink.skip = fixed.n - from.before;
       sink.kept = 0;
       WalkPoint stop;
@@ -1836,7 +1855,7 @@ class CanonicalSearch {
           node >= 0 && memo_nodes_[size_t(node)].leaf >= 0 ? memo_leaves_[size_t(memo_nodes_[size_t(node)].leaf)].get()
                                                           : nullptr;
       const int same = known ? structure_compare(*known, *best_) : 1;
-      const Bound part = same == 0 || !known ? original_part_bound(ranks, *best_) : Bound::Above;
+      const Bound part = same == 0 || !known ? child_part_bound(ranks, *best_) : Bound::Above;
       if (same == 0 && part == Bound::Equal) {
         rival_ = true;
         note_leaf(best_, ranks, true);
@@ -2294,8 +2313,14 @@ class CanonicalSearch {
   // with ref's: Above or Below when every one lies above or below it, Equal when
   // every one equals it. *at receives where it was decided or left open.
   enum class Bound { Above, Below, Undecided, Equal };
-  Bound original_part_bound(const std::vector<int>& ranks, const Leaf& ref, size_t* at = nullptr) {
+  // With `from` (where a walk on a node above met its first span, and every value
+  // before it equalled ref's) the walk starts there; `stop` as for
+  // walk_original_part.
+  Bound original_part_bound(const std::vector<int>& ranks, const Leaf& ref, size_t* at = nullptr,
+                            const WalkPoint& from = {}, WalkPoint* stop = nullptr) {
+    if (stop) stop->part = -1;
     if (!original_ || ref.cert.size() < structure_length_) return Bound::Undecided;
+    if (from.before > ref.cert.size() - structure_length_) return Bound::Undecided;
     struct Against {
       const int64_t* from;
       const int64_t* b;
@@ -2321,11 +2346,37 @@ class CanonicalSearch {
         return Bound::Undecided;
       }
       Bound finish() const { return b == end ? Bound::Equal : Bound::Undecided; }
-    } sink{ref.cert.data() + structure_length_, ref.cert.data() + structure_length_,
+    } sink{ref.cert.data() + structure_length_, ref.cert.data() + structure_length_ + from.before,
            ref.cert.data() + ref.cert.size()};
-    const Bound d = walk_original_part(ranks, sink);
+    const Bound d = walk_original_part(ranks, sink, from, stop);
     if (at) *at = size_t(sink.b - sink.from);
     return d;
+  }
+
+  // original_part_bound of a child of the top frame: the walk starts where the
+  // top frame's own walk against the same leaf met its first span (the child's
+  // cells refine the frame's, so the values before agree, and they equalled
+  // ref's). The child's frame, when pushed next, keeps where its walk met its
+  // first span in turn.
+  Bound child_part_bound(const std::vector<int>& ranks, const Leaf& ref) {
+    WalkPoint from;
+    if (!stack_.empty() && stack_.back().bound_serial == ref.serial && stack_.back().bound_stop.part >= 0)
+      from = stack_.back().bound_stop;
+    WalkPoint stop;
+    const Bound d = original_part_bound(ranks, ref, nullptr, from, &stop);
+    pending_bound_ = {ref.serial, stop};
+    return d;
+  }
+  // Where a frame's walk against a leaf (by serial) met its first span.
+  struct BoundStop {
+    uint64_t serial = 0;
+    WalkPoint stop{-1, 0, 0};
+  };
+  // Takes the walk of the check that let frame f be pushed.
+  void take_bound(Frame& f) {
+    f.bound_serial = pending_bound_.serial;
+    f.bound_stop = pending_bound_.stop;
+    pending_bound_ = {};
   }
 
   // The original part of the leaves below a node with ranks `ranks`, as far as
@@ -2337,7 +2388,8 @@ class CanonicalSearch {
   // unfed: a node below the node `from` was met on has the same part there (its
   // cells refine those, and the cells before `from` were fixed). `stop`, when
   // given, receives where the walk fed its first span (`from`'s counts included),
-  // or part -1 where it ended otherwise.
+  // part kWholePart where it fed the whole part without one, or part -1 where it
+  // ended otherwise.
   template <class Sink>
   Bound walk_original_part(const std::vector<int>& ranks, Sink& sink, const WalkPoint& from = {},
                            WalkPoint* stop = nullptr) {
@@ -2448,6 +2500,7 @@ class CanonicalSearch {
       QV_BOUND_STEP(o.aromatic);
     }
 #undef QV_BOUND_STEP
+    if (stop) *stop = {kWholePart, 0, 0};
     return sink.finish();
   }
 
@@ -2689,6 +2742,10 @@ class CanonicalSearch {
   // The fixed stretch of the frame being pushed, from its parent (-1: not known).
   int32_t pending_fixed_ = -1;
   WalkPoint pending_stop_{-1, 0, 0};
+  // WalkPoint::part of a walk that met no span: the cells fix the whole part.
+  static constexpr int kWholePart = -2;
+  // The check of the frame being pushed (see child_part_bound).
+  BoundStop pending_bound_;
   size_t budget_ = 0;
 };
 
