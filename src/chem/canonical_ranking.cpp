@@ -759,6 +759,7 @@ class CanonicalSearch {
     // against the leaf of serial bound_serial (0 for none; see child_part_bound).
     uint64_t bound_serial = 0;
     WalkPoint bound_stop{-1, 0, 0};
+    bool bound_below = false;
   };
 
   // What push_frame computed for a node, kept by the node's individualised
@@ -1557,6 +1558,7 @@ class CanonicalSearch {
     f.stops.clear();
     f.bound_serial = 0;
     f.bound_stop = {-1, 0, 0};
+    f.bound_below = false;
     return f;
   }
   // A frame searched to its end (complete) that no image of an earlier subtree
@@ -2356,26 +2358,37 @@ class CanonicalSearch {
   // original_part_bound of a child of the top frame: the walk starts where the
   // top frame's own walk against the same leaf met its first span (the child's
   // cells refine the frame's, so the values before agree, and they equalled
-  // ref's). The child's frame, when pushed next, keeps where its walk met its
-  // first span in turn.
+  // ref's). Where that walk found a fixed value below ref's, the child has it
+  // too, at the same place. The child's frame, when pushed next, keeps how its
+  // own walk ended in turn.
   Bound child_part_bound(const std::vector<int>& ranks, const Leaf& ref) {
     WalkPoint from;
-    if (!stack_.empty() && stack_.back().bound_serial == ref.serial && stack_.back().bound_stop.part >= 0)
-      from = stack_.back().bound_stop;
+    if (!stack_.empty() && stack_.back().bound_serial == ref.serial) {
+      const Frame& top = stack_.back();
+      if (top.bound_stop.part >= 0) {
+        from = top.bound_stop;
+      } else if (top.bound_below) {
+        pending_bound_ = {ref.serial, top.bound_stop, true};
+        return Bound::Below;
+      }
+    }
     WalkPoint stop;
     const Bound d = original_part_bound(ranks, ref, nullptr, from, &stop);
-    pending_bound_ = {ref.serial, stop};
+    pending_bound_ = {ref.serial, stop, d == Bound::Below && stop.part == -1};
     return d;
   }
-  // Where a frame's walk against a leaf (by serial) met its first span.
+  // How a frame's walk against a leaf (by serial) ended: where it met its first
+  // span, and whether it found a fixed value below the leaf's.
   struct BoundStop {
     uint64_t serial = 0;
     WalkPoint stop{-1, 0, 0};
+    bool below = false;
   };
   // Takes the walk of the check that let frame f be pushed.
   void take_bound(Frame& f) {
     f.bound_serial = pending_bound_.serial;
     f.bound_stop = pending_bound_.stop;
+    f.bound_below = pending_bound_.below;
     pending_bound_ = {};
   }
 
