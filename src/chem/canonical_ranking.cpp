@@ -2675,7 +2675,7 @@ class CanonicalSearch {
   bool eight_wide_ = false;
   bool signature_ready_ = false;
   // Signature values a form's path is hashed from at once (see best_form).
-  static constexpr size_t kEagerPathValues = 8192;
+  static constexpr size_t kEagerPathValues = 1024;
   size_t sig_len_ = 0;
   std::vector<std::pair<int64_t, size_t>>& twin_done_ = s_.twin_done;
   std::vector<int>& descent_ = s_.descent;
@@ -3284,12 +3284,17 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
     search.best_form(part.form, part.lazy, part.lazy_ranks);
   }
-  // A lazy path entry is hashed once, when a comparison reaches it.
+  // Lazy path entries are hashed once, when a comparison reaches them: the
+  // entries after that one too, since a comparison that gets so far mostly
+  // meets like parts, which agree all the way.
   auto path_value = [&](Part& part, size_t i) {
     if (part.lazy[i] >= 0) {
       CanonicalSearch search(*part.context, part.inv, original, &part.initial, keep_current);
-      part.form.path[i] = search.child_hash(part.lazy_ranks.data() + part.lazy[i]);
-      part.lazy[i] = -1;
+      for (size_t j = i; j < part.lazy.size(); ++j) {
+        if (part.lazy[j] < 0) continue;
+        part.form.path[j] = search.child_hash(part.lazy_ranks.data() + part.lazy[j]);
+        part.lazy[j] = -1;
+      }
     }
     return part.form.path[i];
   };
