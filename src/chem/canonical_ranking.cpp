@@ -2410,16 +2410,16 @@ class CanonicalSearch {
     size_t fed = from.before;
     if (stop) stop->part = -1;
     // Cell spans: the cell of rank value v starts at span_at_[v]; members listed
-    // by cell in span_pos_.
-    span_at_.assign(size_t(n) + 1, 0);
+    // by cell in span_pos_. Counted two places up, so that placing the members
+    // moves each cell's start into the slot of the next cell.
+    span_at_.assign(size_t(n) + 2, 0);
     for (int r : ranks) {
       if (r < 0 || r >= n) return Bound::Undecided;
-      ++span_at_[size_t(r) + 1];
+      ++span_at_[size_t(r) + 2];
     }
-    for (int v = 0; v < n; ++v) span_at_[size_t(v) + 1] += span_at_[size_t(v)];
-    fill_.assign(span_at_.begin(), span_at_.end() - 1);
+    for (int v = 0; v < n; ++v) span_at_[size_t(v) + 2] += span_at_[size_t(v) + 1];
     span_pos_.resize(size_t(n));
-    for (int p = 0; p < n; ++p) span_pos_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
+    for (int p = 0; p < n; ++p) span_pos_[size_t(span_at_[size_t(ranks[size_t(p)]) + 1]++)] = p;
 #define QV_BOUND_STEP(value)                                        \
   do {                                                              \
     ++fed;                                                          \
