@@ -1776,10 +1776,15 @@ class CanonicalSearch {
     } fixed;
     // Where that stretch ends: the children's walks start at that cell.
     WalkPoint from = known_stop;
-    if (known_fixed >= 0)
+    if (known_fixed >= 0) {
       fixed.n = size_t(known_fixed);
-    else
+    } else if (pending_bound_.serial != 0 && pending_bound_.stop.part >= 0) {
+      // The frame's own check met its first span there: only that cell is walked.
+      fixed.n = pending_bound_.stop.before;
+      walk_original_part(ranks, fixed, pending_bound_.stop, &from);
+    } else {
       walk_original_part(ranks, fixed, {}, &from);
+    }
     // A frame whose cells fix its whole original part passes it on to every
     // child unchanged: their lists are empty, and there is nothing to walk.
     const bool whole = from.part == kWholePart;
@@ -1922,6 +1927,7 @@ class CanonicalSearch {
       best_ = shared;
       best_ranks_ = ranks;
       rival_ = false;
+      rebase_bounds();
     } else if (below_image && shared != best_ && leaf_equal(*shared, *best_)) {
       rival_ = true;
     }
@@ -2384,6 +2390,17 @@ class CanonicalSearch {
     WalkPoint stop{-1, 0, 0};
     bool below = false;
   };
+  // A new best leaf lies below every frame on the stack, so it has each one's
+  // fixed values: where a frame's walk met its first span still holds against
+  // it. Where the walk ended before (a value below the old best leaf's), that
+  // place is not known.
+  void rebase_bounds() {
+    for (Frame& f : stack_) {
+      if (f.bound_serial == 0) continue;
+      f.bound_serial = f.bound_stop.part >= 0 ? best_->serial : 0;
+      f.bound_below = false;
+    }
+  }
   // Takes the walk of the check that let frame f be pushed.
   void take_bound(Frame& f) {
     f.bound_serial = pending_bound_.serial;
