@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -696,7 +697,13 @@ class CanonicalSearch {
   // lazy[i] >= 0 marks an entry whose value is child_hash of the child ranks at
   // lazy_ranks[lazy[i]] (-1: out.path[i] is the value).
   void best_form(Leaf& out, std::vector<int64_t>& lazy, std::vector<int>& lazy_ranks) {
-    out = best_ ? *best_ : Leaf();
+    // Only the path and the certificate are compared (the lists keep their storage).
+    out.path.clear();
+    out.cert.clear();
+    if (best_) {
+      out.path.assign(best_->path.begin(), best_->path.end());
+      out.cert.assign(best_->cert.begin(), best_->cert.end());
+    }
     lazy.assign(out.path.size(), -1);
     lazy_ranks.clear();
     const bool small = sig_len_ * out.path.size() <= kEagerPathValues;
@@ -3259,44 +3266,59 @@ std::vector<int> rank_graph(const MoleculeGraph& graph, const MoleculeGraph* ori
 
   std::vector<int> local_rank(size_t(n), 0);
   // Each part keeps what its search hashed its path with, for the values that
-  // comparing the forms needs.
+  // comparing the forms needs. The parts are kept per thread, as the pool is:
+  // their lists keep their storage from one ranking to the next (salts are
+  // common, and small).
   struct Part {
     std::vector<int32_t> atoms;
     RankInvariants inv;
     std::vector<int> initial;
-    std::unique_ptr<RankContext> context;
+    RankLists lists;
+    std::optional<RankContext> context;
     Leaf form;
     std::vector<int64_t> lazy;
     std::vector<int> lazy_ranks;
   };
-  std::vector<std::unique_ptr<Part>> parts;
-  parts.reserve(comps.size());
+  static constexpr size_t kKeptParts = 16;
+  thread_local std::vector<std::unique_ptr<Part>> kept_parts;
+  thread_local std::vector<int> start, sorted;
+  while (kept_parts.size() < comps.size()) kept_parts.push_back(std::make_unique<Part>());
+  // The contexts refer to the graph: they end (handing their lists back) with
+  // this call. Parts beyond the first few are not kept (a graph of many parts
+  // would leave them all behind).
+  struct EndContexts {
+    size_t count;
+    ~EndContexts() {
+      for (size_t k = 0; k < count; ++k) kept_parts[k]->context.reset();
+      if (kept_parts.size() > kKeptParts) kept_parts.resize(kKeptParts);
+    }
+  } end_contexts{comps.size()};
+  const std::vector<std::unique_ptr<Part>>& parts = kept_parts;
   for (size_t k = 0; k < comps.size(); ++k) {
     const std::vector<int>& members = comps[k];
-    parts.push_back(std::make_unique<Part>());
-    Part& part = *parts.back();
+    Part& part = *parts[k];
     std::vector<int32_t>& sub_atoms = part.atoms;
     RankInvariants& sub_inv = part.inv;
-    std::vector<int> start;
-    sub_atoms.reserve(members.size());
-    sub_inv.reserve(members.size());
-    start.reserve(members.size());
-    for (int p : members) {
+    sub_atoms.clear();
+    sub_inv.resize(members.size());
+    start.clear();
+    for (size_t i = 0; i < members.size(); ++i) {
+      const int p = members[i];
       sub_atoms.push_back(atoms[size_t(p)]);
-      sub_inv.push_back(inv[size_t(p)]);
+      sub_inv[i].assign(inv[size_t(p)].begin(), inv[size_t(p)].end());
       start.push_back(classes[size_t(p)]);
     }
     // Dense again within the component; the order of the classes is kept.
-    std::vector<int> sorted = start;
+    sorted.assign(start.begin(), start.end());
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (int& r : start) r = int(std::lower_bound(sorted.begin(), sorted.end(), r) - sorted.begin());
-    part.context = std::make_unique<RankContext>(graph, sub_atoms);
+    part.context.emplace(graph, sub_atoms, &part.lists);
     std::vector<int>& sub_initial = part.initial;
-    sub_initial.reserve(members.size());
+    sub_initial.clear();
     for (int p : members) sub_initial.push_back(initial[size_t(p)]);
     CanonicalSearch search(*part.context, sub_inv, original, &sub_initial, keep_current);
-    const std::vector<int> r = search.run(std::move(start));
+    const std::vector<int> r = search.run(start);
     if (exact && !search.exact()) *exact = false;
     for (size_t i = 0; i < members.size(); ++i) local_rank[size_t(members[i])] = r[i];
     search.best_form(part.form, part.lazy, part.lazy_ranks);
