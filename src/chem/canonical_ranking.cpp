@@ -896,11 +896,17 @@ class CanonicalSearch {
   void order_by_signature(const std::vector<int>& ranks) {
     const int n = c_.n;
     order_.resize(size_t(n));
-    start_.assign(size_t(n) + 1, 0);
-    for (int r : ranks) ++start_[size_t(r) + 1];
-    for (int r = 0; r < n; ++r) start_[size_t(r) + 1] += start_[size_t(r)];
-    fill_.assign(start_.begin(), start_.end() - 1);
-    for (int p = 0; p < n; ++p) order_[size_t(fill_[size_t(ranks[size_t(p)])]++)] = p;
+    // Counted two places up, as in walk_original_part.
+    start_.assign(size_t(n) + 2, 0);
+    bool tied = false;
+    for (int r : ranks) tied |= ++start_[size_t(r) + 2] > 1;
+    if (!tied) {
+      // A leaf: the ranks are a permutation.
+      for (int p = 0; p < n; ++p) order_[size_t(ranks[size_t(p)])] = p;
+      return;
+    }
+    for (int r = 0; r < n; ++r) start_[size_t(r) + 2] += start_[size_t(r) + 1];
+    for (int p = 0; p < n; ++p) order_[size_t(start_[size_t(ranks[size_t(p)]) + 1]++)] = p;
     for (int r = 0; r < n; ++r) {
       const int b = start_[size_t(r)], e = start_[size_t(r) + 1];
       for (int i = b + 1; i < e; ++i)
