@@ -1442,44 +1442,49 @@ class CanonicalSearch {
     if (a[from] != b[to]) return false;
     sigma_.assign(size_t(n), -1);
     sigma_inv_.assign(size_t(n), -1);
-    queue_.clear();
+    queue_.resize(size_t(n));
     sigma_[size_t(from)] = to;
     sigma_inv_[size_t(to)] = from;
-    queue_.push_back(from);
     int* image_of = sigma_.data();
     int* source_of = sigma_inv_.data();
-    for (size_t head = 0; head < queue_.size(); ++head) {
-      const int x = queue_[head], y = image_of[x];
-      const auto nx = c_.neigh(x), ny = c_.neigh(y);
-      const size_t d = nx.size();
-      if (ny.size() != d || d > 32) return false;
+    int* queue = queue_.data();
+    size_t tail = 0;
+    queue[tail++] = from;
+    // The refinement's rows: the same arcs in the same order, packed tighter.
+    const int32_t* offsets = c_.refine.offsets.data();
+    const RefineArc* arcs = c_.refine.arcs.data();
+    for (size_t head = 0; head < tail; ++head) {
+      const int x = queue[head], y = image_of[x];
+      const RefineArc* nx = arcs + offsets[x];
+      const RefineArc* ny = arcs + offsets[y];
+      const size_t d = size_t(offsets[x + 1] - offsets[x]);
+      if (size_t(offsets[y + 1] - offsets[y]) != d || d > 32) return false;
       // An arc to a matched atom takes the arc to its image; one to an atom not
       // matched yet takes an arc to an atom that is no image yet, so the two
       // kinds never compete for an arc and one pass does.
       uint32_t used = 0;
       for (size_t i = 0; i < d; ++i) {
-        const int64_t cls = nx[i].first;
-        const int u = nx[i].second;
+        const int32_t cls = nx[i].code;
+        const int u = nx[i].far;
         const int image = image_of[u];
         size_t j = 0;
         if (image >= 0) {
-          while (j < d && (used >> j & 1 || ny[j].second != image || ny[j].first != cls)) ++j;
+          while (j < d && (used >> j & 1 || ny[j].far != image || ny[j].code != cls)) ++j;
         } else {
           const int r = a[u];
-          while (j < d && (used >> j & 1 || ny[j].first != cls || b[ny[j].second] != r ||
-                           source_of[ny[j].second] >= 0))
+          while (j < d && (used >> j & 1 || ny[j].code != cls || b[ny[j].far] != r || source_of[ny[j].far] >= 0))
             ++j;
         }
         if (j == d) return false;
         used |= uint32_t(1) << j;
         if (image >= 0) continue;
-        const int v = ny[j].second;
+        const int v = ny[j].far;
         image_of[u] = v;
         source_of[v] = u;
-        queue_.push_back(u);
+        queue[tail++] = u;
       }
     }
-    return queue_.size() == size_t(n);
+    return tail == size_t(n);
   }
 
   // Whether the map (position -> image) takes the original's part of every leaf
